@@ -1,0 +1,45 @@
+#include "platform/win32/path.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/temp_dir.h"
+
+using test_support::TempDir;
+
+TEST(ResolvePath, BackslashesAndCaseAreFoundOneComponentAtATime) {
+    TempDir dir;
+    dir.Write("Menu/Quit/back.TCB", "x");
+    const std::string base = dir.Path();
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {base + "\\menu\\quit\\BACK.tcb", base + "/Menu/Quit/back.TCB"},
+        {base + "/Menu/Quit/back.TCB", base + "/Menu/Quit/back.TCB"},
+        {base + "\\MENU\\\\quit\\back.tcb", base + "/Menu/Quit/back.TCB"},  // doubled separator
+        // A file that does not exist keeps its own spelling below the folders that do.
+        {base + "\\menu\\NEW.txt", base + "/Menu/NEW.txt"},
+        {base + "\\nothing\\Here.txt", base + "/nothing/Here.txt"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ResolvePath(c.in), c.out) << c.in;
+}
+
+TEST(ResolvePath, RelativeNamesAndExactSpellingWins) {
+    TempDir dir;
+    dir.Write("kv.ini", "a");
+    dir.Write("KV.INI", "b");
+    dir.Write("Data/x.dat", "c");
+    test_support::ScopedCurrentDir cd(dir.Path());
+    EXPECT_EQ(ResolvePath(".\\kv.ini"), "./kv.ini");
+    EXPECT_EQ(ResolvePath("Kv.Ini"), "KV.INI");  // no exact match: the smallest name
+    EXPECT_EQ(ResolvePath("data\\X.DAT"), "Data/x.dat");
+    EXPECT_EQ(ResolvePath(""), "");
+
+    FILE* f = OpenResolvedFile("DATA\\X.dat", "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(std::fgetc(f), 'c');
+    std::fclose(f);
+    EXPECT_TRUE(ResolvedPathExists("data"));
+    EXPECT_FALSE(ResolvedPathExists("data\\y.dat"));
+    EXPECT_TRUE(DeleteResolvedFile("DATA\\x.dat"));
+    EXPECT_FALSE(ResolvedPathExists("data\\x.dat"));
+}

@@ -1,0 +1,161 @@
+#include "platform/win32/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/temp_dir.h"
+
+using test_support::TempDir;
+
+namespace {
+
+const char kIni[] =
+    "; settings\r\n"
+    "[LOGIN]\r\n"
+    "WriteLog=1\r\n"
+    "  Host = 10.0.0.1  \r\n"
+    "Port=8888\r\n"
+    "Name=\"quoted value\"\r\n"
+    "Half=\"open\r\n"
+    "Empty=\r\n"
+    "Bare\r\n"
+    "Long=0123456789\r\n"
+    "\r\n"
+    "[user]\n"            // LF alone also ends a line
+    "name=hero\n"
+    "[LOGIN]\n"           // a second header of the same name is never looked at
+    "Port=1\n"
+    "[Last]\n"
+    "x=unterminated";
+
+std::string Get(const std::string& file, const char* section, const char* key, const char* def, uint32_t size) {
+    std::string out(size + 1, '#');
+    uint32_t n = GetPrivateProfileString(section, key, def, out.data(), size, file.c_str());
+    EXPECT_EQ(out[n], '\0');
+    return out.substr(0, n);
+}
+
+}  // namespace
+
+TEST(Profile, ReadsValuesByTheWindowsRules) {
+    TempDir dir;
+    std::string file = dir.Write("kv.ini", kIni);
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* def;
+        uint32_t size;
+        std::string expect;
+    } cases[] = {
+        {"LOGIN", "WriteLog", "0", 40, "1"},
+        {"login", "writelog", "0", 40, "1"},            // names ignore case
+        {" LOGIN ", " HOST ", "", 40, "10.0.0.1"},      // names and values trimmed
+        {"LOGIN", "Port", "", 40, "8888"},              // the first section of a name wins
+        {"LOGIN", "Name", "", 40, "quoted value"},      // matching quotes removed
+        {"LOGIN", "Half", "", 40, "\"open"},
+        {"LOGIN", "Empty", "def", 40, ""},              // present but empty: no default
+        {"LOGIN", "Bare", "def", 40, "def"},            // a line without "=" is no value
+        {"LOGIN", "Missing", "127.0.0.1", 40, "127.0.0.1"},
+        {"LOGIN", "Missing", "pad   ", 40, "pad"},      // default loses trailing blanks
+        {"LOGIN", "Missing", nullptr, 40, ""},
+        {"Nope", "Port", "d", 40, "d"},
+        {"LOGIN", "Long", "", 5, "0123"},               // cut to size - 1
+        {"LOGIN", "Long", "", 1, ""},
+        {"LOGIN", "Missing", "abcdef", 4, "abc"},       // the default is cut too
+        {"USER", "NAME", "", 40, "hero"},
+        {"Last", "x", "", 40, "unterminated"},
+        {"settings", "x", "d", 40, "d"},                // a comment is no section
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Get(file, c.section, c.key, c.def, c.size), c.expect) << c.section << "/" << c.key;
+
+    EXPECT_EQ(Get(dir / "absent.ini", "LOGIN", "Port", "8888", 10), "8888");
+    char buf[4] = "xyz";
+    EXPECT_EQ(GetPrivateProfileString("LOGIN", "Port", "", buf, 0, file.c_str()), 0u);
+    EXPECT_EQ(buf[0], 'x');  // a zero-sized buffer is left alone
+}
+
+TEST(Profile, ListsSectionAndKeyNames) {
+    TempDir dir;
+    std::string file = dir.Write("a.ini", "[A]\nk1=1\nk2=2\n[B]\n");
+    char buf[64];
+    uint32_t n = GetPrivateProfileString("a", nullptr, "", buf, sizeof buf, file.c_str());
+    EXPECT_EQ(std::string(buf, n + 1), std::string("k1\0k2\0\0", 7));
+    n = GetPrivateProfileString(nullptr, nullptr, "", buf, sizeof buf, file.c_str());
+    EXPECT_EQ(std::string(buf, n + 1), std::string("A\0B\0\0", 5));
+    n = GetPrivateProfileString("a", nullptr, "", buf, 5, file.c_str());  // does not fit: cut
+    EXPECT_EQ(n, 3u);
+    EXPECT_EQ(std::string(buf, 5), std::string("k1\0\0\0", 5));
+}
+
+TEST(Profile, IntegersReadLikeTheSystem) {
+    TempDir dir;
+    std::string file = dir.Write("n.ini", "[s]\na=42\nb= -7\nc=12ab\nd=ab\ne=\nf=4294967297\n");
+    EXPECT_EQ(GetPrivateProfileInt("s", "a", 5, file.c_str()), 42u);
+    EXPECT_EQ(static_cast<int>(GetPrivateProfileInt("s", "b", 5, file.c_str())), -7);
+    EXPECT_EQ(GetPrivateProfileInt("s", "c", 5, file.c_str()), 12u);
+    EXPECT_EQ(GetPrivateProfileInt("s", "d", 5, file.c_str()), 0u);
+    EXPECT_EQ(GetPrivateProfileInt("s", "e", 5, file.c_str()), 5u);   // empty: default
+    EXPECT_EQ(GetPrivateProfileInt("s", "z", 5, file.c_str()), 5u);   // missing: default
+    EXPECT_EQ(GetPrivateProfileInt("s", "f", 5, file.c_str()), 1u);   // wraps at 32 bits
+}
+
+TEST(Profile, WritesChangeOnlyWhatTheyMust) {
+    TempDir dir;
+    const std::string before =
+        "\xEF\xBB\xBF; comment \x81\x82 kept\r\n"
+        "[LOGIN]\r\n"
+        "  Host = 1.2.3.4   \r\n"
+        "Port=8888\r\n"
+        "\r\n"
+        "[CHS]\r\n"
+        "LOCAL=1\r\n";
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+        std::string after;
+    } cases[] = {
+        // Replace: the key as written stays, the value changes, the line end stays.
+        {"login", "HOST", "5.6.7.8", "\xEF\xBB\xBF; comment \x81\x82 kept\r\n[LOGIN]\r\n  Host =5.6.7.8\r\nPort=8888\r\n\r\n[CHS]\r\nLOCAL=1\r\n"},
+        // New key: after the section's last line, before its blank line.
+        {"LOGIN", "NoUpdate", "1", "\xEF\xBB\xBF; comment \x81\x82 kept\r\n[LOGIN]\r\n  Host = 1.2.3.4   \r\nPort=8888\r\nNoUpdate=1\r\n\r\n[CHS]\r\nLOCAL=1\r\n"},
+        // New key in the last section.
+        {"chs", "ACP", "0", before + "ACP=0\r\n"},
+        // New section at the end.
+        {"USER", "name", "hero", before + "[USER]\r\nname=hero\r\n"},
+        // Delete a key, delete a section.
+        {"LOGIN", "port", nullptr, "\xEF\xBB\xBF; comment \x81\x82 kept\r\n[LOGIN]\r\n  Host = 1.2.3.4   \r\n\r\n[CHS]\r\nLOCAL=1\r\n"},
+        {"login", nullptr, nullptr, "\xEF\xBB\xBF; comment \x81\x82 kept\r\n[CHS]\r\nLOCAL=1\r\n"},
+        // A value never adds lines of its own.
+        {"CHS", "LOCAL", "0\r\n[evil]\r\nx=1", "\xEF\xBB\xBF; comment \x81\x82 kept\r\n[LOGIN]\r\n  Host = 1.2.3.4   \r\nPort=8888\r\n\r\n[CHS]\r\nLOCAL=0\r\n"},
+        // Nothing to do.
+        {"Nope", "k", nullptr, before},
+        {nullptr, nullptr, nullptr, before},
+    };
+    for (const Case& c : cases) {
+        std::string file = dir.Write("kv.ini", before);
+        EXPECT_TRUE(WritePrivateProfileString(c.section, c.key, c.value, file.c_str()));
+        EXPECT_EQ(dir.Read("kv.ini"), c.after) << (c.section ? c.section : "-") << "/" << (c.key ? c.key : "-");
+    }
+}
+
+TEST(Profile, WritesCreateFilesAndFollowTheFileLineEnds) {
+    TempDir dir;
+    std::string fresh = dir / "New.ini";
+    EXPECT_TRUE(WritePrivateProfileString("CHS", "LOCAL", "0", fresh.c_str()));
+    EXPECT_TRUE(WritePrivateProfileString("CHS", "ACP", "0", fresh.c_str()));
+    EXPECT_EQ(dir.Read("New.ini"), "[CHS]\r\nLOCAL=0\r\nACP=0\r\n");
+
+    // An LF file gets LF lines; a last line without a line end is ended first.
+    dir.Write("lf.ini", "[a]\nx=1");
+    EXPECT_TRUE(WritePrivateProfileString("A", "y", "2", (dir / "LF.INI").c_str()));  // found case-insensitively
+    EXPECT_EQ(dir.Read("lf.ini"), "[a]\nx=1\ny=2\n");
+
+    char buf[16];
+    GetPrivateProfileString("a", "Y", "", buf, sizeof buf, (dir / "lf.ini").c_str());
+    EXPECT_STREQ(buf, "2");
+
+    EXPECT_FALSE(WritePrivateProfileString("a", "b", "c", (dir / "no/such/folder/x.ini").c_str()));
+}
