@@ -1,0 +1,156 @@
+#include "client/net/framing.h"
+
+#include <cstring>
+
+int SplitFrame(const uint8_t* buf, size_t n) {
+    if (n < 1) return kFrameIncomplete;
+    if (n > 5 && buf[0] == 0xFF && buf[1] == 0xFF) {
+        const size_t length = static_cast<size_t>(buf[2]) | static_cast<size_t>(buf[3]) << 8;
+        if (length > n - 3) return kFrameIncomplete;
+        if (buf[length + 2] != 0) return kFrameBad;
+        return static_cast<int>(length + 3);
+    }
+    // Also two 0xFF bytes with five bytes or fewer: read as a short record of 255 bytes, which
+    // cannot be there yet, so it waits for the rest.
+    const size_t length = buf[0];
+    if (length > n - 1) return kFrameIncomplete;
+    if (buf[length] != 0) return kFrameBad;
+    return static_cast<int>(length + 1);
+}
+
+size_t ResyncSkipCount(const uint8_t* buf, size_t n) {
+    if (n <= 1) return 1;
+    for (size_t i = 0; i + 1 < n; ++i)
+        if (buf[i] == 0 && buf[i + 1] != 0) return i + 1;
+    return n;
+}
+
+static void PutU32(uint8_t* out, uint32_t v) {
+    out[0] = static_cast<uint8_t>(v);
+    out[1] = static_cast<uint8_t>(v >> 8);
+    out[2] = static_cast<uint8_t>(v >> 16);
+    out[3] = static_cast<uint8_t>(v >> 24);
+}
+
+size_t MakeStatusRecord(int code, uint8_t out[8]) {
+    if (code >= 20) return MakeSocketErrorRecord(static_cast<uint32_t>(code - 8), out);
+    out[0] = 3;
+    out[1] = kStatusRecordType;
+    out[2] = static_cast<uint8_t>(code);
+    out[3] = 0;
+    return 4;
+}
+
+size_t MakeSocketErrorRecord(uint32_t error, uint8_t out[8]) {
+    out[0] = 7;
+    out[1] = kStatusRecordType;
+    out[2] = kNetReadFailed;
+    PutU32(out + 3, error);
+    out[7] = 0;
+    return 8;
+}
+
+size_t MakeResyncCountRecord(size_t skipped, uint8_t out[6]) {
+    const size_t n = skipped > 0xFFFF ? 0xFFFF : skipped;
+    out[0] = 5;
+    out[1] = kStatusRecordType;
+    out[2] = kNetResyncCount;
+    out[3] = static_cast<uint8_t>(n);
+    out[4] = static_cast<uint8_t>(n >> 8);
+    out[5] = 0;
+    return 6;
+}
+
+size_t MakeResyncBytesRecord(const uint8_t* bytes, size_t n, uint8_t out[kMaxResyncBytesPerRecord + 4]) {
+    if (n > kMaxResyncBytesPerRecord) n = kMaxResyncBytesPerRecord;
+    if (!bytes) n = 0;
+    out[0] = static_cast<uint8_t>(n + 3);
+    out[1] = kStatusRecordType;
+    out[2] = kNetResyncBytes;
+    if (n) std::memcpy(out + 3, bytes, n);
+    out[n + 3] = 0;
+    return n + 4;
+}
+
+size_t MakeRecordDroppedRecord(uint32_t length, uint8_t out[8]) {
+    out[0] = 7;
+    out[1] = kStatusRecordType;
+    out[2] = kNetRecordDropped;
+    PutU32(out + 3, length);
+    out[7] = 0;
+    return 8;
+}
+
+CFrameBuffer::CFrameBuffer() : m_bytes(new uint8_t[kSize]()) {}
+
+CFrameBuffer::~CFrameBuffer() { delete[] m_bytes; }
+
+void CFrameBuffer::Commit(size_t n) {
+    if (n > FreeSize()) n = FreeSize();
+    m_total += n;
+}
+
+size_t CFrameBuffer::Append(const uint8_t* bytes, size_t n) {
+    if (n > FreeSize()) n = FreeSize();
+    if (n) std::memcpy(m_bytes + m_total, bytes, n);
+    m_total += n;
+    return n;
+}
+
+void CFrameBuffer::Consume(size_t n) {
+    if (n > m_total) n = m_total;
+    std::memmove(m_bytes, m_bytes + n, m_total - n);
+    std::memset(m_bytes + m_total - n, 0, n);
+    m_total -= n;
+    m_ready = m_ready > n ? m_ready - n : 0;
+}
+
+void CFrameBuffer::Clear() {
+    std::memset(m_bytes, 0, m_total);
+    m_total = 0;
+    m_ready = 0;
+}
+
+void CFrameBuffer::Resync(CFrameSink& sink) {
+    const size_t skip = ResyncSkipCount(m_bytes, m_ready);
+    uint8_t record[kMaxResyncBytesPerRecord + 4];
+    const size_t countLength = MakeResyncCountRecord(skip, record);
+    sink.PushRecord(record, countLength);
+    // The skipped bytes themselves, in records small enough for the short form.
+    const size_t have = skip < m_ready ? skip : m_ready;
+    const size_t report = have < kMaxResyncBytesReported ? have : kMaxResyncBytesReported;
+    size_t sent = 0;
+    do {
+        const size_t part = report - sent < kMaxResyncBytesPerRecord ? report - sent : kMaxResyncBytesPerRecord;
+        const size_t length = MakeResyncBytesRecord(m_bytes + sent, part, record);
+        sink.PushRecord(record, length);
+        sent += part;
+    } while (sent < report);
+    sink.ResyncPause();
+    Consume(skip);
+}
+
+size_t CFrameBuffer::FramePass(CFrameSink& sink) {
+    // Framing waits while part of a cipher block is still missing.
+    if (m_ready != m_total) return 0;
+    size_t records = 0;
+    bool resyncing = false;
+    while (m_ready > 0 && !sink.StopRequested()) {
+        const int result = SplitFrame(m_bytes, m_ready);
+        if (result > 0) {
+            sink.PushRecord(m_bytes, static_cast<size_t>(result));
+            Consume(static_cast<size_t>(result));
+            ++records;
+            resyncing = false;
+            continue;
+        }
+        if (result == kFrameIncomplete && !resyncing) break;
+        if (result == kFrameBad) {
+            uint8_t status[8];
+            sink.PushRecord(status, MakeStatusRecord(kNetBadFrame, status));
+            resyncing = true;
+        }
+        Resync(sink);
+    }
+    return records;
+}
