@@ -1,0 +1,199 @@
+#include "platform/win32/process.h"
+
+#include <dirent.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "platform/win32/path.h"
+#include "platform/win32/program_name.h"
+
+extern char** environ;
+
+namespace {
+
+std::string ReadLink(const std::string& path) {
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink(path.c_str(), buf, sizeof buf - 1);
+    if (n <= 0) return {};
+    std::string out(buf, static_cast<size_t>(n));
+    const std::string deleted = " (deleted)";  // the file was replaced while the program runs
+    if (out.size() > deleted.size() && out.compare(out.size() - deleted.size(), deleted.size(), deleted) == 0)
+        out.resize(out.size() - deleted.size());
+    return out;
+}
+
+std::string BaseName(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool AllDigits(const char* s) {
+    if (!*s) return false;
+    for (; *s; ++s)
+        if (*s < '0' || *s > '9') return false;
+    return true;
+}
+
+int StatusToCode(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+}  // namespace
+
+std::vector<ProcessEntry> ListProcesses(bool* ok) {
+    std::vector<ProcessEntry> out;
+    DIR* proc = ::opendir("/proc");
+    if (ok) *ok = proc != nullptr;
+    if (!proc) return out;
+    while (dirent* e = ::readdir(proc)) {
+        if (!AllDigits(e->d_name)) continue;
+        ProcessEntry p;
+        p.pid = std::atoi(e->d_name);
+        std::string dir = std::string("/proc/") + e->d_name;
+        p.exePath = ReadLink(dir + "/exe");
+        if (!p.exePath.empty()) {
+            p.exeName = BaseName(p.exePath);
+        } else {
+            // Another user's process: its first argument is all we may read.
+            std::ifstream cmd(dir + "/cmdline", std::ios::binary);
+            std::string argv0;
+            std::getline(cmd, argv0, '\0');
+            if (argv0.empty()) continue;  // kernel threads and processes that just ended
+            p.exeName = BaseName(argv0);
+        }
+        out.push_back(std::move(p));
+    }
+    ::closedir(proc);
+    return out;
+}
+
+int FindProcessByName(const char* name, bool* ok) {
+    if (ok) *ok = false;
+    if (!name) return 0;
+    const std::string want = BaseName(NormalizeSeparators(ProgramFileName(name)));
+    bool listed = false;
+    std::vector<ProcessEntry> all = ListProcesses(&listed);
+    if (ok) *ok = listed;
+    for (const ProcessEntry& p : all)
+        if (p.exeName == want) return p.pid;
+    return 0;
+}
+
+bool EndProcess(int pid) { return pid > 0 && ::kill(pid, SIGKILL) == 0; }
+
+int StartProcess(const char* program, const std::vector<std::string>& args, const StartOptions& options) {
+    if (!program || !*program) return -1;
+    std::string mapped = NormalizeSeparators(ProgramFileName(program));
+    std::string path;
+    bool viaPath = false;
+    if (mapped.find('/') != std::string::npos) {
+        path = ResolvePath(mapped);
+    } else {
+        std::string here = ResolvePath(std::string(options.workDir ? options.workDir : ".") + "/" + mapped);
+        if (::access(here.c_str(), X_OK) == 0) {
+            path = here;
+        } else if (options.searchPath) {
+            path = mapped;
+            viaPath = true;
+        } else {
+            return -1;
+        }
+    }
+
+    std::vector<std::string> argStore;
+    argStore.reserve(args.size() + 1);
+    argStore.push_back(mapped);
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attr);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);  // no handle is inherited
+    if (options.workDir) posix_spawn_file_actions_addchdir_np(&actions, options.workDir);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    sigdelset(&all, SIGKILL);
+    sigdelset(&all, SIGSTOP);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    pid_t pid = -1;
+    int err = viaPath ? ::posix_spawnp(&pid, path.c_str(), &actions, &attr, argv.data(), environ)
+                      : ::posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    return err == 0 ? static_cast<int>(pid) : -1;
+}
+
+WaitResult WaitProcess(int pid, uint32_t timeoutMs, int* exitCode) {
+    if (exitCode) *exitCode = -1;
+    if (pid <= 0) return WaitResult::Failed;
+
+    // Our own child: the exit code can be collected.
+    auto tryReap = [&](bool& reaped) -> bool {
+        int status = 0;
+        pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid) {
+            if (exitCode) *exitCode = StatusToCode(status);
+            reaped = true;
+            return true;
+        }
+        return r == 0;  // still running (true) or not our child (false)
+    };
+
+    bool reaped = false;
+    bool isChild = tryReap(reaped);
+    if (reaped) return WaitResult::Exited;
+
+    int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd < 0 && errno == ESRCH) return isChild ? WaitResult::Failed : WaitResult::Exited;
+    if (pidfd >= 0) {
+        pollfd pfd{pidfd, POLLIN, 0};
+        int r;
+        do r = ::poll(&pfd, 1, timeoutMs > INT_MAX ? INT_MAX : static_cast<int>(timeoutMs));
+        while (r < 0 && errno == EINTR);
+        ::close(pidfd);
+        if (r == 0) return WaitResult::TimedOut;
+        if (r < 0) return WaitResult::Failed;
+        if (isChild) {
+            int status = 0;
+            if (::waitpid(pid, &status, 0) == pid && exitCode) *exitCode = StatusToCode(status);
+        }
+        return WaitResult::Exited;
+    }
+
+    // No process descriptors on this kernel: look every few milliseconds.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (isChild) {
+            if (!tryReap(reaped)) return WaitResult::Failed;
+            if (reaped) return WaitResult::Exited;
+        } else if (::kill(pid, 0) != 0 && errno == ESRCH) {
+            return WaitResult::Exited;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return WaitResult::TimedOut;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+std::string ProgramPath() { return ReadLink("/proc/self/exe"); }

@@ -1,0 +1,43 @@
+#pragma once
+// Other programs: finding a running one by name, ending it, starting one with an argument
+// vector (never through a shell) and waiting for it with a bound.
+// Program names may be given in their Windows form ("play.exe"); they go through ProgramFileName.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ProcessEntry {
+    int pid = 0;
+    std::string exeName;  // file name of the running program, e.g. "play"
+    std::string exePath;  // its full path when the system tells it, else empty
+};
+
+// A snapshot of the running processes; `ok` false when the process list cannot be read.
+std::vector<ProcessEntry> ListProcesses(bool* ok = nullptr);
+
+// The id of the first running process whose program file name equals ProgramFileName(name)
+// exactly (letter case counts), or 0 when none runs. `ok` as above.
+int FindProcessByName(const char* name, bool* ok = nullptr);
+
+// Ends the process at once, as a hard termination does. True when the signal was delivered.
+bool EndProcess(int pid);
+
+struct StartOptions {
+    const char* workDir = nullptr;  // folder the program starts in; nullptr: the current one
+    bool searchPath = false;        // a bare name is also looked for on PATH (for system tools)
+};
+
+// Starts `program` (its name mapped by ProgramFileName and looked up by ResolvePath; a bare name
+// means the current folder) with argv = { program, args... }. The child gets no descriptor but
+// 0, 1 and 2, and default signal handling. Returns its id, or -1 when it could not be started.
+int StartProcess(const char* program, const std::vector<std::string>& args, const StartOptions& options = {});
+
+enum class WaitResult { Exited, TimedOut, Failed };
+
+// Waits up to `timeoutMs` for the process to end. For a child of this process the exit code
+// (or 128 + signal number) goes to `exitCode` and the child is reaped; for another process the
+// code is unknown (-1).
+WaitResult WaitProcess(int pid, uint32_t timeoutMs, int* exitCode = nullptr);
+
+// Full path of this program's own file; empty when the system does not tell it.
+std::string ProgramPath();

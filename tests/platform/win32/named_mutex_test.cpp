@@ -1,0 +1,105 @@
+#include "platform/win32/named_mutex.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// Each test gets its own runtime folder, so parallel test runs never see each other's mutexes.
+class NamedMutexTest : public ::testing::Test {
+protected:
+    void SetUp() override { ::setenv("TOVARIN_RUNTIME_DIR", m_dir.Path().c_str(), 1); }
+    void TearDown() override { ::unsetenv("TOVARIN_RUNTIME_DIR"); }
+
+    // Forks a child that creates the mutex owned, reports on `ready` and then waits to be told
+    // (a byte on `go`) to exit, or to be killed.
+    pid_t StartHolder(const char* name, int ready[2], int go[2]) {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            bool existed = true;
+            auto m = NamedMutex::Create(name, true, &existed);
+            char report = (m && !existed && m->Owned()) ? 'y' : 'n';
+            if (::write(ready[1], &report, 1) != 1) _exit(2);
+            char c;
+            if (::read(go[0], &c, 1) != 1) _exit(3);
+            _exit(0);
+        }
+        return pid;
+    }
+
+    test_support::TempDir m_dir;
+};
+
+}  // namespace
+
+TEST_F(NamedMutexTest, CreateOpenAndCloseInOneProcess) {
+    EXPECT_FALSE(NamedMutex::Exists("kvclient.exe"));
+    EXPECT_EQ(NamedMutex::Open("kvclient.exe"), nullptr);
+    bool existed = true;
+    auto first = NamedMutex::Create("kvclient.exe", true, &existed);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(existed);
+    EXPECT_TRUE(first->Owned());
+    EXPECT_TRUE(NamedMutex::Exists("kvclient.exe"));
+    EXPECT_FALSE(NamedMutex::Exists("kvplay.exe"));
+
+    auto second = NamedMutex::Create("kvclient.exe", true, &existed);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(existed);
+    EXPECT_FALSE(second->Owned());        // an existing mutex is not owned on creation
+    EXPECT_FALSE(second->Wait(20));       // the first handle owns it
+    EXPECT_TRUE(first->Release());
+    EXPECT_FALSE(first->Release());
+    EXPECT_TRUE(second->Wait(0));
+
+    first.reset();
+    EXPECT_TRUE(NamedMutex::Exists("kvclient.exe"));  // the second handle keeps it alive
+    second.reset();
+    EXPECT_FALSE(NamedMutex::Exists("kvclient.exe"));
+}
+
+TEST_F(NamedMutexTest, AnotherProcessSeesItWhileTheHolderLives) {
+    for (bool kill : {false, true}) {
+        int ready[2], go[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(go), 0);
+        pid_t child = StartHolder("kvplay.exe", ready, go);
+        ASSERT_GT(child, 0);
+        char report = 0;
+        ASSERT_EQ(::read(ready[0], &report, 1), 1);
+        EXPECT_EQ(report, 'y');
+
+        EXPECT_TRUE(NamedMutex::Exists("kvplay.exe"));
+        bool existed = false;
+        auto mine = NamedMutex::Create("kvplay.exe", true, &existed);
+        ASSERT_NE(mine, nullptr);
+        EXPECT_TRUE(existed);
+        EXPECT_FALSE(mine->Owned());
+        mine.reset();
+
+        if (kill) {
+            ASSERT_EQ(::kill(child, SIGKILL), 0);
+        } else {
+            ASSERT_EQ(::write(go[1], "x", 1), 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_EQ(kill, WIFSIGNALED(status));
+        EXPECT_FALSE(NamedMutex::Exists("kvplay.exe")) << (kill ? "killed holder" : "holder exited");
+        for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+    }
+}
+
+TEST_F(NamedMutexTest, NamesWithSeparatorsStayInTheRuntimeFolder) {
+    auto m = NamedMutex::Create("Global\\..\\x/y", false);
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(NamedMutex::Exists("Global\\..\\x/y"));
+    EXPECT_FALSE(NamedMutex::Exists("x/y"));
+}
