@@ -1,0 +1,84 @@
+// Walks arbitrary bytes through every coloured-text walker: escapes of every consumer, colour
+// tags, emote codes, line wrapping, visible length, half-character cuts and hyperlinks.
+// The input is copied into a buffer of exactly its size plus the NUL, so that the sanitizer
+// catches any step past the end.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "client/ui/coloured_text.h"
+#include "client/ui/hyperlink.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 4096) return 0;
+    std::vector<char> bytes(size + 1, 0);
+    if (size) std::memcpy(bytes.data(), data, size);
+    char* text = bytes.data();
+    const size_t len = std::strlen(text);
+    const char* end = text + len;
+
+    static const EscapeSyntax kSyntaxes[] = {
+        {EscapeLetters::Alpha, EscapeBrackets::Strict},
+        {EscapeLetters::AlphaColon, EscapeBrackets::Strict},
+        {EscapeLetters::ColonTo7F, EscapeBrackets::Strict},
+        {EscapeLetters::Any, EscapeBrackets::Strict},
+        {EscapeLetters::AlphaColon, EscapeBrackets::Loose},
+        {EscapeLetters::Any, EscapeBrackets::Loose},
+    };
+    for (size_t i = 0; i < len; ++i) {
+        const char* p = text + i;
+        for (const EscapeSyntax& s : kSyntaxes) {
+            const ColorEscape esc = MatchColorEscape(p, len - i, s);
+            int colour = 0;
+            for (LetterTable t : {LetterTable::MainWindow, LetterTable::TextBox, LetterTable::ChatList,
+                                  LetterTable::HistoryBox})
+                ApplyColorEscape(esc, t, 0xFFFFFF, &colour);
+        }
+        int colour = 0, number = 0;
+        ParseColorEscape(p, 0xFFFFFF, &colour);
+        ParseColorTag(p, end, &colour);
+        ParseEmoteCode(p, end, &number);
+        GbkCharBytes(p, len - i);
+        ReadDecimal(p, end, &number);
+    }
+
+    VisibleTextLength(text);
+    VisibleLineLength(text);
+
+    // Wrap into buffers of several sizes, exactly as large as they claim to be.
+    for (int dstSize : {1, 7, 64, 300}) {
+        for (int lineBytes : {3, 24}) {
+            std::vector<char> dst(static_cast<size_t>(dstSize));
+            const char* rest = WrapTextLines(dst.data(), dstSize, text, lineBytes, 5);
+            if (rest && (rest < text || rest > end)) __builtin_trap();
+            if (dst[static_cast<size_t>(dstSize) - 1] != 0) __builtin_trap();
+            WrapTextLines(dst.data(), dstSize, text, lineBytes, 0);
+        }
+    }
+
+    // Hyperlinks: parse at every TAB, look up every position.
+    for (size_t i = 0; i < len; ++i) {
+        HyperlinkInfo info{};
+        if (ParseHyperlink(text + i, &info) && info.found) {
+            if (info.end < 2 || text + i + info.end > end) __builtin_trap();
+            if (std::strlen(info.text) > 199) __builtin_trap();
+        }
+        int start = -1, linkEnd = -1;
+        if (FindHyperlinkAt(text, static_cast<int>(i), &start, &linkEnd, &info)) {
+            if (start < 0 || linkEnd > static_cast<int>(len) || start > static_cast<int>(i)) __builtin_trap();
+        }
+        short code = 0;
+        HyperlinkCharAt(text + i, 12, static_cast<int>(i), &code);
+    }
+
+    // A cut text never ends in a lone lead byte.
+    std::vector<char> cut(bytes);
+    for (size_t n : {len / 2, len / 3}) {
+        std::vector<char> part(cut.begin(), cut.begin() + static_cast<long>(n));
+        part.push_back(0);
+        CutHalfCharacter(part.data());
+        char small[16];
+        CopyTextCut(small, sizeof small, text);
+    }
+    return 0;
+}
