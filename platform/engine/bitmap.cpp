@@ -1,0 +1,180 @@
+#include "platform/engine/bitmap.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/engine/compose.h"
+
+void WBitmap::Clear(WPixel pixel) {
+    if (!m_pixels) return;
+    std::fill(m_store.begin(), m_store.end(), pixel);
+    std::fill(m_cover.begin(), m_cover.end(), uint8_t(0));
+    m_complete = false;
+}
+
+bool WBitmap::Load(const void* bytes, size_t size) {
+    if (!bytes || size == 0 || size > size_t(INT32_MAX)) return false;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(size));
+    if (!rw) return false;
+    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    if (!loaded) return false;
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB565, 0);
+    SDL_FreeSurface(loaded);
+    if (!conv) return false;
+    bool ok = Create(conv->w, conv->h);
+    if (ok) {
+        SDL_LockSurface(conv);
+        for (int y = 0; y < conv->h; ++y)
+            std::memcpy(Row(y), static_cast<const uint8_t*>(conv->pixels) + size_t(y) * conv->pitch, size_t(conv->w) * 2);
+        SDL_UnlockSurface(conv);
+    }
+    SDL_FreeSurface(conv);
+    return ok;
+}
+
+void WBitmap::DrawFunc(WCanvas& canvas, int x, int y, int mode) {
+    if (!m_pixels || !canvas.IsValid()) return;
+    unsigned alpha = engine_detail::ModeAlpha(mode, m_userData);
+    if (alpha == 0) return;
+    canvas.BeginDraw();
+    bool key = mode == kDrawColourKey;
+    for (int row = 0; row < m_height; ++row)
+        engine_detail::ComposeRow(canvas, x, y + row, Row(row), m_width, key, alpha);
+}
+
+WObject* WBitmap::Duplicate() const {
+    auto* copy = new WBitmap(m_width, m_height);
+    if (m_pixels && copy->Pixels()) std::memcpy(copy->Pixels(), m_pixels, size_t(m_width) * m_height * 2);
+    copy->SetUserData(m_userData);
+    return copy;
+}
+
+bool WAlphaBitmap::Create(int width, int height) {
+    if (!WCanvas::Create(width, height)) {
+        m_alpha.clear();
+        return false;
+    }
+    m_alpha.assign(size_t(width) * height, 0);
+    return true;
+}
+
+bool WAlphaBitmap::Create(const WAlphaBitmap& source, int x, int y, int width, int height) {
+    if (&source == this) {
+        WAlphaBitmap copy;
+        if (!copy.Create(source, x, y, width, height)) return false;
+        return Create(copy, 0, 0, width, height);
+    }
+    if (!Create(width, height)) return false;
+    for (int row = 0; row < height; ++row) {
+        int sy = y + row;
+        if (sy < 0 || sy >= source.GetH()) continue;
+        for (int col = 0; col < width; ++col) {
+            int sx = x + col;
+            if (sx < 0 || sx >= source.GetW()) continue;
+            Row(row)[col] = source.Row(sy)[sx];
+            ChannelLine(row)[col] = source.ChannelLine(sy)[sx];
+        }
+    }
+    m_userData = source.GetUserData();
+    return true;
+}
+
+bool WAlphaBitmap::LoadTGA(const void* bytes, size_t size) {
+    const uint8_t* p = static_cast<const uint8_t*>(bytes);
+    if (!p || size < 18) return false;
+    size_t idLength = p[0];
+    int colourMapType = p[1], imageType = p[2];
+    int width = p[12] | p[13] << 8, height = p[14] | p[15] << 8;
+    int depth = p[16], descriptor = p[17];
+    if (colourMapType != 0 || (imageType != 2 && imageType != 10)) return false;
+    if (depth != 16 && depth != 24 && depth != 32) return false;
+    if (width <= 0 || height <= 0) return false;
+    size_t bpp = size_t(depth) / 8;
+    size_t pos = 18 + idLength;
+    if (pos > size) return false;
+    size_t count = size_t(width) * height;
+    std::vector<uint8_t> raw(count * bpp);
+    if (imageType == 2) {
+        if (size - pos < raw.size()) return false;
+        std::memcpy(raw.data(), p + pos, raw.size());
+    } else {
+        // Run-length packets: a header byte, then one pixel repeated or n literal pixels.
+        size_t out = 0;
+        while (out < count) {
+            if (pos >= size) return false;
+            uint8_t head = p[pos++];
+            size_t n = size_t(head & 0x7F) + 1;
+            if (n > count - out) return false;
+            if (head & 0x80) {
+                if (size - pos < bpp) return false;
+                for (size_t i = 0; i < n; ++i) std::memcpy(&raw[(out + i) * bpp], p + pos, bpp);
+                pos += bpp;
+            } else {
+                if ((size - pos) / bpp < n) return false;
+                std::memcpy(&raw[out * bpp], p + pos, n * bpp);
+                pos += n * bpp;
+            }
+            out += n;
+        }
+    }
+    if (!Create(width, height)) return false;
+    bool topDown = (descriptor & 0x20) != 0;
+    bool rightToLeft = (descriptor & 0x10) != 0;
+    for (int row = 0; row < height; ++row) {
+        int dy = topDown ? row : height - 1 - row;
+        for (int col = 0; col < width; ++col) {
+            int dx = rightToLeft ? width - 1 - col : col;
+            const uint8_t* px = &raw[(size_t(row) * width + col) * bpp];
+            uint8_t r, g, b, a = 255;
+            if (depth == 16) {
+                unsigned v = px[0] | px[1] << 8;
+                b = uint8_t((v & 0x1F) << 3);
+                g = uint8_t(((v >> 5) & 0x1F) << 3);
+                r = uint8_t(((v >> 10) & 0x1F) << 3);
+                a = (v & 0x8000) || (descriptor & 0x0F) == 0 ? 255 : 0;
+            } else {
+                b = px[0];
+                g = px[1];
+                r = px[2];
+                if (depth == 32) a = px[3];
+            }
+            Row(dy)[dx] = RgbTo565(uint32_t(r) << 16 | uint32_t(g) << 8 | b);
+            ChannelLine(dy)[dx] = a;
+        }
+    }
+    return true;
+}
+
+void WAlphaBitmap::DrawFunc(WCanvas& canvas, int x, int y, int mode) {
+    if (!m_pixels || !canvas.IsValid()) return;
+    unsigned user = engine_detail::ModeAlpha(mode, m_userData);
+    if (user == 0) return;
+    canvas.BeginDraw();
+    bool key = mode == kDrawColourKey;
+    // A picture loaded through the plain bitmap loader has no channel: it is opaque.
+    bool hasAlpha = m_alpha.size() == size_t(m_width) * m_height;
+    for (int row = 0; row < m_height; ++row) {
+        int dx = x, n = m_width, skip;
+        if (!canvas.ClipRun(dx, y + row, n, skip)) continue;
+        size_t at = canvas.Index(dx, y + row);
+        WPixel* d = canvas.PixelData() + at;
+        uint8_t* dc = canvas.CoverData() + at;
+        const WPixel* s = Row(row) + skip;
+        const uint8_t* a = hasAlpha ? ChannelLine(row) + skip : nullptr;
+        for (int i = 0; i < n; ++i) {
+            if (key && s[i] == kColourKey) continue;
+            unsigned pa = a ? a[i] : 255;
+            unsigned alpha = user >= 255 ? pa : Div255(pa * user);
+            WCanvas::PutAlpha(d[i], dc[i], s[i], alpha);
+        }
+    }
+}
+
+WObject* WAlphaBitmap::Duplicate() const {
+    auto* copy = new WAlphaBitmap();
+    copy->Create(*this, 0, 0, m_width, m_height);
+    return copy;
+}

@@ -1,0 +1,146 @@
+#include "platform/engine/canvas.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/engine/compose.h"
+
+namespace {
+// Largest side accepted for a canvas or bitmap: keeps width * height far from overflow.
+constexpr int kMaxSide = 16384;
+}  // namespace
+
+WCanvas::WCanvas() = default;
+
+WCanvas::WCanvas(int width, int height) { Create(width, height); }
+
+WCanvas::~WCanvas() = default;
+
+bool WCanvas::Create(int width, int height) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+        Destroy();
+        return false;
+    }
+    m_width = width;
+    m_height = height;
+    m_store.assign(size_t(width) * height, 0);
+    m_cover.assign(size_t(width) * height, 0);
+    m_pixels = m_store.data();
+    m_posX = m_posY = 0;
+    m_complete = false;
+    return true;
+}
+
+void WCanvas::Destroy() {
+    m_store.clear();
+    m_store.shrink_to_fit();
+    m_cover.clear();
+    m_cover.shrink_to_fit();
+    m_pixels = nullptr;
+    m_width = m_height = 0;
+}
+
+void WCanvas::Draw(WObject& object, int mode) {
+    if (!m_pixels || &object == this) return;
+    object.DrawFunc(*this, m_posX, m_posY, mode);
+}
+
+void WCanvas::DrawFunc(WCanvas& canvas, int x, int y, int mode) {
+    if (!m_pixels || !canvas.IsValid()) return;
+    canvas.BeginDraw();
+    unsigned alpha = engine_detail::ModeAlpha(mode, m_userData);
+    bool key = mode == kDrawColourKey;
+    for (int row = 0; row < m_height; ++row) {
+        if (m_complete) {
+            engine_detail::ComposeRow(canvas, x, y + row, Row(row), m_width, key, alpha);
+            continue;
+        }
+        // Unfinished canvas: carry its own coverage along, scaled by the draw's alpha.
+        int dx = x, n = m_width, skip;
+        if (!canvas.ClipRun(dx, y + row, n, skip)) continue;
+        size_t at = canvas.Index(dx, y + row);
+        WPixel* d = canvas.PixelData() + at;
+        uint8_t* dc = canvas.CoverData() + at;
+        const WPixel* s = Row(row) + skip;
+        const uint8_t* sc = m_cover.data() + Index(skip, row);
+        for (int i = 0; i < n; ++i) {
+            if (sc[i] == 0 || (key && s[i] == kColourKey)) continue;
+            if (alpha >= 255) {
+                PutPremultiplied(d[i], dc[i], s[i], sc[i]);
+            } else {
+                // Scale premultiplied colour and coverage by the draw's alpha.
+                WPixel p = s[i];
+                unsigned r = Div255((p >> 11) * alpha), g = Div255(((p >> 5) & 0x3F) * alpha),
+                         b = Div255((p & 0x1F) * alpha);
+                PutPremultiplied(d[i], dc[i], WPixel(r << 11 | g << 5 | b), Div255(sc[i] * alpha));
+            }
+        }
+    }
+}
+
+void WCanvas::Clear(WPixel background) {
+    if (!m_pixels) return;
+    size_t total = size_t(m_width) * m_height;
+    unsigned br = background >> 11, bg = (background >> 5) & 0x3F, bb = background & 0x1F;
+    for (size_t i = 0; i < total; ++i) {
+        uint8_t c = m_cover[i];
+        if (c == 255) continue;
+        if (c == 0) {
+            m_pixels[i] = background;
+            continue;
+        }
+        WPixel d = m_pixels[i];
+        unsigned room = 255 - c;
+        unsigned r = (d >> 11) + Div255(br * room);
+        unsigned g = ((d >> 5) & 0x3F) + Div255(bg * room);
+        unsigned b = (d & 0x1F) + Div255(bb * room);
+        m_pixels[i] = Pack(r, g, b);
+    }
+    std::memset(m_cover.data(), 0, total);
+    m_complete = true;
+    m_changed = false;
+    m_wholeChanged = 0;
+}
+
+void WCanvas::Reset(int value) {
+    m_resetValue = value;
+    if (m_pixels) {
+        std::fill(m_store.begin(), m_store.end(), WPixel(0));
+        std::fill(m_cover.begin(), m_cover.end(), uint8_t(0));
+    }
+    m_complete = false;
+    m_posX = m_posY = 0;
+    AllChange();
+}
+
+void WCanvas::SetOvlRect(int width, int height) {
+    if (!m_pixels) return;
+    BeginDraw();
+    for (int row = 0; row < height; ++row) {
+        int x = m_posX, n = width, skip;
+        if (!ClipRun(x, m_posY + row, n, skip)) continue;
+        std::memset(m_cover.data() + Index(x, m_posY + row), 255, size_t(n));
+    }
+}
+
+void WCanvas::Blit2DC(void* dest, int width, int height, int pitchBytes) const {
+    if (!dest || width <= 0 || height <= 0) return;
+    for (int row = 0; row < height; ++row) {
+        WPixel* out = reinterpret_cast<WPixel*>(static_cast<uint8_t*>(dest) + size_t(row) * pitchBytes);
+        int sy = m_originY + m_posY + row;
+        for (int col = 0; col < width; ++col) {
+            int sx = m_originX + m_posX + col;
+            out[col] = (m_pixels && sx >= 0 && sy >= 0 && sx < m_width && sy < m_height) ? m_pixels[Index(sx, sy)] : 0;
+        }
+    }
+}
+
+WPixel WCanvas::GetPixel(int x, int y) const {
+    if (!m_pixels || x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
+    return m_pixels[Index(x, y)];
+}
+
+uint8_t WCanvas::GetCover(int x, int y) const {
+    if (!m_pixels || x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
+    return m_cover[Index(x, y)];
+}

@@ -1,0 +1,172 @@
+#pragma once
+// The drawing canvas: 16-bit 5-6-5 pixels composed front to back.
+//
+// What is drawn first in a frame stays in front: every pixel keeps a coverage value
+// (0 = nothing yet, 255 = opaque), and each later draw only adds to what is still uncovered,
+// with the "under" operator on premultiplied colour. A translucent pixel drawn first therefore
+// still shows whatever is drawn behind it later. `Clear` ends a frame: it fills what is left
+// uncovered with a background pixel and starts the next frame with nothing covered (the pixels
+// themselves stay, so the finished frame can still be presented or drawn elsewhere).
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/object.h"
+
+class WCanvas : public WObject {
+public:
+    WCanvas();
+    WCanvas(int width, int height);
+    WCanvas(const WCanvas&) = delete;
+    WCanvas& operator=(const WCanvas&) = delete;
+    ~WCanvas() override;
+
+    // (Re)allocates the canvas; pixels black, nothing covered. False for a bad size.
+    bool Create(int width, int height);
+    void Destroy();
+
+    bool IsValid() const override { return m_width > 0; }
+    int GetW() const override { return m_width; }
+    int GetH() const override { return m_height; }
+    // A canvas drawn onto another canvas: a finished frame copies as an opaque picture,
+    // an unfinished one brings its own coverage along.
+    void DrawFunc(WCanvas& canvas, int x, int y, int mode) override;
+
+    // Place of the next draw, in canvas pixels.
+    WCanvas& SetPos(int x, int y) { m_posX = x; m_posY = y; return *this; }
+    int GetPosX() const { return m_posX; }
+    int GetPosY() const { return m_posY; }
+    // Draws an object (or another canvas) at the set position.
+    void Draw(WObject& object, int mode = kDrawOpaque);
+    void Draw(WObject* object, int mode = kDrawOpaque) { if (object) Draw(*object, mode); }
+    // Same as Draw; the extra flags of the original call are treated as the mode.
+    void DrawEx(WObject& object, int flags = 0) { Draw(object, flags); }
+    void DrawEx(WObject* object, int flags = 0) { if (object) Draw(*object, flags); }
+
+    // Origin of the presented part of the canvas (what Blit2DC / Blit2Screen show at 0, 0).
+    void MoveTo(int x, int y) { m_originX = x; m_originY = y; }
+    int GetOriginX() const { return m_originX; }
+    int GetOriginY() const { return m_originY; }
+
+    // Ends the frame: every pixel not fully covered gets `background` behind it; then nothing
+    // counts as covered for the next frame.
+    void Clear(WPixel background = 0);
+    // Blanks the canvas (black, nothing covered) and marks it wholly changed. The value is kept
+    // as the canvas's change-region budget; this renderer repaints everything anyway.
+    void Reset(int value = 0);
+    // The rectangle of this size at the set position counts as covered for the rest of the frame.
+    void SetOvlRect(int width, int height);
+
+    // Change marking. This renderer presents the whole canvas every frame, so these are
+    // bookkeeping that callers read back (and a hint for future partial presentation).
+    void Change() { m_change = 1; }
+    void UnChange() { m_change = 0; }
+    void SetChange(int on) { m_change = on; }
+    int GetChange() const { return m_change; }
+    // True once anything was drawn with marking on (or the whole canvas was marked) since Clear.
+    bool IsChanged() const { return m_changed || m_wholeChanged; }
+    void AllChange() { m_wholeChanged = 1; m_changed = true; }
+    bool IsAllChanged() const { return m_wholeChanged != 0; }
+
+    // Flags that callers read and write directly: the frame's redraw flag, the whole-canvas
+    // flag, and whether the redraw flag survives the end of the frame.
+    int m_redraw = 0;
+    uint8_t m_wholeChanged = 0;
+    uint8_t m_keepRedraw = 0;
+
+    // Copies the presented part (from the origin) into 5-6-5 memory of the given size and pitch
+    // in bytes; what lies outside the canvas is black.
+    void Blit2DC(void* dest, int width, int height, int pitchBytes) const;
+
+    // Direct pixel access (rows of 5-6-5 pixels) and coverage, for loaders, tests and dumps.
+    WPixel* Row(int y) { return m_pixels + size_t(y) * m_width; }
+    const WPixel* Row(int y) const { return m_pixels + size_t(y) * m_width; }
+    WPixel* operator[](int y) { return Row(y); }
+    const WPixel* operator[](int y) const { return Row(y); }
+    WPixel GetPixel(int x, int y) const;
+    uint8_t GetCover(int x, int y) const;
+    WPixel* Pixels() { return m_pixels; }
+    const WPixel* Pixels() const { return m_pixels; }
+    // True between Clear and the next draw: every pixel holds a finished colour.
+    bool IsComplete() const { return m_complete; }
+
+    // ---- Composition primitives for drawable objects ----
+    // Clips a horizontal run starting at (x, y) of n pixels to the canvas. Returns false when
+    // nothing is left; otherwise `skip` is how many source pixels were cut on the left.
+    bool ClipRun(int& x, int y, int& n, int& skip) const {
+        if (y < 0 || y >= m_height || n <= 0) return false;
+        skip = 0;
+        if (x < 0) { skip = -x; n += x; x = 0; }
+        if (x + n > m_width) n = m_width - x;
+        return n > 0;
+    }
+    // Must be called once before an object writes pixels in a draw.
+    void BeginDraw() {
+        if (m_complete) m_complete = false;
+        if (m_change) m_changed = true;
+    }
+    size_t Index(int x, int y) const { return size_t(y) * m_width + size_t(x); }
+    WPixel* PixelData() { return m_pixels; }
+    uint8_t* CoverData() { return m_cover.data(); }
+
+    // Puts an opaque pixel under what is already there.
+    static inline void PutOpaque(WPixel& d, uint8_t& cov, WPixel s) {
+        if (cov == 0) { d = s; cov = 255; return; }
+        if (cov == 255) return;
+        Under(d, cov, s, 255);
+    }
+    // Puts a pixel of alpha a (0-255) under what is already there.
+    static inline void PutAlpha(WPixel& d, uint8_t& cov, WPixel s, unsigned a) {
+        if (cov == 255 || a == 0) return;
+        if (a >= 255 && cov == 0) { d = s; cov = 255; return; }
+        Under(d, cov, s, a > 255 ? 255 : a);
+    }
+    // Puts an already premultiplied pixel with its coverage under what is there.
+    static inline void PutPremultiplied(WPixel& d, uint8_t& cov, WPixel s, unsigned scov) {
+        if (cov == 255 || scov == 0) return;
+        if (cov == 0) { d = s; cov = uint8_t(scov); return; }
+        unsigned room = 255 - cov;
+        unsigned r = (d >> 11) + Div255((s >> 11) * room);
+        unsigned g = ((d >> 5) & 0x3F) + Div255(((s >> 5) & 0x3F) * room);
+        unsigned b = (d & 0x1F) + Div255((s & 0x1F) * room);
+        d = Pack(r, g, b);
+        unsigned c = cov + Div255(scov * room);
+        cov = uint8_t(c > 255 ? 255 : c);
+    }
+    static inline unsigned Div255(unsigned v) { return (v + 1 + (v >> 8)) >> 8; }
+
+private:
+    static inline WPixel Pack(unsigned r, unsigned g, unsigned b) {
+        if (r > 31) r = 31;
+        if (g > 63) g = 63;
+        if (b > 31) b = 31;
+        return WPixel(r << 11 | g << 5 | b);
+    }
+    static inline void Under(WPixel& d, uint8_t& cov, WPixel s, unsigned a) {
+        // k: this layer's share of the pixel (what is left uncovered times its alpha).
+        unsigned k = Div255((255 - cov) * a);
+        if (k == 0) return;
+        unsigned r = cov ? (d >> 11) : 0, g = cov ? ((d >> 5) & 0x3F) : 0, b = cov ? (d & 0x1F) : 0;
+        r += Div255((s >> 11) * k);
+        g += Div255(((s >> 5) & 0x3F) * k);
+        b += Div255((s & 0x1F) * k);
+        d = Pack(r, g, b);
+        unsigned c = cov + k;
+        cov = uint8_t(c > 255 ? 255 : c);
+    }
+
+protected:
+    WPixel* m_pixels = nullptr;
+    std::vector<WPixel> m_store;
+    std::vector<uint8_t> m_cover;
+    int m_width = 0;
+    int m_height = 0;
+    int m_posX = 0;
+    int m_posY = 0;
+    int m_originX = 0;
+    int m_originY = 0;
+    int m_change = 1;
+    int m_resetValue = 0;
+    bool m_changed = false;
+    bool m_complete = false;
+};

@@ -1,0 +1,298 @@
+#include "platform/engine/file.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+// Files larger than this are refused: nothing the game reads comes near it.
+constexpr uint64_t kMaxFileSize = 512ull << 20;
+
+struct Pack {
+    std::string path;  // as found on disk
+    zip_t* archive = nullptr;
+    std::unordered_map<std::string, zip_uint64_t> index;  // lookup key -> entry
+    ~Pack() {
+        if (archive) zip_discard(archive);
+    }
+};
+
+// Packs in the order they were opened; lookups search the newest first.
+std::mutex g_packLock;
+std::vector<std::pair<std::string, std::unique_ptr<Pack>>> g_packs;
+
+std::string Slashes(const char* path) {
+    std::string s(path ? path : "");
+    for (char& c : s)
+        if (c == '\\') c = '/';
+    return s;
+}
+
+// Makes an absolute path inside the current directory relative to it.
+std::string RelativeToGameFolder(std::string s) {
+    if (s.empty() || s[0] != '/') return s;
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return s;
+    std::string base(cwd);
+    if (base != "/" && s.size() > base.size() && s.compare(0, base.size(), base) == 0 && s[base.size()] == '/')
+        return s.substr(base.size() + 1);
+    return s;
+}
+
+bool Exists(const std::string& p) {
+    struct stat st;
+    return stat(p.c_str(), &st) == 0;
+}
+
+bool SameIgnoringCase(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+
+// Finds `path` on disk, trying each component case-insensitively where the exact name is
+// missing.
+std::string LookupOnDisk(const std::string& path) {
+    if (path.empty()) return {};
+    if (Exists(path)) return path;
+    std::string built = path[0] == '/' ? "/" : "";
+    size_t i = path[0] == '/' ? 1 : 0;
+    while (i <= path.size()) {
+        size_t j = path.find('/', i);
+        if (j == std::string::npos) j = path.size();
+        std::string part = path.substr(i, j - i);
+        i = j + 1;
+        if (part.empty() || part == ".") {
+            if (j == path.size()) break;
+            continue;
+        }
+        std::string dir = built.empty() ? "." : built;
+        std::string candidate = built + part;
+        if (!Exists(candidate)) {
+            DIR* d = opendir(dir.c_str());
+            if (!d) return {};
+            std::string found;
+            while (dirent* e = readdir(d)) {
+                if (SameIgnoringCase(e->d_name, part.c_str())) {
+                    found = e->d_name;
+                    break;
+                }
+            }
+            closedir(d);
+            if (found.empty()) return {};
+            candidate = built + found;
+        }
+        built = candidate;
+        if (j < path.size()) built += '/';
+    }
+    return built;
+}
+
+std::unique_ptr<Pack> LoadPack(const std::string& diskPath, const std::string& key) {
+    int err = 0;
+    zip_t* z = zip_open(diskPath.c_str(), ZIP_RDONLY, &err);
+    if (!z) return nullptr;
+    auto pack = std::make_unique<Pack>();
+    pack->path = diskPath;
+    pack->archive = z;
+    // A name inside the pack may be given from the game folder ("menu/share/a.tcb"), from the
+    // pack's folder ("share/a.tcb" in menu/share.dat) or from the pack's own name ("a.tcb").
+    std::string dir, stem;
+    size_t slash = key.rfind('/');
+    dir = slash == std::string::npos ? "" : key.substr(0, slash + 1);
+    stem = key;
+    if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".dat") == 0) stem.resize(stem.size() - 4);
+    stem += '/';
+    zip_int64_t count = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(z, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+        if (!name) continue;
+        std::string k = WFile::PackKey(name);
+        if (k.empty() || k.back() == '/') continue;  // folders
+        pack->index.emplace(k, zip_uint64_t(i));
+        if (!dir.empty()) pack->index.emplace(dir + k, zip_uint64_t(i));
+        pack->index.emplace(stem + k, zip_uint64_t(i));
+    }
+    return pack;
+}
+
+bool ReadEntry(Pack& pack, zip_uint64_t index, std::vector<uint8_t>& out) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(pack.archive, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return false;
+    if (st.size > kMaxFileSize) return false;
+    zip_file_t* f = zip_fopen_index(pack.archive, index, 0);
+    if (!f) return false;
+    out.assign(size_t(st.size), 0);
+    size_t got = 0;
+    while (got < out.size()) {
+        zip_int64_t n = zip_fread(f, out.data() + got, out.size() - got);
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    zip_fclose(f);
+    if (got != out.size()) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool ReadLoose(const std::string& path, std::vector<uint8_t>& out) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > kMaxFileSize) {
+        std::fclose(f);
+        return false;
+    }
+    out.assign(size_t(st.st_size), 0);
+    size_t got = out.empty() ? 0 : std::fread(out.data(), 1, out.size(), f);
+    std::fclose(f);
+    out.resize(got);
+    return true;
+}
+
+}  // namespace
+
+std::string WFile::PackKey(const char* path) {
+    std::string s = RelativeToGameFolder(Slashes(path));
+    // Drop leading "./" and "/" and collapse doubled separators.
+    std::string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        if (s[i] == '/') {
+            if (!out.empty() && out.back() != '/') out += '/';
+            ++i;
+            continue;
+        }
+        if (s[i] == '.' && (i + 1 == s.size() || s[i + 1] == '/') && (out.empty() || out.back() == '/')) {
+            ++i;
+            continue;
+        }
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x81 && c <= 0xFE && i + 1 < s.size()) {
+            // A double-byte character: its trail byte may look like a letter; keep it.
+            out += s[i];
+            out += s[i + 1];
+            i += 2;
+            continue;
+        }
+        out += (c >= 'A' && c <= 'Z') ? char(c + 32) : char(c);
+        ++i;
+    }
+    return out;
+}
+
+std::string WFile::FindLooseFile(const char* path) {
+    std::string s = RelativeToGameFolder(Slashes(path));
+    return LookupOnDisk(s);
+}
+
+int WFile::OpenDataFile(const char* pack) {
+    if (!pack || !*pack) return -1;
+    std::string key = PackKey(pack);
+    {
+        std::lock_guard<std::mutex> lock(g_packLock);
+        for (auto& p : g_packs)
+            if (p.first == key) return 0;
+    }
+    std::string disk = FindLooseFile(pack);
+    if (disk.empty()) return -1;
+    auto loaded = LoadPack(disk, key);
+    if (!loaded) return -1;
+    std::lock_guard<std::mutex> lock(g_packLock);
+    for (auto& p : g_packs)
+        if (p.first == key) return 0;  // another thread opened it meanwhile
+    g_packs.emplace_back(key, std::move(loaded));
+    return 0;
+}
+
+void WFile::CloseDataFile(const char* pack) {
+    if (!pack) return;
+    std::string key = PackKey(pack);
+    std::lock_guard<std::mutex> lock(g_packLock);
+    for (auto it = g_packs.begin(); it != g_packs.end(); ++it) {
+        if (it->first == key) {
+            g_packs.erase(it);
+            return;
+        }
+    }
+}
+
+void WFile::CloseAllDataFiles() {
+    std::lock_guard<std::mutex> lock(g_packLock);
+    g_packs.clear();
+}
+
+bool WFile::IsDataFileOpen(const char* pack) {
+    if (!pack) return false;
+    std::string key = PackKey(pack);
+    std::lock_guard<std::mutex> lock(g_packLock);
+    for (auto& p : g_packs)
+        if (p.first == key) return true;
+    return false;
+}
+
+int WFile::Open(const char* path) {
+    Close();
+    if (!path || !*path) return -1;
+    std::string key = PackKey(path);
+    {
+        std::lock_guard<std::mutex> lock(g_packLock);
+        for (auto it = g_packs.rbegin(); it != g_packs.rend(); ++it) {
+            Pack& pack = *it->second;
+            auto found = pack.index.find(key);
+            if (found == pack.index.end()) continue;
+            if (!ReadEntry(pack, found->second, m_data)) continue;
+            m_open = true;
+            m_pos = 0;
+            m_source = pack.path;
+            return 0;
+        }
+    }
+    std::string disk = FindLooseFile(path);
+    if (disk.empty() || !ReadLoose(disk, m_data)) {
+        m_data.clear();
+        return -1;
+    }
+    m_open = true;
+    m_pos = 0;
+    m_source.clear();
+    return 0;
+}
+
+int WFile::Read(void* buffer, int count, int* readOut) {
+    int n = 0;
+    if (m_open && buffer && count > 0) {
+        size_t left = m_data.size() - m_pos;
+        n = int(size_t(count) < left ? size_t(count) : left);
+        if (n > 0) std::memcpy(buffer, m_data.data() + m_pos, size_t(n));
+        m_pos += size_t(n);
+    }
+    if (readOut) *readOut = n;
+    return n;
+}
+
+int WFile::Skip(int count) {
+    if (!m_open) return 0;
+    if (count > 0) {
+        size_t left = m_data.size() - m_pos;
+        m_pos += size_t(count) < left ? size_t(count) : left;
+    }
+    return int(m_pos);
+}
+
+void WFile::Close() {
+    m_data.clear();
+    m_data.shrink_to_fit();
+    m_pos = 0;
+    m_open = false;
+    m_source.clear();
+}

@@ -1,0 +1,95 @@
+#include "platform/engine/shapes.h"
+
+#include <cstdlib>
+
+#include "platform/engine/bitmap.h"
+#include "platform/engine/canvas.h"
+#include "platform/engine/compose.h"
+
+void WLine::DrawFunc(WCanvas& canvas, int x, int y, int mode) {
+    if (!canvas.IsValid()) return;
+    unsigned alpha = engine_detail::ModeAlpha(mode, m_userData);
+    if (alpha == 0) return;
+    canvas.BeginDraw();
+    if (m_dy == 0) {
+        // Horizontal: the common case (underlines, filled boxes drawn row by row).
+        int from = m_dx >= 0 ? x : x + m_dx;
+        int n = std::abs(m_dx);
+        if (n == 0) n = 1;
+        engine_detail::FillRow(canvas, from, y, n, m_colour, alpha);
+        return;
+    }
+    // Bresenham from (x, y) to (x + dx, y + dy), both ends included.
+    int x1 = x + m_dx, y1 = y + m_dy;
+    int sx = m_dx >= 0 ? 1 : -1, sy = m_dy >= 0 ? 1 : -1;
+    int ax = std::abs(m_dx), ay = -std::abs(m_dy);
+    int err = ax + ay;
+    int cx = x, cy = y;
+    for (;;) {
+        engine_detail::FillRow(canvas, cx, cy, 1, m_colour, alpha);
+        if (cx == x1 && cy == y1) break;
+        int e2 = 2 * err;
+        if (e2 >= ay) { err += ay; cx += sx; }
+        if (e2 <= ax) { err += ax; cy += sy; }
+    }
+}
+
+void WBox::DrawFunc(WCanvas& canvas, int x, int y, int mode) {
+    if (!IsValid() || !canvas.IsValid()) return;
+    unsigned alpha = engine_detail::ModeAlpha(mode, m_userData);
+    if (alpha == 0) return;
+    canvas.BeginDraw();
+    for (int row = 0; row < m_height; ++row) engine_detail::FillRow(canvas, x, y + row, m_width, m_colour, alpha);
+}
+
+bool WLozenge::Create(WPixel colour, int halfHeight) {
+    m_pixels.reset();
+    if (halfHeight <= 0 || halfHeight > 4096) {
+        m_half = 0;
+        return false;
+    }
+    m_half = halfHeight;
+    m_colour = colour;
+    return true;
+}
+
+bool WLozenge::Create(const WBitmap& source, int x, int y, int halfHeight) {
+    if (!Create(WPixel(0), halfHeight)) return false;
+    int w = 4 * halfHeight, h = 2 * halfHeight;
+    auto pixels = std::make_shared<std::vector<WPixel>>(size_t(w) * h, WPixel(0));
+    for (int row = 0; row < h; ++row) {
+        int sy = y + row;
+        if (sy < 0 || sy >= source.GetH()) continue;
+        for (int col = 0; col < w; ++col) {
+            int sx = x + col;
+            if (sx < 0 || sx >= source.GetW()) continue;
+            (*pixels)[size_t(row) * w + col] = source.Row(sy)[sx];
+        }
+    }
+    m_pixels = pixels;
+    return true;
+}
+
+void WLozenge::RowSpan(int r, int& left, int& width) const {
+    // Row r of a 2h-high diamond: rows widen by 4 pixels (2 on each side) down to the middle.
+    int d = r < m_half ? r : 2 * m_half - 1 - r;
+    width = 4 * (d + 1);
+    left = 2 * m_half - 2 * (d + 1);
+}
+
+void WLozenge::DrawFunc(WCanvas& canvas, int x, int y, int mode) {
+    if (!IsValid() || !canvas.IsValid()) return;
+    unsigned alpha = engine_detail::ModeAlpha(mode, m_userData);
+    if (alpha == 0) return;
+    canvas.BeginDraw();
+    int w = 4 * m_half;
+    for (int r = 0; r < 2 * m_half; ++r) {
+        int left, width;
+        RowSpan(r, left, width);
+        if (m_pixels)
+            engine_detail::ComposeRow(canvas, x + left, y + r, m_pixels->data() + size_t(r) * w + left, width,
+                                      mode == kDrawColourKey, alpha);
+        else
+            engine_detail::FillRow(canvas, x + left, y + r, width, m_colour, alpha);
+    }
+}
