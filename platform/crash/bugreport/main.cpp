@@ -1,0 +1,89 @@
+// BugReport: shows the player the report of a crash.
+//
+//   BugReport <report text>
+//
+// The report text is the rest of the command line (several arguments are joined with blanks).
+// Its first line is "##<folder>/<cabinet>", naming the cabinet that holds the crash report; the
+// rest describes the crash. The cabinet stays where it is, for the player to send.
+// The text is shown in a message box, or on standard output when there is no display.
+// With TOVARIN_BUGREPORT_ARGS set to a file name, the arguments are written to that file (each
+// followed by a NUL byte) instead, for tests.
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+bool WriteArguments(const char* path, int argc, char** argv) {
+    std::string tmp = std::string(path) + ".tmp";
+    FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (f == nullptr) return false;
+    for (int i = 0; i < argc; ++i) {
+        std::fwrite(argv[i], 1, std::strlen(argv[i]) + 1, f);
+    }
+    bool ok = std::fclose(f) == 0;
+    // Appear whole or not at all.
+    return ok && std::rename(tmp.c_str(), path) == 0;
+}
+
+// The message for the player: the description, then where the report file lies.
+std::string BuildMessage(const std::string& text) {
+    std::string first = text.substr(0, text.find('\n'));
+    std::string rest = text.size() > first.size() ? text.substr(first.size() + 1) : std::string();
+    std::string cabinet;
+    if (first.compare(0, 2, "##") == 0) {
+        cabinet = first.substr(2);
+    } else {
+        rest = text;
+    }
+    std::string message = rest;
+    if (!message.empty() && message.back() != '\n') message += '\n';
+    struct stat st;
+    bool isFile = !cabinet.empty() && cabinet.back() != '/' && stat(cabinet.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (isFile) {
+        message += "\nThe crash report was saved to:\n" + cabinet + "\n";
+    } else {
+        message += "\nNo crash report file could be made.\n";
+    }
+    return message;
+}
+
+bool HasDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) {
+        return false;
+    }
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* argsFile = std::getenv("TOVARIN_BUGREPORT_ARGS");
+    if (argsFile != nullptr && *argsFile != '\0') {
+        return WriteArguments(argsFile, argc, argv) ? 0 : 1;
+    }
+
+    std::string text;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) text += ' ';
+        text += argv[i];
+    }
+    std::string message = BuildMessage(text);
+    const char* title = "Tovarin crash report";
+    if (HasDisplay() && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, message.c_str(), nullptr) == 0) {
+        return 0;
+    }
+    std::fputs(title, stdout);
+    std::fputs("\n\n", stdout);
+    std::fputs(message.c_str(), stdout);
+    std::fflush(stdout);
+    return 0;
+}
