@@ -1,0 +1,21 @@
+#pragma once
+// The plain-text log files of the program folder. Each call opens the file, appends and closes
+// it again, so that a crash loses nothing; a file that cannot be opened is skipped silently.
+#include <cstddef>
+
+constexpr size_t kLogBufferSize = 10240;
+
+// Formats (printf rules, into a 10,240-byte buffer; longer text is cut) and appends the text to
+// the file `path`. With no path the text goes to the chat output when a chat output is set
+// (SetChatOutput); else nothing is written. The format must be the program's own text.
+void AppendLog(const char* path, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Appends "<clock in hex> <text>" and a line feed to templog.txt.
+void AppendTempLog(const char* text);
+
+// A start-up progress line: "<text>\n" to log.txt, only while kv.ini WriteLog is on (g_writeLog).
+void WriteProgressLog(const char* text);
+
+// Where AppendLog sends text that has no file: the game screen's chat list once it exists.
+using ChatOutputFn = void (*)(const char* text);
+void SetChatOutput(ChatOutputFn output);
