@@ -1,6 +1,7 @@
 #include "platform/engine/file.h"
 
-#include <dirent.h>
+#include "platform/win32/path.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -50,47 +51,7 @@ std::string RelativeToGameFolder(std::string s) {
 
 bool Exists(const std::string& p) {
     struct stat st;
-    return stat(p.c_str(), &st) == 0;
-}
-
-bool SameIgnoringCase(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
-
-// Finds `path` on disk, trying each component case-insensitively where the exact name is
-// missing.
-std::string LookupOnDisk(const std::string& path) {
-    if (path.empty()) return {};
-    if (Exists(path)) return path;
-    std::string built = path[0] == '/' ? "/" : "";
-    size_t i = path[0] == '/' ? 1 : 0;
-    while (i <= path.size()) {
-        size_t j = path.find('/', i);
-        if (j == std::string::npos) j = path.size();
-        std::string part = path.substr(i, j - i);
-        i = j + 1;
-        if (part.empty() || part == ".") {
-            if (j == path.size()) break;
-            continue;
-        }
-        std::string dir = built.empty() ? "." : built;
-        std::string candidate = built + part;
-        if (!Exists(candidate)) {
-            DIR* d = opendir(dir.c_str());
-            if (!d) return {};
-            std::string found;
-            while (dirent* e = readdir(d)) {
-                if (SameIgnoringCase(e->d_name, part.c_str())) {
-                    found = e->d_name;
-                    break;
-                }
-            }
-            closedir(d);
-            if (found.empty()) return {};
-            candidate = built + found;
-        }
-        built = candidate;
-        if (j < path.size()) built += '/';
-    }
-    return built;
+    return !p.empty() && stat(p.c_str(), &st) == 0;
 }
 
 std::unique_ptr<Pack> LoadPack(const std::string& diskPath, const std::string& key) {
@@ -191,8 +152,8 @@ std::string WFile::PackKey(const char* path) {
 }
 
 std::string WFile::FindLooseFile(const char* path) {
-    std::string s = RelativeToGameFolder(Slashes(path));
-    return LookupOnDisk(s);
+    std::string s = ResolvePath(RelativeToGameFolder(Slashes(path)));
+    return Exists(s) ? s : std::string();
 }
 
 int WFile::OpenDataFile(const char* pack) {

@@ -1,0 +1,112 @@
+#pragma once
+// Engine fonts and glyphs over FreeType.
+//
+// A font is made from a GDI-style request (`CreateFontA`): the face is mapped through
+// fontconfig to an installed font (Arial to Liberation Sans), and characters the face lacks -
+// every CJK character - come from WenQuanYi Zen Hei (its crisp bitmap strikes at 12-16 pixels).
+// Codes are the game's GBK codes: a single byte, or lead * 256 + trail. The font's height is
+// exactly the requested height, since layouts are computed from it.
+//
+// Glyphs are kept in the font's glyph table (sorted by code) for the font's life. Their
+// coverage bytes are writable: text effects build faded or outlined glyphs in a spare font.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/gdi_font.h"
+#include "platform/engine/object.h"
+
+class WCanvas;
+
+// One glyph bitmap: width x height coverage bytes (0 empty - `kGlyphLevels` full), placed at
+// (left, top) from the pen, which stands at the top-left of the text line.
+struct WGlyph {
+    int width = 0;
+    int height = 0;
+    int left = 0;
+    int top = 0;
+    int advance = 0;
+    bool wider = false;  // made by GetWiderChar
+    std::vector<uint8_t> bits;
+};
+
+struct WGlyphEntry {
+    uint32_t code;
+    WGlyph* glyph;
+};
+
+constexpr int kGlyphLevels = 16;
+
+class WFont {
+public:
+    WFont();
+    WFont(const WFont&) = delete;
+    WFont& operator=(const WFont&) = delete;
+    ~WFont();
+
+    // Makes the font from a GDI font description. `spacing` and `cacheSize` are kept (glyphs
+    // are never evicted: a text effect may still hold one). Returns 0 on success.
+    int Create(HFONT font, int spacing, int cacheSize);
+    void Destroy();
+    bool IsValid() const;
+
+    // The glyph of a code, rendered on first use; never null for a created font (an unknown
+    // code gives an empty glyph with a small advance).
+    WGlyph* GetChar(uint32_t code);
+    // A glyph one pixel larger on every side, kept in this font under the code (replacing its
+    // plain glyph); its bytes are the plain glyph moved by (1, 1).
+    WGlyph* GetWiderChar(uint32_t code);
+
+    // Draws GBK text at the canvas's set position in one colour (mode 1 per glyph).
+    void Draw(WCanvas& canvas, const char* text, WPixel colour, int flags = 0);
+    // Sum of the advances of a GBK text.
+    int GetTextWidth(const char* text);
+
+    int GetHeight() const { return m_height; }
+    int GetLevel() const { return kGlyphLevels; }
+    int GetGlyphCount() const { return int(m_table.size()); }
+    const WGlyphEntry* GetGlyphTable() const { return m_table.data(); }
+    // Index of a code in the glyph table, or -1 - (insertion point).
+    int FindGlyph(uint32_t code) const;
+
+    // Read and written by the text drawers directly.
+    int m_height = 0;
+    int m_drawCounter = 0;
+    int m_spacing = 0;
+    int m_cacheSize = 0;
+
+private:
+    struct Impl;
+    WGlyph* Render(uint32_t code);
+    std::unique_ptr<Impl> m_impl;
+    std::vector<WGlyphEntry> m_table;
+    std::vector<std::unique_ptr<WGlyph>> m_glyphs;
+};
+
+// One glyph of a font in one colour. Drawn with its pen at the drawing position: modes 0 and 1
+// draw its coverage, mode 3 scales the coverage by the user value.
+class WChar : public WObject {
+public:
+    WChar() = default;
+    WChar(WFont* font, int code, WPixel colour) { Create(font, code, colour); }
+    // `code` may be a sign-extended single byte. False when the font is unusable.
+    bool Create(WFont* font, int code, WPixel colour);
+    void Destroy() { m_glyph = nullptr; m_font = nullptr; }
+
+    int GetWidth() const { return m_glyph ? m_glyph->advance : 0; }
+    bool IsValid() const override { return m_glyph != nullptr; }
+    int GetW() const override { return GetWidth(); }
+    int GetH() const override { return m_font ? m_font->GetHeight() : 0; }
+    void DrawFunc(WCanvas& canvas, int x, int y, int mode) override;
+    WObject* Duplicate() const override { return new WChar(*this); }
+    const WGlyph* GetGlyph() const { return m_glyph; }
+    void SetColor(WPixel colour) { m_colour = colour; }
+
+private:
+    WFont* m_font = nullptr;
+    WGlyph* m_glyph = nullptr;
+    WPixel m_colour = 0;
+};
+
+// GBK code -> Unicode code point (0 when the code is not a GBK character).
+uint32_t GbkToUnicode(uint32_t code);
