@@ -152,7 +152,8 @@ uint32_t CopyNameList(const std::vector<std::string_view>& names, char* out, uin
     for (std::string_view n : names) {
         // Room needed: the name, its NUL and the final NUL.
         if (pos + n.size() + 2 > size) {
-            uint32_t room = size - 2 - pos;
+            // The part that still fits; the previous name's NUL may already sit at size - 2.
+            uint32_t room = pos < size - 2 ? size - 2 - pos : 0;
             std::memcpy(out + pos, n.data(), room);
             out[size - 2] = '\0';
             out[size - 1] = '\0';

@@ -87,6 +87,12 @@ TEST(Profile, ListsSectionAndKeyNames) {
     n = GetPrivateProfileString("a", nullptr, "", buf, 5, file.c_str());  // does not fit: cut
     EXPECT_EQ(n, 3u);
     EXPECT_EQ(std::string(buf, 5), std::string("k1\0\0\0", 5));
+    n = GetPrivateProfileString("a", nullptr, "", buf, 4, file.c_str());  // the first name just fits
+    EXPECT_EQ(n, 2u);
+    EXPECT_EQ(std::string(buf, 4), std::string("k1\0\0", 4));
+    n = GetPrivateProfileString("a", nullptr, "", buf, 6, file.c_str());
+    EXPECT_EQ(n, 4u);
+    EXPECT_EQ(std::string(buf, 6), std::string("k1\0k\0\0", 6));
 }
 
 TEST(Profile, IntegersReadLikeTheSystem) {
