@@ -64,6 +64,9 @@ std::string RuntimeFolder() {
         dir = "/tmp/tovarin-" + std::to_string(::getuid());
     }
     ::mkdir(dir.c_str(), 0700);
+    // Only a folder of our own: another user's folder under a guessable name could hold our names.
+    struct stat st;
+    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return {};
     return dir;
 }
 
@@ -75,7 +78,9 @@ NamedMutex::~NamedMutex() {
 std::unique_ptr<NamedMutex> NamedMutex::Create(const char* name, bool initialOwner, bool* alreadyExisted) {
     if (alreadyExisted) *alreadyExisted = false;
     if (!name) return nullptr;
-    std::string base = RuntimeFolder() + "/" + FileNameOf(name);
+    std::string folder = RuntimeFolder();
+    if (folder.empty()) return nullptr;
+    std::string base = folder + "/" + FileNameOf(name);
     GuardLock guard(base);
     if (!guard.Ok()) return nullptr;
     std::unique_ptr<NamedMutex> m(new NamedMutex);
@@ -93,7 +98,9 @@ std::unique_ptr<NamedMutex> NamedMutex::Create(const char* name, bool initialOwn
 
 std::unique_ptr<NamedMutex> NamedMutex::Open(const char* name) {
     if (!name) return nullptr;
-    std::string base = RuntimeFolder() + "/" + FileNameOf(name);
+    std::string folder = RuntimeFolder();
+    if (folder.empty()) return nullptr;
+    std::string base = folder + "/" + FileNameOf(name);
     GuardLock guard(base);
     if (!guard.Ok()) return nullptr;
     int fd = ::open((base + ".lock").c_str(), O_RDWR | O_CLOEXEC);

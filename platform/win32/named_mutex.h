@@ -40,5 +40,6 @@ private:
 };
 
 // The folder of lock files: $TOVARIN_RUNTIME_DIR when set, else $XDG_RUNTIME_DIR/tovarin, else
-// /tmp/tovarin-<uid>. Made (mode 0700) when missing.
+// /tmp/tovarin-<uid>. Made (mode 0700) when missing; empty when it is not a folder of this user
+// (no mutex can then be made or seen).
 std::string RuntimeFolder();

@@ -114,6 +114,13 @@ int StartProcess(const char* program, const std::vector<std::string>& args, cons
         }
     }
 
+    // The child changes folder before it starts the program: a relative path must not depend on that.
+    if (options.workDir && !path.empty() && path[0] != '/' && !viaPath) {
+        char cwd[PATH_MAX];
+        if (!::getcwd(cwd, sizeof cwd)) return -1;
+        path = std::string(cwd) + "/" + path;
+    }
+
     std::vector<std::string> argStore;
     argStore.reserve(args.size() + 1);
     argStore.push_back(mapped);

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -102,4 +103,15 @@ TEST_F(NamedMutexTest, NamesWithSeparatorsStayInTheRuntimeFolder) {
     ASSERT_NE(m, nullptr);
     EXPECT_TRUE(NamedMutex::Exists("Global\\..\\x/y"));
     EXPECT_FALSE(NamedMutex::Exists("x/y"));
+}
+
+TEST_F(NamedMutexTest, ARuntimeFolderThatIsNotOurOwnFolderIsRefused) {
+    std::string target = m_dir / "elsewhere";
+    ::mkdir(target.c_str(), 0700);
+    std::string link = m_dir / "link";
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    ::setenv("TOVARIN_RUNTIME_DIR", link.c_str(), 1);
+    EXPECT_EQ(RuntimeFolder(), "");
+    EXPECT_EQ(NamedMutex::Create("kvclient.exe", true), nullptr);
+    EXPECT_FALSE(NamedMutex::Exists("kvclient.exe"));
 }

@@ -52,6 +52,15 @@ TEST(Process, FindsEndsAndWaitsForAProgramByItsWindowsName) {
     EXPECT_EQ(FindProcessByName("PLAY"), 0);  // a running file name must match exactly
 
     EXPECT_EQ(WaitProcess(pid, 30), WaitResult::TimedOut);
+
+    // A relative start folder: the program is still found from here.
+    test_support::ScopedCurrentDir cd(std::filesystem::path(dir.Path()).parent_path().string());
+    std::string relative = std::filesystem::path(dir.Path()).filename().string();
+    int second = StartProcess("play.exe", {"0"}, StartOptions{relative.c_str(), false});
+    ASSERT_GT(second, 0);
+    int secondCode = -1;
+    EXPECT_EQ(WaitProcess(second, 10000, &secondCode), WaitResult::Exited);
+    EXPECT_EQ(secondCode, 0);
     EXPECT_TRUE(EndProcess(pid));
     int code = 0;
     EXPECT_EQ(WaitProcess(pid, 10000, &code), WaitResult::Exited);
