@@ -1,0 +1,193 @@
+// Status records (type 255) that report the state of the connection: fail over to the next
+// port, tell the player what happened, and on a lost connection take the client back from the
+// game to the server list or to the connection-failed notice.
+#include <cstdio>
+
+#include "client/dispatch/dispatch_internal.h"
+#include "client/stubs/character.h"
+#include "client/stubs/hero.h"
+#include "client/stubs/input_focus.h"
+#include "client/stubs/language_text.h"
+#include "client/stubs/login_wnd.h"
+#include "client/stubs/main_window.h"
+#include "client/stubs/net_client.h"
+#include "client/stubs/new_login_wnd.h"
+#include "client/stubs/sel_person_wnd.h"
+#include "client/stubs/server_ports.h"
+#include "client/stubs/server_wnd.h"
+
+namespace dispatch {
+namespace {
+
+const char kWrongProtocol[] = "The client received wrong protocol.";
+
+// Overwrites the record buffer with a text (only the debug echo shows it there).
+void WriteBuffer(uint8_t* buffer, size_t size, const char* text) {
+    std::snprintf(reinterpret_cast<char*>(buffer), size, "%s", text ? text : "");
+}
+
+void ShowNotice(const char* text) {
+    if (g_winGame && g_winGame->m_noticePopup) g_winGame->m_noticePopup->Show(text);
+}
+
+void ShowBufferInNotice(uint8_t* buffer) { ShowNotice(reinterpret_cast<const char*>(buffer)); }
+
+void CancelCursorMode() {
+    if (g_winGame && g_winGame->m_mouseCursor) g_winGame->m_mouseCursor->CancelMode();
+}
+
+bool IsOpen(const CStubWnd* w) { return w && w->IsOpen(); }
+
+void EnsureServerList() {
+    if (!g_serverWnd) g_serverWnd = new (std::nothrow) CServerWnd(g_hInstance, 0, 0, 0, 0);
+}
+
+void ResetView() {
+    if (!g_mainWindow) return;
+    g_mainWindow->m_viewX = 0;
+    g_mainWindow->m_viewY = 0;
+    g_mainWindow->MoveCanvasTo(0, 0);
+}
+
+// Codes 1 to 3: the connection could not be made.
+void NoConnection(uint8_t* buffer, size_t size) {
+    g_netStop = 1;
+    bool another = NextServerPort();
+    WriteBuffer(buffer, size, GetLanguageLine(another ? 899 : 1));
+    ShowBufferInNotice(buffer);
+    if (g_netClient) g_netClient->Disconnect();
+    g_sleepMs(200);
+    if (another) {
+        ReconnectToServer();
+        return;
+    }
+    if (g_loginWnd) g_loginWnd->SetLoginButtonState(1);
+    CancelCursorMode();
+}
+
+void SendFailed(uint8_t* buffer, size_t size) {
+    WriteBuffer(buffer, size, GetLanguageLine(3));
+    ShowBufferInNotice(buffer);
+    if (g_winGame) g_winGame->Show(0);
+    g_netStop = 1;
+    EnsureServerList();
+    if (g_serverWnd) g_serverWnd->Show(1);
+    if (g_heroCharacter) g_heroCharacter->id = -1;
+    ResetView();
+    g_hoverCharacter = nullptr;
+}
+
+void ReturnToServerList() {
+    CWinGame* game = g_winGame;
+    for (CChatList* list : game->m_chatLists)
+        if (list) list->Clear();
+    game->Show(0);
+    if (g_heroCharacter) g_heroCharacter->id = -1;
+    for (CCharacter* c : g_characters)
+        if (c) c->id = -1;
+    game->m_worldMapInput[0] = game->m_worldMapInput[1] = 0;
+    game->ResetScreen();
+    g_netStop = 1;
+    EnsureServerList();
+    if (g_hero) g_hero->Reset();
+    g_hoverCharacter = nullptr;
+    game->m_worldMapInput[0] = game->m_worldMapInput[1] = 0;
+    ClearInputFocus();
+    if (g_mainWindow) g_mainWindow->UpdateTitle();
+    ResetView();
+    if (g_serverWnd && !IsOpen(g_selPersonWnd)) g_serverWnd->Show(1);
+    if (IsOpen(g_newLoginWnd)) SetInputFocus(&g_newLoginWnd->m_nameEdit, 0);
+}
+
+// Code 9 (also reached from code 8 and fed by the quit window).
+void LostConnection() {
+    if (!g_gmMode) std::remove("record.txt");
+    if (g_exiting) return;
+    // Reset the front-end screen in front.
+    if (IsOpen(g_newLoginWnd)) {
+        g_newLoginWnd->m_busy = 0;
+        g_newLoginWnd->m_nameEdit.SetText("");
+    } else if (IsOpen(g_loginWnd)) {
+        g_loginWnd->m_passwordEdit.SetText("");
+    } else if (IsOpen(g_selPersonWnd)) {
+        CancelCursorMode();
+        g_selPersonWnd->m_busy = 0;
+        g_selPersonWnd->SetEnterButtonState(1);
+    }
+    // The client ended the connection itself.
+    if (g_netStop) return;
+    CWinGame* game = g_winGame;
+    if (!IsOpen(g_selPersonWnd) && !IsOpen(g_newLoginWnd) && !IsOpen(g_loginWnd)) {
+        CQuitWnd* quit = Ensure(game->m_quitWnd);
+        if (!quit || !quit->m_changeServer) {
+            if (CErrorNoticeWnd* notice = Ensure(game->m_errorNoticeWnd)) notice->Show(1);
+            return;
+        }
+    }
+    ReturnToServerList();
+}
+
+void LoginRefused() {
+    if (IsOpen(g_newLoginWnd)) {
+        g_newLoginWnd->m_busy = 0;
+        g_newLoginWnd->m_nameEdit.SetText("");
+        g_newLoginWnd->SetCreateButtonState(1);
+    } else if (IsOpen(g_loginWnd)) {
+        g_loginWnd->m_accountEdit.SetText("");
+        g_loginWnd->m_passwordEdit.SetText("");
+    }
+    CancelCursorMode();
+}
+
+void WrongProtocol() {
+    if (g_netClient) g_netClient->Suspend();
+    g_netStop = 1;
+    if (g_netClient) {
+        g_netClient->Disconnect();
+        g_netClient->Resume();
+    }
+    ShowNotice(kWrongProtocol);
+    ReturnToServerList();
+}
+
+}  // namespace
+
+void HandleConnectionStatus(uint8_t* buffer, size_t size, const RecordReader& rec) {
+    if (rec.U8(0) < 3 || !g_winGame) return;
+    switch (rec.U8(2)) {
+        case 0:
+            StartLoginTimer();
+            WriteBuffer(buffer, size, GetLanguageLine(0));
+            break;
+        case 1:
+        case 2:
+        case 3: NoConnection(buffer, size); break;
+        case 5:
+            WriteBuffer(buffer, size, GetLanguageLine(2));
+            ShowBufferInNotice(buffer);
+            g_netStop = 1;
+            break;
+        case 6: SendFailed(buffer, size); break;
+        case 8:
+            WriteBuffer(buffer, size, GetLanguageLine(4));
+            LostConnection();
+            break;
+        case 9: LostConnection(); break;
+        case 10: WriteBuffer(buffer, size, GetLanguageLine(5)); break;
+        case 15: {
+            unsigned skipped = rec.U16(3);
+            char text[512];
+            FormatLanguageInt(text, sizeof text, GetLanguageLine(9), skipped, "Bytes skipped:");
+            WriteBuffer(buffer, size, text);
+            break;
+        }
+        case 16: WriteBuffer(buffer, size, GetLanguageLine(6)); break;
+        case 17: LoginRefused(); break;
+        case 20: WrongProtocol(); break;
+        case 254: WriteBuffer(buffer, size, GetLanguageLine(7)); break;
+        case 255: WriteBuffer(buffer, size, GetLanguageLine(8)); break;
+        default: break;
+    }
+}
+
+}  // namespace dispatch

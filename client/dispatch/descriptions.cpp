@@ -1,0 +1,164 @@
+// Description records: texts that belong to entries of several windows at once. Both the
+// short and the long forms of these records end here.
+#include <cstdio>
+#include <cstring>
+
+#include "client/dispatch/dispatch_internal.h"
+#include "client/net/send_command.h"
+#include "client/stubs/hero.h"
+#include "client/stubs/text_convert.h"
+
+namespace dispatch {
+
+namespace {
+bool IsLifeSkillId(int32_t id) { return id == 570010 || id == 570020 || id == 570080 || id == 570140; }
+
+// The skill group table of the skill window: the first group with the id gets the text; an
+// empty text also clears the descriptions of the group's learnt skills.
+void StoreGroupDescription(CSkillWnd::Group (&groups)[CSkillWnd::kGroups], int32_t id, const char* text) {
+    for (auto& g : groups) {
+        if (g.id != id) continue;
+        StoreDescription(g.desc, sizeof g.desc, text);
+        if (!*text)
+            for (auto& s : g.skills)
+                if (s.level > 0) s.desc[0] = 0;
+        return;
+    }
+}
+}  // namespace
+
+void HandleItemDescription(const RecordReader& rec, int32_t id, const char* text, bool viaHoverEntries) {
+    CWinGame* game = g_winGame;
+    if (!game) return;
+    if (CExchangeWnd* ex = game->m_exchangeWnd) {
+        for (int i = 0; i < CExchangeWnd::kItems; ++i)
+            if (ex->m_itemIds[i] == id) {
+                StoreDescription(ex->m_itemDescs[i], sizeof ex->m_itemDescs[i], text);
+                break;
+            }
+    }
+    if (g_hero) {
+        CItemBag& bag = g_hero->m_itemBag;
+        for (int i = 0; i < CItemBag::kSlots; ++i)
+            if (bag.m_ids[i] == id) {
+                StoreDescription(bag.m_descs[i], sizeof bag.m_descs[i], text);
+                return;
+            }
+    }
+    // The short form also fills the item window's three extension-bag descriptions.
+    if (viaHoverEntries && game->m_itemWnd && game->m_hoverBox) {
+        int entry = id == 25 ? 0 : id == 49 ? 1 : id == 73 ? 2 : -1;
+        if (entry >= 0) {
+            StoreDescription(game->m_itemWnd->m_extDescs[entry], sizeof game->m_itemWnd->m_extDescs[entry], text);
+            return;
+        }
+    }
+    if (CThrowSiceWnd* dice = game->m_throwSiceWnd; dice && dice->IsOpen() && dice->m_itemId == id) {
+        StoreDescription(dice->m_itemDesc, sizeof dice->m_itemDesc, text);
+        return;
+    }
+    if (CDistributeWnd* dist = game->m_distributeWnd; dist && dist->IsOpen() && dist->m_itemId == id)
+        StoreDescription(dist->m_itemDesc, sizeof dist->m_itemDesc, text);
+}
+
+void HandleGoodsDescription(int id, const char* text) {
+    CBuyWnd* shop = g_winGame ? Ensure(g_winGame->m_buyWnd) : nullptr;
+    if (!shop) return;
+    if (id > 240) {
+        for (auto& g : shop->m_special)
+            if (g.id == id) {
+                CopyTextCut(g.desc, sizeof g.desc, text);
+                return;
+            }
+    }
+    int list = shop->m_currentList;
+    if (list < 0 || list >= CBuyWnd::kLists) return;
+    for (auto& g : shop->m_goods[list])
+        if (g.id == id) {
+            CopyTextCut(g.desc, sizeof g.desc, text);
+            return;
+        }
+}
+
+void HandleWarehouseDescription(int id, const char* text) {
+    CPawnWnd* pawn = g_winGame ? Ensure(g_winGame->m_pawnWnd) : nullptr;
+    if (!pawn) return;
+    for (int i = 0; i < CPawnWnd::kItems; ++i)
+        if (pawn->m_itemIds[i] == id) {
+            CopyTextCut(pawn->m_itemDescs[i], sizeof pawn->m_itemDescs[i], text);
+            return;
+        }
+}
+
+void HandleSkillDescription(int32_t id, const char* text) {
+    CWinGame* game = g_winGame;
+    if (!game) return;
+    // An empty text asks the server for the description, once.
+    if (!*text) {
+        char line[64];
+        int n = std::snprintf(line, sizeof line, "desc skl %d%c%c", id, 13, 10);
+        SendCommand(line, n);
+    }
+    if (CSkillWnd* skill = Ensure(game->m_skillWnd)) {
+        StoreGroupDescription(skill->m_skillGroups, id, text);
+        StoreGroupDescription(skill->m_assistantGroups, id, text);
+    }
+    if (game->m_orgWnd) game->m_orgWnd->SetSkillText(id, text);
+    if (CLearnWnd* learn = game->m_learnWnd) {
+        for (auto& e : learn->m_entries) {
+            if (e.id == 0) break;
+            if (e.id != id) continue;
+            StoreDescription(e.desc, sizeof e.desc, text);
+            if (!*text)
+                for (auto& s : e.skills)
+                    if (s.level > 0) s.desc[0] = 0;
+            break;
+        }
+    }
+}
+
+void HandleLearnDescription(int32_t id, const char* text) {
+    CLearnWnd* learn = g_winGame ? g_winGame->m_learnWnd : nullptr;
+    if (!learn) return;
+    for (auto& e : learn->m_entries) {
+        if (e.id == 0) break;
+        if (e.id == id) {
+            StoreDescription(e.desc2, sizeof e.desc2, text);
+            return;
+        }
+    }
+}
+
+void HandleSkillOrPetDescription(int32_t id, const char* text) {
+    CWinGame* game = g_winGame;
+    CSkillWnd* skill = game ? Ensure(game->m_skillWnd) : nullptr;
+    if (!skill) return;
+    if (IsLifeSkillId(id)) {
+        for (auto& life : skill->m_lifeSkills)
+            if (life.id == id) {
+                StoreDescription(life.desc, sizeof life.desc, text);
+                break;
+            }
+        return;
+    }
+    if (CLearnWnd* learn = game->m_learnWnd)
+        for (auto& group : learn->m_skillTable)
+            for (auto& s : group)
+                if (s.id == id) StoreDescription(s.desc, sizeof s.desc, text);
+    for (auto& g : skill->m_skillGroups)
+        for (auto& s : g.skills)
+            if (s.id == id) {
+                CopyTextCut(s.desc, sizeof s.desc, text);
+                return;
+            }
+    for (auto& g : skill->m_assistantGroups) {
+        if (g.id == 0) break;
+        for (auto& s : g.skills)
+            if (s.id == id) {
+                CopyTextCut(s.desc, sizeof s.desc, text);
+                return;
+            }
+    }
+}
+
+}  // namespace dispatch

@@ -1,0 +1,505 @@
+// The switchboard for short server records: each type goes to the window or data object that
+// owns its kind of information; types without a row here go to the scene dispatcher.
+#include <cstdio>
+#include <cstring>
+
+#include "client/dispatch/dispatch.h"
+#include "client/dispatch/dispatch_internal.h"
+#include "client/stubs/character.h"
+#include "client/stubs/hero.h"
+#include "client/stubs/language_text.h"
+#include "client/stubs/login_record.h"
+#include "client/stubs/record_handlers.h"
+#include "client/stubs/scene_dispatch.h"
+#include "client/stubs/text_convert.h"
+#include "platform/win32/clock.h"
+
+namespace dispatch {
+namespace {
+
+// The confirmation window's OK action for a repair price.
+void RepairSelectedAction(void* repair) { static_cast<CRepairWnd*>(repair)->RepairSelected(); }
+
+void ShowIfClosed(CStubWnd* w) {
+    if (w && !w->IsOpen()) w->Show(1);
+}
+
+void HandleShop(const RecordReader& rec, int sellMode) {
+    CWinGame* game = g_winGame;
+    CBuyWnd* shop = Ensure(game->m_buyWnd);
+    if (!shop) return;
+    int sub = rec.U8(2);
+    if (sub == 0) {
+        shop->Open(rec.At(3), sellMode);
+        shop->Show(1);
+        if (CItemWnd* item = Ensure(game->m_itemWnd)) item->Show(1);
+    } else if (sub == 255 && !sellMode) {
+        shop->AddGoods(rec.At(2));
+        shop->Show(0);
+        if (game->m_itemWnd) game->m_itemWnd->Show(0);
+    } else {
+        shop->AddGoods(rec.At(2));
+    }
+}
+
+void HandleQuestList(const RecordReader& rec) {
+    CWinGame* game = g_winGame;
+    int kind = rec.U8(3);
+    if (kind != 6) {
+        game->m_questUpdated = 1;
+        game->m_questUpdateTime = timeGetTime();
+    }
+    CQuestWnd* quest = Ensure(game->m_questWnd);
+    if (!quest) return;
+    quest->OnQuestList(rec.At(2));
+    if (quest->m_tabChosen) return;
+    if (kind != 6 && quest->m_currentTab >= 0 && quest->m_currentTab < CQuestWnd::kTabs)
+        quest->m_tabs[quest->m_currentTab].refresh = 1;
+    if (quest->m_tabs[1].count > 0) {
+        quest->m_tabs[1].selected = 1;
+        quest->RequestIntro();
+    }
+}
+
+void HandleRepair(const RecordReader& rec) {
+    CWinGame* game = g_winGame;
+    CRepairWnd* repair = Ensure(game->m_repairWnd);
+    if (!repair) return;
+    repair->m_appraiseMode = 0;
+    repair->m_atAppraisePos = 0;
+    int sub = rec.U8(2);
+    if (sub == 1 || sub == 2) {
+        repair->SetNpc(rec.At(2));
+        repair->Show(1);
+    } else if (sub == 0) {
+        repair->m_price = rec.I32(3);
+        repair->m_value2 = rec.I32(7);
+        CMessageWnd* confirm = Ensure(game->m_messageWnd);
+        if (!confirm) return;
+        char text[512];
+        FormatLanguageInt(text, sizeof text, GetLanguageLine(11), repair->m_price, "Repair price:");
+        confirm->SetText(text);
+        confirm->SetConfirmAction(RepairSelectedAction, repair, "CRepairWnd::RepairSelected");
+        confirm->Show(1);
+    }
+}
+
+void HandleWarehouse(const RecordReader& rec) {
+    CWinGame* game = g_winGame;
+    CPawnWnd* pawn = Ensure(game->m_pawnWnd);
+    if (!pawn) return;
+    if (rec.U8(3) == 0) {
+        pawn->OpenWarehouse(rec);
+        ShowIfClosed(pawn);
+        ShowIfClosed(Ensure(game->m_itemWnd));
+    } else if (rec.U8(0) > 5) {
+        pawn->SetItem(rec);
+    } else {
+        pawn->RemoveItem(rec);
+    }
+}
+
+void HandleStateDescription(CCharacter* c, int32_t stateId, const char* text) {
+    if (!c) return;
+    for (int i = 0; i < c->m_stateCount && i < CCharacter::kStates; ++i)
+        if (c->m_states[i].stateId == stateId) {
+            StoreDescription(c->m_states[i].desc, sizeof c->m_states[i].desc, text);
+            return;
+        }
+}
+
+void HandleBookAndBagFlags(const RecordReader& rec) {
+    CWinGame* game = g_winGame;
+    int sub = rec.U8(2);
+    if (sub <= 8) {
+        if (CBookWnd* book = Ensure(game->m_bookWnd)) book->OnMessage(rec.At(2));
+    } else if (sub == 10) {
+        if (!g_hero) return;
+        CItemBag& bag = g_hero->m_itemBag;
+        int32_t id = rec.I32(4);
+        for (int i = 0; i < CItemBag::kBagSlots; ++i)
+            if (bag.m_ids[i] == id) {
+                bag.m_flags[i] = rec.U8(3);
+                break;
+            }
+    } else if (sub == 11) {
+        int32_t id = rec.I32(4);
+        if (id <= 0 || !g_hero) return;
+        if (rec.U8(12) != 0)
+            g_hero->m_itemBag.StartItemAnimation(rec.U8(3), id, rec.I32(8), rec.U8(12));
+        else
+            g_hero->m_itemBag.StopItemAnimation(id, rec.I32(8));
+    }
+}
+
+void HandleHudFlags(const RecordReader& rec) {
+    if (rec.U8(2) != 0) return;
+    CWinGame* game = g_winGame;
+    switch (rec.I32(3)) {
+        case 1: game->m_hudFlags[4] = 1; break;
+        case 3: game->m_hudFlags[6] = 1; break;
+        case 5: game->m_hudFlags[3] = 1; break;
+        case 6: game->m_hudFlags[1] = 1; break;
+        case 8: game->m_hudFlags[2] = 1; break;
+        case 2: game->m_noticeBytes[2] = 1; break;
+        case 4: game->m_noticeBytes[3] = 1; break;
+        case 7: game->m_noticeBytes[1] = 1; break;
+        default: break;
+    }
+}
+
+}  // namespace
+}  // namespace dispatch
+
+void DispatchServerMessage(uint8_t* buffer, size_t size) {
+    using namespace dispatch;
+    CWinGame* game = g_winGame;
+    if (!buffer || size == 0 || !game) return;
+    size_t recordSize = static_cast<size_t>(buffer[0]) + 1;
+    if (recordSize > size) recordSize = size;
+    RecordReader rec(buffer, recordSize);
+    const int length = rec.U8(0);
+    CItemBag* bag = g_hero ? &g_hero->m_itemBag : nullptr;
+
+    switch (rec.U8(1)) {
+        case 1:
+            if (g_heroCharacter) g_heroCharacter->m_pendingAction = 0;
+            break;
+        case 32:
+            Ensure(game->m_masterSysFriendWnd);
+            if (game->m_friendWnd) game->m_friendWnd->OnBlacklistMessage(rec.At(2));
+            break;
+        case 33:
+            if (game->m_noticePopup) game->m_noticePopup->Show(rec.Text(2));
+            break;
+        case 34: {
+            char* text = rec.MutableText(2);
+            if (text) ConvertInPlace(text);
+            const char* shown = text ? text : "";
+            std::memset(game->m_sysMissionText, 0, sizeof game->m_sysMissionText);
+            CopyTextCut(game->m_sysMissionText, sizeof game->m_sysMissionText - 1, shown);
+            if (CSysMsnWnd* w = Ensure(game->m_sysMsnWnd)) w->AddLine(shown);
+            break;
+        }
+        case 37:
+            switch (rec.U8(2)) {
+                case 0:
+                    if (CEquipProficiencyWnd* w = Ensure(game->m_equipProficiencyWnd)) w->m_value = rec.U8(3);
+                    break;
+                case 2:
+                    if (CSparCompoundWnd* w = Ensure(game->m_sparCompoundWnd)) w->Show(1);
+                    if (CItemWnd* w = Ensure(game->m_itemWnd)) w->Show(1);
+                    break;
+                case 3:
+                    if (CEquipProficiencyWnd* w = Ensure(game->m_equipProficiencyWnd)) w->Show(1);
+                    if (CItemWnd* w = Ensure(game->m_itemWnd)) w->Show(1);
+                    break;
+                default: break;
+            }
+            break;
+        case 38: OnExchangeMessage(rec); break;
+        case 39:
+            CopyTextCut(game->m_textBlock2, sizeof game->m_textBlock2, rec.Text(2));
+            ConvertTextInPlace(game->m_textBlock2);
+            break;
+        case 40: HandleShop(rec, 0); break;
+        case 41: HandleShop(rec, 1); break;
+        case 43: {
+            CArkWnd* ark = game->m_arkWnd;
+            CErnieWnd* ernie = game->m_ernieWnd;
+            if (ark && ark->IsOpen() && ark->m_state1 == 0 && ark->m_state2 != 0)
+                ark->QueueMessage(rec);
+            else if (ernie && ernie->IsOpen() && ernie->m_state1 == 0 && ernie->m_state2 != 0)
+                ernie->QueueMessage(rec);
+            else if (bag)
+                bag->UpdateItem(rec.I32(2), rec.U8(6), rec.At(7));
+            break;
+        }
+        case 44:
+            if (g_hero) g_hero->OnPetMessage(rec.At(2));
+            if (CPetCmdWnd* w = Ensure(game->m_petCmdWnd)) w->Refresh();
+            break;
+        case 45:
+            if (length > 5 && bag) bag->RemoveItem(rec.I32(2));
+            break;
+        case 47:
+            if (length > 5) DispatchSceneMessage(rec);
+            break;
+        case 48:
+            if (bag) bag->StartCooldown(rec.At(2));
+            break;
+        case 49: HandleItemDescription(rec, rec.I32(2), rec.Text(6), true); break;
+        case 51: HandleGoodsDescription(rec.U8(2), rec.Text(3)); break;
+        case 52: HandleWarehouseDescription(rec.U8(2), rec.Text(3)); break;
+        case 53: HandleSkillDescription(rec.I32(2), rec.Text(6)); break;
+        case 54: HandleLearnDescription(rec.I32(2), rec.Text(6)); break;
+        case 55: HandleSkillOrPetDescription(rec.I32(2), rec.Text(6)); break;
+        case 56:
+            if (CTeamRoster* team = EnsureBare(game->m_teamRoster)) {
+                int32_t id = rec.I32(2);
+                for (int i = 0; i < CTeamRoster::kMembers; ++i) {
+                    if (id == 0 || team->m_memberIds[i] != id) continue;
+                    for (int k = 0; k < CTeamRoster::kValues; ++k) team->m_values[i][k] = rec.I32(6 + 4 * k);
+                    break;
+                }
+            }
+            break;
+        case 57: {
+            char* text = rec.MutableText(6);
+            if (text) ConvertInPlace(text);
+            CopyTextCut(game->m_text57, sizeof game->m_text57, text ? text : "");
+            break;
+        }
+        case 58: HandleTalk(rec); break;
+        case 59:
+            if (CTipsWnd* tips = Ensure(game->m_tipsWnd)) {
+                const char* text = rec.Text(2);
+                tips->SetText(text);
+                tips->Show(*text ? 1 : 0);
+            }
+            break;
+        case 60:
+            if (length > 3) DispatchSceneMessage(rec);
+            break;
+        case 61: OnPlayerDataMessage(rec); break;
+        case 62: {
+            const char* text = rec.Text(2);
+            if (!(text[0] == 'I' && text[1] == '\n' && text[2] == '0'))
+                if (CChatList* chat = MainChat()) chat->AddLine(text, 0);
+            break;
+        }
+        case 63:
+            if (CAnswerWnd* w = Ensure(game->m_answerWnd)) w->OnPromptMessage(rec.At(2));
+            break;
+        case 67: OnChatMessage(rec.At(2)); break;
+        case 68: {
+            int32_t id = rec.I32(2);
+            if (id > 0)
+                if (CCharacter* c = FindCharacter(id)) c->ShowDodge();
+            break;
+        }
+        case 69: {
+            int sub = rec.U8(2);
+            if (sub >= 1 && sub <= 6) {
+                if (CShopWnd* shop = Ensure(game->m_shopWnd)) shop->OnShopMessage(rec.At(2));
+                if (sub == 2 && game->m_dianCardWnd && game->m_dianCardWnd->IsOpen())
+                    game->m_dianCardWnd->m_value = rec.I32(3);
+            } else if (sub == 7) {
+                if (g_hero) g_hero->m_money = rec.I32(3);
+                if (game->m_mobileBankWnd) game->m_mobileBankWnd->RefreshLimits();
+            }
+            break;
+        }
+        case 70: HandleFriends(rec); break;
+        case 73: OnLoginRecord(rec); break;
+        case 75: {
+            char text[200] = {};
+            CopyTextCut(text, sizeof text, rec.Text(3));
+            ConvertInPlace(text);
+            SetHotKeySlot(rec.U8(2), text);
+            break;
+        }
+        case 77: HandleMail(rec); break;
+        case 78: HandleBagCount(rec); break;
+        case 80:
+            if (CSkillWnd* skill = Ensure(game->m_skillWnd)) skill->OnSkillMessage(rec);
+            if (CLearnWnd* learn = Ensure(game->m_learnWnd)) learn->OnSkillData(rec);
+            break;
+        case 81: HandleQuestList(rec); break;
+        case 82: HandleRepair(rec); break;
+        case 83:
+            if (CSkillWnd* skill = Ensure(game->m_skillWnd)) {
+                if (rec.I32(2) == 0)
+                    skill->ClearSkills();
+                else
+                    skill->SetSkillGroup(rec);
+            }
+            break;
+        case 84: HandleMapMarkers(rec); break;
+        case 85:
+            if (CSkillWnd* skill = Ensure(game->m_skillWnd)) skill->SetAssistantGroup(rec);
+            break;
+        case 86:
+            if (CLookWnd* look = Ensure(game->m_lookWnd)) look->OnServerData(rec.At(2));
+            break;
+        case 87:
+            if (CTakeTaskWnd* task = Ensure(game->m_takeTaskWnd)) task->SetTask(rec.At(2));
+            break;
+        case 88:
+            if (g_heroCharacter) g_heroCharacter->id = -1;
+            break;
+        case 89:
+            if (CMessageWnd* w = Ensure(game->m_messageWnd)) w->OnConfirmMessage(rec.At(2));
+            break;
+        case 90:
+            if (CProgressWnd* w = Ensure(game->m_progressWnd)) {
+                if (char* text = rec.MutableText(0)) ConvertInPlace(text);
+                w->OnMessage(rec);
+            }
+            break;
+        case 91: HandleWarehouse(rec); break;
+        case 92:
+            if (length >= 4 && bag) bag->SwapSlots(rec.U8(2), rec.U8(3));
+            break;
+        case 93: {
+            const char* text = rec.Text(2);
+            if (CChatList* chat = MainChat()) chat->AddLine(text, 0);
+            if (CSysMsnWnd* w = Ensure(game->m_sysMsnWnd)) w->AddLine(text);
+            break;
+        }
+        case 94:
+            if (length >= 7) DispatchSceneMessage(rec);
+            break;
+        case 96:
+            if (CCompoundWnd* w = EnsureNoInstance(game->m_compoundWnd)) w->OnRecipeMessage(game, rec);
+            if (game->m_makeWnd) game->m_makeWnd->OnMessage(rec);
+            if (rec.U8(2) == 10)
+                if (CDecompoundWnd* w = Ensure(game->m_decompoundWnd)) {
+                    w->Show(1);
+                    w->SetNpc(rec);
+                }
+            break;
+        case 97:
+            if (rec.U8(2) == 1) {
+                if (CRepairWnd* repair = Ensure(game->m_repairWnd)) {
+                    repair->SetNpc(rec.At(2));
+                    repair->m_appraiseMode = 1;
+                    repair->m_atAppraisePos = 1;
+                    repair->Show(1);
+                }
+            } else if (CRepairWnd* repair = game->m_repairWnd) {
+                repair->m_atAppraisePos = 0;
+                repair->m_appraiseMode = 0;
+                repair->Show(0);
+            }
+            break;
+        case 99:
+            if (game->m_tutorialGuide) game->m_tutorialGuide->AddTip(rec.At(2));
+            break;
+        case 100:
+            if (game->m_skillWnd) game->m_skillWnd->SetSkill(rec.At(2));
+            break;
+        case 102: {
+            int32_t id = rec.I32(2);
+            if (id <= 0) break;
+            if (CCharacter* c = FindCharacter(id); c && c->m_side != 2) {
+                c->m_extraFlag = 1;
+                c->m_extraValue = rec.I32(6);
+            }
+            break;
+        }
+        case 103:
+            if (length >= 11) DispatchSceneMessage(rec);
+            break;
+        case 107: {
+            int32_t id = rec.I32(2);
+            for (CCharacter* c : g_characters)
+                if (c && c->id == id) {
+                    if (g_hero) {
+                        g_hero->m_targetFlag = 1;
+                        g_hero->m_targetId = c->id;
+                        g_hero->m_target = c;
+                    }
+                    break;
+                }
+            break;
+        }
+        case 115:
+            if (CLearnWnd* learn = Ensure(game->m_learnWnd)) {
+                if (rec.U8(2) || rec.U8(3) || rec.U8(4) || rec.U8(5))
+                    learn->SetEntry(rec.At(2));
+                else
+                    learn->Open(rec.At(6));
+            }
+            break;
+        case 118:
+            if (CStealWnd* w = Ensure(game->m_stealWnd)) {
+                w->OnServerData(rec.At(2));
+                w->Show(1);
+            }
+            break;
+        case 123:
+            if (CSellWnd* w = Ensure(game->m_sellWnd)) w->OnStoreMessage(rec.At(2));
+            break;
+        case 127: HandleWarnings(rec); break;
+        case 128: break;
+        case 129: HandleHeroStates(rec); break;
+        case 130: HandleStateDescription(g_heroCharacter, rec.I32(2), rec.Text(6)); break;
+        case 131: HandleCharacterStates(rec); break;
+        case 132: {
+            int32_t id = rec.I32(2);
+            if (id > 0) HandleStateDescription(FindCharacter(id), rec.I32(6), rec.Text(10));
+            break;
+        }
+        case 135: HandleValueChange(rec); break;
+        case 137:
+            if (CWorldMapWnd* map = EnsureBare(game->m_worldMapWnd)) map->SetServerData(rec.At(2));
+            if (game->m_mouseCursor) {
+                game->m_mouseCursor->m_actionMode = 0;
+                game->m_mouseCursor->m_mode2 = 0;
+            }
+            break;
+        case 138:
+        case 139: HandleFlyingEffect(rec); break;
+        case 140: HandleAreaEffect(rec); break;
+        case 144: HandleGive(rec); break;
+        case 145: {
+            int sub = rec.U8(2);
+            if (sub >= 2 && sub <= 6) {
+                if (sub == 6) rec.SetU8(2, 7);
+                if (CErnieWnd* ernie = Ensure(game->m_ernieWnd)) {
+                    ernie->OnMessage(rec.At(2));
+                    ernie->SetRolling(0);
+                }
+            } else if (sub >= 8 && sub <= 13) {
+                if (CMysteryChestWnd* w = Ensure(game->m_mysteryChestWnd)) w->OnMessage(rec.At(2));
+            }
+            break;
+        }
+        case 146:
+            if (CDianCardWnd* w = Ensure(game->m_dianCardWnd)) w->OnData(rec.At(2));
+            break;
+        case 149:
+            if (COrgWnd* w = Ensure(game->m_orgWnd)) w->OnOrgMessage(rec.At(2));
+            break;
+        case 160:
+            if (CCompeteWnd* w = Ensure(game->m_competeWnd)) w->OnMessage(game, rec);
+            break;
+        case 161: HandlePetData(rec); break;
+        case 162: HandleSmallRecords(rec); break;
+        case 163: game->QueueBannerText(rec.Text(2)); break;
+        case 164:
+            if (rec.U8(2) == 1) {
+                if (CGourdWnd* w = Ensure(game->m_gourdWnd)) w->SetData(rec.At(3));
+            } else if (rec.U8(2) == 2) {
+                if (CGourdChannelWnd* w = Ensure(game->m_gourdChannelWnd)) {
+                    w->OnMessage(rec.At(3));
+                    ShowIfClosed(w);
+                }
+            }
+            break;
+        case 165: HandleTeamAndAnnouncements(rec); break;
+        case 166: HandleBookAndBagFlags(rec); break;
+        case 168: HandleSignatureAndShop(rec); break;
+        case 169: HandleSocial(rec); break;
+        case 170:
+            if (CBuyWnd* shop = Ensure(game->m_buyWnd)) {
+                if (rec.U8(2) == 0) {
+                    shop->Open(rec.At(3), 0);
+                    shop->Show(1);
+                    shop->SetMode(1);
+                    shop->UpdateButtons();
+                    if (CItemWnd* item = Ensure(game->m_itemWnd)) item->Show(1);
+                } else {
+                    shop->AddGoods(rec.At(2));
+                }
+            }
+            break;
+        case 177: HandleHudFlags(rec); break;
+        case 185: HandleLifeSkills(rec); break;
+        case 255: HandleConnectionStatus(buffer, size, rec); break;
+        default:
+            DispatchSceneMessage(rec);
+            break;
+    }
+}

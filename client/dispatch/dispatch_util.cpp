@@ -1,0 +1,98 @@
+// Small helpers of the dispatcher: bounded text stores, checked language formats, lookups.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "client/dispatch/dispatch_internal.h"
+#include "client/stubs/character.h"
+#include "client/stubs/text_convert.h"
+
+namespace dispatch {
+
+namespace {
+void SleepReal(int ms) {
+    if (ms > 0) usleep(static_cast<useconds_t>(ms) * 1000);
+}
+}  // namespace
+
+void (*g_sleepMs)(int ms) = SleepReal;
+
+void CopyTextCut(char* dst, size_t n, const char* text) {
+    if (!dst || n == 0) return;
+    std::memset(dst, 0, n);
+    if (!text) return;
+    size_t len = strnlen(text, n);
+    bool cut = len >= n;
+    if (cut) len = n - 1;
+    std::memcpy(dst, text, len);
+    if (cut) {
+        // Walk the double-byte text: a byte with the high bit set starts a two-byte character.
+        size_t i = 0;
+        while (i < len) i += (static_cast<unsigned char>(dst[i]) & 0x80) ? 2 : 1;
+        if (i > len) dst[len - 1] = 0;
+    }
+}
+
+void StoreDescription(char* dst, size_t n, const char* text) {
+    CopyTextCut(dst, n, text);
+    ConvertTextInPlace(dst);
+}
+
+void FormatLanguageInt(char* out, size_t n, const char* line, long long value, const char* fallback) {
+    if (!out || n == 0) return;
+    out[0] = 0;
+    std::string result;
+    int conversions = 0;
+    bool bad = false;
+    for (const char* p = line ? line : ""; *p && !bad; ++p) {
+        if (*p != '%') {
+            result += *p;
+            continue;
+        }
+        ++p;
+        if (*p == '%') {
+            result += '%';
+            continue;
+        }
+        // Flags, a small width, an optional length modifier, then d, i or u.
+        std::string spec = "%";
+        while (*p && std::strchr("-+ 0", *p)) spec += *p++;
+        int digits = 0;
+        while (*p >= '0' && *p <= '9' && digits < 3) { spec += *p++; ++digits; }
+        while (*p == 'l' || *p == 'h') ++p;
+        if (*p == 'd' || *p == 'i' || *p == 'u') {
+            if (++conversions > 1) { bad = true; break; }
+            char num[64];
+            spec += (*p == 'u') ? "llu" : "lld";
+            std::snprintf(num, sizeof num, spec.c_str(), value);
+            result += num;
+        } else {
+            bad = true;
+        }
+        if (!*p) break;
+    }
+    if (bad || conversions != 1) {
+        std::snprintf(out, n, "%s %lld", fallback ? fallback : "", value);
+        return;
+    }
+    std::snprintf(out, n, "%s", result.c_str());
+}
+
+CCharacter* FindCharacter(int32_t id) {
+    if (g_heroCharacter && g_heroCharacter->id == id) return g_heroCharacter;
+    for (CCharacter* c : g_characters)
+        if (c && c->id == id) return c;
+    return nullptr;
+}
+
+CCharacter* FindCharacterByRealId(int32_t id) {
+    if (g_heroCharacter && g_heroCharacter->m_id == id) return g_heroCharacter;
+    for (CCharacter* c : g_characters)
+        if (c && c->id != -1 && c->m_id == id) return c;
+    return nullptr;
+}
+
+CChatList* MainChat() { return g_winGame ? g_winGame->m_chatLists[0] : nullptr; }
+
+}  // namespace dispatch

@@ -1,0 +1,10 @@
+#pragma once
+// Stand-in: The compound (crafting) window.
+// It records every call for the dispatcher's tests; the window's own code replaces it.
+#include "client/stubs/stub_wnd.h"
+
+class CCompoundWnd : public CStubWnd {
+public:
+    CCompoundWnd(int x, int y, int w, int h) : CStubWnd("CCompoundWnd") {}
+    void OnRecipeMessage(CWinGame* game, const RecordReader& record) { Call("OnRecipeMessage", {"game", stub_log::Ptr(record)}); }
+};

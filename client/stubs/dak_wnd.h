@@ -1,0 +1,10 @@
+#pragma once
+// Stand-in: The travel map overlay.
+// It records every call for the dispatcher's tests; the window's own code replaces it.
+#include "client/stubs/stub_wnd.h"
+
+class CDakWnd : public CStubWnd {
+public:
+    CDakWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CDakWnd") {}
+    void Open(const RecordReader& data) { Call("Open", {stub_log::Ptr(data)}); }
+};

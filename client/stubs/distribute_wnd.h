@@ -1,0 +1,12 @@
+#pragma once
+// Stand-in: The distribute window.
+// It records every call for the dispatcher's tests; the window's own code replaces it.
+#include "client/stubs/stub_wnd.h"
+
+class CDistributeWnd : public CStubWnd {
+public:
+    CDistributeWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CDistributeWnd") {}
+
+    int32_t m_itemId = 0;
+    char m_itemDesc[500] = {};
+};

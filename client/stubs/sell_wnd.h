@@ -1,0 +1,10 @@
+#pragma once
+// Stand-in: The stall window.
+// It records every call for the dispatcher's tests; the window's own code replaces it.
+#include "client/stubs/stub_wnd.h"
+
+class CSellWnd : public CStubWnd {
+public:
+    CSellWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CSellWnd") {}
+    void OnStoreMessage(const RecordReader& data) { Call("OnStoreMessage", {stub_log::Ptr(data)}); }
+};

@@ -1,0 +1,15 @@
+#pragma once
+// Stand-in: The settings window; options are 60-byte records whose first int is the saved value.
+// It records every call for the dispatcher's tests; the window's own code replaces it.
+#include "client/stubs/stub_wnd.h"
+
+class CSettingWnd : public CStubWnd {
+public:
+    CSettingWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CSettingWnd") {}
+
+    static constexpr int kOptions = 40;
+    struct Option { int32_t saved = 0; int32_t current = 0; char rest[52] = {}; };
+    Option m_options[kOptions];
+    // Saved value of an option; 0 for an option number outside the table.
+    int OptionValue(int n) const { return n >= 0 && n < kOptions ? m_options[n].saved : 0; }
+};

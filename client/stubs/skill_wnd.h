@@ -1,0 +1,30 @@
+#pragma once
+// Stand-in: The skill window with its skill, assistant, life-skill and hot-key tables.
+// It records every call for the dispatcher's tests; the window's own code replaces it.
+#include "client/stubs/stub_wnd.h"
+
+class CSkillWnd : public CStubWnd {
+public:
+    CSkillWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CSkillWnd") {}
+    void AddAssistantGroup(const RecordReader& data) { Call("AddAssistantGroup", {stub_log::Ptr(data)}); }
+    void ClearSkills() { Call("ClearSkills", {}); }
+    void OnSkillMessage(const RecordReader& record) { Call("OnSkillMessage", {stub_log::Ptr(record)}); }
+    void SetAssistantGroup(const RecordReader& record) { Call("SetAssistantGroup", {stub_log::Ptr(record)}); }
+    void SetLifeSkills(const RecordReader& data) { Call("SetLifeSkills", {stub_log::Ptr(data)}); }
+    void SetSkill(const RecordReader& data) { Call("SetSkill", {stub_log::Ptr(data)}); }
+    void SetSkillGroup(const RecordReader& record) { Call("SetSkillGroup", {stub_log::Ptr(record)}); }
+
+    static constexpr int kGroups = 64;
+    static constexpr int kSkillsPerGroup = 14;
+    static constexpr int kHotKeys = 40;
+    // One skill record (608 bytes in the layout the cursor and hover box read).
+    struct Skill { int32_t id = 0; int32_t icon = 0; int32_t level = 0; char pad[92] = {}; char desc[500] = {}; };
+    struct Group { int32_t id = 0; char desc[200] = {}; Skill skills[kSkillsPerGroup]; };
+    struct LifeSkill { int32_t id = 0; char desc[500] = {}; };
+    struct HotKey { char name[32] = {}; int32_t count = 0; };
+    Group m_skillGroups[kGroups];
+    Group m_assistantGroups[kGroups];
+    LifeSkill m_lifeSkills[kGroups];
+    HotKey m_hotKeys[kHotKeys];
+    int m_pageFlag = 0;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// Call recording shared by the stand-in classes of this folder.
+// Each stand-in operation appends one line "Class::Operation(arguments)" so that tests can
+// compare what the dispatcher did with a table. The later real classes drop all of this.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class RecordReader;
+
+namespace stub_log {
+void Record(const std::string& line);
+const std::vector<std::string>& Calls();
+void Clear();
+// Turns recording off (the fuzz target runs millions of records).
+void SetEnabled(bool on);
+bool Enabled();
+
+// Argument renderers.
+std::string Ptr(const RecordReader& view);  // "p+N" (the view's offset into its record)
+std::string Str(const char* text);          // quoted, bytes outside printable ASCII as \xNN
+std::string Int(long long value);
+}  // namespace stub_log
+
+// Records "Name(args...)" where every argument is already rendered.
+#define STUB_CALL(name, ...) ::stub_log::Record(::stub_log::Join(name, {__VA_ARGS__}))
+namespace stub_log {
+std::string Join(const char* name, std::initializer_list<std::string> args);
+}

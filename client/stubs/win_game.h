@@ -1,0 +1,128 @@
+#pragma once
+// Stand-in: the game screen, as far as the record dispatcher uses it: its pointer slots of
+// game windows (empty until a record or a window creates them), its chat lists, and the
+// fields that records write. The game screen's own code replaces it.
+#include <cstdint>
+#include <vector>
+
+#include "client/stubs/all_windows.h"
+#include "client/stubs/chat_list.h"
+#include "client/stubs/chat_wnd.h"
+#include "client/stubs/hot_key_bar.h"
+#include "client/stubs/record_reader.h"
+#include "client/stubs/stub_log.h"
+#include "client/stubs/text_box.h"
+#include "client/stubs/word_filter.h"
+
+// Every window slot: class and member name.
+#define WIN_GAME_SLOTS(X)                                                                   \
+    X(CAnswerWnd, m_answerWnd) X(CArkWnd, m_arkWnd) X(CAutoWnd, m_autoWnd)                  \
+    X(CBookWnd, m_bookWnd) X(CBuyWnd, m_buyWnd) X(CCompeteWnd, m_competeWnd)                \
+    X(CCompoundWnd, m_compoundWnd) X(CContributeListWnd, m_contributeListWnd)               \
+    X(CContributeWnd, m_contributeWnd) X(CDakWnd, m_dakWnd) X(CDecompoundWnd, m_decompoundWnd) \
+    X(CDianCardWnd, m_dianCardWnd) X(CDistributeWnd, m_distributeWnd)                       \
+    X(CEncouragementRateWnd, m_encouragementRateWnd) X(CEncouragementWnd, m_encouragementWnd) \
+    X(CEquipProficiencyWnd, m_equipProficiencyWnd) X(CErnieWnd, m_ernieWnd)                 \
+    X(CErrorNoticeWnd, m_errorNoticeWnd) X(CExchangeWnd, m_exchangeWnd)                     \
+    X(CFindPairWnd, m_findPairWnd) X(CFindWnd, m_findWnd) X(CFriendWnd, m_friendWnd)        \
+    X(CGiveWnd, m_giveWnd) X(CGourdChannelWnd, m_gourdChannelWnd) X(CGourdWnd, m_gourdWnd)  \
+    X(CGroupMenuWnd, m_groupMenuWnd) X(CHairChangeWnd, m_hairChangeWnd)                     \
+    X(CHoverBox, m_hoverBox) X(CIntelligenceQuestionWnd, m_intelligenceQuestionWnd)         \
+    X(CItemWnd, m_itemWnd) X(CLearnWnd, m_learnWnd) X(CLifeCsWnd, m_lifeCsWnd)              \
+    X(CLifeMakeWnd, m_lifeMakeWnd) X(CLookWnd, m_lookWnd) X(CMakeWnd, m_makeWnd)            \
+    X(CMarriageWnd, m_marriageWnd) X(CMasterSysFriendWnd, m_masterSysFriendWnd)             \
+    X(CMasterSysInfoWnd, m_masterSysInfoWnd) X(CMasterSysPromoteWnd, m_masterSysPromoteWnd) \
+    X(CMasterSysRookieWnd, m_masterSysRookieWnd) X(CMasterSysSignWnd, m_masterSysSignWnd)   \
+    X(CMasterSysWnd, m_masterSysWnd) X(CMessageWnd, m_messageWnd) X(CMetCompWnd, m_metCompWnd) \
+    X(CMobileBankSafeWnd, m_mobileBankSafeWnd) X(CMobileBankWnd, m_mobileBankWnd)           \
+    X(CMouseCursor, m_mouseCursor) X(CMysteryChestWnd, m_mysteryChestWnd)                   \
+    X(CNoticePopup, m_noticePopup) X(CNoticeWnd, m_noticeWnd) X(COnLineMsgWnd, m_onLineMsgWnd) \
+    X(COrgWnd, m_orgWnd) X(CPawnWnd, m_pawnWnd) X(CPersonWnd, m_personWnd)                  \
+    X(CPetCmdWnd, m_petCmdWnd) X(CPetExchangeWnd, m_petExchangeWnd)                         \
+    X(CPetQualityWnd, m_petQualityWnd) X(CProgressWnd, m_progressWnd) X(CQuestWnd, m_questWnd) \
+    X(CQuitWnd, m_quitWnd) X(CRepairWnd, m_repairWnd) X(CScreenEffectList, m_screenEffectList) \
+    X(CSellWnd, m_sellWnd) X(CSettingWnd, m_settingWnd) X(CShopWnd, m_shopWnd)              \
+    X(CSkillOfferBar, m_skillOfferBar) X(CSkillWnd, m_skillWnd) X(CSparCompoundWnd, m_sparCompoundWnd) \
+    X(CStealWnd, m_stealWnd) X(CSysMsnWnd, m_sysMsnWnd) X(CTakeTaskWnd, m_takeTaskWnd)      \
+    X(CTalkWnd, m_talkWnd) X(CTaskLogWnd, m_taskLogWnd) X(CTeamRoster, m_teamRoster)        \
+    X(CThrowSiceWnd, m_throwSiceWnd) X(CTipsWnd, m_tipsWnd) X(CTutorialGuide, m_tutorialGuide) \
+    X(CUnchainRelationWnd, m_unchainRelationWnd) X(CWorldMapWnd, m_worldMapWnd)
+
+class CWinGame {
+public:
+    static constexpr int kChatLists = 7;
+    static constexpr int kOpenWindows = 50;
+    static constexpr int kHudButtons = 16;
+    static constexpr int kNewMessageButton = 12;   // the 13th entry of the HUD's button list
+
+    // Made like the real game screen: the friend window, the notice pop-up, the cursor and
+    // the hover box exist from the start; every other slot is empty.
+    CWinGame();
+    ~CWinGame();
+    CWinGame(const CWinGame&) = delete;
+    CWinGame& operator=(const CWinGame&) = delete;
+
+    int IsOpen() const { return m_open; }
+    void Show(int on) {
+        m_open = on ? 1 : 0;
+        STUB_CALL("CWinGame::Show", stub_log::Int(on));
+    }
+    void ResetScreen() { STUB_CALL("CWinGame::ResetScreen"); }
+    void OnMailMessage(const RecordReader& data) { STUB_CALL("CWinGame::OnMailMessage", stub_log::Ptr(data)); }
+    void QueueBannerText(const char* text) { STUB_CALL("CWinGame::QueueBannerText", stub_log::Str(text)); }
+    void UpdateMapMarker(const RecordReader& record, int how) {
+        STUB_CALL("CWinGame::UpdateMapMarker", stub_log::Ptr(record), stub_log::Int(how));
+    }
+    void WalkTowardMouse(int32_t x, int32_t y) { STUB_CALL("CWinGame::WalkTowardMouse", stub_log::Int(x), stub_log::Int(y)); }
+
+#define WIN_GAME_SLOT_MEMBER(type, member) type* member = nullptr;
+    WIN_GAME_SLOTS(WIN_GAME_SLOT_MEMBER)
+#undef WIN_GAME_SLOT_MEMBER
+
+    uint8_t m_open = 0;
+    CChatList* m_chatLists[kChatLists] = {};
+    CTextBox m_textBox;              // the floating message box
+    CHotKeyBar m_hotKeyBar;
+    CWordFilter m_wordFilter;
+    CStubWnd* m_openWindows[kOpenWindows] = {};   // front-most first
+    int m_openWindowCount = 0;
+    std::vector<CChatWnd*> m_chatWnds;   // open private chat windows
+
+    char m_sysMissionText[2048] = {};
+    char m_textBlock2[2048] = {};
+    char m_text57[500] = {};
+    char m_signingText[40] = {};
+    uint8_t m_questUpdated = 0;
+    uint32_t m_questUpdateTime = 0;
+    uint8_t m_noticeBytes[4] = {};   // the game screen's notice bytes 1..3
+    uint8_t m_hudFlags[8] = {};      // the HUD flag block, flags 1..6
+    // Give target (record 144).
+    uint8_t m_giveKind = 0;
+    uint8_t m_giveTargetKind = 0;
+    int32_t m_giveValues[4] = {};
+    // HP/MP warnings (record 127).
+    uint8_t m_warningChanged = 0;
+    uint8_t m_warningBlink[4] = {};
+    uint8_t m_warningLevel[12] = {};
+    uint8_t m_hotKeyDirty = 0;
+    uint8_t m_requestFlag = 0;       // set by a type-84 record of length 2
+    uint8_t m_followOption = 0;
+    int m_rideCountdown = 0;
+    uint8_t m_groupChanged = 0;
+    char m_announcements[3][257] = {};
+    int m_announcementCounters[2] = {};
+    // Messages (record 77).
+    uint8_t m_messageWaiting = 0;
+    int m_newMessageAnswer = 0;
+    uint8_t m_newMessageChanged = 0;
+    uint8_t m_newMessageArmed = 0;
+    uint8_t m_noticeFlag = 0;
+    const void* m_hudButtons[kHudButtons] = {};
+    int m_hudButtonCount = 12;
+    int m_newMessageButton = 0;      // stands for the new-message button object
+    uint8_t m_petCardFlag = 0;
+    uint8_t m_state810002 = 0;
+    uint8_t m_worldMapInput[2] = {};  // the two input-mode flags shared with the world map
+};
+
+extern CWinGame* g_winGame;

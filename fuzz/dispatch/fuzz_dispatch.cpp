@@ -1,0 +1,96 @@
+// Feeds arbitrary bytes as one received record to the pre-dispatcher, with every stand-in
+// window in place. The first byte picks the buffer: the full zero-filled record buffer of the
+// frame loop, or one exactly as long as the record.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "client/dispatch/dispatch.h"
+#include "client/dispatch/dispatch_internal.h"
+#include "client/net/send_command.h"
+#include "client/stubs/character.h"
+#include "client/stubs/hero.h"
+#include "client/stubs/language_text.h"
+#include "client/stubs/login_wnd.h"
+#include "client/stubs/main_window.h"
+#include "client/stubs/net_client.h"
+#include "client/stubs/new_login_wnd.h"
+#include "client/stubs/sel_person_wnd.h"
+#include "client/stubs/server_ports.h"
+#include "client/stubs/server_wnd.h"
+#include "client/stubs/stub_log.h"
+#include "client/stubs/win_game.h"
+
+namespace {
+
+void Teardown() {
+    delete g_winGame;
+    g_winGame = nullptr;
+    delete g_hero;
+    g_hero = nullptr;
+    delete g_heroCharacter;
+    g_heroCharacter = nullptr;
+    for (CCharacter*& c : g_characters) {
+        delete c;
+        c = nullptr;
+    }
+    g_hoverCharacter = nullptr;
+    delete g_serverWnd;
+    g_serverWnd = nullptr;
+}
+
+void Setup() {
+    stub_log::SetEnabled(false);
+    for (int i = 0; i < 1000; ++i) SetLanguageLine(i, "line %d");
+    g_winGame = new CWinGame();
+    g_hero = new CHero();
+    g_heroCharacter = new CCharacter(1);
+    g_heroCharacter->id = 1000;
+    for (int i = 0; i < 4; ++i) {
+        g_characters[i] = new CCharacter();
+        g_characters[i]->id = i + 1;
+        g_characters[i]->m_id = 100 + i;
+    }
+    static CMainWindow mainWindow;
+    static CNetClient netClient;
+    static CLoginWnd login(nullptr, 0, 0, 0, 0);
+    static CNewLoginWnd newLogin(nullptr, 0, 0, 0, 0);
+    static CSelPersonWnd selPerson(nullptr, 0, 0, 0, 0);
+    g_mainWindow = &mainWindow;
+    g_netClient = &netClient;
+    g_loginWnd = &login;
+    g_newLoginWnd = &newLogin;
+    g_selPersonWnd = &selPerson;
+    g_gmMode = 1;   // never touch record.txt
+    g_serverPorts[0] = 8888;
+    g_serverPorts[1] = 8889;
+    dispatch::g_sleepMs = [](int) {};
+    g_sendCommandHook = [](char* line, int length) {
+        volatile size_t n = strnlen(line, static_cast<size_t>(length > 0 ? length : 0));
+        (void)n;
+    };
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static int runs = 0;
+    if (runs++ % 256 == 0) {
+        Teardown();
+        Setup();
+    }
+    if (size < 1) return 0;
+    bool exact = data[0] & 1;
+    const uint8_t* record = data + 1;
+    size_t n = size - 1;
+    std::vector<uint8_t> buffer(exact ? (n ? n : 1) : kRecordBufferSize + 0, 0);
+    if (n > buffer.size()) n = buffer.size();
+    if (n) std::memcpy(buffer.data(), record, n);
+    g_netStop = (data[0] >> 1) & 1;
+    g_debugEcho = (data[0] >> 2) & 1;
+    g_winGame->m_open = (data[0] >> 3) & 1;
+    HandleServerMessage(g_mainWindow, buffer.data(), buffer.size());
+    for (CChatList* list : g_winGame->m_chatLists)
+        if (list) list->m_lines.clear();
+    return 0;
+}

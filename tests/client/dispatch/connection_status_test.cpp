@@ -1,0 +1,179 @@
+// Status records of type 255: fail-over, notices, lost connection, refusal, wrong protocol.
+#include <cstring>
+
+#include "client/dispatch/dispatch_internal.h"
+#include "tests/client/dispatch/dispatch_fixture.h"
+
+namespace {
+
+class ConnectionStatus : public DispatchTest {
+protected:
+    std::vector<uint8_t> Status(int code) { return ShortRecord(255, Bytes().U8(code)); }
+    std::string BufferText(const std::vector<uint8_t>& buf) { return reinterpret_cast<const char*>(buf.data()); }
+};
+
+TEST_F(ConnectionStatus, FailedConnectionsWalkThePortsThenShowLineOne) {
+    g_serverPorts[1] = 8889;
+    g_loginWnd = new CLoginWnd(nullptr, 0, 0, 0, 0);
+    g_loginWnd->m_loginButtonState = 3;
+    int slept = 0;
+    static int* sleptPtr;
+    sleptPtr = &slept;
+    dispatch::g_sleepMs = [](int ms) { *sleptPtr += ms; };
+    stub_log::Clear();
+
+    std::vector<uint8_t> first = Status(2);
+    FeedInPlace(first);
+    EXPECT_EQ(g_netStop, 1);
+    EXPECT_EQ(BufferText(first), "line 899");
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"CNoticePopup::Show(\"line 899\")", "CNetClient::Disconnect()",
+                                                 "ReconnectToServer(8889)"}));
+    EXPECT_EQ(slept, 200);
+
+    stub_log::Clear();
+    g_netStop = 0;   // the reconnection cleared it
+    Feed(Status(3));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"CNoticePopup::Show(\"line 1\")", "CNetClient::Disconnect()",
+                                                 "CLoginWnd::SetLoginButtonState(1)", "CMouseCursor::CancelMode()"}));
+    EXPECT_EQ(g_serverPortIndex, 0);
+    EXPECT_EQ(g_loginWnd->m_loginButtonState, 1);
+    EXPECT_EQ(slept, 400);
+}
+
+TEST_F(ConnectionStatus, LostConnectionWhileStoppedOnlyResetsTheFrontEndScreen) {
+    g_netStop = 1;
+    g_loginWnd = new CLoginWnd(nullptr, 0, 0, 0, 0);
+    g_loginWnd->m_open = 1;
+    g_loginWnd->m_passwordEdit.m_text = "secret";
+    g_loginWnd->m_accountEdit.m_text = "player";
+    stub_log::Clear();
+    Feed(Status(9));
+    EXPECT_EQ(Calls(), std::vector<std::string>{"CEditBox::SetText(\"\")"});
+    EXPECT_EQ(g_loginWnd->m_passwordEdit.m_text, "");
+    EXPECT_EQ(g_loginWnd->m_accountEdit.m_text, "player");
+    EXPECT_EQ(g_winGame->m_errorNoticeWnd, nullptr);
+}
+
+TEST_F(ConnectionStatus, LostConnectionInTheGameShowsTheConnectionFailedNotice) {
+    g_winGame->m_open = 1;
+    Feed(Status(9));
+    ASSERT_NE(g_winGame->m_errorNoticeWnd, nullptr);
+    EXPECT_TRUE(g_winGame->m_errorNoticeWnd->IsOpen());
+    EXPECT_NE(g_winGame->m_quitWnd, nullptr);
+    EXPECT_TRUE(g_winGame->IsOpen());
+    EXPECT_EQ(g_netStop, 0);
+    EXPECT_TRUE(CallsOf("CWinGame::").empty());
+}
+
+TEST_F(ConnectionStatus, LostConnectionAfterChangeServerReturnsToTheServerList) {
+    g_winGame->m_open = 1;
+    g_winGame->m_quitWnd = new CQuitWnd(nullptr, 0, 0, 0, 0);
+    g_winGame->m_quitWnd->m_changeServer = 1;
+    g_winGame->m_chatLists[3]->m_lines.push_back("old");
+    auto* other = g_characters[7] = new CCharacter();
+    other->id = 31;
+    g_hoverCharacter = other;
+    g_mainWindow->m_viewX = 40;
+    Feed(ShortRecord(255, Bytes().U8(8)));   // code 8 continues as code 9
+    EXPECT_FALSE(g_winGame->IsOpen());
+    EXPECT_TRUE(g_winGame->m_chatLists[3]->m_lines.empty());
+    EXPECT_EQ(g_heroCharacter->id, -1);
+    EXPECT_EQ(other->id, -1);
+    EXPECT_EQ(g_hoverCharacter, nullptr);
+    EXPECT_EQ(g_netStop, 1);
+    ASSERT_NE(g_serverWnd, nullptr);
+    EXPECT_TRUE(g_serverWnd->IsOpen());
+    EXPECT_EQ(g_mainWindow->m_viewX, 0);
+    for (const char* call : {"CWinGame::ResetScreen()", "CHero::Reset()", "ClearInputFocus()", "CMainWindow::UpdateTitle()",
+                             "CMainWindow::MoveCanvasTo(0,0)"})
+        EXPECT_EQ(CallsOf(call).size(), 1u) << call;
+    EXPECT_EQ(g_winGame->m_errorNoticeWnd, nullptr);
+}
+
+TEST_F(ConnectionStatus, ExitingStopsAfterTheRecordingIsDropped) {
+    g_exiting = 1;
+    g_winGame->m_open = 1;
+    Feed(Status(9));
+    EXPECT_EQ(g_winGame->m_errorNoticeWnd, nullptr);
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(ConnectionStatus, LoginRefusedEmptiesTheFieldsOfTheOpenScreen) {
+    g_newLoginWnd = new CNewLoginWnd(nullptr, 0, 0, 0, 0);
+    g_newLoginWnd->m_open = 1;
+    g_newLoginWnd->m_busy = 1;
+    g_newLoginWnd->m_createButtonState = 0;
+    g_newLoginWnd->m_nameEdit.m_text = "Hero";
+    g_loginWnd = new CLoginWnd(nullptr, 0, 0, 0, 0);
+    g_loginWnd->m_open = 1;
+    g_loginWnd->m_accountEdit.m_text = "player";
+    Feed(Status(17));
+    EXPECT_EQ(g_newLoginWnd->m_busy, 0);
+    EXPECT_EQ(g_newLoginWnd->m_nameEdit.m_text, "");
+    EXPECT_EQ(g_newLoginWnd->m_createButtonState, 1);
+    EXPECT_EQ(g_loginWnd->m_accountEdit.m_text, "player");
+    EXPECT_EQ(CallsOf("CMouseCursor::CancelMode").size(), 1u);
+
+    g_newLoginWnd->m_open = 0;
+    g_loginWnd->m_passwordEdit.m_text = "pw";
+    Feed(Status(17));
+    EXPECT_EQ(g_loginWnd->m_accountEdit.m_text, "");
+    EXPECT_EQ(g_loginWnd->m_passwordEdit.m_text, "");
+}
+
+TEST_F(ConnectionStatus, WrongProtocolShowsItsTextAndReturnsToTheServerList) {
+    g_winGame->m_open = 1;
+    Feed(Status(20));
+    std::vector<std::string> calls = Calls();
+    ASSERT_GE(calls.size(), 4u);
+    EXPECT_EQ(calls[0], "CNetClient::Suspend()");
+    EXPECT_EQ(calls[1], "CNetClient::Disconnect()");
+    EXPECT_EQ(calls[2], "CNetClient::Resume()");
+    EXPECT_EQ(calls[3], "CNoticePopup::Show(\"The client received wrong protocol.\")");
+    EXPECT_EQ(g_netStop, 1);
+    EXPECT_FALSE(g_winGame->IsOpen());
+    ASSERT_NE(g_serverWnd, nullptr);
+    EXPECT_TRUE(g_serverWnd->IsOpen());
+}
+
+TEST_F(ConnectionStatus, CodesThatOnlyLeaveATextInTheBuffer) {
+    struct Case { int code; const char* text; bool notice; };
+    const Case cases[] = {{0, "line 0", false}, {5, "line 2", true}, {10, "line 5", false},
+                          {16, "line 6", false}, {254, "line 7", false}, {255, "line 8", false}};
+    for (const Case& c : cases) {
+        stub_log::Clear();
+        std::vector<uint8_t> rec = Status(c.code);
+        FeedInPlace(rec);
+        EXPECT_EQ(BufferText(rec), c.text) << c.code;
+        EXPECT_EQ(CallsOf("CNoticePopup::Show").size(), c.notice ? 1u : 0u) << c.code;
+    }
+    std::vector<uint8_t> skip = ShortRecord(255, Bytes().U8(15).I16(300));
+    FeedInPlace(skip);
+    EXPECT_EQ(BufferText(skip), "skipped 300 bytes");
+}
+
+TEST_F(ConnectionStatus, UnknownAndShortStatusRecordsDoNothing) {
+    std::vector<uint8_t> four = Status(4);
+    FeedInPlace(four);
+    EXPECT_EQ(four[2], 4);
+    Feed(ShortRecordWithLength(2, 255, Bytes().U8(9)));
+    g_winGame->m_open = 1;
+    Feed(ShortRecordWithLength(2, 255, Bytes().U8(9)));
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(g_winGame->m_errorNoticeWnd, nullptr);
+}
+
+TEST_F(ConnectionStatus, SendFailureTakesTheClientToTheServerList) {
+    g_winGame->m_open = 1;
+    g_hoverCharacter = g_heroCharacter;
+    Feed(Status(6));
+    EXPECT_EQ(CallsOf("CNoticePopup::Show"), std::vector<std::string>{"CNoticePopup::Show(\"line 3\")"});
+    EXPECT_FALSE(g_winGame->IsOpen());
+    EXPECT_EQ(g_netStop, 1);
+    ASSERT_NE(g_serverWnd, nullptr);
+    EXPECT_TRUE(g_serverWnd->IsOpen());
+    EXPECT_EQ(g_heroCharacter->id, -1);
+    EXPECT_EQ(g_hoverCharacter, nullptr);
+}
+
+}  // namespace

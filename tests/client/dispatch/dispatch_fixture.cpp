@@ -1,0 +1,93 @@
+#include "tests/client/dispatch/dispatch_fixture.h"
+
+#include "client/dispatch/dispatch_internal.h"
+#include "client/net/send_command.h"
+
+std::vector<uint8_t> ShortRecordWithLength(int length, int type, const Bytes& payload) {
+    std::vector<uint8_t> buf(kRecordBufferSize, 0);
+    buf[0] = static_cast<uint8_t>(length);
+    buf[1] = static_cast<uint8_t>(type);
+    for (size_t i = 0; i < payload.Get().size() && i + 2 < buf.size(); ++i) buf[i + 2] = payload.Get()[i];
+    return buf;
+}
+
+std::vector<uint8_t> ShortRecord(int type, const Bytes& payload) {
+    return ShortRecordWithLength(static_cast<int>(payload.Get().size()) + 2, type, payload);
+}
+
+std::vector<uint8_t> LongRecord(int type, const Bytes& payload) {
+    std::vector<uint8_t> buf(kRecordBufferSize, 0);
+    size_t length = payload.Get().size() + 3;
+    buf[0] = buf[1] = 0xFF;
+    buf[2] = static_cast<uint8_t>(length & 0xFF);
+    buf[3] = static_cast<uint8_t>(length >> 8);
+    buf[4] = static_cast<uint8_t>(type);
+    for (size_t i = 0; i < payload.Get().size(); ++i) buf[i + 5] = payload.Get()[i];
+    return buf;
+}
+
+void DispatchTest::SetUp() {
+    stub_log::SetEnabled(true);
+    ClearLanguageLines();
+    for (int i = 0; i < 1000; i += 1) SetLanguageLine(i, "line " + std::to_string(i));
+    SetLanguageLine(9, "skipped %d bytes");
+    SetLanguageLine(11, "Repair costs %d silver.");
+    g_winGame = new CWinGame();
+    g_hero = new CHero();
+    g_heroCharacter = new CCharacter(1);
+    g_heroCharacter->id = 1000;
+    g_heroCharacter->m_id = 5000;
+    g_mainWindow = new CMainWindow();
+    g_netClient = new CNetClient();
+    g_netStop = 0;
+    g_exiting = 0;
+    g_debugEcho = 0;
+    g_gmMode = 1;   // keeps any record.txt of the build folder
+    for (int& p : g_serverPorts) p = 0;
+    g_serverPorts[0] = 8888;
+    g_serverPortIndex = 0;
+    dispatch::g_sleepMs = [](int) {};
+    g_sendCommandHook = [this](char* line, int length) {
+        m_sent.emplace_back(line, static_cast<size_t>(length));
+        stub_log::Record("SendCommand(" + stub_log::Str(m_sent.back().c_str()) + ")");
+    };
+    stub_log::Clear();
+}
+
+void DispatchTest::TearDown() {
+    g_sendCommandHook = nullptr;
+    delete g_winGame;
+    g_winGame = nullptr;
+    delete g_hero;
+    g_hero = nullptr;
+    delete g_heroCharacter;
+    g_heroCharacter = nullptr;
+    for (CCharacter*& c : g_characters) {
+        delete c;
+        c = nullptr;
+    }
+    g_hoverCharacter = nullptr;
+    delete g_mainWindow;
+    g_mainWindow = nullptr;
+    delete g_netClient;
+    g_netClient = nullptr;
+    delete g_serverWnd;
+    g_serverWnd = nullptr;
+    delete g_loginWnd;
+    g_loginWnd = nullptr;
+    delete g_newLoginWnd;
+    g_newLoginWnd = nullptr;
+    delete g_selPersonWnd;
+    g_selPersonWnd = nullptr;
+    stub_log::Clear();
+}
+
+void DispatchTest::Feed(std::vector<uint8_t> record) { HandleServerMessage(g_mainWindow, record.data(), record.size()); }
+void DispatchTest::FeedInPlace(std::vector<uint8_t>& record) { HandleServerMessage(g_mainWindow, record.data(), record.size()); }
+
+std::vector<std::string> DispatchTest::CallsOf(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const auto& c : stub_log::Calls())
+        if (c.compare(0, prefix.size(), prefix) == 0) out.push_back(c);
+    return out;
+}

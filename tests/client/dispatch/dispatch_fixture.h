@@ -1,0 +1,59 @@
+#pragma once
+// A game screen, hero and front-end screens made of stand-ins, and builders for records.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "client/dispatch/dispatch.h"
+#include "client/stubs/character.h"
+#include "client/stubs/hero.h"
+#include "client/stubs/language_text.h"
+#include "client/stubs/login_wnd.h"
+#include "client/stubs/main_window.h"
+#include "client/stubs/net_client.h"
+#include "client/stubs/new_login_wnd.h"
+#include "client/stubs/sel_person_wnd.h"
+#include "client/stubs/server_ports.h"
+#include "client/stubs/server_wnd.h"
+#include "client/stubs/stub_log.h"
+#include "client/stubs/win_game.h"
+
+// Payload builder: little-endian integers and NUL-terminated texts.
+class Bytes {
+public:
+    Bytes& U8(int v) { m_b.push_back(static_cast<uint8_t>(v)); return *this; }
+    Bytes& I16(int v) { U8(v & 0xFF); return U8((v >> 8) & 0xFF); }
+    Bytes& I32(int64_t v) {
+        for (int i = 0; i < 4; ++i) U8(static_cast<int>((v >> (8 * i)) & 0xFF));
+        return *this;
+    }
+    Bytes& Str(const std::string& s) { m_b.insert(m_b.end(), s.begin(), s.end()); return U8(0); }
+    Bytes& Raw(const std::string& s) { m_b.insert(m_b.end(), s.begin(), s.end()); return *this; }
+    Bytes& Zeros(size_t n) { m_b.insert(m_b.end(), n, 0); return *this; }
+    const std::vector<uint8_t>& Get() const { return m_b; }
+private:
+    std::vector<uint8_t> m_b;
+};
+
+// A zeroed record buffer of the size the frame loop hands over, with one record at its start.
+std::vector<uint8_t> ShortRecord(int type, const Bytes& payload = Bytes());
+std::vector<uint8_t> LongRecord(int type, const Bytes& payload = Bytes());
+// Makes a short record with an explicit length byte (for length tests).
+std::vector<uint8_t> ShortRecordWithLength(int length, int type, const Bytes& payload = Bytes());
+
+class DispatchTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Feeds the record as the frame loop would.
+    void Feed(std::vector<uint8_t> record);
+    void FeedInPlace(std::vector<uint8_t>& record);  // keeps the buffer for inspection
+    std::vector<std::string> Calls() const { return stub_log::Calls(); }
+    // Calls that start with a prefix.
+    std::vector<std::string> CallsOf(const std::string& prefix) const;
+
+    std::vector<std::string> m_sent;   // command lines given to SendCommand
+};

@@ -1,0 +1,259 @@
+// The pre-dispatcher and the main dispatcher: window lifetime, the echo, long forms and the
+// rows whose behaviour depends on the state of the windows.
+#include <algorithm>
+#include <cstring>
+
+#include "tests/client/dispatch/dispatch_fixture.h"
+
+namespace {
+
+size_t Count(const std::vector<std::string>& calls, const std::string& call) {
+    return static_cast<size_t>(std::count(calls.begin(), calls.end(), call));
+}
+
+using Dispatcher = DispatchTest;
+
+TEST_F(Dispatcher, WindowsAreCreatedOnTheirFirstRecordAndReusedAfter) {
+    EXPECT_EQ(g_winGame->m_buyWnd, nullptr);
+    Feed(ShortRecord(40, Bytes().U8(7).U8(1)));
+    CBuyWnd* first = g_winGame->m_buyWnd;
+    ASSERT_NE(first, nullptr);
+    Feed(ShortRecord(40, Bytes().U8(7).U8(2)));
+    Feed(ShortRecord(51, Bytes().U8(3).Str("x")));
+    EXPECT_EQ(g_winGame->m_buyWnd, first);
+    EXPECT_EQ(Count(Calls(), "CBuyWnd::CBuyWnd()"), 1u);
+    // A record for a window that was never opened leaves it existing but closed.
+    Feed(ShortRecord(86, Bytes().U8(1)));
+    ASSERT_NE(g_winGame->m_lookWnd, nullptr);
+    EXPECT_FALSE(g_winGame->m_lookWnd->IsOpen());
+}
+
+TEST_F(Dispatcher, DebugEchoShowsTheBytesAndTheTextOfEachShortRecord) {
+    Feed(ShortRecord(33, Bytes().Str("hi")));
+    EXPECT_TRUE(g_winGame->m_chatLists[0]->m_lines.empty());
+    g_debugEcho = 1;
+    Feed(ShortRecord(33, Bytes().Str("hi")));
+    ASSERT_EQ(g_winGame->m_chatLists[0]->m_lines.size(), 1u);
+    EXPECT_EQ(g_winGame->m_chatLists[0]->m_lines[0], "5 21 68 69 0 0 \x05!hi");
+    // A status code that leaves a language line in the buffer shows that line after the bytes.
+    Feed(ShortRecord(255, Bytes().U8(10)));
+    EXPECT_EQ(g_winGame->m_chatLists[0]->m_lines.back(), "3 ff a 0 line 5");
+}
+
+TEST_F(Dispatcher, DebugEchoIsCutAtItsBufferWhateverTheTextLength) {
+    g_debugEcho = 1;
+    SetLanguageLine(5, std::string(5000, 'x'));
+    std::vector<uint8_t> rec = ShortRecord(255, Bytes().U8(10));
+    FeedInPlace(rec);
+    ASSERT_EQ(g_winGame->m_chatLists[0]->m_lines.size(), 1u);
+    EXPECT_LT(g_winGame->m_chatLists[0]->m_lines[0].size(), 2048u);
+    // A record buffer smaller than the text: the text stops at the buffer's end.
+    std::vector<uint8_t> small = {3, 255, 10, 0, 0, 0, 0, 0};
+    HandleServerMessage(g_mainWindow, small.data(), small.size());
+    EXPECT_EQ(g_winGame->m_chatLists[0]->m_lines.back(), "3 ff a 0 xxxxxxx");
+}
+
+TEST_F(Dispatcher, LongRecordsOfTypesWithoutAHandlerAreDropped) {
+    Feed(LongRecord(40, Bytes().U8(0).U8(1)));
+    Feed(LongRecord(68, Bytes().I32(1000)));
+    Feed(LongRecord(255, Bytes().U8(9)));
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(g_winGame->m_buyWnd, nullptr);
+}
+
+TEST_F(Dispatcher, LongSkillDescriptionWithEmptyTextAsksOnceAndClearsLearntSkills) {
+    CSkillWnd* skill = g_winGame->m_skillWnd = new CSkillWnd(nullptr, 0, 0, 0, 0);
+    skill->m_skillGroups[3].id = 42;
+    skill->m_assistantGroups[5].id = 42;
+    skill->m_skillGroups[3].skills[0].level = 1;
+    std::strcpy(skill->m_skillGroups[3].skills[0].desc, "old");
+    skill->m_skillGroups[3].skills[1].level = 0;
+    std::strcpy(skill->m_skillGroups[3].skills[1].desc, "kept");
+    CLearnWnd* learn = g_winGame->m_learnWnd = new CLearnWnd(nullptr, 0, 0, 0, 0);
+    learn->m_entries[0].id = 42;
+    Feed(LongRecord(53, Bytes().I32(42).Str("")));
+    ASSERT_EQ(m_sent.size(), 1u);
+    EXPECT_EQ(m_sent[0], "desc skl 42\r\n");
+    EXPECT_STREQ(skill->m_skillGroups[3].skills[0].desc, "");
+    EXPECT_STREQ(skill->m_skillGroups[3].skills[1].desc, "kept");
+
+    m_sent.clear();
+    Feed(ShortRecord(53, Bytes().I32(42).Str("Fire ball")));
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_STREQ(skill->m_skillGroups[3].desc, "Fire ball");
+    EXPECT_STREQ(skill->m_assistantGroups[5].desc, "Fire ball");
+    EXPECT_STREQ(learn->m_entries[0].desc, "Fire ball");
+}
+
+TEST_F(Dispatcher, LongFlagBitsTakeTheLengthUnsignedAndStayInsideTheRecord) {
+    // A length field of 0xFFF0 in a small buffer: only the record's own bytes are copied.
+    std::vector<uint8_t> rec = {0xFF, 0xFF, 0xF0, 0xFF, 61, 32, 1, 2, 3, 4, 0};
+    HandleServerMessage(g_mainWindow, rec.data(), rec.size());
+    EXPECT_EQ(g_hero->m_flagBits[0], 1);
+    EXPECT_EQ(g_hero->m_flagBits[3], 4);
+    EXPECT_EQ(g_hero->m_flagBits[4], 0);
+
+    // A long payload copies at most 1,000 bytes.
+    Bytes big;
+    big.U8(32);
+    for (int i = 0; i < 2000; ++i) big.U8(0x5A);
+    Feed(LongRecord(61, big));
+    EXPECT_EQ(g_hero->m_flagBits[CHero::kFlagBytes - 1], 0x5A);
+
+    std::memset(g_hero->m_flagBits, 0, sizeof g_hero->m_flagBits);
+    Feed(LongRecord(61, Bytes().U8(32).U8(7).U8(8).U8(9)));
+    EXPECT_EQ(g_hero->m_flagBits[0], 7);
+    EXPECT_EQ(g_hero->m_flagBits[1], 0);   // bytes 6 up to L - 1: the last two are not copied
+    Feed(LongRecord(61, Bytes().U8(31).U8(1)));
+    EXPECT_EQ(g_hero->m_flagBits[0], 7);
+}
+
+TEST_F(Dispatcher, TruncatedRecordsReadZeroPastTheirEnd) {
+    // The length byte says 40 but the buffer ends after 4 bytes.
+    std::vector<uint8_t> rec = {40, 33, 'a', 'b'};
+    HandleServerMessage(g_mainWindow, rec.data(), rec.size());
+    EXPECT_EQ(CallsOf("CNoticePopup::Show"), std::vector<std::string>{"CNoticePopup::Show(\"\")"});
+    std::vector<uint8_t> longRec = {0xFF, 0xFF, 0x40, 0x00, 62, 'a'};
+    HandleServerMessage(g_mainWindow, longRec.data(), longRec.size());
+    EXPECT_EQ(CallsOf("CChatList::AddLine"), std::vector<std::string>{"CChatList::AddLine(0,\"\",0)"});
+}
+
+TEST_F(Dispatcher, IndicesOfWindowStateAreCheckedBeforeUse) {
+    CQuestWnd* quest = g_winGame->m_questWnd = new CQuestWnd(nullptr, 0, 0, 0, 0);
+    quest->m_currentTab = 99;
+    Feed(ShortRecord(81, Bytes().U8(1).U8(2)));
+    quest->m_currentTab = 2;
+    quest->m_tabs[1].count = 3;
+    Feed(ShortRecord(81, Bytes().U8(1).U8(2)));
+    EXPECT_EQ(quest->m_tabs[2].refresh, 1);
+    EXPECT_EQ(quest->m_tabs[1].selected, 1);
+    EXPECT_EQ(Count(Calls(), "CQuestWnd::RequestIntro()"), 1u);
+    EXPECT_EQ(g_winGame->m_questUpdated, 1);
+
+    CBuyWnd* shop = g_winGame->m_buyWnd = new CBuyWnd(nullptr, 0, 0, 0, 0);
+    shop->m_currentList = -3;
+    Feed(ShortRecord(51, Bytes().U8(0).Str("goods")));
+    shop->m_currentList = 1;
+    shop->m_goods[1][4].id = 9;
+    shop->m_special[2].id = 250;
+    shop->m_goods[1][5].id = 250;
+    Feed(ShortRecord(51, Bytes().U8(9).Str("nine")));
+    Feed(ShortRecord(51, Bytes().U8(250).Str("special")));
+    EXPECT_STREQ(shop->m_goods[1][4].desc, "nine");
+    EXPECT_STREQ(shop->m_special[2].desc, "special");
+    EXPECT_STREQ(shop->m_goods[1][5].desc, "");
+}
+
+TEST_F(Dispatcher, ItemUpdatesQueueWhileATreasureWindowWaits) {
+    CArkWnd* ark = g_winGame->m_arkWnd = new CArkWnd(nullptr, 0, 0, 0, 0);
+    CErnieWnd* ernie = g_winGame->m_ernieWnd = new CErnieWnd(nullptr, 0, 0, 0, 0);
+    ark->m_open = 1;
+    ark->m_state2 = 1;
+    stub_log::Clear();
+    Feed(ShortRecord(43, Bytes().I32(5).U8(1)));
+    ark->m_open = 0;
+    ernie->m_open = 1;
+    ernie->m_state2 = 1;
+    Feed(ShortRecord(43, Bytes().I32(5).U8(1)));
+    ernie->m_state1 = 1;
+    Feed(ShortRecord(43, Bytes().I32(5).U8(1)));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"CArkWnd::QueueMessage(p+0)", "CErnieWnd::QueueMessage(p+0)",
+                                                 "CItemBag::UpdateItem(5,1,p+7)"}));
+}
+
+TEST_F(Dispatcher, ItemDescriptionsGoToEveryWindowThatShowsTheItem) {
+    CExchangeWnd* ex = g_winGame->m_exchangeWnd = new CExchangeWnd(nullptr, 0, 0, 0, 0);
+    ex->m_itemIds[4] = 77;
+    g_hero->m_itemBag.m_ids[10] = 77;
+    Feed(ShortRecord(49, Bytes().I32(77).Str("sword")));
+    EXPECT_STREQ(ex->m_itemDescs[4], "sword");
+    EXPECT_STREQ(g_hero->m_itemBag.m_descs[10], "sword");
+
+    // Not in the bag: the item window's extension descriptions (short form only), then the
+    // dice window when it is open.
+    CItemWnd* item = g_winGame->m_itemWnd = new CItemWnd(nullptr, 0, 0, 0, 0);
+    Feed(ShortRecord(49, Bytes().I32(49).Str("ext bag")));
+    EXPECT_STREQ(item->m_extDescs[1], "ext bag");
+    Feed(LongRecord(49, Bytes().I32(73).Str("long ext")));
+    EXPECT_STREQ(item->m_extDescs[2], "");
+    CThrowSiceWnd* dice = g_winGame->m_throwSiceWnd = new CThrowSiceWnd(nullptr, 0, 0, 0, 0);
+    dice->m_itemId = 5;
+    Feed(ShortRecord(49, Bytes().I32(5).Str("dice")));
+    EXPECT_STREQ(dice->m_itemDesc, "");
+    dice->m_open = 1;
+    Feed(ShortRecord(49, Bytes().I32(5).Str("dice")));
+    EXPECT_STREQ(dice->m_itemDesc, "dice");
+}
+
+TEST_F(Dispatcher, DescriptionsAreCutAtTheirFieldWithoutALoneLeadByte) {
+    g_hero->m_itemBag.m_ids[0] = 3;
+    // 498 ASCII bytes then a two-byte character: the field holds 499 bytes, so the character's
+    // first byte would be left alone at the cut.
+    std::string text(498, 'a');
+    text += "\xB0\xA1";
+    Feed(LongRecord(49, Bytes().I32(3).Str(text)));
+    EXPECT_EQ(std::strlen(g_hero->m_itemBag.m_descs[0]), 498u);
+    text = std::string(497, 'a') + "\xB0\xA1" + "b";
+    Feed(LongRecord(49, Bytes().I32(3).Str(text)));
+    EXPECT_EQ(std::strlen(g_hero->m_itemBag.m_descs[0]), 499u);
+}
+
+TEST_F(Dispatcher, TeamRosterTakesTheValuesOfAKnownMember) {
+    CTeamRoster* team = g_winGame->m_teamRoster = new CTeamRoster();
+    team->m_memberIds[2] = 70;
+    Bytes values;
+    values.I32(70);
+    for (int k = 0; k < 50; ++k) values.I32(k + 1);
+    Feed(ShortRecord(56, values));
+    EXPECT_EQ(team->m_values[2][0], 1);
+    EXPECT_EQ(team->m_values[2][49], 50);
+    // Id 0 never matches the empty member slots.
+    Feed(ShortRecord(56, Bytes().I32(0).I32(9)));
+    EXPECT_EQ(team->m_values[0][0], 0);
+}
+
+TEST_F(Dispatcher, RepairPriceConfirmationRunsTheRepair) {
+    Feed(ShortRecord(82, Bytes().U8(0).I32(150).I32(3)));
+    CMessageWnd* confirm = g_winGame->m_messageWnd;
+    ASSERT_NE(confirm, nullptr);
+    ASSERT_NE(confirm->m_confirmFn, nullptr);
+    EXPECT_EQ(g_winGame->m_repairWnd->m_price, 150);
+    stub_log::Clear();
+    confirm->m_confirmFn(confirm->m_confirmObject);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"CRepairWnd::RepairSelected()"});
+    // A language line with another conversion is not used as a format.
+    SetLanguageLine(11, "Repair costs %s silver.");
+    stub_log::Clear();
+    Feed(ShortRecord(82, Bytes().U8(0).I32(7).I32(3)));
+    EXPECT_EQ(CallsOf("CMessageWnd::SetText"), std::vector<std::string>{"CMessageWnd::SetText(\"Repair price: 7\")"});
+}
+
+TEST_F(Dispatcher, SmallRowsWriteTheirFields) {
+    g_heroCharacter->m_pendingAction = 1;
+    Feed(ShortRecord(1));
+    EXPECT_EQ(g_heroCharacter->m_pendingAction, 0);
+    Feed(ShortRecord(69, Bytes().U8(7).I32(12345)));
+    EXPECT_EQ(g_hero->m_money, 12345);
+    Feed(ShortRecord(102, Bytes().I32(1000).I32(9)));
+    EXPECT_EQ(g_heroCharacter->m_extraFlag, 1);
+    EXPECT_EQ(g_heroCharacter->m_extraValue, 9);
+    Feed(ShortRecord(177, Bytes().U8(0).I32(5)));
+    Feed(ShortRecord(177, Bytes().U8(0).I32(7)));
+    EXPECT_EQ(g_winGame->m_hudFlags[3], 1);
+    EXPECT_EQ(g_winGame->m_noticeBytes[1], 1);
+    Feed(ShortRecord(57, Bytes().I32(0).Str("five hundred")));
+    EXPECT_STREQ(g_winGame->m_text57, "five hundred");
+    g_heroCharacter->m_states[0].stateId = 7;
+    g_heroCharacter->m_stateCount = 1;
+    Feed(ShortRecord(130, Bytes().I32(7).Str("poisoned")));
+    EXPECT_STREQ(g_heroCharacter->m_states[0].desc, "poisoned");
+    auto* other = g_characters[3] = new CCharacter();
+    other->id = 44;
+    Feed(ShortRecord(107, Bytes().I32(44)));
+    EXPECT_EQ(g_hero->m_target, other);
+    EXPECT_EQ(g_hero->m_targetId, 44);
+    Feed(ShortRecord(88));
+    EXPECT_EQ(g_heroCharacter->id, -1);
+}
+
+}  // namespace
