@@ -7,10 +7,12 @@
 #include "client/stubs/character.h"
 #include "client/stubs/hero.h"
 #include "client/stubs/input_focus.h"
-#include "client/stubs/language_text.h"
+#include "client/shell/language_text.h"
 #include "client/stubs/login_wnd.h"
+#include "client/shell/settings.h"
 #include "client/stubs/main_window.h"
-#include "client/stubs/net_client.h"
+#include "client/net/net_client.h"
+#include "client/stubs/net_control.h"
 #include "client/stubs/new_login_wnd.h"
 #include "client/stubs/sel_person_wnd.h"
 #include "client/stubs/server_ports.h"
@@ -53,9 +55,9 @@ void ResetView() {
 void NoConnection(uint8_t* buffer, size_t size) {
     g_netStop = 1;
     bool another = NextServerPort();
-    WriteBuffer(buffer, size, GetLanguageLine(another ? 899 : 1));
+    WriteBuffer(buffer, size, LanguageLine(another ? 899 : 1));
     ShowBufferInNotice(buffer);
-    if (g_netClient) g_netClient->Disconnect();
+    NetClientDisconnect();
     g_sleepMs(200);
     if (another) {
         ReconnectToServer();
@@ -66,7 +68,7 @@ void NoConnection(uint8_t* buffer, size_t size) {
 }
 
 void SendFailed(uint8_t* buffer, size_t size) {
-    WriteBuffer(buffer, size, GetLanguageLine(3));
+    WriteBuffer(buffer, size, LanguageLine(3));
     ShowBufferInNotice(buffer);
     if (g_winGame) g_winGame->Show(0);
     g_netStop = 1;
@@ -140,52 +142,50 @@ void LoginRefused() {
 }
 
 void WrongProtocol() {
-    if (g_netClient) g_netClient->Suspend();
+    NetClientSuspend();
     g_netStop = 1;
-    if (g_netClient) {
-        g_netClient->Disconnect();
-        g_netClient->Resume();
-    }
+    NetClientDisconnect();
+    NetClientResume();
     ShowNotice(kWrongProtocol);
     ReturnToServerList();
 }
 
 }  // namespace
 
-void HandleConnectionStatus(uint8_t* buffer, size_t size, const RecordReader& rec) {
+void HandleConnectionStatus(uint8_t* buffer, size_t size, const CRecordReader& rec) {
     if (rec.U8(0) < 3 || !g_winGame) return;
     switch (rec.U8(2)) {
         case 0:
             StartLoginTimer();
-            WriteBuffer(buffer, size, GetLanguageLine(0));
+            WriteBuffer(buffer, size, LanguageLine(0));
             break;
         case 1:
         case 2:
         case 3: NoConnection(buffer, size); break;
         case 5:
-            WriteBuffer(buffer, size, GetLanguageLine(2));
+            WriteBuffer(buffer, size, LanguageLine(2));
             ShowBufferInNotice(buffer);
             g_netStop = 1;
             break;
         case 6: SendFailed(buffer, size); break;
         case 8:
-            WriteBuffer(buffer, size, GetLanguageLine(4));
+            WriteBuffer(buffer, size, LanguageLine(4));
             LostConnection();
             break;
         case 9: LostConnection(); break;
-        case 10: WriteBuffer(buffer, size, GetLanguageLine(5)); break;
+        case 10: WriteBuffer(buffer, size, LanguageLine(5)); break;
         case 15: {
             unsigned skipped = rec.U16(3);
             char text[512];
-            FormatLanguageInt(text, sizeof text, GetLanguageLine(9), skipped, "Bytes skipped:");
+            FormatLanguageLine(text, sizeof text, 9, "Bytes skipped: %u", skipped);
             WriteBuffer(buffer, size, text);
             break;
         }
-        case 16: WriteBuffer(buffer, size, GetLanguageLine(6)); break;
+        case 16: WriteBuffer(buffer, size, LanguageLine(6)); break;
         case 17: LoginRefused(); break;
         case 20: WrongProtocol(); break;
-        case 254: WriteBuffer(buffer, size, GetLanguageLine(7)); break;
-        case 255: WriteBuffer(buffer, size, GetLanguageLine(8)); break;
+        case 254: WriteBuffer(buffer, size, LanguageLine(7)); break;
+        case 255: WriteBuffer(buffer, size, LanguageLine(8)); break;
         default: break;
     }
 }

@@ -27,7 +27,7 @@ void StoreGroupDescription(CSkillWnd::Group (&groups)[CSkillWnd::kGroups], int32
 }
 }  // namespace
 
-void HandleItemDescription(const RecordReader& rec, int32_t id, const char* text, bool viaHoverEntries) {
+void HandleItemDescription(const CRecordReader& rec, int32_t id, const char* text, bool viaHoverEntries) {
     CWinGame* game = g_winGame;
     if (!game) return;
     if (CExchangeWnd* ex = game->m_exchangeWnd) {

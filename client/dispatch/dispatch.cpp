@@ -7,7 +7,7 @@
 #include "client/dispatch/dispatch_internal.h"
 #include "client/stubs/character.h"
 #include "client/stubs/hero.h"
-#include "client/stubs/language_text.h"
+#include "client/shell/language_text.h"
 #include "client/stubs/login_record.h"
 #include "client/stubs/record_handlers.h"
 #include "client/stubs/scene_dispatch.h"
@@ -24,25 +24,25 @@ void ShowIfClosed(CStubWnd* w) {
     if (w && !w->IsOpen()) w->Show(1);
 }
 
-void HandleShop(const RecordReader& rec, int sellMode) {
+void HandleShop(const CRecordReader& rec, int sellMode) {
     CWinGame* game = g_winGame;
     CBuyWnd* shop = Ensure(game->m_buyWnd);
     if (!shop) return;
     int sub = rec.U8(2);
     if (sub == 0) {
-        shop->Open(rec.At(3), sellMode);
+        shop->Open(rec.From(3), sellMode);
         shop->Show(1);
         if (CItemWnd* item = Ensure(game->m_itemWnd)) item->Show(1);
     } else if (sub == 255 && !sellMode) {
-        shop->AddGoods(rec.At(2));
+        shop->AddGoods(rec.From(2));
         shop->Show(0);
         if (game->m_itemWnd) game->m_itemWnd->Show(0);
     } else {
-        shop->AddGoods(rec.At(2));
+        shop->AddGoods(rec.From(2));
     }
 }
 
-void HandleQuestList(const RecordReader& rec) {
+void HandleQuestList(const CRecordReader& rec) {
     CWinGame* game = g_winGame;
     int kind = rec.U8(3);
     if (kind != 6) {
@@ -51,7 +51,7 @@ void HandleQuestList(const RecordReader& rec) {
     }
     CQuestWnd* quest = Ensure(game->m_questWnd);
     if (!quest) return;
-    quest->OnQuestList(rec.At(2));
+    quest->OnQuestList(rec.From(2));
     if (quest->m_tabChosen) return;
     if (kind != 6 && quest->m_currentTab >= 0 && quest->m_currentTab < CQuestWnd::kTabs)
         quest->m_tabs[quest->m_currentTab].refresh = 1;
@@ -61,7 +61,7 @@ void HandleQuestList(const RecordReader& rec) {
     }
 }
 
-void HandleRepair(const RecordReader& rec) {
+void HandleRepair(const CRecordReader& rec) {
     CWinGame* game = g_winGame;
     CRepairWnd* repair = Ensure(game->m_repairWnd);
     if (!repair) return;
@@ -69,7 +69,7 @@ void HandleRepair(const RecordReader& rec) {
     repair->m_atAppraisePos = 0;
     int sub = rec.U8(2);
     if (sub == 1 || sub == 2) {
-        repair->SetNpc(rec.At(2));
+        repair->SetNpc(rec.From(2));
         repair->Show(1);
     } else if (sub == 0) {
         repair->m_price = rec.I32(3);
@@ -77,14 +77,14 @@ void HandleRepair(const RecordReader& rec) {
         CMessageWnd* confirm = Ensure(game->m_messageWnd);
         if (!confirm) return;
         char text[512];
-        FormatLanguageInt(text, sizeof text, GetLanguageLine(11), repair->m_price, "Repair price:");
+        FormatLanguageLine(text, sizeof text, 11, "Repair price: %d", static_cast<int>(repair->m_price));
         confirm->SetText(text);
         confirm->SetConfirmAction(RepairSelectedAction, repair, "CRepairWnd::RepairSelected");
         confirm->Show(1);
     }
 }
 
-void HandleWarehouse(const RecordReader& rec) {
+void HandleWarehouse(const CRecordReader& rec) {
     CWinGame* game = g_winGame;
     CPawnWnd* pawn = Ensure(game->m_pawnWnd);
     if (!pawn) return;
@@ -108,11 +108,11 @@ void HandleStateDescription(CCharacter* c, int32_t stateId, const char* text) {
         }
 }
 
-void HandleBookAndBagFlags(const RecordReader& rec) {
+void HandleBookAndBagFlags(const CRecordReader& rec) {
     CWinGame* game = g_winGame;
     int sub = rec.U8(2);
     if (sub <= 8) {
-        if (CBookWnd* book = Ensure(game->m_bookWnd)) book->OnMessage(rec.At(2));
+        if (CBookWnd* book = Ensure(game->m_bookWnd)) book->OnMessage(rec.From(2));
     } else if (sub == 10) {
         if (!g_hero) return;
         CItemBag& bag = g_hero->m_itemBag;
@@ -132,7 +132,7 @@ void HandleBookAndBagFlags(const RecordReader& rec) {
     }
 }
 
-void HandleHudFlags(const RecordReader& rec) {
+void HandleHudFlags(const CRecordReader& rec) {
     if (rec.U8(2) != 0) return;
     CWinGame* game = g_winGame;
     switch (rec.I32(3)) {
@@ -157,7 +157,8 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
     if (!buffer || size == 0 || !game) return;
     size_t recordSize = static_cast<size_t>(buffer[0]) + 1;
     if (recordSize > size) recordSize = size;
-    RecordReader rec(buffer, recordSize);
+    CRecordReader rec(buffer, recordSize);
+    CRecordWriter edit(buffer, recordSize);
     const int length = rec.U8(0);
     CItemBag* bag = g_hero ? &g_hero->m_itemBag : nullptr;
 
@@ -167,13 +168,13 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
             break;
         case 32:
             Ensure(game->m_masterSysFriendWnd);
-            if (game->m_friendWnd) game->m_friendWnd->OnBlacklistMessage(rec.At(2));
+            if (game->m_friendWnd) game->m_friendWnd->OnBlacklistMessage(rec.From(2));
             break;
         case 33:
-            if (game->m_noticePopup) game->m_noticePopup->Show(rec.Text(2));
+            if (game->m_noticePopup) game->m_noticePopup->Show(TextAt(rec, 2).c_str());
             break;
         case 34: {
-            char* text = rec.MutableText(2);
+            char* text = edit.Text(2);
             if (text) ConvertInPlace(text);
             const char* shown = text ? text : "";
             std::memset(game->m_sysMissionText, 0, sizeof game->m_sysMissionText);
@@ -199,7 +200,7 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
             break;
         case 38: OnExchangeMessage(rec); break;
         case 39:
-            CopyTextCut(game->m_textBlock2, sizeof game->m_textBlock2, rec.Text(2));
+            CopyTextCut(game->m_textBlock2, sizeof game->m_textBlock2, TextAt(rec, 2).c_str());
             ConvertTextInPlace(game->m_textBlock2);
             break;
         case 40: HandleShop(rec, 0); break;
@@ -212,11 +213,11 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
             else if (ernie && ernie->IsOpen() && ernie->m_state1 == 0 && ernie->m_state2 != 0)
                 ernie->QueueMessage(rec);
             else if (bag)
-                bag->UpdateItem(rec.I32(2), rec.U8(6), rec.At(7));
+                bag->UpdateItem(rec.I32(2), rec.U8(6), rec.From(7));
             break;
         }
         case 44:
-            if (g_hero) g_hero->OnPetMessage(rec.At(2));
+            if (g_hero) g_hero->OnPetMessage(rec.From(2));
             if (CPetCmdWnd* w = Ensure(game->m_petCmdWnd)) w->Refresh();
             break;
         case 45:
@@ -226,14 +227,14 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
             if (length > 5) DispatchSceneMessage(rec);
             break;
         case 48:
-            if (bag) bag->StartCooldown(rec.At(2));
+            if (bag) bag->StartCooldown(rec.From(2));
             break;
-        case 49: HandleItemDescription(rec, rec.I32(2), rec.Text(6), true); break;
-        case 51: HandleGoodsDescription(rec.U8(2), rec.Text(3)); break;
-        case 52: HandleWarehouseDescription(rec.U8(2), rec.Text(3)); break;
-        case 53: HandleSkillDescription(rec.I32(2), rec.Text(6)); break;
-        case 54: HandleLearnDescription(rec.I32(2), rec.Text(6)); break;
-        case 55: HandleSkillOrPetDescription(rec.I32(2), rec.Text(6)); break;
+        case 49: HandleItemDescription(rec, rec.I32(2), TextAt(rec, 6).c_str(), true); break;
+        case 51: HandleGoodsDescription(rec.U8(2), TextAt(rec, 3).c_str()); break;
+        case 52: HandleWarehouseDescription(rec.U8(2), TextAt(rec, 3).c_str()); break;
+        case 53: HandleSkillDescription(rec.I32(2), TextAt(rec, 6).c_str()); break;
+        case 54: HandleLearnDescription(rec.I32(2), TextAt(rec, 6).c_str()); break;
+        case 55: HandleSkillOrPetDescription(rec.I32(2), TextAt(rec, 6).c_str()); break;
         case 56:
             if (CTeamRoster* team = EnsureBare(game->m_teamRoster)) {
                 int32_t id = rec.I32(2);
@@ -245,17 +246,17 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
             }
             break;
         case 57: {
-            char* text = rec.MutableText(6);
+            char* text = edit.Text(6);
             if (text) ConvertInPlace(text);
             CopyTextCut(game->m_text57, sizeof game->m_text57, text ? text : "");
             break;
         }
-        case 58: HandleTalk(rec); break;
+        case 58: HandleTalk(rec, edit); break;
         case 59:
             if (CTipsWnd* tips = Ensure(game->m_tipsWnd)) {
-                const char* text = rec.Text(2);
-                tips->SetText(text);
-                tips->Show(*text ? 1 : 0);
+                const std::string text = TextAt(rec, 2);
+                tips->SetText(text.c_str());
+                tips->Show(text.empty() ? 0 : 1);
             }
             break;
         case 60:
@@ -263,15 +264,15 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
             break;
         case 61: OnPlayerDataMessage(rec); break;
         case 62: {
-            const char* text = rec.Text(2);
-            if (!(text[0] == 'I' && text[1] == '\n' && text[2] == '0'))
-                if (CChatList* chat = MainChat()) chat->AddLine(text, 0);
+            const std::string text = TextAt(rec, 2);
+            if (text.compare(0, 3, "I\n0") != 0)
+                if (CChatList* chat = MainChat()) chat->AddLine(text.c_str(), 0);
             break;
         }
         case 63:
-            if (CAnswerWnd* w = Ensure(game->m_answerWnd)) w->OnPromptMessage(rec.At(2));
+            if (CAnswerWnd* w = Ensure(game->m_answerWnd)) w->OnPromptMessage(rec.From(2));
             break;
-        case 67: OnChatMessage(rec.At(2)); break;
+        case 67: OnChatMessage(rec.From(2)); break;
         case 68: {
             int32_t id = rec.I32(2);
             if (id > 0)
@@ -281,7 +282,7 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
         case 69: {
             int sub = rec.U8(2);
             if (sub >= 1 && sub <= 6) {
-                if (CShopWnd* shop = Ensure(game->m_shopWnd)) shop->OnShopMessage(rec.At(2));
+                if (CShopWnd* shop = Ensure(game->m_shopWnd)) shop->OnShopMessage(rec.From(2));
                 if (sub == 2 && game->m_dianCardWnd && game->m_dianCardWnd->IsOpen())
                     game->m_dianCardWnd->m_value = rec.I32(3);
             } else if (sub == 7) {
@@ -294,12 +295,12 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
         case 73: OnLoginRecord(rec); break;
         case 75: {
             char text[200] = {};
-            CopyTextCut(text, sizeof text, rec.Text(3));
+            CopyTextCut(text, sizeof text, TextAt(rec, 3).c_str());
             ConvertInPlace(text);
             SetHotKeySlot(rec.U8(2), text);
             break;
         }
-        case 77: HandleMail(rec); break;
+        case 77: HandleMail(rec, edit); break;
         case 78: HandleBagCount(rec); break;
         case 80:
             if (CSkillWnd* skill = Ensure(game->m_skillWnd)) skill->OnSkillMessage(rec);
@@ -320,20 +321,20 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
             if (CSkillWnd* skill = Ensure(game->m_skillWnd)) skill->SetAssistantGroup(rec);
             break;
         case 86:
-            if (CLookWnd* look = Ensure(game->m_lookWnd)) look->OnServerData(rec.At(2));
+            if (CLookWnd* look = Ensure(game->m_lookWnd)) look->OnServerData(rec.From(2));
             break;
         case 87:
-            if (CTakeTaskWnd* task = Ensure(game->m_takeTaskWnd)) task->SetTask(rec.At(2));
+            if (CTakeTaskWnd* task = Ensure(game->m_takeTaskWnd)) task->SetTask(rec.From(2));
             break;
         case 88:
             if (g_heroCharacter) g_heroCharacter->id = -1;
             break;
         case 89:
-            if (CMessageWnd* w = Ensure(game->m_messageWnd)) w->OnConfirmMessage(rec.At(2));
+            if (CMessageWnd* w = Ensure(game->m_messageWnd)) w->OnConfirmMessage(rec.From(2));
             break;
         case 90:
             if (CProgressWnd* w = Ensure(game->m_progressWnd)) {
-                if (char* text = rec.MutableText(0)) ConvertInPlace(text);
+                if (char* text = edit.Text(0)) ConvertInPlace(text);
                 w->OnMessage(rec);
             }
             break;
@@ -342,9 +343,9 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
             if (length >= 4 && bag) bag->SwapSlots(rec.U8(2), rec.U8(3));
             break;
         case 93: {
-            const char* text = rec.Text(2);
-            if (CChatList* chat = MainChat()) chat->AddLine(text, 0);
-            if (CSysMsnWnd* w = Ensure(game->m_sysMsnWnd)) w->AddLine(text);
+            const std::string text = TextAt(rec, 2);
+            if (CChatList* chat = MainChat()) chat->AddLine(text.c_str(), 0);
+            if (CSysMsnWnd* sys = Ensure(game->m_sysMsnWnd)) sys->AddLine(text.c_str());
             break;
         }
         case 94:
@@ -362,7 +363,7 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
         case 97:
             if (rec.U8(2) == 1) {
                 if (CRepairWnd* repair = Ensure(game->m_repairWnd)) {
-                    repair->SetNpc(rec.At(2));
+                    repair->SetNpc(rec.From(2));
                     repair->m_appraiseMode = 1;
                     repair->m_atAppraisePos = 1;
                     repair->Show(1);
@@ -374,10 +375,10 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
             }
             break;
         case 99:
-            if (game->m_tutorialGuide) game->m_tutorialGuide->AddTip(rec.At(2));
+            if (game->m_tutorialGuide) game->m_tutorialGuide->AddTip(rec.From(2));
             break;
         case 100:
-            if (game->m_skillWnd) game->m_skillWnd->SetSkill(rec.At(2));
+            if (game->m_skillWnd) game->m_skillWnd->SetSkill(rec.From(2));
             break;
         case 102: {
             int32_t id = rec.I32(2);
@@ -407,33 +408,33 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
         case 115:
             if (CLearnWnd* learn = Ensure(game->m_learnWnd)) {
                 if (rec.U8(2) || rec.U8(3) || rec.U8(4) || rec.U8(5))
-                    learn->SetEntry(rec.At(2));
+                    learn->SetEntry(rec.From(2));
                 else
-                    learn->Open(rec.At(6));
+                    learn->Open(rec.From(6));
             }
             break;
         case 118:
             if (CStealWnd* w = Ensure(game->m_stealWnd)) {
-                w->OnServerData(rec.At(2));
+                w->OnServerData(rec.From(2));
                 w->Show(1);
             }
             break;
         case 123:
-            if (CSellWnd* w = Ensure(game->m_sellWnd)) w->OnStoreMessage(rec.At(2));
+            if (CSellWnd* w = Ensure(game->m_sellWnd)) w->OnStoreMessage(rec.From(2));
             break;
         case 127: HandleWarnings(rec); break;
         case 128: break;
         case 129: HandleHeroStates(rec); break;
-        case 130: HandleStateDescription(g_heroCharacter, rec.I32(2), rec.Text(6)); break;
+        case 130: HandleStateDescription(g_heroCharacter, rec.I32(2), TextAt(rec, 6).c_str()); break;
         case 131: HandleCharacterStates(rec); break;
         case 132: {
             int32_t id = rec.I32(2);
-            if (id > 0) HandleStateDescription(FindCharacter(id), rec.I32(6), rec.Text(10));
+            if (id > 0) HandleStateDescription(FindCharacter(id), rec.I32(6), TextAt(rec, 10).c_str());
             break;
         }
         case 135: HandleValueChange(rec); break;
         case 137:
-            if (CWorldMapWnd* map = EnsureBare(game->m_worldMapWnd)) map->SetServerData(rec.At(2));
+            if (CWorldMapWnd* map = EnsureBare(game->m_worldMapWnd)) map->SetServerData(rec.From(2));
             if (game->m_mouseCursor) {
                 game->m_mouseCursor->m_actionMode = 0;
                 game->m_mouseCursor->m_mode2 = 0;
@@ -446,34 +447,34 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
         case 145: {
             int sub = rec.U8(2);
             if (sub >= 2 && sub <= 6) {
-                if (sub == 6) rec.SetU8(2, 7);
+                if (sub == 6) edit.SetU8(2, 7);
                 if (CErnieWnd* ernie = Ensure(game->m_ernieWnd)) {
-                    ernie->OnMessage(rec.At(2));
+                    ernie->OnMessage(rec.From(2));
                     ernie->SetRolling(0);
                 }
             } else if (sub >= 8 && sub <= 13) {
-                if (CMysteryChestWnd* w = Ensure(game->m_mysteryChestWnd)) w->OnMessage(rec.At(2));
+                if (CMysteryChestWnd* w = Ensure(game->m_mysteryChestWnd)) w->OnMessage(rec.From(2));
             }
             break;
         }
         case 146:
-            if (CDianCardWnd* w = Ensure(game->m_dianCardWnd)) w->OnData(rec.At(2));
+            if (CDianCardWnd* w = Ensure(game->m_dianCardWnd)) w->OnData(rec.From(2));
             break;
         case 149:
-            if (COrgWnd* w = Ensure(game->m_orgWnd)) w->OnOrgMessage(rec.At(2));
+            if (COrgWnd* w = Ensure(game->m_orgWnd)) w->OnOrgMessage(rec.From(2));
             break;
         case 160:
             if (CCompeteWnd* w = Ensure(game->m_competeWnd)) w->OnMessage(game, rec);
             break;
         case 161: HandlePetData(rec); break;
         case 162: HandleSmallRecords(rec); break;
-        case 163: game->QueueBannerText(rec.Text(2)); break;
+        case 163: game->QueueBannerText(TextAt(rec, 2).c_str()); break;
         case 164:
             if (rec.U8(2) == 1) {
-                if (CGourdWnd* w = Ensure(game->m_gourdWnd)) w->SetData(rec.At(3));
+                if (CGourdWnd* w = Ensure(game->m_gourdWnd)) w->SetData(rec.From(3));
             } else if (rec.U8(2) == 2) {
                 if (CGourdChannelWnd* w = Ensure(game->m_gourdChannelWnd)) {
-                    w->OnMessage(rec.At(3));
+                    w->OnMessage(rec.From(3));
                     ShowIfClosed(w);
                 }
             }
@@ -485,13 +486,13 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
         case 170:
             if (CBuyWnd* shop = Ensure(game->m_buyWnd)) {
                 if (rec.U8(2) == 0) {
-                    shop->Open(rec.At(3), 0);
+                    shop->Open(rec.From(3), 0);
                     shop->Show(1);
                     shop->SetMode(1);
                     shop->UpdateButtons();
                     if (CItemWnd* item = Ensure(game->m_itemWnd)) item->Show(1);
                 } else {
-                    shop->AddGoods(rec.At(2));
+                    shop->AddGoods(rec.From(2));
                 }
             }
             break;

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <new>
 
-#include "client/stubs/record_reader.h"
+#include "client/dispatch/record_writer.h"
+#include "client/net/record_reader.h"
 #include "client/stubs/main_window.h"
 #include "client/stubs/win_game.h"
 
@@ -38,11 +39,6 @@ void CopyTextCut(char* dst, size_t n, const char* text);
 // The same, then the display conversion on the stored copy.
 void StoreDescription(char* dst, size_t n, const char* text);
 
-// Formats a language line that holds one integer conversion (%d, %i or %u, "%%" for a
-// percent sign) with `value`, into out (cut to its size). A line with any other conversion,
-// or none, is not used as a format: out gets `fallback` with the number after it.
-void FormatLanguageInt(char* out, size_t n, const char* line, long long value, const char* fallback);
-
 // The scene character with an id: the hero's character when it matches, else the first of
 // the table; null when none has it.
 CCharacter* FindCharacter(int32_t id);
@@ -53,7 +49,7 @@ CCharacter* FindCharacterByRealId(int32_t id);
 CChatList* MainChat();
 
 // Row handlers that both the long and the short forms use. `text` offsets are into `rec`.
-void HandleItemDescription(const RecordReader& rec, int32_t id, const char* text, bool viaHoverEntries);
+void HandleItemDescription(const CRecordReader& rec, int32_t id, const char* text, bool viaHoverEntries);
 void HandleGoodsDescription(int id, const char* text);
 void HandleWarehouseDescription(int id, const char* text);
 void HandleSkillDescription(int32_t id, const char* text);
@@ -61,27 +57,27 @@ void HandleLearnDescription(int32_t id, const char* text);
 void HandleSkillOrPetDescription(int32_t id, const char* text);
 
 // Handlers of the status records (type 255).
-void HandleConnectionStatus(uint8_t* buffer, size_t size, const RecordReader& rec);
+void HandleConnectionStatus(uint8_t* buffer, size_t size, const CRecordReader& rec);
 
 // Inline handlers of the short forms.
-void HandleTalk(RecordReader rec);
-void HandleFriends(const RecordReader& rec);
-void HandleMail(RecordReader rec);
-void HandleBagCount(const RecordReader& rec);
-void HandleMapMarkers(const RecordReader& rec);
-void HandleWarnings(const RecordReader& rec);
-void HandleHeroStates(const RecordReader& rec);
-void HandleCharacterStates(const RecordReader& rec);
-void HandleValueChange(const RecordReader& rec);
-void HandleFlyingEffect(const RecordReader& rec);
-void HandleAreaEffect(const RecordReader& rec);
-void HandleGive(const RecordReader& rec);
-void HandlePetData(const RecordReader& rec);
-void HandleSmallRecords(const RecordReader& rec);
-void HandleTeamAndAnnouncements(const RecordReader& rec);
-void HandleSignatureAndShop(const RecordReader& rec);
-void HandleSocial(const RecordReader& rec);
-void HandleLifeSkills(const RecordReader& rec);
+void HandleTalk(const CRecordReader& rec, CRecordWriter& w);
+void HandleFriends(const CRecordReader& rec);
+void HandleMail(const CRecordReader& rec, CRecordWriter& w);
+void HandleBagCount(const CRecordReader& rec);
+void HandleMapMarkers(const CRecordReader& rec);
+void HandleWarnings(const CRecordReader& rec);
+void HandleHeroStates(const CRecordReader& rec);
+void HandleCharacterStates(const CRecordReader& rec);
+void HandleValueChange(const CRecordReader& rec);
+void HandleFlyingEffect(const CRecordReader& rec);
+void HandleAreaEffect(const CRecordReader& rec);
+void HandleGive(const CRecordReader& rec);
+void HandlePetData(const CRecordReader& rec);
+void HandleSmallRecords(const CRecordReader& rec);
+void HandleTeamAndAnnouncements(const CRecordReader& rec);
+void HandleSignatureAndShop(const CRecordReader& rec);
+void HandleSocial(const CRecordReader& rec);
+void HandleLifeSkills(const CRecordReader& rec);
 
 // Sleep used by the port fail-over; tests replace it.
 extern void (*g_sleepMs)(int ms);

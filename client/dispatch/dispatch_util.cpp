@@ -39,46 +39,6 @@ void StoreDescription(char* dst, size_t n, const char* text) {
     ConvertTextInPlace(dst);
 }
 
-void FormatLanguageInt(char* out, size_t n, const char* line, long long value, const char* fallback) {
-    if (!out || n == 0) return;
-    out[0] = 0;
-    std::string result;
-    int conversions = 0;
-    bool bad = false;
-    for (const char* p = line ? line : ""; *p && !bad; ++p) {
-        if (*p != '%') {
-            result += *p;
-            continue;
-        }
-        ++p;
-        if (*p == '%') {
-            result += '%';
-            continue;
-        }
-        // Flags, a small width, an optional length modifier, then d, i or u.
-        std::string spec = "%";
-        while (*p && std::strchr("-+ 0", *p)) spec += *p++;
-        int digits = 0;
-        while (*p >= '0' && *p <= '9' && digits < 3) { spec += *p++; ++digits; }
-        while (*p == 'l' || *p == 'h') ++p;
-        if (*p == 'd' || *p == 'i' || *p == 'u') {
-            if (++conversions > 1) { bad = true; break; }
-            char num[64];
-            spec += (*p == 'u') ? "llu" : "lld";
-            std::snprintf(num, sizeof num, spec.c_str(), value);
-            result += num;
-        } else {
-            bad = true;
-        }
-        if (!*p) break;
-    }
-    if (bad || conversions != 1) {
-        std::snprintf(out, n, "%s %lld", fallback ? fallback : "", value);
-        return;
-    }
-    std::snprintf(out, n, "%s", result.c_str());
-}
-
 CCharacter* FindCharacter(int32_t id) {
     if (g_heroCharacter && g_heroCharacter->id == id) return g_heroCharacter;
     for (CCharacter* c : g_characters)

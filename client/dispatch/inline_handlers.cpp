@@ -3,23 +3,23 @@
 
 namespace dispatch {
 
-void HandleTalk(RecordReader rec) {}
-void HandleFriends(const RecordReader& rec) {}
-void HandleMail(RecordReader rec) {}
-void HandleBagCount(const RecordReader& rec) {}
-void HandleMapMarkers(const RecordReader& rec) {}
-void HandleWarnings(const RecordReader& rec) {}
-void HandleHeroStates(const RecordReader& rec) {}
-void HandleCharacterStates(const RecordReader& rec) {}
-void HandleValueChange(const RecordReader& rec) {}
-void HandleFlyingEffect(const RecordReader& rec) {}
-void HandleAreaEffect(const RecordReader& rec) {}
-void HandleGive(const RecordReader& rec) {}
-void HandlePetData(const RecordReader& rec) {}
-void HandleSmallRecords(const RecordReader& rec) {}
-void HandleTeamAndAnnouncements(const RecordReader& rec) {}
-void HandleSignatureAndShop(const RecordReader& rec) {}
-void HandleSocial(const RecordReader& rec) {}
-void HandleLifeSkills(const RecordReader& rec) {}
+void HandleTalk(const CRecordReader& rec, CRecordWriter& w) {}
+void HandleFriends(const CRecordReader& rec) {}
+void HandleMail(const CRecordReader& rec, CRecordWriter& w) {}
+void HandleBagCount(const CRecordReader& rec) {}
+void HandleMapMarkers(const CRecordReader& rec) {}
+void HandleWarnings(const CRecordReader& rec) {}
+void HandleHeroStates(const CRecordReader& rec) {}
+void HandleCharacterStates(const CRecordReader& rec) {}
+void HandleValueChange(const CRecordReader& rec) {}
+void HandleFlyingEffect(const CRecordReader& rec) {}
+void HandleAreaEffect(const CRecordReader& rec) {}
+void HandleGive(const CRecordReader& rec) {}
+void HandlePetData(const CRecordReader& rec) {}
+void HandleSmallRecords(const CRecordReader& rec) {}
+void HandleTeamAndAnnouncements(const CRecordReader& rec) {}
+void HandleSignatureAndShop(const CRecordReader& rec) {}
+void HandleSocial(const CRecordReader& rec) {}
+void HandleLifeSkills(const CRecordReader& rec) {}
 
 }  // namespace dispatch

@@ -27,28 +27,28 @@ void AppendBounded(char* buf, size_t cap, size_t& used, const char* text, size_t
 // A writable text of the record, or null when the record has none there.
 const char* TextOrEmpty(const char* text) { return text ? text : ""; }
 
-void HandleLongTalk(RecordReader rec) {
+
+void HandleLongTalk(const CRecordReader& rec) {
     CTalkWnd* talk = Ensure(g_winGame->m_talkWnd);
     if (!talk) return;
     talk->Show(1);
     talk->m_keepOpen = 0;
     int sub = rec.U8(5);
     if (sub == 0) return;
-    const char* text;
-    switch (sub) {
-        case 1: text = rec.Text(6); break;
-        case 2: talk->m_keepOpen = 1; text = rec.Text(6); break;
-        case 3: talk->SetPortrait(rec.U16(6)); text = rec.Text(8); break;
-        case 4: talk->m_keepOpen = 1; talk->SetPortrait(rec.U16(6)); text = rec.Text(8); break;
-        default: text = rec.Text(5); break;
+    size_t textAt = 5;   // sub-types 5 and above: the whole payload is the text
+    if (sub == 1 || sub == 2) textAt = 6;
+    if (sub == 3 || sub == 4) {
+        talk->SetPortrait(rec.U16(6));
+        textAt = 8;
     }
-    talk->SetText(text);
+    if (sub == 2 || sub == 4) talk->m_keepOpen = 1;
+    talk->SetText(TextAt(rec, textAt).c_str());
     talk->Show(1);
 }
 
 // Long record 61 sub-type 32: record bytes 6 up to L - 1 (L the length field), at most 1,000 of
 // them, go over the start of the hero's flag bit set.
-void HandleLongFlagBits(const RecordReader& rec) {
+void HandleLongFlagBits(const CRecordReader& rec) {
     if (!g_hero) return;
     unsigned length = rec.U16(2);   // read unsigned: a length of 0x8000 or more is no negative count
     size_t count = length > 6 ? length - 6 : 0;
@@ -64,13 +64,14 @@ void HandleLongRecord(uint8_t* buffer, size_t size) {
     size_t length = static_cast<size_t>(buffer[2]) | (static_cast<size_t>(buffer[3]) << 8);
     size_t recordSize = length + 3;
     if (recordSize > size) recordSize = size;
-    RecordReader rec(buffer, recordSize);
+    CRecordReader rec(buffer, recordSize);
+    CRecordWriter edit(buffer, recordSize);
     switch (rec.U8(4)) {
         case 33:
-            if (game->m_noticePopup) game->m_noticePopup->Show(rec.Text(5));
+            if (game->m_noticePopup) game->m_noticePopup->Show(TextAt(rec, 5).c_str());
             break;
         case 34: {
-            char* text = rec.MutableText(5);
+            char* text = edit.Text(5);
             if (text) ConvertTextInPlace(text);
             std::memset(game->m_sysMissionText, 0, sizeof game->m_sysMissionText);
             CopyTextCut(game->m_sysMissionText, sizeof game->m_sysMissionText - 1, TextOrEmpty(text));
@@ -79,20 +80,20 @@ void HandleLongRecord(uint8_t* buffer, size_t size) {
         }
         case 38:
             // Index 1 of the view is the type and the payload starts at index 2, as in a short record.
-            OnExchangeMessage(rec.At(3));
+            OnExchangeMessage(rec.From(3));
             break;
         case 39:
-            CopyTextCut(game->m_textBlock2, sizeof game->m_textBlock2, rec.Text(5));
+            CopyTextCut(game->m_textBlock2, sizeof game->m_textBlock2, TextAt(rec, 5).c_str());
             ConvertTextInPlace(game->m_textBlock2);
             break;
-        case 49: HandleItemDescription(rec, rec.I32(5), rec.Text(9), false); break;
-        case 51: HandleGoodsDescription(rec.U8(5), rec.Text(6)); break;
-        case 52: HandleWarehouseDescription(rec.I8(5), rec.Text(6)); break;
-        case 53: HandleSkillDescription(rec.I32(5), rec.Text(9)); break;
-        case 54: HandleLearnDescription(rec.I32(5), rec.Text(9)); break;
-        case 55: HandleSkillOrPetDescription(rec.I32(5), rec.Text(9)); break;
+        case 49: HandleItemDescription(rec, rec.I32(5), TextAt(rec, 9).c_str(), false); break;
+        case 51: HandleGoodsDescription(rec.U8(5), TextAt(rec, 6).c_str()); break;
+        case 52: HandleWarehouseDescription(rec.I8(5), TextAt(rec, 6).c_str()); break;
+        case 53: HandleSkillDescription(rec.I32(5), TextAt(rec, 9).c_str()); break;
+        case 54: HandleLearnDescription(rec.I32(5), TextAt(rec, 9).c_str()); break;
+        case 55: HandleSkillOrPetDescription(rec.I32(5), TextAt(rec, 9).c_str()); break;
         case 57: {
-            char* text = rec.MutableText(9);
+            char* text = edit.Text(9);
             if (text) ConvertTextInPlace(text);
             CopyTextCut(game->m_text57, sizeof game->m_text57, TextOrEmpty(text));
             break;
@@ -100,58 +101,58 @@ void HandleLongRecord(uint8_t* buffer, size_t size) {
         case 58: HandleLongTalk(rec); break;
         case 59:
             if (CTipsWnd* tips = Ensure(game->m_tipsWnd)) {
-                const char* text = rec.Text(5);
-                tips->SetText(text);
-                tips->Show(*text ? 1 : 0);
+                const std::string text = TextAt(rec, 5);
+                tips->SetText(text.c_str());
+                tips->Show(text.empty() ? 0 : 1);
             }
             break;
         case 61:
             if (rec.U8(5) == 32) HandleLongFlagBits(rec);
             break;
         case 62:
-            if (CChatList* chat = MainChat()) chat->AddLine(rec.Text(5), 0);
+            if (CChatList* chat = MainChat()) chat->AddLine(TextAt(rec, 5).c_str(), 0);
             break;
-        case 77: game->OnMailMessage(rec.At(5)); break;
+        case 77: game->OnMailMessage(rec.From(5)); break;
         case 81:
-            if (CQuestWnd* quest = Ensure(game->m_questWnd)) quest->OnQuestList(rec.At(5));
+            if (CQuestWnd* quest = Ensure(game->m_questWnd)) quest->OnQuestList(rec.From(5));
             break;
         case 86:
             if (CLookWnd* look = Ensure(game->m_lookWnd)) {
-                if (char* text = rec.MutableText(5)) ConvertTextInPlace(text);
-                look->OnServerData(rec.At(5));
+                if (char* text = edit.Text(5)) ConvertTextInPlace(text);
+                look->OnServerData(rec.From(5));
             }
             break;
         case 87:
-            if (CTakeTaskWnd* task = Ensure(game->m_takeTaskWnd)) task->SetTask(rec.At(5));
+            if (CTakeTaskWnd* task = Ensure(game->m_takeTaskWnd)) task->SetTask(rec.From(5));
             break;
         case 93: {
-            const char* text = rec.Text(5);
-            game->m_textBox.AddText(text);
-            if (CSysMsnWnd* w = Ensure(game->m_sysMsnWnd)) w->AddLine(text);
+            const std::string text = TextAt(rec, 5);
+            game->m_textBox.AddText(text.c_str());
+            if (CSysMsnWnd* sys = Ensure(game->m_sysMsnWnd)) sys->AddLine(text.c_str());
             break;
         }
         case 145: {
             int sub = rec.U8(5);
             if (sub < 2 || sub > 6) break;
-            if (sub == 6) rec.SetU8(5, 7);
+            if (sub == 6) edit.SetU8(5, 7);
             if (CErnieWnd* ernie = Ensure(game->m_ernieWnd)) {
-                ernie->OnMessage(rec.At(5));
+                ernie->OnMessage(rec.From(5));
                 ernie->SetRolling(0);
             }
             break;
         }
         case 149:
-            if (game->m_orgWnd) game->m_orgWnd->OnOrgMessage(rec.At(5));
+            if (game->m_orgWnd) game->m_orgWnd->OnOrgMessage(rec.From(5));
             break;
         case 162:
             if (rec.U8(5) == 15)
                 if (COnLineMsgWnd* w = Ensure(game->m_onLineMsgWnd)) {
-                    w->AddText(rec.Text(6));
+                    w->AddText(TextAt(rec, 6).c_str());
                     w->Show(1);
                 }
             break;
         case 166:
-            if (CBookWnd* book = Ensure(game->m_bookWnd)) book->OnMessage(rec.At(5));
+            if (CBookWnd* book = Ensure(game->m_bookWnd)) book->OnMessage(rec.From(5));
             break;
         default:
             break;   // long records of other types are dropped

@@ -6,5 +6,5 @@
 class CAnswerWnd : public CStubWnd {
 public:
     CAnswerWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CAnswerWnd") {}
-    void OnPromptMessage(const RecordReader& data) { Call("OnPromptMessage", {stub_log::Ptr(data)}); }
+    void OnPromptMessage(const CRecordReader& data) { Call("OnPromptMessage", {stub_log::Ptr(data)}); }
 };

@@ -6,7 +6,7 @@
 class CArkWnd : public CStubWnd {
 public:
     CArkWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CArkWnd") {}
-    void QueueMessage(const RecordReader& record) { Call("QueueMessage", {stub_log::Ptr(record)}); }
+    void QueueMessage(const CRecordReader& record) { Call("QueueMessage", {stub_log::Ptr(record)}); }
 
     uint8_t m_state1 = 0;
     uint8_t m_state2 = 0;

@@ -6,5 +6,5 @@
 class CBookWnd : public CStubWnd {
 public:
     CBookWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CBookWnd") {}
-    void OnMessage(const RecordReader& data) { Call("OnMessage", {stub_log::Ptr(data)}); }
+    void OnMessage(const CRecordReader& data) { Call("OnMessage", {stub_log::Ptr(data)}); }
 };

@@ -6,8 +6,8 @@
 class CBuyWnd : public CStubWnd {
 public:
     CBuyWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CBuyWnd") {}
-    void AddGoods(const RecordReader& data) { Call("AddGoods", {stub_log::Ptr(data)}); }
-    void Open(const RecordReader& header, int mode) { Call("Open", {stub_log::Ptr(header), stub_log::Int(mode)}); }
+    void AddGoods(const CRecordReader& data) { Call("AddGoods", {stub_log::Ptr(data)}); }
+    void Open(const CRecordReader& header, int mode) { Call("Open", {stub_log::Ptr(header), stub_log::Int(mode)}); }
     void SetMode(int mode) { Call("SetMode", {stub_log::Int(mode)}); }
     void UpdateButtons() { Call("UpdateButtons", {}); }
 

@@ -6,5 +6,5 @@
 class CCompeteWnd : public CStubWnd {
 public:
     CCompeteWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CCompeteWnd") {}
-    void OnMessage(CWinGame* game, const RecordReader& record) { Call("OnMessage", {"game", stub_log::Ptr(record)}); }
+    void OnMessage(CWinGame* game, const CRecordReader& record) { Call("OnMessage", {"game", stub_log::Ptr(record)}); }
 };

@@ -6,5 +6,5 @@
 class CCompoundWnd : public CStubWnd {
 public:
     CCompoundWnd(int x, int y, int w, int h) : CStubWnd("CCompoundWnd") {}
-    void OnRecipeMessage(CWinGame* game, const RecordReader& record) { Call("OnRecipeMessage", {"game", stub_log::Ptr(record)}); }
+    void OnRecipeMessage(CWinGame* game, const CRecordReader& record) { Call("OnRecipeMessage", {"game", stub_log::Ptr(record)}); }
 };

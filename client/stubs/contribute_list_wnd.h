@@ -6,7 +6,7 @@
 class CContributeListWnd : public CStubWnd {
 public:
     CContributeListWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CContributeListWnd") {}
-    void AddRow(const RecordReader& data) { Call("AddRow", {stub_log::Ptr(data)}); }
+    void AddRow(const CRecordReader& data) { Call("AddRow", {stub_log::Ptr(data)}); }
 
     char m_rows[10][32] = {};
 };

@@ -6,5 +6,5 @@
 class CContributeWnd : public CStubWnd {
 public:
     CContributeWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CContributeWnd") {}
-    void OnData(const RecordReader& data) { Call("OnData", {stub_log::Ptr(data)}); }
+    void OnData(const CRecordReader& data) { Call("OnData", {stub_log::Ptr(data)}); }
 };

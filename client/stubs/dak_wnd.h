@@ -6,5 +6,5 @@
 class CDakWnd : public CStubWnd {
 public:
     CDakWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CDakWnd") {}
-    void Open(const RecordReader& data) { Call("Open", {stub_log::Ptr(data)}); }
+    void Open(const CRecordReader& data) { Call("Open", {stub_log::Ptr(data)}); }
 };

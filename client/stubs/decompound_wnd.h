@@ -6,5 +6,5 @@
 class CDecompoundWnd : public CStubWnd {
 public:
     CDecompoundWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CDecompoundWnd") {}
-    void SetNpc(const RecordReader& record) { Call("SetNpc", {stub_log::Ptr(record)}); }
+    void SetNpc(const CRecordReader& record) { Call("SetNpc", {stub_log::Ptr(record)}); }
 };

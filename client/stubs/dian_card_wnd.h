@@ -6,7 +6,7 @@
 class CDianCardWnd : public CStubWnd {
 public:
     CDianCardWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CDianCardWnd") {}
-    void OnData(const RecordReader& data) { Call("OnData", {stub_log::Ptr(data)}); }
+    void OnData(const CRecordReader& data) { Call("OnData", {stub_log::Ptr(data)}); }
 
     int32_t m_value = 0;
 };

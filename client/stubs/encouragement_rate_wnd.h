@@ -6,5 +6,5 @@
 class CEncouragementRateWnd : public CStubWnd {
 public:
     CEncouragementRateWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CEncouragementRateWnd") {}
-    void OnData(const RecordReader& data) { Call("OnData", {stub_log::Ptr(data)}); }
+    void OnData(const CRecordReader& data) { Call("OnData", {stub_log::Ptr(data)}); }
 };

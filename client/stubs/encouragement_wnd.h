@@ -6,5 +6,5 @@
 class CEncouragementWnd : public CStubWnd {
 public:
     CEncouragementWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CEncouragementWnd") {}
-    void OnData(const RecordReader& data) { Call("OnData", {stub_log::Ptr(data)}); }
+    void OnData(const CRecordReader& data) { Call("OnData", {stub_log::Ptr(data)}); }
 };

@@ -7,8 +7,8 @@ class CErnieWnd : public CStubWnd {
 public:
     CErnieWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CErnieWnd") {}
     // Records the sub-type too: sub-type 6 arrives rewritten as 7.
-    void OnMessage(const RecordReader& data) { Call("OnMessage", {stub_log::Ptr(data), stub_log::Int(data.U8(0))}); }
-    void QueueMessage(const RecordReader& record) { Call("QueueMessage", {stub_log::Ptr(record)}); }
+    void OnMessage(const CRecordReader& data) { Call("OnMessage", {stub_log::Ptr(data), stub_log::Int(data.U8(0))}); }
+    void QueueMessage(const CRecordReader& record) { Call("QueueMessage", {stub_log::Ptr(record)}); }
     void SetRolling(int on) { Call("SetRolling", {stub_log::Int(on)}); }
 
     uint8_t m_state1 = 0;

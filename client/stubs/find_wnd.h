@@ -6,5 +6,5 @@
 class CFindWnd : public CStubWnd {
 public:
     CFindWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CFindWnd") {}
-    void ShowResult(int32_t id, const RecordReader& data) { Call("ShowResult", {stub_log::Int(id), stub_log::Ptr(data)}); }
+    void ShowResult(int32_t id, const CRecordReader& data) { Call("ShowResult", {stub_log::Int(id), stub_log::Ptr(data)}); }
 };

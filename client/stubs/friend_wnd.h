@@ -8,15 +8,15 @@
 class CFriendWnd : public CStubWnd {
 public:
     CFriendWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CFriendWnd") {}
-    void AddFriend(int32_t id, const RecordReader& data) { Call("AddFriend", {stub_log::Int(id), stub_log::Ptr(data)}); }
+    void AddFriend(int32_t id, const CRecordReader& data) { Call("AddFriend", {stub_log::Int(id), stub_log::Ptr(data)}); }
     int FindPendingMessage() { Call("FindPendingMessage", {}); return m_pending; }
     int IsBlacklisted(int32_t id) const { return Has(m_blacklist, id); }
     int IsFriend(int32_t id) const { return Has(m_friends, id); }
     int IsStranger(int32_t id) const { return Has(m_strangers, id); }
-    void OnBlacklistMessage(const RecordReader& data) { Call("OnBlacklistMessage", {stub_log::Ptr(data)}); }
+    void OnBlacklistMessage(const CRecordReader& data) { Call("OnBlacklistMessage", {stub_log::Ptr(data)}); }
     void RemoveBlacklisted(int32_t id) { Call("RemoveBlacklisted", {stub_log::Int(id)}); }
     void RemoveFriend(int32_t id) { Call("RemoveFriend", {stub_log::Int(id)}); }
-    void SetFriendInfo(int32_t id, const RecordReader& data) { Call("SetFriendInfo", {stub_log::Int(id), stub_log::Ptr(data)}); }
+    void SetFriendInfo(int32_t id, const CRecordReader& data) { Call("SetFriendInfo", {stub_log::Int(id), stub_log::Ptr(data)}); }
     void SetFriendMark(int32_t id, int on) { Call("SetFriendMark", {stub_log::Int(id), stub_log::Int(on)}); }
     void SetFriendOnline(int32_t id, int on) { Call("SetFriendOnline", {stub_log::Int(id), stub_log::Int(on)}); }
 

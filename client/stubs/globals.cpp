@@ -1,14 +1,11 @@
 // Storage of the stand-in globals and the game screen stand-in's construction.
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include "client/stubs/character.h"
 #include "client/stubs/hero.h"
-#include "client/stubs/language_text.h"
 #include "client/stubs/login_wnd.h"
 #include "client/stubs/main_window.h"
-#include "client/stubs/net_client.h"
 #include "client/stubs/new_login_wnd.h"
 #include "client/stubs/sel_person_wnd.h"
 #include "client/stubs/server_ports.h"
@@ -24,29 +21,11 @@ CMainWindow* g_mainWindow = nullptr;
 void* g_hInstance = nullptr;
 int g_exiting = 0;
 int g_debugEcho = 0;
-int g_gmMode = 0;
-CNetClient* g_netClient = nullptr;
-uint8_t g_netStop = 1;
 CServerWnd* g_serverWnd = nullptr;
 CLoginWnd* g_loginWnd = nullptr;
 CNewLoginWnd* g_newLoginWnd = nullptr;
 CSelPersonWnd* g_selPersonWnd = nullptr;
-int g_serverPorts[5] = {};
-int g_serverPortIndex = 0;
 
-namespace {
-std::map<int, std::string>& Lines() {
-    static std::map<int, std::string> lines;
-    return lines;
-}
-}  // namespace
-
-const char* GetLanguageLine(int n) {
-    auto it = Lines().find(n);
-    return it == Lines().end() ? "" : it->second.c_str();
-}
-void SetLanguageLine(int n, const std::string& text) { Lines()[n] = text; }
-void ClearLanguageLines() { Lines().clear(); }
 
 CWinGame::CWinGame() {
     for (int i = 0; i < kChatLists; ++i) m_chatLists[i] = new CChatList(i);

@@ -6,5 +6,5 @@
 class CGourdChannelWnd : public CStubWnd {
 public:
     CGourdChannelWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CGourdChannelWnd") {}
-    void OnMessage(const RecordReader& data) { Call("OnMessage", {stub_log::Ptr(data)}); }
+    void OnMessage(const CRecordReader& data) { Call("OnMessage", {stub_log::Ptr(data)}); }
 };

@@ -6,5 +6,5 @@
 class CGourdWnd : public CStubWnd {
 public:
     CGourdWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CGourdWnd") {}
-    void SetData(const RecordReader& data) { Call("SetData", {stub_log::Ptr(data)}); }
+    void SetData(const CRecordReader& data) { Call("SetData", {stub_log::Ptr(data)}); }
 };

@@ -7,5 +7,5 @@ class CGroupMenuWnd : public CStubWnd {
 public:
     CGroupMenuWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CGroupMenuWnd") {}
     void RequestInfo() { Call("RequestInfo", {}); }
-    void SetMember(const RecordReader& data) { Call("SetMember", {stub_log::Ptr(data)}); }
+    void SetMember(const CRecordReader& data) { Call("SetMember", {stub_log::Ptr(data)}); }
 };

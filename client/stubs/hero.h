@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "client/stubs/item_bag.h"
-#include "client/stubs/record_reader.h"
+#include "client/net/record_reader.h"
 #include "client/stubs/stub_log.h"
 
 class CCharacter;
@@ -18,7 +18,7 @@ public:
     static constexpr int kTableBC = 100;
     static constexpr int kFlagBytes = 1000;
 
-    void OnPetMessage(const RecordReader& data) { STUB_CALL("CHero::OnPetMessage", stub_log::Ptr(data)); }
+    void OnPetMessage(const CRecordReader& data) { STUB_CALL("CHero::OnPetMessage", stub_log::Ptr(data)); }
     void SetNamedEntry(const uint8_t key[4], const char* text) {
         STUB_CALL("CHero::SetNamedEntry", stub_log::Int(KeyValue(key)), stub_log::Str(text));
     }

@@ -6,5 +6,5 @@
 class CIntelligenceQuestionWnd : public CStubWnd {
 public:
     CIntelligenceQuestionWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CIntelligenceQuestionWnd") {}
-    void OnMessage(const RecordReader& record) { Call("OnMessage", {stub_log::Ptr(record)}); }
+    void OnMessage(const CRecordReader& record) { Call("OnMessage", {stub_log::Ptr(record)}); }
 };

@@ -6,9 +6,9 @@
 class CLearnWnd : public CStubWnd {
 public:
     CLearnWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CLearnWnd") {}
-    void OnSkillData(const RecordReader& record) { Call("OnSkillData", {stub_log::Ptr(record)}); }
-    void Open(const RecordReader& data) { Call("Open", {stub_log::Ptr(data)}); }
-    void SetEntry(const RecordReader& data) { Call("SetEntry", {stub_log::Ptr(data)}); }
+    void OnSkillData(const CRecordReader& record) { Call("OnSkillData", {stub_log::Ptr(record)}); }
+    void Open(const CRecordReader& data) { Call("Open", {stub_log::Ptr(data)}); }
+    void SetEntry(const CRecordReader& data) { Call("SetEntry", {stub_log::Ptr(data)}); }
 
     static constexpr int kEntries = 40;
     static constexpr int kSkills = 14;

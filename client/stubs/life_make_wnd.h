@@ -6,7 +6,7 @@
 class CLifeMakeWnd : public CStubWnd {
 public:
     CLifeMakeWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CLifeMakeWnd") {}
-    void SetRecipe(const RecordReader& data, int materials) { Call("SetRecipe", {stub_log::Ptr(data), stub_log::Int(materials)}); }
+    void SetRecipe(const CRecordReader& data, int materials) { Call("SetRecipe", {stub_log::Ptr(data), stub_log::Int(materials)}); }
 
     int m_state = 0;
 };

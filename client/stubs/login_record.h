@@ -1,6 +1,6 @@
 #pragma once
 // Stand-in: the handler of record 73 (login and session records) of the login screens.
-#include "client/stubs/record_reader.h"
+#include "client/net/record_reader.h"
 #include "client/stubs/stub_log.h"
 
-inline void OnLoginRecord(const RecordReader& record) { STUB_CALL("OnLoginRecord", stub_log::Ptr(record)); }
+inline void OnLoginRecord(const CRecordReader& record) { STUB_CALL("OnLoginRecord", stub_log::Ptr(record)); }

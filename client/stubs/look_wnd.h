@@ -6,5 +6,5 @@
 class CLookWnd : public CStubWnd {
 public:
     CLookWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CLookWnd") {}
-    void OnServerData(const RecordReader& data) { Call("OnServerData", {stub_log::Ptr(data)}); }
+    void OnServerData(const CRecordReader& data) { Call("OnServerData", {stub_log::Ptr(data)}); }
 };

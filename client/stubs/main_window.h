@@ -28,4 +28,3 @@ extern CMainWindow* g_mainWindow;
 extern void* g_hInstance;   // first argument of every window constructor
 extern int g_exiting;       // 1 once the player quit or the engine loop returned
 extern int g_debugEcho;     // hexadecimal echo of every short record into the chat
-extern int g_gmMode;        // developer mode

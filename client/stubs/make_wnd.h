@@ -6,5 +6,5 @@
 class CMakeWnd : public CStubWnd {
 public:
     CMakeWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CMakeWnd") {}
-    void OnMessage(const RecordReader& record) { Call("OnMessage", {stub_log::Ptr(record)}); }
+    void OnMessage(const CRecordReader& record) { Call("OnMessage", {stub_log::Ptr(record)}); }
 };

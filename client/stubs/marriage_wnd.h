@@ -6,5 +6,5 @@
 class CMarriageWnd : public CStubWnd {
 public:
     CMarriageWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CMarriageWnd") {}
-    void OnData(const RecordReader& data) { Call("OnData", {stub_log::Ptr(data)}); }
+    void OnData(const CRecordReader& data) { Call("OnData", {stub_log::Ptr(data)}); }
 };

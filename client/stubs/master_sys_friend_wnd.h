@@ -6,5 +6,5 @@
 class CMasterSysFriendWnd : public CStubWnd {
 public:
     CMasterSysFriendWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CMasterSysFriendWnd") {}
-    void OnData(const RecordReader& data) { Call("OnData", {stub_log::Ptr(data)}); }
+    void OnData(const CRecordReader& data) { Call("OnData", {stub_log::Ptr(data)}); }
 };

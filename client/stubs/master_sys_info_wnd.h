@@ -6,5 +6,5 @@
 class CMasterSysInfoWnd : public CStubWnd {
 public:
     CMasterSysInfoWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CMasterSysInfoWnd") {}
-    void OnData(const RecordReader& data) { Call("OnData", {stub_log::Ptr(data)}); }
+    void OnData(const CRecordReader& data) { Call("OnData", {stub_log::Ptr(data)}); }
 };

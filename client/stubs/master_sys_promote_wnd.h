@@ -6,5 +6,5 @@
 class CMasterSysPromoteWnd : public CStubWnd {
 public:
     CMasterSysPromoteWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CMasterSysPromoteWnd") {}
-    void OnData(const RecordReader& data) { Call("OnData", {stub_log::Ptr(data)}); }
+    void OnData(const CRecordReader& data) { Call("OnData", {stub_log::Ptr(data)}); }
 };

@@ -6,5 +6,5 @@
 class CMasterSysRookieWnd : public CStubWnd {
 public:
     CMasterSysRookieWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CMasterSysRookieWnd") {}
-    void OnData(const RecordReader& data) { Call("OnData", {stub_log::Ptr(data)}); }
+    void OnData(const CRecordReader& data) { Call("OnData", {stub_log::Ptr(data)}); }
 };

@@ -6,5 +6,5 @@
 class CMasterSysSignWnd : public CStubWnd {
 public:
     CMasterSysSignWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CMasterSysSignWnd") {}
-    void OnData(const RecordReader& data) { Call("OnData", {stub_log::Ptr(data)}); }
+    void OnData(const CRecordReader& data) { Call("OnData", {stub_log::Ptr(data)}); }
 };

@@ -6,5 +6,5 @@
 class CMasterSysWnd : public CStubWnd {
 public:
     CMasterSysWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CMasterSysWnd") {}
-    void OnData(const RecordReader& data) { Call("OnData", {stub_log::Ptr(data)}); }
+    void OnData(const CRecordReader& data) { Call("OnData", {stub_log::Ptr(data)}); }
 };

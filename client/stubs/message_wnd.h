@@ -6,7 +6,7 @@
 class CMessageWnd : public CStubWnd {
 public:
     CMessageWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CMessageWnd") {}
-    void OnConfirmMessage(const RecordReader& data) { Call("OnConfirmMessage", {stub_log::Ptr(data)}); }
+    void OnConfirmMessage(const CRecordReader& data) { Call("OnConfirmMessage", {stub_log::Ptr(data)}); }
     void SetText(const char* text) { Call("SetText", {stub_log::Str(text)}); }
 
     // The OK action: a method of a window, kept as plain data.

@@ -6,5 +6,5 @@
 class CMobileBankSafeWnd : public CStubWnd {
 public:
     CMobileBankSafeWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CMobileBankSafeWnd") {}
-    void OnData(const RecordReader& data) { Call("OnData", {stub_log::Ptr(data)}); }
+    void OnData(const CRecordReader& data) { Call("OnData", {stub_log::Ptr(data)}); }
 };

@@ -6,6 +6,6 @@
 class CMobileBankWnd : public CStubWnd {
 public:
     CMobileBankWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CMobileBankWnd") {}
-    void OnRate(const RecordReader& data) { Call("OnRate", {stub_log::Ptr(data)}); }
+    void OnRate(const CRecordReader& data) { Call("OnRate", {stub_log::Ptr(data)}); }
     void RefreshLimits() { Call("RefreshLimits", {}); }
 };

@@ -6,5 +6,5 @@
 class CMysteryChestWnd : public CStubWnd {
 public:
     CMysteryChestWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CMysteryChestWnd") {}
-    void OnMessage(const RecordReader& data) { Call("OnMessage", {stub_log::Ptr(data)}); }
+    void OnMessage(const CRecordReader& data) { Call("OnMessage", {stub_log::Ptr(data)}); }
 };

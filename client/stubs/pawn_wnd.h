@@ -6,10 +6,10 @@
 class CPawnWnd : public CStubWnd {
 public:
     CPawnWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CPawnWnd") {}
-    void OpenWarehouse(const RecordReader& record) { Call("OpenWarehouse", {stub_log::Ptr(record)}); }
-    void RemoveItem(const RecordReader& record) { Call("RemoveItem", {stub_log::Ptr(record)}); }
-    void SetItem(const RecordReader& record) { Call("SetItem", {stub_log::Ptr(record)}); }
-    void SetWarehouseState(const RecordReader& data) { Call("SetWarehouseState", {stub_log::Ptr(data)}); }
+    void OpenWarehouse(const CRecordReader& record) { Call("OpenWarehouse", {stub_log::Ptr(record)}); }
+    void RemoveItem(const CRecordReader& record) { Call("RemoveItem", {stub_log::Ptr(record)}); }
+    void SetItem(const CRecordReader& record) { Call("SetItem", {stub_log::Ptr(record)}); }
+    void SetWarehouseState(const CRecordReader& data) { Call("SetWarehouseState", {stub_log::Ptr(data)}); }
 
     static constexpr int kItems = 96;
     int32_t m_itemIds[kItems] = {};

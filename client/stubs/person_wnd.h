@@ -9,7 +9,7 @@ public:
     struct Pet { int32_t id = 0; int32_t body = 0; char rest[496] = {}; };
 
     CPersonWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CPersonWnd") {}
-    void OnPetData(const RecordReader& record) { Call("OnPetData", {stub_log::Ptr(record)}); }
+    void OnPetData(const CRecordReader& record) { Call("OnPetData", {stub_log::Ptr(record)}); }
     void RefreshPage(int page) { Call("RefreshPage", {stub_log::Int(page)}); }
 
     uint8_t m_signatureMark = 0;

@@ -6,5 +6,5 @@
 class CProgressWnd : public CStubWnd {
 public:
     CProgressWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CProgressWnd") {}
-    void OnMessage(const RecordReader& record) { Call("OnMessage", {stub_log::Ptr(record)}); }
+    void OnMessage(const CRecordReader& record) { Call("OnMessage", {stub_log::Ptr(record)}); }
 };

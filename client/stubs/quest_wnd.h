@@ -6,7 +6,7 @@
 class CQuestWnd : public CStubWnd {
 public:
     CQuestWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CQuestWnd") {}
-    void OnQuestList(const RecordReader& data) { Call("OnQuestList", {stub_log::Ptr(data)}); }
+    void OnQuestList(const CRecordReader& data) { Call("OnQuestList", {stub_log::Ptr(data)}); }
     void RequestIntro() { Call("RequestIntro", {}); }
 
     static constexpr int kTabs = 8;

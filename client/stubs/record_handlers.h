@@ -2,13 +2,13 @@
 // Stand-ins: record handlers of other subsystems that the dispatcher calls directly.
 #include <cstdint>
 
-#include "client/stubs/record_reader.h"
+#include "client/net/record_reader.h"
 #include "client/stubs/stub_log.h"
 
 // Exchange window messages: index 1 of the view is the type, the payload starts at index 2.
-inline void OnExchangeMessage(const RecordReader& data) { STUB_CALL("OnExchangeMessage", stub_log::Ptr(data)); }
-inline void OnChatMessage(const RecordReader& data) { STUB_CALL("OnChatMessage", stub_log::Ptr(data)); }
-inline void OnPlayerDataMessage(const RecordReader& record) { STUB_CALL("OnPlayerDataMessage", stub_log::Ptr(record)); }
+inline void OnExchangeMessage(const CRecordReader& data) { STUB_CALL("OnExchangeMessage", stub_log::Ptr(data)); }
+inline void OnChatMessage(const CRecordReader& data) { STUB_CALL("OnChatMessage", stub_log::Ptr(data)); }
+inline void OnPlayerDataMessage(const CRecordReader& record) { STUB_CALL("OnPlayerDataMessage", stub_log::Ptr(record)); }
 inline void SetHotKeySlot(int slot, const char* text) { STUB_CALL("SetHotKeySlot", stub_log::Int(slot), stub_log::Str(text)); }
 // The animation slot of a perform id.
 inline int GetPerformAnimation(int id) { return id < 100 ? 10000 + id : id % 100; }

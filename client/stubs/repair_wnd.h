@@ -7,7 +7,7 @@ class CRepairWnd : public CStubWnd {
 public:
     CRepairWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CRepairWnd") {}
     void RepairSelected() { Call("RepairSelected", {}); }
-    void SetNpc(const RecordReader& data) { Call("SetNpc", {stub_log::Ptr(data)}); }
+    void SetNpc(const CRecordReader& data) { Call("SetNpc", {stub_log::Ptr(data)}); }
 
     uint8_t m_appraiseMode = 0;
     uint8_t m_atAppraisePos = 0;   // 1 at its appraise position, 0 at its repair position

@@ -6,5 +6,5 @@
 class CSellWnd : public CStubWnd {
 public:
     CSellWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CSellWnd") {}
-    void OnStoreMessage(const RecordReader& data) { Call("OnStoreMessage", {stub_log::Ptr(data)}); }
+    void OnStoreMessage(const CRecordReader& data) { Call("OnStoreMessage", {stub_log::Ptr(data)}); }
 };

@@ -1,14 +1,12 @@
 #pragma once
 // Stand-in: the port list, the reconnection and the login timer.
+#include "client/shell/connection_settings.h"
 #include "client/stubs/stub_log.h"
-
-extern int g_serverPorts[5];     // 0 ends the list
-extern int g_serverPortIndex;    // the port in use
 
 // Moves to the next configured port; false (and back to the first) when there is none.
 inline bool NextServerPort() {
     ++g_serverPortIndex;
-    if (g_serverPortIndex >= 5 || g_serverPorts[g_serverPortIndex] == 0) {
+    if (g_serverPortIndex >= kServerPortCount || g_serverPorts[g_serverPortIndex] == 0) {
         g_serverPortIndex = 0;
         return false;
     }

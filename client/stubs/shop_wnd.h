@@ -6,5 +6,5 @@
 class CShopWnd : public CStubWnd {
 public:
     CShopWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CShopWnd") {}
-    void OnShopMessage(const RecordReader& data) { Call("OnShopMessage", {stub_log::Ptr(data)}); }
+    void OnShopMessage(const CRecordReader& data) { Call("OnShopMessage", {stub_log::Ptr(data)}); }
 };

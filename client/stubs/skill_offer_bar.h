@@ -6,5 +6,5 @@
 class CSkillOfferBar : public CStubWnd {
 public:
     CSkillOfferBar() : CStubWnd("CSkillOfferBar") {}
-    void OnMessage(const RecordReader& data) { Call("OnMessage", {stub_log::Ptr(data)}); }
+    void OnMessage(const CRecordReader& data) { Call("OnMessage", {stub_log::Ptr(data)}); }
 };

@@ -6,13 +6,13 @@
 class CSkillWnd : public CStubWnd {
 public:
     CSkillWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CSkillWnd") {}
-    void AddAssistantGroup(const RecordReader& data) { Call("AddAssistantGroup", {stub_log::Ptr(data)}); }
+    void AddAssistantGroup(const CRecordReader& data) { Call("AddAssistantGroup", {stub_log::Ptr(data)}); }
     void ClearSkills() { Call("ClearSkills", {}); }
-    void OnSkillMessage(const RecordReader& record) { Call("OnSkillMessage", {stub_log::Ptr(record)}); }
-    void SetAssistantGroup(const RecordReader& record) { Call("SetAssistantGroup", {stub_log::Ptr(record)}); }
-    void SetLifeSkills(const RecordReader& data) { Call("SetLifeSkills", {stub_log::Ptr(data)}); }
-    void SetSkill(const RecordReader& data) { Call("SetSkill", {stub_log::Ptr(data)}); }
-    void SetSkillGroup(const RecordReader& record) { Call("SetSkillGroup", {stub_log::Ptr(record)}); }
+    void OnSkillMessage(const CRecordReader& record) { Call("OnSkillMessage", {stub_log::Ptr(record)}); }
+    void SetAssistantGroup(const CRecordReader& record) { Call("SetAssistantGroup", {stub_log::Ptr(record)}); }
+    void SetLifeSkills(const CRecordReader& data) { Call("SetLifeSkills", {stub_log::Ptr(data)}); }
+    void SetSkill(const CRecordReader& data) { Call("SetSkill", {stub_log::Ptr(data)}); }
+    void SetSkillGroup(const CRecordReader& record) { Call("SetSkillGroup", {stub_log::Ptr(record)}); }
 
     static constexpr int kGroups = 64;
     static constexpr int kSkillsPerGroup = 14;

@@ -6,5 +6,5 @@
 class CStealWnd : public CStubWnd {
 public:
     CStealWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CStealWnd") {}
-    void OnServerData(const RecordReader& data) { Call("OnServerData", {stub_log::Ptr(data)}); }
+    void OnServerData(const CRecordReader& data) { Call("OnServerData", {stub_log::Ptr(data)}); }
 };

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "client/stubs/record_reader.h"
+#include "client/net/record_reader.h"
 
 namespace stub_log {
 namespace {
@@ -11,6 +11,8 @@ std::vector<std::string>& Store() {
     return calls;
 }
 bool g_enabled = true;
+const uint8_t* g_base = nullptr;
+size_t g_baseSize = 0;
 }  // namespace
 
 void Record(const std::string& line) {
@@ -21,7 +23,17 @@ void Clear() { Store().clear(); }
 void SetEnabled(bool on) { g_enabled = on; }
 bool Enabled() { return g_enabled; }
 
-std::string Ptr(const RecordReader& view) { return "p+" + std::to_string(view.Offset()); }
+void SetRecordBase(const uint8_t* base, size_t size) {
+    g_base = base;
+    g_baseSize = size;
+}
+
+std::string Ptr(const CRecordReader& view) {
+    if (view.Size() == 0) return "empty";
+    const uint8_t* p = view.Data();
+    if (g_base && p >= g_base && p < g_base + g_baseSize) return "p+" + std::to_string(p - g_base);
+    return "view";
+}
 
 std::string Str(const char* text) {
     if (!text) return "null";

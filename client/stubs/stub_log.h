@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-class RecordReader;
+class CRecordReader;
 
 namespace stub_log {
 void Record(const std::string& line);
@@ -17,7 +17,9 @@ void SetEnabled(bool on);
 bool Enabled();
 
 // Argument renderers.
-std::string Ptr(const RecordReader& view);  // "p+N" (the view's offset into its record)
+std::string Ptr(const CRecordReader& view);  // "p+N": the view's offset from the record base
+// Tests name the buffer that holds the record so that views render as offsets into it.
+void SetRecordBase(const uint8_t* base, size_t size);
 std::string Str(const char* text);          // quoted, bytes outside printable ASCII as \xNN
 std::string Int(long long value);
 }  // namespace stub_log

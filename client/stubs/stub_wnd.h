@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "client/stubs/record_reader.h"
+#include "client/net/record_reader.h"
 #include "client/stubs/stub_log.h"
 
 class CWinGame;

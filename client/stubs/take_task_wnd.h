@@ -6,5 +6,5 @@
 class CTakeTaskWnd : public CStubWnd {
 public:
     CTakeTaskWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CTakeTaskWnd") {}
-    void SetTask(const RecordReader& data) { Call("SetTask", {stub_log::Ptr(data)}); }
+    void SetTask(const CRecordReader& data) { Call("SetTask", {stub_log::Ptr(data)}); }
 };

@@ -6,5 +6,5 @@
 class CTaskLogWnd : public CStubWnd {
 public:
     CTaskLogWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CTaskLogWnd") {}
-    void OnMessage(const RecordReader& data) { Call("OnMessage", {stub_log::Ptr(data)}); }
+    void OnMessage(const CRecordReader& data) { Call("OnMessage", {stub_log::Ptr(data)}); }
 };

@@ -6,7 +6,7 @@
 class CTeamRoster : public CStubWnd {
 public:
     CTeamRoster() : CStubWnd("CTeamRoster") {}
-    void OnTeamMessage(void* instance, const RecordReader& data) { Call("OnTeamMessage", {"instance", stub_log::Ptr(data)}); }
+    void OnTeamMessage(void* instance, const CRecordReader& data) { Call("OnTeamMessage", {"instance", stub_log::Ptr(data)}); }
 
     static constexpr int kMembers = 12;
     static constexpr int kValues = 50;

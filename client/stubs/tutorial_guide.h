@@ -6,5 +6,5 @@
 class CTutorialGuide : public CStubWnd {
 public:
     CTutorialGuide(void* instance, int x, int y, int w, int h) : CStubWnd("CTutorialGuide") {}
-    void AddTip(const RecordReader& data) { Call("AddTip", {stub_log::Ptr(data)}); }
+    void AddTip(const CRecordReader& data) { Call("AddTip", {stub_log::Ptr(data)}); }
 };

@@ -6,5 +6,5 @@
 class CUnchainRelationWnd : public CStubWnd {
 public:
     CUnchainRelationWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CUnchainRelationWnd") {}
-    void OnData(CWinGame* game, const RecordReader& record) { Call("OnData", {"game", stub_log::Ptr(record)}); }
+    void OnData(CWinGame* game, const CRecordReader& record) { Call("OnData", {"game", stub_log::Ptr(record)}); }
 };

@@ -9,7 +9,7 @@
 #include "client/stubs/chat_list.h"
 #include "client/stubs/chat_wnd.h"
 #include "client/stubs/hot_key_bar.h"
-#include "client/stubs/record_reader.h"
+#include "client/net/record_reader.h"
 #include "client/stubs/stub_log.h"
 #include "client/stubs/text_box.h"
 #include "client/stubs/word_filter.h"
@@ -68,9 +68,9 @@ public:
         STUB_CALL("CWinGame::Show", stub_log::Int(on));
     }
     void ResetScreen() { STUB_CALL("CWinGame::ResetScreen"); }
-    void OnMailMessage(const RecordReader& data) { STUB_CALL("CWinGame::OnMailMessage", stub_log::Ptr(data)); }
+    void OnMailMessage(const CRecordReader& data) { STUB_CALL("CWinGame::OnMailMessage", stub_log::Ptr(data)); }
     void QueueBannerText(const char* text) { STUB_CALL("CWinGame::QueueBannerText", stub_log::Str(text)); }
-    void UpdateMapMarker(const RecordReader& record, int how) {
+    void UpdateMapMarker(const CRecordReader& record, int how) {
         STUB_CALL("CWinGame::UpdateMapMarker", stub_log::Ptr(record), stub_log::Int(how));
     }
     void WalkTowardMouse(int32_t x, int32_t y) { STUB_CALL("CWinGame::WalkTowardMouse", stub_log::Int(x), stub_log::Int(y)); }

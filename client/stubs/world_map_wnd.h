@@ -6,6 +6,6 @@
 class CWorldMapWnd : public CStubWnd {
 public:
     CWorldMapWnd() : CStubWnd("CWorldMapWnd") {}
-    void SetServerData(const RecordReader& data) { Call("SetServerData", {stub_log::Ptr(data)}); }
+    void SetServerData(const CRecordReader& data) { Call("SetServerData", {stub_log::Ptr(data)}); }
     void SetRegionInfoText(const char* text) { Call("SetRegionInfoText", {stub_log::Str(text)}); }
 };

@@ -10,10 +10,11 @@
 #include "client/net/send_command.h"
 #include "client/stubs/character.h"
 #include "client/stubs/hero.h"
-#include "client/stubs/language_text.h"
+#include "client/net/net_client.h"
+#include "client/shell/language_text.h"
+#include "client/shell/settings.h"
 #include "client/stubs/login_wnd.h"
 #include "client/stubs/main_window.h"
-#include "client/stubs/net_client.h"
 #include "client/stubs/new_login_wnd.h"
 #include "client/stubs/sel_person_wnd.h"
 #include "client/stubs/server_ports.h"
@@ -41,7 +42,7 @@ void Teardown() {
 
 void Setup() {
     stub_log::SetEnabled(false);
-    for (int i = 0; i < 1000; ++i) SetLanguageLine(i, "line %d");
+    for (const char*& line : g_languageText) line = "line %d";
     g_winGame = new CWinGame();
     g_hero = new CHero();
     g_heroCharacter = new CCharacter(1);
@@ -52,12 +53,10 @@ void Setup() {
         g_characters[i]->m_id = 100 + i;
     }
     static CMainWindow mainWindow;
-    static CNetClient netClient;
     static CLoginWnd login(nullptr, 0, 0, 0, 0);
     static CNewLoginWnd newLogin(nullptr, 0, 0, 0, 0);
     static CSelPersonWnd selPerson(nullptr, 0, 0, 0, 0);
     g_mainWindow = &mainWindow;
-    g_netClient = &netClient;
     g_loginWnd = &login;
     g_newLoginWnd = &newLogin;
     g_selPersonWnd = &selPerson;

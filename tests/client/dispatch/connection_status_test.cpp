@@ -24,7 +24,7 @@ TEST_F(ConnectionStatus, FailedConnectionsWalkThePortsThenShowLineOne) {
 
     std::vector<uint8_t> first = Status(2);
     FeedInPlace(first);
-    EXPECT_EQ(g_netStop, 1);
+    EXPECT_EQ(g_netStop.load(), 1);
     EXPECT_EQ(BufferText(first), "line 899");
     EXPECT_EQ(Calls(), (std::vector<std::string>{"CNoticePopup::Show(\"line 899\")", "CNetClient::Disconnect()",
                                                  "ReconnectToServer(8889)"}));
@@ -61,7 +61,7 @@ TEST_F(ConnectionStatus, LostConnectionInTheGameShowsTheConnectionFailedNotice) 
     EXPECT_TRUE(g_winGame->m_errorNoticeWnd->IsOpen());
     EXPECT_NE(g_winGame->m_quitWnd, nullptr);
     EXPECT_TRUE(g_winGame->IsOpen());
-    EXPECT_EQ(g_netStop, 0);
+    EXPECT_EQ(g_netStop.load(), 0);
     EXPECT_TRUE(CallsOf("CWinGame::").empty());
 }
 
@@ -80,7 +80,7 @@ TEST_F(ConnectionStatus, LostConnectionAfterChangeServerReturnsToTheServerList) 
     EXPECT_EQ(g_heroCharacter->id, -1);
     EXPECT_EQ(other->id, -1);
     EXPECT_EQ(g_hoverCharacter, nullptr);
-    EXPECT_EQ(g_netStop, 1);
+    EXPECT_EQ(g_netStop.load(), 1);
     ASSERT_NE(g_serverWnd, nullptr);
     EXPECT_TRUE(g_serverWnd->IsOpen());
     EXPECT_EQ(g_mainWindow->m_viewX, 0);
@@ -130,7 +130,7 @@ TEST_F(ConnectionStatus, WrongProtocolShowsItsTextAndReturnsToTheServerList) {
     EXPECT_EQ(calls[1], "CNetClient::Disconnect()");
     EXPECT_EQ(calls[2], "CNetClient::Resume()");
     EXPECT_EQ(calls[3], "CNoticePopup::Show(\"The client received wrong protocol.\")");
-    EXPECT_EQ(g_netStop, 1);
+    EXPECT_EQ(g_netStop.load(), 1);
     EXPECT_FALSE(g_winGame->IsOpen());
     ASSERT_NE(g_serverWnd, nullptr);
     EXPECT_TRUE(g_serverWnd->IsOpen());
@@ -169,7 +169,7 @@ TEST_F(ConnectionStatus, SendFailureTakesTheClientToTheServerList) {
     Feed(Status(6));
     EXPECT_EQ(CallsOf("CNoticePopup::Show"), std::vector<std::string>{"CNoticePopup::Show(\"line 3\")"});
     EXPECT_FALSE(g_winGame->IsOpen());
-    EXPECT_EQ(g_netStop, 1);
+    EXPECT_EQ(g_netStop.load(), 1);
     ASSERT_NE(g_serverWnd, nullptr);
     EXPECT_TRUE(g_serverWnd->IsOpen());
     EXPECT_EQ(g_heroCharacter->id, -1);

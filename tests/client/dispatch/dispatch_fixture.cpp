@@ -28,8 +28,8 @@ std::vector<uint8_t> LongRecord(int type, const Bytes& payload) {
 
 void DispatchTest::SetUp() {
     stub_log::SetEnabled(true);
-    ClearLanguageLines();
-    for (int i = 0; i < 1000; i += 1) SetLanguageLine(i, "line " + std::to_string(i));
+    m_languageLines.assign(kLanguageTextSize, std::string());
+    for (int i = 0; i < kLanguageTextSize; ++i) SetLanguageLine(i, "line " + std::to_string(i));
     SetLanguageLine(9, "skipped %d bytes");
     SetLanguageLine(11, "Repair costs %d silver.");
     g_winGame = new CWinGame();
@@ -38,7 +38,6 @@ void DispatchTest::SetUp() {
     g_heroCharacter->id = 1000;
     g_heroCharacter->m_id = 5000;
     g_mainWindow = new CMainWindow();
-    g_netClient = new CNetClient();
     g_netStop = 0;
     g_exiting = 0;
     g_debugEcho = 0;
@@ -69,8 +68,7 @@ void DispatchTest::TearDown() {
     g_hoverCharacter = nullptr;
     delete g_mainWindow;
     g_mainWindow = nullptr;
-    delete g_netClient;
-    g_netClient = nullptr;
+    for (const char*& line : g_languageText) line = "";
     delete g_serverWnd;
     g_serverWnd = nullptr;
     delete g_loginWnd;
@@ -82,8 +80,18 @@ void DispatchTest::TearDown() {
     stub_log::Clear();
 }
 
-void DispatchTest::Feed(std::vector<uint8_t> record) { HandleServerMessage(g_mainWindow, record.data(), record.size()); }
-void DispatchTest::FeedInPlace(std::vector<uint8_t>& record) { HandleServerMessage(g_mainWindow, record.data(), record.size()); }
+void DispatchTest::SetLanguageLine(int n, const std::string& text) {
+    m_languageLines[n] = text;
+    g_languageText[n] = m_languageLines[n].c_str();
+}
+
+void DispatchTest::Feed(std::vector<uint8_t> record) { FeedInPlace(record); }
+
+void DispatchTest::FeedInPlace(std::vector<uint8_t>& record) {
+    stub_log::SetRecordBase(record.data(), record.size());
+    HandleServerMessage(g_mainWindow, record.data(), record.size());
+    stub_log::SetRecordBase(nullptr, 0);
+}
 
 std::vector<std::string> DispatchTest::CallsOf(const std::string& prefix) const {
     std::vector<std::string> out;

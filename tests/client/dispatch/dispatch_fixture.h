@@ -9,10 +9,11 @@
 #include "client/dispatch/dispatch.h"
 #include "client/stubs/character.h"
 #include "client/stubs/hero.h"
-#include "client/stubs/language_text.h"
+#include "client/net/net_client.h"
+#include "client/shell/language_text.h"
+#include "client/shell/settings.h"
 #include "client/stubs/login_wnd.h"
 #include "client/stubs/main_window.h"
-#include "client/stubs/net_client.h"
 #include "client/stubs/new_login_wnd.h"
 #include "client/stubs/sel_person_wnd.h"
 #include "client/stubs/server_ports.h"
@@ -55,5 +56,9 @@ protected:
     // Calls that start with a prefix.
     std::vector<std::string> CallsOf(const std::string& prefix) const;
 
+    // Replaces language line n for the test.
+    void SetLanguageLine(int n, const std::string& text);
+
     std::vector<std::string> m_sent;   // command lines given to SendCommand
+    std::vector<std::string> m_languageLines;
 };

@@ -49,7 +49,7 @@ TEST_F(Dispatcher, DebugEchoIsCutAtItsBufferWhateverTheTextLength) {
     EXPECT_LT(g_winGame->m_chatLists[0]->m_lines[0].size(), 2048u);
     // A record buffer smaller than the text: the text stops at the buffer's end.
     std::vector<uint8_t> small = {3, 255, 10, 0, 0, 0, 0, 0};
-    HandleServerMessage(g_mainWindow, small.data(), small.size());
+    FeedInPlace(small);
     EXPECT_EQ(g_winGame->m_chatLists[0]->m_lines.back(), "3 ff a 0 xxxxxxx");
 }
 
@@ -88,7 +88,7 @@ TEST_F(Dispatcher, LongSkillDescriptionWithEmptyTextAsksOnceAndClearsLearntSkill
 TEST_F(Dispatcher, LongFlagBitsTakeTheLengthUnsignedAndStayInsideTheRecord) {
     // A length field of 0xFFF0 in a small buffer: only the record's own bytes are copied.
     std::vector<uint8_t> rec = {0xFF, 0xFF, 0xF0, 0xFF, 61, 32, 1, 2, 3, 4, 0};
-    HandleServerMessage(g_mainWindow, rec.data(), rec.size());
+    FeedInPlace(rec);
     EXPECT_EQ(g_hero->m_flagBits[0], 1);
     EXPECT_EQ(g_hero->m_flagBits[3], 4);
     EXPECT_EQ(g_hero->m_flagBits[4], 0);
@@ -108,14 +108,14 @@ TEST_F(Dispatcher, LongFlagBitsTakeTheLengthUnsignedAndStayInsideTheRecord) {
     EXPECT_EQ(g_hero->m_flagBits[0], 7);
 }
 
-TEST_F(Dispatcher, TruncatedRecordsReadZeroPastTheirEnd) {
+TEST_F(Dispatcher, TruncatedRecordsStopAtTheirBuffer) {
     // The length byte says 40 but the buffer ends after 4 bytes.
     std::vector<uint8_t> rec = {40, 33, 'a', 'b'};
-    HandleServerMessage(g_mainWindow, rec.data(), rec.size());
-    EXPECT_EQ(CallsOf("CNoticePopup::Show"), std::vector<std::string>{"CNoticePopup::Show(\"\")"});
+    FeedInPlace(rec);
+    EXPECT_EQ(CallsOf("CNoticePopup::Show"), std::vector<std::string>{"CNoticePopup::Show(\"ab\")"});
     std::vector<uint8_t> longRec = {0xFF, 0xFF, 0x40, 0x00, 62, 'a'};
-    HandleServerMessage(g_mainWindow, longRec.data(), longRec.size());
-    EXPECT_EQ(CallsOf("CChatList::AddLine"), std::vector<std::string>{"CChatList::AddLine(0,\"\",0)"});
+    FeedInPlace(longRec);
+    EXPECT_EQ(CallsOf("CChatList::AddLine"), std::vector<std::string>{"CChatList::AddLine(0,\"a\",0)"});
 }
 
 TEST_F(Dispatcher, IndicesOfWindowStateAreCheckedBeforeUse) {
