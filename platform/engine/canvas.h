@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/engine/messages.h"
 #include "platform/engine/object.h"
 
 class WCanvas : public WObject {
@@ -77,6 +78,9 @@ public:
     // Copies the presented part (from the origin) into 5-6-5 memory of the given size and pitch
     // in bytes; what lies outside the canvas is black.
     void Blit2DC(void* dest, int width, int height, int pitchBytes) const;
+    // Presents the canvas in a window (the device context from WWindow::GetDC): the game area
+    // shows the canvas from its origin plus the set position.
+    void Blit2DC(HDC dc) const;
 
     // Direct pixel access (rows of 5-6-5 pixels) and coverage, for loaders, tests and dumps.
     WPixel* Row(int y) { return m_pixels + size_t(y) * m_width; }

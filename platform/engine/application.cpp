@@ -1,0 +1,504 @@
+#include "platform/engine/application.h"
+
+#include <SDL.h>
+#include <iconv.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <vector>
+
+#include "platform/engine/key_map.h"
+#include "platform/engine/png_dump.h"
+#include "platform/win32/clock.h"
+
+// ---- text conversion ----
+
+namespace {
+std::string Convert(const char* to, const char* from, const std::string& in) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return in;
+    std::string out;
+    out.reserve(in.size() * 2);
+    const char* ip = in.data();
+    size_t left = in.size();
+    char buf[256];
+    while (left > 0) {
+        char* op = buf;
+        size_t room = sizeof buf;
+        char* ipc = const_cast<char*>(ip);
+        size_t r = iconv(cd, &ipc, &left, &op, &room);
+        out.append(buf, size_t(op - buf));
+        ip = ipc;
+        if (r == size_t(-1)) {
+            if (errno == E2BIG) continue;
+            // An invalid or cut sequence: mark it and step over one byte.
+            out += '?';
+            ++ip;
+            --left;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+}  // namespace
+
+std::string GbkToUtf8(const std::string& gbk) { return Convert("UTF-8", "GBK", gbk); }
+std::string Utf8ToGbk(const std::string& utf8) { return Convert("GBK", "UTF-8", utf8); }
+
+// ---- options ----
+
+WEngineOptions& WApplication::Options() {
+    static WEngineOptions options;
+    return options;
+}
+
+void ParseEngineArgs(int* argc, char** argv) {
+    if (!argc || !argv) return;
+    WEngineOptions& o = WApplication::Options();
+    int out = 1;
+    for (int i = 1; i < *argc; ++i) {
+        std::string a = argv[i];
+        bool hasValue = i + 1 < *argc;
+        if (a == "--trace-messages") {
+            o.traceMessages = true;
+        } else if (a == "--input-script" && hasValue) {
+            o.inputScript = argv[++i];
+        } else if (a == "--dump-png" && hasValue) {
+            o.dumpPng = argv[++i];
+        } else if (a == "--dump-frame" && hasValue) {
+            o.dumpFrame = std::atoi(argv[++i]);
+        } else if (a == "--frames" && hasValue) {
+            o.maxFrames = std::atoi(argv[++i]);
+        } else {
+            argv[out++] = argv[i];
+        }
+    }
+    argv[out] = nullptr;
+    *argc = out;
+}
+
+namespace {
+void ReadEnvironmentOptions(WEngineOptions& o) {
+    if (const char* v = std::getenv("TOVARIN_INPUT_SCRIPT"); v && *v && o.inputScript.empty()) o.inputScript = v;
+    if (const char* v = std::getenv("TOVARIN_TRACE_MESSAGES"); v && *v && *v != '0') o.traceMessages = true;
+    if (const char* v = std::getenv("TOVARIN_DUMP_PNG"); v && *v && o.dumpPng.empty()) o.dumpPng = v;
+    if (const char* v = std::getenv("TOVARIN_DUMP_FRAME"); v && *v) o.dumpFrame = std::atoi(v);
+    if (const char* v = std::getenv("TOVARIN_MAX_FRAMES"); v && *v && o.maxFrames == 0) o.maxFrames = std::atoi(v);
+}
+
+// ---- input: SDL events to Windows messages, and the input script ----
+
+struct ScriptEvent {
+    bool byFrame = false;
+    uint32_t at = 0;  // milliseconds from the loop's start, or a turn number
+    SDL_Event event{};
+    bool quit = false;
+    bool isText = false;
+    std::string text;  // UTF-8, for typed text
+    char typed = 0;    // a key that also types this character (unless Ctrl or Alt is held)
+};
+
+class Input {
+public:
+    explicit Input(WApplication& app) : m_app(app) {}
+
+    // Turns one SDL event into messages, dispatched at once in order.
+    void Translate(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_QUIT:
+            Send(WM_CLOSE, 0, 0);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE: Send(WM_CLOSE, 0, 0); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                Send(WM_ACTIVATE, 1, 0);
+                Send(WM_SETFOCUS, 0, 0);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                // Keys held while the focus goes are never seen released.
+                Send(WM_ACTIVATE, 0, 0);
+                Send(WM_KILLFOCUS, 0, 0);
+                break;
+            case SDL_WINDOWEVENT_EXPOSED: Send(WM_PAINT, 0, 0); break;
+            case SDL_WINDOWEVENT_MOVED: Send(WM_WINDOWPOSCHANGED, 0, 0); break;
+            default: break;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            Mouse(e.motion.x, e.motion.y);
+            Send(WM_MOUSEMOVE, KeyState(), MAKELPARAM(m_x, m_y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            Mouse(e.button.x, e.button.y);
+            UINT msg = 0;
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                m_left = down;
+                msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+            } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                m_right = down;
+                msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+            } else if (e.button.button == SDL_BUTTON_MIDDLE) {
+                m_middle = down;
+                msg = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+            }
+            if (msg) Send(msg, KeyState(), MAKELPARAM(m_x, m_y));
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            int steps = e.wheel.y;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+            if (steps == 0) break;
+            int delta = steps * WHEEL_DELTA;
+            WPARAM w = (WPARAM(uint16_t(int16_t(delta))) << 16) | KeyState();
+            Send(WM_MOUSEWHEEL, w, MAKELPARAM(m_x, m_y));
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            Key(e.key);
+            break;
+        case SDL_TEXTINPUT:
+            // With Alt held the characters arrive as WM_SYSCHAR from the key itself.
+            if (m_alt) break;
+            for (char c : Utf8ToGbk(e.text.text)) Send(WM_CHAR, WPARAM(uint8_t(c)), 1);
+            break;
+        default:
+            break;
+        }
+    }
+
+    bool LoadScript(const std::string& path) {
+        std::ifstream in(path);
+        if (!in) {
+            std::fprintf(stderr, "input script: cannot open %s\n", path.c_str());
+            return false;
+        }
+        std::string line;
+        int lineNo = 0;
+        while (std::getline(in, line)) {
+            ++lineNo;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            size_t first = line.find_first_not_of(" \t");
+            if (first == std::string::npos || line[first] == '#') continue;
+            if (!ParseLine(line.substr(first))) std::fprintf(stderr, "input script %s:%d: ignored: %s\n", path.c_str(), lineNo, line.c_str());
+        }
+        return true;
+    }
+
+    // Feeds every script event that is due.
+    void FeedDue(uint32_t elapsedMs, int turn) {
+        while (m_next < m_script.size()) {
+            const ScriptEvent& s = m_script[m_next];
+            if (s.byFrame ? uint32_t(turn) < s.at : elapsedMs < s.at) break;
+            ++m_next;
+            if (s.quit) {
+                m_app.PostQuitMessage(0);
+            } else if (s.isText) {
+                SDL_Event e{};
+                e.type = SDL_TEXTINPUT;
+                std::strncpy(e.text.text, s.text.c_str(), sizeof e.text.text - 1);
+                Translate(e);
+            } else {
+                Translate(s.event);
+                if (s.typed && !m_alt && !m_ctrl) {
+                    // A printable key types its character, as a keyboard's text input does.
+                    char c = s.typed;
+                    if (c >= 'A' && c <= 'Z' && !m_shift) c = char(c - 'A' + 'a');
+                    SDL_Event t{};
+                    t.type = SDL_TEXTINPUT;
+                    t.text.text[0] = c;
+                    Translate(t);
+                }
+            }
+        }
+    }
+
+    void Mouse(int x, int y) {
+        m_x = x;
+        m_y = y;
+        m_app.GetWindow()->m_mouseX = x;
+        m_app.GetWindow()->m_mouseY = y;
+    }
+
+private:
+    void Send(UINT msg, WPARAM w, LPARAM l) { m_app.Dispatch(msg, w, l); }
+
+    WPARAM KeyState() const {
+        WPARAM s = 0;
+        if (m_left) s |= MK_LBUTTON;
+        if (m_right) s |= MK_RBUTTON;
+        if (m_middle) s |= MK_MBUTTON;
+        if (m_shift) s |= MK_SHIFT;
+        if (m_ctrl) s |= MK_CONTROL;
+        return s;
+    }
+
+    void Key(const SDL_KeyboardEvent& k) {
+        bool down = k.type == SDL_KEYDOWN;
+        int vk = VirtualKeyFromSdl(k.keysym.sym);
+        if (vk == VK_SHIFT) m_shift = down;
+        if (vk == VK_CONTROL) m_ctrl = down;
+        if (vk == VK_MENU) m_alt = down;
+        if (vk == 0) return;
+        // Alt held (or Alt itself, or F10) makes system key messages, as on the original.
+        bool sys = m_alt || vk == VK_MENU || vk == VK_F10;
+        LPARAM l = 1 | (LPARAM(k.keysym.scancode & 0xFF) << 16);
+        if (m_alt) l |= KF_ALTDOWN_BIT;
+        if (!down) l |= LPARAM(3) << 30;
+        else if (k.repeat) l |= LPARAM(1) << 30;
+        UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+        Send(msg, WPARAM(vk), l);
+        if (!down) return;
+        // Characters that text input does not deliver: control keys, Ctrl+letter, and every
+        // character typed with Alt held (WM_SYSCHAR).
+        int ch = 0;
+        if (vk == VK_RETURN) ch = 13;
+        else if (vk == VK_BACK) ch = 8;
+        else if (vk == VK_TAB) ch = 9;
+        else if (vk == VK_ESCAPE) ch = 27;
+        if (m_alt) {
+            if (vk >= '0' && vk <= '9') ch = vk;
+            else if (vk >= 'A' && vk <= 'Z') ch = vk - 'A' + 'a';
+            if (ch) Send(WM_SYSCHAR, WPARAM(ch), l);
+            return;
+        }
+        if (m_ctrl && vk >= 'A' && vk <= 'Z') ch = vk - 'A' + 1;
+        if (ch) Send(WM_CHAR, WPARAM(ch), l);
+    }
+
+    bool ParseLine(const std::string& line) {
+        std::istringstream in(line);
+        std::string when, what;
+        if (!(in >> when >> what)) return false;
+        ScriptEvent s;
+        if (!when.empty() && (when[0] == 'f' || when[0] == 'F')) {
+            s.byFrame = true;
+            when = when.substr(1);
+        }
+        char* end = nullptr;
+        unsigned long at = std::strtoul(when.c_str(), &end, 10);
+        if (when.empty() || !end || *end) return false;
+        s.at = uint32_t(at);
+        auto button = [](const std::string& b) -> int {
+            if (b == "left") return SDL_BUTTON_LEFT;
+            if (b == "right") return SDL_BUTTON_RIGHT;
+            if (b == "middle") return SDL_BUTTON_MIDDLE;
+            return 0;
+        };
+        auto key = [&](bool down, int vk) {
+            ScriptEvent k = s;
+            if (down && ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9') || vk == VK_SPACE)) k.typed = char(vk);
+            k.event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            k.event.key.type = k.event.type;
+            k.event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+            k.event.key.keysym.sym = SdlFromVirtualKey(vk);
+            k.event.key.keysym.scancode = SDL_GetScancodeFromKey(k.event.key.keysym.sym);
+            m_script.push_back(k);
+        };
+        auto mouseButton = [&](bool down, int b, int x, int y) {
+            ScriptEvent m = s;
+            m.event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            m.event.button.button = uint8_t(b);
+            m.event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+            m.event.button.x = x;
+            m.event.button.y = y;
+            m_script.push_back(m);
+        };
+        if (what == "move") {
+            int x, y;
+            if (!(in >> x >> y)) return false;
+            s.event.type = SDL_MOUSEMOTION;
+            s.event.motion.x = x;
+            s.event.motion.y = y;
+            m_script.push_back(s);
+        } else if (what == "down" || what == "up" || what == "click") {
+            std::string b;
+            int x, y;
+            if (!(in >> b >> x >> y) || !button(b)) return false;
+            if (what != "up") mouseButton(true, button(b), x, y);
+            if (what != "down") mouseButton(false, button(b), x, y);
+        } else if (what == "wheel") {
+            int steps, x, y;
+            if (!(in >> steps >> x >> y)) return false;
+            ScriptEvent m = s;
+            m.event.type = SDL_MOUSEMOTION;
+            m.event.motion.x = x;
+            m.event.motion.y = y;
+            m_script.push_back(m);
+            s.event.type = SDL_MOUSEWHEEL;
+            s.event.wheel.y = steps;
+            s.event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+            m_script.push_back(s);
+        } else if (what == "key" || what == "keydown" || what == "keyup") {
+            std::string name;
+            if (!(in >> name)) return false;
+            int vk = VirtualKeyFromName(name);
+            if (!vk || SdlFromVirtualKey(vk) == SDLK_UNKNOWN) return false;
+            if (what != "keyup") key(true, vk);
+            if (what != "keydown") key(false, vk);
+        } else if (what == "text") {
+            std::string rest;
+            std::getline(in, rest);
+            if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+            if (rest.empty()) return false;
+            // One text event per character, as a keyboard delivers them.
+            for (size_t i = 0; i < rest.size();) {
+                size_t n = 1;
+                unsigned char c = static_cast<unsigned char>(rest[i]);
+                if (c >= 0xF0) n = 4;
+                else if (c >= 0xE0) n = 3;
+                else if (c >= 0xC0) n = 2;
+                ScriptEvent t = s;
+                t.isText = true;
+                t.text = rest.substr(i, n);
+                m_script.push_back(t);
+                i += n;
+            }
+        } else if (what == "close") {
+            s.event.type = SDL_WINDOWEVENT;
+            s.event.window.event = SDL_WINDOWEVENT_CLOSE;
+            m_script.push_back(s);
+        } else if (what == "focus" || what == "blur") {
+            s.event.type = SDL_WINDOWEVENT;
+            s.event.window.event = what == "focus" ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+            m_script.push_back(s);
+        } else if (what == "quit") {
+            s.quit = true;
+            m_script.push_back(s);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    WApplication& m_app;
+    int m_x = 0, m_y = 0;
+    bool m_left = false, m_right = false, m_middle = false;
+    bool m_shift = false, m_ctrl = false, m_alt = false;
+    std::vector<ScriptEvent> m_script;
+    size_t m_next = 0;
+};
+
+const WMessageEntry kBaseEntries[] = {{0, nullptr}};
+}  // namespace
+
+const WMessageMap WApplication::messageEntries = {nullptr, kBaseEntries};
+WApplication* WApplication::s_current = nullptr;
+
+WApplication::WApplication(HINSTANCE instance) : m_instance(instance) {
+    if (!s_current) s_current = this;
+    m_input = new Input(*this);
+}
+
+WApplication::~WApplication() {
+    delete static_cast<Input*>(m_input);
+    if (s_current == this) s_current = nullptr;
+}
+
+void WApplication::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    m_postedMsg.push_back(message);
+    m_postedW.push_back(wParam);
+    m_postedL.push_back(lParam);
+}
+
+int WApplication::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) { return Dispatch(message, wParam, lParam); }
+
+void WApplication::PostQuitMessage(int exitCode) {
+    m_quit = true;
+    m_exitCode = exitCode;
+}
+
+int WApplication::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (Options().traceMessages) {
+        std::printf("msg 0x%04X wParam 0x%lX lParam 0x%lX\n", unsigned(message), (unsigned long)wParam,
+                    (unsigned long)(uint32_t)lParam);
+        std::fflush(stdout);
+    }
+    int result = 0;
+    bool handled = false;
+    for (const WMessageMap* map = GetMessageEntries(); map && !handled; map = map->base) {
+        for (const WMessageEntry* e = map->entries; e && e->handler; ++e) {
+            if (e->message == message) {
+                result = (this->*(e->handler))(wParam, lParam);
+                handled = true;
+                break;
+            }
+        }
+    }
+    // The default handling: a close that nobody consumed ends the program.
+    if (result == 0 && message == WM_CLOSE) PostQuitMessage(0);
+    return result;
+}
+
+void WApplication::PumpEvents() {
+    Input& input = *static_cast<Input*>(m_input);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+            e.type == SDL_MOUSEWHEEL || e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT ||
+            e.type == SDL_WINDOWEVENT || e.type == SDL_QUIT)
+            input.Translate(e);
+        if (m_quit) return;
+    }
+}
+
+void WApplication::NotifyPresented(const WCanvas& canvas) {
+    ++m_presented;
+    const WEngineOptions& o = Options();
+    if (!o.dumpPng.empty() && m_presented == (o.dumpFrame > 0 ? o.dumpFrame : 1)) {
+        if (!WriteCanvasPng(canvas, o.dumpPng.c_str(), canvas.GetOriginX(), canvas.GetOriginY(), WWindow::kAreaWidth,
+                            WWindow::kAreaHeight))
+            std::fprintf(stderr, "cannot write %s\n", o.dumpPng.c_str());
+    }
+}
+
+int WApplication::Excute() {
+    s_current = this;
+    WEngineOptions& o = Options();
+    ReadEnvironmentOptions(o);
+    Input& input = *static_cast<Input*>(m_input);
+    if (!o.inputScript.empty()) input.LoadScript(o.inputScript);
+    bool eventsReady = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    if (!m_window.IsCreated()) CreateMainWindow();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool headless = !driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
+    int cap = o.frameCapMs >= 0 ? o.frameCapMs : (headless ? 0 : 10);
+    if (!m_quit) AfterCreate();
+    uint32_t start = timeGetTime();
+    while (!m_quit) {
+        uint32_t turnStart = SDL_GetTicks();
+        // Posted messages first, then the system's events and the script's due input.
+        while (!m_postedMsg.empty() && !m_quit) {
+            UINT msg = m_postedMsg.front();
+            WPARAM w = m_postedW.front();
+            LPARAM l = m_postedL.front();
+            m_postedMsg.pop_front();
+            m_postedW.pop_front();
+            m_postedL.pop_front();
+            Dispatch(msg, w, l);
+        }
+        if (eventsReady) PumpEvents();
+        input.FeedDue(timeGetTime() - start, m_turns);
+        if (m_quit) break;
+        Idle();
+        ++m_turns;
+        if (o.maxFrames > 0 && m_turns >= o.maxFrames) break;
+        // In a real window the loop rests a little each turn, so an idle client does not
+        // keep a core busy; headless runs go flat out.
+        if (cap > 0) {
+            uint32_t spent = SDL_GetTicks() - turnStart;
+            if (spent < uint32_t(cap)) SDL_Delay(uint32_t(cap) - spent);
+        }
+    }
+    BeforeExit();
+    if (eventsReady) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    return m_exitCode;
+}

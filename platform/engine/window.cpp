@@ -1,0 +1,163 @@
+#include "platform/engine/window.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/engine/application.h"
+
+namespace {
+SDL_Window* Win(void* p) { return static_cast<SDL_Window*>(p); }
+SDL_Renderer* Ren(void* p) { return static_cast<SDL_Renderer*>(p); }
+SDL_Texture* Tex(void* p) { return static_cast<SDL_Texture*>(p); }
+}  // namespace
+
+WWindow::~WWindow() { Destroy(); }
+
+bool WWindow::Create(const char* title, DWORD style, int width, int height, int x, int y) {
+    if (m_window) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        SDL_Log("window: no video: %s", SDL_GetError());
+        return false;
+    }
+    // SDL_Quit at exit also shuts down what SDL started inside system libraries.
+    static bool quitRegistered = false;
+    if (!quitRegistered) {
+        quitRegistered = true;
+        std::atexit(SDL_Quit);
+    }
+    m_titleUtf8 = GbkToUtf8(title ? title : "");
+    // The window's inside is the game area; the frame the caller allowed for is the window
+    // manager's business here.
+    int px = x < 0 ? int(SDL_WINDOWPOS_UNDEFINED) : x;
+    int py = y < 0 ? int(SDL_WINDOWPOS_UNDEFINED) : y;
+    SDL_Window* w = SDL_CreateWindow(m_titleUtf8.c_str(), px, py, kAreaWidth, kAreaHeight, SDL_WINDOW_SHOWN);
+    if (!w) {
+        SDL_Log("window: cannot create: %s", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    m_window = w;
+    m_frame.assign(size_t(kAreaWidth) * kAreaHeight, 0);
+    SDL_StartTextInput();
+    EnsureRenderer();
+    return true;
+}
+
+bool WWindow::EnsureRenderer() {
+    if (m_texture) return true;
+    if (!m_window) return false;
+    SDL_Renderer* r = SDL_CreateRenderer(Win(m_window), -1, 0);
+    if (!r) r = SDL_CreateRenderer(Win(m_window), -1, SDL_RENDERER_SOFTWARE);
+    if (!r) return false;
+    SDL_RenderSetLogicalSize(r, kAreaWidth, kAreaHeight);
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, kAreaWidth, kAreaHeight);
+    if (!t) {
+        SDL_DestroyRenderer(r);
+        return false;
+    }
+    m_renderer = r;
+    m_texture = t;
+    return true;
+}
+
+void WWindow::Destroy() {
+    if (m_texture) SDL_DestroyTexture(Tex(m_texture));
+    if (m_renderer) SDL_DestroyRenderer(Ren(m_renderer));
+    if (m_window) {
+        SDL_DestroyWindow(Win(m_window));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    m_texture = m_renderer = m_window = nullptr;
+}
+
+void WWindow::SetTitle(const char* gbkTitle) {
+    m_titleUtf8 = GbkToUtf8(gbkTitle ? gbkTitle : "");
+    if (m_window) SDL_SetWindowTitle(Win(m_window), m_titleUtf8.c_str());
+}
+
+void WWindow::Move(int x, int y, int width, int height) {
+    if (!m_window || m_fullScreen) return;
+    SDL_SetWindowPosition(Win(m_window), x, y);
+}
+
+void WWindow::GetPosition(int* x, int* y) const {
+    int px = 0, py = 0;
+    if (m_window) SDL_GetWindowPosition(Win(m_window), &px, &py);
+    if (x) *x = px;
+    if (y) *y = py;
+}
+
+void WWindow::Minimize() {
+    if (m_window) SDL_MinimizeWindow(Win(m_window));
+}
+
+void WWindow::ShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+void WWindow::GetCursorPos(int* x, int* y) const {
+    if (x) *x = m_mouseX;
+    if (y) *y = m_mouseY;
+}
+
+void WWindow::Present(const WCanvas& canvas, int dx, int dy, int sx, int sy, int width, int height) {
+    if (m_frame.empty()) m_frame.assign(size_t(kAreaWidth) * kAreaHeight, 0);
+    // Compose the game area: the canvas part at (dx, dy), black elsewhere.
+    for (int row = 0; row < kAreaHeight; ++row) {
+        WPixel* out = &m_frame[size_t(row) * kAreaWidth];
+        int cy = row - dy;
+        for (int col = 0; col < kAreaWidth; ++col) {
+            int cx = col - dx;
+            out[col] = (cx >= 0 && cy >= 0 && cx < width && cy < height)
+                           ? canvas.GetPixel(canvas.GetOriginX() + sx + cx, canvas.GetOriginY() + sy + cy)
+                           : 0;
+        }
+    }
+    if (m_texture) {
+        SDL_UpdateTexture(Tex(m_texture), nullptr, m_frame.data(), kAreaWidth * 2);
+        SDL_SetRenderDrawColor(Ren(m_renderer), 0, 0, 0, 255);
+        SDL_RenderClear(Ren(m_renderer));
+        SDL_RenderCopy(Ren(m_renderer), Tex(m_texture), nullptr, nullptr);
+        SDL_RenderPresent(Ren(m_renderer));
+    }
+    if (WApplication* app = WApplication::Current()) app->NotifyPresented(canvas);
+}
+
+void WWindow::SetFullScreen(bool on) {
+    if (!m_window || on == m_fullScreen) return;
+    // Full screen is a borderless window over the desktop; the game area is scaled into it.
+    if (SDL_SetWindowFullscreen(Win(m_window), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) m_fullScreen = on;
+}
+
+void WCanvas::Blit2DC(HDC dc) const {
+    WWindow* window = WWindow::FromHandle(dc);
+    if (!window) return;
+    window->Present(*this, 0, 0, m_posX, m_posY, WWindow::kAreaWidth, WWindow::kAreaHeight);
+}
+
+bool WSurface::Create(WWindow* window, WCanvas* canvas) {
+    if (!window) return false;
+    m_window = window;
+    m_canvas = canvas;
+    return true;
+}
+
+bool WSurface::SetDisplay(int width, int height) {
+    if (!m_window) return false;
+    m_window->SetFullScreen(true);
+    return m_window->IsFullScreen();
+}
+
+void WSurface::Blit2Screen(int x, int y) {
+    if (!m_window || !m_canvas) return;
+    m_window->Present(*m_canvas, x, y, 0, 0, WWindow::kAreaWidth, WWindow::kAreaHeight);
+}
+
+void WSurface::RestoreDesktop() {
+    if (m_window) m_window->SetFullScreen(false);
+}
+
+void WSurface::Release() {
+    m_window = nullptr;
+    m_canvas = nullptr;
+}

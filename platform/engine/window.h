@@ -1,0 +1,85 @@
+#pragma once
+// The game's window and its full-screen surface. The window shows the 800 x 600 game area,
+// scaled to whatever size the window has; headless runs (SDL's dummy driver) get a window that
+// is never seen, and everything else works the same.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine/canvas.h"
+#include "platform/engine/messages.h"
+
+class WWindow {
+public:
+    WWindow() = default;
+    WWindow(const WWindow&) = delete;
+    WWindow& operator=(const WWindow&) = delete;
+    ~WWindow();
+
+    // Opens the window; the title is GBK text. Style is kept for callers; x, y of -1 mean
+    // "anywhere". Returns true on success. The first window made becomes the application's.
+    bool Create(const char* title, DWORD style, int width, int height, int x = -1, int y = -1);
+    void Destroy();
+    bool IsCreated() const { return m_window != nullptr; }
+
+    // The device context that Blit2DC draws into (this window).
+    HDC GetDC() { return reinterpret_cast<HDC>(this); }
+    HWND GetHandle() { return m_window ? reinterpret_cast<HWND>(this) : nullptr; }
+    static WWindow* FromHandle(void* handle) { return static_cast<WWindow*>(handle); }
+
+    void SetTitle(const char* gbkTitle);
+    const std::string& GetTitleUtf8() const { return m_titleUtf8; }
+    void Move(int x, int y, int width, int height);
+    void GetPosition(int* x, int* y) const;
+    void Minimize();
+    // Shows or hides the system cursor over the window.
+    void ShowCursor(bool show);
+    // The mouse position in game-area pixels (the last one the window saw).
+    void GetCursorPos(int* x, int* y) const;
+
+    // Presents `width` x `height` pixels of the canvas, from its origin plus (sx, sy), at the
+    // game area's (dx, dy).
+    void Present(const WCanvas& canvas, int dx, int dy, int sx, int sy, int width, int height);
+    // Full screen as a borderless window covering the display (true) or windowed (false).
+    void SetFullScreen(bool on);
+    bool IsFullScreen() const { return m_fullScreen; }
+
+    // The size of the game area (800 x 600).
+    static constexpr int kAreaWidth = 800;
+    static constexpr int kAreaHeight = 600;
+
+    // Last known mouse position, updated by the message loop.
+    int m_mouseX = 0;
+    int m_mouseY = 0;
+
+private:
+    bool EnsureRenderer();
+
+    void* m_window = nullptr;    // SDL_Window
+    void* m_renderer = nullptr;  // SDL_Renderer
+    void* m_texture = nullptr;   // SDL_Texture, 800 x 600 RGB565
+    std::string m_titleUtf8;
+    bool m_fullScreen = false;
+    std::vector<WPixel> m_frame;
+};
+
+// The full-screen display: the window switched to full screen, showing a canvas.
+class WSurface {
+public:
+    // Binds the window and the canvas shown. True on success.
+    bool Create(WWindow* window, WCanvas* canvas);
+    bool Create(HWND window, WCanvas* canvas) { return Create(WWindow::FromHandle(window), canvas); }
+    // Switches the window to full screen at this game-area size.
+    bool SetDisplay(int width, int height);
+    // Shows the canvas at (x, y) of the screen.
+    void Blit2Screen(int x = 0, int y = 0);
+    void SetCanvas(WCanvas* canvas) { m_canvas = canvas; }
+    // Back to the windowed desktop.
+    void RestoreDesktop();
+    void Release();
+    bool IsCreated() const { return m_window != nullptr; }
+
+private:
+    WWindow* m_window = nullptr;
+    WCanvas* m_canvas = nullptr;
+};

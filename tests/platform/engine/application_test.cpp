@@ -1,0 +1,229 @@
+// The message loop: tables, default handling, input translation through scripts, frame dump.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/engine/application.h"
+#include "platform/engine/canvas.h"
+#include "platform/engine/shapes.h"
+
+namespace {
+
+struct Msg {
+    UINT message;
+    WPARAM w;
+    LPARAM l;
+};
+
+// A derived application with its own table chained to the base one, like the game's window.
+class TraceApp : public WApplication {
+public:
+    std::vector<Msg> seen;
+    int closeResult = 0;
+    int idles = 0;
+    bool created = false, after = false, exited = false;
+    WCanvas canvas{800, 600};
+
+    const WMessageMap* GetMessageEntries() const override { return &kMap; }
+    bool CreateMainWindow() override { return created = m_window.Create("\xB4\xB0\xBF\xDA", 0, 800, 600, 0, 0); }
+    void AfterCreate() override { after = true; }
+    void BeforeExit() override { exited = true; }
+    void Idle() override {
+        ++idles;
+        WBox box(10, 10, RgbTo565(0xFF0000));
+        canvas.SetPos(5, 5).Draw(box, 0);
+        canvas.Clear(RgbTo565(0x0000FF));
+        canvas.SetPos(0, 0).Blit2DC(m_window.GetDC());
+    }
+
+    int Record(WPARAM w, LPARAM l, UINT m) {
+        seen.push_back({m, w, l});
+        return 0;
+    }
+    int OnMouseMove(WPARAM w, LPARAM l) { return Record(w, l, WM_MOUSEMOVE); }
+    int OnLDown(WPARAM w, LPARAM l) { return Record(w, l, WM_LBUTTONDOWN); }
+    int OnLUp(WPARAM w, LPARAM l) { return Record(w, l, WM_LBUTTONUP); }
+    int OnRDown(WPARAM w, LPARAM l) { return Record(w, l, WM_RBUTTONDOWN); }
+    int OnWheel(WPARAM w, LPARAM l) { return Record(w, l, WM_MOUSEWHEEL); }
+    int OnKeyDown(WPARAM w, LPARAM l) { return Record(w, l, WM_KEYDOWN); }
+    int OnKeyUp(WPARAM w, LPARAM l) { return Record(w, l, WM_KEYUP); }
+    int OnSysKeyDown(WPARAM w, LPARAM l) { return Record(w, l, WM_SYSKEYDOWN); }
+    int OnChar(WPARAM w, LPARAM l) { return Record(w, l, WM_CHAR); }
+    int OnSysChar(WPARAM w, LPARAM l) { return Record(w, l, WM_SYSCHAR); }
+    int OnClose(WPARAM w, LPARAM l) {
+        Record(w, l, WM_CLOSE);
+        return closeResult;
+    }
+    int OnApp(WPARAM w, LPARAM l) { return Record(w, l, 0x7E9) + 1; }
+
+    std::vector<Msg> Only(UINT m) const {
+        std::vector<Msg> out;
+        for (const Msg& x : seen)
+            if (x.message == m) out.push_back(x);
+        return out;
+    }
+
+    static const WMessageEntry kEntries[];
+    static const WMessageMap kMap;
+};
+
+const WMessageEntry TraceApp::kEntries[] = {
+    W_MESSAGE(WM_MOUSEMOVE, &TraceApp::OnMouseMove), W_MESSAGE(WM_LBUTTONDOWN, &TraceApp::OnLDown),
+    W_MESSAGE(WM_LBUTTONUP, &TraceApp::OnLUp),       W_MESSAGE(WM_RBUTTONDOWN, &TraceApp::OnRDown),
+    W_MESSAGE(WM_MOUSEWHEEL, &TraceApp::OnWheel),    W_MESSAGE(WM_KEYDOWN, &TraceApp::OnKeyDown),
+    W_MESSAGE(WM_KEYUP, &TraceApp::OnKeyUp),         W_MESSAGE(WM_SYSKEYDOWN, &TraceApp::OnSysKeyDown),
+    W_MESSAGE(WM_CHAR, &TraceApp::OnChar),           W_MESSAGE(WM_SYSCHAR, &TraceApp::OnSysChar),
+    W_MESSAGE(WM_CLOSE, &TraceApp::OnClose),         W_MESSAGE(0x7E9, &TraceApp::OnApp),
+    {0, nullptr},
+};
+const WMessageMap TraceApp::kMap = {&WApplication::messageEntries, TraceApp::kEntries};
+
+class Loop : public ::testing::Test {
+protected:
+    void SetUp() override { WApplication::Options() = WEngineOptions(); }
+    void TearDown() override {
+        WApplication::Options() = WEngineOptions();
+        for (auto& f : m_files) std::remove(f.c_str());
+    }
+    std::string Script(const std::string& text) {
+        std::string path = "script_" + std::to_string(getpid()) + "_" + std::to_string(m_files.size()) + ".txt";
+        std::ofstream(path) << text;
+        m_files.push_back(path);
+        return path;
+    }
+    std::vector<std::string> m_files;
+};
+
+TEST_F(Loop, ScriptedInputArrivesAsWindowsMessages) {
+    WApplication::Options().inputScript = Script(
+        "# every kind of input\n"
+        "f1 move 400 300\n"
+        "f1 click left 123 456\n"
+        "f1 down right 10 20\n"
+        "f2 wheel 1 400 300\n"
+        "f2 wheel -1 400 300\n"
+        "f3 key A\n"
+        "f3 keydown ALT\n"
+        "f3 key ENTER\n"
+        "f3 key 1\n"
+        "f3 keyup ALT\n"
+        "f4 text \xE4\xB8\xAD" "b\n"  // 中 then b
+        "f4 keydown CTRL\n"
+        "f4 key V\n"
+        "f4 keyup CTRL\n"
+        "f5 bogus line\n"
+        "f6 quit\n");
+    TraceApp app;
+    EXPECT_EQ(app.Excute(), 0);
+    EXPECT_TRUE(app.created);
+    EXPECT_TRUE(app.after);
+    EXPECT_TRUE(app.exited);
+    EXPECT_GE(app.idles, 5);
+
+    auto moves = app.Only(WM_MOUSEMOVE);
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves[0].l, LPARAM(400 | 300 << 16));
+    auto down = app.Only(WM_LBUTTONDOWN);
+    ASSERT_EQ(down.size(), 1u);
+    EXPECT_EQ(down[0].l, LPARAM(123 | 456 << 16));
+    EXPECT_EQ(down[0].w & MK_LBUTTON, MK_LBUTTON);
+    EXPECT_EQ(app.Only(WM_LBUTTONUP).size(), 1u);
+    EXPECT_EQ(app.Only(WM_RBUTTONDOWN).size(), 1u);
+
+    auto wheel = app.Only(WM_MOUSEWHEEL);
+    ASSERT_EQ(wheel.size(), 2u);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel[0].w), 120);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel[1].w), -120);
+
+    auto keys = app.Only(WM_KEYDOWN);
+    ASSERT_GE(keys.size(), 1u);
+    EXPECT_EQ(keys[0].w, WPARAM('A'));
+    // Alt held: system keys with the context bit, and WM_SYSCHAR for Enter and the digit.
+    auto sys = app.Only(WM_SYSKEYDOWN);
+    ASSERT_GE(sys.size(), 3u);
+    EXPECT_EQ(sys[0].w, WPARAM(VK_MENU));
+    EXPECT_NE(sys[1].l & KF_ALTDOWN_BIT, 0);
+    auto syschar = app.Only(WM_SYSCHAR);
+    ASSERT_EQ(syschar.size(), 2u);
+    EXPECT_EQ(syschar[0].w, WPARAM(13));
+    EXPECT_NE(syschar[0].l & KF_ALTDOWN_BIT, 0);
+    EXPECT_EQ(syschar[1].w, WPARAM('1'));
+
+    // Characters: 'a' typed by the key, 中 as its two GBK bytes, 'b', then Ctrl+V as 22.
+    std::vector<WPARAM> chars;
+    for (const Msg& m : app.Only(WM_CHAR)) chars.push_back(m.w);
+    std::vector<WPARAM> expect = {'a', 0xD6, 0xD0, 'b', 22};
+    EXPECT_EQ(chars, expect);
+}
+
+TEST_F(Loop, CloseEndsTheLoopUnlessAHandlerConsumesIt) {
+    WApplication::Options().inputScript = Script("f1 close\nf3 quit\n");
+    TraceApp keep;
+    keep.closeResult = -1;  // consumed: the window stays
+    keep.Excute();
+    EXPECT_EQ(keep.Only(WM_CLOSE).size(), 1u);
+    EXPECT_GE(keep.idles, 3);
+
+    TraceApp close;  // not consumed: the loop ends at once
+    close.Excute();
+    EXPECT_EQ(close.Only(WM_CLOSE).size(), 1u);
+    EXPECT_EQ(close.idles, 1);
+}
+
+TEST_F(Loop, PostedAndSentMessagesUseTheTables) {
+    TraceApp app;
+    EXPECT_EQ(app.SendMessage(0x7E9, 5, 6), 1);
+    EXPECT_EQ(app.SendMessage(WM_PAINT, 0, 0), 0);  // only in the base table: nobody handles it
+    app.PostMessage(WM_KEYDOWN, VK_F1, 0);
+    app.PostMessage(WM_CLOSE, 0, 0);
+    app.Excute();
+    ASSERT_EQ(app.Only(WM_KEYDOWN).size(), 1u);
+    EXPECT_EQ(app.Only(WM_KEYDOWN)[0].w, WPARAM(VK_F1));
+    EXPECT_EQ(app.idles, 0);  // the close came before the first frame
+}
+
+TEST_F(Loop, DumpsTheCanvasAtTheGivenFrameAndStopsAfterFrames) {
+    std::string png = "dump_" + std::to_string(getpid()) + ".png";
+    m_files.push_back(png);
+    WApplication::Options().dumpPng = png;
+    WApplication::Options().dumpFrame = 3;
+    WApplication::Options().maxFrames = 4;
+    TraceApp app;
+    app.Excute();
+    EXPECT_EQ(app.idles, 4);
+    FILE* f = std::fopen(png.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char sig[8] = {};
+    EXPECT_EQ(std::fread(sig, 1, 8, f), 8u);
+    std::fclose(f);
+    EXPECT_EQ(sig[1], 'P');
+    EXPECT_EQ(app.GetWindow()->GetTitleUtf8(), "\xE7\xAA\x97\xE5\x8F\xA3");  // 窗口 from GBK
+}
+
+TEST(EngineArgs, SwitchesAreTakenOutOfTheCommandLine) {
+    WApplication::Options() = WEngineOptions();
+    char a0[] = "prog", a1[] = "--trace-messages", a2[] = "ran", a3[] = "--dump-png", a4[] = "x.png", a5[] = "--frames",
+         a6[] = "7", a7[] = "--input-script";
+    char* argv[] = {a0, a1, a2, a3, a4, a5, a6, a7, nullptr};
+    int argc = 8;
+    ParseEngineArgs(&argc, argv);
+    ASSERT_EQ(argc, 3);  // a switch without its value stays
+    EXPECT_STREQ(argv[1], "ran");
+    EXPECT_STREQ(argv[2], "--input-script");
+    EXPECT_TRUE(WApplication::Options().traceMessages);
+    EXPECT_EQ(WApplication::Options().dumpPng, "x.png");
+    EXPECT_EQ(WApplication::Options().maxFrames, 7);
+    WApplication::Options() = WEngineOptions();
+}
+
+TEST(TextConversion, GbkAndUtf8RoundTrip) {
+    EXPECT_EQ(GbkToUtf8("A\xD6\xD0"), "A\xE4\xB8\xAD");
+    EXPECT_EQ(Utf8ToGbk("A\xE4\xB8\xAD"), "A\xD6\xD0");
+    EXPECT_EQ(GbkToUtf8("\xD6"), "?");  // a cut character
+}
+
+}  // namespace
