@@ -1,0 +1,448 @@
+#include "client/ui/main_window_text.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "client/ui/text_ring.h"
+
+namespace {
+
+bool IsAlnum(unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// How one member of the family differs from the others.
+struct FamilyStyle {
+    WFont* font = nullptr;
+    int lineHeight = 0;       // H: line step and the margin of the width test
+    bool breakOnCR = false;   // CR breaks a line like LF
+    bool escapes = true;      // colour escapes are applied (else ESC is drawn as a glyph)
+    bool wrapAtWidth = true;  // at the width: wrap, or stop drawing
+    bool wordWrap = false;    // words that do not fit go to the next line
+    int skip = 0;             // characters not drawn at the start (x does not advance)
+};
+
+// Walks a coloured text and draws it glyph by glyph, as every member of the family does.
+void DrawFamily(CTextTarget& t, const FamilyStyle& s, int x, int y, const WString& text, int colour,
+                int width, int* widthOut) {
+    if (!s.font) return;
+    const char* bytes = text.c_str();
+    const int len = static_cast<int>(strnlen(bytes, static_cast<size_t>(text.GetLength())));
+    const int x0 = x;
+    const int h = s.lineHeight;
+    int current = colour;
+    bool marked = false;  // the word marker: inside a word already tested
+    int counted = 0;      // characters seen, for the skip of DrawTextFrom
+
+    auto newLine = [&] {
+        x = x0;
+        y += h;
+    };
+    auto drawGlyph = [&](unsigned code) {
+        x += t.DrawGlyph(s.font, code, Rgb888ToRgb565(current), x, y, kDrawGlyph);
+    };
+
+    for (int i = 0; i < len;) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (s.escapes && c == kEsc) {
+            marked = false;
+            const ColorEscape esc = MatchColorEscape(bytes + i, static_cast<size_t>(len - i), kMainWindowEscapes);
+            ApplyColorEscape(esc, LetterTable::MainWindow, colour, &current);
+            i += esc.length > 0 ? esc.length : 1;
+            continue;
+        }
+        if (c == '\n' || (s.breakOnCR && c == '\r')) {
+            marked = false;
+            newLine();
+            ++i;
+            continue;
+        }
+        unsigned code = c;
+        int step = GbkCharBytes(bytes + i, static_cast<size_t>(len - i));
+        if (step == 0) break;  // a lead byte without its trail byte ends the text
+        if (step == 2) {
+            code = c * 256u + static_cast<unsigned char>(bytes[i + 1]);
+        } else if (s.wordWrap && width > 0) {
+            if (!IsAlnum(c)) {
+                marked = false;
+            } else if (!marked) {
+                marked = true;
+                int breakAt = 0;
+                if (WordFits(t, text, s.font, i, x - x0, &breakAt, width)) {
+                    if (breakAt == 0) {
+                        newLine();
+                    } else {
+                        // The word is wider than a line: what fits stays here, the rest goes
+                        // on the next line, where it is tested again as a word. At least one
+                        // byte is drawn so that the walk always moves on.
+                        if (breakAt <= i) breakAt = i + 1;
+                        for (; i < breakAt; ++i) drawGlyph(static_cast<unsigned char>(bytes[i]));
+                        newLine();
+                        marked = false;
+                        continue;
+                    }
+                }
+            }
+        }
+        if (counted++ < s.skip) {
+            i += step;
+            continue;
+        }
+        drawGlyph(code);
+        i += step;
+        if (widthOut && x + h >= x0 + width) *widthOut = x - x0;
+        if (width > 0 && x + h >= x0 + width) {
+            if (!s.wrapAtWidth) return;
+            newLine();
+        }
+    }
+}
+
+}  // namespace
+
+bool WordFits(CTextTarget& target, const WString& text, WFont* font, int pos, int lineX, int* breakOut,
+              int width) {
+    if (width <= 0) return false;
+    const int len = text.GetLength();
+    int sum = 0;
+    for (int k = pos; k >= 0 && k < len; ++k) {
+        const unsigned char c = static_cast<unsigned char>(text[k]);
+        if (c >= 0x80 || c == kEsc || c == '\n' || !IsAlnum(c)) break;
+        sum += target.GlyphAdvance(font, c);
+        if (sum >= width) {
+            if (breakOut) *breakOut = k;
+            return true;
+        }
+    }
+    return lineX + sum + target.FontHeight(font) >= width;
+}
+
+void CMainWindowText::DrawText(int x, int y, const WString& text, int colour, int width, bool bold) {
+    CTextTarget& t = Target();
+    FamilyStyle s;
+    s.font = bold ? m_fonts.arial14Bold : m_fonts.arial14;
+    s.lineHeight = 16;
+    s.breakOnCR = true;
+    if (!s.font) return;
+    t.AdvanceDrawCounter(s.font);
+    DrawFamily(t, s, x, y, text, colour, width, nullptr);
+}
+
+void CMainWindowText::DrawSmallText(int x, int y, const WString& text, int colour, int width, bool bold) {
+    CTextTarget& t = Target();
+    FamilyStyle s;
+    s.font = bold ? m_fonts.arial9Bold : m_fonts.arial12;
+    s.lineHeight = 11;
+    if (!s.font) return;
+    t.AdvanceDrawCounter(s.font);
+    DrawFamily(t, s, x, y, text, colour, width, nullptr);
+}
+
+void CMainWindowText::DrawTextWrapped(int x, int y, const WString& text, int colour, int width, bool bold,
+                                      bool wrap, bool wordWrap, int* widthOut) {
+    CTextTarget& t = Target();
+    FamilyStyle s;
+    s.font = bold ? m_fonts.arial13Bold : m_fonts.arial13;
+    s.lineHeight = 14;
+    s.wrapAtWidth = wrap;
+    s.wordWrap = wrap && wordWrap;
+    if (!s.font) return;
+    t.AdvanceDrawCounter(s.font);
+    DrawFamily(t, s, x, y, text, colour, width, widthOut);
+}
+
+void CMainWindowText::DrawLargeText(int x, int y, const WString& text, int colour, int width, bool bold) {
+    CTextTarget& t = Target();
+    FamilyStyle s;
+    s.font = bold ? m_fonts.arial18Bold : m_fonts.arial18;
+    s.lineHeight = 20;
+    s.escapes = false;
+    if (!s.font) return;
+    t.AdvanceDrawCounter(s.font);
+    DrawFamily(t, s, x, y, text, colour, width, nullptr);
+}
+
+void CMainWindowText::DrawTextFrom(int x, int y, const WString& text, int colour, int skip, int width) {
+    CTextTarget& t = Target();
+    FamilyStyle s;
+    s.font = m_fonts.arial14;
+    s.lineHeight = 16;
+    s.wrapAtWidth = false;
+    s.skip = skip;
+    if (!s.font) return;
+    t.AdvanceDrawCounter(s.font);
+    DrawFamily(t, s, x, y, text, colour, width, nullptr);
+}
+
+void CMainWindowText::DrawLargeTextWrapped(int x, int y, const WString& text, int colour, int width, bool wrap,
+                                           bool wordWrap) {
+    CTextTarget& t = Target();
+    FamilyStyle s;
+    s.font = m_fonts.arial18BoldWrap;
+    s.lineHeight = 20;
+    s.wordWrap = wrap && wordWrap;
+    if (!s.font) return;
+    t.AdvanceDrawCounter(s.font);
+    DrawFamily(t, s, x, y, text, colour, width, nullptr);
+}
+
+void CMainWindowText::DrawTextWithFont(WFont* font, int x, int y, const WString& text, int colour, int width,
+                                       bool wrap, bool wordWrap, int* widthOut) {
+    if (!font) return;
+    CTextTarget& t = Target();
+    FamilyStyle s;
+    s.font = font;
+    s.lineHeight = t.FontHeight(font);
+    s.wrapAtWidth = wrap;
+    s.wordWrap = wrap && wordWrap;
+    DrawFamily(t, s, x, y, text, colour, width, widthOut);
+}
+
+void CMainWindowText::DrawPlainText(int x, int y, const char* text, int colour) {
+    if (!m_fonts.arial16Bold) return;
+    char buffer[100];
+    CopyTextCut(buffer, sizeof buffer, text);
+    ConvertTextInPlace(buffer);
+    Target().DrawFontText(m_fonts.arial16Bold, buffer, Rgb888ToRgb565(colour), x, y);
+}
+
+void CMainWindowText::LowerCase(char* text) {
+    if (!text) return;
+    for (; *text; ++text)
+        if (*text >= 'A' && *text <= 'Z') *text = static_cast<char>(*text - 'A' + 'a');
+}
+
+// ---- faded text -------------------------------------------------------------------------------
+
+namespace {
+
+// Overwrites workFont's glyph coverage with font's scaled by alpha / 256 (non-zero bytes only).
+void ScaleCoverage(CTextTarget& t, WFont* font, WFont* workFont, unsigned code, int alpha) {
+    const GlyphBitmap* src = t.GetChar(font, code);
+    GlyphBitmap* dst = t.GetChar(workFont, code);
+    if (!src || !dst || !src->coverage || !dst->coverage) return;
+    // Both fonts are made alike, so their bitmaps match; never step outside the smaller one.
+    const int w = std::min(src->width, dst->width);
+    const int h = std::min(src->height, dst->height);
+    for (int r = 0; r < h; ++r) {
+        for (int c = 0; c < w; ++c) {
+            const uint8_t v = src->coverage[r * src->width + c];
+            if (v) dst->coverage[r * dst->width + c] = static_cast<uint8_t>(alpha * v / 256);
+        }
+    }
+}
+
+int CentredStart(int x0, int width, const char* rest) {
+    const int n = VisibleLineLength(rest);
+    return 10 * n < width ? x0 + (width - 10 * n) / 2 : x0;
+}
+
+}  // namespace
+
+void DrawScaledGlyph(CTextTarget& target, int x, int y, WFont* font, WFont* workFont, unsigned code, WPixel colour,
+                     int alpha, int* widthOut) {
+    if (!font || !workFont) return;
+    ScaleCoverage(target, font, workFont, code, alpha);
+    const int advance = target.DrawGlyph(workFont, code, colour, x, y, kDrawOpaque);
+    if (widthOut) *widthOut = advance;
+}
+
+void CMainWindowText::DrawFadedText(int x, int y, WFont* font, WFont* workFont, const WString& text, int colour,
+                                    int width, int alpha, bool wordWrapA, bool wordWrapB) {
+    if (!font || !workFont) return;
+    CTextTarget& t = Target();
+    // A bounded work copy: a longer text is cut, never overrun.
+    char buffer[1024];
+    CopyTextCut(buffer, sizeof buffer, text.c_str());
+    const int len = static_cast<int>(std::strlen(buffer));
+    const WString work(buffer);
+    const int x0 = x;
+    const int lineStep = (m_fonts.arial18BoldFade ? t.FontHeight(m_fonts.arial18BoldFade) : 18) + 2;
+    x = CentredStart(x0, width, buffer);
+    int current = colour;
+    bool marked = false;
+    const bool wordWrap = width > 0 && wordWrapA && wordWrapB;
+
+    for (int i = 0; i < len;) {
+        const unsigned char c = static_cast<unsigned char>(buffer[i]);
+        if (c == kEsc) {
+            marked = false;
+            const ColorEscape esc = MatchColorEscape(buffer + i, static_cast<size_t>(len - i), kMainWindowEscapes);
+            ApplyColorEscape(esc, LetterTable::MainWindow, colour, &current);
+            i += esc.length > 0 ? esc.length : 1;
+            continue;
+        }
+        unsigned code = c;
+        const int step = GbkCharBytes(buffer + i, static_cast<size_t>(len - i));
+        if (step == 0) break;
+        if (step == 2) {
+            code = c * 256u + static_cast<unsigned char>(buffer[i + 1]);
+        } else if (wordWrap) {
+            if (!IsAlnum(c)) {
+                marked = false;
+            } else if (!marked) {
+                marked = true;
+                int breakAt = 0;
+                if (WordFits(t, work, workFont, i, x - x0, &breakAt, width)) {
+                    if (breakAt == 0) {
+                        x = CentredStart(x0, width, buffer + i);
+                        y += lineStep;
+                    } else {
+                        // Too wide for any line: drawn at full strength up to its break point.
+                        if (breakAt <= i) breakAt = i + 1;
+                        for (; i < breakAt; ++i)
+                            x += t.DrawGlyph(workFont, static_cast<unsigned char>(buffer[i]),
+                                             Rgb888ToRgb565(current), x, y, kDrawGlyph);
+                        x = x0;
+                        y += 20;
+                        marked = false;
+                        continue;
+                    }
+                }
+            }
+        }
+        ScaleCoverage(t, font, workFont, code, alpha);
+        const int advance = t.DrawGlyph(workFont, code, Rgb888ToRgb565(current), x, y, kDrawOpaque);
+        t.DrawGlyph(workFont, code, 0x0000, x + 1, y + 1, kDrawOpaque);
+        x += advance;
+        i += step;
+        if (width > 0 && x >= x0 + width) {
+            x = CentredStart(x0, width, buffer + i);
+            y += lineStep;
+        }
+    }
+}
+
+void CMainWindowText::DrawCentredShadowText(int x, int y, const WString& text, int colour, int width,
+                                            WObject* backTile) {
+    WFont* font = m_fonts.arial14;
+    if (!font) return;
+    CTextTarget& t = Target();
+    char buffer[1024];
+    CopyTextCut(buffer, sizeof buffer, text.c_str());
+    const int len = static_cast<int>(std::strlen(buffer));
+    const int x0 = x;
+    auto lineStart = [&](const char* rest, int* n) {
+        *n = VisibleLineLength(rest);
+        return width / 8 >= *n ? x0 + width / 2 - 4 * *n : x0;
+    };
+    auto tiles = [&](int fromX, int count) {
+        if (!backTile) return;
+        backTile->SetUserData(100);
+        for (int k = 0; k < count; ++k) t.DrawObject(*backTile, fromX - 3 + 16 * k, y, kDrawBlend);
+    };
+    int n = 0;
+    x = lineStart(buffer, &n);
+    int start = x;
+    int current = colour;
+    for (int i = 0; i < len;) {
+        const unsigned char c = static_cast<unsigned char>(buffer[i]);
+        if (c == kEsc) {
+            const ColorEscape esc = MatchColorEscape(buffer + i, static_cast<size_t>(len - i), kMainWindowEscapes);
+            ApplyColorEscape(esc, LetterTable::MainWindow, colour, &current);
+            i += esc.length > 0 ? esc.length : 1;
+            continue;
+        }
+        if (c == '\n') {
+            tiles(start, 8 * n / 16);
+            ++i;
+            y += 16;
+            x = start = lineStart(buffer + i, &n);
+            continue;
+        }
+        const int step = GbkCharBytes(buffer + i, static_cast<size_t>(len - i));
+        if (step == 0) break;
+        const unsigned code = step == 2 ? c * 256u + static_cast<unsigned char>(buffer[i + 1]) : c;
+        const int advance = t.DrawGlyph(font, code, Rgb888ToRgb565(current), x, y, kDrawGlyph);
+        t.DrawGlyph(font, code, 0x0000, x + 1, y + 1, kDrawGlyph);
+        x += advance;
+        i += step;
+        if (width > 0 && x + 16 >= x0 + width) {
+            tiles(start, width / 16);
+            y += 16;
+            x = start = lineStart(buffer + i, &n);
+        }
+    }
+    tiles(start, std::min(8 * n, width) / 16);
+}
+
+// ---- outlined text ----------------------------------------------------------------------------
+
+void DrawOutlinedGlyph(CTextTarget& t, int x, int y, WFont* font, WFont* outlineFont, unsigned code,
+                       WPixel colour) {
+    if (!font || !outlineFont) return;
+    if (t.FindGlyph(code, outlineFont) < 0) {
+        const GlyphBitmap* g = t.GetChar(font, code);
+        GlyphBitmap* o = t.GetWiderChar(outlineFont, code);
+        if (g && o && g->coverage && o->coverage) {
+            o->placeX = g->placeX;
+            o->placeY = g->placeY;
+            std::memset(o->coverage, 0, static_cast<size_t>(o->width) * static_cast<size_t>(o->height));
+            const int full = t.FullCoverage(outlineFont);
+            const uint8_t mark = static_cast<uint8_t>(full > 0 ? full : 16);
+            // The wider bitmap may not be smaller than the glyph plus its ring.
+            const int w = std::min(g->width, o->width - 2);
+            const int h = std::min(g->height, o->height - 2);
+            auto set = [&](int r, int c) { o->coverage[r * o->width + c] = mark; };
+            auto at = [&](int r, int c) { return g->coverage[r * g->width + c] != 0; };
+            // Left and right of every run in each row.
+            for (int r = 0; r < h; ++r) {
+                bool inside = false;
+                for (int c = 0; c < w; ++c) {
+                    if (at(r, c) && !inside) set(r + 1, c);
+                    if (!at(r, c) && inside) set(r + 1, c + 1);
+                    inside = at(r, c);
+                }
+                if (inside) set(r + 1, w + 1);
+            }
+            // Above and below every run in each column.
+            for (int c = 0; c < w; ++c) {
+                bool inside = false;
+                for (int r = 0; r < h; ++r) {
+                    if (at(r, c) && !inside) set(r, c + 1);
+                    if (!at(r, c) && inside) set(r + 1, c + 1);
+                    inside = at(r, c);
+                }
+                if (inside) set(h + 1, c + 1);
+            }
+        }
+    }
+    t.DrawGlyph(outlineFont, code, colour, x, y, kDrawOpaque);
+}
+
+void CMainWindowText::DrawOutlinedText(WCanvas* canvas, const char* text, int x, int y, WPixel colour) {
+    WFont* glyphs = m_fonts.outlineGlyph;
+    WFont* store = m_fonts.outlineStore;
+    if (!text || !glyphs || !store) return;
+    CTextTarget& t = Target(canvas);
+    const int len = static_cast<int>(std::strlen(text));
+    for (int i = 0; i < len;) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == kEsc) {
+            // Escapes are stepped over but do not colour outlined text.
+            const ColorEscape esc = MatchColorEscape(text + i, static_cast<size_t>(len - i), kMainWindowEscapes);
+            i += esc.length > 0 ? esc.length : 1;
+            continue;
+        }
+        const int step = GbkCharBytes(text + i, static_cast<size_t>(len - i));
+        if (step == 0) break;
+        const unsigned code = step == 2 ? c * 256u + static_cast<unsigned char>(text[i + 1]) : c;
+        const int advance = t.DrawGlyph(glyphs, code, colour, x, y, kDrawGlyph);
+        DrawOutlinedGlyph(t, x - 1, y - 1, glyphs, store, code, 0x0000);
+        x += advance + 2;
+        i += step;
+    }
+}
+
+int FindGlyph(unsigned code, const uint32_t* codes, int count) {
+    int lo = 0, hi = count - 1;
+    while (codes && lo <= hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (codes[mid] == code) return mid;
+        if (code < codes[mid])
+            hi = mid - 1;
+        else
+            lo = mid + 1;
+    }
+    return -1 - lo;
+}
