@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "client/ui/coloured_text.h"
+#include "client/ui/text_target.h"
 
 bool IsLinkOpener(char c) { return c == '+' || c == '*' || c == '#' || c == '<' || c == '('; }
 bool IsLinkCloser(char c) { return c == '-' || c == '/' || c == '$' || c == 'H' || c == ')'; }
@@ -148,4 +149,86 @@ bool HyperlinkCharAt(const char* link, int charWidth, int px, short* code) {
         }
     }
     return true;
+}
+
+// ---- drawing ----------------------------------------------------------------------------------
+
+void DrawHyperlink(const char* link, WFont* font, CTextTarget& t, int* x, int* y, int* next, bool shadow,
+                   int cut) {
+    if (next) *next = -1;
+    if (!IsHyperlinkStart(link) || !font || !x || !y) return;
+
+    // While the link is drawn a marking canvas marks; the caller's state comes back after.
+    const int savedChange = t.GetChange();
+    if (savedChange != 0) t.SetChange(1);
+
+    const int total = static_cast<int>(std::strlen(link));
+    const int closerEnd = FindLinkEnd(link, 0);
+    const int linkLength = closerEnd > 0 ? closerEnd : total;
+    const char* comma = static_cast<const char*>(std::memchr(link, ',', static_cast<size_t>(linkLength)));
+    int colour = 0xFFFFFF;
+    ReadDecimal(link + 2, link + linkLength, &colour);
+    const int textStart = comma ? static_cast<int>(comma - link) + 1 : linkLength;
+    const int limit = cut > 0 ? linkLength + textStart / 2 - cut : linkLength;
+    const bool player = link[1] == '+';
+    const int fontHeight = t.FontHeight(font);
+    const WPixel pixel = Rgb888ToRgb565(colour);
+    // The display text never runs past the closer's TAB.
+    const int textEnd = closerEnd > 0 ? closerEnd - 2 : total;
+
+    auto drawOne = [&](unsigned code) {
+        const int advance = t.DrawGlyph(font, code, pixel, *x, *y, kDrawGlyph);
+        t.DrawUnderline(*x, *y + fontHeight + 2, advance, 0xFFFF, kDrawOpaque);
+        if (shadow) {
+            t.DrawGlyph(font, code, 0x0000, *x + 1, *y + 1, kDrawGlyph);
+            t.DrawUnderline(*x + 1, *y + fontHeight + 3, advance, 0x0000, kDrawOpaque);
+        }
+        *x += advance;
+    };
+
+    int i = textStart;
+    bool ended = false;
+    while (i < textEnd) {
+        const char b = link[i];
+        if (b == '=') {
+            // A player's name may hold '=': there the text runs to the last '=' of the link.
+            bool ends = true;
+            if (player) {
+                for (int k = i + 1; k < textEnd; ++k)
+                    if (link[k] == '=') {
+                        ends = false;
+                        break;
+                    }
+            }
+            if (ends) {
+                ended = true;
+                break;
+            }
+        }
+        if (i >= limit) {
+            ++i;
+            continue;
+        }
+        if (cut > 0 && i >= limit - 3) {
+            drawOne('.');
+            ++i;
+            continue;
+        }
+        const unsigned char c = static_cast<unsigned char>(b);
+        if (IsLeadByte(c) && i + 1 < textEnd && link[i + 1] != '=') {
+            drawOne(c * 256u + static_cast<unsigned char>(link[i + 1]));
+            i += 2;
+        } else {
+            drawOne(c);
+            ++i;
+        }
+    }
+    if (ended && next) *next = FindLinkEnd(link, i);
+    t.SetChange(savedChange);
+}
+
+void DrawHyperlink(const char* link, WFont* font, WCanvas* canvas, int* x, int* y, int* next, bool shadow,
+                   int cut) {
+    CEngineTextTarget target(canvas);
+    DrawHyperlink(link, font, target, x, y, next, shadow, cut);
 }

@@ -4,6 +4,10 @@
 //   "\t+16777215,Ann=1234\t-"  player 1234 shown as "Ann" in white
 // Any closer ends any link; the opener decides the kind.
 
+class CTextTarget;
+class WCanvas;
+class WFont;
+
 constexpr char kLinkTab = '\t';
 
 enum HyperlinkKind {
@@ -51,3 +55,12 @@ bool HyperlinkCharAt(const char* link, int charWidth, int px, short* code);
 
 // Index just past the first TAB + closer at or after `from` in text (bounded by its NUL), or -1.
 int FindLinkEnd(const char* text, int from);
+
+// Draws the display text of the link at `link` underlined in white (the glyphs in the link's
+// colour), from (*x, *y), advancing *x; *next gets the index just past the closer, or -1.
+// With shadow, a black copy lies one pixel right and down. With cut > 0 the text is cut to fit
+// what the caller has left of the line, ending in dots.
+void DrawHyperlink(const char* link, WFont* font, WCanvas* canvas, int* x, int* y, int* next, bool shadow,
+                   int cut);
+void DrawHyperlink(const char* link, WFont* font, CTextTarget& target, int* x, int* y, int* next, bool shadow,
+                   int cut);

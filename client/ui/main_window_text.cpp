@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "client/ui/text_ring.h"
+#include "platform/engine/canvas.h"
 
 namespace {
 
@@ -216,18 +217,24 @@ void CMainWindowText::LowerCase(char* text) {
 
 namespace {
 
+// True when the glyph's coverage bytes cover its whole box.
+bool HasBits(const WGlyph* g) {
+    return g && g->width > 0 && g->height > 0 &&
+           g->bits.size() >= static_cast<size_t>(g->width) * static_cast<size_t>(g->height);
+}
+
 // Overwrites workFont's glyph coverage with font's scaled by alpha / 256 (non-zero bytes only).
 void ScaleCoverage(CTextTarget& t, WFont* font, WFont* workFont, unsigned code, int alpha) {
-    const GlyphBitmap* src = t.GetChar(font, code);
-    GlyphBitmap* dst = t.GetChar(workFont, code);
-    if (!src || !dst || !src->coverage || !dst->coverage) return;
+    const WGlyph* src = t.GetChar(font, code);
+    WGlyph* dst = t.GetChar(workFont, code);
+    if (!HasBits(src) || !HasBits(dst)) return;
     // Both fonts are made alike, so their bitmaps match; never step outside the smaller one.
     const int w = std::min(src->width, dst->width);
     const int h = std::min(src->height, dst->height);
     for (int r = 0; r < h; ++r) {
         for (int c = 0; c < w; ++c) {
-            const uint8_t v = src->coverage[r * src->width + c];
-            if (v) dst->coverage[r * dst->width + c] = static_cast<uint8_t>(alpha * v / 256);
+            const uint8_t v = src->bits[static_cast<size_t>(r * src->width + c)];
+            if (v) dst->bits[static_cast<size_t>(r * dst->width + c)] = static_cast<uint8_t>(alpha * v / 256);
         }
     }
 }
@@ -372,20 +379,20 @@ void DrawOutlinedGlyph(CTextTarget& t, int x, int y, WFont* font, WFont* outline
                        WPixel colour) {
     if (!font || !outlineFont) return;
     if (t.FindGlyph(code, outlineFont) < 0) {
-        const GlyphBitmap* g = t.GetChar(font, code);
-        GlyphBitmap* o = t.GetWiderChar(outlineFont, code);
-        if (g && o && g->coverage && o->coverage) {
-            o->placeX = g->placeX;
-            o->placeY = g->placeY;
-            std::memset(o->coverage, 0, static_cast<size_t>(o->width) * static_cast<size_t>(o->height));
+        const WGlyph* g = t.GetChar(font, code);
+        WGlyph* o = t.GetWiderChar(outlineFont, code);
+        if (HasBits(g) && HasBits(o)) {
+            o->left = g->left;
+            o->top = g->top;
+            std::fill(o->bits.begin(), o->bits.end(), 0);
             const int full = t.FullCoverage(outlineFont);
             const uint8_t mark = static_cast<uint8_t>(full > 0 ? full : 16);
             // The wider bitmap may not be smaller than the glyph plus its ring.
             const int w = std::min(g->width, o->width - 2);
             const int h = std::min(g->height, o->height - 2);
-            auto set = [&](int r, int c) { o->coverage[r * o->width + c] = mark; };
-            auto at = [&](int r, int c) { return g->coverage[r * g->width + c] != 0; };
-            // Left and right of every run in each row.
+            auto set = [&](int r, int c) { o->bits[static_cast<size_t>(r * o->width + c)] = mark; };
+            auto at = [&](int r, int c) { return g->bits[static_cast<size_t>(r * g->width + c)] != 0; };
+            // Left and right of every run in each row (also where a run meets the glyph's edge).
             for (int r = 0; r < h; ++r) {
                 bool inside = false;
                 for (int c = 0; c < w; ++c) {
@@ -434,15 +441,40 @@ void CMainWindowText::DrawOutlinedText(WCanvas* canvas, const char* text, int x,
     }
 }
 
-int FindGlyph(unsigned code, const uint32_t* codes, int count) {
+int FindGlyph(unsigned code, const WGlyphEntry* table, int count) {
     int lo = 0, hi = count - 1;
-    while (codes && lo <= hi) {
+    while (table && lo <= hi) {
         const int mid = lo + (hi - lo) / 2;
-        if (codes[mid] == code) return mid;
-        if (code < codes[mid])
+        if (table[mid].code == code) return mid;
+        if (code < table[mid].code)
             hi = mid - 1;
         else
             lo = mid + 1;
     }
     return -1 - lo;
+}
+
+int FindGlyph(unsigned code, WFont* font) {
+    if (!font) return -1;
+    return FindGlyph(code, font->GetGlyphTable(), font->GetGlyphCount());
+}
+
+// ---- the same routines on an engine canvas, at its set position ------------------------------
+
+void DrawScaledGlyph(WCanvas* canvas, WFont* font, WFont* workFont, unsigned code, WPixel colour, int alpha,
+                     int* widthOut) {
+    CEngineTextTarget target(canvas);
+    const int x = canvas ? canvas->GetPosX() : 0, y = canvas ? canvas->GetPosY() : 0;
+    DrawScaledGlyph(target, x, y, font, workFont, code, colour, alpha, widthOut);
+}
+
+void DrawOutlinedGlyph(WCanvas* canvas, WFont* font, WFont* outlineFont, unsigned code, WPixel colour) {
+    CEngineTextTarget target(canvas);
+    const int x = canvas ? canvas->GetPosX() : 0, y = canvas ? canvas->GetPosY() : 0;
+    DrawOutlinedGlyph(target, x, y, font, outlineFont, code, colour);
+}
+
+CTextTarget& CMainWindowText::Target(WCanvas* canvas) {
+    m_engineTarget.SetCanvas(canvas ? canvas : CurrentCanvas());
+    return m_engineTarget;
 }

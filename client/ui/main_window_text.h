@@ -85,8 +85,7 @@ public:
 
 private:
     WCanvas* m_textCanvas = nullptr;
-    CTextTarget* m_engineTarget = nullptr;
-    WCanvas* m_engineTargetCanvas = nullptr;
+    CEngineTextTarget m_engineTarget;
 };
 
 // Draws the glyph of `code` from workFont after overwriting its coverage with font's coverage
@@ -101,5 +100,3 @@ void DrawOutlinedGlyph(CTextTarget& target, int x, int y, WFont* font, WFont* ou
                        WPixel colour);
 void DrawOutlinedGlyph(WCanvas* canvas, WFont* font, WFont* outlineFont, unsigned code, WPixel colour);
 
-// Index of the code in the font's glyph table, or the one's complement of its insertion point.
-int FindGlyph(unsigned code, WFont* font);

@@ -5,20 +5,11 @@
 // recorder in its place and read back what was drawn where, in which colour.
 #include <cstdint>
 
+#include "platform/engine/font.h"
 #include "platform/engine/object.h"
+#include "platform/engine/shapes.h"
 
 class WCanvas;
-class WFont;
-
-// A glyph's bitmap as its font keeps it: one coverage byte per pixel, 0 empty, up to the
-// font's full level. Owned by the font.
-struct GlyphBitmap {
-    int width = 0;
-    int height = 0;
-    int placeX = 0;  // the two placement values of the glyph
-    int placeY = 0;
-    uint8_t* coverage = nullptr;
-};
 
 class CTextTarget {
 public:
@@ -40,9 +31,9 @@ public:
     virtual void DrawObject(WObject& object, int x, int y, int mode) = 0;
 
     // The glyph bitmap of `code` in `font` (made on first use); null when the font has none.
-    virtual GlyphBitmap* GetChar(WFont* font, unsigned code) = 0;
+    virtual WGlyph* GetChar(WFont* font, unsigned code) = 0;
     // A bitmap one pixel larger on every side than the glyph, kept in `font` for `code`.
-    virtual GlyphBitmap* GetWiderChar(WFont* font, unsigned code) = 0;
+    virtual WGlyph* GetWiderChar(WFont* font, unsigned code) = 0;
     // Index of `code` in the font's glyph table, or -1 - insertion point.
     virtual int FindGlyph(unsigned code, WFont* font) = 0;
     // The coverage value of a fully covered pixel in this font's glyphs; 0 when it gives none.
@@ -54,6 +45,38 @@ public:
     virtual bool IsAllChanged() = 0;
 };
 
+// The real target: the engine's glyphs, lines and objects on a canvas. Without a canvas it
+// measures but draws nothing.
+class CEngineTextTarget : public CTextTarget {
+public:
+    explicit CEngineTextTarget(WCanvas* canvas = nullptr) : m_canvas(canvas) {}
+    void SetCanvas(WCanvas* canvas) { m_canvas = canvas; }
+    WCanvas* Canvas() const { return m_canvas; }
+
+    int FontHeight(WFont* font) override;
+    void AdvanceDrawCounter(WFont* font) override;
+    int GlyphAdvance(WFont* font, unsigned code) override;
+    int DrawGlyph(WFont* font, unsigned code, WPixel pixel, int x, int y, int mode) override;
+    void DrawFontText(WFont* font, const char* text, WPixel pixel, int x, int y) override;
+    void DrawUnderline(int x, int y, int length, WPixel pixel, int mode) override;
+    void DrawObject(WObject& object, int x, int y, int mode) override;
+    WGlyph* GetChar(WFont* font, unsigned code) override;
+    WGlyph* GetWiderChar(WFont* font, unsigned code) override;
+    int FindGlyph(unsigned code, WFont* font) override;
+    int FullCoverage(WFont* font) override;
+    int GetChange() override;
+    void SetChange(int on) override;
+    bool IsAllChanged() override;
+
+private:
+    WCanvas* m_canvas;
+};
+
+// The two lines that underline every link (white and black), made once for the program's life.
+WLine& LinkLine(bool white);
+
 // Binary search for `code` in a glyph table sorted ascending by code (compared unsigned):
 // the index when found, else -1 - the insertion point.
-int FindGlyph(unsigned code, const uint32_t* codes, int count);
+int FindGlyph(unsigned code, const WGlyphEntry* table, int count);
+// The same in a font's own glyph table.
+int FindGlyph(unsigned code, WFont* font);
