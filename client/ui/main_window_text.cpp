@@ -101,6 +101,83 @@ void DrawFamily(CTextTarget& t, const FamilyStyle& s, int x, int y, const WStrin
 
 }  // namespace
 
+// ---- the fonts ---------------------------------------------------------------------------------
+
+namespace {
+
+HFONT MakeGdiFont(int height, int width, int weight) {
+    return CreateFontA(height, width, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                       ANTIALIASED_QUALITY, DEFAULT_PITCH, "Arial");
+}
+
+WFont* MakeEngineFont(HFONT gdi, int spacing, int cacheSize) {
+    if (!gdi) return nullptr;
+    WFont* font = new WFont;
+    if (font->Create(gdi, spacing, cacheSize) == 0) return font;
+    delete font;
+    return nullptr;
+}
+
+}  // namespace
+
+bool MainWindowFonts::Create() {
+    HFONT* g = m_gdiFonts;
+    g[0] = MakeGdiFont(14, 7, FW_NORMAL);
+    g[1] = MakeGdiFont(12, 6, FW_NORMAL);
+    g[2] = MakeGdiFont(13, 6, FW_NORMAL);
+    g[3] = MakeGdiFont(18, 0, FW_NORMAL);
+    g[4] = MakeGdiFont(14, 0, FW_BOLD);
+    g[5] = MakeGdiFont(9, 0, FW_BOLD);
+    g[6] = MakeGdiFont(13, 6, FW_BOLD);
+    g[7] = MakeGdiFont(18, 0, FW_BOLD);
+    // The large fonts are tried a second time when the first attempt gives none.
+    auto retried = [](int height, int weight) {
+        HFONT f = MakeGdiFont(height, 0, weight);
+        return f ? f : MakeGdiFont(height, 0, weight);
+    };
+    g[8] = retried(16, FW_BOLD);
+    g[9] = retried(50, FW_NORMAL);
+    g[10] = retried(30, FW_NORMAL);
+    arial14 = MakeEngineFont(g[0], 0, 1024);
+    arial12 = MakeEngineFont(g[1], 0, 1024);
+    arial13 = MakeEngineFont(g[2], 0, 1024);
+    arial18 = MakeEngineFont(g[3], 0, 1024);
+    arial14Bold = MakeEngineFont(g[4], 0, 1024);
+    arial9Bold = MakeEngineFont(g[5], 0, 1024);
+    arial13Bold = MakeEngineFont(g[6], 0, 1024);
+    arial18Bold = MakeEngineFont(g[7], 0, 1024);
+    arial18BoldWrap = MakeEngineFont(g[7], 0, 1024);
+    arial18BoldFade = MakeEngineFont(g[7], 0, 1024);
+    arial16Bold = MakeEngineFont(g[8], 8, 1024);
+    arial50[0] = MakeEngineFont(g[9], 0, 100);
+    arial50[1] = MakeEngineFont(g[9], 0, 100);
+    arial30[0] = MakeEngineFont(g[10], 0, 100);
+    arial30[1] = MakeEngineFont(g[10], 0, 100);
+    outlineGlyph = MakeEngineFont(g[2], 0, 1024);
+    outlineStore = MakeEngineFont(g[2], 0, 1024);
+    WFont* all[] = {arial14, arial12, arial13, arial18, arial14Bold, arial9Bold, arial13Bold, arial18Bold,
+                    arial18BoldWrap, arial18BoldFade, arial16Bold, arial50[0], arial50[1], arial30[0], arial30[1],
+                    outlineGlyph, outlineStore};
+    for (WFont* f : all)
+        if (!f) return false;
+    return true;
+}
+
+void MainWindowFonts::Destroy() {
+    WFont** all[] = {&arial14, &arial12, &arial13, &arial18, &arial14Bold, &arial9Bold, &arial13Bold,
+                     &arial18Bold, &arial18BoldWrap, &arial18BoldFade, &arial16Bold, &arial50[0], &arial50[1],
+                     &arial30[0], &arial30[1], &outlineGlyph, &outlineStore};
+    for (WFont** f : all) {
+        if (*f) (*f)->Destroy();
+        delete *f;
+        *f = nullptr;
+    }
+    for (HFONT& g : m_gdiFonts) {
+        if (g) DeleteObject(g);
+        g = nullptr;
+    }
+}
+
 bool WordFits(CTextTarget& target, const WString& text, WFont* font, int pos, int lineX, int* breakOut,
               int width) {
     if (width <= 0) return false;

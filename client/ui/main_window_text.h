@@ -7,6 +7,7 @@
 // `CurrentCanvas`. Everything drawn goes through a `CTextTarget`, so that tests can record it.
 #include "client/ui/coloured_text.h"
 #include "client/ui/text_target.h"
+#include "platform/engine/gdi_font.h"
 #include "platform/engine/wstring.h"
 
 class WCanvas;
@@ -29,6 +30,14 @@ struct MainWindowFonts {
     WFont* arial30[2] = {};
     WFont* outlineGlyph = nullptr;    // spare Arial 13: glyphs of outlined text
     WFont* outlineStore = nullptr;    // spare Arial 13: the outline glyphs built from them
+
+    // Makes the seventeen engine fonts over eleven GDI fonts (Arial, antialiased), as the main
+    // window's constructor does; false when any of them could not be made (the others stay).
+    bool Create();
+    // Destroys the engine fonts and deletes the GDI fonts.
+    void Destroy();
+
+    HFONT m_gdiFonts[11] = {};
 };
 
 // The word-wrap test of the family: from `pos`, adds up the advances of the run of ASCII
