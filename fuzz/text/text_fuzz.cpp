@@ -8,6 +8,26 @@
 
 #include "client/ui/coloured_text.h"
 #include "client/ui/hyperlink.h"
+#include "client/ui/main_window_text.h"
+#include "tests/client/ui_text/recording_target.h"
+
+namespace {
+// The drawers with recorded fonts: every glyph they walk to is logged, nothing is drawn.
+class FuzzText : public CMainWindowText {
+public:
+    FakeFont small{12, 6}, large{18, 9};
+    RecordingTarget rec;
+    FuzzText() {
+        WFont* fonts[] = {AsFont(small), AsFont(large)};
+        m_fonts.arial14 = m_fonts.arial12 = m_fonts.arial13 = m_fonts.arial14Bold = m_fonts.arial9Bold =
+            m_fonts.arial13Bold = m_fonts.arial16Bold = m_fonts.outlineGlyph = m_fonts.outlineStore = fonts[0];
+        m_fonts.arial18 = m_fonts.arial18Bold = m_fonts.arial18BoldWrap = m_fonts.arial18BoldFade = fonts[1];
+    }
+
+protected:
+    CTextTarget& Target(WCanvas*) override { return rec; }
+};
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 4096) return 0;
@@ -69,6 +89,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         short code = 0;
         HyperlinkCharAt(text + i, 12, static_cast<int>(i), &code);
+    }
+
+    // Every drawer walks the whole text, wrapped and not.
+    {
+        FuzzText t;
+        int widthOut = 0;
+        t.DrawText(0, 0, text, 0xFFFFFF, 100, false);
+        t.DrawSmallText(0, 0, text, 0xFFFFFF, 0, true);
+        t.DrawTextWrapped(0, 0, text, 0xFFFFFF, 90, false, true, true, &widthOut);
+        t.DrawTextWrapped(0, 0, text, 0xFFFFFF, 90, false, false, false, &widthOut);
+        t.DrawLargeText(0, 0, text, 0xFFFFFF, 50, false);
+        t.DrawTextFrom(0, 0, text, 0xFFFFFF, 3, 80);
+        t.DrawLargeTextWrapped(0, 0, text, 0xFFFFFF, 10, true, true);
+        t.DrawPlainText(0, 0, text, 0xFFFFFF);
+        t.DrawFadedText(0, 0, AsFont(t.small), AsFont(t.large), text, 0xFFFFFF, 100, 128, true, true);
+        t.DrawCentredShadowText(0, 0, text, 0xFFFFFF, 100);
+        t.DrawOutlinedText(nullptr, text, 0, 0, 0xFFFF);
+        for (size_t i = 0; i < len; ++i) {
+            int x = 0, y = 0, next = 0;
+            if (text[i] == '\t') {
+                DrawHyperlink(text + i, AsFont(t.small), t.rec, &x, &y, &next, true, static_cast<int>(i % 7));
+                if (next > 0 && text + i + next > end) __builtin_trap();
+            }
+        }
     }
 
     // A cut text never ends in a lone lead byte.
