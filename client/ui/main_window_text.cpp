@@ -195,6 +195,11 @@ bool WordFits(CTextTarget& target, const WString& text, WFont* font, int pos, in
     return lineX + sum + target.FontHeight(font) >= width;
 }
 
+bool WordFits(const WString& text, WFont* font, int pos, int lineX, int* breakOut, int width) {
+    CEngineTextTarget measure;
+    return WordFits(measure, text, font, pos, lineX, breakOut, width);
+}
+
 void CMainWindowText::DrawText(int x, int y, const WString& text, int colour, int width, bool bold) {
     CTextTarget& t = Target();
     FamilyStyle s;

@@ -45,6 +45,8 @@ struct MainWindowFonts {
 // otherwise true when lineX + run + font height reaches `width` (the word goes to a fresh line).
 bool WordFits(CTextTarget& target, const WString& text, WFont* font, int pos, int lineX, int* breakOut,
               int width);
+// The same measured with the engine's glyphs.
+bool WordFits(const WString& text, WFont* font, int pos, int lineX, int* breakOut, int width);
 
 class CMainWindowText {
 public:
