@@ -104,7 +104,7 @@ int CopyRecordTail(const char* path) {
     if (!ok) return 0;
     FILE* out = std::fopen(kCrashRecordFile, "ab");
     if (out == nullptr) return 0;
-    ok = std::fwrite(tail.data(), 1, tail.size(), out) == tail.size();
+    ok = tail.empty() || std::fwrite(tail.data(), 1, tail.size(), out) == tail.size();
     ok = std::fclose(out) == 0 && ok;
     return ok ? 1 : 0;
 }

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "tests/platform/crash/crash_test_support.h"
+#include "tests/support/temp_dir.h"
 
-using crash_test::TempDir;
+using test_support::TempDir;
 
 namespace {
 const std::string kDescription =

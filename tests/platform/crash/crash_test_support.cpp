@@ -15,34 +15,6 @@ extern char** environ;
 
 namespace crash_test {
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tovarin-crash-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) m_path = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
-}
-
-void TempDir::Write(const std::string& name, const std::string& bytes) const {
-    FILE* f = std::fopen((m_path + "/" + name).c_str(), "wb");
-    if (f == nullptr) return;
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
-
-std::string TempDir::Read(const std::string& name) const {
-    std::string bytes;
-    FILE* f = std::fopen((m_path + "/" + name).c_str(), "rb");
-    if (f == nullptr) return bytes;
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-    std::fclose(f);
-    return bytes;
-}
-
 int RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
                const std::vector<std::string>& env, const std::string& stdoutFile) {
     std::vector<std::string> argStore;

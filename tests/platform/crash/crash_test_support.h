@@ -6,22 +6,6 @@
 
 namespace crash_test {
 
-// A fresh folder, removed with its contents at the end of the scope.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& Path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
-    void Write(const std::string& name, const std::string& bytes) const;
-    std::string Read(const std::string& name) const;
-
-private:
-    std::string m_path;
-};
-
 // Runs `program` with `args` in `folder`, with `env` added to the environment, and returns its
 // wait status (-1 when it could not be started). Its standard output goes to `stdoutFile` when
 // one is given.

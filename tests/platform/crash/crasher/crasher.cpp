@@ -1,10 +1,14 @@
 // Test program for the crash handler.
 //
 //   crasher [--dump=NAME] [--program=PATH] [--chdir=DIR] --crash=segv|bus|fpe|ill|abrt|none
+//   crasher --client [--wall=SECONDS] --crash=...
 //
 // Installs the handler with a reporting step that writes what it was handed to "handover.txt"
 // in the crashed process's current folder, then crashes. --chdir moves to DIR after the
 // installation, as the client moves to its own folder.
+// With --client it starts as the client does instead: the crash reporter with the report
+// program in the current folder, then the program's own folder made current. --wall sets the
+// wall clock (calendar seconds) first.
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -16,7 +20,10 @@
 #include <cstring>
 #include <string>
 
+#include "client/shell/crash_reporter.h"
 #include "platform/crash/crash_handler.h"
+#include "platform/win32/clock.h"
+#include "platform/win32/process.h"
 
 namespace {
 
@@ -67,7 +74,21 @@ int main(int argc, char** argv) {
     struct rlimit none = {0, 0};
     setrlimit(RLIMIT_CORE, &none);
 
-    if (!InstallCrashHandler(WriteHandover)) return 2;
+    bool client = false;
+    for (int i = 1; i < argc; ++i) client = client || std::strcmp(argv[i], "--client") == 0;
+    if (client) {
+        if (const char* wall = Option(argc, argv, "--wall")) {
+            int64_t seconds = std::strtoll(wall, nullptr, 10);
+            clock_facade::SetWallSource([seconds] { return seconds; });
+        }
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd) == nullptr) return 2;
+        CCrashReporter::Instance()->SetReportProgram((std::string(cwd) + "\\BugReport.exe").c_str());
+        std::string program = ProgramPath();
+        if (chdir(program.substr(0, program.rfind('/')).c_str()) != 0) return 2;
+    } else if (!InstallCrashHandler(WriteHandover)) {
+        return 2;
+    }
     if (const char* dump = Option(argc, argv, "--dump")) SetCrashDumpName(dump);
     if (const char* program = Option(argc, argv, "--program")) SetCrashReportProgram(program);
     if (const char* dir = Option(argc, argv, "--chdir")) {
