@@ -1,25 +1,517 @@
-// Records whose work the dispatcher does itself (filled in step by step).
+// Records whose work the dispatcher does itself: the talk window's sub-types, friends and
+// private messages, bag counts, map markers, warnings, states, value changes, effects, the
+// give window and pet data.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 #include "client/dispatch/dispatch_internal.h"
+#include "client/dispatch/state_icons.h"
+#include "client/net/send_command.h"
+#include "client/shell/language_text.h"
+#include "client/stubs/character.h"
+#include "client/stubs/hero.h"
+#include "client/stubs/record_handlers.h"
+#include "client/stubs/sound.h"
+#include "client/stubs/text_convert.h"
 
 namespace dispatch {
 
-void HandleTalk(const CRecordReader& rec, CRecordWriter& w) {}
-void HandleFriends(const CRecordReader& rec) {}
-void HandleMail(const CRecordReader& rec, CRecordWriter& w) {}
-void HandleBagCount(const CRecordReader& rec) {}
-void HandleMapMarkers(const CRecordReader& rec) {}
-void HandleWarnings(const CRecordReader& rec) {}
-void HandleHeroStates(const CRecordReader& rec) {}
-void HandleCharacterStates(const CRecordReader& rec) {}
-void HandleValueChange(const CRecordReader& rec) {}
-void HandleFlyingEffect(const CRecordReader& rec) {}
-void HandleAreaEffect(const CRecordReader& rec) {}
-void HandleGive(const CRecordReader& rec) {}
-void HandlePetData(const CRecordReader& rec) {}
-void HandleSmallRecords(const CRecordReader& rec) {}
-void HandleTeamAndAnnouncements(const CRecordReader& rec) {}
-void HandleSignatureAndShop(const CRecordReader& rec) {}
-void HandleSocial(const CRecordReader& rec) {}
-void HandleLifeSkills(const CRecordReader& rec) {}
+namespace {
+
+// Between the sender's name and its title in a system message line.
+const char kSystemSeparator[] = " ";
+
+void Send(const char* line, int length) {
+    char buffer[512];
+    if (length < 0 || static_cast<size_t>(length) >= sizeof buffer) return;
+    std::memcpy(buffer, line, static_cast<size_t>(length) + 1);
+    SendCommand(buffer, length);
+}
+
+void SendMailRequest() {
+    char line[16];
+    int n = std::snprintf(line, sizeof line, "mail%c%c", 13, 10);
+    Send(line, n);
+}
+
+// The new-message indicator follows whether unread messages wait.
+void RefreshNewMessageIndicator(CWinGame* game) {
+    int pending = game->m_friendWnd ? game->m_friendWnd->FindPendingMessage() : 0;
+    game->m_newMessageAnswer = pending;
+    game->m_newMessageChanged = 1;
+    if (pending) {
+        game->m_hudButtons[CWinGame::kNewMessageButton] = &game->m_newMessageButton;
+        game->m_hudButtonCount = 13;
+    } else {
+        game->m_hudButtons[CWinGame::kNewMessageButton] = nullptr;
+        game->m_hudButtonCount = 12;
+        game->m_newMessageArmed = 0;
+    }
+}
+
+void SwitchNewMessageIndicatorOn(CWinGame* game) {
+    game->m_newMessageAnswer = 1;
+    game->m_newMessageChanged = 1;
+    game->m_hudButtons[CWinGame::kNewMessageButton] = &game->m_newMessageButton;
+    game->m_hudButtonCount = 13;
+}
+
+bool SettingOn(CWinGame* game, int option) {
+    return game->m_settingWnd && game->m_settingWnd->OptionValue(option) != 0;
+}
+
+// A message for the notice board (byte 2 = 255).
+void HandleNoticeBoardMessage(CWinGame* game, const CRecordReader& rec) {
+    CFriendWnd* friends = game->m_friendWnd;
+    const int32_t sender = rec.I32(3);
+    game->m_messageWaiting = 0;
+    if (friends && (friends->IsBlacklisted(sender) || (SettingOn(game, 7) && friends->IsStranger(sender)) ||
+                    (SettingOn(game, 9) && friends->IsFriend(sender)))) {
+        RefreshNewMessageIndicator(game);
+        return;
+    }
+    PlaySoundEffect(friends && friends->IsFriend(sender) ? 1100 : 1101);
+    // The first TAB after a line feed becomes a blank; such a message wants no automatic answer.
+    std::string text = TextAt(rec, 7);
+    bool noAnswer = false;
+    size_t lf = text.find('\n');
+    if (lf != std::string::npos) {
+        size_t tab = text.find('\t', lf + 1);
+        if (tab != std::string::npos) {
+            text[tab] = ' ';
+            noAnswer = true;
+        }
+    }
+    CNoticeWnd* notice = Ensure(game->m_noticeWnd);
+    if (sender > 9999) game->m_wordFilter.Mask(text.data());
+    if (sender == 0) {
+        Ensure(game->m_sysMsnWnd);
+        if (game->m_newMessageArmed) RefreshNewMessageIndicator(game);
+        game->m_noticeFlag = 1;
+        game->m_newMessageArmed = 0;
+    }
+    if (notice) notice->SetContent("", sender, text.c_str());
+    CAutoWnd* autoWnd = game->m_autoWnd;
+    if (autoWnd && autoWnd->m_answering && autoWnd->m_selected >= 0 && autoWnd->m_selected <= 9 && !noAnswer) {
+        char answer[sizeof autoWnd->m_answers[0]];
+        CopyTextCut(answer, sizeof answer, autoWnd->m_answers[autoWnd->m_selected]);
+        char line[400];
+        int n = std::snprintf(line, sizeof line, "mail %d %c%s%c%c", sender, 9, answer, 13, 10);
+        if (n > 0 && static_cast<size_t>(n) < sizeof line) Send(line, n);
+    }
+    SendMailRequest();
+}
+
+// A private message, or a system line when the sender is 0.
+void HandlePrivateMessage(CWinGame* game, const CRecordReader& rec) {
+    const int32_t sender = rec.I32(3);
+    CChatWnd* chat = nullptr;
+    for (CChatWnd* w : game->m_chatWnds)
+        if (w && w->m_senderId == sender && w->m_minimised) {
+            chat = w;
+            break;
+        }
+    if (chat) {
+        chat->m_newMessage = 1;
+    } else if (game->m_messageWaiting) {
+        RefreshNewMessageIndicator(game);
+        SwitchNewMessageIndicatorOn(game);
+    }
+    if (sender != 0) {
+        game->OnMailMessage(rec.From(2));
+        return;
+    }
+    char name[20];
+    char title[13];
+    CopyTextCut(name, sizeof name, TextAt(rec, 7).c_str());
+    CopyTextCut(title, sizeof title, TextAt(rec, 26).c_str());
+    const std::string body = TextAt(rec, 38);
+    char line[1024];
+    std::snprintf(line, sizeof line, "%cY%s%s%s\n%cW%s", 27, name, kSystemSeparator, title, 27, body.c_str());
+    DisplayText(line);
+    if (CSysMsnWnd* sys = Ensure(game->m_sysMsnWnd)) sys->AddTypedLine(0, line);
+    if (game->m_newMessageArmed) RefreshNewMessageIndicator(game);
+    game->m_noticeFlag = 1;
+    game->m_newMessageArmed = 0;
+    if (CNoticeWnd* notice = Ensure(game->m_noticeWnd)) notice->SetContent("", 0, line);
+}
+
+// One of the hero's position tables: update the entry with the id, else take a free one.
+// Returns true when the entry was set (the record then ends), false when it was cleared or
+// the table is full.
+bool SetPosition(CHero::Position* table, int size, int32_t id, int16_t a, int16_t b, bool clearOnEither) {
+    bool clear = clearOnEither ? (a == -1 || b == -1) : (a == -1 && b == -1);
+    if (clear) {
+        for (int i = 0; i < size; ++i)
+            if (table[i].id == id) {
+                table[i].id = 0;
+                break;
+            }
+        return false;
+    }
+    for (int i = 0; i < size; ++i)
+        if (table[i].id == id) {
+            table[i] = {id, a, b};
+            return true;
+        }
+    for (int i = 0; i < size; ++i)
+        if (table[i].id == 0) {
+            table[i] = {id, a, b};
+            return true;
+        }
+    return false;
+}
+
+// Updates or appends a state entry of a character; returns false when its icon table is full.
+bool EnterState(CCharacter* c, int32_t stateId, int32_t value, uint8_t flag, bool zeroDescription) {
+    int icon = FindOrAddStateIcon(stateId);
+    if (icon < 0) {
+        if (CChatList* chat = MainChat()) chat->AddLine(LanguageLine(12), 0);
+        return false;
+    }
+    int index = c->FindState(stateId);
+    if (index < 0) {
+        if (c->m_stateCount < 0 || c->m_stateCount >= CCharacter::kStates) return true;
+        CCharacter::State& s = c->m_states[c->m_stateCount++];
+        s = CCharacter::State{};
+        s.icon = icon;
+        s.value = value;
+        s.flag = flag;
+        s.stateId = stateId;
+        if (zeroDescription) std::memset(s.desc, 0, sizeof s.desc);
+    } else {
+        CCharacter::State& s = c->m_states[index];
+        s.flag = flag;
+        s.value = value;
+        s.timer = 0;
+    }
+    if (c == g_heroCharacter && g_hero) {
+        if (stateId == 810032) g_hero->m_iconStealthGuard = icon;
+        if (stateId == 11) g_hero->m_iconState11 = icon;
+    }
+    return true;
+}
+
+void StealthEffect(CCharacter* hero, int16_t value) {
+    const int anim = GetPerformAnimation(9002);
+    for (auto& e : hero->m_effects)
+        if (e.anim == anim) {
+            if (value != 0)
+                e = {anim, 0, 10, 2, 2};
+            else
+                e = {};
+            return;
+        }
+    if (value == 0) return;
+    for (auto& e : hero->m_effects)
+        if (e.anim == 0) {
+            e = {anim, 0, 10, 2, 2};
+            return;
+        }
+}
+
+}  // namespace
+
+void HandleTalk(const CRecordReader& rec, CRecordWriter& edit) {
+    CTalkWnd* talk = Ensure(g_winGame->m_talkWnd);
+    if (!talk) return;
+    talk->m_keepOpen = 0;
+    const int sub = rec.U8(2);
+    if (sub == 0) {
+        talk->Show(0);
+        return;
+    }
+    if (sub >= 6 && sub <= 12) {
+        talk->Show(1);
+        return;
+    }
+    // Where the text starts, whether a portrait comes first, and the two flags.
+    size_t textAt = 2;
+    bool portrait = false;
+    int keepOpen = 0;
+    int stay = -1;   // -1: left as it is
+    switch (sub) {
+        case 1: textAt = 3; stay = 0; break;
+        case 2: textAt = 3; keepOpen = 1; stay = 0; break;
+        case 3: portrait = true; textAt = 5; stay = 0; break;
+        case 4: portrait = true; textAt = 5; keepOpen = 1; stay = 0; break;
+        case 5: portrait = true; textAt = 5; stay = 1; break;
+        case 13: portrait = true; textAt = 7; stay = 0; break;
+        case 14: portrait = true; textAt = 7; keepOpen = 1; stay = 0; break;
+        case 15: portrait = true; textAt = 5; stay = 1; break;
+        default: break;   // 16 and above: the whole payload is the text
+    }
+    talk->m_keepOpen = static_cast<uint8_t>(keepOpen);
+    if (stay >= 0) talk->m_stayOnOutsideClick = static_cast<uint8_t>(stay);
+    if (portrait) talk->SetPortrait(rec.U16(3));
+    talk->SetText(TextAt(rec, textAt).c_str());
+    talk->Show(1);
+}
+
+void HandleFriends(const CRecordReader& rec) {
+    CWinGame* game = g_winGame;
+    CFindWnd* find = Ensure(game->m_findWnd);
+    CFriendWnd* friends = game->m_friendWnd;
+    const int32_t id = rec.I32(3);
+    const CRecordReader data = rec.From(7);
+    switch (rec.U8(2)) {
+        case 0: if (friends) friends->RemoveFriend(id); break;
+        case 1:
+            if (!friends) break;
+            if (friends->IsBlacklisted(id)) friends->RemoveBlacklisted(id);
+            friends->AddFriend(id, data);
+            break;
+        case 2: if (find) find->ShowResult(id, data); break;
+        case 8: if (friends) friends->SetFriendOnline(id, 0); break;
+        case 9: if (friends) friends->SetFriendOnline(id, 1); break;
+        case 10: if (friends) friends->SetFriendMark(id, 1); break;
+        case 11: if (friends) friends->SetFriendMark(id, 0); break;
+        case 12: if (friends) friends->SetFriendInfo(id, data); break;
+        case 13:
+            if (CFindPairWnd* pair = Ensure(game->m_findPairWnd)) {
+                pair->m_mode = 0;
+                pair->Show(1);
+            }
+            break;
+        default: break;
+    }
+}
+
+void HandleMail(const CRecordReader& rec, CRecordWriter& edit) {
+    CWinGame* game = g_winGame;
+    Ensure(game->m_masterSysFriendWnd);
+    if (rec.U8(0) <= 4) {
+        if (game->m_messageWaiting) game->m_newMessageArmed = 1;
+        SendMailRequest();
+        return;
+    }
+    if (rec.U8(2) == 255)
+        HandleNoticeBoardMessage(game, rec);
+    else
+        HandlePrivateMessage(game, rec);
+}
+
+void HandleBagCount(const CRecordReader& rec) {
+    if (!g_hero) return;
+    CItemBag& bag = g_hero->m_itemBag;
+    const int32_t id = rec.I32(2);
+    const int16_t count = rec.I16(6);
+    int slot = -1;
+    for (int i = 0; i < CItemBag::kSlots; ++i)
+        if (bag.m_ids[i] == id) {
+            slot = i;
+            break;
+        }
+    if (slot < 0) return;
+    bag.m_counts[slot] = count;
+    if (slot >= CItemBag::kBagSlots || count <= 0) return;
+    constexpr size_t kName = sizeof bag.m_names[0];
+    char name[kName + 1] = {};
+    std::memcpy(name, bag.m_names[slot], kName);
+    int total = 0;
+    for (int i = 0; i < CItemBag::kBagSlots; ++i)
+        if (std::strncmp(bag.m_names[i], name, kName) == 0) total += bag.m_counts[i];
+    CWinGame* game = g_winGame;
+    if (CSkillWnd* skill = game->m_skillWnd)
+        for (auto& key : skill->m_hotKeys)
+            if (key.count > 0 && std::strncmp(key.name, name, sizeof key.name) == 0) {
+                key.count = total;
+                game->m_hotKeyDirty = 1;
+            }
+    game->m_hotKeyBar.UpdateItemTotal(name, total);
+}
+
+void HandleMapMarkers(const CRecordReader& rec) {
+    CWinGame* game = g_winGame;
+    if (rec.U8(0) == 2) game->m_requestFlag = 1;
+    const int32_t id = rec.I32(3);
+    const int16_t a = rec.I16(7);
+    const int16_t b = rec.I16(9);
+    switch (rec.U8(2)) {
+        case 12:
+            if (g_hero && SetPosition(g_hero->m_tableA, CHero::kTableA, id, a, b, false)) return;
+            break;
+        case 20:
+            if (g_hero) {
+                if (a == -1 || b == -1)
+                    g_hero->m_single.id = 0;
+                else
+                    g_hero->m_single = {id, a, b};
+            }
+            break;
+        case 21:
+            if (g_hero && SetPosition(g_hero->m_tableB, CHero::kTableBC, id, a, b, true)) return;
+            break;
+        case 22:
+            if (g_hero && SetPosition(g_hero->m_tableC, CHero::kTableBC, id, a, b, true)) return;
+            break;
+        case 40:
+            if (g_hero) {
+                g_hero->m_mark84 = rec.U8(3);
+                g_hero->m_value84 = rec.I32(4);
+                g_hero->m_values84[0] = rec.I16(8);
+                g_hero->m_values84[1] = rec.I16(10);
+                g_hero->m_values84[2] = rec.I16(12);
+            }
+            break;
+        case 50:
+            game->UpdateMapMarker(rec, 0);
+            return;
+        default: break;
+    }
+    CTeamRoster* team = EnsureBare(game->m_teamRoster);
+    EnsureBare(game->m_worldMapWnd);
+    if (team) team->OnTeamMessage(g_hInstance, rec.From(2));
+}
+
+void HandleWarnings(const CRecordReader& rec) {
+    if (rec.U8(2) != 1) return;
+    const int kind = rec.U8(3);
+    // Only the twelve kinds 101..112 have a slot.
+    if (kind < 101 || kind >= 101 + CCharacter::kValueKinds) return;
+    CWinGame* game = g_winGame;
+    const int slot = kind - 101;
+    game->m_warningChanged = 1;
+    std::memset(game->m_warningBlink, 0, sizeof game->m_warningBlink);
+    game->m_warningLevel[slot] = 0;
+    CCharacter* hero = g_heroCharacter;
+    if (!hero || hero->m_id != rec.I32(4)) return;
+    const int16_t current = rec.I16(8);
+    const int16_t maximum = rec.I16(10);
+    hero->m_valueCur[slot] = current;
+    hero->m_valueMax[slot] = maximum;
+    if (maximum <= 0) return;   // no maximum, no warning
+    const double ratio = static_cast<double>(current) / maximum;
+    if (ratio < 0.02)
+        game->m_warningLevel[slot] = 3;
+    else if (ratio < 0.06)
+        game->m_warningLevel[slot] = 2;
+    else if (ratio < 0.2)
+        game->m_warningLevel[slot] = 1;
+}
+
+void HandleHeroStates(const CRecordReader& rec) {
+    CCharacter* hero = g_heroCharacter;
+    if (!hero) return;
+    const int length = rec.U8(0);
+    const int entries = length >= 3 ? (length - 3) / 6 : 0;
+    const uint8_t flag = length >= 1 ? rec.U8(static_cast<size_t>(length) - 1) : 0;
+    for (int i = 0; i < entries; ++i) {
+        const int32_t stateId = rec.I32(2 + 6 * i);
+        const int16_t value = rec.I16(6 + 6 * i);
+        if (stateId == 9002) {
+            hero->m_state9002 = value != 0 ? 1 : 0;
+            if (value != 0 && g_hero) {
+                g_hero->m_targetFlag = 0;
+                g_hero->m_targetId = 0;
+                g_hero->m_target = nullptr;
+            }
+            StealthEffect(hero, value);
+        }
+        if (stateId == 810002) g_winGame->m_state810002 = value != 0 ? 1 : 0;
+        if (value != 0) {
+            if (!EnterState(hero, stateId, value, flag != 0 ? 1 : 0, false)) return;
+        } else {
+            hero->RemoveState(hero->FindState(stateId));
+        }
+    }
+}
+
+void HandleCharacterStates(const CRecordReader& rec) {
+    const int32_t id = rec.I32(2);
+    if (id <= 0) return;
+    CCharacter* c = FindCharacter(id);
+    if (!c) return;
+    const int length = rec.U8(0);
+    if (length < 8) return;
+    const int count = (length - 8) / 4;
+    const uint8_t value = rec.U8(static_cast<size_t>(length) - 2);
+    const uint8_t flag = rec.U8(static_cast<size_t>(length) - 1);
+    for (int i = 0; i < count; ++i) {
+        const int32_t stateId = rec.I32(6 + 4 * i);
+        if (value != 0) {
+            if (!EnterState(c, stateId, value, flag, true)) return;
+        } else {
+            c->RemoveState(c->FindState(stateId));
+        }
+    }
+}
+
+void HandleValueChange(const CRecordReader& rec) {
+    const int kind = rec.U8(19);
+    int row = rec.U8(18);
+    if (kind == 0)
+        row += 20;
+    else if ((kind >= 1 && kind <= 3) || (kind >= 5 && kind <= 7) || kind == 9)
+        row += 30;
+    else
+        return;
+    if (CCharacter* c = FindCharacter(rec.I32(2)))
+        c->QueueValueChange(row, kind, 0, rec.I16(10), rec.I16(12), rec.I16(14), rec.I16(16));
+}
+
+void HandleFlyingEffect(const CRecordReader& rec) {
+    if (!g_mainWindow) return;
+    const int last = rec.U8(23) == 3 ? 1 : 0;
+    if (rec.U8(1) == 138) {
+        CCharacter* start = FindCharacter(rec.I32(14));
+        if (!start) return;
+        g_mainWindow->LaunchFlyingEffect(rec.I32(2), rec.I16(10), rec.I16(12), start->x, start->y, rec.I32(18),
+                                         rec.U8(24), rec.U8(26), rec.U8(27), 1, last);
+    } else {
+        g_mainWindow->LaunchFlyingEffect(rec.I32(2), rec.I16(10), rec.I16(12), rec.I16(14), rec.I16(16), rec.I32(18),
+                                         rec.I32(24), rec.U8(28), rec.U8(29), 1, last);
+    }
+}
+
+void HandleAreaEffect(const CRecordReader& rec) {
+    const int32_t id = rec.I32(2);
+    if (!g_mainWindow || !FindCharacter(id)) return;
+    g_mainWindow->CreateAreaEffect(id, rec.I16(10), rec.I16(12), rec.I16(14), rec.I16(16), rec.I32(22), rec.U8(26),
+                                   rec.U8(27), 1);
+}
+
+void HandleGive(const CRecordReader& rec) {
+    CWinGame* game = g_winGame;
+    game->m_giveKind = rec.U8(2);
+    game->m_giveTargetKind = rec.U8(3);
+    for (int i = 0; i < 4; ++i) game->m_giveValues[i] = rec.I32(4 + 4 * i);
+    // A temporary preview of the target, released once the give window has copied it.
+    CCharacter target(g_heroCharacter, 1);
+    if (game->m_giveTargetKind == 1)
+        target.m_id = game->m_giveValues[0];
+    else
+        target.id = game->m_giveValues[0];
+    for (int i = 0; i < 3; ++i) target.m_looks[i] = game->m_giveValues[i + 1];
+    if (game->m_giveKind == 1) {
+        if (CGiveWnd* give = Ensure(game->m_giveWnd)) give->Open(&target);
+        if (CItemWnd* item = Ensure(game->m_itemWnd)) item->Show(1);
+        if (game->m_mouseCursor) game->m_mouseCursor->CancelMode();
+    }
+    target.ReleaseResources();
+}
+
+void HandlePetData(const CRecordReader& rec) {
+    CWinGame* game = g_winGame;
+    CPersonWnd* person = Ensure(game->m_personWnd);
+    if (!person) return;
+    person->OnPetData(rec);
+    CPetQualityWnd* quality = game->m_petQualityWnd;
+    if (!game->m_petCardFlag || !quality || !quality->IsOpen()) return;
+    int n = 0;
+    std::memset(quality->m_petIds, 0, sizeof quality->m_petIds);
+    for (const auto& pet : person->m_pets)
+        if (pet.id != 0 && n < 10) quality->m_petIds[n++] = pet.id;
+    CPetExchangeWnd* card = EnsureNoInstance(game->m_petExchangeWnd);
+    if (!card) return;
+    card->Show(1);
+    int current = person->m_selectedPet;
+    if (current < 0 || current >= CPersonWnd::kPets) current = 0;
+    const CPersonWnd::Pet& pet = person->m_pets[current];
+    person->m_preview.cloth = pet.body;
+    person->m_preview.LoadAnimation();
+    card->SetPet(pet, &person->m_preview);
+}
 
 }  // namespace dispatch

@@ -1,6 +1,8 @@
 #include "tests/client/dispatch/dispatch_fixture.h"
 
 #include "client/dispatch/dispatch_internal.h"
+#include "client/dispatch/state_icons.h"
+#include "client/stubs/picture.h"
 #include "client/net/send_command.h"
 
 std::vector<uint8_t> ShortRecordWithLength(int length, int type, const Bytes& payload) {
@@ -54,6 +56,8 @@ void DispatchTest::SetUp() {
 }
 
 void DispatchTest::TearDown() {
+    ReleaseStateIcons();
+    CPicture::MissingPaths().clear();
     g_sendCommandHook = nullptr;
     delete g_winGame;
     g_winGame = nullptr;

@@ -1,0 +1,432 @@
+// Records with many small sub-types: 162 (hero values, groups, effects, windows), 165 (team
+// follow, announcements, travel map), 168 (signatures, shop), 169 (social windows) and 185
+// (life skills).
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "client/dispatch/dispatch_internal.h"
+#include "client/shell/language_text.h"
+#include "client/stubs/character.h"
+#include "client/stubs/hero.h"
+#include "client/stubs/sound.h"
+#include "client/stubs/text_convert.h"
+
+namespace dispatch {
+
+namespace {
+
+void ShowIfClosed(CStubWnd* w) {
+    if (w && !w->IsOpen()) w->Show(1);
+}
+
+void GroupLabel(const CRecordReader& rec, int32_t realId) {
+    char label[11];
+    CopyTextCut(label, sizeof label, TextAt(rec, 7).c_str());
+    if (realId <= 0) return;
+    CCharacter* c = FindCharacterByRealId(realId);
+    if (!c) return;
+    CopyTextCut(c->m_groupLabel, sizeof c->m_groupLabel, label);
+    char heroLabel[sizeof c->m_groupLabel + 1] = {};
+    if (g_heroCharacter) std::memcpy(heroLabel, g_heroCharacter->m_groupLabel, sizeof c->m_groupLabel);
+    c->UpdateSameGroup(heroLabel);
+}
+
+void HeroGroupMark(const CRecordReader& rec) {
+    const uint8_t mark = rec.U8(3);
+    if (g_hero) g_hero->m_groupMark = mark;
+    if (g_heroCharacter) g_heroCharacter->m_groupMark = mark;
+    g_winGame->m_groupChanged = 1;
+}
+
+// Record 165 sub-type 1: the announcement texts, split at the first "|".
+void Announcement(const CRecordReader& rec) {
+    CWinGame* game = g_winGame;
+    char text[257];
+    CopyTextCut(text, sizeof text, TextAt(rec, 3).c_str());
+    for (auto& a : game->m_announcements) a[0] = 0;
+    game->m_announcementCounters[0] = game->m_announcementCounters[1] = 0;
+    char* bar = std::strchr(text, '|');
+    if (bar) {
+        *bar = 0;
+        CopyTextCut(game->m_announcements[0], sizeof game->m_announcements[0], DisplayText(text));
+        CopyTextCut(game->m_announcements[1], sizeof game->m_announcements[1], bar + 1);
+    } else {
+        CopyTextCut(game->m_announcements[0], sizeof game->m_announcements[0], text);
+    }
+}
+
+void ClearFollow() {
+    if (!g_hero) return;
+    g_hero->m_followId = 0;
+    g_hero->m_follow = nullptr;
+}
+
+void TeamFollow(const CRecordReader& rec) {
+    CWinGame* game = g_winGame;
+    CCharacter* hero = g_heroCharacter;
+    if (game->m_followOption && hero && g_hero) {
+        if (game->m_progressWnd && game->m_progressWnd->IsOpen()) {
+            ClearFollow();
+            return;
+        }
+        if (hero->m_rideFlag) return;
+        const int32_t leader = rec.I32(3);
+        CTeamRoster* team = game->m_teamRoster;
+        if ((hero->m_actionState == 1 || hero->m_actionState == 2) && team && team->m_memberIds[0] == leader &&
+            leader != 0 && leader != hero->m_id) {
+            if (CCharacter* c = FindCharacterByRealId(leader)) {
+                g_hero->m_follow = c;
+                g_hero->m_followId = c->id;
+            } else {
+                game->WalkTowardMouse(rec.I32(7), rec.I32(11));
+            }
+            return;
+        }
+    }
+    ClearFollow();
+}
+
+void Signature(const CRecordReader& rec, int sub) {
+    CWinGame* game = g_winGame;
+    Ensure(game->m_settingWnd);
+    CCharacter* c = FindCharacter(rec.I32(3));
+    if (!c) return;
+    char text[50];
+    CopyTextCut(text, sizeof text, TextAt(rec, 8).c_str());
+    if (sub == 1) {
+        c->m_signatureByte = rec.U8(7);
+        CopyTextCut(c->m_signature, sizeof c->m_signature, text);
+    } else {
+        std::memset(c->m_signature, 0, sizeof c->m_signature);
+        std::memset(c->m_signature2, 0, sizeof c->m_signature2);
+    }
+    if (c != g_heroCharacter) return;
+    CPersonWnd* person = Ensure(game->m_personWnd);
+    if (sub == 1) c->FormatSignature(0);
+    if (!person) return;
+    person->m_signatureMark = sub == 1 ? 1 : 0;
+    CopyTextCut(person->m_signature, sizeof person->m_signature, sub == 1 ? text : "");
+    if (person->m_page == 0) person->RefreshPage(0);
+}
+
+// Record 168 sub-type 2: a shop header of the shop's own making.
+void ShopHeader(const CRecordReader& rec) {
+    CBuyWnd* shop = Ensure(g_winGame->m_buyWnd);
+    if (!shop || rec.U8(3) != 0) return;
+    uint8_t header[256] = {};
+    char* text = reinterpret_cast<char*>(header);
+    std::snprintf(text, sizeof header, "%c%c%c%c%c%s", 0, 255, 255, 255, 255, LanguageLine(13));
+    std::snprintf(text + 13, sizeof header - 13, "%s", TextAt(rec, 4).c_str());
+    shop->Open(CRecordReader(header, sizeof header), 0);
+    shop->Show(1);
+}
+
+void ShopGoodsText(const CRecordReader& rec) {
+    CBuyWnd* shop = Ensure(g_winGame->m_buyWnd);
+    if (!shop) return;
+    const int list = shop->m_currentList;
+    if (list < 0 || list >= CBuyWnd::kLists) return;
+    const int id = rec.U8(3);
+    for (auto& g : shop->m_goods[list])
+        if (g.id == id) {
+            CopyTextCut(g.desc, sizeof g.desc, TextAt(rec, 4).c_str());
+            return;
+        }
+}
+
+void MaterialCompoundState(const CRecordReader& rec) {
+    CMetCompWnd* met = g_winGame->m_metCompWnd;
+    if (!met) return;
+    if (met->IsOpen()) met->m_state = rec.U8(4);
+    int line = met->m_state == 0 ? 920 : met->m_state == 99 ? 921 : -1;
+    if (line < 0) return;
+    char text[512];
+    CopyTextCut(text, sizeof text, LanguageLine(line));
+    if (g_winGame->m_noticePopup) g_winGame->m_noticePopup->Show(DisplayText(text));
+    met->Reset();
+}
+
+template <class W>
+W* ShowWhen(W*& slot, bool show) {
+    W* w = Ensure(slot);
+    if (w && show) w->Show(1);
+    return w;
+}
+
+}  // namespace
+
+void HandleSmallRecords(const CRecordReader& rec) {
+    CWinGame* game = g_winGame;
+    const int32_t value = rec.I32(3);
+    uint8_t key[4];
+    rec.CopyBytes(3, key, sizeof key);
+    switch (rec.U8(2)) {
+        case 1:
+            if (g_hero) g_hero->SetNamedEntry(key, TextAt(rec, 7).c_str());
+            break;
+        case 2:
+            if (g_hero) g_hero->RemoveNamedEntry(key);
+            break;
+        case 3:
+            if (g_hero) g_hero->m_byte3 = rec.U8(3);
+            break;
+        case 4:
+            if (g_hero) g_hero->m_value4 = rec.U8(3);
+            break;
+        case 6:
+            if (CCharacter* c = FindCharacterByRealId(value)) c->m_groupMark = rec.U8(7);
+            break;
+        case 7:
+            if (game->m_groupMenuWnd) game->m_groupMenuWnd->SetMember(rec.From(3));
+            break;
+        case 8:
+            if (game->m_groupMenuWnd && game->m_groupMenuWnd->IsOpen()) game->m_groupMenuWnd->RequestInfo();
+            HeroGroupMark(rec);
+            break;
+        case 10: HeroGroupMark(rec); break;
+        case 11: ShowIfClosed(Ensure(game->m_hairChangeWnd)); break;
+        case 12:
+            if (g_heroCharacter) g_heroCharacter->m_groupId = value;
+            GroupLabel(rec, value);
+            break;
+        case 13: GroupLabel(rec, value); break;
+        case 15:
+            if (COnLineMsgWnd* w = Ensure(game->m_onLineMsgWnd)) {
+                w->AddText(TextAt(rec, 3).c_str());
+                w->Show(1);
+            }
+            break;
+        case 16:
+            if (g_hero) g_hero->m_byte16 = rec.U8(3);
+            break;
+        case 17:
+            if (g_hero) g_hero->m_value17 = value;
+            break;
+        case 19:
+            if (CScreenEffectList* list = EnsureBare(game->m_screenEffectList)) {
+                const int32_t x = rec.I32(11), y = rec.I32(15), parameter = rec.I32(7);
+                if (x != 0 || y != 0)
+                    list->AddEffect(value, x, y, parameter, 0, 100, 0, 0);
+                else
+                    list->AddEffect(value, 400, 300, parameter, 1, 200, 0, 0);
+            }
+            break;
+        case 20:
+            if (CCharacter* c = FindCharacter(value)) {
+                char name[sizeof c->m_name];
+                CopyTextCut(name, sizeof name, TextAt(rec, 7).c_str());
+                CopyTextCut(c->m_name, sizeof c->m_name, DisplayText(name));
+            }
+            break;
+        case 21:
+            if (rec.I32(7) == 1) {
+                if (CScreenEffectList* list = EnsureBare(game->m_screenEffectList)) {
+                    list->m_mode = 2;
+                    list->AddEffect(value, 400, 0, 12, 1, 100, 1, 5);
+                    list->UpdateEffect(value, 1, 0, 4, 255);
+                }
+                SetMusicOverride(0, value);
+                PlayMapMusic(1);
+                if (game->m_rideCountdown == 0) {
+                    game->m_rideCountdown = 340;
+                    if (g_heroCharacter) g_heroCharacter->m_rideFlag = 1;
+                }
+            } else {
+                SetMusicOverride(-1, -1);
+                PlayMapMusic(1);
+            }
+            break;
+        case 22:
+            if (CPawnWnd* w = Ensure(game->m_pawnWnd)) w->SetWarehouseState(rec.From(3));
+            break;
+        case 23:
+            // The item window keeps four value slots; an index outside them is ignored.
+            if (CItemWnd* item = Ensure(game->m_itemWnd))
+                if (value >= 0 && value < CItemWnd::kValues) item->m_values[value] = rec.I32(7);
+            Ensure(game->m_tipsWnd);
+            break;
+        case 24:
+            if (CMobileBankWnd* w = Ensure(game->m_mobileBankWnd)) {
+                w->OnRate(rec.From(2));
+                w->Show(1);
+            }
+            break;
+        case 25:
+            if (CMobileBankSafeWnd* w = Ensure(game->m_mobileBankSafeWnd)) w->OnData(rec.From(2));
+            break;
+        case 26:
+            if (game->m_worldMapWnd) game->m_worldMapWnd->SetRegionInfoText(TextAt(rec, 3).c_str());
+            break;
+        default: break;   // 5, 9, 14, 18 and the rest do nothing
+    }
+}
+
+void HandleTeamAndAnnouncements(const CRecordReader& rec) {
+    CWinGame* game = g_winGame;
+    switch (rec.U8(2)) {
+        case 1: Announcement(rec); break;
+        case 2: TeamFollow(rec); break;
+        case 4:
+            if (CDakWnd* w = Ensure(game->m_dakWnd)) w->Open(rec.From(3));
+            break;
+        case 5:
+            if (CSkillWnd* w = Ensure(game->m_skillWnd)) w->SetLifeSkills(rec.From(3));
+            break;
+        default: break;
+    }
+}
+
+void HandleSignatureAndShop(const CRecordReader& rec) {
+    switch (rec.U8(2)) {
+        case 0:
+        case 1: Signature(rec, rec.U8(2)); break;
+        case 2: ShopHeader(rec); break;
+        case 3:
+            if (CBuyWnd* shop = Ensure(g_winGame->m_buyWnd)) shop->AddGoods(rec.From(3));
+            break;
+        case 4: ShopGoodsText(rec); break;
+        case 23: MaterialCompoundState(rec); break;
+        default: break;
+    }
+}
+
+void HandleSocial(const CRecordReader& rec) {
+    CWinGame* game = g_winGame;
+    const CRecordReader data = rec.From(2);
+    const bool show = rec.U8(3) == 1;
+    switch (rec.U8(2)) {
+        case 0:
+        case 1:
+            if (auto* w = Ensure(game->m_masterSysWnd)) w->OnData(data);
+            break;
+        case 2:
+        case 3:
+            if (auto* w = Ensure(game->m_masterSysRookieWnd)) w->OnData(data);
+            break;
+        case 4:
+        case 5:
+            if (auto* w = Ensure(game->m_masterSysInfoWnd)) w->OnData(data);
+            break;
+        case 6:
+            if (auto* w = Ensure(game->m_masterSysSignWnd)) w->OnData(data);
+            break;
+        case 7:
+        case 8:
+            if (auto* w = Ensure(game->m_masterSysPromoteWnd)) w->OnData(data);
+            break;
+        case 9:
+        case 10:
+            if (auto* w = Ensure(game->m_unchainRelationWnd)) w->OnData(game, rec);
+            break;
+        case 11:
+        case 12:
+        case 13:
+            if (auto* w = Ensure(game->m_masterSysFriendWnd)) w->OnData(data);
+            break;
+        case 14: ShowWhen(game->m_contributeWnd, show); break;
+        case 15:
+            if (auto* w = Ensure(game->m_contributeWnd)) w->OnData(data);
+            break;
+        case 16:
+            if (auto* w = Ensure(game->m_contributeListWnd); w && show) {
+                w->Show(1);
+                std::memset(w->m_rows, 0, sizeof w->m_rows);
+            }
+            break;
+        case 17:
+            if (auto* w = Ensure(game->m_contributeListWnd)) w->AddRow(data);
+            break;
+        case 18:
+        case 19:
+            if (auto* w = ShowWhen(game->m_encouragementWnd, rec.U8(2) == 18 && show)) w->OnData(data);
+            break;
+        case 20: ShowWhen(game->m_encouragementRateWnd, show); break;
+        case 21:
+            if (auto* w = Ensure(game->m_encouragementRateWnd)) w->OnData(data);
+            break;
+        case 22:
+            CopyTextCut(game->m_signingText, sizeof game->m_signingText, TextAt(rec, 3).c_str());
+            break;
+        case 26:
+            if (auto* w = Ensure(game->m_taskLogWnd)) w->OnMessage(rec.From(3));
+            break;
+        case 27:
+            if (auto* w = Ensure(game->m_intelligenceQuestionWnd)) w->OnMessage(rec);
+            break;
+        case 28:
+        case 29:
+            if (COrgWnd* org = Ensure(game->m_orgWnd)) {
+                org->m_page = 2;
+                org->m_pageValues[0] = rec.U8(2) == 28 ? 0 : 1;
+                org->m_pageValues[1] = 1;
+                org->m_pageValues[2] = 0;
+                org->m_pageValues[3] = rec.I32(3);
+                org->UpdateScrollRange(2);
+                org->LayoutPage();
+                org->Show(1);
+            }
+            break;
+        case 30: ShowWhen(game->m_marriageWnd, show); break;
+        case 31:
+        case 32:
+        case 33:
+            if (auto* w = Ensure(game->m_marriageWnd)) w->OnData(data);
+            break;
+        case 34:
+            if (auto* w = Ensure(game->m_skillWnd)) w->AddAssistantGroup(data);
+            break;
+        case 35:
+            if (CFindPairWnd* pair = Ensure(game->m_findPairWnd); pair && show) {
+                pair->m_mode = 1;
+                pair->Show(1);
+            }
+            break;
+        default: break;   // 23 to 25 and the rest do nothing
+    }
+}
+
+void HandleLifeSkills(const CRecordReader& rec) {
+    CWinGame* game = g_winGame;
+    switch (rec.U8(2)) {
+        case 0:
+            switch (const int kind = rec.U8(3)) {
+                case 1:
+                case 2:
+                case 3:
+                case 7:
+                    if (CLifeCsWnd* cs = Ensure(game->m_lifeCsWnd)) {
+                        cs->m_mode = kind == 7 ? 3 : kind - 1;
+                        cs->BuildMenus();
+                        cs->Show(1);
+                    }
+                    break;
+                case 5:
+                    if (CMetCompWnd* met = Ensure(game->m_metCompWnd)) met->Show(1);
+                    break;
+                case 6:
+                    if (CLifeMakeWnd* make = Ensure(game->m_lifeMakeWnd)) make->m_state = 0;
+                    break;
+                case 10:
+                    if (CMetCompWnd* met = Ensure(game->m_metCompWnd)) met->m_mode = rec.U8(4);
+                    break;
+                default: break;
+            }
+            break;
+        case 1:
+            if (CLifeMakeWnd* make = Ensure(game->m_lifeMakeWnd)) {
+                // A record too short for one material gives none.
+                const int length = rec.U8(0);
+                const int materials = length >= 19 ? (length - 19) / 4 : 0;
+                make->SetRecipe(rec.From(2), materials);
+                make->Show(1);
+            }
+            break;
+        case 2:
+            if (CSkillOfferBar* bar = EnsureBare(game->m_skillOfferBar)) bar->OnMessage(rec.From(3));
+            break;
+        default: break;
+    }
+}
+
+}  // namespace dispatch

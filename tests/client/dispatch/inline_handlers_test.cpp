@@ -1,0 +1,431 @@
+// The records whose work the dispatcher does itself, case by case.
+#include <algorithm>
+#include <cstring>
+
+#include "client/dispatch/state_icons.h"
+#include "client/stubs/picture.h"
+#include "tests/client/dispatch/dispatch_fixture.h"
+
+namespace {
+
+using InlineHandlers = DispatchTest;
+
+TEST_F(InlineHandlers, TalkSubTypesSetPortraitTextAndFlags) {
+    struct Case { int sub; Bytes payload; int keepOpen; int stay; const char* portrait; const char* text; bool open; };
+    const Case cases[] = {
+        {0, Bytes(), 0, 7, nullptr, nullptr, false},
+        {1, Bytes().Str("a"), 0, 0, nullptr, "\"a\"", true},
+        {2, Bytes().Str("a"), 1, 0, nullptr, "\"a\"", true},
+        {3, Bytes().I16(12).Str("b"), 0, 0, "12", "\"b\"", true},
+        {4, Bytes().I16(12).Str("b"), 1, 0, "12", "\"b\"", true},
+        {5, Bytes().I16(12).Str("b"), 0, 1, "12", "\"b\"", true},
+        {9, Bytes().Str("x"), 0, 7, nullptr, nullptr, true},
+        {13, Bytes().I16(12).I16(0).Str("c"), 0, 0, "12", "\"c\"", true},
+        {14, Bytes().I16(12).I16(0).Str("c"), 1, 0, "12", "\"c\"", true},
+        {15, Bytes().I16(12).Str("d"), 0, 1, "12", "\"d\"", true},
+        {16, Bytes().Str("e"), 0, 7, nullptr, "\"\\x10e\"", true},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        CTalkWnd* talk = g_winGame->m_talkWnd = new CTalkWnd(nullptr, 0, 0, 0, 0);
+        talk->m_keepOpen = 1;
+        talk->m_stayOnOutsideClick = 7;
+        talk->m_open = 1;
+        stub_log::Clear();
+        Bytes payload;
+        payload.U8(c.sub);
+        for (uint8_t b : c.payload.Get()) payload.U8(b);
+        Feed(ShortRecord(58, payload));
+        EXPECT_EQ(talk->m_keepOpen, c.keepOpen) << c.sub;
+        EXPECT_EQ(talk->m_stayOnOutsideClick, c.stay) << c.sub;
+        EXPECT_EQ(talk->IsOpen(), c.open ? 1 : 0) << c.sub;
+        std::vector<std::string> portrait = CallsOf("CTalkWnd::SetPortrait");
+        std::vector<std::string> text = CallsOf("CTalkWnd::SetText");
+        EXPECT_EQ(portrait.size(), c.portrait ? 1u : 0u) << c.sub;
+        if (c.portrait && !portrait.empty()) EXPECT_EQ(portrait[0], std::string("CTalkWnd::SetPortrait(") + c.portrait + ")");
+        ASSERT_EQ(text.size(), c.text ? 1u : 0u) << c.sub;
+        if (c.text) EXPECT_EQ(text[0], std::string("CTalkWnd::SetText(") + c.text + ")");
+    }
+}
+
+TEST_F(InlineHandlers, AddingABlacklistedFriendTakesItOffTheBlacklistFirst) {
+    g_winGame->m_friendWnd->m_blacklist = {31};
+    Feed(ShortRecord(70, Bytes().U8(1).I32(31).Str("data")));
+    EXPECT_EQ(CallsOf("CFriendWnd::"),
+              (std::vector<std::string>{"CFriendWnd::RemoveBlacklisted(31)", "CFriendWnd::AddFriend(31,p+7)"}));
+    Feed(ShortRecord(70, Bytes().U8(13)));
+    EXPECT_EQ(g_winGame->m_findPairWnd->m_mode, 0);
+}
+
+class Mail : public DispatchTest {
+protected:
+    void SetUp() override {
+        DispatchTest::SetUp();
+        g_winGame->m_friendWnd->m_friends = {31};
+        g_winGame->m_friendWnd->m_blacklist = {66};
+        g_winGame->m_friendWnd->m_strangers = {77};
+        CAutoWnd* autoWnd = g_winGame->m_autoWnd = new CAutoWnd(nullptr, 0, 0, 0, 0);
+        autoWnd->m_answering = 1;
+        autoWnd->m_selected = 2;
+        std::strcpy(autoWnd->m_answers[2], "I am away");
+        stub_log::Clear();
+    }
+    std::vector<uint8_t> Notice(int32_t sender, const std::string& text) {
+        return ShortRecord(77, Bytes().U8(255).I32(sender).Str(text));
+    }
+};
+
+TEST_F(Mail, AutoReplyAnswersAFriendThenAsksForMail) {
+    g_winGame->m_messageWaiting = 1;
+    Feed(Notice(31, "hello"));
+    EXPECT_EQ(m_sent, (std::vector<std::string>{"mail 31 \tI am away\r\n", "mail\r\n"}));
+    EXPECT_EQ(g_winGame->m_messageWaiting, 0);
+    EXPECT_EQ(CallsOf("PlaySoundEffect"), std::vector<std::string>{"PlaySoundEffect(1100)"});
+    EXPECT_EQ(CallsOf("CNoticeWnd::SetContent"), std::vector<std::string>{"CNoticeWnd::SetContent(\"\",31,\"hello\")"});
+}
+
+TEST_F(Mail, BlacklistedAndFilteredSendersSendAndShowNothing) {
+    Feed(Notice(66, "spam"));
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_EQ(g_winGame->m_noticeWnd, nullptr);
+    EXPECT_EQ(CallsOf("CFriendWnd::FindPendingMessage").size(), 1u);
+    // Settings option 7 filters strangers, option 9 friends.
+    g_winGame->m_settingWnd = new CSettingWnd(nullptr, 0, 0, 0, 0);
+    g_winGame->m_settingWnd->m_options[7].saved = 1;
+    Feed(Notice(77, "stranger"));
+    EXPECT_TRUE(m_sent.empty());
+    g_winGame->m_settingWnd->m_options[9].saved = 1;
+    Feed(Notice(31, "friend"));
+    EXPECT_TRUE(m_sent.empty());
+}
+
+TEST_F(Mail, AMessageThatAsksForNoAnswerGetsNone) {
+    Feed(Notice(31, "line one\n\tsigned"));
+    EXPECT_EQ(m_sent, std::vector<std::string>{"mail\r\n"});
+    EXPECT_EQ(CallsOf("CNoticeWnd::SetContent"),
+              std::vector<std::string>{"CNoticeWnd::SetContent(\"\",31,\"line one\\x0a signed\")"});
+    // A player's text is masked; the system's is not.
+    EXPECT_EQ(CallsOf("CWordFilter::Mask").size(), 0u);
+    Feed(Notice(12345, "hi"));
+    EXPECT_EQ(CallsOf("CWordFilter::Mask").size(), 1u);
+}
+
+TEST_F(Mail, ShortRecordArmsTheIndicatorAndAsksForMail) {
+    g_winGame->m_messageWaiting = 1;
+    Feed(ShortRecordWithLength(4, 77, Bytes().U8(1).U8(2)));
+    EXPECT_EQ(g_winGame->m_newMessageArmed, 1);
+    EXPECT_EQ(m_sent, std::vector<std::string>{"mail\r\n"});
+    // The next system message refreshes the indicator and disarms it.
+    g_winGame->m_friendWnd->m_pending = 1;
+    Feed(Notice(0, "system"));
+    EXPECT_EQ(g_winGame->m_newMessageArmed, 0);
+    EXPECT_EQ(g_winGame->m_noticeFlag, 1);
+    EXPECT_EQ(g_winGame->m_hudButtonCount, 13);
+    EXPECT_EQ(g_winGame->m_hudButtons[CWinGame::kNewMessageButton], &g_winGame->m_newMessageButton);
+}
+
+TEST_F(Mail, PrivateMessagesMarkAMinimisedChatWindowOrBuildASystemLine) {
+    auto* chat = new CChatWnd(31);
+    chat->m_minimised = 1;
+    g_winGame->m_chatWnds.push_back(chat);
+    Feed(ShortRecord(77, Bytes().U8(1).I32(31).Str("psst")));
+    EXPECT_EQ(chat->m_newMessage, 1);
+    EXPECT_EQ(CallsOf("CWinGame::OnMailMessage"), std::vector<std::string>{"CWinGame::OnMailMessage(p+2)"});
+
+    // Sender 0: name (19 bytes from 7), title (12 from 26) and the text from 38.
+    Bytes system;
+    system.U8(1).I32(0);
+    system.Raw(std::string(19, 'N')).Raw(std::string(12, 'T')).Str("the text");
+    Feed(ShortRecord(77, system));
+    std::string line = "\x1bY" + std::string(19, 'N') + " " + std::string(12, 'T') + "\n\x1bWthe text";
+    EXPECT_EQ(CallsOf("CSysMsnWnd::AddTypedLine"),
+              std::vector<std::string>{"CSysMsnWnd::AddTypedLine(0," + stub_log::Str(line.c_str()) + ")"});
+    EXPECT_EQ(CallsOf("CNoticeWnd::SetContent"),
+              std::vector<std::string>{"CNoticeWnd::SetContent(\"\",0," + stub_log::Str(line.c_str()) + ")"});
+}
+
+TEST_F(InlineHandlers, BagCountsUpdateTheTotalsOfItemsOfTheSameName) {
+    CItemBag& bag = g_hero->m_itemBag;
+    bag.m_ids[3] = 50;
+    bag.m_ids[9] = 51;
+    bag.m_ids[100] = 52;
+    std::strcpy(bag.m_names[3], "potion");
+    std::strcpy(bag.m_names[9], "potion");
+    bag.m_counts[9] = 4;
+    CSkillWnd* skill = g_winGame->m_skillWnd = new CSkillWnd(nullptr, 0, 0, 0, 0);
+    std::strcpy(skill->m_hotKeys[5].name, "potion");
+    skill->m_hotKeys[5].count = 1;
+    std::strcpy(skill->m_hotKeys[6].name, "potion");   // count 0: not a bag hot key
+    stub_log::Clear();
+    Feed(ShortRecord(78, Bytes().I32(50).I16(3)));
+    EXPECT_EQ(bag.m_counts[3], 3);
+    EXPECT_EQ(skill->m_hotKeys[5].count, 7);
+    EXPECT_EQ(skill->m_hotKeys[6].count, 0);
+    EXPECT_EQ(g_winGame->m_hotKeyDirty, 1);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"CHotKeyBar::UpdateItemTotal(\"potion\",7)"});
+    // An equipment slot, a zero count or an unknown id change the count only.
+    stub_log::Clear();
+    Feed(ShortRecord(78, Bytes().I32(52).I16(2)));
+    Feed(ShortRecord(78, Bytes().I32(50).I16(0)));
+    Feed(ShortRecord(78, Bytes().I32(99).I16(5)));
+    EXPECT_EQ(bag.m_counts[100], 2);
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(InlineHandlers, MapMarkerTablesUpdateOrFallThroughToTheTeamRoster) {
+    auto feed12 = [&](int sub, int32_t id, int a, int b) {
+        stub_log::Clear();
+        Feed(ShortRecord(84, Bytes().U8(sub).I32(id).I16(a).I16(b)));
+        return !CallsOf("CTeamRoster::OnTeamMessage").empty();
+    };
+    EXPECT_FALSE(feed12(12, 8, 1, 2));
+    EXPECT_EQ(g_hero->m_tableA[0].id, 8);
+    EXPECT_FALSE(feed12(12, 8, 5, 6));   // the entry with the id is updated
+    EXPECT_EQ(g_hero->m_tableA[0].a, 5);
+    EXPECT_EQ(g_hero->m_tableA[1].id, 0);
+    EXPECT_FALSE(feed12(12, 8, -1, 2));   // only both -1 clear table A
+    EXPECT_EQ(g_hero->m_tableA[0].a, -1);
+    EXPECT_EQ(g_hero->m_tableA[1].id, 0);
+    EXPECT_TRUE(feed12(12, 8, -1, -1));
+    EXPECT_EQ(g_hero->m_tableA[0].id, 0);
+    for (int i = 0; i < CHero::kTableA; ++i) EXPECT_FALSE(feed12(12, 100 + i, 1, 1));
+    EXPECT_TRUE(feed12(12, 200, 1, 1));   // full: the team roster gets the record
+    EXPECT_FALSE(feed12(21, 9, 1, 1));
+    EXPECT_TRUE(feed12(21, 9, -1, 4));
+    EXPECT_EQ(g_hero->m_tableB[0].id, 0);
+    EXPECT_TRUE(feed12(20, 9, 3, 4));
+    EXPECT_EQ(g_hero->m_single.a, 3);
+    EXPECT_FALSE(g_winGame->m_requestFlag);
+    Feed(ShortRecordWithLength(2, 84));
+    EXPECT_EQ(g_winGame->m_requestFlag, 1);
+}
+
+TEST_F(InlineHandlers, WarningsCheckTheKindAndTheMaximum) {
+    struct Case { int kind; int current; int maximum; int level; };
+    const Case cases[] = {{101, 1, 100, 3}, {101, 5, 100, 2}, {112, 19, 100, 1}, {102, 20, 100, 0},
+                          {103, 5, 0, 0}, {104, 5, -3, 0}};
+    for (const Case& c : cases) {
+        g_winGame->m_warningLevel[c.kind - 101] = 9;
+        Feed(ShortRecord(127, Bytes().U8(1).U8(c.kind).I32(5000).I16(c.current).I16(c.maximum)));
+        EXPECT_EQ(g_winGame->m_warningLevel[c.kind - 101], c.level) << c.kind;
+        EXPECT_EQ(g_heroCharacter->m_valueMax[c.kind - 101], c.maximum) << c.kind;
+    }
+    // Kinds outside 101..112 change nothing.
+    g_winGame->m_warningChanged = 0;
+    for (int kind : {0, 100, 113, 255}) Feed(ShortRecord(127, Bytes().U8(1).U8(kind).I32(5000).I16(1).I16(100)));
+    EXPECT_EQ(g_winGame->m_warningChanged, 0);
+    // Another character's values only reset the level.
+    g_winGame->m_warningLevel[0] = 3;
+    Feed(ShortRecord(127, Bytes().U8(1).U8(101).I32(1).I16(1).I16(100)));
+    EXPECT_EQ(g_winGame->m_warningLevel[0], 0);
+}
+
+TEST_F(InlineHandlers, HeroStatesFillTheIconTableAndStopWhenItIsFull) {
+    // 49 states fill the table but one entry.
+    for (int i = 0; i < kStateIcons - 1; ++i) ASSERT_GE(FindOrAddStateIcon(5000 + i), 0);
+    stub_log::Clear();
+    Bytes states;
+    states.I32(77).I16(1).I32(78).I16(1).I32(79).I16(1).U8(1);
+    Feed(ShortRecord(129, states));
+    EXPECT_EQ(CallsOf("CChatList::AddLine"), std::vector<std::string>{"CChatList::AddLine(0,\"line 12\",0)"});
+    EXPECT_EQ(g_heroCharacter->m_stateCount, 1);   // 77 entered; 78 found no icon; 79 skipped
+    EXPECT_EQ(g_heroCharacter->m_states[0].stateId, 77);
+    EXPECT_EQ(g_heroCharacter->m_states[0].flag, 1);
+    // A known state takes the new value; value 0 removes it.
+    Feed(ShortRecord(129, Bytes().I32(77).I16(9).U8(0)));
+    EXPECT_EQ(g_heroCharacter->m_states[0].value, 9);
+    EXPECT_EQ(g_heroCharacter->m_states[0].flag, 0);
+    Feed(ShortRecord(129, Bytes().I32(77).I16(0).U8(0)));
+    EXPECT_EQ(g_heroCharacter->m_stateCount, 0);
+}
+
+TEST_F(InlineHandlers, HeroStateSpecialsAndPictureFallback) {
+    CPicture::MissingPaths().insert("menu/pic/state/big/0011.tcb");
+    g_hero->m_targetFlag = 1;
+    Feed(ShortRecord(129, Bytes().I32(9002).I16(1).I32(810002).I16(1).I32(11).I16(1).U8(0)));
+    EXPECT_EQ(g_heroCharacter->m_state9002, 1);
+    EXPECT_EQ(g_hero->m_targetFlag, 0);
+    EXPECT_EQ(g_heroCharacter->m_effects[0].anim, 9002 % 100);
+    EXPECT_EQ(g_heroCharacter->m_effects[0].b, 10);
+    EXPECT_EQ(g_winGame->m_state810002, 1);
+    EXPECT_EQ(g_hero->m_iconState11, 2);
+    EXPECT_EQ(g_stateIcons[2].big->m_path, "menu/pic/state/def_big.tcb");
+    EXPECT_EQ(g_stateIcons[2].small->m_path, "menu/pic/state/small/0011.tcb");
+    Feed(ShortRecord(129, Bytes().I32(9002).I16(0).U8(0)));
+    EXPECT_EQ(g_heroCharacter->m_state9002, 0);
+    EXPECT_EQ(g_heroCharacter->m_effects[0].anim, 0);
+    // A record too short for one entry does nothing.
+    Feed(ShortRecordWithLength(2, 129));
+}
+
+TEST_F(InlineHandlers, OtherCharactersStates) {
+    auto* c = g_characters[0] = new CCharacter();
+    c->id = 40;
+    Feed(ShortRecord(131, Bytes().I32(40).I32(300).I32(301).U8(2).U8(1)));
+    ASSERT_EQ(c->m_stateCount, 2);
+    EXPECT_EQ(c->m_states[1].stateId, 301);
+    EXPECT_EQ(c->m_states[1].value, 2);
+    EXPECT_EQ(c->m_states[1].flag, 1);
+    Feed(ShortRecord(131, Bytes().I32(40).I32(300).U8(0).U8(0)));
+    ASSERT_EQ(c->m_stateCount, 1);
+    EXPECT_EQ(c->m_states[0].stateId, 301);
+    // Too short for any state, or an id of 0: nothing.
+    Feed(ShortRecordWithLength(7, 131, Bytes().I32(40).U8(1)));
+    Feed(ShortRecord(131, Bytes().I32(0).I32(302).U8(2).U8(1)));
+    EXPECT_EQ(c->m_stateCount, 1);
+}
+
+TEST_F(InlineHandlers, ValueChangeRowsByKind) {
+    for (int kind = 0; kind < 12; ++kind) Feed(ShortRecord(135, Bytes().I32(1000).I32(0).I16(1).I16(2).I16(3).I16(4).U8(5).U8(kind)));
+    std::vector<std::string> rows;
+    for (const auto& c : CallsOf("CCharacter::QueueValueChange")) rows.push_back(c.substr(c.find(',') + 1, 5));
+    EXPECT_EQ(rows, (std::vector<std::string>{"25,0,", "35,1,", "35,2,", "35,3,", "35,5,", "35,6,", "35,7,", "35,9,"}));
+}
+
+TEST_F(InlineHandlers, GiveRecordBuildsATemporaryTarget) {
+    Feed(ShortRecord(144, Bytes().U8(1).U8(2).I32(9).I32(1).I32(2).I32(3)));
+    EXPECT_EQ(g_winGame->m_giveTargetKind, 2);
+    EXPECT_EQ(g_winGame->m_giveValues[3], 3);
+    EXPECT_EQ(CallsOf("CGiveWnd::Open").size(), 1u);
+    EXPECT_EQ(CallsOf("CCharacter::ReleaseResources"), std::vector<std::string>{"CCharacter::ReleaseResources(9)"});
+}
+
+TEST_F(InlineHandlers, PetDataRebuildsThePetCardWhileTheQualityWindowIsOpen) {
+    g_winGame->m_petCardFlag = 1;
+    CPetQualityWnd* quality = g_winGame->m_petQualityWnd = new CPetQualityWnd(nullptr, 0, 0, 0, 0);
+    quality->m_open = 1;
+    CPersonWnd* person = g_winGame->m_personWnd = new CPersonWnd(nullptr, 0, 0, 0, 0);
+    person->m_pets[1] = {71, 4001, {}};
+    person->m_pets[4] = {72, 4002, {}};
+    person->m_selectedPet = 4;
+    Feed(ShortRecord(161, Bytes().U8(1)));
+    EXPECT_EQ(quality->m_petIds[0], 71);
+    EXPECT_EQ(quality->m_petIds[1], 72);
+    EXPECT_EQ(quality->m_petIds[2], 0);
+    ASSERT_NE(g_winGame->m_petExchangeWnd, nullptr);
+    EXPECT_TRUE(g_winGame->m_petExchangeWnd->IsOpen());
+    EXPECT_EQ(g_winGame->m_petExchangeWnd->m_pet.id, 72);
+    EXPECT_EQ(person->m_preview.cloth, 4002);
+}
+
+TEST_F(InlineHandlers, SmallRecordsOfType162) {
+    Feed(ShortRecord(162, Bytes().U8(8).U8(3)));
+    EXPECT_EQ(g_hero->m_groupMark, 3);
+    EXPECT_EQ(g_heroCharacter->m_groupMark, 3);
+    EXPECT_EQ(g_winGame->m_groupChanged, 1);
+    g_winGame->m_groupChanged = 0;
+    Feed(ShortRecord(162, Bytes().U8(10).U8(4)));
+    EXPECT_EQ(g_hero->m_groupMark, 4);
+    EXPECT_EQ(g_winGame->m_groupChanged, 1);
+
+    // Sub-type 23: value slots 0..3 only.
+    Feed(ShortRecord(162, Bytes().U8(23).I32(3).I32(77)));
+    EXPECT_EQ(g_winGame->m_itemWnd->m_values[3], 77);
+    for (int index : {4, -1, 1000000}) Feed(ShortRecord(162, Bytes().U8(23).I32(index).I32(88)));
+    EXPECT_EQ(g_winGame->m_itemWnd->m_values[0], 0);
+    EXPECT_NE(g_winGame->m_tipsWnd, nullptr);
+
+    // Group labels: ten characters, kept in the 20-byte field.
+    Feed(ShortRecord(162, Bytes().U8(12).I32(5000).Str("a very long group name")));
+    EXPECT_EQ(g_heroCharacter->m_groupId, 5000);
+    EXPECT_STREQ(g_heroCharacter->m_groupLabel, "a very lon");
+    // Display names are cut at 39 bytes.
+    Feed(ShortRecord(162, Bytes().U8(20).I32(1000).Str(std::string(60, 'n'))));
+    EXPECT_EQ(std::strlen(g_heroCharacter->m_name), 39u);
+    // The ride effect starts the countdown once.
+    Feed(ShortRecord(162, Bytes().U8(21).I32(9).I32(1)));
+    EXPECT_EQ(g_winGame->m_rideCountdown, 340);
+    EXPECT_EQ(g_heroCharacter->m_rideFlag, 1);
+    EXPECT_EQ(g_winGame->m_screenEffectList->m_mode, 2);
+    Feed(ShortRecord(162, Bytes().U8(3).U8(6)));
+    Feed(ShortRecord(162, Bytes().U8(17).I32(-5)));
+    EXPECT_EQ(g_hero->m_byte3, 6);
+    EXPECT_EQ(g_hero->m_value17, -5);
+}
+
+TEST_F(InlineHandlers, AnnouncementsAndTeamFollow) {
+    Feed(ShortRecord(165, Bytes().U8(1).Str("first|second")));
+    EXPECT_STREQ(g_winGame->m_announcements[0], "first");
+    EXPECT_STREQ(g_winGame->m_announcements[1], "second");
+    Feed(ShortRecord(165, Bytes().U8(1).Str(std::string(250, 'z'))));
+    EXPECT_EQ(std::strlen(g_winGame->m_announcements[0]), 250u);
+    EXPECT_STREQ(g_winGame->m_announcements[1], "");
+
+    g_winGame->m_followOption = 1;
+    g_heroCharacter->m_actionState = 1;
+    CTeamRoster* team = g_winGame->m_teamRoster = new CTeamRoster();
+    team->m_memberIds[0] = 7000;
+    auto* leader = g_characters[2] = new CCharacter();
+    leader->id = 70;
+    leader->m_id = 7000;
+    Feed(ShortRecord(165, Bytes().U8(2).I32(7000).I32(10).I32(20)));
+    EXPECT_EQ(g_hero->m_follow, leader);
+    EXPECT_EQ(g_hero->m_followId, 70);
+    leader->m_id = 1;   // the leader is not in the scene: walk toward the point
+    Feed(ShortRecord(165, Bytes().U8(2).I32(7000).I32(10).I32(20)));
+    EXPECT_EQ(CallsOf("CWinGame::WalkTowardMouse"), std::vector<std::string>{"CWinGame::WalkTowardMouse(10,20)"});
+    g_heroCharacter->m_actionState = 5;
+    Feed(ShortRecord(165, Bytes().U8(2).I32(7000)));
+    EXPECT_EQ(g_hero->m_follow, nullptr);
+}
+
+TEST_F(InlineHandlers, SignaturesAndTheShopHeader) {
+    Feed(ShortRecord(168, Bytes().U8(1).I32(1000).U8(2).Str(std::string(80, 's'))));
+    EXPECT_EQ(std::strlen(g_heroCharacter->m_signature), 49u);
+    EXPECT_EQ(g_heroCharacter->m_signatureByte, 2);
+    EXPECT_EQ(g_winGame->m_personWnd->m_signatureMark, 1);
+    Feed(ShortRecord(168, Bytes().U8(0).I32(1000)));
+    EXPECT_STREQ(g_heroCharacter->m_signature, "");
+    EXPECT_EQ(g_winGame->m_personWnd->m_signatureMark, 0);
+
+    // Sub-type 2: a long language line and a long text stay inside the 256-byte header.
+    SetLanguageLine(13, std::string(600, 'L'));
+    Feed(ShortRecord(168, Bytes().U8(2).U8(0).Str(std::string(240, 'T'))));
+    EXPECT_EQ(CallsOf("CBuyWnd::Open"), std::vector<std::string>{"CBuyWnd::Open(view,0)"});
+
+    // Sub-type 23: the state notices of the material compound window.
+    CMetCompWnd* met = g_winGame->m_metCompWnd = new CMetCompWnd(nullptr, 0, 0, 0, 0);
+    met->m_open = 1;
+    met->m_state = 5;
+    stub_log::Clear();
+    Feed(ShortRecord(168, Bytes().U8(23).U8(0).U8(99)));
+    EXPECT_EQ(met->m_state, 99);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"CNoticePopup::Show(\"line 921\")", "CMetCompWnd::Reset()"}));
+}
+
+TEST_F(InlineHandlers, SocialWindowsShowOnlyWhenAsked) {
+    Feed(ShortRecord(169, Bytes().U8(18).U8(0)));
+    EXPECT_FALSE(g_winGame->m_encouragementWnd->IsOpen());
+    EXPECT_EQ(CallsOf("CEncouragementWnd::OnData").size(), 1u);
+    CContributeListWnd* list = g_winGame->m_contributeListWnd = new CContributeListWnd(nullptr, 0, 0, 0, 0);
+    std::strcpy(list->m_rows[3], "row");
+    Feed(ShortRecord(169, Bytes().U8(16).U8(0)));
+    EXPECT_STREQ(list->m_rows[3], "row");
+    Feed(ShortRecord(169, Bytes().U8(16).U8(1)));
+    EXPECT_STREQ(list->m_rows[3], "");
+    Feed(ShortRecord(169, Bytes().U8(22).Str(std::string(50, 'k'))));
+    EXPECT_EQ(std::strlen(g_winGame->m_signingText), 39u);
+    Feed(ShortRecord(169, Bytes().U8(29).I32(44)));
+    EXPECT_EQ(g_winGame->m_orgWnd->m_page, 2);
+    EXPECT_EQ(g_winGame->m_orgWnd->m_pageValues[0], 1);
+    EXPECT_EQ(g_winGame->m_orgWnd->m_pageValues[3], 44);
+}
+
+TEST_F(InlineHandlers, LifeSkillRecipesNeverGetANegativeMaterialCount) {
+    for (int length : {2, 3, 18, 19, 22, 23, 27}) {
+        stub_log::Clear();
+        Feed(ShortRecordWithLength(length, 185, Bytes().U8(1)));
+        int expected = length >= 19 ? (length - 19) / 4 : 0;
+        EXPECT_EQ(CallsOf("CLifeMakeWnd::SetRecipe"),
+                  std::vector<std::string>{"CLifeMakeWnd::SetRecipe(" + std::string("p+2") + "," +
+                                           std::to_string(expected) + ")"})
+            << length;
+    }
+    Feed(ShortRecord(185, Bytes().U8(0).U8(3)));
+    EXPECT_EQ(g_winGame->m_lifeCsWnd->m_mode, 2);
+    Feed(ShortRecord(185, Bytes().U8(0).U8(10).U8(4)));
+    EXPECT_EQ(g_winGame->m_metCompWnd->m_mode, 4);
+}
+
+}  // namespace
