@@ -83,6 +83,15 @@ void WCanvas::Clear(WPixel background) {
     size_t total = size_t(m_width) * m_height;
     unsigned br = background >> 11, bg = (background >> 5) & 0x3F, bb = background & 0x1F;
     for (size_t i = 0; i < total; ++i) {
+        // Whole groups of eight covered pixels are passed over at once.
+        if ((i & 7) == 0 && i + 8 <= total) {
+            uint64_t word;
+            std::memcpy(&word, &m_cover[i], 8);
+            if (word == ~uint64_t(0)) {
+                i += 7;
+                continue;
+            }
+        }
         uint8_t c = m_cover[i];
         if (c == 255) continue;
         if (c == 0) {

@@ -146,15 +146,28 @@ private:
         if (b > 31) b = 31;
         return WPixel(r << 11 | g << 5 | b);
     }
+    // 5-6-5 spread over 32 bits (green in bits 21-26, red 11-15, blue 0-4), so that one
+    // multiplication scales all three channels by a factor of 0-32.
+    static inline uint32_t Spread(WPixel p) { return (uint32_t(p) | uint32_t(p) << 16) & 0x07E0F81Fu; }
+    static inline WPixel Unspread(uint32_t x) { return WPixel((x & 0xF81Fu) | ((x >> 16) & 0x07E0u)); }
     static inline void Under(WPixel& d, uint8_t& cov, WPixel s, unsigned a) {
         // k: this layer's share of the pixel (what is left uncovered times its alpha).
         unsigned k = Div255((255 - cov) * a);
         if (k == 0) return;
-        unsigned r = cov ? (d >> 11) : 0, g = cov ? ((d >> 5) & 0x3F) : 0, b = cov ? (d & 0x1F) : 0;
-        r += Div255((s >> 11) * k);
-        g += Div255(((s >> 5) & 0x3F) * k);
-        b += Div255((s & 0x1F) * k);
-        d = Pack(r, g, b);
+        unsigned k32 = (k + 4) >> 3;
+        uint32_t add = ((Spread(s) * k32) >> 5) & 0x07E0F81Fu;
+        if (cov == 0) {
+            d = Unspread(add);
+        } else {
+            uint32_t sum = Spread(d) + add;
+            // A channel that rounding pushed past its maximum stays at the maximum.
+            if (sum & 0x08010020u) {
+                if (sum & 0x00000020u) sum = (sum & ~0x0000003Fu) | 0x1Fu;
+                if (sum & 0x00010000u) sum = (sum & ~0x0001F800u) | 0xF800u;
+                if (sum & 0x08000000u) sum = (sum & ~0x0FE00000u) | 0x07E00000u;
+            }
+            d = Unspread(sum);
+        }
         unsigned c = cov + k;
         cov = uint8_t(c > 255 ? 255 : c);
     }

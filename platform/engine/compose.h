@@ -1,11 +1,31 @@
 #pragma once
 // Row composition shared by the drawable objects of this folder (not for game code).
+#include <cstring>
+
 #include "platform/engine/canvas.h"
 
 namespace engine_detail {
 
 // Draws n source pixels starting at canvas (x, y), clipped. mode 4 skips magenta; alpha below
 // 255 blends. Returns nothing; the canvas's BeginDraw must have been called.
+// Opaque copy of n pixels under what is there. Eight coverage bytes are looked at together:
+// all empty copies straight, all full skips; only mixed groups go pixel by pixel.
+inline void OpaqueSpan(WPixel* d, uint8_t* cov, const WPixel* src, int n) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, cov + i, 8);
+        if (word == ~uint64_t(0)) continue;
+        if (word == 0) {
+            std::memcpy(d + i, src + i, 16);
+            std::memset(cov + i, 255, 8);
+            continue;
+        }
+        for (int k = i; k < i + 8; ++k) WCanvas::PutOpaque(d[k], cov[k], src[k]);
+    }
+    for (; i < n; ++i) WCanvas::PutOpaque(d[i], cov[i], src[i]);
+}
+
 inline void ComposeRow(WCanvas& c, int x, int y, const WPixel* src, int n, bool colourKey, unsigned alpha) {
     int skip;
     if (!c.ClipRun(x, y, n, skip)) return;
@@ -15,17 +35,22 @@ inline void ComposeRow(WCanvas& c, int x, int y, const WPixel* src, int n, bool 
     uint8_t* cov = c.CoverData() + at;
     if (alpha >= 255) {
         if (colourKey) {
-            for (int i = 0; i < n; ++i)
+            int i = 0;
+            for (; i + 8 <= n; i += 8) {
+                uint64_t word;
+                std::memcpy(&word, cov + i, 8);
+                if (word == ~uint64_t(0)) continue;
+                for (int k = i; k < i + 8; ++k)
+                    if (src[k] != kColourKey) WCanvas::PutOpaque(d[k], cov[k], src[k]);
+            }
+            for (; i < n; ++i)
                 if (src[i] != kColourKey) WCanvas::PutOpaque(d[i], cov[i], src[i]);
         } else {
-            for (int i = 0; i < n; ++i) {
-                if (cov[i] == 0) { d[i] = src[i]; cov[i] = 255; }
-                else if (cov[i] != 255) WCanvas::PutOpaque(d[i], cov[i], src[i]);
-            }
+            OpaqueSpan(d, cov, src, n);
         }
     } else if (alpha > 0) {
         for (int i = 0; i < n; ++i)
-            if (!colourKey || src[i] != kColourKey) WCanvas::PutAlpha(d[i], cov[i], src[i], alpha);
+            if (cov[i] != 255 && (!colourKey || src[i] != kColourKey)) WCanvas::PutAlpha(d[i], cov[i], src[i], alpha);
     }
 }
 
@@ -42,7 +67,8 @@ inline void FillRow(WCanvas& c, int x, int y, int n, WPixel colour, unsigned alp
             else if (cov[i] != 255) WCanvas::PutOpaque(d[i], cov[i], colour);
         }
     } else if (alpha > 0) {
-        for (int i = 0; i < n; ++i) WCanvas::PutAlpha(d[i], cov[i], colour, alpha);
+        for (int i = 0; i < n; ++i)
+            if (cov[i] != 255) WCanvas::PutAlpha(d[i], cov[i], colour, alpha);
     }
 }
 

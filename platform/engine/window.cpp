@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -103,15 +104,16 @@ void WWindow::GetCursorPos(int* x, int* y) const {
 void WWindow::Present(const WCanvas& canvas, int dx, int dy, int sx, int sy, int width, int height) {
     if (m_frame.empty()) m_frame.assign(size_t(kAreaWidth) * kAreaHeight, 0);
     // Compose the game area: the canvas part at (dx, dy), black elsewhere.
-    for (int row = 0; row < kAreaHeight; ++row) {
-        WPixel* out = &m_frame[size_t(row) * kAreaWidth];
-        int cy = row - dy;
-        for (int col = 0; col < kAreaWidth; ++col) {
-            int cx = col - dx;
-            out[col] = (cx >= 0 && cy >= 0 && cx < width && cy < height)
-                           ? canvas.GetPixel(canvas.GetOriginX() + sx + cx, canvas.GetOriginY() + sy + cy)
-                           : 0;
-        }
+    std::fill(m_frame.begin(), m_frame.end(), WPixel(0));
+    int ox = canvas.GetOriginX() + sx, oy = canvas.GetOriginY() + sy;
+    for (int row = 0; row < kAreaHeight && row - dy < height; ++row) {
+        int cy = oy + row - dy;
+        if (row < dy || cy < 0 || cy >= canvas.GetH()) continue;
+        // Columns of the area that show canvas pixels: [from, to).
+        int from = std::max({0, dx, dx - ox});
+        int to = std::min({kAreaWidth, dx + width, dx - ox + canvas.GetW()});
+        if (from >= to) continue;
+        std::memcpy(&m_frame[size_t(row) * kAreaWidth + from], canvas.Row(cy) + (ox + from - dx), size_t(to - from) * 2);
     }
     if (m_texture) {
         SDL_UpdateTexture(Tex(m_texture), nullptr, m_frame.data(), kAreaWidth * 2);

@@ -43,6 +43,11 @@ public:
     // Full screen as a borderless window covering the display (true) or windowed (false).
     void SetFullScreen(bool on);
     bool IsFullScreen() const { return m_fullScreen; }
+    // The game area as last presented (800 x 600), for tests and screenshots.
+    WPixel GetPresentedPixel(int x, int y) const {
+        if (m_frame.empty() || x < 0 || y < 0 || x >= kAreaWidth || y >= kAreaHeight) return 0;
+        return m_frame[size_t(y) * kAreaWidth + size_t(x)];
+    }
 
     // The size of the game area (800 x 600).
     static constexpr int kAreaWidth = 800;

@@ -202,6 +202,13 @@ TEST_F(Loop, DumpsTheCanvasAtTheGivenFrameAndStopsAfterFrames) {
     std::fclose(f);
     EXPECT_EQ(sig[1], 'P');
     EXPECT_EQ(app.GetWindow()->GetTitleUtf8(), "\xE7\xAA\x97\xE5\x8F\xA3");  // 窗口 from GBK
+    // The window shows the canvas from its origin.
+    EXPECT_EQ(app.GetWindow()->GetPresentedPixel(7, 7), RgbTo565(0xFF0000));
+    EXPECT_EQ(app.GetWindow()->GetPresentedPixel(0, 0), RgbTo565(0x0000FF));
+    app.canvas.MoveTo(5, 5);
+    app.canvas.SetPos(0, 0).Blit2DC(app.GetWindow()->GetDC());
+    EXPECT_EQ(app.GetWindow()->GetPresentedPixel(0, 0), RgbTo565(0xFF0000));
+    EXPECT_EQ(app.GetWindow()->GetPresentedPixel(799, 599), 0);  // beyond the canvas: black
 }
 
 TEST(EngineArgs, SwitchesAreTakenOutOfTheCommandLine) {

@@ -1,0 +1,18 @@
+#pragma once
+// Everything the game uses of the engine, in one include.
+#include "platform/engine/application.h"
+#include "platform/engine/bitmap.h"
+#include "platform/engine/canvas.h"
+#include "platform/engine/file.h"
+#include "platform/engine/font.h"
+#include "platform/engine/gdi_font.h"
+#include "platform/engine/messages.h"
+#include "platform/engine/music.h"
+#include "platform/engine/object.h"
+#include "platform/engine/pooled_canvas.h"
+#include "platform/engine/png_dump.h"
+#include "platform/engine/shapes.h"
+#include "platform/engine/sprite.h"
+#include "platform/engine/thread_lock.h"
+#include "platform/engine/window.h"
+#include "platform/engine/wstring.h"
