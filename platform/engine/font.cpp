@@ -354,13 +354,14 @@ void WalkText(const char* text, F&& f) {
 
 void WFont::Draw(WCanvas& canvas, const char* text, WPixel colour, int flags) {
     if (!m_impl) return;
-    int x = canvas.GetPosX(), y = canvas.GetPosY();
+    const int x0 = canvas.GetPosX(), y = canvas.GetPosY();
+    int x = x0;
     WalkText(text, [&](uint32_t code) {
         WChar ch(this, int(code), colour);
         canvas.SetPos(x, y).Draw(ch, kDrawGlyph);
         x += ch.GetWidth();
     });
-    canvas.SetPos(canvas.GetPosX(), y);
+    canvas.SetPos(x0, y);  // the caller's position, as before the call
 }
 
 int WFont::GetTextWidth(const char* text) {

@@ -298,3 +298,52 @@ TEST(PooledCanvas, BlocksOf32AndReuse) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 2 x 2 24-bit BMP (rows bottom-up, padded to 4 bytes).
+std::vector<uint8_t> TinyBmp() {
+    std::vector<uint8_t> b(54, 0);
+    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&b[at], &v, 4); };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, 54 + 16);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 2);
+    put32(22, 2);
+    b[26] = 1;
+    b[28] = 24;
+    // Bottom row: blue, white; top row: red, green (BGR order).
+    uint8_t rows[] = {255, 0, 0, 255, 255, 255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0};
+    b.insert(b.end(), rows, rows + sizeof rows);
+    return b;
+}
+
+TEST(Bitmap, LoadsBmpBytesAndRefusesGarbage) {
+    std::vector<uint8_t> bmp = TinyBmp();
+    WBitmap b;
+    ASSERT_TRUE(b.Load(bmp.data(), bmp.size()));
+    EXPECT_EQ(b.GetW(), 2);
+    EXPECT_EQ(b.Row(0)[0], kRed);
+    EXPECT_EQ(b.Row(0)[1], kGreen);
+    EXPECT_EQ(b.Row(1)[0], kBlue);
+    EXPECT_EQ(b.Row(1)[1], kWhite);
+    const char junk[] = "not a picture";
+    EXPECT_FALSE(b.Load(junk, sizeof junk));
+    EXPECT_EQ(b.GetW(), 2);  // the old picture stays
+    EXPECT_FALSE(b.Load(nullptr, 10));
+
+    // A bitmap is also a target: cleared, drawn on front to back, then drawn keyed.
+    WBitmap banner(4, 1);
+    banner.Clear(kColourKey);
+    WBox dot(1, 1, kWhite);
+    banner.SetPos(1, 0).Draw(dot, 0);
+    WCanvas c(4, 1);
+    c.SetPos(0, 0).Draw(banner, kDrawColourKey);
+    c.Clear(kBlue);
+    EXPECT_EQ(c.GetPixel(0, 0), kBlue);
+    EXPECT_EQ(c.GetPixel(1, 0), kWhite);
+}
+
+}  // namespace
