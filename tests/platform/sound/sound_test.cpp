@@ -1,16 +1,12 @@
 // The sound manager and the music player on SDL's dummy audio device.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/engine/music.h"
 #include "platform/sound/sound_man.h"
 
 namespace {
-
-// Headless: the dummy audio device (it plays in real time into nothing).
-const bool kDummyAudio = [] { return setenv("SDL_AUDIODRIVER", "dummy", 1) == 0; }();
 
 std::string Here(const char* name) {
     std::string f = __FILE__;
