@@ -469,6 +469,10 @@ int WApplication::Excute() {
     bool eventsReady = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
     if (!m_window.IsCreated()) CreateMainWindow();
     const char* driver = SDL_GetCurrentVideoDriver();
+    if (o.traceMessages) {
+        std::printf("video %s\n", driver ? driver : "none");
+        std::fflush(stdout);
+    }
     bool headless = !driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
     int cap = o.frameCapMs >= 0 ? o.frameCapMs : (headless ? 0 : 10);
     if (!m_quit) AfterCreate();
