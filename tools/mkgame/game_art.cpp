@@ -1,0 +1,436 @@
+#include "tools/mkgame/game_art.h"
+
+#include <cstdio>
+
+#include "tools/imgcodec/encoder.h"
+#include "tools/imgcodec/tga.h"
+
+namespace mkgame {
+
+using namespace imgcodec;
+
+namespace {
+
+// A colour of the standard palette's 6×6×6 cube (components 0..5).
+int32_t Cube(int r, int g, int b) { return 16 + 36 * r + 6 * g + b; }
+
+const std::vector<uint16_t>& Palette() {
+    static const std::vector<uint16_t> p = StandardPalette();
+    return p;
+}
+
+// Writes pictures into the current pack, alternating the header forms so that every form
+// appears in every kind of picture.
+class ArtWriter {
+public:
+    explicit ArtWriter(PackSet& packs) : m_packs(packs) {}
+
+    void Use(const std::string& pack) { m_pack = &m_packs[pack]; }
+
+    void Picture(const std::string& path, int w, int h, int32_t fill, const std::string& label,
+                 int32_t border = kWhite) {
+        Still(path, IndexedImage::LabelledBox(w, h, fill, border, label));
+    }
+
+    void Still(const std::string& path, const IndexedImage& img, int xoff = 0, int yoff = 0) {
+        FrameOptions o;
+        o.offsetX = xoff;
+        o.offsetY = yoff;
+        TcbHeader h;
+        h.plus = (m_tcbCount++ % 2) == 1;
+        h.width = int16_t(img.Width());
+        h.height = int16_t(img.Height());
+        h.offsetX = int16_t(xoff);
+        h.offsetY = int16_t(yoff);
+        m_pack->Add(path, WriteTcb(Palette(), EncodeFrame(img, o), h));
+    }
+
+    // A four-frame button strip: normal, hover, pressed, disabled.
+    void Button(const std::string& path, int w, int h, const std::string& label, int32_t fill = Cube(0, 1, 3)) {
+        static const char* const kState[4] = {"", "H", "P", "D"};
+        std::vector<IndexedImage> frames;
+        for (int s = 0; s < 4; ++s) {
+            const int32_t f = s == 3 ? kDarkGrey : s == 2 ? Cube(0, 0, 2) : fill;
+            const int32_t border = s == 1 ? kYellow : s == 3 ? kGrey : kWhite;
+            const int32_t ink = s == 3 ? kGrey : s == 1 ? kYellow : kWhite;
+            IndexedImage img(w, h, f);
+            img.Outline(0, 0, w, h, border, w >= 12 && h >= 12 ? 2 : 1);
+            const int shift = s == 2 ? 1 : 0;
+            img.CentredText(3 + shift, 2 + shift, w - 6, h - 4, label, ink);
+            // The state letter in the corner where there is room for it.
+            if (s > 0 && w >= 40 && h >= 14) img.Text(w - 8, h - 10, kState[s], ink);
+            frames.push_back(std::move(img));
+        }
+        Frames(path, frames);
+    }
+
+    // An animation of `count` frames: a box whose label carries the frame number and whose
+    // marker moves along the bottom.
+    void Anim(const std::string& path, int w, int h, int count, int32_t fill, const std::string& label) {
+        std::vector<IndexedImage> frames;
+        for (int k = 0; k < count; ++k) {
+            IndexedImage img = IndexedImage::LabelledBox(w, h, fill, kWhite, count > 1 ? label + std::to_string(k) : label);
+            if (count > 1 && w > 8) img.FillRect(2 + (w - 6) * k / count, h - 3, 2, 2, kYellow);
+            frames.push_back(std::move(img));
+        }
+        Frames(path, frames);
+    }
+
+    void Frames(const std::string& path, const std::vector<IndexedImage>& frames, int xoff = 0, int yoff = 0) {
+        std::vector<Bytes> encoded;
+        for (const IndexedImage& img : frames) {
+            FrameOptions o;
+            o.offsetX = xoff;
+            o.offsetY = yoff;
+            encoded.push_back(EncodeFrame(img, o));
+        }
+        TcaHeader h;
+        h.plus = (m_tcaCount++ % 2) == 1;
+        if (!frames.empty()) {
+            h.width = int16_t(frames[0].Width());
+            h.height = int16_t(frames[0].Height());
+        }
+        h.offsetX = int16_t(xoff);
+        h.offsetY = int16_t(yoff);
+        h.extra = 1;
+        m_pack->Add(path, WriteTca(Palette(), encoded, h));
+    }
+
+    // A full-page background written as an alpha bitmap.
+    void Background(const std::string& path, const IndexedImage& img) { m_pack->Add(path, WriteTga(img)); }
+
+    void Raw(const std::string& path, std::vector<uint8_t> bytes) { m_pack->Add(path, std::move(bytes)); }
+
+private:
+    PackSet& m_packs;
+    PackWriter* m_pack = nullptr;
+    int m_tcbCount = 0;
+    int m_tcaCount = 0;
+};
+
+IndexedImage Page(const std::string& title, int32_t fill) {
+    IndexedImage img(800, 600, fill);
+    img.Outline(0, 0, 800, 600, kWhite, 2);
+    img.Text(12, 10, title, kWhite, 2);
+    return img;
+}
+
+// A labelled frame drawn on a page where the page's own content goes.
+void Region(IndexedImage& img, int x, int y, int w, int h, const std::string& label) {
+    img.FillRect(x, y, w, h, Cube(0, 0, 1));
+    img.Outline(x, y, w, h, kGrey);
+    img.Text(x + 3, y - 9, label, kGrey);
+}
+
+// The word list of the outgoing-text filter: inverted bytes, one word a line, at least
+// 1,000 bytes (shorter lists are refused by the client).
+std::vector<uint8_t> WordList() {
+    std::string text;
+    for (int i = 1; text.size() < 1200; ++i) {
+        char word[32];
+        std::snprintf(word, sizeof word, "badword%03d\r\n", i);
+        text += word;
+    }
+    std::vector<uint8_t> out(text.begin(), text.end());
+    for (uint8_t& b : out) b = uint8_t(~b);
+    return out;
+}
+
+void Share(ArtWriter& a) {
+    a.Use("menu/share.dat");
+    a.Button("menu/share/newbutton.tca", 64, 22, "");
+    a.Button("menu/share/close.tca", 16, 16, "X", kRed);
+    a.Button("menu/share/confirm.tca", 16, 16, "V", kDarkGreen);
+    a.Anim("menu/share/scroll.tca", 10, 20, 3, kGrey, "");
+    a.Anim("menu/share/scroll2.tca", 20, 24, 3, kGrey, "");
+    a.Anim("menu/share/addsub.tca", 12, 12, 2, kNavy, "");
+    a.Picture("menu/share/block.tcb", 32, 32, kRed, "BLK");
+    for (int i = 1; i <= 3; ++i) {
+        a.Picture("menu/share/sell" + std::to_string(i) + ".tcb", 40, 20, kBrown, "SELL" + std::to_string(i));
+        a.Picture("menu/share/sell" + std::to_string(i) + "_2.tcb", 40, 20, kOrange, "SEL" + std::to_string(i) + "B");
+    }
+    a.Picture("menu/share/tips2.tcb", 60, 20, kNavy, "TIPS");
+    IndexedImage arrow(7, 9);
+    for (int y = 0; y < 9; ++y) arrow.FillRect(0, y, 4 - std::abs(4 - y) + 1, 1, kWhite);
+    a.Still("menu/share/arrowhead/arrhead.tcb", arrow);
+    for (int style = 1; style <= 2; ++style)
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) {
+                const int w = c == 1 ? 16 : 6, h = r == 1 ? 16 : 6;
+                IndexedImage piece(w, h, style == 1 ? Cube(0, 0, 2) : Cube(1, 0, 1));
+                if (r == 0) piece.FillRect(0, 0, w, 1, kWhite);
+                if (r == 2) piece.FillRect(0, h - 1, w, 1, kWhite);
+                if (c == 0) piece.FillRect(0, 0, 1, h, kWhite);
+                if (c == 2) piece.FillRect(w - 1, 0, 1, h, kWhite);
+                char path[64];
+                std::snprintf(path, sizeof path, "menu/share/hole/%d/%d%d.tcb", style, r, c);
+                a.Still(path, piece);
+            }
+    a.Raw("menu/share/newmap.txt", WordList());
+}
+
+// The frame pieces of the hover box and the speech balloons.
+void MainFrame(ArtWriter& a) {
+    a.Use("menu/main.dat");
+    const int32_t fill = Cube(0, 0, 1);
+    a.Still("menu/main/wordback.tcb", IndexedImage(16, 16, fill));
+    const char* corners[4] = {"wordcor1", "wordcor2", "wordcor3", "wordcor4"};
+    for (int i = 0; i < 4; ++i) {
+        IndexedImage c(6, 6, fill);
+        c.Outline(0, 0, 6, 6, kGold);
+        a.Still(std::string("menu/main/") + corners[i] + ".tcb", c);
+    }
+    for (const char* edge : {"wordtop", "wordbottom"}) {
+        IndexedImage e(16, 6, fill);
+        e.FillRect(0, edge[4] == 't' ? 0 : 5, 16, 1, kGold);
+        a.Still(std::string("menu/main/") + edge + ".tcb", e);
+    }
+    for (const char* edge : {"wordleft", "wordright"}) {
+        IndexedImage e(6, 16, fill);
+        e.FillRect(edge[4] == 'l' ? 0 : 5, 0, 1, 16, kGold);
+        a.Still(std::string("menu/main/") + edge + ".tcb", e);
+    }
+}
+
+void Dialogs(ArtWriter& a) {
+    a.Use("menu/quit.dat");
+    a.Picture("menu/quit/back.tcb", 160, 150, Cube(0, 0, 2), "");
+    a.Button("menu/quit/exit.tca", 86, 20, "");
+    a.Use("menu/messagewnd.dat");
+    a.Picture("menu/messagewnd/back.tcb", 200, 160, Cube(0, 0, 2), "");
+    a.Use("menu/answer.dat");
+    a.Picture("menu/answer/back.tcb", 200, 160, Cube(0, 1, 2), "");
+    a.Use("menu/inputcount.dat");
+    a.Picture("menu/inputcount/back.tcb", 182, 110, Cube(0, 1, 1), "");
+    a.Anim("menu/inputcount/bar.tca", 8, 12, 3, kGold, "");
+    a.Use("menu/notice.dat");
+    a.Picture("menu/notice/back.tcb", 320, 40, Cube(1, 1, 1), "", kGold);
+    a.Use("menu/errornotice.dat");
+    a.Picture("menu/errornotice/back.tcb", 400, 190, Cube(1, 0, 0), "");
+    a.Button("menu/errornotice/OK.tca", 60, 22, "OK");
+    a.Use("menu/equip_upgrade.dat");
+    a.Picture("menu/equip_upgrade/hole.tcb", 14, 14, kDarkGrey, "");
+    a.Picture("menu/equip_upgrade/beset.tcb", 14, 14, kMagenta, "");
+    a.Use("menu/pic.dat");
+    a.Picture("menu/pic/01.tcb", 32, 32, kDarkGrey, "?");
+    a.Picture("menu/pic/state/def_big.tcb", 24, 24, Cube(3, 0, 4), "ST");
+    a.Picture("menu/pic/state/def_small.tcb", 12, 12, Cube(3, 0, 4), "");
+}
+
+void ServerPage(ArtWriter& a) {
+    a.Use("menu/server.dat");
+    IndexedImage page = Page("SERVER LIST", Cube(0, 1, 1));
+    Region(page, 131, 170, 162, 290, "GROUPS");
+    Region(page, 353, 171, 240, 288, "SERVERS");
+    Region(page, 347, 490, 200, 24, "RECENT");
+    a.Background("menu/server/back.tga", page);
+    a.Picture("menu/server/listback.tcb", 190, 75, Cube(0, 0, 1), "", kGrey);
+    a.Picture("menu/server/bar.tcb", 12, 20, kGrey, "");
+    a.Picture("menu/server/sel.tcb", 155, 20, Cube(0, 2, 4), "", kYellow);
+    a.Picture("menu/server/sel1.tcb", 235, 20, Cube(0, 2, 4), "", kYellow);
+    a.Picture("menu/server/sel2.tcb", 180, 16, Cube(0, 2, 4), "", kYellow);
+    const int32_t load[4] = {kGreen, kYellow, kOrange, kRed};
+    for (int i = 0; i < 4; ++i) {
+        IndexedImage dot(12, 12);
+        dot.Disc(6, 6, 5, load[i]);
+        a.Still("menu/server/load" + std::to_string(i) + ".tcb", dot);
+    }
+    a.Button("menu/server/enter.tca", 80, 40, "ENTER");
+    a.Button("menu/server/exit.tca", 80, 40, "EXIT", kRed);
+    a.Button("menu/server/down.tca", 16, 16, "V");
+}
+
+void LoginPages(ArtWriter& a) {
+    a.Use("menu/login.dat");
+    IndexedImage login = Page("LOGIN", Cube(1, 0, 1));
+    Region(login, 330, 230, 180, 20, "ACCOUNT");
+    Region(login, 330, 266, 180, 20, "PASSWORD");
+    a.Background("menu/login/back.tga", login);
+    IndexedImage tick(12, 12, kDarkGrey);
+    tick.Line(2, 6, 5, 9, kGreen);
+    tick.Line(5, 9, 10, 2, kGreen);
+    a.Still("menu/login/save.tcb", tick);
+    a.Anim("menu/login/fire.tca", 10, 16, 4, kOrange, "");
+    a.Anim("menu/login/fire2.tca", 8, 12, 4, kRed, "");
+    a.Button("menu/login/login.tca", 80, 30, "LOGIN");
+    a.Button("menu/login/return.tca", 80, 30, "RETURN");
+    for (int i = 1; i <= 4; ++i)
+        a.Picture("menu/login/new_tcb_button/" + std::to_string(i) + ".tcb", 90, 24, i == 4 ? kDarkGrey : Cube(0, 1, 3), "",
+                  i == 2 ? kYellow : kWhite);
+
+    a.Use("menu/newlogin.dat");
+    a.Background("menu/newlogin/back.tga", Page("NEW CHARACTER", Cube(0, 1, 0)));
+    a.Picture("menu/newlogin/boy1.tcb", 50, 50, kBlue, "BOY");
+    a.Picture("menu/newlogin/boy2.tcb", 50, 50, kCyan, "BOY*", kYellow);
+    a.Picture("menu/newlogin/girl1.tcb", 50, 50, kPink, "GIRL");
+    a.Picture("menu/newlogin/girl2.tcb", 50, 50, kMagenta, "GIRL*", kYellow);
+    for (int i = 1; i <= 5; ++i) {
+        const std::string n = std::to_string(i);
+        a.Picture("menu/newlogin/ZY/high" + n + ".tcb", 74, 58, Cube(1, 2, 0), "CLASS" + n, kYellow);
+        a.Picture("menu/newlogin/GG/GG" + n + ".tcb", 40, 40, kBlue, "M" + n);
+        a.Picture("menu/newlogin/MM/MM" + n + ".tcb", 40, 40, kPink, "F" + n);
+    }
+    a.Button("menu/newlogin/create.tca", 90, 30, "CREATE");
+    a.Button("menu/newlogin/prestep.tca", 90, 30, "BACK");
+    a.Button("menu/newlogin/Hairstyle.tca", 70, 22, "HAIR");
+    a.Button("menu/newlogin/Haircolor.tca", 70, 22, "COLOUR");
+    a.Button("menu/newlogin/turnl.tca", 20, 20, "<");
+    a.Button("menu/newlogin/turnr.tca", 20, 20, ">");
+    a.Button("menu/newlogin/left_button.tca", 24, 24, "<");
+    a.Button("menu/newlogin/right_button.tca", 24, 24, ">");
+
+    a.Use("menu/selperson.dat");
+    a.Background("menu/selperson/back.tga", Page("SELECT CHARACTER", Cube(1, 1, 0)));
+    for (int i = 1; i <= 6; ++i) {
+        const std::string n = std::to_string(i);
+        a.Picture("menu/selperson/" + n + ".tcb", 100, 30, Cube(0, 2, 4), "SLOT" + n, kYellow);
+        a.Picture("menu/selperson/n" + n + ".tcb", 100, 30, Cube(0, 1, 2), "SLOT" + n);
+    }
+    for (int i = 1; i <= 9; ++i) {
+        IndexedImage piece(7, 14, Cube(1, 0, 0));
+        if (i != 2 && i != 6 && i != 9) piece.Outline(0, 0, 7, 14, kGold);
+        a.Still("menu/selperson/notice/" + std::to_string(i) + ".tcb", piece);
+    }
+    a.Anim("menu/selperson/sel.tca", 60, 20, 4, Cube(0, 2, 0), "SEL");
+    a.Anim("menu/selperson/sel2.tca", 60, 20, 4, Cube(0, 3, 1), "TOP");
+    a.Button("menu/selperson/enter.tca", 90, 30, "ENTER");
+    a.Button("menu/selperson/create.tca", 90, 30, "CREATE");
+    a.Button("menu/selperson/new_button.tca", 70, 22, "");
+
+    a.Use("menu/licence.dat");
+    a.Picture("menu/licence/back.tcb", 800, 600, Cube(0, 0, 1), "LICENCE AGREEMENT");
+    a.Anim("menu/licence/sel.tca", 80, 30, 2, kYellow, "");
+    a.Button("menu/licence/agree.tca", 80, 30, "AGREE");
+    a.Button("menu/licence/disagree.tca", 80, 30, "DISAGREE", kRed);
+
+    a.Use("menu/staff.dat");
+    a.Picture("menu/staff/back.tcb", 800, 600, Cube(0, 0, 1), "STAFF");
+    a.Button("menu/staff/next.tca", 90, 30, "NEXT");
+}
+
+void CursorAndEmotes(ArtWriter& a) {
+    a.Use("cursor.dat");
+    for (int n = 0; n < 80; ++n) {
+        IndexedImage c(20, 20);
+        for (int y = 0; y < 14; ++y) c.FillRect(0, y, y / 2 + 1, 1, n == 0 ? kWhite : kYellow);
+        c.Line(0, 0, 7, 13, kBlack);
+        if (n > 0) c.Text(8, 12, std::to_string(n), kWhite);
+        char path[32];
+        std::snprintf(path, sizeof path, "cursor/%02d.tca", n);
+        a.Frames(path, {c});
+    }
+    for (int n = 1; n <= 3; ++n) {
+        char path[32];
+        std::snprintf(path, sizeof path, "cursor/ex%02d.tca", n);
+        a.Anim(path, 32, 32, 2, Cube(2, 0, 2), "EX" + std::to_string(n));
+    }
+    IndexedImage arrow(12, 16);
+    for (int y = 0; y < 12; ++y) arrow.FillRect(0, y, y / 2 + 1, 1, kWhite);
+    a.Still("cursor/01.tcb", arrow);
+
+    a.Use("emote.dat");
+    for (int n = 1; n <= 100; ++n) {
+        char path[32];
+        std::snprintf(path, sizeof path, "emote/%02d.tca", n);
+        std::vector<IndexedImage> frames;
+        for (int k = 0; k < 2; ++k) {
+            IndexedImage e(20, 20);
+            e.Disc(10, 10, 9, k ? kGold : kYellow);
+            e.CentredText(1, 6, 18, 8, std::to_string(n), kBlack, 1);
+            frames.push_back(std::move(e));
+        }
+        a.Frames(path, frames);
+    }
+}
+
+// A directional frame: a box with an arrow towards its direction and a "D<d>F<k>" label, a
+// translucent shadow line (engine run form) and one highlighted pixel (engine pixel form).
+IndexedImage DirectionFrame(int d, int k, int w, int h) {
+    IndexedImage img(w, h);
+    img.FillRect(4, 0, w - 8, h - 4, Cube(d % 3 + 1, (d / 3) % 3 + 1, 2));
+    img.Outline(4, 0, w - 8, h - 4, kWhite);
+    // Arrow from the centre: the shown directions turn from up-left through left, down and
+    // right to up, so that 4, 5 and 6 are the mirror images of 2, 1 and 0.
+    static const int kDx[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
+    static const int kDy[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
+    const int cx = w / 2, cy = (h - 4) / 2 + 4;
+    img.Line(cx, cy, cx + kDx[d % 8] * 10, cy + kDy[d % 8] * 10, kYellow);
+    img.Disc(cx + kDx[d % 8] * 10, cy + kDy[d % 8] * 10, 2, kYellow);
+    img.Text(6, 2, "D" + std::to_string(d) + "F" + std::to_string(k), kWhite);
+    img.FillRect(6 + k * 3, h - 3, w - 12, 2, EngineRun(kBlack, 128));
+    img.Set(w - 7, 3, EnginePixel(16, kRed));
+    return img;
+}
+
+Bytes TcpSample(char kind, int directions, int frames, const std::vector<int>& mirrorOf = {}) {
+    TcpHeader h;
+    h.kind = kind;
+    h.directions = int16_t(directions);
+    h.framesPerDirection = int16_t(frames);
+    h.offsetX = 20;
+    h.offsetY = 40;
+    h.extra = 1;
+    h.mirrorOf = mirrorOf;
+    std::vector<Bytes> stored;
+    for (int d = 0; d < directions; ++d) {
+        if (d < int(mirrorOf.size()) && mirrorOf[size_t(d)] >= 0) continue;
+        // The stored directions of 5- and 2-direction files are the shown ones they become.
+        const int shown = directions == 5 ? (d == 4 ? 7 : d) : directions == 2 ? d * 2 : d;
+        for (int k = 0; k < frames; ++k) {
+            FrameOptions o;
+            o.offsetX = 20;
+            o.offsetY = 40;
+            o.minRun = 1 + (k % 3) * 3;  // vary the mix of run and literal codes
+            o.explicitTail = k == 1;
+            stored.push_back(EncodeFrame(DirectionFrame(shown, k, 46, 44), o));
+        }
+    }
+    return WriteTcp(Palette(), stored, h);
+}
+
+}  // namespace
+
+PackSet BuildPacks() {
+    PackSet packs;
+    ArtWriter a(packs);
+    Share(a);
+    MainFrame(a);
+    Dialogs(a);
+    ServerPage(a);
+    LoginPages(a);
+    CursorAndEmotes(a);
+    // Sample pictures of every form also travel in a pack, for tests that read packs.
+    a.Use("sample.dat");
+    for (auto& [name, bytes] : BuildSamples()) a.Raw("sample/" + name, bytes);
+    return packs;
+}
+
+std::map<std::string, std::vector<uint8_t>> BuildSamples() {
+    std::map<std::string, std::vector<uint8_t>> out;
+    const IndexedImage box = IndexedImage::LabelledBox(64, 32, Cube(0, 1, 3), kWhite, "SAMPLE");
+    FrameOptions o;
+    o.offsetX = 5;
+    o.offsetY = 6;
+    out["plain.tcb"] = WriteTcb(Palette(), EncodeFrame(box, o));
+    TcbHeader tb;
+    tb.plus = true;
+    tb.width = 64, tb.height = 32, tb.offsetX = 5, tb.offsetY = 6;
+    out["plus.tcb"] = WriteTcb(Palette(), EncodeFrame(box, o), tb);
+    std::vector<Bytes> frames;
+    for (int k = 0; k < 4; ++k) frames.push_back(EncodeFrame(DirectionFrame(k, k, 46, 44)));
+    out["plain.tca"] = WriteTca(Palette(), frames);
+    TcaHeader ta;
+    ta.plus = true;
+    ta.width = 46, ta.height = 44, ta.extra = 3;
+    out["plus.tca"] = WriteTca(Palette(), frames, ta);
+    out["dir8.tcp"] = TcpSample(' ', 8, 2);
+    out["dir5.tcp"] = TcpSample('+', 5, 3);
+    out["dir2.tcp"] = TcpSample(' ', 2, 2);
+    out["dir5plain.tcp"] = TcpSample(' ', 5, 1);
+    out["dir2plus.tcp"] = TcpSample('+', 2, 1);
+    out["mirror.tcp"] = TcpSample('#', 8, 2, {-1, -1, -1, -1, 2, 1, 0, -1});
+    out["dir1.tcp"] = TcpSample('+', 1, 4);
+    return out;
+}
+
+}  // namespace mkgame

@@ -1,0 +1,22 @@
+#pragma once
+// The generated pictures of the game folder, by data pack. Plain and legible: filled boxes,
+// outlines and a label naming each picture; button strips show their state.
+#include <map>
+#include <string>
+
+#include "tools/mkgame/pack_writer.h"
+
+namespace mkgame {
+
+// Pack path (relative to the game folder, e.g. "menu/share.dat") → its files.
+using PackSet = std::map<std::string, PackWriter>;
+
+// Every pack the client opens so far, with its pictures in all header forms.
+PackSet BuildPacks();
+
+// One small file of every picture form (each header form, 8, 5 and 2 stored directions, the
+// mirrored-direction form, every row code), by file name; written loose as samples and used
+// as the seed of the loaders' fuzz corpus.
+std::map<std::string, std::vector<uint8_t>> BuildSamples();
+
+}  // namespace mkgame

@@ -1,0 +1,103 @@
+#include "tools/mkgame/game_folder.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "tools/mkgame/game_art.h"
+#include "tools/mkgame/language_text.h"
+
+namespace mkgame {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool WriteText(const fs::path& path, const std::string& text, std::string* error) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), std::streamsize(text.size()));
+    out.close();
+    if (!out) {
+        *error = "cannot write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+std::string KvIni(const GameFolderOptions& o) {
+    return "[LOGIN]\r\n"
+           "Host=" + o.host + "\r\n"
+           "Port=" + std::to_string(o.port) + "\r\n"
+           "NoUpdate=1\r\n"
+           "WriteLog=0\r\n"
+           "Record=0\r\n"
+           "RecordMode=0\r\n"
+           "PlayMode=0\r\n"
+           "System=0\r\n"
+           "ServerGroup=1\r\n"
+           "SelServer=1\r\n"
+           "[CHS]\r\n"
+           "LOCAL=0\r\n"
+           "ACP=0\r\n";
+}
+
+std::string PlayIni(const GameFolderOptions& o) {
+    const std::string web = "http://" + o.host + ":" + std::to_string(o.webPort) + "/";
+    std::string s = "[URLLINK]\r\n";
+    for (const char* key : {"Guest", "Help", "Web", "Register", "Pay", "Forum", "Exp", "Patch", "Announce", "ManMaps",
+                            "Products", "Shop"})
+        s += std::string(key) + "=" + web + key + ".html\r\n";
+    s += "Welcome=" + web + "welcome.txt\r\n";
+    s += "ServerLoadAddr=" + web + "zo.xml\r\n";
+    s += "ServerListAddr=" + web + "server.lst\r\n";
+    s += "[CLIENTURL]\r\nPay=" + web + "pay.html\r\nBuyCard=" + web + "card.html\r\n";
+    return s;
+}
+
+}  // namespace
+
+std::string ServerList(const GameFolderOptions& o) {
+    // Header, probe line (host and group id), then "name address id port1 port2 port3 port4".
+    const int p = o.port;
+    auto ports = [&](int first) {
+        return std::to_string(first) + " " + std::to_string(first + 1) + " " + std::to_string(first + 2) + " " +
+               std::to_string(first + 3);
+    };
+    return "[Local]\r\n" + o.host + " 1\r\n" +
+           "Tovarin-1 " + o.host + " 101 " + ports(p) + "\r\n" +
+           "Tovarin-2 " + o.host + " 102 " + ports(p + 1) + "\r\n" +
+           "[Test]\r\n" + o.host + " 2\r\n" +
+           "Test-1 " + o.host + " 201 " + ports(p) + "\r\n" +
+           "[END]\r\n";
+}
+
+bool MakeGameFolder(const std::string& dir, const GameFolderOptions& o, std::string* error) {
+    const fs::path root(dir);
+    std::error_code ec;
+    fs::create_directories(root, ec);
+    if (ec) {
+        *error = "cannot create " + dir + ": " + ec.message();
+        return false;
+    }
+    const std::string version = "1.0.0.1";
+    if (!WriteText(root / "kv.ini", KvIni(o), error) || !WriteText(root / "play.ini", PlayIni(o), error) ||
+        !WriteText(root / "patchlog.ini", "[VERVION]\r\nCurDatVersion=" + version + "\r\n[Resources]\r\nResourcesNo=0\r\n", error) ||
+        !WriteText(root / "patch.ini", "[Net]\r\nDatVersion=" + version + "\r\n", error) ||
+        !WriteText(root / "LanguageData.dat", LanguageFile(), error) ||
+        !WriteText(root / "server.lst", ServerList(o), error))
+        return false;
+    for (auto& [name, pack] : BuildPacks()) {
+        const fs::path path = root / name;
+        fs::create_directories(path.parent_path(), ec);
+        if (!pack.Write(path.string(), error)) return false;
+    }
+    if (o.samples) {
+        for (auto& [name, bytes] : BuildSamples())
+            if (!WriteText(root / "samples" / name, std::string(bytes.begin(), bytes.end()), error)) return false;
+    }
+    return true;
+}
+
+}  // namespace mkgame

@@ -1,0 +1,114 @@
+#include "tools/mkgame/language_text.h"
+
+#include <map>
+
+namespace mkgame {
+
+namespace {
+
+// Texts by line number. Lines used as formats carry exactly the conversions their callers
+// pass (noted beside them).
+const std::map<int, std::string>& Texts() {
+    static const std::map<int, std::string> texts = {
+        // Connection status.
+        {0, "Connected to the server."},
+        {1, "Cannot connect to the server. Please try again later."},
+        {2, "The server refused the connection."},
+        {3, "You have been disconnected from the server."},
+        {4, "The connection was closed."},
+        {5, "Network error."},
+        {6, "The server is busy. Please try again later."},
+        {7, "The server closed the connection."},
+        {8, "The connection has ended."},
+        {9, "%d records were skipped."},  // %d: skip count
+        {11, "Repairing costs %d gold. Repair now?"},  // %d: price
+        {12, "Too many states to show."},
+        {13, "Shop"},
+        {18, "Cancel"},
+        {19, "Close"},
+        {20, "Your text contains words that are not allowed."},
+        {31, "Delete"},
+        {174, "Level"},
+        {208, "Class"},
+        {213, "Free pick"},
+        {273, "Cannot load the picture "},
+        {291, "In turn"},
+        // Login page links and checks.
+        {360, "Register"},
+        {361, "Pay"},
+        {362, "Website"},
+        {363, "The account must be 3 to 20 characters long."},
+        // Character creation: class descriptions and name checks.
+        {364, "Warrior: strong in close combat, wears heavy armour."},
+        {365, "Mage: casts spells from afar, weak in close combat."},
+        {366, "Archer: strikes from a distance with bow and arrow."},
+        {367, "Priest: heals friends and weakens foes."},
+        {368, "Rogue: quick, sly and hard to catch."},
+        {369, "Please enter a name."},
+        {370, "The name may be at most 12 bytes long."},
+        {372, "The name may not contain blanks or symbols."},
+        {373, "The name contains words that are not allowed."},
+        // Start-up and shell.
+        {377, "The replay has ended."},
+        {378, "Cannot find the program folder."},
+        {379, "Tovarin"},
+        {381, "The game data is missing or damaged. Please reinstall the game."},
+        {382, "Cannot read the list of running programs."},
+        {383, "Update"},
+        {384, "The launcher was running and has been closed. Please start the game again."},
+        {385, "Cannot start the launcher."},
+        {386, "Cannot start the launcher. Please reinstall the game."},
+        {387, "The word list is missing. Please reinstall the game."},
+        {388, "Tovarin %s"},  // %s: client version
+        {390, "This line cannot be sent."},
+        {405, "#IN#"},  // four-byte marker of an instance map name
+        {490, "Name"},
+        {704, "Close"},
+        // Quit window.
+        {712, "Exit game"},
+        {713, "Change server"},
+        {714, "Settings"},
+        // Character select and delete.
+        {733, "Delete"},
+        {734, "Keep"},
+        {735, "Delete now"},
+        {736, "Back"},
+        {737, "The name does not match the selected character."},
+        {738, "Do you really want to delete this character?"},
+        {739, "Type the character's name to delete it:"},
+        {740, "Marked for deletion"},
+        {741, "This character can be deleted now."},
+        // Layout tool.
+        {794, "x %d y %d w %d h %d"},  // %d: x, y, width, height
+        {795, "mouse %d, %d"},         // %d: x, y
+        {796, " could not be loaded."},
+        // Dialogs.
+        {828, "OK"},
+        {837, "How many?"},
+        {899, "Cannot connect; trying the next port..."},
+        {920, "Compounding failed."},
+        {921, "Compounding succeeded."},
+    };
+    return texts;
+}
+
+}  // namespace
+
+std::vector<std::string> LanguageLines() {
+    const auto& texts = Texts();
+    const int count = texts.rbegin()->first + 1;
+    std::vector<std::string> lines(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        auto it = texts.find(i);
+        lines[size_t(i)] = it != texts.end() ? it->second : "[" + std::to_string(i) + "]";
+    }
+    return lines;
+}
+
+std::string LanguageFile() {
+    std::string out;
+    for (const std::string& line : LanguageLines()) out += line + "\r\n";
+    return out;
+}
+
+}  // namespace mkgame
