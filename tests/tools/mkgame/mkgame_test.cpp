@@ -1,0 +1,163 @@
+// The generated game folder: every file is there and readable by the client's own readers.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "client/shell/language_text.h"
+#include "client/ui/animation.h"
+#include "client/ui/dir_animation.h"
+#include "client/ui/image_file.h"
+#include "client/ui/picture.h"
+#include "platform/engine/bitmap.h"
+#include "platform/engine/file.h"
+#include "platform/win32/profile.h"
+#include "tests/support/temp_dir.h"
+#include "tools/mkgame/game_art.h"
+#include "tools/mkgame/game_folder.h"
+#include "tools/mkgame/language_text.h"
+
+namespace {
+
+// Runs the test body inside the game folder, as the client runs, and comes back after.
+class InFolder {
+public:
+    explicit InFolder(const std::string& dir) : m_old(std::filesystem::current_path()) { std::filesystem::current_path(dir); }
+    ~InFolder() {
+        WFile::CloseAllDataFiles();
+        std::filesystem::current_path(m_old);
+    }
+
+private:
+    std::filesystem::path m_old;
+};
+
+bool EndsWith(const std::string& s, const char* tail) {
+    const size_t n = std::strlen(tail);
+    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+}  // namespace
+
+TEST(MkGame, FolderHoldsSettingsTextsAndServerList) {
+    test_support::TempDir dir;
+    mkgame::GameFolderOptions options;
+    options.port = 9123;
+    std::string error;
+    ASSERT_TRUE(mkgame::MakeGameFolder(dir.Path(), options, &error)) << error;
+    InFolder in(dir.Path());
+
+    char value[64];
+    GetPrivateProfileStringA("LOGIN", "Host", "", value, sizeof value, "./kv.ini");
+    EXPECT_STREQ(value, "127.0.0.1");
+    EXPECT_EQ(GetPrivateProfileIntA("LOGIN", "Port", 0, "./kv.ini"), 9123);
+    EXPECT_EQ(GetPrivateProfileIntA("LOGIN", "NoUpdate", 0, "./kv.ini"), 1);
+    GetPrivateProfileStringA("VERVION", "CurDatVersion", "", value, sizeof value, "./patchlog.ini");
+    EXPECT_STREQ(value, "1.0.0.1");
+    GetPrivateProfileStringA("URLLINK", "ServerLoadAddr", "", value, sizeof value, "./play.ini");
+    EXPECT_EQ(std::string(value).rfind("http://127.0.0.1:", 0), 0u) << value;
+
+    // The shell's own loader reads the table; formats fit what their callers pass.
+    LoadLanguageText("LanguageData.dat");
+    EXPECT_EQ(g_languageTextCount, int(mkgame::LanguageLines().size()));
+    EXPECT_STREQ(LanguageLine(0), "Connected to the server.");
+    EXPECT_STREQ(LanguageLine(379), "Tovarin");
+    EXPECT_EQ(std::strlen(LanguageLine(405)), 4u);
+    char out[128];
+    FormatLanguageLine(out, sizeof out, 9, "fallback", 300);
+    EXPECT_STREQ(out, "300 records were skipped.");
+    FormatLanguageLine(out, sizeof out, 388, "fallback", "1.0.0.1");
+    EXPECT_STREQ(out, "Tovarin 1.0.0.1");
+    FormatLanguageLine(out, sizeof out, 794, "fallback", 1, 2, 3, 4);
+    EXPECT_STREQ(out, "x 1 y 2 w 3 h 4");
+    FreeLanguageText();
+
+    // Server list: groups with a probe line, servers on the host with four ports, [END].
+    const std::string list = dir.Read("server.lst");
+    EXPECT_NE(list.find("[Local]\r\n127.0.0.1 1\r\nTovarin-1 127.0.0.1 101 9123 9124 9125 9126\r\n"), std::string::npos);
+    EXPECT_NE(list.find("\r\n[END]\r\n"), std::string::npos);
+}
+
+TEST(MkGame, EveryPackedPictureLoads) {
+    test_support::TempDir dir;
+    std::string error;
+    mkgame::GameFolderOptions options;
+    options.samples = false;
+    ASSERT_TRUE(mkgame::MakeGameFolder(dir.Path(), options, &error)) << error;
+    InFolder in(dir.Path());
+
+    // The client's data check: an absolute path inside the folder, a backslashed pack name.
+    ASSERT_EQ(WFile::OpenDataFile("menu\\quit.dat"), 0);
+    {
+        WFile f;
+        EXPECT_EQ(f.Open((dir.Path() + "/menu/quit/back.tcb").c_str()), 0);
+    }
+    int pictures = 0;
+    for (const auto& [pack, writer] : mkgame::BuildPacks()) {
+        ASSERT_EQ(WFile::OpenDataFile(pack.c_str()), 0) << pack;
+        for (const auto& [name, bytes] : writer.Files()) {
+            SCOPED_TRACE(pack + ": " + name);
+            if (EndsWith(name, ".tcb")) {
+                CPicture p;
+                EXPECT_EQ(p.LoadTcb(name.c_str(), 0, 0), 0);
+                EXPECT_TRUE(p.m_sprite.IsValid());
+            } else if (EndsWith(name, ".tca")) {
+                CAnimation a;
+                EXPECT_EQ(a.LoadTca(name.c_str(), 0, 0), 0);
+                EXPECT_NE(a.m_frames, nullptr);
+            } else if (EndsWith(name, ".tcp")) {
+                CDirAnimation d;
+                EXPECT_EQ(d.LoadTcp(name.c_str(), 0, 0), 0);
+                EXPECT_NE(d.m_frames, nullptr);
+            } else if (EndsWith(name, ".tga")) {
+                WFile f;
+                ASSERT_EQ(f.Open(name.c_str()), 0);
+                WAlphaBitmap bmp;
+                EXPECT_TRUE(bmp.LoadTGA(f.GetData(), size_t(f.GetSize())));
+                EXPECT_EQ(bmp.GetW(), 800);
+            } else {
+                continue;
+            }
+            ++pictures;
+        }
+        WFile::CloseDataFile(pack.c_str());
+    }
+    EXPECT_GT(pictures, 300);
+
+    // The outgoing word list is inverted text of at least 1,000 bytes.
+    ASSERT_EQ(WFile::OpenDataFile("menu/share.dat"), 0);
+    WFile words;
+    ASSERT_EQ(words.Open("menu/share/newmap.txt"), 0);
+    ASSERT_GE(words.GetSize(), 1000);
+    EXPECT_EQ(uint8_t(~words.GetData()[0]), 'b');
+}
+
+TEST(MkGame, SamplesCoverEveryForm) {
+    const auto samples = mkgame::BuildSamples();
+    std::string magics;
+    for (const auto& [name, bytes] : samples) magics += std::string(bytes.begin(), bytes.begin() + 4) + "|";
+    for (const char* m : {"TCB ", "TCB+", "TCA ", "TCA+", "TCP ", "TCP+", "TCP#"})
+        EXPECT_NE(magics.find(m), std::string::npos) << m;
+    CDirAnimation d;
+    const auto& five = samples.at("dir5.tcp");
+    ASSERT_EQ(d.LoadTcpBytes(five.data(), five.size()), 0);
+    EXPECT_EQ(d.m_directions, 8);
+    const auto& two = samples.at("dir2.tcp");
+    ASSERT_EQ(d.LoadTcpBytes(two.data(), two.size()), 0);
+    EXPECT_EQ(d.m_directions, 8);
+    // The directional samples carry the two engine-drawn forms beside plain pixels.
+    TcpFile t;
+    ASSERT_EQ(ReadTcpFile(five.data(), five.size(), &t), 0);
+    std::vector<TcpFrameBuffer> frames;
+    ASSERT_TRUE(BuildTcpFrames(five.data(), t, &frames));
+    bool seen[4] = {};
+    for (const TcpFrameBuffer& f : frames) {
+        SpriteFrameHeader h;
+        std::vector<SpriteFramePixel> px;
+        ASSERT_TRUE(DecodeSpriteFrame(f.data.get(), f.size, &h, &px));
+        for (const SpriteFramePixel& p : px) seen[p.kind] = true;
+    }
+    for (bool s : seen) EXPECT_TRUE(s);
+}
