@@ -1,5 +1,7 @@
 #include "client/ui/nine_slice.h"
 
+#include "client/ui/picture.h"
+
 void DrawNineSlice(CTextTarget& t, int x, int y, int* width, int* height, const SliceTile tiles[9]) {
     if (!width || !height || !tiles) return;
     const SliceTile& c = tiles[kSliceC];
@@ -41,4 +43,21 @@ void DrawNineSlice(CTextTarget& t, int x, int y, int* width, int* height, const 
 void DrawNineSlice(WCanvas* canvas, int x, int y, int* width, int* height, const SliceTile tiles[9]) {
     CEngineTextTarget target(canvas);
     DrawNineSlice(target, x, y, width, height, tiles);
+}
+
+void DrawNineSlice(CTextTarget& target, int x, int y, int* width, int* height, CPicture& topLeft, CPicture& top,
+                   CPicture& topRight, CPicture& left, CPicture& centre, CPicture& right, CPicture& bottomLeft,
+                   CPicture& bottom, CPicture& bottomRight) {
+    CPicture* pictures[9] = {&topLeft, &top, &topRight, &left, &centre, &right, &bottomLeft, &bottom, &bottomRight};
+    SliceTile tiles[9];
+    for (int k = 0; k < 9; ++k) tiles[k] = {&pictures[k]->m_sprite, pictures[k]->m_width, pictures[k]->m_height};
+    DrawNineSlice(target, x, y, width, height, tiles);
+}
+
+void DrawNineSlice(WCanvas* canvas, int x, int y, int* width, int* height, CPicture& topLeft, CPicture& top,
+                   CPicture& topRight, CPicture& left, CPicture& centre, CPicture& right, CPicture& bottomLeft,
+                   CPicture& bottom, CPicture& bottomRight) {
+    CEngineTextTarget target(canvas);
+    DrawNineSlice(target, x, y, width, height, topLeft, top, topRight, left, centre, right, bottomLeft, bottom,
+                  bottomRight);
 }

@@ -3,6 +3,7 @@
 // rounded up to whole centre tiles, and the size actually drawn is written back.
 #include "client/ui/text_target.h"
 
+class CPicture;
 class WCanvas;
 
 // One piece: the object drawn and the size it covers.
@@ -18,3 +19,11 @@ enum SlicePiece { kSliceTL, kSliceT, kSliceTR, kSliceL, kSliceC, kSliceR, kSlice
 // bottom-right. Nothing is drawn (and the sizes stay) when the centre tile has no size.
 void DrawNineSlice(CTextTarget& target, int x, int y, int* width, int* height, const SliceTile tiles[9]);
 void DrawNineSlice(WCanvas* canvas, int x, int y, int* width, int* height, const SliceTile tiles[9]);
+
+// The same from nine pictures (each drawn through its sprite, sized by the picture).
+void DrawNineSlice(CTextTarget& target, int x, int y, int* width, int* height, CPicture& topLeft, CPicture& top,
+                   CPicture& topRight, CPicture& left, CPicture& centre, CPicture& right, CPicture& bottomLeft,
+                   CPicture& bottom, CPicture& bottomRight);
+void DrawNineSlice(WCanvas* canvas, int x, int y, int* width, int* height, CPicture& topLeft, CPicture& top,
+                   CPicture& topRight, CPicture& left, CPicture& centre, CPicture& right, CPicture& bottomLeft,
+                   CPicture& bottom, CPicture& bottomRight);

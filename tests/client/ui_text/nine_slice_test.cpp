@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/ui/picture.h"
 #include "platform/engine/shapes.h"
 #include "tests/client/ui_text/recording_target.h"
 
@@ -33,6 +34,19 @@ TEST(NineSlice, InsideRoundsUpToWholeCentreTiles) {
     EXPECT_EQ(at(kSliceL).y, 54);
     EXPECT_EQ(at(kSliceC).x, 104);
     for (const DrawOp& op : rec.ops) EXPECT_EQ(op.mode, kDrawOpaque);
+}
+
+TEST(NineSlice, PicturesGiveTheirSizesAndSprites) {
+    CPicture p[9];
+    for (CPicture& pic : p) pic.m_width = pic.m_height = 4;
+    p[kSliceC].m_width = p[kSliceC].m_height = 10;
+    RecordingTarget rec;
+    int width = 35, height = 18;
+    DrawNineSlice(rec, 0, 0, &width, &height, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8]);
+    EXPECT_EQ(width, 38);
+    EXPECT_EQ(height, 18);  // one row: 4 + 10 + 4
+    EXPECT_EQ(rec.ops.front().text, std::to_string(reinterpret_cast<uintptr_t>(&p[kSliceTL].m_sprite)));
+    EXPECT_EQ(rec.ops.front().x, 1);
 }
 
 TEST(NineSlice, CentreWithoutSizeDrawsNothing) {
