@@ -243,8 +243,8 @@ void ServerPage(ArtWriter& a) {
 void LoginPages(ArtWriter& a) {
     a.Use("menu/login.dat");
     IndexedImage login = Page("LOGIN", Cube(1, 0, 1));
-    Region(login, 330, 230, 180, 20, "ACCOUNT");
-    Region(login, 330, 266, 180, 20, "PASSWORD");
+    Region(login, 321, 303, 151, 20, "ACCOUNT");
+    Region(login, 321, 354, 151, 20, "PASSWORD");
     a.Background("menu/login/back.tga", login);
     IndexedImage tick(12, 12, kDarkGrey);
     tick.Line(2, 6, 5, 9, kGreen);
@@ -254,9 +254,13 @@ void LoginPages(ArtWriter& a) {
     a.Anim("menu/login/fire2.tca", 8, 12, 4, kRed, "");
     a.Button("menu/login/login.tca", 80, 30, "LOGIN");
     a.Button("menu/login/return.tca", 80, 30, "RETURN");
-    for (int i = 1; i <= 4; ++i)
-        a.Picture("menu/login/new_tcb_button/" + std::to_string(i) + ".tcb", 90, 24, i == 4 ? kDarkGrey : Cube(0, 1, 3), "",
-                  i == 2 ? kYellow : kWhite);
+    // Multi-image buttons: one picture per state (normal, hover, pressed, disabled).
+    for (int i = 1; i <= 4; ++i) {
+        const int32_t fill = i == 4 ? kDarkGrey : i == 3 ? Cube(0, 0, 2) : Cube(0, 1, 3);
+        const int32_t border = i == 2 ? kYellow : kWhite;
+        a.Picture("menu/login/new_tcb_button/" + std::to_string(i) + ".tcb", 90, 24, fill, "", border);
+        a.Picture("menu/login/exit/" + std::to_string(i) + ".tcb", 90, 30, i == 4 ? kDarkGrey : kRed, "EXIT", border);
+    }
 
     a.Use("menu/newlogin.dat");
     a.Background("menu/newlogin/back.tga", Page("NEW CHARACTER", Cube(0, 1, 0)));
@@ -298,6 +302,11 @@ void LoginPages(ArtWriter& a) {
     a.Button("menu/selperson/new_button.tca", 70, 22, "");
 
     a.Use("menu/licence.dat");
+    std::string licence;
+    for (int i = 1; i <= 40; ++i)
+        licence += std::to_string(i) + ". This is a test game folder made by mkgame. Line " + std::to_string(i) +
+                   " of the agreement text, long enough to scroll.\r\n";
+    a.Raw("licence.txt", std::vector<uint8_t>(licence.begin(), licence.end()));
     a.Picture("menu/licence/back.tcb", 800, 600, Cube(0, 0, 1), "LICENCE AGREEMENT");
     a.Anim("menu/licence/sel.tca", 80, 30, 2, kYellow, "");
     a.Button("menu/licence/agree.tca", 80, 30, "AGREE");
