@@ -138,6 +138,10 @@ public:
         cov = uint8_t(c > 255 ? 255 : c);
     }
     static inline unsigned Div255(unsigned v) { return (v + 1 + (v >> 8)) >> 8; }
+    // 5-6-5 spread over 32 bits (green in bits 21-26, red 11-15, blue 0-4), so that one
+    // multiplication scales all three channels by a factor of 0-32.
+    static inline uint32_t Spread(WPixel p) { return (uint32_t(p) | uint32_t(p) << 16) & 0x07E0F81Fu; }
+    static inline WPixel Unspread(uint32_t x) { return WPixel((x & 0xF81Fu) | ((x >> 16) & 0x07E0u)); }
 
 private:
     static inline WPixel Pack(unsigned r, unsigned g, unsigned b) {
@@ -146,10 +150,6 @@ private:
         if (b > 31) b = 31;
         return WPixel(r << 11 | g << 5 | b);
     }
-    // 5-6-5 spread over 32 bits (green in bits 21-26, red 11-15, blue 0-4), so that one
-    // multiplication scales all three channels by a factor of 0-32.
-    static inline uint32_t Spread(WPixel p) { return (uint32_t(p) | uint32_t(p) << 16) & 0x07E0F81Fu; }
-    static inline WPixel Unspread(uint32_t x) { return WPixel((x & 0xF81Fu) | ((x >> 16) & 0x07E0u)); }
     static inline void Under(WPixel& d, uint8_t& cov, WPixel s, unsigned a) {
         // k: this layer's share of the pixel (what is left uncovered times its alpha).
         unsigned k = Div255((255 - cov) * a);

@@ -49,8 +49,18 @@ inline void ComposeRow(WCanvas& c, int x, int y, const WPixel* src, int n, bool 
             OpaqueSpan(d, cov, src, n);
         }
     } else if (alpha > 0) {
-        for (int i = 0; i < n; ++i)
-            if (cov[i] != 255 && (!colourKey || src[i] != kColourKey)) WCanvas::PutAlpha(d[i], cov[i], src[i], alpha);
+        // One alpha for the whole row: pixels still empty take the scaled colour directly.
+        unsigned k32 = (alpha + 4) >> 3;
+        for (int i = 0; i < n; ++i) {
+            uint8_t c = cov[i];
+            if (c == 255 || (colourKey && src[i] == kColourKey)) continue;
+            if (c == 0) {
+                d[i] = WCanvas::Unspread(((WCanvas::Spread(src[i]) * k32) >> 5) & 0x07E0F81Fu);
+                cov[i] = uint8_t(alpha);
+            } else {
+                WCanvas::PutAlpha(d[i], cov[i], src[i], alpha);
+            }
+        }
     }
 }
 

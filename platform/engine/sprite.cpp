@@ -134,6 +134,25 @@ void WSprite::DrawFunc(WCanvas& canvas, int x, int y, int mode) {
             if (cx + n > cw) n = cw - cx;
             if (n <= 0) return;
             unsigned a = r.alpha >= 255 ? user : WCanvas::Div255(r.alpha * user);
+            if (a >= 255 && !key) {
+                // The common case: opaque pixels straight from the palette.
+                WPixel* dp = drow + cx;
+                uint8_t* cp = crow + cx;
+                if (r.indices) {
+                    const uint8_t* idx = r.indices + skip;
+                    for (int i = 0; i < n; ++i) {
+                        if (cp[i] == 0) { dp[i] = pal[idx[i]]; cp[i] = 255; }
+                        else if (cp[i] != 255) WCanvas::PutOpaque(dp[i], cp[i], pal[idx[i]]);
+                    }
+                } else {
+                    WPixel s = pal[r.index];
+                    for (int i = 0; i < n; ++i) {
+                        if (cp[i] == 0) { dp[i] = s; cp[i] = 255; }
+                        else if (cp[i] != 255) WCanvas::PutOpaque(dp[i], cp[i], s);
+                    }
+                }
+                return;
+            }
             for (int i = 0; i < n; ++i) {
                 uint8_t& cov = crow[cx + i];
                 if (cov == 255) continue;
