@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "client/net/net_client.h"
+#include "client/net/net_log.h"
 #include "client/net/record_reader.h"
 
 namespace {
@@ -104,6 +105,8 @@ int main(int argc, char** argv) {
     if (i >= argc) return Usage();
     const char* address = argv[i++];
 
+    // A person at a terminal wants the network layer's complaints on the screen.
+    SetNetLogOutput([](const char* line) { std::fprintf(stderr, "net: %s\n", line); });
     auto client = std::make_unique<CNetClient>(plugin);
     g_netClient = client.get();
     g_netClient->Connect(address);
