@@ -39,7 +39,7 @@ void CCipherPlugin::Unload() {
 void* CCipherPlugin::Resolve(const char* name) const {
     void* symbol = dlsym(m_handle, name);
     if (!symbol) return nullptr;
-    // dlsym also searches the library's own dependencies (the C library has an old
+    // dlsym also searches the libraries the plug-in depends on (libcrypt has an old
     // "encrypt"); only an operation defined by the plug-in file itself counts.
     Dl_info info;
     if (!dladdr(symbol, &info) || !info.dli_fname || m_path != info.dli_fname) return nullptr;

@@ -48,7 +48,7 @@ TEST(CipherPlugin, LoadsTheThreeOperationsAndDigestsTheFile) {
 }
 
 TEST(CipherPlugin, AMissingOperationStaysMissing) {
-    // The C library has an old "encrypt" and "setkey" of its own; only the plug-in's count.
+    // Only operations of the plug-in file itself count, never a namesake in a library it uses.
     CCipherPlugin plugin;
     ASSERT_TRUE(plugin.Load(PARTIAL_PLUGIN));
     EXPECT_NE(plugin.SetKey(), nullptr);
