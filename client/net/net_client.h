@@ -1,14 +1,24 @@
 #pragma once
 // The client's one connection to the game server. The main thread talks to it only through
 // two ring queues: it queues connect, close and data requests in the command ring and takes
-// finished records out of the receive ring. Failures never show anything here: they become
-// status records of type 255 in the receive ring, and the dispatcher decides what to do.
+// finished records out of the receive ring. A network thread, started anew for every
+// connection, owns the socket: it carries out the queued requests, reads the server's bytes,
+// runs the key exchange and the decryption, cuts the plaintext into records and queues them.
+// Failures never show anything here: they become status records of type 255 in the receive
+// ring, and the dispatcher decides what to do.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
+#include "client/net/block_cipher.h"
 #include "client/net/framing.h"
+#include "client/net/key_exchange.h"
 #include "client/net/ring_queue.h"
+#include "platform/cipher/cipher_plugin.h"
 
 class CNetClient;
 
@@ -20,6 +30,15 @@ extern std::atomic<uint8_t> g_netStop;
 // Shutdown waits for it to fall to 0.
 extern std::atomic<int32_t> g_netBusyDepth;
 
+// Handshake states of a connection.
+enum NetHandshake : int8_t {
+    kHandshakeAwaitHello = 0,   // waiting for the server's hello
+    kHandshakeAwaitKey = 1,     // client key message sent, waiting for the server's key message
+    kHandshakeKeysSet = 2,      // keys set; becomes 3 with the next read
+    kHandshakeEncrypted = 3,    // encrypted
+    kHandshakePlain = -1,       // no encryption for the rest of the connection
+};
+
 class CNetClient : private CFrameSink {
 public:
     static constexpr size_t kReceiveRingSize = 60000;
@@ -27,12 +46,33 @@ public:
     // The longest record the receive ring takes, and so the buffer Receive needs.
     static constexpr size_t kMaxReceived = kReceiveRingSize - 3;
     static constexpr size_t kMaxCommand = kCommandRingSize - 3;
+    // The longest line Send takes (CR LF included).
+    static constexpr size_t kMaxSend = 2045;
+    // A connect text must be shorter than this.
+    static constexpr size_t kMaxConnectText = 60;
+    static constexpr uint16_t kDefaultPort = 8888;
+    // How long a connection attempt may take before it counts as failed.
+    static constexpr uint32_t kConnectTimeoutMs = 10000;
+    // Lines held back until the key exchange ends, at most.
+    static constexpr size_t kMaxHeldLines = 64;
 
+    // Loads the cipher plug-in from the program folder.
     CNetClient();
+    // Loads the cipher plug-in from the given absolute path (empty: no plug-in).
+    explicit CNetClient(const std::string& pluginPath);
     ~CNetClient() override;
     CNetClient(const CNetClient&) = delete;
     CNetClient& operator=(const CNetClient&) = delete;
 
+    // Starts a connection to "a.b.c.d:port" (or '#' in place of ':'; no separator: port 8888).
+    // Ends the previous network thread first.
+    void Connect(const char* text);
+    // Closes the socket at once and queues a close request.
+    void Disconnect();
+    // Pads, encrypts and queues one command line (1 to 2,045 bytes; anything else is ignored).
+    // Lines given before the key exchange has ended are held and go out once it has.
+    void Send(const uint8_t* data, int length);
+    void Send(const char* line, int length) { Send(reinterpret_cast<const uint8_t*>(line), length); }
     // Copies the oldest queued record into buffer (at most capacity bytes) and returns its
     // length; 0 when nothing is queued.
     int Receive(uint8_t* buffer, size_t capacity = kMaxReceived);
@@ -40,6 +80,10 @@ public:
     void PostStatus(int code);
     // Queues status 8 carrying a socket error number.
     void PostSocketError(int error);
+    // Stops the network thread: raises the stop flags, shuts the socket down and waits for the
+    // thread to end. Resume has nothing to do: the next Connect starts a new thread.
+    void Suspend();
+    void Resume() {}
 
     // Receive ring: pushed by the network thread, popped by the main thread. A record too
     // long for the ring is refused, counted, logged and reported by status 11.
@@ -52,22 +96,69 @@ public:
     // False while g_netStop is raised, whatever the ring holds.
     bool HasCommand() const { return !g_netStop.load() && m_commandRing.Has(); }
 
-    // The framing rule, for the network thread and for tests.
+    // The framing rule.
     static int SplitFrame(const uint8_t* buf, size_t n) { return ::SplitFrame(buf, n); }
 
+    int8_t HandshakeState() const { return m_handshake.load(); }
+    // True once lines go out at once (keys set, or a plain connection).
+    bool SessionReady() const;
+    const uint8_t* PluginDigest() const { return m_plugin.Digest(); }
+    bool PluginLoaded() const { return m_plugin.Loaded(); }
     // Records refused by the receive ring since construction.
     uint64_t DroppedRecords() const { return m_droppedRecords.load(); }
     CRingQueue<kReceiveRingSize>& ReceiveRing() { return m_receiveRing; }
     CRingQueue<kCommandRingSize>& CommandRing() { return m_commandRing; }
+    // The pause after a re-synchronisation skip (500 ms).
+    void SetResyncPause(uint32_t ms) { m_resyncPauseMs = ms; }
 
 private:
+    void ThreadMain();
+    bool ThreadShouldEnd() const { return g_netStop.load() || m_threadStop.load(); }
+    void JoinThread();
+    void CarryOut(const uint8_t* request, size_t length);
+    void OpenConnection(const char* text);
+    void CloseSocket();
+    void CloseDeadSockets();
+    void SendOnSocket(const uint8_t* data, size_t length);
+    void ReadSocket();
+    void ProcessReceived();
+    void DecryptReadyBlocks();
+    void HandleHello();
+    void HandleKeyMessage();
+    void SessionEstablished();
+    void QueueData(const uint8_t* data, size_t length);
+    size_t PrepareLine(const uint8_t* data, size_t length, uint8_t* out);
+    int CurrentSocket();
+
     // CFrameSink: where the framing pass puts records.
     void PushRecord(const uint8_t* record, size_t length) override { PushReceived(record, length); }
-    bool StopRequested() override { return g_netStop.load() != 0; }
+    bool StopRequested() override { return ThreadShouldEnd(); }
     void ResyncPause() override;
 
     CRingQueue<kReceiveRingSize> m_receiveRing;
     CRingQueue<kCommandRingSize> m_commandRing;
     std::atomic<uint64_t> m_droppedRecords{0};
     uint32_t m_resyncPauseMs = 500;
+
+    // The socket; Disconnect on the main thread only shuts it down, the network thread
+    // closes it, so a descriptor in use is never reused under the thread.
+    std::mutex m_socketLock;
+    int m_socket = -1;
+    std::vector<int> m_deadSockets;
+
+    std::thread m_thread;
+    std::atomic<bool> m_threadStop{false};
+
+    // Key exchange and cipher, written by the network thread, read by Send.
+    std::mutex m_cipherLock;
+    std::atomic<int8_t> m_handshake{kHandshakeAwaitHello};
+    CCipherPlugin m_plugin;
+    CBlockCipher m_cipher;
+    CKeyExchange m_keyExchange;
+    uint8_t m_cipherMode = 0;
+    int16_t m_cipherParameter = 0;
+    std::vector<std::vector<uint8_t>> m_heldLines;
+
+    // The network thread's received bytes.
+    CFrameBuffer m_frame;
 };

@@ -1,0 +1,408 @@
+// testserver: a scripted game server on 127.0.0.1 for tests and the demo.
+//
+//   testserver --scenario FILE [--port N] [--log FILE] [--plugin PATH] [--wait MS] [--timeout S]
+//
+// Prints "port N" on its first output line once it listens (port 0 picks a free one), plays
+// the scenario (see scenario.h) and exits: 0 when every expectation was met, 1 otherwise.
+// It ends by itself after --timeout seconds (default 60) whatever happens.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <openssl/rand.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tools/testserver/scenario.h"
+#include "tools/testserver/server_cipher.h"
+
+namespace {
+
+struct Options {
+    std::string scenario, log, plugin;
+    int port = 0;
+    int waitMs = 5000;
+    int timeoutS = 60;
+};
+
+std::string Hex(const uint8_t* p, size_t n) {
+    std::string out;
+    char b[4];
+    for (size_t i = 0; i < n; ++i) {
+        std::snprintf(b, sizeof b, i ? " %02x" : "%02x", p[i]);
+        out += b;
+    }
+    return out;
+}
+
+std::string Escaped(const uint8_t* p, size_t n) {
+    std::string out;
+    char b[8];
+    for (size_t i = 0; i < n; ++i) {
+        if (p[i] >= 0x20 && p[i] < 0x7F && p[i] != '\\') {
+            out += static_cast<char>(p[i]);
+        } else {
+            std::snprintf(b, sizeof b, "\\x%02x", p[i]);
+            out += b;
+        }
+    }
+    return out;
+}
+
+class CTestServer {
+public:
+    explicit CTestServer(const Options& options) : m_options(options) {}
+
+    bool Listen() {
+        m_listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (m_listen < 0) return false;
+        int one = 1;
+        setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(m_options.port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(m_listen, 8) != 0)
+            return false;
+        socklen_t size = sizeof address;
+        getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &size);
+        std::printf("port %d\n", ntohs(address.sin_port));
+        std::fflush(stdout);
+        return true;
+    }
+
+    bool OpenLog() {
+        if (m_options.log.empty()) return true;
+        m_log = std::fopen(m_options.log.c_str(), "a");
+        return m_log != nullptr;
+    }
+
+    void Log(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+        char line[4096];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(line, sizeof line, format, args);
+        va_end(args);
+        FILE* out = m_log ? m_log : stdout;
+        std::fprintf(out, "%s\n", line);
+        std::fflush(out);
+    }
+
+    void Fail(const ScenarioStep& step, const char* what) {
+        ++m_failures;
+        Log("FAIL line %d (%s): %s", step.line, step.command.c_str(), what);
+    }
+
+    int Run(const std::vector<ScenarioStep>& steps) {
+        bool accepted = false;
+        for (const ScenarioStep& step : steps) {
+            if (step.command == "accept") {
+                Accept(step);
+                accepted = true;
+                continue;
+            }
+            if (!accepted) {
+                Accept(step);
+                accepted = true;
+            }
+            Do(step);
+        }
+        if (m_conn >= 0) CloseConnection();
+        Log("scenario done, %d failure(s)", m_failures);
+        return m_failures ? 1 : 0;
+    }
+
+private:
+    void Accept(const ScenarioStep& step) {
+        if (m_conn >= 0) CloseConnection();
+        pollfd p{m_listen, POLLIN, 0};
+        if (poll(&p, 1, m_options.timeoutS * 1000) <= 0) {
+            Fail(step, "no connection came");
+            return;
+        }
+        m_conn = accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+        if (m_conn < 0) {
+            Fail(step, "accept failed");
+            return;
+        }
+        ++m_connections;
+        Log("connection %d accepted", m_connections);
+    }
+
+    void CloseConnection() {
+        shutdown(m_conn, SHUT_RDWR);
+        close(m_conn);
+        m_conn = -1;
+        m_cipher.Reset();
+        m_plain.clear();
+        m_wire.clear();
+        m_inRaw.clear();
+        m_inPlain.clear();
+        Log("connection %d closed", m_connections);
+    }
+
+    size_t Write(size_t n) {
+        if (n > m_wire.size()) n = m_wire.size();
+        size_t sent = 0;
+        while (m_conn >= 0 && sent < n) {
+            const ssize_t k = send(m_conn, m_wire.data() + sent, n - sent, MSG_NOSIGNAL);
+            if (k <= 0) {
+                if (k < 0 && errno == EINTR) continue;
+                Log("write failed: %s", std::strerror(errno));
+                break;
+            }
+            sent += static_cast<size_t>(k);
+        }
+        m_wire.erase(m_wire.begin(), m_wire.begin() + static_cast<long>(n));
+        return sent;
+    }
+
+    // Reads what arrives within ms into m_inRaw; false when the client closed or nothing came.
+    bool ReadSome(int ms) {
+        if (m_conn < 0) return false;
+        pollfd p{m_conn, POLLIN, 0};
+        if (poll(&p, 1, ms) <= 0) return false;
+        uint8_t buf[65536];
+        const ssize_t n = recv(m_conn, buf, sizeof buf, 0);
+        if (n <= 0) {
+            if (!m_peerClosed) Log("client closed the connection");
+            m_peerClosed = true;
+            return false;
+        }
+        m_inRaw.insert(m_inRaw.end(), buf, buf + n);
+        return true;
+    }
+
+    bool ReadExact(size_t n, int ms) {
+        for (int waited = 0; m_inRaw.size() < n && waited < ms; waited += 10)
+            if (!ReadSome(10) && m_peerClosed) break;
+        return m_inRaw.size() >= n;
+    }
+
+    // Moves received bytes into the plaintext: whole decrypted blocks, or everything in clear.
+    void DecryptIncoming() {
+        size_t take = m_inRaw.size();
+        if (m_cipher.Active()) {
+            take -= take % 16;
+            m_cipher.DecryptBlocks(m_inRaw.data(), take / 16);
+        }
+        m_inPlain.insert(m_inPlain.end(), m_inRaw.begin(), m_inRaw.begin() + static_cast<long>(take));
+        m_inRaw.erase(m_inRaw.begin(), m_inRaw.begin() + static_cast<long>(take));
+    }
+
+    // Takes one command line out of the plaintext: the text up to CR LF; zero padding dropped.
+    bool TakeLine(std::vector<uint8_t>* line) {
+        size_t start = 0;
+        while (start < m_inPlain.size() && m_inPlain[start] == 0) ++start;
+        m_inPlain.erase(m_inPlain.begin(), m_inPlain.begin() + static_cast<long>(start));
+        for (size_t i = 0; i + 1 < m_inPlain.size(); ++i) {
+            if (m_inPlain[i] == '\r' && m_inPlain[i + 1] == '\n') {
+                line->assign(m_inPlain.begin(), m_inPlain.begin() + static_cast<long>(i));
+                m_inPlain.erase(m_inPlain.begin(), m_inPlain.begin() + static_cast<long>(i + 2));
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static int Number(const ScenarioStep& step, size_t index, int fallback) {
+        return index < step.args.size() ? std::atoi(step.args[index].c_str()) : fallback;
+    }
+
+    bool HasWord(const ScenarioStep& step, const char* word) const {
+        for (const std::string& a : step.args)
+            if (a == word) return true;
+        return false;
+    }
+
+    void AddRecord(const ScenarioStep& step, bool longForm, const std::vector<uint8_t>& payload) {
+        const int type = Number(step, 0, 0);
+        if (longForm) {
+            const size_t length = payload.size() + 3;
+            if (length > 0xFFFF) return Fail(step, "payload too long for a long record");
+            const uint8_t head[5] = {0xFF, 0xFF, static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
+                                     static_cast<uint8_t>(type)};
+            m_plain.insert(m_plain.end(), head, head + 5);
+        } else {
+            if (payload.size() > 252) return Fail(step, "payload too long for a short record");
+            m_plain.push_back(static_cast<uint8_t>(payload.size() + 2));
+            m_plain.push_back(static_cast<uint8_t>(type));
+        }
+        m_plain.insert(m_plain.end(), payload.begin(), payload.end());
+        m_plain.push_back(0);
+    }
+
+    void Do(const ScenarioStep& step) {
+        const std::string& c = step.command;
+        if (c == "hello") {
+            const int mode = Number(step, 0, 1);
+            m_parameter = Number(step, 1, 0);
+            const uint8_t hello[7] = {'T', 'V', 'S', 'N', static_cast<uint8_t>(mode), static_cast<uint8_t>(m_parameter),
+                                      static_cast<uint8_t>(m_parameter >> 8)};
+            m_wire.insert(m_wire.end(), hello, hello + 7);
+            if (!HasWord(step, "hold")) Write(m_wire.size());
+            Log("hello sent: mode %d, parameter %d", mode, m_parameter);
+        } else if (c == "keymsg") {
+            const int mode = step.args.empty() || step.args[0] == "hold" ? 1 : Number(step, 0, 1);
+            if (!ReadExact(90, m_options.waitMs)) return Fail(step, "no 90-byte key message came");
+            int bits = 0;
+            unsigned long exponent = 0;
+            const std::string digest = Hex(m_inRaw.data(), 16);
+            if (!m_cipher.ReadClientKey(m_inRaw.data() + 16, 74, &bits, &exponent)) {
+                Log("key message: 90 bytes, plug-in digest %s, public key does not parse", digest.c_str());
+                return Fail(step, "the client's public key did not parse");
+            }
+            Log("key message: 90 bytes, plug-in digest %s, public key 74 bytes DER, RSA %d bits, exponent %lu",
+                digest.c_str(), bits, exponent);
+            m_inRaw.erase(m_inRaw.begin(), m_inRaw.begin() + 90);
+            std::vector<uint8_t> block;
+            if (!m_cipher.MakeSessionKey(static_cast<uint8_t>(mode), m_parameter, &block))
+                return Fail(step, "could not make the session key");
+            m_wire.insert(m_wire.end(), block.begin(), block.end());
+            m_wire.push_back(static_cast<uint8_t>(mode));
+            if (!HasWord(step, "hold")) Write(m_wire.size());
+            Log("session key sent: mode %d (%s)", mode, mode == 1 ? "AES-256" : "plug-in cipher");
+        } else if (c == "badkey") {
+            uint8_t junk[65];
+            RAND_bytes(junk, 64);
+            junk[64] = 1;
+            m_wire.insert(m_wire.end(), junk, junk + 65);
+            if (!HasWord(step, "hold")) Write(m_wire.size());
+            Log("65 bytes that are no session key sent");
+        } else if (c == "short" || c == "long") {
+            std::vector<uint8_t> payload;
+            if (!ParseHexWords(step.args, 1, &payload)) return Fail(step, "bad hex");
+            AddRecord(step, c == "long", payload);
+        } else if (c == "text" || c == "longtext") {
+            const size_t space = step.rest.find_first_of(" \t");
+            const std::string text = space == std::string::npos ? "" : step.rest.substr(space + 1);
+            AddRecord(step, c == "longtext", std::vector<uint8_t>(text.begin(), text.end()));
+        } else if (c == "empty") {
+            m_plain.push_back(0);
+        } else if (c == "bytes") {
+            if (!ParseHexWords(step.args, 0, &m_plain)) return Fail(step, "bad hex");
+        } else if (c == "send") {
+            if (m_cipher.Active()) {
+                m_plain.resize((m_plain.size() + 15) / 16 * 16, 0);
+                m_cipher.EncryptBlocks(m_plain.data(), m_plain.size() / 16);
+            }
+            m_wire.insert(m_wire.end(), m_plain.begin(), m_plain.end());
+            m_plain.clear();
+            const size_t n = step.args.empty() ? m_wire.size() : static_cast<size_t>(Number(step, 0, 0));
+            Log("sent %zu bytes", Write(n));
+        } else if (c == "expect") {
+            const int count = Number(step, 0, 1);
+            for (int i = 0; i < count; ++i) {
+                std::vector<uint8_t> line;
+                bool got = false;
+                for (int waited = 0;; waited += 10) {
+                    DecryptIncoming();
+                    if ((got = TakeLine(&line))) break;
+                    if (waited >= m_options.waitMs || (!ReadSome(10) && m_peerClosed)) break;
+                }
+                if (!got) return Fail(step, m_peerClosed ? "the client closed before a command line came" : "no command line came");
+                Log("line: %s", Escaped(line.data(), line.size()).c_str());
+            }
+        } else if (c == "expectraw") {
+            const size_t n = static_cast<size_t>(Number(step, 0, 0));
+            if (!ReadExact(n, m_options.waitMs)) {
+                Log("raw: only %zu bytes: %s", m_inRaw.size(), Hex(m_inRaw.data(), m_inRaw.size()).c_str());
+                return Fail(step, "fewer bytes came than expected");
+            }
+            std::vector<uint8_t> raw(m_inRaw.begin(), m_inRaw.begin() + static_cast<long>(n));
+            m_inRaw.erase(m_inRaw.begin(), m_inRaw.begin() + static_cast<long>(n));
+            Log("raw %zu bytes: %s", n, Hex(raw.data(), raw.size()).c_str());
+            if (m_cipher.Active() && n % 16 == 0) {
+                m_cipher.DecryptBlocks(raw.data(), n / 16);
+                Log("raw decrypted: %s", Escaped(raw.data(), raw.size()).c_str());
+            }
+        } else if (c == "quiet") {
+            const int ms = Number(step, 0, 200);
+            const size_t before = m_inRaw.size();
+            for (int waited = 0; waited < ms && !m_peerClosed; waited += 10) ReadSome(10);
+            Log("quiet: %zu bytes", m_inRaw.size() - before);
+        } else if (c == "sleep") {
+            usleep(static_cast<useconds_t>(Number(step, 0, 0)) * 1000);
+        } else if (c == "close") {
+            if (m_conn >= 0) CloseConnection();
+            m_peerClosed = false;
+        } else if (c == "log") {
+            Log("%s", step.rest.c_str());
+        }
+    }
+
+    Options m_options;
+    FILE* m_log = nullptr;
+    int m_listen = -1;
+    int m_conn = -1;
+    int m_connections = 0;
+    int m_failures = 0;
+    int m_parameter = 0;
+    bool m_peerClosed = false;
+    CServerCipher m_cipher;
+    std::vector<uint8_t> m_plain, m_wire, m_inRaw, m_inPlain;
+
+public:
+    CServerCipher& Cipher() { return m_cipher; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (!value) {
+            std::fprintf(stderr, "testserver: %s needs a value\n", a.c_str());
+            return 2;
+        }
+        if (a == "--scenario") options.scenario = value;
+        else if (a == "--port") options.port = std::atoi(value);
+        else if (a == "--log") options.log = value;
+        else if (a == "--plugin") options.plugin = value;
+        else if (a == "--wait") options.waitMs = std::atoi(value);
+        else if (a == "--timeout") options.timeoutS = std::atoi(value);
+        else {
+            std::fprintf(stderr, "usage: testserver --scenario FILE [--port N] [--log FILE] [--plugin PATH] [--wait MS] [--timeout S]\n");
+            return 2;
+        }
+        ++i;
+    }
+    if (options.scenario.empty()) {
+        std::fprintf(stderr, "testserver: --scenario is needed\n");
+        return 2;
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    // Whatever happens, the server goes away by itself.
+    alarm(static_cast<unsigned>(options.timeoutS > 0 ? options.timeoutS : 60));
+
+    std::vector<ScenarioStep> steps;
+    std::string error;
+    if (!LoadScenario(options.scenario, &steps, &error)) {
+        std::fprintf(stderr, "testserver: %s\n", error.c_str());
+        return 2;
+    }
+    CTestServer server(options);
+    if (!server.OpenLog()) {
+        std::fprintf(stderr, "testserver: cannot open the log %s\n", options.log.c_str());
+        return 2;
+    }
+    if (!options.plugin.empty() && !server.Cipher().LoadPlugin(options.plugin)) {
+        std::fprintf(stderr, "testserver: cannot load the plug-in %s\n", options.plugin.c_str());
+        return 2;
+    }
+    if (!server.Listen()) {
+        std::fprintf(stderr, "testserver: cannot listen: %s\n", std::strerror(errno));
+        return 2;
+    }
+    return server.Run(steps);
+}

@@ -1,0 +1,69 @@
+#include "tools/testserver/scenario.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+static int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool ParseHexWords(const std::vector<std::string>& words, size_t first, std::vector<uint8_t>* out) {
+    for (size_t i = first; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        const size_t star = w.find('*');
+        if (star != std::string::npos) {
+            if (star != 2 || HexDigit(w[0]) < 0 || HexDigit(w[1]) < 0) return false;
+            const long count = std::strtol(w.c_str() + 3, nullptr, 10);
+            if (count < 0 || count > 1000000) return false;
+            out->insert(out->end(), static_cast<size_t>(count), static_cast<uint8_t>(HexDigit(w[0]) * 16 + HexDigit(w[1])));
+            continue;
+        }
+        if (w.size() % 2) return false;
+        for (size_t k = 0; k < w.size(); k += 2) {
+            const int hi = HexDigit(w[k]), lo = HexDigit(w[k + 1]);
+            if (hi < 0 || lo < 0) return false;
+            out->push_back(static_cast<uint8_t>(hi * 16 + lo));
+        }
+    }
+    return true;
+}
+
+bool LoadScenario(const std::string& path, std::vector<ScenarioStep>* steps, std::string* error) {
+    static const std::set<std::string> known = {"accept", "hello", "keymsg", "badkey", "short", "long",
+                                                "text", "longtext", "empty", "bytes", "send", "expect",
+                                                "expectraw", "quiet", "sleep", "close", "log"};
+    std::ifstream in(path);
+    if (!in) {
+        *error = "cannot open " + path;
+        return false;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') continue;
+        ScenarioStep step;
+        step.line = number;
+        std::istringstream words(line.substr(start));
+        words >> step.command;
+        for (std::string w; words >> w;) step.args.push_back(w);
+        const size_t after = line.find_first_of(" \t", start);
+        if (after != std::string::npos) {
+            const size_t restStart = line.find_first_not_of(" \t", after);
+            if (restStart != std::string::npos) step.rest = line.substr(restStart);
+        }
+        if (!known.count(step.command)) {
+            *error = path + ":" + std::to_string(number) + ": unknown step \"" + step.command + "\"";
+            return false;
+        }
+        steps->push_back(step);
+    }
+    return true;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// A scenario: what the test server does on its connections, one step per line.
+//
+//   accept                  wait for the next connection (the first one is awaited first)
+//   hello MODE [PARAM] [hold]   the 7-byte hello; MODE 0 makes the session plain
+//   keymsg [MODE] [hold]    read the client's 90-byte key message, log what it holds, and
+//                           send the RSA-encrypted session key and MODE (1 = AES-256)
+//   badkey [hold]           send 65 bytes that are no session key
+//   short TYPE [HEX...]     a short record into the outgoing plaintext
+//   long TYPE [HEX...]      a long record
+//   text TYPE WORDS...      a short record whose payload is the rest of the line
+//   longtext TYPE WORDS...  the same as a long record
+//   empty                   one empty record (a single zero byte)
+//   bytes HEX...            raw plaintext bytes
+//   send [N]                encrypt what waits (padded with zeros to whole blocks in an
+//                           encrypted session) and write it; with N only the first N bytes
+//                           of everything waiting go out now, the rest with the next send
+//   expect [N]              read N command lines (default 1) and log each one
+//   expectraw N             read exactly N bytes from the wire and log them in hex
+//   quiet MS                wait MS ms and log how many bytes arrived
+//   sleep MS
+//   close                   close the connection
+//   log TEXT
+// HEX is pairs of hex digits; "41*300" is the byte 41 three hundred times. "hold" keeps the
+// bytes back for the next send. Lines starting with # are comments.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ScenarioStep {
+    std::string command;
+    std::vector<std::string> args;  // words after the command
+    std::string rest;               // the line after the command word, as written
+    int line = 0;
+};
+
+// Reads a scenario file; false with a message when a line cannot be understood.
+bool LoadScenario(const std::string& path, std::vector<ScenarioStep>* steps, std::string* error);
+
+// Turns HEX words into bytes; false on a malformed word.
+bool ParseHexWords(const std::vector<std::string>& words, size_t first, std::vector<uint8_t>* out);
