@@ -164,6 +164,8 @@ public:
     int OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         m_buttonHeld = true;
         const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+        m_mouseX = x;
+        m_mouseY = y;
         for (CImageButton* b : {m_live, m_noticeButton, m_waitButton, m_doneButton})
             if (b->Contains(x, y)) {
                 // UI sound 2024 would play here.
@@ -188,6 +190,8 @@ public:
     int OnLButtonUp(WPARAM wParam, LPARAM lParam) {
         m_buttonHeld = false;
         const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+        m_mouseX = x;
+        m_mouseY = y;
         for (CImageButton* b : {m_live, m_noticeButton, m_waitButton, m_doneButton})
             if (b->Contains(x, y)) b->OnRelease(wParam, lParam);
         if (m_multi->Contains(x, y)) m_multi->OnRelease(wParam, lParam);
@@ -207,12 +211,9 @@ public:
     void Idle() override {
         ++m_frame;
         // Front to back: the cursor, the notice, the controls, then the panels behind them.
-        const int cursorBefore = m_cursor->m_mode;
+        NoteCursorMode();  // changes made by the input handlers
         m_cursor->Draw(m_canvas, m_mouseX, m_mouseY);
-        if (m_cursor->m_mode != cursorBefore) {
-            Log("cursor mode %d -> %d", cursorBefore, m_cursor->m_mode);
-            m_modes.push_back(m_cursor->m_mode);
-        }
+        NoteCursorMode();  // changes made by the animations
         if (m_notice->m_shown) {
             m_notice->Draw(m_canvas);
             ++m_noticeFrames;
@@ -228,14 +229,28 @@ public:
         Watch();
     }
 
+    void NoteCursorMode() {
+        if (m_cursor->m_mode == m_lastMode) return;
+        Log("cursor mode %d -> %d", m_lastMode, m_cursor->m_mode);
+        m_lastMode = m_cursor->m_mode;
+        m_modes.push_back(m_lastMode);
+    }
+
+    // A text with its control bytes made visible, for the log.
+    static std::string Printable(const char* text) {
+        std::string out;
+        for (const char* p = text; *p; ++p) out += uint8_t(*p) < 32 ? '^' : *p;
+        return out;
+    }
+
     void ShowNotice() {
         char amount[100];
         FormatThousands(1234567, amount, sizeof amount, 3, ',');
-        char text[120];
+        char text[200];
         std::snprintf(text, sizeof text, "\x1bYNotice:\x1bW the warehouse holds %s coins.", amount);
         m_notice->Show(text);
         m_noticeFrames = 0;
-        Log("notice shown: %s", m_notice->m_text);
+        Log("notice shown: %s", Printable(m_notice->m_text).c_str());
     }
 
     void Log(const char* format, ...) {
@@ -247,7 +262,7 @@ public:
         std::printf("frame %d: %s\n", m_frame, line);
         std::fflush(stdout);
         m_log.push_back(line);
-        if (m_log.size() > 9) m_log.erase(m_log.begin());
+        if (m_log.size() > 7) m_log.erase(m_log.begin());
         m_events.push_back(line);
     }
 
@@ -281,7 +296,7 @@ public:
                 if (b.box->m_password)
                     Log("%s box holds %zu bytes, shown as %s", b.name, b.last->size(), std::string(b.last->size(), '*').c_str());
                 else
-                    Log("%s box: \"%s\" (%s)", b.name, b.last->c_str(), Hex(b.last->c_str()).c_str());
+                    Log("%s box bytes: %s", b.name, Hex(b.last->c_str()).c_str());
             }
     }
 
@@ -330,6 +345,8 @@ private:
         for (CImageButton* b : {m_live, m_noticeButton, m_waitButton, m_doneButton}) b->Draw(m_canvas, ox, oy, 255);
         m_multi->Draw(m_canvas, ox, oy, 255);
         for (CTextButton* t : m_textButtons) t->DrawAt(m_canvas, ox, oy);
+        WBox strip(360, 24, RgbTo565(0x6A7488));  // light enough for the black pressed text
+        m_canvas.SetPos(ox + 414, oy + 48).Draw(strip);
         for (CEditBox* box : {m_password, m_numeric, m_gbk}) {
             box->DrawAt(m_canvas, ox, oy, 0);
             WBox field(box->m_width, box->m_height, RgbTo565(0x101820));
@@ -348,9 +365,9 @@ private:
 
         Text(20, 182, "Password box (every byte shown as '*'):", kHeading);
         Text(20, 242, "Numeric box, maximum 500 (type 6, 0, 0):", kHeading);
-        Text(20, 302, "GBK text typed as byte pairs (lead byte, then trail byte):", kHeading);
+        Text(20, 302, "GBK text typed as byte pairs:", kHeading);
         std::snprintf(line, sizeof line, "bytes: %s", Hex(m_gbk->m_text).c_str());
-        Text(240, 324, line, kLabel);
+        Text(20, 342, line, kLabel);
 
         Text(20, 450, "Notice pop-up: 128 drawn frames", kHeading);
         std::snprintf(line, sizeof line, "shown %s, frames drawn %d, countdown %d", m_notice->m_shown ? "yes" : "no",
@@ -373,7 +390,7 @@ private:
             Text(240, y, l.c_str(), kLabel);
             y += 14;
         }
-        Frame(236, 178, 300, 142, 0x506080);
+        Frame(236, 178, 300, 120, 0x506080);
         Frame(8, 26, 784, 112, 0x506080);
         Frame(8, 176, 224, 180, 0x506080);
         Frame(8, 440, 520, 60, 0x506080);
@@ -407,6 +424,7 @@ public:
     int m_liveState = kButtonNormal;
     std::vector<int> m_liveStates;
     std::vector<int> m_modes;
+    int m_lastMode = 0;
     std::string m_lastPassword, m_lastNumeric, m_lastGbk;
     std::vector<std::string> m_log;
     std::vector<std::string> m_events;
