@@ -204,7 +204,7 @@ void Dialogs(ArtWriter& a) {
     a.Picture("menu/inputcount/back.tcb", 182, 110, Cube(0, 1, 1), "");
     a.Anim("menu/inputcount/bar.tca", 8, 12, 3, kGold, "");
     a.Use("menu/notice.dat");
-    a.Picture("menu/notice/back.tcb", 320, 40, Cube(1, 1, 1), "", kGold);
+    a.Picture("menu/notice/back.tcb", 380, 56, Cube(1, 1, 1), "", kGold);  // two lines of 16-pixel text
     a.Use("menu/errornotice.dat");
     a.Picture("menu/errornotice/back.tcb", 400, 190, Cube(1, 0, 0), "");
     a.Button("menu/errornotice/OK.tca", 60, 22, "OK");
@@ -320,13 +320,21 @@ void LoginPages(ArtWriter& a) {
 void CursorAndEmotes(ArtWriter& a) {
     a.Use("cursor.dat");
     for (int n = 0; n < 80; ++n) {
-        IndexedImage c(20, 20);
-        for (int y = 0; y < 14; ++y) c.FillRect(0, y, y / 2 + 1, 1, n == 0 ? kWhite : kYellow);
-        c.Line(0, 0, 7, 13, kBlack);
-        if (n > 0) c.Text(8, 12, std::to_string(n), kWhite);
+        // Entering and leaving animations (41..70) and the walk marker play 4 frames, the other
+        // modes loop over 2; a bar under the arrow grows with the frame number.
+        const int count = (n >= 41 && n <= 70) || n == 18 ? 4 : n == 0 ? 1 : 2;
+        std::vector<IndexedImage> frames;
+        for (int k = 0; k < count; ++k) {
+            IndexedImage c(28, 24);
+            for (int y = 0; y < 14; ++y) c.FillRect(0, y, y / 2 + 1, 1, n == 0 ? kWhite : n > 40 && n <= 70 ? kCyan : kYellow);
+            c.Line(0, 0, 7, 13, kBlack);
+            if (n > 0) c.Text(8, 12, std::to_string(n), kWhite);
+            if (count > 1) c.FillRect(0, 21, 7 * (k + 1), 2, kOrange);
+            frames.push_back(std::move(c));
+        }
         char path[32];
         std::snprintf(path, sizeof path, "cursor/%02d.tca", n);
-        a.Frames(path, {c});
+        a.Frames(path, frames);
     }
     for (int n = 1; n <= 3; ++n) {
         char path[32];

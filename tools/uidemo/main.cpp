@@ -1,5 +1,6 @@
 // Draws a demonstration screen of the UI toolkit headless and writes it to a PNG:
 //   uidemo --scene text OUT.png
+//   uidemo --scene controls [...] (see controls_scene.cpp)
 // The text scene shows every colour escape, a GBK paragraph, word wrap at a width, CR LF
 // handling, outlined and faded text, a nine-slice box and underlined links.
 #include <cstdio>
@@ -149,9 +150,14 @@ private:
 
 }  // namespace
 
+// The controls scene lives in controls_scene.cpp.
+int RunControlsScene(int argc, char** argv);
+
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "controls") == 0)
+        return RunControlsScene(argc, argv);
     if (argc != 4 || std::strcmp(argv[1], "--scene") != 0 || std::strcmp(argv[2], "text") != 0) {
-        std::fprintf(stderr, "usage: uidemo --scene text OUT.png\n");
+        std::fprintf(stderr, "usage: uidemo --scene text OUT.png | --scene controls [--game DIR] [--check] [engine switches]\n");
         return 2;
     }
     WCanvas canvas(800, 600);

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "client/ui/button.h"
+#include "tests/client/ui_controls/art_fixture.h"
+
+namespace {
+
+int g_clicks = 0;
+void Click() { ++g_clicks; }
+
+enum Op { kOver, kLeave, kPress, kRelease };
+
+template <typename Button>
+void Apply(Button& b, Op op) {
+    switch (op) {
+    case kOver: b.OnMouseOver(0, 0); break;
+    case kLeave: b.OnMouseLeave(0, 0); break;
+    case kPress: b.OnPress(0, 0); break;
+    case kRelease: b.OnRelease(0, 0); break;
+    }
+}
+
+struct StateCase {
+    int from;
+    Op op;
+    int to;
+    bool clicks;
+};
+// The state table of the image buttons: a disabled button stays disabled under the mouse and
+// never clicks; hover changes only a normal button; a click fires on press.
+const StateCase kTable[] = {
+    {1, kOver, 2, false},    {2, kOver, 2, false},   {3, kOver, 3, false},  {0, kOver, 0, false},
+    {2, kLeave, 1, false},   {3, kLeave, 1, false},  {1, kLeave, 1, false}, {0, kLeave, 0, false},
+    {1, kPress, 3, true},    {2, kPress, 3, true},   {3, kPress, 3, true},  {0, kPress, 0, false},
+    {3, kRelease, 2, false}, {1, kRelease, 2, false}, {0, kRelease, 0, false},
+};
+
+}  // namespace
+
+TEST(Buttons, StateTable) {
+    ArtFolder art;
+    for (const StateCase& c : kTable) {
+        CImageButton image(nullptr, 0, 0, 0, 0, nullptr, nullptr, 700, 13, 6, 0, 0);
+        CMultiImageButton multi(nullptr, 0, 0, 0, 0, 4, nullptr, nullptr, 700, 12, 6, 0, 0);
+        CTextButton text(nullptr, 0, 0, 100, 20);
+        image.m_onClick = multi.m_onClick = text.m_onClick = Click;
+        image.m_state = multi.m_state = text.m_state = c.from;
+        image.m_changed = multi.m_changed = text.m_changed = 0;
+        image.m_redrawAll = 0;
+        g_clicks = 0;
+        Apply(image, c.op);
+        Apply(multi, c.op);
+        Apply(text, c.op);
+        EXPECT_EQ(image.m_state, c.to) << c.from << " op " << c.op;
+        EXPECT_EQ(multi.m_state, c.to) << c.from << " op " << c.op;
+        EXPECT_EQ(text.m_state, c.to) << c.from << " op " << c.op;
+        EXPECT_EQ(image.m_changed, 1);
+        EXPECT_EQ(image.m_redrawAll, 1);
+        // The text button calls its callback on every press, even while disabled.
+        const int textClicks = c.op == kPress ? 1 : 0;
+        EXPECT_EQ(g_clicks, (c.clicks ? 2 : 0) + textClicks) << c.from << " op " << c.op;
+    }
+}
+
+TEST(Buttons, FrameForState) {
+    const struct {
+        int state, count, frame;
+    } cases[] = {{1, 4, 0}, {2, 4, 1}, {3, 4, 2}, {0, 4, 3}, {1, 2, 0}, {3, 2, 1}, {0, 2, 1},
+                 {2, 1, 0}, {0, 3, 2}, {3, 3, 2}, {0, 0, 3}};
+    for (const auto& c : cases) EXPECT_EQ(ButtonFrameFor(c.state, c.count), c.frame) << c.state << "/" << c.count;
+}
+
+TEST(Buttons, DrawnFrameAndPressedCaptionFollowTheStrip) {
+    ArtFolder art;
+    art.Anim("three.tca", 3, 40, 20);
+    CImageButton b(nullptr, 5, 5, 0, 0, "OK", "Arial", 700, 13, 6, 0, 0);
+    b.SetImage("three.tca");
+    EXPECT_EQ(b.m_width, 40);
+    EXPECT_EQ(b.m_height, 20);
+    EXPECT_EQ(b.m_imageMissing, 0);
+    WCanvas canvas(100, 100);
+    b.m_state = kButtonDisabled;
+    b.Draw(canvas, 10, 10, 255);
+    EXPECT_EQ(b.m_frame, 2);  // the last frame, with the pressed caption
+    EXPECT_EQ(b.m_frame, b.m_pressedFrame);
+    EXPECT_EQ(canvas.GetPixel(10 + 5 + 1, 10 + 5 + 1), imgcodec::StandardPalette()[18]);
+    b.m_state = kButtonHover;
+    b.Draw(canvas, 10, 10, 255);
+    EXPECT_EQ(b.m_frame, 1);
+    EXPECT_EQ(b.m_changed, 0);
+}
+
+TEST(Buttons, MissingImagesFallBackWithoutCaption) {
+    ArtFolder art;
+    art.Anim("menu/share/close.tca", 4, 16, 16);
+    art.Picture("menu/pic/01.tcb", 32, 32);
+    art.Picture("multi/1.tcb", 90, 24);
+    art.Picture("multi/2.tcb", 90, 24);
+    CImageButton image(nullptr, 0, 0, 0, 0, "Go", "Arial", 700, 13, 6, 0, 0);
+    image.SetImage("missing.tca");
+    EXPECT_EQ(image.m_imageMissing, 1);
+    EXPECT_EQ(image.m_width, 16);
+    EXPECT_EQ(image.m_strip.m_frameCount, 4);
+    CMultiImageButton multi(nullptr, 0, 0, 0, 0, 4, "Go", nullptr, 700, 12, 6, 0, 0);
+    multi.SetImages("multi");  // 3.tcb and 4.tcb are missing
+    EXPECT_EQ(multi.m_imageMissing, 1);
+    EXPECT_EQ(multi.m_width, 90);
+    EXPECT_EQ(multi.m_images[3].m_width, 32);
+    WCanvas canvas(200, 100);
+    image.Draw(canvas, 0, 0, 255);  // the caption is suppressed: only the strip is drawn
+    const Covered c = CoveredBox(canvas);
+    EXPECT_EQ(c.right - c.left, 15);
+}
+
+TEST(Buttons, CaptionKeptUpTo29Bytes) {
+    const std::string ok(29, 'a'), tooLong(30, 'a');
+    CImageButton a(nullptr, 0, 0, 0, 0, ok.c_str(), "Arial", 700, 13, 6, 0, 0);
+    CImageButton b(nullptr, 0, 0, 0, 0, tooLong.c_str(), "Arial", 700, 13, 6, 0, 0);
+    CImageButton c(nullptr, 0, 0, 0, 0, "", "Arial", 700, 13, 6, 0, 0);
+    CImageButton none(nullptr, 0, 0, 0, 0, nullptr, "Arial", 700, 13, 6, 0, 0);
+    EXPECT_EQ(std::string(a.m_caption), ok);
+    EXPECT_STREQ(b.m_caption, "");
+    EXPECT_STREQ(c.m_caption, "");
+    EXPECT_NE(a.m_font, nullptr);
+    EXPECT_EQ(none.m_font, nullptr);
+}
+
+TEST(Buttons, CaptionLayout) {
+    CImageButton v(nullptr, 0, 0, 40, 100, "\xD6\xD0" "ab", "Arial", 700, 13, 6, 1, 0);
+    ASSERT_NE(v.m_font, nullptr);
+    v.LayoutCaption();
+    const int gh = v.m_glyphHeight;
+    EXPECT_EQ(gh, 13);
+    EXPECT_EQ(v.m_captionY, (100 - (gh + 2) * 3) / 2);  // three characters, one under the other
+    EXPECT_EQ(v.m_captionX, (40 - gh / 2) / 2);
+    // A last byte of 0x80 or more counts as a character of its own.
+    CImageButton h(nullptr, 0, 0, 200, 30, "a\xD6", "Arial", 700, 13, 6, 0, 0);
+    h.LayoutCaption();
+    EXPECT_EQ(h.m_captionY, (30 - 13) / 2);
+    EXPECT_LT(h.m_captionX, 100);
+    // A caption wider than the button is clamped to it.
+    CImageButton narrow(nullptr, 0, 0, 10, 10, "wwwwwwww", "Arial", 700, 13, 6, 0, 0);
+    narrow.LayoutCaption();
+    EXPECT_EQ(narrow.m_captionX, 0);
+    EXPECT_EQ(narrow.m_captionY, 0);
+}
+
+TEST(TextButton, SetTextColourLetters) {
+    CTextButton b(nullptr, 0, 0, 200, 20);
+    b.SetText("\x1bGhello\x1br");
+    EXPECT_STREQ(b.m_text, "hello");
+    EXPECT_EQ(b.m_colour[kButtonNormal], 0x7F0000);
+    b.SetText("\x1bGhe\rllo\x1b");
+    EXPECT_STREQ(b.m_text, "hello");
+    EXPECT_EQ(b.m_colour[kButtonNormal], 0x00FF00);
+    b.SetText("\x1bZplain");  // an unknown letter leaves the colour
+    EXPECT_STREQ(b.m_text, "plain");
+    EXPECT_EQ(b.m_colour[kButtonNormal], 0xFFFFFF);
+    const std::string longText(300, 'x');
+    b.SetText(longText.c_str());
+    EXPECT_EQ(std::strlen(b.m_text), 255u);
+}
+
+TEST(TextButton, VisibleLengthUnlessHovered) {
+    CTextButton part(nullptr, 0, 0, 300, 20), five(nullptr, 0, 0, 300, 20);
+    part.SetText("abcdefghijklmnopqrst");
+    part.m_visibleLength = 5;
+    five.SetText("abcde");
+    five.m_visibleLength = 100;
+    WCanvas a(320, 30), b(320, 30);
+    part.DrawAt(a, 0, 0);
+    five.DrawAt(b, 0, 0);
+    EXPECT_TRUE(SameImage(a, b));
+    part.OnMouseOver(0, 0);
+    WCanvas hovered(320, 30);
+    part.DrawAt(hovered, 0, 0);
+    EXPECT_GT(CoveredBox(hovered).right, CoveredBox(a).right + 50);
+}
+
+TEST(Buttons, HoverLeaveReturnsButtonsTheMouseLeft) {
+    ArtFolder art;
+    art.Anim("b.tca", 4, 40, 20);
+    CImageButton b(nullptr, 10, 10, 0, 0, nullptr, nullptr, 700, 13, 6, 0, 0);
+    b.SetImage("b.tca");
+    WCanvas canvas(200, 200);
+    b.Draw(canvas, 100, 50, 255);  // on screen at (110, 60) - (150, 80)
+    b.OnMouseOver(0, 0);
+    g_hoveredImageButton = &b;
+    LeaveHoveredButtons(120, 70);
+    EXPECT_EQ(g_hoveredImageButton, &b);
+    EXPECT_EQ(b.m_state, kButtonHover);
+    LeaveHoveredButtons(150, 70);  // the edge is outside
+    EXPECT_EQ(g_hoveredImageButton, nullptr);
+    EXPECT_EQ(b.m_state, kButtonNormal);
+    EXPECT_TRUE(b.Contains(11, 11));
+    EXPECT_FALSE(b.Contains(10, 11));
+}

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "client/ui/game_area.h"
+#include "client/ui/notice_popup.h"
+#include "tests/client/ui_controls/art_fixture.h"
+
+namespace {
+
+constexpr int kPlateW = 360, kPlateH = 50;
+
+int DrawsUntilHidden(CNoticePopup& notice) {
+    int frames = 0;
+    while (notice.m_shown && frames < 1000) {
+        WCanvas canvas(1000, 800);
+        notice.Draw(canvas);
+        ++frames;
+    }
+    return frames;
+}
+
+// Leftmost covered column of the canvas within the plate's text rows (the plate itself is drawn
+// translucent, so text pixels are those in full colour).
+Covered TextBox(const WCanvas& canvas, WPixel colour) {
+    Covered c;
+    c.left = canvas.GetW();
+    c.top = canvas.GetH();
+    for (int y = 0; y < canvas.GetH(); ++y)
+        for (int x = 0; x < canvas.GetW(); ++x)
+            if (canvas.GetCover(x, y) == 255 && canvas.GetPixel(x, y) == colour) {
+                c.left = std::min(c.left, x);
+                c.top = std::min(c.top, y);
+                c.right = std::max(c.right, x);
+                c.bottom = std::max(c.bottom, y);
+            }
+    return c;
+}
+
+}  // namespace
+
+TEST(NoticePopup, PlacedByItsPlateAndShownFor128Frames) {
+    ArtFolder art;
+    art.Picture("menu/notice/back.tcb", kPlateW, kPlateH, imgcodec::kNavy);
+    CNoticePopup notice(nullptr, 0, 0, 0, 0);
+    EXPECT_EQ(notice.m_width, kPlateW);
+    EXPECT_EQ(notice.m_height, kPlateH);
+    EXPECT_EQ(notice.m_x, (800 - kPlateW) / 2);
+    EXPECT_EQ(notice.m_y, kPlateH + (570 - kPlateH) / 2);
+    EXPECT_EQ(notice.m_shown, 0);
+    notice.Show("first");
+    notice.Show("second");  // replaces the first and restarts the time
+    EXPECT_STREQ(notice.m_text, "second");
+    EXPECT_EQ(DrawsUntilHidden(notice), 128);
+    EXPECT_STREQ(notice.m_text, "second");  // kept after hiding
+    notice.Show("again");
+    WCanvas canvas(1000, 800);
+    for (int i = 0; i < 60; ++i) notice.Draw(canvas);
+    notice.Show("restart");
+    EXPECT_EQ(DrawsUntilHidden(notice), 128);
+}
+
+TEST(NoticePopup, LongTextsAreCut) {
+    ArtFolder art;
+    CNoticePopup notice(nullptr, 0, 0, 0, 0);  // no plate: size 0, nothing breaks
+    EXPECT_EQ(notice.m_width, 0);
+    const std::string text(120, 'n');
+    notice.Show(text.c_str());
+    EXPECT_EQ(std::strlen(notice.m_text), 79u);
+    const std::string gbk = std::string(78, 'n') + "\xD6\xD0";
+    notice.Show(gbk.c_str());
+    EXPECT_EQ(std::strlen(notice.m_text), 78u);  // no half character is shown
+    WCanvas canvas(1000, 800);
+    notice.Draw(canvas);
+}
+
+TEST(NoticePopup, ShortTextCentredLongTextWrapped) {
+    ArtFolder art;
+    art.Picture("menu/notice/back.tcb", kPlateW, kPlateH, imgcodec::kNavy);
+    CNoticePopup notice(nullptr, 0, 0, 0, 0);
+    const int X = notice.m_x + kGameAreaOriginX, Y = notice.m_y + kGameAreaOriginY;
+    const WPixel white = RgbTo565(0xFFFFFF);
+
+    notice.Show("Hi");
+    WCanvas shortCanvas(1000, 800);
+    notice.Draw(shortCanvas);
+    const Covered s = TextBox(shortCanvas, white);
+    ASSERT_TRUE(s.any());
+    EXPECT_NEAR((s.left + s.right) / 2, X + kPlateW / 2, 3);
+    EXPECT_LT(s.bottom, Y + kPlateH);
+
+    notice.Show("The warehouse has expired and every stored item waits for you at the keeper.");
+    WCanvas longCanvas(1000, 800);
+    notice.Draw(longCanvas);
+    const Covered l = TextBox(longCanvas, white);
+    ASSERT_TRUE(l.any());
+    EXPECT_NEAR(l.left, X + 32, 2);
+    EXPECT_LE(l.right, X + 340 + 2);
+    EXPECT_GE(l.top, Y + 14);
+    EXPECT_GT(l.bottom, Y + 32);  // the second line
+}
+
+TEST(NoticePopup, ColourEscapesAndTranslucentPlate) {
+    ArtFolder art;
+    art.Picture("menu/notice/back.tcb", kPlateW, kPlateH, imgcodec::kNavy);
+    CNoticePopup notice(nullptr, 0, 0, 0, 0);
+    notice.Show("\x1bRRed \x1bWwhite");
+    WCanvas canvas(1000, 800);
+    notice.Draw(canvas);
+    EXPECT_TRUE(TextBox(canvas, RgbTo565(0xFF0000)).any());
+    EXPECT_TRUE(TextBox(canvas, RgbTo565(0xFFFFFF)).any());
+    // The plate lies behind the text at alpha 150: its corner is only partly covered.
+    const int X = notice.m_x + kGameAreaOriginX, Y = notice.m_y + kGameAreaOriginY;
+    EXPECT_EQ(canvas.GetCover(X + 1, Y + 1), 150);
+    EXPECT_EQ(canvas.m_redraw, 0);
+}
