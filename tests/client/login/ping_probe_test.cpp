@@ -1,0 +1,153 @@
+#include "client/login/ping_probe.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Restores the process-wide probe settings after each test.
+class PingProbeTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        CPingProbe::SetMethod(CPingProbe::Method::Auto);
+        CPingProbe::SetTcpPort(80);
+        CPingProbe::SetRequestPause(1000);
+    }
+};
+
+// A listening socket on 127.0.0.1; its port.
+int Listen(int backlog, uint16_t* port) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd, backlog) != 0) {
+        close(fd);
+        return -1;
+    }
+    socklen_t length = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
+    *port = ntohs(a.sin_port);
+    return fd;
+}
+
+bool IcmpMethodAvailable(CPingProbe::Method method) {
+    int type = method == CPingProbe::Method::IcmpDatagram ? SOCK_DGRAM : SOCK_RAW;
+    int fd = socket(AF_INET, type, IPPROTO_ICMP);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+}
+
+TEST_F(PingProbeTest, ChecksumFollowsTheInternetRules) {
+    // Little-endian words: 0x0100 + 0x03F2 + 0xF5F4 + 0xF7F6 = 0x1F2DC, folded 0xF2DD, inverted.
+    const uint8_t even[] = {0x00, 0x01, 0xF2, 0x03, 0xF4, 0xF5, 0xF6, 0xF7};
+    EXPECT_EQ(CPingProbe::Checksum(even, sizeof even), 0x0D22);
+    const uint8_t odd[] = {0x01};
+    EXPECT_EQ(CPingProbe::Checksum(odd, 1), 0xFFFE);
+    EXPECT_EQ(CPingProbe::Checksum(nullptr, 0), 0xFFFF);
+
+    // A built request checks out to zero and carries its fields where the receiver looks.
+    uint8_t packet[CPingProbe::kEchoSize];
+    CPingProbe::BuildEcho(packet, 7, 0x11223344);
+    EXPECT_EQ(CPingProbe::Checksum(packet, sizeof packet), 0);
+    EXPECT_EQ(packet[0], 8);
+    EXPECT_EQ(packet[1], 0);
+    EXPECT_EQ(packet[4], 1);
+    EXPECT_EQ(packet[5], 0);
+    EXPECT_EQ(packet[6], 7);
+    EXPECT_EQ(packet[12], 0x44);
+    EXPECT_EQ(packet[15], 0x11);
+    EXPECT_EQ(packet[16], 0x20);
+    EXPECT_EQ(packet[47], 0x3F);
+}
+
+TEST_F(PingProbeTest, CountZeroChangesNothing) {
+    CPingProbe probe;
+    EXPECT_EQ(probe.Ping(0, "127.0.0.1"), 0);
+    EXPECT_EQ(probe.Result(), CPingProbe::kNotMeasured);
+}
+
+TEST_F(PingProbeTest, LoopbackAnswersOverEveryAvailableWay) {
+    std::vector<CPingProbe::Method> methods = {CPingProbe::Method::Auto, CPingProbe::Method::TcpConnect};
+    if (IcmpMethodAvailable(CPingProbe::Method::IcmpDatagram)) methods.push_back(CPingProbe::Method::IcmpDatagram);
+    if (IcmpMethodAvailable(CPingProbe::Method::IcmpRaw)) methods.push_back(CPingProbe::Method::IcmpRaw);
+    uint16_t port = 0;
+    int listener = Listen(8, &port);
+    ASSERT_GE(listener, 0);
+    CPingProbe::SetTcpPort(port);
+    for (CPingProbe::Method method : methods) {
+        CPingProbe::SetMethod(method);
+        CPingProbe probe;
+        int average = probe.Ping(1, "127.0.0.1");
+        EXPECT_GE(probe.Result(), 0) << static_cast<int>(method);
+        EXPECT_EQ(average, probe.Result());
+    }
+    close(listener);
+}
+
+TEST_F(PingProbeTest, TcpRefusalCountsAsAnAnswer) {
+    uint16_t port = 0;
+    int fd = Listen(1, &port);
+    ASSERT_GE(fd, 0);
+    close(fd);  // nothing listens there now
+    CPingProbe::SetMethod(CPingProbe::Method::TcpConnect);
+    CPingProbe::SetTcpPort(port);
+    CPingProbe::SetRequestPause(10);
+    CPingProbe probe;
+    int average = probe.Ping(3, "localhost");
+    EXPECT_EQ(average, probe.Result());
+    EXPECT_GE(probe.Result(), 0);
+}
+
+TEST_F(PingProbeTest, MethodThatCannotOpenLeavesNotMeasured) {
+    if (IcmpMethodAvailable(CPingProbe::Method::IcmpDatagram)) GTEST_SKIP() << "ping sockets are allowed here";
+    CPingProbe::SetMethod(CPingProbe::Method::IcmpDatagram);
+    CPingProbe probe;
+    EXPECT_EQ(probe.Ping(1, "127.0.0.1"), 0);
+    EXPECT_EQ(probe.Result(), CPingProbe::kNotMeasured);
+}
+
+TEST_F(PingProbeTest, HostThatCannotBeLookedUpIsNotMeasured) {
+    // Names the resolver refuses without asking anyone.
+    for (const char* host : {"", "a..b"}) {
+        CPingProbe probe;
+        EXPECT_EQ(probe.Ping(1, host), 0) << host;
+        EXPECT_EQ(probe.Result(), CPingProbe::kNotMeasured) << host;
+    }
+    CPingProbe probe;
+    EXPECT_EQ(probe.Ping(1, nullptr), 0);
+}
+
+TEST_F(PingProbeTest, SilentHostTimesOut) {
+    // A listener whose queue is full drops new connection attempts without answering.
+    uint16_t port = 0;
+    int listener = Listen(0, &port);
+    ASSERT_GE(listener, 0);
+    sockaddr_in a {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port);
+    std::vector<int> fillers;
+    for (int i = 0; i < 4; ++i) {
+        int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        fillers.push_back(fd);
+    }
+    usleep(50 * 1000);
+    CPingProbe::SetMethod(CPingProbe::Method::TcpConnect);
+    CPingProbe::SetTcpPort(port);
+    CPingProbe probe;
+    EXPECT_EQ(probe.Ping(1, "127.0.0.1"), 0);
+    EXPECT_EQ(probe.Result(), CPingProbe::kTimedOut);
+    for (int fd : fillers) close(fd);
+    close(listener);
+}
+
+}  // namespace
