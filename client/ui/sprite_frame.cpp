@@ -73,7 +73,9 @@ bool ReadSpriteFrameHeader(const uint8_t* frame, size_t size, SpriteFrameHeader*
 bool CheckSpriteFrame(const uint8_t* frame, size_t size, SpriteFrameHeader* out) {
     SpriteFrameHeader h;
     if (!ReadSpriteFrameHeader(frame, size, &h)) return false;
-    if (h.width < 0 || h.height < 0) return false;
+    if (h.width < 0 || h.height < 0 || h.width > kSpriteFrameMaxExtent || h.height > kSpriteFrameMaxExtent) return false;
+    if (h.offsetX < -kSpriteFrameMaxExtent - 1 || h.offsetX > kSpriteFrameMaxExtent) return false;
+    if (h.offsetY < -kSpriteFrameMaxExtent - 1 || h.offsetY > kSpriteFrameMaxExtent) return false;
     if (uint64_t(h.height) * 4 > size - kSpriteFrameHeaderSize) return false;
     for (int32_t y = 0; y < h.height; ++y) {
         const uint32_t rowStart = Le32(frame + kSpriteFrameHeaderSize + 4 * size_t(y));

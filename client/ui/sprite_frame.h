@@ -23,6 +23,9 @@
 constexpr int kImageLoadError = 0x72464C45;
 
 constexpr size_t kSpriteFrameHeaderSize = 16;
+// Largest width, height and (absolute) anchor offset a frame may have. Holders keep sizes and
+// offsets in 16 bits, and drawing adds offsets to positions: larger values are refused.
+constexpr int32_t kSpriteFrameMaxExtent = 32767;
 // Limits of the mirroring work area: rows per frame and bytes per built row.
 constexpr int kMirrorMaxRows = 1024;
 constexpr size_t kMirrorRowBytes = 2048;
@@ -41,8 +44,8 @@ SpriteCode ClassifySpriteCode(uint8_t code);
 // Reads the 16-byte header; false when the buffer is shorter.
 bool ReadSpriteFrameHeader(const uint8_t* frame, size_t size, SpriteFrameHeader* header);
 
-// Checks a whole frame: header, row table and every row inside `size` bytes, each row
-// ending in a 0 byte and covering at most `width` pixels. Fills `header` when given.
+// Checks a whole frame: header within limits, row table and every row inside `size` bytes,
+// each row ending in a 0 byte and covering at most `width` pixels. Fills `header` when given.
 bool CheckSpriteFrame(const uint8_t* frame, size_t size, SpriteFrameHeader* header = nullptr);
 
 // One decoded pixel. `Index` carries a palette index in `a`; the two engine forms carry

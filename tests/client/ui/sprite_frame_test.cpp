@@ -164,6 +164,9 @@ TEST(SpriteFrame, DamagedFramesAreRefused) {
         {"no row terminator", HandFrame(0, 0, 8, {{0x81, 1}})},
         {"engine run cut short", HandFrame(0, 0, 8, {{0x02, 1}})},
         {"negative width", HandFrame(0, 0, -1, {{0}})},
+        {"width beyond 16 bits", HandFrame(0, 0, 32768, {{0}})},
+        {"anchor far outside", HandFrame(INT32_MIN, 0, 8, {{0}})},
+        {"anchor far below", HandFrame(0, 40000, 8, {{0}})},
         {"header only", Bytes(good.begin(), good.begin() + 12)},
         {"row table past the end", Bytes(good.begin(), good.begin() + 18)},
         {"truncated row", Bytes(good.begin(), good.end() - 2)},
@@ -190,8 +193,12 @@ TEST(SpriteFrame, MirrorRefusesFramesBeyondItsWorkArea) {
     EXPECT_TRUE(CheckSpriteFrame(tall.data(), tall.size()));
     size_t size = 0;
     EXPECT_EQ(MirrorSpriteFrame(tall.data(), tall.size(), &size), nullptr);
-    // A row whose mirrored form passes 2,048 bytes: 61 × 2,048 uncovered pixels.
-    const Bytes wide = HandFrame(0, 0, 61 * 2048, {{0}});
+    // A row whose mirrored form passes 2,048 bytes: 1,100 one-pixel literal codes.
+    Bytes longRow;
+    for (int i = 0; i < 1100; ++i) longRow.insert(longRow.end(), {0x41, uint8_t(i)});
+    longRow.push_back(0);
+    const Bytes wide = HandFrame(0, 0, 1100, {longRow});
+    EXPECT_TRUE(CheckSpriteFrame(wide.data(), wide.size()));
     EXPECT_EQ(MirrorSpriteFrame(wide.data(), wide.size(), &size), nullptr);
     // Exactly 1,024 rows is fine.
     rows.pop_back();
