@@ -101,7 +101,7 @@ TEST_F(PingProbeTest, TcpRefusalCountsAsAnAnswer) {
     CPingProbe::SetTcpPort(port);
     CPingProbe::SetRequestPause(10);
     CPingProbe probe;
-    int average = probe.Ping(3, "localhost");
+    int average = probe.Ping(3, "127.0.0.1");
     EXPECT_EQ(average, probe.Result());
     EXPECT_GE(probe.Result(), 0);
 }
