@@ -1,97 +1,15 @@
 // Every routed record type against a checked-in table of the calls it must make.
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "tests/client/dispatch/dispatch_fixture.h"
+#include "tests/client/dispatch/routing_table.h"
 
 namespace {
-
-struct Row {
-    int line = 0;
-    std::string source;
-    std::vector<uint8_t> record;
-    std::vector<std::string> expected;
-};
-
-// Payload tokens: bN byte, wN 16-bit, dN 32-bit, "text" (NUL added), xHEX raw bytes.
-Bytes ParsePayload(std::istringstream& in) {
-    Bytes b;
-    std::string tok;
-    while (in >> std::ws && !in.eof()) {
-        if (in.peek() == '"') {
-            in.get();
-            std::string text;
-            std::getline(in, text, '"');
-            b.Str(text);
-            continue;
-        }
-        in >> tok;
-        long long v = tok.size() > 1 && tok[0] != 'x' ? std::stoll(tok.substr(1)) : 0;
-        switch (tok[0]) {
-            case 'b': b.U8(static_cast<int>(v)); break;
-            case 'w': b.I16(static_cast<int>(v)); break;
-            case 'd': b.I32(v); break;
-            case 'x':
-                for (size_t i = 1; i + 1 < tok.size(); i += 2) b.U8(std::stoi(tok.substr(i, 2), nullptr, 16));
-                break;
-            default: ADD_FAILURE() << "bad token " << tok;
-        }
-    }
-    return b;
-}
-
-std::vector<Row> LoadTable() {
-    std::filesystem::path path = std::filesystem::path(__FILE__).parent_path() / "routing_table.txt";
-    std::ifstream file(path);
-    EXPECT_TRUE(file.good()) << path;
-    std::vector<Row> rows;
-    std::string text;
-    int n = 0;
-    while (std::getline(file, text)) {
-        ++n;
-        if (text.empty() || text[0] == '#') continue;
-        size_t arrow = text.find("=>");
-        if (arrow == std::string::npos) {
-            ADD_FAILURE() << "line " << n << " has no =>";
-            continue;
-        }
-        Row row;
-        row.line = n;
-        row.source = text.substr(0, arrow);
-        std::istringstream in(row.source);
-        std::string form;
-        int type = 0;
-        in >> form >> type;
-        Bytes payload = ParsePayload(in);
-        if (form == "L")
-            row.record = LongRecord(type, payload);
-        else if (form.rfind("S@", 0) == 0)
-            row.record = ShortRecordWithLength(std::stoi(form.substr(2)), type, payload);
-        else
-            row.record = ShortRecord(type, payload);
-        std::string calls = text.substr(arrow + 2);
-        size_t pos = 0;
-        while (pos < calls.size()) {
-            size_t bar = calls.find(" ; ", pos);
-            std::string call = calls.substr(pos, bar == std::string::npos ? std::string::npos : bar - pos);
-            size_t a = call.find_first_not_of(' ');
-            size_t z = call.find_last_not_of(' ');
-            if (a != std::string::npos) row.expected.push_back(call.substr(a, z - a + 1));
-            if (bar == std::string::npos) break;
-            pos = bar + 3;
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
 
 class RoutingTable : public DispatchTest {};
 
 TEST_F(RoutingTable, EveryRowMakesTheCallsOfTheTable) {
     bool print = std::getenv("DISPATCH_TABLE_PRINT") != nullptr;
-    for (const Row& row : LoadTable()) {
+    for (const RoutingRow& row : LoadRoutingTable()) {
         TearDown();
         SetUp();
         Feed(row.record);

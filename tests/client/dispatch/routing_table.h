@@ -1,0 +1,19 @@
+#pragma once
+// The checked-in routing table (routing_table.txt): one record per line and the calls the
+// stand-ins must record for it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/client/dispatch/dispatch_fixture.h"
+
+struct RoutingRow {
+    int line = 0;                        // line of the table file
+    std::string source;                  // the record as written there
+    std::vector<uint8_t> record;         // a whole record buffer with the record at its start
+    std::vector<std::string> expected;   // the calls, in order
+    // The record's bytes as they travel (terminator included).
+    std::vector<uint8_t> Wire() const;
+};
+
+std::vector<RoutingRow> LoadRoutingTable();
