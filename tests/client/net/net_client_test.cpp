@@ -16,7 +16,7 @@ keymsg 1
 )";
 
 TEST(NetClient, EncryptedSessionCarriesRecordsAndLines) {
-    ScriptedServer server(std::string(kAesSession) + R"(
+    TestServer server(std::string(kAesSession) + R"(
 text 40 hello
 long 33 41*300
 empty
@@ -40,7 +40,7 @@ expect 2
 }
 
 TEST(NetClient, LinesBeforeTheKeyExchangeNeverLeaveInClear) {
-    ScriptedServer server(R"(
+    TestServer server(R"(
 quiet 200
 hello 1 0
 keymsg 1
@@ -57,7 +57,7 @@ expect 1
 
 TEST(NetClient, PlainSessionByHelloModeZero) {
     // The hello must come alone: a server in plain mode waits a moment before its records.
-    ScriptedServer server(R"(
+    TestServer server(R"(
 hello 0 0
 sleep 100
 text 40 plain
@@ -77,7 +77,7 @@ expectraw 16
 
 TEST(NetClient, PlainSessionWhenFortyBytesComeWithoutHello) {
     const std::string text(38, 'p');
-    ScriptedServer server("text 40 " + text + "\nsend\nexpect 1\n");
+    TestServer server("text 40 " + text + "\nsend\nexpect 1\n");
     ClientProbe probe;
     probe.client->Connect(server.Address().c_str());
     probe.SendLine("say plain\r\n");
@@ -88,7 +88,7 @@ TEST(NetClient, PlainSessionWhenFortyBytesComeWithoutHello) {
 }
 
 TEST(NetClient, HelloSplitThreePlusFour) {
-    ScriptedServer server(R"(
+    TestServer server(R"(
 hello 1 0 hold
 send 3
 sleep 150
@@ -109,7 +109,7 @@ expect 1
 
 TEST(NetClient, KeyMessageWithTwentyEncryptedBytesBehindIt) {
     // 65 key bytes and 20 of the 32 record bytes in one write; the rest of the second block later.
-    ScriptedServer server(R"(
+    TestServer server(R"(
 hello 1 0
 keymsg 1 hold
 short 40 0102030405060708090a0b0c0d0e0f1011121314151617
@@ -127,7 +127,7 @@ send
 }
 
 TEST(NetClient, BadFrameIsSkippedWithStatuses) {
-    ScriptedServer server(std::string(kAesSession) + R"(
+    TestServer server(std::string(kAesSession) + R"(
 bytes 02050700
 text 41 after
 send
@@ -141,7 +141,7 @@ send
 }
 
 TEST(NetClient, SendLengthsAndPadding) {
-    ScriptedServer server(std::string(kAesSession) + R"(
+    TestServer server(std::string(kAesSession) + R"(
 text 40 go
 send
 quiet 300
@@ -175,7 +175,7 @@ expectraw 16
 }
 
 TEST(NetClient, LongestLineIsTakenWhole) {
-    ScriptedServer server(std::string(kAesSession) + R"(
+    TestServer server(std::string(kAesSession) + R"(
 text 40 go
 send
 expectraw 2048
@@ -231,7 +231,7 @@ TEST(NetClient, PluginCipherAgainstAesFallback) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> extra;
         if (c.serverPlugin) extra = {"--plugin", SAMPLE_PLUGIN};
-        ScriptedServer server("hello 1 -5\nkeymsg " + std::to_string(c.mode) + "\ntext 40 ciphered\nsend\nexpectraw 16\n",
+        TestServer server("hello 1 -5\nkeymsg " + std::to_string(c.mode) + "\ntext 40 ciphered\nsend\nexpectraw 16\n",
                               extra);
         ClientProbe probe(c.clientPlugin ? SAMPLE_PLUGIN : "");
         EXPECT_EQ(probe.client->PluginLoaded(), c.clientPlugin);
@@ -250,7 +250,7 @@ TEST(NetClient, PluginCipherAgainstAesFallback) {
 }
 
 TEST(NetClient, SessionKeyThatDoesNotDecryptEndsTheConnection) {
-    ScriptedServer server(R"(
+    TestServer server(R"(
 hello 1 0
 expectraw 90
 badkey
@@ -320,7 +320,7 @@ TEST(NetClient, ConnectTextWithoutPortUsesEightyEightEightyEight) {
 }
 
 TEST(NetClient, EveryConnectStartsAFreshSession) {
-    ScriptedServer server(std::string(kAesSession) + R"(
+    TestServer server(std::string(kAesSession) + R"(
 text 40 first
 send
 expect 1
@@ -346,7 +346,7 @@ expect 1
 }
 
 TEST(NetClient, StopEndsTheThreadAndEmptiesTheRings) {
-    ScriptedServer server(std::string(kAesSession) + "text 40 x\nsend\nquiet 1000\n");
+    TestServer server(std::string(kAesSession) + "text 40 x\nsend\nquiet 1000\n");
     ClientProbe probe;
     probe.client->Connect(server.Address().c_str());
     for (int i = 0; i < 400 && g_netBusyDepth.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));

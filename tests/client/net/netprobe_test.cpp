@@ -39,7 +39,7 @@ std::string ReadFile(const std::string& path) {
 }
 
 TEST(Netprobe, PrintsEveryRecordAndEndsOnClose) {
-    ScriptedServer server(ReadFile(SCENARIO_DIR "/netprobe.scenario"));
+    TestServer server(ReadFile(SCENARIO_DIR "/netprobe.scenario"));
     int code = -1;
     const std::string out = RunNetprobe({"--no-plugin", server.Address(), "LOGIN probe", "say hi"}, &code);
     EXPECT_EQ(code, 0) << out;
