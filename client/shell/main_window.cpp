@@ -1,0 +1,534 @@
+#include "client/shell/main_window.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "client/frontend_stubs/character.h"
+#include "client/frontend_stubs/hero.h"
+#include "client/frontend_stubs/licence_wnd.h"
+#include "client/frontend_stubs/login_wnd.h"
+#include "client/frontend_stubs/new_login_wnd.h"
+#include "client/frontend_stubs/quit_wnd.h"
+#include "client/frontend_stubs/sel_person_wnd.h"
+#include "client/frontend_stubs/server_wnd.h"
+#include "client/frontend_stubs/setting_wnd.h"
+#include "client/frontend_stubs/staff_wnd.h"
+#include "client/frontend_stubs/talk_wnd.h"
+#include "client/frontend_stubs/win_game.h"
+#include "client/frontend_stubs/word_hash_filter.h"
+#include "client/net/net_client.h"
+#include "client/shell/language_text.h"
+#include "client/shell/settings.h"
+#include "client/shell/sound.h"
+#include "client/shell/title.h"
+#include "client/shell/window_host.h"
+#include "platform/engine/file.h"
+#include "platform/engine/pooled_canvas.h"
+#include "platform/win32/clock.h"
+#include "platform/win32/path.h"
+
+CMainWindow* g_mainWindow = nullptr;
+uint8_t g_doubleClick = 0;
+uint32_t g_lastLeftPressTime = 0;
+int g_lastLeftPressX = 0;
+int g_lastLeftPressY = 0;
+CWidget* g_dragWindow = nullptr;
+MainWindowHooks g_mainWindowHooks;
+
+namespace {
+constexpr int kWordListLine = 387;
+constexpr int kPrintScreenKey = VK_SNAPSHOT;
+constexpr int kAltKey = VK_MENU;
+
+// The front-end screens in the order in which they are offered input.
+CStandInScreen* FrontEndScreen(int i) {
+    switch (i) {
+        case 0: return g_newLoginWnd;
+        case 1: return g_loginWnd;
+        case 2: return g_serverWnd;
+        case 3: return g_staffWnd;
+        case 4: return g_selPersonWnd;
+        case 5: return g_licenceWnd;
+        default: return nullptr;
+    }
+}
+constexpr int kFrontEndScreens = 6;
+
+bool Visible(CWidget* w) { return w && w->IsOpen(); }
+bool GameVisible() { return Visible(g_winGame); }
+bool ChatLineFocused() { return g_winGame && g_winGame->ChatLineHasFocus(); }
+
+void UpdateModifiers(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (g_mainWindowHooks.updateModifierKeys) g_mainWindowHooks.updateModifierKeys(message, wParam, lParam);
+}
+
+void MarkDirty(CWidget* w) {
+    if (Visible(w)) w->m_dirty = 1;
+}
+
+void SetTitleOnHost(const char* title) { WindowHost().SetTitle(title); }
+
+// 5-6-5 to 8 bits per channel, the low bits filled from the high ones.
+inline uint8_t Expand5(unsigned v) { return uint8_t((v << 3) | (v >> 2)); }
+inline uint8_t Expand6(unsigned v) { return uint8_t((v << 2) | (v >> 4)); }
+
+void PutLE16(uint8_t* p, uint16_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
+void PutLE32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+}  // namespace
+
+const CMainWindow::MessageEntry* CMainWindow::GetMessageEntries() {
+    static const MessageEntry kEntries[] = {
+        {WM_PAINT, &CMainWindow::OnPaint},
+        {WM_SYSKEYUP, &CMainWindow::OnSysKeyUp},
+        {WM_SYSKEYDOWN, &CMainWindow::OnSysKeyDown},
+        {WM_SYSCHAR, &CMainWindow::OnSysChar},
+        {WM_KEYUP, &CMainWindow::OnKeyUp},
+        {WM_KEYDOWN, &CMainWindow::OnKeyDown},
+        {WM_CHAR, &CMainWindow::OnChar},
+        {WM_MOUSEMOVE, &CMainWindow::OnMouseMove},
+        {WM_LBUTTONUP, &CMainWindow::OnLButtonUp},
+        {WM_RBUTTONUP, &CMainWindow::OnRButtonUp},
+        {WM_LBUTTONDOWN, &CMainWindow::OnLButtonDown},
+        {WM_RBUTTONDOWN, &CMainWindow::OnRButtonDown},
+        {WM_MOUSEWHEEL, &CMainWindow::OnMouseWheel},
+        {WM_MBUTTONUP, &CMainWindow::OnMButtonUp},
+        {WM_WINDOWPOSCHANGED, &CMainWindow::OnWindowPosChanged},
+        {WM_SETFOCUS, &CMainWindow::OnSetFocus},
+        {WM_KILLFOCUS, &CMainWindow::OnKillFocus},
+        {kAppMessage, &CMainWindow::OnAppMessage},
+        {WM_CLOSE, &CMainWindow::OnClose},
+        {0, nullptr},
+    };
+    return kEntries;
+}
+
+int CMainWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam, bool* handled) {
+    for (const MessageEntry* e = GetMessageEntries(); e->handler; ++e) {
+        if (e->message == message) {
+            if (handled) *handled = true;
+            return (this->*(e->handler))(wParam, lParam);
+        }
+    }
+    if (handled) *handled = false;
+    return 0;
+}
+
+CMainWindow::CMainWindow(void* instance, int x, int y, int width, int height) : CWidget(x, y, width, height) {
+    m_canvas[0] = new CPooledCanvas(kCanvasWidth, kCanvasHeight);
+    m_canvas[1] = new CPooledCanvas(kCanvasWidth, kCanvasHeight);
+    m_canvasIndex = 0;
+    m_windowed = 1;
+    // Packs that stay open for the whole run; a missing one only means its files are not found.
+    WFile::OpenDataFile("menu/share.dat");
+    WFile::OpenDataFile("surface/tile.dat");
+    WFile::OpenDataFile("perform.dat");
+    WFile::OpenDataFile("menu/pic.dat");
+    g_musicEnabled = 1;
+    g_dragWindow = nullptr;
+    SetWindowTitleHook(&SetTitleOnHost);
+}
+
+CMainWindow::~CMainWindow() {
+    if (g_netClient) g_netStop = 1;
+    if (g_winGame) g_winGame->m_closing = 1;
+    if (!m_windowed) WindowHost().SetFullScreen(false);
+    SetWindowTitleHook(nullptr);
+    delete m_canvas[0];
+    delete m_canvas[1];
+    m_canvas[0] = m_canvas[1] = nullptr;
+}
+
+WCanvas& CMainWindow::CurrentCanvas() { return *m_canvas[m_canvasIndex & 1]; }
+
+bool CMainWindow::CreateMainWindow() {
+    // The window is first made with a placeholder title ("window") and then gets its real one.
+    const bool ok = WindowHost().CreateWindow("\xB4\xB0\xBF\xDA", kScreenWidth, kScreenHeight);
+    UpdateTitle();
+    return ok;
+}
+
+void CMainWindow::UpdateTitle() { UpdateWindowTitle(g_hero ? g_hero->m_id : 0, g_hero ? g_hero->m_name : ""); }
+
+void CMainWindow::AfterCreate() {
+    if (!g_systemMode) {
+        delete g_wordFilter;
+        g_wordFilter = new CWordHashFilter(500);
+        WFile::OpenDataFile("menu/share.dat");
+        if (!g_wordFilter->Load("menu/share/newmap.txt")) {
+            WindowHost().ShowMessageBox(LanguageLine(kWordListLine), "");
+            WindowHost().PostQuit();
+            return;
+        }
+    }
+    m_canvas[0]->Reset(30);
+    m_canvas[1]->Reset(30);
+    if (!m_windowed) WindowHost().SetFullScreen(true);
+
+    delete g_heroCharacter;
+    g_heroCharacter = new CCharacter(1);
+    g_heroCharacter->x = 9;
+    g_heroCharacter->y = 8;
+    g_heroCharacter->iFlag = 1;
+    g_heroCharacter->CountDir = -1;
+    for (auto& c : g_characters) c = nullptr;
+
+    LoadLoginSettings();
+    if (g_playMode == 0) DeleteResolvedFile("record.txt");
+
+    if (g_checkMap) {
+        // The test map without a server: the hero stands on map 80 and the game screen shows.
+        g_heroCharacter->x = 203;
+        g_heroCharacter->y = 99;
+        g_heroCharacter->cloth = 10001;
+        if (g_hero) {
+            g_hero->m_map = 80;
+            std::snprintf(g_hero->m_name, sizeof g_hero->m_name, "%s", "\xB5\xD8\xCD\xBC\xB2\xE2\xCA\xD4");
+        }
+        if (g_winGame) {
+            g_winGame->Show(true);
+            g_winGame->m_chatLineFocus = 0;
+        }
+        delete g_selPersonWnd;
+        g_selPersonWnd = nullptr;
+        delete g_loginWnd;
+        g_loginWnd = nullptr;
+        delete g_serverWnd;
+        g_serverWnd = nullptr;
+        delete g_staffWnd;
+        g_staffWnd = nullptr;
+        delete g_newLoginWnd;
+        g_newLoginWnd = nullptr;
+        if (g_winGame && !g_winGame->m_settingWnd) g_winGame->m_settingWnd = new CSettingWnd(g_hInstance, 0, 0, 0, 0);
+        CurrentCanvas().MoveTo(m_x, m_y);
+    }
+}
+
+// ---- Input routing ----
+
+int CMainWindow::RouteButton(int slot, WPARAM wParam, LPARAM lParam) {
+    for (int i = 0; i < kFrontEndScreens; ++i) {
+        CStandInScreen* s = FrontEndScreen(i);
+        if (!Visible(s)) continue;
+        int r = 0;
+        switch (slot) {
+            case 5: r = s->OnLButtonDown(wParam, lParam); break;
+            case 6: r = s->OnButtonUp(wParam, lParam); break;
+            case 7: r = s->OnMouseMove(wParam, lParam); break;
+        }
+        if (r != 0) return 1;
+    }
+    return 0;
+}
+
+int CMainWindow::OnPaint(WPARAM, LPARAM) {
+    MarkDirty(g_newLoginWnd);
+    MarkDirty(g_loginWnd);
+    MarkDirty(g_serverWnd);
+    MarkDirty(g_staffWnd);
+    MarkDirty(g_winGame);
+    return 0;
+}
+
+int CMainWindow::OnSysKeyUp(WPARAM wParam, LPARAM lParam) {
+    UpdateModifiers(WM_SYSKEYUP, wParam, lParam);
+    return 0;
+}
+
+int CMainWindow::OnSysKeyDown(WPARAM wParam, LPARAM lParam) {
+    UpdateModifiers(WM_SYSKEYDOWN, wParam, lParam);
+    if (int(wParam) == kAltKey) return -1;
+    if (GameVisible()) return g_winGame->OnSysKeyDown(int(wParam), lParam);
+    return 0;
+}
+
+int CMainWindow::OnSysChar(WPARAM wParam, LPARAM lParam) {
+    if (!(lParam & KF_ALTDOWN_BIT)) return 0;
+    if (wParam == 13) {
+        m_windowed = m_windowed ? 0 : 1;
+        SwitchDisplayMode();
+    } else if (wParam >= '0' && wParam <= '9') {
+        if (GameVisible()) g_winGame->OnSysChar(int(wParam));
+    }
+    return -1;
+}
+
+int CMainWindow::OnKeyUp(WPARAM wParam, LPARAM lParam) {
+    UpdateModifiers(WM_KEYUP, wParam, lParam);
+    if (int(wParam) == kPrintScreenKey)
+        TakeScreenshot();
+    else if (GameVisible())
+        g_winGame->OnKeyUp(int(wParam), lParam);
+    return 0;
+}
+
+int CMainWindow::OnKeyDown(WPARAM wParam, LPARAM lParam) {
+    m_swallowChar = 0;
+    UpdateModifiers(WM_KEYDOWN, wParam, lParam);
+    if (Visible(g_loginWnd)) g_loginWnd->OnKeyDown(int(wParam), lParam);
+    if (GameVisible()) g_winGame->OnKeyDown(int(wParam), lParam);
+    if (!ChatLineFocused() && g_mainWindowHooks.focusedInputKeyDown)
+        g_mainWindowHooks.focusedInputKeyDown(int(wParam), lParam);
+    return 0;
+}
+
+int CMainWindow::OnChar(WPARAM wParam, LPARAM lParam) {
+    if (!m_swallowChar) {
+        const int ch = int(wParam);
+        int result = 0;
+        if (Visible(g_loginWnd))
+            result = g_loginWnd->OnChar(ch, lParam);
+        else if (Visible(g_serverWnd))
+            result = g_serverWnd->OnChar(ch, lParam);
+        else if (Visible(g_selPersonWnd))
+            result = g_selPersonWnd->OnChar(ch, lParam);
+        else if (GameVisible())
+            result = g_winGame->OnChar(ch, lParam);
+        if (result != -1 && !ChatLineFocused() && g_mainWindowHooks.focusedInputChar)
+            g_mainWindowHooks.focusedInputChar(ch, lParam);
+    }
+    m_swallowChar = 0;
+    return 0;
+}
+
+int CMainWindow::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+    const int x = GET_X_LPARAM(lParam);
+    const int y = GET_Y_LPARAM(lParam);
+    if (m_windowed) {
+        int sx = 0, sy = 0;
+        WindowHost().GetCursorScreenPos(sx, sy);
+        if (m_clientOffsetX == 0 && m_clientOffsetY == 0) {
+            m_clientOffsetX = sx - x;
+            m_clientOffsetY = sy - y;
+        }
+        if (sx - m_clientOffsetX <= 0 || sy - m_clientOffsetY <= 0) {
+            if (!m_cursorShown) {
+                WindowHost().ShowSystemCursor(true);
+                m_cursorShown = 1;
+            }
+        } else if (m_cursorShown) {
+            WindowHost().ShowSystemCursor(false);
+            m_cursorShown = 0;
+        }
+    }
+    if (x == 0 || x >= kScreenWidth || y == 0 || y >= kScreenHeight) return -1;
+    if (g_mainWindowHooks.hoverLeave) g_mainWindowHooks.hoverLeave(x, y);
+    if (!RouteButton(7, wParam, lParam) && GameVisible()) g_winGame->OnMouseMove(wParam, lParam);
+    return -1;
+}
+
+int CMainWindow::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
+    m_buttonDown = 0;
+    if (RouteButton(6, wParam, lParam)) return 1;
+    if (GameVisible() && g_winGame->OnLButtonUp(wParam, lParam) != 0) return 1;
+    return 0;
+}
+
+int CMainWindow::OnRButtonUp(WPARAM wParam, LPARAM lParam) {
+    if (RouteButton(6, wParam, lParam)) return 1;
+    if (GameVisible() && g_winGame->OnRButtonUp(wParam, lParam) != 0) return 1;
+    return 0;
+}
+
+int CMainWindow::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
+    const uint32_t now = timeGetTime();
+    const int x = GET_X_LPARAM(lParam);
+    const int y = GET_Y_LPARAM(lParam);
+    g_doubleClick = (now - g_lastLeftPressTime < kDoubleClickMs && x == g_lastLeftPressX && y == g_lastLeftPressY) ? 1 : 0;
+    g_lastLeftPressTime = now;
+    g_lastLeftPressX = x;
+    g_lastLeftPressY = y;
+    m_buttonDown = 1;
+    if (RouteButton(5, wParam, lParam)) return 1;
+    if (GameVisible() && g_winGame->OnLButtonDown(wParam, lParam) != 0) return 1;
+    return 0;
+}
+
+int CMainWindow::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
+    m_buttonDown = 1;
+    if (GameVisible() && g_winGame->OnRButtonDown(wParam, lParam) != 0) return 1;
+    return 0;
+}
+
+int CMainWindow::OnMouseWheel(WPARAM wParam, LPARAM lParam) {
+    const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+    const MainWindowHooks::WheelReceiver* receiver =
+        g_mainWindowHooks.wheelReceiver ? g_mainWindowHooks.wheelReceiver() : nullptr;
+    if (receiver && receiver->visible) {
+        // One position for the whole run, starting at the receiver's minimum.
+        static bool started = false;
+        static int position = 0;
+        if (!started) {
+            position = receiver->minimum;
+            started = true;
+        }
+        if (delta != 0) {
+            position += (delta > 0 ? 1 : -1) * receiver->step;
+            if (position < receiver->minimum) position = receiver->minimum;
+            if (position > receiver->minimum + receiver->range) position = receiver->minimum + receiver->range;
+            if (receiver->callback) receiver->callback(position);
+        }
+        return 0;
+    }
+    if (!GameVisible()) return 0;
+    CTalkWnd* talk = g_winGame->m_talkWnd;
+    if (talk && g_winGame->m_openWindowCount > 0 && g_winGame->m_openWindows[0] == talk) return talk->Scroll(delta);
+    return g_winGame->OnChatScroll(delta > 0 ? 1 : 0);
+}
+
+int CMainWindow::OnMButtonUp(WPARAM, LPARAM) {
+    if (GameVisible()) return g_winGame->OnChatScroll(2);
+    return 0;
+}
+
+int CMainWindow::OnWindowPosChanged(WPARAM, LPARAM) {
+    int x = 0, y = 0;
+    WindowHost().GetClientOrigin(x, y);
+    m_clientOffsetX = x;
+    m_clientOffsetY = y;
+    if (GameVisible()) g_winGame->Show(true);
+    return 0;
+}
+
+int CMainWindow::OnSetFocus(WPARAM, LPARAM) {
+    m_canvas[0]->AllChange();
+    m_canvas[1]->AllChange();
+    MarkDirty(g_newLoginWnd);
+    MarkDirty(g_loginWnd);
+    MarkDirty(g_serverWnd);
+    MarkDirty(g_winGame);
+    m_active = 1;
+    return 0;
+}
+
+int CMainWindow::OnKillFocus(WPARAM, LPARAM) {
+    if (g_winGame) g_winGame->m_keyboardLayout = 0;  // one keyboard layout on this system
+    m_active = 0;
+    if (m_focusMin) WindowHost().Minimise();
+    return 0;
+}
+
+int CMainWindow::OnAppMessage(WPARAM, LPARAM) { return 1; }
+
+int CMainWindow::OnClose(WPARAM, LPARAM) {
+    if (!GameVisible()) return 0;
+    if (!g_winGame->m_quitWnd) g_winGame->m_quitWnd = new CQuitWnd(g_hInstance, 0, 0, 0, 0);
+    g_winGame->m_quitWnd->Show(true);
+    return -1;
+}
+
+// ---- Open-window stack ----
+
+void UpdateWindowStack(CWidget* window) {
+    if (!g_winGame || !window) return;
+    CWidget** entries = g_winGame->m_openWindows;
+    int& count = g_winGame->m_openWindowCount;
+    if (count < 0) count = 0;
+    if (count > CWinGame::kOpenWindows) count = CWinGame::kOpenWindows;
+    const bool open = window->IsOpen();
+    int found = -1;
+    for (int i = 0; i < count; ++i) {
+        if (entries[i] == window) {
+            found = i;
+            break;
+        }
+    }
+    if (found >= 0) {
+        if (open) {
+            for (int i = found; i > 0; --i) entries[i] = entries[i - 1];
+            entries[0] = window;
+        } else {
+            for (int i = found; i + 1 < count; ++i) entries[i] = entries[i + 1];
+            entries[count - 1] = nullptr;
+            --count;
+        }
+        return;
+    }
+    if (!open || count >= CWinGame::kOpenWindows) return;
+    for (int i = count; i > 0; --i) entries[i] = entries[i - 1];
+    entries[0] = window;
+    ++count;
+}
+
+// ---- Display mode and screenshots ----
+
+void CMainWindow::SwitchDisplayMode() {
+    m_clientOffsetX = 0;
+    m_clientOffsetY = 0;
+    CSettingWnd* settings = g_winGame ? g_winGame->m_settingWnd : nullptr;
+    if (m_windowed) {
+        WindowHost().SetFullScreen(false);
+        WindowHost().Present(CurrentCanvas());
+        if (settings) settings->SetWindowModeOption(0);
+    } else {
+        WindowHost().SetFullScreen(true);
+        WindowHost().Present(CurrentCanvas());
+        if (settings) settings->SetWindowModeOption(1);
+    }
+}
+
+int CMainWindow::SaveScreenshot(const char* fileName) {
+    if (!fileName) return 0;
+    // The presented part of the canvas, as the screen shows it.
+    std::vector<uint16_t> screen(size_t(kScreenWidth) * kScreenHeight);
+    CurrentCanvas().Blit2DC(screen.data(), kScreenWidth, kScreenHeight, kScreenWidth * 2);
+
+    constexpr uint32_t kRowBytes = (kScreenWidth * 3 + 3) & ~3u;
+    constexpr uint32_t kPixelBytes = kRowBytes * kScreenHeight;
+    uint8_t header[54] = {};
+    header[0] = 'B';
+    header[1] = 'M';
+    PutLE32(header + 2, 54 + kPixelBytes);
+    PutLE32(header + 10, 54);
+    PutLE32(header + 14, 40);
+    PutLE32(header + 18, kScreenWidth);
+    PutLE32(header + 22, kScreenHeight);
+    PutLE16(header + 26, 1);
+    PutLE16(header + 28, 24);
+    PutLE32(header + 34, kPixelBytes);
+
+    std::vector<uint8_t> pixels(kPixelBytes, 0);
+    for (int y = 0; y < kScreenHeight; ++y) {
+        const uint16_t* src = screen.data() + size_t(kScreenHeight - 1 - y) * kScreenWidth;  // bottom-up
+        uint8_t* dst = pixels.data() + size_t(y) * kRowBytes;
+        for (int x = 0; x < kScreenWidth; ++x) {
+            const uint16_t p = src[x];
+            dst[3 * x + 0] = Expand5(p & 0x1F);
+            dst[3 * x + 1] = Expand6((p >> 5) & 0x3F);
+            dst[3 * x + 2] = Expand5(p >> 11);
+        }
+    }
+    FILE* f = OpenResolvedFile(fileName, "wb");
+    if (!f) return 0;
+    const bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header &&
+                    std::fwrite(pixels.data(), 1, pixels.size(), f) == pixels.size();
+    const bool closed = std::fclose(f) == 0;
+    return ok && closed ? 1 : 0;
+}
+
+void CMainWindow::TakeScreenshot() {
+    mkdir(ResolvePath("bmp").c_str(), 0755);
+    const std::tm t = LocalTime(WallTime());
+    const int now[6] = {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+    if (std::memcmp(now, m_shotTime, sizeof now) == 0) {
+        ++m_shotCounter;
+    } else {
+        m_shotCounter = 0;
+        std::memcpy(m_shotTime, now, sizeof now);
+    }
+    char name[64];
+    std::snprintf(name, sizeof name, "bmp\\%02d%02d%02d%02d%02d%02d%02d.bmp", now[0] - 2000, now[1], now[2], now[3],
+                  now[4], now[5], m_shotCounter);
+    SaveScreenshot(name);
+    m_frameInterval = 0;
+    m_frameStart = 0;
+    m_frameCount = 0;
+    m_frameTotal = 0;
+}

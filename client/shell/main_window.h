@@ -1,0 +1,172 @@
+#pragma once
+// The client's application object: it owns the two drawing canvases and the display mode,
+// routes every input message to the front-end screens in their fixed order and then to the
+// game screen, keeps the game screen's stack of open windows, saves screenshots and runs the
+// per-frame work (Idle). One instance exists, made at start-up and reachable as g_mainWindow.
+#include <cstdint>
+
+#include "client/ui/widget.h"
+#include "platform/engine/messages.h"
+
+class CPooledCanvas;
+class WCanvas;
+class CCharacter;
+class CWindowHost;
+
+class CMainWindow : public CWidget {
+public:
+    using Handler = int (CMainWindow::*)(WPARAM wParam, LPARAM lParam);
+    struct MessageEntry {
+        UINT message;
+        Handler handler;  // null ends the table
+    };
+
+    static constexpr int kCanvasWidth = 992;
+    static constexpr int kCanvasHeight = 728;
+    static constexpr int kScreenWidth = 800;
+    static constexpr int kScreenHeight = 600;
+    static constexpr UINT kAppMessage = 0x7E9;
+    // Two left presses closer than this, at the same point, make a double click.
+    static constexpr uint32_t kDoubleClickMs = 300;
+
+    CMainWindow(void* instance, int x, int y, int width, int height);
+    ~CMainWindow() override;
+    CMainWindow(const CMainWindow&) = delete;
+    CMainWindow& operator=(const CMainWindow&) = delete;
+
+    // The application's operations, called by the message loop.
+    static const MessageEntry* GetMessageEntries();
+    bool CreateMainWindow();
+    void AfterCreate();
+    void BeforeExit() {}
+    void Idle();
+
+    // Offers one message to the table; `handled` tells whether an entry took it. The result is
+    // the handler's (0 lets the default handling run).
+    int Dispatch(UINT message, WPARAM wParam, LPARAM lParam, bool* handled = nullptr);
+
+    // Message handlers.
+    int OnPaint(WPARAM wParam, LPARAM lParam);
+    int OnSysKeyUp(WPARAM wParam, LPARAM lParam);
+    int OnSysKeyDown(WPARAM wParam, LPARAM lParam);
+    int OnSysChar(WPARAM wParam, LPARAM lParam);
+    int OnKeyUp(WPARAM wParam, LPARAM lParam);
+    int OnKeyDown(WPARAM wParam, LPARAM lParam);
+    int OnChar(WPARAM wParam, LPARAM lParam);
+    int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
+    int OnLButtonUp(WPARAM wParam, LPARAM lParam);
+    int OnRButtonUp(WPARAM wParam, LPARAM lParam);
+    int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
+    int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
+    int OnMouseWheel(WPARAM wParam, LPARAM lParam);
+    int OnMButtonUp(WPARAM wParam, LPARAM lParam);
+    int OnWindowPosChanged(WPARAM wParam, LPARAM lParam);
+    int OnSetFocus(WPARAM wParam, LPARAM lParam);
+    int OnKillFocus(WPARAM wParam, LPARAM lParam);
+    int OnAppMessage(WPARAM wParam, LPARAM lParam);
+    int OnClose(WPARAM wParam, LPARAM lParam);
+
+    // Applies m_windowed after it was toggled.
+    void SwitchDisplayMode();
+    // Writes the current canvas as an 800 × 600, 24-bit BMP file; 1 on success, 0 when the file
+    // cannot be created.
+    int SaveScreenshot(const char* fileName);
+    // Saves "bmp\YYMMDDhhmmssNN.bmp" (NN counts screenshots within one second).
+    void TakeScreenshot();
+    void UpdateTitle();
+
+    // record.txt: a sent walk or connect line ("<clock> G<text>"), and a line with a stamp
+    // (0 and above: "<stamp> <text>"; -1: the text alone).
+    void RecordSentLine(const char* text);
+    void RecordLine(int stamp, const char* text);
+
+    // Actor sounds of a scene character: mode 1 once, 2 looped, other modes stop the loop.
+    void PlayActorSound(CCharacter* character, int mode, int id);
+
+    WCanvas& CurrentCanvas();
+    CPooledCanvas* m_canvas[2] = {};
+    int m_canvasIndex = 0;
+
+    void* m_hwnd = nullptr;
+    uint8_t m_windowed = 1;
+    uint8_t m_swallowChar = 0;
+    int m_clientOffsetX = 0;
+    int m_clientOffsetY = 0;
+    uint8_t m_cursorShown = 1;
+    uint8_t m_active = 1;
+    uint8_t m_buttonDown = 0;
+    int m_focusMin = 0;
+    int m_loginMode = 0;
+    int m_actorFlag = 1;  // read by the actor code, changed by other windows
+
+    // Frame timing (milliseconds).
+    uint32_t m_frameStart = 0;
+    int m_frameCount = 0;
+    uint32_t m_frameInterval = 0;
+    uint32_t m_frameTotal = 0;
+    uint32_t m_markPump = 0;
+    uint32_t m_markCursor = 0;
+    uint32_t m_markLogin = 0;
+    uint32_t m_markServer = 0;
+    uint32_t m_markGame = 0;
+    uint32_t m_markDrawn = 0;
+    uint32_t m_longestPresent = 0;
+    uint32_t m_lastPresent = 0;
+    uint32_t m_lastBlit = 0;
+    // Developer frame-rate display.
+    int m_fpsFrames = 0;
+    uint32_t m_fpsSum = 0;
+    uint32_t m_fpsLast = 0;
+    int m_fps = 0;
+
+    // Presentation is held to about 30 frames a second: the time of the last presented frame,
+    // and how long the loop should wait before the next turn.
+    static constexpr uint32_t kFrameMs = 33;
+    uint32_t m_lastPresentTime = 0;
+    bool m_presentedOnce = false;
+    uint32_t MillisecondsUntilNextFrame() const;
+
+    // Same-second screenshot counter.
+    int m_shotCounter = 0;
+    int m_shotTime[6] = {-1, -1, -1, -1, -1, -1};
+
+private:
+    int RouteButton(int slot, WPARAM wParam, LPARAM lParam);
+    void FrameRecords();
+};
+
+extern CMainWindow* g_mainWindow;
+extern void* g_hInstance;
+
+// Input state kept by the handlers.
+extern uint8_t g_doubleClick;
+extern uint32_t g_lastLeftPressTime;
+extern int g_lastLeftPressX;
+extern int g_lastLeftPressY;
+extern CWidget* g_dragWindow;
+
+// Keeps the game screen's stack of open windows after `window` changed its open state: an open
+// window comes to the front (or is inserted while fewer than 50 are listed), a closed one leaves.
+void UpdateWindowStack(CWidget* window);
+
+// Parts of other screens that the main window calls through these until they exist. Each may be
+// left null.
+struct MainWindowHooks {
+    // Alt, Ctrl and Shift state from key messages.
+    void (*updateModifierKeys)(UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
+    // The buttons that were last hovered: told when the point left them.
+    void (*hoverLeave)(int x, int y) = nullptr;
+    // The focused text input (an edit box or an input box), when the chat line has no focus.
+    int (*focusedInputKeyDown)(int key, LPARAM keyData) = nullptr;
+    int (*focusedInputChar)(int character, LPARAM keyData) = nullptr;
+    // The registered wheel receiver, or null when none is registered.
+    struct WheelReceiver {
+        bool visible;
+        int minimum;
+        int range;
+        int step;
+        void (*callback)(int position);
+    };
+    const WheelReceiver* (*wheelReceiver)() = nullptr;
+};
+extern MainWindowHooks g_mainWindowHooks;

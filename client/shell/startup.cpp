@@ -1,0 +1,378 @@
+#include "client/shell/startup.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "client/frontend_stubs/character.h"
+#include "client/frontend_stubs/hero.h"
+#include "client/frontend_stubs/licence_wnd.h"
+#include "client/frontend_stubs/login_wnd.h"
+#include "client/frontend_stubs/new_login_wnd.h"
+#include "client/frontend_stubs/others_wnd.h"
+#include "client/frontend_stubs/sel_person_wnd.h"
+#include "client/frontend_stubs/server_wnd.h"
+#include "client/frontend_stubs/staff_wnd.h"
+#include "client/frontend_stubs/win_game.h"
+#include "client/frontend_stubs/word_hash_filter.h"
+#include "client/net/net_client.h"
+#include "client/shell/language_text.h"
+#include "client/shell/log.h"
+#include "client/shell/main_window.h"
+#include "client/shell/record_file.h"
+#include "client/shell/settings.h"
+#include "client/shell/sound.h"
+#include "client/shell/title.h"
+#include "client/shell/window_host.h"
+#include "platform/crash/crash_handler.h"
+#include "platform/engine/file.h"
+#include "platform/win32/clock.h"
+#include "platform/win32/named_mutex.h"
+#include "platform/win32/path.h"
+#include "platform/win32/process.h"
+#include "platform/win32/profile.h"
+#include "platform/win32/program_name.h"
+
+char g_launcherToken[kLauncherTokenSize] = {};
+int g_exiting = 0;
+int g_debugEcho = 0;
+uint32_t g_startTime = 0;
+void* g_hInstance = nullptr;
+
+namespace {
+// Language lines of the start-up messages.
+constexpr int kNoFolderLine = 378;
+constexpr int kCaptionLine = 379;
+constexpr int kDataCheckLine = 381;
+constexpr int kProcessListLine = 382;
+constexpr int kProcessListCaptionLine = 383;
+constexpr int kLauncherEndedLine = 384;
+constexpr int kLauncherStartSystemLine = 385;
+constexpr int kLauncherStartLine = 386;
+
+constexpr size_t kCopyBlock = 65536;
+// Shutdown waits this long, in steps, for the network thread to go idle.
+constexpr int kNetWaitStepMs = 15;
+constexpr int kNetWaitMs = 3000;
+
+void Message(int textLine, int captionLine) {
+    WindowHost().ShowMessageBox(LanguageLine(textLine), LanguageLine(captionLine));
+}
+
+void FreeLog(const char* text) {
+    if (g_gmMode) AppendLog("_Free.txt", "%s\n", text);
+}
+
+std::string CurrentFolder() {
+    char buf[PATH_MAX];
+    return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
+}
+
+std::string Canonical(const std::string& path) {
+    char buf[PATH_MAX];
+    return ::realpath(path.c_str(), buf) ? std::string(buf) : path;
+}
+
+bool ReadableFile(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
+
+// Copies `from` into a new temporary file beside `to`, then renames it over `to`. Nothing of `to`
+// changes unless the whole copy reached the disk.
+bool ReplaceByCopy(const std::string& from, const std::string& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    const std::string temp = to + ".new";
+    const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    std::unique_ptr<char[]> block(new char[kCopyBlock]);
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(in, block.get(), kCopyBlock);
+        if (n == 0) break;
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, block.get() + done, size_t(n - done));
+            if (w <= 0) {
+                ok = false;
+                break;
+            }
+            done += w;
+        }
+        if (!ok) break;
+    }
+    ::close(in);
+    if (ok && ::fchmod(out, 0755) != 0) ok = false;
+    if (ok && ::fsync(out) != 0) ok = false;
+    if (::close(out) != 0) ok = false;
+    if (ok && ::rename(temp.c_str(), to.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+std::string JoinArguments(const std::vector<std::string>& args) {
+    std::string line;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (i) line += ' ';
+        line += args[i];
+    }
+    return line;
+}
+
+// The version text is the first blank-separated field of every login line: it never holds a blank.
+void LoadVersionText() {
+    LoadClientVersion();
+    for (char* p = g_clientVersion; *p; ++p)
+        if (*p == ' ' || *p == '\t') *p = '_';
+}
+}  // namespace
+
+bool ShouldRunClient(int noUpdate, const std::string& commandLine) {
+    return (noUpdate != 0 || !commandLine.empty()) && (commandLine.size() < 4 || commandLine.rfind("ran", 0) == 0);
+}
+
+int LoginModeFromCommandLine(const std::string& commandLine, char* token, size_t tokenSize) {
+    if (token && tokenSize) token[0] = 0;
+    const size_t length = commandLine.size();
+    if (length < 4 || length > 255 || !token || tokenSize == 0) return 0;
+    std::snprintf(token, tokenSize, "%s", commandLine.c_str() + 4);
+    const size_t n = std::strlen(token);
+    if (n > 2 && (std::strncmp(token, "/V:", 3) == 0 || std::strncmp(token, "/N:", 3) == 0)) return 1;
+    return 2;
+}
+
+LauncherUpdate UpdateLauncherFirstStage(const std::string& folder) {
+    const std::string tmp = folder + "/play.tmp";
+    const std::string launcher = folder + "/" + ProgramFileName("play.exe");
+    if (!ReadableFile(tmp)) return LauncherUpdate::None;
+    bool ok = false;
+    const std::vector<ProcessEntry> processes = ListProcesses(&ok);
+    if (!ok) return LauncherUpdate::ListFailed;
+    // Only the launcher of this game folder: another folder's play (or any other program of the
+    // same name) is none of our business.
+    const std::string wanted = Canonical(launcher);
+    const std::string launcherName = ProgramFileName("play.exe");
+    bool ended = false;
+    for (const ProcessEntry& p : processes) {
+        if (p.exeName != launcherName || p.exePath.empty() || Canonical(p.exePath) != wanted) continue;
+        if (EndProcess(p.pid)) {
+            WaitProcess(p.pid, 2000);
+            ended = true;
+        }
+        break;
+    }
+    if (!ReplaceByCopy(tmp, launcher)) return LauncherUpdate::CopyFailed;
+    ::unlink(tmp.c_str());
+    return ended ? LauncherUpdate::LauncherEnded : LauncherUpdate::Replaced;
+}
+
+bool UpdateLauncherSecondStage(const std::string& folder) {
+    const std::string tmp = folder + "/play.tmp";
+    if (::access(tmp.c_str(), R_OK | W_OK) != 0) return false;
+    const std::string launcher = folder + "/" + ProgramFileName("play.exe");
+    ::chmod(tmp.c_str(), 0755);
+    return ::rename(tmp.c_str(), launcher.c_str()) == 0;
+}
+
+int WinMain(void* instance, const std::vector<std::string>& args) {
+    const std::string commandLine = JoinArguments(args);
+    const std::string startFolder = CurrentFolder();
+
+    // 1. Crash reports go to the report program of the folder we were started in.
+    SetCrashReportProgram((startFolder + "/" + ProgramFileName("BugReport.exe")).c_str());
+
+    // 2. The mutex only tells the launcher that a client runs; a second client still runs.
+    std::unique_ptr<NamedMutex> mutex = NamedMutex::Open(kClientMutexName);
+    if (!mutex) mutex = NamedMutex::Create(kClientMutexName, true);
+
+    // 3, 4. Language table, logs and the first switches, from the start folder.
+    g_hInstance = instance;
+    DeleteResolvedFile("opendat.txt");
+    LoadLanguageText();
+    DeleteResolvedFile("log.txt");
+    LoadStartSettings();
+    WriteProgressLog("program start !");
+
+    // 5. The program's folder is the game folder.
+    const std::string program = ProgramPath();
+    const size_t slash = program.rfind('/');
+    if (slash == std::string::npos) {
+        Message(kNoFolderLine, kCaptionLine);
+        return 1;
+    }
+    const std::string folder = program.substr(0, slash);
+    if (::chdir(folder.c_str()) != 0) {
+        Message(kNoFolderLine, kCaptionLine);
+        return 1;
+    }
+    WriteProgressLog("check version");
+
+    // 6. Data check.
+    WFile::OpenDataFile("menu\\quit.dat");
+    {
+        WFile probe;
+        if (probe.Open("/menu/quit/back.tcb") != 0) Message(kDataCheckLine, kCaptionLine);
+    }
+    WFile::CloseDataFile("menu\\quit.dat");
+
+    // 7. A launcher update left by the launcher itself.
+    WriteProgressLog("check update for play.exe");
+    switch (UpdateLauncherFirstStage(folder)) {
+        case LauncherUpdate::ListFailed:
+            Message(kProcessListLine, kProcessListCaptionLine);
+            return -1;
+        case LauncherUpdate::LauncherEnded:
+            Message(kLauncherEndedLine, kCaptionLine);
+            return 0;
+        case LauncherUpdate::Replaced:
+            WriteProgressLog("update play.exe succeed");
+            break;
+        case LauncherUpdate::CopyFailed:
+        case LauncherUpdate::None:
+            break;
+    }
+
+    // 8-10.
+    ::mkdir("txt", 0755);
+    WriteProgressLog("read ini setting");
+    const int noUpdate = LoadShellSettings();
+
+    // 11. Run, or hand over to the launcher with our own arguments.
+    if (!ShouldRunClient(noUpdate, commandLine)) {
+        if (StartProcess("play.exe", args) < 0) {
+            Message(g_systemMode == 1 ? kLauncherStartSystemLine : kLauncherStartLine, kCaptionLine);
+            WriteProgressLog("execute play.exe error !");
+        }
+        WriteProgressLog("run play.exe and execute Ostmere.exe !");
+        return 1;
+    }
+
+    // 12-14.
+    UpdateLauncherSecondStage(folder);
+    WritePrivateProfileString("CHS", "LOCAL", "0", kSettingsFile);
+    WritePrivateProfileString("CHS", "ACP", "0", kSettingsFile);
+    const int loginMode = LoginModeFromCommandLine(commandLine, g_launcherToken, sizeof g_launcherToken);
+
+    // 15-17. The main window.
+    g_startTime = timeGetTime();
+    WriteProgressLog("new main object");
+    g_mainWindow = new CMainWindow(instance, 0, 0, CMainWindow::kCanvasWidth, CMainWindow::kCanvasHeight);
+    g_mainWindow->m_loginMode = loginMode;
+    ReadSettingInt("LOGIN", "FocusMin", "0", 40, &g_mainWindow->m_focusMin);
+    ReadSettingInt("LOGIN", "Record", "1", 40, &g_recordMessages);
+    DeleteResolvedFile("kv.exe");
+    DeleteResolvedFile("zo.exe");
+
+    // 18, 19. The start-up screens.
+    WFile::OpenDataFile("menu/share.dat");
+    WriteProgressLog("new 4 window");
+    g_serverWnd = new CServerWnd(instance, 0, 0, 0, 0);
+    g_loginWnd = new CLoginWnd(instance, 0, 0, 0, 0);
+    g_newLoginWnd = new CNewLoginWnd(instance, 0, 0, 0, 0);
+    g_staffWnd = new CStaffWnd(instance, 0, 0, 0, 0);
+    g_serverWnd->Show(true);
+
+    // 20, 21. The game screen.
+    RandSeed(uint32_t(WallTime()));
+    g_mainWindow->m_cursorShown = 0;
+    WindowHost().ShowSystemCursor(false);
+    WriteProgressLog("new wingame");
+    g_winGame = new CWinGame(instance, 0, 0, 800, 600);
+    if (g_winGame->m_othersWnd) g_winGame->m_othersWnd->Show(true);
+    WriteProgressLog("new hero");
+
+    // 22, 23. (Rebuilding the map object size file belongs to the map code.)
+    g_hero = new CHero();
+
+    // 24-27.
+    WriteProgressLog(g_mainWindow->CreateMainWindow() ? "CreateMainWindow succeed !" : "CreateMainWindow error !");
+    LoadVersionText();
+    g_mainWindow->UpdateTitle();
+    g_debugEcho = 0;
+    g_netClient = new CNetClient();
+    LoadMusicTable();
+    PlayMapMusic(1);
+    WriteProgressLog("Execute");
+
+    // 28. The message loop.
+    WindowHost().Run(*g_mainWindow);
+
+    // Shutdown.
+    g_exiting = 1;
+    if (!g_gmMode) DeleteResolvedFile(kRecordFile);
+    WindowHost().ShowSystemCursor(true);
+    g_mainWindow->m_cursorShown = 1;
+    delete g_mainWindow;
+    g_mainWindow = nullptr;
+    FreeLog("winMain");
+    if (g_netClient) {
+        int waited = 0;
+        while (g_netBusyDepth.load() != 0) {
+            if (waited >= kNetWaitMs) {
+                g_netBusyDepth = 0;
+                g_netStop = 1;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                FreeLog("net while");
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(kNetWaitStepMs));
+            waited += kNetWaitStepMs;
+        }
+        delete g_netClient;
+        g_netClient = nullptr;
+        FreeLog("delete net");
+    }
+    ReleaseGlobals();
+    if (mutex) mutex->Release();
+    mutex.reset();
+    FreeLog("------------------------------------------");
+    return 0;
+}
+
+void ReleaseGlobals() {
+    delete g_wordFilter;
+    g_wordFilter = nullptr;
+    if (CSoundManager* sound = GetSoundMan()) sound->ReleaseAll();
+    FreeLog("sound_all_destory");
+    if (g_gmMode) AppendLog("_Free.txt", "%s & heroMe = %p\n", "begin delete chars[i]", static_cast<void*>(g_hero));
+    delete g_heroCharacter;
+    g_heroCharacter = nullptr;
+    FreeLog("delete charactor");
+    for (auto& c : g_characters) {
+        delete c;
+        c = nullptr;
+    }
+    if (g_gmMode) AppendLog("_Free.txt", "%s & heroMe = %p\n", "end delete chars[i]", static_cast<void*>(g_hero));
+    if (g_winGame) g_winGame->FreeMapMarkerIcons();
+    if (g_hero) g_hero->ReleaseBlockQueue();
+    delete g_hero;
+    g_hero = nullptr;
+    FreeLog("delete heroMe");
+    delete g_winGame;
+    g_winGame = nullptr;
+    delete g_loginWnd;
+    g_loginWnd = nullptr;
+    delete g_serverWnd;
+    g_serverWnd = nullptr;
+    delete g_staffWnd;
+    g_staffWnd = nullptr;
+    delete g_newLoginWnd;
+    g_newLoginWnd = nullptr;
+    delete g_selPersonWnd;
+    g_selPersonWnd = nullptr;
+    delete g_licenceWnd;
+    g_licenceWnd = nullptr;
+    g_recordReplay.Close();
+    if (CMusicPlayer* music = GetMusicPlayer()) music->Close();
+}

@@ -1,0 +1,239 @@
+// Input routing, the open-window stack, closing, screenshots and the title of the main window.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "client/frontend_stubs/hero.h"
+#include "client/frontend_stubs/licence_wnd.h"
+#include "client/frontend_stubs/login_wnd.h"
+#include "client/frontend_stubs/new_login_wnd.h"
+#include "client/frontend_stubs/quit_wnd.h"
+#include "client/frontend_stubs/sel_person_wnd.h"
+#include "client/frontend_stubs/server_wnd.h"
+#include "client/frontend_stubs/stand_in_trace.h"
+#include "client/frontend_stubs/staff_wnd.h"
+#include "client/frontend_stubs/win_game.h"
+#include "client/shell/language_text.h"
+#include "client/shell/main_window.h"
+#include "client/shell/settings.h"
+#include "client/shell/title.h"
+#include "client/shell/window_host.h"
+#include "platform/engine/canvas.h"
+#include "platform/engine/shapes.h"
+#include "platform/win32/clock.h"
+#include "tests/client/shell_main/shell_test_support.h"
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetWindowHost(&m_host);
+        g_systemMode = 1;  // no word list needed
+        m_window = new CMainWindow(nullptr, 0, 0, 992, 728);
+        g_mainWindow = m_window;
+    }
+    void TearDown() override {
+        delete m_window;
+        g_mainWindow = nullptr;
+        SetWindowHost(nullptr);
+    }
+    static LPARAM Point(int x, int y) { return MAKELPARAM(x, y); }
+    static std::vector<std::string> Trace() { return stand_in::TraceLines(); }
+
+    ScratchFolder m_folder;
+    ShellWorld m_world;
+    CHeadlessHost m_host;
+    CMainWindow* m_window = nullptr;
+};
+
+TEST_F(MainWindowTest, ClicksReachTheStartScreensInOrderThenTheGameScreen) {
+    CStandInScreen* screens[] = {g_newLoginWnd, g_loginWnd, g_serverWnd, g_staffWnd, g_selPersonWnd, g_licenceWnd};
+    for (CStandInScreen* s : screens) s->m_open = 1;
+    g_winGame->m_visible = 1;
+    const LPARAM p = Point(100, 200);
+
+    // Nobody takes the press: every screen sees it in the fixed order, the game screen last.
+    EXPECT_EQ(m_window->Dispatch(WM_LBUTTONDOWN, MK_LBUTTON, p), 0);
+    const std::string args = "(1," + std::to_string(p) + ")";
+    const std::vector<std::string> all = {
+        "CNewLoginWnd::OnLButtonDown" + args, "CLoginWnd::OnLButtonDown" + args,
+        "CServerWnd::OnLButtonDown" + args,   "CStaffWnd::OnLButtonDown" + args,
+        "CSelPersonWnd::OnLButtonDown" + args, "CLicenceWnd::OnLButtonDown" + args,
+        "CWinGame::OnLButtonDown" + args};
+    EXPECT_EQ(Trace(), all);
+
+    // The server list takes it: the screens after it and the game screen never see it.
+    stand_in::ClearTrace();
+    g_serverWnd->m_inputResult = 1;
+    EXPECT_EQ(m_window->Dispatch(WM_LBUTTONDOWN, MK_LBUTTON, p), 1);
+    EXPECT_EQ(Trace(), std::vector<std::string>(all.begin(), all.begin() + 3));
+
+    // Releases go through OnButtonUp, then the game screen's own release handlers.
+    stand_in::ClearTrace();
+    g_serverWnd->m_inputResult = 0;
+    for (CStandInScreen* s : screens) s->m_open = 0;
+    g_loginWnd->m_open = 1;
+    g_winGame->m_inputResult = 1;
+    EXPECT_EQ(m_window->Dispatch(WM_LBUTTONUP, 0, p), 1);
+    EXPECT_EQ(m_window->Dispatch(WM_RBUTTONUP, 0, p), 1);
+    EXPECT_EQ(m_window->Dispatch(WM_RBUTTONDOWN, 0, p), 1);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"CLoginWnd::OnButtonUp(0," + std::to_string(p) + ")",
+                                                 "CWinGame::OnLButtonUp(0," + std::to_string(p) + ")",
+                                                 "CLoginWnd::OnButtonUp(0," + std::to_string(p) + ")",
+                                                 "CWinGame::OnRButtonUp(0," + std::to_string(p) + ")",
+                                                 "CWinGame::OnRButtonDown(0," + std::to_string(p) + ")"}));
+}
+
+TEST_F(MainWindowTest, MouseMovesOnTheEdgeReachNoWindow) {
+    g_serverWnd->m_open = 1;
+    g_winGame->m_visible = 1;
+    for (LPARAM p : {Point(0, 10), Point(10, 0), Point(800, 10), Point(10, 600)}) {
+        EXPECT_EQ(m_window->Dispatch(WM_MOUSEMOVE, 0, p), -1);
+    }
+    EXPECT_TRUE(Trace().empty());
+    EXPECT_EQ(m_window->Dispatch(WM_MOUSEMOVE, 0, Point(799, 599)), -1);
+    EXPECT_EQ(Trace().size(), 2u);
+}
+
+TEST_F(MainWindowTest, DoubleClickNeedsTheSamePointWithin300Ms) {
+    clock_facade::ManualClock clock(10000);
+    struct Case {
+        uint32_t gap;
+        int dx;
+        uint8_t expected;
+    } cases[] = {{299, 0, 1}, {300, 0, 0}, {10, 1, 0}};
+    for (const Case& c : cases) {
+        m_window->Dispatch(WM_LBUTTONDOWN, 0, Point(50, 50));
+        clock.Advance(c.gap);
+        m_window->Dispatch(WM_LBUTTONDOWN, 0, Point(50 + c.dx, 50));
+        EXPECT_EQ(g_doubleClick, c.expected) << "gap " << c.gap << " dx " << c.dx;
+        clock.Advance(1000);
+    }
+}
+
+TEST_F(MainWindowTest, OpenWindowStackKeepsFiftyFrontMostFirst) {
+    std::vector<CStandInScreen*> windows;
+    for (int i = 0; i < 51; ++i) windows.push_back(new CStandInScreen("W", 0, 0, 10, 10));
+    for (int i = 0; i < 51; ++i) {
+        windows[size_t(i)]->m_open = 1;
+        UpdateWindowStack(windows[size_t(i)]);
+    }
+    // The 51st is open but not listed.
+    EXPECT_EQ(g_winGame->m_openWindowCount, 50);
+    EXPECT_EQ(g_winGame->m_openWindows[0], windows[49]);
+    EXPECT_EQ(g_winGame->m_openWindows[49], windows[0]);
+    for (CWidget* w : g_winGame->m_openWindows) EXPECT_NE(w, windows[50]);
+
+    // Closing a listed window removes it and keeps the order of the rest.
+    windows[30]->m_open = 0;
+    UpdateWindowStack(windows[30]);
+    EXPECT_EQ(g_winGame->m_openWindowCount, 49);
+    EXPECT_EQ(g_winGame->m_openWindows[18], windows[31]);
+    EXPECT_EQ(g_winGame->m_openWindows[19], windows[29]);
+    EXPECT_EQ(g_winGame->m_openWindows[49], nullptr);
+
+    // The front window again: nothing changes; a window further back comes to the front.
+    CWidget* before[50];
+    std::memcpy(before, g_winGame->m_openWindows, sizeof before);
+    UpdateWindowStack(windows[49]);
+    EXPECT_EQ(std::memcmp(before, g_winGame->m_openWindows, sizeof before), 0);
+    UpdateWindowStack(windows[0]);
+    EXPECT_EQ(g_winGame->m_openWindows[0], windows[0]);
+    EXPECT_EQ(g_winGame->m_openWindows[1], windows[49]);
+    EXPECT_EQ(g_winGame->m_openWindowCount, 49);
+
+    // A closed window that is not listed changes nothing.
+    windows[50]->m_open = 0;
+    UpdateWindowStack(windows[50]);
+    EXPECT_EQ(g_winGame->m_openWindowCount, 49);
+    for (CStandInScreen* w : windows) delete w;
+}
+
+TEST_F(MainWindowTest, CloseOpensTheQuitWindowOnlyInTheGame) {
+    EXPECT_EQ(m_window->Dispatch(WM_CLOSE, 0, 0), 0);
+    EXPECT_EQ(g_winGame->m_quitWnd, nullptr);
+    g_winGame->m_visible = 1;
+    EXPECT_EQ(m_window->Dispatch(WM_CLOSE, 0, 0), -1);
+    ASSERT_NE(g_winGame->m_quitWnd, nullptr);
+    EXPECT_TRUE(g_winGame->m_quitWnd->IsOpen());
+}
+
+TEST_F(MainWindowTest, KeysAltEnterAndCharacters) {
+    g_winGame->m_visible = 1;
+    // Alt alone is swallowed; other system keys go to the game screen.
+    EXPECT_EQ(m_window->Dispatch(WM_SYSKEYDOWN, VK_MENU, KF_ALTDOWN_BIT), -1);
+    m_window->Dispatch(WM_SYSKEYDOWN, 'X', KF_ALTDOWN_BIT);
+    EXPECT_EQ(Trace(), std::vector<std::string>{"CWinGame::OnSysKeyDown(88,536870912)"});
+
+    // Alt+Enter switches to the full screen and back; without the Alt bit nothing happens.
+    EXPECT_EQ(m_window->Dispatch(WM_SYSCHAR, 13, 0), 0);
+    EXPECT_EQ(m_window->m_windowed, 1);
+    EXPECT_EQ(m_window->Dispatch(WM_SYSCHAR, 13, KF_ALTDOWN_BIT), -1);
+    EXPECT_EQ(m_window->m_windowed, 0);
+    EXPECT_TRUE(m_host.m_fullScreen);
+    m_window->Dispatch(WM_SYSCHAR, 13, KF_ALTDOWN_BIT);
+    EXPECT_FALSE(m_host.m_fullScreen);
+
+    // Characters go to the first visible text screen only; a swallowed character goes nowhere.
+    stand_in::ClearTrace();
+    g_serverWnd->m_open = 1;
+    m_window->Dispatch(WM_CHAR, 'a', 0);
+    m_window->m_swallowChar = 1;
+    m_window->Dispatch(WM_CHAR, 'b', 0);
+    EXPECT_EQ(m_window->m_swallowChar, 0);
+    EXPECT_EQ(Trace(), std::vector<std::string>{"CServerWnd::OnChar(97,0)"});
+}
+
+TEST_F(MainWindowTest, PrintScreenWritesNumberedBitmaps) {
+    clock_facade::ManualClock clock(1000, 1765000000);  // a fixed second
+    // Something recognisable in the top-left corner of the presented canvas.
+    WCanvas& canvas = m_window->CurrentCanvas();
+    WBox box(10, 10, WPixel(0xF800));
+    canvas.SetPos(0, 0);
+    canvas.Draw(box);
+    canvas.Clear(0);
+
+    m_window->Dispatch(WM_KEYUP, VK_SNAPSHOT, 0);
+    m_window->Dispatch(WM_KEYUP, VK_SNAPSHOT, 0);
+    const std::tm t = LocalTime(1765000000);
+    char stem[32];
+    std::snprintf(stem, sizeof stem, "bmp/%02d%02d%02d%02d%02d%02d", t.tm_year - 100, t.tm_mon + 1, t.tm_mday,
+                  t.tm_hour, t.tm_min, t.tm_sec);
+    for (const char* counter : {"00", "01"}) {
+        const std::string bmp = m_folder.Read(std::string(stem) + counter + ".bmp");
+        ASSERT_EQ(bmp.size(), 54u + 800u * 600u * 3u) << counter;
+        EXPECT_EQ(bmp.substr(0, 2), "BM");
+        auto le32 = [&](size_t at) {
+            return uint32_t(uint8_t(bmp[at])) | uint32_t(uint8_t(bmp[at + 1])) << 8 |
+                   uint32_t(uint8_t(bmp[at + 2])) << 16 | uint32_t(uint8_t(bmp[at + 3])) << 24;
+        };
+        EXPECT_EQ(le32(2), bmp.size());
+        EXPECT_EQ(le32(10), 54u);
+        EXPECT_EQ(le32(18), 800u);
+        EXPECT_EQ(le32(22), 600u);
+        EXPECT_EQ(uint8_t(bmp[28]), 24);
+        // Rows are stored bottom-up: the top-left pixel is in the last row, as blue, green, red.
+        const size_t topLeft = 54 + size_t(599) * 800 * 3;
+        EXPECT_EQ(uint8_t(bmp[topLeft + 0]), 0);
+        EXPECT_EQ(uint8_t(bmp[topLeft + 2]), 255);
+        EXPECT_EQ(uint8_t(bmp[54 + 2]), 0);  // the bottom-left pixel is black
+    }
+    EXPECT_FALSE(m_folder.Exists(std::string(stem) + "02.bmp"));
+    EXPECT_EQ(m_window->SaveScreenshot("no/such/folder/x.bmp"), 0);
+}
+
+TEST_F(MainWindowTest, WindowTitleComesFromLanguageLine388AndTheVersion) {
+    m_folder.Write("LanguageData.dat", LanguageFile(400, {{388, "Tovarin client %s"}}));
+    LoadLanguageText();
+    std::snprintf(g_clientVersion, sizeof g_clientVersion, "%s", "1.2.3");
+    ASSERT_TRUE(m_window->CreateMainWindow());
+    EXPECT_EQ(m_host.m_width, 800);
+    EXPECT_EQ(m_host.m_height, 600);
+    EXPECT_STREQ(m_host.m_title, "Tovarin client 1.2.3");
+    FreeLanguageText();
+}
+
+}  // namespace

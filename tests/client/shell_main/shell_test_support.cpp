@@ -1,0 +1,95 @@
+#include "tests/client/shell_main/shell_test_support.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "client/frontend_stubs/character.h"
+#include "client/frontend_stubs/hero.h"
+#include "client/frontend_stubs/licence_wnd.h"
+#include "client/frontend_stubs/login_wnd.h"
+#include "client/frontend_stubs/new_login_wnd.h"
+#include "client/frontend_stubs/sel_person_wnd.h"
+#include "client/frontend_stubs/server_wnd.h"
+#include "client/frontend_stubs/stand_in_trace.h"
+#include "client/frontend_stubs/staff_wnd.h"
+#include "client/frontend_stubs/win_game.h"
+#include "client/frontend_stubs/word_hash_filter.h"
+#include "client/shell/language_text.h"
+#include "client/shell/settings.h"
+#include "client/shell/startup.h"
+
+ScratchFolder::ScratchFolder() {
+    char buf[PATH_MAX];
+    if (getcwd(buf, sizeof buf)) m_previous = buf;
+    char templ[] = "/tmp/tovarin-shell-XXXXXX";
+    const char* made = mkdtemp(templ);
+    m_path = made ? made : "/tmp";
+    if (chdir(m_path.c_str()) != 0) std::perror("chdir");
+}
+
+ScratchFolder::~ScratchFolder() {
+    if (!m_previous.empty() && chdir(m_previous.c_str()) != 0) std::perror("chdir");
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
+}
+
+void ScratchFolder::Write(const std::string& name, const std::string& bytes) const {
+    const std::filesystem::path p = std::filesystem::path(m_path) / name;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string ScratchFolder::Read(const std::string& name) const {
+    std::ifstream in(std::filesystem::path(m_path) / name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool ScratchFolder::Exists(const std::string& name) const {
+    return std::filesystem::exists(std::filesystem::path(m_path) / name);
+}
+
+ShellWorld::ShellWorld() {
+    g_serverWnd = new CServerWnd(nullptr, 0, 0, 0, 0);
+    g_loginWnd = new CLoginWnd(nullptr, 0, 0, 0, 0);
+    g_newLoginWnd = new CNewLoginWnd(nullptr, 0, 0, 0, 0);
+    g_staffWnd = new CStaffWnd(nullptr, 0, 0, 0, 0);
+    g_selPersonWnd = new CSelPersonWnd(nullptr, 0, 0, 0, 0);
+    g_licenceWnd = new CLicenceWnd(nullptr, 0, 0, 0, 0);
+    g_winGame = new CWinGame(nullptr, 0, 0, 800, 600);
+    g_hero = new CHero();
+    g_heroCharacter = new CCharacter(1);
+    g_systemMode = 0;
+    g_gmMode = 0;
+    g_playMode = 0;
+    g_recordMessages = 1;
+    g_recordMode = 1;
+    g_localAction = 1;
+    stand_in::ClearTrace();
+    stand_in::SetTracing(true);
+}
+
+ShellWorld::~ShellWorld() {
+    stand_in::SetTracing(false);
+    stand_in::ClearTrace();
+    delete g_wordFilter;
+    g_wordFilter = nullptr;
+    ReleaseGlobals();
+    g_playMode = 0;
+}
+
+std::string LanguageFile(int count, const std::vector<std::pair<int, std::string>>& lines) {
+    std::vector<std::string> text(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) text[size_t(i)] = "line " + std::to_string(i);
+    for (const auto& [n, t] : lines) text.at(size_t(n)) = t;
+    std::string out;
+    for (const std::string& t : text) out += t + "\r\n";
+    return out;
+}
