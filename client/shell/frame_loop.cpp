@@ -4,16 +4,16 @@
 #include <cstring>
 #include <vector>
 
-#include "client/frontend_stubs/character.h"
-#include "client/frontend_stubs/licence_wnd.h"
-#include "client/frontend_stubs/login_wnd.h"
-#include "client/frontend_stubs/mouse_cursor.h"
-#include "client/frontend_stubs/new_login_wnd.h"
-#include "client/frontend_stubs/notice_popup.h"
-#include "client/frontend_stubs/sel_person_wnd.h"
-#include "client/frontend_stubs/server_wnd.h"
-#include "client/frontend_stubs/staff_wnd.h"
-#include "client/frontend_stubs/win_game.h"
+#include "client/stubs/character.h"
+#include "client/stubs/licence_wnd.h"
+#include "client/stubs/login_wnd.h"
+#include "client/stubs/mouse_cursor.h"
+#include "client/stubs/new_login_wnd.h"
+#include "client/stubs/notice_popup.h"
+#include "client/stubs/sel_person_wnd.h"
+#include "client/stubs/server_wnd.h"
+#include "client/stubs/staff_wnd.h"
+#include "client/stubs/win_game.h"
 #include "client/net/net_client.h"
 #include "client/shell/log.h"
 #include "client/shell/main_window.h"
@@ -60,7 +60,7 @@ void CMainWindow::FrameRecords() {
                 std::fflush(record);
             }
         }
-        if (!g_netStop && buffer[0] != 0) HandleServerMessage(buffer.data(), size_t(n));
+        if (!g_netStop && buffer[0] != 0) HandleReceivedRecord(buffer.data(), buffer.size());
         used = size_t(n) + 1 < buffer.size() ? size_t(n) + 1 : buffer.size();
         std::memset(buffer.data(), 0, used);
         n = g_netClient ? g_netClient->Receive(buffer.data(), CNetClient::kMaxReceived) : 0;

@@ -6,19 +6,19 @@
 #include <cstring>
 #include <vector>
 
-#include "client/frontend_stubs/character.h"
-#include "client/frontend_stubs/hero.h"
-#include "client/frontend_stubs/licence_wnd.h"
-#include "client/frontend_stubs/login_wnd.h"
-#include "client/frontend_stubs/new_login_wnd.h"
-#include "client/frontend_stubs/quit_wnd.h"
-#include "client/frontend_stubs/sel_person_wnd.h"
-#include "client/frontend_stubs/server_wnd.h"
-#include "client/frontend_stubs/setting_wnd.h"
-#include "client/frontend_stubs/staff_wnd.h"
-#include "client/frontend_stubs/talk_wnd.h"
-#include "client/frontend_stubs/win_game.h"
-#include "client/frontend_stubs/word_hash_filter.h"
+#include "client/stubs/character.h"
+#include "client/stubs/hero.h"
+#include "client/stubs/licence_wnd.h"
+#include "client/stubs/login_wnd.h"
+#include "client/stubs/new_login_wnd.h"
+#include "client/stubs/quit_wnd.h"
+#include "client/stubs/sel_person_wnd.h"
+#include "client/stubs/server_wnd.h"
+#include "client/stubs/setting_wnd.h"
+#include "client/stubs/staff_wnd.h"
+#include "client/stubs/talk_wnd.h"
+#include "client/stubs/win_game.h"
+#include "client/stubs/word_hash_filter.h"
 #include "client/net/net_client.h"
 #include "client/shell/language_text.h"
 #include "client/shell/settings.h"
@@ -31,6 +31,9 @@
 #include "platform/win32/path.h"
 
 CMainWindow* g_mainWindow = nullptr;
+void* g_hInstance = nullptr;
+int g_exiting = 0;
+int g_debugEcho = 0;
 uint8_t g_doubleClick = 0;
 uint32_t g_lastLeftPressTime = 0;
 int g_lastLeftPressX = 0;
@@ -44,7 +47,7 @@ constexpr int kPrintScreenKey = VK_SNAPSHOT;
 constexpr int kAltKey = VK_MENU;
 
 // The front-end screens in the order in which they are offered input.
-CStandInScreen* FrontEndScreen(int i) {
+CStubWnd* FrontEndScreen(int i) {
     switch (i) {
         case 0: return g_newLoginWnd;
         case 1: return g_loginWnd;
@@ -155,7 +158,14 @@ bool CMainWindow::CreateMainWindow() {
     return ok;
 }
 
-void CMainWindow::UpdateTitle() { UpdateWindowTitle(g_hero ? g_hero->m_id : 0, g_hero ? g_hero->m_name : ""); }
+void CMainWindow::MoveCanvasTo(int x, int y) {
+    m_viewX = x;
+    m_viewY = y;
+    m_canvas[0]->MoveTo(x, y);
+    m_canvas[1]->MoveTo(x, y);
+}
+
+void CMainWindow::UpdateTitle() { UpdateWindowTitle(g_hero ? g_hero->m_heroId : 0, g_hero ? g_hero->m_name : ""); }
 
 void CMainWindow::AfterCreate() {
     if (!g_systemMode) {
@@ -215,7 +225,7 @@ void CMainWindow::AfterCreate() {
 
 int CMainWindow::RouteButton(int slot, WPARAM wParam, LPARAM lParam) {
     for (int i = 0; i < kFrontEndScreens; ++i) {
-        CStandInScreen* s = FrontEndScreen(i);
+        CStubWnd* s = FrontEndScreen(i);
         if (!Visible(s)) continue;
         int r = 0;
         switch (slot) {

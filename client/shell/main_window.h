@@ -74,6 +74,12 @@ public:
     // Saves "bmp\YYMMDDhhmmssNN.bmp" (NN counts screenshots within one second).
     void TakeScreenshot();
     void UpdateTitle();
+    // Moves the current canvas's presented part (the world view follows the hero).
+    void MoveCanvasTo(int x, int y);
+    // Effects of the scene records; the effects code fills them in.
+    void LaunchFlyingEffect(int32_t effect, int tx, int ty, int sx, int sy, int32_t value, int a, int b, int c,
+                            int one, int flag);
+    void CreateAreaEffect(int32_t id, int a, int b, int c, int d, int32_t value, int e, int f, int one);
 
     // record.txt: a sent walk or connect line ("<clock> G<text>"), and a line with a stamp
     // (0 and above: "<stamp> <text>"; -1: the text alone).
@@ -98,6 +104,8 @@ public:
     int m_focusMin = 0;
     int m_loginMode = 0;
     int m_actorFlag = 1;  // read by the actor code, changed by other windows
+    int m_viewX = 0;      // world-view offsets
+    int m_viewY = 0;
 
     // Frame timing (milliseconds).
     uint32_t m_frameStart = 0;
@@ -136,7 +144,9 @@ private:
 };
 
 extern CMainWindow* g_mainWindow;
-extern void* g_hInstance;
+extern void* g_hInstance;   // first argument of every window constructor
+extern int g_exiting;       // 1 once the engine loop has returned
+extern int g_debugEcho;     // hexadecimal echo of every short record into the chat
 
 // Input state kept by the handlers.
 extern uint8_t g_doubleClick;

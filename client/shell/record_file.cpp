@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "client/frontend_stubs/character.h"
-#include "client/frontend_stubs/chat_list.h"
-#include "client/frontend_stubs/hero.h"
-#include "client/frontend_stubs/win_game.h"
+#include "client/stubs/character.h"
+#include "client/stubs/chat_list.h"
+#include "client/stubs/hero.h"
+#include "client/stubs/win_game.h"
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
 #include "client/shell/settings.h"
@@ -33,7 +33,7 @@ void AppendRecordText(const std::string& text) {
 bool RecordingSentLines() { return g_recordMessages != 0 && g_playMode == 0; }
 
 void AddChatLine(const char* text) {
-    if (g_winGame && g_winGame->m_chatLists[0]) g_winGame->m_chatLists[0]->AddLine(text, nullptr);
+    if (g_winGame && g_winGame->m_chatLists[0]) g_winGame->m_chatLists[0]->AddLine(text, 0);
 }
 
 int HexValue(char c) {
@@ -58,8 +58,11 @@ bool ParseHex(const char*& p, uint32_t& value) {
 }  // namespace
 
 void SetServerMessageHandler(ServerMessageHandler handler) { g_serverMessageHandler = handler; }
-void HandleServerMessage(uint8_t* record, size_t size) {
-    if (g_serverMessageHandler) g_serverMessageHandler(record, size);
+void HandleReceivedRecord(uint8_t* record, size_t size) {
+    if (g_serverMessageHandler)
+        g_serverMessageHandler(record, size);
+    else
+        HandleServerMessage(g_mainWindow, record, size);
 }
 
 size_t RecordedLength(const uint8_t* record, size_t available) {
@@ -257,9 +260,10 @@ void CRecordReplay::Handle() {
         }
         return;
     }
-    std::vector<uint8_t> record(kRecordBufferSize, 0);
-    const size_t n = DecodeRecordWord(m_word.c_str(), record.data(), record.size());
-    HandleServerMessage(record.data(), n);
+    // One buffer for the whole replay, zeroed before each record as the frame's buffer is.
+    m_record.assign(kRecordBufferSize, 0);
+    DecodeRecordWord(m_word.c_str(), m_record.data(), m_record.size());
+    HandleReceivedRecord(m_record.data(), m_record.size());
 }
 
 bool CRecordReplay::Step(int& playMode, uint32_t now) {

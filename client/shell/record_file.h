@@ -5,18 +5,21 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
-// The frame's record buffer and the text of one recorded record: three characters per byte of
-// the largest long-form record, plus room.
-constexpr size_t kRecordBufferSize = 196616;
+#include "client/dispatch/dispatch.h"
+
+// The frame's record buffer (kRecordBufferSize) and the text of one recorded record hold three
+// characters per byte of the largest long-form record, plus room.
 constexpr const char* kRecordFile = "record.txt";
 // Shown in the chat output when a replay ran out of lines.
 constexpr int kReplayEndLine = 377;
 
-// Where received (or replayed) records go: the pre-dispatcher. Tests observe it.
+// Where received (or replayed) records go, in the zeroed record buffer with its whole size: the pre-dispatcher (HandleServerMessage), unless a
+// tool or test puts its own handler in its place (nullptr goes back to the dispatcher).
 using ServerMessageHandler = void (*)(uint8_t* record, size_t size);
 void SetServerMessageHandler(ServerMessageHandler handler);
-void HandleServerMessage(uint8_t* record, size_t size);
+void HandleReceivedRecord(uint8_t* record, size_t size);
 
 // The bytes of a record that a line holds: a short record from byte 0 through its length byte's
 // value, a long one (first byte 0xFF) through byte n + 1 with n its 16-bit length; never more
@@ -65,6 +68,7 @@ private:
     bool m_pending = false;
     uint32_t m_stamp = 0;
     std::string m_word;
+    std::vector<uint8_t> m_record;
     uint32_t m_clock = 0;
     uint32_t m_base = 0;
     uint32_t m_last = 0;

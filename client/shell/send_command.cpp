@@ -4,13 +4,13 @@
 #include <cstring>
 #include <string>
 
-#include "client/frontend_stubs/character.h"
-#include "client/frontend_stubs/chat_list.h"
-#include "client/frontend_stubs/mouse_cursor.h"
-#include "client/frontend_stubs/new_login_wnd.h"
-#include "client/frontend_stubs/notice_popup.h"
-#include "client/frontend_stubs/win_game.h"
-#include "client/frontend_stubs/word_hash_filter.h"
+#include "client/stubs/character.h"
+#include "client/stubs/chat_list.h"
+#include "client/stubs/mouse_cursor.h"
+#include "client/stubs/new_login_wnd.h"
+#include "client/stubs/notice_popup.h"
+#include "client/stubs/win_game.h"
+#include "client/stubs/word_hash_filter.h"
 #include "client/net/net_client.h"
 #include "client/shell/connection_settings.h"
 #include "client/shell/language_text.h"
@@ -22,7 +22,6 @@
 uint32_t g_loginTimer = 0;
 
 namespace {
-CommandSink g_commandSink = nullptr;
 
 constexpr const char* kCheckedWords[] = {"tell", "say", "LOGIN", "ct", "tt", "ot", "ft", "rumor", "et", "chat"};
 constexpr size_t kStampedLineSize = 256;
@@ -64,12 +63,10 @@ void ReportBannedWord() {
     const char* text = LanguageLine(kBannedWordLine);
     if (g_winGame) {
         if (g_winGame->m_noticePopup) g_winGame->m_noticePopup->Show(text);
-        if (g_winGame->m_chatLists[0]) g_winGame->m_chatLists[0]->AddLine(text, nullptr);
+        if (g_winGame->m_chatLists[0]) g_winGame->m_chatLists[0]->AddLine(text, 0);
     }
 }
 }  // namespace
-
-void SetCommandSink(CommandSink sink) { g_commandSink = sink; }
 
 void SendCommand(char* line, int length) {
     if (!line || length <= 0) return;
@@ -85,8 +82,8 @@ void SendCommand(char* line, int length) {
         return;
     }
     if (line[0] == '\n') std::memmove(line, line + 1, std::strlen(line));
-    if (g_commandSink)
-        g_commandSink(line, length);
+    if (g_sendCommandHook)
+        g_sendCommandHook(line, length);
     else if (g_netClient)
         g_netClient->Send(line, length);
     if (failed) ReportBannedWord();

@@ -3,6 +3,7 @@
 // the port list with reconnection, and the login timeout.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 // Sends one command line (ending in CR LF). The line is changed in place: banned words of chat
 // and login lines are starred, a leading line feed is removed. A LOGIN line whose account holds
@@ -27,10 +28,9 @@ void StartLoginTimer();
 bool IsLoginTimedOut();
 void ReportLoginTimeout();
 
-// Where SendCommand hands its lines: the network client, unless another sink is set (tools and
-// tests that watch the lines); nullptr goes back to the network client.
-using CommandSink = void (*)(const char* line, int length);
-void SetCommandSink(CommandSink sink);
+// Where SendCommand hands its checked lines: the network client, unless this hook is set (tools
+// and tests that watch the lines).
+inline std::function<void(char* line, int length)> g_sendCommandHook;
 
 // The language line shown when a line held a banned word.
 constexpr int kBannedWordLine = 390;

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <ctime>
 
-#include "client/frontend_stubs/character.h"
-#include "client/frontend_stubs/hero.h"
-#include "client/frontend_stubs/setting_wnd.h"
-#include "client/frontend_stubs/win_game.h"
+#include "client/stubs/character.h"
+#include "client/stubs/hero.h"
+#include "client/stubs/setting_wnd.h"
+#include "client/stubs/win_game.h"
 #include "client/shell/main_window.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/path.h"

@@ -11,17 +11,17 @@
 #include <memory>
 #include <thread>
 
-#include "client/frontend_stubs/character.h"
-#include "client/frontend_stubs/hero.h"
-#include "client/frontend_stubs/licence_wnd.h"
-#include "client/frontend_stubs/login_wnd.h"
-#include "client/frontend_stubs/new_login_wnd.h"
-#include "client/frontend_stubs/others_wnd.h"
-#include "client/frontend_stubs/sel_person_wnd.h"
-#include "client/frontend_stubs/server_wnd.h"
-#include "client/frontend_stubs/staff_wnd.h"
-#include "client/frontend_stubs/win_game.h"
-#include "client/frontend_stubs/word_hash_filter.h"
+#include "client/stubs/character.h"
+#include "client/stubs/hero.h"
+#include "client/stubs/licence_wnd.h"
+#include "client/stubs/login_wnd.h"
+#include "client/stubs/new_login_wnd.h"
+#include "client/stubs/others_wnd.h"
+#include "client/stubs/sel_person_wnd.h"
+#include "client/stubs/server_wnd.h"
+#include "client/stubs/staff_wnd.h"
+#include "client/stubs/win_game.h"
+#include "client/stubs/word_hash_filter.h"
 #include "client/net/net_client.h"
 #include "client/shell/language_text.h"
 #include "client/shell/log.h"
@@ -41,10 +41,7 @@
 #include "platform/win32/program_name.h"
 
 char g_launcherToken[kLauncherTokenSize] = {};
-int g_exiting = 0;
-int g_debugEcho = 0;
 uint32_t g_startTime = 0;
-void* g_hInstance = nullptr;
 
 namespace {
 // Language lines of the start-up messages.

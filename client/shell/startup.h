@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "client/shell/main_window.h"
+
 constexpr int kLauncherTokenSize = 300;
 extern char g_launcherToken[kLauncherTokenSize];
-extern int g_exiting;
-extern int g_debugEcho;
 extern uint32_t g_startTime;
 
 // The named mutex that tells the launcher that a client runs.

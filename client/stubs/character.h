@@ -3,6 +3,7 @@
 // reads and writes. The actor code replaces it.
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "client/stubs/stub_log.h"
 
@@ -62,10 +63,25 @@ public:
     void UpdateSameGroup(const char* label) { STUB_CALL("CCharacter::UpdateSameGroup", stub_log::Int(id), stub_log::Str(label)); }
     void LoadAnimation() { STUB_CALL("CCharacter::LoadAnimation", stub_log::Int(id)); }
     void ReleaseResources() { STUB_CALL("CCharacter::ReleaseResources", stub_log::Int(id)); }
+    // The per-frame update: (0, average frame time).
+    void Update(int mode, int frameTime) {
+        ++m_updateCount;
+        m_lastFrameTime = frameTime;
+    }
+    // Walk steps as direction digits.
+    void QueueSteps(const char* steps, int mode) { m_steps += steps ? steps : ""; }
 
     // Position and identity.
     int x = 0, y = 0;
-    int end_x = 0, end_y = 0;
+    int end = 0, end_x = 0, end_y = 0;
+    int if_blit = 0;    // frame counter copied in by the frame
+    int iFlag = 0;
+    int CountDir = 0;
+    int m_soundHandle = -1;     // looping actor sound, -1 when none
+    uint8_t m_soundRequest = 0;
+    int m_updateCount = 0;
+    int m_lastFrameTime = 0;
+    std::string m_steps;
     int id = -1;        // above 0 for a live character, -1 when free
     int m_id = 0;       // the real (server) id
     int cloth = 0;      // body id

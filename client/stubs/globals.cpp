@@ -4,6 +4,9 @@
 
 #include "client/stubs/character.h"
 #include "client/stubs/hero.h"
+#include "client/stubs/licence_wnd.h"
+#include "client/stubs/others_wnd.h"
+#include "client/stubs/staff_wnd.h"
 #include "client/stubs/login_wnd.h"
 #include "client/stubs/main_window.h"
 #include "client/stubs/new_login_wnd.h"
@@ -11,23 +14,25 @@
 #include "client/stubs/server_ports.h"
 #include "client/stubs/server_wnd.h"
 #include "client/stubs/win_game.h"
+#include "platform/win32/clock.h"
 
 CCharacter* g_characters[kMaxCharacters] = {};
 CCharacter* g_heroCharacter = nullptr;
 CCharacter* g_hoverCharacter = nullptr;
 CHero* g_hero = nullptr;
 CWinGame* g_winGame = nullptr;
-CMainWindow* g_mainWindow = nullptr;
-void* g_hInstance = nullptr;
-int g_exiting = 0;
-int g_debugEcho = 0;
 CServerWnd* g_serverWnd = nullptr;
 CLoginWnd* g_loginWnd = nullptr;
 CNewLoginWnd* g_newLoginWnd = nullptr;
 CSelPersonWnd* g_selPersonWnd = nullptr;
+CStaffWnd* g_staffWnd = nullptr;
+CLicenceWnd* g_licenceWnd = nullptr;
 
 
-CWinGame::CWinGame() {
+CWinGame::CWinGame() : CWinGame(g_hInstance, 0, 0, 800, 600) {}
+
+CWinGame::CWinGame(void* instance, int x, int y, int width, int height) : CStubWnd("CWinGame", x, y, width, height) {
+    m_othersWnd = new COthersWnd(instance, 0, 0, 0, 0);
     for (int i = 0; i < kChatLists; ++i) m_chatLists[i] = new CChatList(i);
     m_friendWnd = new CFriendWnd(g_hInstance, 0, 0, 0, 0);
     m_noticePopup = new CNoticePopup(g_hInstance, 0, 0, 0, 0);
@@ -41,4 +46,12 @@ CWinGame::~CWinGame() {
 #undef WIN_GAME_SLOT_DELETE
     for (auto* list : m_chatLists) delete list;
     for (auto* w : m_chatWnds) delete w;
+    delete m_othersWnd;
+}
+
+void CWinGame::UpdateActionClock() {
+    const uint32_t now = timeGetTime();
+    if (m_actionClock < 0) m_actionClock = 0;
+    m_actionClock += static_cast<int32_t>((now - m_actionClockTime) / 100);
+    m_actionClockTime = now;
 }

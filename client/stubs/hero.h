@@ -24,6 +24,7 @@ public:
     }
     void RemoveNamedEntry(const uint8_t key[4]) { STUB_CALL("CHero::RemoveNamedEntry", stub_log::Int(KeyValue(key))); }
     void Reset() { STUB_CALL("CHero::Reset"); }
+    void ReleaseBlockQueue() {}
 
     int32_t m_heroId = 0;
     char m_name[32] = {};
@@ -52,6 +53,11 @@ public:
     int32_t m_followId = 0;
     CCharacter* m_follow = nullptr;
     CItemBag m_itemBag;
+    // Walk target taken from the hero's scene character when a recorded walk is replayed.
+    int32_t m_walkEnd = 0;
+    int32_t m_walkEndX = 0;
+    int32_t m_walkEndY = 0;
+    uint8_t m_walking = 0;
 
 private:
     static int32_t KeyValue(const uint8_t key[4]) {

@@ -7,5 +7,12 @@ class CNoticePopup : public CStubWnd {
 public:
     using CStubWnd::Show;
     CNoticePopup(void* instance, int x, int y, int w, int h) : CStubWnd("CNoticePopup") {}
-    void Show(const char* text) { Call("Show", {stub_log::Str(text)}); }
+    void Show(const char* text) {
+        m_text = text ? text : "";
+        m_showing = 1;
+        Call("Show", {stub_log::Str(text)});
+    }
+    bool IsShowing() const { return m_showing != 0; }
+    uint8_t m_showing = 0;
+    std::string m_text;
 };

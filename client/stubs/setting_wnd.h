@@ -8,8 +8,17 @@ public:
     CSettingWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CSettingWnd") {}
 
     static constexpr int kOptions = 40;
+    static constexpr int kOptionWindowMode = 4;
+    static constexpr int kOptionMusic = 22;  // off when 0 or below
+    static constexpr int kOptionSound = 23;  // effects off below 1, actor sounds on above 0
     struct Option { int32_t saved = 0; int32_t current = 0; char rest[52] = {}; };
     Option m_options[kOptions];
     // Saved value of an option; 0 for an option number outside the table.
     int OptionValue(int n) const { return n >= 0 && n < kOptions ? m_options[n].saved : 0; }
+    // 1 full screen, 0 windowed: the option's current and saved value.
+    void SetWindowModeOption(int mode) {
+        m_options[kOptionWindowMode].saved = mode;
+        m_options[kOptionWindowMode].current = mode;
+        Call("SetWindowModeOption", {stub_log::Int(mode)});
+    }
 };

@@ -9,6 +9,8 @@ public:
     void SetPortrait(uint16_t portrait) { Call("SetPortrait", {stub_log::Int(portrait)}); }
     void SetText(const char* text) { Call("SetText", {stub_log::Str(text)}); }
 
+    // The wheel over the talk window scrolls its text.
+    int Scroll(int delta) { return Input("Scroll", WPARAM(delta), 0); }
     uint8_t m_keepOpen = 0;            // stays open after an option that sends a line
     uint8_t m_stayOnOutsideClick = 0;  // stays open when the player clicks outside its options
 };

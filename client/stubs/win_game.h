@@ -48,7 +48,9 @@
     X(CThrowSiceWnd, m_throwSiceWnd) X(CTipsWnd, m_tipsWnd) X(CTutorialGuide, m_tutorialGuide) \
     X(CUnchainRelationWnd, m_unchainRelationWnd) X(CWorldMapWnd, m_worldMapWnd)
 
-class CWinGame {
+class COthersWnd;
+
+class CWinGame : public CStubWnd {
 public:
     static constexpr int kChatLists = 7;
     static constexpr int kOpenWindows = 50;
@@ -58,15 +60,28 @@ public:
     // Made like the real game screen: the friend window, the notice pop-up, the cursor and
     // the hover box exist from the start; every other slot is empty.
     CWinGame();
-    ~CWinGame();
+    // As the start-up makes it: (instance, 0, 0, 800, 600).
+    CWinGame(void* instance, int x, int y, int width, int height);
+    ~CWinGame() override;
     CWinGame(const CWinGame&) = delete;
     CWinGame& operator=(const CWinGame&) = delete;
 
-    int IsOpen() const { return m_open; }
-    void Show(int on) {
-        m_open = on ? 1 : 0;
-        STUB_CALL("CWinGame::Show", stub_log::Int(on));
-    }
+    // Input the main window passes on besides the widget operations.
+    int OnLButtonUp(WPARAM wParam, LPARAM lParam) { return Input("OnLButtonUp", wParam, lParam); }
+    int OnRButtonUp(WPARAM wParam, LPARAM lParam) { return Input("OnRButtonUp", wParam, lParam); }
+    int OnKeyUp(int key, LPARAM keyData) { return Input("OnKeyUp", WPARAM(key), keyData); }
+    // -1 when the character was consumed.
+    int OnChar(int character, LPARAM keyData) { return Input("OnChar", WPARAM(character), keyData); }
+    int OnSysKeyDown(int key, LPARAM keyData) { return Input("OnSysKeyDown", WPARAM(key), keyData); }
+    int OnSysChar(int character) { return Input("OnSysChar", WPARAM(character), 0); }
+    // 1 wheel forward, 0 backward, 2 middle button.
+    int OnChatScroll(int direction) { return Input("OnChatScroll", WPARAM(direction), 0); }
+    // Advances the action clock by the whole tenths of a second since its last advance.
+    void UpdateActionClock();
+    void FreeMapMarkerIcons() {}
+    // True while the chat input line holds the keyboard focus.
+    bool ChatLineHasFocus() const { return m_chatLineFocus != 0; }
+
     void ResetScreen() { STUB_CALL("CWinGame::ResetScreen"); }
     void OnMailMessage(const CRecordReader& data) { STUB_CALL("CWinGame::OnMailMessage", stub_log::Ptr(data)); }
     void QueueBannerText(const char* text) { STUB_CALL("CWinGame::QueueBannerText", stub_log::Str(text)); }
@@ -79,13 +94,32 @@ public:
     WIN_GAME_SLOTS(WIN_GAME_SLOT_MEMBER)
 #undef WIN_GAME_SLOT_MEMBER
 
-    uint8_t m_open = 0;
+    COthersWnd* m_othersWnd = nullptr;  // the chat side panel
     CChatList* m_chatLists[kChatLists] = {};
     CTextBox m_textBox;              // the floating message box
     CHotKeyBar m_hotKeyBar;
     CWordFilter m_wordFilter;
-    CStubWnd* m_openWindows[kOpenWindows] = {};   // front-most first
+    CWidget* m_openWindows[kOpenWindows] = {};   // front-most first (kept by UpdateWindowStack)
     int m_openWindowCount = 0;
+    uint8_t m_closing = 0;            // set while the main window is destroyed
+    // Frame values written by the main window's frame.
+    int m_frameCounter = 0;
+    int m_longestFrame = 0;
+    int m_stepCount = 0;
+    int m_frameTimeTotal = 0;
+    uint32_t m_prevFrameTime = 0;
+    int m_keyboardLayout = 0;         // stored when the main window loses the focus
+    uint8_t m_chatLineFocus = 0;
+    // Clocks of the login conversation and the stamped commands.
+    uint32_t m_nextMoveTime = 0;      // next-walk time
+    int32_t m_actionClock = 0;        // tenths of a second
+    uint32_t m_actionClockTime = 0;   // when it was last advanced
+    int32_t m_serverTime = 0;         // seconds, from the login records
+    int64_t m_serverTimeWall = 0;     // local calendar time when it arrived
+    uint32_t m_serverTimeClock = 0;   // millisecond clock when it arrived
+    uint8_t m_loginKey[32] = {};
+    char m_account[21] = {};
+    char m_password[20] = {};
     std::vector<CChatWnd*> m_chatWnds;   // open private chat windows
 
     char m_sysMissionText[2048] = {};

@@ -52,11 +52,11 @@ void Setup() {
         g_characters[i]->id = i + 1;
         g_characters[i]->m_id = 100 + i;
     }
-    static CMainWindow mainWindow;
+    static CMainWindow* mainWindow = new CMainWindow(nullptr, 0, 0, 992, 728);
     static CLoginWnd login(nullptr, 0, 0, 0, 0);
     static CNewLoginWnd newLogin(nullptr, 0, 0, 0, 0);
     static CSelPersonWnd selPerson(nullptr, 0, 0, 0, 0);
-    g_mainWindow = &mainWindow;
+    g_mainWindow = mainWindow;
     g_loginWnd = &login;
     g_newLoginWnd = &newLogin;
     g_selPersonWnd = &selPerson;

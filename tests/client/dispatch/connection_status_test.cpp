@@ -27,7 +27,8 @@ TEST_F(ConnectionStatus, FailedConnectionsWalkThePortsThenShowLineOne) {
     EXPECT_EQ(g_netStop.load(), 1);
     EXPECT_EQ(BufferText(first), "line 899");
     EXPECT_EQ(Calls(), (std::vector<std::string>{"CNoticePopup::Show(\"line 899\")", "CNetClient::Disconnect()",
-                                                 "ReconnectToServer(8889)"}));
+                                                 "CMouseCursor::SetMode(49)"}));
+    EXPECT_EQ(g_serverPortIndex, 1);  // the reconnection went to the next port
     EXPECT_EQ(slept, 200);
 
     stub_log::Clear();
@@ -84,8 +85,7 @@ TEST_F(ConnectionStatus, LostConnectionAfterChangeServerReturnsToTheServerList) 
     ASSERT_NE(g_serverWnd, nullptr);
     EXPECT_TRUE(g_serverWnd->IsOpen());
     EXPECT_EQ(g_mainWindow->m_viewX, 0);
-    for (const char* call : {"CWinGame::ResetScreen()", "CHero::Reset()", "ClearInputFocus()", "CMainWindow::UpdateTitle()",
-                             "CMainWindow::MoveCanvasTo(0,0)"})
+    for (const char* call : {"CWinGame::ResetScreen()", "CHero::Reset()", "ClearInputFocus()"})
         EXPECT_EQ(CallsOf(call).size(), 1u) << call;
     EXPECT_EQ(g_winGame->m_errorNoticeWnd, nullptr);
 }

@@ -39,7 +39,7 @@ void DispatchTest::SetUp() {
     g_heroCharacter = new CCharacter(1);
     g_heroCharacter->id = 1000;
     g_heroCharacter->m_id = 5000;
-    g_mainWindow = new CMainWindow();
+    g_mainWindow = new CMainWindow(nullptr, 0, 0, 992, 728);
     g_netStop = 0;
     g_exiting = 0;
     g_debugEcho = 0;

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "client/frontend_stubs/character.h"
-#include "client/frontend_stubs/chat_list.h"
-#include "client/frontend_stubs/hero.h"
-#include "client/frontend_stubs/login_wnd.h"
-#include "client/frontend_stubs/server_wnd.h"
-#include "client/frontend_stubs/win_game.h"
+#include "client/stubs/character.h"
+#include "client/stubs/chat_list.h"
+#include "client/stubs/hero.h"
+#include "client/stubs/login_wnd.h"
+#include "client/stubs/server_wnd.h"
+#include "client/stubs/win_game.h"
 #include "client/net/net_client.h"
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
@@ -27,7 +27,11 @@ struct Dispatched {
     std::vector<uint8_t> bytes;
 };
 std::vector<Dispatched> g_dispatched;
-void Observe(uint8_t* record, size_t size) { g_dispatched.push_back({timeGetTime(), {record, record + size}}); }
+// The dispatcher gets the whole zeroed buffer; the record is its first bytes.
+void Observe(uint8_t* record, size_t size) {
+    EXPECT_EQ(size, kRecordBufferSize);
+    g_dispatched.push_back({timeGetTime(), {record, record + RecordedLength(record, size)}});
+}
 
 class FrameTest : public ::testing::Test {
 protected:
@@ -109,7 +113,7 @@ TEST_F(FrameTest, ReceivedRecordsAreDrainedAndRecorded) {
 TEST_F(FrameTest, ScreensDrawInOrderAndFramesArePaced) {
     g_loginWnd->m_open = 1;
     g_serverWnd->m_open = 1;
-    g_winGame->m_visible = 1;
+    g_winGame->m_open = 1;
     g_heroCharacter->id = 7;
     Frame();
     EXPECT_EQ(g_loginWnd->m_drawCount, 1);

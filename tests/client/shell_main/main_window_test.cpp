@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "client/frontend_stubs/hero.h"
-#include "client/frontend_stubs/licence_wnd.h"
-#include "client/frontend_stubs/login_wnd.h"
-#include "client/frontend_stubs/new_login_wnd.h"
-#include "client/frontend_stubs/quit_wnd.h"
-#include "client/frontend_stubs/sel_person_wnd.h"
-#include "client/frontend_stubs/server_wnd.h"
-#include "client/frontend_stubs/stand_in_trace.h"
-#include "client/frontend_stubs/staff_wnd.h"
-#include "client/frontend_stubs/win_game.h"
+#include "client/stubs/hero.h"
+#include "client/stubs/licence_wnd.h"
+#include "client/stubs/login_wnd.h"
+#include "client/stubs/new_login_wnd.h"
+#include "client/stubs/quit_wnd.h"
+#include "client/stubs/sel_person_wnd.h"
+#include "client/stubs/server_wnd.h"
+#include "client/stubs/stub_log.h"
+#include "client/stubs/staff_wnd.h"
+#include "client/stubs/win_game.h"
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
 #include "client/shell/settings.h"
@@ -41,7 +41,7 @@ protected:
         SetWindowHost(nullptr);
     }
     static LPARAM Point(int x, int y) { return MAKELPARAM(x, y); }
-    static std::vector<std::string> Trace() { return stand_in::TraceLines(); }
+    static std::vector<std::string> Trace() { return stub_log::Calls(); }
 
     ScratchFolder m_folder;
     ShellWorld m_world;
@@ -50,9 +50,9 @@ protected:
 };
 
 TEST_F(MainWindowTest, ClicksReachTheStartScreensInOrderThenTheGameScreen) {
-    CStandInScreen* screens[] = {g_newLoginWnd, g_loginWnd, g_serverWnd, g_staffWnd, g_selPersonWnd, g_licenceWnd};
-    for (CStandInScreen* s : screens) s->m_open = 1;
-    g_winGame->m_visible = 1;
+    CStubWnd* screens[] = {g_newLoginWnd, g_loginWnd, g_serverWnd, g_staffWnd, g_selPersonWnd, g_licenceWnd};
+    for (CStubWnd* s : screens) s->m_open = 1;
+    g_winGame->m_open = 1;
     const LPARAM p = Point(100, 200);
 
     // Nobody takes the press: every screen sees it in the fixed order, the game screen last.
@@ -66,15 +66,15 @@ TEST_F(MainWindowTest, ClicksReachTheStartScreensInOrderThenTheGameScreen) {
     EXPECT_EQ(Trace(), all);
 
     // The server list takes it: the screens after it and the game screen never see it.
-    stand_in::ClearTrace();
+    stub_log::Clear();
     g_serverWnd->m_inputResult = 1;
     EXPECT_EQ(m_window->Dispatch(WM_LBUTTONDOWN, MK_LBUTTON, p), 1);
     EXPECT_EQ(Trace(), std::vector<std::string>(all.begin(), all.begin() + 3));
 
     // Releases go through OnButtonUp, then the game screen's own release handlers.
-    stand_in::ClearTrace();
+    stub_log::Clear();
     g_serverWnd->m_inputResult = 0;
-    for (CStandInScreen* s : screens) s->m_open = 0;
+    for (CStubWnd* s : screens) s->m_open = 0;
     g_loginWnd->m_open = 1;
     g_winGame->m_inputResult = 1;
     EXPECT_EQ(m_window->Dispatch(WM_LBUTTONUP, 0, p), 1);
@@ -89,7 +89,7 @@ TEST_F(MainWindowTest, ClicksReachTheStartScreensInOrderThenTheGameScreen) {
 
 TEST_F(MainWindowTest, MouseMovesOnTheEdgeReachNoWindow) {
     g_serverWnd->m_open = 1;
-    g_winGame->m_visible = 1;
+    g_winGame->m_open = 1;
     for (LPARAM p : {Point(0, 10), Point(10, 0), Point(800, 10), Point(10, 600)}) {
         EXPECT_EQ(m_window->Dispatch(WM_MOUSEMOVE, 0, p), -1);
     }
@@ -115,8 +115,8 @@ TEST_F(MainWindowTest, DoubleClickNeedsTheSamePointWithin300Ms) {
 }
 
 TEST_F(MainWindowTest, OpenWindowStackKeepsFiftyFrontMostFirst) {
-    std::vector<CStandInScreen*> windows;
-    for (int i = 0; i < 51; ++i) windows.push_back(new CStandInScreen("W", 0, 0, 10, 10));
+    std::vector<CStubWnd*> windows;
+    for (int i = 0; i < 51; ++i) windows.push_back(new CStubWnd("W", 0, 0, 10, 10));
     for (int i = 0; i < 51; ++i) {
         windows[size_t(i)]->m_open = 1;
         UpdateWindowStack(windows[size_t(i)]);
@@ -149,20 +149,20 @@ TEST_F(MainWindowTest, OpenWindowStackKeepsFiftyFrontMostFirst) {
     windows[50]->m_open = 0;
     UpdateWindowStack(windows[50]);
     EXPECT_EQ(g_winGame->m_openWindowCount, 49);
-    for (CStandInScreen* w : windows) delete w;
+    for (CStubWnd* w : windows) delete w;
 }
 
 TEST_F(MainWindowTest, CloseOpensTheQuitWindowOnlyInTheGame) {
     EXPECT_EQ(m_window->Dispatch(WM_CLOSE, 0, 0), 0);
     EXPECT_EQ(g_winGame->m_quitWnd, nullptr);
-    g_winGame->m_visible = 1;
+    g_winGame->m_open = 1;
     EXPECT_EQ(m_window->Dispatch(WM_CLOSE, 0, 0), -1);
     ASSERT_NE(g_winGame->m_quitWnd, nullptr);
     EXPECT_TRUE(g_winGame->m_quitWnd->IsOpen());
 }
 
 TEST_F(MainWindowTest, KeysAltEnterAndCharacters) {
-    g_winGame->m_visible = 1;
+    g_winGame->m_open = 1;
     // Alt alone is swallowed; other system keys go to the game screen.
     EXPECT_EQ(m_window->Dispatch(WM_SYSKEYDOWN, VK_MENU, KF_ALTDOWN_BIT), -1);
     m_window->Dispatch(WM_SYSKEYDOWN, 'X', KF_ALTDOWN_BIT);
@@ -178,7 +178,7 @@ TEST_F(MainWindowTest, KeysAltEnterAndCharacters) {
     EXPECT_FALSE(m_host.m_fullScreen);
 
     // Characters go to the first visible text screen only; a swallowed character goes nowhere.
-    stand_in::ClearTrace();
+    stub_log::Clear();
     g_serverWnd->m_open = 1;
     m_window->Dispatch(WM_CHAR, 'a', 0);
     m_window->m_swallowChar = 1;

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "client/frontend_stubs/character.h"
-#include "client/frontend_stubs/chat_list.h"
-#include "client/frontend_stubs/mouse_cursor.h"
-#include "client/frontend_stubs/notice_popup.h"
-#include "client/frontend_stubs/win_game.h"
-#include "client/frontend_stubs/word_hash_filter.h"
+#include "client/stubs/character.h"
+#include "client/stubs/chat_list.h"
+#include "client/stubs/mouse_cursor.h"
+#include "client/stubs/notice_popup.h"
+#include "client/stubs/win_game.h"
+#include "client/stubs/word_hash_filter.h"
 #include "client/net/net_client.h"
 #include "client/shell/connection_settings.h"
 #include "client/shell/language_text.h"
@@ -28,13 +28,13 @@
 namespace {
 
 std::vector<std::string> g_sent;
-void Capture(const char* line, int length) { g_sent.emplace_back(line, size_t(length)); }
+void Capture(char* line, int length) { g_sent.emplace_back(line, size_t(length)); }
 
 class SendCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_sent.clear();
-        SetCommandSink(&Capture);
+        g_sendCommandHook = &Capture;
         m_folder.Write("LanguageData.dat", LanguageFile(400, {{390, "banned word"}}));
         LoadLanguageText();
         g_wordFilter = new CWordHashFilter(500);
@@ -42,7 +42,7 @@ protected:
         g_wordFilter->AddWord("ugly");
     }
     void TearDown() override {
-        SetCommandSink(nullptr);
+        g_sendCommandHook = nullptr;
         FreeLanguageText();
     }
     void Send(std::string line) {
@@ -185,7 +185,7 @@ TEST_F(SendCommandTest, FailedPortMovesToTheNextAndReconnects) {
     g_netClient = new CNetClient(std::string());
 
     EXPECT_EQ(ReconnectToServer(), 1);
-    EXPECT_EQ(g_winGame->m_mouseCursor->m_mode, 49);
+    EXPECT_EQ(g_winGame->m_mouseCursor->m_actionMode, 49);
     // The refused connection comes back as a status record; the dispatcher then moves on.
     uint8_t record[64] = {};
     bool failed = false;

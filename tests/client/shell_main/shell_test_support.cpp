@@ -9,17 +9,17 @@
 #include <fstream>
 #include <sstream>
 
-#include "client/frontend_stubs/character.h"
-#include "client/frontend_stubs/hero.h"
-#include "client/frontend_stubs/licence_wnd.h"
-#include "client/frontend_stubs/login_wnd.h"
-#include "client/frontend_stubs/new_login_wnd.h"
-#include "client/frontend_stubs/sel_person_wnd.h"
-#include "client/frontend_stubs/server_wnd.h"
-#include "client/frontend_stubs/stand_in_trace.h"
-#include "client/frontend_stubs/staff_wnd.h"
-#include "client/frontend_stubs/win_game.h"
-#include "client/frontend_stubs/word_hash_filter.h"
+#include "client/stubs/character.h"
+#include "client/stubs/hero.h"
+#include "client/stubs/licence_wnd.h"
+#include "client/stubs/login_wnd.h"
+#include "client/stubs/new_login_wnd.h"
+#include "client/stubs/sel_person_wnd.h"
+#include "client/stubs/server_wnd.h"
+#include "client/stubs/stub_log.h"
+#include "client/stubs/staff_wnd.h"
+#include "client/stubs/win_game.h"
+#include "client/stubs/word_hash_filter.h"
 #include "client/shell/language_text.h"
 #include "client/shell/settings.h"
 #include "client/shell/startup.h"
@@ -72,13 +72,13 @@ ShellWorld::ShellWorld() {
     g_recordMessages = 1;
     g_recordMode = 1;
     g_localAction = 1;
-    stand_in::ClearTrace();
-    stand_in::SetTracing(true);
+    stub_log::Clear();
+    stub_log::SetEnabled(true);
 }
 
 ShellWorld::~ShellWorld() {
-    stand_in::SetTracing(false);
-    stand_in::ClearTrace();
+    stub_log::SetEnabled(true);
+    stub_log::Clear();
     delete g_wordFilter;
     g_wordFilter = nullptr;
     ReleaseGlobals();

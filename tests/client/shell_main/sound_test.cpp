@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "client/frontend_stubs/character.h"
-#include "client/frontend_stubs/hero.h"
-#include "client/frontend_stubs/setting_wnd.h"
-#include "client/frontend_stubs/win_game.h"
+#include "client/stubs/character.h"
+#include "client/stubs/hero.h"
+#include "client/stubs/setting_wnd.h"
+#include "client/stubs/win_game.h"
 #include "client/shell/main_window.h"
 #include "client/shell/sound.h"
 #include "platform/win32/clock.h"
@@ -94,7 +94,7 @@ TEST_F(SoundTest, EffectsPlayExistingFilesUnlessSwitchedOff) {
     g_winGame->m_settingWnd->m_options[CSettingWnd::kOptionSound].saved = 0;
     PlaySoundEffect(1000);
     EXPECT_EQ(m_sound.calls.size(), 2u);
-    g_winGame->m_visible = 1;
+    g_winGame->m_open = 1;
     PlaySoundEffect(1000);
     EXPECT_EQ(m_sound.calls.size(), 2u);
     CMainWindow mainWindow(nullptr, 0, 0, 992, 728);
@@ -108,6 +108,7 @@ TEST_F(SoundTest, EffectsPlayExistingFilesUnlessSwitchedOff) {
 
 TEST_F(SoundTest, ActorSoundLoopsReplaceEachOther) {
     g_winGame->m_settingWnd = new CSettingWnd(nullptr, 0, 0, 0, 0);
+    g_winGame->m_settingWnd->m_options[CSettingWnd::kOptionSound].saved = 1;
     CCharacter actor(0);
     CMainWindow mainWindow(nullptr, 0, 0, 992, 728);
     CMainWindow* window = &mainWindow;

@@ -1,4 +1,4 @@
-#include "client/frontend_stubs/word_hash_filter.h"
+#include "client/stubs/word_hash_filter.h"
 
 #include <cstring>
 
