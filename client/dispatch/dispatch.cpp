@@ -178,7 +178,7 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
             if (text) ConvertInPlace(text);
             const char* shown = text ? text : "";
             std::memset(game->m_sysMissionText, 0, sizeof game->m_sysMissionText);
-            CopyTextCut(game->m_sysMissionText, sizeof game->m_sysMissionText - 1, shown);
+            dispatch::CopyTextCut(game->m_sysMissionText, sizeof game->m_sysMissionText - 1, shown);
             if (CSysMsnWnd* w = Ensure(game->m_sysMsnWnd)) w->AddLine(shown);
             break;
         }
@@ -200,7 +200,7 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
             break;
         case 38: OnExchangeMessage(rec); break;
         case 39:
-            CopyTextCut(game->m_textBlock2, sizeof game->m_textBlock2, TextAt(rec, 2).c_str());
+            dispatch::CopyTextCut(game->m_textBlock2, sizeof game->m_textBlock2, TextAt(rec, 2).c_str());
             ConvertTextInPlace(game->m_textBlock2);
             break;
         case 40: HandleShop(rec, 0); break;
@@ -248,7 +248,7 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
         case 57: {
             char* text = edit.Text(6);
             if (text) ConvertInPlace(text);
-            CopyTextCut(game->m_text57, sizeof game->m_text57, text ? text : "");
+            dispatch::CopyTextCut(game->m_text57, sizeof game->m_text57, text ? text : "");
             break;
         }
         case 58: HandleTalk(rec, edit); break;
@@ -295,7 +295,7 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
         case 73: OnLoginRecord(rec); break;
         case 75: {
             char text[200] = {};
-            CopyTextCut(text, sizeof text, TextAt(rec, 3).c_str());
+            dispatch::CopyTextCut(text, sizeof text, TextAt(rec, 3).c_str());
             ConvertInPlace(text);
             SetHotKeySlot(rec.U8(2), text);
             break;

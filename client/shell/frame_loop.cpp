@@ -74,7 +74,7 @@ void CMainWindow::Idle() {
     if (m_presentedOnce && timeGetTime() - m_lastPresentTime < kFrameMs) return;
 
     WriteProgressLog("in Idle");
-    if (CSoundManager* sound = GetSoundMan()) sound->Tick();
+    if (CSoundManager* sound = SoundManager()) sound->Tick();
 
     uint32_t now = timeGetTime();
     ++m_frameCount;
@@ -84,7 +84,7 @@ void CMainWindow::Idle() {
     }
     m_frameStart = now;
 
-    WCanvas& canvas = CurrentCanvas();
+    WCanvas& canvas = *CurrentCanvas();
     canvas.m_redraw = 1;
 
     if (g_playMode > 0) {

@@ -20,6 +20,7 @@
 #include "client/stubs/win_game.h"
 #include "client/stubs/word_hash_filter.h"
 #include "client/net/net_client.h"
+#include "client/ui/modifier_keys.h"
 #include "client/shell/language_text.h"
 #include "client/shell/settings.h"
 #include "client/shell/sound.h"
@@ -64,8 +65,12 @@ bool Visible(CWidget* w) { return w && w->IsOpen(); }
 bool GameVisible() { return Visible(g_winGame); }
 bool ChatLineFocused() { return g_winGame && g_winGame->ChatLineHasFocus(); }
 
-void UpdateModifiers(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (g_mainWindowHooks.updateModifierKeys) g_mainWindowHooks.updateModifierKeys(message, wParam, lParam);
+void UpdateModifiers(UINT message, WPARAM wParam, LPARAM) {
+    if (!g_modifierKeys) return;
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN)
+        g_modifierKeys->OnKeyDown(int(wParam));
+    else
+        g_modifierKeys->OnKeyUp(int(wParam));
 }
 
 void MarkDirty(CWidget* w) {
@@ -87,44 +92,38 @@ void PutLE32(uint8_t* p, uint32_t v) {
 }
 }  // namespace
 
-const CMainWindow::MessageEntry* CMainWindow::GetMessageEntries() {
-    static const MessageEntry kEntries[] = {
-        {WM_PAINT, &CMainWindow::OnPaint},
-        {WM_SYSKEYUP, &CMainWindow::OnSysKeyUp},
-        {WM_SYSKEYDOWN, &CMainWindow::OnSysKeyDown},
-        {WM_SYSCHAR, &CMainWindow::OnSysChar},
-        {WM_KEYUP, &CMainWindow::OnKeyUp},
-        {WM_KEYDOWN, &CMainWindow::OnKeyDown},
-        {WM_CHAR, &CMainWindow::OnChar},
-        {WM_MOUSEMOVE, &CMainWindow::OnMouseMove},
-        {WM_LBUTTONUP, &CMainWindow::OnLButtonUp},
-        {WM_RBUTTONUP, &CMainWindow::OnRButtonUp},
-        {WM_LBUTTONDOWN, &CMainWindow::OnLButtonDown},
-        {WM_RBUTTONDOWN, &CMainWindow::OnRButtonDown},
-        {WM_MOUSEWHEEL, &CMainWindow::OnMouseWheel},
-        {WM_MBUTTONUP, &CMainWindow::OnMButtonUp},
-        {WM_WINDOWPOSCHANGED, &CMainWindow::OnWindowPosChanged},
-        {WM_SETFOCUS, &CMainWindow::OnSetFocus},
-        {WM_KILLFOCUS, &CMainWindow::OnKillFocus},
-        {kAppMessage, &CMainWindow::OnAppMessage},
-        {WM_CLOSE, &CMainWindow::OnClose},
-        {0, nullptr},
+const WMessageMap* CMainWindow::GetMessageEntries() const {
+    static const WMessageEntry kEntries[] = {
+        W_MESSAGE(WM_PAINT, &CMainWindow::OnPaint),
+        W_MESSAGE(WM_SYSKEYUP, &CMainWindow::OnSysKeyUp),
+        W_MESSAGE(WM_SYSKEYDOWN, &CMainWindow::OnSysKeyDown),
+        W_MESSAGE(WM_SYSCHAR, &CMainWindow::OnSysChar),
+        W_MESSAGE(WM_KEYUP, &CMainWindow::OnKeyUp),
+        W_MESSAGE(WM_KEYDOWN, &CMainWindow::OnKeyDown),
+        W_MESSAGE(WM_CHAR, &CMainWindow::OnChar),
+        W_MESSAGE(WM_MOUSEMOVE, &CMainWindow::OnMouseMove),
+        W_MESSAGE(WM_LBUTTONUP, &CMainWindow::OnLButtonUp),
+        W_MESSAGE(WM_RBUTTONUP, &CMainWindow::OnRButtonUp),
+        W_MESSAGE(WM_LBUTTONDOWN, &CMainWindow::OnLButtonDown),
+        W_MESSAGE(WM_RBUTTONDOWN, &CMainWindow::OnRButtonDown),
+        W_MESSAGE(WM_MOUSEWHEEL, &CMainWindow::OnMouseWheel),
+        W_MESSAGE(WM_MBUTTONUP, &CMainWindow::OnMButtonUp),
+        W_MESSAGE(WM_WINDOWPOSCHANGED, &CMainWindow::OnWindowPosChanged),
+        W_MESSAGE(WM_SETFOCUS, &CMainWindow::OnSetFocus),
+        W_MESSAGE(WM_KILLFOCUS, &CMainWindow::OnKillFocus),
+        W_MESSAGE(kAppMessage, &CMainWindow::OnAppMessage),
+        W_MESSAGE(WM_CLOSE, &CMainWindow::OnClose),
+        WMessageEntry{0, nullptr},
     };
-    return kEntries;
+    static const WMessageMap kMap = {&WApplication::messageEntries, kEntries};
+    return &kMap;
 }
 
-int CMainWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam, bool* handled) {
-    for (const MessageEntry* e = GetMessageEntries(); e->handler; ++e) {
-        if (e->message == message) {
-            if (handled) *handled = true;
-            return (this->*(e->handler))(wParam, lParam);
-        }
-    }
-    if (handled) *handled = false;
-    return 0;
-}
-
-CMainWindow::CMainWindow(void* instance, int x, int y, int width, int height) : CWidget(x, y, width, height) {
+CMainWindow::CMainWindow(void* instance, int x, int y, int width, int height)
+    : WApplication(static_cast<HINSTANCE>(instance)), CWidget(x, y, width, height) {
+    // The text drawers' fonts; a missing one leaves its drawers silent.
+    m_fonts.Create();
+    if (!g_modifierKeys) g_modifierKeys = new CModifierKeys();
     m_canvas[0] = new CPooledCanvas(kCanvasWidth, kCanvasHeight);
     m_canvas[1] = new CPooledCanvas(kCanvasWidth, kCanvasHeight);
     m_canvasIndex = 0;
@@ -144,12 +143,13 @@ CMainWindow::~CMainWindow() {
     if (g_winGame) g_winGame->m_closing = 1;
     if (!m_windowed) WindowHost().SetFullScreen(false);
     SetWindowTitleHook(nullptr);
+    m_fonts.Destroy();
     delete m_canvas[0];
     delete m_canvas[1];
     m_canvas[0] = m_canvas[1] = nullptr;
 }
 
-WCanvas& CMainWindow::CurrentCanvas() { return *m_canvas[m_canvasIndex & 1]; }
+WCanvas* CMainWindow::CurrentCanvas() { return m_canvas[m_canvasIndex & 1]; }
 
 bool CMainWindow::CreateMainWindow() {
     // The window is first made with a placeholder title ("window") and then gets its real one.
@@ -217,7 +217,7 @@ void CMainWindow::AfterCreate() {
         delete g_newLoginWnd;
         g_newLoginWnd = nullptr;
         if (g_winGame && !g_winGame->m_settingWnd) g_winGame->m_settingWnd = new CSettingWnd(g_hInstance, 0, 0, 0, 0);
-        CurrentCanvas().MoveTo(m_x, m_y);
+        CurrentCanvas()->MoveTo(m_x, m_y);
     }
 }
 
@@ -475,11 +475,11 @@ void CMainWindow::SwitchDisplayMode() {
     CSettingWnd* settings = g_winGame ? g_winGame->m_settingWnd : nullptr;
     if (m_windowed) {
         WindowHost().SetFullScreen(false);
-        WindowHost().Present(CurrentCanvas());
+        WindowHost().Present(*CurrentCanvas());
         if (settings) settings->SetWindowModeOption(0);
     } else {
         WindowHost().SetFullScreen(true);
-        WindowHost().Present(CurrentCanvas());
+        WindowHost().Present(*CurrentCanvas());
         if (settings) settings->SetWindowModeOption(1);
     }
 }
@@ -488,7 +488,7 @@ int CMainWindow::SaveScreenshot(const char* fileName) {
     if (!fileName) return 0;
     // The presented part of the canvas, as the screen shows it.
     std::vector<uint16_t> screen(size_t(kScreenWidth) * kScreenHeight);
-    CurrentCanvas().Blit2DC(screen.data(), kScreenWidth, kScreenHeight, kScreenWidth * 2);
+    CurrentCanvas()->Blit2DC(screen.data(), kScreenWidth, kScreenHeight, kScreenWidth * 2);
 
     constexpr uint32_t kRowBytes = (kScreenWidth * 3 + 3) & ~3u;
     constexpr uint32_t kPixelBytes = kRowBytes * kScreenHeight;

@@ -5,7 +5,9 @@
 // per-frame work (Idle). One instance exists, made at start-up and reachable as g_mainWindow.
 #include <cstdint>
 
+#include "client/ui/main_window_text.h"
 #include "client/ui/widget.h"
+#include "platform/engine/application.h"
 #include "platform/engine/messages.h"
 
 class CPooledCanvas;
@@ -13,14 +15,8 @@ class WCanvas;
 class CCharacter;
 class CWindowHost;
 
-class CMainWindow : public CWidget {
+class CMainWindow : public WApplication, public CWidget, public CMainWindowText {
 public:
-    using Handler = int (CMainWindow::*)(WPARAM wParam, LPARAM lParam);
-    struct MessageEntry {
-        UINT message;
-        Handler handler;  // null ends the table
-    };
-
     static constexpr int kCanvasWidth = 992;
     static constexpr int kCanvasHeight = 728;
     static constexpr int kScreenWidth = 800;
@@ -34,16 +30,13 @@ public:
     CMainWindow(const CMainWindow&) = delete;
     CMainWindow& operator=(const CMainWindow&) = delete;
 
-    // The application's operations, called by the message loop.
-    static const MessageEntry* GetMessageEntries();
-    bool CreateMainWindow();
-    void AfterCreate();
-    void BeforeExit() {}
-    void Idle();
-
-    // Offers one message to the table; `handled` tells whether an entry took it. The result is
-    // the handler's (0 lets the default handling run).
-    int Dispatch(UINT message, WPARAM wParam, LPARAM lParam, bool* handled = nullptr);
+    // The application's operations, called by the message loop. Messages go through the table
+    // (WApplication::Dispatch); a handler's 0 lets the default handling run.
+    const WMessageMap* GetMessageEntries() const override;
+    bool CreateMainWindow() override;
+    void AfterCreate() override;
+    void BeforeExit() override {}
+    void Idle() override;
 
     // Message handlers.
     int OnPaint(WPARAM wParam, LPARAM lParam);
@@ -89,7 +82,8 @@ public:
     // Actor sounds of a scene character: mode 1 once, 2 looped, other modes stop the loop.
     void PlayActorSound(CCharacter* character, int mode, int id);
 
-    WCanvas& CurrentCanvas();
+    // The canvas every drawer draws on this frame.
+    WCanvas* CurrentCanvas() override;
     CPooledCanvas* m_canvas[2] = {};
     int m_canvasIndex = 0;
 
@@ -162,8 +156,6 @@ void UpdateWindowStack(CWidget* window);
 // Parts of other screens that the main window calls through these until they exist. Each may be
 // left null.
 struct MainWindowHooks {
-    // Alt, Ctrl and Shift state from key messages.
-    void (*updateModifierKeys)(UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
     // The buttons that were last hovered: told when the point left them.
     void (*hoverLeave)(int x, int y) = nullptr;
     // The focused text input (an edit box or an input box), when the chat line has no focus.

@@ -9,33 +9,74 @@
 #include "client/stubs/setting_wnd.h"
 #include "client/stubs/win_game.h"
 #include "client/shell/main_window.h"
+#include "platform/engine/file.h"
+#include "platform/engine/music.h"
+#include "platform/sound/sound_man.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/path.h"
 
 MusicEntry g_musicTable[kMusicTableSize];
 int g_musicCount = 0;
 int g_musicOverride = -1;
+int g_musicOverrideValue = -1;
 int g_musicEnabled = 0;
 
 namespace {
-CSoundManager* g_soundMan = nullptr;
-CMusicPlayer* g_musicPlayer = nullptr;
+// The engine's sound manager and music behind the client's interfaces.
+class CEngineSound : public CSoundManager {
+public:
+    void ReleaseAll() override { GetSoundMan()->ReleaseAll(); }
+    void Tick() override { GetSoundMan()->Update(); }
+    void PlayOnce(const char* path, float volume) override { GetSoundMan()->PlayOnce(path, volume, 0); }
+    int Open(const char* path) override { return GetSoundMan()->Open(path); }
+    void Play(int handle, int looped) override { GetSoundMan()->Play(handle, looped); }
+    void Stop(int handle) override { GetSoundMan()->Stop(handle); }
+    void Close(int handle) override { GetSoundMan()->Close(handle); }
+};
+
+class CEngineMusic : public CMusicPlayer {
+public:
+    // The music is stopped by the shutdown (ReleaseGlobals), while the mixer still runs.
+    ~CEngineMusic() override = default;
+    void Close() override {
+        if (m_music) m_music->Stop();
+        delete m_music;
+        m_music = nullptr;
+    }
+    bool PlayLooped(const char* path) override {
+        Close();
+        m_music = WSound::OpenMusic(path);
+        return m_music && m_music->Play(-1);
+    }
+
+private:
+    WMusic* m_music = nullptr;
+};
+
+CEngineSound g_engineSound;
+CEngineMusic g_engineMusic;
+CSoundManager* g_soundMan = &g_engineSound;
+CMusicPlayer* g_musicPlayer = &g_engineMusic;
 constexpr size_t kMinPathBuffer = 30;
 
+// The file can be read, from an open pack or loose in the game folder.
 bool Readable(const char* path) {
-    FILE* f = OpenResolvedFile(path, "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
+    WFile file;
+    return file.Open(path) == 0;
 }
 
 CSettingWnd* Settings() { return g_winGame ? g_winGame->m_settingWnd : nullptr; }
 }  // namespace
 
-CSoundManager* GetSoundMan() { return g_soundMan; }
-void SetSoundMan(CSoundManager* manager) { g_soundMan = manager; }
+CSoundManager* SoundManager() { return g_soundMan; }
+void SetSoundManager(CSoundManager* manager) { g_soundMan = manager ? manager : &g_engineSound; }
 CMusicPlayer* GetMusicPlayer() { return g_musicPlayer; }
-void SetMusicPlayer(CMusicPlayer* player) { g_musicPlayer = player; }
+void SetMusicPlayer(CMusicPlayer* player) { g_musicPlayer = player ? player : &g_engineMusic; }
+
+void SetMusicOverride(int on, int value) {
+    g_musicOverride = on;
+    g_musicOverrideValue = value;
+}
 
 const char* SoundEffectPath(int id, char* buffer, size_t size) {
     if (!buffer || size == 0) return "";
@@ -129,7 +170,7 @@ void PlayBackgroundMusic(int on) {
     char name[128];
     MapMusicPath(g_hero->m_map, name, sizeof name);
     if (!name[0] || !Readable(name)) return;
-    if (g_musicPlayer) g_musicPlayer->PlayLooped(ResolvePath(name).c_str());
+    g_musicPlayer->PlayLooped(name);
 }
 
 void PlayMapMusic(int on) {

@@ -3,8 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// The sound manager: plays short files once or looped by handle (-1 = no handle). The engine
-// installs its own; without one nothing is heard.
+// The sound manager as the client drives it: plays short files once or looped by handle
+// (-1 = no handle). By default the engine's sound manager; tools and tests may put another one
+// in its place.
 class CSoundManager {
 public:
     virtual ~CSoundManager() = default;
@@ -16,8 +17,8 @@ public:
     virtual void Stop(int handle) = 0;
     virtual void Close(int handle) = 0;
 };
-CSoundManager* GetSoundMan();
-void SetSoundMan(CSoundManager* manager);
+CSoundManager* SoundManager();
+void SetSoundManager(CSoundManager* manager);  // nullptr goes back to the engine's
 
 // The background music player: one file at a time, looped from its start.
 class CMusicPlayer {
@@ -27,8 +28,9 @@ public:
     // False when the file cannot be played.
     virtual bool PlayLooped(const char* path) = 0;
 };
+// By default the engine's music; tools and tests may put another player in its place.
 CMusicPlayer* GetMusicPlayer();
-void SetMusicPlayer(CMusicPlayer* player);
+void SetMusicPlayer(CMusicPlayer* player);  // nullptr goes back to the engine's
 
 // One entry of the music table of music\music.dat.
 struct MusicEntry {
@@ -42,6 +44,9 @@ extern MusicEntry g_musicTable[kMusicTableSize];
 extern int g_musicCount;
 // Set from record 162: while 0 or above every map plays music 519.
 extern int g_musicOverride;
+extern int g_musicOverrideValue;
+// (0, value) switches the override on, (-1, -1) off.
+void SetMusicOverride(int on, int value);
 // Background music on (1 from the main window's construction).
 extern int g_musicEnabled;
 

@@ -31,6 +31,7 @@
 #include "client/shell/sound.h"
 #include "client/shell/title.h"
 #include "client/shell/window_host.h"
+#include "client/ui/modifier_keys.h"
 #include "platform/crash/crash_handler.h"
 #include "platform/engine/file.h"
 #include "platform/win32/clock.h"
@@ -340,7 +341,7 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
 void ReleaseGlobals() {
     delete g_wordFilter;
     g_wordFilter = nullptr;
-    if (CSoundManager* sound = GetSoundMan()) sound->ReleaseAll();
+    if (CSoundManager* sound = SoundManager()) sound->ReleaseAll();
     FreeLog("sound_all_destory");
     if (g_gmMode) AppendLog("_Free.txt", "%s & heroMe = %p\n", "begin delete chars[i]", static_cast<void*>(g_hero));
     delete g_heroCharacter;
@@ -356,6 +357,8 @@ void ReleaseGlobals() {
     delete g_hero;
     g_hero = nullptr;
     FreeLog("delete heroMe");
+    delete g_modifierKeys;
+    g_modifierKeys = nullptr;
     delete g_winGame;
     g_winGame = nullptr;
     delete g_loginWnd;

@@ -7,8 +7,53 @@
 #include "client/shell/main_window.h"
 
 namespace {
-CHeadlessHost& BuiltInHost() {
-    static CHeadlessHost host;
+// The engine's window of the main window (the application object).
+class CEngineHost : public CWindowHost {
+public:
+    bool CreateWindow(const char* title, int width, int height) override {
+        WWindow* w = Window();
+        return w && w->Create(title, kStyle, width, height);
+    }
+    void SetTitle(const char* title) override {
+        if (WWindow* w = Window()) w->SetTitle(title);
+    }
+    void Present(const WCanvas& canvas) override {
+        if (WWindow* w = Window()) w->Present(canvas, 0, 0, 0, 0, WWindow::kAreaWidth, WWindow::kAreaHeight);
+    }
+    bool SetFullScreen(bool on) override {
+        WWindow* w = Window();
+        if (!w) return false;
+        w->SetFullScreen(on);
+        return w->IsFullScreen() == on;
+    }
+    void ShowSystemCursor(bool show) override {
+        if (WWindow* w = Window()) w->ShowCursor(show);
+    }
+    void Minimise() override {
+        if (WWindow* w = Window()) w->Minimize();
+    }
+    // The engine reports the mouse in game-area pixels: the client area's origin is (0, 0).
+    void GetCursorScreenPos(int& x, int& y) override {
+        x = y = 0;
+        if (WWindow* w = Window()) w->GetCursorPos(&x, &y);
+    }
+    void GetClientOrigin(int& x, int& y) override { x = y = 0; }
+    void PostQuit() override {
+        if (g_mainWindow) g_mainWindow->PostQuitMessage(0);
+    }
+    void ShowMessageBox(const char* text, const char* caption) override {
+        std::fprintf(stderr, "[%s] %s\n", caption ? caption : "", text ? text : "");
+    }
+    int Run(CMainWindow& app) override { return app.Excute(); }
+
+private:
+    // WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX
+    static constexpr DWORD kStyle = 0x00C00000 | 0x00080000 | 0x00020000;
+    static WWindow* Window() { return g_mainWindow ? g_mainWindow->GetWindow() : nullptr; }
+};
+
+CEngineHost& BuiltInHost() {
+    static CEngineHost host;
     return host;
 }
 CWindowHost* g_host = nullptr;
@@ -39,14 +84,13 @@ int CHeadlessHost::Run(CMainWindow& app) {
         while (!m_queue.empty() && !m_quit) {
             const Message m = m_queue.front();
             m_queue.pop_front();
-            bool handled = false;
-            const int result = app.Dispatch(m.message, m.wParam, m.lParam, &handled);
-            // Closing the window is the default handling of WM_CLOSE.
-            if (m.message == WM_CLOSE && result == 0) m_quit = true;
+            app.Dispatch(m.message, m.wParam, m.lParam);
+            if (app.IsQuitting()) m_quit = true;
         }
         if (m_quit) break;
         const int before = m_presented;
         app.Idle();
+        if (app.IsQuitting()) break;
         if (m_presented != before && m_frameLimit > 0 && ++frames >= m_frameLimit) break;
         const uint32_t wait = app.MillisecondsUntilNextFrame();
         if (wait) std::this_thread::sleep_for(std::chrono::milliseconds(wait));

@@ -85,6 +85,7 @@ public:
     std::deque<Message> m_queue;
 };
 
-// The host every part of the client uses; a headless one until the program installs another.
+// The host every part of the client uses: the engine's window of the main window, unless a tool
+// or test installs another (the headless host above).
 CWindowHost& WindowHost();
 void SetWindowHost(CWindowHost* host);  // nullptr goes back to the built-in headless host

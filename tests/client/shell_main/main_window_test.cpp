@@ -190,7 +190,7 @@ TEST_F(MainWindowTest, KeysAltEnterAndCharacters) {
 TEST_F(MainWindowTest, PrintScreenWritesNumberedBitmaps) {
     clock_facade::ManualClock clock(1000, 1765000000);  // a fixed second
     // Something recognisable in the top-left corner of the presented canvas.
-    WCanvas& canvas = m_window->CurrentCanvas();
+    WCanvas& canvas = *m_window->CurrentCanvas();
     WBox box(10, 10, WPixel(0xF800));
     canvas.SetPos(0, 0);
     canvas.Draw(box);

@@ -42,13 +42,13 @@ struct FakeMusic : CMusicPlayer {
 class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetSoundMan(&m_sound);
+        SetSoundManager(&m_sound);
         SetMusicPlayer(&m_music);
         g_musicEnabled = 1;
         g_musicOverride = -1;
     }
     void TearDown() override {
-        SetSoundMan(nullptr);
+        SetSoundManager(nullptr);
         SetMusicPlayer(nullptr);
         g_musicCount = 0;
     }

@@ -114,17 +114,17 @@ TEST(LauncherUpdate, FailedCopyKeepsTheOldLauncherAndPlayTmp) {
 }
 
 // Runs the client program, copied into the scratch folder, with arguments; returns its exit code.
-int RunClient(const ScratchFolder& game, const std::vector<std::string>& args, int frames = 3) {
+int RunClient(const ScratchFolder& game, const std::vector<std::string>& args, int frames = 20) {
     const std::string program = game.Path() + "/tovarin";
     std::filesystem::copy_file(TOVARIN_BUILD_DIR "/client/tovarin", program,
                                std::filesystem::copy_options::overwrite_existing);
-    ::setenv("TOVARIN_HEADLESS_FRAMES", std::to_string(frames).c_str(), 1);
+    ::setenv("TOVARIN_MAX_FRAMES", std::to_string(frames).c_str(), 1);
     StartOptions options;
     options.workDir = game.Path().c_str();
     const int pid = StartProcess(program.c_str(), args, options);
     int code = -100;
     EXPECT_EQ(WaitProcess(pid, 60000, &code), WaitResult::Exited);
-    ::unsetenv("TOVARIN_HEADLESS_FRAMES");
+    ::unsetenv("TOVARIN_MAX_FRAMES");
     return code;
 }
 
