@@ -314,28 +314,31 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
     delete g_mainWindow;
     g_mainWindow = nullptr;
     FreeLog("winMain");
-    if (g_netClient) {
-        int waited = 0;
-        while (g_netBusyDepth.load() != 0) {
-            if (waited >= kNetWaitMs) {
-                g_netBusyDepth = 0;
-                g_netStop = 1;
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                FreeLog("net while");
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(kNetWaitStepMs));
-            waited += kNetWaitStepMs;
-        }
-        delete g_netClient;
-        g_netClient = nullptr;
-        FreeLog("delete net");
-    }
+    ShutdownNetworkClient();
     ReleaseGlobals();
     if (mutex) mutex->Release();
     mutex.reset();
     FreeLog("------------------------------------------");
     return 0;
+}
+
+void ShutdownNetworkClient() {
+    if (!g_netClient) return;
+    int waited = 0;
+    while (g_netBusyDepth.load() != 0) {
+        if (waited >= kNetWaitMs) {
+            g_netBusyDepth = 0;
+            g_netStop = 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            FreeLog("net while");
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kNetWaitStepMs));
+        waited += kNetWaitStepMs;
+    }
+    delete g_netClient;
+    g_netClient = nullptr;
+    FreeLog("delete net");
 }
 
 void ReleaseGlobals() {

@@ -39,5 +39,8 @@ bool UpdateLauncherSecondStage(const std::string& folder);
 
 // The whole run; `args` are the program's arguments after its name. Returns the exit code.
 int WinMain(void* instance, const std::vector<std::string>& args);
+// Waits (at most about 3 seconds) for the network thread to go idle, then deletes the network
+// client, whose destructor closes the socket and ends the thread.
+void ShutdownNetworkClient();
 // Releases the shared objects at shutdown, in their fixed order.
 void ReleaseGlobals();

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "client/shell/main_window.h"
 #include "client/shell/send_command.h"
 #include "client/shell/settings.h"
+#include "client/shell/startup.h"
 #include "platform/win32/clock.h"
 #include "tests/client/shell_main/shell_test_support.h"
 
@@ -205,6 +207,29 @@ TEST_F(SendCommandTest, FailedPortMovesToTheNextAndReconnects) {
     delete g_netClient;
     g_netClient = nullptr;
     g_serverPorts[1] = 0;
+}
+
+TEST_F(SendCommandTest, ShutdownWithAnOpenConnectionEndsInBoundedTime) {
+    Listener server;
+    std::snprintf(g_serverHost, sizeof g_serverHost, "%s", "127.0.0.1");
+    g_serverPorts[0] = server.port;
+    g_serverPortIndex = 0;
+    g_netClient = new CNetClient(std::string());
+    ReconnectToServer();
+    // The server takes the connection and stays silent.
+    pollfd p{server.fd, POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, 5000), 1);
+    const int peer = accept(server.fd, nullptr, nullptr);
+    ASSERT_GE(peer, 0);
+    // The main window's destructor raises the stop flag; then the client goes.
+    g_netStop = 1;
+    const auto start = std::chrono::steady_clock::now();
+    ShutdownNetworkClient();
+    const auto spent = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(g_netClient, nullptr);
+    EXPECT_LT(spent, std::chrono::milliseconds(4000));
+    close(peer);
+    g_serverPorts[0] = 8888;
 }
 
 }  // namespace
