@@ -22,6 +22,7 @@
 #include "client/shell/sound.h"
 #include "client/shell/window_host.h"
 #include "platform/engine/canvas.h"
+#include "platform/engine/wstring.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/path.h"
 
@@ -126,6 +127,9 @@ void CMainWindow::Idle() {
             m_fpsFrames = 0;
             m_fpsSum = 0;
         }
+        WString text;
+        text.Format("fps : %d", m_fps);
+        DrawLargeText(m_x + 400, m_y + 20, text, 0xFFFF00, 100, true);
     }
 
     if (g_winGame) {

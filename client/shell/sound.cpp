@@ -55,6 +55,11 @@ private:
 
 CEngineSound g_engineSound;
 CEngineMusic g_engineMusic;
+SoundRequestObserver g_requestObserver = nullptr;
+void Observe(const char* operation, int a, int b = 0) {
+    if (g_requestObserver) g_requestObserver(operation, a, b);
+}
+
 CSoundManager* g_soundMan = &g_engineSound;
 CMusicPlayer* g_musicPlayer = &g_engineMusic;
 constexpr size_t kMinPathBuffer = 30;
@@ -73,7 +78,10 @@ void SetSoundManager(CSoundManager* manager) { g_soundMan = manager ? manager : 
 CMusicPlayer* GetMusicPlayer() { return g_musicPlayer; }
 void SetMusicPlayer(CMusicPlayer* player) { g_musicPlayer = player ? player : &g_engineMusic; }
 
+void SetSoundRequestObserver(SoundRequestObserver observer) { g_requestObserver = observer; }
+
 void SetMusicOverride(int on, int value) {
+    Observe("SetMusicOverride", on, value);
     g_musicOverride = on;
     g_musicOverrideValue = value;
 }
@@ -96,6 +104,7 @@ const char* SoundEffectPath(int id, char* buffer, size_t size) {
 }
 
 void PlaySoundEffect(int id) {
+    Observe("PlaySoundEffect", id);
     CSettingWnd* settings = Settings();
     if (g_winGame && g_winGame->IsOpen() && settings && settings->OptionValue(CSettingWnd::kOptionSound) < 1) return;
     char path[50];
@@ -174,6 +183,7 @@ void PlayBackgroundMusic(int on) {
 }
 
 void PlayMapMusic(int on) {
+    Observe("PlayMapMusic", on);
     PlayBackgroundMusic(-1);
     if (!on) return;
     CSettingWnd* settings = Settings();

@@ -32,6 +32,11 @@ public:
 CMusicPlayer* GetMusicPlayer();
 void SetMusicPlayer(CMusicPlayer* player);  // nullptr goes back to the engine's
 
+// The callers' tests watch the sound requests here: ("PlaySoundEffect", id, 0),
+// ("PlayMapMusic", on, 0), ("SetMusicOverride", on, value). Null: nobody watches.
+using SoundRequestObserver = void (*)(const char* operation, int a, int b);
+void SetSoundRequestObserver(SoundRequestObserver observer);
+
 // One entry of the music table of music\music.dat.
 struct MusicEntry {
     char name[20];

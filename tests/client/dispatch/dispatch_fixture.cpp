@@ -4,6 +4,7 @@
 #include "client/dispatch/state_icons.h"
 #include "client/stubs/picture.h"
 #include "client/net/send_command.h"
+#include "client/shell/sound.h"
 
 std::vector<uint8_t> ShortRecordWithLength(int length, int type, const Bytes& payload) {
     std::vector<uint8_t> buf(kRecordBufferSize, 0);
@@ -52,12 +53,20 @@ void DispatchTest::SetUp() {
         m_sent.emplace_back(line, static_cast<size_t>(length));
         stub_log::Record("SendCommand(" + stub_log::Str(m_sent.back().c_str()) + ")");
     };
+    // The sound requests as calls of the table.
+    SetSoundRequestObserver([](const char* operation, int a, int b) {
+        if (std::string(operation) == "SetMusicOverride")
+            stub_log::Record(stub_log::Join(operation, {stub_log::Int(a), stub_log::Int(b)}));
+        else
+            stub_log::Record(stub_log::Join(operation, {stub_log::Int(a)}));
+    });
     stub_log::Clear();
 }
 
 void DispatchTest::TearDown() {
     ReleaseStateIcons();
     CPicture::MissingPaths().clear();
+    SetSoundRequestObserver(nullptr);
     g_sendCommandHook = nullptr;
     delete g_winGame;
     g_winGame = nullptr;
