@@ -69,7 +69,7 @@ protected:
 };
 
 TEST_F(FrameTest, ReceivedRecordsAreDrainedAndRecorded) {
-    g_netClient = new CNetClient(std::string());
+    g_netClient = new CNetClient();
     g_netStop = 0;
     const std::vector<uint8_t> a = {0x03, 0xFF, 0x0F, 0x00};
     std::vector<uint8_t> login(42, 0);  // record 73 sub-type 1 with its key
@@ -187,7 +187,7 @@ TEST_F(ReplayTest, PlayModeFastForwardsAndEndLinesAreSilent) {
     EXPECT_EQ(g_playMode, -1);
     EXPECT_TRUE(g_winGame->m_chatLists[0]->m_lines.empty());
     // After the end no records are dispatched any more, received or replayed.
-    g_netClient = new CNetClient(std::string());
+    g_netClient = new CNetClient();
     g_netStop = 0;
     const uint8_t r[] = {3, 9, 9, 0};
     g_netClient->PushReceived(r, sizeof r);

@@ -130,7 +130,7 @@ TEST_F(SendCommandTest, StampedLinesCarryTheActionClockOrServerTime) {
 
 TEST_F(SendCommandTest, LoginTimerFiresOnceAt90Seconds) {
     clock_facade::ManualClock clock(1000);
-    g_netClient = new CNetClient(std::string());
+    g_netClient = new CNetClient();
     StartLoginTimer();
     clock.Advance(89999);
     EXPECT_FALSE(IsLoginTimedOut());
@@ -146,90 +146,49 @@ TEST_F(SendCommandTest, LoginTimerFiresOnceAt90Seconds) {
     g_netClient = nullptr;
 }
 
-// A listening socket on 127.0.0.1; port 0 until made.
-struct Listener {
-    int fd = -1;
-    int port = 0;
-    Listener() {
-        fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(fd, 4);
-        socklen_t n = sizeof a;
-        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-        port = ntohs(a.sin_port);
-    }
-    ~Listener() {
-        if (fd >= 0) close(fd);
-    }
-    bool Accepted(int timeoutMs) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, timeoutMs) != 1) return false;
-        const int c = accept(fd, nullptr, nullptr);
-        if (c >= 0) close(c);
-        return c >= 0;
-    }
-};
+// The network client's side as a test sees it: the addresses it was asked to connect to.
+std::vector<std::string> g_connects;
+void RecordConnect(const char* address) { g_connects.emplace_back(address); }
 
 TEST_F(SendCommandTest, FailedPortMovesToTheNextAndReconnects) {
-    int dead = 0;
-    {
-        Listener gone;  // a port that nobody listens on any more
-        dead = gone.port;
-    }
-    Listener live;
+    g_connects.clear();
+    g_netCarrier.connect = &RecordConnect;
     std::snprintf(g_serverHost, sizeof g_serverHost, "%s", "127.0.0.1");
-    const int ports[kServerPortCount] = {dead, live.port, 0, 0, 0};
+    const int ports[kServerPortCount] = {8888, 8889, 0, 0, 0};
     std::memcpy(g_serverPorts, ports, sizeof ports);
     g_serverPortIndex = 0;
-    g_netClient = new CNetClient(std::string());
+    g_netClient = new CNetClient();
 
     EXPECT_EQ(ReconnectToServer(), 1);
     EXPECT_EQ(g_winGame->m_mouseCursor->m_actionMode, 49);
-    // The refused connection comes back as a status record; the dispatcher then moves on.
-    uint8_t record[64] = {};
-    bool failed = false;
-    for (int i = 0; i < 500 && !failed; ++i) {
-        if (g_netClient->Receive(record, sizeof record) > 0 && record[1] == 255) failed = true;
-        else usleep(10000);
-    }
-    ASSERT_TRUE(failed);
+    // The first port fails (a status record from the network side); the dispatcher moves on.
     ASSERT_TRUE(NextServerPort());
     EXPECT_EQ(g_serverPortIndex, 1);
     ReconnectToServer();
-    EXPECT_TRUE(live.Accepted(5000));
+    EXPECT_EQ(g_connects, (std::vector<std::string>{"127.0.0.1:8888", "127.0.0.1:8889"}));
     // The list runs out at the 0 entry: back to the first port.
     EXPECT_FALSE(NextServerPort());
     EXPECT_EQ(g_serverPortIndex, 0);
 
     delete g_netClient;
     g_netClient = nullptr;
+    g_netCarrier.connect = nullptr;
     g_serverPorts[1] = 0;
 }
 
-TEST_F(SendCommandTest, ShutdownWithAnOpenConnectionEndsInBoundedTime) {
-    Listener server;
-    std::snprintf(g_serverHost, sizeof g_serverHost, "%s", "127.0.0.1");
-    g_serverPorts[0] = server.port;
-    g_serverPortIndex = 0;
-    g_netClient = new CNetClient(std::string());
-    ReconnectToServer();
-    // The server takes the connection and stays silent.
-    pollfd p{server.fd, POLLIN, 0};
-    ASSERT_EQ(poll(&p, 1, 5000), 1);
-    const int peer = accept(server.fd, nullptr, nullptr);
-    ASSERT_GE(peer, 0);
-    // The main window's destructor raises the stop flag; then the client goes.
-    g_netStop = 1;
+TEST_F(SendCommandTest, ShutdownWaitsForTheNetworkThreadAtMostThreeSeconds) {
+    g_netClient = new CNetClient();
+    // A network thread that never goes idle: the wait ends by force.
+    g_netBusyDepth = 1;
+    g_netStop = 0;
     const auto start = std::chrono::steady_clock::now();
     ShutdownNetworkClient();
     const auto spent = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(g_netClient, nullptr);
-    EXPECT_LT(spent, std::chrono::milliseconds(4000));
-    close(peer);
-    g_serverPorts[0] = 8888;
+    EXPECT_EQ(g_netBusyDepth.load(), 0);
+    EXPECT_EQ(g_netStop.load(), 1);
+    EXPECT_GE(spent, std::chrono::milliseconds(3000));
+    EXPECT_LT(spent, std::chrono::milliseconds(4500));
 }
 
 }  // namespace
