@@ -20,7 +20,6 @@
 #include "platform/win32/clock.h"
 
 uint32_t g_loginTimer = 0;
-NetCarrier g_netCarrier;
 
 namespace {
 
@@ -59,13 +58,6 @@ bool CheckLoginAccount(const char* line) {
     return CheckWords(account.data());
 }
 
-void NoCarrier(const char* what) {
-    static bool told = false;
-    if (told) return;
-    told = true;
-    AppendLog("kverror.txt", "no network client carries lines yet: %s dropped\n", what);
-}
-
 void ReportBannedWord() {
     if (g_newLoginWnd && g_newLoginWnd->IsOpen()) g_newLoginWnd->m_busy = 0;
     const char* text = LanguageLine(kBannedWordLine);
@@ -92,10 +84,8 @@ void SendCommand(char* line, int length) {
     if (line[0] == '\n') std::memmove(line, line + 1, std::strlen(line));
     if (g_sendCommandHook)
         g_sendCommandHook(line, length);
-    else if (g_netClient && g_netCarrier.send)
-        g_netCarrier.send(line, length);
-    else
-        NoCarrier("command line");
+    else if (g_netClient)
+        g_netClient->Send(line, length);
     if (failed) ReportBannedWord();
 }
 
@@ -164,10 +154,7 @@ int ReconnectToServer() {
     if (g_serverPortIndex < 0 || g_serverPortIndex >= kServerPortCount) g_serverPortIndex = 0;
     char address[80];
     std::snprintf(address, sizeof address, "%s:%d", g_serverHost, g_serverPorts[g_serverPortIndex]);
-    if (g_netClient && g_netCarrier.connect)
-        g_netCarrier.connect(address);
-    else
-        NoCarrier("connection request");
+    if (g_netClient) g_netClient->Connect(address);
     if (g_mainWindow) g_mainWindow->RecordSentLine(address);
     return 1;
 }

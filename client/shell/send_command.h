@@ -28,14 +28,6 @@ void StartLoginTimer();
 bool IsLoginTimedOut();
 void ReportLoginTimeout();
 
-// How checked lines and connection requests reach the network client (its Send and Connect).
-// The network side installs them; until it does, lines go nowhere (one log line says so).
-struct NetCarrier {
-    void (*send)(const char* line, int length) = nullptr;
-    void (*connect)(const char* address) = nullptr;
-};
-extern NetCarrier g_netCarrier;
-
 // Where SendCommand hands its checked lines: the network client, unless this hook is set (tools
 // and tests that watch the lines).
 inline std::function<void(char* line, int length)> g_sendCommandHook;
