@@ -81,7 +81,9 @@ TEST_F(EndToEnd, EveryRoutedRecordFromTheServerMakesTheCallsOfTheTable) {
         const RoutingRow& row = rows[next++];
         std::vector<uint8_t> wire(record.begin(), record.begin() + static_cast<long>(length));
         EXPECT_EQ(wire, row.Wire()) << "table line " << row.line;
-        // Each record meets a fresh game screen, as in the table.
+        // Each record meets a fresh game screen, as in the table. The main window's destructor
+        // stops the network client it knows of: this one must run on.
+        g_netClient = nullptr;
         DispatchTest::TearDown();
         DispatchTest::SetUp();
         g_netClient = m_client.get();
