@@ -32,6 +32,7 @@
 #include "client/shell/title.h"
 #include "client/shell/window_host.h"
 #include "client/ui/modifier_keys.h"
+#include "client/shell/crash_reporter.h"
 #include "platform/crash/crash_handler.h"
 #include "platform/engine/file.h"
 #include "platform/win32/clock.h"
@@ -187,8 +188,9 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
     const std::string commandLine = JoinArguments(args);
     const std::string startFolder = CurrentFolder();
 
-    // 1. Crash reports go to the report program of the folder we were started in.
-    SetCrashReportProgram((startFolder + "/" + ProgramFileName("BugReport.exe")).c_str());
+    // 1. The crash handler, before any thread starts; reports go to the report program of the
+    // folder we were started in.
+    CCrashReporter::Instance()->SetReportProgram((startFolder + "/" + ProgramFileName("BugReport.exe")).c_str());
 
     // 2. The mutex only tells the launcher that a client runs; a second client still runs.
     std::unique_ptr<NamedMutex> mutex = NamedMutex::Open(kClientMutexName);

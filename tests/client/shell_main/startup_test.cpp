@@ -116,8 +116,11 @@ TEST(LauncherUpdate, FailedCopyKeepsTheOldLauncherAndPlayTmp) {
 // Runs the client program, copied into the scratch folder, with arguments; returns its exit code.
 int RunClient(const ScratchFolder& game, const std::vector<std::string>& args, int frames = 20) {
     const std::string program = game.Path() + "/tovarin";
-    std::filesystem::copy_file(TOVARIN_BUILD_DIR "/client/tovarin", program,
+    // Copied beside and renamed over: the crash helper of an earlier run may still be running
+    // the old file for a moment, and a busy program file cannot be written in place.
+    std::filesystem::copy_file(TOVARIN_BUILD_DIR "/client/tovarin", program + ".new",
                                std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::rename(program + ".new", program);
     ::setenv("TOVARIN_MAX_FRAMES", std::to_string(frames).c_str(), 1);
     StartOptions options;
     options.workDir = game.Path().c_str();
