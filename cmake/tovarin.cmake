@@ -36,7 +36,9 @@ function(tovarin_library name)
 endfunction()
 
 # tovarin_test(NAME [DEPS ...]): one GoogleTest program of every .cpp in the current folder.
-# Tests run headless, from their build folder, with the fixtures folder in TOVARIN_FIXTURES.
+# Tests run headless, from their build folder, with the fixtures folder in TOVARIN_FIXTURES and
+# the test's own source folder in TOVARIN_TEST_SOURCE_DIR (__FILE__ may be relative to the build
+# folder when the compiler cache rewrites paths).
 function(tovarin_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -45,7 +47,8 @@ function(tovarin_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
     TOVARIN_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
-    TOVARIN_BUILD_DIR="${PROJECT_BINARY_DIR}")
+    TOVARIN_BUILD_DIR="${PROJECT_BINARY_DIR}"
+    TOVARIN_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -41,7 +41,7 @@ Bytes ParsePayload(std::istringstream& in) {
 }  // namespace
 
 std::vector<RoutingRow> LoadRoutingTable() {
-    std::filesystem::path path = std::filesystem::path(__FILE__).parent_path() / "routing_table.txt";
+    std::filesystem::path path = std::filesystem::path(TOVARIN_TEST_SOURCE_DIR) / "routing_table.txt";
     std::ifstream file(path);
     EXPECT_TRUE(file.good()) << path;
     std::vector<RoutingRow> rows;

@@ -9,8 +9,7 @@
 namespace {
 
 std::string Here(const char* name) {
-    std::string f = __FILE__;
-    return f.substr(0, f.rfind('/') + 1) + name;
+    return std::string(TOVARIN_TEST_SOURCE_DIR "/") + name;
 }
 
 TEST(SoundMan, EffectsHandlesAndTheSwitch) {
