@@ -36,8 +36,10 @@ protected:
     }
     // Adds an item that calls the target's OnItem with `argument` (or nothing).
     static void Add(CPopupMenu& menu, const char* text, int argument, bool withCallback = true) {
-        if (withCallback) menu.m_callbacks[menu.m_count] = PopupMethod<TargetWindow, &TargetWindow::OnItem>();
-        menu.m_args[menu.m_count] = argument;
+        if (menu.m_count < CPopupMenu::kMaxItems) {
+            if (withCallback) menu.m_callbacks[menu.m_count] = PopupMethod<TargetWindow, &TargetWindow::OnItem>();
+            menu.m_args[menu.m_count] = argument;
+        }
         menu.AddItem(text, 0);
     }
 
