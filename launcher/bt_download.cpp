@@ -1,0 +1,433 @@
+#include "launcher/bt_download.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "launcher/common.h"
+#include "launcher/http.h"
+#include "launcher/http_download.h"
+#include "launcher/play_dlg.h"
+#include "launcher/update_check.h"
+#include "platform/win32/clock.h"
+#include "platform/win32/path.h"
+#include "platform/win32/profile.h"
+#include "platform/win32/program_name.h"
+
+int g_btWatchdogSeconds = 300;
+
+namespace {
+std::mutex g_libraryLock;
+void* g_library = nullptr;
+BTInitializeFn g_initialize = nullptr;
+BTCreateDownloaderFn g_createDownloader = nullptr;
+BTUnInitializeFn g_uninitialize = nullptr;
+
+void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// A symbol counts only when the library file itself defines it.
+void* Resolve(void* library, const std::string& path, const char* name) {
+    void* symbol = dlsym(library, name);
+    Dl_info info;
+    if (!symbol || !dladdr(symbol, &info) || !info.dli_fname) return nullptr;
+    char a[4096], b[4096];
+    if (!realpath(info.dli_fname, a) || !realpath(path.c_str(), b) || std::strcmp(a, b) != 0) return nullptr;
+    return symbol;
+}
+
+std::string FirstWord(const char* text) {
+    char word[300] = {};
+    std::sscanf(text, "%299s", word);
+    return word;
+}
+
+void DeleteInFolder(const std::string& name) {
+    if (IsSafeFileName(name)) std::remove(LauncherPath(name).c_str());
+}
+
+// The library's working files of a download, and the .torrent file.
+void DeleteWorkingFiles(CPlayDlg* dlg, bool torrentToo) {
+    std::string fileName, version, args;
+    {
+        std::lock_guard<std::mutex> lock(dlg->m_shared);
+        fileName = dlg->m_btFileName;
+        version = dlg->m_btVersion;
+        args = dlg->m_btArgs;
+    }
+    if (!fileName.empty()) {
+        DeleteInFolder(fileName + ".bt!");
+        DeleteInFolder(fileName + ".rsm");
+    }
+    if (!version.empty()) DeleteInFolder(version + ".bt");
+    if (torrentToo) {
+        std::string first = FirstWord(args.c_str());
+        if (!first.empty()) DeleteInFolder(first + ".torrent");
+    }
+}
+
+CBtEventSink* TakeSink(CPlayDlg* dlg) {
+    std::lock_guard<std::mutex> lock(dlg->m_shared);
+    CBtEventSink* sink = dlg->m_btSink;
+    dlg->m_btSink = nullptr;
+    return sink;
+}
+
+void RestoreStatus(CPlayDlg* dlg) {
+    char line[100];
+    std::snprintf(line, sizeof line, "%s%d", TranslateText("Restore Thread"), 1);
+    dlg->SetStatus(line);
+    WriteLauncherLogF("%s\n", line);
+}
+
+bool ResumeSlot(CPlayDlg* dlg) {
+    WorkerHandle slot;
+    {
+        std::lock_guard<std::mutex> lock(dlg->m_shared);
+        slot = dlg->m_slotThread;
+    }
+    if (slot && slot->Resume()) return true;
+    dlg->ShowMessage(TranslateText("Restore Thread Failed"), true);
+    dlg->RequestQuit();
+    return false;
+}
+
+// Runs the downloaded program and hands over to the next check cycle (on a worker, so that
+// the dialog stays alive while the program runs).
+int CompleteBtDownload(CPlayDlg* dlg) {
+    std::string version, fileName, expected;
+    {
+        std::lock_guard<std::mutex> lock(dlg->m_shared);
+        version = dlg->m_btVersion;
+        fileName = dlg->m_btFileName;
+        expected = dlg->m_slotDigest;
+    }
+    const std::string path = LauncherPath(fileName);
+    dlg->SetStatus(std::string(TranslateText("Run")) + " " + version);
+    WriteLauncherLogF("Run %s\n", version.c_str());
+    dlg->m_patchRunning = 1;
+    for (char& c : expected) c = char(std::tolower(uint8_t(c)));
+    if (!expected.empty() && Sha256OfFile(path) != expected) {
+        // A program that is not the one the version page names is never run; the HTTP slot
+        // fetches it instead.
+        WriteLauncherLogF("%s Verify Failed\n", path.c_str());
+        std::remove(path.c_str());
+        dlg->m_patchRunning = 0;
+        dlg->m_btActive = 0;
+        dlg->m_btFinished = 0;
+        RestoreStatus(dlg);
+        ResumeSlot(dlg);
+        return 0;
+    }
+    RunPatchProgram(path);
+    WritePrivateProfileString("Net", "DatVersion", version.c_str(), LauncherPath("patch.ini").c_str());
+    DeleteWorkingFiles(dlg, true);
+    std::remove(path.c_str());
+    WriteLauncherLogF("Revised Version Number is %s\n", version.c_str());
+    dlg->m_btFinished = 1;
+    RestoreStatus(dlg);
+    if (!ResumeSlot(dlg)) return 0;
+    WriteLauncherLog("BT Download Completed\n");
+    WorkerHandle slot;
+    {
+        std::lock_guard<std::mutex> lock(dlg->m_shared);
+        slot = dlg->m_slotThread;
+    }
+    if (slot) slot->WaitDone(258 + 1000);
+    WriteLauncherLog("HTTP Thread 1,2 Completed\n");
+    dlg->m_checkRunning = 0;
+    StartWorker([dlg] { return UpdateCheckThread(dlg); });
+    WriteLauncherLog("------New Download Now!------ \n");
+    return 1;
+}
+}  // namespace
+
+CBtEventSink::~CBtEventSink() {
+    if (m_downloader) m_downloader->Release(m_owned);
+    m_downloader = nullptr;
+}
+
+void CBtEventSink::OnOpened(int error, int pieces, int size, bool done, const char* contentFile, const char* name) {
+    if (error == 0) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        pieceCount = pieces;
+        pieceSize = size;
+        complete = done;
+        m_contentFile = contentFile ? contentFile : "";
+        m_name = name ? name : "";
+    }
+    if (owner) owner->PostCommand(kBtOpenedCommand, error);
+}
+
+void CBtEventSink::OnStatus(int state, int low, int high) {
+    if (owner) owner->PostCommand(kBtStatusCommand, intptr_t((low & 0xFFFF) | (high & 0xFFFF) << 16));
+}
+
+void CBtEventSink::OnProgress(uint32_t totalLow, uint32_t totalHigh, uint32_t doneLow, uint32_t doneHigh) {
+    if (!owner) return;
+    auto* record = new BtProgressRecord{int64_t(uint64_t(totalHigh) << 32 | totalLow),
+                                        int64_t(uint64_t(doneHigh) << 32 | doneLow)};
+    owner->PostCommand(kBtProgressCommand, reinterpret_cast<intptr_t>(record));
+}
+
+std::string CBtEventSink::ContentFile() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_contentFile;
+}
+
+int LoadBtLibrary() {
+    std::lock_guard<std::mutex> lock(g_libraryLock);
+    if (g_library) return 1;
+    char absolute[4096];
+    std::string path = LauncherPath(ProgramFileName("btdl.dll"));
+    if (!realpath(path.c_str(), absolute)) return 0;
+    void* library = dlopen(absolute, RTLD_NOW | RTLD_LOCAL);
+    if (!library) return 0;
+    const char* names[] = {"BTInitialize", "BTCreateDownloader", "BTCleanInstance", "BTSetProperty",
+                           "BTGetProperty", "BTCompareTorrentFile", "BTGetTorrentInfo"};
+    void* symbols[7];
+    for (int i = 0; i < 7; ++i) {
+        symbols[i] = Resolve(library, absolute, names[i]);
+        if (!symbols[i]) {
+            dlclose(library);
+            return 0;
+        }
+    }
+    g_library = library;
+    g_initialize = reinterpret_cast<BTInitializeFn>(symbols[0]);
+    g_createDownloader = reinterpret_cast<BTCreateDownloaderFn>(symbols[1]);
+    g_uninitialize = reinterpret_cast<BTUnInitializeFn>(Resolve(library, absolute, "BTUnInitialize"));
+    g_initialize();
+    return 1;
+}
+
+void UnloadBtLibrary() {
+    std::lock_guard<std::mutex> lock(g_libraryLock);
+    if (!g_library) return;
+    if (g_uninitialize) g_uninitialize();
+    dlclose(g_library);
+    g_library = nullptr;
+    g_initialize = nullptr;
+    g_createDownloader = nullptr;
+    g_uninitialize = nullptr;
+}
+
+CBtEventSink* CreateBtDownloader() {
+    BTCreateDownloaderFn create;
+    {
+        std::lock_guard<std::mutex> lock(g_libraryLock);
+        create = g_createDownloader;
+    }
+    if (!create) return nullptr;
+    IBtDownloader* downloader = create();
+    if (!downloader) return nullptr;
+    auto* sink = new CBtEventSink(downloader);
+    downloader->SetSink(sink);
+    return sink;
+}
+
+void DestroyBtSink(CBtEventSink* sink) { delete sink; }
+
+bool BtFallback(CPlayDlg* dlg) {
+    RestoreStatus(dlg);
+    if (!ResumeSlot(dlg)) return false;
+    dlg->m_btActive = 0;
+    dlg->m_btFinished = 0;
+    dlg->DestroyBtDownloader();
+    return true;
+}
+
+int BtTorrentThread(CPlayDlg* dlg, const std::string& args) {
+    char version[100] = {}, address[300] = {};
+    int slots = 0, cycle = 0;
+    if (std::sscanf(args.c_str(), "%99s %299s %d %d", version, address, &slots, &cycle) != 4 ||
+        !IsSafeFileName(version)) {
+        BtFallback(dlg);
+        return 0;
+    }
+    dlg->SetStatus(std::string(TranslateText("Trying to download")) + " " + version);
+    FILE* marker = OpenResolvedFile(LauncherPath("patch.txt").c_str(), "r");
+    if (!marker) {
+        dlg->ShowWarning("Failed to open the file!");
+        BtFallback(dlg);
+        return 0;
+    }
+    std::fclose(marker);
+    std::unique_ptr<CHttpFile> response = CHttpFile::Open(address);
+    if (!response || !response->StatusOk()) {
+        BtFallback(dlg);
+        return 0;
+    }
+    const int64_t total = response->ContentLength();
+    dlg->SetStatus(std::string(TranslateText("Downloading BT file(s)")) + " " + version);
+    const std::string torrent = LauncherPath(std::string(version) + ".torrent");
+    int64_t length = 0;
+    struct stat st;
+    if (stat(torrent.c_str(), &st) == 0 && S_ISREG(st.st_mode)) length = st.st_size;
+    FILE* out = std::fopen(torrent.c_str(), length > 0 ? "ab" : "wb");
+    if (!out) {
+        BtFallback(dlg);
+        return 0;
+    }
+    if (length > 0) {
+        char range[64];
+        std::snprintf(range, sizeof range, "Range: bytes=%lld-", (long long)length);
+        response = CHttpFile::Open(address, range);
+        if (!response || !response->StatusOk()) {
+            std::fclose(out);
+            BtFallback(dlg);
+            return 0;
+        }
+        if (response->StatusCode() != 206) {
+            // The whole file came again: it replaces the part on disk.
+            std::fclose(out);
+            out = std::fopen(torrent.c_str(), "wb");
+            length = 0;
+            if (!out) {
+                BtFallback(dlg);
+                return 0;
+            }
+        }
+    }
+    char piece[512];
+    int n;
+    while ((n = response->Read(piece, sizeof piece)) > 0) {
+        dlg->Invalidate();
+        length += n;
+        if (total <= 0 || length > total) {
+            dlg->m_progress.SetPercent(100);
+        } else if (dlg->m_progress.Percent() < int(length * 100 / total)) {
+            dlg->m_progress.SetPercent(int(length * 100 / total));
+            char line[200];
+            std::snprintf(line, sizeof line, "%s%d:%s(%lld/%lld)", TranslateText("Downloading file info"), slots + 1,
+                          version, (long long)length, (long long)total);
+            dlg->SetStatus(line);
+        }
+        std::fwrite(piece, 1, size_t(n), out);
+    }
+    const bool failed = response->Failed();
+    std::fclose(out);
+    if (failed) {
+        BtFallback(dlg);
+        return 0;
+    }
+    if (cycle != dlg->m_cycle || dlg->m_patchRunning) {
+        std::remove(torrent.c_str());
+        return 0;
+    }
+    CBtEventSink* sink = LoadBtLibrary() ? CreateBtDownloader() : nullptr;
+    if (!sink) {
+        BtFallback(dlg);
+        return 0;
+    }
+    {
+        std::lock_guard<std::mutex> lock(dlg->m_shared);
+        if (dlg->m_btSink) {
+            // One BitTorrent download at a time: a second BT line of the page is not used.
+            delete sink;
+            return 0;
+        }
+        dlg->m_btSink = sink;
+        CopyText(dlg->m_btVersion, sizeof dlg->m_btVersion, version);
+    }
+    sink->owner = dlg;
+    sink->Downloader()->SetProperty(kBtPropertyTorrentFile, torrent.c_str());
+    sink->Downloader()->SetProperty(kBtPropertySaveFolder, (LauncherFolder() + "/").c_str());
+    dlg->m_btCycle = dlg->m_cycle.load();
+    sink->Downloader()->Open();
+    return 1;
+}
+
+int BtWatchdogThread(CPlayDlg* dlg) {
+    while (dlg->m_btActive) {
+        if (dlg->m_progress.Percent() > 0) return 1;
+        const int64_t now = WallTime();
+        Sleep(1000);
+        const int64_t elapsed = now - dlg->m_btStartTime;
+        WriteLauncherLogF("Bt Download, Current Status: Running%llds, Percentage: %d\n", (long long)elapsed,
+                          dlg->m_progress.Percent());
+        if (elapsed > g_btWatchdogSeconds) {
+            BtFallback(dlg);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void CPlayDlg::DestroyBtDownloader() {
+    CBtEventSink* sink = TakeSink(this);
+    if (!sink) return;
+    DestroyBtSink(sink);
+    DeleteWorkingFiles(this, true);
+    std::lock_guard<std::mutex> lock(m_shared);
+    m_btThread.reset();
+}
+
+void CPlayDlg::OnBtOpened(int error) {
+    CBtEventSink* sink;
+    {
+        std::lock_guard<std::mutex> lock(m_shared);
+        sink = m_btSink;
+    }
+    if (!sink) return;
+    std::string content = sink->ContentFile();
+    if (error == 0 && !IsSafeFileName(content)) error = -1;  // the program must land in the game folder
+    if (error != 0) {
+        SetStatus(TranslateText("BT File Error!"));
+        if (standardBoxHook) standardBoxHook("BT File Error!");
+        else ShowMessage("BT File Error!");
+        BtFallback(this);
+        return;
+    }
+    if (m_btCycle != m_cycle || m_patchRunning) {
+        DestroyBtSink(TakeSink(this));
+        std::string version;
+        {
+            std::lock_guard<std::mutex> lock(m_shared);
+            version = m_btVersion;
+        }
+        DeleteInFolder(version + ".bt");
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_shared);
+        CopyText(m_btFileName, sizeof m_btFileName, content);
+    }
+    sink->Downloader()->Start();
+    m_progress.SetPercent(0);
+    SetStatus(TranslateText("BT Downloading..."));
+    m_btStartTime = WallTime();
+    m_watchdogThread = StartWorker([this] { return BtWatchdogThread(this); });
+    WriteLauncherLogF("Starting Time: %lld\n", (long long)m_btStartTime.load());
+}
+
+void CPlayDlg::OnBtProgress(BtProgressRecord* record) {
+    const int64_t total = record ? record->total : 0;
+    const int64_t done = record ? record->done : 0;
+    delete record;
+    if (!m_btActive) return;
+    if (m_btCycle != m_cycle || m_patchRunning) {
+        if (CBtEventSink* sink = TakeSink(this)) DestroyBtSink(sink);
+        DeleteWorkingFiles(this, false);
+        return;
+    }
+    if (total <= 0) return;
+    const int percent = int(done * 100 / total);
+    if (m_progress.Percent() < percent) {
+        m_progress.SetPercent(percent);
+        char line[100];
+        std::snprintf(line, sizeof line, "%s(%lld/%lld)", TranslateText("BT Download Info"), (long long)done,
+                      (long long)total);
+        SetStatus(line);
+        WriteLauncherLogF("%s\n", line);
+    }
+    if (done < total) return;
+    // Later events of this download are dropped from here on.
+    m_btActive = 0;
+    StartWorker([this] { return CompleteBtDownload(this); });
+}

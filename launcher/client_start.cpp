@@ -1,0 +1,41 @@
+// The actions behind the dialog's buttons: the link pages, the client start and quitting.
+#include <chrono>
+#include <thread>
+
+#include "launcher/common.h"
+#include "launcher/play_dlg.h"
+#include "launcher/shell_open.h"
+#include "platform/win32/process.h"
+
+void CPlayDlg::OpenLink(UrlLink link) {
+    if (openUrlHook) openUrlHook(m_links[link]);
+    else ShellOpen(m_links[link]);
+}
+
+void CPlayDlg::OpenRegisterPage() { OpenLink(kLinkRegister); }
+void CPlayDlg::OpenPayPage() { OpenLink(kLinkPay); }
+void CPlayDlg::OpenWebPage() { OpenLink(kLinkWeb); }
+void CPlayDlg::OpenPatchPage() { OpenLink(kLinkPatch); }
+
+std::vector<std::string> ClientArguments(const std::vector<std::string>& launcherArgs) {
+    // "ran" tells the client that the launcher has brought the installation up to date; the
+    // launcher's own arguments follow it.
+    std::vector<std::string> args{"ran"};
+    args.insert(args.end(), launcherArgs.begin(), launcherArgs.end());
+    return args;
+}
+
+void CPlayDlg::StartClient() {
+    StartOptions options;
+    options.workDir = LauncherFolder().c_str();
+    const std::string client = LauncherPath("tovarin.exe");
+    if (StartProcess(client.c_str(), ClientArguments(launcherArgs), options) < 0)
+        ShowMessage(TranslateText("Executive Programme not found"));
+    RequestQuit();
+}
+
+void CPlayDlg::Quit() {
+    g_launcherStop = 1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RequestQuit();
+}

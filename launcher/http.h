@@ -1,0 +1,53 @@
+#pragma once
+// The launcher's HTTP client: one address opened as a response that is read piece by piece
+// or line by line while it arrives. Direct connections only (no proxy), http and https only,
+// agent name "test".
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CHttpFile {
+public:
+    ~CHttpFile();
+    CHttpFile(const CHttpFile&) = delete;
+    CHttpFile& operator=(const CHttpFile&) = delete;
+
+    // Opens the address and waits for the response's status line and headers. `header` is one
+    // extra request header line ("Range: bytes=100-") or empty; `reload` asks every cache on the
+    // way for a fresh copy. Returns null when no response came (the reason in `error`).
+    static std::unique_ptr<CHttpFile> Open(const std::string& url, const std::string& header = "",
+                                           bool reload = false, std::string* error = nullptr);
+
+    int StatusCode() const { return m_status; }
+    bool StatusOk() const { return m_status >= 200 && m_status < 300; }
+    // The Content-Length header read as a number; 0 when missing.
+    int64_t ContentLength() const { return m_contentLength; }
+
+    // Reads up to `size` bytes; 0 at the end of the response (or when the transfer failed).
+    int Read(void* buffer, int size);
+    // Reads one line into `out` (at most size - 1 bytes): the read ends after a line feed, which
+    // stays at the end; carriage returns are dropped. False at the end of the response.
+    bool ReadString(char* out, int size);
+    // True when the transfer stopped on an error (the text in Error()).
+    bool Failed() const { return !m_error.empty(); }
+    const std::string& Error() const { return m_error; }
+
+private:
+    CHttpFile() = default;
+    bool Pump();  // moves the transfer on; false when it is over
+
+    void* m_multi = nullptr;
+    void* m_easy = nullptr;
+    void* m_headers = nullptr;
+    std::string m_buffer;
+    size_t m_bufferPos = 0;
+    bool m_done = false;
+    bool m_headersDone = false;
+    bool m_location = false;
+    int m_status = 0;
+    int64_t m_contentLength = 0;
+    std::string m_error;
+
+    friend size_t HttpWriteBody(char*, size_t, size_t, void*);
+    friend size_t HttpWriteHeader(char*, size_t, size_t, void*);
+};

@@ -1,0 +1,336 @@
+#include "launcher/http_download.h"
+
+#include <openssl/evp.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "launcher/common.h"
+#include "launcher/http.h"
+#include "launcher/play_dlg.h"
+#include "launcher/shell_open.h"
+#include "launcher/update_check.h"
+#include "platform/win32/path.h"
+#include "platform/win32/process.h"
+#include "platform/win32/profile.h"
+
+namespace {
+// A slot that keeps losing its connection gives up after this many fresh starts.
+constexpr int kMaxReconnects = 20;
+
+void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+std::string Concat(const char* fixed, const char* tail) { return std::string(TranslateText(fixed)) + " " + tail; }
+
+// Reads the slot's arguments; false when they are unusable.
+bool ParseArgs(const std::string& args, char* version, char* address, int* slot, int* cycle) {
+    return std::sscanf(args.c_str(), "%99s %299s %d %d", version, address, slot, cycle) == 4;
+}
+
+void StartSlot(CPlayDlg* dlg, const std::string& args) {
+    WorkerHandle handle = StartWorker([dlg, args] { return HttpDownloadThread(dlg, args); });
+    std::lock_guard<std::mutex> lock(dlg->m_shared);
+    dlg->m_slotThread = handle;
+}
+
+void Reslot(CPlayDlg* dlg, const char* version, const char* address, int slot) {
+    std::string args;
+    {
+        std::lock_guard<std::mutex> lock(dlg->m_shared);
+        std::snprintf(dlg->m_slotArgs, sizeof dlg->m_slotArgs, "%s %s %d %d", version, address, slot,
+                      dlg->m_cycle.load() + 1);
+        args = dlg->m_slotArgs;
+    }
+    StartSlot(dlg, args);
+}
+
+// Waits for a patch program that the player runs by hand: until patchlog.ini [VERVION]
+// CurDatVersion reaches the version. False when the launcher quits meanwhile.
+bool WaitForManualRun(const char* version) {
+    const int target = VersionTail(version);
+    const std::string log = LauncherPath("patchlog.ini");
+    for (;;) {
+        char current[40];
+        GetPrivateProfileString("VERVION", "CurDatVersion", version, current, sizeof current, log.c_str());
+        if (VersionTail(current) >= target) return true;
+        Sleep(200);
+        if (g_launcherStop) return false;
+    }
+}
+}  // namespace
+
+char* FormatByteCount(long long value, char* buffer, size_t size, int group, char separator) {
+    if (!buffer || size == 0) return nullptr;
+    std::memset(buffer, 0, size);
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%lld", value);
+    const size_t count = std::strlen(digits);
+    if (group <= 0) group = 3;
+    size_t first = count % size_t(group);
+    if (first == 0) first = size_t(group);
+    std::string out(digits, first < count ? first : count);
+    for (size_t i = first; i < count; i += size_t(group)) {
+        out += separator;
+        out.append(digits + i, size_t(group));
+    }
+    CopyText(buffer, size, out);
+    return buffer;
+}
+
+int VersionTail(const char* version) {
+    const char* dot = std::strrchr(version, '.');
+    return std::atoi(dot ? dot + 1 : version);
+}
+
+std::string Sha256OfFile(const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return {};
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    bool ok = ctx && EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) == 1;
+    unsigned char chunk[65536];
+    size_t n;
+    while (ok && (n = std::fread(chunk, 1, sizeof chunk, file)) > 0) ok = EVP_DigestUpdate(ctx, chunk, n) == 1;
+    ok = ok && !std::ferror(file);
+    std::fclose(file);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    ok = ok && EVP_DigestFinal_ex(ctx, digest, &length) == 1;
+    EVP_MD_CTX_free(ctx);
+    if (!ok) return {};
+    std::string hex;
+    char byte[3];
+    for (unsigned int i = 0; i < length; ++i) {
+        std::snprintf(byte, sizeof byte, "%02x", digest[i]);
+        hex += byte;
+    }
+    return hex;
+}
+
+int RunPatchProgram(const std::string& path) {
+    chmod(path.c_str(), 0700);
+    StartOptions options;
+    options.workDir = LauncherFolder().c_str();
+    int pid = StartProcess(path.c_str(), {}, options);
+    if (pid <= 0) return -1;
+    int code = -1;
+    WaitProcess(pid, 0xFFFFFFFFu, &code);
+    return code;
+}
+
+void StartDownloadSlot(CPlayDlg* dlg) {
+    std::string args;
+    {
+        std::lock_guard<std::mutex> lock(dlg->m_shared);
+        args = dlg->m_slotArgs;
+    }
+    StartSlot(dlg, args);
+}
+
+int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
+    char version[100] = {}, address[300] = {};
+    int slot = 0, cycle = 0;
+    if (!ParseArgs(args, version, address, &slot, &cycle) || !IsSafeFileName(version)) return 0;
+
+    if (dlg->m_btActive) {
+        WriteLauncherLogF("%d thread suspends\n", slot + 1);
+        Sleep(30);
+        if (CWorkerThread* self = CurrentWorker()) self->SuspendSelf();
+    }
+    Sleep(500);
+    if (dlg->m_btFinished) {
+        WriteLauncherLogF("BT Download finished, closing HTTP process%d\n", slot + 1);
+        return 1;
+    }
+    WriteLauncherLogF("Launch %d thread to download %s\n", slot + 1, address);
+    dlg->m_slotPos = 0;
+    dlg->SetStatus(Concat("Trying to download", version));
+
+    FILE* marker = OpenResolvedFile(LauncherPath("patch.txt").c_str(), "r");
+    if (!marker) {
+        dlg->ShowWarning("Failed to open the file!");
+        return 0;
+    }
+    std::fclose(marker);
+
+    WriteLauncherLogF("%d thread starts to download %s\n", slot + 1, address);
+    std::string error;
+    std::unique_ptr<CHttpFile> response = CHttpFile::Open(address, "", false, &error);
+    if (!response) {
+        if (cycle == dlg->m_cycle) {
+            WriteLauncherLogF("%d Thread Download Failed, launching %d thread %s\n", slot + 1, 2 - slot, address);
+            Reslot(dlg, version, address, slot);
+        } else {
+            dlg->ShowMessage((DownloadErrorMessage() + error).c_str(), true);
+        }
+        return 0;
+    }
+    if (!response->StatusOk()) {
+        // The address answered with an error page: nothing to run, and the player is told.
+        WriteLauncherLogF("%d thread: status %d\n", slot + 1, response->StatusCode());
+        dlg->ShowWarning(DownloadErrorMessage().c_str());
+        return 0;
+    }
+    const int64_t total = response->ContentLength();
+    if (total <= 0) {
+        // Without a length a download cannot be known to be whole: it is never run.
+        dlg->ShowWarning(DownloadErrorMessage().c_str());
+        return 0;
+    }
+    dlg->SetStatus(Concat("Download", version));
+
+    char fileName[400];
+    std::snprintf(fileName, sizeof fileName, "%s/%s_%d.exe", LauncherFolder().c_str(), version, 0);
+    int64_t position = 0;
+    struct stat st;
+    const bool existed = stat(fileName, &st) == 0 && S_ISREG(st.st_mode);
+    if (existed) {
+        position = st.st_size;
+        WriteLauncherLogF("Openning text %s from %d thread\n", fileName, slot + 1);
+    }
+    if (position > total) {
+        // A leftover longer than the program cannot be a part of it: start afresh.
+        std::remove(fileName);
+        position = 0;
+    }
+    FILE* out = std::fopen(fileName, position > 0 ? "ab" : "wb");
+    if (!out) {
+        dlg->ShowWarning("Failed to open the file!");
+        return 0;
+    }
+    dlg->m_slotPos = position;
+
+    if (position < total) {
+        if (position > 0) {
+            response.reset();
+            WriteLauncherLogF("%d thread downloads %s from %lld\n", slot + 1, address, (long long)position);
+            char range[64];
+            std::snprintf(range, sizeof range, "Range: bytes=%lld-", (long long)position);
+            response = CHttpFile::Open(address, range, false, &error);
+            if (!response) {
+                std::fclose(out);
+                dlg->ShowMessage((DownloadErrorMessage() + error).c_str(), true);
+                return 0;
+            }
+            if (response->StatusCode() != 206) {
+                // The server sent the whole program again: the part on disk is replaced.
+                std::fclose(out);
+                out = std::fopen(fileName, "wb");
+                if (!out) return 0;
+                position = 0;
+                dlg->m_slotPos = 0;
+                if (!response->StatusOk()) {
+                    std::fclose(out);
+                    dlg->ShowWarning(DownloadErrorMessage().c_str());
+                    return 0;
+                }
+            }
+        }
+        char piece[512];
+        int n;
+        while ((n = response->Read(piece, sizeof piece)) > 0) {
+            if (g_launcherStop == 1) {
+                std::fclose(out);
+                return 0;
+            }
+            if (position + n > total) n = int(total - position);
+            position += n;
+            dlg->Invalidate();
+            const int percent = int(dlg->m_slotPos.load() * 100 / total);
+            if (dlg->m_progress.Percent() < percent) {
+                dlg->m_progress.SetPercent(percent);
+                char done[32], whole[32], line[200];
+                std::snprintf(line, sizeof line, "%s:%s(%s/%s) %s:%.1fM", TranslateText("Download Info"), version,
+                              FormatByteCount(dlg->m_slotPos, done, sizeof done, 3, ','),
+                              FormatByteCount(total, whole, sizeof whole, 3, ','), TranslateText("Total Size"),
+                              double(total) / 1048576.0);
+                dlg->SetStatus(line);
+            }
+            std::fwrite(piece, 1, size_t(n), out);
+            if (position >= total) break;
+            dlg->m_slotPos = position;
+            Sleep(10);
+        }
+        response.reset();
+    }
+    std::fclose(out);
+    dlg->m_slotPos = position;
+
+    if (position != total) {
+        WriteLauncherLogF("%d Download Error, closing %d thread\n", slot, slot);
+        if (++dlg->m_reconnects > kMaxReconnects) {
+            dlg->ShowMessage(DownloadErrorMessage().c_str(), true);
+            return 0;
+        }
+        char url[100];
+        {
+            std::lock_guard<std::mutex> lock(dlg->m_shared);
+            CopyText(url, sizeof url, dlg->m_slotUrl);
+        }
+        Reslot(dlg, version, url, slot);
+        WriteLauncherLogF("Reconnecting %d thread\n", slot);
+        return 1;
+    }
+    {
+        std::lock_guard<std::mutex> lock(dlg->m_shared);
+        WriteLauncherLogF("%d Thread %s Download Completed\n", slot + 1, dlg->m_slotUrl);
+    }
+
+    // The program came from the network: when the version page names its SHA-256, a file that
+    // does not match it is never run.
+    std::string expected;
+    {
+        std::lock_guard<std::mutex> lock(dlg->m_shared);
+        expected = dlg->m_slotDigest;
+    }
+    if (!expected.empty()) {
+        for (char& c : expected) c = char(std::tolower(uint8_t(c)));
+        if (Sha256OfFile(fileName) != expected) {
+            std::remove(fileName);
+            WriteLauncherLogF("%s Verify Failed\n", fileName);
+            dlg->ShowMessage(DownloadErrorMessage().c_str(), true);
+            return 0;
+        }
+    }
+
+    dlg->SetStatus(Concat("Run", version));
+    dlg->m_patchRunning = 1;
+    WriteLauncherLogF("Run %s\n", fileName);
+    const int code = RunPatchProgram(fileName);
+    if (code >= 0) {
+        WriteLauncherLogF("Result0x%x\n", unsigned(code));
+        if (code == 3) {
+            dlg->ShowMessage("Auto-patching Failed! Please try it again!", true);
+            return 0;
+        }
+        if (code == 9) {
+            dlg->ShowMessage("Auto-patching Failed! Please close the client process.", true);
+            return 0;
+        }
+    } else {
+        dlg->ShowMessage((std::string(TranslateText("The patch program could not be started: ")) + fileName).c_str(),
+                         true);
+        char line[200];
+        std::snprintf(line, sizeof line, "%s%s%s", TranslateText("Please Execute manually"), version, "_0.exe file!!");
+        dlg->SetStatus(line);
+        if (dlg->openUrlHook) dlg->openUrlHook(LauncherFolder());
+        else ShellOpen(LauncherFolder());
+        if (!WaitForManualRun(version)) return 0;
+        std::snprintf(line, sizeof line, "%s%s%s", TranslateText("Executed"), version, Gbk("_0.exe文件!").c_str());
+        dlg->SetStatus(line);
+    }
+
+    WritePrivateProfileString("Net", "DatVersion", version, LauncherPath("patch.ini").c_str());
+    if (std::remove(fileName) == 0) WriteLauncherLogF("Clearing %s\n", fileName);
+    else WriteLauncherLogF("Clearing %s Failed, Reason Code%d\n", fileName, errno);
+    WriteLauncherLogF("Revised Version Number is %s\n", version);
+    dlg->m_checkRunning = 0;
+    StartWorker([dlg] { return UpdateCheckThread(dlg); });
+    return 1;
+}

@@ -1,0 +1,452 @@
+#include "launcher/play_dlg.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+
+#include "launcher/bt_download.h"
+#include "launcher/common.h"
+#include "launcher/update_check.h"
+#include "platform/engine/font.h"
+#include "platform/engine/messages.h"
+#include "platform/win32/clock.h"
+#include "platform/win32/named_mutex.h"
+#include "platform/win32/path.h"
+#include "platform/win32/profile.h"
+
+std::atomic<CPlayDlg*> g_playDlg{nullptr};
+
+// A worker waiting for its message box to close.
+struct MessageWait {
+    std::mutex lock;
+    std::condition_variable closed;
+    bool done = false;
+};
+
+namespace {
+const char* const kLinkKeys[kLinkCount] = {"Guest", "Help",   "Web",      "Register", "Pay",     "Forum",
+                                           "Exp",   "Welcome", "Patch",   "Announce", "ManMaps", "Products"};
+const char kDefaultWelcome[] = "http://www.vesk-online.example/welcome.txt";
+
+// The status line, progress bar and lower buttons.
+constexpr int kStatusLeft = 46, kStatusTop = 500, kStatusRight = 606, kStatusBottom = 574;
+// The page area.
+constexpr int kPageX = 45, kPageY = 176, kPageW = 560, kPageH = 316;
+}  // namespace
+
+CPlayDlg::CPlayDlg() : m_uiThread(std::this_thread::get_id()) {
+    m_progress.Init(193, 192, 194);
+    const std::string ini = LauncherPath("play.ini");
+    for (int i = 0; i < kLinkCount; ++i) {
+        char value[512];
+        GetPrivateProfileString("URLLINK", kLinkKeys[i], i == kLinkWelcome ? kDefaultWelcome : "http://", value,
+                                sizeof value, ini.c_str());
+        m_links[i] = value;
+    }
+    if (NamedMutex::Exists("kvplay.exe")) {
+        m_secondInstance = true;
+        ShowMessage(TranslateText("Please don't run two update program at the same time."));
+        RequestQuit();
+        return;
+    }
+    m_mutex = NamedMutex::Create("kvplay.exe", true);
+    m_cycle = 0;
+    DeleteResolvedFile(LauncherPath("log.txt").c_str());
+    WriteLauncherLog("Auto-patch is being processed.\n");
+}
+
+CPlayDlg::~CPlayDlg() {
+    if (g_playDlg == this) g_playDlg = nullptr;
+    if (m_btSink) DestroyBtSink(m_btSink);
+    m_btSink = nullptr;
+    // Progress records that never reached the UI thread are freed here.
+    for (Request& r : m_queue)
+        if (r.kind == Request::Command && r.id == kBtProgressCommand) delete reinterpret_cast<BtProgressRecord*>(r.lParam);
+    m_page.Destroy();
+}
+
+void CPlayDlg::OnInitDialog() {
+    m_buttonCount = 0;
+    m_mouseDown = 0;
+    if (!m_back.LoadFile(LauncherFolder() + "/back.bmp")) {
+        // Without back.bmp the launcher still works: a plain panel of the usual size.
+        m_back.Create(650, 578);
+        m_back.Fill(0, 0, 650, 578, Rgb565(60, 80, 120));
+        m_back.Frame(3, 3, 644, 572, Rgb565(200, 200, 220));
+    }
+    m_region = RegionFromBitmap(m_back);
+    m_shape = RegionMask(m_region, m_back.Width(), m_back.Height());
+    {
+        std::lock_guard<std::mutex> lock(m_shared);
+        m_status[0] = 0;
+    }
+    if (m_links[kLinkAnnounce].size() > 7) {
+        m_showPage = 1;
+        m_page.ReplaceStatic(kPageX, kPageY, kPageW, kPageH);
+        m_page.Navigate(m_links[kLinkAnnounce]);
+    } else {
+        m_pages[0].LoadFile(LauncherFolder() + "/page.bmp");
+        m_pages[1].LoadFile(LauncherFolder() + "/page2.bmp");
+        uint32_t now = timeGetTime();
+        m_timerOn[0] = m_timerOn[1] = true;
+        m_timerBase[0] = m_timerBase[1] = now;
+        m_nextPage = 1;
+        m_shownPage = 0;
+        m_sliding = 1;
+        m_slideX = 0;
+        Invalidate();
+    }
+    m_btActive = 0;
+    m_btFinished = 0;
+    m_restartCount = 0;
+    CreateSkinButtons();
+    LayoutButtons();
+    m_framed = false;
+    m_lastFrame = 0;
+}
+
+void CPlayDlg::CreateSkinButtons() {
+    m_web.LoadBitmaps(146, 189, 190, 191);
+    m_register.LoadBitmaps(134, 185, 186, 187);
+    m_pay.LoadBitmaps(147, 181, 182, 183);
+    m_quit.LoadBitmaps(154, 162, 161, 163);
+    m_start.LoadBitmaps(153, 157, 158, 159);
+    m_web.action = [this] { OpenWebPage(); };
+    m_register.action = [this] { OpenRegisterPage(); };
+    m_pay.action = [this] { OpenPayPage(); };
+    m_quit.action = [this] { Quit(); };
+    m_start.action = [this] { StartClient(); };
+}
+
+void CPlayDlg::LayoutButtons() {
+    struct Place {
+        CSkinButton* button;
+        int x, y, w, h, state;
+    } places[] = {{&m_web, 134, 142, 73, 24, kButtonNormal},   {&m_register, 213, 142, 73, 24, kButtonNormal},
+                  {&m_pay, 292, 142, 73, 24, kButtonNormal},   {&m_quit, 407, 517, 80, 41, kButtonNormal},
+                  {&m_start, 512, 517, 80, 41, kButtonDisabled}};
+    for (int i = 0; i < 5; ++i) {
+        Place& p = places[i];
+        p.button->x = p.x;
+        p.button->y = p.y;
+        p.button->width = p.w;
+        p.button->height = p.h;
+        p.button->state = p.state;
+        m_buttonOrder[i] = p.button;
+    }
+    m_progress.x = 46;
+    m_progress.y = 499;
+    m_progress.cellCount = 50;
+    m_buttonCount = 5;
+}
+
+void CPlayDlg::SetStartEnabled(bool enabled) {
+    m_start.state = enabled ? kButtonNormal : kButtonDisabled;
+    Invalidate();
+}
+
+bool CPlayDlg::DrawFrame() {
+    uint32_t now = timeGetTime();
+    if (m_framed && now - m_lastFrame < 33) return false;
+    const int width = m_back.Width() > 3 ? m_back.Width() - 3 : 1;
+    const int height = m_back.Height() > 3 ? m_back.Height() - 3 : 1;
+    if (m_frame.Width() != width || m_frame.Height() != height) m_frame.Create(width, height);
+    m_frame.Blit(m_back, 3, 3, 0, 0, width, height);
+    for (int i = 0; i < m_buttonCount; ++i) m_buttonOrder[i]->Draw(m_frame);
+    m_progress.Draw(m_frame);
+    if (!m_showPage) {
+        if (m_pages[m_shownPage].Valid()) m_frame.Blit(m_pages[m_shownPage], 0, 0, kPageX, kPageY, kPageW, kPageH);
+        if (m_sliding) {
+            if (m_slideX >= kPageW) {
+                m_sliding = 0;
+                m_slideX = 0;
+            } else {
+                m_slideX += 3;
+                if (m_slideX >= 554) m_shownPage = m_nextPage;
+                Invalidate();
+            }
+            if (m_pages[m_nextPage].Valid()) m_frame.Blit(m_pages[m_nextPage], 0, 0, kPageX, kPageY, m_slideX, kPageH);
+        }
+    } else {
+        m_page.Draw(m_frame);
+    }
+    m_frame.DrawText(LauncherFont(), Status().c_str(), 46, 517, 0);
+    // Outside the window's shape nothing of the dialog shows.
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            size_t i = size_t(y + 3) * m_back.Width() + size_t(x + 3);
+            if (i < m_shape.size() && !m_shape[i]) m_frame.Row(y)[x] = 0;
+        }
+    if (m_box) m_box->Paint(m_frame, kMsgBoxX, kMsgBoxY);
+    m_lastFrame = now;
+    m_framed = true;
+    m_dirty = false;
+    return true;
+}
+
+bool CPlayDlg::OnPaint() {
+    bool drawn = DrawFrame();
+    if (!m_checkStarted) {
+        m_checkStarted = 1;
+        g_playDlg = this;
+        m_checkThread = StartWorker([this] { return UpdateCheckThread(this); });
+        WriteLauncherLogF("Creat Executive Command Thread%d\n", m_checkThread->Id());
+    }
+    return drawn;
+}
+
+void CPlayDlg::OnTimer(int id) {
+    if (id == kPageSwitchTimer) {
+        m_sliding = 1;
+        m_nextPage = m_nextPage ? 0 : 1;
+        Invalidate();
+    } else if (id == kPageStepTimer) {
+        Invalidate();
+    }
+}
+
+bool CPlayDlg::Tick() {
+    uint32_t now = timeGetTime();
+    const int ids[2] = {kPageSwitchTimer, kPageStepTimer};
+    const uint32_t periods[2] = {25000, 10};
+    for (int i = 0; i < 2; ++i)
+        if (m_timerOn[i] && now - m_timerBase[i] >= periods[i]) {
+            m_timerBase[i] = now;
+            OnTimer(ids[i]);
+        }
+    DrainRequests();
+    if (!m_dirty && m_checkStarted && !m_box) return false;
+    return OnPaint();
+}
+
+void CPlayDlg::OnMouseMove(int x, int y) {
+    if (m_box) {
+        if (!m_box->Dragging()) m_box->OnMouseMove(x - kMsgBoxX, y - kMsgBoxY);
+        Invalidate();
+        return;
+    }
+    if (m_dragging && (m_mouseDown)) {
+        if (moveWindowHook) moveWindowHook(x - m_dragX, y - m_dragY);
+        return;
+    }
+    for (int i = 0; i < m_buttonCount; ++i) {
+        CSkinButton* b = m_buttonOrder[i];
+        if (b->state == kButtonHover || b->state == kButtonPressed) b->state = kButtonNormal;
+    }
+    for (int i = 0; i < m_buttonCount; ++i) {
+        CSkinButton* b = m_buttonOrder[i];
+        if (b->state != kButtonDisabled && b->Contains(x, y)) {
+            b->state = kButtonHover;
+            break;
+        }
+    }
+    Invalidate();
+}
+
+void CPlayDlg::OnLButtonDown(int x, int y) {
+    if (m_box) {
+        m_box->OnLButtonDown(x - kMsgBoxX, y - kMsgBoxY);
+        Invalidate();
+        return;
+    }
+    m_mouseDown = 1;
+    bool hit = false;
+    for (int i = 0; i < m_buttonCount; ++i) {
+        CSkinButton* b = m_buttonOrder[i];
+        if (b->state == kButtonDisabled) continue;
+        b->state = kButtonNormal;
+        if (!hit && b->Contains(x, y)) {
+            b->state = kButtonPressed;
+            hit = true;
+        }
+    }
+    if (!hit && m_showPage && m_page.OnLButtonDown(x, y)) hit = true;
+    if (!hit) {
+        // A press anywhere else drags the window.
+        m_dragging = true;
+        m_dragX = x;
+        m_dragY = y;
+    }
+    Invalidate();
+}
+
+void CPlayDlg::OnLButtonUp(int x, int y) {
+    if (m_box) {
+        if (m_box->OnLButtonUp(x - kMsgBoxX, y - kMsgBoxY)) CloseMessage();
+        Invalidate();
+        return;
+    }
+    m_mouseDown = 0;
+    m_dragging = false;
+    CSkinButton* clicked = nullptr;
+    for (int i = 0; i < m_buttonCount; ++i) {
+        CSkinButton* b = m_buttonOrder[i];
+        if (b->state == kButtonDisabled) continue;
+        b->state = kButtonNormal;
+        if (!clicked && b->Contains(x, y)) {
+            b->state = kButtonHover;
+            clicked = b;
+        }
+    }
+    Invalidate();
+    if (clicked && clicked->action) clicked->action();
+}
+
+void CPlayDlg::OnRButtonDown(int x, int y) {
+    if (m_showPage) m_page.OnRButtonDown(x, y);
+}
+
+void CPlayDlg::OnKeyDown(int key) {
+    if (m_box) {
+        if (m_box->OnKeyDown(key)) CloseMessage();
+        return;
+    }
+    if (key == VK_ESCAPE) OnCancel();
+    else if (key == VK_RETURN) OnOK();
+}
+
+// ---- requests from any thread ----
+
+void CPlayDlg::Post(Request request) {
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    m_queue.push_back(std::move(request));
+}
+
+void CPlayDlg::PostCommand(int id, intptr_t lParam) {
+    Request r{Request::Command, {}, id, lParam, nullptr};
+    Post(std::move(r));
+}
+
+int CPlayDlg::ShowMessage(const char* text, bool wait) {
+    m_msgDone = 0;
+    if (!text) return 0;
+    {
+        std::lock_guard<std::mutex> lock(m_shared);
+        CopyText(m_msgText, sizeof m_msgText, text);
+    }
+    std::string shown;
+    {
+        std::lock_guard<std::mutex> lock(m_shared);
+        shown = m_msgText;
+    }
+    if (messageHook) {
+        messageHook(shown);
+        m_msgDone = 1;
+        return 1;
+    }
+    if (OnUiThread()) {
+        // On the UI thread the box opens over the dialog and the caller goes on; a quit asked
+        // for meanwhile waits until the box is closed.
+        m_messages.push_back(Request{Request::Message, shown, 0, 0, nullptr});
+        if (!m_box) OpenNextMessage();
+        return 1;
+    }
+    auto waitState = std::make_shared<MessageWait>();
+    Post(Request{Request::Message, shown, 0, 0, waitState});
+    std::unique_lock<std::mutex> lock(waitState->lock);
+    waitState->closed.wait(lock, [&] { return waitState->done; });
+    lock.unlock();
+    while (wait && !m_msgDone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return 1;
+}
+
+int CPlayDlg::ShowWarning(const char* text) { return ShowMessage(TranslateText(text)); }
+
+void CPlayDlg::RequestQuit() {
+    ++quitRequests;
+    if (OnUiThread()) {
+        if (m_box || !m_messages.empty()) m_quitAfterMessages = true;
+        else DoQuit();
+        return;
+    }
+    Post(Request{Request::Quit, {}, 0, 0, nullptr});
+}
+
+void CPlayDlg::DoQuit() {
+    if (quitHook) quitHook();
+}
+
+void CPlayDlg::DrainRequests() {
+    std::deque<Request> taken;
+    {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        taken.swap(m_queue);
+    }
+    for (Request& r : taken) {
+        switch (r.kind) {
+        case Request::Message:
+            m_messages.push_back(std::move(r));
+            if (!m_box) OpenNextMessage();
+            break;
+        case Request::Quit:
+            DoQuit();
+            break;
+        case Request::Command:
+            OnCommand(r.id, r.lParam);
+            break;
+        }
+    }
+}
+
+void CPlayDlg::OpenNextMessage() {
+    if (m_messages.empty()) return;
+    m_box = std::make_unique<CSkinMsgBox>(m_messages.front().text.c_str());
+    m_box->OnInitDialog(LauncherFolder());
+    Invalidate();
+}
+
+void CPlayDlg::CloseMessage() {
+    if (m_messages.empty()) return;
+    std::shared_ptr<MessageWait> wait = m_messages.front().wait;
+    m_messages.pop_front();
+    m_box.reset();
+    m_msgDone = 1;
+    if (wait) {
+        std::lock_guard<std::mutex> lock(wait->lock);
+        wait->done = true;
+        wait->closed.notify_all();
+    }
+    if (!m_messages.empty()) OpenNextMessage();
+    else if (m_quitAfterMessages) DoQuit();
+    Invalidate();
+}
+
+void CPlayDlg::OnCommand(int id, intptr_t lParam) {
+    switch (id) {
+    case kBtOpenedCommand: OnBtOpened(int(lParam)); break;
+    case kBtStatusCommand: OnBtStatus(lParam); break;
+    case kBtProgressCommand: OnBtProgress(reinterpret_cast<BtProgressRecord*>(lParam)); break;
+    default: break;
+    }
+}
+
+void CPlayDlg::OnRestartUpdate() {
+    if (m_restartCount >= 10) return;
+    m_checkStarted = 1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    m_cycle = 0;
+    m_checkThread = StartWorker([this] { return UpdateCheckThread(this); });
+    WriteLauncherLogF("%s%d\n", Gbk("Download server.lst failed，reconnect and create thread").c_str(),
+                      m_checkThread->Id());
+    ++m_restartCount;
+}
+
+void CPlayDlg::SetTitle() {
+    char title[256];
+    std::snprintf(title, sizeof title, "%s", "Vesk Auto-patching");
+    if (titleHook) titleHook(title);
+}
+
+void CPlayDlg::SetStatus(const std::string& text) {
+    {
+        std::lock_guard<std::mutex> lock(m_shared);
+        CopyText(m_status, sizeof m_status, text);
+    }
+    Invalidate();
+}
+
+std::string CPlayDlg::Status() {
+    std::lock_guard<std::mutex> lock(m_shared);
+    return m_status;
+}

@@ -1,0 +1,338 @@
+#include "launcher/update_check.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "launcher/bt_download.h"
+#include "launcher/common.h"
+#include "launcher/http.h"
+#include "launcher/http_download.h"
+#include "launcher/play_dlg.h"
+#include "platform/cipher/cipher_plugin.h"
+#include "platform/win32/named_mutex.h"
+#include "platform/win32/path.h"
+#include "platform/win32/process.h"
+#include "platform/win32/profile.h"
+#include "platform/win32/program_name.h"
+
+const char kPublisherSite[] = "http://www.vesk-online.example";
+
+namespace {
+const char kDefaultPatchBase[] = "http://patch.vesk-online.example/patch/";
+
+std::string DownloadErrorText() {
+    return std::string("Auto-Patch Download Error! Please visit the official site (") + kPublisherSite +
+           ") to manually download the update patches.";
+}
+
+void Status(CPlayDlg* dlg, const char* text) { dlg->SetStatus(TranslateText(text)); }
+
+bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
+
+std::string ToLowerHex(std::string text) {
+    for (char& c : text) c = char(std::tolower(uint8_t(c)));
+    return text;
+}
+
+std::string Md5Hex(const std::string& path) {
+    uint8_t digest[16];
+    if (!Md5OfFile(path, digest)) return {};
+    char hex[33];
+    for (int i = 0; i < 16; ++i) std::snprintf(hex + i * 2, 3, "%02x", digest[i]);
+    return hex;
+}
+
+// The server list: every line of the response, each ended with CR LF, through server.tmp.
+// Returns false when the launcher must stop (the error was shown).
+bool FetchServerList(CPlayDlg* dlg) {
+    char address[260];
+    GetPrivateProfileString("URLLINK", "ServerListAddr", "", address, sizeof address, LauncherPath("play.ini").c_str());
+    Status(dlg, "Downloading Server List");
+    WriteLauncherLog("Downloading Server List\n");
+    if (!address[0]) {
+        // Nothing to fetch from: the installed list stays.
+        WriteLauncherLog("No server list address\n");
+        return true;
+    }
+    std::string error;
+    std::unique_ptr<CHttpFile> file = CHttpFile::Open(address, "", true, &error);
+    if (!file) {
+        dlg->ShowMessage((std::string(TranslateText("Server List Opening Error:")) + error).c_str(), true);
+        dlg->RequestQuit();
+        return false;
+    }
+    if (!file->StatusOk()) {
+        // An error page is no server list: the installed one stays.
+        WriteLauncherLogF("Server List Status %d\n", file->StatusCode());
+        return true;
+    }
+    const std::string tmp = LauncherPath("server.tmp");
+    FILE* out = std::fopen(tmp.c_str(), "w");
+    if (!out) return true;
+    char line[98];
+    while (file->ReadString(line, sizeof line)) {
+        size_t n = std::strlen(line);
+        if (n && line[n - 1] == '\n') line[--n] = 0;
+        std::fprintf(out, "%s\r\n", line);
+    }
+    bool failed = file->Failed();
+    std::fclose(out);
+    if (failed) {
+        // A list cut off by the network is not installed.
+        DeleteResolvedFile(tmp.c_str());
+        dlg->ShowMessage((std::string(TranslateText("Server List Opening Error:")) + file->Error()).c_str(), true);
+        dlg->RequestQuit();
+        return false;
+    }
+    const std::string list = LauncherPath("server.lst");
+    std::remove(list.c_str());
+    if (std::rename(tmp.c_str(), list.c_str()) != 0) WriteLauncherLog("Rename  Error!\n");
+    return true;
+}
+
+enum class PluginResult { Continue, Stop };
+
+// The client of this game folder runs: a process of the client's program file found here
+// (a process whose program file the system does not tell counts too).
+bool ClientRunning(bool& listed) {
+    const std::string name = ProgramFileName("tovarin.exe");
+    char folder[4096];
+    if (!realpath(LauncherFolder().c_str(), folder)) folder[0] = 0;
+    for (const ProcessEntry& p : ListProcesses(&listed)) {
+        if (p.exeName != name) continue;
+        if (p.exePath.empty() || p.exePath == std::string(folder) + "/" + name) return true;
+    }
+    return false;
+}
+
+// The cipher plug-in named by code.txt, fetched when both its digest and its version differ
+// from the installed one, and installed only when the file matches the announced digest.
+PluginResult UpdateCipherPlugin(CPlayDlg* dlg, const std::string& base) {
+    const std::string codeUrl = base + "1/code.txt";
+    WriteLauncherLog(codeUrl.c_str());
+    WriteLauncherLog("\n");
+    std::unique_ptr<CHttpFile> file = CHttpFile::Open(codeUrl, "", true);
+    Status(dlg, "Searching new MD5 codes");
+    if (!file) return PluginResult::Continue;
+    if (!file->StatusOk()) {
+        WriteLauncherLog("code.dll Format Error\n");
+        return PluginResult::Continue;
+    }
+    char line[98];
+    if (!file->ReadString(line, sizeof line) || !StartsWith(line, "HTTP")) return PluginResult::Continue;
+    std::string address = std::strlen(line) > 5 ? line + 5 : "";
+    if (!address.empty() && address.back() == '\n') address.pop_back();
+    std::string element = address.substr(address.rfind('/') == std::string::npos ? 0 : address.rfind('/') + 1);
+    element = element.substr(0, 199);
+    element = element.size() >= 4 ? element.substr(0, element.size() - 4) : std::string();
+    int codeVersion = 0;
+    std::sscanf(element.c_str(), "%d", &codeVersion);
+    std::string digest;
+    if (file->ReadString(line, sizeof line) && std::strlen(line) > 4) digest = std::string(line + 4).substr(0, 94);
+
+    const std::string ini = LauncherPath("patch.ini");
+    char stored[1024], storedWord[1024] = {};
+    GetPrivateProfileString("Net", "MD5", "0", stored, sizeof stored, ini.c_str());
+    std::sscanf(stored, "%1023s", storedWord);
+    int storedVersion = int(GetPrivateProfileInt("Net", "CodeVer", 0, ini.c_str()));
+    Status(dlg, "Veryfying MD5 codes");
+    if (digest == storedWord || codeVersion == storedVersion) return PluginResult::Continue;
+
+    bool listed = false;
+    const bool running = ClientRunning(listed);
+    if (!listed) {
+        dlg->ShowMessage(TranslateText("Snapshot Error!"), true);
+        dlg->RequestQuit();
+        return PluginResult::Stop;
+    }
+    if (running) {
+        dlg->ShowMessage(TranslateText("Please shut down the client before auto-patching!"), true);
+        dlg->RequestQuit();
+        return PluginResult::Stop;
+    }
+    Status(dlg, "Downloading code.dll");
+    WriteLauncherLog("Downloading code.dll\n");
+    std::string error;
+    std::unique_ptr<CHttpFile> plugin = CHttpFile::Open(address, "", false, &error);
+    if (!plugin) {
+        dlg->ShowMessage((std::string(TranslateText("code.dll Opening Error")) + error).c_str(), true);
+        return PluginResult::Stop;
+    }
+    // The plug-in is code the client loads: it is fetched beside its place and installed only
+    // when its MD5 is the digest that code.txt announces.
+    const std::string target = LauncherPath(ProgramFileName("code.dll"));
+    const std::string tmp = target + ".tmp";
+    FILE* out = std::fopen(tmp.c_str(), "wb");
+    if (out) {
+        const int64_t length = plugin->ContentLength();
+        int64_t copied = 0;
+        char piece[512];
+        int n;
+        while (copied < length && (n = plugin->Read(piece, sizeof piece)) > 0) {
+            std::fwrite(piece, 1, size_t(n), out);
+            copied += n;
+        }
+        std::fclose(out);
+        std::string expected = digest;
+        while (!expected.empty() && std::isspace(uint8_t(expected.back()))) expected.pop_back();
+        if (copied != length || ToLowerHex(expected) != Md5Hex(tmp)) {
+            std::remove(tmp.c_str());
+            WriteLauncherLog("code.dll Verify Error\n");
+            return PluginResult::Continue;
+        }
+        if (std::rename(tmp.c_str(), target.c_str()) != 0) {
+            std::remove(tmp.c_str());
+            WriteLauncherLog("code.dll Rename Error\n");
+            return PluginResult::Continue;
+        }
+    }
+    WritePrivateProfileString("Net", "MD5", digest.c_str(), ini.c_str());
+    WritePrivateProfileString("Net", "CodeVer", std::to_string(codeVersion).c_str(), ini.c_str());
+    return PluginResult::Continue;
+}
+
+int ReadResourceCount(const char* file) {
+    char value[64];
+    GetPrivateProfileString("Resources", "ResourcesNo", "0", value, sizeof value, LauncherPath(file).c_str());
+    return std::atoi(value);
+}
+
+void FinishPatching(CPlayDlg* dlg, int cycle) {
+    WriteLauncherLog("End\n");
+    dlg->m_checkRunning = 0;
+    const int expected = ReadResourceCount("patchlog.ini");
+    const int installed = expected > 0 ? ReadResourceCount("resource.ini") : 0;
+    const bool missing = expected > 0 && installed < expected;
+    const std::string site = kPublisherSite;
+    if (cycle == 1) {
+        Status(dlg, "No Update Patch!");
+        dlg->m_progress.SetPercent(0);
+        if (missing) {
+            dlg->ShowMessage((std::string("The system detects that the latest resource is missing. Please go to official site(") +
+                              site + ") to download it!").c_str(), true);
+            dlg->OpenPatchPage();
+        }
+        WriteLauncherLog("No update patch available!\n");
+    } else {
+        Status(dlg, "Auto-patching Completed");
+        dlg->m_progress.SetPercent(100);
+        if (missing) {
+            dlg->ShowMessage((std::string("Auto-patching Completed! The system detects that the latest resource is missing. "
+                                          "Please go to official site(") + site + ") to download it!").c_str(), true);
+            dlg->OpenPatchPage();
+        } else {
+            dlg->ShowMessage(TranslateText("Auto-patching Completed!"), true);
+        }
+        WriteLauncherLog("Auto-patching Completed\n");
+    }
+    dlg->SetStartEnabled(true);
+}
+
+void RefusePatch(CPlayDlg* dlg, const char* log) {
+    dlg->ShowWarning(DownloadErrorText().c_str());
+    dlg->OpenPatchPage();
+    dlg->m_checkRunning = 0;
+    WriteLauncherLog(log);
+}
+}  // namespace
+
+std::string DownloadErrorMessage() { return DownloadErrorText(); }
+
+int UpdateCheckThread(CPlayDlg* dlg) {
+    if (dlg->m_checkRunning.exchange(1)) return 1;
+    const int cycle = ++dlg->m_cycle;
+    if (cycle == 1) WriteLauncherLog(Gbk("Downloading Online Notice…\n").c_str());
+    const std::string ini = LauncherPath("patch.ini");
+    char base[100], version[40];
+    GetPrivateProfileString("Net", "patch", kDefaultPatchBase, base, sizeof base, ini.c_str());
+    WriteLauncherLog("Patch Address Found\n");
+    GetPrivateProfileString("Net", "DatVersion", "0", version, sizeof version, ini.c_str());
+    char versionUrl[300];
+    std::snprintf(versionUrl, sizeof versionUrl, "%s%d/%s.html", base, 1, version);
+    dlg->SetTitle();
+
+    if (cycle == 1) {
+        char dlsl[1024];
+        GetPrivateProfileString("Net", "dlsl", "1", dlsl, sizeof dlsl, ini.c_str());
+        if (std::atoi(dlsl) != 0 && !FetchServerList(dlg)) return 0;
+        if (UpdateCipherPlugin(dlg, base) == PluginResult::Stop) return 0;
+    }
+
+    Status(dlg, "Downloading Version Info");
+    WriteLauncherLogF("Downloading Now%s\n", versionUrl);
+    std::unique_ptr<CHttpFile> page = CHttpFile::Open(versionUrl);
+    Status(dlg, "Updating Patch");
+    if (!page) {
+        dlg->ShowWarning("Patch Not Found");
+        dlg->OpenPatchPage();
+        dlg->m_checkRunning = 0;
+        WriteLauncherLog("Patch Not Found\n");
+        return 0;
+    }
+    if (!page->StatusOk()) {
+        RefusePatch(dlg, "Patch Download Failed!\n");
+        return 0;
+    }
+    Status(dlg, "Downloading long-distance patch file");
+    char line[98] = {};
+    page->ReadString(line, sizeof line);
+    if (StartsWith(line, "END")) {
+        FinishPatching(dlg, cycle);
+        return 1;
+    }
+
+    if (NamedMutex::Exists("kvclient.exe")) {
+        dlg->ShowMessage(TranslateText("Please shut down the client before auto-patching"), true);
+        dlg->RequestQuit();
+        return 0;
+    }
+    char newVersion[100] = {};
+    std::sscanf(line, "[%99s", newVersion);
+    size_t length = std::strlen(newVersion);
+    if (length && newVersion[length - 1] == ']') newVersion[length - 1] = 0;
+    // The version names the files the patch is stored in: it must be a plain file name.
+    if (!IsSafeFileName(newVersion)) {
+        RefusePatch(dlg, "Bad Version Number\n");
+        return 0;
+    }
+    WriteLauncherLogF("Acquiring new version number%s\n", newVersion);
+    WriteLauncherLog("Analyzing patch address\n");
+    dlg->m_btActive = 0;
+    dlg->m_btFinished = 0;
+    bool taken = false;
+    // Address lines may carry the program's SHA-256 as a third word, so they are read whole
+    // (up to 400 bytes) rather than in the 97-byte pieces of the other lines.
+    char addressLine[400];
+    while (!taken && page->ReadString(addressLine, sizeof addressLine)) {
+        char kind[400], address[400], digest[400] = {};
+        if (std::sscanf(addressLine, "%399s %399s %399s", kind, address, digest) < 2) continue;
+        if (StartsWith(kind, "HTTP")) {
+            std::lock_guard<std::mutex> lock(dlg->m_shared);
+            std::snprintf(dlg->m_slotArgs, sizeof dlg->m_slotArgs, "%s %s %d %d", newVersion, address, 0, cycle);
+            CopyText(dlg->m_slotUrl, sizeof dlg->m_slotUrl, address);
+            CopyText(dlg->m_slotDigest, sizeof dlg->m_slotDigest, digest);
+            taken = true;
+        } else if (StartsWith(kind, "BT")) {
+            WriteLauncherLog("Launching BT Download Thread\n");
+            std::string args;
+            {
+                std::lock_guard<std::mutex> lock(dlg->m_shared);
+                std::snprintf(dlg->m_btArgs, sizeof dlg->m_btArgs, "%s %s %d %d", newVersion, address, 0, cycle);
+                args = dlg->m_btArgs;
+            }
+            dlg->m_btActive = 1;
+            dlg->m_btThread = StartWorker([dlg, args] { return BtTorrentThread(dlg, args); });
+        }
+    }
+    if (!taken) return 1;
+    dlg->m_patchRunning = 0;
+    dlg->m_checkRunning = 0;
+    dlg->m_slotPos = 0;
+    dlg->m_reconnects = 0;
+    dlg->m_progress.SetPercent(0);
+    StartDownloadSlot(dlg);
+    return 1;
+}

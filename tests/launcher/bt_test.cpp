@@ -1,0 +1,96 @@
+// The BitTorrent side of the patch download, through a stand-in downloader library.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "launcher/bt_download.h"
+#include "launcher/http_download.h"
+#include "tests/launcher/fixture.h"
+
+class BtTest : public LauncherTest {
+protected:
+    void SetUp() override {
+        LauncherTest::SetUp();
+        Ini("patch.ini", "Net", "patch", server.Url("/p/"));
+        dir.Write("patch.txt", "");
+        std::filesystem::copy_file(FAKE_BTDL, dir / "btdl.so");
+        program = "#!/bin/sh\necho ran >> patched.txt\nexit 0\n";
+        dir.Write("source.bin", program);
+        server.Set("/files/a.exe", program);
+        server.Set("/p/1/1.0.7.html", "END\n");
+        g_btWatchdogSeconds = 300;
+    }
+    void Page(const std::string& torrent, const std::string& digest = "") {
+        server.Set("/files/a.torrent", torrent);
+        server.Set("/p/1/0.html", "[1.0.7]\nBT " + server.Url("/files/a.torrent") + "\nHTTP " + server.Url("/files/a.exe") +
+                                      (digest.empty() ? "" : " " + digest) + "\n");
+    }
+    bool RunToEnd() {
+        MakeDialog(true);
+        return PumpUntil([&] { return dlg->StartEnabled(); }, 30000);
+    }
+    TestHttpServer server;
+    std::string program;
+};
+
+TEST_F(BtTest, CompletedDownloadRunsOnceAndTheHttpSlotEnds) {
+    std::string torrent = "FAKE 1.0.7.exe " + (dir / "source.bin") + "\n";
+    torrent += std::string(3000 - torrent.size(), ' ');
+    dir.Write("1.0.7.torrent", torrent.substr(0, 2000));  // a partial .torrent is continued
+    Page(torrent, Sha256OfFile(dir / "source.bin"));
+    ASSERT_TRUE(RunToEnd()) << Log();
+    EXPECT_EQ(dir.Read("patched.txt"), "ran\n");
+    EXPECT_EQ(IniValue("patch.ini", "Net", "DatVersion"), "1.0.7");
+    EXPECT_EQ(server.Count("/files/a.exe"), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "1.0.7.exe"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "1.0.7.torrent"));
+    bool ranged = false;
+    for (const auto& r : server.Requests()) ranged |= r.headers.find("Range: bytes=2000-") != std::string::npos;
+    EXPECT_TRUE(ranged);
+    EXPECT_NE(Log().find("BT Download Completed"), std::string::npos);
+}
+
+TEST_F(BtTest, NoProgressOrABadTorrentFallsBackToHttp) {
+    struct Case {
+        std::string torrent;
+        int watchdog;
+        bool errorShown;
+    } cases[] = {{"FAKE 1.0.7.exe STALL", 1, false}, {"BROKEN", 300, true}, {"FAKE ../escape.exe STALL", 300, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.torrent);
+        g_btWatchdogSeconds = c.watchdog;
+        Ini("patch.ini", "Net", "DatVersion", "0");
+        std::filesystem::remove(dir / "patched.txt");
+        Page(c.torrent);
+        const int before = server.Count("/files/a.exe");
+        ASSERT_TRUE(RunToEnd()) << Log();
+        EXPECT_EQ(server.Count("/files/a.exe"), before + 1);
+        EXPECT_EQ(dir.Read("patched.txt"), "ran\n");
+        EXPECT_EQ(HasMessage("BT File Error!"), c.errorShown);
+        EXPECT_EQ(dlg->m_btSink, nullptr);
+        TearDown();
+        g_launcherStop = 0;
+    }
+}
+
+TEST_F(BtTest, StaleProgressDropsTheDownloadOnly) {
+    MakeDialog();
+    dlg->m_btActive = 1;
+    dlg->m_btCycle = 1;
+    dlg->m_cycle = 2;
+    std::snprintf(dlg->m_btFileName, sizeof dlg->m_btFileName, "%s", "1.0.7.exe");
+    std::snprintf(dlg->m_btVersion, sizeof dlg->m_btVersion, "%s", "1.0.7");
+    dir.Write("1.0.7.exe.bt!", "w");
+    dir.Write("1.0.7.exe.rsm", "w");
+    dir.Write("1.0.7.bt", "w");
+    dlg->OnBtProgress(new BtProgressRecord{100, 100});
+    EXPECT_FALSE(std::filesystem::exists(dir / "1.0.7.exe.bt!"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "1.0.7.bt"));
+    EXPECT_EQ(IniValue("patch.ini", "Net", "DatVersion"), "");
+    EXPECT_EQ(dlg->m_progress.Percent(), 0);
+    // While no BitTorrent download runs, progress is ignored.
+    dlg->m_btActive = 0;
+    dlg->m_btCycle = 2;
+    dlg->OnBtProgress(new BtProgressRecord{100, 50});
+    EXPECT_EQ(dlg->m_progress.Percent(), 0);
+}

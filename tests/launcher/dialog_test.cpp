@@ -1,0 +1,183 @@
+// The skin widgets and the main dialog: drawing rules, the window shape, buttons and mouse,
+// message requests, quitting.
+#include <gtest/gtest.h>
+
+#include "launcher/skin.h"
+#include "platform/engine/messages.h"
+#include "platform/win32/clock.h"
+#include "tests/launcher/fixture.h"
+
+namespace {
+CDib Solid(int w, int h, WPixel565 colour) {
+    CDib dib(w, h);
+    dib.Fill(0, 0, w, h, colour);
+    return dib;
+}
+}  // namespace
+
+TEST(SkinProgress, FilledCellsAndTheirBitmaps) {
+    CDib first = Solid(11, 12, 1), middle = Solid(11, 12, 2), last = Solid(11, 12, 3);
+    CSkinProgress bar;
+    bar.cellCount = 50;
+    bar.cells[0] = &first;
+    bar.cells[1] = &middle;
+    bar.cells[2] = &last;
+    CDib target(600, 20);
+    bar.SetPercent(100);
+    EXPECT_EQ(bar.filledCells, 50);
+    bar.Draw(target);
+    EXPECT_EQ(target.Pixel(0, 0), 1);
+    EXPECT_EQ(target.Pixel(11 * 48, 0), 2);
+    EXPECT_EQ(target.Pixel(11 * 49, 0), 3);
+
+    CDib again(600, 20);
+    bar.SetPercent(99);
+    EXPECT_EQ(bar.filledCells, 49);
+    EXPECT_EQ(bar.Percent(), 98);
+    bar.Draw(again);
+    EXPECT_EQ(again.Pixel(11 * 48, 0), 2);  // no last-cell bitmap short of the end
+    EXPECT_EQ(again.Pixel(11 * 49, 0), 0);  // empty cells are not drawn
+}
+
+TEST(SkinButton, BlackIsTransparentAndStatesPickTheirBitmap) {
+    CDib states[4] = {Solid(4, 4, 10), Solid(4, 4, 11), Solid(4, 4, 12), Solid(4, 4, 13)};
+    states[0].SetPixel(1, 1, 0);
+    CSkinButton button;
+    button.width = button.height = 4;
+    for (int i = 0; i < 4; ++i) button.bitmaps[i] = &states[i];
+    CDib target = Solid(8, 8, 99);
+    button.Draw(target);
+    EXPECT_EQ(target.Pixel(0, 0), 10);
+    EXPECT_EQ(target.Pixel(1, 1), 99);  // the background shows through black
+    button.state = kButtonDisabled;
+    button.Draw(target);
+    EXPECT_EQ(target.Pixel(0, 0), 13);
+    EXPECT_TRUE(button.Contains(4, 4));  // bounds included
+    EXPECT_FALSE(button.Contains(5, 4));
+}
+
+TEST(WindowShape, VerticalRunsOfNonKeyPixels) {
+    CDib bitmap = Solid(3, 4, 7);  // key colour 7 at (0, 0)
+    bitmap.SetPixel(1, 1, 5);
+    bitmap.SetPixel(1, 2, 5);
+    bitmap.SetPixel(2, 2, 5);
+    bitmap.SetPixel(2, 3, 5);  // reaches the bottom row
+    std::vector<RegionRect> region = RegionFromBitmap(bitmap);
+    ASSERT_EQ(region.size(), 2u);
+    EXPECT_EQ(region[0].left, 1);
+    EXPECT_EQ(region[0].top, 1);
+    EXPECT_EQ(region[0].bottom, 3);
+    EXPECT_EQ(region[1].top, 2);
+    EXPECT_EQ(region[1].bottom, 4);
+}
+
+using DialogTest = LauncherTest;
+
+TEST_F(DialogTest, AnnounceAddressPicksPageOrSlide) {
+    Ini("play.ini", "URLLINK", "Announce", "http://");
+    MakeDialog();
+    EXPECT_EQ(dlg->m_showPage, 0);
+    EXPECT_EQ(dlg->m_sliding, 1);
+    EXPECT_EQ(dlg->m_nextPage, 1);
+    dlg.reset();
+
+    TestHttpServer server;
+    server.Set("/a", "<p>Hello players</p>");
+    Ini("play.ini", "URLLINK", "Announce", server.Url("/a"));
+    MakeDialog();
+    EXPECT_EQ(dlg->m_showPage, 1);
+    EXPECT_EQ(dlg->m_sliding, 0);
+    ASSERT_TRUE(dlg->m_page.WaitLoaded(10000));
+    ASSERT_FALSE(dlg->m_page.Page().runs.empty());
+    EXPECT_EQ(dlg->m_page.Page().runs[0].text, "Hello players");
+}
+
+TEST_F(DialogTest, FramesAreThrottledTo33Ms) {
+    clock_facade::ManualClock clock(1000);
+    MakeDialog();
+    EXPECT_TRUE(dlg->DrawFrame());
+    clock.Advance(20);
+    EXPECT_FALSE(dlg->DrawFrame());
+    clock.Advance(13);
+    EXPECT_TRUE(dlg->DrawFrame());
+}
+
+TEST_F(DialogTest, ButtonsActOnReleaseOverThem) {
+    Ini("play.ini", "URLLINK", "Web", "http://web.example/");
+    MakeDialog();
+    int moves = 0;
+    dlg->moveWindowHook = [&](int, int) { ++moves; };
+    // The Start button is disabled while the check runs: hover and press leave it alone.
+    dlg->OnMouseMove(520, 530);
+    dlg->OnLButtonDown(520, 530);
+    EXPECT_EQ(dlg->m_start.state, kButtonDisabled);
+    dlg->OnLButtonUp(520, 530);
+    EXPECT_EQ(quits, 0);
+    // Pressed on Web, released elsewhere: nothing.
+    dlg->OnLButtonDown(140, 150);
+    EXPECT_EQ(dlg->m_web.state, kButtonPressed);
+    dlg->OnLButtonUp(10, 10);
+    EXPECT_TRUE(Urls().empty());
+    // A click on Web opens its page.
+    dlg->OnLButtonDown(140, 150);
+    dlg->OnLButtonUp(134 + 73, 142 + 24);
+    ASSERT_EQ(Urls().size(), 1u);
+    EXPECT_EQ(Urls()[0], "http://web.example/");
+    // A press outside every button drags the window.
+    dlg->OnLButtonDown(300, 60);
+    dlg->OnMouseMove(310, 70);
+    EXPECT_EQ(moves, 1);
+    dlg->OnLButtonUp(310, 70);
+}
+
+TEST_F(DialogTest, EscapeQuitsAndEnterDoesNothing) {
+    MakeDialog();
+    dlg->OnKeyDown(VK_RETURN);
+    EXPECT_EQ(quits, 0);
+    dlg->OnKeyDown(VK_ESCAPE);
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(g_launcherStop, 1);
+}
+
+TEST_F(DialogTest, MessagesAreCutAndNullIsRefused) {
+    MakeDialog();
+    EXPECT_EQ(dlg->ShowMessage(nullptr), 0);
+    EXPECT_EQ(dlg->ShowMessage(std::string(300, 'x').c_str()), 1);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].size(), 255u);
+}
+
+TEST_F(DialogTest, SkinnedBoxBlocksTheWorkerUntilClosedAndDelaysQuit) {
+    MakeDialog();
+    dlg->messageHook = nullptr;
+    std::atomic<bool> returned{false};
+    WorkerHandle worker = StartWorker([&] {
+        dlg->ShowMessage("From a worker", true);
+        returned = true;
+        dlg->RequestQuit();
+        return 1;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return std::string(dlg->m_msgText) == "From a worker"; }));
+    PumpUntil([] { return false; }, 100);
+    EXPECT_FALSE(returned);
+    dlg->OnKeyDown(VK_RETURN);  // closes the box
+    ASSERT_TRUE(PumpUntil([&] { return quits.load() == 1; }));
+    EXPECT_TRUE(returned);
+
+    // On the UI thread the box opens and a quit waits for it.
+    dlg->ShowMessage("Executive Programme not found");
+    dlg->RequestQuit();
+    EXPECT_EQ(quits, 1);
+    dlg->OnLButtonDown(kMsgBoxX + 180, kMsgBoxY + 180);
+    dlg->OnLButtonUp(kMsgBoxX + 180, kMsgBoxY + 180);
+    EXPECT_EQ(quits, 2);
+}
+
+TEST_F(DialogTest, SecondLauncherRefusesAndLeavesTheLogAlone) {
+    MakeDialog();
+    dir.Write("log.txt", "first\n");
+    CPlayDlg second;
+    EXPECT_TRUE(second.SecondInstance());
+    EXPECT_EQ(second.quitRequests, 1);
+    EXPECT_EQ(dir.Read("log.txt"), "first\n");
+}

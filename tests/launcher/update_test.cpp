@@ -1,0 +1,250 @@
+// The update check, the HTTP patch download and the client start, against a local server.
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include <filesystem>
+
+#include "launcher/http_download.h"
+#include "launcher/shell_open.h"
+#include "platform/win32/named_mutex.h"
+#include "tests/launcher/fixture.h"
+
+namespace {
+std::string Md5Hex(const std::string& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &n, EVP_md5(), nullptr);
+    std::string hex;
+    char b[3];
+    for (unsigned i = 0; i < n; ++i) std::snprintf(b, 3, "%02x", digest[i]), hex += b;
+    return hex;
+}
+
+// A patch program: a shell script that leaves a mark and ends with the code, padded to a size.
+std::string PatchProgram(int exitCode, size_t size = 0) {
+    std::string script = "#!/bin/sh\necho ran >> patched.txt\nexit " + std::to_string(exitCode) + "\n";
+    if (script.size() < size) script += "#" + std::string(size - script.size() - 1, 'p');
+    return script;
+}
+}  // namespace
+
+class UpdateTest : public LauncherTest {
+protected:
+    void SetUp() override {
+        LauncherTest::SetUp();
+        Ini("patch.ini", "Net", "patch", server.Url("/p/"));
+        dir.Write("patch.txt", "");
+        server.Set("/p/1/0.html", "END\n");
+    }
+    // Runs the launcher until the Start button is usable (the check ended with "END").
+    bool RunToEnd() {
+        MakeDialog(true);
+        return PumpUntil([&] { return dlg->StartEnabled(); });
+    }
+    std::string Sha256(const std::string& name) { return Sha256OfFile(dir / name); }
+    TestHttpServer server;
+};
+
+TEST_F(UpdateTest, NothingNewerEnablesStart) {
+    ASSERT_TRUE(RunToEnd()) << Log() << Messages().size();
+    EXPECT_EQ(dlg->Status(), "No Update Patch!");
+    EXPECT_EQ(dlg->m_progress.Percent(), 0);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(server.Count("/p/1/0.html"), 1);  // no DatVersion: version 0
+    EXPECT_EQ(server.Count("/p/1/code.txt"), 1);
+    EXPECT_NE(Log().find("No update patch available!"), std::string::npos);
+    EXPECT_EQ(dlg->m_checkRunning, 0);
+}
+
+TEST_F(UpdateTest, MissingResourcesSendThePlayerToThePatchPage) {
+    Ini("play.ini", "URLLINK", "Patch", "http://patch-page.example/");
+    Ini("patchlog.ini", "Resources", "ResourcesNo", "5");
+    Ini("resource.ini", "Resources", "ResourcesNo", "5");
+    ASSERT_TRUE(RunToEnd()) << Log() << Messages().size();
+    EXPECT_TRUE(Messages().empty());
+    TearDown();
+
+    Ini("resource.ini", "Resources", "ResourcesNo", "4");
+    g_launcherStop = 0;
+    ASSERT_TRUE(RunToEnd()) << Log() << Messages().size();
+    EXPECT_TRUE(HasMessage("latest resource is missing"));
+    ASSERT_EQ(Urls().size(), 1u);
+    EXPECT_EQ(Urls()[0], "http://patch-page.example/");
+}
+
+TEST_F(UpdateTest, PatchIsDownloadedVerifiedRunAndTheNextCycleEnds) {
+    const std::string program = PatchProgram(0, 3000);
+    server.Set("/files/a.exe", program);
+    dir.Write("probe", program);
+    server.Set("/p/1/0.html", "[1.0.7]\nHTTP " + server.Url("/files/a.exe") + " " + Sha256("probe") + "\n");
+    server.Set("/p/1/1.0.7.html", "END\n");
+    ASSERT_TRUE(RunToEnd()) << Log() << Messages().size();
+    EXPECT_EQ(dir.Read("patched.txt"), "ran\n");
+    EXPECT_EQ(IniValue("patch.ini", "Net", "DatVersion"), "1.0.7");
+    EXPECT_FALSE(std::filesystem::exists(dir / "1.0.7_0.exe"));
+    EXPECT_EQ(dlg->Status(), "Auto-patching Completed");
+    EXPECT_EQ(dlg->m_progress.Percent(), 100);
+    EXPECT_TRUE(HasMessage("Auto-patching Completed!"));
+    EXPECT_EQ(server.Count("/p/1/code.txt"), 1);  // only in the first cycle
+    EXPECT_NE(Log().find("Acquiring new version number1.0.7\n"), std::string::npos);
+}
+
+TEST_F(UpdateTest, PartialProgramIsResumedWithARange) {
+    const std::string program = PatchProgram(0, 5000);
+    server.Set("/files/a.exe", program);
+    dir.Write("1.0.7_0.exe", program.substr(0, 1000));
+    server.Set("/p/1/0.html", "[1.0.7]\nHTTP " + server.Url("/files/a.exe") + "\n");
+    server.Set("/p/1/1.0.7.html", "END\n");
+    ASSERT_TRUE(RunToEnd()) << Log() << Messages().size();
+    bool ranged = false;
+    for (const auto& r : server.Requests()) ranged |= r.headers.find("Range: bytes=1000-") != std::string::npos;
+    EXPECT_TRUE(ranged);
+    EXPECT_EQ(dir.Read("patched.txt"), "ran\n");
+}
+
+TEST_F(UpdateTest, FailingProgramOrWrongDigestStoresNoVersion) {
+    struct Case {
+        int exitCode;
+        bool wrongDigest;
+        const char* message;
+    } cases[] = {{3, false, "Auto-patching Failed! Please try it again!"},
+                 {9, false, "Auto-patching Failed! Please close the client process."},
+                 {0, true, "Auto-Patch Download Error!"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        server.Set("/files/a.exe", PatchProgram(c.exitCode));
+        std::string line = "HTTP " + server.Url("/files/a.exe") + (c.wrongDigest ? " " + std::string(64, '0') : "");
+        server.Set("/p/1/0.html", "[1.0.7]\n" + line + "\n");
+        MakeDialog(true);
+        ASSERT_TRUE(PumpUntil([&] { return HasMessage(c.message); }));
+        ASSERT_TRUE(WaitForAllWorkers(20000));
+        EXPECT_EQ(IniValue("patch.ini", "Net", "DatVersion"), "");
+        EXPECT_FALSE(dlg->StartEnabled());
+        EXPECT_EQ(std::filesystem::exists(dir / "patched.txt"), !c.wrongDigest);
+        std::filesystem::remove(dir / "patched.txt");
+        std::filesystem::remove(dir / "1.0.7_0.exe");
+        dlg.reset();
+    }
+}
+
+TEST_F(UpdateTest, VersionLineForms) {
+    // One closing bracket is removed; a version that would leave the folder is refused.
+    server.Set("/p/1/0.html", "[1.0.7]] more\n");
+    MakeDialog(true);
+    ASSERT_TRUE(PumpUntil([&] { return Log().find("Acquiring new version number1.0.7]\n") != std::string::npos; }));
+    ASSERT_TRUE(WaitForAllWorkers(20000));
+    dlg.reset();
+
+    server.Set("/p/1/0.html", "[../../evil]\nHTTP " + server.Url("/files/a.exe") + "\n");
+    MakeDialog(true);
+    ASSERT_TRUE(PumpUntil([&] { return HasMessage("Auto-Patch Download Error!"); }));
+    EXPECT_EQ(server.Count("/files/a.exe"), 0);
+}
+
+TEST_F(UpdateTest, BtLineCountsOnlyBeforeTheHttpLine) {
+    // Without btdl.so the BitTorrent side hands over to the HTTP slot at once.
+    server.Set("/files/a.exe", PatchProgram(0));
+    server.Set("/files/a.torrent", "FAKE x.exe /nonexistent");
+    server.Set("/p/1/1.0.7.html", "END\n");
+    server.Set("/p/1/0.html", "[1.0.7]\nHTTP " + server.Url("/files/a.exe") + "\nBT " + server.Url("/files/a.torrent") + "\n");
+    ASSERT_TRUE(RunToEnd()) << Log() << Messages().size();
+    EXPECT_EQ(server.Count("/files/a.torrent"), 0);
+    TearDown();
+
+    g_launcherStop = 0;
+    Ini("patch.ini", "Net", "DatVersion", "0");
+    server.Set("/p/1/0.html", "[1.0.7]\nBT " + server.Url("/files/a.torrent") + "\nHTTP " + server.Url("/files/a.exe") + "\n");
+    ASSERT_TRUE(RunToEnd()) << Log() << Messages().size();
+    EXPECT_EQ(server.Count("/files/a.torrent"), 1);
+    EXPECT_NE(Log().find("1 thread suspends"), std::string::npos);
+    EXPECT_EQ(dir.Read("patched.txt"), "ran\nran\n");
+}
+
+TEST_F(UpdateTest, CipherPluginIsInstalledOnlyWhenItMatchesItsDigest) {
+    const std::string plugin = "plug-in bytes";
+    server.Set("/code/12.dll", plugin);
+    // A stored version equal to the offered one skips the plug-in, whatever the digest.
+    Ini("patch.ini", "Net", "CodeVer", "12");
+    server.Set("/p/1/code.txt", "HTTP " + server.Url("/code/12.dll") + "\nMD5:" + Md5Hex(plugin) + "\n");
+    ASSERT_TRUE(RunToEnd()) << Log() << Messages().size();
+    EXPECT_EQ(server.Count("/code/12.dll"), 0);
+    TearDown();
+
+    struct Case {
+        std::string digest;
+        bool installed;
+    } cases[] = {{std::string(32, 'f'), false}, {Md5Hex(plugin), true}};
+    for (const Case& c : cases) {
+        g_launcherStop = 0;
+        Ini("patch.ini", "Net", "CodeVer", "3");
+        server.Set("/p/1/code.txt", "HTTP " + server.Url("/code/12.dll") + "\nMD5:" + c.digest + "\n");
+        ASSERT_TRUE(RunToEnd()) << Log() << Messages().size();
+        EXPECT_EQ(std::filesystem::exists(dir / "code.so"), c.installed);
+        EXPECT_EQ(IniValue("patch.ini", "Net", "CodeVer"), c.installed ? "12" : "3");
+        if (c.installed) {
+            EXPECT_EQ(dir.Read("code.so"), plugin);
+            EXPECT_EQ(IniValue("patch.ini", "Net", "MD5"), Md5Hex(plugin));
+        }
+        TearDown();
+    }
+}
+
+TEST_F(UpdateTest, ServerListIsReplacedOnlyByAGoodAnswer) {
+    Ini("patch.ini", "Net", "dlsl", "1");
+    Ini("play.ini", "URLLINK", "ServerListAddr", server.Url("/server.lst"));
+    server.Set("/server.lst", "1|Alpha|127.0.0.1\n2|Beta|127.0.0.2\n");
+    ASSERT_TRUE(RunToEnd()) << Log() << Messages().size();
+    EXPECT_EQ(dir.Read("server.lst"), "1|Alpha|127.0.0.1\r\n2|Beta|127.0.0.2\r\n");
+    TearDown();
+
+    g_launcherStop = 0;
+    server.Set("/server.lst", "gone", 404);
+    ASSERT_TRUE(RunToEnd()) << Log() << Messages().size();
+    EXPECT_EQ(dir.Read("server.lst"), "1|Alpha|127.0.0.1\r\n2|Beta|127.0.0.2\r\n");
+    TearDown();
+
+    g_launcherStop = 0;
+    Ini("patch.ini", "Net", "dlsl", "0");
+    const int before = server.Count("/server.lst");
+    ASSERT_TRUE(RunToEnd()) << Log() << Messages().size();
+    EXPECT_EQ(server.Count("/server.lst"), before);
+}
+
+TEST_F(UpdateTest, RunningClientStopsThePatching) {
+    auto client = NamedMutex::Create("kvclient.exe", true);
+    server.Set("/p/1/0.html", "[1.0.7]\nHTTP " + server.Url("/files/a.exe") + "\n");
+    MakeDialog(true);
+    ASSERT_TRUE(PumpUntil([&] { return quits.load() == 1; }));
+    EXPECT_TRUE(HasMessage("Please shut down the client before auto-patching"));
+    EXPECT_EQ(server.Count("/files/a.exe"), 0);
+}
+
+TEST_F(UpdateTest, UnreachableServerIsReported) {
+    Ini("patch.ini", "Net", "patch", "http://127.0.0.1:1/p/");
+    MakeDialog(true);
+    ASSERT_TRUE(PumpUntil([&] { return HasMessage("Patch Not Found"); }));
+    ASSERT_TRUE(WaitForAllWorkers(20000));
+    EXPECT_EQ(dlg->m_checkRunning, 0);
+    EXPECT_FALSE(dlg->StartEnabled());
+}
+
+using ClientStartTest = LauncherTest;
+
+TEST_F(ClientStartTest, ClientGetsRanAndTheLaunchersArguments) {
+    dir.Write("tovarin", "#!/bin/sh\necho \"$@\" > args.txt\n");
+    std::filesystem::permissions(dir / "tovarin", std::filesystem::perms::owner_all);
+    MakeDialog();
+    dlg->launcherArgs = {"-x"};
+    dlg->StartClient();
+    EXPECT_EQ(quits, 1);
+    ASSERT_TRUE(PumpUntil([&] { return dir.Read("args.txt") == "ran -x\n"; }, 10000));
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(ClientArguments({}), std::vector<std::string>{"ran"});
+}
+
+TEST_F(ClientStartTest, MissingClientIsReportedAndTheLauncherStillQuits) {
+    MakeDialog();
+    dlg->StartClient();
+    EXPECT_TRUE(HasMessage("Executive Programme not found"));
+    EXPECT_EQ(quits, 1);
+}
