@@ -71,9 +71,11 @@ void CPlayDlg::OnInitDialog() {
     m_mouseDown = 0;
     if (!m_back.LoadFile(LauncherFolder() + "/back.bmp")) {
         // Without back.bmp the launcher still works: a plain panel of the usual size.
+        // The corner stays black, the key colour of the shape.
         m_back.Create(650, 578);
-        m_back.Fill(0, 0, 650, 578, Rgb565(60, 80, 120));
+        m_back.Fill(3, 3, 644, 572, Rgb565(60, 80, 120));
         m_back.Frame(3, 3, 644, 572, Rgb565(200, 200, 220));
+        m_back.Fill(3 + kPageX, 3 + kPageY, kPageW, kPageH, Rgb565(40, 55, 90));
     }
     m_region = RegionFromBitmap(m_back);
     m_shape = RegionMask(m_region, m_back.Width(), m_back.Height());
