@@ -6,7 +6,6 @@
 #include "client/dispatch/dispatch_internal.h"
 #include "client/stubs/character.h"
 #include "client/stubs/hero.h"
-#include "client/stubs/input_focus.h"
 #include "client/shell/language_text.h"
 #include "client/stubs/login_wnd.h"
 #include "client/shell/settings.h"
@@ -17,6 +16,7 @@
 #include "client/stubs/sel_person_wnd.h"
 #include "client/stubs/server_ports.h"
 #include "client/stubs/server_wnd.h"
+#include "client/ui/input_focus.h"
 
 namespace dispatch {
 namespace {

@@ -436,8 +436,8 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
         case 137:
             if (CWorldMapWnd* map = EnsureBare(game->m_worldMapWnd)) map->SetServerData(rec.From(2));
             if (game->m_mouseCursor) {
-                game->m_mouseCursor->m_actionMode = 0;
-                game->m_mouseCursor->m_mode2 = 0;
+                game->m_mouseCursor->m_mode = 0;
+                game->m_mouseCursor->m_targetKind = 0;
             }
             break;
         case 138:

@@ -3,18 +3,19 @@
 #include <cstdio>
 #include <new>
 
-#include "client/stubs/picture.h"
+#include "client/ui/picture.h"
 
 StateIcon g_stateIcons[kStateIcons];
 
 namespace {
-// Loads a state picture, or the default one when the state's has no data or no valid sprite.
+// Loads a state picture, or the default one when the state's is missing, damaged or gives no
+// sprite.
 void LoadStatePicture(CPicture*& picture, const char* folder, const char* fallback, int32_t stateId) {
     if (!picture) picture = new (std::nothrow) CPicture();
     if (!picture) return;
     char path[64];
     std::snprintf(path, sizeof path, "menu/pic/state/%s/%04d.tcb", folder, static_cast<int>(stateId));
-    if (picture->LoadTcb(path) != 0 || !picture->IsValid()) picture->LoadTcb(fallback);
+    if (picture->LoadTcb(path) != 0 || !picture->m_data || !picture->m_sprite.IsValid()) picture->LoadTcb(fallback);
 }
 }  // namespace
 

@@ -7,9 +7,7 @@
 #include "client/stubs/character.h"
 #include "client/stubs/licence_wnd.h"
 #include "client/stubs/login_wnd.h"
-#include "client/stubs/mouse_cursor.h"
 #include "client/stubs/new_login_wnd.h"
-#include "client/stubs/notice_popup.h"
 #include "client/stubs/sel_person_wnd.h"
 #include "client/stubs/server_wnd.h"
 #include "client/stubs/staff_wnd.h"
@@ -21,6 +19,8 @@
 #include "client/shell/settings.h"
 #include "client/shell/sound.h"
 #include "client/shell/window_host.h"
+#include "client/ui/mouse_cursor.h"
+#include "client/ui/notice_popup.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/wstring.h"
 #include "platform/win32/clock.h"
@@ -143,7 +143,7 @@ void CMainWindow::Idle() {
         } else if (!m_cursorShown && cursor) {
             cursor->Draw(canvas, cursorX - m_clientOffsetX, cursorY - m_clientOffsetY);
         }
-        if (g_winGame->m_noticePopup && g_winGame->m_noticePopup->IsShowing()) g_winGame->m_noticePopup->Draw(canvas);
+        if (g_winGame->m_noticePopup && g_winGame->m_noticePopup->m_shown) g_winGame->m_noticePopup->Draw(canvas);
     }
     m_markCursor = timeGetTime();
 

@@ -6,9 +6,7 @@
 
 #include "client/stubs/character.h"
 #include "client/stubs/chat_list.h"
-#include "client/stubs/mouse_cursor.h"
 #include "client/stubs/new_login_wnd.h"
-#include "client/stubs/notice_popup.h"
 #include "client/stubs/win_game.h"
 #include "client/stubs/word_hash_filter.h"
 #include "client/net/net_client.h"
@@ -17,6 +15,8 @@
 #include "client/shell/log.h"
 #include "client/shell/main_window.h"
 #include "client/shell/settings.h"
+#include "client/ui/mouse_cursor.h"
+#include "client/ui/notice_popup.h"
 #include "platform/win32/clock.h"
 
 uint32_t g_loginTimer = 0;
@@ -150,7 +150,7 @@ bool NextServerPort() {
 }
 
 int ReconnectToServer() {
-    if (g_winGame && g_winGame->m_mouseCursor) g_winGame->m_mouseCursor->SetMode(kWaitingCursorMode);
+    if (g_winGame && g_winGame->m_mouseCursor) g_winGame->m_mouseCursor->SetMode(kWaitingCursorMode, nullptr);
     if (g_serverPortIndex < 0 || g_serverPortIndex >= kServerPortCount) g_serverPortIndex = 0;
     char address[80];
     std::snprintf(address, sizeof address, "%s:%d", g_serverHost, g_serverPorts[g_serverPortIndex]);

@@ -48,10 +48,8 @@
 #include "client/stubs/met_comp_wnd.h"
 #include "client/stubs/mobile_bank_safe_wnd.h"
 #include "client/stubs/mobile_bank_wnd.h"
-#include "client/stubs/mouse_cursor.h"
 #include "client/stubs/mystery_chest_wnd.h"
 #include "client/stubs/new_login_wnd.h"
-#include "client/stubs/notice_popup.h"
 #include "client/stubs/notice_wnd.h"
 #include "client/stubs/on_line_msg_wnd.h"
 #include "client/stubs/org_wnd.h"
@@ -84,3 +82,6 @@
 #include "client/stubs/tutorial_guide.h"
 #include "client/stubs/unchain_relation_wnd.h"
 #include "client/stubs/world_map_wnd.h"
+// The real classes that share the slots.
+#include "client/ui/mouse_cursor.h"
+#include "client/ui/notice_popup.h"

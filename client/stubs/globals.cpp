@@ -35,8 +35,8 @@ CWinGame::CWinGame(void* instance, int x, int y, int width, int height) : CStubW
     m_othersWnd = new COthersWnd(instance, 0, 0, 0, 0);
     for (int i = 0; i < kChatLists; ++i) m_chatLists[i] = new CChatList(i);
     m_friendWnd = new CFriendWnd(g_hInstance, 0, 0, 0, 0);
-    m_noticePopup = new CNoticePopup(g_hInstance, 0, 0, 0, 0);
-    m_mouseCursor = new CMouseCursor(g_hInstance, 0, 0, 0, 0);
+    m_noticePopup = new CNoticePopup(this, 0, 0, 0, 0);
+    m_mouseCursor = new CMouseCursor();
     m_hoverBox = new CHoverBox(g_hInstance, 0, 0, 0, 0);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Stand-in: the login screen with its two fields and its login button.
-#include "client/stubs/edit_box.h"
+#include "client/ui/edit_box.h"
 #include "client/stubs/stub_wnd.h"
 
 class CLoginWnd : public CStubWnd {
@@ -11,8 +11,8 @@ public:
         m_loginButtonState = state;
         Call("SetLoginButtonState", {stub_log::Int(state)});
     }
-    CEditBox m_accountEdit;
-    CEditBox m_passwordEdit;
+    CEditBox m_accountEdit{this, 0, 0, 120, 16, 0};
+    CEditBox m_passwordEdit{this, 0, 0, 120, 16, 0};
     int m_loginButtonState = 1;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // Stand-in: the character creation screen.
-#include "client/stubs/edit_box.h"
+#include "client/ui/edit_box.h"
 #include "client/stubs/stub_wnd.h"
 
 class CNewLoginWnd : public CStubWnd {
@@ -11,7 +11,7 @@ public:
         Call("SetCreateButtonState", {stub_log::Int(state)});
     }
     uint8_t m_busy = 0;   // a create request is under way
-    CEditBox m_nameEdit;
+    CEditBox m_nameEdit{this, 0, 0, 120, 16, 0};
     int m_createButtonState = 1;
 };
 

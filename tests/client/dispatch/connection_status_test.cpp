@@ -2,6 +2,9 @@
 #include <cstring>
 
 #include "client/dispatch/dispatch_internal.h"
+#include "client/ui/input_focus.h"
+#include "client/ui/mouse_cursor.h"
+#include "client/ui/notice_popup.h"
 #include "tests/client/dispatch/dispatch_fixture.h"
 
 namespace {
@@ -26,16 +29,17 @@ TEST_F(ConnectionStatus, FailedConnectionsWalkThePortsThenShowLineOne) {
     FeedInPlace(first);
     EXPECT_EQ(g_netStop.load(), 1);
     EXPECT_EQ(BufferText(first), "line 899");
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"CNoticePopup::Show(\"line 899\")", "CNetClient::Disconnect()",
-                                                 "CMouseCursor::SetMode(49)"}));
+    // The cursor waits (mode 49) for the reconnection.
+    EXPECT_EQ(Effects(), (std::vector<std::string>{"CNetClient::Disconnect()", "notice \"line 899\"", "cursor 49 2"}));
     EXPECT_EQ(g_serverPortIndex, 1);  // the reconnection went to the next port
     EXPECT_EQ(slept, 200);
 
     stub_log::Clear();
     g_netStop = 0;   // the reconnection cleared it
     Feed(Status(3));
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"CNoticePopup::Show(\"line 1\")", "CNetClient::Disconnect()",
-                                                 "CLoginWnd::SetLoginButtonState(1)", "CMouseCursor::CancelMode()"}));
+    // The waiting mode is cancelled.
+    EXPECT_EQ(Effects(), (std::vector<std::string>{"CNetClient::Disconnect()", "CLoginWnd::SetLoginButtonState(1)",
+                                                   "notice \"line 1\"", "cursor 0 2"}));
     EXPECT_EQ(g_serverPortIndex, 0);
     EXPECT_EQ(g_loginWnd->m_loginButtonState, 1);
     EXPECT_EQ(slept, 400);
@@ -45,13 +49,13 @@ TEST_F(ConnectionStatus, LostConnectionWhileStoppedOnlyResetsTheFrontEndScreen) 
     g_netStop = 1;
     g_loginWnd = new CLoginWnd(nullptr, 0, 0, 0, 0);
     g_loginWnd->m_open = 1;
-    g_loginWnd->m_passwordEdit.m_text = "secret";
-    g_loginWnd->m_accountEdit.m_text = "player";
+    g_loginWnd->m_passwordEdit.SetText("secret");
+    g_loginWnd->m_accountEdit.SetText("player");
     stub_log::Clear();
     Feed(Status(9));
-    EXPECT_EQ(Calls(), std::vector<std::string>{"CEditBox::SetText(\"\")"});
-    EXPECT_EQ(g_loginWnd->m_passwordEdit.m_text, "");
-    EXPECT_EQ(g_loginWnd->m_accountEdit.m_text, "player");
+    EXPECT_EQ(Effects(), std::vector<std::string>{});
+    EXPECT_STREQ(g_loginWnd->m_passwordEdit.m_text, "");
+    EXPECT_STREQ(g_loginWnd->m_accountEdit.m_text, "player");
     EXPECT_EQ(g_winGame->m_errorNoticeWnd, nullptr);
 }
 
@@ -85,8 +89,9 @@ TEST_F(ConnectionStatus, LostConnectionAfterChangeServerReturnsToTheServerList) 
     ASSERT_NE(g_serverWnd, nullptr);
     EXPECT_TRUE(g_serverWnd->IsOpen());
     EXPECT_EQ(g_mainWindow->m_viewX, 0);
-    for (const char* call : {"CWinGame::ResetScreen()", "CHero::Reset()", "ClearInputFocus()"})
+    for (const char* call : {"CWinGame::ResetScreen()", "CHero::Reset()"})
         EXPECT_EQ(CallsOf(call).size(), 1u) << call;
+    EXPECT_EQ(g_focusedInput, nullptr);
     EXPECT_EQ(g_winGame->m_errorNoticeWnd, nullptr);
 }
 
@@ -95,7 +100,7 @@ TEST_F(ConnectionStatus, ExitingStopsAfterTheRecordingIsDropped) {
     g_winGame->m_open = 1;
     Feed(Status(9));
     EXPECT_EQ(g_winGame->m_errorNoticeWnd, nullptr);
-    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(Effects().empty());
 }
 
 TEST_F(ConnectionStatus, LoginRefusedEmptiesTheFieldsOfTheOpenScreen) {
@@ -103,33 +108,38 @@ TEST_F(ConnectionStatus, LoginRefusedEmptiesTheFieldsOfTheOpenScreen) {
     g_newLoginWnd->m_open = 1;
     g_newLoginWnd->m_busy = 1;
     g_newLoginWnd->m_createButtonState = 0;
-    g_newLoginWnd->m_nameEdit.m_text = "Hero";
+    g_newLoginWnd->m_nameEdit.SetText("Hero");
     g_loginWnd = new CLoginWnd(nullptr, 0, 0, 0, 0);
     g_loginWnd->m_open = 1;
-    g_loginWnd->m_accountEdit.m_text = "player";
+    g_loginWnd->m_accountEdit.SetText("player");
     Feed(Status(17));
     EXPECT_EQ(g_newLoginWnd->m_busy, 0);
-    EXPECT_EQ(g_newLoginWnd->m_nameEdit.m_text, "");
+    EXPECT_STREQ(g_newLoginWnd->m_nameEdit.m_text, "");
     EXPECT_EQ(g_newLoginWnd->m_createButtonState, 1);
-    EXPECT_EQ(g_loginWnd->m_accountEdit.m_text, "player");
-    EXPECT_EQ(CallsOf("CMouseCursor::CancelMode").size(), 1u);
+    EXPECT_STREQ(g_loginWnd->m_accountEdit.m_text, "player");
+    EXPECT_EQ(g_winGame->m_mouseCursor->m_mode, 54);  // the attack mode's leaving animation
 
     g_newLoginWnd->m_open = 0;
-    g_loginWnd->m_passwordEdit.m_text = "pw";
+    g_loginWnd->m_passwordEdit.SetText("pw");
     Feed(Status(17));
-    EXPECT_EQ(g_loginWnd->m_accountEdit.m_text, "");
-    EXPECT_EQ(g_loginWnd->m_passwordEdit.m_text, "");
+    EXPECT_STREQ(g_loginWnd->m_accountEdit.m_text, "");
+    EXPECT_STREQ(g_loginWnd->m_passwordEdit.m_text, "");
 }
 
 TEST_F(ConnectionStatus, WrongProtocolShowsItsTextAndReturnsToTheServerList) {
     g_winGame->m_open = 1;
+    // With the character creation screen open its name field gets the input focus.
+    g_newLoginWnd = new CNewLoginWnd(nullptr, 0, 0, 0, 0);
+    g_newLoginWnd->m_open = 1;
+    stub_log::Clear();
     Feed(Status(20));
     std::vector<std::string> calls = Calls();
-    ASSERT_GE(calls.size(), 4u);
+    ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls[0], "CNetClient::Suspend()");
     EXPECT_EQ(calls[1], "CNetClient::Disconnect()");
     EXPECT_EQ(calls[2], "CNetClient::Resume()");
-    EXPECT_EQ(calls[3], "CNoticePopup::Show(\"The client received wrong protocol.\")");
+    EXPECT_STREQ(g_winGame->m_noticePopup->m_text, "The client received wrong protocol.");
+    EXPECT_EQ(g_focusedInput, &g_newLoginWnd->m_nameEdit);
     EXPECT_EQ(g_netStop.load(), 1);
     EXPECT_FALSE(g_winGame->IsOpen());
     ASSERT_NE(g_serverWnd, nullptr);
@@ -141,11 +151,11 @@ TEST_F(ConnectionStatus, CodesThatOnlyLeaveATextInTheBuffer) {
     const Case cases[] = {{0, "line 0", false}, {5, "line 2", true}, {10, "line 5", false},
                           {16, "line 6", false}, {254, "line 7", false}, {255, "line 8", false}};
     for (const Case& c : cases) {
-        stub_log::Clear();
+        g_winGame->m_noticePopup->m_shown = 0;
         std::vector<uint8_t> rec = Status(c.code);
         FeedInPlace(rec);
         EXPECT_EQ(BufferText(rec), c.text) << c.code;
-        EXPECT_EQ(CallsOf("CNoticePopup::Show").size(), c.notice ? 1u : 0u) << c.code;
+        EXPECT_EQ(g_winGame->m_noticePopup->m_shown, c.notice ? 1 : 0) << c.code;
     }
     std::vector<uint8_t> skip = ShortRecord(255, Bytes().U8(15).I16(300));
     FeedInPlace(skip);
@@ -159,7 +169,7 @@ TEST_F(ConnectionStatus, UnknownAndShortStatusRecordsDoNothing) {
     Feed(ShortRecordWithLength(2, 255, Bytes().U8(9)));
     g_winGame->m_open = 1;
     Feed(ShortRecordWithLength(2, 255, Bytes().U8(9)));
-    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(Effects().empty());
     EXPECT_EQ(g_winGame->m_errorNoticeWnd, nullptr);
 }
 
@@ -167,7 +177,8 @@ TEST_F(ConnectionStatus, SendFailureTakesTheClientToTheServerList) {
     g_winGame->m_open = 1;
     g_hoverCharacter = g_heroCharacter;
     Feed(Status(6));
-    EXPECT_EQ(CallsOf("CNoticePopup::Show"), std::vector<std::string>{"CNoticePopup::Show(\"line 3\")"});
+    EXPECT_EQ(g_winGame->m_noticePopup->m_shown, 1);
+    EXPECT_STREQ(g_winGame->m_noticePopup->m_text, "line 3");
     EXPECT_FALSE(g_winGame->IsOpen());
     EXPECT_EQ(g_netStop.load(), 1);
     ASSERT_NE(g_serverWnd, nullptr);

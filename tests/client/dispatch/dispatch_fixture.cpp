@@ -2,9 +2,16 @@
 
 #include "client/dispatch/dispatch_internal.h"
 #include "client/dispatch/state_icons.h"
-#include "client/stubs/picture.h"
 #include "client/net/send_command.h"
 #include "client/shell/sound.h"
+#include "client/ui/input_focus.h"
+#include "client/ui/mouse_cursor.h"
+#include "client/ui/notice_popup.h"
+
+namespace {
+// Where the input focus is at the start of each test: a field of no screen.
+int g_startFocus;
+}  // namespace
 
 std::vector<uint8_t> ShortRecordWithLength(int length, int type, const Bytes& payload) {
     std::vector<uint8_t> buf(kRecordBufferSize, 0);
@@ -36,6 +43,9 @@ void DispatchTest::SetUp() {
     SetLanguageLine(9, "skipped %d bytes");
     SetLanguageLine(11, "Repair costs %d silver.");
     g_winGame = new CWinGame();
+    g_winGame->m_mouseCursor->m_mode = kStartCursorMode;
+    g_winGame->m_mouseCursor->m_targetKind = kStartTargetKind;
+    g_focusedInput = &g_startFocus;
     g_hero = new CHero();
     g_heroCharacter = new CCharacter(1);
     g_heroCharacter->id = 1000;
@@ -65,7 +75,7 @@ void DispatchTest::SetUp() {
 
 void DispatchTest::TearDown() {
     ReleaseStateIcons();
-    CPicture::MissingPaths().clear();
+    g_focusedInput = nullptr;
     SetSoundRequestObserver(nullptr);
     g_sendCommandHook = nullptr;
     delete g_winGame;
@@ -104,6 +114,27 @@ void DispatchTest::FeedInPlace(std::vector<uint8_t>& record) {
     stub_log::SetRecordBase(record.data(), record.size());
     HandleServerMessage(g_mainWindow, record.data(), record.size());
     stub_log::SetRecordBase(nullptr, 0);
+}
+
+std::vector<std::string> DispatchTest::Effects() const {
+    std::vector<std::string> out = Calls();
+    if (g_winGame && g_winGame->m_noticePopup && g_winGame->m_noticePopup->m_shown)
+        out.push_back("notice " + stub_log::Str(g_winGame->m_noticePopup->m_text));
+    if (const CMouseCursor* cursor = g_winGame ? g_winGame->m_mouseCursor : nullptr) {
+        if (cursor->m_mode != kStartCursorMode || cursor->m_targetKind != kStartTargetKind)
+            out.push_back("cursor " + std::to_string(cursor->m_mode) + " " + std::to_string(cursor->m_targetKind));
+    }
+    if (g_focusedInput != &g_startFocus) {
+        if (!g_focusedInput)
+            out.push_back("focus none");
+        else if (g_newLoginWnd && g_focusedInput == &g_newLoginWnd->m_nameEdit)
+            out.push_back("focus name");
+        else
+            out.push_back("focus other");
+    }
+    for (const StateIcon& icon : g_stateIcons)
+        if (icon.stateId != 0) out.push_back("state icon " + std::to_string(icon.stateId));
+    return out;
 }
 
 std::vector<std::string> DispatchTest::CallsOf(const std::string& prefix) const {

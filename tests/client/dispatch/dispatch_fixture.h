@@ -1,5 +1,6 @@
 #pragma once
-// A game screen, hero and front-end screens made of stand-ins, and builders for records.
+// A game screen, hero and front-end screens made of stand-ins (with the real cursor, notice
+// pop-up, edit boxes and input focus), and builders for records.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -46,6 +47,11 @@ std::vector<uint8_t> ShortRecordWithLength(int length, int type, const Bytes& pa
 
 class DispatchTest : public ::testing::Test {
 protected:
+    // The cursor starts each test in the attack mode with a target kind set, so that leaving a
+    // mode and clearing the kind both show.
+    static constexpr int kStartCursorMode = 1;
+    static constexpr int kStartTargetKind = 2;
+
     void SetUp() override;
     void TearDown() override;
 
@@ -53,6 +59,14 @@ protected:
     void Feed(std::vector<uint8_t> record);
     void FeedInPlace(std::vector<uint8_t>& record);  // keeps the buffer for inspection
     std::vector<std::string> Calls() const { return stub_log::Calls(); }
+    // The calls, then what the record changed in the real classes among them, one line each:
+    //   notice "TEXT"            the notice pop-up shows TEXT
+    //   cursor MODE KIND         the cursor's action mode and target kind left their start
+    //                            values (kStartCursorMode, kStartTargetKind)
+    //   focus name|none|other    the input focus moved to the character name field, was
+    //                            dropped, or went elsewhere
+    //   state icon ID            the state icon table holds ID (its pictures were loaded)
+    std::vector<std::string> Effects() const;
     // Calls that start with a prefix.
     std::vector<std::string> CallsOf(const std::string& prefix) const;
 

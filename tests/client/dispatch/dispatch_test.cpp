@@ -112,7 +112,7 @@ TEST_F(Dispatcher, TruncatedRecordsStopAtTheirBuffer) {
     // The length byte says 40 but the buffer ends after 4 bytes.
     std::vector<uint8_t> rec = {40, 33, 'a', 'b'};
     FeedInPlace(rec);
-    EXPECT_EQ(CallsOf("CNoticePopup::Show"), std::vector<std::string>{"CNoticePopup::Show(\"ab\")"});
+    EXPECT_STREQ(g_winGame->m_noticePopup->m_text, "ab");
     std::vector<uint8_t> longRec = {0xFF, 0xFF, 0x40, 0x00, 62, 'a'};
     FeedInPlace(longRec);
     EXPECT_EQ(CallsOf("CChatList::AddLine"), std::vector<std::string>{"CChatList::AddLine(0,\"a\",0)"});

@@ -88,7 +88,7 @@ TEST_F(EndToEnd, EveryRoutedRecordFromTheServerMakesTheCallsOfTheTable) {
         DispatchTest::SetUp();
         g_netClient = m_client.get();
         FeedInPlace(record);
-        EXPECT_EQ(Calls(), row.expected) << "table line " << row.line << ": " << row.source;
+        EXPECT_EQ(Effects(), row.expected) << "table line " << row.line << ": " << row.source;
     });
     EXPECT_TRUE(closed);
     EXPECT_EQ(next, rows.size());

@@ -3,12 +3,21 @@
 #include <cstring>
 
 #include "client/dispatch/state_icons.h"
-#include "client/stubs/picture.h"
+#include "client/ui/picture.h"
 #include "tests/client/dispatch/dispatch_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "tools/imgcodec/encoder.h"
 
 namespace {
 
 using InlineHandlers = DispatchTest;
+
+// A .tcb picture of the given size.
+std::string Picture(int width, int height) {
+    const imgcodec::IndexedImage art = imgcodec::IndexedImage::LabelledBox(width, height, imgcodec::kBlue, imgcodec::kWhite, "");
+    const imgcodec::Bytes file = imgcodec::WriteTcb(imgcodec::StandardPalette(), imgcodec::EncodeFrame(art));
+    return std::string(file.begin(), file.end());
+}
 
 TEST_F(InlineHandlers, TalkSubTypesSetPortraitTextAndFlags) {
     struct Case { int sub; Bytes payload; int keepOpen; int stay; const char* portrait; const char* text; bool open; };
@@ -241,7 +250,14 @@ TEST_F(InlineHandlers, HeroStatesFillTheIconTableAndStopWhenItIsFull) {
 }
 
 TEST_F(InlineHandlers, HeroStateSpecialsAndPictureFallback) {
-    CPicture::MissingPaths().insert("menu/pic/state/big/0011.tcb");
+    // The default pictures, state 11's own small one and a damaged big one; nothing for the
+    // other states.
+    test_support::TempDir folder;
+    test_support::ScopedCurrentDir inFolder(folder.Path());
+    folder.Write("menu/pic/state/def_big.tcb", Picture(30, 30));
+    folder.Write("menu/pic/state/def_small.tcb", Picture(12, 12));
+    folder.Write("menu/pic/state/big/0011.tcb", "TCB damaged");
+    folder.Write("menu/pic/state/small/0011.tcb", Picture(14, 10));
     g_hero->m_targetFlag = 1;
     Feed(ShortRecord(129, Bytes().I32(9002).I16(1).I32(810002).I16(1).I32(11).I16(1).U8(0)));
     EXPECT_EQ(g_heroCharacter->m_state9002, 1);
@@ -250,8 +266,14 @@ TEST_F(InlineHandlers, HeroStateSpecialsAndPictureFallback) {
     EXPECT_EQ(g_heroCharacter->m_effects[0].b, 10);
     EXPECT_EQ(g_winGame->m_state810002, 1);
     EXPECT_EQ(g_hero->m_iconState11, 2);
-    EXPECT_EQ(g_stateIcons[2].big->m_path, "menu/pic/state/def_big.tcb");
-    EXPECT_EQ(g_stateIcons[2].small->m_path, "menu/pic/state/small/0011.tcb");
+    // Missing and damaged pictures fall back to the defaults.
+    EXPECT_EQ(g_stateIcons[0].stateId, 9002);
+    EXPECT_EQ(g_stateIcons[0].big->m_width, 30);
+    EXPECT_EQ(g_stateIcons[0].small->m_width, 12);
+    EXPECT_EQ(g_stateIcons[2].stateId, 11);
+    EXPECT_EQ(g_stateIcons[2].big->m_width, 30);
+    EXPECT_TRUE(g_stateIcons[2].big->m_sprite.IsValid());
+    EXPECT_EQ(g_stateIcons[2].small->m_width, 14);
     Feed(ShortRecord(129, Bytes().I32(9002).I16(0).U8(0)));
     EXPECT_EQ(g_heroCharacter->m_state9002, 0);
     EXPECT_EQ(g_heroCharacter->m_effects[0].anim, 0);
@@ -391,7 +413,7 @@ TEST_F(InlineHandlers, SignaturesAndTheShopHeader) {
     stub_log::Clear();
     Feed(ShortRecord(168, Bytes().U8(23).U8(0).U8(99)));
     EXPECT_EQ(met->m_state, 99);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"CNoticePopup::Show(\"line 921\")", "CMetCompWnd::Reset()"}));
+    EXPECT_EQ(Effects(), (std::vector<std::string>{"CMetCompWnd::Reset()", "notice \"line 921\""}));
 }
 
 TEST_F(InlineHandlers, SocialWindowsShowOnlyWhenAsked) {

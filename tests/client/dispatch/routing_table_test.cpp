@@ -15,11 +15,11 @@ TEST_F(RoutingTable, EveryRowMakesTheCallsOfTheTable) {
         Feed(row.record);
         if (print) {
             std::string joined;
-            for (const auto& c : Calls()) joined += (joined.empty() ? "" : " ; ") + c;
+            for (const auto& c : Effects()) joined += (joined.empty() ? "" : " ; ") + c;
             std::printf("%s=> %s\n", row.source.c_str(), joined.c_str());
             continue;
         }
-        EXPECT_EQ(Calls(), row.expected) << "table line " << row.line << ": " << row.source;
+        EXPECT_EQ(Effects(), row.expected) << "table line " << row.line << ": " << row.source;
     }
 }
 

@@ -17,6 +17,8 @@
 #include "client/shell/record_file.h"
 #include "client/shell/settings.h"
 #include "client/shell/window_host.h"
+#include "client/ui/mouse_cursor.h"
+#include "client/ui/notice_popup.h"
 #include "platform/win32/clock.h"
 #include "tests/client/shell_main/shell_test_support.h"
 
@@ -130,6 +132,32 @@ TEST_F(FrameTest, ScreensDrawInOrderAndFramesArePaced) {
     EXPECT_EQ(m_host.m_presented, 2);
     EXPECT_EQ(g_winGame->m_frameCounter, 2);
     EXPECT_EQ(g_winGame->m_frameTimeTotal, int(CMainWindow::kFrameMs));
+}
+
+TEST_F(FrameTest, TheGameCursorAndTheNoticeAreDrawnEveryFrame) {
+    CMouseCursor* cursor = g_winGame->m_mouseCursor;
+    CNoticePopup* notice = g_winGame->m_noticePopup;
+    m_host.m_cursorX = 130;
+    m_host.m_cursorY = 90;
+    m_window->m_clientOffsetX = 30;
+    m_window->m_clientOffsetY = 40;
+    // Windowed with the system cursor shown: the game cursor is not drawn.
+    m_window->m_cursorShown = 1;
+    Frame();
+    EXPECT_EQ(cursor->m_mouseX, 0);
+    // Inside the area the system cursor is hidden; from the next frame on the game cursor is
+    // drawn at the point in the client area.
+    EXPECT_EQ(m_window->m_cursorShown, 0);
+    notice->Show("hello");
+    Frame();
+    EXPECT_EQ(cursor->m_mouseX, 100);
+    EXPECT_EQ(cursor->m_mouseY, 50);
+    EXPECT_EQ(notice->m_countdown, CNoticePopup::kShowTime - 10);
+    // Full screen: drawn at the screen point.
+    m_window->m_windowed = 0;
+    Frame();
+    EXPECT_EQ(cursor->m_mouseX, 130);
+    EXPECT_EQ(cursor->m_mouseY, 90);
 }
 
 class ReplayTest : public FrameTest {

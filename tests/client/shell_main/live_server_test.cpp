@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "client/stubs/chat_list.h"
-#include "client/stubs/notice_popup.h"
 #include "client/stubs/win_game.h"
 #include "client/net/net_client.h"
 #include "client/shell/connection_settings.h"
@@ -23,6 +22,7 @@
 #include "client/shell/send_command.h"
 #include "client/shell/settings.h"
 #include "client/shell/window_host.h"
+#include "client/ui/notice_popup.h"
 #include "platform/win32/clock.h"
 #include "tests/client/shell_main/shell_test_support.h"
 #include "tests/support/scripted_server.h"
@@ -190,7 +190,7 @@ TEST_F(LiveServerTest, AFailedPortFailsOverToTheNextOne) {
     // and reconnects; "connected" starts the login timer.
     ASSERT_TRUE(FramesUntil([] { return g_loginTimer != 0; }, CMainWindow::kFrameMs, false)) << server.Log();
     EXPECT_EQ(g_serverPortIndex, 1);
-    EXPECT_EQ(g_winGame->m_noticePopup->m_text, "line 899");
+    EXPECT_STREQ(g_winGame->m_noticePopup->m_text, "line 899");
     // Both attempts are in record.txt as sent connect lines.
     const std::string record = m_folder.Read("record.txt");
     EXPECT_NE(record.find("G127.0.0.1:" + std::to_string(deadPort) + "\n"), std::string::npos) << record;

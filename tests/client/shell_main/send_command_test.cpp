@@ -13,8 +13,6 @@
 
 #include "client/stubs/character.h"
 #include "client/stubs/chat_list.h"
-#include "client/stubs/mouse_cursor.h"
-#include "client/stubs/notice_popup.h"
 #include "client/stubs/win_game.h"
 #include "client/stubs/word_hash_filter.h"
 #include "client/net/net_client.h"
@@ -24,6 +22,8 @@
 #include "client/shell/send_command.h"
 #include "client/shell/settings.h"
 #include "client/shell/startup.h"
+#include "client/ui/mouse_cursor.h"
+#include "client/ui/notice_popup.h"
 #include "platform/win32/clock.h"
 #include "tests/client/shell_main/shell_test_support.h"
 
@@ -63,7 +63,8 @@ TEST_F(SendCommandTest, ChatLinesAreMaskedAndReported) {
     // The first two hits are starred, a third is left.
     EXPECT_EQ(g_sent[0], "say *** and **** and bad\r\n");
     EXPECT_EQ(Notices(), std::vector<std::string>{"banned word"});
-    EXPECT_EQ(g_winGame->m_noticePopup->m_text, "banned word");
+    EXPECT_STREQ(g_winGame->m_noticePopup->m_text, "banned word");
+    EXPECT_EQ(g_winGame->m_noticePopup->m_shown, 1);
 
     // Lines of five characters or less and other commands are not checked.
     Send("sbad\r");
@@ -152,7 +153,7 @@ TEST_F(SendCommandTest, FailedPortMovesToTheNextAndReconnects) {
     std::memcpy(g_serverPorts, ports, sizeof ports);
     g_serverPortIndex = 0;
     EXPECT_EQ(ReconnectToServer(), 1);
-    EXPECT_EQ(g_winGame->m_mouseCursor->m_actionMode, 49);
+    EXPECT_EQ(g_winGame->m_mouseCursor->m_mode, 49);
     // The first port fails (a status record from the network side); the dispatcher moves on.
     ASSERT_TRUE(NextServerPort());
     EXPECT_EQ(g_serverPortIndex, 1);
