@@ -8,9 +8,14 @@
 #include "client/ui/mouse_cursor.h"
 #include "client/ui/notice_popup.h"
 
+#include "client/ui/edit_box.h"
+
 namespace {
 // Where the input focus is at the start of each test: a field of no screen.
-int g_startFocus;
+CEditBox& StartFocus() {
+    static CEditBox field(nullptr, 0, 0, 100, 16, 0);
+    return field;
+}
 }  // namespace
 
 std::vector<uint8_t> ShortRecordWithLength(int length, int type, const Bytes& payload) {
@@ -45,7 +50,8 @@ void DispatchTest::SetUp() {
     g_winGame = new CWinGame();
     g_winGame->m_mouseCursor->m_mode = kStartCursorMode;
     g_winGame->m_mouseCursor->m_targetKind = kStartTargetKind;
-    g_focusedInput = &g_startFocus;
+    SetInputFocus(&StartFocus(), 0);
+    StartFocus().m_focused = 1;
     g_hero = new CHero();
     g_heroCharacter = new CCharacter(1);
     g_heroCharacter->id = 1000;
@@ -124,7 +130,7 @@ std::vector<std::string> DispatchTest::Effects() const {
         if (cursor->m_mode != kStartCursorMode || cursor->m_targetKind != kStartTargetKind)
             out.push_back("cursor " + std::to_string(cursor->m_mode) + " " + std::to_string(cursor->m_targetKind));
     }
-    if (g_focusedInput != &g_startFocus) {
+    if (g_focusedInput != &StartFocus()) {
         if (!g_focusedInput)
             out.push_back("focus none");
         else if (g_newLoginWnd && g_focusedInput == &g_newLoginWnd->m_nameEdit)
