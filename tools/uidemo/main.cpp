@@ -1,6 +1,7 @@
 // Draws a demonstration screen of the UI toolkit headless and writes it to a PNG:
 //   uidemo --scene text OUT.png
 //   uidemo --scene controls [...] (see controls_scene.cpp)
+//   uidemo --scene tree OUT.png (see tree_scene.cpp)
 // The text scene shows every colour escape, a GBK paragraph, word wrap at a width, CR LF
 // handling, outlined and faded text, a nine-slice box and underlined links.
 #include <cstdio>
@@ -150,14 +151,17 @@ private:
 
 }  // namespace
 
-// The controls scene lives in controls_scene.cpp.
+// The controls scene lives in controls_scene.cpp, the element-tree scene in tree_scene.cpp.
 int RunControlsScene(int argc, char** argv);
+int RunTreeScene(int argc, char** argv);
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "controls") == 0)
         return RunControlsScene(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "tree") == 0)
+        return RunTreeScene(argc, argv);
     if (argc != 4 || std::strcmp(argv[1], "--scene") != 0 || std::strcmp(argv[2], "text") != 0) {
-        std::fprintf(stderr, "usage: uidemo --scene text OUT.png | --scene controls [--game DIR] [--check] [engine switches]\n");
+        std::fprintf(stderr, "usage: uidemo --scene text OUT.png | --scene tree OUT.png | --scene controls [--game DIR] [--check] [engine switches]\n");
         return 2;
     }
     WCanvas canvas(800, 600);
