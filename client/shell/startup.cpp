@@ -31,6 +31,7 @@
 #include "client/shell/sound.h"
 #include "client/shell/title.h"
 #include "client/shell/window_host.h"
+#include "client/ui/list_box.h"
 #include "client/ui/modifier_keys.h"
 #include "client/shell/crash_reporter.h"
 #include "platform/crash/crash_handler.h"
@@ -380,4 +381,6 @@ void ReleaseGlobals() {
     g_licenceWnd = nullptr;
     g_recordReplay.Close();
     if (CMusicPlayer* music = GetMusicPlayer()) music->Close();
+    // The list font, shared by every list box, goes last.
+    DeleteListBoxFont();
 }
