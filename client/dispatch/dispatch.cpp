@@ -5,12 +5,12 @@
 
 #include "client/dispatch/dispatch.h"
 #include "client/dispatch/dispatch_internal.h"
+#include "client/dispatch/scene_dispatch.h"
 #include "client/stubs/character.h"
 #include "client/stubs/hero.h"
 #include "client/shell/language_text.h"
 #include "client/stubs/login_record.h"
 #include "client/stubs/record_handlers.h"
-#include "client/stubs/scene_dispatch.h"
 #include "client/stubs/text_convert.h"
 #include "platform/win32/clock.h"
 

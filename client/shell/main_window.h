@@ -73,6 +73,10 @@ public:
     void LaunchFlyingEffect(int32_t effect, int tx, int ty, int sx, int sy, int32_t value, int a, int b, int c,
                             int one, int flag);
     void CreateAreaEffect(int32_t id, int a, int b, int c, int d, int32_t value, int e, int f, int one);
+    // A ground effect node at cell (x, y), or the end of the matching ones (mode 0).
+    void SetGroundEffect(int x, int y, int32_t id, int mode, int a, int b);
+    // The clock value at which the server's tick count was 0.
+    uint32_t m_serverTickBase = 0;
 
     // record.txt: a sent walk or connect line ("<clock> G<text>"), and a line with a stamp
     // (0 and above: "<stamp> <text>"; -1: the text alone).

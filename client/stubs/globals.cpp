@@ -10,6 +10,7 @@
 #include "client/stubs/login_wnd.h"
 #include "client/stubs/main_window.h"
 #include "client/stubs/new_login_wnd.h"
+#include "client/stubs/scene_services.h"
 #include "client/stubs/sel_person_wnd.h"
 #include "client/stubs/server_ports.h"
 #include "client/stubs/server_wnd.h"
@@ -27,6 +28,15 @@ CNewLoginWnd* g_newLoginWnd = nullptr;
 CSelPersonWnd* g_selPersonWnd = nullptr;
 CStaffWnd* g_staffWnd = nullptr;
 CLicenceWnd* g_licenceWnd = nullptr;
+
+TaskTableEntry g_taskTable[kTaskTableSize];
+int g_characterCount = 0;
+uint8_t g_heroWalkEcho = 1;
+int g_layeredCharacters = 1;
+CCharacter* g_selectedCharacter = nullptr;
+int32_t g_selectedCharacterId = 0;
+CCharacter* g_targetCharacter = nullptr;
+int32_t g_targetCharacterId = 0;
 
 
 CWinGame::CWinGame() : CWinGame(g_hInstance, 0, 0, 800, 600) {}

@@ -59,6 +59,22 @@ public:
     int32_t m_walkEndY = 0;
     uint8_t m_walking = 0;
 
+    // Written by the scene records.
+    static constexpr int kPets = 4;
+    static constexpr int kRouteEntries = 100;
+    struct PetEntry { int32_t id = 0; uint8_t state = 0; int map = 0; };  // id 0: no pet; state 2 follows
+    uint8_t m_waitPosition = 0;   // 1 while the hero waits for the server's position
+    uint8_t m_attackWait = 0;
+    char m_mapName[20] = {};
+    uint8_t m_instanceFlag = 0;
+    int32_t m_mapValue = 0;
+    int m_level = 0;
+    PetEntry m_pets[kPets];
+    uint8_t m_routeA[kRouteEntries][12] = {};
+    uint8_t m_routeB[kRouteEntries][12] = {};
+    int m_routeCount = 0;
+    int32_t m_lastAttackerId = 0;
+
 private:
     static int32_t KeyValue(const uint8_t key[4]) {
         int32_t v;

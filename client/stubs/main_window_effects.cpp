@@ -15,3 +15,8 @@ void CMainWindow::CreateAreaEffect(int32_t id, int a, int b, int c, int d, int32
               stub_log::Int(c), stub_log::Int(d), stub_log::Int(value), stub_log::Int(e), stub_log::Int(f),
               stub_log::Int(one));
 }
+
+void CMainWindow::SetGroundEffect(int x, int y, int32_t id, int mode, int a, int b) {
+    STUB_CALL("CMainWindow::SetGroundEffect", stub_log::Int(x), stub_log::Int(y), stub_log::Int(id),
+              stub_log::Int(mode), stub_log::Int(a), stub_log::Int(b));
+}

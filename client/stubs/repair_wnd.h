@@ -1,6 +1,7 @@
 #pragma once
 // Stand-in: The repair window.
 // It records every call for the dispatcher's tests; the window's own code replaces it.
+#include "client/stubs/character.h"
 #include "client/stubs/stub_wnd.h"
 
 class CRepairWnd : public CStubWnd {
@@ -13,4 +14,5 @@ public:
     uint8_t m_atAppraisePos = 0;   // 1 at its appraise position, 0 at its repair position
     int32_t m_price = 0;
     int32_t m_value2 = 0;
+    CCharacter m_preview;           // the hero as the window shows it
 };

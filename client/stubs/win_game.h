@@ -9,6 +9,7 @@
 #include "client/stubs/chat_list.h"
 #include "client/stubs/chat_wnd.h"
 #include "client/stubs/hot_key_bar.h"
+#include "client/stubs/map_grid.h"
 #include "client/net/record_reader.h"
 #include "client/stubs/stub_log.h"
 #include "client/stubs/text_box.h"
@@ -157,6 +158,25 @@ public:
     uint8_t m_petCardFlag = 0;
     uint8_t m_state810002 = 0;
     uint8_t m_worldMapInput[2] = {};  // the two input-mode flags shared with the world map
+
+    // The scene: the map grid and what the scene records keep in the game screen.
+    void RenderGround(int x, int y, int a, int b) {
+        STUB_CALL("CWinGame::RenderGround", stub_log::Int(x), stub_log::Int(y), stub_log::Int(a), stub_log::Int(b),
+                  stub_log::Int(m_mapGrid.m_workerRequest));
+    }
+    void SetBlindMap(int map) { STUB_CALL("CWinGame::SetBlindMap", stub_log::Int(map)); }
+    void StartSeasonalEffect() { STUB_CALL("CWinGame::StartSeasonalEffect"); }
+    CMapGrid m_mapGrid;
+    uint8_t m_createPending = 0;      // a character was just created
+    uint32_t m_positionRequestTime = 0;
+    int m_positionRoundTrip = 0;
+    int m_sceneCounters[2] = {};      // zeroed when the hero is placed
+    uint32_t m_startTime = 0;         // when the game started
+    int m_carriedFrameTime = 0;
+    int m_attackPairCount = 0;        // hit pairs of record 65
+    uint8_t m_state840013 = 0;
+    int m_shakeTicks = 0;             // screen shake still to run
+    uint8_t m_keepChatFocus = 0;      // the chat line keeps its focus over a map change
 };
 
 extern CWinGame* g_winGame;

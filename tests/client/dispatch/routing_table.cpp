@@ -40,8 +40,8 @@ Bytes ParsePayload(std::istringstream& in) {
 
 }  // namespace
 
-std::vector<RoutingRow> LoadRoutingTable() {
-    std::filesystem::path path = std::filesystem::path(TOVARIN_TEST_SOURCE_DIR) / "routing_table.txt";
+std::vector<RoutingRow> LoadRoutingTable(const char* name) {
+    std::filesystem::path path = std::filesystem::path(TOVARIN_TEST_SOURCE_DIR) / name;
     std::ifstream file(path);
     EXPECT_TRUE(file.good()) << path;
     std::vector<RoutingRow> rows;

@@ -16,4 +16,5 @@ struct RoutingRow {
     std::vector<uint8_t> Wire() const;
 };
 
-std::vector<RoutingRow> LoadRoutingTable();
+// `name` is a table file of this folder.
+std::vector<RoutingRow> LoadRoutingTable(const char* name = "routing_table.txt");

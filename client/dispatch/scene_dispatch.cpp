@@ -1,0 +1,458 @@
+// The scene records: the switch, the shared helpers and the short records about characters
+// (actions, attacks, walks, hits, turns, mounts, removal) and ground items.
+#include "client/dispatch/scene_dispatch.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "client/dispatch/dispatch_internal.h"
+#include "client/dispatch/scene_internal.h"
+#include "client/shell/log.h"
+#include "client/shell/settings.h"
+#include "client/shell/sound.h"
+#include "client/stubs/hero.h"
+#include "client/stubs/main_window.h"
+#include "client/stubs/person_wnd.h"
+#include "client/stubs/record_handlers.h"
+#include "client/stubs/scene_services.h"
+#include "client/stubs/setting_wnd.h"
+#include "client/stubs/text_convert.h"
+#include "platform/win32/clock.h"
+
+namespace scene {
+
+CCharacter* FindInTable(int32_t id) {
+    if (id == -1) return nullptr;
+    for (CCharacter* c : g_characters)
+        if (c && c->id == id) return c;
+    return nullptr;
+}
+
+CCharacter* Find(int32_t id) {
+    if (id == -1) return nullptr;
+    if (g_heroCharacter && g_heroCharacter->id == id) return g_heroCharacter;
+    return FindInTable(id);
+}
+
+CCharacter* FindForChange(const CRecordReader& record, int32_t id) {
+    CCharacter* c = Find(id);
+    if (!c) return nullptr;
+    if (c != g_heroCharacter && c->DeferIfBusy(record)) return nullptr;
+    return c;
+}
+
+CCharacter* TakeFreeSlot() {
+    for (CCharacter*& slot : g_characters) {
+        if (!slot) {
+            slot = new (std::nothrow) CCharacter();
+            return slot;
+        }
+        if (slot->id == -1) return slot;
+    }
+    return nullptr;
+}
+
+void LeaveScene(CMapGrid& grid, CCharacter* c) {
+    grid.RemoveFromCell(c->m_cellX, c->m_cellY, c);
+    grid.RemoveFromCell(c->m_destX, c->m_destY, c);
+    grid.RemoveFromTile(c->m_cellX, c->m_cellY, c);
+}
+
+bool StepOfDigit(int digit, int* dx, int* dy) {
+    static const int kSteps[8][2] = {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+    if (digit < 1 || digit > 8) return false;
+    *dx = kSteps[digit - 1][0];
+    *dy = kSteps[digit - 1][1];
+    return true;
+}
+
+bool IsHeadwearLook(int look) { return look == 1001 || look == 1002 || look == 2001 || look == 2002; }
+
+bool SoundOptionOn() {
+    CSettingWnd* settings = g_winGame ? g_winGame->m_settingWnd : nullptr;
+    return settings && settings->OptionValue(CSettingWnd::kOptionSound) > 0;
+}
+
+void PlayPerformSound(int32_t id) {
+    char path[48];
+    std::snprintf(path, sizeof path, "music/pf/%d.ogg", static_cast<int>(id));
+    if (CSoundManager* sound = SoundManager()) sound->PlayOnce(path, 1.0f);
+}
+
+void Progress(const char* text) { WriteProgressLog(text); }
+
+void RenderGroundNow(CWinGame* game, int vx, int vy) {
+    CMapGrid& grid = game->m_mapGrid;
+    grid.m_workerRequest = 2;
+    game->RenderGround(vx - 10, vy, 0, 1);
+    grid.m_workerRequest = 0;
+}
+
+void UpdateViewAndGround(CWinGame* game, int x, int y, bool clearFirst) {
+    CMapGrid& grid = game->m_mapGrid;
+    // The view is taken without asking the map worker: the ground is rendered here if needed.
+    const int savedOrigin = grid.m_groundOriginX;
+    grid.m_groundOriginX = -1000;
+    grid.UpdateView(x, y);
+    grid.m_groundOriginX = savedOrigin;
+    const int vx = grid.m_viewTileX, vy = grid.m_viewTileY;
+    const int gx = grid.m_groundOriginX, gy = grid.m_groundOriginY;
+    const long sx = 32L * (gx + gy - vx - vy);
+    const long sy = 16L * (gx - gy - vx + vy);
+    if (-640 < sx && sx < -128 && -320 < sy && sy < -64) return;
+    if (clearFirst) grid.ClearGroundCanvas();
+    RenderGroundNow(game, vx, vy);
+    grid.m_groundOriginX = vx - 10;
+    grid.m_groundOriginY = vy;
+}
+
+namespace {
+
+// Action codes are one byte.
+int ActionCode(int base, int add) { return (base + add) & 0xFF; }
+
+void HandleAction(const CRecordReader& rec) {
+    CCharacter* c = FindForChange(rec, rec.I32(2));
+    if (!c) return;
+    const int32_t value = rec.I32(6);
+    const int action = rec.U8(10);
+    const bool hero = c == g_heroCharacter;
+    const uint32_t now = timeGetTime();
+    if (hero && g_localAction && g_playMode == 0) {
+        // The hero's own moves are shown as the player makes them.
+        if (action == 94) return;
+        if (action == 6 || action == 7 || action == 9) {
+            c->m_poseCode = 11;
+            c->m_poseTime = now;
+            return;
+        }
+    }
+    switch (action) {
+        case 90: c->m_action94 = 0; return;
+        case 94:
+            c->m_action94 = 0;
+            c->QueueAction(ActionCode(c->m_posture, 9), value);
+            return;
+        case 154: c->m_poseCode = 3; return;
+        case 0: case 1: case 3: case 4: case 11:
+            c->m_poseCode = action;
+            c->m_poseTime = now;
+            break;
+        case 6: case 7: case 9:
+            c->m_poseCode = 11;
+            c->m_poseTime = now;
+            break;
+        default: break;
+    }
+    if (!hero && g_heroCharacter) g_heroCharacter->m_attackFlag = 0;
+    c->QueueAction(ActionCode(c->m_posture, action), value);
+}
+
+// 65 and 66: attacker, value, (a, b) pairs, then the action byte and the target id at the end.
+void HandleAttack(const CRecordReader& rec, int type) {
+    const int length = rec.U8(0);
+    if (length < 15) return;   // too short for its fixed fields
+    const int32_t attackerId = rec.I32(2);
+    const int32_t value = rec.I32(6);
+    const int pairs = (length - 15) / 2;
+    const int action = rec.U8(static_cast<size_t>(length - 5));
+    const int32_t targetId = rec.I32(static_cast<size_t>(length - 4));
+    CWinGame* game = g_winGame;
+    if (type == 65) game->m_attackPairCount += pairs;
+    CCharacter* hero = g_heroCharacter;
+    CCharacter* c = nullptr;
+    const bool heroAttacks = hero && attackerId != -1 && hero->id == attackerId;
+    if (heroAttacks) {
+        if (g_localAction && g_playMode == 0) return;
+        if (g_hero) g_hero->m_attackWait = 0;
+        c = hero;
+    } else {
+        c = FindForChange(rec, attackerId);
+        if (!c) return;
+    }
+    c->QueueAttack(ActionCode(action, 9), targetId, value);
+    for (int k = 1; k <= pairs; ++k) {
+        const size_t at = 10 + 2 * static_cast<size_t>(k - 1);
+        c->QueueHitAction(rec.U8(at), pairs, k, rec.U8(at + 1), type == 66 ? 1 : 0, value, targetId);
+    }
+    if (!hero || heroAttacks || targetId != hero->id) return;
+    CCharacter* selected = g_selectedCharacter;
+    const bool keep = selected && selected->id > 0 && selected->id == g_selectedCharacterId && !selected->m_ending;
+    if (!keep && c->m_kind < 3) {
+        g_selectedCharacter = c;
+        g_selectedCharacterId = c->id;
+        g_targetCharacter = c;
+        g_targetCharacterId = c->id;
+    }
+    if (type == 66 && g_hero) g_hero->m_lastAttackerId = attackerId;
+}
+
+void HandleWalk(const CRecordReader& rec) {
+    const int32_t id = rec.I32(2);
+    const int32_t value = rec.I32(6);
+    const int x = rec.I16(10), y = rec.I16(12);
+    const int ex = x + rec.I8(14), ey = y + rec.I8(15);
+    const int mode = rec.U8(16);
+    char digits[256];
+    rec.CopyText(17, digits);
+    CWinGame* game = g_winGame;
+    CCharacter* hero = g_heroCharacter;
+    if (hero && id != -1 && hero->id == id) {
+        if (g_hero) g_hero->m_waitPosition = 0;
+        game->m_positionRoundTrip = static_cast<int>(timeGetTime() - game->m_positionRequestTime);
+        if (g_checkMap < 1 && g_heroWalkEcho) hero->QueueWalk(x, y, ex, ey, mode, digits, 0);
+        return;
+    }
+    CCharacter* c = nullptr;
+    for (CCharacter* t : g_characters)
+        if (t && id != -1 && t->id == id && t->m_kind == 2) {
+            c = t;
+            break;
+        }
+    if (!c || c->DeferIfBusy(rec)) return;
+    CMapGrid& grid = game->m_mapGrid;
+    grid.RemoveFromCell(c->m_destX, c->m_destY, c);
+    c->QueueWalk(x, y, ex, ey, mode, digits, value);
+    // It is listed on its destination cell while it still stands on its current one.
+    const int cellX = c->m_cellX, cellY = c->m_cellY;
+    grid.AddToCell(ex, ey, c, 1);
+    c->m_cellX = cellX;
+    c->m_cellY = cellY;
+    c->m_destX = ex;
+    c->m_destY = ey;
+}
+
+void HandleHitNumber(const CRecordReader& rec) {
+    CCharacter* victim = FindForChange(rec, rec.I32(2));
+    if (!victim) return;
+    victim->AddFloatingNumber(rec.I16(6), 0, 0);
+    if (victim->cloth == 99 && victim->m_pendingFacing == -1 && victim->m_poseCode != 54 && victim->m_poseCode != 91)
+        victim->QueueAction(ActionCode(victim->m_posture, 12), 0);
+    if (!FindForChange(rec, rec.I32(9))) return;
+    const int anim = GetPerformAnimation(rec.I32(13));
+    for (CCharacter::StateSlot& slot : victim->m_stateSlots)
+        if (!slot.used) {
+            slot = {1, anim, rec.U8(15), 1, 2};
+            return;
+        }
+}
+
+// 94: a turn; 95: a turn toward a target.
+bool IdleForTurn(const CCharacter* c) {
+    return c->m_pendingFacing == -1 && (c->m_actionState == 0 || c->m_actionState == 1 || c->m_actionState == 11);
+}
+
+void HandleTurn(const CRecordReader& rec) {
+    const int32_t id = rec.I32(2);
+    if (id < 0) return;
+    const int digit = rec.I8(6);
+    if (digit < 1 || digit > 8) return;   // no direction
+    CCharacter* c = FindForChange(rec, id);
+    if (!c) return;
+    if (IdleForTurn(c)) {
+        c->m_facing = digit - 1;
+        c->m_turned = 1;
+    } else {
+        c->QueueAction(digit + 9, 0);
+    }
+}
+
+void HandleFace(const CRecordReader& rec) {
+    const int digit = rec.U8(6);
+    if (digit < 1 || digit > 8) return;   // no direction
+    CCharacter* c = FindForChange(rec, rec.I32(2));
+    if (!c) return;
+    const int32_t target = rec.I32(7);
+    if (IdleForTurn(c)) {
+        c->m_facing = digit - 1;
+        c->m_actionState = 3;
+        c->m_actionTimer = 0;
+        c->m_poseCode = 3;
+        c->LoadAnimation();
+    } else if (c == g_heroCharacter) {
+        if (g_hero && g_hero->m_waitPosition == 1) {
+            CorrectHeroPosition(digit, 6);
+        } else {
+            c->QueueAttack(digit + 9, target, 0);
+            c->QueueAction(ActionCode(c->m_posture, 3), 0);
+        }
+    } else {
+        c->QueueAction(digit + 9, 0);
+        c->QueueAction(ActionCode(c->m_posture, 3), 0);
+    }
+}
+
+void SetMount(CCharacter* c, const CRecordReader& rec) {
+    c->m_mountId = rec.I32(6);
+    c->m_mountValue = rec.I32(14);
+    c->m_mountColours[0] = Rgb565ToRgb888(rec.U16(10));
+    c->m_mountColours[1] = Rgb565ToRgb888(rec.U16(18));
+    c->m_looksChanged = 1;
+    c->LoadAnimation();
+}
+
+void HandleMount(const CRecordReader& rec) {
+    CCharacter* c = Find(rec.I32(2));
+    if (!c) return;
+    SetMount(c, rec);
+    if (c == g_heroCharacter)
+        if (CPersonWnd* person = dispatch::Ensure(g_winGame->m_personWnd)) SetMount(&person->m_preview, rec);
+}
+
+// 103: one step, replayed as the walk record it stands for.
+void HandleStep(const CRecordReader& rec) {
+    uint8_t walk[19] = {};
+    walk[0] = 18;
+    walk[1] = 71;
+    rec.CopyBytes(2, walk + 2, 12);   // id, value, x, y
+    const int digit = rec.U8(14);
+    int dx = 0, dy = 0;
+    const bool step = StepOfDigit(digit - '0', &dx, &dy);
+    walk[14] = static_cast<uint8_t>(static_cast<int8_t>(dx));
+    walk[15] = static_cast<uint8_t>(static_cast<int8_t>(dy));
+    walk[16] = static_cast<uint8_t>(step ? digit - '0' : 0);
+    walk[17] = static_cast<uint8_t>(digit);
+    DispatchSceneMessage(CRecordReader(walk, sizeof walk));
+}
+
+void HandleFloatingNumber(const CRecordReader& rec, int kind) {
+    if (CCharacter* c = FindForChange(rec, rec.I32(2))) c->AddFloatingNumber(rec.I16(6), kind, 0);
+}
+
+void HandleRemoval(const CRecordReader& rec) {
+    CCharacter* c = FindInTable(rec.I32(2));
+    if (!c) return;
+    if (g_characterCount > 0) --g_characterCount;
+    CMapGrid& grid = g_winGame->m_mapGrid;
+    const int length = rec.U8(0);
+    if (length <= 6) {
+        if (c->m_marker == 128) grid.ClearBlock(c->m_cellX, c->m_cellY);
+        LeaveScene(grid, c);
+        c->id = -1;
+        return;
+    }
+    const int first = GetPerformAnimation(rec.I32(6));
+    c->m_endEffect[0] = first;
+    c->m_endEffectArgs[0][0] = rec.U8(10);
+    c->m_endEffectArgs[0][1] = rec.U8(11);
+    if (first == 10003) {
+        c->m_poseCode = 3;
+        c->QueueAction(ActionCode(c->m_posture, 3), 0);
+    }
+    int last = first;
+    if (length > 12) {
+        last = GetPerformAnimation(rec.I32(12));
+        c->m_endEffect[1] = last;
+        c->m_endEffectArgs[1][0] = rec.U8(16);
+        c->m_endEffectArgs[1][1] = rec.U8(17);
+    } else {
+        c->m_endEffect[1] = -1;
+    }
+    c->m_ending = 1;
+    if (last >= 0 && last < 100) LeaveScene(grid, c);
+}
+
+void HandleGroundItem(const CRecordReader& rec) {
+    const int32_t id = rec.I32(2);
+    const int x = rec.I16(6), y = rec.I16(8);
+    const int32_t image = rec.I32(10);
+    GetItemBagImage(image);
+    for (CCharacter* c : g_characters)
+        if (c && id != -1 && c->id == id && c->m_kind == 3) {
+            c->m_cellX = x;
+            c->m_cellY = y;
+            return;
+        }
+    CCharacter* c = TakeFreeSlot();
+    if (!c) return;
+    c->Reset();
+    c->id = id;
+    c->m_kind = 3;
+    c->m_cellX = c->m_destX = x;
+    c->m_cellY = c->m_destY = y;
+    c->m_itemImage = image;
+    c->m_alpha = 0;
+    c->m_marker = rec.U8(14);
+    c->m_value = rec.I32(15);
+    char name[40] = {};
+    rec.CopyBytes(19, name, 39);
+    dispatch::CopyTextCut(c->m_name, sizeof c->m_name, name);
+    ConvertTextInPlace(c->m_name);
+    CMapGrid& grid = g_winGame->m_mapGrid;
+    grid.AddToCell(x, y, c, 2);
+    grid.MoveToTile(x, y, c);
+}
+
+void HandleGroundItemGone(const CRecordReader& rec) {
+    CCharacter* c = FindInTable(rec.I32(2));
+    if (!c) return;
+    LeaveScene(g_winGame->m_mapGrid, c);
+    c->id = -1;
+}
+
+void HandleMapName(const CRecordReader& rec, bool withName) {
+    const int map = rec.I16(2);
+    char name[16];
+    std::snprintf(name, sizeof name, "map/%03d", map / 10);
+    g_winGame->m_mapGrid.LoadExtraPositions(name);
+    if (!withName || !g_hero || map != g_hero->m_map) return;
+    char text[30] = {};
+    rec.CopyBytes(4, text, 29);
+    dispatch::CopyTextCut(g_hero->m_mapName, sizeof g_hero->m_mapName, text);
+}
+
+}  // namespace
+}  // namespace scene
+
+void DispatchSceneMessage(const CRecordReader& rec) {
+    using namespace scene;
+    if (!g_winGame) return;
+    if (g_checkMap && g_hero) g_hero->m_waitPosition = 0;
+    switch (rec.U8(1)) {
+        case 7: HandleHeroCell(rec); break;
+        case 13: PlaySoundEffect(rec.U16(2)); break;
+        case 30: HandleMapName(rec, true); break;
+        case 31: HandleMapName(rec, false); break;
+        case 36:
+            if (CCharacter* c = Find(rec.I32(2))) c->m_extraByte1 = rec.U8(6);
+            break;
+        case 42:
+            if (CCharacter* c = FindForChange(rec, rec.I32(2))) c->m_typeByte = rec.U8(6);
+            break;
+        case 46: HandleGroundItem(rec); break;
+        case 47: HandleGroundItemGone(rec); break;
+        case 60: HandleMapChange(rec); break;
+        case 64: HandleAction(rec); break;
+        case 65:
+        case 66: HandleAttack(rec, rec.U8(1)); break;
+        case 71: HandleWalk(rec); break;
+        case 72: HandleHitNumber(rec); break;
+        case 74: {
+            const int32_t id = rec.I32(2);
+            if (id <= 0) break;
+            CCharacter* c = Find(id);
+            // The hero's own record waits here too.
+            if (c && !c->DeferIfBusy(rec)) c->AddFloatingNumber(rec.I16(6), 0, 1);
+            break;
+        }
+        case 79: HandleGroundEffects(rec); break;
+        case 94: HandleTurn(rec); break;
+        case 95: HandleFace(rec); break;
+        case 98: HandleMount(rec); break;
+        case 103: HandleStep(rec); break;
+        case 104: HandleFloatingNumber(rec, 0); break;
+        case 109: HandleFloatingNumber(rec, 2); break;
+        case 112: HandleFloatingNumber(rec, 1); break;
+        case 105: HandlePersonArrives(rec); break;
+        case 111: HandleStateList(rec); break;
+        case 113: HandleTaskOffer(rec); break;
+        case 114: HandleTaskTable(rec); break;
+        case 116:
+            if (g_mainWindow) g_mainWindow->m_serverTickBase = timeGetTime() - 100u * rec.U32(2);
+            break;
+        case 120: HandleRemoval(rec); break;
+        case 122: HandleLookChange(rec); break;
+        case 136: HandleImageFigure(rec); break;
+        default: break;
+    }
+}

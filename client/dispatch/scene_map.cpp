@@ -1,0 +1,235 @@
+// The scene records about the map and what lies on it: the hero's cell set by the server, the
+// map change, ground effects and the state list of a character.
+#include <cstdio>
+#include <cstring>
+
+#include "client/dispatch/dispatch_internal.h"
+#include "client/dispatch/scene_internal.h"
+#include "client/net/send_command.h"
+#include "client/shell/language_text.h"
+#include "client/shell/settings.h"
+#include "client/shell/sound.h"
+#include "client/stubs/answer_wnd.h"
+#include "client/stubs/hero.h"
+#include "client/stubs/input_focus.h"
+#include "client/stubs/main_window.h"
+#include "client/stubs/record_handlers.h"
+#include "client/stubs/scene_services.h"
+#include "client/stubs/talk_wnd.h"
+#include "client/stubs/world_map_wnd.h"
+#include "platform/win32/clock.h"
+
+namespace scene {
+
+namespace {
+
+// The hero stands on (x, y): it leaves its old cells and becomes the occupant of the new one.
+void PlaceHero(CMapGrid& grid, CCharacter* hero, int x, int y) {
+    grid.RemoveFromCell(hero->m_cellX, hero->m_cellY, hero);
+    grid.RemoveFromCell(hero->m_destX, hero->m_destY, hero);
+    grid.AddToCell(x, y, hero, 1);
+    grid.MoveToTile(x, y, hero);
+    hero->m_cellX = hero->m_destX = x;
+    hero->m_cellY = hero->m_destY = y;
+}
+
+// Sends a line of the hot-key set-up that follows a character's creation.
+void SendKeyLine(int slot, const char* name) {
+    char line[64];
+    const int n = std::snprintf(line, sizeof line, "key %d %s%c%c", slot, name, 13, 10);
+    if (n > 0 && static_cast<size_t>(n) < sizeof line) SendCommand(line, n);
+    SetHotKeySlot(slot, name);
+}
+
+// GBK texts of the two items a new character finds on its hot keys.
+const char kFirstHotKeyItem[] = "\xd0\xd0\xbe\xfc\xc9\xa2";
+const char kSecondHotKeyItem[] = "\xbb\xd8\xb3\xc7\xb7\xfb";
+
+// Two perform animations count as one state when equal, or when both belong to one of the
+// families whose slots differ only in the last digit.
+bool SameStateAnimation(int a, int b) {
+    if (a == b) return true;
+    return (a / 10 == 3254 && b / 10 == 3254) || (a / 10 == 4171 && b / 10 == 4171);
+}
+
+}  // namespace
+
+void HandleHeroCell(const CRecordReader& rec) {
+    CWinGame* game = g_winGame;
+    CCharacter* hero = g_heroCharacter;
+    if (!hero || !g_hero) return;
+    if (g_hero->m_waitPosition == 1)
+        game->m_positionRoundTrip = static_cast<int>(timeGetTime() - game->m_positionRequestTime);
+    g_hero->m_waitPosition = 0;
+    const int x = rec.I16(2), y = rec.I16(4);
+    if ((x == hero->m_destX && y == hero->m_destY) || g_checkMap > 0) return;
+    PlaceHero(game->m_mapGrid, hero, x, y);
+    UpdateViewAndGround(game, x, y, false);
+    if (hero->m_pendingFacing != -1) {
+        hero->m_facing = hero->m_pendingFacing;
+        hero->m_pendingFacing = -1;
+    }
+    hero->m_steps.clear();
+    hero->m_actionState = 1;
+    hero->m_actionTimer = 0;
+    game->Show(1);
+    game->m_sceneCounters[0] = game->m_sceneCounters[1] = 0;
+    hero->LoadAnimation();
+    if (g_mainWindow) g_mainWindow->MoveCanvasTo(96, 64);
+    if (g_recordMode > 0) g_recordMode = 1;
+    if (CWorldMapWnd* world = game->m_worldMapWnd) {
+        if (world->m_pendingTarget[0]) {
+            world->m_pendingTarget[0] = 0;
+            world->m_refresh = 1;
+        } else if (world->m_targetMap != -1) {
+            world->m_refresh = 1;
+        }
+    }
+}
+
+void HandleMapChange(const CRecordReader& rec) {
+    CWinGame* game = g_winGame;
+    CHero* heroData = g_hero;
+    CCharacter* hero = g_heroCharacter;
+    if (!heroData || !hero) return;
+    const int map = rec.I16(2);
+    int value = 0, load = map, x, y;
+    size_t area;
+    if (map == 10001) {
+        value = rec.I16(4);
+        load = rec.I16(6);
+        x = rec.I16(8);
+        y = rec.I16(10);
+        area = 12;
+    } else {
+        x = rec.I16(4);
+        y = rec.I16(6);
+        area = 8;
+    }
+    // An instance map carries the marker of language line 405 before its name.
+    char marker[4] = {};
+    rec.CopyBytes(area, marker, sizeof marker);
+    char expected[4] = {};
+    const char* line = LanguageLine(405);
+    std::strncpy(expected, line, sizeof expected);
+    const bool instance = line[0] != 0 && std::memcmp(marker, expected, sizeof marker) == 0;
+    char name[20] = {};
+    rec.CopyBytes(instance ? area + 4 : area, name, 19);
+    heroData->m_instanceFlag = instance ? 1 : 0;
+    if (instance && game->m_answerWnd && game->m_answerWnd->IsOpen()) game->m_answerWnd->Show(0);
+    dispatch::CopyTextCut(heroData->m_mapName, sizeof heroData->m_mapName, name);
+    heroData->m_mapValue = value;
+
+    char path[16];
+    std::snprintf(path, sizeof path, "map/%04d", load);
+    for (CHero::PetEntry& pet : heroData->m_pets)
+        if (pet.id != 0 && pet.state == 2) pet.map = load;
+    heroData->m_map = load;
+    CWorldMapWnd* world = dispatch::EnsureBare(game->m_worldMapWnd);
+    if (world) world->SelectCurrentRegion();
+    game->SetBlindMap(load);
+    PlayMapMusic(1);
+    game->StartSeasonalEffect();
+    if (world) {
+        world->ClearSelection();
+        world->ShowMap(load);
+    }
+    for (CCharacter::StateSlot& slot : hero->m_stateSlots) slot = {};
+    hero->m_steps.clear();
+    hero->m_cellX = hero->m_cellY = hero->m_destX = hero->m_destY = 0;
+    std::memset(heroData->m_routeA, 0, sizeof heroData->m_routeA);
+    std::memset(heroData->m_routeB, 0, sizeof heroData->m_routeB);
+    heroData->m_routeCount = 0;
+    g_characterCount = 0;
+    ClearInputFocus();
+    if (!game->m_keepChatFocus) game->m_chatLineFocus = 0;
+    if (game->m_talkWnd) game->m_talkWnd->SetPortrait(0);
+    game->m_mapGrid.Load(path, x, y);
+    if (g_recordMode > 0) g_recordMode = 1;
+    game->m_frameCounter += 32;
+    if (game->m_createPending) {
+        game->m_createPending = 0;
+        SendKeyLine(1, kFirstHotKeyItem);
+        SendKeyLine(2, kSecondHotKeyItem);
+    }
+    PlaceHero(game->m_mapGrid, hero, x, y);
+    UpdateViewAndGround(game, x, y, true);
+    game->Show(1);
+}
+
+void HandleGroundEffects(const CRecordReader& rec) {
+    const int length = rec.U8(0);
+    if (length < 7 || !g_mainWindow) return;
+    const int x = rec.I16(2), y = rec.I16(4);
+    const int mode = rec.U8(static_cast<size_t>(length - 1));
+    const int count = (length - 7) / 6;
+    const bool sound = SoundOptionOn();
+    for (int i = 0; i < count; ++i) {
+        const size_t at = 6 + 6 * static_cast<size_t>(i);
+        const int32_t id = rec.I32(at);
+        g_mainWindow->SetGroundEffect(x, y, id, mode, rec.U8(at + 4), rec.U8(at + 5));
+        if (sound) PlayPerformSound(id);
+    }
+}
+
+void HandleStateList(const CRecordReader& rec) {
+    const int length = rec.U8(0);
+    if (length < 7) return;
+    CCharacter* c = FindForChange(rec, rec.I32(2));
+    if (!c) return;
+    CWinGame* game = g_winGame;
+    const int mode = rec.U8(static_cast<size_t>(length - 1));
+    const int count = (length - 7) / 6;
+    const bool sound = SoundOptionOn();
+    for (int i = 0; i < count; ++i) {
+        const size_t at = 6 + 6 * static_cast<size_t>(i);
+        int32_t state = rec.I32(at);
+        const uint8_t level = rec.U8(at + 4);
+        const uint8_t extra = rec.U8(at + 5);
+        if (state == 840013) {
+            if (mode == 2) game->m_state840013 = 1;
+            else if (mode == 0) game->m_state840013 = 0;
+            continue;
+        }
+        if (state == 9000) {
+            c->SetStealthed(mode != 0 ? 1 : 0);
+            if (mode != 0 && c != g_heroCharacter && c == g_hoverCharacter && c->id > 0) g_hoverCharacter = nullptr;
+            continue;
+        }
+        if (sound) {
+            if (state == 810031 && mode == 2 && g_mainWindow) g_mainWindow->PlayActorSound(c, 2, state);
+            if (state == 810031 && mode == 0 && g_mainWindow) g_mainWindow->PlayActorSound(c, 0, state);
+            if (state != 810031 && state != 530030 && state != 510110) PlayPerformSound(state);
+        }
+        if (state == 810021) {
+            if (game->m_shakeTicks == 0) game->m_shakeTicks = 60;
+            if (g_heroCharacter) g_heroCharacter->m_shaking = 1;
+        }
+        if (state == 9111) state = 829111;
+        const int anim = GetPerformAnimation(state);
+        CCharacter::StateSlot* found = nullptr;
+        for (CCharacter::StateSlot& slot : c->m_stateSlots)
+            if (slot.used && SameStateAnimation(slot.anim, anim)) {
+                found = &slot;
+                break;
+            }
+        if (found) {
+            if (mode == 0) {
+                *found = {};
+            } else {
+                found->level = level;
+                found->mode = static_cast<uint8_t>(mode);
+                found->extra = extra;
+            }
+            continue;
+        }
+        if (mode == 0) continue;
+        for (CCharacter::StateSlot& slot : c->m_stateSlots)
+            if (!slot.used) {
+                slot = {1, anim, level, static_cast<uint8_t>(mode), extra};
+                break;
+            }
+    }
+}
+
+}  // namespace scene

@@ -1,0 +1,42 @@
+#pragma once
+// Stand-ins: services of the actor, map, item and tutorial code that the scene records call,
+// and the scene-wide values they keep. Calls are recorded for the dispatcher's tests.
+#include <cstdint>
+
+#include "client/stubs/character.h"
+#include "client/stubs/stub_log.h"
+
+// 0xRRGGBB from an RGB565 colour, each component moved to the top of its byte.
+inline int Rgb565ToRgb888(uint16_t c) {
+    return ((c & 0xF800) << 8) | ((c & 0x07E0) << 5) | ((c & 0x001F) << 3);
+}
+// Loads (on first use) the bag image of an item picture.
+inline void GetItemBagImage(int32_t image) { STUB_CALL("GetItemBagImage", stub_log::Int(image)); }
+// Corrects the hero's walk when the server's position differs from the local one.
+inline void CorrectHeroPosition(int digit, int code) {
+    STUB_CALL("CorrectHeroPosition", stub_log::Int(digit), stub_log::Int(code));
+}
+// Picks an NPC's overhead task mark from its offers, the hero's level and quest bits.
+inline void UpdateNpcTaskMark(CCharacter* npc) { STUB_CALL("UpdateNpcTaskMark", stub_log::Int(npc ? npc->id : 0)); }
+// The tutorial tip for the first monster seen.
+inline void ShowFirstSeeBugbearTip() { STUB_CALL("ShowFirstSeeBugbearTip"); }
+// The temporary scene characters (flying effects, ambient creatures) and the ground effects.
+inline void ClearEffectList() { STUB_CALL("ClearEffectList"); }
+inline void ClearGroundEffects() { STUB_CALL("ClearGroundEffects"); }
+
+// The client's task table: offers of NPCs kept also while they are not in view.
+struct TaskTableEntry {
+    int32_t npcId = 0;
+    int offerCount = 0;
+    CCharacter::TaskOffer offers[CCharacter::kTaskOffers];
+};
+constexpr int kTaskTableSize = 400;
+extern TaskTableEntry g_taskTable[kTaskTableSize];
+
+extern int g_characterCount;             // persons in view
+extern uint8_t g_heroWalkEcho;           // record 61: the hero's own walks come back
+extern int g_layeredCharacters;          // 1: layered part sprites, 0: whole-body sprites
+extern CCharacter* g_selectedCharacter;  // with its id at the time of selection
+extern int32_t g_selectedCharacterId;
+extern CCharacter* g_targetCharacter;
+extern int32_t g_targetCharacterId;

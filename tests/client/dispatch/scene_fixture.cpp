@@ -1,0 +1,70 @@
+#include "tests/client/dispatch/scene_fixture.h"
+
+#include "client/shell/settings.h"
+#include "client/stubs/setting_wnd.h"
+
+namespace {
+
+CCharacter* Place(int slot, int id, int kind, int x, int y) {
+    CCharacter* c = g_characters[slot] = new CCharacter();
+    c->id = id;
+    c->m_kind = static_cast<uint8_t>(kind);
+    c->m_cellX = c->m_destX = x;
+    c->m_cellY = c->m_destY = y;
+    return c;
+}
+
+}  // namespace
+
+void SceneTest::SetUp() {
+    DispatchTest::SetUp();
+    m_savedLocalAction = g_localAction;
+    m_savedPlayMode = g_playMode;
+    m_savedCheckMap = g_checkMap;
+    m_savedRecordMode = g_recordMode;
+    g_localAction = 0;
+    g_playMode = 0;
+    g_checkMap = 0;
+    g_recordMode = 0;
+    g_layeredCharacters = 1;
+    g_heroWalkEcho = 1;
+    g_characterCount = 4;
+    g_selectedCharacter = g_targetCharacter = nullptr;
+    g_selectedCharacterId = g_targetCharacterId = 0;
+    for (TaskTableEntry& e : g_taskTable) e = TaskTableEntry{};
+    SetSoundManager(&m_sound);
+
+    CCharacter* hero = g_heroCharacter;
+    hero->m_kind = 1;
+    hero->m_side = 2;
+    hero->m_posture = 60;
+    hero->m_cellX = hero->m_destX = 5;
+    hero->m_cellY = hero->m_destY = 5;
+    g_hero->m_map = 513;
+    g_hero->m_level = 10;
+
+    Place(0, 2001, 2, 10, 10)->m_posture = 60;
+    g_characters[0]->m_side = 1;
+    Place(1, 2002, 2, 12, 12)->m_busy = 1;
+    CCharacter* npc = Place(2, 2003, 2, 20, 20);
+    npc->m_marker = 128;
+    CCharacter* monster = Place(3, 2004, 2, 30, 30);
+    monster->cloth = 99;
+    monster->m_marker = 130;
+    Place(4, 3001, 3, 7, 7);
+
+    CSettingWnd* settings = g_winGame->m_settingWnd = new CSettingWnd(nullptr, 0, 0, 0, 0);
+    settings->m_options[CSettingWnd::kOptionSound].saved = 1;
+    stub_log::Clear();
+}
+
+void SceneTest::TearDown() {
+    SetSoundManager(nullptr);
+    g_localAction = m_savedLocalAction;
+    g_playMode = m_savedPlayMode;
+    g_checkMap = m_savedCheckMap;
+    g_recordMode = m_savedRecordMode;
+    g_selectedCharacter = g_targetCharacter = nullptr;
+    g_characterCount = 0;
+    DispatchTest::TearDown();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// A game screen with a small scene: the hero (1000) at cell (5, 5), a person (2001), a busy
+// person (2002), an NPC (2003), a monster (2004) and a ground item (3001); the settings window
+// with sound on, and a sound manager that records what it is asked to play.
+#include "client/shell/sound.h"
+#include "client/stubs/scene_services.h"
+#include "tests/client/dispatch/dispatch_fixture.h"
+
+class RecordingSound : public CSoundManager {
+public:
+    void ReleaseAll() override {}
+    void Tick() override {}
+    void PlayOnce(const char* path, float) override { STUB_CALL("SoundManager::PlayOnce", stub_log::Str(path)); }
+    int Open(const char* path) override {
+        STUB_CALL("SoundManager::Open", stub_log::Str(path));
+        return 7;
+    }
+    void Play(int handle, int looped) override {
+        STUB_CALL("SoundManager::Play", stub_log::Int(handle), stub_log::Int(looped));
+    }
+    void Stop(int handle) override { STUB_CALL("SoundManager::Stop", stub_log::Int(handle)); }
+    void Close(int handle) override { STUB_CALL("SoundManager::Close", stub_log::Int(handle)); }
+};
+
+class SceneTest : public DispatchTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Slot n of the scene table.
+    static CCharacter* At(int n) { return g_characters[n]; }
+
+    RecordingSound m_sound;
+    int m_savedLocalAction = 0;
+    int m_savedPlayMode = 0;
+    int m_savedCheckMap = 0;
+    int m_savedRecordMode = 0;
+};
