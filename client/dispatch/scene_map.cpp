@@ -45,11 +45,12 @@ void SendKeyLine(int slot, const char* name) {
 const char kFirstHotKeyItem[] = "\xd0\xd0\xbe\xfc\xc9\xa2";
 const char kSecondHotKeyItem[] = "\xbb\xd8\xb3\xc7\xb7\xfb";
 
-// Two perform animations count as one state when equal, or when both belong to one of the
-// families whose slots differ only in the last digit.
-bool SameStateAnimation(int a, int b) {
-    if (a == b) return true;
-    return (a / 10 == 3254 && b / 10 == 3254) || (a / 10 == 4171 && b / 10 == 4171);
+// A slot shows the state when it holds its animation, or a state of the same family (ids that
+// differ only in the last digit: 3254x and 4171x).
+bool SameState(const CCharacter::StateSlot& slot, int anim, int32_t state) {
+    if (slot.anim == anim) return true;
+    const int32_t a = slot.stateId / 10, b = state / 10;
+    return a == b && (a == 3254 || a == 4171);
 }
 
 }  // namespace
@@ -209,7 +210,7 @@ void HandleStateList(const CRecordReader& rec) {
         const int anim = GetPerformAnimation(state);
         CCharacter::StateSlot* found = nullptr;
         for (CCharacter::StateSlot& slot : c->m_stateSlots)
-            if (slot.used && SameStateAnimation(slot.anim, anim)) {
+            if (slot.used && SameState(slot, anim, state)) {
                 found = &slot;
                 break;
             }
@@ -226,7 +227,7 @@ void HandleStateList(const CRecordReader& rec) {
         if (mode == 0) continue;
         for (CCharacter::StateSlot& slot : c->m_stateSlots)
             if (!slot.used) {
-                slot = {1, anim, level, static_cast<uint8_t>(mode), extra};
+                slot = {1, anim, level, static_cast<uint8_t>(mode), extra, state};
                 break;
             }
     }

@@ -31,7 +31,14 @@ public:
     static constexpr int kTaskOffers = 30;
     static constexpr int kOfferQuests = 30;
     static constexpr int kDeferredBytes = 300;
-    struct StateSlot { uint8_t used = 0; int32_t anim = 0; uint8_t level = 0; uint8_t mode = 0; uint8_t extra = 0; };
+    struct StateSlot {
+        uint8_t used = 0;
+        int32_t anim = 0;
+        uint8_t level = 0;
+        uint8_t mode = 0;
+        uint8_t extra = 0;
+        int32_t stateId = 0;   // the state it shows (0 for effects that are no state)
+    };
     struct TaskOffer { uint8_t minLevel = 0; int16_t quests[kOfferQuests] = {}; };
 
     CCharacter() { Reset(); }

@@ -52,14 +52,18 @@ void Setup() {
         g_characters[i]->id = i + 1;
         g_characters[i]->m_id = 100 + i;
     }
+    // The scene: a busy person, an NPC and a monster among them.
+    g_characters[1]->m_busy = 1;
+    g_characters[2]->m_marker = 128;
+    g_characters[3]->cloth = 99;
+    for (int i = 0; i < 4; ++i) g_characters[i]->m_kind = 2;
+    g_heroCharacter->m_kind = 1;
     static CMainWindow* mainWindow = new CMainWindow(nullptr, 0, 0, 992, 728);
-    static CLoginWnd login(nullptr, 0, 0, 0, 0);
-    static CNewLoginWnd newLogin(nullptr, 0, 0, 0, 0);
-    static CSelPersonWnd selPerson(nullptr, 0, 0, 0, 0);
     g_mainWindow = mainWindow;
-    g_loginWnd = &login;
-    g_newLoginWnd = &newLogin;
-    g_selPersonWnd = &selPerson;
+    // The start pages: the hero entering the game deletes them.
+    if (!g_loginWnd) g_loginWnd = new CLoginWnd(nullptr, 0, 0, 0, 0);
+    if (!g_newLoginWnd) g_newLoginWnd = new CNewLoginWnd(nullptr, 0, 0, 0, 0);
+    if (!g_selPersonWnd) g_selPersonWnd = new CSelPersonWnd(nullptr, 0, 0, 0, 0);
     g_gmMode = 1;   // never touch record.txt
     g_serverPorts[0] = 8888;
     g_serverPorts[1] = 8889;

@@ -4,6 +4,11 @@
 #include <cstring>
 
 #include "client/dispatch/scene_dispatch.h"
+#include "client/stubs/licence_wnd.h"
+#include "client/stubs/record_handlers.h"
+#include "client/stubs/setting_wnd.h"
+#include "client/stubs/staff_wnd.h"
+#include "platform/win32/clock.h"
 #include "tests/client/dispatch/routing_table.h"
 #include "tests/client/dispatch/scene_fixture.h"
 
@@ -23,6 +28,311 @@ TEST_F(SceneTest, EveryRowOfTheSceneTableMakesItsCalls) {
         }
         EXPECT_EQ(Calls(), row.expected) << "table line " << row.line << ": " << row.source;
     }
+}
+
+// A busy character keeps the record and shows it once its action ends: the copy replayed
+// through the main dispatcher makes the change then, and nothing before.
+TEST_F(SceneTest, ABusyCharacterKeepsTheRecordUntilItIsReplayed) {
+    CCharacter* busy = At(1);
+    Feed(ShortRecord(42, Bytes().I32(2002).U8(50)));
+    EXPECT_EQ(busy->m_typeByte, 0);
+    ASSERT_EQ(busy->m_deferred.size(), 1u);
+    EXPECT_EQ(busy->m_deferred[0].size(), static_cast<size_t>(CCharacter::kDeferredBytes));
+
+    busy->m_busy = 0;
+    std::vector<uint8_t> replay(kRecordBufferSize, 0);
+    std::copy(busy->m_deferred[0].begin(), busy->m_deferred[0].end(), replay.begin());
+    Feed(replay);
+    EXPECT_EQ(busy->m_typeByte, 50);
+}
+
+// The hero is never deferred (except for record 74), and the mount record defers nobody.
+TEST_F(SceneTest, TheHeroAndMountsAreNotDeferred) {
+    g_heroCharacter->m_busy = 1;
+    At(1)->m_busy = 1;
+    Feed(ShortRecord(42, Bytes().I32(1000).U8(9)));
+    EXPECT_EQ(g_heroCharacter->m_typeByte, 9);
+    Feed(ShortRecord(98, Bytes().I32(2002).I32(77).I16(0).I32(3).I16(0)));
+    EXPECT_EQ(At(1)->m_mountId, 77);
+    stub_log::Clear();
+    Feed(ShortRecord(74, Bytes().I32(1000).I16(5)));
+    EXPECT_EQ(Calls(), std::vector<std::string>{"CCharacter::DeferIfBusy(1000,74)"});
+}
+
+// A person record for the hero. `id` is the person's id.
+std::vector<uint8_t> HeroArrives(int32_t id, int x = 40, int y = 41) {
+    return ShortRecord(105, Bytes().U8(0).I32(id).I16(x).I16(y).U8(3).U8(0).U8(1).I32(210).I16(0).U8(60).Zeros(4)
+                                .U8(0).I32(0).Raw(std::string("Hero") + std::string(12, '\0')).Str(""));
+}
+
+class HeroEntersTheGame : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        g_serverWnd = new CServerWnd(nullptr, 0, 0, 0, 0);
+        g_loginWnd = new CLoginWnd(nullptr, 0, 0, 0, 0);
+        g_newLoginWnd = new CNewLoginWnd(nullptr, 0, 0, 0, 0);
+        g_selPersonWnd = new CSelPersonWnd(nullptr, 0, 0, 0, 0);
+        g_staffWnd = new CStaffWnd(nullptr, 0, 0, 0, 0);
+        g_licenceWnd = new CLicenceWnd(nullptr, 0, 0, 0, 0);
+        std::strcpy(g_winGame->m_account, "player");
+        std::strcpy(g_winGame->m_password, "secret");
+        g_heroCharacter->id = -1;   // as after login
+        stub_log::Clear();
+    }
+    void TearDown() override {
+        delete g_staffWnd;
+        g_staffWnd = nullptr;
+        delete g_licenceWnd;
+        g_licenceWnd = nullptr;
+        SceneTest::TearDown();
+    }
+    bool PagesGone() const {
+        return !g_serverWnd && !g_loginWnd && !g_newLoginWnd && !g_selPersonWnd && !g_staffWnd && !g_licenceWnd;
+    }
+};
+
+TEST_F(HeroEntersTheGame, TheFirstPersonAfterLoginIsTheHero) {
+    Feed(HeroArrives(777));
+    CCharacter* hero = g_heroCharacter;
+    EXPECT_EQ(hero->id, 777);
+    EXPECT_EQ(hero->m_kind, 1);
+    EXPECT_EQ(hero->m_side, 2);
+    EXPECT_STREQ(hero->m_name, "Hero");
+    EXPECT_TRUE(PagesGone());
+    EXPECT_TRUE(g_winGame->IsOpen());
+    EXPECT_EQ(std::string(g_winGame->m_account, sizeof g_winGame->m_account), std::string(21, '\0'));
+    EXPECT_EQ(std::string(g_winGame->m_password, sizeof g_winGame->m_password), std::string(20, '\0'));
+    EXPECT_EQ(CallsOf("PlaySoundEffect"), std::vector<std::string>{"PlaySoundEffect(810010)"});
+    // Everybody else left the scene; the NPC's cell is free again.
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(At(i)->id, -1) << i;
+    EXPECT_EQ(CallsOf("CMapGrid::ClearBlock"), std::vector<std::string>{"CMapGrid::ClearBlock(20,20)"});
+    EXPECT_EQ(g_characterCount, 0);
+    EXPECT_EQ(g_winGame->m_mouseCursor->m_actionMode, 50);
+    // The ground is rendered at once around the new view, the origin left unprepared.
+    EXPECT_EQ(CallsOf("CWinGame::RenderGround"), std::vector<std::string>{"CWinGame::RenderGround(30,41,0,1,2)"});
+    EXPECT_EQ(g_winGame->m_mapGrid.m_groundOriginX, -1000);
+}
+
+TEST_F(HeroEntersTheGame, LaterRecordsForTheHeroPlaceItAgainAndOthersOnlyJoin) {
+    Feed(HeroArrives(777));
+    g_serverWnd = new CServerWnd(nullptr, 0, 0, 0, 0);   // a page that came back meanwhile
+    stub_log::Clear();
+    Feed(HeroArrives(888, 50, 51));   // somebody else
+    EXPECT_EQ(g_heroCharacter->id, 777);
+    EXPECT_NE(g_serverWnd, nullptr);
+    EXPECT_EQ(g_characterCount, 1);
+    EXPECT_TRUE(CallsOf("PlaySoundEffect").empty());
+    stub_log::Clear();
+    Feed(HeroArrives(777, 60, 61));   // the hero again: no start sound, its old cell left
+    EXPECT_EQ(g_serverWnd, nullptr);
+    EXPECT_TRUE(CallsOf("PlaySoundEffect").empty());
+    EXPECT_EQ(CallsOf("CMapGrid::RemoveFromTile"), std::vector<std::string>{"CMapGrid::RemoveFromTile(40,41,777)"});
+    EXPECT_EQ(g_heroCharacter->m_cellX, 60);
+}
+
+TEST_F(HeroEntersTheGame, NegativeCellsAreRefusedAndChangeNothing) {
+    Feed(HeroArrives(777, 0x8000, 5));
+    EXPECT_EQ(g_heroCharacter->id, -1);
+    EXPECT_FALSE(PagesGone());
+    EXPECT_EQ(g_winGame->m_chatLists[0]->m_lines.size(), 1u);
+}
+
+TEST_F(SceneTest, AFullSceneShowsNoNewPersonsItemsOrFigures) {
+    for (int i = 5; i < kMaxCharacters; ++i) {
+        g_characters[i] = new CCharacter();
+        g_characters[i]->id = 10000 + i;
+    }
+    Feed(HeroArrives(888));
+    Feed(ShortRecord(46, Bytes().I32(4001).I16(3).I16(4).I32(777).U8(1).I32(5).Str("Sword")));
+    Feed(ShortRecord(136, Bytes().I16(3).I16(4).Zeros(4).I16(6).I16(7).U8(1).I32(10002)));
+    EXPECT_TRUE(CallsOf("CMapGrid::AddToCell").empty());
+    EXPECT_TRUE(CallsOf("CMapGrid::MoveToTile").empty());
+    EXPECT_EQ(g_characterCount, 4);
+    // A freed slot is used again.
+    g_characters[100]->id = -1;
+    Feed(HeroArrives(888));
+    EXPECT_EQ(g_characters[100]->id, 888);
+}
+
+TEST_F(SceneTest, AnAttackOnTheHeroSelectsTheAttackerUnlessASelectionStands) {
+    Feed(ShortRecord(66, Bytes().I32(2001).I32(9).U8(3).U8(4).U8(2).I32(1000)));
+    EXPECT_EQ(g_selectedCharacter, At(0));
+    EXPECT_EQ(g_targetCharacter, At(0));
+    EXPECT_EQ(g_hero->m_lastAttackerId, 2001);
+    // The monster's attack leaves the standing selection alone.
+    Feed(ShortRecord(65, Bytes().I32(2004).I32(9).U8(3).U8(4).U8(2).I32(1000)));
+    EXPECT_EQ(g_selectedCharacter, At(0));
+    // Once the selected one is ending, the next attacker takes its place.
+    At(0)->m_ending = 1;
+    Feed(ShortRecord(65, Bytes().I32(2004).I32(9).U8(3).U8(4).U8(2).I32(1000)));
+    EXPECT_EQ(g_selectedCharacter, At(3));
+    EXPECT_EQ(g_winGame->m_attackPairCount, 2);
+}
+
+TEST_F(SceneTest, TheHerosOwnMovesAreNotRepeatedWhileShownLocally) {
+    g_localAction = 1;
+    Feed(ShortRecord(64, Bytes().I32(1000).I32(0).U8(94)));
+    Feed(ShortRecord(64, Bytes().I32(1000).I32(0).U8(7)));
+    Feed(ShortRecord(65, Bytes().I32(1000).I32(9).U8(3).U8(4).U8(2).I32(2001)));
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(g_heroCharacter->m_poseCode, 11);
+    g_playMode = 1;   // a replay shows them all
+    Feed(ShortRecord(64, Bytes().I32(1000).I32(0).U8(7)));
+    EXPECT_EQ(Calls(), std::vector<std::string>{"CCharacter::QueueAction(1000,67,0)"});
+}
+
+std::vector<uint8_t> MapChange(int map, int x, int y, const std::string& name) {
+    return ShortRecord(60, Bytes().I16(map).I16(x).I16(y).Str(name));
+}
+
+// After a character's creation the first map change sends the two hot-key lines; the next one
+// sends nothing.
+TEST_F(SceneTest, TheFirstMapChangeAfterACreationSetsTheHotKeysOnce) {
+    g_winGame->m_createPending = 1;
+    Feed(MapChange(101, 30, 31, "Harbour"));
+    ASSERT_EQ(m_sent.size(), 2u);
+    EXPECT_EQ(m_sent[0], "key 1 \xd0\xd0\xbe\xfc\xc9\xa2\r\n");
+    EXPECT_EQ(m_sent[1], "key 2 \xbb\xd8\xb3\xc7\xb7\xfb\r\n");
+    EXPECT_EQ(CallsOf("SetHotKeySlot").size(), 2u);
+    EXPECT_EQ(g_hero->m_map, 101);
+    EXPECT_STREQ(g_hero->m_mapName, "Harbour");
+    EXPECT_EQ(CallsOf("CMapGrid::Load"), std::vector<std::string>{"CMapGrid::Load(\"map/0101\",30,31)"});
+    m_sent.clear();
+    Feed(MapChange(102, 30, 31, "Hills"));
+    EXPECT_TRUE(m_sent.empty());
+}
+
+TEST_F(SceneTest, AnInstanceMapIsMarkedByLanguageLine405) {
+    SetLanguageLine(405, "INS:");
+    g_hero->m_pets[0] = {55, 2, 0};
+    g_hero->m_pets[1] = {56, 1, 0};
+    Feed(ShortRecord(60, Bytes().I16(10001).I16(9).I16(203).I16(4).I16(5).Raw("INS:").Str("A very long instance name")));
+    EXPECT_EQ(g_hero->m_instanceFlag, 1);
+    EXPECT_EQ(g_hero->m_mapValue, 9);
+    EXPECT_EQ(g_hero->m_map, 203);
+    EXPECT_STREQ(g_hero->m_mapName, "A very long instanc");   // 19 bytes
+    EXPECT_EQ(g_hero->m_pets[0].map, 203);   // it follows the hero
+    EXPECT_EQ(g_hero->m_pets[1].map, 0);
+    Feed(MapChange(101, 1, 1, "INS-Plain"));
+    EXPECT_EQ(g_hero->m_instanceFlag, 0);
+    EXPECT_STREQ(g_hero->m_mapName, "INS-Plain");
+}
+
+// Looks of a full person form: colours converted from RGB565, the headwear rule, and a posture
+// of 50 chosen by the body.
+TEST_F(SceneTest, AFullPersonFormFillsLooksAndColours) {
+    Bytes look;
+    look.I16(0xF800).I16(3).I16(0x07E0).I16(11).I16(0).I16(12).I16(0).I16(1001).I16(0x001F).I16(14)
+        .I16(0).I16(15).I16(0).I16(16).I16(0).I16(17).I16(0).U8(50).U8(2).I16(0).I16(0);
+    Bytes rec;
+    rec.U8(10).I32(5001).I16(8).I16(9).U8(1).U8(0).U8(1).I16(0).I32(10102);
+    for (uint8_t b : look.Get()) rec.U8(b);
+    rec.U8(1).U8(2).U8(3).U8(0).I32(0).Raw(std::string(16, '\0')).Str("");
+    Feed(ShortRecord(105, rec));
+    CCharacter* c = g_characters[5];
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->id, 5001);
+    EXPECT_EQ(c->cloth, 10102);
+    EXPECT_EQ(c->m_imageId, 6);    // headwear 1001 becomes hair 6
+    EXPECT_EQ(c->m_look[3], 0);
+    EXPECT_EQ(c->m_look[1], 11);
+    EXPECT_EQ(c->m_partColours[0], 0xF80000);
+    EXPECT_EQ(c->m_partColours[6], 0xF80000);
+    EXPECT_EQ(c->m_partColours[5], 0x0000F8);   // exchanged with part 9 by the rule
+    EXPECT_EQ(c->m_partColours[9], 0x00FC00);
+    EXPECT_EQ(c->m_posture, 70);   // 101 is odd
+    EXPECT_EQ(c->m_typeByte, 3);
+    EXPECT_EQ(g_characterCount, 5);
+}
+
+TEST_F(SceneTest, StateListsFillUpdateAndClearTheStateSlots) {
+    auto states = [&](int mode, std::initializer_list<std::pair<int32_t, int>> entries) {
+        Bytes b;
+        b.I32(2001);
+        for (auto [id, level] : entries) b.I32(id).U8(level).U8(0);
+        b.U8(mode);
+        Feed(ShortRecord(111, b));
+    };
+    CCharacter* c = At(0);
+    states(1, {{50105, 1}, {32541, 2}});
+    EXPECT_EQ(c->m_stateSlots[0].anim, GetPerformAnimation(50105));
+    EXPECT_EQ(c->m_stateSlots[1].level, 2);
+    states(1, {{32549, 7}});   // the same family: an update
+    EXPECT_EQ(c->m_stateSlots[1].level, 7);
+    EXPECT_FALSE(c->m_stateSlots[2].used);
+    states(0, {{50105, 0}, {77777, 0}});   // removal; an unknown state changes nothing
+    EXPECT_FALSE(c->m_stateSlots[0].used);
+    EXPECT_TRUE(c->m_stateSlots[1].used);
+    states(2, {{840013, 0}});
+    EXPECT_EQ(g_winGame->m_state840013, 1);
+    states(1, {{810021, 0}});
+    EXPECT_EQ(g_winGame->m_shakeTicks, 60);
+    EXPECT_EQ(g_heroCharacter->m_shaking, 1);
+}
+
+TEST_F(SceneTest, StealthEndsTheHoverOfAnotherCharacter) {
+    g_hoverCharacter = At(0);
+    Feed(ShortRecord(111, Bytes().I32(2001).I32(9000).U8(0).U8(0).U8(1)));
+    EXPECT_EQ(g_hoverCharacter, nullptr);
+    EXPECT_EQ(At(0)->m_stealthed, 1);
+}
+
+TEST_F(SceneTest, TaskOffersMoveKnownQuestsToTheFrontAndStopAtTheFirstUnknown) {
+    g_hero->m_flagBits[100 >> 3] |= 1 << (100 & 7);
+    Feed(ShortRecord(113, Bytes().I32(2003).U8(5).I16(0).I16(100).I16(101).I16(100)));
+    EXPECT_EQ(CallsOf("CCharacter::MoveTaskOfferToFront"),
+              std::vector<std::string>{"CCharacter::MoveTaskOfferToFront(2003,100)"});
+    CCharacter* npc = At(2);
+    EXPECT_EQ(npc->m_taskOfferCount, 1);
+    EXPECT_EQ(npc->m_taskOffers[0].quests[1], 100);
+    // An offer above the hero's level is not scanned; more than 30 ids are cut.
+    Bytes many;
+    many.I32(2003).U8(50);
+    for (int i = 0; i < 40; ++i) many.I16(100);
+    stub_log::Clear();
+    Feed(ShortRecord(113, many));
+    EXPECT_EQ(npc->m_taskOfferCount, 2);
+    EXPECT_EQ(npc->m_taskOffers[1].quests[29], 100);
+    EXPECT_EQ(CallsOf("CCharacter::MoveTaskOfferToFront").size(), 1u);
+    // The task table keeps offers of NPCs out of view as well.
+    Feed(ShortRecord(114, Bytes().I32(4242).U8(3).I16(7)));
+    EXPECT_EQ(g_taskTable[0].npcId, 4242);
+    EXPECT_EQ(g_taskTable[0].offers[0].quests[0], 7);
+}
+
+TEST_F(SceneTest, RemovalWithEndEffectsKeepsTheIdUntilTheAnimationEnds) {
+    Feed(ShortRecord(120, Bytes().I32(2001).I32(3).U8(1).U8(2)));
+    EXPECT_EQ(At(0)->id, 2001);
+    EXPECT_EQ(At(0)->m_ending, 1);
+    EXPECT_EQ(At(0)->m_endEffect[1], -1);
+    EXPECT_EQ(g_characterCount, 3);
+    Feed(ShortRecord(120, Bytes().I32(2003)));
+    EXPECT_EQ(At(2)->id, -1);
+}
+
+TEST_F(SceneTest, ImageFiguresFaceTheirDigitAndDigitZeroFacesDirectionSeven) {
+    const int digits[][4] = {{1, 0, 5, 7}, {3, 2, 6, 8}, {0, 7, 5, 6}, {4, 3, 6, 7}};  // digit, facing, dest x, y
+    for (const auto& d : digits) {
+        TearDown();
+        SetUp();
+        Feed(ShortRecord(136, Bytes().I16(3).I16(4).Zeros(4).I16(6).I16(7).U8(d[0]).I32(10002)));
+        CCharacter* c = g_characters[5];
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->m_facing, d[1]) << d[0];
+        EXPECT_EQ(c->m_destX, d[2]) << d[0];
+        EXPECT_EQ(c->m_destY, d[3]) << d[0];
+        EXPECT_EQ(c->m_marker, 64);
+        EXPECT_EQ(c->m_actionState, 6);
+    }
+}
+
+TEST_F(SceneTest, TheServerTickBaseCountsBackFromNow) {
+    Feed(ShortRecord(116, Bytes().I32(10)));
+    const uint32_t now = timeGetTime();
+    // At least the second the server counted, give or take the time this test took.
+    EXPECT_GE(now - g_mainWindow->m_serverTickBase, 1000u);
+    EXPECT_LT(now - g_mainWindow->m_serverTickBase, 60000u);
 }
 
 }  // namespace
