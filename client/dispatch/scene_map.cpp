@@ -11,7 +11,7 @@
 #include "client/shell/sound.h"
 #include "client/stubs/answer_wnd.h"
 #include "client/stubs/hero.h"
-#include "client/stubs/input_focus.h"
+#include "client/ui/input_focus.h"
 #include "client/stubs/main_window.h"
 #include "client/stubs/record_handlers.h"
 #include "client/stubs/scene_services.h"

@@ -9,11 +9,9 @@
 #include "client/shell/settings.h"
 #include "client/shell/sound.h"
 #include "client/stubs/hero.h"
-#include "client/stubs/input_focus.h"
 #include "client/stubs/licence_wnd.h"
 #include "client/stubs/login_wnd.h"
 #include "client/stubs/main_window.h"
-#include "client/stubs/mouse_cursor.h"
 #include "client/stubs/new_login_wnd.h"
 #include "client/stubs/person_wnd.h"
 #include "client/stubs/repair_wnd.h"
@@ -25,6 +23,8 @@
 #include "client/stubs/team_roster.h"
 #include "client/stubs/text_convert.h"
 #include "client/stubs/world_map_wnd.h"
+#include "client/ui/input_focus.h"
+#include "client/ui/mouse_cursor.h"
 #include "platform/win32/clock.h"
 
 namespace scene {
@@ -191,7 +191,7 @@ void EnterGame(CWinGame* game, CCharacter* hero, bool first, int x, int y) {
     }
     g_characterCount = 0;
     game->m_sceneCounters[0] = game->m_sceneCounters[1] = 0;
-    if (game->m_mouseCursor) game->m_mouseCursor->SetMode(50);
+    if (game->m_mouseCursor) game->m_mouseCursor->SetMode(50, nullptr);
     if (g_mainWindow) g_mainWindow->MoveCanvasTo(96, 64);
 }
 

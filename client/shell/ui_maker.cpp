@@ -13,19 +13,16 @@
 #include "client/shell/log.h"
 #include "client/shell/main_window.h"
 #include "client/shell/sound.h"
+#include "client/stubs/win_game.h"
 #include "client/ui/coloured_text.h"
 #include "client/ui/input_focus.h"
 #include "client/ui/modifier_keys.h"
+#include "client/ui/mouse_cursor.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/file.h"
 #include "platform/engine/shapes.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/path.h"
-
-namespace ui_maker {
-int CursorMode();
-void CancelCursorMode();
-}  // namespace ui_maker
 
 namespace {
 
@@ -140,8 +137,8 @@ int CUIMakerWnd::OnLButtonDown(WPARAM, LPARAM lParam) {
 int CUIMakerWnd::OnMouseMove(WPARAM, LPARAM lParam) {
     if (!m_open) return 0;
     PointOf(lParam, &m_mouseX, &m_mouseY);
-    const int mode = ui_maker::CursorMode();
-    if (mode != -1 && !KeepsCursorMode(mode)) ui_maker::CancelCursorMode();
+    CMouseCursor* cursor = g_winGame ? g_winGame->m_mouseCursor : nullptr;
+    if (cursor && !KeepsCursorMode(cursor->m_mode)) cursor->CancelMode();
     if (m_dragging) {
         if (Rect* r = FindRect(m_selected)) {
             r->x = m_mouseX - m_grabX;

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "client/shell/ui_maker.h"
 #include "client/stubs/character.h"
 #include "client/stubs/hero.h"
 #include "client/stubs/licence_wnd.h"
@@ -57,6 +58,7 @@ CWinGame::~CWinGame() {
     for (auto* list : m_chatLists) delete list;
     for (auto* w : m_chatWnds) delete w;
     delete m_othersWnd;
+    delete m_uiMakerWnd;
 }
 
 void CWinGame::UpdateActionClock() {

@@ -50,6 +50,7 @@
     X(CUnchainRelationWnd, m_unchainRelationWnd) X(CWorldMapWnd, m_worldMapWnd)
 
 class COthersWnd;
+class CUIMakerWnd;
 
 class CWinGame : public CStubWnd {
 public:
@@ -167,6 +168,7 @@ public:
     void SetBlindMap(int map) { STUB_CALL("CWinGame::SetBlindMap", stub_log::Int(map)); }
     void StartSeasonalEffect() { STUB_CALL("CWinGame::StartSeasonalEffect"); }
     CMapGrid m_mapGrid;
+    CUIMakerWnd* m_uiMakerWnd = nullptr;   // the layout tool, made by its first "/ui" line
     uint8_t m_createPending = 0;      // a character was just created
     uint32_t m_positionRequestTime = 0;
     int m_positionRoundTrip = 0;

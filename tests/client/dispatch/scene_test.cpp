@@ -108,7 +108,7 @@ TEST_F(HeroEntersTheGame, TheFirstPersonAfterLoginIsTheHero) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(At(i)->id, -1) << i;
     EXPECT_EQ(CallsOf("CMapGrid::ClearBlock"), std::vector<std::string>{"CMapGrid::ClearBlock(20,20)"});
     EXPECT_EQ(g_characterCount, 0);
-    EXPECT_EQ(g_winGame->m_mouseCursor->m_actionMode, 50);
+    EXPECT_EQ(g_winGame->m_mouseCursor->m_mode, 50);
     // The ground is rendered at once around the new view, the origin left unprepared.
     EXPECT_EQ(CallsOf("CWinGame::RenderGround"), std::vector<std::string>{"CWinGame::RenderGround(30,41,0,1,2)"});
     EXPECT_EQ(g_winGame->m_mapGrid.m_groundOriginX, -1000);
