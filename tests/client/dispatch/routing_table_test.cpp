@@ -1,15 +1,26 @@
 // Every routed record type against a checked-in table of the calls it must make.
+// The table is walked in slices, each its own test, so that the fresh main window and game
+// screen every row gets are spread over the test runner's jobs.
 #include <cstdlib>
 
 #include "tests/client/dispatch/routing_table.h"
 
 namespace {
 
-class RoutingTable : public DispatchTest {};
+constexpr int kSlices = 8;
 
-TEST_F(RoutingTable, EveryRowMakesTheCallsOfTheTable) {
+class RoutingTable : public DispatchTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RoutingTable, EveryRowMakesTheCallsOfTheTable) {
     bool print = std::getenv("DISPATCH_TABLE_PRINT") != nullptr;
-    for (const RoutingRow& row : LoadRoutingTable()) {
+    const std::vector<RoutingRow> rows = LoadRoutingTable();
+    ASSERT_FALSE(rows.empty());
+    // Printing (to rewrite the table) walks every row, in order, in the first slice.
+    if (print && GetParam() != 0) return;
+    const size_t first = print ? 0 : static_cast<size_t>(GetParam());
+    const size_t step = print ? 1 : kSlices;
+    for (size_t i = first; i < rows.size(); i += step) {
+        const RoutingRow& row = rows[i];
         TearDown();
         SetUp();
         Feed(row.record);
@@ -22,5 +33,7 @@ TEST_F(RoutingTable, EveryRowMakesTheCallsOfTheTable) {
         EXPECT_EQ(Effects(), row.expected) << "table line " << row.line << ": " << row.source;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Slices, RoutingTable, ::testing::Range(0, kSlices));
 
 }  // namespace
