@@ -8,8 +8,10 @@
 #include <utility>
 
 #include "client/ui/button.h"
+#include "client/ui/chat_edit.h"
 #include "client/ui/edit_box.h"
 #include "client/ui/list_box.h"
+#include "client/ui/multi_line_edit.h"
 #include "client/ui/scroll_bar.h"
 #include "client/ui/text_painter.h"
 #include "client/ui/ui_panel.h"
@@ -54,6 +56,8 @@ public:
 };
 
 using CImageButtonNode = CControlNode<CImageButton>;
+using CChatEditNode = CControlNode<CChatEdit>;
+using CMultiLineEditNode = CControlNode<CMultiLineEdit>;
 
 class CUiNumberEdit : public CShadowLabel {
 public:

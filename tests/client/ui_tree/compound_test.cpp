@@ -138,3 +138,19 @@ TEST(UiSpinner, NumberEditDrawsTheValueBetweenTheButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ControlNode, PlainControlsTakeTheirPlaceInATree) {
+    CWidget window(200, 100, 300, 200);
+    CUiNumberEdit holder(&window, 30, 20, 80, 20, 1, nullptr, kLabelLeft);
+    CChatEditNode chat(&holder, &window, 5, 6, 100, 16);
+    CMultiLineEditNode lines(nullptr, &window, 7, 8, 100, 40);
+    EXPECT_EQ(chat.GetX(), 35);
+    EXPECT_EQ(chat.GetScreenX(), 235);
+    EXPECT_EQ(chat.GetScreenY(), 126);
+    EXPECT_EQ(lines.GetScreenX(), 207);  // at the top: the host window's position
+    EXPECT_EQ(lines.GetY(), 8);
+}
+
+}  // namespace
