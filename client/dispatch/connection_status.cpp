@@ -38,7 +38,7 @@ void CancelCursorMode() {
     if (g_winGame && g_winGame->m_mouseCursor) g_winGame->m_mouseCursor->CancelMode();
 }
 
-bool IsOpen(const CStubWnd* w) { return w && w->IsOpen(); }
+bool IsOpen(CWidget* w) { return w && w->IsOpen(); }
 
 void EnsureServerList() {
     if (!g_serverWnd) g_serverWnd = new (std::nothrow) CServerWnd(g_hInstance, 0, 0, 0, 0);

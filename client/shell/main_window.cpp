@@ -48,7 +48,7 @@ constexpr int kPrintScreenKey = VK_SNAPSHOT;
 constexpr int kAltKey = VK_MENU;
 
 // The front-end screens in the order in which they are offered input.
-CStubWnd* FrontEndScreen(int i) {
+CWidget* FrontEndScreen(int i) {
     switch (i) {
         case 0: return g_newLoginWnd;
         case 1: return g_loginWnd;
@@ -225,7 +225,7 @@ void CMainWindow::AfterCreate() {
 
 int CMainWindow::RouteButton(int slot, WPARAM wParam, LPARAM lParam) {
     for (int i = 0; i < kFrontEndScreens; ++i) {
-        CStubWnd* s = FrontEndScreen(i);
+        CWidget* s = FrontEndScreen(i);
         if (!Visible(s)) continue;
         int r = 0;
         switch (slot) {

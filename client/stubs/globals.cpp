@@ -23,11 +23,6 @@ CCharacter* g_heroCharacter = nullptr;
 CCharacter* g_hoverCharacter = nullptr;
 CHero* g_hero = nullptr;
 CWinGame* g_winGame = nullptr;
-CServerWnd* g_serverWnd = nullptr;
-CLoginWnd* g_loginWnd = nullptr;
-CNewLoginWnd* g_newLoginWnd = nullptr;
-CSelPersonWnd* g_selPersonWnd = nullptr;
-CStaffWnd* g_staffWnd = nullptr;
 CLicenceWnd* g_licenceWnd = nullptr;
 
 TaskTableEntry g_taskTable[kTaskTableSize];

@@ -1,10 +1,3 @@
 #pragma once
-// Stand-in: the server list screen.
-#include "client/stubs/stub_wnd.h"
-
-class CServerWnd : public CStubWnd {
-public:
-    CServerWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CServerWnd") {}
-};
-
-extern CServerWnd* g_serverWnd;
+// The server list page is the login code's own.
+#include "client/login/server_wnd.h"

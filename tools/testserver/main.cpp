@@ -7,6 +7,7 @@
 // It ends by itself after --timeout seconds (default 60) whatever happens.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -300,6 +301,7 @@ private:
             Log("sent %zu bytes", Write(n));
         } else if (c == "expect") {
             const int count = Number(step, 0, 1);
+            m_lastLine.clear();
             for (int i = 0; i < count; ++i) {
                 std::vector<uint8_t> line;
                 bool got = false;
@@ -310,6 +312,7 @@ private:
                 }
                 if (!got) return Fail(step, m_peerClosed ? "the client closed before a command line came" : "no command line came");
                 Log("line: %s", Escaped(line.data(), line.size()).c_str());
+                m_lastLine = line;
             }
         } else if (c == "expectraw") {
             const size_t n = static_cast<size_t>(Number(step, 0, 0));
@@ -336,6 +339,37 @@ private:
             m_peerClosed = false;
         } else if (c == "log") {
             Log("%s", step.rest.c_str());
+        } else if (c == "loginkey") {
+            std::vector<uint8_t> key;
+            if (step.args.empty() || !ParseHexWords({step.args[0]}, 0, &key) || key.size() != 32)
+                return Fail(step, "the login key must be 32 bytes of hex");
+            std::memcpy(m_loginKey, key.data(), 32);
+            const uint32_t time = step.args.size() > 1 ? static_cast<uint32_t>(std::strtoul(step.args[1].c_str(), nullptr, 10)) : 0;
+            // Record 73 sub-type 1: two unread bytes, the key, the server time.
+            std::vector<uint8_t> payload = {1, 0, 0};
+            payload.insert(payload.end(), key.begin(), key.end());
+            for (int i = 0; i < 4; ++i) payload.push_back(static_cast<uint8_t>(time >> (8 * i)));
+            m_plain.push_back(static_cast<uint8_t>(payload.size() + 2));
+            m_plain.push_back(73);
+            m_plain.insert(m_plain.end(), payload.begin(), payload.end());
+            Log("login key sent");
+        } else if (c == "checkpassword") {
+            if (step.args.size() < 2) return Fail(step, "checkpassword WORD PASSWORD");
+            const size_t index = static_cast<size_t>(Number(step, 0, 3));
+            std::vector<std::string> words;
+            std::string word;
+            for (uint8_t b : m_lastLine) {
+                if (b == ' ' || b == '\r' || b == '\n') {
+                    if (!word.empty()) words.push_back(word);
+                    word.clear();
+                } else {
+                    word += static_cast<char>(b);
+                }
+            }
+            if (!word.empty()) words.push_back(word);
+            if (index >= words.size() || words[index].size() != 32) return Fail(step, "no 32-digit password word");
+            if (!CheckPassword(words[index], step.args[1])) return Fail(step, "the password digits do not decrypt to the password");
+            Log("password ok");
         }
     }
 
@@ -349,6 +383,25 @@ private:
     bool m_peerClosed = false;
     CServerCipher m_cipher;
     std::vector<uint8_t> m_plain, m_wire, m_inRaw, m_inPlain;
+    std::vector<uint8_t> m_lastLine;  // the last line an expect step read
+    uint8_t m_loginKey[32] = {};      // the last login key sent
+
+    // The password digits: one AES-256 block under the login key with its 4-byte groups reversed.
+    bool CheckPassword(const std::string& digits, const std::string& password) const {
+        uint8_t key[32];
+        for (int g = 0; g < 8; ++g)
+            for (int j = 0; j < 4; ++j) key[4 * g + j] = m_loginKey[4 * g + 3 - j];
+        uint8_t block[16], plain[32] = {};
+        for (int i = 0; i < 16; ++i) block[i] = static_cast<uint8_t>(std::strtoul(digits.substr(size_t(2 * i), 2).c_str(), nullptr, 16));
+        EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+        int n = 0;
+        const bool ok = ctx && EVP_DecryptInit_ex(ctx, EVP_aes_256_ecb(), nullptr, key, nullptr) == 1 &&
+                        EVP_CIPHER_CTX_set_padding(ctx, 0) == 1 && EVP_DecryptUpdate(ctx, plain, &n, block, 16) == 1;
+        if (ctx) EVP_CIPHER_CTX_free(ctx);
+        uint8_t expected[16] = {};
+        std::memcpy(expected, password.data(), password.size() < 16 ? password.size() : 16);
+        return ok && std::memcmp(plain, expected, 16) == 0;
+    }
 
 public:
     CServerCipher& Cipher() { return m_cipher; }

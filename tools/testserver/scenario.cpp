@@ -36,7 +36,8 @@ bool ParseHexWords(const std::vector<std::string>& words, size_t first, std::vec
 bool LoadScenario(const std::string& path, std::vector<ScenarioStep>* steps, std::string* error) {
     static const std::set<std::string> known = {"accept", "hello", "keymsg", "badkey", "short", "long",
                                                 "text", "longtext", "empty", "bytes", "send", "expect",
-                                                "expectraw", "quiet", "sleep", "close", "log"};
+                                                "expectraw", "quiet", "sleep", "close", "log", "loginkey",
+                                                "checkpassword"};
     std::ifstream in(path);
     if (!in) {
         *error = "cannot open " + path;

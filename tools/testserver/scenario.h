@@ -21,6 +21,11 @@
 //   sleep MS
 //   close                   close the connection
 //   log TEXT
+//   loginkey KEYHEX [TIME]  record 73 sub-type 1: the 32-byte login key and the server time;
+//                           the key is kept for checkpassword
+//   checkpassword WORD PASSWORD  the last expected line's WORD-th word (from 0) must be the
+//                           32 hex digits of the password's first AES-256 block under the kept
+//                           key (its 4-byte groups reversed); logs "password ok" or fails
 // HEX is pairs of hex digits; "41*300" is the byte 41 three hundred times. "hold" keeps the
 // bytes back for the next send. Lines starting with # are comments.
 #include <cstdint>

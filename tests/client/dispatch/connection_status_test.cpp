@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "client/dispatch/dispatch_internal.h"
+#include "client/ui/button.h"
 #include "client/ui/input_focus.h"
 #include "client/ui/mouse_cursor.h"
 #include "client/ui/notice_popup.h"
@@ -11,6 +12,7 @@ namespace {
 
 class ConnectionStatus : public DispatchTest {
 protected:
+    static int LoginButtonState() { return g_loginWnd->m_loginButton ? g_loginWnd->m_loginButton->m_state : -1; }
     std::vector<uint8_t> Status(int code) { return ShortRecord(255, Bytes().U8(code)); }
     std::string BufferText(const std::vector<uint8_t>& buf) { return reinterpret_cast<const char*>(buf.data()); }
 };
@@ -18,7 +20,7 @@ protected:
 TEST_F(ConnectionStatus, FailedConnectionsWalkThePortsThenShowLineOne) {
     g_serverPorts[1] = 8889;
     g_loginWnd = new CLoginWnd(nullptr, 0, 0, 0, 0);
-    g_loginWnd->m_loginButtonState = 3;
+    g_loginWnd->SetLoginButtonState(3);
     int slept = 0;
     static int* sleptPtr;
     sleptPtr = &slept;
@@ -38,10 +40,9 @@ TEST_F(ConnectionStatus, FailedConnectionsWalkThePortsThenShowLineOne) {
     g_netStop = 0;   // the reconnection cleared it
     Feed(Status(3));
     // The waiting mode is cancelled.
-    EXPECT_EQ(Effects(), (std::vector<std::string>{"CNetClient::Disconnect()", "CLoginWnd::SetLoginButtonState(1)",
-                                                   "notice \"line 1\"", "cursor 0 2"}));
+    EXPECT_EQ(Effects(), (std::vector<std::string>{"CNetClient::Disconnect()", "notice \"line 1\"", "cursor 0 2"}));
     EXPECT_EQ(g_serverPortIndex, 0);
-    EXPECT_EQ(g_loginWnd->m_loginButtonState, 1);
+    EXPECT_EQ(LoginButtonState(), 1);
     EXPECT_EQ(slept, 400);
 }
 
@@ -79,6 +80,8 @@ TEST_F(ConnectionStatus, LostConnectionAfterChangeServerReturnsToTheServerList) 
     other->id = 31;
     g_hoverCharacter = other;
     g_mainWindow->m_viewX = 40;
+    static int someField;
+    SetInputFocus(&someField, 1);
     Feed(ShortRecord(255, Bytes().U8(8)));   // code 8 continues as code 9
     EXPECT_FALSE(g_winGame->IsOpen());
     EXPECT_TRUE(g_winGame->m_chatLists[3]->m_lines.empty());
@@ -107,7 +110,7 @@ TEST_F(ConnectionStatus, LoginRefusedEmptiesTheFieldsOfTheOpenScreen) {
     g_newLoginWnd = new CNewLoginWnd(nullptr, 0, 0, 0, 0);
     g_newLoginWnd->m_open = 1;
     g_newLoginWnd->m_busy = 1;
-    g_newLoginWnd->m_createButtonState = 0;
+    g_newLoginWnd->SetCreateButtonState(0);
     g_newLoginWnd->m_nameEdit.SetText("Hero");
     g_loginWnd = new CLoginWnd(nullptr, 0, 0, 0, 0);
     g_loginWnd->m_open = 1;
@@ -115,7 +118,7 @@ TEST_F(ConnectionStatus, LoginRefusedEmptiesTheFieldsOfTheOpenScreen) {
     Feed(Status(17));
     EXPECT_EQ(g_newLoginWnd->m_busy, 0);
     EXPECT_STREQ(g_newLoginWnd->m_nameEdit.m_text, "");
-    EXPECT_EQ(g_newLoginWnd->m_createButtonState, 1);
+    EXPECT_EQ(g_newLoginWnd->m_createButton->m_state, 1);
     EXPECT_STREQ(g_loginWnd->m_accountEdit.m_text, "player");
     EXPECT_EQ(g_winGame->m_mouseCursor->m_mode, 54);  // the attack mode's leaving animation
 

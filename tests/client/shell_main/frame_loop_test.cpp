@@ -118,8 +118,8 @@ TEST_F(FrameTest, ScreensDrawInOrderAndFramesArePaced) {
     g_winGame->m_open = 1;
     g_heroCharacter->id = 7;
     Frame();
-    EXPECT_EQ(g_loginWnd->m_drawCount, 1);
-    EXPECT_EQ(g_serverWnd->m_drawCount, 1);
+    EXPECT_EQ(Recording(g_loginWnd)->m_drawCount, 1);
+    EXPECT_EQ(Recording(g_serverWnd)->m_drawCount, 1);
     EXPECT_EQ(g_winGame->m_drawCount, 1);
     EXPECT_EQ(g_heroCharacter->if_blit, 1);
     EXPECT_EQ(g_heroCharacter->m_updateCount, 1);

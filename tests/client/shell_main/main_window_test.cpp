@@ -50,8 +50,7 @@ protected:
 };
 
 TEST_F(MainWindowTest, ClicksReachTheStartScreensInOrderThenTheGameScreen) {
-    CStubWnd* screens[] = {g_newLoginWnd, g_loginWnd, g_serverWnd, g_staffWnd, g_selPersonWnd, g_licenceWnd};
-    for (CStubWnd* s : screens) s->m_open = 1;
+    for (int i = 0; i < 6; ++i) FrontEndOpenFlag(i) = 1;
     g_winGame->m_open = 1;
     const LPARAM p = Point(100, 200);
 
@@ -67,14 +66,14 @@ TEST_F(MainWindowTest, ClicksReachTheStartScreensInOrderThenTheGameScreen) {
 
     // The server list takes it: the screens after it and the game screen never see it.
     stub_log::Clear();
-    g_serverWnd->m_inputResult = 1;
+    Recording(g_serverWnd)->m_inputResult = 1;
     EXPECT_EQ(m_window->Dispatch(WM_LBUTTONDOWN, MK_LBUTTON, p), 1);
     EXPECT_EQ(Trace(), std::vector<std::string>(all.begin(), all.begin() + 3));
 
     // Releases go through OnButtonUp, then the game screen's own release handlers.
     stub_log::Clear();
-    g_serverWnd->m_inputResult = 0;
-    for (CStubWnd* s : screens) s->m_open = 0;
+    Recording(g_serverWnd)->m_inputResult = 0;
+    for (int i = 0; i < 6; ++i) FrontEndOpenFlag(i) = 0;
     g_loginWnd->m_open = 1;
     g_winGame->m_inputResult = 1;
     EXPECT_EQ(m_window->Dispatch(WM_LBUTTONUP, 0, p), 1);

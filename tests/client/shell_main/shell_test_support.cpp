@@ -57,11 +57,11 @@ bool ScratchFolder::Exists(const std::string& name) const {
 }
 
 ShellWorld::ShellWorld() {
-    g_serverWnd = new CServerWnd(nullptr, 0, 0, 0, 0);
-    g_loginWnd = new CLoginWnd(nullptr, 0, 0, 0, 0);
-    g_newLoginWnd = new CNewLoginWnd(nullptr, 0, 0, 0, 0);
-    g_staffWnd = new CStaffWnd(nullptr, 0, 0, 0, 0);
-    g_selPersonWnd = new CSelPersonWnd(nullptr, 0, 0, 0, 0);
+    g_serverWnd = new RecordingPage<CServerWnd>("CServerWnd");
+    g_loginWnd = new RecordingPage<CLoginWnd>("CLoginWnd");
+    g_newLoginWnd = new RecordingPage<CNewLoginWnd>("CNewLoginWnd");
+    g_staffWnd = new RecordingPage<CStaffWnd>("CStaffWnd");
+    g_selPersonWnd = new RecordingPage<CSelPersonWnd>("CSelPersonWnd");
     g_licenceWnd = new CLicenceWnd(nullptr, 0, 0, 0, 0);
     g_winGame = new CWinGame(nullptr, 0, 0, 800, 600);
     g_hero = new CHero();
@@ -83,6 +83,17 @@ ShellWorld::~ShellWorld() {
     g_wordFilter = nullptr;
     ReleaseGlobals();
     g_playMode = 0;
+}
+
+uint8_t& FrontEndOpenFlag(int i) {
+    switch (i) {
+        case 0: return g_newLoginWnd->m_open;
+        case 1: return g_loginWnd->m_open;
+        case 2: return g_serverWnd->m_open;
+        case 3: return g_staffWnd->m_open;
+        case 4: return g_selPersonWnd->m_open;
+        default: return g_licenceWnd->m_open;
+    }
 }
 
 std::string LanguageFile(int count, const std::vector<std::pair<int, std::string>>& lines) {

@@ -5,6 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "client/stubs/stub_log.h"
+#include "client/ui/widget.h"
+
 class ScratchFolder {
 public:
     ScratchFolder();
@@ -30,3 +33,36 @@ public:
 
 // A LanguageData.dat of `count` lines "line <n>", with some lines replaced.
 std::string LanguageFile(int count, const std::vector<std::pair<int, std::string>>& lines);
+
+// A front-end page that records the input and drawing it is offered (as the stand-in windows
+// do, "<name>::<operation>(wParam,lParam)") and answers input with m_inputResult, so tests of
+// the routing can choose who takes an event.
+template <class Page>
+class RecordingPage : public Page {
+public:
+    explicit RecordingPage(const char* name) : Page(nullptr, 0, 0, 0, 0), m_name(name) {}
+    void Draw(WCanvas&) override { ++m_drawCount; }
+    int OnLButtonDown(WPARAM w, LPARAM l) override { return Input("OnLButtonDown", w, l); }
+    int OnButtonUp(WPARAM w, LPARAM l) override { return Input("OnButtonUp", w, l); }
+    int OnMouseMove(WPARAM w, LPARAM l) override { return Input("OnMouseMove", w, l); }
+    int OnRButtonDown(WPARAM w, LPARAM l) override { return Input("OnRButtonDown", w, l); }
+    int OnKeyDown(int key, LPARAM l) override { return Input("OnKeyDown", WPARAM(key), l); }
+    int OnChar(int ch, LPARAM l) override { return Input("OnChar", WPARAM(ch), l); }
+    int Input(const char* op, WPARAM w, LPARAM l) {
+        stub_log::Record(stub_log::Join((std::string(m_name) + "::" + op).c_str(),
+                                        {stub_log::Int((long long)w), stub_log::Int((long long)l)}));
+        return m_inputResult;
+    }
+    const char* m_name;
+    int m_inputResult = 0;
+    int m_drawCount = 0;
+};
+
+// The open flag of front-end page i, in the order the main window offers input:
+// creation, login, server list, staff, select, licence.
+uint8_t& FrontEndOpenFlag(int i);
+// The recording pages ShellWorld makes for the pages that are real classes.
+template <class Page>
+RecordingPage<Page>* Recording(Page* page) {
+    return static_cast<RecordingPage<Page>*>(page);
+}

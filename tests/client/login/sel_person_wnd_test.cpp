@@ -1,0 +1,165 @@
+// The character select page: filling the slots from record 73, the click list, the requests
+// and their lines, and the delete dialogue.
+#include <string>
+
+#include "client/login/login_conversation.h"
+#include "client/login/sel_person_wnd.h"
+#include "client/net/record_reader.h"
+#include "client/shell/language_text.h"
+#include "client/shell/startup.h"
+#include "client/shell/title.h"
+#include "client/ui/button.h"
+#include "tests/client/login/login_fixture.h"
+
+namespace {
+
+void Put16(std::vector<uint8_t>& r, size_t at, int v) {
+    r[at] = uint8_t(v);
+    r[at + 1] = uint8_t(v >> 8);
+}
+void Put32(std::vector<uint8_t>& r, size_t at, int v) {
+    for (int i = 0; i < 4; ++i) r[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+
+// Record 73 sub-type 11 (71 bytes) for a slot.
+std::vector<uint8_t> Look(int slot, int id, const std::string& name, int look3 = 0) {
+    std::vector<uint8_t> r(256, 0);
+    r[0] = 71;
+    r[1] = 73;
+    r[2] = 11;
+    r[3] = uint8_t(slot);
+    Put32(r, 4, id);
+    r[8] = 3;
+    Put32(r, 9, 10010);
+    Put16(r, 15, 4);       // hair look
+    Put16(r, 17, 0xF800);  // colour of part 5: red
+    Put16(r, 27, look3);
+    Put16(r, 29, 0x001F);  // colour of part 9: blue
+    std::string padded = name + std::string(12 - name.size(), ' ');
+    std::memcpy(&r[53], padded.data(), 12);
+    std::memcpy(&r[65], "text  ", 6);
+    return r;
+}
+
+std::vector<uint8_t> Mark(int slot, int id, int mark) {
+    std::vector<uint8_t> r(256, 0);
+    r[0] = 12;
+    r[1] = 73;
+    r[2] = 12;
+    r[3] = uint8_t(slot);
+    Put32(r, 4, id);
+    Put32(r, 8, mark);
+    return r;
+}
+
+void Feed(const std::vector<uint8_t>& r) { OnLoginRecord(CRecordReader(r.data(), r.size())); }
+
+class SelectPageTest : public LoginTest {
+protected:
+    void SetUp() override {
+        LoginTest::SetUp();
+        std::snprintf(g_clientVersion, sizeof g_clientVersion, "1.0.0.1");
+        std::snprintf(g_winGame->m_account, sizeof g_winGame->m_account, "acct");
+        for (int i = 0; i < 32; ++i) g_winGame->m_loginKey[i] = uint8_t(i);
+    }
+    CSelPersonWnd* Page() { return g_selPersonWnd; }
+};
+
+TEST_F(SelectPageTest, LookRecordsFillSlotsAndTheClickList) {
+    Feed(Look(2, 41, "Hero", 2002));
+    CSelPersonWnd* page = Page();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->IsOpen());
+    EXPECT_STREQ(page->m_previews[1].m_name, "Hero");  // the blanks of the record are cut
+    EXPECT_STREQ(page->m_slotTexts[1], "text");
+    // Headwear 2002 is hair look 1007 in the headwear's colour, and no headwear.
+    EXPECT_EQ(page->m_looks[1].hairLook, 1007);
+    EXPECT_EQ(page->m_looks[1].looks[3], 0);
+    EXPECT_EQ(page->m_looks[1].colours[5], 0x0000F8);
+    EXPECT_EQ(page->m_clickCount, 2 * 1 + 5);
+
+    // An id of 0 changes nothing.
+    Feed(Look(4, 0, "Nobody"));
+    EXPECT_FALSE(page->SlotOccupied(3));
+    for (int slot = 1; slot <= 6; ++slot) Feed(Look(slot, 40 + slot, "P" + std::to_string(slot)));
+    EXPECT_EQ(page->m_clickCount, 2 * 6 + 5);
+    EXPECT_EQ(page->m_createButton->m_state, kButtonDisabled);
+    EXPECT_EQ(page->FindFreeSlot(), -1);
+}
+
+TEST_F(SelectPageTest, AnAccountWithoutCharactersOpensTheCreationPage) {
+    for (int i = 0; i < 6; ++i) Feed(Look(i + 1, 0, ""));
+    ASSERT_NE(g_newLoginWnd, nullptr);
+    EXPECT_TRUE(g_newLoginWnd->IsOpen());
+    EXPECT_EQ(g_newLoginWnd->m_slot, 1);
+    EXPECT_FALSE(Page()->IsOpen());
+}
+
+TEST_F(SelectPageTest, EnterRequestSendsTheSlotOnTheKey) {
+    Feed(Look(3, 55, "Hero"));
+    CSelPersonWnd* page = Page();
+    page->SelectSlot(1);  // empty: nothing to enter
+    EXPECT_EQ(page->m_enterButton->m_state, kButtonDisabled);
+    page->SelectSlot(2);
+    EXPECT_EQ(page->m_enterButton->m_state, kButtonNormal);
+    CSelPersonWnd::OnEnterGame();
+    EXPECT_EQ(page->m_busy, 1);
+    EXPECT_EQ(CursorMode(), 49);
+    EXPECT_EQ(page->OnChar(13, 0), 1);  // a pending request ignores Enter
+    std::vector<uint8_t> key(256, 0);
+    key[0] = 41;
+    key[1] = 73;
+    key[2] = 1;
+    Feed(key);
+    ASSERT_EQ(m_sent.size(), 1u);
+    EXPECT_EQ(m_sent[0].rfind("LOGIN 1.0.0.1 acct ", 0), 0u);
+    EXPECT_EQ(m_sent[0].substr(m_sent[0].size() - 4), " 3\r\n");
+
+    // The launcher modes carry their own credentials.
+    m_sent.clear();
+    g_mainWindow->m_loginMode = 2;
+    std::snprintf(g_launcherToken, sizeof g_launcherToken, "tok");
+    page->SendLogin();
+    EXPECT_EQ(m_sent, std::vector<std::string>{"LOGIN2 1.0.0.1 tok 3\r\n"});
+}
+
+TEST_F(SelectPageTest, DeleteDialogueAndMarks) {
+    Feed(Look(1, 61, "Hero"));
+    CSelPersonWnd* page = Page();
+    page->SelectSlot(0);
+    CSelPersonWnd::OnDeleteButton();
+    ASSERT_NE(g_winGame->m_answerWnd, nullptr);
+    g_winGame->m_answerWnd->m_open = 1;
+    page->AskDelete("Villain");
+    EXPECT_EQ(Notice(), LanguageLine(737));
+    EXPECT_FALSE(g_winGame->m_answerWnd->IsOpen());
+    EXPECT_EQ(g_winGame->m_talkWnd, nullptr);
+    g_winGame->m_answerWnd->m_open = 1;
+    page->AskDelete("Hero");
+    ASSERT_NE(g_winGame->m_talkWnd, nullptr);
+    EXPECT_TRUE(g_winGame->m_talkWnd->IsOpen());
+    EXPECT_EQ(page->m_deleteId, 61);
+
+    // The mark: the slot can be neither entered nor deleted; undo takes the delete button's place.
+    g_winGame->m_talkWnd->m_open = 0;
+    Feed(Mark(1, 61, 2000000000));
+    page->SelectSlot(0);
+    EXPECT_EQ(page->m_enterButton->m_state, kButtonDisabled);
+    EXPECT_EQ(page->m_clickList[2 * 1 + 3], page->m_action3Button);
+    EXPECT_EQ(page->OnChar(13, 0), 0);
+
+    // The final delete: the line, then an empty slot and no selection.
+    CSelPersonWnd::OnSlotAction2();
+    EXPECT_EQ(page->m_deleteType2, 1);
+    page->SendDeleteUser(2);
+    ASSERT_EQ(m_sent.size(), 1u);
+    EXPECT_EQ(m_sent[0].rfind("DELETE_USER 1.0.0.1 acct ", 0), 0u);
+    EXPECT_EQ(m_sent[0].substr(m_sent[0].size() - 7), " 61 2\r\n");
+    EXPECT_FALSE(page->SlotOccupied(0));
+    EXPECT_EQ(page->m_selected, -1);
+    // A look record clears the delete flags.
+    Feed(Look(2, 62, "Other"));
+    EXPECT_EQ(page->m_deleteType2, 0);
+}
+
+}  // namespace
