@@ -247,6 +247,7 @@ void HandlePersonArrives(const CRecordReader& rec) {
     CCharacter* c = nullptr;
     if (isHero) {
         EnterGame(game, hero, hero->id == -1, x, y);
+        Progress("find person");
         c = hero;
     } else {
         Progress("find person");

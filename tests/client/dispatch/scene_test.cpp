@@ -8,7 +8,12 @@
 #include "client/stubs/record_handlers.h"
 #include "client/stubs/setting_wnd.h"
 #include "client/stubs/staff_wnd.h"
+#include "client/shell/settings.h"
 #include "platform/win32/clock.h"
+#include "tests/support/temp_dir.h"
+
+#include <filesystem>
+#include <fstream>
 #include "tests/client/dispatch/routing_table.h"
 #include "tests/client/dispatch/scene_fixture.h"
 
@@ -129,6 +134,29 @@ TEST_F(HeroEntersTheGame, LaterRecordsForTheHeroPlaceItAgainAndOthersOnlyJoin) {
     EXPECT_TRUE(CallsOf("PlaySoundEffect").empty());
     EXPECT_EQ(CallsOf("CMapGrid::RemoveFromTile"), std::vector<std::string>{"CMapGrid::RemoveFromTile(40,41,777)"});
     EXPECT_EQ(g_heroCharacter->m_cellX, 60);
+}
+
+// With WriteLog on, the hero's entry leaves its steps in log.txt.
+TEST_F(HeroEntersTheGame, TheEntryIsLoggedStepByStepWhileWriteLogIsOn) {
+    test_support::TempDir folder;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    const uint8_t savedWriteLog = g_writeLog;
+    g_writeLog = 1;
+    Feed(HeroArrives(777));
+    g_writeLog = 0;
+    Feed(HeroArrives(888));   // not logged
+    g_writeLog = savedWriteLog;
+    std::ifstream in("log.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::filesystem::current_path(previous);
+    const std::vector<std::string> expected = {
+        " *** cmd in ***", "a new person", " ---- is main role ----- ", "clear charactor pet", "Clear Magic",
+        "Clear up  magic", "set world pos", "delete selperson menu", "delete server menu", "delete staff menu",
+        "delete login menu", "delete newlogin menu", "game set active", "find person", "init person", "insert person",
+        "load person img", "*** cmd exit ***"};
+    EXPECT_EQ(lines, expected);
 }
 
 TEST_F(HeroEntersTheGame, NegativeCellsAreRefusedAndChangeNothing) {
