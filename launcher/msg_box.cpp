@@ -107,9 +107,9 @@ void CSkinMsgBox::OnInitDialog(const std::string& folder) {
     m_shape = RegionMask(RegionFromBitmap(m_background), m_width, m_height);
 }
 
-bool CSkinMsgBox::Paint(CDib& target, int x, int y) {
+bool CSkinMsgBox::Paint(CDib& target, int x, int y, bool force) {
     uint32_t now = timeGetTime();
-    if (m_painted && now - m_lastFrame < 33) return false;
+    if (!force && m_painted && now - m_lastFrame < 33) return false;
     CDib frame(m_width, m_height);
     if (m_background.Valid()) frame.Blit(m_background, 0, 0, 0, 0, m_width, m_height);
     m_ok.Draw(frame);

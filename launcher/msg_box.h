@@ -34,8 +34,9 @@ public:
     // Loads MB.bmp from the folder and the OK button's bitmaps; takes the box's shape.
     void OnInitDialog(const std::string& folder);
     // Paints the box into the target with its top-left at (x, y); skipped when fewer than
-    // 33 ms passed since the last frame (returns false then).
-    bool Paint(CDib& target, int x, int y);
+    // 33 ms passed since the last frame (returns false then) unless `force` is set, as it is
+    // when the owner has just composed a frame of its own underneath.
+    bool Paint(CDib& target, int x, int y, bool force = false);
 
     // Mouse in box coordinates. Each returns true when the box closed (OK).
     bool OnLButtonDown(int x, int y);

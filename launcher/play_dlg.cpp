@@ -180,7 +180,7 @@ bool CPlayDlg::DrawFrame() {
             size_t i = size_t(y + 3) * m_back.Width() + size_t(x + 3);
             if (i < m_shape.size() && !m_shape[i]) m_frame.Row(y)[x] = 0;
         }
-    if (m_box) m_box->Paint(m_frame, kMsgBoxX, kMsgBoxY);
+    if (m_box) m_box->Paint(m_frame, m_boxX, m_boxY, true);
     m_lastFrame = now;
     m_framed = true;
     m_dirty = false;
@@ -224,7 +224,15 @@ bool CPlayDlg::Tick() {
 
 void CPlayDlg::OnMouseMove(int x, int y) {
     if (m_box) {
-        if (!m_box->Dragging()) m_box->OnMouseMove(x - kMsgBoxX, y - kMsgBoxY);
+        if (m_box->Dragging()) {
+            // The box follows the pointer while it is dragged by its body.
+            m_boxX += x - m_dragX;
+            m_boxY += y - m_dragY;
+            m_dragX = x;
+            m_dragY = y;
+        } else {
+            m_box->OnMouseMove(x - m_boxX, y - m_boxY);
+        }
         Invalidate();
         return;
     }
@@ -248,7 +256,9 @@ void CPlayDlg::OnMouseMove(int x, int y) {
 
 void CPlayDlg::OnLButtonDown(int x, int y) {
     if (m_box) {
-        m_box->OnLButtonDown(x - kMsgBoxX, y - kMsgBoxY);
+        m_box->OnLButtonDown(x - m_boxX, y - m_boxY);
+        m_dragX = x;
+        m_dragY = y;
         Invalidate();
         return;
     }
@@ -275,7 +285,7 @@ void CPlayDlg::OnLButtonDown(int x, int y) {
 
 void CPlayDlg::OnLButtonUp(int x, int y) {
     if (m_box) {
-        if (m_box->OnLButtonUp(x - kMsgBoxX, y - kMsgBoxY)) CloseMessage();
+        if (m_box->OnLButtonUp(x - m_boxX, y - m_boxY)) CloseMessage();
         Invalidate();
         return;
     }
@@ -394,6 +404,8 @@ void CPlayDlg::DrainRequests() {
 void CPlayDlg::OpenNextMessage() {
     if (m_messages.empty()) return;
     m_box = std::make_unique<CSkinMsgBox>(m_messages.front().text.c_str());
+    m_boxX = kMsgBoxX;
+    m_boxY = kMsgBoxY;
     m_box->OnInitDialog(LauncherFolder());
     Invalidate();
 }
@@ -419,6 +431,7 @@ void CPlayDlg::OnCommand(int id, intptr_t lParam) {
     case kBtOpenedCommand: OnBtOpened(int(lParam)); break;
     case kBtStatusCommand: OnBtStatus(lParam); break;
     case kBtProgressCommand: OnBtProgress(reinterpret_cast<BtProgressRecord*>(lParam)); break;
+    case kSetTitleCommand: SetTitle(); break;
     default: break;
     }
 }
@@ -435,6 +448,11 @@ void CPlayDlg::OnRestartUpdate() {
 }
 
 void CPlayDlg::SetTitle() {
+    // The window belongs to the UI thread: a worker's request is carried over to it.
+    if (!OnUiThread()) {
+        PostCommand(kSetTitleCommand, 0);
+        return;
+    }
     char title[256];
     std::snprintf(title, sizeof title, "%s", "Vesk Auto-patching");
     if (titleHook) titleHook(title);

@@ -25,6 +25,8 @@ class CBtEventSink;
 constexpr int kBtOpenedCommand = 50200;
 constexpr int kBtStatusCommand = 50201;
 constexpr int kBtProgressCommand = 50202;
+// A worker's request to set the window title.
+constexpr int kSetTitleCommand = 50300;
 
 // Page timers.
 constexpr int kPageSwitchTimer = 3333;
@@ -197,6 +199,7 @@ private:
     std::unique_ptr<CSkinMsgBox> m_box;
     bool m_quitAfterMessages = false;
     bool m_dragging = false;
+    int m_boxX = 180, m_boxY = 214;
     int m_dragX = 0, m_dragY = 0;
 };
 
