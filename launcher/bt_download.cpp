@@ -86,10 +86,16 @@ void RestoreStatus(CPlayDlg* dlg) {
 }
 
 bool ResumeSlot(CPlayDlg* dlg) {
+    // The check starts the slot right after reading the page: a BitTorrent side that fails at
+    // once may get here first, and waits a little for it.
     WorkerHandle slot;
-    {
-        std::lock_guard<std::mutex> lock(dlg->m_shared);
-        slot = dlg->m_slotThread;
+    for (int waited = 0; waited <= 10000; waited += 10) {
+        {
+            std::lock_guard<std::mutex> lock(dlg->m_shared);
+            slot = dlg->m_slotThread;
+        }
+        if (slot) break;
+        Sleep(10);
     }
     if (slot && slot->Resume()) return true;
     dlg->ShowMessage(TranslateText("Restore Thread Failed"), true);

@@ -302,6 +302,11 @@ int UpdateCheckThread(CPlayDlg* dlg) {
     WriteLauncherLog("Analyzing patch address\n");
     dlg->m_btActive = 0;
     dlg->m_btFinished = 0;
+    {
+        // The slot of an earlier cycle has ended; the BitTorrent side waits for this cycle's.
+        std::lock_guard<std::mutex> lock(dlg->m_shared);
+        dlg->m_slotThread.reset();
+    }
     bool taken = false;
     // Address lines may carry the program's SHA-256 as a third word, so they are read whole
     // (up to 400 bytes) rather than in the 97-byte pieces of the other lines.

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "launcher/bt_download.h"
 #include "launcher/common.h"
 #include "launcher/play_dlg.h"
 #include "launcher/worker.h"
@@ -33,6 +34,8 @@ protected:
         g_launcherStop = 1;
         EXPECT_TRUE(WaitForAllWorkers(20000));
         dlg.reset();
+        // The downloader library stays loaded for a launcher's life; each test starts without it.
+        UnloadBtLibrary();
     }
 
     void Ini(const char* file, const char* section, const char* key, const std::string& value) {

@@ -26,24 +26,11 @@
 
 #include "platform/btdl/btdl.h"
 #include "platform/btdl/btdl_properties.h"
+#include "tests/platform/btdl/loopback_swarm.h"
 #include "tests/support/temp_dir.h"
 
-extern char** environ;
 
 namespace {
-int FreePort() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t n = sizeof addr;
-    getsockname(s, reinterpret_cast<sockaddr*>(&addr), &n);
-    int port = ntohs(addr.sin_port);
-    close(s);
-    return port;
-}
-
 struct Sink final : IBtEventSink {
     void OnOpened(int e, int, int, bool, const char* file, const char*) override {
         std::lock_guard<std::mutex> lock(m);
@@ -102,21 +89,6 @@ private:
     void* m_handle = nullptr;
 };
 
-// Writes a v1 torrent of the file and returns its info-hash as hex.
-std::string MakeTorrent(const std::string& file, const std::string& tracker, const std::string& out) {
-    lt::file_storage fs;
-    lt::add_files(fs, file);
-    lt::create_torrent t(fs, 16384, lt::create_torrent::v1_only);
-    if (!tracker.empty()) t.add_tracker(tracker);
-    lt::set_piece_hashes(t, std::filesystem::path(file).parent_path().string());
-    std::vector<char> bytes;
-    lt::bencode(std::back_inserter(bytes), t.generate());
-    std::ofstream(out, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    lt::torrent_info ti(bytes, lt::from_span);
-    std::ostringstream hex;
-    hex << ti.info_hashes().v1;
-    return hex.str();
-}
 }  // namespace
 
 TEST(Btdl, OpenRefusesWhatIsNoSingleFileTorrent) {
@@ -156,49 +128,13 @@ TEST(Btdl, DownloadsFromASeedThroughALoopbackTracker) {
     Library lib;
     ASSERT_TRUE(lib.Ok());
     test_support::TempDir dir;
-    chmod(dir.Path().c_str(), 0755);
     std::string content(1 << 20, '\0');
     std::mt19937 random(7);
     for (char& c : content) c = char(random());
     dir.Write("seed/patch.bin", content);
     std::filesystem::create_directories(dir / "get");
-    const int port = FreePort();
-    const std::string hash = MakeTorrent(dir / "seed/patch.bin", "http://127.0.0.1:" + std::to_string(port) + "/announce",
-                                         dir / "patch.torrent");
-    dir.Write("whitelist", hash + "\n");
-    chmod((dir / "whitelist").c_str(), 0644);
-
-    const std::string portText = std::to_string(port);
-    const char* argv[] = {"opentracker", "-i", "127.0.0.1", "-p", portText.c_str(), "-P", portText.c_str(),
-                          "-d", dir.Path().c_str(), "-w", "whitelist", nullptr};
-    pid_t tracker = 0;
-    ASSERT_EQ(posix_spawnp(&tracker, "opentracker", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-    struct TrackerGuard {
-        pid_t pid;
-        ~TrackerGuard() {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    } guard{tracker};
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-
-    lt::settings_pack pack;
-    pack.set_bool(lt::settings_pack::enable_dht, false);
-    pack.set_bool(lt::settings_pack::enable_lsd, false);
-    pack.set_bool(lt::settings_pack::enable_upnp, false);
-    pack.set_bool(lt::settings_pack::enable_natpmp, false);
-    pack.set_str(lt::settings_pack::listen_interfaces, "127.0.0.1:0");
-    pack.set_str(lt::settings_pack::outgoing_interfaces, "127.0.0.1");
-    pack.set_bool(lt::settings_pack::allow_multiple_connections_per_ip, true);
-    lt::session seeder(pack);
-    lt::add_torrent_params seed;
-    seed.ti = std::make_shared<lt::torrent_info>(dir / "patch.torrent");
-    seed.save_path = dir / "seed";
-    seed.flags |= lt::torrent_flags::seed_mode;
-    lt::torrent_handle seeding = seeder.add_torrent(seed);
-    ASSERT_TRUE(WaitFor([&] { return seeding.status().state == lt::torrent_status::seeding; }, 30));
-    seeding.force_reannounce();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    test_support::LoopbackSwarm swarm(dir.Path());
+    ASSERT_TRUE(swarm.Seed(dir / "seed/patch.bin", dir / "patch.torrent"));
 
     lib.set(kBtPropertyListenInterfaces, "127.0.0.1:0");
     lib.set(kBtPropertyOutgoingInterfaces, "127.0.0.1");
