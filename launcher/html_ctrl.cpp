@@ -4,6 +4,7 @@
 #include <libxml/uri.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -148,6 +149,7 @@ bool CHtmlCtrl::OnBeforeNavigate(const std::string& url) {
 
 void CHtmlCtrl::Navigate(const std::string& url) {
     if (!m_created || OnBeforeNavigate(url)) return;
+    m_scroll = 0;
     std::shared_ptr<Shared> shared = m_shared;
     int generation;
     {
@@ -180,7 +182,7 @@ bool CHtmlCtrl::OnLButtonDown(int x, int y) {
     {
         std::lock_guard<std::mutex> lock(m_shared->lock);
         for (const HtmlRun& run : m_shared->page.runs) {
-            int rx = m_x + 8 + run.x, ry = m_y + 8 + run.y;
+            int rx = m_x + 8 + run.x, ry = m_y + 8 + run.y - m_scroll;
             if (run.link >= 0 && x >= rx && x < rx + run.width && y >= ry && y < ry + 18)
                 target = m_shared->page.links[size_t(run.link)];
         }
@@ -194,12 +196,25 @@ void CHtmlCtrl::Draw(CDib& target) {
     target.Fill(m_x, m_y, m_width, m_height, Rgb565(255, 255, 255));
     std::lock_guard<std::mutex> lock(m_shared->lock);
     for (const HtmlRun& run : m_shared->page.runs) {
-        int rx = m_x + 8 + run.x, ry = m_y + 8 + run.y;
+        int rx = m_x + 8 + run.x, ry = m_y + 8 + run.y - m_scroll;
+        if (ry < m_y) continue;
         if (ry + 16 > m_y + m_height) break;
         WPixel565 colour = run.link >= 0 ? Rgb565(0, 0, 200) : Rgb565(0, 0, 0);
         target.DrawText(LauncherFont(), run.text.c_str(), rx, ry, colour);
         if (run.link >= 0) target.Fill(rx, ry + 15, run.width, 1, colour);
     }
+}
+
+bool CHtmlCtrl::OnMouseWheel(int x, int y, int delta) {
+    if (!Contains(x, y)) return false;
+    int height;
+    {
+        std::lock_guard<std::mutex> lock(m_shared->lock);
+        height = m_shared->page.height;
+    }
+    const int most = std::max(0, height - (m_height - 16));
+    m_scroll = std::clamp(m_scroll - delta / 120 * 54, 0, most);
+    return true;
 }
 
 void CHtmlCtrl::Destroy() {

@@ -45,6 +45,10 @@ public:
     bool Contains(int x, int y) const {
         return m_created && x >= m_x && y >= m_y && x < m_x + m_width && y < m_y + m_height;
     }
+    // The mouse wheel scrolls a page taller than the view (delta in steps of 120, positive up).
+    // True when the pointer was inside.
+    bool OnMouseWheel(int x, int y, int delta);
+    int ScrollOffset() const { return m_scroll; }
     void Draw(CDib& target);
     // Stops loading and forgets the page.
     void Destroy();
@@ -60,4 +64,5 @@ private:
     std::shared_ptr<Shared> m_shared;
     bool m_created = false;
     int m_x = 0, m_y = 0, m_width = 0, m_height = 0;
+    int m_scroll = 0;
 };

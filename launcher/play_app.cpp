@@ -11,6 +11,7 @@ const WMessageEntry kEntries[] = {
     W_MESSAGE(WM_LBUTTONUP, &CPlayApp::OnLButtonUp),
     W_MESSAGE(WM_RBUTTONDOWN, &CPlayApp::OnRButtonDown),
     W_MESSAGE(WM_KEYDOWN, &CPlayApp::OnKeyDown),
+    W_MESSAGE(WM_MOUSEWHEEL, &CPlayApp::OnMouseWheel),
     W_MESSAGE(WM_CLOSE, &CPlayApp::OnClose),
     {0, nullptr},
 };
@@ -79,6 +80,12 @@ int CPlayApp::OnKeyDown(WPARAM w, LPARAM) {
     m_dlg->OnKeyDown(int(w));
     return 1;
 }
+int CPlayApp::OnMouseWheel(WPARAM w, LPARAM l) {
+    // The wheel's steps are in the high word of wParam, the pointer in lParam.
+    m_dlg->OnMouseWheel(PointX(l), PointY(l), int(int16_t((w >> 16) & 0xFFFF)));
+    return 1;
+}
+
 int CPlayApp::OnClose(WPARAM, LPARAM) {
     m_dlg->OnCancel();
     return 1;

@@ -30,6 +30,7 @@ public:
     int OnLButtonUp(WPARAM wParam, LPARAM lParam);
     int OnRButtonDown(WPARAM wParam, LPARAM lParam);
     int OnKeyDown(WPARAM wParam, LPARAM lParam);
+    int OnMouseWheel(WPARAM wParam, LPARAM lParam);
     int OnClose(WPARAM wParam, LPARAM lParam);
 private:
     void Present();

@@ -309,6 +309,10 @@ void CPlayDlg::OnRButtonDown(int x, int y) {
     if (m_showPage) m_page.OnRButtonDown(x, y);
 }
 
+void CPlayDlg::OnMouseWheel(int x, int y, int delta) {
+    if (!m_box && m_showPage && m_page.OnMouseWheel(x, y, delta)) Invalidate();
+}
+
 void CPlayDlg::OnKeyDown(int key) {
     if (m_box) {
         if (m_box->OnKeyDown(key)) CloseMessage();

@@ -71,6 +71,7 @@ public:
     void OnLButtonDown(int x, int y);
     void OnLButtonUp(int x, int y);
     void OnRButtonDown(int x, int y);
+    void OnMouseWheel(int x, int y, int delta);
     void OnKeyDown(int key);
     void OnOK() {}
     void OnCancel() { Quit(); }

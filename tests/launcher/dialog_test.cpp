@@ -82,7 +82,9 @@ TEST_F(DialogTest, AnnounceAddressPicksPageOrSlide) {
     dlg.reset();
 
     TestHttpServer server;
-    server.Set("/a", "<p>Hello players</p>");
+    std::string page = "<p>Hello players</p>";
+    for (int i = 0; i < 40; ++i) page += "<p>news line</p>";
+    server.Set("/a", page);
     Ini("play.ini", "URLLINK", "Announce", server.Url("/a"));
     MakeDialog();
     EXPECT_EQ(dlg->m_showPage, 1);
@@ -90,6 +92,13 @@ TEST_F(DialogTest, AnnounceAddressPicksPageOrSlide) {
     ASSERT_TRUE(dlg->m_page.WaitLoaded(10000));
     ASSERT_FALSE(dlg->m_page.Page().runs.empty());
     EXPECT_EQ(dlg->m_page.Page().runs[0].text, "Hello players");
+    // A page taller than the area scrolls with the wheel, and not past its ends.
+    dlg->OnMouseWheel(100, 300, -120 * 100);
+    const int bottom = dlg->m_page.ScrollOffset();
+    EXPECT_GT(bottom, 0);
+    EXPECT_LE(bottom, dlg->m_page.Page().height);
+    dlg->OnMouseWheel(100, 300, 120 * 100);
+    EXPECT_EQ(dlg->m_page.ScrollOffset(), 0);
 }
 
 TEST_F(DialogTest, FramesAreThrottledTo33Ms) {

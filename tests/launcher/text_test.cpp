@@ -141,5 +141,9 @@ TEST(HtmlCtrl, AppLinksNeverNavigate) {
     view.Navigate("App:x");
     EXPECT_EQ(view.Address(), "");
     EXPECT_TRUE(view.OnRButtonDown(50, 200));
+    // An empty page does not scroll; the wheel outside the view is not taken.
+    EXPECT_TRUE(view.OnMouseWheel(50, 200, -120));
+    EXPECT_EQ(view.ScrollOffset(), 0);
+    EXPECT_FALSE(view.OnMouseWheel(10, 10, -120));
     EXPECT_FALSE(view.OnRButtonDown(10, 10));
 }

@@ -156,8 +156,25 @@ TEST_F(UpdateTest, BtLineCountsOnlyBeforeTheHttpLine) {
     server.Set("/p/1/0.html", "[1.0.7]\nBT " + server.Url("/files/a.torrent") + "\nHTTP " + server.Url("/files/a.exe") + "\n");
     ASSERT_TRUE(RunToEnd()) << Log() << Messages().size();
     EXPECT_EQ(server.Count("/files/a.torrent"), 1);
-    EXPECT_NE(Log().find("1 thread suspends"), std::string::npos);
     EXPECT_EQ(dir.Read("patched.txt"), "ran\nran\n");
+}
+
+TEST_F(UpdateTest, SlotWaitsWhileABitTorrentDownloadRuns) {
+    server.Set("/files/a.exe", PatchProgram(0));
+    server.Set("/p/1/1.0.7.html", "END\n");
+    MakeDialog();
+    dlg->m_btActive = 1;
+    dlg->m_cycle = 1;
+    std::snprintf(dlg->m_slotArgs, sizeof dlg->m_slotArgs, "1.0.7 %s 0 1", server.Url("/files/a.exe").c_str());
+    StartDownloadSlot(dlg.get());
+    ASSERT_TRUE(PumpUntil([&] { return Log().find("1 thread suspends\n") != std::string::npos; }));
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(server.Count("/files/a.exe"), 0);
+    // Resumed without a finished BitTorrent download, the slot fetches and runs the program.
+    dlg->m_btActive = 0;
+    ASSERT_TRUE(dlg->m_slotThread->Resume());
+    ASSERT_TRUE(PumpUntil([&] { return dlg->StartEnabled(); })) << Log();
+    EXPECT_EQ(dir.Read("patched.txt"), "ran\n");
 }
 
 TEST_F(UpdateTest, CipherPluginIsInstalledOnlyWhenItMatchesItsDigest) {

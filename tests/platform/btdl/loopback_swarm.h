@@ -91,7 +91,7 @@ public:
                               "-d", m_folder.c_str(), "-w", "whitelist", nullptr};
         if (posix_spawnp(&m_tracker, "opentracker", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (!WaitForTracker()) return false;
 
         m_seeder = std::make_unique<lt::session>(LoopbackSettings());
         lt::add_torrent_params seed;
@@ -99,17 +99,38 @@ public:
         seed.save_path = std::filesystem::path(file).parent_path().string();
         seed.flags |= lt::torrent_flags::seed_mode;
         lt::torrent_handle handle = m_seeder->add_torrent(seed);
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (handle.status().state != lt::torrent_status::seeding) {
             if (std::chrono::steady_clock::now() > end) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        // The seed counts once the tracker has answered it: a downloader then hears of it.
         handle.force_reannounce();
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        while (handle.status().current_tracker.empty()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         return true;
     }
 
 private:
+    // Waits until the tracker takes connections on its port.
+    bool WaitForTracker() const {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < end) {
+            int s = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in addr{};
+            addr.sin_family = AF_INET;
+            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            addr.sin_port = htons(uint16_t(m_port));
+            bool up = connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+            close(s);
+            if (up) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
     std::string m_folder;
     int m_port;
     pid_t m_tracker = 0;
