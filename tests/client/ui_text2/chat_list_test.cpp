@@ -1,0 +1,163 @@
+#include "client/ui/chat_list.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/client/ui_text2/text_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// A list like the game screen's: 7-pixel glyphs of height 15 (rows of 19 pixels), 8 rows, 300 x 300.
+struct Chat {
+    FakeFont font{15, 7};
+    RecordingTarget rec;
+    CChatList list;
+    explicit Chat(CEmoteIcons* emotes = nullptr, int w = 322, int h = 152)
+        : list(nullptr, 0, 0, w, h, emotes) {
+        list.SetFont(AsFont(font), &rec);
+        list.SetCapacity(300, 300);
+        list.SetVisibleLines(8);
+    }
+    const char* Line(int i) { return list.m_lines[list.Step(list.m_first, i)]; }
+    RecordingTarget Draw() {
+        RecordingTarget r;
+        list.DrawTo(r);
+        return r;
+    }
+};
+
+TEST(ChatList, ChannelMarkAndTallEmotes) {
+    TestEmotes emotes;
+    Chat c(&emotes.icons);
+    c.list.AddLine("#89hello", 7);
+    EXPECT_EQ(c.Line(0)[0], 1);  // the marker
+    EXPECT_STREQ(c.Line(0) + 1, "#89hello");
+    EXPECT_EQ(c.list.m_lineTag[c.list.m_first], 7);
+    EXPECT_EQ(c.list.m_lineTall[c.list.m_first], 0);
+    c.list.AddLine("#89hi #05", 0);
+    EXPECT_EQ(c.list.m_lineTall[c.list.Step(c.list.m_first, 1)], 1);
+    // The same emote in a message that does not begin with '#' keeps the line one row high.
+    c.list.AddLine("hi #05", 0);
+    EXPECT_EQ(c.Line(2)[0], 0);
+    EXPECT_EQ(c.list.m_lineTall[c.list.Step(c.list.m_first, 2)], 0);
+
+    c.list.SetVisibleLines(8);
+    RecordingTarget r = c.Draw();
+    std::vector<DrawOp> objects;
+    for (const DrawOp& op : r.ops)
+        if (op.kind == DrawOp::Object) objects.push_back(op);
+    ASSERT_EQ(objects.size(), 4u);
+    // The live page ends on the bottom row; the messages are its last four rows (one tall).
+    const int top = 5 + 19 * 4;
+    EXPECT_EQ(objects[0].y, top);           // icon 89 on its row
+    EXPECT_EQ(objects[0].x, 7 + 14);
+    EXPECT_EQ(objects[2].y, top + 19);      // icon 5 one row above the tall line's row
+}
+
+TEST(ChatList, UnderlinedSenderAndHeaderWidth) {
+    Chat c;
+    c.list.AddLine(("to " + Esc("[") + "Ann" + Esc("]") + ": hi" + Esc("[2;37;0m")).c_str(), 0);
+    RecordingTarget r = c.Draw();
+    EXPECT_EQ(r.GlyphText(), "ttoo  AAnnnn::  hhii");  // every glyph with its shadow
+    std::vector<DrawOp> lines;
+    for (const DrawOp& op : r.ops)
+        if (op.kind == DrawOp::Line) lines.push_back(op);
+    ASSERT_EQ(lines.size(), 6u);  // "Ann" and its shadow
+    EXPECT_EQ(lines[0].length, 8);
+    EXPECT_EQ(lines[0].x, 7 + 21);
+    EXPECT_EQ(lines[1].pixel, 0);
+    EXPECT_EQ(c.list.GetHeaderWidth(c.list.m_first), 7 * 6);
+    EXPECT_EQ(c.list.GetHeaderWidth(c.list.m_write), 0);
+    c.list.AddLine("a very long header of more than nineteen characters", 0);
+    EXPECT_EQ(c.list.GetHeaderWidth(c.list.Step(c.list.m_first, 1)), 133);
+}
+
+TEST(ChatList, ColourTagsBecomeLetterEscapes) {
+    Chat c;
+    c.list.AddLine("a ^piv*Rred ^piv*Ax", 0);
+    EXPECT_STREQ(c.Line(0) + 1, ("a" + Esc("R") + "red" + Esc("A") + "x").c_str());
+    RecordingTarget r = c.Draw();
+    std::vector<DrawOp> g = r.Glyphs();
+    ASSERT_EQ(g.size(), 10u);
+    EXPECT_EQ(g[0].pixel, Rgb888ToRgb565(0xFFFFFF));
+    EXPECT_EQ(g[2].pixel, Rgb888ToRgb565(0xFF0000));
+    EXPECT_EQ(g[8].pixel, Rgb888ToRgb565(0xFF0000));  // 'A' has no chat-list colour
+}
+
+TEST(ChatList, RingDropsTheOldestAndCountsHiddenLines) {
+    Chat c;
+    for (int i = 0; i < 310; ++i) c.list.AddLine(("m" + std::to_string(i)).c_str(), 0);
+    EXPECT_EQ(c.list.GetLineCount(), 299);
+    EXPECT_STREQ(c.Line(0) + 1, "m11");
+    EXPECT_EQ(c.list.GetHiddenLineCount(), 291);
+    EXPECT_EQ(c.Draw().GlyphText().substr(0, 8), "mm330022");  // m302 .. m309 shown
+}
+
+TEST(ChatList, BrowsedPageFollowsOnlyWhenAsked) {
+    Chat c;
+    for (int i = 0; i < 20; ++i) c.list.AddLine("x", 0);
+    const int live = c.list.m_view;
+    EXPECT_EQ(c.list.m_browseView, live);
+    c.list.m_follow = 0;
+    c.list.AddLine("y", 0);
+    EXPECT_EQ(c.list.m_view, live + 1);
+    EXPECT_EQ(c.list.m_browseView, live);
+
+    // Browsing up and back down stops at the page that ends with the newest line.
+    c.list.m_browseView = c.list.EndViewFor(8);
+    c.list.ScrollUp();
+    c.list.ScrollUp();
+    EXPECT_EQ(c.list.m_browseView, c.list.m_write - 9);
+    for (int i = 0; i < 5; ++i) c.list.ScrollDown();
+    EXPECT_EQ(c.list.m_browseView, c.list.EndViewFor(8));
+}
+
+TEST(ChatList, LinksAndLinesUnderTheMouse) {
+    Chat c;
+    c.list.AddLine("\t+16777215,Ann=42\t- sold \t*16777215,sword=1,2,3\t/", 0);
+    c.list.AddLine("\t(16777215,cat=9\t)", 0);
+    // The live page puts the two lines on the bottom rows 6 and 7 (19 pixels each from y 5).
+    const int y0 = 5 + 19 * 6 + 3, y1 = y0 + 19;
+    int id = 0;
+    char name[3] = "zz";
+    EXPECT_TRUE(c.list.GetPlayerLinkAt(10, y0, &id, name, sizeof name));
+    EXPECT_EQ(id, 42);
+    EXPECT_STREQ(name, "An");
+    int v[3] = {};
+    // "Ann" and " sold " take 9 bytes of 7 pixels after the text's left edge at 7.
+    EXPECT_TRUE(c.list.GetItemLinkAt(7 + 63 + 5, y0, &v[0], &v[1], &v[2]));
+    EXPECT_EQ(v[2], 3);
+    EXPECT_FALSE(c.list.GetItemLinkAt(10, y0, &v[0], &v[1], &v[2]));
+    EXPECT_TRUE(c.list.GetPetLinkAt(10, y1, &id));
+    EXPECT_EQ(id, 9);
+    EXPECT_FALSE(c.list.GetPetLinkAt(10, y1 + 19, &id));
+}
+
+TEST(ChatList, AppendToFileWritesEveryLine) {
+    test_support::TempDir dir;
+    const std::string path = dir.Path() + "/test.txt";
+    Chat c;
+    c.list.AddLine("a", 0);
+    c.list.AddLine("b", 0);
+    c.list.AppendToFile(path.c_str());
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(ss.str(), "a\nb\n");
+    c.list.AppendToFile((dir.Path() + "/no/such/dir/f").c_str());  // nothing happens
+}
+
+TEST(ChatList, NewLineBlanksThePage) {
+    Chat c;
+    c.list.AddLine("old", 0);
+    c.list.NewLine();
+    EXPECT_EQ(c.Draw().GlyphText(), "");
+    c.list.Clear();
+    EXPECT_EQ(c.list.GetLineCount(), 0);
+    EXPECT_EQ(c.list.m_view, 0);
+}
+
+}  // namespace
