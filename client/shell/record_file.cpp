@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "client/stubs/character.h"
-#include "client/stubs/chat_list.h"
+#include "client/ui/chat_list.h"
 #include "client/stubs/hero.h"
 #include "client/stubs/win_game.h"
 #include "client/shell/language_text.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "client/stubs/character.h"
-#include "client/stubs/chat_list.h"
+#include "client/ui/chat_list.h"
 #include "client/stubs/new_login_wnd.h"
 #include "client/stubs/win_game.h"
 #include "client/stubs/word_hash_filter.h"

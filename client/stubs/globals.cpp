@@ -1,5 +1,7 @@
 // Storage of the stand-in globals and the game screen stand-in's construction.
+#include <array>
 #include <cstdio>
+#include <utility>
 #include <string>
 
 #include "client/shell/ui_maker.h"
@@ -16,6 +18,7 @@
 #include "client/stubs/server_ports.h"
 #include "client/stubs/server_wnd.h"
 #include "client/stubs/win_game.h"
+#include "client/ui/emote_icons.h"
 #include "platform/win32/clock.h"
 
 CCharacter* g_characters[kMaxCharacters] = {};
@@ -37,9 +40,45 @@ int32_t g_targetCharacterId = 0;
 
 CWinGame::CWinGame() : CWinGame(g_hInstance, 0, 0, 800, 600) {}
 
+namespace {
+// The after-add callback of chat list I: records the message it took as one call, its lines
+// joined, with the tag of its last line.
+template <int I>
+void ChatLineAdded() {
+    CWinGame* game = g_winGame;
+    if (!game || !game->m_chatLists[I]) return;
+    CChatList* list = game->m_chatLists[I];
+    int& seen = game->m_chatSeen[I];
+    const int held = list->GetLineCount();
+    const int before = ((seen - list->m_first) % list->m_ringSize + list->m_ringSize) % list->m_ringSize;
+    if (before > held) seen = list->m_first;
+    std::string text;
+    int tag = 0;
+    for (int l = seen; l != list->m_write; l = list->Step(l, 1)) {
+        text += list->LineText(l);
+        tag = list->m_lineTag[l];
+    }
+    seen = list->m_write;
+    STUB_CALL("CChatList::AddLine", stub_log::Int(I), stub_log::Str(text.c_str()), stub_log::Int(tag));
+}
+template <int... I>
+constexpr std::array<void (*)(), sizeof...(I)> ChatCallbacks(std::integer_sequence<int, I...>) {
+    return {&ChatLineAdded<I>...};
+}
+}  // namespace
+
 CWinGame::CWinGame(void* instance, int x, int y, int width, int height) : CStubWnd("CWinGame", x, y, width, height) {
     m_othersWnd = new COthersWnd(instance, 0, 0, 0, 0);
-    for (int i = 0; i < kChatLists; ++i) m_chatLists[i] = new CChatList(i);
+    static constexpr auto kCallbacks = ChatCallbacks(std::make_integer_sequence<int, kChatLists>());
+    for (int i = 0; i < kChatLists; ++i) {
+        CChatList* list = m_chatLists[i] = new CChatList(this, 35, 414, 14 * 23, 144, g_emoteIcons);
+        list->SetCapacity(300, 300);
+        list->SetVisibleLines(8);
+        list->m_onAdd = kCallbacks[size_t(i)];
+        m_chatSeen[i] = list->m_write;
+    }
+    m_textBox.SetCapacity(4, 300);
+    m_textBox.m_expire = 1;
     m_friendWnd = new CFriendWnd(g_hInstance, 0, 0, 0, 0);
     m_noticePopup = new CNoticePopup(this, 0, 0, 0, 0);
     m_mouseCursor = new CMouseCursor();

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "client/stubs/all_windows.h"
-#include "client/stubs/chat_list.h"
 #include "client/stubs/chat_wnd.h"
 #include "client/stubs/hot_key_bar.h"
 #include "client/stubs/map_grid.h"
 #include "client/net/record_reader.h"
 #include "client/stubs/stub_log.h"
-#include "client/stubs/text_box.h"
 #include "client/stubs/word_filter.h"
+#include "client/ui/chat_list.h"
+#include "client/ui/text_box.h"
 
 // Every window slot: class and member name.
 #define WIN_GAME_SLOTS(X)                                                                   \
@@ -97,8 +97,12 @@ public:
 #undef WIN_GAME_SLOT_MEMBER
 
     COthersWnd* m_othersWnd = nullptr;  // the chat side panel
+    // The chat output, one list per chat tab: 300 lines of 300 bytes, 8 visible rows. Each list's
+    // after-add callback records the message it took (from m_chatSeen on) for the tests.
     CChatList* m_chatLists[kChatLists] = {};
-    CTextBox m_textBox;              // the floating message box
+    int m_chatSeen[kChatLists] = {};
+    // The floating message box: 4 lines, each vanishing 8 seconds after it arrived.
+    CTextBox m_textBox{this, 24, 64, 752, 80, nullptr, nullptr};
     CHotKeyBar m_hotKeyBar;
     CWordFilter m_wordFilter;
     CWidget* m_openWindows[kOpenWindows] = {};   // front-most first (kept by UpdateWindowStack)

@@ -19,7 +19,7 @@ public:
 
     // Font from the font cache (height 15, width 7); no buffers until SetCapacity.
     CChatList(void* parent, int x, int y, int w, int h, CEmoteIcons* emotes);
-    ~CChatList() = default;
+    ~CChatList() override = default;
 
     void SetCapacity(int lines, int bytes);
     // Empties the list; both pages back to line 0.

@@ -20,7 +20,7 @@ public:
     static constexpr int kEmoteCell = 48;  // pixels an emote icon takes in a line
 
     CLineRing(void* parent, int x, int y, int w, int h);
-    ~CLineRing();
+    virtual ~CLineRing();
     CLineRing(const CLineRing&) = delete;
     CLineRing& operator=(const CLineRing&) = delete;
 

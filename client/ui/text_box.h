@@ -20,7 +20,7 @@ public:
     // Font from the font cache by desc (height 15, width 7 when null). No buffers until
     // SetCapacity.
     CTextBox(void* parent, int x, int y, int w, int h, CEmoteIcons* emotes, const CFontDesc* desc);
-    ~CTextBox() = default;
+    ~CTextBox() override = default;
 
     // `lines` line buffers of `bytes` bytes; each value outside 0-299 becomes 300.
     void SetCapacity(int lines, int bytes);

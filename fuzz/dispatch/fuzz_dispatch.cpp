@@ -94,6 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_winGame->m_open = (data[0] >> 3) & 1;
     HandleServerMessage(g_mainWindow, buffer.data(), buffer.size());
     for (CChatList* list : g_winGame->m_chatLists)
-        if (list) list->m_lines.clear();
+        if (list) list->Clear();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "client/ui/mouse_cursor.h"
 #include "client/ui/notice_popup.h"
 #include "tests/client/dispatch/dispatch_fixture.h"
+#include "tests/support/chat_lines.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST_F(ConnectionStatus, LostConnectionAfterChangeServerReturnsToTheServerList) 
     g_winGame->m_open = 1;
     g_winGame->m_quitWnd = new CQuitWnd(nullptr, 0, 0, 0, 0);
     g_winGame->m_quitWnd->m_changeServer = 1;
-    g_winGame->m_chatLists[3]->m_lines.push_back("old");
+    g_winGame->m_chatLists[3]->AddLine("old", 0);
     auto* other = g_characters[7] = new CCharacter();
     other->id = 31;
     g_hoverCharacter = other;
@@ -84,7 +85,7 @@ TEST_F(ConnectionStatus, LostConnectionAfterChangeServerReturnsToTheServerList) 
     SetInputFocus(&someField, 1);
     Feed(ShortRecord(255, Bytes().U8(8)));   // code 8 continues as code 9
     EXPECT_FALSE(g_winGame->IsOpen());
-    EXPECT_TRUE(g_winGame->m_chatLists[3]->m_lines.empty());
+    EXPECT_TRUE(ChatLines(g_winGame->m_chatLists[3]).empty());
     EXPECT_EQ(g_heroCharacter->id, -1);
     EXPECT_EQ(other->id, -1);
     EXPECT_EQ(g_hoverCharacter, nullptr);

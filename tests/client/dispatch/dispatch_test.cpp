@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "tests/client/dispatch/dispatch_fixture.h"
+#include "tests/support/chat_lines.h"
 
 namespace {
 
@@ -30,14 +31,14 @@ TEST_F(Dispatcher, WindowsAreCreatedOnTheirFirstRecordAndReusedAfter) {
 
 TEST_F(Dispatcher, DebugEchoShowsTheBytesAndTheTextOfEachShortRecord) {
     Feed(ShortRecord(33, Bytes().Str("hi")));
-    EXPECT_TRUE(g_winGame->m_chatLists[0]->m_lines.empty());
+    EXPECT_TRUE(ChatLines(g_winGame->m_chatLists[0]).empty());
     g_debugEcho = 1;
     Feed(ShortRecord(33, Bytes().Str("hi")));
-    ASSERT_EQ(g_winGame->m_chatLists[0]->m_lines.size(), 1u);
-    EXPECT_EQ(g_winGame->m_chatLists[0]->m_lines[0], "5 21 68 69 0 0 \x05!hi");
+    ASSERT_EQ(ChatLines(g_winGame->m_chatLists[0]).size(), 1u);
+    EXPECT_EQ(ChatLines(g_winGame->m_chatLists[0])[0], "5 21 68 69 0 0 \x05!hi");
     // A status code that leaves a language line in the buffer shows that line after the bytes.
     Feed(ShortRecord(255, Bytes().U8(10)));
-    EXPECT_EQ(g_winGame->m_chatLists[0]->m_lines.back(), "3 ff a 0 line 5");
+    EXPECT_EQ(ChatLines(g_winGame->m_chatLists[0]).back(), "3 ff a 0 line 5");
 }
 
 TEST_F(Dispatcher, DebugEchoIsCutAtItsBufferWhateverTheTextLength) {
@@ -45,12 +46,23 @@ TEST_F(Dispatcher, DebugEchoIsCutAtItsBufferWhateverTheTextLength) {
     SetLanguageLine(5, std::string(5000, 'x'));
     std::vector<uint8_t> rec = ShortRecord(255, Bytes().U8(10));
     FeedInPlace(rec);
-    ASSERT_EQ(g_winGame->m_chatLists[0]->m_lines.size(), 1u);
-    EXPECT_LT(g_winGame->m_chatLists[0]->m_lines[0].size(), 2048u);
+    // The chat list breaks the echo into lines; together they hold less than the buffer.
+    size_t total = 0;
+    for (const std::string& line : ChatLines(g_winGame->m_chatLists[0])) total += line.size();
+    EXPECT_GT(total, 0u);
+    EXPECT_LT(total, 2048u);
     // A record buffer smaller than the text: the text stops at the buffer's end.
     std::vector<uint8_t> small = {3, 255, 10, 0, 0, 0, 0, 0};
     FeedInPlace(small);
-    EXPECT_EQ(g_winGame->m_chatLists[0]->m_lines.back(), "3 ff a 0 xxxxxxx");
+    EXPECT_EQ(ChatLines(g_winGame->m_chatLists[0]).back(), "3 ff a 0 xxxxxxx");
+}
+
+TEST_F(Dispatcher, LongSystemTextGoesToTheFloatingMessageBox) {
+    Feed(LongRecord(93, Bytes().Str("long system")));
+    const CTextBox& box = g_winGame->m_textBox;
+    ASSERT_EQ(box.GetLineCount(), 1);
+    EXPECT_STREQ(box.LineText(box.m_first), "long system");
+    EXPECT_EQ(box.m_expire, 1);
 }
 
 TEST_F(Dispatcher, LongRecordsOfTypesWithoutAHandlerAreDropped) {

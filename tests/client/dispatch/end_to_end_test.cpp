@@ -10,6 +10,7 @@
 #include "tests/client/dispatch/dispatch_fixture.h"
 #include "tests/client/dispatch/routing_table.h"
 #include "tests/client/dispatch/server_process.h"
+#include "tests/support/chat_lines.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST_F(EndToEnd, AutoReplyReachesTheServerAndBlacklistedSendersGetNothing) {
     EXPECT_NE(mail, std::string::npos) << log;
     EXPECT_NE(log.find("quiet: 0 bytes"), std::string::npos) << log;
     // The 51st state adds language line 12 and ends the record; 162/8 sets the group mark.
-    EXPECT_EQ(g_winGame->m_chatLists[0]->m_lines, std::vector<std::string>{"line 12"});
+    EXPECT_EQ(ChatLines(g_winGame->m_chatLists[0]), std::vector<std::string>{"line 12"});
     EXPECT_EQ(g_heroCharacter->m_stateCount, 20);
     EXPECT_EQ(g_hero->m_groupMark, 5);
     EXPECT_EQ(g_winGame->m_groupChanged, 1);

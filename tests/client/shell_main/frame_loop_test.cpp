@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/stubs/character.h"
-#include "client/stubs/chat_list.h"
+#include "tests/support/chat_lines.h"
 #include "client/stubs/hero.h"
 #include "client/stubs/login_wnd.h"
 #include "client/stubs/server_wnd.h"
@@ -194,7 +194,7 @@ TEST_F(ReplayTest, TimedReplayAtThirtyThirtySecondsWithGapsSkipped) {
     EXPECT_EQ(g_hero->m_walking, 1);
     // The end of the file after a record: line 377, and PlayMode -10.
     EXPECT_EQ(g_playMode, -10);
-    EXPECT_EQ(g_winGame->m_chatLists[0]->m_lines, std::vector<std::string>{"replay over"});
+    EXPECT_EQ(ChatLines(g_winGame->m_chatLists[0]), std::vector<std::string>{"replay over"});
     EXPECT_EQ(g_heroCharacter->id, -1);
 }
 
@@ -213,7 +213,7 @@ TEST_F(ReplayTest, PlayModeFastForwardsAndEndLinesAreSilent) {
     for (int i = 0; i < 400 && g_playMode > 0; ++i) Frame(10);
     ASSERT_EQ(g_dispatched.size(), 4u);
     EXPECT_EQ(g_playMode, -1);
-    EXPECT_TRUE(g_winGame->m_chatLists[0]->m_lines.empty());
+    EXPECT_TRUE(ChatLines(g_winGame->m_chatLists[0]).empty());
     // After the end no records are dispatched any more, received or replayed.
     g_netClient = new CNetClient();
     g_netStop = 0;
@@ -227,13 +227,13 @@ TEST_F(ReplayTest, MissingFileOrEndInsideAWalkLine) {
     g_playMode = 1;
     Frame();
     EXPECT_EQ(g_playMode, -1);
-    EXPECT_TRUE(g_winGame->m_chatLists[0]->m_lines.empty());
+    EXPECT_TRUE(ChatLines(g_winGame->m_chatLists[0]).empty());
 
     Record("10 03_01_00_00_\n0 go2 1 2");
     g_playMode = 1;
     for (int i = 0; i < 10 && g_playMode > 0; ++i) Frame();
     EXPECT_EQ(g_playMode, -1);
-    EXPECT_EQ(g_winGame->m_chatLists[0]->m_lines, std::vector<std::string>{"replay over"});
+    EXPECT_EQ(ChatLines(g_winGame->m_chatLists[0]), std::vector<std::string>{"replay over"});
 }
 
 TEST(RecordWords, DecodeAndFormat) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "client/stubs/character.h"
-#include "client/stubs/chat_list.h"
+#include "tests/support/chat_lines.h"
 #include "client/stubs/win_game.h"
 #include "client/stubs/word_hash_filter.h"
 #include "client/net/net_client.h"
@@ -51,7 +51,7 @@ protected:
         line.push_back('\0');
         SendCommand(line.data(), int(line.size() - 1));
     }
-    std::vector<std::string>& Notices() { return g_winGame->m_chatLists[0]->m_lines; }
+    std::vector<std::string> Notices() { return ChatLines(g_winGame->m_chatLists[0]); }
 
     ScratchFolder m_folder;
     ShellWorld m_world;
