@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "client/stubs/chat_list.h"
+#include "tests/support/chat_lines.h"
 #include "client/stubs/win_game.h"
 #include "client/net/net_client.h"
 #include "client/shell/connection_settings.h"
@@ -162,7 +162,7 @@ TEST_F(LiveServerTest, RecordsFromTheServerAreDrainedRecordedAndReplayed) {
     }
     // The file ended right after a record: line 377 in the chat output.
     EXPECT_EQ(g_playMode, -10);
-    EXPECT_EQ(g_winGame->m_chatLists[0]->m_lines, std::vector<std::string>{"replay over"});
+    EXPECT_EQ(ChatLines(g_winGame->m_chatLists[0]), std::vector<std::string>{"replay over"});
 }
 
 TEST_F(LiveServerTest, AFailedPortFailsOverToTheNextOne) {
