@@ -79,7 +79,9 @@ void HandleRepair(const CRecordReader& rec) {
         char text[512];
         FormatLanguageLine(text, sizeof text, 11, "Repair price: %d", static_cast<int>(repair->m_price));
         confirm->SetText(text);
-        confirm->SetConfirmAction(RepairSelectedAction, repair, "CRepairWnd::RepairSelected");
+        confirm->m_okTarget = repair;
+        confirm->m_okMethod = RepairSelectedAction;
+        confirm->m_okOffset = 0;
         confirm->Show(1);
     }
 }

@@ -18,7 +18,11 @@
 #include "client/stubs/server_ports.h"
 #include "client/stubs/server_wnd.h"
 #include "client/stubs/win_game.h"
+#include "client/shell/language_text.h"
+#include "client/shell/send_command.h"
+#include "client/shell/sound.h"
 #include "client/ui/emote_icons.h"
+#include "client/ui/dialog_services.h"
 #include "platform/win32/clock.h"
 
 CCharacter* g_characters[kMaxCharacters] = {};
@@ -82,7 +86,24 @@ CWinGame::CWinGame(void* instance, int x, int y, int width, int height) : CStubW
     m_friendWnd = new CFriendWnd(g_hInstance, 0, 0, 0, 0);
     m_noticePopup = new CNoticePopup(this, 0, 0, 0, 0);
     m_mouseCursor = new CMouseCursor();
-    m_hoverBox = new CHoverBox(g_hInstance, 0, 0, 0, 0);
+    m_hoverBox = new CHoverBox(this, 0, 0, 0, 0);
+    // What the toolkit's dialogs and the hover box need of the shell and of this screen.
+    g_dialogServices.sendCommand = [](const char* line) {
+        std::string copy(line);
+        SendCommand(copy.data(), static_cast<int>(copy.size()));
+    };
+    g_dialogServices.playSound = PlaySoundEffect;
+    g_dialogServices.languageLine = LanguageLine;
+    g_dialogServices.updateWindowStack = UpdateWindowStack;
+    g_dialogServices.clearRequestFlag = [] {
+        if (g_winGame) g_winGame->m_requestFlag = 0;
+    };
+    g_dialogServices.beginDrag = [](CWidget* window) { g_dragWindow = window; };
+    g_dialogServices.mousePoint = [](int* x, int* y) {
+        const CMouseCursor* cursor = g_winGame ? g_winGame->m_mouseCursor : nullptr;
+        *x = cursor ? cursor->m_mouseX : 0;
+        *y = cursor ? cursor->m_mouseY : 0;
+    };
 }
 
 CWinGame::~CWinGame() {

@@ -151,15 +151,19 @@ private:
 
 }  // namespace
 
-// The controls scene lives in controls_scene.cpp, the element-tree scene in tree_scene.cpp.
+// The controls scene lives in controls_scene.cpp, the element-tree scene in tree_scene.cpp,
+// the text views scene in textviews_scene.cpp.
 int RunControlsScene(int argc, char** argv);
 int RunTreeScene(int argc, char** argv);
+int RunTextViewsScene(int argc, char** argv);
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "controls") == 0)
         return RunControlsScene(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "tree") == 0)
         return RunTreeScene(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "textviews") == 0)
+        return RunTextViewsScene(argc, argv);
     if (argc != 4 || std::strcmp(argv[1], "--scene") != 0 || std::strcmp(argv[2], "text") != 0) {
         std::fprintf(stderr, "usage: uidemo --scene text OUT.png | --scene tree OUT.png | --scene controls [--game DIR] [--check] [engine switches]\n");
         return 2;

@@ -228,16 +228,29 @@ TEST_F(Dispatcher, RepairPriceConfirmationRunsTheRepair) {
     Feed(ShortRecord(82, Bytes().U8(0).I32(150).I32(3)));
     CMessageWnd* confirm = g_winGame->m_messageWnd;
     ASSERT_NE(confirm, nullptr);
-    ASSERT_NE(confirm->m_confirmFn, nullptr);
+    EXPECT_TRUE(confirm->IsOpen());
+    EXPECT_EQ(confirm->m_okTarget, g_winGame->m_repairWnd);
     EXPECT_EQ(g_winGame->m_repairWnd->m_price, 150);
     stub_log::Clear();
-    confirm->m_confirmFn(confirm->m_confirmObject);
+    confirm->OnKeyDown(13, 0);  // Enter answers OK
     EXPECT_EQ(Calls(), std::vector<std::string>{"CRepairWnd::RepairSelected()"});
+    EXPECT_FALSE(confirm->IsOpen());
     // A language line with another conversion is not used as a format.
     SetLanguageLine(11, "Repair costs %s silver.");
-    stub_log::Clear();
     Feed(ShortRecord(82, Bytes().U8(0).I32(7).I32(3)));
-    EXPECT_EQ(CallsOf("CMessageWnd::SetText"), std::vector<std::string>{"CMessageWnd::SetText(\"Repair price: 7\")"});
+    EXPECT_STREQ(confirm->m_textView->LineText(confirm->m_textView->m_first), "Repair price: 7");
+}
+
+TEST_F(Dispatcher, ServerQuestionSendsTheAnswerOfTheButtonPressed) {
+    Feed(ShortRecord(89, Bytes().U8(0).Str("Trade?\n\x1b\x01..trade yes\n\x1b\x02..trade no")));
+    CMessageWnd* confirm = g_winGame->m_messageWnd;
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_TRUE(confirm->IsOpen());
+    EXPECT_STREQ(confirm->m_textView->LineText(confirm->m_textView->m_first), "Trade?");
+    g_winGame->m_requestFlag = 1;
+    confirm->OnKeyDown(27, 0);  // Esc answers cancel
+    EXPECT_EQ(m_sent, std::vector<std::string>{"trade no\r\n"});
+    EXPECT_EQ(g_winGame->m_requestFlag, 0);
 }
 
 TEST_F(Dispatcher, SmallRowsWriteTheirFields) {

@@ -1,0 +1,3 @@
+#include "client/ui/dialog_services.h"
+
+DialogServices g_dialogServices;
