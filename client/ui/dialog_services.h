@@ -11,6 +11,8 @@ struct DialogServices {
     void (*sendCommand)(const char* line) = nullptr;
     // Plays a UI sound effect by its number.
     void (*playSound)(int id) = nullptr;
+    // Converts a text in place into its display form (the main window's converters).
+    char* (*convertForDisplay)(char* text) = nullptr;
     // Language line n ("" when missing).
     const char* (*languageLine)(int n) = nullptr;
     // Keeps the game screen's stack of open windows after a window opened or closed.

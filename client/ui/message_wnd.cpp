@@ -8,7 +8,6 @@
 #include "client/ui/input_focus.h"
 #include "client/ui/picture.h"
 #include "client/ui/text_box.h"
-#include "client/ui/text_ring.h"
 #include "client/ui/dialog_services.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/file.h"
@@ -79,7 +78,7 @@ void CMessageWnd::Show(bool open) {
 void CMessageWnd::SetText(const char* text) {
     char buf[kQuestionBytes + 1] = {};
     if (text) CopyTextCut(buf, sizeof buf, text);
-    g_textRing.ConvertInPlace(buf);  // the display form (System mode)
+    if (g_dialogServices.convertForDisplay) g_dialogServices.convertForDisplay(buf);
     m_textView->Clear();
     m_textView->AddText(buf);
     m_textView->ScrollToTop();
