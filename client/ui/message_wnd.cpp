@@ -5,6 +5,7 @@
 #include "client/ui/button.h"
 #include "client/ui/coloured_text.h"
 #include "client/ui/emote_icons.h"
+#include "client/ui/game_area.h"
 #include "client/ui/input_focus.h"
 #include "client/ui/picture.h"
 #include "client/ui/text_box.h"
@@ -205,12 +206,14 @@ int CMessageWnd::OnRButtonDown(WPARAM, LPARAM lParam) {
 }
 
 void CMessageWnd::Draw(WCanvas& canvas) {
+    // Window positions are game-area coordinates.
+    const int ox = m_x + kGameAreaOriginX, oy = m_y + kGameAreaOriginY;
     canvas.SetChange(1);
     for (CImageButton* b : m_buttons)
-        if (b) b->Draw(canvas, m_x, m_y, kButtonAlpha);
-    m_textView->DrawAt(&canvas, m_x, m_y);
+        if (b) b->Draw(canvas, ox, oy, kButtonAlpha);
+    m_textView->DrawAt(&canvas, ox, oy);
     canvas.SetChange(m_dirty ? 1 : 0);
-    if (m_back && m_back->m_sprite.IsValid()) canvas.SetPos(m_x, m_y).Draw(m_back->m_sprite, kDrawOpaque);
+    if (m_back && m_back->m_sprite.IsValid()) canvas.SetPos(ox, oy).Draw(m_back->m_sprite, kDrawOpaque);
     m_dirty = 0;
     canvas.SetChange(canvas.IsAllChanged() ? 1 : 0);
 }

@@ -16,6 +16,7 @@
 #include <fstream>
 #include "tests/client/dispatch/routing_table.h"
 #include "tests/client/dispatch/scene_fixture.h"
+#include "tests/support/chat_lines.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ TEST_F(HeroEntersTheGame, NegativeCellsAreRefusedAndChangeNothing) {
     Feed(HeroArrives(777, 0x8000, 5));
     EXPECT_EQ(g_heroCharacter->id, -1);
     EXPECT_FALSE(PagesGone());
-    EXPECT_EQ(g_winGame->m_chatLists[0]->m_lines.size(), 1u);
+    EXPECT_EQ(ChatLines(g_winGame->m_chatLists[0]).size(), 1u);
 }
 
 TEST_F(SceneTest, AFullSceneShowsNoNewPersonsItemsOrFigures) {
