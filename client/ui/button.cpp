@@ -128,6 +128,49 @@ void CButtonBase::DrawCaption(WCanvas& canvas, int x, int y) {
     }
 }
 
+void CButtonBase::SetPosition(int x, int y) {
+    m_x = x;
+    m_y = y;
+    m_redrawAll = 1;
+}
+
+void CButtonBase::SetTooltip(const char* text) {
+    std::memset(m_tooltip, 0, sizeof m_tooltip);
+    if (text) std::memcpy(m_tooltip, text, strnlen(text, sizeof m_tooltip - 1));
+}
+
+void CButtonBase::SetEnabled(bool enabled) {
+    m_state = enabled ? kButtonNormal : kButtonDisabled;
+    m_redrawAll = 1;
+}
+
+int CButtonBase::OnMouseOver(WPARAM, LPARAM) {
+    if (m_state == kButtonNormal) m_state = kButtonHover;
+    MarkChanged();
+    return 0;
+}
+
+int CButtonBase::OnMouseLeave(WPARAM, LPARAM) {
+    if (m_state > kButtonNormal) m_state = kButtonNormal;
+    MarkChanged();
+    return 0;
+}
+
+int CButtonBase::OnPress(WPARAM, LPARAM) {
+    if (m_state > kButtonDisabled) {
+        m_state = kButtonPressed;
+        if (m_onClick) m_onClick();
+    }
+    MarkChanged();
+    return 0;
+}
+
+int CButtonBase::OnRelease(WPARAM, LPARAM) {
+    if (m_state > kButtonDisabled) m_state = kButtonHover;
+    MarkChanged();
+    return 0;
+}
+
 int CButtonBase::BeginButtonDraw(WCanvas& canvas, int ox, int oy, int state, int count) {
     canvas.SetChange(m_redrawAll);
     if (ox != m_lastDrawX || oy != m_lastDrawY) {
@@ -162,49 +205,6 @@ void CImageButton::SetImage(const char* path) {
         m_height = m_strip.m_frames[0].GetH();
     }
     LayoutCaption();
-}
-
-void CImageButton::SetPosition(int x, int y) {
-    m_x = x;
-    m_y = y;
-    m_redrawAll = 1;
-}
-
-void CImageButton::SetTooltip(const char* text) {
-    std::memset(m_tooltip, 0, sizeof m_tooltip);
-    if (text) std::memcpy(m_tooltip, text, strnlen(text, sizeof m_tooltip - 1));
-}
-
-void CImageButton::SetEnabled(bool enabled) {
-    m_state = enabled ? kButtonNormal : kButtonDisabled;
-    m_redrawAll = 1;
-}
-
-int CImageButton::OnMouseOver(WPARAM, LPARAM) {
-    if (m_state == kButtonNormal) m_state = kButtonHover;
-    MarkChanged(m_changed);
-    return 0;
-}
-
-int CImageButton::OnMouseLeave(WPARAM, LPARAM) {
-    if (m_state > kButtonNormal) m_state = kButtonNormal;
-    MarkChanged(m_changed);
-    return 0;
-}
-
-int CImageButton::OnPress(WPARAM, LPARAM) {
-    if (m_state > kButtonDisabled) {
-        m_state = kButtonPressed;
-        if (m_onClick) m_onClick();
-    }
-    MarkChanged(m_changed);
-    return 0;
-}
-
-int CImageButton::OnRelease(WPARAM, LPARAM) {
-    if (m_state > kButtonDisabled) m_state = kButtonHover;
-    MarkChanged(m_changed);
-    return 0;
 }
 
 int CImageButton::Draw(WCanvas& canvas, int ox, int oy, int alpha) {
@@ -260,49 +260,6 @@ void CMultiImageButton::SetImages(const char* basePath) {
         m_height = m_images[0].m_height;
     }
     LayoutCaption();
-}
-
-void CMultiImageButton::SetPosition(int x, int y) {
-    m_x = x;
-    m_y = y;
-    m_redrawAll = 1;
-}
-
-void CMultiImageButton::SetTooltip(const char* text) {
-    std::memset(m_tooltip, 0, sizeof m_tooltip);
-    if (text) std::memcpy(m_tooltip, text, strnlen(text, sizeof m_tooltip - 1));
-}
-
-void CMultiImageButton::SetEnabled(bool enabled) {
-    m_state = enabled ? kButtonNormal : kButtonDisabled;
-    m_redrawAll = 1;
-}
-
-int CMultiImageButton::OnMouseOver(WPARAM, LPARAM) {
-    if (m_state == kButtonNormal) m_state = kButtonHover;
-    MarkChanged(m_changed);
-    return 0;
-}
-
-int CMultiImageButton::OnMouseLeave(WPARAM, LPARAM) {
-    if (m_state > kButtonNormal) m_state = kButtonNormal;
-    MarkChanged(m_changed);
-    return 0;
-}
-
-int CMultiImageButton::OnPress(WPARAM, LPARAM) {
-    if (m_state > kButtonDisabled) {
-        m_state = kButtonPressed;
-        if (m_onClick) m_onClick();
-    }
-    MarkChanged(m_changed);
-    return 0;
-}
-
-int CMultiImageButton::OnRelease(WPARAM, LPARAM) {
-    if (m_state > kButtonDisabled) m_state = kButtonHover;
-    MarkChanged(m_changed);
-    return 0;
 }
 
 int CMultiImageButton::Draw(WCanvas& canvas, int ox, int oy, int alpha) {

@@ -34,7 +34,8 @@ enum ButtonState : int { kButtonDisabled = 0, kButtonNormal = 1, kButtonHover = 
 // when the strip is shorter.
 int ButtonFrameFor(int state, int count);
 
-// The captioned base of the image and multi-image buttons.
+// The captioned base of the image and multi-image buttons: caption, state, tooltip and the
+// mouse protocol, which both follow alike.
 class CButtonBase : public CControl {
 public:
     static constexpr int kCaptionSize = 30;
@@ -54,6 +55,18 @@ public:
     // Draws the caption with its top-left corner at (x, y) + the caption offsets.
     void DrawCaption(WCanvas& canvas, int x, int y);
 
+    void SetPosition(int x, int y);
+    void SetTooltip(const char* text);
+    void SetEnabled(bool enabled);
+    // Window-coordinate hit test, all four edges excluded.
+    bool Contains(int x, int y) const { return x > m_x && x < m_x + m_width && y > m_y && y < m_y + m_height; }
+
+    int OnMouseOver(WPARAM wParam, LPARAM lParam);
+    int OnMouseLeave(WPARAM wParam, LPARAM lParam);
+    // Runs the click callback at once when the button is not disabled.
+    int OnPress(WPARAM wParam, LPARAM lParam);
+    int OnRelease(WPARAM wParam, LPARAM lParam);
+
     uint8_t m_imageMissing = 0;
     int32_t m_frame = 0;
     int32_t m_pressedFrame = 2;
@@ -66,12 +79,16 @@ public:
     int32_t m_vertical = 0;
     WFont* m_font = nullptr;  // owned by the font cache
     char m_caption[kCaptionSize] = {};
+    uint8_t m_changed = 0;
+    int32_t m_state = kButtonNormal;
+    char m_tooltip[100] = {};
+    uint8_t m_translucent = 0;
+    ButtonCallback m_onClick = nullptr;
 
 protected:
-    // The common part of the state operations and of drawing.
-    void MarkChanged(uint8_t& changed) {
+    void MarkChanged() {
         m_redrawAll = 1;
-        changed = 1;
+        m_changed = 1;
     }
     // Draw steps shared by both image buttons: change marking by the origin, the frame number.
     int BeginButtonDraw(WCanvas& canvas, int ox, int oy, int state, int count);
@@ -87,26 +104,11 @@ public:
     // Loads the strip; a strip without frames is replaced by "menu/share/close.tca" and the
     // caption is suppressed. The button takes the size of frame 0.
     void SetImage(const char* path);
-    void SetPosition(int x, int y);
-    void SetTooltip(const char* text);
-    void SetEnabled(bool enabled);
-    // Window-coordinate hit test, all four edges excluded.
-    bool Contains(int x, int y) const { return x > m_x && x < m_x + m_width && y > m_y && y < m_y + m_height; }
-
-    int OnMouseOver(WPARAM wParam, LPARAM lParam);
-    int OnMouseLeave(WPARAM wParam, LPARAM lParam);
-    int OnPress(WPARAM wParam, LPARAM lParam);
-    int OnRelease(WPARAM wParam, LPARAM lParam);
 
     int Draw(WCanvas& canvas, int ox, int oy, int alpha);
     int DrawPlain(WCanvas& canvas);
 
     CAnimation m_strip;
-    uint8_t m_changed = 0;
-    int32_t m_state = kButtonNormal;
-    char m_tooltip[100] = {};
-    uint8_t m_translucent = 0;
-    ButtonCallback m_onClick = nullptr;
 };
 
 class CMultiImageButton : public CButtonBase {
@@ -119,26 +121,12 @@ public:
     // Loads "<base>/1.tcb" .. "<base>/<count>.tcb"; a missing picture is replaced by
     // "menu/pic/01.tcb" and the caption suppressed. The button takes picture 1's size.
     void SetImages(const char* basePath);
-    void SetPosition(int x, int y);
-    void SetTooltip(const char* text);
-    void SetEnabled(bool enabled);
-    bool Contains(int x, int y) const { return x > m_x && x < m_x + m_width && y > m_y && y < m_y + m_height; }
-
-    int OnMouseOver(WPARAM wParam, LPARAM lParam);
-    int OnMouseLeave(WPARAM wParam, LPARAM lParam);
-    int OnPress(WPARAM wParam, LPARAM lParam);
-    int OnRelease(WPARAM wParam, LPARAM lParam);
 
     int Draw(WCanvas& canvas, int ox, int oy, int alpha);
     int DrawPlain(WCanvas& canvas);
 
     CPicture* m_images = nullptr;  // m_count pictures, owned
-    uint8_t m_changed = 0;
-    int32_t m_state = kButtonNormal;
     int32_t m_count = 0;
-    char m_tooltip[100] = {};
-    uint8_t m_translucent = 0;
-    ButtonCallback m_onClick = nullptr;
 };
 
 class CTextButton : public CControl {
