@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "client/ui/image_file.h"
-#include "platform/engine/file.h"
 
 CAnimation::~CAnimation() { Free(); }
 
@@ -20,35 +19,31 @@ int CAnimation::Free() {
 
 int CAnimation::LoadTca(const char* path, int skip, int size) {
     Free();
-    WFile file;
-    const uint8_t* bytes = nullptr;
-    size_t length = 0;
-    if (!OpenImageFile(file, path, skip, size, &bytes, &length)) return kImageLoadError;
-    return LoadTcaBytes(bytes, length);
+    return ReadImageFile(path, skip, size, [this](const uint8_t* bytes, size_t length) { return LoadTcaBytes(bytes, length); });
 }
 
 int CAnimation::LoadTcaHeader(const char* path, int withFrames) {
     Free();
-    WFile file;
-    const uint8_t* bytes = nullptr;
-    size_t length = 0;
-    if (!OpenImageFile(file, path, 0, 0, &bytes, &length)) return kImageLoadError;
-    return LoadTcaBytes(bytes, length, withFrames != 0);
+    return ReadImageFile(path, 0, 0, [this, withFrames](const uint8_t* bytes, size_t length) {
+        return LoadTcaBytes(bytes, length, withFrames != 0);
+    });
 }
 
 int CAnimation::LoadTcaBytes(const uint8_t* bytes, size_t size, bool withFrames) {
     Free();
     TcaFile t;
     if (ReadTcaFile(bytes, size, withFrames, &t) != 0) return kImageLoadError;
-    if (t.headerOnly) {
-        m_frameCount = t.frameCount;
-        m_width = t.width;
-        m_height = t.height;
-        m_offsetX = t.offsetX;
-        m_offsetY = t.offsetY;
-        m_extra = t.extra;
-        return 0;
-    }
+    if (!t.headerOnly && !TakeFrames(bytes, t)) return kImageLoadError;
+    m_frameCount = t.frameCount;
+    m_width = t.width;
+    m_height = t.height;
+    m_offsetX = t.offsetX;
+    m_offsetY = t.offsetY;
+    m_extra = t.extra;
+    return 0;
+}
+
+bool CAnimation::TakeFrames(const uint8_t* bytes, const TcaFile& t) {
     // One buffer: the palette, then every frame as it lies in the file behind the offset
     // table (the table itself is not kept).
     const size_t n = size_t(t.frameCount);
@@ -64,17 +59,11 @@ int CAnimation::LoadTcaBytes(const uint8_t* bytes, size_t size, bool withFrames)
         if (!frames[i].Create(palette, data + at, dataSize - at)) {
             delete[] frames;
             delete[] data;
-            return kImageLoadError;
+            return false;
         }
     }
     m_data = data;
     m_palette = palette;
     m_frames = frames;
-    m_frameCount = t.frameCount;
-    m_width = t.width;
-    m_height = t.height;
-    m_offsetX = t.offsetX;
-    m_offsetY = t.offsetY;
-    m_extra = t.extra;
-    return 0;
+    return true;
 }

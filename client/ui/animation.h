@@ -7,6 +7,8 @@
 #include "client/ui/pooled_sprite.h"
 #include "client/ui/sprite_frame.h"
 
+struct TcaFile;
+
 class CAnimation {
 public:
     CAnimation() = default;
@@ -33,4 +35,9 @@ public:
     int16_t m_extra = 0;
     WPixel* m_palette = nullptr;
     CPooledSprite* m_frames = nullptr;  // m_frameCount sprites, owned; null when nothing is loaded
+
+private:
+    // Builds the palette and frame buffer and the sprites of a checked file; false (nothing
+    // kept) when a sprite cannot be made.
+    bool TakeFrames(const uint8_t* bytes, const TcaFile& t);
 };

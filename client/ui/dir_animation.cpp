@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "client/ui/image_file.h"
-#include "platform/engine/file.h"
 
 CDirAnimation::~CDirAnimation() { Free(); }
 
@@ -26,11 +25,7 @@ CPooledSprite* CDirAnimation::Frame(int direction, int frame) const {
 
 int CDirAnimation::LoadTcp(const char* path, int skip, int size) {
     Free();
-    WFile file;
-    const uint8_t* bytes = nullptr;
-    size_t length = 0;
-    if (!OpenImageFile(file, path, skip, size, &bytes, &length)) return kImageLoadError;
-    return LoadTcpBytes(bytes, length);
+    return ReadImageFile(path, skip, size, [this](const uint8_t* bytes, size_t length) { return LoadTcpBytes(bytes, length); });
 }
 
 int CDirAnimation::LoadTcpBytes(const uint8_t* bytes, size_t size) {

@@ -36,6 +36,15 @@ bool CheckFrameAt(const FileBytes& f, size_t paletteStart, size_t bodySize, uint
     return CheckSpriteFrame(f.At(paletteStart + size_t(offset)), size_t(length), header);
 }
 
+// A plain header gives no sizes: the file takes those of its first frame.
+template <class File>
+void SizesFromFrame(const SpriteFrameHeader& frame, File* t) {
+    t->width = int16_t(frame.width);
+    t->height = int16_t(frame.height);
+    t->offsetX = int16_t(frame.offsetX);
+    t->offsetY = int16_t(frame.offsetY);
+}
+
 }  // namespace
 
 int ReadTcbFile(const uint8_t* bytes, size_t size, TcbFile* out) {
@@ -54,12 +63,7 @@ int ReadTcbFile(const uint8_t* bytes, size_t size, TcbFile* out) {
     t.dataStart = header;
     t.dataSize = size - header;
     if (!CheckSpriteFrame(f.At(header + kPaletteSize), t.dataSize - kPaletteSize, &t.frame)) return kImageLoadError;
-    if (!t.plus) {
-        t.width = int16_t(t.frame.width);
-        t.height = int16_t(t.frame.height);
-        t.offsetX = int16_t(t.frame.offsetX);
-        t.offsetY = int16_t(t.frame.offsetY);
-    }
+    if (!t.plus) SizesFromFrame(t.frame, &t);
     *out = std::move(t);
     return 0;
 }
@@ -100,12 +104,7 @@ int ReadTcaFile(const uint8_t* bytes, size_t size, bool withFrames, TcaFile* out
         if (!CheckFrameAt(f, header, t.bodySize, t.offsets[i], t.bodySize - t.offsets[i], &h)) return kImageLoadError;
         if (i == 0) t.firstFrame = h;
     }
-    if (!t.plus) {
-        t.width = int16_t(t.firstFrame.width);
-        t.height = int16_t(t.firstFrame.height);
-        t.offsetX = int16_t(t.firstFrame.offsetX);
-        t.offsetY = int16_t(t.firstFrame.offsetY);
-    }
+    if (!t.plus) SizesFromFrame(t.firstFrame, &t);
     *out = std::move(t);
     return 0;
 }

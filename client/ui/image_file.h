@@ -7,6 +7,7 @@
 // `kImageLoadError` and leaves the holder as it was.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,12 +15,11 @@
 
 constexpr size_t kPaletteSize = 512;
 
-class WFile;
-
-// Opens `path` through the engine's file layer and gives the bytes a loader reads: from
-// `skip` on, `size` bytes (the rest of the file when size is 0, never past its end). False
-// when the file cannot be opened or skip and size do not fit it.
-bool OpenImageFile(WFile& file, const char* path, int skip, int size, const uint8_t** bytes, size_t* length);
+// Opens `path` through the engine's file layer and hands `read` (a holder's loader of bytes)
+// the bytes it reads: from `skip` on, `size` bytes (the rest of the file when size is 0, never
+// past its end). Returns what `read` returns, or kImageLoadError when the file cannot be opened
+// or skip and size do not fit it.
+int ReadImageFile(const char* path, int skip, int size, const std::function<int(const uint8_t*, size_t)>& read);
 
 // A still picture: palette and one frame, `dataSize` bytes from `dataStart`.
 struct TcbFile {

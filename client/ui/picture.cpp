@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "client/ui/image_file.h"
-#include "platform/engine/file.h"
 
 CPicture::~CPicture() { Free(); }
 
@@ -17,15 +16,8 @@ int CPicture::Free() {
 }
 
 int CPicture::LoadTcb(const char* path, int skip, int size) {
-    if (m_data && m_palette && m_sprite.IsValid()) Free();
-    WFile file;
-    const uint8_t* bytes = nullptr;
-    size_t length = 0;
-    if (!OpenImageFile(file, path, skip, size, &bytes, &length)) {
-        Free();
-        return kImageLoadError;
-    }
-    return LoadTcbBytes(bytes, length);
+    Free();
+    return ReadImageFile(path, skip, size, [this](const uint8_t* bytes, size_t length) { return LoadTcbBytes(bytes, length); });
 }
 
 int CPicture::LoadTcbBytes(const uint8_t* bytes, size_t size) {
