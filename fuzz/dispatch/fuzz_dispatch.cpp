@@ -21,32 +21,14 @@
 #include "client/stubs/server_wnd.h"
 #include "client/stubs/stub_log.h"
 #include "client/stubs/win_game.h"
+#include "tests/support/dispatch_world.h"
 
 namespace {
-
-void Teardown() {
-    delete g_winGame;
-    g_winGame = nullptr;
-    delete g_hero;
-    g_hero = nullptr;
-    delete g_heroCharacter;
-    g_heroCharacter = nullptr;
-    for (CCharacter*& c : g_characters) {
-        delete c;
-        c = nullptr;
-    }
-    g_hoverCharacter = nullptr;
-    delete g_serverWnd;
-    g_serverWnd = nullptr;
-}
 
 void Setup() {
     stub_log::SetEnabled(false);
     for (const char*& line : g_languageText) line = "line %d";
-    g_winGame = new CWinGame();
-    g_hero = new CHero();
-    g_heroCharacter = new CCharacter(1);
-    g_heroCharacter->id = 1000;
+    test_support::MakeDispatchWorld();
     for (int i = 0; i < 4; ++i) {
         g_characters[i] = new CCharacter();
         g_characters[i]->id = i + 1;
@@ -64,10 +46,7 @@ void Setup() {
     if (!g_loginWnd) g_loginWnd = new CLoginWnd(nullptr, 0, 0, 0, 0);
     if (!g_newLoginWnd) g_newLoginWnd = new CNewLoginWnd(nullptr, 0, 0, 0, 0);
     if (!g_selPersonWnd) g_selPersonWnd = new CSelPersonWnd(nullptr, 0, 0, 0, 0);
-    g_gmMode = 1;   // never touch record.txt
-    g_serverPorts[0] = 8888;
     g_serverPorts[1] = 8889;
-    dispatch::g_sleepMs = [](int) {};
     g_sendCommandHook = [](char* line, int length) {
         volatile size_t n = strnlen(line, static_cast<size_t>(length > 0 ? length : 0));
         (void)n;
@@ -79,16 +58,14 @@ void Setup() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static int runs = 0;
     if (runs++ % 256 == 0) {
-        Teardown();
+        test_support::ReleaseDispatchWorld();
         Setup();
     }
     if (size < 1) return 0;
     bool exact = data[0] & 1;
     const uint8_t* record = data + 1;
     size_t n = size - 1;
-    std::vector<uint8_t> buffer(exact ? (n ? n : 1) : kRecordBufferSize + 0, 0);
-    if (n > buffer.size()) n = buffer.size();
-    if (n) std::memcpy(buffer.data(), record, n);
+    std::vector<uint8_t> buffer = exact ? test_support::RecordBuffer(record, n, n ? n : 1) : test_support::RecordBuffer(record, n);
     g_netStop = (data[0] >> 1) & 1;
     g_debugEcho = (data[0] >> 2) & 1;
     g_winGame->m_open = (data[0] >> 3) & 1;

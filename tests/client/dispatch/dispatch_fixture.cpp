@@ -7,6 +7,7 @@
 #include "client/ui/input_focus.h"
 #include "client/ui/mouse_cursor.h"
 #include "client/ui/notice_popup.h"
+#include "tests/support/dispatch_world.h"
 
 #include "client/ui/edit_box.h"
 
@@ -19,11 +20,9 @@ CEditBox& StartFocus() {
 }  // namespace
 
 std::vector<uint8_t> ShortRecordWithLength(int length, int type, const Bytes& payload) {
-    std::vector<uint8_t> buf(kRecordBufferSize, 0);
-    buf[0] = static_cast<uint8_t>(length);
-    buf[1] = static_cast<uint8_t>(type);
-    for (size_t i = 0; i < payload.Get().size() && i + 2 < buf.size(); ++i) buf[i + 2] = payload.Get()[i];
-    return buf;
+    std::vector<uint8_t> record = {static_cast<uint8_t>(length), static_cast<uint8_t>(type)};
+    record.insert(record.end(), payload.Get().begin(), payload.Get().end());
+    return test_support::RecordBuffer(record.data(), record.size());
 }
 
 std::vector<uint8_t> ShortRecord(int type, const Bytes& payload) {
@@ -31,14 +30,11 @@ std::vector<uint8_t> ShortRecord(int type, const Bytes& payload) {
 }
 
 std::vector<uint8_t> LongRecord(int type, const Bytes& payload) {
-    std::vector<uint8_t> buf(kRecordBufferSize, 0);
-    size_t length = payload.Get().size() + 3;
-    buf[0] = buf[1] = 0xFF;
-    buf[2] = static_cast<uint8_t>(length & 0xFF);
-    buf[3] = static_cast<uint8_t>(length >> 8);
-    buf[4] = static_cast<uint8_t>(type);
-    for (size_t i = 0; i < payload.Get().size(); ++i) buf[i + 5] = payload.Get()[i];
-    return buf;
+    const size_t length = payload.Get().size() + 3;
+    std::vector<uint8_t> record = {0xFF, 0xFF, static_cast<uint8_t>(length & 0xFF), static_cast<uint8_t>(length >> 8),
+                                   static_cast<uint8_t>(type)};
+    record.insert(record.end(), payload.Get().begin(), payload.Get().end());
+    return test_support::RecordBuffer(record.data(), record.size());
 }
 
 void DispatchTest::SetUp() {
@@ -47,24 +43,18 @@ void DispatchTest::SetUp() {
     for (int i = 0; i < kLanguageTextSize; ++i) SetLanguageLine(i, "line " + std::to_string(i));
     SetLanguageLine(9, "skipped %d bytes");
     SetLanguageLine(11, "Repair costs %d silver.");
-    g_winGame = new CWinGame();
+    test_support::MakeDispatchWorld();
     g_winGame->m_mouseCursor->m_mode = kStartCursorMode;
     g_winGame->m_mouseCursor->m_targetKind = kStartTargetKind;
     SetInputFocus(&StartFocus(), 0);
     StartFocus().m_focused = 1;
-    g_hero = new CHero();
-    g_heroCharacter = new CCharacter(1);
-    g_heroCharacter->id = 1000;
     g_heroCharacter->m_id = 5000;
     g_mainWindow = new CMainWindow(nullptr, 0, 0, 992, 728);
     g_netStop = 0;
     g_exiting = 0;
     g_debugEcho = 0;
-    g_gmMode = 1;   // keeps any record.txt of the build folder
-    for (int& p : g_serverPorts) p = 0;
-    g_serverPorts[0] = 8888;
+    for (int i = 1; i < kServerPortCount; ++i) g_serverPorts[i] = 0;
     g_serverPortIndex = 0;
-    dispatch::g_sleepMs = [](int) {};
     g_sendCommandHook = [this](char* line, int length) {
         m_sent.emplace_back(line, static_cast<size_t>(length));
         stub_log::Record("SendCommand(" + stub_log::Str(m_sent.back().c_str()) + ")");
@@ -84,22 +74,10 @@ void DispatchTest::TearDown() {
     g_focusedInput = nullptr;
     SetSoundRequestObserver(nullptr);
     g_sendCommandHook = nullptr;
-    delete g_winGame;
-    g_winGame = nullptr;
-    delete g_hero;
-    g_hero = nullptr;
-    delete g_heroCharacter;
-    g_heroCharacter = nullptr;
-    for (CCharacter*& c : g_characters) {
-        delete c;
-        c = nullptr;
-    }
-    g_hoverCharacter = nullptr;
+    test_support::ReleaseDispatchWorld();
     delete g_mainWindow;
     g_mainWindow = nullptr;
     for (const char*& line : g_languageText) line = "";
-    delete g_serverWnd;
-    g_serverWnd = nullptr;
     delete g_loginWnd;
     g_loginWnd = nullptr;
     delete g_newLoginWnd;

@@ -1,0 +1,61 @@
+#pragma once
+// The world the record dispatcher works on, shared by its tests and its fuzz target: the game
+// screen, the hero and the hero's scene character made of the client's stand-ins, and record
+// buffers as the frame loop hands them over.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "client/dispatch/dispatch.h"
+#include "client/dispatch/dispatch_internal.h"
+#include "client/shell/settings.h"
+#include "client/stubs/character.h"
+#include "client/stubs/hero.h"
+#include "client/stubs/server_ports.h"
+#include "client/stubs/server_wnd.h"
+#include "client/stubs/win_game.h"
+
+namespace test_support {
+
+constexpr int32_t kHeroCharacterId = 1000;
+
+// A zeroed buffer of `size` bytes (the frame loop's record buffer by default) with `count`
+// bytes of a record at its start; bytes beyond the buffer are left out.
+inline std::vector<uint8_t> RecordBuffer(const uint8_t* bytes, size_t count, size_t size = kRecordBufferSize) {
+    std::vector<uint8_t> buffer(size, 0);
+    if (bytes && count) std::memcpy(buffer.data(), bytes, count < size ? count : size);
+    return buffer;
+}
+
+// A fresh game screen, hero and hero's scene character (id kHeroCharacterId); the first port
+// 8888; record.txt left alone (developer mode) and no pauses in the connection handling.
+inline void MakeDispatchWorld() {
+    g_winGame = new CWinGame();
+    g_hero = new CHero();
+    g_heroCharacter = new CCharacter(1);
+    g_heroCharacter->id = kHeroCharacterId;
+    g_gmMode = 1;
+    g_serverPorts[0] = 8888;
+    dispatch::g_sleepMs = [](int) {};
+}
+
+// Deletes what MakeDispatchWorld made and what records made since: every scene character and
+// the server list.
+inline void ReleaseDispatchWorld() {
+    delete g_winGame;
+    g_winGame = nullptr;
+    delete g_hero;
+    g_hero = nullptr;
+    delete g_heroCharacter;
+    g_heroCharacter = nullptr;
+    for (CCharacter*& c : g_characters) {
+        delete c;
+        c = nullptr;
+    }
+    g_hoverCharacter = nullptr;
+    delete g_serverWnd;
+    g_serverWnd = nullptr;
+}
+
+}  // namespace test_support
