@@ -1,6 +1,5 @@
 #include "client/shell/main_window.h"
 
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -524,7 +523,7 @@ int CMainWindow::SaveScreenshot(const char* fileName) {
 }
 
 void CMainWindow::TakeScreenshot() {
-    mkdir(ResolvePath("bmp").c_str(), 0755);
+    MakeResolvedFolder("bmp");
     const std::tm t = LocalTime(WallTime());
     const int now[6] = {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
     if (std::memcmp(now, m_shotTime, sizeof now) == 0) {

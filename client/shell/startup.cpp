@@ -245,7 +245,7 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
     }
 
     // 8-10.
-    ::mkdir("txt", 0755);
+    MakeResolvedFolder("txt");
     WriteProgressLog("read ini setting");
     const int noUpdate = LoadShellSettings();
 

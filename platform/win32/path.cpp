@@ -99,3 +99,10 @@ bool DeleteResolvedFile(const char* path) {
     if (!path || !*path) return false;
     return ::unlink(ResolvePath(path).c_str()) == 0;
 }
+
+bool MakeResolvedFolder(const char* path) {
+    if (!path || !*path) return false;
+    const std::string resolved = ResolvePath(path);
+    struct stat st;
+    return ::mkdir(resolved.c_str(), 0755) == 0 || (::stat(resolved.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}

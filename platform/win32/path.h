@@ -24,5 +24,8 @@ bool ResolvedPathExists(const char* path);
 // Deletes the file the path names (through ResolvePath); true when it was deleted.
 bool DeleteResolvedFile(const char* path);
 
+// Makes the folder the path names (through ResolvePath); true when it exists afterwards.
+bool MakeResolvedFolder(const char* path);
+
 // Compares two byte strings with ASCII letters folded; other bytes compare exactly.
 bool EqualsNoCase(std::string_view a, std::string_view b);

@@ -42,4 +42,11 @@ TEST(ResolvePath, RelativeNamesAndExactSpellingWins) {
     EXPECT_FALSE(ResolvedPathExists("data\\y.dat"));
     EXPECT_TRUE(DeleteResolvedFile("DATA\\x.dat"));
     EXPECT_FALSE(ResolvedPathExists("data\\x.dat"));
+    // Folders: an existing one in another spelling is kept, a new one is made, a file is no
+    // folder.
+    EXPECT_TRUE(MakeResolvedFolder("DATA"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "DATA"));
+    EXPECT_TRUE(MakeResolvedFolder("data\\bmp"));
+    EXPECT_TRUE(ResolvedPathExists("Data/bmp"));
+    EXPECT_FALSE(MakeResolvedFolder("kv.ini"));
 }
