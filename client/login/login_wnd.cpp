@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "client/login/login_common.h"
+#include "client/login/licence_wnd.h"
 #include "client/login/login_conversation.h"
 #include "client/login/server_wnd.h"
 #include "client/shell/language_text.h"
@@ -343,6 +344,13 @@ void CLoginWnd::OnLoginButton() {
         return;
     }
     if (LoginRequestBusy()) return;
+    // A first login shows the agreement first; agreeing connects.
+    if (GetPrivateProfileInt("LOGIN", "FirstLogin", 1, kSettingsFile) != 0) {
+        if (!g_licenceWnd) g_licenceWnd = new CLicenceWnd(g_hInstance, 0, 0, 0, 0);
+        g_licenceWnd->Show(true);
+        page->Show(false);
+        return;
+    }
     ConnectToLoginServer();
     SetLoginCursorMode(kWaitCursorMode);
     page->SetLoginButtonState(kButtonPressed);

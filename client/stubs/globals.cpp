@@ -30,7 +30,6 @@ CCharacter* g_heroCharacter = nullptr;
 CCharacter* g_hoverCharacter = nullptr;
 CHero* g_hero = nullptr;
 CWinGame* g_winGame = nullptr;
-CLicenceWnd* g_licenceWnd = nullptr;
 
 TaskTableEntry g_taskTable[kTaskTableSize];
 int g_characterCount = 0;

@@ -65,7 +65,7 @@ TEST_F(LoginEndToEnd, ServerListLoginSelectAndEnter) {
 
     std::snprintf(g_clientVersion, sizeof g_clientVersion, "1.0.0.1");
     Write("server.lst", "[Local]\r\n127.0.0.1 1\r\nOne 127.0.0.1 101 " + std::to_string(server.Port()) + " 0 0 0\r\n[END]\r\n");
-    Write("kv.ini", "[LOGIN]\r\nServerGroup=1\r\nSelServer=1\r\n");
+    Write("kv.ini", "[LOGIN]\r\nServerGroup=1\r\nSelServer=1\r\nFirstLogin=0\r\n");
     m_client = std::make_unique<CNetClient>();
     g_netClient = m_client.get();
     g_sendCommandHook = nullptr;  // lines go to the network client

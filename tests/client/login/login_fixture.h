@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/login/licence_wnd.h"
 #include "client/login/login_wnd.h"
 #include "client/login/server_wnd.h"
 #include "client/shell/connection_settings.h"
@@ -42,6 +43,7 @@ protected:
         g_sendCommandHook = [this](char* line, int length) { m_sent.emplace_back(line, size_t(length)); };
         // No latency round before the test ends: probes would look up the test's host names.
         g_serverPingRoundTime = timeGetTime() | 1;
+        Write("kv.ini", "[LOGIN]\r\nFirstLogin=0\r\n");
         stub_log::Clear();
     }
     void TearDown() override {
@@ -53,6 +55,8 @@ protected:
         g_selPersonWnd = nullptr;
         delete g_newLoginWnd;
         g_newLoginWnd = nullptr;
+        delete g_licenceWnd;
+        g_licenceWnd = nullptr;
         delete g_winGame;
         g_winGame = nullptr;
         delete g_mainWindow;

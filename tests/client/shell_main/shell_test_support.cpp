@@ -62,7 +62,7 @@ ShellWorld::ShellWorld() {
     g_newLoginWnd = new RecordingPage<CNewLoginWnd>("CNewLoginWnd");
     g_staffWnd = new RecordingPage<CStaffWnd>("CStaffWnd");
     g_selPersonWnd = new RecordingPage<CSelPersonWnd>("CSelPersonWnd");
-    g_licenceWnd = new CLicenceWnd(nullptr, 0, 0, 0, 0);
+    g_licenceWnd = new RecordingPage<CLicenceWnd>("CLicenceWnd");
     g_winGame = new CWinGame(nullptr, 0, 0, 800, 600);
     g_hero = new CHero();
     g_heroCharacter = new CCharacter(1);
