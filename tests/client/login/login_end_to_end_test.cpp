@@ -8,6 +8,8 @@
 #include "client/dispatch/dispatch.h"
 #include "client/login/sel_person_wnd.h"
 #include "client/net/net_client.h"
+#include "client/stubs/character.h"
+#include "client/stubs/hero.h"
 #include "client/shell/title.h"
 #include "tests/client/login/login_fixture.h"
 #include "tests/support/scripted_server.h"
@@ -30,6 +32,10 @@ protected:
         g_netStop = 1;
         m_client.reset();
         g_netClient = nullptr;
+        delete g_heroCharacter;
+        g_heroCharacter = nullptr;
+        delete g_hero;
+        g_hero = nullptr;
         LoginTest::TearDown();
     }
     // Hands every record that arrives to the dispatcher until `done` holds or the time runs out.
@@ -57,15 +63,22 @@ TEST_F(LoginEndToEnd, ServerListLoginSelectAndEnter) {
     // Record 73/11 for slot 1: id 5, number 7, body 10010, the looks zero, name and slot text.
     const std::string look = "0b01" "05000000" "07" "1a270000" + std::string(80, '0') + Hex("Hero        ") + Hex("abc   ");
     const std::string handshake = "accept\nhello 1\nkeymsg 1\n";
+    // Record 105 about the hero (id 5 at cell 40, 41): the game starts.
+    const std::string kHeroArrives = "00" "05000000" "2800" "2900" "03" "00" "01" "d2000000" "0000" "3c" "00000000" "00" "00000000" +
+                                     Hex("Hero") + std::string(24, '0') + "00";
     const std::string scenario = handshake + "loginkey " + keyHex + " 1000\nsend\nexpect\ncheckpassword 3 Pass123\n" +
                                  "short 73 02\nshort 73 " + look + "\nsend\n" + handshake + "loginkey " + keyHex +
-                                 " 1001\nsend\nexpect\ncheckpassword 3 Pass123\nclose\n";
+                                 " 1001\nsend\nexpect\ncheckpassword 3 Pass123\n" +
+                                 "short 105 " + kHeroArrives + "\nsend\nsleep 300\nclose\n";
     ScriptedServer server("login_conversation", scenario);
     ASSERT_GT(server.Port(), 0);
 
     std::snprintf(g_clientVersion, sizeof g_clientVersion, "1.0.0.1");
     Write("server.lst", "[Local]\r\n127.0.0.1 1\r\nOne 127.0.0.1 101 " + std::to_string(server.Port()) + " 0 0 0\r\n[END]\r\n");
     Write("kv.ini", "[LOGIN]\r\nServerGroup=1\r\nSelServer=1\r\nFirstLogin=0\r\n");
+    g_heroCharacter = new CCharacter(1);
+    g_heroCharacter->id = -1;
+    g_hero = new CHero();
     m_client = std::make_unique<CNetClient>();
     g_netClient = m_client.get();
     g_sendCommandHook = nullptr;  // lines go to the network client
@@ -88,6 +101,12 @@ TEST_F(LoginEndToEnd, ServerListLoginSelectAndEnter) {
 
     g_selPersonWnd->SelectSlot(0);
     CSelPersonWnd::OnEnterGame();
+    // The hero's record deletes the start pages and shows the game screen.
+    EXPECT_TRUE(PumpUntil([] { return !g_selPersonWnd && g_winGame->IsOpen(); })) << server.Log();
+    EXPECT_EQ(g_serverWnd, nullptr);
+    EXPECT_EQ(g_loginWnd, nullptr);
+    EXPECT_EQ(g_heroCharacter->id, 5);
+    EXPECT_EQ(g_winGame->m_password[0], 0);  // the password is not kept in the game
     EXPECT_TRUE(PumpUntil([&] { return server.LogHas("scenario done"); })) << server.Log();
     EXPECT_EQ(server.Wait(), 0) << server.Log();
     const std::string log = server.Log();
