@@ -49,7 +49,9 @@ void CLineRing::AllocateRing(int lines, int bytes) {
     if (lines < 1) lines = 1;
     FreeRing();
     m_lines = new char*[static_cast<size_t>(lines)];
-    for (int i = 0; i < lines; ++i) m_lines[i] = new char[static_cast<size_t>(bytes) + 1]();
+    // One spare zero byte more than the text needs: a marker byte in front of an empty text still
+    // leaves a terminated text behind it.
+    for (int i = 0; i < lines; ++i) m_lines[i] = new char[static_cast<size_t>(bytes) + 2]();
     m_ringSize = lines;
     m_lineBytes = bytes;
     std::memset(m_lineTall, 0, sizeof m_lineTall);

@@ -161,3 +161,19 @@ TEST(ChatList, NewLineBlanksThePage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ChatList, TinyLineBuffersNeitherOverflowNorLoop) {
+    for (int bytes : {0, 1, 2, 5}) {
+        Chat c;
+        c.list.SetCapacity(3, bytes);
+        c.list.AddLine("#89 hello \x1bR\xb0\xa1 world \t+16777215,Ann=42\t-", 1);
+        c.list.AddLine("", 2);
+        c.Draw();
+        EXPECT_LE(c.list.GetLineCount(), 2) << bytes;
+        EXPECT_EQ(c.list.GetHeaderWidth(c.list.m_first) >= 0, true);
+    }
+}
+
+}  // namespace
