@@ -12,10 +12,12 @@ namespace {
 
 // Arithmetic is on 32-bit integers that wrap like the server's; the formulas only overflow for
 // levels far beyond any real skill, and then they must not be undefined behaviour.
-int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+// Unsigned arithmetic wraps where signed would be undefined; the low 32 bits are the same.
+int32_t Wrap(uint64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
+uint64_t U(int64_t v) { return static_cast<uint64_t>(v); }
 
-int64_t Square(int level) {
-    const int64_t n = static_cast<int64_t>(level) + 1;
+uint64_t Square(int level) {
+    const uint64_t n = U(static_cast<int64_t>(level) + 1);
     return n * n;
 }
 
@@ -69,8 +71,8 @@ int SkillUpgradeRequirement(int level) { return Wrap(Square(level) + 1); }
 
 int SkillUpgradeExp(int level, int formula, int form) {
     if (formula == 0) return TableExperience(level);
-    if (form == 0) return Wrap(515 * Square(level) + 428LL * level + 804);
-    return Wrap(5005 * Square(level) + 4005LL * level + 7010);
+    if (form == 0) return Wrap(515 * Square(level) + 428 * U(level) + 804);
+    return Wrap(5005 * Square(level) + 4005 * U(level) + 7010);
 }
 
 int SkillUpgradeSilver(int level, int formula, int form) {
@@ -81,12 +83,12 @@ int SkillUpgradeSilver(int level, int formula, int form) {
 int OrgSkillUpgradeCost(int level, int formula, int form) {
     const int64_t next = static_cast<int64_t>(level) + 1;
     if (formula == 0) return TableSilver(next);
-    if (form != 0) return Wrap((next / 5) * 700 + 700);
-    return Wrap((next / 8 + 3) * 16);
+    if (form != 0) return Wrap(U(next / 5) * 700 + 700);
+    return Wrap(U(next / 8 + 3) * 16);
 }
 
 int NextLevelStep(int level, int form) {
-    if (form == 0) return Wrap(((static_cast<int64_t>(level) + 1) / 10) * 10 + 10);
+    if (form == 0) return Wrap(U((static_cast<int64_t>(level) + 1) / 10) * 10 + 10);
     const int64_t m = level >= 40 ? static_cast<int64_t>(level) - 39 : 0;
-    return Wrap((m / 10) * 10 + 10);
+    return Wrap(U(m / 10) * 10 + 10);
 }

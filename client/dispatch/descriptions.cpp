@@ -37,11 +37,10 @@ void HandleItemDescription(const CRecordReader& rec, int32_t id, const char* tex
                 break;
             }
     }
-    if (g_hero) {
-        CItemBag& bag = g_hero->m_itemBag;
+    if (CItemBag* bag = game->m_itemBag) {
         for (int i = 0; i < CItemBag::kSlots; ++i)
-            if (bag.m_ids[i] == id) {
-                StoreDescription(bag.m_descs[i], sizeof bag.m_descs[i], text);
+            if (bag->m_ids[i] == id) {
+                StoreDescription(bag->m_descriptions[i], sizeof bag->m_descriptions[i], text);
                 return;
             }
     }

@@ -116,21 +116,14 @@ void HandleBookAndBagFlags(const CRecordReader& rec) {
     if (sub <= 8) {
         if (CBookWnd* book = Ensure(game->m_bookWnd)) book->OnMessage(rec.From(2));
     } else if (sub == 10) {
-        if (!g_hero) return;
-        CItemBag& bag = g_hero->m_itemBag;
-        int32_t id = rec.I32(4);
-        for (int i = 0; i < CItemBag::kBagSlots; ++i)
-            if (bag.m_ids[i] == id) {
-                bag.m_flags[i] = rec.U8(3);
-                break;
-            }
+        if (game->m_itemBag) game->m_itemBag->SetHighlight(rec.I32(4), rec.U8(3));
     } else if (sub == 11) {
         int32_t id = rec.I32(4);
-        if (id <= 0 || !g_hero) return;
+        if (id <= 0 || !game->m_itemBag) return;
         if (rec.U8(12) != 0)
-            g_hero->m_itemBag.StartItemAnimation(rec.U8(3), id, rec.I32(8), rec.U8(12));
+            game->m_itemBag->StartItemAnimation(rec.U8(3), id, rec.I32(8), rec.U8(12));
         else
-            g_hero->m_itemBag.StopItemAnimation(id, rec.I32(8));
+            game->m_itemBag->StopItemAnimation(id, rec.I32(8));
     }
 }
 
@@ -162,7 +155,7 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
     CRecordReader rec(buffer, recordSize);
     CRecordWriter edit(buffer, recordSize);
     const int length = rec.U8(0);
-    CItemBag* bag = g_hero ? &g_hero->m_itemBag : nullptr;
+    CItemBag* bag = game->m_itemBag;
 
     switch (rec.U8(1)) {
         case 1:
@@ -288,7 +281,7 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
                 if (sub == 2 && game->m_dianCardWnd && game->m_dianCardWnd->IsOpen())
                     game->m_dianCardWnd->m_value = rec.I32(3);
             } else if (sub == 7) {
-                if (g_hero) g_hero->m_money = rec.I32(3);
+                if (g_hero) g_hero->m_bankMoney = rec.I32(3);
                 if (game->m_mobileBankWnd) game->m_mobileBankWnd->RefreshLimits();
             }
             break;
@@ -399,9 +392,9 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
             for (CCharacter* c : g_characters)
                 if (c && c->id == id) {
                     if (g_hero) {
-                        g_hero->m_targetFlag = 1;
-                        g_hero->m_targetId = c->id;
-                        g_hero->m_target = c;
+                        g_hero->m_autoAttack = 1;
+                        g_hero->m_attackTargetId = c->id;
+                        g_hero->m_attackTarget = c;
                     }
                     break;
                 }

@@ -140,7 +140,7 @@ void HandlePrivateMessage(CWinGame* game, const CRecordReader& rec) {
 // One of the hero's position tables: update the entry with the id, else take a free one.
 // Returns true when the entry was set (the record then ends), false when it was cleared or
 // the table is full.
-bool SetPosition(CHero::Position* table, int size, int32_t id, int16_t a, int16_t b, bool clearOnEither) {
+bool SetPosition(HeroPositionMark* table, int size, int32_t id, int16_t a, int16_t b, bool clearOnEither) {
     bool clear = clearOnEither ? (a == -1 || b == -1) : (a == -1 && b == -1);
     if (clear) {
         for (int i = 0; i < size; ++i)
@@ -187,8 +187,8 @@ bool EnterState(CCharacter* c, int32_t stateId, int32_t value, uint8_t flag, boo
         s.timer = 0;
     }
     if (c == g_heroCharacter && g_hero) {
-        if (stateId == 810032) g_hero->m_iconStealthGuard = icon;
-        if (stateId == 11) g_hero->m_iconState11 = icon;
+        if (stateId == 810032) g_hero->m_specialStateIndex = icon;
+        if (stateId == 11) g_hero->m_state11Index = icon;
     }
     return true;
 }
@@ -293,33 +293,7 @@ void HandleMail(const CRecordReader& rec, CRecordWriter& edit) {
 }
 
 void HandleBagCount(const CRecordReader& rec) {
-    if (!g_hero) return;
-    CItemBag& bag = g_hero->m_itemBag;
-    const int32_t id = rec.I32(2);
-    const int16_t count = rec.I16(6);
-    int slot = -1;
-    for (int i = 0; i < CItemBag::kSlots; ++i)
-        if (bag.m_ids[i] == id) {
-            slot = i;
-            break;
-        }
-    if (slot < 0) return;
-    bag.m_counts[slot] = count;
-    if (slot >= CItemBag::kBagSlots || count <= 0) return;
-    constexpr size_t kName = sizeof bag.m_names[0];
-    char name[kName + 1] = {};
-    std::memcpy(name, bag.m_names[slot], kName);
-    int total = 0;
-    for (int i = 0; i < CItemBag::kBagSlots; ++i)
-        if (std::strncmp(bag.m_names[i], name, kName) == 0) total += bag.m_counts[i];
-    CWinGame* game = g_winGame;
-    if (CSkillWnd* skill = game->m_skillWnd)
-        for (auto& key : skill->m_hotKeys)
-            if (key.count > 0 && std::strncmp(key.name, name, sizeof key.name) == 0) {
-                key.count = total;
-                game->m_hotKeyDirty = 1;
-            }
-    game->m_hotKeyBar.UpdateItemTotal(name, total);
+    if (CItemBag* bag = g_winGame->m_itemBag) bag->SetCount(rec.I32(2), rec.U16(6));
 }
 
 void HandleMapMarkers(const CRecordReader& rec) {
@@ -330,29 +304,29 @@ void HandleMapMarkers(const CRecordReader& rec) {
     const int16_t b = rec.I16(9);
     switch (rec.U8(2)) {
         case 12:
-            if (g_hero && SetPosition(g_hero->m_tableA, CHero::kTableA, id, a, b, false)) return;
+            if (g_hero && SetPosition(g_hero->m_teamPositions, CHero::kTeamPositions, id, a, b, false)) return;
             break;
         case 20:
             if (g_hero) {
                 if (a == -1 || b == -1)
-                    g_hero->m_single.id = 0;
+                    g_hero->m_markedPosition.id = 0;
                 else
-                    g_hero->m_single = {id, a, b};
+                    g_hero->m_markedPosition = {id, a, b};
             }
             break;
         case 21:
-            if (g_hero && SetPosition(g_hero->m_tableB, CHero::kTableBC, id, a, b, true)) return;
+            if (g_hero && SetPosition(g_hero->m_positionMarksA, CHero::kPositionMarks, id, a, b, true)) return;
             break;
         case 22:
-            if (g_hero && SetPosition(g_hero->m_tableC, CHero::kTableBC, id, a, b, true)) return;
+            if (g_hero && SetPosition(g_hero->m_positionMarksB, CHero::kPositionMarks, id, a, b, true)) return;
             break;
         case 40:
             if (g_hero) {
-                g_hero->m_mark84 = rec.U8(3);
-                g_hero->m_value84 = rec.I32(4);
-                g_hero->m_values84[0] = rec.I16(8);
-                g_hero->m_values84[1] = rec.I16(10);
-                g_hero->m_values84[2] = rec.I16(12);
+                g_hero->m_worldTarget.id = rec.U8(3);
+                g_hero->m_worldTarget.x = rec.I32(4);
+                g_hero->m_worldTarget.y = rec.I16(8);
+                g_hero->m_worldTarget.shown = rec.I16(10);
+                g_hero->m_worldTarget.mapId = rec.I16(12);
             }
             break;
         case 50:
@@ -403,9 +377,9 @@ void HandleHeroStates(const CRecordReader& rec) {
         if (stateId == 9002) {
             hero->m_state9002 = value != 0 ? 1 : 0;
             if (value != 0 && g_hero) {
-                g_hero->m_targetFlag = 0;
-                g_hero->m_targetId = 0;
-                g_hero->m_target = nullptr;
+                g_hero->m_autoAttack = 0;
+                g_hero->m_attackTargetId = 0;
+                g_hero->m_attackTarget = nullptr;
             }
             StealthEffect(hero, value);
         }

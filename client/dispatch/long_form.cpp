@@ -52,10 +52,10 @@ void HandleLongFlagBits(const CRecordReader& rec) {
     if (!g_hero) return;
     unsigned length = rec.U16(2);   // read unsigned: a length of 0x8000 or more is no negative count
     size_t count = length > 6 ? length - 6 : 0;
-    if (count > CHero::kFlagBytes) count = CHero::kFlagBytes;
+    if (count > CHero::kQuestFlagBytes) count = CHero::kQuestFlagBytes;
     if (rec.Size() < 6) return;
     if (count > rec.Size() - 6) count = rec.Size() - 6;
-    for (size_t i = 0; i < count; ++i) g_hero->m_flagBits[i] = rec.U8(6 + i);
+    for (size_t i = 0; i < count; ++i) g_hero->m_questFlags[i] = rec.U8(6 + i);
 }
 
 void HandleLongRecord(uint8_t* buffer, size_t size) {

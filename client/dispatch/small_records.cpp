@@ -34,7 +34,7 @@ void GroupLabel(const CRecordReader& rec, int32_t realId) {
 
 void HeroGroupMark(const CRecordReader& rec) {
     const uint8_t mark = rec.U8(3);
-    if (g_hero) g_hero->m_groupMark = mark;
+    if (g_hero) g_hero->m_infoValue = mark;
     if (g_heroCharacter) g_heroCharacter->m_groupMark = mark;
     g_winGame->m_groupChanged = 1;
 }
@@ -59,7 +59,7 @@ void Announcement(const CRecordReader& rec) {
 void ClearFollow() {
     if (!g_hero) return;
     g_hero->m_followId = 0;
-    g_hero->m_follow = nullptr;
+    g_hero->m_followTarget = nullptr;
 }
 
 void TeamFollow(const CRecordReader& rec) {
@@ -76,7 +76,7 @@ void TeamFollow(const CRecordReader& rec) {
         if ((hero->m_actionState == 1 || hero->m_actionState == 2) && team && team->m_memberIds[0] == leader &&
             leader != 0 && leader != hero->m_id) {
             if (CCharacter* c = FindCharacterByRealId(leader)) {
-                g_hero->m_follow = c;
+                g_hero->m_followTarget = c;
                 g_hero->m_followId = c->id;
             } else {
                 game->WalkTowardMouse(rec.I32(7), rec.I32(11));
@@ -169,10 +169,10 @@ void HandleSmallRecords(const CRecordReader& rec) {
             if (g_hero) g_hero->RemoveNamedEntry(key);
             break;
         case 3:
-            if (g_hero) g_hero->m_byte3 = rec.U8(3);
+            if (g_hero) g_hero->m_stateCounter = rec.U8(3);
             break;
         case 4:
-            if (g_hero) g_hero->m_value4 = rec.U8(3);
+            if (g_hero) g_hero->m_colourChat = rec.U8(3);
             break;
         case 6:
             if (CCharacter* c = FindCharacterByRealId(value)) c->m_groupMark = rec.U8(7);
@@ -198,10 +198,10 @@ void HandleSmallRecords(const CRecordReader& rec) {
             }
             break;
         case 16:
-            if (g_hero) g_hero->m_byte16 = rec.U8(3);
+            if (g_hero) g_hero->m_attackMode = rec.U8(3);
             break;
         case 17:
-            if (g_hero) g_hero->m_value17 = value;
+            if (g_hero) g_hero->m_stat162 = value;
             break;
         case 19:
             if (CScreenEffectList* list = EnsureBare(game->m_screenEffectList)) {

@@ -164,7 +164,7 @@ void CMainWindow::MoveCanvasTo(int x, int y) {
     m_canvas[1]->MoveTo(x, y);
 }
 
-void CMainWindow::UpdateTitle() { UpdateWindowTitle(g_hero ? g_hero->m_heroId : 0, g_hero ? g_hero->m_name : ""); }
+void CMainWindow::UpdateTitle() { UpdateWindowTitle(g_hero ? g_hero->m_id : 0, g_hero ? g_hero->m_name : ""); }
 
 void CMainWindow::AfterCreate() {
     if (!g_systemMode) {
@@ -198,7 +198,7 @@ void CMainWindow::AfterCreate() {
         g_heroCharacter->y = 99;
         g_heroCharacter->cloth = 10001;
         if (g_hero) {
-            g_hero->m_map = 80;
+            g_hero->m_mapId = 80;
             std::snprintf(g_hero->m_name, sizeof g_hero->m_name, "%s", "\xB5\xD8\xCD\xBC\xB2\xE2\xCA\xD4");
         }
         if (g_winGame) {

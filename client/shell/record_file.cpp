@@ -252,11 +252,11 @@ void CRecordReplay::Handle() {
         const std::string steps = m_word.substr(1);
         const bool walk = !steps.empty() && steps.find_first_not_of("12345678") == std::string::npos;
         if (walk && g_heroCharacter && g_hero) {
-            g_hero->m_walkEnd = g_heroCharacter->end;
+            g_hero->m_walkRingEnd = g_heroCharacter->end;
             g_hero->m_walkEndX = g_heroCharacter->end_x;
             g_hero->m_walkEndY = g_heroCharacter->end_y;
             g_heroCharacter->QueueSteps(steps.c_str(), 0);
-            g_hero->m_walking = 1;
+            g_hero->m_walkOutstanding = 1;
         }
         return;
     }

@@ -177,7 +177,7 @@ void PlayBackgroundMusic(int on) {
     if (!g_musicEnabled || on == -1) return;
     if (!g_hero) return;
     char name[128];
-    MapMusicPath(g_hero->m_map, name, sizeof name);
+    MapMusicPath(g_hero->m_mapId, name, sizeof name);
     if (!name[0] || !Readable(name)) return;
     g_musicPlayer->PlayLooped(name);
 }
@@ -188,7 +188,7 @@ void PlayMapMusic(int on) {
     if (!on) return;
     CSettingWnd* settings = Settings();
     if (settings && settings->OptionValue(CSettingWnd::kOptionMusic) <= 0) return;
-    if (g_hero && g_hero->m_map >= 0) PlayBackgroundMusic(g_hero->m_map);
+    if (g_hero && g_hero->m_mapId >= 0) PlayBackgroundMusic(g_hero->m_mapId);
 }
 
 int SetMasterVolume(unsigned) { return 0; }

@@ -28,7 +28,6 @@
 CCharacter* g_characters[kMaxCharacters] = {};
 CCharacter* g_heroCharacter = nullptr;
 CCharacter* g_hoverCharacter = nullptr;
-CHero* g_hero = nullptr;
 CWinGame* g_winGame = nullptr;
 
 TaskTableEntry g_taskTable[kTaskTableSize];
@@ -71,6 +70,7 @@ constexpr std::array<void (*)(), sizeof...(I)> ChatCallbacks(std::integer_sequen
 }  // namespace
 
 CWinGame::CWinGame(void* instance, int x, int y, int width, int height) : CStubWnd("CWinGame", x, y, width, height) {
+    m_itemBag = new CItemBag();
     m_othersWnd = new COthersWnd(instance, 0, 0, 0, 0);
     static constexpr auto kCallbacks = ChatCallbacks(std::make_integer_sequence<int, kChatLists>());
     for (int i = 0; i < kChatLists; ++i) {
@@ -113,6 +113,7 @@ CWinGame::~CWinGame() {
     for (auto* w : m_chatWnds) delete w;
     delete m_othersWnd;
     delete m_uiMakerWnd;
+    delete m_itemBag;
 }
 
 void CWinGame::UpdateActionClock() {

@@ -9,6 +9,5 @@
 inline void OnExchangeMessage(const CRecordReader& data) { STUB_CALL("OnExchangeMessage", stub_log::Ptr(data)); }
 inline void OnChatMessage(const CRecordReader& data) { STUB_CALL("OnChatMessage", stub_log::Ptr(data)); }
 inline void OnPlayerDataMessage(const CRecordReader& record) { STUB_CALL("OnPlayerDataMessage", stub_log::Ptr(record)); }
-inline void SetHotKeySlot(int slot, const char* text) { STUB_CALL("SetHotKeySlot", stub_log::Int(slot), stub_log::Str(text)); }
 // The animation slot of a perform id.
 inline int GetPerformAnimation(int id) { return id < 100 ? 10000 + id : id % 100; }

@@ -7,4 +7,6 @@ class CSellWnd : public CStubWnd {
 public:
     CSellWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CSellWnd") {}
     void OnStoreMessage(const CRecordReader& data) { Call("OnStoreMessage", {stub_log::Ptr(data)}); }
+    // The stall's copy of a bag slot changed.
+    void RefreshItemSlot(int slot) { Call("RefreshItemSlot", {stub_log::Int(slot)}); }
 };

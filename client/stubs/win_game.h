@@ -9,6 +9,7 @@
 #include "client/stubs/chat_wnd.h"
 #include "client/stubs/hot_key_bar.h"
 #include "client/stubs/map_grid.h"
+#include "client/stubs/item_bag.h"
 #include "client/net/record_reader.h"
 #include "client/stubs/stub_log.h"
 #include "client/stubs/word_filter.h"
@@ -103,7 +104,13 @@ public:
     int m_chatSeen[kChatLists] = {};
     // The floating message box: 4 lines, each vanishing 8 seconds after it arrived.
     CTextBox m_textBox{this, 24, 64, 752, 80, nullptr, nullptr};
-    CHotKeyBar m_hotKeyBar;
+    CHotKeyBar m_hotkeyBar;
+    CItemBag* m_itemBag = nullptr;    // made with the game screen
+    int m_quickBarPage = 0;           // page 0..3 of the quick-slot row
+    // The automatic skill's highlighted page entry (key 100).
+    uint8_t m_autoSkillOn = 0;
+    int m_autoSkillSlot = -1;
+    uint8_t m_autoSkillMark = 0;
     CWordFilter m_wordFilter;
     CWidget* m_openWindows[kOpenWindows] = {};   // front-most first (kept by UpdateWindowStack)
     int m_openWindowCount = 0;

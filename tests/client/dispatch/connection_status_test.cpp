@@ -83,6 +83,8 @@ TEST_F(ConnectionStatus, LostConnectionAfterChangeServerReturnsToTheServerList) 
     g_mainWindow->m_viewX = 40;
     static int someField;
     SetInputFocus(&someField, 1);
+    g_hero->m_id = 77;
+    g_hero->m_money = 500;
     Feed(ShortRecord(255, Bytes().U8(8)));   // code 8 continues as code 9
     EXPECT_FALSE(g_winGame->IsOpen());
     EXPECT_TRUE(ChatLines(g_winGame->m_chatLists[3]).empty());
@@ -93,9 +95,10 @@ TEST_F(ConnectionStatus, LostConnectionAfterChangeServerReturnsToTheServerList) 
     ASSERT_NE(g_serverWnd, nullptr);
     EXPECT_TRUE(g_serverWnd->IsOpen());
     EXPECT_EQ(g_mainWindow->m_viewX, 0);
-    for (const char* call : {"CWinGame::ResetScreen()", "CHero::Reset()"})
-        EXPECT_EQ(CallsOf(call).size(), 1u) << call;
+    EXPECT_EQ(CallsOf("CWinGame::ResetScreen()").size(), 1u);
     EXPECT_EQ(g_focusedInput, nullptr);
+    EXPECT_EQ(g_hero->m_id, 0);        // the hero's data was reset,
+    EXPECT_EQ(g_hero->m_money, 500);   // all but what survives a new login
     EXPECT_EQ(g_winGame->m_errorNoticeWnd, nullptr);
 }
 

@@ -101,23 +101,23 @@ TEST_F(Dispatcher, LongFlagBitsTakeTheLengthUnsignedAndStayInsideTheRecord) {
     // A length field of 0xFFF0 in a small buffer: only the record's own bytes are copied.
     std::vector<uint8_t> rec = {0xFF, 0xFF, 0xF0, 0xFF, 61, 32, 1, 2, 3, 4, 0};
     FeedInPlace(rec);
-    EXPECT_EQ(g_hero->m_flagBits[0], 1);
-    EXPECT_EQ(g_hero->m_flagBits[3], 4);
-    EXPECT_EQ(g_hero->m_flagBits[4], 0);
+    EXPECT_EQ(g_hero->m_questFlags[0], 1);
+    EXPECT_EQ(g_hero->m_questFlags[3], 4);
+    EXPECT_EQ(g_hero->m_questFlags[4], 0);
 
     // A long payload copies at most 1,000 bytes.
     Bytes big;
     big.U8(32);
     for (int i = 0; i < 2000; ++i) big.U8(0x5A);
     Feed(LongRecord(61, big));
-    EXPECT_EQ(g_hero->m_flagBits[CHero::kFlagBytes - 1], 0x5A);
+    EXPECT_EQ(g_hero->m_questFlags[CHero::kQuestFlagBytes - 1], 0x5A);
 
-    std::memset(g_hero->m_flagBits, 0, sizeof g_hero->m_flagBits);
+    std::memset(g_hero->m_questFlags, 0, sizeof g_hero->m_questFlags);
     Feed(LongRecord(61, Bytes().U8(32).U8(7).U8(8).U8(9)));
-    EXPECT_EQ(g_hero->m_flagBits[0], 7);
-    EXPECT_EQ(g_hero->m_flagBits[1], 0);   // bytes 6 up to L - 1: the last two are not copied
+    EXPECT_EQ(g_hero->m_questFlags[0], 7);
+    EXPECT_EQ(g_hero->m_questFlags[1], 0);   // bytes 6 up to L - 1: the last two are not copied
     Feed(LongRecord(61, Bytes().U8(31).U8(1)));
-    EXPECT_EQ(g_hero->m_flagBits[0], 7);
+    EXPECT_EQ(g_hero->m_questFlags[0], 7);
 }
 
 TEST_F(Dispatcher, TruncatedRecordsStopAtTheirBuffer) {
@@ -169,17 +169,17 @@ TEST_F(Dispatcher, ItemUpdatesQueueWhileATreasureWindowWaits) {
     Feed(ShortRecord(43, Bytes().I32(5).U8(1)));
     ernie->m_state1 = 1;
     Feed(ShortRecord(43, Bytes().I32(5).U8(1)));
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"CArkWnd::QueueMessage(p+0)", "CErnieWnd::QueueMessage(p+0)",
-                                                 "CItemBag::UpdateItem(5,1,p+7)"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"CArkWnd::QueueMessage(p+0)", "CErnieWnd::QueueMessage(p+0)"}));
+    EXPECT_EQ(g_winGame->m_itemBag->m_ids[0], 5);   // the bag took the third one
 }
 
 TEST_F(Dispatcher, ItemDescriptionsGoToEveryWindowThatShowsTheItem) {
     CExchangeWnd* ex = g_winGame->m_exchangeWnd = new CExchangeWnd(nullptr, 0, 0, 0, 0);
     ex->m_itemIds[4] = 77;
-    g_hero->m_itemBag.m_ids[10] = 77;
+    g_winGame->m_itemBag->m_ids[10] = 77;
     Feed(ShortRecord(49, Bytes().I32(77).Str("sword")));
     EXPECT_STREQ(ex->m_itemDescs[4], "sword");
-    EXPECT_STREQ(g_hero->m_itemBag.m_descs[10], "sword");
+    EXPECT_STREQ(g_winGame->m_itemBag->m_descriptions[10], "sword");
 
     // Not in the bag: the item window's extension descriptions (short form only), then the
     // dice window when it is open.
@@ -198,16 +198,16 @@ TEST_F(Dispatcher, ItemDescriptionsGoToEveryWindowThatShowsTheItem) {
 }
 
 TEST_F(Dispatcher, DescriptionsAreCutAtTheirFieldWithoutALoneLeadByte) {
-    g_hero->m_itemBag.m_ids[0] = 3;
+    g_winGame->m_itemBag->m_ids[0] = 3;
     // 498 ASCII bytes then a two-byte character: the field holds 499 bytes, so the character's
     // first byte would be left alone at the cut.
     std::string text(498, 'a');
     text += "\xB0\xA1";
     Feed(LongRecord(49, Bytes().I32(3).Str(text)));
-    EXPECT_EQ(std::strlen(g_hero->m_itemBag.m_descs[0]), 498u);
+    EXPECT_EQ(std::strlen(g_winGame->m_itemBag->m_descriptions[0]), 498u);
     text = std::string(497, 'a') + "\xB0\xA1" + "b";
     Feed(LongRecord(49, Bytes().I32(3).Str(text)));
-    EXPECT_EQ(std::strlen(g_hero->m_itemBag.m_descs[0]), 499u);
+    EXPECT_EQ(std::strlen(g_winGame->m_itemBag->m_descriptions[0]), 499u);
 }
 
 TEST_F(Dispatcher, TeamRosterTakesTheValuesOfAKnownMember) {
@@ -258,7 +258,7 @@ TEST_F(Dispatcher, SmallRowsWriteTheirFields) {
     Feed(ShortRecord(1));
     EXPECT_EQ(g_heroCharacter->m_pendingAction, 0);
     Feed(ShortRecord(69, Bytes().U8(7).I32(12345)));
-    EXPECT_EQ(g_hero->m_money, 12345);
+    EXPECT_EQ(g_hero->m_bankMoney, 12345);
     Feed(ShortRecord(102, Bytes().I32(1000).I32(9)));
     EXPECT_EQ(g_heroCharacter->m_extraFlag, 1);
     EXPECT_EQ(g_heroCharacter->m_extraValue, 9);
@@ -275,8 +275,9 @@ TEST_F(Dispatcher, SmallRowsWriteTheirFields) {
     auto* other = g_characters[3] = new CCharacter();
     other->id = 44;
     Feed(ShortRecord(107, Bytes().I32(44)));
-    EXPECT_EQ(g_hero->m_target, other);
-    EXPECT_EQ(g_hero->m_targetId, 44);
+    EXPECT_EQ(g_hero->m_attackTarget, other);
+    EXPECT_EQ(g_hero->m_attackTargetId, 44);
+    EXPECT_EQ(g_hero->m_autoAttack, 1);
     Feed(ShortRecord(88));
     EXPECT_EQ(g_heroCharacter->id, -1);
 }

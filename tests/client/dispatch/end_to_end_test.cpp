@@ -133,7 +133,7 @@ TEST_F(EndToEnd, AutoReplyReachesTheServerAndBlacklistedSendersGetNothing) {
     // The 51st state adds language line 12 and ends the record; 162/8 sets the group mark.
     EXPECT_EQ(ChatLines(g_winGame->m_chatLists[0]), std::vector<std::string>{"line 12"});
     EXPECT_EQ(g_heroCharacter->m_stateCount, 20);
-    EXPECT_EQ(g_hero->m_groupMark, 5);
+    EXPECT_EQ(g_hero->m_infoValue, 5);
     EXPECT_EQ(g_winGame->m_groupChanged, 1);
 }
 

@@ -155,7 +155,7 @@ TEST_F(Mail, PrivateMessagesMarkAMinimisedChatWindowOrBuildASystemLine) {
 }
 
 TEST_F(InlineHandlers, BagCountsUpdateTheTotalsOfItemsOfTheSameName) {
-    CItemBag& bag = g_hero->m_itemBag;
+    CItemBag& bag = *g_winGame->m_itemBag;
     bag.m_ids[3] = 50;
     bag.m_ids[9] = 51;
     bag.m_ids[100] = 52;
@@ -164,21 +164,26 @@ TEST_F(InlineHandlers, BagCountsUpdateTheTotalsOfItemsOfTheSameName) {
     bag.m_counts[9] = 4;
     CSkillWnd* skill = g_winGame->m_skillWnd = new CSkillWnd(nullptr, 0, 0, 0, 0);
     std::strcpy(skill->m_hotKeys[5].name, "potion");
-    skill->m_hotKeys[5].count = 1;
-    std::strcpy(skill->m_hotKeys[6].name, "potion");   // count 0: not a bag hot key
+    skill->m_hotKeys[5].templateId = 1;
+    std::strcpy(skill->m_hotKeys[6].name, "potion");   // no template: not an item entry
+    CHotKeyBar& bar = g_winGame->m_hotkeyBar;
+    bar.m_kinds[8] = CHotKeyBar::kItem;
+    std::strcpy(bar.m_names[8], "potion");
     stub_log::Clear();
     Feed(ShortRecord(78, Bytes().I32(50).I16(3)));
     EXPECT_EQ(bag.m_counts[3], 3);
-    EXPECT_EQ(skill->m_hotKeys[5].count, 7);
-    EXPECT_EQ(skill->m_hotKeys[6].count, 0);
+    EXPECT_EQ(skill->m_hotKeys[5].total, 7);
+    EXPECT_EQ(skill->m_hotKeys[6].total, 0);
     EXPECT_EQ(g_winGame->m_hotKeyDirty, 1);
-    EXPECT_EQ(Calls(), std::vector<std::string>{"CHotKeyBar::UpdateItemTotal(\"potion\",7)"});
+    EXPECT_EQ(bar.m_totals[8], 7);
+    EXPECT_TRUE(Calls().empty());
     // An equipment slot, a zero count or an unknown id change the count only.
     stub_log::Clear();
     Feed(ShortRecord(78, Bytes().I32(52).I16(2)));
     Feed(ShortRecord(78, Bytes().I32(50).I16(0)));
     Feed(ShortRecord(78, Bytes().I32(99).I16(5)));
     EXPECT_EQ(bag.m_counts[100], 2);
+    EXPECT_EQ(bar.m_totals[8], 7);
     EXPECT_TRUE(Calls().empty());
 }
 
@@ -189,22 +194,22 @@ TEST_F(InlineHandlers, MapMarkerTablesUpdateOrFallThroughToTheTeamRoster) {
         return !CallsOf("CTeamRoster::OnTeamMessage").empty();
     };
     EXPECT_FALSE(feed12(12, 8, 1, 2));
-    EXPECT_EQ(g_hero->m_tableA[0].id, 8);
+    EXPECT_EQ(g_hero->m_teamPositions[0].id, 8);
     EXPECT_FALSE(feed12(12, 8, 5, 6));   // the entry with the id is updated
-    EXPECT_EQ(g_hero->m_tableA[0].a, 5);
-    EXPECT_EQ(g_hero->m_tableA[1].id, 0);
+    EXPECT_EQ(g_hero->m_teamPositions[0].x, 5);
+    EXPECT_EQ(g_hero->m_teamPositions[1].id, 0);
     EXPECT_FALSE(feed12(12, 8, -1, 2));   // only both -1 clear table A
-    EXPECT_EQ(g_hero->m_tableA[0].a, -1);
-    EXPECT_EQ(g_hero->m_tableA[1].id, 0);
+    EXPECT_EQ(g_hero->m_teamPositions[0].x, -1);
+    EXPECT_EQ(g_hero->m_teamPositions[1].id, 0);
     EXPECT_TRUE(feed12(12, 8, -1, -1));
-    EXPECT_EQ(g_hero->m_tableA[0].id, 0);
-    for (int i = 0; i < CHero::kTableA; ++i) EXPECT_FALSE(feed12(12, 100 + i, 1, 1));
+    EXPECT_EQ(g_hero->m_teamPositions[0].id, 0);
+    for (int i = 0; i < CHero::kTeamPositions; ++i) EXPECT_FALSE(feed12(12, 100 + i, 1, 1));
     EXPECT_TRUE(feed12(12, 200, 1, 1));   // full: the team roster gets the record
     EXPECT_FALSE(feed12(21, 9, 1, 1));
     EXPECT_TRUE(feed12(21, 9, -1, 4));
-    EXPECT_EQ(g_hero->m_tableB[0].id, 0);
+    EXPECT_EQ(g_hero->m_positionMarksA[0].id, 0);
     EXPECT_TRUE(feed12(20, 9, 3, 4));
-    EXPECT_EQ(g_hero->m_single.a, 3);
+    EXPECT_EQ(g_hero->m_markedPosition.x, 3);
     EXPECT_FALSE(g_winGame->m_requestFlag);
     Feed(ShortRecordWithLength(2, 84));
     EXPECT_EQ(g_winGame->m_requestFlag, 1);
@@ -258,14 +263,14 @@ TEST_F(InlineHandlers, HeroStateSpecialsAndPictureFallback) {
     folder.Write("menu/pic/state/def_small.tcb", Picture(12, 12));
     folder.Write("menu/pic/state/big/0011.tcb", "TCB damaged");
     folder.Write("menu/pic/state/small/0011.tcb", Picture(14, 10));
-    g_hero->m_targetFlag = 1;
+    g_hero->m_autoAttack = 1;
     Feed(ShortRecord(129, Bytes().I32(9002).I16(1).I32(810002).I16(1).I32(11).I16(1).U8(0)));
     EXPECT_EQ(g_heroCharacter->m_state9002, 1);
-    EXPECT_EQ(g_hero->m_targetFlag, 0);
+    EXPECT_EQ(g_hero->m_autoAttack, 0);
     EXPECT_EQ(g_heroCharacter->m_effects[0].anim, 9002 % 100);
     EXPECT_EQ(g_heroCharacter->m_effects[0].b, 10);
     EXPECT_EQ(g_winGame->m_state810002, 1);
-    EXPECT_EQ(g_hero->m_iconState11, 2);
+    EXPECT_EQ(g_hero->m_state11Index, 2);
     // Missing and damaged pictures fall back to the defaults.
     EXPECT_EQ(g_stateIcons[0].stateId, 9002);
     EXPECT_EQ(g_stateIcons[0].big->m_width, 30);
@@ -333,12 +338,12 @@ TEST_F(InlineHandlers, PetDataRebuildsThePetCardWhileTheQualityWindowIsOpen) {
 
 TEST_F(InlineHandlers, SmallRecordsOfType162) {
     Feed(ShortRecord(162, Bytes().U8(8).U8(3)));
-    EXPECT_EQ(g_hero->m_groupMark, 3);
+    EXPECT_EQ(g_hero->m_infoValue, 3);
     EXPECT_EQ(g_heroCharacter->m_groupMark, 3);
     EXPECT_EQ(g_winGame->m_groupChanged, 1);
     g_winGame->m_groupChanged = 0;
     Feed(ShortRecord(162, Bytes().U8(10).U8(4)));
-    EXPECT_EQ(g_hero->m_groupMark, 4);
+    EXPECT_EQ(g_hero->m_infoValue, 4);
     EXPECT_EQ(g_winGame->m_groupChanged, 1);
 
     // Sub-type 23: value slots 0..3 only.
@@ -362,8 +367,8 @@ TEST_F(InlineHandlers, SmallRecordsOfType162) {
     EXPECT_EQ(g_winGame->m_screenEffectList->m_mode, 2);
     Feed(ShortRecord(162, Bytes().U8(3).U8(6)));
     Feed(ShortRecord(162, Bytes().U8(17).I32(-5)));
-    EXPECT_EQ(g_hero->m_byte3, 6);
-    EXPECT_EQ(g_hero->m_value17, -5);
+    EXPECT_EQ(g_hero->m_stateCounter, 6);
+    EXPECT_EQ(g_hero->m_stat162, -5);
 }
 
 TEST_F(InlineHandlers, AnnouncementsAndTeamFollow) {
@@ -382,14 +387,14 @@ TEST_F(InlineHandlers, AnnouncementsAndTeamFollow) {
     leader->id = 70;
     leader->m_id = 7000;
     Feed(ShortRecord(165, Bytes().U8(2).I32(7000).I32(10).I32(20)));
-    EXPECT_EQ(g_hero->m_follow, leader);
+    EXPECT_EQ(g_hero->m_followTarget, leader);
     EXPECT_EQ(g_hero->m_followId, 70);
     leader->m_id = 1;   // the leader is not in the scene: walk toward the point
     Feed(ShortRecord(165, Bytes().U8(2).I32(7000).I32(10).I32(20)));
     EXPECT_EQ(CallsOf("CWinGame::WalkTowardMouse"), std::vector<std::string>{"CWinGame::WalkTowardMouse(10,20)"});
     g_heroCharacter->m_actionState = 5;
     Feed(ShortRecord(165, Bytes().U8(2).I32(7000)));
-    EXPECT_EQ(g_hero->m_follow, nullptr);
+    EXPECT_EQ(g_hero->m_followTarget, nullptr);
 }
 
 TEST_F(InlineHandlers, SignaturesAndTheShopHeader) {

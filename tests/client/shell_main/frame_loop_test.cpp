@@ -191,7 +191,7 @@ TEST_F(ReplayTest, TimedReplayAtThirtyThirtySecondsWithGapsSkipped) {
     // The walk reached the hero; the connect line did not.
     EXPECT_EQ(g_heroCharacter->m_steps, "1357");
     EXPECT_EQ(g_hero->m_walkEndX, 12);
-    EXPECT_EQ(g_hero->m_walking, 1);
+    EXPECT_EQ(g_hero->m_walkOutstanding, 1);
     // The end of the file after a record: line 377, and PlayMode -10.
     EXPECT_EQ(g_playMode, -10);
     EXPECT_EQ(ChatLines(g_winGame->m_chatLists[0]), std::vector<std::string>{"replay over"});

@@ -153,14 +153,14 @@ TEST_F(SoundTest, MusicTableSelectsTheMapMusicAndTheDatedOverride) {
 
     // The hero's map decides; the music option off, or a missing file, plays nothing.
     m_folder.Write("music/bgm/007.mp3", "x");
-    g_hero->m_map = 12;
+    g_hero->m_mapId = 12;
     PlayMapMusic(1);
     ASSERT_EQ(m_music.played.size(), 1u);
     EXPECT_NE(m_music.played[0].find("music/bgm/007.mp3"), std::string::npos);
-    g_hero->m_map = 104;
+    g_hero->m_mapId = 104;
     PlayMapMusic(1);
     EXPECT_EQ(m_music.played.size(), 1u);
-    g_hero->m_map = 12;
+    g_hero->m_mapId = 12;
     g_winGame->m_settingWnd = new CSettingWnd(nullptr, 0, 0, 0, 0);
     g_winGame->m_settingWnd->m_options[CSettingWnd::kOptionMusic].saved = 0;
     PlayMapMusic(1);

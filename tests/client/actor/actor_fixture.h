@@ -1,0 +1,78 @@
+#pragma once
+// A game screen and hero as the start-up makes them, the command lines the client sends, and a
+// builder of short server records fed through the dispatcher.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "client/actor/hero.h"
+#include "client/actor/item_bag.h"
+#include "client/dispatch/dispatch.h"
+#include "client/shell/send_command.h"
+#include "client/stubs/skill_wnd.h"
+#include "client/stubs/stub_log.h"
+#include "client/stubs/win_game.h"
+
+// Little-endian payload builder.
+class Bytes {
+public:
+    Bytes& U8(int v) { m_b.push_back(static_cast<uint8_t>(v)); return *this; }
+    Bytes& I16(int v) { U8(v & 0xFF); return U8((v >> 8) & 0xFF); }
+    Bytes& I32(int64_t v) {
+        for (int i = 0; i < 4; ++i) U8(static_cast<int>((v >> (8 * i)) & 0xFF));
+        return *this;
+    }
+    Bytes& Str(const std::string& s) { m_b.insert(m_b.end(), s.begin(), s.end()); return U8(0); }
+    Bytes& Raw(const std::string& s) { m_b.insert(m_b.end(), s.begin(), s.end()); return *this; }
+    const std::vector<uint8_t>& Get() const { return m_b; }
+private:
+    std::vector<uint8_t> m_b;
+};
+
+class ActorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        stub_log::SetEnabled(true);
+        g_winGame = new CWinGame();
+        g_hero = new CHero();
+        g_sendCommandHook = [this](char* line, int length) { m_sent.emplace_back(line, static_cast<size_t>(length)); };
+        stub_log::Clear();
+    }
+    void TearDown() override {
+        g_sendCommandHook = nullptr;
+        delete g_winGame;
+        g_winGame = nullptr;
+        delete g_hero;
+        g_hero = nullptr;
+        stub_log::Clear();
+    }
+
+public:
+    // A short record in a zeroed 300-byte buffer, as the frame loop hands it over.
+    static std::vector<uint8_t> Record(int type, const Bytes& payload) {
+        std::vector<uint8_t> buf(300, 0);
+        buf[0] = static_cast<uint8_t>(payload.Get().size() + 2);
+        buf[1] = static_cast<uint8_t>(type);
+        for (size_t i = 0; i < payload.Get().size(); ++i) buf[i + 2] = payload.Get()[i];
+        return buf;
+    }
+
+protected:
+    void Feed(int type, const Bytes& payload) {
+        std::vector<uint8_t> rec = Record(type, payload);
+        DispatchServerMessage(rec.data(), rec.size());
+    }
+    // Record 43: an item with its fields.
+    void GiveItem(int32_t id, int number, int32_t templateId, int count, int kind, const std::string& name) {
+        Feed(43, Bytes().I32(id).U8(number).I32(templateId).I16(count).U8(kind).U8(2).U8(30).U8(0xFF).Str(name));
+    }
+    CItemBag& Bag() { return *g_winGame->m_itemBag; }
+    CSkillWnd& Skills() {
+        if (!g_winGame->m_skillWnd) g_winGame->m_skillWnd = new CSkillWnd(nullptr, 0, 0, 0, 0);
+        return *g_winGame->m_skillWnd;
+    }
+
+    std::vector<std::string> m_sent;
+};
