@@ -184,6 +184,17 @@ public:
     int32_t m_followId = 0;
     CCharacter* m_followTarget = nullptr;
 
+    // Written by the scene records: the attack wait, the instance flag and value of a map
+    // change, the last attacker, and the auto-walk's two route lists of 100 12-byte entries.
+    static constexpr int kRouteEntries = 100;
+    uint8_t m_attackWait = 0;
+    uint8_t m_instanceFlag = 0;
+    int32_t m_mapValue = 0;
+    int32_t m_lastAttackerId = 0;
+    uint8_t m_routeA[kRouteEntries][12] = {};
+    uint8_t m_routeB[kRouteEntries][12] = {};
+    int32_t m_routeCount = 0;
+
 private:
     struct Fresh {};
     explicit CHero(Fresh) {}
