@@ -9,7 +9,7 @@
 #include "client/actor/item_bag.h"
 #include "client/net/send_command.h"
 #include "client/stubs/main_window.h"
-#include "client/stubs/mouse_cursor.h"
+#include "client/ui/mouse_cursor.h"
 #include "client/stubs/skill_wnd.h"
 #include "client/stubs/win_game.h"
 

@@ -7,7 +7,7 @@
 #include "client/shell/language_text.h"
 #include "client/stubs/main_window.h"
 #include "client/stubs/make_wnd.h"
-#include "client/stubs/notice_popup.h"
+#include "client/ui/notice_popup.h"
 #include "client/stubs/sell_wnd.h"
 #include "client/stubs/skill_wnd.h"
 #include "client/stubs/win_game.h"

@@ -2,7 +2,7 @@
 
 #include "client/actor/hot_key_bar.h"
 #include "client/stubs/make_wnd.h"
-#include "client/stubs/notice_popup.h"
+#include "client/ui/notice_popup.h"
 #include "platform/win32/clock.h"
 #include "tests/client/actor/actor_fixture.h"
 
@@ -94,7 +94,7 @@ TEST_F(ItemBag, RemovingTheLastStackClearsItsHotKeyAndTellsThePlayer) {
     Feed(45, Bytes().I32(2));   // the last one: the entry goes and the notice shows
     EXPECT_EQ(entry.templateId, 0);
     EXPECT_EQ(bar.m_kinds[9], CHotKeyBar::kEmpty);
-    EXPECT_TRUE(g_winGame->m_noticePopup->IsShowing());
+    EXPECT_EQ(g_winGame->m_noticePopup->m_shown, 1);
     EXPECT_EQ(m_sent, std::vector<std::string>{"key 50 0\r\n"});
 
     Feed(45, Bytes().I32(0));   // id 0 is no item: the empty slots stay untouched
