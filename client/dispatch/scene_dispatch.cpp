@@ -198,7 +198,7 @@ void HandleWalk(const CRecordReader& rec) {
     CWinGame* game = g_winGame;
     CCharacter* hero = g_heroCharacter;
     if (hero && id != -1 && hero->id == id) {
-        if (g_hero) g_hero->m_waitPosition = 0;
+        if (g_hero) g_hero->m_walkOutstanding = 0;
         game->m_positionRoundTrip = static_cast<int>(timeGetTime() - game->m_positionRequestTime);
         if (g_checkMap < 1 && g_heroWalkEcho) hero->QueueWalk(x, y, ex, ey, mode, digits, 0);
         return;
@@ -270,7 +270,7 @@ void HandleFace(const CRecordReader& rec) {
         c->m_poseCode = 3;
         c->LoadAnimation();
     } else if (c == g_heroCharacter) {
-        if (g_hero && g_hero->m_waitPosition == 1) {
+        if (g_hero && g_hero->m_walkOutstanding == 1) {
             CorrectHeroPosition(digit, 6);
         } else {
             c->QueueAttack(digit + 9, target, 0);
@@ -395,7 +395,7 @@ void HandleMapName(const CRecordReader& rec, bool withName) {
     char name[16];
     std::snprintf(name, sizeof name, "map/%03d", map / 10);
     g_winGame->m_mapGrid.LoadExtraPositions(name);
-    if (!withName || !g_hero || map != g_hero->m_map) return;
+    if (!withName || !g_hero || map != g_hero->m_mapId) return;
     char text[30] = {};
     rec.CopyBytes(4, text, 29);
     dispatch::CopyTextCut(g_hero->m_mapName, sizeof g_hero->m_mapName, text);
@@ -407,7 +407,7 @@ void HandleMapName(const CRecordReader& rec, bool withName) {
 void DispatchSceneMessage(const CRecordReader& rec) {
     using namespace scene;
     if (!g_winGame) return;
-    if (g_checkMap && g_hero) g_hero->m_waitPosition = 0;
+    if (g_checkMap && g_hero) g_hero->m_walkOutstanding = 0;
     switch (rec.U8(1)) {
         case 7: HandleHeroCell(rec); break;
         case 13: PlaySoundEffect(rec.U16(2)); break;

@@ -59,9 +59,9 @@ void HandleHeroCell(const CRecordReader& rec) {
     CWinGame* game = g_winGame;
     CCharacter* hero = g_heroCharacter;
     if (!hero || !g_hero) return;
-    if (g_hero->m_waitPosition == 1)
+    if (g_hero->m_walkOutstanding == 1)
         game->m_positionRoundTrip = static_cast<int>(timeGetTime() - game->m_positionRequestTime);
-    g_hero->m_waitPosition = 0;
+    g_hero->m_walkOutstanding = 0;
     const int x = rec.I16(2), y = rec.I16(4);
     if ((x == hero->m_destX && y == hero->m_destY) || g_checkMap > 0) return;
     PlaceHero(game->m_mapGrid, hero, x, y);
@@ -123,9 +123,9 @@ void HandleMapChange(const CRecordReader& rec) {
 
     char path[16];
     std::snprintf(path, sizeof path, "map/%04d", load);
-    for (CHero::PetEntry& pet : heroData->m_pets)
-        if (pet.id != 0 && pet.state == 2) pet.map = load;
-    heroData->m_map = load;
+    for (HeroPetRecord& pet : heroData->m_pets)
+        if (pet.id() != 0 && pet.values[HeroPetRecord::kState] == 2) pet.values[HeroPetRecord::kMapId] = load;
+    heroData->m_mapId = load;
     CWorldMapWnd* world = dispatch::EnsureBare(game->m_worldMapWnd);
     if (world) world->SelectCurrentRegion();
     game->SetBlindMap(load);

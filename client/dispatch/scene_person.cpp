@@ -157,7 +157,7 @@ void EnterGame(CWinGame* game, CCharacter* hero, bool first, int x, int y) {
     game->m_carriedFrameTime = 0;
     Progress("clear charactor pet");
     if (g_hero)
-        for (CHero::PetEntry& pet : g_hero->m_pets) pet = {};
+        for (HeroPetRecord& pet : g_hero->m_pets) pet = {};
     for (CCharacter* c : g_characters) {
         if (!c || c->id == -1) continue;
         if (c->m_marker == 128) grid.ClearBlock(c->m_cellX, c->m_cellY);
@@ -186,7 +186,7 @@ void EnterGame(CWinGame* game, CCharacter* hero, bool first, int x, int y) {
     std::memset(game->m_account, 0, sizeof game->m_account);
     std::memset(game->m_password, 0, sizeof game->m_password);
     if (g_hero) {
-        g_hero->m_waitPosition = 0;
+        g_hero->m_walkOutstanding = 0;
         g_hero->m_attackWait = 0;
     }
     g_characterCount = 0;
@@ -210,7 +210,7 @@ void CopyLooks(CCharacter* to, const CCharacter* from) {
 void ContinueRoute(CWinGame* game) {
     CWorldMapWnd* world = game->m_worldMapWnd;
     if (!world || world->m_targetMap == -1 || !g_hero) return;
-    const int map = g_hero->m_map;
+    const int map = g_hero->m_mapId;
     if (map == world->m_targetMap) {
         world->GoToMapPos(world->m_targetMap, world->m_targetX, world->m_targetY);
         char line[512];
@@ -502,8 +502,8 @@ void AddOffer(CCharacter::TaskOffer* offers, int* count, const CRecordReader& re
 }
 
 bool QuestFlag(int quest) {
-    if (!g_hero || quest <= 0 || quest >= CHero::kFlagBytes * 8) return false;
-    return (g_hero->m_flagBits[quest >> 3] >> (quest & 7)) & 1;
+    if (!g_hero || quest <= 0) return false;
+    return g_hero->QuestFlag(quest);
 }
 
 }  // namespace

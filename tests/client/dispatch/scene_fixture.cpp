@@ -40,7 +40,7 @@ void SceneTest::SetUp() {
     hero->m_posture = 60;
     hero->m_cellX = hero->m_destX = 5;
     hero->m_cellY = hero->m_destY = 5;
-    g_hero->m_map = 513;
+    g_hero->m_mapId = 513;
     g_hero->m_level = 10;
 
     Place(0, 2001, 2, 10, 10)->m_posture = 60;

@@ -219,12 +219,20 @@ std::vector<uint8_t> MapChange(int map, int x, int y, const std::string& name) {
 // sends nothing.
 TEST_F(SceneTest, TheFirstMapChangeAfterACreationSetsTheHotKeysOnce) {
     g_winGame->m_createPending = 1;
+    CItemBag& bag = *g_winGame->m_itemBag;
+    bag.m_ids[4] = 9;
+    bag.m_templateIds[4] = 300;
+    std::strcpy(bag.m_names[4], "\xd0\xd0\xbe\xfc\xc9\xa2");
     Feed(MapChange(101, 30, 31, "Harbour"));
     ASSERT_EQ(m_sent.size(), 2u);
     EXPECT_EQ(m_sent[0], "key 1 \xd0\xd0\xbe\xfc\xc9\xa2\r\n");
     EXPECT_EQ(m_sent[1], "key 2 \xbb\xd8\xb3\xc7\xb7\xfb\r\n");
-    EXPECT_EQ(CallsOf("SetHotKeySlot").size(), 2u);
-    EXPECT_EQ(g_hero->m_map, 101);
+    // The hot keys hold them too: the first from the bag, the second (not in the bag) empty.
+    ASSERT_NE(g_winGame->m_skillWnd, nullptr);
+    EXPECT_EQ(g_winGame->m_skillWnd->m_hotKeys[0].templateId, 300);
+    EXPECT_EQ(g_winGame->m_skillWnd->m_hotKeys[0].position, 4);
+    EXPECT_EQ(g_winGame->m_skillWnd->m_hotKeys[1].templateId, 0);
+    EXPECT_EQ(g_hero->m_mapId, 101);
     EXPECT_STREQ(g_hero->m_mapName, "Harbour");
     EXPECT_EQ(CallsOf("CMapGrid::Load"), std::vector<std::string>{"CMapGrid::Load(\"map/0101\",30,31)"});
     m_sent.clear();
@@ -234,15 +242,17 @@ TEST_F(SceneTest, TheFirstMapChangeAfterACreationSetsTheHotKeysOnce) {
 
 TEST_F(SceneTest, AnInstanceMapIsMarkedByLanguageLine405) {
     SetLanguageLine(405, "INS:");
-    g_hero->m_pets[0] = {55, 2, 0};
-    g_hero->m_pets[1] = {56, 1, 0};
+    g_hero->m_pets[0].values[HeroPetRecord::kId] = 55;
+    g_hero->m_pets[0].values[HeroPetRecord::kState] = 2;
+    g_hero->m_pets[1].values[HeroPetRecord::kId] = 56;
+    g_hero->m_pets[1].values[HeroPetRecord::kState] = 1;
     Feed(ShortRecord(60, Bytes().I16(10001).I16(9).I16(203).I16(4).I16(5).Raw("INS:").Str("A very long instance name")));
     EXPECT_EQ(g_hero->m_instanceFlag, 1);
     EXPECT_EQ(g_hero->m_mapValue, 9);
-    EXPECT_EQ(g_hero->m_map, 203);
+    EXPECT_EQ(g_hero->m_mapId, 203);
     EXPECT_STREQ(g_hero->m_mapName, "A very long instanc");   // 19 bytes
-    EXPECT_EQ(g_hero->m_pets[0].map, 203);   // it follows the hero
-    EXPECT_EQ(g_hero->m_pets[1].map, 0);
+    EXPECT_EQ(g_hero->m_pets[0].values[HeroPetRecord::kMapId], 203);   // it follows the hero
+    EXPECT_EQ(g_hero->m_pets[1].values[HeroPetRecord::kMapId], 0);
     Feed(MapChange(101, 1, 1, "INS-Plain"));
     EXPECT_EQ(g_hero->m_instanceFlag, 0);
     EXPECT_STREQ(g_hero->m_mapName, "INS-Plain");
@@ -308,7 +318,7 @@ TEST_F(SceneTest, StealthEndsTheHoverOfAnotherCharacter) {
 }
 
 TEST_F(SceneTest, TaskOffersMoveKnownQuestsToTheFrontAndStopAtTheFirstUnknown) {
-    g_hero->m_flagBits[100 >> 3] |= 1 << (100 & 7);
+    g_hero->m_questFlags[100 >> 3] |= 1 << (100 & 7);
     Feed(ShortRecord(113, Bytes().I32(2003).U8(5).I16(0).I16(100).I16(101).I16(100)));
     EXPECT_EQ(CallsOf("CCharacter::MoveTaskOfferToFront"),
               std::vector<std::string>{"CCharacter::MoveTaskOfferToFront(2003,100)"});
