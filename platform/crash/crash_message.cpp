@@ -6,9 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-bool HasDisplay() {
+bool CrashMessageHasDisplay() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) {
         return false;
@@ -18,11 +16,9 @@ bool HasDisplay() {
     return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
-}  // namespace
-
 void ShowCrashMessage(const char* caption, const char* text) {
     if (caption == nullptr) caption = "";
     if (text == nullptr) text = "";
-    if (HasDisplay() && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr) == 0) return;
+    if (CrashMessageHasDisplay() && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr) == 0) return;
     std::fprintf(stderr, "%s%s%s\n", caption, *caption != '\0' ? ": " : "", text);
 }

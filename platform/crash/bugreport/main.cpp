@@ -17,6 +17,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/crash/crash_message.h"
+
 namespace {
 
 bool WriteArguments(const char* path, int argc, char** argv) {
@@ -53,16 +55,6 @@ std::string BuildMessage(const std::string& text) {
     return message;
 }
 
-bool HasDisplay() {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) {
-        return false;
-    }
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,7 +70,7 @@ int main(int argc, char** argv) {
     }
     std::string message = BuildMessage(text);
     const char* title = "Tovarin crash report";
-    if (HasDisplay() && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, message.c_str(), nullptr) == 0) {
+    if (CrashMessageHasDisplay() && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, message.c_str(), nullptr) == 0) {
         return 0;
     }
     std::fputs(title, stdout);
