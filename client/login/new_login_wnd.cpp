@@ -15,7 +15,7 @@
 #include "client/shell/startup.h"
 #include "client/shell/title.h"
 #include "client/stubs/win_game.h"
-#include "client/stubs/word_filter.h"
+#include "client/social/word_filter.h"
 #include "client/ui/button.h"
 #include "client/ui/input_focus.h"
 #include "client/ui/picture.h"
@@ -167,7 +167,7 @@ CNewLoginWnd::CNewLoginWnd(void*, int, int, int, int)
         c.m_actionState = 1;
         c.LoadAnimation();
     }
-    if (!g_systemMode) m_filter = new CWordFilter();
+    if (!g_systemMode) m_filter = new CWordFilter("menu/newlogin/newlogin_banstr.dat");
     WFile::CloseDataFile("menu/newlogin.dat");
 }
 

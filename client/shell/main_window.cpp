@@ -17,7 +17,7 @@
 #include "client/stubs/staff_wnd.h"
 #include "client/stubs/talk_wnd.h"
 #include "client/stubs/win_game.h"
-#include "client/stubs/word_hash_filter.h"
+#include "client/social/word_hash_filter.h"
 #include "client/net/net_client.h"
 #include "client/ui/modifier_keys.h"
 #include "client/shell/language_text.h"
@@ -168,10 +168,10 @@ void CMainWindow::UpdateTitle() { UpdateWindowTitle(g_hero ? g_hero->m_id : 0, g
 
 void CMainWindow::AfterCreate() {
     if (!g_systemMode) {
-        delete g_wordFilter;
-        g_wordFilter = new CWordHashFilter(500);
+        delete g_sendWordFilter;
+        g_sendWordFilter = new CWordHashFilter(500);
         WFile::OpenDataFile("menu/share.dat");
-        if (!g_wordFilter->Load("menu/share/newmap.txt")) {
+        if (!g_sendWordFilter->Load("menu/share/newmap.txt")) {
             WindowHost().ShowMessageBox(LanguageLine(kWordListLine), "");
             WindowHost().PostQuit();
             return;

@@ -8,7 +8,7 @@
 #include "client/ui/chat_list.h"
 #include "client/stubs/new_login_wnd.h"
 #include "client/stubs/win_game.h"
-#include "client/stubs/word_hash_filter.h"
+#include "client/social/word_hash_filter.h"
 #include "client/net/net_client.h"
 #include "client/shell/connection_settings.h"
 #include "client/shell/language_text.h"
@@ -37,8 +37,8 @@ bool IsCheckedLine(const char* line) {
 
 // Runs the check on `text`; after a hit once more, so that a second word is starred too.
 bool CheckWords(char* text) {
-    if (g_wordFilter->Check(text) != 0) return false;
-    g_wordFilter->Check(text);
+    if (g_sendWordFilter->Check(text) != 0) return false;
+    g_sendWordFilter->Check(text);
     return true;
 }
 
@@ -71,7 +71,7 @@ void ReportBannedWord() {
 void SendCommand(char* line, int length) {
     if (!line || length <= 0) return;
     bool failed = false;
-    if (!g_systemMode && g_gmMode != 1 && g_wordFilter && length > 5 && IsCheckedLine(line)) {
+    if (!g_systemMode && g_gmMode != 1 && g_sendWordFilter && length > 5 && IsCheckedLine(line)) {
         if (StartsWith(line, "LOGIN"))
             failed = CheckLoginAccount(line);
         else

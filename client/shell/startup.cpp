@@ -21,7 +21,7 @@
 #include "client/stubs/server_wnd.h"
 #include "client/stubs/staff_wnd.h"
 #include "client/stubs/win_game.h"
-#include "client/stubs/word_hash_filter.h"
+#include "client/social/word_hash_filter.h"
 #include "client/net/net_client.h"
 #include "client/shell/language_text.h"
 #include "client/shell/log.h"
@@ -345,8 +345,8 @@ void ShutdownNetworkClient() {
 }
 
 void ReleaseGlobals() {
-    delete g_wordFilter;
-    g_wordFilter = nullptr;
+    delete g_sendWordFilter;
+    g_sendWordFilter = nullptr;
     if (CSoundManager* sound = SoundManager()) sound->ReleaseAll();
     FreeLog("sound_all_destory");
     if (g_gmMode) AppendLog("_Free.txt", "%s & heroMe = %p\n", "begin delete chars[i]", static_cast<void*>(g_hero));

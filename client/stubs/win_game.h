@@ -12,7 +12,7 @@
 #include "client/stubs/item_bag.h"
 #include "client/net/record_reader.h"
 #include "client/stubs/stub_log.h"
-#include "client/stubs/word_filter.h"
+#include "client/social/word_filter.h"
 #include "client/ui/chat_list.h"
 #include "client/ui/text_box.h"
 
@@ -111,7 +111,7 @@ public:
     uint8_t m_autoSkillOn = 0;
     int m_autoSkillSlot = -1;
     uint8_t m_autoSkillMark = 0;
-    CWordFilter m_wordFilter;
+    CWordFilter m_wordFilter{"menu/chatwnd/banstr.dat"};
     CWidget* m_openWindows[kOpenWindows] = {};   // front-most first (kept by UpdateWindowStack)
     int m_openWindowCount = 0;
     uint8_t m_closing = 0;            // set while the main window is destroyed

@@ -136,6 +136,18 @@ std::vector<uint8_t> WordList() {
     return out;
 }
 
+}  // namespace
+
+// The word list of the receive-side filters: inverted bytes, words separated by '*'.
+std::vector<uint8_t> MaskWordList() {
+    const std::string text = "badword*uglyword**\xb0\xa1\xb0\xa2*";
+    std::vector<uint8_t> out(text.begin(), text.end());
+    for (uint8_t& b : out) b = uint8_t(~b);
+    return out;
+}
+
+namespace {
+
 void Share(ArtWriter& a) {
     a.Use("menu/share.dat");
     a.Button("menu/share/newbutton.tca", 64, 22, "");
@@ -275,6 +287,7 @@ void LoginPages(ArtWriter& a) {
         a.Picture("menu/newlogin/MM/MM" + n + ".tcb", 40, 40, kPink, "F" + n);
     }
     a.Button("menu/newlogin/create.tca", 90, 30, "CREATE");
+    a.Raw("menu/newlogin/newlogin_banstr.dat", MaskWordList());
     a.Button("menu/newlogin/prestep.tca", 90, 30, "BACK");
     a.Button("menu/newlogin/Hairstyle.tca", 70, 22, "HAIR");
     a.Button("menu/newlogin/Haircolor.tca", 70, 22, "COLOUR");

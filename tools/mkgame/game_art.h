@@ -19,4 +19,9 @@ PackSet BuildPacks();
 // as the seed of the loaders' fuzz corpus.
 std::map<std::string, std::vector<uint8_t>> BuildSamples();
 
+// The receive-side banned-word list (words separated by '*', every byte inverted): the
+// character creation window reads it from its pack, the game screen from
+// menu/chatwnd/banstr.dat in the game folder.
+std::vector<uint8_t> MaskWordList();
+
 }  // namespace mkgame

@@ -88,6 +88,10 @@ bool MakeGameFolder(const std::string& dir, const GameFolderOptions& o, std::str
         !WriteText(root / "LanguageData.dat", LanguageFile(), error) ||
         !WriteText(root / "server.lst", ServerList(o), error))
         return false;
+    fs::create_directories(root / "menu" / "chatwnd", ec);
+    const std::vector<uint8_t> banned = MaskWordList();
+    if (!WriteText(root / "menu" / "chatwnd" / "banstr.dat", std::string(banned.begin(), banned.end()), error))
+        return false;
     for (auto& [name, pack] : BuildPacks()) {
         const fs::path path = root / name;
         fs::create_directories(path.parent_path(), ec);

@@ -115,9 +115,13 @@ TEST_F(Mail, AMessageThatAsksForNoAnswerGetsNone) {
     EXPECT_EQ(CallsOf("CNoticeWnd::SetContent"),
               std::vector<std::string>{"CNoticeWnd::SetContent(\"\",31,\"line one\\x0a signed\")"});
     // A player's text is masked; the system's is not.
-    EXPECT_EQ(CallsOf("CWordFilter::Mask").size(), 0u);
-    Feed(Notice(12345, "hi"));
-    EXPECT_EQ(CallsOf("CWordFilter::Mask").size(), 1u);
+    g_winGame->m_wordFilter.SetWords("hi");
+    Feed(Notice(9999, "hi there"));
+    Feed(Notice(12345, "hi there"));
+    const std::vector<std::string> contents = CallsOf("CNoticeWnd::SetContent");
+    ASSERT_EQ(contents.size(), 3u);
+    EXPECT_EQ(contents[1], "CNoticeWnd::SetContent(\"\",9999,\"hi there\")");
+    EXPECT_EQ(contents[2], "CNoticeWnd::SetContent(\"\",12345,\"** there\")");
 }
 
 TEST_F(Mail, ShortRecordArmsTheIndicatorAndAsksForMail) {

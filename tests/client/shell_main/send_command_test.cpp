@@ -14,7 +14,7 @@
 #include "client/stubs/character.h"
 #include "tests/support/chat_lines.h"
 #include "client/stubs/win_game.h"
-#include "client/stubs/word_hash_filter.h"
+#include "client/social/word_hash_filter.h"
 #include "client/net/net_client.h"
 #include "client/shell/connection_settings.h"
 #include "client/shell/language_text.h"
@@ -39,9 +39,9 @@ protected:
         g_sendCommandHook = &Capture;
         m_folder.Write("LanguageData.dat", LanguageFile(400, {{390, "banned word"}}));
         LoadLanguageText();
-        g_wordFilter = new CWordHashFilter(500);
-        g_wordFilter->AddWord("bad");
-        g_wordFilter->AddWord("ugly");
+        g_sendWordFilter = new CWordHashFilter(500);
+        g_sendWordFilter->AddWord("bad");
+        g_sendWordFilter->AddWord("ugly");
     }
     void TearDown() override {
         g_sendCommandHook = nullptr;
@@ -89,7 +89,7 @@ TEST_F(SendCommandTest, LoginLinesWithABannedAccountNeverLeave) {
     EXPECT_TRUE(g_sent.empty());
     EXPECT_EQ(Notices(), std::vector<std::string>{"banned word"});
     // The password's hex digits are not words: "BAD" in them does not hold the line back.
-    g_wordFilter->AddWord("BAD");
+    g_sendWordFilter->AddWord("BAD");
     Send("LOGIN v1 someone 00BAD000\r\n");
     ASSERT_EQ(g_sent.size(), 1u);
     EXPECT_EQ(g_sent[0], "LOGIN v1 someone 00BAD000\r\n");

@@ -19,7 +19,7 @@
 #include "client/stubs/stub_log.h"
 #include "client/stubs/staff_wnd.h"
 #include "client/stubs/win_game.h"
-#include "client/stubs/word_hash_filter.h"
+#include "client/social/word_hash_filter.h"
 #include "client/shell/language_text.h"
 #include "client/shell/settings.h"
 #include "client/shell/startup.h"
@@ -79,8 +79,8 @@ ShellWorld::ShellWorld() {
 ShellWorld::~ShellWorld() {
     stub_log::SetEnabled(true);
     stub_log::Clear();
-    delete g_wordFilter;
-    g_wordFilter = nullptr;
+    delete g_sendWordFilter;
+    g_sendWordFilter = nullptr;
     ReleaseGlobals();
     g_playMode = 0;
 }
