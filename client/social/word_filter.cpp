@@ -33,7 +33,7 @@ void CWordFilter::LoadWords(const char* path) {
 
 void CWordFilter::SetWords(std::string_view decoded) {
     m_words = std::make_unique<char[]>(decoded.size() + 1);
-    std::memcpy(m_words.get(), decoded.data(), decoded.size());
+    if (!decoded.empty()) std::memcpy(m_words.get(), decoded.data(), decoded.size());
     m_wordLength = int(std::strlen(m_words.get()));
     m_cursor = 0;
 }
