@@ -6,7 +6,7 @@
 #include "client/dispatch/dispatch_internal.h"
 #include "client/net/send_command.h"
 #include "client/stubs/hero.h"
-#include "client/stubs/text_convert.h"
+#include "client/ui/text_ring.h"
 
 namespace dispatch {
 

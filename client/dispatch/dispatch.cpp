@@ -11,7 +11,7 @@
 #include "client/shell/language_text.h"
 #include "client/stubs/login_record.h"
 #include "client/stubs/record_handlers.h"
-#include "client/stubs/text_convert.h"
+#include "client/ui/text_ring.h"
 #include "platform/win32/clock.h"
 
 namespace dispatch {

@@ -6,7 +6,7 @@
 
 #include "client/dispatch/dispatch_internal.h"
 #include "client/stubs/character.h"
-#include "client/stubs/text_convert.h"
+#include "client/ui/text_ring.h"
 
 namespace dispatch {
 

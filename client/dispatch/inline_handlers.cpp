@@ -13,7 +13,7 @@
 #include "client/stubs/hero.h"
 #include "client/stubs/record_handlers.h"
 #include "client/stubs/sound.h"
-#include "client/stubs/text_convert.h"
+#include "client/ui/text_ring.h"
 
 namespace dispatch {
 

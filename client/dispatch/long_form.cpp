@@ -7,7 +7,7 @@
 #include "client/dispatch/dispatch_internal.h"
 #include "client/stubs/hero.h"
 #include "client/stubs/record_handlers.h"
-#include "client/stubs/text_convert.h"
+#include "client/ui/text_ring.h"
 
 namespace dispatch {
 namespace {

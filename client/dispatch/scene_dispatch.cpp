@@ -16,7 +16,7 @@
 #include "client/stubs/record_handlers.h"
 #include "client/stubs/scene_services.h"
 #include "client/stubs/setting_wnd.h"
-#include "client/stubs/text_convert.h"
+#include "client/ui/text_ring.h"
 #include "platform/win32/clock.h"
 
 namespace scene {

@@ -21,7 +21,7 @@
 #include "client/stubs/server_wnd.h"
 #include "client/stubs/staff_wnd.h"
 #include "client/stubs/team_roster.h"
-#include "client/stubs/text_convert.h"
+#include "client/ui/text_ring.h"
 #include "client/stubs/world_map_wnd.h"
 #include "client/ui/input_focus.h"
 #include "client/ui/mouse_cursor.h"

@@ -10,7 +10,7 @@
 #include "client/stubs/character.h"
 #include "client/stubs/hero.h"
 #include "client/stubs/sound.h"
-#include "client/stubs/text_convert.h"
+#include "client/ui/text_ring.h"
 
 namespace dispatch {
 

@@ -16,7 +16,7 @@
 #include "client/shell/sound.h"
 #include "client/shell/startup.h"
 #include "client/shell/title.h"
-#include "client/stubs/text_convert.h"
+#include "client/ui/text_ring.h"
 #include "client/stubs/win_game.h"
 #include "client/ui/animation.h"
 #include "client/ui/button.h"
