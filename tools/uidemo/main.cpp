@@ -152,10 +152,11 @@ private:
 }  // namespace
 
 // The controls scene lives in controls_scene.cpp, the element-tree scene in tree_scene.cpp,
-// the text views scene in textviews_scene.cpp.
+// the text views scene in textviews_scene.cpp, the input scene in input_scene.cpp.
 int RunControlsScene(int argc, char** argv);
 int RunTreeScene(int argc, char** argv);
 int RunTextViewsScene(int argc, char** argv);
+int RunInputScene(int argc, char** argv);
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "controls") == 0)
@@ -164,8 +165,10 @@ int main(int argc, char** argv) {
         return RunTreeScene(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "textviews") == 0)
         return RunTextViewsScene(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "input") == 0)
+        return RunInputScene(argc, argv);
     if (argc != 4 || std::strcmp(argv[1], "--scene") != 0 || std::strcmp(argv[2], "text") != 0) {
-        std::fprintf(stderr, "usage: uidemo --scene text OUT.png | --scene tree OUT.png | --scene controls [--game DIR] [--check] [engine switches]\n");
+        std::fprintf(stderr, "usage: uidemo --scene text OUT.png | --scene tree OUT.png | --scene textviews OUT.png | --scene controls [--game DIR] [--check] [engine switches] | --scene input OUT.png [--check]\n");
         return 2;
     }
     WCanvas canvas(800, 600);

@@ -1,0 +1,90 @@
+#pragma once
+// The answer window: asks the player to type a number, a count, a text or a password and
+// sends it back as a command line built from a template. Server prompts (record 63) carry the
+// prompt and the template; the character-select screen and the game screen's special skills
+// use it too. The typed text goes through the word filter before it is sent. One instance
+// lives in the game screen's answer slot.
+#include <cstdint>
+#include <string>
+
+#include "client/ui/widget.h"
+#include "platform/engine/font.h"
+#include "platform/engine/gdi_font.h"
+
+class CEditBox;
+class CImageButton;
+class CListBox;
+class CPicture;
+class CScrollBar;
+class CRecordReader;
+class WCanvas;
+
+class CAnswerWnd : public CWidget {
+public:
+    static constexpr int kTextSize = 256;
+    static constexpr int kHistorySize = 20;
+    static constexpr int kMaxLine = 246;  // bytes of a command line before CR LF
+    using SentCallback = void (*)(const char* text);
+
+    CAnswerWnd(void* instance, int x, int y, int width, int height);
+    ~CAnswerWnd() override;
+    CAnswerWnd(const CAnswerWnd&) = delete;
+    CAnswerWnd& operator=(const CAnswerWnd&) = delete;
+
+    bool IsOpen() override { return m_open != 0; }
+    void Show(bool open) override;
+    void Draw(WCanvas& canvas) override;
+    int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
+    int OnButtonUp(WPARAM wParam, LPARAM lParam) override;
+    int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
+    int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
+    int OnKeyDown(int virtualKey, LPARAM lParam) override;
+    int Reset(int value) override;
+    bool HitTest(int x, int y) override;
+
+    // Record 63, from its payload (byte 0 is the sub-type).
+    void OnPromptMessage(const CRecordReader& payload);
+    void SetListMode(int flag);
+    void AddChoice(const char* text);
+    void ClearChoices();
+
+    // The OK action (the OK button, or Enter in the edit box).
+    void Ok();
+    // Cancel and close: the window closes and nothing is sent.
+    void Cancel();
+
+    // The prompt line as drawn (with the unit product for sub-type 2).
+    std::string PromptLine() const;
+
+    WFont m_font;
+    HFONT m_hfont = nullptr;
+    CImageButton* m_okButton = nullptr;
+    CImageButton* m_cancelButton = nullptr;
+    CImageButton* m_closeButton = nullptr;
+    CImageButton* m_spareButtons[2] = {};
+    CImageButton* m_buttons[4] = {};
+    int32_t m_buttonCount = 0;
+    CPicture* m_back = nullptr;
+    uint8_t m_open = 0;
+    uint8_t m_listMode = 0;
+    SentCallback m_onSent = nullptr;
+    char m_prompt[kTextSize] = {};
+    char m_template[kTextSize] = {};
+    int32_t m_history[kHistorySize] = {};
+    int32_t m_historyWrite = 0;
+    int32_t m_historyPos = 0;
+    CEditBox* m_edit = nullptr;
+    CEditBox* m_inputs[1] = {};
+    int32_t m_inputCount = 0;
+    int32_t m_unitValue = 0;
+    int32_t m_historyOn = 0;
+    // The choice list beside the edit box and its scroll bar: filled by callers, never shown.
+    CListBox* m_choices = nullptr;
+    CScrollBar* m_choiceBar = nullptr;
+
+private:
+    CImageButton* ButtonAt(int x, int y) const;
+    bool OnEdit(int x, int y) const;
+    void ShowHistoryEntry();
+    void DrawPrompt(WCanvas& canvas);
+};

@@ -1,0 +1,70 @@
+#pragma once
+// The input count window: asks for a count when the player moves, buys, sells, gives or stores
+// part of a stack. A number field, a slider from 0 to a maximum, "Min" and "Max" buttons, OK and
+// cancel. The asking window sets the maximum and a starting value, installs a result function
+// and shows the dialog. One instance lives in the game screen's input-count slot.
+#include <cstdint>
+
+#include "client/ui/widget.h"
+
+class CEditBox;
+class CImageButton;
+class CPicture;
+class CSlider;
+class WCanvas;
+
+class CInputCountWnd : public CWidget {
+public:
+    using ResultCallback = void (*)(int count);
+    using CloseCallback = void (*)();
+
+    CInputCountWnd(void* instance, int x, int y, int width, int height);
+    ~CInputCountWnd() override;
+    CInputCountWnd(const CInputCountWnd&) = delete;
+    CInputCountWnd& operator=(const CInputCountWnd&) = delete;
+
+    bool IsOpen() override { return m_open != 0; }
+    void Show(bool open) override;
+    void Draw(WCanvas& canvas) override;
+    int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
+    int OnButtonUp(WPARAM wParam, LPARAM lParam) override;
+    int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
+    int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
+    int OnKeyDown(int virtualKey, LPARAM lParam) override;
+    int Reset(int value) override;
+
+    // The field's numeric maximum and the slider's maximum (a negative one counts as 0).
+    void SetMax(int maximum);
+    // Clamped to 0..maximum; the field shows it and the slider moves to it.
+    void SetValue(int value);
+    // A typed character: the field takes it, then the slider follows the field's number.
+    int OnChar(int character);
+
+    // The OK action (the OK button, or Enter): the field's number goes to the result function.
+    void Ok();
+    void Cancel();
+    // The field's number; `empty` when it holds none.
+    int FieldValue(int empty) const;
+
+    uint8_t m_open = 0;
+    CPicture* m_back = nullptr;
+    ResultCallback m_onResult = nullptr;
+    CloseCallback m_onClose = nullptr;  // runs once when the window closes
+    CImageButton* m_okButton = nullptr;
+    CImageButton* m_cancelButton = nullptr;
+    CImageButton* m_minButton = nullptr;
+    CImageButton* m_maxButton = nullptr;
+    CImageButton* m_buttons[4] = {};
+    int32_t m_buttonCount = 0;
+    CEditBox* m_edit = nullptr;
+    CEditBox* m_inputs[1] = {};
+    int32_t m_inputCount = 0;
+    uint8_t m_holdUp = 0;
+    uint8_t m_holdDown = 0;
+    int32_t m_holdUpTime = 0;
+    int32_t m_holdDownTime = 0;
+    CSlider* m_slider = nullptr;
+
+private:
+    CImageButton* ButtonAt(int x, int y) const;
+};

@@ -1,0 +1,127 @@
+#include "client/ui/input_count_wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/ui/edit_box.h"
+#include "client/ui/scroll_bar.h"
+#include "tests/client/ui_input/input_fixture.h"
+
+namespace {
+
+std::vector<int> g_results;
+int g_closes = 0;
+
+class InputCountWndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_art.Picture("menu/inputcount/back.tcb", 182, 110, imgcodec::kDarkGrey);
+        m_art.Anim("menu/inputcount/bar.tca", 3, 8, 12);
+        m_art.Anim("menu/share/newbutton.tca", 4, 40, 20);
+        g_results.clear();
+        g_closes = 0;
+        m_wnd = new CInputCountWnd(nullptr, 0, 0, 0, 0);
+    }
+    void TearDown() override { delete m_wnd; }
+
+    // Opens the dialog as the asking windows do.
+    void Ask(int maximum, int start) {
+        m_wnd->SetMax(maximum);
+        m_wnd->SetValue(start);
+        m_wnd->m_onResult = [](int count) { g_results.push_back(count); };
+        m_wnd->m_onClose = [] { ++g_closes; };
+        m_wnd->Show(true);
+    }
+    // A press on a button at its position inside the window.
+    void Press(int bx, int by) { m_wnd->OnLButtonDown(1, Packed(m_wnd->m_x + bx + 5, m_wnd->m_y + by + 5)); }
+    std::string Field() const { return m_wnd->m_edit->m_text; }
+    void Type(const std::string& s) {
+        for (unsigned char c : s) m_wnd->OnChar(c);
+    }
+
+    ArtFolder m_art;
+    TestText m_text;
+    CInputCountWnd* m_wnd = nullptr;
+};
+
+TEST_F(InputCountWndTest, CentredAndClosedAtStart) {
+    EXPECT_EQ(m_wnd->m_x, (800 - 182) / 2);
+    EXPECT_EQ(m_wnd->m_y, (600 - 110) / 2);
+    EXPECT_FALSE(m_wnd->IsOpen());
+}
+
+TEST_F(InputCountWndTest, MinAndMaxButtons) {
+    Ask(40, 7);
+    Press(9, 37);  // Min
+    EXPECT_EQ(Field(), "1");
+    EXPECT_EQ(m_wnd->m_slider->m_value, 1);
+    Press(128, 37);  // Max
+    EXPECT_EQ(Field(), "40");
+    EXPECT_EQ(m_wnd->m_slider->m_value, 40);
+}
+
+TEST_F(InputCountWndTest, ValuesAreClampedToTheMaximum) {
+    Ask(40, 7);
+    struct Case {
+        int value;
+        const char* shown;
+    };
+    for (const Case c : {Case{-5, "0"}, Case{41, "40"}, Case{12, "12"}}) {
+        m_wnd->SetValue(c.value);
+        EXPECT_EQ(Field(), c.shown);
+        EXPECT_EQ(std::to_string(m_wnd->m_slider->m_value), c.shown);
+    }
+    // Typed digits past the maximum are corrected by the field; the slider follows.
+    m_wnd->m_edit->ClearText();
+    Type("95");
+    EXPECT_EQ(Field(), "40");
+    EXPECT_EQ(m_wnd->m_slider->m_value, 40);
+}
+
+TEST_F(InputCountWndTest, ZeroMaximumKeepsEverythingAtZero) {
+    Ask(0, 3);
+    EXPECT_EQ(Field(), "0");
+    Press(9, 37);
+    EXPECT_EQ(Field(), "0");
+    Type("5");
+    EXPECT_EQ(m_wnd->m_slider->m_value, 0);
+    EXPECT_EQ(Field(), "0");
+}
+
+TEST_F(InputCountWndTest, OkReportsTheFieldAndClosesOnce) {
+    Ask(40, 9);
+    m_wnd->OnKeyDown(13, 0);
+    EXPECT_EQ(g_results, std::vector<int>{9});
+    EXPECT_EQ(g_closes, 1);
+    EXPECT_FALSE(m_wnd->IsOpen());
+    EXPECT_EQ(m_wnd->m_onResult, nullptr);
+
+    Ask(40, 9);
+    m_wnd->m_edit->ClearText();
+    Press(24, 81);  // OK with an empty field
+    EXPECT_EQ(g_results, (std::vector<int>{9, 0}));
+    EXPECT_EQ(g_closes, 2);
+}
+
+TEST_F(InputCountWndTest, RightClickClosesWithoutAResult) {
+    Ask(40, 9);
+    EXPECT_EQ(m_wnd->OnRButtonDown(0, Packed(m_wnd->m_x + 50, m_wnd->m_y + 20)), 1);
+    EXPECT_FALSE(m_wnd->IsOpen());
+    EXPECT_TRUE(g_results.empty());
+    EXPECT_EQ(g_closes, 1);
+    m_wnd->Show(false);  // the close function ran once and is gone
+    EXPECT_EQ(g_closes, 1);
+}
+
+TEST_F(InputCountWndTest, ClickOnTheSliderSetsTheField) {
+    Ask(100, 0);
+    const int x = m_wnd->m_x + 14, y = m_wnd->m_y + 70 + 4;
+    EXPECT_EQ(m_wnd->OnLButtonDown(1, Packed(x + 77, y)), 1);
+    EXPECT_EQ(Field(), std::to_string(m_wnd->m_slider->m_value));
+    EXPECT_GT(m_wnd->m_slider->m_value, 40);
+    EXPECT_LT(m_wnd->m_slider->m_value, 60);
+}
+
+}  // namespace
