@@ -399,15 +399,13 @@ void CSelPersonWnd::OnDeleteButton() {
     CSelPersonWnd* page = g_selPersonWnd;
     if (!page || !g_winGame) return;
     if (!g_winGame->m_answerWnd) g_winGame->m_answerWnd = new CAnswerWnd(g_hInstance, 0, 0, 0, 0);
-    // A prompt record: sub-type 32, an input limit of 20 and the question.
+    // A prompt as record 63's payload: sub-type 32, an input limit of 20 (int32) and the question.
     uint8_t prompt[256] = {};
     const char* text = LanguageLine(739);
     const size_t length = std::min<size_t>(std::strlen(text), 200);
-    prompt[0] = uint8_t(5 + length);
-    prompt[1] = 63;
-    prompt[2] = 32;
-    prompt[3] = 20;
-    std::memcpy(prompt + 4, text, length);
+    prompt[0] = 32;
+    prompt[1] = 20;
+    std::memcpy(prompt + 5, text, length);
     g_winGame->m_answerWnd->OnPromptMessage(CRecordReader(prompt, sizeof prompt));
     page->m_dirty = 1;
 }

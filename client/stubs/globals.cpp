@@ -23,6 +23,7 @@
 #include "client/shell/sound.h"
 #include "client/ui/emote_icons.h"
 #include "client/ui/dialog_services.h"
+#include "client/ui/ui_services.h"
 #include "platform/win32/clock.h"
 
 CCharacter* g_characters[kMaxCharacters] = {};
@@ -67,6 +68,30 @@ template <int... I>
 constexpr std::array<void (*)(), sizeof...(I)> ChatCallbacks(std::integer_sequence<int, I...>) {
     return {&ChatLineAdded<I>...};
 }
+
+// What the toolkit's dialogs and menus reach of the game screen and the character-select screen.
+void InstallGameScreenHooks() {
+    g_gameScreenHooks.cancelCursorMode = [] {
+        CMouseCursor* cursor = g_winGame ? g_winGame->m_mouseCursor : nullptr;
+        if (cursor && !CMouseCursor::IsStickyMode(cursor->m_mode)) cursor->CancelMode();
+    };
+    g_gameScreenHooks.showNotice = [](const char* text) {
+        if (g_winGame && g_winGame->m_noticePopup) g_winGame->m_noticePopup->Show(text);
+    };
+    g_gameScreenHooks.maskWords = [](char* text) {
+        if (g_winGame) g_winGame->m_wordFilter.Mask(text);
+    };
+    g_gameScreenHooks.advanceActionClock = []() -> int32_t {
+        if (!g_winGame) return 0;
+        g_winGame->UpdateActionClock();
+        return g_winGame->m_actionClock;
+    };
+    g_gameScreenHooks.characterSelectOpen = [] { return g_selPersonWnd && g_selPersonWnd->IsOpen(); };
+    g_gameScreenHooks.askDeleteCharacter = [](const char* answer) {
+        if (g_selPersonWnd) g_selPersonWnd->AskDelete(answer);
+    };
+}
+
 }  // namespace
 
 CWinGame::CWinGame(void* instance, int x, int y, int width, int height) : CStubWnd("CWinGame", x, y, width, height) {
@@ -103,6 +128,7 @@ CWinGame::CWinGame(void* instance, int x, int y, int width, int height) : CStubW
         *x = cursor ? cursor->m_mouseX : 0;
         *y = cursor ? cursor->m_mouseY : 0;
     };
+    InstallGameScreenHooks();
 }
 
 CWinGame::~CWinGame() {
@@ -114,6 +140,7 @@ CWinGame::~CWinGame() {
     delete m_othersWnd;
     delete m_uiMakerWnd;
     delete m_itemBag;
+    g_gameScreenHooks = GameScreenHooks{};
 }
 
 void CWinGame::UpdateActionClock() {

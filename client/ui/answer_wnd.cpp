@@ -259,7 +259,7 @@ void CAnswerWnd::Ok() {
     char* typed = m_edit->m_text;
     if (typed[0] == 0) return;
     if (g_gameScreenHooks.characterSelectOpen && g_gameScreenHooks.characterSelectOpen()) {
-        if (g_gameScreenHooks.askDeleteCharacter) g_gameScreenHooks.askDeleteCharacter();
+        if (g_gameScreenHooks.askDeleteCharacter) g_gameScreenHooks.askDeleteCharacter(typed);
         return;
     }
     if (!g_systemMode && g_gameScreenHooks.maskWords) {

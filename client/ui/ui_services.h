@@ -26,8 +26,9 @@ struct GameScreenHooks {
     // The action clock (tenths of a second) brought up to date: a negative clock becomes 0,
     // then the tenths elapsed since its last update are added.
     int32_t (*advanceActionClock)() = nullptr;
-    // The character-select screen: whether it exists and is open, and its delete check.
+    // The character-select screen: whether it exists and is open, and its delete check with
+    // the typed answer.
     bool (*characterSelectOpen)() = nullptr;
-    void (*askDeleteCharacter)() = nullptr;
+    void (*askDeleteCharacter)(const char* answer) = nullptr;
 };
 extern GameScreenHooks g_gameScreenHooks;

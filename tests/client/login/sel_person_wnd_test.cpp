@@ -8,7 +8,9 @@
 #include "client/shell/language_text.h"
 #include "client/shell/startup.h"
 #include "client/shell/title.h"
+#include "client/ui/answer_wnd.h"
 #include "client/ui/button.h"
+#include "client/ui/edit_box.h"
 #include "tests/client/login/login_fixture.h"
 
 namespace {
@@ -129,7 +131,9 @@ TEST_F(SelectPageTest, DeleteDialogueAndMarks) {
     page->SelectSlot(0);
     CSelPersonWnd::OnDeleteButton();
     ASSERT_NE(g_winGame->m_answerWnd, nullptr);
-    g_winGame->m_answerWnd->m_open = 1;
+    EXPECT_TRUE(g_winGame->m_answerWnd->IsOpen());
+    EXPECT_STREQ(g_winGame->m_answerWnd->m_prompt, LanguageLine(739));
+    EXPECT_EQ(g_winGame->m_answerWnd->m_edit->m_limit, 20);
     page->AskDelete("Villain");
     EXPECT_EQ(Notice(), LanguageLine(737));
     EXPECT_FALSE(g_winGame->m_answerWnd->IsOpen());

@@ -21,6 +21,7 @@ std::vector<std::string> g_notices;
 std::vector<std::string> g_sentTexts;
 bool g_selectOpen = false;
 int g_deleteAsks = 0;
+std::string g_asked;
 
 // Payload of record 63: sub-type, values, then raw bytes.
 std::vector<uint8_t> Prompt(int sub, std::vector<int32_t> values, const std::string& rest) {
@@ -53,7 +54,10 @@ protected:
         };
         g_gameScreenHooks.advanceActionClock = [] { return int32_t(1234); };
         g_gameScreenHooks.characterSelectOpen = [] { return g_selectOpen; };
-        g_gameScreenHooks.askDeleteCharacter = [] { ++g_deleteAsks; };
+        g_gameScreenHooks.askDeleteCharacter = [](const char* answer) {
+            ++g_deleteAsks;
+            g_asked = answer;
+        };
         m_wnd = new CAnswerWnd(nullptr, 0, 0, 0, 0);
     }
     void TearDown() override {
@@ -192,6 +196,7 @@ TEST_F(AnswerWndTest, CharacterSelectScreenTakesTheAnswerInstead) {
     m_wnd->Ok();
     EXPECT_TRUE(g_sent.empty());
     EXPECT_EQ(g_deleteAsks, 1);
+    EXPECT_EQ(g_asked, "Ann");
 }
 
 TEST_F(AnswerWndTest, NumberHistoryBrowsesWithTheArrowKeys) {
@@ -244,10 +249,18 @@ TEST_F(AnswerWndTest, DrawsThePromptInWhiteInsideTheWindow) {
     Receive(Prompt(16, {20}, "Name?\x1bname %s"));
     WCanvas& canvas = m_text.m_canvas;
     m_wnd->Draw(canvas);
-    int white = 0;
-    for (int y = m_wnd->m_y + 28; y < m_wnd->m_y + 44; ++y)
-        for (int x = m_wnd->m_x + 20; x < m_wnd->m_x + 80; ++x) white += canvas.GetPixel(x, y) == RgbTo565(0xFFFFFF);
-    EXPECT_GT(white, 5);
+    // Light glyph pixels over the dark back picture where the prompt starts, none below it.
+    auto light = [&](int top) {
+        int n = 0;
+        for (int y = top; y < top + 14; ++y)
+            for (int x = m_wnd->m_x + 20; x < m_wnd->m_x + 80; ++x) {
+                const WPixel p = canvas.GetPixel(x, y);
+                n += (p >> 11) >= 24 && ((p >> 5) & 0x3F) >= 48;
+            }
+        return n;
+    };
+    EXPECT_GT(light(m_wnd->m_y + 28), 10);
+    EXPECT_EQ(light(m_wnd->m_y + 60), 0);
 }
 
 }  // namespace
