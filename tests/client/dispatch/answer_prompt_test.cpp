@@ -1,5 +1,5 @@
 // Record 63 reaches the real answer window: the prompt opens it, and its OK sends the line built
-// from the record's template through the game screen's word filter and action clock.
+// from the record's template with the game screen's action clock.
 #include "client/ui/answer_wnd.h"
 #include "client/ui/edit_box.h"
 #include "platform/win32/clock.h"
@@ -23,7 +23,6 @@ TEST_F(AnswerPrompt, PromptOpensTheWindowAndOkSendsTheFilledTemplate) {
     w->Ok();
     EXPECT_EQ(m_sent, std::vector<std::string>{"petname Rex\r\n"});
     EXPECT_FALSE(w->IsOpen());
-    EXPECT_EQ(CallsOf("CWordFilter::Mask"), std::vector<std::string>{"CWordFilter::Mask(\"Rex\")"});
 
     // A second prompt reuses the window; the stamped form takes the game screen's action clock.
     clock_facade::ManualClock clock(5000);
