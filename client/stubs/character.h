@@ -175,6 +175,10 @@ public:
     uint8_t m_turned = 0;
     int m_destX = 0, m_destY = 0;        // destination cell
     uint8_t m_onTile = 0;
+    // Where the map grid lists the character: the cell of its occupant list and the tile of its
+    // draw list (written by CMapGrid::AddToCell and CMapGrid::MoveToTile).
+    int m_listedCellX = 0, m_listedCellY = 0;
+    int m_tileX = 0, m_tileY = 0;
     uint8_t m_posture = 0;
     uint8_t m_weaponVariant = 0;
     int32_t m_imageId = 0;               // hair look (a monster's image)
@@ -222,6 +226,8 @@ private:
         m_destX = m_destY = 0;
         m_cellX = m_cellY = 0;
         m_onTile = 0;
+        m_listedCellX = m_listedCellY = 0;
+        m_tileX = m_tileY = 0;
         m_posture = m_weaponVariant = 0;
         m_imageId = 0;
         m_extraLook = 0;

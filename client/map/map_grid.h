@@ -1,0 +1,207 @@
+#pragma once
+// The map the hero stands on: the diamond ground tiles (64 x 32 pixels) with their tile and
+// object words, the walking cells (48 x 32 pixels) with block kinds, area and help bytes, the
+// characters listed per cell and per tile, and the small per-map tables that the map loader
+// fills. One grid lives inside the game screen for its whole life and is reused for every map.
+//
+// Both grids sit in fixed arrays of 700 columns x 501 rows (index x * 501 + y) whatever the
+// current map's size, so loading a map never allocates a layer and the map worker may read
+// the layers while the main thread writes them (whole 32-bit words, never reallocated).
+#include <atomic>
+#include <cstdint>
+
+#include "client/stubs/character.h"
+
+// One entry of a cell's occupant list or of a tile's draw list.
+struct OccupantNode {
+    CCharacter* character = nullptr;
+    OccupantNode* next = nullptr;
+};
+
+// Characters on one cell or tile: a list in arrival order plus one main occupant.
+struct MapSlot {
+    OccupantNode* occupants = nullptr;
+    CCharacter* main = nullptr;
+};
+
+// A trigger cell: the hero coming near it tells the server ("happen").
+struct MapPoint {
+    int32_t x = 0, y = 0;
+    int32_t id = 0;
+    int32_t locked = 0;
+    uint32_t lockTime = 0;
+};
+
+// A named position of the map (the mini map shows them).
+struct MapPosition {
+    int32_t id = 0;
+    int32_t x = 0, y = 0;
+    char name[80] = {};
+};
+
+// A rectangle or inscribed diamond of cells in which harmless creatures wander. The map loader
+// fills the shape, the rectangle and the creatures the map file asks for; the creatures
+// themselves are made by the ambient code from `requests`.
+class CAmbientArea {
+public:
+    static constexpr int kMaxCreatures = 5;
+    struct Request {
+        int32_t kind = 0, x = 0, y = 0;
+    };
+
+    CAmbientArea() = default;
+    // Stores the rectangle with its corners sorted.
+    void SetRect(int x1, int y1, int x2, int y2);
+    // Whether the cell lies inside the area's shape (shape 1: the diamond whose corners are the
+    // midpoints of the rectangle's sides).
+    bool Contains(int x, int y) const;
+    // Keeps a creature of `kind` on (x, y) when the cell lies inside the area and fewer than
+    // five are kept already.
+    void AddCreature(int kind, int x, int y);
+    // Forgets the creatures and the rectangle.
+    void Release();
+
+    CCharacter* creatures[kMaxCreatures] = {};
+    int32_t creatureCount = 0;
+    int32_t shape = 0;
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    Request requests[kMaxCreatures];
+    int32_t requestCount = 0;
+};
+
+class CMapGrid {
+public:
+    static constexpr int kColumns = 700;   // storage columns (x)
+    static constexpr int kRows = 501;      // storage rows (y)
+    static constexpr int kMinWidth = 50, kMaxWidth = 700;
+    static constexpr int kMinHeight = 50, kMaxHeight = 500;
+    static constexpr int kAreaNames = 20;
+    static constexpr int kAreaNameSize = 100;
+    static constexpr int kMaxMapPoints = 100;
+    static constexpr int kMaxPositions = 100;
+    static constexpr int kMaxAmbientAreas = 10;
+
+    // Fills the whole 700 x 500 tile grid with plain tiles of tile number 1 and leaves every cell
+    // free and unlisted; then starts the map worker (StartMapWorker).
+    CMapGrid();
+    ~CMapGrid();
+    CMapGrid(const CMapGrid&) = delete;
+    CMapGrid& operator=(const CMapGrid&) = delete;
+
+    // Tile words. Coordinates are clamped to the tile grid (W x H).
+    int32_t GetTile(int x, int y) const;
+    void SetTile(int x, int y, int32_t word);
+    // Plain tile: A = B = tile number - 1 (0..31), variant set & 63. Upper 16 bits kept.
+    void SetPlainTile(int x, int y, int tileNumber, int set);
+    // Transition from a to b with set 0..59 (others become 0). Upper 16 bits kept.
+    void SetTileParts(int x, int y, int a, int b, int set);
+
+    // Object words: group (8 bits over bits 4-9, 3, 2) and image (bits 10-15).
+    int32_t GetObject(int x, int y) const;
+    void SetObject(int x, int y, int32_t word);
+    void SetObjectImage(int x, int y, int group, int image);
+    void ClearObject(int x, int y);
+    // Group 0..255 and image 0..63 of an object word; a tile has an object when both are set.
+    static int ObjectGroup(int32_t word) { return ((word >> 4) & 63) | ((word >> 3 & 1) << 6) | ((word >> 2 & 1) << 7); }
+    static int ObjectImage(int32_t word) { return (word >> 10) & 63; }
+
+    // Cell bytes. Coordinates are clamped to the cell grid.
+    int GetBlock(int x, int y) const;
+    void SetBlock(int x, int y, int kind);
+    // Makes a cell free again (an NPC that leaves the view frees the cell it blocked).
+    void ClearBlock(int x, int y);
+    int GetArea(int x, int y) const;
+    void SetArea(int x, int y, int value);
+    int GetHelp(int x, int y) const;
+    void SetHelp(int x, int y, int value);
+
+    // Map size in tiles (W to 50..700, H to 50..500); derives the cell grid from it.
+    void SetSize(int width, int height);
+    void SetCellGridSize(int width, int height);
+    bool IsCellInside(int x, int y) const { return x >= 0 && y >= 0 && x < m_cellWidth && y < m_cellHeight; }
+
+    // The ground tile that cell (x, y) lies on, for the current tile grid width.
+    void CellToTile(int cellX, int cellY, int* tileX, int* tileY) const;
+
+    // Cell occupants: mode 2 sets the cell's main occupant, any other mode appends to its list
+    // (once). Cells outside the grid are ignored.
+    void AddToCell(int x, int y, CCharacter* c, int mode);
+    void RemoveFromCell(int x, int y, CCharacter* c);
+    // Moves the character's draw-list entry to the tile of cell (x, y).
+    void MoveToTile(int x, int y, CCharacter* c, int mode = 1);
+    // Removes a draw-list entry of tile (x, y) (bounds: the 700 x 501 storage).
+    void RemoveFromTile(int x, int y, CCharacter* c);
+    const MapSlot& CellSlot(int x, int y) const { return m_cells[Index(x, y)]; }
+    const MapSlot& TileSlot(int x, int y) const { return m_tileLists[Index(x, y)]; }
+    // Debug listing: one main chat line per occupant-list entry of that id; true when any.
+    bool FindCharacter(int id);
+
+    // Map files (map_loader.cpp). `name` is e.g. "map/0012": pack "map/0012.dat", files
+    // "map/0012/0012.<ext>". A map whose ground or object file is missing or malformed is
+    // refused with a chat line and the previous map stays.
+    bool Load(const char* name);
+    // As the scene records call it; the cell is where the hero will be placed.
+    void Load(const char* name, int heroX, int heroY);
+    // Replaces the named positions with those of "<name>/<n>0.pos".
+    void LoadExtraPositions(const char* name);
+    void ClearMapPoints() { m_mapPointCount = 0; }
+
+    // View and ground-canvas state shared with the scene records until the map worker and the
+    // view computation live here: the view tile origin, the prepared ground origin (x -1000 = not
+    // prepared) and the worker's request flag (2 while the main thread renders itself).
+    void UpdateView(int x, int y);
+    void ClearGroundCanvas();
+    // Ends the map worker and frees the ambient areas (the game screen's destructor).
+    void Stop();
+
+    // Layers.
+    int32_t m_tiles[kColumns * kRows];
+    int32_t m_objects[kColumns * kRows];
+    int32_t m_blocks[kColumns * kRows];
+    uint8_t m_areas[kColumns * kRows];
+    uint8_t m_helps[kColumns * kRows];
+    char m_areaNames[kAreaNames][kAreaNameSize] = {};
+    uint8_t m_tipsPending[kAreaNames] = {};
+    uint8_t m_currentArea = 0;
+    int32_t m_viewTileX = -5, m_viewTileY = 10;
+    int32_t m_viewCellX = 0, m_viewCellY = 0;
+    CAmbientArea m_ambientAreas[kMaxAmbientAreas];
+    int32_t m_ambientAreaCount = 0;
+    int32_t m_ambientKinds[10] = {};
+    int32_t m_ambientKindCount = 0;
+    int32_t m_width = 700, m_height = 500;
+    int32_t m_cellWidth = 700, m_cellHeight = 501;
+    MapSlot m_cells[kColumns * kRows];
+    MapSlot m_tileLists[kColumns * kRows];
+    int32_t m_scrollX = 0, m_scrollY = 0;
+    int32_t m_screenOffsetX = 0, m_screenOffsetY = 0;
+    std::atomic<uint8_t> m_paused{0};
+    MapPoint m_mapPoints[kMaxMapPoints];
+    int32_t m_mapPointCount = 0;
+    MapPosition m_positions[kMaxPositions];
+    int32_t m_positionCount = 0;
+    std::atomic<uint8_t> m_quit{0};
+
+    int m_groundOriginX = -1000;
+    int m_groundOriginY = -1000;
+    int m_workerRequest = 0;
+
+private:
+    static int Index(int x, int y) { return x * kRows + y; }
+    int TileIndex(int x, int y) const;   // clamped to W x H
+    int CellIndex(int x, int y) const;   // clamped to the cell grid
+    // Where the map worker thread is started; it belongs to the worker code.
+    void StartMapWorker();
+    // Frees every list node of every cell and tile and empties both slots.
+    void ClearAllLists();
+    static void FreeList(MapSlot& slot);
+
+    // Loader steps (map_loader.cpp).
+    bool ReadLayer(const char* path, int32_t* layer, int* w, int* h, bool sizeFromHeader, char* why, int whySize);
+    void ReadBlocks(const char* path);
+    void ReadCellBytes(const char* path, uint8_t* layer);
+    void ReadAreaNames(const char* path);
+    void ReadMapPoints(const char* path);
+    void ReadAmbientAreas(const char* path);
+    void ReadPositions(const char* path);
+};
