@@ -1,4 +1,5 @@
 #include "tools/mkgame/game_art.h"
+#include "tools/mkgame/map_pack.h"
 
 #include <cstdio>
 
@@ -429,6 +430,7 @@ PackSet BuildPacks() {
     ServerPage(a);
     LoginPages(a);
     CursorAndEmotes(a);
+    AddMapPack(packs, "map/0080", DemoMap());
     // Sample pictures of every form also travel in a pack, for tests that read packs.
     a.Use("sample.dat");
     for (auto& [name, bytes] : BuildSamples()) a.Raw("sample/" + name, bytes);

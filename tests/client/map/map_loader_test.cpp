@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "client/map/ini_reader.h"
+#include "client/map/map_grid.h"
+#include "platform/engine/file.h"
+#include "tests/support/temp_dir.h"
+#include "tools/mkgame/map_pack.h"
+#include "tools/mkgame/pack_writer.h"
+
+namespace {
+
+using mkgame::MapPackSpec;
+using test_support::ScopedCurrentDir;
+using test_support::TempDir;
+
+// A game folder holding map packs, made the current folder for the test.
+class MapFolder {
+public:
+    MapFolder() : m_cd(m_dir.Path()) {}
+    ~MapFolder() { WFile::CloseAllDataFiles(); }
+    // Writes "<name>.dat"; `edit` may change or drop files before the pack is written.
+    template <class Edit>
+    void Write(const std::string& name, const MapPackSpec& spec, Edit edit) {
+        auto files = mkgame::MapFiles(name, spec);
+        edit(files);
+        mkgame::PackWriter pack;
+        for (auto& [file, bytes] : files) pack.Add(file, bytes);
+        std::string error;
+        std::filesystem::create_directories(std::filesystem::path(m_dir / name).parent_path());
+        ASSERT_TRUE(pack.Write(m_dir / (name + ".dat"), &error)) << error;
+    }
+    void Write(const std::string& name, const MapPackSpec& spec) {
+        Write(name, spec, [](auto&) {});
+    }
+    std::string ErrorLog() const {
+        std::error_code ec;
+        return std::filesystem::exists(m_dir / "kverror.txt", ec) ? m_dir.Read("kverror.txt") : "";
+    }
+
+private:
+    TempDir m_dir;
+    ScopedCurrentDir m_cd;
+};
+
+MapPackSpec SmallMap() {
+    MapPackSpec s;
+    s.width = 60;
+    s.height = 52;   // cell grid 75 x 57
+    s.tiles.assign(size_t(s.width * s.height), 0);
+    s.tiles[size_t(3 * s.width + 2)] = 0x1234;       // tile (2, 3)
+    s.objects.assign(size_t(s.width * s.height), 0);
+    s.objects[size_t(7 * s.width + 5)] = 0x0410;     // tile (5, 7): group 1, image 1
+    s.blocks = {{10, 4, 2}, {11, 4, 1}, {12, 4, 3}};
+    s.areas = {{1, 2, 3}};
+    s.helps = {{4, 5, 6}};
+    std::string longName(150, 'x');
+    s.areaNames = "[area]\r\n1=Meadow\r\n2 = Spaced\r\n3=" + longName + "\r\n";
+    s.mapPoints = "(1,2) 7\n(3,4)\n(5,6) 8\n";
+    s.ambient =
+        "#4 #5 #6\r\n"
+        "1 (10,10,4,4) (1,7,7) (2,8,7)\r\n"
+        "0 (0,0,5,5) (1,9,9) (1,1,1) (1,2,2) (1,3,3) (1,4,4) (1,5,5) (1,0,0)\r\n";
+    s.positions = "1 (20,21) Old well\r\n2 (22,23) \r\n3 (1,1) Never read\r\n";
+    s.extraPositions = "9 (30,31) Harbour\r\n";
+    return s;
+}
+
+std::unique_ptr<CMapGrid> NewGrid() { return std::make_unique<CMapGrid>(); }
+
+TEST(MapLoader, ReadsEveryLayerAndTableOfAPack) {
+    MapFolder folder;
+    folder.Write("map/0012", SmallMap());
+    auto g = NewGrid();
+    ASSERT_TRUE(g->Load("map/0012"));
+    EXPECT_EQ(g->m_width, 60);
+    EXPECT_EQ(g->m_height, 52);
+    EXPECT_EQ(g->m_cellWidth, 75);
+    EXPECT_EQ(g->m_cellHeight, 57);
+    EXPECT_EQ(g->GetTile(2, 3), 0x1234);
+    EXPECT_EQ(g->GetObject(5, 7), 0x0410);
+    EXPECT_EQ(g->GetBlock(10, 4), 2);
+    EXPECT_EQ(g->GetBlock(11, 4), 1);
+    EXPECT_EQ(g->GetBlock(12, 4), 1);   // set in both passes
+    EXPECT_EQ(g->GetBlock(13, 4), 0);
+    EXPECT_EQ(g->GetArea(1, 2), 3);
+    EXPECT_EQ(g->GetHelp(4, 5), 6);
+
+    EXPECT_STREQ(g->m_areaNames[0], "Meadow");
+    EXPECT_STREQ(g->m_areaNames[1], "");              // blanks around "=": no match
+    EXPECT_EQ(std::string(g->m_areaNames[2]), std::string(99, 'x'));
+
+    ASSERT_EQ(g->m_mapPointCount, 2);                // the two-number line is skipped
+    EXPECT_EQ(g->m_mapPoints[1].id, 8);
+    EXPECT_EQ(g->m_mapPoints[1].x, 5);
+
+    ASSERT_EQ(g->m_ambientKindCount, 3);
+    EXPECT_EQ(g->m_ambientKinds[2], 6);
+    ASSERT_EQ(g->m_ambientAreaCount, 2);
+    const CAmbientArea& diamond = g->m_ambientAreas[0];
+    EXPECT_EQ(diamond.shape, 1);
+    EXPECT_EQ(diamond.left, 4);
+    EXPECT_EQ(diamond.bottom, 10);
+    EXPECT_EQ(diamond.requestCount, 2);
+    // Only the first six parentheses count; (1,9,9) lies outside the rectangle.
+    EXPECT_EQ(g->m_ambientAreas[1].requestCount, 4);
+
+    ASSERT_EQ(g->m_positionCount, 1);                // the empty name ends the reading
+    EXPECT_STREQ(g->m_positions[0].name, "Old well");
+    EXPECT_EQ(g->m_positions[0].y, 21);
+
+    g->LoadExtraPositions("map/0012");
+    ASSERT_EQ(g->m_positionCount, 1);
+    EXPECT_STREQ(g->m_positions[0].name, "Harbour");
+    EXPECT_EQ(g->GetTile(2, 3), 0x1234);            // nothing else changes
+}
+
+TEST(MapLoader, BlockBitsPastTheRowEndMarkTheLastCell) {
+    MapFolder folder;
+    MapPackSpec s;
+    s.width = s.height = 74;   // (148 * 32 / 48 + 1) = 99 cells wide: 7 words a row
+    folder.Write("map/0001", s, [](auto& files) {
+        auto& block = files["map/0001/0001.block"];
+        // Row 0 of pass 1, word 6 (cells 90..104): bit 3 stands for cell 101, past the end.
+        block[8 + 6 * 2] = 1 << 3;
+    });
+    auto g = NewGrid();
+    ASSERT_TRUE(g->Load("map/0001"));
+    ASSERT_EQ(g->m_cellWidth, 99);
+    EXPECT_EQ(g->GetBlock(98, 0), 2);
+}
+
+TEST(MapLoader, LargeTablesKeepTheirFirstEntries) {
+    MapFolder folder;
+    MapPackSpec s;
+    for (int i = 0; i < 120; ++i) s.mapPoints += "(" + std::to_string(i) + ",1) " + std::to_string(i) + "\n";
+    for (int i = 0; i < 12; ++i) s.ambient += "0 (1,1,9,9)\n";
+    for (int i = 0; i < 120; ++i) s.positions += std::to_string(i) + " (1,2) P" + std::to_string(i) + "\n";
+    folder.Write("map/0002", s);
+    auto g = NewGrid();
+    ASSERT_TRUE(g->Load("map/0002"));
+    EXPECT_EQ(g->m_mapPointCount, 100);
+    EXPECT_EQ(g->m_mapPoints[99].id, 99);
+    EXPECT_EQ(g->m_ambientAreaCount, 10);
+    EXPECT_EQ(g->m_positionCount, 100);
+}
+
+TEST(MapLoader, MissingOrBrokenRequiredLayersKeepThePreviousMap) {
+    MapFolder folder;
+    folder.Write("map/0012", SmallMap());
+    struct Case {
+        const char* what;
+        void (*edit)(std::map<std::string, std::vector<uint8_t>>&);
+    };
+    const Case cases[] = {
+        {"no object file", [](auto& f) { f.erase("map/0003/0003.obj"); }},
+        {"no ground file", [](auto& f) { f.erase("map/0003/0003.map"); }},
+        {"ground file cut in the header", [](auto& f) { f["map/0003/0003.map"].resize(6); }},
+        {"ground file one word short", [](auto& f) { f["map/0003/0003.map"].resize(8 + 4 * 100 * 100 - 4); }},
+        {"header larger than the rows", [](auto& f) { f["map/0003/0003.map"][0] = 200; }},
+        {"object file shorter than the ground size", [](auto& f) { f["map/0003/0003.obj"].resize(100); }},
+    };
+    for (const Case& c : cases) {
+        MapPackSpec big;
+        big.width = big.height = 100;
+        folder.Write("map/0003", big, c.edit);
+        auto g = NewGrid();
+        ASSERT_TRUE(g->Load("map/0012"));
+        const std::string logBefore = folder.ErrorLog();
+        EXPECT_FALSE(g->Load("map/0003")) << c.what;
+        EXPECT_EQ(g->m_width, 60) << c.what;
+        EXPECT_EQ(g->GetTile(2, 3), 0x1234) << c.what;
+        EXPECT_EQ(g->GetBlock(10, 4), 2) << c.what;
+        EXPECT_GT(folder.ErrorLog().size(), logBefore.size()) << c.what;
+    }
+    auto g = NewGrid();
+    EXPECT_FALSE(g->Load("map/9999"));   // no pack at all
+    EXPECT_FALSE(g->Load("map"));        // too short to name a map
+}
+
+TEST(MapLoader, BrokenOptionalLayersAreLeftEmptyAndTheMapStillLoads) {
+    MapFolder folder;
+    folder.Write("map/0004", SmallMap(), [](auto& f) {
+        f["map/0004/0004.block"].resize(20);
+        f["map/0004/0004.are"].resize(10);
+        f.erase("map/0004/0004.hlp");
+    });
+    auto g = NewGrid();
+    g->SetBlock(10, 4, 1);   // left over from an earlier map
+    ASSERT_TRUE(g->Load("map/0004"));
+    EXPECT_EQ(g->GetBlock(10, 4), 0);
+    EXPECT_EQ(g->GetArea(1, 2), 0);
+    EXPECT_EQ(g->GetHelp(4, 5), 0);
+    EXPECT_EQ(g->GetTile(2, 3), 0x1234);
+    EXPECT_NE(folder.ErrorLog().find("0004.block"), std::string::npos);
+    EXPECT_NE(folder.ErrorLog().find("0004.are"), std::string::npos);
+}
+
+TEST(MapLoader, LoadingFreesTheListsOfThePreviousMap) {
+    MapFolder folder;
+    folder.Write("map/0012", SmallMap());
+    auto g = NewGrid();
+    CCharacter a;
+    a.id = 5;
+    g->SetSize(60, 52);
+    g->AddToCell(3, 3, &a, 1);
+    g->MoveToTile(3, 3, &a);
+    ASSERT_TRUE(g->Load("map/0012"));
+    EXPECT_EQ(g->CellSlot(3, 3).occupants, nullptr);
+    EXPECT_EQ(g->TileSlot(a.m_tileX, a.m_tileY).occupants, nullptr);
+}
+
+TEST(IniReader, FindsSectionsAndKeysByExactName) {
+    MapFolder folder;
+    MapPackSpec s;
+    s.areaNames = "[other]\r\nk=no\r\n[area]\r\nk=yes\r\nK=case\r\nempty=\r\nlong=abcdefgh\r\n[tail\r\nt=1\nlast=";
+    folder.Write("map/0005", s);
+    WFile::OpenDataFile("map/0005.dat");
+    CIniReader ini;
+    ASSERT_TRUE(ini.Load("map/0005/0005.co"));
+    char buf[6];
+    struct Case { const char* section; const char* key; bool found; const char* value; };
+    const Case cases[] = {
+        {"area", "k", true, "yes"},       {"area", "K", true, "case"},  {"other", "k", true, "no"},
+        {"area", "empty", true, ""},      {"area", "long", true, "abcde"}, {"tail", "t", true, "1"},
+        {"area", "missing", false, ""},   {"Area", "k", false, ""},     {"are", "k", false, ""},
+        {"tail", "last", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::memset(buf, '?', sizeof buf);
+        EXPECT_EQ(ini.GetString(c.section, c.key, buf, sizeof buf), c.found) << c.section << "/" << c.key;
+        if (c.found) EXPECT_STREQ(buf, c.value) << c.section << "/" << c.key;
+    }
+    EXPECT_FALSE(ini.Load("map/0005/none.co"));
+    ini.Close();
+    EXPECT_FALSE(ini.GetString("area", "k", buf, sizeof buf));
+}
+
+}  // namespace

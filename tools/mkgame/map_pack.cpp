@@ -1,0 +1,103 @@
+#include "tools/mkgame/map_pack.h"
+
+#include <algorithm>
+
+namespace mkgame {
+
+namespace {
+
+void PutInt32(std::vector<uint8_t>& out, int32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(uint32_t(v) >> (8 * i)));
+}
+
+std::vector<uint8_t> Layer(int w, int h, const std::vector<int32_t>& words) {
+    std::vector<uint8_t> out;
+    PutInt32(out, w);
+    PutInt32(out, h);
+    for (int i = 0; i < w * h; ++i) PutInt32(out, i < int(words.size()) ? words[size_t(i)] : 0);
+    return out;
+}
+
+std::vector<uint8_t> Text(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+}  // namespace
+
+void CellGridSize(int width, int height, int* cellWidth, int* cellHeight) {
+    const int w = std::clamp(width, 50, 700), h = std::clamp(height, 50, 500);
+    *cellWidth = std::clamp((w + h) * 32 / 48 + 1, 50, 700);
+    *cellHeight = std::clamp((w + h) / 2 + 1, 50, 500);
+}
+
+std::map<std::string, std::vector<uint8_t>> MapFiles(const std::string& name, const MapPackSpec& s) {
+    const std::string stem = name.size() > 4 ? name.substr(4) : name;
+    const std::string base = name + "/" + stem;
+    std::map<std::string, std::vector<uint8_t>> files;
+    files[base + ".map"] = Layer(s.width, s.height, s.tiles);
+    files[base + ".obj"] = Layer(s.width, s.height, s.objects);
+
+    int cw = 0, ch = 0;
+    CellGridSize(s.width, s.height, &cw, &ch);
+    const int wordsPerRow = (cw + 14) / 15;
+    std::vector<uint16_t> passes(size_t(2 * ch * wordsPerRow), 0);
+    for (auto [x, y, kind] : s.blocks) {
+        if (x < 0 || y < 0 || x >= cw || y >= ch) continue;
+        const int bit = 14 - x % 15;
+        if (kind & 2) passes[size_t((0 * ch + y) * wordsPerRow + x / 15)] |= uint16_t(1 << bit);
+        if (kind & 1) passes[size_t((1 * ch + y) * wordsPerRow + x / 15)] |= uint16_t(1 << bit);
+    }
+    std::vector<uint8_t> block;
+    PutInt32(block, cw);
+    PutInt32(block, ch);
+    for (uint16_t w : passes) {
+        block.push_back(uint8_t(w));
+        block.push_back(uint8_t(w >> 8));
+    }
+    files[base + ".block"] = block;
+
+    auto bytes = [&](const std::vector<std::tuple<int, int, int>>& cells) {
+        std::vector<uint8_t> out(size_t(cw * ch), 0);
+        for (auto [x, y, v] : cells)
+            if (x >= 0 && y >= 0 && x < cw && y < ch) out[size_t(y * cw + x)] = uint8_t(v);
+        return out;
+    };
+    if (!s.areas.empty()) files[base + ".are"] = bytes(s.areas);
+    if (!s.helps.empty()) files[base + ".hlp"] = bytes(s.helps);
+    if (!s.areaNames.empty()) files[base + ".co"] = Text(s.areaNames);
+    if (!s.mapPoints.empty()) files[base + ".mp"] = Text(s.mapPoints);
+    if (!s.ambient.empty()) files[base + ".ani"] = Text(s.ambient);
+    if (!s.positions.empty()) files[base + ".pos"] = Text(s.positions);
+    if (!s.extraPositions.empty()) files[base + "0.pos"] = Text(s.extraPositions);
+    return files;
+}
+
+void AddMapPack(PackSet& packs, const std::string& name, const MapPackSpec& spec) {
+    PackWriter& pack = packs[name + ".dat"];
+    for (auto& [file, bytes] : MapFiles(name, spec)) pack.Add(file, bytes);
+}
+
+MapPackSpec DemoMap() {
+    MapPackSpec s;
+    s.width = 60;
+    s.height = 50;
+    s.tiles.assign(size_t(s.width * s.height), 0);
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) {
+            // Grass (tile 1) with a pond of water (tile 2) in the middle; variants vary.
+            const bool water = (x - 30) * (x - 30) + (y - 25) * (y - 25) < 25;
+            const int t = water ? 1 : 0;
+            s.tiles[size_t(y * s.width + x)] = ((x + y) % 13) << 10 | t << 5 | t;
+        }
+    s.objects.assign(size_t(s.width * s.height), 0);
+    s.objects[size_t(10 * s.width + 12)] = 1 << 10 | 1 << 4;   // group 1, image 1
+    for (int y = 50; y < 56; ++y) s.blocks.emplace_back(40, y, 2);
+    for (int x = 5; x < 20; ++x)
+        for (int y = 5; y < 20; ++y) s.areas.emplace_back(x, y, 1);
+    s.helps.emplace_back(12, 12, 1);
+    s.areaNames = "[area]\r\n1=Meadow\r\n2=Pond\r\n";
+    s.mapPoints = "(30,30) 1\r\n";
+    s.ambient = "#1 #2\r\n0 (10,10,20,20) (1,12,12) (1,15,15)\r\n";
+    s.positions = "1 (20,20) Well\r\n2 (35,40) Gate\r\n";
+    return s;
+}
+
+}  // namespace mkgame

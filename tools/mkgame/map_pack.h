@@ -1,0 +1,38 @@
+#pragma once
+// Writes the data pack of a small map: "<name>.dat" holding "<name>/<n>.map", .obj, .block, .are,
+// .hlp, .co, .mp, .ani, .pos and "<n>0.pos", where <n> is the name without its first four
+// characters ("map/0080" -> "map/0080/0080.map").
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tools/mkgame/game_art.h"
+
+namespace mkgame {
+
+struct MapPackSpec {
+    int width = 50, height = 50;            // tile grid written in the ground file's header
+    std::vector<int32_t> tiles;             // width x height words, rows y = 0 first; empty: zeros
+    std::vector<int32_t> objects;           // the same for the object layer
+    // Cells: x, y, value. Blocks: value 2 goes to the first pass, 1 to the second, 3 to both.
+    std::vector<std::tuple<int, int, int>> blocks, areas, helps;
+    // Text files written as given; an empty text leaves the file out.
+    std::string areaNames, mapPoints, ambient, positions, extraPositions;
+};
+
+// The cell grid of a tile grid (clamped like the client does).
+void CellGridSize(int width, int height, int* cellWidth, int* cellHeight);
+
+// File name (inside the pack) -> bytes.
+std::map<std::string, std::vector<uint8_t>> MapFiles(const std::string& name, const MapPackSpec& spec);
+
+// Adds the pack "<name>.dat" to the set.
+void AddMapPack(PackSet& packs, const std::string& name, const MapPackSpec& spec);
+
+// The demo map of the game folder (map 80): a 60 x 50 grass map with a pond, a few named areas,
+// a map point, ambient birds and named positions.
+MapPackSpec DemoMap();
+
+}  // namespace mkgame
