@@ -4,8 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
+#include "client/map/ini_reader.h"
 #include "client/shell/language_text.h"
+#include "client/shell/log.h"
+#include "platform/engine/file.h"
 #include "client/stubs/stub_log.h"
 #include "client/stubs/win_game.h"
 
@@ -310,3 +314,306 @@ void CMapGrid::UpdateView(int x, int y) {
 }
 
 void CMapGrid::ClearGroundCanvas() { STUB_CALL("CMapGrid::ClearGroundCanvas"); }
+
+// ---- map files ----
+// Reading a map's files from its data pack into the grid. Every size and count in a map file is
+// checked against the bytes actually present: a malformed ground or object layer refuses the
+// whole map (the previous one stays), a malformed optional layer is left empty, and both leave
+// a line in kverror.txt.
+namespace {
+
+constexpr int kPathSize = 256;
+
+void LogBadFile(const char* path, const char* why) { AppendLog("kverror.txt", "map: %s: %s\n", path, why); }
+
+int32_t ReadInt32(const uint8_t* p) {
+    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+
+// The pack name and the file stem of a map name ("map/0012" -> "map/0012.dat", "0012").
+bool MapPaths(const char* name, char* pack, char* stem) {
+    if (!name) return false;
+    const size_t len = std::strlen(name);
+    if (len < 5 || len + 8 >= size_t(kPathSize)) return false;
+    std::snprintf(pack, kPathSize, "%s.dat", name);
+    std::snprintf(stem, kPathSize, "%s", name + 4);
+    return true;
+}
+
+bool FilePath(char* out, const char* name, const char* stem, const char* ext) {
+    const int n = std::snprintf(out, kPathSize, "%s/%s.%s", name, stem, ext);
+    return n > 0 && n < kPathSize;
+}
+
+// A whole text file, NUL-terminated; null when it cannot be opened.
+std::unique_ptr<char[]> ReadText(const char* path, int* lengthOut = nullptr) {
+    WFile file;
+    if (file.Open(path) != 0) return nullptr;
+    const int size = file.GetSize();
+    std::unique_ptr<char[]> text(new char[size_t(size) + 1]());
+    const int got = file.Read(text.get(), size);
+    text[got > 0 ? got : 0] = 0;
+    if (lengthOut) *lengthOut = got > 0 ? got : 0;
+    return text;
+}
+
+// The next line of `text` starting at `pos` (without CR/LF) into `line`; returns the position of
+// the following line, or -1 at the end.
+const char* NextLine(const char* p, char* line, size_t size) {
+    if (!*p) return nullptr;
+    size_t n = 0;
+    while (*p && *p != '\n' && *p != '\r') {
+        if (n + 1 < size) line[n++] = *p;
+        ++p;
+    }
+    line[n] = 0;
+    while (*p == '\r' || *p == '\n') ++p;
+    return p;
+}
+
+void ReleaseMiniMap() {
+    // The game screen loads the new map's mini-map images when it next draws.
+}
+
+}  // namespace
+
+// Checks that a layer file holds an 8-byte header and W x H int32 words and, with a layer given,
+// reads the words (rows y = 0 first). With sizeOut the header's size is returned, clamped to the
+// grid's limits, and used as W x H.
+bool CMapGrid::ReadLayer(const char* path, int32_t* layer, int* w, int* h, bool sizeFromHeader, char* why,
+                         int whySize) {
+    WFile file;
+    if (file.Open(path) != 0) {
+        std::snprintf(why, size_t(whySize), "missing");
+        return false;
+    }
+    const int size = file.GetSize();
+    const uint8_t* data = file.GetData();
+    if (size < 8) {
+        std::snprintf(why, size_t(whySize), "%d bytes, no header", size);
+        return false;
+    }
+    if (sizeFromHeader) {
+        const int hw = ReadInt32(data), hh = ReadInt32(data + 4);
+        *w = hw < kMinWidth ? kMinWidth : (hw > kMaxWidth ? kMaxWidth : hw);
+        *h = hh < kMinHeight ? kMinHeight : (hh > kMaxHeight ? kMaxHeight : hh);
+    }
+    const long long need = 8 + 4LL * *w * *h;
+    if (size < need) {
+        std::snprintf(why, size_t(whySize), "%d bytes, %lld needed for %d x %d tiles", size, need, *w, *h);
+        return false;
+    }
+    if (!layer) return true;
+    for (int y = 0; y < *h; ++y)
+        for (int x = 0; x < *w; ++x) layer[x * kRows + y] = ReadInt32(data + 8 + 4LL * (y * *w + x));
+    return true;
+}
+
+bool CMapGrid::Load(const char* name) {
+    char pack[kPathSize], stem[kPathSize], path[kPathSize];
+    if (!MapPaths(name, pack, stem)) {
+        LogBadFile(name ? name : "(null)", "bad map name");
+        return false;
+    }
+    const bool packOpened = WFile::OpenDataFile(pack) == 0;
+
+    // Check both required layers before anything of the current map is touched.
+    char mapPath[kPathSize], objPath[kPathSize], why[160] = {};
+    bool ok = FilePath(mapPath, name, stem, "map") && FilePath(objPath, name, stem, "obj");
+    int w = 0, h = 0;
+    if (ok) ok = ReadLayer(mapPath, nullptr, &w, &h, true, why, sizeof why) || (LogBadFile(mapPath, why), false);
+    // The object rows follow the ground file's size; the object file's own header is ignored.
+    if (ok) ok = ReadLayer(objPath, nullptr, &w, &h, false, why, sizeof why) || (LogBadFile(objPath, why), false);
+    if (!ok) {
+        char line[512];
+        FormatLanguageLine(line, sizeof line, 404, "Cannot load map %s", name);
+        if (g_winGame && g_winGame->m_chatLists[0]) g_winGame->m_chatLists[0]->AddLine(line, 0);
+        if (packOpened) WFile::CloseDataFile(pack);
+        return false;
+    }
+
+    for (CCharacter* c : g_characters)
+        if (c) c->id = -1;
+    ClearAllLists();
+    for (int i = 0; i < kColumns * kRows; ++i) {
+        m_blocks[i] &= ~3;
+        m_areas[i] = 0;
+        m_helps[i] = 0;
+    }
+
+    SetSize(w, h);
+    ReadLayer(mapPath, m_tiles, &w, &h, false, why, sizeof why);
+    ReadLayer(objPath, m_objects, &w, &h, false, why, sizeof why);
+
+    if (FilePath(path, name, stem, "block")) ReadBlocks(path);
+    if (FilePath(path, name, stem, "are")) ReadCellBytes(path, m_areas);
+    if (FilePath(path, name, stem, "hlp")) ReadCellBytes(path, m_helps);
+
+    std::memset(m_areaNames, 0, sizeof m_areaNames);
+    std::memset(m_tipsPending, 1, sizeof m_tipsPending);
+    m_currentArea = 0;
+    if (FilePath(path, name, stem, "co")) ReadAreaNames(path);
+
+    ClearMapPoints();
+    if (FilePath(path, name, stem, "mp")) ReadMapPoints(path);
+
+    for (CAmbientArea& area : m_ambientAreas) area.Release();
+    m_ambientAreaCount = 0;
+    m_ambientKindCount = 0;
+    std::memset(m_ambientKinds, 0, sizeof m_ambientKinds);
+    if (FilePath(path, name, stem, "ani")) ReadAmbientAreas(path);
+
+    m_positionCount = 0;
+    if (FilePath(path, name, stem, "pos")) ReadPositions(path);
+
+    ReleaseMiniMap();
+    if (packOpened) WFile::CloseDataFile(pack);
+    return true;
+}
+
+void CMapGrid::Load(const char* name, int heroX, int heroY) {
+    STUB_CALL("CMapGrid::Load", stub_log::Str(name), stub_log::Int(heroX), stub_log::Int(heroY));
+    Load(name);
+}
+
+void CMapGrid::LoadExtraPositions(const char* name) {
+    STUB_CALL("CMapGrid::LoadExtraPositions", stub_log::Str(name));
+    char pack[kPathSize], stem[kPathSize], path[kPathSize];
+    if (!MapPaths(name, pack, stem)) return;
+    const bool packOpened = WFile::OpenDataFile(pack) == 0;
+    m_positionCount = 0;
+    const int n = std::snprintf(path, kPathSize, "%s/%s0.pos", name, stem);
+    if (n > 0 && n < kPathSize) ReadPositions(path);
+    ReleaseMiniMap();
+    if (packOpened) WFile::CloseDataFile(pack);
+}
+
+void CMapGrid::ReadBlocks(const char* path) {
+    WFile file;
+    if (file.Open(path) != 0) return;
+    const int wordsPerRow = (m_cellWidth + 14) / 15;
+    const long long need = 8 + 2LL * 2 * m_cellHeight * wordsPerRow;
+    if (file.GetSize() < need) {
+        char why[96];
+        std::snprintf(why, sizeof why, "%d bytes, %lld needed; every cell left free", file.GetSize(), need);
+        LogBadFile(path, why);
+        return;
+    }
+    const uint8_t* data = file.GetData() + 8;
+    for (int pass = 0; pass < 2; ++pass) {
+        const int kind = pass == 0 ? 2 : 1;
+        for (int y = 0; y < m_cellHeight; ++y)
+            for (int k = 0; k < wordsPerRow; ++k) {
+                const uint8_t* p = data + 2LL * ((pass * m_cellHeight + y) * wordsPerRow + k);
+                const int word = p[0] | p[1] << 8;
+                for (int bit = 14; bit >= 0; --bit) {
+                    if (!(word & (1 << bit))) continue;
+                    // A bit past the row's end lands on its last cell, as the clamped setter does.
+                    int x = 15 * k + (14 - bit);
+                    if (x >= m_cellWidth) x = m_cellWidth - 1;
+                    int32_t& w = m_blocks[x * kRows + y];
+                    w = (w & ~3) | kind;
+                }
+            }
+    }
+}
+
+void CMapGrid::ReadCellBytes(const char* path, uint8_t* layer) {
+    WFile file;
+    if (file.Open(path) != 0) return;
+    const long long need = 1LL * m_cellWidth * m_cellHeight;
+    if (file.GetSize() < need) {
+        char why[96];
+        std::snprintf(why, sizeof why, "%d bytes, %lld needed; layer left empty", file.GetSize(), need);
+        LogBadFile(path, why);
+        return;
+    }
+    const uint8_t* data = file.GetData();
+    for (int y = 0; y < m_cellHeight; ++y)
+        for (int x = 0; x < m_cellWidth; ++x) {
+            const uint8_t v = data[y * m_cellWidth + x];
+            if (v) layer[x * kRows + y] = v;
+        }
+}
+
+void CMapGrid::ReadAreaNames(const char* path) {
+    CIniReader ini;
+    if (!ini.Load(path)) return;
+    for (int i = 0; i < kAreaNames; ++i) {
+        char key[8];
+        std::snprintf(key, sizeof key, "%d", i + 1);
+        ini.GetString("area", key, m_areaNames[i], kAreaNameSize);
+    }
+}
+
+void CMapGrid::ReadMapPoints(const char* path) {
+    std::unique_ptr<char[]> text = ReadText(path);
+    if (!text) return;
+    char line[512];
+    for (const char* p = NextLine(text.get(), line, sizeof line); p; p = NextLine(p, line, sizeof line)) {
+        if (m_mapPointCount >= kMaxMapPoints) break;
+        int x = 0, y = 0, id = 0;
+        if (std::sscanf(line, " (%d,%d) %d", &x, &y, &id) != 3) continue;
+        m_mapPoints[m_mapPointCount++] = MapPoint{x, y, id, 0, 0};
+    }
+}
+
+void CMapGrid::ReadAmbientAreas(const char* path) {
+    std::unique_ptr<char[]> text = ReadText(path);
+    if (!text) return;
+    char line[1024];
+    const char* p = NextLine(text.get(), line, sizeof line);
+    if (p && line[0] == '#') {
+        const char* q = line;
+        while (m_ambientKindCount < 10 && (q = std::strchr(q, '#')) != nullptr) {
+            char* end = nullptr;
+            const long v = std::strtol(q + 1, &end, 10);
+            if (end == q + 1) break;
+            m_ambientKinds[m_ambientKindCount++] = int32_t(v);
+            q = end;
+        }
+        p = NextLine(p, line, sizeof line);
+    }
+    for (; p && m_ambientAreaCount < kMaxAmbientAreas; p = NextLine(p, line, sizeof line)) {
+        int shape = 0;
+        if (std::sscanf(line, "%d", &shape) != 1) continue;
+        // A line without a rectangle would describe no area at all: skip it.
+        const char* paren = std::strchr(line, '(');
+        int x1, y1, x2, y2;
+        if (!paren || std::sscanf(paren, "(%d,%d,%d,%d)", &x1, &y1, &x2, &y2) != 4) {
+            LogBadFile(path, "ambient area line without a rectangle skipped");
+            continue;
+        }
+        CAmbientArea& area = m_ambientAreas[m_ambientAreaCount];
+        area.Release();
+        area.shape = shape;
+        area.SetRect(x1, y1, x2, y2);
+        // The first six parentheses count: the rectangle and up to five creatures.
+        for (int i = 1; i < 6; ++i) {
+            paren = std::strchr(paren + 1, '(');
+            if (!paren) break;
+            int kind, cx, cy;
+            if (std::sscanf(paren, "(%d,%d,%d)", &kind, &cx, &cy) == 3) area.AddCreature(kind, cx, cy);
+        }
+        ++m_ambientAreaCount;
+    }
+}
+
+void CMapGrid::ReadPositions(const char* path) {
+    std::unique_ptr<char[]> text = ReadText(path);
+    if (!text) return;
+    char line[512];
+    for (const char* p = NextLine(text.get(), line, sizeof line); p; p = NextLine(p, line, sizeof line)) {
+        int id = 0, x = 0, y = 0;
+        if (std::sscanf(line, "%d (%d,%d)", &id, &x, &y) != 3) break;
+        const char* close = std::strstr(line, ") ");
+        if (!close || !close[2]) break;
+        if (m_positionCount >= kMaxPositions) continue;
+        MapPosition& pos = m_positions[m_positionCount++];
+        pos = MapPosition{};
+        pos.id = id;
+        pos.x = x;
+        pos.y = y;
+        std::snprintf(pos.name, 40, "%s", close + 2);
+    }
+}

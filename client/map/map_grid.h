@@ -136,7 +136,7 @@ public:
     // Debug listing: one main chat line per occupant-list entry of that id; true when any.
     bool FindCharacter(int id);
 
-    // Map files (map_loader.cpp). `name` is e.g. "map/0012": pack "map/0012.dat", files
+    // Map files. `name` is e.g. "map/0012": pack "map/0012.dat", files
     // "map/0012/0012.<ext>". A map whose ground or object file is missing or malformed is
     // refused with a chat line and the previous map stays.
     bool Load(const char* name);
@@ -196,7 +196,7 @@ private:
     void ClearAllLists();
     static void FreeList(MapSlot& slot);
 
-    // Loader steps (map_loader.cpp).
+    // Loader steps.
     bool ReadLayer(const char* path, int32_t* layer, int* w, int* h, bool sizeFromHeader, char* why, int whySize);
     void ReadBlocks(const char* path);
     void ReadCellBytes(const char* path, uint8_t* layer);
