@@ -6,6 +6,7 @@
 #include "client/dispatch/dispatch.h"
 #include "client/dispatch/dispatch_internal.h"
 #include "client/dispatch/scene_dispatch.h"
+#include "client/actor/player_data.h"
 #include "client/stubs/character.h"
 #include "client/stubs/hero.h"
 #include "client/shell/language_text.h"

@@ -326,7 +326,7 @@ void HandleRemoval(const CRecordReader& rec) {
     CMapGrid& grid = g_winGame->m_mapGrid;
     const int length = rec.U8(0);
     if (length <= 6) {
-        if (c->m_marker == 128) grid.ClearBlock(c->m_cellX, c->m_cellY);
+        if (c->cType == 128) grid.ClearBlock(c->m_cellX, c->m_cellY);
         LeaveScene(grid, c);
         c->id = -1;
         return;
@@ -372,7 +372,7 @@ void HandleGroundItem(const CRecordReader& rec) {
     c->m_cellY = c->m_destY = y;
     c->m_itemImage = image;
     c->m_alpha = 0;
-    c->m_marker = rec.U8(14);
+    c->cType = rec.U8(14);
     c->m_value = rec.I32(15);
     char name[40] = {};
     rec.CopyBytes(19, name, 39);

@@ -160,7 +160,7 @@ void EnterGame(CWinGame* game, CCharacter* hero, bool first, int x, int y) {
         for (HeroPetRecord& pet : g_hero->m_pets) pet = {};
     for (CCharacter* c : g_characters) {
         if (!c || c->id == -1) continue;
-        if (c->m_marker == 128) grid.ClearBlock(c->m_cellX, c->m_cellY);
+        if (c->cType == 128) grid.ClearBlock(c->m_cellX, c->m_cellY);
         c->id = -1;
     }
     Progress("Clear Magic");
@@ -272,7 +272,7 @@ void HandlePersonArrives(const CRecordReader& rec) {
     c->Reset();
     c->m_kind = isHero ? 1 : 2;
     c->id = id;
-    c->m_marker = static_cast<uint8_t>(marker);
+    c->cType = static_cast<uint8_t>(marker);
     const int digit = rec.U8(11);
     c->m_facing = digit >= 1 && digit <= 8 ? digit - 1 : 0;
     c->m_cellX = c->m_destX = x;
@@ -456,7 +456,7 @@ void HandleImageFigure(const CRecordReader& rec) {
     }
     c->m_destX = dx2;
     c->m_destY = dy2;
-    c->m_marker = 64;
+    c->cType = 64;
     // Digits 0 and 8 both face direction 7, as a step digit 8 does.
     c->m_facing = (digit % 8 + 7) % 8;
     c->m_pendingFacing = -1;

@@ -10,6 +10,7 @@ public:
     void Open(const CRecordReader& header, int mode) { Call("Open", {stub_log::Ptr(header), stub_log::Int(mode)}); }
     void SetMode(int mode) { Call("SetMode", {stub_log::Int(mode)}); }
     void UpdateButtons() { Call("UpdateButtons", {}); }
+    void OnMoneyChanged(int32_t) {}
 
     static constexpr int kLists = 8;      // goods lists the shop keeps
     static constexpr int kGoods = 24;     // goods per list

@@ -73,9 +73,9 @@ public:
         m_states[--m_stateCount] = State{};
         STUB_CALL("CCharacter::RemoveState", stub_log::Int(index));
     }
-    // Scene operations. A busy character (m_busy, set by tests) keeps a copy of the record.
+    // Scene operations. A busy character (iBusy, set by tests) keeps a copy of the record.
     bool DeferIfBusy(const CRecordReader& record) {
-        if (!m_busy) return false;
+        if (!iBusy) return false;
         std::vector<uint8_t> copy(kDeferredBytes, 0);
         record.CopyBytes(0, copy.data(), copy.size());
         m_deferred.push_back(copy);
@@ -104,6 +104,7 @@ public:
     }
     void SetStealthed(int on) {
         m_stealthed = on ? 1 : 0;
+        m_stealthMirror = m_stealthed;
         STUB_CALL("CCharacter::SetStealthed", stub_log::Int(id), stub_log::Int(on));
     }
     void MoveTaskOfferToFront(int questId) {
@@ -166,10 +167,17 @@ public:
     int m_actionState = 0;
 
     // Scene fields.
-    uint8_t m_busy = 0;                  // an action still runs (records are deferred)
+    int32_t iBusy = 0;                   // an action still runs (records are deferred)
+    uint8_t if_die = 0;                  // dead
+    int32_t status = 1;                  // action state to return to (1 after Reset)
+    int32_t shopflag = 0;                // stall open (> 0 shows the sign)
+    char shopname[20] = {};              // stall sign text
+    int32_t weapon = 0;                  // posture base; action codes are offsets from it
+    int32_t m_moveSpeed = 0;             // walking speed value of a body-99 monster
+    uint8_t m_stealthMirror = 0;         // copy of the stealth flag (the own record may set it alone)
     std::vector<std::vector<uint8_t>> m_deferred;
     uint8_t m_kind = 0;                  // 1 the hero, 2 a person, NPC or monster, 3 a ground item
-    uint8_t m_marker = 0;                // 128 an NPC; above 127 no player; 64 a figure
+    uint8_t cType = 0;                // 128 an NPC; above 127 no player; 64 a figure
     int m_facing = 0;
     int m_pendingFacing = -1;            // -1: none
     uint8_t m_turned = 0;
@@ -219,7 +227,7 @@ private:
     void ResetScene() {
         m_deferred.clear();
         m_kind = 0;
-        m_marker = 0;
+        cType = 0;
         m_facing = 0;
         m_pendingFacing = -1;
         m_turned = 0;
@@ -255,7 +263,14 @@ private:
         m_looksChanged = 0;
         m_npcFlag = 0;
         m_stealthed = 0;
+        m_stealthMirror = 0;
         m_shaking = 0;
+        if_die = 0;
+        status = 1;
+        shopflag = 0;
+        std::memset(shopname, 0, sizeof shopname);
+        weapon = 0;
+        m_moveSpeed = 0;
         std::memset(m_speech, 0, sizeof m_speech);
         m_steps.clear();
         m_taskOfferCount = 0;

@@ -6,6 +6,9 @@
 class CItemWnd : public CStubWnd {
 public:
     CItemWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CItemWnd") {}
+    // Shows the bag money.
+    void SetMoney(int32_t amount) { m_money = amount; }
+    int32_t m_money = 0;
 
     static constexpr int kExtDescs = 3;   // descriptions of the three extension bags
     static constexpr int kValues = 4;     // value slots set by the server

@@ -11,6 +11,10 @@ public:
     CPersonWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CPersonWnd") {}
     void OnPetData(const CRecordReader& record) { Call("OnPetData", {stub_log::Ptr(record)}); }
     void RefreshPage(int page) { Call("RefreshPage", {stub_log::Int(page)}); }
+    // Copies the hero's base attributes and free points into the point editor.
+    void ResetAttributePoints() { Call("ResetAttributePoints", {}); }
+    // Enables the upgrade button when the experience reached the next level.
+    void UpdateUpgradeButton() { Call("UpdateUpgradeButton", {}); }
 
     uint8_t m_signatureMark = 0;
     char m_signature[50] = {};

@@ -8,6 +8,8 @@ class CRepairWnd : public CStubWnd {
 public:
     CRepairWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CRepairWnd") {}
     void RepairSelected() { Call("RepairSelected", {}); }
+    void SetMoney(int32_t amount) { m_money = amount; }
+    int32_t m_money = 0;
     void SetNpc(const CRecordReader& data) { Call("SetNpc", {stub_log::Ptr(data)}); }
 
     uint8_t m_appraiseMode = 0;

@@ -16,6 +16,9 @@ inline void GetItemBagImage(int32_t image) { STUB_CALL("GetItemBagImage", stub_l
 inline void CorrectHeroPosition(int digit, int code) {
     STUB_CALL("CorrectHeroPosition", stub_log::Int(digit), stub_log::Int(code));
 }
+// Puts the hero back on the server's walk end cell (it came back to life while a walk request
+// was outstanding).
+inline void SnapHeroToServerPosition() { STUB_CALL("SnapHeroToServerPosition"); }
 // Picks an NPC's overhead task mark from its offers, the hero's level and quest bits.
 inline void UpdateNpcTaskMark(CCharacter* npc) { STUB_CALL("UpdateNpcTaskMark", stub_log::Int(npc ? npc->id : 0)); }
 // The tutorial tip for the first monster seen.

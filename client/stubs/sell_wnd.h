@@ -9,4 +9,7 @@ public:
     void OnStoreMessage(const CRecordReader& data) { Call("OnStoreMessage", {stub_log::Ptr(data)}); }
     // The stall's copy of a bag slot changed.
     void RefreshItemSlot(int slot) { Call("RefreshItemSlot", {stub_log::Int(slot)}); }
+    // Puts a text into the stall-name edit box.
+    void SetStallName(const char* text) { m_stallName = text ? text : ""; }
+    std::string m_stallName;
 };

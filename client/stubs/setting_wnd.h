@@ -15,6 +15,19 @@ public:
     Option m_options[kOptions];
     // Saved value of an option; 0 for an option number outside the table.
     int OptionValue(int n) const { return n >= 0 && n < kOptions ? m_options[n].saved : 0; }
+    // Sets option n (current and saved value); a locked option keeps its value.
+    void SetOption(int n, int value) {
+        if (n < 0 || n >= kOptions || m_locked[n]) return;
+        m_options[n].saved = value;
+        m_options[n].current = value;
+    }
+    // True when every chat channel switch (options 13..20) is off.
+    bool AllChannelsOff() const {
+        for (int n = 13; n <= 20; ++n)
+            if (m_options[n].saved != 0) return false;
+        return true;
+    }
+    uint8_t m_locked[kOptions] = {};
     // 1 full screen, 0 windowed: the option's current and saved value.
     void SetWindowModeOption(int mode) {
         m_options[kOptionWindowMode].saved = mode;

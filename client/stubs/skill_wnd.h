@@ -40,6 +40,8 @@ public:
         const int n = std::snprintf(line, sizeof line, "key %d 0%c%c", entry + 1, 13, 10);
         SendCommand(line, n);
     }
+    // Limits a running cooldown of the skill to its base delay.
+    void LimitCooldown(int32_t skillId) { Call("LimitCooldown", {stub_log::Int(skillId)}); }
     // Item entries that refer to bag slot a refer to b, and the other way round.
     void SwapHotKeyItems(int a, int b) {
         for (auto& e : m_hotKeys) {

@@ -107,6 +107,16 @@ public:
     CHotKeyBar m_hotkeyBar;
     CItemBag* m_itemBag = nullptr;    // made with the game screen
     int m_quickBarPage = 0;           // page 0..3 of the quick-slot row
+    // The HUD's HP, MP and experience gauges: the full picture's width and the shown width.
+    struct Gauge { int fullWidth = 0; int shownWidth = 0; int redraws = 0; };
+    Gauge m_hpGauge, m_mpGauge, m_expGauge;
+    int m_ringSwitch = 0;             // 1 while the hero's ring maximum is 2 or more
+    uint8_t m_expTip = 0;             // the experience tip shows
+    int m_expTipDismissedLevel = 0;   // the level the tip was last dismissed at
+    uint8_t m_pointTip = 0;           // the attribute-point tip shows
+    uint8_t m_bookButtonBlink = 0;
+    uint8_t m_bookAttention = 0;
+    uint8_t m_chatPanelShown = 1;     // 0 while every chat channel is switched off
     // The automatic skill's highlighted page entry (key 100).
     uint8_t m_autoSkillOn = 0;
     int m_autoSkillSlot = -1;

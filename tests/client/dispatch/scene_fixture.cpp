@@ -45,12 +45,12 @@ void SceneTest::SetUp() {
 
     Place(0, 2001, 2, 10, 10)->m_posture = 60;
     g_characters[0]->m_side = 1;
-    Place(1, 2002, 2, 12, 12)->m_busy = 1;
+    Place(1, 2002, 2, 12, 12)->iBusy = 1;
     CCharacter* npc = Place(2, 2003, 2, 20, 20);
-    npc->m_marker = 128;
+    npc->cType = 128;
     CCharacter* monster = Place(3, 2004, 2, 30, 30);
     monster->cloth = 99;
-    monster->m_marker = 130;
+    monster->cType = 130;
     Place(4, 3001, 3, 7, 7);
 
     CSettingWnd* settings = g_winGame->m_settingWnd = new CSettingWnd(nullptr, 0, 0, 0, 0);

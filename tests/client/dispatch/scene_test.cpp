@@ -45,7 +45,7 @@ TEST_F(SceneTest, ABusyCharacterKeepsTheRecordUntilItIsReplayed) {
     ASSERT_EQ(busy->m_deferred.size(), 1u);
     EXPECT_EQ(busy->m_deferred[0].size(), static_cast<size_t>(CCharacter::kDeferredBytes));
 
-    busy->m_busy = 0;
+    busy->iBusy = 0;
     std::vector<uint8_t> replay(kRecordBufferSize, 0);
     std::copy(busy->m_deferred[0].begin(), busy->m_deferred[0].end(), replay.begin());
     Feed(replay);
@@ -54,8 +54,8 @@ TEST_F(SceneTest, ABusyCharacterKeepsTheRecordUntilItIsReplayed) {
 
 // The hero is never deferred (except for record 74), and the mount record defers nobody.
 TEST_F(SceneTest, TheHeroAndMountsAreNotDeferred) {
-    g_heroCharacter->m_busy = 1;
-    At(1)->m_busy = 1;
+    g_heroCharacter->iBusy = 1;
+    At(1)->iBusy = 1;
     Feed(ShortRecord(42, Bytes().I32(1000).U8(9)));
     EXPECT_EQ(g_heroCharacter->m_typeByte, 9);
     Feed(ShortRecord(98, Bytes().I32(2002).I32(77).I16(0).I32(3).I16(0)));
@@ -361,7 +361,7 @@ TEST_F(SceneTest, ImageFiguresFaceTheirDigitAndDigitZeroFacesDirectionSeven) {
         EXPECT_EQ(c->m_facing, d[1]) << d[0];
         EXPECT_EQ(c->m_destX, d[2]) << d[0];
         EXPECT_EQ(c->m_destY, d[3]) << d[0];
-        EXPECT_EQ(c->m_marker, 64);
+        EXPECT_EQ(c->cType, 64);
         EXPECT_EQ(c->m_actionState, 6);
     }
 }

@@ -1,0 +1,510 @@
+#include "client/actor/player_data.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "client/actor/hero.h"
+#include "client/actor/item_bag.h"
+#include "client/net/send_command.h"
+#include "client/shell/settings.h"
+#include "client/shell/sound.h"
+#include "client/stubs/book_wnd.h"
+#include "client/stubs/buy_wnd.h"
+#include "client/stubs/character.h"
+#include "client/stubs/item_wnd.h"
+#include "client/stubs/main_window.h"
+#include "client/stubs/person_wnd.h"
+#include "client/stubs/repair_wnd.h"
+#include "client/stubs/scene_services.h"
+#include "client/stubs/sell_wnd.h"
+#include "client/stubs/setting_wnd.h"
+#include "client/stubs/skill_wnd.h"
+#include "client/stubs/text_convert.h"
+#include "client/stubs/win_game.h"
+
+int g_rightButtonWalks = 0;
+
+namespace {
+
+constexpr int kNpcType = 128;
+
+template <class W>
+W* Ensure(W*& slot) {
+    if (!slot) slot = new W(g_hInstance, 0, 0, 0, 0);
+    return slot;
+}
+
+// Copies the text at `offset` into an n-byte field: cleared, then at most `limit` bytes.
+void CopyText(const CRecordReader& rec, size_t offset, char* dst, size_t n, size_t limit) {
+    std::memset(dst, 0, n);
+    if (limit > n - 1) limit = n - 1;
+    rec.CopyText(offset, dst, limit + 1);
+}
+void CopyHeroText(const CRecordReader& rec, size_t offset, char* dst, size_t n, size_t limit) {
+    CopyText(rec, offset, dst, n, limit);
+    ConvertTextInPlace(dst);
+}
+// A fixed-width text field of the initial data: at most `width` bytes, not past a zero.
+void CopyFixed(const CRecordReader& rec, size_t offset, size_t width, char* dst, size_t n) {
+    std::memset(dst, 0, n);
+    size_t limit = width < n - 1 ? width : n - 1;
+    for (size_t i = 0; i < limit; ++i) {
+        const uint8_t b = rec.U8(offset + i);
+        if (!b) break;
+        dst[i] = static_cast<char>(b);
+    }
+    ConvertTextInPlace(dst);
+}
+void TrimTrailingBlanks(char* text) {
+    for (size_t n = std::strlen(text); n > 0 && text[n - 1] == ' '; --n) text[n - 1] = 0;
+}
+// A stall name ending in the lead byte of a double-byte character loses that byte.
+void CutHalfCharacter(char* text) {
+    size_t n = std::strlen(text);
+    size_t i = 0;
+    bool lead = false;
+    while (i < n) {
+        lead = static_cast<uint8_t>(text[i]) >= 0x81 && i + 1 < n;
+        if (static_cast<uint8_t>(text[i]) >= 0x81 && i + 1 == n) {
+            text[i] = 0;
+            return;
+        }
+        i += lead ? 2 : 1;
+    }
+}
+
+CCharacter* FindCharacter(int32_t id, bool tableOnly) {
+    if (!tableOnly && g_heroCharacter && g_heroCharacter->id == id) return g_heroCharacter;
+    for (CCharacter* c : g_characters)
+        if (c && c->id == id) return c;
+    return nullptr;
+}
+
+void RedrawHpGauge(CWinGame* game, CHero* hero) {
+    game->m_hpGauge.shownWidth = GaugeWidth(game->m_hpGauge.fullWidth, hero->m_hp, hero->m_maxHp);
+    ++game->m_hpGauge.redraws;
+}
+void RedrawMpGauge(CWinGame* game, CHero* hero) {
+    game->m_mpGauge.shownWidth = GaugeWidth(game->m_mpGauge.fullWidth, hero->m_mp, hero->m_maxMp);
+    ++game->m_mpGauge.redraws;
+}
+void RedrawExperienceGauge(CWinGame* game, CHero* hero) {
+    game->m_expGauge.shownWidth = ExperienceGaugeWidth(game->m_expGauge.fullWidth, hero->m_experience, hero->m_nextLevelExp);
+    ++game->m_expGauge.redraws;
+}
+
+void SetRing(CWinGame* game, CHero* hero, int maximum) {
+    hero->m_ringMax = maximum;
+    game->m_ringSwitch = maximum >= 2 ? 1 : 0;
+}
+
+void ResetAttributePoints(CWinGame* game) {
+    if (CPersonWnd* person = Ensure(game->m_personWnd)) person->ResetAttributePoints();
+}
+
+void TellShopMoney(CWinGame* game, int32_t money) {
+    if (game->m_buyWnd && game->m_buyWnd->IsOpen()) game->m_buyWnd->OnMoneyChanged(money);
+}
+
+// The experience tip shows once the experience reached the next level from level 10 on, unless
+// the player dismissed it at this level.
+void UpdateExperienceTip(CWinGame* game, CHero* hero, uint32_t experience) {
+    game->m_expTip = experience >= hero->m_nextLevelExp && hero->m_level >= 10 &&
+                             game->m_expTipDismissedLevel != hero->m_level
+                         ? 1
+                         : 0;
+}
+
+void RefreshNpcTaskMarks() {
+    for (CCharacter* c : g_characters) {
+        if (!c) break;
+        if (c->id >= 0 && c->cType == kNpcType) UpdateNpcTaskMark(c);
+    }
+}
+
+void ChannelCheck(CWinGame* game, CSettingWnd* settings) {
+    game->m_chatPanelShown = settings && settings->AllChannelsOff() ? 0 : 1;
+}
+
+void HeroDeadState(CWinGame* game, CHero* hero, CCharacter* c, int dead) {
+    if (dead == 0) {
+        const bool wasDead = c->if_die != 0;
+        c->if_die = 0;
+        c->status = 0;
+        if (wasDead && hero->m_walkOutstanding) SnapHeroToServerPosition();
+        return;
+    }
+    PlaySoundEffect(hero->m_sex == 1 ? 2001 : 2044);
+    c->if_die = 1;
+    hero->m_pendingAction = 0;
+    hero->m_attackTarget = nullptr;
+    c->status = 3;
+    game->Show(1);
+    c->QueueAction(c->weapon + 3, 0);
+    char line[16];
+    const int n = std::snprintf(line, sizeof line, "desc me%c%c", 13, 10);
+    SendCommand(line, n);
+}
+
+void Experience(CWinGame* game, CHero* hero, const CRecordReader& rec) {
+    const uint32_t experience = rec.U32(9);
+    if (experience != hero->m_experience) {
+        hero->m_expGain = static_cast<int32_t>(experience - hero->m_experience);
+        hero->m_expChanged = 1;
+    }
+    UpdateExperienceTip(game, hero, experience);
+    hero->m_totalExp = static_cast<int64_t>(rec.U16(3)) * 10000000000LL + rec.I32(5);
+    hero->m_experience = experience;
+    if (hero->m_nextLevelExp == 0) hero->m_nextLevelExp = 1;
+    RedrawExperienceGauge(game, hero);
+    if (game->m_personWnd) game->m_personWnd->UpdateUpgradeButton();
+}
+
+void Level(CWinGame* game, CHero* hero, const CRecordReader& rec) {
+    const int level = rec.U16(3);
+    if (level > hero->m_level) {
+        hero->m_levelUp = 1;
+        game->m_pointTip = 1;
+    }
+    hero->m_level = level;
+    if (level % 5 == 0 && !(game->m_bookWnd && game->m_bookWnd->IsOpen())) {
+        game->m_bookButtonBlink = 1;
+        game->m_bookAttention = 1;
+    }
+    RefreshNpcTaskMarks();
+    hero->m_nextLevelExp = rec.U32(5);
+    RedrawExperienceGauge(game, hero);
+}
+
+void QuestFlag(CHero* hero, const CRecordReader& rec) {
+    const int32_t n = rec.I32(3);
+    hero->SetQuestFlag(n, rec.U8(7) != 0);
+    for (CCharacter* c : g_characters) {
+        if (!c) break;
+        if (c->id < 0 || c->cType != kNpcType) continue;
+        c->MoveTaskOfferToFront(n);
+        UpdateNpcTaskMark(c);
+        c->UpdateTaskMarkFromTable(c->id);
+    }
+}
+
+int StaminaByte(uint8_t b) { return b > 200 ? b - 256 : b; }
+
+void InitialData(CWinGame* game, CHero* hero, int sub, const CRecordReader& rec) {
+    switch (sub) {
+        case 161:
+            hero->m_sex = rec.U8(3);
+            CopyFixed(rec, 4, 8, hero->m_extraText47, sizeof hero->m_extraText47);
+            TrimTrailingBlanks(hero->m_extraText47);
+            CopyFixed(rec, 12, 8, hero->m_extraText48, sizeof hero->m_extraText48);
+            CopyFixed(rec, 20, 10, hero->m_groupName, sizeof hero->m_groupName);
+            CopyFixed(rec, 30, 8, hero->m_country, sizeof hero->m_country);
+            CopyFixed(rec, 38, 8, hero->m_profession, sizeof hero->m_profession);
+            CopyFixed(rec, 46, 20, hero->m_extraText52, sizeof hero->m_extraText52);
+            for (auto& e : hero->m_namedEntries) e = HeroNamedEntry{};
+            hero->m_namedEntryCount = 0;
+            break;
+        case 162:
+            hero->m_physique = rec.U16(3);
+            hero->m_spirit = rec.U16(5);
+            hero->m_strength = rec.U16(7);
+            hero->m_endurance = rec.U16(9);
+            hero->m_speed = rec.U16(11);
+            break;
+        case 163:
+            hero->m_hp = rec.U16(3);
+            hero->m_maxHp = rec.U16(5);
+            hero->m_mp = rec.U16(7);
+            hero->m_maxMp = rec.U16(9);
+            hero->m_attackMin = rec.U16(11);
+            hero->m_attackMax = rec.U16(13);
+            hero->m_defenceMin = rec.U16(15);
+            hero->m_defenceMax = rec.U16(17);
+            hero->m_magicAttackMin = rec.U16(19);
+            hero->m_magicAttackMax = rec.U16(21);
+            hero->m_magicDefenceMin = rec.U16(23);
+            hero->m_magicDefenceMax = rec.U16(25);
+            hero->m_ringValue = rec.U8(29);
+            SetRing(game, hero, rec.U8(30));
+            rec.CopyBytes(31, hero->m_extraText35, sizeof hero->m_extraText35);
+            RedrawHpGauge(game, hero);
+            RedrawMpGauge(game, hero);
+            break;
+        case 164:
+            hero->m_totalExp = static_cast<int64_t>(rec.U16(3)) * 10000000000LL + rec.I32(5);
+            hero->m_stat41 = rec.I32(9);
+            hero->m_stat42 = rec.I32(13);
+            hero->m_attributePoints = rec.U16(17);
+            hero->m_level = rec.U16(19);
+            hero->m_experience = rec.U32(21);
+            hero->m_nextLevelExp = rec.U32(25);
+            hero->m_money = rec.I32(29);
+            hero->m_storedMoney = rec.I32(33);
+            RedrawExperienceGauge(game, hero);
+            if (hero->m_experience >= hero->m_nextLevelExp) UpdateExperienceTip(game, hero, hero->m_experience);
+            ResetAttributePoints(game);
+            if (game->m_personWnd) game->m_personWnd->UpdateUpgradeButton();
+            TellShopMoney(game, hero->m_money);
+            break;
+        case 165:
+            for (int i = 0; i < 8; ++i) hero->m_virtues[i] = rec.I32(3 + 4 * i);
+            hero->m_stamina = StaminaByte(rec.U8(35));
+            hero->m_stat53 = rec.U16(36);
+            hero->m_stat54 = rec.I32(38);
+            break;
+        default: break;
+    }
+}
+
+void SettingsSwitches(CWinGame* game, const CRecordReader& rec) {
+    CSettingWnd* settings = Ensure(game->m_settingWnd);
+    if (!settings) return;
+    static const int kPairs[][2] = {{13, 12}, {14, 17}, {15, 10}, {16, 13}, {17, 16}, {18, 14}, {19, 15}, {20, 11},
+                                    {4, 3},   {5, 4},   {6, 5},   {8, 7},   {10, 9}};
+    for (const auto& p : kPairs) settings->SetOption(p[0], rec.U8(p[1]));
+    ChannelCheck(game, settings);
+}
+
+// Sub-types that change a scene character.
+bool CharacterSubType(CWinGame* game, CHero* hero, int sub, const CRecordReader& rec) {
+    switch (sub) {
+        case 1:
+            if (CCharacter* c = FindCharacter(rec.I32(3), false)) c->cType = rec.U8(7);
+            return true;
+        case 2: {
+            CCharacter* c = FindCharacter(rec.I32(3), false);
+            if (!c) return true;
+            const int dead = rec.U8(7);
+            if (c == g_heroCharacter) {
+                HeroDeadState(game, hero, c, dead);
+                return true;
+            }
+            if (c->DeferIfBusy(rec)) return true;
+            c->if_die = dead ? 1 : 0;
+            c->status = dead ? 3 : 0;
+            return true;
+        }
+        case 5:
+            if (CCharacter* c = FindCharacter(rec.I32(3), true)) {
+                CopyText(rec, 7, c->m_name, sizeof c->m_name, 39);
+                ConvertTextInPlace(c->m_name);
+            }
+            return true;
+        case 81:
+            if (CCharacter* c = FindCharacter(rec.I32(3), false)) {
+                if (rec.U8(7) == 0) {
+                    c->shopflag = 0;
+                    std::memset(c->shopname, 0, sizeof c->shopname);
+                } else {
+                    c->shopflag = 1;
+                    CopyText(rec, 7, c->shopname, sizeof c->shopname, 19);
+                    CutHalfCharacter(c->shopname);
+                    ConvertTextInPlace(c->shopname);
+                }
+            }
+            return true;
+        case 209: return true;   // accepted; nothing reads its two values
+        case 245:
+            if (CCharacter* c = FindCharacter(rec.I32(3), false)) c->m_moveSpeed = rec.U8(7);
+            return true;
+        case 177:
+            if (!g_heroCharacter) return true;
+            if (rec.U8(3) == 0) {
+                g_heroCharacter->iBusy = 0;
+            } else {
+                g_heroCharacter->iBusy = 1;
+                hero->m_attackTargetId = 0;
+                hero->m_autoAttack = 0;
+                hero->m_pendingAction = 0;
+                hero->m_attackTarget = nullptr;
+            }
+            return true;
+        case 241:
+            if (rec.U8(3) == 1) {
+                if (g_heroCharacter) g_heroCharacter->m_stealthMirror = 1;
+                hero->m_stepsPerRequest = 1;
+            } else {
+                if (g_heroCharacter) g_heroCharacter->m_stealthMirror = 0;
+                hero->m_stepsPerRequest = 2;
+                if (game->m_skillWnd) game->m_skillWnd->LimitCooldown(9000);
+            }
+            return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+int GaugeWidth(int fullWidth, int current, int maximum) {
+    if (maximum < 1 || current > maximum) return fullWidth;
+    return static_cast<int>(static_cast<int64_t>(fullWidth) * current / maximum);
+}
+
+int ExperienceGaugeWidth(int fullWidth, uint32_t experience, uint32_t nextLevel) {
+    if (experience >= nextLevel) return fullWidth;
+    // 64-bit products: width × experience passes 32 bits for large experience values.
+    const uint64_t full = static_cast<uint32_t>(fullWidth);
+    if (experience < 100000) return static_cast<int>(full * experience / nextLevel);
+    // nextLevel is above experience, so at least 100,000 here: nextLevel / 100 is not 0.
+    return static_cast<int>(full * (experience / 100) / (nextLevel / 100));
+}
+
+void OnPlayerDataMessage(const CRecordReader& rec) {
+    CWinGame* game = g_winGame;
+    CHero* hero = g_hero;
+    if (!game || !hero) return;
+    Ensure(game->m_itemWnd);
+    Ensure(game->m_skillWnd);
+    const int sub = rec.U8(2);
+    if (CharacterSubType(game, hero, sub, rec)) return;
+    if (sub >= 161 && sub <= 165) {
+        InitialData(game, hero, sub, rec);
+        return;
+    }
+    switch (sub) {
+        case 4:
+            CopyHeroText(rec, 3, hero->m_name, sizeof hero->m_name, 19);
+            if (g_mainWindow) g_mainWindow->UpdateTitle();
+            break;
+        case 10: case 11: case 12: case 13: case 14: {
+            int32_t* attributes[] = {&hero->m_physique, &hero->m_spirit, &hero->m_strength, &hero->m_endurance, &hero->m_speed};
+            *attributes[sub - 10] = rec.U16(3);
+            ResetAttributePoints(game);
+            break;
+        }
+        case 20:
+            if (g_heroCharacter && g_heroCharacter->if_die) break;
+            hero->m_hp = rec.U16(3);
+            if (hero->m_hp > hero->m_maxHp) hero->m_hp = hero->m_maxHp;
+            if (hero->m_maxHp != 0) RedrawHpGauge(game, hero);
+            break;
+        case 21:
+            hero->m_maxHp = rec.U16(3);
+            if (hero->m_hp > hero->m_maxHp) hero->m_hp = hero->m_maxHp;
+            if (hero->m_maxHp != 0) RedrawHpGauge(game, hero);
+            break;
+        case 22:
+            hero->m_mp = rec.U16(3);
+            if (hero->m_mp > hero->m_maxMp) hero->m_mp = hero->m_maxMp;
+            if (hero->m_maxMp != 0) RedrawMpGauge(game, hero);
+            break;
+        case 23:
+            hero->m_maxMp = rec.U16(3);
+            if (hero->m_mp > hero->m_maxMp) hero->m_mp = hero->m_maxMp;
+            if (hero->m_maxMp != 0) RedrawMpGauge(game, hero);
+            break;
+        case 24: hero->m_attackMin = rec.U16(3); hero->m_attackMax = rec.U16(5); break;
+        case 25: hero->m_defenceMin = rec.U16(3); hero->m_defenceMax = rec.U16(5); break;
+        case 26: hero->m_magicAttackMin = rec.U16(3); hero->m_magicAttackMax = rec.U16(5); break;
+        case 27: hero->m_magicDefenceMin = rec.U16(3); hero->m_magicDefenceMax = rec.U16(5); break;
+        case 29: hero->m_percentValue = rec.U16(3); break;
+        case 30:
+            hero->m_ringValue = rec.U8(3);
+            if (hero->m_ringValue > hero->m_ringMax) hero->m_ringValue = hero->m_ringMax;
+            break;
+        case 31:
+            SetRing(game, hero, rec.U8(3));
+            if (hero->m_ringValue > hero->m_ringMax) hero->m_ringValue = hero->m_ringMax;
+            break;
+        case 35: rec.CopyBytes(3, hero->m_extraText35, sizeof hero->m_extraText35); break;
+        case 40: Experience(game, hero, rec); break;
+        case 41: hero->m_stat41 = rec.I32(3); break;
+        case 42: hero->m_stat42 = rec.I32(3); break;
+        case 43:
+            hero->m_attributePoints = rec.U16(3);
+            ResetAttributePoints(game);
+            break;
+        case 44: Level(game, hero, rec); break;
+        case 46: hero->m_stat46 = rec.I32(3); break;
+        case 47: CopyHeroText(rec, 3, hero->m_extraText47, sizeof hero->m_extraText47, 39); break;
+        case 48: CopyHeroText(rec, 3, hero->m_extraText48, sizeof hero->m_extraText48, 39); break;
+        case 49:
+            hero->m_groupRank = rec.U8(3);
+            CopyHeroText(rec, 4, hero->m_groupName, sizeof hero->m_groupName, 39);
+            break;
+        case 50: CopyHeroText(rec, 3, hero->m_country, sizeof hero->m_country, 19); break;
+        case 51: CopyHeroText(rec, 3, hero->m_profession, sizeof hero->m_profession, 19); break;
+        case 52: CopyHeroText(rec, 3, hero->m_extraText52, sizeof hero->m_extraText52, 19); break;
+        case 53: hero->m_stat53 = rec.I32(3); break;
+        case 54: hero->m_stat54 = rec.I32(3); break;
+        case 60: case 61: case 62: case 63: case 64: case 65: case 66: case 67:
+            hero->m_virtues[sub - 60] = rec.I32(3);
+            break;
+        case 68: hero->m_stamina = StaminaByte(rec.U8(3)); break;
+        case 70:
+            hero->m_money = rec.I32(3);
+            TellShopMoney(game, hero->m_money);
+            break;
+        case 71: hero->m_storedMoney = rec.I32(3); break;
+        case 145: hero->m_toggle145 = rec.U8(3) ? 1 : 0; break;
+        case 200: hero->m_stats200[0] = rec.U8(3); break;
+        case 201: hero->m_stats200[1] = rec.U16(3); break;
+        case 202: case 203: case 204: case 205: hero->m_stats200[sub - 200] = rec.U8(3); break;
+        case 242:
+            if (rec.U8(3) == 1) hero->m_confused = 1;
+            if (rec.U8(3) == 0) hero->m_confused = 0;
+            break;
+        case 246: hero->m_stat246 = rec.I32(3); break;
+        case 247: hero->m_stat247 = rec.I32(3); break;
+        case 6: {
+            char name[CItemBag::kNameSize] = {};
+            rec.CopyBytes(7, name, 31);
+            if (game->m_itemBag) game->m_itemBag->SetNameById(rec.I32(3), name);
+            break;
+        }
+        case 32: {
+            // Record bytes 3 .. length - 1; the length byte bounds the copy, the view bounds the reads.
+            const int length = rec.U8(0);
+            for (int i = 3, k = 0; i < length && k < CHero::kQuestFlagBytes; ++i, ++k) hero->m_questFlags[k] = rec.U8(i);
+            break;
+        }
+        case 33: QuestFlag(hero, rec); break;
+        case 72:
+            if (game->m_itemBag) game->m_itemBag->m_money = rec.I32(3);
+            if (CItemWnd* item = Ensure(game->m_itemWnd)) item->SetMoney(rec.I32(3));
+            if (CRepairWnd* repair = Ensure(game->m_repairWnd)) repair->SetMoney(rec.I32(3));
+            break;
+        case 80:
+            if (CSellWnd* sell = Ensure(game->m_sellWnd)) {
+                char text[256];
+                CopyText(rec, 3, text, sizeof text, 255);
+                sell->SetStallName(text);
+            }
+            break;
+        case 121: case 122: case 124: case 125: case 127: {
+            const int option = sub == 121 ? 5 : sub == 122 ? 4 : sub == 124 ? 10 : sub == 125 ? 8 : 6;
+            if (CSettingWnd* settings = Ensure(game->m_settingWnd)) settings->SetOption(option, rec.U8(3));
+            break;
+        }
+        case 130: case 131: case 132: case 133: case 134: case 135: case 136: case 137: {
+            static const int kOptions[] = {19, 15, 14, 13, 18, 16, 17, 20};
+            if (CSettingWnd* settings = Ensure(game->m_settingWnd)) {
+                settings->SetOption(kOptions[sub - 130], rec.U8(3));
+                ChannelCheck(game, settings);
+            }
+            break;
+        }
+        case 143:
+            if (rec.U8(3) == 0) g_rightButtonWalks = 0;
+            if (rec.U8(3) == 1) g_rightButtonWalks = 1;
+            break;
+        case 144:
+            if (!g_mainWindow) break;
+            if (rec.U8(3) == 0 && g_mainWindow->m_windowed == 0) {
+                g_mainWindow->m_windowed = 1;
+                g_mainWindow->SwitchDisplayMode();
+            } else if (rec.U8(3) == 1 && g_mainWindow->m_windowed == 1) {
+                g_mainWindow->m_windowed = 0;
+                g_mainWindow->SwitchDisplayMode();
+            }
+            break;
+        case 160:
+            hero->m_id = rec.I32(3);
+            CopyHeroText(rec, 7, hero->m_name, sizeof hero->m_name, 19);
+            if (g_mainWindow) g_mainWindow->UpdateTitle();
+            break;
+        case 166: SettingsSwitches(game, rec); break;
+        case 240: g_runMode = rec.U8(3) ? 1 : 0; break;
+        default: break;
+    }
+}
