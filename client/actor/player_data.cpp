@@ -19,7 +19,7 @@
 #include "client/stubs/sell_wnd.h"
 #include "client/stubs/setting_wnd.h"
 #include "client/stubs/skill_wnd.h"
-#include "client/stubs/text_convert.h"
+#include "client/ui/text_ring.h"
 #include "client/stubs/win_game.h"
 
 int g_rightButtonWalks = 0;
