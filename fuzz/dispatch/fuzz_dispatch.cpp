@@ -35,8 +35,8 @@ void Setup() {
         g_characters[i]->m_id = 100 + i;
     }
     // The scene: a busy person, an NPC and a monster among them.
-    g_characters[1]->m_busy = 1;
-    g_characters[2]->m_marker = 128;
+    g_characters[1]->iBusy = 1;
+    g_characters[2]->cType = 128;
     g_characters[3]->cloth = 99;
     for (int i = 0; i < 4; ++i) g_characters[i]->m_kind = 2;
     g_heroCharacter->m_kind = 1;
