@@ -55,7 +55,8 @@ CCharacter* TakeFreeSlot() {
 void LeaveScene(CMapGrid& grid, CCharacter* c) {
     grid.RemoveFromCell(c->m_cellX, c->m_cellY, c);
     grid.RemoveFromCell(c->m_destX, c->m_destY, c);
-    grid.RemoveFromTile(c->m_cellX, c->m_cellY, c);
+    // The tile list is kept by tile, not by cell.
+    grid.RemoveFromTile(c->m_tileX, c->m_tileY, c);
 }
 
 bool StepOfDigit(int digit, int* dx, int* dy) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/engine/file.h"
 #include "platform/win32/path.h"
 
 namespace {
@@ -31,10 +32,20 @@ bool ReadPlainFile(const char* path, std::vector<char>& bytes) {
     return ok;
 }
 
+bool ReadDataFile(const char* path, std::vector<char>& bytes) {
+    bytes.clear();
+    WFile file;
+    if (!path || file.Open(path) != 0) return false;
+    const size_t size = size_t(file.GetSize());
+    if (size > kMaxLoadedFileSize) return false;
+    bytes.assign(file.GetData(), file.GetData() + size);
+    return true;
+}
+
 bool LoadFileToMemory(const char* path, std::unique_ptr<char[]>& buffer, size_t& length) {
     if (!path) return false;
     std::vector<char> bytes;
-    if (!(g_reader ? g_reader : ReadPlainFile)(path, bytes)) return false;
+    if (!(g_reader ? g_reader : ReadDataFile)(path, bytes)) return false;
     if (bytes.size() < kMinLoadedFileSize || bytes.size() > kMaxLoadedFileSize) return false;
     auto out = std::make_unique<char[]>(bytes.size() + 1);
     std::memcpy(out.get(), bytes.data(), bytes.size());

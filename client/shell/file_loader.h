@@ -4,11 +4,13 @@
 #include <memory>
 #include <vector>
 
-// The layer that finds a file by its game name and reads all of it. Until the engine's data
-// packs are wired in, the plain file reader (through ResolvePath) is used; the engine installs
-// its own reader, which looks into the open packs first, with SetDataFileReader.
+// The layer that finds a file by its game name and reads all of it: the engine's file layer,
+// which looks into the open data packs first and then for a loose file in the game folder.
+// Tests may put another reader in its place with SetDataFileReader.
 using DataFileReader = bool (*)(const char* path, std::vector<char>& bytes);
-void SetDataFileReader(DataFileReader reader);  // nullptr restores the plain file reader
+void SetDataFileReader(DataFileReader reader);  // nullptr restores the engine's reader
+bool ReadDataFile(const char* path, std::vector<char>& bytes);
+// A loose file only (no pack is searched).
 bool ReadPlainFile(const char* path, std::vector<char>& bytes);
 
 // Files above this size are refused rather than loaded whole.

@@ -147,6 +147,8 @@ void CMainWindow::Idle() {
     }
     m_markCursor = timeGetTime();
 
+    // Front to back: the agreement page lies over the server list, which stays open behind it.
+    DrawIfVisible(g_licenceWnd, canvas, nullptr);
     DrawIfVisible(g_newLoginWnd, canvas, nullptr);
     DrawIfVisible(g_loginWnd, canvas, "menulogin draw");
     m_markLogin = timeGetTime();
@@ -154,7 +156,6 @@ void CMainWindow::Idle() {
     m_markServer = timeGetTime();
     DrawIfVisible(g_staffWnd, canvas, nullptr);
     DrawIfVisible(g_selPersonWnd, canvas, "menuserperson draw");
-    DrawIfVisible(g_licenceWnd, canvas, nullptr);
     DrawIfVisible(g_winGame, canvas, "game draw");
     m_markGame = timeGetTime();
 

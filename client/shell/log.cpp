@@ -20,6 +20,7 @@ void AppendText(const char* path, const char* text) {
 }  // namespace
 
 void SetChatOutput(ChatOutputFn output) { g_chatOutput = output; }
+bool HasChatOutput() { return g_chatOutput != nullptr; }
 
 void AppendLog(const char* path, const char* format, ...) {
     if (!format) return;

@@ -19,3 +19,4 @@ void WriteProgressLog(const char* text);
 // Where AppendLog sends text that has no file: the game screen's chat list once it exists.
 using ChatOutputFn = void (*)(const char* text);
 void SetChatOutput(ChatOutputFn output);
+bool HasChatOutput();

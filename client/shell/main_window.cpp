@@ -282,6 +282,8 @@ int CMainWindow::OnKeyDown(WPARAM wParam, LPARAM lParam) {
     m_swallowChar = 0;
     UpdateModifiers(WM_KEYDOWN, wParam, lParam);
     if (Visible(g_loginWnd)) g_loginWnd->OnKeyDown(int(wParam), lParam);
+    // The select page passes keys on to its delete prompt (the answer window).
+    if (Visible(g_selPersonWnd)) g_selPersonWnd->OnKeyDown(int(wParam), lParam);
     if (GameVisible()) g_winGame->OnKeyDown(int(wParam), lParam);
     if (!ChatLineFocused() && g_mainWindowHooks.focusedInputKeyDown)
         g_mainWindowHooks.focusedInputKeyDown(int(wParam), lParam);

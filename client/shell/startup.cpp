@@ -26,6 +26,7 @@
 #include "client/shell/language_text.h"
 #include "client/shell/log.h"
 #include "client/shell/main_window.h"
+#include "client/shell/program_hooks.h"
 #include "client/shell/record_file.h"
 #include "client/shell/settings.h"
 #include "client/shell/sound.h"
@@ -265,7 +266,9 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
     WritePrivateProfileString("CHS", "ACP", "0", kSettingsFile);
     const int loginMode = LoginModeFromCommandLine(commandLine, g_launcherToken, sizeof g_launcherToken);
 
-    // 15-17. The main window.
+    // 15-17. The main window. The hooks through which the toolkit reaches the screens above it
+    // are in place before any screen exists.
+    InstallProgramHooks();
     g_startTime = timeGetTime();
     WriteProgressLog("new main object");
     g_mainWindow = new CMainWindow(instance, 0, 0, CMainWindow::kCanvasWidth, CMainWindow::kCanvasHeight);
@@ -305,6 +308,8 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
     LoadMusicTable();
     PlayMapMusic(1);
     WriteProgressLog("Execute");
+    // Every screen that installs hooks exists now: a hook still unset is a fault of this program.
+    ReportMissingProgramHooks();
 
     // 28. The message loop.
     WindowHost().Run(*g_mainWindow);
@@ -319,6 +324,7 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
     FreeLog("winMain");
     ShutdownNetworkClient();
     ReleaseGlobals();
+    RemoveProgramHooks();
     if (mutex) mutex->Release();
     mutex.reset();
     FreeLog("------------------------------------------");

@@ -18,7 +18,9 @@ constexpr unsigned kVersionReadSize = 30;
 }  // namespace
 
 void SetWindowTitleHook(WindowTitleFn hook) { g_titleHook = hook; }
+bool HasWindowTitleHook() { return g_titleHook != nullptr; }
 void SetDisplayTextHook(DisplayTextFn hook) { g_displayText = hook; }
+bool HasDisplayTextHook() { return g_displayText != nullptr; }
 
 void LoadClientVersion() {
     GetPrivateProfileString("VERVION", "CurDatVersion", "unknown version", g_clientVersion, kVersionReadSize,

@@ -22,8 +22,10 @@ void UpdateWindowTitle(int heroId, const char* heroName);
 
 using WindowTitleFn = void (*)(const char* title);
 void SetWindowTitleHook(WindowTitleFn hook);
+bool HasWindowTitleHook();
 
 // The display-text conversion that server names pass through before they are shown; without
 // one the text is shown as it is.
 using DisplayTextFn = const char* (*)(const char* text);
 void SetDisplayTextHook(DisplayTextFn hook);
+bool HasDisplayTextHook();

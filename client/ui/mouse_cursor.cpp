@@ -159,7 +159,9 @@ void CMouseCursor::DrawCentred(WCanvas& canvas, WObject* icon, int x, int y) {
 void CMouseCursor::Draw(WCanvas& canvas, int x, int y) {
     m_mouseX = x;
     m_mouseY = y;
-    const int ox = x + kGameAreaOriginX, oy = y + kGameAreaOriginY;  // the point itself
+    // The point itself: the canvas shows its part from its origin on, which is the game area's
+    // origin in the game and the canvas's corner on the start pages.
+    const int ox = x + canvas.GetOriginX(), oy = y + canvas.GetOriginY();
     canvas.SetPos(ox, oy);
     canvas.m_redraw = 1;
     const bool held = g_cursorHooks.mouseButtonHeld && g_cursorHooks.mouseButtonHeld();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <vector>
@@ -95,13 +96,24 @@ void ReadEnvironmentOptions(WEngineOptions& o) {
 
 struct ScriptEvent {
     bool byFrame = false;
+    bool relative = false;  // "+N": N ms after the line before it was fed
     uint32_t at = 0;  // milliseconds from the loop's start, or a turn number
     SDL_Event event{};
     bool quit = false;
     bool isText = false;
     std::string text;  // UTF-8, for typed text
     char typed = 0;    // a key that also types this character (unless Ctrl or Alt is held)
+    std::string shot;       // "shot FILE": the next presented frame goes to this PNG
+    std::string waitFile;   // "until FILE TEXT": the script waits until the file holds the text
+    std::string waitText;
 };
+
+bool FileHolds(const std::string& path, const std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return content.find(text) != std::string::npos;
+}
 
 class Input {
 public:
@@ -197,8 +209,18 @@ public:
     void FeedDue(uint32_t elapsedMs, int turn) {
         while (m_next < m_script.size()) {
             const ScriptEvent& s = m_script[m_next];
-            if (s.byFrame ? uint32_t(turn) < s.at : elapsedMs < s.at) break;
+            if (s.relative ? elapsedMs < m_lastFed + s.at : s.byFrame ? uint32_t(turn) < s.at : elapsedMs < s.at) break;
+            if (!s.waitFile.empty()) {
+                // Looked at again every turn until the text is there.
+                if (!FileHolds(s.waitFile, s.waitText)) break;
+            }
             ++m_next;
+            m_lastFed = elapsedMs;
+            if (!s.waitFile.empty()) continue;
+            if (!s.shot.empty()) {
+                m_shot = s.shot;
+                continue;
+            }
             if (s.quit) {
                 m_app.PostQuitMessage(0);
             } else if (s.isText) {
@@ -219,6 +241,13 @@ public:
                 }
             }
         }
+    }
+
+    // The file the next presented frame is written to (then forgotten), or empty.
+    std::string TakeShot() {
+        std::string shot;
+        shot.swap(m_shot);
+        return shot;
     }
 
     void Mouse(int x, int y) {
@@ -281,6 +310,9 @@ private:
         ScriptEvent s;
         if (!when.empty() && (when[0] == 'f' || when[0] == 'F')) {
             s.byFrame = true;
+            when = when.substr(1);
+        } else if (!when.empty() && when[0] == '+') {
+            s.relative = true;
             when = when.substr(1);
         }
         char* end = nullptr;
@@ -373,6 +405,17 @@ private:
         } else if (what == "quit") {
             s.quit = true;
             m_script.push_back(s);
+        } else if (what == "shot") {
+            if (!(in >> s.shot)) return false;
+            m_script.push_back(s);
+        } else if (what == "until") {
+            std::string rest;
+            if (!(in >> s.waitFile)) return false;
+            std::getline(in, rest);
+            const size_t first = rest.find_first_not_of(' ');
+            if (first == std::string::npos) return false;
+            s.waitText = rest.substr(first);
+            m_script.push_back(s);
         } else {
             return false;
         }
@@ -385,6 +428,8 @@ private:
     bool m_shift = false, m_ctrl = false, m_alt = false;
     std::vector<ScriptEvent> m_script;
     size_t m_next = 0;
+    uint32_t m_lastFed = 0;
+    std::string m_shot;
 };
 
 const WMessageEntry kBaseEntries[] = {{0, nullptr}};
@@ -458,6 +503,10 @@ void WApplication::NotifyPresented(const WCanvas& canvas) {
                             WWindow::kAreaHeight))
             std::fprintf(stderr, "cannot write %s\n", o.dumpPng.c_str());
     }
+    const std::string shot = static_cast<Input*>(m_input)->TakeShot();
+    if (!shot.empty() && !WriteCanvasPng(canvas, shot.c_str(), canvas.GetOriginX(), canvas.GetOriginY(),
+                                         WWindow::kAreaWidth, WWindow::kAreaHeight))
+        std::fprintf(stderr, "cannot write %s\n", shot.c_str());
 }
 
 int WApplication::Excute() {

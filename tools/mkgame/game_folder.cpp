@@ -56,6 +56,18 @@ std::string PlayIni(const GameFolderOptions& o) {
     return s;
 }
 
+// More groups than the page shows at once, so that its list scrolls (by wheel and bar).
+std::string MoreGroups(const GameFolderOptions& o) {
+    std::string text;
+    for (int g = 3; g <= 14; ++g) {
+        const std::string n = std::to_string(g);
+        text += "[Region-" + n + "]\r\n" + o.host + " " + n + "\r\nRegion-" + n + " " + o.host + " " +
+                std::to_string(100 * g + 1);
+        for (int port = o.port; port < o.port + 4; ++port) text += " " + std::to_string(port);
+        text += "\r\n";
+    }
+    return text;
+}
 }  // namespace
 
 std::string ServerList(const GameFolderOptions& o) {
@@ -70,7 +82,7 @@ std::string ServerList(const GameFolderOptions& o) {
            "Tovarin-2 " + o.host + " 102 " + ports(p + 1) + "\r\n" +
            "[Test]\r\n" + o.host + " 2\r\n" +
            "Test-1 " + o.host + " 201 " + ports(p) + "\r\n" +
-           "[END]\r\n";
+           MoreGroups(o) + "[END]\r\n";
 }
 
 bool MakeGameFolder(const std::string& dir, const GameFolderOptions& o, std::string* error) {

@@ -19,9 +19,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "tools/testserver/demo_world.h"
 #include "tools/testserver/scenario.h"
 #include "tools/testserver/server_cipher.h"
 
@@ -110,6 +112,11 @@ public:
                 accepted = true;
                 continue;
             }
+            if (step.command == "demo") {
+                Demo(step);
+                accepted = true;
+                continue;
+            }
             if (!accepted) {
                 Accept(step);
                 accepted = true;
@@ -136,6 +143,93 @@ private:
         }
         ++m_connections;
         Log("connection %d accepted", m_connections);
+    }
+
+    // The demo game server: every connection gets the key exchange and a login key, then each
+    // command line is answered from the demo world, until the time-out. A new connection ends
+    // the one before it; one that closes before its key exchange (a reachability probe) is
+    // only logged.
+    void Demo(const ScenarioStep& step) {
+        const std::string keyHex = step.args.empty() ? std::string(64, '3') : step.args[0];
+        const int seconds = m_options.timeoutS > 1 ? m_options.timeoutS - 1 : 1;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        auto remainingMs = [&] {
+            return int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+        };
+        CDemoWorld world;
+        Log("demo: waiting for connections");
+        for (int time = 1000; remainingMs() > 0; ++time) {
+            pollfd p{m_listen, POLLIN, 0};
+            if (poll(&p, 1, remainingMs()) <= 0) break;
+            if (m_conn >= 0) CloseConnection();
+            m_peerClosed = false;
+            m_conn = accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (m_conn < 0) continue;
+            ++m_connections;
+            Log("connection %d accepted", m_connections);
+            const int failures = m_failures;
+            const std::string timeText = std::to_string(time);
+            for (const char* line : {"hello 1", "keymsg 1", "loginkey", "send"}) {
+                ScenarioStep s;
+                s.line = step.line;
+                s.args = SplitWords(line);
+                s.command = s.args[0];
+                s.args.erase(s.args.begin());
+                if (s.command == "loginkey") s.args = {keyHex, timeText};
+                Do(s);
+                if (m_failures != failures) break;
+            }
+            if (m_failures != failures) {
+                // A probe or a client that gave up: nothing to hold against the scenario.
+                m_failures = failures;
+                Log("demo: connection %d ended before its key exchange", m_connections);
+                CloseConnection();
+                continue;
+            }
+            ServeDemoLines(world, remainingMs);
+        }
+        if (m_conn >= 0) CloseConnection();
+        Log("demo: done");
+    }
+
+    template <class Remaining>
+    void ServeDemoLines(CDemoWorld& world, Remaining remainingMs) {
+        while (m_conn >= 0 && remainingMs() > 0) {
+            std::vector<uint8_t> line;
+            DecryptIncoming();
+            while (TakeLine(&line)) {
+                const std::string text(line.begin(), line.end());
+                Log("line: %s", Escaped(line.data(), line.size()).c_str());
+                std::string note;
+                const std::vector<DemoRecord> records = world.Answer(SplitWords(text), &note);
+                Log("demo: %s", note.c_str());
+                for (const DemoRecord& r : records) AddShortRecord(r.type, r.payload);
+                if (!records.empty()) {
+                    ScenarioStep send;
+                    send.command = "send";
+                    Do(send);
+                }
+            }
+            // A new connection takes over from this one.
+            pollfd p[2] = {{m_conn, POLLIN, 0}, {m_listen, POLLIN, 0}};
+            if (poll(p, 2, 100) <= 0) continue;
+            if (p[1].revents & POLLIN) return;
+            if (!ReadSome(0) && m_peerClosed) {
+                CloseConnection();
+                return;
+            }
+        }
+    }
+
+    void AddShortRecord(int type, const std::vector<uint8_t>& payload) {
+        if (payload.size() > 252) {
+            Log("demo: record %d too long", type);
+            return;
+        }
+        m_plain.push_back(static_cast<uint8_t>(payload.size() + 2));
+        m_plain.push_back(static_cast<uint8_t>(type));
+        m_plain.insert(m_plain.end(), payload.begin(), payload.end());
+        m_plain.push_back(0);
     }
 
     void CloseConnection() {

@@ -26,6 +26,12 @@
 //   checkpassword WORD PASSWORD  the last expected line's WORD-th word (from 0) must be the
 //                           32 hex digits of the password's first AES-256 block under the kept
 //                           key (its 4-byte groups reversed); logs "password ok" or fails
+//   demo [KEYHEX]           the demo game server until the time-out: every connection gets the
+//                           key exchange and record 73 sub-type 1 with the login key (default
+//                           32 bytes of 0x33); then its login lines are answered: an account
+//                           login gets sub-type 2 and the list of characters (sub-types 9, 11,
+//                           12), a creation is accepted into its free slot and the list sent
+//                           again, entering the game with a slot gets the hero's record 105
 // HEX is pairs of hex digits; "41*300" is the byte 41 three hundred times. "hold" keeps the
 // bytes back for the next send. Lines starting with # are comments.
 #include <cstdint>

@@ -11,6 +11,8 @@ CCharacter* Place(int slot, int id, int kind, int x, int y) {
     c->m_kind = static_cast<uint8_t>(kind);
     c->m_cellX = c->m_destX = x;
     c->m_cellY = c->m_destY = y;
+    // On its tile list too, as the scene records leave a person.
+    g_winGame->m_mapGrid.MoveToTile(x, y, c, 1);
     return c;
 }
 
@@ -43,6 +45,8 @@ void SceneTest::SetUp() {
     g_hero->m_mapId = 513;
     g_hero->m_level = 10;
 
+    // A small map, so that the persons' tiles lie inside the tile lists.
+    g_winGame->m_mapGrid.m_width = 20;
     Place(0, 2001, 2, 10, 10)->m_posture = 60;
     g_characters[0]->m_side = 1;
     Place(1, 2002, 2, 12, 12)->iBusy = 1;

@@ -38,6 +38,23 @@ TEST_F(SceneTest, EveryRowOfTheSceneTableMakesItsCalls) {
 
 // A busy character keeps the record and shows it once its action ends: the copy replayed
 // through the main dispatcher makes the change then, and nothing before.
+bool OnTileList(const MapSlot& slot, const CCharacter* c) {
+    if (slot.main == c) return true;
+    for (const OccupantNode* n = slot.occupants; n; n = n->next)
+        if (n->character == c) return true;
+    return false;
+}
+
+// A person who leaves the scene leaves the list of the tile it stood on, not of its cell.
+TEST_F(SceneTest, APersonWhoLeavesIsTakenOffItsTileList) {
+    CCharacter* person = g_characters[0];
+    const int tileX = person->m_tileX, tileY = person->m_tileY;
+    ASSERT_NE(tileX, person->m_cellX);
+    ASSERT_TRUE(OnTileList(g_winGame->m_mapGrid.TileSlot(tileX, tileY), person));
+    Feed(ShortRecord(120, Bytes().I32(2001)));
+    EXPECT_FALSE(OnTileList(g_winGame->m_mapGrid.TileSlot(tileX, tileY), person));
+}
+
 TEST_F(SceneTest, ABusyCharacterKeepsTheRecordUntilItIsReplayed) {
     CCharacter* busy = At(1);
     Feed(ShortRecord(42, Bytes().I32(2002).U8(50)));
@@ -133,7 +150,7 @@ TEST_F(HeroEntersTheGame, LaterRecordsForTheHeroPlaceItAgainAndOthersOnlyJoin) {
     Feed(HeroArrives(777, 60, 61));   // the hero again: no start sound, its old cell left
     EXPECT_EQ(g_serverWnd, nullptr);
     EXPECT_TRUE(CallsOf("PlaySoundEffect").empty());
-    EXPECT_EQ(CallsOf("CMapGrid::RemoveFromTile"), std::vector<std::string>{"CMapGrid::RemoveFromTile(40,41,777)"});
+    EXPECT_EQ(CallsOf("CMapGrid::RemoveFromTile"), std::vector<std::string>{"CMapGrid::RemoveFromTile(-1,61,777)"});
     EXPECT_EQ(g_heroCharacter->m_cellX, 60);
 }
 

@@ -184,6 +184,15 @@ TEST_F(MainWindowTest, KeysAltEnterAndCharacters) {
     m_window->Dispatch(WM_CHAR, 'b', 0);
     EXPECT_EQ(m_window->m_swallowChar, 0);
     EXPECT_EQ(Trace(), std::vector<std::string>{"CServerWnd::OnChar(97,0)"});
+
+    // Keys go to the login page, the select page (for its delete prompt) and the game screen.
+    stub_log::Clear();
+    g_serverWnd->m_open = 0;
+    g_loginWnd->m_open = 1;
+    g_selPersonWnd->m_open = 1;
+    m_window->Dispatch(WM_KEYDOWN, VK_BACK, 1);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"CLoginWnd::OnKeyDown(8,1)", "CSelPersonWnd::OnKeyDown(8,1)",
+                                                 "CWinGame::OnKeyDown(8,1)"}));
 }
 
 TEST_F(MainWindowTest, PrintScreenWritesNumberedBitmaps) {

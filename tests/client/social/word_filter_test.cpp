@@ -1,12 +1,15 @@
 // The banned-word filters: the masking filter of shown text and the hashed filter of sent lines.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "client/social/word_filter.h"
 #include "client/social/word_hash_filter.h"
+#include "platform/engine/file.h"
 #include "tests/support/temp_dir.h"
+#include "tools/mkgame/game_folder.h"
 
 namespace {
 
@@ -129,3 +132,26 @@ TEST(WordHashFilter, BucketsAndLoading) {
 }
 
 }  // namespace
+
+// The word list of sent lines lies inside menu/share.dat in a game folder as mkgame writes it:
+// the program's own loader must find it there, with no loose copy beside the pack.
+TEST(WordHashFilter, LoadsTheWordListFromInsideTheSharedPack) {
+    test_support::TempDir dir;
+    mkgame::GameFolderOptions options;
+    options.samples = false;
+    std::string error;
+    ASSERT_TRUE(mkgame::MakeGameFolder(dir.Path(), options, &error)) << error;
+    ASSERT_FALSE(std::filesystem::exists(dir / "menu/share/newmap.txt"));
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    ASSERT_EQ(WFile::OpenDataFile("menu/share.dat"), 0);
+    CWordHashFilter filter(500);
+    const bool loaded = filter.Load("menu/share/newmap.txt");
+    char line[] = "say badword007 now";
+    const int result = filter.Check(line);
+    WFile::CloseDataFile("menu/share.dat");
+    std::filesystem::current_path(previous);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(result, 0);
+    EXPECT_STREQ(line, "say ********** now");
+}

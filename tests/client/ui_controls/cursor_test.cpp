@@ -152,20 +152,27 @@ TEST(MouseCursor, HeldButtonDrawsTwoPixelsLowerExceptTheGroundTarget) {
     CursorArt(art);
     HooksScope hooks;
     CMouseCursor cursor;
-    for (int mode : {0, 14}) {
-        cursor.m_mode = mode;
-        WCanvas up(1000, 800), down(1000, 800);
-        g_held = false;
-        cursor.Draw(up, 50, 60);
-        g_held = true;
-        cursor.Draw(down, 50, 60);
-        g_held = false;
-        const Covered u = CoveredBox(up), d = CoveredBox(down);
-        ASSERT_TRUE(u.any());
-        EXPECT_EQ(u.left, 50 + kGameAreaOriginX);
-        EXPECT_EQ(u.top, 60 + kGameAreaOriginY);
-        EXPECT_EQ(d.top - u.top, mode == 14 ? 0 : 2) << mode;
-    }
+    // The point is where the pointer is on the screen: at the canvas's corner on the start
+    // pages, at the game area's origin in the game.
+    for (int origin : {0, 1})
+        for (int mode : {0, 14}) {
+            cursor.m_mode = mode;
+            WCanvas up(1000, 800), down(1000, 800);
+            if (origin) {
+                up.MoveTo(kGameAreaOriginX, kGameAreaOriginY);
+                down.MoveTo(kGameAreaOriginX, kGameAreaOriginY);
+            }
+            g_held = false;
+            cursor.Draw(up, 50, 60);
+            g_held = true;
+            cursor.Draw(down, 50, 60);
+            g_held = false;
+            const Covered u = CoveredBox(up), d = CoveredBox(down);
+            ASSERT_TRUE(u.any());
+            EXPECT_EQ(u.left, 50 + (origin ? kGameAreaOriginX : 0));
+            EXPECT_EQ(u.top, 60 + (origin ? kGameAreaOriginY : 0));
+            EXPECT_EQ(d.top - u.top, mode == 14 ? 0 : 2) << mode;
+        }
 }
 
 TEST(MouseCursor, DragImagesComeFromTheHooks) {
@@ -186,12 +193,14 @@ TEST(MouseCursor, DragImagesComeFromTheHooks) {
     EXPECT_EQ(g_itemImageCalls, 0);
     cursor.m_dragValue = 7;
     WCanvas canvas(1000, 800);
+    canvas.MoveTo(kGameAreaOriginX, kGameAreaOriginY);
     cursor.Draw(canvas, 100, 100);
     EXPECT_EQ(g_itemImageCalls, 1);
     EXPECT_EQ(CoveredBox(canvas).right, 100 + kGameAreaOriginX + 19);
     // A dragged skill icon is centred on the point.
     cursor.m_mode = 17;
     WCanvas skill(1000, 800);
+    skill.MoveTo(kGameAreaOriginX, kGameAreaOriginY);
     cursor.Draw(skill, 100, 100);
     EXPECT_EQ(CoveredBox(skill).top, 100 + kGameAreaOriginY - 5);
     EXPECT_EQ(CoveredBox(skill).left, 100 + kGameAreaOriginX - 10);

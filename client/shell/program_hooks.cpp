@@ -1,0 +1,140 @@
+#include "client/shell/program_hooks.h"
+
+#include "client/shell/log.h"
+#include "client/shell/main_window.h"
+#include "client/shell/title.h"
+#include "client/stubs/win_game.h"
+#include "client/ui/button.h"
+#include "client/ui/dialog_services.h"
+#include "client/ui/input_focus.h"
+#include "client/ui/mouse_cursor.h"
+#include "client/ui/multi_line_edit.h"
+#include "client/ui/text_ring.h"
+#include "client/ui/ui_button.h"
+#include "client/ui/ui_services.h"
+
+namespace {
+
+// The wheel receiver as the main window's wheel handler sees it.
+const MainWindowHooks::WheelReceiver* CurrentWheelReceiver() {
+    static MainWindowHooks::WheelReceiver receiver;
+    if (!g_wheelReceiver) return nullptr;
+    receiver.visible = g_wheelReceiver->IsOpen();
+    receiver.minimum = g_wheelMinimum;
+    receiver.range = g_wheelRange;
+    receiver.step = g_wheelStep;
+    receiver.callback = g_wheelCallback;
+    return &receiver;
+}
+
+CMultiLineEdit* MultiLine(void* edit) { return static_cast<CMultiLineEdit*>(edit); }
+
+// AppendLog without a file: the game screen's main chat list.
+void ChatOutput(const char* text) {
+    if (g_winGame && g_winGame->m_chatLists[0]) g_winGame->m_chatLists[0]->AddLine(text, 0);
+}
+
+const char* DisplayServerText(const char* text) {
+    // The display conversion copies (System mode) or hands the text back unchanged.
+    return DisplayText(const_cast<char*>(text));
+}
+
+// The owners still to be written, by work item.
+constexpr const char* kGameScreen = "D1 game screen";
+constexpr const char* kHeroMovement = "E2 movement and the hero's walk";
+constexpr const char* kBagWindow = "H1 bag window";
+constexpr const char* kSkillWindow = "H2 skill window and hot-key entries";
+
+}  // namespace
+
+void InstallProgramHooks() {
+    g_mainWindowHooks.hoverLeave = LeaveHoveredButtons;
+    g_mainWindowHooks.focusedInputKeyDown = FocusedInputKeyDown;
+    g_mainWindowHooks.focusedInputChar = FocusedInputChar;
+    g_mainWindowHooks.wheelReceiver = CurrentWheelReceiver;
+
+    g_inputFocusHooks.multiLineDropFocus = [](void* edit) {
+        MultiLine(edit)->m_focused = 0;
+        MultiLine(edit)->m_redrawAll = 1;
+    };
+    g_inputFocusHooks.multiLineKeyDown = [](void* edit, int key, LPARAM keyData) {
+        return MultiLine(edit)->OnKeyDown(key, keyData);
+    };
+    g_inputFocusHooks.multiLineChar = [](void* edit, int character, LPARAM keyData) {
+        return MultiLine(edit)->OnChar(character, keyData);
+    };
+
+    g_cursorHooks.mouseButtonHeld = [] { return g_mainWindow && g_mainWindow->m_buttonDown != 0; };
+
+    SetChatOutput(ChatOutput);
+    SetDisplayTextHook(DisplayServerText);
+}
+
+void RemoveProgramHooks() {
+    g_mainWindowHooks = MainWindowHooks{};
+    g_inputFocusHooks.multiLineDropFocus = nullptr;
+    g_inputFocusHooks.multiLineKeyDown = nullptr;
+    g_inputFocusHooks.multiLineChar = nullptr;
+    g_cursorHooks.mouseButtonHeld = nullptr;
+    SetChatOutput(nullptr);
+    SetDisplayTextHook(nullptr);
+}
+
+std::vector<HookSeam> ProgramHookSeams() {
+#define SEAM(table, member, later) HookSeam{#table "." #member, table.member != nullptr, later}
+    return {
+        SEAM(g_mainWindowHooks, hoverLeave, nullptr),
+        SEAM(g_mainWindowHooks, focusedInputKeyDown, nullptr),
+        SEAM(g_mainWindowHooks, focusedInputChar, nullptr),
+        SEAM(g_mainWindowHooks, wheelReceiver, nullptr),
+        SEAM(g_inputFocusHooks, multiLineDropFocus, nullptr),
+        SEAM(g_inputFocusHooks, multiLineKeyDown, nullptr),
+        SEAM(g_inputFocusHooks, multiLineChar, nullptr),
+        SEAM(g_inputFocusHooks, chatLineFocus, kGameScreen),
+        SEAM(g_inputFocusHooks, chatFirst, kGameScreen),
+        SEAM(g_cursorHooks, mouseButtonHeld, nullptr),
+        SEAM(g_cursorHooks, heroCell, kHeroMovement),
+        SEAM(g_cursorHooks, viewOffset, kHeroMovement),
+        SEAM(g_cursorHooks, itemBagImage, kBagWindow),
+        SEAM(g_cursorHooks, skillIcon, kSkillWindow),
+        SEAM(g_cursorHooks, lifeSkillIcon, kSkillWindow),
+        SEAM(g_cursorHooks, hotKeyItemIcon, kSkillWindow),
+        SEAM(g_cursorHooks, hotKeySkillIcon, kSkillWindow),
+        SEAM(g_cursorHooks, hotKeySpecialSkillIcon, kSkillWindow),
+        // Installed by the game screen when it is made.
+        SEAM(g_gameScreenHooks, cancelCursorMode, nullptr),
+        SEAM(g_gameScreenHooks, showNotice, nullptr),
+        SEAM(g_gameScreenHooks, showTooltip, kGameScreen),
+        SEAM(g_gameScreenHooks, maskWords, nullptr),
+        SEAM(g_gameScreenHooks, advanceActionClock, nullptr),
+        SEAM(g_gameScreenHooks, characterSelectOpen, nullptr),
+        SEAM(g_gameScreenHooks, askDeleteCharacter, nullptr),
+        SEAM(g_dialogServices, sendCommand, nullptr),
+        SEAM(g_dialogServices, playSound, nullptr),
+        SEAM(g_dialogServices, convertForDisplay, kGameScreen),
+        SEAM(g_dialogServices, languageLine, nullptr),
+        SEAM(g_dialogServices, updateWindowStack, nullptr),
+        SEAM(g_dialogServices, clearRequestFlag, nullptr),
+        SEAM(g_dialogServices, beginDrag, nullptr),
+        SEAM(g_dialogServices, mousePoint, nullptr),
+        SEAM(g_dialogServices, hoverRows, kGameScreen),
+        HookSeam{"g_tooltipCallback", g_tooltipCallback != nullptr, kGameScreen},
+        HookSeam{"SetChatOutput", HasChatOutput(), nullptr},
+        HookSeam{"SetWindowTitleHook", HasWindowTitleHook(), nullptr},
+        HookSeam{"SetDisplayTextHook", HasDisplayTextHook(), nullptr},
+    };
+#undef SEAM
+}
+
+std::vector<std::string> MissingProgramHooks() {
+    std::vector<std::string> missing;
+    for (const HookSeam& seam : ProgramHookSeams())
+        if (!seam.installed && !seam.laterWork) missing.emplace_back(seam.name);
+    return missing;
+}
+
+int ReportMissingProgramHooks() {
+    const std::vector<std::string> missing = MissingProgramHooks();
+    for (const std::string& name : missing) AppendLog("kverror.txt", "hook %s is not installed\n", name.c_str());
+    return int(missing.size());
+}

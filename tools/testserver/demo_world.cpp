@@ -1,0 +1,124 @@
+#include "tools/testserver/demo_world.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+void Put32(std::vector<uint8_t>* out, int32_t v) {
+    for (int i = 0; i < 4; ++i) out->push_back(uint8_t(uint32_t(v) >> (8 * i)));
+}
+void Put16(std::vector<uint8_t>* out, int v) {
+    out->push_back(uint8_t(v));
+    out->push_back(uint8_t(v >> 8));
+}
+// A text field of exactly `size` bytes, cut or padded with `pad`.
+void PutText(std::vector<uint8_t>* out, const std::string& text, size_t size, uint8_t pad) {
+    for (size_t i = 0; i < size; ++i) out->push_back(i < text.size() ? uint8_t(text[i]) : pad);
+}
+
+int Number(const std::string& word, int fallback) {
+    char* end = nullptr;
+    const long v = std::strtol(word.c_str(), &end, 10);
+    return end && *end == 0 && !word.empty() ? int(v) : fallback;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+CDemoWorld::CDemoWorld() {
+    m_slots[0] = {5, "Ardent", 10010};
+    m_slots[1] = {6, "Brisk", 10020};
+}
+
+void CDemoWorld::CharacterList(std::vector<DemoRecord>* out) const {
+    bool first = true;
+    for (int s = 1; s <= kSlots; ++s) {
+        const Character& c = m_slots[s - 1];
+        if (!c.id) continue;
+        DemoRecord r{73, {}};
+        if (first) {
+            // Sub-type 9: slot, id, number, body, the name (12 bytes) and the slot's text.
+            r.payload = {9, uint8_t(s)};
+            Put32(&r.payload, c.id);
+            r.payload.push_back(uint8_t(s));
+            Put32(&r.payload, c.body);
+            PutText(&r.payload, c.name, 12, ' ');
+            PutText(&r.payload, "", 6, ' ');
+        } else {
+            // Sub-type 11: the same with the looks (40 bytes, all plain) before the name.
+            r.payload = {11, uint8_t(s)};
+            Put32(&r.payload, c.id);
+            r.payload.push_back(uint8_t(s));
+            Put32(&r.payload, c.body);
+            PutText(&r.payload, "", 40, 0);
+            PutText(&r.payload, c.name, 12, ' ');
+            PutText(&r.payload, "", 6, ' ');
+        }
+        first = false;
+        out->push_back(r);
+        // Sub-type 12: no deletion pending.
+        DemoRecord value{73, {12, uint8_t(s)}};
+        Put32(&value.payload, c.id);
+        Put32(&value.payload, 0);
+        out->push_back(value);
+    }
+}
+
+std::vector<DemoRecord> CDemoWorld::Answer(const std::vector<std::string>& words, std::string* note) {
+    std::vector<DemoRecord> out;
+    note->clear();
+    if (words.empty() || words[0] != "LOGIN") {
+        *note = "not answered";
+        return out;
+    }
+    if (words.size() == 4) {
+        // An account login: logged in, and the character list.
+        out.push_back({73, {2}});
+        CharacterList(&out);
+        *note = "logged in " + words[2];
+    } else if (words.size() == 5) {
+        // Entering the game with a slot: the hero arrives in the scene.
+        const int slot = Number(words[4], 0);
+        if (slot < 1 || slot > kSlots || !m_slots[slot - 1].id) {
+            *note = "no character in slot " + words[4];
+            return out;
+        }
+        const Character& c = m_slots[slot - 1];
+        DemoRecord hero{105, {0}};
+        Put32(&hero.payload, c.id);
+        Put16(&hero.payload, 40);  // cell
+        Put16(&hero.payload, 41);
+        for (uint8_t b : {0x03, 0x00, 0x01}) hero.payload.push_back(b);
+        Put32(&hero.payload, 210);
+        Put16(&hero.payload, 0);
+        hero.payload.push_back(0x3c);
+        Put32(&hero.payload, 0);
+        hero.payload.push_back(0);
+        Put32(&hero.payload, 0);
+        PutText(&hero.payload, c.name, 16, 0);
+        hero.payload.push_back(0);
+        out.push_back(hero);
+        *note = "entered the game as " + c.name;
+    } else if (words.size() == 11) {
+        // A creation: LOGIN version account digits name sex head hair colour slot class.
+        const int slot = Number(words[9], 0);
+        if (slot < 1 || slot > kSlots || m_slots[slot - 1].id) {
+            *note = "creation refused: slot " + words[9];
+            CharacterList(&out);
+            return out;
+        }
+        m_slots[slot - 1] = {m_nextId++, words[4], Number(words[5], 1) == 2 ? 10020 : 10010};
+        CharacterList(&out);
+        *note = "created " + words[4] + " in slot " + words[9];
+    } else {
+        *note = "not answered";
+    }
+    return out;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The demo game server's world: an account with characters in the select page's six slots,
+// and the answers to the login lines a client sends on its way into the game. Any account and
+// password are accepted; each request may come on a connection of its own.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct DemoRecord {
+    int type = 0;
+    std::vector<uint8_t> payload;  // after the type byte
+};
+
+class CDemoWorld {
+public:
+    static constexpr int kSlots = 6;
+
+    // Two characters, in slots 1 and 2.
+    CDemoWorld();
+
+    // The records that answer one command line (its words), and a note for the server's log.
+    std::vector<DemoRecord> Answer(const std::vector<std::string>& words, std::string* note);
+
+    struct Character {
+        int32_t id = 0;  // 0: the slot is free
+        std::string name;
+        int32_t body = 0;
+    };
+    const Character& Slot(int slot) const { return m_slots[slot - 1]; }
+
+private:
+    void CharacterList(std::vector<DemoRecord>* out) const;
+    Character m_slots[kSlots];
+    int32_t m_nextId = 101;
+};
+
+// The words of a command line (blank separated).
+std::vector<std::string> SplitWords(const std::string& line);
