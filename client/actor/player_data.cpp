@@ -10,7 +10,7 @@
 #include "client/shell/sound.h"
 #include "client/stubs/book_wnd.h"
 #include "client/stubs/buy_wnd.h"
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "client/stubs/item_wnd.h"
 #include "client/stubs/main_window.h"
 #include "client/stubs/person_wnd.h"
@@ -286,8 +286,8 @@ bool CharacterSubType(CWinGame* game, CHero* hero, int sub, const CRecordReader&
         }
         case 5:
             if (CCharacter* c = FindCharacter(rec.I32(3), true)) {
-                CopyText(rec, 7, c->m_name, sizeof c->m_name, 39);
-                ConvertTextInPlace(c->m_name);
+                CopyText(rec, 7, c->charname, sizeof c->charname, 39);
+                ConvertTextInPlace(c->charname);
             }
             return true;
         case 81:

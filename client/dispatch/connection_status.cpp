@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "client/dispatch/dispatch_internal.h"
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "client/stubs/hero.h"
 #include "client/shell/language_text.h"
 #include "client/stubs/login_wnd.h"

@@ -7,7 +7,7 @@
 #include "client/dispatch/dispatch_internal.h"
 #include "client/dispatch/scene_dispatch.h"
 #include "client/actor/player_data.h"
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "client/stubs/hero.h"
 #include "client/shell/language_text.h"
 #include "client/stubs/login_record.h"
@@ -104,11 +104,8 @@ void HandleWarehouse(const CRecordReader& rec) {
 
 void HandleStateDescription(CCharacter* c, int32_t stateId, const char* text) {
     if (!c) return;
-    for (int i = 0; i < c->m_stateCount && i < CCharacter::kStates; ++i)
-        if (c->m_states[i].stateId == stateId) {
-            StoreDescription(c->m_states[i].desc, sizeof c->m_states[i].desc, text);
-            return;
-        }
+    const int i = c->FindState(stateId);
+    if (i >= 0) StoreDescription(c->m_states[i].desc, sizeof c->m_states[i].desc, text);
 }
 
 void HandleBookAndBagFlags(const CRecordReader& rec) {
@@ -379,7 +376,7 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
         case 102: {
             int32_t id = rec.I32(2);
             if (id <= 0) break;
-            if (CCharacter* c = FindCharacter(id); c && c->m_side != 2) {
+            if (CCharacter* c = FindCharacter(id); c && c->is_player != 2) {
                 c->m_extraFlag = 1;
                 c->m_extraValue = rec.I32(6);
             }

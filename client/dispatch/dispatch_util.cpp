@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "client/dispatch/dispatch_internal.h"
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "client/ui/text_ring.h"
 
 namespace dispatch {
@@ -47,9 +47,9 @@ CCharacter* FindCharacter(int32_t id) {
 }
 
 CCharacter* FindCharacterByRealId(int32_t id) {
-    if (g_heroCharacter && g_heroCharacter->m_id == id) return g_heroCharacter;
+    if (g_heroCharacter && g_heroCharacter->real_id == id) return g_heroCharacter;
     for (CCharacter* c : g_characters)
-        if (c && c->id != -1 && c->m_id == id) return c;
+        if (c && c->id != -1 && c->real_id == id) return c;
     return nullptr;
 }
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "client/dispatch/dispatch_internal.h"
-#include "client/dispatch/state_icons.h"
+#include "client/actor/state_icons.h"
 #include "client/net/send_command.h"
 #include "client/shell/language_text.h"
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "client/stubs/hero.h"
 #include "client/stubs/record_handlers.h"
 #include "client/stubs/sound.h"
@@ -173,16 +173,15 @@ bool EnterState(CCharacter* c, int32_t stateId, int32_t value, uint8_t flag, boo
     int index = c->FindState(stateId);
     if (index < 0) {
         if (c->m_stateCount < 0 || c->m_stateCount >= CCharacter::kStates) return true;
-        CCharacter::State& s = c->m_states[c->m_stateCount++];
-        s = CCharacter::State{};
-        s.icon = icon;
+        StateEntry& s = c->m_states[c->m_stateCount++];
+        s = StateEntry{};
+        s.index = icon;
         s.value = value;
-        s.flag = flag;
-        s.stateId = stateId;
+        s.rowFlag = flag;
         if (zeroDescription) std::memset(s.desc, 0, sizeof s.desc);
     } else {
-        CCharacter::State& s = c->m_states[index];
-        s.flag = flag;
+        StateEntry& s = c->m_states[index];
+        s.rowFlag = flag;
         s.value = value;
         s.timer = 0;
     }
@@ -195,20 +194,15 @@ bool EnterState(CCharacter* c, int32_t stateId, int32_t value, uint8_t flag, boo
 
 void StealthEffect(CCharacter* hero, int16_t value) {
     const int anim = GetPerformAnimation(9002);
-    for (auto& e : hero->m_effects)
-        if (e.anim == anim) {
+    for (int k = 0; k < CCharacter::kEffects; ++k)
+        if (hero->magic[k] == anim) {
             if (value != 0)
-                e = {anim, 0, 10, 2, 2};
+                hero->SetEffect(k, anim, 10, 2, 2);
             else
-                e = {};
+                hero->ClearEffect(k);
             return;
         }
-    if (value == 0) return;
-    for (auto& e : hero->m_effects)
-        if (e.anim == 0) {
-            e = {anim, 0, 10, 2, 2};
-            return;
-        }
+    if (value != 0) hero->SetEffect(hero->FreeEffectSlot(), anim, 10, 2, 2);
 }
 
 }  // namespace
@@ -343,18 +337,18 @@ void HandleWarnings(const CRecordReader& rec) {
     if (rec.U8(2) != 1) return;
     const int kind = rec.U8(3);
     // Only the twelve kinds 101..112 have a slot.
-    if (kind < 101 || kind >= 101 + CCharacter::kValueKinds) return;
+    if (kind < 101 || kind >= 101 + CCharacter::kEquipmentSlots) return;
     CWinGame* game = g_winGame;
     const int slot = kind - 101;
     game->m_warningChanged = 1;
     std::memset(game->m_warningBlink, 0, sizeof game->m_warningBlink);
     game->m_warningLevel[slot] = 0;
     CCharacter* hero = g_heroCharacter;
-    if (!hero || hero->m_id != rec.I32(4)) return;
+    if (!hero || hero->real_id != rec.I32(4)) return;
     const int16_t current = rec.I16(8);
     const int16_t maximum = rec.I16(10);
-    hero->m_valueCur[slot] = current;
-    hero->m_valueMax[slot] = maximum;
+    hero->m_slotCurrent[slot] = current;
+    hero->m_slotMaximum[slot] = maximum;
     if (maximum <= 0) return;   // no maximum, no warning
     const double ratio = static_cast<double>(current) / maximum;
     if (ratio < 0.02)
@@ -454,7 +448,7 @@ void HandleGive(const CRecordReader& rec) {
     // A temporary preview of the target, released once the give window has copied it.
     CCharacter target(g_heroCharacter, 1);
     if (game->m_giveTargetKind == 1)
-        target.m_id = game->m_giveValues[0];
+        target.real_id = game->m_giveValues[0];
     else
         target.id = game->m_giveValues[0];
     for (int i = 0; i < 3; ++i) target.m_looks[i] = game->m_giveValues[i + 1];

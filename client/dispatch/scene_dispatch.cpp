@@ -41,22 +41,11 @@ CCharacter* FindForChange(const CRecordReader& record, int32_t id) {
     return c;
 }
 
-CCharacter* TakeFreeSlot() {
-    for (CCharacter*& slot : g_characters) {
-        if (!slot) {
-            slot = new (std::nothrow) CCharacter();
-            return slot;
-        }
-        if (slot->id == -1) return slot;
-    }
-    return nullptr;
-}
-
 void LeaveScene(CMapGrid& grid, CCharacter* c) {
-    grid.RemoveFromCell(c->m_cellX, c->m_cellY, c);
-    grid.RemoveFromCell(c->m_destX, c->m_destY, c);
+    grid.RemoveFromCell(c->x, c->y, c);
+    grid.RemoveFromCell(c->end_x, c->end_y, c);
     // The tile list is kept by tile, not by cell.
-    grid.RemoveFromTile(c->m_tileX, c->m_tileY, c);
+    grid.RemoveFromTile(c->cur_x2, c->cur_y2, c);
 }
 
 bool StepOfDigit(int digit, int* dx, int* dy) {
@@ -66,8 +55,6 @@ bool StepOfDigit(int digit, int* dx, int* dy) {
     *dy = kSteps[digit - 1][1];
     return true;
 }
-
-bool IsHeadwearLook(int look) { return look == 1001 || look == 1002 || look == 2001 || look == 2002; }
 
 bool SoundOptionOn() {
     CSettingWnd* settings = g_winGame ? g_winGame->m_settingWnd : nullptr;
@@ -123,8 +110,8 @@ void HandleAction(const CRecordReader& rec) {
         // The hero's own moves are shown as the player makes them.
         if (action == 94) return;
         if (action == 6 || action == 7 || action == 9) {
-            c->m_poseCode = 11;
-            c->m_poseTime = now;
+            c->status = 11;
+            c->status_time = now;
             return;
         }
     }
@@ -132,21 +119,21 @@ void HandleAction(const CRecordReader& rec) {
         case 90: c->m_action94 = 0; return;
         case 94:
             c->m_action94 = 0;
-            c->QueueAction(ActionCode(c->m_posture, 9), value);
+            c->QueueAction(ActionCode(c->weapon, 9), value);
             return;
-        case 154: c->m_poseCode = 3; return;
+        case 154: c->status = 3; return;
         case 0: case 1: case 3: case 4: case 11:
-            c->m_poseCode = action;
-            c->m_poseTime = now;
+            c->status = action;
+            c->status_time = now;
             break;
         case 6: case 7: case 9:
-            c->m_poseCode = 11;
-            c->m_poseTime = now;
+            c->status = 11;
+            c->status_time = now;
             break;
         default: break;
     }
     if (!hero && g_heroCharacter) g_heroCharacter->m_attackFlag = 0;
-    c->QueueAction(ActionCode(c->m_posture, action), value);
+    c->QueueAction(ActionCode(c->weapon, action), value);
 }
 
 // 65 and 66: attacker, value, (a, b) pairs, then the action byte and the target id at the end.
@@ -179,7 +166,7 @@ void HandleAttack(const CRecordReader& rec, int type) {
     if (!hero || heroAttacks || targetId != hero->id) return;
     CCharacter* selected = g_selectedCharacter;
     const bool keep = selected && selected->id > 0 && selected->id == g_selectedCharacterId && !selected->m_ending;
-    if (!keep && c->m_kind < 3) {
+    if (!keep && c->iFlag < 3) {
         g_selectedCharacter = c;
         g_selectedCharacterId = c->id;
         g_targetCharacter = c;
@@ -206,41 +193,35 @@ void HandleWalk(const CRecordReader& rec) {
     }
     CCharacter* c = nullptr;
     for (CCharacter* t : g_characters)
-        if (t && id != -1 && t->id == id && t->m_kind == 2) {
+        if (t && id != -1 && t->id == id && t->iFlag == 2) {
             c = t;
             break;
         }
     if (!c || c->DeferIfBusy(rec)) return;
     CMapGrid& grid = game->m_mapGrid;
-    grid.RemoveFromCell(c->m_destX, c->m_destY, c);
+    grid.RemoveFromCell(c->end_x, c->end_y, c);
     c->QueueWalk(x, y, ex, ey, mode, digits, value);
     // It is listed on its destination cell while it still stands on its current one.
-    const int cellX = c->m_cellX, cellY = c->m_cellY;
     grid.AddToCell(ex, ey, c, 1);
-    c->m_cellX = cellX;
-    c->m_cellY = cellY;
-    c->m_destX = ex;
-    c->m_destY = ey;
+    c->end_x = ex;
+    c->end_y = ey;
 }
 
 void HandleHitNumber(const CRecordReader& rec) {
     CCharacter* victim = FindForChange(rec, rec.I32(2));
     if (!victim) return;
     victim->AddFloatingNumber(rec.I16(6), 0, 0);
-    if (victim->cloth == 99 && victim->m_pendingFacing == -1 && victim->m_poseCode != 54 && victim->m_poseCode != 91)
-        victim->QueueAction(ActionCode(victim->m_posture, 12), 0);
+    if (victim->cloth == 99 && victim->CountDir == -1 && victim->status != 54 && victim->status != 91)
+        victim->QueueAction(ActionCode(victim->weapon, 12), 0);
     if (!FindForChange(rec, rec.I32(9))) return;
     const int anim = GetPerformAnimation(rec.I32(13));
-    for (CCharacter::StateSlot& slot : victim->m_stateSlots)
-        if (!slot.used) {
-            slot = {1, anim, rec.U8(15), 1, 2};
-            return;
-        }
+    // The first free effect slot shows the hit: level as its ticks, mode 1, extra 2.
+    victim->SetEffect(victim->FreeEffectSlot(), anim, rec.U8(15), 1, 2);
 }
 
 // 94: a turn; 95: a turn toward a target.
 bool IdleForTurn(const CCharacter* c) {
-    return c->m_pendingFacing == -1 && (c->m_actionState == 0 || c->m_actionState == 1 || c->m_actionState == 11);
+    return c->CountDir == -1 && (c->action == 0 || c->action == 1 || c->action == 11);
 }
 
 void HandleTurn(const CRecordReader& rec) {
@@ -251,7 +232,7 @@ void HandleTurn(const CRecordReader& rec) {
     CCharacter* c = FindForChange(rec, id);
     if (!c) return;
     if (IdleForTurn(c)) {
-        c->m_facing = digit - 1;
+        c->LastDir = digit - 1;
         c->m_turned = 1;
     } else {
         c->QueueAction(digit + 9, 0);
@@ -265,30 +246,30 @@ void HandleFace(const CRecordReader& rec) {
     if (!c) return;
     const int32_t target = rec.I32(7);
     if (IdleForTurn(c)) {
-        c->m_facing = digit - 1;
-        c->m_actionState = 3;
-        c->m_actionTimer = 0;
-        c->m_poseCode = 3;
+        c->LastDir = digit - 1;
+        c->action = 3;
+        c->CountChar = 0;
+        c->status = 3;
         c->LoadAnimation();
     } else if (c == g_heroCharacter) {
         if (g_hero && g_hero->m_walkOutstanding == 1) {
             CorrectHeroPosition(digit, 6);
         } else {
             c->QueueAttack(digit + 9, target, 0);
-            c->QueueAction(ActionCode(c->m_posture, 3), 0);
+            c->QueueAction(ActionCode(c->weapon, 3), 0);
         }
     } else {
         c->QueueAction(digit + 9, 0);
-        c->QueueAction(ActionCode(c->m_posture, 3), 0);
+        c->QueueAction(ActionCode(c->weapon, 3), 0);
     }
 }
 
 void SetMount(CCharacter* c, const CRecordReader& rec) {
     c->m_mountId = rec.I32(6);
     c->m_mountValue = rec.I32(14);
-    c->m_mountColours[0] = Rgb565ToRgb888(rec.U16(10));
-    c->m_mountColours[1] = Rgb565ToRgb888(rec.U16(18));
-    c->m_looksChanged = 1;
+    c->m_mountColour = static_cast<int32_t>(Rgb565ToRgb888(rec.U16(10)));
+    c->m_mount2Colour = static_cast<int32_t>(Rgb565ToRgb888(rec.U16(18)));
+    c->m_partsDirty = 1;
     c->LoadAnimation();
 }
 
@@ -327,7 +308,7 @@ void HandleRemoval(const CRecordReader& rec) {
     CMapGrid& grid = g_winGame->m_mapGrid;
     const int length = rec.U8(0);
     if (length <= 6) {
-        if (c->cType == 128) grid.ClearBlock(c->m_cellX, c->m_cellY);
+        if (c->cType == 128) grid.ClearBlock(c->x, c->y);
         LeaveScene(grid, c);
         c->id = -1;
         return;
@@ -337,8 +318,8 @@ void HandleRemoval(const CRecordReader& rec) {
     c->m_endEffectArgs[0][0] = rec.U8(10);
     c->m_endEffectArgs[0][1] = rec.U8(11);
     if (first == 10003) {
-        c->m_poseCode = 3;
-        c->QueueAction(ActionCode(c->m_posture, 3), 0);
+        c->status = 3;
+        c->QueueAction(ActionCode(c->weapon, 3), 0);
     }
     int last = first;
     if (length > 12) {
@@ -359,26 +340,26 @@ void HandleGroundItem(const CRecordReader& rec) {
     const int32_t image = rec.I32(10);
     GetItemBagImage(image);
     for (CCharacter* c : g_characters)
-        if (c && id != -1 && c->id == id && c->m_kind == 3) {
-            c->m_cellX = x;
-            c->m_cellY = y;
+        if (c && id != -1 && c->id == id && c->iFlag == 3) {
+            c->x = x;
+            c->y = y;
             return;
         }
-    CCharacter* c = TakeFreeSlot();
+    CCharacter* c = TakeFreeCharacter();
     if (!c) return;
     c->Reset();
     c->id = id;
-    c->m_kind = 3;
-    c->m_cellX = c->m_destX = x;
-    c->m_cellY = c->m_destY = y;
-    c->m_itemImage = image;
+    c->iFlag = 3;
+    c->x = c->end_x = x;
+    c->y = c->end_y = y;
+    c->m_itemId = image;
     c->m_alpha = 0;
     c->cType = rec.U8(14);
     c->m_value = rec.I32(15);
     char name[40] = {};
     rec.CopyBytes(19, name, 39);
-    dispatch::CopyTextCut(c->m_name, sizeof c->m_name, name);
-    ConvertTextInPlace(c->m_name);
+    dispatch::CopyTextCut(c->charname, sizeof c->charname, name);
+    ConvertTextInPlace(c->charname);
     CMapGrid& grid = g_winGame->m_mapGrid;
     grid.AddToCell(x, y, c, 2);
     grid.MoveToTile(x, y, c);

@@ -3,13 +3,11 @@
 #include <cstdint>
 
 #include "client/net/record_reader.h"
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "client/stubs/map_grid.h"
 #include "client/stubs/win_game.h"
 
 namespace scene {
-
-constexpr int kHeadwearShift = 995;   // headwear looks 1001/1002/2001/2002 are hair looks 6/7/1006/1007
 
 // The record's character: the hero's when the id matches, else the first of the table; free
 // records (id -1) are nobody.
@@ -19,15 +17,11 @@ CCharacter* FindInTable(int32_t id);
 // Find, then the deferral: null when nobody has the id or when a busy character other than
 // the hero took a copy of the record to apply later.
 CCharacter* FindForChange(const CRecordReader& record, int32_t id);
-// The first free record of the table, created when its slot is still empty; null when all
-// slots are in use.
-CCharacter* TakeFreeSlot();
 // The character leaves its cell, its destination cell and its tile.
 void LeaveScene(CMapGrid& grid, CCharacter* c);
 
 // Cell step of a step digit '1'..'8' given as its value 1..8; false for other values.
 bool StepOfDigit(int digit, int* dx, int* dy);
-bool IsHeadwearLook(int look);
 // The sound option of the settings window (off while the window does not exist).
 bool SoundOptionOn();
 // "music/pf/<id>.ogg" once through the sound manager.

@@ -25,12 +25,12 @@ namespace {
 
 // The hero stands on (x, y): it leaves its old cells and becomes the occupant of the new one.
 void PlaceHero(CMapGrid& grid, CCharacter* hero, int x, int y) {
-    grid.RemoveFromCell(hero->m_cellX, hero->m_cellY, hero);
-    grid.RemoveFromCell(hero->m_destX, hero->m_destY, hero);
+    grid.RemoveFromCell(hero->x, hero->y, hero);
+    grid.RemoveFromCell(hero->end_x, hero->end_y, hero);
     grid.AddToCell(x, y, hero, 1);
     grid.MoveToTile(x, y, hero);
-    hero->m_cellX = hero->m_destX = x;
-    hero->m_cellY = hero->m_destY = y;
+    hero->x = hero->end_x = x;
+    hero->y = hero->end_y = y;
 }
 
 // Sends a line of the hot-key set-up that follows a character's creation.
@@ -47,9 +47,9 @@ const char kSecondHotKeyItem[] = "\xbb\xd8\xb3\xc7\xb7\xfb";
 
 // A slot shows the state when it holds its animation, or a state of the same family (ids that
 // differ only in the last digit: 3254x and 4171x).
-bool SameState(const CCharacter::StateSlot& slot, int anim, int32_t state) {
-    if (slot.anim == anim) return true;
-    const int32_t a = slot.stateId / 10, b = state / 10;
+bool SameState(const CCharacter* c, int slot, int anim, int32_t state) {
+    if (c->magic[slot] == anim) return true;
+    const int32_t a = c->m_magicStateId[slot] / 10, b = state / 10;
     return a == b && (a == 3254 || a == 4171);
 }
 
@@ -63,16 +63,16 @@ void HandleHeroCell(const CRecordReader& rec) {
         game->m_positionRoundTrip = static_cast<int>(timeGetTime() - game->m_positionRequestTime);
     g_hero->m_walkOutstanding = 0;
     const int x = rec.I16(2), y = rec.I16(4);
-    if ((x == hero->m_destX && y == hero->m_destY) || g_checkMap > 0) return;
+    if ((x == hero->end_x && y == hero->end_y) || g_checkMap > 0) return;
     PlaceHero(game->m_mapGrid, hero, x, y);
     UpdateViewAndGround(game, x, y, false);
-    if (hero->m_pendingFacing != -1) {
-        hero->m_facing = hero->m_pendingFacing;
-        hero->m_pendingFacing = -1;
+    if (hero->CountDir != -1) {
+        hero->LastDir = hero->CountDir;
+        hero->CountDir = -1;
     }
-    hero->m_steps.clear();
-    hero->m_actionState = 1;
-    hero->m_actionTimer = 0;
+    hero->ClearSteps();
+    hero->action = 1;
+    hero->CountChar = 0;
     game->Show(1);
     game->m_sceneCounters[0] = game->m_sceneCounters[1] = 0;
     hero->LoadAnimation();
@@ -135,9 +135,9 @@ void HandleMapChange(const CRecordReader& rec) {
         world->ClearSelection();
         world->ShowMap(load);
     }
-    for (CCharacter::StateSlot& slot : hero->m_stateSlots) slot = {};
-    hero->m_steps.clear();
-    hero->m_cellX = hero->m_cellY = hero->m_destX = hero->m_destY = 0;
+    for (int k = 0; k < CCharacter::kEffects; ++k) hero->ClearEffect(k);
+    hero->ClearSteps();
+    hero->x = hero->y = hero->end_x = hero->end_y = 0;
     std::memset(heroData->m_routeA, 0, sizeof heroData->m_routeA);
     std::memset(heroData->m_routeB, 0, sizeof heroData->m_routeB);
     heroData->m_routeCount = 0;
@@ -208,28 +208,28 @@ void HandleStateList(const CRecordReader& rec) {
         }
         if (state == 9111) state = 829111;
         const int anim = GetPerformAnimation(state);
-        CCharacter::StateSlot* found = nullptr;
-        for (CCharacter::StateSlot& slot : c->m_stateSlots)
-            if (slot.used && SameState(slot, anim, state)) {
-                found = &slot;
+        // An effect slot shows the state: level as its ticks, mode as its flag, extra as its layer.
+        int found = -1;
+        for (int k = 0; k < CCharacter::kEffects; ++k)
+            if (c->magic[k] != 0 && SameState(c, k, anim, state)) {
+                found = k;
                 break;
             }
-        if (found) {
+        if (found >= 0) {
             if (mode == 0) {
-                *found = {};
+                c->ClearEffect(found);
             } else {
-                found->level = level;
-                found->mode = static_cast<uint8_t>(mode);
-                found->extra = extra;
+                c->mcount[found] = level;
+                c->mflag[found] = mode;
+                c->m_magicLayer[found] = extra;
             }
             continue;
         }
         if (mode == 0) continue;
-        for (CCharacter::StateSlot& slot : c->m_stateSlots)
-            if (!slot.used) {
-                slot = {1, anim, level, static_cast<uint8_t>(mode), extra, state};
-                break;
-            }
+        const int slot = c->FreeEffectSlot();
+        if (slot < 0) continue;
+        c->SetEffect(slot, anim, level, mode, extra);
+        c->m_magicStateId[slot] = state;
     }
 }
 

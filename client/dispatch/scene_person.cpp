@@ -35,7 +35,7 @@ namespace {
 const char kNegativeCellLine[] =
     "\xbd\xd3\xca\xd5\xb5\xbd\xd7\xf8\xb1\xea\xca\xc7\xb8\xba\xca\xfd\xb5\xc4\xc8\xcb\xce\xef";
 
-int Colour(const CRecordReader& rec, size_t at) { return Rgb565ToRgb888(rec.U16(at)); }
+int Colour(const CRecordReader& rec, size_t at) { return static_cast<int>(Rgb565ToRgb888(rec.U16(at))); }
 
 // What record 105 says about a person before it is written into a character.
 struct Arrival {
@@ -57,38 +57,6 @@ bool ReadForm(int form, Arrival* a) {
         return false;   // no person form
     }
     return true;
-}
-
-// The look block of a full person form (also the form of the character select records).
-void ApplyLookBlock(CCharacter* c, const CRecordReader& rec, size_t b) {
-    int hair = rec.I16(b + 2);
-    c->m_look[1] = rec.I16(b + 6);
-    c->m_look[2] = rec.I16(b + 10);
-    c->m_look[3] = rec.I16(b + 14);
-    c->m_look[4] = rec.I16(b + 18);
-    c->m_look[5] = rec.I16(b + 22);
-    c->m_look[6] = rec.I16(b + 26);
-    c->m_look[7] = rec.I16(b + 30);
-    c->m_posture = rec.U8(b + 34);
-    c->m_weaponVariant = rec.U8(b + 35);
-    int* part = c->m_partColours;
-    part[0] = Colour(rec, b);
-    part[6] = Colour(rec, rec.U16(b + 20) != 0 ? b + 20 : b);
-    part[5] = Colour(rec, b + 4);
-    part[7] = Colour(rec, b + 8);
-    part[4] = Colour(rec, b + 12);
-    part[9] = Colour(rec, b + 16);
-    part[10] = Colour(rec, b + 28);
-    part[11] = Colour(rec, b + 32);
-    part[1] = Colour(rec, b + 36);
-    part[3] = Colour(rec, b + 38);
-    if (IsHeadwearLook(c->m_look[3])) {
-        hair = c->m_look[3] - kHeadwearShift;
-        c->m_look[3] = 0;
-        part[5] = Colour(rec, b + 16);
-        part[9] = Colour(rec, b + 4);
-    }
-    if (hair != 0) c->m_imageId = hair;
 }
 
 // The texts after the aura effects: a 16-byte player name and the title, or an NPC's name
@@ -115,8 +83,8 @@ void ReadNames(CCharacter* c, const CRecordReader& rec, size_t at, bool npc) {
         rec.CopyBytes(at, name, 16);
         titleAt = at + 16;
     }
-    dispatch::CopyTextCut(c->m_name, sizeof c->m_name, name);
-    DisplayText(ConvertTextInPlace(c->m_name));
+    dispatch::CopyTextCut(c->charname, sizeof c->charname, name);
+    DisplayText(ConvertTextInPlace(c->charname));
     if (titleAt) {
         char title[256] = {};
         rec.CopyText(titleAt, title);
@@ -160,7 +128,7 @@ void EnterGame(CWinGame* game, CCharacter* hero, bool first, int x, int y) {
         for (HeroPetRecord& pet : g_hero->m_pets) pet = {};
     for (CCharacter* c : g_characters) {
         if (!c || c->id == -1) continue;
-        if (c->cType == 128) grid.ClearBlock(c->m_cellX, c->m_cellY);
+        if (c->cType == 128) grid.ClearBlock(c->x, c->y);
         c->id = -1;
     }
     Progress("Clear Magic");
@@ -197,12 +165,12 @@ void EnterGame(CWinGame* game, CCharacter* hero, bool first, int x, int y) {
 
 void CopyLooks(CCharacter* to, const CCharacter* from) {
     to->cloth = from->cloth;
-    to->m_imageId = from->m_imageId;
-    to->m_posture = from->m_posture;
-    to->m_weaponVariant = from->m_weaponVariant;
-    std::memcpy(to->m_look, from->m_look, sizeof to->m_look);
+    to->hair = from->hair;
+    to->weapon = from->weapon;
+    to->weaponlevel = from->weaponlevel;
+    for (int look = 1; look <= 7; ++look) *LookMember(to, look) = *LookMember(const_cast<CCharacter*>(from), look);
     std::memcpy(to->m_partColours, from->m_partColours, sizeof to->m_partColours);
-    to->m_looksChanged = 1;
+    to->m_partsDirty = 1;
     to->LoadAnimation();
 }
 
@@ -252,7 +220,7 @@ void HandlePersonArrives(const CRecordReader& rec) {
     } else {
         Progress("find person");
         for (CCharacter* t : g_characters)
-            if (t && id != -1 && t->id == id && t->m_kind == 2) {
+            if (t && id != -1 && t->id == id && t->iFlag == 2) {
                 c = t;
                 break;
             }
@@ -260,7 +228,7 @@ void HandlePersonArrives(const CRecordReader& rec) {
             // Placed again: it leaves the cells it stood on.
             LeaveScene(game->m_mapGrid, c);
         } else {
-            c = TakeFreeSlot();
+            c = TakeFreeCharacter();
             if (!c) return;   // the scene is full
             ++g_characterCount;
         }
@@ -270,19 +238,19 @@ void HandlePersonArrives(const CRecordReader& rec) {
     const int marker = rec.U8(12);
     int pose = rec.U8(13);
     c->Reset();
-    c->m_kind = isHero ? 1 : 2;
+    c->iFlag = isHero ? 1 : 2;
     c->id = id;
     c->cType = static_cast<uint8_t>(marker);
     const int digit = rec.U8(11);
-    c->m_facing = digit >= 1 && digit <= 8 ? digit - 1 : 0;
-    c->m_cellX = c->m_destX = x;
-    c->m_cellY = c->m_destY = y;
+    c->LastDir = digit >= 1 && digit <= 8 ? digit - 1 : 0;
+    c->x = c->end_x = x;
+    c->y = c->end_y = y;
     switch (form.form) {
         case Arrival::kShort:
             c->cloth = rec.I32(14);
             c->m_partColours[1] = Colour(rec, 18);
-            c->m_posture = rec.U8(20);
-            c->m_weaponVariant = rec.U8(21);
+            c->weapon = rec.U8(20);
+            c->weaponlevel = rec.U8(21);
             c->m_extraByte1 = rec.U8(22);
             c->m_extraByte2 = rec.U8(23);
             c->m_typeByte = rec.U8(24);
@@ -290,39 +258,39 @@ void HandlePersonArrives(const CRecordReader& rec) {
         case Arrival::kFull:
             c->m_extraLook = rec.I16(14);
             c->cloth = rec.I32(16);
-            ApplyLookBlock(c, rec, 20);
+            ReadLookBlock(c, rec, 20, LookBlockForm::kScene);
             c->m_extraByte1 = rec.U8(60);
             c->m_extraByte2 = rec.U8(61);
             c->m_typeByte = rec.U8(62);
             break;
         case Arrival::kMonster:
-            c->m_imageId = rec.I32(14);
+            c->hair = rec.I32(14);
             c->cloth = 99;
             pose = 1;
             c->m_typeByte = rec.U8(18);
             break;
     }
-    if (c->m_posture == 50) c->m_posture = (c->cloth / 100) % 2 != 0 ? 70 : 60;
+    if (c->weapon == 50) c->weapon = (c->cloth / 100) % 2 != 0 ? 70 : 60;
     if (pose == 154) {
         pose = 3;
         c->m_ending = 1;
     }
-    c->m_poseCode = pose;
+    c->status = pose;
     // Aura effects: every one is passed over, the first two are kept.
     size_t at = form.variable;
     for (int k = 0; k < form.auras; ++k, at += 6) {
         if (k >= 2) continue;
-        c->m_stateSlots[k] = {1, GetPerformAnimation(rec.I32(at)), rec.U8(at + 4), rec.U8(at + 5), 0};
+        c->SetEffect(k, GetPerformAnimation(rec.I32(at)), rec.U8(at + 4), rec.U8(at + 5), 0);
     }
     c->m_extraFlag = rec.U8(at);
     c->m_teamKey = rec.I32(at + 1);
-    if (isHero) c->m_side = 2;
-    else if (marker > 127) c->m_side = 0;
-    else c->m_side = InParty(c->m_teamKey) ? 2 : 1;
+    if (isHero) c->is_player = 2;
+    else if (marker > 127) c->is_player = 0;
+    else c->is_player = InParty(c->m_teamKey) ? 2 : 1;
     ReadNames(c, rec, at + 5, marker > 127);
-    c->m_actionState = pose;
-    if (pose == 3) c->m_actionTimer = 10000;
-    if (!isHero && marker > 128) c->m_npcFlag = (c->m_imageId == 440401 || c->m_imageId == 400001) ? 0 : 1;
+    c->action = pose;
+    if (pose == 3) c->CountChar = 10000;
+    if (!isHero && marker > 128) c->m_mayWander = (c->hair == 440401 || c->hair == 400001) ? 0 : 1;
     CMapGrid& grid = game->m_mapGrid;
     if (marker == 128) grid.SetBlock(x, y, 1);
     Progress("insert person");
@@ -352,18 +320,18 @@ void ApplyLookChange(CCharacter* c, const CRecordReader& rec, int sub, bool play
             const int hair = rec.U16(13);
             const bool rule = IsHeadwearLook(headwear);
             if (hair == 0 && !rule) {
-                c->m_look[3] = headwear;
+                c->m_faceId = headwear;
                 part[9] = Colour(rec, 9);
                 break;
             }
             int colour;
             if (rule) {
-                c->m_imageId = headwear - kHeadwearShift;
-                c->m_look[3] = 0;
+                c->hair = headwear - kHeadwearShift;
+                c->m_faceId = 0;
                 colour = Colour(rec, 9);
             } else {
-                c->m_look[3] = headwear;
-                c->m_imageId = hair;
+                c->m_faceId = headwear;
+                c->hair = hair;
                 colour = Colour(rec, 15);
             }
             if (layered) {
@@ -375,7 +343,7 @@ void ApplyLookChange(CCharacter* c, const CRecordReader& rec, int sub, bool play
             break;
         }
         case 2:
-            c->m_imageId = rec.U16(7);
+            c->hair = rec.U16(7);
             if (layered) {
                 part[5] = Colour(rec, 9);
             } else {
@@ -383,10 +351,10 @@ void ApplyLookChange(CCharacter* c, const CRecordReader& rec, int sub, bool play
                 part[2] = Colour(rec, 11);
             }
             break;
-        case 3: c->m_look[4] = rec.U16(7); break;
+        case 3: c->m_portraitId = rec.U16(7); break;
         case 4:
-            c->m_posture = rec.U8(7);
-            c->m_weaponVariant = rec.U8(8);
+            c->weapon = rec.U8(7);
+            c->weaponlevel = rec.U8(8);
             if (layered) {
                 part[1] = Colour(rec, 9);
                 part[3] = Colour(rec, 11);
@@ -395,8 +363,8 @@ void ApplyLookChange(CCharacter* c, const CRecordReader& rec, int sub, bool play
         case 5:
             c->cloth = rec.I32(7);
             if (player && layered) {
-                c->m_look[1] = rec.U16(13);
-                c->m_look[2] = rec.U16(17);
+                c->m_equipId = rec.U16(13);
+                c->m_equip2Id = rec.U16(17);
                 part[6] = Colour(rec, 11);
                 part[7] = Colour(rec, 15);
                 part[4] = Colour(rec, 19);
@@ -405,16 +373,16 @@ void ApplyLookChange(CCharacter* c, const CRecordReader& rec, int sub, bool play
             }
             break;
         case 6:
-            c->m_look[6] = rec.I16(7);
+            c->m_mPartId = rec.I16(7);
             part[10] = Colour(rec, 9);
             break;
         case 7:
-            c->m_look[7] = rec.I16(7);
+            c->m_tPartId = rec.I16(7);
             part[11] = Colour(rec, 9);
             break;
         default: return;
     }
-    c->m_looksChanged = 1;
+    c->m_partsDirty = 1;
     c->LoadAnimation();
 }
 
@@ -427,7 +395,7 @@ void HandleLookChange(const CRecordReader& rec) {
     if (!c) return;
     CWinGame* game = g_winGame;
     const bool hero = c == g_heroCharacter;
-    const bool player = c->m_side != 0;
+    const bool player = c->is_player != 0;
     if (hero && sub == 4) PlaySoundEffect(2030);
     if (hero && sub == 5 && rec.I32(7) != c->cloth) PlaySoundEffect(2031);
     ApplyLookChange(c, rec, sub, player);
@@ -438,45 +406,45 @@ void HandleLookChange(const CRecordReader& rec) {
 }
 
 void HandleImageFigure(const CRecordReader& rec) {
-    CCharacter* c = TakeFreeSlot();
+    CCharacter* c = TakeFreeCharacter();
     if (!c) return;   // the scene is full
     const int x = rec.I16(2), y = rec.I16(4);
     int dx2 = rec.I16(10), dy2 = rec.I16(12);
     const int digit = rec.U8(14);
     c->Reset();
     c->id = 0;
-    c->m_kind = 2;
-    c->m_cellX = x;
-    c->m_cellY = y;
+    c->iFlag = 2;
+    c->x = x;
+    c->y = y;
     // The figure stands one cell short of its destination, seen from the side it faces.
     int sx = 0, sy = 0;
     if (StepOfDigit((digit + 4) % 8, &sx, &sy)) {
         dx2 += sx;
         dy2 += sy;
     }
-    c->m_destX = dx2;
-    c->m_destY = dy2;
+    c->end_x = dx2;
+    c->end_y = dy2;
     c->cType = 64;
     // Digits 0 and 8 both face direction 7, as a step digit 8 does.
-    c->m_facing = (digit % 8 + 7) % 8;
-    c->m_pendingFacing = -1;
+    c->LastDir = (digit % 8 + 7) % 8;
+    c->CountDir = -1;
     c->cloth = rec.I32(15);
-    c->m_posture = rec.U8(19);
-    c->m_weaponVariant = rec.U8(20);
+    c->weapon = rec.U8(19);
+    c->weaponlevel = rec.U8(20);
     c->m_imageByte = rec.U8(21);
     c->m_extraByte2 = rec.U8(22);
     c->m_extraFlag = rec.U8(23);
     if (g_layeredCharacters) {
-        c->m_imageId = rec.I32(24);
-        for (int k = 1; k <= 7; ++k) c->m_look[k] = rec.I32(24 + 4 * static_cast<size_t>(k));
-        if (IsHeadwearLook(c->m_look[3])) {
-            c->m_imageId = c->m_look[3] - kHeadwearShift;
-            c->m_look[3] = 0;
+        c->hair = rec.I32(24);
+        for (int k = 1; k <= 7; ++k) *LookMember(c, k) = rec.I32(24 + 4 * static_cast<size_t>(k));
+        if (IsHeadwearLook(c->m_faceId)) {
+            c->hair = c->m_faceId - kHeadwearShift;
+            c->m_faceId = 0;
         }
     }
     c->m_displayValue = 100;
-    c->m_side = 0;
-    c->m_actionState = 6;
+    c->is_player = 0;
+    c->action = 6;
     if (g_mainWindow) g_mainWindow->PlayActorSound(c, 1, 520060);
     g_winGame->m_mapGrid.MoveToTile(dx2, dy2, c);
     c->if_blit = g_winGame->m_frameCounter;
@@ -487,13 +455,13 @@ namespace {
 
 // Appends an offer of `level` when there is room, then writes the record's quest ids into the
 // last offer. Ids beyond an offer's 30 are cut.
-void AddOffer(CCharacter::TaskOffer* offers, int* count, const CRecordReader& rec) {
+void AddOffer(TaskOffer* offers, int* count, const CRecordReader& rec) {
     if (*count < CCharacter::kTaskOffers && offers[*count].minLevel == 0) {
         offers[*count].minLevel = rec.U8(6);
         ++*count;
     }
     if (*count == 0) return;
-    CCharacter::TaskOffer& last = offers[*count - 1];
+    TaskOffer& last = offers[*count - 1];
     std::memset(last.quests, 0, sizeof last.quests);
     const int length = rec.U8(0);
     int n = length > 7 ? (length - 7) / 2 : 0;
@@ -522,7 +490,7 @@ void HandleTaskOffer(const CRecordReader& rec) {
     AddOffer(npc->m_taskOffers, &npc->m_taskOfferCount, rec);
     const int level = g_hero ? g_hero->m_level : 0;
     for (int o = 0; o < npc->m_taskOfferCount && o < CCharacter::kTaskOffers; ++o) {
-        const CCharacter::TaskOffer& offer = npc->m_taskOffers[o];
+        const TaskOffer& offer = npc->m_taskOffers[o];
         if (offer.minLevel > level) continue;
         for (int q = 0; q < CCharacter::kOfferQuests; ++q) {
             const int quest = offer.quests[q];

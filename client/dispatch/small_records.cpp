@@ -7,7 +7,7 @@
 
 #include "client/dispatch/dispatch_internal.h"
 #include "client/shell/language_text.h"
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "client/stubs/hero.h"
 #include "client/stubs/sound.h"
 #include "client/ui/text_ring.h"
@@ -35,7 +35,7 @@ void GroupLabel(const CRecordReader& rec, int32_t realId) {
 void HeroGroupMark(const CRecordReader& rec) {
     const uint8_t mark = rec.U8(3);
     if (g_hero) g_hero->m_infoValue = mark;
-    if (g_heroCharacter) g_heroCharacter->m_groupMark = mark;
+    if (g_heroCharacter) g_heroCharacter->m_rankMarks = mark;
     g_winGame->m_groupChanged = 1;
 }
 
@@ -73,8 +73,8 @@ void TeamFollow(const CRecordReader& rec) {
         if (hero->m_rideFlag) return;
         const int32_t leader = rec.I32(3);
         CTeamRoster* team = game->m_teamRoster;
-        if ((hero->m_actionState == 1 || hero->m_actionState == 2) && team && team->m_memberIds[0] == leader &&
-            leader != 0 && leader != hero->m_id) {
+        if ((hero->action == 1 || hero->action == 2) && team && team->m_memberIds[0] == leader &&
+            leader != 0 && leader != hero->real_id) {
             if (CCharacter* c = FindCharacterByRealId(leader)) {
                 g_hero->m_followTarget = c;
                 g_hero->m_followId = c->id;
@@ -99,7 +99,7 @@ void Signature(const CRecordReader& rec, int sub) {
         CopyTextCut(c->m_signature, sizeof c->m_signature, text);
     } else {
         std::memset(c->m_signature, 0, sizeof c->m_signature);
-        std::memset(c->m_signature2, 0, sizeof c->m_signature2);
+        std::memset(c->m_signatureShown, 0, sizeof c->m_signatureShown);
     }
     if (c != g_heroCharacter) return;
     CPersonWnd* person = Ensure(game->m_personWnd);
@@ -175,7 +175,7 @@ void HandleSmallRecords(const CRecordReader& rec) {
             if (g_hero) g_hero->m_colourChat = rec.U8(3);
             break;
         case 6:
-            if (CCharacter* c = FindCharacterByRealId(value)) c->m_groupMark = rec.U8(7);
+            if (CCharacter* c = FindCharacterByRealId(value)) c->m_rankMarks = rec.U8(7);
             break;
         case 7:
             if (game->m_groupMenuWnd) game->m_groupMenuWnd->SetMember(rec.From(3));
@@ -214,9 +214,9 @@ void HandleSmallRecords(const CRecordReader& rec) {
             break;
         case 20:
             if (CCharacter* c = FindCharacter(value)) {
-                char name[sizeof c->m_name];
+                char name[sizeof c->charname];
                 CopyTextCut(name, sizeof name, TextAt(rec, 7).c_str());
-                CopyTextCut(c->m_name, sizeof c->m_name, DisplayText(name));
+                CopyTextCut(c->charname, sizeof c->charname, DisplayText(name));
             }
             break;
         case 21:

@@ -14,7 +14,7 @@
 #include "client/shell/connection_settings.h"
 #include "client/shell/main_window.h"
 #include "client/shell/settings.h"
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "client/stubs/licence_wnd.h"
 #include "client/stubs/staff_wnd.h"
 #include "client/stubs/win_game.h"

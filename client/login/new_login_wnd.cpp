@@ -164,7 +164,7 @@ CNewLoginWnd::CNewLoginWnd(void*, int, int, int, int)
     m_previews[0].cloth = 10024;
     m_previews[1].cloth = 11024;
     for (CCharacter& c : m_previews) {
-        c.m_actionState = 1;
+        c.action = 1;
         c.LoadAnimation();
     }
     if (!g_systemMode) m_filter = new CWordFilter("menu/newlogin/newlogin_banstr.dat");

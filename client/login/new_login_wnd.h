@@ -5,7 +5,7 @@
 // LOGIN creation line (SendCreate).
 #include <cstdint>
 
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "client/ui/edit_box.h"
 #include "client/ui/widget.h"
 

@@ -14,7 +14,7 @@
 #include "client/shell/main_window.h"
 #include "client/shell/send_command.h"
 #include "client/shell/sound.h"
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "client/stubs/others_wnd.h"
 #include "client/stubs/win_game.h"
 #include "client/ui/button.h"

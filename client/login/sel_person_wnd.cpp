@@ -57,11 +57,6 @@ constexpr SlotGeometry kSlotGeometry[CSelPersonWnd::kSlots] = {
     {314, 142, 203, 98, 429, 212, 330, 429, 455, 429}, {220, 239, 203, 98, 335, 309, 520, 429, 645, 429},
 };
 
-int Rgb565ToRgb888(int value) {
-    const int v = value & 0xFFFF;
-    return ((v & 0xF800) << 8) | ((v & 0x07E0) << 5) | ((v & 0x001F) << 3);
-}
-
 // Copies `size` bytes of a record field into a zeroed buffer and removes trailing blanks.
 void CopyField(const CRecordReader& record, size_t offset, size_t size, char* dst, size_t dstSize) {
     std::memset(dst, 0, dstSize);
@@ -229,7 +224,7 @@ void CSelPersonWnd::SelectSlot(int index) {
         m_deleteButton->SetEnabled(true);
         m_enterButton->SetEnabled(true);
         m_looks[index].alpha = -1;
-        m_previews[index].m_actionState = 1;
+        m_previews[index].action = 1;
     } else {
         m_enterButton->SetEnabled(false);
         m_deleteButton->SetEnabled(false);
@@ -246,47 +241,27 @@ void CSelPersonWnd::FillSlot(const CRecordReader& record, bool look) {
     c.Reset();
     p = SlotPreview();
     c.id = id;
-    c.m_id = id;
+    c.real_id = id;
     p.number = record.U8(8);
     c.cloth = record.I32(9);
     size_t nameAt = 13, textAt = 25;
     if (look) {
         nameAt = 53;
         textAt = 65;
-        p.colours[6] = Rgb565ToRgb888(record.U16(13));
-        p.hairLook = record.I16(15);
-        p.colours[5] = Rgb565ToRgb888(record.U16(17));
-        p.looks[1] = record.I16(19);
-        p.colours[7] = Rgb565ToRgb888(record.U16(21));
-        p.looks[2] = record.I16(23);
-        p.colours[4] = Rgb565ToRgb888(record.U16(25));
-        p.looks[3] = record.I16(27);
-        p.colours[9] = Rgb565ToRgb888(record.U16(29));
-        p.looks[4] = record.I16(31);
-        p.looks[5] = record.I16(35);
-        p.looks[6] = record.I16(39);
-        p.colours[10] = Rgb565ToRgb888(record.U16(41));
-        p.looks[7] = record.I16(43);
-        p.colours[11] = Rgb565ToRgb888(record.U16(45));
-        p.posture = record.U8(47) ? record.U8(47) : 60;
-        p.weaponVariant = record.U8(48);
-        p.colours[1] = Rgb565ToRgb888(record.U16(49));
-        p.colours[3] = Rgb565ToRgb888(record.U16(51));
-        p.colours[0] = 0;
-        const int look3 = p.looks[3];
-        if (look3 == 1001 || look3 == 1002 || look3 == 2001 || look3 == 2002) {
-            // Headwear that stands for a hair style: the hair takes its look and colour.
-            p.hairLook = int16_t(look3 - 995);
-            p.looks[3] = 0;
-            p.colours[5] = Rgb565ToRgb888(record.U16(29));
-        }
-        for (int i = 0; i < 3; ++i) c.m_looks[i] = p.looks[i + 1];
+        // The same look block as a person record's, at byte 13.
+        ReadLookBlock(&c, record, 13, LookBlockForm::kSelect);
+        if (c.weapon == 0) c.weapon = 60;
+        p.hairLook = static_cast<int16_t>(c.hair);
+        for (int look = 1; look <= 7; ++look) p.looks[look] = static_cast<int16_t>(*LookMember(&c, look));
+        for (int part = 0; part < CCharacter::kParts; ++part) p.colours[part] = c.m_partColours[part];
+        p.posture = static_cast<uint8_t>(c.weapon);
+        p.weaponVariant = static_cast<uint8_t>(c.weaponlevel);
     } else {
         p.posture = 60;
     }
-    CopyField(record, nameAt, 12, c.m_name, sizeof c.m_name);
+    CopyField(record, nameAt, 12, c.charname, sizeof c.charname);
     CopyField(record, textAt, 6, m_slotTexts[slot], sizeof m_slotTexts[slot]);
-    c.m_actionState = 4;
+    c.action = 4;
     p.alpha = 130;
     p.kind = 2;
     p.facing = 7;
@@ -415,7 +390,7 @@ void CSelPersonWnd::AskDelete(const char* answer) {
     if (s < 0 || !SlotOccupied(s) || !answer || !answer[0]) return;
     CAnswerWnd* answerWnd = g_winGame ? g_winGame->m_answerWnd : nullptr;
     if (answerWnd && answerWnd->IsOpen()) {
-        if (std::strcmp(answer, m_previews[s].m_name) != 0) {
+        if (std::strcmp(answer, m_previews[s].charname) != 0) {
             ShowLoginNotice(LanguageLine(737));
             answerWnd->Show(false);
             return;
@@ -424,7 +399,7 @@ void CSelPersonWnd::AskDelete(const char* answer) {
     }
     char question[1024];
     std::snprintf(question, sizeof question, "%s\n%s: %s\n%s: %d\nID: %d\n%s: %s\n%c%s.\n%cDELETE\n%c%s.\n%cCLOSE\n",
-                  LanguageLine(738), LanguageLine(490), m_previews[s].m_name, LanguageLine(174), m_looks[s].number,
+                  LanguageLine(738), LanguageLine(490), m_previews[s].charname, LanguageLine(174), m_looks[s].number,
                   m_previews[s].id, LanguageLine(208), m_slotTexts[s], 27, LanguageLine(31), 27, 27, LanguageLine(704), 27);
     m_deleteId = m_previews[s].id;
     if (!g_winGame) return;
@@ -620,7 +595,7 @@ void CSelPersonWnd::Draw(WCanvas& canvas) {
     if (s >= 0 && SlotOccupied(s)) {
         char number[16];
         const CCharacter& c = m_previews[s];
-        CentredText(43, 143, 182, c.m_name);
+        CentredText(43, 143, 182, c.charname);
         std::snprintf(number, sizeof number, "%d", m_looks[s].number);
         CentredText(130, 57, 301, number);
         std::snprintf(number, sizeof number, "%d", c.id);

@@ -6,7 +6,7 @@
 // server's login key (SendLogin, SendDeleteUser). Record 73 sub-types 9, 11 and 12 fill it.
 #include <cstdint>
 
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "client/ui/widget.h"
 
 class CImageButton;

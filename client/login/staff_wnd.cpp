@@ -9,7 +9,7 @@
 #include "client/net/net_client.h"
 #include "client/shell/main_window.h"
 #include "client/shell/sound.h"
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "client/stubs/hero.h"
 #include "client/stubs/win_game.h"
 #include "client/ui/button.h"

@@ -223,11 +223,8 @@ void CMapGrid::AddToCell(int x, int y, CCharacter* c, int mode) {
     STUB_CALL("CMapGrid::AddToCell", stub_log::Int(x), stub_log::Int(y), stub_log::Int(c ? c->id : 0),
               stub_log::Int(mode));
     if (!c || !IsCellInside(x, y)) return;
-    c->m_listedCellX = x;
-    c->m_listedCellY = y;
-    // The scene records read the character's cell back right after listing it.
-    c->m_cellX = x;
-    c->m_cellY = y;
+    c->cur_x = x;
+    c->cur_y = y;
     MapSlot& slot = m_cells[Index(x, y)];
     if (mode == 2) {
         slot.main = c;
@@ -256,8 +253,8 @@ bool InStorage(int x, int y) { return x >= 0 && y >= 0 && x < CMapGrid::kColumns
 void CMapGrid::MoveToTile(int x, int y, CCharacter* c, int mode) {
     STUB_CALL("CMapGrid::MoveToTile", stub_log::Int(x), stub_log::Int(y), stub_log::Int(c ? c->id : 0));
     if (!c || !IsCellInside(x, y)) return;
-    if (InStorage(c->m_tileX, c->m_tileY)) {
-        MapSlot& old = m_tileLists[Index(c->m_tileX, c->m_tileY)];
+    if (InStorage(c->cur_x2, c->cur_y2)) {
+        MapSlot& old = m_tileLists[Index(c->cur_x2, c->cur_y2)];
         if (old.main == c)
             old.main = nullptr;
         else
@@ -265,8 +262,8 @@ void CMapGrid::MoveToTile(int x, int y, CCharacter* c, int mode) {
     }
     int tx = 0, ty = 0;
     CellToTile(x, y, &tx, &ty);
-    c->m_tileX = tx;
-    c->m_tileY = ty;
+    c->cur_x2 = tx;
+    c->cur_y2 = ty;
     c->m_onTile = 0;
     if (!InStorage(tx, ty)) return;
     MapSlot& slot = m_tileLists[Index(tx, ty)];
@@ -285,7 +282,7 @@ void CMapGrid::RemoveFromTile(int x, int y, CCharacter* c) {
         slot.main = nullptr;
     else
         Unlink(slot, c);
-    if (x == c->m_tileX && y == c->m_tileY) c->m_onTile = 0;
+    if (x == c->cur_x2 && y == c->cur_y2) c->m_onTile = 0;
 }
 
 bool CMapGrid::FindCharacter(int id) {

@@ -10,7 +10,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 
 // One entry of a cell's occupant list or of a tile's draw list.
 struct OccupantNode {

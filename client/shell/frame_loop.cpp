@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "client/stubs/licence_wnd.h"
 #include "client/stubs/login_wnd.h"
 #include "client/stubs/new_login_wnd.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "client/stubs/hero.h"
 #include "client/stubs/licence_wnd.h"
 #include "client/stubs/login_wnd.h"
@@ -186,6 +186,7 @@ void CMainWindow::AfterCreate() {
     g_heroCharacter->x = 9;
     g_heroCharacter->y = 8;
     g_heroCharacter->iFlag = 1;
+    g_heroCharacter->is_player = 2;
     g_heroCharacter->CountDir = -1;
     for (auto& c : g_characters) c = nullptr;
 

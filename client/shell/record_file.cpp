@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "client/ui/chat_list.h"
 #include "client/stubs/hero.h"
 #include "client/stubs/win_game.h"

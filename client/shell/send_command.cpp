@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "client/ui/chat_list.h"
 #include "client/stubs/new_login_wnd.h"
 #include "client/stubs/win_game.h"

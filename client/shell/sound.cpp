@@ -4,7 +4,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "client/stubs/hero.h"
 #include "client/stubs/setting_wnd.h"
 #include "client/stubs/win_game.h"
@@ -121,11 +121,11 @@ void CMainWindow::PlayActorSound(CCharacter* character, int mode, int id) {
         if (mode == 1) {
             if (g_soundMan) g_soundMan->PlayOnce(path, 1.0f);
         } else if (mode == 2) {
-            if (character->m_soundHandle != -1 && g_soundMan) g_soundMan->Close(character->m_soundHandle);
-            character->m_soundHandle = g_soundMan ? g_soundMan->Open(path) : -1;
-            if (g_soundMan) g_soundMan->Play(character->m_soundHandle, 1);
-        } else if (character->m_soundHandle != -1 && g_soundMan) {
-            g_soundMan->Stop(character->m_soundHandle);
+            if (character->m_loopSound != -1 && g_soundMan) g_soundMan->Close(character->m_loopSound);
+            character->m_loopSound = g_soundMan ? g_soundMan->Open(path) : -1;
+            if (g_soundMan) g_soundMan->Play(character->m_loopSound, 1);
+        } else if (character->m_loopSound != -1 && g_soundMan) {
+            g_soundMan->Stop(character->m_loopSound);
         }
     }
     if (character) character->m_soundRequest = 0;

@@ -11,7 +11,7 @@
 #include <memory>
 #include <thread>
 
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "client/stubs/hero.h"
 #include "client/stubs/licence_wnd.h"
 #include "client/stubs/login_wnd.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "client/shell/ui_maker.h"
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "client/stubs/hero.h"
 #include "client/stubs/licence_wnd.h"
 #include "client/stubs/others_wnd.h"
@@ -26,19 +26,10 @@
 #include "client/ui/ui_services.h"
 #include "platform/win32/clock.h"
 
-CCharacter* g_characters[kMaxCharacters] = {};
-CCharacter* g_heroCharacter = nullptr;
-CCharacter* g_hoverCharacter = nullptr;
 CWinGame* g_winGame = nullptr;
 
 TaskTableEntry g_taskTable[kTaskTableSize];
-int g_characterCount = 0;
 uint8_t g_heroWalkEcho = 1;
-int g_layeredCharacters = 1;
-CCharacter* g_selectedCharacter = nullptr;
-int32_t g_selectedCharacterId = 0;
-CCharacter* g_targetCharacter = nullptr;
-int32_t g_targetCharacterId = 0;
 
 
 CWinGame::CWinGame() : CWinGame(g_hInstance, 0, 0, 800, 600) {}

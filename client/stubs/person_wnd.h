@@ -1,6 +1,6 @@
 #pragma once
 // Stand-in: the person window with its pet records and preview character.
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "client/stubs/stub_wnd.h"
 
 class CPersonWnd : public CStubWnd {

@@ -1,6 +1,6 @@
 #pragma once
 // Stand-in: the pet exchange card.
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "client/stubs/person_wnd.h"
 #include "client/stubs/stub_wnd.h"
 

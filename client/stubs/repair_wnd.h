@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in: The repair window.
 // It records every call for the dispatcher's tests; the window's own code replaces it.
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "client/stubs/stub_wnd.h"
 
 class CRepairWnd : public CStubWnd {

@@ -3,13 +3,11 @@
 // and the scene-wide values they keep. Calls are recorded for the dispatcher's tests.
 #include <cstdint>
 
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
+#include "client/actor/item_bag.h"
+#include "client/actor/char_order_table.h"
 #include "client/stubs/stub_log.h"
 
-// 0xRRGGBB from an RGB565 colour, each component moved to the top of its byte.
-inline int Rgb565ToRgb888(uint16_t c) {
-    return ((c & 0xF800) << 8) | ((c & 0x07E0) << 5) | ((c & 0x001F) << 3);
-}
 // Loads (on first use) the bag image of an item picture.
 inline void GetItemBagImage(int32_t image) { STUB_CALL("GetItemBagImage", stub_log::Int(image)); }
 // Corrects the hero's walk when the server's position differs from the local one.
@@ -31,15 +29,9 @@ inline void ClearGroundEffects() { STUB_CALL("ClearGroundEffects"); }
 struct TaskTableEntry {
     int32_t npcId = 0;
     int offerCount = 0;
-    CCharacter::TaskOffer offers[CCharacter::kTaskOffers];
+    TaskOffer offers[CCharacter::kTaskOffers] = {};
 };
 constexpr int kTaskTableSize = 400;
 extern TaskTableEntry g_taskTable[kTaskTableSize];
 
-extern int g_characterCount;             // persons in view
 extern uint8_t g_heroWalkEcho;           // record 61: the hero's own walks come back
-extern int g_layeredCharacters;          // 1: layered part sprites, 0: whole-body sprites
-extern CCharacter* g_selectedCharacter;  // with its id at the time of selection
-extern int32_t g_selectedCharacterId;
-extern CCharacter* g_targetCharacter;
-extern int32_t g_targetCharacterId;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "client/actor/char_order_table.h"
 #include "client/stubs/all_windows.h"
 #include "client/stubs/chat_wnd.h"
 #include "client/stubs/hot_key_bar.h"
@@ -59,6 +60,9 @@ public:
     static constexpr int kOpenWindows = 50;
     static constexpr int kHudButtons = 16;
     static constexpr int kNewMessageButton = 12;   // the 13th entry of the HUD's button list
+
+    // The drawing-order tables: read first, since they decide the character sets' layout.
+    CCharOrderTable m_charOrder;
 
     // Made like the real game screen: the friend window, the notice pop-up, the cursor and
     // the hover box exist from the start; every other slot is empty.

@@ -8,7 +8,7 @@
 #include "client/dispatch/dispatch.h"
 #include "client/dispatch/dispatch_internal.h"
 #include "client/net/send_command.h"
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "client/stubs/hero.h"
 #include "client/net/net_client.h"
 #include "client/shell/language_text.h"
@@ -32,14 +32,14 @@ void Setup() {
     for (int i = 0; i < 4; ++i) {
         g_characters[i] = new CCharacter();
         g_characters[i]->id = i + 1;
-        g_characters[i]->m_id = 100 + i;
+        g_characters[i]->real_id = 100 + i;
     }
     // The scene: a busy person, an NPC and a monster among them.
     g_characters[1]->iBusy = 1;
     g_characters[2]->cType = 128;
     g_characters[3]->cloth = 99;
-    for (int i = 0; i < 4; ++i) g_characters[i]->m_kind = 2;
-    g_heroCharacter->m_kind = 1;
+    for (int i = 0; i < 4; ++i) g_characters[i]->iFlag = 2;
+    g_heroCharacter->iFlag = 1;
     static CMainWindow* mainWindow = new CMainWindow(nullptr, 0, 0, 992, 728);
     g_mainWindow = mainWindow;
     // The start pages: the hero entering the game deletes them.

@@ -10,7 +10,7 @@
 #include "client/dispatch/dispatch.h"
 #include "client/dispatch/dispatch_internal.h"
 #include "client/shell/settings.h"
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "client/stubs/hero.h"
 #include "client/stubs/server_ports.h"
 #include "client/stubs/server_wnd.h"

@@ -3,7 +3,7 @@
 
 #include "client/actor/player_data.h"
 #include "client/shell/sound.h"
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "client/stubs/sell_wnd.h"
 #include "client/stubs/setting_wnd.h"
 #include "tests/client/actor/actor_fixture.h"
@@ -155,9 +155,9 @@ TEST_F(PlayerData, OtherCharactersDieUnlessBusyAndTakeStallNames) {
 
     // Names go to table characters only; unknown ids change nothing.
     Data(5, Bytes().I32(7).Str("NotTheHero"));
-    EXPECT_STREQ(m_heroChar.m_name, "");
+    EXPECT_STREQ(m_heroChar.charname, "");
     Data(5, Bytes().I32(8).Str(std::string(60, 'n')));
-    EXPECT_EQ(std::strlen(m_other.m_name), 39u);
+    EXPECT_EQ(std::strlen(m_other.charname), 39u);
     Data(1, Bytes().I32(99).U8(128));
     Data(1, Bytes().I32(8).U8(128));
     EXPECT_EQ(m_other.cType, 128);

@@ -1,7 +1,7 @@
 #include "tests/client/dispatch/dispatch_fixture.h"
 
 #include "client/dispatch/dispatch_internal.h"
-#include "client/dispatch/state_icons.h"
+#include "client/actor/state_icons.h"
 #include "client/net/send_command.h"
 #include "client/shell/sound.h"
 #include "client/ui/input_focus.h"
@@ -48,7 +48,7 @@ void DispatchTest::SetUp() {
     g_winGame->m_mouseCursor->m_targetKind = kStartTargetKind;
     SetInputFocus(&StartFocus(), 0);
     StartFocus().m_focused = 1;
-    g_heroCharacter->m_id = 5000;
+    g_heroCharacter->real_id = 5000;
     g_mainWindow = new CMainWindow(nullptr, 0, 0, 992, 728);
     g_netStop = 0;
     g_exiting = 0;

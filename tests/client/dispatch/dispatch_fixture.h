@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/dispatch/dispatch.h"
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "client/stubs/hero.h"
 #include "client/net/net_client.h"
 #include "client/shell/language_text.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "client/actor/state_icons.h"
+
 #include "tests/client/dispatch/dispatch_fixture.h"
 #include "tests/support/chat_lines.h"
 
@@ -268,7 +270,7 @@ TEST_F(Dispatcher, SmallRowsWriteTheirFields) {
     EXPECT_EQ(g_winGame->m_noticeBytes[1], 1);
     Feed(ShortRecord(57, Bytes().I32(0).Str("five hundred")));
     EXPECT_STREQ(g_winGame->m_text57, "five hundred");
-    g_heroCharacter->m_states[0].stateId = 7;
+    g_heroCharacter->m_states[0].index = FindOrAddStateIcon(7);
     g_heroCharacter->m_stateCount = 1;
     Feed(ShortRecord(130, Bytes().I32(7).Str("poisoned")));
     EXPECT_STREQ(g_heroCharacter->m_states[0].desc, "poisoned");

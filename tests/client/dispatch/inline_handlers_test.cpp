@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "client/dispatch/state_icons.h"
+#include "client/actor/state_icons.h"
 #include "client/ui/picture.h"
 #include "tests/client/dispatch/dispatch_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -227,7 +227,7 @@ TEST_F(InlineHandlers, WarningsCheckTheKindAndTheMaximum) {
         g_winGame->m_warningLevel[c.kind - 101] = 9;
         Feed(ShortRecord(127, Bytes().U8(1).U8(c.kind).I32(5000).I16(c.current).I16(c.maximum)));
         EXPECT_EQ(g_winGame->m_warningLevel[c.kind - 101], c.level) << c.kind;
-        EXPECT_EQ(g_heroCharacter->m_valueMax[c.kind - 101], c.maximum) << c.kind;
+        EXPECT_EQ(g_heroCharacter->m_slotMaximum[c.kind - 101], c.maximum) << c.kind;
     }
     // Kinds outside 101..112 change nothing.
     g_winGame->m_warningChanged = 0;
@@ -248,12 +248,12 @@ TEST_F(InlineHandlers, HeroStatesFillTheIconTableAndStopWhenItIsFull) {
     Feed(ShortRecord(129, states));
     EXPECT_EQ(CallsOf("CChatList::AddLine"), std::vector<std::string>{"CChatList::AddLine(0,\"line 12\",0)"});
     EXPECT_EQ(g_heroCharacter->m_stateCount, 1);   // 77 entered; 78 found no icon; 79 skipped
-    EXPECT_EQ(g_heroCharacter->m_states[0].stateId, 77);
-    EXPECT_EQ(g_heroCharacter->m_states[0].flag, 1);
+    EXPECT_EQ(g_heroCharacter->FindState(77), 0);
+    EXPECT_EQ(g_heroCharacter->m_states[0].rowFlag, 1);
     // A known state takes the new value; value 0 removes it.
     Feed(ShortRecord(129, Bytes().I32(77).I16(9).U8(0)));
     EXPECT_EQ(g_heroCharacter->m_states[0].value, 9);
-    EXPECT_EQ(g_heroCharacter->m_states[0].flag, 0);
+    EXPECT_EQ(g_heroCharacter->m_states[0].rowFlag, 0);
     Feed(ShortRecord(129, Bytes().I32(77).I16(0).U8(0)));
     EXPECT_EQ(g_heroCharacter->m_stateCount, 0);
 }
@@ -271,8 +271,10 @@ TEST_F(InlineHandlers, HeroStateSpecialsAndPictureFallback) {
     Feed(ShortRecord(129, Bytes().I32(9002).I16(1).I32(810002).I16(1).I32(11).I16(1).U8(0)));
     EXPECT_EQ(g_heroCharacter->m_state9002, 1);
     EXPECT_EQ(g_hero->m_autoAttack, 0);
-    EXPECT_EQ(g_heroCharacter->m_effects[0].anim, 9002 % 100);
-    EXPECT_EQ(g_heroCharacter->m_effects[0].b, 10);
+    EXPECT_EQ(g_heroCharacter->magic[0], 9002 % 100);
+    EXPECT_EQ(g_heroCharacter->mcount[0], 10);
+    EXPECT_EQ(g_heroCharacter->mflag[0], 2);
+    EXPECT_EQ(g_heroCharacter->m_magicLayer[0], 2);
     EXPECT_EQ(g_winGame->m_state810002, 1);
     EXPECT_EQ(g_hero->m_state11Index, 2);
     // Missing and damaged pictures fall back to the defaults.
@@ -285,7 +287,7 @@ TEST_F(InlineHandlers, HeroStateSpecialsAndPictureFallback) {
     EXPECT_EQ(g_stateIcons[2].small->m_width, 14);
     Feed(ShortRecord(129, Bytes().I32(9002).I16(0).U8(0)));
     EXPECT_EQ(g_heroCharacter->m_state9002, 0);
-    EXPECT_EQ(g_heroCharacter->m_effects[0].anim, 0);
+    EXPECT_EQ(g_heroCharacter->magic[0], 0);
     // A record too short for one entry does nothing.
     Feed(ShortRecordWithLength(2, 129));
 }
@@ -295,12 +297,13 @@ TEST_F(InlineHandlers, OtherCharactersStates) {
     c->id = 40;
     Feed(ShortRecord(131, Bytes().I32(40).I32(300).I32(301).U8(2).U8(1)));
     ASSERT_EQ(c->m_stateCount, 2);
-    EXPECT_EQ(c->m_states[1].stateId, 301);
+    EXPECT_EQ(c->FindState(301), 1);
     EXPECT_EQ(c->m_states[1].value, 2);
-    EXPECT_EQ(c->m_states[1].flag, 1);
+    EXPECT_EQ(c->m_states[1].rowFlag, 1);
     Feed(ShortRecord(131, Bytes().I32(40).I32(300).U8(0).U8(0)));
     ASSERT_EQ(c->m_stateCount, 1);
-    EXPECT_EQ(c->m_states[0].stateId, 301);
+    EXPECT_EQ(c->FindState(301), 0);
+    EXPECT_EQ(c->FindState(300), -1);
     // Too short for any state, or an id of 0: nothing.
     Feed(ShortRecordWithLength(7, 131, Bytes().I32(40).U8(1)));
     Feed(ShortRecord(131, Bytes().I32(0).I32(302).U8(2).U8(1)));
@@ -343,7 +346,7 @@ TEST_F(InlineHandlers, PetDataRebuildsThePetCardWhileTheQualityWindowIsOpen) {
 TEST_F(InlineHandlers, SmallRecordsOfType162) {
     Feed(ShortRecord(162, Bytes().U8(8).U8(3)));
     EXPECT_EQ(g_hero->m_infoValue, 3);
-    EXPECT_EQ(g_heroCharacter->m_groupMark, 3);
+    EXPECT_EQ(g_heroCharacter->m_rankMarks, 3);
     EXPECT_EQ(g_winGame->m_groupChanged, 1);
     g_winGame->m_groupChanged = 0;
     Feed(ShortRecord(162, Bytes().U8(10).U8(4)));
@@ -363,7 +366,7 @@ TEST_F(InlineHandlers, SmallRecordsOfType162) {
     EXPECT_STREQ(g_heroCharacter->m_groupLabel, "a very lon");
     // Display names are cut at 39 bytes.
     Feed(ShortRecord(162, Bytes().U8(20).I32(1000).Str(std::string(60, 'n'))));
-    EXPECT_EQ(std::strlen(g_heroCharacter->m_name), 39u);
+    EXPECT_EQ(std::strlen(g_heroCharacter->charname), 39u);
     // The ride effect starts the countdown once.
     Feed(ShortRecord(162, Bytes().U8(21).I32(9).I32(1)));
     EXPECT_EQ(g_winGame->m_rideCountdown, 340);
@@ -384,19 +387,19 @@ TEST_F(InlineHandlers, AnnouncementsAndTeamFollow) {
     EXPECT_STREQ(g_winGame->m_announcements[1], "");
 
     g_winGame->m_followOption = 1;
-    g_heroCharacter->m_actionState = 1;
+    g_heroCharacter->action = 1;
     CTeamRoster* team = g_winGame->m_teamRoster = new CTeamRoster();
     team->m_memberIds[0] = 7000;
     auto* leader = g_characters[2] = new CCharacter();
     leader->id = 70;
-    leader->m_id = 7000;
+    leader->real_id = 7000;
     Feed(ShortRecord(165, Bytes().U8(2).I32(7000).I32(10).I32(20)));
     EXPECT_EQ(g_hero->m_followTarget, leader);
     EXPECT_EQ(g_hero->m_followId, 70);
-    leader->m_id = 1;   // the leader is not in the scene: walk toward the point
+    leader->real_id = 1;   // the leader is not in the scene: walk toward the point
     Feed(ShortRecord(165, Bytes().U8(2).I32(7000).I32(10).I32(20)));
     EXPECT_EQ(CallsOf("CWinGame::WalkTowardMouse"), std::vector<std::string>{"CWinGame::WalkTowardMouse(10,20)"});
-    g_heroCharacter->m_actionState = 5;
+    g_heroCharacter->action = 5;
     Feed(ShortRecord(165, Bytes().U8(2).I32(7000)));
     EXPECT_EQ(g_hero->m_followTarget, nullptr);
 }

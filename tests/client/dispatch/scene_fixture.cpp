@@ -8,9 +8,9 @@ namespace {
 CCharacter* Place(int slot, int id, int kind, int x, int y) {
     CCharacter* c = g_characters[slot] = new CCharacter();
     c->id = id;
-    c->m_kind = static_cast<uint8_t>(kind);
-    c->m_cellX = c->m_destX = x;
-    c->m_cellY = c->m_destY = y;
+    c->iFlag = static_cast<uint8_t>(kind);
+    c->x = c->end_x = x;
+    c->y = c->end_y = y;
     // On its tile list too, as the scene records leave a person.
     g_winGame->m_mapGrid.MoveToTile(x, y, c, 1);
     return c;
@@ -37,18 +37,18 @@ void SceneTest::SetUp() {
     SetSoundManager(&m_sound);
 
     CCharacter* hero = g_heroCharacter;
-    hero->m_kind = 1;
-    hero->m_side = 2;
-    hero->m_posture = 60;
-    hero->m_cellX = hero->m_destX = 5;
-    hero->m_cellY = hero->m_destY = 5;
+    hero->iFlag = 1;
+    hero->is_player = 2;
+    hero->weapon = 60;
+    hero->x = hero->end_x = 5;
+    hero->y = hero->end_y = 5;
     g_hero->m_mapId = 513;
     g_hero->m_level = 10;
 
     // A small map, so that the persons' tiles lie inside the tile lists.
     g_winGame->m_mapGrid.m_width = 20;
-    Place(0, 2001, 2, 10, 10)->m_posture = 60;
-    g_characters[0]->m_side = 1;
+    Place(0, 2001, 2, 10, 10)->weapon = 60;
+    g_characters[0]->is_player = 1;
     Place(1, 2002, 2, 12, 12)->iBusy = 1;
     CCharacter* npc = Place(2, 2003, 2, 20, 20);
     npc->cType = 128;

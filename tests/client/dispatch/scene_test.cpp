@@ -48,8 +48,8 @@ bool OnTileList(const MapSlot& slot, const CCharacter* c) {
 // A person who leaves the scene leaves the list of the tile it stood on, not of its cell.
 TEST_F(SceneTest, APersonWhoLeavesIsTakenOffItsTileList) {
     CCharacter* person = g_characters[0];
-    const int tileX = person->m_tileX, tileY = person->m_tileY;
-    ASSERT_NE(tileX, person->m_cellX);
+    const int tileX = person->cur_x2, tileY = person->cur_y2;
+    ASSERT_NE(tileX, person->x);
     ASSERT_TRUE(OnTileList(g_winGame->m_mapGrid.TileSlot(tileX, tileY), person));
     Feed(ShortRecord(120, Bytes().I32(2001)));
     EXPECT_FALSE(OnTileList(g_winGame->m_mapGrid.TileSlot(tileX, tileY), person));
@@ -119,9 +119,9 @@ TEST_F(HeroEntersTheGame, TheFirstPersonAfterLoginIsTheHero) {
     Feed(HeroArrives(777));
     CCharacter* hero = g_heroCharacter;
     EXPECT_EQ(hero->id, 777);
-    EXPECT_EQ(hero->m_kind, 1);
-    EXPECT_EQ(hero->m_side, 2);
-    EXPECT_STREQ(hero->m_name, "Hero");
+    EXPECT_EQ(hero->iFlag, 1);
+    EXPECT_EQ(hero->is_player, 2);
+    EXPECT_STREQ(hero->charname, "Hero");
     EXPECT_TRUE(PagesGone());
     EXPECT_TRUE(g_winGame->IsOpen());
     EXPECT_EQ(std::string(g_winGame->m_account, sizeof g_winGame->m_account), std::string(21, '\0'));
@@ -151,7 +151,7 @@ TEST_F(HeroEntersTheGame, LaterRecordsForTheHeroPlaceItAgainAndOthersOnlyJoin) {
     EXPECT_EQ(g_serverWnd, nullptr);
     EXPECT_TRUE(CallsOf("PlaySoundEffect").empty());
     EXPECT_EQ(CallsOf("CMapGrid::RemoveFromTile"), std::vector<std::string>{"CMapGrid::RemoveFromTile(-1,61,777)"});
-    EXPECT_EQ(g_heroCharacter->m_cellX, 60);
+    EXPECT_EQ(g_heroCharacter->x, 60);
 }
 
 // With WriteLog on, the hero's entry leaves its steps in log.txt.
@@ -222,7 +222,7 @@ TEST_F(SceneTest, TheHerosOwnMovesAreNotRepeatedWhileShownLocally) {
     Feed(ShortRecord(64, Bytes().I32(1000).I32(0).U8(7)));
     Feed(ShortRecord(65, Bytes().I32(1000).I32(9).U8(3).U8(4).U8(2).I32(2001)));
     EXPECT_TRUE(Calls().empty());
-    EXPECT_EQ(g_heroCharacter->m_poseCode, 11);
+    EXPECT_EQ(g_heroCharacter->status, 11);
     g_playMode = 1;   // a replay shows them all
     Feed(ShortRecord(64, Bytes().I32(1000).I32(0).U8(7)));
     EXPECT_EQ(Calls(), std::vector<std::string>{"CCharacter::QueueAction(1000,67,0)"});
@@ -290,14 +290,19 @@ TEST_F(SceneTest, AFullPersonFormFillsLooksAndColours) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->id, 5001);
     EXPECT_EQ(c->cloth, 10102);
-    EXPECT_EQ(c->m_imageId, 6);    // headwear 1001 becomes hair 6
-    EXPECT_EQ(c->m_look[3], 0);
-    EXPECT_EQ(c->m_look[1], 11);
+    EXPECT_EQ(c->hair, 6);    // headwear 1001 becomes hair 6
+    EXPECT_EQ(c->m_faceId, 0);    // look 3
+    EXPECT_EQ(c->m_equipId, 11);  // look 1
+    EXPECT_EQ(c->m_equip2Id, 12); // look 2
+    EXPECT_EQ(c->m_portraitId, 14);
+    EXPECT_EQ(c->m_bodyOverride, 15);
+    EXPECT_EQ(c->m_mPartId, 16);
+    EXPECT_EQ(c->m_tPartId, 17);
     EXPECT_EQ(c->m_partColours[0], 0xF80000);
     EXPECT_EQ(c->m_partColours[6], 0xF80000);
     EXPECT_EQ(c->m_partColours[5], 0x0000F8);   // exchanged with part 9 by the rule
     EXPECT_EQ(c->m_partColours[9], 0x00FC00);
-    EXPECT_EQ(c->m_posture, 70);   // 101 is odd
+    EXPECT_EQ(c->weapon, 70);   // 101 is odd
     EXPECT_EQ(c->m_typeByte, 3);
     EXPECT_EQ(g_characterCount, 5);
 }
@@ -312,14 +317,16 @@ TEST_F(SceneTest, StateListsFillUpdateAndClearTheStateSlots) {
     };
     CCharacter* c = At(0);
     states(1, {{50105, 1}, {32541, 2}});
-    EXPECT_EQ(c->m_stateSlots[0].anim, GetPerformAnimation(50105));
-    EXPECT_EQ(c->m_stateSlots[1].level, 2);
+    // An effect slot per state: the level becomes its ticks, the mode its flag.
+    EXPECT_EQ(c->magic[0], GetPerformAnimation(50105));
+    EXPECT_EQ(c->mcount[1], 2);
+    EXPECT_EQ(c->mflag[1], 1);
     states(1, {{32549, 7}});   // the same family: an update
-    EXPECT_EQ(c->m_stateSlots[1].level, 7);
-    EXPECT_FALSE(c->m_stateSlots[2].used);
+    EXPECT_EQ(c->mcount[1], 7);
+    EXPECT_EQ(c->magic[2], 0);
     states(0, {{50105, 0}, {77777, 0}});   // removal; an unknown state changes nothing
-    EXPECT_FALSE(c->m_stateSlots[0].used);
-    EXPECT_TRUE(c->m_stateSlots[1].used);
+    EXPECT_EQ(c->magic[0], 0);
+    EXPECT_NE(c->magic[1], 0);
     states(2, {{840013, 0}});
     EXPECT_EQ(g_winGame->m_state840013, 1);
     states(1, {{810021, 0}});
@@ -375,11 +382,11 @@ TEST_F(SceneTest, ImageFiguresFaceTheirDigitAndDigitZeroFacesDirectionSeven) {
         Feed(ShortRecord(136, Bytes().I16(3).I16(4).Zeros(4).I16(6).I16(7).U8(d[0]).I32(10002)));
         CCharacter* c = g_characters[5];
         ASSERT_NE(c, nullptr);
-        EXPECT_EQ(c->m_facing, d[1]) << d[0];
-        EXPECT_EQ(c->m_destX, d[2]) << d[0];
-        EXPECT_EQ(c->m_destY, d[3]) << d[0];
+        EXPECT_EQ(c->LastDir, d[1]) << d[0];
+        EXPECT_EQ(c->end_x, d[2]) << d[0];
+        EXPECT_EQ(c->end_y, d[3]) << d[0];
         EXPECT_EQ(c->cType, 64);
-        EXPECT_EQ(c->m_actionState, 6);
+        EXPECT_EQ(c->action, 6);
     }
 }
 

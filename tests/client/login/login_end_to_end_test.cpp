@@ -8,7 +8,7 @@
 #include "client/dispatch/dispatch.h"
 #include "client/login/sel_person_wnd.h"
 #include "client/net/net_client.h"
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "client/stubs/hero.h"
 #include "client/shell/title.h"
 #include "tests/client/login/login_fixture.h"
@@ -95,7 +95,7 @@ TEST_F(LoginEndToEnd, ServerListLoginSelectAndEnter) {
     ASSERT_TRUE(PumpUntil([] { return g_selPersonWnd && g_selPersonWnd->IsOpen(); })) << server.Log();
     EXPECT_FALSE(g_loginWnd->IsOpen());
     EXPECT_FALSE(g_serverWnd->IsOpen());
-    EXPECT_STREQ(g_selPersonWnd->m_previews[0].m_name, "Hero");
+    EXPECT_STREQ(g_selPersonWnd->m_previews[0].charname, "Hero");
     EXPECT_NE(Read("kv.ini").find("name=tester"), std::string::npos);
     EXPECT_NE(Read("kv.ini").find("1=Local One 127.0.0.1"), std::string::npos);
 

@@ -72,7 +72,7 @@ TEST_F(SelectPageTest, LookRecordsFillSlotsAndTheClickList) {
     CSelPersonWnd* page = Page();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->IsOpen());
-    EXPECT_STREQ(page->m_previews[1].m_name, "Hero");  // the blanks of the record are cut
+    EXPECT_STREQ(page->m_previews[1].charname, "Hero");  // the blanks of the record are cut
     EXPECT_STREQ(page->m_slotTexts[1], "text");
     // Headwear 2002 is hair look 1007 in the headwear's colour, and no headwear.
     EXPECT_EQ(page->m_looks[1].hairLook, 1007);

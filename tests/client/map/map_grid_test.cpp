@@ -91,7 +91,8 @@ TEST(MapGridCells, OccupantListsHoldEachCharacterOnceAndMainIsSeparate) {
     ASSERT_NE(slot.occupants->next, nullptr);
     EXPECT_EQ(slot.occupants->next->character, &b);
     EXPECT_EQ(slot.occupants->next->next, nullptr);
-    EXPECT_EQ(a.m_listedCellX, 10);
+    EXPECT_EQ(a.cur_x, 10);
+    EXPECT_EQ(a.x, 0);   // listing writes only the listed cell, never the character's own cell
 
     // A character that is main and listed: removal clears main only.
     g->AddToCell(10, 10, &a, 2);
@@ -106,7 +107,7 @@ TEST(MapGridCells, OccupantListsHoldEachCharacterOnceAndMainIsSeparate) {
     // Outside the grid: ignored, the listed cell stays.
     g->AddToCell(-1, 3, &b, 1);
     g->AddToCell(134, 3, &b, 1);
-    EXPECT_EQ(b.m_listedCellX, 10);
+    EXPECT_EQ(b.cur_x, 10);
 }
 
 TEST(MapGridTiles, MoveToTileKeepsOneDrawEntryAndStoresTilesOutsideStorage) {
@@ -115,8 +116,8 @@ TEST(MapGridTiles, MoveToTileKeepsOneDrawEntryAndStoresTilesOutsideStorage) {
     CCharacter a;
     a.id = 7;
     g->MoveToTile(60, 40, &a);   // tile (55, 35)
-    EXPECT_EQ(a.m_tileX, 55);
-    EXPECT_EQ(a.m_tileY, 35);
+    EXPECT_EQ(a.cur_x2, 55);
+    EXPECT_EQ(a.cur_y2, 35);
     ASSERT_NE(g->TileSlot(55, 35).occupants, nullptr);
     g->MoveToTile(60, 40, &a);
     EXPECT_EQ(g->TileSlot(55, 35).occupants->next, nullptr);
@@ -124,8 +125,8 @@ TEST(MapGridTiles, MoveToTileKeepsOneDrawEntryAndStoresTilesOutsideStorage) {
     // Cell (0, 0) lies on tile (50, -50): off every list, but the tile is still stored.
     g->MoveToTile(0, 0, &a);
     EXPECT_EQ(g->TileSlot(55, 35).occupants, nullptr);
-    EXPECT_EQ(a.m_tileX, 50);
-    EXPECT_EQ(a.m_tileY, -50);
+    EXPECT_EQ(a.cur_x2, 50);
+    EXPECT_EQ(a.cur_y2, -50);
 
     g->MoveToTile(60, 40, &a, 2);
     EXPECT_EQ(g->TileSlot(55, 35).main, &a);

@@ -211,7 +211,7 @@ TEST(MapLoader, LoadingFreesTheListsOfThePreviousMap) {
     g->MoveToTile(3, 3, &a);
     ASSERT_TRUE(g->Load("map/0012"));
     EXPECT_EQ(g->CellSlot(3, 3).occupants, nullptr);
-    EXPECT_EQ(g->TileSlot(a.m_tileX, a.m_tileY).occupants, nullptr);
+    EXPECT_EQ(g->TileSlot(a.cur_x2, a.cur_y2).occupants, nullptr);
 }
 
 TEST(IniReader, FindsSectionsAndKeysByExactName) {

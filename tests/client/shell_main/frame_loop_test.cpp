@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
+#include "client/stubs/stub_log.h"
 #include "tests/support/chat_lines.h"
 #include "client/stubs/hero.h"
 #include "client/stubs/login_wnd.h"
@@ -21,6 +22,22 @@
 #include "client/ui/notice_popup.h"
 #include "platform/win32/clock.h"
 #include "tests/client/shell_main/shell_test_support.h"
+
+namespace {
+// How many recorded calls begin with `prefix`.
+size_t CallsStartingWith(const std::string& prefix) {
+    size_t n = 0;
+    for (const std::string& call : stub_log::Calls())
+        if (call.rfind(prefix, 0) == 0) ++n;
+    return n;
+}
+size_t CallsContaining(const std::string& part) {
+    size_t n = 0;
+    for (const std::string& call : stub_log::Calls())
+        if (call.find(part) != std::string::npos) ++n;
+    return n;
+}
+}  // namespace
 
 namespace {
 
@@ -117,12 +134,13 @@ TEST_F(FrameTest, ScreensDrawInOrderAndFramesArePaced) {
     g_serverWnd->m_open = 1;
     g_winGame->m_open = 1;
     g_heroCharacter->id = 7;
+    stub_log::Clear();
     Frame();
     EXPECT_EQ(Recording(g_loginWnd)->m_drawCount, 1);
     EXPECT_EQ(Recording(g_serverWnd)->m_drawCount, 1);
     EXPECT_EQ(g_winGame->m_drawCount, 1);
     EXPECT_EQ(g_heroCharacter->if_blit, 1);
-    EXPECT_EQ(g_heroCharacter->m_updateCount, 1);
+    EXPECT_EQ(CallsStartingWith("CCharacter::Update(7,0,"), 1u);
 
     // A turn of the loop that comes too early draws and presents nothing.
     Frame(10);
@@ -189,7 +207,8 @@ TEST_F(ReplayTest, TimedReplayAtThirtyThirtySecondsWithGapsSkipped) {
     // The 3,000 ms gap is skipped: the next record comes at once.
     EXPECT_LT(at[2] - at[1], 40u);
     // The walk reached the hero; the connect line did not.
-    EXPECT_EQ(g_heroCharacter->m_steps, "1357");
+    EXPECT_EQ(CallsContaining("CCharacter::QueueSteps("), 1u);
+    EXPECT_EQ(CallsContaining(",\"1357\",0)"), 1u);
     EXPECT_EQ(g_hero->m_walkEndX, 12);
     EXPECT_EQ(g_hero->m_walkOutstanding, 1);
     // The end of the file after a record: line 377, and PlayMode -10.

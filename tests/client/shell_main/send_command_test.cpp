@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "tests/support/chat_lines.h"
 #include "client/stubs/win_game.h"
 #include "client/social/word_hash_filter.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "client/stubs/hero.h"
 #include "client/stubs/licence_wnd.h"
 #include "client/stubs/login_wnd.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "client/stubs/hero.h"
 #include "client/stubs/setting_wnd.h"
 #include "client/stubs/win_game.h"
@@ -119,7 +119,7 @@ TEST_F(SoundTest, ActorSoundLoopsReplaceEachOther) {
     EXPECT_EQ(m_sound.calls, (std::vector<std::string>{"open music/pf/11.ogg", "play 7 1", "close 7",
                                                        "open music/pf/12.ogg", "play 8 1", "stop 8",
                                                        "once music/pf/13.ogg"}));
-    EXPECT_EQ(actor.m_soundHandle, 8);
+    EXPECT_EQ(actor.m_loopSound, 8);
 }
 
 TEST_F(SoundTest, MusicTableSelectsTheMapMusicAndTheDatedOverride) {

@@ -1,4 +1,4 @@
-#include "client/dispatch/state_icons.h"
+#include "client/actor/state_icons.h"
 
 #include <cstdio>
 #include <new>

@@ -1,0 +1,323 @@
+#pragma once
+// A character in the scene: the hero's own figure, other players, NPCs, monsters, pets, ground
+// items, flying and area effects and ambient creatures are all one record. It keeps the
+// figure's cells, its looks (body, posture, weapon, mount and twelve part slots), the ring of
+// ordered steps and actions, the effects, numbers, speech, states and task offers shown on it,
+// and its animation timing. Members are declared in the order the record has always had; the
+// animation sets, movement and drawing code work on them directly.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class CRecordReader;
+struct TcpCacheEntry;   // an entry of the loaded-animation cache
+
+// One slot of the step/action ring; an append clears the whole slot first.
+struct StepEntry {
+    int8_t entryCode;   // 0-7 a step, 10-19 a turn, 20-39 a rush, 40 and above an action
+    int8_t param1;      // hit/skill kind of an action (becomes m_hitKind)
+    int8_t param2;      // becomes m_actionParam2
+    int8_t param3;      // becomes m_actionParam3
+    int8_t lightBase;   // non-zero: the weapon lights become lightBase + 1, + 2, + 3
+    int32_t value;      // the caller's value; for actions the speed value
+    int32_t fromX;      // rush start and end cells
+    int32_t toX;
+    int32_t fromY;
+    int32_t toY;
+    int32_t targetX;    // target cell of a thrown hit
+    int32_t targetY;
+    int32_t targetSlot; // index + 1 of the target in g_characters, 0 = none
+};
+static_assert(sizeof(StepEntry) == 40, "a ring slot is 40 bytes");
+
+// One state (buff) of a character. The index points into the state icon table, which holds the
+// state id; the rest is what the state records keep for the HUD.
+struct StateEntry {
+    int32_t index;      // entry of g_stateIcons
+    uint8_t rowFlag;    // 1: drawn in the first icon row
+    int32_t value;      // the state's value (its duration for timed states)
+    int32_t timer;      // end time in milliseconds, 0 until the HUD sets it
+    char desc[300];     // description text, replaced by the description record
+};
+static_assert(sizeof(StateEntry) == 316, "a state entry is 316 bytes");
+
+// A task an NPC offers: the level it needs and up to 30 quest flag numbers (0 = empty; 31 and
+// 32 are special marks).
+struct TaskOffer {
+    int32_t minLevel;
+    int32_t quests[30];
+};
+static_assert(sizeof(TaskOffer) == 124, "thirty offers fill 3,720 bytes");
+
+// An effect waiting for the start or the end of an action.
+struct PendingEffect {
+    int32_t slot;
+    int32_t value;
+    int32_t mcount;
+    int32_t type;
+};
+
+class CCharacter {
+public:
+    static constexpr int kParts = 12;
+    static constexpr int kSteps = 100;
+    static constexpr int kNumbers = 10;
+    static constexpr int kEffects = 10;
+    static constexpr int kRushTrail = 10;
+    static constexpr int kStates = 20;
+    static constexpr int kTaskOffers = 30;
+    static constexpr int kOfferQuests = 30;
+    static constexpr int kDeferredBytes = 300;
+    static constexpr int kPaletteBytes = 512;
+    static constexpr int kEquipmentSlots = 12;
+
+    // Kinds (iFlag).
+    enum Kind { kNone = 0, kOwn = 1, kPerson = 2, kGroundItem = 3, kFlyingEffect = 4, kAreaEffect = 5 };
+
+    // The argument is ignored; the own record is made with 1.
+    explicit CCharacter(int = 0);
+    // Record 144 builds a preview from another character.
+    CCharacter(const CCharacter* source, int);
+    ~CCharacter();
+    CCharacter(const CCharacter&) = delete;
+    CCharacter& operator=(const CCharacter&) = delete;
+
+    // Back to the free state; keeps the palette buffers, the deferred vector's storage, the
+    // looping sound, the speech layout, the own record's walk and skill timing.
+    void Reset();
+    // The destructor's work; windows call it for their preview records.
+    void ReleaseResources();
+    void SetStealthed(uint8_t on);
+    void ClearEffects();
+
+    // States and groups.
+    int FindState(int32_t stateId) const;
+    void RemoveState(int index);
+    void ShowDodge();
+    void MoveTaskOfferToFront(int quest);
+    void UpdateTaskMarkFromTable(int32_t npcId);
+    void UpdateSameGroup(const char* label);
+    int IsSameGroup() const { return m_sameGroup; }
+
+    // Part drawing order.
+    void ComputePartOrder();
+    void ComputeLayeredPartOrder();
+    bool IsInArea(int px, int py) const;
+
+    // The ten effect slots, one entry across magic, m_magicTick, mcount, mflag, m_magicLayer.
+    void SetEffect(int slot, int32_t anim, int32_t ticks, int32_t flag, int32_t layer);
+    void ClearEffect(int slot);
+    int FreeEffectSlot() const;   // the first slot without an effect, -1 when all ten play
+
+    // The ring empties: nothing queued and nothing read.
+    void ClearSteps() { begin = end; }
+    int QueuedSteps() const { return (end - begin + kSteps) % kSteps; }
+
+    // Operations that the animation, movement and drawing code completes; until then they keep
+    // their recorded calls so the dispatcher's routing can be checked.
+    bool DeferIfBusy(const CRecordReader& record);
+    void QueueAction(int code, int32_t value);
+    void QueueAttack(int code, int32_t target, int32_t value);
+    void QueueHitAction(int kind, int count, int index, int param, int form, int32_t value, int32_t target);
+    void QueueWalk(int x, int y, int endX, int endY, int mode, const char* digits, int32_t value);
+    void QueueSteps(const char* digits, int count);
+    void QueueValueChange(int row, int kind, int zero, int16_t a, int16_t b, int16_t c, int16_t d);
+    void Update(int mode, int frameTime);
+    void SetFrameDuration();
+    void LoadAnimation();
+    void AddFloatingNumber(int number, int kind, int flag);
+    void FormatSignature(int how);
+
+    // Members, in the record's order.
+    int32_t x = 0, y = 0;              // current walking cell
+    int32_t cur_x = 0, cur_y = 0;      // start cell of the running step; the map lists the figure on it
+    int32_t cur_x2 = -1, cur_y2 = -1;  // ground tile of the draw list, -1 when not listed
+    int32_t end_x = 0, end_y = 0;      // where the queued steps end
+    int32_t id = -1;                   // server id; -1 marks a free record
+    int32_t real_id = 0;
+    int8_t is_player = 0;              // 0 monsters, NPCs, items, effects; the own record 2
+    uint8_t cType = 0;                 // 128 NPC, 64 translucent with afterimages
+    TcpCacheEntry* tcp[kParts] = {};
+    int32_t order[kParts] = {};
+    uint16_t* m_partPalettes[kParts] = {};
+    int32_t m_partColours[kParts] = {};
+    int32_t counts[kParts] = {};
+    int32_t CountChar = 0;
+    int32_t RunCountChar = 0;
+    int32_t CountDir = -1;             // direction of the step in progress; -1 none, -2 an action
+    int32_t LastDir = 0;               // facing 0-7
+    int32_t iFlag = 0;                 // Kind
+    int32_t deltax = 0, deltay = 0;
+    int32_t m_moved = 0;
+    StepEntry m_steps[kSteps] = {};
+    int32_t begin = 0, end = 0;
+    int32_t if_blit = 2;
+    char charname[40] = {};
+    char shopname[20] = {};
+    int32_t shopflag = 0;
+    uint8_t shoptrans = 0;
+    int32_t m_slotCurrent[kEquipmentSlots] = {};
+    int32_t m_slotMaximum[kEquipmentSlots] = {};
+    int32_t m_markSeconds = 0;
+    uint32_t m_createdTime = 0;
+    int32_t m_signKind = 0;
+    int32_t m_signLines = 0, m_signChars = 0;
+    char m_title[40] = {};
+    char m_signature[50] = {};
+    char m_signatureShown[50] = {};
+    char m_groupLabel[20] = {};
+    uint8_t m_imageFallback = 0;
+    uint8_t m_previewTinted = 0;
+    uint8_t m_sameGroup = 0;
+    int32_t cloth = 0;                 // body: 99 monster by image, 100 ambient, 10000+ player
+    int32_t action = 1;                // action state 1-12
+    int32_t hair = 0;                  // image of a body-99 monster or ambient creature; hair set
+    int32_t weapon = 0;                // posture base 60-69 or 70-79
+    int32_t weaponlevel = 0;
+    int32_t weaponlight = 0, weaponlight2 = 0, m_weaponLight3 = 0;
+    int32_t statuslight = 0;
+    int32_t m_mountId = 0;
+    int32_t m_mount2Id = 0;
+    int32_t m_mountColour = 0;
+    int32_t m_mount2Colour = 0;
+    int32_t m_equipId = 0, m_equip2Id = 0;
+    int32_t m_bodySet = 0, m_hairSet = 0, m_weaponSet = 0;
+    int32_t m_portraitId = 0;
+    int32_t m_faceId = 0, m_mPartId = 0, m_tPartId = 0;
+    int32_t m_bodyOverride = 0;
+    int32_t iLife = 0;
+    int32_t status = 1;                // action state to return to
+    int32_t status_time = 0;
+    int32_t m_ringTick = 0;
+    int32_t m_numberValue[kNumbers] = {};
+    int32_t m_numberKind[kNumbers] = {};
+    int32_t m_numberRise[kNumbers] = {};
+    int32_t m_numberMark[kNumbers] = {};
+    int32_t m_dodgeAge[kNumbers] = {};
+    int32_t m_itemId = 0;
+    int32_t is_trans = 0;
+    int32_t m_lastDrawnFrame = -1;
+    int32_t m_markFrame = -1;
+    int32_t magic[kEffects] = {};      // perform cache slots of the effects playing on the figure
+    int32_t m_magicTick[kEffects] = {};
+    int32_t m_magicShown[kEffects] = {};
+    int32_t mcount[kEffects] = {};
+    int32_t mflag[kEffects] = {};
+    int32_t m_magicLayer[kEffects] = {};
+    PendingEffect pre_magic[2] = {};
+    PendingEffect next_magic[2] = {};
+    int32_t cur_dir = 0;
+    int32_t cur_frame = 0;
+    int32_t m_actionParam3 = 0, m_actionParam2 = 0;
+    int32_t m_hitKind = 0;
+    int32_t m_alpha = -1;
+    int32_t m_lifeBar = 50;
+    int32_t maxframe = 1000;
+    int32_t maxdir = 1000;
+    uint8_t if_die = 0;
+    char m_speech[256] = {};
+    int32_t m_speechAge = 0;
+    int32_t m_speechLines = 0, m_speechWidth = 0;
+    int32_t m_shimmerClock = 0;
+    int32_t m_shimmerFrame = 0;
+    int32_t m_moveSpeed = 0;
+    uint8_t m_speechEmoteLines[20] = {};
+    int32_t framecount = 16;
+    int32_t iBusy = 0;
+    int32_t m_previewMode = 0;
+    int32_t rush = 0, rush_bx = 0, rush_by = 0, rush_ex = 0, rush_ey = 0, rush_dx = 0, rush_dy = 0;
+    int32_t rush_x[kRushTrail] = {}, rush_y[kRushTrail] = {}, rush_frame[kRushTrail] = {};
+    int32_t rush_index = 0;
+    int32_t m_rushGhostLife[kRushTrail] = {};
+    uint8_t m_stealthMirror = 0;
+    uint8_t m_stealthed = 0;
+    int32_t m_effectId = 0;
+    int32_t dart_ex = 0, dart_ey = 0;
+    StateEntry m_states[kStates] = {};
+    int32_t m_stateCount = 0;
+    TaskOffer m_taskOffers[kTaskOffers] = {};
+    int32_t m_taskOfferCount = 0;
+    int32_t m_rankMarks = 0;
+    int32_t m_actionSoundFlag = 0;
+    int32_t m_loopSound = -1;
+    int32_t m_lastSoundFolder = -1;
+    int32_t m_signRect[4] = {};
+    uint8_t m_nameColourSet = 0;
+    int32_t m_nameColour = 0;
+    uint8_t m_inAreaTarget = 0;
+    uint32_t m_actionBusyUntil = 0;
+    uint8_t m_autoAttackPending = 0;
+    CCharacter* m_autoAttackTarget = nullptr;
+    int32_t m_skillDelay = 0;
+    float m_stepEndTime = 0, m_stepClock = 0;
+    int32_t m_stepTime = 260;
+    int32_t m_skillCellX = 0, m_skillCellY = 0;
+    int8_t m_wanderStep = 0;
+    uint32_t m_lastWanderTime = 0;
+    int32_t m_replaying = 0;
+    int32_t m_serverActive = 0;
+    int32_t m_mayWander = 0;           // set when an NPC appears (record 105)
+    std::vector<std::array<uint8_t, kDeferredBytes>> m_deferred;
+    int32_t m_framesPerStep = 8;
+    uint8_t m_partsDirty = 0;
+
+    // Fields of the server records that no member above keeps, each named by its record.
+    uint8_t m_onTile = 0;              // listed on the draw list of tile (cur_x2, cur_y2)
+    uint8_t m_soundRequest = 0;        // actor sound asked; cleared after every actor sound call
+    int32_t m_magicStateId[kEffects] = {};  // record 111: the state an effect slot shows
+    uint8_t m_extraFlag = 0;           // records 102, 105, 136: extra flag byte
+    int32_t m_extraValue = 0;          // record 102: extra value
+    int32_t m_state9002 = 0;           // record 129: state 9002 is on
+    int32_t m_groupId = 0;             // record 162 sub-type 10
+    uint8_t m_signatureByte = 0;       // record 168
+    uint8_t m_rideFlag = 0;            // record 162 sub-type 21
+    uint8_t m_pendingAction = 0;       // record 1
+    uint8_t m_extraByte1 = 0;          // records 36, 105: first extra byte
+    uint8_t m_extraByte2 = 0;          // records 105, 136: second extra byte
+    uint8_t m_typeByte = 0;            // records 42, 105: type byte
+    int16_t m_extraLook = 0;           // record 105 full form: extra look
+    int32_t m_teamKey = 0;             // record 105: team key
+    uint8_t m_turned = 0;              // record 94: turned while idle
+    uint8_t m_action94 = 0;            // record 64: action-94 marker
+    uint8_t m_attackFlag = 0;          // record 64: cleared on the own record by others' actions
+    uint8_t m_ending = 0;              // record 120: the figure is leaving
+    int32_t m_endEffect[2] = {-1, -1}; // record 120: end effects and their arguments
+    uint8_t m_endEffectArgs[2][2] = {};
+    int32_t m_value = 0;               // record 46: ground item value
+    int32_t m_displayValue = 0;        // record 136: display value
+    uint8_t m_imageByte = 0;           // record 136: image byte
+    int32_t m_mountValue = 0;          // record 98: mount value
+    uint8_t m_shaking = 0;             // record 111: state 810021 shakes the own record
+    int32_t m_looks[3] = {};           // record 144: three look values of a give preview
+};
+
+constexpr int kMaxCharacters = 400;
+extern CCharacter* g_characters[kMaxCharacters];  // scene records; null until first used
+extern CCharacter* g_heroCharacter;                // the own record, not in the table
+extern CCharacter* g_hoverCharacter;               // the figure under the mouse
+extern int g_characterCount;                       // persons in view
+extern CCharacter* g_selectedCharacter;            // with its id at the time of selection
+extern int32_t g_selectedCharacterId;
+extern CCharacter* g_targetCharacter;
+extern int32_t g_targetCharacterId;
+
+// The first free record of the table (reset), or a new one in the first empty entry; null when
+// all 400 hold live records.
+CCharacter* TakeFreeCharacter();
+
+// The look block (40 bytes) that carries a player's appearance in the person record (105) and in
+// the character-select record (73 sub-type 11). The two read it alike but for the colours of
+// parts 0, 6 and 9.
+enum class LookBlockForm { kScene, kSelect };
+void ReadLookBlock(CCharacter* c, const CRecordReader& rec, size_t at, LookBlockForm form);
+// The member that look 1-7 of the block fills; null for other numbers.
+int32_t* LookMember(CCharacter* c, int look);
+// Headwear looks 1001, 1002, 2001 and 2002 stand for the hair styles 6, 7, 1006 and 1007.
+bool IsHeadwearLook(int look);
+constexpr int kHeadwearShift = 995;
+
+// Writes a figure's state to the main chat list (developer command "writecharstate").
+void DumpCharacterState(int id);
+// The perform id held in a perform cache slot (0 until the perform cache exists).
+int PerformIdOfSlot(int slot);
