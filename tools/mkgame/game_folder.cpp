@@ -85,6 +85,50 @@ std::string ServerList(const GameFolderOptions& o) {
            MoreGroups(o) + "[END]\r\n";
 }
 
+std::vector<std::pair<std::string, std::string>> OrderFiles(bool layered) {
+    std::vector<std::pair<std::string, std::string>> files;
+    char line[64];
+    // Whole-body sets: the first two bodies strike with the weapon in front of the body in the
+    // middle frames of the attack folder (6), facing down and right; class 99 is the bare hand.
+    std::string whole;
+    for (int body : {10000, 10100})
+        for (int cls : {1, 11, 99})
+            for (int frame = 2; frame <= 5; ++frame)
+                for (int dir : {1, 7, 8}) {
+                    std::snprintf(line, sizeof line, "%d %d 6 %d %d\n", body, cls, frame, dir);
+                    whole += line;
+                }
+    files.emplace_back("char/order.txt", whole);
+    if (!layered) return files;
+    // Layered sets: every order code 0-5 somewhere in the stand, walk and attack folders of
+    // both groups, classes 0-3 and the four equipment categories.
+    std::string layer, equip, mPart;
+    for (int group = 0; group <= 1; ++group)
+        for (int cls = 0; cls <= 3; ++cls)
+            for (int act : {1, 2, 6})
+                for (int dir = 1; dir <= 8; ++dir)
+                    for (int category = 0; category <= 3; ++category) {
+                        const int code = (cls + act + dir + category) % 6;
+                        std::snprintf(line, sizeof line, "%d %d %d 0 %d %d %d\n", group, cls, act, dir, category, code);
+                        layer += line;
+                        if (category == 0) {
+                            std::snprintf(line, sizeof line, "%d %d %d 0 %d %d %d\n", group, cls, act, dir, dir % 3,
+                                          (dir + 1) % 3);
+                            equip += line;
+                        }
+                    }
+    for (int group = 0; group <= 1; ++group)
+        for (int part = 1; part <= 8; ++part)
+            for (int dir = 1; dir <= 8; ++dir) {
+                std::snprintf(line, sizeof line, "%d 0 %d 1 0 %d %d\n", group, part, dir, 1 + (part + dir) % 3);
+                mPart += line;
+            }
+    files.emplace_back("char/order1.dat", layer);
+    files.emplace_back("char/order2.dat", equip);
+    files.emplace_back("order3.dat", mPart);
+    return files;
+}
+
 bool MakeGameFolder(const std::string& dir, const GameFolderOptions& o, std::string* error) {
     const fs::path root(dir);
     std::error_code ec;
@@ -100,6 +144,9 @@ bool MakeGameFolder(const std::string& dir, const GameFolderOptions& o, std::str
         !WriteText(root / "LanguageData.dat", LanguageFile(), error) ||
         !WriteText(root / "server.lst", ServerList(o), error))
         return false;
+    fs::create_directories(root / "char", ec);
+    for (const auto& [name, text] : OrderFiles(o.layered))
+        if (!WriteText(root / name, text, error)) return false;
     fs::create_directories(root / "menu" / "chatwnd", ec);
     const std::vector<uint8_t> banned = MaskWordList();
     if (!WriteText(root / "menu" / "chatwnd" / "banstr.dat", std::string(banned.begin(), banned.end()), error))

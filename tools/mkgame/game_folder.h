@@ -2,6 +2,8 @@
 // Writes a small game folder for tests and the demo: settings (kv.ini, play.ini, patch.ini,
 // patchlog.ini), the language text table, the server list and the data packs.
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace mkgame {
 
@@ -10,10 +12,16 @@ struct GameFolderOptions {
     int port = 8888;                 // first game server port
     int webPort = 8080;              // port of the local web addresses (server load, links)
     bool samples = true;             // also write samples/ with one file of every picture form
+    bool layered = false;            // also write the layered order files, which switch the client
+                                     // to layered character sets
 };
 
 // Creates `dir` (and its parents) and writes everything; false with a reason on failure.
 bool MakeGameFolder(const std::string& dir, const GameFolderOptions& options, std::string* error);
+
+// The drawing-order files: char/order.txt always; with `layered` also char/order1.dat,
+// char/order2.dat and order3.dat. Each is a name (relative to the folder) and its text.
+std::vector<std::pair<std::string, std::string>> OrderFiles(bool layered);
 
 // The server list text for the options (two groups on the host, ports port .. port + 3).
 std::string ServerList(const GameFolderOptions& options);

@@ -28,6 +28,9 @@ const std::map<int, std::string>& Texts() {
         {19, "Close"},
         {20, "Your text contains words that are not allowed."},
         {31, "Delete"},
+        // Scene characters.
+        {87, "Nameless"},
+        {88, "Too many figures to show at once."},
         {174, "Level"},
         {208, "Class"},
         {213, "Free pick"},
@@ -60,6 +63,7 @@ const std::map<int, std::string>& Texts() {
         {386, "Cannot start the launcher. Please reinstall the game."},
         {387, "The word list is missing. Please reinstall the game."},
         {388, "Tovarin %s"},  // %s: client version
+        {389, "No character has that id."},
         {390, "This line cannot be sent."},
         {405, "#IN#"},  // four-byte marker of an instance map name
         {490, "Name"},

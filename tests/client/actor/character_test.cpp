@@ -14,6 +14,7 @@
 #include "tests/client/actor/actor_fixture.h"
 #include "tests/support/chat_lines.h"
 #include "tests/support/temp_dir.h"
+#include "tools/mkgame/game_folder.h"
 
 namespace {
 
@@ -328,6 +329,44 @@ TEST(OrderFiles, TheGameFolderDecidesTheLayeredMode) {
         EXPECT_EQ(table.m_mPartPlace[(((((size_t(0) * 7 + 0) * 8 + 1) * 11 + 0) * 40 + 0) * 8) + 0], 1);
         table.Release();
         EXPECT_EQ(table.m_layerOrder, nullptr);
+    }
+    g_layeredCharacters = 0;
+}
+
+// The generated game folders: the default one keeps whole-body sets, the layered one switches
+// the client over, and the order tables read their known codes.
+TEST(OrderFiles, TheGeneratedFoldersReadAsTheClientReadsThem) {
+    for (bool layered : {false, true}) {
+        test_support::TempDir folder;
+        mkgame::GameFolderOptions options;
+        options.samples = false;
+        options.layered = layered;
+        std::string error;
+        ASSERT_TRUE(mkgame::MakeGameFolder(folder.Path(), options, &error)) << error;
+        test_support::ScopedCurrentDir inFolder(folder.Path());
+        LoadLanguageText();
+        EXPECT_STRNE(LanguageLine(87), "");
+        EXPECT_STRNE(LanguageLine(88), "");
+        EXPECT_STRNE(LanguageLine(389), "");
+        FreeLanguageText();
+        CCharOrderTable table;
+        EXPECT_EQ(g_layeredCharacters, layered ? 1 : 0);
+        if (!layered) {
+            // Body 10000, class 1, attack folder 6, frame 3, facing 0: the weapon in front.
+            int32_t out[5] = {};
+            table.GetLayerOrder(10000, 61, 6, 0, 3, 0, out);
+            EXPECT_EQ(Prefix(out, 5), (std::vector<int32_t>{4, 3, 2, 0, 1}));
+            table.GetLayerOrder(10000, 61, 6, 0, 3, 1, out);   // facing 1 is not marked
+            EXPECT_EQ(Prefix(out, 5), (std::vector<int32_t>{4, 3, 2, 1, 0}));
+            continue;
+        }
+        // Code (class + folder + direction digit + category) % 6: class 1, folder 2, facing 0
+        // (digit 1), category 1 gives code 5.
+        int32_t out[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+        int n = 0;
+        table.BuildLayeredOrder(10, 2, 1, 0, 2, 0, 0, 0, out, &n);
+        EXPECT_EQ(Prefix(out, n), (std::vector<int32_t>{2, 7, 9, 5, 6, 0, 3, 1, 11}));
+        EXPECT_EQ(table.m_mPartPlace[(((((size_t(1) * 7 + 0) * 8 + 7) * 11 + 0) * 40 + 0) * 8) + 7], 1 + (8 + 8) % 3);
     }
     g_layeredCharacters = 0;
 }
