@@ -69,7 +69,7 @@ void CItemBag::Clear() {
     for (int i = 0; i < kSlots; ++i) ClearSlot(i);
     m_windowSlot1 = -1;
     m_windowSlot2 = -1;
-    m_money = 0;
+    m_packedBagSizes = 0;
     for (auto& a : m_animations) ClearAnimation(a);
 }
 

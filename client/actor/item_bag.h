@@ -1,6 +1,6 @@
 #pragma once
 // What the client knows of the player's items: 108 slots (0..95 the bag, four pages of 24;
-// 96..107 the twelve equipment places), the silver carried and ten short item animations.
+// 96..107 the twelve equipment places), the packed bag sizes and ten short item animations.
 // The game screen owns one; server records 43, 45, 48, 78, 92 and 166 and the player data
 // record feed it; the item, trade and make windows and the hot-key bar read it.
 #include <cstdint>
@@ -30,7 +30,7 @@ public:
     CItemBag(const CItemBag&) = delete;
     CItemBag& operator=(const CItemBag&) = delete;
 
-    // Empties every slot, the two window slots, the money and the animations.
+    // Empties every slot, the two window slots, the packed bag sizes and the animations.
     void Clear();
 
     // Record 43: an item arrives in a slot. `number` 0 finds the bag slot holding the id,
@@ -100,9 +100,9 @@ public:
     uint32_t m_cooldownStart[kSlots];
     int32_t m_flags[kSlots];
     int32_t m_highlights[kSlots];
-    int32_t m_windowSlot1 = -1;
-    int32_t m_windowSlot2 = -1;
-    int32_t m_money = 0;
+    int32_t m_windowSlot1 = -1;    // drag source: the slot of the carried item (cursor mode 16)
+    int32_t m_windowSlot2 = -1;    // warehouse target: the bag slot a warehouse count dialog fills
+    int32_t m_packedBagSizes = 0;  // player data 72: bag n's size is the value / 100^n mod 100
     ItemAnimation m_animations[kAnimations];
 
 private:

@@ -11,7 +11,7 @@
 #include "client/stubs/book_wnd.h"
 #include "client/stubs/buy_wnd.h"
 #include "client/actor/character.h"
-#include "client/stubs/item_wnd.h"
+#include "client/items/item_wnd.h"
 #include "client/stubs/main_window.h"
 #include "client/stubs/person_wnd.h"
 #include "client/stubs/repair_wnd.h"
@@ -460,8 +460,9 @@ void OnPlayerDataMessage(const CRecordReader& rec) {
         }
         case 33: QuestFlag(hero, rec); break;
         case 72:
-            if (game->m_itemBag) game->m_itemBag->m_money = rec.I32(3);
-            if (CItemWnd* item = Ensure(game->m_itemWnd)) item->SetMoney(rec.I32(3));
+            // The packed sizes of the four bags (two decimal digits each), not money.
+            if (game->m_itemBag) game->m_itemBag->m_packedBagSizes = rec.I32(3);
+            if (CItemWnd* item = Ensure(game->m_itemWnd)) item->SetBagSizes(rec.I32(3));
             if (CRepairWnd* repair = Ensure(game->m_repairWnd)) repair->SetMoney(rec.I32(3));
             break;
         case 80:

@@ -48,7 +48,7 @@ void HandleItemDescription(const CRecordReader& rec, int32_t id, const char* tex
     if (viaHoverEntries && game->m_itemWnd && game->m_hoverBox) {
         int entry = id == 25 ? 0 : id == 49 ? 1 : id == 73 ? 2 : -1;
         if (entry >= 0) {
-            StoreDescription(game->m_itemWnd->m_extDescs[entry], sizeof game->m_itemWnd->m_extDescs[entry], text);
+            StoreDescription(game->m_itemWnd->m_bagDescs[entry], sizeof game->m_itemWnd->m_bagDescs[entry], text);
             return;
         }
     }

@@ -21,8 +21,8 @@ namespace {
 // The confirmation window's OK action for a repair price.
 void RepairSelectedAction(void* repair) { static_cast<CRepairWnd*>(repair)->RepairSelected(); }
 
-void ShowIfClosed(CStubWnd* w) {
-    if (w && !w->IsOpen()) w->Show(1);
+void ShowIfClosed(CWidget* w) {
+    if (w && !w->IsOpen()) w->Show(true);
 }
 
 void HandleShop(const CRecordReader& rec, int sellMode) {

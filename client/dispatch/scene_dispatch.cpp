@@ -7,6 +7,7 @@
 
 #include "client/dispatch/dispatch_internal.h"
 #include "client/dispatch/scene_internal.h"
+#include "client/items/item_image_cache.h"
 #include "client/shell/log.h"
 #include "client/shell/settings.h"
 #include "client/shell/sound.h"

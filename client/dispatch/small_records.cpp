@@ -241,9 +241,9 @@ void HandleSmallRecords(const CRecordReader& rec) {
             if (CPawnWnd* w = Ensure(game->m_pawnWnd)) w->SetWarehouseState(rec.From(3));
             break;
         case 23:
-            // The item window keeps four value slots; an index outside them is ignored.
+            // The expiry time of bag 0..3; a bag number outside them is ignored.
             if (CItemWnd* item = Ensure(game->m_itemWnd))
-                if (value >= 0 && value < CItemWnd::kValues) item->m_values[value] = rec.I32(7);
+                if (value >= 0 && value < CItemWnd::kBags) item->m_bagExpiry[value] = rec.I32(7);
             Ensure(game->m_tipsWnd);
             break;
         case 24:

@@ -38,6 +38,8 @@
 #include "platform/crash/crash_handler.h"
 #include "platform/engine/file.h"
 #include "platform/win32/clock.h"
+#include "client/items/item_image_cache.h"
+#include "client/items/item_links.h"
 #include "platform/win32/named_mutex.h"
 #include "platform/win32/path.h"
 #include "platform/win32/process.h"
@@ -385,6 +387,8 @@ void ReleaseGlobals() {
     g_selPersonWnd = nullptr;
     delete g_licenceWnd;
     g_licenceWnd = nullptr;
+    FreeItemImages();
+    item_links::FreeItemArt();
     g_recordReplay.Close();
     if (CMusicPlayer* music = GetMusicPlayer()) music->Close();
     // The list font, shared by every list box, goes last.

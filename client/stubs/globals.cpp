@@ -126,6 +126,10 @@ CWinGame::~CWinGame() {
 #define WIN_GAME_SLOT_DELETE(type, member) delete member;
     WIN_GAME_SLOTS(WIN_GAME_SLOT_DELETE)
 #undef WIN_GAME_SLOT_DELETE
+    for (auto*& w : m_itemExtBagWnds) delete w;
+    delete m_inputCountWnd;
+    delete m_catchPetWnd;
+    delete m_chatEdit;
     for (auto* list : m_chatLists) delete list;
     for (auto* w : m_chatWnds) delete w;
     delete m_othersWnd;

@@ -10,6 +10,12 @@ public:
     // Clears its slots and selection.
     void Reset() { Call("Reset", {}); }
 
+    // Takes a bag slot's additive (kind 32) or material (kind 33); true when taken.
+    bool TakeAdditive(int slot) { Call("TakeAdditive", {stub_log::Int(slot)}); return m_takes != 0; }
+    bool TakeMaterial(int slot) { Call("TakeMaterial", {stub_log::Int(slot)}); return m_takes != 0; }
+
+    int32_t m_placedItemIds[5] = {};   // the items placed in the window: frozen in the bag
+    int m_takes = 0;
     int m_state = 0;
     int m_mode = 0;
 };

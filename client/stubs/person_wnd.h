@@ -21,5 +21,7 @@ public:
     int m_page = 0;
     Pet m_pets[kPets];
     int m_selectedPet = -1;   // -1 = none
+    // The nine equipment slots (96..107) the window shows; -1 = none listed.
+    int32_t m_equipSlots[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     CCharacter m_preview;
 };

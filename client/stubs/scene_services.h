@@ -8,8 +8,6 @@
 #include "client/actor/char_order_table.h"
 #include "client/stubs/stub_log.h"
 
-// Loads (on first use) the bag image of an item picture.
-inline void GetItemBagImage(int32_t image) { STUB_CALL("GetItemBagImage", stub_log::Int(image)); }
 // Corrects the hero's walk when the server's position differs from the local one.
 inline void CorrectHeroPosition(int digit, int code) {
     STUB_CALL("CorrectHeroPosition", stub_log::Int(digit), stub_log::Int(code));

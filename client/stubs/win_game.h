@@ -102,6 +102,11 @@ public:
 #undef WIN_GAME_SLOT_MEMBER
 
     COthersWnd* m_othersWnd = nullptr;  // the chat side panel
+    // The windows of extension bags 1..3, made by the bag window's tabs.
+    CItemExtBagWnd* m_itemExtBagWnds[3] = {};
+    CInputCountWnd* m_inputCountWnd = nullptr;   // the count dialog, made on first use
+    CCatchPetWnd* m_catchPetWnd = nullptr;
+    CChatEdit* m_chatEdit = nullptr;             // the chat input line (null in this stand-in)
     // The chat output, one list per chat tab: 300 lines of 300 bytes, 8 visible rows. Each list's
     // after-add callback records the message it took (from m_chatSeen on) for the tests.
     CChatList* m_chatLists[kChatLists] = {};

@@ -11,6 +11,8 @@ public:
     void SelectCurrentRegion() { Call("SelectCurrentRegion", {}); }
     void ClearSelection() { Call("ClearSelection", {}); }
     void ShowMap(int map) { Call("ShowMap", {stub_log::Int(map)}); }
+    // Opens the map that a map item shows.
+    void OpenAtMap(int32_t itemId) { Call("OpenAtMap", {stub_log::Int(itemId)}); }
     // The jump point that ends leg `leg` of the route.
     void FindJumpPoint(int leg, int* x, int* y) {
         *x = 10 + leg;

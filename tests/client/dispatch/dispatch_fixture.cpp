@@ -2,6 +2,7 @@
 
 #include "client/dispatch/dispatch_internal.h"
 #include "client/actor/state_icons.h"
+#include "client/items/item_wnd.h"
 #include "client/net/send_command.h"
 #include "client/shell/sound.h"
 #include "client/ui/input_focus.h"
@@ -118,6 +119,15 @@ std::vector<std::string> DispatchTest::Effects() const {
     }
     for (const StateIcon& icon : g_stateIcons)
         if (icon.stateId != 0) out.push_back("state icon " + std::to_string(icon.stateId));
+    if (CItemWnd* bag = g_winGame ? g_winGame->m_itemWnd : nullptr) {
+        out.push_back(bag->IsOpen() ? "bag open" : "bag closed");
+        for (int i = 0; i < CItemWnd::kBags; ++i)
+            if (bag->m_bagExpiry[i] != 0)
+                out.push_back("bag expiry " + std::to_string(i) + " " + std::to_string(bag->m_bagExpiry[i]));
+        if (bag->m_bagSizes[0] || bag->m_bagSizes[1] || bag->m_bagSizes[2] || bag->m_bagSizes[3])
+            out.push_back("bag sizes " + std::to_string(bag->m_bagSizes[0]) + " " + std::to_string(bag->m_bagSizes[1]) +
+                          " " + std::to_string(bag->m_bagSizes[2]) + " " + std::to_string(bag->m_bagSizes[3]));
+    }
     return out;
 }
 

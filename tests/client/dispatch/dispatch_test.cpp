@@ -187,9 +187,9 @@ TEST_F(Dispatcher, ItemDescriptionsGoToEveryWindowThatShowsTheItem) {
     // dice window when it is open.
     CItemWnd* item = g_winGame->m_itemWnd = new CItemWnd(nullptr, 0, 0, 0, 0);
     Feed(ShortRecord(49, Bytes().I32(49).Str("ext bag")));
-    EXPECT_STREQ(item->m_extDescs[1], "ext bag");
+    EXPECT_STREQ(item->m_bagDescs[1], "ext bag");
     Feed(LongRecord(49, Bytes().I32(73).Str("long ext")));
-    EXPECT_STREQ(item->m_extDescs[2], "");
+    EXPECT_STREQ(item->m_bagDescs[2], "");
     CThrowSiceWnd* dice = g_winGame->m_throwSiceWnd = new CThrowSiceWnd(nullptr, 0, 0, 0, 0);
     dice->m_itemId = 5;
     Feed(ShortRecord(49, Bytes().I32(5).Str("dice")));

@@ -355,9 +355,9 @@ TEST_F(InlineHandlers, SmallRecordsOfType162) {
 
     // Sub-type 23: value slots 0..3 only.
     Feed(ShortRecord(162, Bytes().U8(23).I32(3).I32(77)));
-    EXPECT_EQ(g_winGame->m_itemWnd->m_values[3], 77);
+    EXPECT_EQ(g_winGame->m_itemWnd->m_bagExpiry[3], 77);
     for (int index : {4, -1, 1000000}) Feed(ShortRecord(162, Bytes().U8(23).I32(index).I32(88)));
-    EXPECT_EQ(g_winGame->m_itemWnd->m_values[0], 0);
+    EXPECT_EQ(g_winGame->m_itemWnd->m_bagExpiry[0], 0);
     EXPECT_NE(g_winGame->m_tipsWnd, nullptr);
 
     // Group labels: ten characters, kept in the 20-byte field.

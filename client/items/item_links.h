@@ -1,0 +1,75 @@
+#pragma once
+// What the item windows reach outside themselves: the game screen's parts (cursor, hover box,
+// item bag, count dialog, chat line, the pictures of cooldowns, locks and forbidden cells), the
+// windows of other subsystems they consult, the hero's state and the clocks. One place, so that
+// the game screen and the other windows can change shape without touching the windows' logic.
+//
+// Seams still open here, each with the issue that settles it:
+//   - the game screen's pending skill, dropped by a kind-31 item (D1/D4): `DropPendingSkill`
+//     does nothing until the game screen keeps one;
+//   - the cooldown shading and lock frames and the forbidden mark are the game screen's (D1);
+//     until it loads them, `ItemArt` loads the same files once for the item windows;
+//   - the pet capture window is a stand-in until I4.
+#include <cstdint>
+
+class CAnimation;
+class CBuyWnd;
+class CHoverBox;
+class CInputCountWnd;
+class CItemBag;
+class CItemExtBagWnd;
+class CItemWnd;
+class CMetCompWnd;
+class CMouseCursor;
+class CPawnWnd;
+class CPersonWnd;
+class CPicture;
+class CTipsWnd;
+
+namespace item_links {
+
+CItemBag* Bag();
+CMouseCursor* Cursor();
+CHoverBox* HoverBox();
+// The bag window, made (with Reset) when `create` and missing.
+CItemWnd* ItemWindow(bool create);
+// The slot of extension bag 1..3 (null outside).
+CItemExtBagWnd** ExtBagSlot(int bag);
+// The count dialog, made on first use.
+CInputCountWnd* CountDialog();
+CBuyWnd* Shop();
+CPawnWnd* Warehouse();
+CPersonWnd* PersonWindow();
+CMetCompWnd* MaterialCompound();
+CTipsWnd* TipsBanner();
+
+// The hero is in the middle of an action: items cannot be picked up, dropped or used.
+bool HeroBusy();
+int HeroLevel();
+int HeroMapId();
+int32_t HeroRealId();
+int32_t HeroMoney();
+int32_t HeroBankBalance();
+
+// Inserts a text into the chat line and gives the chat line the keyboard focus.
+void InsertIntoChatLine(const char* text);
+// Drops the game screen's pending skill use.
+void DropPendingSkill();
+// Opens the world map on a map item.
+void OpenWorldMapAt(int32_t itemId);
+// Gives the pet capture window the item and shows it.
+void OpenPetCapture(int32_t itemId);
+// The hot-key bar slot 0..19 is emptied (and the server told).
+void ClearHotKeyBarSlot(int slot);
+
+// Pictures the bag cells draw over their icons.
+struct Art {
+    CAnimation* cooldown = nullptr;   // shading frames of a running cooldown
+    CAnimation* lock = nullptr;       // the locked item's animation
+    CPicture* forbidden = nullptr;    // a cell the bag does not have
+};
+const Art& ItemArt();
+// Frees what ItemArt loaded (the game screen's destruction).
+void FreeItemArt();
+
+}  // namespace item_links
