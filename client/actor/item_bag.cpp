@@ -8,6 +8,7 @@
 #include "client/stubs/main_window.h"
 #include "client/stubs/make_wnd.h"
 #include "client/ui/notice_popup.h"
+#include "client/ui/text_ring.h"
 #include "client/stubs/sell_wnd.h"
 #include "client/stubs/skill_wnd.h"
 #include "client/stubs/win_game.h"
@@ -192,8 +193,10 @@ void CItemBag::RemoveItem(int32_t id) {
                     if (game->m_noticePopup) {
                         char name[kNameSize + 1] = {};
                         std::memcpy(name, m_names[slot], kNameSize);
+                        // The name goes in the outgoing code page.
+                        const char* outgoing = OutgoingText(name);
                         char text[256];
-                        FormatLanguageLine(text, sizeof text, 147, "%c%s%c", 27, name, 27);
+                        FormatLanguageLine(text, sizeof text, 147, "%c%s%c", 27, outgoing, 27);
                         game->m_noticePopup->Show(text);
                     }
                 } else if (m_kinds[slot] < 10 && m_counts[slot] >= 1) {

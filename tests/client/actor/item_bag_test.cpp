@@ -1,8 +1,11 @@
+#include <cctype>
 #include <cstring>
 
 #include "client/actor/hot_key_bar.h"
+#include "client/shell/language_text.h"
 #include "client/stubs/make_wnd.h"
 #include "client/ui/notice_popup.h"
+#include "client/ui/text_ring.h"
 #include "platform/win32/clock.h"
 #include "tests/client/actor/actor_fixture.h"
 
@@ -99,6 +102,30 @@ TEST_F(ItemBag, RemovingTheLastStackClearsItsHotKeyAndTellsThePlayer) {
 
     Feed(45, Bytes().I32(0));   // id 0 is no item: the empty slots stay untouched
     EXPECT_EQ(Bag().GetCount(0), 5);
+}
+
+// The removed item's notice carries the name in the outgoing code page (converted for sending,
+// not for display).
+TEST_F(ItemBag, RemovedItemNoticeNamesTheItemInTheOutgoingCodePage) {
+    struct Marking : CTextConverter {
+        void ConvertForSending(char* t) override {
+            for (; *t; ++t) *t = static_cast<char>(std::toupper(static_cast<unsigned char>(*t)));
+        }
+    } marking;
+    const char* saved = g_languageText[147];
+    g_languageText[147] = "%c%s%c is used up.";
+    g_textRing.SetSystemMode(true);
+    g_textRing.SetConverter(&marking);
+    GiveItem(7, 1, 10, 1, 3, "herb");
+    HotKeyPageEntry& entry = Skills().m_hotKeys[0];
+    std::strcpy(entry.name, "herb");
+    entry.templateId = 10;
+    Feed(45, Bytes().I32(7));
+    g_textRing.SetConverter(nullptr);
+    g_textRing.SetSystemMode(false);
+    g_languageText[147] = saved;
+    EXPECT_EQ(g_winGame->m_noticePopup->m_shown, 1);
+    EXPECT_NE(std::strstr(g_winGame->m_noticePopup->m_text, "HERB"), nullptr) << g_winGame->m_noticePopup->m_text;
 }
 
 TEST_F(ItemBag, SwapsMoveEverySlotValueAndRefuseNumbersOutsideTheSlots) {
