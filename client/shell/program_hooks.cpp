@@ -1,5 +1,6 @@
 #include "client/shell/program_hooks.h"
 
+#include "client/items/item_image_cache.h"
 #include "client/shell/log.h"
 #include "client/shell/main_window.h"
 #include "client/shell/title.h"
@@ -8,6 +9,7 @@
 #include "client/ui/dialog_services.h"
 #include "client/ui/input_focus.h"
 #include "client/ui/mouse_cursor.h"
+#include "client/ui/picture.h"
 #include "client/ui/multi_line_edit.h"
 #include "client/ui/text_ring.h"
 #include "client/ui/ui_button.h"
@@ -42,7 +44,6 @@ const char* DisplayServerText(const char* text) {
 // The owners still to be written, by work item.
 constexpr const char* kGameScreen = "D1 game screen";
 constexpr const char* kHeroMovement = "E2 movement and the hero's walk";
-constexpr const char* kBagWindow = "H1 bag window";
 constexpr const char* kSkillWindow = "H2 skill window and hot-key entries";
 
 }  // namespace
@@ -65,6 +66,11 @@ void InstallProgramHooks() {
     };
 
     g_cursorHooks.mouseButtonHeld = [] { return g_mainWindow && g_mainWindow->m_buttonDown != 0; };
+    // A carried item shows its bag icon.
+    g_cursorHooks.itemBagImage = [](int templateId) -> WObject* {
+        CPicture* icon = GetItemBagImage(templateId);
+        return IsPictureValid(icon) ? &icon->m_sprite : nullptr;
+    };
 
     SetChatOutput(ChatOutput);
     SetDisplayTextHook(DisplayServerText);
@@ -76,6 +82,7 @@ void RemoveProgramHooks() {
     g_inputFocusHooks.multiLineKeyDown = nullptr;
     g_inputFocusHooks.multiLineChar = nullptr;
     g_cursorHooks.mouseButtonHeld = nullptr;
+    g_cursorHooks.itemBagImage = nullptr;
     SetChatOutput(nullptr);
     SetDisplayTextHook(nullptr);
 }
@@ -95,7 +102,7 @@ std::vector<HookSeam> ProgramHookSeams() {
         SEAM(g_cursorHooks, mouseButtonHeld, nullptr),
         SEAM(g_cursorHooks, heroCell, kHeroMovement),
         SEAM(g_cursorHooks, viewOffset, kHeroMovement),
-        SEAM(g_cursorHooks, itemBagImage, kBagWindow),
+        SEAM(g_cursorHooks, itemBagImage, nullptr),
         SEAM(g_cursorHooks, skillIcon, kSkillWindow),
         SEAM(g_cursorHooks, lifeSkillIcon, kSkillWindow),
         SEAM(g_cursorHooks, hotKeyItemIcon, kSkillWindow),
