@@ -11,7 +11,7 @@
 #include "client/items/item_links.h"
 #include "client/items/item_wnd.h"
 #include "client/stubs/buy_wnd.h"
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "client/stubs/met_comp_wnd.h"
 #include "client/stubs/pawn_wnd.h"
 #include "client/stubs/person_wnd.h"
@@ -258,7 +258,7 @@ int RightClick(const CellClick& click, uint32_t* lastUse) {
         CCharacter* target = g_selectedCharacter;
         if (!target || target->id <= 0 || target->id != g_selectedCharacterId || target->if_die != 0) return 1;
         if (target->is_player >= 1)
-            Send("use %x# for %d\r\n", id, static_cast<int>(target->m_id));
+            Send("use %x# for %d\r\n", id, static_cast<int>(target->real_id));
         else if (bag->GetTemplateId(slot) == kPetCaptureTemplate)
             item_links::OpenPetCapture(static_cast<int32_t>(id));
         else

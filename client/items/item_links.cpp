@@ -6,7 +6,7 @@
 #include "client/items/item_wnd.h"
 #include "client/shell/main_window.h"
 #include "client/stubs/catch_pet_wnd.h"
-#include "client/stubs/character.h"
+#include "client/actor/character.h"
 #include "client/stubs/win_game.h"
 #include "client/ui/animation.h"
 #include "client/ui/chat_edit.h"
@@ -47,7 +47,7 @@ CTipsWnd* TipsBanner() { return g_winGame ? g_winGame->m_tipsWnd : nullptr; }
 bool HeroBusy() { return g_heroCharacter && g_heroCharacter->iBusy != 0; }
 int HeroLevel() { return g_hero ? g_hero->m_level : 0; }
 int HeroMapId() { return g_hero ? g_hero->m_mapId : 0; }
-int32_t HeroRealId() { return g_heroCharacter ? g_heroCharacter->m_id : 0; }
+int32_t HeroRealId() { return g_heroCharacter ? g_heroCharacter->real_id : 0; }
 int32_t HeroMoney() { return g_hero ? g_hero->m_money : 0; }
 int32_t HeroBankBalance() { return g_hero ? g_hero->m_bankMoney : 0; }
 

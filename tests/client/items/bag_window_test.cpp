@@ -145,7 +145,7 @@ TEST_F(ItemsTest, RightClickSellsToTheOpenShopAndTargetsTheSelectedCharacter) {
     EXPECT_TRUE(TakeSent().empty());
     target.if_die = 0;
     target.is_player = 1;
-    target.m_id = 9001;
+    target.real_id = 9001;
     m_clock->Advance(1000);
     w.OnRButtonDown(0, AtCell(w, 1));
     target.is_player = 0;
@@ -162,7 +162,7 @@ TEST_F(ItemsTest, ShiftClickInsertsTheItemLinkEvenWhileBusy) {
     GiveItem(4, 0x99, 800, 1, 5, "Blade");
     g_winGame->m_chatEdit = new CChatEdit(nullptr, 99, 570, 254, 16);
     g_heroCharacter->iBusy = 1;
-    g_heroCharacter->m_id = 4242;
+    g_heroCharacter->real_id = 4242;
     w.OnLButtonDown(MK_SHIFT, AtCell(w, 4));
     const std::string text = g_winGame->m_chatEdit->m_text;
     EXPECT_EQ(text, "\t*" + std::to_string(Bag().GetNameColour(4)) + ",[Blade]=4242,153,0\t/");
