@@ -230,6 +230,70 @@ void Dialogs(ArtWriter& a) {
     a.Picture("menu/pic/state/def_small.tcb", 12, 12, Cube(3, 0, 4), "");
 }
 
+// The bag window, its extension bags, the marks drawn over cells and the item pictures of the
+// templates the test server's scenarios give out.
+void ItemWindows(ArtWriter& a) {
+    a.Use("menu/itemwnd.dat");
+    const int32_t back = Cube(1, 1, 0);
+    IndexedImage bag = IndexedImage::LabelledBox(252, 340, back, kGold, "");
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 6; ++c) bag.Outline(13 + 38 * c, 72 + 38 * r, 36, 36, kGrey);
+    bag.Outline(23, 292, 95, 18, kGrey);
+    bag.Outline(140, 292, 56, 18, kGrey);
+    bag.Outline(23, 315, 170, 18, kGrey);
+    a.Still("menu/itemwnd/back.tcb", bag);
+    const int cols[4] = {0, 3, 4, 6}, rows[4] = {0, 2, 3, 4};
+    for (int i = 1; i <= 3; ++i) {
+        const int w = 38 * cols[i] + 32, h = 38 * rows[i] + 60;
+        IndexedImage ext = IndexedImage::LabelledBox(w, h, back, kGold, "");
+        for (int r = 0; r < rows[i]; ++r)
+            for (int c = 0; c < cols[i]; ++c) ext.Outline(15 + 38 * c, 44 + 38 * r, 36, 36, kGrey);
+        a.Still("menu/itemwnd/back" + std::to_string(i) + ".tcb", ext);
+    }
+    a.Anim("menu/itemwnd/button0.tca", 44, 18, 1, kDarkGrey, "--");
+    a.Button("menu/itemwnd/button6.tca", 44, 34, "6");
+    a.Button("menu/itemwnd/button12.tca", 44, 34, "12");
+    a.Button("menu/itemwnd/button24.tca", 44, 34, "24");
+    a.Use("menu/share.dat");
+    IndexedImage sel(38, 38);
+    sel.Outline(0, 0, 38, 38, kYellow, 2);
+    a.Still("menu/share/selbox.tcb", sel);
+    a.Anim("menu/share/useactive.tca", 34, 34, 4, kTransparent, "");
+    a.Use("menu/main.dat");
+    IndexedImage forbid(40, 40);
+    for (int k = 0; k < 40; ++k) {
+        forbid.FillRect(k, k, 2, 2, kRed);
+        forbid.FillRect(39 - k, k, 2, 2, kRed);
+    }
+    a.Still("menu/main/forbit.tcb", forbid);
+    std::vector<IndexedImage> shade;
+    for (int k = 0; k < 10; ++k) {
+        IndexedImage f(34, 34);
+        f.FillRect(0, 0, 34, 34 - 34 * k / 10, kDarkGrey);
+        shade.push_back(std::move(f));
+    }
+    a.Frames("menu/main/freeze.tca", shade);
+
+    // Icons centred on their anchor (the bag draws them at the cell's middle), big pictures.
+    a.Use("item/bag.dat");
+    a.Still("item/bag/01.tcb", IndexedImage::LabelledBox(32, 32, kDarkGrey, kWhite, "?"), -16, -16);
+    const struct { int id; int32_t fill; const char* label; } icons[] = {
+        {500, kDarkGreen, "HERB"}, {501, kBrown, "ROPE"}, {600, kRed, "TONIC"}, {700, kOrange, "PELT"},
+        {701, kMagenta, "CHRM"}, {800, kGrey, "BLDE"}, {900, kNavy, "MAP"}, {1200, Cube(0, 3, 3), "GEM"},
+    };
+    for (const auto& icon : icons) {
+        char path[32];
+        std::snprintf(path, sizeof path, "item/bag/%06d.tcb", icon.id);
+        a.Still(path, IndexedImage::LabelledBox(32, 32, icon.fill, kWhite, icon.label), -16, -16);
+    }
+    a.Use("item/big.dat");
+    for (int id : {500, 800}) {
+        char path[32];
+        std::snprintf(path, sizeof path, "item/big/%06d.tcb", id);
+        a.Still(path, IndexedImage::LabelledBox(64, 64, Cube(0, 1, 2), kGold, std::to_string(id)));
+    }
+}
+
 void ServerPage(ArtWriter& a) {
     a.Use("menu/server.dat");
     IndexedImage page = Page("SERVER LIST", Cube(0, 1, 1));
@@ -427,6 +491,7 @@ PackSet BuildPacks() {
     Share(a);
     MainFrame(a);
     Dialogs(a);
+    ItemWindows(a);
     ServerPage(a);
     LoginPages(a);
     CursorAndEmotes(a);

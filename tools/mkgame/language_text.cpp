@@ -27,6 +27,15 @@ const std::map<int, std::string>& Texts() {
         {18, "Cancel"},
         {19, "Close"},
         {20, "Your text contains words that are not allowed."},
+        // The bag window.
+        {59, "Gold"},
+        {62, "You do not have enough money."},
+        {64, "Cash"},
+        {65, "Silver"},
+        {147, "%c%s%c is used up."},  // %c %s %c: ESC, item name, ESC
+        {324, "A single piece cannot be split."},
+        {327, "Extension bag"},
+        {893, "Split"},
         {31, "Delete"},
         // Scene characters.
         {87, "Nameless"},

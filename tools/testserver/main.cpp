@@ -112,6 +112,10 @@ public:
                 accepted = true;
                 continue;
             }
+            if (step.command == "ingame") {
+                m_inGame.push_back(step);
+                continue;
+            }
             if (step.command == "demo") {
                 Demo(step);
                 accepted = true;
@@ -204,6 +208,7 @@ private:
                 const std::vector<DemoRecord> records = world.Answer(SplitWords(text), &note);
                 Log("demo: %s", note.c_str());
                 for (const DemoRecord& r : records) AddShortRecord(r.type, r.payload);
+                if (note.rfind("entered the game", 0) == 0) AddInGameRecords();
                 if (!records.empty()) {
                     ScenarioStep send;
                     send.command = "send";
@@ -218,6 +223,30 @@ private:
                 CloseConnection();
                 return;
             }
+        }
+    }
+
+    // The scenario's "ingame" records, after the hero's own: "now+N" and "now-N" words are the
+    // calendar time N seconds from now, four bytes little-endian.
+    void AddInGameRecords() {
+        for (const ScenarioStep& step : m_inGame) {
+            std::vector<uint8_t> payload;
+            bool ok = !step.args.empty();
+            for (size_t i = 1; ok && i < step.args.size(); ++i) {
+                const std::string& w = step.args[i];
+                if (w.rfind("now+", 0) == 0 || w.rfind("now-", 0) == 0) {
+                    const long long delta = std::strtoll(w.c_str() + 3, nullptr, 10);
+                    const uint32_t t = static_cast<uint32_t>(static_cast<long long>(time(nullptr)) + delta);
+                    for (int k = 0; k < 4; ++k) payload.push_back(static_cast<uint8_t>((t >> (8 * k)) & 0xFF));
+                } else {
+                    ok = ParseHexWords({w}, 0, &payload);
+                }
+            }
+            if (!ok) {
+                Fail(step, "bad ingame record");
+                continue;
+            }
+            AddShortRecord(std::atoi(step.args[0].c_str()), payload);
         }
     }
 
@@ -478,6 +507,7 @@ private:
     CServerCipher m_cipher;
     std::vector<uint8_t> m_plain, m_wire, m_inRaw, m_inPlain;
     std::vector<uint8_t> m_lastLine;  // the last line an expect step read
+    std::vector<ScenarioStep> m_inGame;   // the "ingame" records, sent when a hero enters
     uint8_t m_loginKey[32] = {};      // the last login key sent
 
     // The password digits: one AES-256 block under the login key with its 4-byte groups reversed.
