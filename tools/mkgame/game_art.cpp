@@ -274,9 +274,9 @@ void ItemWindows(ArtWriter& a) {
     }
     a.Frames("menu/main/freeze.tca", shade);
 
-    // Icons centred on their anchor (the bag draws them at the cell's middle), big pictures.
+    // Icons anchored at their middle (the bag draws them at the cell's middle), big pictures.
     a.Use("item/bag.dat");
-    a.Still("item/bag/01.tcb", IndexedImage::LabelledBox(32, 32, kDarkGrey, kWhite, "?"), -16, -16);
+    a.Still("item/bag/01.tcb", IndexedImage::LabelledBox(32, 32, kDarkGrey, kWhite, "?"), 16, 16);
     const struct { int id; int32_t fill; const char* label; } icons[] = {
         {500, kDarkGreen, "HERB"}, {501, kBrown, "ROPE"}, {600, kRed, "TONIC"}, {700, kOrange, "PELT"},
         {701, kMagenta, "CHRM"}, {800, kGrey, "BLDE"}, {900, kNavy, "MAP"}, {1200, Cube(0, 3, 3), "GEM"},
@@ -284,7 +284,7 @@ void ItemWindows(ArtWriter& a) {
     for (const auto& icon : icons) {
         char path[32];
         std::snprintf(path, sizeof path, "item/bag/%06d.tcb", icon.id);
-        a.Still(path, IndexedImage::LabelledBox(32, 32, icon.fill, kWhite, icon.label), -16, -16);
+        a.Still(path, IndexedImage::LabelledBox(32, 32, icon.fill, kWhite, icon.label), 16, 16);
     }
     a.Use("item/big.dat");
     for (int id : {500, 800}) {

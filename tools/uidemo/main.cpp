@@ -157,6 +157,7 @@ int RunControlsScene(int argc, char** argv);
 int RunTreeScene(int argc, char** argv);
 int RunTextViewsScene(int argc, char** argv);
 int RunInputScene(int argc, char** argv);
+int RunBagScene(int argc, char** argv);
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "controls") == 0)
@@ -167,6 +168,8 @@ int main(int argc, char** argv) {
         return RunTextViewsScene(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "input") == 0)
         return RunInputScene(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "bag") == 0)
+        return RunBagScene(argc, argv);
     if (argc != 4 || std::strcmp(argv[1], "--scene") != 0 || std::strcmp(argv[2], "text") != 0) {
         std::fprintf(stderr, "usage: uidemo --scene text OUT.png | --scene tree OUT.png | --scene textviews OUT.png | --scene controls [--game DIR] [--check] [engine switches] | --scene input OUT.png [--check]\n");
         return 2;

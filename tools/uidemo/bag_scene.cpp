@@ -1,0 +1,221 @@
+// The bag scene of the UI demo: the bag window and extension bag 2 filled by the records of a
+// test-server scenario (bag sizes, money, items with counts, a lock, a cooldown, an item above
+// the hero's level, bag 2's expiry), with the hover box over an item and its comparison box,
+// drawn once into a PNG over the real engine, fonts and a generated game folder:
+//   uidemo --scene bag OUT.png --scenario tools/testserver/scenarios/bag_window.scenario [--check]
+// --check verifies that the windows, the counts and the hover box drew.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "client/actor/character.h"
+#include "client/actor/hero.h"
+#include "client/actor/item_bag.h"
+#include "client/dispatch/dispatch.h"
+#include "client/items/item_ext_bag_wnd.h"
+#include "client/items/item_image_cache.h"
+#include "client/items/item_links.h"
+#include "client/items/item_wnd.h"
+#include "client/shell/language_text.h"
+#include "client/shell/send_command.h"
+#include "client/stubs/win_game.h"
+#include "client/ui/dialog_services.h"
+#include "client/ui/font_cache.h"
+#include "client/ui/game_area.h"
+#include "client/ui/hover_box.h"
+#include "client/ui/main_window_text.h"
+#include "client/ui/mouse_cursor.h"
+#include "client/ui/picture.h"
+#include "client/ui/ui_services.h"
+#include "platform/engine/canvas.h"
+#include "platform/engine/file.h"
+#include "platform/engine/png_dump.h"
+#include "tools/mkgame/game_folder.h"
+
+namespace {
+
+constexpr int kCanvasW = 800 + 2 * kGameAreaOriginX;
+constexpr int kCanvasH = 600 + 2 * kGameAreaOriginY;
+constexpr int kBackground = 0x203040;
+
+class SceneText : public CMainWindowText {
+public:
+    explicit SceneText(WCanvas& canvas) { SetTextCanvas(&canvas); }
+};
+
+int HexByte(const std::string& w, size_t k) { return std::stoi(w.substr(k, 2), nullptr, 16); }
+
+// The "ingame" records of a scenario, as the test server sends them after record 105.
+std::vector<std::vector<uint8_t>> ScenarioRecords(const std::string& path) {
+    std::vector<std::vector<uint8_t>> out;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string command, type, w;
+        if (!(words >> command >> type) || command != "ingame") continue;
+        std::vector<uint8_t> record(300, 0);
+        size_t n = 2;
+        record[1] = static_cast<uint8_t>(std::atoi(type.c_str()));
+        while (words >> w && n < 250) {
+            if (w.rfind("now", 0) == 0) {
+                const uint32_t t = static_cast<uint32_t>(std::time(nullptr) + std::atoll(w.c_str() + 3));
+                for (int k = 0; k < 4; ++k) record[n++] = static_cast<uint8_t>(t >> (8 * k));
+            } else {
+                for (size_t k = 0; k + 1 < w.size(); k += 2) record[n++] = static_cast<uint8_t>(HexByte(w, k));
+            }
+        }
+        record[0] = static_cast<uint8_t>(n);
+        out.push_back(record);
+    }
+    return out;
+}
+
+bool Drew(const WCanvas& canvas, int x0, int y0, int w, int h) {
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            if (canvas.GetCover(x, y)) return true;
+    return false;
+}
+
+bool HasColour(const WCanvas& canvas, int x0, int y0, int w, int h, int colour) {
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            if (canvas.GetCover(x, y) && canvas.GetPixel(x, y) == RgbTo565(uint32_t(colour))) return true;
+    return false;
+}
+
+int DrawScene(const char* out, const std::string& scenario, bool check) {
+    WCanvas canvas(kCanvasW, kCanvasH);
+    SceneText text(canvas);
+    if (!text.m_fonts.Create()) {
+        std::fprintf(stderr, "uidemo: the fonts could not be made\n");
+        text.m_fonts.Destroy();
+        return 1;
+    }
+    SetMainWindowText(&text);
+    LoadLanguageText("LanguageData.dat");
+    g_winGame = new CWinGame();
+    g_hero = new CHero();
+    g_heroCharacter = new CCharacter(1);
+    g_heroCharacter->id = 1000;
+    g_hero->m_level = 20;
+    g_sendCommandHook = [](char*, int) {};
+    g_dialogServices.hoverRows = &CItemWnd::DrawHoverRow;
+
+    item_links::ItemArt();   // the item packs open, as the game screen keeps them
+    const std::vector<std::vector<uint8_t>> records = ScenarioRecords(scenario);
+    for (std::vector<uint8_t> r : records) DispatchServerMessage(r.data(), r.size());
+    CItemWnd* bag = item_links::ItemWindow(true);
+    // Bag 0 of 18 cells here, so that its last six show the forbidden mark.
+    bag->SetBagSizes(18 + 6 * 100 + 12 * 10000);
+    bag->Show(true);
+    // The hover box's frame, as the game screen gives it.
+    CPicture frame[kFramePieces];
+    {
+        static const char* const kPieces[kFramePieces] = {"wordback", "wordcor1", "wordcor2", "wordcor3",
+                                                          "wordcor4", "wordtop", "wordbottom", "wordleft",
+                                                          "wordright"};
+        WFile::OpenDataFile("menu/main.dat");
+        for (int i = 0; i < kFramePieces; ++i) {
+            frame[i].LoadTcb(("menu/main/" + std::string(kPieces[i]) + ".tcb").c_str());
+            g_winGame->m_hoverBox->m_frame[i] = &frame[i];
+        }
+        WFile::CloseDataFile("menu/main.dat");
+    }
+    bag->ToggleExtBag(2);
+    CItemExtBagWnd* ext = g_winGame->m_itemExtBagWnds[1];
+    CItemBag& items = *g_winGame->m_itemBag;
+
+    // The Blade (cell 7) is hovered; its description and the equipped one's have arrived.
+    const int slot = 7;
+    std::snprintf(items.m_descriptions[slot], CItemBag::kDescriptionSize,
+                  "\x1bYBlade\x1bN\nA plain blade.\nLevel 90 needed.\nAttack 30-42");
+    items.m_spareValues[slot] = 3;
+    items.m_ids[98] = 0x123;
+    std::snprintf(items.m_descriptions[98], CItemBag::kDescriptionSize, "\x1bWOld Blade\x1bN\nAttack 12-20");
+    bag->m_selectedCell = 0;
+    const int cx = CItemWnd::CellX(slot) + 19, cy = CItemWnd::CellY(slot) + 19;
+    bag->OnMouseMove(0, (bag->m_x + cx) | ((bag->m_y + cy) << 16));
+
+    const int ox = kGameAreaOriginX, oy = kGameAreaOriginY;
+    text.DrawLargeText(ox + 20, oy + 8, "Bag window, extension bag 2 and the hover box", 0xFFFFFF, 0, true);
+    g_winGame->m_hoverBox->Draw(canvas);
+    const bool hoverDrew = Drew(canvas, ox, oy, 800, 600);
+    ext->DrawAt(canvas, ox, oy);
+    bag->DrawAt(canvas, ox, oy);
+    bool ok = hoverDrew;
+    ok &= Drew(canvas, ox + bag->m_x, oy + bag->m_y, bag->m_width, bag->m_height);
+    ok &= Drew(canvas, ox + ext->m_x, oy + ext->m_y, ext->m_width, ext->m_height);
+    // The count of the first stack (5) in white beside its icon.
+    ok &= HasColour(canvas, ox + bag->m_x + CItemWnd::CellX(0) + 18, oy + bag->m_y + CItemWnd::CellY(0) + 22, 16, 16,
+                    0xFFFFFF);
+    canvas.Clear(RgbTo565(kBackground));
+    const bool written = WriteCanvasPng(canvas, out);
+
+    for (CPicture*& piece : g_winGame->m_hoverBox->m_frame) piece = nullptr;
+    g_dialogServices.hoverRows = nullptr;
+    g_sendCommandHook = nullptr;
+    delete g_winGame;
+    g_winGame = nullptr;
+    delete g_hero;
+    g_hero = nullptr;
+    delete g_heroCharacter;
+    g_heroCharacter = nullptr;
+    item_links::FreeItemArt();
+    FreeItemImages();
+    SetMainWindowText(nullptr);
+    text.m_fonts.Destroy();
+    if (!written) {
+        std::fprintf(stderr, "uidemo: cannot write %s\n", out);
+        return 1;
+    }
+    if (check && !ok) {
+        std::fprintf(stderr, "uidemo: the bag scene did not draw what it must\n");
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunBagScene(int argc, char** argv) {
+    if (argc < 6 || std::strcmp(argv[4], "--scenario") != 0) {
+        std::fprintf(stderr, "usage: uidemo --scene bag OUT.png --scenario FILE [--check]\n");
+        return 2;
+    }
+    const std::string out = std::filesystem::absolute(argv[3]).string();
+    const std::string scenario = std::filesystem::absolute(argv[5]).string();
+    const bool check = argc > 6 && std::strcmp(argv[6], "--check") == 0;
+    char pattern[] = "/tmp/tovarin-uidemo-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        std::fprintf(stderr, "uidemo: cannot make a temporary folder\n");
+        return 1;
+    }
+    const std::string game = pattern;
+    mkgame::GameFolderOptions options;
+    options.samples = false;
+    std::string error;
+    if (!mkgame::MakeGameFolder(game, options, &error)) {
+        std::fprintf(stderr, "uidemo: %s\n", error.c_str());
+        return 1;
+    }
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::error_code ec;
+    std::filesystem::current_path(game, ec);
+    const int code = ec ? 1 : DrawScene(out.c_str(), scenario, check);
+    FreeLanguageText();
+    g_fontCache.Clear();
+    WFile::CloseAllDataFiles();
+    std::filesystem::current_path(old, ec);
+    std::filesystem::remove_all(game, ec);
+    return code;
+}
