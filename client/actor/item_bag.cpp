@@ -75,10 +75,11 @@ void CItemBag::Clear() {
 }
 
 int CItemBag::SlotOfNumber(int number) {
-    if (number < 1) return -1;
-    int slot = number - 1;
-    if (slot > 95) slot -= 4;   // 101..112 are the equipment places 96..107
-    return Valid(slot) ? slot : -1;
+    // 1..96 are the bag, 101..112 the equipment places 96..107; 97..100 name no slot (taking
+    // number - 5 for them would overwrite bag slots 92..95).
+    if (number >= 1 && number <= 96) return number - 1;
+    if (number >= 101 && number <= 112) return number - 5;
+    return -1;
 }
 
 int CItemBag::FindBagSlotByName(const char* name) const {

@@ -1,6 +1,8 @@
 #include "client/login/licence_wnd.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "client/login/login_common.h"
 #include "client/login/login_conversation.h"
@@ -12,6 +14,9 @@
 #include "client/ui/input_focus.h"
 #include "client/ui/picture.h"
 #include "client/ui/scroll_bar.h"
+#include "client/ui/emote_icons.h"
+#include "client/ui/text_box.h"
+#include "client/ui/text_ring.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/file.h"
 #include "platform/win32/profile.h"
@@ -26,31 +31,7 @@ struct CLicenceWnd::Art {
 namespace {
 
 constexpr int kButtonSound = 2024;
-constexpr int kCharWidth = 7;  // half-width cell of the text font
 constexpr size_t kMaxFileSize = 1024 * 1024;
-
-// Cuts a paragraph into lines of at most `columns` bytes, at a blank where there is one and
-// never inside a double-byte character.
-void WrapParagraph(const std::string& text, size_t columns, std::vector<std::string>& out, size_t maxLines) {
-    size_t start = 0;
-    if (text.empty()) {
-        if (out.size() < maxLines) out.emplace_back();
-        return;
-    }
-    while (start < text.size() && out.size() < maxLines) {
-        size_t end = start;
-        size_t lastBlank = std::string::npos;
-        while (end < text.size() && end - start < columns) {
-            const size_t step = uint8_t(text[end]) >= 0x80 && end + 1 < text.size() ? 2 : 1;
-            if (end + step - start > columns) break;
-            if (text[end] == ' ') lastBlank = end;
-            end += step;
-        }
-        if (end < text.size() && lastBlank != std::string::npos && lastBlank > start) end = lastBlank + 1;
-        out.push_back(text.substr(start, end - start));
-        start = end;
-    }
-}
 
 }  // namespace
 
@@ -79,6 +60,8 @@ CLicenceWnd::CLicenceWnd(void*, int, int, int, int) : CWidget(0, 0, kGameAreaWid
     m_scrollBar = new CSimpleScrollBar(this, 630, 125, 22, 362, "menu/share/scroll2.tca");
     m_scrollBar->m_callback = &CLicenceWnd::OnScroll;
     m_scrollBar->m_value = 0;
+    m_textBox = new CTextBox(this, kTextX, kTextY, kTextWidth, kTextHeight, g_emoteIcons, nullptr);
+    m_textBox->SetCapacity(kMaxLines, kMaxLineBytes);
     LoadText("licence.txt");
     WFile::CloseDataFile("menu/licence.dat");
 }
@@ -89,6 +72,7 @@ CLicenceWnd::~CLicenceWnd() {
         delete b;
     }
     delete m_scrollBar;
+    delete m_textBox;
     delete m_art;
     if (g_licenceWnd == this) g_licenceWnd = nullptr;
 }
@@ -99,26 +83,20 @@ void CLicenceWnd::LoadText(const char* path) {
     const size_t size = std::min<size_t>(size_t(file.GetSize()), kMaxFileSize);
     std::string text(reinterpret_cast<const char*>(file.GetData()), size);
     file.Close();
-    m_lines.clear();
-    size_t start = 0;
-    const size_t columns = kTextWidth / kCharWidth;
-    while (start <= text.size() && m_lines.size() < size_t(kMaxLines)) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string paragraph = text.substr(start, end - start);
-        if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
-        if (paragraph.size() > size_t(kMaxLineBytes)) paragraph.resize(size_t(kMaxLineBytes));
-        if (end < text.size() || !paragraph.empty()) WrapParagraph(paragraph, columns, m_lines, size_t(kMaxLines));
-        start = end + 1;
-    }
-    m_topLine = 0;
-    m_scrollBar->SetMax(int(m_lines.size()) - VisibleLines());
+    // Lines end in LF; the CR of a CR LF pair is not drawn.
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    text.resize(std::strlen(text.c_str()));
+    ConvertTextInPlace(text.data());
+    m_textBox->AddText(text.c_str());
+    m_textBox->ScrollToTop();
+    const int maximum = m_textBox->GetLineCount() - m_textBox->m_visibleLines;
+    if (maximum >= 0) m_scrollBar->SetMax(maximum);
 }
 
 int CLicenceWnd::OnScroll(void* object, int value, int maximum) {
     auto* page = static_cast<CLicenceWnd*>(object);
     if (!page) return 0;
-    page->m_topLine = value < 0 ? 0 : value;
+    page->m_textBox->ScrollToLine(value < 0 ? 0 : value);
     if (value == maximum && page->m_agreeButton->m_state == kButtonDisabled) {
         page->m_agreeButton->m_state = kButtonNormal;
         page->m_agreeButton->m_redrawAll = 1;
@@ -144,12 +122,7 @@ void CLicenceWnd::Draw(WCanvas& canvas) {
         canvas.SetPos(m_x + m_agreeButton->m_x, m_y + m_agreeButton->m_y).Draw(highlight.m_frames[0], kDrawOpaque);
     for (CImageButton* b : m_buttons) b->Draw(canvas, m_x, m_y, 140);
     m_scrollBar->Draw(canvas);
-    if (g_mainWindow) {
-        const int visible = VisibleLines();
-        for (int i = 0; i < visible && m_topLine + i < int(m_lines.size()); ++i)
-            g_mainWindow->DrawPlainText(m_x + kTextX, m_y + kTextY + i * kLineHeight, m_lines[size_t(m_topLine + i)].c_str(),
-                                        0xFFFFFF);
-    }
+    m_textBox->DrawAt(&canvas, m_x, m_y);
     canvas.SetChange(m_dirty || canvas.IsAllChanged() ? 1 : 0);
     m_dirty = 0;
     if (m_art->background.m_data) canvas.SetPos(m_x, m_y).Draw(m_art->background.m_sprite, kDrawOpaque);

@@ -1,21 +1,19 @@
 #pragma once
-// The agreement page shown before a player's first login: the text of licence.txt with a
-// scroll bar; agree becomes usable once the reader has scrolled to the end. Agreeing stores
+// The agreement page shown before a player's first login: the text of licence.txt in a text
+// box with a scroll bar; agree becomes usable once the reader has scrolled to the end. Agreeing stores
 // [LOGIN] FirstLogin = 0 and starts the login connection; disagreeing quits the client.
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "client/ui/widget.h"
 
 class CImageButton;
 class CSimpleScrollBar;
+class CTextBox;
 class WCanvas;
 
 class CLicenceWnd : public CWidget {
 public:
     static constexpr int kTextX = 150, kTextY = 130, kTextWidth = 474, kTextHeight = 355;
-    static constexpr int kLineHeight = 16;
     static constexpr int kMaxLines = 300;
     static constexpr int kMaxLineBytes = 300;
 
@@ -33,22 +31,20 @@ public:
     int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
     virtual int OnChar(int, LPARAM = 0) { return 0; }
 
-    // Reads the agreement text into the line list (wrapped to the text width).
+    // Reads the agreement text into the text box (wrapped to its width by pixels).
     void LoadText(const char* path);
     // The scroll bar moved: the text follows; reaching the end enables agree.
     static int OnScroll(void* page, int value, int maximum);
     static void OnAgree();
     static void OnDisagree();
 
-    int VisibleLines() const { return kTextHeight / kLineHeight; }
 
     uint8_t m_open = 0;
     CImageButton* m_agreeButton = nullptr;
     CImageButton* m_disagreeButton = nullptr;
     CImageButton* m_buttons[2] = {};
     CSimpleScrollBar* m_scrollBar = nullptr;
-    std::vector<std::string> m_lines;
-    int32_t m_topLine = 0;
+    CTextBox* m_textBox = nullptr;
     int32_t m_blink = 0;
     struct Art;
     Art* m_art = nullptr;

@@ -22,6 +22,8 @@
 #include "client/stubs/staff_wnd.h"
 #include "client/stubs/win_game.h"
 #include "client/social/word_hash_filter.h"
+#include "client/actor/state_icons.h"
+#include "client/ui/emote_icons.h"
 #include "client/net/net_client.h"
 #include "client/shell/language_text.h"
 #include "client/shell/log.h"
@@ -61,6 +63,9 @@ constexpr int kLauncherStartSystemLine = 385;
 constexpr int kLauncherStartLine = 386;
 
 constexpr size_t kCopyBlock = 65536;
+// The language table has no line for a failed launcher update.
+constexpr const char* kLauncherCopyFailedText =
+    "The launcher could not be updated from play.tmp; the file is kept for another try.";
 // Shutdown waits this long, in steps, for the network thread to go idle.
 constexpr int kNetWaitStepMs = 15;
 constexpr int kNetWaitMs = 3000;
@@ -166,18 +171,20 @@ LauncherUpdate UpdateLauncherFirstStage(const std::string& folder) {
     // same name) is none of our business.
     const std::string wanted = Canonical(launcher);
     const std::string launcherName = ProgramFileName("play.exe");
-    bool ended = false;
+    // A running launcher is ended and the client stops; the copy waits for the next start,
+    // when the launcher's file is no longer in use.
     for (const ProcessEntry& p : processes) {
         if (p.exeName != launcherName || p.exePath.empty() || Canonical(p.exePath) != wanted) continue;
         if (EndProcess(p.pid)) {
             WaitProcess(p.pid, 2000);
-            ended = true;
+            return LauncherUpdate::LauncherEnded;
         }
         break;
     }
+    // play.tmp stays when the copy fails, for the next try.
     if (!ReplaceByCopy(tmp, launcher)) return LauncherUpdate::CopyFailed;
     ::unlink(tmp.c_str());
-    return ended ? LauncherUpdate::LauncherEnded : LauncherUpdate::Replaced;
+    return LauncherUpdate::Replaced;
 }
 
 bool UpdateLauncherSecondStage(const std::string& folder) {
@@ -243,6 +250,11 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
             WriteProgressLog("update play.exe succeed");
             break;
         case LauncherUpdate::CopyFailed:
+            // The player is told; play.tmp is kept for the next start.
+            WriteProgressLog("update play.exe failed !");
+            AppendLog("kverror.txt", "update play.exe failed: play.tmp kept\n");
+            WindowHost().ShowMessageBox(kLauncherCopyFailedText, LanguageLine(kCaptionLine));
+            break;
         case LauncherUpdate::None:
             break;
     }
@@ -357,10 +369,10 @@ void ReleaseGlobals() {
     g_sendWordFilter = nullptr;
     if (CSoundManager* sound = SoundManager()) sound->ReleaseAll();
     FreeLog("sound_all_destory");
-    if (g_gmMode) AppendLog("_Free.txt", "%s & heroMe = %p\n", "begin delete chars[i]", static_cast<void*>(g_hero));
     delete g_heroCharacter;
     g_heroCharacter = nullptr;
     FreeLog("delete charactor");
+    if (g_gmMode) AppendLog("_Free.txt", "%s & heroMe = %p\n", "begin delete chars[i]", static_cast<void*>(g_hero));
     for (auto& c : g_characters) {
         delete c;
         c = nullptr;
@@ -373,6 +385,9 @@ void ReleaseGlobals() {
     FreeLog("delete heroMe");
     delete g_modifierKeys;
     g_modifierKeys = nullptr;
+    if (g_emoteIcons) g_emoteIcons->Free();
+    delete g_emoteIcons;
+    g_emoteIcons = nullptr;
     delete g_winGame;
     g_winGame = nullptr;
     delete g_loginWnd;
@@ -389,6 +404,8 @@ void ReleaseGlobals() {
     g_licenceWnd = nullptr;
     FreeItemImages();
     item_links::FreeItemArt();
+    // The state icons that the records filled.
+    ReleaseStateIcons();
     g_recordReplay.Close();
     if (CMusicPlayer* music = GetMusicPlayer()) music->Close();
     // The list font, shared by every list box, goes last.

@@ -11,7 +11,7 @@
 #include "client/ui/text_target.h"
 
 namespace {
-constexpr EscapeSyntax kChatDrawEscapes{EscapeLetters::AlphaColon, EscapeBrackets::Strict};
+constexpr EscapeSyntax kChatDrawEscapes{EscapeLetters::AlphaColon, EscapeBrackets::StrictOrLetter};
 constexpr EscapeSyntax kHeaderEscapes{EscapeLetters::Alpha, EscapeBrackets::Loose};
 }  // namespace
 

@@ -63,14 +63,15 @@ static bool MatchBytes(const char* p, size_t avail, const char* pattern) {
 ColorEscape MatchColorEscape(const char* p, size_t avail, EscapeSyntax syntax) {
     ColorEscape esc;
     if (!p || avail == 0 || static_cast<unsigned char>(p[0]) != kEsc) return esc;
-    if (syntax.brackets == EscapeBrackets::Strict) {
+    if (syntax.brackets != EscapeBrackets::Loose) {
         if (MatchBytes(p, avail, "\x1b[1;3?m")) return {EscapeForm::Bright, 7, p[5]};
         if (MatchBytes(p, avail, "\x1b[2;37;0m")) return {EscapeForm::Default, 9, 0};
         if (MatchBytes(p, avail, "\x1b[3?m")) return {EscapeForm::Dark, 5, p[3]};
-        // '[' and a form digit announce a bracket form: when it is incomplete (cut at the end
-        // of the text, say) the ESC is dropped alone and the rest drawn, rather than the '['
-        // being taken as a letter.
-        if (avail >= 3 && p[1] == '[' && p[2] >= '1' && p[2] <= '3') return esc;
+        // For the main-window drawers '[' and a form digit announce a bracket form: when it is
+        // incomplete (cut at the end of the text, say) the ESC is dropped alone and the rest
+        // drawn, rather than the '[' being taken as a letter.
+        if (syntax.brackets == EscapeBrackets::Strict && avail >= 3 && p[1] == '[' && p[2] >= '1' && p[2] <= '3')
+            return esc;
     } else if (avail >= 3 && p[1] == '[') {
         // Only the bracket, the form digit and the closing 'm' are looked at.
         if (p[2] == '1' && MatchBytes(p, avail, "\x1b[1???m")) return {EscapeForm::Bright, 7, p[5]};

@@ -44,10 +44,13 @@ enum class EscapeLetters {
     Any,         // any byte (history box drawer, VisibleTextLength)
 };
 
-// How the three bracket forms are recognised: Strict checks every byte of the form; Loose
-// only the '[', the form digit and the closing 'm' (line breakers and measurers of the text box,
-// chat list and history box, and VisibleTextLength).
-enum class EscapeBrackets { Strict, Loose };
+// How the three bracket forms are recognised: Strict checks every byte of the form, and an
+// ESC '[' with a form digit that completes no form is no escape at all (the main-window
+// drawers); StrictOrLetter checks every byte too, but there such an ESC '[' is the letter '['
+// (the text box, chat list and history box drawers, where ESC '[' turns underlining on); Loose
+// looks only at the '[', the form digit and the closing 'm' (line breakers and measurers of the
+// text box, chat list and history box, and VisibleTextLength).
+enum class EscapeBrackets { Strict, StrictOrLetter, Loose };
 
 struct EscapeSyntax {
     EscapeLetters letters;

@@ -7,7 +7,7 @@
 #include "platform/engine/canvas.h"
 
 namespace {
-constexpr EscapeSyntax kHistoryEscapes{EscapeLetters::Any, EscapeBrackets::Strict};
+constexpr EscapeSyntax kHistoryEscapes{EscapeLetters::Any, EscapeBrackets::StrictOrLetter};
 }  // namespace
 
 CHistoryBox::CHistoryBox(void* parent, int x, int y, int w, int h) : CControl(parent, x, y, w, h) {

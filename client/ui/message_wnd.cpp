@@ -206,8 +206,9 @@ int CMessageWnd::OnRButtonDown(WPARAM, LPARAM lParam) {
 }
 
 void CMessageWnd::Draw(WCanvas& canvas) {
-    // Window positions are game-area coordinates.
-    const int ox = m_x + kGameAreaOriginX, oy = m_y + kGameAreaOriginY;
+    // Drawn where it takes clicks, as every dialog is: at its own position on the canvas it is
+    // given (whoever draws the windows places that canvas).
+    const int ox = m_x, oy = m_y;
     canvas.SetChange(1);
     for (CImageButton* b : m_buttons)
         if (b) b->Draw(canvas, ox, oy, kButtonAlpha);

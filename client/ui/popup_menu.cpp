@@ -99,7 +99,7 @@ void CPopupMenu::AddItem(const char* text, uint8_t arrow) {
 
     // Rows: enough to pass the items already listed, plus the bottom edge.
     int sum = 0, rows = 0;
-    while (sum <= m_count * kItemHeight) {
+    while (sum <= m_count * ItemHeight()) {
         const int h = PieceHeight(rows == 0 ? 0 : 3);
         if (h <= 0) break;
         sum += h;
@@ -157,7 +157,7 @@ int CPopupMenu::SetHoverArea(int x, int y, int w, int h) {
 }
 
 bool CPopupMenu::Inside(int x, int y) const {
-    return m_x < x && x < m_x + m_width && m_y < y && y < m_y + m_count * kItemHeight;
+    return m_x < x && x < m_x + m_width && m_y < y && y < m_y + m_count * ItemHeight();
 }
 
 int CPopupMenu::OnMouseMove(void* window, int point) {
@@ -169,7 +169,7 @@ int CPopupMenu::OnMouseMove(void* window, int point) {
     const bool inside = Inside(m_mouseX, m_mouseY);
     if (inside) {
         m_hot = 1;
-        m_hovered = (m_mouseY - m_y) / kItemHeight;
+        m_hovered = (m_mouseY - m_y) / ItemHeight();
         if (m_hoverArea[2] != 0 && m_hoverArea[3] != 0 && m_hoverCallback.method &&
             (window != m_lastWindow || point != m_lastPoint))
             if (void* object = CallbackObject(m_hoverCallback.offset)) m_hoverCallback.method(object, window, point);
@@ -187,7 +187,7 @@ int CPopupMenu::Click(void*, int) {
     if (m_count >= kMaxItems || !m_open) return 0;
     m_open = 0;
     if (!Inside(m_mouseX, m_mouseY)) return 0;
-    const int item = (m_mouseY - m_y) / kItemHeight;
+    const int item = (m_mouseY - m_y) / ItemHeight();
     if (item < 0 || item >= m_count || !m_callbacks[item].method) return 0;
     void* object = CallbackObject(m_callbacks[item].offset);
     if (!object) return 0;
@@ -204,12 +204,12 @@ void CPopupMenu::Draw(WCanvas& canvas) {
     const int arrowW = m_arrow && m_arrow->m_sprite.IsValid() ? m_arrow->m_sprite.GetW() : 0;
     for (int i = 0; i < m_count; ++i)
         if (m_hasArrow[i] && arrowW > 0)
-            canvas.SetPos(ox + m_width - arrowW - 7, oy + i * kItemHeight + 5).Draw(m_arrow->m_sprite);
+            canvas.SetPos(ox + m_width - arrowW - 7, oy + i * ItemHeight() + 5).Draw(m_arrow->m_sprite);
 
     // Texts: the hovered one first in its own colour, so that it lies on top.
     if (CMainWindowText* text = MainWindowText()) {
         auto drawItem = [&](int i, int colour) {
-            const int tx = ox + 5, ty = oy + i * kItemHeight + 5;
+            const int tx = ox + 5, ty = oy + i * ItemHeight() + 5;
             if (m_style == 2) {
                 text->DrawTextWrapped(tx, ty, m_texts[i], colour, 0, false, true, false, nullptr);
             } else {
@@ -227,7 +227,7 @@ void CPopupMenu::Draw(WCanvas& canvas) {
         }
     }
 
-    if (m_hot == 1 && m_bar.IsValid()) canvas.SetPos(ox + 3, oy + m_hovered * kItemHeight + 5).Draw(m_bar);
+    if (m_hot == 1 && m_bar.IsValid()) canvas.SetPos(ox + 3, oy + m_hovered * ItemHeight() + 5).Draw(m_bar);
 
     // The frame, row by row.
     const int rows = m_rows < 2 ? 2 : m_rows;

@@ -85,6 +85,8 @@ public:
     int32_t m_mouseY = 0;
     int32_t m_hovered = -1;
     int32_t m_itemHeight = kItemHeight;
+    // The row height the menu lays out, hit-tests and draws with (windows may set their own).
+    int ItemHeight() const { return m_itemHeight > 0 ? m_itemHeight : kItemHeight; }
     int32_t m_style = 1;
     uint8_t m_ran = 0;
     int32_t m_openX = 0;

@@ -13,7 +13,7 @@
 #include "platform/win32/clock.h"
 
 namespace {
-constexpr EscapeSyntax kBoxDrawEscapes{EscapeLetters::ColonTo7F, EscapeBrackets::Strict};
+constexpr EscapeSyntax kBoxDrawEscapes{EscapeLetters::ColonTo7F, EscapeBrackets::StrictOrLetter};
 constexpr int kBackingAlpha = 100;
 }  // namespace
 

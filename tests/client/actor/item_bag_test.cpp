@@ -32,6 +32,13 @@ TEST_F(ItemBag, ItemRecordsFillTheSlotTheirNumberNames) {
     // Number 0 with an id the bag lacks, and numbers past the last place, change nothing.
     GiveItem(601, 0, 3, 1, 12, "lost");
     GiveItem(602, 113, 3, 1, 12, "beyond");
+    // 97..100 lie between the bag and the equipment: no slot, and bag slots 92..95 stay empty.
+    for (int number = 97; number <= 100; ++number) GiveItem(610 + number, number, 3, 1, 12, "between");
+    EXPECT_EQ(CItemBag::SlotOfNumber(96), 95);
+    EXPECT_EQ(CItemBag::SlotOfNumber(97), -1);
+    EXPECT_EQ(CItemBag::SlotOfNumber(100), -1);
+    EXPECT_EQ(CItemBag::SlotOfNumber(101), 96);
+    EXPECT_EQ(CItemBag::SlotOfNumber(112), 107);
     GiveItem(603, 255, 3, 1, 12, "beyond");
     for (int i = 0; i < CItemBag::kSlots; ++i)
         EXPECT_TRUE(Bag().m_ids[i] == 0 || Bag().m_ids[i] == 500 || Bag().m_ids[i] == 600) << i;

@@ -9,6 +9,7 @@
 #include "client/stubs/others_wnd.h"
 #include "client/ui/button.h"
 #include "client/ui/scroll_bar.h"
+#include "client/ui/text_box.h"
 #include "tests/client/login/login_fixture.h"
 
 namespace {
@@ -44,14 +45,18 @@ TEST_F(SmallPagesTest, FirstLoginShowsTheAgreementWhichUnlocksAtTheEnd) {
     EXPECT_EQ(CursorMode(), 0);  // no connection yet
 
     CLicenceWnd* page = g_licenceWnd;
-    ASSERT_EQ(page->m_lines.size(), 60u);
+    // The text box holds the lines (none is wider than the box) and shows as many as fit.
+    ASSERT_EQ(page->m_textBox->GetLineCount(), 60);
+    EXPECT_EQ(page->m_textBox->GetViewLine(), 0);
     const int maximum = page->m_scrollBar->m_max;
-    EXPECT_EQ(maximum, 60 - page->VisibleLines());
+    EXPECT_GT(page->m_textBox->m_visibleLines, 10);
+    EXPECT_EQ(maximum, 60 - page->m_textBox->m_visibleLines);
     page->m_scrollBar->SetValue(maximum - 1);
     EXPECT_EQ(page->m_agreeButton->m_state, kButtonDisabled);
     page->m_scrollBar->SetValue(maximum);
     EXPECT_EQ(page->m_agreeButton->m_state, kButtonNormal);
-    EXPECT_EQ(page->m_topLine, maximum);
+    EXPECT_EQ(page->m_textBox->GetViewLine(), maximum);
+    EXPECT_STREQ(page->m_textBox->LineText(page->m_textBox->m_view), ("Line " + std::to_string(maximum) + " of the agreement.").c_str());
     page->m_scrollBar->SetValue(0);  // scrolling back keeps it usable
     EXPECT_EQ(page->m_agreeButton->m_state, kButtonNormal);
 
@@ -62,7 +67,7 @@ TEST_F(SmallPagesTest, FirstLoginShowsTheAgreementWhichUnlocksAtTheEnd) {
 
 TEST_F(SmallPagesTest, MissingAgreementLeavesAnEmptyLockedPage) {
     g_licenceWnd = new CLicenceWnd(nullptr, 0, 0, 0, 0);
-    EXPECT_TRUE(g_licenceWnd->m_lines.empty());
+    EXPECT_EQ(g_licenceWnd->m_textBox->GetLineCount(), 0);
     EXPECT_EQ(g_licenceWnd->m_scrollBar->m_max, 0);
     EXPECT_EQ(g_licenceWnd->m_agreeButton->m_state, kButtonDisabled);
 }

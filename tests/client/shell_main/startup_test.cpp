@@ -10,7 +10,10 @@
 #include <string>
 #include <thread>
 
+#include "client/actor/state_icons.h"
+#include "client/shell/settings.h"
 #include "client/shell/startup.h"
+#include "client/ui/emote_icons.h"
 #include "platform/win32/named_mutex.h"
 #include "platform/win32/process.h"
 #include "tests/client/shell_main/shell_test_support.h"
@@ -77,9 +80,13 @@ TEST(LauncherUpdate, ReplacesPlayAndEndsOnlyThisFoldersLauncher) {
     const int ours = StartFakeLauncher(game.Path());
     game.Write("play.tmp", "new launcher");
 
+    // A running launcher is ended; the copy waits for the next start.
     EXPECT_EQ(UpdateLauncherFirstStage(game.Path()), LauncherUpdate::LauncherEnded);
     EXPECT_FALSE(Running(ours));
     EXPECT_TRUE(Running(foreign));
+    EXPECT_EQ(game.Read("play.tmp"), "new launcher");
+    EXPECT_NE(game.Read("play"), "new launcher");
+    EXPECT_EQ(UpdateLauncherFirstStage(game.Path()), LauncherUpdate::Replaced);
     EXPECT_EQ(game.Read("play"), "new launcher");
     EXPECT_FALSE(game.Exists("play.tmp"));
     EXPECT_FALSE(game.Exists("play.new"));
@@ -189,8 +196,50 @@ TEST_F(ClientRun, PendingLauncherUpdateEndsTheRunningLauncher) {
     m_game.Write("play.tmp", "updated launcher");
     EXPECT_EQ(RunClient(m_game, {"ran"}), 0);
     EXPECT_FALSE(Running(launcher));
+    EXPECT_EQ(m_game.Read("play.tmp"), "updated launcher");
+    // The next start copies it.
+    EXPECT_EQ(RunClient(m_game, {"ran"}), 0);
     EXPECT_EQ(m_game.Read("play"), "updated launcher");
     EXPECT_FALSE(m_game.Exists("play.tmp"));
+}
+
+TEST_F(ClientRun, AFailedLauncherCopyIsReportedAndPlayTmpKept) {
+    m_game.Write("kv.ini", "[LOGIN]\r\nNoUpdate=1\r\nSystem=1\r\n");
+    m_game.Write("play", "old launcher");
+    m_game.Write("play.tmp", "updated launcher");
+    // The temporary copy cannot be made: a folder stands in its place.
+    std::filesystem::create_directory(m_game.Path() + "/play.new");
+    EXPECT_EQ(RunClient(m_game, {"ran"}), 0);
+    EXPECT_NE(m_game.Read("kverror.txt").find("update play.exe failed: play.tmp kept"), std::string::npos);
+    // The kept file is still there for the running client's second stage, which renames it.
+    EXPECT_EQ(m_game.Read("play"), "updated launcher");
+    EXPECT_FALSE(m_game.Exists("play.tmp"));
+}
+
+}  // namespace
+
+namespace {
+
+// Shutdown frees the state icons and the emote icons, and in developer mode logs its steps to
+// _Free.txt in their order.
+TEST(ReleaseGlobalsTest, FreesTheIconsAndLogsItsStepsInOrder) {
+    ScratchFolder folder;
+    ShellWorld world;
+    g_gmMode = 1;
+    g_emoteIcons = new CEmoteIcons();
+    ASSERT_GE(FindOrAddStateIcon(7), 0);
+    ReleaseGlobals();
+    g_gmMode = 0;
+    EXPECT_EQ(g_emoteIcons, nullptr);
+    for (const StateIcon& icon : g_stateIcons) EXPECT_EQ(icon.stateId, 0);
+    const std::string log = folder.Read("_Free.txt");
+    size_t at = 0;
+    for (const char* line : {"sound_all_destory\n", "delete charactor\n", "begin delete chars[i]", "end delete chars[i]",
+                             "delete heroMe\n"}) {
+        const size_t found = log.find(line, at);
+        EXPECT_NE(found, std::string::npos) << line << " after position " << at << " in\n" << log;
+        if (found != std::string::npos) at = found;
+    }
 }
 
 }  // namespace

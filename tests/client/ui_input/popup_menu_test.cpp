@@ -127,6 +127,21 @@ TEST_F(PopupMenuTest, MouseMoveReportsTheHoveredRow) {
     EXPECT_EQ(menu.m_hot, 0);
 }
 
+// Windows that set their own row height are hit-tested with it: with 17-pixel rows the point
+// 53 pixels down lies in the fourth row (with 18 it would be the third).
+TEST_F(PopupMenuTest, TheWindowsRowHeightDecidesTheHoveredRow) {
+    CPopupMenu menu(&m_window, 1);
+    menu.Clear();
+    for (int i = 1; i <= 5; ++i) Add(menu, "Row", i);
+    menu.m_itemHeight = 17;
+    menu.OpenAt(10, 10);
+    menu.OnMouseMove(&m_window, Packed(15, 10 + 53));
+    EXPECT_EQ(menu.m_hovered, 3);
+    // The fifth row ends at 5 x 17: below it the menu is left.
+    menu.OnMouseMove(&m_window, Packed(15, 10 + 5 * 17 + 1));
+    EXPECT_EQ(menu.m_hot, 0);
+}
+
 TEST_F(PopupMenuTest, HoverCallbackNeedsAnAreaAndANewPoint) {
     static int hovers;
     hovers = 0;

@@ -21,8 +21,9 @@ struct EscapeCase {
 
 TEST(ColourEscape, FormsAndTablesByConsumer) {
     const EscapeSyntax main = kMainWindowEscapes;
-    const EscapeSyntax chat{EscapeLetters::AlphaColon, EscapeBrackets::Strict};
-    const EscapeSyntax textBox{EscapeLetters::ColonTo7F, EscapeBrackets::Strict};
+    const EscapeSyntax chat{EscapeLetters::AlphaColon, EscapeBrackets::StrictOrLetter};
+    const EscapeSyntax textBox{EscapeLetters::ColonTo7F, EscapeBrackets::StrictOrLetter};
+    const EscapeSyntax history{EscapeLetters::Any, EscapeBrackets::StrictOrLetter};
     const EscapeSyntax loose{EscapeLetters::Any, EscapeBrackets::Loose};
     const std::vector<EscapeCase> cases = {
         {"bright red", "\x1b[1;31m", main, LetterTable::MainWindow, 7, 0xFF0000},
@@ -49,6 +50,13 @@ TEST(ColourEscape, FormsAndTablesByConsumer) {
         {"strict bright refuses it", "\x1b[1xx5m", main, LetterTable::MainWindow, 0, 0x123456},
         {"loose default", "\x1b[2.....m", loose, LetterTable::HistoryBox, 9, 0xABCDEF},
         {"loose falls back to letter", "\x1b[2", loose, LetterTable::HistoryBox, 2, 0x123456},
+        // An incomplete form: no escape for the main window, the letter '[' for the text box,
+        // chat list and history box drawers (underlining there).
+        {"main drops ESC before [1", "\x1b[1Ann", main, LetterTable::MainWindow, 0, 0x123456},
+        {"chat list takes [ before 1", "\x1b[1Ann", chat, LetterTable::ChatList, 2, 0x123456},
+        {"text box takes [ before 2", "\x1b[2Ann", textBox, LetterTable::TextBox, 2, 0x123456},
+        {"history box takes [ before 3", "\x1b[3Ann", history, LetterTable::HistoryBox, 2, 0x123456},
+        {"chat list still reads a whole form", "\x1b[1;31m", chat, LetterTable::ChatList, 7, 0xFF0000},
     };
     for (const EscapeCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -75,6 +75,21 @@ TEST(ChatList, UnderlinedSenderAndHeaderWidth) {
     EXPECT_EQ(c.list.GetHeaderWidth(c.list.Step(c.list.m_first, 1)), 133);
 }
 
+// A sender whose name starts with a digit 1-3: ESC '[' before it still turns underlining on
+// (the chat list's own rule), draws no '[' and agrees with the header width.
+TEST(ChatList, ASenderNameStartingWithADigitIsUnderlinedToo) {
+    Chat c;
+    c.list.AddLine(("to " + Esc("[") + "2Ann" + Esc("]") + ": hi").c_str(), 0);
+    RecordingTarget r = c.Draw();
+    EXPECT_EQ(r.GlyphText(), "ttoo  22AAnnnn::  hhii");
+    std::vector<DrawOp> lines;
+    for (const DrawOp& op : r.ops)
+        if (op.kind == DrawOp::Line) lines.push_back(op);
+    ASSERT_EQ(lines.size(), 8u);  // "2Ann" and its shadow
+    EXPECT_EQ(lines[0].x, 7 + 21);
+    EXPECT_EQ(c.list.GetHeaderWidth(c.list.m_first), 7 * 7);
+}
+
 TEST(ChatList, ColourTagsBecomeLetterEscapes) {
     Chat c;
     c.list.AddLine("a ^piv*Rred ^piv*Ax", 0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "client/ui/button.h"
 #include "client/ui/text_box.h"
+#include "platform/engine/canvas.h"
 #include "client/ui/dialog_services.h"
 #include "tests/client/ui_controls/art_fixture.h"
 
@@ -124,6 +126,35 @@ TEST_F(Dialog, ButtonsAndKeysAnswer) {
     m_wnd->Show(true);
     m_wnd->OnLButtonDown(0, At(300 + 130, 220 + 130));
     EXPECT_EQ(g_sent.back(), "norepair\r\n");
+}
+
+// The OK button takes the click where it is drawn: the pixels that change when the button is
+// left out of the drawing are its picture, and a click at their centre answers OK.
+TEST_F(Dialog, AClickOnTheDrawnOkButtonAnswersOk) {
+    m_wnd->SetText("Repair?");
+    m_wnd->SetOkCommand("repair 1");
+    m_wnd->SetCancelCommand("norepair");
+    m_wnd->Show(true);
+    WCanvas with(992, 728), without(992, 728);
+    m_wnd->Draw(with);
+    CImageButton* ok = m_wnd->m_buttons[0];
+    ASSERT_NE(ok, nullptr);
+    m_wnd->m_buttons[0] = nullptr;
+    m_wnd->m_dirty = 1;
+    m_wnd->Draw(without);
+    m_wnd->m_buttons[0] = ok;
+    int left = 10000, right = -1, top = 10000, bottom = -1;
+    for (int y = 0; y < 728; ++y)
+        for (int x = 0; x < 992; ++x)
+            if (with.GetPixel(x, y) != without.GetPixel(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, left);
+    EXPECT_EQ(m_wnd->OnLButtonDown(0, At((left + right) / 2, (top + bottom) / 2)), 1);
+    EXPECT_EQ(g_sent, std::vector<std::string>{"repair 1\r\n"});
 }
 
 TEST_F(Dialog, RightClickOnTheBackgroundClosesWithoutAnswering) {

@@ -1,0 +1,143 @@
+// The whole road as a player takes it, in the real program: a fresh game folder with the
+// default settings, the demo game server, and keyboard and mouse input through the engine's
+// input script (the same path as a keyboard and a mouse). The server's log shows what the
+// client sent.
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/win32/process.h"
+#include "tests/client/shell_main/shell_test_support.h"
+#include "tests/support/scripted_server.h"
+#include "tools/mkgame/game_folder.h"
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string HexBytes(const unsigned char* p, size_t n, const char* digits) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i) {
+        out += digits[p[i] >> 4];
+        out += digits[p[i] & 15];
+    }
+    return out;
+}
+
+// What the server must see for a typed password: the first AES-256 block of the password
+// (zero-filled) under the login key whose 4-byte groups are reversed, as 32 hex digits.
+std::string PasswordDigits(const std::string& keyHex, const std::string& password) {
+    unsigned char login[32], key[32], block[16] = {}, out[32] = {};
+    for (int i = 0; i < 32; ++i) login[i] = static_cast<unsigned char>(std::stoi(keyHex.substr(size_t(2 * i), 2), nullptr, 16));
+    for (int g = 0; g < 8; ++g)
+        for (int j = 0; j < 4; ++j) key[4 * g + j] = login[4 * g + 3 - j];
+    std::memcpy(block, password.data(), password.size());
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    int n = 0;
+    EVP_EncryptInit_ex(ctx, EVP_aes_256_ecb(), nullptr, key, nullptr);
+    EVP_CIPHER_CTX_set_padding(ctx, 0);
+    EVP_EncryptUpdate(ctx, out, &n, block, 16);
+    EVP_CIPHER_CTX_free(ctx);
+    return HexBytes(out, 16, "0123456789ABCDEF");
+}
+
+class PlayerRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("TOVARIN_RUNTIME_DIR", m_runtime.Path().c_str(), 1);
+        m_scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/demo.txt");
+        const size_t at = m_scenario.find("\ndemo ");
+        ASSERT_NE(at, std::string::npos);
+        m_keyHex = m_scenario.substr(at + 6, 64);
+    }
+    void TearDown() override { ::unsetenv("TOVARIN_RUNTIME_DIR"); }
+
+    // Makes the game folder for the server's port and runs the client with the script until it
+    // ends; returns its exit code.
+    int RunClient(const ScriptedServer& server, const std::string& script) {
+        mkgame::GameFolderOptions options;
+        options.port = server.Port();
+        options.samples = false;
+        std::string error;
+        EXPECT_TRUE(mkgame::MakeGameFolder(m_game.Path(), options, &error)) << error;
+        const std::string program = m_game.Path() + "/tovarin";
+        std::filesystem::copy_file(TOVARIN_BUILD_DIR "/client/tovarin", program,
+                                   std::filesystem::copy_options::overwrite_existing);
+        m_game.Write("input.txt", script);
+        ::setenv("TOVARIN_INPUT_SCRIPT", (m_game.Path() + "/input.txt").c_str(), 1);
+        StartOptions start;
+        start.workDir = m_game.Path().c_str();
+        const int pid = StartProcess(program.c_str(), {"ran"}, start);
+        ::unsetenv("TOVARIN_INPUT_SCRIPT");
+        int code = -100;
+        if (WaitProcess(pid, 150000, &code) != WaitResult::Exited) {
+            EndProcess(pid);
+            WaitProcess(pid, 5000, &code);
+            ADD_FAILURE() << "the client did not finish its road; server log:\n" << server.Log();
+        }
+        return code;
+    }
+
+    ScratchFolder m_runtime;
+    ScratchFolder m_game;
+    std::string m_scenario, m_keyHex;
+};
+
+TEST_F(PlayerRoad, TypesTheLoginCreatesACharacterAndEntersTheGame) {
+    ScriptedServer server("demo", m_scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    // The server's log lies in the test's folder; the client runs in the game folder.
+    const std::string serverLog = std::filesystem::absolute("demo.log").string();
+    const std::string script =
+        // The server list: Enter takes the selected server.
+        "500 move 400 300\n"
+        "+300 click left 745 477\n"
+        // The login page: the account field has the focus; Tab goes to the password.
+        "+800 text Tester\n"
+        "+200 key TAB\n"
+        "+200 text Pass123\n"
+        "+200 key ENTER\n"
+        // A first login shows the agreement: scroll to its end, agree.
+        "+800 click left 641 482\n"
+        "+300 click left 605 518\n"
+        "+0 until " + serverLog + " demo: logged in\n"
+        // The select page: create a character in the first free slot.
+        "+1500 click left 740 536\n"
+        "+1000 text Nova\n"
+        "+300 click left 740 488\n"
+        "+0 until " + serverLog + " demo: created Nova\n"
+        // Back on the select page: pick the new character (slot 3) and enter the game.
+        "+1500 click left 615 254\n"
+        "+300 key ENTER\n"
+        "+0 until " + serverLog + " demo: entered the game\n"
+        "+1500 shot " + m_game.Path() + "/game.png\n"
+        "+500 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const std::string seen = server.Log();
+    const std::string digits = PasswordDigits(m_keyHex, "Pass123");
+    // The login line: the version, the lower-cased account and the password's digits.
+    EXPECT_NE(seen.find("line: LOGIN 1.0.0.1 tester " + digits + "\n"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("line: LOGIN 1.0.0.1 tester " + digits + " Nova "), std::string::npos) << seen;
+    EXPECT_NE(seen.find("demo: created Nova in slot 3"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("line: LOGIN 1.0.0.1 tester " + digits + " 3\n"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("demo: entered the game as Nova"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("Pass123"), std::string::npos) << "the password travels only encrypted";
+    EXPECT_TRUE(m_game.Exists("game.png"));
+    // Every hook the program calls was installed (or is named for later work).
+    EXPECT_EQ(m_game.Exists("kverror.txt") ? m_game.Read("kverror.txt").find("is not installed") : std::string::npos,
+              std::string::npos);
+}
+
+}  // namespace
