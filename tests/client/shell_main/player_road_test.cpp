@@ -6,12 +6,15 @@
 #include <openssl/evp.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/win32/process.h"
 #include "tests/client/shell_main/shell_test_support.h"
@@ -66,9 +69,10 @@ protected:
 
     // Makes the game folder for the server's port and runs the client with the script until it
     // ends; returns its exit code.
-    int RunClient(const ScriptedServer& server, const std::string& script) {
+    int RunClient(const ScriptedServer& server, const std::string& script) { return RunClient(server.Port(), script, &server); }
+    int RunClient(int port, const std::string& script, const ScriptedServer* server = nullptr) {
         mkgame::GameFolderOptions options;
-        options.port = server.Port();
+        options.port = port;
         options.samples = false;
         std::string error;
         EXPECT_TRUE(mkgame::MakeGameFolder(m_game.Path(), options, &error)) << error;
@@ -85,7 +89,7 @@ protected:
         if (WaitProcess(pid, 150000, &code) != WaitResult::Exited) {
             EndProcess(pid);
             WaitProcess(pid, 5000, &code);
-            ADD_FAILURE() << "the client did not finish its road; server log:\n" << server.Log();
+            ADD_FAILURE() << "the client did not finish its road; server log:\n" << (server ? server->Log() : "");
         }
         return code;
     }
@@ -138,6 +142,53 @@ TEST_F(PlayerRoad, TypesTheLoginCreatesACharacterAndEntersTheGame) {
     // Every hook the program calls was installed (or is named for later work).
     EXPECT_EQ(m_game.Exists("kverror.txt") ? m_game.Read("kverror.txt").find("is not installed") : std::string::npos,
               std::string::npos);
+}
+
+// The program's own screenshots (PrintScreen): 800 x 600, 24 bits, rows bottom-up.
+struct Screenshot {
+    std::string bytes;
+    bool Valid() const { return bytes.size() >= 54 + 800 * 600 * 3 && bytes.compare(0, 2, "BM") == 0; }
+    uint32_t Pixel(int x, int y) const {
+        const size_t at = 54 + size_t(599 - y) * 2400 + size_t(3 * x);
+        return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 | uint32_t(uint8_t(bytes[at + 2])) << 16;
+    }
+    // True when the two pictures differ anywhere in the rectangle.
+    bool DiffersIn(const Screenshot& other, int left, int top, int right, int bottom) const {
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                if (Pixel(x, y) != other.Pixel(x, y)) return true;
+        return false;
+    }
+};
+
+// On the server list a player scrolls the groups with the wheel (after picking the list), and a
+// hovered button returns to normal when the pointer leaves it. PrintScreen takes the pictures.
+TEST_F(PlayerRoad, TheWheelScrollsTheGroupsAndAHoveredButtonReturnsToNormal) {
+    std::string script =
+        "500 move 400 300\n"
+        "+300 click left 200 200\n"
+        "+700 key PRINTSCREEN\n";
+    for (int i = 0; i < 8; ++i) script += "+100 wheel 1 200 300\n";
+    script +=
+        "+700 key PRINTSCREEN\n"
+        "+200 move 745 477\n"
+        "+700 key PRINTSCREEN\n"
+        "+200 move 500 100\n"
+        "+700 key PRINTSCREEN\n"
+        "+300 quit\n";
+    EXPECT_EQ(RunClient(9, script), 0);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_game.Path() + "/bmp")) names.push_back(entry.path());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 4u);
+    Screenshot before{ReadText(names[0])}, scrolled{ReadText(names[1])}, hovered{ReadText(names[2])}, left{ReadText(names[3])};
+    for (const Screenshot* s : {&before, &scrolled, &hovered, &left}) ASSERT_TRUE(s->Valid());
+    // The group names (left of the pointer and of the latency column) moved.
+    EXPECT_TRUE(before.DiffersIn(scrolled, 135, 175, 195, 450));
+    // The Enter button's left part (the pointer is drawn right of and below its point) is lit
+    // while hovered and back to normal after.
+    EXPECT_TRUE(hovered.DiffersIn(left, 708, 460, 740, 474));
+    EXPECT_FALSE(scrolled.DiffersIn(left, 708, 460, 740, 474));
 }
 
 }  // namespace
