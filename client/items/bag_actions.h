@@ -15,6 +15,9 @@ namespace bag_actions {
 
 // One click on a window's grid. `cell` is -1 outside the grid.
 struct CellClick {
+    CellClick(CGameWindow* w, int bagNumber, int cellNumber, bool isBagWindow, int* selCell, int* selSlot, WPARAM wp)
+        : window(w), bag(bagNumber), cell(cellNumber), bagWindow(isBagWindow), selectedCell(selCell),
+          selectedSlot(selSlot), wParam(wp) {}
     CGameWindow* window = nullptr;
     int bag = 0;                 // 0 for the bag window, 1..3 for an extension bag
     int cell = -1;

@@ -99,6 +99,10 @@ int CItemExtBagWnd::CellAt(int x, int y) const {
     return (x - kGridX) / kCellPitch + m_columns * ((y - kGridY) / kCellPitch);
 }
 
+bag_actions::CellClick CItemExtBagWnd::Click(int x, int y, WPARAM wParam) {
+    return bag_actions::CellClick(this, m_bag, CellAt(x, y), false, &m_selectedCell, &m_selectedSlot, wParam);
+}
+
 int CItemExtBagWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     const int x = LocalX(lParam), y = LocalY(lParam);
     if (m_closeButton && m_closeButton->Contains(x, y)) {
@@ -106,27 +110,11 @@ int CItemExtBagWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         Show(false);
         return 1;
     }
-    bag_actions::CellClick click;
-    click.window = this;
-    click.bag = m_bag;
-    click.cell = CellAt(x, y);
-    click.bagWindow = false;
-    click.selectedCell = &m_selectedCell;
-    click.selectedSlot = &m_selectedSlot;
-    click.wParam = wParam;
-    return bag_actions::LeftClick(click);
+    return bag_actions::LeftClick(Click(x, y, wParam));
 }
 
 int CItemExtBagWnd::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
-    bag_actions::CellClick click;
-    click.window = this;
-    click.bag = m_bag;
-    click.cell = CellAt(LocalX(lParam), LocalY(lParam));
-    click.bagWindow = false;
-    click.selectedCell = &m_selectedCell;
-    click.selectedSlot = &m_selectedSlot;
-    click.wParam = wParam;
-    return bag_actions::RightClick(click, &s_lastUse);
+    return bag_actions::RightClick(Click(LocalX(lParam), LocalY(lParam), wParam), &s_lastUse);
 }
 
 int CItemExtBagWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {

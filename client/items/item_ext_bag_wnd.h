@@ -4,6 +4,7 @@
 // reopened bag comes back where the player left it.
 #include <cstdint>
 
+#include "client/items/bag_actions.h"
 #include "client/ui/game_window.h"
 
 class CItemExtBagWnd : public CGameWindow {
@@ -45,4 +46,8 @@ public:
     // Shared by the three extension bags: the last accepted use and the lock animation counter.
     static uint32_t s_lastUse;
     static int32_t s_lockFrame;
+
+private:
+    // A click at a window-relative point on this window's grid.
+    bag_actions::CellClick Click(int x, int y, WPARAM wParam);
 };

@@ -260,6 +260,10 @@ int CItemWnd::CellAt(int x, int y) {
     return c + kColumns * r;
 }
 
+bag_actions::CellClick CItemWnd::Click(int x, int y, WPARAM wParam) {
+    return bag_actions::CellClick(this, m_shownBag, CellAt(x, y), true, &m_selectedCell, &m_selectedSlot, wParam);
+}
+
 int CItemWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     const int x = LocalX(lParam), y = LocalY(lParam);
     if (CImageButton* b = ButtonAt(x, y)) {
@@ -271,15 +275,7 @@ int CItemWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         PressButton(m_tabs[tab], wParam, lParam);
         return 1;
     }
-    bag_actions::CellClick click;
-    click.window = this;
-    click.bag = m_shownBag;
-    click.cell = CellAt(x, y);
-    click.bagWindow = true;
-    click.selectedCell = &m_selectedCell;
-    click.selectedSlot = &m_selectedSlot;
-    click.wParam = wParam;
-    return bag_actions::LeftClick(click);
+    return bag_actions::LeftClick(Click(x, y, wParam));
 }
 
 int CItemWnd::OnButtonUp(WPARAM wParam, LPARAM lParam) {
@@ -294,15 +290,7 @@ int CItemWnd::OnButtonUp(WPARAM wParam, LPARAM lParam) {
 }
 
 int CItemWnd::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
-    bag_actions::CellClick click;
-    click.window = this;
-    click.bag = m_shownBag;
-    click.cell = CellAt(LocalX(lParam), LocalY(lParam));
-    click.bagWindow = true;
-    click.selectedCell = &m_selectedCell;
-    click.selectedSlot = &m_selectedSlot;
-    click.wParam = wParam;
-    return bag_actions::RightClick(click, &s_lastUse);
+    return bag_actions::RightClick(Click(LocalX(lParam), LocalY(lParam), wParam), &s_lastUse);
 }
 
 void CItemWnd::HoverTab(int tab, WPARAM wParam, LPARAM lParam) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "client/ui/animation.h"
+#include "client/items/bag_actions.h"
 #include "client/ui/game_window.h"
 
 class CTextTarget;
@@ -106,6 +107,8 @@ private:
     void HoverTab(int tab, WPARAM wParam, LPARAM lParam);
     int TabAt(int x, int y) const;   // tab 0..3 whose bag exists under the point, or -1
     static void TabPressed(int tab);
+    // A click at a window-relative point on this window's grid.
+    bag_actions::CellClick Click(int x, int y, WPARAM wParam);
 };
 
 // Bag size values: 1/6, 2/12, 3/24 give 6, 12, 24 cells (index 1..3); 0 and other values none.

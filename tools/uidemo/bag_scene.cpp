@@ -4,8 +4,6 @@
 // drawn once into a PNG over the real engine, fonts and a generated game folder:
 //   uidemo --scene bag OUT.png --scenario tools/testserver/scenarios/bag_window.scenario [--check]
 // --check verifies that the windows, the counts and the hover box drew.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,7 +36,7 @@
 #include "platform/engine/canvas.h"
 #include "platform/engine/file.h"
 #include "platform/engine/png_dump.h"
-#include "tools/mkgame/game_folder.h"
+#include "tools/uidemo/scene_folder.h"
 
 namespace {
 
@@ -195,27 +193,10 @@ int RunBagScene(int argc, char** argv) {
     const std::string out = std::filesystem::absolute(argv[3]).string();
     const std::string scenario = std::filesystem::absolute(argv[5]).string();
     const bool check = argc > 6 && std::strcmp(argv[6], "--check") == 0;
-    char pattern[] = "/tmp/tovarin-uidemo-XXXXXX";
-    if (!mkdtemp(pattern)) {
-        std::fprintf(stderr, "uidemo: cannot make a temporary folder\n");
-        return 1;
-    }
-    const std::string game = pattern;
-    mkgame::GameFolderOptions options;
-    options.samples = false;
-    std::string error;
-    if (!mkgame::MakeGameFolder(game, options, &error)) {
-        std::fprintf(stderr, "uidemo: %s\n", error.c_str());
-        return 1;
-    }
-    const std::filesystem::path old = std::filesystem::current_path();
-    std::error_code ec;
-    std::filesystem::current_path(game, ec);
-    const int code = ec ? 1 : DrawScene(out.c_str(), scenario, check);
-    FreeLanguageText();
-    g_fontCache.Clear();
-    WFile::CloseAllDataFiles();
-    std::filesystem::current_path(old, ec);
-    std::filesystem::remove_all(game, ec);
-    return code;
+    return RunInFreshGameFolder([&] {
+        const int code = DrawScene(out.c_str(), scenario, check);
+        FreeLanguageText();
+        g_fontCache.Clear();
+        return code;
+    });
 }

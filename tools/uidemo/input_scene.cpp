@@ -4,8 +4,6 @@
 //   uidemo --scene input OUT.png [--check]
 // A game folder is generated into a temporary folder first. --check verifies a few pixels that
 // each control must have drawn.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -27,7 +25,7 @@
 #include "platform/engine/canvas.h"
 #include "platform/engine/file.h"
 #include "platform/engine/png_dump.h"
-#include "tools/mkgame/game_folder.h"
+#include "tools/uidemo/scene_folder.h"
 
 namespace {
 
@@ -141,27 +139,10 @@ int RunInputScene(int argc, char** argv) {
     }
     const std::string out = std::filesystem::absolute(argv[3]).string();
     const bool check = argc > 4 && std::strcmp(argv[4], "--check") == 0;
-    char pattern[] = "/tmp/tovarin-uidemo-XXXXXX";
-    if (!mkdtemp(pattern)) {
-        std::fprintf(stderr, "uidemo: cannot make a temporary folder\n");
-        return 1;
-    }
-    const std::string game = pattern;
-    mkgame::GameFolderOptions options;
-    options.samples = false;
-    std::string error;
-    if (!mkgame::MakeGameFolder(game, options, &error)) {
-        std::fprintf(stderr, "uidemo: %s\n", error.c_str());
-        return 1;
-    }
-    const std::filesystem::path old = std::filesystem::current_path();
-    std::error_code ec;
-    std::filesystem::current_path(game, ec);
-    const int code = ec ? 1 : DrawScene(out.c_str(), check);
-    FreeLanguageText();
-    g_fontCache.Clear();
-    WFile::CloseAllDataFiles();
-    std::filesystem::current_path(old, ec);
-    std::filesystem::remove_all(game, ec);
-    return code;
+    return RunInFreshGameFolder([&] {
+        const int code = DrawScene(out.c_str(), check);
+        FreeLanguageText();
+        g_fontCache.Clear();
+        return code;
+    });
 }

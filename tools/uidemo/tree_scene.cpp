@@ -4,7 +4,6 @@
 //   uidemo --scene tree OUT.png
 // A game folder is generated into a temporary folder for the pictures. The program fails when a
 // control drew nothing inside its rectangle.
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +20,7 @@
 #include "platform/engine/file.h"
 #include "platform/engine/png_dump.h"
 #include "platform/engine/shapes.h"
-#include "tools/mkgame/game_folder.h"
+#include "tools/uidemo/scene_folder.h"
 
 namespace {
 
@@ -168,26 +167,9 @@ int RunTreeScene(int argc, char** argv) {
         return 2;
     }
     const std::string out = std::filesystem::absolute(argv[3]).string();
-    char pattern[] = "/tmp/tovarin-uidemo-XXXXXX";
-    if (!mkdtemp(pattern)) {
-        std::fprintf(stderr, "uidemo: cannot make a temporary folder\n");
-        return 1;
-    }
-    const std::string game = pattern;
-    mkgame::GameFolderOptions options;
-    options.samples = false;
-    std::string error;
-    if (!mkgame::MakeGameFolder(game, options, &error)) {
-        std::fprintf(stderr, "uidemo: %s\n", error.c_str());
-        return 1;
-    }
-    const std::filesystem::path old = std::filesystem::current_path();
-    std::error_code ec;
-    std::filesystem::current_path(game, ec);
-    int code = ec ? 1 : DrawScene(out.c_str());
-    WFile::CloseAllDataFiles();
-    DeleteListBoxFont();
-    std::filesystem::current_path(old, ec);
-    std::filesystem::remove_all(game, ec);
-    return code;
+    return RunInFreshGameFolder([&] {
+        const int code = DrawScene(out.c_str());
+        DeleteListBoxFont();
+        return code;
+    });
 }
