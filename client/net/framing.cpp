@@ -7,6 +7,10 @@ int SplitFrame(const uint8_t* buf, size_t n) {
     if (n > 5 && buf[0] == 0xFF && buf[1] == 0xFF) {
         const size_t length = static_cast<size_t>(buf[2]) | static_cast<size_t>(buf[3]) << 8;
         if (length > n - 3) return kFrameIncomplete;
+        // The length counts its own two bytes and the type: a smaller one would end the record
+        // inside its own header, leave the length's second byte behind as a stray empty record
+        // and give a record that no longer frames as itself once queued.
+        if (length < kMinLongLength) return kFrameBad;
         if (buf[length + 2] != 0) return kFrameBad;
         return static_cast<int>(length + 3);
     }

@@ -4,7 +4,8 @@
 //
 // Short record: byte 0 = L (its length without the terminator), byte 1 = type, payload to
 // byte L - 1, byte L = 0. Long record: 0xFF 0xFF, a 16-bit little-endian L counting from byte
-// 2, the type at byte 4, the payload, a 0 at byte L + 2. A lone 0 byte is an empty record.
+// 2, the type at byte 4, the payload, a 0 at byte L + 2 (L of 3 at least: a smaller one is a
+// bad frame). A lone 0 byte is an empty record.
 #include <cstddef>
 #include <cstdint>
 
@@ -30,6 +31,9 @@ constexpr uint8_t kStatusRecordType = 255;
 constexpr size_t kMaxResyncBytesPerRecord = 251;
 // At most this many skipped bytes are reported per skip, in several status-20 records.
 constexpr size_t kMaxResyncBytesReported = 996;
+
+// The smallest length a long record can carry: its two length bytes and the type.
+constexpr size_t kMinLongLength = 3;
 
 // The longest framed records.
 constexpr size_t kMaxShortRecord = 256;

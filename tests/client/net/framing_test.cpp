@@ -26,8 +26,12 @@ TEST(SplitFrame, Table) {
         {"long record, length 10, byte 12 not 0", B({0xFF, 0xFF, 10, 0, 33, 1, 2, 3, 4, 5, 6, 7, 1}), kFrameBad},
         {"long record, length 10, byte 12 is 0", B({0xFF, 0xFF, 10, 0, 33, 1, 2, 3, 4, 5, 6, 7, 0}), 13},
         {"long record not all there", B({0xFF, 0xFF, 10, 0, 33, 1, 2}), kFrameIncomplete},
-        // A long length of 0 ends at its own high byte: three bytes, no type (read as 0).
-        {"long length 0", B({0xFF, 0xFF, 0, 0, 1, 2}), 3},
+        // A long length must hold its own two bytes and the type: anything less would end the
+        // record inside its header and leave a stray byte behind.
+        {"long length 0", B({0xFF, 0xFF, 0, 0, 1, 2}), kFrameBad},
+        {"long length 1", B({0xFF, 0xFF, 1, 0, 1, 2}), kFrameBad},
+        {"long length 2", B({0xFF, 0xFF, 2, 0, 0, 2}), kFrameBad},
+        {"long length 3: a type, no payload", B({0xFF, 0xFF, 3, 0, 9, 0}), 6},
         {"short length 255 needs 256 bytes", B({0xFF, 1, 2}), kFrameIncomplete},
     };
     for (const SplitCase& c : cases) EXPECT_EQ(SplitFrame(c.bytes.data(), c.bytes.size()), c.expected) << c.name;
