@@ -121,7 +121,9 @@ uint8_t* MirrorSpriteFrame(const uint8_t* frame, size_t frameSize, size_t* mirro
     if (!CheckSpriteFrame(frame, frameSize, &h)) return nullptr;
     if (h.height > kMirrorMaxRows) return nullptr;
     const int64_t mirroredX = int64_t(h.width) - int64_t(h.offsetX);
-    if (mirroredX < INT32_MIN || mirroredX > INT32_MAX) return nullptr;
+    // The mirrored anchor must stay within the limits every frame is held to, or the copy
+    // would be a frame that the checks (and the 16-bit holders) refuse.
+    if (mirroredX < -kSpriteFrameMaxExtent - 1 || mirroredX > kSpriteFrameMaxExtent) return nullptr;
 
     // Build every row first (each in a 2,048-byte work area), then lay them out.
     std::vector<std::vector<uint8_t>> rows(size_t(h.height));

@@ -206,3 +206,21 @@ TEST(SpriteFrame, MirrorRefusesFramesBeyondItsWorkArea) {
     Mirrored m = Mirror(limit);
     EXPECT_TRUE(m.data);
 }
+
+TEST(SpriteFrame, MirrorRefusesAnAnchorThatWouldLeaveTheLimits) {
+    // Width minus x offset must stay a valid offset: 12,032 + 23,808 is past 32,767.
+    const Bytes far = HandFrame(-23808, 255, 12032, {});
+    ASSERT_TRUE(CheckSpriteFrame(far.data(), far.size()));
+    EXPECT_FALSE(Mirror(far).data);
+    // Right at the limits both ways the copy is made, and it is itself a valid frame.
+    for (int32_t xoff : {0, -1}) {
+        const Bytes edge = HandFrame(xoff, 0, 32767 + xoff, {{0}});
+        Mirrored m = Mirror(edge);
+        ASSERT_TRUE(m.data) << xoff;
+        EXPECT_TRUE(CheckSpriteFrame(m.data.get(), m.size)) << xoff;
+    }
+    const Bytes low = HandFrame(32767, 0, 0, {{0}});
+    Mirrored m = Mirror(low);
+    ASSERT_TRUE(m.data);
+    EXPECT_TRUE(CheckSpriteFrame(m.data.get(), m.size));
+}
