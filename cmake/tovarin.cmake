@@ -57,13 +57,15 @@ function(tovarin_test name)
 endfunction()
 
 # tovarin_fuzz(NAME SOURCE [DEPS ...]): a fuzz target. Under clang with TOVARIN_LIBFUZZER it is a
-# libFuzzer program; otherwise it replays its corpus (fuzz/corpus/NAME) as an ordinary test.
+# libFuzzer program, listed for scripts/fuzz in fuzz-targets/NAME of the build folder; otherwise it
+# replays its corpus (fuzz/corpus/NAME, kept finds included) as an ordinary test.
 function(tovarin_fuzz name source)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   if(TOVARIN_LIBFUZZER)
-    add_executable(${name} ${source})
+    add_executable(${name} ${source} ${PROJECT_SOURCE_DIR}/fuzz/sanitizer_options.cpp)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/fuzz-targets/${name} CONTENT "$<TARGET_FILE:${name}>\n")
   else()
     add_executable(${name} ${source} ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
     add_test(NAME ${name}_corpus COMMAND ${name} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
