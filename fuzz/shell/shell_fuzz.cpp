@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "client/shell/checked_format.h"
@@ -13,8 +14,11 @@
 #include "platform/win32/profile.h"
 
 namespace {
+// The readers take file names, so the input goes through a file: in memory (/dev/shm) where
+// there is one, since a disk costs a hundred times more per run.
 std::string ScratchFile(const char* name) {
-    return "/tmp/tovarin-fuzz-" + std::to_string(::getpid()) + "-" + name;
+    static const std::string folder = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    return folder + "/tovarin-fuzz-" + std::to_string(::getpid()) + "-" + name;
 }
 
 void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
@@ -43,14 +47,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReplaceAll(s, find.c_str(), "<>", out, sizeof out);
     ReplaceAll(s + half, find.c_str(), "", out, 9);
 
-    std::string lang = ScratchFile("LanguageData.dat");
+    // Both scratch files are overwritten by every run and removed at exit.
+    static const std::string lang = ScratchFile("LanguageData.dat");
+    static const std::string ini = ScratchFile("kv.ini");
+    static const int removeAtExit = std::atexit([] {
+        std::remove(lang.c_str());
+        std::remove(ini.c_str());
+    });
+    (void)removeAtExit;
+
     WriteFile(lang, data, size);
     LoadLanguageText(lang.c_str());
     FormatLanguageLine(out, sizeof out, 0, "%d", 1);
     FreeLanguageText();
-    std::remove(lang.c_str());
 
-    std::string ini = ScratchFile("kv.ini");
     WriteFile(ini, data, size);
     GetPrivateProfileString("LOGIN", "Host", "127.0.0.1", out, 40, ini.c_str());
     GetPrivateProfileString(nullptr, nullptr, "", out, sizeof out, ini.c_str());
@@ -59,6 +69,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WritePrivateProfileString("LOGIN", "Port", "9", ini.c_str());
     WritePrivateProfileString("CHS", nullptr, nullptr, ini.c_str());
     GetPrivateProfileString("login", "port", "", out, sizeof out, ini.c_str());
-    std::remove(ini.c_str());
     return 0;
 }

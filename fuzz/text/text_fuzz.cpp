@@ -12,11 +12,27 @@
 #include "tests/client/ui_text/recording_target.h"
 
 namespace {
-// The drawers with recorded fonts: every glyph they walk to is logged, nothing is drawn.
+// A target that only measures: the glyph store lives for the whole process (like a font's
+// cache), and nothing drawn is recorded, so that a run costs what the walkers cost.
+class MeasuringTarget : public RecordingTarget {
+public:
+    int DrawGlyph(WFont* font, unsigned code, WPixel, int, int, int) override { return GlyphAdvance(font, code); }
+    void DrawFontText(WFont*, const char*, WPixel, int, int) override {}
+    void DrawUnderline(int, int, int, WPixel, int) override {}
+    void DrawObject(WObject&, int, int, int) override {}
+};
+
+MeasuringTarget& SharedTarget() {
+    static MeasuringTarget* target = new MeasuringTarget();
+    return *target;
+}
+
+// The drawers with token fonts: every glyph they walk to is measured, nothing is drawn.
 class FuzzText : public CMainWindowText {
 public:
-    FakeFont small{12, 6}, large{18, 9};
-    RecordingTarget rec;
+    // Shared too, since the glyph store is keyed by font.
+    inline static FakeFont small{12, 6}, large{18, 9};
+    MeasuringTarget& rec = SharedTarget();
     FuzzText() {
         WFont* fonts[] = {AsFont(small), AsFont(large)};
         m_fonts.arial14 = m_fonts.arial12 = m_fonts.arial13 = m_fonts.arial14Bold = m_fonts.arial9Bold =
