@@ -1,4 +1,6 @@
-// Sanitizer defaults of every libFuzzer target. A smaller quarantine of freed memory keeps the
-// heap warm between runs (about twice the runs a second); a use after free within one input is
-// still caught.
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=64"; }
+// Sanitizer defaults of every libFuzzer target, for speed: a smaller quarantine of freed memory
+// and no handing of freed pages back to the system keep the heap warm between runs (about
+// twice the runs a second). A use after free within one input is still caught.
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=64:allocator_release_to_os_interval_ms=-1";
+}

@@ -42,7 +42,7 @@ extern "C" __attribute__((weak)) int __lsan_do_recoverable_leak_check();
 
 namespace {
 
-constexpr int kRecordsPerWorld = 4096;
+constexpr int kRecordsPerWorld = 16384;
 
 void MakeWorld() {
     test_support::MakeDispatchWorld();
