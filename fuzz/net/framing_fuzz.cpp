@@ -32,7 +32,9 @@ public:
         volatile uint32_t sink = r.Type();
         CRecordReader p = r.Payload();
         char text[16];
-        for (size_t off = 0; off < p.Size() + 6; ++off) {
+        // Every offset near either end of the payload (and past it): in the middle a read is
+        // no different, and reading every offset of a long record would cost its length squared.
+        for (size_t off = 0; off < p.Size() + 6; off = off == 64 && p.Size() > 128 ? p.Size() - 64 : off + 1) {
             sink = sink + p.U32(off) + p.U16(off) + p.U8(off);
             sink = sink + static_cast<uint32_t>(p.Text(off).size());
             p.CopyText(off, text);
