@@ -68,12 +68,6 @@ void MakeWorld() {
 
 void ReleaseWorld() {
     test_support::ReleaseDispatchWorld();
-    delete g_loginWnd;
-    g_loginWnd = nullptr;
-    delete g_newLoginWnd;
-    g_newLoginWnd = nullptr;
-    delete g_selPersonWnd;
-    g_selPersonWnd = nullptr;
     ReleaseStateIcons();
     g_focusedInput = nullptr;
 }

@@ -12,6 +12,9 @@
 #include "client/shell/settings.h"
 #include "client/actor/character.h"
 #include "client/stubs/hero.h"
+#include "client/stubs/login_wnd.h"
+#include "client/stubs/new_login_wnd.h"
+#include "client/stubs/sel_person_wnd.h"
 #include "client/stubs/server_ports.h"
 #include "client/stubs/server_wnd.h"
 #include "client/stubs/win_game.h"
@@ -40,8 +43,8 @@ inline void MakeDispatchWorld() {
     dispatch::g_sleepMs = [](int) {};
 }
 
-// Deletes what MakeDispatchWorld made and what records made since: every scene character and
-// the server list.
+// Deletes what MakeDispatchWorld made and what records or tests made since: every scene
+// character, the server list and the start pages.
 inline void ReleaseDispatchWorld() {
     delete g_winGame;
     g_winGame = nullptr;
@@ -56,6 +59,12 @@ inline void ReleaseDispatchWorld() {
     g_hoverCharacter = nullptr;
     delete g_serverWnd;
     g_serverWnd = nullptr;
+    delete g_loginWnd;
+    g_loginWnd = nullptr;
+    delete g_newLoginWnd;
+    g_newLoginWnd = nullptr;
+    delete g_selPersonWnd;
+    g_selPersonWnd = nullptr;
 }
 
 }  // namespace test_support

@@ -79,12 +79,6 @@ void DispatchTest::TearDown() {
     delete g_mainWindow;
     g_mainWindow = nullptr;
     for (const char*& line : g_languageText) line = "";
-    delete g_loginWnd;
-    g_loginWnd = nullptr;
-    delete g_newLoginWnd;
-    g_newLoginWnd = nullptr;
-    delete g_selPersonWnd;
-    g_selPersonWnd = nullptr;
     stub_log::Clear();
 }
 
