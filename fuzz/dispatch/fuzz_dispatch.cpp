@@ -15,7 +15,7 @@
 
 #include "client/dispatch/dispatch.h"
 #include "client/dispatch/dispatch_internal.h"
-#include "client/dispatch/state_icons.h"
+#include "client/actor/state_icons.h"
 #include "client/net/net_client.h"
 #include "client/net/send_command.h"
 #include "client/shell/connection_settings.h"
