@@ -40,9 +40,8 @@ void WBitmap::DrawFunc(WCanvas& canvas, int x, int y, int mode) {
     unsigned alpha = engine_detail::ModeAlpha(mode, m_userData);
     if (alpha == 0) return;
     canvas.BeginDraw();
-    bool key = mode == kDrawColourKey;
-    for (int row = 0; row < m_height; ++row)
-        engine_detail::ComposeRow(canvas, x, y + row, Row(row), m_width, key, alpha);
+    engine_detail::RowBatch rows(canvas, alpha, mode == kDrawColourKey);
+    for (int row = 0; row < m_height; ++row) rows.AddPixels(x, y + row, Row(row), m_width);
 }
 
 WObject* WBitmap::Duplicate() const {
@@ -163,13 +162,8 @@ void WAlphaBitmap::DrawFunc(WCanvas& canvas, int x, int y, int mode) {
         WPixel* d = canvas.PixelData() + at;
         uint8_t* dc = canvas.CoverData() + at;
         const WPixel* s = Row(row) + skip;
-        const uint8_t* a = hasAlpha ? ChannelLine(row) + skip : nullptr;
-        for (int i = 0; i < n; ++i) {
-            if (key && s[i] == kColourKey) continue;
-            unsigned pa = a ? a[i] : 255;
-            unsigned alpha = user >= 255 ? pa : Div255(pa * user);
-            WCanvas::PutAlpha(d[i], dc[i], s[i], alpha);
-        }
+        if (hasAlpha) engine_detail::Spans().alphas(d, dc, s, ChannelLine(row) + skip, n, user, key);
+        else engine_detail::Spans().pixels(d, dc, s, n, user, key);
     }
 }
 

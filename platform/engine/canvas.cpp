@@ -50,11 +50,13 @@ void WCanvas::DrawFunc(WCanvas& canvas, int x, int y, int mode) {
     canvas.BeginDraw();
     unsigned alpha = engine_detail::ModeAlpha(mode, m_userData);
     bool key = mode == kDrawColourKey;
+    if (m_complete) {
+        if (alpha == 0) return;
+        engine_detail::RowBatch rows(canvas, alpha, key);
+        for (int row = 0; row < m_height; ++row) rows.AddPixels(x, y + row, Row(row), m_width);
+        return;
+    }
     for (int row = 0; row < m_height; ++row) {
-        if (m_complete) {
-            engine_detail::ComposeRow(canvas, x, y + row, Row(row), m_width, key, alpha);
-            continue;
-        }
         // Unfinished canvas: carry its own coverage along, scaled by the draw's alpha.
         int dx = x, n = m_width, skip;
         if (!canvas.ClipRun(dx, y + row, n, skip)) continue;
@@ -80,32 +82,7 @@ void WCanvas::DrawFunc(WCanvas& canvas, int x, int y, int mode) {
 
 void WCanvas::Clear(WPixel background) {
     if (!m_pixels) return;
-    size_t total = size_t(m_width) * m_height;
-    unsigned br = background >> 11, bg = (background >> 5) & 0x3F, bb = background & 0x1F;
-    for (size_t i = 0; i < total; ++i) {
-        // Whole groups of eight covered pixels are passed over at once.
-        if ((i & 7) == 0 && i + 8 <= total) {
-            uint64_t word;
-            std::memcpy(&word, &m_cover[i], 8);
-            if (word == ~uint64_t(0)) {
-                i += 7;
-                continue;
-            }
-        }
-        uint8_t c = m_cover[i];
-        if (c == 255) continue;
-        if (c == 0) {
-            m_pixels[i] = background;
-            continue;
-        }
-        WPixel d = m_pixels[i];
-        unsigned room = 255 - c;
-        unsigned r = (d >> 11) + Div255(br * room);
-        unsigned g = ((d >> 5) & 0x3F) + Div255(bg * room);
-        unsigned b = (d & 0x1F) + Div255(bb * room);
-        m_pixels[i] = Pack(r, g, b);
-    }
-    std::memset(m_cover.data(), 0, total);
+    engine_detail::Spans().finish(m_pixels, m_cover.data(), size_t(m_width) * m_height, background);
     m_complete = true;
     m_changed = false;
     m_wholeChanged = 0;

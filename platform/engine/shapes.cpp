@@ -39,7 +39,8 @@ void WBox::DrawFunc(WCanvas& canvas, int x, int y, int mode) {
     unsigned alpha = engine_detail::ModeAlpha(mode, m_userData);
     if (alpha == 0) return;
     canvas.BeginDraw();
-    for (int row = 0; row < m_height; ++row) engine_detail::FillRow(canvas, x, y + row, m_width, m_colour, alpha);
+    engine_detail::RowBatch rows(canvas, m_colour, alpha);
+    for (int row = 0; row < m_height; ++row) rows.AddColour(x, y + row, m_width);
 }
 
 bool WLozenge::Create(WPixel colour, int halfHeight) {
@@ -83,13 +84,33 @@ void WLozenge::DrawFunc(WCanvas& canvas, int x, int y, int mode) {
     if (alpha == 0) return;
     canvas.BeginDraw();
     int w = 4 * m_half;
-    for (int r = 0; r < 2 * m_half; ++r) {
-        int left, width;
-        RowSpan(r, left, width);
-        if (m_pixels)
-            engine_detail::ComposeRow(canvas, x + left, y + r, m_pixels->data() + size_t(r) * w + left, width,
-                                      mode == kDrawColourKey, alpha);
-        else
-            engine_detail::FillRow(canvas, x + left, y + r, width, m_colour, alpha);
+    if (m_pixels) {
+        engine_detail::RowBatch rows(canvas, alpha, mode == kDrawColourKey);
+        const WPixel* src = m_pixels->data();
+        if (x >= 0 && y >= 0 && x + w <= canvas.GetW() && y + 2 * m_half <= canvas.GetH()) {
+            // Wholly inside (most ground tiles): the rows widen by 4 pixels down to the middle
+            // and narrow again, with no clipping.
+            for (int r = 0; r < m_half; ++r) {
+                int left = 2 * m_half - 2 * (r + 1);
+                rows.AddInside(x + left, y + r, src + size_t(r) * w + left, 4 * (r + 1));
+            }
+            for (int r = m_half; r < 2 * m_half; ++r) {
+                int left = 2 * (r - m_half);
+                rows.AddInside(x + left, y + r, src + size_t(r) * w + left, 4 * (2 * m_half - r));
+            }
+            return;
+        }
+        for (int r = 0; r < 2 * m_half; ++r) {
+            int left, width;
+            RowSpan(r, left, width);
+            rows.AddPixels(x + left, y + r, src + size_t(r) * w + left, width);
+        }
+    } else {
+        engine_detail::RowBatch rows(canvas, m_colour, alpha);
+        for (int r = 0; r < 2 * m_half; ++r) {
+            int left, width;
+            RowSpan(r, left, width);
+            rows.AddColour(x + left, y + r, width);
+        }
     }
 }

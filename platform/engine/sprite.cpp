@@ -37,43 +37,40 @@ void WalkRow(const uint8_t* p, size_t avail, int width, F&& f) {
         --left;
         int kind = code >> 6;
         int n = code & 0x3F;
+        Run r{x, 0, nullptr, 0, 255};
         if (kind == 1) {
             if (!has(size_t(n))) return;
-            int take = n < width - x ? n : width - x;
-            if (take > 0) f(Run{x, take, p, 0, 255});
+            r.indices = p;
             p += n;
             left -= size_t(n);
-            x += n;
         } else if (kind == 2) {
             if (!has(1)) return;
-            uint8_t index = *p++;
+            r.index = *p++;
             --left;
-            int take = n < width - x ? n : width - x;
-            if (take > 0) f(Run{x, take, nullptr, index, 255});
-            x += n;
         } else if (kind == 3) {
             x += n;
+            continue;
         } else if (code == 0) {
             return;
         } else if (code & 0x20) {
             // One pixel with a 5-bit alpha.
             if (!has(1)) return;
-            uint8_t index = *p++;
+            r.index = *p++;
             --left;
-            unsigned a = code & 0x1F;
-            f(Run{x, 1, nullptr, index, (a * 255 + 15) / 31});
-            x += 1;
+            r.alpha = ((code & 0x1Fu) * 255 + 15) / 31;
+            n = 1;
         } else {
             // n pixels of one index with an 8-bit alpha.
             if (!has(2)) return;
-            uint8_t index = p[0];
-            unsigned a = p[1];
+            r.index = p[0];
+            r.alpha = p[1];
             p += 2;
             left -= 2;
-            int take = n < width - x ? n : width - x;
-            if (take > 0) f(Run{x, take, nullptr, index, a});
-            x += n;
         }
+        // One call for every kind of run, so that the caller's code is inlined once.
+        r.n = n < width - x ? n : width - x;
+        if (r.n > 0) f(r);
+        x += n;
     }
 }
 }  // namespace
@@ -118,51 +115,56 @@ void WSprite::DrawFunc(WCanvas& canvas, int x, int y, int mode) {
     bool key = mode == kDrawColourKey;
     canvas.BeginDraw();
     int left = x - m_offsetX, top = y - m_offsetY;
+    // Runs are collected and drawn in batches, one kernel call for many runs.
+    constexpr int kBatch = 256;
+    engine_detail::SpanRun runs[kBatch];
+    int count = 0;
+    const engine_detail::SpanKernels& spans = engine_detail::Spans();
+    auto flush = [&] {
+        if (count) spans.indexRuns(runs, count, pal, key);
+        count = 0;
+    };
+    constexpr int kAhead = 3;
+    int spanLeft = left < 0 ? 0 : left;
+    int spanRight = (left + m_width < canvas.GetW() ? left + m_width : canvas.GetW()) - 1;
+    if (spanLeft > spanRight) return;  // wholly left or right of the canvas
     for (int row = 0; row < m_height; ++row) {
         int cy = top + row;
         if (cy < 0) continue;
         if (cy >= canvas.GetH()) break;
-        size_t avail;
-        const uint8_t* p = RowStart(row, &avail);
-        if (!p) continue;
         WPixel* drow = canvas.PixelData() + canvas.Index(0, cy);
         uint8_t* crow = canvas.CoverData() + canvas.Index(0, cy);
         int cw = canvas.GetW();
+        // A row whose place is covered already draws nothing: its codes are not even read.
+        if (spans.covered(crow + spanLeft, spanRight - spanLeft + 1)) continue;
+        size_t avail;
+        const uint8_t* p = RowStart(row, &avail);
+        if (!p) continue;
+        // The canvas rows a few rows down are fetched while this one is drawn: a sprite's rows
+        // lie a canvas row apart, too far apart for the processor to guess.
+        if (cy + kAhead < canvas.GetH()) {
+            size_t ahead = canvas.Index(0, cy + kAhead);
+            __builtin_prefetch(canvas.CoverData() + ahead + spanLeft, 1);
+            __builtin_prefetch(canvas.CoverData() + ahead + spanRight, 1);
+            __builtin_prefetch(canvas.PixelData() + ahead + spanLeft, 1);
+            __builtin_prefetch(canvas.PixelData() + ahead + (spanLeft + spanRight) / 2, 1);
+            __builtin_prefetch(canvas.PixelData() + ahead + spanRight, 1);
+        }
         WalkRow(p, avail, m_width, [&](const Run& r) {
             int cx = left + r.x, n = r.n, skip = 0;
             if (cx < 0) { skip = -cx; n += cx; cx = 0; }
             if (cx + n > cw) n = cw - cx;
             if (n <= 0) return;
             unsigned a = r.alpha >= 255 ? user : WCanvas::Div255(r.alpha * user);
-            if (a >= 255 && !key) {
-                // The common case: opaque pixels straight from the palette.
-                WPixel* dp = drow + cx;
-                uint8_t* cp = crow + cx;
-                if (r.indices) {
-                    const uint8_t* idx = r.indices + skip;
-                    for (int i = 0; i < n; ++i) {
-                        if (cp[i] == 0) { dp[i] = pal[idx[i]]; cp[i] = 255; }
-                        else if (cp[i] != 255) WCanvas::PutOpaque(dp[i], cp[i], pal[idx[i]]);
-                    }
-                } else {
-                    WPixel s = pal[r.index];
-                    for (int i = 0; i < n; ++i) {
-                        if (cp[i] == 0) { dp[i] = s; cp[i] = 255; }
-                        else if (cp[i] != 255) WCanvas::PutOpaque(dp[i], cp[i], s);
-                    }
-                }
-                return;
-            }
-            for (int i = 0; i < n; ++i) {
-                uint8_t& cov = crow[cx + i];
-                if (cov == 255) continue;
-                WPixel s = pal[r.indices ? r.indices[skip + i] : r.index];
-                if (key && s == kColourKey) continue;
-                if (a >= 255) WCanvas::PutOpaque(drow[cx + i], cov, s);
-                else WCanvas::PutAlpha(drow[cx + i], cov, s, a);
-            }
+            if (a == 0) return;
+            WPixel colour = r.indices ? 0 : pal[r.index];
+            if (!r.indices && key && colour == kColourKey) return;
+            runs[count++] = engine_detail::SpanRun{drow + cx, crow + cx, r.indices ? r.indices + skip : nullptr, n, colour,
+                                                   uint16_t(a)};
+            if (count == kBatch) flush();
         });
     }
+    flush();
 }
 
 WObject* WSprite::Duplicate() const {
