@@ -50,4 +50,20 @@ TEST(EngineDemo, DrawsTheBoxesFrontToBackAndTheText) {
     std::remove(out.c_str());
 }
 
+// The demo's picture is the same file, byte for byte, whichever row kernels draw it.
+TEST(EngineDemo, EveryKernelSetDrawsTheSamePicture) {
+    std::vector<uint8_t> first;
+    for (const char* set : {"plain", "sse2", "avx2"}) {
+        std::string out = std::string("enginedemo_") + set + ".png";
+        std::remove(out.c_str());
+        std::string cmd = std::string("TOVARIN_SPANS=") + set + " " + TOVARIN_BUILD_DIR + "/tools/enginedemo/enginedemo " + out;
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << set;
+        std::vector<uint8_t> png = ReadFile(out);
+        ASSERT_FALSE(png.empty()) << set;
+        if (first.empty()) first = png;
+        else EXPECT_TRUE(png == first) << set << " differs from plain";
+        std::remove(out.c_str());
+    }
+}
+
 }  // namespace
