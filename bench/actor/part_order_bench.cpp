@@ -12,7 +12,7 @@
 
 #include "client/actor/char_order_table.h"
 #include "client/actor/character.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 #include "tools/mkgame/game_folder.h"
 
 namespace {
@@ -30,7 +30,7 @@ struct Scene {
         std::string error;
         mkgame::MakeGameFolder(folder.string(), options, &error);
         std::filesystem::current_path(folder);
-        g_winGame = new CWinGame();
+        g_winGame = CWinGame::Create();
         std::filesystem::current_path(old);
         for (int i = 0; i < kFigures; ++i) {
             auto c = std::make_unique<CCharacter>();

@@ -11,7 +11,7 @@
 #include "client/shell/language_text.h"
 #include "client/shell/sound.h"
 #include "client/stubs/stub_log.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 #include "client/ui/chat_list.h"
 #include "platform/win32/clock.h"
 

@@ -7,7 +7,7 @@
 #include "client/net/record_reader.h"
 #include "client/stubs/main_window.h"
 #include "client/stubs/person_wnd.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 
 CHero* g_hero = nullptr;
 

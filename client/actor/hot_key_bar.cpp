@@ -11,7 +11,7 @@
 #include "client/stubs/main_window.h"
 #include "client/ui/mouse_cursor.h"
 #include "client/stubs/skill_wnd.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ CSkillWnd* SkillWindow() {
 }
 
 void EndCursorMode() {
-    if (g_winGame && g_winGame->m_mouseCursor) g_winGame->m_mouseCursor->CancelMode();
+    if (g_winGame && g_winGame->m_cursor) g_winGame->m_cursor->CancelMode();
 }
 
 void SendKeyNumber(int key, int value) {

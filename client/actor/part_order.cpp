@@ -6,7 +6,7 @@
 
 #include "client/actor/char_order_table.h"
 #include "client/actor/character.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 #include "client/ui/text_helpers.h"
 
 int ActionFolder(int action) {

@@ -20,7 +20,7 @@
 #include "client/stubs/setting_wnd.h"
 #include "client/stubs/skill_wnd.h"
 #include "client/ui/text_ring.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 
 int g_rightButtonWalks = 0;
 

@@ -35,7 +35,7 @@ void ShowNotice(const char* text) {
 void ShowBufferInNotice(uint8_t* buffer) { ShowNotice(reinterpret_cast<const char*>(buffer)); }
 
 void CancelCursorMode() {
-    if (g_winGame && g_winGame->m_mouseCursor) g_winGame->m_mouseCursor->CancelMode();
+    if (g_winGame && g_winGame->m_cursor) g_winGame->m_cursor->CancelMode();
 }
 
 bool IsOpen(CWidget* w) { return w && w->IsOpen(); }

@@ -170,8 +170,8 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
             char* text = edit.Text(2);
             if (text) ConvertInPlace(text);
             const char* shown = text ? text : "";
-            std::memset(game->m_sysMissionText, 0, sizeof game->m_sysMissionText);
-            dispatch::CopyTextCut(game->m_sysMissionText, sizeof game->m_sysMissionText - 1, shown);
+            std::memset(game->m_textBlock34, 0, sizeof game->m_textBlock34);
+            dispatch::CopyTextCut(game->m_textBlock34, sizeof game->m_textBlock34 - 1, shown);
             if (CSysMsnWnd* w = Ensure(game->m_sysMsnWnd)) w->AddLine(shown);
             break;
         }
@@ -193,8 +193,8 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
             break;
         case 38: OnExchangeMessage(rec); break;
         case 39:
-            dispatch::CopyTextCut(game->m_textBlock2, sizeof game->m_textBlock2, TextAt(rec, 2).c_str());
-            ConvertTextInPlace(game->m_textBlock2);
+            dispatch::CopyTextCut(game->m_textBlock39, sizeof game->m_textBlock39, TextAt(rec, 2).c_str());
+            ConvertTextInPlace(game->m_textBlock39);
             break;
         case 40: HandleShop(rec, 0); break;
         case 41: HandleShop(rec, 1); break;
@@ -428,9 +428,9 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
         case 135: HandleValueChange(rec); break;
         case 137:
             if (CWorldMapWnd* map = EnsureBare(game->m_worldMapWnd)) map->SetServerData(rec.From(2));
-            if (game->m_mouseCursor) {
-                game->m_mouseCursor->m_mode = 0;
-                game->m_mouseCursor->m_targetKind = 0;
+            if (game->m_cursor) {
+                game->m_cursor->m_mode = 0;
+                game->m_cursor->m_targetKind = 0;
             }
             break;
         case 138:

@@ -38,23 +38,23 @@ void SendMailRequest() {
 // The new-message indicator follows whether unread messages wait.
 void RefreshNewMessageIndicator(CWinGame* game) {
     int pending = game->m_friendWnd ? game->m_friendWnd->FindPendingMessage() : 0;
-    game->m_newMessageAnswer = pending;
-    game->m_newMessageChanged = 1;
+    game->m_unreadMail = pending;
+    game->m_mailIconDirty = 1;
     if (pending) {
-        game->m_hudButtons[CWinGame::kNewMessageButton] = &game->m_newMessageButton;
-        game->m_hudButtonCount = 13;
+        game->m_lowerBar[CWinGame::kMailSlot] = game->m_mailButton;
+        game->m_lowerBarCount = CWinGame::kLowerBarCount + 1;
     } else {
-        game->m_hudButtons[CWinGame::kNewMessageButton] = nullptr;
-        game->m_hudButtonCount = 12;
-        game->m_newMessageArmed = 0;
+        game->m_lowerBar[CWinGame::kMailSlot] = nullptr;
+        game->m_lowerBarCount = CWinGame::kLowerBarCount;
+        game->m_mailIconLit = 0;
     }
 }
 
 void SwitchNewMessageIndicatorOn(CWinGame* game) {
-    game->m_newMessageAnswer = 1;
-    game->m_newMessageChanged = 1;
-    game->m_hudButtons[CWinGame::kNewMessageButton] = &game->m_newMessageButton;
-    game->m_hudButtonCount = 13;
+    game->m_unreadMail = 1;
+    game->m_mailIconDirty = 1;
+    game->m_lowerBar[CWinGame::kMailSlot] = game->m_mailButton;
+    game->m_lowerBarCount = CWinGame::kLowerBarCount + 1;
 }
 
 bool SettingOn(CWinGame* game, int option) {
@@ -84,12 +84,12 @@ void HandleNoticeBoardMessage(CWinGame* game, const CRecordReader& rec) {
         }
     }
     CNoticeWnd* notice = Ensure(game->m_noticeWnd);
-    if (sender > 9999) game->m_wordFilter.Mask(text.data());
+    if (sender > 9999) if (game->m_wordFilter) game->m_wordFilter->Mask(text.data());
     if (sender == 0) {
         Ensure(game->m_sysMsnWnd);
-        if (game->m_newMessageArmed) RefreshNewMessageIndicator(game);
+        if (game->m_mailIconLit) RefreshNewMessageIndicator(game);
         game->m_noticeFlag = 1;
-        game->m_newMessageArmed = 0;
+        game->m_mailIconLit = 0;
     }
     if (notice) notice->SetContent("", sender, text.c_str());
     CAutoWnd* autoWnd = game->m_autoWnd;
@@ -107,7 +107,7 @@ void HandleNoticeBoardMessage(CWinGame* game, const CRecordReader& rec) {
 void HandlePrivateMessage(CWinGame* game, const CRecordReader& rec) {
     const int32_t sender = rec.I32(3);
     CChatWnd* chat = nullptr;
-    for (CChatWnd* w : game->m_chatWnds)
+    for (CChatWnd* w : game->m_privateChats)
         if (w && w->m_senderId == sender && w->m_minimised) {
             chat = w;
             break;
@@ -131,9 +131,9 @@ void HandlePrivateMessage(CWinGame* game, const CRecordReader& rec) {
     std::snprintf(line, sizeof line, "%cY%s%s%s\n%cW%s", 27, name, kSystemSeparator, title, 27, body.c_str());
     DisplayText(line);
     if (CSysMsnWnd* sys = Ensure(game->m_sysMsnWnd)) sys->AddTypedLine(0, line);
-    if (game->m_newMessageArmed) RefreshNewMessageIndicator(game);
+    if (game->m_mailIconLit) RefreshNewMessageIndicator(game);
     game->m_noticeFlag = 1;
-    game->m_newMessageArmed = 0;
+    game->m_mailIconLit = 0;
     if (CNoticeWnd* notice = Ensure(game->m_noticeWnd)) notice->SetContent("", 0, line);
 }
 
@@ -276,7 +276,7 @@ void HandleMail(const CRecordReader& rec, CRecordWriter& edit) {
     CWinGame* game = g_winGame;
     Ensure(game->m_masterSysFriendWnd);
     if (rec.U8(0) <= 4) {
-        if (game->m_messageWaiting) game->m_newMessageArmed = 1;
+        if (game->m_messageWaiting) game->m_mailIconLit = 1;
         SendMailRequest();
         return;
     }
@@ -377,7 +377,7 @@ void HandleHeroStates(const CRecordReader& rec) {
             }
             StealthEffect(hero, value);
         }
-        if (stateId == 810002) g_winGame->m_state810002 = value != 0 ? 1 : 0;
+        if (stateId == 810002) g_winGame->m_blinded = value != 0 ? 1 : 0;
         if (value != 0) {
             if (!EnterState(hero, stateId, value, flag != 0 ? 1 : 0, false)) return;
         } else {
@@ -455,7 +455,7 @@ void HandleGive(const CRecordReader& rec) {
     if (game->m_giveKind == 1) {
         if (CGiveWnd* give = Ensure(game->m_giveWnd)) give->Open(&target);
         if (CItemWnd* item = Ensure(game->m_itemWnd)) item->Show(1);
-        if (game->m_mouseCursor) game->m_mouseCursor->CancelMode();
+        if (game->m_cursor) game->m_cursor->CancelMode();
     }
     target.ReleaseResources();
 }

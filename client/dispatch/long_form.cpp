@@ -73,8 +73,8 @@ void HandleLongRecord(uint8_t* buffer, size_t size) {
         case 34: {
             char* text = edit.Text(5);
             if (text) ConvertTextInPlace(text);
-            std::memset(game->m_sysMissionText, 0, sizeof game->m_sysMissionText);
-            CopyTextCut(game->m_sysMissionText, sizeof game->m_sysMissionText - 1, TextOrEmpty(text));
+            std::memset(game->m_textBlock34, 0, sizeof game->m_textBlock34);
+            CopyTextCut(game->m_textBlock34, sizeof game->m_textBlock34 - 1, TextOrEmpty(text));
             if (CSysMsnWnd* w = Ensure(game->m_sysMsnWnd)) w->AddLine(TextOrEmpty(text));
             break;
         }
@@ -83,8 +83,8 @@ void HandleLongRecord(uint8_t* buffer, size_t size) {
             OnExchangeMessage(rec.From(3));
             break;
         case 39:
-            CopyTextCut(game->m_textBlock2, sizeof game->m_textBlock2, TextAt(rec, 5).c_str());
-            ConvertTextInPlace(game->m_textBlock2);
+            CopyTextCut(game->m_textBlock39, sizeof game->m_textBlock39, TextAt(rec, 5).c_str());
+            ConvertTextInPlace(game->m_textBlock39);
             break;
         case 49: HandleItemDescription(rec, rec.I32(5), TextAt(rec, 9).c_str(), false); break;
         case 51: HandleGoodsDescription(rec.U8(5), TextAt(rec, 6).c_str()); break;
@@ -127,7 +127,7 @@ void HandleLongRecord(uint8_t* buffer, size_t size) {
             break;
         case 93: {
             const std::string text = TextAt(rec, 5);
-            game->m_textBox.AddText(text.c_str());
+            if (game->m_textBox) game->m_textBox->AddText(text.c_str());
             if (CSysMsnWnd* sys = Ensure(game->m_sysMsnWnd)) sys->AddLine(text.c_str());
             break;
         }

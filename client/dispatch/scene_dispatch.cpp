@@ -71,28 +71,25 @@ void PlayPerformSound(int32_t id) {
 void Progress(const char* text) { WriteProgressLog(text); }
 
 void RenderGroundNow(CWinGame* game, int vx, int vy) {
-    CMapGrid& grid = game->m_mapGrid;
-    grid.m_workerRequest = 2;
+    game->m_groundRequest.store(2, std::memory_order_release);
     game->RenderGround(vx - 10, vy, 0, 1);
-    grid.m_workerRequest = 0;
+    game->m_groundRequest.store(0, std::memory_order_release);
 }
 
 void UpdateViewAndGround(CWinGame* game, int x, int y, bool clearFirst) {
-    CMapGrid& grid = game->m_mapGrid;
+    CMapGrid& grid = game->m_map;
     // The view is taken without asking the map worker: the ground is rendered here if needed.
-    const int savedOrigin = grid.m_groundOriginX;
-    grid.m_groundOriginX = -1000;
     grid.UpdateView(x, y);
-    grid.m_groundOriginX = savedOrigin;
     const int vx = grid.m_viewTileX, vy = grid.m_viewTileY;
-    const int gx = grid.m_groundOriginX, gy = grid.m_groundOriginY;
+    const int gx = game->m_groundRenderTile[0].load(std::memory_order_acquire);
+    const int gy = game->m_groundRenderTile[1].load(std::memory_order_acquire);
     const long sx = 32L * (gx + gy - vx - vy);
     const long sy = 16L * (gx - gy - vx + vy);
     if (-640 < sx && sx < -128 && -320 < sy && sy < -64) return;
     if (clearFirst) grid.ClearGroundCanvas();
     RenderGroundNow(game, vx, vy);
-    grid.m_groundOriginX = vx - 10;
-    grid.m_groundOriginY = vy;
+    game->m_groundRenderTile[0].store(vx - 10, std::memory_order_release);
+    game->m_groundRenderTile[1].store(vy, std::memory_order_release);
 }
 
 namespace {
@@ -199,7 +196,7 @@ void HandleWalk(const CRecordReader& rec) {
             break;
         }
     if (!c || c->DeferIfBusy(rec)) return;
-    CMapGrid& grid = game->m_mapGrid;
+    CMapGrid& grid = game->m_map;
     grid.RemoveFromCell(c->end_x, c->end_y, c);
     c->QueueWalk(x, y, ex, ey, mode, digits, value);
     // It is listed on its destination cell while it still stands on its current one.
@@ -306,7 +303,7 @@ void HandleRemoval(const CRecordReader& rec) {
     CCharacter* c = FindInTable(rec.I32(2));
     if (!c) return;
     if (g_characterCount > 0) --g_characterCount;
-    CMapGrid& grid = g_winGame->m_mapGrid;
+    CMapGrid& grid = g_winGame->m_map;
     const int length = rec.U8(0);
     if (length <= 6) {
         if (c->cType == 128) grid.ClearBlock(c->x, c->y);
@@ -361,7 +358,7 @@ void HandleGroundItem(const CRecordReader& rec) {
     rec.CopyBytes(19, name, 39);
     dispatch::CopyTextCut(c->charname, sizeof c->charname, name);
     ConvertTextInPlace(c->charname);
-    CMapGrid& grid = g_winGame->m_mapGrid;
+    CMapGrid& grid = g_winGame->m_map;
     grid.AddToCell(x, y, c, 2);
     grid.MoveToTile(x, y, c);
 }
@@ -369,7 +366,7 @@ void HandleGroundItem(const CRecordReader& rec) {
 void HandleGroundItemGone(const CRecordReader& rec) {
     CCharacter* c = FindInTable(rec.I32(2));
     if (!c) return;
-    LeaveScene(g_winGame->m_mapGrid, c);
+    LeaveScene(g_winGame->m_map, c);
     c->id = -1;
 }
 
@@ -377,7 +374,7 @@ void HandleMapName(const CRecordReader& rec, bool withName) {
     const int map = rec.I16(2);
     char name[16];
     std::snprintf(name, sizeof name, "map/%03d", map / 10);
-    g_winGame->m_mapGrid.LoadExtraPositions(name);
+    g_winGame->m_map.LoadExtraPositions(name);
     if (!withName || !g_hero || map != g_hero->m_mapId) return;
     char text[30] = {};
     rec.CopyBytes(4, text, 29);

@@ -5,7 +5,7 @@
 #include "client/net/record_reader.h"
 #include "client/actor/character.h"
 #include "client/stubs/map_grid.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 
 namespace scene {
 

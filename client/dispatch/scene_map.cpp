@@ -64,7 +64,7 @@ void HandleHeroCell(const CRecordReader& rec) {
     g_hero->m_walkOutstanding = 0;
     const int x = rec.I16(2), y = rec.I16(4);
     if ((x == hero->end_x && y == hero->end_y) || g_checkMap > 0) return;
-    PlaceHero(game->m_mapGrid, hero, x, y);
+    PlaceHero(game->m_map, hero, x, y);
     UpdateViewAndGround(game, x, y, false);
     if (hero->CountDir != -1) {
         hero->LastDir = hero->CountDir;
@@ -143,17 +143,17 @@ void HandleMapChange(const CRecordReader& rec) {
     heroData->m_routeCount = 0;
     g_characterCount = 0;
     ClearInputFocus();
-    if (!game->m_keepChatFocus) game->m_chatLineFocus = 0;
+    if (!game->m_chatKeepsFocus && game->m_chatEdit) game->m_chatEdit->m_focused = 0;
     if (game->m_talkWnd) game->m_talkWnd->SetPortrait(0);
-    game->m_mapGrid.Load(path, x, y);
+    game->m_map.Load(path, x, y);
     if (g_recordMode > 0) g_recordMode = 1;
-    game->m_frameCounter += 32;
+    game->m_frameCount += 32;
     if (game->m_createPending) {
         game->m_createPending = 0;
         SendKeyLine(1, kFirstHotKeyItem);
         SendKeyLine(2, kSecondHotKeyItem);
     }
-    PlaceHero(game->m_mapGrid, hero, x, y);
+    PlaceHero(game->m_map, hero, x, y);
     UpdateViewAndGround(game, x, y, true);
     game->Show(1);
 }
@@ -203,7 +203,7 @@ void HandleStateList(const CRecordReader& rec) {
             if (state != 810031 && state != 530030 && state != 510110) PlayPerformSound(state);
         }
         if (state == 810021) {
-            if (game->m_shakeTicks == 0) game->m_shakeTicks = 60;
+            game->m_screenShake.Start(60);
             if (g_heroCharacter) g_heroCharacter->m_shaking = 1;
         }
         if (state == 9111) state = 829111;

@@ -111,7 +111,7 @@ void DeletePageOf(W*& page, const char* progress) {
 // The hero enters the game (or is placed again): the scene is emptied, the view and ground are
 // set on the new cell, the start pages go and the game screen shows.
 void EnterGame(CWinGame* game, CCharacter* hero, bool first, int x, int y) {
-    CMapGrid& grid = game->m_mapGrid;
+    CMapGrid& grid = game->m_map;
     Progress(" ---- is main role ----- ");
     if (first) {
         game->m_startTime = timeGetTime();
@@ -136,8 +136,8 @@ void EnterGame(CWinGame* game, CCharacter* hero, bool first, int x, int y) {
     Progress("Clear up  magic");
     ClearGroundEffects();
     Progress("set world pos");
-    grid.m_groundOriginX = -1000;
-    grid.m_groundOriginY = -1000;
+    game->m_groundRenderTile[0].store(-1000, std::memory_order_release);
+    game->m_groundRenderTile[1].store(-1000, std::memory_order_release);
     grid.UpdateView(x, y);
     RenderGroundNow(game, grid.m_viewTileX, grid.m_viewTileY);
     hero->m_speech[0] = 0;
@@ -151,7 +151,7 @@ void EnterGame(CWinGame* game, CCharacter* hero, bool first, int x, int y) {
     Progress("game set active");
     ClearInputFocus();
     // The account and password are not kept once the game runs.
-    std::memset(game->m_account, 0, sizeof game->m_account);
+    std::memset(game->m_accountName, 0, sizeof game->m_accountName);
     std::memset(game->m_password, 0, sizeof game->m_password);
     if (g_hero) {
         g_hero->m_walkOutstanding = 0;
@@ -159,7 +159,7 @@ void EnterGame(CWinGame* game, CCharacter* hero, bool first, int x, int y) {
     }
     g_characterCount = 0;
     game->m_sceneCounters[0] = game->m_sceneCounters[1] = 0;
-    if (game->m_mouseCursor) game->m_mouseCursor->SetMode(50, nullptr);
+    if (game->m_cursor) game->m_cursor->SetMode(50, nullptr);
     if (g_mainWindow) g_mainWindow->MoveCanvasTo(96, 64);
 }
 
@@ -226,7 +226,7 @@ void HandlePersonArrives(const CRecordReader& rec) {
             }
         if (c) {
             // Placed again: it leaves the cells it stood on.
-            LeaveScene(game->m_mapGrid, c);
+            LeaveScene(game->m_map, c);
         } else {
             c = TakeFreeCharacter();
             if (!c) return;   // the scene is full
@@ -291,12 +291,12 @@ void HandlePersonArrives(const CRecordReader& rec) {
     c->action = pose;
     if (pose == 3) c->CountChar = 10000;
     if (!isHero && marker > 128) c->m_mayWander = (c->hair == 440401 || c->hair == 400001) ? 0 : 1;
-    CMapGrid& grid = game->m_mapGrid;
+    CMapGrid& grid = game->m_map;
     if (marker == 128) grid.SetBlock(x, y, 1);
     Progress("insert person");
     grid.AddToCell(x, y, c, 1);
     grid.MoveToTile(x, y, c);
-    c->if_blit = game->m_frameCounter;
+    c->if_blit = game->m_frameCount;
     Progress("load person img");
     c->LoadAnimation();
     if (marker > 127 && c->m_typeByte == 50) ShowFirstSeeBugbearTip();
@@ -446,8 +446,8 @@ void HandleImageFigure(const CRecordReader& rec) {
     c->is_player = 0;
     c->action = 6;
     if (g_mainWindow) g_mainWindow->PlayActorSound(c, 1, 520060);
-    g_winGame->m_mapGrid.MoveToTile(dx2, dy2, c);
-    c->if_blit = g_winGame->m_frameCounter;
+    g_winGame->m_map.MoveToTile(dx2, dy2, c);
+    c->if_blit = g_winGame->m_frameCount;
     c->LoadAnimation();
 }
 

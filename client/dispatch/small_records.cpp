@@ -44,15 +44,17 @@ void Announcement(const CRecordReader& rec) {
     CWinGame* game = g_winGame;
     char text[257];
     CopyTextCut(text, sizeof text, TextAt(rec, 3).c_str());
-    for (auto& a : game->m_announcements) a[0] = 0;
-    game->m_announcementCounters[0] = game->m_announcementCounters[1] = 0;
+    game->m_announceTitle.Empty();
+    game->m_announceText.Empty();
+    game->m_announceLine.Empty();
+    game->m_announcePairAge = game->m_announceLineAge = 0;
     char* bar = std::strchr(text, '|');
     if (bar) {
         *bar = 0;
-        CopyTextCut(game->m_announcements[0], sizeof game->m_announcements[0], DisplayText(text));
-        CopyTextCut(game->m_announcements[1], sizeof game->m_announcements[1], bar + 1);
+        game->m_announceTitle = DisplayText(text);
+        game->m_announceText = bar + 1;
     } else {
-        CopyTextCut(game->m_announcements[0], sizeof game->m_announcements[0], text);
+        game->m_announceTitle = text;
     }
 }
 
@@ -204,7 +206,7 @@ void HandleSmallRecords(const CRecordReader& rec) {
             if (g_hero) g_hero->m_stat162 = value;
             break;
         case 19:
-            if (CScreenEffectList* list = EnsureBare(game->m_screenEffectList)) {
+            if (CScreenEffectList* list = EnsureBare(game->m_screenEffects)) {
                 const int32_t x = rec.I32(11), y = rec.I32(15), parameter = rec.I32(7);
                 if (x != 0 || y != 0)
                     list->AddEffect(value, x, y, parameter, 0, 100, 0, 0);
@@ -221,17 +223,15 @@ void HandleSmallRecords(const CRecordReader& rec) {
             break;
         case 21:
             if (rec.I32(7) == 1) {
-                if (CScreenEffectList* list = EnsureBare(game->m_screenEffectList)) {
+                if (CScreenEffectList* list = EnsureBare(game->m_screenEffects)) {
                     list->m_mode = 2;
                     list->AddEffect(value, 400, 0, 12, 1, 100, 1, 5);
                     list->UpdateEffect(value, 1, 0, 4, 255);
                 }
                 SetMusicOverride(0, value);
                 PlayMapMusic(1);
-                if (game->m_rideCountdown == 0) {
-                    game->m_rideCountdown = 340;
-                    if (g_heroCharacter) g_heroCharacter->m_rideFlag = 1;
-                }
+                // The ride starts a long shake, unless one still runs; the hero is busy meanwhile.
+                if (game->m_screenShake.Start(340) && g_heroCharacter) g_heroCharacter->iBusy = 1;
             } else {
                 SetMusicOverride(-1, -1);
                 PlayMapMusic(1);
@@ -346,7 +346,7 @@ void HandleSocial(const CRecordReader& rec) {
             if (auto* w = Ensure(game->m_encouragementRateWnd)) w->OnData(data);
             break;
         case 22:
-            CopyTextCut(game->m_signingText, sizeof game->m_signingText, TextAt(rec, 3).c_str());
+            CopyTextCut(game->m_signText, sizeof game->m_signText, TextAt(rec, 3).c_str());
             break;
         case 26:
             if (auto* w = Ensure(game->m_taskLogWnd)) w->OnMessage(rec.From(3));

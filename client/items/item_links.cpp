@@ -7,7 +7,7 @@
 #include "client/shell/main_window.h"
 #include "client/stubs/catch_pet_wnd.h"
 #include "client/actor/character.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 #include "client/ui/animation.h"
 #include "client/ui/chat_edit.h"
 #include "client/ui/input_count_wnd.h"
@@ -18,7 +18,7 @@
 namespace item_links {
 
 CItemBag* Bag() { return g_winGame ? g_winGame->m_itemBag : nullptr; }
-CMouseCursor* Cursor() { return g_winGame ? g_winGame->m_mouseCursor : nullptr; }
+CMouseCursor* Cursor() { return g_winGame ? g_winGame->m_cursor : nullptr; }
 CHoverBox* HoverBox() { return g_winGame ? g_winGame->m_hoverBox : nullptr; }
 
 CItemWnd* ItemWindow(bool create) {
@@ -57,7 +57,6 @@ void InsertIntoChatLine(const char* text) {
     // The chat line takes the keyboard from any other field.
     ClearInputFocus();
     g_winGame->m_chatEdit->m_focused = 1;
-    g_winGame->m_chatLineFocus = 1;
 }
 
 void DropPendingSkill() {}

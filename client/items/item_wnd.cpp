@@ -15,7 +15,7 @@
 #include "client/stubs/mobile_bank_safe_wnd.h"
 #include "client/stubs/pawn_wnd.h"
 #include "client/stubs/tips_wnd.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 #include "client/ui/dialog_services.h"
 #include "client/ui/hover_box.h"
 #include "client/ui/input_count_wnd.h"

@@ -8,7 +8,7 @@
 #include "client/shell/connection_settings.h"
 #include "client/shell/log.h"
 #include "client/shell/main_window.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 #include "platform/win32/process.h"
 
 void CopyLoginText(char* dst, size_t size, const char* text) {
@@ -21,15 +21,15 @@ void CopyLoginText(char* dst, size_t size, const char* text) {
 }
 
 void SetLoginCursorMode(int mode) {
-    if (g_winGame && g_winGame->m_mouseCursor) g_winGame->m_mouseCursor->SetMode(mode, nullptr);
+    if (g_winGame && g_winGame->m_cursor) g_winGame->m_cursor->SetMode(mode, nullptr);
 }
 
 void CancelLoginCursorMode() {
-    if (g_winGame && g_winGame->m_mouseCursor) g_winGame->m_mouseCursor->CancelMode();
+    if (g_winGame && g_winGame->m_cursor) g_winGame->m_cursor->CancelMode();
 }
 
 int LoginCursorMode() {
-    return g_winGame && g_winGame->m_mouseCursor ? g_winGame->m_mouseCursor->m_mode : 0;
+    return g_winGame && g_winGame->m_cursor ? g_winGame->m_cursor->m_mode : 0;
 }
 
 bool LoginRequestBusy() {

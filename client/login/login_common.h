@@ -3,6 +3,9 @@
 // pop-up and the connection a login request opens.
 #include <cstddef>
 
+// The longest account name the login pages put into the game screen's account field.
+constexpr size_t kAccountChars = 20;
+
 // Copies at most size - 1 bytes of text and ends it; a null text gives an empty one.
 void CopyLoginText(char* dst, size_t size, const char* text);
 template <size_t N>

@@ -17,7 +17,7 @@
 #include "client/actor/character.h"
 #include "client/stubs/licence_wnd.h"
 #include "client/stubs/staff_wnd.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 #include "client/ui/emote_icons.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/profile.h"
@@ -147,7 +147,7 @@ void LoggedIn() {
         return;
     }
     if (g_loginWnd && g_loginWnd->m_rememberAccount)
-        WritePrivateProfileString("USER", "name", g_winGame->m_account, kSettingsFile);
+        WritePrivateProfileString("USER", "name", g_winGame->m_accountName, kSettingsFile);
     if (g_serverWnd) {
         int port = 0;
         if (g_serverPortIndex >= 0 && g_serverPortIndex < kServerPortCount) port = g_serverPorts[g_serverPortIndex];

@@ -14,7 +14,7 @@
 #include "client/shell/settings.h"
 #include "client/shell/sound.h"
 #include "client/shell/title.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 #include "client/ui/animation.h"
 #include "client/ui/button.h"
 #include "client/ui/picture.h"
@@ -373,13 +373,13 @@ void CLoginWnd::SendLogin() {
     if (!g_winGame) return;
     char digits[33];
     PasswordCipherDigits(m_passwordEdit.m_text, g_winGame->m_loginKey, digits);
-    std::memset(g_winGame->m_account, 0, sizeof g_winGame->m_account);
-    CopyLoginText(g_winGame->m_account, m_accountEdit.m_text);
-    CMainWindow::LowerCase(g_winGame->m_account);
+    std::memset(g_winGame->m_accountName, 0, sizeof g_winGame->m_accountName);
+    CopyLoginText(g_winGame->m_accountName, kAccountChars + 1, m_accountEdit.m_text);
+    CMainWindow::LowerCase(g_winGame->m_accountName);
     std::memset(g_winGame->m_password, 0, sizeof g_winGame->m_password);
     CopyLoginText(g_winGame->m_password, m_passwordEdit.m_text);
     char line[160];
-    const int n = std::snprintf(line, sizeof line, "LOGIN %s %s %s\r\n", g_clientVersion, g_winGame->m_account, digits);
+    const int n = std::snprintf(line, sizeof line, "LOGIN %s %s %s\r\n", g_clientVersion, g_winGame->m_accountName, digits);
     if (n > 0 && size_t(n) < sizeof line) SendCommand(line, n);
     std::memset(line, 0, sizeof line);
 }

@@ -14,7 +14,7 @@
 #include "client/shell/sound.h"
 #include "client/shell/startup.h"
 #include "client/shell/title.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 #include "client/social/word_filter.h"
 #include "client/ui/button.h"
 #include "client/ui/input_focus.h"
@@ -335,11 +335,11 @@ void CNewLoginWnd::SendCreate() {
         char digits[33];
         PasswordCipherDigits(g_winGame->m_password, g_winGame->m_loginKey, digits);
         n = std::snprintf(line, sizeof line, "LOGIN %s %s %s %s %d %d %d %d %d %d\r\n", g_clientVersion,
-                          g_winGame->m_account, digits, name, m_sex, head, hair, kHairColours[m_colourIndex % 5],
+                          g_winGame->m_accountName, digits, name, m_sex, head, hair, kHairColours[m_colourIndex % 5],
                           m_slot, m_classIndex + 1);
     } else if (mode == 1) {
         n = std::snprintf(line, sizeof line, "LOGIN3 %s %s %s %s %d %d %d %d\r\n", g_clientVersion,
-                          g_winGame->m_account, g_launcherValue, name, m_sex, head, hair, m_slot);
+                          g_winGame->m_accountName, g_launcherValue, name, m_sex, head, hair, m_slot);
     } else {
         n = std::snprintf(line, sizeof line, "LOGIN2 %s %s %s %d %d %d %d\r\n", g_clientVersion, g_launcherToken, name,
                           m_sex, head, hair, m_slot);

@@ -16,7 +16,7 @@
 #include "client/shell/sound.h"
 #include "client/actor/character.h"
 #include "client/stubs/others_wnd.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 #include "client/ui/button.h"
 #include "client/ui/input_focus.h"
 #include "client/ui/mouse_cursor.h"
@@ -208,8 +208,8 @@ int CQuitWnd::OnButtonUp(WPARAM wParam, LPARAM lParam) {
 }
 
 int CQuitWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
-    if (g_winGame && g_winGame->m_mouseCursor && !CMouseCursor::IsStickyMode(LoginCursorMode()))
-        g_winGame->m_mouseCursor->CancelMode();
+    if (g_winGame && g_winGame->m_cursor && !CMouseCursor::IsStickyMode(LoginCursorMode()))
+        g_winGame->m_cursor->CancelMode();
     const int x = MouseX(lParam) - m_x, y = MouseY(lParam) - m_y;
     for (CImageButton* b : m_buttons) {
         if (b->Contains(x, y)) {

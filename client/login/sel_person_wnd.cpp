@@ -17,7 +17,7 @@
 #include "client/shell/startup.h"
 #include "client/shell/title.h"
 #include "client/ui/text_ring.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 #include "client/ui/animation.h"
 #include "client/ui/button.h"
 #include "client/ui/input_focus.h"
@@ -417,9 +417,9 @@ void CSelPersonWnd::SendLogin() {
     if (mode == 0) {
         char digits[33];
         PasswordCipherDigits(g_winGame->m_password, g_winGame->m_loginKey, digits);
-        n = std::snprintf(line, sizeof line, "LOGIN %s %s %s %d\r\n", g_clientVersion, g_winGame->m_account, digits, s + 1);
+        n = std::snprintf(line, sizeof line, "LOGIN %s %s %s %d\r\n", g_clientVersion, g_winGame->m_accountName, digits, s + 1);
     } else if (mode == 1) {
-        n = std::snprintf(line, sizeof line, "LOGIN3 %s %s %s %d\r\n", g_clientVersion, g_winGame->m_account,
+        n = std::snprintf(line, sizeof line, "LOGIN3 %s %s %s %d\r\n", g_clientVersion, g_winGame->m_accountName,
                           g_launcherValue, s + 1);
     } else {
         n = std::snprintf(line, sizeof line, "LOGIN2 %s %s %d\r\n", g_clientVersion, g_launcherToken, s + 1);
@@ -437,7 +437,7 @@ void CSelPersonWnd::SendDeleteUser(int type) {
     if (mode == 0) {
         char digits[33];
         PasswordCipherDigits(g_winGame->m_password, g_winGame->m_loginKey, digits);
-        n = std::snprintf(line, sizeof line, "DELETE_USER %s %s %s %d %d\r\n", g_clientVersion, g_winGame->m_account,
+        n = std::snprintf(line, sizeof line, "DELETE_USER %s %s %s %d %d\r\n", g_clientVersion, g_winGame->m_accountName,
                           digits, m_deleteId, type);
     }
     m_selected = -1;

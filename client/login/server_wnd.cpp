@@ -21,7 +21,7 @@
 #include "client/shell/title.h"
 #include "client/login/login_wnd.h"
 #include "client/login/sel_person_wnd.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 #include "client/ui/emote_icons.h"
 #include "client/ui/input_focus.h"
 #include "platform/engine/canvas.h"
@@ -685,11 +685,11 @@ void CServerWnd::SendLauncherLogin() {
     char line[kLauncherTokenSize + 200];
     int n = 0;
     if (mode == 1) {
-        if (g_winGame) std::memset(g_winGame->m_account, 0, sizeof g_winGame->m_account);
-        ParseLauncherToken(g_launcherToken, g_winGame ? g_winGame->m_account : nullptr,
-                           g_winGame ? sizeof g_winGame->m_account : 0, g_launcherValue, sizeof g_launcherValue);
+        if (g_winGame) std::memset(g_winGame->m_accountName, 0, sizeof g_winGame->m_accountName);
+        ParseLauncherToken(g_launcherToken, g_winGame ? g_winGame->m_accountName : nullptr,
+                           g_winGame ? kAccountChars + 1 : 0, g_launcherValue, sizeof g_launcherValue);
         n = std::snprintf(line, sizeof line, "LOGIN3 %s %s %s\r\n", g_clientVersion,
-                          g_winGame ? g_winGame->m_account : "", g_launcherValue);
+                          g_winGame ? g_winGame->m_accountName : "", g_launcherValue);
     } else if (mode == 2) {
         n = std::snprintf(line, sizeof line, "LOGIN2 %s %s\r\n", g_clientVersion, g_launcherToken);
     }

@@ -11,7 +11,7 @@
 #include "client/shell/sound.h"
 #include "client/actor/character.h"
 #include "client/stubs/hero.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 #include "client/ui/button.h"
 #include "client/ui/input_focus.h"
 #include "client/ui/picture.h"

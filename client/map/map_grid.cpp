@@ -1,5 +1,8 @@
 #include "client/map/map_grid.h"
 
+#include <chrono>
+#include <thread>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +14,7 @@
 #include "client/shell/log.h"
 #include "platform/engine/file.h"
 #include "client/stubs/stub_log.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 
 namespace {
 
@@ -90,6 +93,10 @@ CMapGrid::~CMapGrid() {
 void CMapGrid::StartMapWorker() {
     // The map worker thread (ground rendering ahead of the camera) is started here once it
     // exists; until then the scene renders the ground on the main thread.
+}
+
+void CMapGrid::WaitForRenderIdle() const {
+    while (m_rendering.load(std::memory_order_acquire)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void CMapGrid::Stop() {
@@ -307,7 +314,7 @@ bool CMapGrid::FindCharacter(int id) {
 void CMapGrid::UpdateView(int x, int y) {
     m_viewTileX = x;
     m_viewTileY = y;
-    STUB_CALL("CMapGrid::UpdateView", stub_log::Int(x), stub_log::Int(y), stub_log::Int(m_groundOriginX));
+    STUB_CALL("CMapGrid::UpdateView", stub_log::Int(x), stub_log::Int(y));
 }
 
 void CMapGrid::ClearGroundCanvas() { STUB_CALL("CMapGrid::ClearGroundCanvas"); }

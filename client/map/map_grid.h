@@ -146,13 +146,15 @@ public:
     void LoadExtraPositions(const char* name);
     void ClearMapPoints() { m_mapPointCount = 0; }
 
-    // View and ground-canvas state shared with the scene records until the map worker and the
-    // view computation live here: the view tile origin, the prepared ground origin (x -1000 = not
-    // prepared) and the worker's request flag (2 while the main thread renders itself).
+    // The view tile origin, until the map worker and the view computation live here.
     void UpdateView(int x, int y);
     void ClearGroundCanvas();
-    // Ends the map worker and frees the ambient areas (the game screen's destructor).
+    // Raises the map worker's stop flag and frees the ambient areas (the game screen's
+    // destructor).
     void Stop();
+    // Returns once the map worker is not inside a render (at once while no worker runs), so
+    // that the ground canvases it renders into can be given back.
+    void WaitForRenderIdle() const;
 
     // Layers.
     int32_t m_tiles[kColumns * kRows];
@@ -181,10 +183,8 @@ public:
     MapPosition m_positions[kMaxPositions];
     int32_t m_positionCount = 0;
     std::atomic<uint8_t> m_quit{0};
-
-    int m_groundOriginX = -1000;
-    int m_groundOriginY = -1000;
-    int m_workerRequest = 0;
+    // Set by the map worker while it renders the ground.
+    std::atomic<uint8_t> m_rendering{0};
 
 private:
     static int Index(int x, int y) { return x * kRows + y; }

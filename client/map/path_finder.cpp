@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "client/map/map_grid.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ constexpr int kMaxDigits = 63;
 
 const CMapGrid& CPathFinder::Grid() const {
     if (m_grid) return *m_grid;
-    return g_winGame->m_mapGrid;
+    return g_winGame->m_map;
 }
 
 void CPathFinder::Reset(int sx, int sy) {

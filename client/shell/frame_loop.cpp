@@ -11,7 +11,7 @@
 #include "client/stubs/sel_person_wnd.h"
 #include "client/stubs/server_wnd.h"
 #include "client/stubs/staff_wnd.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 #include "client/net/net_client.h"
 #include "client/shell/log.h"
 #include "client/shell/main_window.h"
@@ -100,7 +100,7 @@ void CMainWindow::Idle() {
 
     if (g_winGame) {
         now = timeGetTime();
-        ++g_winGame->m_frameCounter;
+        ++g_winGame->m_frameCount;
         if (g_heroCharacter && g_heroCharacter->id > 0) {
             if (g_winGame->m_prevFrameTime != 0) {
                 const int interval = int(now - g_winGame->m_prevFrameTime);
@@ -108,7 +108,7 @@ void CMainWindow::Idle() {
                 g_winGame->m_stepCount = 0;
                 g_winGame->m_frameTimeTotal += interval;
             }
-            g_heroCharacter->if_blit = g_winGame->m_frameCounter;
+            g_heroCharacter->if_blit = g_winGame->m_frameCount;
             const int steps = g_winGame->m_stepCount;
             g_heroCharacter->Update(0, steps ? g_winGame->m_frameTimeTotal / steps : 0);
         }
@@ -133,7 +133,7 @@ void CMainWindow::Idle() {
     }
 
     if (g_winGame) {
-        CMouseCursor* cursor = g_winGame->m_mouseCursor;
+        CMouseCursor* cursor = g_winGame->m_cursor;
         if (!m_windowed) {
             if (m_cursorShown) {
                 WindowHost().ShowSystemCursor(false);

@@ -16,7 +16,7 @@
 #include "client/stubs/setting_wnd.h"
 #include "client/stubs/staff_wnd.h"
 #include "client/stubs/talk_wnd.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 #include "client/social/word_hash_filter.h"
 #include "client/net/net_client.h"
 #include "client/ui/modifier_keys.h"
@@ -204,7 +204,7 @@ void CMainWindow::AfterCreate() {
         }
         if (g_winGame) {
             g_winGame->Show(true);
-            g_winGame->m_chatLineFocus = 0;
+            if (g_winGame->m_chatEdit) g_winGame->m_chatEdit->m_focused = 0;
         }
         delete g_selPersonWnd;
         g_selPersonWnd = nullptr;
@@ -421,7 +421,7 @@ int CMainWindow::OnSetFocus(WPARAM, LPARAM) {
 }
 
 int CMainWindow::OnKillFocus(WPARAM, LPARAM) {
-    if (g_winGame) g_winGame->m_keyboardLayout = 0;  // one keyboard layout on this system
+    if (g_winGame) g_winGame->m_savedKeyboardLayout = 0;  // one keyboard layout on this system
     m_active = 0;
     if (m_focusMin) WindowHost().Minimise();
     return 0;

@@ -4,7 +4,7 @@
 #include "client/shell/log.h"
 #include "client/shell/main_window.h"
 #include "client/shell/title.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 #include "client/ui/button.h"
 #include "client/ui/dialog_services.h"
 #include "client/ui/input_focus.h"

@@ -7,7 +7,7 @@
 #include "client/actor/character.h"
 #include "client/ui/chat_list.h"
 #include "client/stubs/new_login_wnd.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 #include "client/social/word_hash_filter.h"
 #include "client/net/net_client.h"
 #include "client/shell/connection_settings.h"
@@ -150,7 +150,7 @@ bool NextServerPort() {
 }
 
 int ReconnectToServer() {
-    if (g_winGame && g_winGame->m_mouseCursor) g_winGame->m_mouseCursor->SetMode(kWaitingCursorMode, nullptr);
+    if (g_winGame && g_winGame->m_cursor) g_winGame->m_cursor->SetMode(kWaitingCursorMode, nullptr);
     if (g_serverPortIndex < 0 || g_serverPortIndex >= kServerPortCount) g_serverPortIndex = 0;
     char address[80];
     std::snprintf(address, sizeof address, "%s:%d", g_serverHost, g_serverPorts[g_serverPortIndex]);

@@ -20,7 +20,7 @@
 #include "client/stubs/sel_person_wnd.h"
 #include "client/stubs/server_wnd.h"
 #include "client/stubs/staff_wnd.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 #include "client/social/word_hash_filter.h"
 #include "client/actor/state_icons.h"
 #include "client/ui/emote_icons.h"
@@ -306,7 +306,7 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
     g_mainWindow->m_cursorShown = 0;
     WindowHost().ShowSystemCursor(false);
     WriteProgressLog("new wingame");
-    g_winGame = new CWinGame(instance, 0, 0, 800, 600);
+    g_winGame = CWinGame::Create(instance, 0, 0, 800, 600);
     if (g_winGame->m_othersWnd) g_winGame->m_othersWnd->Show(true);
     WriteProgressLog("new hero");
 

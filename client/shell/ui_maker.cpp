@@ -13,7 +13,7 @@
 #include "client/shell/log.h"
 #include "client/shell/main_window.h"
 #include "client/shell/sound.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 #include "client/ui/coloured_text.h"
 #include "client/ui/input_focus.h"
 #include "client/ui/modifier_keys.h"
@@ -137,7 +137,7 @@ int CUIMakerWnd::OnLButtonDown(WPARAM, LPARAM lParam) {
 int CUIMakerWnd::OnMouseMove(WPARAM, LPARAM lParam) {
     if (!m_open) return 0;
     PointOf(lParam, &m_mouseX, &m_mouseY);
-    CMouseCursor* cursor = g_winGame ? g_winGame->m_mouseCursor : nullptr;
+    CMouseCursor* cursor = g_winGame ? g_winGame->m_cursor : nullptr;
     if (cursor && !KeepsCursorMode(cursor->m_mode)) cursor->CancelMode();
     if (m_dragging) {
         if (Rect* r = FindRect(m_selected)) {

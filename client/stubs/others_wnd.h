@@ -1,9 +1,32 @@
 #pragma once
 // Stand-in: the chat side panel of the game screen.
 // It records every call for the tests; the window's own code replaces it.
+#include <string>
+
 #include "client/stubs/stub_wnd.h"
+#include "client/ui/chat_list.h"
 
 class COthersWnd : public CStubWnd {
 public:
+    static constexpr int kChatLists = 7;
     COthersWnd(void* instance, int x, int y, int w, int h) : CStubWnd("COthersWnd") {}
+
+    // Chat list i took a message: the panel follows it. Recorded as one call, the message's
+    // lines joined, with the tag of its last line.
+    void FollowChatList(int i, CChatList* list) {
+        if (i < 0 || i >= kChatLists || !list || list->m_ringSize <= 0) return;
+        int& seen = m_chatSeen[i];
+        const int held = list->GetLineCount();
+        const int before = ((seen - list->m_first) % list->m_ringSize + list->m_ringSize) % list->m_ringSize;
+        if (before > held) seen = list->m_first;
+        std::string text;
+        int tag = 0;
+        for (int l = seen; l != list->m_write; l = list->Step(l, 1)) {
+            text += list->LineText(l);
+            tag = list->m_lineTag[l];
+        }
+        seen = list->m_write;
+        STUB_CALL("CChatList::AddLine", stub_log::Int(i), stub_log::Str(text.c_str()), stub_log::Int(tag));
+    }
+    int m_chatSeen[kChatLists] = {};
 };

@@ -5,7 +5,11 @@
 
 class CSettingWnd : public CStubWnd {
 public:
-    CSettingWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CSettingWnd") {}
+    // Made with the game screen; music and sound start switched on, as a fresh player has them.
+    CSettingWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CSettingWnd") {
+        m_options[kOptionMusic].saved = m_options[kOptionMusic].current = 1;
+        m_options[kOptionSound].saved = m_options[kOptionSound].current = 1;
+    }
 
     static constexpr int kOptions = 40;
     static constexpr int kOptionWindowMode = 4;

@@ -7,4 +7,5 @@ class CSkillOfferBar : public CStubWnd {
 public:
     CSkillOfferBar() : CStubWnd("CSkillOfferBar") {}
     void OnMessage(const CRecordReader& data) { Call("OnMessage", {stub_log::Ptr(data)}); }
+    void Empty() { Call("Empty", {}); }
 };

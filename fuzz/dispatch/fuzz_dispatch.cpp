@@ -30,7 +30,7 @@
 #include "client/stubs/server_ports.h"
 #include "client/stubs/server_wnd.h"
 #include "client/stubs/stub_log.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 #include "client/ui/font_cache.h"
 #include "client/ui/input_focus.h"
 #include "tests/support/dispatch_world.h"
@@ -85,7 +85,7 @@ void Dispatch(const uint8_t* data, size_t size) {
     const size_t n = size - 1;
     g_netStop = (data[0] >> 1) & 1;
     g_debugEcho = (data[0] >> 2) & 1;
-    g_winGame->m_open = (data[0] >> 3) & 1;
+    g_winGame->m_visible = (data[0] >> 3) & 1;
     if (exact) {
         // Exactly as long as the record, so that the sanitizer sees any read past it.
         std::unique_ptr<uint8_t[]> buffer(new uint8_t[n ? n : 1]());

@@ -17,7 +17,7 @@
 #include "client/stubs/sel_person_wnd.h"
 #include "client/stubs/server_ports.h"
 #include "client/stubs/server_wnd.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 
 namespace test_support {
 
@@ -34,7 +34,7 @@ inline std::vector<uint8_t> RecordBuffer(const uint8_t* bytes, size_t count, siz
 // A fresh game screen, hero and hero's scene character (id kHeroCharacterId); the first port
 // 8888; record.txt left alone (developer mode) and no pauses in the connection handling.
 inline void MakeDispatchWorld() {
-    g_winGame = new CWinGame();
+    g_winGame = CWinGame::Create();
     g_hero = new CHero();
     g_heroCharacter = new CCharacter(1);
     g_heroCharacter->id = kHeroCharacterId;

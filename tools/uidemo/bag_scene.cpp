@@ -24,7 +24,7 @@
 #include "client/items/item_wnd.h"
 #include "client/shell/language_text.h"
 #include "client/shell/send_command.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 #include "client/ui/dialog_services.h"
 #include "client/ui/font_cache.h"
 #include "client/ui/game_area.h"
@@ -101,7 +101,7 @@ int DrawScene(const char* out, const std::string& scenario, bool check) {
     }
     SetMainWindowText(&text);
     LoadLanguageText("LanguageData.dat");
-    g_winGame = new CWinGame();
+    g_winGame = CWinGame::Create();
     g_hero = new CHero();
     g_heroCharacter = new CCharacter(1);
     g_heroCharacter->id = 1000;

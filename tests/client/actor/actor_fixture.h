@@ -13,7 +13,7 @@
 #include "client/shell/send_command.h"
 #include "client/stubs/skill_wnd.h"
 #include "client/stubs/stub_log.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 
 // Little-endian payload builder.
 class Bytes {
@@ -35,7 +35,7 @@ class ActorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         stub_log::SetEnabled(true);
-        g_winGame = new CWinGame();
+        g_winGame = CWinGame::Create();
         g_hero = new CHero();
         g_sendCommandHook = [this](char* line, int length) { m_sent.emplace_back(line, static_cast<size_t>(length)); };
         stub_log::Clear();

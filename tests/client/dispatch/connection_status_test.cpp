@@ -62,7 +62,7 @@ TEST_F(ConnectionStatus, LostConnectionWhileStoppedOnlyResetsTheFrontEndScreen) 
 }
 
 TEST_F(ConnectionStatus, LostConnectionInTheGameShowsTheConnectionFailedNotice) {
-    g_winGame->m_open = 1;
+    g_winGame->m_visible = 1;
     Feed(Status(9));
     ASSERT_NE(g_winGame->m_errorNoticeWnd, nullptr);
     EXPECT_TRUE(g_winGame->m_errorNoticeWnd->IsOpen());
@@ -73,7 +73,7 @@ TEST_F(ConnectionStatus, LostConnectionInTheGameShowsTheConnectionFailedNotice) 
 }
 
 TEST_F(ConnectionStatus, LostConnectionAfterChangeServerReturnsToTheServerList) {
-    g_winGame->m_open = 1;
+    g_winGame->m_visible = 1;
     g_winGame->m_quitWnd = new CQuitWnd(nullptr, 0, 0, 0, 0);
     g_winGame->m_quitWnd->m_changeServer = 1;
     g_winGame->m_chatLists[3]->AddLine("old", 0);
@@ -95,7 +95,7 @@ TEST_F(ConnectionStatus, LostConnectionAfterChangeServerReturnsToTheServerList) 
     ASSERT_NE(g_serverWnd, nullptr);
     EXPECT_TRUE(g_serverWnd->IsOpen());
     EXPECT_EQ(g_mainWindow->m_viewX, 0);
-    EXPECT_EQ(CallsOf("CWinGame::ResetScreen()").size(), 1u);
+    EXPECT_EQ(g_winGame->m_recentTellEnd, 0);   // the game screen was reset
     EXPECT_EQ(g_focusedInput, nullptr);
     EXPECT_EQ(g_hero->m_id, 0);        // the hero's data was reset,
     EXPECT_EQ(g_hero->m_money, 500);   // all but what survives a new login
@@ -104,7 +104,7 @@ TEST_F(ConnectionStatus, LostConnectionAfterChangeServerReturnsToTheServerList) 
 
 TEST_F(ConnectionStatus, ExitingStopsAfterTheRecordingIsDropped) {
     g_exiting = 1;
-    g_winGame->m_open = 1;
+    g_winGame->m_visible = 1;
     Feed(Status(9));
     EXPECT_EQ(g_winGame->m_errorNoticeWnd, nullptr);
     EXPECT_TRUE(Effects().empty());
@@ -124,7 +124,7 @@ TEST_F(ConnectionStatus, LoginRefusedEmptiesTheFieldsOfTheOpenScreen) {
     EXPECT_STREQ(g_newLoginWnd->m_nameEdit.m_text, "");
     EXPECT_EQ(g_newLoginWnd->m_createButton->m_state, 1);
     EXPECT_STREQ(g_loginWnd->m_accountEdit.m_text, "player");
-    EXPECT_EQ(g_winGame->m_mouseCursor->m_mode, 54);  // the attack mode's leaving animation
+    EXPECT_EQ(g_winGame->m_cursor->m_mode, 54);  // the attack mode's leaving animation
 
     g_newLoginWnd->m_open = 0;
     g_loginWnd->m_passwordEdit.SetText("pw");
@@ -134,7 +134,7 @@ TEST_F(ConnectionStatus, LoginRefusedEmptiesTheFieldsOfTheOpenScreen) {
 }
 
 TEST_F(ConnectionStatus, WrongProtocolShowsItsTextAndReturnsToTheServerList) {
-    g_winGame->m_open = 1;
+    g_winGame->m_visible = 1;
     // With the character creation screen open its name field gets the input focus.
     g_newLoginWnd = new CNewLoginWnd(nullptr, 0, 0, 0, 0);
     g_newLoginWnd->m_open = 1;
@@ -174,14 +174,14 @@ TEST_F(ConnectionStatus, UnknownAndShortStatusRecordsDoNothing) {
     FeedInPlace(four);
     EXPECT_EQ(four[2], 4);
     Feed(ShortRecordWithLength(2, 255, Bytes().U8(9)));
-    g_winGame->m_open = 1;
+    g_winGame->m_visible = 1;
     Feed(ShortRecordWithLength(2, 255, Bytes().U8(9)));
     EXPECT_TRUE(Effects().empty());
     EXPECT_EQ(g_winGame->m_errorNoticeWnd, nullptr);
 }
 
 TEST_F(ConnectionStatus, SendFailureTakesTheClientToTheServerList) {
-    g_winGame->m_open = 1;
+    g_winGame->m_visible = 1;
     g_hoverCharacter = g_heroCharacter;
     Feed(Status(6));
     EXPECT_EQ(g_winGame->m_noticePopup->m_shown, 1);

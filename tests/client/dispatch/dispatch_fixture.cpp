@@ -45,8 +45,8 @@ void DispatchTest::SetUp() {
     SetLanguageLine(9, "skipped %d bytes");
     SetLanguageLine(11, "Repair costs %d silver.");
     test_support::MakeDispatchWorld();
-    g_winGame->m_mouseCursor->m_mode = kStartCursorMode;
-    g_winGame->m_mouseCursor->m_targetKind = kStartTargetKind;
+    g_winGame->m_cursor->m_mode = kStartCursorMode;
+    g_winGame->m_cursor->m_targetKind = kStartTargetKind;
     SetInputFocus(&StartFocus(), 0);
     StartFocus().m_focused = 1;
     g_heroCharacter->real_id = 5000;
@@ -99,7 +99,7 @@ std::vector<std::string> DispatchTest::Effects() const {
     std::vector<std::string> out = Calls();
     if (g_winGame && g_winGame->m_noticePopup && g_winGame->m_noticePopup->m_shown)
         out.push_back("notice " + stub_log::Str(g_winGame->m_noticePopup->m_text));
-    if (const CMouseCursor* cursor = g_winGame ? g_winGame->m_mouseCursor : nullptr) {
+    if (const CMouseCursor* cursor = g_winGame ? g_winGame->m_cursor : nullptr) {
         if (cursor->m_mode != kStartCursorMode || cursor->m_targetKind != kStartTargetKind)
             out.push_back("cursor " + std::to_string(cursor->m_mode) + " " + std::to_string(cursor->m_targetKind));
     }

@@ -20,7 +20,7 @@
 #include "client/stubs/server_ports.h"
 #include "client/stubs/server_wnd.h"
 #include "client/stubs/stub_log.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 
 // Payload builder: little-endian integers and NUL-terminated texts.
 class Bytes {

@@ -17,18 +17,22 @@ size_t Count(const std::vector<std::string>& calls, const std::string& call) {
 using Dispatcher = DispatchTest;
 
 TEST_F(Dispatcher, WindowsAreCreatedOnTheirFirstRecordAndReusedAfter) {
-    EXPECT_EQ(g_winGame->m_buyWnd, nullptr);
+    // The buy window exists from the start; the look window is made by its first record.
+    CBuyWnd* shop = g_winGame->m_buyWnd;
+    ASSERT_NE(shop, nullptr);
     Feed(ShortRecord(40, Bytes().U8(7).U8(1)));
-    CBuyWnd* first = g_winGame->m_buyWnd;
-    ASSERT_NE(first, nullptr);
     Feed(ShortRecord(40, Bytes().U8(7).U8(2)));
-    Feed(ShortRecord(51, Bytes().U8(3).Str("x")));
-    EXPECT_EQ(g_winGame->m_buyWnd, first);
-    EXPECT_EQ(Count(Calls(), "CBuyWnd::CBuyWnd()"), 1u);
+    EXPECT_EQ(g_winGame->m_buyWnd, shop);
+    EXPECT_EQ(Count(Calls(), "CBuyWnd::CBuyWnd()"), 0u);
+    EXPECT_EQ(g_winGame->m_lookWnd, nullptr);
     // A record for a window that was never opened leaves it existing but closed.
     Feed(ShortRecord(86, Bytes().U8(1)));
-    ASSERT_NE(g_winGame->m_lookWnd, nullptr);
-    EXPECT_FALSE(g_winGame->m_lookWnd->IsOpen());
+    CLookWnd* look = g_winGame->m_lookWnd;
+    ASSERT_NE(look, nullptr);
+    EXPECT_FALSE(look->IsOpen());
+    Feed(ShortRecord(86, Bytes().U8(1)));
+    EXPECT_EQ(g_winGame->m_lookWnd, look);
+    EXPECT_EQ(Count(Calls(), "CLookWnd::CLookWnd()"), 1u);
 }
 
 TEST_F(Dispatcher, DebugEchoShowsTheBytesAndTheTextOfEachShortRecord) {
@@ -61,7 +65,7 @@ TEST_F(Dispatcher, DebugEchoIsCutAtItsBufferWhateverTheTextLength) {
 
 TEST_F(Dispatcher, LongSystemTextGoesToTheFloatingMessageBox) {
     Feed(LongRecord(93, Bytes().Str("long system")));
-    const CTextBox& box = g_winGame->m_textBox;
+    const CTextBox& box = *g_winGame->m_textBox;
     ASSERT_EQ(box.GetLineCount(), 1);
     EXPECT_STREQ(box.LineText(box.m_first), "long system");
     EXPECT_EQ(box.m_expire, 1);
@@ -72,7 +76,7 @@ TEST_F(Dispatcher, LongRecordsOfTypesWithoutAHandlerAreDropped) {
     Feed(LongRecord(68, Bytes().I32(1000)));
     Feed(LongRecord(255, Bytes().U8(9)));
     EXPECT_TRUE(Calls().empty());
-    EXPECT_EQ(g_winGame->m_buyWnd, nullptr);
+    EXPECT_FALSE(g_winGame->m_buyWnd->IsOpen());
 }
 
 TEST_F(Dispatcher, LongSkillDescriptionWithEmptyTextAsksOnceAndClearsLearntSkills) {
@@ -144,7 +148,7 @@ TEST_F(Dispatcher, IndicesOfWindowStateAreCheckedBeforeUse) {
     EXPECT_EQ(Count(Calls(), "CQuestWnd::RequestIntro()"), 1u);
     EXPECT_EQ(g_winGame->m_questUpdated, 1);
 
-    CBuyWnd* shop = g_winGame->m_buyWnd = new CBuyWnd(nullptr, 0, 0, 0, 0);
+    CBuyWnd* shop = g_winGame->m_buyWnd;
     shop->m_currentList = -3;
     Feed(ShortRecord(51, Bytes().U8(0).Str("goods")));
     shop->m_currentList = 1;
@@ -213,7 +217,7 @@ TEST_F(Dispatcher, DescriptionsAreCutAtTheirFieldWithoutALoneLeadByte) {
 }
 
 TEST_F(Dispatcher, TeamRosterTakesTheValuesOfAKnownMember) {
-    CTeamRoster* team = g_winGame->m_teamRoster = new CTeamRoster();
+    CTeamRoster* team = g_winGame->m_teamRoster;
     team->m_memberIds[2] = 70;
     Bytes values;
     values.I32(70);

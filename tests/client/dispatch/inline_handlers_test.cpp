@@ -100,7 +100,6 @@ TEST_F(Mail, BlacklistedAndFilteredSendersSendAndShowNothing) {
     EXPECT_EQ(g_winGame->m_noticeWnd, nullptr);
     EXPECT_EQ(CallsOf("CFriendWnd::FindPendingMessage").size(), 1u);
     // Settings option 7 filters strangers, option 9 friends.
-    g_winGame->m_settingWnd = new CSettingWnd(nullptr, 0, 0, 0, 0);
     g_winGame->m_settingWnd->m_options[7].saved = 1;
     Feed(Notice(77, "stranger"));
     EXPECT_TRUE(m_sent.empty());
@@ -115,7 +114,7 @@ TEST_F(Mail, AMessageThatAsksForNoAnswerGetsNone) {
     EXPECT_EQ(CallsOf("CNoticeWnd::SetContent"),
               std::vector<std::string>{"CNoticeWnd::SetContent(\"\",31,\"line one\\x0a signed\")"});
     // A player's text is masked; the system's is not.
-    g_winGame->m_wordFilter.SetWords("hi");
+    g_winGame->m_wordFilter->SetWords("hi");
     Feed(Notice(9999, "hi there"));
     Feed(Notice(12345, "hi there"));
     const std::vector<std::string> contents = CallsOf("CNoticeWnd::SetContent");
@@ -127,21 +126,22 @@ TEST_F(Mail, AMessageThatAsksForNoAnswerGetsNone) {
 TEST_F(Mail, ShortRecordArmsTheIndicatorAndAsksForMail) {
     g_winGame->m_messageWaiting = 1;
     Feed(ShortRecordWithLength(4, 77, Bytes().U8(1).U8(2)));
-    EXPECT_EQ(g_winGame->m_newMessageArmed, 1);
+    EXPECT_EQ(g_winGame->m_mailIconLit, 1);
     EXPECT_EQ(m_sent, std::vector<std::string>{"mail\r\n"});
     // The next system message refreshes the indicator and disarms it.
     g_winGame->m_friendWnd->m_pending = 1;
     Feed(Notice(0, "system"));
-    EXPECT_EQ(g_winGame->m_newMessageArmed, 0);
+    EXPECT_EQ(g_winGame->m_mailIconLit, 0);
     EXPECT_EQ(g_winGame->m_noticeFlag, 1);
-    EXPECT_EQ(g_winGame->m_hudButtonCount, 13);
-    EXPECT_EQ(g_winGame->m_hudButtons[CWinGame::kNewMessageButton], &g_winGame->m_newMessageButton);
+    // The lower bar takes the mail button as its thirteenth entry.
+    EXPECT_EQ(g_winGame->m_lowerBarCount, 13);
+    EXPECT_EQ(g_winGame->m_lowerBar[CWinGame::kMailSlot], g_winGame->m_mailButton);
 }
 
 TEST_F(Mail, PrivateMessagesMarkAMinimisedChatWindowOrBuildASystemLine) {
     auto* chat = new CChatWnd(31);
     chat->m_minimised = 1;
-    g_winGame->m_chatWnds.push_back(chat);
+    g_winGame->m_privateChats.push_back(chat);
     Feed(ShortRecord(77, Bytes().U8(1).I32(31).Str("psst")));
     EXPECT_EQ(chat->m_newMessage, 1);
     EXPECT_EQ(CallsOf("CWinGame::OnMailMessage"), std::vector<std::string>{"CWinGame::OnMailMessage(p+2)"});
@@ -275,7 +275,7 @@ TEST_F(InlineHandlers, HeroStateSpecialsAndPictureFallback) {
     EXPECT_EQ(g_heroCharacter->mcount[0], 10);
     EXPECT_EQ(g_heroCharacter->mflag[0], 2);
     EXPECT_EQ(g_heroCharacter->m_magicLayer[0], 2);
-    EXPECT_EQ(g_winGame->m_state810002, 1);
+    EXPECT_EQ(g_winGame->m_blinded, 1);
     EXPECT_EQ(g_hero->m_state11Index, 2);
     // Missing and damaged pictures fall back to the defaults.
     EXPECT_EQ(g_stateIcons[0].stateId, 9002);
@@ -367,11 +367,18 @@ TEST_F(InlineHandlers, SmallRecordsOfType162) {
     // Display names are cut at 39 bytes.
     Feed(ShortRecord(162, Bytes().U8(20).I32(1000).Str(std::string(60, 'n'))));
     EXPECT_EQ(std::strlen(g_heroCharacter->charname), 39u);
-    // The ride effect starts the countdown once.
+    // The ride effect starts a 340-frame shake and makes the hero busy; a second one while
+    // the shake runs changes nothing.
     Feed(ShortRecord(162, Bytes().U8(21).I32(9).I32(1)));
-    EXPECT_EQ(g_winGame->m_rideCountdown, 340);
-    EXPECT_EQ(g_heroCharacter->m_rideFlag, 1);
-    EXPECT_EQ(g_winGame->m_screenEffectList->m_mode, 2);
+    EXPECT_EQ(g_winGame->m_screenShake.m_framesLeft, 340u);
+    EXPECT_EQ(g_heroCharacter->iBusy, 1);
+    g_winGame->m_screenShake.m_framesLeft = 100;
+    g_heroCharacter->iBusy = 0;
+    Feed(ShortRecord(162, Bytes().U8(21).I32(9).I32(1)));
+    EXPECT_EQ(g_winGame->m_screenShake.m_framesLeft, 100u);
+    EXPECT_EQ(g_heroCharacter->iBusy, 0);
+    g_winGame->m_screenShake.m_framesLeft = 0;
+    EXPECT_EQ(g_winGame->m_screenEffects->m_mode, 2);
     Feed(ShortRecord(162, Bytes().U8(3).U8(6)));
     Feed(ShortRecord(162, Bytes().U8(17).I32(-5)));
     EXPECT_EQ(g_hero->m_stateCounter, 6);
@@ -380,15 +387,15 @@ TEST_F(InlineHandlers, SmallRecordsOfType162) {
 
 TEST_F(InlineHandlers, AnnouncementsAndTeamFollow) {
     Feed(ShortRecord(165, Bytes().U8(1).Str("first|second")));
-    EXPECT_STREQ(g_winGame->m_announcements[0], "first");
-    EXPECT_STREQ(g_winGame->m_announcements[1], "second");
+    EXPECT_STREQ(g_winGame->m_announceTitle.c_str(), "first");
+    EXPECT_STREQ(g_winGame->m_announceText.c_str(), "second");
     Feed(ShortRecord(165, Bytes().U8(1).Str(std::string(250, 'z'))));
-    EXPECT_EQ(std::strlen(g_winGame->m_announcements[0]), 250u);
-    EXPECT_STREQ(g_winGame->m_announcements[1], "");
+    EXPECT_EQ(std::strlen(g_winGame->m_announceTitle.c_str()), 250u);
+    EXPECT_STREQ(g_winGame->m_announceText.c_str(), "");
 
     g_winGame->m_followOption = 1;
     g_heroCharacter->action = 1;
-    CTeamRoster* team = g_winGame->m_teamRoster = new CTeamRoster();
+    CTeamRoster* team = g_winGame->m_teamRoster;
     team->m_memberIds[0] = 7000;
     auto* leader = g_characters[2] = new CCharacter();
     leader->id = 70;
@@ -439,7 +446,7 @@ TEST_F(InlineHandlers, SocialWindowsShowOnlyWhenAsked) {
     Feed(ShortRecord(169, Bytes().U8(16).U8(1)));
     EXPECT_STREQ(list->m_rows[3], "");
     Feed(ShortRecord(169, Bytes().U8(22).Str(std::string(50, 'k'))));
-    EXPECT_EQ(std::strlen(g_winGame->m_signingText), 39u);
+    EXPECT_EQ(std::strlen(g_winGame->m_signText), 39u);
     Feed(ShortRecord(169, Bytes().U8(29).I32(44)));
     EXPECT_EQ(g_winGame->m_orgWnd->m_page, 2);
     EXPECT_EQ(g_winGame->m_orgWnd->m_pageValues[0], 1);

@@ -12,7 +12,7 @@ CCharacter* Place(int slot, int id, int kind, int x, int y) {
     c->x = c->end_x = x;
     c->y = c->end_y = y;
     // On its tile list too, as the scene records leave a person.
-    g_winGame->m_mapGrid.MoveToTile(x, y, c, 1);
+    g_winGame->m_map.MoveToTile(x, y, c, 1);
     return c;
 }
 
@@ -46,7 +46,7 @@ void SceneTest::SetUp() {
     g_hero->m_level = 10;
 
     // A small map, so that the persons' tiles lie inside the tile lists.
-    g_winGame->m_mapGrid.m_width = 20;
+    g_winGame->m_map.m_width = 20;
     Place(0, 2001, 2, 10, 10)->weapon = 60;
     g_characters[0]->is_player = 1;
     Place(1, 2002, 2, 12, 12)->iBusy = 1;
@@ -57,7 +57,7 @@ void SceneTest::SetUp() {
     monster->cType = 130;
     Place(4, 3001, 3, 7, 7);
 
-    CSettingWnd* settings = g_winGame->m_settingWnd = new CSettingWnd(nullptr, 0, 0, 0, 0);
+    CSettingWnd* settings = g_winGame->m_settingWnd;  // made with the game screen
     settings->m_options[CSettingWnd::kOptionSound].saved = 1;
     stub_log::Clear();
 }

@@ -50,9 +50,9 @@ TEST_F(SceneTest, APersonWhoLeavesIsTakenOffItsTileList) {
     CCharacter* person = g_characters[0];
     const int tileX = person->cur_x2, tileY = person->cur_y2;
     ASSERT_NE(tileX, person->x);
-    ASSERT_TRUE(OnTileList(g_winGame->m_mapGrid.TileSlot(tileX, tileY), person));
+    ASSERT_TRUE(OnTileList(g_winGame->m_map.TileSlot(tileX, tileY), person));
     Feed(ShortRecord(120, Bytes().I32(2001)));
-    EXPECT_FALSE(OnTileList(g_winGame->m_mapGrid.TileSlot(tileX, tileY), person));
+    EXPECT_FALSE(OnTileList(g_winGame->m_map.TileSlot(tileX, tileY), person));
 }
 
 TEST_F(SceneTest, ABusyCharacterKeepsTheRecordUntilItIsReplayed) {
@@ -98,7 +98,7 @@ protected:
         g_selPersonWnd = new CSelPersonWnd(nullptr, 0, 0, 0, 0);
         g_staffWnd = new CStaffWnd(nullptr, 0, 0, 0, 0);
         g_licenceWnd = new CLicenceWnd(nullptr, 0, 0, 0, 0);
-        std::strcpy(g_winGame->m_account, "player");
+        std::strcpy(g_winGame->m_accountName, "player");
         std::strcpy(g_winGame->m_password, "secret");
         g_heroCharacter->id = -1;   // as after login
         stub_log::Clear();
@@ -124,17 +124,17 @@ TEST_F(HeroEntersTheGame, TheFirstPersonAfterLoginIsTheHero) {
     EXPECT_STREQ(hero->charname, "Hero");
     EXPECT_TRUE(PagesGone());
     EXPECT_TRUE(g_winGame->IsOpen());
-    EXPECT_EQ(std::string(g_winGame->m_account, sizeof g_winGame->m_account), std::string(21, '\0'));
+    EXPECT_EQ(std::string(g_winGame->m_accountName, sizeof g_winGame->m_accountName), std::string(41, '\0'));
     EXPECT_EQ(std::string(g_winGame->m_password, sizeof g_winGame->m_password), std::string(20, '\0'));
     EXPECT_EQ(CallsOf("PlaySoundEffect"), std::vector<std::string>{"PlaySoundEffect(810010)"});
     // Everybody else left the scene; the NPC's cell is free again.
     for (int i = 0; i < 5; ++i) EXPECT_EQ(At(i)->id, -1) << i;
     EXPECT_EQ(CallsOf("CMapGrid::ClearBlock"), std::vector<std::string>{"CMapGrid::ClearBlock(20,20)"});
     EXPECT_EQ(g_characterCount, 0);
-    EXPECT_EQ(g_winGame->m_mouseCursor->m_mode, 50);
+    EXPECT_EQ(g_winGame->m_cursor->m_mode, 50);
     // The ground is rendered at once around the new view, the origin left unprepared.
     EXPECT_EQ(CallsOf("CWinGame::RenderGround"), std::vector<std::string>{"CWinGame::RenderGround(30,41,0,1,2)"});
-    EXPECT_EQ(g_winGame->m_mapGrid.m_groundOriginX, -1000);
+    EXPECT_EQ(g_winGame->m_groundRenderTile[0].load(), -1000);
 }
 
 TEST_F(HeroEntersTheGame, LaterRecordsForTheHeroPlaceItAgainAndOthersOnlyJoin) {
@@ -330,7 +330,10 @@ TEST_F(SceneTest, StateListsFillUpdateAndClearTheStateSlots) {
     states(2, {{840013, 0}});
     EXPECT_EQ(g_winGame->m_state840013, 1);
     states(1, {{810021, 0}});
-    EXPECT_EQ(g_winGame->m_shakeTicks, 60);
+    EXPECT_EQ(g_winGame->m_screenShake.m_framesLeft, 60u);
+    g_winGame->m_screenShake.m_framesLeft = 5;   // a shake that still runs is not restarted
+    states(1, {{810021, 0}});
+    EXPECT_EQ(g_winGame->m_screenShake.m_framesLeft, 5u);
     EXPECT_EQ(g_heroCharacter->m_shaking, 1);
 }
 

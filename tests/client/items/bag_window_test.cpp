@@ -160,7 +160,6 @@ TEST_F(ItemsTest, ShiftClickInsertsTheItemLinkEvenWhileBusy) {
     CItemWnd& w = Window();
     w.SetBagSizes(24);
     GiveItem(4, 0x99, 800, 1, 5, "Blade");
-    g_winGame->m_chatEdit = new CChatEdit(nullptr, 99, 570, 254, 16);
     g_heroCharacter->iBusy = 1;
     g_heroCharacter->real_id = 4242;
     w.OnLButtonDown(MK_SHIFT, AtCell(w, 4));

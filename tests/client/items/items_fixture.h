@@ -38,7 +38,7 @@ protected:
     // Record 43: an item in bag slot `slot` (0..95).
     void GiveItem(int slot, int32_t id, int32_t templateId, int count, int kind, const std::string& name = "Herb");
     CItemBag& Bag() { return *g_winGame->m_itemBag; }
-    CMouseCursor& Cursor() { return *g_winGame->m_mouseCursor; }
+    CMouseCursor& Cursor() { return *g_winGame->m_cursor; }
     // The bag window, made and shown.
     CItemWnd& Window();
     // A mouse message's packed point for a point relative to a window.

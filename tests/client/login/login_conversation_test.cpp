@@ -92,7 +92,7 @@ TEST_F(LoginPageTest, AccountLengthIsCheckedBeforeConnecting) {
         bool connects;
     } cases[] = {{2, false}, {3, true}, {19, true}};
     for (const Case& c : cases) {
-        g_winGame->m_mouseCursor->CancelMode();
+        g_winGame->m_cursor->CancelMode();
         ClearNotice();
         page->SetLoginButtonState(kButtonNormal);
         page->m_accountEdit.SetText(std::string(size_t(c.length), 'a').c_str());
@@ -106,7 +106,7 @@ TEST_F(LoginPageTest, AccountLengthIsCheckedBeforeConnecting) {
     page->m_rememberAccount = 1;
     EXPECT_EQ(page->OnLButtonDown(0, Point(352, 395)), 1);
     EXPECT_EQ(page->m_rememberAccount, 1);
-    g_winGame->m_mouseCursor->CancelMode();
+    g_winGame->m_cursor->CancelMode();
     EXPECT_EQ(page->OnLButtonDown(0, Point(352, 395)), 1);
     EXPECT_EQ(page->m_rememberAccount, 0);
 }
@@ -148,7 +148,7 @@ TEST_F(LoginPageTest, KeyRecordSendsTheLoginLineAndLoggedInRemembersTheAccount) 
     const std::string digits = line.substr(std::strlen("LOGIN 1.0.0.1 playerone "), 32);
     EXPECT_EQ(DecryptDigits(digits, m_key).c_str(), std::string("PassWord"));
     EXPECT_EQ(line.substr(line.size() - 2), "\r\n");
-    EXPECT_STREQ(g_winGame->m_account, "playerone");
+    EXPECT_STREQ(g_winGame->m_accountName, "playerone");
     EXPECT_STREQ(g_winGame->m_password, "PassWord");
 
     // A second key on the same connection sends the line again.
@@ -169,7 +169,7 @@ TEST_F(LoginPageTest, KeyRecordPicksTheSenderByTheOpenPage) {
     g_selPersonWnd = new CSelPersonWnd(nullptr, 0, 0, 0, 0);
     g_newLoginWnd = new CNewLoginWnd(nullptr, 0, 0, 0, 0);
     g_newLoginWnd->m_nameEdit.SetText("Hero");
-    std::snprintf(g_winGame->m_account, sizeof g_winGame->m_account, "acct");
+    std::snprintf(g_winGame->m_accountName, sizeof g_winGame->m_accountName, "acct");
     g_selPersonWnd->m_deleteId = 77;
     struct Case {
         bool selectOpen, createOpen;
@@ -209,7 +209,7 @@ TEST_F(LoginPageTest, KeyRecordPicksTheSenderByTheOpenPage) {
     // In the game nothing is sent.
     g_newLoginWnd->m_open = 0;
     g_selPersonWnd->m_open = 0;
-    g_winGame->m_open = 1;
+    g_winGame->m_visible = 1;
     m_sent.clear();
     Feed(KeyRecord(m_key, 0));
     EXPECT_TRUE(m_sent.empty());
@@ -219,7 +219,7 @@ TEST_F(LoginPageTest, CharacterRecordsOpenTheSelectPageAndCloseTheOthers) {
     MakeLogin();
     g_serverWnd = new CServerWnd(nullptr, 0, 0, 0, 0);
     g_serverWnd->m_open = 1;
-    g_winGame->m_mouseCursor->SetMode(49, nullptr);
+    g_winGame->m_cursor->SetMode(49, nullptr);
     Feed(Record73({9, 1, 5, 0, 0, 0}));
     ASSERT_NE(g_selPersonWnd, nullptr);
     EXPECT_TRUE(g_selPersonWnd->IsOpen());

@@ -20,7 +20,7 @@
 #include "client/stubs/new_login_wnd.h"
 #include "client/stubs/sel_person_wnd.h"
 #include "client/stubs/stub_log.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 #include "client/ui/input_focus.h"
 #include "client/ui/mouse_cursor.h"
 #include "client/ui/notice_popup.h"
@@ -36,7 +36,7 @@ protected:
         SetWindowHost(&m_host);
         g_systemMode = 1;  // no word list
         g_mainWindow = new CMainWindow(nullptr, 0, 0, 992, 728);
-        g_winGame = new CWinGame();
+        g_winGame = CWinGame::Create();
         std::memset(g_serverHost, 0, sizeof g_serverHost);
         std::memset(g_serverPorts, 0, sizeof g_serverPorts);
         g_serverPortIndex = 0;
@@ -76,7 +76,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     static LPARAM Point(int x, int y) { return LPARAM(x) | (LPARAM(y) << 16); }
-    int CursorMode() const { return g_winGame->m_mouseCursor->m_mode; }
+    int CursorMode() const { return g_winGame->m_cursor->m_mode; }
     std::string Notice() const { return g_winGame->m_noticePopup->m_text; }
     void ClearNotice() { g_winGame->m_noticePopup->m_text[0] = 0; }
 

@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         LoginTest::SetUp();
         std::snprintf(g_clientVersion, sizeof g_clientVersion, "1.0.0.1");
-        std::snprintf(g_winGame->m_account, sizeof g_winGame->m_account, "acct");
+        std::snprintf(g_winGame->m_accountName, sizeof g_winGame->m_accountName, "acct");
         g_newLoginWnd = new CNewLoginWnd(nullptr, 0, 0, 0, 0);
         g_newLoginWnd->Show(true);
         g_newLoginWnd->m_slot = 2;

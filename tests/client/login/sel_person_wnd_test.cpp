@@ -61,7 +61,7 @@ protected:
     void SetUp() override {
         LoginTest::SetUp();
         std::snprintf(g_clientVersion, sizeof g_clientVersion, "1.0.0.1");
-        std::snprintf(g_winGame->m_account, sizeof g_winGame->m_account, "acct");
+        std::snprintf(g_winGame->m_accountName, sizeof g_winGame->m_accountName, "acct");
         for (int i = 0; i < 32; ++i) g_winGame->m_loginKey[i] = uint8_t(i);
     }
     CSelPersonWnd* Page() { return g_selPersonWnd; }

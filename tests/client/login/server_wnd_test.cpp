@@ -221,7 +221,7 @@ TEST_F(ServerListTest, LauncherLoginLines) {
     page->SendLauncherLogin();
     EXPECT_EQ(m_sent, (std::vector<std::string>{"LOGIN3 1.0.0.1 Someone token123\r\n",
                                                 "LOGIN2 1.0.0.1 x/N:Someone y/V:token123 z\r\n"}));
-    EXPECT_STREQ(g_winGame->m_account, "Someone");
+    EXPECT_STREQ(g_winGame->m_accountName, "Someone");
 
     // Words longer than their buffers are cut, not overrun.
     char account[21] = {};

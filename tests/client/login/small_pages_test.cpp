@@ -73,7 +73,7 @@ TEST_F(SmallPagesTest, MissingAgreementLeavesAnEmptyLockedPage) {
 }
 
 TEST_F(SmallPagesTest, QuitWindowClosesOtherWindowsAndRightClickOutsideClosesIt) {
-    g_winGame->m_open = 1;
+    g_winGame->m_visible = 1;
     auto* quit = g_winGame->m_quitWnd = new CQuitWnd(nullptr, 0, 0, 0, 0);
     CWidget* keep = g_winGame->m_othersWnd;
     auto* other = new CStubWnd("W", 0, 0, 10, 10);
@@ -94,7 +94,7 @@ TEST_F(SmallPagesTest, QuitWindowClosesOtherWindowsAndRightClickOutsideClosesIt)
 TEST_F(SmallPagesTest, ChangeServerGoesBackToTheServerListWithTheRecentServers) {
     Write("kv.ini", "[DEFAULT SERVER]\r\n1=G a 127.0.0.1 7000 1\r\n2=G b 127.0.0.1 7001 1\r\n");
     Write("server.lst", "[G]\r\n127.0.0.1 1\r\na 127.0.0.1 1 7000 0 0 0\r\n[END]\r\n");
-    g_winGame->m_open = 1;
+    g_winGame->m_visible = 1;
     auto* quit = g_winGame->m_quitWnd = new CQuitWnd(nullptr, 0, 0, 0, 0);
     quit->Show(true);
     CQuitWnd::ChangeServer();
@@ -110,7 +110,7 @@ TEST_F(SmallPagesTest, ChangeServerGoesBackToTheServerListWithTheRecentServers) 
 
 TEST_F(SmallPagesTest, ConnectionFailedNoticeOpensOnceAndOkReturnsToTheServerList) {
     auto* notice = g_winGame->m_errorNoticeWnd = new CErrorNoticeWnd(nullptr, 0, 0, 0, 0);
-    g_winGame->m_open = 1;
+    g_winGame->m_visible = 1;
     notice->Show(true);
     notice->Show(true);
     int listed = 0;

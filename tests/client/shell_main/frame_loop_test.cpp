@@ -11,7 +11,7 @@
 #include "client/stubs/hero.h"
 #include "client/stubs/login_wnd.h"
 #include "client/stubs/server_wnd.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 #include "client/net/net_client.h"
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
@@ -132,14 +132,15 @@ TEST_F(FrameTest, ReceivedRecordsAreDrainedAndRecorded) {
 TEST_F(FrameTest, ScreensDrawInOrderAndFramesArePaced) {
     g_loginWnd->m_open = 1;
     g_serverWnd->m_open = 1;
-    g_winGame->m_open = 1;
+    g_winGame->m_visible = 1;
     g_heroCharacter->id = 7;
     stub_log::Clear();
     Frame();
     EXPECT_EQ(Recording(g_loginWnd)->m_drawCount, 1);
     EXPECT_EQ(Recording(g_serverWnd)->m_drawCount, 1);
     EXPECT_EQ(g_winGame->m_drawCount, 1);
-    EXPECT_EQ(g_heroCharacter->if_blit, 1);
+    // The frame counter starts at 4 with the game screen.
+    EXPECT_EQ(g_heroCharacter->if_blit, 5);
     EXPECT_EQ(CallsStartingWith("CCharacter::Update(7,0,"), 1u);
 
     // A turn of the loop that comes too early draws and presents nothing.
@@ -148,12 +149,12 @@ TEST_F(FrameTest, ScreensDrawInOrderAndFramesArePaced) {
     EXPECT_EQ(m_window->MillisecondsUntilNextFrame(), CMainWindow::kFrameMs - 10);
     Frame(CMainWindow::kFrameMs - 10);
     EXPECT_EQ(m_host.m_presented, 2);
-    EXPECT_EQ(g_winGame->m_frameCounter, 2);
+    EXPECT_EQ(g_winGame->m_frameCount, 6);
     EXPECT_EQ(g_winGame->m_frameTimeTotal, int(CMainWindow::kFrameMs));
 }
 
 TEST_F(FrameTest, TheGameCursorAndTheNoticeAreDrawnEveryFrame) {
-    CMouseCursor* cursor = g_winGame->m_mouseCursor;
+    CMouseCursor* cursor = g_winGame->m_cursor;
     CNoticePopup* notice = g_winGame->m_noticePopup;
     m_host.m_cursorX = 130;
     m_host.m_cursorY = 90;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "tests/support/chat_lines.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 #include "client/net/net_client.h"
 #include "client/shell/connection_settings.h"
 #include "client/shell/language_text.h"

@@ -14,7 +14,7 @@
 #include "client/stubs/server_wnd.h"
 #include "client/stubs/stub_log.h"
 #include "client/stubs/staff_wnd.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
 #include "client/shell/settings.h"
@@ -51,7 +51,7 @@ protected:
 
 TEST_F(MainWindowTest, ClicksReachTheStartScreensInOrderThenTheGameScreen) {
     for (int i = 0; i < 6; ++i) FrontEndOpenFlag(i) = 1;
-    g_winGame->m_open = 1;
+    g_winGame->m_visible = 1;
     const LPARAM p = Point(100, 200);
 
     // Nobody takes the press: every screen sees it in the fixed order, the game screen last.
@@ -88,7 +88,7 @@ TEST_F(MainWindowTest, ClicksReachTheStartScreensInOrderThenTheGameScreen) {
 
 TEST_F(MainWindowTest, MouseMovesOnTheEdgeReachNoWindow) {
     g_serverWnd->m_open = 1;
-    g_winGame->m_open = 1;
+    g_winGame->m_visible = 1;
     for (LPARAM p : {Point(0, 10), Point(10, 0), Point(800, 10), Point(10, 600)}) {
         EXPECT_EQ(m_window->Dispatch(WM_MOUSEMOVE, 0, p), -1);
     }
@@ -154,14 +154,14 @@ TEST_F(MainWindowTest, OpenWindowStackKeepsFiftyFrontMostFirst) {
 TEST_F(MainWindowTest, CloseOpensTheQuitWindowOnlyInTheGame) {
     EXPECT_EQ(m_window->Dispatch(WM_CLOSE, 0, 0), 0);
     EXPECT_EQ(g_winGame->m_quitWnd, nullptr);
-    g_winGame->m_open = 1;
+    g_winGame->m_visible = 1;
     EXPECT_EQ(m_window->Dispatch(WM_CLOSE, 0, 0), -1);
     ASSERT_NE(g_winGame->m_quitWnd, nullptr);
     EXPECT_TRUE(g_winGame->m_quitWnd->IsOpen());
 }
 
 TEST_F(MainWindowTest, KeysAltEnterAndCharacters) {
-    g_winGame->m_open = 1;
+    g_winGame->m_visible = 1;
     // Alt alone is swallowed; other system keys go to the game screen.
     EXPECT_EQ(m_window->Dispatch(WM_SYSKEYDOWN, VK_MENU, KF_ALTDOWN_BIT), -1);
     m_window->Dispatch(WM_SYSKEYDOWN, 'X', KF_ALTDOWN_BIT);

@@ -13,7 +13,7 @@
 
 #include "client/actor/character.h"
 #include "tests/support/chat_lines.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 #include "client/social/word_hash_filter.h"
 #include "client/net/net_client.h"
 #include "client/shell/connection_settings.h"
@@ -153,7 +153,7 @@ TEST_F(SendCommandTest, FailedPortMovesToTheNextAndReconnects) {
     std::memcpy(g_serverPorts, ports, sizeof ports);
     g_serverPortIndex = 0;
     EXPECT_EQ(ReconnectToServer(), 1);
-    EXPECT_EQ(g_winGame->m_mouseCursor->m_mode, 49);
+    EXPECT_EQ(g_winGame->m_cursor->m_mode, 49);
     // The first port fails (a status record from the network side); the dispatcher moves on.
     ASSERT_TRUE(NextServerPort());
     EXPECT_EQ(g_serverPortIndex, 1);

@@ -18,7 +18,7 @@
 #include "client/stubs/server_wnd.h"
 #include "client/stubs/stub_log.h"
 #include "client/stubs/staff_wnd.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 #include "client/social/word_hash_filter.h"
 #include "client/shell/language_text.h"
 #include "client/shell/settings.h"
@@ -63,7 +63,7 @@ ShellWorld::ShellWorld() {
     g_staffWnd = new RecordingPage<CStaffWnd>("CStaffWnd");
     g_selPersonWnd = new RecordingPage<CSelPersonWnd>("CSelPersonWnd");
     g_licenceWnd = new RecordingPage<CLicenceWnd>("CLicenceWnd");
-    g_winGame = new CWinGame(nullptr, 0, 0, 800, 600);
+    g_winGame = CWinGame::Create(nullptr, 0, 0, 800, 600);
     g_hero = new CHero();
     g_heroCharacter = new CCharacter(1);
     g_systemMode = 0;

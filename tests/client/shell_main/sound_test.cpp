@@ -7,7 +7,7 @@
 #include "client/actor/character.h"
 #include "client/stubs/hero.h"
 #include "client/stubs/setting_wnd.h"
-#include "client/stubs/win_game.h"
+#include "client/game/win_game.h"
 #include "client/shell/main_window.h"
 #include "client/shell/sound.h"
 #include "platform/win32/clock.h"
@@ -90,11 +90,10 @@ TEST_F(SoundTest, EffectsPlayExistingFilesUnlessSwitchedOff) {
 
     // The sound option off: effects still play while only the start-up screens are visible,
     // and actor sounds do not play at all.
-    g_winGame->m_settingWnd = new CSettingWnd(nullptr, 0, 0, 0, 0);
     g_winGame->m_settingWnd->m_options[CSettingWnd::kOptionSound].saved = 0;
     PlaySoundEffect(1000);
     EXPECT_EQ(m_sound.calls.size(), 2u);
-    g_winGame->m_open = 1;
+    g_winGame->m_visible = 1;
     PlaySoundEffect(1000);
     EXPECT_EQ(m_sound.calls.size(), 2u);
     CMainWindow mainWindow(nullptr, 0, 0, 992, 728);
@@ -107,7 +106,6 @@ TEST_F(SoundTest, EffectsPlayExistingFilesUnlessSwitchedOff) {
 }
 
 TEST_F(SoundTest, ActorSoundLoopsReplaceEachOther) {
-    g_winGame->m_settingWnd = new CSettingWnd(nullptr, 0, 0, 0, 0);
     g_winGame->m_settingWnd->m_options[CSettingWnd::kOptionSound].saved = 1;
     CCharacter actor(0);
     CMainWindow mainWindow(nullptr, 0, 0, 992, 728);
@@ -161,7 +159,6 @@ TEST_F(SoundTest, MusicTableSelectsTheMapMusicAndTheDatedOverride) {
     PlayMapMusic(1);
     EXPECT_EQ(m_music.played.size(), 1u);
     g_hero->m_mapId = 12;
-    g_winGame->m_settingWnd = new CSettingWnd(nullptr, 0, 0, 0, 0);
     g_winGame->m_settingWnd->m_options[CSettingWnd::kOptionMusic].saved = 0;
     PlayMapMusic(1);
     EXPECT_EQ(m_music.played.size(), 1u);

@@ -1,0 +1,670 @@
+#include "client/game/win_game.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "client/actor/skill_cost.h"
+#include "client/shell/language_text.h"
+#include "client/shell/main_window.h"
+#include "client/shell/random_table.h"
+#include "client/shell/send_command.h"
+#include "client/shell/settings.h"
+#include "client/shell/sound.h"
+#include "client/actor/character.h"
+#include "client/stubs/scene_services.h"
+#include "client/stubs/sel_person_wnd.h"
+#include "client/ui/coloured_text.h"
+#include "client/ui/dialog_services.h"
+#include "client/ui/emote_icons.h"
+#include "client/ui/image_file.h"
+#include "client/ui/text_ring.h"
+#include "client/ui/ui_button.h"
+#include "client/ui/ui_compound.h"
+#include "client/ui/ui_services.h"
+#include "platform/engine/file.h"
+#include "platform/win32/clock.h"
+
+CWinGame* g_winGame = nullptr;
+CRandomTable* g_randomTable = nullptr;
+const char* g_popupTexts[4] = {};
+CAnimation* g_mouseTrack = nullptr;
+int g_mouseTrackFrames = 0;
+uint8_t g_showOtherPlayers = 1;
+uint8_t g_showTeamBars = 1;
+uint8_t g_mouseDown = 0;
+
+namespace {
+
+// The change callback of chat list I: the chat side panel follows the list.
+template <int I>
+void ChatListChanged() {
+    CWinGame* game = g_winGame;
+    if (game && game->m_othersWnd) game->m_othersWnd->FollowChatList(I, game->m_chatLists[I]);
+}
+template <int... I>
+constexpr std::array<void (*)(), sizeof...(I)> ChatCallbacks(std::integer_sequence<int, I...>) {
+    return {&ChatListChanged<I>...};
+}
+
+// Loads a TGA file into every bitmap given; a missing or bad file leaves them empty.
+void LoadTga(const char* path, std::initializer_list<WAlphaBitmap*> bitmaps) {
+    ReadImageFile(path, 0, 0, [&](const uint8_t* bytes, size_t size) {
+        for (WAlphaBitmap* b : bitmaps) b->LoadTGA(bytes, size);
+        return 0;
+    });
+}
+
+// A TGA file, or a bitmap of the fallback size filled with the colour when it cannot be read.
+void LoadTgaOrFill(WAlphaBitmap& bitmap, const char* path, int width, int height, int rgb) {
+    bool loaded = false;
+    ReadImageFile(path, 0, 0, [&](const uint8_t* bytes, size_t size) {
+        loaded = bitmap.LoadTGA(bytes, size);
+        return 0;
+    });
+    if (loaded) return;
+    bitmap.Create(width, height);
+    bitmap.Clear(Rgb888ToRgb565(rgb));
+    for (int y = 0; y < height; ++y) std::memset(bitmap.ChannelLine(y), 255, size_t(width));
+}
+
+void MakeBlack(WBitmap& bitmap, int width, int height) {
+    bitmap.Create(width, height);
+    bitmap.Clear(0);
+}
+
+bool PictureHasImage(const CPicture& p) { return p.m_data && p.m_width > 0 && p.m_height > 0 && p.m_sprite.IsValid(); }
+
+// What the toolkit's dialogs, menus and hover box need of the shell and of this screen.
+void InstallToolkitHooks() {
+    g_gameScreenHooks.cancelCursorMode = [] {
+        CMouseCursor* cursor = g_winGame ? g_winGame->m_cursor : nullptr;
+        if (cursor && !CMouseCursor::IsStickyMode(cursor->m_mode)) cursor->CancelMode();
+    };
+    g_gameScreenHooks.showNotice = [](const char* text) {
+        if (g_winGame && g_winGame->m_noticePopup) g_winGame->m_noticePopup->Show(text);
+    };
+    g_gameScreenHooks.maskWords = [](char* text) {
+        if (g_winGame && g_winGame->m_wordFilter) g_winGame->m_wordFilter->Mask(text);
+    };
+    g_gameScreenHooks.advanceActionClock = []() -> int32_t {
+        if (!g_winGame) return 0;
+        g_winGame->UpdateActionClock();
+        return g_winGame->m_actionClock;
+    };
+    g_gameScreenHooks.characterSelectOpen = [] { return g_selPersonWnd && g_selPersonWnd->IsOpen(); };
+    g_gameScreenHooks.askDeleteCharacter = [](const char* answer) {
+        if (g_selPersonWnd) g_selPersonWnd->AskDelete(answer);
+    };
+    g_dialogServices.sendCommand = [](const char* line) {
+        std::string copy(line);
+        SendCommand(copy.data(), static_cast<int>(copy.size()));
+    };
+    g_dialogServices.playSound = PlaySoundEffect;
+    g_dialogServices.languageLine = LanguageLine;
+    g_dialogServices.updateWindowStack = UpdateWindowStack;
+    g_dialogServices.clearRequestFlag = [] {
+        if (g_winGame) g_winGame->m_requestFlag = 0;
+    };
+    g_dialogServices.beginDrag = [](CWidget* window) { g_dragWindow = window; };
+    g_dialogServices.mousePoint = [](int* x, int* y) {
+        const CMouseCursor* cursor = g_winGame ? g_winGame->m_cursor : nullptr;
+        *x = cursor ? cursor->m_mouseX : 0;
+        *y = cursor ? cursor->m_mouseY : 0;
+    };
+}
+
+void ClearToolkitHooks() {
+    g_gameScreenHooks = GameScreenHooks{};
+    g_dialogServices = DialogServices{};
+}
+
+}  // namespace
+
+CWinGame* CWinGame::Create(void* instance, int x, int y, int width, int height) {
+    return new CWinGame(instance, x, y, width, height);
+}
+
+CWinGame* CWinGame::Create() { return Create(g_hInstance, 0, 0, 800, 600); }
+
+CWinGame::CWinGame(void* instance, int x, int y, int width, int height)
+    : WApplication(instance), CWidget(x, y, width, height) {
+    // The map data and the hot-key bar are members. The area target's picture comes first.
+    m_areaTarget.Clear();
+    WFile::OpenDataFile("share.dat");
+    m_areaTarget.m_picture.LoadTcb("menu/share/block.tcb");
+
+    // Scalar state and the popup texts.
+    for (int i = 0; i < 4; ++i) g_popupTexts[i] = LanguageLine(194 + i);
+    delete g_randomTable;
+    g_randomTable = new CRandomTable();
+    g_randomTable->SetRange(-32768, 32767);
+
+    ReadSettings();
+
+    // The chat line.
+    m_chatEdit = new CChatEdit(static_cast<CWidget*>(this), 99, 570, 254, 16);
+    m_chatEdit->m_onSubmit = OnChatInputLine;
+    m_chatEdit->m_focused = 0;
+    m_chatEdit->SetMaxLength(200);
+    m_chatHomeY[0] = 570;
+
+    m_visible = 0;
+    WFile::OpenDataFile("menu/share.dat");
+    WFile::OpenDataFile("menu/main.dat");
+    LoadSkillCostTable();
+
+    m_noticePopup = new CNoticePopup(static_cast<CWidget*>(this), 0, 0, 0, 0);
+    LoadImages();
+    CreateChatLists();
+
+    // The floating text box: 98 pixels wide whatever the chat width is.
+    m_textBox = new CTextBox(static_cast<CWidget*>(this), 24, 64, kTextBoxWidth, 80, g_emoteIcons, nullptr);
+    m_textBox->SetCapacity(4, 300);
+    m_textBox->m_expire = 1;
+
+    SetX(0);
+    SetY(0);
+
+    m_othersWnd = new COthersWnd(instance, 0, 0, 0, 0);
+    m_chatHomeY[2] = m_othersWnd->m_y;
+    m_cursorDrawState = -1;
+    m_hotkeyDragState = 0;
+
+    for (int i = 0; i < kChannelNames; ++i) {
+        m_channelNames[i] = new char[30]();
+        char line[256];
+        std::snprintf(line, sizeof line, "%s", LanguageLine(198 + i));
+        DisplayText(line);
+        std::snprintf(m_channelNames[i], 30, "%s", line);
+    }
+
+    m_privateTargetEdit = new CEditBox(nullptr, 30, 570, 45, 18, 0);
+    m_privateTargetEdit->SetNumeric(1);
+
+    static const char* const kVerbs[kChannels] = {"say", "ft", "ot", "rumor", "chat", "tt"};
+    for (int i = 0; i < kChannels; ++i) m_chatVerbs[i] = kVerbs[i];
+    static const int kCaptionLines[kChannels] = {823, 208, 223, 209, 210, 211};
+    for (int i = 0; i < kChannels; ++i) std::snprintf(m_channelCaptions[i], sizeof m_channelCaptions[i], "%s", LanguageLine(kCaptionLines[i]));
+    m_channelCount = kChannels;
+    SwapChannelEntry(m_channelSetting);
+    m_channelSelect.LoadTcb("menu/main/channel_sel.tcb");
+    g_showOtherPlayers = 1;
+
+    for (RecentTell& t : m_recentTells) t.id = 0;
+    m_recentTellEnd = m_recentTellPos = 1;
+
+    // The windows that exist from the start.
+    m_itemBag = new CItemBag();
+    m_hoverBox = new CHoverBox(static_cast<CWidget*>(this), 0, 0, 0, 0);
+    m_cursor = new CMouseCursor();
+    m_groundTiles.MarkSurfaceAnimations();
+    m_pathFinder = nullptr;
+    m_worldMapWnd = nullptr;
+    m_teamRoster = new CTeamRoster();
+    m_friendWnd = new CFriendWnd(instance, 0, 0, 0, 0);
+    m_buyWnd = new CBuyWnd(instance, 0, 0, 0, 0);
+    m_settingWnd = new CSettingWnd(instance, 0, 0, 0, 0);
+
+    m_hotkeyBar.m_letterKeys = 0;
+    m_hotkeyBar.m_digitKeys = 0;
+    // The settings window answers both queries with 0.
+    m_chatKeepsFocus = 0;
+    m_hudSkin = 0;
+    ClearMenuSlide();
+
+    WFile::CloseDataFile("menu/share.dat");
+    WFile::CloseDataFile("menu/main.dat");
+    CreateHud();
+    WFile::OpenDataFile("menu/share.dat");
+    WFile::OpenDataFile("menu/main.dat");
+
+    for (TaskTableEntry& entry : g_taskTable) entry = TaskTableEntry{};
+    // No tutorial guide is ever made, so the tutorial switch has nothing to activate.
+
+    for (CWidget*& w : m_openWindows) w = nullptr;
+    m_openWindowCount = 0;
+    m_frameCount = 4;
+
+    // The item pictures, each with a filled fallback.
+    LoadTgaOrFill(m_blockImage, "item/block.tga", 48, 32, 0x7F0000);
+    LoadTgaOrFill(m_blockImage2, "item/block2.tga", 48, 32, 0xFF0000);
+    LoadTgaOrFill(m_itemImage, "item/item.tga", 64, 32, 0xFF0000);
+    WFile::OpenDataFile("item/bag.dat");
+    WFile::OpenDataFile("item/big.dat");
+    m_magicPictures[0].LoadTcb("menu/share/magic.tcb");
+    m_magicPictures[1].LoadTcb("menu/share/magic2.tcb");
+
+    // The ground canvases.
+    m_savedKeyboardLayout = 0;
+    m_groundMargin[0] = 768;
+    m_groundMargin[1] = 384;
+    m_groundCanvasWidth = 992 + m_groundMargin[0];
+    m_groundCanvasHeight = 728 + m_groundMargin[1];
+    for (CPooledCanvas*& canvas : m_groundCanvases) canvas = new CPooledCanvas(m_groundCanvasWidth, m_groundCanvasHeight);
+    m_groundCanvas.store(m_groundCanvases[0], std::memory_order_release);
+    m_groundFlip.store(0, std::memory_order_release);
+    m_groundRequest.store(0, std::memory_order_release);
+
+    MakeBlack(m_workBitmap160, 160, 160);
+    MakeBlack(m_workBitmap500, 500, 300);
+
+    // Map marks, blood, the second magic pair, perform and digit animations, the first effects.
+    static const char* const kMarkers[] = {
+        "menu/main/map/left.tcb", "menu/main/map/right.tcb", "menu/main/map/yellow.tcb", "menu/main/map/pink.tcb",
+        "menu/main/map/matepos.tcb", "menu/main/map/matepos2.tcb", "menu/main/map/matepetpos.tcb",
+        "menu/main/map/npcpos.tcb"};
+    int m = 0;
+    for (const char* path : kMarkers) m_mapMarkerImages[m++].LoadTcb(path);
+    for (int i = 1; i <= 16; ++i) {
+        char path[64];
+        std::snprintf(path, sizeof path, "menu/main/map/npcpos_%d.tcb", i);
+        m_mapMarkerImages[m++].LoadTcb(path);
+    }
+    m_mapMarkerImages[m++].LoadTcb("menu/main/map/jmppos.tcb");
+    m_heroPosAnim.LoadTca("menu/main/map/heropos.tca");
+    static const char* const kMarkers2[] = {"menu/main/map/mypetpos.tcb", "menu/main/map/rosecolour.tcb",
+                                            "menu/main/map/orgpos1.tcb", "menu/main/map/orgpos2.tcb"};
+    for (const char* path : kMarkers2) m_mapMarkerImages[m++].LoadTcb(path);
+    m_escortNpcAnim.LoadTca("menu/main/map/yunbiaonpc.tca");
+    m_mapMarkerImages[m++].LoadTcb("menu/main/leadermark.tcb");
+    for (int i = 0; i <= 4; ++i) {
+        char path[64];
+        std::snprintf(path, sizeof path, "menu/main/occupation/big/%d.tcb", i);
+        m_mapMarkerImages[m++].LoadTcb(path);
+    }
+    m += 5;   // five empty pictures
+    static const char* const kCorners[] = {"menu/main/map/b_l_t.tcb", "menu/main/map/b_r_t.tcb",
+                                           "menu/main/map/b_l_b.tcb", "menu/main/map/b_r_b.tcb"};
+    for (const char* path : kCorners) m_mapMarkerImages[m++].LoadTcb(path);
+    // two empty pictures follow
+    for (int i = 0; i < 4; ++i) {
+        char path[64];
+        std::snprintf(path, sizeof path, "menu/share/blood%d.tcb", i + 1);
+        m_bloodImages[i].LoadTcb(path);
+    }
+    m_magicPictures2[0].LoadTcb("menu/share/magic.tcb");
+    m_magicPictures2[1].LoadTcb("menu/share/magic2.tcb");
+    m_performAnims[0].LoadTca("perform/829046.tca");
+    m_performAnims[1].LoadTca("perform/829047.tca");
+    for (int i = 0; i <= 10; ++i) {
+        char path[64];
+        std::snprintf(path, sizeof path, "perform/%d.tca", 820007 + i);
+        m_performAnims[2 + i].LoadTca(path);
+    }
+    static const char kDigitStyles[7] = {'d', 'a', 'd', 'd', 'b', 'c', 'b'};
+    static const int kDigitSizes[4] = {18, 20, 22, 24};
+    for (int s = 0; s < 7; ++s)
+        for (int k = 0; k < 4; ++k) {
+            char path[64];
+            std::snprintf(path, sizeof path, "menu/share/num%d%c.tca", kDigitSizes[k], kDigitStyles[s]);
+            m_digitSets[s][k].LoadTca(path);
+        }
+    m_effectAnims[0].LoadTca("menu/share/expadd.tca");
+    m_effectAnims[1].LoadTca("menu/share/lvup.tca");
+    m_effectAnims[2].LoadTca("menu/share/dodge.tca");
+
+    MakeBlack(m_workBitmap48, 48, 32);
+    MakeBlack(m_workBitmap96, 96, 16);
+    MakeBlack(m_workBitmap16, 16, 16);
+    MakeBlack(m_workBitmap7, 7, 20);
+    static const char* const kBalloon[9] = {
+        "menu/main/wordback.tcb", "menu/main/wordcor1.tcb", "menu/main/wordcor2.tcb",
+        "menu/main/wordcor3.tcb", "menu/main/wordcor4.tcb", "menu/main/wordtop.tcb",
+        "menu/main/wordbottom.tcb", "menu/main/wordleft.tcb", "menu/main/wordright.tcb"};
+    for (int i = 0; i < 9; ++i) m_balloonFrame[i].LoadTcb(kBalloon[i]);
+    for (int i = 0; i < kSkins; ++i) m_skins[i].Load(i);
+    m_forbidMark.LoadTcb("menu/main/forbit.tcb");
+    m_criticalMark.LoadTcb("menu/main/critical.tcb");
+
+    std::memset(m_textBlock39, 0, sizeof m_textBlock39);
+    std::memset(m_textBlock34, 0, sizeof m_textBlock34);
+    m_redrawAll = 1;
+
+    m_freezeAnim.LoadTca("menu/main/freeze.tca");
+    m_magicSelAnim.LoadTca("menu/share/magicsel.tca");
+    m_useActiveAnim.LoadTca("menu/share/useactive.tca");
+    static const char* const kRounds[4] = {"menu/share/goldround.tca.tca", "menu/share/blueround.tca",
+                                           "menu/share/greenround.tca", "menu/share/purpleround.tca"};
+    for (int i = 0; i < 4; ++i) m_roundAnims[i].LoadTca(kRounds[i]);
+
+    m_nextMoveTime = timeGetTime() - 250;
+
+    std::snprintf(m_defaultTexts[0], 29, "%s", LanguageLine(212));
+    std::snprintf(m_defaultTexts[1], 29, "%s", LanguageLine(213));
+    for (CPopupMenu*& menu : m_popupMenus) menu = nullptr;
+    m_popupTarget = nullptr;
+    std::memset(m_pinnedTipText, 0, sizeof m_pinnedTipText);
+
+    MakeBlack(m_bannerBitmap, 420, 28);
+    m_bannerBitmap.Clear(RgbTo565(0xFF00FF));
+    g_showTeamBars = 1;
+
+    m_wordFilter = new CWordFilter("menu/chatwnd/banstr.dat");
+    g_tooltipCallback = ShowHoverTooltip;
+    g_elementFont = m_textBox->m_font;
+    InstallToolkitHooks();
+
+    WFile::CloseDataFile("menu/main.dat");
+}
+
+void CWinGame::ReadSettings() {
+    ReadSettingInt("LOGIN", "NoDraw", "0", 10, &m_noDraw);
+    ReadSettingInt("LOGIN", "cmd", "0", 10, &m_cmd);
+    ReadSettingInt("channelsetting", "channelsetting", "0", 30, &m_channelSetting);
+    ReadSettingInt("LOGIN", "useuimaker", "0", 30, &m_useUiMaker);
+    ReadSettingInt("LOGIN", "UseChatFirst", "0", 30, &m_useChatFirst);
+    ReadSettingInt("TUTORIAL", "Show", "0", 30, &m_tutorialShow);
+    ReadSettingInt("TUTORIAL", "FirstMove", "0", 30, &m_tutorialFirstMove);
+    ReadSettingInt("TUTORIAL", "FirstLock", "0", 30, &m_tutorialFirstLock);
+    ReadSettingInt("TUTORIAL", "FirstClickPlayer", "0", 30, &m_tutorialFirstClickPlayer);
+    ReadSettingInt("TUTORIAL", "FirstSeeBugbear", "0", 30, &m_tutorialFirstSeeBugbear);
+    ReadSettingInt("TUTORIAL", "PersonWindow", "0", 30, &m_tutorialPersonWindow);
+    ReadSettingInt("TUTORIAL", "SkillWindow", "0", 30, &m_tutorialSkillWindow);
+}
+
+void CWinGame::LoadImages() {
+    m_blindArea.LoadTcb("menu/main/blindarea.tcb");
+    m_blindMask.LoadTcb("menu/main/tcbLMapBlind.tcb");
+    m_blindMap = 0;
+    for (auto*& b : m_hudImageButtons) b = nullptr;
+    for (auto*& b : m_teamStatusHideButtons) b = nullptr;
+    for (auto*& b : m_teamStatusShowButtons) b = nullptr;
+
+    MakeBlack(m_overlayBitmap, 992, 728);
+
+    m_selectImages[0].LoadTcb("menu/share/select2.tcb");
+    m_selectImages[1].LoadTcb("menu/share/select.tcb");
+    m_selectImages[2].LoadTcb("menu/share/shadow.tcb");
+    if (!PictureHasImage(m_selectImages[2])) m_selectImages[2].LoadTcb("menu/share/select2.tcb");
+    m_effectAnims[3].LoadTca("menu/share/sel_blue.tca");
+    m_effectAnims[4].LoadTca("menu/share/sel_red.tca");
+    if (!g_mouseTrack) g_mouseTrack = new CAnimation();
+    g_mouseTrack->LoadTca("menu/share/mousetrack.tca");
+    g_mouseTrackFrames = g_mouseTrack->m_frameCount;
+    m_attackRegion.LoadTcb("menu/share/attreg.tcb");
+
+    LoadTga("menu/main/hero_hp.tga", {&m_heroHpSource, &m_heroHpShown});
+    LoadTga("menu/main/hero_mp.tga", {&m_heroMpSource, &m_heroMpShown});
+    LoadTga("menu/main/hero_exp.tga", {&m_heroExpSource, &m_heroExpShown});
+    LoadTga("menu/main/team_hp.tga", {&m_teamHpSource, &m_teamHpShown});
+    LoadTga("menu/main/team_mp.tga", {&m_teamMpSource, &m_teamMpShown});
+    LoadTga("menu/main/lock_person_hp.tga", {&m_lockHpSource, &m_lockHpShown});
+    LoadTga("menu/main/maskround.tga", {&m_roundMask});
+    LoadTga("menu/main/yuanqiback.tga", {&m_spiritBack[0], &m_spiritBack[1]});
+    ReadImageFile("menu/main/team_r_hp.TGA", 0, 0, [&](const uint8_t* bytes, size_t size) {
+        m_teamMemberHpSource.LoadTGA(bytes, size);
+        for (WAlphaBitmap& b : m_teamMemberHp) b.LoadTGA(bytes, size);
+        return 0;
+    });
+    LoadTga("menu/main/mp.tga", {&m_mpOrb[0], &m_mpOrb[1]});
+    LoadTga("menu/main/pet_hp.TGA", {&m_petHpSource, &m_petHpShown});
+    LoadTga("menu/main/my_pet_r_hp.TGA", {&m_ownPetHpSource, &m_ownPetHpShown});
+    LoadTga("menu/main/my_pet__r_mp.TGA", {&m_ownPetMpSource, &m_ownPetMpShown});
+    LoadTga("menu/main/my_pet_exp.TGA", {&m_ownPetExpSource, &m_ownPetExpShown});
+    LoadTga("menu/main/my_pet_zc.TGA", {&m_ownPetLoyaltySource, &m_ownPetLoyaltyShown});
+
+    static const char* const kLevels[4] = {"menu/main/level01.tcb", "menu/main/level03.tcb", "menu/main/level09.tcb",
+                                           "menu/main/level27.tcb"};
+    for (int i = 0; i < 4; ++i) m_levelIcons[i].LoadTcb(kLevels[i]);
+
+    WFile::OpenDataFile("menu/zhuangbeinaijiu.dat");
+    static const char* const kDurability[8] = {"huangyi", "hongyi", "huangjie", "hongjie",
+                                               "huangfu", "hongfu", "huangjian", "hongjian"};
+    for (int i = 0; i < 8; ++i) {
+        char path[64];
+        std::snprintf(path, sizeof path, "menu/zhuangbeinaijiu/%s.tcb", kDurability[i]);
+        m_durabilityIcons[i].LoadTcb(path);
+    }
+    WFile::CloseDataFile("menu/zhuangbeinaijiu.dat");
+}
+
+void CWinGame::CreateChatLists() {
+    int maxChar = 23;
+    ReadSettingInt("LOGIN", "maxchar", "23", 10, &maxChar);
+    const int width = (maxChar > 10 ? maxChar : 10) * 14;
+    m_chatVisibleLines = 8;
+    static constexpr auto kCallbacks = ChatCallbacks(std::make_integer_sequence<int, kChatLists>());
+    for (int i = 0; i < kChatLists; ++i) {
+        CChatList* list = m_chatLists[i] = new CChatList(static_cast<CWidget*>(this), 35, 414, width, 144, g_emoteIcons);
+        list->m_onAdd = kCallbacks[size_t(i)];
+        list->SetCapacity(300, 300);
+        list->SetVisibleLines(8);
+    }
+    m_chatHomeY[1] = 414;
+}
+
+void CWinGame::ClearMenuSlide() {
+    for (int32_t& v : m_menuSlide) v = 0;
+    m_menuSlideOut = m_menuSlideIn = m_menuSlideByte = 0;
+}
+
+void CWinGame::Show(bool show) {
+    m_visible = show ? 1 : 0;
+    m_dirty = 1;
+    if (!m_chatKeepsFocus && m_chatEdit) m_chatEdit->m_focused = 0;
+    if (show) return;
+    if (m_chatEdit) m_chatEdit->m_focused = 0;
+    ClearMenuSlide();
+    for (int i = 0; i < m_lowerBarCount && i < kLowerBarButtons && i < kLowerBarCount; ++i) {
+        if (CImageButton* b = m_lowerBar[i]) {
+            b->m_redrawAll = 1;
+            b->m_y = m_lowerBarHomeY[i];
+        }
+    }
+}
+
+namespace {
+template <int Reset, class T>
+void ResetSlot(T* window) {
+    if constexpr (Reset != 0) {
+        if (window) window->Reset(0);
+    }
+}
+}  // namespace
+
+void CWinGame::ResetScreen() {
+    if (m_textBox) m_textBox->Clear();
+    for (CChatList* list : m_chatLists)
+        if (list) list->Clear();
+    std::memset(m_textBlock39, 0, sizeof m_textBlock39);
+
+    if (m_cursor) {
+        m_cursor->CancelMode();
+        m_cursor->m_dragValue = 0;
+    }
+    m_hotkeyBar.Reset();
+
+    for (RecentTell& t : m_recentTells) t.id = 0;
+    for (CItemExtBagWnd* bag : m_itemExtBagWnds)
+        if (bag) bag->Reset(0);
+    m_recentTellEnd = 0;
+
+    m_blinded = 0;
+    m_showFloatingNumbers = 1;
+    m_announceLineAge = m_announcePairAge = 0;
+    m_autoSkillOn = 0;
+    m_autoSkillSlot = -1;
+    m_autoSkillMark = 0;
+
+    if (m_itemBag) m_itemBag->Clear();
+    m_noticeLines.clear();
+    if (m_worldMapWnd) m_worldMapWnd->Reset(0);
+
+    m_chatTab = 0;
+
+    if (m_menuAttention) std::memset(m_menuAttention, 0, kMenuButtons);
+    g_hoverCharacter = nullptr;
+    g_dragWindow = nullptr;
+    g_mouseDown = 0;
+    if (m_tipsWnd) m_tipsWnd->Show(0);
+
+    PlayBackgroundMusic(-1);
+    PlayMapMusic(1);
+
+    if (m_teamRoster)
+        for (int32_t& id : m_teamRoster->m_memberIds) id = 0;
+
+#define WIN_GAME_SLOT_RESET(type, member, reset) ResetSlot<reset>(member);
+    WIN_GAME_WINDOWS(WIN_GAME_SLOT_RESET)
+#undef WIN_GAME_SLOT_RESET
+    if (m_skillOfferBar) m_skillOfferBar->Empty();
+
+    // No tutorial guide is ever made, so there is none to activate here either.
+
+    for (int i = 0; i < m_menuColumnCount && i < kMenuButtons; ++i) {
+        if (CButtonBase* b = m_menuColumn[i]) {
+            b->m_x = 759;
+            b->m_redrawAll = 1;
+        }
+        m_menuHomeX[i] = 759;
+    }
+
+    m_inTeam = 0;
+    m_quickBarPage = 0;
+    m_channelListOpen = 0;
+    m_redrawAll = 1;
+    g_showOtherPlayers = 1;
+    m_lowerBarCount = kLowerBarCount;
+
+    for (CWidget*& w : m_openWindows) {
+        if (!w) continue;
+        w->Show(false);
+        w = nullptr;
+    }
+    m_openWindowCount = 0;
+
+    if (m_othersWnd) m_othersWnd->Show(true);
+
+    ClearMenuSlide();
+    m_petPanelState[0] = m_petPanelState[1] = 0;
+    m_lowerBar[0] = m_lowerBarButtons[0];
+    m_lowerBar[4] = m_lowerBarButtons[3];
+
+    for (CPopupMenu*& menu : m_popupMenus) {
+        delete menu;
+        menu = nullptr;
+    }
+    m_popupTarget = nullptr;
+
+    std::snprintf(m_defaultTexts[0], 29, "%s", LanguageLine(212));
+
+    static const int kHome[5][2] = {{751, 134}, {771, 114}, {662, 114}, {662, 114}, {724, 144}};
+    for (int i = 0; i < 5; ++i) {
+        if (CImageButton* b = m_hudImageButtons[i]) {
+            b->SetPosition(kHome[i][0], kHome[i][1]);
+            b->m_redrawAll = 1;
+        }
+    }
+}
+
+CWinGame::~CWinGame() {
+    // The worker stops first; the canvases go back only once no render is in flight.
+    delete g_randomTable;
+    g_randomTable = nullptr;
+    m_map.Stop();
+
+    delete m_privateTargetEdit;
+    m_privateTargetEdit = nullptr;
+    delete m_chatEdit;
+    m_chatEdit = nullptr;
+    for (CChatList*& list : m_chatLists) {
+        delete list;
+        list = nullptr;
+    }
+    delete m_textBox;
+    m_textBox = nullptr;
+    delete m_wordFilter;
+    m_wordFilter = nullptr;
+    delete m_noticePopup;
+    m_noticePopup = nullptr;
+    delete m_itemBag;
+    m_itemBag = nullptr;
+    delete m_hoverBox;
+    m_hoverBox = nullptr;
+
+    m_map.WaitForRenderIdle();
+    m_groundCanvas.store(nullptr, std::memory_order_release);
+    for (CPooledCanvas*& canvas : m_groundCanvases) {
+        delete canvas;
+        canvas = nullptr;
+    }
+    delete m_openBookIcon.anim;
+    m_openBookIcon.anim = nullptr;
+
+    m_mapMarkerImages[0].Free();
+    m_mapMarkerImages[1].Free();
+    for (int i = 0; i < 4; ++i) m_mapMarkerImages[kMapMarkerPictures - 6 + i].Free();
+    for (CPicture& p : m_bloodImages) p.Free();
+
+    delete m_worldMapWnd;
+    m_worldMapWnd = nullptr;
+
+    for (CItemExtBagWnd*& bag : m_itemExtBagWnds) {
+        delete bag;
+        bag = nullptr;
+    }
+    delete m_teamRoster;
+    m_teamRoster = nullptr;
+    delete[] m_particleEmitters;
+    m_particleEmitters = nullptr;
+#define WIN_GAME_SLOT_DELETE(type, member, reset) \
+    delete member;                                 \
+    member = nullptr;
+    WIN_GAME_WINDOWS(WIN_GAME_SLOT_DELETE)
+#undef WIN_GAME_SLOT_DELETE
+    for (auto* b : m_hudImageButtons) delete b;
+    for (auto* b : m_teamStatusHideButtons) delete b;
+    for (auto* b : m_teamStatusShowButtons) delete b;
+    for (auto* b : m_menuButtons) delete b;
+    delete m_hintCloseButton;
+    for (auto* b : m_lowerBarButtons) delete b;
+    delete m_mailButton;
+    delete[] m_menuAttention;
+    delete m_pathFinder;
+    m_pathFinder = nullptr;
+    for (CPopupMenu*& menu : m_popupMenus) {
+        delete menu;
+        menu = nullptr;
+    }
+    for (char*& name : m_channelNames) {
+        delete[] name;
+        name = nullptr;
+    }
+    for (char* text : m_bannerQueue) delete[] text;
+    m_bannerQueue.clear();
+
+    delete g_mouseTrack;
+    g_mouseTrack = nullptr;
+    g_mouseTrackFrames = 0;
+
+    // What this screen installed in the toolkit goes with it.
+    if (g_tooltipCallback == ShowHoverTooltip) g_tooltipCallback = nullptr;
+    g_elementFont = nullptr;
+    ClearToolkitHooks();
+    // The members follow in reverse order, the map grid (which ends the map worker) last.
+}
+
+void CWinGame::UpdateActionClock() {
+    const uint32_t now = timeGetTime();
+    if (m_actionClock < 0) m_actionClock = 0;
+    m_actionClock += static_cast<int32_t>((now - m_actionClockTime) / 100);
+    m_actionClockTime = now;
+}
+
+void ShowHoverTooltip(const char* text, unsigned packedPoint) {
+    if (!g_winGame || !g_winGame->m_hoverBox) return;
+    CHoverBox* box = g_winGame->m_hoverBox;
+    const int y = int(packedPoint >> 16) + 25;
+    box->SetAnchor(y, y, int(packedPoint & 0xFFFF), 1);
+    std::memset(box->m_text, 0, sizeof box->m_text);
+    std::snprintf(box->m_text, sizeof box->m_text, "%s", text ? text : "");
+}
+
+void OnChatInputLine(const char* line) {
+    // Until the chat code lands, only the layout tool's "/ui" lines do something.
+    if (!g_winGame || !line) return;
+    if (g_winGame->m_useUiMaker && std::strncmp(line, "/ui", 3) == 0) RunUIMakerCommand(g_winGame->m_uiMakerWnd, line);
+}

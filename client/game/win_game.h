@@ -1,0 +1,479 @@
+#pragma once
+// The game screen: the one object that owns the current map, every game window (one pointer
+// slot each, made on first use and kept until the screen goes), the HUD's pictures and state,
+// the chat lines and the input state of the world view. The shell makes exactly one at start-up
+// and deletes it at shutdown; everything else reaches it through g_winGame.
+//
+// The embedded map grid makes the object about 16 MB: it is only ever made on the heap, through
+// Create, and cannot be declared as a local.
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "client/game/screen_shake.h"
+#include "client/map/map_grid.h"
+#include "client/map/path_finder.h"
+#include "client/net/record_reader.h"
+#include "client/actor/char_order_table.h"
+#include "client/actor/hot_key_bar.h"
+#include "client/actor/item_bag.h"
+#include "client/login/quit_wnd.h"
+#include "client/login/staff_wnd.h"
+#include "client/shell/ui_maker.h"
+#include "client/social/word_filter.h"
+#include "client/stubs/all_windows.h"
+#include "client/stubs/catch_pet_wnd.h"
+#include "client/stubs/check_org_state_wnd.h"
+#include "client/stubs/deer_car_overlay.h"
+#include "client/stubs/find_friend_wnd.h"
+#include "client/stubs/gm_help_wnd.h"
+#include "client/stubs/gourd_quest_wnd.h"
+#include "client/stubs/ground_tiles.h"
+#include "client/stubs/help_wnd.h"
+#include "client/stubs/look_org_list_wnd.h"
+#include "client/stubs/look_org_wnd.h"
+#include "client/stubs/map_object_images.h"
+#include "client/stubs/npc_find_wnd.h"
+#include "client/stubs/org_donate_wnd.h"
+#include "client/stubs/org_state_wnd.h"
+#include "client/stubs/others_wnd.h"
+#include "client/stubs/particle_emitter.h"
+#include "client/stubs/pet_compound_wnd.h"
+#include "client/stubs/stub_log.h"
+#include "client/stubs/tile_cursor.h"
+#include "client/stubs/toff_hall_wnd.h"
+#include "client/stubs/tutorial_history_wnd.h"
+#include "client/ui/animation.h"
+#include "client/ui/answer_wnd.h"
+#include "client/ui/button.h"
+#include "client/ui/chat_edit.h"
+#include "client/ui/chat_list.h"
+#include "client/ui/edit_box.h"
+#include "client/ui/eight_value_wnd.h"
+#include "client/ui/hover_box.h"
+#include "client/ui/input_count_wnd.h"
+#include "client/ui/message_wnd.h"
+#include "client/ui/mouse_cursor.h"
+#include "client/ui/notice_popup.h"
+#include "client/ui/picture.h"
+#include "client/ui/popup_menu.h"
+#include "client/ui/text_box.h"
+#include "client/ui/widget.h"
+#include "platform/engine/application.h"
+#include "platform/engine/bitmap.h"
+#include "platform/engine/pooled_canvas.h"
+#include "platform/engine/wstring.h"
+
+class CCharacter;
+
+// The window table, in slot order: class, member, and whether ResetScreen closes the window
+// with Reset(0) (1) or leaves it alone (0). The four extension bags and the particle emitters
+// sit between the three parts.
+#define WIN_GAME_WINDOWS_A(X)                                                                               \
+    X(CTalkWnd, m_talkWnd, 1) X(CItemBag, m_itemBag, 0) X(CExchangeWnd, m_exchangeWnd, 1)                   \
+    X(CBuyWnd, m_buyWnd, 1) X(CSellWnd, m_sellWnd, 1) X(CPawnWnd, m_pawnWnd, 1)                             \
+    X(CAnswerWnd, m_answerWnd, 1) X(CGiveWnd, m_giveWnd, 1) X(CRepairWnd, m_repairWnd, 1)                   \
+    X(CFriendWnd, m_friendWnd, 1) X(CFindWnd, m_findWnd, 1) X(CSettingWnd, m_settingWnd, 1)                 \
+    X(CTeamRoster, m_teamRoster, 0) X(CMouseCursor, m_cursor, 0) X(CQuestWnd, m_questWnd, 1)                \
+    X(COthersWnd, m_othersWnd, 1) X(CLookWnd, m_lookWnd, 1) X(CMakeWnd, m_makeWnd, 1)                       \
+    X(CStealWnd, m_stealWnd, 1) X(COrgWnd, m_orgWnd, 1) X(CQuitWnd, m_quitWnd, 1)                           \
+    X(CNoticeWnd, m_noticeWnd, 1) X(CLearnWnd, m_learnWnd, 1) X(CEightValueWnd, m_eightValueWnd, 1)         \
+    X(CAutoWnd, m_autoWnd, 0) X(CSysMsnWnd, m_sysMsnWnd, 1) X(CPersonWnd, m_personWnd, 1)                   \
+    X(CEncouragementWnd, m_encouragementWnd, 1) X(CEncouragementRateWnd, m_encouragementRateWnd, 1)         \
+    X(CContributeWnd, m_contributeWnd, 1) X(CContributeListWnd, m_contributeListWnd, 1)                     \
+    X(CUnchainRelationWnd, m_unchainRelationWnd, 1)                                                         \
+    X(CIntelligenceQuestionWnd, m_intelligenceQuestionWnd, 1) X(CTaskLogWnd, m_taskLogWnd, 1)               \
+    X(CMarriageWnd, m_marriageWnd, 1) X(CMysteryChestWnd, m_mysteryChestWnd, 1)                             \
+    X(CMobileBankWnd, m_mobileBankWnd, 1) X(CMobileBankSafeWnd, m_mobileBankSafeWnd, 1)                     \
+    X(CErrorNoticeWnd, m_errorNoticeWnd, 1) X(COrgDonateWnd, m_orgDonateWnd, 1)                             \
+    X(CPetCmdWnd, m_petCmdWnd, 0) X(CProgressWnd, m_progressWnd, 1) X(CWorldMapWnd, m_worldMapWnd, 0)       \
+    X(CWordFilter, m_wordFilter, 0) X(CTipsWnd, m_tipsWnd, 1) X(CInputCountWnd, m_inputCountWnd, 1)         \
+    X(CFindFriendWnd, m_findFriendWnd, 1) X(CItemWnd, m_itemWnd, 1) X(CMessageWnd, m_messageWnd, 1)         \
+    X(CSkillWnd, m_skillWnd, 1) X(CTakeTaskWnd, m_takeTaskWnd, 1) X(CCompoundWnd, m_compoundWnd, 1)         \
+    X(CCompeteWnd, m_competeWnd, 1) X(CDecompoundWnd, m_decompoundWnd, 1) X(COrgStateWnd, m_orgStateWnd, 1) \
+    X(CLookOrgListWnd, m_lookOrgListWnd, 1) X(CLookOrgWnd, m_lookOrgWnd, 1)                                 \
+    X(CPetQualityWnd, m_petQualityWnd, 1) X(CPetCompoundWnd, m_petCompoundWnd, 1) X(CShopWnd, m_shopWnd, 1) \
+    X(CEquipProficiencyWnd, m_equipProficiencyWnd, 1) X(CSparCompoundWnd, m_sparCompoundWnd, 1)             \
+    X(CPetExchangeWnd, m_petExchangeWnd, 1) X(CHelpWnd, m_helpWnd, 1) X(CDistributeWnd, m_distributeWnd, 1) \
+    X(CThrowSiceWnd, m_throwSiceWnd, 1) X(CArkWnd, m_arkWnd, 1)                                             \
+    X(CTutorialHistoryWnd, m_tutorialHistoryWnd, 1) X(CGourdWnd, m_gourdWnd, 1)                             \
+    X(CGourdChannelWnd, m_gourdChannelWnd, 1) X(CGourdQuestWnd, m_gourdQuestWnd, 1)                         \
+    X(CCheckOrgStateWnd, m_checkOrgStateWnd, 1) X(CDianCardWnd, m_dianCardWnd, 1)                           \
+    X(CGroupMenuWnd, m_groupMenuWnd, 1) X(CBookWnd, m_bookWnd, 1) X(CErnieWnd, m_ernieWnd, 1)               \
+    X(CToffHallWnd, m_toffHallWnd, 1) X(CMasterSysWnd, m_masterSysWnd, 1)                                   \
+    X(CMasterSysRookieWnd, m_masterSysRookieWnd, 1) X(CMasterSysInfoWnd, m_masterSysInfoWnd, 1)             \
+    X(CMasterSysSignWnd, m_masterSysSignWnd, 1) X(CMasterSysPromoteWnd, m_masterSysPromoteWnd, 1)           \
+    X(CMasterSysFriendWnd, m_masterSysFriendWnd, 1) X(CCatchPetWnd, m_catchPetWnd, 1)                       \
+    X(CFindPairWnd, m_findPairWnd, 1) X(CSkillOfferBar, m_skillOfferBar, 0)                                 \
+    X(CScreenEffectList, m_screenEffects, 0)
+#define WIN_GAME_WINDOWS_B(X) X(CTileCursor, m_tileCursor, 0) X(CTutorialGuide, m_tutorialGuide, 0)
+#define WIN_GAME_WINDOWS_C(X)                                                                               \
+    X(CDeerCarOverlay, m_deerCarOverlay, 0) X(CDakWnd, m_dakWnd, 0) X(CHairChangeWnd, m_hairChangeWnd, 0)   \
+    X(CUIMakerWnd, m_uiMakerWnd, 0) X(CGMHelpWnd, m_gmHelpWnd, 1) X(CNpcFindWnd, m_npcFindWnd, 1)           \
+    X(COnLineMsgWnd, m_onLineMsgWnd, 1) X(CLifeCsWnd, m_lifeCsWnd, 1) X(CLifeMakeWnd, m_lifeMakeWnd, 1)     \
+    X(CMetCompWnd, m_metCompWnd, 1)
+// Every single-pointer slot, in slot order.
+#define WIN_GAME_WINDOWS(X) WIN_GAME_WINDOWS_A(X) WIN_GAME_WINDOWS_B(X) WIN_GAME_WINDOWS_C(X)
+
+class CWinGame : public WApplication, public CWidget {
+public:
+    static constexpr int kChatLists = 7;
+    static constexpr int kOpenWindows = 50;
+    static constexpr int kExtBags = 4;
+    static constexpr int kRecentTells = 20;
+    static constexpr int kLowerBarButtons = 15;
+    static constexpr int kLowerBarCount = 12;     // lower-bar entries without the mail button
+    static constexpr int kMailSlot = 12;          // the lower bar's entry of the mail button
+    static constexpr int kMenuButtons = 11;
+    static constexpr int kHudImageButtons = 10;
+    static constexpr int kTeamBars = 12;
+    static constexpr int kSkins = 8;
+    static constexpr int kChannelNames = 9;
+    static constexpr int kChannels = 6;
+    static constexpr int kPopupMenus = 8;
+    static constexpr int kTabCandidates = 400;
+    static constexpr int kGroundCanvasWidth = 1760;
+    static constexpr int kGroundCanvasHeight = 1112;
+    static constexpr int kTextBoxWidth = 98;      // 7 characters of 14 pixels, whatever maxchar says
+
+    // The only way to make a game screen: on the heap, as the shell does with (instance, 0, 0,
+    // 800, 600). The caller owns it and deletes it.
+    static CWinGame* Create(void* instance, int x, int y, int width, int height);
+    static CWinGame* Create();   // (g_hInstance, 0, 0, 800, 600)
+    ~CWinGame() override;
+    CWinGame(const CWinGame&) = delete;
+    CWinGame& operator=(const CWinGame&) = delete;
+
+    // ---- the widget operations ----
+    bool IsOpen() override { return m_visible != 0; }
+    // Shows or hides the screen; hiding also takes the focus from the chat line, stops the
+    // main-menu slide and puts the lower-bar buttons back to their home y.
+    void Show(bool show) override;
+    void Show(int show) { Show(show != 0); }
+    // Until the frame drawing lands: counts the frames it was asked to draw.
+    void Draw(WCanvas&) override { ++m_drawCount; }
+    // The input handlers record their calls and answer m_inputResult until the input code lands.
+    int OnLButtonDown(WPARAM wParam, LPARAM lParam) override { return Input("OnLButtonDown", wParam, lParam); }
+    int OnMouseMove(WPARAM wParam, LPARAM lParam) override { return Input("OnMouseMove", wParam, lParam); }
+    int OnRButtonDown(WPARAM wParam, LPARAM lParam) override { return Input("OnRButtonDown", wParam, lParam); }
+    int OnKeyDown(int key, LPARAM keyData) override { return Input("OnKeyDown", WPARAM(key), keyData); }
+    int OnLButtonUp(WPARAM wParam, LPARAM lParam) { return Input("OnLButtonUp", wParam, lParam); }
+    int OnRButtonUp(WPARAM wParam, LPARAM lParam) { return Input("OnRButtonUp", wParam, lParam); }
+    int OnKeyUp(int key, LPARAM keyData) { return Input("OnKeyUp", WPARAM(key), keyData); }
+    // -1 when the character was consumed.
+    int OnChar(int character, LPARAM keyData) { return Input("OnChar", WPARAM(character), keyData); }
+    int OnSysKeyDown(int key, LPARAM keyData) { return Input("OnSysKeyDown", WPARAM(key), keyData); }
+    int OnSysChar(int character) { return Input("OnSysChar", WPARAM(character), 0); }
+    // 1 wheel forward, 0 backward, 2 middle button.
+    int OnChatScroll(int direction) { return Input("OnChatScroll", WPARAM(direction), 0); }
+
+    // Back to the state of a fresh login: empties the chat, closes every window, resets the HUD.
+    void ResetScreen();
+
+    // Advances the action clock by the whole tenths of a second since its last advance.
+    void UpdateActionClock();
+    void FreeMapMarkerIcons() {}
+    // True while the chat input line holds the keyboard focus.
+    bool ChatLineHasFocus() const { return m_chatEdit && m_chatEdit->m_focused != 0; }
+
+    // Operations whose behaviour later work builds; until then each records its call.
+    void OnMailMessage(const CRecordReader& data) { STUB_CALL("CWinGame::OnMailMessage", stub_log::Ptr(data)); }
+    void QueueBannerText(const char* text) { STUB_CALL("CWinGame::QueueBannerText", stub_log::Str(text)); }
+    void UpdateMapMarker(const CRecordReader& record, int how) {
+        STUB_CALL("CWinGame::UpdateMapMarker", stub_log::Ptr(record), stub_log::Int(how));
+    }
+    void WalkTowardMouse(int32_t x, int32_t y) { STUB_CALL("CWinGame::WalkTowardMouse", stub_log::Int(x), stub_log::Int(y)); }
+    void RenderGround(int x, int y, int a, int b) {
+        STUB_CALL("CWinGame::RenderGround", stub_log::Int(x), stub_log::Int(y), stub_log::Int(a), stub_log::Int(b),
+                  stub_log::Int(m_groundRequest.load(std::memory_order_acquire)));
+    }
+    void SetBlindMap(int map) { STUB_CALL("CWinGame::SetBlindMap", stub_log::Int(map)); }
+    void StartSeasonalEffect() { STUB_CALL("CWinGame::StartSeasonalEffect"); }
+    void CreateHud() { STUB_CALL("CWinGame::CreateHud"); }
+    void SwapChannelEntry(int entry) { STUB_CALL("CWinGame::SwapChannelEntry", stub_log::Int(entry)); }
+
+    // ---- map data ----
+    CGroundTiles m_groundTiles;
+    CMapObjectImages m_objectImages;
+    CMapGrid m_map;
+
+    // ---- text, chat and screen state ----
+    uint8_t m_loginKey[32] = {};
+    uint8_t m_chatPanelShown = 1;     // 0 while every chat channel is switched off
+    uint8_t m_inputState = 0;
+    char m_accountName[41] = {};
+    char m_textBlock39[2048] = {};
+    char m_textBlock34[2048] = {};
+    char m_signText[40] = {};
+    struct RecentTell { char name[20]; int32_t id; };
+    RecentTell m_recentTells[kRecentTells] = {};
+    int32_t m_recentTellEnd = 1;
+    int32_t m_recentTellPos = 1;
+    uint8_t m_mailOnServer = 1;
+    uint8_t m_walkNoticeState = 0;
+    uint8_t m_testMapSwitch3 = 0;
+    uint8_t m_createPending = 0;      // a character was just created
+    uint8_t m_chatKeepsFocus = 0;     // the chat line keeps its focus (over hiding and map changes)
+    uint8_t m_sidePanelState = 0;
+    int32_t m_hudSkin = 0;
+    uint32_t m_nextMoveTime = 0;      // next-walk time
+    int32_t m_skillSelection[2] = {0, 2};
+    uint32_t m_lastWalkTime = 0;
+    int32_t m_sceneDispatchValue = 300;
+    int32_t m_selectedHotKey = 0;
+    int32_t m_frameCount = 4;
+    CWidget* m_openWindows[kOpenWindows] = {};   // front-most first (kept by UpdateWindowStack)
+    int32_t m_openWindowCount = 0;
+    uint8_t m_unreadMail = 0;
+    uint8_t m_teamButtonFlash = 0;
+    uint8_t m_showFloatingNumbers = 1;
+    uint8_t m_mailIconDirty = 0;
+    uint8_t m_dictionaryAttention = 0;
+    uint8_t m_openBookShown = 0;
+
+    // ---- windows and chat lines ----
+    CChatEdit* m_chatEdit = nullptr;
+    CChatList* m_chatLists[kChatLists] = {};
+    int32_t m_chatTab = 0;
+    int32_t m_chatVisibleLines = 8;
+    CTextBox* m_textBox = nullptr;
+    CNoticePopup* m_noticePopup = nullptr;
+    std::vector<CChatWnd*> m_privateChats;   // open private chat windows (not owned)
+#define WIN_GAME_SLOT_MEMBER(type, member, reset) type* member = nullptr;
+    WIN_GAME_WINDOWS_A(WIN_GAME_SLOT_MEMBER)
+    CItemExtBagWnd* m_itemExtBagWnds[kExtBags] = {};
+    WIN_GAME_WINDOWS_B(WIN_GAME_SLOT_MEMBER)
+    CParticleEmitter* m_particleEmitters = nullptr;   // an array, freed as one
+    WIN_GAME_WINDOWS_C(WIN_GAME_SLOT_MEMBER)
+#undef WIN_GAME_SLOT_MEMBER
+
+    // ---- embedded parts, HUD images and their state ----
+    CHotKeyBar m_hotkeyBar;
+    CAreaTarget m_areaTarget;
+    CScreenShake m_screenShake;
+    CHoverBox* m_hoverBox = nullptr;
+    CPathFinder* m_pathFinder = nullptr;
+    // Gauges: source and shown bitmaps (the HUD redraws the shown one from the source).
+    WAlphaBitmap m_heroHpSource, m_heroMpSource, m_teamHpSource, m_teamMpSource, m_lockHpSource, m_heroExpSource;
+    WAlphaBitmap m_heroHpShown, m_teamHpShown, m_lockHpShown, m_heroMpShown, m_teamMpShown, m_heroExpShown;
+    WAlphaBitmap m_petHpSource, m_petHpShown;
+    WAlphaBitmap m_ownPetHpSource, m_ownPetMpSource, m_ownPetHpShown, m_ownPetMpShown;
+    WAlphaBitmap m_ownPetExpSource, m_ownPetExpShown;
+    WAlphaBitmap m_ownPetLoyaltySource, m_ownPetLoyaltyShown;
+    WAlphaBitmap m_roundMask;
+    WBitmap m_workBitmap500;           // 500 x 300
+    WBitmap m_workBitmap160;           // 160 x 160
+    CPicture m_mapPicture;
+    int32_t m_mapPictureX = 0, m_mapPictureY = 0;
+    CPicture m_blindMask;
+    int32_t m_blindMap = 0;
+    WString m_announceLine, m_announceTitle, m_announceText;
+    int32_t m_announceLineAge = 0, m_announcePairAge = 0;
+    struct TabCandidate { CCharacter* character; int32_t distance; };
+    TabCandidate m_tabCandidates[kTabCandidates] = {};
+    // The automatic skill a hot key arms: on flag, its hot-key entry (-1 none), display byte.
+    uint8_t m_autoSkillOn = 0;
+    int32_t m_autoSkillSlot = -1;
+    uint8_t m_autoSkillMark = 0;
+    CCharacter* m_clickedCharacter = nullptr;
+    WAlphaBitmap m_mpOrb[2];
+    CPicture m_magicPictures[2];
+    CImageButton* m_hudImageButtons[kHudImageButtons] = {};
+    CImageButton* m_teamStatusHideButtons[kTeamBars] = {};
+    CImageButton* m_teamStatusShowButtons[kTeamBars] = {};
+    WAlphaBitmap m_spiritBack[2];
+    WAlphaBitmap m_teamMemberHpSource;
+    WAlphaBitmap m_teamMemberHp[kTeamBars];
+    CPicture m_blindArea;
+    WBitmap m_workBitmap48;            // 48 x 32
+    uint8_t m_blinded = 0;             // the hero is blinded: the view darkens
+    WBitmap m_workBitmap96, m_workBitmap16, m_workBitmap7;   // 96 x 16, 16 x 16, 7 x 20
+    CPicture m_balloonFrame[9];
+    CSkinPictures m_skins[kSkins];
+    CPicture m_channelPicture, m_channelSelect, m_forbidMark, m_criticalMark;
+    CPicture m_levelIcons[4];
+    int32_t m_hoverState = -1;
+    int32_t m_minimapState = 1;
+    uint32_t m_actionCommandTime = 0;
+    int32_t m_quickBarPage = 0;        // page 0..3 of the quick-slot row
+    // kv.ini values.
+    int32_t m_channelSetting = 0;
+    int32_t m_cmd = 0;
+    int32_t m_tutorialShow = 0;
+    int32_t m_tutorialFirstMove = 0;
+    int32_t m_tutorialFirstLock = 0;
+    int32_t m_tutorialFirstClickPlayer = 0;
+    int32_t m_tutorialFirstSeeBugbear = 0;
+    int32_t m_tutorialSkillWindow = 0;
+    int32_t m_tutorialPersonWindow = 0;
+    int32_t m_useUiMaker = 0;
+    int32_t m_useChatFirst = 0;
+    int32_t m_drawSettings[3] = {};
+    int32_t m_noDraw = 0;
+    int32_t m_mouseX = 0, m_mouseY = 0;
+    uint8_t m_hotkeyDragState = 0;
+    WAlphaBitmap m_itemImage, m_blockImage, m_blockImage2;
+    int32_t m_savedKeyboardLayout = 0;   // kept while a text field has the focus
+    int32_t m_blockEditMode = 0;
+    int32_t m_testMapSwitch2 = 0;
+    // The ground: two pooled canvases that the map worker renders into in turn. The worker
+    // writes the request and flip flags and publishes the shown canvas and its tile with release
+    // stores; the main thread reads them with acquire loads.
+    std::atomic<CPooledCanvas*> m_groundCanvas{nullptr};
+    CPooledCanvas* m_groundCanvases[2] = {};
+    std::atomic<int32_t> m_groundRenderTile[2] = {-1000, -1000};
+    int32_t m_groundCanvasWidth = kGroundCanvasWidth, m_groundCanvasHeight = kGroundCanvasHeight;
+    int32_t m_groundMargin[2] = {768, 384};
+    std::atomic<int32_t> m_groundFlip{0};
+    std::atomic<int32_t> m_groundRequest{0};
+    // Map and travel-map marks (see the constructor for the files, in order).
+    static constexpr int kMapMarkerPictures = 46;
+    CPicture m_mapMarkerImages[kMapMarkerPictures];
+    CAnimation m_heroPosAnim, m_escortNpcAnim;
+    CPicture m_selectImages[3];        // select2, select, shadow
+    int32_t m_selectState = 0;
+    CPicture m_attackRegion;
+    CPicture m_bloodImages[4];
+    CPicture m_magicPictures2[2];
+    CAnimation m_performAnims[13];
+    CAnimation m_digitSets[7][4];
+    CAnimation m_effectAnims[5];
+    struct BookIcon { int32_t left = 0, top = 0, right = 0, bottom = 0; CAnimation* anim = nullptr; void (*callback)() = nullptr; };
+    BookIcon m_openBookIcon;
+    int32_t m_menuSlide[3] = {};
+    uint8_t m_menuSlideOut = 0, m_menuSlideIn = 0, m_menuSlideByte = 0;
+    int32_t m_chatHomeY[3] = {};       // chat line, chat list 0, chat side panel
+    const char* m_chatVerbs[kChannels] = {};
+    char* m_channelNames[kChannelNames] = {};
+    CAnimation m_freezeAnim, m_magicSelAnim, m_useActiveAnim;
+    CAnimation m_roundAnims[4];
+    CCharOrderTable m_charOrder;       // the drawing-order tables, read from the game folder
+    uint8_t m_sceneBytes[4] = {};
+    struct PendingHotkey { uint8_t on = 0; int32_t entry = 0; int32_t values[2] = {}; };
+    PendingHotkey m_pendingHotkey;
+    CPicture m_hudPictures[14];
+    CPicture m_durabilityIcons[8];
+    WBitmap m_overlayBitmap;           // 992 x 728
+    CEditBox* m_privateTargetEdit = nullptr;
+    CMultiImageButton* m_menuButtons[kMenuButtons] = {};
+    CButtonBase* m_menuColumn[kMenuButtons] = {};
+    CMultiImageButton* m_hintCloseButton = nullptr;
+    uint8_t* m_menuAttention = nullptr;
+    WBitmap m_flashOverlay;
+    uint8_t m_flashOverlayShown = 0;
+    int32_t m_menuColumnCount = 0;
+    int32_t m_cursorDrawState = -1;
+    int32_t m_menuHomeX[kMenuButtons] = {};
+    int32_t m_petPanelState[2] = {1, 1};
+    CImageButton* m_lowerBarButtons[kLowerBarButtons] = {};
+    int32_t m_lowerBarHomeY[kLowerBarCount] = {};
+    int32_t m_mailHomeY = 0;
+    CImageButton* m_lowerBar[kLowerBarButtons] = {};
+    int32_t m_lowerBarCount = kLowerBarCount;
+    CImageButton* m_mailButton = nullptr;   // made with the HUD
+    std::deque<char*> m_bannerQueue;
+    WBitmap m_bannerBitmap;            // 420 x 28, magenta
+    void (*m_channelCallbacks[kChannels])() = {};
+    char m_channelCaptions[kChannels][10] = {};
+    // Queued chat records of channel 17 (the notice lines).
+    struct NoticeLine { uint8_t bytes[232]; };
+    std::vector<NoticeLine> m_noticeLines;
+    int32_t m_channelCount = kChannels;
+    uint8_t m_visible = 0;
+    uint8_t m_minimapShown = 1;
+    uint8_t m_inTeam = 0;
+    uint8_t m_channelListOpen = 0;
+    uint32_t m_lastMouseMoveTime = 0;
+    int32_t m_actionClock = 0;         // tenths of a second
+    uint32_t m_actionClockTime = 0;    // when it was last advanced
+    char m_defaultTexts[2][30] = {};
+    CPopupMenu* m_popupMenus[kPopupMenus] = {};
+    void* m_popupTarget = nullptr;
+    int32_t m_replyTarget = 0;
+    char m_pinnedTipText[500] = {};
+    uint8_t m_pinnedTipShown = 0;
+    int32_t m_pinnedTipX = 0, m_pinnedTipY = 0, m_pinnedTipCloseX = 0, m_pinnedTipCloseY = 0;
+    int32_t m_mouseOverWindow = 0;
+
+    // ---- state the shell, the login pages and the dispatcher keep here ----
+    uint8_t m_closing = 0;            // set while the main window is destroyed
+    int32_t m_longestFrame = 0;
+    int32_t m_stepCount = 0;
+    int32_t m_frameTimeTotal = 0;
+    uint32_t m_prevFrameTime = 0;
+    int32_t m_serverTime = 0;         // seconds, from the login records
+    int64_t m_serverTimeWall = 0;     // local calendar time when it arrived
+    uint32_t m_serverTimeClock = 0;   // millisecond clock when it arrived
+    char m_password[20] = {};
+    char m_text57[500] = {};
+    uint8_t m_questUpdated = 0;
+    uint32_t m_questUpdateTime = 0;
+    uint8_t m_noticeBytes[4] = {};    // notice bytes 1..3
+    uint8_t m_hudFlags[8] = {};       // the HUD flag block, flags 1..6
+    uint8_t m_giveKind = 0;           // give target (record 144)
+    uint8_t m_giveTargetKind = 0;
+    int32_t m_giveValues[4] = {};
+    uint8_t m_warningChanged = 0;     // HP/MP warnings (record 127)
+    uint8_t m_warningBlink[4] = {};
+    uint8_t m_warningLevel[12] = {};
+    uint8_t m_hotKeyDirty = 0;
+    uint8_t m_requestFlag = 0;        // set by a type-84 record of length 2
+    uint8_t m_followOption = 0;
+    uint8_t m_groupChanged = 0;
+    uint8_t m_messageWaiting = 0;     // record 77
+    uint8_t m_mailIconLit = 0;
+    uint8_t m_noticeFlag = 0;
+    uint8_t m_petCardFlag = 0;
+    uint8_t m_worldMapInput[2] = {};  // the two input-mode flags shared with the world map
+    uint32_t m_positionRequestTime = 0;
+    int32_t m_positionRoundTrip = 0;
+    int32_t m_sceneCounters[2] = {};  // zeroed when the hero is placed
+    uint32_t m_startTime = 0;         // when the game started
+    int32_t m_carriedFrameTime = 0;
+    int32_t m_attackPairCount = 0;    // hit pairs of record 65
+    uint8_t m_state840013 = 0;
+    // HUD state the HUD code defines; kept here as the records write it until it lands.
+    struct Gauge { int fullWidth = 0; int shownWidth = 0; int redraws = 0; };
+    Gauge m_hpGauge, m_mpGauge, m_expGauge;
+    int32_t m_ringSwitch = 0;          // 1 while the hero's ring maximum is 2 or more
+    uint8_t m_expTip = 0;
+    int32_t m_expTipDismissedLevel = 0;
+    uint8_t m_pointTip = 0;
+    uint8_t m_bookButtonBlink = 0;
+    uint8_t m_bookAttention = 0;
+
+    // What the recording input handlers answer, and how often Draw was asked (for tests).
+    int m_inputResult = 0;
+    int m_drawCount = 0;
+
+private:
+    CWinGame(void* instance, int x, int y, int width, int height);
+    int Input(const char* op, WPARAM wParam, LPARAM lParam) const {
+        STUB_CALL((std::string("CWinGame::") + op).c_str(), stub_log::Int((long long)wParam), stub_log::Int((long long)lParam));
+        return m_inputResult;
+    }
+    // Construction steps that load pictures and bitmaps.
+    void LoadImages();
+    void ReadSettings();
+    void CreateChatLists();
+    void ClearMenuSlide();
+};
+
+extern CWinGame* g_winGame;
+
+// Globals the game screen sets up.
+class CRandomTable;
+extern CRandomTable* g_randomTable;
+extern const char* g_popupTexts[4];
+extern CAnimation* g_mouseTrack;
+extern int g_mouseTrackFrames;
+extern uint8_t g_showOtherPlayers;
+extern uint8_t g_showTeamBars;
+extern uint8_t g_mouseDown;
+
+// The tooltip of the toolkit's element buttons: anchors the hover box 25 pixels below the point,
+// centred on x, and sets its text. packedPoint: x | y << 16.
+void ShowHoverTooltip(const char* text, unsigned packedPoint);
+// The chat line's Enter callback.
+void OnChatInputLine(const char* line);

@@ -1,0 +1,9 @@
+#pragma once
+// Stand-in: the list of organisations.
+// It records its construction for the tests; the window's own code replaces it.
+#include "client/stubs/stub_wnd.h"
+
+class CLookOrgListWnd : public CStubWnd {
+public:
+    CLookOrgListWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CLookOrgListWnd") {}
+};

@@ -1,0 +1,9 @@
+#pragma once
+// Stand-in: the NPC finder window.
+// It records its construction for the tests; the window's own code replaces it.
+#include "client/stubs/stub_wnd.h"
+
+class CNpcFindWnd : public CStubWnd {
+public:
+    CNpcFindWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CNpcFindWnd") {}
+};
