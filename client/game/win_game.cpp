@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "client/actor/skill_cost.h"
+#include "client/game/hover_rows.h"
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
 #include "client/shell/random_table.h"
@@ -15,10 +16,10 @@
 #include "client/shell/sound.h"
 #include "client/actor/character.h"
 #include "client/stubs/scene_services.h"
-#include "client/stubs/sel_person_wnd.h"
 #include "client/ui/coloured_text.h"
 #include "client/ui/dialog_services.h"
 #include "client/ui/emote_icons.h"
+#include "client/ui/input_focus.h"
 #include "client/ui/image_file.h"
 #include "client/ui/text_ring.h"
 #include "client/ui/ui_button.h"
@@ -77,48 +78,69 @@ void MakeBlack(WBitmap& bitmap, int width, int height) {
 
 bool PictureHasImage(const CPicture& p) { return p.m_data && p.m_width > 0 && p.m_height > 0 && p.m_sprite.IsValid(); }
 
-// What the toolkit's dialogs, menus and hover box need of the shell and of this screen.
+// What the toolkit's dialogs, menus, input lines and hover box need of the shell and of this
+// screen. The character-select page installs its own two hooks.
 void InstallToolkitHooks() {
-    g_gameScreenHooks.cancelCursorMode = [] {
+    DialogServices& s = g_dialogServices;
+    s.cancelCursorMode = [] {
         CMouseCursor* cursor = g_winGame ? g_winGame->m_cursor : nullptr;
         if (cursor && !CMouseCursor::IsStickyMode(cursor->m_mode)) cursor->CancelMode();
     };
-    g_gameScreenHooks.showNotice = [](const char* text) {
+    s.showNotice = [](const char* text) {
         if (g_winGame && g_winGame->m_noticePopup) g_winGame->m_noticePopup->Show(text);
     };
-    g_gameScreenHooks.maskWords = [](char* text) {
+    s.showTooltip = ShowHoverText;
+    s.maskWords = [](char* text) {
         if (g_winGame && g_winGame->m_wordFilter) g_winGame->m_wordFilter->Mask(text);
     };
-    g_gameScreenHooks.advanceActionClock = []() -> int32_t {
+    s.advanceActionClock = []() -> int32_t {
         if (!g_winGame) return 0;
         g_winGame->UpdateActionClock();
         return g_winGame->m_actionClock;
     };
-    g_gameScreenHooks.characterSelectOpen = [] { return g_selPersonWnd && g_selPersonWnd->IsOpen(); };
-    g_gameScreenHooks.askDeleteCharacter = [](const char* answer) {
-        if (g_selPersonWnd) g_selPersonWnd->AskDelete(answer);
-    };
-    g_dialogServices.sendCommand = [](const char* line) {
+    s.sendCommand = [](const char* line) {
         std::string copy(line);
         SendCommand(copy.data(), static_cast<int>(copy.size()));
     };
-    g_dialogServices.playSound = PlaySoundEffect;
-    g_dialogServices.languageLine = LanguageLine;
-    g_dialogServices.updateWindowStack = UpdateWindowStack;
-    g_dialogServices.clearRequestFlag = [] {
+    s.playSound = PlaySoundEffect;
+    s.convertForDisplay = ConvertTextInPlace;
+    s.languageLine = LanguageLine;
+    s.updateWindowStack = UpdateWindowStack;
+    s.clearRequestFlag = [] {
         if (g_winGame) g_winGame->m_requestFlag = 0;
     };
-    g_dialogServices.beginDrag = [](CWidget* window) { g_dragWindow = window; };
-    g_dialogServices.mousePoint = [](int* x, int* y) {
+    s.beginDrag = [](CWidget* window) { g_dragWindow = window; };
+    s.mousePoint = [](int* x, int* y) {
         const CMouseCursor* cursor = g_winGame ? g_winGame->m_cursor : nullptr;
         *x = cursor ? cursor->m_mouseX : 0;
         *y = cursor ? cursor->m_mouseY : 0;
     };
+    s.hoverRows = DrawHoverOwnerRows;
+
+    g_inputFocusHooks.chatLineFocus = []() -> uint8_t* {
+        return g_winGame && g_winGame->m_chatEdit ? &g_winGame->m_chatEdit->m_focused : nullptr;
+    };
+    g_inputFocusHooks.chatFirst = [] { return g_winGame && g_winGame->m_chatKeepsFocus != 0; };
 }
 
 void ClearToolkitHooks() {
-    g_gameScreenHooks = GameScreenHooks{};
-    g_dialogServices = DialogServices{};
+    DialogServices& s = g_dialogServices;
+    s.cancelCursorMode = nullptr;
+    s.showNotice = nullptr;
+    s.showTooltip = nullptr;
+    s.maskWords = nullptr;
+    s.advanceActionClock = nullptr;
+    s.sendCommand = nullptr;
+    s.playSound = nullptr;
+    s.convertForDisplay = nullptr;
+    s.languageLine = nullptr;
+    s.updateWindowStack = nullptr;
+    s.clearRequestFlag = nullptr;
+    s.beginDrag = nullptr;
+    s.mousePoint = nullptr;
+    s.hoverRows = nullptr;
+    g_inputFocusHooks.chatLineFocus = nullptr;
+    g_inputFocusHooks.chatFirst = nullptr;
 }
 
 }  // namespace
@@ -177,8 +199,7 @@ CWinGame::CWinGame(void* instance, int x, int y, int width, int height)
         m_channelNames[i] = new char[30]();
         char line[256];
         std::snprintf(line, sizeof line, "%s", LanguageLine(198 + i));
-        DisplayText(line);
-        std::snprintf(m_channelNames[i], 30, "%s", line);
+        std::snprintf(m_channelNames[i], 30, "%.29s", DisplayText(line));
     }
 
     m_privateTargetEdit = new CEditBox(nullptr, 30, 570, 45, 18, 0);
@@ -654,13 +675,17 @@ void CWinGame::UpdateActionClock() {
     m_actionClockTime = now;
 }
 
-void ShowHoverTooltip(const char* text, unsigned packedPoint) {
-    if (!g_winGame || !g_winGame->m_hoverBox) return;
-    CHoverBox* box = g_winGame->m_hoverBox;
-    const int y = int(packedPoint >> 16) + 25;
-    box->SetAnchor(y, y, int(packedPoint & 0xFFFF), 1);
+void ShowHoverText(const char* text, int top, int bottom, int centreX) {
+    CHoverBox* box = g_winGame ? g_winGame->m_hoverBox : nullptr;
+    if (!box) return;
+    box->SetAnchor(bottom, top, centreX, 1);
     std::memset(box->m_text, 0, sizeof box->m_text);
     std::snprintf(box->m_text, sizeof box->m_text, "%s", text ? text : "");
+}
+
+void ShowHoverTooltip(const char* text, unsigned packedPoint) {
+    const int y = int(packedPoint >> 16) + 25;
+    ShowHoverText(text, y, y, int(packedPoint & 0xFFFF));
 }
 
 void OnChatInputLine(const char* line) {

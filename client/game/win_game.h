@@ -472,6 +472,8 @@ extern uint8_t g_showOtherPlayers;
 extern uint8_t g_showTeamBars;
 extern uint8_t g_mouseDown;
 
+// Anchors the hover box under a control (top and bottom of the anchor, centre x) with a text.
+void ShowHoverText(const char* text, int top, int bottom, int centreX);
 // The tooltip of the toolkit's element buttons: anchors the hover box 25 pixels below the point,
 // centred on x, and sets its text. packedPoint: x | y << 16.
 void ShowHoverTooltip(const char* text, unsigned packedPoint);

@@ -60,7 +60,7 @@ void Send(const char* format, auto... args) {
 }
 
 void ShowNotice(const char* text) {
-    if (g_gameScreenHooks.showNotice) g_gameScreenHooks.showNotice(text);
+    if (g_dialogServices.showNotice) g_dialogServices.showNotice(text);
 }
 
 // Draws a number with thousands separators centred in a field of `width` pixels.

@@ -1,5 +1,7 @@
 #include "client/login/sel_person_wnd.h"
 
+#include "client/ui/dialog_services.h"
+
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -28,6 +30,13 @@
 #include "platform/win32/clock.h"
 
 CSelPersonWnd* g_selPersonWnd = nullptr;
+
+void InstallCharacterSelectHooks() {
+    g_dialogServices.characterSelectOpen = [] { return g_selPersonWnd && g_selPersonWnd->IsOpen(); };
+    g_dialogServices.askDeleteCharacter = [](const char* answer) {
+        if (g_selPersonWnd) g_selPersonWnd->AskDelete(answer);
+    };
+}
 
 struct CSelPersonWnd::Art {
     WAlphaBitmap background;

@@ -119,3 +119,7 @@ private:
 };
 
 extern CSelPersonWnd* g_selPersonWnd;
+
+// Installs what the toolkit's answer window asks of this page: whether it is open, and its
+// delete check with the typed answer.
+void InstallCharacterSelectHooks();

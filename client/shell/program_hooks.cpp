@@ -5,6 +5,7 @@
 #include "client/shell/main_window.h"
 #include "client/shell/title.h"
 #include "client/game/win_game.h"
+#include "client/login/sel_person_wnd.h"
 #include "client/ui/button.h"
 #include "client/ui/dialog_services.h"
 #include "client/ui/input_focus.h"
@@ -42,7 +43,6 @@ const char* DisplayServerText(const char* text) {
 }
 
 // The owners still to be written, by work item.
-constexpr const char* kGameScreen = "D1 game screen";
 constexpr const char* kHeroMovement = "E2 movement and the hero's walk";
 constexpr const char* kSkillWindow = "H2 skill window and hot-key entries";
 
@@ -74,6 +74,7 @@ void InstallProgramHooks() {
 
     SetChatOutput(ChatOutput);
     SetDisplayTextHook(DisplayServerText);
+    InstallCharacterSelectHooks();
 }
 
 void RemoveProgramHooks() {
@@ -85,6 +86,8 @@ void RemoveProgramHooks() {
     g_cursorHooks.itemBagImage = nullptr;
     SetChatOutput(nullptr);
     SetDisplayTextHook(nullptr);
+    g_dialogServices.characterSelectOpen = nullptr;
+    g_dialogServices.askDeleteCharacter = nullptr;
 }
 
 std::vector<HookSeam> ProgramHookSeams() {
@@ -97,8 +100,8 @@ std::vector<HookSeam> ProgramHookSeams() {
         SEAM(g_inputFocusHooks, multiLineDropFocus, nullptr),
         SEAM(g_inputFocusHooks, multiLineKeyDown, nullptr),
         SEAM(g_inputFocusHooks, multiLineChar, nullptr),
-        SEAM(g_inputFocusHooks, chatLineFocus, kGameScreen),
-        SEAM(g_inputFocusHooks, chatFirst, kGameScreen),
+        SEAM(g_inputFocusHooks, chatLineFocus, nullptr),
+        SEAM(g_inputFocusHooks, chatFirst, nullptr),
         SEAM(g_cursorHooks, mouseButtonHeld, nullptr),
         SEAM(g_cursorHooks, heroCell, kHeroMovement),
         SEAM(g_cursorHooks, viewOffset, kHeroMovement),
@@ -108,24 +111,25 @@ std::vector<HookSeam> ProgramHookSeams() {
         SEAM(g_cursorHooks, hotKeyItemIcon, kSkillWindow),
         SEAM(g_cursorHooks, hotKeySkillIcon, kSkillWindow),
         SEAM(g_cursorHooks, hotKeySpecialSkillIcon, kSkillWindow),
-        // Installed by the game screen when it is made.
-        SEAM(g_gameScreenHooks, cancelCursorMode, nullptr),
-        SEAM(g_gameScreenHooks, showNotice, nullptr),
-        SEAM(g_gameScreenHooks, showTooltip, kGameScreen),
-        SEAM(g_gameScreenHooks, maskWords, nullptr),
-        SEAM(g_gameScreenHooks, advanceActionClock, nullptr),
-        SEAM(g_gameScreenHooks, characterSelectOpen, nullptr),
-        SEAM(g_gameScreenHooks, askDeleteCharacter, nullptr),
+        // Installed by the game screen when it is made (the two character-select hooks by
+        // that page's code, below).
+        SEAM(g_dialogServices, cancelCursorMode, nullptr),
+        SEAM(g_dialogServices, showNotice, nullptr),
+        SEAM(g_dialogServices, showTooltip, nullptr),
+        SEAM(g_dialogServices, maskWords, nullptr),
+        SEAM(g_dialogServices, advanceActionClock, nullptr),
+        SEAM(g_dialogServices, characterSelectOpen, nullptr),
+        SEAM(g_dialogServices, askDeleteCharacter, nullptr),
         SEAM(g_dialogServices, sendCommand, nullptr),
         SEAM(g_dialogServices, playSound, nullptr),
-        SEAM(g_dialogServices, convertForDisplay, kGameScreen),
+        SEAM(g_dialogServices, convertForDisplay, nullptr),
         SEAM(g_dialogServices, languageLine, nullptr),
         SEAM(g_dialogServices, updateWindowStack, nullptr),
         SEAM(g_dialogServices, clearRequestFlag, nullptr),
         SEAM(g_dialogServices, beginDrag, nullptr),
         SEAM(g_dialogServices, mousePoint, nullptr),
-        SEAM(g_dialogServices, hoverRows, kGameScreen),
-        HookSeam{"g_tooltipCallback", g_tooltipCallback != nullptr, kGameScreen},
+        SEAM(g_dialogServices, hoverRows, nullptr),
+        HookSeam{"g_tooltipCallback", g_tooltipCallback != nullptr, nullptr},
         HookSeam{"SetChatOutput", HasChatOutput(), nullptr},
         HookSeam{"SetWindowTitleHook", HasWindowTitleHook(), nullptr},
         HookSeam{"SetDisplayTextHook", HasDisplayTextHook(), nullptr},

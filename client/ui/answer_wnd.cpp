@@ -258,15 +258,15 @@ void CAnswerWnd::OnPromptMessage(const CRecordReader& p) {
 void CAnswerWnd::Ok() {
     char* typed = m_edit->m_text;
     if (typed[0] == 0) return;
-    if (g_gameScreenHooks.characterSelectOpen && g_gameScreenHooks.characterSelectOpen()) {
-        if (g_gameScreenHooks.askDeleteCharacter) g_gameScreenHooks.askDeleteCharacter(typed);
+    if (g_dialogServices.characterSelectOpen && g_dialogServices.characterSelectOpen()) {
+        if (g_dialogServices.askDeleteCharacter) g_dialogServices.askDeleteCharacter(typed);
         return;
     }
-    if (!g_systemMode && g_gameScreenHooks.maskWords) {
+    if (!g_systemMode && g_dialogServices.maskWords) {
         const int before = CountStars(typed);
-        g_gameScreenHooks.maskWords(typed);
+        g_dialogServices.maskWords(typed);
         if (CountStars(typed) > before) {
-            if (g_gameScreenHooks.showNotice) g_gameScreenHooks.showNotice(LanguageLine(kFilteredLine));
+            if (g_dialogServices.showNotice) g_dialogServices.showNotice(LanguageLine(kFilteredLine));
             m_dirty = 1;
             return;
         }
@@ -279,7 +279,7 @@ void CAnswerWnd::Ok() {
     bool filled = false;
     if (g_localAction && std::strncmp(m_template, "pf6", 3) == 0) {
         if (FormatMatches(m_template, kClockAndText, 2)) {
-            const int32_t clock = g_gameScreenHooks.advanceActionClock ? g_gameScreenHooks.advanceActionClock() : 0;
+            const int32_t clock = g_dialogServices.advanceActionClock ? g_dialogServices.advanceActionClock() : 0;
             FormatChecked(line, kTextSize, m_template, "", int(clock), static_cast<const char*>(typed));
             filled = true;
         }
@@ -366,16 +366,16 @@ int CAnswerWnd::OnButtonUp(WPARAM wParam, LPARAM lParam) {
 }
 
 int CAnswerWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
-    if (g_gameScreenHooks.cancelCursorMode) g_gameScreenHooks.cancelCursorMode();
+    if (g_dialogServices.cancelCursorMode) g_dialogServices.cancelCursorMode();
     if (m_choiceBar->IsVisible() && m_choiceBar->OnMouseMove(wParam, lParam)) return 0;
     if (m_choices->IsVisible() && m_choices->OnMouseMove(wParam, lParam)) return 0;
     CImageButton* b = ButtonAt(MouseX(lParam), MouseY(lParam));
     if (!b) return 0;
     b->OnMouseOver(wParam, lParam);
     g_hoveredImageButton = b;
-    if (b->m_tooltip[0] && g_gameScreenHooks.showTooltip) {
+    if (b->m_tooltip[0] && g_dialogServices.showTooltip) {
         const int below = m_y + b->m_y + b->m_height + 22;
-        g_gameScreenHooks.showTooltip(b->m_tooltip, below, below, m_x + b->m_x + b->m_width / 2);
+        g_dialogServices.showTooltip(b->m_tooltip, below, below, m_x + b->m_x + b->m_width / 2);
     }
     return 1;
 }

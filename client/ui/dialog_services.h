@@ -1,6 +1,8 @@
 #pragma once
-// What the toolkit's dialogs and the hover box need of the shell and the game screen, which sit
-// above the toolkit: the game screen fills these in when it is made. Each may be left null;
+#include <cstdint>
+// What the toolkit's dialogs, menus, input lines and the hover box need of the shell, the game
+// screen and the character-select page, which sit above the toolkit: the game screen fills these
+// in when it is made and clears them when it goes. Each may be left null;
 // the matching step is then skipped (tests fill in recorders).
 class CHoverBox;
 class CTextTarget;
@@ -26,6 +28,23 @@ struct DialogServices {
     // The hover box's owner rows: draws the owner's entry under the mouse when the owner has
     // one; true when a row ended the search (the free text is then not drawn).
     bool (*hoverRows)(CHoverBox& box, CTextTarget& target) = nullptr;
+
+    // Cancels the cursor's action mode unless the mode is a sticky one.
+    void (*cancelCursorMode)() = nullptr;
+    // Shows a short message in the notice pop-up.
+    void (*showNotice)(const char* text) = nullptr;
+    // Anchors the hover box under a control (top and bottom of the anchor, centre x) with a
+    // tooltip text.
+    void (*showTooltip)(const char* text, int top, int bottom, int centreX) = nullptr;
+    // Masks the listed words of the text in place with '*'.
+    void (*maskWords)(char* text) = nullptr;
+    // The action clock (tenths of a second) brought up to date: a negative clock becomes 0,
+    // then the tenths elapsed since its last update are added.
+    int32_t (*advanceActionClock)() = nullptr;
+    // The character-select screen: whether it exists and is open, and its delete check with
+    // the typed answer. The character-select page installs these two.
+    bool (*characterSelectOpen)() = nullptr;
+    void (*askDeleteCharacter)(const char* answer) = nullptr;
 };
 extern DialogServices g_dialogServices;
 

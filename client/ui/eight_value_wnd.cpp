@@ -32,7 +32,7 @@ int CEightValueWnd::OnLButtonDown(WPARAM, LPARAM) {
 }
 
 int CEightValueWnd::OnMouseMove(WPARAM, LPARAM) {
-    if (g_gameScreenHooks.cancelCursorMode) g_gameScreenHooks.cancelCursorMode();
+    if (g_dialogServices.cancelCursorMode) g_dialogServices.cancelCursorMode();
     return 0;
 }
 

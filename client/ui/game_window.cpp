@@ -71,9 +71,9 @@ void CGameWindow::PressButton(CImageButton* button, WPARAM wParam, LPARAM lParam
 void CGameWindow::HoverButton(CImageButton* button, int wx, int wy, WPARAM wParam, LPARAM lParam) {
     button->OnMouseOver(wParam, lParam);
     g_hoveredImageButton = button;
-    if (button->m_tooltip[0] && g_gameScreenHooks.showTooltip) {
+    if (button->m_tooltip[0] && g_dialogServices.showTooltip) {
         const int below = wy + button->m_y + button->m_height + kTooltipGap;
-        g_gameScreenHooks.showTooltip(button->m_tooltip, below, below, wx + button->m_x + button->m_width / 2);
+        g_dialogServices.showTooltip(button->m_tooltip, below, below, wx + button->m_x + button->m_width / 2);
     }
 }
 
@@ -83,7 +83,7 @@ void CGameWindow::BeginDrag() {
 
 void CGameWindow::CancelCursorModeUnlessKept() {
     // The hook itself keeps the sticky modes.
-    if (g_gameScreenHooks.cancelCursorMode) g_gameScreenHooks.cancelCursorMode();
+    if (g_dialogServices.cancelCursorMode) g_dialogServices.cancelCursorMode();
 }
 
 void CGameWindow::Show(bool open) {

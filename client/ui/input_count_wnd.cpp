@@ -213,13 +213,13 @@ int CInputCountWnd::OnButtonUp(WPARAM wParam, LPARAM lParam) {
 }
 
 int CInputCountWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
-    if (g_gameScreenHooks.cancelCursorMode) g_gameScreenHooks.cancelCursorMode();
+    if (g_dialogServices.cancelCursorMode) g_dialogServices.cancelCursorMode();
     if (CImageButton* b = ButtonAt(MouseX(lParam), MouseY(lParam))) {
         b->OnMouseOver(wParam, lParam);
         g_hoveredImageButton = b;
-        if (b->m_tooltip[0] && g_gameScreenHooks.showTooltip) {
+        if (b->m_tooltip[0] && g_dialogServices.showTooltip) {
             const int below = m_y + b->m_y + b->m_height + 22;
-            g_gameScreenHooks.showTooltip(b->m_tooltip, below, below, m_x + b->m_x + b->m_width / 2);
+            g_dialogServices.showTooltip(b->m_tooltip, below, below, m_x + b->m_x + b->m_width / 2);
         }
     } else {
         m_slider->OnMouseMove(wParam, lParam);

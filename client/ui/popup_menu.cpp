@@ -163,7 +163,7 @@ bool CPopupMenu::Inside(int x, int y) const {
 int CPopupMenu::OnMouseMove(void* window, int point) {
     m_mouseX = CWidget::MouseX(point);
     m_mouseY = CWidget::MouseY(point);
-    if (g_gameScreenHooks.cancelCursorMode) g_gameScreenHooks.cancelCursorMode();
+    if (g_dialogServices.cancelCursorMode) g_dialogServices.cancelCursorMode();
     if (m_count >= kMaxItems || !m_open) return -3;
 
     const bool inside = Inside(m_mouseX, m_mouseY);

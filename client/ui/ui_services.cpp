@@ -2,7 +2,6 @@
 
 #include "client/shell/main_window.h"
 
-GameScreenHooks g_gameScreenHooks;
 
 namespace {
 CMainWindowText* g_installedText = nullptr;

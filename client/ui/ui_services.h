@@ -13,22 +13,5 @@ class CMainWindowText;
 CMainWindowText* MainWindowText();
 void SetMainWindowText(CMainWindowText* drawer);
 
-struct GameScreenHooks {
-    // Cancels the cursor's action mode unless the mode is a sticky one.
-    void (*cancelCursorMode)() = nullptr;
-    // Shows a short message in the notice pop-up.
-    void (*showNotice)(const char* text) = nullptr;
-    // Anchors the hover box under a control (top and bottom of the anchor, centre x) with a
-    // tooltip text.
-    void (*showTooltip)(const char* text, int top, int bottom, int centreX) = nullptr;
-    // Masks the listed words of the text in place with '*'.
-    void (*maskWords)(char* text) = nullptr;
-    // The action clock (tenths of a second) brought up to date: a negative clock becomes 0,
-    // then the tenths elapsed since its last update are added.
-    int32_t (*advanceActionClock)() = nullptr;
-    // The character-select screen: whether it exists and is open, and its delete check with
-    // the typed answer.
-    bool (*characterSelectOpen)() = nullptr;
-    void (*askDeleteCharacter)(const char* answer) = nullptr;
-};
-extern GameScreenHooks g_gameScreenHooks;
+// The game screen's parts are reached through g_dialogServices (client/ui/dialog_services.h).
+#include "client/ui/dialog_services.h"

@@ -32,30 +32,30 @@ protected:
         items_test::WritePicture("menu/sample/back.tcb", 200, 100);
         items_test::WriteStrip("menu/share/close.tca", 16, 16, 4);
         m_saved = g_dialogServices;
-        m_savedHooks = g_gameScreenHooks;
+        m_savedHooks = g_dialogServices;
         g_events.clear();
         g_presses = 0;
         g_dialogServices = DialogServices{};
-        g_gameScreenHooks = GameScreenHooks{};
+        g_dialogServices = DialogServices{};
         g_dialogServices.playSound = [](int id) { g_events.push_back("sound " + std::to_string(id)); };
         g_dialogServices.updateWindowStack = [](CWidget*) { g_events.push_back("stack"); };
         g_dialogServices.beginDrag = [](CWidget*) { g_events.push_back("drag"); };
-        g_gameScreenHooks.cancelCursorMode = [] { g_events.push_back("cancel"); };
-        g_gameScreenHooks.showTooltip = [](const char* text, int top, int bottom, int x) {
+        g_dialogServices.cancelCursorMode = [] { g_events.push_back("cancel"); };
+        g_dialogServices.showTooltip = [](const char* text, int top, int bottom, int x) {
             g_events.push_back(std::string("tip ") + text + " " + std::to_string(top) + " " + std::to_string(bottom) +
                                " " + std::to_string(x));
         };
     }
     void TearDown() override {
         g_dialogServices = m_saved;
-        g_gameScreenHooks = m_savedHooks;
+        g_dialogServices = m_savedHooks;
     }
     static LPARAM At(const CWidget& w, int x, int y) { return LPARAM((w.m_x + x) | ((w.m_y + y) << 16)); }
 
     test_support::TempDir m_dir;
     test_support::ScopedCurrentDir m_cd{m_dir.Path()};
     DialogServices m_saved;
-    GameScreenHooks m_savedHooks;
+    DialogServices m_savedHooks;
 };
 
 TEST_F(GameWindow, SharedConventions) {

@@ -47,14 +47,14 @@ protected:
         g_systemMode = 0;
         g_localAction = 1;
         g_sendCommandHook = [](char* line, int length) { g_sent.emplace_back(line, size_t(length)); };
-        g_gameScreenHooks = GameScreenHooks{};
-        g_gameScreenHooks.showNotice = [](const char* text) { g_notices.emplace_back(text); };
-        g_gameScreenHooks.maskWords = [](char* text) {
+        g_dialogServices = DialogServices{};
+        g_dialogServices.showNotice = [](const char* text) { g_notices.emplace_back(text); };
+        g_dialogServices.maskWords = [](char* text) {
             if (char* bad = std::strstr(text, "darn")) std::memset(bad, '*', 4);
         };
-        g_gameScreenHooks.advanceActionClock = [] { return int32_t(1234); };
-        g_gameScreenHooks.characterSelectOpen = [] { return g_selectOpen; };
-        g_gameScreenHooks.askDeleteCharacter = [](const char* answer) {
+        g_dialogServices.advanceActionClock = [] { return int32_t(1234); };
+        g_dialogServices.characterSelectOpen = [] { return g_selectOpen; };
+        g_dialogServices.askDeleteCharacter = [](const char* answer) {
             ++g_deleteAsks;
             g_asked = answer;
         };
@@ -62,7 +62,7 @@ protected:
     }
     void TearDown() override {
         delete m_wnd;
-        g_gameScreenHooks = GameScreenHooks{};
+        g_dialogServices = DialogServices{};
         g_sendCommandHook = nullptr;
         g_languageText[20] = "";
         ClearInputFocus();

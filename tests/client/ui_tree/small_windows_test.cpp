@@ -24,9 +24,9 @@ TEST(EightValueWnd, ValuesAndIndexes) {
     EXPECT_EQ(g_dragWindow, &wnd);
     g_dragWindow = nullptr;
     static int cancels = 0;
-    g_gameScreenHooks.cancelCursorMode = [] { ++cancels; };
+    g_dialogServices.cancelCursorMode = [] { ++cancels; };
     wnd.OnMouseMove(0, 0);
-    g_gameScreenHooks.cancelCursorMode = nullptr;
+    g_dialogServices.cancelCursorMode = nullptr;
     EXPECT_EQ(cancels, 1);
     wnd.OnRButtonDown(0, 0);
     EXPECT_FALSE(wnd.IsOpen());
