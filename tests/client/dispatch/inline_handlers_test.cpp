@@ -1,4 +1,5 @@
 // The records whose work the dispatcher does itself, case by case.
+#include <memory>
 #include <algorithm>
 #include <cstring>
 
@@ -139,7 +140,9 @@ TEST_F(Mail, ShortRecordArmsTheIndicatorAndAsksForMail) {
 }
 
 TEST_F(Mail, PrivateMessagesMarkAMinimisedChatWindowOrBuildASystemLine) {
-    auto* chat = new CChatWnd(31);
+    // The game screen lists private chats without owning them: the test owns this one.
+    auto owned = std::make_unique<CChatWnd>(31);
+    CChatWnd* chat = owned.get();
     chat->m_minimised = 1;
     g_winGame->m_privateChats.push_back(chat);
     Feed(ShortRecord(77, Bytes().U8(1).I32(31).Str("psst")));
@@ -156,6 +159,7 @@ TEST_F(Mail, PrivateMessagesMarkAMinimisedChatWindowOrBuildASystemLine) {
               std::vector<std::string>{"CSysMsnWnd::AddTypedLine(0," + stub_log::Str(line.c_str()) + ")"});
     EXPECT_EQ(CallsOf("CNoticeWnd::SetContent"),
               std::vector<std::string>{"CNoticeWnd::SetContent(\"\",0," + stub_log::Str(line.c_str()) + ")"});
+    g_winGame->m_privateChats.clear();
 }
 
 TEST_F(InlineHandlers, BagCountsUpdateTheTotalsOfItemsOfTheSameName) {

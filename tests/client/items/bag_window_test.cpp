@@ -121,7 +121,8 @@ TEST_F(ItemsTest, RightClickSellsToTheOpenShopAndTargetsTheSelectedCharacter) {
     w.SetBagSizes(24);
     GiveItem(0, 0xabc, 700, 1, 3, "Pelt");
     GiveItem(1, 0xdef, 701, 1, 24, "Charm");
-    g_winGame->m_buyWnd = new CBuyWnd(nullptr, 0, 0, 0, 0);
+    // The game screen makes its shop window at construction.
+    if (!g_winGame->m_buyWnd) g_winGame->m_buyWnd = new CBuyWnd(nullptr, 0, 0, 0, 0);
     CBuyWnd& shop = *g_winGame->m_buyWnd;
     shop.m_shopId = 0x5d;
     shop.Show(true);
