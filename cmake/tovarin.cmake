@@ -18,10 +18,16 @@ function(tovarin_add_subdirs dir)
   endforeach()
 endfunction()
 
-# tovarin_library(NAME [DEPS ...]): a static library of every .cpp in the current folder.
-# Includes are written from the top of the tree: #include "platform/win32/profile.h".
+# tovarin_library(NAME [DEPS ...] [PRIVATE_DEPS ...]): a static library of every .cpp in the
+# current folder. Includes are written from the top of the tree: #include "platform/win32/profile.h".
+# A folder under client/ is not a library of its own but one part of the client library (see
+# tovarin_client_part below); its NAME stays usable and stands for the whole client.
 function(tovarin_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  if(CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/client/")
+    tovarin_client_part(${name} DEPS ${ARG_DEPS} ${ARG_PRIVATE_DEPS})
+    return()
+  endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   if(NOT srcs)
     # A folder whose code is still all in headers.
@@ -33,6 +39,74 @@ function(tovarin_library name)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# The client library.
+#
+# The client's folders (shell, ui, net, login, dispatch, actor, stubs, ...) call each other in
+# cycles: the shell runs the screens and the screens call the shell. Rather than have every
+# program repeat the folders' libraries in a resolving order, all of them are one static library,
+# tovarin_client, whose archive the linker searches until nothing more resolves, so no order
+# matters. Each folder is compiled on its own (an object library, keeping the folder's own
+# settings) and adds its objects and its outside libraries to it.
+#
+# A program or test links the client with one call: tovarin_link_client(TARGET), or
+# tovarin_client_test(NAME [DEPS ...]) for a test folder. Only the members a program needs are
+# taken from the archive, so a test of one folder links no more than before.
+
+# tovarin_client_part(NAME [DIR folder] [DEPS ...]): a folder's .cpp files (by default the current
+# folder's) as a part of the client library. Called by tovarin_library for every folder under
+# client/, and by client/CMakeLists.txt for a folder that has no CMakeLists.txt of its own. DEPS
+# that name client folders (client_*) need nothing: they are in the same library.
+function(tovarin_client_part name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  set(outside ${ARG_DEPS})
+  list(FILTER outside EXCLUDE REGEX "^(client_.*|tovarin_client)$")
+  if(NOT TARGET ${name})
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE tovarin_client)
+  endif()
+  # Every part sees the headers and settings of every part's outside libraries, since a folder's
+  # headers include other folders' headers.
+  if(NOT TARGET tovarin_client_usage)
+    add_library(tovarin_client_usage INTERFACE)
+    target_include_directories(tovarin_client_usage INTERFACE ${PROJECT_SOURCE_DIR})
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.c)
+  if(srcs)
+    add_library(${name}_objects OBJECT ${srcs})
+    target_link_libraries(${name}_objects PUBLIC tovarin_client_usage)
+    set_property(GLOBAL APPEND PROPERTY TOVARIN_CLIENT_OBJECTS ${name}_objects)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY TOVARIN_CLIENT_DEPS ${outside})
+endfunction()
+
+# tovarin_client_library(): makes tovarin_client of every part added so far (client/CMakeLists.txt
+# calls it once, after adding the client's folders).
+function(tovarin_client_library)
+  get_property(parts GLOBAL PROPERTY TOVARIN_CLIENT_OBJECTS)
+  get_property(deps GLOBAL PROPERTY TOVARIN_CLIENT_DEPS)
+  list(REMOVE_DUPLICATES deps)
+  add_library(tovarin_client STATIC)
+  foreach(part ${parts})
+    target_sources(tovarin_client PRIVATE $<TARGET_OBJECTS:${part}>)
+  endforeach()
+  target_link_libraries(tovarin_client_usage INTERFACE ${deps})
+  target_link_libraries(tovarin_client PUBLIC tovarin_client_usage)
+endfunction()
+
+# tovarin_link_client(TARGET): links a program or test with the whole client.
+function(tovarin_link_client target)
+  target_link_libraries(${target} PRIVATE tovarin_client)
+endfunction()
+
+# tovarin_client_test(NAME [DEPS ...]): tovarin_test (below) of a test that uses the client.
+function(tovarin_client_test name)
+  tovarin_test(${name} ${ARGN})
+  tovarin_link_client(${name})
 endfunction()
 
 # tovarin_test(NAME [DEPS ...]): one GoogleTest program of every .cpp in the current folder.
