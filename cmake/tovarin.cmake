@@ -113,12 +113,17 @@ endfunction()
 # Tests run headless, from their build folder, with the fixtures folder in TOVARIN_FIXTURES and
 # the test's own source folder in TOVARIN_TEST_SOURCE_DIR (__FILE__ may be relative to the build
 # folder when the compiler cache rewrites paths).
+# Test programs compile the test framework's header once, in tovarin_test_pch, and reuse it; they
+# take TOVARIN_TEST_COMPILE_OPTIONS (the ci preset compiles tests unoptimised: the code they test is
+# in the libraries, and the tests' own code only drives it).
 function(tovarin_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/cmake/headless_test_env.cpp)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock Threads::Threads)
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} tovarin_test_env GTest::gtest_main GTest::gmock Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${TOVARIN_TEST_COMPILE_OPTIONS})
+  target_precompile_headers(${name} REUSE_FROM tovarin_test_pch)
   target_compile_definitions(${name} PRIVATE
     TOVARIN_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     TOVARIN_BUILD_DIR="${PROJECT_BINARY_DIR}"
@@ -129,6 +134,18 @@ function(tovarin_test name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1" TIMEOUT 120)
 endfunction()
+
+# What every test program shares: the headless environment (one object for all) and the
+# precompiled test framework header. The header is compiled as the test programs are (position
+# independent executable code, the test options), so that each of them can use it.
+add_library(tovarin_test_env OBJECT ${PROJECT_SOURCE_DIR}/cmake/headless_test_env.cpp)
+add_library(tovarin_test_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/test_pch.cpp)
+foreach(target tovarin_test_env tovarin_test_pch)
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(${target} PRIVATE -fPIE ${TOVARIN_TEST_COMPILE_OPTIONS})
+  target_link_libraries(${target} PRIVATE GTest::gtest)
+endforeach()
+target_precompile_headers(tovarin_test_pch PRIVATE <gtest/gtest.h>)
 
 # tovarin_fuzz(NAME SOURCE [DEPS ...]): a fuzz target. Under clang with TOVARIN_LIBFUZZER it is a
 # libFuzzer program, listed for scripts/fuzz in fuzz-targets/NAME of the build folder; otherwise it
