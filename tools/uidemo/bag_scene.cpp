@@ -193,7 +193,7 @@ int RunBagScene(int argc, char** argv) {
     const std::string out = std::filesystem::absolute(argv[3]).string();
     const std::string scenario = std::filesystem::absolute(argv[5]).string();
     const bool check = argc > 6 && std::strcmp(argv[6], "--check") == 0;
-    return RunInFreshGameFolder([&] {
+    return RunInGameFolder("", [&] {
         const int code = DrawScene(out.c_str(), scenario, check);
         FreeLanguageText();
         g_fontCache.Clear();

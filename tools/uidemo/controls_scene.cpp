@@ -30,6 +30,7 @@
 #include "platform/engine/font.h"
 #include "platform/engine/shapes.h"
 #include "tools/mkgame/game_folder.h"
+#include "tools/uidemo/scene_folder.h"
 
 namespace {
 
@@ -450,44 +451,19 @@ int RunControlsScene(int argc, char** argv) {
             return 2;
         }
     }
-    // The game folder: the given one, or a fresh one generated for this run.
-    std::string made;
-    if (game.empty()) {
-        char pattern[] = "/tmp/tovarin-uidemo-XXXXXX";
-        if (!mkdtemp(pattern)) {
-            std::fprintf(stderr, "uidemo: cannot make a temporary folder\n");
-            return 1;
+    return RunInGameFolder(game, [check] {
+        int code = 0;
+        {
+            ControlsApp app;
+            if (!app.Build()) {
+                std::fprintf(stderr, "uidemo: the scene could not be built (fonts?)\n");
+                code = 1;
+            } else {
+                code = app.Excute();
+                if (code == 0 && check && !app.Check()) code = 1;
+            }
         }
-        made = game = pattern;
-        mkgame::GameFolderOptions options;
-        options.samples = false;
-        std::string error;
-        if (!mkgame::MakeGameFolder(game, options, &error)) {
-            std::fprintf(stderr, "uidemo: %s\n", error.c_str());
-            return 1;
-        }
-    }
-    const std::filesystem::path old = std::filesystem::current_path();
-    std::error_code ec;
-    std::filesystem::current_path(game, ec);
-    if (ec) {
-        std::fprintf(stderr, "uidemo: cannot enter %s\n", game.c_str());
-        return 1;
-    }
-    int code = 0;
-    {
-        ControlsApp app;
-        if (!app.Build()) {
-            std::fprintf(stderr, "uidemo: the scene could not be built (fonts?)\n");
-            code = 1;
-        } else {
-            code = app.Excute();
-            if (code == 0 && check && !app.Check()) code = 1;
-        }
-    }
-    g_fontCache.Clear();
-    WFile::CloseAllDataFiles();
-    std::filesystem::current_path(old, ec);
-    if (!made.empty()) std::filesystem::remove_all(made, ec);
-    return code;
+        g_fontCache.Clear();
+        return code;
+    });
 }

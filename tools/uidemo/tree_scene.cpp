@@ -167,7 +167,7 @@ int RunTreeScene(int argc, char** argv) {
         return 2;
     }
     const std::string out = std::filesystem::absolute(argv[3]).string();
-    return RunInFreshGameFolder([&] {
+    return RunInGameFolder("", [&] {
         const int code = DrawScene(out.c_str());
         DeleteListBoxFont();
         return code;
