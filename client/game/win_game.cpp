@@ -145,6 +145,27 @@ void ClearToolkitHooks() {
 
 }  // namespace
 
+namespace {
+void* g_spareScreen = nullptr;   // the last game screen's memory, kept for the next
+}  // namespace
+
+void* CWinGame::operator new(size_t size) {
+    if (void* memory = g_spareScreen; memory && size == sizeof(CWinGame)) {
+        g_spareScreen = nullptr;
+        return memory;
+    }
+    return ::operator new(size);
+}
+
+void CWinGame::operator delete(void* memory, size_t size) {
+    if (!memory) return;
+    if (!g_spareScreen && size == sizeof(CWinGame)) {
+        g_spareScreen = memory;
+        return;
+    }
+    ::operator delete(memory);
+}
+
 CWinGame* CWinGame::Create(void* instance, int x, int y, int width, int height) {
     return new CWinGame(instance, x, y, width, height);
 }

@@ -144,6 +144,10 @@ public:
     ~CWinGame() override;
     CWinGame(const CWinGame&) = delete;
     CWinGame& operator=(const CWinGame&) = delete;
+    // The screen is about 16 MB and is made again at every entry into the game: the memory of
+    // the last one is kept for the next, which then needs no fresh pages mapped and faulted in.
+    static void* operator new(size_t size);
+    static void operator delete(void* memory, size_t size);
 
     // ---- the widget operations ----
     bool IsOpen() override { return m_visible != 0; }

@@ -23,8 +23,10 @@ bool WCanvas::Create(int width, int height) {
     }
     m_width = width;
     m_height = height;
-    m_store.assign(size_t(width) * height, 0);
-    m_cover.assign(size_t(width) * height, 0);
+    if (!m_store.Allocate(size_t(width) * height) || !m_cover.Allocate(size_t(width) * height)) {
+        Destroy();
+        return false;
+    }
     m_pixels = m_store.data();
     m_posX = m_posY = 0;
     m_complete = false;
@@ -32,10 +34,8 @@ bool WCanvas::Create(int width, int height) {
 }
 
 void WCanvas::Destroy() {
-    m_store.clear();
-    m_store.shrink_to_fit();
-    m_cover.clear();
-    m_cover.shrink_to_fit();
+    m_store.Reset();
+    m_cover.Reset();
     m_pixels = nullptr;
     m_width = m_height = 0;
 }

@@ -13,6 +13,7 @@
 
 #include "platform/engine/messages.h"
 #include "platform/engine/object.h"
+#include "platform/engine/zeroed_array.h"
 
 class WCanvas : public WObject {
 public:
@@ -174,8 +175,8 @@ private:
 
 protected:
     WPixel* m_pixels = nullptr;
-    std::vector<WPixel> m_store;
-    std::vector<uint8_t> m_cover;
+    ZeroedArray<WPixel> m_store;
+    ZeroedArray<uint8_t> m_cover;
     int m_width = 0;
     int m_height = 0;
     int m_posX = 0;

@@ -1,0 +1,58 @@
+#pragma once
+// A fixed-size array whose elements start as zero bytes. It takes its memory zeroed from the
+// allocator (calloc), so a large canvas costs nothing until it is drawn on: the system hands
+// out zero pages lazily, and a screen that makes big canvases it may never fill does not pay
+// for writing them.
+#include <cstddef>
+#include <cstdlib>
+#include <type_traits>
+#include <utility>
+
+template <typename T>
+class ZeroedArray {
+    static_assert(std::is_trivially_copyable_v<T>, "zero bytes must be a valid value");
+
+public:
+    ZeroedArray() = default;
+    ZeroedArray(const ZeroedArray&) = delete;
+    ZeroedArray& operator=(const ZeroedArray&) = delete;
+    ZeroedArray(ZeroedArray&& other) noexcept { Swap(other); }
+    ZeroedArray& operator=(ZeroedArray&& other) noexcept {
+        ZeroedArray(std::move(other)).Swap(*this);
+        return *this;
+    }
+    ~ZeroedArray() { std::free(m_data); }
+
+    // Replaces the contents with `count` zeroed elements; false (and empty) when the memory
+    // cannot be had.
+    bool Allocate(size_t count) {
+        Reset();
+        if (count == 0) return true;
+        m_data = static_cast<T*>(std::calloc(count, sizeof(T)));
+        if (!m_data) return false;
+        m_size = count;
+        return true;
+    }
+    void Reset() {
+        std::free(m_data);
+        m_data = nullptr;
+        m_size = 0;
+    }
+
+    T* data() { return m_data; }
+    const T* data() const { return m_data; }
+    size_t size() const { return m_size; }
+    T* begin() { return m_data; }
+    T* end() { return m_data + m_size; }
+    T& operator[](size_t i) { return m_data[i]; }
+    const T& operator[](size_t i) const { return m_data[i]; }
+
+private:
+    void Swap(ZeroedArray& other) noexcept {
+        std::swap(m_data, other.m_data);
+        std::swap(m_size, other.m_size);
+    }
+
+    T* m_data = nullptr;
+    size_t m_size = 0;
+};
