@@ -71,10 +71,8 @@ void LoadTgaOrFill(WAlphaBitmap& bitmap, const char* path, int width, int height
     for (int y = 0; y < height; ++y) std::memset(bitmap.ChannelLine(y), 255, size_t(width));
 }
 
-void MakeBlack(WBitmap& bitmap, int width, int height) {
-    bitmap.Create(width, height);
-    bitmap.Clear(0);
-}
+// A newly made bitmap is black and uncovered already.
+void MakeBlack(WBitmap& bitmap, int width, int height) { bitmap.Create(width, height); }
 
 bool PictureHasImage(const CPicture& p) { return p.m_data && p.m_width > 0 && p.m_height > 0 && p.m_sprite.IsValid(); }
 
