@@ -29,7 +29,7 @@
 #include "client/stubs/group_menu_wnd.h"
 #include "client/stubs/hair_change_wnd.h"
 #include "client/ui/hover_box.h"
-#include "client/stubs/intelligence_question_wnd.h"
+#include "client/quest/intelligence_question_wnd.h"
 #include "client/items/item_ext_bag_wnd.h"
 #include "client/items/item_wnd.h"
 #include "client/stubs/catch_pet_wnd.h"

@@ -483,6 +483,23 @@ Bytes TcpSample(char kind, int directions, int frames, const std::vector<int>& m
     return WriteTcp(Palette(), stored, h);
 }
 
+// The quiz window: its back, the verdict frames, the help-button strip and the answer marker.
+void Quiz(ArtWriter& a) {
+    a.Use("menu/IntelligenceQuestion.dat");
+    a.Picture("menu/IntelligenceQuestion/back.tcb", 470, 350, Cube(0, 0, 1), "");
+    for (int i = 1; i <= 4; ++i) {
+        char path[64];
+        std::snprintf(path, sizeof path, "menu/IntelligenceQuestion/right/%02d.tcb", i);
+        a.Picture(path, 120, 40, kDarkGreen, "RIGHT " + std::to_string(i));
+        std::snprintf(path, sizeof path, "menu/IntelligenceQuestion/wrong/%02d.tcb", i);
+        a.Picture(path, 120, 40, kRed, "WRONG " + std::to_string(i));
+    }
+    a.Use("menu/share.dat");
+    a.Button("menu/share/new_button.tca", 70, 22, "");
+    a.Use("menu/Encouragement.dat");
+    a.Picture("menu/Encouragement/dot1.tcb", 12, 12, kYellow, "");
+}
+
 }  // namespace
 
 PackSet BuildPacks() {
@@ -495,6 +512,7 @@ PackSet BuildPacks() {
     ServerPage(a);
     LoginPages(a);
     CursorAndEmotes(a);
+    Quiz(a);
     AddMapPack(packs, "map/0080", DemoMap());
     // Sample pictures of every form also travel in a pack, for tests that read packs.
     a.Use("sample.dat");

@@ -6,6 +6,7 @@
 
 #include "tools/mkgame/game_art.h"
 #include "tools/mkgame/language_text.h"
+#include "tools/mkgame/quiz_database.h"
 
 namespace mkgame {
 
@@ -156,6 +157,8 @@ bool MakeGameFolder(const std::string& dir, const GameFolderOptions& o, std::str
         fs::create_directories(path.parent_path(), ec);
         if (!pack.Write(path.string(), error)) return false;
     }
+    fs::create_directories(root / "menu" / "IntelligenceQuestion", ec);
+    if (!WriteQuizDatabase((root / "menu" / "IntelligenceQuestion" / "quest_info").string(), error)) return false;
     if (o.samples) {
         for (auto& [name, bytes] : BuildSamples())
             if (!WriteText(root / "samples" / name, std::string(bytes.begin(), bytes.end()), error)) return false;

@@ -3,6 +3,7 @@
 #include "client/dispatch/dispatch_internal.h"
 #include "client/actor/state_icons.h"
 #include "client/items/item_wnd.h"
+#include "client/quest/intelligence_question_wnd.h"
 #include "client/net/send_command.h"
 #include "client/shell/sound.h"
 #include "client/ui/input_focus.h"
@@ -122,6 +123,8 @@ std::vector<std::string> DispatchTest::Effects() const {
             out.push_back("bag sizes " + std::to_string(bag->m_bagSizes[0]) + " " + std::to_string(bag->m_bagSizes[1]) +
                           " " + std::to_string(bag->m_bagSizes[2]) + " " + std::to_string(bag->m_bagSizes[3]));
     }
+    if (CIntelligenceQuestionWnd* quiz = g_winGame ? g_winGame->m_intelligenceQuestionWnd : nullptr)
+        out.push_back((quiz->IsOpen() ? "quiz open " : "quiz closed ") + std::to_string(quiz->m_currentNo));
     return out;
 }
 

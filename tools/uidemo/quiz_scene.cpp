@@ -1,0 +1,137 @@
+// The quiz scene of the UI demo: the quiz window over a generated game folder, fed the records
+// the quiz scenario sends (question 5 with the correct answer at C, the help switches, a right
+// verdict with its score and a two-player ranking), with answer C clicked and the marker beside
+// it, drawn once into a PNG:
+//   uidemo --scene quiz OUT.png [--check]
+// --check verifies that the question, the answers, the marker and the ranking were drawn.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "client/net/record_reader.h"
+#include "client/quest/intelligence_question_wnd.h"
+#include "client/shell/language_text.h"
+#include "client/ui/font_cache.h"
+#include "client/ui/game_area.h"
+#include "client/ui/main_window_text.h"
+#include "client/ui/ui_services.h"
+#include "platform/engine/canvas.h"
+#include "platform/engine/file.h"
+#include "platform/engine/png_dump.h"
+#include "platform/win32/clock.h"
+#include "tools/mkgame/game_folder.h"
+
+namespace {
+
+constexpr int kCanvasW = 800 + 2 * kGameAreaOriginX;
+constexpr int kCanvasH = 600 + 2 * kGameAreaOriginY;
+constexpr int kBackground = 0x2A3240;
+
+class SceneText : public CMainWindowText {
+public:
+    explicit SceneText(WCanvas& canvas) { SetTextCanvas(&canvas); }
+};
+
+bool HasColour(const WCanvas& canvas, int x0, int y0, int w, int h, int colour) {
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            if (canvas.GetCover(x, y) && canvas.GetPixel(x, y) == RgbTo565(uint32_t(colour))) return true;
+    return false;
+}
+
+void Feed(CIntelligenceQuestionWnd& w, std::vector<uint8_t> payload) {
+    std::vector<uint8_t> record = {0, 169, 27};
+    record.insert(record.end(), payload.begin(), payload.end());
+    record[0] = uint8_t(record.size());
+    w.OnMessage(CRecordReader(record.data(), record.size()));
+}
+
+int DrawScene(const char* out, bool check) {
+    WCanvas canvas(kCanvasW, kCanvasH);
+    SceneText text(canvas);
+    if (!text.m_fonts.Create()) {
+        std::fprintf(stderr, "uidemo: the fonts could not be made\n");
+        text.m_fonts.Destroy();
+        return 1;
+    }
+    SetMainWindowText(&text);
+    LoadLanguageText("LanguageData.dat");
+    bool ok = true;
+    {
+        clock_facade::ManualClock clock(50000);
+        RandSeed(1);
+        CIntelligenceQuestionWnd w(nullptr, 0, 0, 0, 0);
+        Feed(w, {1, 5, 0, 3});   // question 5, correct answer at C
+        Feed(w, {3, 1, 1, 1});
+        const char ranking[] = "Ann\n120\nBob\n90\n";
+        std::vector<uint8_t> rank = {5};
+        rank.insert(rank.end(), ranking, ranking + sizeof ranking - 1);
+        Feed(w, rank);
+        clock.Advance(12000);
+        const int cx = w.m_x + 150, cy = w.m_y + CIntelligenceQuestionWnd::kRowTop[2] + 9;
+        w.OnLButtonDown(0, LPARAM(cx | (cy << 16)));
+        Feed(w, {2, 1, 0x2C, 0x01, 0, 0});
+        clock.Advance(1500);
+        const int ox = kGameAreaOriginX, oy = kGameAreaOriginY;
+        w.SetX(ox + 150);
+        w.SetY(oy + 100);
+        text.DrawLargeText(ox + 20, oy + 20, "The quiz window", 0xFFFFFF, 0, true);
+        w.Draw(canvas);
+        ok &= w.m_chosenRow == 3;
+        ok &= HasColour(canvas, w.m_x + 50, w.m_y + 70, 275, 40, 0xFFFF00);                  // question
+        ok &= HasColour(canvas, w.m_x + 80, w.m_y + 196, 150, 16, 0x00FF00);                 // chosen C
+        ok &= HasColour(canvas, w.m_x + 80, w.m_y + 140, 150, 16, 0x00FFFF);                 // A
+        ok &= HasColour(canvas, w.m_x + 350, w.m_y + 82, 100, 30, 0xE0FFFF);                 // ranking
+    }
+    canvas.Clear(RgbTo565(kBackground));
+    const bool written = WriteCanvasPng(canvas, out);
+    SetMainWindowText(nullptr);
+    text.m_fonts.Destroy();
+    if (!written) {
+        std::fprintf(stderr, "uidemo: cannot write %s\n", out);
+        return 1;
+    }
+    if (check && !ok) {
+        std::fprintf(stderr, "uidemo: the quiz window did not draw what it must\n");
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunQuizScene(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: uidemo --scene quiz OUT.png [--check]\n");
+        return 2;
+    }
+    const std::string out = std::filesystem::absolute(argv[3]).string();
+    const bool check = argc > 4 && std::strcmp(argv[4], "--check") == 0;
+    char pattern[] = "/tmp/tovarin-uidemo-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        std::fprintf(stderr, "uidemo: cannot make a temporary folder\n");
+        return 1;
+    }
+    const std::string game = pattern;
+    mkgame::GameFolderOptions options;
+    options.samples = false;
+    std::string error;
+    if (!mkgame::MakeGameFolder(game, options, &error)) {
+        std::fprintf(stderr, "uidemo: %s\n", error.c_str());
+        return 1;
+    }
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::error_code ec;
+    std::filesystem::current_path(game, ec);
+    const int code = ec ? 1 : DrawScene(out.c_str(), check);
+    FreeLanguageText();
+    g_fontCache.Clear();
+    WFile::CloseAllDataFiles();
+    std::filesystem::current_path(old, ec);
+    std::filesystem::remove_all(game, ec);
+    return code;
+}
