@@ -226,23 +226,11 @@ private:
         }
     }
 
-    // The scenario's "ingame" records, after the hero's own: "now+N" and "now-N" words are the
-    // calendar time N seconds from now, four bytes little-endian.
+    // The scenario's "ingame" records, after the hero's own.
     void AddInGameRecords() {
         for (const ScenarioStep& step : m_inGame) {
             std::vector<uint8_t> payload;
-            bool ok = !step.args.empty();
-            for (size_t i = 1; ok && i < step.args.size(); ++i) {
-                const std::string& w = step.args[i];
-                if (w.rfind("now+", 0) == 0 || w.rfind("now-", 0) == 0) {
-                    const long long delta = std::strtoll(w.c_str() + 3, nullptr, 10);
-                    const uint32_t t = static_cast<uint32_t>(static_cast<long long>(time(nullptr)) + delta);
-                    for (int k = 0; k < 4; ++k) payload.push_back(static_cast<uint8_t>((t >> (8 * k)) & 0xFF));
-                } else {
-                    ok = ParseHexWords({w}, 0, &payload);
-                }
-            }
-            if (!ok) {
+            if (!InGamePayload(step, static_cast<int64_t>(time(nullptr)), &payload)) {
                 Fail(step, "bad ingame record");
                 continue;
             }

@@ -33,6 +33,20 @@ bool ParseHexWords(const std::vector<std::string>& words, size_t first, std::vec
     return true;
 }
 
+bool InGamePayload(const ScenarioStep& step, int64_t now, std::vector<uint8_t>* out) {
+    if (step.args.empty()) return false;
+    for (size_t i = 1; i < step.args.size(); ++i) {
+        const std::string& w = step.args[i];
+        if (w.rfind("now+", 0) == 0 || w.rfind("now-", 0) == 0) {
+            const uint32_t t = static_cast<uint32_t>(now + std::strtoll(w.c_str() + 3, nullptr, 10));
+            for (int k = 0; k < 4; ++k) out->push_back(static_cast<uint8_t>((t >> (8 * k)) & 0xFF));
+        } else if (!ParseHexWords({w}, 0, out)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool LoadScenario(const std::string& path, std::vector<ScenarioStep>* steps, std::string* error) {
     static const std::set<std::string> known = {"accept", "hello", "keymsg", "badkey", "short", "long",
                                                 "text", "longtext", "empty", "bytes", "send", "expect",

@@ -53,3 +53,7 @@ bool LoadScenario(const std::string& path, std::vector<ScenarioStep>* steps, std
 
 // Turns HEX words into bytes; false on a malformed word.
 bool ParseHexWords(const std::vector<std::string>& words, size_t first, std::vector<uint8_t>* out);
+
+// The payload of an "ingame" step (its words after TYPE): HEX words, and "now+N" / "now-N" as
+// the calendar time `now` plus N seconds, four bytes little-endian. False on a malformed word.
+bool InGamePayload(const ScenarioStep& step, int64_t now, std::vector<uint8_t>* out);

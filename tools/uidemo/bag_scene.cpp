@@ -7,10 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,34 +45,6 @@ class SceneText : public CMainWindowText {
 public:
     explicit SceneText(WCanvas& canvas) { SetTextCanvas(&canvas); }
 };
-
-int HexByte(const std::string& w, size_t k) { return std::stoi(w.substr(k, 2), nullptr, 16); }
-
-// The "ingame" records of a scenario, as the test server sends them after record 105.
-std::vector<std::vector<uint8_t>> ScenarioRecords(const std::string& path) {
-    std::vector<std::vector<uint8_t>> out;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string command, type, w;
-        if (!(words >> command >> type) || command != "ingame") continue;
-        std::vector<uint8_t> record(300, 0);
-        size_t n = 2;
-        record[1] = static_cast<uint8_t>(std::atoi(type.c_str()));
-        while (words >> w && n < 250) {
-            if (w.rfind("now", 0) == 0) {
-                const uint32_t t = static_cast<uint32_t>(std::time(nullptr) + std::atoll(w.c_str() + 3));
-                for (int k = 0; k < 4; ++k) record[n++] = static_cast<uint8_t>(t >> (8 * k));
-            } else {
-                for (size_t k = 0; k + 1 < w.size(); k += 2) record[n++] = static_cast<uint8_t>(HexByte(w, k));
-            }
-        }
-        record[0] = static_cast<uint8_t>(n);
-        out.push_back(record);
-    }
-    return out;
-}
 
 bool Drew(const WCanvas& canvas, int x0, int y0, int w, int h) {
     for (int y = y0; y < y0 + h; ++y)
@@ -186,17 +155,7 @@ int DrawScene(const char* out, const std::string& scenario, bool check) {
 }  // namespace
 
 int RunBagScene(int argc, char** argv) {
-    if (argc < 6 || std::strcmp(argv[4], "--scenario") != 0) {
-        std::fprintf(stderr, "usage: uidemo --scene bag OUT.png --scenario FILE [--check]\n");
-        return 2;
-    }
-    const std::string out = std::filesystem::absolute(argv[3]).string();
-    const std::string scenario = std::filesystem::absolute(argv[5]).string();
-    const bool check = argc > 6 && std::strcmp(argv[6], "--check") == 0;
-    return RunInGameFolder("", [&] {
-        const int code = DrawScene(out.c_str(), scenario, check);
-        FreeLanguageText();
-        g_fontCache.Clear();
-        return code;
-    });
+    ScenarioSceneArgs args;
+    if (!ParseScenarioSceneArgs(argc, argv, "bag", &args)) return 2;
+    return RunInGameFolder("", [&] { return DrawScene(args.out.c_str(), args.scenario, args.check); });
 }

@@ -463,7 +463,6 @@ int RunControlsScene(int argc, char** argv) {
                 if (code == 0 && check && !app.Check()) code = 1;
             }
         }
-        g_fontCache.Clear();
         return code;
     });
 }

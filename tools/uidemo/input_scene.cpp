@@ -139,10 +139,5 @@ int RunInputScene(int argc, char** argv) {
     }
     const std::string out = std::filesystem::absolute(argv[3]).string();
     const bool check = argc > 4 && std::strcmp(argv[4], "--check") == 0;
-    return RunInGameFolder("", [&] {
-        const int code = DrawScene(out.c_str(), check);
-        FreeLanguageText();
-        g_fontCache.Clear();
-        return code;
-    });
+    return RunInGameFolder("", [&] { return DrawScene(out.c_str(), check); });
 }

@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "quiz") == 0)
         return RunQuizScene(argc, argv);
     if (argc != 4 || std::strcmp(argv[1], "--scene") != 0 || std::strcmp(argv[2], "text") != 0) {
-        std::fprintf(stderr, "usage: uidemo --scene text OUT.png | --scene tree OUT.png | --scene textviews OUT.png | --scene controls [--game DIR] [--check] [engine switches] | --scene input OUT.png [--check] | --scene quiz OUT.png [--check]\n");
+        std::fprintf(stderr, "usage: uidemo --scene text OUT.png | --scene tree OUT.png | --scene textviews OUT.png | --scene controls [--game DIR] [--check] [engine switches] | --scene input OUT.png [--check] | --scene quiz OUT.png --scenario FILE [--check]\n");
         return 2;
     }
     WCanvas canvas(800, 600);

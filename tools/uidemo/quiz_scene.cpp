@@ -1,29 +1,24 @@
 // The quiz scene of the UI demo: the quiz window over a generated game folder, fed the records
-// the quiz scenario sends (question 5 with the correct answer at C, the help switches, a right
-// verdict with its score and a two-player ranking), with answer C clicked and the marker beside
-// it, drawn once into a PNG:
-//   uidemo --scene quiz OUT.png [--check]
+// of a test-server scenario (question 5 with the correct answer at C, the help switches, a
+// two-player ranking and a right verdict with its score), with answer C clicked before the
+// verdict and the marker beside it, drawn once into a PNG:
+//   uidemo --scene quiz OUT.png --scenario tools/testserver/scenarios/quiz.scenario [--check]
 // --check verifies that the question, the answers, the marker and the ranking were drawn.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "client/net/record_reader.h"
 #include "client/quest/intelligence_question_wnd.h"
 #include "client/shell/language_text.h"
-#include "client/ui/font_cache.h"
 #include "client/ui/game_area.h"
 #include "client/ui/main_window_text.h"
 #include "client/ui/ui_services.h"
 #include "platform/engine/canvas.h"
-#include "platform/engine/file.h"
 #include "platform/engine/png_dump.h"
 #include "platform/win32/clock.h"
-#include "tools/mkgame/game_folder.h"
+#include "tools/uidemo/scene_folder.h"
 
 namespace {
 
@@ -43,14 +38,7 @@ bool HasColour(const WCanvas& canvas, int x0, int y0, int w, int h, int colour) 
     return false;
 }
 
-void Feed(CIntelligenceQuestionWnd& w, std::vector<uint8_t> payload) {
-    std::vector<uint8_t> record = {0, 169, 27};
-    record.insert(record.end(), payload.begin(), payload.end());
-    record[0] = uint8_t(record.size());
-    w.OnMessage(CRecordReader(record.data(), record.size()));
-}
-
-int DrawScene(const char* out, bool check) {
+int DrawScene(const char* out, const std::string& scenario, bool check) {
     WCanvas canvas(kCanvasW, kCanvasH);
     SceneText text(canvas);
     if (!text.m_fonts.Create()) {
@@ -65,16 +53,17 @@ int DrawScene(const char* out, bool check) {
         clock_facade::ManualClock clock(50000);
         RandSeed(1);
         CIntelligenceQuestionWnd w(nullptr, 0, 0, 0, 0);
-        Feed(w, {1, 5, 0, 3});   // question 5, correct answer at C
-        Feed(w, {3, 1, 1, 1});
-        const char ranking[] = "Ann\n120\nBob\n90\n";
-        std::vector<uint8_t> rank = {5};
-        rank.insert(rank.end(), ranking, ranking + sizeof ranking - 1);
-        Feed(w, rank);
-        clock.Advance(12000);
-        const int cx = w.m_x + 150, cy = w.m_y + CIntelligenceQuestionWnd::kRowTop[2] + 9;
-        w.OnLButtonDown(0, LPARAM(cx | (cy << 16)));
-        Feed(w, {2, 1, 0x2C, 0x01, 0, 0});
+        for (const std::vector<uint8_t>& r : ScenarioRecords(scenario)) {
+            const CRecordReader record = CRecordReader::Record(r.data(), r.size());
+            if (record.Type() != 169 || record.U8(2) != 27) continue;
+            if (record.U8(3) == 2) {
+                // The verdict answers a choice: answer C, clicked 12 seconds in.
+                clock.Advance(12000);
+                const int cx = w.m_x + 150, cy = w.m_y + CIntelligenceQuestionWnd::kRowTop[2] + 9;
+                w.OnLButtonDown(0, LPARAM(cx | (cy << 16)));
+            }
+            w.OnMessage(record);
+        }
         clock.Advance(1500);
         const int ox = kGameAreaOriginX, oy = kGameAreaOriginY;
         w.SetX(ox + 150);
@@ -105,33 +94,7 @@ int DrawScene(const char* out, bool check) {
 }  // namespace
 
 int RunQuizScene(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: uidemo --scene quiz OUT.png [--check]\n");
-        return 2;
-    }
-    const std::string out = std::filesystem::absolute(argv[3]).string();
-    const bool check = argc > 4 && std::strcmp(argv[4], "--check") == 0;
-    char pattern[] = "/tmp/tovarin-uidemo-XXXXXX";
-    if (!mkdtemp(pattern)) {
-        std::fprintf(stderr, "uidemo: cannot make a temporary folder\n");
-        return 1;
-    }
-    const std::string game = pattern;
-    mkgame::GameFolderOptions options;
-    options.samples = false;
-    std::string error;
-    if (!mkgame::MakeGameFolder(game, options, &error)) {
-        std::fprintf(stderr, "uidemo: %s\n", error.c_str());
-        return 1;
-    }
-    const std::filesystem::path old = std::filesystem::current_path();
-    std::error_code ec;
-    std::filesystem::current_path(game, ec);
-    const int code = ec ? 1 : DrawScene(out.c_str(), check);
-    FreeLanguageText();
-    g_fontCache.Clear();
-    WFile::CloseAllDataFiles();
-    std::filesystem::current_path(old, ec);
-    std::filesystem::remove_all(game, ec);
-    return code;
+    ScenarioSceneArgs args;
+    if (!ParseScenarioSceneArgs(argc, argv, "quiz", &args)) return 2;
+    return RunInGameFolder("", [&] { return DrawScene(args.out.c_str(), args.scenario, args.check); });
 }
