@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,15 +68,47 @@ protected:
     }
     void TearDown() override { ::unsetenv("TOVARIN_RUNTIME_DIR"); }
 
-    // Makes the game folder for the server's port and runs the client with the script until it
-    // ends; returns its exit code.
-    int RunClient(const ScriptedServer& server, const std::string& script) { return RunClient(server.Port(), script, &server); }
-    int RunClient(int port, const std::string& script, const ScriptedServer* server = nullptr) {
+    // The script from the server list to the game: log in with a typed account and password,
+    // agree, create "Nova" in the first free slot and enter the game with her. `serverLog` is
+    // where the demo server writes its log (the script waits on its lines).
+    static std::string EnterTheGame(const std::string& serverLog) {
+        return
+            // The server list: Enter takes the selected server.
+            "500 move 400 300\n"
+            "+300 click left 745 477\n"
+            // The login page: the account field has the focus; Tab goes to the password.
+            "+800 text Tester\n"
+            "+200 key TAB\n"
+            "+200 text Pass123\n"
+            "+200 key ENTER\n"
+            // A first login shows the agreement: scroll to its end, agree.
+            "+800 click left 641 482\n"
+            "+300 click left 605 518\n"
+            "+0 until " + serverLog + " demo: logged in\n"
+            // The select page: create a character in the first free slot.
+            "+1500 click left 740 536\n"
+            "+1000 text Nova\n"
+            "+300 click left 740 488\n"
+            "+0 until " + serverLog + " demo: created Nova\n"
+            // Back on the select page: pick the new character (slot 3) and enter the game.
+            "+1500 click left 615 254\n"
+            "+300 key ENTER\n"
+            "+0 until " + serverLog + " demo: entered the game\n";
+    }
+
+    // Makes the game folder for the server's port (then lets `prepare` change it) and runs the
+    // client with the script until it ends; returns its exit code.
+    using Prepare = std::function<void(const std::string& game)>;
+    int RunClient(const ScriptedServer& server, const std::string& script, const Prepare& prepare = {}) {
+        return RunClient(server.Port(), script, &server, prepare);
+    }
+    int RunClient(int port, const std::string& script, const ScriptedServer* server = nullptr, const Prepare& prepare = {}) {
         mkgame::GameFolderOptions options;
         options.port = port;
         options.samples = false;
         std::string error;
         EXPECT_TRUE(mkgame::MakeGameFolder(m_game.Path(), options, &error)) << error;
+        if (prepare) prepare(m_game.Path());
         const std::string program = m_game.Path() + "/tovarin";
         std::filesystem::copy_file(TOVARIN_BUILD_DIR "/client/tovarin", program,
                                    std::filesystem::copy_options::overwrite_existing);
@@ -104,28 +137,7 @@ TEST_F(PlayerRoad, TypesTheLoginCreatesACharacterAndEntersTheGame) {
     ASSERT_GT(server.Port(), 0);
     // The server's log lies in the test's folder; the client runs in the game folder.
     const std::string serverLog = std::filesystem::absolute("demo.log").string();
-    const std::string script =
-        // The server list: Enter takes the selected server.
-        "500 move 400 300\n"
-        "+300 click left 745 477\n"
-        // The login page: the account field has the focus; Tab goes to the password.
-        "+800 text Tester\n"
-        "+200 key TAB\n"
-        "+200 text Pass123\n"
-        "+200 key ENTER\n"
-        // A first login shows the agreement: scroll to its end, agree.
-        "+800 click left 641 482\n"
-        "+300 click left 605 518\n"
-        "+0 until " + serverLog + " demo: logged in\n"
-        // The select page: create a character in the first free slot.
-        "+1500 click left 740 536\n"
-        "+1000 text Nova\n"
-        "+300 click left 740 488\n"
-        "+0 until " + serverLog + " demo: created Nova\n"
-        // Back on the select page: pick the new character (slot 3) and enter the game.
-        "+1500 click left 615 254\n"
-        "+300 key ENTER\n"
-        "+0 until " + serverLog + " demo: entered the game\n"
+    const std::string script = EnterTheGame(serverLog) +
         "+1500 shot " + m_game.Path() + "/game.png\n"
         "+500 quit\n";
     EXPECT_EQ(RunClient(server, script), 0);
@@ -189,6 +201,32 @@ TEST_F(PlayerRoad, TheWheelScrollsTheGroupsAndAHoveredButtonReturnsToNormal) {
     // while hovered and back to normal after.
     EXPECT_TRUE(hovered.DiffersIn(left, 708, 460, 740, 474));
     EXPECT_FALSE(scrolled.DiffersIn(left, 708, 460, 740, 474));
+}
+
+// The quiz of the quiz scenario reaches the real quiz window once the hero is in the game. The
+// window reads its question from the game folder's question database: when that file holds
+// random bytes, the client goes on running (it quits only when the script says so), notes the
+// failure in kverror.txt, and leaves the file as it was.
+TEST_F(PlayerRoad, TheQuizSurvivesADamagedQuestionDatabase) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/quiz.scenario");
+    ScriptedServer server("quiz", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute("quiz.log").string();
+    const std::string database = "menu/IntelligenceQuestion/quest_info";
+    std::string bytes;
+    for (int i = 0; i < 4096; ++i) bytes += static_cast<char>((i * 7919 + 13) % 251);
+    std::filesystem::file_time_type stamp;
+    const int code = RunClient(server, EnterTheGame(serverLog) + "+3000 quit\n", [&](const std::string& game) {
+        std::ofstream(game + "/" + database, std::ios::binary | std::ios::trunc) << bytes;
+        stamp = std::filesystem::last_write_time(game + "/" + database);
+    });
+    EXPECT_EQ(code, 0) << server.Log();
+    EXPECT_NE(server.Log().find("demo: entered the game as Nova"), std::string::npos) << server.Log();
+    EXPECT_EQ(m_game.Read(database), bytes);
+    EXPECT_EQ(std::filesystem::last_write_time(m_game.Path() + "/" + database), stamp);
+    ASSERT_TRUE(m_game.Exists("kverror.txt"));
+    EXPECT_NE(m_game.Read("kverror.txt").find("quiz question 5 could not be read"), std::string::npos)
+        << m_game.Read("kverror.txt");
 }
 
 }  // namespace
