@@ -33,43 +33,18 @@
 #include "platform/engine/canvas.h"
 #include "platform/engine/file.h"
 #include "platform/engine/png_dump.h"
+#include "tools/uidemo/scene_canvas.h"
 #include "tools/uidemo/scene_folder.h"
 
 namespace {
 
-constexpr int kCanvasW = 800 + 2 * kGameAreaOriginX;
-constexpr int kCanvasH = 600 + 2 * kGameAreaOriginY;
 constexpr int kBackground = 0x203040;
 
-class SceneText : public CMainWindowText {
-public:
-    explicit SceneText(WCanvas& canvas) { SetTextCanvas(&canvas); }
-};
-
-bool Drew(const WCanvas& canvas, int x0, int y0, int w, int h) {
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x)
-            if (canvas.GetCover(x, y)) return true;
-    return false;
-}
-
-bool HasColour(const WCanvas& canvas, int x0, int y0, int w, int h, int colour) {
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x)
-            if (canvas.GetCover(x, y) && canvas.GetPixel(x, y) == RgbTo565(uint32_t(colour))) return true;
-    return false;
-}
-
 int DrawScene(const char* out, const std::string& scenario, bool check) {
-    WCanvas canvas(kCanvasW, kCanvasH);
-    SceneText text(canvas);
-    if (!text.m_fonts.Create()) {
-        std::fprintf(stderr, "uidemo: the fonts could not be made\n");
-        text.m_fonts.Destroy();
-        return 1;
-    }
-    SetMainWindowText(&text);
-    LoadLanguageText("LanguageData.dat");
+    SceneCanvas scene;
+    if (!scene.Ready()) return 1;
+    WCanvas& canvas = scene.canvas;
+    SceneCanvas::Text& text = scene.text;
     g_winGame = CWinGame::Create();
     g_hero = new CHero();
     g_heroCharacter = new CCharacter(1);
@@ -125,8 +100,7 @@ int DrawScene(const char* out, const std::string& scenario, bool check) {
     // The count of the first stack (5) in white beside its icon.
     ok &= HasColour(canvas, ox + bag->m_x + CItemWnd::CellX(0) + 18, oy + bag->m_y + CItemWnd::CellY(0) + 22, 16, 16,
                     0xFFFFFF);
-    canvas.Clear(RgbTo565(kBackground));
-    const bool written = WriteCanvasPng(canvas, out);
+    const int code = scene.Finish(out, kBackground, check, ok, "the bag scene");
 
     for (CPicture*& piece : g_winGame->m_hoverBox->m_frame) piece = nullptr;
     g_dialogServices.hoverRows = nullptr;
@@ -139,17 +113,7 @@ int DrawScene(const char* out, const std::string& scenario, bool check) {
     g_heroCharacter = nullptr;
     item_links::FreeItemArt();
     FreeItemImages();
-    SetMainWindowText(nullptr);
-    text.m_fonts.Destroy();
-    if (!written) {
-        std::fprintf(stderr, "uidemo: cannot write %s\n", out);
-        return 1;
-    }
-    if (check && !ok) {
-        std::fprintf(stderr, "uidemo: the bag scene did not draw what it must\n");
-        return 1;
-    }
-    return 0;
+    return code;
 }
 
 }  // namespace

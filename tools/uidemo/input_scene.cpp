@@ -25,18 +25,12 @@
 #include "platform/engine/canvas.h"
 #include "platform/engine/file.h"
 #include "platform/engine/png_dump.h"
+#include "tools/uidemo/scene_canvas.h"
 #include "tools/uidemo/scene_folder.h"
 
 namespace {
 
-constexpr int kCanvasW = 800 + 2 * kGameAreaOriginX;
-constexpr int kCanvasH = 600 + 2 * kGameAreaOriginY;
 constexpr int kBackground = 0x2A3240;
-
-class SceneText : public CMainWindowText {
-public:
-    explicit SceneText(WCanvas& canvas) { SetTextCanvas(&canvas); }
-};
 
 class MenuOwner : public CWidget {
 public:
@@ -44,23 +38,11 @@ public:
     void OnItem(int) {}
 };
 
-bool HasColour(const WCanvas& canvas, int x0, int y0, int w, int h, int colour) {
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x)
-            if (canvas.GetCover(x, y) && canvas.GetPixel(x, y) == RgbTo565(uint32_t(colour))) return true;
-    return false;
-}
-
 int DrawScene(const char* out, bool check) {
-    WCanvas canvas(kCanvasW, kCanvasH);
-    SceneText text(canvas);
-    if (!text.m_fonts.Create()) {
-        std::fprintf(stderr, "uidemo: the fonts could not be made\n");
-        text.m_fonts.Destroy();
-        return 1;
-    }
-    SetMainWindowText(&text);
-    LoadLanguageText("LanguageData.dat");
+    SceneCanvas scene;
+    if (!scene.Ready()) return 1;
+    WCanvas& canvas = scene.canvas;
+    SceneCanvas::Text& text = scene.text;
     const int ox = kGameAreaOriginX, oy = kGameAreaOriginY;
     bool ok = true;
     {
@@ -115,19 +97,7 @@ int DrawScene(const char* out, bool check) {
         count.DrawAt(canvas, ox, oy);
         ok &= HasColour(canvas, ox + 520, oy + 300, count.m_width, count.m_height, 0xFFFFFF);
     }
-    canvas.Clear(RgbTo565(kBackground));
-    const bool written = WriteCanvasPng(canvas, out);
-    SetMainWindowText(nullptr);
-    text.m_fonts.Destroy();
-    if (!written) {
-        std::fprintf(stderr, "uidemo: cannot write %s\n", out);
-        return 1;
-    }
-    if (check && !ok) {
-        std::fprintf(stderr, "uidemo: a control did not draw what it must\n");
-        return 1;
-    }
-    return 0;
+    return scene.Finish(out, kBackground, check, ok, "a control");
 }
 
 }  // namespace

@@ -18,36 +18,18 @@
 #include "platform/engine/canvas.h"
 #include "platform/engine/png_dump.h"
 #include "platform/win32/clock.h"
+#include "tools/uidemo/scene_canvas.h"
 #include "tools/uidemo/scene_folder.h"
 
 namespace {
 
-constexpr int kCanvasW = 800 + 2 * kGameAreaOriginX;
-constexpr int kCanvasH = 600 + 2 * kGameAreaOriginY;
 constexpr int kBackground = 0x2A3240;
 
-class SceneText : public CMainWindowText {
-public:
-    explicit SceneText(WCanvas& canvas) { SetTextCanvas(&canvas); }
-};
-
-bool HasColour(const WCanvas& canvas, int x0, int y0, int w, int h, int colour) {
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x)
-            if (canvas.GetCover(x, y) && canvas.GetPixel(x, y) == RgbTo565(uint32_t(colour))) return true;
-    return false;
-}
-
 int DrawScene(const char* out, const std::string& scenario, bool check) {
-    WCanvas canvas(kCanvasW, kCanvasH);
-    SceneText text(canvas);
-    if (!text.m_fonts.Create()) {
-        std::fprintf(stderr, "uidemo: the fonts could not be made\n");
-        text.m_fonts.Destroy();
-        return 1;
-    }
-    SetMainWindowText(&text);
-    LoadLanguageText("LanguageData.dat");
+    SceneCanvas scene;
+    if (!scene.Ready()) return 1;
+    WCanvas& canvas = scene.canvas;
+    SceneCanvas::Text& text = scene.text;
     bool ok = true;
     {
         clock_facade::ManualClock clock(50000);
@@ -76,19 +58,7 @@ int DrawScene(const char* out, const std::string& scenario, bool check) {
         ok &= HasColour(canvas, w.m_x + 80, w.m_y + 140, 150, 16, 0x00FFFF);                 // A
         ok &= HasColour(canvas, w.m_x + 350, w.m_y + 82, 100, 30, 0xE0FFFF);                 // ranking
     }
-    canvas.Clear(RgbTo565(kBackground));
-    const bool written = WriteCanvasPng(canvas, out);
-    SetMainWindowText(nullptr);
-    text.m_fonts.Destroy();
-    if (!written) {
-        std::fprintf(stderr, "uidemo: cannot write %s\n", out);
-        return 1;
-    }
-    if (check && !ok) {
-        std::fprintf(stderr, "uidemo: the quiz window did not draw what it must\n");
-        return 1;
-    }
-    return 0;
+    return scene.Finish(out, kBackground, check, ok, "the quiz window");
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+#include "tools/uidemo/scene_canvas.h"
+
+#include <cstdio>
+
+#include "client/shell/language_text.h"
+#include "client/ui/ui_services.h"
+#include "platform/engine/png_dump.h"
+
+SceneCanvas::SceneCanvas() : canvas(kWidth, kHeight), text(canvas) {
+    m_ready = text.m_fonts.Create();
+    if (!m_ready) {
+        std::fprintf(stderr, "uidemo: the fonts could not be made\n");
+        return;
+    }
+    SetMainWindowText(&text);
+    LoadLanguageText("LanguageData.dat");
+}
+
+SceneCanvas::~SceneCanvas() {
+    SetMainWindowText(nullptr);
+    text.m_fonts.Destroy();
+}
+
+int SceneCanvas::Finish(const char* out, int background, bool check, bool ok, const char* what) {
+    canvas.Clear(RgbTo565(uint32_t(background)));
+    if (!WriteCanvasPng(canvas, out)) {
+        std::fprintf(stderr, "uidemo: cannot write %s\n", out);
+        return 1;
+    }
+    if (check && !ok) {
+        std::fprintf(stderr, "uidemo: %s did not draw what it must\n", what);
+        return 1;
+    }
+    return 0;
+}
+
+bool Drew(const WCanvas& canvas, int x0, int y0, int w, int h) {
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            if (canvas.GetCover(x, y)) return true;
+    return false;
+}
+
+bool HasColour(const WCanvas& canvas, int x0, int y0, int w, int h, int colour) {
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            if (canvas.GetCover(x, y) && canvas.GetPixel(x, y) == RgbTo565(uint32_t(colour))) return true;
+    return false;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// What the one-picture scenes of the UI demo share: the canvas they draw on (the 800 x 600 game
+// area inside the engine's margin), the main window's text drawers over it with the language
+// text loaded, the checks of what was drawn, and the PNG written at the end.
+#include "client/ui/game_area.h"
+#include "client/ui/main_window_text.h"
+#include "platform/engine/canvas.h"
+
+class SceneCanvas {
+public:
+    static constexpr int kWidth = 800 + 2 * kGameAreaOriginX;
+    static constexpr int kHeight = 600 + 2 * kGameAreaOriginY;
+
+    // Makes the fonts, installs the drawers and loads LanguageData.dat from the current folder.
+    SceneCanvas();
+    // Uninstalls the drawers and frees the fonts.
+    ~SceneCanvas();
+    SceneCanvas(const SceneCanvas&) = delete;
+    SceneCanvas& operator=(const SceneCanvas&) = delete;
+
+    // False (reported) when the fonts could not be made; the scene then ends with 1.
+    bool Ready() const { return m_ready; }
+    // Fills `background` behind what was drawn and writes the PNG. 0, or 1 with the reason
+    // printed: the file could not be written, or `check` is set and `ok` is not (`what` names
+    // what failed to draw).
+    int Finish(const char* out, int background, bool check, bool ok, const char* what);
+
+    class Text : public CMainWindowText {
+    public:
+        explicit Text(WCanvas& canvas) { SetTextCanvas(&canvas); }
+    };
+    WCanvas canvas;
+    Text text;
+
+private:
+    bool m_ready = false;
+};
+
+// True when anything was drawn in the rectangle.
+bool Drew(const WCanvas& canvas, int x0, int y0, int w, int h);
+// True when a pixel of the rectangle was drawn in `colour` (0xRRGGBB).
+bool HasColour(const WCanvas& canvas, int x0, int y0, int w, int h, int colour);
