@@ -294,6 +294,165 @@ void ItemWindows(ArtWriter& a) {
     }
 }
 
+// A bar gauge: a filled strip with a lighter top line, as the HUD cuts it by width.
+IndexedImage Gauge(int w, int h, int32_t fill) {
+    IndexedImage img(w, h, fill);
+    img.FillRect(0, 0, w, 1, kWhite);
+    return img;
+}
+
+// A round gauge: a disc of the colour on a transparent square.
+IndexedImage Round(int size, int32_t fill) {
+    IndexedImage img(size, size);
+    img.Disc(size / 2, size / 2, size / 2 - 1, fill);
+    return img;
+}
+
+// The skill cost table: one "silver,experience" line per skill level, 151 of them.
+std::vector<uint8_t> SkillCostText() {
+    std::string text;
+    for (int level = 0; level < 151; ++level) {
+        char line[48];
+        std::snprintf(line, sizeof line, "%d,%d\r\n", 50 * (level + 1) * (level + 1), 20 * (level + 1) * (level + 2));
+        text += line;
+    }
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+// Twelve digit sprites ("+", "-", "0".."9") of one size and style.
+std::vector<IndexedImage> DigitFrames(int size, char style) {
+    static const int32_t kInk[4] = {kRed, kYellow, kGreen, kCyan};
+    std::vector<IndexedImage> frames;
+    for (const char* glyph : {"+", "-", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}) {
+        IndexedImage img(size * 2 / 3, size);
+        img.CentredText(0, 0, size * 2 / 3, size, glyph, kInk[(style - 'a') & 3], size >= 22 ? 2 : 1);
+        frames.push_back(std::move(img));
+    }
+    return frames;
+}
+
+// What the game screen loads when it is made: the area target, the HUD gauges and marks, the
+// map markers, the effect and digit animations, the eight window skins, the durability
+// pictures and the skill cost table.
+void GameScreen(ArtWriter& a) {
+    // The area target's picture, read while only this pack is open.
+    a.Use("share.dat");
+    a.Picture("menu/share/block.tcb", 32, 32, kRed, "BLK");
+
+    a.Use("menu/share.dat");
+    IndexedImage ring(48, 24);
+    ring.Disc(24, 12, 11, EngineRun(kBlack, 96));
+    a.Still("menu/share/select2.tcb", ring, 24, 12);
+    IndexedImage select(48, 24);
+    select.Outline(4, 4, 40, 16, kYellow);
+    a.Still("menu/share/select.tcb", select, 24, 12);
+    a.Still("menu/share/shadow.tcb", ring, 24, 12);
+    a.Anim("menu/share/sel_blue.tca", 48, 24, 3, kTransparent, "");
+    a.Anim("menu/share/sel_red.tca", 48, 24, 3, kTransparent, "");
+    a.Anim("menu/share/mousetrack.tca", 16, 16, 4, kTransparent, "");
+    a.Picture("menu/share/attreg.tcb", 64, 32, kTransparent, "", kRed);
+    a.Picture("menu/share/magic.tcb", 40, 8, kBlue, "");
+    a.Picture("menu/share/magic2.tcb", 40, 8, kCyan, "");
+    for (int i = 1; i <= 4; ++i)
+        a.Picture("menu/share/blood" + std::to_string(i) + ".tcb", 40, 5, i % 2 ? kRed : kDarkGrey, "");
+    for (char style : {'a', 'b', 'c', 'd'})
+        for (int size : {18, 20, 22, 24}) {
+            char path[40];
+            std::snprintf(path, sizeof path, "menu/share/num%d%c.tca", size, style);
+            a.Frames(path, DigitFrames(size, style));
+        }
+    a.Anim("menu/share/expadd.tca", 40, 16, 4, kTransparent, "EXP");
+    a.Anim("menu/share/lvup.tca", 48, 48, 6, kGold, "UP");
+    a.Anim("menu/share/dodge.tca", 40, 16, 4, kTransparent, "MISS");
+    a.Anim("menu/share/magicsel.tca", 32, 32, 4, kTransparent, "");
+    const struct { const char* path; int32_t fill; } rounds[4] = {
+        {"menu/share/goldround.tca.tca", kGold}, {"menu/share/blueround.tca", kBlue},
+        {"menu/share/greenround.tca", kGreen}, {"menu/share/purpleround.tca", kMagenta}};
+    for (const auto& r : rounds) {
+        std::vector<IndexedImage> frames;
+        for (int k = 0; k < 4; ++k) {
+            IndexedImage img(40, 40);
+            img.Disc(20, 20, 18 - 2 * k, r.fill);
+            frames.push_back(std::move(img));
+        }
+        a.Frames(r.path, frames);
+    }
+    // Eight window skins of five pieces each, told apart by their colour.
+    for (int skin = 0; skin < 8; ++skin) {
+        const int32_t fill = Cube(skin % 3, skin / 3 % 3, 2);
+        const std::string dir = "menu/share/" + std::to_string(skin) + "/";
+        a.Picture(dir + "back.tcb", 32, 32, fill, "");
+        a.Picture(dir + "left.tcb", 8, 32, fill, "");
+        a.Picture(dir + "right.tcb", 8, 32, fill, "");
+        a.Picture(dir + "oth1.tcb", 16, 16, fill, "S" + std::to_string(skin));
+        a.Picture(dir + "oth2.tcb", 16, 16, fill, "");
+    }
+
+    a.Use("menu/main.dat");
+    a.Raw("menu/main/cashexp.biao", SkillCostText());
+    IndexedImage blind(400, 400, kBlack);
+    blind.Disc(200, 200, 120, kTransparent);
+    a.Still("menu/main/tcbLMapBlind.tcb", blind);
+    a.Picture("menu/main/blindarea.tcb", 64, 64, kDarkGrey, "");
+    a.Background("menu/main/hero_hp.tga", Gauge(120, 10, kRed));
+    a.Background("menu/main/hero_mp.tga", Gauge(120, 10, kBlue));
+    a.Background("menu/main/hero_exp.tga", Gauge(200, 6, kYellow));
+    a.Background("menu/main/team_hp.tga", Gauge(60, 6, kRed));
+    a.Background("menu/main/team_mp.tga", Gauge(60, 6, kBlue));
+    a.Background("menu/main/lock_person_hp.tga", Gauge(120, 8, kOrange));
+    a.Background("menu/main/maskround.tga", Round(120, kWhite));
+    a.Background("menu/main/yuanqiback.tga", Round(40, kDarkGrey));
+    a.Background("menu/main/team_r_hp.TGA", Gauge(60, 6, kPink));
+    a.Background("menu/main/mp.tga", Round(40, kBlue));
+    a.Background("menu/main/pet_hp.TGA", Gauge(60, 6, kRed));
+    a.Background("menu/main/my_pet_r_hp.TGA", Round(30, kRed));
+    a.Background("menu/main/my_pet__r_mp.TGA", Round(30, kBlue));
+    a.Background("menu/main/my_pet_exp.TGA", Gauge(60, 4, kYellow));
+    a.Background("menu/main/my_pet_zc.TGA", Gauge(60, 4, kGreen));
+    for (const char* level : {"01", "03", "09", "27"})
+        a.Picture(std::string("menu/main/level") + level + ".tcb", 16, 16, kGold, level);
+    a.Picture("menu/main/channel_sel.tcb", 60, 16, Cube(0, 2, 4), "", kYellow);
+    IndexedImage critical(40, 16);
+    critical.CentredText(0, 0, 40, 16, "CRIT", kRed);
+    a.Still("menu/main/critical.tcb", critical);
+    // Map and travel-map marks.
+    const char* const marks[] = {"left", "right", "yellow", "pink", "matepos", "matepos2", "matepetpos", "npcpos",
+                                 "jmppos", "mypetpos", "rosecolour", "orgpos1", "orgpos2"};
+    for (const char* mark : marks) {
+        IndexedImage dot(8, 8);
+        dot.Disc(4, 4, 3, mark[0] == 'o' ? kMagenta : mark[0] == 'n' ? kYellow : kCyan);
+        a.Still(std::string("menu/main/map/") + mark + ".tcb", dot, 4, 4);
+    }
+    for (int i = 1; i <= 16; ++i) {
+        IndexedImage dot(10, 10);
+        dot.Disc(5, 5, 4, Cube(i % 6, 5 - i % 6, 1));
+        a.Still("menu/main/map/npcpos_" + std::to_string(i) + ".tcb", dot, 5, 5);
+    }
+    a.Anim("menu/main/map/heropos.tca", 10, 10, 2, kWhite, "");
+    a.Anim("menu/main/map/yunbiaonpc.tca", 10, 10, 2, kOrange, "");
+    a.Picture("menu/main/leadermark.tcb", 12, 12, kGold, "L");
+    for (int i = 0; i <= 4; ++i)
+        a.Picture("menu/main/occupation/big/" + std::to_string(i) + ".tcb", 24, 24, Cube(1, 2, i), std::to_string(i));
+    for (const char* corner : {"b_l_t", "b_r_t", "b_l_b", "b_r_b"}) {
+        IndexedImage c(12, 12);
+        c.Outline(0, 0, 12, 12, kGold, 2);
+        a.Still(std::string("menu/main/map/") + corner + ".tcb", c);
+    }
+
+    // The durability warnings: yellow and red pictures of the four equipment groups.
+    a.Use("menu/zhuangbeinaijiu.dat");
+    for (const char* group : {"yi", "jie", "fu", "jian"}) {
+        a.Picture(std::string("menu/zhuangbeinaijiu/huang") + group + ".tcb", 24, 32, kYellow, group);
+        a.Picture(std::string("menu/zhuangbeinaijiu/hong") + group + ".tcb", 24, 32, kRed, group);
+    }
+
+    // The perform animations the game screen keeps at hand.
+    a.Use("perform.dat");
+    a.Anim("perform/829046.tca", 32, 32, 4, kTransparent, "SHINE");
+    a.Anim("perform/829047.tca", 32, 32, 4, kTransparent, "GLOW");
+    for (int i = 0; i <= 10; ++i) a.Anim("perform/" + std::to_string(820007 + i) + ".tca", 32, 32, 3, kTransparent, "FX");
+}
+
 void ServerPage(ArtWriter& a) {
     a.Use("menu/server.dat");
     IndexedImage page = Page("SERVER LIST", Cube(0, 1, 1));
@@ -513,11 +672,20 @@ PackSet BuildPacks() {
     LoginPages(a);
     CursorAndEmotes(a);
     Quiz(a);
+    GameScreen(a);
     AddMapPack(packs, "map/0080", DemoMap());
     // Sample pictures of every form also travel in a pack, for tests that read packs.
     a.Use("sample.dat");
     for (auto& [name, bytes] : BuildSamples()) a.Raw("sample/" + name, bytes);
     return packs;
+}
+
+std::map<std::string, std::vector<uint8_t>> BuildLooseArt() {
+    std::map<std::string, std::vector<uint8_t>> out;
+    out["item/block.tga"] = WriteTga(IndexedImage::LabelledBox(48, 32, kDarkGrey, kRed, ""));
+    out["item/block2.tga"] = WriteTga(IndexedImage::LabelledBox(48, 32, kDarkGrey, kOrange, ""));
+    out["item/item.tga"] = WriteTga(IndexedImage::LabelledBox(64, 32, Cube(0, 1, 1), kGold, "ITEM"));
+    return out;
 }
 
 std::map<std::string, std::vector<uint8_t>> BuildSamples() {

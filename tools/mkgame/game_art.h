@@ -14,6 +14,10 @@ using PackSet = std::map<std::string, PackWriter>;
 // Every pack the client opens so far, with its pictures in all header forms.
 PackSet BuildPacks();
 
+// The pictures the game folder keeps outside the packs (the game screen's three item pictures,
+// read before their pack is opened), by path relative to the folder.
+std::map<std::string, std::vector<uint8_t>> BuildLooseArt();
+
 // One small file of every picture form (each header form, 8, 5 and 2 stored directions, the
 // mirrored-direction form, every row code), by file name; written loose as samples and used
 // as the seed of the loaders' fuzz corpus.

@@ -159,6 +159,11 @@ bool MakeGameFolder(const std::string& dir, const GameFolderOptions& o, std::str
     }
     fs::create_directories(root / "menu" / "IntelligenceQuestion", ec);
     if (!WriteQuizDatabase((root / "menu" / "IntelligenceQuestion" / "quest_info").string(), error)) return false;
+    for (auto& [name, bytes] : BuildLooseArt()) {
+        const fs::path path = root / name;
+        fs::create_directories(path.parent_path(), ec);
+        if (!WriteText(path, std::string(bytes.begin(), bytes.end()), error)) return false;
+    }
     if (o.samples) {
         for (auto& [name, bytes] : BuildSamples())
             if (!WriteText(root / "samples" / name, std::string(bytes.begin(), bytes.end()), error)) return false;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -34,9 +35,14 @@ private:
     std::filesystem::path m_old;
 };
 
+// Ends with `tail` in any letter case (the game asks for "pet_hp.TGA" as well as "mp.tga").
 bool EndsWith(const std::string& s, const char* tail) {
     const size_t n = std::strlen(tail);
-    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+    if (s.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != std::tolower(static_cast<unsigned char>(tail[i])))
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -116,7 +122,9 @@ TEST(MkGame, EveryPackedPictureLoads) {
                 ASSERT_EQ(f.Open(name.c_str()), 0);
                 WAlphaBitmap bmp;
                 EXPECT_TRUE(bmp.LoadTGA(f.GetData(), size_t(f.GetSize())));
-                EXPECT_EQ(bmp.GetW(), 800);
+                ASSERT_GT(bytes.size(), 18u);
+                EXPECT_EQ(bmp.GetW(), bytes[12] | bytes[13] << 8);   // the header's width
+                EXPECT_GT(bmp.GetW(), 0);
             } else {
                 continue;
             }
