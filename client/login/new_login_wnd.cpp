@@ -263,6 +263,8 @@ void CNewLoginWnd::OnCreateButton() {
         return;
     }
     ConnectToChosenServer(false);
+    // The first map change after the creation gives the new character its two starting hot keys.
+    if (g_winGame) g_winGame->m_createPending = 1;
     page->m_busy = 1;
 }
 

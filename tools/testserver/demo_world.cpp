@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -82,7 +83,7 @@ std::vector<DemoRecord> CDemoWorld::Answer(const std::vector<std::string>& words
         // An account login: logged in, and the character list.
         out.push_back({73, {2}});
         CharacterList(&out);
-        *note = "logged in " + words[2];
+        *note = "logged in " + words[2] + " (login " + std::to_string(++m_logins) + ")";
     } else if (words.size() == 5) {
         // Entering the game with a slot: the hero arrives in the scene.
         const int slot = Number(words[4], 0);
@@ -91,10 +92,17 @@ std::vector<DemoRecord> CDemoWorld::Answer(const std::vector<std::string>& words
             return out;
         }
         const Character& c = m_slots[slot - 1];
+        // The map first (record 60: map, x, y and the map's name), then the hero on it.
+        DemoRecord map{60, {}};
+        Put16(&map.payload, kDemoMap);
+        Put16(&map.payload, kDemoX);
+        Put16(&map.payload, kDemoY);
+        PutText(&map.payload, "Meadow", 20, 0);
+        out.push_back(map);
         DemoRecord hero{105, {0}};
         Put32(&hero.payload, c.id);
-        Put16(&hero.payload, 40);  // cell
-        Put16(&hero.payload, 41);
+        Put16(&hero.payload, kDemoX);  // cell
+        Put16(&hero.payload, kDemoY);
         for (uint8_t b : {0x03, 0x00, 0x01}) hero.payload.push_back(b);
         Put32(&hero.payload, 210);
         Put16(&hero.payload, 0);
@@ -105,7 +113,8 @@ std::vector<DemoRecord> CDemoWorld::Answer(const std::vector<std::string>& words
         PutText(&hero.payload, c.name, 16, 0);
         hero.payload.push_back(0);
         out.push_back(hero);
-        *note = "entered the game as " + c.name;
+        *note = "entered the game as " + c.name + " on map " + std::to_string(kDemoMap) + " (entry " +
+                std::to_string(++m_entries) + ")";
     } else if (words.size() == 11) {
         // A creation: LOGIN version account digits name sex head hair colour slot class.
         const int slot = Number(words[9], 0);

@@ -14,6 +14,10 @@ struct DemoRecord {
 class CDemoWorld {
 public:
     static constexpr int kSlots = 6;
+    // Where a hero enters: mkgame's map 80, on a free cell.
+    static constexpr int kDemoMap = 80;
+    static constexpr int kDemoX = 40;
+    static constexpr int kDemoY = 41;
 
     // Two characters, in slots 1 and 2.
     CDemoWorld();
@@ -32,6 +36,8 @@ private:
     void CharacterList(std::vector<DemoRecord>* out) const;
     Character m_slots[kSlots];
     int32_t m_nextId = 101;
+    int m_logins = 0;    // account logins so far
+    int m_entries = 0;   // entries into the game so far
 };
 
 // The words of a command line (blank separated).

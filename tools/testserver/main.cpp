@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,10 @@ public:
                 m_inGame.push_back(step);
                 continue;
             }
+            if (step.command == "dropafter") {
+                m_dropAfterMs = Number(step, 0, 0);
+                continue;
+            }
             if (step.command == "demo") {
                 Demo(step);
                 accepted = true;
@@ -208,12 +213,24 @@ private:
                 const std::vector<DemoRecord> records = world.Answer(SplitWords(text), &note);
                 Log("demo: %s", note.c_str());
                 for (const DemoRecord& r : records) AddShortRecord(r.type, r.payload);
-                if (note.rfind("entered the game", 0) == 0) AddInGameRecords();
+                if (note.rfind("entered the game", 0) == 0) {
+                    AddInGameRecords();
+                    if (m_dropAfterMs > 0 && !m_dropped)
+                        m_dropAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_dropAfterMs);
+                }
                 if (!records.empty()) {
                     ScenarioStep send;
                     send.command = "send";
                     Do(send);
                 }
+            }
+            if (m_dropAt && std::chrono::steady_clock::now() >= *m_dropAt) {
+                // The server goes away under the player, once.
+                m_dropAt.reset();
+                m_dropped = true;
+                Log("demo: dropped the connection");
+                CloseConnection();
+                return;
             }
             // A new connection takes over from this one.
             pollfd p[2] = {{m_conn, POLLIN, 0}, {m_listen, POLLIN, 0}};
@@ -496,6 +513,9 @@ private:
     std::vector<uint8_t> m_plain, m_wire, m_inRaw, m_inPlain;
     std::vector<uint8_t> m_lastLine;  // the last line an expect step read
     std::vector<ScenarioStep> m_inGame;   // the "ingame" records, sent when a hero enters
+    int m_dropAfterMs = 0;                // "dropafter": close this long after the first entry
+    std::optional<std::chrono::steady_clock::time_point> m_dropAt;
+    bool m_dropped = false;
     uint8_t m_loginKey[32] = {};      // the last login key sent
 
     // The password digits: one AES-256 block under the login key with its 4-byte groups reversed.

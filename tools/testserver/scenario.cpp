@@ -51,7 +51,7 @@ bool LoadScenario(const std::string& path, std::vector<ScenarioStep>* steps, std
     static const std::set<std::string> known = {"accept", "hello", "keymsg", "badkey", "short", "long",
                                                 "text", "longtext", "empty", "bytes", "send", "expect",
                                                 "expectraw", "quiet", "sleep", "close", "log", "loginkey",
-                                                "checkpassword", "demo", "ingame"};
+                                                "checkpassword", "demo", "ingame", "dropafter"};
     std::ifstream in(path);
     if (!in) {
         *error = "cannot open " + path;

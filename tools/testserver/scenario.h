@@ -31,10 +31,13 @@
 //                           32 bytes of 0x33); then its login lines are answered: an account
 //                           login gets sub-type 2 and the list of characters (sub-types 9, 11,
 //                           12), a creation is accepted into its free slot and the list sent
-//                           again, entering the game with a slot gets the hero's record 105
+//                           again, entering the game with a slot gets record 60 (mkgame's
+//                           map 80) and the hero's record 105 on it
 //   ingame TYPE WORDS...    (with demo) a short record sent after the hero's record 105 each
 //                           time a character enters the game; WORDS are HEX, or "now+N" /
 //                           "now-N" for the calendar time N seconds from then (4 bytes)
+//   dropafter MS            (with demo) the first time a hero enters the game, the server
+//                           closes that connection MS ms later, as a server that goes away
 // HEX is pairs of hex digits; "41*300" is the byte 41 three hundred times. "hold" keeps the
 // bytes back for the next send. Lines starting with # are comments.
 #include <cstdint>

@@ -148,12 +148,27 @@ TEST_F(PlayerRoad, TypesTheLoginCreatesACharacterAndEntersTheGame) {
     EXPECT_NE(seen.find("line: LOGIN 1.0.0.1 tester " + digits + " Nova "), std::string::npos) << seen;
     EXPECT_NE(seen.find("demo: created Nova in slot 3"), std::string::npos) << seen;
     EXPECT_NE(seen.find("line: LOGIN 1.0.0.1 tester " + digits + " 3\n"), std::string::npos) << seen;
-    EXPECT_NE(seen.find("demo: entered the game as Nova"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("demo: entered the game as Nova on map 80"), std::string::npos) << seen;
+    // The map change after a creation gives the new character its two starting hot keys.
+    EXPECT_NE(seen.find("line: key 1 \\xd0\\xd0\\xbe\\xfc\\xc9\\xa2"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("line: key 2 \\xbb\\xd8\\xb3\\xc7\\xb7\\xfb"), std::string::npos) << seen;
     EXPECT_EQ(seen.find("Pass123"), std::string::npos) << "the password travels only encrypted";
     EXPECT_TRUE(m_game.Exists("game.png"));
     // Every hook the program calls was installed (or is named for later work).
     EXPECT_EQ(m_game.Exists("kverror.txt") ? m_game.Read("kverror.txt").find("is not installed") : std::string::npos,
               std::string::npos);
+    // Map 80 of the game folder loaded without a complaint.
+    EXPECT_EQ(m_game.Exists("kverror.txt") ? m_game.Read("kverror.txt").find("map/0080") : std::string::npos,
+              std::string::npos);
+}
+
+// The program's own screenshots (PrintScreen), in the order they were taken.
+std::vector<std::string> Screenshots(const std::string& game) {
+    std::vector<std::string> names;
+    if (!std::filesystem::is_directory(game + "/bmp")) return names;
+    for (const auto& entry : std::filesystem::directory_iterator(game + "/bmp")) names.push_back(entry.path());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // The program's own screenshots (PrintScreen): 800 x 600, 24 bits, rows bottom-up.
@@ -189,9 +204,7 @@ TEST_F(PlayerRoad, TheWheelScrollsTheGroupsAndAHoveredButtonReturnsToNormal) {
         "+700 key PRINTSCREEN\n"
         "+300 quit\n";
     EXPECT_EQ(RunClient(9, script), 0);
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(m_game.Path() + "/bmp")) names.push_back(entry.path());
-    std::sort(names.begin(), names.end());
+    const std::vector<std::string> names = Screenshots(m_game.Path());
     ASSERT_EQ(names.size(), 4u);
     Screenshot before{ReadText(names[0])}, scrolled{ReadText(names[1])}, hovered{ReadText(names[2])}, left{ReadText(names[3])};
     for (const Screenshot* s : {&before, &scrolled, &hovered, &left}) ASSERT_TRUE(s->Valid());
