@@ -481,6 +481,36 @@ void CWinGame::ClearMenuSlide() {
     m_menuSlideOut = m_menuSlideIn = m_menuSlideByte = 0;
 }
 
+namespace {
+// A window is drawn when it exists and is open; it redraws whole when the screen does.
+void DrawWindow(CWidget* window, WCanvas& canvas, bool redrawAll) {
+    if (!window || !window->IsOpen()) return;
+    if (redrawAll) window->m_redrawAll = 1;
+    const int x = g_mainWindow ? g_mainWindow->m_viewX : 0;
+    const int y = g_mainWindow ? g_mainWindow->m_viewY : 0;
+    window->DrawAt(canvas, x, y);
+}
+}  // namespace
+
+void CWinGame::Draw(WCanvas& canvas) {
+    ++m_drawCount;
+    const bool redrawAll = m_redrawAll != 0 || m_dirty == 1;
+    DrawWindow(m_errorNoticeWnd, canvas, redrawAll);
+    DrawWindow(m_quitWnd, canvas, redrawAll);
+}
+
+int CWinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
+    if (m_errorNoticeWnd && m_errorNoticeWnd->IsOpen()) {
+        m_errorNoticeWnd->OnLButtonDown(wParam, lParam);
+        return 1;
+    }
+    if (m_quitWnd && m_quitWnd->IsOpen()) {
+        m_quitWnd->OnLButtonDown(wParam, lParam);
+        return 1;
+    }
+    return Input("OnLButtonDown", wParam, lParam);
+}
+
 void CWinGame::Show(bool show) {
     m_visible = show ? 1 : 0;
     m_dirty = 1;

@@ -155,10 +155,12 @@ public:
     // main-menu slide and puts the lower-bar buttons back to their home y.
     void Show(bool show) override;
     void Show(int show) { Show(show != 0); }
-    // Until the frame drawing lands: counts the frames it was asked to draw.
-    void Draw(WCanvas&) override { ++m_drawCount; }
-    // The input handlers record their calls and answer m_inputResult until the input code lands.
-    int OnLButtonDown(WPARAM wParam, LPARAM lParam) override { return Input("OnLButtonDown", wParam, lParam); }
+    // Counts the frames it was asked to draw. Of the frame drawing only the modal boxes are
+    // built so far: the connection-failed box, then the quit box, in front of everything.
+    void Draw(WCanvas& canvas) override;
+    // The modal boxes take a left click first (the connection-failed box, then the quit box);
+    // the rest of the routing records its calls and answers m_inputResult until it lands.
+    int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
     int OnMouseMove(WPARAM wParam, LPARAM lParam) override { return Input("OnMouseMove", wParam, lParam); }
     int OnRButtonDown(WPARAM wParam, LPARAM lParam) override { return Input("OnRButtonDown", wParam, lParam); }
     int OnKeyDown(int key, LPARAM keyData) override { return Input("OnKeyDown", WPARAM(key), keyData); }

@@ -242,4 +242,63 @@ TEST_F(PlayerRoad, TheQuizSurvivesADamagedQuestionDatabase) {
         << m_game.Read("kverror.txt");
 }
 
+// The server goes away while the player is in the game: the connection-failed box shows, its
+// OK leads back to the server list, and the player logs in and enters the game again. Quitting
+// then tears the game screen down (under the sanitizers with no report and no leak, or the
+// program's exit code would say so).
+TEST_F(PlayerRoad, ALostConnectionShowsTheNoticeAndOkLeadsBackIntoTheGame) {
+    ScriptedServer server("drop", "dropafter 1500\n" + m_scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute("drop.log").string();
+    const std::string script =
+        "500 move 400 300\n"
+        "+300 click left 745 477\n"
+        "+800 text Tester\n"
+        "+200 key TAB\n"
+        "+200 text Pass123\n"
+        "+200 key ENTER\n"
+        "+800 click left 641 482\n"
+        "+300 click left 605 518\n"
+        "+0 until " + serverLog + " (login 1)\n"
+        // The select page: Ardent in slot 1, and into the game.
+        "+1500 click left 330 362\n"
+        "+300 key ENTER\n"
+        "+0 until " + serverLog + " (entry 1)\n"
+        "+300 move 5 5\n"
+        "+500 key PRINTSCREEN\n"
+        // The server drops the connection: the connection-failed box.
+        "+0 until " + serverLog + " demo: dropped the connection\n"
+        "+1000 key PRINTSCREEN\n"
+        // Its OK: the server list, where the login starts again (the account is remembered).
+        "+200 click left 400 366\n"
+        "+300 move 5 5\n"
+        "+1000 key PRINTSCREEN\n"
+        "+300 click left 745 477\n"
+        "+1000 text Pass123\n"
+        "+200 key ENTER\n"
+        "+0 until " + serverLog + " (login 2)\n"
+        "+1500 click left 330 362\n"
+        "+300 key ENTER\n"
+        "+0 until " + serverLog + " (entry 2)\n"
+        "+300 move 5 5\n"
+        "+1000 key PRINTSCREEN\n"
+        "+500 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const std::string seen = server.Log();
+    EXPECT_NE(seen.find("demo: entered the game as Ardent on map 80 (entry 1)"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("demo: logged in tester (login 2)"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("demo: entered the game as Ardent on map 80 (entry 2)"), std::string::npos) << seen;
+
+    const std::vector<std::string> names = Screenshots(m_game.Path());
+    ASSERT_EQ(names.size(), 4u);
+    Screenshot inGame{ReadText(names[0])}, notice{ReadText(names[1])}, serverList{ReadText(names[2])},
+        again{ReadText(names[3])};
+    for (const Screenshot* s : {&inGame, &notice, &serverList, &again}) ASSERT_TRUE(s->Valid());
+    // The box (400 x 190, centred) appears over the game, and is gone on the server list and
+    // in the game entered again.
+    EXPECT_TRUE(inGame.DiffersIn(notice, 200, 205, 600, 395));
+    EXPECT_TRUE(notice.DiffersIn(serverList, 200, 205, 600, 395));
+    EXPECT_TRUE(notice.DiffersIn(again, 200, 205, 600, 395));
+}
+
 }  // namespace
