@@ -2,11 +2,15 @@
 
 #include <iterator>
 
+#include "client/items/item_wnd.h"
+
 namespace {
 
-// The rows in search order. None of today's windows describes its entries yet, so the owner's
-// free text decides; each window adds its row as it is built.
-constexpr HoverOwnerRow kRows[] = {nullptr};
+// The rows in search order; each window that describes its entries adds its row here. An owner
+// without a row gets its free text.
+constexpr HoverOwnerRow kRows[] = {
+    &CItemWnd::DrawHoverRow,   // the bag and the extension bags
+};
 
 }  // namespace
 

@@ -13,7 +13,6 @@
 #include "client/ui/input_count_wnd.h"
 #include "client/ui/input_focus.h"
 #include "client/ui/picture.h"
-#include "platform/engine/file.h"
 
 namespace item_links {
 
@@ -78,41 +77,9 @@ void ClearHotKeyBarSlot(int slot) {
     if (g_winGame) g_winGame->m_hotkeyBar.ClearSlot(slot);
 }
 
-namespace {
-struct OwnedArt {
-    bool loaded = false;
-    CAnimation cooldown;
-    CAnimation lock;
-    CPicture forbidden;
-    Art view;
-};
-OwnedArt* g_art = nullptr;
-}  // namespace
-
-const Art& ItemArt() {
-    if (!g_art) g_art = new OwnedArt;
-    if (!g_art->loaded) {
-        g_art->loaded = true;
-        const bool main = !WFile::IsDataFileOpen("menu/main.dat") && WFile::OpenDataFile("menu/main.dat") == 0;
-        const bool share = !WFile::IsDataFileOpen("menu/share.dat") && WFile::OpenDataFile("menu/share.dat") == 0;
-        g_art->cooldown.LoadTca("menu/main/freeze.tca");
-        g_art->lock.LoadTca("menu/share/useactive.tca");
-        g_art->forbidden.LoadTcb("menu/main/forbit.tcb");
-        if (share) WFile::CloseDataFile("menu/share.dat");
-        if (main) WFile::CloseDataFile("menu/main.dat");
-        // The item pictures live in these two packs, which stay open from here on.
-        if (!WFile::IsDataFileOpen("item/bag.dat")) WFile::OpenDataFile("item/bag.dat");
-        if (!WFile::IsDataFileOpen("item/big.dat")) WFile::OpenDataFile("item/big.dat");
-        g_art->view.cooldown = &g_art->cooldown;
-        g_art->view.lock = &g_art->lock;
-        g_art->view.forbidden = &g_art->forbidden;
-    }
-    return g_art->view;
-}
-
-void FreeItemArt() {
-    delete g_art;
-    g_art = nullptr;
+Art ItemArt() {
+    if (!g_winGame) return Art{};
+    return Art{&g_winGame->m_freezeAnim, &g_winGame->m_useActiveAnim, &g_winGame->m_forbidMark};
 }
 
 }  // namespace item_links

@@ -7,8 +7,6 @@
 // Seams still open here, each with the issue that settles it:
 //   - the game screen's pending skill, dropped by a kind-31 item (D1/D4): `DropPendingSkill`
 //     does nothing until the game screen keeps one;
-//   - the cooldown shading and lock frames and the forbidden mark are the game screen's (D1);
-//     until it loads them, `ItemArt` loads the same files once for the item windows;
 //   - the pet capture window is a stand-in until I4.
 #include <cstdint>
 
@@ -62,14 +60,13 @@ void OpenPetCapture(int32_t itemId);
 // The hot-key bar slot 0..19 is emptied (and the server told).
 void ClearHotKeyBarSlot(int slot);
 
-// Pictures the bag cells draw over their icons.
+// Pictures the bag cells draw over their icons: the game screen's, loaded with it (all null
+// while there is no game screen).
 struct Art {
     CAnimation* cooldown = nullptr;   // shading frames of a running cooldown
     CAnimation* lock = nullptr;       // the locked item's animation
     CPicture* forbidden = nullptr;    // a cell the bag does not have
 };
-const Art& ItemArt();
-// Frees what ItemArt loaded (the game screen's destruction).
-void FreeItemArt();
+Art ItemArt();
 
 }  // namespace item_links

@@ -41,7 +41,6 @@
 #include "platform/engine/file.h"
 #include "platform/win32/clock.h"
 #include "client/items/item_image_cache.h"
-#include "client/items/item_links.h"
 #include "platform/win32/named_mutex.h"
 #include "platform/win32/path.h"
 #include "platform/win32/process.h"
@@ -403,7 +402,6 @@ void ReleaseGlobals() {
     delete g_licenceWnd;
     g_licenceWnd = nullptr;
     FreeItemImages();
-    item_links::FreeItemArt();
     // The state icons that the records filled.
     ReleaseStateIcons();
     g_recordReplay.Close();

@@ -51,9 +51,7 @@ int DrawScene(const char* out, const std::string& scenario, bool check) {
     g_heroCharacter->id = 1000;
     g_hero->m_level = 20;
     g_sendCommandHook = [](char*, int) {};
-    g_dialogServices.hoverRows = &CItemWnd::DrawHoverRow;
 
-    item_links::ItemArt();   // the item packs open, as the game screen keeps them
     const std::vector<std::vector<uint8_t>> records = ScenarioRecords(scenario);
     for (std::vector<uint8_t> r : records) DispatchServerMessage(r.data(), r.size());
     CItemWnd* bag = item_links::ItemWindow(true);
@@ -103,7 +101,6 @@ int DrawScene(const char* out, const std::string& scenario, bool check) {
     const int code = scene.Finish(out, kBackground, check, ok, "the bag scene");
 
     for (CPicture*& piece : g_winGame->m_hoverBox->m_frame) piece = nullptr;
-    g_dialogServices.hoverRows = nullptr;
     g_sendCommandHook = nullptr;
     delete g_winGame;
     g_winGame = nullptr;
@@ -111,7 +108,6 @@ int DrawScene(const char* out, const std::string& scenario, bool check) {
     g_hero = nullptr;
     delete g_heroCharacter;
     g_heroCharacter = nullptr;
-    item_links::FreeItemArt();
     FreeItemImages();
     return code;
 }

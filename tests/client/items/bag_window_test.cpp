@@ -12,9 +12,11 @@
 #include "client/stubs/scene_services.h"
 #include "client/stubs/tips_wnd.h"
 #include "client/ui/chat_edit.h"
+#include "client/ui/dialog_services.h"
 #include "client/ui/hover_box.h"
 #include "client/ui/input_count_wnd.h"
 #include "tests/client/items/items_fixture.h"
+#include "tests/client/ui_text/recording_target.h"
 
 namespace {
 
@@ -190,6 +192,23 @@ TEST_F(ItemsTest, HoverAsksForTheDescriptionOnceAndAgainAfterTenSeconds) {
     w.OnMouseMove(0, At(w, 34 + 50 + 20, 240 + 10));
     EXPECT_EQ(TakeSent(), (Lines{"desc 25\r\n"}));
     EXPECT_EQ(g_winGame->m_hoverBox->m_index, 1001);
+}
+
+TEST_F(ItemsTest, TheGameScreensHoverRowsIncludeTheBagsRow) {
+    CItemWnd& w = Window();
+    GiveItem(9, 0x3c, 900, 1, 5, "Map");
+    CHoverBox& box = *g_winGame->m_hoverBox;
+    RecordingTarget target;
+    ASSERT_NE(g_dialogServices.hoverRows, nullptr);
+    // The bag's entry 10 (slot 9) belongs to the bag's row, which ends the search while the
+    // description is on its way; another owner's entry does not.
+    box.m_owner = &w;
+    box.m_index = 10;
+    EXPECT_TRUE(g_dialogServices.hoverRows(box, target));
+    CWidget other(0, 0, 10, 10);
+    box.m_owner = &other;
+    EXPECT_FALSE(g_dialogServices.hoverRows(box, target));
+    box.m_owner = nullptr;
 }
 
 TEST_F(ItemsTest, WarehouseItemsDroppedOnEmptyCells) {

@@ -80,7 +80,6 @@ void ItemsTest::SetUp() {
 void ItemsTest::TearDown() {
     g_sendCommandHook = nullptr;
     test_support::ReleaseDispatchWorld();
-    item_links::FreeItemArt();
     FreeItemImages();
     m_clock.reset();
     m_cd.reset();
