@@ -10,7 +10,8 @@
 #include "client/net/send_command.h"
 #include "client/stubs/main_window.h"
 #include "client/ui/mouse_cursor.h"
-#include "client/stubs/skill_wnd.h"
+#include "client/items/skill_wnd.h"
+#include "client/items/skill_icons.h"
 #include "client/game/win_game.h"
 
 namespace {
@@ -54,7 +55,7 @@ bool SameName(const char* a, const char* b, size_t n) { return std::strncmp(a, b
 bool StartsWithDigit(const char* text) { return text && std::isdigit(static_cast<unsigned char>(text[0])); }
 
 // Finds a skill id in one of the skill window's two tables (64 groups of 14).
-bool FindSkill(CSkillWnd::Group (&groups)[CSkillWnd::kGroups], int32_t id, int& group, int& index) {
+bool FindSkill(SkillGroup (&groups)[CSkillWnd::kGroups], int32_t id, int& group, int& index) {
     for (int g = 0; g < CSkillWnd::kGroups; ++g)
         for (int i = 0; i < CSkillWnd::kSkillsPerGroup; ++i)
             if (groups[g].skills[i].id == id) {
@@ -64,8 +65,6 @@ bool FindSkill(CSkillWnd::Group (&groups)[CSkillWnd::kGroups], int32_t id, int& 
             }
     return false;
 }
-
-bool IsLifeSkillId(int32_t id) { return id == 570010 || id == 570020 || id == 570080 || id == 570140; }
 
 // Page entry e holds skill v, found in the skill window's tables.
 void FillPageSkill(CSkillWnd& skill, HotKeyPageEntry& entry, int32_t v) {

@@ -10,7 +10,7 @@
 #include "client/ui/notice_popup.h"
 #include "client/ui/text_ring.h"
 #include "client/stubs/sell_wnd.h"
-#include "client/stubs/skill_wnd.h"
+#include "client/items/skill_wnd.h"
 #include "client/game/win_game.h"
 #include "platform/engine/file.h"
 #include "platform/win32/clock.h"

@@ -18,7 +18,7 @@
 #include "client/stubs/scene_services.h"
 #include "client/stubs/sell_wnd.h"
 #include "client/stubs/setting_wnd.h"
-#include "client/stubs/skill_wnd.h"
+#include "client/items/skill_wnd.h"
 #include "client/ui/text_ring.h"
 #include "client/game/win_game.h"
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "client/dispatch/dispatch_internal.h"
+#include "client/items/skill_icons.h"
 #include "client/net/send_command.h"
 #include "client/stubs/hero.h"
 #include "client/ui/text_ring.h"
@@ -11,17 +12,14 @@
 namespace dispatch {
 
 namespace {
-bool IsLifeSkillId(int32_t id) { return id == 570010 || id == 570020 || id == 570080 || id == 570140; }
-
 // The skill group table of the skill window: the first group with the id gets the text; an
-// empty text also clears the descriptions of the group's learnt skills.
-void StoreGroupDescription(CSkillWnd::Group (&groups)[CSkillWnd::kGroups], int32_t id, const char* text) {
+// empty text also clears the descriptions of the group's skills once the group is learnt.
+void StoreGroupDescription(SkillGroup (&groups)[CSkillWnd::kGroups], int32_t id, const char* text) {
     for (auto& g : groups) {
         if (g.id != id) continue;
         StoreDescription(g.desc, sizeof g.desc, text);
-        if (!*text)
-            for (auto& s : g.skills)
-                if (s.level > 0) s.desc[0] = 0;
+        if (!*text && g.level > 0)
+            for (auto& s : g.skills) s.desc[0] = 0;
         return;
     }
 }
@@ -104,13 +102,13 @@ void HandleSkillDescription(int32_t id, const char* text) {
     }
     if (game->m_orgWnd) game->m_orgWnd->SetSkillText(id, text);
     if (CLearnWnd* learn = game->m_learnWnd) {
-        for (auto& e : learn->m_entries) {
+        for (int r = 0; r < CLearnWnd::kRows; ++r) {
+            CLearnWnd::Row& e = learn->m_rows[r];
             if (e.id == 0) break;
             if (e.id != id) continue;
             StoreDescription(e.desc, sizeof e.desc, text);
-            if (!*text)
-                for (auto& s : e.skills)
-                    if (s.level > 0) s.desc[0] = 0;
+            if (!*text && e.level > 0)
+                for (auto& s : learn->m_skills[r]) s.desc[0] = 0;
             break;
         }
     }
@@ -119,7 +117,7 @@ void HandleSkillDescription(int32_t id, const char* text) {
 void HandleLearnDescription(int32_t id, const char* text) {
     CLearnWnd* learn = g_winGame ? g_winGame->m_learnWnd : nullptr;
     if (!learn) return;
-    for (auto& e : learn->m_entries) {
+    for (auto& e : learn->m_rows) {
         if (e.id == 0) break;
         if (e.id == id) {
             StoreDescription(e.desc2, sizeof e.desc2, text);
@@ -141,7 +139,7 @@ void HandleSkillOrPetDescription(int32_t id, const char* text) {
         return;
     }
     if (CLearnWnd* learn = game->m_learnWnd)
-        for (auto& group : learn->m_skillTable)
+        for (auto& group : learn->m_skills)
             for (auto& s : group)
                 if (s.id == id) StoreDescription(s.desc, sizeof s.desc, text);
     for (auto& g : skill->m_skillGroups)

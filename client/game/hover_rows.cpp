@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "client/items/item_wnd.h"
+#include "client/items/skill_wnd.h"
 
 namespace {
 
@@ -10,6 +11,7 @@ namespace {
 // without a row gets its free text.
 constexpr HoverOwnerRow kRows[] = {
     &CItemWnd::DrawHoverRow,   // the bag and the extension bags
+    &CSkillWnd::DrawHoverRow,  // the skill window's three pages and the learn window
 };
 
 }  // namespace

@@ -580,7 +580,7 @@ void CWinGame::ResetScreen() {
 #define WIN_GAME_SLOT_RESET(type, member, reset) ResetSlot<reset>(member);
     WIN_GAME_WINDOWS(WIN_GAME_SLOT_RESET)
 #undef WIN_GAME_SLOT_RESET
-    if (m_skillOfferBar) m_skillOfferBar->Empty();
+    if (m_skillOfferBar) m_skillOfferBar->Clear();
 
     // No tutorial guide is ever made, so there is none to activate here either.
 

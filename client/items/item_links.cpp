@@ -4,6 +4,11 @@
 #include "client/actor/item_bag.h"
 #include "client/items/item_ext_bag_wnd.h"
 #include "client/items/item_wnd.h"
+#include "client/items/learn_wnd.h"
+#include "client/items/skill_offer_bar.h"
+#include "client/items/skill_wnd.h"
+#include "client/stubs/compound_wnd.h"
+#include "client/stubs/stub_log.h"
 #include "client/shell/main_window.h"
 #include "client/stubs/catch_pet_wnd.h"
 #include "client/actor/character.h"
@@ -76,6 +81,64 @@ void OpenPetCapture(int32_t itemId) {
 void ClearHotKeyBarSlot(int slot) {
     if (g_winGame) g_winGame->m_hotkeyBar.ClearSlot(slot);
 }
+
+CSkillWnd* SkillWindow(bool create) {
+    if (!g_winGame) return nullptr;
+    if (!g_winGame->m_skillWnd && create) g_winGame->m_skillWnd = new CSkillWnd(g_hInstance, 0, 0, 0, 0);
+    return g_winGame->m_skillWnd;
+}
+
+CLearnWnd* LearnWindow(bool create) {
+    if (!g_winGame) return nullptr;
+    if (!g_winGame->m_learnWnd && create) g_winGame->m_learnWnd = new CLearnWnd(g_hInstance, 0, 0, 0, 0);
+    return g_winGame->m_learnWnd;
+}
+
+CSkillOfferBar* OfferBar(bool create) {
+    if (!g_winGame) return nullptr;
+    if (!g_winGame->m_skillOfferBar && create) g_winGame->m_skillOfferBar = new CSkillOfferBar();
+    return g_winGame->m_skillOfferBar;
+}
+
+CCompoundWnd* CompoundWindow(bool create) {
+    if (!g_winGame) return nullptr;
+    if (!g_winGame->m_compoundWnd && create) g_winGame->m_compoundWnd = new CCompoundWnd(0, 0, 0, 0);
+    return g_winGame->m_compoundWnd;
+}
+
+int HotKeyPage() {
+    const int page = g_winGame ? g_winGame->m_quickBarPage : 0;
+    return page >= 0 && page <= 3 ? page : 0;
+}
+
+bool ChatFirst() { return g_winGame && g_winGame->m_chatKeepsFocus != 0; }
+
+bool TypingFocus() { return (g_winGame && g_winGame->ChatLineHasFocus()) || g_focusedInput != nullptr; }
+
+void MousePoint(int* x, int* y) {
+    const CMouseCursor* cursor = Cursor();
+    *x = cursor ? cursor->m_mouseX : 0;
+    *y = cursor ? cursor->m_mouseY : 0;
+}
+
+bool HeroCell(int* x, int* y) {
+    if (!g_heroCharacter) return false;
+    *x = g_heroCharacter->x;
+    *y = g_heroCharacter->y;
+    return true;
+}
+
+void SendPerform(int32_t skillId, int32_t targetKind) {
+    STUB_CALL("CWinGame::SendPerform", stub_log::Int(skillId), stub_log::Int(targetKind));
+}
+void SetPendingSkill(int32_t skillId) { STUB_CALL("CWinGame::SetPendingSkill", stub_log::Int(skillId)); }
+void ResetActionReadyTime() { STUB_CALL("CWinGame::ResetActionReadyTime"); }
+void ShowSkillWindowTip() { STUB_CALL("ShowSkillWindowTip"); }
+bool IsLifeSkillTarget(const CCharacter*) { return false; }
+
+int64_t HeroExperience() { return g_hero ? int64_t(g_hero->m_experience) : 0; }
+int32_t* HeroGroupBits() { return g_hero ? &g_hero->m_skillGroupBits : nullptr; }
+int32_t HeroLifeValue() { return g_heroCharacter ? g_heroCharacter->iLife : 0; }
 
 Art ItemArt() {
     if (!g_winGame) return Art{};

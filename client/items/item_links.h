@@ -7,11 +7,21 @@
 // Seams still open here, each with the issue that settles it:
 //   - the game screen's pending skill, dropped by a kind-31 item (D1/D4): `DropPendingSkill`
 //     does nothing until the game screen keeps one;
-//   - the pet capture window is a stand-in until I4.
+//   - the pet capture window is a stand-in until I4;
+//   - the skill windows' game-screen operations: `SendPerform` (the skill sender, D4),
+//     `SetPendingSkill` and `ResetActionReadyTime` (D4) record their calls until the game
+//     screen keeps them; `ShowSkillWindowTip` is the tutorial's (K4);
+//   - the scene characters' target flag for life skills of kind 19 has no field yet (E2/E3):
+//     `IsLifeSkillTarget` answers false.
 #include <cstdint>
 
 class CAnimation;
 class CBuyWnd;
+class CCharacter;
+class CCompoundWnd;
+class CLearnWnd;
+class CSkillOfferBar;
+class CSkillWnd;
 class CHoverBox;
 class CInputCountWnd;
 class CItemBag;
@@ -59,6 +69,31 @@ void OpenWorldMapAt(int32_t itemId);
 void OpenPetCapture(int32_t itemId);
 // The hot-key bar slot 0..19 is emptied (and the server told).
 void ClearHotKeyBarSlot(int slot);
+
+// ---- the skill windows ----
+// The skill and learn windows and the offer bar, made (with Reset) when `create` and missing.
+CSkillWnd* SkillWindow(bool create);
+CLearnWnd* LearnWindow(bool create);
+CSkillOfferBar* OfferBar(bool create);
+CCompoundWnd* CompoundWindow(bool create);
+// The hot-key page the HUD shows (0..3).
+int HotKeyPage();
+// Keys go to the chat line first, or a text field has the keyboard.
+bool ChatFirst();
+bool TypingFocus();
+// The game screen's last mouse point.
+void MousePoint(int* x, int* y);
+// The walking cell of the hero's scene character; false without one.
+bool HeroCell(int* x, int* y);
+void SendPerform(int32_t skillId, int32_t targetKind);
+void SetPendingSkill(int32_t skillId);
+void ResetActionReadyTime();
+void ShowSkillWindowTip();
+bool IsLifeSkillTarget(const CCharacter* character);
+// The hero's experience, group flags and the skill window's proficiency value.
+int64_t HeroExperience();
+int32_t* HeroGroupBits();
+int32_t HeroLifeValue();
 
 // Pictures the bag cells draw over their icons: the game screen's, loaded with it (all null
 // while there is no game screen).

@@ -1,6 +1,8 @@
 #include "client/shell/program_hooks.h"
 
 #include "client/items/item_image_cache.h"
+#include "client/items/skill_icons.h"
+#include "client/items/skill_wnd.h"
 #include "client/shell/log.h"
 #include "client/shell/main_window.h"
 #include "client/shell/title.h"
@@ -44,7 +46,33 @@ const char* DisplayServerText(const char* text) {
 
 // The owners still to be written, by work item.
 constexpr const char* kHeroMovement = "E2 movement and the hero's walk";
-constexpr const char* kSkillWindow = "H2 skill window and hot-key entries";
+
+WObject* SpriteOf(CPicture* picture) { return IsPictureValid(picture) ? &picture->m_sprite : nullptr; }
+
+// A carried skill: group * 100 + index on the page the carry came from.
+WObject* CarriedSkillIcon(int value) {
+    CSkillWnd* skills = g_winGame ? g_winGame->m_skillWnd : nullptr;
+    const int group = value / 100, index = value % 100;
+    if (!skills || value < 0 || group >= CSkillWnd::kGroups || index >= CSkillWnd::kSkillsPerGroup) return nullptr;
+    return SpriteOf(SkillIconPicture(skills->Groups(skills->m_carryPage)[group].skills[index].icon));
+}
+
+WObject* CarriedLifeSkillIcon(int entry) {
+    CSkillWnd* skills = g_winGame ? g_winGame->m_skillWnd : nullptr;
+    if (!skills || entry < 0 || entry >= CSkillWnd::kLifeEntries) return nullptr;
+    return SpriteOf(SkillIconPicture(skills->m_lifeSkills[entry].icon));
+}
+
+// The hot-key bar's slot being dragged.
+WObject* BarItemIcon(int slot) {
+    if (!g_winGame || slot < 0 || slot >= CHotKeyBar::kSlots) return nullptr;
+    return SpriteOf(GetItemBagImage(g_winGame->m_hotkeyBar.m_templateIds[slot]));
+}
+
+WObject* BarSkillIcon(int slot) {
+    if (!g_winGame || slot < 0 || slot >= CHotKeyBar::kSlots) return nullptr;
+    return SpriteOf(SkillIconOf(g_winGame->m_hotkeyBar.m_skillIds[slot]));
+}
 
 }  // namespace
 
@@ -71,6 +99,12 @@ void InstallProgramHooks() {
         CPicture* icon = GetItemBagImage(templateId);
         return IsPictureValid(icon) ? &icon->m_sprite : nullptr;
     };
+    // Carried skills show their icons.
+    g_cursorHooks.skillIcon = CarriedSkillIcon;
+    g_cursorHooks.lifeSkillIcon = CarriedLifeSkillIcon;
+    g_cursorHooks.hotKeyItemIcon = BarItemIcon;
+    g_cursorHooks.hotKeySkillIcon = BarSkillIcon;
+    g_cursorHooks.hotKeySpecialSkillIcon = BarSkillIcon;
 
     SetChatOutput(ChatOutput);
     SetDisplayTextHook(DisplayServerText);
@@ -84,6 +118,11 @@ void RemoveProgramHooks() {
     g_inputFocusHooks.multiLineChar = nullptr;
     g_cursorHooks.mouseButtonHeld = nullptr;
     g_cursorHooks.itemBagImage = nullptr;
+    g_cursorHooks.skillIcon = nullptr;
+    g_cursorHooks.lifeSkillIcon = nullptr;
+    g_cursorHooks.hotKeyItemIcon = nullptr;
+    g_cursorHooks.hotKeySkillIcon = nullptr;
+    g_cursorHooks.hotKeySpecialSkillIcon = nullptr;
     SetChatOutput(nullptr);
     SetDisplayTextHook(nullptr);
     g_dialogServices.characterSelectOpen = nullptr;
@@ -106,11 +145,11 @@ std::vector<HookSeam> ProgramHookSeams() {
         SEAM(g_cursorHooks, heroCell, kHeroMovement),
         SEAM(g_cursorHooks, viewOffset, kHeroMovement),
         SEAM(g_cursorHooks, itemBagImage, nullptr),
-        SEAM(g_cursorHooks, skillIcon, kSkillWindow),
-        SEAM(g_cursorHooks, lifeSkillIcon, kSkillWindow),
-        SEAM(g_cursorHooks, hotKeyItemIcon, kSkillWindow),
-        SEAM(g_cursorHooks, hotKeySkillIcon, kSkillWindow),
-        SEAM(g_cursorHooks, hotKeySpecialSkillIcon, kSkillWindow),
+        SEAM(g_cursorHooks, skillIcon, nullptr),
+        SEAM(g_cursorHooks, lifeSkillIcon, nullptr),
+        SEAM(g_cursorHooks, hotKeyItemIcon, nullptr),
+        SEAM(g_cursorHooks, hotKeySkillIcon, nullptr),
+        SEAM(g_cursorHooks, hotKeySpecialSkillIcon, nullptr),
         // Installed by the game screen when it is made (the two character-select hooks by
         // that page's code, below).
         SEAM(g_dialogServices, cancelCursorMode, nullptr),

@@ -41,6 +41,7 @@
 #include "platform/engine/file.h"
 #include "platform/win32/clock.h"
 #include "client/items/item_image_cache.h"
+#include "client/items/skill_icons.h"
 #include "platform/win32/named_mutex.h"
 #include "platform/win32/path.h"
 #include "platform/win32/process.h"
@@ -402,6 +403,7 @@ void ReleaseGlobals() {
     delete g_licenceWnd;
     g_licenceWnd = nullptr;
     FreeItemImages();
+    FreeSkillIcons();
     // The state icons that the records filled.
     ReleaseStateIcons();
     g_recordReplay.Close();

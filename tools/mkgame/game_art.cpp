@@ -453,6 +453,53 @@ void GameScreen(ArtWriter& a) {
     for (int i = 0; i <= 10; ++i) a.Anim("perform/" + std::to_string(820007 + i) + ".tca", 32, 32, 3, kTransparent, "FX");
 }
 
+// The skill window's three page backs and the learn window (menu/skill.dat), the shared list
+// pieces, and the skill icons (menu/pic.dat): plain boxes with the regions the windows use.
+void SkillWindows(ArtWriter& a) {
+    a.Use("menu/skill.dat");
+    const int32_t back = Cube(0, 1, 1);
+    const char* const pages[3] = {"skillback", "assistantback", "lifeback"};
+    const char* const titles[3] = {"SKILLS", "ASSIST", "LIFE"};
+    for (int p = 0; p < 3; ++p) {
+        IndexedImage page = IndexedImage::LabelledBox(262, 480, back, kGold, "");
+        page.Text(90, 30, titles[p], kGold);
+        for (int t = 0; t < 3; ++t) page.Outline(28 + 45 * t, 49, 44, 17, t == p ? kYellow : kGrey);
+        page.Outline(26, 78, 186, 8 * 17 + 2, kGrey);
+        page.Outline(18, 226, 226, 150, kDarkGrey);
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 6; ++c) page.Outline(24 + 38 * c - 1, 388 + 38 * r - 1, 35, 35, kGrey);
+        a.Still("menu/skill/" + std::string(pages[p]) + ".tcb", page);
+    }
+    IndexedImage learn = IndexedImage::LabelledBox(262, 480, back, kGold, "");
+    learn.Text(90, 30, "LEARN", kGold);
+    learn.Outline(26, 78, 210, 7 * 20 + 2, kGrey);
+    learn.Outline(18, 226, 226, 60, kDarkGrey);
+    learn.Outline(104, 324, 82, 20, kGrey);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 6; ++c) learn.Outline(24 + 38 * c - 1, 388 + 38 * r - 1, 35, 35, kGrey);
+    a.Still("menu/skill/learnback.tcb", learn);
+
+    a.Use("menu/share.dat");
+    IndexedImage bar(60, 7, kDarkGreen);
+    bar.FillRect(0, 0, 60, 7, kGreen);
+    a.Frames("menu/share/SkLine1.tca", {bar});
+    IndexedImage row(30, 16, kTransparent);
+    row.Outline(0, 0, 30, 16, kDarkGrey);
+    a.Still("menu/share/org_sk/jnback.tcb", row);
+
+    a.Use("menu/pic.dat");
+    const struct { int id; int32_t fill; const char* label; } icons[] = {
+        {2101, kRed, "SLSH"}, {2102, kOrange, "STAB"}, {2103, kMagenta, "WHRL"}, {2104, kBrown, "ROAR"},
+        {2201, kBlue, "FIRE"}, {2202, kCyan, "ICE"}, {5114, kNavy, "AIM"}, {570101, kDarkGreen, "HERB"},
+        {570110, kGold, "MINE"}, {570010, kGreen, "FISH"}, {570020, kPink, "COOK"},
+    };
+    for (const auto& icon : icons) {
+        char path[32];
+        std::snprintf(path, sizeof path, "menu/pic/%d.tcb", icon.id);   // %04d of a life id reads the same
+        a.Still(path, IndexedImage::LabelledBox(33, 33, icon.fill, kWhite, icon.label));
+    }
+}
+
 void ServerPage(ArtWriter& a) {
     a.Use("menu/server.dat");
     IndexedImage page = Page("SERVER LIST", Cube(0, 1, 1));
@@ -668,6 +715,7 @@ PackSet BuildPacks() {
     MainFrame(a);
     Dialogs(a);
     ItemWindows(a);
+    SkillWindows(a);
     ServerPage(a);
     LoginPages(a);
     CursorAndEmotes(a);

@@ -36,6 +36,22 @@ const std::map<int, std::string>& Texts() {
         {324, "A single piece cannot be split."},
         {327, "Extension bag"},
         {893, "Split"},
+        // The skill and learn windows.
+        {173, "Skills"},
+        {218, "Skill book"},
+        {329, "Help"},
+        {330, "Learn"},
+        {331, "Your level: %d"},  // %d: the group's level
+        {332, "are needed for the next level."},
+        {333, "Next level:"},
+        {334, "This skill is at its highest level."},
+        {494, "Level"},
+        {496, "To reach the next level:"},
+        {497, "Experience"},
+        {499, "Needs"},
+        {779, "Assist"},
+        {780, "Life"},
+        {781, "Silver"},
         {31, "Delete"},
         // Scene characters.
         {87, "Nameless"},

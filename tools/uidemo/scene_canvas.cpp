@@ -6,7 +6,7 @@
 #include "client/ui/ui_services.h"
 #include "platform/engine/png_dump.h"
 
-SceneCanvas::SceneCanvas() : canvas(kWidth, kHeight), text(canvas) {
+SceneCanvas::SceneCanvas(int width, int height) : canvas(width, height), text(canvas) {
     m_ready = text.m_fonts.Create();
     if (!m_ready) {
         std::fprintf(stderr, "uidemo: the fonts could not be made\n");
@@ -41,9 +41,17 @@ bool Drew(const WCanvas& canvas, int x0, int y0, int w, int h) {
     return false;
 }
 
-bool HasColour(const WCanvas& canvas, int x0, int y0, int w, int h, int colour) {
+bool HasColour(const WCanvas& canvas, int x0, int y0, int w, int h, int colour, int tolerance) {
+    auto near = [tolerance](int a, int b) { return a - b <= tolerance && b - a <= tolerance; };
+    const int r = (colour >> 16) & 0xFF, g = (colour >> 8) & 0xFF, b = colour & 0xFF;
     for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x)
-            if (canvas.GetCover(x, y) && canvas.GetPixel(x, y) == RgbTo565(uint32_t(colour))) return true;
+        for (int x = x0; x < x0 + w; ++x) {
+            if (!canvas.GetCover(x, y)) continue;
+            const WPixel p = canvas.GetPixel(x, y);
+            if (p == RgbTo565(uint32_t(colour))) return true;
+            if (tolerance > 0 && near(((p >> 11) & 0x1F) << 3, r) && near(((p >> 5) & 0x3F) << 2, g) &&
+                near((p & 0x1F) << 3, b))
+                return true;
+        }
     return false;
 }

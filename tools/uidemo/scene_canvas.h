@@ -11,8 +11,9 @@ public:
     static constexpr int kWidth = 800 + 2 * kGameAreaOriginX;
     static constexpr int kHeight = 600 + 2 * kGameAreaOriginY;
 
-    // Makes the fonts, installs the drawers and loads LanguageData.dat from the current folder.
-    SceneCanvas();
+    // Makes the fonts, installs the drawers and loads LanguageData.dat from the current folder. A
+    // scene that lays several windows side by side asks for a larger canvas.
+    explicit SceneCanvas(int width = kWidth, int height = kHeight);
     // Uninstalls the drawers and frees the fonts.
     ~SceneCanvas();
     SceneCanvas(const SceneCanvas&) = delete;
@@ -38,5 +39,6 @@ private:
 
 // True when anything was drawn in the rectangle.
 bool Drew(const WCanvas& canvas, int x0, int y0, int w, int h);
-// True when a pixel of the rectangle was drawn in `colour` (0xRRGGBB).
-bool HasColour(const WCanvas& canvas, int x0, int y0, int w, int h, int colour);
+// True when a pixel of the rectangle was drawn in `colour` (0xRRGGBB); `tolerance` lets each
+// channel be that much off (small glyphs blend their edges with what lies behind them).
+bool HasColour(const WCanvas& canvas, int x0, int y0, int w, int h, int colour, int tolerance = 0);

@@ -11,7 +11,7 @@
 #include "client/actor/item_bag.h"
 #include "client/dispatch/dispatch.h"
 #include "client/shell/send_command.h"
-#include "client/stubs/skill_wnd.h"
+#include "client/items/skill_wnd.h"
 #include "client/stubs/stub_log.h"
 #include "client/game/win_game.h"
 

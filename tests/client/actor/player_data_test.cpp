@@ -6,6 +6,7 @@
 #include "client/actor/character.h"
 #include "client/stubs/sell_wnd.h"
 #include "client/stubs/setting_wnd.h"
+#include "platform/win32/clock.h"
 #include "tests/client/actor/actor_fixture.h"
 
 namespace {
@@ -178,10 +179,17 @@ TEST_F(PlayerData, BusyAndStealthOfTheHeroCharacter) {
     Data(241, Bytes().U8(1));
     EXPECT_EQ(m_heroChar.m_stealthMirror, 1);
     EXPECT_EQ(g_hero->m_stepsPerRequest, 1);
+    // Leaving stealth keeps at most the base delay of skill 9000's running cooldown.
+    SkillEntry& stealth = Skills().m_skillGroups[0].skills[0];
+    Skills().m_skillGroups[0].id = 9000;
+    stealth.id = 9000;
+    stealth.baseDelay = 2;
+    stealth.cooldownLength = 60000;
+    stealth.cooldownDeadline = timeGetTime() + 60000;
     Data(241, Bytes().U8(0));
     EXPECT_EQ(m_heroChar.m_stealthMirror, 0);
     EXPECT_EQ(g_hero->m_stepsPerRequest, 2);
-    EXPECT_TRUE(Called("CSkillWnd::LimitCooldown(9000)"));
+    EXPECT_LE(int32_t(stealth.cooldownDeadline - timeGetTime()), 2000);
 }
 
 TEST_F(PlayerData, SettingsSwitchesAndChatPanel) {

@@ -125,6 +125,29 @@ std::vector<std::string> DispatchTest::Effects() const {
     }
     if (CIntelligenceQuestionWnd* quiz = g_winGame ? g_winGame->m_intelligenceQuestionWnd : nullptr)
         out.push_back((quiz->IsOpen() ? "quiz open " : "quiz closed ") + std::to_string(quiz->m_currentNo));
+    if (CSkillWnd* skills = g_winGame ? g_winGame->m_skillWnd : nullptr) {
+        out.push_back("skill window");
+        for (int page = 0; page < 2; ++page)
+            for (const SkillGroup& g : page == 0 ? skills->m_skillGroups : skills->m_assistantGroups) {
+                if (g.id == 0) continue;
+                out.push_back((page == 0 ? "skill group " : "assist group ") + std::to_string(g.id) + " " +
+                              std::to_string(g.level));
+                for (const SkillEntry& e : g.skills)
+                    if (e.id != 0) out.push_back("skill " + std::to_string(e.id));
+            }
+        for (const SkillEntry& e : skills->m_lifeSkills)
+            if (e.id != 0) out.push_back("life skill " + std::to_string(e.id));
+        if (skills->m_lifeRowCount) out.push_back("life rows " + std::to_string(skills->m_lifeRowCount));
+    }
+    if (CLearnWnd* learn = g_winGame ? g_winGame->m_learnWnd : nullptr) {
+        out.push_back(learn->IsOpen() ? "learn open" : "learn closed");
+        for (const CLearnWnd::Row& r : learn->m_rows)
+            if (r.id != 0)
+                out.push_back("learn row " + std::to_string(r.id) + " " + std::to_string(r.level) + "/" +
+                              std::to_string(r.maxLevel));
+    }
+    if (CSkillOfferBar* bar = g_winGame ? g_winGame->m_skillOfferBar : nullptr)
+        out.push_back("offer bar " + std::to_string(bar->m_entries.size()));
     return out;
 }
 

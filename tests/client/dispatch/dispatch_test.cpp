@@ -83,24 +83,24 @@ TEST_F(Dispatcher, LongSkillDescriptionWithEmptyTextAsksOnceAndClearsLearntSkill
     CSkillWnd* skill = g_winGame->m_skillWnd = new CSkillWnd(nullptr, 0, 0, 0, 0);
     skill->m_skillGroups[3].id = 42;
     skill->m_assistantGroups[5].id = 42;
-    skill->m_skillGroups[3].skills[0].level = 1;
+    // A learnt group (level above 0) drops its skills' descriptions; one not learnt keeps them.
+    skill->m_skillGroups[3].level = 1;
     std::strcpy(skill->m_skillGroups[3].skills[0].desc, "old");
-    skill->m_skillGroups[3].skills[1].level = 0;
-    std::strcpy(skill->m_skillGroups[3].skills[1].desc, "kept");
+    std::strcpy(skill->m_assistantGroups[5].skills[1].desc, "kept");
     CLearnWnd* learn = g_winGame->m_learnWnd = new CLearnWnd(nullptr, 0, 0, 0, 0);
-    learn->m_entries[0].id = 42;
+    learn->m_rows[0].id = 42;
     Feed(LongRecord(53, Bytes().I32(42).Str("")));
     ASSERT_EQ(m_sent.size(), 1u);
     EXPECT_EQ(m_sent[0], "desc skl 42\r\n");
     EXPECT_STREQ(skill->m_skillGroups[3].skills[0].desc, "");
-    EXPECT_STREQ(skill->m_skillGroups[3].skills[1].desc, "kept");
+    EXPECT_STREQ(skill->m_assistantGroups[5].skills[1].desc, "kept");
 
     m_sent.clear();
     Feed(ShortRecord(53, Bytes().I32(42).Str("Fire ball")));
     EXPECT_TRUE(m_sent.empty());
     EXPECT_STREQ(skill->m_skillGroups[3].desc, "Fire ball");
     EXPECT_STREQ(skill->m_assistantGroups[5].desc, "Fire ball");
-    EXPECT_STREQ(learn->m_entries[0].desc, "Fire ball");
+    EXPECT_STREQ(learn->m_rows[0].desc, "Fire ball");
 }
 
 TEST_F(Dispatcher, LongFlagBitsTakeTheLengthUnsignedAndStayInsideTheRecord) {

@@ -1,0 +1,392 @@
+// The skill window, its hot-key entries, the offer bar and the learn window, fed through the
+// dispatcher with the records the server sends.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "client/actor/character.h"
+#include "client/actor/skill_cost.h"
+#include "client/dispatch/dispatch.h"
+#include "client/items/learn_wnd.h"
+#include "client/items/skill_icons.h"
+#include "client/items/skill_offer_bar.h"
+#include "client/items/skill_wnd.h"
+#include "client/net/record_reader.h"
+#include "client/ui/edit_box.h"
+#include "client/ui/input_focus.h"
+#include "client/ui/scroll_bar.h"
+#include "tests/client/items/items_fixture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// A short record: type and payload.
+class Rec {
+public:
+    explicit Rec(int type) { m_bytes = {0, uint8_t(type)}; }
+    Rec& U8(int v) { m_bytes.push_back(uint8_t(v)); return *this; }
+    Rec& I16(int v) { return U8(v & 0xFF).U8((v >> 8) & 0xFF); }
+    Rec& I32(int32_t v) {
+        for (int k = 0; k < 4; ++k) U8(int((uint32_t(v) >> (8 * k)) & 0xFF));
+        return *this;
+    }
+    Rec& Str(const std::string& s) {
+        for (char c : s) U8(uint8_t(c));
+        return U8(0);
+    }
+    Rec& Raw(const std::string& s) {
+        for (char c : s) U8(uint8_t(c));
+        return *this;
+    }
+    void Send() {
+        std::vector<uint8_t> r = m_bytes;
+        r[0] = uint8_t(r.size());
+        r.resize(r.size() + 64, 0);   // the receive buffer is zero-filled past the record
+        DispatchServerMessage(r.data(), r.size());
+    }
+    std::vector<uint8_t> m_bytes;
+};
+
+class SkillsTest : public ItemsTest {
+protected:
+    void SetUp() override {
+        ItemsTest::SetUp();
+        items_test::WritePicture("menu/skill/skillback.tcb", 262, 480);
+        items_test::WritePicture("menu/skill/learnback.tcb", 262, 480);
+        items_test::WritePicture("menu/pic/01.tcb", 33, 33);
+        g_winGame->m_cursor->m_mode = 0;
+    }
+    void TearDown() override {
+        FreeSkillIcons();
+        ItemsTest::TearDown();
+    }
+    static void Group(int32_t id, int level, const std::string& name = "group") {
+        Rec(83).I32(id).I32(level).I32(0).Str(name).Send();
+    }
+    static void Assistant(int32_t id, int level) { Rec(85).I32(id).I16(level).I32(0).Str("assist").Send(); }
+    static void Skill(int32_t id, int kind, int base = 0, int seconds = 0, const std::string& name = "skill") {
+        Rec(80).I32(id).I32(kind).I32(base).I32(seconds).Str(name).Send();
+    }
+    CSkillWnd& Skills() { return *item_links::SkillWindow(true); }
+    // A mouse point over grid cell `cell` of the skill window.
+    LPARAM AtGrid(int cell) {
+        CSkillWnd& w = Skills();
+        return At(w, CSkillWnd::CellX(cell) + 10, CSkillWnd::CellY(cell) + 10);
+    }
+    void MouseAt(LPARAM point) {
+        g_winGame->m_cursor->m_mouseX = int(point & 0xFFFF);
+        g_winGame->m_cursor->m_mouseY = int(point >> 16);
+    }
+};
+
+TEST_F(SkillsTest, SkillsGoToTheirGroupsOrAreDropped) {
+    Group(2100, 3);
+    Assistant(570100, 5);
+    Assistant(3300, 1);
+    Skill(2101, 1);
+    Skill(3305, 1);
+    Skill(570110, 1);   // with 570120 and 570130 in group 570100
+    Skill(570105, 1);
+    Skill(570010, 11);  // a life skill: always the life page
+    Skill(4401, 1);     // no group on either page
+    CSkillWnd& w = Skills();
+    EXPECT_EQ(w.m_skillGroups[0].skills[0].id, 2101);
+    EXPECT_EQ(w.m_assistantGroups[1].skills[0].id, 3305);
+    EXPECT_EQ(w.m_assistantGroups[0].skills[0].id, 570110);
+    EXPECT_EQ(w.m_assistantGroups[0].skills[1].id, 570105);
+    EXPECT_EQ(w.m_lifeSkills[0].id, 570010);
+    EXPECT_EQ(w.m_lifeSkills[0].targetKind, 11);
+    EXPECT_EQ(w.FindSkill(4401), nullptr);
+    EXPECT_NE(w.m_skillGroups[0].skills[0].icon, 0);
+    // Removal: the later skills move up.
+    Skill(2102, 1);
+    Rec(80).I32(-1).I32(2101).Send();
+    EXPECT_EQ(w.m_skillGroups[0].skills[0].id, 2102);
+    EXPECT_EQ(w.m_skillGroups[0].skills[1].id, 0);
+}
+
+TEST_F(SkillsTest, TargetKind255RestartsTheCooldownOnTheNextFrame) {
+    Group(2100, 3);
+    Skill(2101, 1, 3);
+    Skill(2101, 255, 5);
+    SkillEntry& s = Skills().m_skillGroups[0].skills[0];
+    EXPECT_EQ(s.cooldownLength, 8000);
+    EXPECT_EQ(s.cooldownDeadline, 0u);
+    EXPECT_EQ(s.targetKind, 1);
+    Skills().UpdateCooldowns();
+    EXPECT_EQ(s.cooldownDeadline, m_clock->Now() + 8000);
+    // White from 6 down to 1 for five seconds, then red from 3 down to 1 (each count is the
+    // whole seconds left in its phase, plus one).
+    struct Step { uint32_t at; int count; bool red; };
+    const Step steps[] = {{0, 6, false},    {1, 5, false},    {1001, 4, false}, {4999, 1, false},
+                          {5001, 3, true}, {6001, 2, true}, {7999, 1, true}};
+    const uint32_t start = m_clock->Now();
+    for (const Step& step : steps) {
+        CSkillWnd::CooldownShown shown;
+        ASSERT_TRUE(CSkillWnd::CooldownDisplay(s, start + step.at, &shown)) << step.at;
+        EXPECT_EQ(shown.count, step.count) << step.at;
+        EXPECT_EQ(shown.red, step.red) << step.at;
+        EXPECT_GE(shown.frame, 0);
+        EXPECT_LE(shown.frame, 146);
+    }
+    CSkillWnd::CooldownShown shown;
+    EXPECT_FALSE(CSkillWnd::CooldownDisplay(s, start + 8000, &shown));
+    m_clock->Advance(8000);
+    Skills().UpdateCooldowns();
+    EXPECT_EQ(s.cooldownLength, 0);
+    // A later limit keeps at most the base delay of a running cooldown.
+    Skill(2101, 255, 5);
+    Skills().UpdateCooldowns();
+    Skills().LimitCooldown(2101);
+    EXPECT_EQ(s.cooldownDeadline, m_clock->Now() + 3000);
+}
+
+TEST_F(SkillsTest, GroupRemovalAndTheScrollRange) {
+    g_hero->m_skillGroupBits = 0;
+    Group(161, 1);
+    Group(261, 1);
+    EXPECT_EQ(g_hero->m_skillGroupBits, 3);
+    Group(300, 2);
+    Skill(301, 1);
+    // Hot-key entry 0 points at group 2 (300); it moves down when group 161 goes.
+    Skills().m_hotKeys[0].skillId = 301;
+    Skills().m_hotKeys[0].position = 201;
+    Rec(83).I32(0xFFFF).I32(161).Send();
+    EXPECT_EQ(g_hero->m_skillGroupBits, 2);
+    EXPECT_EQ(Skills().m_skillGroups[0].id, 261);
+    EXPECT_EQ(Skills().m_skillGroups[1].id, 300);
+    EXPECT_EQ(Skills().m_skillGroups[1].skills[0].id, 301);
+    EXPECT_EQ(Skills().m_hotKeys[0].position, 101);
+    // 8 or fewer groups: count 1; 12 groups: count 5.
+    for (int g = 3; g <= 8; ++g) Group(1000 * g, 1);
+    EXPECT_EQ(Skills().m_scrollBars[0]->GetCount(), 1);
+    for (int g = 9; g <= 12; ++g) Group(1000 * g, 1);
+    EXPECT_EQ(Skills().m_scrollBars[0]->GetCount(), 5);
+}
+
+TEST_F(SkillsTest, DigitKeysAssignTheSkillUnderTheMouse) {
+    Group(2100, 3);
+    Skill(2101, 1);
+    CSkillWnd& w = Skills();
+    w.m_selected[0] = 0;
+    MouseAt(AtGrid(0));
+    EXPECT_EQ(w.OnKeyDown('3', 0), 0);
+    EXPECT_EQ(TakeSent(), (Lines{"key 3 2101\r\n"}));
+    EXPECT_EQ(w.m_hotKeys[2].skillId, 2101);
+    EXPECT_EQ(w.m_hotKeys[2].position, 1);
+    g_winGame->m_quickBarPage = 2;
+    w.OnKeyDown('0', 0);
+    EXPECT_EQ(TakeSent(), (Lines{"key 30 2101\r\n"}));
+    g_winGame->m_quickBarPage = 0;
+    MouseAt(AtGrid(5));   // an empty cell
+    w.OnKeyDown('3', 0);
+    EXPECT_EQ(TakeSent(), (Lines{"key 3 0\r\n"}));
+    EXPECT_EQ(w.m_hotKeys[2].skillId, 0);
+    // While the chat line has the keyboard nothing happens.
+    g_winGame->m_chatKeepsFocus = 1;
+    EXPECT_EQ(w.OnKeyDown('3', 0), 0);
+    EXPECT_TRUE(TakeSent().empty());
+}
+
+TEST_F(SkillsTest, SwappingEntries) {
+    CSkillWnd& w = Skills();
+    w.m_hotKeys[4].skillId = 2101;
+    w.m_hotKeys[4].position = 1;
+    w.SwapHotKeys(4, 9);
+    EXPECT_EQ(TakeSent(), (Lines{"key 5 0\r\n", "key 10 2101\r\n"}));
+    EXPECT_EQ(w.m_hotKeys[9].skillId, 2101);
+    EXPECT_EQ(w.m_hotKeys[9].position, 1);
+    EXPECT_EQ(w.m_hotKeys[4].skillId, 0);
+    // Two item entries: each key gets the other's name.
+    std::strcpy(w.m_hotKeys[0].name, "tonic");
+    w.m_hotKeys[0].templateId = 55;
+    w.m_hotKeys[0].position = 3;
+    std::strcpy(w.m_hotKeys[1].name, "rope");
+    w.m_hotKeys[1].templateId = 66;
+    w.m_hotKeys[1].position = 7;
+    w.SwapHotKeys(0, 1);
+    EXPECT_EQ(TakeSent(), (Lines{"key 2 tonic\r\n", "key 1 rope\r\n"}));
+    EXPECT_STREQ(w.m_hotKeys[0].name, "rope");
+    EXPECT_EQ(w.m_hotKeys[0].position, 7);
+    EXPECT_EQ(w.m_hotKeys[1].position, 0);
+    // Two empty entries, the same entry, or one out of range: nothing.
+    w.SwapHotKeys(20, 21);
+    w.SwapHotKeys(3, 3);
+    w.SwapHotKeys(-1, 40);
+    EXPECT_TRUE(TakeSent().empty());
+}
+
+TEST_F(SkillsTest, TheOfferBar) {
+    Group(2100, 3);
+    for (int k = 1; k <= 6; ++k) Skill(2100 + k, 1);
+    auto offer = [](int flag, int32_t id) { Rec(185).U8(2).U8(flag).I32(id).Send(); };
+    offer(1, 2101);
+    CSkillOfferBar& bar = *g_winGame->m_skillOfferBar;
+    ASSERT_EQ(bar.m_entries.size(), 1u);
+    offer(1, 2101);   // already on the bar: no change
+    EXPECT_EQ(bar.m_entries.size(), 1u);
+    offer(0, 2101);   // flag 0 removes it
+    EXPECT_TRUE(bar.m_entries.empty());
+    offer(0, 9999);   // the skill page does not hold it
+    EXPECT_TRUE(bar.m_entries.empty());
+    for (int k = 1; k <= 6; ++k) offer(0, 2100 + k);   // not on the bar: added whatever the flag
+    ASSERT_EQ(bar.m_entries.size(), 6u);
+    // Only five are drawn, but the sixth still takes a click.
+    const int x = CSkillOfferBar::kX + CSkillOfferBar::kPitch * 5 + 10, y = CSkillOfferBar::kY + 10;
+    EXPECT_EQ(bar.OnLButtonDown(x | (y << 16)), 1);
+    EXPECT_EQ(Cursor().m_mode, 17);
+    EXPECT_EQ(Cursor().m_dragValue, 5);
+    EXPECT_EQ(bar.m_entries.size(), 5u);
+    EXPECT_EQ(bar.OnLButtonDown((CSkillOfferBar::kX - 1) | (y << 16)), 0);
+    EXPECT_EQ(bar.CancelTargeting(), 1);
+    EXPECT_EQ(Cursor().m_mode, 0);
+}
+
+TEST_F(SkillsTest, LifeSkillsByTargetKind) {
+    Skill(570010, 11);
+    Skill(570020, 13);
+    Skill(570080, 14);
+    CSkillWnd& w = Skills();
+    w.UseLifeSkill(0);
+    EXPECT_EQ(TakeSent(), (Lines{"pf2 570010\r\n"}));
+    // Kind 13 without a selection: targeting mode 2 with the label, nothing sent.
+    g_selectedCharacter = nullptr;
+    w.UseLifeSkill(1);
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_EQ(Cursor().m_mode, 2);
+    EXPECT_STREQ(Cursor().m_label, "pf 570020");
+    CCharacter target(2);
+    target.id = 0x4d2;
+    target.real_id = 77;
+    target.is_player = 1;
+    g_selectedCharacter = &target;
+    g_selectedCharacterId = target.id;
+    w.UseLifeSkill(1);
+    target.is_player = 0;
+    w.UseLifeSkill(1);
+    target.if_die = 1;
+    w.UseLifeSkill(1);
+    EXPECT_EQ(TakeSent(), (Lines{"pf2 570020 77\r\n", "pf2 570020 4d2#\r\n"}));
+    g_selectedCharacter = nullptr;
+    // Kind 14: the cell under the mouse from the hero's cell.
+    g_heroCharacter->x = 10;
+    g_heroCharacter->y = 20;
+    Cursor().m_mouseX = 406 + 96;
+    Cursor().m_mouseY = 318 - 64;
+    w.UseLifeSkill(2);
+    EXPECT_EQ(TakeSent(), (Lines{"pf2 570080 12 22\r\n"}));
+}
+
+TEST_F(SkillsTest, LifeRowsKeepAtMost14IdsAnd199NameBytes) {
+    // Count 20 and name length 255: the row keeps 14 ids and 199 name bytes.
+    Rec big(165);
+    big.U8(20);
+    for (int k = 0; k < 20; ++k) big.I32(570000 + k);
+    big.U8(255).Raw(std::string(255, 'n')).Str("desc");
+    CSkillWnd& w = Skills();
+    w.SetLifeSkills(CRecordReader(big.m_bytes.data() + 2, big.m_bytes.size() - 2));
+    EXPECT_EQ(w.m_lifeRowCount, 1);
+    EXPECT_EQ(w.m_lifeRows[0].ids[13], 570013);
+    EXPECT_EQ(std::strlen(w.m_lifeRows[0].name), 199u);
+    EXPECT_STREQ(w.m_lifeRows[0].desc, "desc");
+    // A record that ends inside the name: nothing is read past its end.
+    Rec cut(165);
+    cut.U8(5).U8(2).I32(570010).I32(570020).U8(200).Raw("Craft");
+    cut.Send();
+    EXPECT_STREQ(w.m_lifeRows[1].name, "Craft");
+    EXPECT_EQ(w.m_lifeRows[1].desc[0], 0);
+    EXPECT_EQ(w.m_lifeRows[1].ids[1], 570020);
+    EXPECT_EQ(w.m_lifeRows[1].ids[2], 0);
+    // A plain row.
+    Rec(165).U8(5).U8(1).I32(570080).U8(4).Raw("Cook").Str("Make food.").Send();
+    EXPECT_STREQ(w.m_lifeRows[2].name, "Cook");
+    EXPECT_STREQ(w.m_lifeRows[2].desc, "Make food.");
+    EXPECT_EQ(w.m_lifeRowCount, 3);
+}
+
+class LearnTest : public SkillsTest {
+protected:
+    CLearnWnd& Learn() { return *g_winGame->m_learnWnd; }
+    static void Row(int32_t id, int level, int maxLevel, const std::string& name = "row") {
+        Rec(115).I32(id).I16(level).I16(maxLevel).Str(name).Send();
+    }
+    void Open() { Rec(115).I32(0).I32(0x1a2b).I16(25).I16(0).Send(); }
+};
+
+TEST_F(LearnTest, OpeningRowsAndTheSkillCopy) {
+    // A skill record before any opening closes the window and leaves nothing.
+    Skill(2101, 1);
+    ASSERT_NE(g_winGame->m_learnWnd, nullptr);
+    EXPECT_FALSE(Learn().IsOpen());
+    EXPECT_EQ(Learn().m_skills[0][0].id, 0);
+    Open();
+    EXPECT_TRUE(Learn().IsOpen());
+    EXPECT_EQ(Learn().m_teacherId, 0x1a2b);
+    EXPECT_STREQ(Learn().m_numberField->m_text, "25");
+    EXPECT_EQ(g_focusedInput, Learn().m_numberField);
+    Row(2100, 3, 10, "Blades");
+    Row(2200, 1, 5);
+    EXPECT_EQ(Learn().m_rows[0].level, 3);
+    EXPECT_EQ(Learn().m_rows[1].id, 2200);
+    EXPECT_EQ(ProficiencyPercent(3, 10), 40);
+    EXPECT_EQ(ProficiencyPercent(0, 1000), 1);
+    EXPECT_EQ(ProficiencyPercent(20, 10), 100);
+    Skill(2101, 1);
+    Skill(2102, 0);
+    EXPECT_EQ(Learn().m_skills[0][0].id, 2101);
+    EXPECT_EQ(Learn().m_skills[0][1].id, 2102);
+    // The skill window's group record sets the row's level.
+    Group(2100, 4);
+    EXPECT_EQ(Learn().m_rows[0].level, 4);
+}
+
+TEST_F(LearnTest, CostsLevelCapAndTheLearnButton) {
+    g_skillCostTable[3] = {500, 900};   // experience 500 and silver 900 to raise level 3
+    Open();
+    Row(2100, 3, 10);
+    Row(2200, 150, 150);
+    CLearnWnd& w = Learn();
+    w.m_selected = 0;
+    struct Case { uint32_t experience; int32_t money; bool can; };
+    for (const Case& c : {Case{500, 900, true}, Case{499, 900, false}, Case{500, 899, false}}) {
+        g_hero->m_experience = c.experience;
+        g_hero->m_money = c.money;
+        EXPECT_EQ(w.CanLearn(), c.can) << c.experience << " " << c.money;
+        EXPECT_EQ(w.CostLines().find("\x1bR") != std::string::npos, !c.can);
+        EXPECT_NE(w.CostLines().find("500 Exp, 900 Silver"), std::string::npos);
+    }
+    g_hero->m_experience = 500;
+    g_hero->m_money = 900;
+    TakeSent();
+    CLearnWnd::OnLearn();
+    EXPECT_EQ(TakeSent(), (Lines{"learn 1a2b# !! 2100\r\n"}));
+    g_hero->m_money = 899;
+    CLearnWnd::OnLearn();
+    w.m_selected = 1;   // level 150: never
+    g_hero->m_money = 1 << 30;
+    g_hero->m_experience = 1u << 30;
+    EXPECT_FALSE(w.CanLearn());
+    CLearnWnd::OnLearn();
+    EXPECT_TRUE(TakeSent().empty());
+    g_skillCostTable[3] = {};
+}
+
+TEST_F(LearnTest, ARowWithoutADescriptionAsksOnEveryClick) {
+    Open();
+    Row(2100, 3, 10);
+    CLearnWnd& w = Learn();
+    TakeSent();
+    const LPARAM row0 = At(w, CLearnWnd::kListX + 5, CLearnWnd::kListY + 5);
+    w.OnLButtonDown(0, row0);
+    w.OnLButtonDown(0, row0);
+    EXPECT_EQ(TakeSent(), (Lines{"desc skill 2100\r\n", "desc skill 2100\r\n"}));
+    EXPECT_EQ(w.m_selected, 0);
+    std::strcpy(w.m_rows[0].desc, "Blades.");
+    w.OnLButtonDown(0, row0);
+    EXPECT_TRUE(TakeSent().empty());
+}
+
+}  // namespace
