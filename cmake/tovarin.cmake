@@ -122,8 +122,14 @@ function(tovarin_test name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} tovarin_test_env GTest::gtest_main GTest::gmock Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_options(${name} PRIVATE ${TOVARIN_TEST_COMPILE_OPTIONS})
-  target_precompile_headers(${name} REUSE_FROM tovarin_test_pch)
+  target_compile_options(${name} PRIVATE -pthread ${TOVARIN_TEST_COMPILE_OPTIONS})
+  # A folder that drops the project's compile definitions (libtorrent's headers need OpenSSL's
+  # deprecated names) parses the header itself: a precompiled header only serves code compiled
+  # with the definitions it was made with.
+  get_directory_property(folder_definitions COMPILE_DEFINITIONS)
+  if("OPENSSL_NO_DEPRECATED" IN_LIST folder_definitions)
+    target_precompile_headers(${name} REUSE_FROM tovarin_test_pch)
+  endif()
   target_compile_definitions(${name} PRIVATE
     TOVARIN_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     TOVARIN_BUILD_DIR="${PROJECT_BINARY_DIR}"
@@ -137,12 +143,13 @@ endfunction()
 
 # What every test program shares: the headless environment (one object for all) and the
 # precompiled test framework header. The header is compiled as the test programs are (position
-# independent executable code, the test options), so that each of them can use it.
+# independent executable code, -pthread, which some libraries' flags add, and the test options),
+# so that each of them can use it.
 add_library(tovarin_test_env OBJECT ${PROJECT_SOURCE_DIR}/cmake/headless_test_env.cpp)
 add_library(tovarin_test_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/test_pch.cpp)
 foreach(target tovarin_test_env tovarin_test_pch)
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-  target_compile_options(${target} PRIVATE -fPIE ${TOVARIN_TEST_COMPILE_OPTIONS})
+  target_compile_options(${target} PRIVATE -fPIE -pthread ${TOVARIN_TEST_COMPILE_OPTIONS})
   target_link_libraries(${target} PRIVATE GTest::gtest)
 endforeach()
 target_precompile_headers(tovarin_test_pch PRIVATE <gtest/gtest.h>)
