@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "client/net/send_command.h"
 #include "tests/client/dispatch/dispatch_fixture.h"
@@ -68,12 +69,18 @@ protected:
     std::unique_ptr<CNetClient> m_client;
 };
 
-TEST_F(EndToEnd, EveryRoutedRecordFromTheServerMakesTheCallsOfTheTable) {
-    std::vector<RoutingRow> rows = LoadRoutingTable();
+// One slice of the routing table's rows per test, each with its own server.
+class EndToEndTable : public EndToEnd, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndToEndTable, EveryRoutedRecordFromTheServerMakesTheCallsOfTheTable) {
+    std::vector<RoutingRow> rows;
+    const std::vector<RoutingRow> table = LoadRoutingTable();
+    for (size_t i = static_cast<size_t>(GetParam()); i < table.size(); i += kTableSlices) rows.push_back(table[i]);
+    ASSERT_FALSE(rows.empty());
     std::string scenario = kHandshake;
     for (const RoutingRow& row : rows) scenario += "bytes " + Hex(row.Wire()) + "\n";
     scenario += "send\nsleep 300\nclose\n";
-    ServerProcess server("routing_table", scenario);
+    ServerProcess server("routing_table_" + std::to_string(GetParam()), scenario);
     ASSERT_GT(server.Port(), 0);
     Connect(server);
     size_t next = 0;
@@ -95,6 +102,8 @@ TEST_F(EndToEnd, EveryRoutedRecordFromTheServerMakesTheCallsOfTheTable) {
     EXPECT_EQ(next, rows.size());
     EXPECT_EQ(server.Wait(), 0) << server.Log();
 }
+
+INSTANTIATE_TEST_SUITE_P(Slices, EndToEndTable, ::testing::Range(0, kTableSlices));
 
 TEST_F(EndToEnd, AutoReplyReachesTheServerAndBlacklistedSendersGetNothing) {
     g_sendCommandHook = nullptr;   // lines go to the network client

@@ -18,3 +18,7 @@ struct RoutingRow {
 
 // `name` is a table file of this folder.
 std::vector<RoutingRow> LoadRoutingTable(const char* name = "routing_table.txt");
+
+// The table tests walk the table in this many slices, each its own test, so that the fresh
+// world every row gets is spread over the test runner's jobs.
+constexpr int kTableSlices = 8;

@@ -1,13 +1,9 @@
 // Every routed record type against a checked-in table of the calls it must make.
-// The table is walked in slices, each its own test, so that the fresh main window and game
-// screen every row gets are spread over the test runner's jobs.
 #include <cstdlib>
 
 #include "tests/client/dispatch/routing_table.h"
 
 namespace {
-
-constexpr int kSlices = 8;
 
 class RoutingTable : public DispatchTest, public ::testing::WithParamInterface<int> {};
 
@@ -18,7 +14,7 @@ TEST_P(RoutingTable, EveryRowMakesTheCallsOfTheTable) {
     // Printing (to rewrite the table) walks every row, in order, in the first slice.
     if (print && GetParam() != 0) return;
     const size_t first = print ? 0 : static_cast<size_t>(GetParam());
-    const size_t step = print ? 1 : kSlices;
+    const size_t step = print ? 1 : kTableSlices;
     for (size_t i = first; i < rows.size(); i += step) {
         const RoutingRow& row = rows[i];
         TearDown();
@@ -34,6 +30,6 @@ TEST_P(RoutingTable, EveryRowMakesTheCallsOfTheTable) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Slices, RoutingTable, ::testing::Range(0, kSlices));
+INSTANTIATE_TEST_SUITE_P(Slices, RoutingTable, ::testing::Range(0, kTableSlices));
 
 }  // namespace
