@@ -14,6 +14,7 @@
 #include "client/ui/dialog_services.h"
 #include "client/ui/input_focus.h"
 #include "client/ui/text_ring.h"
+#include "client/ui/text_target.h"
 #include "client/ui/ui_button.h"
 #include "client/ui/ui_compound.h"
 #include "platform/engine/file.h"
@@ -291,8 +292,8 @@ TEST_F(GameScreenTest, TheToolkitHooksReachTheHoverBoxAndGoWithTheScreen) {
     // A confirmation's text goes through the display conversion; no owner row applies yet.
     EXPECT_EQ(g_dialogServices.convertForDisplay, &ConvertTextInPlace);
     ASSERT_NE(g_dialogServices.hoverRows, nullptr);
-    CTextTarget* none = nullptr;
-    EXPECT_FALSE(g_dialogServices.hoverRows(*box, *none));
+    CEngineTextTarget measuring;   // measures, draws nothing
+    EXPECT_FALSE(g_dialogServices.hoverRows(*box, measuring));
     EXPECT_EQ(g_elementFont, game->m_textBox->m_font);
 
     delete g_winGame;

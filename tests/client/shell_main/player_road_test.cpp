@@ -68,10 +68,10 @@ protected:
     }
     void TearDown() override { ::unsetenv("TOVARIN_RUNTIME_DIR"); }
 
-    // The script from the server list to the game: log in with a typed account and password,
-    // agree, create "Nova" in the first free slot and enter the game with her. `serverLog` is
-    // where the demo server writes its log (the script waits on its lines).
-    static std::string EnterTheGame(const std::string& serverLog) {
+    // The script from the server list to the select page: log in for the first time with a
+    // typed account and password, and agree. `serverLog` is where the demo server writes its
+    // log (the script waits on its lines).
+    static std::string LogInFirstTime(const std::string& serverLog) {
         return
             // The server list: Enter takes the selected server.
             "500 move 400 300\n"
@@ -84,7 +84,12 @@ protected:
             // A first login shows the agreement: scroll to its end, agree.
             "+800 click left 641 482\n"
             "+300 click left 605 518\n"
-            "+0 until " + serverLog + " demo: logged in\n"
+            "+0 until " + serverLog + " demo: logged in\n";
+    }
+
+    // Then on the select page: create "Nova" in the first free slot and enter the game with her.
+    static std::string EnterTheGame(const std::string& serverLog) {
+        return LogInFirstTime(serverLog) +
             // The select page: create a character in the first free slot.
             "+1500 click left 740 536\n"
             "+1000 text Nova\n"
@@ -250,16 +255,7 @@ TEST_F(PlayerRoad, ALostConnectionShowsTheNoticeAndOkLeadsBackIntoTheGame) {
     ScriptedServer server("drop", "dropafter 1500\n" + m_scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = std::filesystem::absolute("drop.log").string();
-    const std::string script =
-        "500 move 400 300\n"
-        "+300 click left 745 477\n"
-        "+800 text Tester\n"
-        "+200 key TAB\n"
-        "+200 text Pass123\n"
-        "+200 key ENTER\n"
-        "+800 click left 641 482\n"
-        "+300 click left 605 518\n"
-        "+0 until " + serverLog + " (login 1)\n"
+    const std::string script = LogInFirstTime(serverLog) +
         // The select page: Ardent in slot 1, and into the game.
         "+1500 click left 330 362\n"
         "+300 key ENTER\n"
