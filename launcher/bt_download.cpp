@@ -331,17 +331,18 @@ int BtTorrentThread(CPlayDlg* dlg, const std::string& args) {
         BtFallback(dlg);
         return 0;
     }
-    {
-        std::lock_guard<std::mutex> lock(dlg->m_shared);
-        if (dlg->m_btSink) {
-            // One BitTorrent download at a time: a second BT line of the page is not used.
-            delete sink;
-            return 0;
-        }
-        dlg->m_btSink = sink;
-        CopyText(dlg->m_btVersion, sizeof dlg->m_btVersion, version);
+    // The downloader is opened under the lock that hands it over: its answer may reach the
+    // window (which can release it) before Open has returned, and the window takes the
+    // downloader only through this lock, so it is never released while Open still runs.
+    std::lock_guard<std::mutex> lock(dlg->m_shared);
+    if (dlg->m_btSink) {
+        // One BitTorrent download at a time: a second BT line of the page is not used.
+        delete sink;
+        return 0;
     }
     sink->owner = dlg;
+    dlg->m_btSink = sink;
+    CopyText(dlg->m_btVersion, sizeof dlg->m_btVersion, version);
     sink->Downloader()->SetProperty(kBtPropertyTorrentFile, torrent.c_str());
     sink->Downloader()->SetProperty(kBtPropertySaveFolder, (LauncherFolder() + "/").c_str());
     dlg->m_btCycle = dlg->m_cycle.load();
