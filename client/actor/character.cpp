@@ -336,6 +336,8 @@ void CCharacter::FormatSignature(int how) {
     STUB_CALL("CCharacter::FormatSignature", stub_log::Int(id), stub_log::Int(how));
 }
 
+void CCharacter::LayoutSpeechBubble() { STUB_CALL("CCharacter::LayoutSpeechBubble", stub_log::Int(id)); }
+
 CCharacter* TakeFreeCharacter() {
     for (CCharacter*& slot : g_characters) {
         if (!slot) {

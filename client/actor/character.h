@@ -128,6 +128,8 @@ public:
     void LoadAnimation();
     void AddFloatingNumber(int number, int kind, int flag);
     void FormatSignature(int how);
+    // Lays out m_speech as a head bubble; the chat receiver calls it after filling the bubble.
+    void LayoutSpeechBubble();
 
     // Members, in the record's order.
     int32_t x = 0, y = 0;              // current walking cell

@@ -10,6 +10,7 @@
 #include "client/actor/character.h"
 #include "client/stubs/hero.h"
 #include "client/shell/language_text.h"
+#include "client/social/chat_receive.h"
 #include "client/stubs/login_record.h"
 #include "client/stubs/record_handlers.h"
 #include "client/ui/text_ring.h"

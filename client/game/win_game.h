@@ -382,8 +382,13 @@ public:
     WBitmap m_bannerBitmap;            // 420 x 28, magenta
     void (*m_channelCallbacks[kChannels])() = {};
     char m_channelCaptions[kChannels][10] = {};
-    // Queued chat records of channel 17 (the notice lines).
-    struct NoticeLine { uint8_t bytes[232]; };
+    // The lines of chat channel 17, shown as two fading notice lines under the banner.
+    struct NoticeLine {
+        int32_t kind;        // the chat receiver writes 1
+        int32_t alpha;       // 255 when added
+        uint32_t startTime;  // millisecond clock when added
+        char text[212];      // at most 209 bytes, NUL-terminated
+    };
     std::vector<NoticeLine> m_noticeLines;
     int32_t m_channelCount = kChannels;
     uint8_t m_visible = 0;

@@ -31,6 +31,14 @@ public:
             if (m_options[n].saved != 0) return false;
         return true;
     }
+    // True when the chat channel's switch is off. The channels 10, -1, 1, 4, 7, 5, 6 and 11 have
+    // the switches 13 to 20; no other channel can be switched off.
+    bool IsChannelBlocked(int channel) const {
+        static const int kChannels[8] = {10, -1, 1, 4, 7, 5, 6, 11};
+        for (int i = 0; i < 8; ++i)
+            if (kChannels[i] == channel) return m_options[13 + i].saved == 0;
+        return false;
+    }
     uint8_t m_locked[kOptions] = {};
     // 1 full screen, 0 windowed: the option's current and saved value.
     void SetWindowModeOption(int mode) {
