@@ -19,6 +19,7 @@
 #include "client/ui/coloured_text.h"
 #include "client/ui/dialog_services.h"
 #include "client/ui/emote_icons.h"
+#include "client/ui/game_area.h"
 #include "client/ui/input_focus.h"
 #include "client/ui/image_file.h"
 #include "client/ui/text_ring.h"
@@ -199,6 +200,9 @@ CWinGame::CWinGame(void* instance, int x, int y, int width, int height)
 
     m_noticePopup = new CNoticePopup(static_cast<CWidget*>(this), 0, 0, 0, 0);
     LoadImages();
+    // The chat lists and the text box keep the emote icons they are made with: the icons must
+    // exist first, or no line would ever show its channel icon.
+    EnsureEmoteIcons();
     CreateChatLists();
 
     // The floating text box: 98 pixels wide whatever the chat width is.
@@ -497,6 +501,9 @@ void CWinGame::Draw(WCanvas& canvas) {
     const bool redrawAll = m_redrawAll != 0 || m_dirty == 1;
     DrawWindow(m_errorNoticeWnd, canvas, redrawAll);
     DrawWindow(m_quitWnd, canvas, redrawAll);
+    // Behind them, until the chat area is drawn in full: the chat list of the chosen tab.
+    CChatList* list = m_chatTab >= 0 && m_chatTab < kChatLists ? m_chatLists[m_chatTab] : nullptr;
+    if (list) list->DrawAt(&canvas, g_mainWindow ? g_mainWindow->m_viewX : 0, g_mainWindow ? g_mainWindow->m_viewY : 0);
 }
 
 int CWinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {

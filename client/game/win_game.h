@@ -156,7 +156,9 @@ public:
     void Show(bool show) override;
     void Show(int show) { Show(show != 0); }
     // Counts the frames it was asked to draw. Of the frame drawing only the modal boxes are
-    // built so far: the connection-failed box, then the quit box, in front of everything.
+    // built so far: the connection-failed box, then the quit box, in front of everything; until
+    // the chat area is drawn in full, the chat list of the chosen tab is shown behind them, so
+    // that the chat that arrives can be read.
     void Draw(WCanvas& canvas) override;
     // The modal boxes take a left click first (the connection-failed box, then the quit box);
     // the rest of the routing records its calls and answers m_inputResult until it lands.

@@ -85,9 +85,13 @@ void CChatList::AddLine(const char* text, int tag) {
     BreakText(text, tag, m_textWidth);
     // The live page ends with the newest line, on the bottom row even while the list holds
     // fewer rows than the page (the rows above are then empty buffers).
+    // A two-row line that no longer fits at the top stays above the page: taking it would push
+    // the newest line off the bottom, since drawing stops once the page's rows are used.
     int v = m_write, count = 0;
     for (int guard = 0; count < m_visibleLines && guard < m_ringSize; ++guard) {
-        v = Step(v, -1);
+        const int above = Step(v, -1);
+        if (count > 0 && count + Rows(above) > m_visibleLines) break;
+        v = above;
         count += Rows(v);
     }
     m_view = v;

@@ -79,6 +79,11 @@ const std::map<int, std::string>& Texts() {
         {210, "World"},
         {211, "Team"},
         {212, "Leader picks"},
+        // Names of the chat channels in the chat log (with 208 to 211 and 223 above).
+        {157, "Camp"},
+        {701, "Trade"},
+        {702, "Near"},
+        {703, "System"},
         {213, "Free pick"},
         {223, "Guild"},
         {823, "Local"},

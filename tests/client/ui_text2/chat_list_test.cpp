@@ -57,6 +57,21 @@ TEST(ChatList, ChannelMarkAndTallEmotes) {
     EXPECT_EQ(objects[2].y, top + 19);      // icon 5 one row above the tall line's row
 }
 
+// A tall line that would fill the top of the page only partly stays above it: the newest line
+// is always drawn.
+TEST(ChatList, TheNewestLineStaysOnThePageBelowATallLine) {
+    TestEmotes emotes;
+    Chat c(&emotes.icons);
+    c.list.AddLine("#89t #05", 0);
+    for (int i = 0; i < 6; ++i) c.list.AddLine("#89row", 0);
+    c.list.AddLine("#89z", 0);
+    ASSERT_EQ(c.list.m_lineTall[c.list.m_first], 1);
+    int newest = 0;
+    for (const DrawOp& op : c.Draw().ops) newest += op.kind == DrawOp::Glyph && op.code == 'z';
+    EXPECT_EQ(newest, 2);   // the glyph and its shadow
+    EXPECT_EQ(c.list.m_view, c.list.Step(c.list.m_first, 1));
+}
+
 TEST(ChatList, UnderlinedSenderAndHeaderWidth) {
     Chat c;
     c.list.AddLine(("to " + Esc("[") + "Ann" + Esc("]") + ": hi" + Esc("[2;37;0m")).c_str(), 0);
