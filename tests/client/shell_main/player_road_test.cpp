@@ -184,6 +184,16 @@ struct Screenshot {
         const size_t at = 54 + size_t(599 - y) * 2400 + size_t(3 * x);
         return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 | uint32_t(uint8_t(bytes[at + 2])) << 16;
     }
+    // Pixels of the rectangle with strong red and green (white text, yellow icons).
+    int BrightIn(int left, int top, int right, int bottom) const {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const uint32_t p = Pixel(x, y);
+                n += (p >> 8 & 0xFF) > 0x80 && (p >> 16 & 0xFF) > 0x80;
+            }
+        return n;
+    }
     // True when the two pictures differ anywhere in the rectangle.
     bool DiffersIn(const Screenshot& other, int left, int top, int right, int bottom) const {
         for (int y = top; y < bottom; ++y)
@@ -295,6 +305,35 @@ TEST_F(PlayerRoad, ALostConnectionShowsTheNoticeAndOkLeadsBackIntoTheGame) {
     EXPECT_TRUE(inGame.DiffersIn(notice, 200, 205, 600, 395));
     EXPECT_TRUE(notice.DiffersIn(serverList, 200, 205, 600, 395));
     EXPECT_TRUE(notice.DiffersIn(again, 200, 205, 600, 395));
+}
+
+// The chat of the chat scenario reaches the screen once the hero is in the game: every channel,
+// a filtered line, a typed icon code removed, "#9" shown as "09", an item link and a hanging
+// full-width colon; a waiting private message is asked for with "mail".
+TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/chat_receive.scenario");
+    ScriptedServer server("chat_receive", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute("chat_receive.log").string();
+    const std::string script = EnterTheGame(serverLog) +
+        "+0 until " + serverLog + " line: mail\n"
+        "+1500 shot " + m_game.Path() + "/chat.png\n"
+        "+300 key PRINTSCREEN\n"
+        "+700 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    EXPECT_NE(server.Log().find("demo: entered the game as Nova"), std::string::npos) << server.Log();
+    EXPECT_TRUE(m_game.Exists("chat.png"));
+    const std::vector<std::string> names = Screenshots(m_game.Path());
+    ASSERT_EQ(names.size(), 1u);
+    const Screenshot shot{ReadText(names[0])};
+    ASSERT_TRUE(shot.Valid());
+    // The main list's last rows, 19 pixels each from y 426, icons at x 57..75 and text from x 90:
+    // the two-row filtered line of channel -1 (its icon on the upper row), "09x", the removed
+    // code, the link and, newest at the bottom, the colon line. Below and beside them: dark.
+    for (int row : {0, 2, 3, 4, 5}) EXPECT_GT(shot.BrightIn(57, 426 + 19 * row, 76, 445 + 19 * row), 20) << "icon of row " << row;
+    for (int row = 1; row < 6; ++row) EXPECT_GT(shot.BrightIn(90, 426 + 19 * row, 300, 445 + 19 * row), 20) << "text of row " << row;
+    EXPECT_EQ(shot.BrightIn(57, 540, 300, 600), 0);
+    EXPECT_EQ(shot.BrightIn(330, 400, 560, 600), 0);
 }
 
 }  // namespace
