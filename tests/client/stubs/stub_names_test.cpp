@@ -253,11 +253,12 @@ TEST(StubNames, NoStandInSharesANameWithRealClientCode) {
     // The scan sees the stand-ins and the real classes and functions.
     const auto stubs = NamesBelow(client / "stubs");
     EXPECT_TRUE(stubs.count("CTalkWnd"));
-    EXPECT_TRUE(stubs.count("OnChatMessage"));
+    EXPECT_TRUE(stubs.count("OnExchangeMessage"));
     const auto real = NamesBelow(client, client / "stubs");
     EXPECT_TRUE(real.count("CImageButton"));
     EXPECT_TRUE(real.count("CWinGame"));
     EXPECT_TRUE(real.count("ParseSkillCostTable"));
+    EXPECT_TRUE(real.count("OnChatMessage"));
 }
 
 // A stand-in header planted beside the real ones that defines a class of the toolkit fails
