@@ -5,6 +5,7 @@
 
 #include "client/dispatch/dispatch_internal.h"
 #include "client/dispatch/scene_internal.h"
+#include "client/game/map_walk.h"
 #include "client/shell/language_text.h"
 #include "client/shell/settings.h"
 #include "client/shell/sound.h"
@@ -180,10 +181,7 @@ void ContinueRoute(CWinGame* game) {
     if (!world || world->m_targetMap == -1 || !g_hero) return;
     const int map = g_hero->m_mapId;
     if (map == world->m_targetMap) {
-        world->GoToMapPos(world->m_targetMap, world->m_targetX, world->m_targetY);
-        char line[512];
-        FormatLanguageLine(line, sizeof line, 43, "%c", 27);
-        if (CChatList* chat = dispatch::MainChat()) chat->AddLine(line, 0);
+        WalkToMapPosition(world->m_targetMap, world->m_targetX, world->m_targetY);
         return;
     }
     const int legs = world->m_routeMapCount < CWorldMapWnd::kRouteMaps ? world->m_routeMapCount : CWorldMapWnd::kRouteMaps;

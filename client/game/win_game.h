@@ -30,7 +30,7 @@
 #include "client/stubs/gm_help_wnd.h"
 #include "client/stubs/gourd_quest_wnd.h"
 #include "client/stubs/ground_tiles.h"
-#include "client/stubs/help_wnd.h"
+#include "client/quest/help_wnd.h"
 #include "client/stubs/look_org_list_wnd.h"
 #include "client/stubs/look_org_wnd.h"
 #include "client/stubs/map_object_images.h"
@@ -184,6 +184,10 @@ public:
     void FreeMapMarkerIcons() {}
     // True while the chat input line holds the keyboard focus.
     bool ChatLineHasFocus() const { return m_chatEdit && m_chatEdit->m_focused != 0; }
+
+    // Opens the help window (made on first use) when it is closed, else closes it: the HUD help
+    // button and the H key call this.
+    void ToggleHelpWnd();
 
     // Operations whose behaviour later work builds; until then each records its call.
     void OnMailMessage(const CRecordReader& data) { STUB_CALL("CWinGame::OnMailMessage", stub_log::Ptr(data)); }

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/engine/file.h"
+#include "client/ui/complemented_file.h"
 
 namespace {
 bool IsLead(char c) { return static_cast<unsigned char>(c) >= 0x80; }
@@ -16,19 +16,10 @@ CWordFilter::CWordFilter(const char* path) : m_path(path) {
 CWordFilter::~CWordFilter() = default;
 
 void CWordFilter::LoadWords(const char* path) {
-    WFile file;
-    if (!path || file.Open(path) != 0) {
-        SetWords({});
-        return;
-    }
-    const int size = file.GetSize();
-    auto data = std::make_unique<char[]>(size_t(size) + 1);  // zero-filled: the last byte ends it
-    const uint8_t* bytes = file.GetData();
-    for (int i = 0; i < size; ++i) data[i] = static_cast<char>(~bytes[i]);
-    file.Close();
-    m_words = std::move(data);
-    m_wordLength = int(std::strlen(m_words.get()));
-    m_cursor = 0;
+    std::string words;
+    ReadComplementedFile(path, &words);
+    // The list ends at its first NUL, as a C text would.
+    SetWords(std::string_view(words.c_str()));
 }
 
 void CWordFilter::SetWords(std::string_view decoded) {

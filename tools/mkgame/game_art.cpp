@@ -1,4 +1,5 @@
 #include "tools/mkgame/game_art.h"
+#include "tools/mkgame/help_files.h"
 #include "tools/mkgame/map_pack.h"
 
 #include <cstdio>
@@ -140,12 +141,7 @@ std::vector<uint8_t> WordList() {
 }  // namespace
 
 // The word list of the receive-side filters: inverted bytes, words separated by '*'.
-std::vector<uint8_t> MaskWordList() {
-    const std::string text = "badword*uglyword**\xb0\xa1\xb0\xa2*";
-    std::vector<uint8_t> out(text.begin(), text.end());
-    for (uint8_t& b : out) b = uint8_t(~b);
-    return out;
-}
+std::vector<uint8_t> MaskWordList() { return Complemented("badword*uglyword**\xb0\xa1\xb0\xa2*"); }
 
 namespace {
 
@@ -706,6 +702,26 @@ void Quiz(ArtWriter& a) {
     a.Picture("menu/Encouragement/dot1.tcb", 12, 12, kYellow, "");
 }
 
+// The help book's window art: its back, the row highlight (one pixel wide, drawn along the
+// row) and the folder and page icons; the help files go into help.dat.
+void Help(ArtWriter& a) {
+    a.Use("menu/help.dat");
+    a.Picture("menu/help/back.tcb", 390, 400, Cube(0, 0, 1), "");
+    a.Still("menu/help/sel.tcb", IndexedImage(1, 15, Cube(1, 1, 3)));
+    std::vector<IndexedImage> icons;
+    // Closed folder "+", open folder "-", and a page: a light sheet with two lines of text.
+    for (const char* mark : {"+", "-"}) {
+        IndexedImage img = IndexedImage::LabelledBox(11, 11, Cube(1, 2, 1), kWhite, "");
+        img.CentredText(0, 0, 11, 11, mark, kWhite);
+        icons.push_back(std::move(img));
+    }
+    IndexedImage page = IndexedImage::LabelledBox(11, 11, Cube(4, 4, 5), kWhite, "");
+    page.FillRect(2, 3, 7, 1, Cube(0, 0, 2));
+    page.FillRect(2, 6, 5, 1, Cube(0, 0, 2));
+    icons.push_back(std::move(page));
+    a.Frames("menu/help/+-.tca", icons);
+}
+
 }  // namespace
 
 PackSet BuildPacks() {
@@ -721,6 +737,8 @@ PackSet BuildPacks() {
     CursorAndEmotes(a);
     Quiz(a);
     GameScreen(a);
+    Help(a);
+    AddHelpFiles(packs["help.dat"]);
     AddMapPack(packs, "map/0080", DemoMap());
     // Sample pictures of every form also travel in a pack, for tests that read packs.
     a.Use("sample.dat");

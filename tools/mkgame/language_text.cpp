@@ -26,6 +26,14 @@ const std::map<int, std::string>& Texts() {
         {13, "Shop"},
         {18, "Cancel"},
         {19, "Close"},
+        // A map link followed (%c: the escape byte before the colour letter).
+        {43, "%cGWalking to the marked place."},
+        // The help book: the HUD button's tooltip, the quest window's help titles, the title
+        // of a missing page.
+        {225, "Help (H)"},
+        {709, "Quest help"},
+        {710, "Task help"},
+        {892, "Help"},
         {20, "Your text contains words that are not allowed."},
         // The bag window.
         {59, "Gold"},

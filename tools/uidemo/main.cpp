@@ -152,7 +152,8 @@ private:
 }  // namespace
 
 // The controls scene lives in controls_scene.cpp, the element-tree scene in tree_scene.cpp,
-// the text views scene in textviews_scene.cpp, the input scene in input_scene.cpp, the quiz scene in quiz_scene.cpp.
+// the text views scene in textviews_scene.cpp, the input scene in input_scene.cpp, the quiz scene in quiz_scene.cpp,
+// the help scene in help_scene.cpp.
 int RunControlsScene(int argc, char** argv);
 int RunTreeScene(int argc, char** argv);
 int RunTextViewsScene(int argc, char** argv);
@@ -160,6 +161,7 @@ int RunInputScene(int argc, char** argv);
 int RunBagScene(int argc, char** argv);
 int RunQuizScene(int argc, char** argv);
 int RunSkillsScene(int argc, char** argv);
+int RunHelpScene(int argc, char** argv);
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "controls") == 0)
@@ -176,8 +178,10 @@ int main(int argc, char** argv) {
         return RunQuizScene(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "skills") == 0)
         return RunSkillsScene(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "help") == 0)
+        return RunHelpScene(argc, argv);
     if (argc != 4 || std::strcmp(argv[1], "--scene") != 0 || std::strcmp(argv[2], "text") != 0) {
-        std::fprintf(stderr, "usage: uidemo --scene text OUT.png | --scene tree OUT.png | --scene textviews OUT.png | --scene controls [--game DIR] [--check] [engine switches] | --scene input OUT.png [--check] | --scene quiz OUT.png --scenario FILE [--check] | --scene skills OUT.png --scenario FILE [--check]\n");
+        std::fprintf(stderr, "usage: uidemo --scene text OUT.png | --scene tree OUT.png | --scene textviews OUT.png | --scene controls [--game DIR] [--check] [engine switches] | --scene input OUT.png [--check] | --scene quiz OUT.png --scenario FILE [--check] | --scene skills OUT.png --scenario FILE [--check] | --scene help OUT.png [--check]\n");
         return 2;
     }
     WCanvas canvas(800, 600);

@@ -1,0 +1,131 @@
+#include "tools/mkgame/help_files.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace mkgame {
+
+std::vector<uint8_t> Complemented(const std::string& text) {
+    std::vector<uint8_t> out(text.begin(), text.end());
+    for (uint8_t& b : out) b = uint8_t(~b);
+    return out;
+}
+
+std::string Gbk(const std::string& utf8) {
+    iconv_t cd = iconv_open("GBK", "UTF-8");
+    if (cd == iconv_t(-1)) return utf8;
+    std::string out;
+    char buffer[256];
+    char* in = const_cast<char*>(utf8.data());
+    size_t left = utf8.size();
+    while (left > 0) {
+        char* o = buffer;
+        size_t room = sizeof buffer;
+        const size_t r = iconv(cd, &in, &left, &o, &room);
+        out.append(buffer, size_t(o - buffer));
+        if (r == size_t(-1) && errno != E2BIG) {
+            // A character GBK lacks (or a broken sequence): one "?" for it, then on.
+            out += '?';
+            ++in, --left;
+            while (left > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80) ++in, --left;
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
+namespace {
+
+// The outline: a root, folders and numbered and unnumbered pages, nested three deep and with
+// more rows than the tree shows at once when every folder is open.
+const char* const kOutline =
+    "Tovarin Help\r\n"
+    "\tGetting started\r\n"
+    "\t\t#Moving about(0012)\r\n"
+    "\t\t#Talking to people\r\n"
+    "\t\t#Next steps(0013)\r\n"
+    "\tFighting\r\n"
+    "\t\t#Fight(0012)\r\n"
+    "\t\t#Skills(0013)\r\n"
+    "\t\tAdvanced\r\n"
+    "\t\t\t#Combos(0012)\r\n"
+    "\t\t\t#Pets in battle(0013)\r\n"
+    "\t#Quests(0023)\r\n"
+    "\t#Tasks(0024)\r\n"
+    "\t地图与旅行\r\n"
+    "\t\t#世界地图(0023)\r\n"
+    "\t\t#传送(0024)\r\n"
+    "\tMore topics\r\n"
+    "\t\t#Trading\r\n"
+    "\t\t#Crafting\r\n"
+    "\t\t#Pets\r\n"
+    "\t\t#Friends\r\n"
+    "\t\t#Teams\r\n"
+    "\t\t#Mail\r\n"
+    "\t\t#Settings\r\n";
+
+const char* const kDescriptions =
+    "#Tovarin Help\r\n"
+    "Welcome to the help book. Open a folder on the left to read about the game.\r\n"
+    "#Getting started\r\n"
+    "The first steps of a new hero: walking, talking and finding your way.\r\n"
+    "#Fighting\r\n"
+    "How battles work, and how to win them.\r\n"
+    "#Advanced\r\n"
+    "For heroes who know the basics.\r\n"
+    "#地图与旅行\r\n"
+    "如何在世界中旅行。\r\n"
+    "#More topics\r\n"
+    "Everything else.\r\n";
+
+// Page 12: Chinese and ASCII text, a page link, a map link and a link without target.
+const char* const kPageFight =
+    "Fight\r\n"
+    "Click a monster to attack it. Your hero walks up to it and strikes until one of you falls.\r\n"
+    "点击怪物即可进行攻击，英雄会走到怪物身边不断攻击，直到一方倒下为止。\r\n"
+    "Read on: <#ff0000,[help\\0013]Next#> page.\r\n"
+    "The arena: <#00ff00,[(101, 20, 30)]Go#> there now.\r\n"
+    "<#ffff00,[]A label without target#>\r\n";
+
+std::string LongPage() {
+    std::string page = "Skills\r\n";
+    for (int i = 1; i <= 30; ++i) {
+        page += "Line " + std::to_string(i) + ": every skill has a level, a cost and a cool-down time.\r\n";
+        if (i % 5 == 0) page += "技能等级越高，效果越强。\r\n";
+    }
+    page += "Back to <#00ffff,[help\\0012]the fight page#>.\r\n";
+    return page;
+}
+
+const char* const kPageQuests =
+    "Quests\r\n"
+    "Quests are given by people marked on the map. Open the quest log with the quest button.\r\n"
+    "任务由地图上标记的人物发布。\r\n"
+    "See also <#ff8000,[help\\0024]Tasks#>.\r\n";
+
+const char* const kPageTasks =
+    "Tasks\r\n"
+    "Tasks are short jobs that can be repeated every day.\r\n"
+    "每日任务可以重复完成。\r\n"
+    "Where to go: <#00ff00,[(80, 12, 14)]the first town#>.\r\n";
+
+const char* const kHyperlinks =
+    "#Fight\r\n"
+    "help\\0012.dat\r\n"
+    "#Quests\r\n"
+    "help\\0023.dat\r\n";
+
+}  // namespace
+
+void AddHelpFiles(PackWriter& pack) {
+    pack.Add("help/help.txt", Complemented(Gbk(kOutline)));
+    pack.Add("help/desc.dat", Complemented(Gbk(kDescriptions)));
+    pack.Add("help/0012.dat", Complemented(Gbk(kPageFight)));
+    pack.Add("help/0013.dat", Complemented(Gbk(LongPage())));
+    pack.Add("help/0023.dat", Complemented(Gbk(kPageQuests)));
+    pack.Add("help/0024.dat", Complemented(Gbk(kPageTasks)));
+    pack.Add("help/hyperlink.dat", Complemented(kHyperlinks));
+}
+
+}  // namespace mkgame
