@@ -193,6 +193,10 @@ int CHelpWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         if (m_data->ContentHeight() > kTreeH) {
             m_treeBar->SetCount((m_data->m_contentHeight - kTreeH) / CHelpData::kRowHeight + 1);
             m_treeBar->SetPosition(treePosition + 1);
+        } else {
+            // Everything fits again: the tree shows from its first row, not scrolled past its end.
+            m_treeBar->SetCount(0);
+            m_treeBar->SetPosition(0);
         }
         m_textBar->SetPosition(0);
         m_textBar->SetCount(0);

@@ -376,6 +376,13 @@ TEST_F(HelpWindow, TreeClicksScrollAndPageLinksWalkOrOpen) {
     clickRow(1 + 1 + 3 + 1);                    // Fighting's own "Advanced"
     EXPECT_GT(m_wnd->m_data->m_contentHeight, 329);
     EXPECT_EQ(m_wnd->m_treeBar->GetCount(), (m_wnd->m_data->m_contentHeight - 329) / 17 + 1);
+    EXPECT_GT(m_wnd->m_data->m_topRow, 0);  // each click scrolls one row further
+    // Back at the top, the root folds: the bar empties and the tree shows from its first row.
+    m_wnd->m_treeBar->SetPosition(0);
+    clickRow(1);
+    EXPECT_EQ(m_wnd->m_data->m_contentHeight, 17);
+    EXPECT_EQ(m_wnd->m_treeBar->GetCount(), 0);
+    EXPECT_EQ(m_wnd->m_data->m_topRow, 0);
 
     // Page 12 and its links.
     m_wnd->ShowTopic("help\\0012.dat", "Fight");
