@@ -114,8 +114,17 @@ public:
     void ClearSteps() { begin = end; }
     int QueuedSteps() const { return (end - begin + kSteps) % kSteps; }
 
-    // Operations that the animation, movement and drawing code completes; until then they keep
-    // their recorded calls so the dispatcher's routing can be checked.
+    // Operations whose work is still to be written. Until then each keeps the behaviour the
+    // scene records rely on today (DeferIfBusy keeps a copy of the record of a busy figure;
+    // the others do nothing more) and records its call, so that the dispatcher's routing can be
+    // checked. The work that completes them:
+    //   E2 movement and the step ring: DeferIfBusy, QueueAction, QueueAttack, QueueHitAction,
+    //      QueueWalk, QueueSteps, Update, SetFrameDuration;
+    //   E6 animation sets: LoadAnimation;
+    //   E3 drawing, speech and signs: AddFloatingNumber, QueueValueChange, FormatSignature, and
+    //      PerformIdOfSlot (below), which answers 0 until the perform cache exists;
+    //   states, task marks, dodge marks and groups: ShowDodge, MoveTaskOfferToFront,
+    //      UpdateTaskMarkFromTable, UpdateSameGroup.
     bool DeferIfBusy(const CRecordReader& record);
     void QueueAction(int code, int32_t value);
     void QueueAttack(int code, int32_t target, int32_t value);

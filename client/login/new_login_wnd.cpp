@@ -110,11 +110,6 @@ bool CheckNameSymbols(char* text, bool replace) {
     return false;
 }
 
-int CNewLoginWnd::Rgb565ToRgb888(int value) {
-    const int v = value & 0xFFFF;
-    return ((v & 0xF800) << 8) | ((v & 0x07E0) << 5) | ((v & 0x001F) << 3);
-}
-
 CNewLoginWnd::CNewLoginWnd(void*, int, int, int, int)
     : CWidget(0, 0, kGameAreaWidth, kGameAreaHeight), m_nameEdit(this, 321, 470, 144, 20, 0) {
     m_homeX = 0;

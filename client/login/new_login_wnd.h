@@ -52,7 +52,6 @@ public:
 
     void ChooseSex(int sex);
     void ChooseClass(int index);
-    static int Rgb565ToRgb888(int value);
 
     uint8_t m_open = 0;
     uint8_t m_busy = 0;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/login/login_conversation.h"
+#include "client/actor/item_bag.h"
 #include "client/login/new_login_wnd.h"
 #include "client/shell/language_text.h"
 #include "client/shell/startup.h"
@@ -95,7 +96,7 @@ TEST_F(CreatePageTest, LooksAndTheCreationLines) {
     std::snprintf(g_launcherToken, sizeof g_launcherToken, "tok");
     page->SendCreate();
     EXPECT_EQ(m_sent, (std::vector<std::string>{"version 1\r\n", "LOGIN2 1.0.0.1 tok Hero 2 1003 1002 2\r\n"}));
-    EXPECT_EQ(CNewLoginWnd::Rgb565ToRgb888(0xFFFF), 0xF8FCF8);
+    EXPECT_EQ(Rgb565ToRgb888(0xFFFF), 0xF8FCF8u);
 }
 
 }  // namespace
