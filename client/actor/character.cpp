@@ -311,8 +311,6 @@ void CCharacter::Update(int mode, int frameTime) {
 
 void CCharacter::SetFrameDuration() { STUB_CALL("CCharacter::SetFrameDuration", stub_log::Int(id)); }
 
-void CCharacter::LoadAnimation() { STUB_CALL("CCharacter::LoadAnimation", stub_log::Int(id)); }
-
 void CCharacter::AddFloatingNumber(int number, int kind, int flag) {
     STUB_CALL("CCharacter::AddFloatingNumber", stub_log::Int(id), stub_log::Int(number), stub_log::Int(kind),
               stub_log::Int(flag));

@@ -11,7 +11,8 @@
 #include <vector>
 
 class CRecordReader;
-struct TcpCacheEntry;   // an entry of the loaded-animation cache
+struct TcpCacheEntry;   // an entry of the loaded-animation cache (tcp_cache.h)
+class CDirAnimation;
 
 // One slot of the step/action ring; an append clears the whole slot first.
 struct StepEntry {
@@ -100,6 +101,21 @@ public:
     void UpdateSameGroup(const char* label);
     int IsSameGroup() const { return m_sameGroup; }
 
+    // Animation sets: (re)builds the part slots and the walking speed from the looks and the
+    // action, whole-body or layered by g_layeredCharacters. A body-99 monster without frames
+    // is freed (id -1).
+    void LoadAnimation();
+    void LoadAnimationLayered();
+    // Puts the cached animation of `name` into a part slot with a tinted copy of its palette;
+    // a name that cannot be loaded leaves the slot as it was.
+    void SetAnimationLayer(int slot, const char* name, int32_t stamp);
+    void TintPart(int slot, int32_t colour);
+    void TintParts(int32_t c1, int32_t c2, int32_t c3, int32_t c4, int32_t c5, int32_t c6);
+    // Fills an empty layered slot from the default sets.
+    void LoadDefaultPart(int slot, int equipId, int folderClass, int folder);
+    // The animation a slot shows; null when empty or when its cache entry took another file.
+    CDirAnimation* PartAnimation(int slot) const;
+
     // Part drawing order.
     void ComputePartOrder();
     void ComputeLayeredPartOrder();
@@ -120,7 +136,6 @@ public:
     // checked. The work that completes them:
     //   E2 movement and the step ring: DeferIfBusy, QueueAction, QueueAttack, QueueHitAction,
     //      QueueWalk, QueueSteps, Update, SetFrameDuration;
-    //   E6 animation sets: LoadAnimation;
     //   E3 drawing, speech and signs: AddFloatingNumber, QueueValueChange, FormatSignature, and
     //      PerformIdOfSlot (below), which answers 0 until the perform cache exists;
     //   states, task marks, dodge marks and groups: ShowDodge, MoveTaskOfferToFront,
@@ -134,11 +149,18 @@ public:
     void QueueValueChange(int row, int kind, int zero, int16_t a, int16_t b, int16_t c, int16_t d);
     void Update(int mode, int frameTime);
     void SetFrameDuration();
-    void LoadAnimation();
     void AddFloatingNumber(int number, int kind, int flag);
     void FormatSignature(int how);
     // Lays out m_speech as a head bubble; the chat receiver calls it after filling the bubble.
     void LayoutSpeechBubble();
+
+private:
+    bool BeginAnimationLoad();
+    void FinishAnimationLoad();
+    void TakeBodyCounts();
+    void LoadLayeredChain(int slot, const char* pattern, int set, int folderClass, int folder);
+
+public:
 
     // Members, in the record's order.
     int32_t x = 0, y = 0;              // current walking cell

@@ -297,6 +297,12 @@ void HandlePersonArrives(const CRecordReader& rec) {
     c->if_blit = game->m_frameCount;
     Progress("load person img");
     c->LoadAnimation();
+    // A monster without frames was freed by its loader: it must not stay on the lists that
+    // the drawing walks, or the record would be drawn again after it is reused.
+    if (c->id == -1 && !isHero) {
+        LeaveScene(grid, c);
+        return;
+    }
     if (marker > 127 && c->m_typeByte == 50) ShowFirstSeeBugbearTip();
     if (isHero) {
         if (CPersonWnd* person = dispatch::Ensure(game->m_personWnd)) CopyLooks(&person->m_preview, c);

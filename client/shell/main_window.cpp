@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/actor/character.h"
+#include "client/actor/tcp_cache.h"
 #include "client/stubs/hero.h"
 #include "client/stubs/licence_wnd.h"
 #include "client/stubs/login_wnd.h"
@@ -132,6 +133,8 @@ CMainWindow::CMainWindow(void* instance, int x, int y, int width, int height)
     WFile::OpenDataFile("surface/tile.dat");
     WFile::OpenDataFile("perform.dat");
     WFile::OpenDataFile("menu/pic.dat");
+    // The loaded-animation cache: an empty animation in each of its entries.
+    CreateTcpCache();
     g_musicEnabled = 1;
     g_dragWindow = nullptr;
     SetWindowTitleHook(&SetTitleOnHost);

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "client/actor/character.h"
+#include "client/actor/tcp_cache.h"
 #include "client/stubs/hero.h"
 #include "client/stubs/licence_wnd.h"
 #include "client/stubs/login_wnd.h"
@@ -408,6 +409,8 @@ void ReleaseGlobals() {
     ReleaseStateIcons();
     g_recordReplay.Close();
     if (CMusicPlayer* music = GetMusicPlayer()) music->Close();
+    // The loaded-animation cache: its name index, then its animations.
+    ReleaseTcpCache();
     // The list font, shared by every list box, goes last.
     DeleteListBoxFont();
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tools/mkgame/char_art.h"
 #include "tools/mkgame/game_art.h"
 #include "tools/mkgame/language_text.h"
 #include "tools/mkgame/quiz_database.h"
@@ -152,7 +153,11 @@ bool MakeGameFolder(const std::string& dir, const GameFolderOptions& o, std::str
     const std::vector<uint8_t> banned = MaskWordList();
     if (!WriteText(root / "menu" / "chatwnd" / "banstr.dat", std::string(banned.begin(), banned.end()), error))
         return false;
-    for (auto& [name, pack] : BuildPacks()) {
+    PackSet packs = BuildPacks();
+    AddCharacterPacks(packs, o.layered);
+    for (auto& [name, bytes] : CharacterSounds())
+        if (!WriteText(root / name, std::string(bytes.begin(), bytes.end()), error)) return false;
+    for (auto& [name, pack] : packs) {
         const fs::path path = root / name;
         fs::create_directories(path.parent_path(), ec);
         if (!pack.Write(path.string(), error)) return false;

@@ -13,7 +13,7 @@ struct GameFolderOptions {
     int webPort = 8080;              // port of the local web addresses (server load, links)
     bool samples = true;             // also write samples/ with one file of every picture form
     bool layered = false;            // also write the layered order files, which switch the client
-                                     // to layered character sets
+                                     // to layered character sets, and the layered character packs
 };
 
 // Creates `dir` (and its parents) and writes everything; false with a reason on failure.

@@ -104,9 +104,9 @@ std::vector<DemoRecord> CDemoWorld::Answer(const std::vector<std::string>& words
         Put16(&hero.payload, kDemoX);  // cell
         Put16(&hero.payload, kDemoY);
         for (uint8_t b : {0x03, 0x00, 0x01}) hero.payload.push_back(b);
-        Put32(&hero.payload, 210);
+        Put32(&hero.payload, c.body);   // the body the select page showed
         Put16(&hero.payload, 0);
-        hero.payload.push_back(0x3c);
+        hero.payload.push_back(0x3c);   // posture 60
         Put32(&hero.payload, 0);
         hero.payload.push_back(0);
         Put32(&hero.payload, 0);

@@ -1,0 +1,21 @@
+#pragma once
+// Helpers of the figure's animation sets (the loaders are members of CCharacter) and the
+// developer appearance that the keyboard and chat commands step.
+#include <cstdint>
+
+// Tints a 256-entry RGB565 palette in place: each channel of `colour` (0xRRGGBB) is a factor
+// in 64ths, so 64 leaves the channel unchanged; results are limited to full intensity.
+void TintPalette565(uint16_t* palette, int32_t colour);
+// The alternative folder of a layered weapon class: 98 for classes 3, 4, 13 and 14, else 97.
+int AlternativeFolder(int folderClass);
+// A layered part's set number moved into the body set's thousand.
+int RebaseLayeredSet(int set, int bodySet);
+
+// Developer appearance of the own figure ("debug_new_char") and the action folder override
+// ("debug_framecount"); the chat commands and the keyboard change them.
+extern int g_debugNewChar;
+extern int g_previewBody;          // 30100 at start
+extern int g_previewPosture;       // 2 at start
+extern int g_previewWeaponLevel;   // 1 at start
+extern int g_debugFrameCount;
+extern int g_previewActionFolder;  // 1 at start
