@@ -46,6 +46,26 @@ int AlternativeFolder(int folderClass) {
 
 int RebaseLayeredSet(int set, int bodySet) { return set % 1000 + (bodySet / 1000) * 1000; }
 
+int WholeBodyFolder(int action, int hitKind, int cloth, int weaponFolder) {
+    int f = GetPlayerFolder(action, hitKind);
+    const int k = cloth / 10000;
+    // Only body class 2 has both strike folders; classes 3 and 4 have the first.
+    if ((k == 1 || (k >= 5 && k <= 8)) && (f == 7 || f == 8)) f = 6;
+    if ((k == 3 || k == 4) && f == 8) f = 6;
+    if (k != 2 && (weaponFolder == 0 || weaponFolder == 10) && (f == 7 || f == 8)) f = 6;
+    return f;
+}
+
+int LayeredFolder(int action, int hitKind) {
+    // The layered sets have a single strike folder and no folders 5 and 10; the body-class
+    // rules of the whole-body sets cannot give 7 or 8 any more after this.
+    const int f = GetPlayerFolder(action, hitKind);
+    if (f == 7 || f == 8) return 6;
+    if (f == 10) return 9;
+    if (f == 5) return 1;
+    return f;
+}
+
 namespace {
 
 // A pack held open while one part of a figure loads; closed afterwards only when this opened it.
@@ -212,6 +232,31 @@ void CCharacter::TakeBodyCounts() {
     }
 }
 
+// The end of a monster's load: counts, the tint of part colour 1 and the frame setup when the
+// body loaded; otherwise a monster by image is freed and leaves the scene.
+void CCharacter::FinishBodyLoad(bool freeWhenEmpty) {
+    if (counts[0]) {
+        TakeBodyCounts();
+        TintParts(m_partColours[1], 0, 0, 0, 0, 0);
+        SetFrameDuration();
+    } else if (freeWhenEmpty) {
+        id = -1;
+    }
+}
+
+// An ambient creature: one image by its number, tinted with part colour 4.
+void CCharacter::LoadAmbient() {
+    {
+        PackScope pack("char/100.dat");
+        SetAnimationLayer(0, Format("char/100/%02d", hair).c_str(), if_blit);
+    }
+    if (counts[0]) {
+        TakeBodyCounts();
+        TintParts(m_partColours[4], 0, 0, 0, 0, 0);
+    }
+    SetFrameDuration();
+}
+
 void CCharacter::LoadAnimation() {
     STUB_CALL("CCharacter::LoadAnimation", stub_log::Int(id));
     if (g_layeredCharacters) {
@@ -231,25 +276,11 @@ void CCharacter::LoadAnimation() {
                 SetAnimationLayer(0, Format("char/99/%04d/%02d", hair, f).c_str(), if_blit);
             }
         }
-        if (counts[0]) {
-            TakeBodyCounts();
-            TintParts(m_partColours[1], 0, 0, 0, 0, 0);
-            SetFrameDuration();
-        } else {
-            id = -1;   // a monster without frames leaves the scene
-        }
+        FinishBodyLoad(true);
         return;
     }
     if (cloth == 100) {
-        {
-            PackScope pack("char/100.dat");
-            SetAnimationLayer(0, Format("char/100/%02d", hair).c_str(), if_blit);
-        }
-        if (counts[0]) {
-            TakeBodyCounts();
-            TintParts(m_partColours[4], 0, 0, 0, 0, 0);
-        }
-        SetFrameDuration();
+        LoadAmbient();
         return;
     }
     if (cloth < 10000) {
@@ -263,21 +294,13 @@ void CCharacter::LoadAnimation() {
                 SetAnimationLayer(0, Format("char/99/%04d/%02d", cloth, 1).c_str(), if_blit);
             }
         }
-        if (counts[0]) {
-            TakeBodyCounts();
-            TintParts(m_partColours[1], 0, 0, 0, 0, 0);
-            SetFrameDuration();
-        }
+        FinishBodyLoad(false);
         return;
     }
 
     // Players in whole-body sets.
-    int f = GetPlayerFolder(action, m_hitKind);
-    const int k = cloth / 10000;
-    if ((k == 1 || (k >= 5 && k <= 8)) && (f == 7 || f == 8)) f = 6;
-    if ((k == 3 || k == 4) && f == 8) f = 6;
     const int w = GetWeaponFolder(weapon, cloth);
-    if (k != 2 && (w == 0 || w == 10) && (f == 7 || f == 8)) f = 6;
+    int f = WholeBodyFolder(action, m_hitKind, cloth, w);
     if (g_debugFrameCount) f = g_previewActionFolder;
     const int v = std::clamp<int32_t>(weaponlevel, 1, 14);
     const int firstFolder = f;
@@ -396,25 +419,11 @@ void CCharacter::LoadAnimationLayered() {
                 SetAnimationLayer(0, Format("char/99/%06d/%02d", 0, f).c_str(), if_blit);
             }
         }
-        if (counts[0]) {
-            TakeBodyCounts();
-            TintParts(m_partColours[1], 0, 0, 0, 0, 0);
-            SetFrameDuration();
-        } else {
-            id = -1;   // a monster without frames leaves the scene
-        }
+        FinishBodyLoad(true);
         return;
     }
     if (cloth == 100) {
-        {
-            PackScope pack("char/100.dat");
-            SetAnimationLayer(0, Format("char/100/%02d", hair).c_str(), if_blit);
-        }
-        if (counts[0]) {
-            TakeBodyCounts();
-            TintParts(m_partColours[4], 0, 0, 0, 0, 0);
-        }
-        SetFrameDuration();
+        LoadAmbient();
         return;
     }
     if (cloth > 100000 || (cloth >= 1 && cloth <= 9999)) {
@@ -439,23 +448,12 @@ void CCharacter::LoadAnimationLayered() {
                 SetAnimationLayer(0, Format("char/99/%06d/%02d", 0, 1).c_str(), if_blit);
             }
         }
-        if (counts[0]) {
-            TakeBodyCounts();
-            TintParts(m_partColours[1], 0, 0, 0, 0, 0);
-            SetFrameDuration();
-        }
+        FinishBodyLoad(false);
         return;
     }
 
     // Players (bodies 10000-100000, and 0 and below).
-    int f = GetPlayerFolder(action, m_hitKind);
-    if (f == 7 || f == 8) f = 6;
-    else if (f == 10) f = 9;
-    else if (f == 5) f = 1;
-    const int k = cloth / 10000;
-    if ((k == 1 || (k >= 5 && k <= 8)) && (f == 7 || f == 8)) f = 6;
-    if ((k == 3 || k == 4) && f == 8) f = 6;
-    if (k != 2 && c == 0 && (f == 7 || f == 8)) f = 6;
+    int f = LayeredFolder(action, m_hitKind);
     if (g_debugFrameCount) f = g_previewActionFolder;
     const int v = std::clamp<int32_t>(weaponlevel, 1, 14);
     const int firstFolder = f;

@@ -10,6 +10,11 @@ void TintPalette565(uint16_t* palette, int32_t colour);
 int AlternativeFolder(int folderClass);
 // A layered part's set number moved into the body set's thousand.
 int RebaseLayeredSet(int set, int bodySet);
+// The action folder of a player in whole-body sets: the player folder of the action and hit
+// kind, with the strike folders 7 and 8 only where the body class and weapon folder have them.
+int WholeBodyFolder(int action, int hitKind, int cloth, int weaponFolder);
+// The same in layered sets, which have one strike folder.
+int LayeredFolder(int action, int hitKind);
 
 // Developer appearance of the own figure ("debug_new_char") and the action folder override
 // ("debug_framecount"); the chat commands and the keyboard change them.

@@ -158,6 +158,8 @@ private:
     bool BeginAnimationLoad();
     void FinishAnimationLoad();
     void TakeBodyCounts();
+    void FinishBodyLoad(bool freeWhenEmpty);
+    void LoadAmbient();
     void LoadLayeredChain(int slot, const char* pattern, int set, int folderClass, int folder);
 
 public:

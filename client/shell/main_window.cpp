@@ -192,6 +192,8 @@ void CMainWindow::AfterCreate() {
     g_heroCharacter->is_player = 2;
     g_heroCharacter->CountDir = -1;
     for (auto& c : g_characters) c = nullptr;
+    g_heroCharacter->ClearEffects();
+    g_heroCharacter->LoadAnimation();
 
     LoadLoginSettings();
     if (g_playMode == 0) DeleteResolvedFile("record.txt");

@@ -24,6 +24,7 @@
 #include "platform/engine/file.h"
 #include "tools/mkgame/game_art.h"
 #include "tools/mkgame/game_folder.h"
+#include "tools/mkgame/pack_writer.h"
 
 namespace {
 
@@ -193,8 +194,13 @@ TEST_F(AnimationSetTest, MissingEmptyAndDamagedFilesLeaveTheSlotAsItWas) {
     std::vector<uint8_t> empty = SmallTcp();
     // Directions and frames per direction are 0: a header with nothing behind it.
     empty[4] = empty[5] = empty[6] = empty[7] = 0;
-    WriteLoose("bad/damaged.tcp", damaged);
-    WriteLoose("bad/empty.tcp", empty);
+    // In a pack, as the client reads them.
+    mkgame::PackWriter pack;
+    pack.Add("bad/damaged.tcp", damaged);
+    pack.Add("bad/empty.tcp", empty);
+    std::string error;
+    ASSERT_TRUE(pack.Write("bad.dat", &error)) << error;
+    ASSERT_EQ(WFile::OpenDataFile("bad.dat"), 0);
     CCharacter c(0);
     Dress(c, 10000, 1, 60);
     c.SetAnimationLayer(2, "char/c10000/99/01", 100);
@@ -208,6 +214,7 @@ TEST_F(AnimationSetTest, MissingEmptyAndDamagedFilesLeaveTheSlotAsItWas) {
         EXPECT_EQ(c.counts[2], serial) << name;
         EXPECT_FALSE(IsTcpCached(name)) << name;
     }
+    WFile::CloseDataFile("bad.dat");
     c.SetAnimationLayer(12, "char/c10000/99/01", 100);   // no such slot
     c.SetAnimationLayer(-1, "char/c10000/99/01", 100);
 }
@@ -229,6 +236,31 @@ TEST(TintPalette, EachChannelIsAFactorIn64ths) {
         TintPalette565(palette, k.colour);
         EXPECT_EQ(palette[0], k.out) << std::hex << k.in << " " << k.colour;
         EXPECT_EQ(palette[255], k.out);
+    }
+}
+
+TEST(AnimationFolders, StrikeFoldersFollowTheBodyClassAndWeaponFolder) {
+    struct Case { int action, hitKind, cloth, weaponFolder, whole, layered; };
+    const Case cases[] = {
+        {6, 2, 20000, 1, 7, 6},    // body class 2 keeps both strike folders
+        {6, 3, 20000, 1, 8, 6},
+        {6, 2, 20000, 0, 7, 6},    // even bare-handed
+        {6, 2, 10000, 1, 6, 6},    // classes 1 and 5-8 have none
+        {6, 3, 50000, 1, 6, 6},
+        {6, 2, 30000, 1, 7, 6},    // classes 3 and 4 have the first
+        {6, 3, 40000, 1, 6, 6},
+        {6, 2, 30000, 0, 6, 6},    // but not bare-handed
+        {6, 2, 30000, 10, 6, 6},
+        {6, 0, 30000, 1, 6, 6},
+        {10, 0, 10000, 1, 9, 9},
+        {5, 0, 10000, 1, 5, 1},
+        {0, 0, 10000, 1, 1, 1},
+        {11, 0, 10000, 1, 11, 11},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(WholeBodyFolder(k.action, k.hitKind, k.cloth, k.weaponFolder), k.whole)
+            << k.action << " " << k.hitKind << " " << k.cloth << " " << k.weaponFolder;
+        EXPECT_EQ(LayeredFolder(k.action, k.hitKind), k.layered) << k.action << " " << k.hitKind;
     }
 }
 
