@@ -34,15 +34,20 @@ std::string WriteStored(const char* name, const uint8_t* data, size_t size) {
     return path;
 }
 
+// The help window's font, made once and kept for the run.
+struct Font {
+    Font() {
+        gdi = CreateFontA(15, 7, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                          ANTIALIASED_QUALITY, DEFAULT_PITCH, "Arial");
+        if (gdi) font.Create(gdi, 0, 1024);
+    }
+    HFONT gdi = nullptr;
+    WFont font;
+};
+
 WFont* HelpFont() {
-    static WFont* font = [] {
-        auto* f = new WFont();
-        if (HFONT h = CreateFontA(15, 7, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                  ANTIALIASED_QUALITY, DEFAULT_PITCH, "Arial"))
-            f->Create(h, 0, 1024);
-        return f;
-    }();
-    return font;
+    static Font* font = new Font();
+    return &font->font;
 }
 
 }  // namespace
