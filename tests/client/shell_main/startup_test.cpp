@@ -226,7 +226,8 @@ TEST(ReleaseGlobalsTest, FreesTheIconsAndLogsItsStepsInOrder) {
     ScratchFolder folder;
     ShellWorld world;
     g_gmMode = 1;
-    g_emoteIcons = new CEmoteIcons();
+    // The game screen made its emote icons already; shutdown must free them.
+    ASSERT_NE(g_emoteIcons, nullptr);
     ASSERT_GE(FindOrAddStateIcon(7), 0);
     ReleaseGlobals();
     g_gmMode = 0;
