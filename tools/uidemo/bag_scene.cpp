@@ -101,13 +101,7 @@ int DrawScene(const char* out, const std::string& scenario, bool check) {
     const int code = scene.Finish(out, kBackground, check, ok, "the bag scene");
 
     for (CPicture*& piece : g_winGame->m_hoverBox->m_frame) piece = nullptr;
-    g_sendCommandHook = nullptr;
-    delete g_winGame;
-    g_winGame = nullptr;
-    delete g_hero;
-    g_hero = nullptr;
-    delete g_heroCharacter;
-    g_heroCharacter = nullptr;
+    FreeSceneWorld();
     FreeItemImages();
     return code;
 }

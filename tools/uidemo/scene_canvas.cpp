@@ -2,7 +2,11 @@
 
 #include <cstdio>
 
+#include "client/actor/character.h"
+#include "client/actor/hero.h"
+#include "client/game/win_game.h"
 #include "client/shell/language_text.h"
+#include "client/shell/send_command.h"
 #include "client/ui/ui_services.h"
 #include "platform/engine/png_dump.h"
 
@@ -54,4 +58,14 @@ bool HasColour(const WCanvas& canvas, int x0, int y0, int w, int h, int colour, 
                 return true;
         }
     return false;
+}
+
+void FreeSceneWorld() {
+    g_sendCommandHook = nullptr;
+    delete g_winGame;
+    g_winGame = nullptr;
+    delete g_hero;
+    g_hero = nullptr;
+    delete g_heroCharacter;
+    g_heroCharacter = nullptr;
 }

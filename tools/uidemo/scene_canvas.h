@@ -42,3 +42,7 @@ bool Drew(const WCanvas& canvas, int x0, int y0, int w, int h);
 // True when a pixel of the rectangle was drawn in `colour` (0xRRGGBB); `tolerance` lets each
 // channel be that much off (small glyphs blend their edges with what lies behind them).
 bool HasColour(const WCanvas& canvas, int x0, int y0, int w, int h, int colour, int tolerance = 0);
+
+// Frees the game world a scenario scene made: the game screen, the hero and the hero's scene
+// character, and the command hook the scene installed.
+void FreeSceneWorld();

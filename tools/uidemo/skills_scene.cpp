@@ -81,13 +81,7 @@ int DrawScene(const char* out, const std::string& scenario, bool check) {
                              true);
     const int code = scene.Finish(out, kBackground, check, ok, "the skills scene");
 
-    g_sendCommandHook = nullptr;
-    delete g_winGame;
-    g_winGame = nullptr;
-    delete g_hero;
-    g_hero = nullptr;
-    delete g_heroCharacter;
-    g_heroCharacter = nullptr;
+    FreeSceneWorld();
     FreeSkillIcons();
     return code;
 }
