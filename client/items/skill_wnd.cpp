@@ -126,7 +126,6 @@ int CSkillWnd::Reset(int) {
     for (SkillGroup& g : m_assistantGroups) g = SkillGroup{};
     for (LifeRow& r : m_lifeRows) r = LifeRow{};
     for (SkillEntry& e : m_lifeSkills) e = SkillEntry{};
-    m_usedGroups[0] = m_usedGroups[1] = 0;
     m_selected[0] = m_selected[1] = -1;
     m_lifeRowCount = 0;
     m_lifeScroll = 0;
@@ -326,7 +325,6 @@ void CSkillWnd::ClearSkills() {
             g.value = 0;
             std::memset(g.name, 0, sizeof g.name);
         }
-        m_usedGroups[page] = 0;
         m_selected[page] = -1;
         m_scrollBars[page]->SetCount(1);
         m_scrollBars[page]->SetPosition(0);
@@ -355,7 +353,6 @@ void CSkillWnd::SetGroup(int page, const CRecordReader& record, int level, int32
             for (SkillEntry& s : group->skills) s = SkillEntry{};
             group->flag = 0;
             added = true;
-            if (g + 1 > m_usedGroups[page]) m_usedGroups[page] = g + 1;
         }
     if (!group) return;
     group->id = id;
@@ -382,7 +379,6 @@ void CSkillWnd::RemoveGroup(int page, int32_t groupId) {
             m_selected[page] = -1;
         else if (m_selected[page] > k)
             --m_selected[page];
-        if (m_usedGroups[page] > 0) --m_usedGroups[page];
         if (page == kSkillPage) {
             for (int e = 0; e < kHotKeyLinks; ++e) {
                 HotKeyPageEntry& entry = m_hotKeys[e];
@@ -449,7 +445,6 @@ void CSkillWnd::AddRecipeGroup(int32_t groupId, const char* name, const char* de
             if (m_assistantGroups[g].id == 0) {
                 group = &m_assistantGroups[g];
                 *group = SkillGroup{};
-                if (g + 1 > m_usedGroups[kAssistantPage]) m_usedGroups[kAssistantPage] = g + 1;
             }
         if (!group) return;
         group->id = groupId;

@@ -169,7 +169,6 @@ public:
 
     SkillGroup m_skillGroups[kGroups];
     SkillGroup m_assistantGroups[kGroups];
-    int32_t m_usedGroups[2] = {};      // highest used group index + 1, per page
     int32_t m_selected[2] = {-1, -1};
     LifeRow m_lifeRows[kLifeRows];
     int32_t m_lifeRowCount = 0;
