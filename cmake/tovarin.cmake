@@ -96,6 +96,12 @@ function(tovarin_client_library)
   endforeach()
   target_link_libraries(tovarin_client_usage INTERFACE ${deps})
   target_link_libraries(tovarin_client PUBLIC tovarin_client_usage)
+  if(TOVARIN_PCH)
+    # The parts' shared precompiled header, compiled with the settings every part has.
+    add_library(tovarin_client_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
+    target_link_libraries(tovarin_client_pch PRIVATE tovarin_client_usage)
+    target_precompile_headers(tovarin_client_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/std_pch.h)
+  endif()
 endfunction()
 
 # tovarin_link_client(TARGET): links a program or test with the whole client.
@@ -142,17 +148,63 @@ function(tovarin_test name)
 endfunction()
 
 # What every test program shares: the headless environment (one object for all) and the
-# precompiled test framework header. The header is compiled as the test programs are (position
-# independent executable code, -pthread, which some libraries' flags add, and the test options),
-# so that each of them can use it.
+# precompiled test framework header (with the standard headers the code under test includes). The
+# header is compiled as the test programs are (position independent executable code, -pthread,
+# which some libraries' flags add, and the test options), so that each of them can use it.
 add_library(tovarin_test_env OBJECT ${PROJECT_SOURCE_DIR}/cmake/headless_test_env.cpp)
-add_library(tovarin_test_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/test_pch.cpp)
+add_library(tovarin_test_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
 foreach(target tovarin_test_env tovarin_test_pch)
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
   target_compile_options(${target} PRIVATE -fPIE -pthread ${TOVARIN_TEST_COMPILE_OPTIONS})
   target_link_libraries(${target} PRIVATE GTest::gtest)
 endforeach()
-target_precompile_headers(tovarin_test_pch PRIVATE <gtest/gtest.h>)
+target_precompile_headers(tovarin_test_pch PRIVATE <gtest/gtest.h> ${PROJECT_SOURCE_DIR}/cmake/std_pch.h)
+
+# tovarin_use_pch(DIR): gives every library and program defined in DIR and below a precompiled
+# header of the standard headers (cmake/std_pch.h). The parts of the client library share one,
+# compiled in tovarin_client_pch with their common settings; other targets of three or more source
+# files compile their own; test programs already share theirs. A source file with options of its
+# own (another instruction set) parses the headers itself, since a precompiled header only serves
+# code compiled as it was.
+function(tovarin_use_pch dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  get_property(client_parts GLOBAL PROPERTY TOVARIN_CLIENT_OBJECTS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+    get_target_property(own ${target} PRECOMPILE_HEADERS)
+    if(reused OR own OR target STREQUAL "tovarin_client_pch")
+      continue()
+    endif()
+    get_target_property(srcs ${target} SOURCES)
+    set(cxx_srcs "")
+    foreach(src ${srcs})
+      if(src MATCHES "\\.cpp$")
+        list(APPEND cxx_srcs ${src})
+        get_source_file_property(options ${src} TARGET_DIRECTORY ${target} COMPILE_OPTIONS)
+        if(options)
+          set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        endif()
+      endif()
+    endforeach()
+    get_target_property(definitions ${target} COMPILE_DEFINITIONS)
+    if(target IN_LIST client_parts AND "OPENSSL_NO_DEPRECATED" IN_LIST definitions)
+      target_precompile_headers(${target} REUSE_FROM tovarin_client_pch)
+    else()
+      list(LENGTH cxx_srcs count)
+      if(count GREATER_EQUAL 3)
+        target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/std_pch.h)
+      endif()
+    endif()
+  endforeach()
+  foreach(subdir ${subdirs})
+    tovarin_use_pch(${subdir})
+  endforeach()
+endfunction()
 
 # tovarin_fuzz(NAME SOURCE [DEPS ...]): a fuzz target. Under clang with TOVARIN_LIBFUZZER it is a
 # libFuzzer program, listed for scripts/fuzz in fuzz-targets/NAME of the build folder; otherwise it

@@ -22,8 +22,10 @@ int32_t SlotColour(int slot) {
 
 // One frame of a part: its strip with "<slot> <file> D<d>F<k>" and its marker square in the
 // shared marker row, where the layers overlap in their drawing order.
-IndexedImage PartFrame(int slot, const std::string& tag, int d, int k) {
-    IndexedImage img(kCharFrameWidth, kCharFrameHeight);
+// Drawn over `img` (a kCharFrameWidth × kCharFrameHeight image) from transparent: one image
+// serves every frame of a part, since a fresh one per frame made most of the folder's cost.
+void PartFrame(IndexedImage& img, int slot, const std::string& tag, int d, int k) {
+    img.Fill(kTransparent);
     const int y = slot * kCharStripHeight;
     img.FillRect(0, y, kCharFrameWidth, kCharStripHeight - 1, SlotColour(slot));
     char label[64];
@@ -32,7 +34,6 @@ IndexedImage PartFrame(int slot, const std::string& tag, int d, int k) {
     const int my = kCharStripHeight * 12 + 4;
     img.FillRect(6 + slot * 9, my, 16, 16, SlotColour(slot));
     img.Outline(6 + slot * 9, my, 16, 16, kWhite);
-    return img;
 }
 
 const std::vector<uint16_t>& Palette() {
@@ -50,12 +51,14 @@ void AddPart(PackSet& packs, const std::string& pack, const std::string& name, i
     h.offsetY = kCharFrameHeight;
     std::vector<Bytes> stored;
     const std::string tag = name.substr(5);   // without "char/"
+    IndexedImage frame(kCharFrameWidth, kCharFrameHeight);
     for (int d = 0; d < 8; ++d)
         for (int k = 0; k < frames; ++k) {
             FrameOptions o;
             o.offsetX = kCharFrameWidth / 2;
             o.offsetY = kCharFrameHeight;
-            stored.push_back(EncodeFrame(PartFrame(slot, tag, d, k), o));
+            PartFrame(frame, slot, tag, d, k);
+            stored.push_back(EncodeFrame(frame, o));
         }
     packs[pack].Add(name + ".tcp", WriteTcp(Palette(), stored, h));
 }

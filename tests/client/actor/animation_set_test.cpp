@@ -49,8 +49,11 @@ std::vector<std::string> g_notices;
 // for the frame counter and the settings window's sound option.
 class AnimationSetTest : public ::testing::Test {
 protected:
+    static fs::path FolderPath(bool layered) {
+        return fs::temp_directory_path() / ("tovarin-anim-" + std::to_string(::getpid()) + (layered ? "-l" : "-w"));
+    }
     static fs::path MakeFolder(bool layered) {
-        const fs::path dir = fs::temp_directory_path() / ("tovarin-anim-" + std::to_string(::getpid()) + (layered ? "-l" : "-w"));
+        const fs::path dir = FolderPath(layered);
         if (!fs::exists(dir / "kv.ini")) {
             mkgame::GameFolderOptions o;
             o.samples = true;
@@ -62,7 +65,7 @@ protected:
     }
     static void TearDownTestSuite() {
         std::error_code ec;
-        for (bool layered : {false, true}) fs::remove_all(MakeFolder(layered), ec);
+        for (bool layered : {false, true}) fs::remove_all(FolderPath(layered), ec);
     }
 
     void Enter(bool layered) {

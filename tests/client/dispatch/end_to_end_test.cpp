@@ -73,9 +73,7 @@ protected:
 class EndToEndTable : public EndToEnd, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EndToEndTable, EveryRoutedRecordFromTheServerMakesTheCallsOfTheTable) {
-    std::vector<RoutingRow> rows;
-    const std::vector<RoutingRow> table = LoadRoutingTable();
-    for (size_t i = static_cast<size_t>(GetParam()); i < table.size(); i += kTableSlices) rows.push_back(table[i]);
+    const std::vector<RoutingRow> rows = LoadRoutingTable("routing_table.txt", static_cast<size_t>(GetParam()), kTableSlices);
     ASSERT_FALSE(rows.empty());
     std::string scenario = kHandshake;
     for (const RoutingRow& row : rows) scenario += "bytes " + Hex(row.Wire()) + "\n";

@@ -40,13 +40,14 @@ Bytes ParsePayload(std::istringstream& in) {
 
 }  // namespace
 
-std::vector<RoutingRow> LoadRoutingTable(const char* name) {
+std::vector<RoutingRow> LoadRoutingTable(const char* name, size_t first, size_t step) {
     std::filesystem::path path = std::filesystem::path(TOVARIN_TEST_SOURCE_DIR) / name;
     std::ifstream file(path);
     EXPECT_TRUE(file.good()) << path;
     std::vector<RoutingRow> rows;
     std::string text;
     int n = 0;
+    size_t index = 0;
     while (std::getline(file, text)) {
         ++n;
         if (text.empty() || text[0] == '#') continue;
@@ -55,6 +56,7 @@ std::vector<RoutingRow> LoadRoutingTable(const char* name) {
             ADD_FAILURE() << "line " << n << " has no =>";
             continue;
         }
+        if (index++ % step != first) continue;
         RoutingRow row;
         row.line = n;
         row.source = text.substr(0, arrow);

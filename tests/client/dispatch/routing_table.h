@@ -16,8 +16,9 @@ struct RoutingRow {
     std::vector<uint8_t> Wire() const;
 };
 
-// `name` is a table file of this folder.
-std::vector<RoutingRow> LoadRoutingTable(const char* name = "routing_table.txt");
+// `name` is a table file of this folder. With `step` above 1, only the rows first, first + step,
+// first + 2 × step, ... of the table are made (each row holds a whole record buffer).
+std::vector<RoutingRow> LoadRoutingTable(const char* name = "routing_table.txt", size_t first = 0, size_t step = 1);
 
 // The table tests walk the table in this many slices, each its own test, so that the fresh
 // world every row gets is spread over the test runner's jobs.

@@ -9,14 +9,12 @@ class RoutingTable : public DispatchTest, public ::testing::WithParamInterface<i
 
 TEST_P(RoutingTable, EveryRowMakesTheCallsOfTheTable) {
     bool print = std::getenv("DISPATCH_TABLE_PRINT") != nullptr;
-    const std::vector<RoutingRow> rows = LoadRoutingTable();
-    ASSERT_FALSE(rows.empty());
     // Printing (to rewrite the table) walks every row, in order, in the first slice.
     if (print && GetParam() != 0) return;
-    const size_t first = print ? 0 : static_cast<size_t>(GetParam());
-    const size_t step = print ? 1 : kTableSlices;
-    for (size_t i = first; i < rows.size(); i += step) {
-        const RoutingRow& row = rows[i];
+    const std::vector<RoutingRow> rows =
+        LoadRoutingTable("routing_table.txt", print ? 0 : static_cast<size_t>(GetParam()), print ? 1 : kTableSlices);
+    ASSERT_FALSE(rows.empty());
+    for (const RoutingRow& row : rows) {
         TearDown();
         SetUp();
         Feed(row.record);

@@ -260,9 +260,10 @@ TEST_F(PlayerRoad, TheQuizSurvivesADamagedQuestionDatabase) {
 // The server goes away while the player is in the game: the connection-failed box shows, its
 // OK leads back to the server list, and the player logs in and enters the game again. Quitting
 // then tears the game screen down (under the sanitizers with no report and no leak, or the
-// program's exit code would say so).
+// program's exit code would say so). The drop comes six seconds after the entry, so that the
+// first screenshot is taken before it even on a busy machine.
 TEST_F(PlayerRoad, ALostConnectionShowsTheNoticeAndOkLeadsBackIntoTheGame) {
-    ScriptedServer server("drop", "dropafter 1500\n" + m_scenario, {"--timeout", "170"});
+    ScriptedServer server("drop", "dropafter 6000\n" + m_scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = std::filesystem::absolute("drop.log").string();
     const std::string script = LogInFirstTime(serverLog) +

@@ -1,0 +1,1 @@
+// An empty source for the targets that only compile a precompiled header.

@@ -1,1 +1,0 @@
-// The target that compiles the test programs' precompiled header; it has no code of its own.
