@@ -115,7 +115,10 @@ function(tovarin_client_test name)
   tovarin_link_client(${name})
 endfunction()
 
-# tovarin_test(NAME [DEPS ...]): one GoogleTest program of every .cpp in the current folder.
+# tovarin_test(NAME [DEPS ...] [SPLIT_SUITES suite...]): one GoogleTest program of every .cpp in
+# the current folder. With TOVARIN_TEST_PER_SUITE (the ci preset) each test suite is one ctest
+# test; the SPLIT_SUITES (tests that take seconds each, such as whole client runs) stay one ctest
+# test per test, so that they run side by side.
 # Tests run headless, from their build folder, with the fixtures folder in TOVARIN_FIXTURES and
 # the test's own source folder in TOVARIN_TEST_SOURCE_DIR (__FILE__ may be relative to the build
 # folder when the compiler cache rewrites paths).
@@ -123,7 +126,7 @@ endfunction()
 # take TOVARIN_TEST_COMPILE_OPTIONS (the ci preset compiles tests unoptimised: the code they test is
 # in the libraries, and the tests' own code only drives it).
 function(tovarin_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SPLIT_SUITES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} tovarin_test_env GTest::gtest_main GTest::gmock Threads::Threads)
@@ -140,11 +143,40 @@ function(tovarin_test name)
     TOVARIN_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     TOVARIN_BUILD_DIR="${PROJECT_BINARY_DIR}"
     TOVARIN_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1" TIMEOUT 120)
+  set(environment "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+  if(TOVARIN_TEST_PER_SUITE)
+    # One ctest test per test suite (see cmake/test_suites.cmake), listed when ctest starts,
+    # again only after the program was rebuilt.
+    string(REPLACE ";" "|" env_arg "${environment}")
+    string(REPLACE ";" "|" split "${ARG_SPLIT_SUITES}")
+    set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake)
+    set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+    file(GENERATE OUTPUT ${include_file} CONTENT
+"set(exe [==[$<TARGET_FILE:${name}>]==])
+if(EXISTS \"\${exe}\")
+  if(NOT EXISTS [==[${list_file}]==] OR NOT [==[${list_file}]==] IS_NEWER_THAN \"\${exe}\")
+    execute_process(COMMAND [==[${CMAKE_COMMAND}]==] -DEXE=\${exe} [==[-DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}]==]
+      [==[-DOUT=${list_file}]==] [==[-DENV=${env_arg}]==] -DTIMEOUT=120 [==[-DSPLIT=${split}]==]
+      -P [==[${PROJECT_SOURCE_DIR}/cmake/test_suites.cmake]==] RESULT_VARIABLE listed)
+    if(NOT listed EQUAL 0)
+      file(REMOVE [==[${list_file}]==])
+      add_test(${name}_NOT_LISTED ${name}_NOT_LISTED)
+      return()
+    endif()
+  endif()
+  include([==[${list_file}]==])
+else()
+  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
+endif()
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+  else()
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 120)
+  endif()
 endfunction()
 
 # What every test program shares: the headless environment (one object for all) and the

@@ -1,0 +1,59 @@
+# Run by ctest (through the include file tovarin_test writes) to list a test program's tests as
+# ctest tests: one per test suite, which runs the suite's tests in one process, and one per test
+# of a parameterised suite ("Slices/Table.Test/3"), whose instances are split so that they run
+# side by side. Starting a sanitised test program costs more than most tests do, so a process
+# per test would spend most of the run starting programs.
+#
+# Variables: EXE, WORKDIR, OUT (the file of add_test calls to write), ENV (the tests'
+# environment, entries separated by "|"), TIMEOUT (seconds per test of a suite), SPLIT (suites,
+# separated by "|", whose tests are listed one by one).
+execute_process(COMMAND "${EXE}" --gtest_list_tests
+  WORKING_DIRECTORY "${WORKDIR}" OUTPUT_VARIABLE listing RESULT_VARIABLE result TIMEOUT 60)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${EXE} --gtest_list_tests failed (${result}):\n${listing}")
+endif()
+string(REPLACE "|" ";" environment "${ENV}")
+set(script "")
+set(suite "")
+set(count 0)
+
+macro(flush_suite)
+  if(suite AND count GREATER 0)
+    math(EXPR limit "${TIMEOUT} * ${count}")
+    if(limit GREATER 1500)
+      set(limit 1500)
+    endif()
+    string(APPEND script "add_test([=[${suite}]=] \"${EXE}\" [=[--gtest_filter=${suite}.*]=])\n"
+      "set_tests_properties([=[${suite}]=] PROPERTIES WORKING_DIRECTORY \"${WORKDIR}\" "
+      "ENVIRONMENT [=[${environment}]=] TIMEOUT ${limit})\n")
+  endif()
+  set(count 0)
+endmacro()
+
+string(REPLACE "\n" ";" lines "${listing}")
+foreach(line IN LISTS lines)
+  # Comments ("# GetParam() = ...") are not part of the names.
+  string(REGEX REPLACE " *#.*$" "" line "${line}")
+  if(line STREQUAL "")
+    continue()
+  endif()
+  if(NOT line MATCHES "^ ")
+    flush_suite()
+    string(REGEX REPLACE "\\.$" "" suite "${line}")
+    continue()
+  endif()
+  string(STRIP "${line}" name)
+  if(name MATCHES "^DISABLED_" OR suite MATCHES "^DISABLED_")
+    continue()
+  endif()
+  if(suite MATCHES "/" OR (SPLIT AND suite MATCHES "^(${SPLIT})$"))
+    set(full "${suite}.${name}")
+    string(APPEND script "add_test([=[${full}]=] \"${EXE}\" [=[--gtest_filter=${full}]=])\n"
+      "set_tests_properties([=[${full}]=] PROPERTIES WORKING_DIRECTORY \"${WORKDIR}\" "
+      "ENVIRONMENT [=[${environment}]=] TIMEOUT ${TIMEOUT})\n")
+  else()
+    math(EXPR count "${count} + 1")
+  endif()
+endforeach()
+flush_suite()
+file(WRITE "${OUT}" "${script}")
