@@ -59,6 +59,9 @@ struct PendingEffect {
     int32_t type;
 };
 
+class WBitmap;
+class WCanvas;
+
 class CCharacter {
 public:
     static constexpr int kParts = 12;
@@ -153,6 +156,10 @@ public:
     void FormatSignature(int how);
     // Lays out m_speech as a head bubble; the chat receiver calls it after filling the bubble.
     void LayoutSpeechBubble();
+    // Draws the figure's current frame with its feet at (x, y), front part first. With a
+    // background bitmap the figure is composed into it (around its centre bottom, in front of
+    // the picture the bitmap held) and the bitmap is drawn at (x - width / 2, y - height).
+    void DrawAt(WCanvas& canvas, int x, int y, WBitmap* background);
 
 private:
     bool BeginAnimationLoad();

@@ -6,7 +6,7 @@
 
 #include "client/net/record_reader.h"
 #include "client/stubs/main_window.h"
-#include "client/stubs/person_wnd.h"
+#include "client/character/person_wnd.h"
 #include "client/game/win_game.h"
 
 CHero* g_hero = nullptr;
@@ -28,7 +28,7 @@ void KeyText(const uint8_t key[4], char (&out)[sizeof HeroNamedEntry::key]) {
 // The person window's pet position of a pet id, or -1.
 int PersonPetPosition(const CPersonWnd* person, int32_t id) {
     if (!person) return -1;
-    for (int j = 0; j < CPersonWnd::kPets; ++j)
+    for (int j = 0; j < CPersonWnd::kOwnPets; ++j)
         if (person->m_pets[j].id == id) return j;
     return -1;
 }

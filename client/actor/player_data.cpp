@@ -13,7 +13,7 @@
 #include "client/actor/character.h"
 #include "client/items/item_wnd.h"
 #include "client/stubs/main_window.h"
-#include "client/stubs/person_wnd.h"
+#include "client/character/person_wnd.h"
 #include "client/stubs/repair_wnd.h"
 #include "client/stubs/scene_services.h"
 #include "client/stubs/sell_wnd.h"
@@ -98,9 +98,6 @@ void SetRing(CWinGame* game, CHero* hero, int maximum) {
     game->m_ringSwitch = maximum >= 2 ? 1 : 0;
 }
 
-void ResetAttributePoints(CWinGame* game) {
-    if (CPersonWnd* person = Ensure(game->m_personWnd)) person->ResetAttributePoints();
-}
 
 void TellShopMoney(CWinGame* game, int32_t money) {
     if (game->m_buyWnd && game->m_buyWnd->IsOpen()) game->m_buyWnd->OnMoneyChanged(money);
@@ -242,7 +239,7 @@ void InitialData(CWinGame* game, CHero* hero, int sub, const CRecordReader& rec)
             hero->m_storedMoney = rec.I32(33);
             RedrawExperienceGauge(game, hero);
             if (hero->m_experience >= hero->m_nextLevelExp) UpdateExperienceTip(game, hero, hero->m_experience);
-            ResetAttributePoints(game);
+            CPersonWnd::ResetAttributePoints();
             if (game->m_personWnd) game->m_personWnd->UpdateUpgradeButton();
             TellShopMoney(game, hero->m_money);
             break;
@@ -369,7 +366,7 @@ void OnPlayerDataMessage(const CRecordReader& rec) {
         case 10: case 11: case 12: case 13: case 14: {
             int32_t* attributes[] = {&hero->m_physique, &hero->m_spirit, &hero->m_strength, &hero->m_endurance, &hero->m_speed};
             *attributes[sub - 10] = rec.U16(3);
-            ResetAttributePoints(game);
+            CPersonWnd::ResetAttributePoints();
             break;
         }
         case 20:
@@ -412,7 +409,7 @@ void OnPlayerDataMessage(const CRecordReader& rec) {
         case 42: hero->m_stat42 = rec.I32(3); break;
         case 43:
             hero->m_attributePoints = rec.U16(3);
-            ResetAttributePoints(game);
+            CPersonWnd::ResetAttributePoints();
             break;
         case 44: Level(game, hero, rec); break;
         case 46: hero->m_stat46 = rec.I32(3); break;

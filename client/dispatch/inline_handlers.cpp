@@ -475,11 +475,11 @@ void HandlePetData(const CRecordReader& rec) {
     if (!card) return;
     card->Show(1);
     int current = person->m_selectedPet;
-    if (current < 0 || current >= CPersonWnd::kPets) current = 0;
-    const CPersonWnd::Pet& pet = person->m_pets[current];
-    person->m_preview.cloth = pet.body;
-    person->m_preview.LoadAnimation();
-    card->SetPet(pet, &person->m_preview);
+    if (current < 0 || current >= CPersonWnd::kOwnPets) current = 0;
+    const CPetRecord& pet = person->m_pets[current];
+    person->m_cardPreview->cloth = pet.lookId;
+    person->m_cardPreview->LoadAnimation();
+    card->SetPet(pet, person->m_cardPreview);
 }
 
 }  // namespace dispatch

@@ -13,7 +13,7 @@
 #include "client/shell/sound.h"
 #include "client/stubs/hero.h"
 #include "client/stubs/main_window.h"
-#include "client/stubs/person_wnd.h"
+#include "client/character/person_wnd.h"
 #include "client/stubs/record_handlers.h"
 #include "client/stubs/scene_services.h"
 #include "client/stubs/setting_wnd.h"
@@ -276,7 +276,7 @@ void HandleMount(const CRecordReader& rec) {
     if (!c) return;
     SetMount(c, rec);
     if (c == g_heroCharacter)
-        if (CPersonWnd* person = dispatch::Ensure(g_winGame->m_personWnd)) SetMount(&person->m_preview, rec);
+        if (CPersonWnd* person = dispatch::Ensure(g_winGame->m_personWnd)) SetMount(person->m_heroPreview, rec);
 }
 
 // 103: one step, replayed as the walk record it stands for.

@@ -14,7 +14,7 @@
 #include "client/stubs/login_wnd.h"
 #include "client/stubs/main_window.h"
 #include "client/stubs/new_login_wnd.h"
-#include "client/stubs/person_wnd.h"
+#include "client/character/person_wnd.h"
 #include "client/stubs/repair_wnd.h"
 #include "client/stubs/record_handlers.h"
 #include "client/stubs/scene_services.h"
@@ -305,7 +305,15 @@ void HandlePersonArrives(const CRecordReader& rec) {
     }
     if (marker > 127 && c->m_typeByte == 50) ShowFirstSeeBugbearTip();
     if (isHero) {
-        if (CPersonWnd* person = dispatch::Ensure(game->m_personWnd)) CopyLooks(&person->m_preview, c);
+        if (CPersonWnd* person = dispatch::Ensure(game->m_personWnd)) {
+            // A body of 152284 is not one the status page shows: the figure keeps its body.
+            const int32_t kept = person->m_heroPreview->cloth;
+            CopyLooks(person->m_heroPreview, c);
+            if (c->cloth == 152284 && kept != c->cloth) {
+                person->m_heroPreview->cloth = kept;
+                person->m_heroPreview->LoadAnimation();
+            }
+        }
         ContinueRoute(game);
     }
     Progress("*** cmd exit ***");
@@ -404,7 +412,7 @@ void HandleLookChange(const CRecordReader& rec) {
     if (hero && sub == 5 && rec.I32(7) != c->cloth) PlaySoundEffect(2031);
     ApplyLookChange(c, rec, sub, player);
     if (!hero) return;
-    if (CPersonWnd* person = dispatch::Ensure(game->m_personWnd)) ApplyLookChange(&person->m_preview, rec, sub, player);
+    if (CPersonWnd* person = dispatch::Ensure(game->m_personWnd)) ApplyLookChange(person->m_heroPreview, rec, sub, player);
     if (sub == 1 && rec.U16(13) == 0 && !IsHeadwearLook(rec.U16(7)) && game->m_repairWnd)
         ApplyLookChange(&game->m_repairWnd->m_preview, rec, sub, player);
 }

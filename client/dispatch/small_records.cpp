@@ -107,9 +107,7 @@ void Signature(const CRecordReader& rec, int sub) {
     CPersonWnd* person = Ensure(game->m_personWnd);
     if (sub == 1) c->FormatSignature(0);
     if (!person) return;
-    person->m_signatureMark = sub == 1 ? 1 : 0;
-    CopyTextCut(person->m_signature, sizeof person->m_signature, sub == 1 ? text : "");
-    if (person->m_page == 0) person->RefreshPage(0);
+    person->SetSignature(sub == 1, text);
 }
 
 // Record 168 sub-type 2: a shop header of the shop's own making.

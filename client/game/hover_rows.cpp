@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "client/character/person_wnd.h"
 #include "client/items/item_wnd.h"
 #include "client/items/skill_wnd.h"
 
@@ -12,6 +13,7 @@ namespace {
 constexpr HoverOwnerRow kRows[] = {
     &CItemWnd::DrawHoverRow,   // the bag and the extension bags
     &CSkillWnd::DrawHoverRow,  // the skill window's three pages and the learn window
+    &CPersonWnd::DrawHoverRow, // the person window's equipment cells
 };
 
 }  // namespace

@@ -754,3 +754,14 @@ void CWinGame::ToggleHelpWnd() {
     if (!m_helpWnd) m_helpWnd = new CHelpWnd(g_hInstance, 0, 0, 0, 0);
     m_helpWnd->Show(!m_helpWnd->IsOpen());
 }
+
+void CWinGame::TogglePersonWnd(int page, bool anyPage) {
+    if (!m_personWnd) m_personWnd = new CPersonWnd(g_hInstance, 0, 0, 0, 0);
+    CPersonWnd* w = m_personWnd;
+    if (w->IsOpen() && (anyPage || w->m_page == page)) {
+        w->Show(false);
+        return;
+    }
+    w->SelectPage(page);
+    w->Show(true);
+}

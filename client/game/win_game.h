@@ -188,6 +188,10 @@ public:
     // Opens the help window (made on first use) when it is closed, else closes it: the HUD help
     // button and the H key call this.
     void ToggleHelpWnd();
+    // The person window on page 0, 1 or 2 (made on first use): the W, R and B keys close it when
+    // it shows that page (`anyPage` false), the HUD's status, pet and organisation buttons when
+    // it is open at all (`anyPage` true); otherwise it opens on the page.
+    void TogglePersonWnd(int page, bool anyPage);
 
     // Operations whose behaviour later work builds; until then each records its call.
     void OnMailMessage(const CRecordReader& data) { STUB_CALL("CWinGame::OnMailMessage", stub_log::Ptr(data)); }
@@ -459,6 +463,12 @@ public:
     uint8_t m_pointTip = 0;
     uint8_t m_bookButtonBlink = 0;
     uint8_t m_bookAttention = 0;
+    // The flashing highlight over the person window's apply buttons: the attribute points and
+    // the pet points wait to be applied, the frame each shows, and the animation
+    // (menu/newplayer/button_special.tca, loaded by the first person window).
+    uint8_t m_pointsPending = 0, m_petPointsPending = 0;
+    int32_t m_pointsAnimFrame = 0, m_petPointsAnimFrame = 0;
+    CAnimation m_specialButtonAnim;
 
     // What the recording input handlers answer, and how often Draw was asked (for tests).
     int m_inputResult = 0;

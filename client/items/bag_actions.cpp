@@ -14,7 +14,7 @@
 #include "client/actor/character.h"
 #include "client/stubs/met_comp_wnd.h"
 #include "client/stubs/pawn_wnd.h"
-#include "client/stubs/person_wnd.h"
+#include "client/character/person_wnd.h"
 #include "client/stubs/scene_services.h"
 #include "client/ui/dialog_services.h"
 #include "client/ui/game_window.h"
@@ -242,7 +242,7 @@ int RightClick(const CellClick& click, uint32_t* lastUse) {
     if (wnd && wnd->m_petMode) {
         CPersonWnd* person = item_links::PersonWindow();
         const int pet = person ? person->m_selectedPet : -1;
-        if (pet >= 0 && pet < CPersonWnd::kPets)
+        if (pet >= 0 && pet < CPersonWnd::kOwnPets)
             Send("use %x# pet %x#\r\n", id, static_cast<unsigned>(person->m_pets[pet].id));
         return 1;
     }

@@ -60,7 +60,7 @@
 #include "client/stubs/on_line_msg_wnd.h"
 #include "client/stubs/org_wnd.h"
 #include "client/stubs/pawn_wnd.h"
-#include "client/stubs/person_wnd.h"
+#include "client/character/person_wnd.h"
 #include "client/stubs/pet_cmd_wnd.h"
 #include "client/stubs/pet_exchange_wnd.h"
 #include "client/stubs/pet_quality_wnd.h"

@@ -1,6 +1,7 @@
 #include "tools/mkgame/char_art.h"
 
 #include <cstdio>
+#include <string>
 
 #include "tools/imgcodec/encoder.h"
 
@@ -34,6 +35,21 @@ void PartFrame(IndexedImage& img, int slot, const std::string& tag, int d, int k
     const int my = kCharStripHeight * 12 + 4;
     img.FillRect(6 + slot * 9, my, 16, 16, SlotColour(slot));
     img.Outline(6 + slot * 9, my, 16, 16, kWhite);
+    if (slot == 0) {
+        // The body also stands as a small figure above the marker row, centred on the anchor,
+        // so that windows showing a figure in a small frame (the person window's) show one:
+        // head, trunk with the direction digit, two legs.
+        const int cx = kCharFrameWidth / 2;
+        img.FillRect(cx - 7, 66, 14, 14, SlotColour(slot));
+        img.Outline(cx - 7, 66, 14, 14, kWhite);
+        img.FillRect(cx - 12, 82, 24, 44, SlotColour(slot));
+        img.Outline(cx - 12, 82, 24, 44, kWhite);
+        img.Text(cx - 4, 98, std::to_string(d), kWhite);
+        for (int leg : {cx - 10, cx + 2}) {
+            img.FillRect(leg, 126, 8, 20, SlotColour(slot));
+            img.Outline(leg, 126, 8, 20, kWhite);
+        }
+    }
 }
 
 const std::vector<uint16_t>& Palette() {

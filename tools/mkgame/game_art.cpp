@@ -276,6 +276,7 @@ void ItemWindows(ArtWriter& a) {
     const struct { int id; int32_t fill; const char* label; } icons[] = {
         {500, kDarkGreen, "HERB"}, {501, kBrown, "ROPE"}, {600, kRed, "TONIC"}, {700, kOrange, "PELT"},
         {701, kMagenta, "CHRM"}, {800, kGrey, "BLDE"}, {900, kNavy, "MAP"}, {1200, Cube(0, 3, 3), "GEM"},
+        {810, Cube(2, 2, 3), "HELM"}, {820, Cube(1, 2, 1), "MAIL"}, {830, kGold, "RING"},
     };
     for (const auto& icon : icons) {
         char path[32];
@@ -494,6 +495,51 @@ void SkillWindows(ArtWriter& a) {
         std::snprintf(path, sizeof path, "menu/pic/%d.tcb", icon.id);   // %04d of a life id reads the same
         a.Still(path, IndexedImage::LabelledBox(33, 33, icon.fill, kWhite, icon.label));
     }
+}
+
+// The person window (menu/person.dat): the status page's back with its regions (tabs, cells
+// around the figure, attribute rows, signature box), the pet and organisation backs, the
+// small buttons, and the pet marker and the apply buttons' glow (menu/newplayer.dat).
+void PersonWindow(ArtWriter& a) {
+    a.Use("menu/person.dat");
+    const int32_t back = Cube(1, 0, 1);
+    IndexedImage status = IndexedImage::LabelledBox(310, 480, back, kGold, "");
+    for (int t = 0; t < 3; ++t) status.Outline(31 + 45 * t, 49, 44, 16, kGrey);
+    const int cellX[12] = {136, 79, 22, 22, 22, 79, 41, 117, 136, 117, 41, 136};
+    const int cellY[12] = {148, 72, 110, 148, 186, 224, 224, 224, 110, 72, 72, 186};
+    for (int k = 0; k < 12; ++k) status.Outline(cellX[k], cellY[k], 40, 40, kGrey);
+    status.FillRect(62, 110, 66, 101, Cube(0, 0, 1));
+    for (int y : {104, 128, 152, 176, 199}) status.Outline(188, y - 2, 116, 20, kDarkGrey);
+    status.Outline(16, 272, 140, 176, kDarkGrey);
+    status.Outline(162, 266, 140, 116, kDarkGrey);
+    status.Outline(180, 385, 101, 40, kGrey);
+    status.Outline(188, 72, 110, 18, kDarkGrey);
+    a.Still("menu/person/back.tcb", status);
+    IndexedImage pets = IndexedImage::LabelledBox(310, 480, back, kGold, "");
+    pets.Outline(18, 112, 90, 110, kGrey);
+    pets.Text(120, 240, "PETS", kGrey);
+    a.Still("menu/person/petback.tcb", pets);
+    for (int i = 1; i <= 3; ++i) {
+        IndexedImage org = IndexedImage::LabelledBox(310, 480, back, kGold, "");
+        org.Text(110, 240, "GUILD " + std::to_string(i), kGrey);
+        a.Still("menu/person/orgback" + std::to_string(i) + ".tcb", org);
+    }
+    a.Button("menu/person/add.tca", 16, 16, "+");
+    a.Button("menu/person/sub.tca", 16, 16, "-");
+    a.Button("menu/person/left.tca", 18, 16, "<");
+    a.Button("menu/person/right.tca", 18, 16, ">");
+    a.Button("menu/person/showtitle.tca", 18, 16, "v");
+    a.Use("menu/newplayer.dat");
+    a.Picture("menu/newplayer/baobao_sign.tcb", 16, 16, kGold, "*");
+    std::vector<IndexedImage> glow;
+    for (int k = 0; k < 4; ++k) {
+        IndexedImage f(72, 30);
+        f.Outline(k, k, 72 - 2 * k, 30 - 2 * k, k % 2 ? kYellow : kGold, 2);
+        glow.push_back(std::move(f));
+    }
+    a.Frames("menu/newplayer/button_special.tca", glow);
+    a.Use("menu/share.dat");
+    a.Button("menu/share/new_8_button.tca", 90, 22, "");
 }
 
 void ServerPage(ArtWriter& a) {
@@ -732,6 +778,7 @@ PackSet BuildPacks() {
     Dialogs(a);
     ItemWindows(a);
     SkillWindows(a);
+    PersonWindow(a);
     ServerPage(a);
     LoginPages(a);
     CursorAndEmotes(a);

@@ -47,11 +47,17 @@ bool InGamePayload(const ScenarioStep& step, int64_t now, std::vector<uint8_t>* 
     return true;
 }
 
-bool LoadScenario(const std::string& path, std::vector<ScenarioStep>* steps, std::string* error) {
+namespace {
+
+// Included files may include others, up to this depth (a file that includes itself stops here).
+constexpr int kMaxIncludeDepth = 8;
+
+bool LoadScenarioFile(const std::string& path, std::vector<ScenarioStep>* steps, std::string* error, int depth) {
     static const std::set<std::string> known = {"accept", "hello", "keymsg", "badkey", "short", "long",
                                                 "text", "longtext", "empty", "bytes", "send", "expect",
                                                 "expectraw", "quiet", "sleep", "close", "log", "loginkey",
-                                                "checkpassword", "demo", "ingame", "dropafter"};
+                                                "checkpassword", "demo", "ingame", "dropafter",
+                                                "include"};
     std::ifstream in(path);
     if (!in) {
         *error = "cannot open " + path;
@@ -78,7 +84,30 @@ bool LoadScenario(const std::string& path, std::vector<ScenarioStep>* steps, std
             *error = path + ":" + std::to_string(number) + ": unknown step \"" + step.command + "\"";
             return false;
         }
+        if (step.command == "include") {
+            const std::string where = path + ":" + std::to_string(number) + ": ";
+            if (step.args.size() != 1) {
+                *error = where + "include takes one file name";
+                return false;
+            }
+            if (depth >= kMaxIncludeDepth) {
+                *error = where + "includes nested too deep";
+                return false;
+            }
+            // A relative name is found beside the including file.
+            std::string included = step.args[0];
+            const size_t slash = path.find_last_of('/');
+            if (included[0] != '/' && slash != std::string::npos) included = path.substr(0, slash + 1) + included;
+            if (!LoadScenarioFile(included, steps, error, depth + 1)) return false;
+            continue;
+        }
         steps->push_back(step);
     }
     return true;
+}
+
+}  // namespace
+
+bool LoadScenario(const std::string& path, std::vector<ScenarioStep>* steps, std::string* error) {
+    return LoadScenarioFile(path, steps, error, 0);
 }

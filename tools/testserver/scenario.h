@@ -38,6 +38,8 @@
 //                           "now-N" for the calendar time N seconds from then (4 bytes)
 //   dropafter MS            (with demo) the first time a hero enters the game, the server
 //                           closes that connection MS ms later, as a server that goes away
+//   include FILE            the steps of another scenario file (a relative name is found beside
+//                           this file), as if written here
 // HEX is pairs of hex digits; "41*300" is the byte 41 three hundred times. "hold" keeps the
 // bytes back for the next send. Lines starting with # are comments.
 #include <cstdint>

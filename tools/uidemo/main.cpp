@@ -153,7 +153,7 @@ private:
 
 // The controls scene lives in controls_scene.cpp, the element-tree scene in tree_scene.cpp,
 // the text views scene in textviews_scene.cpp, the input scene in input_scene.cpp, the quiz scene in quiz_scene.cpp,
-// the help scene in help_scene.cpp.
+// the help scene in help_scene.cpp, the person scene in person_scene.cpp.
 int RunControlsScene(int argc, char** argv);
 int RunTreeScene(int argc, char** argv);
 int RunTextViewsScene(int argc, char** argv);
@@ -162,6 +162,7 @@ int RunBagScene(int argc, char** argv);
 int RunQuizScene(int argc, char** argv);
 int RunSkillsScene(int argc, char** argv);
 int RunHelpScene(int argc, char** argv);
+int RunPersonScene(int argc, char** argv);
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "controls") == 0)
@@ -176,6 +177,8 @@ int main(int argc, char** argv) {
         return RunBagScene(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "quiz") == 0)
         return RunQuizScene(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "person") == 0)
+        return RunPersonScene(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "skills") == 0)
         return RunSkillsScene(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "help") == 0)

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "client/stubs/person_wnd.h"
+#include "client/character/person_wnd.h"
 #include "tests/client/actor/actor_fixture.h"
 
 namespace {

@@ -89,7 +89,7 @@ TEST_F(PlayerData, LoginRecordsFillTheHeroAndItsGauges) {
     EXPECT_EQ(h.m_storedMoney, 888);
     EXPECT_EQ(g_winGame->m_expGauge.shownWidth, 200);
     EXPECT_EQ(g_winGame->m_expTip, 1);                  // experience reached the next level at level 20
-    EXPECT_TRUE(Called("CPersonWnd::ResetAttributePoints()"));
+    EXPECT_EQ(g_freePointsEdit, h.m_attributePoints);   // the person window's counters follow
     EXPECT_EQ(h.m_virtues[7], 8);
     EXPECT_EQ(h.m_stamina, -6);                         // bytes above 200 are negative
     EXPECT_EQ(h.m_stat54, 54);

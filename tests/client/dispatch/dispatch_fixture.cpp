@@ -8,6 +8,7 @@
 #include "client/shell/sound.h"
 #include "client/ui/input_focus.h"
 #include "client/ui/mouse_cursor.h"
+#include "client/ui/multi_line_edit.h"
 #include "client/ui/notice_popup.h"
 #include "tests/support/dispatch_world.h"
 
@@ -145,6 +146,11 @@ std::vector<std::string> DispatchTest::Effects() const {
             if (r.id != 0)
                 out.push_back("learn row " + std::to_string(r.id) + " " + std::to_string(r.level) + "/" +
                               std::to_string(r.maxLevel));
+    }
+    if (CPersonWnd* person = g_winGame ? g_winGame->m_personWnd : nullptr) {
+        std::string line = (person->IsOpen() ? "person open page " : "person closed page ") + std::to_string(person->m_page);
+        if (person->m_signatureSet) line += " signature " + stub_log::Str(person->m_signatureEdit->m_text);
+        out.push_back(line);
     }
     if (CSkillOfferBar* bar = g_winGame ? g_winGame->m_skillOfferBar : nullptr)
         out.push_back("offer bar " + std::to_string(bar->m_entries.size()));

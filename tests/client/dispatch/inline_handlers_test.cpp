@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "client/actor/state_icons.h"
+#include "client/ui/multi_line_edit.h"
 #include "client/ui/picture.h"
 #include "tests/client/dispatch/dispatch_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -334,8 +335,10 @@ TEST_F(InlineHandlers, PetDataRebuildsThePetCardWhileTheQualityWindowIsOpen) {
     CPetQualityWnd* quality = g_winGame->m_petQualityWnd = new CPetQualityWnd(nullptr, 0, 0, 0, 0);
     quality->m_open = 1;
     CPersonWnd* person = g_winGame->m_personWnd = new CPersonWnd(nullptr, 0, 0, 0, 0);
-    person->m_pets[1] = {71, 4001, {}};
-    person->m_pets[4] = {72, 4002, {}};
+    person->m_pets[1].id = 71;
+    person->m_pets[1].lookId = 4001;
+    person->m_pets[4].id = 72;
+    person->m_pets[4].lookId = 4002;
     person->m_selectedPet = 4;
     Feed(ShortRecord(161, Bytes().U8(1)));
     EXPECT_EQ(quality->m_petIds[0], 71);
@@ -344,7 +347,7 @@ TEST_F(InlineHandlers, PetDataRebuildsThePetCardWhileTheQualityWindowIsOpen) {
     ASSERT_NE(g_winGame->m_petExchangeWnd, nullptr);
     EXPECT_TRUE(g_winGame->m_petExchangeWnd->IsOpen());
     EXPECT_EQ(g_winGame->m_petExchangeWnd->m_pet.id, 72);
-    EXPECT_EQ(person->m_preview.cloth, 4002);
+    EXPECT_EQ(person->m_cardPreview->cloth, 4002);
 }
 
 TEST_F(InlineHandlers, SmallRecordsOfType162) {
@@ -419,10 +422,11 @@ TEST_F(InlineHandlers, SignaturesAndTheShopHeader) {
     Feed(ShortRecord(168, Bytes().U8(1).I32(1000).U8(2).Str(std::string(80, 's'))));
     EXPECT_EQ(std::strlen(g_heroCharacter->m_signature), 49u);
     EXPECT_EQ(g_heroCharacter->m_signatureByte, 2);
-    EXPECT_EQ(g_winGame->m_personWnd->m_signatureMark, 1);
+    EXPECT_EQ(g_winGame->m_personWnd->m_signatureSet, 1);
+    EXPECT_EQ(std::strlen(g_winGame->m_personWnd->m_signatureEdit->m_text), 49u);
     Feed(ShortRecord(168, Bytes().U8(0).I32(1000)));
     EXPECT_STREQ(g_heroCharacter->m_signature, "");
-    EXPECT_EQ(g_winGame->m_personWnd->m_signatureMark, 0);
+    EXPECT_EQ(g_winGame->m_personWnd->m_signatureSet, 0);
 
     // Sub-type 2: a long language line and a long text stay inside the 256-byte header.
     SetLanguageLine(13, std::string(600, 'L'));
@@ -436,7 +440,7 @@ TEST_F(InlineHandlers, SignaturesAndTheShopHeader) {
     stub_log::Clear();
     Feed(ShortRecord(168, Bytes().U8(23).U8(0).U8(99)));
     EXPECT_EQ(met->m_state, 99);
-    EXPECT_EQ(Effects(), (std::vector<std::string>{"CMetCompWnd::Reset()", "notice \"line 921\""}));
+    EXPECT_EQ(Effects(), (std::vector<std::string>{"CMetCompWnd::Reset()", "notice \"line 921\"", "person closed page 0"}));
 }
 
 TEST_F(InlineHandlers, SocialWindowsShowOnlyWhenAsked) {

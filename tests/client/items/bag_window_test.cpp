@@ -8,7 +8,7 @@
 #include "client/items/item_carry.h"
 #include "client/stubs/buy_wnd.h"
 #include "client/stubs/pawn_wnd.h"
-#include "client/stubs/person_wnd.h"
+#include "client/character/person_wnd.h"
 #include "client/stubs/scene_services.h"
 #include "client/stubs/tips_wnd.h"
 #include "client/ui/chat_edit.h"

@@ -1,0 +1,193 @@
+#pragma once
+// The player's own character window. Three pages share one frame: page 0 the status page
+// (attributes and their points, equipment, signature, titles, combat values), page 1 the pet
+// page and page 2 the organisation page. The window also holds every pet record of the client:
+// the player's pets (0..9), an exchange partner's offered pets (10..19), a shop's pets
+// (20..29) and one pet card; the pet windows and the trade windows read them.
+//
+// It lives in the game screen's slot m_personWnd, made on first need (HUD buttons, hot keys,
+// the pet, signature, look and organisation records) and deleted with the game screen. Every
+// button action reaches the window through that slot.
+//
+// The status page's attribute counters are process-wide (they need no window): a counter that
+// differs from the hero's value is a point added but not applied yet.
+#include <cstdint>
+
+#include "client/character/pet_record.h"
+#include "client/ui/game_window.h"
+#include "platform/engine/bitmap.h"
+
+class CCharacter;
+class CEditBox;
+class CHoverBox;
+class CListBox;
+class CMultiLineEdit;
+class CPopupMenu;
+class CRecordReader;
+class CScrollBar;
+class CTextTarget;
+
+// The five base attributes being edited (the hero's order: record 61 sub-types 10..14) and the
+// free points being edited.
+extern int32_t g_attrEdit[5];
+extern int32_t g_freePointsEdit;
+
+class CPersonWnd : public CGameWindow {
+public:
+    static constexpr int kPets = 30;
+    static constexpr int kOwnPets = 10;
+    static constexpr int kAttributes = 5;
+    static constexpr int kEquipCells = 12;
+    static constexpr int kActiveButtons = 27;
+    static constexpr int kCellSize = 40;
+    static constexpr int kTitleShown = 11;        // bytes of a title shown before "..."
+    static constexpr int kSignatureMax = 28;      // bytes a signature may have
+    static constexpr int kPreviewWidth = 68, kPreviewHeight = 103;
+
+    CPersonWnd(void* instance, int x, int y, int width, int height);
+    ~CPersonWnd() override;
+
+    // ---- widget operations ----
+    void Draw(WCanvas& canvas) override;
+    int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
+    int OnButtonUp(WPARAM wParam, LPARAM lParam) override;
+    int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
+    int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
+    int OnKeyDown(int, LPARAM) override { return 1; }
+    // Back to the state of a fresh login: closed, at the right edge, status page, no pets.
+    int Reset(int value) override;
+
+    // ---- the frame ----
+    // Pages outside 0..2 are ignored; page 2 asks the server for the organisation's state.
+    void SelectPage(int page);
+    // Rebuilds the page's active buttons (and text boxes).
+    void RefreshPage(int page);
+    // The close button: Show(0) through the game screen's slot.
+    static void OnClose();
+
+    // ---- the status page ----
+    // Loads the counters from the hero; updates the buttons when the window exists.
+    static void ResetAttributePoints();
+    void UpdateAttributeButtons();
+    void UpdateUpgradeButton();
+    static void OnAttributePlus(int attribute);
+    static void OnAttributeMinus(int attribute);
+    static void OnApplyPoints();
+    static void OnResetPoints();
+    static void OnUpgrade();
+    static void OnTurnHeroLeft();
+    static void OnTurnHeroRight();
+    static void OnSaveSignature();
+    static void OnClearSignature();
+    static void OnTitleButton();
+    // Record 168 sub-types 0 and 1 for the hero: the signature is set (with its text) or cleared.
+    void SetSignature(bool set, const char* text);
+    // The title as the status page shows it: at most 11 bytes of whole characters, then "...".
+    static void ShortTitle(const char* title, char* out, size_t size);
+    // The hover box's row for this window: an equipment cell's item (index = bag slot + 1).
+    static bool DrawHoverRow(CHoverBox& box, CTextTarget& target);
+
+    // ---- the pet and organisation pages (their data arrives with later work) ----
+    void OnPetData(const CRecordReader&) {}
+    void SetOrgMembers(const CRecordReader&) {}
+
+    // ---- data ----
+    uint8_t m_signatureSet = 0;
+    CPicture m_petBack;
+    CPicture m_orgBack[3];
+    CPicture m_petSign;              // menu/newplayer/baobao_sign.tcb
+    int32_t m_page = 0;
+    int32_t m_orgPage = 0;           // organisation sub-page 0 members, 1 join list, 2 note
+    int32_t m_mouseOnPreview = 0;
+    WBitmap m_frameBitmap;
+    WBitmap m_previewBitmap;
+
+    CImageButton* m_closeButton = nullptr;
+    CImageButton* m_plusButtons[kAttributes] = {};
+    CImageButton* m_minusButtons[kAttributes] = {};
+    CImageButton* m_turnHeroLeft = nullptr;
+    CImageButton* m_turnHeroRight = nullptr;
+    CImageButton* m_applyPointsButton = nullptr;
+    CImageButton* m_resetPointsButton = nullptr;
+    CImageButton* m_upgradeButton = nullptr;
+    CImageButton* m_saveSignatureButton = nullptr;
+    CImageButton* m_clearSignatureButton = nullptr;
+    CImageButton* m_titleButton = nullptr;
+    CImageButton* m_petPlusButtons[kAttributes] = {};
+    CImageButton* m_petMinusButtons[kAttributes] = {};
+    CImageButton* m_renameButton = nullptr;
+    CImageButton* m_turnPetLeft = nullptr;
+    CImageButton* m_turnPetRight = nullptr;
+    CImageButton* m_applyPetPointsButton = nullptr;
+    CImageButton* m_resetPetPointsButton = nullptr;
+    CImageButton* m_showPetButton = nullptr;
+    CImageButton* m_hidePetButton = nullptr;
+    CImageButton* m_petItemsButton = nullptr;
+    CImageButton* m_freePetButton = nullptr;
+    CImageButton* m_petQualityButton = nullptr;
+    CImageButton* m_addFriendButton = nullptr;
+    CImageButton* m_leaveButton = nullptr;
+    CImageButton* m_acceptJoinButton = nullptr;
+    CImageButton* m_refuseJoinButton = nullptr;
+    CImageButton* m_activeButtons[kActiveButtons] = {};
+    int32_t m_activeButtonCount = 0;
+
+    // Equipment cells: bag slot and top-left corner of each.
+    static const int32_t m_equipSlots[kEquipCells];
+    static const int32_t m_equipSlotX[kEquipCells];
+    static const int32_t m_equipSlotY[kEquipCells];
+    int32_t m_hoveredEquipSlot = 0;  // bag slot of the cell under the mouse; 0 none
+    // Attribute hint areas.
+    int32_t m_attrLabelX[kAttributes] = {};
+    int32_t m_attrLabelY[kAttributes] = {};
+    char m_attrHints[kAttributes][50] = {};
+    int32_t m_attrHintCount = 0;
+
+    int32_t m_petStateTime[kOwnPets] = {};
+    CPetRecord m_pets[kPets];
+    CPetRecord* m_petCard = nullptr;
+    int32_t m_petCount = 0, m_exchangePetCount = 0, m_shopPetCount = 0;
+    CListBox* m_petList = nullptr;
+    CScrollBar* m_petListScroll = nullptr;
+    CEditBox* m_renameBox = nullptr;
+    int32_t m_selectedPet = -1;
+    int32_t m_summonedPet = -1;
+    CPopupMenu* m_petMenu = nullptr;
+    CPopupMenu* m_orgMenus[3] = {};
+    CEditBox* m_textBoxes[1] = {};
+    int32_t m_textBoxCount = 0;
+    CPicture* m_frame[9] = {};       // the game screen's framed-box pieces (not owned)
+    uint8_t m_titleListOpen = 0;
+    CListBox* m_titleList = nullptr;
+    CMultiLineEdit* m_signatureEdit = nullptr;
+    WBitmap m_orgBanner;             // 253 x 16, the organisation page's header strip
+    int32_t m_orgMemberId = -1;      // remembered by the organisation page's menus
+    int32_t m_orgJoinId = -1;
+    CCharacter* m_heroPreview = nullptr;
+    CCharacter* m_petPreview = nullptr;
+    CCharacter* m_cardPreview = nullptr;
+
+    // The last "use" drop (ms), shared by every person window.
+    static uint32_t s_lastUse;
+
+protected:
+    void OnShow(bool open) override;
+
+private:
+    void MakeButtons();
+    // Puts the hero's look on the hero figure and reloads its animation.
+    void DressHeroPreview();
+    void DropTextFocus();
+    // Status page parts of the widget operations; the input ones return -1 when not taken.
+    void DrawStatusPage(WCanvas& canvas);
+    void DrawTabsAndTitle(WCanvas& canvas);
+    void DrawHeroFigure(WCanvas& canvas);
+    void DrawEquipment(WCanvas& canvas);
+    void DrawValues(WCanvas& canvas);
+    int StatusLButtonDown(WPARAM wParam, LPARAM lParam, int x, int y);
+    int StatusMouseMove(WPARAM wParam, LPARAM lParam, int x, int y);
+    int StatusRButtonDown(int x, int y);
+    int DropItem();
+    // The equipment cell under a window point (edges included), or -1.
+    static int EquipCellAt(int x, int y);
+};

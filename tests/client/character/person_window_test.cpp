@@ -1,0 +1,435 @@
+// The person window over a generated game folder: the frame's pages and tabs, and the status
+// page filled by the person scenario's records (attributes 10, 12, 7, 8, 7 with 2 free points,
+// level 10 with its experience reached, two titles, the signature, four equipped items).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/actor/character.h"
+#include "client/actor/hero.h"
+#include "client/actor/item_bag.h"
+#include "client/character/person_wnd.h"
+#include "client/dispatch/dispatch.h"
+#include "client/items/item_carry.h"
+#include "client/items/item_image_cache.h"
+#include "client/shell/language_text.h"
+#include "client/shell/send_command.h"
+#include "client/stubs/stub_log.h"
+#include "client/ui/dialog_services.h"
+#include "client/ui/hover_box.h"
+#include "client/ui/input_focus.h"
+#include "client/ui/list_box.h"
+#include "client/ui/mouse_cursor.h"
+#include "client/ui/multi_line_edit.h"
+#include "platform/win32/clock.h"
+#include "tests/support/dispatch_world.h"
+#include "tests/support/temp_dir.h"
+#include "tools/mkgame/game_folder.h"
+#include "tools/testserver/scenario.h"
+
+namespace {
+
+const std::string kScenario = TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/person.scenario";
+std::vector<std::string> g_notices;
+
+class PersonWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_folder = new test_support::TempDir();
+        mkgame::GameFolderOptions options;
+        options.samples = false;
+        std::string error;
+        ASSERT_TRUE(mkgame::MakeGameFolder(s_folder->Path(), options, &error)) << error;
+    }
+    static void TearDownTestSuite() {
+        delete s_folder;
+        s_folder = nullptr;
+    }
+
+    void SetUp() override {
+        m_cd = std::make_unique<test_support::ScopedCurrentDir>(s_folder->Path());
+        m_clock = std::make_unique<clock_facade::ManualClock>(100000, 1700000000);
+        LoadLanguageText();
+        stub_log::SetEnabled(true);
+        test_support::MakeDispatchWorld();
+        g_heroCharacter->id = 5;   // the scenario's hero
+        g_sendCommandHook = [this](char* line, int length) { m_sent.emplace_back(line, static_cast<size_t>(length)); };
+        g_notices.clear();
+        g_dialogServices.showNotice = [](const char* text) { g_notices.emplace_back(text); };
+        CPersonWnd::s_lastUse = 0;
+    }
+    void TearDown() override {
+        g_sendCommandHook = nullptr;
+        test_support::ReleaseDispatchWorld();
+        FreeItemImages();
+        FreeLanguageText();
+        m_clock.reset();
+        m_cd.reset();
+        stub_log::Clear();
+    }
+
+    // Feeds the scenario's "ingame" records through the dispatcher.
+    void FeedScenario() {
+        std::vector<ScenarioStep> steps;
+        std::string error;
+        ASSERT_TRUE(LoadScenario(kScenario, &steps, &error)) << error;
+        for (const ScenarioStep& step : steps) {
+            std::vector<uint8_t> payload;
+            if (step.command != "ingame" || !InGamePayload(step, 0, &payload)) continue;
+            Feed(std::atoi(step.args[0].c_str()), payload);
+        }
+    }
+    static void Feed(int type, const std::vector<uint8_t>& payload) {
+        std::vector<uint8_t> record = {uint8_t(payload.size() + 2), uint8_t(type)};
+        record.insert(record.end(), payload.begin(), payload.end());
+        std::vector<uint8_t> buffer = test_support::RecordBuffer(record.data(), record.size());
+        DispatchServerMessage(buffer.data(), buffer.size());
+    }
+    // The window as the W key leaves it: open on the status page.
+    CPersonWnd& Open() {
+        g_winGame->TogglePersonWnd(0, false);
+        return *g_winGame->m_personWnd;
+    }
+    static LPARAM At(const CWidget& w, int x, int y) { return LPARAM((w.m_x + x) | ((w.m_y + y) << 16)); }
+    static void Click(CWidget& w, int x, int y) { w.OnLButtonDown(0, At(w, x, y)); }
+    static void RightClick(CWidget& w, int x, int y) { w.OnRButtonDown(0, At(w, x, y)); }
+    // A click in the middle of a button.
+    static void Press(CPersonWnd& w, const CImageButton* b) {
+        Click(w, b->m_x + b->m_width / 2, b->m_y + b->m_height / 2);
+    }
+    static bool Active(const CPersonWnd& w, const CImageButton* b) {
+        for (int i = 0; i < w.m_activeButtonCount; ++i)
+            if (w.m_activeButtons[i] == b) return true;
+        return false;
+    }
+    std::vector<std::string> TakeSent() {
+        std::vector<std::string> out;
+        out.swap(m_sent);
+        return out;
+    }
+
+    static test_support::TempDir* s_folder;
+    std::unique_ptr<test_support::ScopedCurrentDir> m_cd;
+    std::unique_ptr<clock_facade::ManualClock> m_clock;
+    std::vector<std::string> m_sent;
+};
+test_support::TempDir* PersonWindow::s_folder = nullptr;
+
+using Lines = std::vector<std::string>;
+
+// ---- the frame -------------------------------------------------------------------------------
+
+TEST_F(PersonWindow, TheKeysToggleTheirPageAndTheTabsChooseByX) {
+    CPersonWnd& w = Open();
+    EXPECT_TRUE(w.IsOpen());
+    EXPECT_EQ(w.m_page, 0);
+    EXPECT_EQ(g_winGame->m_openWindows[0], &w);
+    g_winGame->TogglePersonWnd(0, false);   // W again closes
+    EXPECT_FALSE(w.IsOpen());
+    Open();
+    g_winGame->TogglePersonWnd(1, false);   // R on the status page switches to the pets
+    EXPECT_TRUE(w.IsOpen());
+    EXPECT_EQ(w.m_page, 1);
+    g_winGame->TogglePersonWnd(0, true);    // the HUD's button closes it on any page
+    EXPECT_FALSE(w.IsOpen());
+
+    Open();
+    TakeSent();
+    const struct { int x, y, page; bool sends; } tabs[] = {
+        {31, 49, 0, false}, {76, 64, 0, false}, {77, 55, 1, false}, {118, 55, 1, false},
+        {119, 55, 2, true},  {165, 49, 2, true},
+    };
+    for (const auto& t : tabs) {
+        w.SelectPage(t.page == 0 ? 1 : 0);
+        TakeSent();
+        Click(w, t.x, t.y);
+        EXPECT_EQ(w.m_page, t.page) << t.x << "," << t.y;
+        EXPECT_EQ(TakeSent(), t.sends ? Lines{"org status\r\n"} : Lines{}) << t.x;
+    }
+    // Below the strip it is no tab; a page outside 0..2 is ignored.
+    w.SelectPage(0);
+    Click(w, 100, 66);
+    EXPECT_EQ(w.m_page, 0);
+    w.SelectPage(3);
+    EXPECT_EQ(w.m_page, 0);
+}
+
+TEST_F(PersonWindow, ActiveButtonsFollowThePageAndTheTitles) {
+    CPersonWnd& w = Open();
+    EXPECT_EQ(w.m_activeButtonCount, 17);
+    EXPECT_TRUE(Active(w, w.m_saveSignatureButton));
+    EXPECT_FALSE(Active(w, w.m_titleButton));
+    FeedScenario();   // two titles, a signature
+    w.RefreshPage(0);
+    EXPECT_EQ(w.m_activeButtonCount, 18);
+    EXPECT_TRUE(Active(w, w.m_titleButton));
+    EXPECT_TRUE(Active(w, w.m_clearSignatureButton));
+    EXPECT_FALSE(Active(w, w.m_saveSignatureButton));
+    w.SelectPage(1);   // no pet selected: only the close button
+    EXPECT_EQ(w.m_activeButtonCount, 1);
+    w.SelectPage(2);
+    EXPECT_EQ(w.m_activeButtonCount, 3);
+}
+
+TEST_F(PersonWindow, ARightClickOnEmptySpaceClosesButNotOnAButton) {
+    CPersonWnd& w = Open();
+    RightClick(w, w.m_closeButton->m_x + 3, w.m_closeButton->m_y + 3);
+    EXPECT_TRUE(w.IsOpen());
+    RightClick(w, 250, 300);
+    EXPECT_FALSE(w.IsOpen());
+    for (int page : {1, 2}) {
+        g_winGame->TogglePersonWnd(page, false);
+        RightClick(w, 250, 300);
+        EXPECT_FALSE(w.IsOpen()) << page;
+    }
+}
+
+TEST_F(PersonWindow, TheTurnButtonsWrapAroundEightDirections) {
+    CPersonWnd& w = Open();
+    CCharacter& figure = *w.m_heroPreview;
+    EXPECT_EQ(figure.cur_dir, 0);
+    Press(w, w.m_turnHeroRight);
+    EXPECT_EQ(figure.cur_dir, 7);
+    Press(w, w.m_turnHeroLeft);
+    Press(w, w.m_turnHeroLeft);
+    EXPECT_EQ(figure.cur_dir, 1);
+    figure.cur_dir = 7;
+    Press(w, w.m_turnHeroLeft);
+    EXPECT_EQ(figure.cur_dir, 0);
+}
+
+TEST_F(PersonWindow, AnOrganisationClearForNoWindowMakesNone) {
+    Feed(149, {0xFF});
+    EXPECT_EQ(g_winGame->m_personWnd, nullptr);
+}
+
+// ---- attribute points -------------------------------------------------------------------------
+
+TEST_F(PersonWindow, PointsAddedShowGreenFlashAndApplyAsAbsoluteValues) {
+    FeedScenario();
+    CPersonWnd& w = Open();
+    EXPECT_EQ(g_freePointsEdit, 2);
+    // Row y 176 holds the 3rd attribute: its plus twice.
+    CImageButton* plus = w.m_plusButtons[3];
+    CImageButton* minus = w.m_minusButtons[3];
+    ASSERT_EQ(plus->m_y, 176);
+    EXPECT_EQ(minus->m_state, kButtonDisabled);
+    EXPECT_EQ(w.m_applyPointsButton->m_state, kButtonDisabled);
+    EXPECT_EQ(g_winGame->m_pointsPending, 0);
+    Press(w, plus);
+    Press(w, plus);
+    EXPECT_EQ(g_attrEdit[2], 9);
+    EXPECT_EQ(g_freePointsEdit, 0);
+    EXPECT_NE(minus->m_state, kButtonDisabled);
+    EXPECT_EQ(w.m_plusButtons[0]->m_state, kButtonDisabled);
+    EXPECT_NE(w.m_applyPointsButton->m_state, kButtonDisabled);
+    EXPECT_EQ(g_winGame->m_pointsPending, 1);
+    TakeSent();
+    Press(w, w.m_applyPointsButton);
+    EXPECT_EQ(TakeSent(), Lines{"gift 10 12 9 8 7\r\n"});
+    for (CImageButton* b : w.m_minusButtons) EXPECT_EQ(b->m_state, kButtonDisabled);
+
+    // Unapplied points are forgotten when the window opens again.
+    Press(w, w.m_minusButtons[3]);   // disabled after applying: nothing
+    EXPECT_EQ(g_attrEdit[2], 9);
+    w.Show(false);
+    w.Show(true);
+    EXPECT_EQ(g_attrEdit[2], 7);
+    EXPECT_EQ(g_freePointsEdit, 2);
+    Press(w, w.m_plusButtons[0]);
+    Press(w, w.m_resetPointsButton);
+    EXPECT_EQ(g_attrEdit[0], 10);
+    EXPECT_EQ(g_freePointsEdit, 2);
+    EXPECT_EQ(g_winGame->m_pointsPending, 0);
+    // Player data reloads them too.
+    Press(w, w.m_plusButtons[1]);
+    Feed(61, {0x2b, 0x03, 0x00});
+    EXPECT_EQ(g_freePointsEdit, 3);
+    EXPECT_EQ(g_attrEdit[1], 12);
+}
+
+TEST_F(PersonWindow, WithoutFreePointsNothingCanBeAddedOrApplied) {
+    FeedScenario();
+    Feed(61, {0x2b, 0x00, 0x00});
+    CPersonWnd& w = Open();
+    for (int row = 0; row < CPersonWnd::kAttributes; ++row) {
+        EXPECT_EQ(w.m_plusButtons[row]->m_state, kButtonDisabled) << row;
+        EXPECT_EQ(w.m_minusButtons[row]->m_state, kButtonDisabled) << row;
+    }
+    EXPECT_EQ(w.m_applyPointsButton->m_state, kButtonDisabled);
+    EXPECT_EQ(w.m_resetPointsButton->m_state, kButtonDisabled);
+    EXPECT_EQ(g_winGame->m_pointsPending, 0);
+    TakeSent();
+    Press(w, w.m_plusButtons[0]);
+    Press(w, w.m_applyPointsButton);
+    EXPECT_EQ(g_attrEdit[0], 10);
+    EXPECT_EQ(TakeSent(), Lines{});
+    // A reset of the window keeps it that way.
+    w.Reset(0);
+    EXPECT_EQ(w.m_plusButtons[0]->m_state, kButtonDisabled);
+}
+
+TEST_F(PersonWindow, TheUpgradeButtonWaitsForTheNextLevelsExperience) {
+    Feed(61, {0x2c, 0x0a, 0x00, 0xe8, 0x03, 0x00, 0x00});                          // level 10, next 1000
+    Feed(61, {0x28, 0x00, 0x00, 0, 0, 0, 0, 0xe7, 0x03, 0x00, 0x00});              // 999
+    CPersonWnd& w = Open();
+    EXPECT_EQ(w.m_upgradeButton->m_state, kButtonDisabled);
+    Feed(61, {0x28, 0x00, 0x00, 0, 0, 0, 0, 0xe8, 0x03, 0x00, 0x00});              // 1000
+    EXPECT_NE(w.m_upgradeButton->m_state, kButtonDisabled);
+    TakeSent();
+    Press(w, w.m_upgradeButton);
+    EXPECT_EQ(TakeSent(), Lines{"gift upgrade\r\n"});
+}
+
+// ---- signature ----------------------------------------------------------------------------------
+
+TEST_F(PersonWindow, TheSignatureIsCheckedBeforeItIsSent) {
+    g_winGame->m_wordFilter->SetWords("badword");
+    CPersonWnd& w = Open();
+    const std::string max(28, 'a');
+    const struct { std::string text; int notice; const char* sent; } cases[] = {
+        {"", 625, nullptr},
+        {max + "a", 626, nullptr},
+        {"a badword here", 627, nullptr},
+        {"x ^piv*Rred", 628, nullptr},
+        {max, 0, "sign 1|||5||| aaaaaaaaaaaaaaaaaaaaaaaaaaaa\r\n"},
+        {"two\r\nlines", 0, "sign 1|||5||| twolines\r\n"},
+    };
+    for (const auto& c : cases) {
+        TakeSent();
+        g_notices.clear();
+        std::snprintf(w.m_signatureEdit->m_text, sizeof w.m_signatureEdit->m_text, "%s", c.text.c_str());
+        Press(w, w.m_saveSignatureButton);
+        if (c.notice) {
+            EXPECT_EQ(g_notices, Lines{LanguageLine(c.notice)}) << c.text;
+            EXPECT_EQ(TakeSent(), Lines{}) << c.text;
+        } else {
+            EXPECT_EQ(g_notices, Lines{}) << c.text;
+            EXPECT_EQ(TakeSent(), Lines{c.sent}) << c.text;
+            EXPECT_STREQ(w.m_signatureEdit->m_text, "");
+        }
+    }
+    // With permission a colour tag may be used.
+    g_hero->m_colourChat = 1;
+    std::snprintf(w.m_signatureEdit->m_text, sizeof w.m_signatureEdit->m_text, "x ^piv*Rred");
+    TakeSent();
+    Press(w, w.m_saveSignatureButton);
+    EXPECT_EQ(TakeSent(), Lines{"sign 1|||5||| x ^piv*Rred\r\n"});
+}
+
+TEST_F(PersonWindow, TheHerosSignatureRecordFillsTheEditorAndTheClearButtonClearsIt) {
+    CPersonWnd& w = Open();
+    FeedScenario();
+    EXPECT_EQ(w.m_signatureSet, 1);
+    EXPECT_STREQ(w.m_signatureEdit->m_text, "Ready.");
+    ASSERT_TRUE(Active(w, w.m_clearSignatureButton));
+    // While a signature is set a click in the editor does not edit it.
+    Click(w, 200, 400);
+    EXPECT_EQ(w.m_signatureEdit->m_focused, 0);
+    TakeSent();
+    Press(w, w.m_clearSignatureButton);
+    EXPECT_EQ(TakeSent(), Lines{"sign 0|||5\r\n"});
+    EXPECT_EQ(w.m_signatureSet, 0);
+    // The server's clear swaps the buttons back; another character's record changes nothing.
+    Feed(168, {0x00, 0x05, 0, 0, 0, 0x00});
+    EXPECT_TRUE(Active(w, w.m_saveSignatureButton));
+    Click(w, 200, 400);
+    EXPECT_EQ(w.m_signatureEdit->m_focused, 1);
+    EXPECT_EQ(g_focusedInput, w.m_signatureEdit);
+}
+
+// ---- titles ----------------------------------------------------------------------------------------
+
+TEST_F(PersonWindow, TheTitleListHidesOrShowsATitleByItsKey) {
+    FeedScenario();
+    CPersonWnd& w = Open();
+    Press(w, w.m_titleButton);
+    ASSERT_EQ(w.m_titleListOpen, 1);
+    ASSERT_EQ(w.m_titleList->GetRowCount(), 3);
+    auto chooseRow = [&](int row) {
+        const int y = w.m_titleList->m_rect.m_y + row * w.m_titleList->GetRowHeight() + 2;
+        Click(w, w.m_titleList->m_rect.m_x + 5, y);
+    };
+    TakeSent();
+    chooseRow(0);
+    EXPECT_EQ(TakeSent(), Lines{"title hide\r\n"});
+    EXPECT_EQ(w.m_titleListOpen, 0);
+    Press(w, w.m_titleButton);
+    chooseRow(2);
+    EXPECT_EQ(TakeSent(), Lines{"title show T02\r\n"});
+    // The button closes an open list.
+    Press(w, w.m_titleButton);
+    Press(w, w.m_titleButton);
+    EXPECT_EQ(w.m_titleListOpen, 0);
+}
+
+TEST(PersonTitle, ALongTitleShowsItsFirstWholeCharactersAndDots) {
+    const struct { const char* title; const char* shown; } cases[] = {
+        {"abcdefghijklmnopqrst", "abcdefghijk..."},
+        {"abcdefghijk", "abcdefghijk"},
+        {"abcdefghij\xb0\xa1xyz", "abcdefghij..."},          // the two-byte character straddles byte 11
+        {"abcdefghi\xb0\xa1xyz", "abcdefghi\xb0\xa1..."},     // it ends at byte 11
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        char out[64];
+        CPersonWnd::ShortTitle(c.title, out, sizeof out);
+        EXPECT_STREQ(out, c.shown) << c.title;
+    }
+}
+
+// ---- equipment ---------------------------------------------------------------------------------------
+
+TEST_F(PersonWindow, EquipmentCellsTakeOffDescribeAndTakeDrops) {
+    FeedScenario();
+    CPersonWnd& w = Open();
+    // Cell 1 shows slot 96 (the helmet), cell 0 slot 100 (empty).
+    TakeSent();
+    RightClick(w, CPersonWnd::m_equipSlotX[1] + 20, CPersonWnd::m_equipSlotY[1] + 20);
+    EXPECT_EQ(TakeSent(), Lines{"remove 1\r\n"});
+    EXPECT_TRUE(w.IsOpen());
+    RightClick(w, CPersonWnd::m_equipSlotX[0] + 20, CPersonWnd::m_equipSlotY[0] + 20);
+    EXPECT_EQ(TakeSent(), Lines{});
+    EXPECT_TRUE(w.IsOpen());
+
+    // Resting on the helmet asks for its description once, and again only after 10 seconds.
+    const LPARAM helmet = At(w, CPersonWnd::m_equipSlotX[1] + 20, CPersonWnd::m_equipSlotY[1] + 20);
+    w.OnMouseMove(0, helmet);
+    EXPECT_EQ(TakeSent(), Lines{"desc 1\r\n"});
+    EXPECT_EQ(w.m_hoveredEquipSlot, 96);
+    EXPECT_EQ(g_winGame->m_hoverBox->m_index, 97);
+    m_clock->Advance(10000);
+    w.OnMouseMove(0, helmet);
+    EXPECT_EQ(TakeSent(), Lines{});
+    m_clock->Advance(1000);
+    w.OnMouseMove(0, helmet);
+    EXPECT_EQ(TakeSent(), Lines{"desc 1\r\n"});
+    // An empty cell shows its hint.
+    w.OnMouseMove(0, At(w, CPersonWnd::m_equipSlotX[0] + 20, CPersonWnd::m_equipSlotY[0] + 20));
+    EXPECT_STREQ(g_winGame->m_hoverBox->m_text, LanguageLine(633));
+    EXPECT_EQ(TakeSent(), Lines{});
+
+    // A bag item carried onto the window is used once for two drops within a second.
+    Feed(43, {0x99, 0x00, 0x00, 0x00, 0x01, 0x20, 0x03, 0x00, 0x00, 0x01, 0x00, 0x01, 0x02, 0x01, 0x00, 'S', 0});
+    ASSERT_TRUE(StartItemCarry(0));
+    Click(w, 200, 300);
+    EXPECT_EQ(TakeSent(), Lines{"use 99#\r\n"});
+    EXPECT_EQ(g_winGame->m_cursor->m_mode, 0);
+    ASSERT_TRUE(StartItemCarry(0));
+    m_clock->Advance(999);
+    Click(w, 200, 300);
+    EXPECT_EQ(TakeSent(), Lines{});
+    m_clock->Advance(2);
+    Click(w, 200, 300);
+    EXPECT_EQ(TakeSent(), Lines{"use 99#\r\n"});
+    // A click on a filled cell picks its item up.
+    Click(w, CPersonWnd::m_equipSlotX[1] + 20, CPersonWnd::m_equipSlotY[1] + 20);
+    EXPECT_EQ(g_winGame->m_cursor->m_mode, kCarryItemMode);
+    EXPECT_EQ(g_winGame->m_itemBag->m_windowSlot1, 96);
+}
+
+}  // namespace
