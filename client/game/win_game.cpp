@@ -501,6 +501,10 @@ void CWinGame::Draw(WCanvas& canvas) {
     const bool redrawAll = m_redrawAll != 0 || m_dirty == 1;
     DrawWindow(m_errorNoticeWnd, canvas, redrawAll);
     DrawWindow(m_quitWnd, canvas, redrawAll);
+    for (int i = 0; i < m_openWindowCount && i < kOpenWindows; ++i) {
+        CWidget* w = m_openWindows[i];
+        if (w != m_errorNoticeWnd && w != m_quitWnd) DrawWindow(w, canvas, redrawAll);
+    }
     // Behind them, until the chat area is drawn in full: the chat list of the chosen tab.
     CChatList* list = m_chatTab >= 0 && m_chatTab < kChatLists ? m_chatLists[m_chatTab] : nullptr;
     if (list) list->DrawAt(&canvas, g_mainWindow ? g_mainWindow->m_viewX : 0, g_mainWindow ? g_mainWindow->m_viewY : 0);
@@ -515,7 +519,59 @@ int CWinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         m_quitWnd->OnLButtonDown(wParam, lParam);
         return 1;
     }
+    if (CWidget* w = OpenWindowAt(lParam)) {
+        w->OnLButtonDown(wParam, lParam);
+        return 1;
+    }
     return Input("OnLButtonDown", wParam, lParam);
+}
+
+CWidget* CWinGame::OpenWindowAt(LPARAM lParam) const {
+    const int x = MouseX(lParam), y = MouseY(lParam);
+    for (int i = 0; i < m_openWindowCount && i < kOpenWindows; ++i) {
+        CWidget* w = m_openWindows[i];
+        if (w && w->IsOpen() && w->HitTest(x, y)) return w;
+    }
+    return nullptr;
+}
+
+int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+    if (CWidget* w = OpenWindowAt(lParam)) {
+        w->OnMouseMove(wParam, lParam);
+        return 1;
+    }
+    return Input("OnMouseMove", wParam, lParam);
+}
+
+int CWinGame::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
+    if (CWidget* w = OpenWindowAt(lParam)) {
+        w->OnRButtonDown(wParam, lParam);
+        return 1;
+    }
+    return Input("OnRButtonDown", wParam, lParam);
+}
+
+int CWinGame::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
+    if (CWidget* w = OpenWindowAt(lParam)) {
+        w->OnButtonUp(wParam, lParam);
+        return 1;
+    }
+    return Input("OnLButtonUp", wParam, lParam);
+}
+
+int CWinGame::OnChar(int character, LPARAM keyData) {
+    const bool typing = g_focusedInput != nullptr || ChatLineHasFocus();
+    if (!typing) {
+        const int page = character == 'W' || character == 'w'   ? 0
+                         : character == 'R' || character == 'r' ? 1
+                         : character == 'B' || character == 'b' ? 2
+                                                                : -1;
+        if (page >= 0) {
+            TogglePersonWnd(page, false);
+            return -1;
+        }
+    }
+    return Input("OnChar", WPARAM(character), keyData);
 }
 
 void CWinGame::Show(bool show) {

@@ -155,22 +155,27 @@ public:
     // main-menu slide and puts the lower-bar buttons back to their home y.
     void Show(bool show) override;
     void Show(int show) { Show(show != 0); }
-    // Counts the frames it was asked to draw. Of the frame drawing only the modal boxes are
-    // built so far: the connection-failed box, then the quit box, in front of everything; until
-    // the chat area is drawn in full, the chat list of the chosen tab is shown behind them, so
-    // that the chat that arrives can be read.
+    // Counts the frames it was asked to draw. Of the frame drawing only the modal boxes and the
+    // open windows are built so far: the connection-failed box, then the quit box, in front of
+    // everything, then the open windows front-most first; until the chat area is drawn in full,
+    // the chat list of the chosen tab is shown behind them, so that the chat that arrives can be
+    // read.
     void Draw(WCanvas& canvas) override;
-    // The modal boxes take a left click first (the connection-failed box, then the quit box);
-    // the rest of the routing records its calls and answers m_inputResult until it lands.
+    // The modal boxes take a left click first (the connection-failed box, then the quit box),
+    // then the open window under the mouse; the rest of the routing records its calls and
+    // answers m_inputResult until it lands.
     int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
-    int OnMouseMove(WPARAM wParam, LPARAM lParam) override { return Input("OnMouseMove", wParam, lParam); }
-    int OnRButtonDown(WPARAM wParam, LPARAM lParam) override { return Input("OnRButtonDown", wParam, lParam); }
+    // The open window under the mouse (front-most first) takes moves, right presses and
+    // releases; the rest of the routing records its calls until it lands.
+    int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
+    int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
     int OnKeyDown(int key, LPARAM keyData) override { return Input("OnKeyDown", WPARAM(key), keyData); }
-    int OnLButtonUp(WPARAM wParam, LPARAM lParam) { return Input("OnLButtonUp", wParam, lParam); }
+    int OnLButtonUp(WPARAM wParam, LPARAM lParam);
     int OnRButtonUp(WPARAM wParam, LPARAM lParam) { return Input("OnRButtonUp", wParam, lParam); }
     int OnKeyUp(int key, LPARAM keyData) { return Input("OnKeyUp", WPARAM(key), keyData); }
-    // -1 when the character was consumed.
-    int OnChar(int character, LPARAM keyData) { return Input("OnChar", WPARAM(character), keyData); }
+    // -1 when the character was consumed. With no text field focused, W, R and B toggle the
+    // person window's pages; the other keys record their calls until the hot keys land.
+    int OnChar(int character, LPARAM keyData);
     int OnSysKeyDown(int key, LPARAM keyData) { return Input("OnSysKeyDown", WPARAM(key), keyData); }
     int OnSysChar(int character) { return Input("OnSysChar", WPARAM(character), 0); }
     // 1 wheel forward, 0 backward, 2 middle button.
@@ -480,6 +485,8 @@ private:
         STUB_CALL((std::string("CWinGame::") + op).c_str(), stub_log::Int((long long)wParam), stub_log::Int((long long)lParam));
         return m_inputResult;
     }
+    // The front-most open window whose rectangle holds the mouse point, or null.
+    CWidget* OpenWindowAt(LPARAM lParam) const;
     // Construction steps that load pictures and bitmaps.
     void LoadImages();
     void ReadSettings();

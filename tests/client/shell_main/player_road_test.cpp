@@ -338,3 +338,51 @@ TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
 }
 
 }  // namespace
+
+namespace {
+
+// The player on the person window's status page, in the real client: W opens it, two points go
+// to the 3rd attribute and are applied, the upgrade, a title chosen by its row, an item taken
+// off by a right click, and W closes it again. The server sees the lines; the screenshots show
+// the window and then its absence.
+TEST_F(PlayerRoad, TheStatusPageSpendsPointsChoosesATitleAndTakesOffAnItem) {
+    std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/person.scenario");
+    const std::string include = "include demo.txt";
+    const size_t at = scenario.find(include);
+    ASSERT_NE(at, std::string::npos);
+    scenario.replace(at, include.size(), "include " TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/demo.txt");
+    ScriptedServer server("person", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute("person.log").string();
+    // The window stands at the right edge: x 490, y 48 (800 - 310, (600 - 480) / 2 - 12).
+    const std::string script = LogInFirstTime(serverLog) +
+        "+1500 click left 330 362\n"
+        "+300 key ENTER\n"
+        "+0 until " + serverLog + " demo: entered the game as Ardent\n"
+        "+1500 text W\n"
+        "+800 key PRINTSCREEN\n"
+        "+300 click left 765 232\n"    // the plus of the row at y 176, twice
+        "+300 click left 765 232\n"
+        "+300 click left 713 306\n"    // apply
+        "+300 click left 758 490\n"    // upgrade
+        "+300 click left 779 131\n"    // the title list, then its third row
+        "+500 click left 700 186\n"
+        "+300 click right 589 140\n"   // the helmet's cell
+        "+0 until " + serverLog + " line: remove 1\n"
+        "+300 text W\n"
+        "+800 key PRINTSCREEN\n"
+        "+700 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const std::string seen = server.Log();
+    for (const char* line : {"line: gift 10 12 9 8 7\n", "line: gift upgrade\n", "line: title show T02\n",
+                             "line: remove 1\n"})
+        EXPECT_NE(seen.find(line), std::string::npos) << line << seen;
+    const std::vector<std::string> names = Screenshots(m_game.Path());
+    ASSERT_EQ(names.size(), 2u);
+    const Screenshot open{ReadText(names[0])}, closed{ReadText(names[1])};
+    ASSERT_TRUE(open.Valid() && closed.Valid());
+    EXPECT_GT(open.BrightIn(500, 60, 790, 520), 1000);
+    EXPECT_TRUE(open.DiffersIn(closed, 490, 48, 800, 528));
+}
+
+}  // namespace
