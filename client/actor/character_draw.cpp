@@ -38,7 +38,9 @@ void CCharacter::DrawAt(WCanvas& canvas, int x, int y, WBitmap* background) {
     // emptied bitmap around its centre bottom, then put the kept picture under what was drawn.
     const int w = background->GetW(), h = background->GetH();
     const size_t n = size_t(w) * size_t(h);
-    std::vector<WPixel> behind(background->Pixels(), background->Pixels() + n);
+    // One buffer kept for every call (figures are drawn on the main thread only, every frame).
+    static std::vector<WPixel> behind;
+    behind.assign(background->Pixels(), background->Pixels() + n);
     background->Clear(0);
     DrawParts(*this, *background, w / 2, h);
     WPixel* pixels = background->PixelData();

@@ -519,11 +519,7 @@ int CWinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         m_quitWnd->OnLButtonDown(wParam, lParam);
         return 1;
     }
-    if (CWidget* w = OpenWindowAt(lParam)) {
-        w->OnLButtonDown(wParam, lParam);
-        return 1;
-    }
-    return Input("OnLButtonDown", wParam, lParam);
+    return OfferToOpenWindow(&CWidget::OnLButtonDown, "OnLButtonDown", wParam, lParam);
 }
 
 CWidget* CWinGame::OpenWindowAt(LPARAM lParam) const {
@@ -535,28 +531,25 @@ CWidget* CWinGame::OpenWindowAt(LPARAM lParam) const {
     return nullptr;
 }
 
-int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+int CWinGame::OfferToOpenWindow(int (CWidget::*operation)(WPARAM, LPARAM), const char* name, WPARAM wParam,
+                                LPARAM lParam) {
     if (CWidget* w = OpenWindowAt(lParam)) {
-        w->OnMouseMove(wParam, lParam);
+        (w->*operation)(wParam, lParam);
         return 1;
     }
-    return Input("OnMouseMove", wParam, lParam);
+    return Input(name, wParam, lParam);
+}
+
+int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+    return OfferToOpenWindow(&CWidget::OnMouseMove, "OnMouseMove", wParam, lParam);
 }
 
 int CWinGame::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
-    if (CWidget* w = OpenWindowAt(lParam)) {
-        w->OnRButtonDown(wParam, lParam);
-        return 1;
-    }
-    return Input("OnRButtonDown", wParam, lParam);
+    return OfferToOpenWindow(&CWidget::OnRButtonDown, "OnRButtonDown", wParam, lParam);
 }
 
 int CWinGame::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
-    if (CWidget* w = OpenWindowAt(lParam)) {
-        w->OnButtonUp(wParam, lParam);
-        return 1;
-    }
-    return Input("OnLButtonUp", wParam, lParam);
+    return OfferToOpenWindow(&CWidget::OnButtonUp, "OnLButtonUp", wParam, lParam);
 }
 
 int CWinGame::OnChar(int character, LPARAM keyData) {

@@ -487,6 +487,8 @@ private:
     }
     // The front-most open window whose rectangle holds the mouse point, or null.
     CWidget* OpenWindowAt(LPARAM lParam) const;
+    // Hands a mouse message to that window (1), or records it under `name` when there is none.
+    int OfferToOpenWindow(int (CWidget::*operation)(WPARAM, LPARAM), const char* name, WPARAM wParam, LPARAM lParam);
     // Construction steps that load pictures and bitmaps.
     void LoadImages();
     void ReadSettings();
