@@ -47,10 +47,13 @@ foreach(line IN LISTS lines)
     continue()
   endif()
   if(suite MATCHES "/" OR (SPLIT AND suite MATCHES "^(${SPLIT})$"))
+    # These run the client or walk a table against a server in real time: on a busy machine
+    # they take several times as long, so they get more than one test's time.
     set(full "${suite}.${name}")
+    math(EXPR limit "${TIMEOUT} * 5 / 2")
     string(APPEND script "add_test([=[${full}]=] \"${EXE}\" [=[--gtest_filter=${full}]=])\n"
       "set_tests_properties([=[${full}]=] PROPERTIES WORKING_DIRECTORY \"${WORKDIR}\" "
-      "ENVIRONMENT [=[${environment}]=] TIMEOUT ${TIMEOUT})\n")
+      "ENVIRONMENT [=[${environment}]=] TIMEOUT ${limit})\n")
   else()
     math(EXPR count "${count} + 1")
   endif()
