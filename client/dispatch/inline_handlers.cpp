@@ -9,6 +9,8 @@
 #include "client/actor/state_icons.h"
 #include "client/net/send_command.h"
 #include "client/shell/language_text.h"
+#include "client/social/chat_wnd.h"
+#include "client/social/friend_wnd.h"
 #include "client/actor/character.h"
 #include "client/stubs/hero.h"
 #include "client/stubs/record_handlers.h"
@@ -35,21 +37,6 @@ void SendMailRequest() {
     Send(line, n);
 }
 
-// The new-message indicator follows whether unread messages wait.
-void RefreshNewMessageIndicator(CWinGame* game) {
-    int pending = game->m_friendWnd ? game->m_friendWnd->FindPendingMessage() : 0;
-    game->m_unreadMail = pending;
-    game->m_mailIconDirty = 1;
-    if (pending) {
-        game->m_lowerBar[CWinGame::kMailSlot] = game->m_mailButton;
-        game->m_lowerBarCount = CWinGame::kLowerBarCount + 1;
-    } else {
-        game->m_lowerBar[CWinGame::kMailSlot] = nullptr;
-        game->m_lowerBarCount = CWinGame::kLowerBarCount;
-        game->m_mailIconLit = 0;
-    }
-}
-
 void SwitchNewMessageIndicatorOn(CWinGame* game) {
     game->m_unreadMail = 1;
     game->m_mailIconDirty = 1;
@@ -68,7 +55,7 @@ void HandleNoticeBoardMessage(CWinGame* game, const CRecordReader& rec) {
     game->m_messageWaiting = 0;
     if (friends && (friends->IsBlacklisted(sender) || (SettingOn(game, 7) && friends->IsStranger(sender)) ||
                     (SettingOn(game, 9) && friends->IsFriend(sender)))) {
-        RefreshNewMessageIndicator(game);
+        RefreshMailIndicator();
         return;
     }
     PlaySoundEffect(friends && friends->IsFriend(sender) ? 1100 : 1101);
@@ -87,7 +74,7 @@ void HandleNoticeBoardMessage(CWinGame* game, const CRecordReader& rec) {
     if (sender > 9999) if (game->m_wordFilter) game->m_wordFilter->Mask(text.data());
     if (sender == 0) {
         Ensure(game->m_sysMsnWnd);
-        if (game->m_mailIconLit) RefreshNewMessageIndicator(game);
+        if (game->m_mailIconLit) RefreshMailIndicator();
         game->m_noticeFlag = 1;
         game->m_mailIconLit = 0;
     }
@@ -106,16 +93,10 @@ void HandleNoticeBoardMessage(CWinGame* game, const CRecordReader& rec) {
 // A private message, or a system line when the sender is 0.
 void HandlePrivateMessage(CWinGame* game, const CRecordReader& rec) {
     const int32_t sender = rec.I32(3);
-    CChatWnd* chat = nullptr;
-    for (CChatWnd* w : game->m_privateChats)
-        if (w && w->m_senderId == sender && w->m_minimised) {
-            chat = w;
-            break;
-        }
-    if (chat) {
-        chat->m_newMessage = 1;
+    if (CChatWnd* chat = FindOpenPrivateChat(sender, true)) {
+        chat->m_newMail = 1;
     } else if (game->m_messageWaiting) {
-        RefreshNewMessageIndicator(game);
+        RefreshMailIndicator();
         SwitchNewMessageIndicatorOn(game);
     }
     if (sender != 0) {
@@ -131,7 +112,7 @@ void HandlePrivateMessage(CWinGame* game, const CRecordReader& rec) {
     std::snprintf(line, sizeof line, "%cY%s%s%s\n%cW%s", 27, name, kSystemSeparator, title, 27, body.c_str());
     DisplayText(line);
     if (CSysMsnWnd* sys = Ensure(game->m_sysMsnWnd)) sys->AddTypedLine(0, line);
-    if (game->m_mailIconLit) RefreshNewMessageIndicator(game);
+    if (game->m_mailIconLit) RefreshMailIndicator();
     game->m_noticeFlag = 1;
     game->m_mailIconLit = 0;
     if (CNoticeWnd* notice = Ensure(game->m_noticeWnd)) notice->SetContent("", 0, line);

@@ -498,6 +498,8 @@ void DrawWindow(CWidget* window, WCanvas& canvas, bool redrawAll) {
 
 void CWinGame::Draw(WCanvas& canvas) {
     ++m_drawCount;
+    // Chat windows closed while the last frame's input was handled go now.
+    DestroyClosedChats();
     const bool redrawAll = m_redrawAll != 0 || m_dirty == 1;
     DrawWindow(m_errorNoticeWnd, canvas, redrawAll);
     DrawWindow(m_quitWnd, canvas, redrawAll);
@@ -736,6 +738,7 @@ CWinGame::~CWinGame() {
     m_teamRoster = nullptr;
     delete[] m_particleEmitters;
     m_particleEmitters = nullptr;
+    DestroyAllChats(m_privateChats);
 #define WIN_GAME_SLOT_DELETE(type, member, reset) \
     delete member;                                 \
     member = nullptr;

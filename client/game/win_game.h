@@ -198,8 +198,13 @@ public:
     // it is open at all (`anyPage` true); otherwise it opens on the page.
     void TogglePersonWnd(int page, bool anyPage);
 
+    // A stored private message (record 77 payload): shown in an open chat window with its
+    // sender, queued with the friend panel, the mail indicator set, and the next message asked
+    // for while the more flag is set. System mail is named by language line 281; mail from id 0
+    // otherwise and from a black-listed sender is dropped.
+    void OnMailMessage(const CRecordReader& data);
+
     // Operations whose behaviour later work builds; until then each records its call.
-    void OnMailMessage(const CRecordReader& data) { STUB_CALL("CWinGame::OnMailMessage", stub_log::Ptr(data)); }
     void QueueBannerText(const char* text) { STUB_CALL("CWinGame::QueueBannerText", stub_log::Str(text)); }
     void UpdateMapMarker(const CRecordReader& record, int how) {
         STUB_CALL("CWinGame::UpdateMapMarker", stub_log::Ptr(record), stub_log::Int(how));
@@ -260,7 +265,7 @@ public:
     int32_t m_chatVisibleLines = 8;
     CTextBox* m_textBox = nullptr;
     CNoticePopup* m_noticePopup = nullptr;
-    std::vector<CChatWnd*> m_privateChats;   // open private chat windows (not owned)
+    std::vector<CChatWnd*> m_privateChats;   // the private chat windows, in creation order (owned)
 #define WIN_GAME_SLOT_MEMBER(type, member, reset) type* member = nullptr;
     WIN_GAME_WINDOWS_A(WIN_GAME_SLOT_MEMBER)
     CItemExtBagWnd* m_itemExtBagWnds[kExtBags] = {};

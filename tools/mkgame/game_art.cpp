@@ -768,6 +768,36 @@ void Help(ArtWriter& a) {
     a.Frames("menu/help/+-.tca", icons);
 }
 
+// The friend panel and the private chat windows: the panel's back and row icons, the chat
+// window's backs, its icon buttons, the minimised bar with its two-frame blink, and the scroll
+// track pieces of menu/others.dat.
+void SocialWindows(ArtWriter& a) {
+    a.Use("menu/friend.dat");
+    a.Picture("menu/friend/friendback.tcb", 200, 340, Cube(0, 1, 1), "");
+    a.Anim("menu/friend/notice.tca", 14, 14, 2, kGold, "");
+    a.Anim("menu/friend/messagecome.tca", 14, 14, 4, kGreen, "");
+    a.Use("menu/chatwnd.dat");
+    a.Picture("menu/chatwnd/back.tcb", 245, 340, Cube(0, 0, 2), "");
+    a.Picture("menu/chatwnd/historyback.tcb", 241, 170, Cube(0, 1, 2), "");
+    a.Button("menu/chatwnd/addfriend.tca", 22, 22, "+");
+    a.Button("menu/chatwnd/autoreply.tca", 22, 22, "A");
+    a.Button("menu/chatwnd/team.tca", 22, 22, "T");
+    a.Use("menu/chatminwnd.dat");
+    a.Picture("menu/chatminwnd/back.tcb", 150, 22, Cube(0, 0, 2), "");
+    // The blink: the bar in a light and a dark frame.
+    std::vector<IndexedImage> blink;
+    blink.push_back(IndexedImage::LabelledBox(150, 22, kOrange, kYellow, ""));
+    blink.push_back(IndexedImage::LabelledBox(150, 22, Cube(0, 0, 2), kYellow, ""));
+    a.Frames("menu/chatminwnd/havemail.tca", blink);
+    a.Button("menu/chatminwnd/min.tca", 16, 16, "_");
+    a.Button("menu/chatminwnd/revert.tca", 16, 16, "^");
+    a.Use("menu/others.dat");
+    a.Button("menu/others/blue/emote.tca", 22, 22, ":)");
+    a.Picture("menu/others/up.tcb", 10, 6, kGrey, "");
+    a.Picture("menu/others/mid.tcb", 10, 6, kDarkGrey, "");
+    a.Picture("menu/others/down.tcb", 10, 6, kGrey, "");
+}
+
 }  // namespace
 
 PackSet BuildPacks() {
@@ -785,6 +815,7 @@ PackSet BuildPacks() {
     Quiz(a);
     GameScreen(a);
     Help(a);
+    SocialWindows(a);
     AddHelpFiles(packs["help.dat"]);
     AddMapPack(packs, "map/0080", DemoMap());
     // Sample pictures of every form also travel in a pack, for tests that read packs.

@@ -35,6 +35,20 @@ const std::map<int, std::string>& Texts() {
         {710, "Task help"},
         {892, "Help"},
         {20, "Your text contains words that are not allowed."},
+        // Private chats and the friend panel: the chat window's tooltips and captions, the
+        // black-list notices, the sender name of system mail.
+        {34, "Auto reply"},
+        {95, "History"},
+        {96, "Send"},
+        {186, "Invite to team"},
+        {191, "You cannot black-list yourself."},
+        {192, "This player is already on your black list."},
+        {193, "This player is on your black list already."},
+        {281, "System"},
+        {841, "Add friend"},
+        {903, "Minimise"},
+        {904, "Restore"},
+        {958, "This player is on your black list."},
         // The bag window.
         {59, "Gold"},
         {62, "You do not have enough money."},

@@ -152,6 +152,21 @@ std::vector<std::string> DispatchTest::Effects() const {
         if (person->m_signatureSet) line += " signature " + stub_log::Str(person->m_signatureEdit->m_text);
         out.push_back(line);
     }
+    if (CFriendWnd* friends = g_winGame ? g_winGame->m_friendWnd : nullptr) {
+        auto queues = [](const CMessageQueue& q) {
+            std::string s;
+            if (q.UnreadCount()) s += " unread " + std::to_string(q.UnreadCount());
+            if (q.HistoryCount()) s += " history " + std::to_string(q.HistoryCount());
+            return s;
+        };
+        for (const CFriendEntry* f : friends->m_friends)
+            out.push_back("friend " + std::to_string(f->m_contact.id) + " " + stub_log::Str(f->m_contact.name) + queues(*f));
+        for (const CStrangerEntry* e : friends->m_strangers)
+            out.push_back("stranger " + std::to_string(e->m_contact.id) + queues(*e));
+        for (const ContactRecord* b : friends->m_blacklist)
+            out.push_back("black " + std::to_string(b->id) + " " + stub_log::Str(b->name));
+    }
+    if (g_winGame && g_winGame->m_unreadMail) out.push_back("mail indicator");
     if (CSkillOfferBar* bar = g_winGame ? g_winGame->m_skillOfferBar : nullptr)
         out.push_back("offer bar " + std::to_string(bar->m_entries.size()));
     return out;

@@ -12,6 +12,7 @@
 #include "tests/client/dispatch/routing_table.h"
 #include "tests/client/dispatch/server_process.h"
 #include "tests/support/chat_lines.h"
+#include "tests/support/friend_lists.h"
 
 namespace {
 
@@ -106,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Slices, EndToEndTable, ::testing::Range(0, kTableSlices
 TEST_F(EndToEnd, AutoReplyReachesTheServerAndBlacklistedSendersGetNothing) {
     g_sendCommandHook = nullptr;   // lines go to the network client
     CFriendWnd* friends = g_winGame->m_friendWnd;
-    friends->m_friends = {31};
-    friends->m_blacklist = {66};
+    test_contacts::AddFriend(*friends, 31);
+    test_contacts::AddBlacklisted(*friends, 66);
     CAutoWnd* autoWnd = g_winGame->m_autoWnd = new CAutoWnd(nullptr, 0, 0, 0, 0);
     autoWnd->m_answering = 1;
     autoWnd->m_selected = 1;

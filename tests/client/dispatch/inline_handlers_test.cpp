@@ -7,6 +7,7 @@
 #include "client/ui/multi_line_edit.h"
 #include "client/ui/picture.h"
 #include "tests/client/dispatch/dispatch_fixture.h"
+#include "tests/support/friend_lists.h"
 #include "tests/support/temp_dir.h"
 #include "tools/imgcodec/encoder.h"
 
@@ -61,10 +62,15 @@ TEST_F(InlineHandlers, TalkSubTypesSetPortraitTextAndFlags) {
 }
 
 TEST_F(InlineHandlers, AddingABlacklistedFriendTakesItOffTheBlacklistFirst) {
-    g_winGame->m_friendWnd->m_blacklist = {31};
-    Feed(ShortRecord(70, Bytes().U8(1).I32(31).Str("data")));
-    EXPECT_EQ(CallsOf("CFriendWnd::"),
-              (std::vector<std::string>{"CFriendWnd::RemoveBlacklisted(31)", "CFriendWnd::AddFriend(31,p+7)"}));
+    CFriendWnd* friends = g_winGame->m_friendWnd;
+    test_contacts::AddBlacklisted(*friends, 31);
+    Bytes data;
+    data.U8(1).I32(31).U8(0).U8(1).U8(1).U8(0).I16(40).Raw(std::string(16, ' ')).Raw(std::string(10, ' ')).Str("Ann");
+    Feed(ShortRecord(70, data));
+    EXPECT_FALSE(friends->IsBlacklisted(31));
+    ASSERT_TRUE(friends->IsFriend(31));
+    EXPECT_STREQ(friends->FriendAt(0)->m_contact.name, "Ann");
+    EXPECT_EQ(friends->FriendAt(0)->m_level, 40);
     Feed(ShortRecord(70, Bytes().U8(13)));
     EXPECT_EQ(g_winGame->m_findPairWnd->m_mode, 0);
 }
@@ -73,9 +79,9 @@ class Mail : public DispatchTest {
 protected:
     void SetUp() override {
         DispatchTest::SetUp();
-        g_winGame->m_friendWnd->m_friends = {31};
-        g_winGame->m_friendWnd->m_blacklist = {66};
-        g_winGame->m_friendWnd->m_strangers = {77};
+        test_contacts::AddFriend(*g_winGame->m_friendWnd, 31);
+        test_contacts::AddBlacklisted(*g_winGame->m_friendWnd, 66);
+        test_contacts::AddStranger(*g_winGame->m_friendWnd, 77);
         CAutoWnd* autoWnd = g_winGame->m_autoWnd = new CAutoWnd(nullptr, 0, 0, 0, 0);
         autoWnd->m_answering = 1;
         autoWnd->m_selected = 2;
@@ -100,7 +106,9 @@ TEST_F(Mail, BlacklistedAndFilteredSendersSendAndShowNothing) {
     Feed(Notice(66, "spam"));
     EXPECT_TRUE(m_sent.empty());
     EXPECT_EQ(g_winGame->m_noticeWnd, nullptr);
-    EXPECT_EQ(CallsOf("CFriendWnd::FindPendingMessage").size(), 1u);
+    // The indicator was asked again (and nothing waits).
+    EXPECT_EQ(g_winGame->m_mailIconDirty, 1);
+    EXPECT_EQ(g_winGame->m_unreadMail, 0);
     // Settings option 7 filters strangers, option 9 friends.
     g_winGame->m_settingWnd->m_options[7].saved = 1;
     Feed(Notice(77, "stranger"));
@@ -131,7 +139,7 @@ TEST_F(Mail, ShortRecordArmsTheIndicatorAndAsksForMail) {
     EXPECT_EQ(g_winGame->m_mailIconLit, 1);
     EXPECT_EQ(m_sent, std::vector<std::string>{"mail\r\n"});
     // The next system message refreshes the indicator and disarms it.
-    g_winGame->m_friendWnd->m_pending = 1;
+    g_winGame->m_friendWnd->QueueMessage(31, "F31", "unread", false);
     Feed(Notice(0, "system"));
     EXPECT_EQ(g_winGame->m_mailIconLit, 0);
     EXPECT_EQ(g_winGame->m_noticeFlag, 1);
@@ -141,14 +149,15 @@ TEST_F(Mail, ShortRecordArmsTheIndicatorAndAsksForMail) {
 }
 
 TEST_F(Mail, PrivateMessagesMarkAMinimisedChatWindowOrBuildASystemLine) {
-    // The game screen lists private chats without owning them: the test owns this one.
-    auto owned = std::make_unique<CChatWnd>(31);
-    CChatWnd* chat = owned.get();
-    chat->m_minimised = 1;
-    g_winGame->m_privateChats.push_back(chat);
+    CChatWnd* chat = OpenPrivateChat(31, "F31");
+    ASSERT_NE(chat, nullptr);
+    chat->Minimise();
     Feed(ShortRecord(77, Bytes().U8(1).I32(31).Str("psst")));
-    EXPECT_EQ(chat->m_newMessage, 1);
-    EXPECT_EQ(CallsOf("CWinGame::OnMailMessage"), std::vector<std::string>{"CWinGame::OnMailMessage(p+2)"});
+    EXPECT_EQ(chat->m_newMail, 1);
+    // The minimised window is open: the message went to its views and to the friend's history.
+    EXPECT_EQ(g_winGame->m_friendWnd->FriendAt(0)->HistoryCount(), 1);
+    EXPECT_EQ(g_winGame->m_friendWnd->FriendAt(0)->UnreadCount(), 0);
+    EXPECT_EQ(m_sent, std::vector<std::string>{"mail\r\n"});
 
     // Sender 0: name (19 bytes from 7), title (12 from 26) and the text from 38.
     Bytes system;
@@ -160,7 +169,6 @@ TEST_F(Mail, PrivateMessagesMarkAMinimisedChatWindowOrBuildASystemLine) {
               std::vector<std::string>{"CSysMsnWnd::AddTypedLine(0," + stub_log::Str(line.c_str()) + ")"});
     EXPECT_EQ(CallsOf("CNoticeWnd::SetContent"),
               std::vector<std::string>{"CNoticeWnd::SetContent(\"\",0," + stub_log::Str(line.c_str()) + ")"});
-    g_winGame->m_privateChats.clear();
 }
 
 TEST_F(InlineHandlers, BagCountsUpdateTheTotalsOfItemsOfTheSameName) {

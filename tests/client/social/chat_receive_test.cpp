@@ -16,6 +16,7 @@
 #include "platform/win32/clock.h"
 #include "tests/support/chat_lines.h"
 #include "tests/support/dispatch_world.h"
+#include "tests/support/friend_lists.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -244,7 +245,7 @@ TEST_F(ChatReceive, SwitchedOffChannelsAndBlackListedSendersAreNotHeard) {
     m_settings->SetOption(15, 0);   // channel 1
     Receive(1, 9, "off");
     Receive(3, 9, "three has no switch");
-    g_winGame->m_friendWnd->m_blacklist.push_back(66);
+    test_contacts::AddBlacklisted(*g_winGame->m_friendWnd, 66);
     Receive(4, 66, "black-listed");
     Receive(4, 0, "system lines are heard");
     EXPECT_EQ(List(0), (std::vector<std::string>{"#91three has no switch", "#92system lines are heard"}));
