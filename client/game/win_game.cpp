@@ -503,9 +503,10 @@ void CWinGame::Draw(WCanvas& canvas) {
     const bool redrawAll = m_redrawAll != 0 || m_dirty == 1;
     DrawWindow(m_errorNoticeWnd, canvas, redrawAll);
     DrawWindow(m_quitWnd, canvas, redrawAll);
+    // The open windows, front-most first (what is drawn first stays in front).
     for (int i = 0; i < m_openWindowCount && i < kOpenWindows; ++i) {
         CWidget* w = m_openWindows[i];
-        if (w != m_errorNoticeWnd && w != m_quitWnd) DrawWindow(w, canvas, redrawAll);
+        if (w && w != m_errorNoticeWnd && w != m_quitWnd) DrawWindow(w, canvas, redrawAll);
     }
     // Behind them, until the chat area is drawn in full: the chat list of the chosen tab.
     CChatList* list = m_chatTab >= 0 && m_chatTab < kChatLists ? m_chatLists[m_chatTab] : nullptr;
@@ -521,6 +522,9 @@ int CWinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         m_quitWnd->OnLButtonDown(wParam, lParam);
         return 1;
     }
+    g_dragWindow = nullptr;
+    // The clicked window comes to the front before it takes the click.
+    if (CWidget* w = OpenWindowAt(lParam)) UpdateWindowStack(w);
     return OfferToOpenWindow(&CWidget::OnLButtonDown, "OnLButtonDown", wParam, lParam);
 }
 

@@ -169,7 +169,9 @@ public:
     // releases; the rest of the routing records its calls until it lands.
     int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
     int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
-    int OnKeyDown(int key, LPARAM keyData) override { return Input("OnKeyDown", WPARAM(key), keyData); }
+    // Of the keys only the private chats' are built so far: Ctrl+Z opens the chat whose messages
+    // wait, Ctrl+Enter sends the front chat window's line; the rest records its calls.
+    int OnKeyDown(int key, LPARAM keyData) override;
     int OnLButtonUp(WPARAM wParam, LPARAM lParam);
     int OnRButtonUp(WPARAM wParam, LPARAM lParam) { return Input("OnRButtonUp", wParam, lParam); }
     int OnKeyUp(int key, LPARAM keyData) { return Input("OnKeyUp", WPARAM(key), keyData); }

@@ -1,5 +1,7 @@
 #include "client/shell/program_hooks.h"
 
+#include "client/social/chat_wnd.h"
+
 #include "client/items/item_image_cache.h"
 #include "client/items/skill_icons.h"
 #include "client/items/skill_wnd.h"
@@ -90,7 +92,10 @@ void InstallProgramHooks() {
         return MultiLine(edit)->OnKeyDown(key, keyData);
     };
     g_inputFocusHooks.multiLineChar = [](void* edit, int character, LPARAM keyData) {
-        return MultiLine(edit)->OnChar(character, keyData);
+        const int result = MultiLine(edit)->OnChar(character, keyData);
+        // A private chat's input bar follows what is typed.
+        ScrollChatInputToEnd(MultiLine(edit));
+        return result;
     };
 
     g_cursorHooks.mouseButtonHeld = [] { return g_mainWindow && g_mainWindow->m_buttonDown != 0; };

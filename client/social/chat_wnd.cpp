@@ -507,6 +507,8 @@ void CChatWnd::Draw(WCanvas& canvas) {
         g_blinkCounter = (g_blinkCounter + 1) % (2 * kBlinkHalfPeriod);
         if (m_newMail && m_newMailBlink.m_frames && m_newMailBlink.m_frameCount > 0) {
             const int frame = g_blinkCounter >= kBlinkHalfPeriod && m_newMailBlink.m_frameCount > 1 ? 1 : 0;
+            // The blinking bar changes on its own: it is drawn as changed every time.
+            canvas.SetChange(1);
             CPooledSprite& sprite = m_newMailBlink.m_frames[frame];
             sprite.SetUserData(255);
             canvas.SetPos(m_x, m_y).Draw(sprite, kDrawOpaque);
@@ -563,6 +565,19 @@ void RemovePartnerChats(int32_t partnerId) {
         Detach(w);
         ClosedChats().push_back(w);
     }
+}
+
+void ScrollChatInputToEnd(const CMultiLineEdit* edit) {
+    CWinGame* game = g_winGame;
+    if (!game || !edit) return;
+    for (int i = 0; i < game->m_openWindowCount && i < CWinGame::kOpenWindows; ++i)
+        if (IsChatListed(game->m_openWindows[i])) {
+            auto* chat = static_cast<CChatWnd*>(game->m_openWindows[i]);
+            if (chat->m_input == edit) {
+                chat->ScrollInputToEnd();
+                return;
+            }
+        }
 }
 
 void DestroyClosedChats() {

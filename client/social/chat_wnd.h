@@ -111,6 +111,9 @@ CChatWnd* FindOpenPrivateChat(int32_t partnerId, bool minimisedOnly = false);
 // Takes every chat window of the partner out of the game screen's list and its open-window
 // stack; they are destroyed by the next DestroyClosedChats.
 void RemovePartnerChats(int32_t partnerId);
+// After a character was typed into an input box: the open chat window that owns it scrolls its
+// input to the end.
+void ScrollChatInputToEnd(const CMultiLineEdit* edit);
 // Destroys the chat windows that closed since the last call.
 void DestroyClosedChats();
 // Destroys every chat window of the list (the game screen's, when it goes) and every closed one.

@@ -117,6 +117,10 @@ public:
                 m_inGame.push_back(step);
                 continue;
             }
+            if (step.command == "answer") {
+                m_answers.push_back({step, false, {}});
+                continue;
+            }
             if (step.command == "dropafter") {
                 m_dropAfterMs = Number(step, 0, 0);
                 continue;
@@ -213,6 +217,7 @@ private:
                 const std::vector<DemoRecord> records = world.Answer(SplitWords(text), &note);
                 Log("demo: %s", note.c_str());
                 for (const DemoRecord& r : records) AddShortRecord(r.type, r.payload);
+                ArmAnswers(text);
                 if (note.rfind("entered the game", 0) == 0) {
                     AddInGameRecords();
                     if (m_dropAfterMs > 0 && !m_dropped)
@@ -224,6 +229,7 @@ private:
                     Do(send);
                 }
             }
+            SendDueAnswers();
             if (m_dropAt && std::chrono::steady_clock::now() >= *m_dropAt) {
                 // The server goes away under the player, once.
                 m_dropAt.reset();
@@ -240,6 +246,42 @@ private:
                 CloseConnection();
                 return;
             }
+        }
+    }
+
+    // An answer step waits for the first line that begins with its text, then for its delay.
+    void ArmAnswers(const std::string& line) {
+        for (Answer& a : m_answers) {
+            if (a.armed || a.step.args.size() < 3) continue;
+            std::string prefix = a.step.args[0];
+            for (char& ch : prefix)
+                if (ch == '_') ch = ' ';
+            if (line.compare(0, prefix.size(), prefix) != 0) continue;
+            a.armed = true;
+            a.due = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::atoi(a.step.args[1].c_str()));
+        }
+    }
+
+    void SendDueAnswers() {
+        bool any = false;
+        for (Answer& a : m_answers) {
+            if (!a.armed || a.sent || std::chrono::steady_clock::now() < a.due) continue;
+            a.sent = true;
+            ScenarioStep record = a.step;
+            record.args.erase(record.args.begin(), record.args.begin() + 2);
+            std::vector<uint8_t> payload;
+            if (!InGamePayload(record, static_cast<int64_t>(time(nullptr)), &payload)) {
+                Fail(a.step, "bad answer record");
+                continue;
+            }
+            AddShortRecord(std::atoi(record.args[0].c_str()), payload);
+            Log("demo: answered %s", a.step.args[0].c_str());
+            any = true;
+        }
+        if (any) {
+            ScenarioStep send;
+            send.command = "send";
+            Do(send);
         }
     }
 
@@ -513,6 +555,13 @@ private:
     std::vector<uint8_t> m_plain, m_wire, m_inRaw, m_inPlain;
     std::vector<uint8_t> m_lastLine;  // the last line an expect step read
     std::vector<ScenarioStep> m_inGame;   // the "ingame" records, sent when a hero enters
+    struct Answer {
+        ScenarioStep step;
+        bool armed;
+        std::chrono::steady_clock::time_point due;
+        bool sent = false;
+    };
+    std::vector<Answer> m_answers;        // the "answer" records, each sent once
     int m_dropAfterMs = 0;                // "dropafter": close this long after the first entry
     std::optional<std::chrono::steady_clock::time_point> m_dropAt;
     bool m_dropped = false;

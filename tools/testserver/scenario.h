@@ -40,6 +40,9 @@
 //                           closes that connection MS ms later, as a server that goes away
 //   include FILE            the steps of another scenario file (a relative name is found beside
 //                           this file), as if written here
+//   answer TEXT MS TYPE WORDS...  (with demo) a short record sent MS ms after the first command
+//                           line that begins with TEXT ('_' in TEXT stands for a blank); WORDS
+//                           as for ingame
 // HEX is pairs of hex digits; "41*300" is the byte 41 three hundred times. "hold" keeps the
 // bytes back for the next send. Lines starting with # are comments.
 #include <cstdint>

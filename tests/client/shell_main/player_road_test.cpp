@@ -337,6 +337,80 @@ TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
     EXPECT_EQ(shot.BrightIn(330, 400, 560, 600), 0);
 }
 
+// Private messages in the real program (tools/testserver/scenarios/friends_and_mail.scenario):
+// a stranger's stored message waits, Ctrl+Z opens her chat, two typed lines go out as one
+// "mail" line, the history shows under the window, the minimised bar blinks when she answers
+// and a double click restores it. Only the notice of a friend is answered with "mail"; the
+// notice of a friend moved to the black list is not.
+TEST_F(PlayerRoad, APrivateChatTakesTypedLinesAndBlinksWhenMinimised) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/friends_and_mail.scenario");
+    ScriptedServer server("friends_and_mail", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute("friends_and_mail.log").string();
+    // The chat window is centred: 245 x 340 at (277, 130).
+    const std::string script = EnterTheGame(serverLog) +
+        "+0 until " + serverLog + " line: mail\n"
+        "+1500 move 5 5\n"
+        "+300 key PRINTSCREEN\n"
+        // Ctrl+Z: the waiting message's chat.
+        "+300 keydown CTRL\n"
+        "+100 key Z\n"
+        "+100 keyup CTRL\n"
+        // Two lines into the input box, then Send.
+        "+800 click left 313 378\n"
+        "+300 text hi Ann\n"
+        "+200 key ENTER\n"
+        "+200 text see #95 you\n"
+        "+300 click left 494 454\n"
+        "+0 until " + serverLog + " line: mail 4711\n"
+        // The history under the window.
+        "+300 click left 334 454\n"
+        "+300 move 5 5\n"
+        "+800 shot " + m_game.Path() + "/chat_full.png\n"
+        "+300 key PRINTSCREEN\n"
+        // Minimised; Ann answers and the bar blinks.
+        "+300 click left 475 156\n"
+        "+300 move 5 5\n"
+        "+0 until " + serverLog + " demo: answered mail_4711\n"
+        "+1000 shot " + m_game.Path() + "/chat_minimised.png\n"
+        "+300 key PRINTSCREEN\n"
+        // A double click on the bar restores the window (a click's release comes as long after
+        // its press as the click after the line before, so both follow at once).
+        "+300 move 317 141\n"
+        "+0 click left 317 141\n"
+        "+0 click left 317 141\n"
+        "+300 move 5 5\n"
+        "+800 key PRINTSCREEN\n"
+        "+500 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const std::string seen = server.Log();
+    EXPECT_NE(seen.find("demo: entered the game as Nova"), std::string::npos) << seen;
+    // The two lines as one mail line, the break as '\' 'n', the typed code as typed.
+    EXPECT_NE(seen.find("line: mail 4711 hi Ann\\x5cnsee #95 you\n"), std::string::npos) << seen;
+    // Ben's notice was answered with "mail"; Dee's, after she went onto the black list, was not.
+    size_t requests = 0;
+    for (size_t at = seen.find("line: mail\n"); at != std::string::npos; at = seen.find("line: mail\n", at + 1)) ++requests;
+    EXPECT_EQ(requests, 1u) << seen;
+    EXPECT_TRUE(m_game.Exists("chat_full.png"));
+    EXPECT_TRUE(m_game.Exists("chat_minimised.png"));
+
+    const std::vector<std::string> names = Screenshots(m_game.Path());
+    ASSERT_EQ(names.size(), 4u);
+    Screenshot before{ReadText(names[0])}, full{ReadText(names[1])}, minimised{ReadText(names[2])},
+        restored{ReadText(names[3])};
+    for (const Screenshot* s : {&before, &full, &minimised, &restored}) ASSERT_TRUE(s->Valid());
+    // The window with its message view, its input and, below, the history.
+    EXPECT_TRUE(before.DiffersIn(full, 277, 130, 522, 470));
+    EXPECT_TRUE(before.DiffersIn(full, 279, 470, 520, 598));
+    EXPECT_GT(full.BrightIn(293, 192, 503, 317), 20) << "message view";
+    EXPECT_GT(full.BrightIn(293, 486, 503, 598), 20) << "history view";
+    // Minimised: the bar (150 x 22) and nothing of the window below it.
+    EXPECT_TRUE(before.DiffersIn(minimised, 277, 130, 427, 152));
+    EXPECT_FALSE(before.DiffersIn(minimised, 277, 200, 522, 420));
+    // Restored: the whole window again.
+    EXPECT_TRUE(minimised.DiffersIn(restored, 277, 200, 522, 420));
+}
+
 }  // namespace
 
 namespace {

@@ -24,6 +24,7 @@
 #include "tests/support/friend_lists.h"
 #include "tests/support/temp_dir.h"
 #include "tools/mkgame/game_folder.h"
+#include "tools/testserver/scenario.h"
 
 namespace {
 
@@ -454,6 +455,40 @@ TEST_F(Contacts, TheWindowButtonsActOnTheClickedWindow) {
     press(CChatWnd::kClose);
     EXPECT_EQ(OpenChats(), 0);
     DestroyClosedChats();
+}
+
+// The test server's friends scenario through the dispatcher (the real program runs it in the
+// player's road tests of the shell).
+TEST_F(Contacts, TheFriendsScenarioFillsTheListsAndAnswersOnlyTheFriendsNotice) {
+    std::vector<ScenarioStep> steps;
+    std::string error;
+    ASSERT_TRUE(LoadScenario(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/friends_and_mail.scenario", &steps,
+                             &error))
+        << error;
+    int fed = 0;
+    for (const ScenarioStep& step : steps) {
+        std::vector<uint8_t> payload;
+        if (step.command != "ingame" || !InGamePayload(step, 0, &payload)) continue;
+        Record(std::atoi(step.args[0].c_str()), payload);
+        ++fed;
+        if (fed == 8) {
+            // After the four friends and their states: Cal, Ben, Ava, Dee.
+            std::string names;
+            for (const CFriendEntry* e : m_friends->m_friends) names += e->m_contact.name;
+            EXPECT_EQ(names, "CalBenAvaDee");
+        }
+    }
+    EXPECT_EQ(fed, 12);
+    std::string names;
+    for (const CFriendEntry* e : m_friends->m_friends) names += e->m_contact.name;
+    EXPECT_EQ(names, "CalBenAva");
+    ASSERT_EQ(m_friends->m_blacklist.size(), 1u);
+    EXPECT_STREQ(m_friends->m_blacklist[0]->name, "Dee");
+    ASSERT_TRUE(m_friends->IsStranger(4711));
+    EXPECT_EQ(m_friends->m_strangersList->GetRowIcon(0), CFriendWnd::kStrangerMessageIcon);
+    EXPECT_EQ(g_winGame->m_unreadMail, 1);
+    // Ben's notice asked for his mail; Dee's, once she was black-listed, did not.
+    EXPECT_EQ(m_sent, std::vector<std::string>{"mail\r\n"});
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+// The game screen's private-chat keys.
+#include "client/game/win_game.h"
+#include "client/shell/main_window.h"
+#include "client/social/chat_wnd.h"
+#include "client/social/friend_wnd.h"
+#include "client/ui/modifier_keys.h"
+#include "client/ui/multi_line_edit.h"
+
+namespace {
+constexpr int kKeyZ = 'Z';
+}  // namespace
+
+int CWinGame::OnKeyDown(int key, LPARAM keyData) {
+    const bool ctrl = g_modifierKeys && g_modifierKeys->m_ctrl;
+    if (ctrl && key == kKeyZ && m_unreadMail) {
+        // The mail button's action: the indicator is brought up to date, then the waiting chat
+        // opens.
+        RefreshMailIndicator();
+        if (m_friendWnd) m_friendWnd->OpenPendingChat();
+        return 1;
+    }
+    if (ctrl && key == VK_RETURN) {
+        // The front window sends when it is a private chat whose input box has the keyboard.
+        CChatWnd* front = CChatWnd::TopMost();
+        if (front && m_openWindowCount > 0 && m_openWindows[0] == front && front->m_input->m_focused) {
+            CChatWnd::SendPrivateChatLine();
+            return 1;
+        }
+    }
+    return Input("OnKeyDown", WPARAM(key), keyData);
+}
