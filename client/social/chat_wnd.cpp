@@ -86,7 +86,8 @@ void OnAutoReply() {
     game->m_autoWnd->Show(!game->m_autoWnd->IsOpen());
 }
 
-// The emote button: the chat line gives up the keyboard to this window's input box.
+// The emote button: the chat line gives up the keyboard to this window's input box. Switching
+// the emote picker belongs to the chat side panel, still a stand-in (issue G2).
 void OnEmote() {
     ButtonOnTopMost([](CChatWnd& w) {
         if (g_winGame && g_winGame->m_chatEdit) g_winGame->m_chatEdit->m_focused = 0;

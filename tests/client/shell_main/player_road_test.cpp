@@ -347,6 +347,11 @@ TEST_F(PlayerRoad, APrivateChatTakesTypedLinesAndBlinksWhenMinimised) {
     ScriptedServer server("friends_and_mail", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = std::filesystem::absolute("friends_and_mail.log").string();
+    // The two pictures stay beside the server's log for a person to look at.
+    const std::string fullShot = std::filesystem::absolute("chat_full.png").string();
+    const std::string minimisedShot = std::filesystem::absolute("chat_minimised.png").string();
+    std::filesystem::remove(fullShot);
+    std::filesystem::remove(minimisedShot);
     // The chat window is centred: 245 x 340 at (277, 130).
     const std::string script = EnterTheGame(serverLog) +
         "+0 until " + serverLog + " line: mail\n"
@@ -366,13 +371,13 @@ TEST_F(PlayerRoad, APrivateChatTakesTypedLinesAndBlinksWhenMinimised) {
         // The history under the window.
         "+300 click left 334 454\n"
         "+300 move 5 5\n"
-        "+800 shot " + m_game.Path() + "/chat_full.png\n"
+        "+800 shot " + fullShot + "\n"
         "+300 key PRINTSCREEN\n"
         // Minimised; Ann answers and the bar blinks.
         "+300 click left 475 156\n"
         "+300 move 5 5\n"
         "+0 until " + serverLog + " demo: answered mail_4711\n"
-        "+1000 shot " + m_game.Path() + "/chat_minimised.png\n"
+        "+1000 shot " + minimisedShot + "\n"
         "+300 key PRINTSCREEN\n"
         // A double click on the bar restores the window (a click's release comes as long after
         // its press as the click after the line before, so both follow at once).
@@ -391,8 +396,8 @@ TEST_F(PlayerRoad, APrivateChatTakesTypedLinesAndBlinksWhenMinimised) {
     size_t requests = 0;
     for (size_t at = seen.find("line: mail\n"); at != std::string::npos; at = seen.find("line: mail\n", at + 1)) ++requests;
     EXPECT_EQ(requests, 1u) << seen;
-    EXPECT_TRUE(m_game.Exists("chat_full.png"));
-    EXPECT_TRUE(m_game.Exists("chat_minimised.png"));
+    EXPECT_TRUE(std::filesystem::exists(fullShot));
+    EXPECT_TRUE(std::filesystem::exists(minimisedShot));
 
     const std::vector<std::string> names = Screenshots(m_game.Path());
     ASSERT_EQ(names.size(), 4u);
