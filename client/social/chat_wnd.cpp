@@ -294,20 +294,20 @@ void CChatWnd::FollowView(CScrollBar* bar, const CTextBox* view) {
     bar->SetPosition(n);
 }
 
-void CChatWnd::AddToMessages(int32_t id, const char*, const char* text) {
+void CChatWnd::AddToView(CTextBox* view, CScrollBar* bar, int32_t id, const char* text) {
     if (id != m_partnerId) return;
-    m_messageView->AddText(text ? text : "");
-    m_messageView->AddText("\n");
-    FollowView(m_messageBar, m_messageView);
+    view->AddText(text ? text : "");
+    view->AddText("\n");
+    FollowView(bar, view);
     m_dirty = 1;
 }
 
+void CChatWnd::AddToMessages(int32_t id, const char*, const char* text) {
+    AddToView(m_messageView, m_messageBar, id, text);
+}
+
 void CChatWnd::AddToHistory(int32_t id, const char*, const char* text) {
-    if (id != m_partnerId) return;
-    m_historyView->AddText(text ? text : "");
-    m_historyView->AddText("\n");
-    FollowView(m_historyBar, m_historyView);
-    m_dirty = 1;
+    AddToView(m_historyView, m_historyBar, id, text);
 }
 
 void CChatWnd::ScrollInputToEnd() {

@@ -98,6 +98,8 @@ private:
     void SizeToForm();
     // The view's bar: count and position the view's lines - visible lines + 1, at least 1.
     static void FollowView(CScrollBar* bar, const CTextBox* view);
+    // Only for the partner: the text and a line break into the view, whose bar follows.
+    void AddToView(CTextBox* view, CScrollBar* bar, int32_t id, const char* text);
     void DrawTrack(WCanvas& canvas, int x, int y, int pieces);
     bool InFullForm() const { return m_fullForm != 0; }
 };

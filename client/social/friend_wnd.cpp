@@ -187,6 +187,22 @@ void CFriendWnd::ShrinkBar(CScrollBar* bar) {
     if (bar) bar->SetCount(bar->GetCount() - 1);
 }
 
+template <typename Entry>
+void CFriendWnd::RemoveEntryAt(std::vector<Entry*>& entries, CListBox* list, CScrollBar* bar, int32_t& selected,
+                               int index) {
+    if (index < 0 || static_cast<size_t>(index) >= entries.size()) return;
+    Entry* e = entries[static_cast<size_t>(index)];
+    entries.erase(entries.begin() + index);
+    list->RemoveRow(index);
+    // The selection stays with its entry; the removed one leaves none.
+    if (selected == index)
+        selected = -1;
+    else if (selected > index)
+        --selected;
+    ShrinkBar(bar);
+    delete e;
+}
+
 // ---- private messages ----
 
 void CFriendWnd::QueueMessage(int32_t id, const char* name, const char* text, bool shown) {
@@ -345,19 +361,7 @@ void CFriendWnd::AddFriend(int32_t id, const CRecordReader& data) {
     FitBar(m_friendsBar, m_friendsList);
 }
 
-void CFriendWnd::RemoveFriend(int32_t id) {
-    const int index = FindFriend(id);
-    if (index < 0) return;
-    CFriendEntry* e = m_friends[static_cast<size_t>(index)];
-    m_friends.erase(m_friends.begin() + index);
-    m_friendsList->RemoveRow(index);
-    if (m_selectedFriend == index)
-        m_selectedFriend = -1;
-    else if (m_selectedFriend > index)
-        --m_selectedFriend;
-    ShrinkBar(m_friendsBar);
-    delete e;
-}
+void CFriendWnd::RemoveFriend(int32_t id) { RemoveEntryAt(m_friends, m_friendsList, m_friendsBar, m_selectedFriend, FindFriend(id)); }
 
 void CFriendWnd::SetFriendOnline(int32_t id, int online) {
     if (CFriendEntry* e = FriendAt(FindFriend(id))) e->m_online = online ? 1 : 0;
@@ -492,16 +496,7 @@ void CFriendWnd::AddStranger(CStrangerEntry* entry) {
 }
 
 void CFriendWnd::RemoveStrangerAt(int index) {
-    CStrangerEntry* e = StrangerAt(index);
-    if (!e) return;
-    m_strangers.erase(m_strangers.begin() + index);
-    m_strangersList->RemoveRow(index);
-    if (m_selectedStranger == index)
-        m_selectedStranger = -1;
-    else if (m_selectedStranger > index)
-        --m_selectedStranger;
-    ShrinkBar(m_strangersBar);
-    delete e;
+    RemoveEntryAt(m_strangers, m_strangersList, m_strangersBar, m_selectedStranger, index);
 }
 
 void CFriendWnd::SendTeamInvite(int32_t id) { SendLine("team + %d%c%c", id); }

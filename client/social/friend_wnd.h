@@ -141,6 +141,10 @@ private:
     // Scroll bar count rows - visible rows + 1, position the list's selected row.
     static void FitBar(CScrollBar* bar, const CListBox* list);
     static void ShrinkBar(CScrollBar* bar);
+    // Takes the entry at the index out with its row and frees it.
+    template <typename Entry>
+    static void RemoveEntryAt(std::vector<Entry*>& entries, CListBox* list, CScrollBar* bar, int32_t& selected,
+                              int index);
     void AppendBlacklistEntry(ContactRecord* entry);
 };
 
