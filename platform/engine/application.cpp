@@ -53,6 +53,17 @@ std::string Utf8ToGbk(const std::string& utf8) { return Convert("GBK", "UTF-8", 
 
 // ---- options ----
 
+// One more debug switch, beside those in application.h:
+//   --heartbeat FILE   TOVARIN_HEARTBEAT   append "beat MS TURNS LINE LONGEST" about four times a
+//                      second: milliseconds since the loop began, turns so far, the input script
+//                      line fed last and the longest turn since the beat before (how a long
+//                      unattended run shows that it is alive and where its input is)
+// (the command line's value; the environment is read at each loop's start)
+static std::string& HeartbeatPath() {
+    static std::string path;
+    return path;
+}
+
 WEngineOptions& WApplication::Options() {
     static WEngineOptions options;
     return options;
@@ -69,6 +80,8 @@ void ParseEngineArgs(int* argc, char** argv) {
             o.traceMessages = true;
         } else if (a == "--input-script" && hasValue) {
             o.inputScript = argv[++i];
+        } else if (a == "--heartbeat" && hasValue) {
+            HeartbeatPath() = argv[++i];
         } else if (a == "--dump-png" && hasValue) {
             o.dumpPng = argv[++i];
         } else if (a == "--dump-frame" && hasValue) {
@@ -97,6 +110,8 @@ void ReadEnvironmentOptions(WEngineOptions& o) {
 struct ScriptEvent {
     bool byFrame = false;
     bool relative = false;  // "+N": N ms after the line before it was fed
+    bool scheduled = false; // "~N": N ms after the line before it was due, so that a run of such
+                            // lines keeps its pace through slow turns (a burst catches up)
     uint32_t at = 0;  // milliseconds from the loop's start, or a turn number
     SDL_Event event{};
     bool quit = false;
@@ -106,6 +121,7 @@ struct ScriptEvent {
     std::string shot;       // "shot FILE": the next presented frame goes to this PNG
     std::string waitFile;   // "until FILE TEXT": the script waits until the file holds the text
     std::string waitText;
+    int line = 0;  // the script line it came from
 };
 
 bool FileHolds(const std::string& path, const std::string& text) {
@@ -200,6 +216,7 @@ public:
             if (!line.empty() && line.back() == '\r') line.pop_back();
             size_t first = line.find_first_not_of(" \t");
             if (first == std::string::npos || line[first] == '#') continue;
+            m_lineNo = lineNo;
             if (!ParseLine(line.substr(first))) std::fprintf(stderr, "input script %s:%d: ignored: %s\n", path.c_str(), lineNo, line.c_str());
         }
         return true;
@@ -209,13 +226,15 @@ public:
     void FeedDue(uint32_t elapsedMs, int turn) {
         while (m_next < m_script.size()) {
             const ScriptEvent& s = m_script[m_next];
-            if (s.relative ? elapsedMs < m_lastFed + s.at : s.byFrame ? uint32_t(turn) < s.at : elapsedMs < s.at) break;
+            if (s.scheduled ? elapsedMs < m_lastDue + s.at : s.relative ? elapsedMs < m_lastFed + s.at : s.byFrame ? uint32_t(turn) < s.at : elapsedMs < s.at) break;
             if (!s.waitFile.empty()) {
                 // Looked at again every turn until the text is there.
                 if (!FileHolds(s.waitFile, s.waitText)) break;
             }
             ++m_next;
             m_lastFed = elapsedMs;
+            m_lastDue = s.scheduled ? m_lastDue + s.at : elapsedMs;
+            m_lastLine = s.line;
             if (!s.waitFile.empty()) continue;
             if (!s.shot.empty()) {
                 m_shot = s.shot;
@@ -242,6 +261,9 @@ public:
             }
         }
     }
+
+    // The script line of the event fed last (0 before the first).
+    int LastLine() const { return m_lastLine; }
 
     // The file the next presented frame is written to (then forgotten), or empty.
     std::string TakeShot() {
@@ -308,11 +330,15 @@ private:
         std::string when, what;
         if (!(in >> when >> what)) return false;
         ScriptEvent s;
+        s.line = m_lineNo;
         if (!when.empty() && (when[0] == 'f' || when[0] == 'F')) {
             s.byFrame = true;
             when = when.substr(1);
         } else if (!when.empty() && when[0] == '+') {
             s.relative = true;
+            when = when.substr(1);
+        } else if (!when.empty() && when[0] == '~') {
+            s.scheduled = true;
             when = when.substr(1);
         }
         char* end = nullptr;
@@ -429,6 +455,9 @@ private:
     std::vector<ScriptEvent> m_script;
     size_t m_next = 0;
     uint32_t m_lastFed = 0;
+    uint32_t m_lastDue = 0;  // when the line fed last was due
+    int m_lineNo = 0;    // the line being read
+    int m_lastLine = 0;  // the line of the event fed last
     std::string m_shot;
 };
 
@@ -526,8 +555,13 @@ int WApplication::Excute() {
     int cap = o.frameCapMs >= 0 ? o.frameCapMs : (headless ? 0 : 10);
     if (!m_quit) AfterCreate();
     uint32_t start = timeGetTime();
+    const char* beatEnv = std::getenv("TOVARIN_HEARTBEAT");
+    const std::string beatPath = !HeartbeatPath().empty() ? HeartbeatPath() : beatEnv ? beatEnv : "";
+    FILE* heartbeat = beatPath.empty() ? nullptr : std::fopen(beatPath.c_str(), "a");
+    uint32_t lastBeat = start, longestTurn = 0;
     while (!m_quit) {
         uint32_t turnStart = SDL_GetTicks();
+        const uint32_t turnStartMs = timeGetTime();
         // Posted messages first, then the system's events and the script's due input.
         while (!m_postedMsg.empty() && !m_quit) {
             UINT msg = m_postedMsg.front();
@@ -543,6 +577,17 @@ int WApplication::Excute() {
         if (m_quit) break;
         Idle();
         ++m_turns;
+        if (heartbeat) {
+            const uint32_t now = timeGetTime();
+            if (now - turnStartMs > longestTurn) longestTurn = now - turnStartMs;
+            if (now - lastBeat >= 250) {
+                std::fprintf(heartbeat, "beat %u %d %d %u\n", unsigned(now - start), m_turns, input.LastLine(),
+                             unsigned(longestTurn));
+                std::fflush(heartbeat);
+                lastBeat = now;
+                longestTurn = 0;
+            }
+        }
         if (o.maxFrames > 0 && m_turns >= o.maxFrames) break;
         // In a real window the loop rests a little each turn, so an idle client does not
         // keep a core busy; headless runs go flat out.
@@ -551,6 +596,7 @@ int WApplication::Excute() {
             if (spent < uint32_t(cap)) SDL_Delay(uint32_t(cap) - spent);
         }
     }
+    if (heartbeat) std::fclose(heartbeat);
     BeforeExit();
     if (eventsReady) SDL_QuitSubSystem(SDL_INIT_EVENTS);
     return m_exitCode;

@@ -121,6 +121,10 @@ public:
                 m_answers.push_back({step, false, {}});
                 continue;
             }
+            if (step.command == "trickle") {
+                m_trickleMs = Number(step, 0, 0);
+                continue;
+            }
             if (step.command == "dropafter") {
                 m_dropAfterMs = Number(step, 0, 0);
                 continue;
@@ -219,7 +223,8 @@ private:
                 for (const DemoRecord& r : records) AddShortRecord(r.type, r.payload);
                 ArmAnswers(text);
                 if (note.rfind("entered the game", 0) == 0) {
-                    AddInGameRecords();
+                    if (m_trickleMs > 0) m_trickleAt = std::chrono::steady_clock::now();
+                    else AddInGameRecords();
                     if (m_dropAfterMs > 0 && !m_dropped)
                         m_dropAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_dropAfterMs);
                 }
@@ -238,9 +243,17 @@ private:
                 CloseConnection();
                 return;
             }
+            int waitMs = 100;
+            if (m_trickleAt) {
+                TrickleDue();
+                if (m_trickleAt) {
+                    const auto until = std::chrono::duration_cast<std::chrono::milliseconds>(*m_trickleAt - std::chrono::steady_clock::now()).count();
+                    waitMs = until < 0 ? 0 : until < waitMs ? int(until) : waitMs;
+                }
+            }
             // A new connection takes over from this one.
             pollfd p[2] = {{m_conn, POLLIN, 0}, {m_listen, POLLIN, 0}};
-            if (poll(p, 2, 100) <= 0) continue;
+            if (poll(p, 2, waitMs) <= 0) continue;
             if (p[1].revents & POLLIN) return;
             if (!ReadSome(0) && m_peerClosed) {
                 CloseConnection();
@@ -285,6 +298,35 @@ private:
         }
     }
 
+    // The trickled "ingame" records that are due, in one send.
+    void TrickleDue() {
+        const auto now = std::chrono::steady_clock::now();
+        bool added = false;
+        while (m_trickleAt && *m_trickleAt <= now) {
+            if (m_nextInGame >= m_inGame.size()) {
+                m_trickleAt.reset();
+                Log("demo: every record sent");
+                break;
+            }
+            const ScenarioStep& step = m_inGame[m_nextInGame++];
+            std::vector<uint8_t> payload;
+            if (!InGamePayload(step, static_cast<int64_t>(time(nullptr)), &payload)) {
+                Fail(step, "bad ingame record");
+                continue;
+            }
+            const int type = std::atoi(step.args[0].c_str());
+            Log("record %zu: type %d, %s", m_nextInGame, type, Hex(payload.data(), payload.size()).c_str());
+            AddShortRecord(type, payload);
+            added = true;
+            *m_trickleAt += std::chrono::milliseconds(m_trickleMs);
+        }
+        if (added) {
+            ScenarioStep send;
+            send.command = "send";
+            Do(send);
+        }
+    }
+
     // The scenario's "ingame" records, after the hero's own.
     void AddInGameRecords() {
         for (const ScenarioStep& step : m_inGame) {
@@ -309,6 +351,7 @@ private:
     }
 
     void CloseConnection() {
+        m_trickleAt.reset();
         shutdown(m_conn, SHUT_RDWR);
         close(m_conn);
         m_conn = -1;
@@ -562,6 +605,9 @@ private:
         bool sent = false;
     };
     std::vector<Answer> m_answers;        // the "answer" records, each sent once
+    int m_trickleMs = 0;                  // "trickle": one "ingame" record every this many ms
+    size_t m_nextInGame = 0;              // the next trickled record
+    std::optional<std::chrono::steady_clock::time_point> m_trickleAt;  // when it is due
     int m_dropAfterMs = 0;                // "dropafter": close this long after the first entry
     std::optional<std::chrono::steady_clock::time_point> m_dropAt;
     bool m_dropped = false;

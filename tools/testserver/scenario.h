@@ -36,6 +36,9 @@
 //   ingame TYPE WORDS...    (with demo) a short record sent after the hero's record 105 each
 //                           time a character enters the game; WORDS are HEX, or "now+N" /
 //                           "now-N" for the calendar time N seconds from then (4 bytes)
+//   trickle MS              (with demo) the "ingame" records go out one every MS ms instead of
+//                           all at once, each logged ("record N: type T, HEX"); a hero entering
+//                           again carries on where the last one stopped
 //   dropafter MS            (with demo) the first time a hero enters the game, the server
 //                           closes that connection MS ms later, as a server that goes away
 //   include FILE            the steps of another scenario file (a relative name is found beside

@@ -10,6 +10,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/shapes.h"
+#include "platform/win32/clock.h"
 
 namespace {
 
@@ -158,6 +159,58 @@ TEST_F(Loop, ScriptedInputArrivesAsWindowsMessages) {
     for (const Msg& m : app.Only(WM_CHAR)) chars.push_back(m.w);
     std::vector<WPARAM> expect = {'a', 0xD6, 0xD0, 'b', 22};
     EXPECT_EQ(chars, expect);
+}
+
+// Every turn takes 100 ms on a manual clock; the keys each turn delivered are counted.
+class SlowApp : public TraceApp {
+public:
+    explicit SlowApp(clock_facade::ManualClock& clock) : m_clock(clock) {}
+    void Idle() override {
+        TraceApp::Idle();
+        keysByTurn.push_back(int(Only(WM_KEYDOWN).size()));
+        m_clock.Advance(100);
+    }
+    std::vector<int> keysByTurn;
+
+private:
+    clock_facade::ManualClock& m_clock;
+};
+
+TEST_F(Loop, ScheduledLinesKeepTheirPaceThroughSlowTurnsAndTheHeartbeatShowsTheLine) {
+    struct Case {
+        const char* prefix;
+        std::vector<int> keysByTurn;  // keys delivered after each turn, up to the quit
+    };
+    // Six keys 30 ms apart: "+" lines wait for a turn each after the one before was fed, "~"
+    // lines come when due, several in one slow turn.
+    const Case cases[] = {{"+", {0, 1, 2, 3, 4, 5, 6}}, {"~", {0, 3, 6}}};
+    const std::string beat = "beat_" + std::to_string(getpid()) + ".txt";
+    for (const Case& c : cases) {
+        std::string script = "0 move 1 1\n";
+        for (int i = 0; i < 6; ++i) script += std::string(c.prefix) + "30 keydown A\n";
+        script += "+50 quit\n";
+        WApplication::Options().inputScript = Script(script);
+        std::remove(beat.c_str());
+        ::setenv("TOVARIN_HEARTBEAT", beat.c_str(), 1);
+        clock_facade::ManualClock clock(1000);
+        SlowApp app(clock);
+        EXPECT_EQ(app.Excute(), 0);
+        ::unsetenv("TOVARIN_HEARTBEAT");
+        std::vector<int> seen(app.keysByTurn.begin(), app.keysByTurn.begin() + long(c.keysByTurn.size()));
+        EXPECT_EQ(seen, c.keysByTurn) << c.prefix;
+        // A beat every 250 ms of the clock: time, turns, the script line fed last, longest turn.
+        std::ifstream in(beat);
+        unsigned ms = 0, longest = 0;
+        int turns = 0, line = 0;
+        std::string first;
+        ASSERT_TRUE(std::getline(in, first)) << c.prefix;
+        ASSERT_EQ(std::sscanf(first.c_str(), "beat %u %d %d %u", &ms, &turns, &line, &longest), 4) << first;
+        EXPECT_EQ(ms, 300u);
+        EXPECT_EQ(turns, 3);
+        EXPECT_EQ(line, c.prefix[0] == '~' ? 7 : 3);
+        EXPECT_EQ(longest, 100u);
+    }
+    std::remove(beat.c_str());
 }
 
 TEST_F(Loop, CloseEndsTheLoopUnlessAHandlerConsumesIt) {

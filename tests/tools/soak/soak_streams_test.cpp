@@ -1,0 +1,79 @@
+// The soak run's seeded streams: a seed names one run, and what a stream holds stays inside
+// what the player and the server can do.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "tools/soak/soak_streams.h"
+
+namespace {
+
+soak::RecordSources SmallSources() {
+    soak::RecordSources sources;
+    sources.valid.push_back({105, {1, 0, 0, 0, 0x50, 0, 0x28, 0, 0x29, 0}});
+    sources.valid.push_back({67, {1, 9, 0, 0, 0, 'h', 'i', 0}});
+    sources.corpus.push_back({169, {5}});
+    sources.corpus.push_back({77, std::vector<uint8_t>(252, 0x74)});
+    return sources;
+}
+
+TEST(SoakStreams, ASeedGivesTheSameStreamsAndAnotherSeedOthers) {
+    EXPECT_EQ(soak::InputLines(7, 500, 200), soak::InputLines(7, 500, 200));
+    EXPECT_NE(soak::InputLines(7, 500, 200), soak::InputLines(8, 500, 200));
+    const soak::RecordSources sources = SmallSources();
+    std::vector<std::string> a, b, c;
+    for (const auto& r : soak::MakeRecords(7, 300, sources)) a.push_back(soak::IngameLine(r));
+    for (const auto& r : soak::MakeRecords(7, 300, sources)) b.push_back(soak::IngameLine(r));
+    for (const auto& r : soak::MakeRecords(8, 300, sources)) c.push_back(soak::IngameLine(r));
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+}
+
+TEST(SoakStreams, InputStaysAPlayersInputAndNeverEndsTheRun) {
+    const std::vector<std::string> lines = soak::InputLines(3, 5000, 500);
+    ASSERT_GE(lines.size(), 5000u);
+    std::set<std::string> kinds;
+    int held = 0;
+    for (const std::string& line : lines) {
+        std::istringstream words(line);
+        std::string when, what;
+        words >> when >> what;
+        ASSERT_EQ(when[0], '~') << line;
+        kinds.insert(what);
+        // Every button pressed is let go again, every modifier released.
+        if (what == "down" || what == "keydown") ++held;
+        if (what == "up" || what == "keyup") --held;
+        EXPECT_TRUE(held == 0 || held == 1) << line;
+        EXPECT_EQ(line.find("PRINTSCREEN"), std::string::npos) << line;
+    }
+    EXPECT_EQ(held, 0);
+    EXPECT_EQ(kinds, (std::set<std::string>{"move", "click", "down", "up", "wheel", "key", "keydown", "keyup", "text",
+                                            "blur", "focus"}));
+}
+
+TEST(SoakStreams, TheDurationCountsEachEventOfALine) {
+    // A click and a key are two events, a text one per character (中 is one), each after the gap.
+    EXPECT_EQ(soak::ScriptDurationMs({"~5 move 1 2", "~3 click left 1 2", "~2 key A", "~4 text a\xE4\xB8\xAD" "b",
+                                      "~7 keydown ALT", "+100 move 3 4"}),
+              5u + 6u + 4u + 12u + 7u);
+}
+
+TEST(SoakStreams, RecordsKeepToShortRecordsAndMixEveryKind) {
+    const soak::RecordSources sources = SmallSources();
+    std::set<int> types;
+    int edited = 0;
+    for (const soak::Record& r : soak::MakeRecords(11, 4000, sources)) {
+        ASSERT_LE(r.payload.size(), 252u);
+        ASSERT_TRUE(r.type >= 0 && r.type < 256);
+        types.insert(r.type);
+        if (r.type == 105 && r.payload != sources.valid[0].payload) ++edited;
+    }
+    // Every type is drawn, and well-formed records are sent with fields at their edges.
+    EXPECT_GT(types.size(), 250u);
+    EXPECT_GT(edited, 0);
+    EXPECT_EQ(soak::IngameLine({61, {0xa6, 0x00, 0xff}}), "ingame 61 a600ff");
+    EXPECT_EQ(soak::IngameLine({5, {}}), "ingame 5");
+}
+
+}  // namespace

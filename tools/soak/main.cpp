@@ -1,0 +1,341 @@
+// soak: the real client under a seeded storm of input and records.
+//
+//   soak [--seed S] [--events N] [--records M] [--rate EVENTS_PER_SECOND] [--dir FOLDER]
+//        [--client PATH] [--server PATH] [--source TREE] [--hang-seconds S]
+//
+// Makes a game folder (as mkgame does) for a demo test server that trickles M seeded records
+// once a hero is in the game, then runs the client on an input script: the player's road in
+// (login, agreement, a new character, the game), then N seeded input events at about RATE a
+// second, then a quit. While it runs, the client's heartbeat is watched (a frame at least every
+// second; no beat for --hang-seconds is a hang) and its resident size sampled each minute.
+// A run passes when the client took every event, quit with exit code 0 and wrote no sanitizer
+// report. A failing run prints its seed, the last events and records and the command that
+// replays it; the same seed gives the same two streams.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/mkgame/game_folder.h"
+#include "tools/soak/soak_streams.h"
+
+extern char** environ;
+
+namespace {
+
+struct Options {
+    uint64_t seed = 1;
+    int events = 3000;
+    int records = 300;
+    int rate = 200;
+    int hangSeconds = 20;
+    std::string dir, client = SOAK_CLIENT_PATH, server = SOAK_SERVER_PATH, source = SOAK_SOURCE_DIR;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Starts a program with its output going to files (or a pipe for the server's first line).
+pid_t Spawn(const std::vector<std::string>& args, const std::string& workDir, const std::string& out,
+            const std::string& err, int pipeOut = -1) {
+    std::vector<char*> argv;
+    std::vector<std::string> copy = args;
+    for (std::string& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (pipeOut >= 0) posix_spawn_file_actions_adddup2(&actions, pipeOut, 1);
+    else posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+    pid_t pid = -1;
+    if (posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+long ResidentKb(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+// The road in, as a player takes it on a fresh folder: the server list, a first login with
+// the agreement, a new character, into the game. `log` is the server's log.
+std::string RoadIn(const std::string& log) {
+    return "500 move 400 300\n"
+           "+300 click left 745 477\n"
+           "+800 text Tester\n"
+           "+200 key TAB\n"
+           "+200 text Pass123\n"
+           "+200 key ENTER\n"
+           "+800 click left 641 482\n"
+           "+300 click left 605 518\n"
+           "+0 until " + log + " demo: logged in\n"
+           "+1500 click left 740 536\n"
+           "+1000 text Nova\n"
+           "+300 click left 740 488\n"
+           "+0 until " + log + " demo: created Nova\n"
+           "+1500 click left 615 254\n"
+           "+300 key ENTER\n"
+           "+0 until " + log + " demo: entered the game\n"
+           "+500 move 400 300\n";
+}
+
+bool Usage() {
+    std::fprintf(stderr,
+                 "usage: soak [--seed S] [--events N] [--records M] [--rate PER_SECOND] [--dir FOLDER]\n"
+                 "            [--client PATH] [--server PATH] [--source TREE] [--hang-seconds S]\n");
+    return false;
+}
+
+bool ParseOptions(int argc, char** argv, Options* o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (i + 1 >= argc) return Usage();
+        const char* v = argv[++i];
+        if (a == "--seed") o->seed = std::strtoull(v, nullptr, 10);
+        else if (a == "--events") o->events = std::atoi(v);
+        else if (a == "--records") o->records = std::atoi(v);
+        else if (a == "--rate") o->rate = std::atoi(v);
+        else if (a == "--hang-seconds") o->hangSeconds = std::atoi(v);
+        else if (a == "--dir") o->dir = v;
+        else if (a == "--client") o->client = v;
+        else if (a == "--server") o->server = v;
+        else if (a == "--source") o->source = v;
+        else return Usage();
+    }
+    return o->events >= 0 && o->records >= 0 && o->rate > 0 ? true : Usage();
+}
+
+// What the run saw of the client.
+struct Watch {
+    int lastLine = 0;
+    int turns = 0;
+    uint32_t elapsedMs = 0;
+    uint32_t longestTurnMs = 0;
+    int longestLine = 0;  // the script line fed last before the longest turn ended
+    double fpsFloor = 1e9;  // fewest frames in any second after the road in
+    std::vector<long> residentKb;  // one sample a minute
+    std::string failure;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!ParseOptions(argc, argv, &o)) return 2;
+    namespace fs = std::filesystem;
+    if (o.dir.empty()) {
+        char folder[] = "/tmp/soak-XXXXXX";
+        if (!mkdtemp(folder)) return 2;
+        o.dir = folder;
+    }
+    o.dir = fs::absolute(o.dir).string();
+    fs::create_directories(o.dir + "/run");
+    const std::string log = o.dir + "/server.log", beat = o.dir + "/heartbeat.txt", game = o.dir + "/game";
+    fs::remove(log);
+    fs::remove(beat);
+
+    // The two streams.
+    const soak::RecordSources sources = soak::LoadRecordSources(o.source);
+    const std::vector<soak::Record> records = soak::MakeRecords(o.seed, o.records, sources);
+    const std::vector<std::string> events = soak::InputLines(o.seed, o.events, o.rate);
+    const uint64_t stormMs = soak::ScriptDurationMs(events);
+    const int expectedSeconds = int(stormMs / 1000) + 1;
+    {
+        std::ofstream scenario(o.dir + "/soak.scenario");
+        scenario << "# soak seed " << o.seed << ": " << records.size() << " records\n";
+        // The records spread over the storm, the first ones as the hero arrives.
+        scenario << "trickle " << std::max<uint64_t>(1, records.empty() ? 1000 : stormMs / records.size()) << "\n";
+        for (const soak::Record& r : records) scenario << soak::IngameLine(r) << "\n";
+        scenario << "demo\n";
+    }
+
+    // The server, on a free port.
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return 2;
+    const pid_t server = Spawn({o.server, "--scenario", o.dir + "/soak.scenario", "--log", log, "--port", "0", "--timeout",
+                                std::to_string(expectedSeconds + 600)},
+                               "", "", o.dir + "/server.err", out[1]);
+    close(out[1]);
+    std::string first;
+    char c;
+    pollfd p{out[0], POLLIN, 0};
+    while (server > 0 && poll(&p, 1, 10000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') first += c;
+    close(out[0]);
+    if (first.rfind("port ", 0) != 0) {
+        std::fprintf(stderr, "soak: the test server did not start (%s)\n", ReadFile(o.dir + "/server.err").c_str());
+        if (server > 0) kill(server, SIGKILL);
+        return 2;
+    }
+    mkgame::GameFolderOptions folder;
+    folder.port = std::atoi(first.c_str() + 5);
+    folder.samples = false;
+    std::string error;
+    if (!mkgame::MakeGameFolder(game, folder, &error)) {
+        std::fprintf(stderr, "soak: %s\n", error.c_str());
+        kill(server, SIGKILL);
+        return 2;
+    }
+    fs::copy_file(o.client, game + "/tovarin", fs::copy_options::overwrite_existing);
+
+    // The script: the road in, the seeded events, a quit.
+    const std::string road = RoadIn(log);
+    const int firstEventLine = int(Lines(road).size()) + 1;
+    {
+        std::ofstream script(game + "/input.txt");
+        script << road;
+        for (const std::string& e : events) script << e << "\n";
+        script << "+500 quit\n";
+    }
+    const int quitLine = firstEventLine + int(events.size());
+
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("TOVARIN_INPUT_SCRIPT", (game + "/input.txt").c_str(), 1);
+    setenv("TOVARIN_HEARTBEAT", beat.c_str(), 1);
+    setenv("TOVARIN_RUNTIME_DIR", (o.dir + "/run").c_str(), 1);
+    const pid_t client = Spawn({game + "/tovarin"}, game, o.dir + "/client.out", o.dir + "/client.err");
+    if (client <= 0) {
+        std::fprintf(stderr, "soak: cannot start %s\n", o.client.c_str());
+        kill(server, SIGKILL);
+        return 2;
+    }
+    std::printf("soak: seed %llu, %d events, %zu records, folder %s\n", (unsigned long long)o.seed, o.events,
+                records.size(), o.dir.c_str());
+    std::fflush(stdout);
+
+    // Watching: heartbeats, a resident-size sample each minute, the exit.
+    Watch w;
+    const auto start = std::chrono::steady_clock::now();
+    auto lastBeatSeen = start;
+    auto nextSample = start + std::chrono::minutes(1);
+    size_t beatsRead = 0;
+    uint32_t windowMs = 0;
+    int windowTurns = 0;
+    int status = 0;
+    bool exited = false;
+    const auto deadline = start + std::chrono::seconds(expectedSeconds * 3 + 300);
+    while (!exited) {
+        if (waitpid(client, &status, WNOHANG) == client) {
+            exited = true;
+            break;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        const std::vector<std::string> beats = Lines(ReadFile(beat));
+        for (; beatsRead < beats.size(); ++beatsRead) {
+            unsigned ms = 0, longest = 0;
+            int turns = 0, line = 0;
+            if (std::sscanf(beats[beatsRead].c_str(), "beat %u %d %d %u", &ms, &turns, &line, &longest) != 4) continue;
+            lastBeatSeen = now;
+            if (line >= firstEventLine) {
+                if (longest > w.longestTurnMs) {
+                    w.longestTurnMs = longest;
+                    w.longestLine = line;
+                }
+                // Frames in each whole second of the storm.
+                if (windowMs == 0) {
+                    windowMs = ms;
+                    windowTurns = turns;
+                } else if (ms - windowMs >= 1000) {
+                    w.fpsFloor = std::min(w.fpsFloor, (turns - windowTurns) * 1000.0 / (ms - windowMs));
+                    windowMs = ms;
+                    windowTurns = turns;
+                }
+            }
+            w.lastLine = line;
+            w.turns = turns;
+            w.elapsedMs = ms;
+        }
+        if (now >= nextSample) {
+            w.residentKb.push_back(ResidentKb(client));
+            std::printf("soak: minute %zu: resident %ld kB, script line %d of %d, %d frames\n", w.residentKb.size(),
+                        w.residentKb.back(), w.lastLine, quitLine, w.turns);
+            std::fflush(stdout);
+            nextSample += std::chrono::minutes(1);
+        }
+        if (now - lastBeatSeen > std::chrono::seconds(o.hangSeconds) || now > deadline) {
+            w.failure = now > deadline ? "the run took too long" : "hang: no frame for " + std::to_string(o.hangSeconds) + " s";
+            // A stack of where it hangs, when gdb is there.
+            const std::string gdb = "gdb -p " + std::to_string(client) +
+                                    " -batch -ex 'thread apply all bt' > " + o.dir + "/hang-stack.txt 2>&1";
+            if (std::system(gdb.c_str()) == 0) w.failure += " (stack in hang-stack.txt)";
+            kill(client, SIGKILL);
+            waitpid(client, &status, 0);
+            exited = true;
+            break;
+        }
+        usleep(100000);
+    }
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+
+    const std::string err = ReadFile(o.dir + "/client.err");
+    const bool sanitizer = err.find("Sanitizer") != std::string::npos || err.find("runtime error:") != std::string::npos;
+    if (w.failure.empty()) {
+        if (sanitizer) w.failure = "sanitizer report";
+        else if (WIFSIGNALED(status)) w.failure = "killed by signal " + std::to_string(WTERMSIG(status));
+        else if (WEXITSTATUS(status) != 0) w.failure = "exit code " + std::to_string(WEXITSTATUS(status));
+        else if (w.lastLine < quitLine && w.lastLine < firstEventLine + int(events.size()) - 1)
+            w.failure = "the client left before its last event (script line " + std::to_string(w.lastLine) + ")";
+    }
+    const std::string serverLog = ReadFile(log);
+    int sent = 0;
+    std::vector<std::string> recordLines;
+    for (const std::string& line : Lines(serverLog))
+        if (line.rfind("record ", 0) == 0) {
+            ++sent;
+            recordLines.push_back(line);
+        }
+    const int fed = std::max(0, std::min(w.lastLine, quitLine - 1) - firstEventLine + 1);
+    std::printf("soak: %s; script lines fed %d of %zu, records sent %d of %zu, %.0f s, %d frames\n",
+                w.failure.empty() ? "passed" : "FAILED", fed, events.size(), sent, records.size(), w.elapsedMs / 1000.0,
+                w.turns);
+    std::printf("soak: frames per second floor %.1f, longest turn %u ms (by script line %d), resident kB per minute:",
+                w.fpsFloor > 1e8 ? 0.0 : w.fpsFloor, w.longestTurnMs, w.longestLine);
+    for (long kb : w.residentKb) std::printf(" %ld", kb);
+    std::printf("\n");
+    if (w.failure.empty()) return 0;
+
+    std::printf("soak: FAILED: %s\n", w.failure.c_str());
+    std::printf("soak: seed %llu; replay: %s --seed %llu --events %d --records %d --rate %d\n",
+                (unsigned long long)o.seed, argv[0], (unsigned long long)o.seed, o.events, o.records, o.rate);
+    // The events around the last heartbeat (a beat comes four times a second; the fault lies
+    // after it) and the last records sent.
+    const std::vector<std::string> script = Lines(ReadFile(game + "/input.txt"));
+    const int from = std::max(1, w.lastLine - 10), to = std::min(int(script.size()), w.lastLine + o.rate / 2 + 10);
+    std::printf("soak: input script lines %d..%d (the last heartbeat saw line %d):\n", from, to, w.lastLine);
+    for (int i = from; i <= to; ++i) std::printf("  %d: %s\n", i, script[size_t(i - 1)].c_str());
+    std::printf("soak: the last records sent:\n");
+    for (size_t i = recordLines.size() > 10 ? recordLines.size() - 10 : 0; i < recordLines.size(); ++i)
+        std::printf("  %s\n", recordLines[i].c_str());
+    std::printf("soak: the client's error output (%s/client.err):\n%s\n", o.dir.c_str(),
+                err.size() > 6000 ? err.substr(err.size() - 6000).c_str() : err.c_str());
+    return 1;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The soak run's two seeded streams: the player's input (lines of the engine's input script)
+// and the server's records (the test server's "ingame" lines). The same seed gives the same
+// streams on every machine: the generator is our own, not the standard library's
+// distributions, whose results may differ between library versions.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace soak {
+
+// A small, fast generator (splitmix64) with the draws the streams need.
+class Rng {
+public:
+    explicit Rng(uint64_t seed) : m_state(seed) {}
+    uint64_t Next();
+    // A number in [0, n); 0 when n is 0.
+    uint32_t Below(uint32_t n) { return n ? uint32_t(Next() % n) : 0; }
+    // A number in [low, high].
+    int Between(int low, int high) { return low + int(Below(uint32_t(high - low + 1))); }
+    bool Chance(int percent) { return Below(100) < uint32_t(percent); }
+
+private:
+    uint64_t m_state;
+};
+
+// `count` input events paced at about `perSecond` each second: clicks, double clicks, drags,
+// wheel turns, keys alone and with Shift, Ctrl or Alt, window hot keys, and typed text in
+// ASCII and Chinese (the engine converts it to GBK). One script line each, drags excepted
+// (down, moves and up are one event over several lines). No line closes the window or quits:
+// the run ends where the caller says.
+std::vector<std::string> InputLines(uint64_t seed, int count, int perSecond);
+
+// How long the engine takes to feed `lines` when every frame comes in time: the sum of their
+// "~N" gaps, counted once for each event a line makes (a click is a press and a release, a
+// text one event per character, each after the gap).
+uint64_t ScriptDurationMs(const std::vector<std::string>& lines);
+
+// A record as the test server sends it: type and payload (at most 252 bytes, a short record).
+struct Record {
+    int type = 0;
+    std::vector<uint8_t> payload;
+};
+
+// The records to start from: well-formed ones (the test server's scenarios) and the record
+// fuzz targets' corpora.
+struct RecordSources {
+    std::vector<Record> valid;
+    std::vector<Record> corpus;
+};
+
+// Reads the sources under the source tree `root`: every "ingame" line of
+// tools/testserver/scenarios/*.scenario, and the corpora of the dispatch and mail fuzz targets.
+RecordSources LoadRecordSources(const std::string& root);
+
+// `count` records: well-formed records with a field (one, two or four bytes) set to an edge of
+// its range or just past it, cut short or grown; corpus entries as they are; and every record
+// type with short payloads of edge bytes.
+std::vector<Record> MakeRecords(uint64_t seed, int count, const RecordSources& sources);
+
+// The record as a test-server "ingame" line.
+std::string IngameLine(const Record& record);
+
+}  // namespace soak
