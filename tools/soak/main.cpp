@@ -2,11 +2,13 @@
 //
 //   soak [--seed S] [--events N] [--records M] [--rate EVENTS_PER_SECOND] [--dir FOLDER]
 //        [--client PATH] [--server PATH] [--source TREE] [--hang-seconds S]
+//        [--way-back-every N]
 //
 // Makes a game folder (as mkgame does) for a demo test server that trickles M seeded records
 // once a hero is in the game, then runs the client on an input script: the player's road in
 // (login, agreement, a new character, the game), then N seeded input events at about RATE a
-// second, then a quit. While it runs, the client's heartbeat is watched (a frame at least every
+// second (every N of them, 1000 by default, the few lines that lead a player thrown out of
+// the game back in), then a quit. While it runs, the client's heartbeat is watched (a frame at least every
 // second; no beat for --hang-seconds is a hang) and its resident size sampled each minute.
 // A run passes when the client took every event, quit with exit code 0 and wrote no sanitizer
 // report. A failing run prints its seed, the last events and records and the command that
@@ -42,6 +44,7 @@ struct Options {
     int records = 300;
     int rate = 200;
     int hangSeconds = 20;
+    int wayBackEvery = 1000;  // events between the lines that lead a player back into the game
     std::string dir, client = SOAK_CLIENT_PATH, server = SOAK_SERVER_PATH, source = SOAK_SOURCE_DIR;
 };
 
@@ -110,7 +113,7 @@ std::string RoadIn(const std::string& log) {
 bool Usage() {
     std::fprintf(stderr,
                  "usage: soak [--seed S] [--events N] [--records M] [--rate PER_SECOND] [--dir FOLDER]\n"
-                 "            [--client PATH] [--server PATH] [--source TREE] [--hang-seconds S]\n");
+                 "            [--client PATH] [--server PATH] [--source TREE] [--hang-seconds S] [--way-back-every N]\n");
     return false;
 }
 
@@ -124,6 +127,7 @@ bool ParseOptions(int argc, char** argv, Options* o) {
         else if (a == "--records") o->records = std::atoi(v);
         else if (a == "--rate") o->rate = std::atoi(v);
         else if (a == "--hang-seconds") o->hangSeconds = std::atoi(v);
+        else if (a == "--way-back-every") o->wayBackEvery = std::atoi(v);
         else if (a == "--dir") o->dir = v;
         else if (a == "--client") o->client = v;
         else if (a == "--server") o->server = v;
@@ -165,7 +169,7 @@ int main(int argc, char** argv) {
     // The two streams.
     const soak::RecordSources sources = soak::LoadRecordSources(o.source);
     const std::vector<soak::Record> records = soak::MakeRecords(o.seed, o.records, sources);
-    const std::vector<std::string> events = soak::InputLines(o.seed, o.events, o.rate);
+    const std::vector<std::string> events = soak::InputLines(o.seed, o.events, o.rate, o.wayBackEvery);
     const uint64_t stormMs = soak::ScriptDurationMs(events);
     const int expectedSeconds = int(stormMs / 1000) + 1;
     {
@@ -306,17 +310,19 @@ int main(int argc, char** argv) {
             w.failure = "the client left before its last event (script line " + std::to_string(w.lastLine) + ")";
     }
     const std::string serverLog = ReadFile(log);
-    int sent = 0;
+    int sent = 0, entries = 0;
     std::vector<std::string> recordLines;
     for (const std::string& line : Lines(serverLog))
-        if (line.rfind("record ", 0) == 0) {
+        if (line.rfind("demo: entered the game", 0) == 0) {
+            ++entries;
+        } else if (line.rfind("record ", 0) == 0) {
             ++sent;
             recordLines.push_back(line);
         }
     const int fed = std::max(0, std::min(w.lastLine, quitLine - 1) - firstEventLine + 1);
-    std::printf("soak: %s; script lines fed %d of %zu, records sent %d of %zu, %.0f s, %d frames\n",
-                w.failure.empty() ? "passed" : "FAILED", fed, events.size(), sent, records.size(), w.elapsedMs / 1000.0,
-                w.turns);
+    std::printf("soak: %s; script lines fed %d of %zu, records sent %d of %zu, entries into the game %d, %.0f s, %d frames\n",
+                w.failure.empty() ? "passed" : "FAILED", fed, events.size(), sent, records.size(), entries,
+                w.elapsedMs / 1000.0, w.turns);
     std::printf("soak: frames per second floor %.1f, longest turn %u ms (by script line %d), resident kB per minute:",
                 w.fpsFloor > 1e8 ? 0.0 : w.fpsFloor, w.longestTurnMs, w.longestLine);
     for (long kb : w.residentKb) std::printf(" %ld", kb);
@@ -324,8 +330,8 @@ int main(int argc, char** argv) {
     if (w.failure.empty()) return 0;
 
     std::printf("soak: FAILED: %s\n", w.failure.c_str());
-    std::printf("soak: seed %llu; replay: %s --seed %llu --events %d --records %d --rate %d\n",
-                (unsigned long long)o.seed, argv[0], (unsigned long long)o.seed, o.events, o.records, o.rate);
+    std::printf("soak: seed %llu; replay: %s --seed %llu --events %d --records %d --rate %d --way-back-every %d\n",
+                (unsigned long long)o.seed, argv[0], (unsigned long long)o.seed, o.events, o.records, o.rate, o.wayBackEvery);
     // The events around the last heartbeat (a beat comes four times a second; the fault lies
     // after it) and the last records sent.
     const std::vector<std::string> script = Lines(ReadFile(game + "/input.txt"));

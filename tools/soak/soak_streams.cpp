@@ -45,13 +45,19 @@ int Coordinate(Rng& rng, int size) {
 
 }  // namespace
 
-std::vector<std::string> InputLines(uint64_t seed, int count, int perSecond) {
+std::vector<std::string> InputLines(uint64_t seed, int count, int perSecond, int wayBackEvery) {
     Rng rng(seed);
     std::vector<std::string> lines;
     const int meanGap = perSecond > 0 ? std::max(1, 1000 / perSecond) : 5;
     auto gap = [&] { return "~" + std::to_string(rng.Between(0, 2 * meanGap)) + " "; };
     auto point = [&] { return std::to_string(Coordinate(rng, 800)) + " " + std::to_string(Coordinate(rng, 600)); };
     for (int i = 0; i < count; ++i) {
+        if (wayBackEvery > 0 && i > 0 && i % wayBackEvery == 0) {
+            // The box's OK, the server, the remembered account's password, then Nova's slot.
+            for (const char* line : {"~200 click left 400 366", "~800 click left 745 477", "~1000 text Pass123",
+                                     "~200 key ENTER", "~2000 click left 615 254", "~300 key ENTER"})
+                lines.push_back(line);
+        }
         const int kind = rng.Below(100);
         if (kind < 20) {
             lines.push_back(gap() + "move " + point());

@@ -28,8 +28,10 @@ private:
 // wheel turns, keys alone and with Shift, Ctrl or Alt, window hot keys, and typed text in
 // ASCII and Chinese (the engine converts it to GBK). One script line each, drags excepted
 // (down, moves and up are one event over several lines). No line closes the window or quits:
-// the run ends where the caller says.
-std::vector<std::string> InputLines(uint64_t seed, int count, int perSecond);
+// the run ends where the caller says. Every `wayBackEvery` events (0: never) come the few
+// lines that lead a player who was thrown out of the game back in from the connection-failed
+// box, the server list, the login page or the select page (in the game they are more input).
+std::vector<std::string> InputLines(uint64_t seed, int count, int perSecond, int wayBackEvery = 0);
 
 // How long the engine takes to feed `lines` when every frame comes in time: the sum of their
 // "~N" gaps, counted once for each event a line makes (a click is a press and a release, a
