@@ -2,7 +2,7 @@
 //
 //   soak [--seed S] [--events N] [--records M] [--rate EVENTS_PER_SECOND] [--dir FOLDER]
 //        [--client PATH] [--server PATH] [--source TREE] [--hang-seconds S]
-//        [--way-back-every N]
+//        [--way-back-every N] [--from-line L --from-record R]
 //
 // Makes a game folder (as mkgame does) for a demo test server that trickles M seeded records
 // once a hero is in the game, then runs the client on an input script: the player's road in
@@ -11,7 +11,8 @@
 // the game back in), then a quit. While it runs, the client's heartbeat is watched (a frame at least every
 // second; no beat for --hang-seconds is a hang) and its resident size sampled each minute.
 // A run passes when the client took every event, quit with exit code 0 and wrote no sanitizer
-// report. A failing run prints its seed, the last events and records and the command that
+// report. A clean early end (a player's quit, a server's order to close) is no failure: a new
+// client and server go on with the rest of both streams. A failing run prints its seed, the last events and records and the command that
 // replays it; the same seed gives the same two streams.
 #include <fcntl.h>
 #include <poll.h>
@@ -44,7 +45,8 @@ struct Options {
     int records = 300;
     int rate = 200;
     int hangSeconds = 20;
-    int wayBackEvery = 1000;  // events between the lines that lead a player back into the game
+    int wayBackEvery = 1000;
+    int fromLine = 0, fromRecord = 0;  // where in the streams the run starts (a replay)  // events between the lines that lead a player back into the game
     std::string dir, client = SOAK_CLIENT_PATH, server = SOAK_SERVER_PATH, source = SOAK_SOURCE_DIR;
 };
 
@@ -113,7 +115,8 @@ std::string RoadIn(const std::string& log) {
 bool Usage() {
     std::fprintf(stderr,
                  "usage: soak [--seed S] [--events N] [--records M] [--rate PER_SECOND] [--dir FOLDER]\n"
-                 "            [--client PATH] [--server PATH] [--source TREE] [--hang-seconds S] [--way-back-every N]\n");
+                 "            [--client PATH] [--server PATH] [--source TREE] [--hang-seconds S] [--way-back-every N]\n"
+                 "            [--from-line L --from-record R]\n");
     return false;
 }
 
@@ -128,6 +131,8 @@ bool ParseOptions(int argc, char** argv, Options* o) {
         else if (a == "--rate") o->rate = std::atoi(v);
         else if (a == "--hang-seconds") o->hangSeconds = std::atoi(v);
         else if (a == "--way-back-every") o->wayBackEvery = std::atoi(v);
+        else if (a == "--from-line") o->fromLine = std::atoi(v);
+        else if (a == "--from-record") o->fromRecord = std::atoi(v);
         else if (a == "--dir") o->dir = v;
         else if (a == "--client") o->client = v;
         else if (a == "--server") o->server = v;
@@ -137,7 +142,7 @@ bool ParseOptions(int argc, char** argv, Options* o) {
     return o->events >= 0 && o->records >= 0 && o->rate > 0 ? true : Usage();
 }
 
-// What the run saw of the client.
+// What a segment (one client from start to exit) saw.
 struct Watch {
     int lastLine = 0;
     int turns = 0;
@@ -147,33 +152,28 @@ struct Watch {
     double fpsFloor = 1e9;  // fewest frames in any second after the road in
     std::vector<long> residentKb;  // one sample a minute
     std::string failure;
+    bool quitEarly = false;  // the client ended cleanly before its last event
+    int eventLinesFed = 0;
+    int recordsSent = 0;
+    int entries = 0;
+    std::vector<std::string> script, recordLines;
+    std::string err;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    Options o;
-    if (!ParseOptions(argc, argv, &o)) return 2;
+// Runs one client on the events from `events` and a fresh server trickling `records`, in the
+// folder `dir`.
+Watch RunSegment(const Options& o, const std::string& dir, const std::vector<std::string>& events,
+                 const std::vector<soak::Record>& records) {
     namespace fs = std::filesystem;
-    if (o.dir.empty()) {
-        char folder[] = "/tmp/soak-XXXXXX";
-        if (!mkdtemp(folder)) return 2;
-        o.dir = folder;
-    }
-    o.dir = fs::absolute(o.dir).string();
-    fs::create_directories(o.dir + "/run");
-    const std::string log = o.dir + "/server.log", beat = o.dir + "/heartbeat.txt", game = o.dir + "/game";
+    Watch w;
+    fs::create_directories(dir + "/run");
+    const std::string log = dir + "/server.log", beat = dir + "/heartbeat.txt", game = dir + "/game";
     fs::remove(log);
     fs::remove(beat);
-
-    // The two streams.
-    const soak::RecordSources sources = soak::LoadRecordSources(o.source);
-    const std::vector<soak::Record> records = soak::MakeRecords(o.seed, o.records, sources);
-    const std::vector<std::string> events = soak::InputLines(o.seed, o.events, o.rate, o.wayBackEvery);
     const uint64_t stormMs = soak::ScriptDurationMs(events);
     const int expectedSeconds = int(stormMs / 1000) + 1;
     {
-        std::ofstream scenario(o.dir + "/soak.scenario");
+        std::ofstream scenario(dir + "/soak.scenario");
         scenario << "# soak seed " << o.seed << ": " << records.size() << " records\n";
         // The records spread over the storm, the first ones as the hero arrives.
         scenario << "trickle " << std::max<uint64_t>(1, records.empty() ? 1000 : stormMs / records.size()) << "\n";
@@ -183,10 +183,13 @@ int main(int argc, char** argv) {
 
     // The server, on a free port.
     int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return 2;
-    const pid_t server = Spawn({o.server, "--scenario", o.dir + "/soak.scenario", "--log", log, "--port", "0", "--timeout",
-                                std::to_string(expectedSeconds + 600)},
-                               "", "", o.dir + "/server.err", out[1]);
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        w.failure = "no pipe";
+        return w;
+    }
+    const pid_t server = Spawn({o.server, "--scenario", dir + "/soak.scenario", "--log", log, "--port", "0", "--timeout",
+                                std::to_string(expectedSeconds * 3 + 600)},
+                               "", "", dir + "/server.err", out[1]);
     close(out[1]);
     std::string first;
     char c;
@@ -194,18 +197,18 @@ int main(int argc, char** argv) {
     while (server > 0 && poll(&p, 1, 10000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') first += c;
     close(out[0]);
     if (first.rfind("port ", 0) != 0) {
-        std::fprintf(stderr, "soak: the test server did not start (%s)\n", ReadFile(o.dir + "/server.err").c_str());
+        w.failure = "the test server did not start: " + ReadFile(dir + "/server.err");
         if (server > 0) kill(server, SIGKILL);
-        return 2;
+        return w;
     }
     mkgame::GameFolderOptions folder;
     folder.port = std::atoi(first.c_str() + 5);
     folder.samples = false;
     std::string error;
     if (!mkgame::MakeGameFolder(game, folder, &error)) {
-        std::fprintf(stderr, "soak: %s\n", error.c_str());
+        w.failure = error;
         kill(server, SIGKILL);
-        return 2;
+        return w;
     }
     fs::copy_file(o.client, game + "/tovarin", fs::copy_options::overwrite_existing);
 
@@ -220,23 +223,17 @@ int main(int argc, char** argv) {
     }
     const int quitLine = firstEventLine + int(events.size());
 
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("TOVARIN_INPUT_SCRIPT", (game + "/input.txt").c_str(), 1);
     setenv("TOVARIN_HEARTBEAT", beat.c_str(), 1);
-    setenv("TOVARIN_RUNTIME_DIR", (o.dir + "/run").c_str(), 1);
-    const pid_t client = Spawn({game + "/tovarin"}, game, o.dir + "/client.out", o.dir + "/client.err");
+    setenv("TOVARIN_RUNTIME_DIR", (dir + "/run").c_str(), 1);
+    const pid_t client = Spawn({game + "/tovarin"}, game, dir + "/client.out", dir + "/client.err");
     if (client <= 0) {
-        std::fprintf(stderr, "soak: cannot start %s\n", o.client.c_str());
+        w.failure = "cannot start " + o.client;
         kill(server, SIGKILL);
-        return 2;
+        return w;
     }
-    std::printf("soak: seed %llu, %d events, %zu records, folder %s\n", (unsigned long long)o.seed, o.events,
-                records.size(), o.dir.c_str());
-    std::fflush(stdout);
 
     // Watching: heartbeats, a resident-size sample each minute, the exit.
-    Watch w;
     const auto start = std::chrono::steady_clock::now();
     auto lastBeatSeen = start;
     auto nextSample = start + std::chrono::minutes(1);
@@ -244,13 +241,9 @@ int main(int argc, char** argv) {
     uint32_t windowMs = 0;
     int windowTurns = 0;
     int status = 0;
-    bool exited = false;
     const auto deadline = start + std::chrono::seconds(expectedSeconds * 3 + 300);
-    while (!exited) {
-        if (waitpid(client, &status, WNOHANG) == client) {
-            exited = true;
-            break;
-        }
+    for (;;) {
+        if (waitpid(client, &status, WNOHANG) == client) break;
         const auto now = std::chrono::steady_clock::now();
         const std::vector<std::string> beats = Lines(ReadFile(beat));
         for (; beatsRead < beats.size(); ++beatsRead) {
@@ -279,8 +272,8 @@ int main(int argc, char** argv) {
         }
         if (now >= nextSample) {
             w.residentKb.push_back(ResidentKb(client));
-            std::printf("soak: minute %zu: resident %ld kB, script line %d of %d, %d frames\n", w.residentKb.size(),
-                        w.residentKb.back(), w.lastLine, quitLine, w.turns);
+            std::printf("soak: %s minute %zu: resident %ld kB, script line %d of %d, %d frames\n", dir.c_str(),
+                        w.residentKb.size(), w.residentKb.back(), w.lastLine, quitLine, w.turns);
             std::fflush(stdout);
             nextSample += std::chrono::minutes(1);
         }
@@ -288,11 +281,10 @@ int main(int argc, char** argv) {
             w.failure = now > deadline ? "the run took too long" : "hang: no frame for " + std::to_string(o.hangSeconds) + " s";
             // A stack of where it hangs, when gdb is there.
             const std::string gdb = "gdb -p " + std::to_string(client) +
-                                    " -batch -ex 'thread apply all bt' > " + o.dir + "/hang-stack.txt 2>&1";
+                                    " -batch -ex 'thread apply all bt' > " + dir + "/hang-stack.txt 2>&1";
             if (std::system(gdb.c_str()) == 0) w.failure += " (stack in hang-stack.txt)";
             kill(client, SIGKILL);
             waitpid(client, &status, 0);
-            exited = true;
             break;
         }
         usleep(100000);
@@ -300,48 +292,106 @@ int main(int argc, char** argv) {
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
 
-    const std::string err = ReadFile(o.dir + "/client.err");
-    const bool sanitizer = err.find("Sanitizer") != std::string::npos || err.find("runtime error:") != std::string::npos;
+    w.err = ReadFile(dir + "/client.err");
+    const bool sanitizer = w.err.find("Sanitizer") != std::string::npos || w.err.find("runtime error:") != std::string::npos;
     if (w.failure.empty()) {
         if (sanitizer) w.failure = "sanitizer report";
         else if (WIFSIGNALED(status)) w.failure = "killed by signal " + std::to_string(WTERMSIG(status));
         else if (WEXITSTATUS(status) != 0) w.failure = "exit code " + std::to_string(WEXITSTATUS(status));
-        else if (w.lastLine < quitLine && w.lastLine < firstEventLine + int(events.size()) - 1)
-            w.failure = "the client left before its last event (script line " + std::to_string(w.lastLine) + ")";
+        else if (w.lastLine < quitLine - 1) w.quitEarly = true;
     }
-    const std::string serverLog = ReadFile(log);
-    int sent = 0, entries = 0;
-    std::vector<std::string> recordLines;
-    for (const std::string& line : Lines(serverLog))
+    for (const std::string& line : Lines(ReadFile(log)))
         if (line.rfind("demo: entered the game", 0) == 0) {
-            ++entries;
+            ++w.entries;
         } else if (line.rfind("record ", 0) == 0) {
-            ++sent;
-            recordLines.push_back(line);
+            ++w.recordsSent;
+            w.recordLines.push_back(line);
         }
-    const int fed = std::max(0, std::min(w.lastLine, quitLine - 1) - firstEventLine + 1);
-    std::printf("soak: %s; script lines fed %d of %zu, records sent %d of %zu, entries into the game %d, %.0f s, %d frames\n",
-                w.failure.empty() ? "passed" : "FAILED", fed, events.size(), sent, records.size(), entries,
-                w.elapsedMs / 1000.0, w.turns);
-    std::printf("soak: frames per second floor %.1f, longest turn %u ms (by script line %d), resident kB per minute:",
-                w.fpsFloor > 1e8 ? 0.0 : w.fpsFloor, w.longestTurnMs, w.longestLine);
-    for (long kb : w.residentKb) std::printf(" %ld", kb);
+    // Events the client took: up to the last heartbeat's line (a quit may come a little later).
+    w.eventLinesFed = std::max(0, std::min(w.lastLine, quitLine - 1) - firstEventLine + 1);
+    if (!w.failure.empty() || !w.quitEarly) w.eventLinesFed = w.failure.empty() ? int(events.size()) : w.eventLinesFed;
+    w.script = Lines(ReadFile(game + "/input.txt"));
+    return w;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!ParseOptions(argc, argv, &o)) return 2;
+    namespace fs = std::filesystem;
+    if (o.dir.empty()) {
+        char folder[] = "/tmp/soak-XXXXXX";
+        if (!mkdtemp(folder)) return 2;
+        o.dir = folder;
+    }
+    o.dir = fs::absolute(o.dir).string();
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+    // The two streams, whole; a run may start inside them (a replay of a later segment).
+    const soak::RecordSources sources = soak::LoadRecordSources(o.source);
+    const std::vector<soak::Record> records = soak::MakeRecords(o.seed, o.records, sources);
+    const std::vector<std::string> events = soak::InputLines(o.seed, o.events, o.rate, o.wayBackEvery);
+    std::printf("soak: seed %llu, %d events (%zu script lines), %zu records, folder %s\n", (unsigned long long)o.seed,
+                o.events, events.size(), records.size(), o.dir.c_str());
+    std::fflush(stdout);
+
+    // A player may quit (the quit box, a page's exit) and a server may tell the client to end:
+    // a clean early end starts the next segment, a new client and server, on the rest.
+    size_t line = size_t(std::min<int>(o.fromLine, int(events.size()))), record = size_t(std::min<int>(o.fromRecord, int(records.size())));
+    int segments = 0, entries = 0;
+    long fed = 0, sent = 0;
+    double seconds = 0, fpsFloor = 1e9;
+    uint32_t longest = 0;
+    std::vector<long> resident;
+    Watch w;
+    size_t segmentLine = line, segmentRecord = record;
+    while (segments < 50) {
+        segmentLine = line;
+        segmentRecord = record;
+        const std::vector<std::string> slice(events.begin() + long(line), events.end());
+        const std::vector<soak::Record> recordSlice(records.begin() + long(record), records.end());
+        w = RunSegment(o, o.dir + "/segment" + std::to_string(++segments), slice, recordSlice);
+        fed += w.eventLinesFed;
+        sent += w.recordsSent;
+        entries += w.entries;
+        seconds += w.elapsedMs / 1000.0;
+        fpsFloor = std::min(fpsFloor, w.fpsFloor);
+        longest = std::max(longest, w.longestTurnMs);
+        resident.insert(resident.end(), w.residentKb.begin(), w.residentKb.end());
+        resident.push_back(0);  // a segment's end
+        line += size_t(w.eventLinesFed);
+        record += size_t(w.recordsSent);
+        if (!w.failure.empty() || !w.quitEarly || line >= events.size()) break;
+        std::printf("soak: segment %d ended by a quit after script line %zu; the next one goes on from there\n", segments, line);
+        std::fflush(stdout);
+        // The quit came from the line after the last one the heartbeat saw, at the latest.
+        ++line;
+    }
+    std::printf("soak: %s; script lines fed %ld of %zu, records sent %ld of %zu, %d segment(s), entries into the game %d, "
+                "%.0f s, frames per second floor %.1f, longest turn %u ms\n",
+                w.failure.empty() ? "passed" : "FAILED", fed, events.size(), sent, records.size(), segments, entries,
+                seconds, fpsFloor > 1e8 ? 0.0 : fpsFloor, longest);
+    std::printf("soak: resident kB per minute (0 ends a segment):");
+    for (long kb : resident) std::printf(" %ld", kb);
     std::printf("\n");
     if (w.failure.empty()) return 0;
 
-    std::printf("soak: FAILED: %s\n", w.failure.c_str());
-    std::printf("soak: seed %llu; replay: %s --seed %llu --events %d --records %d --rate %d --way-back-every %d\n",
-                (unsigned long long)o.seed, argv[0], (unsigned long long)o.seed, o.events, o.records, o.rate, o.wayBackEvery);
+    std::printf("soak: FAILED in segment %d: %s\n", segments, w.failure.c_str());
+    std::printf("soak: seed %llu; replay: %s --seed %llu --events %d --records %d --rate %d --way-back-every %d"
+                " --from-line %zu --from-record %zu\n",
+                (unsigned long long)o.seed, argv[0], (unsigned long long)o.seed, o.events, o.records, o.rate,
+                o.wayBackEvery, segmentLine, segmentRecord);
     // The events around the last heartbeat (a beat comes four times a second; the fault lies
     // after it) and the last records sent.
-    const std::vector<std::string> script = Lines(ReadFile(game + "/input.txt"));
-    const int from = std::max(1, w.lastLine - 10), to = std::min(int(script.size()), w.lastLine + o.rate / 2 + 10);
-    std::printf("soak: input script lines %d..%d (the last heartbeat saw line %d):\n", from, to, w.lastLine);
-    for (int i = from; i <= to; ++i) std::printf("  %d: %s\n", i, script[size_t(i - 1)].c_str());
+    const int from = std::max(1, w.lastLine - 10), to = std::min(int(w.script.size()), w.lastLine + o.rate / 2 + 10);
+    std::printf("soak: input script lines %d..%d of segment %d (the last heartbeat saw line %d):\n", from, to, segments,
+                w.lastLine);
+    for (int i = from; i <= to; ++i) std::printf("  %d: %s\n", i, w.script[size_t(i - 1)].c_str());
     std::printf("soak: the last records sent:\n");
-    for (size_t i = recordLines.size() > 10 ? recordLines.size() - 10 : 0; i < recordLines.size(); ++i)
-        std::printf("  %s\n", recordLines[i].c_str());
-    std::printf("soak: the client's error output (%s/client.err):\n%s\n", o.dir.c_str(),
-                err.size() > 6000 ? err.substr(err.size() - 6000).c_str() : err.c_str());
+    for (size_t i = w.recordLines.size() > 10 ? w.recordLines.size() - 10 : 0; i < w.recordLines.size(); ++i)
+        std::printf("  %s\n", w.recordLines[i].c_str());
+    std::printf("soak: the client's error output:\n%s\n", w.err.size() > 6000 ? w.err.substr(w.err.size() - 6000).c_str() : w.err.c_str());
     return 1;
 }
