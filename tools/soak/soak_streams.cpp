@@ -53,9 +53,12 @@ std::vector<std::string> InputLines(uint64_t seed, int count, int perSecond, int
     auto point = [&] { return std::to_string(Coordinate(rng, 800)) + " " + std::to_string(Coordinate(rng, 600)); };
     for (int i = 0; i < count; ++i) {
         if (wayBackEvery > 0 && i > 0 && i % wayBackEvery == 0) {
-            // The box's OK, the server, the remembered account's password, then Nova's slot.
-            for (const char* line : {"~200 click left 400 366", "~800 click left 745 477", "~1000 text Pass123",
-                                     "~200 key ENTER", "~2000 click left 615 254", "~300 key ENTER"})
+            // The box's OK, the server, the remembered account's password, then Nova's slot. The
+            // waits for a page sit on single moves: a click's or a text's gap comes before each
+            // of its events.
+            for (const char* line : {"~200 click left 400 366", "~800 move 745 477", "~50 click left 745 477",
+                                     "~1000 move 745 477", "~20 text Pass123", "~100 key ENTER", "~2000 move 615 254",
+                                     "~50 click left 615 254", "~300 key ENTER"})
                 lines.push_back(line);
         }
         const int kind = rng.Below(100);
