@@ -309,7 +309,7 @@ Watch RunSegment(const Options& o, const std::string& dir, const std::vector<std
         }
     // Events the client took: up to the last heartbeat's line (a quit may come a little later).
     w.eventLinesFed = std::max(0, std::min(w.lastLine, quitLine - 1) - firstEventLine + 1);
-    if (!w.failure.empty() || !w.quitEarly) w.eventLinesFed = w.failure.empty() ? int(events.size()) : w.eventLinesFed;
+    if (w.failure.empty() && !w.quitEarly) w.eventLinesFed = int(events.size());
     w.script = Lines(ReadFile(game + "/input.txt"));
     return w;
 }
