@@ -9,7 +9,7 @@
 #include "client/shell/settings.h"
 #include "client/shell/sound.h"
 #include "client/stubs/book_wnd.h"
-#include "client/stubs/buy_wnd.h"
+#include "client/trade/buy_wnd.h"
 #include "client/actor/character.h"
 #include "client/items/item_wnd.h"
 #include "client/stubs/main_window.h"

@@ -59,22 +59,7 @@ void HandleItemDescription(const CRecordReader& rec, int32_t id, const char* tex
 }
 
 void HandleGoodsDescription(int id, const char* text) {
-    CBuyWnd* shop = g_winGame ? Ensure(g_winGame->m_buyWnd) : nullptr;
-    if (!shop) return;
-    if (id > 240) {
-        for (auto& g : shop->m_special)
-            if (g.id == id) {
-                CopyTextCut(g.desc, sizeof g.desc, text);
-                return;
-            }
-    }
-    int list = shop->m_currentList;
-    if (list < 0 || list >= CBuyWnd::kLists) return;
-    for (auto& g : shop->m_goods[list])
-        if (g.id == id) {
-            CopyTextCut(g.desc, sizeof g.desc, text);
-            return;
-        }
+    if (CBuyWnd* shop = g_winGame ? Ensure(g_winGame->m_buyWnd) : nullptr) shop->StoreDescription(id, text);
 }
 
 void HandleWarehouseDescription(int id, const char* text) {

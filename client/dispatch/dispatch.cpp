@@ -36,7 +36,7 @@ void HandleShop(const CRecordReader& rec, int sellMode) {
         shop->Show(1);
         if (CItemWnd* item = Ensure(game->m_itemWnd)) item->Show(1);
     } else if (sub == 255 && !sellMode) {
-        shop->AddGoods(rec.From(2));
+        // The end of a shop: nothing is stored, the shop and the bag close.
         shop->Show(0);
         if (game->m_itemWnd) game->m_itemWnd->Show(0);
     } else {

@@ -123,16 +123,7 @@ void ShopHeader(const CRecordReader& rec) {
 }
 
 void ShopGoodsText(const CRecordReader& rec) {
-    CBuyWnd* shop = Ensure(g_winGame->m_buyWnd);
-    if (!shop) return;
-    const int list = shop->m_currentList;
-    if (list < 0 || list >= CBuyWnd::kLists) return;
-    const int id = rec.U8(3);
-    for (auto& g : shop->m_goods[list])
-        if (g.id == id) {
-            CopyTextCut(g.desc, sizeof g.desc, TextAt(rec, 4).c_str());
-            return;
-        }
+    if (CBuyWnd* shop = Ensure(g_winGame->m_buyWnd)) shop->StoreDescription(rec.U8(3), TextAt(rec, 4).c_str());
 }
 
 void MaterialCompoundState(const CRecordReader& rec) {

@@ -503,6 +503,8 @@ void CWinGame::Draw(WCanvas& canvas) {
     const bool redrawAll = m_redrawAll != 0 || m_dirty == 1;
     DrawWindow(m_errorNoticeWnd, canvas, redrawAll);
     DrawWindow(m_quitWnd, canvas, redrawAll);
+    // In front of the windows: the hover box with the description of what the mouse rests on.
+    if (m_hoverBox) m_hoverBox->Draw(canvas);
     // The open windows, front-most first (what is drawn first stays in front).
     for (int i = 0; i < m_openWindowCount && i < kOpenWindows; ++i) {
         CWidget* w = m_openWindows[i];
@@ -547,6 +549,9 @@ int CWinGame::OfferToOpenWindow(int (CWidget::*operation)(WPARAM, LPARAM), const
 }
 
 int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+    // The hover box follows the mouse and forgets the last entry; a window under the mouse
+    // names its own.
+    if (m_hoverBox) m_hoverBox->ResetAt(nullptr, int(lParam));
     return OfferToOpenWindow(&CWidget::OnMouseMove, "OnMouseMove", wParam, lParam);
 }
 

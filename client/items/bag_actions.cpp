@@ -10,7 +10,7 @@
 #include "client/items/item_image_cache.h"
 #include "client/items/item_links.h"
 #include "client/items/item_wnd.h"
-#include "client/stubs/buy_wnd.h"
+#include "client/trade/buy_wnd.h"
 #include "client/actor/character.h"
 #include "client/stubs/met_comp_wnd.h"
 #include "client/stubs/pawn_wnd.h"
@@ -248,7 +248,7 @@ int RightClick(const CellClick& click, uint32_t* lastUse) {
     }
     CBuyWnd* shop = item_links::Shop();
     if (kind == 3 && shop && shop->IsOpen()) {
-        if (shop->m_numbered)
+        if (shop->m_shopKind != 0)
             Send("sell %d %x# 1\r\n", static_cast<int>(shop->m_shopId), id);
         else
             Send("sell %x# %x# 1\r\n", static_cast<unsigned>(shop->m_shopId), id);

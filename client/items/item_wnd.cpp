@@ -11,7 +11,7 @@
 #include "client/items/item_links.h"
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
-#include "client/stubs/buy_wnd.h"
+#include "client/trade/buy_wnd.h"
 #include "client/stubs/mobile_bank_safe_wnd.h"
 #include "client/stubs/pawn_wnd.h"
 #include "client/stubs/tips_wnd.h"
@@ -418,25 +418,27 @@ void CItemWnd::OnBuyCount(int count) {
     if (count <= 0) return;
     CBuyWnd* shop = item_links::Shop();
     if (!shop) return;
-    const int32_t price = shop->CurrentGoodsPrice();
-    if (item_links::HeroMoney() < price && shop->m_shopId != -1 && !shop->m_advanced) {
+    // The goods carried from the shop: the page entry at the drag origin, at the shop's total.
+    const ShopGoodsEntry* entry = shop->PageEntry(shop->m_dragIndex);
+    const int32_t price = shop->m_total;
+    if (item_links::HeroMoney() < price && shop->m_shopId != CBuyWnd::kSignShopId && !shop->m_advanced) {
         ShowNotice(LanguageLine(kNoMoneyLine));
         return;
     }
     if (price < 0) return;
-    const int goods = shop->CurrentGoodsNumber();
-    const unsigned npc = static_cast<unsigned>(shop->m_npcId);
-    if (shop->m_shopId == -1)
+    const int goods = entry ? entry->slot : 0;
+    const unsigned npc = static_cast<unsigned>(shop->m_shopId);
+    if (shop->m_shopId == CBuyWnd::kSignShopId)
         Send("sign buy|||%d\r\n", goods);
-    else if (shop->m_advanced && shop->m_shopId == -2)
+    else if (shop->m_advanced && shop->m_shopId == CBuyWnd::kSpecialShopId)
         Send("buy_adv -2 %d %d\r\n", goods, count);
     else if (shop->m_advanced)
         Send("buy_adv %x# %d %d\r\n", npc, goods, count);
-    else if (shop->m_idStyle == 1)
-        Send("buy %d %d %d\r\n", static_cast<int>(shop->m_npcId), goods, count);
+    else if (shop->m_shopKind == 1)
+        Send("buy %d %d %d\r\n", static_cast<int>(shop->m_shopId), goods, count);
     else
         Send("buy %x# %d %d\r\n", npc, goods, count);
-    if (shop->m_numbered) shop->ClearGoodsPages();
+    if (shop->m_shopKind != 0) shop->ClearGoodsPages();
 }
 
 void CItemWnd::RequestBankSafeTime() {

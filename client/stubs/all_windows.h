@@ -4,7 +4,7 @@
 #include "client/stubs/ark_wnd.h"
 #include "client/stubs/auto_wnd.h"
 #include "client/stubs/book_wnd.h"
-#include "client/stubs/buy_wnd.h"
+#include "client/trade/buy_wnd.h"
 #include "client/social/chat_wnd.h"
 #include "client/stubs/compete_wnd.h"
 #include "client/stubs/compound_wnd.h"

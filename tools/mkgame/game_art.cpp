@@ -291,6 +291,78 @@ void ItemWindows(ArtWriter& a) {
     }
 }
 
+// The NPC shop (menu/buy.dat): the ordinary and advanced backs with their grids, the goods and
+// pets tab backs, the hot-sale column, the shop keeper with its flower and hand frames, the
+// blinking arrow and the shop's button strip; the arrows of menu/share.dat; big pictures of the
+// goods the shop scenario sells.
+void ShopWindow(ArtWriter& a) {
+    a.Use("menu/buy.dat");
+    const int32_t back = Cube(1, 1, 0);
+    auto grid = [](IndexedImage& img, int x0, int y0, int dx, int dy) {
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 6; ++c) img.Outline(x0 + dx * c, y0 + dy * r, 36, 36, kGrey);
+    };
+    auto footer = [](IndexedImage& img, int y0) {
+        img.Outline(10, y0, 226, 80, kDarkGrey);
+        img.Outline(86, y0 + 18, 56, 18, kGrey);  // the count place
+    };
+    IndexedImage ordinary = IndexedImage::LabelledBox(246, 350, back, kGold, "");
+    ordinary.Outline(62, 8, 114, 22, kGold);
+    grid(ordinary, 13, 74, 38, 37);
+    footer(ordinary, 226);
+    a.Still("menu/buy/newback.tcb", ordinary);
+    IndexedImage items = IndexedImage::LabelledBox(246, 350, Cube(1, 0, 1), kGold, "");
+    items.Outline(62, 8, 114, 22, kGold);
+    grid(items, 13, 74, 38, 37);
+    footer(items, 226);
+    a.Still("menu/buy/buyitems.tcb", items);
+    IndexedImage pets = IndexedImage::LabelledBox(246, 350, Cube(0, 1, 1), kGold, "");
+    pets.Outline(62, 8, 114, 22, kGold);
+    pets.Outline(27, 82, 198, 134, kGrey);
+    pets.Outline(10, 222, 226, 88, kDarkGrey);
+    a.Still("menu/buy/buypet.tcb", pets);
+    IndexedImage advanced = IndexedImage::LabelledBox(420, 370, Cube(1, 0, 0), kGold, "");
+    advanced.Outline(117, 8, 114, 22, kGold);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 6; ++c) advanced.Outline(98 + 38 * c, 58 + 42 * r, 36, 36, kGrey);
+    advanced.Outline(10, 230, 250, 92, kDarkGrey);
+    a.Still("menu/buy/newback2.tcb", advanced);
+    IndexedImage hot = IndexedImage::LabelledBox(62, 300, Cube(2, 1, 0), kOrange, "");
+    hot.Text(6, 6, "HOT", kYellow);
+    for (int j = 0; j < 5; ++j) hot.Outline(1, 35 + 53 * j, 40, 40, kGrey);
+    a.Still("menu/buy/rexiao.tcb", hot);
+    // The keeper stands above the window: its body, and flower and hand frames drawn over it.
+    IndexedImage keeper = IndexedImage::LabelledBox(120, 118, Cube(3, 2, 1), kWhite, "KEEPER");
+    a.Still("menu/buy/cow/cow.tcb", keeper);
+    for (int k = 0; k < 2; ++k) {
+        IndexedImage flower(120, 118);
+        flower.Disc(20 + 8 * k, 22, 9, k == 0 ? kPink : kMagenta);
+        a.Still("menu/buy/cow/flower" + std::to_string(k + 1) + ".tcb", flower);
+        IndexedImage hand(120, 118);
+        hand.FillRect(92, 60 + 10 * k, 18, 12, kOrange);
+        a.Still("menu/buy/cow/hand" + std::to_string(k + 1) + ".tcb", hand);
+    }
+    std::vector<IndexedImage> arrow;
+    for (int k = 0; k < 4; ++k) {
+        IndexedImage f(20, 20);
+        f.FillRect(2 + 3 * k, 7, 8, 6, kYellow);
+        arrow.push_back(std::move(f));
+    }
+    a.Frames("menu/buy/arrowhead.tca", arrow);
+    a.Button("menu/buy/button.tca", 64, 20, "");
+
+    a.Use("menu/share.dat");
+    a.Button("menu/share/newleft.tca", 16, 16, "<");
+    a.Button("menu/share/newright.tca", 16, 16, ">");
+
+    a.Use("item/big.dat");
+    for (int id : {501, 600, 700, 701, 900, 1200}) {
+        char path[32];
+        std::snprintf(path, sizeof path, "item/big/%06d.tcb", id);
+        a.Still(path, IndexedImage::LabelledBox(64, 64, Cube(0, 1, 2), kGold, std::to_string(id)));
+    }
+}
+
 // A bar gauge: a filled strip with a lighter top line, as the HUD cuts it by width.
 IndexedImage Gauge(int w, int h, int32_t fill) {
     IndexedImage img(w, h, fill);
@@ -809,6 +881,7 @@ PackSet BuildPacks() {
     ItemWindows(a);
     SkillWindows(a);
     PersonWindow(a);
+    ShopWindow(a);
     ServerPage(a);
     LoginPages(a);
     CursorAndEmotes(a);

@@ -58,6 +58,23 @@ const std::map<int, std::string>& Texts() {
         {324, "A single piece cannot be split."},
         {327, "Extension bag"},
         {893, "Split"},
+        // The NPC shop: tabs, the pet buy button and the store query, the labels of the picked
+        // goods and the total, the pet labels, the price units, the overflow notice and the two
+        // web-page buttons (the sign shop's name is line 13; 59, 64 and 65 are the bag's too).
+        {51, "Goods"},
+        {52, "Pets"},
+        {53, "Buy pet"},
+        {54, "Ask the stable"},
+        {55, "Name"},
+        {56, "Count"},
+        {57, "Price"},
+        {58, "Total"},
+        {60, "Pet"},
+        {61, "Price"},
+        {63, "Coins"},
+        {66, "That is more than you can pay at once."},
+        {879, "Top up"},
+        {880, "Buy card"},
         // The skill and learn windows.
         {173, "Skills"},
         {218, "Skill book"},

@@ -5,6 +5,7 @@
 // Prints "port N" on its first output line once it listens (port 0 picks a free one), plays
 // the scenario (see scenario.h) and exits: 0 when every expectation was met, 1 otherwise.
 // It ends by itself after --timeout seconds (default 60) whatever happens.
+#include <algorithm>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <openssl/evp.h>
@@ -125,6 +126,17 @@ public:
                 m_trickleMs = Number(step, 0, 0);
                 continue;
             }
+            if (step.command == "on") {
+                m_replyGroups.push_back({SplitWords(step.rest), {}, false});
+                continue;
+            }
+            if (step.command == "reply") {
+                if (m_replyGroups.empty())
+                    Fail(step, "reply without an \"on\" line");
+                else
+                    m_replyGroups.back().replies.push_back(step);
+                continue;
+            }
             if (step.command == "dropafter") {
                 m_dropAfterMs = Number(step, 0, 0);
                 continue;
@@ -222,13 +234,14 @@ private:
                 Log("demo: %s", note.c_str());
                 for (const DemoRecord& r : records) AddShortRecord(r.type, r.payload);
                 ArmAnswers(text);
+                const bool answered = AddReplies(SplitWords(text));
                 if (note.rfind("entered the game", 0) == 0) {
                     if (m_trickleMs > 0) m_trickleAt = std::chrono::steady_clock::now();
                     else AddInGameRecords();
                     if (m_dropAfterMs > 0 && !m_dropped)
                         m_dropAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_dropAfterMs);
                 }
-                if (!records.empty()) {
+                if (!records.empty() || answered) {
                     ScenarioStep send;
                     send.command = "send";
                     Do(send);
@@ -325,6 +338,31 @@ private:
             send.command = "send";
             Do(send);
         }
+    }
+
+    // The first "on" group not yet used whose words begin the line: its replies, once.
+    bool AddReplies(const std::vector<std::string>& words) {
+        int group = 0;
+        for (ReplyGroup& a : m_replyGroups) {
+            ++group;
+            if (a.used || a.prefix.empty() || a.prefix.size() > words.size() ||
+                !std::equal(a.prefix.begin(), a.prefix.end(), words.begin()))
+                continue;
+            a.used = true;
+            std::string prefix;
+            for (const std::string& w : a.prefix) prefix += (prefix.empty() ? "" : " ") + w;
+            Log("demo: answered %s (group %d)", prefix.c_str(), group);
+            for (const ScenarioStep& step : a.replies) {
+                std::vector<uint8_t> payload;
+                if (!InGamePayload(step, static_cast<int64_t>(time(nullptr)), &payload)) {
+                    Fail(step, "bad reply record");
+                    continue;
+                }
+                AddShortRecord(std::atoi(step.args[0].c_str()), payload);
+            }
+            return true;
+        }
+        return false;
     }
 
     // The scenario's "ingame" records, after the hero's own.
@@ -608,6 +646,12 @@ private:
     int m_trickleMs = 0;                  // "trickle": one "ingame" record every this many ms
     size_t m_nextInGame = 0;              // the next trickled record
     std::optional<std::chrono::steady_clock::time_point> m_trickleAt;  // when it is due
+    struct ReplyGroup {
+        std::vector<std::string> prefix;   // the words a client line begins with
+        std::vector<ScenarioStep> replies;  // records sent back, once
+        bool used = false;
+    };
+    std::vector<ReplyGroup> m_replyGroups;  // the "on" groups, in scenario order
     int m_dropAfterMs = 0;                // "dropafter": close this long after the first entry
     std::optional<std::chrono::steady_clock::time_point> m_dropAt;
     bool m_dropped = false;

@@ -57,7 +57,7 @@ bool LoadScenarioFile(const std::string& path, std::vector<ScenarioStep>* steps,
                                                 "text", "longtext", "empty", "bytes", "send", "expect",
                                                 "expectraw", "quiet", "sleep", "close", "log", "loginkey",
                                                 "checkpassword", "demo", "ingame", "dropafter",
-                                                "include", "answer", "trickle"};
+                                                "include", "answer", "trickle", "on", "reply"};
     std::ifstream in(path);
     if (!in) {
         *error = "cannot open " + path;

@@ -39,6 +39,10 @@
 //   trickle MS              (with demo) the "ingame" records go out one every MS ms instead of
 //                           all at once, each logged ("record N: type T, HEX"); a hero entering
 //                           again carries on where the last one stopped
+//   on WORDS...             (with demo) starts a group of replies to the first client line that
+//                           begins with WORDS; each group answers once, groups in their order
+//   reply TYPE WORDS...     (with demo) a short record of the last "on" group, written as for
+//                           "ingame"
 //   dropafter MS            (with demo) the first time a hero enters the game, the server
 //                           closes that connection MS ms later, as a server that goes away
 //   include FILE            the steps of another scenario file (a relative name is found beside

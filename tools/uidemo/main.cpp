@@ -161,6 +161,7 @@ int RunInputScene(int argc, char** argv);
 int RunBagScene(int argc, char** argv);
 int RunQuizScene(int argc, char** argv);
 int RunSkillsScene(int argc, char** argv);
+int RunShopScene(int argc, char** argv);
 int RunHelpScene(int argc, char** argv);
 int RunPersonScene(int argc, char** argv);
 
@@ -181,10 +182,12 @@ int main(int argc, char** argv) {
         return RunPersonScene(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "skills") == 0)
         return RunSkillsScene(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "shop") == 0)
+        return RunShopScene(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "help") == 0)
         return RunHelpScene(argc, argv);
     if (argc != 4 || std::strcmp(argv[1], "--scene") != 0 || std::strcmp(argv[2], "text") != 0) {
-        std::fprintf(stderr, "usage: uidemo --scene text OUT.png | --scene tree OUT.png | --scene textviews OUT.png | --scene controls [--game DIR] [--check] [engine switches] | --scene input OUT.png [--check] | --scene quiz OUT.png --scenario FILE [--check] | --scene skills OUT.png --scenario FILE [--check] | --scene help OUT.png [--check]\n");
+        std::fprintf(stderr, "usage: uidemo --scene text OUT.png | --scene tree OUT.png | --scene textviews OUT.png | --scene controls [--game DIR] [--check] [engine switches] | --scene input OUT.png [--check] | --scene quiz OUT.png --scenario FILE [--check] | --scene skills OUT.png --scenario FILE [--check] | --scene shop OUT.png --scenario FILE [--check] | --scene help OUT.png [--check]\n");
         return 2;
     }
     WCanvas canvas(800, 600);

@@ -124,6 +124,16 @@ std::vector<std::string> DispatchTest::Effects() const {
             out.push_back("bag sizes " + std::to_string(bag->m_bagSizes[0]) + " " + std::to_string(bag->m_bagSizes[1]) +
                           " " + std::to_string(bag->m_bagSizes[2]) + " " + std::to_string(bag->m_bagSizes[3]));
     }
+    if (CBuyWnd* shop = g_winGame ? g_winGame->m_buyWnd : nullptr) {
+        int goods = 0;
+        for (const auto& page : shop->m_goods)
+            for (const ShopGoodsEntry& e : page) goods += e.slot != 0;
+        if (shop->IsOpen() || goods || shop->m_petCount)
+            out.push_back(std::string(shop->IsOpen() ? "shop open" : "shop closed") + " kind " +
+                          std::to_string(shop->m_shopKind) + " id " + std::to_string(shop->m_shopId) + " list " +
+                          std::to_string(shop->m_listMode) + (shop->m_advanced ? " advanced" : "") + " goods " +
+                          std::to_string(goods) + " pets " + std::to_string(shop->m_petCount));
+    }
     if (CIntelligenceQuestionWnd* quiz = g_winGame ? g_winGame->m_intelligenceQuestionWnd : nullptr)
         out.push_back((quiz->IsOpen() ? "quiz open " : "quiz closed ") + std::to_string(quiz->m_currentNo));
     if (CSkillWnd* skills = g_winGame ? g_winGame->m_skillWnd : nullptr) {

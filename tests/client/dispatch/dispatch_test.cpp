@@ -149,16 +149,16 @@ TEST_F(Dispatcher, IndicesOfWindowStateAreCheckedBeforeUse) {
     EXPECT_EQ(g_winGame->m_questUpdated, 1);
 
     CBuyWnd* shop = g_winGame->m_buyWnd;
-    shop->m_currentList = -3;
+    shop->m_page = -3;
     Feed(ShortRecord(51, Bytes().U8(0).Str("goods")));
-    shop->m_currentList = 1;
-    shop->m_goods[1][4].id = 9;
-    shop->m_special[2].id = 250;
-    shop->m_goods[1][5].id = 250;
+    shop->m_page = 1;
+    shop->m_goods[1][4].slot = 9;
+    shop->m_goods[10][2].slot = 250;
+    shop->m_goods[1][5].slot = 250;
     Feed(ShortRecord(51, Bytes().U8(9).Str("nine")));
     Feed(ShortRecord(51, Bytes().U8(250).Str("special")));
     EXPECT_STREQ(shop->m_goods[1][4].desc, "nine");
-    EXPECT_STREQ(shop->m_special[2].desc, "special");
+    EXPECT_STREQ(shop->m_goods[10][2].desc, "special");
     EXPECT_STREQ(shop->m_goods[1][5].desc, "");
 }
 

@@ -439,7 +439,9 @@ TEST_F(InlineHandlers, SignaturesAndTheShopHeader) {
     // Sub-type 2: a long language line and a long text stay inside the 256-byte header.
     SetLanguageLine(13, std::string(600, 'L'));
     Feed(ShortRecord(168, Bytes().U8(2).U8(0).Str(std::string(240, 'T'))));
-    EXPECT_EQ(CallsOf("CBuyWnd::Open"), std::vector<std::string>{"CBuyWnd::Open(view,0)"});
+    // The record's text is written at header offset 13, inside the 12-byte name from offset 5.
+    EXPECT_STREQ(g_winGame->m_buyWnd->m_shownName, "LLLLLLLLTTTT");
+    EXPECT_EQ(g_winGame->m_buyWnd->m_shopId, -1);
 
     // Sub-type 23: the state notices of the material compound window.
     CMetCompWnd* met = g_winGame->m_metCompWnd = new CMetCompWnd(nullptr, 0, 0, 0, 0);
@@ -448,7 +450,8 @@ TEST_F(InlineHandlers, SignaturesAndTheShopHeader) {
     stub_log::Clear();
     Feed(ShortRecord(168, Bytes().U8(23).U8(0).U8(99)));
     EXPECT_EQ(met->m_state, 99);
-    EXPECT_EQ(Effects(), (std::vector<std::string>{"CMetCompWnd::Reset()", "notice \"line 921\"", "person closed page 0"}));
+    EXPECT_EQ(Effects(), (std::vector<std::string>{"CMetCompWnd::Reset()", "notice \"line 921\"", "person closed page 0",
+                                                   "bag open", "shop open kind 0 id -1 list 0 goods 0 pets 0"}));
 }
 
 TEST_F(InlineHandlers, SocialWindowsShowOnlyWhenAsked) {

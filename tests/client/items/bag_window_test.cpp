@@ -6,7 +6,7 @@
 
 #include "client/items/bag_actions.h"
 #include "client/items/item_carry.h"
-#include "client/stubs/buy_wnd.h"
+#include "client/trade/buy_wnd.h"
 #include "client/stubs/pawn_wnd.h"
 #include "client/character/person_wnd.h"
 #include "client/stubs/scene_services.h"
@@ -130,7 +130,7 @@ TEST_F(ItemsTest, RightClickSellsToTheOpenShopAndTargetsTheSelectedCharacter) {
     shop.Show(true);
     w.OnRButtonDown(0, AtCell(w, 0));
     m_clock->Advance(1000);
-    shop.m_numbered = 1;
+    shop.m_shopKind = 1;
     shop.m_shopId = 12;
     w.OnRButtonDown(0, AtCell(w, 0));
     EXPECT_EQ(TakeSent(), (Lines{"sell 5d# abc# 1\r\n", "sell 12 abc# 1\r\n"}));

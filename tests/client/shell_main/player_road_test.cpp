@@ -465,3 +465,96 @@ TEST_F(PlayerRoad, TheStatusPageSpendsPointsChoosesATitleAndTakesOffAnItem) {
 }
 
 }  // namespace
+
+// The shop of the shop scenario, used as a player uses it: resting the mouse on goods asks for
+// their description, a right press closes a shop (and the server opens the next one), the pets
+// tab, the advanced shop's hot-sale column and its pay button (the browser is a recorder on the
+// PATH), the sign shop, and a shop the server closes itself. The shop stands at (30, 135).
+TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/shop.scenario");
+    ScriptedServer server("shop", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute("shop.log").string();
+    const std::string opened = std::filesystem::absolute("opened.txt").string();
+    std::filesystem::remove(opened);
+    const std::string bin = std::filesystem::absolute("browser").string();
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin + "/xdg-open") << "#!/bin/sh\necho \"$1\" >> " << opened << "\n";
+    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    auto group = [&](int n) { return "+0 until " + serverLog + " (group " + std::to_string(n) + ")\n"; };
+    const std::string closeShop = "+500 click right 150 415\n";
+    const std::string script = EnterTheGame(serverLog) +
+        // The ordinary shop: rest on the rope (cell 1), its description comes; a picture.
+        "+1500 move 91 219\n"
+        "+0 until " + serverLog + " line: desc 1a2b# 2\n"
+        "+700 move 92 220\n"
+        "+700 key PRINTSCREEN\n" + closeShop + group(2) +
+        // The kind-1 shop of number 7: its rope-place asks in decimal; the pets tab; a picture.
+        "+1000 move 91 219\n"
+        "+0 until " + serverLog + " line: desc 7 2\n"
+        "+300 click left 233 190\n"
+        "+700 key PRINTSCREEN\n" + closeShop + group(4) +
+        closeShop + group(5) +
+        // The advanced shop: the hot-sale gem, a page cell picked, the pay button; a picture.
+        "+1000 move 390 355\n"
+        "+0 until " + serverLog + " line: desc adv 1a2b# 243\n"
+        "+300 click left 176 203\n"
+        "+300 click left 321 381\n"
+        "+700 move 390 356\n"
+        "+700 key PRINTSCREEN\n"
+        // The first right press only drops the picked entry, the second closes.
+        "+300 click right 180 375\n"
+        "+300 click right 180 375\n" + group(7) +
+        "+1000 move 390 355\n"
+        "+0 until " + serverLog + " line: desc adv -2 243\n" + closeShop + group(8) +
+        // The sign shop, then a shop the server closes itself.
+        "+1000 move 129 219\n"
+        "+0 until " + serverLog + " line: sign desc|||3\n"
+        "+700 key PRINTSCREEN\n" + closeShop + group(10) +
+        "+1000 move 5 5\n"
+        "+700 key PRINTSCREEN\n"
+        "+300 quit\n";
+    const char* path = std::getenv("PATH");
+    const std::string savedPath = path ? path : "";
+    ::setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
+    const int code = RunClient(server, script);
+    ::setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_EQ(code, 0);
+    const std::string seen = server.Log();
+    // Each request once: resting longer asks again only after ten seconds.
+    for (const char* line : {"line: desc 1a2b# 2\n", "line: desc 7 2\n", "line: desc adv 1a2b# 243\n",
+                             "line: desc adv -2 243\n", "line: sign desc|||3\n"}) {
+        const size_t at = seen.find(line);
+        EXPECT_NE(at, std::string::npos) << line << seen;
+        EXPECT_EQ(seen.find(line, at + 1), std::string::npos) << line;
+    }
+    // Six closes by the right button, and the last shop closed by the server's record.
+    size_t closes = 0;
+    for (size_t at = seen.find("line: buy close\n"); at != std::string::npos; at = seen.find("line: buy close\n", at + 1))
+        ++closes;
+    EXPECT_EQ(closes, 7u) << seen;
+    EXPECT_NE(seen.find("(group 10)"), std::string::npos) << seen;
+    // The pay button handed play.ini's address to the browser.
+    std::ifstream in(opened);
+    std::string url;
+    std::getline(in, url);
+    EXPECT_EQ(url, "http://127.0.0.1:" + std::to_string(mkgame::GameFolderOptions().webPort) + "/pay.html");
+
+    const std::vector<std::string> names = Screenshots(m_game.Path());
+    ASSERT_EQ(names.size(), 5u);
+    Screenshot ordinary{ReadText(names[0])}, pets{ReadText(names[1])}, advanced{ReadText(names[2])},
+        sign{ReadText(names[3])}, closed{ReadText(names[4])};
+    for (const Screenshot* s : {&ordinary, &pets, &advanced, &sign, &closed}) ASSERT_TRUE(s->Valid());
+    // The shop and the bag show, and are gone once the server closed them.
+    EXPECT_GT(ordinary.BrightIn(30, 135, 276, 485), 200);
+    EXPECT_GT(ordinary.BrightIn(450, 100, 700, 500), 200);
+    EXPECT_EQ(closed.BrightIn(30, 135, 276, 485), 0);
+    EXPECT_EQ(closed.BrightIn(450, 100, 700, 500), 0);
+    // The pets tab and the advanced shop (with its keeper above) look different.
+    EXPECT_TRUE(ordinary.DiffersIn(pets, 30, 200, 276, 350));
+    EXPECT_GT(advanced.BrightIn(260, 15, 380, 133), 100);
+    EXPECT_EQ(ordinary.BrightIn(260, 15, 380, 100), 0);
+    EXPECT_TRUE(sign.DiffersIn(ordinary, 90, 140, 220, 170));
+}
+
+}  // namespace

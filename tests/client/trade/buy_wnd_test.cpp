@@ -1,0 +1,412 @@
+// The NPC shop window: its records through the dispatcher, the goods and pet entries, the
+// descriptions, the button sets, the press routing, the description requests and the web-page
+// buttons.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/dispatch/dispatch.h"
+#include "client/items/item_image_cache.h"
+#include "client/items/item_wnd.h"
+#include "client/login/login_common.h"
+#include "client/login/login_conversation.h"
+#include "client/shell/language_text.h"
+#include "client/shell/send_command.h"
+#include "client/stubs/stub_log.h"
+#include "client/trade/buy_wnd.h"
+#include "client/ui/hover_box.h"
+#include "client/ui/mouse_cursor.h"
+#include "platform/win32/clock.h"
+#include "tests/support/dispatch_world.h"
+#include "tests/support/temp_dir.h"
+#include "tools/imgcodec/encoder.h"
+#include "tools/imgcodec/indexed_image.h"
+
+namespace {
+
+using namespace imgcodec;
+using Lines = std::vector<std::string>;
+
+void WriteBytes(const std::string& path, const Bytes& bytes) {
+    std::filesystem::path p(path);
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+void WritePicture(const std::string& path, int w, int h, int ox = 0, int oy = 0) {
+    static const std::vector<uint16_t> palette = StandardPalette();
+    FrameOptions o;
+    o.offsetX = ox;
+    o.offsetY = oy;
+    TcbHeader header;
+    header.width = int16_t(w);
+    header.height = int16_t(h);
+    header.offsetX = int16_t(ox);
+    header.offsetY = int16_t(oy);
+    WriteBytes(path, WriteTcb(palette, EncodeFrame(IndexedImage::LabelledBox(w, h, 20, kWhite, ""), o), header));
+}
+
+void WriteStrip(const std::string& path, int w, int h, int frames) {
+    static const std::vector<uint16_t> palette = StandardPalette();
+    std::vector<Bytes> encoded;
+    for (int i = 0; i < frames; ++i) encoded.push_back(EncodeFrame(IndexedImage::LabelledBox(w, h, 30 + i, kWhite, "")));
+    WriteBytes(path, WriteTca(palette, encoded));
+}
+
+// Record payloads, little-endian.
+struct Payload {
+    std::vector<uint8_t> bytes;
+    Payload& U8(int v) {
+        bytes.push_back(uint8_t(v));
+        return *this;
+    }
+    Payload& I16(int v) { return U8(v & 0xFF).U8((v >> 8) & 0xFF); }
+    Payload& I32(int32_t v) {
+        for (int k = 0; k < 4; ++k) U8(int((uint32_t(v) >> (8 * k)) & 0xFF));
+        return *this;
+    }
+    // A fixed field of n bytes (cut or zero-filled).
+    Payload& Field(const std::string& s, size_t n) {
+        for (size_t i = 0; i < n; ++i) U8(i < s.size() ? uint8_t(s[i]) : 0);
+        return *this;
+    }
+    Payload& Str(const std::string& s) { return Field(s, s.size() + 1); }
+    Payload& Append(const Payload& p) {
+        bytes.insert(bytes.end(), p.bytes.begin(), p.bytes.end());
+        return *this;
+    }
+};
+
+// An opening header: kind, id, 12-byte name, 19-byte owner name.
+Payload Header(int kind, int32_t id, const std::string& name, const std::string& owner = "") {
+    return Payload().U8(kind).I32(id).Field(name, 12).Field(owner, 19);
+}
+// A goods entry from its slot number on.
+Payload Goods(int n, int32_t price, int32_t templateId, int stock, const std::string& name, int quality = 0) {
+    return Payload().U8(n).I32(price).I32(templateId).I16(stock).U8(0).U8(quality).Field(name, 63);
+}
+// A pet entry from its slot number on.
+Payload Pet(int n, int32_t price, int highlight, const std::string& name) {
+    return Payload().U8(n).I32(price).Field("", 6).U8(highlight).U8(0).Str(name);
+}
+
+class ShopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_cd = std::make_unique<test_support::ScopedCurrentDir>(m_dir.Path());
+        WritePicture("menu/buy/newback.tcb", 246, 350);
+        WritePicture("menu/buy/newback2.tcb", 420, 370);
+        WriteStrip("menu/share/new_button.tca", 70, 22, 4);
+        WriteStrip("menu/share/close.tca", 16, 16, 4);
+        WriteStrip("menu/buy/button.tca", 60, 20, 4);
+        WriteStrip("menu/share/newleft.tca", 16, 16, 4);
+        WriteStrip("menu/share/newright.tca", 16, 16, 4);
+        for (int id : {500, 501, 600}) WritePicture("item/bag/000" + std::to_string(id) + ".tcb", 32, 32, 16, 16);
+        m_clock = std::make_unique<clock_facade::ManualClock>(100000, 1700000000);
+        stub_log::SetEnabled(true);
+        test_support::MakeDispatchWorld();
+        g_sendCommandHook = [this](char* line, int length) { m_sent.emplace_back(line, static_cast<size_t>(length)); };
+        for (int n : {13, 63, 64, 65}) {
+            m_lines[n] = "line " + std::to_string(n);
+            g_languageText[n] = m_lines[n].c_str();
+        }
+    }
+    void TearDown() override {
+        CBuyWnd::s_openLink = &OpenLoginLink;
+        g_sendCommandHook = nullptr;
+        test_support::ReleaseDispatchWorld();
+        FreeItemImages();
+        for (int n : {13, 63, 64, 65}) g_languageText[n] = "";
+        m_clock.reset();
+        m_cd.reset();
+        stub_log::Clear();
+    }
+
+    void Feed(int type, const Payload& p) {
+        std::vector<uint8_t> rec(300, 0);
+        rec[0] = uint8_t(p.bytes.size() + 2);
+        rec[1] = uint8_t(type);
+        std::copy(p.bytes.begin(), p.bytes.end(), rec.begin() + 2);
+        DispatchServerMessage(rec.data(), rec.size());
+    }
+    // Record 40, 41 or 170 with byte 2 = 0 and a header.
+    void OpenShop(int type, const Payload& header) { Feed(type, Payload().U8(0).Append(header)); }
+
+    CBuyWnd& Shop() { return *g_winGame->m_buyWnd; }
+    static LPARAM At(const CWidget& w, int x, int y) { return LPARAM((w.m_x + x) | ((w.m_y + y) << 16)); }
+    Lines TakeSent() {
+        Lines out;
+        out.swap(m_sent);
+        return out;
+    }
+
+    test_support::TempDir m_dir;
+    std::unique_ptr<test_support::ScopedCurrentDir> m_cd;
+    std::unique_ptr<clock_facade::ManualClock> m_clock;
+    Lines m_sent;
+    std::string m_lines[70];
+};
+
+
+// Record 40 opens an ordinary shop and the bag; goods fill page 0 (25 goes to page 1 and is
+// never shown), slot numbers from 100 are pet entries (one per number, ten at most), and a
+// kind-0 shop keeps no stock.
+TEST_F(ShopTest, AnOrdinaryShopStoresGoodsPagesAndPets) {
+    OpenShop(40, Header(0, 0x1a2b, "Grocer  "));
+    CBuyWnd& shop = Shop();
+    EXPECT_TRUE(shop.IsOpen());
+    ASSERT_NE(g_winGame->m_itemWnd, nullptr);
+    EXPECT_TRUE(g_winGame->m_itemWnd->IsOpen());
+    EXPECT_STREQ(shop.m_shownName, "Grocer");
+    EXPECT_STREQ(shop.m_unit, "line 64");
+    EXPECT_EQ(shop.m_listMode, 0);
+    Feed(40, Goods(1, 100, 500, 0, "Herb", 2));
+    Feed(40, Goods(2, 250, 501, 7, "Rope"));
+    Feed(40, Goods(25, 9, 600, 0, "Tonic"));
+    EXPECT_EQ(shop.m_goods[0][0].slot, 1);
+    EXPECT_STREQ(shop.m_goods[0][0].name, "Herb");
+    EXPECT_EQ(shop.m_goods[0][0].quality, 2);
+    EXPECT_NE(shop.m_goods[0][0].icon, nullptr);
+    EXPECT_EQ(shop.m_goods[0][1].stock, 0) << "kind 0 keeps no stock";
+    EXPECT_EQ(shop.m_goods[1][0].slot, 25);
+    EXPECT_EQ(shop.m_page, 0);
+    for (int n = 100; n <= 111; ++n) Feed(40, Pet(n, 1000 + n, n == 101, "Pet" + std::to_string(n)));
+    Feed(40, Pet(100, 5, 0, "again"));
+    EXPECT_EQ(shop.m_petCount, CBuyWnd::kPets);
+    EXPECT_EQ(shop.m_pets[0].index, 99);
+    EXPECT_STREQ(shop.m_pets[0].name, "Pet100");
+    EXPECT_EQ(shop.m_pets[1].highlight, 1);
+    EXPECT_EQ(shop.m_pets[9].index, 108);
+    EXPECT_EQ(shop.m_goods[4][3].slot, 0) << "no goods entry for a pet number";
+    // A new header empties the last shop.
+    OpenShop(41, Header(0, 0x55, "Tailor"));
+    EXPECT_EQ(shop.m_goods[0][0].slot, 0);
+    EXPECT_EQ(shop.m_petCount, 0);
+    EXPECT_STREQ(shop.m_unit, "line 63");
+    EXPECT_EQ(shop.m_listMode, 1);
+}
+
+// A shop of non-zero kind: list mode 2, the owner's name cut at its first blank, stock kept
+// (0 arrives as 1).
+TEST_F(ShopTest, AShopOfKindOneKeepsStockAndShowsItsOwner) {
+    OpenShop(40, Header(1, 7, "Stall", "Mira the trader"));
+    CBuyWnd& shop = Shop();
+    EXPECT_EQ(shop.m_listMode, 2);
+    EXPECT_EQ(shop.m_shopId, 7);
+    EXPECT_STREQ(shop.m_headerName, "Stall");
+    EXPECT_STREQ(shop.m_shownName, "Mira");
+    Feed(40, Goods(1, 100, 500, 0, "Herb"));
+    Feed(40, Goods(2, 100, 501, 5, "Rope"));
+    EXPECT_EQ(shop.m_goods[0][0].stock, 1);
+    EXPECT_EQ(shop.m_goods[0][1].stock, 5);
+}
+
+// Record 170: the advanced look, slot 100 as goods (page 4, cell 3), the hot-sale entries on
+// page 10; descriptions find the hot-sale entry first above 240, else the current page.
+TEST_F(ShopTest, TheAdvancedShopAndWhereDescriptionsGo) {
+    OpenShop(170, Header(0, 0x1a2b, "Mall"));
+    CBuyWnd& shop = Shop();
+    EXPECT_EQ(shop.m_advanced, 1);
+    EXPECT_EQ(shop.m_width, 420);
+    EXPECT_STREQ(shop.m_unit, "line 65");
+    Feed(170, Goods(100, 1, 500, 0, "Dye"));
+    EXPECT_EQ(shop.m_goods[4][3].slot, 100);
+    EXPECT_EQ(shop.m_petCount, 0);
+    Feed(170, Goods(2, 1, 501, 0, "Rope"));
+    Feed(170, Goods(243, 1, 600, 0, "Hot"));
+    EXPECT_EQ(shop.m_goods[10][2].slot, 243);
+    Feed(51, Payload().U8(243).Str("hot text"));
+    Feed(51, Payload().U8(2).Str("rope text"));
+    Feed(51, Payload().U8(9).Str("nobody"));
+    Feed(168, Payload().U8(4).U8(2).Str("sign text"));
+    EXPECT_STREQ(shop.m_goods[10][2].desc, "hot text");
+    EXPECT_STREQ(shop.m_goods[0][1].desc, "sign text");
+    // The long form of record 51 and a text longer than the slot.
+    std::vector<uint8_t> rec = {0xFF, 0xFF, 0, 0, 51, 2};
+    rec.insert(rec.end(), 600, 'x');
+    rec.push_back(0);
+    const size_t length = rec.size() - 2;  // from the type byte's predecessor pair on
+    rec[2] = uint8_t(length & 0xFF);
+    rec[3] = uint8_t(length >> 8);
+    std::vector<uint8_t> buffer = test_support::RecordBuffer(rec.data(), rec.size());
+    HandleServerMessage(nullptr, buffer.data(), buffer.size());
+    EXPECT_EQ(std::strlen(shop.m_goods[0][1].desc), 499u);
+    // A description for a page not on show is lost.
+    shop.m_page = 4;
+    Feed(51, Payload().U8(2).Str("late"));
+    EXPECT_EQ(shop.m_goods[0][1].desc[0], 'x');
+}
+
+// Record 40 with byte 2 = 255 closes the shop and the bag and says so; nothing is stored.
+// Record 168 sub-type 2 opens the sign shop only with byte 3 = 0.
+TEST_F(ShopTest, ClosingAndTheSignShop) {
+    OpenShop(40, Header(0, 0x1a2b, "Grocer"));
+    TakeSent();
+    Feed(40, Goods(255, 1, 500, 0, "End"));
+    CBuyWnd& shop = Shop();
+    EXPECT_FALSE(shop.IsOpen());
+    EXPECT_FALSE(g_winGame->m_itemWnd->IsOpen());
+    EXPECT_EQ(TakeSent(), Lines{"buy close\r\n"});
+    EXPECT_EQ(shop.m_petCount, 0);
+    EXPECT_EQ(shop.m_goods[10][14].slot, 0);
+
+    Feed(168, Payload().U8(2).U8(1).Str("ignored"));
+    EXPECT_FALSE(shop.IsOpen());
+    EXPECT_EQ(shop.m_shopId, 0x1a2b);
+    Feed(168, Payload().U8(2).U8(0).Str("Signs"));
+    EXPECT_TRUE(shop.IsOpen());
+    EXPECT_EQ(shop.m_shopId, CBuyWnd::kSignShopId);
+    EXPECT_EQ(shop.m_shopKind, 0);
+    EXPECT_STREQ(shop.m_shownName, "line 13");
+    Feed(168, Payload().U8(3).Append(Goods(3, 10, 500, 0, "Sign")));
+    EXPECT_EQ(shop.m_goods[0][2].slot, 3);
+}
+
+// Moving onto a goods cell asks for its description once, and again only after more than
+// 10 seconds without an answer; the line depends on the shop.
+TEST_F(ShopTest, RestingOnGoodsAsksForTheirDescription) {
+    struct Case {
+        int type;
+        int kind;
+        int32_t id;
+        int slot;
+        bool hot;
+        const char* line;
+    };
+    const Case cases[] = {
+        {40, 0, 0x1a2b, 2, false, "desc 1a2b# 2\r\n"},
+        {40, 1, 7, 2, false, "desc 7 2\r\n"},
+        {170, 0, 0x1a2b, 2, false, "desc adv 1a2b# 2\r\n"},
+        {170, 0, 0x1a2b, 243, true, "desc adv 1a2b# 243\r\n"},
+        {170, 0, -2, 243, true, "desc adv -2 243\r\n"},
+        {168, 0, -1, 3, false, "sign desc|||3\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        if (c.type == 168) {
+            Feed(168, Payload().U8(2).U8(0).Str("Signs"));
+            Feed(168, Payload().U8(3).Append(Goods(c.slot, 10, 500, 0, "G")));
+        } else {
+            OpenShop(c.type, Header(c.kind, c.id, "Shop"));
+            Feed(c.type, Goods(c.slot, 10, 500, 0, "G"));
+        }
+        CBuyWnd& shop = Shop();
+        shop.m_x = 30;
+        shop.m_y = 40;
+        TakeSent();
+        int x = 0, y = 0;
+        if (c.hot) {
+            x = 360;
+            y = 94 + 53 * (c.slot - 241) + 20;
+        } else {
+            shop.CellOrigin(c.slot - 1, &x, &y);
+            x += 10;
+            y += 10;
+        }
+        shop.OnMouseMove(0, At(shop, x, y));
+        shop.OnMouseMove(0, At(shop, x, y));
+        m_clock->Advance(10000);
+        shop.OnMouseMove(0, At(shop, x, y));
+        EXPECT_EQ(TakeSent(), Lines{c.line});
+        m_clock->Advance(1000);
+        shop.OnMouseMove(0, At(shop, x, y));
+        EXPECT_EQ(TakeSent(), Lines{c.line});
+        EXPECT_EQ(g_winGame->m_hoverBox->m_owner, &shop);
+        EXPECT_EQ(shop.m_hotSaleHover, c.hot ? 1 : 0);
+        // An answer stops the requests.
+        Feed(51, Payload().U8(c.slot).Str("known"));
+        m_clock->Advance(20000);
+        shop.OnMouseMove(0, At(shop, x, y));
+        EXPECT_TRUE(TakeSent().empty());
+        Feed(40, Goods(255, 0, 0, 0, ""));
+    }
+}
+
+// Presses find the column in steps of 37 pixels although cells are drawn 38 apart; a pick
+// carries the entry, and the right button first drops the carry, then closes the shop.
+TEST_F(ShopTest, PressesPickCellsAndTheRightButtonDropsThenCloses) {
+    OpenShop(40, Header(0, 0x1a2b, "Grocer"));
+    for (int n = 1; n <= 6; ++n) Feed(40, Goods(n, 10 * n, 500, 0, "G"));
+    CBuyWnd& shop = Shop();
+    TakeSent();
+    EXPECT_EQ(shop.GridCellAt(198, 80), 5);
+    EXPECT_EQ(shop.OnLButtonDown(0, At(shop, 198, 80)), 1);
+    EXPECT_EQ(shop.m_selected, 5);
+    EXPECT_EQ(shop.m_goods[0][5].count, 1);
+    EXPECT_EQ(shop.m_total, 60);
+    CMouseCursor& cursor = *g_winGame->m_cursor;
+    EXPECT_EQ(cursor.m_mode, CBuyWnd::kCarryMode);
+    EXPECT_EQ(cursor.m_dragValue, 500);
+    EXPECT_EQ(shop.m_dragIndex, 5);
+    // An empty cell takes nothing.
+    EXPECT_EQ(shop.OnLButtonDown(0, At(shop, 20, 190)), 0);
+    EXPECT_EQ(shop.m_selected, 5);
+
+    EXPECT_EQ(shop.OnRButtonDown(0, At(shop, 120, 200)), 1);
+    EXPECT_EQ(cursor.m_mode, 0);
+    EXPECT_EQ(shop.m_dragIndex, 0);
+    EXPECT_TRUE(shop.IsOpen());
+    // Over a button the right press does nothing.
+    EXPECT_EQ(shop.OnRButtonDown(0, At(shop, shop.m_buy->m_x + 5, shop.m_buy->m_y + 5)), 1);
+    EXPECT_TRUE(shop.IsOpen());
+    EXPECT_EQ(shop.OnRButtonDown(0, At(shop, 120, 200)), 0);
+    EXPECT_FALSE(shop.IsOpen());
+    EXPECT_EQ(TakeSent(), Lines{"buy close\r\n"});
+}
+
+// The visible buttons of each variant, and the tabs that switch them.
+TEST_F(ShopTest, EachVariantShowsItsButtonSet) {
+    CBuyWnd& shop = Shop();
+    OpenShop(40, Header(0, 1, "A"));
+    EXPECT_EQ(shop.m_buttons, (std::vector<CImageButton*>{shop.m_buy, shop.m_cancel, shop.m_close, shop.m_countUp,
+                                                           shop.m_countDown}));
+    OpenShop(170, Header(0, 1, "A"));
+    ASSERT_EQ(shop.m_buttons.size(), 12u);
+    EXPECT_EQ(shop.m_buttons[2], shop.m_payPage);
+    EXPECT_EQ(shop.m_buttons[4], shop.m_categories[0]);
+    // A category tab changes the page and nothing else.
+    CImageButton* dye = shop.m_categories[2];
+    shop.OnLButtonDown(0, At(shop, dye->m_x + 5, dye->m_y + 5));
+    EXPECT_EQ(shop.m_page, 2);
+    OpenShop(40, Header(2, 1, "A", "Owner"));
+    EXPECT_EQ(shop.m_buttons.size(), 7u);
+    // The two tabs overlap: the goods tab, first in the list, takes their common part.
+    shop.OnLButtonDown(0, At(shop, shop.m_petsTab->m_x + 20, shop.m_petsTab->m_y + 5));
+    EXPECT_EQ(shop.m_petTab, 1);
+    EXPECT_EQ(shop.m_buttons, (std::vector<CImageButton*>{shop.m_petBuy, shop.m_close, shop.m_goodsTab, shop.m_petsTab}));
+}
+
+// The pay and card buttons hand play.ini's addresses to the link opener; the opener the program
+// uses refuses anything but a web address.
+TEST_F(ShopTest, ThePayAndCardButtonsOpenTheirAddresses) {
+    static Lines opened;
+    opened.clear();
+    CBuyWnd::s_openLink = [](const char* url) { opened.push_back(url); };
+    std::snprintf(g_urlClientPay, sizeof g_urlClientPay, "%s", "http://127.0.0.1/pay.html");
+    std::snprintf(g_urlBuyCard, sizeof g_urlBuyCard, "%s", "https://127.0.0.1/card.html");
+    OpenShop(170, Header(0, 1, "Mall"));
+    CBuyWnd& shop = Shop();
+    for (CImageButton* b : {shop.m_payPage, shop.m_cardPage}) shop.OnLButtonDown(0, At(shop, b->m_x + 5, b->m_y + 5));
+    EXPECT_EQ(opened, (Lines{"http://127.0.0.1/pay.html", "https://127.0.0.1/card.html"}));
+
+    CBuyWnd::s_openLink = &OpenLoginLink;
+    std::snprintf(g_urlClientPay, sizeof g_urlClientPay, "%s", "file:///etc/passwd");
+    shop.OnLButtonDown(0, At(shop, shop.m_payPage->m_x + 5, shop.m_payPage->m_y + 5));
+    ASSERT_TRUE(std::filesystem::exists("kverror.txt"));
+    std::ifstream log("kverror.txt");
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("link not opened: not a web address"), std::string::npos) << text;
+    g_urlClientPay[0] = g_urlBuyCard[0] = '\0';
+}
+
+}  // namespace
