@@ -116,7 +116,7 @@ protected:
         stub_log::SetEnabled(true);
         test_support::MakeDispatchWorld();
         g_sendCommandHook = [this](char* line, int length) { m_sent.emplace_back(line, static_cast<size_t>(length)); };
-        for (int n : {13, 63, 64, 65}) {
+        for (int n : {13, 63, 64, 65, 66}) {
             m_lines[n] = "line " + std::to_string(n);
             g_languageText[n] = m_lines[n].c_str();
         }
@@ -126,7 +126,7 @@ protected:
         g_sendCommandHook = nullptr;
         test_support::ReleaseDispatchWorld();
         FreeItemImages();
-        for (int n : {13, 63, 64, 65}) g_languageText[n] = "";
+        for (int n : {13, 63, 64, 65, 66}) g_languageText[n] = "";
         m_clock.reset();
         m_cd.reset();
         stub_log::Clear();
@@ -362,6 +362,14 @@ TEST_F(ShopTest, PressesPickCellsAndTheRightButtonDropsThenCloses) {
     EXPECT_EQ(shop.OnRButtonDown(0, At(shop, 120, 200)), 0);
     EXPECT_FALSE(shop.IsOpen());
     EXPECT_EQ(TakeSent(), Lines{"buy close\r\n"});
+
+    // A total past the 32-bit range (even one that wraps to a positive value) is refused.
+    shop.m_goods[0][0].price = 0x7FFFFFFF;
+    shop.m_goods[0][0].count = 3;  // wraps to 2^31 - 3 in 32 bits
+    shop.RecalcTotal();
+    EXPECT_EQ(shop.m_total, 0);
+    ASSERT_TRUE(g_winGame->m_noticePopup->m_shown);
+    EXPECT_STREQ(g_winGame->m_noticePopup->m_text, "line 66");
 }
 
 // The visible buttons of each variant, and the tabs that switch them.
