@@ -450,8 +450,9 @@ TEST_F(InlineHandlers, SignaturesAndTheShopHeader) {
     stub_log::Clear();
     Feed(ShortRecord(168, Bytes().U8(23).U8(0).U8(99)));
     EXPECT_EQ(met->m_state, 99);
-    EXPECT_EQ(Effects(), (std::vector<std::string>{"CMetCompWnd::Reset()", "notice \"line 921\"", "person closed page 0",
-                                                   "bag open", "shop open kind 0 id -1 list 0 goods 0 pets 0"}));
+    EXPECT_EQ(Effects(), (std::vector<std::string>{"CMetCompWnd::Reset()", "notice \"line 921\"", "bag open",
+                                                   "shop open kind 0 id -1 list 0 goods 0 pets 0",
+                                                   "person closed page 0"}));
 }
 
 TEST_F(InlineHandlers, SocialWindowsShowOnlyWhenAsked) {

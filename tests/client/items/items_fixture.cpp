@@ -5,43 +5,16 @@
 
 #include "client/dispatch/dispatch.h"
 #include "client/items/item_image_cache.h"
-#include "tools/imgcodec/encoder.h"
-#include "tools/imgcodec/indexed_image.h"
+#include "tests/support/picture_files.h"
 
 namespace items_test {
 
-using namespace imgcodec;
-
-namespace {
-void WriteBytes(const std::string& path, const Bytes& bytes) {
-    std::filesystem::path p(path);
-    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
-}  // namespace
-
 void WritePicture(const std::string& path, int w, int h, int ox, int oy) {
-    static const std::vector<uint16_t> palette = StandardPalette();
-    FrameOptions o;
-    o.offsetX = ox;
-    o.offsetY = oy;
-    TcbHeader header;
-    header.plus = true;
-    header.width = int16_t(w);
-    header.height = int16_t(h);
-    header.offsetX = int16_t(ox);
-    header.offsetY = int16_t(oy);
-    WriteBytes(path, WriteTcb(palette, EncodeFrame(IndexedImage::LabelledBox(w, h, 20, kWhite, ""), o), header));
+    ASSERT_TRUE(test_support::WritePicture(path, w, h, ox, oy)) << path;
 }
 
 void WriteStrip(const std::string& path, int w, int h, int frames) {
-    static const std::vector<uint16_t> palette = StandardPalette();
-    std::vector<Bytes> encoded;
-    for (int i = 0; i < frames; ++i) encoded.push_back(EncodeFrame(IndexedImage::LabelledBox(w, h, 30 + i, kWhite, "")));
-    WriteBytes(path, WriteTca(palette, encoded));
+    ASSERT_TRUE(test_support::WriteStrip(path, w, h, frames)) << path;
 }
 
 void WriteBagArt() {

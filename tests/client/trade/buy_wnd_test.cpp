@@ -25,43 +25,15 @@
 #include "client/ui/mouse_cursor.h"
 #include "platform/win32/clock.h"
 #include "tests/support/dispatch_world.h"
+#include "tests/support/picture_files.h"
 #include "tests/support/temp_dir.h"
-#include "tools/imgcodec/encoder.h"
-#include "tools/imgcodec/indexed_image.h"
 
 namespace {
 
-using namespace imgcodec;
 using Lines = std::vector<std::string>;
 
-void WriteBytes(const std::string& path, const Bytes& bytes) {
-    std::filesystem::path p(path);
-    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
-
-void WritePicture(const std::string& path, int w, int h, int ox = 0, int oy = 0) {
-    static const std::vector<uint16_t> palette = StandardPalette();
-    FrameOptions o;
-    o.offsetX = ox;
-    o.offsetY = oy;
-    TcbHeader header;
-    header.width = int16_t(w);
-    header.height = int16_t(h);
-    header.offsetX = int16_t(ox);
-    header.offsetY = int16_t(oy);
-    WriteBytes(path, WriteTcb(palette, EncodeFrame(IndexedImage::LabelledBox(w, h, 20, kWhite, ""), o), header));
-}
-
-void WriteStrip(const std::string& path, int w, int h, int frames) {
-    static const std::vector<uint16_t> palette = StandardPalette();
-    std::vector<Bytes> encoded;
-    for (int i = 0; i < frames; ++i) encoded.push_back(EncodeFrame(IndexedImage::LabelledBox(w, h, 30 + i, kWhite, "")));
-    WriteBytes(path, WriteTca(palette, encoded));
-}
+using test_support::WritePicture;
+using test_support::WriteStrip;
 
 // Record payloads, little-endian.
 struct Payload {
