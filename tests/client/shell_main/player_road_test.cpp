@@ -464,8 +464,6 @@ TEST_F(PlayerRoad, TheStatusPageSpendsPointsChoosesATitleAndTakesOffAnItem) {
     EXPECT_TRUE(open.DiffersIn(closed, 490, 48, 800, 528));
 }
 
-}  // namespace
-
 // The shop of the shop scenario, used as a player uses it: resting the mouse on goods asks for
 // their description, a right press closes a shop (and the server opens the next one), the pets
 // tab, the advanced shop's hot-sale column and its pay button (the browser is a recorder on the
