@@ -267,67 +267,9 @@ void CCharacter::RemoveState(int index) {
 
 // Recorded operations (see the header).
 
-bool CCharacter::DeferIfBusy(const CRecordReader& record) {
-    if (!iBusy) return false;
-    std::array<uint8_t, kDeferredBytes> copy{};
-    record.CopyBytes(0, copy.data(), copy.size() - 1);
-    m_deferred.push_back(copy);
-    STUB_CALL("CCharacter::DeferIfBusy", stub_log::Int(id), stub_log::Int(record.U8(1)));
-    return true;
-}
-
-void CCharacter::QueueAction(int code, int32_t value) {
-    STUB_CALL("CCharacter::QueueAction", stub_log::Int(id), stub_log::Int(code), stub_log::Int(value));
-}
-
-void CCharacter::QueueAttack(int code, int32_t target, int32_t value) {
-    STUB_CALL("CCharacter::QueueAttack", stub_log::Int(id), stub_log::Int(code), stub_log::Int(target),
-              stub_log::Int(value));
-}
-
-void CCharacter::QueueHitAction(int kind, int count, int index, int param, int form, int32_t value, int32_t target) {
-    STUB_CALL("CCharacter::QueueHitAction", stub_log::Int(id), stub_log::Int(kind), stub_log::Int(count),
-              stub_log::Int(index), stub_log::Int(param), stub_log::Int(form), stub_log::Int(value),
-              stub_log::Int(target));
-}
-
-void CCharacter::QueueWalk(int px, int py, int endX, int endY, int mode, const char* digits, int32_t value) {
-    STUB_CALL("CCharacter::QueueWalk", stub_log::Int(id), stub_log::Int(px), stub_log::Int(py), stub_log::Int(endX),
-              stub_log::Int(endY), stub_log::Int(mode), stub_log::Str(digits), stub_log::Int(value));
-}
-
-void CCharacter::QueueSteps(const char* digits, int count) {
-    STUB_CALL("CCharacter::QueueSteps", stub_log::Int(id), stub_log::Str(digits), stub_log::Int(count));
-}
-
-void CCharacter::QueueValueChange(int row, int kind, int zero, int16_t a, int16_t b, int16_t c, int16_t d) {
-    STUB_CALL("CCharacter::QueueValueChange", stub_log::Int(id), stub_log::Int(row), stub_log::Int(kind),
-              stub_log::Int(zero), stub_log::Int(a), stub_log::Int(b), stub_log::Int(c), stub_log::Int(d));
-}
-
-void CCharacter::Update(int mode, int frameTime) {
-    STUB_CALL("CCharacter::Update", stub_log::Int(id), stub_log::Int(mode), stub_log::Int(frameTime));
-}
-
-void CCharacter::SetFrameDuration() { STUB_CALL("CCharacter::SetFrameDuration", stub_log::Int(id)); }
-
 void CCharacter::AddFloatingNumber(int number, int kind, int flag) {
     STUB_CALL("CCharacter::AddFloatingNumber", stub_log::Int(id), stub_log::Int(number), stub_log::Int(kind),
               stub_log::Int(flag));
-}
-
-void CCharacter::ShowDodge() { STUB_CALL("CCharacter::ShowDodge", stub_log::Int(id)); }
-
-void CCharacter::MoveTaskOfferToFront(int quest) {
-    STUB_CALL("CCharacter::MoveTaskOfferToFront", stub_log::Int(id), stub_log::Int(quest));
-}
-
-void CCharacter::UpdateTaskMarkFromTable(int32_t npcId) {
-    STUB_CALL("CCharacter::UpdateTaskMarkFromTable", stub_log::Int(id), stub_log::Int(npcId));
-}
-
-void CCharacter::UpdateSameGroup(const char* label) {
-    STUB_CALL("CCharacter::UpdateSameGroup", stub_log::Int(id), stub_log::Str(label));
 }
 
 void CCharacter::FormatSignature(int how) {

@@ -13,6 +13,7 @@
 class CRecordReader;
 struct TcpCacheEntry;   // an entry of the loaded-animation cache (tcp_cache.h)
 class CDirAnimation;
+class WCanvas;
 
 // One slot of the step/action ring; an append clears the whole slot first.
 struct StepEntry {
@@ -101,8 +102,12 @@ public:
     void ShowDodge();
     void MoveTaskOfferToFront(int quest);
     void UpdateTaskMarkFromTable(int32_t npcId);
+    // m_sameGroup = 1 when m_groupLabel begins with the label (an empty label always matches).
     void UpdateSameGroup(const char* label);
     int IsSameGroup() const { return m_sameGroup; }
+    // The state icons in two rows: entries with the row flag at (x, y), the others one row gap
+    // lower, each row advancing by `step`.
+    void DrawStateIcons(WCanvas& canvas, int x, int y, int step, int rowGap) const;
 
     // Animation sets: (re)builds the part slots and the walking speed from the looks and the
     // action, whole-body or layered by g_layeredCharacters. A body-99 monster without frames
@@ -133,25 +138,37 @@ public:
     void ClearSteps() { begin = end; }
     int QueuedSteps() const { return (end - begin + kSteps) % kSteps; }
 
-    // Operations whose work is still to be written. Until then each keeps the behaviour the
-    // scene records rely on today (DeferIfBusy keeps a copy of the record of a busy figure;
-    // the others do nothing more) and records its call, so that the dispatcher's routing can be
-    // checked. The work that completes them:
-    //   E2 movement and the step ring: DeferIfBusy, QueueAction, QueueAttack, QueueHitAction,
-    //      QueueWalk, QueueSteps, Update, SetFrameDuration;
-    //   E3 drawing, speech and signs: AddFloatingNumber, QueueValueChange, FormatSignature, and
-    //      PerformIdOfSlot (below), which answers 0 until the perform cache exists;
-    //   states, task marks, dodge marks and groups: ShowDodge, MoveTaskOfferToFront,
-    //      UpdateTaskMarkFromTable, UpdateSameGroup.
-    bool DeferIfBusy(const CRecordReader& record);
-    void QueueAction(int code, int32_t value);
-    void QueueAttack(int code, int32_t target, int32_t value);
-    void QueueHitAction(int kind, int count, int index, int param, int form, int32_t value, int32_t target);
-    void QueueWalk(int x, int y, int endX, int endY, int mode, const char* digits, int32_t value);
+    // Movement: one ring of steps, turns, rushes and actions that Update plays in order.
+    // Appends drop their entry when the ring is full; the ring never wraps past `begin`.
+    // A server walk from (sx, sy) to (dx, dy): the digits are cut after the one that reaches the
+    // destination. Returns the number of steps queued.
+    int QueueWalk(int sx, int sy, int dx, int dy, char* digits, int32_t value);
+    // Steps from the current destination: `count` digits, or the whole text for 0.
     void QueueSteps(const char* digits, int count);
-    void QueueValueChange(int row, int kind, int zero, int16_t a, int16_t b, int16_t c, int16_t d);
-    void Update(int mode, int frameTime);
+    // An action; the death code (weapon + 3) replaces the whole ring.
+    void QueueAction(int code, int32_t value);
+    // An attack; the own record faces its target instead of the given code.
+    void QueueAttack(int code, int32_t target, int32_t value);
+    // A hit or skill action (kind, two values of the record, light base); a thrown hit needs a
+    // target on a known cell or is not queued.
+    void QueueHitAction(int param1, int param2, int param3, int lightBase, int skill, int32_t value, int32_t target);
+    // A rush (dash) from one cell to another: code 20-29 in the walking pose, 30-39 in the action
+    // pose.
+    void QueueRush(int code, int param1, int32_t value, int fromX, int fromY, int toX, int toY);
+    // True when the record was kept for later (the character wanders idly or records wait).
+    bool DeferIfBusy(const CRecordReader& record);
+    // An idle NPC's wander step, or the replay of one kept record.
+    void UpdateDeferred();
+    // Starts the ring entry at `begin`.
+    void StartNextEntry();
+    // framecount for the action just chosen.
     void SetFrameDuration();
+    // One frame of movement and animation; frameTime is the average frame time in ms (0 unknown).
+    void Update(WCanvas* canvas, int frameTime);
+    // Moves the figure to the draw list of the ground tile under its pixel position.
+    void UpdateDrawTile();
+
+    // Drawing, speech and signs: E3 completes them; until then they record their call.
     void AddFloatingNumber(int number, int kind, int flag);
     void FormatSignature(int how);
     // Lays out m_speech as a head bubble; the chat receiver calls it after filling the bubble.
@@ -162,6 +179,16 @@ public:
     void DrawAt(WCanvas& canvas, int x, int y, WBitmap* background);
 
 private:
+    bool AppendEntry(const StepEntry& entry);
+    void AppendStep(int dir, int32_t value);
+    void QueueDeath(const StepEntry& entry);
+    void WalkHome();
+    void StartStep(int dir, bool setStatus);
+    void CompleteStep();
+    void UpdateFlight();
+    void UpdateRush(int frameTime);
+    bool UpdateEffectSlots(int speed);
+    void LeaveCells();
     bool BeginAnimationLoad();
     void FinishAnimationLoad();
     void TakeBodyCounts();

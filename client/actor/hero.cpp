@@ -10,6 +10,8 @@
 #include "client/game/win_game.h"
 
 CHero* g_hero = nullptr;
+char g_pendingSteps[kPendingSteps] = {};
+int g_pendingStepIndex = 0;
 
 namespace {
 

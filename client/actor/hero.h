@@ -203,6 +203,20 @@ private:
 
 extern CHero* g_hero;
 
+// Walk digits not yet sent to the server and the index of the next one (0 = none): every walk
+// sender writes them, the auto-pilot sends them in pieces.
+constexpr int kPendingSteps = 100;
+extern char g_pendingSteps[kPendingSteps];
+extern int g_pendingStepIndex;
+
+// Position fixes of the hero's figure when the server's walk end differs from the local one:
+// back on (m_walkEndX, m_walkEndY) with the steps queued since m_walkRingEnd dropped. The
+// direction is a facing + 1, or 0 to keep the facing.
+void CorrectHeroPosition(int direction, int action);
+// The same after the hero came back to life while a walk was outstanding: the pending steps are
+// forgotten and the figure stands.
+void SnapHeroToServerPosition();
+
 // True when the hero exists and its group rank is 5 or more.
 bool HeroMayManageGroup();
 // The popup menu's level gate for one entry; no level opens it.

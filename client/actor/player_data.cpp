@@ -16,6 +16,7 @@
 #include "client/character/person_wnd.h"
 #include "client/stubs/repair_wnd.h"
 #include "client/stubs/scene_services.h"
+#include "client/actor/task_marks.h"
 #include "client/stubs/sell_wnd.h"
 #include "client/stubs/setting_wnd.h"
 #include "client/items/skill_wnd.h"

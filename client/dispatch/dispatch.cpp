@@ -426,7 +426,7 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
             if (id > 0) HandleStateDescription(FindCharacter(id), rec.I32(6), TextAt(rec, 10).c_str());
             break;
         }
-        case 135: HandleValueChange(rec); break;
+        case 135: HandleRush(rec); break;
         case 137:
             if (CWorldMapWnd* map = EnsureBare(game->m_worldMapWnd)) map->SetServerData(rec.From(2));
             if (game->m_cursor) {

@@ -68,7 +68,7 @@ void HandleMapMarkers(const CRecordReader& rec);
 void HandleWarnings(const CRecordReader& rec);
 void HandleHeroStates(const CRecordReader& rec);
 void HandleCharacterStates(const CRecordReader& rec);
-void HandleValueChange(const CRecordReader& rec);
+void HandleRush(const CRecordReader& rec);
 void HandleFlyingEffect(const CRecordReader& rec);
 void HandleAreaEffect(const CRecordReader& rec);
 void HandleGive(const CRecordReader& rec);

@@ -387,7 +387,8 @@ void HandleCharacterStates(const CRecordReader& rec) {
     }
 }
 
-void HandleValueChange(const CRecordReader& rec) {
+// 135: a rush (dash) of a character between two cells.
+void HandleRush(const CRecordReader& rec) {
     const int kind = rec.U8(19);
     int row = rec.U8(18);
     if (kind == 0)
@@ -397,7 +398,7 @@ void HandleValueChange(const CRecordReader& rec) {
     else
         return;
     if (CCharacter* c = FindCharacter(rec.I32(2)))
-        c->QueueValueChange(row, kind, 0, rec.I16(10), rec.I16(12), rec.I16(14), rec.I16(16));
+        c->QueueRush(row, kind, 0, rec.I16(10), rec.I16(12), rec.I16(14), rec.I16(16));
 }
 
 void HandleFlyingEffect(const CRecordReader& rec) {

@@ -70,28 +70,6 @@ void PlayPerformSound(int32_t id) {
 
 void Progress(const char* text) { WriteProgressLog(text); }
 
-void RenderGroundNow(CWinGame* game, int vx, int vy) {
-    game->m_groundRequest.store(2, std::memory_order_release);
-    game->RenderGround(vx - 10, vy, 0, 1);
-    game->m_groundRequest.store(0, std::memory_order_release);
-}
-
-void UpdateViewAndGround(CWinGame* game, int x, int y, bool clearFirst) {
-    CMapGrid& grid = game->m_map;
-    // The view is taken without asking the map worker: the ground is rendered here if needed.
-    grid.UpdateView(x, y);
-    const int vx = grid.m_viewTileX, vy = grid.m_viewTileY;
-    const int gx = game->m_groundRenderTile[0].load(std::memory_order_acquire);
-    const int gy = game->m_groundRenderTile[1].load(std::memory_order_acquire);
-    const long sx = 32L * (gx + gy - vx - vy);
-    const long sy = 16L * (gx - gy - vx + vy);
-    if (-640 < sx && sx < -128 && -320 < sy && sy < -64) return;
-    if (clearFirst) grid.ClearGroundCanvas();
-    RenderGroundNow(game, vx, vy);
-    game->m_groundRenderTile[0].store(vx - 10, std::memory_order_release);
-    game->m_groundRenderTile[1].store(vy, std::memory_order_release);
-}
-
 namespace {
 
 // Action codes are one byte.
@@ -178,7 +156,6 @@ void HandleWalk(const CRecordReader& rec) {
     const int32_t value = rec.I32(6);
     const int x = rec.I16(10), y = rec.I16(12);
     const int ex = x + rec.I8(14), ey = y + rec.I8(15);
-    const int mode = rec.U8(16);
     char digits[256];
     rec.CopyText(17, digits);
     CWinGame* game = g_winGame;
@@ -186,7 +163,7 @@ void HandleWalk(const CRecordReader& rec) {
     if (hero && id != -1 && hero->id == id) {
         if (g_hero) g_hero->m_walkOutstanding = 0;
         game->m_positionRoundTrip = static_cast<int>(timeGetTime() - game->m_positionRequestTime);
-        if (g_checkMap < 1 && g_heroWalkEcho) hero->QueueWalk(x, y, ex, ey, mode, digits, 0);
+        if (g_checkMap < 1 && g_runMode) hero->QueueWalk(x, y, ex, ey, digits, 0);
         return;
     }
     CCharacter* c = nullptr;
@@ -198,7 +175,7 @@ void HandleWalk(const CRecordReader& rec) {
     if (!c || c->DeferIfBusy(rec)) return;
     CMapGrid& grid = game->m_map;
     grid.RemoveFromCell(c->end_x, c->end_y, c);
-    c->QueueWalk(x, y, ex, ey, mode, digits, value);
+    c->QueueWalk(x, y, ex, ey, digits, value);
     // It is listed on its destination cell while it still stands on its current one.
     grid.AddToCell(ex, ey, c, 1);
     c->end_x = ex;

@@ -6,6 +6,7 @@
 #include "client/actor/character.h"
 #include "client/stubs/map_grid.h"
 #include "client/game/win_game.h"
+#include "client/map/view_update.h"
 
 namespace scene {
 
@@ -28,13 +29,6 @@ bool SoundOptionOn();
 void PlayPerformSound(int32_t id);
 // The start-up progress line while kv.ini WriteLog is on.
 void Progress(const char* text);
-// Sets the view on the hero's cell and renders the ground at once when the view has left the
-// inner window of the prepared ground canvas (always when `force`). `clearFirst` empties the
-// ground canvas before a render.
-void UpdateViewAndGround(CWinGame* game, int x, int y, bool clearFirst);
-// Renders the ground around view tile (vx, vy) on the main thread.
-void RenderGroundNow(CWinGame* game, int vx, int vy);
-
 // Record handlers of the other files.
 void HandleMapChange(const CRecordReader& rec);        // 60
 void HandleHeroCell(const CRecordReader& rec);         // 7

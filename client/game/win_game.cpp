@@ -16,6 +16,7 @@
 #include "client/shell/sound.h"
 #include "client/actor/character.h"
 #include "client/stubs/scene_services.h"
+#include "client/actor/task_marks.h"
 #include "client/ui/coloured_text.h"
 #include "client/ui/dialog_services.h"
 #include "client/ui/emote_icons.h"

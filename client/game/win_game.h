@@ -428,6 +428,9 @@ public:
     uint8_t m_pinnedTipShown = 0;
     int32_t m_pinnedTipX = 0, m_pinnedTipY = 0, m_pinnedTipCloseX = 0, m_pinnedTipCloseY = 0;
     int32_t m_mouseOverWindow = 0;
+    // The hero's pixel offset inside its running step, and the name of the area it walked into.
+    int32_t m_heroOffsetX = 0, m_heroOffsetY = 0;
+    char m_areaText[100] = {};
 
     // ---- state the shell, the login pages and the dispatcher keep here ----
     uint8_t m_closing = 0;            // set while the main window is destroyed

@@ -281,6 +281,18 @@ void CMapGrid::MoveToTile(int x, int y, CCharacter* c, int mode) {
     c->m_onTile = 1;
 }
 
+void CMapGrid::AppendToTile(int x, int y, CCharacter* c) {
+    if (!c || !InStorage(x, y)) return;
+    Append(m_tileLists[Index(x, y)], c);
+    c->m_onTile = 1;
+}
+
+bool CMapGrid::IsCellFree(int x, int y) const {
+    if (!IsCellInside(x, y) || GetBlock(x, y) > 0) return false;
+    const MapSlot& slot = m_cells[Index(x, y)];
+    return !slot.occupants;
+}
+
 void CMapGrid::RemoveFromTile(int x, int y, CCharacter* c) {
     STUB_CALL("CMapGrid::RemoveFromTile", stub_log::Int(x), stub_log::Int(y), stub_log::Int(c ? c->id : 0));
     if (!c || !InStorage(x, y)) return;

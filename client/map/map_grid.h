@@ -129,10 +129,15 @@ public:
     void RemoveFromCell(int x, int y, CCharacter* c);
     // Moves the character's draw-list entry to the tile of cell (x, y).
     void MoveToTile(int x, int y, CCharacter* c, int mode = 1);
+    // Appends the character at the end of the draw list of tile (x, y); tiles outside the
+    // 700 x 501 storage are ignored.
+    void AppendToTile(int x, int y, CCharacter* c);
     // Removes a draw-list entry of tile (x, y) (bounds: the 700 x 501 storage).
     void RemoveFromTile(int x, int y, CCharacter* c);
     const MapSlot& CellSlot(int x, int y) const { return m_cells[Index(x, y)]; }
     const MapSlot& TileSlot(int x, int y) const { return m_tileLists[Index(x, y)]; }
+    // True when cell (x, y) lies inside the cell grid, blocks nobody and nobody stands on it.
+    bool IsCellFree(int x, int y) const;
     // Debug listing: one main chat line per occupant-list entry of that id; true when any.
     bool FindCharacter(int id);
 

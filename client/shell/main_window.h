@@ -102,8 +102,12 @@ public:
     int m_focusMin = 0;
     int m_loginMode = 0;
     int m_actorFlag = 1;  // read by the actor code, changed by other windows
-    int m_viewX = 0;      // world-view offsets
+    int m_viewX = 0;      // world-view offsets: where the ground canvas is shown this frame
     int m_viewY = 0;
+    // The committed scroll of the ground canvas: the view origin without the hero's running step.
+    int base_canvas_x = 96;
+    int base_canvas_y = 64;
+    int m_animSpeed = 1;  // animation speed factor of every figure
 
     // Frame timing (milliseconds).
     uint32_t m_frameStart = 0;

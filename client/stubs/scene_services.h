@@ -8,28 +8,20 @@
 #include "client/actor/char_order_table.h"
 #include "client/stubs/stub_log.h"
 
-// Corrects the hero's walk when the server's position differs from the local one.
-inline void CorrectHeroPosition(int digit, int code) {
-    STUB_CALL("CorrectHeroPosition", stub_log::Int(digit), stub_log::Int(code));
-}
-// Puts the hero back on the server's walk end cell (it came back to life while a walk request
-// was outstanding).
-inline void SnapHeroToServerPosition() { STUB_CALL("SnapHeroToServerPosition"); }
-// Picks an NPC's overhead task mark from its offers, the hero's level and quest bits.
-inline void UpdateNpcTaskMark(CCharacter* npc) { STUB_CALL("UpdateNpcTaskMark", stub_log::Int(npc ? npc->id : 0)); }
 // The tutorial tip for the first monster seen.
 inline void ShowFirstSeeBugbearTip() { STUB_CALL("ShowFirstSeeBugbearTip"); }
 // The temporary scene characters (flying effects, ambient creatures) and the ground effects.
 inline void ClearEffectList() { STUB_CALL("ClearEffectList"); }
 inline void ClearGroundEffects() { STUB_CALL("ClearGroundEffects"); }
 
-// The client's task table: offers of NPCs kept also while they are not in view.
-struct TaskTableEntry {
-    int32_t npcId = 0;
-    int offerCount = 0;
-    TaskOffer offers[CCharacter::kTaskOffers] = {};
-};
-constexpr int kTaskTableSize = 400;
-extern TaskTableEntry g_taskTable[kTaskTableSize];
-
-extern uint8_t g_heroWalkEcho;           // record 61: the hero's own walks come back
+// The perform cache's part of a figure's update (effects): until it exists no animation is
+// loaded, so the counters that wait on one stand still.
+// Frames of one of the twelve preloaded flying and area effects; 0 when not loaded.
+inline int PreloadedEffectFrames(int32_t effectId) {
+    STUB_CALL("PreloadedEffectFrames", stub_log::Int(effectId));
+    return 0;
+}
+// Frames of the animation in a perform cache slot (1-99); 0 when not loaded.
+inline int PerformSlotFrames(int32_t) { return 0; }
+// A dead body laid down as a ground effect at its cell.
+inline void AddBodyToGroundEffects(CCharacter* c) { STUB_CALL("AddBodyToGroundEffects", stub_log::Int(c ? c->id : 0)); }

@@ -62,11 +62,11 @@ TEST(CharacterRecord, ConstructionAndResetKeepWhatTheyMust) {
         ASSERT_NE(c.m_partPalettes[i], nullptr);
     }
 
-    // A busy record holds two server records; Reset drops them but keeps the storage, the
+    // A wandering record holds two server records; Reset drops them but keeps the storage, the
     // palettes, the looping sound and the own record's timing.
     uint16_t* palettes[CCharacter::kParts];
     std::memcpy(palettes, c.m_partPalettes, sizeof palettes);
-    c.iBusy = 1;
+    c.m_wanderStep = '1';
     const uint8_t record[] = {6, 64, 1, 0, 0, 0};
     EXPECT_TRUE(c.DeferIfBusy(CRecordReader(record, sizeof record)));
     EXPECT_TRUE(c.DeferIfBusy(CRecordReader(record, sizeof record)));

@@ -122,26 +122,45 @@ TEST_F(PlayerData, HeroDeathAndReturnToLife) {
     EXPECT_EQ(m_heroChar.status, 3);
     EXPECT_EQ(g_hero->m_pendingAction, 0);
     EXPECT_EQ(g_sounds, std::vector<int>{2001});
-    EXPECT_TRUE(Called("CCharacter::QueueAction(7,63,0)"));
+    // Death empties the ring for the one death entry.
+    EXPECT_EQ(m_heroChar.begin, 0);
+    EXPECT_EQ(m_heroChar.end, 1);
+    EXPECT_EQ(m_heroChar.m_steps[0].entryCode, 63);
     EXPECT_EQ(m_sent, std::vector<std::string>{"desc me\r\n"});
 
-    // Back to life while a walk request is outstanding: the hero is put back on the server's cell.
+    // Back to life while a walk request is outstanding: the hero is put back on the server's cell,
+    // the steps it had not sent yet are forgotten and it stands.
     g_hero->m_walkOutstanding = 1;
+    g_hero->m_walkEndX = 12;
+    g_hero->m_walkEndY = 14;
+    g_hero->m_walkRingEnd = 1;
+    std::strcpy(g_pendingSteps, "1234");
+    g_pendingStepIndex = 2;
+    m_heroChar.CountDir = 3;
     Data(2, Bytes().I32(7).U8(0));
     EXPECT_EQ(m_heroChar.if_die, 0);
     EXPECT_EQ(m_heroChar.status, 0);
-    EXPECT_TRUE(Called("SnapHeroToServerPosition()"));
-    stub_log::Clear();
+    EXPECT_EQ(m_heroChar.x, 12);
+    EXPECT_EQ(m_heroChar.y, 14);
+    EXPECT_EQ(m_heroChar.end_x, 12);
+    EXPECT_EQ(m_heroChar.end_y, 14);
+    EXPECT_EQ(m_heroChar.begin, 1);
+    EXPECT_EQ(m_heroChar.CountDir, -1);
+    EXPECT_EQ(m_heroChar.action, 1);
+    EXPECT_STREQ(g_pendingSteps, "");
+    EXPECT_EQ(g_pendingStepIndex, 0);
+    m_heroChar.x = 3;
     Data(2, Bytes().I32(7).U8(0));   // already alive: no snap
-    EXPECT_FALSE(Called("SnapHeroToServerPosition()"));
+    EXPECT_EQ(m_heroChar.x, 3);
 }
 
 TEST_F(PlayerData, OtherCharactersDieUnlessBusyAndTakeStallNames) {
-    m_other.iBusy = 1;
+    m_other.m_wanderStep = '3';   // one cell out on an idle wander: the record waits
     Data(2, Bytes().I32(8).U8(1));
     EXPECT_EQ(m_other.if_die, 0);
     EXPECT_EQ(m_other.m_deferred.size(), 1u);
-    m_other.iBusy = 0;
+    m_other.m_wanderStep = 0;
+    m_other.m_deferred.clear();
     Data(2, Bytes().I32(8).U8(1));
     EXPECT_EQ(m_other.if_die, 1);
     EXPECT_EQ(m_other.status, 3);

@@ -97,8 +97,58 @@ void DispatchTest::FeedInPlace(std::vector<uint8_t>& record) {
     stub_log::SetRecordBase(nullptr, 0);
 }
 
+namespace {
+
+// One ring entry: the code, then only the fields that are set.
+std::string EntryText(const StepEntry& e) {
+    std::string t = std::to_string(static_cast<uint8_t>(e.entryCode));
+    if (e.value) t += "=" + std::to_string(e.value);
+    if (e.param1 || e.param2 || e.param3 || e.lightBase)
+        t += "(" + std::to_string(e.param1) + "," + std::to_string(e.param2) + "," + std::to_string(e.param3) + "," +
+             std::to_string(e.lightBase) + ")";
+    if (e.fromX || e.fromY || e.toX || e.toY)
+        t += " " + std::to_string(e.fromX) + "," + std::to_string(e.fromY) + ">" + std::to_string(e.toX) + "," +
+             std::to_string(e.toY);
+    if (e.targetX || e.targetY) t += "^" + std::to_string(e.targetX) + "," + std::to_string(e.targetY);
+    if (e.targetSlot) t += "@" + std::to_string(e.targetSlot);
+    return t;
+}
+
+// The queued entries, effects, dodge marks, group flag and the records kept for later of every
+// figure that has any.
+void AddRings(std::vector<std::string>& out) {
+    auto add = [&out](const CCharacter* c) {
+        if (!c) return;
+        if (c->begin != c->end) {
+            std::string t = "ring " + std::to_string(c->id) + ":";
+            for (int i = c->begin; i != c->end; i = (i + 1) % CCharacter::kSteps) t += " " + EntryText(c->m_steps[i]);
+            out.push_back(t);
+        }
+        std::string fx;
+        for (int s = 0; s < CCharacter::kEffects; ++s)
+            if (c->magic[s] || c->mcount[s])
+                fx += " " + std::to_string(s) + "=" + std::to_string(c->magic[s]) + "/" + std::to_string(c->mcount[s]) +
+                      "/" + std::to_string(c->mflag[s]) + "/" + std::to_string(c->m_magicLayer[s]);
+        if (!fx.empty()) out.push_back("effects " + std::to_string(c->id) + ":" + fx);
+        int dodges = 0;
+        for (int age : c->m_dodgeAge) dodges += age != 0;
+        if (dodges) out.push_back("dodges " + std::to_string(c->id) + ": " + std::to_string(dodges));
+        if (c->m_sameGroup) out.push_back("same group " + std::to_string(c->id));
+        if (!c->m_deferred.empty()) {
+            std::string t = "deferred " + std::to_string(c->id) + ":";
+            for (const auto& r : c->m_deferred) t += " " + std::to_string(r[1]);
+            out.push_back(t);
+        }
+    };
+    add(g_heroCharacter);
+    for (const CCharacter* c : g_characters) add(c);
+}
+
+}  // namespace
+
 std::vector<std::string> DispatchTest::Effects() const {
     std::vector<std::string> out = Calls();
+    AddRings(out);
     if (g_winGame && g_winGame->m_noticePopup && g_winGame->m_noticePopup->m_shown)
         out.push_back("notice " + stub_log::Str(g_winGame->m_noticePopup->m_text));
     if (const CMouseCursor* cursor = g_winGame ? g_winGame->m_cursor : nullptr) {

@@ -7,6 +7,7 @@
 #include "client/ui/multi_line_edit.h"
 #include "client/ui/picture.h"
 #include "tests/client/dispatch/dispatch_fixture.h"
+#include "client/stubs/record_handlers.h"
 #include "tests/support/friend_lists.h"
 #include "tests/support/temp_dir.h"
 #include "tools/imgcodec/encoder.h"
@@ -284,7 +285,7 @@ TEST_F(InlineHandlers, HeroStateSpecialsAndPictureFallback) {
     Feed(ShortRecord(129, Bytes().I32(9002).I16(1).I32(810002).I16(1).I32(11).I16(1).U8(0)));
     EXPECT_EQ(g_heroCharacter->m_state9002, 1);
     EXPECT_EQ(g_hero->m_autoAttack, 0);
-    EXPECT_EQ(g_heroCharacter->magic[0], 9002 % 100);
+    EXPECT_EQ(g_heroCharacter->magic[0], GetPerformAnimation(9002));
     EXPECT_EQ(g_heroCharacter->mcount[0], 10);
     EXPECT_EQ(g_heroCharacter->mflag[0], 2);
     EXPECT_EQ(g_heroCharacter->m_magicLayer[0], 2);
@@ -323,11 +324,19 @@ TEST_F(InlineHandlers, OtherCharactersStates) {
     EXPECT_EQ(c->m_stateCount, 1);
 }
 
-TEST_F(InlineHandlers, ValueChangeRowsByKind) {
+TEST_F(InlineHandlers, RushRowsByKind) {
     for (int kind = 0; kind < 12; ++kind) Feed(ShortRecord(135, Bytes().I32(1000).I32(0).I16(1).I16(2).I16(3).I16(4).U8(5).U8(kind)));
+    const CCharacter* hero = g_heroCharacter;
     std::vector<std::string> rows;
-    for (const auto& c : CallsOf("CCharacter::QueueValueChange")) rows.push_back(c.substr(c.find(',') + 1, 5));
-    EXPECT_EQ(rows, (std::vector<std::string>{"25,0,", "35,1,", "35,2,", "35,3,", "35,5,", "35,6,", "35,7,", "35,9,"}));
+    for (int i = hero->begin; i != hero->end; ++i) {
+        const StepEntry& e = hero->m_steps[i];
+        rows.push_back(std::to_string(e.entryCode) + "," + std::to_string(e.param1) + "," + std::to_string(e.value) +
+                       " " + std::to_string(e.fromX) + "," + std::to_string(e.fromY) + "->" + std::to_string(e.toX) +
+                       "," + std::to_string(e.toY));
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"25,0,0 1,2->3,4", "35,1,0 1,2->3,4", "35,2,0 1,2->3,4", "35,3,0 1,2->3,4",
+                                              "35,5,0 1,2->3,4", "35,6,0 1,2->3,4", "35,7,0 1,2->3,4",
+                                              "35,9,0 1,2->3,4"}));
 }
 
 TEST_F(InlineHandlers, GiveRecordBuildsATemporaryTarget) {

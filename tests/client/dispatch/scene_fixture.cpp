@@ -2,6 +2,7 @@
 
 #include "client/shell/settings.h"
 #include "client/stubs/setting_wnd.h"
+#include "client/actor/task_marks.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void SceneTest::SetUp() {
     g_checkMap = 0;
     g_recordMode = 0;
     g_layeredCharacters = 1;
-    g_heroWalkEcho = 1;
+    g_runMode = 1;
     g_characterCount = 4;
     g_selectedCharacter = g_targetCharacter = nullptr;
     g_selectedCharacterId = g_targetCharacterId = 0;
@@ -49,7 +50,7 @@ void SceneTest::SetUp() {
     g_winGame->m_map.m_width = 20;
     Place(0, 2001, 2, 10, 10)->weapon = 60;
     g_characters[0]->is_player = 1;
-    Place(1, 2002, 2, 12, 12)->iBusy = 1;
+    Place(1, 2002, 2, 12, 12)->m_wanderStep = '1';   // one cell out on an idle wander
     CCharacter* npc = Place(2, 2003, 2, 20, 20);
     npc->cType = 128;
     CCharacter* monster = Place(3, 2004, 2, 30, 30);
@@ -70,5 +71,6 @@ void SceneTest::TearDown() {
     g_recordMode = m_savedRecordMode;
     g_selectedCharacter = g_targetCharacter = nullptr;
     g_characterCount = 0;
+    g_runMode = 0;
     DispatchTest::TearDown();
 }

@@ -16,6 +16,7 @@
 #include <fstream>
 #include "tests/client/dispatch/routing_table.h"
 #include "tests/client/dispatch/scene_fixture.h"
+#include "client/actor/task_marks.h"
 #include "tests/support/chat_lines.h"
 
 namespace {
@@ -28,11 +29,11 @@ TEST_F(SceneTest, EveryRowOfTheSceneTableMakesItsCalls) {
         Feed(row.record);
         if (print) {
             std::string joined;
-            for (const auto& c : Calls()) joined += (joined.empty() ? "" : " ; ") + c;
+            for (const auto& c : Effects()) joined += (joined.empty() ? "" : " ; ") + c;
             std::printf("%s=> %s\n", row.source.c_str(), joined.c_str());
             continue;
         }
-        EXPECT_EQ(Calls(), row.expected) << "table line " << row.line << ": " << row.source;
+        EXPECT_EQ(Effects(), row.expected) << "table line " << row.line << ": " << row.source;
     }
 }
 
@@ -55,31 +56,36 @@ TEST_F(SceneTest, APersonWhoLeavesIsTakenOffItsTileList) {
     EXPECT_FALSE(OnTileList(g_winGame->m_map.TileSlot(tileX, tileY), person));
 }
 
-TEST_F(SceneTest, ABusyCharacterKeepsTheRecordUntilItIsReplayed) {
+TEST_F(SceneTest, AWanderingCharacterKeepsTheRecordUntilItIsReplayed) {
     CCharacter* busy = At(1);
     Feed(ShortRecord(42, Bytes().I32(2002).U8(50)));
     EXPECT_EQ(busy->m_typeByte, 0);
     ASSERT_EQ(busy->m_deferred.size(), 1u);
     EXPECT_EQ(busy->m_deferred[0].size(), static_cast<size_t>(CCharacter::kDeferredBytes));
+    EXPECT_EQ(busy->m_serverActive, 1);
 
-    busy->iBusy = 0;
+    // Home again, a later record still waits behind the first.
+    busy->m_wanderStep = 0;
+    Feed(ShortRecord(42, Bytes().I32(2002).U8(51)));
+    EXPECT_EQ(busy->m_deferred.size(), 2u);
+
     std::vector<uint8_t> replay(kRecordBufferSize, 0);
     std::copy(busy->m_deferred[0].begin(), busy->m_deferred[0].end(), replay.begin());
+    busy->m_replaying = 1;
     Feed(replay);
     EXPECT_EQ(busy->m_typeByte, 50);
+    EXPECT_EQ(busy->m_serverActive, 0);
 }
 
 // The hero is never deferred (except for record 74), and the mount record defers nobody.
 TEST_F(SceneTest, TheHeroAndMountsAreNotDeferred) {
-    g_heroCharacter->iBusy = 1;
-    At(1)->iBusy = 1;
+    g_heroCharacter->m_wanderStep = '1';
     Feed(ShortRecord(42, Bytes().I32(1000).U8(9)));
     EXPECT_EQ(g_heroCharacter->m_typeByte, 9);
     Feed(ShortRecord(98, Bytes().I32(2002).I32(77).I16(0).I32(3).I16(0)));
     EXPECT_EQ(At(1)->m_mountId, 77);
-    stub_log::Clear();
     Feed(ShortRecord(74, Bytes().I32(1000).I16(5)));
-    EXPECT_EQ(Calls(), std::vector<std::string>{"CCharacter::DeferIfBusy(1000,74)"});
+    EXPECT_EQ(g_heroCharacter->m_deferred.size(), 1u);
 }
 
 // A person record for the hero. `id` is the person's id.
@@ -222,10 +228,11 @@ TEST_F(SceneTest, TheHerosOwnMovesAreNotRepeatedWhileShownLocally) {
     Feed(ShortRecord(64, Bytes().I32(1000).I32(0).U8(7)));
     Feed(ShortRecord(65, Bytes().I32(1000).I32(9).U8(3).U8(4).U8(2).I32(2001)));
     EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(g_heroCharacter->QueuedSteps(), 0);
     EXPECT_EQ(g_heroCharacter->status, 11);
     g_playMode = 1;   // a replay shows them all
     Feed(ShortRecord(64, Bytes().I32(1000).I32(0).U8(7)));
-    EXPECT_EQ(Calls(), std::vector<std::string>{"CCharacter::QueueAction(1000,67,0)"});
+    EXPECT_EQ(Effects(), std::vector<std::string>{"ring 1000: 67"});
 }
 
 std::vector<uint8_t> MapChange(int map, int x, int y, const std::string& name) {
@@ -347,11 +354,11 @@ TEST_F(SceneTest, StealthEndsTheHoverOfAnotherCharacter) {
 TEST_F(SceneTest, TaskOffersMoveKnownQuestsToTheFrontAndStopAtTheFirstUnknown) {
     g_hero->m_questFlags[100 >> 3] |= 1 << (100 & 7);
     Feed(ShortRecord(113, Bytes().I32(2003).U8(5).I16(0).I16(100).I16(101).I16(100)));
-    EXPECT_EQ(CallsOf("CCharacter::MoveTaskOfferToFront"),
-              std::vector<std::string>{"CCharacter::MoveTaskOfferToFront(2003,100)"});
     CCharacter* npc = At(2);
     EXPECT_EQ(npc->m_taskOfferCount, 1);
-    EXPECT_EQ(npc->m_taskOffers[0].quests[1], 100);
+    // 100 is done and moves to the front; 101 is open and stops the scan.
+    EXPECT_EQ(std::vector<int32_t>(npc->m_taskOffers[0].quests, npc->m_taskOffers[0].quests + 4),
+              (std::vector<int32_t>{100, 0, 101, 100}));
     // An offer above the hero's level is not scanned; more than 30 ids are cut.
     Bytes many;
     many.I32(2003).U8(50);
@@ -360,7 +367,8 @@ TEST_F(SceneTest, TaskOffersMoveKnownQuestsToTheFrontAndStopAtTheFirstUnknown) {
     Feed(ShortRecord(113, many));
     EXPECT_EQ(npc->m_taskOfferCount, 2);
     EXPECT_EQ(npc->m_taskOffers[1].quests[29], 100);
-    EXPECT_EQ(CallsOf("CCharacter::MoveTaskOfferToFront").size(), 1u);
+    EXPECT_EQ(npc->m_taskOffers[0].quests[0], 100);   // the first offer stays in front
+    EXPECT_EQ(npc->m_taskOffers[1].minLevel, 50);
     // The task table keeps offers of NPCs out of view as well.
     Feed(ShortRecord(114, Bytes().I32(4242).U8(3).I16(7)));
     EXPECT_EQ(g_taskTable[0].npcId, 4242);
