@@ -26,6 +26,9 @@ constexpr int kNpcType = 128;
 constexpr int kFadeType = 64;
 constexpr int kCellWidth = 48, kCellHeight = 32;
 constexpr int kViewHomeX = 96, kViewHomeY = 64;
+// Frame durations and counters are held below this, so that frames × duration stays in range.
+constexpr int kMaxFrameCount = 10000;
+constexpr int64_t kMaxCount = 1 << 28;
 
 // Cell change of direction 0-7 (digit = direction + 1); y grows upward on the screen.
 constexpr int kDirX[8] = {1, 1, 0, -1, -1, -1, 0, 1};
@@ -43,7 +46,14 @@ CMapGrid* Grid() { return g_winGame ? &g_winGame->m_map : nullptr; }
 int AnimSpeed() { return g_mainWindow ? g_mainWindow->m_animSpeed : 1; }
 // What a counter advances by in one update: 0.3 units a millisecond of the average frame time, or
 // 10 when it is unknown.
-int CounterStep(int speed, int frameTime) { return frameTime > 0 ? speed * frameTime * 300 / 1000 : speed * 10; }
+int CounterStep(int speed, int frameTime) {
+    return frameTime > 0 ? static_cast<int>(std::min<int64_t>(int64_t(speed) * frameTime * 300 / 1000, kMaxCount)) : speed * 10;
+}
+// Pixel offset of `count` out of `total` counter units along a cell of `cell` pixels (64-bit: the
+// counters of a figure with a damaged set can be large).
+int Along(int cells, int cell, int64_t count, int64_t total) {
+    return total > 0 ? static_cast<int>(int64_t(cells) * cell * count / total) : 0;
+}
 
 CCharacter* FindById(int32_t id, bool withHero) {
     if (withHero && g_heroCharacter && g_heroCharacter->id == id) return g_heroCharacter;
@@ -454,7 +464,7 @@ void CCharacter::StartNextEntry() {
     }
     SetFrameDuration();
     if (g_localAction && g_playMode == 0 && own && action >= 6 && action <= 9 && entryValue > 0)
-        framecount = framecount * entryValue / 9;
+        framecount = static_cast<int32_t>(std::min<int64_t>(int64_t(framecount) * entryValue / 9, kMaxFrameCount));
     if (own && action == 2 && g_hero) {
         int32_t* timing = g_hero->m_localActionState;
         if (timing[2] == 2 && now - static_cast<uint32_t>(timing[0]) > 450) timing[0] = timing[2] = timing[3] = timing[4] = 0;
@@ -528,6 +538,7 @@ void CCharacter::SetFrameDuration() {
         default: break;
     }
     if (rush == 3) framecount = t;
+    framecount = std::clamp(framecount, 0, kMaxFrameCount);
 }
 
 // ---- the frame update ----
@@ -604,8 +615,8 @@ void CCharacter::UpdateRush(int frameTime) {
     const int T = maxframe * framecount;
     if (rush == 3) {
         if (CountChar < T) {
-            rush_dx = (rush_ex - rush_bx) * CountChar * kCellWidth / T;
-            rush_dy = (rush_ey - rush_by) * CountChar * kCellHeight / T;
+            rush_dx = Along(rush_ex - rush_bx, kCellWidth, CountChar, T);
+            rush_dy = Along(rush_ey - rush_by, kCellHeight, CountChar, T);
             UpdateDrawTile();
             CountChar += CounterStep(1, frameTime);
             if (framecount == 0) framecount = 16;
@@ -799,8 +810,9 @@ bool CCharacter::UpdateEffectSlots(int speed) {
     }
     PendingEffect& pre = pre_magic[0];
     if (pre.slot >= 100) {
-        pre.slot += speed * pre.mcount;
-        if (pre.slot > 25 + 100) pre = PendingEffect{};
+        // Not an animation: its counter runs to 25.
+        pre.value = static_cast<int32_t>(std::min<int64_t>(int64_t(pre.value) + int64_t(speed) * pre.mcount, kMaxCount));
+        if (pre.value > 25) pre = PendingEffect{};
     } else if (pre.slot > 0) {
         const int frames = PerformSlotFrames(pre.slot);
         if (frames > 0) {
@@ -883,8 +895,8 @@ void CCharacter::Update(WCanvas* canvas, int frameTime) {
             cur_frame = fc > 0 ? CountChar / fc : 0;
         } else if (CountChar < 5 * fc + 16 * trim) {
             const int s = CountChar - 5 * fc;
-            deltax = (x - end_x) * s * kCellWidth / (16 * trim);
-            deltay = (end_y - y) * s * kCellHeight / (16 * trim);
+            deltax = Along(x - end_x, kCellWidth, s, 16 * trim);
+            deltay = Along(end_y - y, kCellHeight, s, 16 * trim);
             UpdateDrawTile();
         } else {
             if (framecount == 0) framecount = 16;
@@ -965,9 +977,9 @@ void CCharacter::Update(WCanvas* canvas, int frameTime) {
                 if (dx) ox = static_cast<int>(-dx * kCellWidth * p / static_cast<float>(m_stepTime));
                 if (dy) oy = static_cast<int>(dy * kCellHeight * p / static_cast<float>(m_stepTime));
                 m_stepClock += 33.0f;
-            } else if (T() > 0) {
-                if (dx) ox = -dx * kCellWidth * CountChar / T();
-                if (dy) oy = dy * kCellHeight * CountChar / T();
+            } else {
+                if (dx) ox = Along(-dx, kCellWidth, CountChar, T());
+                if (dy) oy = Along(dy, kCellHeight, CountChar, T());
             }
             if (own) {
                 if (g_winGame) {

@@ -5,6 +5,8 @@
 
 #include "client/actor/hero.h"
 #include "client/actor/item_bag.h"
+#include "client/dispatch/dispatch.h"
+#include "client/shell/language_text.h"
 #include "client/net/send_command.h"
 #include "client/shell/settings.h"
 #include "client/shell/sound.h"
@@ -347,6 +349,83 @@ int ExperienceGaugeWidth(int fullWidth, uint32_t experience, uint32_t nextLevel)
     return static_cast<int>(full * (experience / 100) / (nextLevel / 100));
 }
 
+namespace {
+
+// The debug echo's line of a single-value sub-type: its language line with the value.
+enum class EchoValue { U16, U8, I32, Text };
+struct EchoRow {
+    int sub;
+    int line;
+    EchoValue value;
+};
+constexpr EchoRow kEchoRows[] = {
+    {4, 669, EchoValue::Text},   {10, 670, EchoValue::U16},   {11, 671, EchoValue::U16},  {12, 672, EchoValue::U16},
+    {13, 673, EchoValue::U16},   {14, 674, EchoValue::U16},   {20, 583, EchoValue::U16},  {21, 676, EchoValue::U16},
+    {22, 584, EchoValue::U16},   {23, 677, EchoValue::U16},   {24, 678, EchoValue::U16},  {25, 679, EchoValue::U16},
+    {26, 656, EchoValue::U16},   {27, 657, EchoValue::U16},   {30, 584, EchoValue::U8},   {31, 675, EchoValue::U8},
+    {40, 595, EchoValue::I32},   {41, 680, EchoValue::I32},   {42, 681, EchoValue::I32},  {43, 682, EchoValue::U16},
+    {44, 174, EchoValue::U16},   {50, 685, EchoValue::Text},  {51, 208, EchoValue::Text}, {52, 686, EchoValue::Text},
+    {53, 687, EchoValue::I32},   {54, 688, EchoValue::I32},   {60, 689, EchoValue::I32},  {61, 690, EchoValue::I32},
+    {62, 691, EchoValue::I32},   {63, 692, EchoValue::I32},   {64, 693, EchoValue::I32},  {65, 694, EchoValue::I32},
+    {66, 593, EchoValue::I32},   {67, 621, EchoValue::I32},   {68, 592, EchoValue::U8},   {70, 683, EchoValue::I32},
+    {71, 684, EchoValue::I32},   {200, 695, EchoValue::U8},   {201, 696, EchoValue::U16}, {202, 697, EchoValue::U8},
+    {203, 698, EchoValue::U8},   {204, 699, EchoValue::U8},   {205, 700, EchoValue::U8},
+};
+
+// The formats of the initial data lines, in the client's code page ("初始化1:..." to "初始化5:...").
+constexpr const char* kInitialEcho[5] = {
+    "\xb3\xf5\xca\xbc\xbb\xaf" "1:\xd0\xd4\xb1\xf0:%d, \xb9\xfa\xbc\xd2:%s, \xd6\xb0\xd2\xb5:%s, \xcd\xb7\xcf\xce:%s",
+    "\xb3\xf5\xca\xbc\xbb\xaf" "2:\xcc\xe5\xc6\xc7 %d, \xc1\xe9\xd0\xd4 %d, \xc1\xa6\xc1\xbf %d, \xc4\xcd\xc1\xa6 %d, "
+    "\xcb\xd9\xb6\xc8 %d",
+    "\xb3\xf5\xca\xbc\xbb\xaf" "3:HP:%d/%d, MP:%d/%d, \xb9\xa5\xbb\xf7:%d, \xb7\xc0\xd3\xf9:%d, \xb7\xa8\xb9\xa5:%d, "
+    "\xb7\xa8\xb7\xc0:%d, \xb6\xe3\xc9\xc1:%d",
+    "\xb3\xf5\xca\xbc\xbb\xaf" "4:\xbe\xad\xd1\xe9:%d, \xc7\xb1\xc4\xdc:%d, \xca\xf4\xd0\xd4:%d, \xb5\xc8\xbc\xb6:%d,  "
+    "\xbd\xf0\xc7\xae:%d",
+    "\xb3\xf5\xca\xbc\xbb\xaf" "5:\xc8\xca\xb0\xae:%d, \xd5\xfd\xd2\xe5:%d, \xd6\xd2\xca\xb5:%d, \xb3\xcf\xd0\xc5:%d, "
+    "\xd3\xc2\xb8\xd2:%d, \xd6\xc7\xc4\xb1:%d, \xd0\xc5\xd1\xf6:%d, \xb9\xb1\xcf\xd7:%d, \xcc\xe5\xc1\xa6:%d",
+};
+
+// Writes the echo line of the record into the echo buffer of the dispatcher, never into the
+// record: a replayed record lives in a 300-byte copy.
+void WriteEcho(const CHero* hero, int sub, const CRecordReader& rec) {
+    char* out = g_recordEcho;
+    const size_t size = kRecordEchoSize;
+    const auto u = [&rec](size_t at) { return static_cast<int>(rec.U16(at)); };
+    switch (sub) {
+        case 161:
+            std::snprintf(out, size, kInitialEcho[0], hero->m_sex, hero->m_country, hero->m_profession, "temp");
+            return;
+        case 162: std::snprintf(out, size, kInitialEcho[1], u(3), u(5), u(7), u(9), u(11)); return;
+        case 163:
+            std::snprintf(out, size, kInitialEcho[2], u(3), u(5), u(7), u(9), u(11), u(13), u(15), u(17), u(19));
+            return;
+        case 164: std::snprintf(out, size, kInitialEcho[3], rec.I32(3), rec.I32(7), u(11), u(13), rec.I32(23)); return;
+        case 165:
+            std::snprintf(out, size, kInitialEcho[4], hero->m_virtues[0], hero->m_virtues[1], hero->m_virtues[2],
+                          hero->m_virtues[3], hero->m_virtues[4], hero->m_virtues[5], hero->m_virtues[6],
+                          hero->m_virtues[7], rec.U8(35));
+            return;
+        default: break;
+    }
+    for (const EchoRow& row : kEchoRows) {
+        if (row.sub != sub) continue;
+        switch (row.value) {
+            case EchoValue::U16: FormatLanguageLine(out, size, row.line, "%d", u(3)); break;
+            case EchoValue::U8: FormatLanguageLine(out, size, row.line, "%d", static_cast<int>(rec.U8(3))); break;
+            case EchoValue::I32: FormatLanguageLine(out, size, row.line, "%d", rec.I32(3)); break;
+            case EchoValue::Text: {
+                char text[257] = {};
+                rec.CopyText(3, text, sizeof text);
+                FormatLanguageLine(out, size, row.line, "%s", static_cast<const char*>(text));
+                break;
+            }
+        }
+        return;
+    }
+}
+
+}  // namespace
+
 void OnPlayerDataMessage(const CRecordReader& rec) {
     CWinGame* game = g_winGame;
     CHero* hero = g_hero;
@@ -357,8 +436,10 @@ void OnPlayerDataMessage(const CRecordReader& rec) {
     if (CharacterSubType(game, hero, sub, rec)) return;
     if (sub >= 161 && sub <= 165) {
         InitialData(game, hero, sub, rec);
+        WriteEcho(hero, sub, rec);
         return;
     }
+    WriteEcho(hero, sub, rec);
     switch (sub) {
         case 4:
             CopyHeroText(rec, 3, hero->m_name, sizeof hero->m_name, 19);

@@ -15,3 +15,8 @@ void HandleServerMessage(CMainWindow* mainWindow, uint8_t* buffer, size_t size);
 
 // The switchboard for short records. Some status codes overwrite the buffer with a text.
 void DispatchServerMessage(uint8_t* buffer, size_t size);
+
+// The debug echo's line of the record being handled: a handler may leave a short diagnostic
+// here, which the echo shows after the record's bytes. Cleared before every short record.
+constexpr size_t kRecordEchoSize = 256;
+extern char g_recordEcho[kRecordEchoSize];

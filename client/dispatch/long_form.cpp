@@ -162,6 +162,8 @@ void HandleLongRecord(uint8_t* buffer, size_t size) {
 }  // namespace
 }  // namespace dispatch
 
+char g_recordEcho[kRecordEchoSize] = {};
+
 void HandleServerMessage(CMainWindow* mainWindow, uint8_t* buffer, size_t size) {
     using namespace dispatch;
     if (!buffer || size == 0) return;
@@ -181,8 +183,10 @@ void HandleServerMessage(CMainWindow* mainWindow, uint8_t* buffer, size_t size) 
         int n = std::snprintf(hex, sizeof hex, "%x ", buffer[i]);
         AppendBounded(echo, sizeof echo, used, hex, static_cast<size_t>(n));
     }
+    g_recordEcho[0] = 0;
     DispatchServerMessage(buffer, size);
     AppendBounded(echo, sizeof echo, used, reinterpret_cast<const char*>(buffer), strnlen(reinterpret_cast<const char*>(buffer), size));
+    AppendBounded(echo, sizeof echo, used, g_recordEcho, strnlen(g_recordEcho, sizeof g_recordEcho));
     if (g_debugEcho > 0)
         if (CChatList* chat = MainChat()) chat->AddLine(echo, 0);
 }

@@ -52,8 +52,10 @@ void MakeWorld() {
         g_characters[i]->real_id = 100 + i;
         g_characters[i]->iFlag = 2;
     }
-    // The scene: a busy person, an NPC and a monster among them.
-    g_characters[1]->iBusy = 1;
+    // The scene: a person one cell out on an idle wander (it keeps records for later), an NPC
+    // and a monster among them.
+    g_characters[1]->m_wanderStep = '1';
+    g_characters[1]->m_mayWander = 1;
     g_characters[2]->cType = 128;
     g_characters[3]->cloth = 99;
     g_heroCharacter->iFlag = 1;
@@ -141,5 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         MakeWorld();
     }
     Dispatch(data, size);
+    // One frame of every figure, so that what the record queued is played as well.
+    if (g_heroCharacter) g_heroCharacter->Update(nullptr, 33);
+    for (CCharacter* c : g_characters)
+        if (c && c->id >= 0) c->Update(nullptr, 33);
     return 0;
 }

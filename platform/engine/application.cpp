@@ -119,6 +119,7 @@ struct ScriptEvent {
     std::string text;  // UTF-8, for typed text
     char typed = 0;    // a key that also types this character (unless Ctrl or Alt is held)
     std::string shot;       // "shot FILE": the next presented frame goes to this PNG
+    std::string titleFile;  // "title FILE": the window's title (UTF-8) goes to this file
     std::string waitFile;   // "until FILE TEXT": the script waits until the file holds the text
     std::string waitText;
     int line = 0;  // the script line it came from
@@ -238,6 +239,10 @@ public:
             if (!s.waitFile.empty()) continue;
             if (!s.shot.empty()) {
                 m_shot = s.shot;
+                continue;
+            }
+            if (!s.titleFile.empty()) {
+                std::ofstream(s.titleFile, std::ios::binary) << m_app.GetWindow()->GetTitleUtf8() << "\n";
                 continue;
             }
             if (s.quit) {
@@ -433,6 +438,9 @@ private:
             m_script.push_back(s);
         } else if (what == "shot") {
             if (!(in >> s.shot)) return false;
+            m_script.push_back(s);
+        } else if (what == "title") {
+            if (!(in >> s.titleFile)) return false;
             m_script.push_back(s);
         } else if (what == "until") {
             std::string rest;

@@ -410,3 +410,83 @@ TEST_F(SceneTest, TheServerTickBaseCountsBackFromNow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The hero waits for its position: record 95 puts its figure back on the server's walk end and
+// drops the steps queued since, logging the remaining steps when they do not end on the end cell.
+TEST_F(SceneTest, AFacingRecordWhileAWalkIsOutstandingCorrectsTheHerosPosition) {
+    CCharacter* hero = g_heroCharacter;
+    hero->QueueSteps("1117", 0);   // ends on (8, 6)
+    hero->CountDir = 0;            // stepping: not idle
+    g_hero->m_walkOutstanding = 1;
+    g_hero->m_walkEndX = 7;
+    g_hero->m_walkEndY = 6;
+    g_hero->m_walkRingEnd = 2;
+    Feed(ShortRecord(95, Bytes().I32(1000).U8(3).I32(0)));
+    EXPECT_EQ(hero->x, 7);
+    EXPECT_EQ(hero->y, 6);
+    EXPECT_EQ(hero->begin, 2);
+    EXPECT_EQ(hero->LastDir, 2);
+    EXPECT_EQ(hero->CountDir, -2);
+    EXPECT_EQ(hero->action, 6);
+    const MapSlot& cell = g_winGame->m_map.CellSlot(7, 6);
+    ASSERT_NE(cell.occupants, nullptr);
+    EXPECT_EQ(cell.occupants->character, hero);
+    // Steps 2 and 3 ('1', '7') lead from (7, 6) to (8, 7), not to (8, 6). The first line is long
+    // enough to take two rows of the list.
+    const std::vector<std::string> lines = ChatLines(g_winGame->m_chatLists[0]);
+    ASSERT_EQ(lines.size(), 4u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[0] + lines[1], "run_begin:2 now begin:2 m:4 end:4 cur_x:7 cur_y:6 end_x:8 end_y:6 x1:8 y1:7");
+    EXPECT_EQ(lines[2], "\xc2\xb7\xbe\xb6" "2:0");
+    EXPECT_EQ(lines[3], "\xc2\xb7\xbe\xb6" "3:6");
+
+    // Steps that end on the end cell log nothing; direction 0 takes the running step's facing.
+    hero->end_x = 8;
+    hero->end_y = 7;
+    hero->CountDir = 5;
+    CorrectHeroPosition(0, 1);
+    EXPECT_EQ(ChatLines(g_winGame->m_chatLists[0]).size(), 4u);
+    EXPECT_EQ(hero->LastDir, 5);
+    EXPECT_EQ(hero->action, 1);
+}
+
+// The hero's own server walks queue only in run mode.
+TEST_F(SceneTest, TheHerosServerWalkQueuesOnlyInRunMode) {
+    g_runMode = 0;
+    Feed(ShortRecord(71, Bytes().I32(1000).I32(5).I16(5).I16(5).U8(1).U8(0).U8(1).Str("1")));
+    EXPECT_EQ(g_heroCharacter->QueuedSteps(), 0);
+    g_runMode = 1;
+    Feed(ShortRecord(71, Bytes().I32(1000).I32(5).I16(5).I16(5).U8(1).U8(0).U8(1).Str("1")));
+    EXPECT_EQ(g_heroCharacter->QueuedSteps(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// With the debug echo on, a player-data record shows its line after the record's bytes; the line
+// is written beside the record, never into it (a replayed copy has only 300 bytes).
+TEST_F(SceneTest, TheDebugEchoShowsThePlayerDataLineWithoutWritingIntoTheRecord) {
+    SetLanguageLine(676, "max HP %d");
+    SetLanguageLine(669, "name %d");   // a format that does not fit its value: the plain text
+    g_debugEcho = 1;
+    std::vector<uint8_t> record = ShortRecord(61, Bytes().U8(21).I16(120));
+    const std::vector<uint8_t> before = record;
+    FeedInPlace(record);
+    EXPECT_EQ(record, before);
+    Feed(ShortRecord(61, Bytes().U8(4).Str("Nova")));
+    Feed(ShortRecord(61, Bytes().U8(29).I16(3)));   // no echo line
+    g_debugEcho = 0;
+    const std::vector<std::string> lines = ChatLines(g_winGame->m_chatLists[0]);
+    ASSERT_EQ(lines.size(), 3u);
+    const auto endsWith = [](const std::string& s, const std::string& end) {
+        return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+    };
+    EXPECT_EQ(lines[0].rfind("5 3d 15 78 0 ", 0), 0u) << lines[0];
+    EXPECT_TRUE(endsWith(lines[0], "max HP 120")) << lines[0];
+    EXPECT_TRUE(endsWith(lines[1], "Nova")) << lines[1];
+    EXPECT_TRUE(endsWith(lines[2], "\x1d\x03")) << lines[2];
+}
+
+}  // namespace

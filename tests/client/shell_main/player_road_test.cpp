@@ -414,6 +414,25 @@ TEST_F(PlayerRoad, APrivateChatTakesTypedLinesAndBlinksWhenMinimised) {
     EXPECT_FALSE(before.DiffersIn(minimised, 277, 200, 522, 420));
     // Restored: the whole window again.
     EXPECT_TRUE(minimised.DiffersIn(restored, 277, 200, 522, 420));
+
+// The player's data of the player scenario reaches the running client: after the identity the
+// window title names the hero and its id, every record of the scenario is taken without a fault
+// line, and after the hero's death (the last record) the client asks for its description.
+TEST_F(PlayerRoad, ThePlayersDataArrivesAndTheTitleNamesTheHero) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/player.scenario");
+    ScriptedServer server("player", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute("player.log").string();
+    const std::string script = EnterTheGame(serverLog) +
+        "+0 until " + serverLog + " line: desc me\n"
+        "+300 title " + m_game.Path() + "/title.txt\n"
+        "+300 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const std::string log = server.Log();
+    EXPECT_NE(log.find("demo: entered the game as Nova"), std::string::npos) << log;
+    EXPECT_NE(log.find("line: desc me"), std::string::npos) << log;
+    const std::string title = ReadText(m_game.Path() + "/title.txt");
+    EXPECT_NE(title.find(" Nova(101)--version:"), std::string::npos) << title;
 }
 
 }  // namespace
