@@ -12,6 +12,7 @@
 #include "client/actor/hero.h"
 #include "client/game/win_game.h"
 #include "client/shell/language_text.h"
+#include "tests/support/dispatch_world.h"
 #include "tools/mkgame/game_folder.h"
 
 namespace {
@@ -50,14 +51,7 @@ struct Scene {
         }
     }
     ~Scene() {
-        for (CCharacter*& c : g_characters) {
-            delete c;
-            c = nullptr;
-        }
-        delete g_hero;
-        g_hero = nullptr;
-        delete g_winGame;
-        g_winGame = nullptr;
+        test_support::ReleaseDispatchWorld();
         std::filesystem::current_path(old);
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);

@@ -843,7 +843,8 @@ bool CCharacter::UpdateEffectSlots(int speed) {
 }
 
 void CCharacter::Update(WCanvas* canvas, int frameTime) {
-    (void)canvas;   // the head bar is drawn with the figure
+    // The head health bar is drawn on `canvas` once the game screen has its bar sprites (D2).
+    (void)canvas;
     if (iFlag == kFlyingEffect || iFlag == kAreaEffect) {
         UpdateFlight();
         return;

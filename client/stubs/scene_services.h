@@ -14,8 +14,8 @@ inline void ShowFirstSeeBugbearTip() { STUB_CALL("ShowFirstSeeBugbearTip"); }
 inline void ClearEffectList() { STUB_CALL("ClearEffectList"); }
 inline void ClearGroundEffects() { STUB_CALL("ClearGroundEffects"); }
 
-// The perform cache's part of a figure's update (effects): until it exists no animation is
-// loaded, so the counters that wait on one stand still.
+// The perform cache's part of a figure's update (E3 builds the cache and replaces these): until
+// it exists no animation is loaded, so the counters that wait on one stand still.
 // Frames of one of the twelve preloaded flying and area effects; 0 when not loaded.
 inline int PreloadedEffectFrames(int32_t effectId) {
     STUB_CALL("PreloadedEffectFrames", stub_log::Int(effectId));

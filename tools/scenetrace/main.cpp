@@ -25,6 +25,7 @@
 #include "client/shell/settings.h"
 #include "platform/engine/file.h"
 #include "platform/win32/clock.h"
+#include "tests/support/dispatch_world.h"
 
 namespace {
 
@@ -205,16 +206,7 @@ int main(int argc, char** argv) {
     hero.LoadAnimation();
     const int code = RunScene(argv[2], out);
     std::fclose(out);
-    for (CCharacter*& c : g_characters) {
-        delete c;
-        c = nullptr;
-    }
-    delete g_heroCharacter;
-    g_heroCharacter = nullptr;
-    delete g_hero;
-    g_hero = nullptr;
-    delete g_winGame;
-    g_winGame = nullptr;
+    test_support::ReleaseDispatchWorld();
     delete g_mainWindow;
     g_mainWindow = nullptr;
     ReleaseTcpCache();

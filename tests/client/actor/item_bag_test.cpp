@@ -158,8 +158,9 @@ TEST_F(ItemBag, SwapsMoveEverySlotValueAndRefuseNumbersOutsideTheSlots) {
     EXPECT_EQ(entry.position, 96);
     EXPECT_EQ(bar.m_bagSlots[8], 0);
 
-    // The numbers come from the server unchecked.
-    for (auto [a, b] : {std::pair{0, 1}, {101, 113}, {255, 255}, {1, 200}}) Feed(92, Bytes().U8(a).U8(b));
+    // The numbers come from the server unchecked; 97-100 name no slot, so a swap with them leaves
+    // the equipment place as it is.
+    for (auto [a, b] : {std::pair{0, 1}, {101, 113}, {255, 255}, {1, 200}, {97, 101}, {101, 100}}) Feed(92, Bytes().U8(a).U8(b));
     EXPECT_EQ(Bag().GetItemId(96), 1);
     EXPECT_EQ(entry.position, 96);
 }

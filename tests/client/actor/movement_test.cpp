@@ -20,6 +20,7 @@
 #include "platform/win32/clock.h"
 #include "tests/client/actor/actor_fixture.h"
 #include "tests/support/chat_lines.h"
+#include "tests/support/dispatch_world.h"
 #include "tools/mkgame/game_folder.h"
 
 namespace fs = std::filesystem;
@@ -64,18 +65,9 @@ protected:
     }
     void TearDown() override {
         g_sendCommandHook = nullptr;
-        for (CCharacter*& c : g_characters) {
-            delete c;
-            c = nullptr;
-        }
         g_selectedCharacter = nullptr;
         g_selectedCharacterId = 0;
-        delete g_heroCharacter;
-        g_heroCharacter = nullptr;
-        delete g_hero;
-        g_hero = nullptr;
-        delete g_winGame;
-        g_winGame = nullptr;
+        test_support::ReleaseDispatchWorld();
         delete g_mainWindow;
         g_mainWindow = nullptr;
         for (const char*& line : g_languageText) line = "";
