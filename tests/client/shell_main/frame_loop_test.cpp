@@ -134,6 +134,7 @@ TEST_F(FrameTest, ScreensDrawInOrderAndFramesArePaced) {
     g_serverWnd->m_open = 1;
     g_winGame->m_visible = 1;
     g_heroCharacter->id = 7;
+    g_heroCharacter->m_speechAge = 1;   // counts the hero figure's updates
     stub_log::Clear();
     Frame();
     EXPECT_EQ(Recording(g_loginWnd)->m_drawCount, 1);
@@ -141,7 +142,7 @@ TEST_F(FrameTest, ScreensDrawInOrderAndFramesArePaced) {
     EXPECT_EQ(g_winGame->m_drawCount, 1);
     // The frame counter starts at 4 with the game screen.
     EXPECT_EQ(g_heroCharacter->if_blit, 5);
-    EXPECT_EQ(CallsStartingWith("CCharacter::Update(7,0,"), 1u);
+    EXPECT_EQ(g_heroCharacter->m_speechAge, 2);
 
     // A turn of the loop that comes too early draws and presents nothing.
     Frame(10);
