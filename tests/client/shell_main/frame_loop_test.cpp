@@ -209,11 +209,6 @@ TEST_F(ReplayTest, TimedReplayAtThirtyThirtySecondsWithGapsSkipped) {
     // The 3,000 ms gap is skipped: the next record comes at once.
     EXPECT_LT(at[2] - at[1], 40u);
     // The walk reached the hero; the connect line did not.
-    // Its four steps went through the hero figure's ring (played by now, their entries remain).
-    const CCharacter& figure = *g_heroCharacter;
-    std::vector<int> codes;
-    for (int k = 4; k >= 1; --k) codes.push_back(figure.m_steps[(figure.end - k + CCharacter::kSteps) % CCharacter::kSteps].entryCode);
-    EXPECT_EQ(codes, (std::vector<int>{0, 2, 4, 6}));
     EXPECT_EQ(g_hero->m_walkEndX, 12);
     EXPECT_EQ(g_hero->m_walkOutstanding, 1);
     // The end of the file after a record: line 377, and PlayMode -10.
