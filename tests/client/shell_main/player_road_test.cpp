@@ -414,6 +414,7 @@ TEST_F(PlayerRoad, APrivateChatTakesTypedLinesAndBlinksWhenMinimised) {
     EXPECT_FALSE(before.DiffersIn(minimised, 277, 200, 522, 420));
     // Restored: the whole window again.
     EXPECT_TRUE(minimised.DiffersIn(restored, 277, 200, 522, 420));
+}
 
 // The player's data of the player scenario reaches the running client: after the identity the
 // window title names the hero and its id, every record of the scenario is taken without a fault
