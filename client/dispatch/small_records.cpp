@@ -346,11 +346,11 @@ void HandleSocial(const CRecordReader& rec) {
         case 28:
         case 29:
             if (COrgWnd* org = Ensure(game->m_orgWnd)) {
-                org->m_page = 2;
-                org->m_pageValues[0] = rec.U8(2) == 28 ? 0 : 1;
-                org->m_pageValues[1] = 1;
-                org->m_pageValues[2] = 0;
-                org->m_pageValues[3] = rec.I32(3);
+                org->m_learnList = rec.U8(2) == 28 ? 0 : 1;
+                org->m_page = COrgWnd::kResearchPage;
+                org->m_learnMode = 1;
+                org->m_tabsEnabled = 0;
+                org->m_npcId = rec.I32(3);
                 org->UpdateScrollRange(2);
                 org->LayoutPage();
                 org->Show(1);

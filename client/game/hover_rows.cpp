@@ -5,6 +5,7 @@
 #include "client/character/person_wnd.h"
 #include "client/items/item_wnd.h"
 #include "client/items/skill_wnd.h"
+#include "client/social/org_wnd.h"
 #include "client/trade/buy_wnd.h"
 
 namespace {
@@ -16,6 +17,7 @@ constexpr HoverOwnerRow kRows[] = {
     &CSkillWnd::DrawHoverRow,  // the skill window's three pages and the learn window
     &CPersonWnd::DrawHoverRow, // the person window's equipment cells
     &CBuyWnd::DrawHoverRow,    // the shop's goods, hot-sale column and pets
+    &COrgWnd::DrawHoverRow,    // the organisation window's research page
 };
 
 }  // namespace

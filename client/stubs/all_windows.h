@@ -58,7 +58,7 @@
 #include "client/stubs/new_login_wnd.h"
 #include "client/stubs/notice_wnd.h"
 #include "client/stubs/on_line_msg_wnd.h"
-#include "client/stubs/org_wnd.h"
+#include "client/social/org_wnd.h"
 #include "client/stubs/pawn_wnd.h"
 #include "client/character/person_wnd.h"
 #include "client/stubs/pet_cmd_wnd.h"

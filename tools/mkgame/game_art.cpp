@@ -870,6 +870,25 @@ void SocialWindows(ArtWriter& a) {
     a.Picture("menu/others/down.tcb", 10, 6, kGrey, "");
 }
 
+// The organisation window (menu/org.dat): a back per page with the tab row, the list area and
+// the page's own fields outlined, and the second research progress strip.
+void Organisation(ArtWriter& a) {
+    a.Use("menu/org.dat");
+    const int32_t back = Cube(1, 0, 1);
+    const char* const titles[6] = {"MEMBERS", "SAVINGS", "RESEARCH", "NOTES", "WARS", "APPLICANTS"};
+    for (int p = 0; p < 6; ++p) {
+        IndexedImage page = IndexedImage::LabelledBox(270, 360, back, kGold, "");
+        for (int t = 0; t < 5; ++t) page.Outline(24 + 46 * t, 48, 44, 18, t == (p == 5 ? 0 : p) ? kYellow : kGrey);
+        page.Outline(14, 92, 232, 222, kDarkGrey);
+        page.Text(150, 335, titles[p], kGrey);
+        a.Still("menu/org/back" + std::to_string(p + 1) + ".tcb", page);
+    }
+    a.Use("menu/share.dat");
+    IndexedImage bar(60, 7, kNavy);
+    bar.FillRect(0, 0, 60, 7, kCyan);
+    a.Frames("menu/share/SkLine2.tca", {bar});
+}
+
 }  // namespace
 
 PackSet BuildPacks() {
@@ -889,6 +908,7 @@ PackSet BuildPacks() {
     GameScreen(a);
     Help(a);
     SocialWindows(a);
+    Organisation(a);
     AddHelpFiles(packs["help.dat"]);
     AddMapPack(packs, "map/0080", DemoMap());
     // Sample pictures of every form also travel in a pack, for tests that read packs.

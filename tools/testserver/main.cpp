@@ -114,7 +114,7 @@ public:
                 accepted = true;
                 continue;
             }
-            if (step.command == "ingame") {
+            if (step.command == "ingame" || step.command == "ingamewait") {
                 m_inGame.push_back(step);
                 continue;
             }
@@ -248,6 +248,7 @@ private:
                 }
             }
             SendDueAnswers();
+            SendDueBatches();
             if (m_dropAt && std::chrono::steady_clock::now() >= *m_dropAt) {
                 // The server goes away under the player, once.
                 m_dropAt.reset();
@@ -322,6 +323,7 @@ private:
                 break;
             }
             const ScenarioStep& step = m_inGame[m_nextInGame++];
+            if (step.command == "ingamewait") continue;
             std::vector<uint8_t> payload;
             if (!InGamePayload(step, static_cast<int64_t>(time(nullptr)), &payload)) {
                 Fail(step, "bad ingame record");
@@ -365,15 +367,47 @@ private:
         return false;
     }
 
-    // The scenario's "ingame" records, after the hero's own.
+    // The scenario's "ingame" records, after the hero's own; the batches behind an
+    // "ingamewait" wait for their time.
     void AddInGameRecords() {
+        m_batches.clear();
+        m_batchesSent = 0;
+        auto due = std::chrono::steady_clock::now();
         for (const ScenarioStep& step : m_inGame) {
+            if (step.command == "ingamewait") {
+                due += std::chrono::milliseconds(Number(step, 0, 0));
+                m_batches.push_back({due, {}});
+                continue;
+            }
+            if (!m_batches.empty()) {
+                m_batches.back().steps.push_back(step);
+                continue;
+            }
             std::vector<uint8_t> payload;
             if (!InGamePayload(step, static_cast<int64_t>(time(nullptr)), &payload)) {
                 Fail(step, "bad ingame record");
                 continue;
             }
             AddShortRecord(std::atoi(step.args[0].c_str()), payload);
+        }
+    }
+
+    // Sends the in-game batches whose time has come.
+    void SendDueBatches() {
+        while (m_conn >= 0 && !m_batches.empty() && std::chrono::steady_clock::now() >= m_batches.front().due) {
+            for (const ScenarioStep& step : m_batches.front().steps) {
+                std::vector<uint8_t> payload;
+                if (!InGamePayload(step, static_cast<int64_t>(time(nullptr)), &payload)) {
+                    Fail(step, "bad ingame record");
+                    continue;
+                }
+                AddShortRecord(std::atoi(step.args[0].c_str()), payload);
+            }
+            m_batches.erase(m_batches.begin());
+            ScenarioStep send;
+            send.command = "send";
+            Do(send);
+            Log("demo: in-game batch %d sent", ++m_batchesSent + 1);
         }
     }
 
@@ -390,6 +424,7 @@ private:
 
     void CloseConnection() {
         m_trickleAt.reset();
+        m_batches.clear();
         shutdown(m_conn, SHUT_RDWR);
         close(m_conn);
         m_conn = -1;
@@ -652,6 +687,12 @@ private:
         bool used = false;
     };
     std::vector<ReplyGroup> m_replyGroups;  // the "on" groups, in scenario order
+    struct Batch {
+        std::chrono::steady_clock::time_point due;
+        std::vector<ScenarioStep> steps;
+    };
+    std::vector<Batch> m_batches;         // "ingamewait" batches still to send
+    int m_batchesSent = 0;
     int m_dropAfterMs = 0;                // "dropafter": close this long after the first entry
     std::optional<std::chrono::steady_clock::time_point> m_dropAt;
     bool m_dropped = false;

@@ -43,6 +43,9 @@
 //                           begins with WORDS; each group answers once, groups in their order
 //   reply TYPE WORDS...     (with demo) a short record of the last "on" group, written as for
 //                           "ingame"
+//   ingamewait MS           (with demo) the "ingame" records after it go out MS ms after
+//                           those before it, as batch 2, 3, ...; each batch sent is logged as
+//                           "demo: in-game batch N sent"
 //   dropafter MS            (with demo) the first time a hero enters the game, the server
 //                           closes that connection MS ms later, as a server that goes away
 //   include FILE            the steps of another scenario file (a relative name is found beside

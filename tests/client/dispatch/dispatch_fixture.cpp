@@ -227,6 +227,10 @@ std::vector<std::string> DispatchTest::Effects() const {
             out.push_back("black " + std::to_string(b->id) + " " + stub_log::Str(b->name));
     }
     if (g_winGame && g_winGame->m_unreadMail) out.push_back("mail indicator");
+    if (COrgWnd* org = g_winGame ? g_winGame->m_orgWnd : nullptr)
+        out.push_back(std::string(org->IsOpen() ? "org open" : "org closed") + " page " + std::to_string(org->m_page) +
+                      " learn " + std::to_string(org->m_learnMode) + "/" + std::to_string(org->m_learnList) + " npc " +
+                      std::to_string(org->m_npcId));
     if (CSkillOfferBar* bar = g_winGame ? g_winGame->m_skillOfferBar : nullptr)
         out.push_back("offer bar " + std::to_string(bar->m_entries.size()));
     return out;

@@ -478,8 +478,8 @@ TEST_F(InlineHandlers, SocialWindowsShowOnlyWhenAsked) {
     EXPECT_EQ(std::strlen(g_winGame->m_signText), 39u);
     Feed(ShortRecord(169, Bytes().U8(29).I32(44)));
     EXPECT_EQ(g_winGame->m_orgWnd->m_page, 2);
-    EXPECT_EQ(g_winGame->m_orgWnd->m_pageValues[0], 1);
-    EXPECT_EQ(g_winGame->m_orgWnd->m_pageValues[3], 44);
+    EXPECT_EQ(g_winGame->m_orgWnd->m_learnList, 1);
+    EXPECT_EQ(g_winGame->m_orgWnd->m_npcId, 44);
 }
 
 TEST_F(InlineHandlers, LifeSkillRecipesNeverGetANegativeMaterialCount) {

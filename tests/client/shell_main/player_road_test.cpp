@@ -576,3 +576,113 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
 }
 
 }  // namespace
+
+namespace {
+
+// The organisation window of the organisation scenario: its pages arrive in seven batches 4 s
+// apart and each is photographed (PNG in the build folder, build/<preset>/org_window_<N>.png,
+// for a person to look at, and the program's own screenshot for the checks). The window
+// (270 x 360) stands in the middle of the 800 x 550 area at (265, 95). A click selects the
+// second member and, on the research page, the first item, whose costs then show.
+TEST_F(PlayerRoad, TheOrganisationWindowShowsItsPages) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/org_window.scenario");
+    ScriptedServer server("org_window", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute("org_window.log").string();
+    const int wx = 265, wy = 95;
+    auto picture = [](int shot) { return std::string(TOVARIN_BUILD_DIR) + "/org_window_" + std::to_string(shot) + ".png"; };
+    auto click = [&](int x, int y) { return "+200 click left " + std::to_string(wx + x) + " " + std::to_string(wy + y) + "\n+200 move 5 5\n"; };
+    std::string script = LogInFirstTime(serverLog) +
+        "+1500 click left 330 362\n"
+        "+300 key ENTER\n"
+        "+0 until " + serverLog + " demo: entered the game as Ardent\n"
+        "+300 move 5 5\n"
+        "+1200 shot " + picture(0) + "\n"
+        "+300 key PRINTSCREEN\n";
+    for (int batch = 2; batch <= 7; ++batch) {
+        script += "+0 until " + serverLog + " demo: in-game batch " + std::to_string(batch) + " sent\n+500 move 5 5\n";
+        if (batch == 2) script += click(60, 140);   // the second member's row
+        if (batch == 5) script += click(60, 105);   // the first research item
+        script += "+300 shot " + picture(batch - 1) + "\n+100 key PRINTSCREEN\n";
+    }
+    script += "+500 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const std::vector<std::string> names = Screenshots(m_game.Path());
+    ASSERT_EQ(names.size(), 7u) << server.Log();
+    std::vector<Screenshot> shots;
+    for (const std::string& name : names) shots.push_back(Screenshot{ReadText(name)});
+    for (const Screenshot& s : shots) ASSERT_TRUE(s.Valid());
+
+    // Pixels of the rectangle (window coordinates) whose colour passes the test.
+    auto count = [&](const Screenshot& s, int left, int top, int right, int bottom, auto test) {
+        int n = 0;
+        for (int y = wy + top; y < wy + bottom; ++y)
+            for (int x = wx + left; x < wx + right; ++x) {
+                const uint32_t p = s.Pixel(x, y);
+                n += test(int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)) ? 1 : 0;
+            }
+        return n;
+    };
+    auto bright = [](int, int g, int) { return g > 0xE0; };
+    auto any = [](int r, int g, int b) { return r > 0x60 || g > 0x60 || b > 0x80; };
+    auto red = [](int r, int g, int b) { return r > 0xD0 && g < 0x50 && b < 0x50; };
+    auto cyan = [](int r, int g, int b) { return r < 0x40 && g > 0xE0 && b > 0xE0; };
+    auto green = [](int r, int g, int b) { return g > 0x80 && r < 0x60 && b < 0x60; };
+    auto darkGreen = [](int r, int g, int b) { return g > 0x50 && r < 0x50 && b < 0x40; };
+    // The current page's tab is light (0xFFFF8E), the others orange (green 0xB6).
+    const int pageOf[7] = {0, 0, 0, 1, 2, 3, 4};
+    for (int shot = 0; shot < 7; ++shot)
+        for (int tab = 0; tab < 5; ++tab) {
+            const int x = 29 + 46 * tab;
+            EXPECT_EQ(count(shots[size_t(shot)], x, 52, x + 40, 68, bright) > 0, tab == pageOf[shot]) << "shot " << shot << " tab " << tab;
+        }
+
+    // An empty roll: neither rows nor column heads.
+    EXPECT_EQ(count(shots[0], 20, 96, 240, 310, any), 0);
+    // Nine members by post rank, then online, then join time; online names white, offline ones
+    // grey, the selected (online) one red; no tenth row; the column heads above them.
+    const bool online[9] = {true, true, false, true, false, true, true, true, false};
+    for (int row = 0; row < 11; ++row) {
+        const int y = 120 + 18 * row;
+        const int inked = count(shots[1], 42, y, 120, y + 16, any);
+        if (row >= 9) {
+            EXPECT_EQ(inked, 0) << "row " << row;
+            continue;
+        }
+        EXPECT_GT(inked, 10) << "row " << row;
+        EXPECT_EQ(count(shots[1], 42, y, 120, y + 16, bright) > 0, online[row] && row != 1) << "row " << row;
+        EXPECT_EQ(count(shots[1], 42, y, 120, y + 16, red) > 0, row == 1) << "row " << row;
+    }
+    EXPECT_GT(count(shots[1], 42, 100, 120, 116, darkGreen), 5);
+    // The applicants: three green rows from y 102.
+    for (int row = 0; row < 4; ++row) EXPECT_EQ(count(shots[2], 22, 102 + 18 * row, 120, 118 + 18 * row, green) > 0, row < 3) << row;
+
+    // The savings: eight ranking lines in green; the cash label in white below.
+    for (int line = 0; line < 8; ++line) EXPECT_GT(count(shots[3], 28, 100 + 16 * line, 200, 116 + 16 * line, green), 5) << "line " << line;
+    EXPECT_EQ(count(shots[3], 28, 100 + 16 * 8, 200, 116 + 16 * 8, green), 0);
+    EXPECT_GT(count(shots[3], 22, 273, 110, 289, bright), 5);
+
+    // The research: the level texts in cyan on the rows with a level (Fortitude, row 2, has
+    // none; the selected row 0 in white); the current research's bar (green) over Vigour, the
+    // plain bar (cyan) under Wisdom; Vigour's description and the costs the hero cannot pay
+    // (red) below.
+    for (int row = 1; row < 4; ++row)
+        EXPECT_EQ(count(shots[4], 160, 99 + 18 * row, 240, 115 + 18 * row, cyan) > 0, row != 2) << "row " << row;
+    EXPECT_GT(count(shots[4], 160, 99, 240, 115, bright), 5);
+    EXPECT_GT(count(shots[4], 80, 102, 90, 109, [](int r, int g, int b) { return g > 0x90 && r < 0x40 && b < 0x40; }), 20);
+    EXPECT_GT(count(shots[4], 80, 120, 90, 127, cyan), 20);
+    EXPECT_GT(count(shots[4], 20, 185, 240, 200, bright), 5);
+    EXPECT_GT(count(shots[4], 20, 265, 240, 280, red), 5);
+
+    // The notes: three lines, nothing on a fourth.
+    for (int line = 0; line < 3; ++line) EXPECT_GT(count(shots[5], 27, 103 + 16 * line, 227, 117 + 16 * line, bright), 5) << line;
+    EXPECT_EQ(count(shots[5], 27, 157, 227, 200, bright), 0);
+
+    // The wars: two rows (the name sent twice listed once) and the notice in white.
+    EXPECT_GT(count(shots[6], 27, 100, 110, 116, darkGreen), 5);
+    EXPECT_GT(count(shots[6], 27, 118, 110, 134, darkGreen), 5);
+    EXPECT_EQ(count(shots[6], 27, 136, 110, 152, darkGreen), 0);
+    EXPECT_GT(count(shots[6], 35, 307, 224, 323, bright), 5);
+}
+
+}  // namespace
