@@ -66,6 +66,25 @@ bool BeginsWith(const char* title, const char* line, size_t bytes) {
 
 int8_t ClampRank(int8_t rank) { return rank < 1 ? 1 : rank > 9 ? 9 : rank; }
 
+// The lists end at their first free record (id 0).
+template <class T, size_t N>
+int CountListed(const T (&list)[N]) {
+    int n = 0;
+    while (n < int(N) && list[n].id != 0) ++n;
+    return n;
+}
+
+// Takes the record with the id out: the records after it move up, the last becomes free.
+template <class T, size_t N>
+void RemoveListed(T (&list)[N], int32_t id) {
+    for (size_t i = 0; i < N && list[i].id != 0; ++i) {
+        if (list[i].id != id) continue;
+        for (size_t k = i; k + 1 < N; ++k) list[k] = list[k + 1];
+        list[N - 1] = T{};
+        return;
+    }
+}
+
 }  // namespace
 
 // ---- reset ---------------------------------------------------------------------------------
@@ -118,23 +137,9 @@ void COrgWnd::ResetData() {
 
 // ---- counts and rules ----------------------------------------------------------------------
 
-int COrgWnd::MemberCount() const {
-    int n = 0;
-    while (n < kMembers && m_members[n].id != 0) ++n;
-    return n;
-}
-
-int COrgWnd::ApplicantCount() const {
-    int n = 0;
-    while (n < kApplicants && m_applicants[n].id != 0) ++n;
-    return n;
-}
-
-int COrgWnd::WarCount() const {
-    int n = 0;
-    while (n < kWars && m_wars[n].id != 0) ++n;
-    return n;
-}
+int COrgWnd::MemberCount() const { return CountListed(m_members); }
+int COrgWnd::ApplicantCount() const { return CountListed(m_applicants); }
+int COrgWnd::WarCount() const { return CountListed(m_wars); }
 
 int COrgWnd::PostRank(const char* title) {
     if (BeginsWith(title, Shown(487), 4)) return 99;
@@ -346,12 +351,7 @@ void COrgWnd::OnMemberDetails(const CRecordReader& data) {
 }
 
 void COrgWnd::OnMemberRemoved(int32_t id) {
-    for (int i = 0; i < kMembers && m_members[i].id != 0; ++i) {
-        if (m_members[i].id != id) continue;
-        for (int k = i; k + 1 < kMembers; ++k) m_members[k] = m_members[k + 1];
-        m_members[kMembers - 1] = Member{};
-        break;
-    }
+    RemoveListed(m_members, id);
     m_memberDetails = MemberDetails{};
 }
 
@@ -377,12 +377,7 @@ void COrgWnd::OnApplicantDetails(const CRecordReader& data) {
 }
 
 void COrgWnd::OnApplicantRemoved(int32_t id) {
-    for (int i = 0; i < kApplicants && m_applicants[i].id != 0; ++i) {
-        if (m_applicants[i].id != id) continue;
-        for (int k = i; k + 1 < kApplicants; ++k) m_applicants[k] = m_applicants[k + 1];
-        m_applicants[kApplicants - 1] = Applicant{};
-        break;
-    }
+    RemoveListed(m_applicants, id);
     m_applicantDetails = ApplicantDetails{};
 }
 
