@@ -108,8 +108,4 @@ int DrawScene(const char* out, const std::string& scenario, bool check) {
 
 }  // namespace
 
-int RunBagScene(int argc, char** argv) {
-    ScenarioSceneArgs args;
-    if (!ParseScenarioSceneArgs(argc, argv, "bag", &args)) return 2;
-    return RunInGameFolder("", [&] { return DrawScene(args.out.c_str(), args.scenario, args.check); });
-}
+int RunBagScene(int argc, char** argv) { return RunScenarioScene(argc, argv, "bag", DrawScene); }

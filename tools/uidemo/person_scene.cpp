@@ -88,8 +88,4 @@ int DrawScene(const char* out, const std::string& scenario, bool check) {
 
 }  // namespace
 
-int RunPersonScene(int argc, char** argv) {
-    ScenarioSceneArgs args;
-    if (!ParseScenarioSceneArgs(argc, argv, "person", &args)) return 2;
-    return RunInGameFolder("", [&] { return DrawScene(args.out.c_str(), args.scenario, args.check); });
-}
+int RunPersonScene(int argc, char** argv) { return RunScenarioScene(argc, argv, "person", DrawScene); }

@@ -63,8 +63,4 @@ int DrawScene(const char* out, const std::string& scenario, bool check) {
 
 }  // namespace
 
-int RunQuizScene(int argc, char** argv) {
-    ScenarioSceneArgs args;
-    if (!ParseScenarioSceneArgs(argc, argv, "quiz", &args)) return 2;
-    return RunInGameFolder("", [&] { return DrawScene(args.out.c_str(), args.scenario, args.check); });
-}
+int RunQuizScene(int argc, char** argv) { return RunScenarioScene(argc, argv, "quiz", DrawScene); }

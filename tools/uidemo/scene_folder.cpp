@@ -85,3 +85,10 @@ std::vector<std::vector<uint8_t>> ScenarioRecords(const std::string& path) {
     }
     return out;
 }
+
+int RunScenarioScene(int argc, char** argv, const char* name,
+                     int (*draw)(const char* out, const std::string& scenario, bool check)) {
+    ScenarioSceneArgs args;
+    if (!ParseScenarioSceneArgs(argc, argv, name, &args)) return 2;
+    return RunInGameFolder("", [&] { return draw(args.out.c_str(), args.scenario, args.check); });
+}

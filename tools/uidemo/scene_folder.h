@@ -21,6 +21,11 @@ struct ScenarioSceneArgs {
 };
 bool ParseScenarioSceneArgs(int argc, char** argv, const char* name, ScenarioSceneArgs* args);
 
+// A scenario scene's whole run: its arguments, then `draw(out, scenario, check)` in a generated
+// game folder; 2 after a usage error, else what `draw` returns.
+int RunScenarioScene(int argc, char** argv, const char* name,
+                     int (*draw)(const char* out, const std::string& scenario, bool check));
+
 // The "ingame" records of a scenario, as the test server sends them after the hero enters the
 // game: each a 300-byte record buffer with its length byte and type filled in. A scenario that
 // cannot be read, or a record that cannot be built, is reported and left out.

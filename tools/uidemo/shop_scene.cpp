@@ -143,8 +143,4 @@ int DrawScene(const char* out, const std::string& scenario, bool check) {
 
 }  // namespace
 
-int RunShopScene(int argc, char** argv) {
-    ScenarioSceneArgs args;
-    if (!ParseScenarioSceneArgs(argc, argv, "shop", &args)) return 2;
-    return RunInGameFolder("", [&] { return DrawScene(args.out.c_str(), args.scenario, args.check); });
-}
+int RunShopScene(int argc, char** argv) { return RunScenarioScene(argc, argv, "shop", DrawScene); }
