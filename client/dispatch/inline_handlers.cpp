@@ -217,8 +217,8 @@ void HandleTalk(const CRecordReader& rec, CRecordWriter& edit) {
         case 15: portrait = true; textAt = 5; stay = 1; break;
         default: break;   // 16 and above: the whole payload is the text
     }
-    talk->m_keepOpen = static_cast<uint8_t>(keepOpen);
-    if (stay >= 0) talk->m_stayOnOutsideClick = static_cast<uint8_t>(stay);
+    talk->m_keepOpen = keepOpen;
+    if (stay >= 0) talk->m_rightClickKeepsOpen = stay;
     if (portrait) talk->SetPortrait(rec.U16(3));
     talk->SetText(TextAt(rec, textAt).c_str());
     talk->Show(1);

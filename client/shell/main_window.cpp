@@ -16,7 +16,7 @@
 #include "client/stubs/server_wnd.h"
 #include "client/stubs/setting_wnd.h"
 #include "client/stubs/staff_wnd.h"
-#include "client/stubs/talk_wnd.h"
+#include "client/quest/talk_wnd.h"
 #include "client/game/win_game.h"
 #include "client/social/word_hash_filter.h"
 #include "client/net/net_client.h"

@@ -7,4 +7,9 @@ class CDakWnd : public CStubWnd {
 public:
     CDakWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CDakWnd") {}
     void Open(const CRecordReader& data) { Call("Open", {stub_log::Ptr(data)}); }
+    // Opens (true) or closes (false) the overlay.
+    void SetActive(bool on) {
+        m_open = on ? 1 : 0;
+        Call("SetActive", {stub_log::Int(on ? 1 : 0)});
+    }
 };

@@ -820,6 +820,30 @@ void Quiz(ArtWriter& a) {
     a.Picture("menu/Encouragement/dot1.tcb", 12, 12, kYellow, "");
 }
 
+// The NPC talk window (frame, answer panel pieces and twelve portraits), the take-task window
+// with its buttons and the task log.
+void TalkAndTasks(ArtWriter& a) {
+    a.Use("menu/talk.dat");
+    a.Picture("menu/talk/back.tcb", 440, 160, Cube(0, 0, 1), "");
+    a.Picture("menu/talk/top.tcb", 436, 8, Cube(0, 1, 2), "");
+    a.Picture("menu/talk/med.tcb", 436, 18, Cube(0, 0, 2), "", Cube(0, 0, 2));
+    // The bottom piece is as tall as an answer row, so that the window's height (one row fewer
+    // than the panel paints) still holds the last answer.
+    a.Picture("menu/talk/bottom.tcb", 436, 18, Cube(0, 1, 2), "");
+    static const int32_t kFaces[4] = {Cube(3, 1, 1), Cube(1, 3, 1), Cube(1, 1, 3), Cube(3, 3, 1)};
+    for (int n = 1; n <= 12; ++n)
+        a.Picture("menu/talk/npcpic/" + std::to_string(n) + ".tcb", 80, 100, kFaces[n % 4], "NPC " + std::to_string(n));
+    a.Use("menu/taketask.dat");
+    a.Picture("menu/taketask/back.tcb", 200, 360, Cube(4, 4, 3), "");
+    a.Button("menu/taketask/take.tca", 48, 22, "TAKE", kDarkGreen);
+    a.Button("menu/taketask/complete.tca", 48, 22, "DONE", kNavy);
+    a.Button("menu/taketask/resume.tca", 48, 22, "GO ON", kBrown);
+    a.Button("menu/taketask/help.tca", 16, 16, "?");
+    a.Button("menu/taketask/close.tca", 16, 16, "X", kRed);
+    a.Use("menu/TaskLog.dat");
+    a.Picture("menu/TaskLog/back.tcb", 510, 340, Cube(0, 0, 1), "");
+}
+
 // The help book's window art: its back, the row highlight (one pixel wide, drawn along the
 // row) and the folder and page icons; the help files go into help.dat.
 void Help(ArtWriter& a) {
@@ -909,6 +933,7 @@ PackSet BuildPacks() {
     Help(a);
     SocialWindows(a);
     Organisation(a);
+    TalkAndTasks(a);
     AddHelpFiles(packs["help.dat"]);
     AddMapPack(packs, "map/0080", DemoMap());
     // Sample pictures of every form also travel in a pack, for tests that read packs.

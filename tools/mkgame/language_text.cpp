@@ -172,6 +172,21 @@ const std::map<int, std::string>& Texts() {
         {601, "s"},
         {747, "Quit"},
         // The quiz window.
+        // The NPC talk window: the caption of an answer button without a text.
+        {784, "Continue"},
+        // The task log: title, the six column headers, "no count", the four footer texts.
+        {923, "Task Log"},
+        {924, "Task"},
+        {925, "Giver"},
+        {926, "Level"},
+        {927, "Place"},
+        {928, "Goal"},
+        {929, "Progress"},
+        {930, "--"},
+        {931, "Main"},
+        {932, "Side"},
+        {933, "Daily"},
+        {934, "Event"},
         {935, "Help 1"},
         {936, "Help 2"},
         {937, "Help 3"},

@@ -355,12 +355,18 @@ private:
             for (const std::string& w : a.prefix) prefix += (prefix.empty() ? "" : " ") + w;
             Log("demo: answered %s (group %d)", prefix.c_str(), group);
             for (const ScenarioStep& step : a.replies) {
+                ScenarioStep record = step;
+                const bool longForm = !record.args.empty() && record.args[0] == "long";
+                if (longForm) record.args.erase(record.args.begin());
                 std::vector<uint8_t> payload;
-                if (!InGamePayload(step, static_cast<int64_t>(time(nullptr)), &payload)) {
+                if (!InGamePayload(record, static_cast<int64_t>(time(nullptr)), &payload)) {
                     Fail(step, "bad reply record");
                     continue;
                 }
-                AddShortRecord(std::atoi(step.args[0].c_str()), payload);
+                if (longForm)
+                    AddRecord(record, true, payload);
+                else
+                    AddShortRecord(std::atoi(record.args[0].c_str()), payload);
             }
             return true;
         }

@@ -41,8 +41,8 @@
 //                           again carries on where the last one stopped
 //   on WORDS...             (with demo) starts a group of replies to the first client line that
 //                           begins with WORDS; each group answers once, groups in their order
-//   reply TYPE WORDS...     (with demo) a short record of the last "on" group, written as for
-//                           "ingame"
+//   reply [long] TYPE WORDS...  (with demo) a record of the last "on" group, written as for
+//                           "ingame"; "long" sends the long form
 //   ingamewait MS           (with demo) the "ingame" records after it go out MS ms after
 //                           those before it, as batch 2, 3, ...; each batch sent is logged as
 //                           "demo: in-game batch N sent"

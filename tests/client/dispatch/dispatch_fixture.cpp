@@ -4,6 +4,9 @@
 #include "client/actor/state_icons.h"
 #include "client/items/item_wnd.h"
 #include "client/quest/intelligence_question_wnd.h"
+#include "client/quest/take_task_wnd.h"
+#include "client/quest/talk_wnd.h"
+#include "client/quest/task_log_wnd.h"
 #include "client/net/send_command.h"
 #include "client/shell/sound.h"
 #include "client/ui/input_focus.h"
@@ -184,6 +187,18 @@ std::vector<std::string> DispatchTest::Effects() const {
                           std::to_string(shop->m_listMode) + (shop->m_advanced ? " advanced" : "") + " goods " +
                           std::to_string(goods) + " pets " + std::to_string(shop->m_petCount));
     }
+    if (CTalkWnd* talk = g_winGame ? g_winGame->m_talkWnd : nullptr)
+        out.push_back(std::string(talk->IsOpen() ? "talk open" : "talk closed") + " keep " + std::to_string(talk->m_keepOpen) +
+                      " right " + std::to_string(talk->m_rightClickKeepsOpen) + " " + stub_log::Str(talk->m_text));
+    if (CTakeTaskWnd* task = g_winGame ? g_winGame->m_takeTaskWnd : nullptr) {
+        const CImageButton* action = task->ActionButton();
+        out.push_back(std::string(task->IsOpen() ? "take task open " : "take task closed ") +
+                      (action == task->m_takeButton ? "take " : action == task->m_completeButton ? "complete " : "none ") +
+                      stub_log::Str(task->m_text) + " " + stub_log::Str(task->m_command));
+    }
+    if (CTaskLogWnd* log = g_winGame ? g_winGame->m_taskLogWnd : nullptr)
+        out.push_back(std::string(log->IsOpen() ? "task log open " : "task log closed ") + std::to_string(log->m_tasks.size()) +
+                      " tasks");
     if (CIntelligenceQuestionWnd* quiz = g_winGame ? g_winGame->m_intelligenceQuestionWnd : nullptr)
         out.push_back((quiz->IsOpen() ? "quiz open " : "quiz closed ") + std::to_string(quiz->m_currentNo));
     if (CSkillWnd* skills = g_winGame ? g_winGame->m_skillWnd : nullptr) {

@@ -24,41 +24,41 @@ std::string Picture(int width, int height) {
 }
 
 TEST_F(InlineHandlers, TalkSubTypesSetPortraitTextAndFlags) {
-    struct Case { int sub; Bytes payload; int keepOpen; int stay; const char* portrait; const char* text; bool open; };
+    // The portrait number that a record names is shown: portrait 12 exists in the folder.
+    test_support::TempDir folder;
+    test_support::ScopedCurrentDir inFolder(folder.Path());
+    folder.Write("menu/talk/npcpic/12.tcb", Picture(20, 30));
+    struct Case { int sub; Bytes payload; int keepOpen; int stay; bool portrait; const char* text; bool open; };
     const Case cases[] = {
-        {0, Bytes(), 0, 7, nullptr, nullptr, false},
-        {1, Bytes().Str("a"), 0, 0, nullptr, "\"a\"", true},
-        {2, Bytes().Str("a"), 1, 0, nullptr, "\"a\"", true},
-        {3, Bytes().I16(12).Str("b"), 0, 0, "12", "\"b\"", true},
-        {4, Bytes().I16(12).Str("b"), 1, 0, "12", "\"b\"", true},
-        {5, Bytes().I16(12).Str("b"), 0, 1, "12", "\"b\"", true},
-        {9, Bytes().Str("x"), 0, 7, nullptr, nullptr, true},
-        {13, Bytes().I16(12).I16(0).Str("c"), 0, 0, "12", "\"c\"", true},
-        {14, Bytes().I16(12).I16(0).Str("c"), 1, 0, "12", "\"c\"", true},
-        {15, Bytes().I16(12).Str("d"), 0, 1, "12", "\"d\"", true},
-        {16, Bytes().Str("e"), 0, 7, nullptr, "\"\\x10e\"", true},
+        {0, Bytes(), 0, 7, false, "old", false},
+        {1, Bytes().Str("a"), 0, 0, false, "a", true},
+        {2, Bytes().Str("a"), 1, 0, false, "a", true},
+        {3, Bytes().I16(12).Str("b"), 0, 0, true, "b", true},
+        {4, Bytes().I16(12).Str("b"), 1, 0, true, "b", true},
+        {5, Bytes().I16(12).Str("b"), 0, 1, true, "b", true},
+        {9, Bytes().Str("x"), 0, 7, false, "old", true},
+        {13, Bytes().I16(12).I16(0).Str("c"), 0, 0, true, "c", true},
+        {14, Bytes().I16(12).I16(0).Str("c"), 1, 0, true, "c", true},
+        {15, Bytes().I16(12).Str("d"), 0, 1, true, "d", true},
+        {16, Bytes().Str("e"), 0, 7, false, "\\x10e", true},
     };
     for (const Case& c : cases) {
         TearDown();
         SetUp();
         CTalkWnd* talk = g_winGame->m_talkWnd = new CTalkWnd(nullptr, 0, 0, 0, 0);
+        talk->SetText("old");
         talk->m_keepOpen = 1;
-        talk->m_stayOnOutsideClick = 7;
+        talk->m_rightClickKeepsOpen = 7;
         talk->m_open = 1;
-        stub_log::Clear();
         Bytes payload;
         payload.U8(c.sub);
         for (uint8_t b : c.payload.Get()) payload.U8(b);
         Feed(ShortRecord(58, payload));
         EXPECT_EQ(talk->m_keepOpen, c.keepOpen) << c.sub;
-        EXPECT_EQ(talk->m_stayOnOutsideClick, c.stay) << c.sub;
-        EXPECT_EQ(talk->IsOpen(), c.open ? 1 : 0) << c.sub;
-        std::vector<std::string> portrait = CallsOf("CTalkWnd::SetPortrait");
-        std::vector<std::string> text = CallsOf("CTalkWnd::SetText");
-        EXPECT_EQ(portrait.size(), c.portrait ? 1u : 0u) << c.sub;
-        if (c.portrait && !portrait.empty()) EXPECT_EQ(portrait[0], std::string("CTalkWnd::SetPortrait(") + c.portrait + ")");
-        ASSERT_EQ(text.size(), c.text ? 1u : 0u) << c.sub;
-        if (c.text) EXPECT_EQ(text[0], std::string("CTalkWnd::SetText(") + c.text + ")");
+        EXPECT_EQ(talk->m_rightClickKeepsOpen, c.stay) << c.sub;
+        EXPECT_EQ(talk->IsOpen(), c.open) << c.sub;
+        EXPECT_EQ(talk->CurrentPortrait() != nullptr, c.portrait) << c.sub;
+        EXPECT_EQ(stub_log::Str(talk->m_text), std::string("\"") + c.text + "\"") << c.sub;
     }
 }
 

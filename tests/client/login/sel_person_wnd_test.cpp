@@ -142,6 +142,10 @@ TEST_F(SelectPageTest, DeleteDialogueAndMarks) {
     page->AskDelete("Hero");
     ASSERT_NE(g_winGame->m_talkWnd, nullptr);
     EXPECT_TRUE(g_winGame->m_talkWnd->IsOpen());
+    // The question's two answers carry the page's own command lines.
+    ASSERT_EQ(g_winGame->m_talkWnd->m_optionCount, 2);
+    EXPECT_STREQ(g_winGame->m_talkWnd->m_optionLines[0], "\x1b" "DELETE");
+    EXPECT_STREQ(g_winGame->m_talkWnd->m_optionLines[1], "\x1b" "CLOSE");
     EXPECT_EQ(page->m_deleteId, 61);
 
     // The mark: the slot can be neither entered nor deleted; undo takes the delete button's place.

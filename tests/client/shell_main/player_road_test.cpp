@@ -436,6 +436,91 @@ TEST_F(PlayerRoad, ThePlayersDataArrivesAndTheTitleNamesTheHero) {
     EXPECT_NE(title.find(" Nova(101)--version:"), std::string::npos) << title;
 }
 
+// The lines the client sent after entering the game, in order, from the server's log, without
+// the two hot-key lines that follow a character's creation.
+std::vector<std::string> LinesAfterEntering(const std::string& log) {
+    std::vector<std::string> lines;
+    size_t at = log.find("demo: entered the game");
+    while (at != std::string::npos && (at = log.find("line: ", at)) != std::string::npos) {
+        const size_t end = log.find('\n', at);
+        const std::string line = log.substr(at + 6, end == std::string::npos ? std::string::npos : end - at - 6);
+        if (line.rfind("key ", 0) != 0) lines.push_back(line);
+        at = end;
+    }
+    return lines;
+}
+
+// An NPC's talks and tasks (talk.scenario): every click that sends a line makes the server
+// answer with the next record, so the lines in its log show what each click sent and that the
+// clicks in between sent nothing. The talk window is at its home (180, 230) and its answers 18
+// pixels apart from y 398; the take-task window and the task log are centred.
+TEST_F(PlayerRoad, AnNpcTalksOffersTasksAndTheTaskLogListsThem) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/talk.scenario");
+    ScriptedServer server("talk", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string log = std::filesystem::absolute("talk.log").string();
+    const std::string shot = "+300 shot " + m_game.Path() + "/";
+    const std::string script = EnterTheGame(log) +
+        // Portrait 7, "Hello", "1.Accept" and "2.Leave": Accept sends its line and closes.
+        "+1500 key PRINTSCREEN\n" + shot + "talk.png\n"
+        "+300 click left 230 407\n"
+        "+0 until " + log + " line: quest accept 7\n"
+        // Sub-type 4: "1.Think it over" (NONE) does nothing; "3.Tell me more" sends and stays.
+        "+1000 click left 230 407\n"
+        "+300 click left 230 443\n"
+        "+0 until " + log + " line: quest more\n"
+        // Sixteen answers in two columns under portrait 9; the map link in the body's second
+        // line walks; the wheel scrolls the body; "10.Way 10" heads the second column.
+        "+1000 key PRINTSCREEN\n" + shot + "talk-answers.png\n"
+        "+300 click left 265 301\n"
+        "+300 wheel -1 400 300\n" + shot + "talk-scrolled.png\n"
+        "+300 click left 445 407\n"
+        "+0 until " + log + " line: pick 10\n"
+        // Sub-type 5 with one answer and a portrait the folder lacks: a right click chooses the
+        // answer and the window stays.
+        "+1000 click right 195 380\n"
+        "+0 until " + log + " line: quest onward\n"
+        // A talk without answers (a click on it closes it) and a task with the take button.
+        "+1000 key PRINTSCREEN\n" + shot + "take-task.png\n"
+        "+300 click left 195 380\n"
+        "+300 click left 400 451\n"
+        "+0 until " + log + " line: task take 12\n"
+        // A mode-2 task keeps the take button.
+        "+1000 click left 400 451\n"
+        "+0 until " + log + " line: task take 13\n"
+        // Fourteen tasks, sorted by kind as the log opens; the second row's place walks; the
+        // level header sorts up, then down.
+        "+1000 key PRINTSCREEN\n" + shot + "task-log.png\n"
+        "+300 click left 445 237\n"
+        "+300 click left 345 200\n"
+        "+300 click left 345 200\n"
+        "+300 key PRINTSCREEN\n" + shot + "task-log-by-level.png\n"
+        "+700 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const std::string seen = server.Log();
+    EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
+    EXPECT_EQ(LinesAfterEntering(seen), (std::vector<std::string>{"quest accept 7", "quest more", "pick 10", "quest onward",
+                                                                  "task take 12", "task take 13"}))
+        << seen;
+    const std::vector<std::string> names = Screenshots(m_game.Path());
+    ASSERT_EQ(names.size(), 5u);
+    const Screenshot first{ReadText(names[0])}, answers{ReadText(names[1])}, tasks{ReadText(names[2])},
+        log1{ReadText(names[3])}, log2{ReadText(names[4])};
+    ASSERT_TRUE(first.Valid() && answers.Valid() && tasks.Valid() && log1.Valid() && log2.Valid());
+    // The portrait rises above the window (left edge at x 220); answer 1 is written at y 398.
+    EXPECT_GT(first.BrightIn(222, 170, 298, 228), 1000);
+    EXPECT_GT(first.BrightIn(212, 399, 300, 415), 20);
+    EXPECT_EQ(first.BrightIn(430, 399, 600, 415), 0);
+    // Sixteen answers: the second column starts at x 430.
+    EXPECT_GT(answers.BrightIn(432, 399, 520, 415), 20);
+    // The missing portrait 99 shows nothing above the window; the take-task window is light.
+    EXPECT_EQ(tasks.BrightIn(222, 170, 298, 228), 0);
+    EXPECT_GT(tasks.BrightIn(310, 130, 490, 170), 5000);
+    // The task log's rows, and the sort by level changed them.
+    EXPECT_GT(log1.BrightIn(170, 213, 640, 421), 200);
+    EXPECT_TRUE(log1.DiffersIn(log2, 170, 213, 640, 421));
+}
+
 }  // namespace
 
 namespace {
