@@ -29,6 +29,30 @@ size_t ResyncSkipCount(const uint8_t* buf, size_t n) {
     return n;
 }
 
+bool IsClientStatusCode(uint8_t code) {
+    switch (code) {
+        case kNetConnected:
+        case kNetNoSocket:
+        case kNetConnectFailed:
+        case kNetSetupFailed:
+        case kNetNotConnected:
+        case kNetSendFailed:
+        case kNetReadFailed:
+        case kNetClosed:
+        case kNetBadFrame:
+        case kNetRecordDropped:
+        case kNetResyncCount:
+        case kNetResyncBytes: return true;
+        default: return false;
+    }
+}
+
+bool IsForgedStatusRecord(const uint8_t* record, size_t length) {
+    // Short form only: byte 0 is the length, byte 1 the type, byte 2 the code.
+    return length >= 4 && !(record[0] == 0xFF && record[1] == 0xFF) && record[1] == kStatusRecordType &&
+           IsClientStatusCode(record[2]);
+}
+
 static void PutU32(uint8_t* out, uint32_t v) {
     out[0] = static_cast<uint8_t>(v);
     out[1] = static_cast<uint8_t>(v >> 8);
@@ -142,7 +166,10 @@ size_t CFrameBuffer::FramePass(CFrameSink& sink) {
     while (m_ready > 0 && !sink.StopRequested()) {
         const int result = SplitFrame(m_bytes, m_ready);
         if (result > 0) {
-            sink.PushRecord(m_bytes, static_cast<size_t>(result));
+            if (IsForgedStatusRecord(m_bytes, static_cast<size_t>(result)))
+                sink.ForgedStatusDropped(m_bytes, static_cast<size_t>(result));
+            else
+                sink.PushRecord(m_bytes, static_cast<size_t>(result));
             Consume(static_cast<size_t>(result));
             ++records;
             resyncing = false;

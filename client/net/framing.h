@@ -51,6 +51,14 @@ int SplitFrame(const uint8_t* buf, size_t n);
 // next byte is not 0; all n when there is none; 1 when n is 1 or less.
 size_t ResyncSkipCount(const uint8_t* buf, size_t n);
 
+// True for the status codes above: the network client alone makes them. The server may send
+// status records of other codes, but a server record carrying one of these would pass itself
+// off as the client's own report of its connection (a failed connect, a lost link, a wrong
+// protocol), so framing drops it.
+bool IsClientStatusCode(uint8_t code);
+// True for a framed short record of type 255 whose code only the network client makes.
+bool IsForgedStatusRecord(const uint8_t* record, size_t length);
+
 // Status record of one code: codes below 20 give 3, 255, code, 0; codes of 20 and above give
 // the eight-byte form 7, 255, 8, (code - 8) as 32 bits, 0. Returns the length written (4 or 8).
 size_t MakeStatusRecord(int code, uint8_t out[8]);
@@ -73,6 +81,8 @@ public:
     virtual bool StopRequested() = 0;
     // The pause after each re-synchronisation skip.
     virtual void ResyncPause() = 0;
+    // A record from the stream that was dropped because it forged a status record.
+    virtual void ForgedStatusDropped(const uint8_t* /*record*/, size_t /*length*/) {}
 };
 
 // The network thread's buffer of received bytes. `Total` bytes are held at its front;

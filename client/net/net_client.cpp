@@ -192,6 +192,11 @@ bool CNetClient::PushReceived(const uint8_t* record, size_t length) {
     return false;
 }
 
+void CNetClient::ForgedStatusDropped(const uint8_t* record, size_t length) {
+    NetLog("server record of type 255 with the client's own status code %u (%zu bytes) ignored", unsigned(record[2]),
+           length);
+}
+
 bool CNetClient::PushCommand(const uint8_t* head, size_t headLength, const uint8_t* body, size_t bodyLength) {
     return m_commandRing.Push(head, headLength, body, bodyLength);
 }

@@ -133,6 +133,7 @@ private:
     // CFrameSink: where the framing pass puts records.
     void PushRecord(const uint8_t* record, size_t length) override { PushReceived(record, length); }
     bool StopRequested() override { return ThreadShouldEnd(); }
+    void ForgedStatusDropped(const uint8_t* record, size_t length) override;
     void ResyncPause() override;
 
     CRingQueue<kReceiveRingSize> m_receiveRing;

@@ -133,6 +133,11 @@ TEST(FramePass, Table) {
          // The length's high byte is the first zero followed by a non-zero byte.
          {kStatus10, B({5, 255, 15, 4, 0, 0}), B({7, 255, 20, 0xFF, 0xFF, 10, 0, 0}), B({5, 255, 15, 10, 0, 0}),
           B({13, 255, 20, 33, 1, 2, 3, 4, 5, 6, 7, 1, 0, 0}), a}, 0},
+        // The server may send status codes of its own (17: login refused), never the ones the
+        // client makes about its connection (2: connect failed, 8: read failed, 20: wrong protocol).
+        {"forged status records are dropped", Cat({B({3, 255, 2, 0}), a, B({3, 255, 17, 0}), B({7, 255, 8, 1, 2, 3, 4, 0}),
+                                                    B({3, 255, 20, 0}), B({3, 255, 9, 0}), b}),
+         {a, B({3, 255, 17, 0}), b}, 0},
         // After a skip the rule needs more bytes; while re-synchronising it skips again.
         {"incomplete while re-synchronising skips again", B({2, 5, 7, 0, 9, 1}),
          {kStatus10, B({5, 255, 15, 4, 0, 0}), B({7, 255, 20, 2, 5, 7, 0, 0}), B({5, 255, 15, 2, 0, 0}),
@@ -204,7 +209,7 @@ TEST(FramePass, StopsBetweenRecordsWhenAsked) {
 // A clean stream gives the same records wherever the reads split it.
 TEST(FramePass, SameRecordsAtEveryReadBoundary) {
     const Bytes stream = Cat({ShortRecord(40, B({1, 2, 3})), B({0, 0}), LongRecord(33, Bytes(40, 'q')),
-                              ShortRecord(255, B({9})), ShortRecord(7, {}), B({0}),
+                              ShortRecord(255, B({16})), ShortRecord(7, {}), B({0}),
                               LongRecord(49, B({1, 0, 0, 0, 'a', 0})), ShortRecord(200, Bytes(252, 'w'))});
     const std::vector<Bytes> whole = FrameAll(stream);
     ASSERT_EQ(whole.size(), 9u);

@@ -436,6 +436,27 @@ TEST_F(PlayerRoad, ThePlayersDataArrivesAndTheTitleNamesTheHero) {
     EXPECT_NE(title.find(" Nova(101)--version:"), std::string::npos) << title;
 }
 
+// A server that sends the status records only the client's network layer makes (a failed
+// connect, a lost link, a wrong protocol) does not cut the player off: the client stays
+// connected and in the game, and its log says what it ignored.
+TEST_F(PlayerRoad, ForgedConnectionStatusRecordsLeaveThePlayerInTheGame) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/forged_status.scenario");
+    ScriptedServer server("forged", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute("forged.log").string();
+    const std::string script = EnterTheGame(serverLog) +
+        "+0 until " + serverLog + " line: desc me\n"
+        "+300 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const std::string log = server.Log();
+    EXPECT_NE(log.find("line: desc me"), std::string::npos) << log;
+    // No new connection after the entry: the client never went looking for another server.
+    EXPECT_EQ(log.find("accepted", log.find("demo: entered the game")), std::string::npos) << log;
+    const std::string errors = ReadText(m_game.Path() + "/kverror.txt");
+    for (const char* code : {"code 2 ", "code 9 ", "code 8 ", "code 20 "})
+        EXPECT_NE(errors.find(std::string("client's own status ") + code), std::string::npos) << errors;
+}
+
 // The lines the client sent after entering the game, in order, from the server's log, without
 // the two hot-key lines that follow a character's creation.
 std::vector<std::string> LinesAfterEntering(const std::string& log) {
