@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "tools/mkgame/game_folder.h"
+#include "tools/mkgame/road_in.h"
 #include "tools/soak/soak_streams.h"
 
 extern char** environ;
@@ -90,27 +91,9 @@ long ResidentKb(pid_t pid) {
     return -1;
 }
 
-// The road in, as a player takes it on a fresh folder: the server list, a first login with
-// the agreement, a new character, into the game. `log` is the server's log.
-std::string RoadIn(const std::string& log) {
-    return "500 move 400 300\n"
-           "+300 click left 745 477\n"
-           "+800 text Tester\n"
-           "+200 key TAB\n"
-           "+200 text Pass123\n"
-           "+200 key ENTER\n"
-           "+800 click left 641 482\n"
-           "+300 click left 605 518\n"
-           "+0 until " + log + " demo: logged in\n"
-           "+1500 click left 740 536\n"
-           "+1000 text Nova\n"
-           "+300 click left 740 488\n"
-           "+0 until " + log + " demo: created Nova\n"
-           "+1500 click left 615 254\n"
-           "+300 key ENTER\n"
-           "+0 until " + log + " demo: entered the game\n"
-           "+500 move 400 300\n";
-}
+// The road in, as a player takes it on a fresh folder, then the pointer to the middle.
+// `log` is the server's log.
+std::string RoadIn(const std::string& log) { return mkgame::EnterTheGameScript(log) + "+500 move 400 300\n"; }
 
 bool Usage() {
     std::fprintf(stderr,

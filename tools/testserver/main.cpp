@@ -241,11 +241,7 @@ private:
                     if (m_dropAfterMs > 0 && !m_dropped)
                         m_dropAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_dropAfterMs);
                 }
-                if (!records.empty() || answered) {
-                    ScenarioStep send;
-                    send.command = "send";
-                    Do(send);
-                }
+                if (!records.empty() || answered) SendWaiting();
             }
             SendDueAnswers();
             SendDueBatches();
@@ -305,11 +301,14 @@ private:
             Log("demo: answered %s", a.step.args[0].c_str());
             any = true;
         }
-        if (any) {
-            ScenarioStep send;
-            send.command = "send";
-            Do(send);
-        }
+        if (any) SendWaiting();
+    }
+
+    // Sends the records that wait, as a scenario's "send" step does.
+    void SendWaiting() {
+        ScenarioStep send;
+        send.command = "send";
+        Do(send);
     }
 
     // The trickled "ingame" records that are due, in one send.
@@ -335,11 +334,7 @@ private:
             added = true;
             *m_trickleAt += std::chrono::milliseconds(m_trickleMs);
         }
-        if (added) {
-            ScenarioStep send;
-            send.command = "send";
-            Do(send);
-        }
+        if (added) SendWaiting();
     }
 
     // The first "on" group not yet used whose words begin the line: its replies, once.
@@ -410,9 +405,7 @@ private:
                 AddShortRecord(std::atoi(step.args[0].c_str()), payload);
             }
             m_batches.erase(m_batches.begin());
-            ScenarioStep send;
-            send.command = "send";
-            Do(send);
+            SendWaiting();
             Log("demo: in-game batch %d sent", ++m_batchesSent + 1);
         }
     }

@@ -21,6 +21,7 @@
 #include "tests/client/shell_main/shell_test_support.h"
 #include "tests/support/scripted_server.h"
 #include "tools/mkgame/game_folder.h"
+#include "tools/mkgame/road_in.h"
 
 namespace {
 
@@ -68,38 +69,10 @@ protected:
     }
     void TearDown() override { ::unsetenv("TOVARIN_RUNTIME_DIR"); }
 
-    // The script from the server list to the select page: log in for the first time with a
-    // typed account and password, and agree. `serverLog` is where the demo server writes its
-    // log (the script waits on its lines).
-    static std::string LogInFirstTime(const std::string& serverLog) {
-        return
-            // The server list: Enter takes the selected server.
-            "500 move 400 300\n"
-            "+300 click left 745 477\n"
-            // The login page: the account field has the focus; Tab goes to the password.
-            "+800 text Tester\n"
-            "+200 key TAB\n"
-            "+200 text Pass123\n"
-            "+200 key ENTER\n"
-            // A first login shows the agreement: scroll to its end, agree.
-            "+800 click left 641 482\n"
-            "+300 click left 605 518\n"
-            "+0 until " + serverLog + " demo: logged in\n";
-    }
-
-    // Then on the select page: create "Nova" in the first free slot and enter the game with her.
-    static std::string EnterTheGame(const std::string& serverLog) {
-        return LogInFirstTime(serverLog) +
-            // The select page: create a character in the first free slot.
-            "+1500 click left 740 536\n"
-            "+1000 text Nova\n"
-            "+300 click left 740 488\n"
-            "+0 until " + serverLog + " demo: created Nova\n"
-            // Back on the select page: pick the new character (slot 3) and enter the game.
-            "+1500 click left 615 254\n"
-            "+300 key ENTER\n"
-            "+0 until " + serverLog + " demo: entered the game\n";
-    }
+    // The scripts of the road in (tools/mkgame/road_in.h); `serverLog` is where the demo server
+    // writes its log (the scripts wait on its lines).
+    static std::string LogInFirstTime(const std::string& serverLog) { return mkgame::LogInFirstTimeScript(serverLog); }
+    static std::string EnterTheGame(const std::string& serverLog) { return mkgame::EnterTheGameScript(serverLog); }
 
     // Makes the game folder for the server's port (then lets `prepare` change it) and runs the
     // client with the script until it ends; returns its exit code.
