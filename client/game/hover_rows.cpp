@@ -5,6 +5,7 @@
 #include "client/character/person_wnd.h"
 #include "client/items/item_wnd.h"
 #include "client/items/skill_wnd.h"
+#include "client/social/friend_wnd.h"
 #include "client/social/org_wnd.h"
 #include "client/trade/buy_wnd.h"
 
@@ -18,6 +19,7 @@ constexpr HoverOwnerRow kRows[] = {
     &CPersonWnd::DrawHoverRow, // the person window's equipment cells
     &CBuyWnd::DrawHoverRow,    // the shop's goods, hot-sale column and pets
     &COrgWnd::DrawHoverRow,    // the organisation window's research page
+    &CFriendWnd::DrawHoverRow, // the friend profiles of the social panel's friends page
 };
 
 }  // namespace

@@ -575,6 +575,10 @@ int CWinGame::OnChar(int character, LPARAM keyData) {
             TogglePersonWnd(page, false);
             return -1;
         }
+        if (character == 'F' || character == 'f') {
+            OnFriendKey();
+            return -1;
+        }
     }
     return Input("OnChar", WPARAM(character), keyData);
 }
@@ -815,6 +819,17 @@ void OnChatInputLine(const char* line) {
 void CWinGame::ToggleHelpWnd() {
     if (!m_helpWnd) m_helpWnd = new CHelpWnd(g_hInstance, 0, 0, 0, 0);
     m_helpWnd->Show(!m_helpWnd->IsOpen());
+}
+
+void CWinGame::ToggleMasterSysFriendWnd() {
+    if (!m_masterSysFriendWnd) m_masterSysFriendWnd = new CMasterSysFriendWnd(g_hInstance, 0, 0, 0, 0);
+    CMasterSysFriendWnd* w = m_masterSysFriendWnd;
+    if (w->IsOpen()) {
+        w->Show(false);
+        return;
+    }
+    w->SelectPage(CMasterSysFriendWnd::kFriendsPage);
+    w->Show(true);
 }
 
 void CWinGame::TogglePersonWnd(int page, bool anyPage) {

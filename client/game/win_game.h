@@ -26,7 +26,7 @@
 #include "client/stubs/catch_pet_wnd.h"
 #include "client/stubs/check_org_state_wnd.h"
 #include "client/stubs/deer_car_overlay.h"
-#include "client/stubs/find_friend_wnd.h"
+#include "client/social/find_friend_wnd.h"
 #include "client/stubs/gm_help_wnd.h"
 #include "client/stubs/gourd_quest_wnd.h"
 #include "client/stubs/ground_tiles.h"
@@ -199,6 +199,14 @@ public:
     // it shows that page (`anyPage` false), the HUD's status, pet and organisation buttons when
     // it is open at all (`anyPage` true); otherwise it opens on the page.
     void TogglePersonWnd(int page, bool anyPage);
+    // The friend key and the HUD's friend button: the social panel closes when open, else opens
+    // on its friends page.
+    void ToggleMasterSysFriendWnd();
+    // The mail button's action (also Ctrl+Z): the mail indicator brought up to date and the
+    // waiting chat opened.
+    void OnMailButton();
+    // The F key.
+    void OnFriendKey();
 
     // A stored private message (record 77 payload): shown in an open chat window with its
     // sender, queued with the friend panel, the mail indicator set, and the next message asked

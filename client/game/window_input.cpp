@@ -1,4 +1,4 @@
-// The game screen's private-chat keys.
+// The game screen's private-chat and friend keys.
 #include "client/game/win_game.h"
 #include "client/shell/main_window.h"
 #include "client/social/chat_wnd.h"
@@ -13,10 +13,7 @@ constexpr int kKeyZ = 'Z';
 int CWinGame::OnKeyDown(int key, LPARAM keyData) {
     const bool ctrl = g_modifierKeys && g_modifierKeys->m_ctrl;
     if (ctrl && key == kKeyZ && m_unreadMail) {
-        // The mail button's action: the indicator is brought up to date, then the waiting chat
-        // opens.
-        RefreshMailIndicator();
-        if (m_friendWnd) m_friendWnd->OpenPendingChat();
+        OnMailButton();
         return 1;
     }
     if (ctrl && key == VK_RETURN) {
@@ -28,4 +25,21 @@ int CWinGame::OnKeyDown(int key, LPARAM keyData) {
         }
     }
     return Input("OnKeyDown", WPARAM(key), keyData);
+}
+
+void CWinGame::OnMailButton() {
+    // The indicator is brought up to date, then the waiting chat opens.
+    RefreshMailIndicator();
+    if (m_friendWnd) m_friendWnd->OpenPendingChat();
+}
+
+void CWinGame::OnFriendKey() {
+    // With a message waiting the key is the mail button; otherwise it toggles the social
+    // panel, and a waiting message found meanwhile brings the indicator up to date.
+    if (m_unreadMail == 1) {
+        OnMailButton();
+        return;
+    }
+    ToggleMasterSysFriendWnd();
+    if (m_unreadMail) RefreshMailIndicator();
 }

@@ -11,7 +11,11 @@
 #include "client/net/send_command.h"
 #include "client/shell/language_text.h"
 #include "client/social/chat_wnd.h"
+#include "client/social/send_line.h"
 #include "client/ui/animation.h"
+#include "client/ui/button.h"
+#include "client/ui/popup_menu.h"
+#include "client/ui/coloured_text.h"
 #include "client/ui/dialog_services.h"
 #include "client/ui/list_box.h"
 #include "client/ui/scroll_bar.h"
@@ -30,13 +34,6 @@ constexpr size_t kNoticeAt = 1, kSexAt = 2, kKeptAt = 3, kLevelAt = 4, kFirstTex
 constexpr size_t kFirstTextBytes = 16, kSecondTextBytes = 10, kNameBytes = 19;
 // And of the friend info record.
 constexpr size_t kInfoAAt = 0, kInfoBAt = 4, kInfoTextAt = 8, kInfoTextBytes = 19;
-
-void SendLine(const char* format, auto... args) {
-    char line[128];
-    const int n = std::snprintf(line, sizeof line, format, args..., 13, 10);
-    if (n <= 0 || static_cast<size_t>(n) >= sizeof line) return;
-    SendCommand(line, n);
-}
 
 void Notice(const char* text) {
     if (g_dialogServices.showNotice) g_dialogServices.showNotice(text);
@@ -115,6 +112,7 @@ CFriendWnd::CFriendWnd(void*, int x, int y, int, int) : CWidget(x, y, 0, 0) {
     m_friendsBar->SetChangeCallback(FriendsBarMoved, 0);
     m_blacklistBar->SetChangeCallback(BlacklistBarMoved, 0);
     m_strangersBar->SetChangeCallback(StrangersBarMoved, 0);
+    MakeControls();
     WFile::CloseDataFile("menu/share.dat");
     Reset(0);
 }
@@ -128,6 +126,15 @@ CFriendWnd::~CFriendWnd() {
     delete m_friendsBar;
     delete m_blacklistBar;
     delete m_strangersBar;
+    for (CImageButton*& b : m_buttons) {
+        if (g_hoveredImageButton == b) g_hoveredImageButton = nullptr;
+        delete b;
+        b = nullptr;
+    }
+    delete m_friendMenu;
+    delete m_emptyAreaMenu;
+    delete m_blacklistMenu;
+    delete m_strangerMenu;
 }
 
 void CFriendWnd::FreeEntries() {
@@ -319,6 +326,20 @@ CChatWnd* CFriendWnd::OpenChatWithPlayer(int32_t id, const char* name) {
     return OpenPrivateChat(id, name);
 }
 
+CChatWnd* ChatWithListedPlayer(int32_t id, const char* name, bool checkSelf) {
+    constexpr int kLineSelfChat = 423;
+    if (checkSelf && g_heroCharacter && id == g_heroCharacter->real_id) {
+        Notice(LanguageLine(kLineSelfChat));
+        return nullptr;
+    }
+    CFriendWnd* panel = g_winGame ? g_winGame->m_friendWnd : nullptr;
+    if (!panel) return nullptr;
+    // A new chat is named with at most 12 bytes of the listed name, cut at a character.
+    char cut[13] = {};
+    if (name) CopyTextCut(cut, sizeof cut, name);
+    return panel->OpenChatWithPlayer(id, cut);
+}
+
 // ---- friend records ----
 
 void CFriendWnd::AddFriend(int32_t id, const CRecordReader& data) {
@@ -475,7 +496,7 @@ void CFriendWnd::RequestBlacklist() {
     else if (m_blacklist.size() >= static_cast<size_t>(kBlacklistLimit))
         Notice(kBlacklistFull);
     else
-        SendLine("black + %d %s%c%c", id, e->m_contact.name);
+        SendSocialLine("black + %d %s", id, e->m_contact.name);
 }
 
 void CFriendWnd::BlacklistSelectedStranger() {
@@ -499,9 +520,9 @@ void CFriendWnd::RemoveStrangerAt(int index) {
     RemoveEntryAt(m_strangers, m_strangersList, m_strangersBar, m_selectedStranger, index);
 }
 
-void CFriendWnd::SendTeamInvite(int32_t id) { SendLine("team + %d%c%c", id); }
+void CFriendWnd::SendTeamInvite(int32_t id) { SendSocialLine("team + %d", id); }
 
-void CFriendWnd::SendFriendAdd(int32_t id) { SendLine("friend + %d%c%c", id); }
+void CFriendWnd::SendFriendAdd(int32_t id) { SendSocialLine("friend + %d", id); }
 
 // ---- the game screen's mail indicator ----
 

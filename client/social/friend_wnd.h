@@ -9,10 +9,14 @@
 // friend records (70) and black-list records (32) fill it; the private-message handler queues
 // arriving messages here and asks it whether a sender is black-listed.
 //
+// The panel's controls (buttons, button sets by page, the four popup menus and the mouse
+// handling) live in friend_wnd_controls.cpp; the host draws them through DrawParts.
+//
 // Invariant: each of the three vectors and its list control hold the same entries in the same
 // order; every operation that adds or removes an entry adds or removes the row at that index.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "client/social/message_queue.h"
@@ -20,6 +24,11 @@
 #include "client/ui/widget.h"
 
 class CChatWnd;
+class CHoverBox;
+class CImageButton;
+class CPopupMenu;
+class CTextTarget;
+class WCanvas;
 class CIconListBox;
 class CListBox;
 class CRecordReader;
@@ -49,8 +58,47 @@ public:
     CFriendWnd& operator=(const CFriendWnd&) = delete;
 
     bool IsOpen() override { return m_open != 0; }
-    // The host draws the panel's parts.
+    // The host draws the panel's parts (DrawParts).
     void Draw(WCanvas&) override {}
+
+    // ---- controls ----
+    // The fourteen buttons.
+    enum Button {
+        kFind, kAutoReply, kSearch, kSearch2, kChat, kRemove, kTeam, kFriendsTab, kStrangersTab, kClose,
+        kBlackSearch, kLook, kFind2, kBefriend, kButtons
+    };
+    static constexpr int kMaxButtonSet = 9;
+    static constexpr uint32_t kRefreshInterval = 10000;  // ms between two "friend refresh" lines
+    // Opening asks the server for fresh friend data, at most once in ten seconds for the whole
+    // program.
+    void Show(bool open) override;
+    // Mouse handling by page; points are screen points packed x | y << 16.
+    int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
+    int OnButtonUp(WPARAM wParam, LPARAM lParam) override;
+    int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
+    int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
+    // Installs the page's button set and closes the four menus.
+    void SetPage(int page);
+    // Fills the four menus (construction) and refills the friend-row menu (each opening).
+    void BuildMenus();
+    void RebuildFriendMenu();
+    // What the host draws at the panel's position: the menus, the page's list and scroll bar and
+    // the button set at `alpha`.
+    void DrawParts(WCanvas& canvas, int alpha);
+    // The friend profile in the hover box: the hover box's owner row of the panel.
+    static bool DrawHoverRow(CHoverBox& box, CTextTarget& target);
+    // The profile text of a friend, the name put in as it is (never read as a format).
+    static std::string ProfileText(const CFriendEntry& e);
+    // Resets the program-wide refresh time stamp (a new session, tests).
+    static void ResetRefreshClock();
+
+    CImageButton* m_buttons[kButtons] = {};   // owned
+    CImageButton* m_buttonSet[kMaxButtonSet] = {};
+    int32_t m_buttonCount = 0;
+    CPopupMenu* m_friendMenu = nullptr;       // owned, the four menus
+    CPopupMenu* m_emptyAreaMenu = nullptr;
+    CPopupMenu* m_blacklistMenu = nullptr;
+    CPopupMenu* m_strangerMenu = nullptr;
     // Closed, friends page, no selections, every list and every entry (with its queued
     // messages) gone.
     int Reset(int value) override;
@@ -136,6 +184,26 @@ public:
     CPicture m_background;
 
 private:
+    void MakeControls();
+    CImageButton* ButtonAt(int x, int y) const;
+    bool InList(LPARAM lParam) const;
+    CPopupMenu* const* PageMenus(int* count) const;
+    void OpenMenuAt(CPopupMenu* menu, int x, int y);
+    // Menu actions; each needs a valid selection of its list.
+    void MenuChat(int);
+    void MenuTeam(int);
+    void MenuOrgInvite(int);
+    void MenuInfo(int);
+    void MenuBlacklist(int);
+    void MenuRemove(int);
+    void MenuFind(int);
+    void MenuUnblock(int);
+    void MenuBlacklistBefriend(int);
+    void MenuStrangerChat(int);
+    void MenuStrangerBefriend(int);
+    void MenuStrangerRemove(int);
+    void MenuStrangerTeam(int);
+    void MenuStrangerBlacklist(int);
     void OpenContactChat(CMessageQueue* contact, CIconListBox* list, int row);
     void FreeEntries();
     // Scroll bar count rows - visible rows + 1, position the list's selected row.
@@ -147,6 +215,12 @@ private:
                               int index);
     void AppendBlacklistEntry(ContactRecord* entry);
 };
+
+// Private chat with a player named in a list (the master, apprentice and candidate lists): the
+// player's own id gets the notice of language line 423 when `checkSelf` is set; then a friend or
+// stranger gets their chat, a black-listed player the notice of line 958, anyone else a new
+// chat window named with at most 12 bytes of `name`.
+CChatWnd* ChatWithListedPlayer(int32_t id, const char* name, bool checkSelf);
 
 // The game screen's mail indicator follows whether some contact's messages wait unread: the
 // mail button joins the lower bar (as its 13th entry) or leaves it.

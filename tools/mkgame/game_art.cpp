@@ -894,6 +894,39 @@ void SocialWindows(ArtWriter& a) {
     a.Picture("menu/others/down.tcb", 10, 6, kGrey, "");
 }
 
+// The social panel (menu/mastersys.dat): a back per tab with the tab strip (the current tab
+// framed), the list area of the page and the star; the find-player and find-friend windows
+// with their boxes and lists outlined, and the drop-down arrow they share.
+void SocialPanel(ArtWriter& a) {
+    a.Use("menu/mastersys.dat");
+    for (int p = 0; p < 3; ++p) {
+        IndexedImage page = IndexedImage::LabelledBox(200, 410, Cube(0, 1, 1), kGold, "");
+        for (int t = 0; t < 3; ++t) page.Outline(29 + 45 * t, 46, 44, 18, t == p ? kYellow : kGrey);
+        if (p == 0) {
+            page.Outline(20, 70, 156, 54, kDarkGrey);
+            page.Outline(20, 143, 150, 178, kDarkGrey);
+        } else {
+            page.Outline(26, 85, 146, 238, kDarkGrey);
+        }
+        a.Still("menu/mastersys/masterandfriend/back" + std::to_string(p) + ".tcb", page);
+    }
+    a.Picture("menu/mastersys/star.tcb", 12, 12, kGold, "");
+    a.Use("menu/find.dat");
+    IndexedImage find = IndexedImage::LabelledBox(200, 165, Cube(0, 1, 1), kGold, "");
+    find.Outline(13, 64, 173, 20, kGrey);
+    find.Outline(13, 110, 173, 20, kGrey);
+    a.Still("menu/find/back.tcb", find);
+    a.Use("menu/findfriend.dat");
+    IndexedImage search = IndexedImage::LabelledBox(200, 330, Cube(0, 1, 1), kGold, "");
+    search.Outline(70, 55, 100, 16, kGrey);
+    search.Outline(70, 83, 100, 16, kGrey);
+    search.Outline(70, 110, 74, 14, kGrey);
+    search.Outline(26, 139, 147, 147, kDarkGrey);
+    a.Still("menu/findfriend/back.tcb", search);
+    a.Use("menu/share.dat");
+    a.Button("menu/share/down.tca", 14, 14, "v");
+}
+
 // The organisation window (menu/org.dat): a back per page with the tab row, the list area and
 // the page's own fields outlined, and the second research progress strip.
 void Organisation(ArtWriter& a) {
@@ -933,6 +966,7 @@ PackSet BuildPacks() {
     Help(a);
     SocialWindows(a);
     Organisation(a);
+    SocialPanel(a);
     TalkAndTasks(a);
     AddHelpFiles(packs["help.dat"]);
     AddMapPack(packs, "map/0080", DemoMap());

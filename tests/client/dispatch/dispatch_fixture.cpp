@@ -1,5 +1,8 @@
 #include "tests/client/dispatch/dispatch_fixture.h"
 
+#include "client/social/find_wnd.h"
+#include "client/social/master_sys_friend_wnd.h"
+
 #include "client/dispatch/dispatch_internal.h"
 #include "client/actor/state_icons.h"
 #include "client/items/item_wnd.h"
@@ -242,6 +245,18 @@ std::vector<std::string> DispatchTest::Effects() const {
             out.push_back("black " + std::to_string(b->id) + " " + stub_log::Str(b->name));
     }
     if (g_winGame && g_winGame->m_unreadMail) out.push_back("mail indicator");
+    if (CMasterSysFriendWnd* social = g_winGame ? g_winGame->m_masterSysFriendWnd : nullptr) {
+        std::string line = std::string(social->IsOpen() ? "social open" : "social closed") + " page " +
+                           std::to_string(social->m_page) + " master " + std::to_string(social->m_master.id);
+        for (const auto* list : {&social->m_apprentices, &social->m_fellows})
+            for (const CMasterSysFriendWnd::Entry& e : *list)
+                line += (list == &social->m_apprentices ? " apprentice " : " fellow ") + std::to_string(e.id) +
+                        (e.online ? "" : " off") + " " + stub_log::Str(e.name);
+        out.push_back(line);
+    }
+    if (CFindWnd* find = g_winGame ? g_winGame->m_findWnd : nullptr)
+        out.push_back(std::string(find->IsOpen() ? "find open" : "find closed") + " found " + std::to_string(find->m_foundId) +
+                      " " + stub_log::Str(find->m_foundName));
     if (COrgWnd* org = g_winGame ? g_winGame->m_orgWnd : nullptr)
         out.push_back(std::string(org->IsOpen() ? "org open" : "org closed") + " page " + std::to_string(org->m_page) +
                       " learn " + std::to_string(org->m_learnMode) + "/" + std::to_string(org->m_learnList) + " npc " +

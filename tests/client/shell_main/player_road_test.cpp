@@ -765,3 +765,125 @@ TEST_F(PlayerRoad, TheOrganisationWindowShowsItsPages) {
 }
 
 }  // namespace
+
+namespace {
+
+// The social panel of the friend-panel scenario, opened by the friend key (F) on its friends page:
+// the friend-row and empty-area menus, the find-player window in both of its adding modes, the
+// black-list page's buttons, the find-friend window and the master page with its lists. The panel
+// (200 x 410) stands at the right edge at (600, 157); its friend rows are 16 pixels from y 244.
+// PNGs of the pages and of both find windows stay in the build folder (social_<name>.png).
+TEST_F(PlayerRoad, TheSocialPanelShowsFriendsMasterAndFindWindows) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/friend_panel.scenario");
+    ScriptedServer server("friend_panel", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute("friend_panel.log").string();
+    auto picture = [](const std::string& name) { return std::string(TOVARIN_BUILD_DIR) + "/social_" + name + ".png"; };
+    auto shot = [&](const std::string& name) { return "+600 shot " + picture(name) + "\n+100 key PRINTSCREEN\n"; };
+    auto until = [&](const std::string& line) { return "+0 until " + serverLog + " line: " + line + "\n"; };
+    auto left = [](int x, int y) { return "+300 click left " + std::to_string(x) + " " + std::to_string(y) + "\n"; };
+    auto right = [](int x, int y) { return "+300 click right " + std::to_string(x) + " " + std::to_string(y) + "\n"; };
+    const int rowX = 640, ava = 252, ben = 268, cal = 284;
+    std::string script = LogInFirstTime(serverLog) +
+        "+1500 click left 330 362\n"
+        "+300 key ENTER\n"
+        "+0 until " + serverLog + " demo: entered the game as Ardent\n"
+        "+1500 move 5 5\n"
+        "+300 text f\n"
+        // The profile of Ava, the hovered row.
+        "+500 move " + std::to_string(rowX) + " " + std::to_string(ava) + "\n" + shot("friends") +
+        // Ava's menu: Details, then Team; Ben's: Delete; Cal's: Block.
+        right(rowX, ava) + left(650, ava + 2 * 17 + 8) + right(rowX, ava) + left(650, ava + 17 + 8) +
+        right(rowX, ben) + left(650, ben + 4 * 17 + 8) + right(rowX, cal) + left(650, cal + 3 * 17 + 8) +
+        // Ben (offline) selected: Team sends nothing.
+        left(rowX, ben) + left(763, 523) +
+        // Below the rows: the empty-area menu's Find opens the find-player window (300, 142).
+        right(rowX, 380) + left(650, 388) +
+        left(350, 216) + "+200 text abc\n" + left(350, 262) + "+200 text 123\n" + left(367, 285) +
+        until("friend ? 123") + "+800 move 5 5\n" + shot("find") + left(455, 285) +
+        // The black-list page: Eve selected, Befriend is disabled, Look asks; Find 2 adds to the
+        // black list.
+        left(731, 211) + left(rowX, ava) + left(747, 528) + left(747, 503) + "+300 move 5 5\n" + shot("blacklist") +
+        left(669, 528) + left(350, 262) + "+200 text 123\n" + left(367, 285) + "+1500 move 5 5\n" + left(455, 285) +
+        // Opened again Add stays disabled; then closed.
+        left(669, 528) + left(455, 285) + left(481, 163) +
+        // The find-friend window (300, 135): level 30.
+        left(686, 211) + left(713, 545) + left(390, 252) + "+200 text 30\n" + left(402, 445) + "+300 move 5 5\n" +
+        shot("findfriend") + right(360, 285) + "+300 move 5 5\n" + shot("findfriend_kept") + left(449, 161) +
+        // The master page: the fellows arrive; no master yet.
+        left(641, 211) + until("teacher mytongmen") + "+1200 move 5 5\n" + shot("master") + left(772, 500) +
+        // The apprentices and the master; Uma's menu blocks her; the master can be left.
+        left(652, 500) + until("teacher mytudi") + "+1000 move 5 5\n" + right(rowX, 312) + left(650, 312 + 3 * 17 + 8) +
+        left(772, 500) + left(712, 500) +
+        // Page 0 again from page 1 asks again.
+        left(686, 211) + left(641, 211) + "+1000 move 5 5\n" + "+500 quit\n";
+    // The PrintScreen steps above take pictures 0-5; the one after the right click on the
+    // results is picture 4.
+    EXPECT_EQ(RunClient(server, script), 0);
+    const std::string seen = server.Log();
+    auto count = [&](const std::string& line) {
+        size_t n = 0;
+        for (size_t at = seen.find("line: " + line + "\n"); at != std::string::npos; at = seen.find("line: " + line + "\n", at + 1))
+            ++n;
+        return n;
+    };
+    for (const char* line : {"friend info 201", "team + 201", "friend - 202", "black + 203 Cal", "friend + 123",
+                             "desc char 77", "black + 123 abc", "teacher mytudi", "teacher dissolve_shifu 601",
+                             "black + 401 Uma"})
+        EXPECT_EQ(count(line), 1u) << line << "\n" << seen;
+    EXPECT_EQ(count("friend ? 123"), 2u) << seen;
+    EXPECT_EQ(count("teacher mytongmen"), 3u) << seen;
+    // Nothing for the offline friend's team, the disabled Befriend or the empty find name.
+    EXPECT_EQ(seen.find("line: team + 202"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("line: friend + 77"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("line: friend ? abc"), std::string::npos) << seen;
+
+    const std::vector<std::string> names = Screenshots(m_game.Path());
+    ASSERT_EQ(names.size(), 6u) << seen;
+    std::vector<Screenshot> shots;
+    for (const std::string& name : names) shots.push_back(Screenshot{ReadText(name)});
+    for (const Screenshot& s : shots) ASSERT_TRUE(s.Valid());
+    for (const char* name : {"friends", "find", "blacklist", "findfriend", "master"})
+        EXPECT_TRUE(std::filesystem::exists(picture(name))) << name;
+    auto pixels = [](const Screenshot& s, int left, int top, int right, int bottom, auto test) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const uint32_t p = s.Pixel(x, y);
+                n += test(int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)) ? 1 : 0;
+            }
+        return n;
+    };
+    auto white = [](int r, int g, int b) { return r > 0xE0 && g > 0xE0 && b > 0xE0; };
+    auto grey = [](int r, int g, int b) { return r > 0x90 && r < 0xB0 && g > 0x90 && g < 0xB0 && b > 0x90 && b < 0xB0; };
+    auto green = [](int r, int g, int b) { return g > 0x80 && r < 0x60 && b < 0x60; };
+    const Screenshot &friends = shots[0], &find = shots[1], &blacklist = shots[2], &results = shots[3],
+                     &resultsKept = shots[4], &master = shots[5];
+    // The friends page: Ava online (white) above three offline rows (grey), nothing below; the
+    // profile box left of the panel.
+    EXPECT_GT(pixels(friends, 628, 244, 770, 260, white), 5);
+    for (int row = 1; row < 4; ++row) EXPECT_GT(pixels(friends, 628, 244 + 16 * row, 770, 260 + 16 * row, grey), 5) << row;
+    EXPECT_EQ(pixels(friends, 628, 310, 770, 470, white), 0);
+    EXPECT_GT(pixels(friends, 440, 230, 600, 400, white), 20);
+    EXPECT_EQ(pixels(blacklist, 440, 230, 600, 400, white), 0);
+    // The find window with the found name and id in its boxes.
+    EXPECT_GT(pixels(find, 314, 207, 485, 225, white), 5);
+    EXPECT_GT(pixels(find, 314, 253, 485, 271, white), 5);
+    // The black list: Eve's row, and the friend rows gone.
+    EXPECT_TRUE(friends.DiffersIn(blacklist, 628, 244, 770, 310));
+    EXPECT_EQ(pixels(blacklist, 628, 262, 770, 310, white) + pixels(blacklist, 628, 262, 770, 310, grey), 0);
+    // Level 30 finds Cal and Dee: two green rows, no third; the right click kept the window.
+    EXPECT_GT(pixels(results, 328, 276, 470, 292, green), 5);
+    EXPECT_GT(pixels(results, 328, 292, 470, 308, green), 5);
+    EXPECT_EQ(pixels(results, 328, 308, 470, 400, green), 0);
+    // (The right click selected Cal's row.)
+    EXPECT_GT(pixels(resultsKept, 328, 292, 470, 308, green), 5);
+    // The master page: eleven of twelve fellows, the ten online ones in white, then Hal in grey.
+    for (int row = 0; row < 11; ++row) {
+        const int y = 157 + 147 + 16 * row;
+        EXPECT_EQ(pixels(master, 622, y, 760, y + 14, white) > 3, row < 10) << row;
+    }
+    EXPECT_GT(pixels(master, 622, 157 + 147 + 160, 760, 157 + 147 + 174, grey), 3);
+}
+
+}  // namespace

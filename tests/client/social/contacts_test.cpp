@@ -22,6 +22,7 @@
 #include "platform/win32/clock.h"
 #include "tests/support/dispatch_world.h"
 #include "tests/support/friend_lists.h"
+#include "tests/client/social/social_world.h"
 #include "tests/support/temp_dir.h"
 #include "tools/mkgame/game_folder.h"
 #include "tools/testserver/scenario.h"
@@ -70,53 +71,8 @@ TEST(MessageQueue, MarkingAnEmptyQueueChangesNothing) {
 
 // ---- the game screen with its friend panel ----------------------------------------------------
 
-// The generated game folder, made once for the suite.
-test_support::TempDir* g_folder = nullptr;
-
-class Contacts : public ::testing::Test {
+class Contacts : public SocialWorld {
 protected:
-    static void SetUpTestSuite() {
-        g_folder = new test_support::TempDir;
-        mkgame::GameFolderOptions options;
-        options.samples = false;
-        std::string error;
-        ASSERT_TRUE(mkgame::MakeGameFolder(g_folder->Path(), options, &error)) << error;
-    }
-    static void TearDownTestSuite() {
-        delete g_folder;
-        g_folder = nullptr;
-    }
-    void SetUp() override {
-        m_cd = std::make_unique<test_support::ScopedCurrentDir>(g_folder->Path());
-        LoadLanguageText("LanguageData.dat");
-        m_clock = std::make_unique<clock_facade::ManualClock>(100000, 1700000000);
-        stub_log::SetEnabled(true);
-        test_support::MakeDispatchWorld();
-        std::strcpy(g_heroCharacter->charname, "Nova#95");
-        g_sendCommandHook = [this](char* line, int length) { m_sent.emplace_back(line, static_cast<size_t>(length)); };
-        m_friends = g_winGame->m_friendWnd;
-        ASSERT_NE(m_friends, nullptr);
-    }
-    void TearDown() override {
-        g_sendCommandHook = nullptr;
-        test_support::ReleaseDispatchWorld();
-        FreeLanguageText();
-        WFile::CloseAllDataFiles();
-        m_clock.reset();
-        m_cd.reset();
-        stub_log::Clear();
-    }
-
-    // A record of `type` with the payload bytes.
-    void Record(int type, const std::vector<uint8_t>& payload) {
-        std::vector<uint8_t> record = {uint8_t(payload.size() + 2), uint8_t(type)};
-        record.insert(record.end(), payload.begin(), payload.end());
-        std::vector<uint8_t> buffer = test_support::RecordBuffer(record.data(), record.size());
-        DispatchServerMessage(buffer.data(), buffer.size());
-    }
-    static std::vector<uint8_t> Id(uint8_t sub, int32_t id) {
-        return {sub, uint8_t(id), uint8_t(id >> 8), uint8_t(id >> 16), uint8_t(id >> 24)};
-    }
     // A stored private message (record 77): more flag 0, sender, time, name padded, text.
     void Mail(int32_t sender, const std::string& name, const std::string& text) {
         std::vector<uint8_t> p = Id(0, sender);
@@ -137,7 +93,6 @@ protected:
         for (int l = view->m_first; l != view->m_write; l = view->Step(l, 1)) out += std::string(view->LineText(l)) + "|";
         return out;
     }
-    static LPARAM At(const CWidget& w, int x, int y) { return LPARAM((w.m_x + x) | ((w.m_y + y) << 16)); }
     void Type(CChatWnd& w, const std::string& text) {
         for (unsigned char c : text) {
             if (c == '\n')
@@ -146,16 +101,7 @@ protected:
                 w.m_input->InsertChar(c);
         }
     }
-    std::string NoticeShown() const {
-        const CNoticePopup* n = g_winGame->m_noticePopup;
-        return n && n->m_shown ? std::string(n->m_text) : std::string();
-    }
     int OpenChats() const { return static_cast<int>(g_winGame->m_privateChats.size()); }
-
-    std::unique_ptr<test_support::ScopedCurrentDir> m_cd;
-    std::unique_ptr<clock_facade::ManualClock> m_clock;
-    std::vector<std::string> m_sent;
-    CFriendWnd* m_friends = nullptr;
 };
 
 TEST_F(Contacts, AMessageFromAnUnknownPlayerMakesAStrangerWithTheMessageIcon) {

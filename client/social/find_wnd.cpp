@@ -1,0 +1,192 @@
+#include "client/social/find_wnd.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "client/game/win_game.h"
+#include "client/net/record_reader.h"
+#include "client/shell/language_text.h"
+#include "client/social/send_line.h"
+#include "client/ui/coloured_text.h"
+#include "client/ui/dialog_services.h"
+#include "client/ui/edit_box.h"
+#include "client/ui/input_focus.h"
+#include "client/ui/main_window_text.h"
+#include "client/ui/ui_services.h"
+
+namespace {
+
+constexpr const char* kPack = "menu/find.dat";
+constexpr const char* kNewButton = "menu/share/newbutton.tca";
+constexpr int kWhite = 0xFFFFFF;
+constexpr int kBoxX = 14, kNameBoxY = 65, kIdBoxY = 111, kBoxW = 171, kBoxH = 18;
+constexpr int kTitleLines[2] = {162, 163};
+constexpr int kLineNameLabel = 74, kLineIdLabel = 75, kLineNameTooLong = 164;
+
+CFindWnd* Self() { return g_winGame ? g_winGame->m_findWnd : nullptr; }
+
+void OnSearch() {
+    if (CFindWnd* w = Self()) w->Search();
+}
+
+void OnAdd() {
+    if (CFindWnd* w = Self()) w->Add();
+}
+
+void OnClose() {
+    if (CFindWnd* w = Self()) w->Show(false);
+}
+
+bool Inside(const CEditBox* box, int x, int y) {
+    return x > box->m_x && x < box->m_x + box->m_width && y > box->m_y && y < box->m_y + box->m_height;
+}
+
+}  // namespace
+
+CFindWnd::CFindWnd(void*, int, int, int, int) {
+    {
+        CWindowPacks packs(kPack);
+        LoadBackground("menu/find/back.tcb");
+        m_searchButton = AddButton(35, 132, kNewButton, LanguageLine(160), OnSearch);
+        m_addButton = AddButton(123, 132, kNewButton, LanguageLine(161), OnAdd);
+        m_closeButton = AddButton(173, 13, "menu/share/close.tca", nullptr, OnClose, LanguageLine(19));
+        m_nameBox = new CEditBox(this, kBoxX, kNameBoxY, kBoxW, kBoxH, 0);
+        m_idBox = new CEditBox(this, kBoxX, kIdBoxY, kBoxW, kBoxH, 0);
+        m_idBox->SetNumeric(1);
+        for (CEditBox* box : {m_nameBox, m_idBox}) box->m_textColour = kWhite;
+    }
+    Reset(0);
+}
+
+CFindWnd::~CFindWnd() {
+    for (CEditBox* box : {m_nameBox, m_idBox})
+        if (g_focusedInput == box) ClearInputFocus();
+    delete m_nameBox;
+    delete m_idBox;
+}
+
+int CFindWnd::Reset(int) {
+    m_open = 0;
+    m_mode = kModeFriend;
+    SetX((kGameAreaWidth - m_width) / 2);
+    SetY((450 - m_height) / 2);
+    EmptyBoxes();
+    m_addButton->SetEnabled(false);
+    m_foundId = 0;
+    std::memset(m_foundName, 0, sizeof m_foundName);
+    return 1;
+}
+
+void CFindWnd::EmptyBoxes() {
+    m_nameBox->Clear();
+    m_idBox->Clear();
+}
+
+void CFindWnd::OnShow(bool open) {
+    if (open) return;
+    for (CEditBox* box : {m_nameBox, m_idBox}) {
+        if (g_focusedInput == box) ClearInputFocus();
+        box->m_focused = 0;
+    }
+    m_addButton->SetEnabled(false);
+    EmptyBoxes();
+}
+
+void CFindWnd::ShowResult(int32_t id, const CRecordReader& data) {
+    m_foundId = id;
+    std::memset(m_foundName, 0, sizeof m_foundName);
+    data.CopyBytes(0, m_foundName, kFoundNameBytes);
+    if (char* blank = std::strchr(m_foundName, ' ')) *blank = 0;
+    m_nameBox->SetText(m_foundName);
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", id);
+    m_idBox->SetText(number);
+    m_addButton->SetEnabled(true);
+    m_addButton->m_redrawAll = 1;
+    m_dirty = 1;
+}
+
+void CFindWnd::Search() {
+    if (m_idBox->m_text[0]) {
+        SendSocialLine("friend ? %d", std::atoi(m_idBox->m_text));
+    } else if (m_nameBox->m_text[0]) {
+        const size_t firstWord = std::strcspn(m_nameBox->m_text, " ");
+        if (firstWord > size_t(kNameBytes)) {
+            if (g_dialogServices.showNotice) g_dialogServices.showNotice(LanguageLine(kLineNameTooLong));
+        } else {
+            // The rest of the text after the first word is sent too, up to the name's 20 bytes.
+            char name[kNameBytes + 1];
+            CopyTextCut(name, sizeof name, m_nameBox->m_text);
+            SendSocialLine("friend ? %s", name);
+        }
+    }
+    ClearInputFocus();
+}
+
+void CFindWnd::Add() {
+    if (m_foundId == 0 || m_mode < kModeFriend || m_mode > kModeTeam) return;
+    if (m_mode == kModeFriend) {
+        SendSocialLine("friend + %d", m_foundId);
+    } else if (m_mode == kModeBlacklist) {
+        char name[kNameBytes + 1];
+        CopyTextCut(name, sizeof name, m_nameBox->m_text);
+        SendSocialLine("black + %d %s", m_foundId, name);
+    } else {
+        SendSocialLine("team + %d", m_foundId);
+    }
+    Show(false);
+    ClearInputFocus();
+}
+
+CEditBox* CFindWnd::BoxAt(int x, int y) const {
+    for (CEditBox* box : {m_nameBox, m_idBox})
+        if (Inside(box, x, y)) return box;
+    return nullptr;
+}
+
+int CFindWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
+    const int x = LocalX(lParam), y = LocalY(lParam);
+    if (CEditBox* box = BoxAt(x, y)) {
+        ClearInputFocus();
+        SetInputFocus(box, 0);
+        box->OnLButtonDown(wParam, LPARAM(x | (y << 16)));
+        // A click into one box empties the other: the search takes one of them.
+        (box == m_nameBox ? m_idBox : m_nameBox)->Clear();
+        (box == m_nameBox ? m_idBox : m_nameBox)->m_focused = 0;
+        m_dirty = 1;
+        return 1;
+    }
+    if (CImageButton* b = ButtonAt(x, y)) {
+        PressButton(b, wParam, lParam);
+        return 1;
+    }
+    BeginDrag();
+    return 0;
+}
+
+int CFindWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+    CancelCursorModeUnlessKept();
+    if (CImageButton* b = ButtonAt(LocalX(lParam), LocalY(lParam))) {
+        HoverButton(b, m_x, m_y, wParam, lParam);
+        return 1;
+    }
+    return 0;
+}
+
+int CFindWnd::OnRButtonDown(WPARAM, LPARAM lParam) {
+    const int x = LocalX(lParam), y = LocalY(lParam);
+    if (ButtonAt(x, y) || BoxAt(x, y)) return 1;
+    Show(false);
+    return 0;
+}
+
+void CFindWnd::DrawTexts(WCanvas& canvas) {
+    for (CEditBox* box : {m_nameBox, m_idBox}) box->DrawAt(canvas, m_x, m_y, 0);
+    CMainWindowText* text = MainWindowText();
+    if (!text) return;
+    if (m_mode == kModeFriend || m_mode == kModeBlacklist)
+        text->DrawPlainText(m_x + 60, m_y + 12, LanguageLine(kTitleLines[m_mode]), kWhite);
+    text->DrawTextWrapped(m_x + 17, m_y + 42, LanguageLine(kLineNameLabel), kWhite, 0, false, false, false, nullptr);
+    text->DrawTextWrapped(m_x + 17, m_y + 88, LanguageLine(kLineIdLabel), kWhite, 0, false, false, false, nullptr);
+}

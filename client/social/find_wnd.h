@@ -1,0 +1,52 @@
+#pragma once
+// The find-player window: the player looks a player up by id or by name, and adds the player
+// the server found (record 70 sub-type 2) as a friend (mode 0), to the black list (mode 1) or
+// to the team (mode 2). The friend panel, the organisation window and the game screen's player
+// menu open it and set its mode; the dispatcher makes it for every friend record.
+#include <cstdint>
+
+#include "client/ui/game_window.h"
+
+class CEditBox;
+class CRecordReader;
+
+class CFindWnd : public CGameWindow {
+public:
+    static constexpr int kModeFriend = 0, kModeBlacklist = 1, kModeTeam = 2;
+    static constexpr int kNameBytes = 20;   // the longest name a search sends
+    static constexpr int kFoundNameBytes = 12;
+
+    CFindWnd(void* instance, int x, int y, int width, int height);
+    ~CFindWnd() override;
+
+    // Closing drops the keyboard from both boxes, empties them and disables Add.
+    int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
+    int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
+    int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
+    // Closed, mode 0, home position, boxes empty, Add disabled, no player found.
+    int Reset(int value) override;
+
+    // The server's answer: the player's id and the first 12 bytes of `data` as the name, cut at
+    // its first blank; both boxes show them and Add is enabled.
+    void ShowResult(int32_t id, const CRecordReader& data);
+    void EmptyBoxes();
+    // The two buttons' actions.
+    void Search();
+    void Add();
+
+    int32_t m_mode = kModeFriend;
+    CEditBox* m_nameBox = nullptr;
+    CEditBox* m_idBox = nullptr;
+    CImageButton* m_searchButton = nullptr;
+    CImageButton* m_addButton = nullptr;
+    CImageButton* m_closeButton = nullptr;
+    int32_t m_foundId = 0;
+    char m_foundName[20] = {};
+
+protected:
+    void DrawTexts(WCanvas& canvas) override;
+    void OnShow(bool open) override;
+
+private:
+    CEditBox* BoxAt(int x, int y) const;
+};
