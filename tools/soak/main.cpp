@@ -2,7 +2,7 @@
 //
 //   soak [--seed S] [--events N] [--records M] [--rate EVENTS_PER_SECOND] [--dir FOLDER]
 //        [--client PATH] [--server PATH] [--source TREE] [--hang-seconds S]
-//        [--way-back-every N] [--from-line L --from-record R]
+//        [--way-back-every N] [--away-seconds S] [--from-line L --from-record R]
 //
 // Makes a game folder (as mkgame does) for a demo test server that trickles M seeded records
 // once a hero is in the game, then runs the client on an input script: the player's road in
@@ -28,6 +28,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,6 +48,7 @@ struct Options {
     int rate = 200;
     int hangSeconds = 20;
     int wayBackEvery = 1000;
+    int awaySeconds = 20;  // a client out of the game this long ends its segment
     int fromLine = 0, fromRecord = 0;  // where in the streams the run starts (a replay)  // events between the lines that lead a player back into the game
     std::string dir, client = SOAK_CLIENT_PATH, server = SOAK_SERVER_PATH, source = SOAK_SOURCE_DIR;
 };
@@ -99,6 +101,7 @@ bool Usage() {
     std::fprintf(stderr,
                  "usage: soak [--seed S] [--events N] [--records M] [--rate PER_SECOND] [--dir FOLDER]\n"
                  "            [--client PATH] [--server PATH] [--source TREE] [--hang-seconds S] [--way-back-every N]\n"
+                 "            [--away-seconds S]\n"
                  "            [--from-line L --from-record R]\n");
     return false;
 }
@@ -114,6 +117,7 @@ bool ParseOptions(int argc, char** argv, Options* o) {
         else if (a == "--rate") o->rate = std::atoi(v);
         else if (a == "--hang-seconds") o->hangSeconds = std::atoi(v);
         else if (a == "--way-back-every") o->wayBackEvery = std::atoi(v);
+        else if (a == "--away-seconds") o->awaySeconds = std::atoi(v);
         else if (a == "--from-line") o->fromLine = std::atoi(v);
         else if (a == "--from-record") o->fromRecord = std::atoi(v);
         else if (a == "--dir") o->dir = v;
@@ -136,6 +140,7 @@ struct Watch {
     std::vector<long> residentKb;  // one sample a minute
     std::string failure;
     bool quitEarly = false;  // the client ended cleanly before its last event
+    bool leftGame = false;   // it left the game and did not come back, so the segment was ended
     int eventLinesFed = 0;
     int recordsSent = 0;
     int entries = 0;
@@ -225,6 +230,9 @@ Watch RunSegment(const Options& o, const std::string& dir, const std::vector<std
     int windowTurns = 0;
     int status = 0;
     const auto deadline = start + std::chrono::seconds(expectedSeconds * 3 + 300);
+    FILE* logFile = nullptr;
+    std::optional<std::chrono::steady_clock::time_point> awayFrom;  // when the client left the game
+    bool inGameOnce = false;  // the road in has ended
     for (;;) {
         if (waitpid(client, &status, WNOHANG) == client) break;
         const auto now = std::chrono::steady_clock::now();
@@ -253,6 +261,32 @@ Watch RunSegment(const Options& o, const std::string& dir, const std::vector<std
             w.turns = turns;
             w.elapsedMs = ms;
         }
+        // The server's new log lines: has the client left the game (a page's quit, a change of
+        // server, a random click on the login pages that loses the way back)?
+        if (logFile) {
+            char text[4096];
+            while (std::fgets(text, sizeof text, logFile)) {
+                const std::string logLine = text;
+                if (logLine.rfind("demo: entered the game", 0) == 0) {
+                    inGameOnce = true;
+                    awayFrom.reset();
+                } else if (logLine.rfind("connection ", 0) == 0 && inGameOnce && !awayFrom) {
+                    // The game's connection closed, or a new one (a login) took over from it.
+                    awayFrom = now;
+                }
+            }
+            std::clearerr(logFile);
+        } else {
+            logFile = std::fopen(log.c_str(), "r");
+        }
+        if (awayFrom && now - *awayFrom > std::chrono::seconds(o.awaySeconds)) {
+            // Out of the game with no way back: this segment has done what it can; the next
+            // one goes on from the last event taken.
+            kill(client, SIGKILL);
+            waitpid(client, &status, 0);
+            w.leftGame = true;
+            break;
+        }
         if (now >= nextSample) {
             w.residentKb.push_back(ResidentKb(client));
             std::printf("soak: %s minute %zu: resident %ld kB, script line %d of %d, %d frames\n", dir.c_str(),
@@ -272,12 +306,16 @@ Watch RunSegment(const Options& o, const std::string& dir, const std::vector<std
         }
         usleep(100000);
     }
+    if (logFile) std::fclose(logFile);
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
 
     w.err = ReadFile(dir + "/client.err");
     const bool sanitizer = w.err.find("Sanitizer") != std::string::npos || w.err.find("runtime error:") != std::string::npos;
-    if (w.failure.empty()) {
+    if (w.failure.empty() && w.leftGame) {
+        if (sanitizer) w.failure = "sanitizer report";
+        else w.quitEarly = true;
+    } else if (w.failure.empty()) {
         if (sanitizer) w.failure = "sanitizer report";
         else if (WIFSIGNALED(status)) w.failure = "killed by signal " + std::to_string(WTERMSIG(status));
         else if (WEXITSTATUS(status) != 0) w.failure = "exit code " + std::to_string(WEXITSTATUS(status));
@@ -347,7 +385,8 @@ int main(int argc, char** argv) {
         line += size_t(w.eventLinesFed);
         record += size_t(w.recordsSent);
         if (!w.failure.empty() || !w.quitEarly || line >= events.size()) break;
-        std::printf("soak: segment %d ended by a quit after script line %zu; the next one goes on from there\n", segments, line);
+        std::printf("soak: segment %d ended by %s after script line %zu; the next one goes on from there\n", segments,
+                    w.leftGame ? "leaving the game for good" : "a quit", line);
         std::fflush(stdout);
         // The quit came from the line after the last one the heartbeat saw, at the latest.
         ++line;
