@@ -10,7 +10,7 @@
 #include "client/actor/hero.h"
 #include "client/game/win_game.h"
 #include "client/shell/language_text.h"
-#include "client/stubs/person_window_tip.h"
+#include "client/quest/first_tips.h"
 #include "client/ui/edit_box.h"
 #include "client/ui/hover_box.h"
 #include "client/ui/input_focus.h"

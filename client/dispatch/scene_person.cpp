@@ -18,6 +18,7 @@
 #include "client/stubs/repair_wnd.h"
 #include "client/stubs/record_handlers.h"
 #include "client/stubs/scene_services.h"
+#include "client/quest/first_tips.h"
 #include "client/actor/task_marks.h"
 #include "client/stubs/sel_person_wnd.h"
 #include "client/stubs/server_wnd.h"

@@ -506,6 +506,8 @@ void CWinGame::Draw(WCanvas& canvas) {
     DrawWindow(m_quitWnd, canvas, redrawAll);
     // In front of the windows: the hover box with the description of what the mouse rests on.
     if (m_hoverBox) m_hoverBox->Draw(canvas);
+    // The tips banner, outside the stack of open windows.
+    if (m_tipsWnd && m_tipsWnd->IsOpen()) DrawWindow(m_tipsWnd, canvas, false);
     // The open windows, front-most first (what is drawn first stays in front).
     for (int i = 0; i < m_openWindowCount && i < kOpenWindows; ++i) {
         CWidget* w = m_openWindows[i];

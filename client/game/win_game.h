@@ -169,8 +169,9 @@ public:
     // releases; the rest of the routing records its calls until it lands.
     int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
     int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
-    // Of the keys only the private chats' are built so far: Ctrl+Z opens the chat whose messages
-    // wait, Ctrl+Enter sends the front chat window's line; the rest records its calls.
+    // The open windows are offered the key first, top first (a window that answers 0 takes it);
+    // then the private chats' keys: Ctrl+Z opens the chat whose messages wait, Ctrl+Enter sends
+    // the front chat window's line; the rest records its calls.
     int OnKeyDown(int key, LPARAM keyData) override;
     int OnLButtonUp(WPARAM wParam, LPARAM lParam);
     int OnRButtonUp(WPARAM wParam, LPARAM lParam) { return Input("OnRButtonUp", wParam, lParam); }

@@ -1,4 +1,4 @@
-// The game screen's private-chat and friend keys.
+// The game screen's keys: the open windows first, then the private-chat and friend keys.
 #include "client/game/win_game.h"
 #include "client/shell/main_window.h"
 #include "client/social/chat_wnd.h"
@@ -11,6 +11,11 @@ constexpr int kKeyZ = 'Z';
 }  // namespace
 
 int CWinGame::OnKeyDown(int key, LPARAM keyData) {
+    // The open windows, top first: a window that answers 0 takes the key.
+    for (int i = 0; i < m_openWindowCount && i < kOpenWindows; ++i) {
+        CWidget* w = m_openWindows[i];
+        if (w && w->IsOpen() && w->OnKeyDown(key, keyData) == 0) return 1;
+    }
     const bool ctrl = g_modifierKeys && g_modifierKeys->m_ctrl;
     if (ctrl && key == kKeyZ && m_unreadMail) {
         OnMailButton();

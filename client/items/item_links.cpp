@@ -7,6 +7,7 @@
 #include "client/items/learn_wnd.h"
 #include "client/items/skill_offer_bar.h"
 #include "client/items/skill_wnd.h"
+#include "client/quest/first_tips.h"
 #include "client/stubs/compound_wnd.h"
 #include "client/stubs/stub_log.h"
 #include "client/shell/main_window.h"
@@ -133,7 +134,7 @@ void SendPerform(int32_t skillId, int32_t targetKind) {
 }
 void SetPendingSkill(int32_t skillId) { STUB_CALL("CWinGame::SetPendingSkill", stub_log::Int(skillId)); }
 void ResetActionReadyTime() { STUB_CALL("CWinGame::ResetActionReadyTime"); }
-void ShowSkillWindowTip() { STUB_CALL("ShowSkillWindowTip"); }
+void ShowSkillWindowTip() { ::ShowSkillWindowTip(); }
 bool IsLifeSkillTarget(const CCharacter*) { return false; }
 
 int64_t HeroExperience() { return g_hero ? int64_t(g_hero->m_experience) : 0; }

@@ -10,7 +10,7 @@
 //   - the pet capture window is a stand-in until I4;
 //   - the skill windows' game-screen operations: `SendPerform` (the skill sender, D4),
 //     `SetPendingSkill` and `ResetActionReadyTime` (D4) record their calls until the game
-//     screen keeps them; `ShowSkillWindowTip` is the tutorial's (K4);
+//     screen keeps them; `ShowSkillWindowTip` hands over to the first-time tips;
 //   - the scene characters' target flag for life skills of kind 19 has no field yet (E2/E3):
 //     `IsLifeSkillTarget` answers false.
 #include <cstdint>

@@ -14,7 +14,7 @@
 #include "client/trade/buy_wnd.h"
 #include "client/stubs/mobile_bank_safe_wnd.h"
 #include "client/stubs/pawn_wnd.h"
-#include "client/stubs/tips_wnd.h"
+#include "client/quest/tips_wnd.h"
 #include "client/game/win_game.h"
 #include "client/ui/dialog_services.h"
 #include "client/ui/hover_box.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Stand-ins: services of the actor, map, item and tutorial code that the scene records call,
+// Stand-ins: services of the actor, map and item code that the scene records call,
 // and the scene-wide values they keep. Calls are recorded for the dispatcher's tests.
 #include <cstdint>
 
@@ -8,8 +8,6 @@
 #include "client/actor/char_order_table.h"
 #include "client/stubs/stub_log.h"
 
-// The tutorial tip for the first monster seen.
-inline void ShowFirstSeeBugbearTip() { STUB_CALL("ShowFirstSeeBugbearTip"); }
 // The temporary scene characters (flying effects, ambient creatures) and the ground effects.
 inline void ClearEffectList() { STUB_CALL("ClearEffectList"); }
 inline void ClearGroundEffects() { STUB_CALL("ClearGroundEffects"); }

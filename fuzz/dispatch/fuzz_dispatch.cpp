@@ -46,6 +46,10 @@ constexpr int kRecordsPerWorld = 16384;
 
 void MakeWorld() {
     test_support::MakeDispatchWorld();
+    // Every first-time tip counts as shown, so that no record writes a settings file here.
+    CWinGame* game = g_winGame;
+    game->m_tutorialFirstMove = game->m_tutorialFirstLock = game->m_tutorialFirstClickPlayer = 1;
+    game->m_tutorialFirstSeeBugbear = game->m_tutorialPersonWindow = game->m_tutorialSkillWindow = 1;
     for (int i = 0; i < 4; ++i) {
         g_characters[i] = new CCharacter();
         g_characters[i]->id = i + 1;

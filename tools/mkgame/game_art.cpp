@@ -844,6 +844,52 @@ void TalkAndTasks(ArtWriter& a) {
     a.Picture("menu/TaskLog/back.tcb", 510, 340, Cube(0, 0, 1), "");
 }
 
+// The message notice's nine frame pieces (9 x 14 corners, 7 x 14 edges and centre, a gold rim
+// on the outer sides), the system message window's nine page backgrounds, the tips banner's
+// back and the online message window's two backs, with the cancel button they share.
+void Messages(ArtWriter& a) {
+    a.Use("menu/notice.dat");
+    const int32_t inside = Cube(0, 0, 2);
+    // Piece n: its width and which sides carry the rim (top, right, bottom, left).
+    struct Piece { int width; bool top, right, bottom, left; };
+    static const Piece kPieces[9] = {{9, true, false, false, true},  {7, true, false, false, false},
+                                     {9, true, true, false, false},  {7, false, true, false, false},
+                                     {9, false, true, true, false},  {7, false, false, true, false},
+                                     {9, false, false, true, true},  {7, false, false, false, true},
+                                     {7, false, false, false, false}};
+    for (int n = 0; n < 9; ++n) {
+        const Piece& p = kPieces[n];
+        IndexedImage img(p.width, 14, inside);
+        if (p.top) img.FillRect(0, 0, p.width, 2, kGold);
+        if (p.bottom) img.FillRect(0, 12, p.width, 2, kGold);
+        if (p.left) img.FillRect(0, 0, 2, 14, kGold);
+        if (p.right) img.FillRect(p.width - 2, 0, 2, 14, kGold);
+        a.Still("menu/notice/" + std::to_string(n + 1) + ".tcb", img);
+    }
+    a.Use("menu/sysmsn.dat");
+    for (int k = 1; k <= 9; ++k) {
+        IndexedImage img = IndexedImage::LabelledBox(440, 345, Cube(0, 1, 1), kWhite, "");
+        img.FillRect(20, 48, 400, 20, Cube(0, 0, 1));                     // the tab strip
+        img.FillRect(25 + 37 * (k - 1), 48, 37, 20, Cube(1, 2, 2));      // this page's tab
+        img.FillRect(24, 76, 378, 252, Cube(0, 0, 1));                   // the text view
+        img.Text(12, 330, "PAGE " + std::to_string(k), kGrey);
+        a.Still("menu/sysmsn/" + std::to_string(k) + ".tcb", img);
+    }
+    a.Use("menu/tips.dat");
+    // Two lines of text high: the banner sits just above the notice box.
+    a.Picture("menu/tips/back.tcb", 388, 44, Cube(1, 0, 2), "", kGold);
+    a.Use("menu/OnLineMsg.dat");
+    IndexedImage normal = IndexedImage::LabelledBox(430, 345, Cube(0, 1, 2), kWhite, "");
+    normal.FillRect(28, 61, 370, 248, Cube(0, 0, 1));
+    a.Still("menu/OnLineMsg/back.tcb", normal);
+    IndexedImage newYear = IndexedImage::LabelledBox(570, 360, Cube(3, 0, 0), kGold, "");
+    newYear.FillRect(178, 44, 353, 281, Cube(1, 0, 0));
+    newYear.CentredText(10, 60, 160, 200, "NEW\nYEAR", kGold, 3);
+    a.Still("menu/OnLineMsg/newyear_back.tcb", newYear);
+    a.Use("menu/share.dat");
+    a.Button("menu/share/cancel.tca", 16, 16, "X", kRed);
+}
+
 // The help book's window art: its back, the row highlight (one pixel wide, drawn along the
 // row) and the folder and page icons; the help files go into help.dat.
 void Help(ArtWriter& a) {
@@ -968,6 +1014,7 @@ PackSet BuildPacks() {
     Organisation(a);
     SocialPanel(a);
     TalkAndTasks(a);
+    Messages(a);
     AddHelpFiles(packs["help.dat"]);
     AddMapPack(packs, "map/0080", DemoMap());
     // Sample pictures of every form also travel in a pack, for tests that read packs.

@@ -222,6 +222,18 @@ const std::map<int, std::string>& Texts() {
         // The quiz window.
         // The NPC talk window: the caption of an answer button without a text.
         {784, "Continue"},
+        // The message windows: the system message window's title and its page 0 tab, the
+        // online message window's title; the first-time tips' titles and texts.
+        {783, "System Messages"},
+        {827, "News"},
+        {451, "Message"},
+        {392, "Click on the ground to walk there."},
+        {394, "Click on a monster to make it your target."},
+        {395, "Players"},
+        {396, "Click on a player or on "},
+        {399, "Click on a monster to fight it."},
+        {400, "Token"},
+        {401, "Use the "},
         // The task log: title, the six column headers, "no count", the four footer texts.
         {923, "Task Log"},
         {924, "Task"},

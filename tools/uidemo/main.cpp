@@ -153,7 +153,8 @@ private:
 
 // The controls scene lives in controls_scene.cpp, the element-tree scene in tree_scene.cpp,
 // the text views scene in textviews_scene.cpp, the input scene in input_scene.cpp, the quiz scene in quiz_scene.cpp,
-// the help scene in help_scene.cpp, the person scene in person_scene.cpp.
+// the help scene in help_scene.cpp, the person scene in person_scene.cpp, the messages scene in
+// messages_scene.cpp.
 int RunControlsScene(int argc, char** argv);
 int RunTreeScene(int argc, char** argv);
 int RunTextViewsScene(int argc, char** argv);
@@ -164,6 +165,7 @@ int RunSkillsScene(int argc, char** argv);
 int RunShopScene(int argc, char** argv);
 int RunHelpScene(int argc, char** argv);
 int RunPersonScene(int argc, char** argv);
+int RunMessagesScene(int argc, char** argv);
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "controls") == 0)
@@ -186,8 +188,10 @@ int main(int argc, char** argv) {
         return RunShopScene(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "help") == 0)
         return RunHelpScene(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "messages") == 0)
+        return RunMessagesScene(argc, argv);
     if (argc != 4 || std::strcmp(argv[1], "--scene") != 0 || std::strcmp(argv[2], "text") != 0) {
-        std::fprintf(stderr, "usage: uidemo --scene text OUT.png | --scene tree OUT.png | --scene textviews OUT.png | --scene controls [--game DIR] [--check] [engine switches] | --scene input OUT.png [--check] | --scene quiz OUT.png --scenario FILE [--check] | --scene skills OUT.png --scenario FILE [--check] | --scene shop OUT.png --scenario FILE [--check] | --scene help OUT.png [--check]\n");
+        std::fprintf(stderr, "usage: uidemo --scene text OUT.png | --scene tree OUT.png | --scene textviews OUT.png | --scene controls [--game DIR] [--check] [engine switches] | --scene input OUT.png [--check] | --scene quiz OUT.png --scenario FILE [--check] | --scene skills OUT.png --scenario FILE [--check] | --scene shop OUT.png --scenario FILE [--check] | --scene help OUT.png [--check] | --scene messages OUT.png --scenario FILE [--check]\n");
         return 2;
     }
     WCanvas canvas(800, 600);

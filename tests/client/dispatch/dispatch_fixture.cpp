@@ -1,5 +1,7 @@
 #include "tests/client/dispatch/dispatch_fixture.h"
 
+#include <filesystem>
+
 #include "client/social/find_wnd.h"
 #include "client/social/master_sys_friend_wnd.h"
 
@@ -7,6 +9,10 @@
 #include "client/actor/state_icons.h"
 #include "client/items/item_wnd.h"
 #include "client/quest/intelligence_question_wnd.h"
+#include "client/quest/notice_wnd.h"
+#include "client/quest/online_msg_wnd.h"
+#include "client/quest/sys_msn_wnd.h"
+#include "client/quest/tips_wnd.h"
 #include "client/quest/take_task_wnd.h"
 #include "client/quest/talk_wnd.h"
 #include "client/quest/task_log_wnd.h"
@@ -16,6 +22,7 @@
 #include "client/ui/mouse_cursor.h"
 #include "client/ui/multi_line_edit.h"
 #include "client/ui/notice_popup.h"
+#include "tests/support/chat_lines.h"
 #include "tests/support/dispatch_world.h"
 
 #include "client/ui/edit_box.h"
@@ -47,6 +54,8 @@ std::vector<uint8_t> LongRecord(int type, const Bytes& payload) {
 }
 
 void DispatchTest::SetUp() {
+    m_inFolder = std::make_unique<test_support::ScopedCurrentDir>(m_folder.Path());
+    std::filesystem::remove(m_folder.Path() + "/kv.ini");
     stub_log::SetEnabled(true);
     m_languageLines.assign(kLanguageTextSize, std::string());
     for (int i = 0; i < kLanguageTextSize; ++i) SetLanguageLine(i, "line " + std::to_string(i));
@@ -88,6 +97,7 @@ void DispatchTest::TearDown() {
     g_mainWindow = nullptr;
     for (const char*& line : g_languageText) line = "";
     stub_log::Clear();
+    m_inFolder.reset();
 }
 
 void DispatchTest::SetLanguageLine(int n, const std::string& text) {
@@ -189,6 +199,25 @@ std::vector<std::string> DispatchTest::Effects() const {
                           std::to_string(shop->m_shopKind) + " id " + std::to_string(shop->m_shopId) + " list " +
                           std::to_string(shop->m_listMode) + (shop->m_advanced ? " advanced" : "") + " goods " +
                           std::to_string(goods) + " pets " + std::to_string(shop->m_petCount));
+    }
+    if (g_winGame && g_winGame->m_tutorialFirstSeeBugbear) out.push_back("first monster tip");
+    if (CNoticeWnd* notice = g_winGame ? g_winGame->m_noticeWnd : nullptr)
+        out.push_back(std::string(notice->IsOpen() ? "notice box open " : "notice box closed ") + stub_log::Str(notice->m_text));
+    if (CSysMsnWnd* sys = g_winGame ? g_winGame->m_sysMsnWnd : nullptr) {
+        // Page 0's lines without their time stamp ("YYYY-MM-DD hh:mm:ss ").
+        for (int page = 0; page < CSysMsnWnd::kPages; ++page)
+            for (const std::string& line : ChatLines(sys->m_pages[page]))
+                out.push_back("system page " + std::to_string(page) + " " +
+                              stub_log::Str((page == 0 && line.size() >= 20 ? line.substr(20) : line).c_str()));
+        if (sys->IsOpen()) out.push_back("system messages open");
+    }
+    if (CTipsWnd* tips = g_winGame ? g_winGame->m_tipsWnd : nullptr)
+        out.push_back(std::string(tips->IsOpen() ? "tips open " : "tips closed ") + stub_log::Str(tips->m_text));
+    if (COnLineMsgWnd* online = g_winGame ? g_winGame->m_onLineMsgWnd : nullptr) {
+        std::string text;
+        for (const std::string& line : ChatLines(online->m_textBox)) text += line;
+        out.push_back(std::string(online->IsOpen() ? "online message open " : "online message closed ") +
+                      stub_log::Str(text.c_str()));
     }
     if (CTalkWnd* talk = g_winGame ? g_winGame->m_talkWnd : nullptr)
         out.push_back(std::string(talk->IsOpen() ? "talk open" : "talk closed") + " keep " + std::to_string(talk->m_keepOpen) +

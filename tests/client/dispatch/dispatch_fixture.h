@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "client/stubs/server_wnd.h"
 #include "client/stubs/stub_log.h"
 #include "client/game/win_game.h"
+#include "tests/support/temp_dir.h"
 
 // Payload builder: little-endian integers and NUL-terminated texts.
 class Bytes {
@@ -75,4 +77,8 @@ protected:
 
     std::vector<std::string> m_sent;   // command lines given to SendCommand
     std::vector<std::string> m_languageLines;
+    // Each test runs in a folder of its own without a kv.ini, so that the settings the client
+    // writes start empty.
+    test_support::TempDir m_folder;
+    std::unique_ptr<test_support::ScopedCurrentDir> m_inFolder;
 };

@@ -7,6 +7,9 @@
 #include "client/ui/multi_line_edit.h"
 #include "client/ui/picture.h"
 #include "tests/client/dispatch/dispatch_fixture.h"
+#include "client/quest/notice_wnd.h"
+#include "client/quest/sys_msn_wnd.h"
+#include "tests/support/chat_lines.h"
 #include "client/stubs/record_handlers.h"
 #include "tests/support/friend_lists.h"
 #include "tests/support/temp_dir.h"
@@ -45,6 +48,7 @@ TEST_F(InlineHandlers, TalkSubTypesSetPortraitTextAndFlags) {
     for (const Case& c : cases) {
         TearDown();
         SetUp();
+        test_support::ScopedCurrentDir againInFolder(folder.Path());
         CTalkWnd* talk = g_winGame->m_talkWnd = new CTalkWnd(nullptr, 0, 0, 0, 0);
         talk->SetText("old");
         talk->m_keepOpen = 1;
@@ -100,7 +104,9 @@ TEST_F(Mail, AutoReplyAnswersAFriendThenAsksForMail) {
     EXPECT_EQ(m_sent, (std::vector<std::string>{"mail 31 \tI am away\r\n", "mail\r\n"}));
     EXPECT_EQ(g_winGame->m_messageWaiting, 0);
     EXPECT_EQ(CallsOf("PlaySoundEffect"), std::vector<std::string>{"PlaySoundEffect(1100)"});
-    EXPECT_EQ(CallsOf("CNoticeWnd::SetContent"), std::vector<std::string>{"CNoticeWnd::SetContent(\"\",31,\"hello\")"});
+    ASSERT_NE(g_winGame->m_noticeWnd, nullptr);
+    EXPECT_STREQ(g_winGame->m_noticeWnd->m_text, "hello");
+    EXPECT_TRUE(g_winGame->m_noticeWnd->IsOpen());
 }
 
 TEST_F(Mail, BlacklistedAndFilteredSendersSendAndShowNothing) {
@@ -122,16 +128,13 @@ TEST_F(Mail, BlacklistedAndFilteredSendersSendAndShowNothing) {
 TEST_F(Mail, AMessageThatAsksForNoAnswerGetsNone) {
     Feed(Notice(31, "line one\n\tsigned"));
     EXPECT_EQ(m_sent, std::vector<std::string>{"mail\r\n"});
-    EXPECT_EQ(CallsOf("CNoticeWnd::SetContent"),
-              std::vector<std::string>{"CNoticeWnd::SetContent(\"\",31,\"line one\\x0a signed\")"});
+    EXPECT_STREQ(g_winGame->m_noticeWnd->m_text, "line one\n signed");
     // A player's text is masked; the system's is not.
     g_winGame->m_wordFilter->SetWords("hi");
     Feed(Notice(9999, "hi there"));
+    EXPECT_STREQ(g_winGame->m_noticeWnd->m_text, "hi there");
     Feed(Notice(12345, "hi there"));
-    const std::vector<std::string> contents = CallsOf("CNoticeWnd::SetContent");
-    ASSERT_EQ(contents.size(), 3u);
-    EXPECT_EQ(contents[1], "CNoticeWnd::SetContent(\"\",9999,\"hi there\")");
-    EXPECT_EQ(contents[2], "CNoticeWnd::SetContent(\"\",12345,\"** there\")");
+    EXPECT_STREQ(g_winGame->m_noticeWnd->m_text, "** there");
 }
 
 TEST_F(Mail, ShortRecordArmsTheIndicatorAndAsksForMail) {
@@ -166,10 +169,13 @@ TEST_F(Mail, PrivateMessagesMarkAMinimisedChatWindowOrBuildASystemLine) {
     system.Raw(std::string(19, 'N')).Raw(std::string(12, 'T')).Str("the text");
     Feed(ShortRecord(77, system));
     std::string line = "\x1bY" + std::string(19, 'N') + " " + std::string(12, 'T') + "\n\x1bWthe text";
-    EXPECT_EQ(CallsOf("CSysMsnWnd::AddTypedLine"),
-              std::vector<std::string>{"CSysMsnWnd::AddTypedLine(0," + stub_log::Str(line.c_str()) + ")"});
-    EXPECT_EQ(CallsOf("CNoticeWnd::SetContent"),
-              std::vector<std::string>{"CNoticeWnd::SetContent(\"\",0," + stub_log::Str(line.c_str()) + ")"});
+    // It is filed on the system messages' page 1 and shown in the notice box.
+    ASSERT_NE(g_winGame->m_sysMsnWnd, nullptr);
+    const std::vector<std::string> filed = ChatLines(g_winGame->m_sysMsnWnd->m_pages[1]);
+    ASSERT_FALSE(filed.empty());
+    EXPECT_EQ(filed[0].substr(0, 22), line.substr(0, 22));
+    EXPECT_EQ(g_winGame->m_noticeWnd->m_text, line);
+    EXPECT_EQ(g_winGame->m_sysMsnWnd->m_newestPage, 1);
 }
 
 TEST_F(InlineHandlers, BagCountsUpdateTheTotalsOfItemsOfTheSameName) {

@@ -10,7 +10,7 @@
 #include "client/stubs/pawn_wnd.h"
 #include "client/character/person_wnd.h"
 #include "client/stubs/scene_services.h"
-#include "client/stubs/tips_wnd.h"
+#include "client/quest/tips_wnd.h"
 #include "client/ui/chat_edit.h"
 #include "client/ui/dialog_services.h"
 #include "client/ui/hover_box.h"
@@ -280,10 +280,10 @@ TEST_F(ItemsTest, ExpiryWarningsFollowTheRemainingTime) {
     CItemWnd& w = Window();
     g_winGame->m_tipsWnd = new CTipsWnd(nullptr, 0, 0, 0, 0);
     CTipsWnd& tips = *g_winGame->m_tipsWnd;
-    auto warnings = [] {
-        int n = 0;
-        for (const std::string& c : stub_log::Calls()) n += c.rfind("CTipsWnd::SetText", 0) == 0;
-        stub_log::Clear();
+    // A warning is a text given to the banner: each check takes the text away again.
+    auto warnings = [&tips] {
+        const int n = tips.m_text[0] != 0;
+        tips.m_text[0] = 0;
         return n;
     };
     const int64_t now = WallTime();
@@ -292,7 +292,7 @@ TEST_F(ItemsTest, ExpiryWarningsFollowTheRemainingTime) {
     EXPECT_EQ(warnings(), 1);
     EXPECT_TRUE(tips.IsOpen());
     tips.Show(false);
-    stub_log::Clear();
+    warnings();
     m_clock->Advance(59000);
     w.CheckBagExpiry();
     EXPECT_EQ(warnings(), 0);
@@ -311,7 +311,7 @@ TEST_F(ItemsTest, ExpiryWarningsFollowTheRemainingTime) {
     w.m_bagExpiry[1] = static_cast<int32_t>(WallTime() + 1000);
     w.CheckBagExpiry();
     tips.Show(false);
-    stub_log::Clear();
+    warnings();
     m_clock->Advance(299000);
     w.CheckBagExpiry();
     EXPECT_EQ(warnings(), 0);
@@ -322,7 +322,7 @@ TEST_F(ItemsTest, ExpiryWarningsFollowTheRemainingTime) {
     for (int64_t& t : CItemWnd::s_lastExpiryWarning) t = 0;
     w.m_bagExpiry[1] = static_cast<int32_t>(WallTime() + 1801);
     w.m_bagExpiry[3] = static_cast<int32_t>(WallTime() - 5);
-    stub_log::Clear();
+    warnings();
     w.CheckBagExpiry();
     EXPECT_EQ(warnings(), 0);
 }
@@ -332,10 +332,8 @@ TEST_F(ItemsTest, TheWarningTextNamesTheBagAndTheMinutes) {
     g_winGame->m_tipsWnd = new CTipsWnd(nullptr, 0, 0, 0, 0);
     w.m_bagExpiry[3] = static_cast<int32_t>(WallTime() + 250);
     w.CheckBagExpiry();
-    const std::string expected = "CTipsWnd::SetText(\"\\x1bR3\\x1bN in your backpack will expire in 4 minutes.\")";
-    bool found = false;
-    for (const std::string& c : stub_log::Calls()) found |= c == expected;
-    EXPECT_TRUE(found);
+    EXPECT_STREQ(g_winGame->m_tipsWnd->m_text, "\x1bR3\x1bN in your backpack will expire in 4 minutes.");
+    EXPECT_TRUE(g_winGame->m_tipsWnd->IsOpen());
 }
 
 }  // namespace

@@ -303,11 +303,13 @@ TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
     ASSERT_TRUE(shot.Valid());
     // The main list's last rows, 19 pixels each from y 426, icons at x 57..75 and text from x 90:
     // the two-row filtered line of channel -1 (its icon on the upper row), "09x", the removed
-    // code, the link and, newest at the bottom, the colon line. Below and beside them: dark.
+    // code, the link and, newest at the bottom, the colon line. Below and beside them: dark, up
+    // to the notice box of the mail notice (from x 380).
     for (int row : {0, 2, 3, 4, 5}) EXPECT_GT(shot.BrightIn(57, 426 + 19 * row, 76, 445 + 19 * row), 20) << "icon of row " << row;
     for (int row = 1; row < 6; ++row) EXPECT_GT(shot.BrightIn(90, 426 + 19 * row, 300, 445 + 19 * row), 20) << "text of row " << row;
     EXPECT_EQ(shot.BrightIn(57, 540, 300, 600), 0);
-    EXPECT_EQ(shot.BrightIn(330, 400, 560, 600), 0);
+    EXPECT_EQ(shot.BrightIn(330, 400, 378, 600), 0);
+    EXPECT_GT(shot.BrightIn(380, 484, 760, 540), 20);
 }
 
 // Private messages in the real program (tools/testserver/scenarios/friends_and_mail.scenario):
@@ -884,6 +886,86 @@ TEST_F(PlayerRoad, TheSocialPanelShowsFriendsMasterAndFindWindows) {
         EXPECT_EQ(pixels(master, 622, y, 760, y + 14, white) > 3, row < 10) << row;
     }
     EXPECT_GT(pixels(master, 622, 157 + 147 + 160, 760, 157 + 147 + 174, grey), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The message windows of the messages scenario, in the real client on 21 February 2008 (the
+// wall clock of the run starts there, in UTC): the system message in the notice box at the
+// lower right, the tip in the banner, the person window's first opening and the first monster
+// written to kv.ini, the player's long message cut to three lines, the online message in its New
+// Year look whose link goes to the browser (a recorder on the PATH), Enter and a right click
+// closing it. The PNGs (build/<preset>/messages_<N>.png) are for a person to look at.
+TEST_F(PlayerRoad, MessagesShowInTheNoticeBoxTheBannerAndTheOnlineMessageWindow) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/messages.scenario");
+    ScriptedServer server("messages", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string log = std::filesystem::absolute("messages.log").string();
+    const std::string opened = std::filesystem::absolute("opened.txt").string();
+    std::filesystem::remove(opened);
+    const std::string bin = std::filesystem::absolute("browser").string();
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin + "/xdg-open") << "#!/bin/sh\necho \"$1\" >> " << opened << "\n";
+    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    auto shot = [](int n) {
+        return "+100 shot " + std::string(TOVARIN_BUILD_DIR) + "/messages_" + std::to_string(n) + ".png\n+100 key PRINTSCREEN\n";
+    };
+    const std::string script = EnterTheGame(log) +
+        "+1200 move 5 5\n" + shot(0) +
+        // The person window opens and closes again.
+        "+300 text W\n"
+        "+500 text W\n"
+        "+0 until " + log + " demo: in-game batch 2 sent\n"
+        "+1000 move 5 6\n" + shot(1) +
+        "+0 until " + log + " demo: in-game batch 3 sent\n"
+        "+1000 move 5 5\n" + shot(2) +
+        // The online message's link (its first line), then Enter.
+        "+300 click left 300 173\n"
+        "+300 key ENTER\n"
+        "+300 move 5 6\n" + shot(3) +
+        "+0 until " + log + " demo: in-game batch 4 sent\n"
+        "+1000 move 5 5\n" + shot(4) +
+        "+300 click right 400 300\n"
+        "+300 move 5 6\n" + shot(5) +
+        "+500 quit\n";
+    const char* path = std::getenv("PATH");
+    const std::string savedPath = path ? path : "";
+    ::setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
+    ::setenv("TZ", "UTC", 1);
+    ::setenv("TOVARIN_WALL_START", "1203589805", 1);   // 2008-02-21 10:30:05
+    const int code = RunClient(server, script);
+    ::unsetenv("TOVARIN_WALL_START");
+    ::setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_EQ(code, 0);
+    const std::string seen = server.Log();
+    EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
+    // The link handed exactly its address to the browser.
+    EXPECT_EQ(ReadText(opened), "http://127.0.0.1:8000/news.html\n");
+    // The first opening of the person window and the first monster are noted, nothing else.
+    const std::string settings = m_game.Read("kv.ini");
+    EXPECT_NE(settings.find("PersonWindow=1"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("FirstSeeBugbear=1"), std::string::npos) << settings;
+    EXPECT_EQ(settings.find("FirstMove"), std::string::npos) << settings;
+
+    const std::vector<std::string> names = Screenshots(m_game.Path());
+    ASSERT_EQ(names.size(), 6u) << seen;
+    std::vector<Screenshot> shots;
+    for (const std::string& name : names) shots.push_back(Screenshot{ReadText(name)});
+    for (const Screenshot& s : shots) ASSERT_TRUE(s.Valid());
+    // The banner (at 405, 438) and the notice box under it (at 380, 484) show their texts; the
+    // player's message in the notice box differs from the system message.
+    EXPECT_GT(shots[0].BrightIn(405, 438, 800, 482), 100);
+    EXPECT_GT(shots[0].BrightIn(380, 484, 760, 540), 100);
+    EXPECT_GT(shots[1].BrightIn(380, 484, 760, 560), 100);
+    EXPECT_TRUE(shots[1].DiffersIn(shots[0], 380, 484, 760, 560));
+    // The New Year look (570 x 360 at 115, 120) with the message's lines; gone after Enter.
+    EXPECT_GT(shots[2].BrightIn(297, 168, 642, 436), 300);
+    EXPECT_EQ(shots[3].BrightIn(297, 168, 642, 436), 0);
+    // The second message opens it again; a right click closes it.
+    EXPECT_GT(shots[4].BrightIn(297, 168, 642, 436), 50);
+    EXPECT_EQ(shots[5].BrightIn(297, 168, 642, 436), 0);
 }
 
 }  // namespace

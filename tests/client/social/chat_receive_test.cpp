@@ -14,6 +14,7 @@
 #include "client/social/mail_record.h"
 #include "client/stubs/stub_log.h"
 #include "platform/win32/clock.h"
+#include "client/quest/sys_msn_wnd.h"
 #include "tests/support/chat_lines.h"
 #include "tests/support/dispatch_world.h"
 #include "tests/support/friend_lists.h"
@@ -168,6 +169,19 @@ protected:
     }
     void Receive(int channel, int32_t sender, const std::string& text) { OnChatMessage(Chat(channel, sender, text).View()); }
     std::vector<std::string> List(int i) const { return ChatLines(g_winGame->m_chatLists[i]); }
+    // What the system-message window filed since the last call, page by page ("PAGE:text", the
+    // page's lines joined); the pages are emptied.
+    static std::vector<std::string> Filed() {
+        std::vector<std::string> out;
+        CSysMsnWnd* sys = g_winGame->m_sysMsnWnd;
+        for (int page = 0; sys && page < CSysMsnWnd::kPages; ++page) {
+            std::string text;
+            for (const std::string& line : ChatLines(sys->m_pages[page])) text += line;
+            if (!text.empty()) out.push_back(std::to_string(page) + ":" + text);
+            sys->m_pages[page]->Clear();
+        }
+        return out;
+    }
     // The lists 1..6 that hold anything.
     std::vector<int> ListsWithLines() const {
         std::vector<int> out;
@@ -208,7 +222,7 @@ TEST_F(ChatReceive, EachChannelReachesTheMainListAndItsOwnList) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.channel);
         for (CChatList* l : g_winGame->m_chatLists) l->Clear();
-        stub_log::Clear();
+        Filed();
         Receive(c.channel, c.sender, c.text);
         EXPECT_EQ(List(0), std::vector<std::string>{c.line});
         EXPECT_EQ(ListsWithLines(), c.lists);
@@ -217,8 +231,8 @@ TEST_F(ChatReceive, EachChannelReachesTheMainListAndItsOwnList) {
         // The system-message window files the plain text by channel.
         const std::string code = c.channel == 11 ? "" : "#" + std::to_string(88 + c.channel);
         const std::string plain = c.channel == 10 || c.sender == 0 ? c.text : std::string(c.line).substr(code.size());
-        const std::vector<std::string> filed = {"CSysMsnWnd::AddTypedLine(" + std::to_string(c.channel) + ",\"" + plain + "\")"};
-        EXPECT_EQ(CallsOf("CSysMsnWnd::AddTypedLine"), filed);
+        const int page = CSysMsnWnd::PageOfType(c.channel);
+        EXPECT_EQ(Filed(), page < 0 ? std::vector<std::string>{} : std::vector<std::string>{std::to_string(page) + ":" + plain});
     }
 }
 
@@ -323,7 +337,7 @@ TEST_F(ChatReceive, ChannelSeventeenQueuesNoticeLinesOnly) {
     Receive(17, 9, std::string(250, 'n'));
     EXPECT_TRUE(List(0).empty());
     EXPECT_TRUE(ListsWithLines().empty());
-    EXPECT_TRUE(CallsOf("CSysMsnWnd::AddTypedLine").empty());
+    EXPECT_TRUE(Filed().empty());
     ASSERT_EQ(g_winGame->m_noticeLines.size(), 2u);
     const CWinGame::NoticeLine& first = g_winGame->m_noticeLines[0];
     EXPECT_EQ(first.kind, 1);
@@ -341,8 +355,7 @@ TEST_F(ChatReceive, ShortAndUnendedRecordsStayInsideTheirBytes) {
     Payload p = Payload().U8(2).I32(9).Raw(std::string(320, 'z'));
     OnChatMessage(p.View());
     EXPECT_EQ(std::strlen(g_hero->m_rumorLink), 0u);
-    const std::vector<std::string> calls = CallsOf("CSysMsnWnd::AddTypedLine");
-    EXPECT_EQ(calls.back(), "CSysMsnWnd::AddTypedLine(2,\"" + std::string(299, 'z') + "\")");
+    EXPECT_EQ(Filed(), std::vector<std::string>{"7:" + std::string(299, 'z')});
 }
 
 // ---- the chat log ----
