@@ -79,13 +79,6 @@ void OnRestore() {
     });
 }
 
-void OnAutoReply() {
-    CWinGame* game = g_winGame;
-    if (!game) return;
-    if (!game->m_autoWnd) game->m_autoWnd = new CAutoWnd(g_hInstance, 0, 0, 0, 0);
-    game->m_autoWnd->Show(!game->m_autoWnd->IsOpen());
-}
-
 // The emote button: the chat line gives up the keyboard to this window's input box. Switching
 // the emote picker belongs to the chat side panel, still a stand-in (issue G2).
 void OnEmote() {
@@ -179,7 +172,7 @@ CChatWnd::CChatWnd(void*, int, int, int, int) {
     };
     const Spec specs[kButtons] = {
         {15, 213, "menu/chatwnd/addfriend.tca", -1, kLineAddFriend, nullptr, OnAddFriend},
-        {40, 213, "menu/chatwnd/autoreply.tca", -1, kLineAutoReply, nullptr, OnAutoReply},
+        {40, 213, "menu/chatwnd/autoreply.tca", -1, kLineAutoReply, nullptr, ToggleAutoReplyWnd},
         {65, 213, "menu/chatwnd/team.tca", -1, kLineTeam, nullptr, OnTeam},
         {90, 213, "menu/others/blue/emote.tca", -1, -1, "Emotion Icon (alt+~)", OnEmote},
         {190, 18, "menu/chatminwnd/min.tca", -1, kLineMinimise, nullptr, OnMinimise},
@@ -534,6 +527,13 @@ CChatWnd* FindOpenPrivateChat(int32_t partnerId, bool minimisedOnly) {
         if (chat->m_partnerId == partnerId && (!minimisedOnly || !chat->m_fullForm)) return chat;
     }
     return nullptr;
+}
+
+void ToggleAutoReplyWnd() {
+    CWinGame* game = g_winGame;
+    if (!game) return;
+    if (!game->m_autoWnd) game->m_autoWnd = new CAutoWnd(g_hInstance, 0, 0, 0, 0);
+    game->m_autoWnd->Show(!game->m_autoWnd->IsOpen());
 }
 
 CChatWnd* OpenPrivateChat(int32_t partnerId, const char* name, bool* created) {

@@ -108,6 +108,8 @@ private:
 // with that partner is shown (and restored when minimised), else a new window is made, listed in
 // the game screen's m_privateChats and shown. `created` tells which.
 CChatWnd* OpenPrivateChat(int32_t partnerId, const char* name, bool* created = nullptr);
+// The auto-reply window (made on first use) opens when closed and closes when open.
+void ToggleAutoReplyWnd();
 // The top-most open chat window with the partner (only a minimised one when asked), or null.
 CChatWnd* FindOpenPrivateChat(int32_t partnerId, bool minimisedOnly = false);
 // Takes every chat window of the partner out of the game screen's list and its open-window

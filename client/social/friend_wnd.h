@@ -187,6 +187,10 @@ private:
     void MakeControls();
     CImageButton* ButtonAt(int x, int y) const;
     bool InList(LPARAM lParam) const;
+    // The current page's list, scroll bar and selected row.
+    CListBox* PageList() const;
+    CScrollBar* PageBar() const;
+    int32_t& PageSelection();
     CPopupMenu* const* PageMenus(int* count) const;
     void OpenMenuAt(CPopupMenu* menu, int x, int y);
     // Menu actions; each needs a valid selection of its list.

@@ -11,6 +11,7 @@
 #include "client/game/win_game.h"
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
+#include "client/social/chat_wnd.h"
 #include "client/social/find_friend_wnd.h"
 #include "client/social/find_wnd.h"
 #include "client/social/friend_wnd.h"
@@ -68,13 +69,6 @@ void ToggleFindFriendWnd() {
 
 void OnFind() { ToggleFindWnd(0, true); }
 void OnFind2() { ToggleFindWnd(1, true); }
-
-void OnAutoReply() {
-    CWinGame* game = g_winGame;
-    if (!game) return;
-    if (!game->m_autoWnd) game->m_autoWnd = new CAutoWnd(g_hInstance, 0, 0, 0, 0);
-    game->m_autoWnd->Show(!game->m_autoWnd->IsOpen());
-}
 
 void OnSearch() {
     CFriendWnd* p = Panel();
@@ -167,7 +161,7 @@ void CFriendWnd::MakeControls() {
     };
     const Spec specs[kButtons] = {
         {29, 355, kNewButton, 161, 162, OnFind},
-        {29, 377, kNewButton, 180, 34, OnAutoReply},
+        {29, 377, kNewButton, 180, 34, ToggleAutoReplyWnd},
         {81, 377, kNewButton, 160, 177, OnSearch},
         {81, 377, kNewButton, 178, 179, OnSearch},
         {81, 355, kNewButton, 181, 0, OnChat},
@@ -357,21 +351,13 @@ int CFriendWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         if (menus[i]->IsOpen()) menus[i]->OnMouseMove(this, int(lParam));
         if (menus[i]->Click(this, int(lParam))) return 1;
     }
-    CListBox* list = m_page == kPageFriends ? m_friendsList : m_page == kPageStrangers ? m_strangersList : m_blacklistList;
-    CScrollBar* bar = m_page == kPageFriends ? m_friendsBar : m_page == kPageStrangers ? m_strangersBar : m_blacklistBar;
-    if (list->ClickRow(wParam, lParam)) {
-        if (m_page == kPageFriends) {
-            m_selectedFriend = list->GetSelected();
-            if (g_doubleClick) OpenFriendChat();
-        } else if (m_page == kPageStrangers) {
-            m_selectedStranger = list->GetSelected();
-            if (g_doubleClick) OpenStrangerChat();
-        } else {
-            m_selectedBlacklisted = list->GetSelected();
-        }
+    if (PageList()->ClickRow(wParam, lParam)) {
+        PageSelection() = PageList()->GetSelected();
+        if (g_doubleClick && m_page == kPageFriends) OpenFriendChat();
+        if (g_doubleClick && m_page == kPageStrangers) OpenStrangerChat();
         return 1;
     }
-    if (bar->OnLButtonDown(wParam, lParam)) return 1;
+    if (PageBar()->OnLButtonDown(wParam, lParam)) return 1;
     if (CImageButton* b = ButtonAt(MouseX(lParam) - m_x, MouseY(lParam) - m_y)) {
         CGameWindow::PressButton(b, wParam, lParam);
         return 1;
@@ -380,8 +366,7 @@ int CFriendWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
 }
 
 int CFriendWnd::OnButtonUp(WPARAM wParam, LPARAM lParam) {
-    CScrollBar* bar = m_page == kPageFriends ? m_friendsBar : m_page == kPageStrangers ? m_strangersBar : m_blacklistBar;
-    bar->OnLButtonUp(wParam, lParam);
+    PageBar()->OnLButtonUp(wParam, lParam);
     if (CImageButton* b = ButtonAt(MouseX(lParam) - m_x, MouseY(lParam) - m_y)) b->OnRelease(wParam, lParam);
     return 1;
 }
@@ -407,16 +392,26 @@ int CFriendWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
             }
         }
     } else {
-        CListBox* list = m_page == kPageStrangers ? m_strangersList : m_blacklistList;
-        CScrollBar* bar = m_page == kPageStrangers ? m_strangersBar : m_blacklistBar;
-        if (list->HoverRow(wParam, lParam)) return 1;
-        if (bar->OnMouseMove(wParam, lParam)) return 1;
+        if (PageList()->HoverRow(wParam, lParam)) return 1;
+        if (PageBar()->OnMouseMove(wParam, lParam)) return 1;
     }
     if (CImageButton* b = ButtonAt(MouseX(lParam) - m_x, MouseY(lParam) - m_y)) {
         CGameWindow::HoverButton(b, m_x, m_y, wParam, lParam);
         return 1;
     }
     return 0;
+}
+
+CListBox* CFriendWnd::PageList() const {
+    return m_page == kPageFriends ? m_friendsList : m_page == kPageStrangers ? m_strangersList : m_blacklistList;
+}
+
+CScrollBar* CFriendWnd::PageBar() const {
+    return m_page == kPageFriends ? m_friendsBar : m_page == kPageStrangers ? m_strangersBar : m_blacklistBar;
+}
+
+int32_t& CFriendWnd::PageSelection() {
+    return m_page == kPageFriends ? m_selectedFriend : m_page == kPageStrangers ? m_selectedStranger : m_selectedBlacklisted;
 }
 
 bool CFriendWnd::InList(LPARAM lParam) const {
@@ -426,30 +421,20 @@ bool CFriendWnd::InList(LPARAM lParam) const {
 
 int CFriendWnd::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
     const int x = MouseX(lParam), y = MouseY(lParam);
-    if (m_page == kPageFriends && InList(lParam)) {
-        m_friendsList->RightClickRow(wParam, lParam);
-        m_friendsList->HoverRow(wParam, lParam);
-        m_selectedFriend = m_friendsList->GetSelected();
-        if (m_friendsList->GetHovered() >= 0) {
-            RebuildFriendMenu();
-            OpenMenuAt(m_friendMenu, x, y);
-        } else {
-            OpenMenuAt(m_emptyAreaMenu, x, y);
+    if (InList(lParam)) {
+        // The row under the point is selected; a hovered row opens its menu, and on the friends
+        // page the area below the rows opens the empty-area menu.
+        CListBox* list = PageList();
+        list->RightClickRow(wParam, lParam);
+        list->HoverRow(wParam, lParam);
+        PageSelection() = list->GetSelected();
+        const bool onRow = list->GetHovered() >= 0;
+        if (m_page == kPageFriends) {
+            if (onRow) RebuildFriendMenu();
+            OpenMenuAt(onRow ? m_friendMenu : m_emptyAreaMenu, x, y);
+        } else if (onRow) {
+            OpenMenuAt(m_page == kPageStrangers ? m_strangerMenu : m_blacklistMenu, x, y);
         }
-        return 1;
-    }
-    if (m_page == kPageStrangers && InList(lParam)) {
-        m_strangersList->RightClickRow(wParam, lParam);
-        m_strangersList->HoverRow(wParam, lParam);
-        m_selectedStranger = m_strangersList->GetSelected();
-        if (m_strangersList->GetHovered() >= 0) OpenMenuAt(m_strangerMenu, x, y);
-        return 1;
-    }
-    if (m_page == kPageBlacklist && InList(lParam)) {
-        m_blacklistList->RightClickRow(wParam, lParam);
-        m_blacklistList->HoverRow(wParam, lParam);
-        m_selectedBlacklisted = m_blacklistList->GetSelected();
-        if (m_blacklistList->GetHovered() >= 0) OpenMenuAt(m_blacklistMenu, x, y);
         return 1;
     }
     if (ButtonAt(x - m_x, y - m_y)) return 1;
@@ -463,10 +448,8 @@ void CFriendWnd::DrawParts(WCanvas& canvas, int alpha) {
     int menuCount = 0;
     CPopupMenu* const* menus = PageMenus(&menuCount);
     for (int i = 0; i < menuCount; ++i) menus[i]->Draw(canvas);
-    CListBox* list = m_page == kPageFriends ? m_friendsList : m_page == kPageStrangers ? m_strangersList : m_blacklistList;
-    CScrollBar* bar = m_page == kPageFriends ? m_friendsBar : m_page == kPageStrangers ? m_strangersBar : m_blacklistBar;
-    list->Draw(canvas, 0, alpha);
-    bar->Draw(canvas, 0, alpha);
+    PageList()->Draw(canvas, 0, alpha);
+    PageBar()->Draw(canvas, 0, alpha);
     for (int i = 0; i < m_buttonCount; ++i) m_buttonSet[i]->Draw(canvas, m_x, m_y, alpha);
 }
 

@@ -167,6 +167,17 @@ struct Screenshot {
             }
         return n;
     }
+    // Pixels of the rectangle whose colour passes the test (r, g, b).
+    template <typename Test>
+    int CountIn(int left, int top, int right, int bottom, Test test) const {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const uint32_t p = Pixel(x, y);
+                n += test(int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)) ? 1 : 0;
+            }
+        return n;
+    }
     // True when the two pictures differ anywhere in the rectangle.
     bool DiffersIn(const Screenshot& other, int left, int top, int right, int bottom) const {
         for (int y = top; y < bottom; ++y)
@@ -696,13 +707,7 @@ TEST_F(PlayerRoad, TheOrganisationWindowShowsItsPages) {
 
     // Pixels of the rectangle (window coordinates) whose colour passes the test.
     auto count = [&](const Screenshot& s, int left, int top, int right, int bottom, auto test) {
-        int n = 0;
-        for (int y = wy + top; y < wy + bottom; ++y)
-            for (int x = wx + left; x < wx + right; ++x) {
-                const uint32_t p = s.Pixel(x, y);
-                n += test(int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)) ? 1 : 0;
-            }
-        return n;
+        return s.CountIn(wx + left, wy + top, wx + right, wy + bottom, test);
     };
     auto bright = [](int, int g, int) { return g > 0xE0; };
     auto any = [](int r, int g, int b) { return r > 0x60 || g > 0x60 || b > 0x80; };
@@ -848,13 +853,7 @@ TEST_F(PlayerRoad, TheSocialPanelShowsFriendsMasterAndFindWindows) {
     for (const char* name : {"friends", "find", "blacklist", "findfriend", "master"})
         EXPECT_TRUE(std::filesystem::exists(picture(name))) << name;
     auto pixels = [](const Screenshot& s, int left, int top, int right, int bottom, auto test) {
-        int n = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) {
-                const uint32_t p = s.Pixel(x, y);
-                n += test(int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)) ? 1 : 0;
-            }
-        return n;
+        return s.CountIn(left, top, right, bottom, test);
     };
     auto white = [](int r, int g, int b) { return r > 0xE0 && g > 0xE0 && b > 0xE0; };
     auto grey = [](int r, int g, int b) { return r > 0x90 && r < 0xB0 && g > 0x90 && g < 0xB0 && b > 0x90 && b < 0xB0; };
