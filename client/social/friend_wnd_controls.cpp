@@ -18,6 +18,7 @@
 #include "client/social/master_sys_friend_wnd.h"
 #include "client/social/send_line.h"
 #include "client/ui/button.h"
+#include "client/ui/coloured_text.h"
 #include "client/ui/dialog_services.h"
 #include "client/ui/game_window.h"
 #include "client/ui/hover_box.h"
@@ -468,7 +469,12 @@ std::string CFriendWnd::ProfileText(const CFriendEntry& e) {
                       e.m_infoText);
     // The name goes in as it is, after the conversion: never read as a format.
     std::string text = Converted(head) + e.m_contact.name + Converted(tail);
-    if (text.size() >= CHoverBox::kTextSize) text.resize(CHoverBox::kTextSize - 1);
+    if (text.size() >= CHoverBox::kTextSize) {
+        // Cut to the box's text, never inside a double-byte character.
+        text.resize(CHoverBox::kTextSize - 1);
+        CutHalfCharacter(text.data());
+        text.resize(std::strlen(text.c_str()));
+    }
     return text;
 }
 

@@ -823,8 +823,10 @@ TEST_F(PlayerRoad, TheSocialPanelShowsFriendsMasterAndFindWindows) {
         left(652, 500) + until("teacher mytudi") + "+1000 move 5 5\n" + right(rowX, 312) + left(650, 312 + 3 * 17 + 8) +
         left(772, 500) + left(712, 500) +
         // Page 0 again from page 1 asks again.
-        left(686, 211) + left(641, 211) + "+1000 move 5 5\n" + "+500 quit\n";
-    // The PrintScreen steps above take pictures 0-5; the one after the right click on the
+        left(686, 211) + left(641, 211) + "+1000 move 5 5\n" +
+        // On the friends page a right click beside the list closes the panel.
+        left(686, 211) + right(700, 230) + "+300 move 5 5\n" + "+500 key PRINTSCREEN\n" + "+500 quit\n";
+    // The PrintScreen steps above take pictures 0-6; the one after the right click on the
     // results is picture 4.
     EXPECT_EQ(RunClient(server, script), 0);
     const std::string seen = server.Log();
@@ -846,7 +848,7 @@ TEST_F(PlayerRoad, TheSocialPanelShowsFriendsMasterAndFindWindows) {
     EXPECT_EQ(seen.find("line: friend ? abc"), std::string::npos) << seen;
 
     const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 6u) << seen;
+    ASSERT_EQ(names.size(), 7u) << seen;
     std::vector<Screenshot> shots;
     for (const std::string& name : names) shots.push_back(Screenshot{ReadText(name)});
     for (const Screenshot& s : shots) ASSERT_TRUE(s.Valid());
@@ -885,6 +887,8 @@ TEST_F(PlayerRoad, TheSocialPanelShowsFriendsMasterAndFindWindows) {
         EXPECT_EQ(pixels(master, 622, y, 760, y + 14, white) > 3, row < 10) << row;
     }
     EXPECT_GT(pixels(master, 622, 157 + 147 + 160, 760, 157 + 147 + 174, grey), 3);
+    // Closed by the right click: nothing of the panel is left.
+    EXPECT_EQ(shots[6].CountIn(600, 157, 800, 567, [](int r, int g, int b) { return r + g + b > 0x60; }), 0);
 }
 
 }  // namespace
