@@ -1,5 +1,6 @@
 #include "client/quest/notice_wnd.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "client/ui/button.h"
@@ -7,7 +8,6 @@
 #include "client/ui/main_window_text.h"
 #include "client/ui/ui_services.h"
 #include "platform/engine/canvas.h"
-#include "platform/engine/file.h"
 
 CNoticeWnd* CNoticeWnd::s_window = nullptr;
 
@@ -44,8 +44,7 @@ void CutWithDots(char* text, int end) {
 }  // namespace
 
 CNoticeWnd::CNoticeWnd(void*, int, int, int, int) {
-    WFile::OpenDataFile("menu/notice.dat");
-    WFile::OpenDataFile("menu/share.dat");
+    CWindowPacks packs("menu/notice.dat");
     if (m_back.LoadTcb("menu/notice/back.tcb") == 0) {
         m_width = m_back.m_width;
         m_height = m_back.m_height;
@@ -60,7 +59,6 @@ CNoticeWnd::CNoticeWnd(void*, int, int, int, int) {
     }
     m_timer = 0;
     s_window = this;
-    WFile::CloseDataFile("menu/notice.dat");
 }
 
 void CNoticeWnd::OnCloseClick() {

@@ -134,14 +134,7 @@ void CSysMsnWnd::Draw(WCanvas& canvas) {
     m_pages[m_page]->DrawAt(&canvas, m_x, m_y);
     m_scrollBars[m_page]->Render(canvas);
     DrawButtons(canvas);
-    const int saved = canvas.GetChange();
-    canvas.SetChange(m_dirty || canvas.IsAllChanged() ? 1 : 0);
-    m_dirty = 0;
-    if (m_backs[m_page].m_data) {
-        m_backs[m_page].m_sprite.SetUserData(255);
-        canvas.SetPos(m_x, m_y).Draw(m_backs[m_page].m_sprite, kDrawOpaque);
-    }
-    canvas.SetChange(saved);
+    DrawBackground(canvas, m_backs[m_page]);
 }
 
 int CSysMsnWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {

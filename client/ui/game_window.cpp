@@ -98,13 +98,15 @@ void CGameWindow::DrawButtons(WCanvas& canvas, int alpha) {
     for (CImageButton* b : m_buttons) b->Draw(canvas, m_x, m_y, alpha);
 }
 
-void CGameWindow::DrawBackground(WCanvas& canvas) {
+void CGameWindow::DrawBackground(WCanvas& canvas) { DrawBackground(canvas, m_background); }
+
+void CGameWindow::DrawBackground(WCanvas& canvas, CPicture& picture) {
     const int saved = canvas.GetChange();
     canvas.SetChange(m_dirty || canvas.IsAllChanged() ? 1 : 0);
     m_dirty = 0;
-    if (m_background.m_data) {
-        m_background.m_sprite.SetUserData(255);
-        canvas.SetPos(m_x, m_y).Draw(m_background.m_sprite, kDrawOpaque);
+    if (picture.m_data) {
+        picture.m_sprite.SetUserData(255);
+        canvas.SetPos(m_x, m_y).Draw(picture.m_sprite, kDrawOpaque);
     }
     canvas.SetChange(saved);
 }

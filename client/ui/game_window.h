@@ -97,8 +97,10 @@ public:
     static void CancelCursorModeUnlessKept();
     // Draws the owned buttons at the window's position.
     void DrawButtons(WCanvas& canvas, int alpha = kWindowButtonAlpha);
-    // Draws the back picture at the window's position, marking it changed when the window is.
+    // Draws the back picture (or another picture in its place) at the window's position, marking
+    // it changed when the window is.
     void DrawBackground(WCanvas& canvas);
+    void DrawBackground(WCanvas& canvas, CPicture& picture);
     // Mouse point relative to the window.
     int LocalX(LPARAM lParam) const { return MouseX(lParam) - m_x; }
     int LocalY(LPARAM lParam) const { return MouseY(lParam) - m_y; }

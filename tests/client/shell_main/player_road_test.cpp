@@ -32,6 +32,30 @@ std::string ReadText(const std::string& path) {
     return s.str();
 }
 
+// A browser stand-in first on the PATH while it lives: it appends each address it is given to
+// `opened` (emptied first).
+class BrowserRecorder {
+public:
+    BrowserRecorder() : opened(std::filesystem::absolute("opened.txt").string()) {
+        std::filesystem::remove(opened);
+        const std::string bin = std::filesystem::absolute("browser").string();
+        std::filesystem::create_directories(bin);
+        std::ofstream(bin + "/xdg-open") << "#!/bin/sh\necho \"$1\" >> " << opened << "\n";
+        std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        m_savedPath = path ? path : "";
+        ::setenv("PATH", (bin + ":" + m_savedPath).c_str(), 1);
+    }
+    ~BrowserRecorder() { ::setenv("PATH", m_savedPath.c_str(), 1); }
+    BrowserRecorder(const BrowserRecorder&) = delete;
+    BrowserRecorder& operator=(const BrowserRecorder&) = delete;
+
+    const std::string opened;
+
+private:
+    std::string m_savedPath;
+};
+
 std::string HexBytes(const unsigned char* p, size_t n, const char* digits) {
     std::string out;
     for (size_t i = 0; i < n; ++i) {
@@ -585,12 +609,8 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
     ScriptedServer server("shop", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = std::filesystem::absolute("shop.log").string();
-    const std::string opened = std::filesystem::absolute("opened.txt").string();
-    std::filesystem::remove(opened);
-    const std::string bin = std::filesystem::absolute("browser").string();
-    std::filesystem::create_directories(bin);
-    std::ofstream(bin + "/xdg-open") << "#!/bin/sh\necho \"$1\" >> " << opened << "\n";
-    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    BrowserRecorder browser;
+    const std::string& opened = browser.opened;
     auto group = [&](int n) { return "+0 until " + serverLog + " (group " + std::to_string(n) + ")\n"; };
     const std::string closeShop = "+500 click right 150 415\n";
     const std::string script = EnterTheGame(serverLog) +
@@ -624,11 +644,7 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
         "+1000 move 5 5\n"
         "+700 key PRINTSCREEN\n"
         "+300 quit\n";
-    const char* path = std::getenv("PATH");
-    const std::string savedPath = path ? path : "";
-    ::setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
     const int code = RunClient(server, script);
-    ::setenv("PATH", savedPath.c_str(), 1);
     EXPECT_EQ(code, 0);
     const std::string seen = server.Log();
     // Each request once: resting longer asks again only after ten seconds.
@@ -906,12 +922,8 @@ TEST_F(PlayerRoad, MessagesShowInTheNoticeBoxTheBannerAndTheOnlineMessageWindow)
     ScriptedServer server("messages", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
     const std::string log = std::filesystem::absolute("messages.log").string();
-    const std::string opened = std::filesystem::absolute("opened.txt").string();
-    std::filesystem::remove(opened);
-    const std::string bin = std::filesystem::absolute("browser").string();
-    std::filesystem::create_directories(bin);
-    std::ofstream(bin + "/xdg-open") << "#!/bin/sh\necho \"$1\" >> " << opened << "\n";
-    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    BrowserRecorder browser;
+    const std::string& opened = browser.opened;
     auto shot = [](int n) {
         return "+100 shot " + std::string(TOVARIN_BUILD_DIR) + "/messages_" + std::to_string(n) + ".png\n+100 key PRINTSCREEN\n";
     };
@@ -933,14 +945,10 @@ TEST_F(PlayerRoad, MessagesShowInTheNoticeBoxTheBannerAndTheOnlineMessageWindow)
         "+300 click right 400 300\n"
         "+300 move 5 6\n" + shot(5) +
         "+500 quit\n";
-    const char* path = std::getenv("PATH");
-    const std::string savedPath = path ? path : "";
-    ::setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
     ::setenv("TZ", "UTC", 1);
     ::setenv("TOVARIN_WALL_START", "1203589805", 1);   // 2008-02-21 10:30:05
     const int code = RunClient(server, script);
     ::unsetenv("TOVARIN_WALL_START");
-    ::setenv("PATH", savedPath.c_str(), 1);
     EXPECT_EQ(code, 0);
     const std::string seen = server.Log();
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
