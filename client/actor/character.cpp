@@ -265,19 +265,6 @@ void CCharacter::RemoveState(int index) {
     STUB_CALL("CCharacter::RemoveState", stub_log::Int(index));
 }
 
-// Recorded operations (see the header).
-
-void CCharacter::AddFloatingNumber(int number, int kind, int flag) {
-    STUB_CALL("CCharacter::AddFloatingNumber", stub_log::Int(id), stub_log::Int(number), stub_log::Int(kind),
-              stub_log::Int(flag));
-}
-
-void CCharacter::FormatSignature(int how) {
-    STUB_CALL("CCharacter::FormatSignature", stub_log::Int(id), stub_log::Int(how));
-}
-
-void CCharacter::LayoutSpeechBubble() { STUB_CALL("CCharacter::LayoutSpeechBubble", stub_log::Int(id)); }
-
 CCharacter* TakeFreeCharacter() {
     for (CCharacter*& slot : g_characters) {
         if (!slot) {
@@ -291,8 +278,6 @@ CCharacter* TakeFreeCharacter() {
     }
     return nullptr;
 }
-
-int PerformIdOfSlot(int) { return 0; }
 
 namespace {
 

@@ -62,6 +62,8 @@ struct PendingEffect {
 
 class WBitmap;
 class WCanvas;
+class CMapGrid;
+struct CharacterArt;
 
 class CCharacter {
 public:
@@ -168,9 +170,36 @@ public:
     // Moves the figure to the draw list of the ground tile under its pixel position.
     void UpdateDrawTile();
 
-    // Drawing, speech and signs: E3 completes them; until then they record their call.
+    // Puts the figure on the canvas for this frame (the grid is handed on to the overhead texts).
+    void Draw(WCanvas& canvas, CMapGrid* grid);
+    // The same with the given pictures in place of the game screen's.
+    void DrawWith(WCanvas& canvas, CMapGrid* grid, const CharacterArt& art);
+    // The pixel of the figure's cell reference point on the canvas (the own record at the view's
+    // centre); withOffsets adds the step offsets.
+    void ScreenAnchor(int* ax, int* ay, bool withOffsets) const;
+    // Draws the part slots in `order` at a point: mode 5 through their palettes, mode 3 with
+    // `alpha`; frameOverride >= 0 draws that frame; returns the slots drawn.
+    int DrawSlots(WCanvas& canvas, int ax, int ay, int mode, int alpha, int frameOverride = -1,
+                  bool skipWeaponLight = false, bool filledOnly = false);
+    // The effects of the magic list in front of (beforeBody) or behind the body.
+    void DrawEffectLayer(WCanvas& canvas, int ax, int ay, bool beforeBody);
+    // An ambient creature's flight or perch, once per frame.
+    void UpdateFlyingCreature(WCanvas* canvas);
+
+    // Drawing, speech and signs.
     void AddFloatingNumber(int number, int kind, int flag);
-    void FormatSignature(int how);
+    // Fills m_signatureShown (shortened to 8 characters and "..." from 16 bytes unless expanded)
+    // and lays it out.
+    void FormatSignature(int expanded);
+    void LayoutSignature();
+    // True when the point (view-relative) is on the last drawn signature box; the signature is
+    // shown whole while hovered, shortened otherwise.
+    bool HitTestSignature(int x, int y);
+    void DrawSignatureBox(WCanvas& canvas);
+    void DrawStallSign(WCanvas& canvas);
+    // m_title, or null when it is empty; its length without escape pairs.
+    const char* GetTitle() const;
+    int GetTitleLength() const;
     // Lays out m_speech as a head bubble; the chat receiver calls it after filling the bubble.
     void LayoutSpeechBubble();
     // Draws the figure's current frame with its feet at (x, y), front part first. With a
@@ -388,5 +417,5 @@ constexpr int kHeadwearShift = 995;
 
 // Writes a figure's state to the main chat list (developer command "writecharstate").
 void DumpCharacterState(int id);
-// The perform id held in a perform cache slot (0 until the perform cache exists).
+// The perform id held in a perform cache slot.
 int PerformIdOfSlot(int slot);

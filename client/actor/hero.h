@@ -150,6 +150,10 @@ public:
     int64_t m_totalExp = 0;
     int32_t m_expChanged = 0, m_expGain = 0;
     int32_t m_levelUp = 0;
+    // A pet's pending gain number (shown over the pet like the hero's) and its life gauge
+    // (current, maximum) for the pet's head bar.
+    int32_t m_petGainChanged[kPets] = {}, m_petGain[kPets] = {};
+    int32_t m_petGauge[kPets][2] = {};
     int32_t m_stats200[6] = {};
 
     // Map, walking and attacking.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "client/actor/perform_cache.h"
+#include "client/actor/effects.h"
 #include "client/actor/character.h"
 #include "client/actor/char_order_table.h"
 #include "client/actor/hero.h"
@@ -442,8 +444,8 @@ void CCharacter::StartNextEntry() {
                 dart_ex = e.targetX;
                 dart_ey = e.targetY;
                 if (g_mainWindow)
-                    g_mainWindow->LaunchFlyingEffect(hair <= 9902 ? 9901 : 9902, dart_ex, dart_ey, x, y + 2, 0, 0, 0, 0,
-                                                     1, 0);
+                    g_mainWindow->LaunchFlyingEffect(id, x, y + 2, dart_ex, dart_ey, hair <= 9902 ? 9901 : 9902, 0, 0,
+                                                     0, 1, 0);
             }
             if (e.lightBase) {
                 weaponlight = e.lightBase + 1;
@@ -1005,7 +1007,7 @@ void CCharacter::Update(WCanvas* canvas, int frameTime) {
     cur_frame = CountChar / framecount;
     if (CountDir >= 0 && cloth != 99) cur_frame = RunCountChar / (2 * framecount);
     if (action == 6 && m_hitKind == 6 && cur_frame == 4 && (dart_ex || dart_ey) && g_mainWindow)
-        g_mainWindow->LaunchFlyingEffect(16101, dart_ex, dart_ey, x, y, 0, 0, 0, 0, 1, 0);
+        g_mainWindow->LaunchFlyingEffect(id, x, y, dart_ex, dart_ey, 16101, 0, 0, 0, 1, 0);
     m_alpha = is_trans >= 2 ? is_trans : -1;
     if (UpdateEffectSlots(speed)) return;   // freed, laid on the ground or waiting
     cur_dir = std::clamp(cur_dir, 0, std::max(maxdir - 1, 0));

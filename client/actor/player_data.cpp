@@ -1,3 +1,4 @@
+#include "client/actor/perform_cache.h"
 #include "client/actor/player_data.h"
 
 #include <cstdio>

@@ -1,4 +1,5 @@
 // States, task marks, dodge marks and groups of a scene character.
+#include "client/actor/perform_cache.h"
 #include "client/actor/task_marks.h"
 
 #include <cstring>

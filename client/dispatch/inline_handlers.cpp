@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "client/actor/perform_cache.h"
 #include "client/dispatch/dispatch_internal.h"
 #include "client/actor/state_icons.h"
 #include "client/net/send_command.h"
@@ -403,22 +404,23 @@ void HandleRush(const CRecordReader& rec) {
 
 void HandleFlyingEffect(const CRecordReader& rec) {
     if (!g_mainWindow) return;
-    const int last = rec.U8(23) == 3 ? 1 : 0;
+    const int arc = rec.U8(23) == 3 ? 1 : 0;
     if (rec.U8(1) == 138) {
+        // The flight starts at the cell of the character that throws it.
         CCharacter* start = FindCharacter(rec.I32(14));
         if (!start) return;
-        g_mainWindow->LaunchFlyingEffect(rec.I32(2), rec.I16(10), rec.I16(12), start->x, start->y, rec.I32(18),
-                                         rec.U8(24), rec.U8(26), rec.U8(27), 1, last);
+        g_mainWindow->LaunchFlyingEffect(rec.I32(2), start->x, start->y, rec.I16(10), rec.I16(12), rec.I32(18),
+                                         rec.U8(24), rec.U8(26), rec.U8(27), 1, arc);
     } else {
-        g_mainWindow->LaunchFlyingEffect(rec.I32(2), rec.I16(10), rec.I16(12), rec.I16(14), rec.I16(16), rec.I32(18),
-                                         rec.I32(24), rec.U8(28), rec.U8(29), 1, last);
+        g_mainWindow->LaunchFlyingEffect(rec.I32(2), rec.I16(14), rec.I16(16), rec.I16(10), rec.I16(12), rec.I32(18),
+                                         rec.I32(24), rec.U8(28), rec.U8(29), 1, arc);
     }
 }
 
 void HandleAreaEffect(const CRecordReader& rec) {
     const int32_t id = rec.I32(2);
     if (!g_mainWindow || !FindCharacter(id)) return;
-    g_mainWindow->CreateAreaEffect(id, rec.I16(10), rec.I16(12), rec.I16(14), rec.I16(16), rec.I32(22), rec.U8(26),
+    g_mainWindow->CreateAreaEffect(id, rec.I16(10), rec.I16(12), rec.I16(14), rec.I32(22), rec.I16(16), rec.U8(26),
                                    rec.U8(27), 1);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "client/actor/perform_cache.h"
 #include "client/dispatch/dispatch.h"
 #include "client/dispatch/dispatch_internal.h"
 #include "client/stubs/hero.h"

@@ -1,5 +1,6 @@
 // The scene records: the switch, the shared helpers and the short records about characters
 // (actions, attacks, walks, hits, turns, mounts, removal) and ground items.
+#include "client/actor/perform_cache.h"
 #include "client/dispatch/scene_dispatch.h"
 
 #include <cstdio>

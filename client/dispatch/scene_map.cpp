@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "client/actor/perform_cache.h"
+#include "client/actor/effects.h"
 #include "client/dispatch/dispatch_internal.h"
 #include "client/dispatch/scene_internal.h"
 #include "client/net/send_command.h"

@@ -1,3 +1,4 @@
+#include "client/actor/effects.h"
 #include "client/game/win_game.h"
 
 #include <array>

@@ -215,6 +215,14 @@ public:
     // otherwise and from a black-listed sender is dropped.
     void OnMailMessage(const CRecordReader& data);
 
+    // The attack test of a scene character: NPCs never, figures without a side always, players
+    // by the hero's attack mode.
+    bool IsAttackable(const CCharacter& character) const;
+    // A frame of `anim` rising and fading with its age (frames) over (x, y).
+    void DrawRisingSprite(WCanvas& canvas, int x, int y, int age, const CAnimation& anim, int divisor);
+    // The hero's gain number growing, rising and fading with its age, with the gain sprite.
+    void DrawNumberPopup(WCanvas& canvas, int x, int y, int age, int value);
+
     // Operations whose behaviour later work builds; until then each records its call.
     void QueueBannerText(const char* text) { STUB_CALL("CWinGame::QueueBannerText", stub_log::Str(text)); }
     void UpdateMapMarker(const CRecordReader& record, int how) {
@@ -526,6 +534,10 @@ extern int g_mouseTrackFrames;
 extern uint8_t g_showOtherPlayers;
 extern uint8_t g_showTeamBars;
 extern uint8_t g_mouseDown;
+
+// The alphas of the rising sprite (n frames) and of the number pop-up at an age in frames.
+int RisingSpriteAlpha(int age, int frames);
+int NumberPopupAlpha(int age);
 
 // Anchors the hover box under a control (top and bottom of the anchor, centre x) with a text.
 void ShowHoverText(const char* text, int top, int bottom, int centreX);

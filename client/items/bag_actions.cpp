@@ -1,3 +1,4 @@
+#include "client/actor/perform_cache.h"
 #include "client/items/bag_actions.h"
 
 #include <cstdio>

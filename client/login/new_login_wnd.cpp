@@ -158,8 +158,14 @@ CNewLoginWnd::CNewLoginWnd(void*, int, int, int, int)
     CopyLoginText(m_classText, LanguageLine(364));
     m_previews[0].cloth = 10024;
     m_previews[1].cloth = 11024;
+    m_previews[0].weapon = 60;
+    m_previews[1].weapon = 70;
     for (CCharacter& c : m_previews) {
         c.action = 1;
+        c.iFlag = CCharacter::kPerson;
+        c.is_trans = -1;
+        c.m_previewMode = 1;
+        c.m_partColours[5] = 0;
         c.LoadAnimation();
     }
     if (!g_systemMode) m_filter = new CWordFilter("menu/newlogin/newlogin_banstr.dat");
@@ -415,6 +421,8 @@ void CNewLoginWnd::Draw(WCanvas& canvas) {
         else if (!m_busy && m_createButton->m_state == kButtonDisabled)
             m_createButton->m_state = kButtonNormal;
     }
+    // Front-most: the chosen sex's figure.
+    m_previews[m_sex == 1 ? 0 : 1].DrawAt(canvas, m_x + 400, m_y + 255, nullptr);
     const int head = m_head >= 0 && m_head < 5 ? m_head : 0;
     DrawPicture(canvas, m_sex == 1 ? m_art->maleHeads[head] : m_art->femaleHeads[head], 362, 306);
     DrawPicture(canvas, m_art->boy[m_sex == 1 ? 1 : 0], 314, 280);

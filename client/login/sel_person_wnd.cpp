@@ -99,8 +99,8 @@ template <int Slot, int Step>
 void RotateSlot() {
     CSelPersonWnd* page = g_selPersonWnd;
     if (!page) return;
-    SlotPreview& look = page->m_looks[Slot];
-    look.facing = (look.facing + Step + 8) % 8;
+    CCharacter& figure = page->m_previews[Slot];
+    figure.cur_dir = (figure.cur_dir + Step + 8) % 8;
     page->SelectSlot(Slot);
 }
 
@@ -219,7 +219,7 @@ void CSelPersonWnd::SelectSlot(int index) {
     if (index != m_selected) m_art->selCounter = 0;
     m_selected = index;
     for (int i = 0; i < kSlots; ++i)
-        if (SlotOccupied(i)) m_looks[i].alpha = 130;
+        if (SlotOccupied(i)) m_previews[i].is_trans = 130;
     const int position = 2 * OccupiedCount() + 3;
     if (position < m_clickCount) {
         if (SlotMarked(index)) {
@@ -232,7 +232,7 @@ void CSelPersonWnd::SelectSlot(int index) {
     if (SlotOccupied(index) && !SlotMarked(index)) {
         m_deleteButton->SetEnabled(true);
         m_enterButton->SetEnabled(true);
-        m_looks[index].alpha = -1;
+        m_previews[index].is_trans = -1;
         m_previews[index].action = 1;
     } else {
         m_enterButton->SetEnabled(false);
@@ -257,24 +257,20 @@ void CSelPersonWnd::FillSlot(const CRecordReader& record, bool look) {
     if (look) {
         nameAt = 53;
         textAt = 65;
-        // The same look block as a person record's, at byte 13.
+        // The same look block as a person record's, at byte 13: the looks, the hair look, the
+        // part colours, the posture and the weapon variant.
         ReadLookBlock(&c, record, 13, LookBlockForm::kSelect);
         if (c.weapon == 0) c.weapon = 60;
-        p.hairLook = static_cast<int16_t>(c.hair);
-        for (int look = 1; look <= 7; ++look) p.looks[look] = static_cast<int16_t>(*LookMember(&c, look));
-        for (int part = 0; part < CCharacter::kParts; ++part) p.colours[part] = c.m_partColours[part];
-        p.posture = static_cast<uint8_t>(c.weapon);
-        p.weaponVariant = static_cast<uint8_t>(c.weaponlevel);
     } else {
-        p.posture = 60;
+        c.weapon = 60;
     }
     CopyField(record, nameAt, 12, c.charname, sizeof c.charname);
     CopyField(record, textAt, 6, m_slotTexts[slot], sizeof m_slotTexts[slot]);
     c.action = 4;
-    p.alpha = 130;
-    p.kind = 2;
-    p.facing = 7;
-    p.previewFlag = 1;
+    c.is_trans = 130;
+    c.iFlag = CCharacter::kPerson;
+    c.cur_dir = 7;
+    c.m_previewMode = 1;
     c.LoadAnimation();
 }
 
@@ -584,8 +580,10 @@ void CSelPersonWnd::Draw(WCanvas& canvas) {
     }
     const int32_t now = int32_t(WallTime());
     for (int i = 0; i < kSlots; ++i) {
-        if (!SlotOccupied(i) || m_looks[i].deletionMark == 0) continue;
+        if (!SlotOccupied(i)) continue;
         const SlotGeometry& g = kSlotGeometry[i];
+        m_previews[i].DrawAt(canvas, m_x + g.previewX, m_y + g.previewY, nullptr);
+        if (m_looks[i].deletionMark == 0) continue;
         if (g_mainWindow) g_mainWindow->DrawPlainText(g.previewX - 46, g.previewY - 80, LanguageLine(740), kWhite);
         DrawSlotFrame(canvas, g.previewX - 60, g.previewY - 85, 24, 2);
     }

@@ -15,16 +15,7 @@ class WCanvas;
 
 // What a slot shows besides the preview character's own fields.
 struct SlotPreview {
-    int32_t number = 0;     // the small number shown with the character
-    int16_t looks[8] = {};  // looks 1..7 (index 0 unused)
-    int16_t hairLook = 0;
-    int32_t colours[12] = {};  // 0xRRGGBB per part
-    uint8_t posture = 60;
-    uint8_t weaponVariant = 0;
-    int32_t facing = 7;
-    int32_t alpha = 130;
-    int32_t kind = 2;
-    uint8_t previewFlag = 1;
+    int32_t number = 0;        // the small number shown with the character
     int32_t deletionMark = 0;  // 0 none, else the time (seconds) from which it can be deleted
 };
 

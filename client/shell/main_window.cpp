@@ -1,3 +1,5 @@
+#include "client/actor/effects.h"
+#include "client/actor/perform_cache.h"
 #include "client/shell/main_window.h"
 
 
@@ -135,6 +137,10 @@ CMainWindow::CMainWindow(void* instance, int x, int y, int width, int height)
     WFile::OpenDataFile("menu/pic.dat");
     // The loaded-animation cache: an empty animation in each of its entries.
     CreateTcpCache();
+    // The effect lists start as their empty heads; the perform cache starts empty.
+    ClearGroundEffects();
+    ClearEffectList();
+    ClearPerformCache();
     g_musicEnabled = 1;
     g_dragWindow = nullptr;
     SetWindowTitleHook(&SetTitleOnHost);

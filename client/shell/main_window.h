@@ -14,6 +14,8 @@ class CPooledCanvas;
 class WCanvas;
 class CCharacter;
 class CWindowHost;
+class CMapGrid;
+struct GroundEffectNode;
 
 class CMainWindow : public WApplication, public CWidget, public CMainWindowText {
 public:
@@ -69,12 +71,27 @@ public:
     void UpdateTitle();
     // Moves the current canvas's presented part (the world view follows the hero).
     void MoveCanvasTo(int x, int y);
-    // Effects of the scene records; the effects code fills them in.
-    void LaunchFlyingEffect(int32_t effect, int tx, int ty, int sx, int sy, int32_t value, int a, int b, int c,
-                            int one, int flag);
-    void CreateAreaEffect(int32_t id, int a, int b, int c, int d, int32_t value, int e, int f, int one);
-    // A ground effect node at cell (x, y), or the end of the matching ones (mode 0).
-    void SetGroundEffect(int x, int y, int32_t id, int mode, int a, int b);
+    // Effects of the scene records and of the movement code (client/actor/effects.cpp).
+    // A flight from one cell to another: the perform id's animation (or one of the twelve
+    // preloaded directional effects), with the trail effect that lands at the target; `arc`
+    // lifts the flight into a curve.
+    void LaunchFlyingEffect(int32_t ownerId, int fromX, int fromY, int toX, int toY, int32_t performId, int trailSlot,
+                            int trailLayer, int trailTicks, int trailFlag, int arc);
+    // One of the preloaded effects standing on a cell, facing by the direction digit 1-8; the owner
+    // turns the same way.
+    void CreateAreaEffect(int32_t ownerId, int x, int y, int directionDigit, int32_t performId, int trailSlot,
+                          int trailLayer, int trailTicks, int trailFlag);
+    // A ground effect node at cell (x, y) (value: repeat mode, extra: frames per image, second:
+    // layer), or, for value 0, the end of the nodes there that play the id's animation. Returns the
+    // node made, null when ending or when the id has no animation.
+    GroundEffectNode* SetGroundEffect(int x, int y, int32_t performId, int value, int extra, int second);
+    // Drops effect-list nodes whose record is free or 30 cells or more from the hero.
+    void FreeDistantEffects();
+    // Draws the effect list's records of a layer (1: status 1, 0: status 8), pruning as above.
+    void DrawEffects(WCanvas& canvas, CMapGrid* grid, int layer);
+    // The overhead texts of a figure: floating numbers, speech bubble, stall sign, name, title and
+    // head bars.
+    void DrawCharacterTexts(WCanvas& canvas, CMapGrid* grid, CCharacter& character);
     // The clock value at which the server's tick count was 0.
     uint32_t m_serverTickBase = 0;
 

@@ -12,6 +12,9 @@
 #include <thread>
 
 #include "client/actor/character.h"
+#include "client/actor/effects.h"
+#include "client/actor/perform_cache.h"
+#include "client/actor/speech.h"
 #include "client/actor/tcp_cache.h"
 #include "client/stubs/hero.h"
 #include "client/stubs/licence_wnd.h"
@@ -409,6 +412,12 @@ void ReleaseGlobals() {
     ReleaseStateIcons();
     g_recordReplay.Close();
     if (CMusicPlayer* music = GetMusicPlayer()) music->Close();
+    // The effect lists' nodes, the perform animations and the sign pictures.
+    ClearGroundEffects();
+    ClearEffectList();
+    ClearPerformCache();
+    ReleasePreloadedEffects();
+    ReleaseSignArt();
     // The loaded-animation cache: its name index, then its animations.
     ReleaseTcpCache();
     // The list font, shared by every list box, goes last.

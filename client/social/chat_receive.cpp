@@ -1,3 +1,4 @@
+#include "client/ui/coloured_text.h"
 #include "client/social/chat_receive.h"
 
 #include <cstdio>
@@ -111,6 +112,8 @@ void ShowBubble(const char* text, int32_t sender) {
     if (from < length) {
         const size_t n = length - from < kBubbleBytes ? length - from : kBubbleBytes;
         std::memcpy(speaker->m_speech, text + from, n);
+        // A character halved by the cut is dropped.
+        CutHalfCharacter(speaker->m_speech);
     }
     if (speaker->m_speech[0] == '\0') return;
     StripLinkMarkup(speaker->m_speech);

@@ -7,5 +7,3 @@
 
 // Exchange window messages: index 1 of the view is the type, the payload starts at index 2.
 inline void OnExchangeMessage(const CRecordReader& data) { STUB_CALL("OnExchangeMessage", stub_log::Ptr(data)); }
-// The animation slot of a perform id.
-inline int GetPerformAnimation(int id) { return id < 100 ? 10000 + id : 1 + id % 99; }

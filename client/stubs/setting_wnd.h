@@ -9,9 +9,11 @@ public:
     CSettingWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CSettingWnd") {
         m_options[kOptionMusic].saved = m_options[kOptionMusic].current = 1;
         m_options[kOptionSound].saved = m_options[kOptionSound].current = 1;
+        m_options[kOptionPersonSign].saved = m_options[kOptionPersonSign].current = 1;
     }
 
     static constexpr int kOptions = 40;
+    static constexpr int kOptionPersonSign = 2;   // signature boxes shown ("personsign")
     static constexpr int kOptionWindowMode = 4;
     static constexpr int kOptionMusic = 22;  // off when 0 or below
     static constexpr int kOptionSound = 23;  // effects off below 1, actor sounds on above 0

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "client/actor/effects.h"
+#include "client/actor/perform_cache.h"
 #include "client/dispatch/dispatch.h"
 #include "client/dispatch/dispatch_internal.h"
 #include "client/shell/settings.h"
@@ -57,6 +59,10 @@ inline void ReleaseDispatchWorld() {
         c = nullptr;
     }
     g_hoverCharacter = nullptr;
+    // The effect lists point at records that are gone now; the perform cache starts afresh.
+    ClearEffectList();
+    ClearGroundEffects();
+    ClearPerformCache();
     delete g_serverWnd;
     g_serverWnd = nullptr;
     delete g_loginWnd;

@@ -155,6 +155,8 @@ void LayeredSets(PackSet& packs) {
                     FramesOf(f));
 }
 
+}  // namespace
+
 // A short tone as a RIFF WAVE file (8 kHz, 8-bit mono); the sound library reads it whatever
 // the file's extension.
 std::vector<uint8_t> Tone(int hz, int milliseconds) {
@@ -180,8 +182,6 @@ std::vector<uint8_t> Tone(int hz, int milliseconds) {
     for (uint32_t i = 0; i < samples; ++i) out.push_back(i % period < period / 2 ? 0xA0 : 0x60);
     return out;
 }
-
-}  // namespace
 
 void AddCharacterPacks(PackSet& packs, bool layered) {
     WholeBodySets(packs);

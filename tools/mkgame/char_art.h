@@ -21,6 +21,9 @@ constexpr int kCharFrameHeight = kCharStripHeight * 12 + 24;
 // Adds the character packs to `packs`; the layered packs only when `layered`.
 void AddCharacterPacks(PackSet& packs, bool layered);
 
+// A short tone as a sound file (RIFF WAVE; the sound library reads it whatever its extension).
+std::vector<uint8_t> Tone(int hz, int milliseconds);
+
 // Short sounds (loose files, relative to the game folder) of the monsters and weapon lights.
 std::map<std::string, std::vector<uint8_t>> CharacterSounds();
 

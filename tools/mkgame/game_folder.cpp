@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "tools/mkgame/char_art.h"
+#include "tools/mkgame/perform_art.h"
 #include "tools/mkgame/game_art.h"
 #include "tools/mkgame/language_text.h"
 #include "tools/mkgame/quiz_database.h"
@@ -155,6 +156,9 @@ bool MakeGameFolder(const std::string& dir, const GameFolderOptions& o, std::str
         return false;
     PackSet packs = BuildPacks();
     AddCharacterPacks(packs, o.layered);
+    AddPerformArt(packs);
+    for (auto& [name, bytes] : PerformSounds())
+        if (!WriteText(root / name, std::string(bytes.begin(), bytes.end()), error)) return false;
     for (auto& [name, bytes] : CharacterSounds())
         if (!WriteText(root / name, std::string(bytes.begin(), bytes.end()), error)) return false;
     for (auto& [name, pack] : packs) {

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "client/actor/perform_cache.h"
 #include "client/actor/character.h"
 #include "client/actor/task_marks.h"
 #include "client/stubs/record_handlers.h"

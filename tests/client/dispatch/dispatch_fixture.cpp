@@ -5,6 +5,8 @@
 #include "client/social/find_wnd.h"
 #include "client/social/master_sys_friend_wnd.h"
 
+#include "client/actor/effects.h"
+#include "client/actor/perform_cache.h"
 #include "client/dispatch/dispatch_internal.h"
 #include "client/actor/state_icons.h"
 #include "client/items/item_wnd.h"
@@ -146,6 +148,20 @@ void AddRings(std::vector<std::string>& out) {
                 fx += " " + std::to_string(s) + "=" + std::to_string(c->magic[s]) + "/" + std::to_string(c->mcount[s]) +
                       "/" + std::to_string(c->mflag[s]) + "/" + std::to_string(c->m_magicLayer[s]);
         if (!fx.empty()) out.push_back("effects " + std::to_string(c->id) + ":" + fx);
+        if (c->id != -1 && (c->iFlag == CCharacter::kFlyingEffect || c->iFlag == CCharacter::kAreaEffect))
+            out.push_back(std::string(c->iFlag == CCharacter::kFlyingEffect ? "flight" : "area") + " by " +
+                          std::to_string(c->iBusy) + ": " + std::to_string(c->rush_bx) + "," + std::to_string(c->rush_by) +
+                          ">" + std::to_string(c->rush_ex) + "," + std::to_string(c->rush_ey) + " dir " +
+                          std::to_string(c->LastDir) + " perform " +
+                          std::to_string(c->magic[0] == -2                       ? c->m_effectId
+                                         : c->magic[0] >= kPerformNoAnimationBase ? c->magic[0] - kPerformNoAnimationBase
+                                                                                  : PerformIdOfSlot(c->magic[0])) +
+                          (c->rush_index ? " arc" : ""));
+        for (int i = 0; i < CCharacter::kNumbers; ++i)
+            if (c->m_numberValue[i])
+                out.push_back("number " + std::to_string(c->id) + ": " + std::to_string(c->m_numberValue[i]) + "/" +
+                              std::to_string(c->m_numberKind[i]) + "/" + std::to_string(c->m_numberMark[i]));
+        if (c->m_signatureShown[0]) out.push_back("sign " + std::to_string(c->id) + ": " + stub_log::Str(c->m_signatureShown));
         int dodges = 0;
         for (int age : c->m_dodgeAge) dodges += age != 0;
         if (dodges) out.push_back("dodges " + std::to_string(c->id) + ": " + std::to_string(dodges));
@@ -158,6 +174,10 @@ void AddRings(std::vector<std::string>& out) {
     };
     add(g_heroCharacter);
     for (const CCharacter* c : g_characters) add(c);
+    for (const GroundEffectNode* n = g_groundEffects; n; n = n->next)
+        if (n->animation)
+            out.push_back("ground " + std::to_string(n->x) + "," + std::to_string(n->y) + " mode " +
+                          std::to_string(n->mode) + "/" + std::to_string(n->divisor) + "/" + std::to_string(n->layer));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "client/actor/perform_cache.h"
 #include "client/dispatch/scene_dispatch.h"
 #include "client/stubs/licence_wnd.h"
 #include "client/stubs/record_handlers.h"

@@ -75,9 +75,12 @@ TEST_F(SelectPageTest, LookRecordsFillSlotsAndTheClickList) {
     EXPECT_STREQ(page->m_previews[1].charname, "Hero");  // the blanks of the record are cut
     EXPECT_STREQ(page->m_slotTexts[1], "text");
     // Headwear 2002 is hair look 1007 in the headwear's colour, and no headwear.
-    EXPECT_EQ(page->m_looks[1].hairLook, 1007);
-    EXPECT_EQ(page->m_looks[1].looks[3], 0);
-    EXPECT_EQ(page->m_looks[1].colours[5], 0x0000F8);
+    EXPECT_EQ(page->m_previews[1].hair, 1007);
+    EXPECT_EQ(*LookMember(&page->m_previews[1], 3), 0);
+    EXPECT_EQ(page->m_previews[1].m_partColours[5], 0x0000F8);
+    EXPECT_EQ(page->m_previews[1].is_trans, 130);
+    EXPECT_EQ(page->m_previews[1].cur_dir, 7);
+    EXPECT_EQ(page->m_previews[1].m_previewMode, 1);
     EXPECT_EQ(page->m_clickCount, 2 * 1 + 5);
 
     // An id of 0 changes nothing.

@@ -287,6 +287,7 @@ TEST_F(ChatReceive, HeadBubblesShowOverTheSpeaker) {
         for (CCharacter* ch : {byReal, byScene, g_heroCharacter}) {
             std::memset(ch->m_speech, 0, sizeof ch->m_speech);
             ch->m_speechAge = 0;
+            ch->m_speechLines = 0;
         }
         stub_log::Clear();
         Receive(c.channel, c.sender, c.text);
@@ -295,16 +296,17 @@ TEST_F(ChatReceive, HeadBubblesShowOverTheSpeaker) {
         if (c.speaker) {
             EXPECT_STREQ(c.speaker->m_speech, c.speech);
             EXPECT_EQ(c.speaker->m_speechAge, 1);
-            EXPECT_EQ(CallsOf("CCharacter::LayoutSpeechBubble"),
-                      std::vector<std::string>{"CCharacter::LayoutSpeechBubble(" + std::to_string(c.speaker->id) + ")"});
-        } else {
-            EXPECT_TRUE(CallsOf("CCharacter::LayoutSpeechBubble").empty());
+            // Laid out as a bubble.
+            EXPECT_GE(c.speaker->m_speechLines, 1);
         }
+        for (CCharacter* ch : {byReal, byScene, g_heroCharacter})
+            if (ch != c.speaker) EXPECT_EQ(ch->m_speechLines, 0);
     }
     // A channel-6 line from sender 0 has no bubble and skips the filter.
     stub_log::Clear();
+    for (CCharacter* ch : {byReal, byScene, g_heroCharacter}) ch->m_speechLines = 0;
     Receive(6, 0, "Bob-:bad");
-    EXPECT_TRUE(CallsOf("CCharacter::LayoutSpeechBubble").empty());
+    for (CCharacter* ch : {byReal, byScene, g_heroCharacter}) EXPECT_EQ(ch->m_speechLines, 0);
     EXPECT_EQ(List(0).back(), "#94Bob-:bad");
     // A bubble holds at most 255 bytes.
     Receive(7, 77, "Ann-:" + std::string(400, 'w'));

@@ -1,0 +1,349 @@
+// Drawing scene characters, their floating numbers, the speech bubble's layout, titles,
+// signatures and stall signs, and the game screen's pop-ups and attack test.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "client/actor/character_draw.h"
+#include "client/actor/hero.h"
+#include "client/ui/animation.h"
+#include "platform/engine/canvas.h"
+#include "tests/client/actor/effects_fixture.h"
+
+namespace {
+
+// How many pixels of the canvas carry each coverage value.
+std::vector<int> Covers(const WCanvas& canvas, int x0 = 0, int y0 = 0, int w = -1, int h = -1) {
+    std::vector<int> n(256, 0);
+    if (w < 0) w = canvas.GetW();
+    if (h < 0) h = canvas.GetH();
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) ++n[canvas.GetCover(x, y)];
+    return n;
+}
+
+class CharacterDrawTest : public EffectsTest {
+protected:
+    // A monster of the generated folder (its body set has frames) at cell (52, 60).
+    CCharacter& Monster() {
+        CCharacter* c = TakeFreeCharacter();
+        c->id = 501;
+        c->iFlag = CCharacter::kPerson;
+        c->cloth = 99;
+        c->hair = 1001;
+        c->action = 1;
+        c->x = c->end_x = 52;
+        c->y = c->end_y = 60;
+        c->LoadAnimation();
+        return *c;
+    }
+    WCanvas m_canvas{992, 728};
+};
+
+// ---- floating numbers ----
+
+TEST(FloatingNumbers, NewNumbersPushOlderOnesUpAndAnEleventhIsDropped) {
+    CCharacter c;
+    c.AddFloatingNumber(5, 0, 0);
+    c.AddFloatingNumber(7, 0, 0);   // same frame: the older gets rise 8
+    EXPECT_EQ(c.m_numberRise[0], 8);
+    EXPECT_EQ(c.m_numberRise[1], 0);
+    c.m_numberRise[0] = 20;          // one frame later both have risen
+    c.m_numberRise[1] = 3;
+    c.AddFloatingNumber(-9, 2, 1);   // nobody fresh: everyone else grows by 8
+    EXPECT_EQ(c.m_numberRise[0], 28);
+    EXPECT_EQ(c.m_numberRise[1], 11);
+    EXPECT_EQ(c.m_numberMark[2], 1);
+    EXPECT_EQ(c.m_numberKind[2], 2);
+    // One fresh number when the next arrives: it takes 8, the risen ones grow by 8.
+    c.AddFloatingNumber(4, 0, 0);
+    EXPECT_EQ(c.m_numberRise[2], 8);
+    EXPECT_EQ(c.m_numberRise[0], 36);
+    c.AddFloatingNumber(6, 0, 0);
+    EXPECT_EQ(c.m_numberRise[2], 16);
+    EXPECT_EQ(c.m_numberRise[3], 8);
+    EXPECT_EQ(c.m_numberRise[0], 44);
+    // Two fresh ones (numbers added while the others were freshly reset) stack at 8 and 16.
+    CCharacter d;
+    d.m_numberValue[0] = 3;
+    d.m_numberValue[1] = 4;
+    d.m_numberValue[2] = 5;
+    d.m_numberRise[2] = 30;
+    d.AddFloatingNumber(6, 0, 0);
+    EXPECT_EQ(d.m_numberRise[0], 8);
+    EXPECT_EQ(d.m_numberRise[1], 16);
+    EXPECT_EQ(d.m_numberRise[2], 46);
+    EXPECT_EQ(d.m_numberRise[3], 0);
+    for (int i = 5; i < 10; ++i) c.AddFloatingNumber(100 + i, 0, 0);
+    const std::vector<int> before(c.m_numberRise, c.m_numberRise + 10);
+    c.AddFloatingNumber(999, 0, 0);
+    EXPECT_EQ(std::vector<int>(c.m_numberRise, c.m_numberRise + 10), before);
+    for (int v : c.m_numberValue) EXPECT_NE(v, 999);
+}
+
+// ---- speech bubble ----
+
+struct BubbleCase {
+    const char* text;
+    int lines;
+    int width;
+    const char* shown;   // m_speech after the layout, when it changes
+};
+
+TEST(SpeechBubble, LaysOutLinesWordsAndEmotes) {
+    const std::string longWord(25, 'a');
+    const std::string shortLine = std::string(15, 'a') + " " + std::string(10, 'b');
+    const BubbleCase cases[] = {
+        {"hi", 1, 14, nullptr},
+        {"one\ntwo\nthree", 3, 35, nullptr},
+        {"1\n2\n3\n4\n5\n6\n7", 5, 7, nullptr},
+        {"#12", 2, 70, nullptr},
+        {"#90 ok", 1, 42, "090 ok"},
+        {"#88#89", 1, 42, "088089"},
+        {"#1#2#3", 4, 140, nullptr},
+        {longWord.c_str(), 2, 140, nullptr},
+        {shortLine.c_str(), 2, 112, nullptr},
+        {"\x1b[1;31mred\x1b[2;37;0m ^piv*Rx", 1, 28, nullptr},
+        {"\xC4\xE3\xBA\xC3", 1, 28, nullptr},
+    };
+    for (const BubbleCase& k : cases) {
+        CCharacter c;
+        CopyTextCut(c.m_speech, sizeof c.m_speech, k.text);
+        c.LayoutSpeechBubble();
+        EXPECT_EQ(c.m_speechLines, k.lines) << k.text;
+        EXPECT_EQ(c.m_speechWidth, k.width) << k.text;
+        if (k.shown) EXPECT_STREQ(c.m_speech, k.shown);
+    }
+    CCharacter c;
+    CopyTextCut(c.m_speech, sizeof c.m_speech, "ab\n#12");
+    c.LayoutSpeechBubble();
+    EXPECT_EQ(c.m_speechEmoteLines[0], 0);
+    EXPECT_EQ(c.m_speechEmoteLines[1], 1);
+}
+
+TEST(SpeechBubble, AFullBufferWithoutItsTerminatorIsLaidOutInsideIt) {
+    CCharacter c;
+    std::memset(c.m_speech, 'w', sizeof c.m_speech);
+    c.m_speech[sizeof c.m_speech - 2] = static_cast<char>(0xC4);   // a lead byte before the cut
+    c.LayoutSpeechBubble();
+    EXPECT_EQ(c.m_speech[sizeof c.m_speech - 1], 0);
+    EXPECT_LE(c.m_speechLines, 6);
+    EXPECT_LE(c.m_speechWidth, 140);
+}
+
+TEST(SpeechBubble, WordsMeasureAgainstTheRoomLeft) {
+    int brk = 0, room = 140;
+    EXPECT_TRUE(MeasureWord("abc def", 0, 0, &brk, &room));
+    // A word that does not fit the rest of the line breaks before itself.
+    brk = 0;
+    room = 30;
+    EXPECT_FALSE(MeasureWord("abcdefghij", 0, 110, &brk, &room));
+    EXPECT_EQ(brk, 0);
+    // A word longer than a line breaks where it overflows.
+    const std::string w(30, 'x');
+    brk = 0;
+    room = 140;
+    EXPECT_FALSE(MeasureWord(w.c_str(), 0, 0, &brk, &room));
+    EXPECT_EQ(brk, 20);
+    int colour = 0;
+    EXPECT_TRUE(IsColourTag(" ^piv*G", " ^piv*G" + 7));
+    EXPECT_FALSE(IsColourTag(" ^piv*G", " ^piv*G" + 6));
+    EXPECT_EQ(ParseColourTag(" ^piv*Gz", " ^piv*Gz" + 8, &colour), 7);
+    EXPECT_EQ(colour, 0x00FF00);
+    EXPECT_EQ(ParseColourTag(" ^piv*Q", " ^piv*Q" + 7, &colour), 7);
+    EXPECT_EQ(colour, 0x00FF00);
+    EXPECT_EQ(ParseColourTag("^piv*G", "^piv*G" + 6, &colour), 0);
+}
+
+// ---- titles and signatures ----
+
+TEST(Signature, ShortensFromSixteenBytesUntilHoveredAndLaysOutItsLines) {
+    CCharacter c;
+    CopyTextCut(c.m_signature, sizeof c.m_signature, "fifteen bytes!!");
+    c.FormatSignature(0);
+    EXPECT_STREQ(c.m_signatureShown, "fifteen bytes!!");
+    CopyTextCut(c.m_signature, sizeof c.m_signature, "sixteen bytes!!!");
+    c.FormatSignature(0);
+    EXPECT_STREQ(c.m_signatureShown, "sixteen ...");
+    // Double-byte characters count as one; a lone lead byte is dropped.
+    CopyTextCut(c.m_signature, sizeof c.m_signature, "\xC4\xE3\xC4\xE3\xC4\xE3\xC4\xE3\xC4\xE3\xC4\xE3\xC4\xE3\xC4\xE3\xC4\xE3");
+    c.FormatSignature(0);
+    EXPECT_EQ(std::strlen(c.m_signatureShown), 16u + 3u);
+    CopyTextCut(c.m_signature, sizeof c.m_signature, "abcdefg\xC4\xE3xxxxxxxxxx");
+    c.FormatSignature(0);
+    EXPECT_STREQ(c.m_signatureShown, "abcdefg\xC4\xE3...");
+    // The box rectangle decides the hover.
+    c.m_signRect[0] = 10;
+    c.m_signRect[1] = 20;
+    c.m_signRect[2] = 30;
+    c.m_signRect[3] = 16;
+    EXPECT_TRUE(c.HitTestSignature(40, 36));
+    EXPECT_STREQ(c.m_signatureShown, c.m_signature);
+    EXPECT_FALSE(c.HitTestSignature(41, 36));
+    EXPECT_STREQ(c.m_signatureShown, "abcdefg\xC4\xE3...");
+    // Lines: a newline or 392 pixels of 7-pixel characters.
+    std::memset(c.m_signatureShown, 0, sizeof c.m_signatureShown);
+    std::memset(c.m_signatureShown, 'x', 49);
+    c.LayoutSignature();
+    EXPECT_EQ(c.m_signLines, 1);
+    EXPECT_EQ(c.m_signChars, 49);
+    CopyTextCut(c.m_signatureShown, sizeof c.m_signatureShown, "ab\ncdef\n\x1b[1;32mgh ^piv*Ri");
+    c.LayoutSignature();
+    EXPECT_EQ(c.m_signLines, 3);
+    EXPECT_EQ(c.m_signChars, 4);
+    CCharacter empty;
+    EXPECT_FALSE(empty.HitTestSignature(0, 0));
+    empty.FormatSignature(1);
+    EXPECT_STREQ(empty.m_signatureShown, "");
+}
+
+TEST(Title, LengthLeavesOutEscapePairs) {
+    CCharacter c;
+    EXPECT_EQ(c.GetTitle(), nullptr);
+    EXPECT_EQ(c.GetTitleLength(), 0);
+    CopyTextCut(c.m_title, sizeof c.m_title, "\x1bRHero\x1b[of\x1b]x");
+    EXPECT_STREQ(c.GetTitle(), c.m_title);
+    EXPECT_EQ(c.GetTitleLength(), 7);
+}
+
+// ---- the game screen's pop-ups and attack test ----
+
+TEST(HudNumbers, PopupAndRisingSpriteAlphasFollowTheirAge) {
+    struct Case { int age, popup, rising4; };
+    for (const Case& k : {Case{0, 100, 100}, Case{13, 113, 113}, Case{14, 255, 255}, Case{27, 255, 255},
+                          Case{28, 199, 255}, Case{30, 195, 255}, Case{34, 187, 255}, Case{35, 185, 185},
+                          Case{130, 0, 0}}) {
+        EXPECT_EQ(NumberPopupAlpha(k.age), k.popup) << k.age;
+        EXPECT_EQ(RisingSpriteAlpha(k.age, 4), k.rising4) << k.age;
+    }
+}
+
+TEST_F(CharacterDrawTest, TheNumberPopupGrowsThroughItsFourSizesAndTheRisingSpriteRises) {
+    ASSERT_NE(g_winGame->m_digitSets[kDigitSetPopup][0].m_frames, nullptr);
+    g_winGame->DrawNumberPopup(m_canvas, 300, 300, 0, 45);
+    EXPECT_EQ(g_winGame->m_digitSets[kDigitSetPopup][0].m_frames[0].GetUserData(), 100);
+    g_winGame->DrawNumberPopup(m_canvas, 300, 300, 30, 45);
+    EXPECT_EQ(g_winGame->m_digitSets[kDigitSetPopup][3].m_frames[0].GetUserData(), 195);
+    // The rising sprite: frame age / 7, centred, rising by age / divisor.
+    const CAnimation& up = g_winGame->m_effectAnims[1];
+    ASSERT_GT(up.m_frameCount, 2);
+    WCanvas canvas(400, 400);
+    g_winGame->DrawRisingSprite(canvas, 200, 300, 20, up, 2);
+    EXPECT_EQ(up.m_frames[2].GetUserData(), RisingSpriteAlpha(20, up.m_frameCount));
+    const int w = up.m_frames[2].GetW(), h = up.m_frames[2].GetH();
+    const int left = 200 - w / 2 - up.m_frames[2].GetOffsetX(), top = 300 - 10 - up.m_frames[2].GetOffsetY();
+    const int alpha = RisingSpriteAlpha(20, up.m_frameCount);
+    EXPECT_GT(Covers(canvas, left, top, w, h)[alpha], 0);
+    EXPECT_EQ(Covers(canvas, left, top + h, w, 20)[alpha], 0);
+}
+
+TEST_F(CharacterDrawTest, IsAttackableBySideAndTheHerosAttackMode) {
+    g_hero = new CHero();
+    struct Case { int type, side, mode, group; bool attackable; };
+    const Case cases[] = {{128, 0, 3, 0, false}, {0, 0, 0, 0, true},   {0, -1, 0, 0, true},  {0, 1, 0, 0, false},
+                          {0, 2, 1, 0, false},   {0, 1, 1, 0, true},   {0, 2, 2, 1, false},  {0, 2, 2, 0, true},
+                          {0, 2, 7, 1, true}};
+    for (const Case& k : cases) {
+        CCharacter c;
+        c.cType = uint8_t(k.type);
+        c.is_player = int8_t(k.side);
+        c.m_sameGroup = uint8_t(k.group);
+        g_hero->m_attackMode = uint8_t(k.mode);
+        EXPECT_EQ(g_winGame->IsAttackable(c), k.attackable) << k.type << " " << k.side << " " << k.mode;
+    }
+    delete g_hero;
+    g_hero = nullptr;
+}
+
+// ---- drawing ----
+
+TEST_F(CharacterDrawTest, AStealthedFigureIsDrawnAtAlpha150EvenWithItsOwnAlphaSet) {
+    CCharacter& m = Monster();
+    ASSERT_NE(m.PartAnimation(0), nullptr);
+    m.m_alpha = 200;
+    m.Draw(m_canvas, nullptr);
+    std::vector<int> covers = Covers(m_canvas);
+    EXPECT_EQ(covers[150], 0);
+    EXPECT_GT(covers[200], 0);
+    m_canvas.Clear();
+    m.m_stealthed = 1;
+    m.Draw(m_canvas, nullptr);
+    covers = Covers(m_canvas);
+    EXPECT_GT(covers[150], 0);
+    EXPECT_EQ(covers[200], 0);
+}
+
+TEST_F(CharacterDrawTest, APendingPreEffectIsAllThatIsDrawnOfTheFigure) {
+    CCharacter& m = Monster();
+    m.charname[0] = 'M';
+    m.pre_magic[0].slot = GetPerformAnimation(50105);
+    m.pre_magic[0].mcount = 1;
+    m.pre_magic[0].value = 2;
+    m.Draw(m_canvas, nullptr);
+    // Only the effect's frame, at the figure's anchor.
+    int ax, ay;
+    m.ScreenAnchor(&ax, &ay, true);
+    const CAnimation* fx = PerformAnimation(m.pre_magic[0].slot);
+    ASSERT_NE(fx, nullptr);
+    const CPooledSprite& f = fx->m_frames[2];
+    const int left = ax - f.GetOffsetX(), top = ay - f.GetOffsetY();
+    const std::vector<int> all = Covers(m_canvas);
+    const std::vector<int> inside = Covers(m_canvas, left, top, f.GetW(), f.GetH());
+    EXPECT_GT(inside[255], 0);
+    EXPECT_EQ(all[255], inside[255]);
+    EXPECT_EQ(m_canvas.GetW() * m_canvas.GetH() - all[0], f.GetW() * f.GetH() - inside[0]);
+}
+
+TEST_F(CharacterDrawTest, TheSixthSpecialGroundItemDrawsItsAnimationAndItsPictureAtAlpha50) {
+    CCharacter* item = TakeFreeCharacter();
+    item->id = 900;
+    item->iFlag = CCharacter::kGroundItem;
+    item->m_itemId = 152271 + 5;
+    item->x = 51;
+    item->y = 59;
+    item->Draw(m_canvas, nullptr);
+    EXPECT_EQ(item->m_shimmerFrame, 1);
+    const std::vector<int> covers = Covers(m_canvas);
+    EXPECT_GT(covers[255], 0);   // the special animation's frame
+    EXPECT_GT(covers[50], 0);    // the bag picture behind it
+    // An ordinary item shimmers, then shows its picture plainly.
+    m_canvas.Clear();
+    item->m_itemId = 500;
+    item->m_shimmerClock = 0;
+    item->Draw(m_canvas, nullptr);
+    EXPECT_EQ(item->m_shimmerClock, 1);
+    EXPECT_EQ(Covers(m_canvas)[50], 0);
+}
+
+TEST_F(CharacterDrawTest, SignatureBoxesAreNeverNarrowerThan28PixelsAndStallSignsCentreOnTheirName) {
+    CCharacter& m = Monster();
+    for (int kind = 0; kind < 8; ++kind) {
+        m.m_signKind = kind;
+        CopyTextCut(m.m_signature, sizeof m.m_signature, "a");
+        m.FormatSignature(0);
+        m.DrawSignatureBox(m_canvas);
+        const SignBoxStyle& style = SignBox(kind);
+        const int ends = style.left->m_sprite.GetW() + style.right->m_sprite.GetW();
+        EXPECT_EQ(m.m_signRect[2], ends + 28) << kind;
+        EXPECT_EQ(m.m_signRect[3], style.height) << kind;
+    }
+    m.m_signKind = 8;
+    m.m_signRect[2] = -1;
+    m.DrawSignatureBox(m_canvas);
+    EXPECT_EQ(m.m_signRect[2], -1);
+
+    m_canvas.Clear();
+    CopyTextCut(m.shopname, sizeof m.shopname, "ten chars!");
+    m.shopflag = 1;
+    m.DrawStallSign(m_canvas);
+    int ax, ay;
+    m.ScreenAnchor(&ax, &ay, true);
+    const StallBoard& board = StallBoardArt(0);
+    const int capW = board.left->m_sprite.GetW();
+    // The left cap ends where the name starts, 40 pixels left of the anchor.
+    const int boardTop = ay - 302 + 182 - 5;
+    EXPECT_GT(Covers(m_canvas, ax - 40 - capW, boardTop, capW, 4)[255], 0);
+    EXPECT_EQ(Covers(m_canvas, ax - 40 - capW - 4, boardTop, 4, 20)[255], 0);
+}
+
+}  // namespace
