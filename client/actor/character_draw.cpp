@@ -297,7 +297,7 @@ void CCharacter::DrawWith(WCanvas& canvas, CMapGrid* grid, const CharacterArt& a
                     gx = (end_x - x) * s * 48 / (16 * fps);
                     gy = (y - end_y) * s * 32 / (16 * fps);
                 }
-                DrawSlots(canvas, cx + gx, cy + gy, kDrawBlend, alpha, 5, false, true);
+                DrawSlots(canvas, cx + gx, cy + gy, kDrawBlend, alpha, 5);
             }
         }
         m_moved = 0;

@@ -195,6 +195,9 @@ void CCharacter::LayoutSpeechBubble() {
         i += bytes;
     }
     m_speechWidth = std::min(std::max(widest, cur), kBubbleWidth);
+    // An emote or a broken word past the fourth line can count one line over; only five are
+    // drawn, and the bubble is raised by its line count.
+    m_speechLines = std::min(m_speechLines, 5);
 }
 
 // ---- titles and signatures ----

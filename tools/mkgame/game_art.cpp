@@ -3,6 +3,7 @@
 #include "tools/mkgame/map_pack.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "tools/imgcodec/encoder.h"
 #include "tools/imgcodec/tga.h"
@@ -416,8 +417,18 @@ void GameScreen(ArtWriter& a) {
     select.Outline(4, 4, 40, 16, kYellow);
     a.Still("menu/share/select.tcb", select, 24, 12);
     a.Still("menu/share/shadow.tcb", ring, 24, 12);
-    a.Anim("menu/share/sel_blue.tca", 48, 24, 3, kTransparent, "");
-    a.Anim("menu/share/sel_red.tca", 48, 24, 3, kTransparent, "");
+    // The selection rings: a blue and a red ring round the feet, with the frame number.
+    for (const auto& [path, colour] : {std::pair<const char*, int32_t>{"menu/share/sel_blue.tca", kBlue},
+                                       std::pair<const char*, int32_t>{"menu/share/sel_red.tca", kRed}}) {
+        std::vector<IndexedImage> frames;
+        for (int k = 0; k < 3; ++k) {
+            IndexedImage f(56, 28);
+            f.Outline(0, 2 + k, 56, 24 - 2 * k, colour, 2);
+            f.Text(25, 10, std::to_string(k), colour);
+            frames.push_back(std::move(f));
+        }
+        a.Frames(path, frames, 28, 14);
+    }
     a.Anim("menu/share/mousetrack.tca", 16, 16, 4, kTransparent, "");
     a.Picture("menu/share/attreg.tcb", 64, 32, kTransparent, "", kRed);
     a.Picture("menu/share/magic.tcb", 40, 8, kBlue, "");

@@ -33,9 +33,15 @@ std::vector<std::string> SplitWords(const std::string& line) {
     return words;
 }
 
-CDemoWorld::CDemoWorld() {
+CDemoWorld::CDemoWorld(bool fullCast) {
     m_slots[0] = {5, "Ardent", 10010};
     m_slots[1] = {6, "Brisk", 10020};
+    if (!fullCast) return;
+    m_slots[2] = {7, "Cirrus", 10000, 0xF800};
+    m_slots[3] = {8, "Dune", 10010, 0x07E0};
+    m_slots[4] = {9, "Ember", 10020, 0xFFE0};
+    m_slots[5] = {10, "Fable", 10000, 0x001F};
+    m_nextId = 111;
 }
 
 void CDemoWorld::CharacterList(std::vector<DemoRecord>* out) const {
@@ -58,7 +64,18 @@ void CDemoWorld::CharacterList(std::vector<DemoRecord>* out) const {
             Put32(&r.payload, c.id);
             r.payload.push_back(uint8_t(s));
             Put32(&r.payload, c.body);
-            PutText(&r.payload, "", 40, 0);
+            // The look block: the colours at bytes 0, 4, 8, 12, 36 and 38, the posture and the
+            // weapon variant at 34 and 35 (plain looks stay all zero).
+            std::vector<uint8_t> looks(40, 0);
+            if (c.colour) {
+                for (size_t at : {0u, 4u, 8u, 12u, 36u, 38u}) {
+                    looks[at] = uint8_t(c.colour);
+                    looks[at + 1] = uint8_t(c.colour >> 8);
+                }
+                looks[34] = 60;
+                looks[35] = 1;
+            }
+            r.payload.insert(r.payload.end(), looks.begin(), looks.end());
             PutText(&r.payload, c.name, 12, ' ');
             PutText(&r.payload, "", 6, ' ');
         }

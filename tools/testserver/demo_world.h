@@ -19,8 +19,9 @@ public:
     static constexpr int kDemoX = 40;
     static constexpr int kDemoY = 41;
 
-    // Two characters, in slots 1 and 2.
-    CDemoWorld();
+    // Two characters, in slots 1 and 2; with `fullCast` every slot holds one, the later four in
+    // coloured looks.
+    explicit CDemoWorld(bool fullCast = false);
 
     // The records that answer one command line (its words), and a note for the server's log.
     std::vector<DemoRecord> Answer(const std::vector<std::string>& words, std::string* note);
@@ -29,6 +30,7 @@ public:
         int32_t id = 0;  // 0: the slot is free
         std::string name;
         int32_t body = 0;
+        uint16_t colour = 0;  // RGB 5-6-5 of the look block's colours; 0 plain looks
     };
     const Character& Slot(int slot) const { return m_slots[slot - 1]; }
 

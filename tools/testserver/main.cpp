@@ -185,7 +185,8 @@ private:
         auto remainingMs = [&] {
             return int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
         };
-        CDemoWorld world;
+        // "demo KEY full": every slot of the select page holds a character.
+        CDemoWorld world(step.args.size() > 1 && step.args[1] == "full");
         Log("demo: waiting for connections");
         for (int time = 1000; remainingMs() > 0; ++time) {
             pollfd p{m_listen, POLLIN, 0};

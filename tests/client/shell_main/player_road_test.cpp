@@ -980,3 +980,62 @@ TEST_F(PlayerRoad, MessagesShowInTheNoticeBoxTheBannerAndTheOnlineMessageWindow)
 }
 
 }  // namespace
+
+// The select page shows the six characters of record 73 (sub-type 9 for the first, 11 with
+// coloured looks for the others) as figures at their preview points, and the creation page
+// shows the chosen sex's figure. PrintScreen takes both pages; the PNG shots are kept in the
+// build folder (select_page.png, creation_page.png) to look at.
+TEST_F(PlayerRoad, TheSelectAndCreationPagesShowTheirFigures) {
+    std::string scenario = m_scenario;
+    const size_t at = scenario.find("\ndemo ");
+    ASSERT_NE(at, std::string::npos);
+    scenario.insert(scenario.find('\n', at + 1), " full");
+    ScriptedServer server("select_figures", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute("select_figures.log").string();
+    const std::string script = LogInFirstTime(serverLog) +
+        "+2000 move 5 5\n"
+        "+300 shot " TOVARIN_BUILD_DIR "/select_page.png\n"
+        "+200 key PRINTSCREEN\n"
+        "+500 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const std::vector<std::string> names = Screenshots(m_game.Path());
+    ASSERT_EQ(names.size(), 1u) << server.Log();
+    const Screenshot shot{ReadText(names[0])};
+    ASSERT_TRUE(shot.Valid());
+    // Each figure stands over its preview point: its frame's white outlines and labels.
+    const int points[6][2] = {{405, 419}, {619, 419}, {691, 310}, {625, 213}, {429, 212}, {335, 309}};
+    auto white = [&](int left, int top, int right, int bottom) {
+        int n = 0;
+        for (int y = std::max(top, 0); y < std::min(bottom, 600); ++y)
+            for (int x = std::max(left, 0); x < std::min(right, 800); ++x) {
+                const uint32_t p = shot.Pixel(x, y);
+                n += (p >> 16 & 0xFF) > 0xF0 && (p >> 8 & 0xFF) > 0xF0 && (p & 0xFF) > 0xF0;
+            }
+        return n;
+    };
+    for (const auto& p : points) EXPECT_GT(white(p[0] - 60, p[1] - 150, p[0] + 60, p[1]), 40) << p[0] << "," << p[1];
+
+    // With a free slot, the create button opens the creation page with its figure at (400, 255).
+    ScriptedServer second("demo", m_scenario, {"--timeout", "170"});
+    ASSERT_GT(second.Port(), 0);
+    const std::string secondLog = std::filesystem::absolute("demo.log").string();
+    const std::string create = LogInFirstTime(secondLog) +
+        "+1500 click left 740 536\n"
+        "+1500 move 5 5\n"
+        "+300 shot " TOVARIN_BUILD_DIR "/creation_page.png\n"
+        "+200 key PRINTSCREEN\n"
+        "+500 quit\n";
+    EXPECT_EQ(RunClient(second, create), 0);
+    const std::vector<std::string> created = Screenshots(m_game.Path());
+    ASSERT_EQ(created.size(), 1u) << second.Log();
+    const Screenshot page{ReadText(created[0])};
+    ASSERT_TRUE(page.Valid());
+    int n = 0;
+    for (int y = 255 - 150; y < 255; ++y)
+        for (int x = 400 - 60; x < 400 + 60; ++x) {
+            const uint32_t p = page.Pixel(x, y);
+            n += (p >> 16 & 0xFF) > 0xF0 && (p >> 8 & 0xFF) > 0xF0 && (p & 0xFF) > 0xF0;
+        }
+    EXPECT_GT(n, 40);
+}
