@@ -90,11 +90,13 @@ int FramesOf(int folder) { return folder == 2 || folder == 6 ? 4 : 2; }
 
 void WholeBodySets(PackSet& packs) {
     // Body 10000: the bare folder 99 for every action folder, and the weapon folders 00-14 for
-    // stand, walk and strike. The demo's bodies 10010 and 10020 have the bare folder.
+    // stand, walk and strike. The demo's bodies 10010 and 10020 and the creation page's first
+    // class have the bare folder.
     for (int f = 1; f <= 14; ++f) AddPart(packs, "char/c10000.dat", Name("char/c10000/99/%02d", f), 0, FramesOf(f));
     for (int w = 0; w <= 14; ++w)
         for (int f : {1, 2, 6}) AddPart(packs, "char/c10000.dat", Name("char/c10000/%02d/%02d", w, f), 0, FramesOf(f));
-    for (int body : {10010, 10020})
+    // The creation page's first class: body 10024 and 11024.
+    for (int body : {10010, 10020, 10024, 11024})
         for (int f = 1; f <= 14; ++f)
             AddPart(packs, Name("char/c%05d.dat", body), Name("char/c%05d/99/%02d", body, f), 0, FramesOf(f));
     // Weapon set 10000 (weapon folder 0 of the 100xx bodies): level 1 and three lights.

@@ -1026,6 +1026,7 @@ TEST_F(PlayerRoad, TheSelectAndCreationPagesShowTheirFigures) {
         "+300 shot " TOVARIN_BUILD_DIR "/creation_page.png\n"
         "+200 key PRINTSCREEN\n"
         "+500 quit\n";
+    std::filesystem::remove_all(m_game.Path() + "/bmp");
     EXPECT_EQ(RunClient(second, create), 0);
     const std::vector<std::string> created = Screenshots(m_game.Path());
     ASSERT_EQ(created.size(), 1u) << second.Log();
