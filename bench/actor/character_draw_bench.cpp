@@ -21,7 +21,7 @@
 #include "platform/engine/canvas.h"
 #include "platform/engine/file.h"
 #include "tests/support/dispatch_world.h"
-#include "tools/mkgame/game_folder.h"
+#include "bench/actor/bench_folder.h"
 
 namespace {
 
@@ -37,15 +37,8 @@ struct PlainDraw {
 };
 
 struct Scene {
+    BenchFolder folder{"tovarin_bench_draw"};
     Scene() {
-        folder = std::filesystem::temp_directory_path() / "tovarin_bench_draw";
-        mkgame::GameFolderOptions options;
-        options.samples = false;
-        std::string error;
-        mkgame::MakeGameFolder(folder.string(), options, &error);
-        old = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
-        LoadLanguageText("LanguageData.dat");
         g_mainWindow = new CMainWindow(nullptr, 0, 0, CMainWindow::kCanvasWidth, CMainWindow::kCanvasHeight);
         g_winGame = CWinGame::Create();
         g_hero = new CHero();
@@ -89,11 +82,7 @@ struct Scene {
         g_mainWindow = nullptr;
         ReleaseTcpCache();
         WFile::CloseAllDataFiles();
-        std::filesystem::current_path(old);
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
-    std::filesystem::path folder, old;
     WCanvas canvas{CMainWindow::kCanvasWidth, CMainWindow::kCanvasHeight};
 };
 

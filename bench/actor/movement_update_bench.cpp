@@ -13,7 +13,7 @@
 #include "client/game/win_game.h"
 #include "client/shell/language_text.h"
 #include "tests/support/dispatch_world.h"
-#include "tools/mkgame/game_folder.h"
+#include "bench/actor/bench_folder.h"
 
 namespace {
 
@@ -25,15 +25,8 @@ struct MovingState {
 };
 
 struct Scene {
+    BenchFolder folder{"tovarin_bench_update"};
     Scene() {
-        folder = std::filesystem::temp_directory_path() / "tovarin_bench_update";
-        mkgame::GameFolderOptions options;
-        options.samples = false;
-        std::string error;
-        mkgame::MakeGameFolder(folder.string(), options, &error);
-        old = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
-        LoadLanguageText("LanguageData.dat");
         g_winGame = CWinGame::Create();
         g_winGame->m_map.m_width = 700;
         g_hero = new CHero();
@@ -52,15 +45,11 @@ struct Scene {
     }
     ~Scene() {
         test_support::ReleaseDispatchWorld();
-        std::filesystem::current_path(old);
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
     // Every figure walks back and forth over four cells, for ever.
     static void KeepWalking(CCharacter* c) {
         if (c->QueuedSteps() < 2) c->QueueSteps(c->x % 2 ? "1155" : "5511", 0);
     }
-    std::filesystem::path folder, old;
 };
 
 void BM_UpdateWalkingFigures(benchmark::State& state) {

@@ -7,6 +7,7 @@
 #include "client/actor/character_draw.h"
 #include "client/actor/hero.h"
 #include "client/ui/animation.h"
+#include "client/ui/modifier_keys.h"
 #include "platform/engine/canvas.h"
 #include "tests/client/actor/effects_fixture.h"
 
@@ -344,6 +345,38 @@ TEST_F(CharacterDrawTest, SignatureBoxesAreNeverNarrowerThan28PixelsAndStallSign
     const int boardTop = ay - 302 + 182 - 5;
     EXPECT_GT(Covers(m_canvas, ax - 40 - capW, boardTop, capW, 4)[255], 0);
     EXPECT_EQ(Covers(m_canvas, ax - 40 - capW - 4, boardTop, 4, 20)[255], 0);
+}
+
+TEST_F(CharacterDrawTest, HoldingAltHidesNamesAndTitlesButNotNumbersOrSpeech) {
+    // A figure without parts: only its texts are drawn.
+    CCharacter& m = *TakeFreeCharacter();
+    m.id = 502;
+    m.iFlag = CCharacter::kPerson;
+    m.x = 52;
+    m.y = 60;
+    std::snprintf(m.charname, sizeof m.charname, "Named");
+    std::snprintf(m.m_title, sizeof m.m_title, "Titled");
+    m.AddFloatingNumber(77, 0, 0);
+    std::snprintf(m.m_speech, sizeof m.m_speech, "speech");
+    m.m_speechAge = 1;
+    m.LayoutSpeechBubble();
+    int ax, ay;
+    m.ScreenAnchor(&ax, &ay, true);
+    // Name and title lie below the anchor, the number 90 and the bubble 107 pixels over it.
+    auto drawn = [&](int top, int height) {
+        const std::vector<int> c = Covers(m_canvas, ax - 60, ay + top, 120, height);
+        return c[0] < 120 * height;
+    };
+    ASSERT_NE(g_modifierKeys, nullptr);
+    for (int alt : {0, 1}) {
+        m_canvas.Clear();
+        g_modifierKeys->m_alt = uint8_t(alt);
+        m.Draw(m_canvas, nullptr);
+        EXPECT_EQ(drawn(13, 30), alt == 0) << alt;   // name and title
+        EXPECT_TRUE(drawn(-92, 22)) << alt;          // the number
+        EXPECT_TRUE(drawn(-125, 20)) << alt;         // the bubble
+    }
+    g_modifierKeys->m_alt = 0;
 }
 
 }  // namespace

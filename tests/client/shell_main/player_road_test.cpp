@@ -981,6 +981,8 @@ TEST_F(PlayerRoad, MessagesShowInTheNoticeBoxTheBannerAndTheOnlineMessageWindow)
 
 }  // namespace
 
+namespace {
+
 // The select page shows the six characters of record 73 (sub-type 9 for the first, 11 with
 // coloured looks for the others) as figures at their preview points, and the creation page
 // shows the chosen sex's figure. PrintScreen takes both pages; the PNG shots are kept in the
@@ -1040,3 +1042,5 @@ TEST_F(PlayerRoad, TheSelectAndCreationPagesShowTheirFigures) {
         }
     EXPECT_GT(n, 40);
 }
+
+}  // namespace
