@@ -115,7 +115,7 @@ void CHero::OnPetMessage(const CRecordReader& data) {
         for (int i = k; i + 1 < kPets; ++i) m_pets[i] = m_pets[i + 1];
         m_pets[kPets - 1] = HeroPetRecord{};
         if (j >= 0 && person) {
-            person->m_selectedPet = -1;
+            person->m_summonedPet = -1;
             m_personPetIndex = -1;
         }
         --m_petCount;
@@ -124,8 +124,8 @@ void CHero::OnPetMessage(const CRecordReader& data) {
         if (m_selectedPet >= 0 && m_selectedPet < kPets && person) {
             const int at = PersonPetPosition(person, m_pets[m_selectedPet].id());
             if (at >= 0) {
-                person->m_selectedPet = at;
-                if (person->m_selectedPet != -1) m_personPetIndex = m_petCount - 1;
+                person->m_summonedPet = at;
+                if (person->m_summonedPet != -1) m_personPetIndex = m_petCount - 1;
             }
         }
         return;
@@ -153,10 +153,10 @@ void CHero::OnPetMessage(const CRecordReader& data) {
             int remembered = -1;
             if (j >= 0 && person) {
                 pet.values[HeroPetRecord::kKnown] = (pet.values[HeroPetRecord::kKnown] & ~0xFF) | 1;
-                person->m_selectedPet = j;
+                person->m_summonedPet = j;
                 remembered = m_petCount - 1;
             }
-            if (person && person->m_selectedPet != -1 && remembered >= 0) m_personPetIndex = remembered;
+            if (person && person->m_summonedPet != -1 && remembered >= 0) m_personPetIndex = remembered;
         }
         if (m_selectedPet == -1) m_selectedPet = 0;
         return;

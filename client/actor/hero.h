@@ -15,7 +15,8 @@ struct HeroPetRecord {
     static constexpr int kNameSize = 40;
     enum : int {
         kId = 0, kName = 1, kValue11 = 11, kCellX = 12, kCellY = 13, kCommands = 14, kSeventhCode = 20,
-        kHpRingAngle = 21, kMpRingAngle = 23, kValue24 = 24, kMode = 25, kState = 26, kMapId = 27, kKnown = 29
+        kHpRingAngle = 21, kMpRingAngle = 23, kValue24 = 24, kMode = 25, kState = 26, kMapId = 27,
+        kExperienceChange = 28, kKnown = 29
     };
     int32_t values[kValues] = {};
 

@@ -68,6 +68,19 @@ void MinusRow() {
 constexpr ButtonCallback kPlus[CPersonWnd::kAttributes] = {PlusRow<0>, PlusRow<1>, PlusRow<2>, PlusRow<3>, PlusRow<4>};
 constexpr ButtonCallback kMinus[CPersonWnd::kAttributes] = {MinusRow<0>, MinusRow<1>, MinusRow<2>, MinusRow<3>,
                                                             MinusRow<4>};
+// The pet page's rows edit the attributes in the same order as the status page's.
+template <int Row>
+void PetPlusRow() {
+    CPersonWnd::OnPetAttributePlus(kRowAttribute[Row]);
+}
+template <int Row>
+void PetMinusRow() {
+    CPersonWnd::OnPetAttributeMinus(kRowAttribute[Row]);
+}
+constexpr ButtonCallback kPetPlus[CPersonWnd::kAttributes] = {PetPlusRow<0>, PetPlusRow<1>, PetPlusRow<2>,
+                                                              PetPlusRow<3>, PetPlusRow<4>};
+constexpr ButtonCallback kPetMinus[CPersonWnd::kAttributes] = {PetMinusRow<0>, PetMinusRow<1>, PetMinusRow<2>,
+                                                               PetMinusRow<3>, PetMinusRow<4>};
 
 // Drops a field's keyboard focus when it holds it; the field is marked inactive either way.
 void DropFocus(void* field) {
@@ -99,7 +112,9 @@ CPersonWnd::CPersonWnd(void*, int, int, int, int) {
             WFile::CloseDataFile("menu/newplayer.dat");
         }
         m_petList = new CListBox(this, 20, 116, 70, 104, nullptr, 0);
+        m_petList->CMemberCallback::Set(HostMethod<CPersonWnd, &CPersonWnd::OnPetListEvent>, 0);
         m_petListScroll = new CScrollBar(this, 96, 109, 10, 115, "menu/share/scroll.tca", 2, nullptr);
+        m_petListScroll->SetChangeCallback(HostMethod<CPersonWnd, &CPersonWnd::OnScroll>, 0);
         m_renameBox = new CEditBox(this, 19, 79, 120, 12, 0);
         m_petMenu = new CPopupMenu(this, 1);
         for (CPopupMenu*& menu : m_orgMenus) menu = new CPopupMenu(this, 1);
@@ -140,14 +155,6 @@ CPersonWnd::~CPersonWnd() {
     delete m_petCard;
 }
 
-void CPetRecord::Clear() {
-    for (CPicture*& p : skillPictures) {
-        delete p;
-        p = nullptr;
-    }
-    *this = CPetRecord{};
-}
-
 void CPersonWnd::MakeButtons() {
     m_closeButton = AddButton(253, 15, "menu/share/close.tca", nullptr, OnClose, Line(19));
     for (int row = 0; row < kAttributes; ++row) {
@@ -165,21 +172,21 @@ void CPersonWnd::MakeButtons() {
     m_applyPointsButton->SetEnabled(false);
     m_resetPointsButton->SetEnabled(false);
     m_upgradeButton->SetEnabled(false);
-    // The pet and organisation pages' buttons; their actions come with those pages.
+    // The pet page's buttons; the organisation page's actions come with that page.
     for (int row = 0; row < kAttributes; ++row) {
-        m_petPlusButtons[row] = AddButton(259, kPetRowY[row], kAddImage, nullptr, nullptr);
-        m_petMinusButtons[row] = AddButton(278, kPetRowY[row], kSubImage, nullptr, nullptr);
+        m_petPlusButtons[row] = AddButton(259, kPetRowY[row], kAddImage, nullptr, kPetPlus[row]);
+        m_petMinusButtons[row] = AddButton(278, kPetRowY[row], kSubImage, nullptr, kPetMinus[row]);
     }
-    m_renameButton = AddButton(154, 78, kNewButtonSmall, Line(561), nullptr);
-    m_turnPetLeft = AddButton(121, 113, "menu/person/left.tca", nullptr, nullptr);
-    m_turnPetRight = AddButton(143, 113, "menu/person/right.tca", nullptr, nullptr);
-    m_applyPetPointsButton = AddButton(185, 430, kNewButton, Line(828), nullptr);
-    m_resetPetPointsButton = AddButton(236, 430, kNewButton, Line(18), nullptr);
-    m_showPetButton = AddButton(234, 128, kNewButtonSmall, Line(562), nullptr);
-    m_hidePetButton = AddButton(234, 147, kNewButtonSmall, Line(563), nullptr);
-    m_petItemsButton = AddButton(234, 167, kNewButtonSmall, Line(564), nullptr);
-    m_freePetButton = AddButton(234, 187, kNewButtonSmall, Line(565), nullptr);
-    m_petQualityButton = AddButton(234, 207, kNewButtonSmall, Line(566), nullptr);
+    m_renameButton = AddButton(154, 78, kNewButtonSmall, Line(561), OnRenamePet);
+    m_turnPetLeft = AddButton(121, 113, "menu/person/left.tca", nullptr, OnTurnPetLeft);
+    m_turnPetRight = AddButton(143, 113, "menu/person/right.tca", nullptr, OnTurnPetRight);
+    m_applyPetPointsButton = AddButton(185, 430, kNewButton, Line(828), OnApplyPetPoints);
+    m_resetPetPointsButton = AddButton(236, 430, kNewButton, Line(18), OnResetPetPoints);
+    m_showPetButton = AddButton(234, 128, kNewButtonSmall, Line(562), OnShowPet);
+    m_hidePetButton = AddButton(234, 147, kNewButtonSmall, Line(563), OnHidePet);
+    m_petItemsButton = AddButton(234, 167, kNewButtonSmall, Line(564), OnPetItems);
+    m_freePetButton = AddButton(234, 187, kNewButtonSmall, Line(565), OnFreePet);
+    m_petQualityButton = AddButton(234, 207, kNewButtonSmall, Line(566), OnPetQuality);
     m_addFriendButton = AddButton(48, 450, "menu/share/new_8_button.tca", Line(94), nullptr);
     m_leaveButton = AddButton(205, 450, kNewButtonSmall, Line(567), nullptr);
     m_acceptJoinButton = AddButton(48, 450, kNewButtonSmall, Line(568), nullptr);
@@ -354,6 +361,8 @@ void CPersonWnd::Draw(WCanvas& canvas) {
     DrawTabsAndTitle(canvas);
     if (m_page == 0) {
         DrawStatusPage(canvas);
+    } else if (m_page == 1) {
+        DrawPetPage(canvas);
     } else {
         for (int i = 0; i < m_activeButtonCount; ++i)
             m_activeButtons[i]->Draw(canvas, m_x, m_y, kWindowButtonAlpha);
@@ -384,6 +393,9 @@ int CPersonWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     if (m_page == 0) {
         const int taken = StatusLButtonDown(wParam, lParam, x, y);
         if (taken >= 0) return taken;
+    } else if (m_page == 1) {
+        const int taken = PetLButtonDown(wParam, lParam, x, y);
+        if (taken >= 0) return taken;
     }
     for (int i = 0; i < m_activeButtonCount; ++i)
         if (m_activeButtons[i]->Contains(x, y)) {
@@ -409,6 +421,7 @@ int CPersonWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     CHoverBox* box = g_winGame ? g_winGame->m_hoverBox : nullptr;
     if (box) box->ResetAt(this, static_cast<int>(lParam));
     if (m_page == 0 && StatusMouseMove(wParam, lParam, LocalX(lParam), LocalY(lParam)) == 1) return 1;
+    if (m_page == 1 && PetMouseMove(wParam, lParam, LocalX(lParam), LocalY(lParam)) == 1) return 1;
     const int x = LocalX(lParam), y = LocalY(lParam);
     for (int i = 0; i < m_activeButtonCount; ++i)
         if (m_activeButtons[i]->Contains(x, y)) {
@@ -419,8 +432,9 @@ int CPersonWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-int CPersonWnd::OnRButtonDown(WPARAM, LPARAM lParam) {
+int CPersonWnd::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
     const int x = LocalX(lParam), y = LocalY(lParam);
+    if (m_page == 1 && PetRButtonDown(wParam, lParam) == 1) return 1;
     for (int i = 0; i < m_activeButtonCount; ++i)
         if (m_activeButtons[i]->Contains(x, y)) return 1;
     for (int i = 0; i < m_textBoxCount; ++i) {

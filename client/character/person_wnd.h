@@ -22,6 +22,7 @@ class CEditBox;
 class CHoverBox;
 class CListBox;
 class CMultiLineEdit;
+class CPetQualityWnd;
 class CPopupMenu;
 class CRecordReader;
 class CScrollBar;
@@ -31,6 +32,9 @@ class CTextTarget;
 // free points being edited.
 extern int32_t g_attrEdit[5];
 extern int32_t g_freePointsEdit;
+// The selected pet's five attributes being edited (attribute order) and its free points.
+extern int32_t g_petAttrEdit[5];
+extern int32_t g_petFreePointsEdit;
 
 class CPersonWnd : public CGameWindow {
 public:
@@ -87,8 +91,53 @@ public:
     // The hover box's row for this window: an equipment cell's item (index = bag slot + 1).
     static bool DrawHoverRow(CHoverBox& box, CTextTarget& target);
 
-    // ---- the pet and organisation pages (their data arrives with later work) ----
-    void OnPetData(const CRecordReader&) {}
+    // ---- the pet records and the pet page ----
+    static constexpr int kExchangeBank = 10;      // an exchange partner's pets: records 10..19
+    static constexpr int kShopBank = 20;          // a shop's pets: records 20..29
+    // Record 161 (the whole record), by its sub-type.
+    void OnPetData(const CRecordReader& rec);
+    // After every record 161: while a linked pet was asked for and the quality window is open,
+    // the quality window and the card show the linked pet.
+    void ShowLinkedPetCard();
+    // Fills the quality window from a pet record: the eight shown values, the portraits of the
+    // slots holding a skill and the record itself.
+    static void FillQualityWindow(CPetQualityWnd& quality, CPetRecord& pet);
+    // Shows a pet of another owner: the quality window (when open) takes the record, the card
+    // opens with the card figure dressed as the pet. False when the quality window is closed.
+    bool ShowForeignPet(CPetRecord& pet);
+    // An index outside the own pets selects none.
+    void SelectPet(int index);
+    // The pet list's owner action: a click or right click on a row selects its pet.
+    int OnPetListEvent(int code, int row);
+    int OnScroll(int position, int);
+    void ResetPetPoints();
+    void UpdatePetAttributeButtons();
+    void ClearExpiredPetStates();
+    // The running state countdown of the first own pet that has one.
+    bool GetPetStateTime(int* minutes, int* seconds);
+    // The own pet with this id, or -1.
+    int FindOwnPet(int32_t id) const;
+    // The selected own pet, or null.
+    CPetRecord* SelectedPet();
+    // Puts the selected pet's link into the chat line (a Shift click on its row, menu item 1).
+    void InsertSelectedPetLink();
+    // The loaded picture of a pet skill (the fallback icon when it has none).
+    static CPicture* LoadPetSkillPicture(int32_t skillId);
+    static void OnPetAttributePlus(int attribute);
+    static void OnPetAttributeMinus(int attribute);
+    static void OnApplyPetPoints();
+    static void OnResetPetPoints();
+    static void OnShowPet();
+    static void OnHidePet();
+    static void OnPetItems();
+    static void OnFreePet();
+    static void OnPetQuality();
+    static void OnRenamePet();
+    static void OnTurnPetLeft();
+    static void OnTurnPetRight();
+    void OnPetMenuItem(int item);
+
+    // ---- the organisation page (its data arrives with later work) ----
     void SetOrgMembers(const CRecordReader&) {}
 
     // ---- data ----
@@ -188,6 +237,25 @@ private:
     int StatusMouseMove(WPARAM wParam, LPARAM lParam, int x, int y);
     int StatusRButtonDown(int x, int y);
     int DropItem();
+    // Pet page parts of the widget operations; the input ones return -1 when not taken.
+    void DrawPetPage(WCanvas& canvas);
+    void DrawPetValues(WCanvas& canvas);
+    void DrawPetStateCountdown();
+    int PetLButtonDown(WPARAM wParam, LPARAM lParam, int x, int y);
+    int PetMouseMove(WPARAM wParam, LPARAM lParam, int x, int y);
+    int PetRButtonDown(WPARAM wParam, LPARAM lParam);
+    // Record 161 parts.
+    void AddOrUpdatePet(const CRecordReader& rec, int index, int32_t id);
+    void RemovePet(int index);
+    void SetPetSkill(CPetRecord& pet, const CRecordReader& rec);
+    void TakeSkillIds(CPetRecord& pet, const CRecordReader& rec);
+    void ForeignPetValues(const CRecordReader& rec, int32_t id);
+    void ForeignPetAptitudes(const CRecordReader& rec, int32_t id);
+    void ForeignPetSkills(const CRecordReader& rec, int32_t id);
+    void AddExperienceChange(int32_t id, int32_t change);
+    void RefreshPetRow(int index);
+    void UpdatePetScroll();
+    void RefillOpenQualityWindow();
     // The equipment cell under a window point (edges included), or -1.
     static int EquipCellAt(int x, int y);
 };

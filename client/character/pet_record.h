@@ -3,6 +3,7 @@
 // exchange partner's offered pets, a shop's pets and a pet card, and as the pet windows and the
 // trade windows read it. Plain data: a free record is all zero (id 0). The skill pictures are
 // owned by the record and released by `FreePictures`.
+#include <cstddef>
 #include <cstdint>
 
 class CPicture;
@@ -53,4 +54,23 @@ struct CPetRecord {
 
     // Deletes the skill pictures and makes the record free.
     void Clear();
+    // Deletes the skill pictures only.
+    void FreePictures();
 };
+
+// The record as a block of bytes: the value at a byte offset of the server's pet layout, read
+// from the named field that sits at that offset (the pet card names its values by offset).
+// An offset the layout does not hold an int32 at reads 0.
+struct PetRecordField {
+    int offset;
+    const int32_t* (*field)(const CPetRecord& pet);
+};
+extern const PetRecordField kPetRecordFields[];
+extern const int kPetRecordFieldCount;
+int32_t PetRecordInt(const CPetRecord& pet, int offset);
+// The `special` byte and the name, at their offsets.
+constexpr int kPetSpecialOffset = 140;
+constexpr int kPetNameOffset = 141;
+
+// A value in hundredths as the pet windows show it: "12.34 %".
+void FormatPetPercent(char* out, size_t size, int32_t hundredths);

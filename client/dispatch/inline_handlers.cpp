@@ -445,25 +445,10 @@ void HandleGive(const CRecordReader& rec) {
 }
 
 void HandlePetData(const CRecordReader& rec) {
-    CWinGame* game = g_winGame;
-    CPersonWnd* person = Ensure(game->m_personWnd);
+    CPersonWnd* person = Ensure(g_winGame->m_personWnd);
     if (!person) return;
     person->OnPetData(rec);
-    CPetQualityWnd* quality = game->m_petQualityWnd;
-    if (!game->m_petCardFlag || !quality || !quality->IsOpen()) return;
-    int n = 0;
-    std::memset(quality->m_petIds, 0, sizeof quality->m_petIds);
-    for (const auto& pet : person->m_pets)
-        if (pet.id != 0 && n < 10) quality->m_petIds[n++] = pet.id;
-    CPetExchangeWnd* card = EnsureNoInstance(game->m_petExchangeWnd);
-    if (!card) return;
-    card->Show(1);
-    int current = person->m_selectedPet;
-    if (current < 0 || current >= CPersonWnd::kOwnPets) current = 0;
-    const CPetRecord& pet = person->m_pets[current];
-    person->m_cardPreview->cloth = pet.lookId;
-    person->m_cardPreview->LoadAnimation();
-    card->SetPet(pet, person->m_cardPreview);
+    person->ShowLinkedPetCard();
 }
 
 }  // namespace dispatch

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "client/character/person_wnd.h"
+#include "client/character/pet_quality_wnd.h"
 #include "client/items/item_wnd.h"
 #include "client/items/skill_wnd.h"
 #include "client/social/friend_wnd.h"
@@ -20,6 +21,7 @@ constexpr HoverOwnerRow kRows[] = {
     &CBuyWnd::DrawHoverRow,    // the shop's goods, hot-sale column and pets
     &COrgWnd::DrawHoverRow,    // the organisation window's research page
     &CFriendWnd::DrawHoverRow, // the friend profiles of the social panel's friends page
+    &CPetQualityWnd::DrawHoverRow, // the pet quality window's skill descriptions
 };
 
 }  // namespace

@@ -477,7 +477,9 @@ public:
     uint8_t m_messageWaiting = 0;     // record 77
     uint8_t m_mailIconLit = 0;
     uint8_t m_noticeFlag = 0;
-    uint8_t m_petCardFlag = 0;
+    // A linked pet was asked for ("show_pet_hyperlink"): its records fill the pet quality window
+    // and the pet card until either is closed.
+    uint8_t m_petLinkPending = 0;
     uint8_t m_worldMapInput[2] = {};  // the two input-mode flags shared with the world map
     uint32_t m_positionRequestTime = 0;
     int32_t m_positionRoundTrip = 0;

@@ -7,4 +7,7 @@ class CPetCmdWnd : public CStubWnd {
 public:
     CPetCmdWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CPetCmdWnd") {}
     void Refresh() { Call("Refresh", {}); }
+    // The summoned pet's skills changed: their icons are loaded anew.
+    void LoadSkillIcons() { Call("LoadSkillIcons", {}); }
+    uint8_t m_autoCast = 0;   // record 161 sub-type 22's byte
 };

@@ -11,5 +11,7 @@ public:
     void RefreshItemSlot(int slot) { Call("RefreshItemSlot", {stub_log::Int(slot)}); }
     // Puts a text into the stall-name edit box.
     void SetStallName(const char* text) { m_stallName = text ? text : ""; }
+    // The player's pet of this index left the pet list.
+    void RemovePet(int index) { Call("RemovePet", {stub_log::Int(index)}); }
     std::string m_stallName;
 };

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "client/character/person_wnd.h"
+#include "client/character/pet_quality_wnd.h"
+#include "client/game/win_game.h"
 #include "client/items/item_image_cache.h"
 #include "client/items/item_links.h"
 #include "client/items/item_wnd.h"
@@ -281,4 +284,13 @@ int CBuyWnd::Reset(int) {
     m_hotSaleHover = 0;
     m_lastPetCell = -1;
     return 0;
+}
+
+void CBuyWnd::ShowPetQuality(int index) {
+    CPersonWnd* person = g_winGame ? g_winGame->m_personWnd : nullptr;
+    if (index < 0 || index >= m_petCount || index >= kPets || !person) return;
+    CPetRecord& pet = person->m_pets[CPersonWnd::kShopBank + index];
+    if (pet.id == 0) return;
+    if (!g_winGame->m_petQualityWnd) g_winGame->m_petQualityWnd = new CPetQualityWnd(0, 0, 0, 0);
+    person->ShowForeignPet(pet);
 }

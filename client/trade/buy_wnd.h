@@ -130,6 +130,9 @@ public:
 
     // The hover box's row for this window.
     static bool DrawHoverRow(CHoverBox& box, CTextTarget& target);
+    // A shop pet's quality and card: the person window keeps the shop's pets as its records
+    // 20..29; with the quality window open it and the card show the record of entry `index`.
+    void ShowPetQuality(int index);
 
     // Opens a web address for the pay and card buttons; tests put a recorder here.
     static void (*s_openLink)(const char* url);

@@ -580,6 +580,26 @@ void SkillWindows(ArtWriter& a) {
     }
 }
 
+// The pet quality window (menu/PetQuality.dat: its back with the two rows of five skill cells),
+// the pet card's back (menu/exchange.dat) and the pet skills' portraits 10001 and 10002
+// (menu/pic.dat, 34 x 34; other pet skills fall back to menu/pic/01.tcb).
+void PetWindows(ArtWriter& a) {
+    a.Use("menu/PetQuality.dat");
+    IndexedImage quality = IndexedImage::LabelledBox(252, 345, Cube(0, 1, 1), kGold, "");
+    quality.Outline(10, 50, 232, 84, kDarkGrey);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 5; ++c) quality.Outline(21 + 44 * c - 1, 258 + 38 * r - 1, 36, 36, kGrey);
+    a.Still("menu/PetQuality/back.tcb", quality);
+    a.Use("menu/exchange.dat");
+    IndexedImage card = IndexedImage::LabelledBox(240, 345, Cube(1, 1, 0), kGold, "");
+    card.Outline(14, 56, 212, 160, kDarkGrey);
+    card.Outline(14, 218, 212, 96, kDarkGrey);
+    a.Still("menu/exchange/petexchangeback.tcb", card);
+    a.Use("menu/pic.dat");
+    a.Still("menu/pic/petperform/10001.tcb", IndexedImage::LabelledBox(34, 34, kRed, kWhite, "BITE"));
+    a.Still("menu/pic/petperform/10002.tcb", IndexedImage::LabelledBox(34, 34, kBlue, kWhite, "HOWL"));
+}
+
 // The person window (menu/person.dat): the status page's back with its regions (tabs, cells
 // around the figure, attribute rows, signature box), the pet and organisation backs, the
 // small buttons, and the pet marker and the apply buttons' glow (menu/newplayer.dat).
@@ -623,6 +643,7 @@ void PersonWindow(ArtWriter& a) {
     a.Frames("menu/newplayer/button_special.tca", glow);
     a.Use("menu/share.dat");
     a.Button("menu/share/new_8_button.tca", 90, 22, "");
+    PetWindows(a);
 }
 
 void ServerPage(ArtWriter& a) {

@@ -56,12 +56,12 @@ TEST_F(Hero, PetsThePersonWindowKnowsBecomeItsCurrentPet) {
     person->m_pets[4].id = 77;
     AddPet(*this, 77, "known");
     EXPECT_EQ(g_hero->m_pets[0].known(), 1);
-    EXPECT_EQ(person->m_selectedPet, 4);
+    EXPECT_EQ(person->m_summonedPet, 4);
     EXPECT_EQ(g_hero->m_personPetIndex, 0);
     Feed(44, Bytes().U8(3).I32(77).U8(9));   // a known pet keeps its seventh code
     EXPECT_EQ(g_hero->m_pets[0].values[HeroPetRecord::kSeventhCode], 0);
     Feed(44, Bytes().U8(0).I32(77));
-    EXPECT_EQ(person->m_selectedPet, -1);
+    EXPECT_EQ(person->m_summonedPet, -1);
     EXPECT_EQ(g_hero->m_personPetIndex, -1);
 }
 

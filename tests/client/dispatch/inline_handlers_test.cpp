@@ -355,23 +355,19 @@ TEST_F(InlineHandlers, GiveRecordBuildsATemporaryTarget) {
 }
 
 TEST_F(InlineHandlers, PetDataRebuildsThePetCardWhileTheQualityWindowIsOpen) {
-    g_winGame->m_petCardFlag = 1;
-    CPetQualityWnd* quality = g_winGame->m_petQualityWnd = new CPetQualityWnd(nullptr, 0, 0, 0, 0);
+    g_winGame->m_petLinkPending = 1;
+    CPetQualityWnd* quality = g_winGame->m_petQualityWnd = new CPetQualityWnd(0, 0, 0, 0);
     quality->m_open = 1;
     CPersonWnd* person = g_winGame->m_personWnd = new CPersonWnd(nullptr, 0, 0, 0, 0);
-    person->m_pets[1].id = 71;
-    person->m_pets[1].lookId = 4001;
-    person->m_pets[4].id = 72;
-    person->m_pets[4].lookId = 4002;
-    person->m_selectedPet = 4;
+    person->m_petCard->id = 72;
+    person->m_petCard->lookId = 4002;
+    person->m_petCard->skills[1].skillId = 9;
     Feed(ShortRecord(161, Bytes().U8(1)));
-    EXPECT_EQ(quality->m_petIds[0], 71);
-    EXPECT_EQ(quality->m_petIds[1], 72);
-    EXPECT_EQ(quality->m_petIds[2], 0);
+    EXPECT_EQ(quality->m_pet, person->m_petCard);
     ASSERT_NE(g_winGame->m_petExchangeWnd, nullptr);
     EXPECT_TRUE(g_winGame->m_petExchangeWnd->IsOpen());
-    EXPECT_EQ(g_winGame->m_petExchangeWnd->m_pet.id, 72);
-    EXPECT_EQ(person->m_cardPreview->cloth, 4002);
+    EXPECT_EQ(g_winGame->m_petExchangeWnd->m_pet, person->m_petCard);
+    EXPECT_EQ(person->m_cardPreview->hair, 4002);
 }
 
 TEST_F(InlineHandlers, SmallRecordsOfType162) {
