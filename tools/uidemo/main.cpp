@@ -154,7 +154,7 @@ private:
 // The controls scene lives in controls_scene.cpp, the element-tree scene in tree_scene.cpp,
 // the text views scene in textviews_scene.cpp, the input scene in input_scene.cpp, the quiz scene in quiz_scene.cpp,
 // the help scene in help_scene.cpp, the person scene in person_scene.cpp, the messages scene in
-// messages_scene.cpp.
+// messages_scene.cpp, the pets scene in pets_scene.cpp.
 int RunControlsScene(int argc, char** argv);
 int RunTreeScene(int argc, char** argv);
 int RunTextViewsScene(int argc, char** argv);
@@ -166,6 +166,7 @@ int RunShopScene(int argc, char** argv);
 int RunHelpScene(int argc, char** argv);
 int RunPersonScene(int argc, char** argv);
 int RunMessagesScene(int argc, char** argv);
+int RunPetsScene(int argc, char** argv);
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "controls") == 0)
@@ -182,6 +183,8 @@ int main(int argc, char** argv) {
         return RunQuizScene(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "person") == 0)
         return RunPersonScene(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "pets") == 0)
+        return RunPetsScene(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "skills") == 0)
         return RunSkillsScene(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "shop") == 0)

@@ -61,7 +61,7 @@ bool ParseScenarioSceneArgs(int argc, char** argv, const char* name, ScenarioSce
     return true;
 }
 
-std::vector<std::vector<uint8_t>> ScenarioRecords(const std::string& path) {
+std::vector<std::vector<uint8_t>> ScenarioRecords(const std::string& path, const char* command) {
     std::vector<std::vector<uint8_t>> out;
     std::vector<ScenarioStep> steps;
     std::string error;
@@ -71,7 +71,7 @@ std::vector<std::vector<uint8_t>> ScenarioRecords(const std::string& path) {
     }
     const int64_t now = static_cast<int64_t>(std::time(nullptr));
     for (const ScenarioStep& step : steps) {
-        if (step.command != "ingame") continue;
+        if (step.command != command || step.args.empty() || step.args[0] == "long") continue;
         std::vector<uint8_t> payload;
         if (!InGamePayload(step, now, &payload) || payload.size() > 252) {
             std::fprintf(stderr, "uidemo: %s:%d: bad ingame record\n", path.c_str(), step.line);

@@ -28,5 +28,6 @@ int RunScenarioScene(int argc, char** argv, const char* name,
 
 // The "ingame" records of a scenario, as the test server sends them after the hero enters the
 // game: each a 300-byte record buffer with its length byte and type filled in. A scenario that
-// cannot be read, or a record that cannot be built, is reported and left out.
-std::vector<std::vector<uint8_t>> ScenarioRecords(const std::string& path);
+// cannot be read, or a record that cannot be built, is reported and left out. With `command`
+// "reply" the short records the server answers client lines with, instead.
+std::vector<std::vector<uint8_t>> ScenarioRecords(const std::string& path, const char* command = "ingame");

@@ -907,6 +907,91 @@ TEST_F(PlayerRoad, TheSocialPanelShowsFriendsMasterAndFindWindows) {
     EXPECT_EQ(shots[6].CountIn(600, 157, 800, 567, [](int r, int g, int b) { return r + g + b > 0x60; }), 0);
 }
 
+// The pet page of the pet scenario, used as a player uses it. R opens the person window on its
+// pet page at (490, 48): the rows list Fern, Ash and Moss; Ash gets two points on its 1st
+// attribute and applies them, is shown (the server answers with its shown byte) and hidden,
+// freed through the question, renamed, linked into the chat line with a Shift click, and fed
+// the Meat of bag slot 0 carried onto its figure; the quality window (at (100, 100)) asks for
+// Bite's description once. Pictures: build/<preset>/pets_<N>.png.
+TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
+    std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/pets.scenario");
+    const std::string include = "include demo.txt";
+    const size_t at = scenario.find(include);
+    ASSERT_NE(at, std::string::npos);
+    scenario.replace(at, include.size(), "include " TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/demo.txt");
+    ScriptedServer server("pets", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute("pets.log").string();
+    auto picture = [](int shot) { return std::string(TOVARIN_BUILD_DIR) + "/pets_" + std::to_string(shot) + ".png"; };
+    auto line = [&](const std::string& text) { return "+0 until " + serverLog + " line: " + text + "\n"; };
+    // Window points of the person window on the screen.
+    auto at_ = [](int x, int y) { return std::to_string(490 + x) + " " + std::to_string(48 + y); };
+    const std::string row1 = "530 185", row0 = "530 169";
+    const std::string script = LogInFirstTime(serverLog) +
+        "+1500 click left 330 362\n"
+        "+300 key ENTER\n"
+        "+0 until " + serverLog + " demo: entered the game as Ardent\n"
+        "+1500 text R\n"
+        "+500 click left " + row1 + "\n"
+        "+300 click left " + at_(267, 291) + "\n"   // the 1st attribute's plus, twice
+        "+300 click left " + at_(267, 291) + "\n"
+        "+300 move 5 5\n"
+        "+500 shot " + picture(0) + "\n"
+        "+200 key PRINTSCREEN\n"
+        "+300 click left " + at_(217, 441) + "\n" + line("pet 3001# gift 2 0 0 0 0") +
+        "+300 click left " + at_(269, 139) + "\n" + line("pet 3001# show") +
+        "+800 click left " + at_(269, 158) + "\n" + line("pet 3001# hide") +
+        "+300 click left " + at_(269, 198) + "\n"   // free: the question, then OK
+        "+500 click left 368 359\n" + line("pet 3001# free") +
+        "+300 click left " + at_(130, 85) + "\n"     // the name box: Ash becomes "  Bob  "
+        "+200 key END\n"
+        "+100 key BACK\n+100 key BACK\n+100 key BACK\n"
+        "+200 text   Bob  \n"
+        "+300 click left " + at_(189, 89) + "\n" + line("pet 3001# rename Bob") +
+        "+300 keydown SHIFT\n"
+        "+100 click left " + row0 + "\n"              // Fern's link into the chat line
+        "+100 keyup SHIFT\n"
+        "+300 click left " + row1 + "\n"
+        "+300 click left " + at_(269, 218) + "\n"   // the quality window
+        "+500 move 131 368\n" + line("desc pf 10001") +
+        "+1000 move 132 369\n"
+        "+500 shot " + picture(1) + "\n"
+        "+200 key PRINTSCREEN\n"
+        "+300 click left " + at_(269, 178) + "\n"   // the pet's bag, then Meat onto the figure
+        "+500 click left 481 220\n"
+        "+300 click left " + at_(290, 472) + "\n"
+        "+300 click left " + at_(165, 170) + "\n" + line("use 77# pet 3001#") +
+        "+500 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const std::string seen = server.Log();
+    for (const char* sent : {"line: pet 3001# gift 2 0 0 0 0\n", "line: pet 3001# show\n", "line: pet 3001# hide\n",
+                             "line: pet 3001# free\n", "line: pet 3001# rename Bob\n", "line: desc pf 10001\n",
+                             "line: use 77# pet 3001#\n"}) {
+        const size_t found = seen.find(sent);
+        EXPECT_NE(found, std::string::npos) << sent << seen;
+        EXPECT_EQ(seen.find(sent, found + 1), std::string::npos) << sent;
+    }
+    const std::vector<std::string> names = Screenshots(m_game.Path());
+    ASSERT_EQ(names.size(), 2u) << seen;
+    const Screenshot page{ReadText(names[0])}, quality{ReadText(names[1])};
+    ASSERT_TRUE(page.Valid() && quality.Valid());
+    // The page: the three names in the list and Ash's values beside them.
+    EXPECT_GT(page.BrightIn(490 + 20, 48 + 116, 490 + 90, 48 + 164), 30);
+    EXPECT_GT(page.BrightIn(490 + 78, 48 + 270, 490 + 150, 48 + 440), 100);
+    // The chat line took Fern's link.
+    EXPECT_TRUE(quality.DiffersIn(page, 99, 570, 353, 586));
+    // The quality window: its values, and the red seconds of Howl's running timer in cell 1.
+    EXPECT_GT(quality.BrightIn(100 + 15, 100 + 58, 100 + 240, 100 + 130), 50);
+    int red = 0;
+    for (int y = 358; y < 392; ++y)
+        for (int x = 165; x < 199; ++x) {
+            const uint32_t p = quality.Pixel(x, y);
+            const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+            red += r > 100 && r > 2 * g && r > 2 * b;   // small glyphs blend with what lies behind
+        }
+    EXPECT_GT(red, 3);
+}
+
 }  // namespace
 
 namespace {
