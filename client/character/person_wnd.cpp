@@ -57,30 +57,19 @@ void Send(const char* format, auto... args) {
     DialogSendCommand(line);
 }
 
-template <int Row>
-void PlusRow() {
-    CPersonWnd::OnAttributePlus(kRowAttribute[Row]);
+// A row's plus or minus action: the row's attribute handed to the page's operation.
+template <void (*Op)(int), int Row>
+void RowAction() {
+    Op(kRowAttribute[Row]);
 }
-template <int Row>
-void MinusRow() {
-    CPersonWnd::OnAttributeMinus(kRowAttribute[Row]);
-}
-constexpr ButtonCallback kPlus[CPersonWnd::kAttributes] = {PlusRow<0>, PlusRow<1>, PlusRow<2>, PlusRow<3>, PlusRow<4>};
-constexpr ButtonCallback kMinus[CPersonWnd::kAttributes] = {MinusRow<0>, MinusRow<1>, MinusRow<2>, MinusRow<3>,
-                                                            MinusRow<4>};
+template <void (*Op)(int)>
+constexpr ButtonCallback kRowActions[CPersonWnd::kAttributes] = {RowAction<Op, 0>, RowAction<Op, 1>, RowAction<Op, 2>,
+                                                                 RowAction<Op, 3>, RowAction<Op, 4>};
 // The pet page's rows edit the attributes in the same order as the status page's.
-template <int Row>
-void PetPlusRow() {
-    CPersonWnd::OnPetAttributePlus(kRowAttribute[Row]);
-}
-template <int Row>
-void PetMinusRow() {
-    CPersonWnd::OnPetAttributeMinus(kRowAttribute[Row]);
-}
-constexpr ButtonCallback kPetPlus[CPersonWnd::kAttributes] = {PetPlusRow<0>, PetPlusRow<1>, PetPlusRow<2>,
-                                                              PetPlusRow<3>, PetPlusRow<4>};
-constexpr ButtonCallback kPetMinus[CPersonWnd::kAttributes] = {PetMinusRow<0>, PetMinusRow<1>, PetMinusRow<2>,
-                                                               PetMinusRow<3>, PetMinusRow<4>};
+constexpr const ButtonCallback* kPlus = kRowActions<CPersonWnd::OnAttributePlus>;
+constexpr const ButtonCallback* kMinus = kRowActions<CPersonWnd::OnAttributeMinus>;
+constexpr const ButtonCallback* kPetPlus = kRowActions<CPersonWnd::OnPetAttributePlus>;
+constexpr const ButtonCallback* kPetMinus = kRowActions<CPersonWnd::OnPetAttributeMinus>;
 
 // Drops a field's keyboard focus when it holds it; the field is marked inactive either way.
 void DropFocus(void* field) {

@@ -238,6 +238,9 @@ private:
     int StatusRButtonDown(int x, int y);
     int DropItem();
     // Pet page parts of the widget operations; the input ones return -1 when not taken.
+    // The flashing highlight over an apply button whose points wait; `frame` is the game
+    // screen's frame of that button.
+    void DrawApplyFlash(WCanvas& canvas, const CImageButton* apply, int32_t& frame);
     void DrawPetPage(WCanvas& canvas);
     void DrawPetValues(WCanvas& canvas);
     void DrawPetStateCountdown();

@@ -7,6 +7,7 @@
 #include "client/character/pet_record.h"
 #include "client/game/win_game.h"
 #include "client/shell/language_text.h"
+#include "client/ui/dialog_services.h"
 #include "client/ui/main_window_text.h"
 #include "client/ui/text_ring.h"
 #include "client/ui/ui_services.h"
@@ -78,6 +79,14 @@ void CPetExchangeWnd::OnCloseClick() {
     if (!g_winGame) return;
     if (CPetExchangeWnd* w = g_winGame->m_petExchangeWnd) w->Show(false);
     g_winGame->m_petLinkPending = 0;
+}
+
+void CPetExchangeWnd::RequestLinkedPet(int32_t petId) {
+    if (!g_winGame) return;
+    char line[48];
+    std::snprintf(line, sizeof line, "show_pet_hyperlink %x#\r\n", static_cast<unsigned>(petId));
+    DialogSendCommand(line);
+    g_winGame->m_petLinkPending = 1;
 }
 
 void CPetExchangeWnd::SetPet(CCharacter* figure, CPetRecord* pet) {

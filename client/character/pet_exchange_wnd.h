@@ -23,6 +23,9 @@ public:
 
     // Closes the card and forgets the linked pet asked for.
     static void OnCloseClick();
+    // Asks the server for a linked pet ("show_pet_hyperlink"): its records then fill the quality
+    // window and this card. The chat link click and the player menu's action call it.
+    static void RequestLinkedPet(int32_t petId);
     // Shows the card with a figure and a record (both owned by the person window).
     void SetPet(CCharacter* figure, CPetRecord* pet);
 

@@ -39,7 +39,6 @@ constexpr int kWhite = 0xFFFFFF;
 constexpr int kGreen = 0x00FF00;
 constexpr int kRed = 0xFF0000;
 constexpr int kSpecialColour = 0xF2F200;
-constexpr int kFlashStepMs = 30;
 // Rows of the pet attribute block, top to bottom: the attribute, its label line and y.
 constexpr int kRowAttribute[CPersonWnd::kAttributes] = {0, 1, 4, 2, 3};
 constexpr int kRowLabel[CPersonWnd::kAttributes] = {834, 831, 579, 835, 836};
@@ -379,22 +378,8 @@ void CPersonWnd::DrawPetPage(WCanvas& canvas) {
         m_petPreview->cur_frame = g_winGame ? g_winGame->m_frameCount / 3 : 0;
         m_petPreview->DrawAt(canvas, m_x + 165, m_y + 205, nullptr);
     }
-    if (g_winGame && g_winGame->m_petPointsPending) {
-        CAnimation& flash = g_winGame->m_specialButtonAnim;
-        if (flash.m_frames && flash.m_frameCount > 0) {
-            static uint32_t lastStep = timeGetTime();
-            const uint32_t now = timeGetTime();
-            if (now - lastStep > kFlashStepMs) {
-                g_winGame->m_petPointsAnimFrame = (g_winGame->m_petPointsAnimFrame + 1) % flash.m_frameCount;
-                lastStep = now;
-            }
-            const int frame = g_winGame->m_petPointsAnimFrame % flash.m_frameCount;
-            const CImageButton* apply = m_applyPetPointsButton;
-            canvas.SetPos(m_x + apply->m_x - (flash.m_width - apply->m_width) / 2,
-                          m_y + apply->m_y - (flash.m_height - apply->m_height) / 2)
-                .Draw(flash.m_frames[frame], kDrawBlend);
-        }
-    }
+    if (g_winGame && g_winGame->m_petPointsPending)
+        DrawApplyFlash(canvas, m_applyPetPointsButton, g_winGame->m_petPointsAnimFrame);
     for (int i = 0; i < m_activeButtonCount; ++i) m_activeButtons[i]->Draw(canvas, m_x, m_y, kWindowButtonAlpha);
 }
 

@@ -383,6 +383,21 @@ bool CPersonWnd::DrawHoverRow(CHoverBox& box, CTextTarget& target) {
 
 // ---- drawing --------------------------------------------------------------------------------
 
+void CPersonWnd::DrawApplyFlash(WCanvas& canvas, const CImageButton* apply, int32_t& frame) {
+    CAnimation& flash = g_winGame->m_specialButtonAnim;
+    if (!flash.m_frames || flash.m_frameCount <= 0) return;
+    // One clock for both apply buttons: only one page shows at a time.
+    static uint32_t lastStep = timeGetTime();
+    const uint32_t now = timeGetTime();
+    if (now - lastStep > kFlashStepMs) {
+        frame = (frame + 1) % flash.m_frameCount;
+        lastStep = now;
+    }
+    canvas.SetPos(m_x + apply->m_x - (flash.m_width - apply->m_width) / 2,
+                  m_y + apply->m_y - (flash.m_height - apply->m_height) / 2)
+        .Draw(flash.m_frames[frame % flash.m_frameCount], kDrawBlend);
+}
+
 void CPersonWnd::DrawHeroFigure(WCanvas& canvas) {
     CCharacter* figure = m_heroPreview;
     if (!figure) return;
@@ -501,22 +516,7 @@ void CPersonWnd::DrawStatusPage(WCanvas& canvas) {
                           *m_frame[7], *m_frame[0], *m_frame[8], *m_frame[4], *m_frame[6], *m_frame[3]);
         }
     }
-    if (g_winGame && g_winGame->m_pointsPending) {
-        CAnimation& flash = g_winGame->m_specialButtonAnim;
-        if (flash.m_frames && flash.m_frameCount > 0) {
-            static uint32_t lastStep = timeGetTime();
-            const uint32_t now = timeGetTime();
-            if (now - lastStep > kFlashStepMs) {
-                g_winGame->m_pointsAnimFrame = (g_winGame->m_pointsAnimFrame + 1) % flash.m_frameCount;
-                lastStep = now;
-            }
-            const int frame = g_winGame->m_pointsAnimFrame % flash.m_frameCount;
-            const CImageButton* apply = m_applyPointsButton;
-            canvas.SetPos(m_x + apply->m_x - (flash.m_width - apply->m_width) / 2,
-                          m_y + apply->m_y - (flash.m_height - apply->m_height) / 2)
-                .Draw(flash.m_frames[frame], kDrawBlend);
-        }
-    }
+    if (g_winGame && g_winGame->m_pointsPending) DrawApplyFlash(canvas, m_applyPointsButton, g_winGame->m_pointsAnimFrame);
     for (int i = 0; i < m_activeButtonCount; ++i) m_activeButtons[i]->Draw(canvas, m_x, m_y, kWindowButtonAlpha);
     DrawHeroFigure(canvas);
     if (m_signatureEdit) m_signatureEdit->DrawAt(canvas, m_x, m_y);

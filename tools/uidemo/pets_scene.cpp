@@ -69,7 +69,7 @@ int DrawScene(const char* out, const std::string& scenario, bool check) {
         CPetQualityWnd::RunSkillTimers(person->m_pets[1], timeGetTime());
         clock.Advance(2000);
         // The linked pet: the server's answers to "show_pet_hyperlink" fill the card.
-        g_winGame->m_petLinkPending = 1;
+        CPetExchangeWnd::RequestLinkedPet(0x4001);
         for (std::vector<uint8_t> r : ScenarioRecords(scenario, "reply"))
             if (r[1] == 161 && r[2] >= 23 && r[2] <= 25) DispatchServerMessage(r.data(), r.size());
         CPetExchangeWnd* card = g_winGame->m_petExchangeWnd;

@@ -342,7 +342,10 @@ TEST_F(PetPage, ALinkedPetOpensTheQualityWindowAndTheCardUntilEitherCloses) {
     EXPECT_EQ(g_winGame->m_petExchangeWnd, nullptr);
     EXPECT_EQ(g_winGame->m_personWnd->m_petCard->id, 0);
 
-    g_winGame->m_petLinkPending = 1;
+    TakeSent();
+    CPetExchangeWnd::RequestLinkedPet(0x4001);
+    EXPECT_EQ(TakeSent(), Lines{"show_pet_hyperlink 4001#\r\n"});
+    EXPECT_EQ(g_winGame->m_petLinkPending, 1);
     linked();
     CPersonWnd& w = *g_winGame->m_personWnd;
     CPetQualityWnd* q = g_winGame->m_petQualityWnd;

@@ -367,7 +367,7 @@ TEST_F(InlineHandlers, PetDataRebuildsThePetCardWhileTheQualityWindowIsOpen) {
     ASSERT_NE(g_winGame->m_petExchangeWnd, nullptr);
     EXPECT_TRUE(g_winGame->m_petExchangeWnd->IsOpen());
     EXPECT_EQ(g_winGame->m_petExchangeWnd->m_pet, person->m_petCard);
-    EXPECT_EQ(person->m_cardPreview->hair, 4002);
+    EXPECT_EQ(g_winGame->m_petExchangeWnd->m_figure, person->m_cardPreview);
 }
 
 TEST_F(InlineHandlers, SmallRecordsOfType162) {
