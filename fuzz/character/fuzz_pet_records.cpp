@@ -5,6 +5,7 @@
 // exchange's offered-pet count and the summoned index, then chunks of a length byte and that many
 // bytes of record from the sub-type byte on.
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -22,9 +23,10 @@ CPersonWnd* World() {
     static CPersonWnd* person = [] {
         stub_log::SetEnabled(false);
         test_support::MakeDispatchWorld();
-        g_winGame->m_personWnd = new CPersonWnd(nullptr, 0, 0, 0, 0);
-        g_winGame->m_exchangeWnd = new CExchangeWnd(nullptr, 0, 0, 0, 0);
-        g_winGame->m_buyWnd = new CBuyWnd(nullptr, 0, 0, 0, 0);
+        std::atexit(test_support::ReleaseDispatchWorld);
+        if (!g_winGame->m_personWnd) g_winGame->m_personWnd = new CPersonWnd(nullptr, 0, 0, 0, 0);
+        if (!g_winGame->m_exchangeWnd) g_winGame->m_exchangeWnd = new CExchangeWnd(nullptr, 0, 0, 0, 0);
+        if (!g_winGame->m_buyWnd) g_winGame->m_buyWnd = new CBuyWnd(nullptr, 0, 0, 0, 0);
         return g_winGame->m_personWnd;
     }();
     return person;
