@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Word measuring on an exact-size copy.
     std::unique_ptr<char[]> text(new char[size + 1]);
-    std::memcpy(text.get(), data, size);
+    if (size) std::memcpy(text.get(), data, size);
     text[size] = 0;
     const int n = static_cast<int>(std::strlen(text.get()));
     for (int pos = 0; pos < n; pos += 7) {
