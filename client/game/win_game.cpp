@@ -487,38 +487,6 @@ void CWinGame::ClearMenuSlide() {
     m_menuSlideOut = m_menuSlideIn = m_menuSlideByte = 0;
 }
 
-namespace {
-// A window is drawn when it exists and is open; it redraws whole when the screen does.
-void DrawWindow(CWidget* window, WCanvas& canvas, bool redrawAll) {
-    if (!window || !window->IsOpen()) return;
-    if (redrawAll) window->m_redrawAll = 1;
-    const int x = g_mainWindow ? g_mainWindow->m_viewX : 0;
-    const int y = g_mainWindow ? g_mainWindow->m_viewY : 0;
-    window->DrawAt(canvas, x, y);
-}
-}  // namespace
-
-void CWinGame::Draw(WCanvas& canvas) {
-    ++m_drawCount;
-    // Chat windows closed while the last frame's input was handled go now.
-    DestroyClosedChats();
-    const bool redrawAll = m_redrawAll != 0 || m_dirty == 1;
-    DrawWindow(m_errorNoticeWnd, canvas, redrawAll);
-    DrawWindow(m_quitWnd, canvas, redrawAll);
-    // In front of the windows: the hover box with the description of what the mouse rests on.
-    if (m_hoverBox) m_hoverBox->Draw(canvas);
-    // The tips banner, outside the stack of open windows.
-    if (m_tipsWnd && m_tipsWnd->IsOpen()) DrawWindow(m_tipsWnd, canvas, false);
-    // The open windows, front-most first (what is drawn first stays in front).
-    for (int i = 0; i < m_openWindowCount && i < kOpenWindows; ++i) {
-        CWidget* w = m_openWindows[i];
-        if (w && w != m_errorNoticeWnd && w != m_quitWnd) DrawWindow(w, canvas, redrawAll);
-    }
-    // Behind them, until the chat area is drawn in full: the chat list of the chosen tab.
-    CChatList* list = m_chatTab >= 0 && m_chatTab < kChatLists ? m_chatLists[m_chatTab] : nullptr;
-    if (list) list->DrawAt(&canvas, g_mainWindow ? g_mainWindow->m_viewX : 0, g_mainWindow ? g_mainWindow->m_viewY : 0);
-}
-
 int CWinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     if (m_errorNoticeWnd && m_errorNoticeWnd->IsOpen()) {
         m_errorNoticeWnd->OnLButtonDown(wParam, lParam);

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <mutex>
 #include <vector>
 
 #include "client/game/screen_shake.h"
@@ -66,6 +67,7 @@
 #include "platform/engine/wstring.h"
 
 class CCharacter;
+class WFont;
 
 // The window table, in slot order: class, member, and whether ResetScreen closes the window
 // with Reset(0) (1) or leaves it alone (0). The four extension bags and the particle emitters
@@ -155,11 +157,9 @@ public:
     // main-menu slide and puts the lower-bar buttons back to their home y.
     void Show(bool show) override;
     void Show(int show) { Show(show != 0); }
-    // Counts the frames it was asked to draw. Of the frame drawing only the modal boxes and the
-    // open windows are built so far: the connection-failed box, then the quit box, in front of
-    // everything, then the open windows front-most first; until the chat area is drawn in full,
-    // the chat list of the chosen tab is shown behind them, so that the chat that arrives can be
-    // read.
+    // One frame of the game area, front to back: the modal boxes, the world and travel maps,
+    // the texts over the world, the windows, the HUD, the scene and last the ground canvas; with
+    // the per-frame chores (the shake, the keep-alive, ambient creatures, the HUD timers).
     void Draw(WCanvas& canvas) override;
     // The modal boxes take a left click first (the connection-failed box, then the quit box),
     // then the open window under the mouse; the rest of the routing records its calls and
@@ -229,14 +229,35 @@ public:
         STUB_CALL("CWinGame::UpdateMapMarker", stub_log::Ptr(record), stub_log::Int(how));
     }
     void WalkTowardMouse(int32_t x, int32_t y) { STUB_CALL("CWinGame::WalkTowardMouse", stub_log::Int(x), stub_log::Int(y)); }
-    void RenderGround(int x, int y, int a, int b) {
-        STUB_CALL("CWinGame::RenderGround", stub_log::Int(x), stub_log::Int(y), stub_log::Int(a), stub_log::Int(b),
-                  stub_log::Int(m_groundRequest.load(std::memory_order_acquire)));
-    }
-    void SetBlindMap(int map) { STUB_CALL("CWinGame::SetBlindMap", stub_log::Int(map)); }
     void StartSeasonalEffect() { STUB_CALL("CWinGame::StartSeasonalEffect"); }
     void CreateHud() { STUB_CALL("CWinGame::CreateHud"); }
     void SwapChannelEntry(int entry) { STUB_CALL("CWinGame::SwapChannelEntry", stub_log::Int(entry)); }
+
+    // ---- the ground layer and the view helpers ----
+    // Renders the ground around tile origin (a, b) (the view tile less ten columns). Mode 1 is
+    // the map worker's background render into the canvas that is not shown: it starts from the
+    // shown canvas shifted by the change of origin and stops at its next cell once the request
+    // flag is no longer 1. Any other mode renders into the shown canvas on the main thread.
+    void RenderGround(int a, int b, int mode);
+    // The main thread's render around view tile (viewX, viewY): a background render is asked
+    // to stop (request 2), the shown canvas is rendered, its tile stored and the request
+    // cleared.
+    void RenderGroundNow(int viewX, int viewY);
+    // After a background render of origin (a, b): when the request is still 1 the rendered
+    // canvas becomes the shown one with its tile, and the request is cleared. False when the
+    // render was overtaken (it is then never shown).
+    bool PublishGroundRender(int a, int b);
+    // The minimap is blind on maps 17 to 25.
+    void SetBlindMap(int map);
+    // The number of bytes of the text's first line that show: colour codes are not counted.
+    static int CountVisibleChars(const char* text);
+    // Once a frame: the counts typed into the give and trade windows' places are cut to what
+    // the bag holds, the windows lower in the stack taking their share first.
+    void ClampOfferedCounts();
+    // The bag-size picture of an item template.
+    CPicture* GetItemIcon(int32_t templateId);
+    // Characters, names and scene overlays, drawn from the per-tile draw lists.
+    void DrawScene(WCanvas& canvas);
 
     // ---- map data ----
     CGroundTiles m_groundTiles;
@@ -322,6 +343,9 @@ public:
     int32_t m_autoSkillSlot = -1;
     uint8_t m_autoSkillMark = 0;
     CCharacter* m_clickedCharacter = nullptr;
+    uint8_t m_blockMapModified = 0;    // the test map's block bits were edited
+    uint8_t m_quickBarRedraw = 0;      // the hot keys changed: the row is drawn again
+    int32_t m_particleEmitterCount = 0;
     WAlphaBitmap m_mpOrb[2];
     CPicture m_magicPictures[2];
     CImageButton* m_hudImageButtons[kHudImageButtons] = {};
@@ -372,6 +396,10 @@ public:
     int32_t m_groundMargin[2] = {768, 384};
     std::atomic<int32_t> m_groundFlip{0};
     std::atomic<int32_t> m_groundRequest{0};
+    std::mutex m_groundRenderLock;       // one render at a time; guards the last render origin
+    int32_t m_lastRenderOrigin[2] = {};  // the origin of the last render, whole or abandoned
+    std::atomic<int32_t> m_groundStamp{0};           // the frame counter as the renders read it
+    std::atomic<int32_t> m_objectCacheFullLines{0};  // notices a background render left
     // Map and travel-map marks (see the constructor for the files, in order).
     static constexpr int kMapMarkerPictures = 46;
     CPicture m_mapMarkerImages[kMapMarkerPictures];
@@ -504,6 +532,12 @@ public:
     int32_t m_pointsAnimFrame = 0, m_petPointsAnimFrame = 0;
     CAnimation m_specialButtonAnim;
 
+    // The fade of an announcement of `age` frames: rising for 32 frames, full for 128, falling
+    // for 32.
+    static int AnnouncementAlpha(int age);
+    // The diagnostic line, cut at `size` bytes.
+    void FormatDiagnostics(char* out, size_t size) const;
+
     // What the recording input handlers answer, and how often Draw was asked (for tests).
     int m_inputResult = 0;
     int m_drawCount = 0;
@@ -518,6 +552,56 @@ private:
     CWidget* OpenWindowAt(LPARAM lParam) const;
     // Hands a mouse message to that window (1), or records it under `name` when there is none.
     int OfferToOpenWindow(int (CWidget::*operation)(WPARAM, LPARAM), const char* name, WPARAM wParam, LPARAM lParam);
+    // ---- the frame's steps ----
+    static constexpr size_t kDiagnosticSize = 200;
+    void DrawWindowOf(CWidget* window, WCanvas& canvas);
+    void StepScreenShake();
+    void ForgetStaleCharacters();
+    void StepHoldToWalk();
+    void StepAmbientCreatures();
+    void StepKeepAlive();
+    void DrawHoverBoxStep(WCanvas& canvas);
+    void DrawOpenWindows(WCanvas& canvas);
+    void DrawPinnedTip(WCanvas& canvas);
+    void StepWindowHover();
+    void DrawDarkening(WCanvas& canvas);
+    void StepWalkTrail(WCanvas& canvas);
+    void DrawGround(WCanvas& canvas);
+    void PostObjectCacheNotices();
+    void DrawAnnouncement(WCanvas& canvas);
+    void DrawAnnouncementText(WCanvas& canvas, const WString& text, WFont* font, WFont* work, int x, int y, int shadow,
+                              int alpha, bool colourCodes);
+    void DrawDiagnostics(WCanvas& canvas);
+    // The scene's effects (ground-effect nodes, after-images, the perform effects of a layer,
+    // the dying hero in front of the dimming, the ambient creatures).
+    void DrawGroundEffects(WCanvas& canvas, bool upperLayers);
+    void DrawAfterImages(WCanvas& canvas);
+    void DrawSceneEffects(WCanvas& canvas, int layer);
+    void DrawHeroInFront(WCanvas& canvas);
+    void SpawnAmbient(int kind);
+    // The HUD's parts of the frame; each is drawn by the HUD code (frame_hud.cpp lists them).
+    void DrawNoticeTexts(WCanvas& canvas);
+    void StepHudSlides();
+    void DrawOpenBookIcon(WCanvas& canvas);
+    void DrawButtonBlinks(WCanvas& canvas);
+    void DrawBanner(WCanvas& canvas, int x, int y);
+    void PlaceChatSidePanel();
+    void DrawEmotePicker(WCanvas& canvas);
+    void DrawPetPanel(WCanvas& canvas);
+    void UpdateHudTooltip();
+    void DrawHudGroups(WCanvas& canvas);
+    void DrawStatusPanels(WCanvas& canvas);
+    void DrawChatArea(WCanvas& canvas);
+    void DrawHeroPanel(WCanvas& canvas);
+    void DrawHotKeyRow(WCanvas& canvas);
+    void DrawBlackout(WCanvas& canvas);
+    void RestoreBlinkingButtons();
+    // The ground as plain lozenges (kv.ini [LOGIN] NoDraw).
+    void DrawLozenges(WCanvas& canvas);
+    // In a background render: true (the target's marking off) once the request left 1.
+    bool GroundRenderOvertaken(int mode, WCanvas& target) const;
+    // The object image cache had no free slot: language line 275 in the main chat list.
+    void ReportObjectCacheFull(int mode);
     // Construction steps that load pictures and bitmaps.
     void LoadImages();
     void ReadSettings();
@@ -540,6 +624,25 @@ extern uint8_t g_mouseDown;
 // The alphas of the rising sprite (n frames) and of the number pop-up at an age in frames.
 int RisingSpriteAlpha(int age, int frames);
 int NumberPopupAlpha(int age);
+
+// The darkening a server screen event asks for (above 0 while it lasts) and how far it has
+// faded in (0 to 154).
+extern int g_eventDimLevel;
+extern int g_eventDimAlpha;
+// Ambient creatures: the spawn tick (a try every 33rd frame) and how many are alive (at most 4).
+extern int g_ambientSpawnTick;
+extern int g_ambientCreatureCount;
+// The walk trail: where the mouse was while a held button walked, in world pixels, with age.
+struct MouseTrackPoint {
+    int32_t x, y, age;
+};
+extern std::vector<MouseTrackPoint> g_mouseTrackPoints;
+// The mouse buttons held down on the scene and when they went down (the mouse routing sets
+// them); a button held for more than half a second walks.
+extern uint8_t g_leftButtonHeld, g_rightButtonHeld;
+extern uint32_t g_leftButtonDownTime, g_rightButtonDownTime;
+// The debug frame count the frame-count debug line shows.
+extern int g_d_framecount;
 
 // Anchors the hover box under a control (top and bottom of the anchor, centre x) with a text.
 void ShowHoverText(const char* text, int top, int bottom, int centreX);

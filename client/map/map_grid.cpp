@@ -324,8 +324,15 @@ bool CMapGrid::FindCharacter(int id) {
 // ---- view (until the map worker lives here) ----
 
 void CMapGrid::UpdateView(int x, int y) {
-    m_viewTileX = x;
-    m_viewTileY = y;
+    // The view around hero cell (x, y): the view tile and cell, and the offsets that place the
+    // ground canvas and every tile-based image. The worker's render request comes with it.
+    const int px = 48 * x - 486, py = 32 * (y + 10);
+    m_viewTileX = FloorDiv(px + 2 * (16 * m_width - py), 64);
+    m_viewTileY = FloorDiv(px + 2 * (py - 16 * m_width), 64);
+    m_viewCellX = px / 48;
+    m_viewCellY = py / 32;
+    m_screenOffsetX = 32 * (m_viewTileY + m_viewTileX) - px;
+    m_screenOffsetY = 16 * (m_viewTileY - m_viewTileX + m_width) - py + (m_width % 2 != 0 ? 16 : 0);
     STUB_CALL("CMapGrid::UpdateView", stub_log::Int(x), stub_log::Int(y));
 }
 

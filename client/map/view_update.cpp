@@ -3,11 +3,7 @@
 #include "client/game/win_game.h"
 #include "client/map/map_grid.h"
 
-void RenderGroundNow(CWinGame* game, int vx, int vy) {
-    game->m_groundRequest.store(2, std::memory_order_release);
-    game->RenderGround(vx - 10, vy, 0, 1);
-    game->m_groundRequest.store(0, std::memory_order_release);
-}
+void RenderGroundNow(CWinGame* game, int vx, int vy) { game->RenderGroundNow(vx, vy); }
 
 void UpdateViewAndGround(CWinGame* game, int x, int y, bool clearFirst) {
     CMapGrid& grid = game->m_map;
@@ -20,7 +16,5 @@ void UpdateViewAndGround(CWinGame* game, int x, int y, bool clearFirst) {
     const long sy = 16L * (gx - gy - vx + vy);
     if (-640 < sx && sx < -128 && -320 < sy && sy < -64) return;
     if (clearFirst) grid.ClearGroundCanvas();
-    RenderGroundNow(game, vx, vy);
-    game->m_groundRenderTile[0].store(vx - 10, std::memory_order_release);
-    game->m_groundRenderTile[1].store(vy, std::memory_order_release);
+    game->RenderGroundNow(vx, vy);
 }

@@ -12,4 +12,5 @@ public:
         m_open = on ? 1 : 0;
         Call("SetActive", {stub_log::Int(on ? 1 : 0)});
     }
+    uint8_t m_progress = 0;   // set while the progress window runs over the travel map
 };

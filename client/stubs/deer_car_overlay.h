@@ -6,4 +6,9 @@
 class CDeerCarOverlay : public CStubWnd {
 public:
     CDeerCarOverlay() : CStubWnd("CDeerCarOverlay") {}
+    // Per frame: the crossing advances (counted, not recorded: the frame runs it every time).
+    void Update() { ++m_updateCount; }
+    bool IsCrossing() const { return m_crossing != 0; }
+    uint8_t m_crossing = 0;
+    int m_updateCount = 0;
 };

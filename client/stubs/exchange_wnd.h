@@ -1,7 +1,10 @@
 #pragma once
 // Stand-in: The exchange window.
 // It records every call for the dispatcher's tests; the window's own code replaces it.
+#include <memory>
+
 #include "client/stubs/stub_wnd.h"
+#include "client/ui/edit_box.h"
 
 class CExchangeWnd : public CStubWnd {
 public:
@@ -28,4 +31,12 @@ public:
     void ShowPetQuality(int index) { Call("ShowPetQuality", {stub_log::Int(index)}); }
     int32_t m_itemIds[kItems] = {};
     char m_itemDescs[kItems][500] = {};
+
+    // The player's six offered places: an item id (0 none) and the typed count.
+    static constexpr int kPlaces = 6;
+    int32_t m_offerIds[kPlaces] = {};
+    std::unique_ptr<CEditBox> m_countBoxes[kPlaces] = {
+        std::make_unique<CEditBox>(nullptr, 21, 87, 34, 15, 0), std::make_unique<CEditBox>(nullptr, 59, 87, 34, 15, 0),
+        std::make_unique<CEditBox>(nullptr, 97, 87, 34, 15, 0), std::make_unique<CEditBox>(nullptr, 21, 125, 34, 15, 0),
+        std::make_unique<CEditBox>(nullptr, 59, 125, 34, 15, 0), std::make_unique<CEditBox>(nullptr, 97, 125, 34, 15, 0)};
 };

@@ -564,6 +564,7 @@ void CHoverBox::DrawComparison(CTextTarget& t, int position, char* desc, size_t 
 // ---- per frame --------------------------------------------------------------------------------
 
 void CHoverBox::Draw(WCanvas& canvas) {
+    if (m_frameCounter < 0 || m_frameCounter > 4) m_frameCounter = 0;
     CEngineTextTarget target(&canvas);
     DrawTo(target);
 }

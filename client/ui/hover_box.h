@@ -100,6 +100,9 @@ public:
     int32_t m_centreX = 0;
     int32_t m_anchored = 0;
     CWidget* m_owner = nullptr;
+    // Frames since the box's contents were last refreshed (0..4): the frame drawing refreshes
+    // them every fifth frame, or at once when the screen redraws whole.
+    int32_t m_frameCounter = 0;
     int32_t m_lastBoxX = 0;
     int32_t m_lastBoxY = 0;
     int32_t m_lastBoxW = 0;

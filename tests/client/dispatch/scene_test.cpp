@@ -139,9 +139,11 @@ TEST_F(HeroEntersTheGame, TheFirstPersonAfterLoginIsTheHero) {
     EXPECT_EQ(CallsOf("CMapGrid::ClearBlock"), std::vector<std::string>{"CMapGrid::ClearBlock(20,20)"});
     EXPECT_EQ(g_characterCount, 0);
     EXPECT_EQ(g_winGame->m_cursor->m_mode, 50);
-    // The ground is rendered at once around the new view, the origin left unprepared.
-    EXPECT_EQ(CallsOf("CWinGame::RenderGround"), std::vector<std::string>{"CWinGame::RenderGround(30,41,0,1,2)"});
-    EXPECT_EQ(g_winGame->m_groundRenderTile[0].load(), -1000);
+    // The ground is rendered at once around the new view, which the canvas is then kept for.
+    const CMapGrid& grid = g_winGame->m_map;
+    EXPECT_EQ(g_winGame->m_groundRenderTile[0].load(), grid.m_viewTileX - 10);
+    EXPECT_EQ(g_winGame->m_groundRenderTile[1].load(), grid.m_viewTileY);
+    EXPECT_EQ(g_winGame->m_groundRequest.load(), 0);
 }
 
 TEST_F(HeroEntersTheGame, LaterRecordsForTheHeroPlaceItAgainAndOthersOnlyJoin) {

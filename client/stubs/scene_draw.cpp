@@ -1,0 +1,65 @@
+// Stand-in: the scene drawing and the lozenge ground, until the map's own scene layer exists.
+// The scene walks the per-tile draw lists from the front row (lowest on the screen) to the
+// back and draws each listed figure at its cell, then lets the figures other than the hero's
+// own (which the frame loop updates) take their frame's step.
+#include <memory>
+#include <vector>
+
+#include "client/actor/character.h"
+#include "client/game/win_game.h"
+#include "client/shell/main_window.h"
+#include "platform/engine/shapes.h"
+
+namespace {
+// The rows and columns of the ground canvas grid around origin (a, b), as the ground render
+// lays them out; `visit` gets the tile and the lozenge's top-left corner on the ground canvas.
+template <class Visit>
+void ForEachGroundTile(int a, int b, bool frontFirst, Visit visit) {
+    const int columns = CWinGame::kGroundCanvasWidth / 48 + 1, rows = CWinGame::kGroundCanvasHeight / 16 + 1;
+    for (int k = 0; k < rows + 6; ++k) {
+        const int r = frontFirst ? rows + 2 - k : k - 3;
+        for (int c = -3; c <= columns + 2; ++c) {
+            const int p = r % 2, h = r / 2;
+            const int tx = p + h + c + a, ty = c - h + b;
+            visit(tx, ty, (p + 2 * c) * 32 - 32, 16 * r);
+        }
+    }
+}
+}  // namespace
+
+void CWinGame::DrawScene(WCanvas& canvas) {
+    const CCharacter* hero = g_heroCharacter;
+    if (!hero || !g_mainWindow) return;
+    const int baseX = g_mainWindow->base_canvas_x, baseY = g_mainWindow->base_canvas_y;
+    std::vector<CCharacter*> listed;
+    ForEachGroundTile(m_map.m_viewTileX - 10, m_map.m_viewTileY, true,
+                      [&](int tx, int ty, int, int) {
+                          if (tx < 0 || ty < 0 || tx >= CMapGrid::kColumns || ty >= CMapGrid::kRows) return;
+                          const MapSlot& slot = m_map.TileSlot(tx, ty);
+                          if (slot.main) listed.push_back(slot.main);
+                          for (OccupantNode* n = slot.occupants; n; n = n->next)
+                              if (n->character) listed.push_back(n->character);
+                      });
+    for (CCharacter* c : listed) {
+        const int x = (c->x - hero->x) * 48 + baseX + 430 + c->deltax;
+        const int y = (hero->y - c->y) * 32 + baseY + 314 - c->deltay;
+        c->DrawAt(canvas, x, y, nullptr);
+    }
+    for (CCharacter* c : listed)
+        if (c != g_heroCharacter && c->id >= 0) c->Update(&canvas, 0);
+}
+
+void CWinGame::DrawLozenges(WCanvas& canvas) {
+    const int ox = m_map.m_screenOffsetX - 272, oy = m_map.m_screenOffsetY - 128;
+    const int width = m_map.m_width, height = m_map.m_height;
+    WLozenge black(RgbTo565(0), 16);
+    ForEachGroundTile(m_map.m_viewTileX - 10, m_map.m_viewTileY, false, [&](int tx, int ty, int x, int y) {
+        canvas.SetPos(ox + x, oy + y);
+        if (tx < 0 || ty < 0 || tx >= width || ty >= height) {
+            canvas.Draw(black, 0);
+            return;
+        }
+        std::unique_ptr<WLozenge> tile(m_groundTiles.GetTile(m_map.GetTile(tx, ty)));
+        if (tile) canvas.Draw(*tile, 0);
+    });
+}
