@@ -218,11 +218,13 @@ void HandleSmallRecords(const CRecordReader& rec) {
                     list->UpdateEffect(value, 1, 0, 4, 255);
                 }
                 SetMusicOverride(0, value);
+                g_eventDimLevel = value;
                 PlayMapMusic(1);
                 // The ride starts a long shake, unless one still runs; the hero is busy meanwhile.
                 if (game->m_screenShake.Start(340) && g_heroCharacter) g_heroCharacter->iBusy = 1;
             } else {
                 SetMusicOverride(-1, -1);
+                g_eventDimLevel = -1;
                 PlayMapMusic(1);
             }
             break;

@@ -555,6 +555,8 @@ int CWinGame::OnChar(int character, LPARAM keyData) {
 }
 
 void CWinGame::Show(bool show) {
+    // The keep-alive's wait starts when the screen is shown, not at the clock's zero.
+    if (show && !m_visible) m_actionCommandTime = timeGetTime();
     m_visible = show ? 1 : 0;
     m_dirty = 1;
     if (!m_chatKeepsFocus && m_chatEdit) m_chatEdit->m_focused = 0;

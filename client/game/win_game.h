@@ -535,7 +535,8 @@ public:
     // The fade of an announcement of `age` frames: rising for 32 frames, full for 128, falling
     // for 32.
     static int AnnouncementAlpha(int age);
-    // The diagnostic line, cut at `size` bytes.
+    // The diagnostic line, cut at `size` bytes; the frame formats it into kDiagnosticSize.
+    static constexpr size_t kDiagnosticSize = 200;
     void FormatDiagnostics(char* out, size_t size) const;
 
     // What the recording input handlers answer, and how often Draw was asked (for tests).
@@ -553,7 +554,6 @@ private:
     // Hands a mouse message to that window (1), or records it under `name` when there is none.
     int OfferToOpenWindow(int (CWidget::*operation)(WPARAM, LPARAM), const char* name, WPARAM wParam, LPARAM lParam);
     // ---- the frame's steps ----
-    static constexpr size_t kDiagnosticSize = 200;
     void DrawWindowOf(CWidget* window, WCanvas& canvas);
     void StepScreenShake();
     void ForgetStaleCharacters();

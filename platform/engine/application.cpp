@@ -118,7 +118,9 @@ struct ScriptEvent {
     bool isText = false;
     std::string text;  // UTF-8, for typed text
     char typed = 0;    // a key that also types this character (unless Ctrl or Alt is held)
-    std::string shot;       // "shot FILE": the next presented frame goes to this PNG
+    std::string shot;       // "shot FILE [N]": the next presented frame (or N frames) go to this PNG
+    int shotCount = 1;      //   (with N, each to FILE with "-0", "-1", ... before its extension)
+    uint32_t clockAdvance = 0;  // "clock MS": the program's clock jumps MS milliseconds ahead
     std::string titleFile;  // "title FILE": the window's title (UTF-8) goes to this file
     std::string waitFile;   // "until FILE TEXT": the script waits until the file holds the text
     std::string waitText;
@@ -239,6 +241,15 @@ public:
             if (!s.waitFile.empty()) continue;
             if (!s.shot.empty()) {
                 m_shot = s.shot;
+                m_shotCount = s.shotCount;
+                m_shotIndex = 0;
+                continue;
+            }
+            if (s.clockAdvance) {
+                // The script's own pace moves with the clock: the next "+N" line still waits N.
+                clock_facade::AdvanceMilliseconds(s.clockAdvance);
+                m_lastFed += s.clockAdvance;
+                m_lastDue += s.clockAdvance;
                 continue;
             }
             if (!s.titleFile.empty()) {
@@ -272,8 +283,17 @@ public:
 
     // The file the next presented frame is written to (then forgotten), or empty.
     std::string TakeShot() {
-        std::string shot;
-        shot.swap(m_shot);
+        if (m_shot.empty()) return {};
+        if (m_shotCount <= 1) {
+            std::string shot;
+            shot.swap(m_shot);
+            return shot;
+        }
+        const size_t dot = m_shot.rfind('.');
+        const std::string stem = dot == std::string::npos ? m_shot : m_shot.substr(0, dot);
+        const std::string extension = dot == std::string::npos ? std::string() : m_shot.substr(dot);
+        std::string shot = stem + "-" + std::to_string(m_shotIndex) + extension;
+        if (++m_shotIndex >= m_shotCount) m_shot.clear();
         return shot;
     }
 
@@ -438,6 +458,13 @@ private:
             m_script.push_back(s);
         } else if (what == "shot") {
             if (!(in >> s.shot)) return false;
+            int count = 1;
+            if (in >> count && count > 1) s.shotCount = count;
+            m_script.push_back(s);
+        } else if (what == "clock") {
+            long ms = 0;
+            if (!(in >> ms) || ms <= 0) return false;
+            s.clockAdvance = uint32_t(ms);
             m_script.push_back(s);
         } else if (what == "title") {
             if (!(in >> s.titleFile)) return false;
@@ -467,6 +494,7 @@ private:
     int m_lineNo = 0;    // the line being read
     int m_lastLine = 0;  // the line of the event fed last
     std::string m_shot;
+    int m_shotCount = 1, m_shotIndex = 0;
 };
 
 const WMessageEntry kBaseEntries[] = {{0, nullptr}};

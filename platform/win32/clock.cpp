@@ -9,6 +9,7 @@ namespace {
 std::mutex g_sourceLock;
 std::function<uint32_t()> g_msSource;
 std::function<int64_t()> g_wallSource;
+std::atomic<uint32_t> g_msAdvance{0};   // added to every reading of the millisecond clock
 // The generator's state is process-wide, as the C library's is.
 std::atomic<uint32_t> g_randState{1};
 }  // namespace
@@ -16,10 +17,11 @@ std::atomic<uint32_t> g_randState{1};
 uint32_t timeGetTime() {
     {
         std::lock_guard<std::mutex> lock(g_sourceLock);
-        if (g_msSource) return g_msSource();
+        if (g_msSource) return g_msSource() + g_msAdvance.load(std::memory_order_relaxed);
     }
     using namespace std::chrono;
-    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count()) +
+           g_msAdvance.load(std::memory_order_relaxed);
 }
 
 uint32_t GetTickCount() { return timeGetTime(); }
@@ -76,6 +78,8 @@ void SetWallSource(std::function<int64_t()> source) {
     std::lock_guard<std::mutex> lock(g_sourceLock);
     g_wallSource = std::move(source);
 }
+
+void AdvanceMilliseconds(uint32_t ms) { g_msAdvance.fetch_add(ms, std::memory_order_relaxed); }
 
 ManualClock::ManualClock(uint32_t startMs, int64_t startWall) : m_ms(startMs), m_wallBase(startWall), m_msBase(startMs) {
     SetMillisecondSource([this] { return m_ms; });

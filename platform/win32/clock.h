@@ -25,6 +25,9 @@ namespace clock_facade {
 // Replace the millisecond clock / wall clock; an empty function restores the real one.
 void SetMillisecondSource(std::function<uint32_t()> source);
 void SetWallSource(std::function<int64_t()> source);
+// Moves the millisecond clock (whichever source it reads) forward by `ms` for good: a running
+// program can be shown what happens after a long wait without waiting.
+void AdvanceMilliseconds(uint32_t ms);
 
 // A manual clock for tests: starts at `start` and moves only when told.
 class ManualClock {

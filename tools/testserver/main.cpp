@@ -230,6 +230,8 @@ private:
             while (TakeLine(&line)) {
                 const std::string text(line.begin(), line.end());
                 Log("line: %s", Escaped(line.data(), line.size()).c_str());
+                // A line of CR LF alone keeps the connection alive.
+                if (line.empty()) Log("demo: keep-alive");
                 std::string note;
                 const std::vector<DemoRecord> records = world.Answer(SplitWords(text), &note);
                 Log("demo: %s", note.c_str());

@@ -13,10 +13,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/engine/bitmap.h"
 #include "platform/win32/process.h"
 #include "tests/client/shell_main/shell_test_support.h"
 #include "tests/support/scripted_server.h"
@@ -675,7 +677,7 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
     EXPECT_GT(ordinary.BrightIn(30, 135, 276, 485), 200);
     EXPECT_GT(ordinary.BrightIn(450, 100, 700, 500), 200);
     EXPECT_EQ(closed.BrightIn(30, 135, 276, 485), 0);
-    EXPECT_EQ(closed.BrightIn(450, 100, 700, 500), 0);
+    EXPECT_EQ(closed.BrightIn(480, 100, 700, 500), 0);   // right of the hero in the middle
     // The pets tab and the advanced shop (with its keeper above) look different.
     EXPECT_TRUE(ordinary.DiffersIn(pets, 30, 200, 276, 350));
     EXPECT_GT(advanced.BrightIn(260, 15, 380, 133), 100);
@@ -785,6 +787,102 @@ TEST_F(PlayerRoad, TheOrganisationWindowShowsItsPages) {
     EXPECT_GT(count(shots[6], 27, 118, 110, 134, darkGreen), 5);
     EXPECT_EQ(count(shots[6], 27, 136, 110, 152, darkGreen), 0);
     EXPECT_GT(count(shots[6], 35, 307, 224, 323, bright), 5);
+}
+
+// A picture the engine's "shot" line wrote: 800 x 600 pixels of the game area.
+struct Shot {
+    WBitmap picture;
+    explicit Shot(const std::string& path) {
+        const std::string bytes = ReadText(path);
+        picture.Load(bytes.data(), bytes.size());
+    }
+    bool Valid() const { return picture.GetW() == 800 && picture.GetH() == 600; }
+    uint32_t Pixel(int x, int y) const { return Rgb565To888(picture.GetPixel(x, y)); }
+    // The mean green of a rectangle.
+    double Green(int left, int top, int right, int bottom) const {
+        double sum = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) sum += Pixel(x, y) >> 8 & 0xFF;
+        return sum / ((right - left) * (bottom - top));
+    }
+    // The shift (dx, dy) of the picture against `before` inside the rectangle, among steps of
+    // 8 pixels up to 16; false when no shift matches every pixel.
+    bool ShiftFrom(const Shot& before, int left, int top, int right, int bottom, int* dxOut, int* dyOut) const {
+        for (int dy = -16; dy <= 16; dy += 8)
+            for (int dx = -16; dx <= 16; dx += 8) {
+                bool same = true;
+                for (int y = top; y < bottom && same; ++y)
+                    for (int x = left; x < right && same; ++x) same = Pixel(x, y) == before.Pixel(x - dx, y - dy);
+                if (same) {
+                    *dxOut = dx;
+                    *dyOut = dy;
+                    return true;
+                }
+            }
+        return false;
+    }
+};
+
+// The world after entering the game, a screen event and an idle player, in the real program
+// (tools/testserver/scenarios/screen_event.scenario). The ground of map 80 fills the game area
+// behind the hero. The ride event (record 162 sub-type 21, switch 1) shakes the world: between
+// two frames the ground moves by 8 pixels on both axes, while the view's texts stay; and it
+// darkens the world to alpha 154; its end (switch 0) brings the light back. Then the script moves
+// the program's clock: after 150 s without a walk, an attack or a skill the server gets one line
+// of CR LF alone, and 145 s later still nothing more, the next one only after 150 s.
+TEST_F(PlayerRoad, TheWorldShakesDarkensAndAnIdlePlayerKeepsTheConnectionAlive) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/screen_event.scenario");
+    ScriptedServer server("screen_event", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute("screen_event.log").string();
+    const std::string g = m_game.Path();
+    const std::string script = EnterTheGame(serverLog) +
+        "+1500 shot " + g + "/entered.png\n"
+        "+0 until " + serverLog + " demo: in-game batch 2 sent\n"
+        "+500 shot " + g + "/shake.png 3\n"
+        "+12000 shot " + g + "/dark.png\n"
+        "+0 until " + serverLog + " demo: in-game batch 3 sent\n"
+        "+3000 shot " + g + "/lit.png\n"
+        "+12000 clock 150001\n"
+        "+0 until " + serverLog + " demo: keep-alive\n"
+        "+500 clock 145000\n"
+        "+1500 clock 6000\n"
+        "+2000 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const std::string log = server.Log();
+    EXPECT_NE(log.find("demo: entered the game as Nova"), std::string::npos) << log;
+
+    const Shot entered(g + "/entered.png"), dark(g + "/dark.png"), lit(g + "/lit.png");
+    ASSERT_TRUE(entered.Valid());
+    ASSERT_TRUE(dark.Valid());
+    ASSERT_TRUE(lit.Valid());
+    // The ground covers the map's part of the game area (beyond the map's last row, to the upper
+    // right, it is black): no black left of the hero.
+    int black = 0;
+    for (int y = 0; y < 600; y += 4)
+        for (int x = 0; x < 350; x += 4) black += entered.Pixel(x, y) == 0;
+    EXPECT_EQ(black, 0);
+    // Darkened to alpha 154 (about 40 % of the light), then back.
+    const double before = entered.Green(450, 40, 750, 240);
+    EXPECT_GT(before, 20);
+    EXPECT_LT(dark.Green(450, 40, 750, 240), before * 0.5);
+    EXPECT_NEAR(lit.Green(450, 40, 750, 240), before, 2);
+
+    // Between consecutive frames of the shake the ground moves by 8 on both axes.
+    std::vector<std::unique_ptr<Shot>> shake;
+    for (int k = 0; k < 3; ++k) shake.push_back(std::make_unique<Shot>(g + "/shake-" + std::to_string(k) + ".png"));
+    for (int k = 0; k + 1 < 3; ++k) {
+        ASSERT_TRUE(shake[size_t(k)]->Valid());
+        int dx = 0, dy = 0;
+        ASSERT_TRUE(shake[size_t(k) + 1]->ShiftFrom(*shake[size_t(k)], 50, 50, 350, 250, &dx, &dy)) << k;
+        EXPECT_EQ(std::abs(dx), 8) << k;
+        EXPECT_EQ(std::abs(dy), 8) << k;
+    }
+
+    // Exactly two keep-alive lines: after 150 s, and not again 145 s later.
+    size_t keepAlives = 0;
+    for (size_t at = log.find("demo: keep-alive"); at != std::string::npos; at = log.find("demo: keep-alive", at + 1)) ++keepAlives;
+    EXPECT_EQ(keepAlives, 2u) << log;
 }
 
 }  // namespace

@@ -1,0 +1,299 @@
+// The game screen's frame: the order of what lies in front, the chores that run every frame
+// whatever is shown (keep-alive, shake, darkening, announcement ages, hover refresh, walk
+// trail), and the scene and ground at the back.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/actor/hero.h"
+#include "client/actor/player_data.h"
+#include "client/game/win_game.h"
+#include "client/net/send_command.h"
+#include "client/shell/language_text.h"
+#include "client/shell/main_window.h"
+#include "client/stubs/stub_log.h"
+#include "platform/engine/canvas.h"
+#include "platform/engine/file.h"
+#include "platform/engine/shapes.h"
+#include "platform/win32/clock.h"
+#include "tests/support/dispatch_world.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+constexpr int32_t kGrass = 2 | (2 << 5);
+
+// A window that paints its whole rectangle in one colour.
+class PaintedWindow : public CWidget {
+public:
+    PaintedWindow(int x, int y, int w, int h, uint32_t rgb) : CWidget(x, y, w, h), m_rgb(rgb) {}
+    bool IsOpen() override { return true; }
+    void Draw(WCanvas& canvas) override {
+        WBox box(m_width, m_height, RgbTo565(m_rgb));
+        canvas.SetPos(m_x, m_y);
+        canvas.Draw(box, 0);
+    }
+    uint32_t m_rgb;
+};
+
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_previous = std::filesystem::current_path();
+        std::filesystem::current_path(m_dir.Path());
+        m_clock = std::make_unique<clock_facade::ManualClock>(1000000);
+        stub_log::SetEnabled(false);
+        g_mainWindow = new CMainWindow(nullptr, 0, 0, 992, 728);
+        test_support::MakeDispatchWorld();
+        m_game = g_winGame;
+        m_game->m_actionCommandTime = m_clock->Now();
+        m_game->m_lastMouseMoveTime = m_clock->Now();
+        g_sendCommandHook = [this](char* line, int length) { m_sent.emplace_back(line, size_t(length)); };
+        m_canvas.Create(992, 728);
+    }
+    void TearDown() override {
+        g_sendCommandHook = nullptr;
+        g_eventDimLevel = -1;
+        g_eventDimAlpha = 0;
+        g_mouseTrackPoints.clear();
+        g_leftButtonHeld = g_rightButtonHeld = 0;
+        test_support::ReleaseDispatchWorld();
+        delete g_mainWindow;
+        g_mainWindow = nullptr;
+        m_clock.reset();
+        WFile::CloseAllDataFiles();
+        FreeLanguageText();
+        std::filesystem::current_path(m_previous);
+        stub_log::SetEnabled(true);
+        stub_log::Clear();
+    }
+    // One frame as the frame loop runs it: the game screen draws, the canvas is finished.
+    void Frame() {
+        m_game->Draw(m_canvas);
+        m_canvas.Clear(0);
+        m_game->m_redrawAll = 0;
+    }
+    uint32_t PixelAt(int x, int y) const { return Rgb565To888(m_canvas.GetPixel(x, y)); }
+    // The world around the hero's cell on a plain map, its ground rendered as on entry.
+    void EnterMap() {
+        m_game->m_map.SetSize(100, 100);
+        for (int x = 0; x < 100; ++x)
+            for (int y = 0; y < 100; ++y) m_game->m_map.SetTile(x, y, kGrass);
+        g_heroCharacter->x = 50;
+        g_heroCharacter->y = 50;
+        m_game->m_map.UpdateView(50, 50);
+        m_game->RenderGroundNow(m_game->m_map.m_viewTileX, m_game->m_map.m_viewTileY);
+        g_mainWindow->MoveCanvasTo(96, 64);
+    }
+
+    test_support::TempDir m_dir;
+    std::filesystem::path m_previous;
+    std::unique_ptr<clock_facade::ManualClock> m_clock;
+    CWinGame* m_game = nullptr;
+    WCanvas m_canvas;
+    std::vector<std::string> m_sent;
+};
+
+TEST_F(FrameTest, IdlenessSendsOneKeepAliveEvery150Seconds) {
+    Frame();
+    m_clock->Advance(150000);
+    Frame();
+    EXPECT_TRUE(m_sent.empty());
+    // A walk or an attack resets the wait.
+    m_game->m_actionCommandTime = m_clock->Now();
+    m_clock->Advance(149000);
+    Frame();
+    EXPECT_TRUE(m_sent.empty());
+    m_clock->Advance(1001);
+    Frame();
+    Frame();
+    EXPECT_EQ(m_sent, std::vector<std::string>{"\r\n"});
+    m_clock->Advance(150000);
+    Frame();
+    EXPECT_EQ(m_sent.size(), 1u);
+    m_clock->Advance(1);
+    Frame();
+    EXPECT_EQ(m_sent, (std::vector<std::string>{"\r\n", "\r\n"}));
+}
+
+TEST_F(FrameTest, TheShakeMovesTheViewEachFrameAndFreesTheHeroAtItsEnd) {
+    ASSERT_TRUE(m_game->m_screenShake.Start(8));
+    g_heroCharacter->iBusy = 1;
+    std::vector<int> xs;
+    for (int i = 0; i < 8; ++i) {
+        const int expected = g_mainWindow->base_canvas_x + m_game->m_screenShake.GetOffsetX();
+        m_game->Draw(m_canvas);
+        EXPECT_EQ(g_mainWindow->base_canvas_x, expected);
+        EXPECT_EQ(g_mainWindow->m_viewX, expected);
+        EXPECT_EQ(m_game->m_redrawAll, 1);
+        EXPECT_EQ(g_heroCharacter->iBusy, m_game->m_screenShake.m_framesLeft <= 1 ? 0 : 1) << i;
+        xs.push_back(expected);
+        m_canvas.Clear(0);
+        m_game->m_redrawAll = 0;
+    }
+    for (size_t i = 1; i < xs.size(); ++i) EXPECT_EQ(std::abs(xs[i] - xs[i - 1]), 8) << i;
+    EXPECT_FALSE(m_game->m_screenShake.Running());
+    EXPECT_EQ(g_mainWindow->base_canvas_x, 96);   // every four frames sum to nothing
+}
+
+TEST_F(FrameTest, AScreenEventDarkensTheWorldOver77FramesAndItsEndBringsItBack) {
+    EnterMap();
+    Frame();
+    const uint32_t lit = PixelAt(96 + 400, 64 + 300);
+    ASSERT_NE(lit, 0u);
+    g_eventDimLevel = 419150;
+    for (int i = 0; i < 76; ++i) Frame();
+    EXPECT_EQ(g_eventDimAlpha, 152);
+    Frame();
+    EXPECT_EQ(g_eventDimAlpha, 154);
+    Frame();
+    EXPECT_EQ(g_eventDimAlpha, 154);
+    const uint32_t dark = PixelAt(96 + 400, 64 + 300);
+    EXPECT_LT((dark >> 8 & 255), (lit >> 8 & 255) / 2);
+    g_eventDimLevel = -1;
+    Frame();
+    EXPECT_EQ(g_eventDimAlpha, 0);
+    EXPECT_EQ(PixelAt(96 + 400, 64 + 300), lit);
+}
+
+TEST_F(FrameTest, TheGroundLiesBehindEverythingAndFillsTheGameArea) {
+    EnterMap();
+    auto* front = new PaintedWindow(100, 100, 200, 100, 0xFF0000);
+    auto* behind = new PaintedWindow(150, 150, 200, 100, 0x0000FF);
+    m_game->m_openWindows[0] = front;
+    m_game->m_openWindows[1] = behind;
+    m_game->m_openWindowCount = 2;
+    Frame();
+    EXPECT_EQ(PixelAt(96 + 160, 64 + 160), 0xFF0000u);   // where they overlap, index 0 is in front
+    EXPECT_EQ(PixelAt(96 + 320, 64 + 220), 0x0000FFu);
+    const uint32_t grass = Rgb565To888(RgbTo565(uint32_t(CGroundTiles::ColourOf(kGrass))));
+    for (int y : {0, 300, 599})
+        for (int x : {0, 400, 799}) EXPECT_EQ(PixelAt(96 + x, 64 + y), grass) << x << "," << y;
+    m_game->m_openWindowCount = 0;
+    delete front;
+    delete behind;
+}
+
+TEST_F(FrameTest, TheWorldMapHidesTheRestWhileTheChoresGoOn) {
+    EnterMap();
+    m_game->m_worldMapWnd = new CWorldMapWnd();
+    m_game->m_worldMapWnd->Show(true);
+    m_game->m_announceLine = WString("news");
+    Frame();
+    m_clock->Advance(150001);
+    Frame();
+    EXPECT_EQ(PixelAt(96 + 400, 64 + 300), 0u);
+    EXPECT_EQ(m_game->m_worldMapWnd->m_drawCount, 2);
+    EXPECT_EQ(m_game->m_announceLineAge, 2);
+    EXPECT_EQ(m_sent, std::vector<std::string>{"\r\n"});
+}
+
+TEST_F(FrameTest, AnAnnouncementFadesInHoldsAndFadesOutOver192Frames) {
+    struct Step {
+        int age, alpha;
+    } steps[] = {{0, 0}, {1, 7}, {31, 247}, {32, 255}, {159, 255}, {160, 255}, {176, 127}, {191, 7}};
+    for (const Step& s : steps) EXPECT_EQ(CWinGame::AnnouncementAlpha(s.age), s.alpha) << s.age;
+
+    m_game->m_announceTitle = WString("title");
+    m_game->m_announceText = WString("\x1bRtext");
+    for (int i = 0; i < 191; ++i) Frame();
+    EXPECT_FALSE(m_game->m_announceText.IsEmpty());
+    EXPECT_EQ(m_game->m_announcePairAge, 191);
+    Frame();
+    EXPECT_TRUE(m_game->m_announceTitle.IsEmpty());
+    EXPECT_TRUE(m_game->m_announceText.IsEmpty());
+    EXPECT_EQ(m_game->m_announcePairAge, 0);
+}
+
+TEST_F(FrameTest, TheDiagnosticLineIsCutAtItsBuffer) {
+    m_game->m_stepCount = 3;
+    m_game->m_longestFrame = 2000000000;
+    m_game->m_frameTimeTotal = 2000000000;
+    m_game->m_carriedFrameTime = -2000000000;
+    g_heroCharacter->x = -2000000000;
+    char text[CWinGame::kDiagnosticSize + 8];
+    std::memset(text, 'Z', sizeof text);
+    m_game->FormatDiagnostics(text, CWinGame::kDiagnosticSize);
+    EXPECT_EQ(std::strlen(text), CWinGame::kDiagnosticSize - 1);
+    EXPECT_EQ(text[CWinGame::kDiagnosticSize], 'Z');
+    EXPECT_EQ(std::string(text, 26), "play=0 max =2000000000, av");
+    m_game->m_stepCount = 0;
+    m_game->FormatDiagnostics(text, CWinGame::kDiagnosticSize);
+    EXPECT_EQ(std::string(text).substr(0, 5), "play=");
+    EXPECT_EQ(std::string(text).find('\n'), std::string::npos);
+}
+
+TEST_F(FrameTest, TheHoverBoxIsRefreshedEveryFifthFrameOrWhenAllIsRedrawn) {
+    CHoverBox& box = *m_game->m_hoverBox;
+    box.m_frameCounter = 0;
+    m_game->m_redrawAll = 0;
+    std::vector<int> counters;
+    for (int i = 0; i < 6; ++i) {
+        Frame();
+        counters.push_back(box.m_frameCounter);
+    }
+    EXPECT_EQ(counters, (std::vector<int>{1, 2, 3, 4, 0, 1}));
+    m_game->m_redrawAll = 1;
+    m_game->Draw(m_canvas);
+    EXPECT_EQ(box.m_frameCounter, 0);
+}
+
+TEST_F(FrameTest, AHeldButtonWalksAfterHalfASecondAndLeavesATrail) {
+    g_leftButtonHeld = 1;
+    g_leftButtonDownTime = m_clock->Now();
+    m_clock->Advance(500);
+    Frame();
+    EXPECT_EQ(g_hero->m_heldButtonWalk, 0);
+    m_clock->Advance(1);
+    Frame();
+    EXPECT_EQ(g_hero->m_heldButtonWalk, 1);
+    // The right button walks instead when the player chose it.
+    g_hero->m_heldButtonWalk = 0;
+    g_rightButtonWalks = 1;
+    Frame();
+    EXPECT_EQ(g_hero->m_heldButtonWalk, 0);
+    g_rightButtonWalks = 0;
+    g_leftButtonHeld = 0;
+
+    // The trail: one point per frame while walking, each gone after the track's frame count.
+    g_mouseTrackFrames = 3;
+    g_mouseTrackPoints.clear();
+    g_hero->m_heldButtonWalk = 1;
+    m_game->m_mouseX = 500;
+    m_game->m_mouseY = 250;
+    g_heroCharacter->x = 10;
+    g_heroCharacter->y = 20;
+    m_game->Draw(m_canvas);
+    ASSERT_EQ(g_mouseTrackPoints.size(), 1u);
+    EXPECT_EQ(g_mouseTrackPoints[0].x, 10 * 48 + 500 - 406);
+    EXPECT_EQ(g_mouseTrackPoints[0].y, 20 * 32 - 250 + 318);
+    EXPECT_EQ(g_mouseTrackPoints[0].age, 1);
+    g_hero->m_heldButtonWalk = 0;
+    m_game->Draw(m_canvas);
+    m_game->Draw(m_canvas);
+    EXPECT_TRUE(g_mouseTrackPoints.empty());
+}
+
+TEST_F(FrameTest, StaleHoverAndSelectionAreForgotten) {
+    CCharacter* c = g_characters[0] = new CCharacter();
+    c->id = 7;
+    g_hoverCharacter = c;
+    g_selectedCharacter = c;
+    g_selectedCharacterId = 7;
+    Frame();
+    EXPECT_EQ(g_selectedCharacter, c);
+    c->if_die = 1;
+    Frame();
+    EXPECT_EQ(g_selectedCharacter, nullptr);
+    EXPECT_EQ(g_selectedCharacterId, 0);
+    EXPECT_EQ(g_hoverCharacter, c);
+    c->id = 0;
+    Frame();
+    EXPECT_EQ(g_hoverCharacter, nullptr);
+}
+
+}  // namespace
