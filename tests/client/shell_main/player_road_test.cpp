@@ -863,10 +863,10 @@ TEST_F(PlayerRoad, TheWorldShakesDarkensAndAnIdlePlayerKeepsTheConnectionAlive) 
         for (int x = 0; x < 350; x += 4) black += entered.Pixel(x, y) == 0;
     EXPECT_EQ(black, 0);
     // Darkened to alpha 154 (about 40 % of the light), then back.
-    const double before = entered.Green(450, 40, 750, 240);
+    const double before = entered.Green(50, 300, 350, 550);
     EXPECT_GT(before, 20);
-    EXPECT_LT(dark.Green(450, 40, 750, 240), before * 0.5);
-    EXPECT_NEAR(lit.Green(450, 40, 750, 240), before, 2);
+    EXPECT_LT(dark.Green(50, 300, 350, 550), before * 0.5);
+    EXPECT_NEAR(lit.Green(50, 300, 350, 550), before, 2);
 
     // Between consecutive frames of the shake the ground moves by 8 on both axes.
     std::vector<std::unique_ptr<Shot>> shake;
@@ -981,8 +981,8 @@ TEST_F(PlayerRoad, TheSocialPanelShowsFriendsMasterAndFindWindows) {
     EXPECT_GT(pixels(friends, 628, 244, 770, 260, white), 5);
     for (int row = 1; row < 4; ++row) EXPECT_GT(pixels(friends, 628, 244 + 16 * row, 770, 260 + 16 * row, grey), 5) << row;
     EXPECT_EQ(pixels(friends, 628, 310, 770, 470, white), 0);
-    EXPECT_GT(pixels(friends, 440, 230, 600, 400, white), 20);
-    EXPECT_EQ(pixels(blacklist, 440, 230, 600, 400, white), 0);
+    EXPECT_GT(pixels(friends, 448, 230, 600, 400, white), 20);
+    EXPECT_EQ(pixels(blacklist, 448, 230, 600, 400, white), 0);   // right of the hero
     // The find window with the found name and id in its boxes.
     EXPECT_GT(pixels(find, 314, 207, 485, 225, white), 5);
     EXPECT_GT(pixels(find, 314, 253, 485, 271, white), 5);
