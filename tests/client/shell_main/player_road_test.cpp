@@ -805,21 +805,26 @@ struct Shot {
             for (int x = left; x < right; ++x) sum += Pixel(x, y) >> 8 & 0xFF;
         return sum / ((right - left) * (bottom - top));
     }
-    // The shift (dx, dy) of the picture against `before` inside the rectangle, among steps of
-    // 8 pixels up to 16; false when no shift matches every pixel.
-    bool ShiftFrom(const Shot& before, int left, int top, int right, int bottom, int* dxOut, int* dyOut) const {
+    // Whether a pixel differs from its right or lower neighbour: the tiles' seams, which stay
+    // where they are while the whole picture darkens.
+    bool Edge(int x, int y) const { return Pixel(x, y) != Pixel(x + 1, y) || Pixel(x, y) != Pixel(x, y + 1); }
+    // The shift (dx, dy) of the picture's seams against `before` inside the rectangle, among
+    // steps of 8 pixels up to 16: the one that matches best, with the share of pixels matched.
+    double ShiftFrom(const Shot& before, int left, int top, int right, int bottom, int* dxOut, int* dyOut) const {
+        double best = -1;
         for (int dy = -16; dy <= 16; dy += 8)
             for (int dx = -16; dx <= 16; dx += 8) {
-                bool same = true;
-                for (int y = top; y < bottom && same; ++y)
-                    for (int x = left; x < right && same; ++x) same = Pixel(x, y) == before.Pixel(x - dx, y - dy);
-                if (same) {
+                int same = 0;
+                for (int y = top; y < bottom; ++y)
+                    for (int x = left; x < right; ++x) same += Edge(x, y) == before.Edge(x - dx, y - dy);
+                const double share = double(same) / ((right - left) * (bottom - top));
+                if (share > best) {
+                    best = share;
                     *dxOut = dx;
                     *dyOut = dy;
-                    return true;
                 }
             }
-        return false;
+        return best;
     }
 };
 
@@ -874,7 +879,7 @@ TEST_F(PlayerRoad, TheWorldShakesDarkensAndAnIdlePlayerKeepsTheConnectionAlive) 
     for (int k = 0; k + 1 < 3; ++k) {
         ASSERT_TRUE(shake[size_t(k)]->Valid());
         int dx = 0, dy = 0;
-        ASSERT_TRUE(shake[size_t(k) + 1]->ShiftFrom(*shake[size_t(k)], 50, 50, 350, 250, &dx, &dy)) << k;
+        EXPECT_GT(shake[size_t(k) + 1]->ShiftFrom(*shake[size_t(k)], 50, 50, 350, 250, &dx, &dy), 0.98) << k;
         EXPECT_EQ(std::abs(dx), 8) << k;
         EXPECT_EQ(std::abs(dy), 8) << k;
     }
@@ -1155,10 +1160,11 @@ TEST_F(PlayerRoad, MessagesShowInTheNoticeBoxTheBannerAndTheOnlineMessageWindow)
     EXPECT_TRUE(shots[1].DiffersIn(shots[0], 380, 484, 760, 560));
     // The New Year look (570 x 360 at 115, 120) with the message's lines; gone after Enter.
     EXPECT_GT(shots[2].BrightIn(297, 168, 642, 436), 300);
-    EXPECT_EQ(shots[3].BrightIn(297, 168, 642, 436), 0);
+    // (Beside the hero and its shadow in the middle, left of the monster at the right.)
+    EXPECT_EQ(shots[3].BrightIn(297, 168, 360, 436) + shots[3].BrightIn(460, 168, 540, 436), 0);
     // The second message opens it again; a right click closes it.
     EXPECT_GT(shots[4].BrightIn(297, 168, 642, 436), 50);
-    EXPECT_EQ(shots[5].BrightIn(297, 168, 642, 436), 0);
+    EXPECT_EQ(shots[5].BrightIn(297, 168, 360, 436) + shots[5].BrightIn(460, 168, 540, 436), 0);
 }
 
 }  // namespace
