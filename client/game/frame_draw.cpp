@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/actor/animation_set.h"
+#include "client/actor/effects.h"
 #include "client/actor/character.h"
 #include "client/actor/hero.h"
 #include "client/actor/player_data.h"
@@ -28,7 +29,6 @@
 int g_eventDimLevel = -1;
 int g_eventDimAlpha = 0;
 int g_ambientSpawnTick = 0;
-int g_ambientCreatureCount = 0;
 std::vector<MouseTrackPoint> g_mouseTrackPoints;
 uint8_t g_leftButtonHeld = 0, g_rightButtonHeld = 0;
 uint32_t g_leftButtonDownTime = 0, g_rightButtonDownTime = 0;
@@ -213,10 +213,10 @@ void CWinGame::StepAmbientCreatures() {
     if (m_map.m_ambientKindCount <= 0) return;
     if (g_ambientSpawnTick++ != 32) return;
     g_ambientSpawnTick = 0;
-    if (std::rand() % 5 != 0 || g_ambientCreatureCount >= 4) return;
+    if (RandNext() % 5 != 0 || g_ambientCreatureCount >= 4) return;
     ++g_ambientCreatureCount;
     const int count = m_map.m_ambientKindCount < 10 ? m_map.m_ambientKindCount : 10;
-    SpawnAmbient(m_map.m_ambientKinds[std::rand() % count]);
+    SpawnAmbient(m_map.m_ambientKinds[RandNext() % count]);
 }
 
 void CWinGame::StepKeepAlive() {

@@ -629,9 +629,8 @@ int NumberPopupAlpha(int age);
 // faded in (0 to 154).
 extern int g_eventDimLevel;
 extern int g_eventDimAlpha;
-// Ambient creatures: the spawn tick (a try every 33rd frame) and how many are alive (at most 4).
+// Ambient creatures: the spawn tick (a try every 33rd frame).
 extern int g_ambientSpawnTick;
-extern int g_ambientCreatureCount;
 // The walk trail: where the mouse was while a held button walked, in world pixels, with age.
 struct MouseTrackPoint {
     int32_t x, y, age;

@@ -1,7 +1,7 @@
 // Stand-in: the scene drawing and the lozenge ground, until the map's own scene layer exists.
 // The scene walks the per-tile draw lists from the front row (lowest on the screen) to the
-// back and draws each listed figure at its cell, then lets the figures other than the hero's
-// own (which the frame loop updates) take their frame's step.
+// back and lets each listed figure draw itself, then lets the figures other than the hero's own
+// (which the frame loop updates) take their frame's step.
 #include <memory>
 #include <vector>
 
@@ -28,9 +28,7 @@ void ForEachGroundTile(int a, int b, bool frontFirst, Visit visit) {
 }  // namespace
 
 void CWinGame::DrawScene(WCanvas& canvas) {
-    const CCharacter* hero = g_heroCharacter;
-    if (!hero || !g_mainWindow) return;
-    const int baseX = g_mainWindow->base_canvas_x, baseY = g_mainWindow->base_canvas_y;
+    if (!g_heroCharacter) return;
     std::vector<CCharacter*> listed;
     ForEachGroundTile(m_map.m_viewTileX - 10, m_map.m_viewTileY, true,
                       [&](int tx, int ty, int, int) {
@@ -40,11 +38,7 @@ void CWinGame::DrawScene(WCanvas& canvas) {
                           for (OccupantNode* n = slot.occupants; n; n = n->next)
                               if (n->character) listed.push_back(n->character);
                       });
-    for (CCharacter* c : listed) {
-        const int x = (c->x - hero->x) * 48 + baseX + 430 + c->deltax;
-        const int y = (hero->y - c->y) * 32 + baseY + 314 - c->deltay;
-        c->DrawAt(canvas, x, y, nullptr);
-    }
+    for (CCharacter* c : listed) c->Draw(canvas, &m_map);
     for (CCharacter* c : listed)
         if (c != g_heroCharacter && c->id >= 0) c->Update(&canvas, 0);
 }

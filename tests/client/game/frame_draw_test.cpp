@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "client/actor/character_draw.h"
 #include "client/actor/hero.h"
+#include "client/dispatch/scene_internal.h"
 #include "client/actor/player_data.h"
 #include "client/game/win_game.h"
 #include "client/net/send_command.h"
@@ -294,6 +296,29 @@ TEST_F(FrameTest, StaleHoverAndSelectionAreForgotten) {
     c->id = 0;
     Frame();
     EXPECT_EQ(g_hoverCharacter, nullptr);
+}
+
+TEST_F(FrameTest, ACharacterThatLeavesTheViewLeavesItsTilesListAndTheNextFrame) {
+    EnterMap();
+    CCharacter* c = g_characters[0] = new CCharacter();
+    c->id = 7;
+    c->x = c->end_x = 52;
+    c->y = c->end_y = 51;
+    m_game->m_map.AddToCell(c->x, c->y, c, 1);
+    m_game->m_map.MoveToTile(c->x, c->y, c);
+    const MapSlot& tile = m_game->m_map.TileSlot(c->cur_x2, c->cur_y2);
+    ASSERT_TRUE(tile.occupants || tile.main);
+    int before = g_drawnCharacterCount;
+    Frame();
+    const int drawnWithIt = g_drawnCharacterCount - before;
+    EXPECT_GE(drawnWithIt, 1);
+    // Its cell moved on since it was listed: the tile it is listed on is the one it leaves.
+    c->x = c->end_x = 53;
+    scene::LeaveScene(m_game->m_map, c);
+    EXPECT_FALSE(tile.occupants || tile.main);
+    before = g_drawnCharacterCount;
+    Frame();
+    EXPECT_EQ(g_drawnCharacterCount - before, drawnWithIt - 1);
 }
 
 }  // namespace
