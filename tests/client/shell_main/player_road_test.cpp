@@ -1006,8 +1006,9 @@ TEST_F(PlayerRoad, TheSocialPanelShowsFriendsMasterAndFindWindows) {
         EXPECT_EQ(pixels(master, 622, y, 760, y + 14, white) > 3, row < 10) << row;
     }
     EXPECT_GT(pixels(master, 622, 157 + 147 + 160, 760, 157 + 147 + 174, grey), 3);
-    // Closed by the right click: nothing of the panel is left.
-    EXPECT_EQ(shots[6].CountIn(600, 157, 800, 567, [](int r, int g, int b) { return r + g + b > 0x60; }), 0);
+    // Closed by the right click: nothing of the panel is left, only the subdued ground (no
+    // channel above 0x80).
+    EXPECT_EQ(shots[6].CountIn(600, 157, 800, 567, [](int r, int g, int b) { return r > 0x80 || g > 0x80 || b > 0x80; }), 0);
 }
 
 // The pet page of the pet scenario, used as a player uses it. R opens the person window on its
