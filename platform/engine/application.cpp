@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -206,35 +207,42 @@ public:
         }
     }
 
+    // The script is read as it is fed, a few lines ahead, so that a long script (a soak's
+    // million events) neither delays the first frame nor sits in memory whole.
     bool LoadScript(const std::string& path) {
-        std::ifstream in(path);
-        if (!in) {
+        m_in.open(path);
+        if (!m_in) {
             std::fprintf(stderr, "input script: cannot open %s\n", path.c_str());
             return false;
         }
+        m_path = path;
+        return true;
+    }
+
+    // Reads lines until at least one event waits or the script ends; false at its end.
+    bool ReadAhead() {
         std::string line;
-        int lineNo = 0;
-        while (std::getline(in, line)) {
-            ++lineNo;
+        while (m_script.empty() && m_in.is_open() && std::getline(m_in, line)) {
+            ++m_lineNo;
             if (!line.empty() && line.back() == '\r') line.pop_back();
             size_t first = line.find_first_not_of(" \t");
             if (first == std::string::npos || line[first] == '#') continue;
-            m_lineNo = lineNo;
-            if (!ParseLine(line.substr(first))) std::fprintf(stderr, "input script %s:%d: ignored: %s\n", path.c_str(), lineNo, line.c_str());
+            if (!ParseLine(line.substr(first))) std::fprintf(stderr, "input script %s:%d: ignored: %s\n", m_path.c_str(), m_lineNo, line.c_str());
         }
-        return true;
+        return !m_script.empty();
     }
 
     // Feeds every script event that is due.
     void FeedDue(uint32_t elapsedMs, int turn) {
-        while (m_next < m_script.size()) {
-            const ScriptEvent& s = m_script[m_next];
-            if (s.scheduled ? elapsedMs < m_lastDue + s.at : s.relative ? elapsedMs < m_lastFed + s.at : s.byFrame ? uint32_t(turn) < s.at : elapsedMs < s.at) break;
-            if (!s.waitFile.empty()) {
+        while (ReadAhead()) {
+            {
+                const ScriptEvent& due = m_script.front();
+                if (due.scheduled ? elapsedMs < m_lastDue + due.at : due.relative ? elapsedMs < m_lastFed + due.at : due.byFrame ? uint32_t(turn) < due.at : elapsedMs < due.at) break;
                 // Looked at again every turn until the text is there.
-                if (!FileHolds(s.waitFile, s.waitText)) break;
+                if (!due.waitFile.empty() && !FileHolds(due.waitFile, due.waitText)) break;
             }
-            ++m_next;
+            const ScriptEvent s = std::move(m_script.front());
+            m_script.pop_front();
             m_lastFed = elapsedMs;
             m_lastDue = s.scheduled ? m_lastDue + s.at : elapsedMs;
             m_lastLine = s.line;
@@ -487,8 +495,9 @@ private:
     int m_x = 0, m_y = 0;
     bool m_left = false, m_right = false, m_middle = false;
     bool m_shift = false, m_ctrl = false, m_alt = false;
-    std::vector<ScriptEvent> m_script;
-    size_t m_next = 0;
+    std::ifstream m_in;
+    std::string m_path;
+    std::deque<ScriptEvent> m_script;  // the events of the lines read ahead, not yet fed
     uint32_t m_lastFed = 0;
     uint32_t m_lastDue = 0;  // when the line fed last was due
     int m_lineNo = 0;    // the line being read
