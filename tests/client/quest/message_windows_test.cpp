@@ -28,8 +28,8 @@
 #include "platform/win32/profile.h"
 #include "tests/support/chat_lines.h"
 #include "tests/support/dispatch_world.h"
+#include "tests/support/suite_game_folder.h"
 #include "tests/support/temp_dir.h"
-#include "tools/mkgame/game_folder.h"
 
 namespace {
 
@@ -39,17 +39,8 @@ constexpr int64_t kDayAfter = 1203681600;
 
 class MessageWindows : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        s_dir = new test_support::TempDir;
-        mkgame::GameFolderOptions options;
-        options.samples = false;
-        std::string error;
-        ASSERT_TRUE(mkgame::MakeGameFolder(s_dir->Path(), options, &error)) << error;
-    }
-    static void TearDownTestSuite() {
-        delete s_dir;
-        s_dir = nullptr;
-    }
+    static void SetUpTestSuite() { s_dir.Make(); }
+    static void TearDownTestSuite() { s_dir.Free(); }
     void SetUp() override {
         ::setenv("TZ", "UTC", 1);
         ::tzset();
@@ -101,13 +92,13 @@ protected:
         return n;
     }
 
-    static test_support::TempDir* s_dir;
+    static test_support::SuiteGameFolder s_dir;
     static std::vector<std::string> s_opened;
     std::unique_ptr<clock_facade::ManualClock> m_clock;
     std::unique_ptr<test_support::ScopedCurrentDir> m_cd;
 };
 
-test_support::TempDir* MessageWindows::s_dir = nullptr;
+test_support::SuiteGameFolder MessageWindows::s_dir;
 std::vector<std::string> MessageWindows::s_opened;
 
 // ---- the message notice ------------------------------------------------------------------------

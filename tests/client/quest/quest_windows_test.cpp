@@ -22,8 +22,8 @@
 #include "platform/engine/canvas.h"
 #include "platform/engine/file.h"
 #include "tests/support/dispatch_world.h"
+#include "tests/support/suite_game_folder.h"
 #include "tests/support/temp_dir.h"
-#include "tools/mkgame/game_folder.h"
 
 namespace {
 
@@ -32,17 +32,8 @@ const std::string kEsc = "\x1b";
 // One generated game folder for every test here; each test makes its own world in it.
 class QuestWindows : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        s_dir = new test_support::TempDir;
-        mkgame::GameFolderOptions options;
-        options.samples = false;
-        std::string error;
-        ASSERT_TRUE(mkgame::MakeGameFolder(s_dir->Path(), options, &error)) << error;
-    }
-    static void TearDownTestSuite() {
-        delete s_dir;
-        s_dir = nullptr;
-    }
+    static void SetUpTestSuite() { s_dir.Make(); }
+    static void TearDownTestSuite() { s_dir.Free(); }
     void SetUp() override {
         m_cd = std::make_unique<test_support::ScopedCurrentDir>(s_dir->Path());
         LoadLanguageText("LanguageData.dat");
@@ -104,12 +95,12 @@ protected:
         return false;
     }
 
-    static test_support::TempDir* s_dir;
+    static test_support::SuiteGameFolder s_dir;
     std::unique_ptr<test_support::ScopedCurrentDir> m_cd;
     std::vector<std::string> m_sent;
 };
 
-test_support::TempDir* QuestWindows::s_dir = nullptr;
+test_support::SuiteGameFolder QuestWindows::s_dir;
 
 const std::string kAcceptOrLeave = "Hello\n" + kEsc + "Accept\nquest accept 7\n" + kEsc + "Leave\nCLOSE\n";
 
