@@ -68,6 +68,8 @@ public:
     void RefreshPage(int page);
     // The close button: Show(0) through the game screen's slot.
     static void OnClose();
+    // The pet compound window: made on first use, then opened or closed. No control calls it yet.
+    static void TogglePetCompound();
 
     // ---- the status page ----
     // Loads the counters from the hero; updates the buttons when the window exists.

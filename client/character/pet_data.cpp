@@ -9,6 +9,7 @@
 #include "client/actor/hero.h"
 #include "client/actor/item_bag.h"
 #include "client/character/person_wnd.h"
+#include "client/character/pet_compound_wnd.h"
 #include "client/items/item_image_cache.h"
 #include "client/shell/main_window.h"
 #include "client/character/pet_exchange_wnd.h"
@@ -127,6 +128,11 @@ CExchangeWnd* OpenExchange() {
 CBuyWnd* OpenShop() {
     CBuyWnd* w = g_winGame ? g_winGame->m_buyWnd : nullptr;
     return w && w->IsOpen() ? w : nullptr;
+}
+
+// The pet compound window keeps its lists in step with the own pets, when it exists.
+void TellPetCompound(int kind, int index) {
+    if (CPetCompoundWnd* w = g_winGame ? g_winGame->m_petCompoundWnd : nullptr) w->OnPetListChanged(kind, index);
 }
 
 bool LinkPending() { return g_winGame && g_winGame->m_petLinkPending != 0; }
@@ -336,6 +342,7 @@ void CPersonWnd::OnPetData(const CRecordReader& rec) {
             rec.CopyText(7, pet.name, sizeof pet.name);
             ConvertTextInPlace(pet.name);
             RefreshPetRow(index);
+            TellPetCompound(9, index);
             if (CExchangeWnd* ex = g_winGame ? g_winGame->m_exchangeWnd : nullptr) ex->UpdatePetEntry(9, index);
             break;
         case 10: RemovePet(index); break;
@@ -382,6 +389,13 @@ void CPersonWnd::OnPetData(const CRecordReader& rec) {
     m_dirty = 1;
 }
 
+void CPersonWnd::TogglePetCompound() {
+    if (!g_winGame) return;
+    CPetCompoundWnd*& w = g_winGame->m_petCompoundWnd;
+    if (!w) w = new CPetCompoundWnd(0, 0, 0, 0);
+    w->Show(!w->IsOpen());
+}
+
 void CPersonWnd::AddOrUpdatePet(const CRecordReader& rec, int index, int32_t id) {
     CExchangeWnd* exchange = g_winGame ? g_winGame->m_exchangeWnd : nullptr;
     if (index >= 0) {
@@ -391,6 +405,7 @@ void CPersonWnd::AddOrUpdatePet(const CRecordReader& rec, int index, int32_t id)
         ReadValues(pet, rec, 11, true);
         ConvertTextInPlace(pet.name);
         RefreshPetRow(index);
+        TellPetCompound(1, index);
         if (exchange) exchange->UpdatePetEntry(1, index);
         AddExperienceChange(id, pet.experience - old);
         m_dirty = 1;
@@ -419,6 +434,7 @@ void CPersonWnd::AddOrUpdatePet(const CRecordReader& rec, int index, int32_t id)
     if (m_selectedPet >= at) ++m_selectedPet;
     if (m_summonedPet >= at) ++m_summonedPet;
     UpdatePetScroll();
+    TellPetCompound(1, at);
     if (exchange) exchange->UpdatePetEntry(1, at);
     m_dirty = 1;
 }
@@ -442,6 +458,7 @@ void CPersonWnd::RemovePet(int index) {
     m_petList->RemoveRow(index);
     SelectPet(m_petList->GetSelected());
     if (g_winGame) {
+        TellPetCompound(10, index);
         if (CExchangeWnd* ex = g_winGame->m_exchangeWnd) ex->UpdatePetEntry(10, index);
         if (CSellWnd* stall = g_winGame->m_sellWnd) stall->RemovePet(index);
     }

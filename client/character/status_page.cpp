@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "client/character/ark_wnd.h"
 #include "client/actor/character.h"
 #include "client/actor/hero.h"
 #include "client/actor/item_bag.h"
@@ -277,6 +278,7 @@ int CPersonWnd::DropItem() {
     CItemBag* bag = Bag();
     const int kind = bag ? bag->GetKind(carried.sourceSlot) : -1;
     if (kind == 3 || kind == 24 || kind == 25) return 1;
+    if (bag && CArkWnd::BlocksItemUse(bag->GetName(carried.sourceSlot))) return 1;
     EndCarry();
     Send("use %x#\r\n", static_cast<unsigned>(carried.itemId));
     return 1;

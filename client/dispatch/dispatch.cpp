@@ -9,11 +9,13 @@
 #include "client/dispatch/scene_dispatch.h"
 #include "client/actor/player_data.h"
 #include "client/actor/character.h"
+#include "client/character/ark_wnd.h"
 #include "client/stubs/hero.h"
 #include "client/shell/language_text.h"
 #include "client/social/chat_receive.h"
 #include "client/stubs/login_record.h"
 #include "client/stubs/record_handlers.h"
+#include "client/stubs/tutorial_guide.h"
 #include "client/ui/text_ring.h"
 #include "platform/win32/clock.h"
 
@@ -203,8 +205,8 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
         case 43: {
             CArkWnd* ark = game->m_arkWnd;
             CErnieWnd* ernie = game->m_ernieWnd;
-            if (ark && ark->IsOpen() && ark->m_state1 == 0 && ark->m_state2 != 0)
-                ark->QueueMessage(rec);
+            if (ark && ark->HoldsItemUpdates())
+                ark->HoldItemRecord(rec);
             else if (ernie && ernie->IsOpen() && ernie->m_state1 == 0 && ernie->m_state2 != 0)
                 ernie->QueueMessage(rec);
             else if (bag)

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "client/character/ark_wnd.h"
 #include "client/character/person_wnd.h"
 #include "client/character/pet_quality_wnd.h"
 #include "client/items/item_wnd.h"
@@ -22,6 +23,7 @@ constexpr HoverOwnerRow kRows[] = {
     &COrgWnd::DrawHoverRow,    // the organisation window's research page
     &CFriendWnd::DrawHoverRow, // the friend profiles of the social panel's friends page
     &CPetQualityWnd::DrawHoverRow, // the pet quality window's skill descriptions
+    &CArkWnd::DrawHoverRow,        // the treasure box's prize descriptions
 };
 
 }  // namespace

@@ -8,6 +8,12 @@
 #include <utility>
 
 #include "client/actor/skill_cost.h"
+#include "client/character/ark_wnd.h"
+#include "client/character/pet_compound_wnd.h"
+#include "client/stubs/gm_help_wnd.h"
+#include "client/stubs/toff_hall_wnd.h"
+#include "client/stubs/tutorial_guide.h"
+#include "client/stubs/tutorial_history_wnd.h"
 #include "client/game/hover_rows.h"
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"

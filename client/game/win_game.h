@@ -28,7 +28,6 @@
 #include "client/stubs/check_org_state_wnd.h"
 #include "client/stubs/deer_car_overlay.h"
 #include "client/social/find_friend_wnd.h"
-#include "client/stubs/gm_help_wnd.h"
 #include "client/stubs/gourd_quest_wnd.h"
 #include "client/stubs/ground_tiles.h"
 #include "client/quest/help_wnd.h"
@@ -40,11 +39,8 @@
 #include "client/stubs/org_state_wnd.h"
 #include "client/stubs/others_wnd.h"
 #include "client/stubs/particle_emitter.h"
-#include "client/stubs/pet_compound_wnd.h"
 #include "client/stubs/stub_log.h"
 #include "client/stubs/tile_cursor.h"
-#include "client/stubs/toff_hall_wnd.h"
-#include "client/stubs/tutorial_history_wnd.h"
 #include "client/ui/animation.h"
 #include "client/ui/answer_wnd.h"
 #include "client/ui/button.h"
@@ -68,6 +64,14 @@
 
 class CCharacter;
 class WFont;
+// Windows that nothing in the client creates yet: their slots stay empty, and the few callers
+// include the window's own header.
+class CArkWnd;
+class CGMHelpWnd;
+class CPetCompoundWnd;
+class CToffHallWnd;
+class CTutorialGuide;
+class CTutorialHistoryWnd;
 
 // The window table, in slot order: class, member, and whether ResetScreen closes the window
 // with Reset(0) (1) or leaves it alone (0). The four extension bags and the particle emitters

@@ -7,6 +7,7 @@
 
 #include "client/actor/hot_key_bar.h"
 #include "client/actor/item_bag.h"
+#include "client/character/ark_wnd.h"
 #include "client/items/item_carry.h"
 #include "client/items/item_image_cache.h"
 #include "client/items/item_links.h"
@@ -238,6 +239,8 @@ int RightClick(const CellClick& click, uint32_t* lastUse) {
     }
     if (now - *lastUse < kUseSpacingMs) return 1;
     *lastUse = now;
+    // The treasure box's locked items are not used while its box is open.
+    if (CArkWnd::BlocksItemUse(bag->GetName(slot))) return 1;
 
     CItemWnd* wnd = item_links::ItemWindow(false);
     if (wnd && wnd->m_petMode) {

@@ -7,6 +7,7 @@
 #include "client/net/record_reader.h"
 #include "client/shell/language_text.h"
 #include "client/shell/settings.h"
+#include "client/stubs/tutorial_guide.h"
 #include "platform/win32/profile.h"
 
 namespace {

@@ -1,7 +1,6 @@
 #pragma once
 // Every stand-in window class, for the game screen's slots.
 #include "client/stubs/answer_wnd.h"
-#include "client/stubs/ark_wnd.h"
 #include "client/stubs/auto_wnd.h"
 #include "client/stubs/book_wnd.h"
 #include "client/trade/buy_wnd.h"
@@ -83,7 +82,6 @@
 #include "client/stubs/team_roster.h"
 #include "client/stubs/throw_sice_wnd.h"
 #include "client/quest/tips_wnd.h"
-#include "client/stubs/tutorial_guide.h"
 #include "client/stubs/unchain_relation_wnd.h"
 #include "client/stubs/world_map_wnd.h"
 // The real classes that share the slots.

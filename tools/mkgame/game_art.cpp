@@ -600,6 +600,84 @@ void PetWindows(ArtWriter& a) {
     a.Still("menu/pic/petperform/10002.tcb", IndexedImage::LabelledBox(34, 34, kBlue, kWhite, "HOWL"));
 }
 
+// The pet compound window (menu/petcompound.dat): the item-and-pet back and the two-pet back
+// with their tab strip and list places, the fuse and cancel buttons and the lists' arrows.
+void PetCompoundWindow(ArtWriter& a) {
+    a.Use("menu/petcompound.dat");
+    for (int tab = 0; tab < 2; ++tab) {
+        IndexedImage back = IndexedImage::LabelledBox(200, 145, Cube(3, 3, 2), kGold, "");
+        back.FillRect(52, 11, 50, 11, tab == 0 ? Cube(5, 4, 2) : Cube(2, 2, 1));
+        back.FillRect(105, 11, 44, 11, tab == 1 ? Cube(5, 4, 2) : Cube(2, 2, 1));
+        back.Text(56, 13, "ITEM", kBlack);
+        back.Text(109, 13, "PETS", kBlack);
+        back.Outline(21, 65, 62, 47, kDarkGrey);
+        if (tab == 1)
+            back.Outline(104, 65, 62, 47, kDarkGrey);
+        else
+            back.Outline(128, 70, 36, 36, kDarkGrey);
+        a.Still(tab == 0 ? "menu/petcompound/proficiencyback.tcb" : "menu/petcompound/compoundback.tcb", back);
+    }
+    a.Button("menu/petcompound/compound.tca", 50, 18, "FUSE");
+    a.Button("menu/petcompound/cancel.tca", 50, 18, "CANCEL");
+    a.Button("menu/petcompound/upbutton.tca", 12, 12, "^");
+    a.Button("menu/petcompound/downbutton.tca", 12, 12, "v");
+}
+
+// The treasure box (menu/ark.dat): three kinds of box in six frames that open wider, drawn
+// where the key is dropped (64, 89 into the window); the roulette's back with its eight cells;
+// the three lights; the red and blue sparks; the cell highlight and the play button. The
+// shop lists' buttons (menu/buy.dat, menu/sell.dat) follow.
+void TreasureBox(ArtWriter& a) {
+    a.Use("menu/ark.dat");
+    const char* kinds[3] = {"rosewood", "bronze", "purplegold"};
+    const int32_t wood[3] = {Cube(2, 1, 0), Cube(4, 2, 1), Cube(3, 1, 4)};
+    for (int k = 0; k < 3; ++k)
+        for (int f = 1; f <= 6; ++f) {
+            IndexedImage box(220, 210);
+            const int lid = 20 * (f - 1);
+            box.FillRect(10, 90, 200, 110, wood[k]);
+            box.Outline(10, 90, 200, 110, kGold, 2);
+            box.FillRect(10, 60 - lid / 2, 200, 30, wood[k]);
+            box.Outline(10, 60 - lid / 2, 200, 30, kGold, 2);
+            box.FillRect(100, 120, 20, 24, kGold);
+            box.Text(16, 180, std::string(kinds[k]) + " " + std::to_string(f), kWhite);
+            a.Still(std::string("menu/ark/") + kinds[k] + "/" + std::to_string(f) + ".tcb", box, -64, -89);
+        }
+    IndexedImage back = IndexedImage::LabelledBox(156, 158, Cube(1, 0, 1), kGold, "");
+    const int cellX[8] = {20, 62, 104, 104, 104, 62, 20, 20}, cellY[8] = {21, 21, 21, 63, 105, 105, 105, 63};
+    for (int c = 0; c < 8; ++c) back.Outline(cellX[c] - 1, cellY[c] - 1, 34, 34, kGrey);
+    a.Still("menu/ark/PlayBack.tcb", back);
+    for (int l = 1; l <= 3; ++l) {
+        IndexedImage light(220, 210);
+        light.Disc(110, 90, 30 + 15 * l, l == 3 ? kYellow : l == 2 ? kGold : kOrange);
+        a.Still("menu/ark/light/" + std::to_string(l) + ".tcb", light, -64, -89);
+    }
+    for (int fire = 0; fire < 2; ++fire) {
+        std::vector<IndexedImage> frames;
+        for (int k = 0; k < 3; ++k) {
+            IndexedImage f(8, 8);
+            f.Disc(4, 4, 2 + k / 2, fire == 0 ? kRed : kCyan);
+            frames.push_back(std::move(f));
+        }
+        a.Frames(fire == 0 ? "menu/ark/redfire.tca" : "menu/ark/bluefire.tca", frames);
+    }
+    std::vector<IndexedImage> sel;
+    for (int k = 0; k < 3; ++k) {
+        IndexedImage f(42, 42);
+        f.Outline(0, 0, 42, 42, k == 1 ? kWhite : kYellow, 3);
+        sel.push_back(std::move(f));
+    }
+    a.Frames("menu/ark/sel.tca", sel);
+    a.Button("menu/ark/btnPlay.tca", 40, 40, "PLAY", Cube(0, 2, 0));
+
+    a.Use("menu/buy.dat");
+    a.Button("menu/buy/undo.tca", 30, 14, "UNDO");
+    a.Button("menu/buy/ADD.TCA", 12, 12, "+");
+    a.Button("menu/buy/sub.tca", 12, 12, "-");
+    a.Use("menu/sell.dat");
+    a.Button("menu/sell/undo.tca", 30, 14, "UNDO");
+}
+
 // The person window (menu/person.dat): the status page's back with its regions (tabs, cells
 // around the figure, attribute rows, signature box), the pet and organisation backs, the
 // small buttons, and the pet marker and the apply buttons' glow (menu/newplayer.dat).
@@ -1035,6 +1113,8 @@ PackSet BuildPacks() {
     ItemWindows(a);
     SkillWindows(a);
     PersonWindow(a);
+    PetCompoundWindow(a);
+    TreasureBox(a);
     ShopWindow(a);
     ServerPage(a);
     LoginPages(a);

@@ -28,6 +28,22 @@ const std::map<int, std::string>& Texts() {
         {19, "Close"},
         // A map link followed (%c: the escape byte before the colour letter).
         {43, "%cGWalking to the marked place."},
+        // The treasure box: the play button's tooltip, a key that does not fit, and the lock word
+        // that bytes 4..7 of a locked item's name carry.
+        {28, "Play"},
+        {29, "This key does not fit the box."},
+        {30, "Lock"},
+        // The pet compound window: the tabs' hints, the three fusion items' descriptions and
+        // names, and the refusal of any other item.
+        {645, "Drop a fusion item here and choose a pet."},
+        {646, "Choose two pets to fuse."},
+        {647, "Spirit Stone: the pet keeps its best aptitude."},
+        {648, "Soul Jade: the pet keeps its skills."},
+        {649, "Star Shard: the pet grows stronger."},
+        {650, "Only a fusion item can be used here."},
+        {651, "Spirit Stone"},
+        {652, "Soul Jade"},
+        {653, "Star Shard"},
         // The help book: the HUD button's tooltip, the quest window's help titles, the title
         // of a missing page.
         {225, "Help (H)"},

@@ -5,8 +5,6 @@
 // --check verifies that the tree, the page, a link and the page title were drawn.
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <string>
 
 #include "client/game/win_game.h"
 #include "client/quest/help_wnd.h"
@@ -52,12 +50,4 @@ int DrawScene(const char* out, bool check) {
 
 }  // namespace
 
-int RunHelpScene(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: uidemo --scene help OUT.png [--check]\n");
-        return 2;
-    }
-    const std::string out = std::filesystem::absolute(argv[3]).string();
-    const bool check = argc > 4 && std::strcmp(argv[4], "--check") == 0;
-    return RunInGameFolder("", [&] { return DrawScene(out.c_str(), check); });
-}
+int RunHelpScene(int argc, char** argv) { return RunPlainScene(argc, argv, "help", DrawScene); }

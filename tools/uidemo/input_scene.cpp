@@ -102,12 +102,4 @@ int DrawScene(const char* out, bool check) {
 
 }  // namespace
 
-int RunInputScene(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: uidemo --scene input OUT.png [--check]\n");
-        return 2;
-    }
-    const std::string out = std::filesystem::absolute(argv[3]).string();
-    const bool check = argc > 4 && std::strcmp(argv[4], "--check") == 0;
-    return RunInGameFolder("", [&] { return DrawScene(out.c_str(), check); });
-}
+int RunInputScene(int argc, char** argv) { return RunPlainScene(argc, argv, "input", DrawScene); }

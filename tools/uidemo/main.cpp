@@ -151,10 +151,7 @@ private:
 
 }  // namespace
 
-// The controls scene lives in controls_scene.cpp, the element-tree scene in tree_scene.cpp,
-// the text views scene in textviews_scene.cpp, the input scene in input_scene.cpp, the quiz scene in quiz_scene.cpp,
-// the help scene in help_scene.cpp, the person scene in person_scene.cpp, the messages scene in
-// messages_scene.cpp, the pets scene in pets_scene.cpp.
+// Every other scene lives in its own file (NAME_scene.cpp) and parses its own arguments.
 int RunControlsScene(int argc, char** argv);
 int RunTreeScene(int argc, char** argv);
 int RunTextViewsScene(int argc, char** argv);
@@ -167,34 +164,34 @@ int RunHelpScene(int argc, char** argv);
 int RunPersonScene(int argc, char** argv);
 int RunMessagesScene(int argc, char** argv);
 int RunPetsScene(int argc, char** argv);
+int RunCompoundScene(int argc, char** argv);
+int RunArkScene(int argc, char** argv);
+int RunShopListsScene(int argc, char** argv);
+
+namespace {
+
+struct Scene {
+    const char* name;
+    int (*run)(int argc, char** argv);
+};
+constexpr Scene kScenes[] = {
+    {"controls", RunControlsScene}, {"tree", RunTreeScene},         {"textviews", RunTextViewsScene},
+    {"input", RunInputScene},       {"bag", RunBagScene},           {"quiz", RunQuizScene},
+    {"person", RunPersonScene},     {"pets", RunPetsScene},         {"skills", RunSkillsScene},
+    {"shop", RunShopScene},         {"help", RunHelpScene},         {"messages", RunMessagesScene},
+    {"compound", RunCompoundScene}, {"ark", RunArkScene},           {"shoplists", RunShopListsScene},
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "controls") == 0)
-        return RunControlsScene(argc, argv);
-    if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "tree") == 0)
-        return RunTreeScene(argc, argv);
-    if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "textviews") == 0)
-        return RunTextViewsScene(argc, argv);
-    if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "input") == 0)
-        return RunInputScene(argc, argv);
-    if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "bag") == 0)
-        return RunBagScene(argc, argv);
-    if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "quiz") == 0)
-        return RunQuizScene(argc, argv);
-    if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "person") == 0)
-        return RunPersonScene(argc, argv);
-    if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "pets") == 0)
-        return RunPetsScene(argc, argv);
-    if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "skills") == 0)
-        return RunSkillsScene(argc, argv);
-    if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "shop") == 0)
-        return RunShopScene(argc, argv);
-    if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "help") == 0)
-        return RunHelpScene(argc, argv);
-    if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0 && std::strcmp(argv[2], "messages") == 0)
-        return RunMessagesScene(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "--scene") == 0)
+        for (const Scene& scene : kScenes)
+            if (std::strcmp(argv[2], scene.name) == 0) return scene.run(argc, argv);
     if (argc != 4 || std::strcmp(argv[1], "--scene") != 0 || std::strcmp(argv[2], "text") != 0) {
-        std::fprintf(stderr, "usage: uidemo --scene text OUT.png | --scene tree OUT.png | --scene textviews OUT.png | --scene controls [--game DIR] [--check] [engine switches] | --scene input OUT.png [--check] | --scene quiz OUT.png --scenario FILE [--check] | --scene skills OUT.png --scenario FILE [--check] | --scene shop OUT.png --scenario FILE [--check] | --scene help OUT.png [--check] | --scene messages OUT.png --scenario FILE [--check]\n");
+        std::fprintf(stderr, "usage: uidemo --scene text OUT.png | --scene NAME ... with NAME one of:");
+        for (const Scene& scene : kScenes) std::fprintf(stderr, " %s", scene.name);
+        std::fprintf(stderr, " (each scene prints its own usage)\n");
         return 2;
     }
     WCanvas canvas(800, 600);

@@ -92,3 +92,13 @@ int RunScenarioScene(int argc, char** argv, const char* name,
     if (!ParseScenarioSceneArgs(argc, argv, name, &args)) return 2;
     return RunInGameFolder("", [&] { return draw(args.out.c_str(), args.scenario, args.check); });
 }
+
+int RunPlainScene(int argc, char** argv, const char* name, int (*draw)(const char* out, bool check)) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: uidemo --scene %s OUT.png [--check]\n", name);
+        return 2;
+    }
+    const std::string out = std::filesystem::absolute(argv[3]).string();
+    const bool check = argc > 4 && std::strcmp(argv[4], "--check") == 0;
+    return RunInGameFolder("", [&] { return draw(out.c_str(), check); });
+}

@@ -13,6 +13,10 @@
 // the folder cannot be made or entered.
 int RunInGameFolder(const std::string& given, const std::function<int()>& scene);
 
+// A plain scene's whole run: "uidemo --scene NAME OUT.png [--check]", then `draw(out, check)`
+// in a generated game folder; 2 after a usage error, else what `draw` returns.
+int RunPlainScene(int argc, char** argv, const char* name, int (*draw)(const char* out, bool check));
+
 // "uidemo --scene NAME OUT.png --scenario FILE [--check]"; false (usage printed) otherwise.
 struct ScenarioSceneArgs {
     std::string out;

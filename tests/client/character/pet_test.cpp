@@ -3,6 +3,7 @@
 // the pet scenario's records.
 #include <cstddef>
 
+#include "client/character/pet_compound_wnd.h"
 #include "client/character/pet_exchange_wnd.h"
 #include "client/character/pet_quality_wnd.h"
 #include "client/game/win_game.h"
@@ -424,6 +425,122 @@ TEST(PetRecordLayout, EachOffsetOfTheCardNamesTheFieldAtThatOffset) {
     EXPECT_EQ(PetRecordInt(pet, 128), 1001);
     EXPECT_EQ(PetRecordInt(pet, 108), 7);
     EXPECT_EQ(PetRecordInt(pet, 130), 0);   // not a field's start
+}
+
+}  // namespace
+
+// ---- the pet compound window ------------------------------------------------------------------
+
+namespace {
+
+class PetCompound : public PetPage {
+protected:
+    CPetCompoundWnd& Window() {
+        PetsPage();
+        AddPet(0x3001, 1, "Ash");
+        AddPet(0x3002, 2, "Kit");
+        AddPet(0x3003, 3, "Moss", 1);
+        CPersonWnd::TogglePetCompound();
+        return *g_winGame->m_petCompoundWnd;
+    }
+    static void ClickList(CPetCompoundWnd& w, const CListBox* list, int row) {
+        Click(w, list->m_rect.m_x + 10, list->m_rect.m_y + row * list->GetRowHeight() + 5);
+    }
+    static void Fuse(CPetCompoundWnd& w) {
+        Click(w, w.m_fuseButton->m_x + w.m_fuseButton->m_width / 2, w.m_fuseButton->m_y + w.m_fuseButton->m_height / 2);
+    }
+    // An item in a bag slot, as the bag records leave it.
+    static void PutItem(int slot, int32_t id, int32_t templateId, const std::string& name) {
+        CItemBag* bag = g_winGame->m_itemBag;
+        bag->m_ids[slot] = id;
+        bag->m_templateIds[slot] = templateId;
+        bag->m_counts[slot] = 1;
+        std::snprintf(bag->m_names[slot], CItemBag::kNameSize, "%s", name.c_str());
+    }
+};
+
+TEST_F(PetCompound, TwoPetsFuseAndAPetCannotBeChosenTwice) {
+    CPetCompoundWnd& w = Window();
+    ASSERT_TRUE(w.IsOpen());
+    EXPECT_EQ(w.m_firstList->GetRowCount(), 3);
+    EXPECT_EQ(w.m_firstList->GetRowColor(2), CPetCompoundWnd::kYellow);  // the special pet
+    EXPECT_EQ(w.m_firstList->GetRowColor(0), CPetCompoundWnd::kBlack);
+    Click(w, 120, 15);  // the second tab
+    ASSERT_EQ(w.m_tab, 1);
+    ClickList(w, w.m_firstList, 0);
+    EXPECT_EQ(w.m_firstPetId, 0x3001);
+    EXPECT_EQ(w.m_secondList->GetRowColor(0), CPetCompoundWnd::kGrey);
+    EXPECT_FALSE((w.m_fuseButton->m_state != kButtonDisabled));
+    ClickList(w, w.m_secondList, 0);  // greyed: nothing happens
+    EXPECT_EQ(w.m_secondPetId, 0);
+    ClickList(w, w.m_secondList, 1);
+    EXPECT_EQ(w.m_secondPetId, 0x3002);
+    EXPECT_EQ(w.m_firstList->GetRowColor(1), CPetCompoundWnd::kGrey);
+    TakeSent();
+    Fuse(w);
+    EXPECT_EQ(TakeSent(), Lines{"pet 3001# fuse 3002#\r\n"});
+    EXPECT_FALSE(w.IsOpen());
+    CPersonWnd::TogglePetCompound();  // the same window, open again on its first tab
+    EXPECT_EQ(g_winGame->m_petCompoundWnd, &w);
+    EXPECT_TRUE(w.IsOpen());
+    EXPECT_EQ(w.m_tab, 0);
+    CPersonWnd::TogglePetCompound();
+    EXPECT_FALSE(w.IsOpen());
+}
+
+TEST_F(PetCompound, OnlyAFusionItemJoinsAPetOnTheFirstTab) {
+    CPetCompoundWnd& w = Window();
+    PutItem(96, 0x71, 800, "Helm");                   // worn equipment
+    PutItem(3, 0x72, 500, "Bread");                   // an ordinary item
+    PutItem(4, 0x73, 501, LanguageLine(652));         // the second fusion item
+    const struct {
+        int slot;
+        int kind;
+    } drops[] = {{96, -1}, {3, -1}, {4, 1}};
+    for (const auto& d : drops) {
+        person_test::g_notices.clear();
+        ASSERT_TRUE(StartItemCarry(d.slot));
+        Click(w, 150, 100);
+        EXPECT_EQ(w.m_itemKind, d.kind) << d.slot;
+        EXPECT_EQ(person_test::g_notices, d.kind < 0 ? Lines{LanguageLine(650)} : Lines{}) << d.slot;
+        EXPECT_EQ(g_winGame->m_cursor->m_mode, 0);
+    }
+    EXPECT_EQ(w.m_itemId, 0x73);
+    EXPECT_FALSE((w.m_fuseButton->m_state != kButtonDisabled));  // no pet yet
+    ClickList(w, w.m_firstList, 2);
+    EXPECT_TRUE((w.m_fuseButton->m_state != kButtonDisabled));
+    TakeSent();
+    Fuse(w);
+    EXPECT_EQ(TakeSent(), Lines{"pet 3003# fuse 73#\r\n"});
+    EXPECT_EQ(w.m_itemChosen, 0);
+}
+
+TEST_F(PetCompound, ListsFollowThePetRecordsAddedRenamedAndRemoved) {
+    CPetCompoundWnd& w = Window();
+    Click(w, 120, 15);
+    ClickList(w, w.m_firstList, 1);  // Kit
+    AddPet(0x3004, 0, "Ivy");        // sorts first: every row moves down
+    EXPECT_STREQ(w.m_firstList->GetCellText(0, 0), "Ivy");
+    EXPECT_STREQ(w.m_secondList->GetCellText(3, 0), "Moss");
+    EXPECT_EQ(w.m_names[0].petId, 0x3004);
+    EXPECT_EQ(w.m_firstSelected, 2);  // Kit stays chosen
+    EXPECT_EQ(w.m_secondList->GetRowColor(2), CPetCompoundWnd::kGrey);
+    Pet(9, Bytes().I32(0x3002).Str("Kitten", 19));
+    EXPECT_STREQ(w.m_firstList->GetCellText(2, 0), "Kitten");
+    EXPECT_STREQ(w.m_names[2].name, "Kitten");
+    Pet(10, Bytes().I32(0x3002));
+    EXPECT_EQ(w.m_firstList->GetRowCount(), 3);
+    EXPECT_STREQ(w.m_names[2].name, "Moss");
+    EXPECT_EQ(w.m_names[3].petId, 0);
+    EXPECT_EQ(w.m_firstPetId, 0);  // the chosen pet is gone
+    // The arrows move the top row while three rows below it remain.
+    AddPet(0x3005, 9, "Fern");
+    w.OnFirstDown();
+    EXPECT_EQ(w.m_firstList->GetTopRow(), 1);
+    w.OnFirstDown();
+    EXPECT_EQ(w.m_firstList->GetTopRow(), 1);
+    w.OnFirstUp();
+    EXPECT_EQ(w.m_firstList->GetTopRow(), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "client/actor/state_icons.h"
+#include "client/character/ark_wnd.h"
 
 #include "tests/client/dispatch/dispatch_fixture.h"
 #include "tests/support/chat_lines.h"
@@ -163,19 +164,21 @@ TEST_F(Dispatcher, IndicesOfWindowStateAreCheckedBeforeUse) {
 }
 
 TEST_F(Dispatcher, ItemUpdatesQueueWhileATreasureWindowWaits) {
-    CArkWnd* ark = g_winGame->m_arkWnd = new CArkWnd(nullptr, 0, 0, 0, 0);
+    CArkWnd* ark = g_winGame->m_arkWnd = new CArkWnd(0, 0, 0, 0);
     CErnieWnd* ernie = g_winGame->m_ernieWnd = new CErnieWnd(nullptr, 0, 0, 0, 0);
     ark->m_open = 1;
-    ark->m_state2 = 1;
+    ark->m_resultPending = 1;
     stub_log::Clear();
     Feed(ShortRecord(43, Bytes().I32(5).U8(1)));
+    EXPECT_EQ(ark->m_heldCount, 1);
+    EXPECT_EQ(g_winGame->m_itemBag->m_ids[0], 0);
     ark->m_open = 0;
     ernie->m_open = 1;
     ernie->m_state2 = 1;
     Feed(ShortRecord(43, Bytes().I32(5).U8(1)));
     ernie->m_state1 = 1;
     Feed(ShortRecord(43, Bytes().I32(5).U8(1)));
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"CArkWnd::QueueMessage(p+0)", "CErnieWnd::QueueMessage(p+0)"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"CErnieWnd::QueueMessage(p+0)"}));
     EXPECT_EQ(g_winGame->m_itemBag->m_ids[0], 5);   // the bag took the third one
 }
 

@@ -14,6 +14,7 @@
 #include "client/dispatch/dispatch.h"
 #include "client/game/win_game.h"
 #include "client/quest/first_tips.h"
+#include "client/stubs/tutorial_guide.h"
 #include "client/quest/notice_wnd.h"
 #include "client/quest/online_msg_wnd.h"
 #include "client/quest/sys_msn_wnd.h"
