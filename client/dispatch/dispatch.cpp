@@ -15,7 +15,7 @@
 #include "client/social/chat_receive.h"
 #include "client/stubs/login_record.h"
 #include "client/stubs/record_handlers.h"
-#include "client/stubs/tutorial_guide.h"
+#include "client/quest/tutorial_guide.h"
 #include "client/ui/text_ring.h"
 #include "platform/win32/clock.h"
 

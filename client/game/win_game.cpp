@@ -10,10 +10,10 @@
 #include "client/actor/skill_cost.h"
 #include "client/character/ark_wnd.h"
 #include "client/character/pet_compound_wnd.h"
-#include "client/stubs/gm_help_wnd.h"
-#include "client/stubs/toff_hall_wnd.h"
-#include "client/stubs/tutorial_guide.h"
-#include "client/stubs/tutorial_history_wnd.h"
+#include "client/quest/gm_help_wnd.h"
+#include "client/quest/toff_hall_wnd.h"
+#include "client/quest/tutorial_guide.h"
+#include "client/quest/tutorial_history_wnd.h"
 #include "client/game/hover_rows.h"
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
@@ -633,7 +633,8 @@ void CWinGame::ResetScreen() {
 #undef WIN_GAME_SLOT_RESET
     if (m_skillOfferBar) m_skillOfferBar->Clear();
 
-    // No tutorial guide is ever made, so there is none to activate here either.
+    // The tutorial guide comes back on when the player keeps it (nothing makes one yet).
+    if (m_tutorialGuide && m_tutorialShow == 1) m_tutorialGuide->SetActive(true);
 
     for (int i = 0; i < m_menuColumnCount && i < kMenuButtons; ++i) {
         if (CButtonBase* b = m_menuColumn[i]) {

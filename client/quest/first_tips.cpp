@@ -7,7 +7,7 @@
 #include "client/net/record_reader.h"
 #include "client/shell/language_text.h"
 #include "client/shell/settings.h"
-#include "client/stubs/tutorial_guide.h"
+#include "client/quest/tutorial_guide.h"
 #include "platform/win32/profile.h"
 
 namespace {
@@ -86,6 +86,23 @@ int ShowFirstClickPlayerTip() { return ShowOnce(&CWinGame::m_tutorialFirstClickP
 int ShowFirstSeeBugbearTip() { return ShowOnce(&CWinGame::m_tutorialFirstSeeBugbear, kSeeBugbear); }
 int ShowPersonWindowTip() { return ShowOnce(&CWinGame::m_tutorialPersonWindow, kPersonWindow); }
 int ShowSkillWindowTip() { return ShowOnce(&CWinGame::m_tutorialSkillWindow, kSkillWindow); }
+
+int ResetFirstTips() {
+    static constexpr struct {
+        int32_t CWinGame::*flag;
+        const char* key;
+    } kFlags[] = {{&CWinGame::m_tutorialFirstMove, kMove.key},
+                  {&CWinGame::m_tutorialFirstLock, kLock.key},
+                  {&CWinGame::m_tutorialFirstClickPlayer, kClickPlayer.key},
+                  {&CWinGame::m_tutorialFirstSeeBugbear, kSeeBugbear.key},
+                  {&CWinGame::m_tutorialPersonWindow, kPersonWindow.key},
+                  {&CWinGame::m_tutorialSkillWindow, kSkillWindow.key}};
+    for (const auto& f : kFlags) {
+        if (g_winGame) g_winGame->*(f.flag) = 0;
+        WriteFlag(f.key, 0);
+    }
+    return 0;
+}
 
 int SetTutorialShow(int value) {
     if (g_winGame) g_winGame->m_tutorialShow = value;

@@ -10,5 +10,7 @@ int ShowFirstClickPlayerTip();
 int ShowFirstSeeBugbearTip();
 int ShowPersonWindowTip();
 int ShowSkillWindowTip();
+// Every first-time tip shows again: the six flags and their kv.ini keys become 0.
+int ResetFirstTips();
 // The tutorial guide's on/off switch: the game screen's switch and kv.ini [TUTORIAL] Show.
 int SetTutorialShow(int value);

@@ -678,6 +678,61 @@ void TreasureBox(ArtWriter& a) {
     a.Button("menu/sell/undo.tca", 30, 14, "UNDO");
 }
 
+// The tutorial guide (menu/tutorial.dat): the figure's thirteen animations, the balloon and its
+// buttons, the history window's back and buttons; the GM help window's four backs
+// (menu/gmhelp.dat); the sect hall's five tab backs (menu/toffhall.dat).
+void TutorialAndHelpWindows(ArtWriter& a) {
+    a.Use("menu/tutorial.dat");
+    for (int k = 0; k <= 12; ++k) {
+        std::vector<IndexedImage> frames;
+        for (int f = 0; f < 2; ++f) {
+            IndexedImage img(34, 46);
+            img.Disc(17, 10, 8, kPink);                          // the head
+            img.FillRect(8, 19, 18, 22, Cube(1, 2, 5));          // the robe
+            img.FillRect(f ? 2 : 26, 22, 6, 4, kPink);            // a waving hand
+            img.Text(11, 29, k < 10 ? "0" + std::to_string(k) : std::to_string(k), kWhite);
+            frames.push_back(std::move(img));
+        }
+        char path[40];
+        std::snprintf(path, sizeof path, "menu/tutorial/sprite/%02d.tca", k);
+        a.Frames(path, frames);
+    }
+    IndexedImage balloon(190, 120);
+    balloon.FillRect(0, 0, 190, 112, Cube(5, 5, 4));
+    balloon.Outline(0, 0, 190, 112, kGold, 2);
+    for (int k = 0; k < 8; ++k) balloon.FillRect(160 + k, 112 + k, 8 - k, 1, Cube(5, 5, 4));
+    a.Still("menu/tutorial/say/back.tcb", balloon);
+    a.Still("menu/tutorial/say/left.tcb", IndexedImage(8, 8));
+    a.Still("menu/tutorial/say/right.tcb", IndexedImage(8, 8));
+    a.Button("menu/tutorial/say/leftbtn.tca", 16, 14, "<");
+    a.Button("menu/tutorial/say/rightbtn.tca", 16, 14, ">");
+    a.Button("menu/tutorial/say/closebtn.tca", 14, 14, "X", kRed);
+    IndexedImage history = IndexedImage::LabelledBox(300, 230, Cube(1, 1, 2), kGold, "");
+    history.Outline(14, 53, 260, 119, kGrey);
+    history.Outline(30, 27, 140, 20, kDarkGrey);
+    a.Still("menu/tutorial/history/back.tcb", history);
+    a.Button("menu/tutorial/history/up.tca", 40, 16, "UP");
+    a.Button("menu/tutorial/history/down.tca", 40, 16, "DOWN");
+    a.Button("menu/tutorial/history/closebtn.tca", 50, 16, "CLOSE");
+
+    a.Use("menu/gmhelp.dat");
+    for (int k = 1; k <= 4; ++k) {
+        IndexedImage back = IndexedImage::LabelledBox(430, 350, Cube(0, 1, 2), kGold, "");
+        for (int c = 0; c < 4; ++c) back.FillRect(84 + 66 * c, 47, 62, 17, c == k - 1 ? Cube(2, 3, 4) : Cube(0, 1, 3));
+        back.Outline(24, 73, 374, 232, kGrey);
+        a.Still("menu/gmhelp/back" + std::to_string(k) + ".tcb", back);
+    }
+
+    a.Use("menu/toffhall.dat");
+    for (int k = 0; k < 5; ++k) {
+        IndexedImage back = IndexedImage::LabelledBox(360, 290, Cube(4, 4, 3), kGold, "");
+        for (int t = 0; t < 5; ++t) back.FillRect(18 + 65 * t, 28, 62, 15, t == k ? Cube(5, 4, 2) : Cube(3, 3, 2));
+        back.Outline(12, 66, 336, 160, kBrown);
+        back.Outline(12, 230, 336, 44, kBrown);
+        a.Still("menu/toffhall/back" + std::to_string(k) + ".tcb", back);
+    }
+}
+
 // The person window (menu/person.dat): the status page's back with its regions (tabs, cells
 // around the figure, attribute rows, signature box), the pet and organisation backs, the
 // small buttons, and the pet marker and the apply buttons' glow (menu/newplayer.dat).
@@ -1115,6 +1170,7 @@ PackSet BuildPacks() {
     PersonWindow(a);
     PetCompoundWindow(a);
     TreasureBox(a);
+    TutorialAndHelpWindows(a);
     ShopWindow(a);
     ServerPage(a);
     LoginPages(a);

@@ -28,6 +28,19 @@ const std::map<int, std::string>& Texts() {
         {19, "Close"},
         // A map link followed (%c: the escape byte before the colour letter).
         {43, "%cGWalking to the marked place."},
+        // The GM help window: the send button, the four category words and the title.
+        {306, "Send"},
+        {307, "Bug"},
+        {308, "Account"},
+        {309, "Cheat"},
+        {310, "Other"},
+        {311, "Ask a GM"},
+        // The sect hall's name of no sect; the tutorial guide's popup menu.
+        {789, "No sect"},
+        {790, "Ask for a tip"},
+        {791, "Start the tutorial over"},
+        {792, "Read tips"},
+        {793, "Send the guide away"},
         // The treasure box: the play button's tooltip, a key that does not fit, and the lock word
         // that bytes 4..7 of a locked item's name carry.
         {28, "Play"},

@@ -167,6 +167,10 @@ int RunPetsScene(int argc, char** argv);
 int RunCompoundScene(int argc, char** argv);
 int RunArkScene(int argc, char** argv);
 int RunShopListsScene(int argc, char** argv);
+int RunGuideScene(int argc, char** argv);
+int RunHistoryScene(int argc, char** argv);
+int RunGmHelpScene(int argc, char** argv);
+int RunSectHallScene(int argc, char** argv);
 
 namespace {
 
@@ -180,6 +184,8 @@ constexpr Scene kScenes[] = {
     {"person", RunPersonScene},     {"pets", RunPetsScene},         {"skills", RunSkillsScene},
     {"shop", RunShopScene},         {"help", RunHelpScene},         {"messages", RunMessagesScene},
     {"compound", RunCompoundScene}, {"ark", RunArkScene},           {"shoplists", RunShopListsScene},
+    {"guide", RunGuideScene},       {"history", RunHistoryScene},   {"gmhelp", RunGmHelpScene},
+    {"secthall", RunSectHallScene},
 };
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "client/dispatch/dispatch.h"
 #include "client/game/win_game.h"
 #include "client/quest/first_tips.h"
-#include "client/stubs/tutorial_guide.h"
+#include "client/quest/tutorial_guide.h"
 #include "client/quest/notice_wnd.h"
 #include "client/quest/online_msg_wnd.h"
 #include "client/quest/sys_msn_wnd.h"
@@ -435,18 +435,14 @@ TEST_F(MessageWindows, EachFirstTimeTipWritesItsFlagOnce) {
     SetTutorialShow(1);
     EXPECT_EQ(key("Show"), "1");
     EXPECT_EQ(g_winGame->m_tutorialShow, 1);
-    auto handedToGuide = [] {
-        bool added = false;
-        for (const std::string& call : stub_log::Calls()) added |= call.rfind("CTutorialGuide::AddTip", 0) == 0;
-        return added;
-    };
-    EXPECT_FALSE(handedToGuide());
-
-    // With a guide, the tip goes to it.
+    // With a guide, the tip goes to it: its id, the title padded to 20 bytes, the text.
     restart();
-    g_winGame->m_tutorialGuide = new CTutorialGuide(nullptr, 0, 0, 0, 0);
+    CTutorialGuide* guide = g_winGame->m_tutorialGuide = new CTutorialGuide(0);
     ShowFirstMoveTip();
-    EXPECT_TRUE(handedToGuide());
+    ASSERT_EQ(guide->m_tips.size(), 1u);
+    EXPECT_EQ(guide->m_tips[0].id, 2);
+    EXPECT_EQ(std::strlen(guide->m_tips[0].title), 20u);
+    EXPECT_STREQ(guide->m_tips[0].text, LanguageLine(392));
 }
 
 TEST_F(MessageWindows, OpeningThePersonWindowAndSeeingAMonsterWriteTheirFlags) {
