@@ -79,7 +79,7 @@ int OfferPressToRows(CUiRowList& list, WPARAM wParam, LPARAM lParam) {
 
 // ---- entries --------------------------------------------------------------------------------
 
-int CBuyListItem::AssignId() {
+int CShopListEntry::AssignId() {
     const int r = CUiListItem::AssignId();
     m_count = 0;
     m_price = 0;
@@ -87,6 +87,18 @@ int CBuyListItem::AssignId() {
     m_iconId = 0;
     m_id = 0;
     m_colourKind = 0;
+    return r;
+}
+
+void CShopListEntry::SetNameField(const char (&field)[kNameSize]) {
+    char name[kNameSize];
+    std::memcpy(name, field, sizeof name);
+    name[sizeof name - 1] = 0;
+    SetName(name);
+}
+
+int CBuyListItem::AssignId() {
+    const int r = CShopListEntry::AssignId();
     m_max = kDefaultMax;
     m_min = 0;
     return r;
@@ -234,7 +246,7 @@ void CStockBuyListRow::Refresh(int direction) {
 
 CBuyList::CBuyList(CWidget* host, int x, int y, int width, int height, WFont* spinnerFont, WFont* nameFont,
                    WFont* priceFont, CUiElement* parent, uint32_t style, NoRows)
-    : CUiRowList(host, x, y, width, height, parent, style),
+    : CShopRowList(host, x, y, width, height, parent, style),
       m_spinnerFont(spinnerFont),
       m_nameFont(nameFont),
       m_priceFont(priceFont) {}
@@ -250,36 +262,10 @@ CBuyList::CBuyList(CWidget* host, int x, int y, int width, int height, WFont* sp
     ApplyFontsToRows();
 }
 
-CBuyListItem* CBuyList::NewEntry() {
-    auto* e = new CBuyListItem;
-    e->AssignId();
-    return e;
-}
-
-int CBuyList::PutItem(CUiListItem* item, int index) {
-    if (index < 0 || index >= m_itemCapacity) return kRowListRange;
-    if (m_items[index] != item) {
-        if (m_items[index] && m_items[index]->GetOwner()) m_items[index]->GetOwner()->ClearContent();
-        delete m_items[index];
-        m_items[index] = item ? item : NewEntry();
-    }
-    return kRowListDone;
-}
-
-int CBuyList::CreateEntry(int index) {
-    if (!m_items) return kRowListEmpty;
-    if (index < 0 || index >= m_itemCapacity) return kRowListRange;
-    if (!m_items[index]) m_items[index] = NewEntry();
-    return kRowListDone;
-}
-
 int CBuyList::SetEntry(const BuyEntryRecord& r, int index) {
-    CBuyListItem* e = index >= 0 && index < m_itemCapacity ? static_cast<CBuyListItem*>(m_items[index]) : nullptr;
+    CBuyListItem* e = EntryAt(index);
     if (!e) return kRowListRange;
-    char name[CBuyListItem::kNameSize];
-    std::memcpy(name, r.name, sizeof name);
-    name[sizeof name - 1] = 0;
-    e->SetName(name);
+    e->SetNameField(r.name);
     e->m_iconId = r.iconId;
     e->SetPrice(r.price);
     e->SetCount(0);
@@ -315,17 +301,6 @@ int CBuyList::Recalculate() {
     return 1;
 }
 
-CBuyListItem* CBuyList::EntryAtPoint(int x, int y) {
-    if (!m_visible || !m_enabled) return nullptr;
-    CBuyListRow* row = Row(m_hoverRow);
-    if (!row || m_hoverRow >= kRows) return nullptr;
-    CImageLabel* icon = row->m_icon;
-    if (!icon->HitTestLocal(x - icon->GetScreenX(), y - icon->GetScreenY())) return nullptr;
-    return row->Entry();
-}
-
-int CBuyList::OnLButtonDown(WPARAM wParam, LPARAM lParam) { return OfferPressToRows(*this, wParam, lParam); }
-
 void CBuyList::ApplyFontsToRows() {
     for (int i = 0; i < m_rowCount; ++i) Row(i)->ApplyFonts(m_spinnerFont, m_nameFont, m_priceFont);
 }
@@ -351,12 +326,6 @@ CStockBuyList::CStockBuyList(CWidget* host, int x, int y, int width, int height,
     for (int i = 0; i < kRows; ++i) AddRowPanel(new CStockBuyListRow(host, 0, CBuyListRow::kHeight * i, this));
     ApplyFontsToRows();
     SetStockFont(stockFont);
-}
-
-CBuyListItem* CStockBuyList::NewEntry() {
-    auto* e = new CStockBuyListItem;
-    e->AssignId();
-    return e;
 }
 
 int CStockBuyList::SetEntry(const StockBuyEntryRecord& record, int index) {

@@ -21,6 +21,10 @@ const char* CurrencySign();
 // The row's icon picture of an icon id (the item's bag icon), or null.
 CPicture* ListIconPicture(int iconId);
 
+// Offers a press to a list's rows in order; the first row that takes it ends the search, and
+// every other row loses its focus and commits. The result of the taking row, else 0.
+int OfferPressToRows(CUiRowList& list, WPARAM wParam, LPARAM lParam);
+
 // What an owner gives the buy list for one entry.
 struct BuyEntryRecord {
     int32_t price = 0;
@@ -35,12 +39,12 @@ struct StockBuyEntryRecord {
     int32_t stock = 0;
 };
 
-class CBuyListItem : public CUiListItem {
+// What the buy and sell lists' entries share: count, price, name, icon, colour kind and id.
+class CShopListEntry : public CUiListItem {
 public:
     static constexpr int kNameSize = 64;
-    static constexpr int kDefaultMax = 10000;
 
-    // A fresh entry number, then the fields cleared (the cap keeps its value).
+    // A fresh entry number, then the fields cleared.
     int AssignId() override;
     // Count and price change only while the count is not negative.
     void SetCount(int count) {
@@ -50,6 +54,8 @@ public:
         if (m_count >= 0) m_price = price;
     }
     void SetName(const char* name) { CopyListName(m_name, name); }
+    // The name of a 64-byte record field, which need not end in a NUL.
+    void SetNameField(const char (&field)[kNameSize]);
 
     int32_t m_count = 0;
     int32_t m_price = 0;
@@ -57,6 +63,15 @@ public:
     int32_t m_iconId = 0;
     int32_t m_id = 0;
     int32_t m_colourKind = 0;
+};
+
+class CBuyListItem : public CShopListEntry {
+public:
+    static constexpr int kDefaultMax = 10000;
+
+    // The shared fields cleared and the limits back to 0..10000 (the cap keeps its value).
+    int AssignId() override;
+
     int32_t m_max = kDefaultMax;
     int32_t m_min = 0;
     int32_t m_cap = kDefaultMax;  // bounds the maximum; set from the entry record
@@ -119,20 +134,70 @@ public:
     CTextLabel* m_stock;
 };
 
-class CBuyList : public CUiRowList {
+// What the buy and sell lists share: six rows of one kind over entries of one kind, the entries
+// made on demand, a press offered to the rows in turn, the entry under a hovered row's icon.
+template <class TEntry, class TRow>
+class CShopRowList : public CUiRowList {
 public:
     static constexpr int kRows = 6;
 
-    CBuyList(CWidget* host, int x, int y, int width, int height, WFont* spinnerFont, WFont* nameFont,
-             WFont* priceFont, CUiElement* parent, uint32_t style);
+    using CUiRowList::CUiRowList;
 
     CUiListItem* CreateItem() override { return NewEntry(); }
-    int PutItem(CUiListItem* item, int index) override;
-    int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
+    int PutItem(CUiListItem* item, int index) override {
+        if (index < 0 || index >= m_itemCapacity) return kRowListRange;
+        if (m_items[index] != item) {
+            if (m_items[index] && m_items[index]->GetOwner()) m_items[index]->GetOwner()->ClearContent();
+            delete m_items[index];
+            m_items[index] = item ? item : NewEntry();
+        }
+        return kRowListDone;
+    }
+    int OnLButtonDown(WPARAM wParam, LPARAM lParam) override { return OfferPressToRows(*this, wParam, lParam); }
 
     // 3 without an entry array, 2 for an index outside it, else 0 (an empty entry made there
     // when the place holds none).
-    int CreateEntry(int index);
+    int CreateEntry(int index) {
+        if (!m_items) return kRowListEmpty;
+        if (index < 0 || index >= m_itemCapacity) return kRowListRange;
+        if (!m_items[index]) m_items[index] = NewEntry();
+        return kRowListDone;
+    }
+    // The entry whose icon the point is over, in the hovered row; null otherwise.
+    TEntry* EntryAtPoint(int x, int y) {
+        if (!m_visible || !m_enabled || m_hoverRow >= kRows) return nullptr;
+        TRow* row = Row(m_hoverRow);
+        if (!row) return nullptr;
+        CImageLabel* icon = row->m_icon;
+        if (!icon->HitTestLocal(x - icon->GetScreenX(), y - icon->GetScreenY())) return nullptr;
+        return row->Entry();
+    }
+    // The index of an entry among the list's entries, or -1.
+    int IndexOf(const CUiListItem* entry) const {
+        for (int i = 0; i < m_itemCount; ++i)
+            if (m_items[i] == entry) return i;
+        return -1;
+    }
+    TRow* Row(int i) const { return static_cast<TRow*>(GetRow(i)); }
+    TEntry* Entry(int index) const { return static_cast<TEntry*>(GetItem(index)); }
+    // The existing entry at an index of the array, or null.
+    TEntry* EntryAt(int index) const {
+        return index >= 0 && index < m_itemCapacity ? static_cast<TEntry*>(m_items[index]) : nullptr;
+    }
+
+protected:
+    virtual TEntry* NewEntry() {
+        auto* e = new TEntry;
+        e->AssignId();
+        return e;
+    }
+};
+
+class CBuyList : public CShopRowList<CBuyListItem, CBuyListRow> {
+public:
+    CBuyList(CWidget* host, int x, int y, int width, int height, WFont* spinnerFont, WFont* nameFont,
+             WFont* priceFont, CUiElement* parent, uint32_t style);
+
     // Sets an existing entry (count 0); 2 when there is none at the index.
     int SetEntry(const BuyEntryRecord& record, int index);
     void SetBudget(int amount);
@@ -141,15 +206,9 @@ public:
     int ComputeTotal();
     // Bounds each shown priced entry's maximum by what the budget still allows; 1.
     virtual int Recalculate();
-    // The entry whose icon the point is over, in the hovered row; null otherwise.
-    CBuyListItem* EntryAtPoint(int x, int y);
-
     void SetSpinnerFont(WFont* font);
     void SetNameFont(WFont* font);
     void SetPriceFont(WFont* font);
-    CBuyListRow* Row(int i) const { return static_cast<CBuyListRow*>(GetRow(i)); }
-    CBuyListItem* Entry(int index) const { return static_cast<CBuyListItem*>(GetItem(index)); }
-
     WFont* m_spinnerFont;
     WFont* m_nameFont;
     WFont* m_priceFont;
@@ -161,7 +220,6 @@ protected:
     struct NoRows {};
     CBuyList(CWidget* host, int x, int y, int width, int height, WFont* spinnerFont, WFont* nameFont,
              WFont* priceFont, CUiElement* parent, uint32_t style, NoRows);
-    virtual CBuyListItem* NewEntry();
     void ApplyFontsToRows();
 
 private:
@@ -181,9 +239,10 @@ public:
     WFont* m_stockFont;
 
 protected:
-    CBuyListItem* NewEntry() override;
+    CBuyListItem* NewEntry() override {
+        auto* e = new CStockBuyListItem;
+        e->AssignId();
+        return e;
+    }
 };
 
-// Offers a press to a list's rows in order; the first row that takes it ends the search, and
-// every other row loses its focus and commits. The result of the taking row, else 0.
-int OfferPressToRows(CUiRowList& list, WPARAM wParam, LPARAM lParam);

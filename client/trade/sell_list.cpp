@@ -17,17 +17,6 @@ void SetShadowFont(CShadowLabel* label, WFont* font) {
 
 }  // namespace
 
-int CSellListItem::AssignId() {
-    const int r = CUiListItem::AssignId();
-    m_count = 0;
-    m_price = 0;
-    m_name[0] = 0;
-    m_iconId = 0;
-    m_colourKind = 0;
-    m_id = 0;
-    return r;
-}
-
 // ---- row ------------------------------------------------------------------------------------
 
 CSellListRow::CSellListRow(CWidget* host, int x, int y, CUiElement* parent)
@@ -141,7 +130,7 @@ int CSellListRow::OnUndo(int, int) {
 
 CSellList::CSellList(CWidget* host, int x, int y, int width, int height, WFont* countFont, WFont* nameFont,
                      WFont* priceFont, CUiElement* parent, uint32_t style)
-    : CUiRowList(host, x, y, width, height, parent, style),
+    : CShopRowList(host, x, y, width, height, parent, style),
       m_countFont(countFont),
       m_nameFont(nameFont),
       m_priceFont(priceFont) {
@@ -149,38 +138,10 @@ CSellList::CSellList(CWidget* host, int x, int y, int width, int height, WFont* 
     ApplyFontsToRows();
 }
 
-CSellListItem* CSellList::NewEntry() {
-    auto* e = new CSellListItem;
-    e->AssignId();
-    return e;
-}
-
-int CSellList::PutItem(CUiListItem* item, int index) {
-    if (index < 0 || index >= m_itemCapacity) return kRowListRange;
-    if (m_items[index] != item) {
-        if (m_items[index] && m_items[index]->GetOwner()) m_items[index]->GetOwner()->ClearContent();
-        delete m_items[index];
-        m_items[index] = item ? item : NewEntry();
-    }
-    return kRowListDone;
-}
-
-int CSellList::OnLButtonDown(WPARAM wParam, LPARAM lParam) { return OfferPressToRows(*this, wParam, lParam); }
-
-int CSellList::CreateEntry(int index) {
-    if (!m_items) return kRowListEmpty;
-    if (index < 0 || index >= m_itemCapacity) return kRowListRange;
-    if (!m_items[index]) m_items[index] = NewEntry();
-    return kRowListDone;
-}
-
 int CSellList::SetEntry(const SellEntryRecord& r, int index) {
-    CSellListItem* e = index >= 0 && index < m_itemCapacity ? static_cast<CSellListItem*>(m_items[index]) : nullptr;
+    CSellListItem* e = EntryAt(index);
     if (!e) return kRowListRange;
-    char name[CSellListItem::kNameSize];
-    std::memcpy(name, r.name, sizeof name);
-    name[sizeof name - 1] = 0;
-    e->SetName(name);
+    e->SetNameField(r.name);
     e->m_iconId = r.iconId;
     e->SetPrice(r.price);
     e->SetCount(r.count);
@@ -195,21 +156,6 @@ int CSellList::ComputeTotal() const {
     for (int i = 0; i < m_itemCount; ++i)
         if (const CSellListItem* e = Entry(i)) total += int64_t(e->m_count) * e->m_price;
     return total > INT32_MAX ? INT32_MAX : total < INT32_MIN ? INT32_MIN : int(total);
-}
-
-CSellListItem* CSellList::EntryAtPoint(int x, int y) {
-    if (!m_visible || !m_enabled) return nullptr;
-    CSellListRow* row = Row(m_hoverRow);
-    if (!row || m_hoverRow >= kRows) return nullptr;
-    CImageLabel* icon = row->m_icon;
-    if (!icon->HitTestLocal(x - icon->GetScreenX(), y - icon->GetScreenY())) return nullptr;
-    return row->Entry();
-}
-
-int CSellList::IndexOf(const CUiListItem* entry) const {
-    for (int i = 0; i < m_itemCount; ++i)
-        if (m_items[i] == entry) return i;
-    return -1;
 }
 
 void CSellList::ApplyFontsToRows() {

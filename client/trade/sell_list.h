@@ -16,28 +16,7 @@ struct SellEntryRecord {
     int32_t id = 0;
 };
 
-class CSellListItem : public CUiListItem {
-public:
-    static constexpr int kNameSize = 64;
-
-    // A fresh entry number, then the fields cleared.
-    int AssignId() override;
-    // Count and price change only while the count is not negative.
-    void SetCount(int count) {
-        if (m_count >= 0) m_count = count;
-    }
-    void SetPrice(int price) {
-        if (m_count >= 0) m_price = price;
-    }
-    void SetName(const char* name) { CopyListName(m_name, name); }
-
-    int32_t m_count = 0;
-    int32_t m_price = 0;
-    char m_name[kNameSize] = {};
-    int32_t m_iconId = 0;
-    int32_t m_colourKind = 0;
-    int32_t m_id = 0;
-};
+class CSellListItem : public CShopListEntry {};
 
 class CSellListRow : public CUiContentPanel {
 public:
@@ -70,36 +49,22 @@ public:
     CUiFileImageButton* m_undo;
 };
 
-class CSellList : public CUiRowList {
+class CSellList : public CShopRowList<CSellListItem, CSellListRow> {
 public:
-    static constexpr int kRows = 6;
     // Told (entry, its id) before an entry leaves the list by its undo button.
     using RemovalNotify = void (*)(CSellListItem* entry, int id);
 
     CSellList(CWidget* host, int x, int y, int width, int height, WFont* countFont, WFont* nameFont,
               WFont* priceFont, CUiElement* parent, uint32_t style);
 
-    CUiListItem* CreateItem() override { return NewEntry(); }
-    int PutItem(CUiListItem* item, int index) override;
-    int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
-
-    // 3 without an entry array, 2 for an index outside it, else 0 (an empty entry made there
-    // when the place holds none).
-    int CreateEntry(int index);
     // Sets an existing entry; 2 when there is none at the index.
     int SetEntry(const SellEntryRecord& record, int index);
     // Sum of count x price over the entries (not kept).
     int ComputeTotal() const;
-    // The entry whose icon the point is over, in the hovered row; null otherwise.
-    CSellListItem* EntryAtPoint(int x, int y);
-    // The index of an entry among the list's entries, or -1.
-    int IndexOf(const CUiListItem* entry) const;
 
     void SetCountFont(WFont* font);
     void SetNameFont(WFont* font);
     void SetPriceFont(WFont* font);
-    CSellListRow* Row(int i) const { return static_cast<CSellListRow*>(GetRow(i)); }
-    CSellListItem* Entry(int index) const { return static_cast<CSellListItem*>(GetItem(index)); }
 
     WFont* m_countFont;
     WFont* m_nameFont;
@@ -107,6 +72,5 @@ public:
     RemovalNotify m_removalNotify = nullptr;
 
 private:
-    static CSellListItem* NewEntry();
     void ApplyFontsToRows();
 };

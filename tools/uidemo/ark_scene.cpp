@@ -9,14 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "client/actor/character.h"
-#include "client/actor/hero.h"
 #include "client/actor/item_bag.h"
 #include "client/character/ark_wnd.h"
 #include "client/game/win_game.h"
 #include "client/items/item_carry.h"
 #include "client/items/item_image_cache.h"
-#include "client/shell/send_command.h"
 #include "platform/engine/canvas.h"
 #include "platform/win32/clock.h"
 #include "tools/imgcodec/indexed_image.h"
@@ -29,7 +26,6 @@ constexpr int kBackground = 0x202020;
 // The three looks: the box's window places (the box shows 64, 89 into them) and the roulette's.
 constexpr int kClosedX = -40, kOpeningX = 200, kRouletteX = 560, kTop = -30, kRouletteY = 80;
 
-std::vector<std::string> g_sent;
 
 void Data(CArkWnd& w, std::vector<uint8_t> payload) { w.OnServerData(CRecordReader(payload.data(), payload.size())); }
 
@@ -53,16 +49,9 @@ int DrawScene(const char* out, bool check) {
     SceneCanvas scene(kRouletteX + 200 + 2 * kGameAreaOriginX, 340);
     if (!scene.Ready()) return 1;
     clock_facade::ManualClock clock(100000);
-    g_winGame = CWinGame::Create();
-    g_hero = new CHero();
-    g_heroCharacter = new CCharacter(1);
-    g_sent.clear();
-    g_sendCommandHook = [](char* line, int length) { g_sent.emplace_back(line, size_t(length)); };
-    bool ok = true;
-    auto need = [&](bool good, const char* what) {
-        if (!good) std::fprintf(stderr, "uidemo: the treasure box scene did not show %s\n", what);
-        ok &= good;
-    };
+    std::vector<std::string> sent;
+    MakeSceneWorld(&sent);
+    SceneNeeds need("treasure box");
     const int ox = kGameAreaOriginX, oy = kGameAreaOriginY;
     WCanvas scratch(1000, 800);  // frames between the looks
 
@@ -79,7 +68,7 @@ int DrawScene(const char* out, bool check) {
     std::snprintf(bag->m_names[0], CItemBag::kNameSize, "Bronze key");
     StartItemCarry(0);
     w->OnLButtonDown(0, LPARAM((w->m_x + 64 + 100) | ((w->m_y + 89 + 100) << 16)));
-    need(g_sent == std::vector<std::string>{"openbox 62# 500#\r\n"}, "the key's line");
+    need(sent == std::vector<std::string>{"openbox 62# 500#\r\n"}, "the key's line");
     for (int i = 0; i < 4; ++i) {
         clock.Advance(501);
         w->Draw(scratch);
@@ -119,7 +108,7 @@ int DrawScene(const char* out, bool check) {
     need(icons == 8, "the eight prizes");
 
     scene.text.DrawLargeText(12, 8, "Treasure box: closed, opening, the roulette stopped on the prize", 0xFFFFFF, 0, true);
-    const int code = scene.Finish(out, kBackground, check, ok, "the treasure box scene");
+    const int code = scene.Finish(out, kBackground, check, need.Ok(), "the treasure box scene");
     FreeSceneWorld();
     FreeItemImages();
     return code;

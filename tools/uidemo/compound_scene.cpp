@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "client/actor/character.h"
-#include "client/actor/hero.h"
 #include "client/actor/item_bag.h"
 #include "client/character/person_wnd.h"
 #include "client/character/pet_compound_wnd.h"
@@ -18,7 +16,6 @@
 #include "client/items/item_carry.h"
 #include "client/items/item_image_cache.h"
 #include "client/shell/language_text.h"
-#include "client/shell/send_command.h"
 #include "client/ui/list_box.h"
 #include "platform/win32/clock.h"
 #include "tools/uidemo/scene_canvas.h"
@@ -28,8 +25,6 @@ namespace {
 
 constexpr int kBackground = 0x283020;
 constexpr int kLeft = 40, kRight = 300, kTop = 80;
-
-std::vector<std::string> g_sent;
 
 LPARAM At(const CWidget& w, int x, int y) { return LPARAM((w.m_x + x) | ((w.m_y + y) << 16)); }
 
@@ -46,16 +41,9 @@ int DrawScene(const char* out, bool check) {
     SceneCanvas scene(kRight + 260 + 2 * kGameAreaOriginX, 300);
     if (!scene.Ready()) return 1;
     clock_facade::ManualClock clock(100000);
-    g_winGame = CWinGame::Create();
-    g_hero = new CHero();
-    g_heroCharacter = new CCharacter(1);
-    g_sent.clear();
-    g_sendCommandHook = [](char* line, int length) { g_sent.emplace_back(line, size_t(length)); };
-    bool ok = true;
-    auto need = [&](bool good, const char* what) {
-        if (!good) std::fprintf(stderr, "uidemo: the compound scene did not show %s\n", what);
-        ok &= good;
-    };
+    std::vector<std::string> sent;
+    MakeSceneWorld(&sent);
+    SceneNeeds need("compound");
 
     g_winGame->TogglePersonWnd(1, false);
     CPersonWnd* person = g_winGame->m_personWnd;
@@ -77,7 +65,7 @@ int DrawScene(const char* out, bool check) {
     CPetCompoundWnd* w = g_winGame->m_petCompoundWnd;
     need(w && w->IsOpen(), "the window");
     const int ox = kGameAreaOriginX, oy = kGameAreaOriginY;
-    if (ok) {
+    if (need.Ok()) {
         // Tab 0: the item dropped, Moss chosen.
         StartItemCarry(0);
         w->OnLButtonDown(0, At(*w, 150, 100));
@@ -88,7 +76,7 @@ int DrawScene(const char* out, bool check) {
         need(Drew(scene.canvas, ox + kLeft, oy + kTop, w->m_width, w->m_height), "the first tab");
         need(w->m_itemKind == 1 && w->m_itemIcon != nullptr, "the chosen fusion item");
         Fuse(*w);
-        need(g_sent == std::vector<std::string>{"pet 3003# fuse 73#\r\n"}, "the item fuse line");
+        need(sent == std::vector<std::string>{"pet 3003# fuse 73#\r\n"}, "the item fuse line");
         // Tab 1: Ash in the first list greys Ash in the second; Kit is the second pet.
         CPersonWnd::TogglePetCompound();
         w->OnLButtonDown(0, At(*w, 120, 15));
@@ -100,12 +88,12 @@ int DrawScene(const char* out, bool check) {
         w->SetY(kTop);
         w->DrawAt(scene.canvas, ox, oy);
         need(HasColour(scene.canvas, ox + kRight + 105, oy + kTop + 66, 60, 16, 0xC0C0C0, 24), "the grey name");
-        g_sent.clear();
+        sent.clear();
         Fuse(*w);
-        need(g_sent == std::vector<std::string>{"pet 3001# fuse 3002#\r\n"}, "the pair fuse line");
+        need(sent == std::vector<std::string>{"pet 3001# fuse 3002#\r\n"}, "the pair fuse line");
     }
     scene.text.DrawLargeText(12, 8, "Pet compound: a fusion item and a pet, then two pets", 0xFFFFFF, 0, true);
-    const int code = scene.Finish(out, kBackground, check, ok, "the compound scene");
+    const int code = scene.Finish(out, kBackground, check, need.Ok(), "the compound scene");
     FreeSceneWorld();
     FreeItemImages();
     return code;

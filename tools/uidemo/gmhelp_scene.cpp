@@ -15,12 +15,8 @@ namespace {
 int DrawScene(const char* out, bool check) {
     SceneCanvas scene;
     if (!scene.Ready()) return 1;
-    g_winGame = CWinGame::Create();
-    bool ok = true;
-    auto need = [&](bool good, const char* what) {
-        if (!good) std::fprintf(stderr, "uidemo: the GM help scene did not show %s\n", what);
-        ok &= good;
-    };
+    MakeSceneWorld(nullptr);
+    SceneNeeds need("GM help");
     CGMHelpWnd* w = g_winGame->m_gmHelpWnd = new CGMHelpWnd(nullptr, 0, 0, 0, 0);
     w->Show(true);
     w->OnLButtonDown(0, LPARAM((w->m_x + 83 + 2 * 66 + 10) | ((w->m_y + 55) << 16)));
@@ -34,7 +30,7 @@ int DrawScene(const char* out, bool check) {
     need(HasColour(scene.canvas, wx + 26, wy + 75, 370, 20, 0xFFFFFF, 40), "the request");
     need(Drew(scene.canvas, wx + 203, wy + 316, 64, 22), "the send button");
     scene.text.DrawLargeText(12, 8, "GM help: a request under the third category", 0xFFFFFF, 0, true);
-    const int code = scene.Finish(out, 0x202830, check, ok, "the GM help scene");
+    const int code = scene.Finish(out, 0x202830, check, need.Ok(), "the GM help scene");
     FreeSceneWorld();
     return code;
 }

@@ -19,12 +19,8 @@ int DrawScene(const char* out, bool check) {
     SceneCanvas scene;
     if (!scene.Ready()) return 1;
     clock_facade::ManualClock clock(100000);
-    g_winGame = CWinGame::Create();
-    bool ok = true;
-    auto need = [&](bool good, const char* what) {
-        if (!good) std::fprintf(stderr, "uidemo: the guide scene did not show %s\n", what);
-        ok &= good;
-    };
+    MakeSceneWorld(nullptr);
+    SceneNeeds need("guide");
     CTutorialGuide* guide = g_winGame->m_tutorialGuide = new CTutorialGuide(13);
     guide->SetActive(true);
     guide->m_x = 700;  // in from the edge, so the whole balloon shows
@@ -48,7 +44,7 @@ int DrawScene(const char* out, bool check) {
     need(HasColour(scene.canvas, ox + guide->m_x - 180, oy + guide->m_y - 100, 180, 90, 0x000000, 40), "the page text");
     need(HasColour(scene.canvas, ox + guide->m_x - 180, oy + guide->m_y - 124, 180, 30, 0xFFFF00, 60), "the title");
     scene.text.DrawLargeText(12, 8, "Tutorial guide: a tip of two pages", 0xFFFFFF, 0, true);
-    const int code = scene.Finish(out, 0x305030, check, ok, "the guide scene");
+    const int code = scene.Finish(out, 0x305030, check, need.Ok(), "the guide scene");
     FreeSceneWorld();
     return code;
 }

@@ -23,12 +23,8 @@ TutorialTip Tip(int id, const char* title, const char* text) {
 int DrawScene(const char* out, bool check) {
     SceneCanvas scene;
     if (!scene.Ready()) return 1;
-    g_winGame = CWinGame::Create();
-    bool ok = true;
-    auto need = [&](bool good, const char* what) {
-        if (!good) std::fprintf(stderr, "uidemo: the history scene did not show %s\n", what);
-        ok &= good;
-    };
+    MakeSceneWorld(nullptr);
+    SceneNeeds need("history");
     for (const char* folder : {"menu", "menu\\tutorial", "menu\\tutorial\\history"}) MakeResolvedFolder(folder);
     WriteTutorialTips(kTutorialHistoryPath,
                       {Tip(2, "Walking", "Click the ground to walk there."),
@@ -49,7 +45,7 @@ int DrawScene(const char* out, bool check) {
     need(HasColour(scene.canvas, wx + 174, wy + 180, 40, 18, 0xFFFFFF, 40), "the label");
     need(Drew(scene.canvas, wx + 32, wy + 203, 40, 16), "the up button");
     scene.text.DrawLargeText(12, 8, "Tutorial history: the second of three read tips", 0xFFFFFF, 0, true);
-    const int code = scene.Finish(out, 0x203040, check, ok, "the history scene");
+    const int code = scene.Finish(out, 0x203040, check, need.Ok(), "the history scene");
     FreeSceneWorld();
     return code;
 }

@@ -45,22 +45,15 @@ int DrawScene(const char* out, const std::string& scenario, bool check) {
     if (!scene.Ready()) return 1;
     WCanvas& canvas = scene.canvas;
     clock_facade::ManualClock clock(100000);
-    g_winGame = CWinGame::Create();
-    g_hero = new CHero();
-    g_heroCharacter = new CCharacter(1);
+    MakeSceneWorld(nullptr);
     g_heroCharacter->id = 5;
-    g_sendCommandHook = [](char*, int) {};
 
     for (std::vector<uint8_t> r : ScenarioRecords(scenario)) DispatchServerMessage(r.data(), r.size());
-    bool ok = true;
-    auto need = [&](bool drawn, const char* what) {
-        if (!drawn) std::fprintf(stderr, "uidemo: the pets scene did not draw %s\n", what);
-        ok &= drawn;
-    };
+    SceneNeeds need("pets");
     g_winGame->TogglePersonWnd(1, false);
     CPersonWnd* person = g_winGame->m_personWnd;
     need(person && person->IsOpen() && person->m_petCount == 3, "the pet page with three pets");
-    if (ok) {
+    if (need.Ok()) {
         person->SelectPet(1);   // Ash
         CPersonWnd::OnPetQuality();
         CPetQualityWnd* quality = g_winGame->m_petQualityWnd;
@@ -74,7 +67,7 @@ int DrawScene(const char* out, const std::string& scenario, bool check) {
             if (r[1] == 161 && r[2] >= 23 && r[2] <= 25) DispatchServerMessage(r.data(), r.size());
         CPetExchangeWnd* card = g_winGame->m_petExchangeWnd;
         need(card && card->IsOpen() && card->m_pet == person->m_petCard, "the card of the linked pet");
-        if (ok) {
+        if (need.Ok()) {
             // The quality window shows Ash again beside Kit's card.
             CPersonWnd::FillQualityWindow(*quality, person->m_pets[1]);
             const int ox = kGameAreaOriginX, oy = kGameAreaOriginY;
@@ -94,7 +87,7 @@ int DrawScene(const char* out, const std::string& scenario, bool check) {
         }
     }
     scene.text.DrawLargeText(12, 8, "Pets: quality window, card, pet page", 0xFFFFFF, 0, true);
-    const int code = scene.Finish(out, kBackground, check, ok, "the pets scene");
+    const int code = scene.Finish(out, kBackground, check, need.Ok(), "the pets scene");
 
     FreeSceneWorld();
     FreeItemImages();

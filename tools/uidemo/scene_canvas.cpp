@@ -60,6 +60,20 @@ bool HasColour(const WCanvas& canvas, int x0, int y0, int w, int h, int colour, 
     return false;
 }
 
+void SceneNeeds::operator()(bool shown, const char* what) {
+    if (!shown) std::fprintf(stderr, "uidemo: the %s scene did not show %s\n", m_scene, what);
+    m_ok &= shown;
+}
+
+void MakeSceneWorld(std::vector<std::string>* sent) {
+    g_winGame = CWinGame::Create();
+    g_hero = new CHero();
+    g_heroCharacter = new CCharacter(1);
+    g_sendCommandHook = [sent](char* line, int length) {
+        if (sent) sent->emplace_back(line, size_t(length));
+    };
+}
+
 void FreeSceneWorld() {
     g_sendCommandHook = nullptr;
     delete g_winGame;

@@ -2,6 +2,9 @@
 // What the one-picture scenes of the UI demo share: the canvas they draw on (the 800 x 600 game
 // area inside the engine's margin), the main window's text drawers over it with the language
 // text loaded, the checks of what was drawn, and the PNG written at the end.
+#include <string>
+#include <vector>
+
 #include "client/ui/game_area.h"
 #include "client/ui/main_window_text.h"
 #include "platform/engine/canvas.h"
@@ -42,6 +45,22 @@ bool Drew(const WCanvas& canvas, int x0, int y0, int w, int h);
 // True when a pixel of the rectangle was drawn in `colour` (0xRRGGBB); `tolerance` lets each
 // channel be that much off (small glyphs blend their edges with what lies behind them).
 bool HasColour(const WCanvas& canvas, int x0, int y0, int w, int h, int colour, int tolerance = 0);
+
+// The checks of a scene: a failed one is reported by what it names; Ok() while all passed.
+class SceneNeeds {
+public:
+    explicit SceneNeeds(const char* scene) : m_scene(scene) {}
+    void operator()(bool shown, const char* what);
+    bool Ok() const { return m_ok; }
+
+private:
+    const char* m_scene;
+    bool m_ok = true;
+};
+
+// The game world a scene of windows works in: the game screen, the hero and the hero's scene
+// character, and a command hook that keeps every line sent in `sent` (may be null).
+void MakeSceneWorld(std::vector<std::string>* sent);
 
 // Frees the game world a scenario scene made: the game screen, the hero and the hero's scene
 // character, and the command hook the scene installed.

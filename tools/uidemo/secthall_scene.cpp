@@ -4,6 +4,7 @@
 // --check verifies each tab drew its caption and its entries.
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "client/game/win_game.h"
@@ -23,12 +24,8 @@ std::vector<uint8_t> Named(std::vector<uint8_t> p, const char* name) {
 int DrawScene(const char* out, bool check) {
     SceneCanvas scene(3 * kStepX + 2 * kGameAreaOriginX, 2 * kStepY + kTop + 2 * kGameAreaOriginY);
     if (!scene.Ready()) return 1;
-    g_winGame = CWinGame::Create();
-    bool ok = true;
-    auto need = [&](bool good, const char* what, int tab) {
-        if (!good) std::fprintf(stderr, "uidemo: the sect hall scene did not show %s on tab %d\n", what, tab);
-        ok &= good;
-    };
+    MakeSceneWorld(nullptr);
+    SceneNeeds need("sect hall");
     CToffHallWnd* w = g_winGame->m_toffHallWnd = new CToffHallWnd(nullptr, 0, 0, 0, 0);
     auto message = [&](const std::vector<uint8_t>& p) { w->OnMessage(CRecordReader(p.data(), p.size())); };
     message({0});
@@ -49,11 +46,11 @@ int DrawScene(const char* out, bool check) {
         w->DrawAt(scene.canvas, ox, oy);
         w->SetX(sx);
         w->SetY(sy);
-        need(HasColour(scene.canvas, ox + x + 17, oy + y + 234, 320, 34, 0x000000, 40), "the caption", tab);
-        need(HasColour(scene.canvas, ox + x + 18, oy + y + 70, 320, 60, 0x000000, 40), "the entries", tab);
+        need(HasColour(scene.canvas, ox + x + 17, oy + y + 234, 320, 34, 0x000000, 40), ("tab " + std::to_string(tab) + "'s caption").c_str());
+        need(HasColour(scene.canvas, ox + x + 18, oy + y + 70, 320, 60, 0x000000, 40), ("tab " + std::to_string(tab) + "'s entries").c_str());
     }
     scene.text.DrawLargeText(12, 8, "Sect hall: the five ranking tabs", 0xFFFFFF, 0, true);
-    const int code = scene.Finish(out, 0x283028, check, ok, "the sect hall scene");
+    const int code = scene.Finish(out, 0x283028, check, need.Ok(), "the sect hall scene");
     FreeSceneWorld();
     return code;
 }

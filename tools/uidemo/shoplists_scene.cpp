@@ -37,11 +37,7 @@ BuyEntryRecord Buy(int price, int icon, const char* name, int colourKind, int ca
 int DrawScene(const char* out, bool check) {
     SceneCanvas scene(kSellX + 200 + 2 * kGameAreaOriginX, 260);
     if (!scene.Ready()) return 1;
-    bool ok = true;
-    auto need = [&](bool good, const char* what) {
-        if (!good) std::fprintf(stderr, "uidemo: the shop lists scene did not show %s\n", what);
-        ok &= good;
-    };
+    SceneNeeds need("shop lists");
     for (const char* pack : {"menu/buy.dat", "menu/sell.dat", "item/bag.dat"}) WFile::OpenDataFile(pack);
     CWidget host(kGameAreaOriginX, kGameAreaOriginY, 800, 600);
     const MainWindowFonts& f = scene.text.m_fonts;
@@ -99,7 +95,7 @@ int DrawScene(const char* out, bool check) {
     need(Drew(canvas, px + 40, py + 24, 30, 14), "a sell row's undo button");
 
     scene.text.DrawLargeText(12, 8, "Shop lists: buy (budget 100), stock buy, sell", 0xFFFFFF, 0, true);
-    const int code = scene.Finish(out, kBackground, check, ok, "the shop lists scene");
+    const int code = scene.Finish(out, kBackground, check, need.Ok(), "the shop lists scene");
     FreeItemImages();
     return code;
 }
