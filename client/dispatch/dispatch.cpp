@@ -233,14 +233,7 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
         case 54: HandleLearnDescription(rec.I32(2), TextAt(rec, 6).c_str()); break;
         case 55: HandleSkillOrPetDescription(rec.I32(2), TextAt(rec, 6).c_str()); break;
         case 56:
-            if (CTeamRoster* team = EnsureBare(game->m_teamRoster)) {
-                int32_t id = rec.I32(2);
-                for (int i = 0; i < CTeamRoster::kMembers; ++i) {
-                    if (id == 0 || team->m_memberIds[i] != id) continue;
-                    for (int k = 0; k < CTeamRoster::kValues; ++k) team->m_values[i][k] = rec.I32(6 + 4 * k);
-                    break;
-                }
-            }
+            if (CTeamRoster* team = EnsureBare(game->m_teamRoster)) team->SetExtra(rec.From(2));
             break;
         case 57: {
             char* text = edit.Text(6);

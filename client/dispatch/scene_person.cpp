@@ -25,7 +25,7 @@
 #include "client/stubs/sel_person_wnd.h"
 #include "client/stubs/server_wnd.h"
 #include "client/stubs/staff_wnd.h"
-#include "client/stubs/team_roster.h"
+#include "client/social/team_roster.h"
 #include "client/ui/text_ring.h"
 #include "client/stubs/world_map_wnd.h"
 #include "client/ui/input_focus.h"
@@ -100,10 +100,7 @@ void ReadNames(CCharacter* c, const CRecordReader& rec, size_t at, bool npc) {
 
 bool InParty(int32_t teamKey) {
     CTeamRoster* roster = g_winGame->m_teamRoster;
-    if (!roster || teamKey == 0) return false;
-    for (int32_t member : roster->m_memberIds)
-        if (member == teamKey) return true;
-    return false;
+    return roster && roster->FindMember(teamKey) >= 0;
 }
 
 template <class W>

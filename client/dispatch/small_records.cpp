@@ -75,7 +75,7 @@ void TeamFollow(const CRecordReader& rec) {
         if (hero->m_rideFlag) return;
         const int32_t leader = rec.I32(3);
         CTeamRoster* team = game->m_teamRoster;
-        if ((hero->action == 1 || hero->action == 2) && team && team->m_memberIds[0] == leader &&
+        if ((hero->action == 1 || hero->action == 2) && team && team->m_memberId[0] == leader &&
             leader != 0 && leader != hero->real_id) {
             if (CCharacter* c = FindCharacterByRealId(leader)) {
                 g_hero->m_followTarget = c;

@@ -626,7 +626,7 @@ void CWinGame::ResetScreen() {
     PlayMapMusic(1);
 
     if (m_teamRoster)
-        for (int32_t& id : m_teamRoster->m_memberIds) id = 0;
+        for (int slot = 0; slot < CTeamRoster::kMembers; ++slot) m_teamRoster->ClearMember(slot);
 
 #define WIN_GAME_SLOT_RESET(type, member, reset) ResetSlot<reset>(member);
     WIN_GAME_WINDOWS(WIN_GAME_SLOT_RESET)

@@ -212,6 +212,9 @@ public:
     void OnMailButton();
     // The F key.
     void OnFriendKey();
+    // The hero joins (1) or leaves (0) a team: joining plays sound 1102, leaving ends
+    // follow-the-leader mode; a change redraws the team bars.
+    void SetInTeam(int inTeam);
 
     // A stored private message (record 77 payload): shown in an open chat window with its
     // sender, queued with the friend panel, the mail indicator set, and the next message asked
@@ -465,6 +468,9 @@ public:
     uint8_t m_visible = 0;
     uint8_t m_minimapShown = 1;
     uint8_t m_inTeam = 0;
+    // The team menu's entries for the team's gain mode and gain type (team records 23 and 24).
+    char m_gainModeCaption[29] = {};
+    char m_gainTypeCaption[29] = {};
     uint8_t m_channelListOpen = 0;
     uint32_t m_lastMouseMoveTime = 0;
     int32_t m_actionClock = 0;         // tenths of a second

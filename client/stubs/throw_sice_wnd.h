@@ -7,6 +7,8 @@ class CThrowSiceWnd : public CStubWnd {
 public:
     CThrowSiceWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CThrowSiceWnd") {}
 
+    void SetItem(const CRecordReader& data) { Call("SetItem", {stub_log::Ptr(data)}); }
+
     int32_t m_itemId = 0;
     char m_itemDesc[500] = {};
 };

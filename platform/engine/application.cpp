@@ -122,6 +122,7 @@ struct ScriptEvent {
     std::string shot;       // "shot FILE [N]": the next presented frame (or N frames) go to this PNG
     int shotCount = 1;      //   (with N, each to FILE with "-0", "-1", ... before its extension)
     uint32_t clockAdvance = 0;  // "clock MS": the program's clock jumps MS milliseconds ahead
+    int64_t wallAdvance = 0;    // "wallclock S": the calendar clock jumps S seconds ahead
     std::string titleFile;  // "title FILE": the window's title (UTF-8) goes to this file
     std::string waitFile;   // "until FILE TEXT": the script waits until the file holds the text
     std::string waitText;
@@ -251,6 +252,10 @@ public:
                 m_shot = s.shot;
                 m_shotCount = s.shotCount;
                 m_shotIndex = 0;
+                continue;
+            }
+            if (s.wallAdvance) {
+                clock_facade::AdvanceWallSeconds(s.wallAdvance);
                 continue;
             }
             if (s.clockAdvance) {
@@ -473,6 +478,11 @@ private:
             long ms = 0;
             if (!(in >> ms) || ms <= 0) return false;
             s.clockAdvance = uint32_t(ms);
+            m_script.push_back(s);
+        } else if (what == "wallclock") {
+            long long seconds = 0;
+            if (!(in >> seconds) || seconds <= 0) return false;
+            s.wallAdvance = seconds;
             m_script.push_back(s);
         } else if (what == "title") {
             if (!(in >> s.titleFile)) return false;

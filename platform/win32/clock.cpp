@@ -10,6 +10,7 @@ std::mutex g_sourceLock;
 std::function<uint32_t()> g_msSource;
 std::function<int64_t()> g_wallSource;
 std::atomic<uint32_t> g_msAdvance{0};   // added to every reading of the millisecond clock
+std::atomic<int64_t> g_wallAdvance{0};  // added to every reading of the wall clock
 // The generator's state is process-wide, as the C library's is.
 std::atomic<uint32_t> g_randState{1};
 }  // namespace
@@ -45,9 +46,9 @@ int64_t WallOffset() {
 int64_t WallTime() {
     {
         std::lock_guard<std::mutex> lock(g_sourceLock);
-        if (g_wallSource) return g_wallSource();
+        if (g_wallSource) return g_wallSource() + g_wallAdvance.load(std::memory_order_relaxed);
     }
-    return static_cast<int64_t>(std::time(nullptr)) + WallOffset();
+    return static_cast<int64_t>(std::time(nullptr)) + WallOffset() + g_wallAdvance.load(std::memory_order_relaxed);
 }
 
 std::tm LocalTime(int64_t seconds) {
@@ -80,6 +81,7 @@ void SetWallSource(std::function<int64_t()> source) {
 }
 
 void AdvanceMilliseconds(uint32_t ms) { g_msAdvance.fetch_add(ms, std::memory_order_relaxed); }
+void AdvanceWallSeconds(int64_t seconds) { g_wallAdvance.fetch_add(seconds, std::memory_order_relaxed); }
 
 ManualClock::ManualClock(uint32_t startMs, int64_t startWall) : m_ms(startMs), m_wallBase(startWall), m_msBase(startMs) {
     SetMillisecondSource([this] { return m_ms; });

@@ -28,6 +28,8 @@ void SetWallSource(std::function<int64_t()> source);
 // Moves the millisecond clock (whichever source it reads) forward by `ms` for good: a running
 // program can be shown what happens after a long wait without waiting.
 void AdvanceMilliseconds(uint32_t ms);
+// Moves the wall clock (whichever source it reads) forward by `seconds` for good.
+void AdvanceWallSeconds(int64_t seconds);
 
 // A manual clock for tests: starts at `start` and moves only when told.
 class ManualClock {

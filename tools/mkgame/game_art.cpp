@@ -1103,6 +1103,12 @@ void SocialWindows(ArtWriter& a) {
     a.Picture("menu/others/up.tcb", 10, 6, kGrey, "");
     a.Picture("menu/others/mid.tcb", 10, 6, kDarkGrey, "");
     a.Picture("menu/others/down.tcb", 10, 6, kGrey, "");
+    // The loot window (menu/distribute.dat): the icon's place and the candidate list outlined.
+    a.Use("menu/distribute.dat");
+    IndexedImage loot = IndexedImage::LabelledBox(145, 200, Cube(0, 1, 1), kGold, "");
+    loot.Outline(9, 7, 34, 36, kGrey);
+    loot.Outline(18, 53, 107, 112, kDarkGrey);
+    a.Still("menu/distribute/back.tcb", loot);
 }
 
 // The social panel (menu/mastersys.dat): a back per tab with the tab strip (the current tab

@@ -205,6 +205,12 @@ const std::map<int, std::string>& Texts() {
         {823, "Local"},
         {273, "Cannot load the picture "},
         {291, "In turn"},
+        // The team's gain modes (with 212 above) and the loot window's button.
+        {287, "Random"},
+        {288, "In turn by need"},
+        {289, "Best roll wins"},
+        {290, "Everyone gets one"},
+        {135, "Give"},
         // Login page links and checks.
         {360, "Register"},
         {361, "Pay"},

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "client/social/distribute_wnd.h"
 #include "client/social/find_wnd.h"
 #include "client/social/master_sys_friend_wnd.h"
 
@@ -10,6 +11,7 @@
 #include "client/dispatch/dispatch_internal.h"
 #include "client/actor/state_icons.h"
 #include "client/items/item_wnd.h"
+#include "client/ui/list_box.h"
 #include "client/quest/intelligence_question_wnd.h"
 #include "client/quest/notice_wnd.h"
 #include "client/quest/online_msg_wnd.h"
@@ -310,6 +312,22 @@ std::vector<std::string> DispatchTest::Effects() const {
         out.push_back(std::string(org->IsOpen() ? "org open" : "org closed") + " page " + std::to_string(org->m_page) +
                       " learn " + std::to_string(org->m_learnMode) + "/" + std::to_string(org->m_learnList) + " npc " +
                       std::to_string(org->m_npcId));
+    if (const CTeamRoster* team = g_winGame ? g_winGame->m_teamRoster : nullptr) {
+        std::string line;
+        for (int slot = 0; slot < CTeamRoster::kMembers; ++slot)
+            if (team->m_memberId[slot])
+                line += " " + std::to_string(slot) + ":" + std::to_string(team->m_memberId[slot]) + " " +
+                        stub_log::Str(team->m_name[slot]);
+        if (g_winGame->m_gainModeCaption[0] || g_winGame->m_gainTypeCaption[0])
+            line += " gain " + stub_log::Str(g_winGame->m_gainModeCaption) + " " + stub_log::Str(g_winGame->m_gainTypeCaption);
+        if (g_winGame->m_inTeam || !line.empty()) out.push_back(std::string(g_winGame->m_inTeam ? "team in" : "team out") + line);
+    }
+    if (CDistributeWnd* loot = g_winGame ? g_winGame->m_distributeWnd : nullptr) {
+        std::string line = std::string(loot->IsOpen() ? "loot open" : "loot closed") + " item " + std::to_string(loot->m_itemId) +
+                           " rows " + std::to_string(loot->m_list->GetRowCount());
+        if (loot->m_itemDesc[0]) line += " desc " + stub_log::Str(loot->m_itemDesc);
+        out.push_back(line);
+    }
     if (CSkillOfferBar* bar = g_winGame ? g_winGame->m_skillOfferBar : nullptr)
         out.push_back("offer bar " + std::to_string(bar->m_entries.size()));
     return out;

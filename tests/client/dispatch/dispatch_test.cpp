@@ -221,16 +221,16 @@ TEST_F(Dispatcher, DescriptionsAreCutAtTheirFieldWithoutALoneLeadByte) {
 
 TEST_F(Dispatcher, TeamRosterTakesTheValuesOfAKnownMember) {
     CTeamRoster* team = g_winGame->m_teamRoster;
-    team->m_memberIds[2] = 70;
+    team->m_memberId[2] = 70;
     Bytes values;
     values.I32(70);
     for (int k = 0; k < 50; ++k) values.I32(k + 1);
     Feed(ShortRecord(56, values));
-    EXPECT_EQ(team->m_values[2][0], 1);
-    EXPECT_EQ(team->m_values[2][49], 50);
+    EXPECT_EQ(team->m_extra[2][0], 1);
+    EXPECT_EQ(team->m_extra[2][49], 50);
     // Id 0 never matches the empty member slots.
     Feed(ShortRecord(56, Bytes().I32(0).I32(9)));
-    EXPECT_EQ(team->m_values[0][0], 0);
+    EXPECT_EQ(team->m_extra[0][0], 0);
 }
 
 TEST_F(Dispatcher, RepairPriceConfirmationRunsTheRepair) {

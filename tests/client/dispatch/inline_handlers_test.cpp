@@ -214,9 +214,12 @@ TEST_F(InlineHandlers, BagCountsUpdateTheTotalsOfItemsOfTheSameName) {
 
 TEST_F(InlineHandlers, MapMarkerTablesUpdateOrFallThroughToTheTeamRoster) {
     auto feed12 = [&](int sub, int32_t id, int a, int b) {
+        // A record that goes on to the team roster makes the world map when it is missing.
+        delete g_winGame->m_worldMapWnd;
+        g_winGame->m_worldMapWnd = nullptr;
         stub_log::Clear();
         Feed(ShortRecord(84, Bytes().U8(sub).I32(id).I16(a).I16(b)));
-        return !CallsOf("CTeamRoster::OnTeamMessage").empty();
+        return !CallsOf("CWorldMapWnd::CWorldMapWnd").empty();
     };
     EXPECT_FALSE(feed12(12, 8, 1, 2));
     EXPECT_EQ(g_hero->m_teamPositions[0].id, 8);
@@ -423,7 +426,7 @@ TEST_F(InlineHandlers, AnnouncementsAndTeamFollow) {
     g_winGame->m_followOption = 1;
     g_heroCharacter->action = 1;
     CTeamRoster* team = g_winGame->m_teamRoster;
-    team->m_memberIds[0] = 7000;
+    team->m_memberId[0] = 7000;
     auto* leader = g_characters[2] = new CCharacter();
     leader->id = 70;
     leader->real_id = 7000;

@@ -173,7 +173,7 @@ TEST_F(GameScreenTest, ResetWithNoWindowOpenedTouchesOnlyTheWindowsOfConstructio
     game->m_blinded = 1;
     game->m_autoSkillSlot = 4;
     game->m_lowerBarCount = 13;
-    game->m_teamRoster->m_memberIds[0] = 5;
+    game->m_teamRoster->m_memberId[0] = 5;
     stub_log::Clear();
     game->ResetScreen();
     EXPECT_EQ(game->m_openWindowCount, 0);
@@ -185,7 +185,7 @@ TEST_F(GameScreenTest, ResetWithNoWindowOpenedTouchesOnlyTheWindowsOfConstructio
     EXPECT_EQ(game->m_blinded, 0);
     EXPECT_EQ(game->m_autoSkillSlot, -1);
     EXPECT_EQ(game->m_lowerBarCount, 12);
-    EXPECT_EQ(game->m_teamRoster->m_memberIds[0], 0);
+    EXPECT_EQ(game->m_teamRoster->m_memberId[0], 0);
     // Only windows of the construction were reset; no slot was filled.
     for (const std::string& call : stub_log::Calls()) {
         const std::string cls = call.substr(0, call.find("::"));
