@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "client/game/win_game.h"
 #include "client/shell/language_text.h"
 #include "client/ui/main_window_text.h"
 #include "client/ui/text_ring.h"
@@ -54,8 +53,6 @@ constexpr CaptionText kCaptions[CToffHallWnd::kTabs] = {
 #undef TH_TITLE_AND
 #undef TH_ATTACK
 #undef TH_BONUS
-
-CToffHallWnd* Window() { return g_winGame ? g_winGame->m_toffHallWnd : nullptr; }
 
 void DrawBlack(int x, int y, const char* text) {
     if (CMainWindowText* t = MainWindowText()) t->DrawText(x, y, text, 0x000000, 0, false);
