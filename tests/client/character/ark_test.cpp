@@ -244,3 +244,29 @@ TEST_F(ArkWindow, LockedItemsCarryTheLockWordInBytesFourToSeven) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ArkWindow, ABoxOfNoKnownKindIsIgnoredAndAPrizeNoCellHoldsStopsTheHighlightInPlace) {
+    Data(Bytes().U8(1).U8(4).I32(0x500));
+    EXPECT_FALSE(Ark().IsOpen());
+    OpenBox(1);
+    Carry(0x61, 6701);
+    ClickBox();
+    OpenToRoulette();
+    for (int k = 1; k <= 8; ++k) Prize(k, 0x700 + k, 500);
+    Data(Bytes().U8(4));
+    Data(Bytes().U8(5).U8(77));  // no cell holds key 77
+    EXPECT_EQ(Ark().m_resultCell, CArkWnd::kNoResult);
+    ItemUpdate(0x905);
+    const int before = Ark().m_currentCell;
+    for (int i = 0; i < 20 && !Ark().m_stopped; ++i) {
+        m_clock->Advance(300);
+        Ark().Draw(m_canvas);
+    }
+    ASSERT_TRUE(Ark().m_stopped);
+    EXPECT_EQ(Ark().m_currentCell, before);
+    EXPECT_EQ(FirstSlotId(), 0x905);  // the held update is not kept back for ever
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // commits from the rows, the undo buttons and the press routing between rows.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -73,6 +74,19 @@ TEST_F(ShopListTest, BudgetBoundsEachPricedRowAndACapBoundsTheMaximum) {
     EXPECT_EQ(list.Entry(0)->m_count, 3);
     EXPECT_EQ(list.Row(0)->m_spinner->GetValue(), 3);
     EXPECT_EQ(list.Entry(2)->m_max, -6);  // 0 + (-20) / 3, truncated toward zero
+}
+
+TEST_F(ShopListTest, HugeTotalsSaturateInsteadOfOverflowing) {
+    CBuyList buy(&host, 0, 0, 183, 264, nullptr, nullptr, nullptr, nullptr, 0);
+    Fill(buy, std::vector<BuyEntryRecord>{Buy(2000000000, 10000), Buy(2000000000, 10000)});
+    buy.Entry(0)->m_count = 3;
+    buy.Entry(1)->m_count = 3;
+    EXPECT_EQ(buy.ComputeTotal(), INT32_MAX);
+    buy.SetBudget(INT32_MAX);
+    EXPECT_EQ(buy.Entry(0)->m_max, 3);  // no room left, and no wrap into a huge maximum
+    CSellList sell(&host, 0, 0, 183, 264, nullptr, nullptr, nullptr, nullptr, 0);
+    Fill(sell, std::vector<SellEntryRecord>{Sell(-5, 2000000000), Sell(-5, 2000000000)});
+    EXPECT_EQ(sell.ComputeTotal(), INT32_MIN);
 }
 
 TEST_F(ShopListTest, UndoClearsTheCountWithoutRecomputingTheOtherRows) {
