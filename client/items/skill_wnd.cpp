@@ -1,8 +1,10 @@
 #include "client/items/skill_wnd.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "client/actor/character.h"
@@ -233,6 +235,16 @@ void CSkillWnd::OnSkillMessage(const CRecordReader& record) {
     // A skill whose group is on neither page is dropped.
 }
 
+namespace {
+
+// A cooldown of the server's seconds in milliseconds. The sum of two record fields can be
+// anything: one past the field's range is held at its end, a negative one counts as ready.
+int32_t CooldownMs(int64_t seconds) {
+    return int32_t(std::clamp<int64_t>(seconds * 1000, 0, std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
 void ApplySkillRecord(SkillEntry* skills, int count, const CRecordReader& record, bool assistant, int* stored,
                       bool* restarted) {
     const int32_t id = record.I32(2), kind = record.I32(6), base = record.I32(10), seconds = record.I32(14);
@@ -243,7 +255,7 @@ void ApplySkillRecord(SkillEntry* skills, int count, const CRecordReader& record
         if (s.id != id) continue;
         *stored = i;
         if (kind == 255) {
-            s.cooldownLength = (base + s.baseDelay) * 1000;
+            s.cooldownLength = CooldownMs(int64_t(base) + s.baseDelay);
             s.cooldownDeadline = 0;
             *restarted = true;
             return;
@@ -253,7 +265,7 @@ void ApplySkillRecord(SkillEntry* skills, int count, const CRecordReader& record
         std::memset(s.name, 0, sizeof s.name);
         record.CopyText(18, s.name);
         if (!assistant || seconds >= 1) {
-            s.cooldownLength = seconds >= 1 ? (seconds + base) * 1000 : 0;
+            s.cooldownLength = seconds >= 1 ? CooldownMs(int64_t(seconds) + base) : 0;
             s.cooldownDeadline = 0;
         }
         return;
@@ -266,7 +278,7 @@ void ApplySkillRecord(SkillEntry* skills, int count, const CRecordReader& record
         s.targetKind = kind;
         s.baseDelay = base;
         record.CopyText(18, s.name);
-        if (seconds > 0) s.cooldownLength = (seconds + base) * 1000;
+        if (seconds > 0) s.cooldownLength = CooldownMs(int64_t(seconds) + base);
         s.icon = RegisterSkillIcon(id);
         *stored = i;
         return;

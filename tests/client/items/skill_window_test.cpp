@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,26 @@ TEST_F(SkillsTest, SkillsGoToTheirGroupsOrAreDropped) {
     Rec(80).I32(-1).I32(2101).Send();
     EXPECT_EQ(w.m_skillGroups[0].skills[0].id, 2102);
     EXPECT_EQ(w.m_skillGroups[0].skills[1].id, 0);
+}
+
+// Cooldowns are the sum of two record fields in seconds: a sum past the field's range (which
+// overflowed before) is held at its end, and a negative one counts as ready.
+TEST_F(SkillsTest, CooldownsOfExtremeRecordsStayWithinTheirField) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    Group(2100, 3);
+    const SkillEntry& s = Skills().m_skillGroups[0].skills[0];
+    Skill(2101, 1, 8, 2147483640);  // a new skill
+    EXPECT_EQ(s.cooldownLength, kMax);
+    Skill(2101, 1, -100, 5);  // the same skill again
+    EXPECT_EQ(s.cooldownLength, 0);
+    Skill(2101, 1, 0, kMax);
+    EXPECT_EQ(s.cooldownLength, kMax);
+    Skill(2101, 255, kMax);  // a restart adds the base delay kept from before
+    EXPECT_EQ(s.cooldownLength, kMax);
+    Skill(2101, 255, std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(s.cooldownLength, 0);
+    Skills().UpdateCooldowns();
+    EXPECT_EQ(s.cooldownDeadline, 0u);
 }
 
 TEST_F(SkillsTest, TargetKind255RestartsTheCooldownOnTheNextFrame) {
