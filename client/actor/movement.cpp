@@ -741,8 +741,12 @@ void CCharacter::CompleteStep() {
         if (game) {
             game->m_heroOffsetX = game->m_heroOffsetY = 0;
             if (left) {
-                if (grid) grid->ClearGroundCanvas();
-                UpdateViewAndGround(game, x, y, false);
+                // The worker renders the ground for the new view in the background; until it
+                // hands the canvas over, the shown one is placed by its own origin.
+                if (grid) {
+                    grid->ClearGroundCanvas();
+                    grid->UpdateView(x, y);
+                }
                 if (main) {
                     main->base_canvas_x = kViewHomeX;
                     main->base_canvas_y = kViewHomeY;

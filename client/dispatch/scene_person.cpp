@@ -138,10 +138,7 @@ void EnterGame(CWinGame* game, CCharacter* hero, bool first, int x, int y) {
     Progress("Clear up  magic");
     ClearGroundEffects();
     Progress("set world pos");
-    game->m_groundRenderTile[0].store(-1000, std::memory_order_release);
-    game->m_groundRenderTile[1].store(-1000, std::memory_order_release);
-    grid.UpdateView(x, y);
-    RenderGroundNow(game, grid.m_viewTileX, grid.m_viewTileY);
+    UpdateViewAndGround(game, x, y, false, true);
     hero->m_speech[0] = 0;
     DeletePageOf(g_licenceWnd, nullptr);
     DeletePageOf(g_selPersonWnd, "delete selperson menu");

@@ -118,7 +118,7 @@ void CWinGame::RenderGround(int a, int b, int mode) {
             const int32_t word = m_map.GetTile(cell.tileX, cell.tileY);
             if (!m_groundTiles.HasAnim(word)) continue;
             target->SetPos(cell.sx - 1, 16 * r + 15);
-            target->Draw(m_groundTiles.GetAnimFrame(word, 0), 0);
+            if (WObject* frame = m_groundTiles.GetAnimFrame(word)) target->Draw(*frame, 0);
         }
     }
     if (m_dirty == 1)
@@ -139,8 +139,8 @@ void CWinGame::RenderGround(int a, int b, int mode) {
             const int32_t word = m_map.GetTile(cell.tileX, cell.tileY);
             const int surfaceA = word & 31, surfaceB = (word >> 5) & 31;
             if (m_groundTiles.HasAnim(word) || surfaceB < surfaceA) continue;
-            std::unique_ptr<WLozenge> tile(m_groundTiles.GetTile(word));
-            if (tile) target->Draw(*tile, 0);
+            WLozenge tile = m_groundTiles.GetTile(word);
+            target->Draw(tile, 0);
         }
     }
 

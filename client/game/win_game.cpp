@@ -252,7 +252,7 @@ CWinGame::CWinGame(void* instance, int x, int y, int width, int height)
     m_itemBag = new CItemBag();
     m_hoverBox = new CHoverBox(static_cast<CWidget*>(this), 0, 0, 0, 0);
     m_cursor = new CMouseCursor();
-    m_groundTiles.MarkSurfaceAnimations();
+    m_groundTiles.LoadSurfaceIndex();
     m_pathFinder = nullptr;
     m_worldMapWnd = nullptr;
     m_teamRoster = new CTeamRoster();
@@ -299,6 +299,7 @@ CWinGame::CWinGame(void* instance, int x, int y, int width, int height)
     m_groundCanvas.store(m_groundCanvases[0], std::memory_order_release);
     m_groundFlip.store(0, std::memory_order_release);
     m_groundRequest.store(0, std::memory_order_release);
+    m_map.AttachGame(this);
 
     MakeBlack(m_workBitmap160, 160, 160);
     MakeBlack(m_workBitmap500, 500, 300);

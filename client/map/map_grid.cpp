@@ -1,8 +1,5 @@
 #include "client/map/map_grid.h"
 
-#include <chrono>
-#include <thread>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -90,18 +87,95 @@ CMapGrid::~CMapGrid() {
     ClearAllLists();
 }
 
-void CMapGrid::StartMapWorker() {
-    // The map worker thread (ground rendering ahead of the camera) is started here once it
-    // exists; until then the scene renders the ground on the main thread.
+// ---- the map worker ----
+// The worker renders the ground ahead of the hero into the canvas that is not shown and then
+// hands it over (the game screen's RenderGround in mode 1 and PublishGroundRender). The request
+// flag, the flip, the shown canvas and the prepared origin are the game screen's atomics,
+// written and read in the order the hand-over needs: the flag written last (release) and read
+// first (acquire). The caches the render fills guard themselves (see CGroundTiles and
+// CMapObjectImages); the game screen's render lock keeps a main-thread render and a worker
+// render apart. A map load pauses the worker and waits until no render is in flight.
+
+void CMapGrid::StartMapWorker() { m_thread = std::thread([this] { MapWorkerThread(); }); }
+
+void CMapGrid::RenderGroundInBackground(CWinGame& game, int ox, int oy) {
+    game.RenderGround(ox, oy, 1);
+    game.PublishGroundRender(ox, oy);
+}
+
+void CMapGrid::SetWorkerRender(WorkerRender render) {
+    std::lock_guard<std::mutex> lock(m_workerLock);
+    m_workerRender = std::move(render);
+}
+
+void CMapGrid::SignalWorker() {
+    {
+        std::lock_guard<std::mutex> lock(m_workerLock);
+        m_signalled = true;
+    }
+    m_signals.fetch_add(1, std::memory_order_acq_rel);
+    m_event.notify_one();
+}
+
+void CMapGrid::MapWorkerThread() {
+    for (;;) {
+        CWinGame* game = nullptr;
+        WorkerRender render;
+        {
+            std::unique_lock<std::mutex> lock(m_workerLock);
+            m_event.wait(lock, [this] { return m_signalled || m_quit.load(std::memory_order_acquire); });
+            m_signalled = false;
+            if (m_quit.load(std::memory_order_acquire)) break;
+            game = m_game.load(std::memory_order_acquire);
+            if (m_paused.load(std::memory_order_acquire) || !game ||
+                game->m_groundRequest.load(std::memory_order_acquire) != 1)
+                continue;
+            m_rendering.store(1, std::memory_order_release);
+            render = m_workerRender;
+        }
+        // The origin as it is now: the hero may have walked on since the request.
+        const int ox = m_viewTileX.load(std::memory_order_acquire) - 10;
+        const int oy = m_viewTileY.load(std::memory_order_acquire);
+        m_renders.fetch_add(1, std::memory_order_acq_rel);
+        if (render)
+            render(*game, ox, oy);
+        else
+            RenderGroundInBackground(*game, ox, oy);
+        {
+            std::lock_guard<std::mutex> lock(m_workerLock);
+            m_rendering.store(0, std::memory_order_release);
+        }
+        m_renderIdle.notify_all();
+    }
 }
 
 void CMapGrid::WaitForRenderIdle() const {
-    while (m_rendering.load(std::memory_order_acquire)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::unique_lock<std::mutex> lock(m_workerLock);
+    m_renderIdle.wait(lock, [this] { return !m_rendering.load(std::memory_order_acquire); });
+}
+
+void CMapGrid::PauseWorker() {
+    std::unique_lock<std::mutex> lock(m_workerLock);
+    ++m_pauseDepth;
+    m_paused.store(1, std::memory_order_release);
+    m_renderIdle.wait(lock, [this] { return !m_rendering.load(std::memory_order_acquire); });
+}
+
+void CMapGrid::ResumeWorker() {
+    std::lock_guard<std::mutex> lock(m_workerLock);
+    if (m_pauseDepth > 0) --m_pauseDepth;
+    if (m_pauseDepth == 0 && !m_quit.load(std::memory_order_acquire)) m_paused.store(0, std::memory_order_release);
 }
 
 void CMapGrid::Stop() {
-    m_paused = 1;
-    m_quit = 1;
+    {
+        std::lock_guard<std::mutex> lock(m_workerLock);
+        m_paused.store(1, std::memory_order_release);
+        m_quit.store(1, std::memory_order_release);
+        m_signalled = true;
+    }
+    m_event.notify_all();
+    if (m_thread.joinable()) m_thread.join();
     for (CAmbientArea& area : m_ambientAreas) area.Release();
     m_ambientAreaCount = 0;
 }
@@ -321,19 +395,41 @@ bool CMapGrid::FindCharacter(int id) {
     return found;
 }
 
-// ---- view (until the map worker lives here) ----
+// ---- the view ----
 
-void CMapGrid::UpdateView(int x, int y) {
+void CMapGrid::ComputeView(int x, int y) {
+    STUB_CALL("CMapGrid::UpdateView", stub_log::Int(x), stub_log::Int(y));
     // The view around hero cell (x, y): the view tile and cell, and the offsets that place the
-    // ground canvas and every tile-based image. The worker's render request comes with it.
+    // ground canvas and every tile-based image.
     const int px = 48 * x - 486, py = 32 * (y + 10);
-    m_viewTileX = FloorDiv(px + 2 * (16 * m_width - py), 64);
-    m_viewTileY = FloorDiv(px + 2 * (py - 16 * m_width), 64);
+    const int vx = FloorDiv(px + 2 * (16 * m_width - py), 64);
+    const int vy = FloorDiv(px + 2 * (py - 16 * m_width), 64);
     m_viewCellX = px / 48;
     m_viewCellY = py / 32;
-    m_screenOffsetX = 32 * (m_viewTileY + m_viewTileX) - px;
-    m_screenOffsetY = 16 * (m_viewTileY - m_viewTileX + m_width) - py + (m_width % 2 != 0 ? 16 : 0);
-    STUB_CALL("CMapGrid::UpdateView", stub_log::Int(x), stub_log::Int(y));
+    m_screenOffsetX.store(32 * (vy + vx) - px, std::memory_order_release);
+    m_screenOffsetY.store(16 * (vy - vx + m_width) - py + (m_width % 2 != 0 ? 16 : 0), std::memory_order_release);
+    m_viewTileX.store(vx, std::memory_order_release);
+    m_viewTileY.store(vy, std::memory_order_release);
+}
+
+bool CMapGrid::GroundCovers(int cx, int cy) const {
+    const long vx = m_viewTileX.load(std::memory_order_acquire), vy = m_viewTileY.load(std::memory_order_acquire);
+    const long dx = 32L * (cx + cy - vx - vy);
+    const long dy = 16L * (cx - cy + vy - vx);
+    return -640 < dx && dx < -128 && -320 < dy && dy < -64;
+}
+
+void CMapGrid::UpdateView(int x, int y) {
+    ComputeView(x, y);
+    CWinGame* game = m_game.load(std::memory_order_acquire);
+    if (!game || game->m_noDraw) return;
+    // Only this thread moves the flag from 0 to 1; the worker moves it back after its flip.
+    if (game->m_groundRequest.load(std::memory_order_acquire) != 0) return;
+    const int cx = game->m_groundRenderTile[0].load(std::memory_order_acquire);
+    const int cy = game->m_groundRenderTile[1].load(std::memory_order_acquire);
+    if (cx == -1000 || GroundCovers(cx, cy)) return;
+    game->m_groundRequest.store(1, std::memory_order_release);
+    SignalWorker();
 }
 
 void CMapGrid::ClearGroundCanvas() { STUB_CALL("CMapGrid::ClearGroundCanvas"); }
@@ -433,6 +529,14 @@ bool CMapGrid::ReadLayer(const char* path, int32_t* layer, int* w, int* h, bool 
 }
 
 bool CMapGrid::Load(const char* name) {
+    // The worker reads the layers this load writes: no render runs until the load is done.
+    PauseWorker();
+    const bool loaded = LoadFiles(name);
+    ResumeWorker();
+    return loaded;
+}
+
+bool CMapGrid::LoadFiles(const char* name) {
     char pack[kPathSize], stem[kPathSize], path[kPathSize];
     if (!MapPaths(name, pack, stem)) {
         LogBadFile(name ? name : "(null)", "bad map name");

@@ -8,7 +8,11 @@
 // current map's size, so loading a map never allocates a layer and the map worker may read
 // the layers while the main thread writes them (whole 32-bit words, never reallocated).
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 #include "client/actor/character.h"
 
@@ -68,6 +72,8 @@ public:
     Request requests[kMaxCreatures];
     int32_t requestCount = 0;
 };
+
+class CWinGame;
 
 class CMapGrid {
 public:
@@ -151,15 +157,41 @@ public:
     void LoadExtraPositions(const char* name);
     void ClearMapPoints() { m_mapPointCount = 0; }
 
-    // The view tile origin, until the map worker and the view computation live here.
+    // ---- the view and the map worker ----
+    // The view around hero cell (x, y): the view tile and cell and the screen offsets. When the
+    // ground canvas no longer covers the view (see GroundCovers) and nothing is pending, the
+    // worker is asked for a new canvas (request flag 1). Nothing is asked with NoDraw on, while
+    // a render is requested or running, or while the prepared origin is -1000.
     void UpdateView(int x, int y);
+    // Only the view, never a request (the synchronous re-render computes the view with it).
+    void ComputeView(int x, int y);
+    // Whether a ground canvas prepared for tile origin (cx, cy) still covers the current view
+    // (the inner window: the view may move a few tiles in every direction).
+    bool GroundCovers(int cx, int cy) const;
     void ClearGroundCanvas();
-    // Raises the map worker's stop flag and frees the ambient areas (the game screen's
-    // destructor).
+    // The game screen whose ground the worker renders and whose request flag, prepared origin
+    // and NoDraw setting UpdateView reads; null (the default) asks for nothing.
+    void AttachGame(CWinGame* game) { m_game.store(game, std::memory_order_release); }
+    // The render the worker runs for origin (ox, oy) once it takes a request: by default the
+    // game screen's background render and its hand-over (RenderGroundInBackground). Tests
+    // replace it to record, hold or overtake renders; set it while no render runs.
+    using WorkerRender = std::function<void(CWinGame& game, int ox, int oy)>;
+    void SetWorkerRender(WorkerRender render);
+    static void RenderGroundInBackground(CWinGame& game, int ox, int oy);
+    // Wakes the worker (an auto-reset event: a wake-up while it renders is kept for its next wait).
+    void SignalWorker();
+    // Pauses the worker and returns once no render is in flight; ResumeWorker lifts the pause
+    // (pauses nest). A map load runs between the two.
+    void PauseWorker();
+    void ResumeWorker();
+    // Raises the pause and quit flags, wakes the worker and waits for it to end (a render in
+    // flight finishes first); then frees the ambient areas. The game screen's destructor.
     void Stop();
-    // Returns once the map worker is not inside a render (at once while no worker runs), so
-    // that the ground canvases it renders into can be given back.
+    // Returns once the map worker is not inside a render.
     void WaitForRenderIdle() const;
+    // How often the worker was woken and how many renders it ran (diagnostics and tests).
+    uint32_t WorkerSignals() const { return m_signals.load(std::memory_order_acquire); }
+    uint32_t WorkerRenders() const { return m_renders.load(std::memory_order_acquire); }
 
     // Layers.
     int32_t m_tiles[kColumns * kRows];
@@ -170,7 +202,9 @@ public:
     char m_areaNames[kAreaNames][kAreaNameSize] = {};
     uint8_t m_tipsPending[kAreaNames] = {};
     uint8_t m_currentArea = 0;
-    int32_t m_viewTileX = -5, m_viewTileY = 10;
+    // The view tile and the screen offsets are read by the worker while the main thread moves
+    // the view: whole words, atomic.
+    std::atomic<int32_t> m_viewTileX{-5}, m_viewTileY{10};
     int32_t m_viewCellX = 0, m_viewCellY = 0;
     CAmbientArea m_ambientAreas[kMaxAmbientAreas];
     int32_t m_ambientAreaCount = 0;
@@ -181,7 +215,7 @@ public:
     MapSlot m_cells[kColumns * kRows];
     MapSlot m_tileLists[kColumns * kRows];
     int32_t m_scrollX = 0, m_scrollY = 0;
-    int32_t m_screenOffsetX = 0, m_screenOffsetY = 0;
+    std::atomic<int32_t> m_screenOffsetX{0}, m_screenOffsetY{0};
     std::atomic<uint8_t> m_paused{0};
     MapPoint m_mapPoints[kMaxMapPoints];
     int32_t m_mapPointCount = 0;
@@ -190,18 +224,22 @@ public:
     std::atomic<uint8_t> m_quit{0};
     // Set by the map worker while it renders the ground.
     std::atomic<uint8_t> m_rendering{0};
+    std::atomic<CWinGame*> m_game{nullptr};
 
 private:
     static int Index(int x, int y) { return x * kRows + y; }
     int TileIndex(int x, int y) const;   // clamped to W x H
     int CellIndex(int x, int y) const;   // clamped to the cell grid
-    // Where the map worker thread is started; it belongs to the worker code.
+    // Starts the map worker thread (the grid's constructor).
     void StartMapWorker();
+    // The worker's body: waits for a request, renders, until Stop.
+    void MapWorkerThread();
     // Frees every list node of every cell and tile and empties both slots.
     void ClearAllLists();
     static void FreeList(MapSlot& slot);
 
-    // Loader steps.
+    // Loader steps; LoadFiles is Load with the worker paused.
+    bool LoadFiles(const char* name);
     bool ReadLayer(const char* path, int32_t* layer, int* w, int* h, bool sizeFromHeader, char* why, int whySize);
     void ReadBlocks(const char* path);
     void ReadCellBytes(const char* path, uint8_t* layer);
@@ -209,4 +247,15 @@ private:
     void ReadMapPoints(const char* path);
     void ReadAmbientAreas(const char* path);
     void ReadPositions(const char* path);
+
+    // The worker. m_workerLock guards the event, the pause depth, the render function and the
+    // in-flight flag; it is never held during a render.
+    std::thread m_thread;
+    mutable std::mutex m_workerLock;
+    std::condition_variable m_event;
+    mutable std::condition_variable m_renderIdle;
+    bool m_signalled = false;
+    int m_pauseDepth = 0;
+    WorkerRender m_workerRender;
+    std::atomic<uint32_t> m_signals{0}, m_renders{0};
 };

@@ -314,7 +314,9 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
     if (g_winGame->m_othersWnd) g_winGame->m_othersWnd->Show(true);
     WriteProgressLog("new hero");
 
-    // 22, 23. (Rebuilding the map object size file belongs to the map code.)
+    // 22, 23. The object size file is rebuilt from the object packs on request, and read again
+    // so that this run already draws with the new sizes.
+    if (g_checkObj && g_winGame->m_objectImages.RebuildSizeFile()) g_winGame->m_objectImages.ReadSizeFile();
     g_hero = new CHero();
 
     // 24-27.

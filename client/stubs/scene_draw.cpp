@@ -53,7 +53,7 @@ void CWinGame::DrawLozenges(WCanvas& canvas) {
             canvas.Draw(black, 0);
             return;
         }
-        std::unique_ptr<WLozenge> tile(m_groundTiles.GetTile(m_map.GetTile(tx, ty)));
-        if (tile) canvas.Draw(*tile, 0);
+        WLozenge tile = m_groundTiles.GetTile(m_map.GetTile(tx, ty));
+        canvas.Draw(tile, 0);
     });
 }

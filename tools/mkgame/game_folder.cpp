@@ -7,6 +7,7 @@
 #include "tools/mkgame/char_art.h"
 #include "tools/mkgame/perform_art.h"
 #include "tools/mkgame/game_art.h"
+#include "tools/mkgame/ground_art.h"
 #include "tools/mkgame/language_text.h"
 #include "tools/mkgame/quiz_database.h"
 
@@ -132,6 +133,16 @@ std::vector<std::pair<std::string, std::string>> OrderFiles(bool layered) {
     return files;
 }
 
+bool WritePacks(const PackSet& packs, const std::string& dir, std::string* error) {
+    for (auto& [name, pack] : packs) {
+        const fs::path path = fs::path(dir) / name;
+        std::error_code ec;
+        fs::create_directories(path.parent_path(), ec);
+        if (!pack.Write(path.string(), error)) return false;
+    }
+    return true;
+}
+
 bool MakeGameFolder(const std::string& dir, const GameFolderOptions& o, std::string* error) {
     const fs::path root(dir);
     std::error_code ec;
@@ -157,18 +168,21 @@ bool MakeGameFolder(const std::string& dir, const GameFolderOptions& o, std::str
     PackSet packs = BuildPacks();
     AddCharacterPacks(packs, o.layered);
     AddPerformArt(packs);
+    AddGroundPacks(packs);
+    AddMapPack(packs, "map/080", CheckMap());
     for (auto& [name, bytes] : PerformSounds())
         if (!WriteText(root / name, std::string(bytes.begin(), bytes.end()), error)) return false;
     for (auto& [name, bytes] : CharacterSounds())
         if (!WriteText(root / name, std::string(bytes.begin(), bytes.end()), error)) return false;
-    for (auto& [name, pack] : packs) {
-        const fs::path path = root / name;
-        fs::create_directories(path.parent_path(), ec);
-        if (!pack.Write(path.string(), error)) return false;
-    }
+    if (!WritePacks(packs, dir, error)) return false;
     fs::create_directories(root / "menu" / "IntelligenceQuestion", ec);
     if (!WriteQuizDatabase((root / "menu" / "IntelligenceQuestion" / "quest_info").string(), error)) return false;
-    for (auto& [name, bytes] : BuildLooseArt()) {
+    std::map<std::string, std::vector<uint8_t>> loose = BuildLooseArt();
+    loose.merge(GroundTextures());
+    const std::string flat = FlatObjectList();
+    loose["object/obj.txt"] = std::vector<uint8_t>(flat.begin(), flat.end());
+    loose["object/chkobj.dat"] = ObjectSizeFile();
+    for (auto& [name, bytes] : loose) {
         const fs::path path = root / name;
         fs::create_directories(path.parent_path(), ec);
         if (!WriteText(path, std::string(bytes.begin(), bytes.end()), error)) return false;

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "tools/mkgame/game_art.h"
+
 namespace mkgame {
 
 struct GameFolderOptions {
@@ -18,6 +20,9 @@ struct GameFolderOptions {
 
 // Creates `dir` (and its parents) and writes everything; false with a reason on failure.
 bool MakeGameFolder(const std::string& dir, const GameFolderOptions& options, std::string* error);
+
+// Writes every pack of the set below `dir` (folders made as needed).
+bool WritePacks(const PackSet& packs, const std::string& dir, std::string* error);
 
 // The drawing-order files: char/order.txt always; with `layered` also char/order1.dat,
 // char/order2.dat and order3.dat. Each is a name (relative to the folder) and its text.

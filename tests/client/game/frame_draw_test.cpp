@@ -24,10 +24,12 @@
 #include "platform/win32/clock.h"
 #include "tests/support/dispatch_world.h"
 #include "tests/support/temp_dir.h"
+#include "tools/mkgame/ground_art.h"
 
 namespace {
 
-constexpr int32_t kGrass = 2 | (2 << 5);
+constexpr int32_t kGrass = 2 | (2 << 5);      // tile 3, drawn from a texture of one colour
+constexpr uint32_t kGrassColour = 0x406830;
 
 // A window that paints its whole rectangle in one colour.
 class PaintedWindow : public CWidget {
@@ -82,6 +84,7 @@ protected:
     uint32_t PixelAt(int x, int y) const { return Rgb565To888(m_canvas.GetPixel(x, y)); }
     // The world around the hero's cell on a plain map, its ground rendered as on entry.
     void EnterMap() {
+        m_dir.Write("surface/tile/03.bmp", TextureBytes());
         m_game->m_map.SetSize(100, 100);
         for (int x = 0; x < 100; ++x)
             for (int y = 0; y < 100; ++y) m_game->m_map.SetTile(x, y, kGrass);
@@ -90,6 +93,11 @@ protected:
         m_game->m_map.UpdateView(50, 50);
         m_game->RenderGroundNow(m_game->m_map.m_viewTileX, m_game->m_map.m_viewTileY);
         g_mainWindow->MoveCanvasTo(96, 64);
+    }
+
+    static std::string TextureBytes() {
+        const std::vector<uint8_t> bmp = mkgame::FlatBmp(192, 95, kGrassColour);
+        return std::string(bmp.begin(), bmp.end());
     }
 
     test_support::TempDir m_dir;
@@ -172,7 +180,7 @@ TEST_F(FrameTest, TheGroundLiesBehindEverythingAndFillsTheGameArea) {
     Frame();
     EXPECT_EQ(PixelAt(96 + 160, 64 + 160), 0xFF0000u);   // where they overlap, index 0 is in front
     EXPECT_EQ(PixelAt(96 + 320, 64 + 220), 0x0000FFu);
-    const uint32_t grass = Rgb565To888(RgbTo565(uint32_t(CGroundTiles::ColourOf(kGrass))));
+    const uint32_t grass = Rgb565To888(RgbTo565(kGrassColour));
     for (int y : {0, 300, 599})
         for (int x : {0, 400, 799}) EXPECT_EQ(PixelAt(96 + x, 64 + y), grass) << x << "," << y;
     m_game->m_openWindowCount = 0;

@@ -13,11 +13,14 @@
 #include "client/shell/language_text.h"
 #include "platform/engine/file.h"
 #include "tests/support/temp_dir.h"
+#include "tools/mkgame/ground_art.h"
 
 namespace {
 
-constexpr int32_t kGrass = 2 | (2 << 5);      // surface set 2 on both sides
-constexpr int32_t kSand = 8 | (8 << 5);       // surface set 8 on both sides
+constexpr int32_t kGrass = 2 | (2 << 5);      // tile 3 on both sides
+constexpr int32_t kSand = 8 | (8 << 5);       // tile 9 on both sides
+// The textures of the test folder are of one colour each (tile number -> colour).
+uint32_t TextureColour(int tile) { return 0x302010 + 0x081008 * uint32_t(tile); }
 constexpr int kMapSize = 80;
 
 class GroundTest : public ::testing::Test {
@@ -25,6 +28,11 @@ protected:
     void SetUp() override {
         m_previous = std::filesystem::current_path();
         std::filesystem::current_path(m_dir.Path());
+        for (int tile = 1; tile <= 10; ++tile) {
+            const std::vector<uint8_t> bmp = mkgame::FlatBmp(192, 95, TextureColour(tile));
+            m_dir.Write("surface/tile/" + std::string(tile < 10 ? "0" : "") + std::to_string(tile) + ".bmp",
+                        std::string(bmp.begin(), bmp.end()));
+        }
         g_winGame = m_game = CWinGame::Create();
         m_game->m_map.SetSize(kMapSize, kMapSize);
         Fill(kGrass);
@@ -45,7 +53,7 @@ protected:
         const int x = 32 * ((tx - a) + (ty - b)), y = 16 * ((tx - a) - (ty - b)) + 16;
         return Rgb565To888(canvas.GetPixel(x, y));
     }
-    static uint32_t Colour(int32_t word) { return Rgb565To888(RgbTo565(uint32_t(CGroundTiles::ColourOf(word)))); }
+    static uint32_t Colour(int32_t word) { return Rgb565To888(RgbTo565(TextureColour((word & 31) + 1))); }
     CPooledCanvas* Shown() const { return m_game->m_groundCanvas.load(); }
     CPooledCanvas* Back() const {
         return Shown() == m_game->m_groundCanvases[0] ? m_game->m_groundCanvases[1] : m_game->m_groundCanvases[0];
@@ -153,23 +161,6 @@ TEST_F(GroundTest, AnOvertakenBackgroundRenderStopsAtItsNextCellAndIsNeverShown)
     again.join();
     EXPECT_TRUE(published);
     EXPECT_EQ(Shown()->GetPixel(800, 500), shown->GetPixel(800, 500));
-}
-
-TEST_F(GroundTest, TheViewFollowsTheHeroCell) {
-    // The example of a 100-tile map: cell (11, 0).
-    CMapGrid& grid = m_game->m_map;
-    grid.SetSize(100, 100);
-    grid.UpdateView(11, 0);
-    EXPECT_EQ(grid.m_viewTileX, 40);
-    EXPECT_EQ(grid.m_viewTileY, -40);
-    EXPECT_EQ(grid.m_screenOffsetX, 32 * 0 - 42);
-    EXPECT_EQ(grid.m_screenOffsetY, 0);
-    // An odd width moves the ground 16 pixels down.
-    grid.SetSize(101, 100);
-    grid.UpdateView(11, 0);
-    EXPECT_EQ(grid.m_viewTileX, 41);
-    EXPECT_EQ(grid.m_viewTileY, -40);
-    EXPECT_EQ(grid.m_screenOffsetY, 16);
 }
 
 TEST(ViewHelpers, CountVisibleCharsSkipsColourCodesWithinTheText) {

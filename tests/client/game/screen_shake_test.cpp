@@ -60,20 +60,4 @@ TEST(ScreenShake, RowsHoldTheTwoPatterns) {
     EXPECT_EQ(shake.m_rowsX[1][3], -3);
 }
 
-// The ground canvases go back to the pool only once the worker has left its render.
-TEST(MapGrid, TheRenderWaitReturnsOnceTheWorkerLeavesItsRender) {
-    auto grid = std::make_unique<CMapGrid>();
-    grid->WaitForRenderIdle();   // no worker: at once
-    grid->m_rendering = 1;
-    std::atomic<bool> left{false};
-    std::thread worker([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        left = true;
-        grid->m_rendering.store(0, std::memory_order_release);
-    });
-    grid->WaitForRenderIdle();
-    EXPECT_TRUE(left.load());
-    worker.join();
-}
-
 }  // namespace

@@ -17,6 +17,8 @@
 #include "platform/win32/named_mutex.h"
 #include "platform/win32/process.h"
 #include "tests/client/shell_main/shell_test_support.h"
+#include "tools/mkgame/game_folder.h"
+#include "tools/mkgame/ground_art.h"
 
 namespace {
 
@@ -188,6 +190,20 @@ TEST_F(ClientRun, RanRunsTheClientLogsItsStartAndReleasesTheMutex) {
     // The client's mutex is gone with it: a second client sees none.
     EXPECT_FALSE(NamedMutex::Exists(kClientMutexName));
     EXPECT_EQ(RunClient(m_game, {"ran"}), 0);
+}
+
+TEST_F(ClientRun, CheckObjRebuildsTheObjectSizeFileFromTheObjectPacks) {
+    mkgame::GameFolderOptions options;
+    options.samples = false;
+    std::string error;
+    ASSERT_TRUE(mkgame::MakeGameFolder(m_game.Path(), options, &error)) << error;
+    std::string kv = m_game.Read("kv.ini");
+    kv.insert(kv.find("[LOGIN]\r\n") + 9, "CheckObj=1\r\n");
+    m_game.Write("kv.ini", kv);
+    m_game.Write("object/chkobj.dat", "stale");
+    EXPECT_EQ(RunClient(m_game, {"ran"}), 0);
+    const std::vector<uint8_t> sizes = mkgame::ObjectSizeFile();
+    EXPECT_EQ(m_game.Read("object/chkobj.dat"), std::string(sizes.begin(), sizes.end()));
 }
 
 TEST_F(ClientRun, PendingLauncherUpdateEndsTheRunningLauncher) {
