@@ -20,6 +20,9 @@
 #include "client/stubs/staff_wnd.h"
 #include "client/quest/talk_wnd.h"
 #include "client/game/win_game.h"
+#include "client/items/item_wnd.h"
+#include "client/map/view_update.h"
+#include "client/ui/emote_icons.h"
 #include "client/social/word_hash_filter.h"
 #include "client/net/net_client.h"
 #include "client/ui/modifier_keys.h"
@@ -205,17 +208,24 @@ void CMainWindow::AfterCreate() {
     if (g_playMode == 0) DeleteResolvedFile("record.txt");
 
     if (g_checkMap) {
-        // The test map without a server: the hero stands on map 80 and the game screen shows.
-        g_heroCharacter->x = 203;
-        g_heroCharacter->y = 99;
+        // The test map without a server: the hero stands on cell (203, 99) of map/080 and the
+        // game screen shows with the ground around it.
+        constexpr int kCheckX = 203, kCheckY = 99;
+        EnsureEmoteIcons();
+        if (g_winGame) g_winGame->m_map.Load("map/080");
+        g_heroCharacter->x = g_heroCharacter->end_x = kCheckX;
+        g_heroCharacter->y = g_heroCharacter->end_y = kCheckY;
         g_heroCharacter->cloth = 10001;
         if (g_hero) {
             g_hero->m_mapId = 80;
             std::snprintf(g_hero->m_name, sizeof g_hero->m_name, "%s", "\xB5\xD8\xCD\xBC\xB2\xE2\xCA\xD4");
         }
         if (g_winGame) {
+            g_winGame->m_map.AddToCell(kCheckX, kCheckY, g_heroCharacter, 1);
+            g_winGame->m_map.MoveToTile(kCheckX, kCheckY, g_heroCharacter);
             g_winGame->Show(true);
             if (g_winGame->m_chatEdit) g_winGame->m_chatEdit->m_focused = 0;
+            UpdateViewAndGround(g_winGame, kCheckX, kCheckY, false, true);
         }
         delete g_selPersonWnd;
         g_selPersonWnd = nullptr;
@@ -227,6 +237,7 @@ void CMainWindow::AfterCreate() {
         g_staffWnd = nullptr;
         delete g_newLoginWnd;
         g_newLoginWnd = nullptr;
+        if (g_winGame && !g_winGame->m_itemWnd) g_winGame->m_itemWnd = new CItemWnd(g_hInstance, 0, 0, 0, 0);
         if (g_winGame && !g_winGame->m_settingWnd) g_winGame->m_settingWnd = new CSettingWnd(g_hInstance, 0, 0, 0, 0);
         CurrentCanvas()->MoveTo(m_x, m_y);
     }

@@ -23,6 +23,7 @@
 #include "tests/client/shell_main/shell_test_support.h"
 #include "tests/support/scripted_server.h"
 #include "tools/mkgame/game_folder.h"
+#include "tools/mkgame/ground_art.h"
 #include "tools/mkgame/road_in.h"
 
 namespace {
@@ -1230,6 +1231,81 @@ TEST_F(PlayerRoad, TheSelectAndCreationPagesShowTheirFigures) {
             n += (p >> 16 & 0xFF) > 0xF0 && (p >> 8 & 0xFF) > 0xF0 && (p & 0xFF) > 0xF0;
         }
     EXPECT_GT(n, 40);
+}
+
+// The test map without a server (kv.ini CheckMap 1): the client starts on map/080 with the
+// hero on cell (203, 99) and the ground rendered around it from the game folder's textures.
+// Inside every lozenge of the picture the probe shows the colour its texture gives the tile's
+// word; beyond the map's last row the ground is black.
+class CheckMapStart : public PlayerRoad {
+protected:
+    static constexpr int kHeroX = 203, kHeroY = 99;
+    // Where the screen shows the centre of tile (tx, ty) while the view is on the hero's cell:
+    // the view's pixel origin is (px, py) = (48x - 486, 32(y + 10)), its tile (vx, vy), and the
+    // test map's canvas is shown from the main window's position (0, 0).
+    static void TileCentre(int tx, int ty, int* sx, int* sy) {
+        const int w = mkgame::kCheckMapWidth;
+        const int px = 48 * kHeroX - 486, py = 32 * (kHeroY + 10);
+        const int vx = FloorDiv(px + 2 * (16 * w - py), 64), vy = FloorDiv(px + 2 * (py - 16 * w), 64);
+        *sx = 32 * (tx + ty) - px + 48;
+        *sy = 16 * (tx - ty + w) + 32 * (vy - vx) - py + 48 + (w % 2 ? 16 : 0);
+    }
+    static int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+    // The colour the game folder's textures give a ground word (0 for a word no texture has).
+    static uint32_t WordColour(int32_t word) {
+        const int a = (word & 31) + 1, b = (word >> 5 & 31) + 1, set = word >> 10 & 63;
+        const uint32_t c = a != b ? mkgame::TransitionColour(a, b, set < 60 ? set : 0)
+                           : set >= 14 ? mkgame::VariantColour(a, set - 14)
+                                       : mkgame::PlainColour(a, set <= 12 ? set : 0);
+        return Rgb565To888(RgbTo565(c));
+    }
+    static std::string CheckMapSettings(const std::string& game) {
+        std::string kv = ReadText(game + "/kv.ini");
+        kv.insert(kv.find("[LOGIN]\r\n") + 9, "CheckMap=1\r\n");
+        return kv;
+    }
+};
+
+TEST_F(CheckMapStart, TheHeroStandsOnTheTestMapWithItsGroundAround) {
+    const std::string g = m_game.Path();
+    const std::string script = "+2500 shot " + g + "/start.png\n+300 quit\n";
+    EXPECT_EQ(RunClient(0, script, nullptr, [&](const std::string& game) {
+                  const std::string kv = CheckMapSettings(game);
+                  std::ofstream(game + "/kv.ini", std::ios::binary) << kv;
+              }),
+              0);
+    const Shot start(g + "/start.png");
+    ASSERT_TRUE(start.Valid());
+    std::filesystem::copy_file(g + "/start.png", TOVARIN_BUILD_DIR "/check_map_start.png",
+                               std::filesystem::copy_options::overwrite_existing);
+
+    const mkgame::MapPackSpec map = mkgame::CheckMap();
+    int heroSx = 0, heroSy = 0, heroTx = 0, heroTy = 0;
+    heroTx = FloorDiv(48 * kHeroX + 32 * map.width - 64 * kHeroY, 64);
+    heroTy = FloorDiv(48 * kHeroX + 64 * kHeroY - 32 * map.width, 64);
+    TileCentre(heroTx, heroTy, &heroSx, &heroSy);
+    int probed = 0, black = 0;
+    for (int tx = heroTx - 25; tx <= heroTx + 25; ++tx)
+        for (int ty = heroTy - 25; ty <= heroTy + 25; ++ty) {
+            int sx = 0, sy = 0;
+            TileCentre(tx, ty, &sx, &sy);
+            sx += mkgame::kLozengeProbeX - 32;
+            sy += mkgame::kLozengeProbeY - 16;
+            if (sx < 0 || sy < 0 || sx >= 800 || sy >= 600) continue;
+            // The hero's figure stands in front of its tile.
+            if (std::abs(sx - heroSx) < 80 && sy > heroSy - 140 && sy < heroSy + 40) continue;
+            if (tx < 0 || ty < 0 || tx >= map.width || ty >= map.height) {
+                EXPECT_EQ(start.Pixel(sx, sy), 0u) << tx << "," << ty;
+                ++black;
+                continue;
+            }
+            if (map.objects[size_t(ty * map.width + tx)] != 0) continue;
+            EXPECT_EQ(start.Pixel(sx, sy), WordColour(map.tiles[size_t(ty * map.width + tx)]))
+                << "tile " << tx << "," << ty << " at " << sx << "," << sy;
+            ++probed;
+        }
+    EXPECT_GT(probed, 300);
+    EXPECT_GT(black, 20);
 }
 
 }  // namespace
