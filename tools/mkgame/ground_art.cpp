@@ -18,22 +18,23 @@ uint32_t Exact(int r, int g, int b) {
 }
 
 // One base colour per tile number: greens, blues, sands and greys. The ground stays dark (red
-// and green at most 0x5C, blue at most 0x78 over every variant of tiles 1-8) so that windows,
-// figures and texts stand out in front of it; grass keeps a clear green.
+// and green at most 0x60, blue at most 0x78 over every plain lozenge of tiles 1-8) so that
+// windows, figures and texts stand out in front of it; grass keeps a clear green.
 uint32_t BaseColour(int tile) {
-    static const int kBase[8][3] = {{0x28, 0x38, 0x10}, {0x18, 0x28, 0x40}, {0x50, 0x38, 0x20}, {0x40, 0x34, 0x38},
-                                    {0x30, 0x30, 0x18}, {0x48, 0x2C, 0x18}, {0x18, 0x38, 0x30}, {0x40, 0x20, 0x30}};
+    static const int kBase[8][3] = {{0x28, 0x40, 0x10}, {0x18, 0x30, 0x50}, {0x48, 0x40, 0x20}, {0x38, 0x38, 0x38},
+                                    {0x30, 0x34, 0x18}, {0x40, 0x2C, 0x18}, {0x18, 0x3C, 0x30}, {0x38, 0x24, 0x30}};
     const int* c = kBase[(tile - 1) & 7];
     const int lift = ((tile - 1) >> 3) * 8;
     return Exact(c[0] + lift, c[1], c[2]);
 }
 
-// Variant v shades the base: green by (v % 8) steps, blue by (v / 8) steps; the kind of
-// texture (plain, transition, variant) lifts green a little more.
+// Variant v shades the base in red by (v % 4) steps and in blue by (v / 4) steps; green only
+// tells the kind of texture (plain, transition, variant), so that the mean green of a stretch of
+// ground hardly depends on which lozenges it shows.
 uint32_t Shade(uint32_t base, int variant, int kind) {
-    const int r = int(base >> 16 & 255);
-    const int g = int(base >> 8 & 255) + 4 * (variant % 8) + 4 * kind;
-    const int b = int(base & 255) + 8 * (variant / 8);
+    const int r = int(base >> 16 & 255) + 8 * (variant % 4);
+    const int g = int(base >> 8 & 255) + 4 * kind;
+    const int b = int(base & 255) + 8 * (variant / 4);
     return Exact(r, g, b);
 }
 
