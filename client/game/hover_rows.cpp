@@ -7,6 +7,7 @@
 #include "client/character/pet_quality_wnd.h"
 #include "client/items/item_wnd.h"
 #include "client/items/skill_wnd.h"
+#include "client/quest/throw_sice_wnd.h"
 #include "client/social/distribute_wnd.h"
 #include "client/social/friend_wnd.h"
 #include "client/social/org_wnd.h"
@@ -24,6 +25,7 @@ constexpr HoverOwnerRow kRows[] = {
     &COrgWnd::DrawHoverRow,    // the organisation window's research page
     &CFriendWnd::DrawHoverRow, // the friend profiles of the social panel's friends page
     &CPetQualityWnd::DrawHoverRow, // the pet quality window's skill descriptions
+    &CThrowSiceWnd::DrawHoverRow,  // the dice window's item
     &CDistributeWnd::DrawHoverRow, // the loot window's item
     &CArkWnd::DrawHoverRow,        // the treasure box's prize descriptions
 };

@@ -28,7 +28,6 @@
 #include "client/stubs/check_org_state_wnd.h"
 #include "client/stubs/deer_car_overlay.h"
 #include "client/social/find_friend_wnd.h"
-#include "client/stubs/gourd_quest_wnd.h"
 #include "client/map/ground_tiles.h"
 #include "client/quest/help_wnd.h"
 #include "client/stubs/look_org_list_wnd.h"

@@ -11,18 +11,16 @@
 #include "client/ui/hover_box.h"
 #include "client/ui/list_box.h"
 #include "client/ui/main_window_text.h"
+#include "client/ui/offer_icon.h"
 #include "client/ui/ui_services.h"
 
 namespace {
 
 constexpr const char* kPack = "menu/distribute.dat";
-constexpr const char* kFallbackIcon = "item/bag/01.tcb";
 constexpr int kWhite = 0xFFFFFF;
 constexpr int kListX = 20, kListY = 55, kListW = 103, kListH = 108;
 constexpr int kNameX = 55, kNameY = 20;
 constexpr int kIconX = 30, kIconY = 28;
-// Where the mouse shows the item's description.
-constexpr int kHoverLeft = 9, kHoverRight = 42, kHoverTop = 7, kHoverBottom = 42;
 constexpr int kLineGive = 135;
 constexpr size_t kOfferNameBytes = 19;
 
@@ -31,8 +29,6 @@ CDistributeWnd* Self() { return g_winGame ? g_winGame->m_distributeWnd : nullptr
 void OnGive() {
     if (CDistributeWnd* w = Self()) w->OnGiveButton();
 }
-
-bool OnIcon(int x, int y) { return x >= kHoverLeft && x <= kHoverRight && y >= kHoverTop && y <= kHoverBottom; }
 
 }  // namespace
 
@@ -80,7 +76,7 @@ void CDistributeWnd::SetOffer(const CRecordReader& data) {
     std::memset(m_itemName, 0, sizeof m_itemName);
     data.CopyBytes(itemAt + 8, m_itemName, kOfferNameBytes);
     std::memset(m_itemDesc, 0, sizeof m_itemDesc);
-    LoadIcon();
+    LoadOfferIcon(m_icon, m_imageId);
     if (const CTeamRoster* roster = g_winGame ? g_winGame->m_teamRoster : nullptr) {
         m_list->Clear();
         std::memset(m_rowCandidate, 0, sizeof m_rowCandidate);
@@ -95,13 +91,6 @@ void CDistributeWnd::SetOffer(const CRecordReader& data) {
     }
     m_list->SetColumnAlign(kAlignCentre, 0);
     m_dirty = 1;
-}
-
-void CDistributeWnd::LoadIcon() {
-    m_icon.Free();
-    char path[32];
-    std::snprintf(path, sizeof path, "item/bag/%06d.tcb", static_cast<int>(m_imageId));
-    if (m_icon.LoadTcb(path) != 0) m_icon.LoadTcb(kFallbackIcon);
 }
 
 const CDistributeWnd::Candidate* CDistributeWnd::RowCandidate(int row) const {
@@ -145,16 +134,7 @@ int CDistributeWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     CancelCursorModeUnlessKept();
-    CHoverBox* box = g_winGame ? g_winGame->m_hoverBox : nullptr;
-    if (box) box->m_index = 0;
-    if (!OnIcon(x, y)) return 1;
-    if (box) {
-        box->SetAnchor(m_y + 35, m_y + kHoverTop, m_x + 27, 1);
-        box->m_index = 1;
-    }
-    char command[32];
-    std::snprintf(command, sizeof command, "desc ? %x#\r\n", static_cast<unsigned>(m_itemId));
-    RequestDescription(m_itemDesc, sizeof m_itemDesc, command);
+    HoverOfferIcon(g_winGame ? g_winGame->m_hoverBox : nullptr, *this, x, y, m_itemDesc, sizeof m_itemDesc, m_itemId);
     return 1;
 }
 
@@ -166,12 +146,8 @@ int CDistributeWnd::OnRButtonDown(WPARAM, LPARAM lParam) {
 int CDistributeWnd::OnKeyDown(int, LPARAM) { return 1; }
 
 bool CDistributeWnd::DrawHoverRow(CHoverBox& box, CTextTarget& target) {
-    CDistributeWnd* w = Self();
-    if (!w || box.m_owner != w || box.m_index < 1) return false;
-    // Until the description arrives the row passes, and the box's own text decides.
-    if (DescriptionStateOf(w->m_itemDesc) != DescriptionState::Known) return false;
-    box.DrawCentredBox(target, w->m_itemDesc);
-    return true;
+    const CDistributeWnd* w = Self();
+    return w && DrawOfferDescription(box, target, w, w->m_itemDesc);
 }
 
 void CDistributeWnd::DrawTexts(WCanvas& canvas) {

@@ -65,7 +65,4 @@ public:
 
 protected:
     void DrawTexts(WCanvas& canvas) override;
-
-private:
-    void LoadIcon();
 };

@@ -1163,6 +1163,48 @@ void Organisation(ArtWriter& a) {
     a.Frames("menu/share/SkLine2.tca", {bar});
 }
 
+// The event windows: the gourd (menu/gourd.dat: the gourd's, the quest's and the channels'
+// backs, the selection bar and the eight button strips), the vote (menu/compete.dat: the back
+// with the list and text areas outlined, five buttons) and the dice (menu/throwsice.dat: the
+// back, the bar's frame and its three pieces).
+void EventWindows(ArtWriter& a) {
+    a.Use("menu/gourd.dat");
+    IndexedImage gourd = IndexedImage::LabelledBox(240, 165, Cube(1, 1, 0), kGold, "");
+    gourd.Outline(80, 100, 80, 20, kGrey);
+    gourd.Outline(80, 131, 80, 20, kGrey);
+    a.Still("menu/gourd/back.tcb", gourd);
+    a.Picture("menu/gourd/quest_back.tcb", 200, 90, Cube(1, 1, 0), "", kGold);
+    IndexedImage channels = IndexedImage::LabelledBox(395, 215, Cube(4, 4, 3), kGold, "");
+    channels.Outline(18, 45, 158, 150, kGrey);
+    a.Still("menu/gourd/channel_back.tcb", channels);
+    a.Picture("menu/gourd/sel_back.tcb", 5, 18, Cube(0, 1, 3), "", Cube(0, 1, 3));
+    const char* const strips[][2] = {{"expand", "+"}, {"giveout", "Q"}, {"pickupexp", "T"}, {"callback", "C"},
+                                     {"drawtable", "D"}, {"highlevel", "High"}, {"equallevel", "Equal"},
+                                     {"draw", "Draw"}};
+    for (const auto& s : strips) {
+        const bool wide = std::string(s[1]).size() > 1;
+        a.Button(std::string("menu/gourd/") + s[0] + ".tca", wide ? 50 : 20, 20, s[1]);
+    }
+    a.Use("menu/compete.dat");
+    IndexedImage vote = IndexedImage::LabelledBox(230, 340, Cube(0, 1, 2), kGold, "");
+    vote.Outline(14, 52, 194, 138, kGrey);
+    vote.Outline(18, 222, 194, 80, kGrey);
+    a.Still("menu/compete/back.tcb", vote);
+    const char* const buttons[][2] = {{"help", "?"}, {"close", "x"}, {"vote", "Vote"}, {"edit", "E"}, {"confirm", "OK"}};
+    for (const auto& b : buttons) {
+        const bool wide = std::string(b[1]).size() > 2;
+        a.Button(std::string("menu/compete/") + b[0] + ".tca", wide ? 44 : 20, 20, b[1]);
+    }
+    a.Use("menu/throwsice.dat");
+    a.Picture("menu/throwsice/back.tcb", 200, 80, Cube(0, 1, 1), "", kGold);
+    IndexedImage frame(110, 10, 0);
+    frame.Outline(0, 0, 110, 10, kWhite);
+    a.Still("menu/throwsice/elapsed.tcb", frame);
+    a.Picture("menu/throwsice/left.tcb", 1, 6, kGreen, "", kGreen);
+    a.Picture("menu/throwsice/middle.tcb", 1, 6, kGreen, "", kGreen);
+    a.Picture("menu/throwsice/right.tcb", 1, 6, kYellow, "", kYellow);
+}
+
 }  // namespace
 
 PackSet BuildPacks() {
@@ -1189,6 +1231,7 @@ PackSet BuildPacks() {
     SocialPanel(a);
     TalkAndTasks(a);
     Messages(a);
+    EventWindows(a);
     AddHelpFiles(packs["help.dat"]);
     AddMapPack(packs, "map/0080", DemoMap());
     // Sample pictures of every form also travel in a pack, for tests that read packs.

@@ -171,6 +171,7 @@ int RunGuideScene(int argc, char** argv);
 int RunHistoryScene(int argc, char** argv);
 int RunGmHelpScene(int argc, char** argv);
 int RunSectHallScene(int argc, char** argv);
+int RunEventsScene(int argc, char** argv);
 
 namespace {
 
@@ -185,7 +186,7 @@ constexpr Scene kScenes[] = {
     {"shop", RunShopScene},         {"help", RunHelpScene},         {"messages", RunMessagesScene},
     {"compound", RunCompoundScene}, {"ark", RunArkScene},           {"shoplists", RunShopListsScene},
     {"guide", RunGuideScene},       {"history", RunHistoryScene},   {"gmhelp", RunGmHelpScene},
-    {"secthall", RunSectHallScene},
+    {"secthall", RunSectHallScene}, {"events", RunEventsScene},
 };
 
 }  // namespace

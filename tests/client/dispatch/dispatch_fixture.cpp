@@ -328,6 +328,17 @@ std::vector<std::string> DispatchTest::Effects() const {
         if (loot->m_itemDesc[0]) line += " desc " + stub_log::Str(loot->m_itemDesc);
         out.push_back(line);
     }
+    if (CCompeteWnd* vote = g_winGame ? g_winGame->m_competeWnd : nullptr)
+        out.push_back(std::string(vote->IsOpen() ? "vote open" : "vote closed") + " npc " + std::to_string(vote->m_npcId) +
+                      " rows " + std::to_string(vote->m_list->GetRowCount()));
+    if (CGourdWnd* gourd = g_winGame ? g_winGame->m_gourdWnd : nullptr)
+        out.push_back(std::string(gourd->IsOpen() ? "gourd open" : "gourd closed") + " stored " +
+                      std::to_string(gourd->m_stored) + " capacity " + std::to_string(gourd->m_capacity));
+    if (CGourdChannelWnd* channels = g_winGame ? g_winGame->m_gourdChannelWnd : nullptr)
+        out.push_back(std::string(channels->IsOpen() ? "channels open " : "channels closed ") +
+                      std::to_string(channels->m_channels.size()));
+    if (CThrowSiceWnd* dice = g_winGame ? g_winGame->m_throwSiceWnd : nullptr)
+        out.push_back(std::string(dice->IsOpen() ? "dice open" : "dice closed") + " item " + std::to_string(dice->m_itemId));
     if (CSkillOfferBar* bar = g_winGame ? g_winGame->m_skillOfferBar : nullptr)
         out.push_back("offer bar " + std::to_string(bar->m_entries.size()));
     return out;

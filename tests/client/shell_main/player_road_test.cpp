@@ -1381,3 +1381,78 @@ TEST_F(PlayerRoad, TheLootWindowOffersTheTeamsCandidatesAndGivesTheChosenOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// The event windows in the real program (events.scenario). The gourd's channel window (395 x 215
+// at 202, 192) lists the two channels; Draw sends nothing without a selection or past the list,
+// and draws from the second channel. The vote window (at 0, 0) ranks its three candidates, asks
+// for the clicked one's text and votes. The dice window (200 x 80 at 300, 260) fills its bar
+// with the program's clock, asks for the item's description once, bets and closes; the second
+// offer closes itself when its ten seconds are over. The PNG shots are kept in the build folder
+// (events_*.png) to look at.
+TEST_F(PlayerRoad, TheGourdChannelsTheVoteAndTheDiceWindowsTakeThePlayersClicks) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/events.scenario");
+    ScriptedServer server("events", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string log = std::filesystem::absolute("events.log").string();
+    auto shot = [](const char* name, int after = 100) {
+        return "+" + std::to_string(after) + " shot " + std::string(TOVARIN_BUILD_DIR) + "/events_" + name +
+               ".png\n+100 key PRINTSCREEN\n";
+    };
+    auto answered = [&](const char* line, int group) {
+        return "+0 until " + log + " demo: answered " + line + " (group " + std::to_string(group) + ")\n";
+    };
+    const std::string script = EnterTheGame(log) +
+        "+1500 move 700 100\n" + shot("channels") +
+        // Draw with no selection, then with a row past the list, then with South.
+        "+300 click left 430 320\n"
+        "+300 click left 262 326\n"
+        "+300 click left 430 320\n"
+        "+300 click left 262 276\n"
+        "+300 click left 430 320\n" + answered("hulu 8", 1) +
+        // A right click beside the draw button closes the channels; Bo heads the vote.
+        "+500 click right 500 380\n"
+        "+300 click left 60 62\n" + answered("talk 7b# info.1.12", 2) +
+        "+800 move 700 100\n" + shot("vote") +
+        "+300 click left 117 322\n" + answered("talk 7b# vote.12", 3) +
+        "+800 move 700 100\n" + shot("dice") +
+        "+300 clock 5000\n"
+        "+300 move 700 101\n" + shot("dice_half") +
+        "+300 move 320 280\n" + answered("desc ? 5a1#", 4) +
+        "+300 move 321 280\n"
+        "+300 click left 458 319\n" + answered("team bet 5a1#", 5) +
+        "+800 clock 11000\n"
+        "+500 move 700 100\n" + shot("dice_over") +
+        "+300 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const std::string seen = server.Log();
+    EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
+    EXPECT_EQ(LinesAfterEntering(seen), (std::vector<std::string>{"hulu 4 2", "hulu 8", "talk 7b# info.1.12",
+                                                                  "talk 7b# vote.12", "desc ? 5a1#", "team bet 5a1#"}))
+        << seen;
+    const std::vector<std::string> names = Screenshots(m_game.Path());
+    ASSERT_EQ(names.size(), 5u) << seen;
+    std::vector<Screenshot> shots;
+    for (const std::string& name : names) shots.push_back(Screenshot{ReadText(name)});
+    for (const Screenshot& s : shots) ASSERT_TRUE(s.Valid());
+    auto dark = [](int r, int g, int b) { return r < 60 && g < 60 && b < 60; };
+    auto green = [](int r, int g, int b) { return g > 120 && r < 100 && b < 100; };
+    // Two channel names in black on the light list; none in the third row.
+    EXPECT_GT(shots[0].CountIn(222, 243, 376, 259, dark), 10);
+    EXPECT_GT(shots[0].CountIn(222, 268, 376, 284, dark), 10);
+    EXPECT_EQ(shots[0].CountIn(222, 293, 376, 309, dark), 0);
+    // Three candidates in white, Bo's text in green under them.
+    EXPECT_GT(shots[1].BrightIn(16, 54, 206, 70), 10);
+    EXPECT_GT(shots[1].BrightIn(16, 86, 206, 102), 10);
+    EXPECT_EQ(shots[1].BrightIn(16, 102, 206, 118), 0);
+    EXPECT_GT(shots[1].CountIn(20, 224, 210, 300, green), 10);
+    // The bar: a second's worth at the first shot, five more seconds' worth (52 steps) later.
+    EXPECT_LT(shots[2].CountIn(316, 316, 430, 320, green), 100);
+    EXPECT_GT(shots[3].CountIn(316, 316, 430, 320, green), shots[2].CountIn(316, 316, 430, 320, green) + 150);
+    // The second offer ran out: the window (its gold bottom edge at y 338) is gone.
+    EXPECT_GT(shots[2].BrightIn(300, 338, 500, 340), 100);
+    EXPECT_EQ(shots[4].BrightIn(300, 338, 500, 340), 0);
+}
+
+}  // namespace

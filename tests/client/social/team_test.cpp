@@ -14,37 +14,14 @@
 #include "client/ui/dialog_services.h"
 #include "tests/client/social/social_world.h"
 #include "tests/client/ui_text/recording_target.h"
+#include "tests/support/payload_bytes.h"
 
 namespace {
 
 constexpr int32_t kHeroId = 500;
 std::vector<int> g_sounds;
 
-class Payload {
-public:
-    Payload& U8(uint8_t v) {
-        m_bytes.push_back(v);
-        return *this;
-    }
-    Payload& I32(int32_t v) {
-        for (int k = 0; k < 4; ++k) m_bytes.push_back(uint8_t(uint32_t(v) >> (8 * k)));
-        return *this;
-    }
-    Payload& U16(uint16_t v) { return U8(uint8_t(v)).U8(uint8_t(v >> 8)); }
-    // A fixed field of n bytes, zero-padded.
-    Payload& Field(const std::string& text, size_t n) {
-        for (size_t k = 0; k < n; ++k) m_bytes.push_back(k < text.size() ? uint8_t(text[k]) : 0);
-        return *this;
-    }
-    Payload& Text(const std::string& text) {
-        m_bytes.insert(m_bytes.end(), text.begin(), text.end());
-        return U8(0);
-    }
-    operator const std::vector<uint8_t>&() const { return m_bytes; }
-
-private:
-    std::vector<uint8_t> m_bytes;
-};
+using Payload = test_support::PayloadBytes;
 
 class Team : public SocialWorld {
 protected:
