@@ -55,11 +55,21 @@ public:
     CPicture m_back, m_left, m_right, m_oth1, m_oth2;
 };
 
-// The area-skill target marker: where the player aims an area skill (centre cell, corner cell,
-// size in cells) and the block picture drawn over each covered cell.
+class WCanvas;
+
+// The area-skill target marker: where the player aims an area skill (the anchor cell, where the
+// hero stood when it was placed, and the corner cell under the mouse), the bounds of the corner
+// (half width and height) and the block picture drawn over each covered cell.
 class CAreaTarget {
 public:
     void Clear();
+    // The outline and the translucent fill of the marked cells around the hero, and the marks of
+    // the attackable characters inside them (the scene drawing, while the marker is active).
+    void DrawOutline(WCanvas& canvas);
+    // Shows or hides the marker; hiding it takes the marks off every character.
+    void SetActive(uint8_t flag);
+    // Whether cell (x, y) lies in the marked rectangle.
+    bool Covers(int x, int y) const;
 
     uint8_t m_active = 0;
     int32_t m_centreX = 0, m_centreY = 0;

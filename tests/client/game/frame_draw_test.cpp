@@ -329,4 +329,55 @@ TEST_F(FrameTest, ACharacterThatLeavesTheViewLeavesItsTilesListAndTheNextFrame) 
     EXPECT_EQ(g_drawnCharacterCount - before, drawnWithIt - 1);
 }
 
+// The area marker between the hero's cell (50, 50) and the corner (52, 48): a green outline of
+// 3 x 3 cells placed from the committed view, and the marks of the attackable characters inside.
+TEST_F(FrameTest, TheAreaMarkerOutlinesItsCellsAndMarksTheAttackableInside) {
+    g_heroCharacter->x = 50;
+    g_heroCharacter->y = 50;
+    CAreaTarget& area = m_game->m_areaTarget;
+    area.m_centreX = 50, area.m_centreY = 50;
+    area.m_cornerX = 52, area.m_cornerY = 48;
+    area.SetActive(1);
+    struct Figure {
+        int x, y, cType;
+        bool selected;
+        uint8_t marked;   // after DrawOutline
+    } figures[] = {
+        {51, 49, 0, false, 1},     // a monster inside
+        {53, 49, 0, false, 0},     // beside the rectangle
+        {50, 48, 128, false, 0},   // an NPC is never attackable
+        {52, 50, 0, true, 7},      // the selected character keeps its mark as it was
+    };
+    std::vector<CCharacter*> made;
+    for (const Figure& f : figures) {
+        CCharacter* c = new CCharacter();
+        c->id = 7000 + int(made.size());
+        c->x = f.x, c->y = f.y, c->cType = f.cType, c->is_player = 0;
+        c->m_inAreaTarget = 7;
+        if (f.selected) g_selectedCharacter = c;
+        g_characters[200 + made.size()] = c;
+        made.push_back(c);
+    }
+    area.DrawOutline(m_canvas);
+    for (size_t i = 0; i < made.size(); ++i) EXPECT_EQ(made[i]->m_inAreaTarget, figures[i].marked) << i;
+    // left = (50 - 50) * 48 + 96 + 406, bottom = (50 - 48 + 10) * 32 + 64.
+    const uint32_t green = Rgb565To888(0x7E54);
+    const int left = 502, bottom = 448;
+    EXPECT_EQ(PixelAt(left + 70, bottom), green);            // the lower edge
+    EXPECT_EQ(PixelAt(left + 70, bottom - 96), green);       // the upper edge, three rows up
+    EXPECT_EQ(PixelAt(left, bottom - 50), green);            // the left edge
+    EXPECT_EQ(PixelAt(left + 144, bottom - 50), green);      // the right edge, three columns on
+    EXPECT_NE(PixelAt(left + 70, bottom - 50), green);
+
+    area.SetActive(0);
+    EXPECT_EQ(area.m_active, 0);
+    EXPECT_EQ(made[0]->m_inAreaTarget, 0);
+    EXPECT_EQ(made[3]->m_inAreaTarget, 7);
+    g_selectedCharacter = nullptr;
+    for (size_t i = 0; i < made.size(); ++i) {
+        g_characters[200 + i] = nullptr;
+        delete made[i];
+    }
+}
+
 }  // namespace
