@@ -114,47 +114,34 @@ bool CGroundTiles::ReadTexture(const char* stem, WBitmap& out, bool* fromJpg) {
     return false;
 }
 
-void CGroundTiles::LoadPlain(int n) {
-    if (n >= 1 && m_plainSlot[n - 1] > 0) return;
+void CGroundTiles::LoadOwnTexture(int n, bool variant) {
+    int32_t* map = variant ? m_variantSlot : m_plainSlot;
+    if (n >= 1 && map[n - 1] >= 0) return;
     char stem[8];
-    std::snprintf(stem, sizeof stem, "%02d", n);
+    if (variant)
+        std::snprintf(stem, sizeof stem, "%02d%02d", n, n);
+    else
+        std::snprintf(stem, sizeof stem, "%02d", n);
     bool jpg = false;
-    WBitmap& image = m_plainImages[n];
+    WBitmap& image = variant ? m_variantImages[n] : m_plainImages[n];
     if (!ReadTexture(stem, image, &jpg)) {
         if (n >= 1) {
-            m_plainSlot[n - 1] = 0;
+            map[n - 1] = 0;
             return;
         }
-        image.Create(192, 95);
+        image.Create(variant ? 384 : 192, variant ? 159 : 95);
         image.Clear(0x8410);
     }
-    if (n >= 1) m_plainSlot[n - 1] = n;
-    for (int v = 0; v < kPlainLozenges; ++v) {
+    if (n >= 1) map[n - 1] = n;
+    const int count = variant ? kVariantLozenges : kPlainLozenges;
+    WLozenge* lozenges = variant ? m_variant[n] : m_plain[n];
+    for (int v = 0; v < count; ++v) {
         int x, y;
-        PlainCorner(v, &x, &y);
-        m_plain[n][v].Create(image, x, y, kHalf);
-    }
-}
-
-void CGroundTiles::LoadVariant(int n) {
-    if (n >= 1 && m_variantSlot[n - 1] >= 0) return;
-    char stem[8];
-    std::snprintf(stem, sizeof stem, "%02d%02d", n, n);
-    bool jpg = false;
-    WBitmap& image = m_variantImages[n];
-    if (!ReadTexture(stem, image, &jpg)) {
-        if (n >= 1) {
-            m_variantSlot[n - 1] = 0;
-            return;
-        }
-        image.Create(384, 159);
-        image.Clear(0x8410);
-    }
-    if (n >= 1) m_variantSlot[n - 1] = n;
-    for (int v = 0; v < kVariantLozenges; ++v) {
-        int x, y;
-        VariantCorner(v, &x, &y);
-        m_variant[n][v].Create(image, x, y, kHalf);
+        if (variant)
+            VariantCorner(v, &x, &y);
+        else
+            PlainCorner(v, &x, &y);
+        lozenges[v].Create(image, x, y, kHalf);
     }
 }
 
@@ -198,14 +185,14 @@ WLozenge CGroundTiles::GetTile(int32_t word) {
     if (set >= 14) {
         if (!m_requested[a][0]) {
             m_requested[a][0] = 1;
-            LoadVariant(a);
+            LoadOwnTexture(a, true);
         }
         const int slot = m_variantSlot[a - 1] > 0 ? m_variantSlot[a - 1] : 0;
         return m_variant[slot][set - 14];
     }
     if (!m_requested[a][a]) {
         m_requested[a][a] = 1;
-        LoadPlain(a);
+        LoadOwnTexture(a, false);
     }
     const int slot = m_plainSlot[a - 1] > 0 ? m_plainSlot[a - 1] : 0;
     return m_plain[slot][set <= 12 ? set : 0];

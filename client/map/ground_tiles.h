@@ -68,8 +68,8 @@ public:
     static std::atomic<int> s_textureLoads;
 
 private:
-    void LoadPlain(int n);
-    void LoadVariant(int n);
+    // The plain or the variant texture of tile n (slot n).
+    void LoadOwnTexture(int n, bool variant);
     void LoadTransition(int a, int b);
     // Reads surface/tile/<stem>.jpg, else .bmp; false when neither decodes.
     bool ReadTexture(const char* stem, WBitmap& out, bool* fromJpg);
