@@ -39,11 +39,12 @@ void CWinGame::DrawGroundEffects(WCanvas& canvas, bool upperLayers) {
         if (++n->counter < total) {
             n = n->next;
         } else if (n->followUp != -1 && n->followUp != 0) {
-            // The follow-up plays once, then the node ends as a one-shot.
-            n->counter = 0;
+            // The follow-up plays once, then the node ends as a one-shot. A follow-up without
+            // an animation ends the node at once: skipped for ever, it would never be removed.
             n->animation = PerformAnimationShared(GetPerformAnimation(n->followUp));
             n->followUp = -1;
-            n = n->next;
+            n->counter = 0;
+            n = n->animation ? n->next : RemoveGroundEffect(n);
         } else if (n->mode == 2) {
             n->counter = 0;
             n = n->next;

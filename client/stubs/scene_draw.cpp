@@ -38,6 +38,11 @@ void CWinGame::DrawScene(WCanvas& canvas) {
                           for (OccupantNode* n = slot.occupants; n; n = n->next)
                               if (n->character) listed.push_back(n->character);
                       });
+    // The area marker goes under the figures, and marks them before they draw their rings.
+    if (m_areaTarget.m_active) {
+        canvas.Change();
+        m_areaTarget.DrawOutline(canvas);
+    }
     for (CCharacter* c : listed) c->Draw(canvas, &m_map);
     for (CCharacter* c : listed)
         if (c != g_heroCharacter && c->id >= 0) c->Update(&canvas, 0);

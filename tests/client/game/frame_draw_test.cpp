@@ -3,13 +3,18 @@
 // trail), and the scene and ground at the back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/actor/character_draw.h"
+#include "client/actor/effects.h"
+#include "client/actor/perform_cache.h"
 #include "client/actor/hero.h"
 #include "client/dispatch/scene_internal.h"
 #include "client/actor/player_data.h"
@@ -24,6 +29,7 @@
 #include "platform/win32/clock.h"
 #include "tests/support/dispatch_world.h"
 #include "tests/support/temp_dir.h"
+#include "tools/mkgame/game_folder.h"
 #include "tools/mkgame/ground_art.h"
 
 namespace {
@@ -378,6 +384,145 @@ TEST_F(FrameTest, TheAreaMarkerOutlinesItsCellsAndMarksTheAttackableInside) {
         g_characters[200 + i] = nullptr;
         delete made[i];
     }
+}
+
+TEST_F(FrameTest, TheFrameDrawsTheActiveAreaMarkerAndItsMarksUnderTheFigures) {
+    g_heroCharacter->x = 50;
+    g_heroCharacter->y = 50;
+    CAreaTarget& marker = m_game->m_areaTarget;
+    marker.m_centreX = 50;
+    marker.m_centreY = 50;
+    marker.m_cornerX = 52;   // the corner may lie on either side of the centre
+    marker.m_cornerY = 48;
+    marker.m_width = marker.m_height = 5;
+    marker.SetActive(1);
+
+    struct Figure {
+        int x, y;
+        uint8_t cType;
+        bool selected;
+        int marked;
+    } figures[] = {
+        {51, 49, 0, false, 1},     // inside
+        {52, 48, 0, false, 1},     // the far corner is inside
+        {50, 50, 0, false, 1},     // so is the near one
+        {53, 49, 0, false, 0},     // one column beyond
+        {51, 47, 0, false, 0},     // one row beyond
+        {51, 49, 128, false, 0},   // a figure that cannot be attacked
+        {70, 70, 0, true, 1},      // the selected figure keeps the mark it has
+    };
+    int i = 0;
+    for (const Figure& f : figures) {
+        CCharacter* c = g_characters[i] = new CCharacter();
+        c->id = 100 + i++;
+        c->x = f.x;
+        c->y = f.y;
+        c->cType = f.cType;
+        c->m_inAreaTarget = 1;
+        if (f.selected) {
+            g_selectedCharacter = c;
+            g_selectedCharacterId = c->id;
+        }
+    }
+    m_game->Draw(m_canvas);
+    for (i = 0; i < int(std::size(figures)); ++i) EXPECT_EQ(g_characters[i]->m_inAreaTarget, figures[i].marked) << i;
+
+    // Three columns by three rows: the bottom-left corner sits below the hero's column.
+    const int left = 96 + 406, bottom = 64 + (50 - 48 + 10) * 32;
+    for (auto [x, y] : {std::pair{left + 10, bottom}, {left + 10, bottom - 96}, {left, bottom - 40}, {left + 144, bottom - 40}})
+        EXPECT_EQ(m_canvas.GetPixel(x, y), 0x7E54) << x << "," << y;
+    m_canvas.Clear(0);
+
+    marker.SetActive(0);
+    for (i = 0; i < int(std::size(figures)); ++i)
+        EXPECT_EQ(g_characters[i]->m_inAreaTarget, figures[i].selected ? 1 : 0) << i;
+    Frame();
+    EXPECT_NE(m_canvas.GetPixel(left + 10, bottom), 0x7E54);
+    EXPECT_EQ(g_characters[0]->m_inAreaTarget, 0);
+}
+
+// Ground effects need the perform animations of a game folder.
+class GroundEffectFrameTest : public FrameTest {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(mkgame::MakeGameFolder(m_dir.Path(), mkgame::GameFolderOptions{}, &error)) << error;
+        FrameTest::SetUp();   // the main window opens the folder's packs
+    }
+    void TearDown() override {
+        ClearGroundEffects();
+        ClearEffectList();
+        ClearPerformCache();
+        g_ambientCreatureCount = 0;
+        g_ambientSpawnTick = 0;
+        FrameTest::TearDown();
+    }
+    static GroundEffectNode* At(int x) {
+        for (GroundEffectNode* n = g_groundEffects; n; n = n->next)
+            if (!n->character && n->x == x) return n;
+        return nullptr;
+    }
+};
+
+TEST_F(GroundEffectFrameTest, EffectsLoopOrPlayTheirFollowUpOnceAndThenEnd) {
+    g_heroCharacter->x = 50;
+    g_heroCharacter->y = 50;
+    // Perform animation 120 has six images; an id with no file shows the four-image fallback.
+    ASSERT_NE(g_mainWindow->SetGroundEffect(50, 50, 120, 2, 2, 0), nullptr);   // loops, two frames per image
+    ASSERT_NE(g_mainWindow->SetGroundEffect(51, 50, 120, 1, 1, 3), nullptr);
+    ASSERT_NE(g_mainWindow->SetGroundEffect(52, 50, 120, 1, 1, 0), nullptr);
+    ASSERT_NE(g_mainWindow->SetGroundEffect(53, 50, 120, 1, 1, 2), nullptr);   // a plain one-shot
+    At(51)->followUp = 777777;
+    At(52)->followUp = 42;   // an id with no animation at all
+    for (int i = 0; i < 5; ++i) Frame();
+    ASSERT_NE(At(51), nullptr);
+    EXPECT_EQ(At(51)->animation->m_frameCount, 6);
+    Frame();
+    EXPECT_EQ(At(53), nullptr);
+    EXPECT_EQ(At(52), nullptr);
+    ASSERT_NE(At(51), nullptr);
+    EXPECT_EQ(At(51)->animation->m_frameCount, 4);
+    EXPECT_EQ(At(51)->followUp, -1);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_NE(At(51), nullptr);
+    Frame();
+    EXPECT_EQ(At(51), nullptr);
+    // The looping one is still there after three rounds, back at its first image.
+    for (int i = 0; i < 26; ++i) Frame();
+    ASSERT_NE(At(50), nullptr);
+    EXPECT_EQ(At(50)->counter, 0);
+    // Ended from outside, it goes at its next frame.
+    g_mainWindow->SetGroundEffect(50, 50, 120, 0, 0, 0);
+    Frame();
+    EXPECT_EQ(At(50), nullptr);
+    EXPECT_EQ(g_groundEffects->animation, nullptr);
+    EXPECT_EQ(g_groundEffects->next, nullptr);
+}
+
+TEST_F(GroundEffectFrameTest, NoMoreThanFourAmbientCreaturesLiveAtOnce) {
+    m_game->m_map.m_ambientKindCount = 1;
+    m_game->m_map.m_ambientKinds[0] = 50;
+    g_ambientSpawnTick = 0;
+    RandSeed(1);
+    auto creatures = [] {
+        int n = 0;
+        for (EffectNode* e = g_effectList; e; e = e->next) n += e->record && e->record->hair == 50;
+        return n;
+    };
+    // Four alive: none is added however long it waits.
+    g_ambientCreatureCount = 4;
+    for (int i = 0; i < 33 * 25; ++i) Frame();
+    EXPECT_EQ(creatures(), 0);
+    EXPECT_EQ(g_ambientCreatureCount, 4);
+
+    g_ambientCreatureCount = 0;
+    int most = 0;
+    for (int i = 0; i < 33 * 40; ++i) {
+        Frame();
+        most = std::max(most, g_ambientCreatureCount);
+        ASSERT_EQ(creatures(), g_ambientCreatureCount) << i;
+    }
+    EXPECT_EQ(most, 4);
 }
 
 }  // namespace
