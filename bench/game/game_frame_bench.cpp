@@ -4,16 +4,31 @@
 // run, the floors they are measured against: a plain copy of a whole canvas (what mode 1's copy
 // of the shown canvas costs at least) and a plain painter's blit of the same 76 x 43 lozenges
 // back to front, with no coverage test (what the ground pass costs at least).
+//
+// Then one busy frame of the game screen, CWinGame::Draw as the frame loop runs it, on the same
+// ground: 100 figures of five part layers with an effect each listed on the tiles around the
+// hero, a full main chat list, two open windows and the HUD as far as it draws. Beside it, in the
+// same run: the same figure sprites composed by the engine alone over one plain blit of the
+// ground canvas, and that blit by itself.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 #include <vector>
 
 #include "bench/actor/bench_folder.h"
+#include "client/actor/character.h"
+#include "client/actor/character_draw.h"
+#include "client/actor/hero.h"
+#include "client/actor/perform_cache.h"
 #include "client/game/win_game.h"
+#include "client/net/send_command.h"
+#include "client/shell/main_window.h"
+#include "client/ui/animation.h"
+#include "client/ui/dir_animation.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/shapes.h"
 #include "tools/mkgame/ground_art.h"
@@ -130,5 +145,126 @@ void BM_ReferencePainterLozenges(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReferencePainterLozenges)->Unit(benchmark::kMillisecond);
+
+constexpr int kFigures = 100;
+constexpr int kLayers = 5;
+
+struct PlainDraw {
+    WObject* sprite;
+    int x, y, mode;
+    intptr_t user;
+};
+
+// The ground scene with the main window, the hero and the figures added. Kept for the whole
+// run, as the ground is.
+struct BusyFrame {
+    CWinGame* game = nullptr;
+    BusyFrame() {
+        g_sendCommandHook = [](char*, int) {};
+        Ground& g = TheGround();   // first: the main window opens the game folder's packs
+        g_mainWindow = new CMainWindow(nullptr, 0, 0, CMainWindow::kCanvasWidth, CMainWindow::kCanvasHeight);
+        game = g.game;
+        g_hero = new CHero();
+        g_heroCharacter = new CCharacter(1);
+        g_heroCharacter->id = 1;
+        g_heroCharacter->iFlag = CCharacter::kOwn;
+        g_heroCharacter->x = kStartX;
+        g_heroCharacter->y = kStartY;
+        game->RenderGroundNow(g.vx, g.vy);   // the view the ground benchmarks left
+
+        const int effect = GetPerformAnimation(50105);
+        for (int i = 0; i < kFigures; ++i) {
+            CCharacter* c = g_characters[i] = new CCharacter();
+            c->id = 5000 + i;
+            c->iFlag = CCharacter::kPerson;
+            c->cloth = 10000;
+            c->weapon = 60;
+            c->weaponlevel = 1;
+            c->x = c->end_x = kStartX - 5 + i % 10;
+            c->y = c->end_y = kStartY - 5 + i / 10;
+            c->cur_dir = i % 8;
+            c->LoadAnimation();
+            // Five filled layers: the body's set in the first five slots.
+            for (int s = 1; s < kLayers; ++s) {
+                c->tcp[s] = c->tcp[0];
+                c->counts[s] = c->counts[0];
+                c->m_partPalettes[s] = c->m_partPalettes[0];
+            }
+            c->SetEffect(0, effect, 4, 2, 2);
+            game->m_map.AddToCell(c->x, c->y, c, 1);
+            game->m_map.MoveToTile(c->x, c->y, c);
+        }
+
+        for (int i = 0; game->m_chatLists[0] && i < 40; ++i) {
+            char line[80];
+            std::snprintf(line, sizeof line, "\x1b[1;32mtrader%d\x1b[2;37;0m: selling a sword of the north, line %d", i, i);
+            game->m_chatLists[0]->AddLine(line, 0);
+        }
+        if (game->m_helpWnd) game->m_helpWnd->Show(true);
+        if (game->m_sysMsnWnd) game->m_sysMsnWnd->Show(true);
+    }
+    // Where the frame puts the ground canvas.
+    void BlitGround() {
+        CPooledCanvas* ground = game->m_groundCanvas.load();
+        const int a = game->m_groundRenderTile[0].load(), b = game->m_groundRenderTile[1].load();
+        const int t0 = game->m_map.m_viewTileX, t1 = game->m_map.m_viewTileY;
+        canvas.SetPos(32 * (a + b - t0 - t1) + game->m_map.m_screenOffsetX + 48,
+                      16 * (a - b - t0 + t1 + 2) + game->m_map.m_screenOffsetY);
+        canvas.Draw(*ground, 0);
+    }
+    WCanvas canvas{CMainWindow::kCanvasWidth, CMainWindow::kCanvasHeight};
+};
+
+BusyFrame& TheFrame() {
+    static BusyFrame* frame = new BusyFrame();
+    return *frame;
+}
+
+void BM_GameScreenDrawBusyFrame(benchmark::State& state) {
+    BusyFrame& f = TheFrame();
+    const int drawnBefore = g_drawnCharacterCount;
+    for (auto _ : state) {
+        f.game->Draw(f.canvas);
+        f.canvas.Clear();
+        f.game->m_redrawAll = 0;
+    }
+    // The figures the scene really drew per frame: 100 when the frame is as busy as meant.
+    state.counters["figures"] = double(g_drawnCharacterCount - drawnBefore) / double(state.iterations());
+}
+BENCHMARK(BM_GameScreenDrawBusyFrame)->Unit(benchmark::kMillisecond);
+
+// The figures' effect and part sprites at their anchors, front to back, then the ground.
+void BM_ReferenceEngineComposition(benchmark::State& state) {
+    BusyFrame& f = TheFrame();
+    std::vector<PlainDraw> draws;
+    for (int i = 0; i < kFigures; ++i) {
+        CCharacter& c = *g_characters[i];
+        int ax, ay;
+        c.ScreenAnchor(&ax, &ay, true);
+        if (CAnimation* a = PerformAnimation(c.magic[0])) draws.push_back({&a->m_frames[0], ax, ay, kDrawOpaque, 0});
+        for (int s = 0; s < kLayers; ++s)
+            if (CDirAnimation* a = c.PartAnimation(s))
+                if (CPooledSprite* sprite = a->Frame(c.cur_dir, 0))
+                    draws.push_back({sprite, ax, ay, kDrawPalette, reinterpret_cast<intptr_t>(c.m_partPalettes[s])});
+    }
+    for (auto _ : state) {
+        for (const PlainDraw& d : draws) {
+            if (d.mode != kDrawOpaque) d.sprite->SetUserData(d.user);
+            f.canvas.SetPos(d.x, d.y).Draw(*d.sprite, d.mode);
+        }
+        f.BlitGround();
+        f.canvas.Clear();
+    }
+}
+BENCHMARK(BM_ReferenceEngineComposition)->Unit(benchmark::kMillisecond);
+
+void BM_ReferenceGroundBlit(benchmark::State& state) {
+    BusyFrame& f = TheFrame();
+    for (auto _ : state) {
+        f.BlitGround();
+        f.canvas.Clear();
+    }
+}
+BENCHMARK(BM_ReferenceGroundBlit)->Unit(benchmark::kMillisecond);
 
 }  // namespace
