@@ -21,20 +21,16 @@
 #include "platform/engine/canvas.h"
 #include "platform/engine/file.h"
 #include "tests/support/dispatch_world.h"
+#include "bench/actor/bench_figures.h"
 #include "bench/actor/bench_folder.h"
 
 namespace {
 
 constexpr int kFigures = 400;
-constexpr int kLayers = 5;
 constexpr int kCreatures = 100;
-
-// One sprite the plain loop draws: where, how and with what user value.
-struct PlainDraw {
-    WObject* sprite;
-    int x, y, mode;
-    intptr_t user;
-};
+using bench_figures::Compose;
+using bench_figures::kLayers;
+using bench_figures::PlainDraw;
 
 struct Scene {
     BenchFolder folder{"tovarin_bench_draw"};
@@ -50,21 +46,7 @@ struct Scene {
         const int fx[2] = {GetPerformAnimation(50105), GetPerformAnimation(9002)};
         for (int i = 0; i < kFigures; ++i) {
             CCharacter* c = g_characters[i] = new CCharacter();
-            c->id = 5000 + i;
-            c->iFlag = CCharacter::kPerson;
-            c->cloth = 10000;
-            c->weapon = 60;
-            c->weaponlevel = 1;
-            c->x = 42 + (i % 20);
-            c->y = 40 + (i / 20);
-            c->cur_dir = i % 8;
-            c->LoadAnimation();
-            // Five filled layers: the body's set in the first five slots.
-            for (int s = 1; s < kLayers; ++s) {
-                c->tcp[s] = c->tcp[0];
-                c->counts[s] = c->counts[0];
-                c->m_partPalettes[s] = c->m_partPalettes[0];
-            }
+            bench_figures::MakeFigure(c, 5000 + i, 42 + (i % 20), 40 + (i / 20), i % 8);
             for (int e = 0; e < 2; ++e) c->SetEffect(e, fx[e], 4, 2, e == 0 ? 2 : 0);
         }
         for (int i = 0; i < kCreatures; ++i) SpawnAmbientCreature(50 + i % 2);
@@ -74,8 +56,7 @@ struct Scene {
     ~Scene() {
         // The first five slots share one palette buffer: only the first is freed.
         for (CCharacter* c : g_characters)
-            if (c)
-                for (int s = 1; s < kLayers; ++s) c->m_partPalettes[s] = nullptr;
+            if (c) bench_figures::ForgetSharedPalettes(c);
         ClearEffectList();
         test_support::ReleaseDispatchWorld();
         delete g_mainWindow;
@@ -94,25 +75,8 @@ Scene& TheScene() {
 // What Draw composes for a figure, listed once: its layers and its two effects.
 std::vector<PlainDraw> PlainFigures() {
     std::vector<PlainDraw> out;
-    for (int i = 0; i < kFigures; ++i) {
-        CCharacter& c = *g_characters[i];
-        int ax, ay;
-        c.ScreenAnchor(&ax, &ay, true);
-        for (int e = 0; e < 2; ++e)
-            if (CAnimation* a = PerformAnimation(c.magic[e])) out.push_back({&a->m_frames[0], ax, ay, kDrawOpaque, 0});
-        for (int s = 0; s < kLayers; ++s)
-            if (CDirAnimation* a = c.PartAnimation(s))
-                if (CPooledSprite* sprite = a->Frame(c.cur_dir, 0))
-                    out.push_back({sprite, ax, ay, kDrawPalette, reinterpret_cast<intptr_t>(c.m_partPalettes[s])});
-    }
+    for (int i = 0; i < kFigures; ++i) bench_figures::AddFigureDraws(*g_characters[i], 2, out);
     return out;
-}
-
-void Compose(WCanvas& canvas, const std::vector<PlainDraw>& draws) {
-    for (const PlainDraw& d : draws) {
-        if (d.mode != kDrawOpaque) d.sprite->SetUserData(d.user);
-        canvas.SetPos(d.x, d.y).Draw(*d.sprite, d.mode);
-    }
 }
 
 void BM_CharacterDraw400(benchmark::State& state) {

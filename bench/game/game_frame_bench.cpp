@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/actor/bench_figures.h"
 #include "bench/actor/bench_folder.h"
 #include "client/actor/character.h"
 #include "client/actor/character_draw.h"
@@ -147,13 +148,7 @@ void BM_ReferencePainterLozenges(benchmark::State& state) {
 BENCHMARK(BM_ReferencePainterLozenges)->Unit(benchmark::kMillisecond);
 
 constexpr int kFigures = 100;
-constexpr int kLayers = 5;
-
-struct PlainDraw {
-    WObject* sprite;
-    int x, y, mode;
-    intptr_t user;
-};
+using bench_figures::PlainDraw;
 
 // The ground scene with the main window, the hero and the figures added. Kept for the whole
 // run, as the ground is.
@@ -175,21 +170,7 @@ struct BusyFrame {
         const int effect = GetPerformAnimation(50105);
         for (int i = 0; i < kFigures; ++i) {
             CCharacter* c = g_characters[i] = new CCharacter();
-            c->id = 5000 + i;
-            c->iFlag = CCharacter::kPerson;
-            c->cloth = 10000;
-            c->weapon = 60;
-            c->weaponlevel = 1;
-            c->x = c->end_x = kStartX - 5 + i % 10;
-            c->y = c->end_y = kStartY - 5 + i / 10;
-            c->cur_dir = i % 8;
-            c->LoadAnimation();
-            // Five filled layers: the body's set in the first five slots.
-            for (int s = 1; s < kLayers; ++s) {
-                c->tcp[s] = c->tcp[0];
-                c->counts[s] = c->counts[0];
-                c->m_partPalettes[s] = c->m_partPalettes[0];
-            }
+            bench_figures::MakeFigure(c, 5000 + i, kStartX - 5 + i % 10, kStartY - 5 + i / 10, i % 8);
             c->SetEffect(0, effect, 4, 2, 2);
             game->m_map.AddToCell(c->x, c->y, c, 1);
             game->m_map.MoveToTile(c->x, c->y, c);
@@ -237,21 +218,9 @@ BENCHMARK(BM_GameScreenDrawBusyFrame)->Unit(benchmark::kMillisecond);
 void BM_ReferenceEngineComposition(benchmark::State& state) {
     BusyFrame& f = TheFrame();
     std::vector<PlainDraw> draws;
-    for (int i = 0; i < kFigures; ++i) {
-        CCharacter& c = *g_characters[i];
-        int ax, ay;
-        c.ScreenAnchor(&ax, &ay, true);
-        if (CAnimation* a = PerformAnimation(c.magic[0])) draws.push_back({&a->m_frames[0], ax, ay, kDrawOpaque, 0});
-        for (int s = 0; s < kLayers; ++s)
-            if (CDirAnimation* a = c.PartAnimation(s))
-                if (CPooledSprite* sprite = a->Frame(c.cur_dir, 0))
-                    draws.push_back({sprite, ax, ay, kDrawPalette, reinterpret_cast<intptr_t>(c.m_partPalettes[s])});
-    }
+    for (int i = 0; i < kFigures; ++i) bench_figures::AddFigureDraws(*g_characters[i], 1, draws);
     for (auto _ : state) {
-        for (const PlainDraw& d : draws) {
-            if (d.mode != kDrawOpaque) d.sprite->SetUserData(d.user);
-            f.canvas.SetPos(d.x, d.y).Draw(*d.sprite, d.mode);
-        }
+        bench_figures::Compose(f.canvas, draws);
         f.BlitGround();
         f.canvas.Clear();
     }
