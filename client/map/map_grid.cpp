@@ -12,6 +12,7 @@
 #include "platform/engine/file.h"
 #include "client/stubs/stub_log.h"
 #include "client/game/win_game.h"
+#include "platform/engine/thread_state.h"
 
 namespace {
 
@@ -96,7 +97,13 @@ CMapGrid::~CMapGrid() {
 // CMapObjectImages); the game screen's render lock keeps a main-thread render and a worker
 // render apart. A map load pauses the worker and waits until no render is in flight.
 
-void CMapGrid::StartMapWorker() { m_thread = std::thread([this] { MapWorkerThread(); }); }
+void CMapGrid::StartMapWorker() {
+    m_thread = std::thread([this] {
+        MapWorkerThread();
+        // A failed texture load leaves its error text with this thread.
+        ReleaseEngineThreadState();
+    });
+}
 
 void CMapGrid::RenderGroundInBackground(CWinGame& game, int ox, int oy) {
     game.RenderGround(ox, oy, 1);

@@ -14,6 +14,7 @@
 #include "platform/engine/file.h"
 #include "tests/support/temp_dir.h"
 #include "tools/mkgame/ground_art.h"
+#include "platform/engine/thread_state.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ TEST_F(GroundTest, AFinishedBackgroundRenderStartsFromTheShownCanvasShiftedAndIs
     std::thread worker([&] {
         m_game->RenderGround(31, 20, 1);
         EXPECT_TRUE(m_game->PublishGroundRender(31, 20));
+        ReleaseEngineThreadState();  // as the map worker does when it ends
     });
     worker.join();
     ASSERT_NE(Shown(), before);
@@ -133,6 +135,7 @@ TEST_F(GroundTest, AnOvertakenBackgroundRenderStopsAtItsNextCellAndIsNeverShown)
     std::thread worker([&] {
         m_game->RenderGround(31, 20, 1);
         published = m_game->PublishGroundRender(31, 20);
+        ReleaseEngineThreadState();
     });
     {
         std::unique_lock<std::mutex> l(lock);
@@ -157,6 +160,7 @@ TEST_F(GroundTest, AnOvertakenBackgroundRenderStopsAtItsNextCellAndIsNeverShown)
     std::thread again([&] {
         m_game->RenderGround(31, 20, 1);
         published = m_game->PublishGroundRender(31, 20);
+        ReleaseEngineThreadState();
     });
     again.join();
     EXPECT_TRUE(published);

@@ -1,0 +1,5 @@
+#include "platform/engine/thread_state.h"
+
+#include <SDL.h>
+
+void ReleaseEngineThreadState() { SDL_TLSCleanup(); }
