@@ -185,6 +185,13 @@ public:
     void DrawEffectLayer(WCanvas& canvas, int ax, int ay, bool beforeBody);
     // An ambient creature's flight or perch, once per frame.
     void UpdateFlyingCreature(WCanvas* canvas);
+    // The hero's automation, once per drawn frame on the hero's own record: route pieces, the
+    // held button's walk, the world map's route, the automatic attack, pick-up and approach;
+    // ends with the hero's life and ring bars.
+    void UpdateAutoPilot(WCanvas& canvas);
+    // Plays the hero's own attack (hit kind 1) or skill at once, before the server answers, and
+    // sets when the next may start.
+    void StartLocalAttack(CCharacter* target, int hitKind, int third);
 
     // Drawing, speech and signs.
     void AddFloatingNumber(int number, int kind, int flag);
@@ -208,6 +215,13 @@ public:
     void DrawAt(WCanvas& canvas, int x, int y, WBitmap* background);
 
 private:
+    // The auto-pilot's parts: the world map's route (true ends the frame), the local attack loop,
+    // walking to a dropped item, the waiting route's next piece and the approach to a target.
+    bool FollowWorldMapRoute();
+    void UpdateAutoAttack();
+    void UpdatePickUp();
+    void SendRoutePiece();
+    void UpdateApproach();
     bool AppendEntry(const StepEntry& entry);
     void AppendStep(int dir, int32_t value);
     void QueueDeath(const StepEntry& entry);

@@ -494,54 +494,6 @@ void CWinGame::ClearMenuSlide() {
     m_menuSlideOut = m_menuSlideIn = m_menuSlideByte = 0;
 }
 
-int CWinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
-    if (m_errorNoticeWnd && m_errorNoticeWnd->IsOpen()) {
-        m_errorNoticeWnd->OnLButtonDown(wParam, lParam);
-        return 1;
-    }
-    if (m_quitWnd && m_quitWnd->IsOpen()) {
-        m_quitWnd->OnLButtonDown(wParam, lParam);
-        return 1;
-    }
-    g_dragWindow = nullptr;
-    // The clicked window comes to the front before it takes the click.
-    if (CWidget* w = OpenWindowAt(lParam)) UpdateWindowStack(w);
-    return OfferToOpenWindow(&CWidget::OnLButtonDown, "OnLButtonDown", wParam, lParam);
-}
-
-CWidget* CWinGame::OpenWindowAt(LPARAM lParam) const {
-    const int x = MouseX(lParam), y = MouseY(lParam);
-    for (int i = 0; i < m_openWindowCount && i < kOpenWindows; ++i) {
-        CWidget* w = m_openWindows[i];
-        if (w && w->IsOpen() && w->HitTest(x, y)) return w;
-    }
-    return nullptr;
-}
-
-int CWinGame::OfferToOpenWindow(int (CWidget::*operation)(WPARAM, LPARAM), const char* name, WPARAM wParam,
-                                LPARAM lParam) {
-    if (CWidget* w = OpenWindowAt(lParam)) {
-        (w->*operation)(wParam, lParam);
-        return 1;
-    }
-    return Input(name, wParam, lParam);
-}
-
-int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
-    // The hover box follows the mouse and forgets the last entry; a window under the mouse
-    // names its own.
-    if (m_hoverBox) m_hoverBox->ResetAt(nullptr, int(lParam));
-    return OfferToOpenWindow(&CWidget::OnMouseMove, "OnMouseMove", wParam, lParam);
-}
-
-int CWinGame::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
-    return OfferToOpenWindow(&CWidget::OnRButtonDown, "OnRButtonDown", wParam, lParam);
-}
-
-int CWinGame::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
-    return OfferToOpenWindow(&CWidget::OnButtonUp, "OnLButtonUp", wParam, lParam);
-}
-
 int CWinGame::OnChar(int character, LPARAM keyData) {
     const bool typing = g_focusedInput != nullptr || ChatLineHasFocus();
     if (!typing) {
@@ -769,13 +721,6 @@ CWinGame::~CWinGame() {
     g_elementFont = nullptr;
     ClearToolkitHooks();
     // The members follow in reverse order, the map grid (which ends the map worker) last.
-}
-
-void CWinGame::UpdateActionClock() {
-    const uint32_t now = timeGetTime();
-    if (m_actionClock < 0) m_actionClock = 0;
-    m_actionClock += static_cast<int32_t>((now - m_actionClockTime) / 100);
-    m_actionClockTime = now;
 }
 
 void ShowHoverText(const char* text, int top, int bottom, int centreX) {

@@ -164,20 +164,26 @@ public:
     // the texts over the world, the windows, the HUD, the scene and last the ground canvas; with
     // the per-frame chores (the shake, the keep-alive, ambient creatures, the HUD timers).
     void Draw(WCanvas& canvas) override;
-    // The modal boxes take a left click first (the connection-failed box, then the quit box),
-    // then the open window under the mouse; the rest of the routing records its calls and
-    // answers m_inputResult until it lands.
+    // A left press goes to the first receiver that takes it, in a fixed order: the modal boxes,
+    // the world and travel maps, the popup menus, the emote panel, the fixed panels and the chat
+    // line, the open windows front to back, the chat links and the HUD, and last the scene,
+    // where it walks. 1 when a receiver took it.
     int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
-    // The open window under the mouse (front-most first) takes moves, right presses and
-    // releases; the rest of the routing records its calls until it lands.
+    // The open window under the mouse (front-most first) takes moves; a window being dragged
+    // follows the mouse; while a held button walks, the walk follows the mouse.
     int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
+    // A right press: the modal boxes, the maps, cancelling a cursor mode, the open windows, the
+    // chat's player links and last the scene.
     int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
     // The open windows are offered the key first, top first (a window that answers 0 takes it);
     // then the private chats' keys: Ctrl+Z opens the chat whose messages wait, Ctrl+Enter sends
     // the front chat window's line; the rest records its calls.
     int OnKeyDown(int key, LPARAM keyData) override;
+    // The releases end the held button, a drag and the press state, then go to the lower bar,
+    // the count dialog or the open window under the mouse (DispatchMouseUp).
     int OnLButtonUp(WPARAM wParam, LPARAM lParam);
-    int OnRButtonUp(WPARAM wParam, LPARAM lParam) { return Input("OnRButtonUp", wParam, lParam); }
+    int OnRButtonUp(WPARAM wParam, LPARAM lParam);
+    int DispatchMouseUp(WPARAM wParam, LPARAM lParam);
     int OnKeyUp(int key, LPARAM keyData) { return Input("OnKeyUp", WPARAM(key), keyData); }
     // -1 when the character was consumed. With no text field focused, W, R and B toggle the
     // person window's pages; the other keys record their calls until the hot keys land.
@@ -192,6 +198,18 @@ public:
 
     // Advances the action clock by the whole tenths of a second since its last advance.
     void UpdateActionClock();
+    // ---- walking (walk.cpp) ----
+    // Walks the hero toward the cell under a point of the game area: a path for a click, one or
+    // two steps by direction while a button is held (or a turn when the way is shut).
+    void ClickToWalk(int screenX, int screenY);
+    // Walks the hero at most two steps along the path to a cell (the auto-pilot, the world map).
+    void WalkToCell(int cellX, int cellY);
+    // One or two steps toward a point relative to the screen centre (following a team leader
+    // that is out of view).
+    void WalkTowardMouse(int screenX, int screenY);
+    // The scene's own click and actor picking are built with the scene clicks; until then every
+    // scene click declines and walks.
+    bool SceneClick(int, int) { return false; }
     void FreeMapMarkerIcons() {}
     // True while the chat input line holds the keyboard focus.
     bool ChatLineHasFocus() const { return m_chatEdit && m_chatEdit->m_focused != 0; }
@@ -234,7 +252,6 @@ public:
     void UpdateMapMarker(const CRecordReader& record, int how) {
         STUB_CALL("CWinGame::UpdateMapMarker", stub_log::Ptr(record), stub_log::Int(how));
     }
-    void WalkTowardMouse(int32_t x, int32_t y) { STUB_CALL("CWinGame::WalkTowardMouse", stub_log::Int(x), stub_log::Int(y)); }
     void StartSeasonalEffect() { STUB_CALL("CWinGame::StartSeasonalEffect"); }
     void CreateHud() { STUB_CALL("CWinGame::CreateHud"); }
     void SwapChannelEntry(int entry) { STUB_CALL("CWinGame::SwapChannelEntry", stub_log::Int(entry)); }
@@ -481,6 +498,13 @@ public:
     char m_pinnedTipText[500] = {};
     uint8_t m_pinnedTipShown = 0;
     int32_t m_pinnedTipX = 0, m_pinnedTipY = 0, m_pinnedTipCloseX = 0, m_pinnedTipCloseY = 0;
+    int32_t m_pinnedTipItemId = 0;     // the chat item link last described
+    int32_t m_menuDragIndex = -1;      // a menu-column button drawn at the cursor; -1 none
+    uint8_t m_chatBarDirty = 0;        // the chat bar is drawn again
+    uint8_t m_petBarPass = 0;          // the frame lets clicks pass the pet command bar
+    uint8_t m_progressBlocksWalk = 0;  // with the progress window open the hero does not approach
+    uint8_t m_ringBarHidden = 0;       // the ring gauge under the hero's life bar is not drawn
+    char m_chatColour = 0;             // the colour letter of the phrase page's marks
     int32_t m_mouseOverWindow = 0;
     // The hero's pixel offset inside its running step, and the name of the area it walked into.
     int32_t m_heroOffsetX = 0, m_heroOffsetY = 0;
@@ -562,6 +586,11 @@ private:
     CWidget* OpenWindowAt(LPARAM lParam) const;
     // Hands a mouse message to that window (1), or records it under `name` when there is none.
     int OfferToOpenWindow(int (CWidget::*operation)(WPARAM, LPARAM), const char* name, WPARAM wParam, LPARAM lParam);
+    // The emote panel's pages take a click (true) or let it pass.
+    bool OnEmotePanelClick(int x, int y);
+    // An emote code goes to the active chat line, else a private chat, the focused field or the
+    // chat line.
+    void InsertChatText(const char* text);
     // ---- the frame's steps ----
     void DrawWindowOf(CWidget* window, WCanvas& canvas);
     void StepScreenShake();
@@ -649,6 +678,14 @@ extern std::vector<MouseTrackPoint> g_mouseTrackPoints;
 // them); a button held for more than half a second walks.
 extern uint8_t g_leftButtonHeld, g_rightButtonHeld;
 extern uint32_t g_leftButtonDownTime, g_rightButtonDownTime;
+// Where the left button went down on the routing (-1 after a release); the right button went
+// down on the scene (block painting in the test map).
+extern int32_t g_mouseDownX, g_mouseDownY;
+extern int32_t g_rightButtonDownOnScene;
+// The pet status panel's origin and a drag of it: grabbed at this offset from the origin.
+extern int32_t g_petPanelX, g_petPanelY;
+extern uint8_t g_petPanelDrag;
+extern int32_t g_petPanelGrabX, g_petPanelGrabY;
 // The debug frame count the frame-count debug line shows.
 extern int g_d_framecount;
 

@@ -12,5 +12,6 @@ public:
         m_open = on ? 1 : 0;
         Call("SetActive", {stub_log::Int(on ? 1 : 0)});
     }
+    int OnLButtonUp(WPARAM wParam, LPARAM lParam) { return Input("OnLButtonUp", wParam, lParam); }
     uint8_t m_progress = 0;   // set while the progress window runs over the travel map
 };

@@ -29,4 +29,11 @@ public:
         STUB_CALL("CChatList::AddLine", stub_log::Int(i), stub_log::Str(text.c_str()), stub_log::Int(tag));
     }
     int m_chatSeen[kChatLists] = {};
+
+    // The emote and phrase pages: which one shows (0 none), and the phrase texts.
+    static constexpr int kEmotePage = 1, kPhrasePage = 2;
+    static constexpr int kPhrases = 200, kPhraseSize = 16;
+    const char* Phrase(int entry) const { return entry >= 0 && entry < kPhrases ? m_phrases[entry] : nullptr; }
+    int32_t m_mode = 0;
+    char m_phrases[kPhrases][kPhraseSize + 1] = {};
 };

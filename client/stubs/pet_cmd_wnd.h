@@ -10,4 +10,6 @@ public:
     // The summoned pet's skills changed: their icons are loaded anew.
     void LoadSkillIcons() { Call("LoadSkillIcons", {}); }
     uint8_t m_autoCast = 0;   // record 161 sub-type 22's byte
+    // The right button comes up while the bar is the front window; 1 when the bar took it.
+    int HandleMouseUp(WPARAM wParam, LPARAM lParam) { return Input("HandleMouseUp", wParam, lParam); }
 };

@@ -46,6 +46,8 @@ void CWinGame::DrawScene(WCanvas& canvas) {
     for (CCharacter* c : listed) c->Draw(canvas, &m_map);
     for (CCharacter* c : listed)
         if (c != g_heroCharacter && c->id >= 0) c->Update(&canvas, 0);
+    // Last, the hero's automation for this frame.
+    g_heroCharacter->UpdateAutoPilot(canvas);
 }
 
 void CWinGame::DrawLozenges(WCanvas& canvas) {

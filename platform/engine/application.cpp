@@ -16,6 +16,7 @@
 #include "platform/engine/key_map.h"
 #include "platform/engine/png_dump.h"
 #include "platform/win32/clock.h"
+#include "platform/win32/key_state.h"
 
 // ---- text conversion ----
 
@@ -337,6 +338,7 @@ private:
         if (vk == VK_CONTROL) m_ctrl = down;
         if (vk == VK_MENU) m_alt = down;
         if (vk == 0) return;
+        NoteKeyState(vk, down);
         // Alt held (or Alt itself, or F10) makes system key messages, as on the original.
         bool sys = m_alt || vk == VK_MENU || vk == VK_F10;
         LPARAM l = 1 | (LPARAM(k.keysym.scancode & 0xFF) << 16);

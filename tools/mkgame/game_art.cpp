@@ -1234,6 +1234,7 @@ PackSet BuildPacks() {
     EventWindows(a);
     AddHelpFiles(packs["help.dat"]);
     AddMapPack(packs, "map/0080", DemoMap());
+    AddMapPack(packs, "map/0012", WalkMap());
     // Sample pictures of every form also travel in a pack, for tests that read packs.
     a.Use("sample.dat");
     for (auto& [name, bytes] : BuildSamples()) a.Raw("sample/" + name, bytes);

@@ -57,6 +57,21 @@ const std::map<int, std::string>& Texts() {
         {651, "Spirit Stone"},
         {652, "Soul Jade"},
         {653, "Star Shard"},
+        // Walking: the echoes of each walk request with the hero's new destination (%d,%d),
+        // the end of an auto-walk and a route that could not be planned (%c: the escape byte;
+        // line 267 stays within 19 characters), a team member out of view (%s: the name).
+        {15, "Walking on to %d,%d."},
+        {16, "Approaching, to %d,%d."},
+        {89, "%cYNo way there."},
+        {90, "Walking to %d,%d."},
+        {91, "Route piece to %d,%d."},
+        {249, "%s is not in view."},
+        {265, "Walking to %d,%d."},
+        {266, "Path to %d,%d."},
+        {267, "%cYAuto-walk ends."},
+        {268, "Around to %d,%d."},
+        {269, "Stepping to %d,%d."},
+        {270, "One step to %d,%d."},
         // The help book: the HUD button's tooltip, the quest window's help titles, the title
         // of a missing page.
         {225, "Help (H)"},

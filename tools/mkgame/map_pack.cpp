@@ -1,6 +1,7 @@
 #include "tools/mkgame/map_pack.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace mkgame {
 
@@ -97,6 +98,28 @@ MapPackSpec DemoMap() {
     s.mapPoints = "(30,30) 1\r\n";
     s.ambient = "#1 #2\r\n0 (10,10,20,20) (1,12,12) (1,15,15)\r\n";
     s.positions = "1 (20,20) Well\r\n2 (35,40) Gate\r\n";
+    return s;
+}
+
+MapPackSpec WalkMap() {
+    MapPackSpec s;
+    s.width = 100;
+    s.height = 100;
+    s.tiles.assign(size_t(s.width * s.height), 0);
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) {
+            // Grass, with patches of the second surface scattered so that no two places look
+            // alike (a moving view can be measured against the ground).
+            const int t = (x * 7 + y * 11) % 6 == 0 || (x * y) % 17 == 3 ? 1 : 0;
+            s.tiles[size_t(y * s.width + x)] = ((x * 3 + y) % 13) << 10 | t << 5 | t;
+        }
+    for (int y = kWalkWallTop; y <= kWalkWallBottom; ++y) s.blocks.emplace_back(kWalkWallX, y, 3);
+    // A ring round a free cell, once round the pocket and once round the box.
+    for (auto [cx, cy] : {std::pair{kWalkPocketX, kWalkPocketY}, std::pair{kWalkBoxX, kWalkBoxY}})
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (dx || dy) s.blocks.emplace_back(cx + dx, cy + dy, 3);
+    s.areaNames = "[area]\r\n1=Field\r\n";
     return s;
 }
 

@@ -35,4 +35,13 @@ void AddMapPack(PackSet& packs, const std::string& name, const MapPackSpec& spec
 // a map point, ambient birds and named positions.
 MapPackSpec DemoMap();
 
+// The walking map (map 12): a 100 x 100 grass map (cells 134 x 101) whose hero cell (50, 50) has
+// free cells all round. A wall runs down x = 57 (y 44..56); a pocket at (44, 56) is ringed by
+// blocked cells so that nothing reaches it; and the box at (40, 40) is a free cell shut in by
+// eight blocked ones.
+MapPackSpec WalkMap();
+constexpr int kWalkWallX = 57, kWalkWallTop = 44, kWalkWallBottom = 56;
+constexpr int kWalkPocketX = 44, kWalkPocketY = 56;
+constexpr int kWalkBoxX = 40, kWalkBoxY = 40;
+
 }  // namespace mkgame

@@ -111,15 +111,15 @@ std::vector<DemoRecord> CDemoWorld::Answer(const std::vector<std::string>& words
         const Character& c = m_slots[slot - 1];
         // The map first (record 60: map, x, y and the map's name), then the hero on it.
         DemoRecord map{60, {}};
-        Put16(&map.payload, kDemoMap);
-        Put16(&map.payload, kDemoX);
-        Put16(&map.payload, kDemoY);
+        Put16(&map.payload, m_entryMap);
+        Put16(&map.payload, m_entryX);
+        Put16(&map.payload, m_entryY);
         PutText(&map.payload, "Meadow", 20, 0);
         out.push_back(map);
         DemoRecord hero{105, {0}};
         Put32(&hero.payload, c.id);
-        Put16(&hero.payload, kDemoX);  // cell
-        Put16(&hero.payload, kDemoY);
+        Put16(&hero.payload, m_entryX);  // cell
+        Put16(&hero.payload, m_entryY);
         for (uint8_t b : {0x03, 0x00, 0x01}) hero.payload.push_back(b);
         Put32(&hero.payload, c.body);   // the body the select page showed
         Put16(&hero.payload, 0);
@@ -130,7 +130,7 @@ std::vector<DemoRecord> CDemoWorld::Answer(const std::vector<std::string>& words
         PutText(&hero.payload, c.name, 16, 0);
         hero.payload.push_back(0);
         out.push_back(hero);
-        *note = "entered the game as " + c.name + " on map " + std::to_string(kDemoMap) + " (entry " +
+        *note = "entered the game as " + c.name + " on map " + std::to_string(m_entryMap) + " (entry " +
                 std::to_string(++m_entries) + ")";
     } else if (words.size() == 11) {
         // A creation: LOGIN version account digits name sex head hair colour slot class.

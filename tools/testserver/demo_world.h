@@ -33,6 +33,12 @@ public:
         uint16_t colour = 0;  // RGB 5-6-5 of the look block's colours; 0 plain looks
     };
     const Character& Slot(int slot) const { return m_slots[slot - 1]; }
+    // Heroes enter on this map and cell instead of the demo map's.
+    void SetEntry(int map, int x, int y) {
+        m_entryMap = map;
+        m_entryX = x;
+        m_entryY = y;
+    }
 
 private:
     void CharacterList(std::vector<DemoRecord>* out) const;
@@ -40,6 +46,7 @@ private:
     int32_t m_nextId = 101;
     int m_logins = 0;    // account logins so far
     int m_entries = 0;   // entries into the game so far
+    int m_entryMap = kDemoMap, m_entryX = kDemoX, m_entryY = kDemoY;
 };
 
 // The words of a command line (blank separated).

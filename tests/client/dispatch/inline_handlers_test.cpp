@@ -433,9 +433,15 @@ TEST_F(InlineHandlers, AnnouncementsAndTeamFollow) {
     Feed(ShortRecord(165, Bytes().U8(2).I32(7000).I32(10).I32(20)));
     EXPECT_EQ(g_hero->m_followTarget, leader);
     EXPECT_EQ(g_hero->m_followId, 70);
-    leader->real_id = 1;   // the leader is not in the scene: walk toward the point
+    leader->real_id = 1;   // the leader is not in the scene: two steps toward the point
+    g_heroCharacter->x = g_heroCharacter->end_x = 20;
+    g_heroCharacter->y = g_heroCharacter->end_y = 20;
+    m_sent.clear();
     Feed(ShortRecord(165, Bytes().U8(2).I32(7000).I32(10).I32(20)));
-    EXPECT_EQ(CallsOf("CWinGame::WalkTowardMouse"), std::vector<std::string>{"CWinGame::WalkTowardMouse(10,20)"});
+    ASSERT_EQ(m_sent.size(), 1u);
+    EXPECT_EQ(m_sent[0].rfind("go2 20,20 66 ", 0), 0u) << m_sent[0];
+    EXPECT_EQ(g_heroCharacter->end_x, 18);
+    g_heroCharacter->ClearSteps();
     g_heroCharacter->action = 5;
     Feed(ShortRecord(165, Bytes().U8(2).I32(7000)));
     EXPECT_EQ(g_hero->m_followTarget, nullptr);

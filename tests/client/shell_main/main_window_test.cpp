@@ -54,36 +54,40 @@ TEST_F(MainWindowTest, ClicksReachTheStartScreensInOrderThenTheGameScreen) {
     g_winGame->m_visible = 1;
     const LPARAM p = Point(100, 200);
 
-    // Nobody takes the press: every screen sees it in the fixed order, the game screen last.
-    EXPECT_EQ(m_window->Dispatch(WM_LBUTTONDOWN, MK_LBUTTON, p), 0);
+    // Nobody takes the press: every screen sees it in the fixed order, the game screen last
+    // (which notes where the button went down).
+    g_mouseDownX = -1;
+    m_window->Dispatch(WM_LBUTTONDOWN, MK_LBUTTON, p);
     const std::string args = "(1," + std::to_string(p) + ")";
     const std::vector<std::string> all = {
         "CNewLoginWnd::OnLButtonDown" + args, "CLoginWnd::OnLButtonDown" + args,
         "CServerWnd::OnLButtonDown" + args,   "CStaffWnd::OnLButtonDown" + args,
-        "CSelPersonWnd::OnLButtonDown" + args, "CLicenceWnd::OnLButtonDown" + args,
-        "CWinGame::OnLButtonDown" + args};
+        "CSelPersonWnd::OnLButtonDown" + args, "CLicenceWnd::OnLButtonDown" + args};
     EXPECT_EQ(Trace(), all);
+    EXPECT_EQ(g_mouseDownX, 100);
 
     // The server list takes it: the screens after it and the game screen never see it.
     stub_log::Clear();
+    g_mouseDownX = -1;
     Recording(g_serverWnd)->m_inputResult = 1;
     EXPECT_EQ(m_window->Dispatch(WM_LBUTTONDOWN, MK_LBUTTON, p), 1);
     EXPECT_EQ(Trace(), std::vector<std::string>(all.begin(), all.begin() + 3));
+    EXPECT_EQ(g_mouseDownX, -1);
 
     // Releases go through OnButtonUp, then the game screen's own release handlers.
     stub_log::Clear();
     Recording(g_serverWnd)->m_inputResult = 0;
     for (int i = 0; i < 6; ++i) FrontEndOpenFlag(i) = 0;
     g_loginWnd->m_open = 1;
-    g_winGame->m_inputResult = 1;
+    g_mouseDown = 1;
     EXPECT_EQ(m_window->Dispatch(WM_LBUTTONUP, 0, p), 1);
+    EXPECT_EQ(g_mouseDown, 0);
+    g_mouseDown = 1;
     EXPECT_EQ(m_window->Dispatch(WM_RBUTTONUP, 0, p), 1);
+    EXPECT_EQ(g_mouseDown, 0);
     EXPECT_EQ(m_window->Dispatch(WM_RBUTTONDOWN, 0, p), 1);
     EXPECT_EQ(Trace(), (std::vector<std::string>{"CLoginWnd::OnButtonUp(0," + std::to_string(p) + ")",
-                                                 "CWinGame::OnLButtonUp(0," + std::to_string(p) + ")",
-                                                 "CLoginWnd::OnButtonUp(0," + std::to_string(p) + ")",
-                                                 "CWinGame::OnRButtonUp(0," + std::to_string(p) + ")",
-                                                 "CWinGame::OnRButtonDown(0," + std::to_string(p) + ")"}));
+                                                 "CLoginWnd::OnButtonUp(0," + std::to_string(p) + ")"}));
 }
 
 TEST_F(MainWindowTest, MouseMovesOnTheEdgeReachNoWindow) {

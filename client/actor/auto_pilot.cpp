@@ -1,0 +1,388 @@
+// The hero's auto-pilot: once per drawn frame it carries out what the player asked for beyond a
+// single click: the rest of a long route in pieces, the walk of a held button, the world map's
+// route, the automatic attack (signed when actions are stamped locally), walking to an item to
+// pick it up, and approaching a target.
+#include "client/actor/auto_pilot.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "client/actor/character.h"
+#include "client/actor/hero.h"
+#include "client/actor/player_data.h"
+#include "client/game/walk.h"
+#include "client/game/win_game.h"
+#include "client/net/send_command.h"
+#include "client/shell/language_text.h"
+#include "client/shell/md5_hex.h"
+#include "client/shell/settings.h"
+#include "client/shell/sound.h"
+#include "client/ui/text_ring.h"
+#include "platform/win32/clock.h"
+
+namespace {
+
+constexpr int kPathDigits = 100;
+constexpr uint32_t kLostWalkMs = 3000;   // an unanswered walk is forgotten after this
+
+bool RingEmpty(const CCharacter* c) { return c->begin == c->end; }
+
+// A walk of the auto-pilot: the first steps go now, the rest waits in the pending steps.
+void SendPilotWalk(const char* path, int echoLine) {
+    const int perRequest = g_hero->m_stepsPerRequest > 0 ? g_hero->m_stepsPerRequest : 1;
+    char steps[kPathDigits + 1];
+    std::snprintf(steps, sizeof steps, "%s", path);
+    if (std::strlen(steps) > size_t(perRequest)) {
+        std::snprintf(g_pendingSteps, sizeof g_pendingSteps, "%.99s", path);
+        g_pendingStepIndex = perRequest;
+        steps[perRequest] = 0;
+    } else {
+        g_pendingStepIndex = 0;
+    }
+    WalkSend send;
+    send.steps = steps;
+    send.echoLine = echoLine;
+    send.moveDelay = 500;
+    send.debugEcho = false;
+    send.commandEcho = true;
+    send.actionTime = true;
+    SendHeroWalk(send);
+}
+
+void PlayWeaponSound(const CCharacter* hero) {
+    switch (hero->m_weaponSet) {
+    case 100: case 1100: PlaySoundEffect(2004); break;
+    case 200: case 1200: PlaySoundEffect(2005); break;
+    case 300: case 1300: PlaySoundEffect(2006); break;
+    default: break;
+    }
+}
+
+// One signed attack of the local-action form: "kill2 <md5> <clock> <target>".
+void SendSignedAttack(CWinGame* game, const CCharacter* target) {
+    game->UpdateActionClock();
+    const int clock = game->m_actionClock;
+    char sign[160], line[160];
+    if (target->is_player == 0) {
+        std::snprintf(sign, sizeof sign, "kill2%d %x#%s", clock, unsigned(target->id), game->m_signText);
+    } else {
+        std::snprintf(sign, sizeof sign, "kill2%d %d%s", clock, target->real_id, game->m_signText);
+    }
+    const char* digest = Md5Hex(sign, std::strlen(sign), nullptr);
+    const int n = target->is_player == 0
+                      ? std::snprintf(line, sizeof line, "kill2 %s %d %x#%c%c", digest, clock, unsigned(target->id), 13, 10)
+                      : std::snprintf(line, sizeof line, "kill2 %s %d %d%c%c", digest, clock, target->real_id, 13, 10);
+    if (n > 0 && size_t(n) < sizeof line && ClockAfter(timeGetTime(), game->m_nextMoveTime)) SendCommand(line, n);
+}
+
+// The attack on a target in reach begins: one "kill" line, or with local actions the signed
+// attack loop of the hero's record.
+void StartAttack(CCharacter* hero, CCharacter* target) {
+    if (!g_localAction) {
+        if (hero->maxframe > 2) {
+            char line[64];
+            const int n = target->is_player < 1 ? std::snprintf(line, sizeof line, "kill %x#%c%c", unsigned(target->id), 13, 10)
+                                                : std::snprintf(line, sizeof line, "kill %d%c%c", target->real_id, 13, 10);
+            SendCommand(line, n);
+        }
+    } else {
+        hero->m_autoAttackPending = 1;
+        hero->m_autoAttackTarget = target;
+    }
+    if (g_hero->m_autoAttack < 1) {
+        g_hero->m_attackTargetId = 0;
+        g_hero->m_autoAttack = 0;
+    } else {
+        g_hero->m_autoAttack = 2;
+    }
+    g_pendingStepIndex = 0;
+}
+
+}  // namespace
+
+bool StepOffTarget(CCharacter* target) {
+    CCharacter* hc = g_heroCharacter;
+    CWinGame* game = g_winGame;
+    if (!target || !hc || !game || !g_hero) return false;
+    if (target->end_x != hc->end_x || target->end_y != hc->end_y) return false;
+    const CMapGrid& map = game->m_map;
+    char digit = '8';
+    for (char d = '1'; d <= '8'; ++d) {
+        int x = hc->end_x, y = hc->end_y;
+        StepCell(d, &x, &y);
+        if (!map.IsCellInside(x, y) || map.GetBlock(x, y) >= 1) continue;
+        if (map.CellSlot(x, y).occupants && g_showOtherPlayers) continue;
+        digit = d;
+        break;
+    }
+    g_pendingStepIndex = 0;
+    const char steps[2] = {digit, 0};
+    WalkSend send;
+    send.steps = steps;
+    send.echoLine = 90;
+    send.moveDelay = 250;
+    send.debugEcho = false;
+    send.actionTime = true;
+    SendHeroWalk(send);
+    return true;
+}
+
+void CCharacter::StartLocalAttack(CCharacter* target, int hitKind, int third) {
+    if (weapon < 60) return;
+    // A skill waiting for its use brings its own target kind and delay; a plain attack aims at
+    // a character at once.
+    const int targetKind = 3;
+    const int32_t delay = 0;
+    const int32_t targetId = targetKind == 3 && target ? target->id : 0;
+    if (this != g_heroCharacter) return;
+    if (targetKind == 3 && target && target != this) QueueAttack(target->cur_dir + 9, targetId, delay);
+    if (hitKind == 94) {
+        QueueAction(weapon + 9, delay);
+    } else {
+        const int bodyClass = cloth / 10000;
+        const bool heavy = g_hero && g_hero->m_toggle145 && third == 0 &&
+                           (bodyClass == 1 || bodyClass == 2 || bodyClass == 4 || bodyClass == 5);
+        QueueHitAction(heavy ? 6 : hitKind, 1, 1, third, 0, delay, targetId);
+    }
+    m_actionBusyUntil = timeGetTime() + 900;
+}
+
+void CCharacter::UpdateAutoPilot(WCanvas& canvas) {
+    (void)canvas;
+    CWinGame* game = g_winGame;
+    CHero* hero = g_hero;
+    if (this != g_heroCharacter || !game || !hero) return;
+    const uint32_t now = timeGetTime();
+    const auto finish = [this] {
+        if (maxdir > 0 && cur_dir >= maxdir) cur_dir = maxdir - 1;
+        if (maxframe > 0 && cur_frame >= maxframe) cur_frame = maxframe - 1;
+    };
+
+    if (hero->m_walkBlocked) {
+        hero->m_pendingAction = 0;
+        hero->m_attackTargetId = 0;
+        hero->m_attackTarget = nullptr;
+        g_pendingStepIndex = 0;
+    }
+    if (g_pendingStepIndex < 0 || g_pendingStepIndex >= kPendingSteps) g_pendingStepIndex = 0;
+    if (hero->m_walkOutstanding && static_cast<int32_t>(now - game->m_nextMoveTime) >= static_cast<int32_t>(kLostWalkMs))
+        hero->m_walkOutstanding = 0;
+
+    bool held = hero->m_heldButtonWalk == 1 || (g_rightButtonWalks ? g_rightButtonHeld : g_leftButtonHeld);
+    if (iBusy) {
+        hero->m_heldButtonWalk = 0;
+        held = false;
+    }
+
+    if (game->m_worldMapWnd && FollowWorldMapRoute()) {
+        finish();
+        return;
+    }
+
+    if (held && hero->m_attackTargetId == 0) {
+        if (ClockAfter(now, game->m_nextMoveTime) && RingEmpty(this)) {
+            CWorldMapWnd* world = game->m_worldMapWnd;
+            if (world && world->IsOpen() && world->m_heldWalk && hero->m_mapId >= 100)
+                game->WalkToCell(world->m_heldWalkX < 0 ? 0 : world->m_heldWalkX, world->m_heldWalkY < 0 ? 0 : world->m_heldWalkY);
+            else if (game->m_cursor)
+                game->ClickToWalk(game->m_cursor->m_mouseX, game->m_cursor->m_mouseY);
+        }
+        finish();
+        return;
+    }
+
+    if (g_localAction && m_autoAttackPending && ClockAfter(now, m_actionBusyUntil) && ClockAfter(now, game->m_nextMoveTime)) {
+        UpdateAutoAttack();
+        finish();
+        return;
+    }
+
+    const bool approachDue = (hero->m_pendingAction >= 1 || hero->m_attackTargetId >= 1) &&
+                             ClockAfter(now, game->m_nextMoveTime) && RingEmpty(this) && ClockAfter(now, m_actionBusyUntil);
+    if (!approachDue) {
+        if (hero->m_pickupCellX >= 1 && hero->m_pickupCellY >= 1 && !hero->m_walkOutstanding)
+            UpdatePickUp();
+        else
+            SendRoutePiece();
+    } else {
+        UpdateApproach();
+    }
+    finish();
+}
+
+bool CCharacter::FollowWorldMapRoute() {
+    CWinGame* game = g_winGame;
+    CWorldMapWnd* world = game->m_worldMapWnd;
+    const bool ringEmpty = RingEmpty(this);
+    if (ringEmpty && g_pendingStepIndex == 0 && world->m_targetMap != -1 && action == 1 && world->m_coarseRoute[0]) {
+        std::memset(world->m_coarseRoute, 0, sizeof world->m_coarseRoute);
+        world->m_replan = 1;
+    }
+    if (world->m_planningPending) world->m_replan = 0;
+    if (world->m_replan && world->m_targetMap != -1 && ringEmpty && !world->m_planningPending && !world->m_coarseRoute[0] &&
+        game->m_heroOffsetX == 0 && game->m_heroOffsetY == 0) {
+        world->m_replan = 0;
+        world->GoToMapPos(world->m_targetMap, world->m_targetX, world->m_targetY);
+    }
+    if (!world->m_planningPending && !world->m_coarseRoute[0] && g_pendingStepIndex == 0) {
+        if (cur_x == world->m_waypointOriginX && cur_y == world->m_waypointOriginY && !world->HasPlanningResult() &&
+            world->m_waypointIndex >= 0 && world->m_waypointIndex < CWorldMapWnd::kWaypoints) {
+            const int i = world->m_waypointIndex;
+            if (world->m_waypointX[i] != -1) world->GoTo(world->m_waypointX[i], world->m_waypointY[i], 0);
+            if (i + 1 >= CWorldMapWnd::kWaypoints || world->m_waypointX[i + 1] == -1) {
+                world->m_waypointIndex = -1;
+                for (int k = 0; k < CWorldMapWnd::kWaypoints; ++k) world->m_waypointX[k] = world->m_waypointY[k] = -1;
+            } else {
+                world->m_waypointIndex = i + 1;
+            }
+            return true;
+        }
+        // The planning thread handed a coarse route over: its first leg becomes the route.
+        char route[CWorldMapWnd::kRouteSize];
+        if (world->TakePlanningResult(route, sizeof route)) {
+            const size_t have = strnlen(world->m_coarseRoute, sizeof world->m_coarseRoute);
+            std::snprintf(world->m_coarseRoute + have, sizeof world->m_coarseRoute - have, "%s", route);
+            world->m_coarseStep = 0;
+            world->m_legStartX = end_x;
+            world->m_legStartY = end_y;
+            char path[kPathDigits + 1] = {};
+            world->FollowCoarsePath(path, kPathDigits);
+            world->CoarsePathToWaypoints();
+            if (size_t(world->m_coarseStep) >= strnlen(world->m_coarseRoute, sizeof world->m_coarseRoute))
+                std::memset(world->m_coarseRoute, 0, sizeof world->m_coarseRoute);
+            std::memset(g_pendingSteps, 0, sizeof g_pendingSteps);
+            std::memcpy(g_pendingSteps + 1, path, strnlen(path, kPendingSteps - 2));
+            g_pendingStepIndex = 1;
+            world->m_planningPending = 0;
+        }
+    }
+    if (world->m_planningPending && world->m_planningFailed && !world->m_coarseRoute[0] && g_pendingStepIndex == 0) {
+        char text[256];
+        FormatLanguageLine(text, sizeof text, 89, "%cYNo way to the target was found.", 27);
+        AddToMainChat(text);
+        world->m_planningFailed = 0;
+        world->m_replan = 0;
+    }
+    return false;
+}
+
+void CCharacter::UpdateAutoAttack() {
+    CWinGame* game = g_winGame;
+    if (if_die) {
+        m_autoAttackPending = 0;
+        return;
+    }
+    // A plain attack (skills waiting for their use join the loop with the skill commands).
+    CCharacter* target = m_autoAttackTarget;
+    if (!target || target->id == -1 || target->if_die ||
+        ((std::abs(target->end_x - end_x) >= 2 || std::abs(target->end_y - end_y) >= 2) && !g_hero->m_toggle145)) {
+        m_autoAttackPending = 0;
+        return;
+    }
+    if (target == this) {
+        m_autoAttackPending = 0;
+        g_selectedCharacter = nullptr;
+        g_selectedCharacterId = 0;
+        return;
+    }
+    if (StepOffTarget(target)) return;
+    StartLocalAttack(target, 1, 0);
+    SendSignedAttack(game, target);
+    PlayWeaponSound(this);
+}
+
+void CCharacter::UpdatePickUp() {
+    CWinGame* game = g_winGame;
+    CHero* hero = g_hero;
+    const uint32_t now = timeGetTime();
+    const int px = hero->m_pickupCellX, py = hero->m_pickupCellY;
+    if (std::abs(px - x) <= 3 && std::abs(py - y) <= 3) {
+        char line[48];
+        const int n = std::snprintf(line, sizeof line, "get %d %d%c%c", px, py, 13, 10);
+        SendCommand(line, n);
+        hero->m_pickupCellX = hero->m_pickupCellY = 0;
+        if (game->m_cursor) game->m_cursor->SetMode(46, nullptr);
+        return;
+    }
+    char path[kPathDigits + 1] = {};
+    WalkingPathFinder(game).Search(end_x, end_y, px, py, path, kPathDigits);
+    if (path[0] && ClockAfter(now, game->m_nextMoveTime) && ClockAfter(now, m_actionBusyUntil)) SendPilotWalk(path, 90);
+}
+
+void CCharacter::SendRoutePiece() {
+    CWinGame* game = g_winGame;
+    CHero* hero = g_hero;
+    const uint32_t now = timeGetTime();
+    if (g_pendingStepIndex == 0 || !g_pendingSteps[g_pendingStepIndex]) return;
+    if (!ClockAfter(now, game->m_nextMoveTime) || !RingEmpty(this) || !ClockAfter(now, m_actionBusyUntil)) return;
+    const int perRequest = hero->m_stepsPerRequest > 0 ? hero->m_stepsPerRequest : 1;
+    const char* waiting = g_pendingSteps + g_pendingStepIndex;
+    const size_t left = strnlen(waiting, size_t(kPendingSteps - g_pendingStepIndex));
+    char steps[kPendingSteps + 1] = {};
+    const bool more = left > size_t(perRequest);
+    std::memcpy(steps, waiting, more ? size_t(perRequest) : left);
+    g_pendingStepIndex = more ? g_pendingStepIndex + perRequest : 0;
+    WalkSend send;
+    send.steps = steps;
+    send.echoLine = 91;
+    send.moveDelay = 500;
+    send.debugEcho = false;
+    send.commandEcho = true;
+    send.actionTime = true;
+    SendHeroWalk(send);
+    if (more) return;
+    // The route's last piece went: the world map's walk goes on with its next leg.
+    CWorldMapWnd* world = game->m_worldMapWnd;
+    if (!world) return;
+    const size_t coarse = strnlen(world->m_coarseRoute, sizeof world->m_coarseRoute);
+    if (coarse && size_t(world->m_coarseStep) < coarse && end_x == world->m_legStartX && end_y == world->m_legStartY) {
+        char path[kPathDigits + 1] = {};
+        world->FollowCoarsePath(path, kPathDigits);
+        std::memset(g_pendingSteps, 0, sizeof g_pendingSteps);
+        std::memcpy(g_pendingSteps + 1, path, strnlen(path, kPendingSteps - 2));
+        g_pendingStepIndex = 1;
+        if (size_t(world->m_coarseStep) >= coarse) std::memset(world->m_coarseRoute, 0, sizeof world->m_coarseRoute);
+    } else if (world->m_targetMap != -1) {
+        std::memset(world->m_coarseRoute, 0, sizeof world->m_coarseRoute);
+        world->m_planningPending = world->m_planningFailed = 0;
+        world->ClearPlanningResult();
+        world->m_replan = 1;
+    }
+}
+
+void CCharacter::UpdateApproach() {
+    CWinGame* game = g_winGame;
+    CHero* hero = g_hero;
+    if (iBusy) return;
+    if (game->m_progressBlocksWalk && game->m_progressWnd && game->m_progressWnd->IsOpen()) return;
+    const int reach = hero->m_attackTargetId > 0 ? 2 : 3;
+    CCharacter* target = hero->m_attackTarget;
+    if (!target) return;
+    if ((target->iFlag == kPerson && target->is_player > 0 && !g_showOtherPlayers) || target->id == -1 || target->if_die ||
+        target->m_stealthed) {
+        hero->m_pendingAction = 0;
+        hero->m_attackTarget = nullptr;
+        return;
+    }
+    const int dx = std::abs(target->end_x - end_x), dy = std::abs(target->end_y - end_y);
+    if (dx >= 10 || dy >= 10) {
+        hero->m_attackTarget = nullptr;
+        hero->m_pendingAction = 0;
+        hero->m_attackTargetId = 0;
+        return;
+    }
+    if (dx < reach && dy < reach) {
+        if (hero->m_autoAttack < 2 && hero->m_attackTargetId > 0 && dx < 2 && dy < 2) StartAttack(this, target);
+        return;
+    }
+    if (hero->m_autoAttack == 2) hero->m_autoAttack = 1;
+    char path[kPathDigits + 1] = {};
+    WalkingPathFinder(game).Search(end_x, end_y, target->end_x, target->end_y, path, kPathDigits);
+    if (!path[0] || !ClockAfter(timeGetTime(), game->m_nextMoveTime)) return;
+    SendPilotWalk(path, 90);
+    // Arrived next to the target: the attack starts at once.
+    if (g_runMode <= 0 && hero->m_attackTargetId > 0 && std::abs(target->end_x - end_x) <= 1 &&
+        std::abs(target->end_y - end_y) <= 1)
+        StartAttack(this, target);
+}

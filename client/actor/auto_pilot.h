@@ -1,0 +1,9 @@
+#pragma once
+// The hero's automation between clicks (CCharacter::UpdateAutoPilot, StartLocalAttack) and the
+// step that moves the hero off a target standing on the hero's own cell.
+class CCharacter;
+
+// When the target's destination is the hero's: one step onto the first free neighbour (in the
+// digit order 1 to 8; direction 8 when none is free), sent and walked at once. True when it
+// stepped.
+bool StepOffTarget(CCharacter* target);

@@ -1,0 +1,516 @@
+// The game screen's mouse buttons: each press or release goes to the first receiver that takes
+// it, in a fixed order (modal boxes, maps, popup menus, panels, open windows, chat links, the
+// HUD and last the scene). The order is the behaviour: an earlier receiver hides the later ones.
+//
+// Receivers that later work builds are passed over until then, listed here with the work that
+// fills them: the pet portrait and the team bars (HUD gauges and portraits), the HUD controls
+// and the hot-key row's clicks (HUD and hot keys), the scene click by cursor mode, the actor
+// lock, bag drops and the automatic skill (scene clicks), and the popup menus the right button
+// opens on portraits and chat links (character popup menus).
+#include <cstdio>
+#include <cstring>
+
+#include "client/actor/character.h"
+#include "client/actor/hero.h"
+#include "client/actor/hero_target.h"
+#include "client/actor/player_data.h"
+#include "client/game/walk.h"
+#include "client/game/win_game.h"
+#include "client/items/item_wnd.h"
+#include "client/items/skill_offer_bar.h"
+#include "client/net/send_command.h"
+#include "client/quest/first_tips.h"
+#include "client/quest/talk_wnd.h"
+#include "client/shell/main_window.h"
+#include "client/shell/sound.h"
+#include "client/social/chat_wnd.h"
+#include "client/ui/emote_icons.h"
+#include "client/ui/input_focus.h"
+#include "client/ui/multi_line_edit.h"
+#include "client/ui/popup_menu.h"
+#include "platform/win32/clock.h"
+
+int32_t g_mouseDownX = -1, g_mouseDownY = -1;
+int32_t g_rightButtonDownOnScene = 0;
+int32_t g_petPanelX = 130, g_petPanelY = 5;
+uint8_t g_petPanelDrag = 0;
+int32_t g_petPanelGrabX = 0, g_petPanelGrabY = 0;
+
+namespace {
+
+bool In(int x, int y, int left, int top, int right, int bottom) { return x >= left && x <= right && y >= top && y <= bottom; }
+template <class Control>
+bool StrictlyIn(const Control& w, int x, int y) {
+    return x > w.m_x && x < w.m_x + w.m_width && y > w.m_y && y < w.m_y + w.m_height;
+}
+
+void SendLine(const char* format, auto... args) {
+    char line[256];
+    const int n = std::snprintf(line, sizeof line, format, args..., 13, 10);
+    if (n > 0 && size_t(n) < sizeof line) SendCommand(line, n);
+}
+
+// How far the chat bar and the lower bar have slid from their home places.
+int ChatSlide(const CWinGame& game) { return game.m_chatEdit ? game.m_chatEdit->m_y - game.m_chatHomeY[0] : 0; }
+int LowerBarSlide(const CWinGame& game) {
+    const CImageButton* b = game.m_lowerBar[0];
+    return b ? b->m_y - game.m_lowerBarHomeY[0] : 0;
+}
+
+void SelectAndTarget(CCharacter* c) {
+    g_selectedCharacter = c;
+    g_selectedCharacterId = c ? c->id : 0;
+    g_targetCharacter = c;
+    g_targetCharacterId = c ? c->id : 0;
+}
+
+void CancelNonStickyMode(CMouseCursor* cursor) {
+    if (cursor && !CMouseCursor::IsStickyMode(cursor->m_mode)) cursor->CancelMode();
+}
+
+}  // namespace
+
+CWidget* CWinGame::OpenWindowAt(LPARAM lParam) const {
+    const int x = MouseX(lParam), y = MouseY(lParam);
+    for (int i = 0; i < m_openWindowCount && i < kOpenWindows; ++i) {
+        CWidget* w = m_openWindows[i];
+        if (!w || !w->IsOpen() || !w->HitTest(x, y)) continue;
+        // The pet command bar lets clicks through while the frame says so.
+        if (m_petBarPass && w == m_petCmdWnd) continue;
+        return w;
+    }
+    return nullptr;
+}
+
+int CWinGame::OfferToOpenWindow(int (CWidget::*operation)(WPARAM, LPARAM), const char* name, WPARAM wParam,
+                                LPARAM lParam) {
+    if (CWidget* w = OpenWindowAt(lParam)) {
+        (w->*operation)(wParam, lParam);
+        return 1;
+    }
+    return Input(name, wParam, lParam);
+}
+
+int CWinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
+    const int x = MouseX(lParam), y = MouseY(lParam);
+    // Modal boxes and the maps that cover the screen.
+    if (m_errorNoticeWnd && m_errorNoticeWnd->IsOpen()) {
+        m_errorNoticeWnd->OnLButtonDown(wParam, lParam);
+        return 1;
+    }
+    if (m_quitWnd && m_quitWnd->IsOpen()) {
+        m_quitWnd->OnLButtonDown(wParam, lParam);
+        return 1;
+    }
+    if (m_worldMapWnd && m_worldMapWnd->IsOpen()) {
+        m_areaTarget.m_active = 0;
+        m_worldMapWnd->OnLButtonDown(wParam, lParam);
+        return 1;
+    }
+    if (m_dakWnd && m_dakWnd->IsOpen()) {
+        m_areaTarget.m_active = 0;
+        if (m_talkWnd && m_talkWnd->IsOpen())
+            m_talkWnd->OnLButtonDown(wParam, lParam);
+        else
+            m_dakWnd->OnLButtonDown(wParam, lParam);
+        return 1;
+    }
+    if (RoutePopupMenuClick(this, int(lParam)) > 0) return 1;
+    m_menuDragIndex = -1;
+    if (m_othersWnd && m_othersWnd->IsOpen() && OnEmotePanelClick(x, y)) return 1;
+
+    g_mouseDown = 1;
+    g_mouseDownX = x;
+    g_mouseDownY = y;
+    g_dragWindow = nullptr;
+
+    // The pet panel's title strip starts its drag.
+    if (In(x, y, g_petPanelX, g_petPanelY, g_petPanelX + 83, g_petPanelY + 30)) {
+        g_petPanelDrag = 1;
+        g_petPanelGrabX = x - g_petPanelX;
+        g_petPanelGrabY = y - g_petPanelY;
+        return 1;
+    }
+    g_petPanelDrag = 0;
+    if (m_openBookShown && m_openBookIcon.callback && In(x, y, 720, 276, 800, 356)) {
+        m_openBookIcon.callback();
+        return 1;
+    }
+    // The private-chat target box.
+    if (CEditBox* box = m_privateTargetEdit) {
+        if (!In(x, y, 30, 570, 75, 588)) {
+            if (box->m_focused) {
+                box->m_focused = 0;
+                if (g_focusedInput == box) ClearInputFocus();
+            }
+            m_chatBarDirty = 1;
+        } else {
+            box->Clear();
+            box->m_focused = 1;
+            box->OnLButtonDown(wParam, lParam);
+            SetInputFocus(box, 0);
+            return 1;
+        }
+    }
+    if (m_chatEdit && !m_chatEdit->m_focused && !m_chatKeepsFocus && StrictlyIn(*m_chatEdit, x, y)) {
+        ClearInputFocus();
+        m_chatEdit->m_focused = 1;
+        return 1;
+    }
+    // The open windows, front to back: the clicked one comes to the front first.
+    if (CWidget* w = OpenWindowAt(lParam)) {
+        if (w != m_othersWnd) {
+            UpdateWindowStack(w);
+            w->m_dirty = 1;
+        }
+        w->OnLButtonDown(wParam, lParam);
+        return 1;
+    }
+    if (m_cursor && m_cursor->m_mode == 23 && m_pawnWnd && m_pawnWnd->m_selectedSlot > 0) {
+        m_pawnWnd->ClearMark(m_pawnWnd->m_selectedSlot);
+        m_pawnWnd->m_selectedSlot = -1;
+        m_cursor->SetMode(0, nullptr);
+        return 1;
+    }
+    if (m_chatEdit && m_chatEdit->m_focused && StrictlyIn(*m_chatEdit, x, y)) {
+        m_chatEdit->OnLButtonDown(wParam, lParam);
+        return 1;
+    }
+    if (m_channelListOpen && In(x, y, 41, 470, 96, 606)) {
+        const int entry = (y - 470) / 17;
+        if (entry < m_channelCount - 1 && entry >= 0 && entry < kChannels) {
+            if (m_channelCallbacks[entry]) m_channelCallbacks[entry]();
+            SwapChannelEntry(entry);
+            if (m_privateTargetEdit) m_privateTargetEdit->Clear();
+        }
+        return 1;
+    }
+    CChatList* chat = m_chatTab >= 0 && m_chatTab < kChatLists ? m_chatLists[m_chatTab] : nullptr;
+    if (chat) {
+        int id = 0;
+        char name[21] = {};
+        if (chat->GetPlayerLinkAt(x, y, &id, name, sizeof name)) {
+            m_replyTarget = id;
+            if (m_privateTargetEdit) {
+                char text[16];
+                std::snprintf(text, sizeof text, "%d", id);
+                m_privateTargetEdit->SetText(text);
+            }
+            if (m_chatEdit) {
+                m_chatEdit->Clear();
+                m_chatEdit->m_focused = 1;
+            }
+            return 1;
+        }
+    }
+    if (IsTargetValid() && In(x, y, 357, 0, 469, 28)) {
+        if (g_hero) {
+            g_hero->m_attackTargetId = g_targetCharacter->id;
+            g_hero->m_attackTarget = g_targetCharacter;
+        }
+        return 0;
+    }
+    if (chat) {
+        int kind = 0, itemId = 0, extra = 0;
+        if (chat->GetItemLinkAt(x, y, &kind, &itemId, &extra)) {
+            CancelNonStickyMode(m_cursor);
+            m_pinnedTipShown = 1;
+            m_pinnedTipX = x;
+            m_pinnedTipY = y;
+            if (itemId != m_pinnedTipItemId) {
+                m_pinnedTipItemId = itemId;
+                std::memset(m_pinnedTipText, 0, sizeof m_pinnedTipText);
+                SendLine("desc %d %x#%c%c", kind, unsigned(itemId));
+            }
+            return 1;
+        }
+        int petId = 0;
+        if (chat->GetPetLinkAt(x, y, &petId)) {
+            SendLine("show_pet_hyperlink %x#%c%c", unsigned(petId));
+            m_petLinkPending = 1;
+            return 1;
+        }
+    }
+    if (m_pinnedTipShown && In(x, y, m_pinnedTipCloseX, m_pinnedTipCloseY, m_pinnedTipCloseX + 15, m_pinnedTipCloseY + 15)) {
+        m_pinnedTipShown = 0;
+        return 1;
+    }
+    if (!m_menuSlideOut && !m_menuSlideIn && !m_menuSlideByte && In(x, y, 17, 24, 65, 72) && g_heroCharacter) {
+        SelectAndTarget(g_heroCharacter);
+        return 1;
+    }
+    if (m_skillOfferBar && !m_skillOfferBar->m_entries.empty() && m_skillOfferBar->OnLButtonDown(int(lParam)) == 1)
+        return 1;
+    if (m_petCmdWnd && m_petCmdWnd->IsOpen() && m_petCmdWnd->HitTest(x, y) && m_petCmdWnd->OnLButtonDown(wParam, lParam))
+        return 1;
+    // The newest line comes back when the marker strip of a scrolled-back chat is clicked.
+    if (CChatList* main = m_chatLists[0];
+        main && main->m_scrolledBack && y >= main->m_y && y < main->m_y + CChatList::kTextTop && x <= main->m_x + main->m_width) {
+        main->ScrollToEnd();
+        return 1;
+    }
+    if (g_heroCharacter && g_heroCharacter->if_die) {
+        SendLine("desc me%c%c");
+        return 1;
+    }
+    // The chat area and the lower bar swallow the click.
+    if ((y > ChatSlide(*this) + 526 && x < 360) || y > LowerBarSlide(*this) + 550) return 1;
+
+    // The scene: with the left-button convention a click walks.
+    const bool heldWalk = g_hero && g_hero->m_heldButtonWalk == 1;
+    int result = 1;
+    if (!g_rightButtonWalks && !SceneClick(x, y)) {
+        g_leftButtonHeld = 1;
+        g_leftButtonDownTime = timeGetTime();
+        ShowFirstMoveTip();
+        ClickToWalk(x, y);
+        if (g_hero) g_hero->m_heldButtonWalk = 0;
+        if (m_cursor) m_cursor->SetMode(18, nullptr);
+        result = 0;
+    }
+    if (heldWalk) {
+        if (g_hero) g_hero->m_heldButtonWalk = 0;
+        g_pendingStepIndex = 0;
+    }
+    return result;
+}
+
+bool CWinGame::OnEmotePanelClick(int x, int y) {
+    COthersWnd* panel = m_othersWnd;
+    if (panel->m_mode == COthersWnd::kEmotePage) {
+        if (!(x >= 30 && x < 630 && y >= 50 && y < 450)) {
+            panel->m_mode = 0;
+            return true;
+        }
+        const int cell = (x - 30) / 60 + ((y - 50) / 40) * 10;
+        if (cell >= 89 || !g_emoteIcons || !g_emoteIcons->Icon(cell) || !g_emoteIcons->Icon(cell)->m_frameCount) return false;
+        char text[8];
+        std::snprintf(text, sizeof text, "#%02d", cell);
+        InsertChatText(text);
+        panel->m_mode = 0;
+        return true;
+    }
+    if (panel->m_mode == COthersWnd::kPhrasePage) {
+        static const char kColours[7] = {'R', 'G', 'Y', 'B', 'M', 'C', 'W'};
+        if (g_hero && g_hero->m_colourChat)
+            for (int k = 0; k < 7; ++k)
+                if (In(x, y, 489 + 23 * k, 390, 502 + 23 * k, 403)) {
+                    m_chatColour = kColours[k];
+                    panel->m_mode = 0;
+                    return true;
+                }
+        if (x >= 30 && x < 730 && y >= 50 && y < 450) {
+            const int entry = (x - 30) / 70 + ((y - 50) / 20) * 10;
+            const char* phrase = panel->Phrase(entry);
+            if (phrase && phrase[0] && m_chatEdit) {
+                char text[COthersWnd::kPhraseSize + 2];
+                std::snprintf(text, sizeof text, "*%.*s", COthersWnd::kPhraseSize, phrase);
+                m_chatEdit->InsertText(text);
+                ClearInputFocus();
+                m_chatEdit->m_focused = 1;
+                if (m_cursor) m_cursor->SetMode(0, nullptr);
+                panel->m_mode = 0;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void CWinGame::InsertChatText(const char* text) {
+    if (m_chatEdit && m_chatEdit->m_focused) {
+        m_chatEdit->InsertText(text);
+        return;
+    }
+    // The first open private chat takes it and the focus.
+    for (int i = 0; i < m_openWindowCount && i < kOpenWindows; ++i) {
+        auto* chat = dynamic_cast<CChatWnd*>(m_openWindows[i]);
+        if (!chat || !chat->IsOpen() || !chat->m_input) continue;
+        chat->m_input->InsertText(text);
+        SetInputFocus(chat->m_input, 1);
+        chat->m_input->m_focused = 1;
+        return;
+    }
+    if (g_focusedInput && g_focusedInputKind == 0) {
+        static_cast<CEditBox*>(g_focusedInput)->InsertText(text);
+        return;
+    }
+    if (!m_chatEdit) return;
+    m_chatEdit->InsertText(text);
+    m_chatEdit->m_focused = 1;
+    if (m_cursor) m_cursor->SetMode(0, nullptr);
+}
+
+int CWinGame::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
+    const int x = MouseX(lParam), y = MouseY(lParam);
+    if (m_errorNoticeWnd && m_errorNoticeWnd->IsOpen()) {
+        m_errorNoticeWnd->OnRButtonDown(wParam, lParam);
+        return 1;
+    }
+    if (m_quitWnd && m_quitWnd->IsOpen()) {
+        m_quitWnd->OnRButtonDown(wParam, lParam);
+        return 1;
+    }
+    if (m_worldMapWnd && m_worldMapWnd->IsOpen()) {
+        m_worldMapWnd->OnRButtonDown(wParam, lParam);
+        return 1;
+    }
+    if (m_dakWnd && m_dakWnd->IsOpen()) {
+        if (m_talkWnd && m_talkWnd->IsOpen()) {
+            m_talkWnd->Show(false);
+            return 1;
+        }
+        m_dakWnd->OnRButtonDown(wParam, lParam);
+        return 1;
+    }
+    m_areaTarget.m_active = 0;
+    if (m_cursor) {
+        switch (m_cursor->m_mode) {
+        case 3: case 4: case 5: case 14: case 16: case 19: case 20: case 21: case 22: case 23: case 32: case 57:
+        case 67: case 69:
+            m_cursor->CancelMode();
+            return 1;
+        default: break;
+        }
+    }
+    if (m_skillOfferBar && m_skillOfferBar->CancelTargeting() == 1) return 1;
+    if (m_petCmdWnd && m_petCmdWnd->IsOpen() && m_petCmdWnd->HitTest(x, y) && m_petCmdWnd->OnRButtonDown(wParam, lParam))
+        return 1;
+    if (CWidget* w = OpenWindowAt(lParam)) {
+        w->OnRButtonDown(wParam, lParam);
+        return 1;
+    }
+    // Off the hot-key row: the scene, unless the hero cannot act or the point is on the chat
+    // area or the lower bar.
+    CCharacter* hc = g_heroCharacter;
+    if (!hc || hc->if_die || hc->iBusy) return 1;
+    if ((y > ChatSlide(*this) + 526 && x < 360) || (y > LowerBarSlide(*this) + 521 && x > 727) ||
+        y > LowerBarSlide(*this) + 550)
+        return 1;
+    if (g_rightButtonWalks && !SceneClick(x, y)) {
+        g_rightButtonHeld = 1;
+        g_rightButtonDownTime = timeGetTime();
+        ClickToWalk(x, y);
+    }
+    g_rightButtonDownOnScene = 1;
+    return 1;
+}
+
+int CWinGame::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
+    if (m_worldMapWnd && m_worldMapWnd->IsOpen()) return m_worldMapWnd->OnLButtonUp(wParam, lParam);
+    if (m_dakWnd && m_dakWnd->IsOpen()) return m_dakWnd->OnLButtonUp(wParam, lParam);
+    g_mouseDown = 0;
+    g_dragWindow = nullptr;
+    g_mouseDownX = g_mouseDownY = -1;
+    g_leftButtonHeld = 0;
+    g_leftButtonDownTime = 0;
+    g_petPanelDrag = 0;
+    if (g_hero) g_hero->m_heldButtonWalk = 0;
+    // Goods dragged from the shop onto the item window: how many?
+    if (m_cursor && m_cursor->m_mode == 32) {
+        const int x = MouseX(lParam), y = MouseY(lParam);
+        if (m_itemWnd && m_itemWnd->IsOpen() && m_itemWnd->HitTest(x, y)) {
+            m_cursor->m_mode = 0;
+            if (!m_inputCountWnd) m_inputCountWnd = new CInputCountWnd(g_hInstance, 0, 0, 0, 0);
+            int maximum = 30;
+            if (m_shopWnd) maximum = m_shopWnd->m_selection == -1 ? 1 : m_shopWnd->BuyableCount();
+            m_inputCountWnd->SetMax(maximum);
+            m_inputCountWnd->SetValue(1);
+            m_inputCountWnd->m_onResult = CItemWnd::OnBuyCount;
+            m_inputCountWnd->Show(true);
+            UpdateWindowStack(m_inputCountWnd);
+            return 1;
+        }
+        m_cursor->m_mode = 0;
+        m_cursor->m_dragValue = 0;
+    }
+    return DispatchMouseUp(wParam, lParam);
+}
+
+int CWinGame::OnRButtonUp(WPARAM wParam, LPARAM lParam) {
+    g_mouseDown = 0;
+    g_dragWindow = nullptr;
+    g_mouseDownX = g_mouseDownY = -1;
+    g_rightButtonDownOnScene = 0;
+    g_rightButtonHeld = 0;
+    g_rightButtonDownTime = 0;
+    if (m_petCmdWnd && m_openWindowCount > 0 && m_openWindows[0] == m_petCmdWnd && m_petCmdWnd->HandleMouseUp(wParam, lParam))
+        return 1;
+    return DispatchMouseUp(wParam, lParam);
+}
+
+int CWinGame::DispatchMouseUp(WPARAM wParam, LPARAM lParam) {
+    const int x = MouseX(lParam), y = MouseY(lParam);
+    for (int i = 0; i < m_lowerBarCount && i < kLowerBarButtons; ++i) {
+        CImageButton* b = m_lowerBar[i];
+        if (b && StrictlyIn(*b, x, y)) {
+            b->OnRelease(wParam, lParam);
+            return 1;
+        }
+    }
+    if (m_inputCountWnd && m_inputCountWnd->IsOpen()) {
+        m_inputCountWnd->OnButtonUp(wParam, lParam);
+        return 1;
+    }
+    if (CWidget* w = OpenWindowAt(lParam)) w->OnButtonUp(wParam, lParam);
+    return 1;
+}
+
+int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+    const int x = MouseX(lParam), y = MouseY(lParam);
+    if (m_errorNoticeWnd && m_errorNoticeWnd->IsOpen()) return m_errorNoticeWnd->OnMouseMove(wParam, lParam);
+    m_mouseOverWindow = 0;
+    if (m_quitWnd && m_quitWnd->IsOpen()) return m_quitWnd->OnMouseMove(wParam, lParam);
+    if (m_worldMapWnd && m_worldMapWnd->IsOpen()) {
+        if (m_hoverBox) m_hoverBox->ResetAt(nullptr, int(lParam));
+        return m_worldMapWnd->OnMouseMove(wParam, lParam);
+    }
+    if (m_dakWnd && m_dakWnd->IsOpen()) {
+        if (m_talkWnd && m_talkWnd->IsOpen() && m_talkWnd->HitTest(x, y)) {
+            m_talkWnd->OnMouseMove(wParam, lParam);
+            return 1;
+        }
+        return m_dakWnd->OnMouseMove(wParam, lParam);
+    }
+    if (RoutePopupMenuMove(this, int(lParam)) > 0) return 1;
+    // A dragged window follows the mouse by its motion; one that does not move takes the move.
+    if (g_mouseDown == 1 && g_dragWindow && g_dragWindow->IsOpen()) {
+        CWidget* w = g_dragWindow;
+        if (w->m_movable) {
+            w->SetX(w->m_x + x - m_mouseX);
+            w->SetY(w->m_y + y - m_mouseY);
+            w->m_dirty = 1;
+            if (m_openWindowCount <= 0 || m_openWindows[0] != w) w->Show(true);
+            m_mouseX = x;
+            m_mouseY = y;
+        } else {
+            w->OnMouseMove(wParam, lParam);
+        }
+        return 1;
+    }
+    m_mouseX = x;
+    m_mouseY = y;
+    m_lastMouseMoveTime = timeGetTime();
+    g_dragWindow = nullptr;
+    if (m_hoverBox) m_hoverBox->ResetAt(nullptr, int(lParam));
+    if (g_petPanelDrag) {
+        g_petPanelX = x - g_petPanelGrabX;
+        g_petPanelY = y - g_petPanelGrabY;
+        return 1;
+    }
+    for (int i = 0; i < m_openWindowCount && i < kOpenWindows; ++i) {
+        CWidget* w = m_openWindows[i];
+        if (!w || !w->IsOpen() || !w->HitTest(x, y)) continue;
+        m_mouseOverWindow = 1;
+        if (m_petBarPass && w == m_petCmdWnd) continue;
+        w->OnMouseMove(wParam, lParam);
+        return 1;
+    }
+    // While a held button walks the hero, the walk follows the mouse.
+    if (g_hero && g_hero->m_heldButtonWalk == 1) {
+        ClickToWalk(x, y);
+        if (m_cursor && (m_cursor->m_mode == 61 || m_cursor->m_mode == 27)) m_cursor->CancelMode();
+        return 1;
+    }
+    return Input("OnMouseMove", wParam, lParam);
+}

@@ -1,0 +1,182 @@
+// The game screen's mouse buttons: which receiver a press or a release reaches, and what the
+// scene does with a press that nothing else takes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/actor/hero.h"
+#include "client/game/win_game.h"
+#include "client/net/send_command.h"
+#include "client/shell/language_text.h"
+#include "client/shell/main_window.h"
+#include "client/stubs/stub_log.h"
+#include "platform/engine/file.h"
+#include "platform/engine/messages.h"
+#include "platform/win32/clock.h"
+#include "tests/support/dispatch_world.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// An open window that counts what it is offered.
+class CountingWindow : public CWidget {
+public:
+    CountingWindow(int x, int y, int w, int h) : CWidget(x, y, w, h) {}
+    bool IsOpen() override { return true; }
+    int OnLButtonDown(WPARAM, LPARAM) override { return ++presses, 1; }
+    int OnButtonUp(WPARAM, LPARAM) override { return ++releases, 1; }
+    int OnRButtonDown(WPARAM, LPARAM) override { return ++rightPresses, 1; }
+    int OnMouseMove(WPARAM, LPARAM) override { return ++moves, 1; }
+    int presses = 0, releases = 0, rightPresses = 0, moves = 0;
+};
+
+class MouseRoutingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_previous = std::filesystem::current_path();
+        std::filesystem::current_path(m_dir.Path());
+        m_clock = std::make_unique<clock_facade::ManualClock>(1000000);
+        stub_log::SetEnabled(false);
+        g_mainWindow = new CMainWindow(nullptr, 0, 0, 992, 728);
+        test_support::MakeDispatchWorld();
+        m_game = g_winGame;
+        m_game->m_map.SetSize(60, 60);
+        g_heroCharacter->x = g_heroCharacter->end_x = 50;
+        g_heroCharacter->y = g_heroCharacter->end_y = 50;
+        g_sendCommandHook = [this](char* line, int length) { m_sent.emplace_back(line, size_t(length)); };
+    }
+    void TearDown() override {
+        g_sendCommandHook = nullptr;
+        g_leftButtonHeld = g_rightButtonHeld = 0;
+        g_mouseDown = 0;
+        g_dragWindow = nullptr;
+        std::memset(g_pendingSteps, 0, sizeof g_pendingSteps);
+        g_pendingStepIndex = 0;
+        for (CountingWindow* w : m_windows) {
+            for (CWidget*& open : m_game->m_openWindows)
+                if (open == w) open = nullptr;
+            delete w;
+        }
+        test_support::ReleaseDispatchWorld();
+        delete g_mainWindow;
+        g_mainWindow = nullptr;
+        m_clock.reset();
+        WFile::CloseAllDataFiles();
+        FreeLanguageText();
+        std::filesystem::current_path(m_previous);
+        stub_log::SetEnabled(true);
+        stub_log::Clear();
+    }
+    CountingWindow* Open(int x, int y, int w, int h) {
+        auto* window = new CountingWindow(x, y, w, h);
+        m_windows.push_back(window);
+        UpdateWindowStack(window);
+        return window;
+    }
+    static LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
+
+    test_support::TempDir m_dir;
+    std::filesystem::path m_previous;
+    std::unique_ptr<clock_facade::ManualClock> m_clock;
+    CWinGame* m_game = nullptr;
+    std::vector<CountingWindow*> m_windows;
+    std::vector<std::string> m_sent;
+};
+
+TEST_F(MouseRoutingTest, TheFrontWindowUnderThePointTakesThePressAndComesForward) {
+    CountingWindow* back = Open(100, 100, 200, 200);
+    CountingWindow* front = Open(150, 150, 200, 200);
+    EXPECT_EQ(m_game->OnLButtonDown(0, At(160, 160)), 1);
+    EXPECT_EQ(front->presses, 1);
+    EXPECT_EQ(back->presses, 0);
+    // Only the back window holds this point: it takes the press and comes to the front.
+    EXPECT_EQ(m_game->OnLButtonDown(0, At(110, 110)), 1);
+    EXPECT_EQ(back->presses, 1);
+    EXPECT_EQ(m_game->m_openWindows[0], back);
+    EXPECT_TRUE(m_sent.empty());
+    // Releases and right presses go to the window under the point as well.
+    m_game->OnLButtonUp(0, At(110, 110));
+    m_game->OnRButtonDown(0, At(110, 110));
+    EXPECT_EQ(back->releases, 1);
+    EXPECT_EQ(back->rightPresses, 1);
+}
+
+TEST_F(MouseRoutingTest, AScenePressWalksAndTheReleaseEndsTheHeldButton) {
+    EXPECT_EQ(m_game->OnLButtonDown(0, At(574, 302)), 0);
+    ASSERT_EQ(m_sent.size(), 1u);
+    EXPECT_EQ(m_sent[0].rfind("go2 50,50 11 ", 0), 0u) << m_sent[0];
+    EXPECT_EQ(g_leftButtonHeld, 1);
+    EXPECT_EQ(g_mouseDown, 1);
+    EXPECT_EQ(g_mouseDownX, 574);
+    EXPECT_EQ(m_game->m_cursor->m_mode, 18);
+    m_game->OnLButtonUp(0, At(574, 302));
+    EXPECT_EQ(g_leftButtonHeld, 0);
+    EXPECT_EQ(g_mouseDown, 0);
+    EXPECT_EQ(g_mouseDownX, -1);
+}
+
+TEST_F(MouseRoutingTest, TheChatAreaAndTheLowerBarSwallowPresses) {
+    for (auto [x, y] : {std::pair{100, 560}, std::pair{600, 580}}) {
+        EXPECT_EQ(m_game->OnLButtonDown(0, At(x, y)), 1);
+        EXPECT_EQ(g_leftButtonHeld, 0);
+    }
+    EXPECT_TRUE(m_sent.empty());
+}
+
+TEST_F(MouseRoutingTest, ADeadHeroAsksForItselfInsteadOfWalking) {
+    g_heroCharacter->if_die = 1;
+    EXPECT_EQ(m_game->OnLButtonDown(0, At(574, 302)), 1);
+    EXPECT_EQ(m_sent, std::vector<std::string>{"desc me\r\n"});
+}
+
+TEST_F(MouseRoutingTest, ARightPressInATargetingModeCancelsIt) {
+    m_game->m_cursor->SetMode(4, nullptr);
+    EXPECT_EQ(m_game->OnRButtonDown(0, At(574, 302)), 1);
+    EXPECT_NE(m_game->m_cursor->m_mode, 4);
+    EXPECT_TRUE(m_sent.empty());
+}
+
+TEST_F(MouseRoutingTest, TheEmotePanelClosesOnAPressOutsideAndLetsEmptyCellsThrough) {
+    COthersWnd* panel = m_game->m_othersWnd;
+    panel->Show(true);
+    panel->m_mode = COthersWnd::kEmotePage;
+    EXPECT_EQ(m_game->OnLButtonDown(0, At(700, 300)), 1);
+    EXPECT_EQ(panel->m_mode, 0);
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_EQ(g_mouseDown, 0);
+    // A cell without an icon passes the press on, here to the scene.
+    panel->m_mode = COthersWnd::kEmotePage;
+    EXPECT_EQ(m_game->OnLButtonDown(0, At(574, 302)), 0);
+    EXPECT_EQ(panel->m_mode, COthersWnd::kEmotePage);
+    EXPECT_EQ(m_sent.size(), 1u);
+}
+
+TEST_F(MouseRoutingTest, ADraggedWindowFollowsTheMouse) {
+    CountingWindow* window = Open(100, 100, 200, 200);
+    m_game->OnMouseMove(0, At(120, 130));
+    m_game->OnLButtonDown(0, At(120, 130));
+    g_dragWindow = window;
+    m_game->OnMouseMove(0, At(135, 120));
+    EXPECT_EQ(window->m_x, 115);
+    EXPECT_EQ(window->m_y, 90);
+    // A window that does not move takes the moves itself.
+    window->m_movable = 0;
+    const int moves = window->moves;
+    m_game->OnMouseMove(0, At(140, 125));
+    EXPECT_EQ(window->moves, moves + 1);
+    EXPECT_EQ(window->m_x, 115);
+    m_game->OnLButtonUp(0, At(140, 125));
+    EXPECT_EQ(g_dragWindow, nullptr);
+}
+
+TEST_F(MouseRoutingTest, WhileAHeldButtonWalksTheWalkFollowsTheMouse) {
+    g_hero->m_heldButtonWalk = 1;
+    m_game->OnMouseMove(0, At(432, 100));
+    ASSERT_EQ(m_sent.size(), 1u);
+    EXPECT_EQ(m_sent[0].rfind("go2 50,50 77 ", 0), 0u) << m_sent[0];
+}
+
+}  // namespace

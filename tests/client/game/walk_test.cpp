@@ -1,0 +1,443 @@
+// Walking requests and the hero's auto-pilot, on a plain map with the hero at (50, 50): what a
+// click, a held button and the auto-pilot send, and what the hero's own figure starts walking
+// before the server answers.
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/actor/auto_pilot.h"
+#include "client/actor/hero.h"
+#include "client/actor/player_data.h"
+#include "client/game/walk.h"
+#include "client/game/win_game.h"
+#include "client/net/send_command.h"
+#include "client/shell/language_text.h"
+#include "client/shell/main_window.h"
+#include "client/shell/settings.h"
+#include "client/stubs/stub_log.h"
+#include "platform/engine/canvas.h"
+#include "platform/engine/file.h"
+#include "platform/engine/messages.h"
+#include "platform/win32/clock.h"
+#include "platform/win32/key_state.h"
+#include "tests/support/dispatch_world.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::string Md5(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    EVP_Digest(text.data(), text.size(), digest, &n, EVP_md5(), nullptr);
+    std::string hex;
+    char pair[3];
+    for (unsigned i = 0; i < n; ++i) {
+        std::snprintf(pair, sizeof pair, "%02x", digest[i]);
+        hex += pair;
+    }
+    return hex;
+}
+
+class WalkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_previous = std::filesystem::current_path();
+        std::filesystem::current_path(m_dir.Path());
+        m_clock = std::make_unique<clock_facade::ManualClock>(1000000);
+        stub_log::SetEnabled(false);
+        g_mainWindow = new CMainWindow(nullptr, 0, 0, 992, 728);
+        test_support::MakeDispatchWorld();
+        m_game = g_winGame;
+        m_hero = g_heroCharacter;
+        m_game->m_map.SetSize(60, 60);   // cells 81 x 61
+        m_hero->x = m_hero->end_x = m_hero->cur_x = 50;
+        m_hero->y = m_hero->end_y = m_hero->cur_y = 50;
+        m_hero->weapon = 60;
+        m_hero->iFlag = CCharacter::kOwn;
+        m_game->m_actionClockTime = m_clock->Now();
+        g_localAction = 1;
+        g_sendCommandHook = [this](char* line, int length) { m_sent.emplace_back(line, size_t(length)); };
+        m_canvas.Create(992, 728);
+    }
+    void TearDown() override {
+        g_sendCommandHook = nullptr;
+        g_leftButtonHeld = g_rightButtonHeld = 0;
+        g_leftButtonDownTime = g_rightButtonDownTime = 0;
+        g_checkMap = g_runMode = g_walkMessage = 0;
+        g_localAction = 1;
+        std::memset(g_pendingSteps, 0, sizeof g_pendingSteps);
+        g_pendingStepIndex = 0;
+        ClearKeyStates();
+        test_support::ReleaseDispatchWorld();
+        delete g_mainWindow;
+        g_mainWindow = nullptr;
+        m_clock.reset();
+        WFile::CloseAllDataFiles();
+        FreeLanguageText();
+        std::filesystem::current_path(m_previous);
+        stub_log::SetEnabled(true);
+        stub_log::Clear();
+    }
+    // The stamped form of a walk line at the current action clock.
+    std::string Go(const std::string& body) const { return "go2 " + body + " " + std::to_string(m_game->m_actionClock) + "\r\n"; }
+    // The hero has walked what it had queued, and the move time (520 ms after a stamped walk)
+    // has passed.
+    void Arrive() {
+        m_hero->x = m_hero->cur_x = m_hero->end_x;
+        m_hero->y = m_hero->cur_y = m_hero->end_y;
+        m_hero->ClearSteps();
+        m_clock->Advance(521);
+    }
+    void Block(int x, int y) { m_game->m_map.SetBlock(x, y, 2); }
+    // A point of the game area dx cells right of and dy cells above the hero's cell.
+    static int PointX(int dx) { return 406 + 48 * dx + 24; }
+    static int PointY(int dy) { return 318 - 32 * dy - 16; }
+    std::string Pending() const { return std::string(g_pendingSteps + g_pendingStepIndex); }
+
+    test_support::TempDir m_dir;
+    std::filesystem::path m_previous;
+    std::unique_ptr<clock_facade::ManualClock> m_clock;
+    CWinGame* m_game = nullptr;
+    CCharacter* m_hero = nullptr;
+    WCanvas m_canvas;
+    std::vector<std::string> m_sent;
+};
+
+TEST(WalkGeometry, ScreenPointsBecomeCellsAndDirections) {
+    struct Case { int sx, sy, cellX, cellY; char digit; };
+    const Case cases[] = {
+        {574, 302, 53, 50, '1'},   // three cells right of the hero
+        {430, 302, 50, 50, '6'},   // the hero's own cell, just left of the centre
+        {432, 100, 50, 56, '7'},   // straight above the centre
+        {432, 500, 50, 44, '3'},   // straight below
+        {600, 200, 54, 53, '8'},   // up and to the right (slope 61)
+        {600, 250, 54, 52, '1'},   // nearly level to the right
+        {600, 400, 54, 47, '2'},   // down and to the right
+        {200, 150, 45, 55, '6'},   // up and to the left
+        {200, 300, 45, 50, '5'},   // level to the left
+        {200, 500, 45, 44, '4'},   // down and to the left
+        {400, 0, 49, 59, '7'},     // steeply up on the left
+    };
+    for (const Case& c : cases) {
+        int x = 0, y = 0;
+        ScreenPointToCell(50, 50, c.sx, c.sy, &x, &y);
+        EXPECT_EQ(x, c.cellX) << c.sx << "," << c.sy;
+        EXPECT_EQ(y, c.cellY) << c.sx << "," << c.sy;
+        EXPECT_EQ(DirectionDigit(c.sx, c.sy), c.digit) << c.sx << "," << c.sy;
+    }
+    // Divisions truncate toward zero: left of the grid's first column is still column 0.
+    int x = 0, y = 0;
+    ScreenPointToCell(0, 0, 380, 318, &x, &y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+}
+
+TEST_F(WalkTest, AClickSendsTheFirstStepsAndTheAutoPilotTheRest) {
+    m_game->ClickToWalk(574, 302);
+    ASSERT_EQ(m_sent, std::vector<std::string>{Go("50,50 11")});
+    // The hero starts walking the two steps at once; the whole path waits, two steps sent.
+    EXPECT_EQ(m_hero->QueuedSteps(), 2);
+    EXPECT_EQ(m_hero->end_x, 52);
+    EXPECT_EQ(g_pendingStepIndex, 2);
+    EXPECT_EQ(Pending(), "1");
+    EXPECT_EQ(g_hero->m_walkOutstanding, 1);
+    EXPECT_EQ(g_hero->m_walkEndX, 50);
+
+    // Nothing more while the hero walks or the move time has not passed.
+    m_hero->UpdateAutoPilot(m_canvas);
+    m_clock->Advance(600);
+    m_hero->UpdateAutoPilot(m_canvas);
+    EXPECT_EQ(m_sent.size(), 1u);
+    Arrive();
+    m_hero->UpdateAutoPilot(m_canvas);
+    ASSERT_EQ(m_sent.size(), 2u);
+    EXPECT_EQ(m_sent[1], Go("52,50 1"));
+    EXPECT_EQ(g_pendingStepIndex, 0);
+    EXPECT_EQ(m_hero->end_x, 53);
+    Arrive();
+    m_hero->UpdateAutoPilot(m_canvas);
+    EXPECT_EQ(m_sent.size(), 2u);
+}
+
+TEST_F(WalkTest, ARouteOfSevenStepsGoesOutTwoTwoTwoAndOne) {
+    m_game->ClickToWalk(PointX(7), PointY(0));
+    for (int i = 0; i < 5; ++i) {
+        Arrive();
+        m_hero->UpdateAutoPilot(m_canvas);
+    }
+    ASSERT_EQ(m_sent.size(), 4u);
+    const char* expected[4] = {"50,50 11", "52,50 11", "54,50 11", "56,50 1"};
+    for (size_t i = 0; i < 4; ++i) EXPECT_NE(m_sent[i].find(expected[i]), std::string::npos) << m_sent[i];
+    EXPECT_EQ(m_hero->end_x, 57);
+}
+
+TEST_F(WalkTest, ClicksThatSendNothing) {
+    // The hero's own destination.
+    m_game->ClickToWalk(430, 302);
+    EXPECT_TRUE(m_sent.empty());
+    // Outside the cell grid (81 x 61 cells), on either side: the cursor leaves its mode too.
+    for (auto [dx, dy] : {std::pair{31, 0}, std::pair{0, 11}}) {
+        m_game->m_cursor->m_mode = 18;
+        m_game->ClickToWalk(PointX(dx), PointY(dy));
+        EXPECT_EQ(m_game->m_cursor->m_mode, 0) << dx << "," << dy;
+    }
+    m_hero->x = m_hero->end_x = 2;
+    m_hero->y = m_hero->end_y = 2;
+    for (auto [dx, dy] : {std::pair{-5, 0}, std::pair{0, -5}}) {
+        m_game->m_cursor->m_mode = 18;
+        m_game->ClickToWalk(PointX(dx), PointY(dy));
+        EXPECT_EQ(m_game->m_cursor->m_mode, 0) << dx << "," << dy;
+    }
+    m_hero->x = m_hero->end_x = 50;
+    m_hero->y = m_hero->end_y = 50;
+    EXPECT_TRUE(m_sent.empty());
+    // Dead, busy, or a walk still unanswered.
+    m_hero->if_die = 1;
+    m_game->ClickToWalk(574, 302);
+    m_hero->if_die = 0;
+    m_hero->iBusy = 1;
+    m_game->ClickToWalk(574, 302);
+    m_hero->iBusy = 0;
+    g_hero->m_walkOutstanding = 1;
+    m_game->ClickToWalk(574, 302);
+    EXPECT_TRUE(m_sent.empty());
+}
+
+TEST_F(WalkTest, AConfusedHeroWalksTheOtherWay) {
+    g_hero->m_confused = 1;
+    m_game->ClickToWalk(574, 302);
+    EXPECT_EQ(m_sent, std::vector<std::string>{Go("50,50 55")});
+}
+
+TEST_F(WalkTest, AClickTooEarlyWaitsForTheAutoPilot) {
+    m_game->m_nextMoveTime = m_clock->Now() + 300;
+    m_game->ClickToWalk(PointX(5), PointY(0));
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_EQ(g_pendingSteps[0], 0);
+    EXPECT_EQ(g_pendingStepIndex, 1);
+    EXPECT_STREQ(g_pendingSteps + 1, "11111");
+    m_clock->Advance(301);
+    m_hero->UpdateAutoPilot(m_canvas);
+    EXPECT_EQ(m_sent, std::vector<std::string>{Go("50,50 11")});
+}
+
+TEST_F(WalkTest, AWalledOffTargetTakesOneFreeStepTowardItAndNoneWhenBoxedIn) {
+    // The hero's pocket: its own cell and the one to its right, walled all round.
+    for (int x = 49; x <= 52; ++x)
+        for (int y = 49; y <= 51; ++y)
+            if (!(y == 50 && (x == 50 || x == 51))) Block(x, y);
+    m_game->ClickToWalk(PointX(5), PointY(0));
+    EXPECT_EQ(m_sent, std::vector<std::string>{Go("50,50 1")});
+    // Shut in on every side: nothing.
+    m_sent.clear();
+    g_hero->m_walkOutstanding = 0;
+    m_hero->ClearSteps();
+    m_hero->end_x = 50;
+    Block(51, 50);
+    m_clock->Advance(600);
+    m_game->ClickToWalk(PointX(5), PointY(0));
+    EXPECT_TRUE(m_sent.empty());
+}
+
+TEST_F(WalkTest, AHeldButtonWalksByDirectionAndTurnsAtAWall) {
+    g_leftButtonHeld = 1;
+    g_leftButtonDownTime = m_clock->Now() - 199;
+    // Before 200 ms a held button still walks the path.
+    m_game->ClickToWalk(432, 100);
+    EXPECT_EQ(m_sent, std::vector<std::string>{Go("50,50 77")});
+    m_sent.clear();
+    Arrive();
+    g_hero->m_walkOutstanding = 0;
+    // After it, by direction: two steps straight down the screen.
+    m_game->ClickToWalk(432, 500);
+    EXPECT_EQ(m_sent, std::vector<std::string>{Go("50,52 33")});
+
+    // Shut in: the hero turns toward the point at most every 100 ms, and not when it already
+    // faces that way.
+    m_sent.clear();
+    Arrive();
+    m_clock->Advance(100);
+    g_hero->m_walkOutstanding = 0;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (dx || dy) Block(m_hero->x + dx, m_hero->y + dy);
+    m_hero->LastDir = 2;
+    m_game->ClickToWalk(PointX(4), PointY(0));
+    EXPECT_EQ(m_sent, std::vector<std::string>{"go >1\r\n"});
+    m_game->ClickToWalk(PointX(4), PointY(0));
+    m_clock->Advance(101);
+    m_hero->LastDir = 0;
+    m_game->ClickToWalk(PointX(4), PointY(0));
+    EXPECT_EQ(m_sent.size(), 1u);
+    m_game->ClickToWalk(PointX(-4), PointY(0));
+    EXPECT_EQ(m_sent, (std::vector<std::string>{"go >1\r\n", "go >5\r\n"}));
+}
+
+TEST_F(WalkTest, CtrlClickInTheTestMapFreesTheCell) {
+    g_checkMap = 1;
+    m_game->m_blockEditMode = 1;
+    Block(53, 50);
+    NoteKeyState(VK_CONTROL, true);
+    m_game->ClickToWalk(574, 302);
+    EXPECT_EQ(m_game->m_map.GetBlock(53, 50), 0);
+    EXPECT_EQ(m_game->m_blockMapModified, 1);
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_EQ(m_hero->QueuedSteps(), 0);
+}
+
+TEST_F(WalkTest, WithTheServerMovingTheHeroNothingIsQueued) {
+    g_runMode = 1;
+    m_game->ClickToWalk(574, 302);
+    EXPECT_EQ(m_sent, std::vector<std::string>{Go("50,50 11")});
+    EXPECT_EQ(m_hero->QueuedSteps(), 0);
+    EXPECT_EQ(m_hero->end_x, 50);
+}
+
+TEST_F(WalkTest, TheActionClockCountsWholeTenthsAndNeverGoesBelowZero) {
+    m_game->m_actionClock = -5;
+    m_clock->Advance(99);
+    m_game->UpdateActionClock();
+    EXPECT_EQ(m_game->m_actionClock, 0);
+    m_clock->Advance(99);
+    m_game->UpdateActionClock();
+    EXPECT_EQ(m_game->m_actionClock, 0);
+    m_clock->Advance(250);
+    m_game->UpdateActionClock();
+    EXPECT_EQ(m_game->m_actionClock, 2);
+}
+
+TEST_F(WalkTest, WalkToCellSendsTwoStepsAndLeavesNothingPending) {
+    m_game->WalkToCell(55, 50);
+    EXPECT_EQ(m_sent, std::vector<std::string>{Go("50,50 11")});
+    EXPECT_EQ(g_pendingStepIndex, 0);
+    EXPECT_EQ(g_pendingSteps[1], 0);
+    // The auto-pilot does not send the same steps again once they are walked.
+    Arrive();
+    m_hero->UpdateAutoPilot(m_canvas);
+    EXPECT_EQ(m_sent.size(), 1u);
+    // Not in the test-map mode, not before the move time, not to the hero's destination.
+    g_checkMap = 1;
+    m_game->WalkToCell(55, 50);
+    g_checkMap = 0;
+    m_game->WalkToCell(52, 50);
+    EXPECT_EQ(m_sent.size(), 1u);
+}
+
+TEST_F(WalkTest, AClickEndsTheWorldMapsAutoWalk) {
+    m_game->m_worldMapWnd = new CWorldMapWnd();
+    CWorldMapWnd* world = m_game->m_worldMapWnd;
+    world->m_targetMap = 12;
+    std::snprintf(world->m_coarseRoute, sizeof world->m_coarseRoute, "111");
+    g_walkMessage = 1;
+    m_game->ClickToWalk(574, 302);
+    EXPECT_EQ(world->m_targetMap, -1);
+    EXPECT_EQ(world->m_coarseRoute[0], 0);
+    EXPECT_FALSE(world->AutoWalkUnderWay());
+}
+
+TEST_F(WalkTest, TheAutoPilotTakesTheHandedOverRouteOnce) {
+    m_game->m_worldMapWnd = new CWorldMapWnd();
+    CWorldMapWnd* world = m_game->m_worldMapWnd;
+    world->m_targetMap = 12;
+    world->m_planningPending = 1;
+    std::snprintf(world->m_nextLegSteps, sizeof world->m_nextLegSteps, "1111");
+    world->HandOverPlanningResult("11");
+    // While planning runs nothing is taken.
+    m_hero->UpdateAutoPilot(m_canvas);
+    EXPECT_TRUE(world->HasPlanningResult());
+    EXPECT_TRUE(m_sent.empty());
+    // Then its first leg becomes the route, and its first piece goes out.
+    world->m_planningPending = 0;
+    m_clock->Advance(10);
+    m_hero->UpdateAutoPilot(m_canvas);
+    EXPECT_FALSE(world->HasPlanningResult());
+    EXPECT_STREQ(world->m_coarseRoute, "11");
+    EXPECT_EQ(g_pendingSteps[0], 0);
+    EXPECT_STREQ(g_pendingSteps + 1, "1111");
+    EXPECT_EQ(g_pendingStepIndex, 3);
+    EXPECT_EQ(m_sent, std::vector<std::string>{Go("50,50 11")});
+}
+
+TEST_F(WalkTest, TheAutomaticAttackSignsEveryStrokeWhileTheTargetStaysNear) {
+    auto* monster = g_characters[0] = new CCharacter();
+    monster->id = 0x2a;
+    monster->x = monster->end_x = 51;
+    monster->y = monster->end_y = 50;
+    std::snprintf(m_game->m_signText, sizeof m_game->m_signText, "sig");
+    m_hero->m_autoAttackPending = 1;
+    m_hero->m_autoAttackTarget = monster;
+    m_clock->Advance(1000);
+    m_hero->UpdateAutoPilot(m_canvas);
+    ASSERT_EQ(m_sent.size(), 1u);
+    const int clock = m_game->m_actionClock;
+    const std::string signature = "kill2" + std::to_string(clock) + " 2a#sig";
+    EXPECT_EQ(m_sent[0], "kill2 " + Md5(signature) + " " + std::to_string(clock) + " 2a#\r\n");
+    // The next stroke waits 900 ms.
+    m_clock->Advance(899);
+    m_hero->UpdateAutoPilot(m_canvas);
+    EXPECT_EQ(m_sent.size(), 1u);
+    m_clock->Advance(2);
+    m_hero->UpdateAutoPilot(m_canvas);
+    ASSERT_EQ(m_sent.size(), 2u);
+    EXPECT_EQ(m_sent[1].substr(0, 6), "kill2 ");
+    // Two cells away the attack ends.
+    monster->end_x = 52;
+    m_clock->Advance(901);
+    m_hero->UpdateAutoPilot(m_canvas);
+    EXPECT_EQ(m_sent.size(), 2u);
+    EXPECT_EQ(m_hero->m_autoAttackPending, 0);
+}
+
+TEST_F(WalkTest, StandingOnTheTargetStepsToTheFirstFreeNeighbour) {
+    CCharacter target;
+    target.id = 7;
+    target.end_x = 50;
+    target.end_y = 50;
+    Block(51, 50);
+    EXPECT_TRUE(StepOffTarget(&target));
+    EXPECT_EQ(m_sent, std::vector<std::string>{Go("50,50 2")});
+    // Every neighbour blocked: direction 8.
+    m_sent.clear();
+    m_hero->end_x = 50;
+    m_hero->end_y = 50;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (dx || dy) Block(50 + dx, 50 + dy);
+    EXPECT_TRUE(StepOffTarget(&target));
+    EXPECT_EQ(m_sent, std::vector<std::string>{Go("50,50 8")});
+    target.end_x = 40;
+    EXPECT_FALSE(StepOffTarget(&target));
+}
+
+TEST_F(WalkTest, APickUpThreeCellsAwayIsAskedAtOnceAndFartherWalksFirst) {
+    g_hero->m_pickupCellX = 53;
+    g_hero->m_pickupCellY = 53;
+    m_clock->Advance(600);
+    m_hero->UpdateAutoPilot(m_canvas);
+    EXPECT_EQ(m_sent, std::vector<std::string>{"get 53 53\r\n"});
+    EXPECT_EQ(g_hero->m_pickupCellX, 0);
+    m_sent.clear();
+    g_hero->m_pickupCellX = 54;
+    g_hero->m_pickupCellY = 50;
+    m_hero->UpdateAutoPilot(m_canvas);
+    EXPECT_EQ(m_sent, std::vector<std::string>{Go("50,50 11")});
+    EXPECT_EQ(Pending(), "11");
+}
+
+}  // namespace
+namespace {
+TEST_F(WalkTest, TmpNonLocal) {
+    g_localAction = 0;
+    m_game->ClickToWalk(574, 302);
+    Arrive();
+    m_hero->UpdateAutoPilot(m_canvas);
+    for (auto& s : m_sent) printf("sent %s", s.c_str());
+    printf("next %u now %u idx %d\n", m_game->m_nextMoveTime, m_clock->Now(), g_pendingStepIndex);
+}
+}
