@@ -64,6 +64,9 @@ void SelectAndTarget(CCharacter* c) {
     g_targetCharacterId = c ? c->id : 0;
 }
 
+// The last mouse point a window drag moved from.
+int g_dragFromX = 0, g_dragFromY = 0;
+
 void CancelNonStickyMode(CMouseCursor* cursor) {
     if (cursor && !CMouseCursor::IsStickyMode(cursor->m_mode)) cursor->CancelMode();
 }
@@ -115,6 +118,9 @@ int CWinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
             m_dakWnd->OnLButtonDown(wParam, lParam);
         return 1;
     }
+    // The menus pick their item by the last mouse point: the press's own point is that point,
+    // even when no move came before it.
+    RoutePopupMenuMove(this, int(lParam));
     if (RoutePopupMenuClick(this, int(lParam)) > 0) return 1;
     m_menuDragIndex = -1;
     if (m_othersWnd && m_othersWnd->IsOpen() && OnEmotePanelClick(x, y)) return 1;
@@ -401,12 +407,14 @@ int CWinGame::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
     if (m_dakWnd && m_dakWnd->IsOpen()) return m_dakWnd->OnLButtonUp(wParam, lParam);
     g_mouseDown = 0;
     g_dragWindow = nullptr;
-    g_mouseDownX = g_mouseDownY = -1;
     g_leftButtonHeld = 0;
     g_leftButtonDownTime = 0;
     g_petPanelDrag = 0;
     if (g_hero) g_hero->m_heldButtonWalk = 0;
-    // Goods dragged from the shop onto the item window: how many?
+    // Goods dragged from the shop onto the item window: how many? A drag that ends anywhere
+    // else is dropped; a click that picks goods (released where it was pressed) keeps them.
+    const int pressX = g_mouseDownX, pressY = g_mouseDownY;
+    g_mouseDownX = g_mouseDownY = -1;
     if (m_cursor && m_cursor->m_mode == 32) {
         const int x = MouseX(lParam), y = MouseY(lParam);
         if (m_itemWnd && m_itemWnd->IsOpen() && m_itemWnd->HitTest(x, y)) {
@@ -421,8 +429,10 @@ int CWinGame::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
             UpdateWindowStack(m_inputCountWnd);
             return 1;
         }
-        m_cursor->m_mode = 0;
-        m_cursor->m_dragValue = 0;
+        if (x != pressX || y != pressY) {
+            m_cursor->m_mode = 0;
+            m_cursor->m_dragValue = 0;
+        }
     }
     return DispatchMouseUp(wParam, lParam);
 }
@@ -477,20 +487,20 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     if (g_mouseDown == 1 && g_dragWindow && g_dragWindow->IsOpen()) {
         CWidget* w = g_dragWindow;
         if (w->m_movable) {
-            w->SetX(w->m_x + x - m_mouseX);
-            w->SetY(w->m_y + y - m_mouseY);
+            w->SetX(w->m_x + x - g_dragFromX);
+            w->SetY(w->m_y + y - g_dragFromY);
             w->m_dirty = 1;
             if (m_openWindowCount <= 0 || m_openWindows[0] != w) w->Show(true);
-            m_mouseX = x;
-            m_mouseY = y;
+            g_dragFromX = x;
+            g_dragFromY = y;
         } else {
             w->OnMouseMove(wParam, lParam);
         }
         return 1;
     }
-    m_mouseX = x;
-    m_mouseY = y;
-    m_lastMouseMoveTime = timeGetTime();
+    // The hover's own mouse point and its wait belong to the hover work; the drag keeps its own.
+    g_dragFromX = x;
+    g_dragFromY = y;
     g_dragWindow = nullptr;
     if (m_hoverBox) m_hoverBox->ResetAt(nullptr, int(lParam));
     if (g_petPanelDrag) {
