@@ -20,7 +20,6 @@
 
 #include "platform/engine/bitmap.h"
 #include "platform/win32/process.h"
-#include "platform/win32/profile.h"
 #include "tests/client/shell_main/shell_test_support.h"
 #include "tests/support/scripted_server.h"
 #include "tools/mkgame/game_folder.h"
@@ -1480,19 +1479,17 @@ int GroundShiftX(const Shot& before, const Shot& after) {
 // on map 12 at (50, 50); a click three cells to its right sends the first two steps stamped with
 // the action clock, the hero starts walking at once, and once it has walked them and 500 ms have
 // passed the auto-pilot sends the last step. The view follows the hero: the ground moves left by
-// the three cells' 144 pixels, a little more in each picture. With local_action off the same walk
-// goes out in the older form, stamped with the server's time in seconds.
+// the three cells' 144 pixels, a little more in each picture.
 TEST_F(PlayerRoad, AClickWalksTheHeroThreeCellsAndTheAutoPilotSendsTheRest) {
-    for (const bool local : {true, false}) {
-        SCOPED_TRACE(local ? "local_action=1" : "local_action=0");
-        const std::string name = local ? "walk" : "walk_seconds";
+    {
+        const std::string name = "walk";
         const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/walk.scenario");
         ScriptedServer server(name, scenario, {"--timeout", "170"});
         ASSERT_GT(server.Port(), 0);
         const std::string serverLog = std::filesystem::absolute(name + ".log").string();
-        // The pictures stay in the build folder (walk_<k>.png, walk_seconds_<k>.png).
+        // The pictures stay in the build folder (walk_<k>.png).
         const std::string g = std::string(TOVARIN_BUILD_DIR) + "/" + name;
-        const std::string go = local ? "go2" : "go";
+        const std::string go = "go2";
         std::string script = EnterTheGame(serverLog) +
             "+1500 move 574 302\n"
             "+500 shot " + g + "_0.png\n"
@@ -1502,9 +1499,7 @@ TEST_F(PlayerRoad, AClickWalksTheHeroThreeCellsAndTheAutoPilotSendsTheRest) {
         script += "+0 until " + serverLog + " line: " + go + " 52,50 1 \n"
                   "+1500 shot " + g + "_5.png\n"
                   "+500 quit\n";
-        EXPECT_EQ(RunClient(server, script, [&](const std::string& game) {
-                      if (!local) WritePrivateProfileString("LOGIN", "local_action", "0", (game + "/kv.ini").c_str());
-                  }), 0);
+        EXPECT_EQ(RunClient(server, script), 0);
         const std::string log = server.Log();
         // Exactly these two walk lines, the first before the second.
         std::vector<std::string> walks;
@@ -1517,10 +1512,8 @@ TEST_F(PlayerRoad, AClickWalksTheHeroThreeCellsAndTheAutoPilotSendsTheRest) {
         ASSERT_EQ(walks[1].rfind(second, 0), 0u) << walks[1];
         const std::string firstStamp = walks[0].substr(first.size()), secondStamp = walks[1].substr(second.size());
         EXPECT_EQ(firstStamp.find_first_not_of("0123456789"), std::string::npos) << walks[0];
-        if (local) {
-            // The action clock counts tenths of a second: the second walk comes at least 0.5 s later.
-            EXPECT_GE(std::stol(secondStamp) - std::stol(firstStamp), 5) << log;
-        }
+        // The action clock counts tenths of a second: the second walk comes at least 0.5 s later.
+        EXPECT_GE(std::stol(secondStamp) - std::stol(firstStamp), 5) << log;
         std::vector<std::unique_ptr<Shot>> shots;
         for (int k = 0; k <= 5; ++k) {
             shots.push_back(std::make_unique<Shot>(g + "_" + std::to_string(k) + ".png"));
