@@ -106,12 +106,12 @@ int CWinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     if (m_worldMapWnd && m_worldMapWnd->IsOpen()) {
-        m_areaTarget.m_active = 0;
+        if (m_areaTarget.m_active) m_areaTarget.SetActive(0);
         m_worldMapWnd->OnLButtonDown(wParam, lParam);
         return 1;
     }
     if (m_dakWnd && m_dakWnd->IsOpen()) {
-        m_areaTarget.m_active = 0;
+        if (m_areaTarget.m_active) m_areaTarget.SetActive(0);
         if (m_talkWnd && m_talkWnd->IsOpen())
             m_talkWnd->OnLButtonDown(wParam, lParam);
         else
@@ -369,7 +369,7 @@ int CWinGame::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
         m_dakWnd->OnRButtonDown(wParam, lParam);
         return 1;
     }
-    m_areaTarget.m_active = 0;
+    if (m_areaTarget.m_active) m_areaTarget.SetActive(0);
     if (m_cursor) {
         switch (m_cursor->m_mode) {
         case 3: case 4: case 5: case 14: case 16: case 19: case 20: case 21: case 22: case 23: case 32: case 57:
