@@ -18,6 +18,7 @@
 #include "platform/win32/clock.h"
 #include "tests/support/dispatch_world.h"
 #include "tests/support/temp_dir.h"
+#include "tests/client/game/hero_world.h"
 
 namespace {
 
@@ -33,42 +34,15 @@ public:
     int presses = 0, releases = 0, rightPresses = 0, moves = 0;
 };
 
-class MouseRoutingTest : public ::testing::Test {
+class MouseRoutingTest : public HeroWorldTest {
 protected:
-    void SetUp() override {
-        m_previous = std::filesystem::current_path();
-        std::filesystem::current_path(m_dir.Path());
-        m_clock = std::make_unique<clock_facade::ManualClock>(1000000);
-        stub_log::SetEnabled(false);
-        g_mainWindow = new CMainWindow(nullptr, 0, 0, 992, 728);
-        test_support::MakeDispatchWorld();
-        m_game = g_winGame;
-        m_game->m_map.SetSize(60, 60);
-        g_heroCharacter->x = g_heroCharacter->end_x = 50;
-        g_heroCharacter->y = g_heroCharacter->end_y = 50;
-        g_sendCommandHook = [this](char* line, int length) { m_sent.emplace_back(line, size_t(length)); };
-    }
     void TearDown() override {
-        g_sendCommandHook = nullptr;
-        g_leftButtonHeld = g_rightButtonHeld = 0;
-        g_mouseDown = 0;
-        g_dragWindow = nullptr;
-        std::memset(g_pendingSteps, 0, sizeof g_pendingSteps);
-        g_pendingStepIndex = 0;
         for (CountingWindow* w : m_windows) {
             for (CWidget*& open : m_game->m_openWindows)
                 if (open == w) open = nullptr;
             delete w;
         }
-        test_support::ReleaseDispatchWorld();
-        delete g_mainWindow;
-        g_mainWindow = nullptr;
-        m_clock.reset();
-        WFile::CloseAllDataFiles();
-        FreeLanguageText();
-        std::filesystem::current_path(m_previous);
-        stub_log::SetEnabled(true);
-        stub_log::Clear();
+        HeroWorldTest::TearDown();
     }
     CountingWindow* Open(int x, int y, int w, int h) {
         auto* window = new CountingWindow(x, y, w, h);
@@ -78,12 +52,7 @@ protected:
     }
     static LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 
-    test_support::TempDir m_dir;
-    std::filesystem::path m_previous;
-    std::unique_ptr<clock_facade::ManualClock> m_clock;
-    CWinGame* m_game = nullptr;
     std::vector<CountingWindow*> m_windows;
-    std::vector<std::string> m_sent;
 };
 
 TEST_F(MouseRoutingTest, TheFrontWindowUnderThePointTakesThePressAndComesForward) {

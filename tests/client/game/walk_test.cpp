@@ -28,6 +28,7 @@
 #include "platform/win32/key_state.h"
 #include "tests/support/dispatch_world.h"
 #include "tests/support/temp_dir.h"
+#include "tests/client/game/hero_world.h"
 
 namespace {
 
@@ -44,46 +45,8 @@ std::string Md5(const std::string& text) {
     return hex;
 }
 
-class WalkTest : public ::testing::Test {
+class WalkTest : public HeroWorldTest {
 protected:
-    void SetUp() override {
-        m_previous = std::filesystem::current_path();
-        std::filesystem::current_path(m_dir.Path());
-        m_clock = std::make_unique<clock_facade::ManualClock>(1000000);
-        stub_log::SetEnabled(false);
-        g_mainWindow = new CMainWindow(nullptr, 0, 0, 992, 728);
-        test_support::MakeDispatchWorld();
-        m_game = g_winGame;
-        m_hero = g_heroCharacter;
-        m_game->m_map.SetSize(60, 60);   // cells 81 x 61
-        m_hero->x = m_hero->end_x = m_hero->cur_x = 50;
-        m_hero->y = m_hero->end_y = m_hero->cur_y = 50;
-        m_hero->weapon = 60;
-        m_hero->iFlag = CCharacter::kOwn;
-        m_game->m_actionClockTime = m_clock->Now();
-        g_localAction = 1;
-        g_sendCommandHook = [this](char* line, int length) { m_sent.emplace_back(line, size_t(length)); };
-        m_canvas.Create(992, 728);
-    }
-    void TearDown() override {
-        g_sendCommandHook = nullptr;
-        g_leftButtonHeld = g_rightButtonHeld = 0;
-        g_leftButtonDownTime = g_rightButtonDownTime = 0;
-        g_checkMap = g_runMode = g_walkMessage = 0;
-        g_localAction = 1;
-        std::memset(g_pendingSteps, 0, sizeof g_pendingSteps);
-        g_pendingStepIndex = 0;
-        ClearKeyStates();
-        test_support::ReleaseDispatchWorld();
-        delete g_mainWindow;
-        g_mainWindow = nullptr;
-        m_clock.reset();
-        WFile::CloseAllDataFiles();
-        FreeLanguageText();
-        std::filesystem::current_path(m_previous);
-        stub_log::SetEnabled(true);
-        stub_log::Clear();
-    }
     // The stamped form of a walk line at the current action clock.
     std::string Go(const std::string& body) const { return "go2 " + body + " " + std::to_string(m_game->m_actionClock) + "\r\n"; }
     // The hero has walked what it had queued, and the move time (520 ms after a stamped walk)
@@ -100,13 +63,6 @@ protected:
     static int PointY(int dy) { return 318 - 32 * dy - 16; }
     std::string Pending() const { return std::string(g_pendingSteps + g_pendingStepIndex); }
 
-    test_support::TempDir m_dir;
-    std::filesystem::path m_previous;
-    std::unique_ptr<clock_facade::ManualClock> m_clock;
-    CWinGame* m_game = nullptr;
-    CCharacter* m_hero = nullptr;
-    WCanvas m_canvas;
-    std::vector<std::string> m_sent;
 };
 
 TEST(WalkGeometry, ScreenPointsBecomeCellsAndDirections) {

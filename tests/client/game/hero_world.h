@@ -1,0 +1,78 @@
+#pragma once
+// The world the walking and mouse tests work on: a fresh game screen on a plain 60 x 60 map
+// (cells 81 x 61) with the hero's figure at (50, 50), a manual clock, and the command lines the
+// client sends collected in m_sent. Everything the walking code keeps between calls is reset
+// afterwards.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/actor/hero.h"
+#include "client/game/win_game.h"
+#include "client/net/send_command.h"
+#include "client/shell/language_text.h"
+#include "client/shell/main_window.h"
+#include "client/shell/settings.h"
+#include "client/stubs/stub_log.h"
+#include "platform/engine/canvas.h"
+#include "platform/engine/file.h"
+#include "platform/win32/clock.h"
+#include "platform/win32/key_state.h"
+#include "tests/support/dispatch_world.h"
+#include "tests/support/temp_dir.h"
+
+class HeroWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_previous = std::filesystem::current_path();
+        std::filesystem::current_path(m_dir.Path());
+        m_clock = std::make_unique<clock_facade::ManualClock>(1000000);
+        stub_log::SetEnabled(false);
+        g_mainWindow = new CMainWindow(nullptr, 0, 0, 992, 728);
+        test_support::MakeDispatchWorld();
+        m_game = g_winGame;
+        m_hero = g_heroCharacter;
+        m_game->m_map.SetSize(60, 60);
+        m_hero->x = m_hero->end_x = m_hero->cur_x = 50;
+        m_hero->y = m_hero->end_y = m_hero->cur_y = 50;
+        m_hero->weapon = 60;
+        m_hero->iFlag = CCharacter::kOwn;
+        m_game->m_actionClockTime = m_clock->Now();
+        g_localAction = 1;
+        g_sendCommandHook = [this](char* line, int length) { m_sent.emplace_back(line, size_t(length)); };
+        m_canvas.Create(992, 728);
+    }
+    void TearDown() override {
+        g_sendCommandHook = nullptr;
+        g_leftButtonHeld = g_rightButtonHeld = 0;
+        g_leftButtonDownTime = g_rightButtonDownTime = 0;
+        g_mouseDown = 0;
+        g_dragWindow = nullptr;
+        g_checkMap = g_runMode = g_walkMessage = 0;
+        g_localAction = 1;
+        std::memset(g_pendingSteps, 0, sizeof g_pendingSteps);
+        g_pendingStepIndex = 0;
+        ClearKeyStates();
+        test_support::ReleaseDispatchWorld();
+        delete g_mainWindow;
+        g_mainWindow = nullptr;
+        m_clock.reset();
+        WFile::CloseAllDataFiles();
+        FreeLanguageText();
+        std::filesystem::current_path(m_previous);
+        stub_log::SetEnabled(true);
+        stub_log::Clear();
+    }
+
+    test_support::TempDir m_dir;
+    std::filesystem::path m_previous;
+    std::unique_ptr<clock_facade::ManualClock> m_clock;
+    CWinGame* m_game = nullptr;
+    CCharacter* m_hero = nullptr;
+    WCanvas m_canvas;
+    std::vector<std::string> m_sent;
+};
