@@ -15,7 +15,10 @@
 #include "client/net/record_reader.h"
 #include "client/stubs/stub_log.h"
 #include "client/trade/buy_wnd.h"
+#include "fuzz/fuzz_window.h"
 #include "tests/support/dispatch_world.h"
+
+using fuzz_support::Check;
 
 namespace {
 
@@ -30,10 +33,6 @@ CPersonWnd* World() {
         return g_winGame->m_personWnd;
     }();
     return person;
-}
-
-void Check(bool ok) {
-    if (!ok) __builtin_trap();
 }
 
 void CheckRecord(const CPetRecord& pet) {

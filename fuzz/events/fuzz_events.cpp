@@ -9,25 +9,11 @@
 #include "client/quest/gourd_channel_wnd.h"
 #include "client/quest/gourd_wnd.h"
 #include "client/quest/throw_sice_wnd.h"
-#include "client/stubs/stub_log.h"
 #include "client/ui/list_box.h"
+#include "fuzz/fuzz_window.h"
 
-namespace {
-
-template <class W>
-W* Window() {
-    static W* w = [] {
-        stub_log::SetEnabled(false);
-        return new W(nullptr, 0, 0, 0, 0);
-    }();
-    return w;
-}
-
-void Check(bool ok) {
-    if (!ok) __builtin_trap();
-}
-
-}  // namespace
+using fuzz_support::Check;
+using fuzz_support::Window;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;

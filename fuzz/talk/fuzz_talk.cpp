@@ -9,24 +9,10 @@
 #include "client/quest/take_task_wnd.h"
 #include "client/quest/talk_wnd.h"
 #include "client/quest/task_log_wnd.h"
-#include "client/stubs/stub_log.h"
+#include "fuzz/fuzz_window.h"
 
-namespace {
-
-template <class W>
-W* Window() {
-    static W* w = [] {
-        stub_log::SetEnabled(false);
-        return new W(nullptr, 0, 0, 0, 0);
-    }();
-    return w;
-}
-
-void Check(bool ok) {
-    if (!ok) __builtin_trap();
-}
-
-}  // namespace
+using fuzz_support::Check;
+using fuzz_support::Window;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;

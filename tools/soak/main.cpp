@@ -2,7 +2,7 @@
 //
 //   soak [--seed S] [--events N] [--records M] [--rate EVENTS_PER_SECOND] [--dir FOLDER]
 //        [--client PATH] [--server PATH] [--source TREE] [--hang-seconds S]
-//        [--way-back-every N] [--away-seconds S] [--from-line L --from-record R]
+//        [--way-back-every N] [--away-seconds S] [--from-line L --from-record R] [--one-client]
 //
 // Makes a game folder (as mkgame does) for a demo test server that trickles M seeded records
 // once a hero is in the game, then runs the client on an input script: the player's road in
@@ -14,6 +14,10 @@
 // report. A clean early end (a player's quit, a server's order to close) is no failure: a new
 // client and server go on with the rest of both streams. A failing run prints its seed, the last events and records and the command that
 // replays it; the same seed gives the same two streams.
+//
+// --one-client keeps one client for the whole run, so that its memory can be watched for as
+// long as the run lasts: the records that end the session are left out, no lines lead back
+// into the game, and a client that leaves the game or ends early fails the run.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -49,7 +53,9 @@ struct Options {
     int hangSeconds = 20;
     int wayBackEvery = 1000;
     int awaySeconds = 20;  // a client out of the game this long ends its segment
-    int fromLine = 0, fromRecord = 0;  // where in the streams the run starts (a replay)  // events between the lines that lead a player back into the game
+    int fromLine = 0, fromRecord = 0;  // where in the streams the run starts (a replay)
+    bool oneClient = false;            // one client lives the whole run
+    bool wayBackGiven = false;
     std::string dir, client = SOAK_CLIENT_PATH, server = SOAK_SERVER_PATH, source = SOAK_SOURCE_DIR;
 };
 
@@ -102,13 +108,17 @@ bool Usage() {
                  "usage: soak [--seed S] [--events N] [--records M] [--rate PER_SECOND] [--dir FOLDER]\n"
                  "            [--client PATH] [--server PATH] [--source TREE] [--hang-seconds S] [--way-back-every N]\n"
                  "            [--away-seconds S]\n"
-                 "            [--from-line L --from-record R]\n");
+                 "            [--from-line L --from-record R] [--one-client]\n");
     return false;
 }
 
 bool ParseOptions(int argc, char** argv, Options* o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--one-client") {
+            o->oneClient = true;
+            continue;
+        }
         if (i + 1 >= argc) return Usage();
         const char* v = argv[++i];
         if (a == "--seed") o->seed = std::strtoull(v, nullptr, 10);
@@ -116,7 +126,7 @@ bool ParseOptions(int argc, char** argv, Options* o) {
         else if (a == "--records") o->records = std::atoi(v);
         else if (a == "--rate") o->rate = std::atoi(v);
         else if (a == "--hang-seconds") o->hangSeconds = std::atoi(v);
-        else if (a == "--way-back-every") o->wayBackEvery = std::atoi(v);
+        else if (a == "--way-back-every") o->wayBackEvery = std::atoi(v), o->wayBackGiven = true;
         else if (a == "--away-seconds") o->awaySeconds = std::atoi(v);
         else if (a == "--from-line") o->fromLine = std::atoi(v);
         else if (a == "--from-record") o->fromRecord = std::atoi(v);
@@ -126,6 +136,8 @@ bool ParseOptions(int argc, char** argv, Options* o) {
         else if (a == "--source") o->source = v;
         else return Usage();
     }
+    // One client never leaves the game, so it needs no way back in.
+    if (o->oneClient && !o->wayBackGiven) o->wayBackEvery = 0;
     return o->events >= 0 && o->records >= 0 && o->rate > 0 ? true : Usage();
 }
 
@@ -352,7 +364,8 @@ int main(int argc, char** argv) {
 
     // The two streams, whole; a run may start inside them (a replay of a later segment).
     const soak::RecordSources sources = soak::LoadRecordSources(o.source);
-    const std::vector<soak::Record> records = soak::MakeRecords(o.seed, o.records, sources);
+    std::vector<soak::Record> records = soak::MakeRecords(o.seed, o.records, sources);
+    if (o.oneClient) records = soak::WithoutSessionEnders(std::move(records));
     const std::vector<std::string> events = soak::InputLines(o.seed, o.events, o.rate, o.wayBackEvery);
     std::printf("soak: seed %llu, %d events (%zu script lines), %zu records, folder %s\n", (unsigned long long)o.seed,
                 o.events, events.size(), records.size(), o.dir.c_str());
@@ -365,6 +378,7 @@ int main(int argc, char** argv) {
     long fed = 0, sent = 0;
     double seconds = 0, fpsFloor = 1e9;
     uint32_t longest = 0;
+    double longestLife = 0;  // the longest a client lived, in seconds
     std::vector<long> resident;
     Watch w;
     size_t segmentLine = line, segmentRecord = record;
@@ -384,6 +398,9 @@ int main(int argc, char** argv) {
         resident.push_back(0);  // a segment's end
         line += size_t(w.eventLinesFed);
         record += size_t(w.recordsSent);
+        longestLife = std::max(longestLife, w.elapsedMs / 1000.0);
+        if (o.oneClient && w.failure.empty() && w.quitEarly)
+            w.failure = w.leftGame ? "the one client left the game for good" : "the one client quit early";
         if (!w.failure.empty() || !w.quitEarly || line >= events.size()) break;
         std::printf("soak: segment %d ended by %s after script line %zu; the next one goes on from there\n", segments,
                     w.leftGame ? "leaving the game for good" : "a quit", line);
@@ -398,13 +415,21 @@ int main(int argc, char** argv) {
     std::printf("soak: resident kB per minute (0 ends a segment):");
     for (long kb : resident) std::printf(" %ld", kb);
     std::printf("\n");
+    std::printf("soak: the longest-lived client ran %.1f min\n", longestLife / 60);
+    if (o.oneClient && w.residentKb.size() >= 3) {
+        // Growth after the first minute: the last sample against the second, and the range between.
+        const auto [low, high] = std::minmax_element(w.residentKb.begin() + 1, w.residentKb.end());
+        std::printf("soak: resident after the first minute: %ld kB at minute 2, %ld kB at the end (%+ld kB), "
+                    "between %ld and %ld kB\n",
+                    w.residentKb[1], w.residentKb.back(), w.residentKb.back() - w.residentKb[1], *low, *high);
+    }
     if (w.failure.empty()) return 0;
 
     std::printf("soak: FAILED in segment %d: %s\n", segments, w.failure.c_str());
     std::printf("soak: seed %llu; replay: %s --seed %llu --events %d --records %d --rate %d --way-back-every %d"
-                " --from-line %zu --from-record %zu\n",
+                " --from-line %zu --from-record %zu%s\n",
                 (unsigned long long)o.seed, argv[0], (unsigned long long)o.seed, o.events, o.records, o.rate,
-                o.wayBackEvery, segmentLine, segmentRecord);
+                o.wayBackEvery, segmentLine, segmentRecord, o.oneClient ? " --one-client" : "");
     // The events around the last heartbeat (a beat comes four times a second; the fault lies
     // after it) and the last records sent.
     const int from = std::max(1, w.lastLine - 10), to = std::min(int(w.script.size()), w.lastLine + o.rate / 2 + 10);

@@ -248,6 +248,13 @@ std::vector<Record> MakeRecords(uint64_t seed, int count, const RecordSources& s
     return records;
 }
 
+bool EndsTheSession(const Record& record) { return record.type == 73 || record.type == 255; }
+
+std::vector<Record> WithoutSessionEnders(std::vector<Record> records) {
+    std::erase_if(records, EndsTheSession);
+    return records;
+}
+
 std::string IngameLine(const Record& record) {
     static const char digits[] = "0123456789abcdef";
     std::string line = "ingame " + std::to_string(record.type);

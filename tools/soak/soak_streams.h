@@ -60,6 +60,14 @@ RecordSources LoadRecordSources(const std::string& root);
 // type with short payloads of edge bytes.
 std::vector<Record> MakeRecords(uint64_t seed, int count, const RecordSources& sources);
 
+// Whether a record can take the client out of the game or end it: the connection-status
+// record (a lost or refused connection) and the login conversation (the select page, the
+// order to quit). A run that keeps one client alive leaves them out.
+bool EndsTheSession(const Record& record);
+
+// The records without those that can end the session.
+std::vector<Record> WithoutSessionEnders(std::vector<Record> records);
+
 // The record as a test-server "ingame" line.
 std::string IngameLine(const Record& record);
 
