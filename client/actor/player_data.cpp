@@ -17,7 +17,7 @@
 #include "client/items/item_wnd.h"
 #include "client/stubs/main_window.h"
 #include "client/character/person_wnd.h"
-#include "client/stubs/repair_wnd.h"
+#include "client/trade/repair_wnd.h"
 #include "client/stubs/scene_services.h"
 #include "client/actor/task_marks.h"
 #include "client/stubs/sell_wnd.h"
@@ -543,7 +543,7 @@ void OnPlayerDataMessage(const CRecordReader& rec) {
             // The packed sizes of the four bags (two decimal digits each), not money.
             if (game->m_itemBag) game->m_itemBag->m_packedBagSizes = rec.I32(3);
             if (CItemWnd* item = Ensure(game->m_itemWnd)) item->SetBagSizes(rec.I32(3));
-            if (CRepairWnd* repair = Ensure(game->m_repairWnd)) repair->SetMoney(rec.I32(3));
+            if (CRepairWnd* repair = Ensure(game->m_repairWnd)) repair->SetBagPages(rec.I32(3));
             break;
         case 80:
             if (CSellWnd* sell = Ensure(game->m_sellWnd)) {

@@ -70,19 +70,17 @@ void HandleRepair(const CRecordReader& rec) {
     CWinGame* game = g_winGame;
     CRepairWnd* repair = Ensure(game->m_repairWnd);
     if (!repair) return;
-    repair->m_appraiseMode = 0;
-    repair->m_atAppraisePos = 0;
+    repair->SetAppraise(false);
     int sub = rec.U8(2);
     if (sub == 1 || sub == 2) {
-        repair->SetNpc(rec.From(2));
+        repair->SetNpc(rec);
         repair->Show(1);
     } else if (sub == 0) {
-        repair->m_price = rec.I32(3);
-        repair->m_value2 = rec.I32(7);
+        repair->SetCost(rec.I32(3), rec.I32(7));
         CMessageWnd* confirm = Ensure(game->m_messageWnd);
         if (!confirm) return;
         char text[512];
-        FormatLanguageLine(text, sizeof text, 11, "Repair price: %d", static_cast<int>(repair->m_price));
+        FormatLanguageLine(text, sizeof text, 11, "Repair price: %d", static_cast<int>(repair->m_cost));
         confirm->SetText(text);
         confirm->m_okTarget = repair;
         confirm->m_okMethod = RepairSelectedAction;
@@ -353,14 +351,12 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
         case 97:
             if (rec.U8(2) == 1) {
                 if (CRepairWnd* repair = Ensure(game->m_repairWnd)) {
-                    repair->SetNpc(rec.From(2));
-                    repair->m_appraiseMode = 1;
-                    repair->m_atAppraisePos = 1;
+                    repair->SetNpc(rec);
+                    repair->SetAppraise(true);
                     repair->Show(1);
                 }
             } else if (CRepairWnd* repair = game->m_repairWnd) {
-                repair->m_atAppraisePos = 0;
-                repair->m_appraiseMode = 0;
+                repair->SetAppraise(false);
                 repair->Show(0);
             }
             break;

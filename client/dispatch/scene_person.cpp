@@ -17,7 +17,7 @@
 #include "client/stubs/main_window.h"
 #include "client/stubs/new_login_wnd.h"
 #include "client/character/person_wnd.h"
-#include "client/stubs/repair_wnd.h"
+#include "client/trade/repair_wnd.h"
 #include "client/stubs/record_handlers.h"
 #include "client/stubs/scene_services.h"
 #include "client/quest/first_tips.h"
@@ -412,7 +412,7 @@ void HandleLookChange(const CRecordReader& rec) {
     if (!hero) return;
     if (CPersonWnd* person = dispatch::Ensure(game->m_personWnd)) ApplyLookChange(person->m_heroPreview, rec, sub, player);
     if (sub == 1 && rec.U16(13) == 0 && !IsHeadwearLook(rec.U16(7)) && game->m_repairWnd)
-        ApplyLookChange(&game->m_repairWnd->m_preview, rec, sub, player);
+        ApplyLookChange(game->m_repairWnd->m_preview, rec, sub, player);
 }
 
 void HandleImageFigure(const CRecordReader& rec) {

@@ -12,6 +12,7 @@
 #include "client/social/friend_wnd.h"
 #include "client/social/org_wnd.h"
 #include "client/trade/buy_wnd.h"
+#include "client/trade/repair_wnd.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ constexpr HoverOwnerRow kRows[] = {
     &CThrowSiceWnd::DrawHoverRow,  // the dice window's item
     &CDistributeWnd::DrawHoverRow, // the loot window's item
     &CArkWnd::DrawHoverRow,        // the treasure box's prize descriptions
+    &CRepairWnd::DrawHoverRow,     // the repair window's equipment and bag items
 };
 
 }  // namespace

@@ -66,7 +66,7 @@
 #include "client/stubs/progress_wnd.h"
 #include "client/stubs/quest_wnd.h"
 #include "client/stubs/quit_wnd.h"
-#include "client/stubs/repair_wnd.h"
+#include "client/trade/repair_wnd.h"
 #include "client/stubs/screen_effect_list.h"
 #include "client/stubs/sel_person_wnd.h"
 #include "client/stubs/sell_wnd.h"

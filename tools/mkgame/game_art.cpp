@@ -292,6 +292,36 @@ void ItemWindows(ArtWriter& a) {
     }
 }
 
+// The repair window (menu/repair.dat): the repair back with its twelve equipment places, the
+// figure's place, the bag grid and its four page tabs; the appraise back with its grid and
+// tabs; the repair-all button.
+void RepairWindow(ArtWriter& a) {
+    a.Use("menu/repair.dat");
+    auto gridAndTabs = [](IndexedImage& img, int gx, int gy, int tx, int ty) {
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 6; ++c) img.Outline(gx + 38 * c, gy + 38 * r, 36, 36, kGrey);
+        for (int k = 0; k < 4; ++k) {
+            img.Outline(tx + 50 * k, ty, 48, 18, kGold);
+            img.CentredText(tx + 50 * k, ty, 48, 18, std::to_string(k + 1), kGold, 1);
+        }
+    };
+    IndexedImage repair = IndexedImage::LabelledBox(270, 480, Cube(1, 1, 1), kGold, "");
+    repair.Outline(66, 12, 120, 22, kGold);
+    const int places[12][2] = {{137, 131}, {78, 53}, {20, 92},  {20, 131}, {20, 170}, {78, 209},
+                               {39, 209},  {117, 209}, {137, 92}, {117, 53}, {39, 53}, {137, 170}};
+    for (const auto& p : places) repair.Outline(p[0], p[1], 36, 36, kGrey);
+    repair.Outline(60, 92, 76, 114, kDarkGrey);  // the figure stands here
+    gridAndTabs(repair, 23, 254, 38, 409);
+    repair.Outline(20, 428, 230, 42, kDarkGrey);
+    a.Still("menu/repair/back.tcb", repair);
+    IndexedImage appraise = IndexedImage::LabelledBox(256, 340, Cube(0, 1, 1), kGold, "");
+    appraise.Outline(66, 12, 120, 22, kGold);
+    gridAndTabs(appraise, 13, 72, 33, 240);
+    appraise.Outline(20, 290, 216, 44, kDarkGrey);
+    a.Still("menu/repair/judgeback.tcb", appraise);
+    a.Button("menu/repair/repairall.tca", 52, 20, "ALL");
+}
+
 // The NPC shop (menu/buy.dat): the ordinary and advanced backs with their grids, the goods and
 // pets tab backs, the hot-sale column, the shop keeper with its flower and hand frames, the
 // blinking arrow and the shop's button strip; the arrows of menu/share.dat; big pictures of the
@@ -1220,6 +1250,7 @@ PackSet BuildPacks() {
     TreasureBox(a);
     TutorialAndHelpWindows(a);
     ShopWindow(a);
+    RepairWindow(a);
     ServerPage(a);
     LoginPages(a);
     CursorAndEmotes(a);

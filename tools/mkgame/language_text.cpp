@@ -165,6 +165,10 @@ const std::map<int, std::string>& Texts() {
         {61, "Price"},
         {63, "Coins"},
         {66, "That is more than you can pay at once."},
+        // The repair window: the repair-all tooltip and the two titles (11 is the cost question).
+        {715, "Repair everything"},
+        {716, "Appraise"},
+        {717, "Repair"},
         {879, "Top up"},
         {880, "Buy card"},
         // The skill and learn windows.

@@ -222,6 +222,12 @@ std::vector<std::string> DispatchTest::Effects() const {
                           std::to_string(shop->m_listMode) + (shop->m_advanced ? " advanced" : "") + " goods " +
                           std::to_string(goods) + " pets " + std::to_string(shop->m_petCount));
     }
+    if (CRepairWnd* repair = g_winGame ? g_winGame->m_repairWnd : nullptr)
+        out.push_back(std::string(repair->IsOpen() ? "repair open" : "repair closed") +
+                      (repair->m_appraise ? " appraise" : "") + " npc " + std::to_string(repair->m_npcId) + " kind " +
+                      std::to_string(repair->m_repairKind) + " cost " + std::to_string(repair->m_cost) + " pages " +
+                      std::to_string(repair->m_pageAvailable[0]) + " " + std::to_string(repair->m_pageAvailable[1]) +
+                      " " + std::to_string(repair->m_pageAvailable[2]) + " " + std::to_string(repair->m_pageAvailable[3]));
     if (g_winGame && g_winGame->m_tutorialFirstSeeBugbear) out.push_back("first monster tip");
     if (CNoticeWnd* notice = g_winGame ? g_winGame->m_noticeWnd : nullptr)
         out.push_back(std::string(notice->IsOpen() ? "notice box open " : "notice box closed ") + stub_log::Str(notice->m_text));

@@ -234,15 +234,21 @@ TEST_F(Dispatcher, TeamRosterTakesTheValuesOfAKnownMember) {
 }
 
 TEST_F(Dispatcher, RepairPriceConfirmationRunsTheRepair) {
+    Feed(ShortRecord(82, Bytes().U8(1).I32(0x50)));
+    CRepairWnd* repair = g_winGame->m_repairWnd;
+    ASSERT_NE(repair, nullptr);
+    repair->m_itemId = 0x99;  // the item last chosen
     Feed(ShortRecord(82, Bytes().U8(0).I32(150).I32(3)));
     CMessageWnd* confirm = g_winGame->m_messageWnd;
     ASSERT_NE(confirm, nullptr);
     EXPECT_TRUE(confirm->IsOpen());
-    EXPECT_EQ(confirm->m_okTarget, g_winGame->m_repairWnd);
-    EXPECT_EQ(g_winGame->m_repairWnd->m_price, 150);
+    EXPECT_EQ(confirm->m_okTarget, repair);
+    EXPECT_EQ(repair->m_cost, 150);
+    EXPECT_EQ(repair->m_value2, 3);
     stub_log::Clear();
+    m_sent.clear();
     confirm->OnKeyDown(13, 0);  // Enter answers OK
-    EXPECT_EQ(Calls(), std::vector<std::string>{"CRepairWnd::RepairSelected()"});
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"SendCommand(\"repair > 50# 99#\\x0d\\x0a\")", "PlaySoundEffect(2028)"}));
     EXPECT_FALSE(confirm->IsOpen());
     // A language line with another conversion is not used as a format.
     SetLanguageLine(11, "Repair costs %s silver.");
