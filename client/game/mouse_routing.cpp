@@ -420,9 +420,7 @@ int CWinGame::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
         if (m_itemWnd && m_itemWnd->IsOpen() && m_itemWnd->HitTest(x, y)) {
             m_cursor->m_mode = 0;
             if (!m_inputCountWnd) m_inputCountWnd = new CInputCountWnd(g_hInstance, 0, 0, 0, 0);
-            int maximum = 30;
-            if (m_shopWnd) maximum = m_shopWnd->m_selection == -1 ? 1 : m_shopWnd->BuyableCount();
-            m_inputCountWnd->SetMax(maximum);
+            m_inputCountWnd->SetMax(m_buyWnd ? m_buyWnd->DragBuyMaximum() : 30);
             m_inputCountWnd->SetValue(1);
             m_inputCountWnd->m_onResult = CItemWnd::OnBuyCount;
             m_inputCountWnd->Show(true);

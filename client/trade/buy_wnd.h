@@ -24,6 +24,7 @@
 
 class CEditBox;
 class CGridList;
+class CPopupMenu;
 class CHoverBox;
 class CRecordReader;
 class CTextTarget;
@@ -134,6 +135,35 @@ public:
     // 20..29; with the quality window open it and the card show the record of entry `index`.
     void ShowPetQuality(int index);
 
+    // ---- buying and selling ----
+    // The buy buttons: the picked entry at the count typed or set (advanced shops read their
+    // own box), after the money test of the shops that have one; a shop of non-zero kind then
+    // waits for its goods again.
+    void OnBuy();
+    // The count arrows: the picked page entry's count, up to its stock (kind 1), 99 (kind 0)
+    // and what the money pays for.
+    void OnCountUp();
+    void OnCountDown();
+    // Enter in a count box: the typed number (0 when none) becomes the picked entry's count.
+    void OnCountEntered();
+    // A press elsewhere while the count box has the keyboard: a typed number becomes the
+    // picked entry's count, and the box lets the keyboard go.
+    void TakeOverTypedCount();
+    // A bag item dropped on the shop: sold at once, or through the count window for a stack.
+    void SellCarriedItem();
+    // The count window's result for a stack being sold (the bag's count-dialog slot).
+    static void OnSellCount(int count);
+    // The count window's maximum for goods dragged onto the bag window.
+    int DragBuyMaximum() const;
+
+    // ---- the pets tab ----
+    // The pet list's report: a click (code 0) picks the pet and shows its quality; a right click
+    // (code 1) also opens the pet menu beside its row.
+    int OnPetCell(int code, int cell);
+    void OnPetBuy();
+    // The pet menu's item: asks the stable of the selected living player about the picked pet.
+    void OnStoreQuery(int);
+
     // Opens a web address for the pay and card buttons; tests put a recorder here.
     static void (*s_openLink)(const char* url);
 
@@ -160,6 +190,9 @@ public:
     int32_t m_petTab = 0;
     uint8_t m_petView = 0;
     int32_t m_lastPetCell = -1;
+    // The count box had the keyboard when the last button was pressed (the press takes it away
+    // before the button runs, and Buy still takes the typed count).
+    uint8_t m_countFocusAtPress = 0;
     // Frame counters of the advanced shop, kept across shops.
     int32_t m_arrowCounter = 0;
     int32_t m_flowerCounter = 0;
@@ -194,6 +227,7 @@ public:
     CEditBox* m_countBox = nullptr;
     CEditBox* m_advCountBox = nullptr;
     CGridList* m_petList = nullptr;  // the pet names, two to a row
+    CPopupMenu* m_petMenu = nullptr;
 
     // The window the buttons act on (the game screen's one shop).
     static CBuyWnd* s_window;
@@ -207,6 +241,8 @@ private:
     void ClearShop();
     void SetUnit();
     CEditBox* CountBoxInUse() const { return m_advanced ? m_advCountBox : m_countBox; }
+    // The box lets the keyboard go.
+    void DropCountFocus(CEditBox* box);
     // Asks for an entry's description when it is empty or its request is stale.
     void AskDescription(ShopGoodsEntry& entry, bool hotSale);
     void DrawTextsAndGoods(WCanvas& canvas);

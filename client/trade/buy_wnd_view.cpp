@@ -20,6 +20,7 @@
 #include "client/ui/main_window_text.h"
 #include "client/ui/modifier_keys.h"
 #include "client/ui/mouse_cursor.h"
+#include "client/ui/popup_menu.h"
 #include "client/ui/text_helpers.h"
 #include "client/ui/ui_services.h"
 #include "platform/engine/canvas.h"
@@ -39,7 +40,7 @@ constexpr int kCancelLine = 18, kCloseLine = 19;
 constexpr int kGoodsTabLine = 51, kPetsTabLine = 52, kPetBuyLine = 53;
 constexpr int kLabelLines[4] = {55, 56, 57, 58};
 constexpr int kMoneyLine = 59, kPetNameLine = 60, kPetPriceLine = 61, kTotalLine = 58;
-constexpr int kBuyLine = 828, kPayLine = 879, kCardLine = 880;
+constexpr int kBuyLine = 828, kPayLine = 879, kCardLine = 880, kStoreQueryLine = 54;
 
 // The captions of the advanced shop's category tabs.
 constexpr const char* kCategoryNames[CBuyWnd::kCategories] = {"Training", "Amenity", "Dye",     "PvP",
@@ -79,7 +80,9 @@ bool InsideBox(const CEditBox* box, int x, int y) {
     return box && x > box->m_x && x < box->m_x + box->m_width && y > box->m_y && y < box->m_y + box->m_height;
 }
 
-void OnBuyButton() {}
+void OnBuyButton() {
+    if (CBuyWnd::s_window) CBuyWnd::s_window->OnBuy();
+}
 void OnCancelButton() {
     if (CBuyWnd::s_window) CBuyWnd::s_window->Show(false);
 }
@@ -88,9 +91,18 @@ void OnCloseButton() {
     CBuyWnd::s_window->Show(false);
     if (CItemWnd* bag = item_links::ItemWindow(false)) bag->Show(false);
 }
-void OnCountUpButton() {}
-void OnCountDownButton() {}
-void OnPetBuyButton() {}
+void OnCountUpButton() {
+    if (CBuyWnd::s_window) CBuyWnd::s_window->OnCountUp();
+}
+void OnCountDownButton() {
+    if (CBuyWnd::s_window) CBuyWnd::s_window->OnCountDown();
+}
+void OnPetBuyButton() {
+    if (CBuyWnd::s_window) CBuyWnd::s_window->OnPetBuy();
+}
+void OnCountEnter(const char*) {
+    if (CBuyWnd::s_window) CBuyWnd::s_window->OnCountEntered();
+}
 void OnGoodsTab() {
     if (!CBuyWnd::s_window) return;
     CBuyWnd::s_window->m_petTab = 0;
@@ -141,6 +153,7 @@ CBuyWnd::~CBuyWnd() {
     delete m_countBox;
     delete m_advCountBox;
     delete m_petList;
+    delete m_petMenu;
 }
 
 void CBuyWnd::LoadArt() {
@@ -188,13 +201,20 @@ void CBuyWnd::MakeControls() {
 
     m_countBox = new CEditBox(this, 89, 253, 50, 12, 1);
     m_countBox->SetNumeric(1);
+    m_countBox->m_onEnter = &OnCountEnter;
     m_advCountBox = new CEditBox(this, 100, 260, 100, 12, 1);
     m_advCountBox->SetNumeric(1);
+    m_advCountBox->m_onEnter = &OnCountEnter;
     m_petList = new CGridList(this, 29, 84, 194, 130, 2, 40, 12);
     m_petList->m_textColour = kWhite;
     m_petList->SetRowHeight(16);
     m_petList->SetColumnAlign(2, 0);
     m_petList->SetColumnAlign(2, 1);
+    m_petList->CMemberCallback::Set(HostMethod<CBuyWnd, &CBuyWnd::OnPetCell>, 0);
+    m_petMenu = new CPopupMenu(this, 1);
+    m_petMenu->m_itemHeight = 17;
+    m_petMenu->m_callbacks[m_petMenu->m_count] = PopupMethod<CBuyWnd, &CBuyWnd::OnStoreQuery>();
+    m_petMenu->AddItem(LanguageLine(kStoreQueryLine), 0);
     m_buttons.clear();
 }
 
@@ -305,6 +325,7 @@ void CBuyWnd::Draw(WCanvas& canvas) {
 }
 
 void CBuyWnd::DrawPetsTab(WCanvas& canvas) {
+    if (m_petMenu && m_petMenu->IsOpen()) m_petMenu->Draw(canvas);
     if (m_petList) m_petList->Draw(canvas, 0, 255);
     if (CMainWindowText* text = MainWindowText()) {
         text->DrawTextWrapped(m_x + 15, m_y + 227, LanguageLine(kPetNameLine), kWhite, 0, false, false, false, nullptr);
@@ -442,7 +463,9 @@ void CBuyWnd::DrawOrdinaryGoods(WCanvas& canvas) {
 int CBuyWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     const int x = LocalX(lParam), y = LocalY(lParam);
     if (CImageButton* b = ButtonAt(x, y)) {
+        m_countFocusAtPress = m_countBox && m_countBox->m_focused ? 1 : 0;
         PressButton(b, wParam, lParam);
+        m_countFocusAtPress = 0;
         return 1;
     }
     if (m_listMode == 2 && m_petTab) {
@@ -452,12 +475,13 @@ int CBuyWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     }
     CMouseCursor* cursor = item_links::Cursor();
     if (cursor && cursor->m_mode == 16) {
-        // Selling the carried bag item is the buying and selling side's; the carry ends.
+        // A bag item dropped on the shop is sold; the carry ends either way.
+        SellCarriedItem();
         cursor->m_mode = 0;
         return 0;
     }
     CEditBox* box = CountBoxInUse();
-    if (box && box->m_focused && !InsideBox(box, x, y)) ClearInputFocus();
+    if (box && box->m_focused && !InsideBox(box, x, y)) TakeOverTypedCount();
     // Goods cells: the advanced grid and hot-sale column, or the ordinary grid on the goods tab.
     const int hot = HotSaleAt(x, y);
     if (hot != -2) {

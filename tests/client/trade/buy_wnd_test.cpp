@@ -19,6 +19,14 @@
 #include "client/login/login_conversation.h"
 #include "client/shell/language_text.h"
 #include "client/shell/send_command.h"
+#include "client/shell/sound.h"
+#include "client/character/person_wnd.h"
+#include "client/character/pet_quality_wnd.h"
+#include "client/ui/input_count_wnd.h"
+#include "client/ui/input_focus.h"
+#include "client/ui/edit_box.h"
+#include "client/ui/list_box.h"
+#include "client/ui/popup_menu.h"
 #include "client/stubs/stub_log.h"
 #include "client/trade/buy_wnd.h"
 #include "client/ui/hover_box.h"
@@ -88,7 +96,11 @@ protected:
         stub_log::SetEnabled(true);
         test_support::MakeDispatchWorld();
         g_sendCommandHook = [this](char* line, int length) { m_sent.emplace_back(line, static_cast<size_t>(length)); };
-        for (int n : {13, 63, 64, 65, 66}) {
+        s_sounds.clear();
+        SetSoundRequestObserver([](const char* operation, int id, int) {
+            if (std::string(operation) == "PlaySoundEffect") s_sounds.push_back(id);
+        });
+        for (int n : {13, 62, 63, 64, 65, 66}) {
             m_lines[n] = "line " + std::to_string(n);
             g_languageText[n] = m_lines[n].c_str();
         }
@@ -96,9 +108,12 @@ protected:
     void TearDown() override {
         CBuyWnd::s_openLink = &OpenLoginLink;
         g_sendCommandHook = nullptr;
+        SetSoundRequestObserver(nullptr);
+        g_selectedCharacter = nullptr;
+        g_selectedCharacterId = 0;
         test_support::ReleaseDispatchWorld();
         FreeItemImages();
-        for (int n : {13, 63, 64, 65, 66}) g_languageText[n] = "";
+        for (int n : {13, 62, 63, 64, 65, 66}) g_languageText[n] = "";
         m_clock.reset();
         m_cd.reset();
         stub_log::Clear();
@@ -127,6 +142,7 @@ protected:
     std::unique_ptr<clock_facade::ManualClock> m_clock;
     Lines m_sent;
     std::string m_lines[70];
+    static inline std::vector<int> s_sounds;
 };
 
 
@@ -387,6 +403,266 @@ TEST_F(ShopTest, ThePayAndCardButtonsOpenTheirAddresses) {
     std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("link not opened: not a web address"), std::string::npos) << text;
     g_urlClientPay[0] = g_urlBuyCard[0] = '\0';
+}
+
+// ---- buying, selling and the pets tab --------------------------------------------------------
+
+class ShopTradeTest : public ShopTest {
+protected:
+    void SetUp() override {
+        ShopTest::SetUp();
+        g_hero->m_money = 1000000;
+    }
+    // Presses, window-relative: a cell of the ordinary grid, the count box, a button.
+    void PickCell(int cell) { Shop().OnLButtonDown(0, At(Shop(), 13 + 37 * (cell % 6) + 5, 74 + 37 * (cell / 6) + 5)); }
+    void PressCountBox() { Shop().OnLButtonDown(0, At(Shop(), 100, 258)); }
+    void Press(CImageButton* b) { Shop().OnLButtonDown(0, At(Shop(), b->m_x + 5, b->m_y + 5)); }
+    static void Type(const char* text) {
+        for (const char* p = text; *p; ++p) FocusedInputChar(*p, 0);
+    }
+    const char* Notice() {
+        CNoticePopup* notice = g_winGame->m_noticePopup;
+        return notice && notice->m_shown ? notice->m_text : "";
+    }
+};
+
+// The ordinary shop: a picked entry's typed count is bought; the money test refuses a total
+// the hero cannot pay, and the arrows stop at 99 and at the money.
+TEST_F(ShopTradeTest, TheOrdinaryShopBuysTheTypedCountWithinTheMoney) {
+    OpenShop(40, Header(0, 0x1a2b, "Grocer"));
+    Feed(40, Goods(1, 10, 500, 0, "Herb"));
+    Feed(40, Goods(2, 50, 501, 0, "Rope"));
+    CBuyWnd& shop = Shop();
+    TakeSent();
+    PickCell(1);
+    EXPECT_STREQ(shop.m_countBox->m_text, "1");
+    PressCountBox();
+    ASSERT_EQ(g_focusedInput, shop.m_countBox);
+    EXPECT_EQ(shop.m_countBox->m_numericMax, 99);
+    Type("5");
+    s_sounds.clear();
+    Press(shop.m_buy);
+    EXPECT_EQ(TakeSent(), Lines{"buy 1a2b# 2 5\r\n"});
+    EXPECT_EQ(s_sounds, (std::vector<int>{2024, 2029}));
+    EXPECT_EQ(shop.m_countBox->m_focused, 0);
+    EXPECT_EQ(g_focusedInput, nullptr);
+    EXPECT_EQ(shop.m_goods[0][1].slot, 2);  // an ordinary shop keeps its goods
+
+    g_hero->m_money = 240;
+    PressCountBox();
+    Type("5");
+    FocusedInputChar(13, 0);  // Enter takes the count over
+    EXPECT_EQ(shop.m_goods[0][1].count, 5);
+    EXPECT_EQ(shop.m_total, 250);
+    Press(shop.m_buy);
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_STREQ(Notice(), "line 62");
+
+    // The arrows: down to 0 and no lower; up while the money pays, and never past 99.
+    for (int i = 0; i < 8; ++i) Press(shop.m_countDown);
+    EXPECT_EQ(shop.m_goods[0][1].count, 0);
+    for (int i = 0; i < 8; ++i) Press(shop.m_countUp);
+    EXPECT_EQ(shop.m_goods[0][1].count, 4);
+    EXPECT_EQ(shop.m_total, 200);
+    g_hero->m_money = 1000000;
+    for (int i = 0; i < 120; ++i) Press(shop.m_countUp);
+    EXPECT_EQ(shop.m_goods[0][1].count, 99);
+    // A press elsewhere takes a typed count over; text that is no number leaves it.
+    PressCountBox();
+    Type("7");
+    shop.OnLButtonDown(0, At(shop, 230, 330));
+    EXPECT_EQ(shop.m_goods[0][1].count, 7);
+    EXPECT_EQ(g_focusedInput, nullptr);
+    EXPECT_TRUE(TakeSent().empty());
+}
+
+// Kind 1: the stock bounds the arrows and the box; buying sends the plain shop number and
+// empties the goods until the server sends them again.
+TEST_F(ShopTradeTest, AKindOneShopBuysWithinItsStockAndWaitsForItsGoods) {
+    OpenShop(40, Header(1, 7, "Stable", "Mira"));
+    Feed(40, Goods(1, 10, 500, 5, "Herb"));
+    Feed(40, Goods(2, 10, 501, 3, "Charm"));
+    CBuyWnd& shop = Shop();
+    TakeSent();
+    PickCell(1);
+    for (int i = 0; i < 5; ++i) Press(shop.m_countUp);
+    EXPECT_EQ(shop.m_goods[0][1].count, 3);
+    EXPECT_EQ(shop.DragBuyMaximum(), 3);
+    PressCountBox();
+    EXPECT_EQ(shop.m_countBox->m_numericMax, 3);
+    Type("9");
+    EXPECT_STREQ(shop.m_countBox->m_text, "3");
+    Press(shop.m_buy);
+    EXPECT_EQ(TakeSent(), Lines{"buy 7 2 3\r\n"});
+    for (const auto& page : shop.m_goods)
+        for (const ShopGoodsEntry& e : page) EXPECT_EQ(e.slot, 0);
+    EXPECT_EQ(shop.m_total, 0);
+    // Nothing left to buy.
+    Press(shop.m_buy);
+    EXPECT_TRUE(TakeSent().empty());
+}
+
+// The advanced shop reads its own box and makes no money test; the sign shop's box takes no
+// keyboard, and it too buys without one.
+TEST_F(ShopTradeTest, AdvancedAndSignShopsBuyWithoutAMoneyTest) {
+    g_hero->m_money = 0;
+    for (int32_t id : {0x1a2b, -2}) {
+        OpenShop(170, Header(0, id, "Mall"));
+        Feed(170, Goods(243, 500, 600, 0, "Gem"));
+        CBuyWnd& shop = Shop();
+        TakeSent();
+        shop.OnLButtonDown(0, At(shop, 360, 94 + 2 * 53 + 10));
+        ASSERT_EQ(shop.PickedEntry(), shop.HotSaleEntry(2));
+        EXPECT_STREQ(shop.m_advCountBox->m_text, "1");
+        shop.OnLButtonDown(0, At(shop, 110, 265));
+        ASSERT_EQ(g_focusedInput, shop.m_advCountBox);
+        Type("2");
+        Press(shop.m_advBuy);
+        EXPECT_EQ(TakeSent(), Lines{id == -2 ? "buy_adv -2 243 2\r\n" : "buy_adv 1a2b# 243 2\r\n"});
+    }
+    Feed(168, Payload().U8(2).U8(0).Str("Signs"));
+    Feed(168, Payload().U8(3).Append(Goods(3, 700, 501, 0, "Signature charm")));
+    CBuyWnd& shop = Shop();
+    ASSERT_EQ(shop.m_shopId, CBuyWnd::kSignShopId);
+    TakeSent();
+    PickCell(2);
+    PressCountBox();
+    EXPECT_EQ(g_focusedInput, nullptr);
+    EXPECT_EQ(shop.m_countBox->m_focused, 0);
+    EXPECT_EQ(shop.DragBuyMaximum(), 1);
+    // The arrows do nothing in the sign shop.
+    Press(shop.m_countUp);
+    EXPECT_EQ(shop.m_goods[0][2].count, 1);
+    Press(shop.m_buy);
+    EXPECT_EQ(TakeSent(), Lines{"sign buy|||3\r\n"});
+}
+
+// A count whose total passes the 32-bit range is refused: the total becomes 0 and Buy sends
+// nothing.
+TEST_F(ShopTradeTest, ATotalPastTheRangeIsRefusedAndBuysNothing) {
+    OpenShop(40, Header(0, 0x1a2b, "Grocer"));
+    Feed(40, Goods(1, 2000000000, 500, 0, "Crown"));
+    g_hero->m_money = INT32_MAX;
+    CBuyWnd& shop = Shop();
+    TakeSent();
+    PickCell(0);
+    PressCountBox();
+    Type("2");
+    FocusedInputChar(13, 0);
+    EXPECT_EQ(shop.m_total, 0);
+    EXPECT_STREQ(Notice(), "line 66");
+    Press(shop.m_buy);
+    EXPECT_TRUE(TakeSent().empty());
+    // The arrow's money test does not wrap either.
+    shop.m_goods[0][0].count = 1;
+    shop.RecalcTotal();
+    Press(shop.m_countUp);
+    EXPECT_EQ(shop.m_goods[0][0].count, 1);
+}
+
+// A bag item dropped on the shop: a stack through the count window, a single item at once (the
+// kind-1 shop by number); nothing for an equipped item, the sign shop or shop -2. The carry ends
+// every time.
+TEST_F(ShopTradeTest, DroppedBagItemsAreSoldAtOnceOrThroughTheCountWindow) {
+    CItemBag& bag = *g_winGame->m_itemBag;
+    auto put = [&bag](int slot, int32_t id, int count) {
+        bag.m_ids[slot] = id;
+        bag.m_counts[slot] = count;
+        bag.m_kinds[slot] = 2;
+    };
+    put(3, 0x3003, 20);
+    put(4, 0x3004, 1);
+    put(100, 0x3100, 1);
+    CMouseCursor& cursor = *g_winGame->m_cursor;
+    auto drop = [&](int slot) {
+        bag.m_windowSlot1 = slot;
+        cursor.m_mode = 16;
+        EXPECT_EQ(Shop().OnLButtonDown(0, At(Shop(), 120, 200)), 0);
+        EXPECT_EQ(cursor.m_mode, 0);
+    };
+    OpenShop(40, Header(0, 0x1a2b, "Grocer"));
+    TakeSent();
+    drop(3);
+    CInputCountWnd* dialog = g_winGame->m_inputCountWnd;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsOpen());
+    EXPECT_EQ(dialog->FieldValue(-1), 20);
+    EXPECT_TRUE(TakeSent().empty());
+    dialog->SetValue(7);
+    dialog->Ok();
+    EXPECT_EQ(TakeSent(), Lines{"sell 1a2b# 3003# 7\r\n"});
+    drop(4);
+    EXPECT_EQ(TakeSent(), Lines{"sell 1a2b# 3004# 1\r\n"});
+    drop(100);
+    EXPECT_TRUE(TakeSent().empty());
+    OpenShop(40, Header(1, 7, "Stable", "Mira"));
+    TakeSent();
+    drop(4);
+    EXPECT_EQ(TakeSent(), Lines{"sell 7 3004# 1\r\n"});
+    for (int32_t id : {-1, -2}) {
+        OpenShop(40, Header(0, id, "Odd"));
+        TakeSent();
+        drop(4);
+        drop(3);
+        EXPECT_TRUE(TakeSent().empty());
+    }
+}
+
+// Goods carried onto the bag window: the bag's callback buys them as the Buy button would.
+TEST_F(ShopTradeTest, GoodsDraggedOntoTheBagAreBoughtThroughItsCallback) {
+    OpenShop(40, Header(0, 0x1a2b, "Grocer"));
+    Feed(40, Goods(2, 50, 501, 0, "Rope"));
+    CBuyWnd& shop = Shop();
+    TakeSent();
+    PickCell(1);
+    EXPECT_EQ(shop.DragBuyMaximum(), 30);
+    CItemWnd::OnBuyCount(4);
+    EXPECT_EQ(TakeSent(), Lines{"buy 1a2b# 2 4\r\n"});
+}
+
+// The pets tab: a click shows the pet's quality and card only while the quality window is
+// open; the pet buy and the stable query (for a living selected player only).
+TEST_F(ShopTradeTest, ThePetsTabShowsBuysAndAsksAboutPets) {
+    OpenShop(40, Header(1, 7, "Stable", "Mira"));
+    Feed(40, Pet(100, 1000, 0, "Pony"));
+    Feed(40, Pet(101, 2000, 1, "Mule"));
+    CBuyWnd& shop = Shop();
+    shop.OnLButtonDown(0, At(shop, shop.m_petsTab->m_x + 20, shop.m_petsTab->m_y + 5));  // past the goods tab
+    ASSERT_EQ(shop.m_petTab, 1);
+    CPersonWnd* person = g_winGame->m_personWnd ? g_winGame->m_personWnd : (g_winGame->m_personWnd = new CPersonWnd(nullptr, 0, 0, 0, 0));
+    person->m_pets[CPersonWnd::kShopBank + 1].id = 0x4401;
+    TakeSent();
+    // The second cell of the first row.
+    const int cellX = 29 + shop.m_petList->m_columnWidth[0] + shop.m_petList->m_cellGap + 5;
+    shop.OnLButtonDown(0, At(shop, cellX, 84 + 4));
+    EXPECT_EQ(shop.m_selectedPet, 1);
+    EXPECT_EQ(g_winGame->m_petExchangeWnd, nullptr);  // the quality window is closed
+    ASSERT_NE(g_winGame->m_petQualityWnd, nullptr);
+    g_winGame->m_petQualityWnd->Show(true);
+    shop.OnLButtonDown(0, At(shop, cellX, 84 + 4));
+    ASSERT_NE(g_winGame->m_petExchangeWnd, nullptr);
+    EXPECT_TRUE(g_winGame->m_petExchangeWnd->IsOpen());
+    s_sounds.clear();
+    Press(shop.m_petBuy);
+    EXPECT_EQ(TakeSent(), Lines{"buy 7 2 1\r\n"});
+    EXPECT_EQ(s_sounds, (std::vector<int>{2024, 2029}));
+
+    shop.OnRButtonDown(0, At(shop, cellX, 84 + 4));
+    EXPECT_TRUE(shop.m_petMenu->IsOpen());
+    EXPECT_TRUE(shop.IsOpen());
+    CCharacter player;
+    player.id = 88;
+    player.real_id = 555;
+    g_selectedCharacter = &player;
+    g_selectedCharacterId = 88;
+    shop.OnStoreQuery(0);
+    EXPECT_EQ(TakeSent(), Lines{"store ? 555 2\r\n"});
+    player.if_die = 1;
+    shop.OnStoreQuery(0);
+    player.if_die = 0;
+    g_selectedCharacterId = 87;  // a stale selection
+    shop.OnStoreQuery(0);
+    EXPECT_TRUE(TakeSent().empty());
 }
 
 }  // namespace
