@@ -10,6 +10,7 @@
 #include "client/quest/throw_sice_wnd.h"
 #include "client/social/distribute_wnd.h"
 #include "client/social/friend_wnd.h"
+#include "client/social/org_roll_wnd.h"
 #include "client/social/org_wnd.h"
 #include "client/trade/buy_wnd.h"
 #include "client/trade/repair_wnd.h"
@@ -30,6 +31,7 @@ constexpr HoverOwnerRow kRows[] = {
     &CDistributeWnd::DrawHoverRow, // the loot window's item
     &CArkWnd::DrawHoverRow,        // the treasure box's prize descriptions
     &CRepairWnd::DrawHoverRow,     // the repair window's equipment and bag items
+    &COrgRollWnd::DrawHoverRow,    // the organisation roll windows' own text
 };
 
 }  // namespace

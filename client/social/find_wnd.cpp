@@ -7,6 +7,7 @@
 #include "client/game/win_game.h"
 #include "client/net/record_reader.h"
 #include "client/shell/language_text.h"
+#include "client/shell/main_window.h"
 #include "client/social/send_line.h"
 #include "client/ui/coloured_text.h"
 #include "client/ui/dialog_services.h"
@@ -189,4 +190,18 @@ void CFindWnd::DrawTexts(WCanvas& canvas) {
         text->DrawPlainText(m_x + 60, m_y + 12, LanguageLine(kTitleLines[m_mode]), kWhite);
     text->DrawTextWrapped(m_x + 17, m_y + 42, LanguageLine(kLineNameLabel), kWhite, 0, false, false, false, nullptr);
     text->DrawTextWrapped(m_x + 17, m_y + 88, LanguageLine(kLineIdLabel), kWhite, 0, false, false, false, nullptr);
+}
+
+void ToggleFindWnd(int mode, bool emptyBoxes) {
+    CWinGame* game = g_winGame;
+    if (!game) return;
+    if (!game->m_findWnd) game->m_findWnd = new CFindWnd(g_hInstance, 0, 0, 0, 0);
+    CFindWnd* find = game->m_findWnd;
+    if (find->IsOpen()) {
+        find->Show(false);
+        return;
+    }
+    if (emptyBoxes) find->EmptyBoxes();
+    if (mode >= 0) find->m_mode = mode;
+    find->Show(true);
 }

@@ -50,3 +50,7 @@ protected:
 private:
     CEditBox* BoxAt(int x, int y) const;
 };
+
+// Toggles the find-player window, made in its slot when missing: an open one closes; a closed one
+// opens in `mode` (a negative mode keeps the current one), with both boxes emptied when asked.
+void ToggleFindWnd(int mode, bool emptyBoxes);

@@ -43,22 +43,6 @@ uint32_t g_lastFriendRefresh = 0;
 
 CFriendWnd* Panel() { return g_winGame ? g_winGame->m_friendWnd : nullptr; }
 
-// Toggles the find-player window: an open one closes; a closed one opens in `mode`, with both
-// boxes emptied when asked.
-void ToggleFindWnd(int mode, bool emptyBoxes) {
-    CWinGame* game = g_winGame;
-    if (!game) return;
-    if (!game->m_findWnd) game->m_findWnd = new CFindWnd(g_hInstance, 0, 0, 0, 0);
-    CFindWnd* find = game->m_findWnd;
-    if (find->IsOpen()) {
-        find->Show(false);
-        return;
-    }
-    if (emptyBoxes) find->EmptyBoxes();
-    find->m_mode = mode;
-    find->Show(true);
-}
-
 void ToggleFindFriendWnd() {
     CWinGame* game = g_winGame;
     if (!game) return;

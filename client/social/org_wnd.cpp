@@ -110,7 +110,7 @@ void COrgWnd::ResetData() {
     m_rankingCount = 0;
     m_selectedMember = m_selectedApplicant = m_selected1 = m_selected2 = m_selectedWar = -1;
     m_memberTop = m_applicantTop = m_top1 = m_top2 = m_warTop = 0;
-    m_memberRequestId = m_applicantRequestId = m_shownDetailsId = 0;
+    m_memberRequestId = m_applicantRequestId = m_shownDetailsId = m_shownApplicantId = -1;
     for (int i = 0; i < kResearchSlots; ++i) {
         m_list1[i] = ResearchItem{};
         m_list2[i] = ResearchItem{};

@@ -9,8 +9,9 @@
 // Record 169 sub-types 28 and 29 open page 2 in its learn mode. Record 149 also carries data for
 // the organisation state, roll and person windows; OnOrgMessage routes those sub-types on.
 //
-// This file holds the window's data and records (org_wnd.cpp) and its construction, pages and
-// drawing (org_wnd_pages.cpp). The input, menus and commands come with the window's input code.
+// The window's data and records are in org_wnd.cpp, its construction, pages and drawing in
+// org_wnd_pages.cpp, and its mouse input, buttons, popup menus and command lines in
+// org_wnd_input.cpp.
 #include <cstdint>
 
 #include "client/ui/animation.h"
@@ -117,9 +118,13 @@ public:
     void Show(bool open) override;
     using CGameWindow::Show;
     void Draw(WCanvas& canvas) override;
-    // Scroll bars, active buttons and the rows of the lists; the menus, tabs and commands come
-    // with the window's input code.
     int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
+    int OnButtonUp(WPARAM wParam, LPARAM lParam) override;
+    int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
+    // Member, applicant and research menus by own rank; elsewhere the window closes.
+    int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
+    // The mouse rests (screen point): the member and applicant details on page 0.
+    int OnHover(int x, int y) override;
 
     // ---- records ----
     // One record 149 from its sub-type byte (record byte 2 short, 5 long).
@@ -133,6 +138,31 @@ public:
     void FillRanking();
     // Fills the active buttons and entry and enables the page's scroll bar.
     void LayoutPage();
+
+    // ---- input: menus, sorting and commands ----
+    // What a popup menu item does (the item's argument).
+    enum MenuAction {
+        kAppoint1 = 1, kAppoint2, kAppoint3, kAppoint4, kDismiss, kBanish, kDemise, kAccept, kRefuse,
+        kResearch0, kResearch1, kResearch2, kResearch3, kAbandon
+    };
+    // Sorts the members before the first free record: kind 1 by post, kind 2 by contribution
+    // (ascending, then descending on the next call, and so on).
+    void SortMembers(int kind);
+    void SwapMembers(int a, int b);
+    // The member menu and the appoint submenu of an own rank of 9 for the selected member.
+    void BuildMemberMenu();
+    void BuildAppointMenu();
+    // The member menus of the own rank for the selected member; false when that rank gets none.
+    bool BuildMemberMenus();
+    // A button's press (Button) and a menu item's action (MenuAction).
+    void PressAction(int button);
+    void RunMenuAction(int action);
+    // The notes line: "talk <npc># note.<kind + 1>." and the text with "^N" for each line feed,
+    // cut at a character so that the line with its CR LF fits what one command line may carry.
+    static size_t BuildNotesLine(char* out, size_t size, int32_t npcId, int kind, const char* text);
+    // Fills and opens the details box for the member or applicant details block at a point.
+    void ShowMemberDetails(int x, int y);
+    void ShowApplicantDetails(int x, int y);
 
     // ---- the rules, for the input code and the tests ----
     // The post rank of a title: 99, 80, 70, 60, 50, 1 by the language lines it begins with, else 0.
@@ -179,10 +209,11 @@ public:
     int32_t m_selectedApplicant = -1;
     int32_t m_applicantTop = 0;
     ApplicantDetails m_applicantDetails;
-    // The detail ids last asked for and last shown (the input code keeps them; Show resets them).
-    int32_t m_memberRequestId = 0;
-    int32_t m_applicantRequestId = 0;
-    int32_t m_shownDetailsId = 0;
+    // The detail ids last asked for and last shown, -1 from each opening and closing.
+    int32_t m_memberRequestId = -1;
+    int32_t m_applicantRequestId = -1;
+    int32_t m_shownDetailsId = -1;
+    int32_t m_shownApplicantId = -1;
 
     // ---- savings ----
     int32_t m_ranking[kRankingSlots] = {};
@@ -259,4 +290,19 @@ private:
     void DrawWars(CMainWindowText* text, WCanvas& canvas);
     void DrawSelection(WCanvas& canvas, int row);
     void DrawPicture(WCanvas& canvas, CPicture& picture, int x, int y);
+
+    // Input helpers (org_wnd_input.cpp).
+    void WireButtons();
+    int ClickTabs(int x);
+    int ClickPage(WPARAM wParam, LPARAM lParam, int x, int y);
+    bool ClickEntry(WPARAM wParam, int x, int y);
+    void TrackSubmenu(CPopupMenu* menu, CPopupMenu* submenu);
+    void Ask(const char* okLine, const char* question);
+    void Learn();
+    void SubmitNotes();
+    const Member* SelectedMember() const;
+    const Applicant* SelectedApplicant() const;
+    const ResearchItem* SelectedResearch() const;
+    uint8_t m_notesWereEditing = 0;
+    uint8_t m_inMenuMove = 0;
 };

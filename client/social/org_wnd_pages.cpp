@@ -158,6 +158,7 @@ COrgWnd::COrgWnd(void*, int, int, int, int) {
     m_researchSubmenu->m_itemHeight = 17;
     for (CPopupMenu* menu : {m_memberMenu, m_appointMenu, m_detailsBox, m_applicantMenu, m_researchMenu, m_researchSubmenu})
         menu->m_hoverCallback = {MenuMouseMove, 0};
+    WireButtons();
     Reset(0);
 }
 
@@ -208,6 +209,8 @@ void COrgWnd::Show(bool open) {
         for (uint8_t& f : m_tabRequest) f = 1;
     }
     if (!open) {
+        for (CPopupMenu* menu : {m_memberMenu, m_appointMenu, m_detailsBox, m_applicantMenu, m_researchMenu, m_researchSubmenu})
+            menu->m_open = 0;
         m_learnMode = 0;
         m_learnList = 0;
         m_warCount = 0;
@@ -226,7 +229,7 @@ void COrgWnd::Show(bool open) {
         m_notesEdit->m_focused = 0;
         if (g_focusedInput == m_researchBox || g_focusedInput == m_notesEdit) ClearInputFocus();
     }
-    m_memberRequestId = m_applicantRequestId = m_shownDetailsId = 0;
+    m_memberRequestId = m_applicantRequestId = m_shownDetailsId = m_shownApplicantId = -1;
 }
 
 void COrgWnd::LayoutPage() {
@@ -479,50 +482,6 @@ void COrgWnd::DrawWars(CMainWindowText* text, WCanvas& canvas) {
         if (row == m_selectedWar) DrawSelection(canvas, y);
     }
     m_noticeBox->DrawAt(&canvas, m_x, m_y);
-}
-
-// ---- left clicks -------------------------------------------------------------------------
-
-int COrgWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
-    const int x = LocalX(lParam), y = LocalY(lParam);
-    for (int bar : {kMemberBar, kApplicantBar, kList1Bar, kWarBar, kRankingBar, kList2Bar, kNotesBar})
-        if (m_bars[bar]->OnLButtonDown(wParam, lParam)) return 1;
-    for (int i = 0; i < m_activeButtonCount; ++i)
-        if (m_activeButtons[i]->Contains(x, y)) {
-            PressButton(m_activeButtons[i], wParam, lParam);
-            return 1;
-        }
-    // The rows of the lists.
-    if (m_page == kMembersPage && m_membersView && x >= 20 && x <= 194 && y >= 95 && y <= 289) {
-        const int row = m_memberTop + (y - 95) / kRowHeight - 1;
-        if (row >= 0 && row < kMembers && m_members[row].id > 0) m_selectedMember = row;
-        return 1;
-    }
-    if (m_page == kMembersPage && !m_membersView && x >= 23 && x <= 194 && y >= 73 && y <= 289) {
-        const int row = m_applicantTop + (y - 95) / kRowHeight;
-        if (row >= 0 && row < kApplicants && m_applicants[row].id > 0) m_selectedApplicant = row;
-        return 1;
-    }
-    if (m_page == kResearchPage && x >= 28 && x <= 196 && y >= 99 && y <= 172) {
-        ResearchItem* list = ShownList();
-        int& selected = m_learnList == 0 ? m_selected1 : m_selected2;
-        const int row = (m_learnList == 0 ? m_top1 : m_top2) + (y - 99) / kRowHeight;
-        if (row >= 0 && row < kResearchSlots && list[row].id > 0) selected = row;
-        // The selected item's description is asked for until it arrives.
-        if (selected >= 0 && selected < kResearchSlots && list[selected].id > 0) {
-            char command[48];
-            std::snprintf(command, sizeof command, "desc skl %d\r\n", int(list[selected].id));
-            RequestDescription(list[selected].desc, sizeof list[selected].desc, command);
-        }
-    }
-    if (m_page == kWarPage && x >= 17 && x <= 195 && y >= 68 && y <= 289) {
-        const int row = m_warTop + (y - 104) / kRowHeight;
-        if (row >= 0 && row < kWars && m_wars[row].id > 0) m_selectedWar = row;
-    }
-    static constexpr int kRight[kPages] = {178, 178, 222, 326, 224};
-    if (x >= 30 && y >= 90 && y <= 373 && m_page >= 0 && m_page < kPages && x <= kRight[m_page]) return 1;
-    BeginDrag();
-    return 0;
 }
 
 // ---- hover box -----------------------------------------------------------------------------

@@ -57,6 +57,8 @@
 #include "client/stubs/new_login_wnd.h"
 #include "client/quest/notice_wnd.h"
 #include "client/quest/online_msg_wnd.h"
+#include "client/social/org_roll_wnd.h"
+#include "client/social/org_state_wnd.h"
 #include "client/social/org_wnd.h"
 #include "client/stubs/pawn_wnd.h"
 #include "client/character/person_wnd.h"

@@ -1191,6 +1191,17 @@ void Organisation(ArtWriter& a) {
     IndexedImage bar(60, 7, kNavy);
     bar.FillRect(0, 0, 60, 7, kCyan);
     a.Frames("menu/share/SkLine2.tca", {bar});
+    // The roll windows (menu/lookorg.dat): one back with the row area outlined under the column
+    // heads; the state window (menu/orgstate.dat): a tall back with the figures' area outlined.
+    a.Use("menu/lookorg.dat");
+    IndexedImage roll = IndexedImage::LabelledBox(350, 345, Cube(0, 1, 2), kGold, "");
+    roll.Outline(24, 86, 306, 216, kDarkGrey);
+    a.Still("menu/lookorg/back.tcb", roll);
+    a.Use("menu/orgstate.dat");
+    IndexedImage state = IndexedImage::LabelledBox(300, 480, Cube(1, 1, 0), kGold, "");
+    state.Outline(14, 58, 272, 152, kDarkGrey);
+    state.Outline(14, 240, 266, 200, kDarkGrey);
+    a.Still("menu/orgstate/back.tcb", state);
 }
 
 // The event windows: the gourd (menu/gourd.dat: the gourd's, the quest's and the channels'

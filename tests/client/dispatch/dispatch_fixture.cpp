@@ -318,6 +318,15 @@ std::vector<std::string> DispatchTest::Effects() const {
         out.push_back(std::string(org->IsOpen() ? "org open" : "org closed") + " page " + std::to_string(org->m_page) +
                       " learn " + std::to_string(org->m_learnMode) + "/" + std::to_string(org->m_learnList) + " npc " +
                       std::to_string(org->m_npcId));
+    if (COrgStateWnd* state = g_winGame ? g_winGame->m_orgStateWnd : nullptr)
+        out.push_back(std::string(state->IsOpen() ? "org state open" : "org state closed") + " npc " +
+                      std::to_string(state->m_npcId));
+    if (CLookOrgWnd* info = g_winGame ? g_winGame->m_lookOrgWnd : nullptr)
+        out.push_back(std::string(info->IsOpen() ? "org info open" : "org info closed") + " npc " +
+                      std::to_string(info->m_npcId) + " rows " + std::to_string(info->m_entries.size()));
+    if (CLookOrgListWnd* list = g_winGame ? g_winGame->m_lookOrgListWnd : nullptr)
+        out.push_back(std::string(list->IsOpen() ? "org list open" : "org list closed") + " npc " +
+                      std::to_string(list->m_npcId) + " rows " + std::to_string(list->m_list->GetRowCount()));
     if (const CTeamRoster* team = g_winGame ? g_winGame->m_teamRoster : nullptr) {
         std::string line;
         for (int slot = 0; slot < CTeamRoster::kMembers; ++slot)

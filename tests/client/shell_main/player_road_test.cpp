@@ -1530,3 +1530,193 @@ TEST_F(PlayerRoad, AClickWalksTheHeroThreeCellsAndTheAutoPilotSendsTheRest) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the organisation road tests click (org_commands.scenario), entered as Ardent (id 5),
+// leader of "Iron Wolves" at NPC 7b. The window (270 x 360) stands at (265, 95); member row r
+// takes clicks at y 122 + 18 r, and a right click opens the member menu (items 20 pixels high) at
+// the mouse, its appoint submenu (items 17 high) beside it while its first item is hovered.
+// Questions come in the confirmation window (200 x 160, centred: OK at 368, Cancel at 454, y
+// 359). The lines that the server answers move the scene on; its log holds every line the
+// client sent. The PNG shots are kept in the build folder (org_commands_*.png).
+struct OrgClicks {
+    static constexpr int wx = 265, wy = 95;
+    // The menus' widths: the leader's member menu (its widest item "Hand over lead"), the reduced
+    // menus of ranks 8 and 7 ("Appoint") and the research menu ("Research").
+    static constexpr int leaderMenuW = 108, reducedMenuW = 60, researchMenuW = 76;
+    std::string log;
+
+    static std::string Pt(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
+    // Window points (click, rclick) and screen points (At, Move).
+    static std::string Click(int x, int y) { return At(wx + x, wy + y); }
+    static std::string At(int x, int y) { return "+150 click left " + Pt(x, y) + "\n"; }
+    static std::string RClick(int x, int y) { return "+150 click right " + Pt(wx + x, wy + y) + "\n"; }
+    static std::string Move(int x, int y) { return "+100 move " + Pt(x, y) + "\n"; }
+    static std::string Ok() { return At(368, 359); }
+    static std::string Cancel() { return At(454, 359); }
+    static int RowY(int row) { return 122 + 18 * row; }
+    std::string Sent(const std::string& line) const { return "+0 until " + log + " line: " + line + "\n"; }
+    std::string Answered(const std::string& line) const {
+        return "+0 until " + log + " demo: answered " + line + "\n+600 move 5 5\n";
+    }
+    static std::string Shot(const std::string& name) {
+        return "+200 shot " + std::string(TOVARIN_BUILD_DIR) + "/org_commands_" + name + ".png\n+100 key PRINTSCREEN\n";
+    }
+    // A right click on member row `row`, then item `item` of its appoint submenu: along the first
+    // item into the submenu, then down to the item.
+    static std::string Appoint(int row, int menuW, int item) {
+        const int mx = wx + 60, my = wy + RowY(row), sx = mx + menuW + 20;
+        return RClick(60, RowY(row)) + Move(mx + 20, my + 10) + Move(sx, my + 8) + Move(sx, my + 17 * item + 8) +
+               At(sx, my + 17 * item + 8);
+    }
+    // A right click on member row `row`, then item `item` of the member menu.
+    static std::string MemberItem(int row, int item) {
+        const int mx = wx + 60, my = wy + RowY(row);
+        return RClick(60, RowY(row)) + Move(mx + 20, my + 20 * item + 10) + At(mx + 20, my + 20 * item + 10);
+    }
+    // A right click on the first research item, then item `item` of the research submenu.
+    static std::string Research(int item) {
+        const int mx = wx + 60, my = wy + 100, sx = mx + researchMenuW + 20;
+        return RClick(60, 100) + Move(mx + 20, my + 9) + Move(sx, my + 8) + Move(sx, my + 17 * item + 8) +
+               At(sx, my + 17 * item + 8);
+    }
+    // Entered as Ardent, the roll shown.
+    std::string Enter() const {
+        return mkgame::LogInFirstTimeScript(log) + "+1500 click left 330 362\n+300 key ENTER\n+0 until " + log +
+               " demo: entered the game as Ardent\n+1500 move 5 5\n";
+    }
+};
+
+// The leader's roll: the tabs ask once each, the member menu with its appoint submenu and the
+// questions (a cancelled one sends nothing), the player himself without a menu, the
+// contribution sort both ways, notes (one refused for a banned word), an empty donation, the
+// applicants' menu, and the research page's menus and Learn in and out of learn mode.
+TEST_F(PlayerRoad, TheOrganisationWindowsMenusAndButtonsSendTheirLines) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/org_commands.scenario");
+    ScriptedServer server("org_commands", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const OrgClicks o{std::filesystem::absolute("org_commands.log").string()};
+    using C = OrgClicks;
+    const int cato = C::RowY(1), sx = C::wx + 60 + C::leaderMenuW + 20, sy = C::wy + cato;
+    const std::string closeMenu = C::Click(100, 30);
+    const std::string script = o.Enter() + C::Shot("roll") +
+        // The tabs, each twice: one request each; the gap between the third and the fourth takes
+        // nothing.
+        C::Click(90, 55) + C::Click(90, 55) + C::Click(180, 55) + C::Click(180, 55) + C::Click(220, 55) +
+        C::Click(220, 55) + C::Click(40, 55) + C::Click(40, 55) + C::Click(120, 55) + o.Sent("talk 7b# info") +
+        // Cato (row 1), twice: one request. His menu with the appoint submenu; Elder, cancelled.
+        C::RClick(60, cato) + C::RClick(60, cato) + C::Move(C::wx + 80, sy + 10) + C::Shot("member_menu") +
+        C::Move(sx, sy + 8) + C::Move(sx, sy + 59) + C::At(sx, sy + 59) + C::Shot("question") + C::Cancel() +
+        // Elder, then the captain dismissed, both confirmed.
+        C::Appoint(1, C::leaderMenuW, 3) + C::Ok() + o.Sent("org appoint 22.4") +
+        C::Appoint(1, C::leaderMenuW, 4) + C::Ok() + o.Sent("talk 7b# appoint.22.5") +
+        // Bryn (row 2) banished, Dara (row 3) made leader; Ardent himself gets no menu.
+        C::MemberItem(2, 1) + C::Ok() + o.Sent("talk 7b# banish.21") +
+        C::MemberItem(3, 2) + C::Ok() + o.Sent("talk 7b# demise.23") +
+        C::RClick(60, C::RowY(0)) + o.Sent("talk 7b# info.5") + C::Shot("no_menu_for_self") +
+        // The contribution head: ascending (Cato first), then descending (Bryn first).
+        C::Click(190, 100) + C::RClick(60, C::RowY(0)) + o.Sent("talk 7b# info.22") + closeMenu +
+        C::Click(190, 100) + C::RClick(60, C::RowY(0)) + o.Sent("talk 7b# info.21") + closeMenu + C::Shot("sorted") +
+        // A note of two lines; then one with a banned word.
+        C::Click(180, 55) + C::Click(202, 329) + "+300 text Meet at dusk\n+200 key ENTER\n+200 text Bring tea\n" +
+        C::Click(249, 329) + o.Sent("talk 7b# note.1.Meet at dusk^NBring tea") +
+        C::Click(202, 329) + "+300 text  uglyword\n" + C::Click(249, 329) + C::Shot("sensitive") +
+        // An empty donation.
+        C::Click(90, 55) + C::Click(244, 326) + o.Sent("talk 7b# savings.") + C::Click(40, 55) +
+        // The applicants: Jory accepted, then refused (which opens the research page).
+        C::Click(117, 81) + o.Answered("talk 7b# apply") +
+        C::RClick(60, 100) + C::Move(C::wx + 80, C::wy + 110) + C::At(C::wx + 80, C::wy + 110) +
+        o.Sent("talk 7b# accept.41") +
+        C::RClick(60, 100) + C::Move(C::wx + 80, C::wy + 127) + C::At(C::wx + 80, C::wy + 127) +
+        o.Answered("talk 7b# refuse.41") +
+        // Research: levels 1, 2, 3 and 0, then abandon (confirmed); Learn outside learn mode,
+        // then in learn mode on list 2 (a click on its first item asks for its description).
+        C::Research(0) + o.Sent("talk 7b# research.560010.1") + C::Research(1) + o.Sent("talk 7b# research.560010.2") +
+        C::Research(2) + o.Sent("talk 7b# research.560010.3") + C::Research(3) + o.Sent("talk 7b# research.560010.0") +
+        C::RClick(60, 100) + C::Move(C::wx + 80, C::wy + 127) + C::At(C::wx + 80, C::wy + 127) + C::Ok() +
+        o.Sent("talk 7b# abandon.560010") +
+        C::Click(230, 324) + o.Answered("learn 7b# !") +
+        C::Click(60, 105) + C::Click(230, 324) + o.Sent("learn3 2 55# 561010") + "+500 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const std::string seen = server.Log();
+    EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
+    const std::vector<std::string> expected = {
+        "talk 7b# savings", "talk 7b# note", "talk 7b# war", "talk 7b# info", "talk 7b# info.22", "org appoint 22.4",
+        "talk 7b# appoint.22.5", "talk 7b# info.21", "talk 7b# banish.21", "talk 7b# info.23", "talk 7b# demise.23",
+        "talk 7b# info.5", "talk 7b# info.22", "talk 7b# info.21", "talk 7b# note.1.Meet at dusk^NBring tea",
+        "talk 7b# savings.", "talk 7b# apply", "talk 7b# apply.41", "talk 7b# accept.41", "talk 7b# refuse.41",
+        "talk 7b# research.560010.1", "talk 7b# research.560010.2", "talk 7b# research.560010.3",
+        "talk 7b# research.560010.0", "talk 7b# abandon.560010", "learn 7b# ! 560010", "desc skl 561010",
+        "learn3 2 55# 561010"};
+    EXPECT_EQ(LinesAfterEntering(seen), expected) << seen;
+    const std::vector<std::string> names = Screenshots(m_game.Path());
+    ASSERT_EQ(names.size(), 6u) << seen;
+    const Screenshot menu{ReadText(names[1])}, self{ReadText(names[3])}, sensitive{ReadText(names[5])};
+    ASSERT_TRUE(menu.Valid() && self.Valid() && sensitive.Valid());
+    // The member menu (x 325..433) and its submenu (x 433..540) in their navy frames; no menu
+    // for the player himself.
+    auto navy = [](int r, int g, int b) { return r < 0x10 && g < 0x10 && b > 0x50 && b < 0x70; };
+    EXPECT_GT(menu.CountIn(326, 236, 430, 320, navy), 2000);
+    EXPECT_GT(menu.CountIn(436, 236, 538, 340, navy), 2000);
+    EXPECT_EQ(self.CountIn(326, 218, 540, 340, navy), 0);
+    // The notice of the refused note over the window's empty middle.
+    EXPECT_GT(sensitive.BrightIn(340, 330, 460, 352), 50);
+    EXPECT_EQ(self.BrightIn(340, 330, 460, 352), 0);
+}
+
+// Lower ranks and the side windows: Exit, then the reduced menus of own ranks 8 and 7 (no menu
+// for the player, a leader or a deputy), the organisation info and list windows (sorting,
+// joining, travelling) and the state window.
+TEST_F(PlayerRoad, TheOrganisationRanksRollAndStateWindowsTakeThePlayersClicks) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/org_commands.scenario");
+    ScriptedServer server("org_commands", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const OrgClicks o{std::filesystem::absolute("org_commands.log").string()};
+    using C = OrgClicks;
+    const std::string script = o.Enter() +
+        C::Click(64, 329) + o.Answered("talk 7b# exit") +
+        // Own rank 8: Ardent (row 2) and the leader Eli (row 0) get no menu; Cato (row 1) becomes
+        // a protector.
+        C::RClick(60, C::RowY(2)) + C::RClick(60, C::RowY(0)) + C::RClick(60, C::RowY(1)) +
+        C::Move(C::wx + 80, C::wy + C::RowY(1) + 10) + C::Shot("rank8_menu") +
+        C::Appoint(1, C::reducedMenuW, 0) + C::Ok() + o.Answered("org appoint 22.2") +
+        // Own rank 7: the deputy Fenn (row 0) gets no menu; the elder Dara (row 2) is dismissed.
+        C::RClick(60, C::RowY(0)) + C::Appoint(2, C::reducedMenuW, 1) + C::Ok() +
+        o.Answered("talk 7b# appoint.23.5") + C::Shot("info") +
+        // The info window at (300, 100): Action without a choice; Sort A twice (descending: Owls
+        // first); the first row joined.
+        C::At(615, 421) + C::At(576, 176) + C::Shot("info_ascending") + C::At(576, 176) + C::At(400, 198) +
+        C::Shot("info_descending") + C::At(615, 421) + o.Answered("talk 7c# join.Owls") + C::Shot("list") +
+        // The list window at (250, 120): Action without a choice; Sort A twice leaves Clan98 (the
+        // highest value A of the 100 rows kept) first; travel there.
+        C::At(582, 441) + C::At(526, 196) + C::At(526, 196) + C::At(310, 215) + C::Shot("list_sorted") +
+        C::At(582, 441) + o.Answered("talk 7c# travel.Clan98") + C::Shot("state") +
+        // The state window at (485, 120): Upgrade, then a right click closes it; a right click
+        // outside the organisation window's lists closes that too.
+        C::At(730, 581) + o.Sent("talk 7d# upgrade") + "+150 click right 600 300\n" + C::RClick(240, 330) +
+        "+500 move 5 5\n" + C::Shot("closed") + "+500 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const std::string seen = server.Log();
+    EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
+    const std::vector<std::string> expected = {
+        "talk 7b# exit", "talk 7b# info.5", "talk 7b# info.24", "talk 7b# info.22", "org appoint 22.2",
+        "talk 7b# info.25", "talk 7b# info.23", "talk 7b# appoint.23.5", "talk 7c# join.Owls", "talk 7c# travel.Clan98",
+        "talk 7d# upgrade"};
+    EXPECT_EQ(LinesAfterEntering(seen), expected) << seen;
+    const std::vector<std::string> names = Screenshots(m_game.Path());
+    ASSERT_EQ(names.size(), 8u) << seen;
+    const Screenshot info{ReadText(names[1])}, state{ReadText(names[6])}, closed{ReadText(names[7])};
+    ASSERT_TRUE(info.Valid() && state.Valid() && closed.Valid());
+    // The info window (at 300, 100) shows Foxes once: two cyan rows from y 190, no third.
+    auto cyan = [](int r, int g, int b) { return r < 0x40 && g > 0xE0 && b > 0xE0; };
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(info.CountIn(330, 190 + 16 * row, 600, 206 + 16 * row, cyan) > 10, row < 2) << row;
+    // The state window (at 485, 120) shows the figures of 149/71 in white beside their labels.
+    EXPECT_GT(state.BrightIn(555, 256, 600, 330), 20);
+    // At the end neither the state window nor the organisation window (purple) is left.
+    auto purple = [](int r, int g, int b) { return r == 0x31 && g == 0 && b == 0x31; };
+    EXPECT_EQ(closed.CountIn(270, 100, 530, 450, purple), 0);
+}
+
+}  // namespace

@@ -12,6 +12,8 @@
 #include "client/dispatch/dispatch.h"
 #include "client/items/skill_wnd.h"
 #include "client/shell/language_text.h"
+#include "client/social/org_roll_wnd.h"
+#include "client/social/org_state_wnd.h"
 #include "client/social/org_wnd.h"
 #include "client/stubs/stub_log.h"
 #include "client/ui/dialog_services.h"
@@ -246,10 +248,11 @@ TEST_F(OrgWindow, OtherWindowsGetTheirSubTypes) {
     OpenRoll();
     stub_log::Clear();
     for (int sub : {14, 53, 54, 80, 97}) Org(Payload().U8(sub).I32(3));
-    const std::vector<std::string> calls = stub_log::Calls();
-    const std::vector<std::string> made = {"COrgStateWnd::COrgStateWnd()", "CLookOrgWnd::CLookOrgWnd()",
-                                           "CLookOrgListWnd::CLookOrgListWnd()"};
-    for (const std::string& c : made) EXPECT_NE(std::find(calls.begin(), calls.end(), c), calls.end()) << c;
+    ASSERT_NE(g_winGame->m_orgStateWnd, nullptr);
+    EXPECT_EQ(g_winGame->m_orgStateWnd->m_kept[0], 3);
+    ASSERT_NE(g_winGame->m_lookOrgWnd, nullptr);
+    ASSERT_NE(g_winGame->m_lookOrgListWnd, nullptr);
+    EXPECT_FALSE(g_winGame->m_lookOrgWnd->IsOpen());  // kind 3 is no kind the roll windows know
     EXPECT_NE(g_winGame->m_personWnd, nullptr);
     EXPECT_EQ(Window().m_demise, 3);
     Org(Payload().U8(100));
