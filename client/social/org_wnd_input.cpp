@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 #include <utility>
 
 #include "client/actor/character.h"
@@ -88,6 +89,17 @@ void AddMenuItem(CPopupMenu* menu, const char* text, int action, bool arrow = fa
         menu->m_args[menu->m_count] = action;
     }
     menu->AddItem(text, arrow ? 1 : 0);
+}
+
+// A menu filled from its items' language lines and actions.
+struct MenuLine {
+    int line;
+    int action;
+    bool arrow = false;
+};
+void FillMenu(CPopupMenu* menu, std::initializer_list<MenuLine> items) {
+    menu->Clear();
+    for (const MenuLine& item : items) AddMenuItem(menu, LanguageLine(item.line), item.action, item.arrow);
 }
 
 int32_t HeroId() { return g_heroCharacter ? g_heroCharacter->id : 0; }
@@ -695,10 +707,7 @@ int COrgWnd::OnRButtonDown(WPARAM, LPARAM lParam) {
             m_applicantRequestId = m_applicants[row].id;
         }
         if (m_ownRank >= 5) {
-            m_applicantMenu->Clear();
-            AddMenuItem(m_applicantMenu, LanguageLine(475), kAccept);
-            AddMenuItem(m_applicantMenu, LanguageLine(476), kRefuse);
-            AddMenuItem(m_applicantMenu, LanguageLine(19), 0);
+            FillMenu(m_applicantMenu, {{475, kAccept}, {476, kRefuse}, {19, 0}});
             OpenMenu(m_applicantMenu, mx, my);
         }
         m_dirty = 1;
@@ -710,16 +719,9 @@ int COrgWnd::OnRButtonDown(WPARAM, LPARAM lParam) {
         if (row < 0 || row >= kResearchSlots || m_list1[row].id <= 0) return 0;
         m_selected1 = row;
         if (m_ownRank >= 8) {
-            m_researchMenu->Clear();
-            AddMenuItem(m_researchMenu, LanguageLine(477), 0, true);
-            AddMenuItem(m_researchMenu, LanguageLine(478), kAbandon);
-            AddMenuItem(m_researchMenu, LanguageLine(19), 0);
-            m_researchSubmenu->Clear();
-            AddMenuItem(m_researchSubmenu, LanguageLine(479), kResearch1);
-            AddMenuItem(m_researchSubmenu, LanguageLine(480), kResearch2);
-            AddMenuItem(m_researchSubmenu, LanguageLine(481), kResearch3);
-            AddMenuItem(m_researchSubmenu, LanguageLine(482), kResearch0);
-            AddMenuItem(m_researchSubmenu, LanguageLine(19), 0);
+            FillMenu(m_researchMenu, {{477, 0, true}, {478, kAbandon}, {19, 0}});
+            FillMenu(m_researchSubmenu,
+                     {{479, kResearch1}, {480, kResearch2}, {481, kResearch3}, {482, kResearch0}, {19, 0}});
             OpenMenu(m_researchMenu, mx, my);
         }
         m_dirty = 1;

@@ -219,7 +219,7 @@ TEST_F(OrgInput, ResearchMenuAndLearnSendTheirLines) {
     Sent();
     w.OnRButtonDown(0, At(w, 60, 100));  // list 1, first row: id 560010
     ASSERT_TRUE(w.m_researchMenu->IsOpen());
-    for (const std::string& item : {"Research level 1", "Research level 2", "Research level 3", "Stop research"})
+    for (const char* item : {"Research level 1", "Research level 2", "Research level 3", "Stop research"})
         Choose(w.m_researchSubmenu, item);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"talk 7b# research.560010.1\r\n", "talk 7b# research.560010.2\r\n",
                                                 "talk 7b# research.560010.3\r\n", "talk 7b# research.560010.0\r\n"}));
