@@ -16,8 +16,8 @@ namespace dispatch {
 
 namespace {
 
-void ShowIfClosed(CStubWnd* w) {
-    if (w && !w->IsOpen()) w->Show(1);
+void ShowIfClosed(CWidget* w) {
+    if (w && !w->IsOpen()) w->Show(true);
 }
 
 void GroupLabel(const CRecordReader& rec, int32_t realId) {

@@ -3,8 +3,10 @@
 #include <iterator>
 
 #include "client/character/ark_wnd.h"
+#include "client/character/look_wnd.h"
 #include "client/character/person_wnd.h"
 #include "client/character/pet_quality_wnd.h"
+#include "client/character/steal_wnd.h"
 #include "client/items/item_wnd.h"
 #include "client/items/skill_wnd.h"
 #include "client/quest/throw_sice_wnd.h"
@@ -32,6 +34,8 @@ constexpr HoverOwnerRow kRows[] = {
     &CArkWnd::DrawHoverRow,        // the treasure box's prize descriptions
     &CRepairWnd::DrawHoverRow,     // the repair window's equipment and bag items
     &COrgRollWnd::DrawHoverRow,    // the organisation roll windows' own text
+    &CLookWnd::DrawHoverRow,       // the look window's equipment with its big pictures
+    &CStealWnd::DrawHoverRow,      // the steal window's grid and side cells
 };
 
 }  // namespace

@@ -604,12 +604,17 @@ void CWinGame::ResetScreen() {
     g_showOtherPlayers = 1;
     m_lowerBarCount = kLowerBarCount;
 
+    // An open hair change window stays open with its choices; every other window closes.
+    CWidget* kept = m_hairChangeWnd && m_hairChangeWnd->IsOpen() ? m_hairChangeWnd : nullptr;
     for (CWidget*& w : m_openWindows) {
-        if (!w) continue;
-        w->Show(false);
+        if (w && w != kept) w->Show(false);
         w = nullptr;
     }
     m_openWindowCount = 0;
+    if (kept) {
+        m_openWindows[0] = kept;
+        m_openWindowCount = 1;
+    }
 
     if (m_othersWnd) m_othersWnd->Show(true);
 

@@ -809,6 +809,58 @@ void PersonWindow(ArtWriter& a) {
     PetWindows(a);
 }
 
+// The look window (menu/look.dat) with its twelve cells around the figure's place, the steal
+// window (menu/steal.dat) with its eight side cells and its grid of 24, the shared selection box,
+// and the hair change window (menu/HairChange.dat) with its head picture's and figure's places.
+void LookStealHairWindows(ArtWriter& a) {
+    a.Use("menu/look.dat");
+    IndexedImage look = IndexedImage::LabelledBox(260, 260, Cube(0, 1, 1), kGold, "");
+    const int lookX[12] = {20, 20, 20, 58, 98, 138, 218, 218, 218, 178, 20, 218};
+    const int lookY[12] = {93, 132, 171, 209, 209, 209, 93, 132, 171, 209, 209, 209};
+    for (int c = 0; c < 12; ++c) look.Outline(lookX[c], lookY[c], 40, 40, kGrey);
+    look.Outline(66, 78, 134, 124, kDarkGrey);
+    a.Still("menu/look/back.tcb", look);
+    a.Button("menu/look/left.tca", 16, 16, "<");
+    a.Button("menu/look/right.tca", 16, 16, ">");
+
+    a.Use("menu/steal.dat");
+    IndexedImage steal = IndexedImage::LabelledBox(252, 390, Cube(1, 0, 0), kGold, "");
+    const int sideX[8] = {18, 18, 18, 18, 201, 201, 201, 201}, sideY[8] = {37, 73, 109, 145, 37, 73, 109, 145};
+    for (int c = 0; c < 8; ++c) steal.Outline(sideX[c], sideY[c], 34, 34, kGrey);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 6; ++c) steal.Outline(18 + 36 * c, 224 + 38 * r, 34, 34, kGrey);
+    a.Still("menu/steal/back.tcb", steal);
+    a.Button("menu/steal/close.tca", 16, 16, "X", kRed);
+    a.Button("menu/steal/help.tca", 16, 16, "?");
+    a.Button("menu/steal/left.tca", 14, 14, "<");
+    a.Button("menu/steal/right.tca", 14, 14, ">");
+    a.Use("menu/share.dat");
+    IndexedImage sel(34, 34);
+    sel.Outline(0, 0, 34, 34, kYellow, 2);
+    a.Still("menu/share/selbox.tcb", sel);
+
+    a.Use("menu/HairChange.dat");
+    IndexedImage hair = IndexedImage::LabelledBox(350, 300, Cube(0, 0, 1), kGold, "");
+    hair.Outline(44, 53, 44, 44, kGrey);
+    hair.Outline(196, 60, 104, 150, kDarkGrey);
+    hair.Text(20, 130, "HEAD", kGrey);
+    hair.Text(20, 163, "HAIR", kGrey);
+    a.Still("menu/HairChange/back.tcb", hair);
+    a.Button("menu/HairChange/cancel.tca", 50, 18, "CANCEL");
+    a.Button("menu/HairChange/save.tca", 50, 18, "SAVE");
+    a.Button("menu/HairChange/left.tca", 16, 16, "<");
+    a.Button("menu/HairChange/Right.tca", 16, 16, ">");
+    a.Button("menu/HairChange/close.tca", 16, 16, "X", kRed);
+
+    // Big pictures of the equipment the look scenario shows.
+    a.Use("item/big.dat");
+    for (int id : {810, 820, 830}) {
+        char path[32];
+        std::snprintf(path, sizeof path, "item/big/%06d.tcb", id);
+        a.Still(path, IndexedImage::LabelledBox(64, 64, Cube(2, 1, 0), kGold, std::to_string(id)));
+    }
+}
+
 void ServerPage(ArtWriter& a) {
     a.Use("menu/server.dat");
     IndexedImage page = Page("SERVER LIST", Cube(0, 1, 1));
@@ -1257,6 +1309,7 @@ PackSet BuildPacks() {
     ItemWindows(a);
     SkillWindows(a);
     PersonWindow(a);
+    LookStealHairWindows(a);
     PetCompoundWindow(a);
     TreasureBox(a);
     TutorialAndHelpWindows(a);

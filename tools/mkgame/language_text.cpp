@@ -188,6 +188,9 @@ const std::map<int, std::string>& Texts() {
         {780, "Life"},
         {781, "Silver"},
         {31, "Delete"},
+        // The hair change window: a hero in another form, and a save with nothing changed.
+        {85, "Your present form cannot change its hair."},
+        {86, "Choose another head or hair first."},
         // Scene characters.
         {87, "Nameless"},
         {88, "Too many figures to show at once."},

@@ -12,22 +12,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-struct Bytes {
-    std::vector<uint8_t> b;
-    Bytes& U8(int v) {
-        b.push_back(uint8_t(v));
-        return *this;
-    }
-    Bytes& I16(int v) { return U8(v & 0xFF).U8((v >> 8) & 0xFF); }
-    Bytes& I32(int64_t v) {
-        for (int i = 0; i < 4; ++i) U8(int((v >> (8 * i)) & 0xFF));
-        return *this;
-    }
-    Bytes& Str(const std::string& s) {
-        for (char c : s) U8(c);
-        return U8(0);
-    }
-};
+using person_test::Bytes;
 
 class ArkWindow : public person_test::PersonWindow {
 protected:

@@ -35,6 +35,36 @@ namespace person_test {
 inline const std::string kScenario = TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/person.scenario";
 inline std::vector<std::string> g_notices;
 
+// A record payload built field by field, little-endian as the server writes it.
+struct Bytes {
+    std::vector<uint8_t> b;
+    Bytes& U8(int v) {
+        b.push_back(uint8_t(v));
+        return *this;
+    }
+    Bytes& I16(int v) { return U8(v & 0xFF).U8((v >> 8) & 0xFF); }
+    Bytes& I32(int64_t v) {
+        for (int i = 0; i < 4; ++i) U8(int((v >> (8 * i)) & 0xFF));
+        return *this;
+    }
+    Bytes& Str(const std::string& s) {
+        for (char c : s) U8(c);
+        return U8(0);
+    }
+    // A fixed field of n bytes holding s.
+    Bytes& Field(const std::string& s, size_t n) {
+        for (size_t i = 0; i < n; ++i) U8(i < s.size() ? s[i] : 0);
+        return *this;
+    }
+};
+
+// The glyphs of a text drawn with its shadow, as the hover box draws it: each one twice.
+inline std::string Shadowed(const std::string& text) {
+    std::string out;
+    for (char c : text) out.append(2, c);
+    return out;
+}
+
 class PersonWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {

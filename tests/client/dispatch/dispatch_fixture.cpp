@@ -282,6 +282,22 @@ std::vector<std::string> DispatchTest::Effects() const {
                 out.push_back("learn row " + std::to_string(r.id) + " " + std::to_string(r.level) + "/" +
                               std::to_string(r.maxLevel));
     }
+    if (CLookWnd* look = g_winGame ? g_winGame->m_lookWnd : nullptr) {
+        int items = 0;
+        for (const CLookWnd::Slot& s : look->m_slots) items += s.name[0] != 0;
+        out.push_back(std::string(look->IsOpen() ? "look open" : "look closed") + " items " + std::to_string(items) +
+                      " level " + std::to_string(look->m_level) + " " + stub_log::Str(look->m_words[0]) + " " +
+                      stub_log::Str(look->m_title));
+    }
+    if (CStealWnd* steal = g_winGame ? g_winGame->m_stealWnd : nullptr) {
+        int items = 0;
+        for (const CStealWnd::Slot& s : steal->m_slots) items += s.number != 0;
+        out.push_back(std::string(steal->IsOpen() ? "steal open" : "steal closed") + " target " +
+                      std::to_string(steal->m_targetId) + " items " + std::to_string(items));
+    }
+    if (CHairChangeWnd* hair = g_winGame ? g_winGame->m_hairChangeWnd : nullptr)
+        out.push_back(std::string(hair->IsOpen() ? "hair open" : "hair closed") + " head " +
+                      std::to_string(hair->m_headIndex) + " hair " + std::to_string(hair->m_hairIndex));
     if (CPersonWnd* person = g_winGame ? g_winGame->m_personWnd : nullptr) {
         std::string line = (person->IsOpen() ? "person open page " : "person closed page ") + std::to_string(person->m_page);
         if (person->m_signatureSet) line += " signature " + stub_log::Str(person->m_signatureEdit->m_text);

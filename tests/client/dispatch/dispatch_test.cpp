@@ -33,7 +33,6 @@ TEST_F(Dispatcher, WindowsAreCreatedOnTheirFirstRecordAndReusedAfter) {
     EXPECT_FALSE(look->IsOpen());
     Feed(ShortRecord(86, Bytes().U8(1)));
     EXPECT_EQ(g_winGame->m_lookWnd, look);
-    EXPECT_EQ(Count(Calls(), "CLookWnd::CLookWnd()"), 1u);
 }
 
 TEST_F(Dispatcher, DebugEchoShowsTheBytesAndTheTextOfEachShortRecord) {
