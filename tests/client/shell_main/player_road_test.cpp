@@ -1720,3 +1720,104 @@ TEST_F(PlayerRoad, TheOrganisationRanksRollAndStateWindowsTakeThePlayersClicks) 
 }
 
 }  // namespace
+
+namespace {
+
+// The look, steal and hair change windows in the real program (look.scenario). The look window
+// (260 x 260 at 0, 145) shows Ann from the short form; resting on cell 1 (slot 3, the blade)
+// opens the hover box with the item's big picture. The steal window (252 x 390 at 274, 80)
+// shows target 4660: a click on the empty cell 3 sends nothing, one on cell 1 the attempt, which
+// the server answers with Ann in the long form; the attempt on cell 17 brings the hair window
+// (350 x 300 at 225, 150), where the right hair arrow and save send the new hair, and a second
+// opening shows that going back and saving sends nothing. The PNG shots are kept in the build
+// folder (look_*.png) to look at.
+TEST_F(PlayerRoad, TheLookStealAndHairWindowsShowTheServersPlayersAndSendThePlayersChoices) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/look.scenario");
+    ScriptedServer server("look", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string log = std::filesystem::absolute("look.log").string();
+    // The frames are taken as PNG files: a PrintScreen would not be a screenshot while Alt is held.
+    auto path = [](const char* name) { return std::string(TOVARIN_BUILD_DIR) + "/look_" + name + ".png"; };
+    auto shot = [&](const char* name, int after = 100) {
+        std::filesystem::remove(path(name));
+        return "+" + std::to_string(after) + " shot " + path(name) + "\n+100 move 700 101\n";
+    };
+    auto answered = [&](const char* line, int group) {
+        return "+0 until " + log + " demo: answered " + line + " (group " + std::to_string(group) + ")\n";
+    };
+    const std::string script = EnterTheGame(log) +
+        "+1500 move 700 100\n" + shot("short") +
+        // Resting on cell 1 of the look window, then its close button.
+        "+300 move 40 297\n"
+        "+100 move 41 297\n" + shot("hover", 800) +
+        "+300 click left 217 173\n"
+        "+0 until " + log + " demo: in-game batch 2 sent\n"
+        "+1000 move 700 100\n" + shot("steal") +
+        "+300 keydown ALT\n" + shot("steal_alt", 300) +
+        "+300 keyup ALT\n"
+        // An empty cell, then the first one: the answer is Ann in the long form.
+        "+300 click left 374 314\n"
+        "+300 click left 302 314\n" + answered("pf 3632 4660 1", 1) +
+        "+1000 move 700 100\n" + shot("long") +
+        "+300 click left 217 173\n"
+        // Slot 17 (sub-type 17): the answer opens the hair window; the steal window closes.
+        "+300 click left 446 390\n" + answered("pf 3632 4660 17", 2) +
+        "+800 click left 498 96\n"
+        "+300 click left 348 334\n"
+        "+300 move 700 100\n" + shot("hair") +
+        "+300 click left 335 424\n" + answered("sculpt 1 1002 1004", 3) +
+        // Opened again from the hero's own looks: right, left, save shows the notice only.
+        "+800 click left 348 334\n"
+        "+300 click left 251 334\n"
+        "+300 click left 335 424\n"
+        "+300 move 700 100\n" + shot("unchanged") +
+        // A right click on the save button closes the window without saving.
+        "+300 click right 335 424\n"
+        "+500 move 700 101\n" + shot("closed") +
+        "+300 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const std::string seen = server.Log();
+    EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
+    EXPECT_EQ(LinesAfterEntering(seen),
+              (std::vector<std::string>{"pf 3632 4660 1", "pf 3632 4660 17", "sculpt 1 1002 1004"}))
+        << seen;
+    const Shot look(path("short")), hover(path("hover")), steal(path("steal")), alt(path("steal_alt")),
+        longForm(path("long")), hair(path("hair")), closed(path("closed"));
+    for (const Shot* s : {&look, &hover, &steal, &alt, &longForm, &hair, &closed}) ASSERT_TRUE(s->Valid());
+    auto count = [](const Shot& s, int left, int top, int right, int bottom, auto test) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const uint32_t p = s.Pixel(x, y);
+                n += test(int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)) ? 1 : 0;
+            }
+        return n;
+    };
+    auto differs = [](const Shot& a, const Shot& b, int left, int top, int right, int bottom) {
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                if (a.Pixel(x, y) != b.Pixel(x, y)) return true;
+        return false;
+    };
+    auto bright = [](int r, int g, int) { return r > 0x80 && g > 0x80; };
+    auto gold = [](int r, int g, int b) { return r > 200 && g > 150 && b < 80; };
+    // Twelve cells with their icons' white labels.
+    const int cellX[12] = {20, 20, 20, 58, 98, 138, 218, 218, 218, 178, 20, 218};
+    const int cellY[12] = {93, 132, 171, 209, 209, 209, 93, 132, 171, 209, 209, 209};
+    for (int c = 0; c < 12; ++c)
+        EXPECT_GT(count(look, cellX[c] + 2, 145 + cellY[c] + 3, cellX[c] + 38, 145 + cellY[c] + 33, bright), 5)
+            << "cell " << c;
+    // The hover box (the big picture below the cell) appears only while the mouse rests on it.
+    EXPECT_TRUE(differs(hover, look, 0, 340, 120, 420));
+    // The long form gives the same cells.
+    EXPECT_FALSE(differs(longForm, look, 0, 230, 66, 400));
+    // Alt shows the names over the grid's icons, not over the side cells.
+    EXPECT_TRUE(differs(alt, steal, 292, 304, 328, 316));
+    EXPECT_FALSE(differs(alt, steal, 274 + 18, 80 + 73, 274 + 58, 80 + 113));
+    // The hair window is open with its head picture; at the end its gold frame is gone.
+    EXPECT_GT(count(hair, 225 + 46, 150 + 55, 225 + 86, 150 + 95, bright), 5);
+    EXPECT_GT(count(hair, 225, 449, 575, 450, gold), 300);
+    EXPECT_LT(count(closed, 225, 449, 575, 450, gold), 50);
+}
+
+}  // namespace
