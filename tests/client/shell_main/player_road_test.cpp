@@ -690,6 +690,55 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
 
 namespace {
 
+// Buying, selling and repairing as a player does: the rope picked in the ordinary shop (at
+// (30, 135)), 5 typed in its count box and Buy pressed; the carry dropped by the right button; a
+// single item carried from the bag window (at (450, 130)) and dropped on the shop sells it, and
+// the server opens the repair window, where a click on the repairable item asks for its repair
+// once however soon the click comes again; the server then opens the appraise window, where a
+// click asks for an appraisal.
+TEST_F(PlayerRoad, TheShopBuysTheTypedCountSellsADroppedItemAndTheSmithRepairsAndAppraises) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/buy.scenario");
+    ScriptedServer server("buy", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute("buy.log").string();
+    const std::string script = EnterTheGame(serverLog) +
+        "+1500 click left 91 219\n"      // the rope (cell 1)
+        "+300 click left 130 393\n"      // the count box
+        "+300 text 5\n"
+        "+300 key PRINTSCREEN\n"
+        "+300 click left 72 458\n"       // Buy
+        "+0 until " + serverLog + " line: buy 1a2b# 2 5\n"
+        "+300 click right 260 465\n"     // drops the carried rope
+        "+300 click left 520 220\n"      // the single item in bag cell 1
+        "+300 click left 260 465\n"      // dropped on the shop
+        "+0 until " + serverLog + " line: sell 1a2b# 3004# 1\n"
+        "+1000 key PRINTSCREEN\n"
+        "+300 click left 137 307\n"      // the repairable item in the repair grid's cell 2
+        "+100 click left 137 307\n"
+        "+0 until " + serverLog + " line: repair > 50# 3005#\n"
+        "+1000 click left 127 125\n"     // the same item in the appraise grid (the window stays at (20, 35))
+        "+0 until " + serverLog + " line: repair < 50# 3005#\n"
+        "+300 key PRINTSCREEN\n"
+        "+300 quit\n";
+    const int code = RunClient(server, script);
+    EXPECT_EQ(code, 0);
+    const std::string seen = server.Log();
+    for (const char* line : {"line: buy 1a2b# 2 5\n", "line: sell 1a2b# 3004# 1\n", "line: repair > 50# 3005#\n",
+                             "line: repair < 50# 3005#\n"}) {
+        const size_t at = seen.find(line);
+        EXPECT_NE(at, std::string::npos) << line << seen;
+        EXPECT_EQ(seen.find(line, at + 1), std::string::npos) << line;
+    }
+    const std::vector<std::string> names = Screenshots(m_game.Path());
+    ASSERT_EQ(names.size(), 3u);
+    Screenshot shop{ReadText(names[0])}, repair{ReadText(names[1])}, appraise{ReadText(names[2])};
+    for (const Screenshot* s : {&shop, &repair, &appraise}) ASSERT_TRUE(s->Valid());
+    // The shop with its picked rope, and the repair window over it.
+    EXPECT_GT(shop.BrightIn(30, 135, 276, 485), 200);
+    EXPECT_GT(repair.BrightIn(20, 35, 290, 515), 200);
+    EXPECT_GT(appraise.BrightIn(20, 35, 276, 375), 200);
+}
+
 // The organisation window of the organisation scenario: its pages arrive in seven batches 4 s
 // apart and each is photographed (PNG in the build folder, build/<preset>/org_window_<N>.png,
 // for a person to look at, and the program's own screenshot for the checks). The window
