@@ -180,7 +180,7 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
         case 37:
             switch (rec.U8(2)) {
                 case 0:
-                    if (CEquipProficiencyWnd* w = Ensure(game->m_equipProficiencyWnd)) w->m_value = rec.U8(3);
+                    if (CEquipProficiencyWnd* w = Ensure(game->m_equipProficiencyWnd)) w->m_rate = rec.U8(3);
                     break;
                 case 2:
                     if (CSparCompoundWnd* w = Ensure(game->m_sparCompoundWnd)) w->Show(1);

@@ -8,7 +8,7 @@
 #include "client/items/skill_offer_bar.h"
 #include "client/items/skill_wnd.h"
 #include "client/quest/first_tips.h"
-#include "client/stubs/compound_wnd.h"
+#include "client/items/compound_wnd.h"
 #include "client/stubs/stub_log.h"
 #include "client/shell/main_window.h"
 #include "client/stubs/catch_pet_wnd.h"
@@ -105,6 +105,19 @@ CCompoundWnd* CompoundWindow(bool create) {
     if (!g_winGame) return nullptr;
     if (!g_winGame->m_compoundWnd && create) g_winGame->m_compoundWnd = new CCompoundWnd(0, 0, 0, 0);
     return g_winGame->m_compoundWnd;
+}
+
+CDecompoundWnd* DecomposeWindow() { return g_winGame ? g_winGame->m_decompoundWnd : nullptr; }
+CEquipProficiencyWnd* ProficiencyWindow() { return g_winGame ? g_winGame->m_equipProficiencyWnd : nullptr; }
+CSparCompoundWnd* SparWindow() { return g_winGame ? g_winGame->m_sparCompoundWnd : nullptr; }
+COrgWnd* OrgWindow() { return g_winGame ? g_winGame->m_orgWnd : nullptr; }
+
+bool FollowingLeader() { return g_winGame && g_winGame->m_followOption != 0; }
+
+void ClearFollowTarget() {
+    if (!g_hero) return;
+    g_hero->m_followId = 0;
+    g_hero->m_followTarget = nullptr;
 }
 
 int HotKeyPage() {

@@ -19,6 +19,10 @@ class CAnimation;
 class CBuyWnd;
 class CCharacter;
 class CCompoundWnd;
+class CDecompoundWnd;
+class CEquipProficiencyWnd;
+class CSparCompoundWnd;
+class COrgWnd;
 class CLearnWnd;
 class CSkillOfferBar;
 class CSkillWnd;
@@ -76,6 +80,15 @@ CSkillWnd* SkillWindow(bool create);
 CLearnWnd* LearnWindow(bool create);
 CSkillOfferBar* OfferBar(bool create);
 CCompoundWnd* CompoundWindow(bool create);
+// The crafting windows' slots (no creation: the server's records make them).
+CDecompoundWnd* DecomposeWindow();
+CEquipProficiencyWnd* ProficiencyWindow();
+CSparCompoundWnd* SparWindow();
+// The organisation window when it exists (it takes the crafting groups' descriptions).
+COrgWnd* OrgWindow();
+// Follow-the-leader mode is on; the hero's follow target is dropped.
+bool FollowingLeader();
+void ClearFollowTarget();
 // The hot-key page the HUD shows (0..3).
 int HotKeyPage();
 // Keys go to the chat line first, or a text field has the keyboard.

@@ -16,7 +16,7 @@
 #include "client/net/record_reader.h"
 #include "client/shell/language_text.h"
 #include "client/shell/settings.h"
-#include "client/stubs/compound_wnd.h"
+#include "client/items/compound_wnd.h"
 #include "client/game/win_game.h"
 #include "client/ui/dialog_services.h"
 #include "client/ui/hover_box.h"
@@ -817,7 +817,7 @@ int CSkillWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
             if (m_page == kAssistantPage && group.flag)
                 if (CCompoundWnd* compound = item_links::CompoundWindow(true)) {
                     compound->SelectGroupByName(group.name);
-                    compound->SetPresetGroup(group.id);
+                    compound->SetPresetGroup(group.name);
                     compound->Show(1);
                 }
         }

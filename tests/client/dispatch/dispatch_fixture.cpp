@@ -12,6 +12,7 @@
 #include "client/actor/state_icons.h"
 #include "client/items/item_wnd.h"
 #include "client/ui/list_box.h"
+#include "client/ui/tree_view.h"
 #include "client/quest/intelligence_question_wnd.h"
 #include "client/quest/notice_wnd.h"
 #include "client/quest/online_msg_wnd.h"
@@ -370,6 +371,18 @@ std::vector<std::string> DispatchTest::Effects() const {
                       std::to_string(channels->m_channels.size()));
     if (CThrowSiceWnd* dice = g_winGame ? g_winGame->m_throwSiceWnd : nullptr)
         out.push_back(std::string(dice->IsOpen() ? "dice open" : "dice closed") + " item " + std::to_string(dice->m_itemId));
+    if (CCompoundWnd* compound = g_winGame ? g_winGame->m_compoundWnd : nullptr)
+        out.push_back(std::string(compound->IsOpen() ? "compound open" : "compound closed") + " groups " +
+                      std::to_string(compound->m_tree->GetRoot()->GetChildCount()));
+    if (CProgressWnd* bar = g_winGame ? g_winGame->m_progressWnd : nullptr)
+        out.push_back(std::string(bar->IsOpen() ? "progress open" : "progress closed") + " state " +
+                      std::to_string(bar->m_state) + " " + stub_log::Str(bar->m_caption));
+    if (CDecompoundWnd* w = g_winGame ? g_winGame->m_decompoundWnd : nullptr)
+        out.push_back(std::string(w->IsOpen() ? "decompose open" : "decompose closed") + " npc " + std::to_string(w->m_npcId));
+    if (CEquipProficiencyWnd* w = g_winGame ? g_winGame->m_equipProficiencyWnd : nullptr)
+        out.push_back(std::string(w->IsOpen() ? "proficiency open" : "proficiency closed") + " rate " + std::to_string(w->m_rate));
+    if (CSparCompoundWnd* w = g_winGame ? g_winGame->m_sparCompoundWnd : nullptr)
+        out.push_back(std::string(w->IsOpen() ? "spar open" : "spar closed") + " rate " + std::to_string(w->m_rate));
     if (CSkillOfferBar* bar = g_winGame ? g_winGame->m_skillOfferBar : nullptr)
         out.push_back("offer bar " + std::to_string(bar->m_entries.size()));
     return out;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/actor/hero.h"
+#include "client/dispatch/dispatch.h"
 #include "client/actor/item_bag.h"
 #include "client/items/item_ext_bag_wnd.h"
 #include "client/items/item_links.h"
@@ -20,6 +21,34 @@
 #include "tests/support/temp_dir.h"
 
 namespace items_test {
+
+// A short record: type and payload.
+class Rec {
+public:
+    explicit Rec(int type) { m_bytes = {0, uint8_t(type)}; }
+    Rec& U8(int v) { m_bytes.push_back(uint8_t(v)); return *this; }
+    Rec& I16(int v) { return U8(v & 0xFF).U8((v >> 8) & 0xFF); }
+    Rec& I32(int32_t v) {
+        for (int k = 0; k < 4; ++k) U8(int((uint32_t(v) >> (8 * k)) & 0xFF));
+        return *this;
+    }
+    Rec& Str(const std::string& s) {
+        for (char c : s) U8(uint8_t(c));
+        return U8(0);
+    }
+    Rec& Raw(const std::string& s) {
+        for (char c : s) U8(uint8_t(c));
+        return *this;
+    }
+    // Sends it through the dispatcher.
+    void Send() {
+        std::vector<uint8_t> r = m_bytes;
+        r[0] = uint8_t(r.size());
+        r.resize(r.size() + 64, 0);   // the receive buffer is zero-filled past the record
+        DispatchServerMessage(r.data(), r.size());
+    }
+    std::vector<uint8_t> m_bytes;
+};
 
 // Writes a .tcb picture of w x h (offset ox, oy) below the current folder.
 void WritePicture(const std::string& path, int w, int h, int ox = 0, int oy = 0);

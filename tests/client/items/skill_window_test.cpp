@@ -23,33 +23,7 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// A short record: type and payload.
-class Rec {
-public:
-    explicit Rec(int type) { m_bytes = {0, uint8_t(type)}; }
-    Rec& U8(int v) { m_bytes.push_back(uint8_t(v)); return *this; }
-    Rec& I16(int v) { return U8(v & 0xFF).U8((v >> 8) & 0xFF); }
-    Rec& I32(int32_t v) {
-        for (int k = 0; k < 4; ++k) U8(int((uint32_t(v) >> (8 * k)) & 0xFF));
-        return *this;
-    }
-    Rec& Str(const std::string& s) {
-        for (char c : s) U8(uint8_t(c));
-        return U8(0);
-    }
-    Rec& Raw(const std::string& s) {
-        for (char c : s) U8(uint8_t(c));
-        return *this;
-    }
-    void Send() {
-        std::vector<uint8_t> r = m_bytes;
-        r[0] = uint8_t(r.size());
-        r.resize(r.size() + 64, 0);   // the receive buffer is zero-filled past the record
-        DispatchServerMessage(r.data(), r.size());
-    }
-    std::vector<uint8_t> m_bytes;
-};
+using items_test::Rec;
 
 class SkillsTest : public ItemsTest {
 protected:
