@@ -509,6 +509,13 @@ int CWinGame::OnChar(int character, LPARAM keyData) {
             OnFriendKey();
             return -1;
         }
+        if (character == 'P' || character == 'p' || character == 'V' || character == 'v') {
+            // The skill window, made on first use; its menu button stops asking for attention.
+            if (m_menuAttention) m_menuAttention[2] = 0;
+            if (!m_skillWnd) m_skillWnd = new CSkillWnd(g_hInstance, 0, 0, 0, 0);
+            m_skillWnd->Show(!m_skillWnd->IsOpen());
+            return -1;
+        }
     }
     return Input("OnChar", WPARAM(character), keyData);
 }

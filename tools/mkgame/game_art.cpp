@@ -322,6 +322,56 @@ void RepairWindow(ArtWriter& a) {
     a.Button("menu/repair/repairall.tca", 52, 20, "ALL");
 }
 
+// The crafting windows: the compound window (menu/compoundwnd.dat) with its recipe tree, product
+// and six material places and its product table; the decompose, proficiency and spar windows
+// with their item places; the progress bar's back, bar piece, marker and result animations.
+void CraftWindows(ArtWriter& a) {
+    a.Use("menu/compoundwnd.dat");
+    IndexedImage compound = IndexedImage::LabelledBox(240, 340, Cube(1, 1, 2), kGold, "");
+    compound.Text(80, 10, "COMPOUND", kGold);
+    compound.Outline(19, 29, 204, 105, kGrey);
+    compound.FillRect(12, 140, 216, 192, Cube(4, 4, 3));
+    compound.Outline(14, 150, 34, 34, kDarkGrey);
+    for (int k = 0; k < 6; ++k) compound.Outline(14 + 100 * (k % 2), 196 + 38 * (k / 2), 34, 34, kDarkGrey);
+    compound.Outline(112, 312, 50, 18, kDarkGrey);
+    a.Still("menu/compoundwnd/back.tcb", compound);
+    a.Button("menu/compoundwnd/make.tca", 50, 20, "MAKE");
+    // "<id> <name> <image id>" lines; one name is longer than the table's 19 bytes.
+    const std::string products =
+        "1001 Sword 800\r\n2001 Herb 500\r\n2002 Rope 501\r\n2003 Pelt 700\r\n2004 Tonic 600\r\n"
+        "2005 Charm 701\r\n2006 Gem 1200\r\n1002 Mapmakers_Extraordinary_Compass 900\r\n";
+    a.Raw("menu/compoundwnd/product.txt", std::vector<uint8_t>(products.begin(), products.end()));
+
+    a.Use("menu/decompoundwnd.dat");
+    IndexedImage decompose = IndexedImage::LabelledBox(200, 160, Cube(1, 0, 1), kGold, "");
+    decompose.Outline(84, 17, 36, 36, kGrey);
+    a.Still("menu/decompoundwnd/back.tcb", decompose);
+
+    a.Use("menu/equipproficiency.dat");
+    IndexedImage proficiency = IndexedImage::LabelledBox(150, 170, Cube(0, 1, 2), kGold, "");
+    for (int x : {14, 74}) proficiency.Outline(x, 45, 30, 34, kGrey);
+    a.Still("menu/equipproficiency/back.tcb", proficiency);
+
+    a.Use("menu/sparcompound.dat");
+    IndexedImage spar = IndexedImage::LabelledBox(150, 130, Cube(4, 4, 2), kGold, "");
+    spar.Text(40, 14, "SPARS", kBlack);
+    for (int x : {14, 74}) spar.Outline(x, 45, 30, 34, kDarkGrey);
+    a.Still("menu/sparcompound/back.tcb", spar);
+    a.Button("menu/sparcompound/close.tca", 16, 16, "X", kRed);
+    a.Button("menu/sparcompound/compound.tca", 60, 20, "MIX");
+
+    a.Use("menu/progress.dat");
+    IndexedImage back(140, 12, Cube(0, 0, 1));
+    back.Outline(0, 0, 140, 12, kGrey);
+    a.Still("menu/progress/back.tcb", back);
+    a.Still("menu/progress/bar.tcb", IndexedImage(1, 8, kGreen));
+    IndexedImage ball(10, 10);
+    ball.Disc(5, 5, 4, kYellow);
+    a.Frames("menu/progress/ball.tca", {ball});
+    a.Anim("menu/progress/succeed.tca", 140, 24, 3, kDarkGreen, "SUCCESS");
+    a.Anim("menu/progress/fail.tca", 140, 24, 3, kRed, "FAILED");
+}
+
 // The NPC shop (menu/buy.dat): the ordinary and advanced backs with their grids, the goods and
 // pets tab backs, the hot-sale column, the shop keeper with its flower and hand frames, the
 // blinking arrow and the shop's button strip; the arrows of menu/share.dat; big pictures of the
@@ -1308,6 +1358,7 @@ PackSet BuildPacks() {
     Dialogs(a);
     ItemWindows(a);
     SkillWindows(a);
+    CraftWindows(a);
     PersonWindow(a);
     LookStealHairWindows(a);
     PetCompoundWindow(a);

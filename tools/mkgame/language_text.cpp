@@ -72,6 +72,24 @@ const std::map<int, std::string>& Texts() {
         {268, "Around to %d,%d."},
         {269, "Stepping to %d,%d."},
         {270, "One step to %d,%d."},
+        // The crafting windows: the empty make quantity, the eight preset crafting group
+        // names, the decompose hint, the proficiency window's button, title, slot captions and
+        // rate caption.
+        {113, "Nothing to make."},
+        {119, "Smithing"},
+        {120, "Tailoring"},
+        {121, "Alchemy"},
+        {122, "Cooking"},
+        {123, "Jewelling"},
+        {124, "Carpentry"},
+        {125, "Herbalism"},
+        {126, "Engraving"},
+        {128, "Drop an item"},
+        {148, "Transfer"},
+        {149, "Proficiency"},
+        {150, "From"},
+        {151, "To"},
+        {152, "Rate:"},
         // The help book: the HUD button's tooltip, the quest window's help titles, the title
         // of a missing page.
         {225, "Help (H)"},

@@ -1870,3 +1870,98 @@ TEST_F(PlayerRoad, TheLookStealAndHairWindowsShowTheServersPlayersAndSendThePlay
 }
 
 }  // namespace
+
+namespace {
+
+// The crafting windows in the real program (compound.scenario). P opens the skill window (169,
+// 100); its assistant tab lists Smithing, whose click opens the compound window (240 x 340 at
+// 480, 130) on it. The tree shows Blades; its icon opens it and the second row is the Short
+// sword, whose rope is short (1 of 2). Resting on the sword asks for its description once;
+// resting on the rope makes the server take the recipe away and open the spar window (0, 0)
+// with the bag (450, 130) over the compound window, whose right edge a right click closes.
+// Two bag items dropped on the spar window show 100 % and compound sends "mix2"; the server starts a progress bar (330, 480) and, once the spar window is
+// closed, opens the proficiency window (0, 0); two items there ask for the rate, transfer sends
+// "mix3"; the bar ends and the decompose window (600, 208) opens. A bag item dropped on its
+// part beside the bag and OK sends "pf4"; another dropped and cancelled sends nothing. The PNG
+// shots are kept in the build folder (craft_*.png) to look at.
+TEST_F(PlayerRoad, TheCraftingWindowsTakeTheRecipesTheBagAndTheDrops) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/compound.scenario");
+    ScriptedServer server("compound", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string log = std::filesystem::absolute("compound.log").string();
+    auto shot = [](const char* name, int after = 100) {
+        return "+" + std::to_string(after) + " shot " + std::string(TOVARIN_BUILD_DIR) + "/craft_" + name +
+               ".png\n+100 key PRINTSCREEN\n";
+    };
+    auto answered = [&](const char* line) { return "+0 until " + log + " demo: answered " + line; };
+    // Bag cells 0, 1, 2 (herb, rope, blade), 6 and 7 (gem, pelt): their centres.
+    auto cell = [](int c) {
+        return std::to_string(450 + 13 + 38 * (c % 6) + 19) + " " + std::to_string(130 + 72 + 38 * (c / 6) + 19);
+    };
+    const std::string script = EnterTheGame(log) +
+        "+1500 text P\n"
+        "+300 click left 264 157\n"
+        "+300 click left 202 185\n"
+        // Blades' icon, then the second row: the Short sword.
+        "+500 click left 512 165\n"
+        "+300 click left 560 178\n"
+        "+300 move 510 295\n" + answered("desc product 1001") + " (group 1)\n"
+        "+300 move 700 500\n"
+        "+300 move 511 296\n" + shot("compound", 800) +
+        "+300 text P\n"
+        // The rope: the server takes the recipe and opens the spar window and the bag.
+        "+300 move 604 340\n" + answered("desc product 2002") + " (group 2)\n"
+        "+800 click right 712 400\n"
+        "+300 click left " + cell(0) + "\n"
+        "+300 click left 28 60\n"
+        "+300 click left " + cell(6) + "\n"
+        "+300 click left 88 60\n"
+        "+300 move 700 560\n" + shot("spar", 500) +
+        "+300 click left 68 112\n" + answered("mix2 XX#") + " (group 3)\n"
+        "+800 move 700 560\n" + shot("progress", 500) +
+        "+300 click right 140 20\n"
+        "+0 until " + log + " demo: answered mix2_XX#\n"
+        "+800 click left " + cell(1) + "\n"
+        "+300 click left 28 60\n"
+        "+300 click left " + cell(7) + "\n"
+        "+300 click left 88 60\n" + answered("mix3 ? XX#") + " (group 4)\n"
+        "+800 move 700 560\n" + shot("proficiency", 500) +
+        "+300 click left 93 147\n" + answered("mix3 XX#") + " (group 5)\n"
+        "+800 click left " + cell(2) + "\n"
+        "+300 click left 750 300\n"
+        "+300 move 700 560\n" + shot("decompose", 500) +
+        "+300 click left 667 344\n"
+        "+300 click left " + cell(0) + "\n"
+        "+300 click left 750 300\n"
+        "+300 click left 754 344\n"
+        "+300 click left 667 344\n"
+        "+1000 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const std::string seen = server.Log();
+    EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
+    EXPECT_EQ(LinesAfterEntering(seen),
+              (std::vector<std::string>{"desc product 1001", "desc product 2002", "mix2 XX# 2a01# 2a04#",
+                                        "mix3 ? XX# 2a02# 2a05#", "mix3 XX# 2a02# 2a05#", "pf4 7b# 6502 2a03#"}))
+        << seen;
+    const std::vector<std::string> names = Screenshots(m_game.Path());
+    ASSERT_EQ(names.size(), 5u) << seen;
+    const Screenshot compound{ReadText(names[0])}, spar{ReadText(names[1])}, progress{ReadText(names[2])},
+        proficiency{ReadText(names[3])}, decompose{ReadText(names[4])};
+    for (const Screenshot* s : {&compound, &spar, &progress, &proficiency, &decompose}) ASSERT_TRUE(s->Valid());
+    auto red = [](int r, int g, int b) { return r > 0xC0 && g < 0x40 && b < 0x40; };
+    // The rope's name and count in red (column 1 of the first material row), the herb's not.
+    EXPECT_GT(compound.CountIn(634, 330, 700, 356, red), 10);
+    EXPECT_EQ(compound.CountIn(534, 330, 600, 356, red), 0);
+    // The product's name and the description beside it.
+    EXPECT_GT(compound.BrightIn(543, 279, 620, 292), 5);
+    // The progress bar's yellow marker stands at its end.
+    auto yellow = [](int r, int g, int b) { return r > 0xC0 && g > 0xC0 && b < 0x40; };
+    EXPECT_GT(progress.CountIn(330 + 15 + 90, 480, 330 + 140, 492, yellow), 10);
+    // It stays full until the result, and the success animation ends it.
+    EXPECT_GT(proficiency.CountIn(330 + 15 + 90, 480, 330 + 140, 492, yellow), 10);
+    EXPECT_EQ(decompose.CountIn(330, 480, 470, 492, yellow), 0);
+    // The decompose window's item icon at (685, 226).
+    EXPECT_TRUE(decompose.DiffersIn(proficiency, 685, 226, 717, 258));
+}
+
+}  // namespace
