@@ -4,8 +4,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <string>
 
 #include "client/actor/hero.h"
+#include "client/actor/hero_target.h"
+#include "client/items/item_image_cache.h"
+#include "client/shell/language_text.h"
+#include "client/ui/game_window.h"
+#include "client/ui/main_window_text.h"
+#include "client/ui/ui_services.h"
+#include "platform/engine/application.h"
+#include "platform/engine/canvas.h"
+#include "platform/engine/messages.h"
+#include "platform/win32/clock.h"
+#include "platform/win32/key_state.h"
 #include "client/actor/item_bag.h"
 #include "client/net/send_command.h"
 #include "client/stubs/main_window.h"
@@ -142,7 +155,10 @@ void SetPageEntry(CSkillWnd& skill, int e, const char* text) {
 
 }  // namespace
 
-CHotKeyBar::CHotKeyBar() { Reset(); }
+CHotKeyBar::CHotKeyBar() {
+    LoadPictures();
+    Reset();
+}
 
 void CHotKeyBar::EmptySlot(int slot) {
     m_kinds[slot] = kEmpty;
@@ -465,4 +481,402 @@ void SetHotKeySlot(int key, const char* text) {
         return;
     }
     SetPageEntry(*skill, key - 1, text);
+}
+
+// ---- the bar's input and drawing ------------------------------------------------------------
+
+namespace {
+
+constexpr int kCooldownFrames = 147;
+constexpr int kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0xFF0000, kGreen = 0x00FF00;
+const char* const kKeyLabels[CHotKeyBar::kSlots] = {"Q", "W", "E", "R", "A", "S", "D", "F", "F3", "F4",
+                                                    "0", "9", "8", "7", "6", "5", "4", "3", "2", "1"};
+
+bool IsPetSlot(int slot) { return slot == 8 || slot == 9; }
+
+// The notice of a refused swap between a pet slot and another, in the game's code page.
+const std::string kNoSwapText = Utf8ToGbk("不能交换这两个快捷栏！");
+
+// Cursor modes that carry something or wait for a target: a press on a slot does not use it.
+bool IsActionMode(int mode) {
+    switch (mode) {
+    case 2: case 3: case 4: case 5: case 8: case 14: case 16: case 17: case 19: case 20: case 21: case 22: case 23:
+    case 32: case 33: case 34: case 35: case 55: case 57: case 67: case 69: case 72: case 73: return true;
+    default: return false;
+    }
+}
+
+bool ShiftHeld() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
+
+void ShowNotice(const char* text) {
+    if (g_winGame && g_winGame->m_noticePopup) g_winGame->m_noticePopup->Show(text);
+}
+
+void DrawShadowedText(int x, int y, const char* text, int colour) {
+    CMainWindowText* t = MainWindowText();
+    if (!t || !text) return;
+    t->DrawText(x + 1, y + 1, text, kBlack, 0, false);
+    t->DrawText(x, y, text, colour, 0, false);
+}
+
+void DrawPicture(WCanvas& canvas, CPicture* picture, int x, int y, int alpha = 255) {
+    if (!IsPictureValid(picture)) return;
+    picture->m_sprite.SetUserData(alpha);
+    canvas.SetPos(x, y).Draw(picture->m_sprite, alpha < 255 ? kDrawBlend : kDrawOpaque);
+}
+
+// Frame f of an animation, held at its last frame.
+void DrawAnimFrame(WCanvas& canvas, CAnimation& anim, int frame, int x, int y, int alpha) {
+    if (!anim.m_frames || anim.m_frameCount <= 0) return;
+    if (frame >= anim.m_frameCount) frame = anim.m_frameCount - 1;
+    if (frame < 0) frame = 0;
+    WObject& sprite = anim.m_frames[frame];
+    sprite.SetUserData(alpha);
+    canvas.SetPos(x, y).Draw(sprite, alpha < 255 ? kDrawBlend : kDrawOpaque);
+}
+
+}  // namespace
+
+bool IsCloseCombatSkill(int32_t s) {
+    return (s >= 2110 && s <= 2114) || s == 2116 || s == 2119 || s == 2123 || (s >= 2210 && s <= 2213) || s == 2215 ||
+           (s >= 2410 && s <= 2412) || s == 2414 || s == 2416 || s == 2510 || (s >= 2512 && s <= 2517);
+}
+
+void CHotKeyBar::LoadPictures() {
+    CWindowPacks packs("menu/main.dat");
+    m_titlePicture.LoadTcb("menu/main/titlegrid.tcb");
+    m_gridPicture.LoadTcb("menu/main/grid.tcb");
+}
+
+int CHotKeyBar::SlotAt(int x, int y) const {
+    int first = 0, last = 0;
+    GetActiveRange(first, last);
+    for (int s = first; s <= last; ++s)
+        if (x >= m_x[s] && x <= m_x[s] + m_slotWidth && y >= m_y[s] && y <= m_y[s] + m_slotHeight) return s;
+    return -1;
+}
+
+SkillEntry* CHotKeyBar::SlotSkill(int slot) const {
+    CWinGame* game = g_winGame;
+    CSkillWnd* skill = game ? game->m_skillWnd : nullptr;
+    if (!ValidSlot(slot) || !skill) return nullptr;
+    if (m_kinds[slot] == kLifeSkill) {
+        const int r = m_groups[slot];
+        return r >= 0 && r < CSkillWnd::kLifeEntries ? &skill->m_lifeSkills[r] : nullptr;
+    }
+    if (m_kinds[slot] != kSkill) return nullptr;
+    const int g = m_groups[slot], i = m_indexes[slot];
+    if (g < 0 || g >= CSkillWnd::kGroups || i < 0 || i >= CSkillWnd::kSkillsPerGroup) return nullptr;
+    return &(m_tables[slot] == 1 ? skill->m_assistantGroups : skill->m_skillGroups)[g].skills[i];
+}
+
+CPicture* CHotKeyBar::GetSkillIcon(int slot) const {
+    if (!ValidSlot(slot) || m_kinds[slot] != kSkill) return nullptr;
+    const SkillEntry* s = SlotSkill(slot);
+    return s ? SkillIconPicture(s->icon) : nullptr;
+}
+
+CPicture* CHotKeyBar::GetSpecialSkillIcon(int slot) const {
+    if (!ValidSlot(slot) || m_kinds[slot] != kLifeSkill) return nullptr;
+    const SkillEntry* s = SlotSkill(slot);
+    return s ? SkillIconPicture(s->icon) : nullptr;
+}
+
+CPicture* CHotKeyBar::GetItemIcon(int slot) const {
+    if (!ValidSlot(slot) || m_kinds[slot] != kItem) return nullptr;
+    return GetItemBagImage(m_templateIds[slot]);
+}
+
+void CHotKeyBar::UseSlotContent(int slot, bool melee) {
+    CWinGame* game = g_winGame;
+    if (!ValidSlot(slot) || !game) return;
+    switch (m_kinds[slot]) {
+    case kSkill: {
+        SkillEntry* s = SlotSkill(slot);
+        if (!s || s->id == 0 || s->cooldownLength != 0) return;
+        game->SendPerform(s->id, s->targetKind);
+        game->m_lastSkill = s;
+        if (melee && IsCloseCombatSkill(s->id) && IsTargetValid()) game->ApproachOrAttack(-1, true);
+        return;
+    }
+    case kItem:
+        if (IsPetSlot(slot))
+            UseItemOnPet(m_names[slot]);
+        else
+            game->UseItem(m_names[slot]);
+        return;
+    case kLifeSkill:
+        if (game->m_skillWnd) game->m_skillWnd->UseLifeSkill(m_groups[slot]);
+        return;
+    default: return;
+    }
+}
+
+void CHotKeyBar::UseSlot(int slot) {
+    if (!ValidSlot(slot) || !IsActive(slot)) return;
+    m_redraw = 1;
+    if (g_winGame) g_winGame->m_pendingHotkey.on = 0;
+    UseSlotContent(slot, true);
+}
+
+bool CHotKeyBar::OnLButtonDown(int x, int y) {
+    const int slot = SlotAt(x, y);
+    if (slot < 0) return false;
+    m_redraw = 1;
+    m_dragging = 0;
+    if (slot == 8 && y <= m_y[8] + 8) {
+        m_dragging = 1;
+        m_dragOffsetX = x - m_x[8];
+        m_dragOffsetY = y - m_y[8];
+        return true;
+    }
+    CWinGame* game = g_winGame;
+    CMouseCursor* cursor = game ? game->m_cursor : nullptr;
+    const int mode = cursor ? cursor->m_mode : 0;
+    CSkillWnd* skill = game ? game->m_skillWnd : nullptr;
+    switch (mode) {
+    case 17: {
+        if (IsPetSlot(slot) || !skill || skill->m_carryPage == CSkillWnd::kLifePage) return true;
+        const int v = cursor->m_dragValue, group = v / 100, index = v % 100;
+        if (v < 0 || group >= CSkillWnd::kGroups || index >= CSkillWnd::kSkillsPerGroup) return true;
+        const int table = skill->m_carryPage == CSkillWnd::kAssistantPage ? 1 : 0;
+        const int32_t id = skill->Groups(skill->m_carryPage)[group].skills[index].id;
+        cursor->CancelMode();
+        SetSkillSlot(slot, kSkill, id, table, group, index);
+        return true;
+    }
+    case 16: {
+        CItemBag* bag = Bag();
+        const char* name = std::strchr(cursor->m_label, ' ');
+        if (name) name = std::strchr(name + 1, ' ');
+        const int bagSlot = bag && name ? bag->FindBagSlotByName(name + 1) : -1;
+        if (IsPetSlot(slot)) {
+            const int kind = bagSlot >= 0 ? bag->m_kinds[bagSlot] : -1;
+            if (kind != 9 && kind != 10 && kind != 11 && kind != 26) {
+                cursor->CancelMode();
+                char text[256];
+                FormatLanguageLine(text, sizeof text, 302, "Only pet items go on the pet's slots.");
+                ShowNotice(text);
+                return true;
+            }
+        }
+        if (bagSlot < 0) return true;
+        for (int s = 0; s < kSlots; ++s)
+            if (s != slot && m_kinds[s] == kItem && SameName(m_names[s], bag->m_names[bagSlot], kNameSize)) EmptySlot(s);
+        EmptySlot(slot);
+        m_kinds[slot] = kItem;
+        CopyName(m_names[slot], kNameSize, bag->m_names[bagSlot]);
+        m_totals[slot] = bag->GetTotalCount(bagSlot);
+        m_templateIds[slot] = bag->m_templateIds[bagSlot];
+        m_bagSlots[slot] = bagSlot;
+        GetItemBagImage(m_templateIds[slot]);
+        cursor->CancelMode();
+        SendKeyName(slot + kFirstServerKey, m_names[slot]);
+        return true;
+    }
+    case 21: {
+        if (IsPetSlot(slot) || !skill) return true;
+        const int v = cursor->m_dragValue;
+        if (v < 0 || v >= CSkillWnd::kLifeEntries) return true;
+        cursor->CancelMode();
+        SetSkillSlot(slot, kLifeSkill, skill->m_lifeSkills[v].id, 0, v, 0);
+        return true;
+    }
+    case 19:
+    case 20:
+    case 22: MoveFromPageEntry(slot, static_cast<int>(std::strtol(cursor->m_label, nullptr, 10)) - 1); return true;
+    case 33:
+    case 34:
+    case 35: {
+        const int from = cursor->m_dragValue;
+        if (ValidSlot(from) && IsPetSlot(from) == IsPetSlot(slot))
+            SwapSlots(from, slot);
+        else
+            ShowNotice(kNoSwapText.c_str());
+        cursor->CancelMode();
+        return true;
+    }
+    default:
+        if (IsActionMode(mode)) return true;
+        break;
+    }
+    if (!ShiftHeld()) {
+        UseSlotContent(slot, false);
+        return true;
+    }
+    if (!cursor || m_kinds[slot] == kEmpty) return true;
+    cursor->SetMode(m_kinds[slot] == kSkill ? 34 : m_kinds[slot] == kItem ? 33 : 35, nullptr);
+    cursor->m_dragValue = slot;
+    return true;
+}
+
+bool CHotKeyBar::OnRButtonDown(int x, int y) {
+    const int slot = SlotAt(x, y);
+    if (slot < 0) return false;
+    if (slot == 8 && y <= m_y[8] + 8) return true;
+    const CMouseCursor* cursor = g_winGame ? g_winGame->m_cursor : nullptr;
+    if (cursor && IsActionMode(cursor->m_mode)) return true;
+    m_redraw = 1;
+    UseSlotContent(slot, false);
+    return true;
+}
+
+bool CHotKeyBar::OnMouseMove(int x, int y) {
+    if (m_dragging) {
+        m_x[8] = x - m_dragOffsetX;
+        m_y[8] = y - m_dragOffsetY;
+        m_x[9] = m_x[8] + kSlotSize + 8;
+        m_y[9] = m_y[8];
+        m_redraw = 1;
+        return true;
+    }
+    const int before = m_hoverSlot;
+    m_hoverSlot = -1;
+    const int slot = SlotAt(x, y);
+    if (slot < 0 || (slot == 8 && y <= m_y[8] + 8)) {
+        if (before != m_hoverSlot) m_redraw = 1;
+        return false;
+    }
+    CWinGame* game = g_winGame;
+    if (!game) return true;
+    if (game->m_cursor && !IsActionMode(game->m_cursor->m_mode)) game->m_cursor->CancelMode();
+    CHoverBox* box = game->m_hoverBox;
+    const bool petSelected = g_hero && g_hero->m_petCount > 0;
+    auto place = [&] {
+        if (!box) return;
+        int bx = IsPetSlot(slot) ? x - 160 : x - 230;
+        const int by = IsPetSlot(slot) ? y + 35 : y - 20;
+        if (IsPetSlot(slot) && x <= 160) bx = 5;
+        box->SetAnchor(by, by, bx, 1);
+        std::memset(box->m_text, 0, sizeof box->m_text);
+    };
+    const uint32_t nowSeconds = uint32_t(std::time(nullptr));
+    // "X<seconds>" marks a description asked for and not yet answered.
+    auto askedRecently = [nowSeconds](const char* text) {
+        if (text[0] != 'X') return false;
+        const long asked = std::strtol(text + 1, nullptr, 10);
+        return int64_t(nowSeconds) - asked <= 10;
+    };
+    switch (m_kinds[slot]) {
+    case kSkill:
+    case kLifeSkill: {
+        SkillEntry* s = SlotSkill(slot);
+        m_hoverSlot = slot;
+        if (!s) break;
+        place();
+        if (s->desc[0] && s->desc[0] != 'X') {
+            if (box) std::snprintf(box->m_text, sizeof box->m_text, "%s", s->desc);
+        } else if (!askedRecently(s->desc)) {
+            char line[48];
+            const int n = std::snprintf(line, sizeof line, "desc pf %d%c%c", s->id, 13, 10);
+            SendCommand(line, n);
+            std::snprintf(s->desc, sizeof s->desc, "X%u", nowSeconds);
+        }
+        break;
+    }
+    case kItem: {
+        CItemBag* bag = Bag();
+        if ((IsPetSlot(slot) && !petSelected) || !bag) break;
+        const int b = m_bagSlots[slot];
+        char* desc = bag->GetDescription(b);
+        if (!desc) break;
+        place();
+        if (desc[0] && desc[0] != 'X') {
+            if (box) std::snprintf(box->m_text, sizeof box->m_text, "%s", desc);
+        } else if (!askedRecently(desc)) {
+            char line[48];
+            const int n = std::snprintf(line, sizeof line, "desc %x#%c%c", static_cast<unsigned>(bag->GetItemId(b)), 13, 10);
+            SendCommand(line, n);
+            std::snprintf(desc, CItemBag::kDescriptionSize, "X%u", nowSeconds);
+        }
+        break;
+    }
+    default:
+        if (IsPetSlot(slot) && petSelected) {
+            place();
+            if (box) FormatLanguageLine(box->m_text, sizeof box->m_text, 304, "Drop a pet item here.");
+        }
+        break;
+    }
+    if (before != m_hoverSlot) m_redraw = 1;
+    return true;
+}
+
+int CHotKeyBar::CooldownFrame(int32_t a, int32_t d, uint32_t e, uint32_t now, int* secondsLeft, bool* red) {
+    if (a == 0 || d == 0 || e == 0 || static_cast<int32_t>(now - e) >= 0) return -1;
+    const uint32_t lastPhase = e - uint32_t(a) * 1000;
+    int64_t frame = 0;
+    if (static_cast<int32_t>(now - lastPhase) < 0) {
+        *secondsLeft = int((lastPhase - now) / 1000 + 1);
+        *red = false;
+        const int64_t span = int64_t(d) - 1000 * int64_t(a);
+        // A cooldown as long as its second phase has no first phase to spread: the last frame.
+        frame = span != 0 ? (int64_t(d) + int64_t(int32_t(now - e))) * kCooldownFrames / span : kCooldownFrames - 1;
+    } else {
+        *secondsLeft = int((e - now) / 1000 + 1);
+        *red = true;
+        frame = (1000 * int64_t(a) + int64_t(int32_t(now - e))) * kCooldownFrames / (1000 * int64_t(a));
+    }
+    return int(frame < 0 ? 0 : frame > kCooldownFrames - 1 ? kCooldownFrames - 1 : frame);
+}
+
+void CHotKeyBar::Draw(WCanvas& canvas) {
+    CWinGame* game = g_winGame;
+    const int saved = canvas.GetChange();
+    if (m_redraw) canvas.SetChange(1);
+    const uint32_t now = timeGetTime();
+    int first = 0, last = 0;
+    GetActiveRange(first, last);
+    for (int slot = first; slot <= last; ++slot) {
+        const int x = m_x[slot], y = m_y[slot];
+        if (!game || !game->m_chatKeepsFocus) DrawShadowedText(x + 21, y + 21, kKeyLabels[slot], kGreen);
+        switch (m_kinds[slot]) {
+        case kSkill: {
+            const SkillEntry* s = SlotSkill(slot);
+            if (!s) break;
+            int seconds = 0;
+            bool red = false;
+            const int frame = CooldownFrame(s->baseDelay, s->cooldownLength, s->cooldownDeadline, now, &seconds, &red);
+            if (frame >= 0) {
+                char digits[16];
+                std::snprintf(digits, sizeof digits, "%d", seconds);
+                DrawShadowedText(x + 1, y + 1, digits, red ? kRed : kWhite);
+                if (game) DrawAnimFrame(canvas, game->m_freezeAnim, frame * game->m_freezeAnim.m_frameCount / kCooldownFrames, x, y, 160);
+            }
+            if (s->icon >= 1) DrawPicture(canvas, SkillIconPicture(s->icon), x, y);
+            break;
+        }
+        case kItem: {
+            if (m_totals[slot] > 1) {
+                char digits[16];
+                std::snprintf(digits, sizeof digits, "%d", m_totals[slot]);
+                DrawShadowedText(x, y, digits, kWhite);
+            }
+            CItemBag* bag = Bag();
+            const int b = m_bagSlots[slot];
+            if (game && bag && bag->IsCoolingDown(b)) {
+                CAnimation& anim = game->m_freezeAnim;
+                const int seconds = bag->GetCooldownSeconds(b);
+                const int64_t elapsed = int64_t(int32_t(now - bag->GetCooldownStart(b)));
+                const int frame = seconds > 0 ? int(elapsed / seconds * anim.m_frameCount / 1000) : anim.m_frameCount - 1;
+                DrawAnimFrame(canvas, anim, frame, x, y + 1, 150);
+            }
+            if (m_templateIds[slot] >= 2) {
+                CPicture* icon = GetItemBagImage(m_templateIds[slot]);
+                if (IsPictureValid(icon))
+                    DrawPicture(canvas, icon, x + (kSlotSize - icon->m_width) / 2, y + (kSlotSize - icon->m_height) / 2);
+            }
+            break;
+        }
+        case kLifeSkill: {
+            const SkillEntry* s = SlotSkill(slot);
+            if (s && s->icon >= 2) DrawPicture(canvas, SkillIconPicture(s->icon), x, y);
+            break;
+        }
+        default: break;
+        }
+        if (slot == m_hoverSlot) DrawPicture(canvas, &m_gridPicture, x + 1, y + 1);
+    }
+    canvas.SetChange(saved);
+    m_redraw = 0;
 }

@@ -4,6 +4,10 @@
 // the player makes goes back to the server as a "key" command.
 #include <cstdint>
 
+#include "client/ui/picture.h"
+
+class WCanvas;
+struct SkillEntry;
 
 class CHotKeyBar {
 public:
@@ -48,6 +52,31 @@ public:
     // Uses the pet's item with this name: the first stack below 30 from the end of the bag.
     static void UseItemOnPet(const char* name);
 
+    // Loads the title and grid pictures from the main menu pack (missing ones stay empty).
+    void LoadPictures();
+    // Uses an active slot (the keys): a skill, an item (on the pet for slots 8 and 9) or a
+    // life skill; melee skills attack or approach the target.
+    void UseSlot(int slot);
+    // Presses on the active slots: drops, Shift-pickups, the pet slots' drag strip and use.
+    // True when a slot took the press.
+    bool OnLButtonDown(int x, int y);
+    bool OnRButtonDown(int x, int y);
+    // The drag of the pet slots, and the tooltip of the slot under the mouse.
+    bool OnMouseMove(int x, int y);
+    // The left button came up: a drag of the pet slots ends.
+    void EndDrag() { m_dragging = 0; }
+    // The active slots with their key labels, icons, totals and cooldown overlays.
+    void Draw(WCanvas& canvas);
+    // The active slot under a point, or -1.
+    int SlotAt(int x, int y) const;
+    // Pictures of a slot's content for the dragged cursor (null for another kind or slot).
+    CPicture* GetSkillIcon(int slot) const;
+    CPicture* GetSpecialSkillIcon(int slot) const;
+    CPicture* GetItemIcon(int slot) const;
+    // The frame of the 147-frame cooldown overlay, or -1 when none shows: base seconds `a`,
+    // cooldown length `d` ms and deadline `e`; a zero span shows the last frame.
+    static int CooldownFrame(int32_t a, int32_t d, uint32_t e, uint32_t now, int* secondsLeft, bool* red);
+
     int m_redraw = 0;
     uint8_t m_letterKeys = 0;
     uint8_t m_digitKeys = 0;
@@ -65,13 +94,23 @@ public:
     int32_t m_slotWidth = kSlotSize;
     int32_t m_slotHeight = kSlotSize;
     int32_t m_hoverSlot = -1;
+    CPicture m_titlePicture, m_gridPicture;
+    uint8_t m_dragging = 0;            // slots 8 and 9 follow the mouse
+    int32_t m_dragOffsetX = 0, m_dragOffsetY = 0;
 
 private:
     static bool ValidSlot(int slot) { return slot >= 0 && slot < kSlots; }
     void EmptySlot(int slot);
     // "key <slot + 41> ..." for the slot's current content.
     void SendSlotKey(int slot) const;
+    // The skill record of a skill or life-skill slot, or null.
+    SkillEntry* SlotSkill(int slot) const;
+    // A plain left use (no melee part) or the keys' use (with it).
+    void UseSlotContent(int slot, bool melee);
 };
+
+// The close-combat skills: used from a hot key they attack the target in reach or walk to it.
+bool IsCloseCombatSkill(int32_t skillId);
 
 // Server record 75 and the windows that set page entries: key 1..40 a page entry, 41.. a bar
 // slot, 100 the highlighted page entry; `text` is a skill id, an item name or empty.

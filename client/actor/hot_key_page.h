@@ -12,6 +12,7 @@ struct HotKeyPageEntry {
     int32_t itemKind = 0;
     int32_t skillId = 0;         // 0 = none
     int32_t position = 0;        // skill: group * 100 + index + 1; life skill: record + 1; item: bag slot
+    uint32_t lastUse = 0;        // millisecond clock of the last use from the row
 };
 
 constexpr int kHotKeyPageEntries = 40;

@@ -4,9 +4,8 @@
 //
 // Receivers that later work builds are passed over until then, listed here with the work that
 // fills them: the pet portrait and the team bars (HUD gauges and portraits), the HUD controls
-// and the hot-key row's clicks (HUD and hot keys), the scene click by cursor mode, the actor
-// lock, bag drops and the automatic skill (scene clicks), and the popup menus the right button
-// opens on portraits and chat links (character popup menus).
+// (HUD), and the popup menus the right button opens on portraits and chat links (character
+// popup menus).
 #include <cstdio>
 #include <cstring>
 
@@ -129,6 +128,7 @@ int CWinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     g_mouseDownX = x;
     g_mouseDownY = y;
     g_dragWindow = nullptr;
+    if (g_selectedCharacter && g_selectedCharacter->if_die) m_targetLock = 0;
 
     // The pet panel's title strip starts its drag.
     if (In(x, y, g_petPanelX, g_petPanelY, g_petPanelX + 83, g_petPanelY + 30)) {
@@ -247,8 +247,12 @@ int CWinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     }
     if (m_skillOfferBar && !m_skillOfferBar->m_entries.empty() && m_skillOfferBar->OnLButtonDown(int(lParam)) == 1)
         return 1;
+    // The pet panel's hot-key slots, while the panel shows.
+    if (m_petPanelState[0] && m_hotkeyBar.OnLButtonDown(x, y)) return 1;
+    if (IsOnHotKeyRow(x, y)) return HotKeyRowLButtonDown(x, y);
     if (m_petCmdWnd && m_petCmdWnd->IsOpen() && m_petCmdWnd->HitTest(x, y) && m_petCmdWnd->OnLButtonDown(wParam, lParam))
         return 1;
+    if (DropBagItemOnScene()) return 1;
     // The newest line comes back when the marker strip of a scrolled-back chat is clicked.
     if (CChatList* main = m_chatLists[0];
         main && main->m_scrolledBack && y >= main->m_y && y < main->m_y + CChatList::kTextTop && x <= main->m_x + main->m_width) {
@@ -261,23 +265,30 @@ int CWinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     }
     // The chat area and the lower bar swallow the click.
     if ((y > ChatSlide(*this) + 526 && x < 360) || y > LowerBarSlide(*this) + 550) return 1;
+    if (ActorModeClick(x, y) || DropHotKeyOnScene()) return 1;
 
-    // The scene: with the left-button convention a click walks.
+    // The scene: with the left-button convention a click walks; with the right-button one it
+    // locks the character under the mouse.
     const bool heldWalk = g_hero && g_hero->m_heldButtonWalk == 1;
     int result = 1;
-    if (!g_rightButtonWalks && !SceneClick(x, y)) {
-        g_leftButtonHeld = 1;
-        g_leftButtonDownTime = timeGetTime();
-        ShowFirstMoveTip();
-        ClickToWalk(x, y);
-        if (g_hero) g_hero->m_heldButtonWalk = 0;
-        if (m_cursor) m_cursor->SetMode(18, nullptr);
-        result = 0;
+    if (!g_rightButtonWalks) {
+        if (!SceneClick(x, y)) {
+            g_leftButtonHeld = 1;
+            g_leftButtonDownTime = timeGetTime();
+            ShowFirstMoveTip();
+            ClickToWalk(x, y);
+            if (g_hero) g_hero->m_heldButtonWalk = 0;
+            if (m_cursor) m_cursor->SetMode(18, nullptr);
+            result = 0;
+        }
+    } else {
+        LockHoveredCharacter();
     }
     if (heldWalk) {
         if (g_hero) g_hero->m_heldButtonWalk = 0;
         g_pendingStepIndex = 0;
     }
+    if (g_rightButtonWalks && !GroundTargetClick(x, y)) AutoSkillClick(x, y, true);
     return result;
 }
 
@@ -386,6 +397,8 @@ int CWinGame::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
         w->OnRButtonDown(wParam, lParam);
         return 1;
     }
+    if (m_hotkeyBar.OnRButtonDown(x, y)) return 1;
+    if (IsOnHotKeyRow(x, y)) return HotKeyRowRButtonDown(x, y);
     // Off the hot-key row: the scene, unless the hero cannot act or the point is on the chat
     // area or the lower bar.
     CCharacter* hc = g_heroCharacter;
@@ -393,14 +406,21 @@ int CWinGame::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
     if ((y > ChatSlide(*this) + 526 && x < 360) || (y > LowerBarSlide(*this) + 521 && x > 727) ||
         y > LowerBarSlide(*this) + 550)
         return 1;
-    if (g_rightButtonWalks && !SceneClick(x, y)) {
-        g_rightButtonHeld = 1;
-        g_rightButtonDownTime = timeGetTime();
-        ClickToWalk(x, y);
+    if (!g_rightButtonWalks) AutoSkillClick(x, y, false);
+    if (g_rightButtonWalks) {
+        if (!SceneClick(x, y)) {
+            g_rightButtonHeld = 1;
+            g_rightButtonDownTime = timeGetTime();
+            ClickToWalk(x, y);
+        }
+    } else {
+        LockHoveredCharacter();
     }
     g_rightButtonDownOnScene = 1;
     return 1;
 }
+
+bool CWinGame::IsOnHotKeyRow(int x, int y) const { return x >= 374 && x < 744 && y >= LowerBarSlide(*this) + 552; }
 
 int CWinGame::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
     if (m_worldMapWnd && m_worldMapWnd->IsOpen()) return m_worldMapWnd->OnLButtonUp(wParam, lParam);
@@ -410,6 +430,7 @@ int CWinGame::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
     g_leftButtonHeld = 0;
     g_leftButtonDownTime = 0;
     g_petPanelDrag = 0;
+    m_hotkeyBar.EndDrag();
     if (g_hero) g_hero->m_heldButtonWalk = 0;
     // Goods dragged from the shop onto the item window: how many? A drag that ends anywhere
     // else is dropped; a click that picks goods (released where it was pressed) keeps them.
@@ -506,6 +527,7 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         g_petPanelY = y - g_petPanelGrabY;
         return 1;
     }
+    if (m_hotkeyBar.m_dragging) return m_hotkeyBar.OnMouseMove(x, y), 1;
     for (int i = 0; i < m_openWindowCount && i < kOpenWindows; ++i) {
         CWidget* w = m_openWindows[i];
         if (!w || !w->IsOpen() || !w->HitTest(x, y)) continue;
@@ -514,6 +536,7 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         w->OnMouseMove(wParam, lParam);
         return 1;
     }
+    if (m_hotkeyBar.OnMouseMove(x, y)) return 1;
     // While a held button walks the hero, the walk follows the mouse.
     if (g_hero && g_hero->m_heldButtonWalk == 1) {
         ClickToWalk(x, y);

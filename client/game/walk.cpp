@@ -220,6 +220,25 @@ void SendHeroWalk(const WalkSend& send) {
     if (g_walkMessage) AddToMainChat(echo);
 }
 
+void SendTargetWalk(const char* path, int echoLine, uint32_t moveDelay) {
+    if (!g_hero || !path) return;
+    const int perRequest = g_hero->m_stepsPerRequest > 0 ? g_hero->m_stepsPerRequest : 1;
+    char steps[kPathDigits + 1];
+    std::snprintf(steps, sizeof steps, "%s", path);
+    if (std::strlen(steps) > size_t(perRequest)) {
+        steps[perRequest] = 0;
+        ClearPendingSteps();
+    }
+    WalkSend send;
+    send.steps = steps;
+    send.echoLine = echoLine;
+    send.moveDelay = moveDelay;
+    send.debugEcho = false;
+    send.commandEcho = true;
+    send.actionTime = true;
+    SendHeroWalk(send);
+}
+
 void CWinGame::UpdateActionClock() {
     const uint32_t now = timeGetTime();
     if (m_actionClock < 0) m_actionClock = 0;

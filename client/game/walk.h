@@ -41,3 +41,7 @@ struct WalkSend {
 // walk marked outstanding, the steps recorded and, unless the server moves the hero, queued
 // on the hero's figure at once, with the echo line under WalkMessage.
 void SendHeroWalk(const WalkSend& send);
+
+// A walk toward a target (an item to pick up, a character to attack): at most the hero's steps
+// per request go now and nothing is kept pending; the next walk waits `moveDelay` ms when set.
+void SendTargetWalk(const char* path, int echoLine, uint32_t moveDelay);

@@ -59,6 +59,7 @@
 #include "platform/engine/wstring.h"
 
 class CCharacter;
+struct SkillEntry;
 class WFont;
 // Windows that nothing in the client creates yet: their slots stay empty, and the few callers
 // include the window's own header.
@@ -204,9 +205,61 @@ public:
     // One or two steps toward a point relative to the screen centre (following a team leader
     // that is out of view).
     void WalkTowardMouse(int screenX, int screenY);
-    // The scene's own click and actor picking are built with the scene clicks; until then every
-    // scene click declines and walks.
-    bool SceneClick(int, int) { return false; }
+    // ---- scene clicks (scene_click.cpp) ----
+    // The character under a point of the game area: with Alt the hero's head and the three
+    // cells above the point first, then the 9 x 9 cells around it row by row (ground items
+    // last in each cell). Null when the point is on a signature or on nothing.
+    CCharacter* PickActor(int screenX, int screenY);
+    // A scene click by the cursor's mode and what lies under the point: a command line, the
+    // talk window, a pick-up, an attack or a turn. False when the caller should walk.
+    bool SceneClick(int screenX, int screenY);
+    // The attack of a scene click (attack mode, or Shift on a non-NPC): the attack loop of the
+    // local-action form, a "kill" line, or a walk toward the character.
+    void AttackClick(CCharacter* character, bool shift);
+    // The left button's actor modes (give, invite, label commands) on the character under the
+    // point. True when the click was taken.
+    bool ActorModeClick(int screenX, int screenY);
+    // A bag item dragged onto the scene is dropped (a stack asks how many). True when taken.
+    bool DropBagItemOnScene();
+    // The character under the mouse becomes the locked selection (the picking button).
+    void LockHoveredCharacter();
+    // The ground-target commands of the right-button convention's left button. True when sent.
+    bool GroundTargetClick(int screenX, int screenY);
+    // The count dialog's answer for a dropped stack: "drop <handle>#<count>".
+    static void OnDropCountEntered(int count);
+    int32_t m_dropHandle = 0;
+
+    // ---- skill and item commands (skill_commands.cpp) ----
+    // The perform command of a skill by its target kind, or the cursor armed for a target.
+    void SendPerform(int32_t skillId, int32_t targetKind);
+    // The signed "pf6" line: no target, a player by its player id, another by its id; or a cell.
+    enum { kSignNoTarget = 0, kSignPlayer = 1, kSignOther = 2 };
+    void SendSignedPerform(int32_t skillId, int targetForm, int32_t target);
+    void SendSignedPerformAt(int32_t skillId, const CCharacter* target);
+    void SendSignedCellPerform(int32_t skillId, int cellX, int cellY);
+    // The answer window asks which player a skill goes to.
+    void AskForPlayerId(int32_t skillId);
+    // A skill of the hot-key page entry 0..39: checks, local effects, then SendPerform.
+    void UseSkillSlot(int slot);
+    static bool IsSelfCastSkill(int32_t skillId);
+    // The "use" command of a bag item by name and kind (or the cursor armed for a target).
+    void UseItem(const char* name);
+    // UseItem with the item of hot-key page entry 0..39.
+    void UseBagSlot(int slot);
+    // The skill record a hot-key page entry names (null when none).
+    SkillEntry* HotKeySkill(int slot);
+
+    // ---- the hot-key row (hot_key_row.cpp) ----
+    // A press on the quick-slot row at the bottom of the screen: drops, Shift-drags and use.
+    bool IsOnHotKeyRow(int screenX, int screenY) const;
+    int HotKeyRowLButtonDown(int screenX, int screenY);
+    int HotKeyRowRButtonDown(int screenX, int screenY);
+    // The automatic skill on the scene (the picking button). True when it acted.
+    bool AutoSkillClick(int screenX, int screenY, bool leftButton);
+    // Hot keys dragged off the row or the bar and dropped on the scene. True when taken.
+    bool DropHotKeyOnScene();
+    // A close-combat skill: attack the target in reach or walk toward it.
+    void ApproachOrAttack(int slot, bool leftButton);
     void FreeMapMarkerIcons() {}
     // True while the chat input line holds the keyboard focus.
     bool ChatLineHasFocus() const { return m_chatEdit && m_chatEdit->m_focused != 0; }
@@ -363,6 +416,13 @@ public:
     int32_t m_autoSkillSlot = -1;
     uint8_t m_autoSkillMark = 0;
     CCharacter* m_clickedCharacter = nullptr;
+    uint8_t m_targetLock = 0;          // the picking button locked m_clickedCharacter
+    uint8_t m_hotkeySwapped = 0;       // a hot-key swap: the next plain row click uses no item
+    // The skill the auto-pilot casts once the hero is in reach, and the one waiting for a
+    // ground click (both entries of the skill window's tables, which live as long as it).
+    SkillEntry* m_pendingSkill = nullptr;
+    SkillEntry* m_groundSkill = nullptr;
+    SkillEntry* m_lastSkill = nullptr;   // the last skill a hot-key bar slot performed
     uint8_t m_blockMapModified = 0;    // the test map's block bits were edited
     uint8_t m_quickBarRedraw = 0;      // the hot keys changed: the row is drawn again
     int32_t m_particleEmitterCount = 0;

@@ -64,7 +64,9 @@ void InsertIntoChatLine(const char* text) {
     g_winGame->m_chatEdit->m_focused = 1;
 }
 
-void DropPendingSkill() {}
+void DropPendingSkill() {
+    if (g_winGame) g_winGame->m_groundSkill = nullptr;
+}
 
 void OpenWorldMapAt(int32_t itemId) {
     if (!g_winGame) return;
@@ -143,9 +145,12 @@ bool HeroCell(int* x, int* y) {
 }
 
 void SendPerform(int32_t skillId, int32_t targetKind) {
-    STUB_CALL("CWinGame::SendPerform", stub_log::Int(skillId), stub_log::Int(targetKind));
+    if (g_winGame) g_winGame->SendPerform(skillId, targetKind);
 }
-void SetPendingSkill(int32_t skillId) { STUB_CALL("CWinGame::SetPendingSkill", stub_log::Int(skillId)); }
+// The two skills that wait for their target through the cursor: the scene click casts them.
+void SetPendingSkill(int32_t skillId) {
+    if (g_winGame && g_winGame->m_skillWnd) g_winGame->m_groundSkill = g_winGame->m_skillWnd->FindSkill(skillId);
+}
 void ResetActionReadyTime() { STUB_CALL("CWinGame::ResetActionReadyTime"); }
 void ShowSkillWindowTip() { ::ShowSkillWindowTip(); }
 bool IsLifeSkillTarget(const CCharacter*) { return false; }

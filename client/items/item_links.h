@@ -5,12 +5,10 @@
 // the game screen and the other windows can change shape without touching the windows' logic.
 //
 // Seams still open here, each with the issue that settles it:
-//   - the game screen's pending skill, dropped by a kind-31 item (D1/D4): `DropPendingSkill`
-//     does nothing until the game screen keeps one;
 //   - the pet capture window is a stand-in until I4;
-//   - the skill windows' game-screen operations: `SendPerform` (the skill sender, D4),
-//     `SetPendingSkill` and `ResetActionReadyTime` (D4) record their calls until the game
-//     screen keeps them; `ShowSkillWindowTip` hands over to the first-time tips;
+//   - `ResetActionReadyTime` records its call until the auto-pilot's skill use keeps a ready
+//     time of the hero's own (D4's remainder); `ShowSkillWindowTip` hands over to the
+//     first-time tips;
 //   - the scene characters' target flag for life skills of kind 19 has no field yet (E2/E3):
 //     `IsLifeSkillTarget` answers false.
 #include <cstdint>

@@ -1,0 +1,507 @@
+// Scene clicks and picking, the skill and item commands, the hot-key row and the hot-key bar's
+// own input: what a click on the world or on a hot key sends, on a plain map around the hero.
+#include <gtest/gtest.h>
+
+#include <openssl/evp.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "client/actor/hero.h"
+#include "client/actor/hero_target.h"
+#include "client/actor/item_bag.h"
+#include "client/game/win_game.h"
+#include "client/items/skill_wnd.h"
+#include "client/quest/talk_wnd.h"
+#include "client/shell/main_window.h"
+#include "platform/engine/application.h"
+#include "platform/engine/messages.h"
+#include "platform/win32/key_state.h"
+#include "tests/client/game/hero_world.h"
+
+namespace {
+
+std::string Md5(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    EVP_Digest(text.data(), text.size(), digest, &n, EVP_md5(), nullptr);
+    std::string hex;
+    char pair[3];
+    for (unsigned i = 0; i < n; ++i) {
+        std::snprintf(pair, sizeof pair, "%02x", digest[i]);
+        hex += pair;
+    }
+    return hex;
+}
+
+class SceneClickTest : public HeroWorldTest {
+protected:
+    void SetUp() override {
+        HeroWorldTest::SetUp();
+        g_showOtherPlayers = 1;
+        m_game->m_skillWnd = new CSkillWnd(g_hInstance, 0, 0, 0, 0);
+        std::snprintf(m_game->m_signText, sizeof m_game->m_signText, "sig");
+    }
+    void TearDown() override {
+        g_showOtherPlayers = 1;
+        g_selectedCharacter = g_targetCharacter = nullptr;
+        g_selectedCharacterId = g_targetCharacterId = 0;
+        HeroWorldTest::TearDown();
+    }
+    // A scene character on cell (x, y), in the cell's list (or as its main occupant).
+    CCharacter* Place(int id, int x, int y, int kind = CCharacter::kPerson, bool main = false) {
+        auto* c = g_characters[m_placed++] = new CCharacter();
+        c->id = id;
+        c->x = c->end_x = c->cur_x = x;
+        c->y = c->end_y = c->cur_y = y;
+        c->iFlag = kind;
+        m_game->m_map.AddToCell(x, y, c, main ? 2 : 1);
+        return c;
+    }
+    // A point on the character's body (its anchor less 30 pixels up).
+    static int BodyX(int x) { return 430 + (x - 50) * 48; }
+    static int BodyY(int y) { return 302 + (50 - y) * 32 - 30; }
+    void Select(CCharacter* c) {
+        g_selectedCharacter = g_targetCharacter = c;
+        g_selectedCharacterId = g_targetCharacterId = c->id;
+    }
+    // Skill s of target kind k as entry `index` of the first group, on hot-key entry `entry`.
+    SkillEntry& LearnSkill(int32_t s, int kind, int index, int entry) {
+        CSkillWnd& w = *m_game->m_skillWnd;
+        w.m_skillGroups[0].id = s / 100 * 100;
+        SkillEntry& e = w.m_skillGroups[0].skills[index];
+        e.id = s;
+        e.targetKind = kind;
+        e.values[2] = 5;   // range
+        if (entry >= 0) {
+            w.m_hotKeys[entry] = HotKeyPageEntry{};
+            w.m_hotKeys[entry].skillId = s;
+            w.m_hotKeys[entry].position = index + 1;
+        }
+        return e;
+    }
+    void PutInBag(int slot, int32_t id, const char* name, int count, int kind = 0) {
+        CItemBag& bag = *m_game->m_itemBag;
+        bag.m_ids[slot] = id;
+        std::snprintf(bag.m_names[slot], sizeof bag.m_names[slot], "%s", name);
+        bag.m_counts[slot] = count;
+        bag.m_kinds[slot] = int8_t(kind);
+        bag.m_templateIds[slot] = 5000 + slot;
+    }
+    std::string Signed(int32_t s, const std::string& target = "") const {
+        const std::string clock = std::to_string(m_game->m_actionClock);
+        const std::string tail = target.empty() ? "" : " " + target;
+        return "pf6 " + Md5("pf6" + clock + " " + std::to_string(s) + tail + "sig") + " " + clock + " " +
+               std::to_string(s) + tail + "\r\n";
+    }
+    static int RowX(int cell) { return 374 + 37 * cell + 5; }
+    static constexpr int kRowY = 560;
+
+    int m_placed = 0;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(SceneClickTest, PickingPrefersTheLowestRowThenTheLeftmostAndAltFindsTheHerosHead) {
+    // Two figures overlap under the point: the one on the lower row (smaller cell y) wins.
+    CCharacter* front = Place(0x10, 52, 50);
+    Place(0x11, 52, 51);
+    EXPECT_EQ(m_game->PickActor(BodyX(52), 260), front);
+    // Two wide NPC figures side by side on one row: the left one wins.
+    CCharacter* left = Place(0x12, 55, 45);
+    CCharacter* right = Place(0x13, 56, 45);
+    left->cType = right->cType = 128;
+    EXPECT_EQ(m_game->PickActor(BodyX(55) + 25, BodyY(45)), left);
+    // Alt over the hero's head picks the hero itself.
+    NoteKeyState(VK_MENU, true);
+    EXPECT_EQ(m_game->PickActor(430, 260), m_hero);
+    NoteKeyState(VK_MENU, false);
+    EXPECT_EQ(m_game->PickActor(430, 260), nullptr);
+}
+
+TEST_F(SceneClickTest, AHiddenPlayerIsPassedOverForTheItemOnItsCell) {
+    CCharacter* player = Place(0x20, 51, 50);
+    player->is_player = 1;
+    player->real_id = 77;
+    Place(0x21, 51, 50, CCharacter::kGroundItem, true);
+    g_showOtherPlayers = 0;
+    EXPECT_EQ(m_game->PickActor(478, 300), nullptr);
+    EXPECT_TRUE(m_game->SceneClick(478, 300));
+    EXPECT_EQ(m_sent, Lines{"get 51 50\r\n"});
+    // Shown, the player is picked and looked at.
+    g_showOtherPlayers = 1;
+    m_game->m_cursor->m_mode = 0;
+    m_sent.clear();
+    EXPECT_TRUE(m_game->SceneClick(478, 300));
+    EXPECT_EQ(m_sent, Lines{"look 77\r\n"});
+}
+
+TEST_F(SceneClickTest, ShiftOnBareGroundTurnsTheStandingHeroWithoutWalking) {
+    NoteKeyState(VK_SHIFT, true);
+    EXPECT_TRUE(m_game->SceneClick(574, 302));
+    EXPECT_EQ(m_sent, (Lines{"go >1\r\n", "act 11\r\n"}));
+    EXPECT_EQ(m_hero->begin, m_hero->end);
+    // Up and to the left: digit 4 (slope 100).
+    m_sent.clear();
+    EXPECT_TRUE(m_game->SceneClick(430 - 96, 302 - 64));
+    EXPECT_EQ(m_sent[0], "go >6\r\n");
+    // Without Shift the click declines, so that the caller walks.
+    NoteKeyState(VK_SHIFT, false);
+    EXPECT_FALSE(m_game->SceneClick(574, 302));
+}
+
+TEST_F(SceneClickTest, AnNpcIsTalkedToAndAPickUpFourCellsAwayWalksInstead) {
+    CCharacter* npc = Place(0x2f1, 52, 50);
+    npc->cType = 128;
+    npc->hair = 12;
+    EXPECT_TRUE(m_game->SceneClick(BodyX(52), BodyY(50)));
+    EXPECT_EQ(m_sent, Lines{"look 2f1#\r\n"});
+    ASSERT_NE(m_game->m_talkWnd, nullptr);
+    m_game->m_talkWnd->Show(false);
+    // Pick-up mode: an item three cells away is taken, four cells away it is walked to.
+    m_sent.clear();
+    Place(0x30, 53, 47, CCharacter::kGroundItem, true);
+    Place(0x31, 54, 47, CCharacter::kGroundItem, true);
+    m_game->m_cursor->m_mode = 7;
+    EXPECT_TRUE(m_game->SceneClick(BodyX(53), 302 + 3 * 32 - 2));
+    EXPECT_EQ(m_sent, Lines{"get 53 47\r\n"});
+    EXPECT_EQ(m_game->m_cursor->m_mode, 46);
+    m_sent.clear();
+    m_game->m_cursor->m_mode = 7;
+    EXPECT_TRUE(m_game->SceneClick(BodyX(54), 302 + 3 * 32 - 2));
+    ASSERT_EQ(m_sent.size(), 1u);
+    EXPECT_EQ(m_sent[0].rfind("go2 50,50 ", 0), 0u) << m_sent[0];
+    EXPECT_EQ(g_hero->m_pickupCellX, 54);
+    EXPECT_EQ(g_hero->m_pickupCellY, 47);
+}
+
+TEST_F(SceneClickTest, AttackingACharacterOnTheHerosOwnCellSetsUpTheLoopAndSendsNothing) {
+    CCharacter* monster = Place(0x40, 50, 50);
+    m_game->m_cursor->m_mode = 1;
+    EXPECT_TRUE(m_game->SceneClick(430, 290));
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_EQ(m_hero->m_autoAttackPending, 1);
+    EXPECT_EQ(m_hero->m_autoAttackTarget, monster);
+    // Two cells away the hero walks toward it.
+    CCharacter* far = Place(0x41, 52, 50);
+    m_hero->m_autoAttackPending = 0;
+    EXPECT_TRUE(m_game->SceneClick(BodyX(52), BodyY(50)));
+    ASSERT_EQ(m_sent.size(), 1u);
+    EXPECT_EQ(m_sent[0].rfind("go2 50,50 11 ", 0), 0u) << m_sent[0];
+    EXPECT_EQ(g_hero->m_attackTarget, far);
+}
+
+TEST_F(SceneClickTest, TheLabelledSkillOnAPlayerWaitsForTheMoveTime) {
+    CCharacter* player = Place(0x50, 52, 50);
+    player->is_player = 1;
+    player->real_id = 901;
+    m_game->m_cursor->SetMode(2, "550140");
+    m_game->m_nextMoveTime = m_clock->Now() + 1000;
+    EXPECT_TRUE(m_game->SceneClick(BodyX(52), BodyY(50)));
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_EQ(m_game->m_cursor->m_mode, 0);
+    // Other labels go out with the player's id, and without local actions the label too.
+    m_game->m_cursor->SetMode(2, "pf 3100");
+    EXPECT_TRUE(m_game->SceneClick(BodyX(52), BodyY(50)));
+    EXPECT_EQ(m_sent, Lines{"pf 3100 901\r\n"});
+}
+
+TEST_F(SceneClickTest, AGroundTargetSendsTheLabelWithTheCellAndSwitchesTheMarkerOff) {
+    m_game->m_areaTarget.SetActive(1);
+    m_game->m_cursor->SetMode(14, "pf2 4500");
+    EXPECT_TRUE(m_game->SceneClick(574, 302));
+    EXPECT_EQ(m_sent, Lines{"pf2 4500 53,50\r\n"});
+    EXPECT_EQ(m_game->m_areaTarget.m_active, 0);
+    m_sent.clear();
+    m_game->m_cursor->SetMode(14, "# use 1a# for 12");
+    EXPECT_TRUE(m_game->SceneClick(574, 302));
+    EXPECT_EQ(m_sent, Lines{"use 1a# for 12 53 50\r\n"});
+}
+
+TEST_F(SceneClickTest, ABagStackDroppedOnTheGroundAsksHowMany) {
+    PutInBag(4, 0x77, "Stone", 1);
+    PutInBag(5, 0x78, "Arrow", 20);
+    m_game->m_cursor->SetMode(16, "5004 119 Stone");
+    EXPECT_TRUE(m_game->DropBagItemOnScene());
+    EXPECT_EQ(m_sent, Lines{"drop 77#1\r\n"});
+    m_sent.clear();
+    m_game->m_cursor->SetMode(16, "5005 120 Arrow");
+    EXPECT_TRUE(m_game->DropBagItemOnScene());
+    EXPECT_TRUE(m_sent.empty());
+    ASSERT_NE(m_game->m_inputCountWnd, nullptr);
+    EXPECT_TRUE(m_game->m_inputCountWnd->IsOpen());
+    m_game->m_inputCountWnd->m_onResult(7);
+    EXPECT_EQ(m_sent, Lines{"drop 78#7\r\n"});
+    // A handle the bag does not hold lets the routing go on.
+    m_game->m_cursor->SetMode(16, "1 999 Ghost");
+    EXPECT_FALSE(m_game->DropBagItemOnScene());
+}
+
+TEST_F(SceneClickTest, AKindOneSkillIsPlainWithoutLocalActionsAndSignedWithThem) {
+    LearnSkill(1234, 1, 0, 0);
+    g_localAction = 0;
+    m_game->UseSkillSlot(0);
+    EXPECT_EQ(m_sent, Lines{"pf 1234\r\n"});
+    m_sent.clear();
+    g_localAction = 1;
+    m_clock->Advance(3000);
+    const int before = m_game->m_actionClock;
+    m_game->UseSkillSlot(0);
+    ASSERT_EQ(m_sent.size(), 1u);
+    EXPECT_GT(m_game->m_actionClock, before);
+    EXPECT_EQ(m_sent[0], Signed(1234));
+    // The skill is not ready again for two seconds.
+    m_sent.clear();
+    m_clock->Advance(1000);
+    m_hero->m_actionBusyUntil = 0;
+    m_game->UseSkillSlot(0);
+    EXPECT_TRUE(m_sent.empty());
+}
+
+TEST_F(SceneClickTest, ASkillWithoutItsTargetOrPowerWaitsOrStops) {
+    SkillEntry& e = LearnSkill(1300, 3, 1, 1);
+    m_game->UseSkillSlot(1);   // no target
+    e.values[0] = 50;          // MP cost
+    m_game->UseSkillSlot(1);
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_EQ(m_game->m_pendingSkill, nullptr);
+    // A target out of range becomes the auto-pilot's pending skill.
+    e.values[0] = 0;
+    CCharacter* far = Place(0x60, 58, 50);
+    Select(far);
+    m_game->UseSkillSlot(1);
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_EQ(m_game->m_pendingSkill, &e);
+}
+
+TEST_F(SceneClickTest, AltMakesASelfCastSkillTargetTheHeroOnly) {
+    m_hero->real_id = 4242;
+    CCharacter* far = Place(0x61, 58, 50);
+    Select(far);
+    LearnSkill(520110, 3, 0, 0);
+    LearnSkill(520130, 3, 1, 1);
+    NoteKeyState(VK_MENU, true);
+    m_game->UseSkillSlot(0);
+    EXPECT_EQ(m_sent, Lines{Signed(520110, "4242")});
+    // Another skill still measures the range to the selection: too far, nothing goes out.
+    m_sent.clear();
+    m_hero->m_actionBusyUntil = 0;
+    m_game->UseSkillSlot(1);
+    EXPECT_TRUE(m_sent.empty());
+}
+
+TEST_F(SceneClickTest, TheAreaMarkerIsHeldFourCellsFromTheHero) {
+    m_game->m_cursor->m_mouseX = 790;
+    m_game->m_cursor->m_mouseY = 20;
+    m_game->SendPerform(510070, 4);
+    EXPECT_EQ(m_game->m_areaTarget.m_active, 1);
+    EXPECT_EQ(m_game->m_areaTarget.m_centreX, 50);
+    EXPECT_EQ(m_game->m_areaTarget.m_cornerX, 54);
+    EXPECT_EQ(m_game->m_areaTarget.m_cornerY, 54);
+    EXPECT_EQ(m_game->m_cursor->m_mode, 14);
+    EXPECT_TRUE(m_sent.empty());
+}
+
+TEST_F(SceneClickTest, TheTargetKindsChooseTheirForms) {
+    g_localAction = 0;
+    CCharacter* monster = Place(0x2a, 52, 50);
+    struct Case {
+        int kind;
+        bool selected;
+        const char* line;   // null: the cursor is armed with `label`
+        const char* label;
+    } cases[] = {
+        {11, false, "pf2 700\r\n", nullptr},  {3, true, "pf 700 2a#\r\n", nullptr},
+        {13, true, "pf2 700 2a#\r\n", nullptr}, {4, true, "pf 700 52,50\r\n", nullptr},
+        {3, false, nullptr, "pf 700"},        {14, false, nullptr, "pf2 700"},
+        {6, false, nullptr, "pf 700"},
+    };
+    for (const Case& c : cases) {
+        m_sent.clear();
+        m_game->m_cursor->m_mode = 0;
+        if (c.selected)
+            Select(monster);
+        else
+            g_selectedCharacter = nullptr;
+        m_game->SendPerform(700, c.kind);
+        if (c.line) {
+            EXPECT_EQ(m_sent, Lines{c.line}) << c.kind;
+        } else {
+            EXPECT_TRUE(m_sent.empty()) << c.kind;
+            EXPECT_STREQ(m_game->m_cursor->m_label, c.label) << c.kind;
+        }
+    }
+}
+
+TEST_F(SceneClickTest, AnItemIsUsedFromTheSmallerStackAndByItsKind) {
+    PutInBag(10, 0x1010, "Herb", 40);
+    PutInBag(3, 0x1003, "Herb", 5);
+    m_game->UseItem("Herb");
+    EXPECT_EQ(m_sent, Lines{"use 1003#\r\n"});
+    // Kind 24 goes to the selection; without one nothing is sent.
+    PutInBag(7, 0x1007, "Salve", 1, 24);
+    m_sent.clear();
+    m_game->UseItem("Salve");
+    EXPECT_TRUE(m_sent.empty());
+    CCharacter* player = Place(0x62, 51, 50);
+    player->is_player = 1;
+    player->real_id = 55;
+    Select(player);
+    m_game->UseItem("Salve");
+    EXPECT_EQ(m_sent, Lines{"use 1007# for 55\r\n"});
+    // Kind 31 waits for a ground click.
+    PutInBag(8, 0x1008, "Seed", 1, 31);
+    g_hero->m_mapId = 12;
+    m_sent.clear();
+    m_game->UseItem("Seed");
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_EQ(m_game->m_cursor->m_mode, 14);
+    EXPECT_STREQ(m_game->m_cursor->m_label, "# use 1008# for 12");
+}
+
+TEST_F(SceneClickTest, AHotKeyIsUsedAtMostOncePerSecond) {
+    g_localAction = 0;
+    LearnSkill(1234, 1, 0, 0);
+    EXPECT_EQ(m_game->HotKeyRowLButtonDown(RowX(0), kRowY), 1);
+    EXPECT_EQ(m_sent, Lines{"pf 1234\r\n"});
+    EXPECT_EQ(m_game->m_pendingHotkey.on, 1);
+    EXPECT_EQ(m_game->m_pendingHotkey.entry, 0);
+    m_clock->Advance(999);
+    EXPECT_EQ(m_game->HotKeyRowLButtonDown(RowX(0), kRowY), 0);
+    EXPECT_EQ(m_sent.size(), 1u);
+    m_clock->Advance(1);
+    m_game->HotKeyRowLButtonDown(RowX(0), kRowY);
+    EXPECT_EQ(m_sent.size(), 2u);
+    // The second page: cell 0 is entry 10.
+    m_game->m_quickBarPage = 1;
+    LearnSkill(1235, 1, 1, 10);
+    m_game->HotKeyRowLButtonDown(RowX(0), kRowY);
+    EXPECT_EQ(m_sent.back(), "pf 1235\r\n");
+}
+
+TEST_F(SceneClickTest, CtrlOnASkillHotKeyTogglesTheAutomaticSkill) {
+    LearnSkill(1234, 1, 0, 4);
+    NoteKeyState(VK_CONTROL, true);
+    m_game->HotKeyRowLButtonDown(RowX(4), kRowY);
+    EXPECT_EQ(m_sent, Lines{"key 100 4\r\n"});
+    EXPECT_EQ(m_game->m_autoSkillOn, 1);
+    EXPECT_EQ(m_game->m_autoSkillSlot, 4);
+    m_game->HotKeyRowLButtonDown(RowX(4), kRowY);
+    EXPECT_EQ(m_game->m_autoSkillOn, 0);
+    EXPECT_EQ(m_game->m_autoSkillSlot, -1);
+    // The right button switches the same state and sends nothing.
+    m_sent.clear();
+    m_game->HotKeyRowRButtonDown(RowX(4), kRowY);
+    EXPECT_EQ(m_game->m_autoSkillSlot, 4);
+    EXPECT_TRUE(m_sent.empty());
+}
+
+TEST_F(SceneClickTest, ShiftDragsAHotKeyOntoAnotherAndTheNextPlainClickOnlyClearsTheSwap) {
+    LearnSkill(1234, 1, 0, 2);
+    NoteKeyState(VK_SHIFT, true);
+    m_game->HotKeyRowLButtonDown(RowX(5), kRowY);   // empty: nothing starts
+    EXPECT_EQ(m_game->m_cursor->m_mode, 0);
+    m_game->HotKeyRowLButtonDown(RowX(2), kRowY);
+    EXPECT_EQ(m_game->m_cursor->m_mode, 20);
+    EXPECT_STREQ(m_game->m_cursor->m_label, "3");
+    NoteKeyState(VK_SHIFT, false);
+    m_game->HotKeyRowLButtonDown(RowX(6), kRowY);
+    EXPECT_EQ(m_game->m_skillWnd->m_hotKeys[6].skillId, 1234);
+    EXPECT_EQ(m_game->m_skillWnd->m_hotKeys[2].skillId, 0);
+    EXPECT_EQ(m_game->m_hotkeySwapped, 1);
+    EXPECT_EQ(m_game->m_cursor->m_mode, 0);
+    // The next plain click uses nothing and only clears the mark.
+    m_sent.clear();
+    PutInBag(1, 0x501, "Herb", 3);
+    SetHotKeySlot(1, "Herb");
+    m_game->HotKeyRowLButtonDown(RowX(0), kRowY);
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_EQ(m_game->m_hotkeySwapped, 0);
+    m_game->HotKeyRowLButtonDown(RowX(0), kRowY);
+    EXPECT_EQ(m_sent, Lines{"use 501#\r\n"});
+}
+
+TEST_F(SceneClickTest, HotKeysDroppedOnTheSceneAreCleared) {
+    LearnSkill(1234, 1, 0, 4);
+    m_game->m_cursor->SetMode(19, "41");
+    EXPECT_FALSE(m_game->DropHotKeyOnScene());
+    EXPECT_TRUE(m_sent.empty());
+    m_game->m_cursor->SetMode(20, "5");
+    EXPECT_TRUE(m_game->DropHotKeyOnScene());
+    EXPECT_EQ(m_sent, Lines{"key 5 0\r\n"});
+    EXPECT_EQ(m_game->m_skillWnd->m_hotKeys[4].skillId, 0);
+    // A bar slot dragged off the bar.
+    m_sent.clear();
+    m_game->m_hotkeyBar.SetSkillSlotById(12, 1234);
+    m_game->m_cursor->SetMode(34, nullptr);
+    m_game->m_cursor->m_dragValue = 12;
+    EXPECT_TRUE(m_game->DropHotKeyOnScene());
+    EXPECT_EQ(m_sent, Lines{"key 53 0\r\n"});
+    EXPECT_EQ(m_game->m_hotkeyBar.m_kinds[12], CHotKeyBar::kEmpty);
+}
+
+TEST_F(SceneClickTest, ACloseCombatSkillWalksTowardATargetTwoCellsAway) {
+    g_localAction = 0;
+    CCharacter* monster = Place(0x2b, 52, 50);
+    Select(monster);
+    LearnSkill(2110, 3, 0, 0);
+    m_game->HotKeyRowRButtonDown(RowX(0), kRowY);
+    ASSERT_EQ(m_sent.size(), 2u);
+    EXPECT_EQ(m_sent[0], "pf 2110 2b#\r\n");
+    EXPECT_EQ(m_sent[1].rfind("go 50,50 11", 0), 0u) << m_sent[1];
+    // Next to it, the skill attacks.
+    monster->x = monster->end_x = 51;
+    m_sent.clear();
+    m_clock->Advance(1000);
+    m_game->HotKeyRowRButtonDown(RowX(0), kRowY);
+    EXPECT_EQ(m_sent, (Lines{"pf 2110 2b#\r\n", "kill 2b#\r\n"}));
+}
+
+TEST_F(SceneClickTest, ThePetItemSlotsRefuseASwapWithTheLetterSlots) {
+    CHotKeyBar& bar = m_game->m_hotkeyBar;
+    bar.m_letterKeys = 1;
+    PutInBag(2, 0x700, "Bone", 3, 9);
+    bar.SetItemSlot(8, "Bone");
+    ASSERT_EQ(bar.m_kinds[8], CHotKeyBar::kItem);
+    m_game->m_cursor->SetMode(33, nullptr);
+    m_game->m_cursor->m_dragValue = 8;
+    EXPECT_TRUE(bar.OnLButtonDown(bar.m_x[3] + 5, bar.m_y[3] + 20));
+    EXPECT_EQ(std::string(m_game->m_noticePopup->m_text), Utf8ToGbk("不能交换这两个快捷栏！"));
+    EXPECT_EQ(bar.m_kinds[8], CHotKeyBar::kItem);
+    EXPECT_EQ(bar.m_kinds[3], CHotKeyBar::kEmpty);
+    EXPECT_TRUE(m_sent.empty());
+    // Without the letter switch slot 3 is not there to press.
+    bar.m_letterKeys = 0;
+    EXPECT_FALSE(bar.OnLButtonDown(bar.m_x[3] + 5, bar.m_y[3] + 20));
+}
+
+TEST_F(SceneClickTest, TheBarsSkillTooltipAsksOnceInTenSeconds) {
+    CHotKeyBar& bar = m_game->m_hotkeyBar;
+    LearnSkill(1234, 1, 0, -1);
+    bar.SetSkillSlotById(9, 1234);
+    m_sent.clear();
+    EXPECT_TRUE(bar.OnMouseMove(bar.m_x[9] + 5, bar.m_y[9] + 20));
+    EXPECT_EQ(m_sent, Lines{"desc pf 1234\r\n"});
+    EXPECT_EQ(bar.m_hoverSlot, 9);
+    EXPECT_TRUE(bar.OnMouseMove(bar.m_x[9] + 6, bar.m_y[9] + 20));
+    EXPECT_EQ(m_sent.size(), 1u);
+}
+
+TEST_F(SceneClickTest, TheCooldownOverlayOfAnEqualSecondPhaseShowsItsLastFrame) {
+    const uint32_t now = 500000;
+    int seconds = 0;
+    bool red = false;
+    // Two seconds of cooldown, all of it second phase, three seconds left: no division by zero.
+    EXPECT_EQ(CHotKeyBar::CooldownFrame(2, 2000, now + 3000, now, &seconds, &red), 146);
+    EXPECT_FALSE(red);
+    // A first phase half over, then the second phase half over.
+    EXPECT_EQ(CHotKeyBar::CooldownFrame(1, 3000, now + 2000, now, &seconds, &red), 73);
+    EXPECT_EQ(seconds, 2);
+    EXPECT_EQ(CHotKeyBar::CooldownFrame(1, 3000, now + 500, now, &seconds, &red), 73);
+    EXPECT_TRUE(red);
+    EXPECT_EQ(CHotKeyBar::CooldownFrame(1, 3000, now, now, &seconds, &red), -1);
+}
+
+}  // namespace
