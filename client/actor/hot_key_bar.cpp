@@ -515,8 +515,9 @@ void ShowNotice(const char* text) {
 void DrawShadowedText(int x, int y, const char* text, int colour) {
     CMainWindowText* t = MainWindowText();
     if (!t || !text) return;
-    t->DrawText(x + 1, y + 1, text, kBlack, 0, false);
+    // The first colour written to a pixel stays: the text, then its shadow behind it.
     t->DrawText(x, y, text, colour, 0, false);
+    t->DrawText(x + 1, y + 1, text, kBlack, 0, false);
 }
 
 void DrawPicture(WCanvas& canvas, CPicture* picture, int x, int y, int alpha = 255) {
@@ -862,9 +863,8 @@ void CHotKeyBar::Draw(WCanvas& canvas) {
                 DrawAnimFrame(canvas, anim, frame, x, y + 1, 150);
             }
             if (m_templateIds[slot] >= 2) {
-                CPicture* icon = GetItemBagImage(m_templateIds[slot]);
-                if (IsPictureValid(icon))
-                    DrawPicture(canvas, icon, x + (kSlotSize - icon->m_width) / 2, y + (kSlotSize - icon->m_height) / 2);
+                // Bag pictures are anchored at their centre.
+                DrawPicture(canvas, GetItemBagImage(m_templateIds[slot]), x + kSlotSize / 2, y + kSlotSize / 2);
             }
             break;
         }

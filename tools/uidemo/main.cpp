@@ -172,6 +172,7 @@ int RunHistoryScene(int argc, char** argv);
 int RunGmHelpScene(int argc, char** argv);
 int RunSectHallScene(int argc, char** argv);
 int RunEventsScene(int argc, char** argv);
+int RunHotKeysScene(int argc, char** argv);
 
 namespace {
 
@@ -187,6 +188,7 @@ constexpr Scene kScenes[] = {
     {"compound", RunCompoundScene}, {"ark", RunArkScene},           {"shoplists", RunShopListsScene},
     {"guide", RunGuideScene},       {"history", RunHistoryScene},   {"gmhelp", RunGmHelpScene},
     {"secthall", RunSectHallScene}, {"events", RunEventsScene},
+    {"hotkeys", RunHotKeysScene},
 };
 
 }  // namespace

@@ -1965,3 +1965,97 @@ TEST_F(PlayerRoad, TheCraftingWindowsTakeTheRecipesTheBagAndTheDrops) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Md5Hex(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    EVP_Digest(text.data(), text.size(), digest, &n, EVP_md5(), nullptr);
+    std::string hex;
+    char pair[3];
+    for (unsigned i = 0; i < n; ++i) {
+        std::snprintf(pair, sizeof pair, "%02x", digest[i]);
+        hex += pair;
+    }
+    return hex;
+}
+
+// The lines the server logged as received, in order.
+std::vector<std::string> ReceivedLines(const std::string& log) {
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("line: ", 0) == 0) lines.push_back(line.substr(6));
+    return lines;
+}
+
+}  // namespace
+
+// The "act" scene: a Shift-click on bare ground turns the standing hero (and it does not walk),
+// a click on the NPC looks at it, the Slash hot key sends its signed perform (its plain one
+// without local actions) and the Herb hot key uses the smaller of the two stacks.
+TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
+    const std::string name = "act";
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/act.scenario");
+    {
+        ScriptedServer server(name, scenario, {"--timeout", "170"});
+        ASSERT_GT(server.Port(), 0);
+        const std::string serverLog = std::filesystem::absolute(name + ".log").string();
+        const std::string script = EnterTheGame(serverLog) +
+            "+2000 move 574 302\n"
+            "+200 keydown SHIFT\n"
+            "+100 click left 574 302\n"
+            "+100 keyup SHIFT\n"
+            "+0 until " + serverLog + " line: act 11\n"
+            "+600 move 526 290\n"
+            "+200 click left 526 290\n"
+            "+0 until " + serverLog + " line: look 2f1#\n"
+            "+600 move 380 560\n"
+            "+200 click left 380 560\n"
+            "+0 until " + serverLog + " line: pf6 \n"
+            "+600 move 454 560\n"
+            "+200 click left 454 560\n"
+            "+0 until " + serverLog + " line: use \n"
+            "+500 quit\n";
+        EXPECT_EQ(RunClient(server, script), 0);
+        const std::vector<std::string> lines = ReceivedLines(server.Log());
+        std::vector<std::string> acts;
+        for (const std::string& l : lines)
+            if (l.rfind("go", 0) == 0 || l.rfind("act", 0) == 0 || l.rfind("look", 0) == 0 || l.rfind("pf", 0) == 0 ||
+                l.rfind("use", 0) == 0)
+                acts.push_back(l);
+        ASSERT_EQ(acts.size(), 5u) << server.Log();
+        EXPECT_EQ(acts[0], "go >1");
+        EXPECT_EQ(acts[1], "act 11");
+        EXPECT_EQ(acts[2], "look 2f1#");
+        // "pf6 <digest> <clock> 2101", the digest over "pf6<clock> 2101" and the sign text.
+        std::istringstream words(acts[3]);
+        std::string verb, digest, clock, skill;
+        words >> verb >> digest >> clock >> skill;
+        EXPECT_EQ(verb, "pf6");
+        EXPECT_EQ(skill, "2101");
+        ASSERT_FALSE(clock.empty());
+        EXPECT_EQ(clock.find_first_not_of("0123456789"), std::string::npos) << acts[3];
+        EXPECT_EQ(digest, Md5Hex("pf6" + clock + " 2101k3y")) << acts[3];
+        EXPECT_EQ(acts[4], "use 501#");
+    }
+    {
+        ScriptedServer server(name + "_plain", scenario, {"--timeout", "170"});
+        ASSERT_GT(server.Port(), 0);
+        const std::string serverLog = std::filesystem::absolute(name + "_plain.log").string();
+        const std::string script = EnterTheGame(serverLog) +
+            "+2000 move 380 560\n"
+            "+200 click left 380 560\n"
+            "+0 until " + serverLog + " line: pf \n"
+            "+500 quit\n";
+        EXPECT_EQ(RunClient(server, script, [](const std::string& game) {
+                      std::string kv = ReadText(game + "/kv.ini");
+                      kv.insert(kv.find("[LOGIN]\r\n") + 9, "local_action=0\r\n");
+                      std::ofstream(game + "/kv.ini", std::ios::binary) << kv;
+                  }),
+                  0);
+        const std::vector<std::string> lines = ReceivedLines(server.Log());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "pf 2101"), lines.end()) << server.Log();
+    }
+}
