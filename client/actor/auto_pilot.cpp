@@ -13,6 +13,7 @@
 #include "client/actor/player_data.h"
 #include "client/game/walk.h"
 #include "client/game/win_game.h"
+#include "client/items/skill_wnd.h"
 #include "client/net/send_command.h"
 #include "client/shell/language_text.h"
 #include "client/shell/md5_hex.h"
@@ -132,8 +133,9 @@ void CCharacter::StartLocalAttack(CCharacter* target, int hitKind, int third) {
     if (weapon < 60) return;
     // A skill waiting for its use brings its own target kind and delay; a plain attack aims at
     // a character at once.
-    const int targetKind = 3;
-    const int32_t delay = 0;
+    const SkillEntry* skill = g_winGame ? g_winGame->m_pendingSkill : nullptr;
+    const int targetKind = skill ? skill->targetKind : 3;
+    const int32_t delay = skill ? skill->values[5] : 0;
     const int32_t targetId = targetKind == 3 && target ? target->id : 0;
     if (this != g_heroCharacter) return;
     if (targetKind == 3 && target && target != this) QueueAttack(target->cur_dir + 9, targetId, delay);

@@ -12,6 +12,7 @@
 #include "client/actor/hero_target.h"
 #include "client/actor/hot_key_bar.h"
 #include "client/actor/item_bag.h"
+#include "client/game/command_line.h"
 #include "client/game/walk.h"
 #include "client/game/win_game.h"
 #include "client/items/skill_wnd.h"
@@ -26,13 +27,6 @@ namespace {
 
 constexpr int kPathDigits = 100;
 constexpr uint32_t kUseInterval = 1000;   // one use of an entry per second
-
-template <class... Args>
-void SendLine(const char* format, Args... args) {
-    char line[256];
-    const int n = std::snprintf(line, sizeof line, format, args..., 13, 10);
-    if (n > 0 && size_t(n) < sizeof line) SendCommand(line, n);
-}
 
 bool Held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
@@ -58,6 +52,23 @@ bool TakeUse(HotKeyPageEntry& entry) {
     return true;
 }
 
+// Ctrl on a skill entry: on its own entry the automatic skill switches off (0); elsewhere it
+// switches on for the entry (1), unless the hero cannot act now (-1).
+int ToggleAutoSkill(CWinGame& game, int entry, int32_t skillId) {
+    if (game.m_autoSkillOn && entry == game.m_autoSkillSlot) {
+        game.m_autoSkillOn = 0;
+        game.m_autoSkillSlot = -1;
+        game.m_autoSkillMark = 0;
+        return 0;
+    }
+    if (g_checkMap || (g_heroCharacter && g_heroCharacter->rush) || (g_hero && g_hero->m_walkBlocked && skillId != 12))
+        return -1;
+    game.m_autoSkillOn = 1;
+    game.m_autoSkillSlot = entry;
+    game.m_autoSkillMark = 1;
+    return 1;
+}
+
 }  // namespace
 
 int CWinGame::HotKeyRowLButtonDown(int x, int y) {
@@ -80,7 +91,7 @@ int CWinGame::HotKeyRowLButtonDown(int x, int y) {
         if (name && m_itemBag && m_itemBag->FindBagSlotByName(name + 1) >= 0) {
             char text[HotKeyPageEntry::kNameSize] = {};
             std::snprintf(text, sizeof text, "%s", name + 1);
-            SendLine("key %d %s%c%c", i + 1, text);
+            SendGameLine("key %d %s%c%c", i + 1, text);
             SetHotKeySlot(i + 1, text);
         }
         m_cursor->m_mode = 0;
@@ -98,7 +109,7 @@ int CWinGame::HotKeyRowLButtonDown(int x, int y) {
         entry.skillId = id;
         entry.tableFlag = second ? 2 : 0;
         entry.position = v + 1;
-        SendLine("key %d %d%c%c", i + 1, id);
+        SendGameLine("key %d %d%c%c", i + 1, id);
         char text[16];
         std::snprintf(text, sizeof text, "%d", id);
         SetHotKeySlot(i + 1, text);
@@ -115,7 +126,7 @@ int CWinGame::HotKeyRowLButtonDown(int x, int y) {
         entry = HotKeyPageEntry{};
         entry.skillId = id;
         entry.position = v + 1;
-        SendLine("key %d %d%c%c", i + 1, id);
+        SendGameLine("key %d %d%c%c", i + 1, id);
         char text[16];
         std::snprintf(text, sizeof text, "%d", id);
         SetHotKeySlot(i + 1, text);
@@ -161,19 +172,9 @@ int CWinGame::HotKeyRowLButtonDown(int x, int y) {
         return 1;
     }
     if (Held(VK_CONTROL) && entry.skillId > 0) {
-        if (m_autoSkillOn && i == m_autoSkillSlot) {
-            m_autoSkillOn = 0;
-            m_autoSkillSlot = -1;
-            m_autoSkillMark = 0;
-            return 1;
-        }
-        if (g_checkMap || (g_heroCharacter && g_heroCharacter->rush) || (g_hero && g_hero->m_walkBlocked && entry.skillId != 12))
-            return 0;
-        m_autoSkillOn = 1;
-        m_autoSkillSlot = i;
-        m_autoSkillMark = 1;
-        SendLine("key 100 %d%c%c", i);
-        return 1;
+        const int switched = ToggleAutoSkill(*this, i, entry.skillId);
+        if (switched > 0) SendGameLine("key 100 %d%c%c", i);
+        return switched < 0 ? 0 : 1;
     }
     if (m_hotkeySwapped || entry.skillId <= 0) {
         m_hotkeySwapped = 0;
@@ -202,16 +203,7 @@ int CWinGame::HotKeyRowRButtonDown(int x, int y) {
         return 1;
     }
     if (Held(VK_CONTROL) && entry.skillId > 0) {
-        if (m_autoSkillOn && i == m_autoSkillSlot) {
-            m_autoSkillOn = 0;
-            m_autoSkillSlot = -1;
-            m_autoSkillMark = 0;
-        } else if (!g_checkMap && !(g_heroCharacter && g_heroCharacter->rush) &&
-                   !(g_hero && g_hero->m_walkBlocked && entry.skillId != 12)) {
-            m_autoSkillOn = 1;
-            m_autoSkillSlot = i;
-            m_autoSkillMark = 1;
-        }
+        ToggleAutoSkill(*this, i, entry.skillId);
         return 1;
     }
     if (entry.skillId <= 0 || !TakeUse(entry)) return 1;
@@ -233,7 +225,7 @@ void CWinGame::ApproachOrAttack(int slot, bool leftButton) {
         if (!leftButton) ResetCursor(m_cursor);
     };
     if (std::abs(t->end_x - hc->end_x) < 2 && std::abs(t->end_y - hc->end_y) < 2 && !t->if_die && t->id > 0) {
-        if (!g_localAction) SendLine("kill %x#%c%c", unsigned(t->id));
+        if (!g_localAction) SendGameLine("kill %x#%c%c", unsigned(t->id));
         ResetCursor(m_cursor);
         return;
     }
@@ -292,7 +284,7 @@ bool CWinGame::DropHotKeyOnScene() {
     case 22: {
         const int k = int(std::strtol(m_cursor->m_label, nullptr, 10));
         if (k < 1 || k > kHotKeyPageEntries) return false;
-        SendLine("key %d 0%c%c", k);
+        SendGameLine("key %d 0%c%c", k);
         m_cursor->m_mode = 0;
         SetHotKeySlot(k, "0");
         m_quickBarRedraw = 1;

@@ -13,6 +13,7 @@
 #include "client/actor/hero.h"
 #include "client/actor/hero_target.h"
 #include "client/actor/player_data.h"
+#include "client/game/command_line.h"
 #include "client/game/walk.h"
 #include "client/game/win_game.h"
 #include "client/items/item_wnd.h"
@@ -41,12 +42,6 @@ bool In(int x, int y, int left, int top, int right, int bottom) { return x >= le
 template <class Control>
 bool StrictlyIn(const Control& w, int x, int y) {
     return x > w.m_x && x < w.m_x + w.m_width && y > w.m_y && y < w.m_y + w.m_height;
-}
-
-void SendLine(const char* format, auto... args) {
-    char line[256];
-    const int n = std::snprintf(line, sizeof line, format, args..., 13, 10);
-    if (n > 0 && size_t(n) < sizeof line) SendCommand(line, n);
 }
 
 // How far the chat bar and the lower bar have slid from their home places.
@@ -226,13 +221,13 @@ int CWinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
             if (itemId != m_pinnedTipItemId) {
                 m_pinnedTipItemId = itemId;
                 std::memset(m_pinnedTipText, 0, sizeof m_pinnedTipText);
-                SendLine("desc %d %x#%c%c", kind, unsigned(itemId));
+                SendGameLine("desc %d %x#%c%c", kind, unsigned(itemId));
             }
             return 1;
         }
         int petId = 0;
         if (chat->GetPetLinkAt(x, y, &petId)) {
-            SendLine("show_pet_hyperlink %x#%c%c", unsigned(petId));
+            SendGameLine("show_pet_hyperlink %x#%c%c", unsigned(petId));
             m_petLinkPending = 1;
             return 1;
         }
@@ -260,7 +255,7 @@ int CWinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     if (g_heroCharacter && g_heroCharacter->if_die) {
-        SendLine("desc me%c%c");
+        SendGameLine("desc me%c%c");
         return 1;
     }
     // The chat area and the lower bar swallow the click.

@@ -10,6 +10,7 @@
 #include "client/actor/character.h"
 #include "client/actor/hero.h"
 #include "client/actor/item_bag.h"
+#include "client/game/command_line.h"
 #include "client/game/walk.h"
 #include "client/game/win_game.h"
 #include "client/items/item_image_cache.h"
@@ -26,13 +27,6 @@
 namespace {
 
 constexpr int kPathDigits = 100;
-
-template <class... Args>
-void SendLine(const char* format, Args... args) {
-    char line[256];
-    const int n = std::snprintf(line, sizeof line, format, args..., 13, 10);
-    if (n > 0 && size_t(n) < sizeof line) SendCommand(line, n);
-}
 
 bool Held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
@@ -97,16 +91,16 @@ int FacingDigit(int fromX, int fromY, int toX, int toY) {
 // "kill" for a character: its player id or its scene id.
 void SendKill(const CCharacter* c) {
     if (c->is_player >= 1)
-        SendLine("kill %d%c%c", c->real_id);
+        SendGameLine("kill %d%c%c", c->real_id);
     else
-        SendLine("kill %x#%c%c", unsigned(c->id));
+        SendGameLine("kill %x#%c%c", unsigned(c->id));
 }
 
 void SendLabelCommand(const char* label, const CCharacter* c) {
     if (c->is_player >= 1)
-        SendLine("%s %d%c%c", label, c->real_id);
+        SendGameLine("%s %d%c%c", label, c->real_id);
     else
-        SendLine("%s %x#%c%c", label, unsigned(c->id));
+        SendGameLine("%s %x#%c%c", label, unsigned(c->id));
 }
 
 void ResetCursor(CMouseCursor* cursor) {
@@ -220,7 +214,7 @@ bool CWinGame::ActorModeClick(int x, int y) {
     case 4:
     case 57:
         if (c->is_player > 0 && !c->if_die) {
-            SendLine("team + %d%c%c", c->real_id);
+            SendGameLine("team + %d%c%c", c->real_id);
             m_cursor->m_mode = 0;
         }
         return true;
@@ -236,7 +230,7 @@ bool CWinGame::DropBagItemOnScene() {
     for (int i = 0; i < CItemBag::kBagSlots; ++i) {
         if (m_itemBag->m_ids[i] != handle || handle <= 0) continue;
         if (m_itemBag->m_counts[i] <= 1) {
-            SendLine("drop %x#1%c%c", unsigned(handle));
+            SendGameLine("drop %x#1%c%c", unsigned(handle));
         } else {
             if (!m_inputCountWnd) m_inputCountWnd = new CInputCountWnd(g_hInstance, 0, 0, 0, 0);
             m_inputCountWnd->SetMax(m_itemBag->m_counts[i]);
@@ -255,7 +249,7 @@ bool CWinGame::DropBagItemOnScene() {
 void CWinGame::OnDropCountEntered(int count) {
     CWinGame* game = g_winGame;
     if (!game || count <= 0 || game->m_dropHandle <= 0) return;
-    SendLine("drop %x#%d%c%c", unsigned(game->m_dropHandle), count);
+    SendGameLine("drop %x#%d%c%c", unsigned(game->m_dropHandle), count);
     game->m_dropHandle = 0;
 }
 
@@ -275,12 +269,12 @@ bool CWinGame::GroundTargetClick(int x, int y) {
     ScreenPointToCell(hero->x, hero->y, x, y, &cx, &cy);
     const char* label = m_cursor->m_label;
     if (label[0] == '#') {
-        SendLine("%s %d %d%c%c", label + 2, cx, cy);
+        SendGameLine("%s %d %d%c%c", label + 2, cx, cy);
     } else {
         char word[sizeof m_cursor->m_label] = {};
         int number = 0;
         if (std::sscanf(label, "%99s %d", word, &number) != 2 || number == 510070) return false;
-        SendLine("%s %d,%d%c%c", label, cx, cy);
+        SendGameLine("%s %d,%d%c%c", label, cx, cy);
     }
     ResetCursor(m_cursor);
     return true;
@@ -303,19 +297,19 @@ bool CWinGame::SceneClick(int x, int y) {
         return true;
     }
     if (mode == 7 && near(cx, cy)) {
-        SendLine("get %d %d%c%c", cx, cy);
+        SendGameLine("get %d %d%c%c", cx, cy);
         if (m_cursor) m_cursor->m_mode = 46;
         return true;
     }
     if (mode == 16 && m_cursor) m_cursor->m_mode = 0;
     if (mode == 0 && alt && m_map.IsCellInside(cx, cy) && m_map.CellSlot(cx, cy).main) {
         const CCharacter* item = m_map.CellSlot(cx, cy).main;
-        SendLine("get %d %d%c%c", item->x, item->y);
+        SendGameLine("get %d %d%c%c", item->x, item->y);
         return true;
     }
     if (mode == 14) {
         if (label[0] == '#') {
-            SendLine("%s %d %d%c%c", label + 2, cx, cy);
+            SendGameLine("%s %d %d%c%c", label + 2, cx, cy);
             ResetCursor(m_cursor);
         } else if (g_localAction && m_groundSkill) {
             if (ClockAfter(now, hc->m_actionBusyUntil) && ClockAfter(now, m_nextMoveTime) && !hc->m_autoAttackPending) {
@@ -334,7 +328,7 @@ bool CWinGame::SceneClick(int x, int y) {
             }
             ResetCursor(m_cursor);
         } else {
-            SendLine("%s %d,%d%c%c", label, cx, cy);
+            SendGameLine("%s %d,%d%c%c", label, cx, cy);
             ResetCursor(m_cursor);
         }
         if (m_areaTarget.m_active) m_areaTarget.SetActive(0);
@@ -350,13 +344,13 @@ bool CWinGame::SceneClick(int x, int y) {
     if (!m && m_map.IsCellInside(cx, cy)) m = m_map.CellSlot(cx, cy).main;
 
     if (mode == 6) {
-        SendLine("%s %d,%d%c%c", label, m ? m->x : cx, m ? m->y : cy);
+        SendGameLine("%s %d,%d%c%c", label, m ? m->x : cx, m ? m->y : cy);
         if (m_cursor) m_cursor->m_mode = 0;
         return true;
     }
     if (m && m->iFlag == CCharacter::kGroundItem) {
         if (near(m->x, m->y)) {
-            SendLine("get %d %d%c%c", m->x, m->y);
+            SendGameLine("get %d %d%c%c", m->x, m->y);
             if (m_cursor) m_cursor->m_mode = 46;
             return true;
         }
@@ -382,18 +376,18 @@ bool CWinGame::SceneClick(int x, int y) {
         if (m->iFlag <= CCharacter::kPerson) MakeSelectionAndTarget(m);
         if (m->is_player > 0) ShowFirstClickPlayerTip();
         if (ctrl && (mode == 29 || mode == 51) && m->is_player > 0) {
-            SendLine("desc user %d%c%c", m->real_id);
+            SendGameLine("desc user %d%c%c", m->real_id);
             return true;
         }
         const bool npc = m->cType == 128;
         if ((mode == 0 || mode == 25 || mode == 47) && npc) {
-            SendLine("look %x#%c%c", unsigned(m->id));
+            SendGameLine("look %x#%c%c", unsigned(m->id));
             if (!m_talkWnd) m_talkWnd = new CTalkWnd(g_hInstance, 0, 0, 0, 0);
             m_talkWnd->SetPortrait(m->hair);
             return true;
         }
         if (mode == 0 && m == hc && hc->if_die) {
-            SendLine("desc me%c%c");
+            SendGameLine("desc me%c%c");
             return true;
         }
         if ((shift || !npc) && (mode == 1 || mode == 53) && m->shopflag != 1) {
@@ -406,16 +400,16 @@ bool CWinGame::SceneClick(int x, int y) {
                 int ax = 0, ay = 0;
                 Anchor(*this, *m, &ax, &ay);
                 if (m->shopflag != 1 || !InStallSign(*m, ax, ay, x, y, 128, 105))
-                    SendLine("look %d%c%c", m->real_id);
+                    SendGameLine("look %d%c%c", m->real_id);
                 else if (m->iFlag == CCharacter::kOwn)
-                    SendLine("store%c%c");
+                    SendGameLine("store%c%c");
                 else
-                    SendLine("list %d%c%c", m->real_id);
+                    SendGameLine("list %d%c%c", m->real_id);
             }
             break;
         case 2:
             if (!m->is_player) {
-                SendLine("%s %x#%c%c", label, unsigned(m->id));
+                SendGameLine("%s %x#%c%c", label, unsigned(m->id));
             } else if (g_localAction && (std::strcmp(label, "550140") == 0 || std::strcmp(label, "5114") == 0)) {
                 if (ClockAfter(now, hc->m_actionBusyUntil) && ClockAfter(now, m_nextMoveTime) && !hc->m_autoAttackPending) {
                     const SkillEntry* skill = m_groundSkill;
@@ -424,7 +418,7 @@ bool CWinGame::SceneClick(int x, int y) {
                     SendSignedPerformAt(int32_t(std::strtol(label, nullptr, 10)), m);
                 }
             } else {
-                SendLine("%s %d%c%c", label, m->real_id);
+                SendGameLine("%s %d%c%c", label, m->real_id);
             }
             ResetCursor(m_cursor);
             break;
@@ -439,7 +433,7 @@ bool CWinGame::SceneClick(int x, int y) {
         case 4:
         case 57:
             if (m->is_player > 0 && !m->if_die) {
-                SendLine("team + %d%c%c", m->real_id);
+                SendGameLine("team + %d%c%c", m->real_id);
                 if (m_cursor) m_cursor->m_mode = 0;
             }
             break;
@@ -453,7 +447,7 @@ bool CWinGame::SceneClick(int x, int y) {
         case 72:
         case 73:
             if (m->is_player > 0 && !m->if_die && m != hc) {
-                SendLine(mode == 72 ? "teacher baishi %d%c%c" : "teacher shoutu %d%c%c", m->real_id);
+                SendGameLine(mode == 72 ? "teacher baishi %d%c%c" : "teacher shoutu %d%c%c", m->real_id);
                 if (m_cursor) m_cursor->m_mode = 0;
             }
             break;
@@ -471,8 +465,8 @@ bool CWinGame::SceneClick(int x, int y) {
     if (hc->action == 1 || hc->action == 11) {
         const int digit = FacingDigit(hc->cur_x, hc->cur_y, cx, cy);
         if (!g_checkMap) {
-            SendLine("go >%d%c%c", digit);
-            SendLine("act 11%c%c");
+            SendGameLine("go >%d%c%c", digit);
+            SendGameLine("act 11%c%c");
         }
     }
     return true;

@@ -9,6 +9,7 @@
 #include "client/actor/character.h"
 #include "client/actor/hero.h"
 #include "client/actor/item_bag.h"
+#include "client/game/command_line.h"
 #include "client/game/walk.h"
 #include "client/game/win_game.h"
 #include "client/items/item_links.h"
@@ -27,13 +28,6 @@ namespace {
 
 constexpr size_t kSignSize = 200;   // the signed text keeps at most 199 characters
 constexpr int kEsc = 27;            // the chat lines' colour escape
-
-template <class... Args>
-void SendLine(const char* format, Args... args) {
-    char line[256];
-    const int n = std::snprintf(line, sizeof line, format, args..., 13, 10);
-    if (n > 0 && size_t(n) < sizeof line) SendCommand(line, n);
-}
 
 bool AltHeld() { return (GetKeyState(VK_MENU) & 0x8000) != 0; }
 
@@ -96,9 +90,9 @@ void CWinGame::SendSignedPerform(int32_t skillId, int targetForm, int32_t target
     char digest[40] = {};
     std::snprintf(digest, sizeof digest, "%s", Md5Hex(sign, std::strlen(sign), nullptr));
     if (targetForm == 0)
-        SendLine(kLine[0], digest, clock, skillId);
+        SendGameLine(kLine[0], digest, clock, skillId);
     else
-        SendLine(kLine[targetForm], digest, clock, skillId, target);
+        SendGameLine(kLine[targetForm], digest, clock, skillId, target);
 }
 
 void CWinGame::SendSignedPerformAt(int32_t skillId, const CCharacter* target) {
@@ -117,7 +111,7 @@ void CWinGame::SendSignedCellPerform(int32_t skillId, int cellX, int cellY) {
     std::snprintf(sign, sizeof sign, "pf6%d %d %d,%d%s", clock, skillId, cellX, cellY, m_signText);
     char digest[40] = {};
     std::snprintf(digest, sizeof digest, "%s", Md5Hex(sign, std::strlen(sign), nullptr));
-    SendLine("pf6 %s %d %d %d,%d%c%c", digest, clock, skillId, cellX, cellY);
+    SendGameLine("pf6 %s %d %d %d,%d%c%c", digest, clock, skillId, cellX, cellY);
 }
 
 bool CWinGame::IsSelfCastSkill(int32_t s) {
@@ -149,18 +143,18 @@ void CWinGame::SendPerform(int32_t s, int32_t kind) {
         if (g_localAction)
             SendSignedPerform(s, kSignNoTarget, 0);
         else
-            SendLine("pf %d%c%c", s);
+            SendGameLine("pf %d%c%c", s);
         return;
-    case 11: SendLine("pf2 %d%c%c", s); return;
+    case 11: SendGameLine("pf2 %d%c%c", s); return;
     case 3:
     case 13: {
         if (AltHeld() && hc) {
             if (kind == 13)
-                SendLine("pf2 %d %d%c%c", s, hc->real_id);
+                SendGameLine("pf2 %d %d%c%c", s, hc->real_id);
             else if (g_localAction)
                 SendSignedPerform(s, kSignPlayer, hc->real_id);   // the hero by its player id
             else
-                SendLine("pf %d %d%c%c", s, hc->real_id);
+                SendGameLine("pf %d %d%c%c", s, hc->real_id);
             return;
         }
         if (SelectionValid()) {
@@ -172,15 +166,15 @@ void CWinGame::SendPerform(int32_t s, int32_t kind) {
             const CCharacter* t = g_selectedCharacter;
             if (kind == 13) {
                 if (t->is_player)
-                    SendLine("pf2 %d %d%c%c", s, t->real_id);
+                    SendGameLine("pf2 %d %d%c%c", s, t->real_id);
                 else
-                    SendLine("pf2 %d %x#%c%c", s, unsigned(t->id));
+                    SendGameLine("pf2 %d %x#%c%c", s, unsigned(t->id));
             } else if (g_localAction) {
                 SendSignedPerformAt(s, t);
             } else if (t->is_player) {
-                SendLine("pf %d %d%c%c", s, t->real_id);
+                SendGameLine("pf %d %d%c%c", s, t->real_id);
             } else {
-                SendLine("pf %d %x#%c%c", s, unsigned(t->id));
+                SendGameLine("pf %d %x#%c%c", s, unsigned(t->id));
             }
             return;
         }
@@ -201,7 +195,7 @@ void CWinGame::SendPerform(int32_t s, int32_t kind) {
         }
         if (SelectionValid()) {
             const CCharacter* t = g_selectedCharacter;
-            SendLine(kind == 14 ? "pf2 %d %d,%d%c%c" : "pf %d %d,%d%c%c", s, t->end_x, t->end_y);
+            SendGameLine(kind == 14 ? "pf2 %d %d,%d%c%c" : "pf %d %d,%d%c%c", s, t->end_x, t->end_y);
             return;
         }
         ArmCursorNumber(*this, 14, kind == 14 ? "pf2 %d" : "pf %d", s, s == 530210 ? 1 : 0);
@@ -356,11 +350,11 @@ void CWinGame::UseItem(const char* name) {
         if (!SelectionValid()) return;
         const CCharacter* t = g_selectedCharacter;
         if (t->is_player)
-            SendLine("use %x# for %d%c%c", itemId, t->real_id);
+            SendGameLine("use %x# for %d%c%c", itemId, t->real_id);
         else if (bag->m_templateIds[slot] == 150010)
             item_links::OpenPetCapture(int32_t(itemId));
         else
-            SendLine("use %x# for %x#%c%c", itemId, unsigned(t->id));
+            SendGameLine("use %x# for %x#%c%c", itemId, unsigned(t->id));
         return;
     }
     case 25: item_links::OpenWorldMapAt(int32_t(itemId)); return;
@@ -371,7 +365,7 @@ void CWinGame::UseItem(const char* name) {
         ArmCursor(*this, 14, label, 1);
         return;
     }
-    default: SendLine("use %x#%c%c", itemId); return;
+    default: SendGameLine("use %x#%c%c", itemId); return;
     }
 }
 

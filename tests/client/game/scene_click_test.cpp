@@ -2,7 +2,6 @@
 // own input: what a click on the world or on a hot key sends, on a plain map around the hero.
 #include <gtest/gtest.h>
 
-#include <openssl/evp.h>
 
 #include <cstdio>
 #include <cstring>
@@ -20,21 +19,9 @@
 #include "platform/engine/messages.h"
 #include "platform/win32/key_state.h"
 #include "tests/client/game/hero_world.h"
+#include "tests/support/md5_text.h"
 
 namespace {
-
-std::string Md5(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int n = 0;
-    EVP_Digest(text.data(), text.size(), digest, &n, EVP_md5(), nullptr);
-    std::string hex;
-    char pair[3];
-    for (unsigned i = 0; i < n; ++i) {
-        std::snprintf(pair, sizeof pair, "%02x", digest[i]);
-        hex += pair;
-    }
-    return hex;
-}
 
 class SceneClickTest : public HeroWorldTest {
 protected:
@@ -93,7 +80,7 @@ protected:
     std::string Signed(int32_t s, const std::string& target = "") const {
         const std::string clock = std::to_string(m_game->m_actionClock);
         const std::string tail = target.empty() ? "" : " " + target;
-        return "pf6 " + Md5("pf6" + clock + " " + std::to_string(s) + tail + "sig") + " " + clock + " " +
+        return "pf6 " + Md5Text("pf6" + clock + " " + std::to_string(s) + tail + "sig") + " " + clock + " " +
                std::to_string(s) + tail + "\r\n";
     }
     static int RowX(int cell) { return 374 + 37 * cell + 5; }

@@ -2,7 +2,6 @@
 // click, a held button and the auto-pilot send, and what the hero's own figure starts walking
 // before the server answers.
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <cstdio>
 #include <cstring>
@@ -26,24 +25,12 @@
 #include "platform/engine/messages.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/key_state.h"
+#include "tests/support/md5_text.h"
 #include "tests/support/dispatch_world.h"
 #include "tests/support/temp_dir.h"
 #include "tests/client/game/hero_world.h"
 
 namespace {
-
-std::string Md5(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int n = 0;
-    EVP_Digest(text.data(), text.size(), digest, &n, EVP_md5(), nullptr);
-    std::string hex;
-    char pair[3];
-    for (unsigned i = 0; i < n; ++i) {
-        std::snprintf(pair, sizeof pair, "%02x", digest[i]);
-        hex += pair;
-    }
-    return hex;
-}
 
 class WalkTest : public HeroWorldTest {
 protected:
@@ -333,7 +320,7 @@ TEST_F(WalkTest, TheAutomaticAttackSignsEveryStrokeWhileTheTargetStaysNear) {
     ASSERT_EQ(m_sent.size(), 1u);
     const int clock = m_game->m_actionClock;
     const std::string signature = "kill2" + std::to_string(clock) + " 2a#sig";
-    EXPECT_EQ(m_sent[0], "kill2 " + Md5(signature) + " " + std::to_string(clock) + " 2a#\r\n");
+    EXPECT_EQ(m_sent[0], "kill2 " + Md5Text(signature) + " " + std::to_string(clock) + " 2a#\r\n");
     // The next stroke waits 900 ms.
     m_clock->Advance(899);
     m_hero->UpdateAutoPilot(m_canvas);

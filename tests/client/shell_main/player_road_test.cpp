@@ -21,6 +21,7 @@
 #include "platform/engine/bitmap.h"
 #include "platform/win32/process.h"
 #include "tests/client/shell_main/shell_test_support.h"
+#include "tests/support/md5_text.h"
 #include "tests/support/scripted_server.h"
 #include "tools/mkgame/game_folder.h"
 #include "tools/mkgame/ground_art.h"
@@ -1968,19 +1969,6 @@ TEST_F(PlayerRoad, TheCraftingWindowsTakeTheRecipesTheBagAndTheDrops) {
 
 namespace {
 
-std::string Md5Hex(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int n = 0;
-    EVP_Digest(text.data(), text.size(), digest, &n, EVP_md5(), nullptr);
-    std::string hex;
-    char pair[3];
-    for (unsigned i = 0; i < n; ++i) {
-        std::snprintf(pair, sizeof pair, "%02x", digest[i]);
-        hex += pair;
-    }
-    return hex;
-}
-
 // The lines the server logged as received, in order.
 std::vector<std::string> ReceivedLines(const std::string& log) {
     std::vector<std::string> lines;
@@ -2037,7 +2025,7 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
         EXPECT_EQ(skill, "2101");
         ASSERT_FALSE(clock.empty());
         EXPECT_EQ(clock.find_first_not_of("0123456789"), std::string::npos) << acts[3];
-        EXPECT_EQ(digest, Md5Hex("pf6" + clock + " 2101k3y")) << acts[3];
+        EXPECT_EQ(digest, Md5Text("pf6" + clock + " 2101k3y")) << acts[3];
         EXPECT_EQ(acts[4], "use 501#");
     }
     {
