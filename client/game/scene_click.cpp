@@ -103,6 +103,9 @@ void SendLabelCommand(const char* label, const CCharacter* c) {
         SendGameLine("%s %x#%c%c", label, unsigned(c->id));
 }
 
+// A ground command's label is "#" and one more character before the command itself.
+const char* GroundCommand(const char* label) { return label[0] && label[1] ? label + 2 : ""; }
+
 void ResetCursor(CMouseCursor* cursor) {
     if (!cursor) return;
     cursor->m_mode = 0;
@@ -269,7 +272,7 @@ bool CWinGame::GroundTargetClick(int x, int y) {
     ScreenPointToCell(hero->x, hero->y, x, y, &cx, &cy);
     const char* label = m_cursor->m_label;
     if (label[0] == '#') {
-        SendGameLine("%s %d %d%c%c", label + 2, cx, cy);
+        SendGameLine("%s %d %d%c%c", GroundCommand(label), cx, cy);
     } else {
         char word[sizeof m_cursor->m_label] = {};
         int number = 0;
@@ -309,7 +312,7 @@ bool CWinGame::SceneClick(int x, int y) {
     }
     if (mode == 14) {
         if (label[0] == '#') {
-            SendGameLine("%s %d %d%c%c", label + 2, cx, cy);
+            SendGameLine("%s %d %d%c%c", GroundCommand(label), cx, cy);
             ResetCursor(m_cursor);
         } else if (g_localAction && m_groundSkill) {
             if (ClockAfter(now, hc->m_actionBusyUntil) && ClockAfter(now, m_nextMoveTime) && !hc->m_autoAttackPending) {
