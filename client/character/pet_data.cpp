@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "client/stubs/exchange_wnd.h"
 #include "client/actor/character.h"
 #include "client/actor/hero.h"
 #include "client/actor/item_bag.h"

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "client/stubs/exchange_wnd.h"
 #include "client/dispatch/dispatch_internal.h"
 #include "client/items/skill_icons.h"
 #include "client/net/send_command.h"

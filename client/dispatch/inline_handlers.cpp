@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "client/stubs/give_wnd.h"
 #include "client/actor/perform_cache.h"
 #include "client/dispatch/dispatch_internal.h"
 #include "client/actor/state_icons.h"

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "client/stubs/exchange_wnd.h"
+#include "client/stubs/give_wnd.h"
 #include "client/game/win_game.h"
 
 namespace {

@@ -22,6 +22,8 @@
 #include "client/shell/settings.h"
 #include "client/shell/sound.h"
 #include "client/actor/character.h"
+#include "client/stubs/exchange_wnd.h"
+#include "client/stubs/give_wnd.h"
 #include "client/stubs/scene_services.h"
 #include "client/actor/task_marks.h"
 #include "client/ui/coloured_text.h"

@@ -17,11 +17,9 @@
 #include "client/stubs/encouragement_wnd.h"
 #include "client/stubs/ernie_wnd.h"
 #include "client/stubs/error_notice_wnd.h"
-#include "client/stubs/exchange_wnd.h"
 #include "client/stubs/find_pair_wnd.h"
 #include "client/social/find_wnd.h"
 #include "client/social/friend_wnd.h"
-#include "client/stubs/give_wnd.h"
 #include "client/quest/gourd_channel_wnd.h"
 #include "client/quest/gourd_wnd.h"
 #include "client/stubs/group_menu_wnd.h"
@@ -88,3 +86,7 @@
 // The real classes that share the slots.
 #include "client/ui/mouse_cursor.h"
 #include "client/ui/notice_popup.h"
+// The trade windows are only declared here, so that a change to them rebuilds their few users
+// rather than everything that sees the game screen; those users include the window's header.
+class CExchangeWnd;
+class CGiveWnd;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "client/stubs/exchange_wnd.h"
 #include "client/character/person_wnd.h"
 #include "client/character/pet_exchange_wnd.h"
 #include "client/character/pet_quality_wnd.h"

@@ -3,6 +3,7 @@
 // the pet scenario's records.
 #include <cstddef>
 
+#include "client/stubs/exchange_wnd.h"
 #include "client/character/pet_compound_wnd.h"
 #include "client/character/pet_exchange_wnd.h"
 #include "client/character/pet_quality_wnd.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "client/stubs/exchange_wnd.h"
 #include "client/actor/state_icons.h"
 #include "client/character/ark_wnd.h"
 

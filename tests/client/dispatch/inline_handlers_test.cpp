@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "client/stubs/give_wnd.h"
 #include "client/actor/perform_cache.h"
 #include "client/actor/state_icons.h"
 #include "client/ui/multi_line_edit.h"

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include "client/stubs/exchange_wnd.h"
+#include "client/stubs/give_wnd.h"
 #include "client/actor/item_bag.h"
 #include "client/game/win_game.h"
 #include "client/shell/language_text.h"
