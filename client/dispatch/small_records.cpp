@@ -129,13 +129,15 @@ void ShopGoodsText(const CRecordReader& rec) {
 void MaterialCompoundState(const CRecordReader& rec) {
     CMetCompWnd* met = g_winGame->m_metCompWnd;
     if (!met) return;
-    if (met->IsOpen()) met->m_state = rec.U8(4);
-    int line = met->m_state == 0 ? 920 : met->m_state == 99 ? 921 : -1;
+    if (met->IsOpen()) met->m_baseLevel = rec.U8(4);
+    // The server's verdict on the base item and its working material: the window is emptied
+    // and stays where it is.
+    const int line = met->m_baseLevel == 0 ? 920 : met->m_baseLevel == 99 ? 921 : -1;
     if (line < 0) return;
     char text[512];
     CopyTextCut(text, sizeof text, LanguageLine(line));
     if (g_winGame->m_noticePopup) g_winGame->m_noticePopup->Show(DisplayText(text));
-    met->Reset();
+    met->OnClearButton();
 }
 
 template <class W>
@@ -396,10 +398,10 @@ void HandleLifeSkills(const CRecordReader& rec) {
                     if (CMetCompWnd* met = Ensure(game->m_metCompWnd)) met->Show(1);
                     break;
                 case 6:
-                    if (CLifeMakeWnd* make = Ensure(game->m_lifeMakeWnd)) make->m_state = 0;
+                    if (CLifeMakeWnd* make = Ensure(game->m_lifeMakeWnd)) make->m_toolCount = 0;
                     break;
                 case 10:
-                    if (CMetCompWnd* met = Ensure(game->m_metCompWnd)) met->m_mode = rec.U8(4);
+                    if (CMetCompWnd* met = Ensure(game->m_metCompWnd)) met->m_gemLevel = rec.U8(4);
                     break;
                 default: break;
             }

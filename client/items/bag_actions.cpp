@@ -14,7 +14,7 @@
 #include "client/items/item_wnd.h"
 #include "client/trade/buy_wnd.h"
 #include "client/actor/character.h"
-#include "client/stubs/met_comp_wnd.h"
+#include "client/items/met_comp_wnd.h"
 #include "client/stubs/pawn_wnd.h"
 #include "client/character/person_wnd.h"
 #include "client/stubs/scene_services.h"
@@ -140,9 +140,7 @@ bool IsFrozen(int slot) {
     CMetCompWnd* met = item_links::MaterialCompound();
     CItemBag* bag = item_links::Bag();
     if (!met || !bag || !bag->HasItem(slot)) return false;
-    for (int32_t id : met->m_placedItemIds)
-        if (id != 0 && id == bag->GetItemId(slot)) return true;
-    return false;
+    return met->HoldsItem(bag->GetItemId(slot));
 }
 
 bool CanUseSlot(int slot) {

@@ -27,7 +27,6 @@ namespace {
 constexpr const char* kPack = "menu/compoundwnd.dat";
 constexpr int kCloseTipLine = 19, kFirstPresetLine = 119, kModeLine = 503;
 constexpr int kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0xFF0000;
-constexpr int kShortAlpha = 150;
 constexpr int kTreeX = 20, kTreeY = 30, kTreeW = 202, kTreeH = 103;
 constexpr int kHomeX = 480;
 // Depths of the tree's nodes under its root.
@@ -82,17 +81,6 @@ void CopyField(const CRecordReader& record, size_t offset, char* dst, size_t siz
 template <class T>
 T* RecordOf(CTreeNode* node) {
     return node ? static_cast<T*>(node->m_user) : nullptr;
-}
-
-void DrawIcon(WCanvas& canvas, int32_t imageId, int x, int y) {
-    CPicture* icon = GetItemBagImage(imageId);
-    if (!IsPictureValid(icon)) return;
-    icon->m_sprite.SetUserData(255);
-    canvas.SetPos(x, y).Draw(icon->m_sprite, kDrawOpaque);
-}
-
-void DrawSmall(int x, int y, const char* s, int colour) {
-    if (CMainWindowText* text = MainWindowText()) text->DrawTextWrapped(x, y, s, colour, 0, false, false, false, nullptr);
 }
 
 }  // namespace
@@ -463,7 +451,6 @@ CImageButton* CCompoundWnd::ActiveButtonAt(int x, int y) const {
 }
 
 void CCompoundWnd::DrawMaterials(WCanvas& canvas) {
-    const item_links::Art art = item_links::ItemArt();
     for (int i = 0; i < m_selected->materialCount && i < kMaterials; ++i) {
         const CompoundProduct* p = FindProduct(m_selected->materialIds[i]);
         if (!p || i < m_firstMaterial || i >= m_firstMaterial + kShownMaterials) continue;
@@ -472,32 +459,28 @@ void CCompoundWnd::DrawMaterials(WCanvas& canvas) {
         const bool shortOf = have < need;
         char counts[40];
         std::snprintf(counts, sizeof counts, "(%d/%d)", have, need);
-        DrawSmall(m_x + 54 + 100 * column, m_y + 202 + 37 * row, p->name, shortOf ? kRed : kBlack);
-        DrawSmall(m_x + 54 + 100 * column, m_y + 214 + 37 * row, counts, shortOf ? kRed : kBlack);
-        if (shortOf && art.cooldown && art.cooldown->m_frames && art.cooldown->m_frameCount > 0) {
-            art.cooldown->m_frames[0].SetUserData(kShortAlpha);
-            canvas.SetPos(m_x + 14 + 100 * column, m_y + 196 + 38 * row).Draw(art.cooldown->m_frames[0], kDrawBlend);
-            art.cooldown->m_frames[0].SetUserData(255);
-        }
-        DrawIcon(canvas, p->imageId, m_x + 31 + 100 * column, m_y + 213 + 38 * row);
+        DrawItemText(m_x + 54 + 100 * column, m_y + 202 + 37 * row, p->name, shortOf ? kRed : kBlack);
+        DrawItemText(m_x + 54 + 100 * column, m_y + 214 + 37 * row, counts, shortOf ? kRed : kBlack);
+        if (shortOf) DrawShortOverlay(canvas, m_x + 14 + 100 * column, m_y + 196 + 38 * row);
+        DrawItemBagIcon(canvas, p->imageId, m_x + 31 + 100 * column, m_y + 213 + 38 * row);
     }
 }
 
 void CCompoundWnd::Draw(WCanvas& canvas) {
     if (m_selected) {
         if (const CompoundProduct* product = FindProduct(m_selected->productId)) {
-            DrawSmall(m_x + 63, m_y + 149, product->name, kWhite);
-            DrawIcon(canvas, product->imageId, m_x + 31, m_y + 167);
+            DrawItemText(m_x + 63, m_y + 149, product->name, kWhite);
+            DrawItemBagIcon(canvas, product->imageId, m_x + 31, m_y + 167);
         }
         if (const CompoundProduct* second = FindProduct(m_selected->secondItemId))
-            DrawSmall(m_x + 96, m_y + 168, second->name, kWhite);
+            DrawItemText(m_x + 96, m_y + 168, second->name, kWhite);
         UpdateQuantities();
         DrawMaterials(canvas);
         char quantity[16];
         std::snprintf(quantity, sizeof quantity, "%d", static_cast<int>(m_quantity));
         if (CMainWindowText* text = MainWindowText()) text->DrawText(m_x + 120, m_y + 315, quantity, kWhite, 0, false);
     }
-    if (m_mode == 1 || m_mode == 2) DrawSmall(m_x + 166, m_y + 194, LanguageLine(kModeLine + m_mode - 1), kBlack);
+    if (m_mode == 1 || m_mode == 2) DrawItemText(m_x + 166, m_y + 194, LanguageLine(kModeLine + m_mode - 1), kBlack);
     DrawButtons(canvas);
     if (m_selected) m_makeButton->Draw(canvas, m_x, m_y, kWindowButtonAlpha);
     m_tree->Render(canvas);

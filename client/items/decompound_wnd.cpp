@@ -108,8 +108,5 @@ void CDecompoundWnd::DrawTexts(WCanvas& canvas) {
     if (CMainWindowText* text = MainWindowText()) text->DrawPlainText(m_x + 70, m_y + 70, LanguageLine(kTextLine), kWhite);
     const CItemBag* bag = item_links::Bag();
     if (!m_placed || !bag || !bag->HasItem(m_pickedSlot)) return;
-    CPicture* icon = GetItemBagImage(bag->GetTemplateId(m_pickedSlot));
-    if (!IsPictureValid(icon)) return;
-    icon->m_sprite.SetUserData(255);
-    canvas.SetPos(m_x + kIconX + kIconHalf, m_y + kIconY + kIconHalf).Draw(icon->m_sprite, kDrawOpaque);
+    DrawItemBagIcon(canvas, bag->GetTemplateId(m_pickedSlot), m_x + kIconX + kIconHalf, m_y + kIconY + kIconHalf);
 }

@@ -2,7 +2,12 @@
 
 #include <cstdio>
 
+#include "client/items/item_links.h"
+#include "client/ui/animation.h"
+#include "client/ui/main_window_text.h"
 #include "client/ui/picture.h"
+#include "client/ui/ui_services.h"
+#include "platform/engine/canvas.h"
 #include "platform/engine/file.h"
 
 namespace {
@@ -82,4 +87,27 @@ CPicture* GetItemBigImage(int32_t templateId) {
 void FreeItemImages() {
     g_bagImages.Free();
     g_bigImages.Free();
+}
+
+void DrawItemPicture(WCanvas& canvas, CPicture* picture, int x, int y) {
+    if (!IsPictureValid(picture)) return;
+    picture->m_sprite.SetUserData(255);
+    canvas.SetPos(x, y).Draw(picture->m_sprite, kDrawOpaque);
+}
+
+void DrawItemBagIcon(WCanvas& canvas, int32_t templateId, int x, int y) {
+    DrawItemPicture(canvas, GetItemBagImage(templateId), x, y);
+}
+
+void DrawItemText(int x, int y, const char* text, int colour) {
+    if (CMainWindowText* out = MainWindowText()) out->DrawTextWrapped(x, y, text, colour, 0, false, false, false, nullptr);
+}
+
+void DrawShortOverlay(WCanvas& canvas, int x, int y) {
+    constexpr int kShortAlpha = 150;
+    CAnimation* freeze = item_links::ItemArt().cooldown;
+    if (!freeze || !freeze->m_frames || freeze->m_frameCount <= 0) return;
+    freeze->m_frames[0].SetUserData(kShortAlpha);
+    canvas.SetPos(x, y).Draw(freeze->m_frames[0], kDrawBlend);
+    freeze->m_frames[0].SetUserData(255);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class CPicture;
+class WCanvas;
 
 // The bag-size icon of a template: its own file, else item/bag/01.tcb (the node is kept either
 // way, so a missing file is not looked for again). Never null for ids 0..199,999; null outside.
@@ -20,3 +21,14 @@ CPicture* GetItemBigImage(int32_t templateId);
 void FreeItemImages();
 // True when a picture holds pixels (a failed load leaves it empty).
 bool IsPictureValid(const CPicture* picture);
+
+// Draws the bag-size icon of a template opaque at a game-area point (the icons are anchored at
+// their middle); nothing when the template has no picture.
+void DrawItemBagIcon(WCanvas& canvas, int32_t templateId, int x, int y);
+// Draws a picture opaque at a game-area point; nothing for an empty picture.
+void DrawItemPicture(WCanvas& canvas, CPicture* picture, int x, int y);
+// The item windows' small text: the 13-point drawer of the main window's texts, no wrapping.
+void DrawItemText(int x, int y, const char* text, int colour);
+// The game screen's freeze overlay (its first frame, translucent) over a 34-pixel square whose
+// top-left is the game-area point: the mark of a short material.
+void DrawShortOverlay(WCanvas& canvas, int x, int y);

@@ -47,6 +47,8 @@ CBuyWnd* Shop() { return g_winGame ? g_winGame->m_buyWnd : nullptr; }
 CPawnWnd* Warehouse() { return g_winGame ? g_winGame->m_pawnWnd : nullptr; }
 CPersonWnd* PersonWindow() { return g_winGame ? g_winGame->m_personWnd : nullptr; }
 CMetCompWnd* MaterialCompound() { return g_winGame ? g_winGame->m_metCompWnd : nullptr; }
+CLifeCsWnd* LifeChoiceWindow() { return g_winGame ? g_winGame->m_lifeCsWnd : nullptr; }
+CLifeMakeWnd* LifeMakeWindow() { return g_winGame ? g_winGame->m_lifeMakeWnd : nullptr; }
 CTipsWnd* TipsBanner() { return g_winGame ? g_winGame->m_tipsWnd : nullptr; }
 
 bool HeroBusy() { return g_heroCharacter && g_heroCharacter->iBusy != 0; }
@@ -54,6 +56,7 @@ int HeroLevel() { return g_hero ? g_hero->m_level : 0; }
 int HeroMapId() { return g_hero ? g_hero->m_mapId : 0; }
 int32_t HeroRealId() { return g_heroCharacter ? g_heroCharacter->real_id : 0; }
 int32_t HeroMoney() { return g_hero ? g_hero->m_money : 0; }
+int32_t HeroVitality() { return g_hero ? g_hero->m_stamina : 0; }
 int32_t HeroBankBalance() { return g_hero ? g_hero->m_bankMoney : 0; }
 
 void InsertIntoChatLine(const char* text) {

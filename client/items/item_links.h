@@ -22,6 +22,8 @@ class CEquipProficiencyWnd;
 class CSparCompoundWnd;
 class COrgWnd;
 class CLearnWnd;
+class CLifeCsWnd;
+class CLifeMakeWnd;
 class CSkillOfferBar;
 class CSkillWnd;
 class CHoverBox;
@@ -51,6 +53,9 @@ CBuyWnd* Shop();
 CPawnWnd* Warehouse();
 CPersonWnd* PersonWindow();
 CMetCompWnd* MaterialCompound();
+// The life-skill choice and make windows when they exist (the server's records make them).
+CLifeCsWnd* LifeChoiceWindow();
+CLifeMakeWnd* LifeMakeWindow();
 CTipsWnd* TipsBanner();
 
 // The hero is in the middle of an action: items cannot be picked up, dropped or used.
@@ -59,6 +64,8 @@ int HeroLevel();
 int HeroMapId();
 int32_t HeroRealId();
 int32_t HeroMoney();
+// The hero's vitality (the stamina of the player data), which medicines cost.
+int32_t HeroVitality();
 int32_t HeroBankBalance();
 
 // Inserts a text into the chat line and gives the chat line the keyboard focus.

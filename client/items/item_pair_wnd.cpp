@@ -18,10 +18,6 @@ constexpr int kCloseTipLine = 19, kTransferLine = 148, kTitleLine = 149, kFromLi
 constexpr int kWhite = 0xFFFFFF, kBlack = 0x000000;
 constexpr int kSlotX[CItemPairWnd::kSlots] = {14, 74};
 
-void DrawSmall(int x, int y, const char* s, int colour) {
-    if (CMainWindowText* text = MainWindowText()) text->DrawTextWrapped(x, y, s, colour, 0, false, false, false, nullptr);
-}
-
 }  // namespace
 
 // ---- the shared part -------------------------------------------------------------------------
@@ -99,10 +95,7 @@ void CItemPairWnd::DrawSlotIcons(WCanvas& canvas) {
     if (!bag) return;
     for (const Slot& s : m_slots) {
         if (s.itemId <= 0 || !bag->HasItem(s.pickedSlot)) continue;
-        CPicture* icon = GetItemBagImage(bag->GetTemplateId(s.pickedSlot));
-        if (!IsPictureValid(icon)) continue;
-        icon->m_sprite.SetUserData(255);
-        canvas.SetPos(m_x + s.x + kIconOffsetX, m_y + kIconY).Draw(icon->m_sprite, kDrawOpaque);
+        DrawItemBagIcon(canvas, bag->GetTemplateId(s.pickedSlot), m_x + s.x + kIconOffsetX, m_y + kIconY);
     }
 }
 
@@ -146,10 +139,10 @@ void CEquipProficiencyWnd::DrawTexts(WCanvas& canvas) {
     }
     DrawButtons(canvas);
     DrawSlotIcons(canvas);
-    DrawSmall(m_x + 28, m_y + 119, LanguageLine(kRateLine), kWhite);
+    DrawItemText(m_x + 28, m_y + 119, LanguageLine(kRateLine), kWhite);
     char rate[24];
     std::snprintf(rate, sizeof rate, "%d %%", static_cast<int>(m_rate));
-    DrawSmall(m_x + 85, m_y + 119, rate, kWhite);
+    DrawItemText(m_x + 85, m_y + 119, rate, kWhite);
 }
 
 // ---- spar compound ---------------------------------------------------------------------------
@@ -182,5 +175,5 @@ void CSparCompoundWnd::DrawTexts(WCanvas& canvas) {
     DrawSlotIcons(canvas);
     char rate[24];
     std::snprintf(rate, sizeof rate, "%d %%", static_cast<int>(m_rate));
-    DrawSmall(m_x + 60, m_y + 83, rate, kBlack);
+    DrawItemText(m_x + 60, m_y + 83, rate, kBlack);
 }

@@ -383,6 +383,16 @@ std::vector<std::string> DispatchTest::Effects() const {
         out.push_back(std::string(w->IsOpen() ? "proficiency open" : "proficiency closed") + " rate " + std::to_string(w->m_rate));
     if (CSparCompoundWnd* w = g_winGame ? g_winGame->m_sparCompoundWnd : nullptr)
         out.push_back(std::string(w->IsOpen() ? "spar open" : "spar closed") + " rate " + std::to_string(w->m_rate));
+    if (CLifeCsWnd* w = g_winGame ? g_winGame->m_lifeCsWnd : nullptr)
+        out.push_back(std::string(w->IsOpen() ? "life choice open" : "life choice closed") + " mode " +
+                      std::to_string(w->m_mode) + " kinds " + std::to_string(w->m_kindMenus[w->m_mode & 3]->m_count));
+    if (CLifeMakeWnd* w = g_winGame ? g_winGame->m_lifeMakeWnd : nullptr)
+        out.push_back(std::string(w->IsOpen() ? "life make open" : "life make closed") + " recipe " +
+                      std::to_string(w->m_recipe.id) + " materials " + std::to_string(w->m_recipe.materialCount) +
+                      " tools " + std::to_string(w->m_toolCount));
+    if (CMetCompWnd* w = g_winGame ? g_winGame->m_metCompWnd : nullptr)
+        out.push_back(std::string(w->IsOpen() ? "material compound open" : "material compound closed") + " gem level " +
+                      std::to_string(w->m_gemLevel) + " base level " + std::to_string(w->m_baseLevel));
     if (CSkillOfferBar* bar = g_winGame ? g_winGame->m_skillOfferBar : nullptr)
         out.push_back("offer bar " + std::to_string(bar->m_entries.size()));
     return out;

@@ -465,16 +465,26 @@ TEST_F(InlineHandlers, SignaturesAndTheShopHeader) {
     EXPECT_STREQ(g_winGame->m_buyWnd->m_shownName, "LLLLLLLLTTTT");
     EXPECT_EQ(g_winGame->m_buyWnd->m_shopId, -1);
 
-    // Sub-type 23: the state notices of the material compound window.
+    // Sub-type 23: the server's verdict for the material compound window, which only an open
+    // window takes as its base level; the verdicts 0 and 99 empty it where it stands.
+    Feed(ShortRecord(168, Bytes().U8(23).U8(0).U8(99)));
+    EXPECT_EQ(g_winGame->m_metCompWnd, nullptr);
     CMetCompWnd* met = g_winGame->m_metCompWnd = new CMetCompWnd(nullptr, 0, 0, 0, 0);
     met->m_open = 1;
-    met->m_state = 5;
+    met->SetX(40);
+    met->m_mode = 5;
+    met->m_baseItemId = 7;
+    Feed(ShortRecord(168, Bytes().U8(23).U8(0).U8(3)));
+    EXPECT_EQ(met->m_baseLevel, 3);
+    EXPECT_EQ(met->m_mode, 5);
     stub_log::Clear();
     Feed(ShortRecord(168, Bytes().U8(23).U8(0).U8(99)));
-    EXPECT_EQ(met->m_state, 99);
-    EXPECT_EQ(Effects(), (std::vector<std::string>{"CMetCompWnd::Reset()", "notice \"line 921\"", "bag open",
-                                                   "shop open kind 0 id -1 list 0 goods 0 pets 0",
-                                                   "person closed page 0"}));
+    EXPECT_EQ(met->m_baseLevel, 0);
+    EXPECT_EQ(met->m_mode, 0);
+    EXPECT_EQ(met->m_baseItemId, -1);
+    EXPECT_TRUE(met->IsOpen());
+    EXPECT_EQ(met->m_x, 40);
+    EXPECT_EQ(Effects()[0], "notice \"line 921\"");
 }
 
 TEST_F(InlineHandlers, SocialWindowsShowOnlyWhenAsked) {
@@ -497,18 +507,17 @@ TEST_F(InlineHandlers, SocialWindowsShowOnlyWhenAsked) {
 
 TEST_F(InlineHandlers, LifeSkillRecipesNeverGetANegativeMaterialCount) {
     for (int length : {2, 3, 18, 19, 22, 23, 27}) {
-        stub_log::Clear();
-        Feed(ShortRecordWithLength(length, 185, Bytes().U8(1)));
-        int expected = length >= 19 ? (length - 19) / 4 : 0;
-        EXPECT_EQ(CallsOf("CLifeMakeWnd::SetRecipe"),
-                  std::vector<std::string>{"CLifeMakeWnd::SetRecipe(" + std::string("p+2") + "," +
-                                           std::to_string(expected) + ")"})
-            << length;
+        Feed(ShortRecordWithLength(length, 185, Bytes().U8(1).U8(9).U8(0).U8(0).U8(0)));
+        const int expected = length >= 19 ? (length - 19) / 4 : 0;
+        EXPECT_EQ(g_winGame->m_lifeMakeWnd->m_recipe.materialCount, expected) << length;
     }
     Feed(ShortRecord(185, Bytes().U8(0).U8(3)));
     EXPECT_EQ(g_winGame->m_lifeCsWnd->m_mode, 2);
-    Feed(ShortRecord(185, Bytes().U8(0).U8(10).U8(4)));
-    EXPECT_EQ(g_winGame->m_metCompWnd->m_mode, 4);
+    Feed(ShortRecord(185, Bytes().U8(0).U8(10).U8(204)));
+    EXPECT_EQ(g_winGame->m_metCompWnd->m_gemLevel, 204);
+    g_winGame->m_lifeMakeWnd->m_toolCount = 4;
+    Feed(ShortRecord(185, Bytes().U8(0).U8(6)));
+    EXPECT_EQ(g_winGame->m_lifeMakeWnd->m_toolCount, 0);
 }
 
 }  // namespace
