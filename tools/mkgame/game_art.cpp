@@ -372,6 +372,56 @@ void CraftWindows(ArtWriter& a) {
     a.Anim("menu/progress/fail.tca", 140, 24, 3, kRed, "FAILED");
 }
 
+// The life-skill windows: the choice window's two backs (equipment, medicines) with the kind,
+// level and quality rows; the make window's back with its material, tool and product places and
+// its product table; the material compound window's back with its five slots; the bag icons of
+// the life-skill products under both of their names (%d for the make window, %06d for the rest).
+void LifeSkillWindows(ArtWriter& a) {
+    a.Use("menu/lifecs.dat");
+    for (const char* name : {"back", "back1"}) {
+        const bool medicine = name[4] == '1';
+        IndexedImage back = IndexedImage::LabelledBox(240, 210, medicine ? Cube(0, 2, 1) : Cube(1, 1, 2), kGold, "");
+        for (int row = 0; row < (medicine ? 2 : 3); ++row) back.Outline(126, 98 + 21 * row, 92, 19, kGrey);
+        a.Still(std::string("menu/lifecs/") + name + ".tcb", back);
+    }
+
+    a.Use("menu/lifemake.dat");
+    IndexedImage make = IndexedImage::LabelledBox(270, 330, Cube(1, 0, 1), kGold, "");
+    for (int k = 0; k < 6; ++k) {
+        make.Outline(20 + 41 * k, 72, 32, 32, kGrey);
+        make.Outline(20 + 41 * k, 150, 32, 32, kGrey);
+    }
+    make.Outline(18, 282, 34, 34, kGold);
+    a.Still("menu/lifemake/back.tcb", make);
+    // "<id> <image id> <name>" lines: the materials, the tool, the products and a medicine herb.
+    const std::string products =
+        "3001 5000 Iron\r\n3002 5010 Coal\r\n3003 6007 Hammer\r\n3010 7000 Iron Blade\r\n"
+        "3011 7010 Gem Ring\r\n120 5020 Dew\r\n3004 5030 Herb Root\r\n3020 7020 Tonic Pill\r\n";
+    a.Raw("menu/lifemake/product.txt", std::vector<uint8_t>(products.begin(), products.end()));
+
+    a.Use("menu/metcomp.dat");
+    IndexedImage met = IndexedImage::LabelledBox(260, 170, Cube(0, 1, 1), kGold, "");
+    const int slots[5][2] = {{54, 51}, {19, 87}, {54, 87}, {90, 87}, {54, 123}};
+    for (const auto& p : slots) met.Outline(p[0], p[1], 32, 32, kGrey);
+    a.Still("menu/metcomp/back.tcb", met);
+
+    a.Use("item/bag.dat");
+    const struct { int id; int32_t fill; const char* label; } icons[] = {
+        {5000, kGrey, "IRON"}, {5010, kDarkGrey, "COAL"}, {6000, kBrown, "HAMR"}, {7000, kRed, "IBLD"},
+        {7010, kGold, "GRNG"}, {5020, kNavy, "DEW"}, {5030, kDarkGreen, "ROOT"}, {7020, kMagenta, "PILL"},
+        {151010, kRed, "RUBY"}, {151011, kMagenta, "OPAL"}, {152308, kGrey, "WHET"}, {153924, kOrange, "OIL"},
+    };
+    for (const auto& icon : icons) {
+        char path[32];
+        // Six-digit ids have one name.
+        for (const char* format : {"item/bag/%06d.tcb", icon.id < 100000 ? "item/bag/%d.tcb" : nullptr}) {
+            if (!format) continue;
+            std::snprintf(path, sizeof path, format, icon.id);
+            a.Still(path, IndexedImage::LabelledBox(32, 32, icon.fill, kWhite, icon.label), 16, 16);
+        }
+    }
+}
+
 // The NPC shop (menu/buy.dat): the ordinary and advanced backs with their grids, the goods and
 // pets tab backs, the hot-sale column, the shop keeper with its flower and hand frames, the
 // blinking arrow and the shop's button strip; the arrows of menu/share.dat; big pictures of the
@@ -1359,6 +1409,7 @@ PackSet BuildPacks() {
     ItemWindows(a);
     SkillWindows(a);
     CraftWindows(a);
+    LifeSkillWindows(a);
     PersonWindow(a);
     LookStealHairWindows(a);
     PetCompoundWindow(a);
