@@ -6,6 +6,9 @@
 #include <string>
 
 #include "client/dispatch/dispatch_internal.h"
+#include "client/items/life_cs_wnd.h"
+#include "client/items/life_make_wnd.h"
+#include "client/items/met_comp_wnd.h"
 #include "client/shell/language_text.h"
 #include "client/actor/character.h"
 #include "client/stubs/hero.h"

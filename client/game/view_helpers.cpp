@@ -5,6 +5,9 @@
 #include <cstring>
 #include <memory>
 
+#include "client/items/life_cs_wnd.h"
+#include "client/items/life_make_wnd.h"
+#include "client/items/met_comp_wnd.h"
 #include "client/stubs/exchange_wnd.h"
 #include "client/stubs/give_wnd.h"
 #include "client/game/win_game.h"

@@ -208,6 +208,10 @@ int CLifeMakeWnd::OnRButtonDown(WPARAM, LPARAM) {
     return 1;
 }
 
+bool CLifeMakeWnd::CostTooHigh() const {
+    return IsMedicine() ? m_recipe.vitalityCost > item_links::HeroVitality() : m_recipe.moneyCost > item_links::HeroMoney();
+}
+
 void CLifeMakeWnd::MaterialCentre(int k, int* x, int* y) const {
     if (!IsMedicine()) {
         *x = kColumnX + kColumnStep * k;
@@ -261,10 +265,10 @@ void CLifeMakeWnd::Draw(WCanvas& canvas) {
     char cost[96];
     if (IsMedicine()) {
         std::snprintf(cost, sizeof cost, "Vitality Cost:%d points", int(m_recipe.vitalityCost));
-        DrawItemText(m_x + 69, m_y + 277, cost, m_recipe.vitalityCost > item_links::HeroVitality() ? kRed : kWhite);
+        DrawItemText(m_x + 69, m_y + 277, cost, CostTooHigh() ? kRed : kWhite);
     } else {
         std::snprintf(cost, sizeof cost, "%s:%d", Shown(kMoneyLine), int(m_recipe.moneyCost));
-        DrawItemText(m_x + 65, m_y + 277, cost, m_recipe.moneyCost > item_links::HeroMoney() ? kRed : kWhite);
+        DrawItemText(m_x + 65, m_y + 277, cost, CostTooHigh() ? kRed : kWhite);
     }
     const int chance = IsMedicine() ? (anyShort ? 0 : 100) : kChance[std::clamp(int(m_toolCount), 0, kMaxTools)];
     char rate[96];

@@ -60,6 +60,11 @@ public:
     // The make line.
     void Make();
     bool IsMedicine() const { return m_layoutMode == 3; }
+    // The cost beyond the hero's vitality (medicines) or money (equipment): drawn red.
+    bool CostTooHigh() const;
+    // Window-relative icon centre of material k: equipment in the upper row; medicines put
+    // their leading materials with ids below 200 in the lower row and the rest above.
+    void MaterialCentre(int k, int* x, int* y) const;
 
     static void OnMake();
     static void OnCancel();
@@ -78,7 +83,5 @@ public:
     CImageButton* m_closeButton = nullptr;
 
 private:
-    // Window-relative icon centre of material k.
-    void MaterialCentre(int k, int* x, int* y) const;
     const char* NameOf(int index) const;
 };

@@ -35,8 +35,6 @@
 #include "client/stubs/catch_pet_wnd.h"
 #include "client/ui/chat_edit.h"
 #include "client/ui/input_count_wnd.h"
-#include "client/items/life_cs_wnd.h"
-#include "client/items/life_make_wnd.h"
 #include "client/stubs/login_wnd.h"
 #include "client/character/look_wnd.h"
 #include "client/stubs/make_wnd.h"
@@ -48,7 +46,6 @@
 #include "client/stubs/master_sys_sign_wnd.h"
 #include "client/stubs/master_sys_wnd.h"
 #include "client/ui/message_wnd.h"
-#include "client/items/met_comp_wnd.h"
 #include "client/stubs/mobile_bank_safe_wnd.h"
 #include "client/stubs/mobile_bank_wnd.h"
 #include "client/stubs/mystery_chest_wnd.h"
@@ -90,3 +87,7 @@
 // rather than everything that sees the game screen; those users include the window's header.
 class CExchangeWnd;
 class CGiveWnd;
+// The same for the life-skill windows.
+class CLifeCsWnd;
+class CLifeMakeWnd;
+class CMetCompWnd;

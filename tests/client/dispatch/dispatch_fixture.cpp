@@ -1,4 +1,7 @@
 #include "tests/client/dispatch/dispatch_fixture.h"
+#include "client/items/life_cs_wnd.h"
+#include "client/items/life_make_wnd.h"
+#include "client/items/met_comp_wnd.h"
 
 #include <filesystem>
 

@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "client/stubs/give_wnd.h"
+#include "client/items/life_cs_wnd.h"
+#include "client/items/life_make_wnd.h"
+#include "client/items/met_comp_wnd.h"
 #include "client/actor/perform_cache.h"
 #include "client/actor/state_icons.h"
 #include "client/ui/multi_line_edit.h"
