@@ -81,26 +81,36 @@ void BM_RenderGroundMode1OneTileScroll(benchmark::State& state) {
 BENCHMARK(BM_RenderGroundMode1OneTileScroll)->Unit(benchmark::kMillisecond);
 
 // From the moment the flag leaves 1 (the render well under way, in its ground tiles) until the
-// background render returns.
+// background render returns. Each render is one tile from the last one, left and right in turn,
+// as the worker's renders are. A render that returns before it has fetched the tiles waited for
+// is not interrupted at all: it counts as no wait (and in "finished").
 void BM_RenderGroundAbortLatency(benchmark::State& state) {
+    constexpr int kTilesBeforeAbort = 200;
     Ground& g = TheGround();
+    int step = 0, finished = 0;
     for (auto _ : state) {
+        const int a = g.vx - 10 + (step++ & 1);
         std::atomic<int> tiles{0};
+        std::atomic<bool> done{false};
         g.game->m_groundTiles.m_onGetTile = [&] { tiles.fetch_add(1); };
         g.game->m_groundRequest.store(1);
         std::chrono::steady_clock::time_point returned;
         std::thread worker([&] {
-            g.game->RenderGround(g.vx - 11, g.vy, 1);
+            g.game->RenderGround(a, g.vy, 1);
             returned = std::chrono::steady_clock::now();
+            done.store(true, std::memory_order_release);
         });
-        while (tiles.load() < 200) std::this_thread::yield();
+        while (tiles.load() < kTilesBeforeAbort && !done.load(std::memory_order_acquire)) std::this_thread::yield();
+        const bool early = done.load(std::memory_order_acquire);
         const auto asked = std::chrono::steady_clock::now();
         g.game->m_groundRequest.store(2);
         worker.join();
         g.game->m_groundTiles.m_onGetTile = nullptr;
         g.game->m_groundRequest.store(0);
-        state.SetIterationTime(std::chrono::duration<double>(returned - asked).count());
+        finished += early;
+        state.SetIterationTime(early ? 0.0 : std::chrono::duration<double>(returned - asked).count());
     }
+    state.counters["finished"] = finished;
 }
 BENCHMARK(BM_RenderGroundAbortLatency)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -58,7 +58,13 @@ inline void ReleaseDispatchWorld() {
         delete c;
         c = nullptr;
     }
+    // Nothing may keep pointing at the characters just deleted: the next test's first frame
+    // would read them.
     g_hoverCharacter = nullptr;
+    g_selectedCharacter = nullptr;
+    g_selectedCharacterId = 0;
+    g_targetCharacter = nullptr;
+    g_targetCharacterId = 0;
     // The effect lists point at records that are gone now; the perform cache starts afresh.
     ClearEffectList();
     ClearGroundEffects();

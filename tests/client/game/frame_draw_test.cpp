@@ -27,8 +27,8 @@
 #include "platform/engine/file.h"
 #include "platform/engine/shapes.h"
 #include "platform/win32/clock.h"
+#include "tests/client/game/hero_world.h"
 #include "tests/support/dispatch_world.h"
-#include "tests/support/temp_dir.h"
 #include "tools/mkgame/game_folder.h"
 #include "tools/mkgame/ground_art.h"
 
@@ -50,36 +50,18 @@ public:
     uint32_t m_rgb;
 };
 
-class FrameTest : public ::testing::Test {
+class FrameTest : public HeroWorldTest {
 protected:
     void SetUp() override {
-        m_previous = std::filesystem::current_path();
-        std::filesystem::current_path(m_dir.Path());
-        m_clock = std::make_unique<clock_facade::ManualClock>(1000000);
-        stub_log::SetEnabled(false);
-        g_mainWindow = new CMainWindow(nullptr, 0, 0, 992, 728);
-        test_support::MakeDispatchWorld();
-        m_game = g_winGame;
+        HeroWorldTest::SetUp();
         m_game->m_actionCommandTime = m_clock->Now();
         m_game->m_lastMouseMoveTime = m_clock->Now();
-        g_sendCommandHook = [this](char* line, int length) { m_sent.emplace_back(line, size_t(length)); };
-        m_canvas.Create(992, 728);
     }
     void TearDown() override {
-        g_sendCommandHook = nullptr;
         g_eventDimLevel = -1;
         g_eventDimAlpha = 0;
         g_mouseTrackPoints.clear();
-        g_leftButtonHeld = g_rightButtonHeld = 0;
-        test_support::ReleaseDispatchWorld();
-        delete g_mainWindow;
-        g_mainWindow = nullptr;
-        m_clock.reset();
-        WFile::CloseAllDataFiles();
-        FreeLanguageText();
-        std::filesystem::current_path(m_previous);
-        stub_log::SetEnabled(true);
-        stub_log::Clear();
+        HeroWorldTest::TearDown();
     }
     // One frame as the frame loop runs it: the game screen draws, the canvas is finished.
     void Frame() {
@@ -94,8 +76,6 @@ protected:
         m_game->m_map.SetSize(100, 100);
         for (int x = 0; x < 100; ++x)
             for (int y = 0; y < 100; ++y) m_game->m_map.SetTile(x, y, kGrass);
-        g_heroCharacter->x = 50;
-        g_heroCharacter->y = 50;
         m_game->m_map.UpdateView(50, 50);
         m_game->RenderGroundNow(m_game->m_map.m_viewTileX, m_game->m_map.m_viewTileY);
         g_mainWindow->MoveCanvasTo(96, 64);
@@ -105,13 +85,6 @@ protected:
         const std::vector<uint8_t> bmp = mkgame::FlatBmp(192, 95, kGrassColour);
         return std::string(bmp.begin(), bmp.end());
     }
-
-    test_support::TempDir m_dir;
-    std::filesystem::path m_previous;
-    std::unique_ptr<clock_facade::ManualClock> m_clock;
-    CWinGame* m_game = nullptr;
-    WCanvas m_canvas;
-    std::vector<std::string> m_sent;
 };
 
 TEST_F(FrameTest, IdlenessSendsOneKeepAliveEvery150Seconds) {
@@ -338,8 +311,6 @@ TEST_F(FrameTest, ACharacterThatLeavesTheViewLeavesItsTilesListAndTheNextFrame) 
 // The area marker between the hero's cell (50, 50) and the corner (52, 48): a green outline of
 // 3 x 3 cells placed from the committed view, and the marks of the attackable characters inside.
 TEST_F(FrameTest, TheAreaMarkerOutlinesItsCellsAndMarksTheAttackableInside) {
-    g_heroCharacter->x = 50;
-    g_heroCharacter->y = 50;
     CAreaTarget& area = m_game->m_areaTarget;
     area.m_centreX = 50, area.m_centreY = 50;
     area.m_cornerX = 52, area.m_cornerY = 48;
@@ -387,8 +358,6 @@ TEST_F(FrameTest, TheAreaMarkerOutlinesItsCellsAndMarksTheAttackableInside) {
 }
 
 TEST_F(FrameTest, TheFrameDrawsTheActiveAreaMarkerAndItsMarksUnderTheFigures) {
-    g_heroCharacter->x = 50;
-    g_heroCharacter->y = 50;
     CAreaTarget& marker = m_game->m_areaTarget;
     marker.m_centreX = 50;
     marker.m_centreY = 50;
@@ -465,8 +434,6 @@ protected:
 };
 
 TEST_F(GroundEffectFrameTest, EffectsLoopOrPlayTheirFollowUpOnceAndThenEnd) {
-    g_heroCharacter->x = 50;
-    g_heroCharacter->y = 50;
     // Perform animation 120 has six images; an id with no file shows the four-image fallback.
     ASSERT_NE(g_mainWindow->SetGroundEffect(50, 50, 120, 2, 2, 0), nullptr);   // loops, two frames per image
     ASSERT_NE(g_mainWindow->SetGroundEffect(51, 50, 120, 1, 1, 3), nullptr);

@@ -374,13 +374,3 @@ TEST_F(WalkTest, APickUpThreeCellsAwayIsAskedAtOnceAndFartherWalksFirst) {
 }
 
 }  // namespace
-namespace {
-TEST_F(WalkTest, TmpNonLocal) {
-    g_localAction = 0;
-    m_game->ClickToWalk(574, 302);
-    Arrive();
-    m_hero->UpdateAutoPilot(m_canvas);
-    for (auto& s : m_sent) printf("sent %s", s.c_str());
-    printf("next %u now %u idx %d\n", m_game->m_nextMoveTime, m_clock->Now(), g_pendingStepIndex);
-}
-}
