@@ -128,6 +128,7 @@ struct ScriptEvent {
     std::string waitFile;   // "until FILE TEXT": the script waits until the file holds the text
     std::string waitText;
     int line = 0;  // the script line it came from
+    bool withLine = false;  // a later event of the same line: it comes with the one before it
 };
 
 bool FileHolds(const std::string& path, const std::string& text) {
@@ -229,7 +230,12 @@ public:
             if (!line.empty() && line.back() == '\r') line.pop_back();
             size_t first = line.find_first_not_of(" \t");
             if (first == std::string::npos || line[first] == '#') continue;
+            const size_t before = m_script.size();
             if (!ParseLine(line.substr(first))) std::fprintf(stderr, "input script %s:%d: ignored: %s\n", m_path.c_str(), m_lineNo, line.c_str());
+            // One line is one moment: the release of a click, the key's release and every
+            // character of a text come in the same turn as the line's first event, however long
+            // the line itself waited.
+            for (size_t i = before + 1; i < m_script.size(); ++i) m_script[i].withLine = true;
         }
         return !m_script.empty();
     }
@@ -239,14 +245,16 @@ public:
         while (ReadAhead()) {
             {
                 const ScriptEvent& due = m_script.front();
-                if (due.scheduled ? elapsedMs < m_lastDue + due.at : due.relative ? elapsedMs < m_lastFed + due.at : due.byFrame ? uint32_t(turn) < due.at : elapsedMs < due.at) break;
+                if (!due.withLine && (due.scheduled ? elapsedMs < m_lastDue + due.at : due.relative ? elapsedMs < m_lastFed + due.at : due.byFrame ? uint32_t(turn) < due.at : elapsedMs < due.at)) break;
                 // Looked at again every turn until the text is there.
                 if (!due.waitFile.empty() && !FileHolds(due.waitFile, due.waitText)) break;
             }
             const ScriptEvent s = std::move(m_script.front());
             m_script.pop_front();
-            m_lastFed = elapsedMs;
-            m_lastDue = s.scheduled ? m_lastDue + s.at : elapsedMs;
+            if (!s.withLine) {
+                m_lastFed = elapsedMs;
+                m_lastDue = s.scheduled ? m_lastDue + s.at : elapsedMs;
+            }
             m_lastLine = s.line;
             if (!s.waitFile.empty()) continue;
             if (!s.shot.empty()) {

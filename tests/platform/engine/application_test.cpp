@@ -176,6 +176,59 @@ private:
     clock_facade::ManualClock& m_clock;
 };
 
+// Every turn takes 100 ms on a manual clock; how many messages had arrived after each turn.
+class TurnApp : public TraceApp {
+public:
+    explicit TurnApp(clock_facade::ManualClock& clock) : m_clock(clock) {}
+    void Idle() override {
+        TraceApp::Idle();
+        seenByTurn.push_back(seen.size());
+        m_clock.Advance(100);
+    }
+    // The turn in which the k-th message of kind m arrived (-1: never).
+    int TurnOf(UINT m, size_t k) const {
+        size_t at = 0, n = 0;
+        for (; at < seen.size(); ++at)
+            if (seen[at].message == m && n++ == k) break;
+        if (at == seen.size()) return -1;
+        for (size_t t = 0; t < seenByTurn.size(); ++t)
+            if (at < seenByTurn[t]) return int(t);
+        return -1;
+    }
+    std::vector<size_t> seenByTurn;
+
+private:
+    clock_facade::ManualClock& m_clock;
+};
+
+// A line is one moment: however long it waits, the release of a click, the key's release and the
+// characters of a text come in the turn of its first event, and the next line waits from then.
+TEST_F(Loop, TheEventsOfOneLineArriveInOneTurn) {
+    for (const char* prefix : {"+", "~"}) {
+        SCOPED_TRACE(prefix);
+        const std::string p = prefix;
+        WApplication::Options().inputScript = Script("0 move 1 1\n" + p + "250 click left 5 5\n" + p + "250 key B\n" + p +
+                                                     "250 text cd\n" + p + "250 wheel 1 7 7\n" + p + "250 quit\n");
+        clock_facade::ManualClock clock(1000);
+        TurnApp app(clock);
+        EXPECT_EQ(app.Excute(), 0);
+        const int press = app.TurnOf(WM_LBUTTONDOWN, 0);
+        ASSERT_GE(press, 1);
+        EXPECT_EQ(app.TurnOf(WM_LBUTTONUP, 0), press);
+        const int key = app.TurnOf(WM_KEYDOWN, 0);
+        EXPECT_EQ(app.TurnOf(WM_KEYUP, 0), key);
+        // The next line waited its 250 ms from the press (two or three turns), not from a
+        // release of its own.
+        auto paced = [](int turns) { return turns == 2 || turns == 3; };
+        EXPECT_TRUE(paced(key - press)) << key - press;
+        // 'b' from the key, then 'c' and 'd' of the text.
+        const int text = app.TurnOf(WM_CHAR, 1);
+        EXPECT_EQ(app.TurnOf(WM_CHAR, 2), text);
+        EXPECT_TRUE(paced(text - key)) << text - key;
+        EXPECT_TRUE(paced(app.TurnOf(WM_MOUSEWHEEL, 0) - text));
+    }
+}
+
 TEST_F(Loop, ScheduledLinesKeepTheirPaceThroughSlowTurnsAndTheHeartbeatShowsTheLine) {
     struct Case {
         const char* prefix;
