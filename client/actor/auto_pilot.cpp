@@ -168,8 +168,14 @@ void CCharacter::UpdateAutoPilot(WCanvas& canvas) {
         g_pendingStepIndex = 0;
     }
     if (g_pendingStepIndex < 0 || g_pendingStepIndex >= kPendingSteps) g_pendingStepIndex = 0;
-    if (hero->m_walkOutstanding && static_cast<int32_t>(now - game->m_nextMoveTime) >= static_cast<int32_t>(kLostWalkMs))
-        hero->m_walkOutstanding = 0;
+    // An unanswered walk is forgotten a while after the move time it set. A walk that set none
+    // (the older, unstamped form leaves the move time alone) counts from when it was sent:
+    // counted from a move time long past, it would be forgotten at once and the server's
+    // position answer could no longer correct it.
+    if (hero->m_walkOutstanding) {
+        const uint32_t since = ClockAfter(game->m_lastWalkTime, game->m_nextMoveTime) ? game->m_lastWalkTime : game->m_nextMoveTime;
+        if (static_cast<int32_t>(now - since) >= static_cast<int32_t>(kLostWalkMs)) hero->m_walkOutstanding = 0;
+    }
 
     bool held = hero->m_heldButtonWalk == 1 || (g_rightButtonWalks ? g_rightButtonHeld : g_leftButtonHeld);
     if (iBusy) {

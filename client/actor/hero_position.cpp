@@ -18,6 +18,8 @@ const char kRouteWord[] = "\xc2\xb7\xbe\xb6";
 constexpr int kDirX[8] = {1, 1, 0, -1, -1, -1, 0, 1};
 constexpr int kDirY[8] = {0, -1, -1, -1, 0, 1, 1, 1};
 
+constexpr int kViewHomeX = 96, kViewHomeY = 64;   // the committed view of a view computed afresh
+
 int RingIndex(int i) { return i >= 0 && i < CCharacter::kSteps ? i : 0; }
 
 // Steps 1 and 2 of both fixes: the figure moves to the server's walk end, on its cell and tile.
@@ -32,13 +34,19 @@ void PlaceOnWalkEnd(CCharacter* c, CHero* hero, CWinGame* game) {
 }
 
 // The figure stands again: the game screen is shown without a step offset, the set reloaded, and
-// the view and the ground follow the cell.
+// the view and the ground follow the cell. The view is computed afresh around the cell, so the
+// committed view goes back to its home: the steps walked since the walk began moved it, and
+// kept, it would show the ground and every figure that many cells off.
 void Settle(CCharacter* c, CWinGame* game) {
     game->Show(1);
     game->m_heroOffsetX = game->m_heroOffsetY = 0;
     c->LoadAnimation();
     UpdateViewAndGround(game, c->x, c->y, false);
-    if (g_mainWindow) g_mainWindow->MoveCanvasTo(g_mainWindow->base_canvas_x, g_mainWindow->base_canvas_y);
+    if (CMainWindow* main = g_mainWindow) {
+        main->base_canvas_x = kViewHomeX;
+        main->base_canvas_y = kViewHomeY;
+        main->MoveCanvasTo(kViewHomeX, kViewHomeY);
+    }
 }
 
 template <class... Args>

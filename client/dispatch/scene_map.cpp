@@ -78,7 +78,13 @@ void HandleHeroCell(const CRecordReader& rec) {
     game->Show(1);
     game->m_sceneCounters[0] = game->m_sceneCounters[1] = 0;
     hero->LoadAnimation();
-    if (g_mainWindow) g_mainWindow->MoveCanvasTo(96, 64);
+    // The view was computed afresh around the cell: the committed view goes home with the canvas,
+    // or the hero's next step would move the canvas on from where its last walk had left it.
+    if (g_mainWindow) {
+        g_mainWindow->base_canvas_x = 96;
+        g_mainWindow->base_canvas_y = 64;
+        g_mainWindow->MoveCanvasTo(96, 64);
+    }
     if (g_recordMode > 0) g_recordMode = 1;
     if (CWorldMapWnd* world = game->m_worldMapWnd) {
         if (world->m_pendingTarget[0]) {

@@ -108,6 +108,29 @@ TEST_F(WalkTest, AClickSendsTheFirstStepsAndTheAutoPilotTheRest) {
     EXPECT_EQ(m_sent.size(), 2u);
 }
 
+// An unanswered walk is forgotten 3 s after the move time it set; the older, unstamped form sets
+// none, and its walk waits 3 s from when it was sent (not from a move time long past).
+TEST_F(WalkTest, AnUnansweredWalkIsForgottenThreeSecondsOnInEitherForm) {
+    for (const int local : {1, 0}) {
+        SCOPED_TRACE(local);
+        g_localAction = local;
+        m_game->m_nextMoveTime = m_clock->Now() - 60000;
+        m_hero->ClearSteps();
+        m_hero->end_x = m_hero->x;
+        m_game->ClickToWalk(574, 302);
+        ASSERT_EQ(g_hero->m_walkOutstanding, 1);
+        const uint32_t moveDelay = local ? 520 : 0;
+        m_clock->Advance(moveDelay + 2999);
+        m_hero->UpdateAutoPilot(m_canvas);
+        EXPECT_EQ(g_hero->m_walkOutstanding, 1);
+        m_clock->Advance(1);
+        m_hero->UpdateAutoPilot(m_canvas);
+        EXPECT_EQ(g_hero->m_walkOutstanding, 0);
+        std::memset(g_pendingSteps, 0, sizeof g_pendingSteps);
+        g_pendingStepIndex = 0;
+    }
+}
+
 TEST_F(WalkTest, ARouteOfSevenStepsGoesOutTwoTwoTwoAndOne) {
     m_game->ClickToWalk(PointX(7), PointY(0));
     for (int i = 0; i < 5; ++i) {

@@ -20,6 +20,7 @@
 
 #include "platform/engine/bitmap.h"
 #include "platform/win32/process.h"
+#include "platform/win32/profile.h"
 #include "tests/client/shell_main/shell_test_support.h"
 #include "tests/support/md5_text.h"
 #include "tests/support/scripted_server.h"
@@ -1525,57 +1526,130 @@ int GroundShiftX(const Shot& before, const Shot& after) {
     return best;
 }
 
+// The server's log lines that begin with `prefix`, without the log's "line: ".
+std::vector<std::string> SentLines(const std::string& log, const std::string& prefix) {
+    std::vector<std::string> out;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("line: " + prefix, 0) == 0) out.push_back(line.substr(6));
+    return out;
+}
+
 // Click-to-walk in the real program (tools/testserver/scenarios/walk.scenario): the hero stands
-// on map 12 at (50, 50); a click three cells to its right sends the first two steps stamped with
-// the action clock, the hero starts walking at once, and once it has walked them and 500 ms have
-// passed the auto-pilot sends the last step. The view follows the hero: the ground moves left by
-// the three cells' 144 pixels, a little more in each picture.
+// on map 12 at (50, 50); a click three cells to its right sends the first two steps, the hero
+// starts walking at once, and once it has walked them and 500 ms have passed the auto-pilot sends
+// the last step. The view follows the hero: the ground moves left by the three cells' 144
+// pixels.
+//  - With local_action=0: "go ... <server time in seconds>"; each picture shows the ground a
+//    little further on.
+//  - Stamped locally (local_action=1, the default): "go2 ... <action clock>", the clock counting
+//    tenths of a second. The server answers the first piece, while the hero still walks it, with
+//    a turn (record 95): the hero is put back on the cell the walk began from and walks the two
+//    steps again, so the ground moves back before it moves on.
 TEST_F(PlayerRoad, AClickWalksTheHeroThreeCellsAndTheAutoPilotSendsTheRest) {
-    {
-        const std::string name = "walk";
+    for (const bool local : {false, true}) {
+        SCOPED_TRACE(local ? "local_action=1" : "local_action=0");
+        const std::string name = local ? "walk" : "walk_seconds";
         const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/walk.scenario");
         ScriptedServer server(name, scenario, {"--timeout", "170"});
         ASSERT_GT(server.Port(), 0);
         const std::string serverLog = std::filesystem::absolute(name + ".log").string();
-        // The pictures stay in the build folder (walk_<k>.png).
+        // The pictures stay in the build folder (walk_<k>.png, walk_seconds_<k>.png).
         const std::string g = std::string(TOVARIN_BUILD_DIR) + "/" + name;
-        const std::string go = "go2";
+        const std::string go = local ? "go2" : "go";
+        // Pictures while the hero walks: every 250 ms of the walk, or with the turn every 80 ms,
+        // so that the moment it puts the hero back is among them.
+        const int kShots = local ? 16 : 5;
+        const std::string pace = local ? "+80" : "+250";
         std::string script = EnterTheGame(serverLog) +
             "+1500 move 574 302\n"
             "+500 shot " + g + "_0.png\n"
             "+200 click left 574 302\n"
             "+0 until " + serverLog + " line: " + go + " 50,50 11 \n";
-        for (int k = 1; k <= 4; ++k) script += "+250 shot " + g + "_" + std::to_string(k) + ".png\n";
+        for (int k = 1; k < kShots; ++k) script += pace + " shot " + g + "_" + std::to_string(k) + ".png\n";
         script += "+0 until " + serverLog + " line: " + go + " 52,50 1 \n"
-                  "+1500 shot " + g + "_5.png\n"
+                  "+1500 shot " + g + "_" + std::to_string(kShots) + ".png\n"
                   "+500 quit\n";
-        EXPECT_EQ(RunClient(server, script), 0);
+        EXPECT_EQ(RunClient(server, script, [&](const std::string& game) {
+                      if (!local) WritePrivateProfileString("LOGIN", "local_action", "0", (game + "/kv.ini").c_str());
+                  }), 0);
         const std::string log = server.Log();
         // Exactly these two walk lines, the first before the second.
-        std::vector<std::string> walks;
-        std::istringstream lines(log);
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind("line: go", 0) == 0) walks.push_back(line.substr(6));
+        const std::vector<std::string> walks = SentLines(log, "go");
         ASSERT_EQ(walks.size(), 2u) << log;
         const std::string first = go + " 50,50 11 ", second = go + " 52,50 1 ";
         ASSERT_EQ(walks[0].rfind(first, 0), 0u) << walks[0];
         ASSERT_EQ(walks[1].rfind(second, 0), 0u) << walks[1];
         const std::string firstStamp = walks[0].substr(first.size()), secondStamp = walks[1].substr(second.size());
-        EXPECT_EQ(firstStamp.find_first_not_of("0123456789"), std::string::npos) << walks[0];
-        // The action clock counts tenths of a second: the second walk comes at least 0.5 s later.
-        EXPECT_GE(std::stol(secondStamp) - std::stol(firstStamp), 5) << log;
+        ASSERT_EQ(firstStamp.find_first_not_of("0123456789"), std::string::npos) << walks[0];
+        ASSERT_EQ(secondStamp.find_first_not_of("0123456789"), std::string::npos) << walks[1];
+        if (local) {
+            // The action clock counts tenths of a second: the second walk comes at least 0.5 s later.
+            EXPECT_GE(std::stol(secondStamp) - std::stol(firstStamp), 5) << log;
+        } else {
+            // The server's time in seconds (the login record gives it), a second or so apart.
+            EXPECT_GE(std::stoll(secondStamp) - std::stoll(firstStamp), 0) << log;
+            EXPECT_LE(std::stoll(secondStamp) - std::stoll(firstStamp), 3) << log;
+        }
         std::vector<std::unique_ptr<Shot>> shots;
-        for (int k = 0; k <= 5; ++k) {
+        for (int k = 0; k <= kShots; ++k) {
             shots.push_back(std::make_unique<Shot>(g + "_" + std::to_string(k) + ".png"));
             ASSERT_TRUE(shots.back()->Valid()) << k;
         }
-        int last = 0;
-        for (int k = 1; k <= 5; ++k) {
+        int last = 0, furthest = 0, back = 0;
+        std::string seen;   // the shifts, for the messages
+        for (int k = 1; k <= kShots; ++k) {
             const int shift = GroundShiftX(*shots[0], *shots[size_t(k)]);
-            EXPECT_LE(shift, last) << k;
+            seen += " " + std::to_string(shift);
+            if (!local) EXPECT_LE(shift, last) << k << ":" << seen;
+            back = std::max(back, shift - furthest);
+            furthest = std::min(furthest, shift);
             last = shift;
         }
-        EXPECT_EQ(last, -144);
+        EXPECT_EQ(last, -144) << seen;
+        if (local)
+            EXPECT_GE(back, 16) << "the turn did not put the hero back:" << seen;
+        else
+            EXPECT_EQ(back, 0) << seen;
+    }
+}
+
+// A hero shut in on every side (tools/testserver/scenarios/walk_boxed.scenario: map 12, the box
+// round (40, 40)) in the real program: a click sends no walk at all; a held button walks by
+// direction after 200 ms, and as the way is shut the hero turns toward the mouse instead
+// ("go >d"), at most every 100 ms and only while it does not face that way yet. The button is
+// held 1.2 s toward the left (direction 5), then 1.2 s toward the right (direction 1).
+TEST_F(PlayerRoad, AShutInHeroSendsNoWalkAndAHeldButtonTurnsIt) {
+    const std::string name = "walk_boxed";
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/walk_boxed.scenario");
+    ScriptedServer server(name, scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute(name + ".log").string();
+    const std::string script = EnterTheGame(serverLog) +
+        "+1500 move 574 302\n"
+        "+300 click left 574 302\n"
+        "+1000 move 290 302\n"
+        "+100 down left 290 302\n"
+        "+1200 move 574 302\n"
+        "+1200 up left 574 302\n"
+        "+800 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const std::string log = server.Log();
+    // No walk line in either form: every "go" line is a turn.
+    for (const std::string& line : SentLines(log, "go")) EXPECT_EQ(line.rfind("go >", 0), 0u) << line;
+    const std::vector<std::string> turns = SentLines(log, "go >");
+    std::vector<std::string> kinds;
+    for (const std::string& t : turns) {
+        ASSERT_TRUE(t == "go >5" || t == "go >1") << t;
+        if (kinds.empty() || kinds.back() != t) kinds.push_back(t);
+    }
+    // First toward the left, then toward the right; within each 1.2 s hold at least two turns
+    // and no more than one every 100 ms.
+    EXPECT_EQ(kinds, (std::vector<std::string>{"go >5", "go >1"})) << log;
+    for (const std::string& kind : kinds) {
+        const auto n = std::count(turns.begin(), turns.end(), kind);
+        EXPECT_GE(n, 2) << kind;
+        EXPECT_LE(n, 12) << kind;
     }
 }
 
