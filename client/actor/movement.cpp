@@ -708,8 +708,11 @@ void CCharacter::CompleteStep() {
     if (own && main) {
         main->base_canvas_x += kCellWidth * dx;
         main->base_canvas_y -= kCellHeight * dy;
-        left = main->base_canvas_x > 192 || main->base_canvas_x < 0 || main->base_canvas_y > 128 ||
-               main->base_canvas_y < 0;
+        // The 800 x 600 view slides over the 992 x 728 canvas while the next step is walked, so a
+        // step that ends on the window's edge counts as leaving it too: walked from the edge,
+        // the view would run a whole step past the canvas and show a black strip.
+        left = main->base_canvas_x >= 192 || main->base_canvas_x <= 0 || main->base_canvas_y >= 128 ||
+               main->base_canvas_y <= 0;
     }
     if (grid) grid->AddToCell(x, y, this, 1);
     CountChar = 0;

@@ -210,12 +210,16 @@ void CMainWindow::AfterCreate() {
     if (g_checkMap) {
         // The test map without a server: the hero stands on cell (203, 99) of map/080 and the
         // game screen shows with the ground around it.
-        constexpr int kCheckX = 203, kCheckY = 99;
+        constexpr int kCheckX = 203, kCheckY = 99, kCheckHeroId = 1;
         EnsureEmoteIcons();
         if (g_winGame) g_winGame->m_map.Load("map/080");
         g_heroCharacter->x = g_heroCharacter->end_x = kCheckX;
         g_heroCharacter->y = g_heroCharacter->end_y = kCheckY;
         g_heroCharacter->cloth = 10001;
+        // With no server to name it, the hero takes an id of its own: the frame loop moves and
+        // draws only a hero that has one, and the test map is there to be walked.
+        g_heroCharacter->id = kCheckHeroId;
+        g_heroCharacter->LoadAnimation();
         if (g_hero) {
             g_hero->m_mapId = 80;
             std::snprintf(g_hero->m_name, sizeof g_hero->m_name, "%s", "\xB5\xD8\xCD\xBC\xB2\xE2\xCA\xD4");
@@ -239,7 +243,10 @@ void CMainWindow::AfterCreate() {
         g_newLoginWnd = nullptr;
         if (g_winGame && !g_winGame->m_itemWnd) g_winGame->m_itemWnd = new CItemWnd(g_hInstance, 0, 0, 0, 0);
         if (g_winGame && !g_winGame->m_settingWnd) g_winGame->m_settingWnd = new CSettingWnd(g_hInstance, 0, 0, 0, 0);
-        CurrentCanvas()->MoveTo(m_x, m_y);
+        // The canvas shows the committed view, as on entering the game: shown from the window's
+        // own corner instead, the ground lay a cell and more off the hero until its first step
+        // moved the canvas home.
+        MoveCanvasTo(base_canvas_x, base_canvas_y);
     }
 }
 

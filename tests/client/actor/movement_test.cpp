@@ -338,6 +338,18 @@ TEST_F(Movement, TheOwnStepMovesTheViewAndRecentresPastItsWindow) {
     EXPECT_EQ(hero.y, 4);
     EXPECT_EQ(g_mainWindow->base_canvas_x, 96);
     EXPECT_EQ(g_mainWindow->base_canvas_y, 96);
+
+    // A step that ends on the window's edge centres the view too: the next step, walked from
+    // there, would slide the view past the canvas. Between steps the view stays inside.
+    hero.QueueSteps("3", 0);
+    RunUntilIdle(hero);
+    EXPECT_EQ(g_mainWindow->base_canvas_y, 64);
+    for (const char* step : {"5", "5"}) {
+        hero.QueueSteps(step, 0);
+        RunUntilIdle(hero);
+    }
+    EXPECT_EQ(g_mainWindow->base_canvas_x, 96);
+    EXPECT_EQ(g_mainWindow->base_canvas_y, 64);
 }
 
 TEST_F(Movement, WithLocalActionTheOwnStepEndsOnTheEighthUpdate) {

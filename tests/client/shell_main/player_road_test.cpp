@@ -1293,13 +1293,13 @@ protected:
     static constexpr int kHeroX = 203, kHeroY = 99;
     // Where the screen shows the centre of tile (tx, ty) while the view is on the hero's cell:
     // the view's pixel origin is (px, py) = (48x - 486, 32(y + 10)), its tile (vx, vy), and the
-    // test map's canvas is shown from the main window's position (0, 0).
+    // canvas is shown from the committed view (96, 64), as in the game.
     static void TileCentre(int tx, int ty, int* sx, int* sy) {
         const int w = mkgame::kCheckMapWidth;
         const int px = 48 * kHeroX - 486, py = 32 * (kHeroY + 10);
         const int vx = FloorDiv(px + 2 * (16 * w - py), 64), vy = FloorDiv(px + 2 * (py - 16 * w), 64);
-        *sx = 32 * (tx + ty) - px + 48;
-        *sy = 16 * (tx - ty + w) + 32 * (vy - vx) - py + 48 + (w % 2 ? 16 : 0);
+        *sx = 32 * (tx + ty) - px + 48 - 96;
+        *sy = 16 * (tx - ty + w) + 32 * (vy - vx) - py + 48 - 64 + (w % 2 ? 16 : 0);
     }
     static int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
     // The colour the game folder's textures give a ground word (0 for a word no texture has).
@@ -1310,6 +1310,9 @@ protected:
                                        : mkgame::PlainColour(a, set <= 12 ? set : 0);
         return Rgb565To888(RgbTo565(c));
     }
+    // The hero's figure with its bar, shadow and name: it stands in the middle of the screen
+    // whatever the view.
+    static bool OnHeroFigure(int x, int y) { return x >= 350 && x < 510 && y >= 140 && y < 330; }
     static std::string CheckMapSettings(const std::string& game) {
         std::string kv = ReadText(game + "/kv.ini");
         kv.insert(kv.find("[LOGIN]\r\n") + 9, "CheckMap=1\r\n");
@@ -1331,10 +1334,8 @@ TEST_F(CheckMapStart, TheHeroStandsOnTheTestMapWithItsGroundAround) {
                                std::filesystem::copy_options::overwrite_existing);
 
     const mkgame::MapPackSpec map = mkgame::CheckMap();
-    int heroSx = 0, heroSy = 0, heroTx = 0, heroTy = 0;
-    heroTx = FloorDiv(48 * kHeroX + 32 * map.width - 64 * kHeroY, 64);
-    heroTy = FloorDiv(48 * kHeroX + 64 * kHeroY - 32 * map.width, 64);
-    TileCentre(heroTx, heroTy, &heroSx, &heroSy);
+    const int heroTx = FloorDiv(48 * kHeroX + 32 * map.width - 64 * kHeroY, 64);
+    const int heroTy = FloorDiv(48 * kHeroX + 64 * kHeroY - 32 * map.width, 64);
     int probed = 0, black = 0;
     for (int tx = heroTx - 25; tx <= heroTx + 25; ++tx)
         for (int ty = heroTy - 25; ty <= heroTy + 25; ++ty) {
@@ -1343,8 +1344,7 @@ TEST_F(CheckMapStart, TheHeroStandsOnTheTestMapWithItsGroundAround) {
             sx += mkgame::kLozengeProbeX - 32;
             sy += mkgame::kLozengeProbeY - 16;
             if (sx < 0 || sy < 0 || sx >= 800 || sy >= 600) continue;
-            // The hero's figure stands in front of its tile.
-            if (std::abs(sx - heroSx) < 80 && sy > heroSy - 140 && sy < heroSy + 40) continue;
+            if (OnHeroFigure(sx, sy)) continue;
             if (tx < 0 || ty < 0 || tx >= map.width || ty >= map.height) {
                 EXPECT_EQ(start.Pixel(sx, sy), 0u) << tx << "," << ty;
                 ++black;
@@ -1357,6 +1357,151 @@ TEST_F(CheckMapStart, TheHeroStandsOnTheTestMapWithItsGroundAround) {
         }
     EXPECT_GT(probed, 300);
     EXPECT_GT(black, 20);
+}
+
+// The hero walked across the test map by the player's clicks (CheckMap 1: the walk needs no
+// server): two legs of seven cells to the left, then two back, every frame of each leg kept. The
+// view leaves the prepared canvas's inner window again and again, so the map worker renders the
+// ground in the background and flips it in; 14 cells from where the start rendered, the ground
+// on screen can only come from those renders. In every frame the whole ground is the map's,
+// placed by one offset: each lozenge shows the colour of its tile's texture (a seam would show
+// tiles out of place, or black). And every pixel that a frame shares with the start picture, a
+// synchronous render of the view, is the same, but for the hero's figure, the mouse pointer and
+// what moves by itself (found from a second still picture).
+TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithoutSeams) {
+    const std::string g = m_game.Path();
+    constexpr int kLegs = 4, kFrames = 30, kLegCells = 7;
+    std::string script = "+2500 move 96 302\n+300 shot " + g + "/start.png\n+500 shot " + g + "/still.png\n";
+    for (int leg = 0; leg < kLegs; ++leg) {
+        const int x = leg < 2 ? 432 - 48 * kLegCells + 18 : 432 + 48 * kLegCells + 18;
+        const std::string stem = g + "/leg" + std::to_string(leg);
+        script += "+300 move " + std::to_string(x) + " 302\n+100 click left " + std::to_string(x) + " 302\n+0 shot " + stem +
+                  ".png " + std::to_string(kFrames) + "\n+7000 shot " + stem + "-rest.png\n";
+    }
+    script += "+300 quit\n";
+    EXPECT_EQ(RunClient(0, script, nullptr, [&](const std::string& game) {
+                  const std::string kv = CheckMapSettings(game);
+                  std::ofstream(game + "/kv.ini", std::ios::binary) << kv;
+              }),
+              0);
+    const Shot start(g + "/start.png"), still(g + "/still.png");
+    ASSERT_TRUE(start.Valid());
+    ASSERT_TRUE(still.Valid());
+
+    const mkgame::MapPackSpec map = mkgame::CheckMap();
+    const int heroTx = FloorDiv(48 * kHeroX + 32 * map.width - 64 * kHeroY, 64);
+    const int heroTy = FloorDiv(48 * kHeroX + 64 * kHeroY - 32 * map.width, 64);
+    // On the screen: the hero's figure stands still while the world moves under it, and the
+    // pointer is where the script put it.
+    const int pointers[] = {96, 432 - 48 * kLegCells + 18, 432 + 48 * kLegCells + 18};
+    const auto screenMasked = [&](int x, int y) {
+        if (OnHeroFigure(x, y)) return true;
+        for (int px : pointers)
+            if (x >= px - 4 && x < px + 24 && y >= 298 && y < 330) return true;
+        return false;
+    };
+    // In the world: what changed between the two still pictures, and a little round it.
+    std::vector<uint8_t> moving(800 * 600, 0);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            if (start.Pixel(x, y) != still.Pixel(x, y))
+                for (int dy = -2; dy <= 2; ++dy)
+                    for (int dx = -2; dx <= 2; ++dx)
+                        if (x + dx >= 0 && x + dx < 800 && y + dy >= 0 && y + dy < 600) moving[size_t((y + dy) * 800 + x + dx)] = 1;
+
+    // The probe of every tile the walk can bring into view: where the start picture shows it,
+    // and the colour it must have (black beyond the map). Object tiles are left out.
+    struct Probe {
+        int x, y;
+        uint32_t colour;
+    };
+    std::vector<Probe> probes;
+    for (int tx = heroTx - 40; tx <= heroTx + 40; ++tx)
+        for (int ty = heroTy - 40; ty <= heroTy + 40; ++ty) {
+            int sx = 0, sy = 0;
+            TileCentre(tx, ty, &sx, &sy);
+            sx += mkgame::kLozengeProbeX - 32;
+            sy += mkgame::kLozengeProbeY - 16;
+            if (sx < -500 || sx >= 1300 || sy < -100 || sy >= 700) continue;
+            const bool inside = tx >= 0 && ty >= 0 && tx < map.width && ty < map.height;
+            if (inside && map.objects[size_t(ty * map.width + tx)] != 0) continue;
+            probes.push_back({sx, sy, inside ? WordColour(map.tiles[size_t(ty * map.width + tx)]) : 0u});
+        }
+    // The probes a picture shows at offset (ox, oy) from the start picture; false at the first
+    // that does not match.
+    const auto groundAt = [&](const Shot& shot, int ox, int oy, int* seen) {
+        *seen = 0;
+        for (const Probe& p : probes) {
+            const int x = p.x + ox, y = p.y + oy;
+            if (x < 0 || y < 0 || x >= 800 || y >= 600 || screenMasked(x, y)) continue;
+            if (shot.Pixel(x, y) != p.colour) return false;
+            ++*seen;
+        }
+        return true;
+    };
+
+    // How many of the pixels that a frame at offset (ox, oy) shares with the start picture differ
+    // (counting stops at `limit`), and where the first one is.
+    const auto DiffersFromStart = [&](const Shot& frame, int ox, int oy, int limit, std::string* first) {
+        int n = 0;
+        for (int y = std::max(0, oy); y < std::min(600, 600 + oy) && n < limit; ++y)
+            for (int x = std::max(0, ox); x < std::min(800, 800 + ox) && n < limit; ++x) {
+                const int sx = x - ox, sy = y - oy;
+                if (screenMasked(x, y) || screenMasked(sx, sy) || moving[size_t(sy * 800 + sx)]) continue;
+                if (frame.Pixel(x, y) == start.Pixel(sx, sy)) continue;
+                if (n++ == 0) *first = std::to_string(x) + "," + std::to_string(y);
+            }
+        return n;
+    };
+    // Every frame of each leg, then the picture once it is walked.
+    std::vector<std::string> names;
+    for (int leg = 0; leg < kLegs; ++leg) {
+        for (int f = 0; f < kFrames; ++f) names.push_back("leg" + std::to_string(leg) + "-" + std::to_string(f) + ".png");
+        names.push_back("leg" + std::to_string(leg) + "-rest.png");
+    }
+    int ox = 0, oy = 0, farthest = 0;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const Shot frame(g + "/" + name);
+        ASSERT_TRUE(frame.Valid());
+        // Follow the world from the frame before, nearest first. The walk is level, so the
+        // world only moves sideways (a few pixels up or down are allowed for). The probes sit
+        // inside their lozenges, so a few pixels either way show them too, and the map's pattern
+        // repeats: the offset is the nearest one at which the probes show the map and every pixel
+        // the frame shares with the start picture is the same.
+        int seen = 0, probed = 0, nearestX = 0, nearestY = 0, nearestDiffers = 0;
+        std::string first;
+        bool found = false;
+        for (int r = 0; r <= 480 && !found; ++r)
+            for (const int dx : {r, -r})
+                for (int dy = -8; dy <= 8 && !found; ++dy) {
+                    if (!groundAt(frame, ox + dx, dy, &seen) || seen <= 200) continue;
+                    std::string at;
+                    const int differs = DiffersFromStart(frame, ox + dx, dy, probed ? 1 : 800 * 600, &at);
+                    if (!probed++) {
+                        nearestX = ox + dx;
+                        nearestY = dy;
+                        nearestDiffers = differs;
+                        first = at;
+                    }
+                    if (differs == 0) {
+                        ox += dx;
+                        oy = dy;
+                        found = true;
+                    }
+                }
+        if (!found)
+            std::filesystem::copy_file(g + "/" + name, TOVARIN_BUILD_DIR "/check_map_walk_" + name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        ASSERT_GT(probed, 0) << "no offset shows the map's ground whole (a seam?) near " << ox;
+        ASSERT_TRUE(found) << nearestDiffers << " pixels unlike the start picture's at offset " << nearestX << ","
+                           << nearestY << ", the first at " << first;
+        farthest = std::max(farthest, std::abs(ox));
+    }
+    // The walk went 14 cells out, and came back to where it began.
+    EXPECT_EQ(farthest, 48 * 2 * kLegCells);
+    EXPECT_EQ(ox, 0);
+    EXPECT_EQ(oy, 0);
 }
 
 }  // namespace
