@@ -426,9 +426,16 @@ TEST_F(SceneTest, AFacingRecordWhileAWalkIsOutstandingCorrectsTheHerosPosition) 
     g_hero->m_walkEndX = 7;
     g_hero->m_walkEndY = 6;
     g_hero->m_walkRingEnd = 2;
+    // One step of the walk moved the committed view.
+    g_mainWindow->base_canvas_x = 96 + 48;
+    g_mainWindow->MoveCanvasTo(96 + 48, 64);
     Feed(ShortRecord(95, Bytes().I32(1000).U8(3).I32(0)));
     EXPECT_EQ(hero->x, 7);
     EXPECT_EQ(hero->y, 6);
+    // The view is computed afresh around that cell: the committed view goes home with the canvas.
+    EXPECT_EQ(g_mainWindow->base_canvas_x, 96);
+    EXPECT_EQ(g_mainWindow->base_canvas_y, 64);
+    EXPECT_EQ(g_mainWindow->m_viewX, 96);
     EXPECT_EQ(hero->begin, 2);
     EXPECT_EQ(hero->LastDir, 2);
     EXPECT_EQ(hero->CountDir, -2);
@@ -454,32 +461,16 @@ TEST_F(SceneTest, AFacingRecordWhileAWalkIsOutstandingCorrectsTheHerosPosition) 
     EXPECT_EQ(hero->action, 1);
 }
 
-// A position fix computes the view afresh around the hero's cell, so the committed view that the
-// steps since the walk began had moved goes back home with the canvas: record 95 while the walk
-// waits, and record 7 with a cell other than the walk's end.
-TEST_F(SceneTest, PositionFixesBringTheCommittedViewHome) {
-    CCharacter* hero = g_heroCharacter;
-    const auto walkedOneStep = [&] {
-        g_mainWindow->base_canvas_x = 96 + 48;
-        g_mainWindow->base_canvas_y = 64;
-        g_mainWindow->MoveCanvasTo(96 + 48, 64);
-    };
-    walkedOneStep();
-    hero->QueueSteps("11", 0);
-    hero->CountDir = 0;
-    g_hero->m_walkOutstanding = 1;
-    g_hero->m_walkEndX = 7;
-    g_hero->m_walkEndY = 6;
-    Feed(ShortRecord(95, Bytes().I32(1000).U8(5).I32(0)));
-    ASSERT_EQ(hero->x, 7);
+// The hero's cell from the server (record 7), other than the walk's end, computes the view
+// afresh around it: the committed view, which the steps since the walk began had moved, goes back
+// home with the canvas.
+TEST_F(SceneTest, TheHerosCellFromTheServerBringsTheCommittedViewHome) {
+    g_mainWindow->base_canvas_x = 96 + 48;
+    g_mainWindow->MoveCanvasTo(96 + 48, 64);
+    Feed(ShortRecord(7, Bytes().I16(20).I16(21)));
+    ASSERT_EQ(g_heroCharacter->x, 20);
     EXPECT_EQ(g_mainWindow->base_canvas_x, 96);
     EXPECT_EQ(g_mainWindow->base_canvas_y, 64);
-    EXPECT_EQ(g_mainWindow->m_viewX, 96);
-
-    walkedOneStep();
-    Feed(ShortRecord(7, Bytes().I16(20).I16(21)));
-    ASSERT_EQ(hero->x, 20);
-    EXPECT_EQ(g_mainWindow->base_canvas_x, 96);
     EXPECT_EQ(g_mainWindow->m_viewX, 96);
 }
 

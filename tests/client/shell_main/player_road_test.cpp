@@ -394,8 +394,8 @@ TEST_F(PlayerRoad, APrivateChatTakesTypedLinesAndBlinksWhenMinimised) {
         "+0 until " + serverLog + " demo: answered mail_4711\n"
         "+1000 shot " + minimisedShot + "\n"
         "+300 key PRINTSCREEN\n"
-        // A double click on the bar restores the window (a click's release comes as long after
-        // its press as the click after the line before, so both follow at once).
+        // A double click on the bar restores the window (a click's press and release come in one
+        // turn, so both clicks follow at once).
         "+300 move 317 141\n"
         "+0 click left 317 141\n"
         "+0 click left 317 141\n"
@@ -1302,6 +1302,18 @@ protected:
         *sy = 16 * (tx - ty + w) + 32 * (vy - vx) - py + 48 - 64 + (w % 2 ? 16 : 0);
     }
     static int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+    // The tile under the hero's cell.
+    static void HeroTile(const mkgame::MapPackSpec& map, int* tx, int* ty) {
+        *tx = FloorDiv(48 * kHeroX + 32 * map.width - 64 * kHeroY, 64);
+        *ty = FloorDiv(48 * kHeroX + 64 * kHeroY - 32 * map.width, 64);
+    }
+    // Where the start picture shows the probe point of tile (tx, ty): inside the lozenge, clear
+    // of the number written in it.
+    static void ProbeAt(int tx, int ty, int* sx, int* sy) {
+        TileCentre(tx, ty, sx, sy);
+        *sx += mkgame::kLozengeProbeX - 32;
+        *sy += mkgame::kLozengeProbeY - 16;
+    }
     // The colour the game folder's textures give a ground word (0 for a word no texture has).
     static uint32_t WordColour(int32_t word) {
         const int a = (word & 31) + 1, b = (word >> 5 & 31) + 1, set = word >> 10 & 63;
@@ -1334,15 +1346,13 @@ TEST_F(CheckMapStart, TheHeroStandsOnTheTestMapWithItsGroundAround) {
                                std::filesystem::copy_options::overwrite_existing);
 
     const mkgame::MapPackSpec map = mkgame::CheckMap();
-    const int heroTx = FloorDiv(48 * kHeroX + 32 * map.width - 64 * kHeroY, 64);
-    const int heroTy = FloorDiv(48 * kHeroX + 64 * kHeroY - 32 * map.width, 64);
+    int heroTx = 0, heroTy = 0;
+    HeroTile(map, &heroTx, &heroTy);
     int probed = 0, black = 0;
     for (int tx = heroTx - 25; tx <= heroTx + 25; ++tx)
         for (int ty = heroTy - 25; ty <= heroTy + 25; ++ty) {
             int sx = 0, sy = 0;
-            TileCentre(tx, ty, &sx, &sy);
-            sx += mkgame::kLozengeProbeX - 32;
-            sy += mkgame::kLozengeProbeY - 16;
+            ProbeAt(tx, ty, &sx, &sy);
             if (sx < 0 || sy < 0 || sx >= 800 || sy >= 600) continue;
             if (OnHeroFigure(sx, sy)) continue;
             if (tx < 0 || ty < 0 || tx >= map.width || ty >= map.height) {
@@ -1389,8 +1399,8 @@ TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithout
     ASSERT_TRUE(still.Valid());
 
     const mkgame::MapPackSpec map = mkgame::CheckMap();
-    const int heroTx = FloorDiv(48 * kHeroX + 32 * map.width - 64 * kHeroY, 64);
-    const int heroTy = FloorDiv(48 * kHeroX + 64 * kHeroY - 32 * map.width, 64);
+    int heroTx = 0, heroTy = 0;
+    HeroTile(map, &heroTx, &heroTy);
     // On the screen: the hero's figure stands still while the world moves under it, and the
     // pointer is where the script put it.
     const int pointers[] = {96, 432 - 48 * kLegCells + 18, 432 + 48 * kLegCells + 18};
@@ -1419,9 +1429,7 @@ TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithout
     for (int tx = heroTx - 40; tx <= heroTx + 40; ++tx)
         for (int ty = heroTy - 40; ty <= heroTy + 40; ++ty) {
             int sx = 0, sy = 0;
-            TileCentre(tx, ty, &sx, &sy);
-            sx += mkgame::kLozengeProbeX - 32;
-            sy += mkgame::kLozengeProbeY - 16;
+            ProbeAt(tx, ty, &sx, &sy);
             if (sx < -500 || sx >= 1300 || sy < -100 || sy >= 700) continue;
             const bool inside = tx >= 0 && ty >= 0 && tx < map.width && ty < map.height;
             if (inside && map.objects[size_t(ty * map.width + tx)] != 0) continue;
