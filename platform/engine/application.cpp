@@ -248,6 +248,10 @@ public:
                 if (!due.withLine && (due.scheduled ? elapsedMs < m_lastDue + due.at : due.relative ? elapsedMs < m_lastFed + due.at : due.byFrame ? uint32_t(turn) < due.at : elapsedMs < due.at)) break;
                 // Looked at again every turn until the text is there.
                 if (!due.waitFile.empty() && !FileHolds(due.waitFile, due.waitText)) break;
+                // A picture waits until the pictures asked before it are written: on a slow
+                // machine a series can outlast the script's pause, and the next shot line would
+                // otherwise take its place and lose the rest of it.
+                if (!due.shot.empty() && !m_shot.empty()) break;
             }
             const ScriptEvent s = std::move(m_script.front());
             m_script.pop_front();

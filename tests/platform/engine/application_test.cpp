@@ -229,6 +229,20 @@ TEST_F(Loop, TheEventsOfOneLineArriveInOneTurn) {
     }
 }
 
+// A shot line due while a series of pictures is still being written waits for the series: every
+// picture of both lines is written.
+TEST_F(Loop, AShotWaitsForTheSeriesBeforeIt) {
+    const std::string stem = "series_" + std::to_string(getpid());
+    const std::vector<std::string> files = {stem + "-0.png", stem + "-1.png", stem + "-2.png", stem + "-after.png"};
+    for (const std::string& f : files) m_files.push_back(f);
+    WApplication::Options().inputScript =
+        Script("0 move 1 1\n+0 shot " + stem + ".png 3\n+0 shot " + stem + "-after.png\n+300 quit\n");
+    clock_facade::ManualClock clock(1000);
+    TurnApp app(clock);
+    EXPECT_EQ(app.Excute(), 0);
+    for (const std::string& f : files) EXPECT_TRUE(std::ifstream(f).good()) << f;
+}
+
 TEST_F(Loop, ScheduledLinesKeepTheirPaceThroughSlowTurnsAndTheHeartbeatShowsTheLine) {
     struct Case {
         const char* prefix;
