@@ -19,8 +19,11 @@
 #include "client/shell/md5_hex.h"
 #include "client/shell/settings.h"
 #include "client/shell/sound.h"
+#include "client/ui/mouse_cursor.h"
 #include "client/ui/text_ring.h"
+#include "platform/engine/messages.h"
 #include "platform/win32/clock.h"
+#include "platform/win32/key_state.h"
 
 namespace {
 
@@ -147,7 +150,13 @@ void CCharacter::StartLocalAttack(CCharacter* target, int hitKind, int third) {
                            (bodyClass == 1 || bodyClass == 2 || bodyClass == 4 || bodyClass == 5);
         QueueHitAction(heavy ? 6 : hitKind, 1, 1, third, 0, delay, targetId);
     }
-    m_actionBusyUntil = timeGetTime() + 900;
+    // A skill holds the hero for its own delay (tenths of a second); a plain attack for 900 ms.
+    if (skill) {
+        m_actionBusyUntil = timeGetTime() + uint32_t(delay > 0 ? delay : 0) * 100;
+        m_skillDelay = delay;
+    } else {
+        m_actionBusyUntil = timeGetTime() + 900;
+    }
 }
 
 void CCharacter::UpdateAutoPilot(WCanvas& canvas) {
@@ -275,13 +284,62 @@ bool CCharacter::FollowWorldMapRoute() {
     return false;
 }
 
+// The skill waiting for its use goes out once: at the selected character (or, with Alt held, a
+// character skill at the hero itself), or without a character at nothing or the chosen cell.
+static void UseWaitingSkill(CCharacter& hero, SkillEntry& skill) {
+    CWinGame* game = g_winGame;
+    const uint32_t now = timeGetTime();
+    const int32_t id = skill.id;
+    if (skill.targetKind == 3) {
+        CCharacter* target = g_selectedCharacter;
+        if (!target || target->id == -1 || target->if_die) {
+            hero.m_autoAttackPending = 0;
+            return;
+        }
+        hero.StartLocalAttack(target, skill.values[3], skill.values[4]);
+        if ((GetKeyState(VK_MENU) & 0x8000) != 0)
+            game->SendSignedPerform(id, CWinGame::kSignPlayer, hero.real_id);
+        else
+            game->SendSignedPerformAt(id, target);
+    } else if (skill.targetKind == 1 || skill.targetKind == 4 || skill.targetKind == 6) {
+        if (skill.cooldownLength > 0) return;
+        hero.StartLocalAttack(nullptr, skill.values[3], skill.values[4]);
+        if (skill.targetKind == 1) {
+            game->SendSignedPerform(id, CWinGame::kSignNoTarget, 0);
+        } else {
+            game->UpdateActionClock();
+            char line[96];
+            const int n = std::snprintf(line, sizeof line, "pf6 %d %d %d,%d%c%c", game->m_actionClock, id, hero.m_skillCellX,
+                                        hero.m_skillCellY, 13, 10);
+            if (n > 0 && size_t(n) < sizeof line) SendCommand(line, n);
+        }
+        if (game->m_cursor) game->m_cursor->SetMode(0, nullptr);
+    } else {
+        // A skill that is aimed in no way the loop knows: it is dropped, nothing is sent.
+        hero.m_autoAttackPending = 0;
+        game->m_pendingSkill = nullptr;
+        return;
+    }
+    skill.reserved = int32_t(now + 2000);
+    if (id == 540030 || id == 540040 || id == 530070) {
+        hero.m_autoAttackPending = 0;
+        g_hero->m_attackTargetId = 0;
+    }
+    game->m_pendingSkill = nullptr;
+    // Route digits still waiting end the loop: the walk goes on instead.
+    if (g_pendingStepIndex >= 1 && g_pendingStepIndex < kPendingSteps && g_pendingSteps[g_pendingStepIndex])
+        hero.m_autoAttackPending = 0;
+    if (hero.m_weaponSet == 100 || hero.m_weaponSet == 1100) PlaySoundEffect(2004);
+}
+
 void CCharacter::UpdateAutoAttack() {
     CWinGame* game = g_winGame;
     if (if_die) {
         m_autoAttackPending = 0;
         return;
     }
-    // A plain attack (skills waiting for their use join the loop with the skill commands).
+    if (SkillEntry* skill = game->m_pendingSkill) return UseWaitingSkill(*this, *skill);
+    // A plain attack.
     CCharacter* target = m_autoAttackTarget;
     if (!target || target->id == -1 || target->if_die ||
         ((std::abs(target->end_x - end_x) >= 2 || std::abs(target->end_y - end_y) >= 2) && !g_hero->m_toggle145)) {

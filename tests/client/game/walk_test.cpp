@@ -15,6 +15,7 @@
 #include "client/actor/player_data.h"
 #include "client/game/walk.h"
 #include "client/game/win_game.h"
+#include "client/items/skill_wnd.h"
 #include "client/net/send_command.h"
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
@@ -358,6 +359,77 @@ TEST_F(WalkTest, TheAutomaticAttackSignsEveryStrokeWhileTheTargetStaysNear) {
     m_hero->UpdateAutoPilot(m_canvas);
     EXPECT_EQ(m_sent.size(), 2u);
     EXPECT_EQ(m_hero->m_autoAttackPending, 0);
+}
+
+// A skill waiting for its use goes out once in the automatic attack, in the form its target kind
+// asks for, holds the hero for its delay and is no longer waiting.
+TEST_F(WalkTest, TheAutomaticAttackSendsTheWaitingSkillOnceInItsForm) {
+    struct Case {
+        const char* name;
+        int targetKind;
+        int32_t skillId;
+        bool alt;
+        int32_t cooldown;
+        const char* signFormat;  // "" unsigned; %c stands for the clock, %s for the skill
+        const char* line;        // after "pf6 [digest ]<clock> <skill>"
+        bool attackGoesOn;
+    };
+    const Case cases[] = {
+        {"at the selected monster", 3, 510010, false, 0, "pf6%c %s 2a#sig", " 2a#\r\n", true},
+        {"at the hero with Alt held", 3, 510010, true, 0, "pf6%c %s 77sig", " 77\r\n", true},
+        {"without a target", 1, 520010, false, 0, "pf6%c %ssig", "\r\n", true},
+        {"at the chosen cell", 4, 530010, false, 0, "", " 44,45\r\n", true},
+        {"an ending skill", 3, 540030, false, 0, "pf6%c %s 2a#sig", " 2a#\r\n", false},
+        {"cooling down", 1, 520010, false, 500, nullptr, nullptr, true},
+    };
+    auto* monster = g_characters[0] = new CCharacter();
+    monster->id = 0x2a;
+    monster->x = monster->end_x = 51;
+    monster->y = monster->end_y = 50;
+    m_hero->real_id = 77;
+    m_hero->m_skillCellX = 44;
+    m_hero->m_skillCellY = 45;
+    std::snprintf(m_game->m_signText, sizeof m_game->m_signText, "sig");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SkillEntry skill;
+        skill.id = c.skillId;
+        skill.targetKind = c.targetKind;
+        skill.cooldownLength = c.cooldown;
+        skill.values[3] = 1;
+        skill.values[5] = 12;  // 1.2 s
+        m_sent.clear();
+        g_selectedCharacter = monster;
+        m_game->m_pendingSkill = &skill;
+        m_hero->m_autoAttackPending = 1;
+        m_hero->m_autoAttackTarget = monster;
+        m_clock->Advance(5000);
+        if (c.alt) NoteKeyState(VK_MENU, true);
+        m_hero->UpdateAutoPilot(m_canvas);
+        ClearKeyStates();
+        if (!c.line) {
+            EXPECT_TRUE(m_sent.empty());
+            EXPECT_EQ(m_game->m_pendingSkill, &skill);
+            m_game->m_pendingSkill = nullptr;
+            continue;
+        }
+        ASSERT_EQ(m_sent.size(), 1u);
+        const std::string clock = std::to_string(m_game->m_actionClock), id = std::to_string(c.skillId);
+        std::string head = "pf6 ";
+        if (*c.signFormat) {
+            std::string sign = c.signFormat;
+            sign.replace(sign.find("%c"), 2, clock);
+            sign.replace(sign.find("%s"), 2, id);
+            head += Md5Text(sign) + " ";
+        }
+        EXPECT_EQ(m_sent[0], head + clock + " " + id + c.line);
+        EXPECT_EQ(m_game->m_pendingSkill, nullptr);
+        EXPECT_EQ(m_hero->m_autoAttackPending, c.attackGoesOn ? 1 : 0);
+        EXPECT_EQ(uint32_t(skill.reserved), m_clock->Now() + 2000);
+        EXPECT_EQ(m_hero->m_actionBusyUntil, m_clock->Now() + 1200);
+        EXPECT_EQ(m_hero->m_skillDelay, 12);
+    }
+    g_selectedCharacter = nullptr;
 }
 
 TEST_F(WalkTest, StandingOnTheTargetStepsToTheFirstFreeNeighbour) {
