@@ -10,6 +10,7 @@
 #include "client/items/life_make_wnd.h"
 #include "client/items/met_comp_wnd.h"
 #include "client/shell/language_text.h"
+#include "client/social/master_sys_wnds.h"
 #include "client/actor/character.h"
 #include "client/stubs/hero.h"
 #include "client/stubs/sound.h"
@@ -320,12 +321,15 @@ void HandleSocial(const CRecordReader& rec) {
         case 13:
             if (auto* w = Ensure(game->m_masterSysFriendWnd)) w->OnData(data);
             break;
-        case 14: ShowWhen(game->m_contributeWnd, show); break;
+        case 14:
+            // Only the opening flag makes the window; any other flag leaves everything as it is.
+            if (show) ShowWhen(game->m_contributeWnd, true);
+            break;
         case 15:
             if (auto* w = Ensure(game->m_contributeWnd)) w->OnData(data);
             break;
         case 16:
-            if (auto* w = Ensure(game->m_contributeListWnd); w && show) {
+            if (auto* w = show ? Ensure(game->m_contributeListWnd) : nullptr) {
                 w->Show(1);
                 std::memset(w->m_rows, 0, sizeof w->m_rows);
             }
@@ -337,7 +341,9 @@ void HandleSocial(const CRecordReader& rec) {
         case 19:
             if (auto* w = ShowWhen(game->m_encouragementWnd, rec.U8(2) == 18 && show)) w->OnData(data);
             break;
-        case 20: ShowWhen(game->m_encouragementRateWnd, show); break;
+        case 20:
+            if (show) ShowWhen(game->m_encouragementRateWnd, true);
+            break;
         case 21:
             if (auto* w = Ensure(game->m_encouragementRateWnd)) w->OnData(data);
             break;

@@ -25,6 +25,7 @@
 #include "client/items/life_cs_wnd.h"
 #include "client/items/life_make_wnd.h"
 #include "client/items/met_comp_wnd.h"
+#include "client/social/master_sys_wnds.h"
 #include "client/stubs/exchange_wnd.h"
 #include "client/stubs/give_wnd.h"
 #include "client/stubs/scene_services.h"

@@ -40,11 +40,6 @@
 #include "client/stubs/make_wnd.h"
 #include "client/stubs/marriage_wnd.h"
 #include "client/social/master_sys_friend_wnd.h"
-#include "client/stubs/master_sys_info_wnd.h"
-#include "client/stubs/master_sys_promote_wnd.h"
-#include "client/stubs/master_sys_rookie_wnd.h"
-#include "client/stubs/master_sys_sign_wnd.h"
-#include "client/stubs/master_sys_wnd.h"
 #include "client/ui/message_wnd.h"
 #include "client/stubs/mobile_bank_safe_wnd.h"
 #include "client/stubs/mobile_bank_wnd.h"
@@ -91,3 +86,9 @@ class CGiveWnd;
 class CLifeCsWnd;
 class CLifeMakeWnd;
 class CMetCompWnd;
+// The master system's windows likewise.
+class CMasterSysWnd;
+class CMasterSysRookieWnd;
+class CMasterSysInfoWnd;
+class CMasterSysSignWnd;
+class CMasterSysPromoteWnd;

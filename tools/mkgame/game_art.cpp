@@ -1310,6 +1310,24 @@ void SocialPanel(ArtWriter& a) {
         a.Still("menu/mastersys/masterandfriend/back" + std::to_string(p) + ".tcb", page);
     }
     a.Picture("menu/mastersys/star.tcb", 12, 12, kGold, "");
+    // The master system's other windows: the two lists (rows from y 76 under the headings), the
+    // information and sign-up windows, the promotion window and the row highlight.
+    for (const char* list : {"back", "rookieback"}) {
+        IndexedImage back = IndexedImage::LabelledBox(430, 345, Cube(0, 1, 2), kGold, "");
+        back.Outline(14, 72, 396, 228, kDarkGrey);
+        a.Still(std::string("menu/mastersys/") + list + ".tcb", back);
+    }
+    a.Picture("menu/mastersys/par_info_back.tcb", 270, 220, Cube(0, 1, 2), "", kGold);
+    IndexedImage sign = IndexedImage::LabelledBox(270, 220, Cube(0, 1, 2), kGold, "");
+    sign.Outline(80, 46, 137, 16, kDarkGrey);   // the title box
+    sign.Outline(26, 72, 243, 107, kDarkGrey);  // the text
+    a.Still("menu/mastersys/enounce_back.tcb", sign);
+    // The promotion window: the current rank on the left, the next one from x 179.
+    IndexedImage promote = IndexedImage::LabelledBox(310, 210, Cube(0, 1, 2), kGold, "");
+    promote.Outline(8, 44, 112, 156, kDarkGrey);
+    promote.Outline(173, 44, 128, 156, kDarkGrey);
+    a.Still("menu/mastersys/promoteback.tcb", promote);
+    a.Picture("menu/mastersys/sel.tcb", 390, 16, Cube(0, 1, 4), "", Cube(0, 1, 4));
     a.Use("menu/find.dat");
     IndexedImage find = IndexedImage::LabelledBox(200, 165, Cube(0, 1, 1), kGold, "");
     find.Outline(13, 64, 173, 20, kGrey);

@@ -8,6 +8,7 @@
 #include "client/social/distribute_wnd.h"
 #include "client/social/find_wnd.h"
 #include "client/social/master_sys_friend_wnd.h"
+#include "client/social/master_sys_wnds.h"
 
 #include "client/actor/effects.h"
 #include "client/actor/perform_cache.h"
@@ -331,6 +332,23 @@ std::vector<std::string> DispatchTest::Effects() const {
                         (e.online ? "" : " off") + " " + stub_log::Str(e.name);
         out.push_back(line);
     }
+    auto describeList = [&](const char* what, const CMasterSysListWnd* w) {
+        std::string line = std::string(what) + (w->m_open ? " open" : " closed");
+        for (const CMasterSysListWnd::Entry& e : w->m_entries)
+            line += " " + std::to_string(e.id) + (e.online ? "" : " off") + " " + std::to_string(e.key) + " " +
+                    stub_log::Str(e.name);
+        out.push_back(line);
+    };
+    if (CMasterSysWnd* w = g_winGame ? g_winGame->m_masterSysWnd : nullptr) describeList("masters", w);
+    if (CMasterSysRookieWnd* w = g_winGame ? g_winGame->m_masterSysRookieWnd : nullptr) describeList("candidates", w);
+    if (CMasterSysInfoWnd* w = g_winGame ? g_winGame->m_masterSysInfoWnd : nullptr)
+        out.push_back(std::string(w->m_open ? "candidate open " : "candidate closed ") + std::to_string(w->m_id) + " " +
+                      stub_log::Str(w->m_name) + " " + stub_log::Str(w->m_class));
+    if (CMasterSysSignWnd* w = g_winGame ? g_winGame->m_masterSysSignWnd : nullptr)
+        out.push_back(w->m_open ? "sign-up open" : "sign-up closed");
+    if (CMasterSysPromoteWnd* w = g_winGame ? g_winGame->m_masterSysPromoteWnd : nullptr)
+        out.push_back(std::string(w->m_open ? "promotion open " : "promotion closed ") + std::to_string(w->m_stars) + "/" +
+                      std::to_string(w->m_nextStars) + " level " + std::to_string(w->m_level));
     if (CFindWnd* find = g_winGame ? g_winGame->m_findWnd : nullptr)
         out.push_back(std::string(find->IsOpen() ? "find open" : "find closed") + " found " + std::to_string(find->m_foundId) +
                       " " + stub_log::Str(find->m_foundName));

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -2273,4 +2274,115 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
         const std::vector<std::string> lines = ReceivedLines(server.Log());
         EXPECT_NE(std::find(lines.begin(), lines.end(), "pf 2101"), lines.end()) << server.Log();
     }
+}
+
+namespace {
+
+// The master system's windows (master_system.scenario), centred in the game area: the two lists
+// at (185, 127), the information and sign-up windows at (265, 190), the promotion window at
+// (245, 195).
+struct MasterClicks {
+    static constexpr int lx = 185, ly = 127, ix = 265, iy = 190, px = 245, py = 195;
+    std::string log;
+
+    static std::string At(int x, int y) { return "+150 click left " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
+    // A list row (the rows are 16 pixels high from y 76) and the list's buttons.
+    static std::string Row(int row) { return At(lx + 100, ly + 80 + 16 * row); }
+    static std::string Details() { return At(lx + 72, ly + 319); }
+    static std::string Profile() { return At(lx + 197, ly + 319); }
+    static std::string Seek() { return At(lx + 312, ly + 319); }
+    static std::string Chat() { return At(lx + 387, ly + 319); }
+    static std::string Take() { return At(lx + 324, ly + 323); }
+    // Clicks on the list's scroll bar under its thumb: the track is 3 pixels an item, and a click
+    // moves the thumb 1 pixel.
+    static std::string ScrollDown() {
+        std::string clicks;
+        for (int k = 0; k < 4; ++k) clicks += At(lx + 418, ly + 297);
+        return clicks;
+    }
+    std::string Sent(const std::string& line) const { return "+0 until " + log + " line: " + line + "\n+300 move 5 5\n"; }
+    static std::string Shot(const std::string& name) {
+        return "+400 shot " + std::string(TOVARIN_BUILD_DIR) + "/master_system_" + name + ".png\n+100 key PRINTSCREEN\n";
+    }
+    std::string Enter() const {
+        return mkgame::LogInFirstTimeScript(log) + "+1500 click left 330 362\n+300 key ENTER\n+0 until " + log +
+               " demo: entered the game as Ardent\n+1500 move 5 5\n";
+    }
+};
+
+}  // namespace
+
+// The master list, the candidate information, the apprentice candidates, the sign-up and the
+// promotion windows as a player meets them: the lists' orders (by score as they arrive, by stars
+// or level with offline players last when they open), the buttons' lines for the selected row
+// and none without one, the black-listed player's notice, the scroll bar that moves only past 14
+// entries, the sign-up's refusals, and the promotion that at the top rank only tells.
+TEST_F(PlayerRoad, TheMasterSystemWindowsShowTheServersListsAndSendThePlayersChoices) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/master_system.scenario");
+    ScriptedServer server("master_system", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const MasterClicks m{std::filesystem::absolute("master_system.log").string()};
+    using M = MasterClicks;
+    const std::string title31(31, 'a'), text300(300, 'b');
+    const std::string script = m.Enter() +
+        // Rows 0 to 4 are Late, Early, Nine, Eve and Away (offline, last).
+        M::Row(0) + M::Details() + m.Sent("desc char 13") + M::Row(1) + M::Details() + m.Sent("desc char 11") +
+        M::Row(2) + M::Details() + m.Sent("desc char 12") + M::Row(3) + M::Details() + m.Sent("desc char 77") +
+        M::Row(4) + M::Details() + m.Sent("desc char 14") + M::Shot("masters") +
+        // Early's profile, and asking her from it; then the window closes.
+        M::Row(1) + M::Profile() + m.Sent("teacher show_player_info 11") + "+600 move 5 5\n" + M::Shot("info") +
+        M::At(M::ix + 109, M::iy + 198) + m.Sent("teacher baishi 11") + M::At(M::ix + 201, M::iy + 198) +
+        // Eve is black-listed: only the notice. Late gets a private chat, closed again.
+        M::Row(3) + M::Chat() + "+200 key PRINTSCREEN\n" + M::Row(0) + M::Chat() + "+300 move 5 5\n" + M::Shot("chat") + M::At(448, 454) +
+        // Below the last row nothing is selected, and the buttons send nothing.
+        M::Row(6) + M::Details() + M::Profile() + M::Seek() +
+        // Nine asked: the list closes and the candidates open (Zia, Wren, Yoel offline).
+        M::Row(2) + M::Seek() + m.Sent("teacher baishi 12") + "+600 move 5 5\n" + M::Row(0) + M::Take() +
+        m.Sent("teacher shoutu 33") + M::Row(1) + M::Take() + m.Sent("teacher shoutu 31") + M::Row(2) + M::Shot("candidates") +
+        M::Take() + m.Sent("teacher shoutu 32") + "+600 move 5 5\n" +
+        // Fourteen masters do not scroll; the fifteenth lets the list move one row.
+        M::ScrollDown() + M::Row(0) + M::Details() + m.Sent("desc char 101") + "+600 move 5 5\n" + M::ScrollDown() +
+        M::Row(0) + M::Details() + m.Sent("desc char 102") + "+600 move 5 5\n" +
+        // The sign-up window opens over the list; a right click on the list closes it.
+        "+150 click right " + std::to_string(M::lx + 15) + " " + std::to_string(M::ly + 13) + "\n" +
+        // An empty title, a title of 31, an empty text, a text of 300; then 30 and 299 go out.
+        M::At(M::ix + 112, M::iy + 198) + M::At(M::ix + 150, M::iy + 54) + "+200 text " + title31 + "\n" +
+        M::At(M::ix + 112, M::iy + 198) + M::At(M::ix + 150, M::iy + 54) + "+100 key BACK\n" +
+        M::At(M::ix + 112, M::iy + 198) + M::At(M::ix + 100, M::iy + 120) + "+200 text " + text300 + "\n" +
+        M::At(M::ix + 112, M::iy + 198) + M::At(M::ix + 100, M::iy + 120) + "+100 key BACK\n" + M::Shot("signup") +
+        M::At(M::ix + 112, M::iy + 198) + m.Sent("teacher sign") + "+600 move 5 5\n" + M::Shot("promotion") +
+        // Promotion below the top rank asks and closes; at the top rank it only tells.
+        M::At(M::px + 161, M::py + 168) + m.Sent("teacher upgrade") + "+600 move 5 5\n" +
+        M::At(M::px + 161, M::py + 168) + "+300 move 5 5\n" + M::Shot("promotion_top") + "+800 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const std::string seen = server.Log();
+    EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
+    const std::vector<std::string> expected = {
+        "desc char 13", "desc char 11", "desc char 12", "desc char 77", "desc char 14", "teacher show_player_info 11",
+        "teacher baishi 11", "teacher baishi 12", "teacher shoutu 33", "teacher shoutu 31", "teacher shoutu 32",
+        "desc char 101", "desc char 102", "teacher sign " + std::string(30, 'a') + "||" + std::string(299, 'b'),
+        "teacher upgrade"};
+    EXPECT_EQ(LinesAfterEntering(seen), expected) << seen;
+    // The program's own pictures: the masters, the information, Eve's notice, Late's chat, the
+    // candidates, the sign-up, the promotion at 3 and at 7 stars.
+    const std::vector<std::string> names = Screenshots(m_game.Path());
+    ASSERT_EQ(names.size(), 8u) << seen;
+    const Screenshot masters{ReadText(names[0])}, notice{ReadText(names[2])}, rank3{ReadText(names[6])},
+        rank7{ReadText(names[7])};
+    ASSERT_TRUE(masters.Valid() && notice.Valid() && rank3.Valid() && rank7.Valid());
+    auto grey = [](int r, int g, int b) {
+        return std::abs(r - g) <= 8 && std::abs(g - b) <= 8 && r >= 0x90 && r <= 0xB0;
+    };
+    auto gold = [](int r, int g, int b) { return r > 0xC0 && g > 0x90 && b < 0x60; };
+    // Away (row 4) is offline: grey text; Late (row 0) is not. Away's five stars against Nine's one.
+    EXPECT_GT(masters.CountIn(200, 268, 300, 282, grey), 10);
+    EXPECT_EQ(masters.CountIn(200, 204, 300, 218, grey), 0);
+    EXPECT_GT(masters.CountIn(385, 266, 455, 282, gold), 4 * masters.CountIn(385, 234, 455, 250, gold));
+    // The black-listed master's notice, over the list's empty rows.
+    EXPECT_GT(notice.BrightIn(300, 332, 500, 350), 50);
+    EXPECT_EQ(masters.BrightIn(300, 332, 500, 350), 0);
+    // The current rank's stars: 3, then 7.
+    const int stars3 = rank3.CountIn(262, 258, 360, 276, gold), stars7 = rank7.CountIn(262, 258, 360, 276, gold);
+    EXPECT_GT(stars3, 0);
+    EXPECT_GT(stars7 * 3, stars3 * 6);
 }
