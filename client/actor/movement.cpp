@@ -18,7 +18,6 @@
 #include "client/shell/main_window.h"
 #include "client/shell/settings.h"
 #include "client/ui/dir_animation.h"
-#include "client/stubs/record_handlers.h"
 #include "client/stubs/scene_services.h"
 #include "platform/win32/clock.h"
 

@@ -6,7 +6,6 @@
 
 #include "client/actor/hero.h"
 #include "client/actor/state_icons.h"
-#include "client/stubs/record_handlers.h"
 #include "client/ui/picture.h"
 #include "platform/engine/canvas.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "client/stubs/exchange_wnd.h"
+#include "client/trade/exchange_wnd.h"
 #include "client/actor/character.h"
 #include "client/actor/hero.h"
 #include "client/actor/item_bag.h"
@@ -523,7 +523,7 @@ void CPersonWnd::TakeSkillIds(CPetRecord& pet, const CRecordReader& rec) {
 
 void CPersonWnd::ForeignPetValues(const CRecordReader& rec, int32_t id) {
     if (CExchangeWnd* ex = OpenExchange()) {
-        m_exchangePetCount = ex->m_offeredPetCount;
+        m_exchangePetCount = ex->m_partnerPetCount;
         const int k = ex->FindPet(id);
         // A pet the exchange does not offer is ignored (an index of -1 would reach the own pets).
         if (k < 0 || k >= kOwnPets) return;
@@ -560,7 +560,7 @@ void CPersonWnd::ForeignPetAptitudes(const CRecordReader& rec, int32_t id) {
         std::memcpy(m_pets[kExchangeBank + k].aptitude, values, sizeof values);
         CPetQualityWnd* quality = QualityWindow(true);
         const int shown = ex->m_lastPartnerPet;
-        if (quality && ex->m_offeredPetCount > 0 && shown >= 0 && shown < kOwnPets) {
+        if (quality && ex->m_partnerPetCount > 0 && shown >= 0 && shown < kOwnPets) {
             FillQualityWindow(*quality, m_pets[kExchangeBank + shown]);
             quality->Show(true);
             ex->ShowPetQuality(shown);

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "client/stubs/exchange_wnd.h"
+#include "client/trade/exchange_wnd.h"
 #include "client/dispatch/dispatch_internal.h"
 #include "client/items/skill_icons.h"
 #include "client/net/send_command.h"
@@ -29,13 +29,7 @@ void StoreGroupDescription(SkillGroup (&groups)[CSkillWnd::kGroups], int32_t id,
 void HandleItemDescription(const CRecordReader& rec, int32_t id, const char* text, bool viaHoverEntries) {
     CWinGame* game = g_winGame;
     if (!game) return;
-    if (CExchangeWnd* ex = game->m_exchangeWnd) {
-        for (int i = 0; i < CExchangeWnd::kItems; ++i)
-            if (ex->m_itemIds[i] == id) {
-                StoreDescription(ex->m_itemDescs[i], sizeof ex->m_itemDescs[i], text);
-                break;
-            }
-    }
+    if (CExchangeWnd* ex = game->m_exchangeWnd) ex->SetItemDescription(id, text);
     if (CItemBag* bag = game->m_itemBag) {
         for (int i = 0; i < CItemBag::kSlots; ++i)
             if (bag->m_ids[i] == id) {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "client/stubs/give_wnd.h"
+#include "client/trade/give_wnd.h"
 #include "client/actor/perform_cache.h"
 #include "client/dispatch/dispatch_internal.h"
 #include "client/actor/state_icons.h"
@@ -15,7 +15,6 @@
 #include "client/social/friend_wnd.h"
 #include "client/actor/character.h"
 #include "client/stubs/hero.h"
-#include "client/stubs/record_handlers.h"
 #include "client/stubs/sound.h"
 #include "client/ui/text_ring.h"
 
@@ -432,14 +431,19 @@ void HandleGive(const CRecordReader& rec) {
     for (int i = 0; i < 4; ++i) game->m_giveValues[i] = rec.I32(4 + 4 * i);
     // A temporary preview of the target, released once the give window has copied it.
     CCharacter target(g_heroCharacter, 1);
-    if (game->m_giveTargetKind == 1)
+    if (game->m_giveTargetKind == 1) {
+        target.is_player = 1;
         target.real_id = game->m_giveValues[0];
-    else
+    } else {
         target.id = game->m_giveValues[0];
+    }
     for (int i = 0; i < 3; ++i) target.m_looks[i] = game->m_giveValues[i + 1];
+    // The same twelve bytes are the target's name.
+    rec.CopyText(8, target.charname, 13);
     if (game->m_giveKind == 1) {
-        if (CGiveWnd* give = Ensure(game->m_giveWnd)) give->Open(&target);
+        // The bag first, so that the opening give window moves it aside.
         if (CItemWnd* item = Ensure(game->m_itemWnd)) item->Show(1);
+        if (CGiveWnd* give = Ensure(game->m_giveWnd)) give->Open(&target);
         if (game->m_cursor) game->m_cursor->CancelMode();
     }
     target.ReleaseResources();

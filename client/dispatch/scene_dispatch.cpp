@@ -15,7 +15,6 @@
 #include "client/stubs/hero.h"
 #include "client/stubs/main_window.h"
 #include "client/character/person_wnd.h"
-#include "client/stubs/record_handlers.h"
 #include "client/stubs/scene_services.h"
 #include "client/stubs/setting_wnd.h"
 #include "client/ui/text_ring.h"

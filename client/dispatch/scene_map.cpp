@@ -15,7 +15,6 @@
 #include "client/stubs/hero.h"
 #include "client/ui/input_focus.h"
 #include "client/stubs/main_window.h"
-#include "client/stubs/record_handlers.h"
 #include "client/stubs/scene_services.h"
 #include "client/quest/talk_wnd.h"
 #include "client/stubs/world_map_wnd.h"

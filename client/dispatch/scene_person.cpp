@@ -18,7 +18,6 @@
 #include "client/stubs/new_login_wnd.h"
 #include "client/character/person_wnd.h"
 #include "client/trade/repair_wnd.h"
-#include "client/stubs/record_handlers.h"
 #include "client/stubs/scene_services.h"
 #include "client/quest/first_tips.h"
 #include "client/actor/task_marks.h"

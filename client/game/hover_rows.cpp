@@ -15,6 +15,8 @@
 #include "client/social/org_roll_wnd.h"
 #include "client/social/org_wnd.h"
 #include "client/trade/buy_wnd.h"
+#include "client/trade/exchange_wnd.h"
+#include "client/trade/give_wnd.h"
 #include "client/trade/repair_wnd.h"
 
 namespace {
@@ -36,6 +38,8 @@ constexpr HoverOwnerRow kRows[] = {
     &COrgRollWnd::DrawHoverRow,    // the organisation roll windows' own text
     &CLookWnd::DrawHoverRow,       // the look window's equipment with its big pictures
     &CStealWnd::DrawHoverRow,      // the steal window's grid and side cells
+    &CExchangeWnd::DrawHoverRow,   // both sides' items of a trade
+    &CGiveWnd::DrawHoverRow,       // the give window's items
 };
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "client/stubs/give_wnd.h"
+#include "client/trade/give_wnd.h"
 #include "client/actor/auto_pilot.h"
 #include "client/actor/character.h"
 #include "client/actor/hero.h"

@@ -8,8 +8,8 @@
 #include "client/items/life_cs_wnd.h"
 #include "client/items/life_make_wnd.h"
 #include "client/items/met_comp_wnd.h"
-#include "client/stubs/exchange_wnd.h"
-#include "client/stubs/give_wnd.h"
+#include "client/trade/exchange_wnd.h"
+#include "client/trade/give_wnd.h"
 #include "client/game/win_game.h"
 
 namespace {
@@ -81,10 +81,10 @@ void CWinGame::ClampOfferedCounts() {
         std::unique_ptr<CEditBox>* boxes = nullptr;
         const bool give = m_giveWnd && window == static_cast<CWidget*>(m_giveWnd);
         if (give) {
-            ids = m_giveWnd->m_offerIds;
+            ids = m_giveWnd->m_itemIds;
             boxes = m_giveWnd->m_countBoxes;
         } else if (m_exchangeWnd && window == static_cast<CWidget*>(m_exchangeWnd)) {
-            ids = m_exchangeWnd->m_offerIds;
+            ids = m_exchangeWnd->m_itemIds;  // the first six are the player's
             boxes = m_exchangeWnd->m_countBoxes;
         } else {
             continue;

@@ -26,8 +26,8 @@
 #include "client/items/life_make_wnd.h"
 #include "client/items/met_comp_wnd.h"
 #include "client/social/master_sys_wnds.h"
-#include "client/stubs/exchange_wnd.h"
-#include "client/stubs/give_wnd.h"
+#include "client/trade/exchange_wnd.h"
+#include "client/trade/give_wnd.h"
 #include "client/stubs/scene_services.h"
 #include "client/actor/task_marks.h"
 #include "client/ui/coloured_text.h"
@@ -502,7 +502,16 @@ void CWinGame::ClearMenuSlide() {
 
 int CWinGame::OnChar(int character, LPARAM keyData) {
     const bool typing = g_focusedInput != nullptr || ChatLineHasFocus();
+    // An open trade hears every character (it takes Esc).
+    if (m_exchangeWnd && m_exchangeWnd->IsOpen()) m_exchangeWnd->OnChar(character);
     if (!typing) {
+        // X cancels an open trade, unless the cursor waits for a trade partner.
+        constexpr int kTradeTargetMode = 5;
+        if ((character == 'X' || character == 'x') && m_exchangeWnd && m_exchangeWnd->IsOpen() &&
+            !(m_cursor && m_cursor->m_mode == kTradeTargetMode)) {
+            OnExchangeCancel();
+            return -1;
+        }
         const int page = character == 'W' || character == 'w'   ? 0
                          : character == 'R' || character == 'r' ? 1
                          : character == 'B' || character == 'b' ? 2

@@ -7,13 +7,13 @@
 #include <cstring>
 
 #include "client/character/person_wnd.h"
-#include "client/character/pet_quality_wnd.h"
 #include "client/game/win_game.h"
 #include "client/items/item_image_cache.h"
 #include "client/items/item_links.h"
 #include "client/items/item_wnd.h"
 #include "client/net/record_reader.h"
 #include "client/shell/language_text.h"
+#include "client/trade/trade_lines.h"
 #include "client/ui/dialog_services.h"
 #include "client/ui/edit_box.h"
 #include "client/ui/hover_box.h"
@@ -287,10 +287,5 @@ int CBuyWnd::Reset(int) {
 }
 
 void CBuyWnd::ShowPetQuality(int index) {
-    CPersonWnd* person = g_winGame ? g_winGame->m_personWnd : nullptr;
-    if (index < 0 || index >= m_petCount || index >= kPets || !person) return;
-    CPetRecord& pet = person->m_pets[CPersonWnd::kShopBank + index];
-    if (pet.id == 0) return;
-    if (!g_winGame->m_petQualityWnd) g_winGame->m_petQualityWnd = new CPetQualityWnd(0, 0, 0, 0);
-    person->ShowForeignPet(pet);
+    if (index < kPets) ShowKeptPetQuality(CPersonWnd::kShopBank, index, m_petCount);
 }

@@ -1,7 +1,6 @@
 // The shop window's trading: the count arrows and boxes, buying the picked goods, selling a bag
 // item dropped on the shop, the count window of goods dragged onto the bag, and the pets tab's
 // pick, buy and stable query.
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include "client/items/item_links.h"
 #include "client/shell/language_text.h"
 #include "client/trade/buy_wnd.h"
+#include "client/trade/trade_lines.h"
 #include "client/ui/dialog_services.h"
 #include "client/ui/edit_box.h"
 #include "client/ui/input_count_wnd.h"
@@ -28,29 +28,6 @@ constexpr int kMaxOrdinaryCount = 99;
 constexpr int kDragBuyMaximum = 30;
 constexpr int kPetMenuX = 30;
 
-void Send(const char* format, ...) {
-    char line[96];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    DialogSendCommand(line);
-}
-
-// The box's text as a decimal count; false when it holds no number.
-bool ParseCount(const char* text, int32_t* count) {
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text) return false;
-    *count = value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(value);
-    return true;
-}
-
-int32_t CountOrZero(const char* text) {
-    int32_t count = 0;
-    return ParseCount(text, &count) ? count : 0;
-}
-
 }  // namespace
 
 void CBuyWnd::DropCountFocus(CEditBox* box) {
@@ -61,7 +38,7 @@ void CBuyWnd::DropCountFocus(CEditBox* box) {
 void CBuyWnd::OnCountEntered() {
     CEditBox* box = CountBoxInUse();
     if (!box) return;
-    if (ShopGoodsEntry* e = PickedEntry()) e->count = CountOrZero(box->m_text);
+    if (ShopGoodsEntry* e = PickedEntry()) e->count = TypedCountOrZero(box->m_text);
     RecalcTotal();
     DropCountFocus(box);
 }
@@ -71,7 +48,7 @@ void CBuyWnd::TakeOverTypedCount() {
     if (!box) return;
     int32_t count = 0;
     ShopGoodsEntry* e = PickedEntry();
-    if (e && ParseCount(box->m_text, &count)) e->count = count;
+    if (e && ParseTypedCount(box->m_text, &count)) e->count = count;
     RecalcTotal();
     DropCountFocus(box);
 }
@@ -105,20 +82,20 @@ void CBuyWnd::OnBuy() {
     if (m_advanced) {
         CEditBox* box = m_advCountBox;
         if (!box || box->Length() == 0) return;
-        e->count = CountOrZero(box->m_text);
+        e->count = TypedCountOrZero(box->m_text);
         RecalcTotal();
         DropCountFocus(box);
         if (e->count <= 0 || m_total <= 0) return;
         if (m_shopId == kSignShopId)
-            Send("sign buy %d\r\n", n);
+            SendTradeLine("sign buy %d\r\n", n);
         else if (m_shopId == kSpecialShopId)
-            Send("buy_adv -2 %d %d\r\n", n, e->count);
+            SendTradeLine("buy_adv -2 %d %d\r\n", n, e->count);
         else
-            Send("buy_adv %x# %d %d\r\n", id, n, e->count);
+            SendTradeLine("buy_adv %x# %d %d\r\n", id, n, e->count);
     } else {
         CEditBox* box = m_countBox;
         if (!box || box->Length() == 0) return;
-        if (box->m_focused || m_countFocusAtPress) e->count = CountOrZero(box->m_text);
+        if (box->m_focused || m_countFocusAtPress) e->count = TypedCountOrZero(box->m_text);
         RecalcTotal();
         DropCountFocus(box);
         if (e->count <= 0 || m_total <= 0) return;
@@ -127,11 +104,11 @@ void CBuyWnd::OnBuy() {
             return;
         }
         if (m_shopId == kSignShopId)
-            Send("sign buy|||%d\r\n", n);
+            SendTradeLine("sign buy|||%d\r\n", n);
         else if (m_shopKind == 1)
-            Send("buy %d %d %d\r\n", static_cast<int>(m_shopId), n, e->count);
+            SendTradeLine("buy %d %d %d\r\n", static_cast<int>(m_shopId), n, e->count);
         else
-            Send("buy %x# %d %d\r\n", id, n, e->count);
+            SendTradeLine("buy %x# %d %d\r\n", id, n, e->count);
     }
     // A shop of non-zero kind sends its goods again.
     if (m_shopKind != 0) ClearGoodsPages();
@@ -158,9 +135,9 @@ void CBuyWnd::SellCarriedItem() {
     }
     const unsigned item = static_cast<unsigned>(bag->GetItemId(slot));
     if (m_shopKind == 1)
-        Send("sell %d %x# 1\r\n", static_cast<int>(m_shopId), item);
+        SendTradeLine("sell %d %x# 1\r\n", static_cast<int>(m_shopId), item);
     else
-        Send("sell %x# %x# 1\r\n", static_cast<unsigned>(m_shopId), item);
+        SendTradeLine("sell %x# %x# 1\r\n", static_cast<unsigned>(m_shopId), item);
 }
 
 void CBuyWnd::OnSellCount(int count) {
@@ -171,9 +148,9 @@ void CBuyWnd::OnSellCount(int count) {
     if (!bag->HasItem(slot)) return;
     const unsigned item = static_cast<unsigned>(bag->GetItemId(slot));
     if (shop->m_shopKind == 1)
-        Send("sell %d %x# %d\r\n", static_cast<int>(shop->m_shopId), item, count);
+        SendTradeLine("sell %d %x# %d\r\n", static_cast<int>(shop->m_shopId), item, count);
     else
-        Send("sell %x# %x# %d\r\n", static_cast<unsigned>(shop->m_shopId), item, count);
+        SendTradeLine("sell %x# %x# %d\r\n", static_cast<unsigned>(shop->m_shopId), item, count);
 }
 
 int CBuyWnd::DragBuyMaximum() const {
@@ -203,7 +180,7 @@ int CBuyWnd::OnPetCell(int code, int cell) {
 
 void CBuyWnd::OnPetBuy() {
     if (m_selectedPet < 0 || m_selectedPet >= m_petCount) return;
-    Send("buy %d %d 1\r\n", static_cast<int>(m_shopId), m_selectedPet + 1);
+    SendTradeLine("buy %d %d 1\r\n", static_cast<int>(m_shopId), m_selectedPet + 1);
     DialogPlaySound(kBuySound);
 }
 
@@ -211,5 +188,5 @@ void CBuyWnd::OnStoreQuery(int) {
     const CCharacter* target = g_selectedCharacter;
     if (!target || target->id <= 0 || target->id != g_selectedCharacterId || target->if_die != 0) return;
     if (m_selectedPet < 0 || m_selectedPet >= m_petCount) return;
-    Send("store ? %d %d\r\n", static_cast<int>(target->real_id), m_selectedPet + 1);
+    SendTradeLine("store ? %d %d\r\n", static_cast<int>(target->real_id), m_selectedPet + 1);
 }

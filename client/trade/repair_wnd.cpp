@@ -1,6 +1,5 @@
 #include "client/trade/repair_wnd.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +10,7 @@
 #include "client/items/item_links.h"
 #include "client/net/record_reader.h"
 #include "client/shell/language_text.h"
+#include "client/trade/trade_lines.h"
 #include "client/ui/dialog_services.h"
 #include "client/ui/hover_box.h"
 #include "client/ui/main_window_text.h"
@@ -44,23 +44,14 @@ constexpr int kEmptyPlaceLine[CRepairWnd::kEquipSlots] = {845, 350, 631, 632, 63
 
 CRepairWnd* Self() { return g_winGame ? g_winGame->m_repairWnd : nullptr; }
 
-void Send(const char* format, ...) {
-    char line[96];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    DialogSendCommand(line);
-}
-
 void OnRepairAll() {
     CRepairWnd* w = Self();
     if (!w) return;
     const unsigned npc = static_cast<unsigned>(w->m_npcId);
     if (w->m_repairKind == 1)
-        Send("repair > %x# all\r\n", npc);
+        SendTradeLine("repair > %x# all\r\n", npc);
     else
-        Send("repair >> %x# all\r\n", npc);
+        SendTradeLine("repair >> %x# all\r\n", npc);
 }
 
 void OnClose() {
@@ -205,9 +196,9 @@ void CRepairWnd::SendRepairLine(bool all) {
         return;
     }
     if (m_repairKind == 1)
-        Send("repair > %x# %x#\r\n", npc, item);
+        SendTradeLine("repair > %x# %x#\r\n", npc, item);
     else
-        Send("repair >> %x# %x#\r\n", npc, item);
+        SendTradeLine("repair >> %x# %x#\r\n", npc, item);
 }
 
 void CRepairWnd::RepairSelected() {
@@ -236,7 +227,7 @@ void CRepairWnd::RequestSelected() {
     last = now;
     requested = 1;
     if (m_appraise)
-        Send("repair < %x# %x#\r\n", static_cast<unsigned>(m_npcId), static_cast<unsigned>(m_itemId));
+        SendTradeLine("repair < %x# %x#\r\n", static_cast<unsigned>(m_npcId), static_cast<unsigned>(m_itemId));
     else
         SendRepairLine(false);
 }

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "client/stubs/exchange_wnd.h"
+#include "client/trade/exchange_wnd.h"
 #include "client/character/person_wnd.h"
 #include "client/character/pet_exchange_wnd.h"
 #include "client/character/pet_quality_wnd.h"
@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t state = data[0];
     CExchangeWnd* ex = g_winGame->m_exchangeWnd;
     ex->m_open = state & 1;
-    ex->m_offeredPetCount = data[2] % 12;
-    for (int i = 0; i < CExchangeWnd::kPets; ++i) ex->m_offeredPetIds[i] = 0x100 + i;
+    ex->m_partnerPetCount = data[2] % 12;
+    for (int i = 0; i < CExchangeWnd::kPets; ++i) ex->m_partnerPets[i].id = 0x100 + i;
     ex->m_lastPartnerPet = static_cast<int8_t>(data[3]) % 12;
     CBuyWnd* shop = g_winGame->m_buyWnd;
     shop->m_open = (state >> 1) & 1;

@@ -322,6 +322,37 @@ void RepairWindow(ArtWriter& a) {
     a.Button("menu/repair/repairall.tca", 52, 20, "ALL");
 }
 
+// The exchange window (menu/exchange.dat): its back with the six own and six partner item
+// cells, the money places, the two pet lists and the tick places; the tick pictures; the pet
+// lists' arrows (menu/share.dat). The give window (menu/give.dat): its back with six cells and
+// the money place.
+void TradeWindows(ArtWriter& a) {
+    a.Use("menu/exchange.dat");
+    IndexedImage exchange = IndexedImage::LabelledBox(250, 340, Cube(1, 1, 0), kGold, "");
+    exchange.Outline(66, 12, 120, 22, kGold);
+    for (int side = 0; side < 2; ++side)
+        for (int k = 0; k < 6; ++k) exchange.Outline(18 + 38 * (k % 3), (side ? 220 : 65) + 38 * (k / 3), 36, 36, kGrey);
+    exchange.Outline(20, 148, 103, 22, kDarkGrey);   // the player's money
+    exchange.Outline(20, 300, 103, 20, kDarkGrey);   // the partner's money
+    exchange.Outline(136, 60, 76, 87, kDarkGrey);    // the player's pets
+    exchange.Outline(136, 213, 76, 87, kDarkGrey);   // the partner's pets
+    exchange.FillRect(12, 200, 226, 1, kGold);       // the partner's half below
+    a.Still("menu/exchange/exchangeback.tcb", exchange);
+    // Narrow: its word stands 8 pixels to the right of it.
+    IndexedImage tick = IndexedImage::LabelledBox(8, 16, Cube(0, 0, 1), kWhite, "");
+    a.Still("menu/exchange/tick.tcb", tick);
+    tick.FillRect(2, 3, 4, 10, kGreen);
+    a.Still("menu/exchange/tick2.tcb", tick);
+    a.Use("menu/give.dat");
+    IndexedImage give = IndexedImage::LabelledBox(150, 165, Cube(1, 0, 1), kGold, "");
+    for (int k = 0; k < 6; ++k) give.Outline(17 + 37 * (k % 3), 33 + 37 * (k / 3), 38, 38, kGrey);
+    give.Outline(17, 113, 118, 22, kDarkGrey);
+    a.Still("menu/give/back.tcb", give);
+    a.Use("menu/share.dat");
+    a.Button("menu/share/newup.tca", 14, 14, "^");
+    a.Button("menu/share/newdown.tca", 14, 14, "v");
+}
+
 // The crafting windows: the compound window (menu/compoundwnd.dat) with its recipe tree, product
 // and six material places and its product table; the decompose, proficiency and spar windows
 // with their item places; the progress bar's back, bar piece, marker and result animations.
@@ -1435,6 +1466,7 @@ PackSet BuildPacks() {
     TutorialAndHelpWindows(a);
     ShopWindow(a);
     RepairWindow(a);
+    TradeWindows(a);
     ServerPage(a);
     LoginPages(a);
     CursorAndEmotes(a);

@@ -26,6 +26,11 @@ const std::map<int, std::string>& Texts() {
         {13, "Shop"},
         {18, "Cancel"},
         {19, "Close"},
+        // The exchange window: the tick's word, the title and confirm button (157, also a chat
+        // channel's name), add pet; the give button.
+        {17, "Ready"},
+        {158, "Add pet"},
+        {284, "Give"},
         // A map link followed (%c: the escape byte before the colour letter).
         {43, "%cGWalking to the marked place."},
         // The GM help window: the send button, the four category words and the title.
@@ -236,7 +241,7 @@ const std::map<int, std::string>& Texts() {
         {211, "Team"},
         {212, "Leader picks"},
         // Names of the chat channels in the chat log (with 208 to 211 and 223 above).
-        {157, "Camp"},
+        {157, "Deal"},
         {701, "Trade"},
         {702, "Near"},
         {703, "System"},

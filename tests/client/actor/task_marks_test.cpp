@@ -5,7 +5,6 @@
 #include "client/actor/perform_cache.h"
 #include "client/actor/character.h"
 #include "client/actor/task_marks.h"
-#include "client/stubs/record_handlers.h"
 #include "tests/client/actor/actor_fixture.h"
 
 namespace {

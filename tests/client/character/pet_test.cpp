@@ -3,7 +3,7 @@
 // the pet scenario's records.
 #include <cstddef>
 
-#include "client/stubs/exchange_wnd.h"
+#include "client/trade/exchange_wnd.h"
 #include "client/character/pet_compound_wnd.h"
 #include "client/character/pet_exchange_wnd.h"
 #include "client/character/pet_quality_wnd.h"
@@ -387,8 +387,8 @@ TEST_F(PetPage, AnExchangePetTheExchangeDoesNotOfferIsIgnored) {
     AddPet(0x3001, 5, "Ash");
     CExchangeWnd* ex = g_winGame->m_exchangeWnd = new CExchangeWnd(nullptr, 0, 0, 0, 0);
     ex->m_open = 1;
-    ex->m_offeredPetCount = 1;
-    ex->m_offeredPetIds[0] = 0x5001;
+    ex->m_partnerPetCount = 1;
+    ex->m_partnerPets[0].id = 0x5001;
     CPersonWnd& w = *g_winGame->m_personWnd;
     Bytes v;
     v.I32(0x5002).I32(30);

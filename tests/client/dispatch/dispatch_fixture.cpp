@@ -15,6 +15,8 @@
 #include "client/dispatch/dispatch_internal.h"
 #include "client/actor/state_icons.h"
 #include "client/items/item_wnd.h"
+#include "client/trade/exchange_wnd.h"
+#include "client/trade/give_wnd.h"
 #include "client/ui/list_box.h"
 #include "client/ui/tree_view.h"
 #include "client/quest/intelligence_question_wnd.h"
@@ -233,6 +235,14 @@ std::vector<std::string> DispatchTest::Effects() const {
                       std::to_string(repair->m_repairKind) + " cost " + std::to_string(repair->m_cost) + " pages " +
                       std::to_string(repair->m_pageAvailable[0]) + " " + std::to_string(repair->m_pageAvailable[1]) +
                       " " + std::to_string(repair->m_pageAvailable[2]) + " " + std::to_string(repair->m_pageAvailable[3]));
+    if (CExchangeWnd* ex = g_winGame ? g_winGame->m_exchangeWnd : nullptr)
+        out.push_back(std::string(ex->IsOpen() ? "exchange open" : "exchange closed") + " partner " +
+                      std::to_string(ex->m_partnerId) + " " + stub_log::Str(ex->m_partnerName) + " pets " +
+                      std::to_string(ex->m_partnerPetCount) + (ex->m_partnerOffered ? " offered" : ""));
+    if (CGiveWnd* give = g_winGame ? g_winGame->m_giveWnd : nullptr)
+        out.push_back(std::string(give->IsOpen() ? "give open " : "give closed ") +
+                      (give->m_targetIsPlayer ? "player " : "npc ") + std::to_string(give->m_targetId) + " " +
+                      stub_log::Str(give->m_targetName));
     if (g_winGame && g_winGame->m_tutorialFirstSeeBugbear) out.push_back("first monster tip");
     if (CNoticeWnd* notice = g_winGame ? g_winGame->m_noticeWnd : nullptr)
         out.push_back(std::string(notice->IsOpen() ? "notice box open " : "notice box closed ") + stub_log::Str(notice->m_text));

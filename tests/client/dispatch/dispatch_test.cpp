@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "client/stubs/exchange_wnd.h"
+#include "client/trade/exchange_wnd.h"
 #include "client/actor/state_icons.h"
 #include "client/character/ark_wnd.h"
 
@@ -185,9 +185,11 @@ TEST_F(Dispatcher, ItemUpdatesQueueWhileATreasureWindowWaits) {
 TEST_F(Dispatcher, ItemDescriptionsGoToEveryWindowThatShowsTheItem) {
     CExchangeWnd* ex = g_winGame->m_exchangeWnd = new CExchangeWnd(nullptr, 0, 0, 0, 0);
     ex->m_itemIds[4] = 77;
+    ex->m_itemIds[9] = 77;  // the same item on the partner's side
     g_winGame->m_itemBag->m_ids[10] = 77;
     Feed(ShortRecord(49, Bytes().I32(77).Str("sword")));
     EXPECT_STREQ(ex->m_itemDescs[4], "sword");
+    EXPECT_STREQ(ex->m_itemDescs[9], "sword");
     EXPECT_STREQ(g_winGame->m_itemBag->m_descriptions[10], "sword");
 
     // Not in the bag: the item window's extension descriptions (short form only), then the

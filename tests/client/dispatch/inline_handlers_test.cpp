@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "client/stubs/give_wnd.h"
 #include "client/items/life_cs_wnd.h"
 #include "client/items/life_make_wnd.h"
 #include "client/items/met_comp_wnd.h"
+#include "client/trade/give_wnd.h"
 #include "client/actor/perform_cache.h"
 #include "client/actor/state_icons.h"
 #include "client/ui/multi_line_edit.h"
@@ -15,7 +15,7 @@
 #include "client/quest/notice_wnd.h"
 #include "client/quest/sys_msn_wnd.h"
 #include "tests/support/chat_lines.h"
-#include "client/stubs/record_handlers.h"
+#include "client/stubs/stub_log.h"
 #include "tests/support/friend_lists.h"
 #include "tests/support/temp_dir.h"
 #include "tools/imgcodec/encoder.h"
@@ -357,8 +357,16 @@ TEST_F(InlineHandlers, GiveRecordBuildsATemporaryTarget) {
     Feed(ShortRecord(144, Bytes().U8(1).U8(2).I32(9).I32(1).I32(2).I32(3)));
     EXPECT_EQ(g_winGame->m_giveTargetKind, 2);
     EXPECT_EQ(g_winGame->m_giveValues[3], 3);
-    EXPECT_EQ(CallsOf("CGiveWnd::Open").size(), 1u);
+    ASSERT_NE(g_winGame->m_giveWnd, nullptr);
+    EXPECT_TRUE(g_winGame->m_giveWnd->IsOpen());
+    EXPECT_EQ(g_winGame->m_giveWnd->m_targetIsPlayer, 0);
+    EXPECT_EQ(g_winGame->m_giveWnd->m_targetId, 9);
     EXPECT_EQ(CallsOf("CCharacter::ReleaseResources"), std::vector<std::string>{"CCharacter::ReleaseResources(9)"});
+    // A player target: its number and the twelve name bytes.
+    Feed(ShortRecord(144, Bytes().U8(1).U8(1).I32(42).Str("Kira")));
+    EXPECT_EQ(g_winGame->m_giveWnd->m_targetIsPlayer, 1);
+    EXPECT_EQ(g_winGame->m_giveWnd->m_targetId, 42);
+    EXPECT_STREQ(g_winGame->m_giveWnd->m_targetName, "Kira");
 }
 
 TEST_F(InlineHandlers, PetDataRebuildsThePetCardWhileTheQualityWindowIsOpen) {

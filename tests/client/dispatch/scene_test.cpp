@@ -6,7 +6,7 @@
 #include "client/actor/perform_cache.h"
 #include "client/dispatch/scene_dispatch.h"
 #include "client/stubs/licence_wnd.h"
-#include "client/stubs/record_handlers.h"
+#include "client/stubs/stub_log.h"
 #include "client/stubs/setting_wnd.h"
 #include "client/stubs/staff_wnd.h"
 #include "client/shell/settings.h"

@@ -8,8 +8,8 @@
 #include <mutex>
 #include <thread>
 
-#include "client/stubs/exchange_wnd.h"
-#include "client/stubs/give_wnd.h"
+#include "client/trade/exchange_wnd.h"
+#include "client/trade/give_wnd.h"
 #include "client/actor/item_bag.h"
 #include "client/game/win_game.h"
 #include "client/shell/language_text.h"
@@ -221,9 +221,9 @@ protected:
 };
 
 TEST_F(OfferedCounts, TheTradeWindowBelowTakesItsShareFirstAndTheGiveWindowKeepsTheBagTotal) {
-    m_give->m_offerIds[0] = 501;
+    m_give->m_itemIds[0] = 501;
     m_give->m_countBoxes[0]->SetText("10");
-    m_trade->m_offerIds[2] = 501;
+    m_trade->m_itemIds[2] = 501;
     m_trade->m_countBoxes[2]->SetText("5");
     Stack({m_give, m_trade});
     m_game->ClampOfferedCounts();
@@ -233,16 +233,16 @@ TEST_F(OfferedCounts, TheTradeWindowBelowTakesItsShareFirstAndTheGiveWindowKeeps
     EXPECT_EQ(m_game->m_itemBag->m_availableCounts[3], 7 - 5 - 7);
 
     // A second trade place of the same stack is cut to what is left.
-    m_trade->m_offerIds[3] = 501;
+    m_trade->m_itemIds[3] = 501;
     m_trade->m_countBoxes[3]->SetText("4");
     m_game->ClampOfferedCounts();
     EXPECT_EQ(Typed(m_trade->m_countBoxes[3].get()), "2");
 }
 
 TEST_F(OfferedCounts, SingleItemsAndClosedWindowsAreNotChecked) {
-    m_give->m_offerIds[0] = 502;
+    m_give->m_itemIds[0] = 502;
     m_give->m_countBoxes[0]->SetText("9");
-    m_trade->m_offerIds[0] = 501;
+    m_trade->m_itemIds[0] = 501;
     m_trade->m_countBoxes[0]->SetText("9");
     Stack({m_give});
     m_game->ClampOfferedCounts();
@@ -252,7 +252,7 @@ TEST_F(OfferedCounts, SingleItemsAndClosedWindowsAreNotChecked) {
 }
 
 TEST_F(OfferedCounts, ANumberTooLongForAnIntIsLargerThanAnyLimit) {
-    m_trade->m_offerIds[1] = 501;
+    m_trade->m_itemIds[1] = 501;
     for (const char* typed : {"99999999999999999999", "2147483648", "", "abc"}) {
         m_trade->m_countBoxes[1]->SetText(typed);
         Stack({m_trade});

@@ -2386,3 +2386,106 @@ TEST_F(PlayerRoad, TheMasterSystemWindowsShowTheServersListsAndSendThePlayersCho
     EXPECT_GT(stars3, 0);
     EXPECT_GT(stars7 * 3, stars3 * 6);
 }
+
+// The trade scenario: Kira (42) opens a trade with her Pelt, money and two pets, and the pet
+// menu on Ann asks about her; a Blade and 3 of a stack of 5 Ropes (through the count window's
+// slider) and 50 money go up, the Blade a second time does not; the tick sends the offer, and a
+// right press while locked takes nothing down; unlocking sends "#" (Kira withdraws and offers
+// again without pets); Ash is added and the new offer carries it; confirm sends "="; the X key,
+// the cancel button and Esc each send "-" (the server reopens twice and then ends the trade).
+// Then the give window for the NPC Elder: a Blade dropped on the third slot fills the first, and
+// Give sends it; then for Kira: 3 of the (now stacked) Blades and 50 money. PNGs of the windows in
+// the build folder (trade_*.png).
+TEST_F(PlayerRoad, TheTradeAndGiveWindowsSendOffersLocksCancelsAndGifts) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/trade.scenario");
+    ScriptedServer server("trade", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string log = std::filesystem::absolute("trade.log").string();
+    auto shot = [](const char* name) {
+        return "+500 shot " + std::string(TOVARIN_BUILD_DIR) + "/trade_" + name + ".png\n+100 key PRINTSCREEN\n";
+    };
+    auto sent = [&](const std::string& line) { return "+0 until " + log + " line: " + line + "\n"; };
+    // The bag stands beside the windows at (760 - 252, (600 - 340) / 2 - 10): the middle of cell c.
+    auto bag = [](int c) {
+        return std::to_string(508 + 13 + 38 * (c % 6) + 19) + " " + std::to_string(120 + 72 + 38 * (c / 6) + 19) + "\n";
+    };
+    // The exchange window stands at (50, 105); the give window at (20, 192).
+    const std::string script = EnterTheGame(log) +
+        "+0 until " + log + " demo: in-game batch 2 sent\n"
+        "+1500 click right 220 328\n"                 // Ann's row: the pet menu
+        "+400 click left 240 334\n" + sent("exchange ?? 65#") +
+        "+300 click left " + bag(0) +
+        "+300 click left 86 188\n"                    // the Blade into slot 0
+        "+300 click left " + bag(1) +
+        "+300 click left 124 188\n" + shot("count") + // the Ropes into slot 1: the count window
+        "+300 click left 400 319\n"                   // 3 of 5 on its slider
+        "+300 click left 362 336\n"                   // OK
+        "+300 click left " + bag(0) +
+        "+300 click left 162 188\n"                   // the Blade again: refused
+        "+300 click right 600 560\n"                  // the carry ends
+        "+300 click left 110 264\n"                   // the money box
+        "+300 text 50\n"
+        "+300 click left 105 295\n"                   // confirm: not yet
+        "+300 click left 220 293\n" + sent("exchange + 42 1a#1 1b#3") + shot("exchange") +
+        "+300 click right 86 188\n"                   // locked: the Blade stays
+        "+300 click left 220 293\n" + sent("exchange # 42") +
+        "+800 click left 220 191\n"                   // Ash (after Fern)
+        "+300 click left 235 272\n"                   // add pet
+        "+300 click left 220 293\n" + sent("exchange + 42 1a#1 1b#3 0#0 0#0 0#0 0#0 $50 3001#") + shot("pet") +
+        "+300 click left 105 295\n" + sent("exchange = 42") +
+        "+300 text x\n"
+        "+0 until " + log + " demo: answered exchange - 42 (group 2)\n"
+        "+1000 click left 166 295\n"                  // cancel
+        "+0 until " + log + " demo: answered exchange - 42 (group 3)\n"
+        "+1000 key ESCAPE\n"
+        "+0 until " + log + " demo: answered exchange - 42 (group 4)\n"
+        "+1000 click left " + bag(0) +
+        "+300 click left 125 244\n" + shot("give_npc") + // the third slot: the first takes it
+        "+300 click left 106 337\n" + sent("give 3039#") +
+        "+1500 click left " + bag(0) +
+        "+300 click left 57 244\n"                    // 3 of 5 Blades
+        "+500 click left 400 319\n"
+        "+300 click left 362 336\n"
+        "+300 click left " + bag(0) +
+        "+300 click left 91 244\n"                    // the same Blade again: refused
+        "+300 click right 600 560\n"
+        "+300 click left 80 316\n"                    // the money box
+        "+300 text 50\n" + shot("give_player") +
+        "+300 click left 106 337\n" + sent("give 42") +
+        "+500 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const std::vector<std::string> lines = ReceivedLines(server.Log());
+    std::vector<std::string> trade;
+    for (const std::string& l : lines)
+        if (l.rfind("exchange", 0) == 0 || l.rfind("give", 0) == 0) trade.push_back(l);
+    EXPECT_EQ(trade, (std::vector<std::string>{
+                         "exchange ?? 65#",
+                         "exchange + 42 1a#1 1b#3 0#0 0#0 0#0 0#0 $50 0# 0# 0#",
+                         "exchange # 42",
+                         "exchange + 42 1a#1 1b#3 0#0 0#0 0#0 0#0 $50 3001# 0# 0#",
+                         "exchange = 42",
+                         "exchange - 42",
+                         "exchange - 42",
+                         "exchange - 42",
+                         "give 3039# 1a#1 0#0 0#0 0#0 0#0 0#0 $0",
+                         "give 42 1a#3 0#0 0#0 0#0 0#0 0#0 $50",
+                     }))
+        << server.Log();
+    // The program's own pictures: the count window, the locked offer, the offer with a pet, the
+    // give window for the NPC with its notice, the give window for the player.
+    const std::vector<std::string> names = Screenshots(m_game.Path());
+    ASSERT_EQ(names.size(), 5u);
+    Screenshot count{ReadText(names[0])}, offer{ReadText(names[1])}, npc{ReadText(names[3])};
+    for (const Screenshot* s : {&count, &offer, &npc}) ASSERT_TRUE(s->Valid());
+    auto red = [](int r, int g, int b) { return r > 0xC0 && g < 0x40 && b < 0x40; };
+    auto orange = [](int r, int g, int b) { return r > 0xC0 && g > 0x60 && g < 0xB0 && b < 0x40; };
+    // The count window in the middle of the screen, over the trade.
+    EXPECT_GT(count.BrightIn(309, 245, 491, 355), 200);
+    // Both offers: the player's two icons with their red counts, the partner's orange Pelt.
+    EXPECT_GT(offer.BrightIn(68, 170, 144, 208), 200);
+    EXPECT_GT(offer.CountIn(68, 190, 144, 210, red), 5);
+    EXPECT_GT(offer.CountIn(68, 325, 106, 361, orange), 300);
+    // The NPC's give window: the four covered slots in red, and the notice in the middle.
+    EXPECT_GT(npc.CountIn(37, 225, 150, 300, red), 200);
+    EXPECT_GT(npc.BrightIn(210, 315, 590, 365), 100);
+}

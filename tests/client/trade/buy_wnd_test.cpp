@@ -32,6 +32,7 @@
 #include "client/ui/hover_box.h"
 #include "client/ui/mouse_cursor.h"
 #include "platform/win32/clock.h"
+#include "tests/client/trade/trade_records.h"
 #include "tests/support/dispatch_world.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/temp_dir.h"
@@ -43,29 +44,7 @@ using Lines = std::vector<std::string>;
 using test_support::WritePicture;
 using test_support::WriteStrip;
 
-// Record payloads, little-endian.
-struct Payload {
-    std::vector<uint8_t> bytes;
-    Payload& U8(int v) {
-        bytes.push_back(uint8_t(v));
-        return *this;
-    }
-    Payload& I16(int v) { return U8(v & 0xFF).U8((v >> 8) & 0xFF); }
-    Payload& I32(int32_t v) {
-        for (int k = 0; k < 4; ++k) U8(int((uint32_t(v) >> (8 * k)) & 0xFF));
-        return *this;
-    }
-    // A fixed field of n bytes (cut or zero-filled).
-    Payload& Field(const std::string& s, size_t n) {
-        for (size_t i = 0; i < n; ++i) U8(i < s.size() ? uint8_t(s[i]) : 0);
-        return *this;
-    }
-    Payload& Str(const std::string& s) { return Field(s, s.size() + 1); }
-    Payload& Append(const Payload& p) {
-        bytes.insert(bytes.end(), p.bytes.begin(), p.bytes.end());
-        return *this;
-    }
-};
+using trade_test::Payload;
 
 // An opening header: kind, id, 12-byte name, 19-byte owner name.
 Payload Header(int kind, int32_t id, const std::string& name, const std::string& owner = "") {
@@ -119,13 +98,7 @@ protected:
         stub_log::Clear();
     }
 
-    void Feed(int type, const Payload& p) {
-        std::vector<uint8_t> rec(300, 0);
-        rec[0] = uint8_t(p.bytes.size() + 2);
-        rec[1] = uint8_t(type);
-        std::copy(p.bytes.begin(), p.bytes.end(), rec.begin() + 2);
-        DispatchServerMessage(rec.data(), rec.size());
-    }
+    void Feed(int type, const Payload& p) { trade_test::FeedShort(type, p); }
     // Record 40, 41 or 170 with byte 2 = 0 and a header.
     void OpenShop(int type, const Payload& header) { Feed(type, Payload().U8(0).Append(header)); }
 

@@ -16,6 +16,7 @@
 #include "client/ui/hover_box.h"
 #include "client/ui/message_wnd.h"
 #include "platform/win32/clock.h"
+#include "tests/client/trade/trade_records.h"
 #include "tests/support/dispatch_world.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/temp_dir.h"
@@ -68,13 +69,7 @@ protected:
         bag.m_counts[slot] = 1;
         bag.m_templateIds[slot] = 500;
     }
-    void Feed(int type, std::vector<uint8_t> payload) {
-        std::vector<uint8_t> rec(300, 0);
-        rec[0] = uint8_t(payload.size() + 2);
-        rec[1] = uint8_t(type);
-        std::copy(payload.begin(), payload.end(), rec.begin() + 2);
-        DispatchServerMessage(rec.data(), rec.size());
-    }
+    void Feed(int type, std::vector<uint8_t> payload) { trade_test::FeedShort(type, payload); }
     static std::vector<uint8_t> SubAndInt(int sub, int32_t value) {
         return {uint8_t(sub), uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
     }

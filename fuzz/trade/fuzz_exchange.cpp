@@ -1,0 +1,73 @@
+// The exchange window's outside input: record 38 of every sub-type, in the short and the long
+// form, the partner's pet text included, with hovers over its slots between them. The input is
+// a run of chunks: a length byte, an operation byte and that many bytes of record payload (from
+// the sub-type on).
+#include <cstdint>
+#include <cstring>
+#include <cstdlib>
+#include <vector>
+
+#include "client/net/record_reader.h"
+#include "client/trade/exchange_wnd.h"
+#include "client/ui/dialog_services.h"
+#include "client/ui/list_box.h"
+#include "fuzz/fuzz_window.h"
+#include "platform/win32/clock.h"
+#include "tests/support/dispatch_world.h"
+
+namespace {
+
+using fuzz_support::Check;
+
+CExchangeWnd* World() {
+    static CExchangeWnd* w = [] {
+        stub_log::SetEnabled(false);
+        test_support::MakeDispatchWorld();
+        std::atexit(test_support::ReleaseDispatchWorld);
+        g_dialogServices.sendCommand = [](const char* line) {
+            volatile size_t n = std::strlen(line);
+            (void)n;
+        };
+        OnExchangeMessage(CRecordReader());
+        return g_winGame->m_exchangeWnd;
+    }();
+    return w;
+}
+
+bool Terminated(const char* text, size_t size) { return strnlen(text, size) < size; }
+
+void CheckWindow(const CExchangeWnd& w) {
+    Check(w.m_partnerPetCount >= 0 && w.m_partnerPetCount <= CExchangeWnd::kPets);
+    Check(Terminated(w.m_partnerName, sizeof w.m_partnerName));
+    for (const auto& pet : w.m_partnerPets) Check(Terminated(pet.name, sizeof pet.name));
+    for (const auto& desc : w.m_itemDescs) Check(Terminated(desc, sizeof desc));
+    Check(w.m_partnerList->GetRowCount() <= CExchangeWnd::kShownRows);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static clock_facade::ManualClock clock(1000);
+    CExchangeWnd* w = World();
+    size_t at = 0;
+    while (at + 2 <= size) {
+        const size_t length = data[at];
+        const uint8_t op = data[at + 1];
+        at += 2;
+        const size_t n = length < size - at ? length : size - at;
+        std::vector<uint8_t> record;
+        if (op & 1) {
+            // Long form: FF FF, the length, the type, the payload; the handler gets it 3 bytes on.
+            record = {0xFF, 0xFF, uint8_t((n + 3) & 0xFF), uint8_t((n + 3) >> 8), 38};
+        } else {
+            record = {uint8_t(n + 2), 38};
+        }
+        record.insert(record.end(), data + at, data + at + n);
+        const CRecordReader whole(record.data(), record.size());
+        OnExchangeMessage(op & 1 ? whole.From(3) : whole);
+        if (op & 2) w->OnHover(w->m_x + 18 + (op >> 2) % 120, w->m_y + 65 + (op >> 4) * 15);
+        CheckWindow(*w);
+        at += n;
+    }
+    return 0;
+}
