@@ -8,6 +8,7 @@
 #include "client/character/pet_exchange_wnd.h"
 #include "client/character/pet_quality_wnd.h"
 #include "client/game/win_game.h"
+#include "client/items/item_carry.h"
 #include "client/items/item_image_cache.h"
 #include "client/items/item_links.h"
 #include "client/items/item_wnd.h"
@@ -41,7 +42,6 @@ constexpr int kOfferedColour = 0x59EC59;
 constexpr int kTitleLine = 157, kCancelLine = 18, kAddPetLine = 158, kTickLine = 17, kPetMenuLine = 54;
 constexpr int kCloseSound = 2038;
 constexpr int kEscape = 27;
-constexpr int kCarryBagItemMode = 16;
 constexpr int kModeOverItem = 31, kModeEnterItem = 43, kModeLeaveItem = 44;
 constexpr int kCell = 38;
 // The slot areas: x 18..131; own rows from y 65, partner rows from y 220.
@@ -75,16 +75,6 @@ void PartnerUpClicked() {
 }
 void PartnerDownClicked() {
     if (CExchangeWnd* w = Self()) w->ScrollPartner(1);
-}
-
-CItemWnd* OpenBagWindow() {
-    CItemWnd* bag = item_links::ItemWindow(false);
-    return bag && bag->IsOpen() ? bag : nullptr;
-}
-
-void CloseBagAndCountWindows() {
-    if (CItemWnd* bag = item_links::ItemWindow(false)) bag->Show(false);
-    if (CInputCountWnd* count = g_winGame ? g_winGame->m_inputCountWnd : nullptr) count->Show(false);
 }
 
 // A point inside a window-relative rectangle, edges included.
@@ -222,20 +212,13 @@ void CExchangeWnd::EmptySlot(int slot) {
 }
 
 void CExchangeWnd::DropBoxFocus() {
-    for (int k = 0; k < kBoxes; ++k) {
-        CEditBox* box = Box(k);
-        if (!box) continue;
-        if (g_focusedInput == box) ClearInputFocus();
-        box->m_focused = 0;
-    }
+    for (int k = 0; k < kBoxes; ++k) UnfocusEditBox(Box(k));
 }
 
 int CExchangeWnd::BoxAt(int x, int y) const {
-    for (int k = 0; k < kBoxes; ++k) {
-        const CEditBox* b = Box(k);
-        if (x >= b->m_x && x < b->m_x + b->m_width && y >= b->m_y && y < b->m_y + b->m_height) return k;
-    }
-    return -1;
+    CEditBox* boxes[kBoxes];
+    for (int k = 0; k < kBoxes; ++k) boxes[k] = Box(k);
+    return EditBoxAt(boxes, kBoxes, x, y);
 }
 
 void CExchangeWnd::SetItemDescription(int32_t id, const char* text) {
@@ -248,36 +231,25 @@ void CExchangeWnd::SetItemDescription(int32_t id, const char* text) {
 }
 
 int CExchangeWnd::PutItem(int slot) {
-    CItemBag* bag = item_links::Bag();
-    CMouseCursor* cursor = item_links::Cursor();
     if (m_itemIds[slot] > 0) return 1;
-    const int from = bag ? bag->m_windowSlot1 : -1;
-    if (!bag || !bag->HasItem(from) || !cursor || cursor->m_mode != kCarryBagItemMode) return 1;
-    const int32_t id = bag->GetItemId(from);
+    CarriedBagItem item;
+    if (!FindCarriedBagItem(&item)) return 1;
     for (int k = 0; k < kOwnSlots; ++k)
-        if (m_itemIds[k] == id) return 0;
-    if (bag->GetCount(from) > 1) {
-        if (CInputCountWnd* dialog = item_links::CountDialog()) {
-            m_countSlot = slot;
-            dialog->SetMax(bag->GetCount(from));
-            dialog->SetValue(1);
-            dialog->m_onResult = &CExchangeWnd::OnCountChosen;
-            dialog->m_onClose = nullptr;
-            dialog->Show(true);
-        }
+        if (m_itemIds[k] == item.id) return 0;
+    if (item.count > 1) {
+        m_countSlot = slot;
+        AskStackCount(item.count, &CExchangeWnd::OnCountChosen);
     }
-    m_itemIds[slot] = id;
-    m_itemKinds[slot] = static_cast<uint8_t>(bag->GetKind(from));
-    m_templateIds[slot] = bag->GetTemplateId(from);
-    std::snprintf(m_itemDescs[slot], sizeof m_itemDescs[slot], "%s", bag->GetDescription(from));
+    m_itemIds[slot] = item.id;
+    m_itemKinds[slot] = static_cast<uint8_t>(item.kind);
+    m_templateIds[slot] = item.templateId;
+    std::snprintf(m_itemDescs[slot], sizeof m_itemDescs[slot], "%s", item.description);
     m_itemCounts[slot] = 1;
     CEditBox* box = m_countBoxes[slot].get();
     box->SetText("1");
     m_boxActive[1 + slot] = 0;
-    ClearInputFocus();
-    SetInputFocus(box, 0);
-    box->m_focused = 1;
-    cursor->m_mode = 0;
+    FocusEditBox(box);
+    EndCarry();
     m_dirty = 1;
     return 1;
 }
@@ -295,8 +267,7 @@ int CExchangeWnd::TakeItem(int slot) {
     if (m_itemIds[slot] <= 0) return 1;
     EmptySlot(slot);
     CEditBox* box = m_countBoxes[slot].get();
-    if (g_focusedInput == box) ClearInputFocus();
-    box->m_focused = 0;
+    UnfocusEditBox(box);
     box->ClearText();
     m_boxActive[1 + slot] = 0;
     if (m_countSlot == slot) m_countSlot = -1;
@@ -345,7 +316,6 @@ void CExchangeWnd::Confirm() {
 void CExchangeWnd::Cancel() {
     SendTradeLine("exchange - %d\r\n", m_partnerId);
     Show(false);
-    if (CItemWnd* bag = item_links::ItemWindow(false)) bag->Show(false);
     if (g_winGame && g_winGame->m_petQualityWnd) g_winGame->m_petQualityWnd->Show(false);
     if (g_winGame && g_winGame->m_petExchangeWnd) g_winGame->m_petExchangeWnd->Show(false);
     m_confirmed = 0;
@@ -429,7 +399,6 @@ void CExchangeWnd::OnMessage(const CRecordReader& rec) {
         case 0:
             DialogPlaySound(kCloseSound);
             Show(false);
-            if (CItemWnd* bag = item_links::ItemWindow(false)) bag->Show(false);
             break;
         case 1: {
             m_partnerId = rec.I32(3);
@@ -490,10 +459,7 @@ void OnExchangeCancel() {
 void CExchangeWnd::Show(bool open) {
     const bool opening = open && !m_open;
     if (opening) {
-        if (CItemWnd* bag = OpenBagWindow()) {
-            bag->SetX(760 - bag->m_width);
-            bag->SetY((600 - bag->m_height) / 2 - 10);
-        }
+        MoveBagAside();
         // Only an opening resets the pets: raising or dragging the open window keeps the offer.
         ResetPets();
         m_escCancelled = 0;
@@ -701,11 +667,8 @@ int CExchangeWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     }
     const int k = BoxAt(x, y);
     if (k >= 0 && m_boxActive[k]) {
-        CEditBox* box = Box(k);
-        ClearInputFocus();
-        box->OnLButtonDown(wParam, MAKELPARAM(x, y));
-        SetInputFocus(box, 0);
-        box->m_focused = 1;
+        Box(k)->OnLButtonDown(wParam, MAKELPARAM(x, y));
+        FocusEditBox(Box(k));
         return 1;
     }
     for (CListBox* list : {m_ownList, m_partnerList}) {
@@ -830,12 +793,6 @@ bool CExchangeWnd::DrawHoverRow(CHoverBox& box, CTextTarget& target) {
 
 namespace {
 
-void DrawPicture(WCanvas& canvas, CPicture& picture, int x, int y) {
-    if (!picture.m_data) return;
-    picture.m_sprite.SetUserData(255);
-    canvas.SetPos(x, y).Draw(picture.m_sprite, kDrawOpaque);
-}
-
 void DrawNumber(CMainWindowText* text, int x, int y, int32_t value, int colour) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%d", value);
@@ -861,7 +818,7 @@ void CExchangeWnd::Draw(WCanvas& canvas) {
     for (int k = 0; k < kBoxes; ++k) Box(k)->DrawAt(canvas, m_x, m_y, 0);
     if (m_partnerOffered) {
         if (text) text->DrawText(m_x + 151, m_y + 315, LanguageLine(kTickLine), kWhite, 0, false);
-        DrawPicture(canvas, m_tickOn, m_x + 143, m_y + 311);
+        DrawTradePicture(canvas, m_tickOn, m_x + 143, m_y + 311);
         if (text) {
             DrawNumber(text, m_x + 22, m_y + 304, m_partnerMoney, kWhite);
             for (int k = 0; k < kOwnSlots; ++k)
@@ -876,7 +833,7 @@ void CExchangeWnd::Draw(WCanvas& canvas) {
         const int sy = m_y + (slot < kOwnSlots ? kOwnTop : kPartnerTop) + kCell * (within / 3);
         if (slot < kOwnSlots && m_itemCounts[slot] > 1 && text) DrawNumber(text, sx, sy + 26, m_itemCounts[slot], kRed);
         CPicture* icon = GetItemBagImage(m_templateIds[slot]);
-        if (IsPictureValid(icon)) DrawPicture(canvas, *icon, sx + 16, sy + 16);
+        if (IsPictureValid(icon)) DrawTradePicture(canvas, *icon, sx + 16, sy + 16);
     }
     if (text) {
         if (m_locked)
@@ -884,7 +841,7 @@ void CExchangeWnd::Draw(WCanvas& canvas) {
         else
             text->DrawText(m_x + 151, m_y + 183, LanguageLine(kTickLine), kTickColour, 0, false);
     }
-    DrawPicture(canvas, m_locked ? m_tickOn : m_tickOff, m_x + 143, m_y + 179);
+    DrawTradePicture(canvas, m_locked ? m_tickOn : m_tickOff, m_x + 143, m_y + 179);
     m_ownList->Draw(canvas, 0, 255);
     m_partnerList->Draw(canvas, 0, 255);
     DrawButtons(canvas);

@@ -7,6 +7,7 @@
 #include "client/actor/character.h"
 #include "client/actor/item_bag.h"
 #include "client/game/win_game.h"
+#include "client/items/item_carry.h"
 #include "client/items/item_image_cache.h"
 #include "client/items/item_links.h"
 #include "client/items/item_wnd.h"
@@ -28,7 +29,6 @@ namespace {
 constexpr const char* kPack = "menu/give.dat";
 constexpr int kWhite = 0xFFFFFF;
 constexpr int kGiveLine = 284, kCloseLine = 19;
-constexpr int kCarryBagItemMode = 16;
 constexpr int kSelectFrame = 0;  // the game screen's hover frame, menu/share/select2.tcb
 
 // An NPC takes one item at a time.
@@ -45,13 +45,6 @@ void GiveClicked() {
 
 void CloseClicked() {
     if (CGiveWnd* w = Self()) w->Show(false);
-    if (CItemWnd* bag = item_links::ItemWindow(false)) bag->Show(false);
-}
-
-void DrawPicture(WCanvas& canvas, CPicture& picture, int x, int y) {
-    if (!picture.m_data) return;
-    picture.m_sprite.SetUserData(255);
-    canvas.SetPos(x, y).Draw(picture.m_sprite, kDrawOpaque);
 }
 
 }  // namespace
@@ -101,12 +94,7 @@ void CGiveWnd::EmptySlot(int slot) {
 }
 
 void CGiveWnd::DropBoxFocus() {
-    for (int k = 0; k < kBoxes; ++k) {
-        CEditBox* box = Box(k);
-        if (!box) continue;
-        if (g_focusedInput == box) ClearInputFocus();
-        box->m_focused = 0;
-    }
+    for (int k = 0; k < kBoxes; ++k) UnfocusEditBox(Box(k));
 }
 
 void CGiveWnd::Open(CCharacter* target) {
@@ -126,17 +114,10 @@ void CGiveWnd::Open(CCharacter* target) {
 }
 
 void CGiveWnd::Show(bool open) {
-    if (open && !m_open) {
-        CItemWnd* bag = item_links::ItemWindow(false);
-        if (bag && bag->IsOpen()) {
-            bag->SetX(760 - bag->m_width);
-            bag->SetY((600 - bag->m_height) / 2 - 10);
-        }
-    }
+    if (open && !m_open) MoveBagAside();
     if (!open) {
         DropBoxFocus();
-        if (CItemWnd* bag = item_links::ItemWindow(false)) bag->Show(false);
-        if (CInputCountWnd* count = g_winGame ? g_winGame->m_inputCountWnd : nullptr) count->Show(false);
+        CloseBagAndCountWindows();
     }
     CGameWindow::Show(open);
 }
@@ -159,7 +140,6 @@ void CGiveWnd::Give() {
         m_countBoxes[0]->ClearText();
     }
     Show(false);
-    if (CItemWnd* bag = item_links::ItemWindow(false)) bag->Show(false);
 }
 
 // ---- input -------------------------------------------------------------------------------------
@@ -174,49 +154,36 @@ int CGiveWnd::SlotAt(int x, int y) const {
 }
 
 int CGiveWnd::BoxAt(int x, int y) const {
-    for (int k = 0; k < kBoxes; ++k) {
-        const CEditBox* b = Box(k);
-        if (x >= b->m_x && x < b->m_x + b->m_width && y >= b->m_y && y < b->m_y + b->m_height) return k;
-    }
-    return -1;
+    CEditBox* boxes[kBoxes];
+    for (int k = 0; k < kBoxes; ++k) boxes[k] = Box(k);
+    return EditBoxAt(boxes, kBoxes, x, y);
 }
 
 int CGiveWnd::PutItem(int slot) {
-    CItemBag* bag = item_links::Bag();
-    CMouseCursor* cursor = item_links::Cursor();
     if (m_itemIds[slot] != 0) return 1;
-    const int from = bag ? bag->m_windowSlot1 : -1;
-    if (!cursor || cursor->m_mode != kCarryBagItemMode || !bag || !bag->HasItem(from)) return 1;
-    const int32_t id = bag->GetItemId(from);
+    CarriedBagItem item;
+    if (!FindCarriedBagItem(&item)) return 1;
     if (m_targetIsPlayer) {
         for (int k = 0; k < kPlaces; ++k)
-            if (m_itemIds[k] == id) return 0;
+            if (m_itemIds[k] == item.id) return 0;
     } else if (slot != 0) {
         if (g_dialogServices.showNotice) g_dialogServices.showNotice(OneItemForNpcNotice().c_str());
         slot = 0;
         EmptySlot(0);
     }
-    if (bag->GetCount(from) > 1) {
-        if (CInputCountWnd* dialog = item_links::CountDialog()) {
-            m_countSlot = slot;
-            dialog->SetMax(bag->GetCount(from));
-            dialog->SetValue(1);
-            dialog->m_onResult = &CGiveWnd::OnCountChosen;
-            dialog->m_onClose = nullptr;
-            dialog->Show(true);
-        }
+    if (item.count > 1) {
+        m_countSlot = slot;
+        AskStackCount(item.count, &CGiveWnd::OnCountChosen);
     }
-    m_itemIds[slot] = id;
-    m_itemKinds[slot] = bag->GetKind(from);
-    m_templateIds[slot] = bag->GetTemplateId(from);
-    std::snprintf(m_itemDescs[slot], sizeof m_itemDescs[slot], "%s", bag->GetDescription(from));
+    m_itemIds[slot] = item.id;
+    m_itemKinds[slot] = item.kind;
+    m_templateIds[slot] = item.templateId;
+    std::snprintf(m_itemDescs[slot], sizeof m_itemDescs[slot], "%s", item.description);
     m_itemCounts[slot] = 1;
     CEditBox* box = m_countBoxes[slot].get();
     box->SetText("1");
-    ClearInputFocus();
-    SetInputFocus(box, 0);
-    box->m_focused = 1;
-    cursor->m_mode = 0;
+    FocusEditBox(box);
+    EndCarry();
     m_dirty = 1;
     return 1;
 }
@@ -239,10 +206,8 @@ int CGiveWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     const int slot = SlotAt(x, y);
     if (slot >= 0) return PutItem(slot);
     // Anything else gives the money box the keyboard, and drags the window.
-    ClearInputFocus();
     m_moneyBox->OnLButtonDown(wParam, MAKELPARAM(x, y));
-    SetInputFocus(m_moneyBox.get(), 0);
-    m_moneyBox->m_focused = 1;
+    FocusEditBox(m_moneyBox.get());
     BeginDrag();
     return 0;
 }
@@ -262,8 +227,7 @@ int CGiveWnd::OnRButtonDown(WPARAM, LPARAM lParam) {
         if (m_itemIds[slot] != 0) {
             EmptySlot(slot);
             CEditBox* box = m_countBoxes[slot].get();
-            if (g_focusedInput == box) ClearInputFocus();
-            box->m_focused = 0;
+            UnfocusEditBox(box);
             box->ClearText();
             if (m_countSlot == slot) m_countSlot = -1;
         }
@@ -336,10 +300,10 @@ void CGiveWnd::Draw(WCanvas& canvas) {
         const int cx = m_x + 17 + 37 * (slot % 3), cy = m_y + 33 + 37 * (slot / 3);
         if (m_itemIds[slot] != 0) {
             CPicture* icon = GetItemBagImage(m_templateIds[slot]);
-            if (IsPictureValid(icon)) DrawPicture(canvas, *icon, cx + 20, cy + 20);
-            if (slot + 1 == m_hoveredSlot && frame) DrawPicture(canvas, *frame, cx, cy);
+            if (IsPictureValid(icon)) DrawTradePicture(canvas, *icon, cx + 20, cy + 20);
+            if (slot + 1 == m_hoveredSlot && frame) DrawTradePicture(canvas, *frame, cx, cy);
         } else if (!m_targetIsPlayer && slot > 0 && forbidden) {
-            DrawPicture(canvas, *forbidden, cx, cy);
+            DrawTradePicture(canvas, *forbidden, cx, cy);
         }
     }
     DrawButtons(canvas);

@@ -4,10 +4,19 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "client/actor/item_bag.h"
 #include "client/character/person_wnd.h"
 #include "client/character/pet_quality_wnd.h"
 #include "client/game/win_game.h"
+#include "client/items/item_carry.h"
+#include "client/items/item_links.h"
+#include "client/items/item_wnd.h"
 #include "client/ui/dialog_services.h"
+#include "client/ui/edit_box.h"
+#include "client/ui/input_count_wnd.h"
+#include "client/ui/input_focus.h"
+#include "client/ui/picture.h"
+#include "platform/engine/canvas.h"
 
 void SendTradeLine(const char* format, ...) {
     char line[256];
@@ -39,4 +48,66 @@ bool ShowKeptPetQuality(int firstRecord, int index, int count) {
     if (pet.id == 0) return false;
     if (!g_winGame->m_petQualityWnd) g_winGame->m_petQualityWnd = new CPetQualityWnd(0, 0, 0, 0);
     return person->ShowForeignPet(pet);
+}
+
+bool FindCarriedBagItem(CarriedBagItem* item) {
+    CarriedItem carried;
+    CItemBag* bag = item_links::Bag();
+    if (!PeekCarriedItem(&carried) || !bag || !bag->HasItem(carried.sourceSlot)) return false;
+    const int slot = carried.sourceSlot;
+    item->slot = slot;
+    item->id = bag->GetItemId(slot);
+    item->kind = bag->GetKind(slot);
+    item->templateId = bag->GetTemplateId(slot);
+    item->count = bag->GetCount(slot);
+    item->description = bag->GetDescription(slot);
+    return true;
+}
+
+void AskStackCount(int count, void (*onResult)(int count)) {
+    CInputCountWnd* dialog = item_links::CountDialog();
+    if (!dialog) return;
+    dialog->SetMax(count);
+    dialog->SetValue(1);
+    dialog->m_onResult = onResult;
+    dialog->m_onClose = nullptr;
+    dialog->Show(true);
+}
+
+void MoveBagAside() {
+    CItemWnd* bag = item_links::ItemWindow(false);
+    if (!bag || !bag->IsOpen()) return;
+    bag->SetX(760 - bag->m_width);
+    bag->SetY((600 - bag->m_height) / 2 - 10);
+}
+
+void CloseBagAndCountWindows() {
+    if (CItemWnd* bag = item_links::ItemWindow(false)) bag->Show(false);
+    if (CInputCountWnd* count = g_winGame ? g_winGame->m_inputCountWnd : nullptr) count->Show(false);
+}
+
+void FocusEditBox(CEditBox* box) {
+    ClearInputFocus();
+    SetInputFocus(box, 0);
+    box->m_focused = 1;
+}
+
+void UnfocusEditBox(CEditBox* box) {
+    if (!box) return;
+    if (g_focusedInput == box) ClearInputFocus();
+    box->m_focused = 0;
+}
+
+int EditBoxAt(CEditBox* const* boxes, int count, int x, int y) {
+    for (int k = 0; k < count; ++k) {
+        const CEditBox* b = boxes[k];
+        if (b && x >= b->m_x && x < b->m_x + b->m_width && y >= b->m_y && y < b->m_y + b->m_height) return k;
+    }
+    return -1;
+}
+
+void DrawTradePicture(WCanvas& canvas, CPicture& picture, int x, int y) {
+    if (!picture.m_data) return;
+    picture.m_sprite.SetUserData(255);
+    canvas.SetPos(x, y).Draw(picture.m_sprite, kDrawOpaque);
 }

@@ -1,7 +1,12 @@
 #pragma once
 // What the trade windows share: sending their command lines, reading the counts and amounts
-// typed into their boxes, and showing a pet that the person window keeps for another owner.
+// typed into their boxes, taking the bag item the cursor carries, keeping the bag beside them,
+// and showing a pet that the person window keeps for another owner.
 #include <cstdint>
+
+class CEditBox;
+class CPicture;
+class WCanvas;
 
 // Formats a command line (the format carries its CR LF) and sends it; a line that does not fit
 // 255 bytes is not sent at all rather than cut.
@@ -17,3 +22,29 @@ int32_t TypedCountOrZero(const char* text);
 // an index outside the bank's pets or for a free record; the card shows only while the quality
 // window is open. True when shown.
 bool ShowKeptPetQuality(int firstRecord, int index, int count);
+
+// The bag item the cursor carries (cursor mode 16), as a trade window copies it into a slot.
+struct CarriedBagItem {
+    int slot = -1;
+    int32_t id = 0;
+    int kind = 0;
+    int32_t templateId = 0;
+    int count = 0;
+    const char* description = "";
+};
+// False when the cursor carries no bag item or the carried slot is empty. The carry goes on
+// (it ends with `EndCarry` of the item carry).
+bool FindCarriedBagItem(CarriedBagItem* item);
+// The shared count window asks how many of a stack of `count`, starting at 1.
+void AskStackCount(int count, void (*onResult)(int count));
+// An open bag window stands beside an opening trade window: x = 760 - its width.
+void MoveBagAside();
+// The bag window and the count window close (when they exist).
+void CloseBagAndCountWindows();
+// A box takes the keyboard; a box that has it gives it up.
+void FocusEditBox(CEditBox* box);
+void UnfocusEditBox(CEditBox* box);
+// The index of the box under a window-relative point, or -1.
+int EditBoxAt(CEditBox* const* boxes, int count, int x, int y);
+// A picture at a screen point; nothing for an empty one.
+void DrawTradePicture(WCanvas& canvas, CPicture& picture, int x, int y);
