@@ -56,6 +56,7 @@ int HeroLevel() { return g_hero ? g_hero->m_level : 0; }
 int HeroMapId() { return g_hero ? g_hero->m_mapId : 0; }
 int32_t HeroRealId() { return g_heroCharacter ? g_heroCharacter->real_id : 0; }
 int32_t HeroMoney() { return g_hero ? g_hero->m_money : 0; }
+int32_t HeroId() { return g_hero ? g_hero->m_id : 0; }
 int32_t HeroVitality() { return g_hero ? g_hero->m_stamina : 0; }
 int32_t HeroBankBalance() { return g_hero ? g_hero->m_bankMoney : 0; }
 

@@ -63,6 +63,8 @@ bool HeroBusy();
 int HeroLevel();
 int HeroMapId();
 int32_t HeroRealId();
+// The player's own id (the player data's).
+int32_t HeroId();
 int32_t HeroMoney();
 // The hero's vitality (the stamina of the player data), which medicines cost.
 int32_t HeroVitality();

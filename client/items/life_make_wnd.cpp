@@ -149,7 +149,7 @@ void CLifeMakeWnd::DropTool() {
 
 void CLifeMakeWnd::Make() {
     char line[96];
-    std::snprintf(line, sizeof line, "vita %d %d %d %d %d\r\n", static_cast<int>(item_links::HeroRealId()),
+    std::snprintf(line, sizeof line, "vita %d %d %d %d %d\r\n", static_cast<int>(item_links::HeroId()),
                   static_cast<int>(m_recipe.id), static_cast<int>(m_recipe.toolId), static_cast<int>(m_toolCount),
                   static_cast<int>(m_recipe.returned));
     DialogSendCommand(line);

@@ -427,7 +427,7 @@ void LifeSkillWindows(ArtWriter& a) {
     // "<id> <image id> <name>" lines: the materials, the tool, the products and a medicine herb.
     const std::string products =
         "3001 5000 Iron\r\n3002 5010 Coal\r\n3003 6007 Hammer\r\n3010 7000 Iron Blade\r\n"
-        "3011 7010 Gem Ring\r\n120 5020 Dew\r\n3004 5030 Herb Root\r\n3020 7020 Tonic Pill\r\n";
+        "3011 7010 Gem Ring\r\n120 5020 Dew\r\n3004 5030 Root\r\n3020 7020 Tonic Pill\r\n";
     a.Raw("menu/lifemake/product.txt", std::vector<uint8_t>(products.begin(), products.end()));
 
     a.Use("menu/metcomp.dat");

@@ -93,7 +93,7 @@ protected:
         g_winGame->m_cursor->m_mode = 0;
         g_hero->m_level = 40;
         g_hero->m_money = 1000;
-        g_heroCharacter->real_id = 4660;
+        g_hero->m_id = 4660;
     }
     void TearDown() override {
         for (int n : {917, 918, 919, 920, 921}) g_languageText[n] = nullptr;

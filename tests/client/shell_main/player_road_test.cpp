@@ -2489,3 +2489,123 @@ TEST_F(PlayerRoad, TheTradeAndGiveWindowsSendOffersLocksCancelsAndGifts) {
     EXPECT_GT(npc.CountIn(37, 225, 150, 300, red), 200);
     EXPECT_GT(npc.BrightIn(210, 315, 590, 365), 100);
 }
+
+namespace {
+
+// The life-skill scene (life_skills.scenario): the choice window in its four modes, the make
+// window with its tools, a short material and a medicine recipe, and the material compound window
+// with gems, a base item, a working material, additives and material pieces. Every line the
+// server answers starts the next step, so the lines in its log show what each click sent and that
+// the refused drops and the disabled buttons sent nothing. The choice window is centred at
+// (280, 195), the make window at (265, 135), the compound window at (270, 215); the bag opens at
+// (450, 130) with the spar window, and the items lie in its right columns.
+TEST_F(PlayerRoad, TheLifeSkillWindowsChooseMakeAndCompoundWithThePlayersClicks) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/life_skills.scenario");
+    ScriptedServer server("life_skills", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string log = std::filesystem::absolute("life_skills.log").string();
+    auto shot = [](const char* name, int after = 500) {
+        return "+" + std::to_string(after) + " shot " + std::string(TOVARIN_BUILD_DIR) + "/life_" + name +
+               ".png\n+100 key PRINTSCREEN\n";
+    };
+    auto answered = [&](const std::string& line) { return "+0 until " + log + " demo: answered " + line + "\n"; };
+    auto cell = [](int c) { return std::to_string(482 + 38 * (c % 6)) + " " + std::to_string(221 + 38 * (c / 6)); };
+    // The compound window's slots and buttons.
+    const char* const slot[5] = {"341 283", "306 319", "341 319", "377 319", "341 355"};
+    const std::string ok = "441 354", clear = "491 354";
+    auto carry = [&](int c, int s) { return "+300 click left " + cell(c) + "\n+300 click left " + std::string(slot[s]) + "\n"; };
+    // Bag cells: 2 Iron, 3 Coal, 4 Slag, 5 Hammer, 8 Ruby, 9 Rose, 10 Opal, 11 Blade, 14 Whet, 15 Oil.
+    const std::string script = EnterTheGame(log) +
+        // Weapons: a level-4 hero has no level to choose; OK sends level 10.
+        "+1500 click left 351 375\n" + answered("vita 10 1 0 BLADE") +
+        // Medicines: the fourth level, then HP Aid; OK sends 120 whatever the level.
+        "+800 click left 489 325\n+300 click left 426 377\n"
+        "+300 click left 489 303\n+300 click left 426 338\n" + shot("choice_medicine") +
+        "+300 click left 351 375\n" + answered("vita 120 0 0 LIANDAN_HELP_HP") +
+        // Armour, reopened: every choice back at its first.
+        "+800 click left 351 375\n" + answered("vita 10 1 1 HEAD_TYPE") +
+        // Jewellery: the fourth quality.
+        "+800 click left 489 345\n+300 click left 426 397\n+300 move 700 560\n" + shot("choice") +
+        "+300 click left 351 375\n" + answered("vita 10 4 0 RING_TYPE") +
+        // The recipe without a tool in the bag: Make is disabled.
+        "+800 click left 467 418\n"
+        "+0 until " + log + " demo: answered vita_10_4_0_RING\n"
+        // Six Hammers: the first counts by itself, four drops make five, a fifth drop changes nothing.
+        "+800 click left " + cell(5) + "\n+300 click left 365 305\n"
+        "+300 click left " + cell(5) + "\n+300 click left 365 305\n"
+        "+300 click left " + cell(5) + "\n+300 click left 365 305\n"
+        "+300 click left " + cell(5) + "\n+300 click left 365 305\n"
+        "+300 click left " + cell(5) + "\n+300 click left 365 305\n"
+        "+300 move 700 560\n" + shot("make_tools") +
+        "+300 click left 467 418\n"
+        // Cancel: the count falls to 0 and the next frame brings it back to 1.
+        "+800 click left 467 443\n+500 click left 467 418\n" + answered("vita 101 77 3003 1") +
+        "+300 move 700 560\n" + shot("make_short", 800) +
+        "+300 click left 467 418\n"
+        "+0 until " + log + " demo: answered vita_101_77_3003_1\n"
+        "+800 move 700 560\n" + shot("make_medicine") +
+        "+300 click left 467 418\n" + answered("vita 101 78") +
+        // Gems: Ruby and Rose share their first letter, Opal does not; the placed Ruby cannot be
+        // picked up again; the Blade onto two gems is refused.
+        "+800" + carry(8, 0).substr(4) + carry(9, 1) + carry(10, 2) + carry(8, 3) + carry(11, 3) +
+        "+300 click left " + clear + "\n" + carry(8, 0) + carry(11, 1) + answered("mix3 level") +
+        "+800 move 700 560\n" + shot("compound_gem") +
+        "+300 click left " + ok + "\n"
+        // The base item and the working material by a right click in the bag, two additives.
+        "+800" + carry(11, 0).substr(4) + "+300 click right " + cell(14) + "\n" + answered("mk1 mk2") +
+        "+1100 click right " + cell(15) + "\n+1100 click right " + cell(15) + "\n"
+        "+300 move 700 560\n" + shot("compound_working") +
+        "+300 click left " + ok + "\n"
+        // Three additives by drag onto a base item; a fourth is refused with a notice.
+        "+800" + carry(11, 0).substr(4) + carry(15, 1) + "+300 click left " + slot[2] + "\n+300 click left " + slot[3] +
+        "\n" + carry(15, 4) + "+300 move 700 560\n" + shot("compound_additives") +
+        "+300 click left " + clear + "\n" +
+        // Slag is not in the product table: placed, but OK sends nothing.
+        carry(4, 0) + carry(4, 1) + carry(4, 2) + "+300 click left " + ok + "\n" +
+        "+300 click left " + clear + "\n" + carry(2, 0) + carry(2, 1) + carry(2, 2) + "+300 click left " + ok + "\n" +
+        // Two Coal pieces; a third stays on the cursor. The window closes; the verdict still shows.
+        carry(3, 0) + carry(3, 1) + carry(3, 2) + "+300 click right 300 250\n" +
+        "+0 until " + log + " demo: answered vita_5000_3001_3\n" + "+300 move 700 560\n" + shot("compound_verdict") +
+        "+500 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const std::string seen = server.Log();
+    EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
+    EXPECT_EQ(LinesAfterEntering(seen),
+              (std::vector<std::string>{"vita 10 1 0 BLADE", "vita 120 0 0 LIANDAN_HELP_HP", "vita 10 1 1 HEAD_TYPE",
+                                        "vita 10 4 0 RING_TYPE", "vita 101 77 3003 5 9", "vita 101 77 3003 1 9",
+                                        "vita 101 78 0 0 5", "mix3 level 3b01#", "vita 3b04# 3b01#",
+                                        "mk1 mk2 3b04# 3b05#", "mk1 mk1 3b04# 3b05# 3b06# 2#", "vita 5000 3001 3"}))
+        << seen;
+    const std::vector<std::string> names = Screenshots(m_game.Path());
+    ASSERT_EQ(names.size(), 9u) << seen;
+    std::vector<Screenshot> shots;
+    for (const std::string& name : names) shots.push_back(Screenshot{ReadText(name)});
+    for (const Screenshot& s : shots) ASSERT_TRUE(s.Valid());
+    const Screenshot &tools = shots[2], &shortOf = shots[3], &medicine = shots[4], &working = shots[6],
+                     &additives = shots[7], &verdict = shots[8];
+    auto red = [](int r, int g, int b) { return r > 0xC0 && g < 0x40 && b < 0x40; };
+    // The money cost beyond the hero's 1000 is red.
+    EXPECT_GT(tools.CountIn(330, 410, 390, 426, red), 10);
+    // Coal fell short (its place takes the freeze mark), Iron did not; after Cancel only the
+    // first tool counts again.
+    EXPECT_TRUE(shortOf.DiffersIn(tools, 325, 206, 359, 240));
+    EXPECT_FALSE(shortOf.DiffersIn(tools, 284, 206, 318, 240));
+    EXPECT_TRUE(shortOf.DiffersIn(tools, 325, 284, 359, 318));
+    EXPECT_FALSE(shortOf.DiffersIn(tools, 284, 284, 318, 318));
+    // The medicine: Dew (id 120, navy) in the lower row, Root (dark green) in the upper one, and
+    // the vitality cost beyond the hero's 10 in red.
+    auto navy = [](int r, int g, int b) { return b > 0x40 && r < 0x30 && g < 0x30; };
+    auto green = [](int r, int g, int b) { return g > 0x40 && r < 0x30 && b < 0x30; };
+    EXPECT_GT(medicine.CountIn(288, 288, 312, 312, navy), 200);
+    EXPECT_GT(medicine.CountIn(288, 210, 312, 234, green), 200);
+    EXPECT_GT(medicine.CountIn(334, 410, 420, 426, red), 10);
+    // The working material's chance "30%", and the placed Blade drawn faded in the bag.
+    EXPECT_GT(working.BrightIn(428, 295, 462, 312), 10);
+    EXPECT_TRUE(working.DiffersIn(medicine, 654, 240, 690, 276));
+    // The notices of the fourth additive and of the verdict after the window closed.
+    EXPECT_GT(additives.BrightIn(270, 332, 530, 350), 50);
+    EXPECT_GT(verdict.BrightIn(320, 332, 480, 350), 50);
+    EXPECT_TRUE(verdict.DiffersIn(additives, 320, 332, 480, 350));
+}
+
+}  // namespace
