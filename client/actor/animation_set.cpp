@@ -17,7 +17,7 @@
 #include "client/game/win_game.h"
 #include "client/shell/settings.h"
 #include "client/shell/sound.h"
-#include "client/stubs/setting_wnd.h"
+#include "client/game/setting_wnd.h"
 #include "client/stubs/stub_log.h"
 #include "client/ui/dir_animation.h"
 #include "platform/engine/file.h"

@@ -10,7 +10,7 @@
 #include "client/actor/speech.h"
 #include "client/game/win_game.h"
 #include "client/shell/main_window.h"
-#include "client/stubs/setting_wnd.h"
+#include "client/game/setting_wnd.h"
 #include "client/ui/coloured_text.h"
 #include "client/ui/emote_icons.h"
 #include "client/ui/main_window_text.h"

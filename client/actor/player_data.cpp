@@ -21,7 +21,7 @@
 #include "client/stubs/scene_services.h"
 #include "client/actor/task_marks.h"
 #include "client/stubs/sell_wnd.h"
-#include "client/stubs/setting_wnd.h"
+#include "client/game/setting_wnd.h"
 #include "client/items/skill_wnd.h"
 #include "client/ui/text_ring.h"
 #include "client/game/win_game.h"
@@ -110,8 +110,8 @@ void TellShopMoney(CWinGame* game, int32_t money) {
 // The experience tip shows once the experience reached the next level from level 10 on, unless
 // the player dismissed it at this level.
 void UpdateExperienceTip(CWinGame* game, CHero* hero, uint32_t experience) {
-    game->m_expTip = experience >= hero->m_nextLevelExp && hero->m_level >= 10 &&
-                             game->m_expTipDismissedLevel != hero->m_level
+    game->m_expTipShown = experience >= hero->m_nextLevelExp && hero->m_level >= 10 &&
+                             game->m_expTipLevel != hero->m_level
                          ? 1
                          : 0;
 }
@@ -165,12 +165,12 @@ void Level(CWinGame* game, CHero* hero, const CRecordReader& rec) {
     const int level = rec.U16(3);
     if (level > hero->m_level) {
         hero->m_levelUp = 1;
-        game->m_pointTip = 1;
+        game->m_pointTipShown = 1;
     }
     hero->m_level = level;
     if (level % 5 == 0 && !(game->m_bookWnd && game->m_bookWnd->IsOpen())) {
-        game->m_bookButtonBlink = 1;
-        game->m_bookAttention = 1;
+        game->m_dictionaryAttention = 1;
+        if (game->m_menuAttention) game->m_menuAttention[CWinGame::kDictionaryRow] = 1;
     }
     RefreshNpcTaskMarks();
     hero->m_nextLevelExp = rec.U32(5);
@@ -262,7 +262,7 @@ void SettingsSwitches(CWinGame* game, const CRecordReader& rec) {
     if (!settings) return;
     static const int kPairs[][2] = {{13, 12}, {14, 17}, {15, 10}, {16, 13}, {17, 16}, {18, 14}, {19, 15}, {20, 11},
                                     {4, 3},   {5, 4},   {6, 5},   {8, 7},   {10, 9}};
-    for (const auto& p : kPairs) settings->SetOption(p[0], rec.U8(p[1]));
+    for (const auto& p : kPairs) settings->SetOptionValue(p[0], rec.U8(p[1]));
     ChannelCheck(game, settings);
 }
 
@@ -554,13 +554,13 @@ void OnPlayerDataMessage(const CRecordReader& rec) {
             break;
         case 121: case 122: case 124: case 125: case 127: {
             const int option = sub == 121 ? 5 : sub == 122 ? 4 : sub == 124 ? 10 : sub == 125 ? 8 : 6;
-            if (CSettingWnd* settings = Ensure(game->m_settingWnd)) settings->SetOption(option, rec.U8(3));
+            if (CSettingWnd* settings = Ensure(game->m_settingWnd)) settings->SetOptionValue(option, rec.U8(3));
             break;
         }
         case 130: case 131: case 132: case 133: case 134: case 135: case 136: case 137: {
             static const int kOptions[] = {19, 15, 14, 13, 18, 16, 17, 20};
             if (CSettingWnd* settings = Ensure(game->m_settingWnd)) {
-                settings->SetOption(kOptions[sub - 130], rec.U8(3));
+                settings->SetOptionValue(kOptions[sub - 130], rec.U8(3));
                 ChannelCheck(game, settings);
             }
             break;

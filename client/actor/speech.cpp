@@ -10,7 +10,7 @@
 #include "client/actor/character.h"
 #include "client/game/win_game.h"
 #include "client/shell/main_window.h"
-#include "client/stubs/setting_wnd.h"
+#include "client/game/setting_wnd.h"
 #include "client/ui/animation.h"
 #include "client/ui/coloured_text.h"
 #include "client/ui/picture.h"

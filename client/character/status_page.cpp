@@ -73,21 +73,6 @@ void Notice(int line) {
     if (g_dialogServices.showNotice) g_dialogServices.showNotice(Line(line));
 }
 
-// True when the word filter masks more of the text than it already has as '*'.
-bool ContainsBannedWord(const char* text) {
-    if (!g_winGame || !g_winGame->m_wordFilter) return false;
-    char copy[CMultiLineEdit::kTextSize];
-    std::snprintf(copy, sizeof copy, "%s", text);
-    auto stars = [](const char* s) {
-        int n = 0;
-        for (; *s; ++s) n += *s == '*';
-        return n;
-    };
-    const int before = stars(copy);
-    g_winGame->m_wordFilter->Mask(copy);
-    return stars(copy) > before;
-}
-
 bool HasColourTag(const char* text) {
     const char* end = text + std::strlen(text);
     for (const char* p = text; p < end; ++p)
@@ -194,7 +179,7 @@ void CPersonWnd::OnSaveSignature() {
     const size_t n = std::strlen(text);
     if (n < 1) return Notice(625);
     if (n > kSignatureMax) return Notice(626);
-    if (ContainsBannedWord(text)) return Notice(627);
+    if (g_winGame && g_winGame->ContainsBannedWord(text)) return Notice(627);
     if (g_hero && g_hero->m_colourChat == 0 && HasColourTag(text)) return Notice(628);
     char copy[kSignatureMax + 1] = {};
     size_t k = 0;

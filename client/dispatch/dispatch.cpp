@@ -130,15 +130,20 @@ void HandleBookAndBagFlags(const CRecordReader& rec) {
 void HandleHudFlags(const CRecordReader& rec) {
     if (rec.U8(2) != 0) return;
     CWinGame* game = g_winGame;
+    // Sub-types 1, 3, 5, 6, 8 make a menu button ask for attention (dropped before the HUD
+    // exists); 7, 2, 4 show the space, fight and catch hint panels.
+    auto attention = [game](int row) {
+        if (game->m_menuAttention) game->m_menuAttention[row] = 1;
+    };
     switch (rec.I32(3)) {
-        case 1: game->m_hudFlags[4] = 1; break;
-        case 3: game->m_hudFlags[6] = 1; break;
-        case 5: game->m_hudFlags[3] = 1; break;
-        case 6: game->m_hudFlags[1] = 1; break;
-        case 8: game->m_hudFlags[2] = 1; break;
-        case 2: game->m_noticeBytes[2] = 1; break;
-        case 4: game->m_noticeBytes[3] = 1; break;
-        case 7: game->m_noticeBytes[1] = 1; break;
+        case 1: attention(CWinGame::kQuestRow); break;
+        case 3: attention(CWinGame::kTeamRow); break;
+        case 5: attention(CWinGame::kPetRow); break;
+        case 6: attention(CWinGame::kItemRow); break;
+        case 8: attention(CWinGame::kSkillRow); break;
+        case 7: game->m_hintShown[0] = 1; break;
+        case 2: game->m_hintShown[1] = 1; break;
+        case 4: game->m_hintShown[2] = 1; break;
         default: break;
     }
 }

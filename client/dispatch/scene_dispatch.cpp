@@ -16,7 +16,7 @@
 #include "client/stubs/main_window.h"
 #include "client/character/person_wnd.h"
 #include "client/stubs/scene_services.h"
-#include "client/stubs/setting_wnd.h"
+#include "client/game/setting_wnd.h"
 #include "client/ui/text_ring.h"
 #include "platform/win32/clock.h"
 

@@ -3,9 +3,9 @@
 // HUD and last the scene). The order is the behaviour: an earlier receiver hides the later ones.
 //
 // Receivers that later work builds are passed over until then, listed here with the work that
-// fills them: the pet portrait and the team bars (HUD gauges and portraits), the HUD controls
-// (HUD), and the popup menus the right button opens on portraits and chat links (character
-// popup menus).
+// fills them: the pet portrait and the team bars (HUD gauges and portraits), the close marks of
+// the new-player hint panels (placed by the HUD's drawing), the target's NPC menu and the team
+// bars' member menus (HUD gauges and portraits).
 #include <cstdio>
 #include <cstring>
 
@@ -24,6 +24,7 @@
 #include "client/shell/main_window.h"
 #include "client/shell/sound.h"
 #include "client/social/chat_wnd.h"
+#include "client/social/team_roster.h"
 #include "client/ui/emote_icons.h"
 #include "client/ui/input_focus.h"
 #include "client/ui/multi_line_edit.h"
@@ -37,6 +38,8 @@ uint8_t g_petPanelDrag = 0;
 int32_t g_petPanelGrabX = 0, g_petPanelGrabY = 0;
 
 namespace {
+
+constexpr int kHudButtonSound = 2024;
 
 bool In(int x, int y, int left, int top, int right, int bottom) { return x >= left && x <= right && y >= top && y <= bottom; }
 template <class Control>
@@ -60,6 +63,12 @@ void SelectAndTarget(CCharacter* c) {
 
 // The last mouse point a window drag moved from.
 int g_dragFromX = 0, g_dragFromY = 0;
+
+// The pet the pet panel shows: the hero's selected pet.
+int32_t ShownPetId() {
+    if (!g_hero || g_hero->m_selectedPet < 0 || g_hero->m_selectedPet >= CHero::kPets) return 0;
+    return g_hero->m_pets[g_hero->m_selectedPet].id();
+}
 
 void CancelNonStickyMode(CMouseCursor* cursor) {
     if (cursor && !CMouseCursor::IsStickyMode(cursor->m_mode)) cursor->CancelMode();
@@ -133,7 +142,8 @@ int CWinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     g_petPanelDrag = 0;
-    if (m_openBookShown && m_openBookIcon.callback && In(x, y, 720, 276, 800, 356)) {
+    if (m_openBookShown && m_openBookIcon.callback &&
+        In(x, y, m_openBookIcon.left, m_openBookIcon.top, m_openBookIcon.right, m_openBookIcon.bottom)) {
         m_openBookIcon.callback();
         return 1;
     }
@@ -236,14 +246,15 @@ int CWinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         m_pinnedTipShown = 0;
         return 1;
     }
-    if (!m_menuSlideOut && !m_menuSlideIn && !m_menuSlideByte && In(x, y, 17, 24, 65, 72) && g_heroCharacter) {
+    if (!m_menuSlideOut && !m_menuSlideIn && !m_menuHidden && In(x, y, 17, 24, 65, 72) && g_heroCharacter) {
         SelectAndTarget(g_heroCharacter);
         return 1;
     }
     if (m_skillOfferBar && !m_skillOfferBar->m_entries.empty() && m_skillOfferBar->OnLButtonDown(int(lParam)) == 1)
         return 1;
-    // The pet panel's hot-key slots, while the panel shows.
-    if (m_petPanelState[0] && m_hotkeyBar.OnLButtonDown(x, y)) return 1;
+    if (TeamStatusLButtonDown(x, y, wParam, lParam)) return 1;
+    // The HUD's controls, ending with the pet panel's buttons and its hot-key slots.
+    if (HudLButtonDown(x, y, wParam, lParam)) return 1;
     if (IsOnHotKeyRow(x, y)) return HotKeyRowLButtonDown(x, y);
     if (m_petCmdWnd && m_petCmdWnd->IsOpen() && m_petCmdWnd->HitTest(x, y) && m_petCmdWnd->OnLButtonDown(wParam, lParam))
         return 1;
@@ -392,10 +403,36 @@ int CWinGame::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
         w->OnRButtonDown(wParam, lParam);
         return 1;
     }
+    // A player link in the chat: its menu.
+    if (CChatList* chat = m_chatTab >= 0 && m_chatTab < kChatLists ? m_chatLists[m_chatTab] : nullptr) {
+        int id = 0;
+        char name[21] = {};
+        if (chat->GetPlayerLinkAt(x, y, &id, name, sizeof name)) {
+            m_replyTarget = id;
+            std::snprintf(m_replyName, sizeof m_replyName, "%.19s", name);
+            BuildChatLinkMenu(id);
+            OpenPopupMenu(kChatLinkMenu, x, y < m_y + 498 ? y : m_y + 498);
+            return 1;
+        }
+    }
     if (m_hotkeyBar.OnRButtonDown(x, y)) return 1;
     if (IsOnHotKeyRow(x, y)) return HotKeyRowRButtonDown(x, y);
     // Off the hot-key row: the scene, unless the hero cannot act or the point is on the chat
     // area or the lower bar.
+    // The portraits: the hero's own menu, the target's player menu, a member's or the pet's.
+    if (In(x, y, 16, 14, 66, 63)) {
+        BuildPortraitMenu();
+        OpenPopupMenu(kPortraitMenu, x, y);
+    } else if (IsTargetValid() && In(x, y, 357, 0, 469, 28)) {
+        if (g_targetCharacter->is_player > 0) {
+            BuildPlayerMenu(g_targetCharacter->real_id);
+            OpenPopupMenu(kPlayerMenu, x, y);
+        }
+    } else if (const int32_t pet = ShownPetId();
+               pet > 0 && In(x, y, g_petPanelX + 15, g_petPanelY + 10, g_petPanelX + 35, g_petPanelY + 40)) {
+        BuildPetMenu(pet);
+        OpenPopupMenu(kPetMenu, x, y);
+    }
     CCharacter* hc = g_heroCharacter;
     if (!hc || hc->if_die || hc->iBusy) return 1;
     if ((y > ChatSlide(*this) + 526 && x < 360) || (y > LowerBarSlide(*this) + 521 && x > 727) ||
@@ -539,4 +576,67 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     return Input("OnMouseMove", wParam, lParam);
+}
+
+int CWinGame::TeamStatusLButtonDown(int x, int y, WPARAM wParam, LPARAM lParam) {
+    if (!m_inTeam || !m_teamRoster || !g_showTeamBars) return 0;
+    const CTeamRoster& roster = *m_teamRoster;
+    for (int slot = 0; slot < CTeamRoster::kMembers && roster.m_memberId[slot] != 0; ++slot) {
+        if (g_heroCharacter && roster.m_memberId[slot] == g_heroCharacter->real_id) continue;
+        CImageButton* b = roster.m_expanded[slot] == 1 ? m_teamStatusHideButtons[slot] : m_teamStatusShowButtons[slot];
+        if (!b || !In(x, y, b->m_x, b->m_y, b->m_x + b->m_width, b->m_y + b->m_height)) continue;
+        PlaySoundEffect(kHudButtonSound);
+        ClearInputFocus();
+        g_hoveredTeamBar = slot;
+        b->OnPress(wParam, lParam);
+        return 1;
+    }
+    return 0;
+}
+
+int CWinGame::HudLButtonDown(int x, int y, WPARAM wParam, LPARAM lParam) {
+    auto press = [&](CButtonBase* b, bool sound) {
+        if (sound) PlaySoundEffect(kHudButtonSound);
+        ClearInputFocus();
+        b->OnPress(wParam, lParam);
+        return 1;
+    };
+    if (m_expTipShown && m_expTipButton &&
+        In(x, y, m_expTipButton->m_x, m_expTipButton->m_y, m_expTipButton->m_x + m_expTipButton->m_width,
+           m_expTipButton->m_y + m_expTipButton->m_height))
+        return press(m_expTipButton, false);
+    if (m_pointTipShown == 1 && m_pointTipButton && StrictlyIn(*m_pointTipButton, x, y))
+        return press(m_pointTipButton, false);
+    for (int row = 0; row < m_menuColumnCount && row < kMenuButtons; ++row) {
+        CButtonBase* b = m_menuColumn[row];
+        if (!b || !StrictlyIn(*b, x, y)) continue;
+        PlaySoundEffect(kHudButtonSound);
+        if (m_menuAttention) m_menuAttention[row] = 0;
+        if (row == kQuestRow) m_questUpdated = 0;
+        if (row == kDictionaryRow) m_dictionaryAttention = 0;
+        return press(b, false);
+    }
+    const bool barSliding = m_barSlideIn || m_barSlideOut;
+    for (int i = 0; i < m_lowerBarCount && i < kLowerBarButtons; ++i) {
+        CImageButton* b = m_lowerBar[i];
+        if (!b || (i == 1 && barSliding) || !StrictlyIn(*b, x, y)) continue;
+        return press(b, true);
+    }
+    CImageButton* corner[] = {
+        m_minimapShown && m_minimapMode ? m_hudImageButtons[kMinimapUpButton] : m_hudImageButtons[kMinimapDownButton],
+        m_hudImageButtons[kFindNpcButton], m_hudImageButtons[kGmButton],
+        g_showOtherPlayers ? m_hudImageButtons[kHidePlayersButton] : m_hudImageButtons[kShowPlayersButton],
+        m_hudImageButtons[kWorldMapButton]};
+    for (CImageButton* b : corner)
+        if (b && b->m_onClick && StrictlyIn(*b, x, y)) return press(b, true);
+    // The pet panel's buttons sit relative to the panel's origin.
+    const int px = x - g_petPanelX, py = y - g_petPanelY;
+    if (m_petPanelState[0]) {
+        CImageButton* hide = m_hudImageButtons[kHidePetPanelButton];
+        if (hide && StrictlyIn(*hide, px, py)) return press(hide, true);
+        if (m_hotkeyBar.OnLButtonDown(x, y)) return 1;
+    } else if (CImageButton* show = m_hudImageButtons[kShowPetPanelButton]; show && StrictlyIn(*show, px, py)) {
+        return press(show, true);
+    }
+    return 0;
 }

@@ -244,6 +244,9 @@ CWinGame::CWinGame(void* instance, int x, int y, int width, int height)
 
     static const char* const kVerbs[kChannels] = {"say", "ft", "ot", "rumor", "chat", "tt"};
     for (int i = 0; i < kChannels; ++i) m_chatVerbs[i] = kVerbs[i];
+    static void (*const kSelectors[kChannels])() = {SelectChannelSay,   SelectChannelFt,   SelectChannelOt,
+                                                    SelectChannelRumor, SelectChannelChat, SelectChannelTt};
+    for (int i = 0; i < kChannels; ++i) m_channelCallbacks[i] = kSelectors[i];
     static const int kCaptionLines[kChannels] = {823, 208, 223, 209, 210, 211};
     for (int i = 0; i < kChannels; ++i) std::snprintf(m_channelCaptions[i], sizeof m_channelCaptions[i], "%s", LanguageLine(kCaptionLines[i]));
     m_channelCount = kChannels;
@@ -268,9 +271,8 @@ CWinGame::CWinGame(void* instance, int x, int y, int width, int height)
 
     m_hotkeyBar.m_letterKeys = 0;
     m_hotkeyBar.m_digitKeys = 0;
-    // The settings window answers both queries with 0.
-    m_chatKeepsFocus = 0;
-    m_hudSkin = 0;
+    m_chatKeepsFocus = CSettingWnd::ChatKeepsFocusDefault() ? 1 : 0;
+    m_hudSkin = CSettingWnd::HudSkinDefault();
     ClearMenuSlide();
 
     WFile::CloseDataFile("menu/share.dat");
@@ -394,7 +396,7 @@ CWinGame::CWinGame(void* instance, int x, int y, int width, int height)
     std::snprintf(m_defaultTexts[0], 29, "%s", LanguageLine(212));
     std::snprintf(m_defaultTexts[1], 29, "%s", LanguageLine(213));
     for (CPopupMenu*& menu : m_popupMenus) menu = nullptr;
-    m_popupTarget = nullptr;
+    m_menuTarget = nullptr;
     std::memset(m_pinnedTipText, 0, sizeof m_pinnedTipText);
 
     MakeBlack(m_bannerBitmap, 420, 28);
@@ -496,8 +498,8 @@ void CWinGame::CreateChatLists() {
 }
 
 void CWinGame::ClearMenuSlide() {
-    for (int32_t& v : m_menuSlide) v = 0;
-    m_menuSlideOut = m_menuSlideIn = m_menuSlideByte = 0;
+    m_menuSlideOffset = 0;
+    m_menuSlideOut = m_menuSlideIn = m_menuHidden = 0;
 }
 
 int CWinGame::OnChar(int character, LPARAM keyData) {
@@ -649,7 +651,13 @@ void CWinGame::ResetScreen() {
         delete menu;
         menu = nullptr;
     }
-    m_popupTarget = nullptr;
+    delete m_menuTarget;
+    m_menuTarget = nullptr;
+    // The minimap comes back shown in its first mode; the tips and the channel list close.
+    m_minimapShown = 1;
+    m_minimapMode = 0;
+    m_expTipShown = m_pointTipShown = 0;
+    for (uint8_t& shown : m_hintShown) shown = 0;
 
     std::snprintf(m_defaultTexts[0], 29, "%s", LanguageLine(212));
 
@@ -732,6 +740,11 @@ CWinGame::~CWinGame() {
         delete menu;
         menu = nullptr;
     }
+    delete m_menuTarget;
+    m_menuTarget = nullptr;
+    delete m_expTipButton;
+    delete m_pointTipButton;
+    m_expTipButton = m_pointTipButton = nullptr;
     for (char*& name : m_channelNames) {
         delete[] name;
         name = nullptr;

@@ -60,6 +60,14 @@
 
 class CCharacter;
 struct SkillEntry;
+// The object the character menus aim at: the party member or player an entry acts on.
+class CMenuTarget : public CWidget {
+public:
+    CMenuTarget() : CWidget(0, 0, 0, 0) {}
+    bool IsOpen() override { return true; }
+    int32_t m_id = 0;
+    char m_name[20] = {};
+};
 class WFont;
 // Windows that nothing in the client creates yet: their slots stay empty, and the few callers
 // include the window's own header.
@@ -188,8 +196,10 @@ public:
     int OnChar(int character, LPARAM keyData);
     int OnSysKeyDown(int key, LPARAM keyData) { return Input("OnSysKeyDown", WPARAM(key), keyData); }
     int OnSysChar(int character) { return Input("OnSysChar", WPARAM(character), 0); }
-    // 1 wheel forward, 0 backward, 2 middle button.
-    int OnChatScroll(int direction) { return Input("OnChatScroll", WPARAM(direction), 0); }
+    // The mouse wheel and middle button over the game: 1 wheel forward (scrolls the chat of the
+    // current tab up and closes the first popup menu), 0 backward, 2 middle button (to the
+    // newest line). Nothing while the world or travel map is open. Always 1.
+    int OnChatScroll(int direction);
 
     // Back to the state of a fresh login: empties the chat, closes every window, resets the HUD.
     void ResetScreen();
@@ -303,8 +313,101 @@ public:
         STUB_CALL("CWinGame::UpdateMapMarker", stub_log::Ptr(record), stub_log::Int(how));
     }
     void StartSeasonalEffect() { STUB_CALL("CWinGame::StartSeasonalEffect"); }
-    void CreateHud() { STUB_CALL("CWinGame::CreateHud"); }
-    void SwapChannelEntry(int entry) { STUB_CALL("CWinGame::SwapChannelEntry", stub_log::Int(entry)); }
+
+    // ---- the HUD (hud_create.cpp, hud_callbacks.cpp) ----
+    // Builds every fixed control of the HUD once: the menu column, the level tips, the lower
+    // bar, the mail button, the open-book icon, the minimap corner, pet-panel and world-map
+    // buttons, the team bars' buttons, the hint panels and the HUD pictures.
+    void CreateHud();
+    // Moves channel list entry `index` (0..4) to the current place (entry 5), with its caption.
+    void SwapChannelEntry(int index);
+    // The current channel as the position the constructor's swap expects (say 0, ft 1, ot 2,
+    // rumor 3, chat 4, tt 5): what the quit window saves.
+    int GetChannelSelectorIndex() const;
+    // True when the word filter masks more of the text than it already held as '*'. False in
+    // System mode and for no text.
+    bool ContainsBannedWord(const char* text) const;
+    // A filled box of colour 0xRRGGBB, drawn as `height` lines of `width` pixels.
+    static void DrawColourBox(WCanvas& canvas, int x, int y, int width, int height, int colour);
+    // The HUD's click callbacks (each reaches the screen through g_winGame).
+    static void OnAttributesButton();
+    static void OnPetButton();
+    static void OnOrgButton();
+    static void OnBagButton();
+    static void OnSkillButton();
+    static void OnQuestButton();
+    static void OnTeamButton();
+    static void OnFriendButton();
+    static void OnShopButton();
+    static void OnHelpButton();
+    static void OnDictionaryButton();
+    static void OnOpenBookIcon();
+    static void OnWorldMapButton();
+    static void OnFindNpcButton();
+    static void OnTaskLogButton();
+    static void OnGmButton();
+    static void OnMailButtonPressed();
+    static void OnHotKeyPagePrev();
+    static void OnHotKeyPageNext();
+    static void OnSlideBarButton();
+    static void OnHideMenuColumnButton();
+    static void OnShowMenuColumnButton();
+    static void OnShowPetPanelButton();
+    static void OnHidePetPanelButton();
+    static void OnMinimapDownButton();
+    static void OnMinimapUpButton();
+    static void OnTogglePlayersButton();
+    static void OnExpTipButton();
+    static void OnPointTipButton();
+    static void OnHideMemberStatus();
+    static void OnShowMemberStatus();
+    static void OnChatTab0();
+    static void OnChatTab1();
+    static void OnChatTab2();
+    static void OnChatTab3();
+    static void OnChatTab4();
+    static void OnChatTab5();
+    static void OnChatTab6();
+    static void OnChannelButton();
+    static void SelectChannelSay();
+    static void SelectChannelFt();
+    static void SelectChannelOt();
+    static void SelectChannelRumor();
+    static void SelectChannelChat();
+    static void SelectChannelTt();
+    static void SelectChannelSlot2();
+    static void SelectChannelSlot3();
+    static void SelectChannelSlot8();
+    // The quit window's settings button: the settings window (made on first use) closes when
+    // open, else the quit window closes and the settings window opens.
+    static void OnSettingsButton();
+    static void OnChatPanelLayoutOn();
+    static void OnChatPanelLayoutOff();
+    static void OnPrivateTargetEnter();
+    // The minimap step shared by both minimap buttons (`up` lifts the side buttons on hiding).
+    void StepMinimap(bool up);
+    // The HUD controls under a left press (menu column, lower bar, corner buttons, tips, the pet
+    // panel's buttons). 1 when one took it.
+    int HudLButtonDown(int x, int y, WPARAM wParam, LPARAM lParam);
+    // The team bars' hide and show buttons. 1 when one took the press.
+    int TeamStatusLButtonDown(int x, int y, WPARAM wParam, LPARAM lParam);
+
+    // ---- the character popup menus (popup_menus.cpp) ----
+    void BuildPlayerMenu(int32_t playerNumber);
+    void BuildPetMenu(int32_t petId);
+    void BuildMemberMenu(int32_t memberId);
+    void BuildPortraitMenu();
+    void BuildAttackModeMenu();
+    void BuildGainModeMenu();
+    void BuildGainTypeMenu();
+    void BuildChatLinkMenu(int32_t playerId);
+    // The operation of every entry of the eight menus.
+    void OnMenuCommand(int code);
+    // Opens popup menu `index` at (x, y) when it holds entries; true when it opened.
+    bool OpenPopupMenu(int index, int x, int y);
+    // The portrait menu's hover: row 1 opens the attack-mode submenu; rows 2 and 3 the gain
+    // submenus while the hero leads its party.
+    void OnPortraitMenuHover(int row);
 
     // ---- the ground layer and the view helpers ----
     // Renders the ground around tile origin (a, b) (the view tile less ten columns). Mode 1 is
@@ -428,6 +531,12 @@ public:
     int32_t m_particleEmitterCount = 0;
     WAlphaBitmap m_mpOrb[2];
     CPicture m_magicPictures[2];
+    // The minimap corner, pet-panel and world-map buttons, by these indices (the first five are
+    // the minimap-side buttons the minimap steps move).
+    enum HudImageButton {
+        kFindNpcButton, kGmButton, kHidePlayersButton, kShowPlayersButton, kTaskLogButton, kMinimapUpButton,
+        kMinimapDownButton, kShowPetPanelButton, kHidePetPanelButton, kWorldMapButton
+    };
     CImageButton* m_hudImageButtons[kHudImageButtons] = {};
     CImageButton* m_teamStatusHideButtons[kTeamBars] = {};
     CImageButton* m_teamStatusShowButtons[kTeamBars] = {};
@@ -494,8 +603,8 @@ public:
     CAnimation m_effectAnims[5];
     struct BookIcon { int32_t left = 0, top = 0, right = 0, bottom = 0; CAnimation* anim = nullptr; void (*callback)() = nullptr; };
     BookIcon m_openBookIcon;
-    int32_t m_menuSlide[3] = {};
-    uint8_t m_menuSlideOut = 0, m_menuSlideIn = 0, m_menuSlideByte = 0;
+    int32_t m_menuSlideOffset = 0;     // 0..56: how far the menu column slid right
+    uint8_t m_menuSlideOut = 0, m_menuSlideIn = 0, m_menuHidden = 0;
     int32_t m_chatHomeY[3] = {};       // chat line, chat list 0, chat side panel
     const char* m_chatVerbs[kChannels] = {};
     char* m_channelNames[kChannelNames] = {};
@@ -505,20 +614,45 @@ public:
     uint8_t m_sceneBytes[4] = {};
     struct PendingHotkey { uint8_t on = 0; int32_t entry = 0; int32_t values[2] = {}; };
     PendingHotkey m_pendingHotkey;
-    CPicture m_hudPictures[14];
+    // The HUD pictures CreateHud loads, in load order (the menu column's hide and show images,
+    // loaded between the first two, belong to their buttons).
+    enum HudPicture {
+        kHudBar, kHudChatLine, kHudChatLineActive, kHudHeroStatus, kHudHeroStatus2,
+        kHudHeroExpStatus, kHudShinePoint, kHudLockStatus, kHudLockNpcStatus, kHudTeamStatus, kHudTeamStatus2,
+        kHudTeamPetStatus, kHudPetPanelOpen, kHudPetPanelClosed, kHudMapCircle, kHudMapFrame, kHudPictures
+    };
+    CPicture m_hudPictures[kHudPictures];
     CPicture m_durabilityIcons[8];
     WBitmap m_overlayBitmap;           // 992 x 728
     CEditBox* m_privateTargetEdit = nullptr;
+    // The menu column's rows, top of the column's layout order to bottom (the dictionary stands
+    // above the first row).
+    enum MenuRow { kPropRow, kItemRow, kSkillRow, kPetRow, kQuestRow, kFriendRow, kTeamRow, kOrgRow, kShopRow, kHelpRow, kDictionaryRow };
     CMultiImageButton* m_menuButtons[kMenuButtons] = {};
     CButtonBase* m_menuColumn[kMenuButtons] = {};
-    CMultiImageButton* m_hintCloseButton = nullptr;
+    CImageButton* m_hintCloseButton = nullptr;
+    CMultiImageButton* m_expTipButton = nullptr;
+    CMultiImageButton* m_pointTipButton = nullptr;
+    // The new-player hint panels (space, fight, catch): shown bytes (record 177), animations
+    // and their timing; and the attention animation drawn over a menu button asking for it.
+    uint8_t m_hintShown[3] = {};
+    CAnimation m_hintAnims[3];
+    int32_t m_hintFrame[3] = {}, m_hintLoops[3] = {}, m_hintInterval[3] = {};
+    CAnimation m_attentionAnim;
     uint8_t* m_menuAttention = nullptr;
     WBitmap m_flashOverlay;
     uint8_t m_flashOverlayShown = 0;
     int32_t m_menuColumnCount = 0;
     int32_t m_cursorDrawState = -1;
     int32_t m_menuHomeX[kMenuButtons] = {};
+    // [0]: the pet status panel is shown (its show and hide buttons; the hot-key bar takes
+    // presses only while it is); [1]: the pet command bar's own state.
     int32_t m_petPanelState[2] = {1, 1};
+    // The lower-bar buttons the HUD owns, by these indices; m_lowerBar is the click list.
+    enum LowerBarButton {
+        kHideColumnButton, kShowColumnButton, kSlideUpButton, kSlideDownButton, kPageUpButton, kPageDownButton,
+        kChannelButton, kChatTabButton0
+    };
     CImageButton* m_lowerBarButtons[kLowerBarButtons] = {};
     int32_t m_lowerBarHomeY[kLowerBarCount] = {};
     int32_t m_mailHomeY = 0;
@@ -540,18 +674,28 @@ public:
     int32_t m_channelCount = kChannels;
     uint8_t m_visible = 0;
     uint8_t m_minimapShown = 1;
+    int32_t m_minimapMode = 0;         // the minimap's second drawing mode
+    uint8_t m_minimapDirty = 0;
+    // The lower quick-slot bar's slide: in view, sliding in, sliding out, and its offset (60 out).
+    uint8_t m_barShown = 1, m_barSlideIn = 0, m_barSlideOut = 0;
+    int32_t m_barOffset = 0;
     uint8_t m_inTeam = 0;
     // The team menu's entries for the team's gain mode and gain type (team records 23 and 24).
-    char m_gainModeCaption[29] = {};
-    char m_gainTypeCaption[29] = {};
+    char m_gainModeCaption[30] = {};
+    char m_gainTypeCaption[30] = {};
     uint8_t m_channelListOpen = 0;
     uint32_t m_lastMouseMoveTime = 0;
     int32_t m_actionClock = 0;         // tenths of a second
     uint32_t m_actionClockTime = 0;    // when it was last advanced
     char m_defaultTexts[2][30] = {};
+    // The eight character menus: 0 member, 1 portrait, 2 player, 3 pet, 4 attack mode, 5 gain
+    // mode, 6 gain type, 7 chat link; all aim at one target object, made with the first menu.
+    enum { kMemberMenu, kPortraitMenu, kPlayerMenu, kPetMenu, kAttackModeMenu, kGainModeMenu, kGainTypeMenu, kChatLinkMenu };
     CPopupMenu* m_popupMenus[kPopupMenus] = {};
-    void* m_popupTarget = nullptr;
+    CMenuTarget* m_menuTarget = nullptr;
+    int32_t m_petMenuId = 0;
     int32_t m_replyTarget = 0;
+    char m_replyName[20] = {};
     char m_pinnedTipText[500] = {};
     uint8_t m_pinnedTipShown = 0;
     int32_t m_pinnedTipX = 0, m_pinnedTipY = 0, m_pinnedTipCloseX = 0, m_pinnedTipCloseY = 0;
@@ -580,8 +724,6 @@ public:
     char m_text57[500] = {};
     uint8_t m_questUpdated = 0;
     uint32_t m_questUpdateTime = 0;
-    uint8_t m_noticeBytes[4] = {};    // notice bytes 1..3
-    uint8_t m_hudFlags[8] = {};       // the HUD flag block, flags 1..6
     uint8_t m_giveKind = 0;           // give target (record 144)
     uint8_t m_giveTargetKind = 0;
     int32_t m_giveValues[4] = {};
@@ -610,11 +752,11 @@ public:
     struct Gauge { int fullWidth = 0; int shownWidth = 0; int redraws = 0; };
     Gauge m_hpGauge, m_mpGauge, m_expGauge;
     int32_t m_ringSwitch = 0;          // 1 while the hero's ring maximum is 2 or more
-    uint8_t m_expTip = 0;
-    int32_t m_expTipDismissedLevel = 0;
-    uint8_t m_pointTip = 0;
-    uint8_t m_bookButtonBlink = 0;
-    uint8_t m_bookAttention = 0;
+    // The level tips: shown, and the hero's level when each was last used (-1 never).
+    uint8_t m_expTipShown = 0;
+    int32_t m_expTipLevel = -1;
+    uint8_t m_pointTipShown = 0;
+    int32_t m_pointTipLevel = -1;
     // The flashing highlight over the person window's apply buttons: the attribute points and
     // the pet points wait to be applied, the frame each shows, and the animation
     // (menu/newplayer/button_special.tca, loaded by the first person window).
@@ -713,6 +855,10 @@ extern const char* g_popupTexts[4];
 extern CAnimation* g_mouseTrack;
 extern int g_mouseTrackFrames;
 extern uint8_t g_showOtherPlayers;
+// The chat side panel shows its second layout.
+extern uint8_t g_chatPanelLayout;
+// The party member (0..11) whose bar button was pressed, for the bar buttons' callbacks.
+extern int g_hoveredTeamBar;
 extern uint8_t g_showTeamBars;
 extern uint8_t g_mouseDown;
 

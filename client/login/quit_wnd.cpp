@@ -1,5 +1,6 @@
 #include "client/login/quit_wnd.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "client/dispatch/dispatch.h"
@@ -24,6 +25,8 @@
 #include "client/ui/picture.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/file.h"
+#include "platform/win32/profile.h"
+#include "client/shell/settings.h"
 
 struct CQuitWnd::Art {
     CPicture background;
@@ -74,7 +77,7 @@ CQuitWnd::CQuitWnd(void*, int, int, int, int) : CWidget(0, 0, 0, 0) {
     const Layout layout[4] = {{37, 95, 712, &CQuitWnd::ExitGame},
                               {37, 117, 18, &CQuitWnd::CloseBox},
                               {37, 72, 713, &CQuitWnd::ChangeServer},
-                              {37, 49, 714, &CQuitWnd::ToggleSettings}};
+                              {37, 49, 714, &CWinGame::OnSettingsButton}};
     for (int i = 0; i < 4; ++i) {
         const char* caption = LanguageLine(layout[i].caption);
         m_buttons[i] = new CImageButton(this, layout[i].x, layout[i].y, 0, 0, caption[0] ? caption : nullptr, "Arial",
@@ -126,13 +129,13 @@ void CQuitWnd::CloseBox() {
     if (g_winGame && g_winGame->m_quitWnd) g_winGame->m_quitWnd->Show(false);
 }
 
-void CQuitWnd::ToggleSettings() {
-    if (!g_winGame) return;
-    if (!g_winGame->m_settingWnd) g_winGame->m_settingWnd = new CSettingWnd(g_hInstance, 0, 0, 0, 0);
-    g_winGame->m_settingWnd->Show(!g_winGame->m_settingWnd->IsOpen());
-}
-
 void CQuitWnd::ExitGame() {
+    // The chosen chat channel is the current one at the next start.
+    if (g_winGame) {
+        char channel[16];
+        std::snprintf(channel, sizeof channel, "%d", g_winGame->GetChannelSelectorIndex());
+        WritePrivateProfileString("channelsetting", "channelsetting", channel, kSettingsFile);
+    }
     SendQuit();
     if (g_winGame) g_winGame->Show(false);
     g_hoverCharacter = nullptr;

@@ -28,7 +28,6 @@ public:
     static void ExitGame();
     static void CloseBox();
     static void ChangeServer();
-    static void ToggleSettings();
 
     uint8_t m_open = 0;
     uint8_t m_changeServer = 0;  // the player asked to change server (read by the connection handling)

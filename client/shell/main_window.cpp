@@ -16,7 +16,7 @@
 #include "client/stubs/quit_wnd.h"
 #include "client/stubs/sel_person_wnd.h"
 #include "client/stubs/server_wnd.h"
-#include "client/stubs/setting_wnd.h"
+#include "client/game/setting_wnd.h"
 #include "client/stubs/staff_wnd.h"
 #include "client/quest/talk_wnd.h"
 #include "client/game/win_game.h"

@@ -6,7 +6,7 @@
 
 #include "client/actor/character.h"
 #include "client/stubs/hero.h"
-#include "client/stubs/setting_wnd.h"
+#include "client/game/setting_wnd.h"
 #include "client/game/win_game.h"
 #include "client/shell/main_window.h"
 #include "platform/engine/file.h"

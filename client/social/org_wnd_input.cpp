@@ -233,8 +233,7 @@ size_t COrgWnd::BuildNotesLine(char* out, size_t size, int32_t npcId, int kind, 
 
 void COrgWnd::SubmitNotes() {
     const char* text = m_notesEdit->m_text;
-    CWordFilter* filter = g_winGame ? g_winGame->m_wordFilter : nullptr;
-    if (filter && filter->HasListedWord(text)) {
+    if (g_winGame && g_winGame->ContainsBannedWord(text)) {
         if (g_dialogServices.showNotice) g_dialogServices.showNotice(kSensitiveWords);
         return;
     }

@@ -40,17 +40,6 @@ void CWordFilter::Mask(char* text) {
     }
 }
 
-bool CWordFilter::HasListedWord(const char* text) {
-    if (!text) return false;
-    m_cursor = 0;
-    const int length = int(std::strlen(text));
-    for (;;) {
-        const Word w = NextWord();
-        if (w.length == 0) return false;
-        if (Find(w.start, text, 0, w.length, length) >= 0) return true;
-    }
-}
-
 CWordFilter::Word CWordFilter::NextWord() {
     const char* data = m_words.get();
     while (m_cursor < m_wordLength && std::memchr(m_separators, data[m_cursor], size_t(m_separatorLength)))

@@ -25,8 +25,6 @@ public:
 
     // Masks, in place, every occurrence of every listed word. The text keeps its length.
     void Mask(char* text);
-    // True when the text holds a listed word where Mask would mask it.
-    bool HasListedWord(const char* text);
 
     // Hands out the next listed word; length 0 when the list is used up.
     struct Word {

@@ -63,7 +63,7 @@
 #include "client/stubs/sel_person_wnd.h"
 #include "client/stubs/sell_wnd.h"
 #include "client/stubs/server_wnd.h"
-#include "client/stubs/setting_wnd.h"
+#include "client/game/setting_wnd.h"
 #include "client/stubs/shop_wnd.h"
 #include "client/character/steal_wnd.h"
 #include "client/quest/sys_msn_wnd.h"

@@ -6,6 +6,8 @@
 #include "client/stubs/stub_wnd.h"
 #include "client/ui/chat_list.h"
 
+class CScrollBar;
+
 class COthersWnd : public CStubWnd {
 public:
     static constexpr int kChatLists = 7;
@@ -35,5 +37,15 @@ public:
     static constexpr int kPhrases = 200, kPhraseSize = 16;
     const char* Phrase(int entry) const { return entry >= 0 && entry < kPhrases ? m_phrases[entry] : nullptr; }
     int32_t m_mode = 0;
+    // The HUD's skin for the panel's buttons, and the panel's layout (1 the second one).
+    void CreateButtons(int skin) { Call("CreateButtons", {stub_log::Int(skin)}); }
+    void SelectLayout(int layout) {
+        m_layout = layout;
+        Call("SelectLayout", {stub_log::Int(layout)});
+    }
+    int32_t m_layout = 0;
+    // The scroll bars of the seven chat lists, while the panel shows them.
+    uint8_t m_scrollBarsShown = 0;
+    CScrollBar* m_scrollBars[kChatLists] = {};
     char m_phrases[kPhrases][kPhraseSize + 1] = {};
 };

@@ -17,6 +17,13 @@ public:
     CWorldMapWnd() : CStubWnd("CWorldMapWnd") { ResetAutoWalk(); }
     void SetServerData(const CRecordReader& data) { Call("SetServerData", {stub_log::Ptr(data)}); }
     void SetRegionInfoText(const char* text) { Call("SetRegionInfoText", {stub_log::Str(text)}); }
+    // Opens the map (0: in the current map's view) and shows it.
+    void Open(int how) {
+        Call("Open", {stub_log::Int(how)});
+        Show(true);
+    }
+    int32_t m_shownRegion = 0;   // the region and sub-map the map shows
+    int32_t m_shownSubMap = 0;
     void SelectCurrentRegion() { Call("SelectCurrentRegion", {}); }
     void ClearSelection() { Call("ClearSelection", {}); }
     void ShowMap(int map) { Call("ShowMap", {stub_log::Int(map)}); }

@@ -992,6 +992,79 @@ void LookStealHairWindows(ArtWriter& a) {
     }
 }
 
+// The HUD's controls and pictures (menu/main.dat under "blue"), the new-player hint panels and
+// the settings window (menu/setting.dat).
+void Hud(ArtWriter& a) {
+    a.Use("menu/main.dat");
+    static const char* const kRows[11][2] = {{"prop", "ATTR"}, {"item", "BAG"},  {"skill", "SKIL"}, {"pet", "PET"},
+                                             {"quest", "QUST"}, {"friend", "FRND"}, {"team", "TEAM"}, {"org", "ORG"},
+                                             {"shop", "SHOP"}, {"help", "HELP"}, {"dictionary", "DICT"}};
+    for (const auto& row : kRows)
+        for (int k = 1; k <= 2; ++k)
+            a.Picture(std::string("menu/main/blue/") + row[0] + "/" + std::to_string(k) + ".tcb", 40, 28,
+                      k == 1 ? Cube(0, 1, 3) : Cube(1, 2, 4), row[1], k == 1 ? kWhite : kYellow);
+    for (const char* tip : {"exp_tip", "point_tip"})
+        for (int k = 1; k <= 2; ++k)
+            a.Picture(std::string("menu/main/blue/") + tip + "/" + std::to_string(k) + ".tcb", 44, 26,
+                      k == 1 ? kGold : kOrange, tip[0] == 'e' ? "EXP!" : "PTS!");
+    a.Button("menu/main/blue/up2.tca", 16, 14, "^");
+    a.Button("menu/main/blue/down2.tca", 16, 14, "v");
+    a.Button("menu/main/blue/up.tca", 20, 22, "U");
+    a.Button("menu/main/blue/down.tca", 20, 22, "D");
+    a.Button("menu/main/blue/hide.tca", 20, 22, ">");
+    a.Button("menu/main/blue/show.tca", 20, 22, "<");
+    a.Button("menu/main/blue/btnchannel.tca", 28, 18, "CH");
+    a.Button("menu/main/blue/btnchannelchange.tca", 38, 18, "");
+    a.Button("menu/main/blue/mapbtnup.tca", 16, 16, "-");
+    a.Button("menu/main/blue/mapbtndown.tca", 16, 16, "+");
+    a.Button("menu/main/blue/task_log.tca", 20, 16, "TL");
+    a.Button("menu/main/blue/hideplayer.tca", 20, 16, "HP");
+    a.Button("menu/main/blue/showplayer.tca", 20, 16, "SP");
+    a.Button("menu/main/blue/showpetex.tca", 18, 16, "+");
+    a.Button("menu/main/blue/hidepetex.tca", 18, 16, "-");
+    a.Button("menu/main/blue/worldmap.tca", 28, 20, "WM");
+    a.Button("menu/main/blue/hide_team_status.tca", 12, 12, "-");
+    a.Button("menu/main/blue/show_team_status.tca", 12, 12, "+");
+    a.Button("menu/main/gm.tca", 20, 16, "GM");
+    a.Button("menu/main/findnpc.tca", 20, 16, "NP");
+    a.Button("menu/main/mail.tca", 12, 19, "M", kGold);
+    a.Anim("menu/main/openbook.tca", 40, 40, 2, kGold, "BK");
+    static const struct {
+        const char* file;
+        int w, h;
+        int32_t fill;
+        const char* label;
+    } kPictures[] = {
+        {"1_0", 800, 56, Cube(0, 0, 1), ""},        {"n_act_chat", 260, 18, Cube(0, 0, 2), ""},
+        {"act_chat", 260, 18, Cube(0, 1, 3), ""},   {"hero_status", 160, 64, Cube(0, 1, 2), "HERO"},
+        {"hero_exp_status", 200, 10, kDarkGrey, ""}, {"shine_point", 12, 12, kYellow, ""},
+        {"lock_status", 116, 30, Cube(1, 0, 1), "TARGET"}, {"lock_npc_status", 116, 30, Cube(1, 1, 0), "NPC"},
+        {"team_status", 100, 30, Cube(0, 1, 1), "MEMBER"}, {"team_status2", 100, 30, Cube(0, 2, 1), "MEMBER"},
+        {"team_pet_status", 80, 20, Cube(0, 1, 0), "PET"},  {"my_pet_status_open", 90, 60, Cube(1, 1, 2), "PET"},
+        {"my_pet_status_close", 90, 30, Cube(1, 1, 2), "PET"}, {"channelframe", 56, 86, Cube(0, 0, 2), ""},
+    };
+    for (const auto& p : kPictures)
+        a.Picture(std::string("menu/main/blue/") + p.file + ".tcb", p.w, p.h, p.fill, p.label);
+    a.Picture("menu/main/map/blue/mapcircle.tcb", 120, 120, Cube(0, 1, 0), "MAP");
+    a.Picture("menu/main/map/blue/mapframe.tcb", 130, 130, Cube(0, 0, 0), "", kGrey);
+
+    a.Use("menu/newplayer.dat");
+    a.Anim("menu/newplayer/space.tca", 160, 60, 2, Cube(0, 1, 3), "SPACE");
+    a.Anim("menu/newplayer/fight.tca", 160, 60, 2, Cube(2, 0, 0), "FIGHT");
+    a.Anim("menu/newplayer/catch.tca", 160, 60, 2, Cube(0, 2, 0), "CATCH");
+
+    a.Use("menu/setting.dat");
+    IndexedImage back(290, 362, Cube(0, 0, 2));
+    back.Outline(0, 0, 290, 362, kWhite, 2);
+    a.Still("menu/setting/back.tcb", back);
+    IndexedImage box(11, 11, kBlack);
+    box.Outline(0, 0, 11, 11, kWhite, 1);
+    a.Still("menu/setting/frame.tcb", box);
+    IndexedImage tick = box;
+    tick.FillRect(3, 3, 5, 5, kGreen);
+    a.Still("menu/setting/yes.tcb", tick);
+}
+
 void ServerPage(ArtWriter& a) {
     a.Use("menu/server.dat");
     IndexedImage page = Page("SERVER LIST", Cube(0, 1, 1));
@@ -1479,6 +1552,7 @@ PackSet BuildPacks() {
     TalkAndTasks(a);
     Messages(a);
     EventWindows(a);
+    Hud(a);
     AddHelpFiles(packs["help.dat"]);
     AddMapPack(packs, "map/0080", DemoMap());
     AddMapPack(packs, "map/0012", WalkMap());

@@ -173,6 +173,7 @@ int RunGmHelpScene(int argc, char** argv);
 int RunSectHallScene(int argc, char** argv);
 int RunEventsScene(int argc, char** argv);
 int RunHotKeysScene(int argc, char** argv);
+int RunHudScene(int argc, char** argv);
 
 namespace {
 
@@ -188,7 +189,7 @@ constexpr Scene kScenes[] = {
     {"compound", RunCompoundScene}, {"ark", RunArkScene},           {"shoplists", RunShopListsScene},
     {"guide", RunGuideScene},       {"history", RunHistoryScene},   {"gmhelp", RunGmHelpScene},
     {"secthall", RunSectHallScene}, {"events", RunEventsScene},
-    {"hotkeys", RunHotKeysScene},
+    {"hotkeys", RunHotKeysScene},   {"hud", RunHudScene},
 };
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "client/shell/sound.h"
 #include "client/actor/character.h"
 #include "client/stubs/sell_wnd.h"
-#include "client/stubs/setting_wnd.h"
+#include "client/game/setting_wnd.h"
 #include "platform/win32/clock.h"
 #include "tests/client/actor/actor_fixture.h"
 
@@ -88,7 +88,7 @@ TEST_F(PlayerData, LoginRecordsFillTheHeroAndItsGauges) {
     EXPECT_EQ(h.m_money, 777);
     EXPECT_EQ(h.m_storedMoney, 888);
     EXPECT_EQ(g_winGame->m_expGauge.shownWidth, 200);
-    EXPECT_EQ(g_winGame->m_expTip, 1);                  // experience reached the next level at level 20
+    EXPECT_EQ(g_winGame->m_expTipShown, 1);                  // experience reached the next level at level 20
     EXPECT_EQ(g_freePointsEdit, h.m_attributePoints);   // the person window's counters follow
     EXPECT_EQ(h.m_virtues[7], 8);
     EXPECT_EQ(h.m_stamina, -6);                         // bytes above 200 are negative

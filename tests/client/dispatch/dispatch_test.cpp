@@ -281,8 +281,9 @@ TEST_F(Dispatcher, SmallRowsWriteTheirFields) {
     EXPECT_EQ(g_heroCharacter->m_extraValue, 9);
     Feed(ShortRecord(177, Bytes().U8(0).I32(5)));
     Feed(ShortRecord(177, Bytes().U8(0).I32(7)));
-    EXPECT_EQ(g_winGame->m_hudFlags[3], 1);
-    EXPECT_EQ(g_winGame->m_noticeBytes[1], 1);
+    ASSERT_NE(g_winGame->m_menuAttention, nullptr);
+    EXPECT_EQ(g_winGame->m_menuAttention[CWinGame::kPetRow], 1);
+    EXPECT_EQ(g_winGame->m_hintShown[0], 1);
     Feed(ShortRecord(57, Bytes().I32(0).Str("five hundred")));
     EXPECT_STREQ(g_winGame->m_text57, "five hundred");
     g_heroCharacter->m_states[0].index = FindOrAddStateIcon(7);

@@ -1,7 +1,7 @@
 #include "tests/client/dispatch/scene_fixture.h"
 
 #include "client/shell/settings.h"
-#include "client/stubs/setting_wnd.h"
+#include "client/game/setting_wnd.h"
 #include "client/actor/task_marks.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "client/dispatch/scene_dispatch.h"
 #include "client/stubs/licence_wnd.h"
 #include "client/stubs/stub_log.h"
-#include "client/stubs/setting_wnd.h"
+#include "client/game/setting_wnd.h"
 #include "client/stubs/staff_wnd.h"
 #include "client/shell/settings.h"
 #include "platform/win32/clock.h"

@@ -129,7 +129,7 @@ TEST_F(GameScreenTest, HidingClearsTheMenuSlideAndPutsTheLowerBarHome) {
     game->m_lowerBar[3] = &button;
     game->m_lowerBarHomeY[3] = 560;
     auto slide = [&] {
-        game->m_menuSlide[1] = 7;
+        game->m_menuSlideOffset = 7;
         game->m_menuSlideOut = 1;
         button.m_y = 500;
         button.m_redrawAll = 0;
@@ -137,14 +137,14 @@ TEST_F(GameScreenTest, HidingClearsTheMenuSlideAndPutsTheLowerBarHome) {
     slide();
     game->Show(true);
     EXPECT_TRUE(game->IsOpen());
-    EXPECT_EQ(game->m_menuSlide[1], 7);
+    EXPECT_EQ(game->m_menuSlideOffset, 7);
     EXPECT_EQ(button.m_y, 500);
     // Hiding, even a screen hidden already, resets both.
     for (int i = 0; i < 2; ++i) {
         slide();
         game->Show(false);
         EXPECT_FALSE(game->IsOpen());
-        EXPECT_EQ(game->m_menuSlide[1], 0);
+        EXPECT_EQ(game->m_menuSlideOffset, 0);
         EXPECT_EQ(game->m_menuSlideOut, 0);
         EXPECT_EQ(button.m_y, 560);
         EXPECT_EQ(button.m_redrawAll, 1);
@@ -267,7 +267,9 @@ TEST_F(GameScreenTest, AGeneratedFolderFillsTheSkillCostTableAndTheHudPictures) 
     EXPECT_NE(game->m_blockImage.GetPixel(20, 16), Rgb888ToRgb565(0x7F0000));   // the folder's, not the fallback
     EXPECT_NE(g_mouseTrackFrames, 0);
     EXPECT_STREQ(game->m_channelNames[0], "System");
-    EXPECT_STREQ(game->m_channelCaptions[0], "Local");
+    // The saved channel (the first, "say") is the current entry; the last took its place.
+    EXPECT_STREQ(game->m_channelCaptions[5], "Local");
+    EXPECT_STREQ(game->m_channelCaptions[0], "Team");
     EXPECT_STREQ(g_popupTexts[3], "Free fight");
 }
 

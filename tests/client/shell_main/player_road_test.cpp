@@ -2609,3 +2609,71 @@ TEST_F(PlayerRoad, TheLifeSkillWindowsChooseMakeAndCompoundWithThePlayersClicks)
 }
 
 }  // namespace
+
+// The HUD in the running game: the menu column's quest, shop and dictionary buttons send their
+// lines (a second press on the quest button only closes its window); a right click on the hero's
+// portrait opens its menu, whose "start a team" entry asks for a team (the hero's own number);
+// the quit window's settings button opens the settings window, where Defaults and Apply ask the
+// server to switch its five switches off, and a channel row and the effects row switched off
+// and applied send the channel's "set" line and write kv.ini; "ft" is chosen from the channel
+// list and quitting saves it as the channel of the next start.
+TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSaved) {
+    const std::string name = "hud";
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/hud.scenario");
+    ScriptedServer server(name, scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute(name + ".log").string();
+    const std::string until = "+0 until " + serverLog + " line: ";
+    const std::string script = EnterTheGame(serverLog) +
+        "+2000 move 765 375\n+200 click left 765 375\n" + until + "quest list\n"
+        "+600 click left 765 375\n"
+        "+600 move 765 495\n+200 click left 765 495\n" + until + "list_adv -2\n"
+        "+600 move 765 225\n+200 click left 765 225\n" + until + "zgdict open\n"
+        "+600 move 40 40\n+200 click right 40 40\n"
+        "+400 move 62 67\n+300 shot " + m_game.Path() + "/hud_menu.png\n"
+        "+300 click left 62 67\n" + until + "team + \n"
+        // The quit window, its settings button, Defaults, Apply.
+        "+600 close\n"
+        "+600 move 400 259\n+200 click left 400 259\n"
+        "+600 move 435 435\n+200 click left 435 435\n"
+        "+400 move 505 435\n+200 click left 505 435\n" + until + "set friend 0\n"
+        // Closed and opened again (the switches show their saved values again): the guild
+        // channel and the effects off, applied.
+        "+600 move 483 118\n+200 click left 483 118\n"
+        "+600 close\n"
+        "+600 move 400 259\n+200 click left 400 259\n"
+        "+600 move 291 352\n+200 click left 291 352\n"
+        "+300 move 291 403\n+200 click left 291 403\n"
+        "+300 shot " + m_game.Path() + "/hud_settings.png\n"
+        "+300 move 505 435\n+200 click left 505 435\n" + until + "set ot 0\n"
+        "+600 move 483 118\n+200 click left 483 118\n"
+        // "ft" from the channel list, then quit.
+        "+600 move 83 577\n+200 click left 83 577\n"
+        "+400 move 60 495\n+200 click left 60 495\n"
+        "+600 close\n"
+        "+600 move 400 305\n+200 click left 400 305\n"
+        "+3000 quit\n";
+    RunClient(server, script);
+    const std::vector<std::string> lines = ReceivedLines(server.Log());
+    auto count = [&](const std::string& line) { return std::count(lines.begin(), lines.end(), line); };
+    EXPECT_EQ(count("quest list"), 1) << server.Log();
+    EXPECT_EQ(count("list_adv -2"), 1);
+    EXPECT_EQ(count("zgdict open"), 1);
+    // The hero's own number: nothing the server sends sets a scene character's player number
+    // yet, so the line carries what the hero's record holds.
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("team + ", 0) == 0; }),
+              1)
+        << server.Log();
+    // Exactly the five switches, in their order, then the guild channel.
+    std::vector<std::string> sets;
+    for (const std::string& l : lines)
+        if (l.rfind("set ", 0) == 0) sets.push_back(l);
+    EXPECT_EQ(sets, (std::vector<std::string>{"set fly 0", "set give 0", "set trade 0", "set team 0", "set friend 0",
+                                              "set ot 0"}))
+        << server.Log();
+    const std::string kv = ReadText(m_game.Path() + "/kv.ini");
+    EXPECT_NE(kv.find("sound=0"), std::string::npos) << kv;
+    EXPECT_NE(kv.find("channelsetting=1"), std::string::npos) << kv;
+    EXPECT_TRUE(std::filesystem::exists(m_game.Path() + "/hud_menu.png"));
+    EXPECT_TRUE(std::filesystem::exists(m_game.Path() + "/hud_settings.png"));
+}

@@ -159,7 +159,7 @@ protected:
         test_support::MakeDispatchWorld();
         g_heroCharacter->real_id = 5000;
         m_settings = g_winGame->m_settingWnd;
-        for (int option = 13; option <= 20; ++option) m_settings->SetOption(option, 1);
+        for (int option = 13; option <= 20; ++option) m_settings->SetOptionValue(option, 1);
         g_winGame->m_wordFilter->SetWords("bad");
     }
     void TearDown() override {
@@ -256,7 +256,7 @@ TEST_F(ChatReceive, TheTextIsCleanedBeforeItIsListed) {
 }
 
 TEST_F(ChatReceive, SwitchedOffChannelsAndBlackListedSendersAreNotHeard) {
-    m_settings->SetOption(15, 0);   // channel 1
+    m_settings->SetOptionValue(15, 0);   // channel 1
     Receive(1, 9, "off");
     Receive(3, 9, "three has no switch");
     test_contacts::AddBlacklisted(*g_winGame->m_friendWnd, 66);

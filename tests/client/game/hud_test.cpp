@@ -1,0 +1,400 @@
+// The HUD: what CreateHud builds and where, what its buttons do, the channel list, the wheel,
+// the banned-word test, the character menus and the settings window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "client/actor/hero.h"
+#include "client/game/setting_wnd.h"
+#include "client/game/win_game.h"
+#include "client/shell/language_text.h"
+#include "client/social/friend_wnd.h"
+#include "client/social/team_roster.h"
+#include "platform/engine/messages.h"
+#include "platform/sound/sound_man.h"
+#include "tests/client/game/hero_world.h"
+#include "tests/support/friend_lists.h"
+#include "tests/support/suite_game_folder.h"
+
+namespace {
+
+// Each test works in one generated game folder of the suite, with the language text loaded and
+// a game screen made there, so that the HUD has its art and its captions.
+class HudTest : public HeroWorldTest {
+protected:
+    static void SetUpTestSuite() { s_folder.Make(); }
+    static void TearDownTestSuite() { s_folder.Free(); }
+    void SetUp() override {
+        HeroWorldTest::SetUp();
+        std::filesystem::current_path(s_folder->Path());
+        m_kv = ReadFile("kv.ini");
+        LoadLanguageText();
+        test_support::ReleaseDispatchWorld();
+        test_support::MakeDispatchWorld();
+        m_game = g_winGame;
+        m_hero = g_heroCharacter;
+    }
+    void TearDown() override {
+        std::ofstream("kv.ini", std::ios::binary) << m_kv;
+        HeroWorldTest::TearDown();
+    }
+    static std::string ReadFile(const char* name) {
+        std::ifstream in(name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    static LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
+    // Presses the HUD at a point through the game screen's routing.
+    void Press(int x, int y) { m_game->OnLButtonDown(0, At(x, y)); }
+    std::vector<int> Codes(int menu) const {
+        std::vector<int> codes;
+        const CPopupMenu* m = m_game->m_popupMenus[menu];
+        for (int i = 0; m && i < m->m_count; ++i) codes.push_back(m->m_args[i]);
+        return codes;
+    }
+    std::string Kv() const { return ReadFile("kv.ini"); }
+
+    static test_support::SuiteGameFolder s_folder;
+    std::string m_kv;
+};
+
+test_support::SuiteGameFolder HudTest::s_folder;
+
+TEST_F(HudTest, TheMenuColumnStandsAtItsPlacesWithTheDictionaryAboveTheFirstRow) {
+    ASSERT_EQ(m_game->m_menuColumnCount, CWinGame::kMenuButtons);
+    const int ys[CWinGame::kMenuButtons] = {245, 275, 305, 335, 365, 395, 425, 455, 485, 515, 215};
+    for (int row = 0; row < CWinGame::kMenuButtons; ++row) {
+        ASSERT_NE(m_game->m_menuColumn[row], nullptr);
+        EXPECT_EQ(m_game->m_menuColumn[row]->m_x, 759) << row;
+        EXPECT_EQ(m_game->m_menuColumn[row]->m_y, ys[row]) << row;
+        EXPECT_EQ(m_game->m_menuHomeX[row], 759);
+        EXPECT_EQ(m_game->m_menuAttention[row], 0);
+    }
+    // The lower bar: hide column, channel, the page buttons, slide down, then the seven tabs.
+    EXPECT_EQ(m_game->m_lowerBarCount, 12);
+    EXPECT_EQ(m_game->m_lowerBar[0], m_game->m_lowerBarButtons[CWinGame::kHideColumnButton]);
+    EXPECT_EQ(m_game->m_lowerBar[4], m_game->m_lowerBarButtons[CWinGame::kSlideDownButton]);
+    EXPECT_EQ(m_game->m_lowerBar[5]->m_x, 55);
+    EXPECT_EQ(m_game->m_lowerBar[11]->m_x, 295);
+    EXPECT_EQ(m_game->m_lowerBarHomeY[2], 553);
+    EXPECT_EQ(m_game->m_expTipLevel, -1);
+    EXPECT_EQ(m_game->m_pointTipLevel, -1);
+    EXPECT_EQ(m_game->m_hudImageButtons[CWinGame::kGmButton]->m_x, 770);
+}
+
+TEST_F(HudTest, AGeneratedFolderGivesEveryHudControlItsImage) {
+    for (CMultiImageButton* b : m_game->m_menuButtons) EXPECT_EQ(b->m_imageMissing, 0);
+    for (int i = 0; i < 14; ++i) EXPECT_EQ(m_game->m_lowerBarButtons[i]->m_imageMissing, 0) << i;
+    for (CImageButton* b : m_game->m_hudImageButtons) EXPECT_EQ(b->m_imageMissing, 0);
+    EXPECT_EQ(m_game->m_teamStatusShowButtons[11]->m_imageMissing, 0);
+    EXPECT_EQ(m_game->m_mailButton->m_imageMissing, 0);
+    EXPECT_EQ(m_game->m_expTipButton->m_imageMissing, 0);
+    EXPECT_NE(m_game->m_openBookIcon.anim->m_frameCount, 0);
+    for (const CPicture& p : m_game->m_hudPictures) EXPECT_NE(p.m_data, nullptr);
+    EXPECT_NE(m_game->m_channelPicture.m_data, nullptr);
+    EXPECT_NE(m_game->m_hintAnims[2].m_frameCount, 0);
+    // The chat tab captions and the dictionary's tooltip are the lines as written.
+    EXPECT_STREQ(m_game->m_lowerBar[5]->m_caption, "All");
+    EXPECT_STREQ(m_game->m_menuButtons[CWinGame::kDictionaryRow]->m_tooltip, "Dictionary");
+    EXPECT_STREQ(m_game->m_hudImageButtons[CWinGame::kWorldMapButton]->m_tooltip, "World map\n(M)");
+}
+
+TEST_F(HudTest, TheMenuButtonsSendTheirLinesAndToggleTheirWindows) {
+    m_game->m_menuAttention[CWinGame::kQuestRow] = 1;
+    Press(765, 375);   // quest
+    EXPECT_EQ(m_sent, std::vector<std::string>{"quest list\r\n"});
+    ASSERT_NE(m_game->m_questWnd, nullptr);
+    EXPECT_TRUE(m_game->m_questWnd->IsOpen());
+    EXPECT_EQ(m_game->m_menuAttention[CWinGame::kQuestRow], 0);
+    Press(765, 375);   // closes, sends nothing
+    EXPECT_FALSE(m_game->m_questWnd->IsOpen());
+    EXPECT_EQ(m_sent.size(), 1u);
+    m_sent.clear();
+    Press(765, 495);   // shop
+    Press(765, 225);   // dictionary
+    Press(765, 225);   // closes the book
+    EXPECT_EQ(m_sent, (std::vector<std::string>{"list_adv -2\r\n", "zgdict open\r\n"}));
+}
+
+TEST_F(HudTest, TheMinimapButtonsStepThroughTheirCycle) {
+    CImageButton* gm = m_game->m_hudImageButtons[CWinGame::kGmButton];
+    CWinGame::OnMinimapUpButton();
+    EXPECT_EQ(m_game->m_minimapShown, 1);
+    EXPECT_EQ(m_game->m_minimapMode, 1);
+    EXPECT_EQ(gm->m_y, 114);   // placed low by the first press
+    CWinGame::OnMinimapUpButton();
+    EXPECT_EQ(m_game->m_minimapShown, 0);
+    EXPECT_EQ(gm->m_x, 745);   // lifted beside the hidden map
+    EXPECT_EQ(gm->m_y, 21);
+    CWinGame::OnMinimapDownButton();
+    EXPECT_EQ(m_game->m_minimapShown, 1);
+    EXPECT_EQ(m_game->m_minimapMode, 0);
+    EXPECT_EQ(gm->m_y, 114);
+}
+
+TEST_F(HudTest, SlidesIgnoreAPressWhileOneRuns) {
+    CWinGame::OnSlideBarButton();
+    EXPECT_EQ(m_game->m_barSlideOut, 1);
+    CWinGame::OnSlideBarButton();
+    EXPECT_EQ(m_game->m_barSlideIn, 0);
+    CWinGame::OnHideMenuColumnButton();
+    EXPECT_EQ(m_game->m_lowerBar[0], m_game->m_lowerBarButtons[CWinGame::kShowColumnButton]);
+    CWinGame::OnShowMenuColumnButton();   // still sliding out: nothing
+    EXPECT_EQ(m_game->m_menuSlideIn, 0);
+    m_game->m_menuSlideOut = 0;
+    m_game->m_menuHidden = 1;
+    CWinGame::OnShowMenuColumnButton();
+    EXPECT_EQ(m_game->m_menuSlideIn, 1);
+    EXPECT_EQ(m_game->m_lowerBar[0], m_game->m_lowerBarButtons[CWinGame::kHideColumnButton]);
+}
+
+TEST_F(HudTest, TheExpTipWaitsForLevelTen) {
+    m_game->m_expTipShown = 1;
+    g_hero->m_level = 9;
+    CWinGame::OnExpTipButton();
+    EXPECT_EQ(m_game->m_expTipShown, 1);
+    EXPECT_EQ(m_game->m_personWnd, nullptr);
+    g_hero->m_level = 10;
+    CWinGame::OnExpTipButton();
+    EXPECT_EQ(m_game->m_expTipShown, 0);
+    EXPECT_EQ(m_game->m_expTipLevel, 10);
+    ASSERT_NE(m_game->m_personWnd, nullptr);
+    EXPECT_TRUE(m_game->m_personWnd->IsOpen());
+}
+
+TEST_F(HudTest, ChoosingFtMovesSayIntoTheListAndIsSavedAsItsPosition) {
+    ASSERT_EQ(m_game->m_channelSetting, 0);
+    const std::string say = m_game->m_channelCaptions[5], ft = m_game->m_channelCaptions[1];
+    m_game->m_channelListOpen = 1;
+    Press(60, 470 + 17 + 5);   // the list's row 1
+    EXPECT_EQ(m_game->m_channelSetting, 1);
+    EXPECT_EQ(m_game->m_channelListOpen, 0);
+    EXPECT_EQ(m_game->m_channelCaptions[5], ft);
+    EXPECT_EQ(m_game->m_channelCaptions[1], say);
+    EXPECT_EQ(m_game->m_channelCallbacks[5], &CWinGame::SelectChannelFt);
+    EXPECT_EQ(m_game->GetChannelSelectorIndex(), 1);
+    // A screen made with that saved position starts on ft.
+    std::ofstream("kv.ini", std::ios::app | std::ios::binary) << "[channelsetting]\r\nchannelsetting=1\r\n";
+    test_support::ReleaseDispatchWorld();
+    test_support::MakeDispatchWorld();
+    m_game = g_winGame;
+    EXPECT_EQ(m_game->m_channelCallbacks[5], &CWinGame::SelectChannelFt);
+    EXPECT_EQ(m_game->m_channelCaptions[5], ft);
+}
+
+TEST_F(HudTest, OnlyWordsTheFilterMasksAreBanned) {
+    EXPECT_FALSE(m_game->ContainsBannedWord(nullptr));
+    EXPECT_FALSE(m_game->ContainsBannedWord("a ** star line *"));
+    delete m_game->m_wordFilter;
+    test_support::TempDir words;
+    m_game->m_wordFilter = nullptr;
+    std::string list = "badword*";
+    for (char& c : list) c = char(~c);
+    {
+        std::ofstream out(words.Path() + "/banstr.dat", std::ios::binary);
+        out << list;
+    }
+    m_game->m_wordFilter = new CWordFilter((words.Path() + "/banstr.dat").c_str());
+    EXPECT_TRUE(m_game->ContainsBannedWord("** a badword **"));
+    EXPECT_FALSE(m_game->ContainsBannedWord("** a good word **"));
+    EXPECT_TRUE(m_game->ContainsBannedWord(std::string(5000, 'x').append("badword").c_str()));
+}
+
+TEST_F(HudTest, TheWheelScrollsOnlyAChatTabInRange) {
+    CChatList* list = m_game->m_chatLists[0];
+    for (int i = 0; i < 30; ++i) list->AddLine("line", 0);
+    m_game->OnChatScroll(1);
+    const int browsed = list->m_browseView;
+    m_game->OnChatScroll(1);
+    EXPECT_EQ(list->m_browseView, browsed - 1);
+    m_game->m_chatTab = 7;
+    EXPECT_EQ(m_game->OnChatScroll(1), 1);
+    EXPECT_EQ(list->m_browseView, browsed - 1);
+}
+
+// ---- the character menus ----
+
+TEST_F(HudTest, ThePlayerMenuLeavesOutWhatDoesNotApply) {
+    m_hero->real_id = 77;
+    g_hero->m_level = 1;
+    m_game->BuildPlayerMenu(77);   // the hero's own portrait
+    EXPECT_EQ(Codes(CWinGame::kPlayerMenu), (std::vector<int>{21, 26, 28}));
+    test_contacts::AddFriend(*m_game->m_friendWnd, 500);
+    test_contacts::AddBlacklisted(*m_game->m_friendWnd, 600);
+    m_game->BuildPlayerMenu(500);
+    const std::vector<int> forFriend = Codes(CWinGame::kPlayerMenu);
+    EXPECT_EQ(std::count(forFriend.begin(), forFriend.end(), 25), 0);
+    EXPECT_EQ(std::count(forFriend.begin(), forFriend.end(), 65), 1);
+    m_game->BuildPlayerMenu(600);
+    const std::vector<int> forBlocked = Codes(CWinGame::kPlayerMenu);
+    EXPECT_EQ(std::count(forBlocked.begin(), forBlocked.end(), 65), 0);
+    EXPECT_EQ(std::count(forBlocked.begin(), forBlocked.end(), 25), 1);
+    // A party member is not offered the invitation.
+    m_game->m_teamRoster->m_memberId[0] = 600;
+    m_game->BuildPlayerMenu(600);
+    const std::vector<int> member = Codes(CWinGame::kPlayerMenu);
+    EXPECT_EQ(std::count(member.begin(), member.end(), 26), 0);
+}
+
+TEST_F(HudTest, TheMemberAndPortraitMenusFollowTheLeadership) {
+    m_game->BuildMemberMenu(5);
+    EXPECT_EQ(Codes(CWinGame::kMemberMenu), (std::vector<int>{50, 51, 52, 53, 54, 55, 13}));
+    g_hero->m_teamLeader = 1;
+    m_game->m_inTeam = 1;
+    m_game->BuildMemberMenu(5);
+    EXPECT_EQ(Codes(CWinGame::kMemberMenu), (std::vector<int>{10, 12, 50, 51, 52, 53, 54, 55, 13}));
+    m_game->BuildPortraitMenu();
+    EXPECT_EQ(Codes(CWinGame::kPortraitMenu), (std::vector<int>{60, 0, 1, 40, 2, 3}));
+    g_hero->m_teamLeader = 0;
+    m_game->BuildPortraitMenu();
+    EXPECT_EQ(Codes(CWinGame::kPortraitMenu), (std::vector<int>{60, 4, 16, 14, 15}));
+    m_game->m_inTeam = 0;
+    m_game->BuildPortraitMenu();
+    EXPECT_EQ(Codes(CWinGame::kPortraitMenu), (std::vector<int>{60, 18, 41}));
+    test_contacts::AddFriend(*m_game->m_friendWnd, 9);
+    m_game->BuildChatLinkMenu(9);
+    EXPECT_EQ(Codes(CWinGame::kChatLinkMenu), (std::vector<int>{30, 31, 33, 34}));
+}
+
+TEST_F(HudTest, EachMenuCodeSendsItsLineOnce) {
+    m_hero->real_id = 77;
+    m_game->BuildMemberMenu(0);
+    m_game->m_menuTarget->m_id = 42;
+    m_game->m_replyTarget = 9;
+    std::snprintf(m_game->m_replyName, sizeof m_game->m_replyName, "Nine");
+    m_game->m_petMenuId = 0x1a2b;
+    g_hero->m_teamLeader = 1;
+    const struct {
+        int code;
+        const char* line;
+    } kCases[] = {{2, "team - 77\r\n"},          {6, "team gain mode 2\r\n"}, {17, "team gain type 2\r\n"},
+                  {10, "team = 42\r\n"},         {12, "team - 42\r\n"},      {18, "team + 77\r\n"},
+                  {31, "team + 9\r\n"},          {32, "friend + 9\r\n"},     {33, "desc char 9\r\n"},
+                  {34, "black + 9 Nine\r\n"},    {35, "org invite 9\r\n"},   {51, "desc char 42\r\n"},
+                  {53, "exchange 42\r\n"},       {55, "friend + 42\r\n"},    {56, "team + 42\r\n"},
+                  {63, "set attack! 2\r\n"},     {66, "show_pet_hyperlink 1a2b#\r\n"}};
+    for (const auto& c : kCases) {
+        m_sent.clear();
+        m_game->OnMenuCommand(c.code);
+        EXPECT_EQ(m_sent, std::vector<std::string>{c.line}) << c.code;
+    }
+    EXPECT_EQ(m_game->m_petLinkPending, 1);
+    // Nothing for the codes without a line, a non-leader's gain choice or a member id of 0.
+    m_sent.clear();
+    g_hero->m_teamLeader = 0;
+    m_game->m_menuTarget->m_id = 0;
+    for (int code : {0, 1, 3, 4, 13, 15, 16, 19, 20, 21, 28, 41, 52, 54, 99}) m_game->OnMenuCommand(code);
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_EQ(g_hero->m_attackTarget, nullptr);
+}
+
+TEST_F(HudTest, TheTargetCodesActOnTheValidTarget) {
+    auto* other = g_characters[0] = new CCharacter(2);
+    other->id = 300;
+    other->real_id = 301;
+    other->is_player = 1;
+    std::snprintf(other->charname, sizeof other->charname, "Other");
+    g_targetCharacter = other;
+    g_targetCharacterId = other->id;
+    for (int code : {21, 23, 25, 26, 27, 65}) m_game->OnMenuCommand(code);
+    EXPECT_EQ(m_sent, (std::vector<std::string>{"desc char 301\r\n", "exchange 301\r\n", "friend + 301\r\n",
+                                                "team + 301\r\n", "org invite 301\r\n", "black + 301 Other\r\n"}));
+    m_game->OnMenuCommand(22);
+    EXPECT_EQ(g_hero->m_attackTarget, other);
+    EXPECT_EQ(g_hero->m_pendingAction, 301);
+    g_targetCharacter = nullptr;
+    g_targetCharacterId = 0;
+}
+
+TEST_F(HudTest, ARightClickOnTheHeroPortraitOpensItsMenuAndAnEntrySendsItsLine) {
+    m_hero->real_id = 77;
+    m_game->OnRButtonDown(0, At(40, 40));
+    CPopupMenu* menu = m_game->m_popupMenus[CWinGame::kPortraitMenu];
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->IsOpen());
+    // The second row is "start a team" for a hero outside a party.
+    ASSERT_GT(menu->m_width, 20);
+    const int x = menu->m_x + menu->m_width / 2, y = menu->m_y + menu->ItemHeight() + 3;
+    m_game->OnMouseMove(0, At(x, y));
+    m_game->OnLButtonDown(0, At(x, y));
+    EXPECT_EQ(m_sent, std::vector<std::string>{"team + 77\r\n"});
+    EXPECT_FALSE(menu->IsOpen());
+}
+
+// ---- the settings window ----
+
+TEST_F(HudTest, DefaultsThenApplySendsOnlyTheSwitchesThatChange) {
+    CSettingWnd* w = m_game->m_settingWnd;
+    for (int row : {4, 5, 6, 8, 10}) w->SetOptionValue(row, 1);
+    w->SetOptionValue(14, 0);   // fig off
+    w->SetDefaults();
+    w->Apply();
+    EXPECT_EQ(m_sent, (std::vector<std::string>{"set fly 0\r\n", "set give 0\r\n", "set trade 0\r\n",
+                                                "set team 0\r\n", "set friend 0\r\n", "set fig 1\r\n"}));
+    // The server's switches wait for its answer.
+    EXPECT_EQ(w->OptionValue(4), 1);
+    EXPECT_EQ(w->OptionValue(14), 0);
+}
+
+TEST_F(HudTest, ApplyWritesThePlayersOwnRowsAndSwitchesTheSoundOff) {
+    CSettingWnd* w = m_game->m_settingWnd;
+    for (int row : {2, 7, 9, 22, 23}) w->ToggleOption(row);
+    w->Apply();
+    const std::string kv = Kv();
+    for (const char* line : {"personsign=0", "chat_with_stranger=1", "chat_with_friend=1", "music=0", "sound=0"})
+        EXPECT_NE(kv.find(line), std::string::npos) << line << "\n" << kv;
+    EXPECT_EQ(w->OptionValue(CSettingWnd::kOptionSound), 0);
+    EXPECT_FALSE(GetSoundMan()->IsEnabled());
+    GetSoundMan()->SetEnabled(true);
+    EXPECT_TRUE(m_sent.empty());
+    // A new window reads them back.
+    CSettingWnd again(nullptr, 0, 0, 0, 0);
+    EXPECT_EQ(again.OptionValue(CSettingWnd::kOptionMusic), 0);
+    EXPECT_EQ(again.OptionValue(CSettingWnd::kOptionFriendChat), 1);
+}
+
+TEST_F(HudTest, HeadingsAndUnknownChannelsStayOutOfTheSwitches) {
+    CSettingWnd* w = m_game->m_settingWnd;
+    for (int row : {0, 1, 3, 12, 21, -1, 24}) {
+        w->SetOptionValue(row, 0);
+        w->ToggleOption(row);
+    }
+    EXPECT_EQ(w->m_options[0].current, 1);
+    EXPECT_EQ(w->m_options[0].saved, 1);
+    for (int row = 13; row <= 20; ++row) w->SetOptionValue(row, 0);
+    EXPECT_TRUE(w->AllChannelsOff());
+    EXPECT_TRUE(w->IsChannelBlocked(-1));
+    EXPECT_FALSE(w->IsChannelBlocked(2));
+    EXPECT_FALSE(w->IsChannelBlocked(17));
+    w->SetOptionValue(20, 1);
+    EXPECT_FALSE(w->AllChannelsOff());
+    // Row 11 on while windowed asks for full screen; the window mode option has no lock.
+    w->SetWindowModeOption(0);
+    w->ToggleOption(CSettingWnd::kOptionWindowMode);
+    w->Apply();
+    EXPECT_EQ(m_sent, std::vector<std::string>{"set mode 1\r\n"});
+}
+
+TEST_F(HudTest, AClickOnALabelTogglesItsRowAndOpeningDropsTheChange) {
+    CSettingWnd* w = m_game->m_settingWnd;
+    w->Show(true);
+    const CSettingWnd::Option& fly = w->m_options[CSettingWnd::kOptionFly];
+    const int before = fly.current;
+    w->OnLButtonDown(0, At(w->m_x + fly.x + 2, w->m_y + fly.y + 4));
+    EXPECT_NE(fly.current, before);
+    EXPECT_EQ(w->m_modified, 1);
+    w->OnLButtonDown(0, At(w->m_x + w->m_options[3].x + 2, w->m_y + w->m_options[3].y + 4));   // heading
+    EXPECT_EQ(w->m_options[3].current, 1);
+    w->Show(false);
+    w->Show(true);
+    EXPECT_EQ(fly.current, before);
+    EXPECT_EQ(w->m_modified, 0);
+}
+
+}  // namespace
