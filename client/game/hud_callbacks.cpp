@@ -46,6 +46,19 @@ void Toggle(W*& slot) {
     w->Show(!w->IsOpen());
 }
 
+// A window whose content the server sends: closed when open, else asked for with the line and
+// opened.
+template <class W>
+void ToggleAsking(W*& slot, const char* line) {
+    W* w = Made(slot);
+    if (w->IsOpen()) {
+        w->Show(false);
+        return;
+    }
+    SendGameLine(line);
+    w->Show(true);
+}
+
 // The five minimap-side buttons' places: below the opened minimap, and lifted beside the hidden
 // one (find NPC, GM, hide players, show players, task log).
 constexpr int kSideLow[5][2] = {{751, 134}, {771, 114}, {662, 114}, {662, 114}, {724, 144}};
@@ -107,15 +120,7 @@ void CWinGame::OnSkillButton() {
 }
 
 void CWinGame::OnQuestButton() {
-    CWinGame* game = Game();
-    if (!game) return;
-    CQuestWnd* w = Made(game->m_questWnd);
-    if (w->IsOpen()) {
-        w->Show(false);
-        return;
-    }
-    SendGameLine("quest list%c%c");
-    w->Show(true);
+    if (CWinGame* game = Game()) ToggleAsking(game->m_questWnd, "quest list%c%c");
 }
 
 void CWinGame::OnTeamButton() {
@@ -136,15 +141,7 @@ void CWinGame::OnHelpButton() {
 }
 
 void CWinGame::OnDictionaryButton() {
-    CWinGame* game = Game();
-    if (!game) return;
-    CBookWnd* w = Made(game->m_bookWnd);
-    if (w->IsOpen()) {
-        w->Show(false);
-        return;
-    }
-    SendGameLine("zgdict open%c%c");
-    w->Show(true);
+    if (CWinGame* game = Game()) ToggleAsking(game->m_bookWnd, "zgdict open%c%c");
 }
 
 void CWinGame::OnOpenBookIcon() {

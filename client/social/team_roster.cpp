@@ -40,10 +40,13 @@ void SetInTeam(int inTeam) {
     if (g_winGame) g_winGame->SetInTeam(inTeam);
 }
 
+// A gain caption keeps at most 28 bytes of whole characters, whatever its field's size.
 template <size_t N, size_t M>
 void SetCaption(char (&caption)[N], const int (&lines)[M], int32_t index) {
+    static_assert(N >= 29);
     if (index < 0 || index >= static_cast<int32_t>(M)) return;
-    CopyTextCut(caption, N, LanguageLine(lines[index]));
+    std::memset(caption, 0, N);
+    CopyTextCut(caption, 29, LanguageLine(lines[index]));
 }
 
 }  // namespace
