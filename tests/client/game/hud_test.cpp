@@ -122,6 +122,16 @@ TEST_F(HudTest, TheMenuButtonsSendTheirLinesAndToggleTheirWindows) {
     EXPECT_EQ(m_sent, (std::vector<std::string>{"list_adv -2\r\n", "zgdict open\r\n"}));
 }
 
+TEST_F(HudTest, TheWorldMapAsksForTheRegionInfoAsAWholeLine) {
+    m_game->m_worldMapWnd = new CWorldMapWnd();
+    CWinGame::OnWorldMapButton();
+    EXPECT_TRUE(m_sent.empty());
+    m_game->m_worldMapWnd->m_shownRegion = 12;
+    m_game->m_worldMapWnd->m_shownSubMap = 3;
+    CWinGame::OnWorldMapButton();
+    EXPECT_EQ(m_sent, std::vector<std::string>{"get_info luori\r\n"});
+}
+
 TEST_F(HudTest, TheMinimapButtonsStepThroughTheirCycle) {
     CImageButton* gm = m_game->m_hudImageButtons[CWinGame::kGmButton];
     CWinGame::OnMinimapUpButton();
