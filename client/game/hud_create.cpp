@@ -18,17 +18,15 @@ namespace {
 constexpr const char* kSkinFolders[2] = {"blue", "blue"};
 constexpr uint16_t kFlashGrey = 0xBDF7;
 
-// Language line n through the display conversion (the text ring keeps the result).
-const char* Shown(int line) {
-    char text[256];
-    std::snprintf(text, sizeof text, "%s", LanguageLine(line));
-    return DisplayText(text);
+// A text through the display conversion, which may convert in place and hand back its own
+// argument: the copy lives until the next call (the callers copy it at once).
+const char* ShownText(const char* text) {
+    static char shown[256];
+    std::snprintf(shown, sizeof shown, "%s", text ? text : "");
+    return DisplayText(shown);
 }
-const char* ShownText(const char* literal) {
-    char text[256];
-    std::snprintf(text, sizeof text, "%s", literal);
-    return DisplayText(text);
-}
+// Language line n through the display conversion.
+const char* Shown(int line) { return ShownText(LanguageLine(line)); }
 
 struct MenuRowInfo {
     const char* name;
