@@ -1382,6 +1382,9 @@ TEST_F(CheckMapStart, TheHeroStandsOnTheTestMapWithItsGroundAround) {
 TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithoutSeams) {
     const std::string g = m_game.Path();
     constexpr int kLegs = 4, kFrames = 30, kLegCells = 7;
+    // A leg of seven steps takes a few seconds, longer as the frame rate drops on a loaded
+    // machine, and a click before the hero has arrived would start the next leg from elsewhere.
+    constexpr int kRestMs = 11000;
     std::string script = "+2500 move 96 302\n+300 shot " + g + "/start.png\n+500 shot " + g + "/still.png\n";
     for (int leg = 0; leg < kLegs; ++leg) {
         // The way back is clicked left of the cell's middle: the HUD's menu column takes presses
@@ -1389,7 +1392,7 @@ TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithout
         const int x = leg < 2 ? 432 - 48 * kLegCells + 18 : 432 + 48 * kLegCells - 9;
         const std::string stem = g + "/leg" + std::to_string(leg);
         script += "+300 move " + std::to_string(x) + " 302\n+100 click left " + std::to_string(x) + " 302\n+0 shot " + stem +
-                  ".png " + std::to_string(kFrames) + "\n+7000 shot " + stem + "-rest.png\n";
+                  ".png " + std::to_string(kFrames) + "\n+" + std::to_string(kRestMs) + " shot " + stem + "-rest.png\n";
     }
     script += "+300 quit\n";
     EXPECT_EQ(RunClient(0, script, nullptr, [&](const std::string& game) {
