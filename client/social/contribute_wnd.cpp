@@ -146,7 +146,7 @@ void CContributeListWnd::TimeText(char* out, size_t size, int seconds) {
         master_sys::HoursMinutes(out, size, seconds);
     } else if (seconds >= 60) {
         char minutes[64];
-        std::snprintf(minutes, sizeof minutes, "%s", Shown(139));
+        std::snprintf(minutes, sizeof minutes, "%s", Shown(master_sys::kMinutesLine));
         std::snprintf(out, size, "%d%s", seconds / 60, minutes);
     } else {
         std::snprintf(out, size, "%d", 0);

@@ -38,8 +38,8 @@ int CentredX(int left, int band, const char* text) { return left + (band - 7 * i
 
 void HoursMinutes(char* out, size_t size, int seconds) {
     char hours[64], minutes[64];
-    std::snprintf(hours, sizeof hours, "%s", Shown(600));
-    std::snprintf(minutes, sizeof minutes, "%s", Shown(139));
+    std::snprintf(hours, sizeof hours, "%s", Shown(kHoursLine));
+    std::snprintf(minutes, sizeof minutes, "%s", Shown(kMinutesLine));
     std::snprintf(out, size, "%d%s%d%s", seconds / 3600, hours, seconds % 3600 / 60, minutes);
 }
 

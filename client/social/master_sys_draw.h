@@ -23,7 +23,10 @@ void DrawRow(WCanvas& canvas, CPicture& picture, int x, int y, int count, int st
 void Text(int x, int y, const char* text, int colour, int width = 0);
 // x of a text centred in a band of `band` pixels from `left` (7 pixels a byte).
 int CentredX(int left, int band, const char* text);
-// "<hours><line 600><minutes><line 139>" of a number of seconds (the seconds dropped).
+// The language lines of the hours and minutes units, as every other window that shows a time
+// uses them.
+constexpr int kHoursLine = 139, kMinutesLine = 600;
+// "<hours><hours unit><minutes><minutes unit>" of a number of seconds (the seconds dropped).
 void HoursMinutes(char* out, size_t size, int seconds);
 
 // A text field of `count` bytes at `offset`, up to its NUL, cut to the destination at a
