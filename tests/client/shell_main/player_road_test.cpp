@@ -1869,44 +1869,6 @@ struct OrgClicks {
         return mkgame::LogInFirstTimeScript(log) + "+1500 click left 330 362\n+300 key ENTER\n+0 until " + log +
                " demo: entered the game as Ardent\n+1500 move 5 5\n";
     }
-
-    // The bonus exchange (at 280, 180), the rated exchange (300, 200), the contribution summary
-    // (540, 178) and table (530, 138) and the dissolve window (500, 178) of master_bonus.scenario.
-    static constexpr int bx = 280, by = 180, rx = 300, ry = 200, tx = 530, ty = 138, ux = 500, uy = 178;
-    static std::string Erase(int count) {
-        std::string keys = "+100 key END\n";
-        for (int k = 0; k < count; ++k) keys += "+50 key BACK\n";
-        return keys;
-    }
-    std::string Bonus() const {
-        const std::string box = At(bx + 130, by + 93), time = At(bx + 252, by + 89), rated = At(bx + 252, by + 134);
-        const std::string rateBox = At(rx + 190, ry + 139), exchange = At(rx + 145, ry + 161);
-        const std::string dissolveApprentice = At(ux + 252, uy + 106);
-        return
-            // The promotion and sign-up windows closed; the social panel's master page asks for the
-            // fellows, and the bonus exchange opens; the panel closes again.
-            "+150 click right 400 300\n+150 click right 400 300\n+300 text f\n" + At(641, 211) +
-            Sent("teacher mytongmen") + "+500 move 5 5\n" + At(751, 179) + At(bx + 105, by + 121) + "+300 move 5 5\n" +
-            Shot("bonus") +
-            // 3726 and 0 are refused, an empty box asks for an amount; 3725 goes out.
-            box + "+200 text 3726\n" + time + box + Erase(4) + "+100 text 0\n" + time + box + Erase(1) + time +
-            box + "+200 text 3725\n" + time + Sent("teacher exchange_bonus time_bonus 3725") +
-            // The pet without a pet; then the hero himself opens the rated exchange.
-            At(bx + 105, by + 137) + rated + At(bx + 105, by + 121) + rated +
-            Sent("teacher exchange_bonus myself_bonus 0") + "+500 move 5 5\n" +
-            // 501 of 500 is refused; 500 goes out and closes both; then 0 for the pet.
-            rateBox + "+200 text 501\n" + exchange + "+300 move 5 5\n" + Shot("rate") + rateBox + Erase(3) +
-            "+100 text 500\n" + exchange + Sent("teacher exchange_bonus myself_bonus 500") + "+500 move 5 5\n" +
-            rateBox + "+200 text 0\n" + exchange + Sent("teacher exchange_bonus mypet_bonus 0") + "+500 move 5 5\n" +
-            // The summary's query opens the table; both close.
-            At(645, 374) + Sent("teacher query_tudi_gongxian ") + "+600 move 5 5\n" + Shot("contribute") +
-            At(tx + 212, ty + 275) + At(752, 374) +
-            // The dissolve window: the first apprentice at once, then the second (an empty row
-            // keeps it), then the master.
-            dissolveApprentice + Sent("teacher dissolve_tudi 12") + At(ux + 60, uy + 120) + At(ux + 60, uy + 152) +
-            "+300 move 5 5\n" + Shot("unchain") + dissolveApprentice + Sent("teacher dissolve_tudi 7") +
-            At(ux + 252, uy + 64) + Sent("teacher dissolve_shifu 601");
-    }
 };
 
 // The leader's roll: the tabs ask once each, the member menu with its appoint submenu and the
