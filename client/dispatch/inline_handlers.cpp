@@ -13,6 +13,7 @@
 #include "client/shell/language_text.h"
 #include "client/social/chat_wnd.h"
 #include "client/social/friend_wnd.h"
+#include "client/social/social_windows.h"
 #include "client/actor/character.h"
 #include "client/stubs/hero.h"
 #include "client/stubs/sound.h"
@@ -81,7 +82,7 @@ void HandleNoticeBoardMessage(CWinGame* game, const CRecordReader& rec) {
     }
     if (notice) notice->SetContent("", sender, text.c_str());
     CAutoWnd* autoWnd = game->m_autoWnd;
-    if (autoWnd && autoWnd->m_answering && autoWnd->m_selected >= 0 && autoWnd->m_selected <= 9 && !noAnswer) {
+    if (autoWnd && autoWnd->m_enabled && autoWnd->m_selected >= 0 && autoWnd->m_selected <= 9 && !noAnswer) {
         char answer[sizeof autoWnd->m_answers[0]];
         CopyTextCut(answer, sizeof answer, autoWnd->m_answers[autoWnd->m_selected]);
         char line[400];

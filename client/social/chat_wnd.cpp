@@ -13,6 +13,7 @@
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
 #include "client/social/friend_wnd.h"
+#include "client/social/social_windows.h"
 #include "client/ui/coloured_text.h"
 #include "client/ui/emote_icons.h"
 #include "client/ui/input_focus.h"

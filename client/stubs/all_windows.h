@@ -1,7 +1,6 @@
 #pragma once
 // Every stand-in window class, for the game screen's slots.
 #include "client/stubs/answer_wnd.h"
-#include "client/stubs/auto_wnd.h"
 #include "client/stubs/book_wnd.h"
 #include "client/trade/buy_wnd.h"
 #include "client/social/chat_wnd.h"
@@ -13,7 +12,6 @@
 #include "client/social/distribute_wnd.h"
 #include "client/stubs/ernie_wnd.h"
 #include "client/stubs/error_notice_wnd.h"
-#include "client/stubs/find_pair_wnd.h"
 #include "client/social/find_wnd.h"
 #include "client/social/friend_wnd.h"
 #include "client/quest/gourd_channel_wnd.h"
@@ -92,3 +90,5 @@ class CEncouragementRateWnd;
 class CContributeWnd;
 class CContributeListWnd;
 class CUnchainRelationWnd;
+class CAutoWnd;
+class CFindPairWnd;

@@ -1416,6 +1416,13 @@ void MasterBonusWindows(ArtWriter& a) {
     IndexedImage table = IndexedImage::LabelledBox(270, 300, Cube(0, 1, 2), kGold, "");
     table.Outline(32, 79, 226, 166, kDarkGrey);
     a.Still("menu/contribute/back2.tcb", table);
+    // The auto-reply window: its back with the answer box outlined, and the check mark.
+    a.Use("menu/Auto.dat");
+    IndexedImage answers = IndexedImage::LabelledBox(170, 160, Cube(0, 1, 2), kGold, "");
+    answers.Outline(11, 53, 118, 76, kDarkGrey);
+    answers.Outline(118, 28, 18, 18, kGrey);
+    a.Still("menu/Auto/back.tcb", answers);
+    a.Button("menu/Auto/check.tca", 16, 16, "v", Cube(0, 2, 0));
     a.Use("menu/UnchainRelation.dat");
     IndexedImage unchain = IndexedImage::LabelledBox(300, 220, Cube(0, 1, 2), kGold, "");
     unchain.Outline(25, 97, 166, 104, kDarkGrey);

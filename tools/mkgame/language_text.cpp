@@ -692,6 +692,13 @@ const std::map<int, std::string>& Texts() {
         {889, "Apprentices"},
         {890, "What each apprentice brought"},
         {891, "Name"},
+        // The auto-reply window and the find pair window.
+        {32, "Save"},
+        {33, "I am away and will answer soon."},
+        {35, "Type your answer here."},
+        {73, "Name a partner"},
+        {846, "An id has at most 10 digits."},
+        {847, "A name has at most 24 letters."},
         // The master system's lists, information, sign-up and promotion windows.
         {79, "Value: "},
         {417, "Details"},

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "client/net/send_command.h"
+#include "client/social/social_windows.h"
 #include "tests/client/dispatch/dispatch_fixture.h"
 #include "tests/client/dispatch/routing_table.h"
 #include "tests/client/dispatch/server_process.h"
@@ -110,7 +111,7 @@ TEST_F(EndToEnd, AutoReplyReachesTheServerAndBlacklistedSendersGetNothing) {
     test_contacts::AddFriend(*friends, 31);
     test_contacts::AddBlacklisted(*friends, 66);
     CAutoWnd* autoWnd = g_winGame->m_autoWnd = new CAutoWnd(nullptr, 0, 0, 0, 0);
-    autoWnd->m_answering = 1;
+    autoWnd->m_enabled = 1;
     autoWnd->m_selected = 1;
     std::strcpy(autoWnd->m_answers[1], "back soon");
     // Fifty-two distinct states in two records (a short record holds at most 42), then 162/8.

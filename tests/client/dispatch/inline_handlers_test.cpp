@@ -94,7 +94,7 @@ protected:
         test_contacts::AddBlacklisted(*g_winGame->m_friendWnd, 66);
         test_contacts::AddStranger(*g_winGame->m_friendWnd, 77);
         CAutoWnd* autoWnd = g_winGame->m_autoWnd = new CAutoWnd(nullptr, 0, 0, 0, 0);
-        autoWnd->m_answering = 1;
+        autoWnd->m_enabled = 1;
         autoWnd->m_selected = 2;
         std::strcpy(autoWnd->m_answers[2], "I am away");
         stub_log::Clear();

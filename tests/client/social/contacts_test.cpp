@@ -13,6 +13,7 @@
 #include "client/shell/send_command.h"
 #include "client/social/chat_wnd.h"
 #include "client/social/friend_wnd.h"
+#include "client/social/social_windows.h"
 #include "client/stubs/stub_log.h"
 #include "client/ui/list_box.h"
 #include "client/ui/multi_line_edit.h"

@@ -1,0 +1,150 @@
+#include "client/social/find_pair_wnd.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "client/game/win_game.h"
+#include "client/shell/language_text.h"
+#include "client/social/master_sys_draw.h"
+#include "client/social/send_line.h"
+#include "client/ui/coloured_text.h"
+#include "client/ui/edit_box.h"
+#include "client/ui/input_focus.h"
+#include "client/ui/main_window_text.h"
+#include "client/ui/ui_services.h"
+
+namespace {
+
+constexpr const char* kNewButton = "menu/share/newbutton.tca";
+constexpr int kWhite = 0xFFFFFF;
+
+CFindPairWnd* Self() { return g_winGame ? g_winGame->m_findPairWnd : nullptr; }
+
+bool Inside(const CEditBox* box, int x, int y) {
+    return x > box->m_x && x < box->m_x + box->m_width && y > box->m_y && y < box->m_y + box->m_height;
+}
+
+}  // namespace
+
+CFindPairWnd::CFindPairWnd(void*, int, int, int, int) {
+    {
+        CWindowPacks packs("menu/find.dat");
+        LoadBackground("menu/find/back.tcb");
+        AddButton(35, 132, kNewButton, LanguageLine(828), [] {
+            if (CFindPairWnd* w = Self()) w->Confirm();
+        });
+        AddButton(123, 132, kNewButton, LanguageLine(18), [] {
+            if (CFindPairWnd* w = Self()) w->Show(false);
+            ClearInputFocus();
+        });
+        AddButton(173, 13, "menu/share/close.tca", nullptr, [] {
+            if (CFindPairWnd* w = Self()) w->Show(false);
+        }, LanguageLine(19));
+        m_nameBox = new CEditBox(this, 14, 65, 150, 18, 0);
+        m_idBox = new CEditBox(this, 14, 111, 150, 18, 0);
+        m_idBox->SetNumeric(1);
+        for (CEditBox* box : {m_nameBox, m_idBox}) box->m_textColour = kWhite;
+    }
+    Reset(0);
+}
+
+CFindPairWnd::~CFindPairWnd() {
+    for (CEditBox* box : {m_nameBox, m_idBox})
+        if (g_focusedInput == box) ClearInputFocus();
+    delete m_nameBox;
+    delete m_idBox;
+}
+
+int CFindPairWnd::Reset(int) {
+    m_open = 0;
+    SetX((kGameAreaWidth - m_width) / 2);
+    SetY((450 - m_height) / 2);
+    m_nameBox->Clear();
+    m_idBox->Clear();
+    return 1;
+}
+
+void CFindPairWnd::OnShow(bool open) {
+    if (open) return;
+    for (CEditBox* box : {m_nameBox, m_idBox}) {
+        if (g_focusedInput == box) ClearInputFocus();
+        box->m_focused = 0;
+        box->Clear();
+    }
+}
+
+void CFindPairWnd::Confirm() {
+    const char* id = m_idBox->m_text;
+    const char* name = m_nameBox->m_text;
+    if (m_mode == kModeLuck) {
+        if (id[0]) {
+            SendSocialLine("friend luck %d", std::atoi(id));
+        } else if (name[0]) {
+            // At most the name the marry mode takes, cut at a character boundary.
+            char cut[kMaxNameBytes + 1];
+            CopyTextCut(cut, sizeof cut, name);
+            SendSocialLine("friend luck %s", cut);
+        }
+    } else if (m_mode == kModeMarry) {
+        if (id[0]) {
+            if (std::strlen(id) > kMaxIdBytes) return master_sys::Notice(846);
+            SendSocialLine("friend marry %d", std::atoi(id));
+        } else if (name[0]) {
+            if (std::strlen(name) > kMaxNameBytes) return master_sys::Notice(847);
+            SendSocialLine("friend marry %s", name);
+        }
+    }
+    ClearInputFocus();
+}
+
+CEditBox* CFindPairWnd::BoxAt(int x, int y) const {
+    for (CEditBox* box : {m_nameBox, m_idBox})
+        if (Inside(box, x, y)) return box;
+    return nullptr;
+}
+
+int CFindPairWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
+    const int x = LocalX(lParam), y = LocalY(lParam);
+    if (CEditBox* box = BoxAt(x, y)) {
+        ClearInputFocus();
+        SetInputFocus(box, 0);
+        box->OnLButtonDown(wParam, LPARAM(x | (y << 16)));
+        // The id box is the one that counts: choosing it empties the name.
+        if (box == m_idBox) {
+            m_nameBox->Clear();
+            m_nameBox->m_focused = 0;
+        } else {
+            m_idBox->m_focused = 0;
+        }
+        m_dirty = 1;
+        return 1;
+    }
+    if (CImageButton* b = ButtonAt(x, y)) {
+        PressButton(b, wParam, lParam);
+        return 1;
+    }
+    BeginDrag();
+    return 0;
+}
+
+int CFindPairWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+    CancelCursorModeUnlessKept();
+    if (CImageButton* b = ButtonAt(LocalX(lParam), LocalY(lParam))) HoverButton(b, m_x, m_y, wParam, lParam);
+    return 1;
+}
+
+int CFindPairWnd::OnRButtonDown(WPARAM, LPARAM lParam) {
+    const int x = LocalX(lParam), y = LocalY(lParam);
+    if (ButtonAt(x, y) || BoxAt(x, y)) return 1;
+    Show(false);
+    return 0;
+}
+
+void CFindPairWnd::DrawTexts(WCanvas& canvas) {
+    for (CEditBox* box : {m_nameBox, m_idBox}) box->DrawAt(canvas, m_x, m_y, 0);
+    CMainWindowText* text = MainWindowText();
+    if (!text) return;
+    text->DrawPlainText(m_x + 60, m_y + 12, LanguageLine(73), kWhite);
+    text->DrawTextWrapped(m_x + 17, m_y + 42, LanguageLine(74), kWhite, 0, false, false, false, nullptr);
+    text->DrawTextWrapped(m_x + 17, m_y + 88, LanguageLine(75), kWhite, 0, false, false, false, nullptr);
+}
