@@ -360,6 +360,10 @@ std::vector<std::string> DispatchTest::Effects() const {
     if (CMasterSysPromoteWnd* w = g_winGame ? g_winGame->m_masterSysPromoteWnd : nullptr)
         out.push_back(std::string(w->m_open ? "promotion open " : "promotion closed ") + std::to_string(w->m_stars) + "/" +
                       std::to_string(w->m_nextStars) + " level " + std::to_string(w->m_level));
+    if (CFindPairWnd* w = g_winGame ? g_winGame->m_findPairWnd : nullptr)
+        out.push_back(std::string(w->m_open ? "find pair open" : "find pair closed") + " mode " + std::to_string(w->m_mode));
+    if (CAutoWnd* w = g_winGame ? g_winGame->m_autoWnd : nullptr)
+        out.push_back(std::string(w->m_open ? "auto reply open" : "auto reply closed") + (w->m_enabled ? " on" : " off"));
     if (CEncouragementWnd* w = g_winGame ? g_winGame->m_encouragementWnd : nullptr)
         out.push_back(std::string(w->m_open ? "bonus open" : "bonus closed") + " time " + std::to_string(w->m_timeBonus) +
                       " value " + std::to_string(w->m_bonusValue));
