@@ -644,16 +644,17 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
         "+300 move 200 500\n"
         "+300 key PRINTSCREEN\n"
         // The pets tab: the first pet picked (no quality window: nothing shows) and bought; the
-        // server's answer opens the quality window and the card; the second pet (no record)
-        // changes nothing, the first shows again; a picture. The hero selected by its
-        // portrait, the pet menu's stable query.
+        // server's answer opens the quality window (at (100, 100)) and the card (at (350,
+        // 100)) beside it; a click on the first pet shows it again; a picture. Both closed, the
+        // hero selected by its portrait, the pet menu's stable query.
         "+300 click left 233 190\n"
         "+300 click left 100 227\n"
         "+300 click left 94 461\n" + until("buy 7 1 1") +
-        "+1000 click left 200 227\n"
-        "+300 click left 100 227\n"
+        "+1000 click left 100 227\n"
         "+300 move 200 500\n"
         "+700 key PRINTSCREEN\n"
+        "+300 click left 300 120\n"     // the quality window's close
+        "+300 click left 527 122\n"     // the card's close
         "+300 click left 40 40\n"
         "+300 click right 100 227\n"
         "+300 click left 110 228\n" + until("store ? 101 1") + closeShop + group(4) +
@@ -716,7 +717,6 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
     }
 
     const std::vector<std::string> names = Screenshots(m_game.Path());
-    for (size_t i = 0; i < names.size(); ++i) std::filesystem::copy_file(names[i], std::string(TOVARIN_BUILD_DIR) + "/shop_" + std::to_string(i) + ".bmp", std::filesystem::copy_options::overwrite_existing);
     ASSERT_EQ(names.size(), 6u);
     Screenshot ordinary{ReadText(names[0])}, bought{ReadText(names[1])}, pets{ReadText(names[2])}, advanced{ReadText(names[3])},
         sign{ReadText(names[4])}, closed{ReadText(names[5])};
@@ -728,6 +728,19 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
     EXPECT_EQ(closed.BrightIn(480, 100, 700, 500), 0);   // right of the hero in the middle
     // The pets tab and the advanced shop (with its keeper above) look different.
     EXPECT_TRUE(ordinary.DiffersIn(pets, 30, 200, 276, 350));
+    // The kind-1 shop's grid is empty after the buy (the ordinary shop's holds its goods).
+    auto filled = [](int r, int g, int b) { return r > 0x70 || g > 0x70 || b > 0x70; };
+    EXPECT_GT(ordinary.CountIn(45, 211, 77, 243, filled), 100);
+    EXPECT_EQ(bought.CountIn(45, 211, 77, 243, filled), 0);
+    EXPECT_EQ(bought.CountIn(83, 211, 115, 243, filled), 0);
+    // The pets tab: the gold frames of the quality window (left edge at x 100) and of the card
+    // beside it (top edge at y 100, over the bag window).
+    auto gold = [](int r, int g, int b) { return r > 0xC0 && g > 0x90 && b < 0x60; };
+    EXPECT_GT(pets.CountIn(100, 150, 102, 400, gold), 400);
+    EXPECT_LT(bought.CountIn(100, 150, 102, 400, gold), 10);
+    EXPECT_GT(pets.CountIn(360, 100, 560, 102, gold), 300);
+    EXPECT_EQ(bought.CountIn(360, 100, 560, 102, gold), 0);
+    EXPECT_TRUE(pets.DiffersIn(bought, 360, 150, 560, 420));
     EXPECT_GT(advanced.BrightIn(260, 15, 380, 133), 100);
     EXPECT_EQ(ordinary.BrightIn(260, 15, 380, 100), 0);
     EXPECT_TRUE(sign.DiffersIn(ordinary, 90, 140, 220, 170));
@@ -823,9 +836,10 @@ TEST_F(PlayerRoad, TheShopBuysTheTypedCountSellsADroppedItemAndTheSmithRepairsAn
         "+300 click left 250 104\n"      // ALL
         + until("repair > 50# all") +
         "+1000 click left 78 284\n"      // page 1 in the appraise window
+        "+300 move 200 560\n"
+        "+300 key PRINTSCREEN\n"         // 8: the appraise window
         "+300 click left 127 125\n"      // the first item
         + until("repair < 50# 3005#") +
-        "+300 key PRINTSCREEN\n"         // 8: the appraise window
         "+1000 click left 250 104\n"     // ALL of the second repair kind
         + until("repair >> 50# all") +
         "+300 click right 137 307\n"     // a right click on the item
@@ -852,12 +866,51 @@ TEST_F(PlayerRoad, TheShopBuysTheTypedCountSellsADroppedItemAndTheSmithRepairsAn
     EXPECT_EQ(seen.find("line: buy 1a2b# 3 5"), std::string::npos);
     EXPECT_EQ(seen.find("line: buy 1a2b# 4"), std::string::npos);
     const std::vector<std::string> names = Screenshots(m_game.Path());
-    for (size_t i = 0; i < names.size(); ++i) std::filesystem::copy_file(names[i], std::string(TOVARIN_BUILD_DIR) + "/buy_" + std::to_string(i) + ".bmp", std::filesystem::copy_options::overwrite_existing);
     ASSERT_EQ(names.size(), 10u);
     std::vector<Screenshot> shots;
     for (const std::string& name : names) shots.push_back(Screenshot{ReadText(name)});
     for (const Screenshot& s : shots) ASSERT_TRUE(s.Valid());
-    for (size_t i = 0; i < shots.size(); ++i) std::filesystem::copy_file(names[i], std::string(TOVARIN_BUILD_DIR) + "/buy_" + std::to_string(i) + ".bmp", std::filesystem::copy_options::overwrite_existing);
+    auto white = [](int r, int g, int b) { return r > 0xE0 && g > 0xE0 && b > 0xE0; };
+    auto yellow = [](int r, int g, int b) { return r > 0xC0 && g > 0xC0 && b < 0x60; };
+    auto filled = [](int r, int g, int b) { return r > 0x70 || g > 0x70 || b > 0x70; };
+    // Pixels of a drawn item in repair bag cell k (the empty cell's back is dark).
+    auto repairCell = [&](const Screenshot& s, int k) { return s.CountIn(45 + 38 * k, 291, 77 + 38 * k, 323, filled); };
+    auto total = [&](const Screenshot& s) { return s.CountIn(110, 425, 240, 445, white); };
+    // 0: the picked rope (cell 1) in the yellow selection box, the herb (cell 0) not; its total 250.
+    EXPECT_GT(shots[0].CountIn(80, 207, 118, 247, yellow), 100);
+    EXPECT_EQ(shots[0].CountIn(42, 207, 79, 247, yellow), 0);
+    EXPECT_GT(total(shots[0]), 10);
+    // 1: the tonic picked at 5, its total 1,500,000 longer than 250; the no-money notice over the
+    // ground between the shop and the bag, where shot 0 has no white.
+    EXPECT_GT(shots[1].CountIn(118, 207, 156, 247, yellow), 100);
+    EXPECT_GT(total(shots[1]), total(shots[0]));
+    EXPECT_EQ(shots[0].CountIn(280, 320, 440, 350, white), 0);
+    EXPECT_GT(shots[1].CountIn(280, 320, 440, 350, white), 100);
+    // 2: the too-much notice, another text; the total is 0.
+    EXPECT_TRUE(shots[2].DiffersIn(shots[1], 215, 320, 585, 350));
+    EXPECT_LT(total(shots[2]), total(shots[0]));
+    // 3, 4: the count window's number, 1 and then 20.
+    EXPECT_TRUE(shots[3].DiffersIn(shots[2], 320, 250, 480, 270));
+    EXPECT_TRUE(shots[4].DiffersIn(shots[3], 363, 284, 418, 302));
+    // 5: the repair window shows only the item of kind 1 (cell 2), not the stack (kind 3) nor
+    // the single item (kind 2); ALL in white.
+    EXPECT_GT(repairCell(shots[5], 2), 500);
+    EXPECT_EQ(repairCell(shots[5], 0), 0);
+    EXPECT_EQ(repairCell(shots[5], 1), 0);
+    EXPECT_GT(shots[5].CountIn(224, 94, 276, 114, white), 100);
+    // 6: the cost question over the ground left of the bag.
+    EXPECT_TRUE(shots[6].DiffersIn(shots[5], 310, 235, 400, 275));
+    EXPECT_GT(shots[6].CountIn(310, 235, 400, 275, white), shots[5].CountIn(310, 235, 400, 275, white) + 50);
+    // 7: page 2 shows its item in cell 0, and not page 1's.
+    EXPECT_GT(repairCell(shots[7], 0), 500);
+    EXPECT_EQ(repairCell(shots[7], 2), 0);
+    // 8: the appraise window: page 1's item in its cell 2 (at (109, 107)), no ALL.
+    EXPECT_GT(shots[8].CountIn(111, 109, 143, 141, filled), 500);
+    EXPECT_EQ(shots[8].CountIn(224, 94, 276, 114, white), 0);
+    // 9: closed: neither the window's gold frame nor its cells.
+    auto gold = [](int r, int g, int b) { return r > 0xC0 && g > 0x90 && b < 0x60; };
+    EXPECT_GT(shots[7].CountIn(20, 100, 23, 400, gold), 300);
+    EXPECT_EQ(shots[9].CountIn(20, 100, 23, 400, gold), 0);
 }
 
 // The organisation window of the organisation scenario: its pages arrive in seven batches 4 s
