@@ -750,6 +750,9 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
 
 namespace {
 
+// The lines the client sent, in the server log's order (defined further down).
+std::vector<std::string> ReceivedLines(const std::string& log);
+
 // Buying, selling and repairing as a player does. The shop stands at (30, 135): goods cell k
 // takes presses at x 43 + 37 k (y 209..245), its count box at (119, 388), the arrows at (101,
 // 387) and (170, 387), Buy at (62, 450). The bag window stands at (450, 130) with bag cell k at
@@ -850,18 +853,15 @@ TEST_F(PlayerRoad, TheShopBuysTheTypedCountSellsADroppedItemAndTheSmithRepairsAn
     const int code = RunClient(server, script);
     EXPECT_EQ(code, 0);
     const std::string seen = server.Log();
-    auto times = [&](const std::string& line) {
-        size_t n = 0;
-        for (size_t at = seen.find("line: " + line + "\n"); at != std::string::npos; at = seen.find("line: " + line + "\n", at + 1)) ++n;
-        return n;
-    };
+    const std::vector<std::string> lines = ReceivedLines(seen);
+    auto times = [&](const std::string& line) { return std::count(lines.begin(), lines.end(), line); };
     for (const char* line : {"buy 1a2b# 2 5", "buy 1a2b# 2 99", "buy 1a2b# 3 3", "buy 1a2b# 2 30", "sell 1a2b# 3003# 7",
                              "sell 1a2b# 3004# 1", "repair > 50# all", "repair < 50# 3005#", "repair >> 50# all",
                              "repair >> 50# 3005#"})
-        EXPECT_EQ(times(line), 1u) << line << "\n" << seen;
+        EXPECT_EQ(times(line), 1) << line << "\n" << seen;
     // The repeated click sent nothing; OK sent the line again; page 3 kept page 2.
-    EXPECT_EQ(times("repair > 50# 3005#"), 2u) << seen;
-    EXPECT_EQ(times("repair > 50# 3006#"), 2u) << seen;
+    EXPECT_EQ(times("repair > 50# 3005#"), 2) << seen;
+    EXPECT_EQ(times("repair > 50# 3006#"), 2) << seen;
     // Nothing else was bought: neither 5 tonics nor the gems.
     EXPECT_EQ(seen.find("line: buy 1a2b# 3 5"), std::string::npos);
     EXPECT_EQ(seen.find("line: buy 1a2b# 4"), std::string::npos);
