@@ -20,16 +20,11 @@ constexpr int kWhite = 0xFFFFFF;
 
 CFindPairWnd* Self() { return g_winGame ? g_winGame->m_findPairWnd : nullptr; }
 
-bool Inside(const CEditBox* box, int x, int y) {
-    return x > box->m_x && x < box->m_x + box->m_width && y > box->m_y && y < box->m_y + box->m_height;
-}
-
 }  // namespace
 
-CFindPairWnd::CFindPairWnd(void*, int, int, int, int) {
+CFindPairWnd::CFindPairWnd(void*, int, int, int, int) : CFindBoxesWnd(150) {
     {
         CWindowPacks packs("menu/find.dat");
-        LoadBackground("menu/find/back.tcb");
         AddButton(35, 132, kNewButton, LanguageLine(828), [] {
             if (CFindPairWnd* w = Self()) w->Confirm();
         });
@@ -40,19 +35,8 @@ CFindPairWnd::CFindPairWnd(void*, int, int, int, int) {
         AddButton(173, 13, "menu/share/close.tca", nullptr, [] {
             if (CFindPairWnd* w = Self()) w->Show(false);
         }, LanguageLine(19));
-        m_nameBox = new CEditBox(this, 14, 65, 150, 18, 0);
-        m_idBox = new CEditBox(this, 14, 111, 150, 18, 0);
-        m_idBox->SetNumeric(1);
-        for (CEditBox* box : {m_nameBox, m_idBox}) box->m_textColour = kWhite;
     }
     Reset(0);
-}
-
-CFindPairWnd::~CFindPairWnd() {
-    for (CEditBox* box : {m_nameBox, m_idBox})
-        if (g_focusedInput == box) ClearInputFocus();
-    delete m_nameBox;
-    delete m_idBox;
 }
 
 int CFindPairWnd::Reset(int) {
@@ -65,12 +49,7 @@ int CFindPairWnd::Reset(int) {
 }
 
 void CFindPairWnd::OnShow(bool open) {
-    if (open) return;
-    for (CEditBox* box : {m_nameBox, m_idBox}) {
-        if (g_focusedInput == box) ClearInputFocus();
-        box->m_focused = 0;
-        box->Clear();
-    }
+    if (!open) ReleaseBoxes();
 }
 
 void CFindPairWnd::Confirm() {
@@ -97,18 +76,10 @@ void CFindPairWnd::Confirm() {
     ClearInputFocus();
 }
 
-CEditBox* CFindPairWnd::BoxAt(int x, int y) const {
-    for (CEditBox* box : {m_nameBox, m_idBox})
-        if (Inside(box, x, y)) return box;
-    return nullptr;
-}
-
 int CFindPairWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     const int x = LocalX(lParam), y = LocalY(lParam);
     if (CEditBox* box = BoxAt(x, y)) {
-        ClearInputFocus();
-        SetInputFocus(box, 0);
-        box->OnLButtonDown(wParam, LPARAM(x | (y << 16)));
+        FocusBox(box, wParam, x, y);
         // The id box is the one that counts: choosing it empties the name.
         if (box == m_idBox) {
             m_nameBox->Clear();
@@ -116,7 +87,6 @@ int CFindPairWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         } else {
             m_idBox->m_focused = 0;
         }
-        m_dirty = 1;
         return 1;
     }
     if (CImageButton* b = ButtonAt(x, y)) {
@@ -124,19 +94,6 @@ int CFindPairWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     BeginDrag();
-    return 0;
-}
-
-int CFindPairWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
-    CancelCursorModeUnlessKept();
-    if (CImageButton* b = ButtonAt(LocalX(lParam), LocalY(lParam))) HoverButton(b, m_x, m_y, wParam, lParam);
-    return 1;
-}
-
-int CFindPairWnd::OnRButtonDown(WPARAM, LPARAM lParam) {
-    const int x = LocalX(lParam), y = LocalY(lParam);
-    if (ButtonAt(x, y) || BoxAt(x, y)) return 1;
-    Show(false);
     return 0;
 }
 

@@ -4,22 +4,17 @@
 // find-player window's look.
 #include <cstdint>
 
-#include "client/ui/game_window.h"
+#include "client/social/find_wnd.h"
 
-class CEditBox;
-
-class CFindPairWnd : public CGameWindow {
+class CFindPairWnd : public CFindBoxesWnd {
 public:
     static constexpr int kModeLuck = 0, kModeMarry = 1;
     // The longest id and name the marry mode takes; the luck mode sends at most the same name.
     static constexpr size_t kMaxIdBytes = 10, kMaxNameBytes = 24;
 
     CFindPairWnd(void* instance, int x, int y, int width, int height);
-    ~CFindPairWnd() override;
 
     int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
-    int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
-    int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
     // Closed, home position, both boxes empty; the mode stays.
     int Reset(int value) override;
 
@@ -27,13 +22,8 @@ public:
     void Confirm();
 
     int32_t m_mode = kModeLuck;
-    CEditBox* m_nameBox = nullptr;
-    CEditBox* m_idBox = nullptr;
 
 protected:
     void DrawTexts(WCanvas& canvas) override;
     void OnShow(bool open) override;
-
-private:
-    CEditBox* BoxAt(int x, int y) const;
 };

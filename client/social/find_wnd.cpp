@@ -45,26 +45,73 @@ bool Inside(const CEditBox* box, int x, int y) {
 
 }  // namespace
 
-CFindWnd::CFindWnd(void*, int, int, int, int) {
+// ---- the shared ground ---------------------------------------------------------------------
+
+CFindBoxesWnd::CFindBoxesWnd(int boxWidth) {
     {
         CWindowPacks packs(kPack);
         LoadBackground("menu/find/back.tcb");
-        m_searchButton = AddButton(35, 132, kNewButton, LanguageLine(160), OnSearch);
-        m_addButton = AddButton(123, 132, kNewButton, LanguageLine(161), OnAdd);
-        m_closeButton = AddButton(173, 13, "menu/share/close.tca", nullptr, OnClose, LanguageLine(19));
-        m_nameBox = new CEditBox(this, kBoxX, kNameBoxY, kBoxW, kBoxH, 0);
-        m_idBox = new CEditBox(this, kBoxX, kIdBoxY, kBoxW, kBoxH, 0);
-        m_idBox->SetNumeric(1);
-        for (CEditBox* box : {m_nameBox, m_idBox}) box->m_textColour = kWhite;
     }
-    Reset(0);
+    m_nameBox = new CEditBox(this, kBoxX, kNameBoxY, boxWidth, kBoxH, 0);
+    m_idBox = new CEditBox(this, kBoxX, kIdBoxY, boxWidth, kBoxH, 0);
+    m_idBox->SetNumeric(1);
+    for (CEditBox* box : {m_nameBox, m_idBox}) box->m_textColour = kWhite;
 }
 
-CFindWnd::~CFindWnd() {
+CFindBoxesWnd::~CFindBoxesWnd() {
     for (CEditBox* box : {m_nameBox, m_idBox})
         if (g_focusedInput == box) ClearInputFocus();
     delete m_nameBox;
     delete m_idBox;
+}
+
+void CFindBoxesWnd::ReleaseBoxes() {
+    for (CEditBox* box : {m_nameBox, m_idBox}) {
+        if (g_focusedInput == box) ClearInputFocus();
+        box->m_focused = 0;
+        box->Clear();
+    }
+}
+
+CEditBox* CFindBoxesWnd::BoxAt(int x, int y) const {
+    for (CEditBox* box : {m_nameBox, m_idBox})
+        if (Inside(box, x, y)) return box;
+    return nullptr;
+}
+
+void CFindBoxesWnd::FocusBox(CEditBox* box, WPARAM wParam, int x, int y) {
+    ClearInputFocus();
+    SetInputFocus(box, 0);
+    box->OnLButtonDown(wParam, LPARAM(x | (y << 16)));
+    m_dirty = 1;
+}
+
+int CFindBoxesWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+    CancelCursorModeUnlessKept();
+    if (CImageButton* b = ButtonAt(LocalX(lParam), LocalY(lParam))) {
+        HoverButton(b, m_x, m_y, wParam, lParam);
+        return 1;
+    }
+    return 0;
+}
+
+int CFindBoxesWnd::OnRButtonDown(WPARAM, LPARAM lParam) {
+    const int x = LocalX(lParam), y = LocalY(lParam);
+    if (ButtonAt(x, y) || BoxAt(x, y)) return 1;
+    Show(false);
+    return 0;
+}
+
+// ---- find player -----------------------------------------------------------------------------
+
+CFindWnd::CFindWnd(void*, int, int, int, int) : CFindBoxesWnd(kBoxW) {
+    {
+        CWindowPacks packs(kPack);
+        m_searchButton = AddButton(35, 132, kNewButton, LanguageLine(160), OnSearch);
+        m_addButton = AddButton(123, 132, kNewButton, LanguageLine(161), OnAdd);
+        m_closeButton = AddButton(173, 13, "menu/share/close.tca", nullptr, OnClose, LanguageLine(19));
+    }
+    Reset(0);
 }
 
 int CFindWnd::Reset(int) {
@@ -86,12 +133,8 @@ void CFindWnd::EmptyBoxes() {
 
 void CFindWnd::OnShow(bool open) {
     if (open) return;
-    for (CEditBox* box : {m_nameBox, m_idBox}) {
-        if (g_focusedInput == box) ClearInputFocus();
-        box->m_focused = 0;
-    }
+    ReleaseBoxes();
     m_addButton->SetEnabled(false);
-    EmptyBoxes();
 }
 
 void CFindWnd::ShowResult(int32_t id, const CRecordReader& data) {
@@ -140,22 +183,13 @@ void CFindWnd::Add() {
     ClearInputFocus();
 }
 
-CEditBox* CFindWnd::BoxAt(int x, int y) const {
-    for (CEditBox* box : {m_nameBox, m_idBox})
-        if (Inside(box, x, y)) return box;
-    return nullptr;
-}
-
 int CFindWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     const int x = LocalX(lParam), y = LocalY(lParam);
     if (CEditBox* box = BoxAt(x, y)) {
-        ClearInputFocus();
-        SetInputFocus(box, 0);
-        box->OnLButtonDown(wParam, LPARAM(x | (y << 16)));
+        FocusBox(box, wParam, x, y);
         // A click into one box empties the other: the search takes one of them.
         (box == m_nameBox ? m_idBox : m_nameBox)->Clear();
         (box == m_nameBox ? m_idBox : m_nameBox)->m_focused = 0;
-        m_dirty = 1;
         return 1;
     }
     if (CImageButton* b = ButtonAt(x, y)) {
@@ -163,22 +197,6 @@ int CFindWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     BeginDrag();
-    return 0;
-}
-
-int CFindWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
-    CancelCursorModeUnlessKept();
-    if (CImageButton* b = ButtonAt(LocalX(lParam), LocalY(lParam))) {
-        HoverButton(b, m_x, m_y, wParam, lParam);
-        return 1;
-    }
-    return 0;
-}
-
-int CFindWnd::OnRButtonDown(WPARAM, LPARAM lParam) {
-    const int x = LocalX(lParam), y = LocalY(lParam);
-    if (ButtonAt(x, y) || BoxAt(x, y)) return 1;
-    Show(false);
     return 0;
 }
 

@@ -10,19 +10,37 @@
 class CEditBox;
 class CRecordReader;
 
-class CFindWnd : public CGameWindow {
+// The ground the find-player and find pair windows share: the find pack's back, a name box at
+// (14, 65) and a digits-only id box at (14, 111); the keyboard leaves a box that closes; a right
+// click on a button or a box does nothing, elsewhere it closes the window.
+class CFindBoxesWnd : public CGameWindow {
+public:
+    ~CFindBoxesWnd() override;
+    int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
+    int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
+
+    CEditBox* m_nameBox = nullptr;
+    CEditBox* m_idBox = nullptr;
+
+protected:
+    explicit CFindBoxesWnd(int boxWidth);
+    // Both boxes lose the keyboard and their focus flags, and are emptied.
+    void ReleaseBoxes();
+    CEditBox* BoxAt(int x, int y) const;
+    // Focuses the box under a click and places its caret.
+    void FocusBox(CEditBox* box, WPARAM wParam, int x, int y);
+};
+
+class CFindWnd : public CFindBoxesWnd {
 public:
     static constexpr int kModeFriend = 0, kModeBlacklist = 1, kModeTeam = 2;
     static constexpr int kNameBytes = 20;   // the longest name a search sends
     static constexpr int kFoundNameBytes = 12;
 
     CFindWnd(void* instance, int x, int y, int width, int height);
-    ~CFindWnd() override;
 
     // Closing drops the keyboard from both boxes, empties them and disables Add.
     int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
-    int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
-    int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
     // Closed, mode 0, home position, boxes empty, Add disabled, no player found.
     int Reset(int value) override;
 
@@ -35,8 +53,6 @@ public:
     void Add();
 
     int32_t m_mode = kModeFriend;
-    CEditBox* m_nameBox = nullptr;
-    CEditBox* m_idBox = nullptr;
     CImageButton* m_searchButton = nullptr;
     CImageButton* m_addButton = nullptr;
     CImageButton* m_closeButton = nullptr;
@@ -46,9 +62,6 @@ public:
 protected:
     void DrawTexts(WCanvas& canvas) override;
     void OnShow(bool open) override;
-
-private:
-    CEditBox* BoxAt(int x, int y) const;
 };
 
 // Toggles the find-player window, made in its slot when missing: an open one closes; a closed one
