@@ -37,8 +37,6 @@ constexpr int kEquipCell = 36;
 constexpr int kTabWidth = 50, kTabsWidth = 200, kTabHeight = 18;
 constexpr int kRepairAllTip = 715, kAppraiseTitle = 716, kRepairTitle = 717, kCloseTip = 19;
 constexpr int kGoldLine = 59, kSilverLine = 65, kCashLine = 64;
-// The cursor over an item of a window, and its leaving animation.
-constexpr int kModeOverItem = 31, kModeEnterItem = 43, kModeLeaveItem = 44;
 // The names of the empty equipment places, by bag slot 96..107.
 constexpr int kEmptyPlaceLine[CRepairWnd::kEquipSlots] = {845, 350, 631, 632, 633, 349, 634, 634, 635, 630, 959, 960};
 
@@ -56,21 +54,6 @@ void OnRepairAll() {
 
 void OnClose() {
     if (CRepairWnd* w = Self()) w->Show(false);
-}
-
-// The cursor turns to its over-an-item look unless it carries or targets something.
-void EnterItemCursor() {
-    CMouseCursor* cursor = item_links::Cursor();
-    if (!cursor) return;
-    const int mode = cursor->m_mode;
-    if (CMouseCursor::IsStickyMode(mode) || mode == kModeOverItem || mode == kModeEnterItem) return;
-    cursor->SetMode(kModeEnterItem, nullptr);
-}
-
-void LeaveItemCursor() {
-    CMouseCursor* cursor = item_links::Cursor();
-    if (cursor && (cursor->m_mode == kModeOverItem || cursor->m_mode == kModeEnterItem))
-        cursor->SetMode(kModeLeaveItem, nullptr);
 }
 
 bool HoldsRepairable(const CItemBag* bag, int slot) {

@@ -48,3 +48,7 @@ void UnfocusEditBox(CEditBox* box);
 int EditBoxAt(CEditBox* const* boxes, int count, int x, int y);
 // A picture at a screen point; nothing for an empty one.
 void DrawTradePicture(WCanvas& canvas, CPicture& picture, int x, int y);
+// The cursor turns to its over-an-item look unless it carries or targets something, and back
+// (its leaving animation) when the mouse leaves the item.
+void EnterItemCursor();
+void LeaveItemCursor();
