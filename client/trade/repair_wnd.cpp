@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "client/actor/character.h"
+#include "client/actor/hero_preview.h"
 #include "client/actor/item_bag.h"
 #include "client/game/win_game.h"
 #include "client/items/item_image_cache.h"
@@ -100,26 +101,7 @@ int CRepairWnd::Reset(int) {
     return 0;
 }
 
-void CRepairWnd::DressPreview() {
-    CCharacter* figure = m_preview;
-    if (!figure) return;
-    figure->Reset();
-    if (const CCharacter* hero = g_heroCharacter) {
-        figure->cloth = hero->cloth;
-        figure->hair = hero->hair;
-        figure->weapon = hero->weapon;
-        figure->weaponlevel = hero->weaponlevel;
-        for (int look = 1; look <= 7; ++look)
-            if (int32_t* to = LookMember(figure, look)) *to = *LookMember(const_cast<CCharacter*>(hero), look);
-        std::memcpy(figure->m_partColours, hero->m_partColours, sizeof figure->m_partColours);
-    }
-    figure->action = 1;
-    figure->iFlag = CCharacter::kOwn;
-    figure->cur_dir = 0;
-    figure->m_previewMode = 2;
-    figure->m_partsDirty = 1;
-    if (figure->cloth != 0) figure->LoadAnimation();
-}
+void CRepairWnd::DressPreview() { DressAsHero(m_preview, false); }
 
 void CRepairWnd::LayOutButtons() {
     if (m_appraise)
