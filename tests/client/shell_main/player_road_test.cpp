@@ -2664,11 +2664,8 @@ TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSa
     EXPECT_EQ(count("quest list"), 1) << server.Log();
     EXPECT_EQ(count("list_adv -2"), 1);
     EXPECT_EQ(count("zgdict open"), 1);
-    // The hero's own number: nothing the server sends sets a scene character's player number
-    // yet, so the line carries what the hero's record holds.
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("team + ", 0) == 0; }),
-              1)
-        << server.Log();
+    // The hero's own number, the team key of its arrival (the demo server's new character 101).
+    EXPECT_EQ(count("team + 101"), 1) << server.Log();
     // Exactly the five switches, in their order, then the guild channel.
     std::vector<std::string> sets;
     for (const std::string& l : lines)
