@@ -109,6 +109,11 @@ void DropCarriedItem(const CellClick& click, CItemBag& bag, int target) {
 // Step 8 with a warehouse carry: the warehouse item goes to an empty cell.
 void DropWarehouseItem(CPawnWnd& pawn, CItemBag& bag, int target) {
     const int w = pawn.m_carriedSlot;
+    if (pawn.SlotCode(w) <= 0) {
+        // An empty warehouse slot was picked up: there is nothing to take out.
+        SetCursorMode(0, false);
+        return;
+    }
     if (pawn.SlotFlag(w) != 0 || pawn.SlotCount(w) <= 1) {
         Send("pawn - %x# %d#1 %d\r\n", static_cast<unsigned>(pawn.m_keeperId), pawn.SlotCode(w), target + 1);
     } else {

@@ -735,10 +735,7 @@ int CExchangeWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         HoverButton(b, m_x, m_y, wParam, lParam);
         return 1;
     }
-    if (CHoverBox* box = item_links::HoverBox()) {
-        box->ResetAt(this, static_cast<int>(lParam));
-        box->m_owner = this;
-    }
+    TakeHoverBox(this, lParam);
     if (x < kSlotLeft || x > kSlotRight) {
         CancelCursorModeUnlessKept();
         return 0;

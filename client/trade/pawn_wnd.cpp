@@ -432,11 +432,7 @@ int CPawnWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         HoverButton(b, m_x, m_y, wParam, lParam);
         return 1;
     }
-    CHoverBox* box = item_links::HoverBox();
-    if (box) {
-        box->ResetAt(this, static_cast<int>(lParam));
-        box->m_owner = this;
-    }
+    CHoverBox* box = TakeHoverBox(this, lParam);
     if (const int number = SlotNumberAt(x, y)) {
         HoverSlot(number);
         return 1;

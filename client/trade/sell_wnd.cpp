@@ -636,11 +636,7 @@ int CSellWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         HoverButton(b, m_x, m_y, wParam, lParam);
         return 1;
     }
-    CHoverBox* box = item_links::HoverBox();
-    if (box) {
-        box->ResetAt(this, static_cast<int>(lParam));
-        box->m_owner = this;
-    }
+    CHoverBox* box = TakeHoverBox(this, lParam);
     if (m_page == 1) {
         m_petGrid->HoverRow(wParam, lParam);
         return 1;

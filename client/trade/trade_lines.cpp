@@ -13,6 +13,7 @@
 #include "client/items/item_wnd.h"
 #include "client/ui/dialog_services.h"
 #include "client/ui/edit_box.h"
+#include "client/ui/hover_box.h"
 #include "client/ui/input_count_wnd.h"
 #include "client/ui/input_focus.h"
 #include "client/ui/mouse_cursor.h"
@@ -130,4 +131,12 @@ void LeaveItemCursor() {
     CMouseCursor* cursor = item_links::Cursor();
     if (cursor && (cursor->m_mode == kModeOverItem || cursor->m_mode == kModeEnterItem))
         cursor->SetMode(kModeLeaveItem, nullptr);
+}
+
+CHoverBox* TakeHoverBox(CWidget* window, long packedPoint) {
+    CHoverBox* box = item_links::HoverBox();
+    if (!box) return nullptr;
+    box->ResetAt(window, static_cast<int>(packedPoint));
+    box->m_owner = window;
+    return box;
 }

@@ -5,7 +5,9 @@
 #include <cstdint>
 
 class CEditBox;
+class CHoverBox;
 class CPicture;
+class CWidget;
 class WCanvas;
 
 // Formats a command line (the format carries its CR LF) and sends it; a line that does not fit
@@ -52,3 +54,6 @@ void DrawTradePicture(WCanvas& canvas, CPicture& picture, int x, int y);
 // (its leaving animation) when the mouse leaves the item.
 void EnterItemCursor();
 void LeaveItemCursor();
+// The hover box follows the mouse from the packed point and belongs to `window`, with no entry
+// and no text yet; null without a hover box.
+CHoverBox* TakeHoverBox(CWidget* window, long packedPoint);

@@ -242,6 +242,13 @@ TEST_F(ItemsTest, WarehouseItemsDroppedOnEmptyCells) {
     w.OnLButtonDown(0, AtCell(w, 11));
     EXPECT_EQ(TakeSent(), (Lines{"pawn - 4d2# 3#1 12\r\n"}));
     EXPECT_EQ(Cursor().m_mode, 0);
+
+    // An empty warehouse slot carried over: nothing to take out, the carry just ends.
+    pawn.m_carriedSlot = 4;
+    Cursor().m_mode = 23;
+    w.OnLButtonDown(0, AtCell(w, 13));
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_EQ(Cursor().m_mode, 0);
 }
 
 TEST_F(ItemsTest, HotKeysDroppedOnTheBagAreCleared) {
