@@ -606,6 +606,9 @@ TEST_F(PlayerRoad, TheStatusPageSpendsPointsChoosesATitleAndTakesOffAnItem) {
     EXPECT_TRUE(open.DiffersIn(closed, 490, 48, 800, 528));
 }
 
+// The lines the client sent, in the server log's order (defined further down).
+std::vector<std::string> ReceivedLines(const std::string& log);
+
 // The shop of the shop scenario, used as a player uses it: resting the mouse on goods asks for
 // their description, a right press closes a shop (and the server opens the next one), the pets
 // tab, the advanced shop's hot-sale column and its pay button (the browser is a recorder on the
@@ -619,9 +622,17 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
     const std::string& opened = browser.opened;
     auto group = [&](int n) { return "+0 until " + serverLog + " (group " + std::to_string(n) + ")\n"; };
     auto until = [&](const std::string& line) { return "+0 until " + serverLog + " line: " + line + "\n"; };
-    // The advanced shop (at (30, 135)): the hot-sale entry 243, its count box, its Buy.
-    auto advancedBuy = [&](const std::string& line) {
-        return "+300 click left 390 355\n+300 click left 180 401\n+300 text 2\n+300 click left 162 472\n" + until(line);
+    // The advanced shop (at (30, 135)): an entry picked, its count box, its Buy.
+    auto advancedBuy = [&](int x, int y, const std::string& line) {
+        return "+300 click left " + std::to_string(x) + " " + std::to_string(y) +
+               "\n+300 click left 180 401\n+300 text 2\n+300 click left 162 472\n" + until(line);
+    };
+    // Goods cell at x dragged onto the bag window (at (450, 130)); the count window (centred at
+    // (309, 245)) at its maximum, OK.
+    auto dragBuy = [&](int x, const std::string& line) {
+        return "+300 down left " + std::to_string(x) +
+               " 219\n+200 move 300 220\n+200 move 520 300\n+200 up left 520 300\n"
+               "+500 click left 468 292\n+300 click left 360 336\n" + until(line);
     };
     const std::string closeShop = "+500 click right 150 415\n";
     const std::string script = EnterTheGame(serverLog) +
@@ -633,8 +644,10 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
         // The kind-1 shop of number 7: its rope-place asks in decimal; the pets tab; a picture.
         "+1000 move 91 219\n"
         "+0 until " + serverLog + " line: desc 7 2\n"
-        // Its charm (stock 3) picked: 9 typed is refused by the box, 2 entered; the up arrow
-        // stops at the stock; Buy empties the grid; a right press drops the carry.
+        // Its charm (stock 3) dragged onto the bag window: the count window's Max is the stock.
+        + dragBuy(91, "buy 7 2 3") +
+        // Picked: 9 typed is refused by the box, 2 entered; the up arrow stops at the stock; Buy
+        // empties the grid; a right press drops the carry.
         "+300 click left 91 219\n"
         "+300 click left 130 393\n"
         "+300 text 9\n+200 text 2\n+200 key ENTER\n"
@@ -666,19 +679,21 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
         "+300 click left 321 381\n"
         "+700 move 390 356\n"
         "+700 key PRINTSCREEN\n"
-        // The hot-sale gem picked, 2 typed in the advanced count box, Buy.
-        + advancedBuy("buy_adv 1a2b# 243 2") +
+        // The hot-sale gem picked, 2 typed in the advanced count box, Buy; the category tab of
+        // page 5 (at (45, 275)) shows goods 100 in its cell 3, bought likewise.
+        + advancedBuy(390, 355, "buy_adv 1a2b# 243 2") +
+        "+300 click left 77 285\n" + advancedBuy(260, 210, "buy_adv 1a2b# 100 2") +
         // The first right press only drops the picked entry, the second closes.
         "+300 click right 180 375\n"
         "+300 click right 180 375\n" + group(7) +
         "+1000 move 390 355\n"
-        "+0 until " + serverLog + " line: desc adv -2 243\n" + advancedBuy("buy_adv -2 243 2") +
+        "+0 until " + serverLog + " line: desc adv -2 243\n" + advancedBuy(390, 355, "buy_adv -2 243 2") +
         "+300 click right 180 375\n" + closeShop + group(8) +
-        // The sign shop: its charm picked, the count box takes no keyboard, Buy; then a shop
-        // the server closes itself.
+        // The sign shop: its charm dragged onto the bag (the count window's maximum is 1), then
+        // picked, the count box takes no keyboard, Buy; then a shop the server closes itself.
         "+1000 move 129 219\n"
         "+0 until " + serverLog + " line: sign desc|||3\n"
-        "+700 key PRINTSCREEN\n"
+        "+700 key PRINTSCREEN\n" + dragBuy(129, "sign buy|||3") +
         "+300 click left 129 219\n"
         "+300 click left 130 393\n"
         "+300 click left 72 458\n" + until("sign buy|||3") +
@@ -708,13 +723,13 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
     std::getline(in, url);
     EXPECT_EQ(url, "http://127.0.0.1:" + std::to_string(mkgame::GameFolderOptions().webPort) + "/pay.html");
 
-    // The buys: once each.
-    for (const char* line : {"line: buy 7 2 3\n", "line: buy 7 1 1\n", "line: store ? 101 1\n",
-                             "line: buy_adv 1a2b# 243 2\n", "line: buy_adv -2 243 2\n", "line: sign buy|||3\n"}) {
-        const size_t at = seen.find(line);
-        EXPECT_NE(at, std::string::npos) << line << seen;
-        EXPECT_EQ(seen.find(line, at + 1), std::string::npos) << line;
-    }
+    // The buys: once each, and the kind-1 and sign shops' once more by the drag onto the bag.
+    const std::vector<std::string> lines = ReceivedLines(seen);
+    auto times = [&](const std::string& line) { return std::count(lines.begin(), lines.end(), line); };
+    for (const char* line : {"buy 7 1 1", "store ? 101 1", "buy_adv 1a2b# 243 2", "buy_adv 1a2b# 100 2", "buy_adv -2 243 2"})
+        EXPECT_EQ(times(line), 1) << line << "\n" << seen;
+    EXPECT_EQ(times("buy 7 2 3"), 2) << seen;
+    EXPECT_EQ(times("sign buy|||3"), 2) << seen;
 
     const std::vector<std::string> names = Screenshots(m_game.Path());
     ASSERT_EQ(names.size(), 6u);
@@ -749,9 +764,6 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
 }  // namespace
 
 namespace {
-
-// The lines the client sent, in the server log's order (defined further down).
-std::vector<std::string> ReceivedLines(const std::string& log);
 
 // Buying, selling and repairing as a player does. The shop stands at (30, 135): goods cell k
 // takes presses at x 43 + 37 k (y 209..245), its count box at (119, 388), the arrows at (101,
