@@ -644,8 +644,10 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
         // The kind-1 shop of number 7: its rope-place asks in decimal; the pets tab; a picture.
         "+1000 move 91 219\n"
         "+0 until " + serverLog + " line: desc 7 2\n"
+        // The herb carried from bag cell 0 and dropped on the shop sells it in decimal form.
+        "+300 click left 482 220\n+300 click left 260 465\n" + until("sell 7 3003# 1") +
         // Its charm (stock 3) dragged onto the bag window: the count window's Max is the stock.
-        + dragBuy(91, "buy 7 2 3") +
+        dragBuy(91, "buy 7 2 3") +
         // Picked: 9 typed is refused by the box, 2 entered; the up arrow stops at the stock; Buy
         // empties the grid; a right press drops the carry.
         "+300 click left 91 219\n"
@@ -689,11 +691,14 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
         "+1000 move 390 355\n"
         "+0 until " + serverLog + " line: desc adv -2 243\n" + advancedBuy(390, 355, "buy_adv -2 243 2") +
         "+300 click right 180 375\n" + closeShop + group(8) +
-        // The sign shop: its charm dragged onto the bag (the count window's maximum is 1), then
+        // The sign shop: the herb dropped on it is not sold, the carry ends; its charm dragged
+        // onto the bag (the count window's maximum is 1), then
         // picked, the count box takes no keyboard, Buy; then a shop the server closes itself.
         "+1000 move 129 219\n"
         "+0 until " + serverLog + " line: sign desc|||3\n"
-        "+700 key PRINTSCREEN\n" + dragBuy(129, "sign buy|||3") +
+        "+700 key PRINTSCREEN\n"
+        "+300 click left 482 220\n+300 click left 260 465\n" +  // the herb: the sign shop buys nothing
+        dragBuy(129, "sign buy|||3") +
         "+300 click left 129 219\n"
         "+300 click left 130 393\n"
         "+300 click left 72 458\n" + until("sign buy|||3") +
@@ -730,6 +735,9 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
         EXPECT_EQ(times(line), 1) << line << "\n" << seen;
     EXPECT_EQ(times("buy 7 2 3"), 2) << seen;
     EXPECT_EQ(times("sign buy|||3"), 2) << seen;
+    // The herb was sold once, to the kind-1 shop.
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("sell ", 0) == 0; }), 1);
+    EXPECT_EQ(times("sell 7 3003# 1"), 1) << seen;
 
     const std::vector<std::string> names = Screenshots(m_game.Path());
     ASSERT_EQ(names.size(), 6u);
