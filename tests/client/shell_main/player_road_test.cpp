@@ -606,6 +606,9 @@ TEST_F(PlayerRoad, TheStatusPageSpendsPointsChoosesATitleAndTakesOffAnItem) {
     EXPECT_TRUE(open.DiffersIn(closed, 490, 48, 800, 528));
 }
 
+// The lines the client sent, in the server log's order (defined further down).
+std::vector<std::string> ReceivedLines(const std::string& log);
+
 // The shop of the shop scenario, used as a player uses it: resting the mouse on goods asks for
 // their description, a right press closes a shop (and the server opens the next one), the pets
 // tab, the advanced shop's hot-sale column and its pay button (the browser is a recorder on the
@@ -619,9 +622,17 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
     const std::string& opened = browser.opened;
     auto group = [&](int n) { return "+0 until " + serverLog + " (group " + std::to_string(n) + ")\n"; };
     auto until = [&](const std::string& line) { return "+0 until " + serverLog + " line: " + line + "\n"; };
-    // The advanced shop (at (30, 135)): the hot-sale entry 243, its count box, its Buy.
-    auto advancedBuy = [&](const std::string& line) {
-        return "+300 click left 390 355\n+300 click left 180 401\n+300 text 2\n+300 click left 162 472\n" + until(line);
+    // The advanced shop (at (30, 135)): an entry picked, its count box, its Buy.
+    auto advancedBuy = [&](int x, int y, const std::string& line) {
+        return "+300 click left " + std::to_string(x) + " " + std::to_string(y) +
+               "\n+300 click left 180 401\n+300 text 2\n+300 click left 162 472\n" + until(line);
+    };
+    // Goods cell at x dragged onto the bag window (at (450, 130)); the count window (centred at
+    // (309, 245)) at its maximum, OK.
+    auto dragBuy = [&](int x, const std::string& line) {
+        return "+300 down left " + std::to_string(x) +
+               " 219\n+200 move 300 220\n+200 move 520 300\n+200 up left 520 300\n"
+               "+500 click left 468 292\n+300 click left 360 336\n" + until(line);
     };
     const std::string closeShop = "+500 click right 150 415\n";
     const std::string script = EnterTheGame(serverLog) +
@@ -633,8 +644,12 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
         // The kind-1 shop of number 7: its rope-place asks in decimal; the pets tab; a picture.
         "+1000 move 91 219\n"
         "+0 until " + serverLog + " line: desc 7 2\n"
-        // Its charm (stock 3) picked: 9 typed is refused by the box, 2 entered; the up arrow
-        // stops at the stock; Buy empties the grid; a right press drops the carry.
+        // The herb carried from bag cell 0 and dropped on the shop sells it in decimal form.
+        "+300 click left 482 220\n+300 click left 260 465\n" + until("sell 7 3003# 1") +
+        // Its charm (stock 3) dragged onto the bag window: the count window's Max is the stock.
+        dragBuy(91, "buy 7 2 3") +
+        // Picked: 9 typed is refused by the box, 2 entered; the up arrow stops at the stock; Buy
+        // empties the grid; a right press drops the carry.
         "+300 click left 91 219\n"
         "+300 click left 130 393\n"
         "+300 text 9\n+200 text 2\n+200 key ENTER\n"
@@ -666,19 +681,24 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
         "+300 click left 321 381\n"
         "+700 move 390 356\n"
         "+700 key PRINTSCREEN\n"
-        // The hot-sale gem picked, 2 typed in the advanced count box, Buy.
-        + advancedBuy("buy_adv 1a2b# 243 2") +
+        // The hot-sale gem picked, 2 typed in the advanced count box, Buy; the category tab of
+        // page 5 (at (45, 275)) shows goods 100 in its cell 3, bought likewise.
+        + advancedBuy(390, 355, "buy_adv 1a2b# 243 2") +
+        "+300 click left 77 285\n" + advancedBuy(260, 210, "buy_adv 1a2b# 100 2") +
         // The first right press only drops the picked entry, the second closes.
         "+300 click right 180 375\n"
         "+300 click right 180 375\n" + group(7) +
         "+1000 move 390 355\n"
-        "+0 until " + serverLog + " line: desc adv -2 243\n" + advancedBuy("buy_adv -2 243 2") +
+        "+0 until " + serverLog + " line: desc adv -2 243\n" + advancedBuy(390, 355, "buy_adv -2 243 2") +
         "+300 click right 180 375\n" + closeShop + group(8) +
-        // The sign shop: its charm picked, the count box takes no keyboard, Buy; then a shop
-        // the server closes itself.
+        // The sign shop: the herb dropped on it is not sold, the carry ends; its charm dragged
+        // onto the bag (the count window's maximum is 1), then
+        // picked, the count box takes no keyboard, Buy; then a shop the server closes itself.
         "+1000 move 129 219\n"
         "+0 until " + serverLog + " line: sign desc|||3\n"
         "+700 key PRINTSCREEN\n"
+        "+300 click left 482 220\n+300 click left 260 465\n" +  // the herb: the sign shop buys nothing
+        dragBuy(129, "sign buy|||3") +
         "+300 click left 129 219\n"
         "+300 click left 130 393\n"
         "+300 click left 72 458\n" + until("sign buy|||3") +
@@ -708,13 +728,16 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
     std::getline(in, url);
     EXPECT_EQ(url, "http://127.0.0.1:" + std::to_string(mkgame::GameFolderOptions().webPort) + "/pay.html");
 
-    // The buys: once each.
-    for (const char* line : {"line: buy 7 2 3\n", "line: buy 7 1 1\n", "line: store ? 101 1\n",
-                             "line: buy_adv 1a2b# 243 2\n", "line: buy_adv -2 243 2\n", "line: sign buy|||3\n"}) {
-        const size_t at = seen.find(line);
-        EXPECT_NE(at, std::string::npos) << line << seen;
-        EXPECT_EQ(seen.find(line, at + 1), std::string::npos) << line;
-    }
+    // The buys: once each, and the kind-1 and sign shops' once more by the drag onto the bag.
+    const std::vector<std::string> lines = ReceivedLines(seen);
+    auto times = [&](const std::string& line) { return std::count(lines.begin(), lines.end(), line); };
+    for (const char* line : {"buy 7 1 1", "store ? 101 1", "buy_adv 1a2b# 243 2", "buy_adv 1a2b# 100 2", "buy_adv -2 243 2"})
+        EXPECT_EQ(times(line), 1) << line << "\n" << seen;
+    EXPECT_EQ(times("buy 7 2 3"), 2) << seen;
+    EXPECT_EQ(times("sign buy|||3"), 2) << seen;
+    // The herb was sold once, to the kind-1 shop.
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("sell ", 0) == 0; }), 1);
+    EXPECT_EQ(times("sell 7 3003# 1"), 1) << seen;
 
     const std::vector<std::string> names = Screenshots(m_game.Path());
     ASSERT_EQ(names.size(), 6u);
@@ -749,9 +772,6 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
 }  // namespace
 
 namespace {
-
-// The lines the client sent, in the server log's order (defined further down).
-std::vector<std::string> ReceivedLines(const std::string& log);
 
 // Buying, selling and repairing as a player does. The shop stands at (30, 135): goods cell k
 // takes presses at x 43 + 37 k (y 209..245), its count box at (119, 388), the arrows at (101,
@@ -2918,4 +2938,114 @@ TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSa
     EXPECT_NE(kv.find("channelsetting=1"), std::string::npos) << kv;
     EXPECT_TRUE(std::filesystem::exists(m_game.Path() + "/hud_menu.png"));
     EXPECT_TRUE(std::filesystem::exists(m_game.Path() + "/hud_settings.png"));
+}
+
+// The warehouse and the private stall (store.scenario): the warehouse keeper opens warehouse 1
+// with the bag beside it (the warehouse at (0, 105), the bag at (508, 120)); bag items go in
+// (a stack through the count window), warehouse items move to another slot, out to the bag and
+// to another warehouse's tab; the unusable tabs send nothing; money goes in and out; the tab of
+// warehouse 4 opens it; the close button and a right click outside the grid close it. Then the
+// stall opens (at (100, 127)) with its name emptied: an item and a pet go up at their prices, the
+// name is typed and sent with Enter, and the close-stall button ends the stall. The server's log
+// shows every line exactly, and nothing for the unusable tabs.
+TEST_F(PlayerRoad, TheWarehouseAndTheStallSendTheirLinesForThePlayersClicks) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/store.scenario");
+    ScriptedServer server("store", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string log = std::filesystem::absolute("store.log").string();
+    auto shot = [](const char* name) {
+        return "+500 shot " + std::string(TOVARIN_BUILD_DIR) + "/store_" + name + ".png\n+100 key PRINTSCREEN\n";
+    };
+    auto sent = [&](const std::string& line) { return "+0 until " + log + " line: " + line + "\n"; };
+    auto bag = [](int c) {
+        return std::to_string(508 + 13 + 38 * (c % 6) + 19) + " " + std::to_string(120 + 72 + 38 * (c / 6) + 19) + "\n";
+    };
+    // Warehouse slot n and tab column c; the stall's controls are written out where they are used.
+    auto slot = [](int n) {
+        return std::to_string(13 + 38 * ((n - 1) % 6) + 19) + " " + std::to_string(105 + 73 + 38 * ((n - 1) / 6) + 19) + "\n";
+    };
+    auto tab = [](int c) { return std::to_string(54 + 47 * c) + " 353\n"; };
+    const std::string script = EnterTheGame(log) +
+        "+0 until " + log + " demo: in-game batch 2 sent\n" + shot("warehouse") +
+        "+300 click left " + bag(0) +
+        "+300 click left " + slot(3) + sent("pawn + 5a# 1a#1 3") +
+        "+300 click left " + bag(1) +
+        "+300 click left " + slot(3) +                // a stack: the count window at 5
+        "+300 click left 391 319\n"                   // 2 on its slider
+        "+300 click left 362 336\n" + sent("pawn + 5a# 1b#2 3") +
+        "+300 click left " + slot(2) + shot("carry") +
+        "+300 click left " + slot(7) + sent("pawn > 5a# 2 7") +
+        "+300 click left " + slot(3) +
+        "+300 click left " + bag(4) + sent("pawn - 5a# 3#1 5") +
+        "+300 click left " + slot(2) +
+        "+300 click left " + tab(1) + sent("pawn & 5a# 2 4") +
+        "+300 click left " + tab(2) +                 // warehouse 2: its level notice
+        "+600 click left " + tab(3) +                 // warehouse 3: expired
+        "+600 click left 66 420\n"                    // deposit: all 100
+        "+300 click left 362 336\n" + sent("savings + 5a# 100") +
+        "+300 click left 207 420\n"                   // withdraw: Max, then OK
+        "+300 click left 469 293\n"
+        "+300 click left 362 336\n" + sent("savings - 5a# 100") +
+        "+300 click left " + tab(1) + sent("pawn 5a# 4") +
+        "+300 move " + slot(3) + sent("desc 5a# 3") +
+        "+300 move " + slot(4) +
+        "+300 move " + slot(3) + shot("description") +
+        "+300 move " + tab(0) + shot("tabs") +        // warehouse 1's tab: its expiry date
+        "+300 click left 201 129\n" + sent("pawn close") +
+        "+0 until " + log + " demo: answered pawn close (group 4)\n"
+        "+600 click right 128 145\n"                  // outside the grid: warehouse and bag close
+        "+0 until " + log + " demo: answered pawn close (group 5)\n"
+        "+800 click left 131 219\n"                   // the stall's slot 0: the Blade
+        "+300 click left 190 409\n"                   // the price box
+        "+300 text 500\n"
+        "+300 click left 293 388\n" + sent("store + 1a# 500 ") +
+        "+0 until " + log + " demo: answered store + 1a# (group 6)\n" + shot("stall_items") +
+        "+300 click left 295 182\n"                   // the pets tab
+        "+300 click left 150 218\n"                   // the first pet: Fern (the person window sorts them)
+        "+300 click left 191 383\n"
+        "+300 text 900\n"
+        "+300 click left 207 406\n" + sent("store + 3002# 900 ") + shot("stall_pets") +
+        "+300 click left 195 151\n"                   // the name box
+        "+300 text Shop\n"
+        "+300 key ENTER\n" + sent("store name Shop") +
+        "+300 click left 164 453\n" + sent("store close") +
+        "+500 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    std::vector<std::string> lines;
+    for (const std::string& l : ReceivedLines(server.Log()))
+        if (l.rfind("pawn", 0) == 0 || l.rfind("savings", 0) == 0 || l.rfind("store", 0) == 0) lines.push_back(l);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "pawn + 5a# 1a#1 3",
+                         "pawn + 5a# 1b#2 3",
+                         "pawn > 5a# 2 7",
+                         "pawn - 5a# 3#1 5",
+                         "pawn & 5a# 2 4",
+                         "savings + 5a# 100",
+                         "savings - 5a# 100",
+                         "pawn 5a# 4",
+                         "pawn close",
+                         "pawn close",
+                         "store + 1a# 500 ",
+                         "store + 3002# 900 ",
+                         "store name Shop",
+                         "store close",
+                     }))
+        << server.Log();
+    // The program's own pictures: the warehouse, a carried item, a description, the tabs after the
+    // switch with an expiry, the stall's item and pet pages.
+    const std::vector<std::string> names = Screenshots(m_game.Path());
+    ASSERT_EQ(names.size(), 6u);
+    Screenshot open{ReadText(names[0])}, carry{ReadText(names[1])}, description{ReadText(names[2])},
+        tabs{ReadText(names[3])}, items{ReadText(names[4])}, pets{ReadText(names[5])};
+    for (const Screenshot* s : {&open, &carry, &description, &tabs, &items, &pets}) ASSERT_TRUE(s->Valid());
+    // The warehouse's items and the tab texts; the carried item follows the mouse into slot 2.
+    EXPECT_GT(open.BrightIn(13, 178, 241, 254), 100);
+    EXPECT_GT(open.BrightIn(34, 343, 230, 365), 20);
+    EXPECT_TRUE(carry.DiffersIn(open, 13, 178, 241, 254));
+    // The description box beside slot 3, and the expiry text under the tabs.
+    EXPECT_TRUE(description.DiffersIn(tabs, 100, 200, 400, 400));
+    EXPECT_GT(tabs.BrightIn(0, 360, 300, 440), 30);
+    // The stall's pages: its item grid and its pet list.
+    EXPECT_GT(items.BrightIn(113, 201, 333, 350), 100);
+    EXPECT_TRUE(pets.DiffersIn(items, 113, 201, 333, 350));
 }
