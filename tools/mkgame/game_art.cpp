@@ -1520,6 +1520,46 @@ void EventWindows(ArtWriter& a) {
     a.Picture("menu/throwsice/right.tcb", 1, 6, kYellow, "", kYellow);
 }
 
+// The quest log's two tab backs (the list, the introduction view, the tab strip and the help
+// button's place drawn in) and its help strip; the NPC finder's three page backs, row
+// highlight and fold icons.
+void QuestAndFinder(ArtWriter& a) {
+    a.Use("menu/quest.dat");
+    for (int tab = 1; tab <= 2; ++tab) {
+        IndexedImage img = IndexedImage::LabelledBox(380, 400, tab == 1 ? Cube(0, 1, 1) : Cube(1, 0, 1), kWhite, "");
+        img.FillRect(30, 49, 41, 15, tab == 1 ? Cube(1, 2, 2) : Cube(0, 0, 1));   // the tab labels
+        img.FillRect(76, 49, 41, 15, tab == 2 ? Cube(2, 1, 2) : Cube(0, 0, 1));
+        img.FillRect(14, 83, 111, 274, Cube(0, 0, 1));    // the list
+        img.FillRect(147, 80, 210, 281, Cube(0, 0, 1));   // the introduction
+        img.FillRect(18, 8, 16, 16, Cube(1, 1, 3));        // the help button's place
+        img.Outline(18, 8, 16, 16, kWhite);
+        img.CentredText(18, 8, 16, 16, "?", kWhite);
+        a.Still(tab == 1 ? "menu/quest/genback.tcb" : "menu/quest/gutback.tcb", img);
+    }
+    a.Button("menu/quest/help.tca", 16, 16, "?");
+    a.Use("menu/NpcFind.dat");
+    for (int page = 1; page <= 3; ++page) {
+        IndexedImage img = IndexedImage::LabelledBox(200, 400, Cube(0, 1, 1), kWhite, "");
+        img.FillRect(28 + 44 * (page - 1), 49, 44, 15, Cube(1, 2, 2));   // this page's tab
+        if (page == 3) {
+            img.FillRect(31, 74, 144, 16, Cube(0, 0, 0));    // the search text
+            img.FillRect(18, 125, 146, 260, Cube(0, 0, 1));  // the hits
+        } else {
+            img.FillRect(19, 83, 162, 294, Cube(0, 0, 1));   // the outline
+        }
+        a.Still("menu/NpcFind/back" + std::to_string(page) + ".tcb", img);
+    }
+    a.Still("menu/NpcFind/sel.tcb", IndexedImage(1, 15, Cube(1, 1, 3)));
+    std::vector<IndexedImage> icons;
+    for (const char* mark : {"+", "-"}) {
+        IndexedImage img = IndexedImage::LabelledBox(11, 11, Cube(1, 2, 1), kWhite, "");
+        img.CentredText(0, 0, 11, 11, mark, kWhite);
+        icons.push_back(std::move(img));
+    }
+    icons.push_back(IndexedImage::LabelledBox(11, 11, Cube(3, 3, 1), kWhite, ""));
+    a.Frames("menu/NpcFind/+-.tca", icons);
+}
+
 }  // namespace
 
 PackSet BuildPacks() {
@@ -1553,6 +1593,7 @@ PackSet BuildPacks() {
     Messages(a);
     EventWindows(a);
     Hud(a);
+    QuestAndFinder(a);
     AddHelpFiles(packs["help.dat"]);
     AddMapPack(packs, "map/0080", DemoMap());
     AddMapPack(packs, "map/0012", WalkMap());
@@ -1566,6 +1607,7 @@ std::map<std::string, std::vector<uint8_t>> BuildLooseArt() {
     std::map<std::string, std::vector<uint8_t>> out;
     out["item/block.tga"] = WriteTga(IndexedImage::LabelledBox(48, 32, kDarkGrey, kRed, ""));
     out["item/block2.tga"] = WriteTga(IndexedImage::LabelledBox(48, 32, kDarkGrey, kOrange, ""));
+    for (auto& [name, bytes] : FinderFiles()) out[name] = bytes;
     out["item/item.tga"] = WriteTga(IndexedImage::LabelledBox(64, 32, Cube(0, 1, 1), kGold, "ITEM"));
     return out;
 }
