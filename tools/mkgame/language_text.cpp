@@ -696,11 +696,11 @@ const std::map<int, std::string>& Texts() {
         {220, "Quest log"},
         {705, "Give up"},
         {706, "Share"},
-        {707, "Quests"},
+        {707, "Main"},
         {708, "Daily"},
         {711, "Give up this quest? Its progress is lost."},
         {449, "Search"},
-        {450, "NPC finder"},
+        {450, "Finder"},
     };
     return texts;
 }

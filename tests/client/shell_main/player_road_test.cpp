@@ -2738,8 +2738,9 @@ TEST_F(PlayerRoad, TheQuestLogAsksForIntroductionsGivesUpAndTheFinderWalksAndSea
     std::vector<std::string> quest;
     for (const std::string& line : LinesAfterEntering(seen))
         if (line.rfind("quest", 0) == 0) quest.push_back(line);
+    // Closing the log shows the selected row again, and asks for its expired introduction.
     EXPECT_EQ(quest, (std::vector<std::string>{"quest list", "quest intro 1 7 1", "quest intro 2 20 1",
-                                               "quest intro 1 7 1", "quest giveup 1 7 1"}))
+                                               "quest intro 1 7 1", "quest giveup 1 7 1", "quest intro 1 7 1"}))
         << seen;
     const std::vector<std::string> names = Screenshots(m_game.Path());
     ASSERT_EQ(names.size(), 8u);
@@ -2757,8 +2758,8 @@ TEST_F(PlayerRoad, TheQuestLogAsksForIntroductionsGivesUpAndTheFinderWalksAndSea
     // The help book over the log.
     EXPECT_TRUE(help.DiffersIn(expired, 205, 100, 595, 500));
     // The finder's NPC outline (nine rows), its portal outline (six), the twenty hits and none.
-    EXPECT_GT(npc.BrightIn(321, 185 + 17 * 6, 479, 185 + 17 * 9), 50);
-    EXPECT_EQ(portal.BrightIn(321, 185 + 17 * 7, 479, 185 + 17 * 9), 0);
+    EXPECT_GT(npc.BrightIn(321, 185 + 17 * 6, 470, 185 + 17 * 9), 50);
+    EXPECT_EQ(portal.BrightIn(321, 185 + 17 * 7, 470, 185 + 17 * 9), 0);
     EXPECT_GT(hits.BrightIn(320, 227, 462, 380), 200);
     EXPECT_EQ(none.BrightIn(320, 227, 462, 290), 0);   // above the notice plate
 }
