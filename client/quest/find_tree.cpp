@@ -13,15 +13,6 @@
 
 namespace {
 
-// The text from `pos` up to its LF (a CR before the LF dropped), and where the next line starts.
-std::string LineFrom(const std::string& text, size_t pos, size_t* next) {
-    const size_t lf = text.find('\n', pos);
-    size_t end = lf == std::string::npos ? text.size() : lf;
-    *next = lf == std::string::npos ? text.size() : lf + 1;
-    if (end > pos && text[end - 1] == '\r') --end;
-    return text.substr(pos, end - pos);
-}
-
 void Cut(std::string* s) {
     if (s->size() > CFindTree::kTextMax) s->resize(CFindTree::kTextMax);
 }
@@ -71,13 +62,10 @@ void CFindTree::ReadEntry(std::string text, CFindNode* node) {
 size_t CFindTree::ParseLevel(const std::string& text, size_t pos, int depth, CFindNode* parent) {
     while (pos < text.size()) {
         const size_t start = pos;
-        int tabs = 0;
-        while (pos < text.size() && text[pos] == '\t') ++pos, ++tabs;
-        // Deeper lines are read at the deepest level, which bounds the recursion.
-        if (tabs > kMaxDepth) tabs = kMaxDepth;
+        const int tabs = OutlineDepth(text, &pos, kMaxDepth);
         if (tabs <= depth) return start;
         size_t next = pos;
-        std::string line = LineFrom(text, pos, &next);
+        std::string line = OutlineLine(text, pos, &next);
         auto node = std::make_unique<CFindNode>();
         if (!line.empty() && line[0] == '#') {
             ReadEntry(line.substr(1), node.get());

@@ -1,12 +1,9 @@
 // The NPC finder's outline files as the game folder stores them (every byte complemented): the
 // input is written as a file and read by the outline loader, every row is clicked or hovered,
 // the groups are unfolded by the first line's name, and the finder searches both outlines.
-#include <stdlib.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -18,24 +15,8 @@
 using fuzz_support::Check;
 using fuzz_support::Window;
 
-namespace {
-
-std::string g_folder;
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/tovarin-fuzz-find-XXXXXX";
-    if (mkdtemp(pattern)) g_folder = pattern;
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(g_folder, ec);
-    });
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string path = g_folder + "/npc.dat";
+    const std::string path = fuzz_support::ScratchFolder("tovarin-fuzz-find") + "/npc.dat";
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);

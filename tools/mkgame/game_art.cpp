@@ -1341,14 +1341,10 @@ void Messages(ArtWriter& a) {
     a.Button("menu/share/cancel.tca", 16, 16, "X", kRed);
 }
 
-// The help book's window art: its back, the row highlight (one pixel wide, drawn along the
-// row) and the folder and page icons; the help files go into help.dat.
-void Help(ArtWriter& a) {
-    a.Use("menu/help.dat");
-    a.Picture("menu/help/back.tcb", 390, 400, Cube(0, 0, 1), "");
-    a.Still("menu/help/sel.tcb", IndexedImage(1, 15, Cube(1, 1, 3)));
+// The fold icons of an outline: closed folder "+", open folder "-", and a leaf: a light sheet
+// with two lines of text.
+std::vector<IndexedImage> FoldIcons() {
     std::vector<IndexedImage> icons;
-    // Closed folder "+", open folder "-", and a page: a light sheet with two lines of text.
     for (const char* mark : {"+", "-"}) {
         IndexedImage img = IndexedImage::LabelledBox(11, 11, Cube(1, 2, 1), kWhite, "");
         img.CentredText(0, 0, 11, 11, mark, kWhite);
@@ -1358,7 +1354,16 @@ void Help(ArtWriter& a) {
     page.FillRect(2, 3, 7, 1, Cube(0, 0, 2));
     page.FillRect(2, 6, 5, 1, Cube(0, 0, 2));
     icons.push_back(std::move(page));
-    a.Frames("menu/help/+-.tca", icons);
+    return icons;
+}
+
+// The help book's window art: its back, the row highlight (one pixel wide, drawn along the
+// row) and the folder and page icons; the help files go into help.dat.
+void Help(ArtWriter& a) {
+    a.Use("menu/help.dat");
+    a.Picture("menu/help/back.tcb", 390, 400, Cube(0, 0, 1), "");
+    a.Still("menu/help/sel.tcb", IndexedImage(1, 15, Cube(1, 1, 3)));
+    a.Frames("menu/help/+-.tca", FoldIcons());
 }
 
 // The friend panel and the private chat windows: the panel's back and row icons, the chat
@@ -1550,14 +1555,7 @@ void QuestAndFinder(ArtWriter& a) {
         a.Still("menu/NpcFind/back" + std::to_string(page) + ".tcb", img);
     }
     a.Still("menu/NpcFind/sel.tcb", IndexedImage(1, 15, Cube(1, 1, 3)));
-    std::vector<IndexedImage> icons;
-    for (const char* mark : {"+", "-"}) {
-        IndexedImage img = IndexedImage::LabelledBox(11, 11, Cube(1, 2, 1), kWhite, "");
-        img.CentredText(0, 0, 11, 11, mark, kWhite);
-        icons.push_back(std::move(img));
-    }
-    icons.push_back(IndexedImage::LabelledBox(11, 11, Cube(3, 3, 1), kWhite, ""));
-    a.Frames("menu/NpcFind/+-.tca", icons);
+    a.Frames("menu/NpcFind/+-.tca", FoldIcons());
 }
 
 }  // namespace

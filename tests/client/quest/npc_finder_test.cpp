@@ -12,38 +12,17 @@
 #include "client/game/win_game.h"
 #include "client/quest/find_tree.h"
 #include "client/quest/npc_find_wnd.h"
-#include "client/shell/language_text.h"
-#include "client/stubs/stub_log.h"
 #include "client/ui/edit_box.h"
 #include "client/ui/list_box.h"
 #include "client/ui/notice_popup.h"
 #include "client/ui/scroll_bar.h"
 #include "platform/engine/canvas.h"
-#include "platform/engine/file.h"
-#include "tests/support/dispatch_world.h"
-#include "tests/support/suite_game_folder.h"
-#include "tests/support/temp_dir.h"
+#include "tests/client/quest/quest_fixture.h"
 
 namespace {
 
-class NpcFinder : public ::testing::Test {
+class NpcFinder : public QuestFolderTest {
 protected:
-    static void SetUpTestSuite() { s_dir.Make(); }
-    static void TearDownTestSuite() { s_dir.Free(); }
-    void SetUp() override {
-        m_cd = std::make_unique<test_support::ScopedCurrentDir>(s_dir->Path());
-        LoadLanguageText("LanguageData.dat");
-        stub_log::SetEnabled(true);
-        test_support::MakeDispatchWorld();
-    }
-    void TearDown() override {
-        test_support::ReleaseDispatchWorld();
-        FreeLanguageText();
-        WFile::CloseAllDataFiles();
-        m_cd.reset();
-        stub_log::Clear();
-    }
-
     static CNpcFindWnd& Open(const char* map) {
         std::snprintf(g_hero->m_mapName, sizeof g_hero->m_mapName, "%s", map);
         CWinGame::OnFindNpcButton();
@@ -67,12 +46,7 @@ protected:
                 for (const std::string& s : Shown(*child)) out.push_back(s);
         return out;
     }
-
-    static test_support::SuiteGameFolder s_dir;
-    std::unique_ptr<test_support::ScopedCurrentDir> m_cd;
 };
-
-test_support::SuiteGameFolder NpcFinder::s_dir;
 
 TEST_F(NpcFinder, OpeningUnfoldsTheHerosMapAndAnEntryWalksToItsPosition) {
     CNpcFindWnd& w = Open("Meadow");

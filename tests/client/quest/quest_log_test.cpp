@@ -7,47 +7,29 @@
 #include <string>
 #include <vector>
 
-#include "client/dispatch/dispatch.h"
 #include "client/game/win_game.h"
 #include "client/quest/help_wnd.h"
 #include "client/quest/quest_wnd.h"
-#include "client/shell/language_text.h"
-#include "client/shell/send_command.h"
-#include "client/stubs/stub_log.h"
 #include "client/ui/button.h"
 #include "client/ui/chat_list.h"
 #include "client/ui/list_box.h"
 #include "client/ui/message_wnd.h"
 #include "client/ui/text_box.h"
 #include "platform/engine/canvas.h"
-#include "platform/engine/file.h"
 #include "platform/win32/clock.h"
-#include "tests/support/dispatch_world.h"
-#include "tests/support/suite_game_folder.h"
-#include "tests/support/temp_dir.h"
+#include "tests/client/quest/quest_fixture.h"
 
 namespace {
 
-class QuestLog : public ::testing::Test {
+class QuestLog : public QuestFolderTest {
 protected:
-    static void SetUpTestSuite() { s_dir.Make(); }
-    static void TearDownTestSuite() { s_dir.Free(); }
     void SetUp() override {
-        m_cd = std::make_unique<test_support::ScopedCurrentDir>(s_dir->Path());
-        LoadLanguageText("LanguageData.dat");
-        stub_log::SetEnabled(true);
         m_clock = std::make_unique<clock_facade::ManualClock>(1000000);
-        test_support::MakeDispatchWorld();
-        g_sendCommandHook = [this](char* line, int length) { m_sent.emplace_back(line, static_cast<size_t>(length)); };
+        QuestFolderTest::SetUp();
     }
     void TearDown() override {
-        g_sendCommandHook = nullptr;
-        test_support::ReleaseDispatchWorld();
+        QuestFolderTest::TearDown();
         m_clock.reset();
-        FreeLanguageText();
-        WFile::CloseAllDataFiles();
-        m_cd.reset();
-        stub_log::Clear();
     }
 
     static std::vector<uint8_t> Bytes16(int v) { return {uint8_t(v), uint8_t(v >> 8)}; }
@@ -62,11 +44,6 @@ protected:
         p.insert(p.end(), text.begin(), text.end());
         p.push_back(0);
         return p;
-    }
-    static void Feed(std::vector<uint8_t> rec) {
-        if (rec[0] != 0xFF) rec[0] = uint8_t(rec.size());
-        std::vector<uint8_t> buffer = test_support::RecordBuffer(rec.data(), rec.size());
-        HandleServerMessage(nullptr, buffer.data(), buffer.size());
     }
     static void Short(int tab, int op, int quest, int step, const std::string& text, int seconds = -1) {
         std::vector<uint8_t> rec = {0, 81};
@@ -105,19 +82,9 @@ protected:
         WCanvas canvas(800, 600);
         W().Draw(canvas);
     }
-    std::vector<std::string> Sent() {
-        std::vector<std::string> out;
-        out.swap(m_sent);
-        return out;
-    }
 
-    static test_support::SuiteGameFolder s_dir;
-    std::unique_ptr<test_support::ScopedCurrentDir> m_cd;
     std::unique_ptr<clock_facade::ManualClock> m_clock;
-    std::vector<std::string> m_sent;
 };
-
-test_support::SuiteGameFolder QuestLog::s_dir;
 
 TEST_F(QuestLog, AStepGoesBelowItsHeaderAndTheLastStepTakesTheHeaderAlong) {
     Wolves();
@@ -267,9 +234,7 @@ TEST_F(QuestLog, AMapLinkInTheIntroductionWalksThere) {
                 hitX = view->m_x + x, hitY = view->m_y + y;
     ASSERT_GE(hitX, 0);
     EXPECT_EQ(W().OnLButtonDown(0, At(hitX, hitY)), 1);
-    bool walked = false;
-    for (const std::string& c : stub_log::Calls()) walked = walked || c == "CWorldMapWnd::GoToMapPos(80,40,41)";
-    EXPECT_TRUE(walked);
+    EXPECT_TRUE(Logged("CWorldMapWnd::GoToMapPos(80,40,41)"));
     CChatList* chat = g_winGame->m_chatLists[0];
     ASSERT_NE(chat, nullptr);
     EXPECT_NE(std::string(chat->LineText(chat->GetLineCount() - 1)).find("Walking to the marked place."), std::string::npos);
