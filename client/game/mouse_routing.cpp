@@ -14,6 +14,8 @@
 #include "client/actor/hero_target.h"
 #include "client/actor/player_data.h"
 #include "client/game/command_line.h"
+#include "client/game/hud_gauges.h"
+#include "client/game/status_panels.h"
 #include "client/game/walk.h"
 #include "client/game/win_game.h"
 #include "client/items/item_wnd.h"
@@ -557,6 +559,9 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     if (g_petPanelDrag) {
         g_petPanelX = x - g_petPanelGrabX;
         g_petPanelY = y - g_petPanelGrabY;
+        g_petPortraitX = g_petPanelX + 5;
+        g_petPortraitY = g_petPanelY + 5;
+        g_petPanelMoved = 1;
         return 1;
     }
     if (m_hotkeyBar.m_dragging) return m_hotkeyBar.OnMouseMove(x, y), 1;

@@ -2682,3 +2682,55 @@ TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSa
     EXPECT_TRUE(std::filesystem::exists(m_game.Path() + "/hud_menu.png"));
     EXPECT_TRUE(std::filesystem::exists(m_game.Path() + "/hud_settings.png"));
 }
+
+// The status panels in the real program (tools/testserver/scenarios/status_panels.scenario), with
+// kv.ini [LOGIN] WalkMessage=1. Map 80 has only a .bmp minimap: it is loaded once and "tile.txt"
+// gets one line for it. A map marker of 5 seconds shows on the round minimap (its rose mark)
+// and is gone 7 seconds later; the three members of the team get their bars. Blinded (record
+// 129, state 810002), the cells around the hero are black.
+TEST_F(PlayerRoad, TheMinimapLoadsOnceAMarkerLastsItsSecondsAndABlindedHeroSeesBlack) {
+    const std::string name = "status_panels";
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/status_panels.scenario");
+    ScriptedServer server(name, scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute(name + ".log").string();
+    const std::string g = m_game.Path();
+    const std::string script = EnterTheGame(serverLog) +
+        "+1500 shot " + g + "/panels_marker.png\n"
+        "+7000 shot " + g + "/panels_gone.png\n"
+        "+0 until " + serverLog + " demo: in-game batch 2 sent\n"
+        "+1000 shot " + g + "/panels_blind.png\n"
+        "+300 quit\n";
+    RunClient(server, script, [](const std::string& game) {
+        WritePrivateProfileString("LOGIN", "WalkMessage", "1", (game + "/kv.ini").c_str());
+    });
+    const std::string tiles = ReadText(g + "/tile.txt");
+    EXPECT_EQ(std::count(tiles.begin(), tiles.end(), '\n'), 1) << tiles;
+    EXPECT_EQ(tiles.rfind("0 ", 0), 0u) << tiles;
+    EXPECT_NE(tiles.find("map/0080/0080.bmp\n"), std::string::npos) << tiles;
+
+    const Shot marker(g + "/panels_marker.png"), gone(g + "/panels_gone.png"), blind(g + "/panels_blind.png");
+    ASSERT_TRUE(marker.Valid());
+    ASSERT_TRUE(gone.Valid());
+    ASSERT_TRUE(blind.Valid());
+    // The rose mark (mkgame draws it orange) inside the round minimap at the top right.
+    auto roses = [](const Shot& s) {
+        int n = 0;
+        for (int y = 14; y < 140; ++y)
+            for (int x = 670; x < 800; ++x) n += s.Pixel(x, y) == Rgb565To888(RgbTo565(0xF08020));
+        return n;
+    };
+    EXPECT_GT(roses(marker), 0);
+    EXPECT_EQ(roses(gone), 0);
+    // The team's three bars down the left edge: drawn, one under the other.
+    for (int bar = 0; bar < 3; ++bar) {
+        int drawn = 0;
+        for (int x = 0; x < 100; ++x) drawn += marker.Pixel(x, 85 + 67 * bar + 20) != gone.Pixel(0, 599);
+        EXPECT_GT(drawn, 50) << bar;
+    }
+    // Blinded: the world left of the hero is black.
+    int lit = 0;
+    for (int y = 150; y < 260; y += 2)
+        for (int x = 160; x < 360; x += 2) lit += blind.Pixel(x, y) != 0;
+    EXPECT_EQ(lit, 0);
+}
