@@ -444,6 +444,10 @@ public:
     int HudLButtonDown(int x, int y, WPARAM wParam, LPARAM lParam);
     // The team bars' hide and show buttons. 1 when one took the press.
     int TeamStatusLButtonDown(int x, int y, WPARAM wParam, LPARAM lParam);
+    // A press on a team bar (`member`: the member's player number) or on a pet's bar or portrait
+    // (the pet's id): the character becomes the target, and a skill waiting for a target goes to
+    // it; out of view, the chat says so (with the bar's `name`, null for the pet portrait).
+    void TargetFromBar(int32_t id, bool member, const char* name);
 
     // ---- the character popup menus (popup_menus.cpp) ----
     void BuildPlayerMenu(int32_t playerNumber);

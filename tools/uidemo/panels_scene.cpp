@@ -20,6 +20,7 @@
 #include "client/game/win_game.h"
 #include "client/social/team_roster.h"
 #include "platform/engine/bitmap.h"
+#include "platform/engine/file.h"
 #include "platform/engine/png_dump.h"
 #include "platform/win32/clock.h"
 #include "tools/uidemo/scene_canvas.h"
@@ -52,6 +53,11 @@ void FillByHand(CWinGame& game) {
     hc.cloth = 10003;
     hc.m_rankMarks = 13;
     game.m_map.SetSize(60, 50);
+    // As on entering the map: its minimap is loaded with the first frame.
+    game.ReleaseMinimap();
+    // The pet panel dragged below the state icons.
+    g_petPanelX = 170, g_petPanelY = 58;
+    g_petPortraitX = g_petPanelX + 5, g_petPortraitY = g_petPanelY + 5;
     // Two states: one with 7 seconds left (red), one with a minute.
     const int32_t states[2][2] = {{810100, 7}, {810101, 60}};
     for (int i = 0; i < 2; ++i) {
@@ -115,7 +121,7 @@ void FillByHand(CWinGame& game) {
     game.m_warningLevel[1] = 1;
     game.m_durabilityChanged = 1;
     // A route of the world map: three waypoints ahead.
-    game.m_worldMapWnd = new CWorldMapWnd();
+    if (!game.m_worldMapWnd) game.m_worldMapWnd = new CWorldMapWnd();
     std::snprintf(game.m_worldMapWnd->m_coarseRoute, sizeof game.m_worldMapWnd->m_coarseRoute, "111");
     game.m_worldMapWnd->m_coarseStep = 1;
     const int route[3][2] = {{kHeroX + 6, kHeroY + 2}, {kHeroX + 10, kHeroY - 4}, {kHeroX + 16, kHeroY - 2}};
@@ -187,6 +193,9 @@ int DrawPanels(const char* out, const std::string& scenario, bool check) {
     if (!scene.Ready()) return 1;
     WCanvas& canvas = scene.canvas;
     clock_facade::ManualClock clock(100000, kWallTime);
+    // The packs the main window keeps open: the state icons, portraits and marker pictures.
+    WFile::OpenDataFile("menu/share.dat");
+    WFile::OpenDataFile("menu/pic.dat");
     MakeSceneWorld(nullptr);
     CWinGame& game = *g_winGame;
     SceneNeeds need("panels");
