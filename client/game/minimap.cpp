@@ -32,6 +32,10 @@ constexpr int kSideTextLine = 200;   // bytes of one side-text line with its ter
 enum { kYellowMark = 2, kPinkMark = 3, kMateMark = 4, kNpcMark = 8, kJumpMark = 24, kRoseMark = 26, kOrgMark1 = 27,
        kOrgMark2 = 28 };
 
+// The map whose pack has no .tcb minimap: its pack is not opened again every frame until the
+// next map change.
+int g_pictureMissingMap = -1;
+
 int ViewX() { return g_mainWindow ? g_mainWindow->m_viewX : 0; }
 int ViewY() { return g_mainWindow ? g_mainWindow->m_viewY : 0; }
 
@@ -85,17 +89,20 @@ const char* SideTextLine(const char* text, char* out, size_t size) {
 void CWinGame::ReleaseMinimap() {
     m_mapPicture.Free();
     m_workBitmap160.Destroy();
+    g_pictureMissingMap = -1;
 }
 
 void CWinGame::LoadMinimap() {
     if (PictureLoaded(m_mapPicture) || !g_hero) return;
     const int map = g_hero->m_mapId;
+    if (map == g_pictureMissingMap && m_workBitmap160.IsValid()) return;
     char pack[32], path[64];
     std::snprintf(pack, sizeof pack, "map/%04d.dat", map);
     const bool wasOpen = WFile::IsDataFileOpen(pack);
     WFile::OpenDataFile(pack);
     std::snprintf(path, sizeof path, "map/%04d/%04d.tcb", map, map);
     m_mapPicture.LoadTcb(path);
+    if (!PictureLoaded(m_mapPicture)) g_pictureMissingMap = map;
     if (!PictureLoaded(m_mapPicture) && !m_workBitmap160.IsValid()) {
         bool loaded = false;
         for (const char* kind : {"bmp", "jpg"}) {

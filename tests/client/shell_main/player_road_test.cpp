@@ -2728,9 +2728,13 @@ TEST_F(PlayerRoad, TheMinimapLoadsOnceAMarkerLastsItsSecondsAndABlindedHeroSeesB
         for (int x = 0; x < 100; ++x) drawn += marker.Pixel(x, 85 + 67 * bar + 20) != gone.Pixel(0, 599);
         EXPECT_GT(drawn, 50) << bar;
     }
-    // Blinded: the world left of the hero is black.
-    int lit = 0;
-    for (int y = 150; y < 260; y += 2)
-        for (int x = 160; x < 360; x += 2) lit += blind.Pixel(x, y) != 0;
-    EXPECT_EQ(lit, 0);
+    // Blinded: the world left of the hero, lit before, is black (but for the mouse cursor).
+    auto lit = [](const Shot& s) {
+        int n = 0;
+        for (int y = 150; y < 260; y += 2)
+            for (int x = 160; x < 360; x += 2) n += s.Pixel(x, y) != 0;
+        return n;
+    };
+    EXPECT_GT(lit(gone), 5000);
+    EXPECT_LT(lit(blind), 50);
 }
