@@ -344,11 +344,11 @@ TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
     ASSERT_TRUE(shot.Valid());
     // The main list's last rows, 19 pixels each from y 426, icons at x 57..75 and text from x 90:
     // the two-row filtered line of channel -1 (its icon on the upper row), "09x", the removed
-    // code, the link and, newest at the bottom, the colon line. Below and beside them: dark, up
-    // to the notice box of the mail notice (from x 380).
+    // code, the link and, newest at the bottom, the colon line. Below and beside them: dark (down
+    // to the experience bar at y 589), up to the notice box of the mail notice (from x 380).
     for (int row : {0, 2, 3, 4, 5}) EXPECT_GT(shot.BrightIn(57, 426 + 19 * row, 76, 445 + 19 * row), 20) << "icon of row " << row;
     for (int row = 1; row < 6; ++row) EXPECT_GT(shot.BrightIn(90, 426 + 19 * row, 300, 445 + 19 * row), 20) << "text of row " << row;
-    EXPECT_EQ(shot.BrightIn(57, 540, 300, 600), 0);
+    EXPECT_EQ(shot.BrightIn(57, 540, 300, 585), 0);
     EXPECT_EQ(shot.BrightIn(330, 400, 378, 600), 0);
     EXPECT_GT(shot.BrightIn(380, 484, 760, 540), 20);
 }
@@ -681,7 +681,7 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
     EXPECT_GT(ordinary.BrightIn(30, 135, 276, 485), 200);
     EXPECT_GT(ordinary.BrightIn(450, 100, 700, 500), 200);
     EXPECT_EQ(closed.BrightIn(30, 135, 276, 485), 0);
-    EXPECT_EQ(closed.BrightIn(480, 100, 700, 500), 0);   // right of the hero in the middle
+    EXPECT_EQ(closed.BrightIn(480, 150, 650, 500), 0);   // right of the hero, left of the minimap
     // The pets tab and the advanced shop (with its keeper above) look different.
     EXPECT_TRUE(ordinary.DiffersIn(pets, 30, 200, 276, 350));
     EXPECT_GT(advanced.BrightIn(260, 15, 380, 133), 100);
@@ -1326,6 +1326,12 @@ protected:
     // The hero's figure with its bar, shadow and name: it stands in the middle of the screen
     // whatever the view.
     static bool OnHeroFigure(int x, int y) { return x >= 350 && x < 510 && y >= 140 && y < 330; }
+    // The status panels over the world: the hero panel, state icons, target panel and clock along
+    // the top, the minimap with its frame and side text at the top right, the durability
+    // warnings under it, and the experience bar at the bottom.
+    static bool OnStatusPanels(int x, int y) {
+        return y < 75 || (x >= 500 && y < 160) || (x >= 650 && y >= 160 && y < 205) || (x < 220 && y >= 585);
+    }
     static std::string CheckMapSettings(const std::string& game) {
         std::string kv = ReadText(game + "/kv.ini");
         kv.insert(kv.find("[LOGIN]\r\n") + 9, "CheckMap=1\r\n");
@@ -1355,7 +1361,7 @@ TEST_F(CheckMapStart, TheHeroStandsOnTheTestMapWithItsGroundAround) {
             int sx = 0, sy = 0;
             ProbeAt(tx, ty, &sx, &sy);
             if (sx < 0 || sy < 0 || sx >= 800 || sy >= 600) continue;
-            if (OnHeroFigure(sx, sy)) continue;
+            if (OnHeroFigure(sx, sy) || OnStatusPanels(sx, sy)) continue;
             if (tx < 0 || ty < 0 || tx >= map.width || ty >= map.height) {
                 EXPECT_EQ(start.Pixel(sx, sy), 0u) << tx << "," << ty;
                 ++black;
@@ -1411,7 +1417,7 @@ TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithout
     // pointer is where the script put it.
     const int pointers[] = {96, 432 - 48 * kLegCells + 18, 432 + 48 * kLegCells - 9};
     const auto screenMasked = [&](int x, int y) {
-        if (OnHeroFigure(x, y)) return true;
+        if (OnHeroFigure(x, y) || OnStatusPanels(x, y)) return true;
         for (int px : pointers)
             if (x >= px - 4 && x < px + 24 && y >= 298 && y < 330) return true;
         return false;
