@@ -1372,7 +1372,8 @@ TEST_F(CheckMapStart, TheHeroStandsOnTheTestMapWithItsGroundAround) {
                 << "tile " << tx << "," << ty << " at " << sx << "," << sy;
             ++probed;
         }
-    EXPECT_GT(probed, 300);
+    // The status panels cover a part of the world's top: fewer cells show there.
+    EXPECT_GT(probed, 250);
     EXPECT_GT(black, 20);
 }
 
