@@ -7,6 +7,11 @@
 # Variables: EXE, WORKDIR, OUT (the file of add_test calls to write), ENV (the tests'
 # environment, entries separated by "|"), TIMEOUT (seconds per test of a suite), SPLIT (suites,
 # separated by "|", whose tests are listed one by one).
+#
+# A suite keeps its processor busy, but a client run mostly waits for its script and server: a
+# suite counts as SLOTS ctest jobs, a client run as one, so that `ctest -j (SLOTS x cores)` runs
+# several client runs beside each other without crowding the suites.
+set(SLOTS 3)
 execute_process(COMMAND "${EXE}" --gtest_list_tests
   WORKING_DIRECTORY "${WORKDIR}" OUTPUT_VARIABLE listing RESULT_VARIABLE result TIMEOUT 60)
 if(NOT result EQUAL 0)
@@ -25,7 +30,7 @@ macro(flush_suite)
     endif()
     string(APPEND script "add_test([=[${suite}]=] \"${EXE}\" [=[--gtest_filter=${suite}.*]=])\n"
       "set_tests_properties([=[${suite}]=] PROPERTIES WORKING_DIRECTORY \"${WORKDIR}\" "
-      "ENVIRONMENT [=[${environment}]=] TIMEOUT ${limit})\n")
+      "ENVIRONMENT [=[${environment}]=] TIMEOUT ${limit} PROCESSORS ${SLOTS})\n")
   endif()
   set(count 0)
 endmacro()

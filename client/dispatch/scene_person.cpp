@@ -279,6 +279,9 @@ void HandlePersonArrives(const CRecordReader& rec) {
     }
     c->m_extraFlag = rec.U8(at);
     c->m_teamKey = rec.I32(at + 1);
+    // A player's team key is its player number: the roster lists members by it, and commands
+    // about a player ("team +", "exchange", "desc user") carry it.
+    if (marker <= 127) c->real_id = c->m_teamKey;
     if (isHero) c->is_player = 2;
     else if (marker > 127) c->is_player = 0;
     else c->is_player = InParty(c->m_teamKey) ? 2 : 1;

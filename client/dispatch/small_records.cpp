@@ -10,7 +10,7 @@
 #include "client/items/life_make_wnd.h"
 #include "client/items/met_comp_wnd.h"
 #include "client/shell/language_text.h"
-#include "client/social/master_sys_wnds.h"
+#include "client/social/social_windows.h"
 #include "client/actor/character.h"
 #include "client/stubs/hero.h"
 #include "client/stubs/sound.h"
@@ -335,7 +335,7 @@ void HandleSocial(const CRecordReader& rec) {
         case 16:
             if (auto* w = show ? Ensure(game->m_contributeListWnd) : nullptr) {
                 w->Show(1);
-                std::memset(w->m_rows, 0, sizeof w->m_rows);
+                w->ClearRows();
             }
             break;
         case 17:

@@ -25,7 +25,7 @@
 #include "client/items/life_cs_wnd.h"
 #include "client/items/life_make_wnd.h"
 #include "client/items/met_comp_wnd.h"
-#include "client/social/master_sys_wnds.h"
+#include "client/social/social_windows.h"
 #include "client/trade/exchange_wnd.h"
 #include "client/trade/give_wnd.h"
 #include "client/stubs/scene_services.h"

@@ -10,6 +10,7 @@
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
 #include "client/social/friend_wnd.h"
+#include "client/social/master_sys_draw.h"
 #include "client/social/send_line.h"
 #include "client/ui/main_window_text.h"
 #include "client/ui/mouse_cursor.h"
@@ -82,13 +83,8 @@ int BarMoved(void* window, int kind, int position) {
 int FellowsMoved(void* window, int position, int) { return BarMoved(window, CMasterSysFriendWnd::kFellows, position); }
 int ApprenticesMoved(void* window, int position, int) { return BarMoved(window, CMasterSysFriendWnd::kApprentices, position); }
 
-const char* Shown(int line) { return DisplayText(const_cast<char*>(LanguageLine(line))); }
-
-void DrawPicture(WCanvas& canvas, CPicture& picture, int x, int y) {
-    if (!picture.m_data) return;
-    picture.m_sprite.SetUserData(255);
-    canvas.SetPos(x, y).Draw(picture.m_sprite, kDrawOpaque);
-}
+using master_sys::DrawPicture;
+using master_sys::Shown;
 
 }  // namespace
 

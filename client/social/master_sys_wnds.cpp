@@ -10,6 +10,7 @@
 #include "client/net/send_command.h"
 #include "client/shell/language_text.h"
 #include "client/social/friend_wnd.h"
+#include "client/social/master_sys_draw.h"
 #include "client/social/send_line.h"
 #include "client/ui/coloured_text.h"
 #include "client/ui/dialog_services.h"
@@ -35,36 +36,14 @@ constexpr int kListStars = 5;
 constexpr int kClassLines[6] = {789, 166, 167, 168, 169, 170};
 constexpr int kLineSelfChat = 423;
 
-const char* Shown(int line) { return DisplayText(const_cast<char*>(LanguageLine(line))); }
+using master_sys::CentredX;
+using master_sys::CopyField;
+using master_sys::DrawPicture;
+using master_sys::Notice;
+using master_sys::Shown;
+using master_sys::Text;
 
-void Notice(int line) {
-    if (g_dialogServices.showNotice) g_dialogServices.showNotice(LanguageLine(line));
-}
-
-void DrawPicture(WCanvas& canvas, CPicture& picture, int x, int y) {
-    if (!picture.m_data) return;
-    picture.m_sprite.SetUserData(255);
-    canvas.SetPos(x, y).Draw(picture.m_sprite, kDrawOpaque);
-}
-
-void DrawStars(WCanvas& canvas, CPicture& star, int x, int y, int count) {
-    for (int s = 0; s < count; ++s) DrawPicture(canvas, star, x + s * star.m_width, y);
-}
-
-void Text(int x, int y, const char* text, int colour, int width = 0) {
-    if (CMainWindowText* t = MainWindowText()) t->DrawText(x, y, text, colour, width, false);
-}
-
-// x of a title centred in a band of `band` pixels from `left` (7 pixels a byte).
-int CentredX(int left, int band, const char* text) { return left + (band - 7 * int(std::strlen(text))) / 2; }
-
-// A text field of `count` bytes at `offset`, up to its NUL, cut to the destination.
-template <size_t N>
-void CopyField(const CRecordReader& data, size_t offset, size_t count, char (&dst)[N]) {
-    char field[512] = {};
-    data.CopyText(offset, field, count + 1 < sizeof field ? count + 1 : sizeof field);
-    CopyTextCut(dst, N, field);
-}
+void DrawStars(WCanvas& canvas, CPicture& star, int x, int y, int count) { master_sys::DrawRow(canvas, star, x, y, count); }
 
 CMasterSysWnd* Masters() { return g_winGame ? g_winGame->m_masterSysWnd : nullptr; }
 CMasterSysRookieWnd* Rookies() { return g_winGame ? g_winGame->m_masterSysRookieWnd : nullptr; }

@@ -7,14 +7,10 @@
 #include "client/social/chat_wnd.h"
 #include "client/quest/compete_wnd.h"
 #include "client/items/compound_wnd.h"
-#include "client/stubs/contribute_list_wnd.h"
-#include "client/stubs/contribute_wnd.h"
 #include "client/stubs/dak_wnd.h"
 #include "client/items/decompound_wnd.h"
 #include "client/stubs/dian_card_wnd.h"
 #include "client/social/distribute_wnd.h"
-#include "client/stubs/encouragement_rate_wnd.h"
-#include "client/stubs/encouragement_wnd.h"
 #include "client/stubs/ernie_wnd.h"
 #include "client/stubs/error_notice_wnd.h"
 #include "client/stubs/find_pair_wnd.h"
@@ -73,7 +69,6 @@
 #include "client/social/team_roster.h"
 #include "client/quest/throw_sice_wnd.h"
 #include "client/quest/tips_wnd.h"
-#include "client/stubs/unchain_relation_wnd.h"
 #include "client/stubs/world_map_wnd.h"
 // The real classes that share the slots.
 #include "client/ui/mouse_cursor.h"
@@ -92,3 +87,8 @@ class CMasterSysRookieWnd;
 class CMasterSysInfoWnd;
 class CMasterSysSignWnd;
 class CMasterSysPromoteWnd;
+class CEncouragementWnd;
+class CEncouragementRateWnd;
+class CContributeWnd;
+class CContributeListWnd;
+class CUnchainRelationWnd;

@@ -1458,6 +1458,31 @@ void SocialWindows(ArtWriter& a) {
     a.Still("menu/distribute/back.tcb", loot);
 }
 
+// The master system's bonus exchange (the two edit boxes, the radio marks and the star), the
+// contribution summary and table (the table's packs differ only in case) and the window that
+// dissolves a relation (its list area and scroll track outlined).
+void MasterBonusWindows(ArtWriter& a) {
+    a.Use("menu/Encouragement.dat");
+    IndexedImage bonus = IndexedImage::LabelledBox(300, 200, Cube(0, 1, 2), kGold, "");
+    bonus.Outline(117, 84, 48, 20, kGrey);
+    a.Still("menu/Encouragement/back1.tcb", bonus);
+    IndexedImage rate = IndexedImage::LabelledBox(300, 190, Cube(0, 1, 2), kGold, "");
+    rate.Outline(178, 129, 44, 20, kGrey);
+    a.Still("menu/Encouragement/back2.tcb", rate);
+    a.Picture("menu/Encouragement/dot.tcb", 12, 12, kDarkGrey, "");
+    a.Picture("menu/Encouragement/star.tcb", 12, 12, kGold, "");
+    a.Use("menu/Contribute.dat");
+    a.Picture("menu/Contribute/back1.tcb", 260, 220, Cube(0, 1, 2), "", kGold);
+    a.Use("menu/contribute.dat");
+    IndexedImage table = IndexedImage::LabelledBox(270, 300, Cube(0, 1, 2), kGold, "");
+    table.Outline(32, 79, 226, 166, kDarkGrey);
+    a.Still("menu/contribute/back2.tcb", table);
+    a.Use("menu/UnchainRelation.dat");
+    IndexedImage unchain = IndexedImage::LabelledBox(300, 220, Cube(0, 1, 2), kGold, "");
+    unchain.Outline(25, 97, 166, 104, kDarkGrey);
+    a.Still("menu/UnchainRelation/back.tcb", unchain);
+}
+
 // The social panel (menu/mastersys.dat): a back per tab with the tab strip (the current tab
 // framed), the list area of the page and the star; the find-player and find-friend windows
 // with their boxes and lists outlined, and the drop-down arrow they share.
@@ -1610,6 +1635,7 @@ PackSet BuildPacks() {
     SocialWindows(a);
     Organisation(a);
     SocialPanel(a);
+    MasterBonusWindows(a);
     TalkAndTasks(a);
     Messages(a);
     EventWindows(a);

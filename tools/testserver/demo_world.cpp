@@ -126,7 +126,7 @@ std::vector<DemoRecord> CDemoWorld::Answer(const std::vector<std::string>& words
         hero.payload.push_back(0x3c);   // posture 60
         Put32(&hero.payload, 0);
         hero.payload.push_back(0);
-        Put32(&hero.payload, 0);
+        Put32(&hero.payload, c.id);     // the team key: the hero's player number
         PutText(&hero.payload, c.name, 16, 0);
         hero.payload.push_back(0);
         out.push_back(hero);

@@ -45,12 +45,8 @@ int DrawScene(const char* out, const std::string& scenario, bool check) {
     if (!scene.Ready()) return 1;
     WCanvas& canvas = scene.canvas;
     SceneCanvas::Text& text = scene.text;
-    g_winGame = CWinGame::Create();
-    g_hero = new CHero();
-    g_heroCharacter = new CCharacter(1);
-    g_heroCharacter->id = 1000;
+    MakeSceneWorld(nullptr, 1000);
     g_hero->m_level = 20;
-    g_sendCommandHook = [](char*, int) {};
 
     const std::vector<std::vector<uint8_t>> records = ScenarioRecords(scenario);
     for (std::vector<uint8_t> r : records) DispatchServerMessage(r.data(), r.size());

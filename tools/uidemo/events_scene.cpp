@@ -50,11 +50,7 @@ int DrawScene(const char* out, const std::string& scenario, bool check) {
     bool ok = true;
     {
         clock_facade::ManualClock clock(1000, 1700000000);
-        g_winGame = CWinGame::Create();
-        g_hero = new CHero();
-        g_heroCharacter = new CCharacter(1);
-        g_heroCharacter->id = 1000;
-        g_sendCommandHook = [](char*, int) {};
+        MakeSceneWorld(nullptr, 1000);
         // The scenario's first batch: the channels and the gourd; then its replies.
         for (std::vector<uint8_t> r : ScenarioRecords(scenario)) DispatchServerMessage(r.data(), r.size());
         for (std::vector<uint8_t> r : ScenarioRecords(scenario, "reply")) {

@@ -50,11 +50,7 @@ int DrawScene(const char* out, const std::string& scenario, bool check) {
     bool ok = true;
     {
         clock_facade::ManualClock clock(1000, kNewYearDay);
-        g_winGame = CWinGame::Create();
-        g_hero = new CHero();
-        g_heroCharacter = new CCharacter(1);
-        g_heroCharacter->id = 1000;
-        g_sendCommandHook = [](char*, int) {};
+        MakeSceneWorld(nullptr, 1000);
         for (std::vector<uint8_t> r : ScenarioRecords(scenario)) DispatchServerMessage(r.data(), r.size());
         CWinGame& game = *g_winGame;
         // The system message arrived last of the first batch; a few category lines join it.

@@ -38,26 +38,18 @@ int DrawScene(const char* out, const std::string& scenario, bool check) {
     if (!scene.Ready()) return 1;
     WCanvas& canvas = scene.canvas;
     clock_facade::ManualClock clock(100000);
-    g_winGame = CWinGame::Create();
-    g_hero = new CHero();
-    g_heroCharacter = new CCharacter(1);
-    g_heroCharacter->id = kHeroId;
+    MakeSceneWorld(nullptr, kHeroId);
     // The hero as the demo server dresses it: body 10010, posture 60, and a long title.
     g_heroCharacter->cloth = 10010;
     g_heroCharacter->weapon = 60;
     std::snprintf(g_heroCharacter->m_title, sizeof g_heroCharacter->m_title, "Keeper of the Old Bridge");
-    g_sendCommandHook = [](char*, int) {};
 
     for (std::vector<uint8_t> r : ScenarioRecords(scenario)) DispatchServerMessage(r.data(), r.size());
-    bool ok = true;
-    auto need = [&](bool drawn, const char* what) {
-        if (!drawn) std::fprintf(stderr, "uidemo: the person scene did not draw %s\n", what);
-        ok &= drawn;
-    };
+    SceneNeeds need("person");
     g_winGame->TogglePersonWnd(0, false);
     CPersonWnd* w = g_winGame->m_personWnd;
     need(w && w->IsOpen(), "the window");
-    if (ok) {
+    if (need.Ok()) {
         Press(*w, w->m_plusButtons[3]);   // the row at y 176: the 3rd attribute
         Press(*w, w->m_titleButton);
         const int ox = kGameAreaOriginX, oy = kGameAreaOriginY;
@@ -79,7 +71,7 @@ int DrawScene(const char* out, const std::string& scenario, bool check) {
              "the title list");
     }
     scene.text.DrawLargeText(12, 8, "Person window: the status page", 0xFFFFFF, 0, true);
-    const int code = scene.Finish(out, kBackground, check, ok, "the person scene");
+    const int code = scene.Finish(out, kBackground, check, need.Ok(), "the person scene");
 
     FreeSceneWorld();
     FreeItemImages();

@@ -65,10 +65,11 @@ void SceneNeeds::operator()(bool shown, const char* what) {
     m_ok &= shown;
 }
 
-void MakeSceneWorld(std::vector<std::string>* sent) {
+void MakeSceneWorld(std::vector<std::string>* sent, int32_t heroId) {
     g_winGame = CWinGame::Create();
     g_hero = new CHero();
     g_heroCharacter = new CCharacter(1);
+    if (heroId != 0) g_heroCharacter->id = heroId;
     g_sendCommandHook = [sent](char* line, int length) {
         if (sent) sent->emplace_back(line, size_t(length));
     };

@@ -2,6 +2,7 @@
 // What the one-picture scenes of the UI demo share: the canvas they draw on (the 800 x 600 game
 // area inside the engine's margin), the main window's text drawers over it with the language
 // text loaded, the checks of what was drawn, and the PNG written at the end.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -59,8 +60,9 @@ private:
 };
 
 // The game world a scene of windows works in: the game screen, the hero and the hero's scene
-// character, and a command hook that keeps every line sent in `sent` (may be null).
-void MakeSceneWorld(std::vector<std::string>* sent);
+// character (with `heroId` as its id), and a command hook that keeps every line sent in `sent`
+// (may be null).
+void MakeSceneWorld(std::vector<std::string>* sent, int32_t heroId = 0);
 
 // Frees the game world a scenario scene made: the game screen, the hero and the hero's scene
 // character, and the command hook the scene installed.

@@ -68,18 +68,10 @@ int DrawScene(const char* out, const std::string& scenario, bool check) {
     if (!scene.Ready()) return 1;
     WCanvas& canvas = scene.canvas;
     clock_facade::ManualClock clock(100000);
-    g_winGame = CWinGame::Create();
-    g_hero = new CHero();
-    g_heroCharacter = new CCharacter(1);
-    g_heroCharacter->id = 1000;
-    g_sendCommandHook = [](char*, int) {};
+    MakeSceneWorld(nullptr, 1000);
     const auto stages = Stages(scenario);
-    bool ok = stages.size() >= 9;
-    auto need = [&](bool drawn, const char* what) {
-        if (!drawn) std::fprintf(stderr, "uidemo: the shop scene did not draw %s\n", what);
-        ok &= drawn;
-    };
-    need(ok, "the scenario's stages");
+    SceneNeeds need("shop");
+    need(stages.size() >= 9, "the scenario's stages");
     CBuyWnd* shop = g_winGame->m_buyWnd;
     CHoverBox* hover = g_winGame->m_hoverBox;
     need(shop && hover, "the window");
@@ -97,7 +89,7 @@ int DrawScene(const char* out, const std::string& scenario, bool check) {
         shop->Draw(canvas);
         need(Drew(canvas, shop->m_x, shop->m_y, shop->m_width, shop->m_height), what);
     };
-    if (ok) {
+    if (need.Ok()) {
         Feed(stages[0]);
         int x = 0, y = 0;
         shop->CellOrigin(1, &x, &y);
@@ -135,7 +127,7 @@ int DrawScene(const char* out, const std::string& scenario, bool check) {
                              true);
     scene.text.DrawLargeText(12, 400, "Advanced shop: keeper, category tabs, hot-sale column (gem described)",
                              0xFFFFFF, 0, true);
-    const int code = scene.Finish(out, kBackground, check, ok, "the shop scene");
+    const int code = scene.Finish(out, kBackground, check, need.Ok(), "the shop scene");
     FreeSceneWorld();
     FreeItemImages();
     return code;

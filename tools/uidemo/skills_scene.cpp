@@ -40,22 +40,14 @@ int DrawScene(const char* out, const std::string& scenario, bool check) {
     if (!scene.Ready()) return 1;
     WCanvas& canvas = scene.canvas;
     clock_facade::ManualClock clock(100000);
-    g_winGame = CWinGame::Create();
-    g_hero = new CHero();
-    g_heroCharacter = new CCharacter(1);
-    g_heroCharacter->id = 1000;
-    g_sendCommandHook = [](char*, int) {};
+    MakeSceneWorld(nullptr, 1000);
 
     for (std::vector<uint8_t> r : ScenarioRecords(scenario)) DispatchServerMessage(r.data(), r.size());
     CSkillWnd* skills = g_winGame->m_skillWnd;
     CLearnWnd* learn = g_winGame->m_learnWnd;
-    bool ok = true;
-    auto need = [&](bool drawn, const char* what) {
-        if (!drawn) std::fprintf(stderr, "uidemo: the skills scene did not draw %s\n", what);
-        ok &= drawn;
-    };
+    SceneNeeds need("skills");
     need(skills && learn, "the windows");
-    if (ok) {
+    if (need.Ok()) {
         skills->Show(true);
         // The cooldowns start on the first frame; 1.5 s later Stab counts in white, Roar in red.
         skills->UpdateCooldowns();
@@ -79,7 +71,7 @@ int DrawScene(const char* out, const std::string& scenario, bool check) {
     }
     scene.text.DrawLargeText(12, 8, "Skill window: skills, assistant and life pages; the learn window", 0xFFFFFF, 0,
                              true);
-    const int code = scene.Finish(out, kBackground, check, ok, "the skills scene");
+    const int code = scene.Finish(out, kBackground, check, need.Ok(), "the skills scene");
 
     FreeSceneWorld();
     FreeSkillIcons();

@@ -9,6 +9,7 @@
 #include "client/social/find_wnd.h"
 #include "client/social/master_sys_friend_wnd.h"
 #include "client/social/master_sys_wnds.h"
+#include "client/social/social_windows.h"
 
 #include "client/actor/effects.h"
 #include "client/actor/perform_cache.h"
@@ -368,6 +369,29 @@ std::vector<std::string> DispatchTest::Effects() const {
     if (CMasterSysPromoteWnd* w = g_winGame ? g_winGame->m_masterSysPromoteWnd : nullptr)
         out.push_back(std::string(w->m_open ? "promotion open " : "promotion closed ") + std::to_string(w->m_stars) + "/" +
                       std::to_string(w->m_nextStars) + " level " + std::to_string(w->m_level));
+    if (CEncouragementWnd* w = g_winGame ? g_winGame->m_encouragementWnd : nullptr)
+        out.push_back(std::string(w->m_open ? "bonus open" : "bonus closed") + " time " + std::to_string(w->m_timeBonus) +
+                      " value " + std::to_string(w->m_bonusValue));
+    if (CEncouragementRateWnd* w = g_winGame ? g_winGame->m_encouragementRateWnd : nullptr)
+        out.push_back(std::string(w->m_open ? "rate open" : "rate closed") + " available " + std::to_string(w->m_available) +
+                      " stars " + std::to_string(w->m_stars) + " mode " + std::to_string(w->m_mode) + " rate " +
+                      std::to_string(w->m_rate));
+    if (CContributeWnd* w = g_winGame ? g_winGame->m_contributeWnd : nullptr)
+        out.push_back(std::string(w->m_open ? "contribution open" : "contribution closed") + " time " +
+                      std::to_string(w->m_time) + " value " + std::to_string(w->m_bonusValue));
+    if (CContributeListWnd* w = g_winGame ? g_winGame->m_contributeListWnd : nullptr) {
+        std::string line = w->m_open ? "contribution table open" : "contribution table closed";
+        for (const CContributeListWnd::Row& r : w->m_rows)
+            if (r.id) line += " " + std::to_string(r.id) + " " + stub_log::Str(r.name);
+        out.push_back(line);
+    }
+    if (CUnchainRelationWnd* w = g_winGame ? g_winGame->m_unchainRelationWnd : nullptr) {
+        std::string line = std::string(w->m_open ? "dissolve open" : "dissolve closed") + " master " +
+                           std::to_string(w->m_masterId) + " selected " + std::to_string(w->m_selected);
+        for (const CUnchainRelationWnd::Row& r : w->m_rows)
+            if (r.id) line += " " + std::to_string(r.id) + " " + stub_log::Str(r.name);
+        out.push_back(line);
+    }
     if (CFindWnd* find = g_winGame ? g_winGame->m_findWnd : nullptr)
         out.push_back(std::string(find->IsOpen() ? "find open" : "find closed") + " found " + std::to_string(find->m_foundId) +
                       " " + stub_log::Str(find->m_foundName));

@@ -6,6 +6,7 @@
 #include "client/items/life_cs_wnd.h"
 #include "client/items/life_make_wnd.h"
 #include "client/items/met_comp_wnd.h"
+#include "client/social/social_windows.h"
 #include "client/trade/give_wnd.h"
 #include "client/actor/perform_cache.h"
 #include "client/actor/state_icons.h"
@@ -501,13 +502,12 @@ TEST_F(InlineHandlers, SignaturesAndTheShopHeader) {
 TEST_F(InlineHandlers, SocialWindowsShowOnlyWhenAsked) {
     Feed(ShortRecord(169, Bytes().U8(18).U8(0)));
     EXPECT_FALSE(g_winGame->m_encouragementWnd->IsOpen());
-    EXPECT_EQ(CallsOf("CEncouragementWnd::OnData").size(), 1u);
     CContributeListWnd* list = g_winGame->m_contributeListWnd = new CContributeListWnd(nullptr, 0, 0, 0, 0);
-    std::strcpy(list->m_rows[3], "row");
+    list->m_rows[3].id = 9;
     Feed(ShortRecord(169, Bytes().U8(16).U8(0)));
-    EXPECT_STREQ(list->m_rows[3], "row");
+    EXPECT_EQ(list->m_rows[3].id, 9);
     Feed(ShortRecord(169, Bytes().U8(16).U8(1)));
-    EXPECT_STREQ(list->m_rows[3], "");
+    EXPECT_EQ(list->m_rows[3].id, 0);
     Feed(ShortRecord(169, Bytes().U8(22).Str(std::string(50, 'k'))));
     EXPECT_EQ(std::strlen(g_winGame->m_signText), 39u);
     Feed(ShortRecord(169, Bytes().U8(29).I32(44)));

@@ -90,9 +90,9 @@ TEST_F(SceneTest, TheHeroAndMountsAreNotDeferred) {
 }
 
 // A person record for the hero. `id` is the person's id.
-std::vector<uint8_t> HeroArrives(int32_t id, int x = 40, int y = 41) {
-    return ShortRecord(105, Bytes().U8(0).I32(id).I16(x).I16(y).U8(3).U8(0).U8(1).I32(210).I16(0).U8(60).Zeros(4)
-                                .U8(0).I32(0).Raw(std::string("Hero") + std::string(12, '\0')).Str(""));
+std::vector<uint8_t> HeroArrives(int32_t id, int x = 40, int y = 41, int32_t teamKey = 0, int marker = 0) {
+    return ShortRecord(105, Bytes().U8(0).I32(id).I16(x).I16(y).U8(3).U8(marker).U8(1).I32(210).I16(0).U8(60).Zeros(4)
+                                .U8(0).I32(teamKey).Raw(std::string("Hero") + std::string(12, '\0')).Str(""));
 }
 
 class HeroEntersTheGame : public SceneTest {
@@ -161,6 +161,25 @@ TEST_F(HeroEntersTheGame, LaterRecordsForTheHeroPlaceItAgainAndOthersOnlyJoin) {
     EXPECT_TRUE(CallsOf("PlaySoundEffect").empty());
     EXPECT_EQ(CallsOf("CMapGrid::RemoveFromTile"), std::vector<std::string>{"CMapGrid::RemoveFromTile(-1,61,777)"});
     EXPECT_EQ(g_heroCharacter->x, 60);
+}
+
+// A player's team key is its player number (what "team +", "exchange" and the roster use); the
+// hero's own record takes it too, a marked character (an NPC) does not.
+TEST_F(HeroEntersTheGame, APlayersTeamKeyIsItsPlayerNumber) {
+    Feed(HeroArrives(777, 40, 41, 1201));
+    EXPECT_EQ(g_heroCharacter->real_id, 1201);
+    Feed(HeroArrives(888, 50, 51, 1202));
+    Feed(HeroArrives(999, 52, 53, 1203, 129));
+    const CCharacter* player = nullptr;
+    const CCharacter* marked = nullptr;
+    for (CCharacter* c : g_characters) {
+        if (c && c->id == 888) player = c;
+        if (c && c->id == 999) marked = c;
+    }
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(marked, nullptr);
+    EXPECT_EQ(player->real_id, 1202);
+    EXPECT_EQ(marked->real_id, 0);
 }
 
 // With WriteLog on, the hero's entry leaves its steps in log.txt.

@@ -2320,6 +2320,44 @@ struct MasterClicks {
         return mkgame::LogInFirstTimeScript(log) + "+1500 click left 330 362\n+300 key ENTER\n+0 until " + log +
                " demo: entered the game as Ardent\n+1500 move 5 5\n";
     }
+
+    // The bonus exchange (at 280, 180), the rated exchange (300, 200), the contribution summary
+    // (540, 178) and table (530, 138) and the dissolve window (500, 178) of master_bonus.scenario.
+    static constexpr int bx = 280, by = 180, rx = 300, ry = 200, tx = 530, ty = 138, ux = 500, uy = 178;
+    static std::string Erase(int count) {
+        std::string keys = "+100 key END\n";
+        for (int k = 0; k < count; ++k) keys += "+50 key BACK\n";
+        return keys;
+    }
+    std::string Bonus() const {
+        const std::string box = At(bx + 130, by + 93), time = At(bx + 252, by + 89), rated = At(bx + 252, by + 134);
+        const std::string rateBox = At(rx + 190, ry + 139), exchange = At(rx + 145, ry + 161);
+        const std::string dissolveApprentice = At(ux + 252, uy + 106);
+        return
+            // The promotion and sign-up windows closed; the social panel's master page asks for the
+            // fellows, and the bonus exchange opens; the panel closes again.
+            "+150 click right 400 300\n+150 click right 400 300\n+300 text f\n" + At(641, 211) +
+            Sent("teacher mytongmen") + "+500 move 5 5\n" + At(751, 179) + At(bx + 105, by + 121) + "+300 move 5 5\n" +
+            Shot("bonus") +
+            // 3726 and 0 are refused, an empty box asks for an amount; 3725 goes out.
+            box + "+200 text 3726\n" + time + box + Erase(4) + "+100 text 0\n" + time + box + Erase(1) + time +
+            box + "+200 text 3725\n" + time + Sent("teacher exchange_bonus time_bonus 3725") +
+            // The pet without a pet; then the hero himself opens the rated exchange.
+            At(bx + 105, by + 137) + rated + At(bx + 105, by + 121) + rated +
+            Sent("teacher exchange_bonus myself_bonus 0") + "+500 move 5 5\n" +
+            // 501 of 500 is refused; 500 goes out and closes both; then 0 for the pet.
+            rateBox + "+200 text 501\n" + exchange + "+300 move 5 5\n" + Shot("rate") + rateBox + Erase(3) +
+            "+100 text 500\n" + exchange + Sent("teacher exchange_bonus myself_bonus 500") + "+500 move 5 5\n" +
+            rateBox + "+200 text 0\n" + exchange + Sent("teacher exchange_bonus mypet_bonus 0") + "+500 move 5 5\n" +
+            // The summary's query opens the table; both close.
+            At(645, 374) + Sent("teacher query_tudi_gongxian ") + "+600 move 5 5\n" + Shot("contribute") +
+            At(tx + 212, ty + 275) + At(752, 374) +
+            // The dissolve window: the first apprentice at once, then the second (an empty row
+            // keeps it), then the master.
+            dissolveApprentice + Sent("teacher dissolve_tudi 12") + At(ux + 60, uy + 120) + At(ux + 60, uy + 152) +
+            "+300 move 5 5\n" + Shot("unchain") + dissolveApprentice + Sent("teacher dissolve_tudi 7") +
+            At(ux + 252, uy + 64) + Sent("teacher dissolve_shifu 601");
+    }
 };
 
 }  // namespace
@@ -2328,9 +2366,16 @@ struct MasterClicks {
 // promotion windows as a player meets them: the lists' orders (by score as they arrive, by stars
 // or level with offline players last when they open), the buttons' lines for the selected row
 // and none without one, the black-listed player's notice, the scroll bar that moves only past 14
-// entries, the sign-up's refusals, and the promotion that at the top rank only tells.
+// entries, the sign-up's refusals, and the promotion that at the top rank only tells. Then, from
+// the social panel's master page, the bonus exchange (refused amounts, the radio options, the
+// rated exchange for the hero and the pet), the contribution summary and table, and the window
+// that dissolves a relation.
 TEST_F(PlayerRoad, TheMasterSystemWindowsShowTheServersListsAndSendThePlayersChoices) {
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/master_system.scenario");
+    std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/master_system.scenario");
+    const std::string include = "include master_bonus.scenario";
+    const size_t at = scenario.find(include);
+    ASSERT_NE(at, std::string::npos);
+    scenario.replace(at, include.size(), "include " TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/master_bonus.scenario");
     ScriptedServer server("master_system", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
     const MasterClicks m{std::filesystem::absolute("master_system.log").string()};
@@ -2365,7 +2410,7 @@ TEST_F(PlayerRoad, TheMasterSystemWindowsShowTheServersListsAndSendThePlayersCho
         M::At(M::ix + 112, M::iy + 198) + m.Sent("teacher sign") + "+600 move 5 5\n" + M::Shot("promotion") +
         // Promotion below the top rank asks and closes; at the top rank it only tells.
         M::At(M::px + 161, M::py + 168) + m.Sent("teacher upgrade") + "+600 move 5 5\n" +
-        M::At(M::px + 161, M::py + 168) + "+300 move 5 5\n" + M::Shot("promotion_top") + "+800 quit\n";
+        M::At(M::px + 161, M::py + 168) + "+300 move 5 5\n" + M::Shot("promotion_top") + m.Bonus() + "+800 quit\n";
     EXPECT_EQ(RunClient(server, script), 0);
     const std::string seen = server.Log();
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
@@ -2373,12 +2418,18 @@ TEST_F(PlayerRoad, TheMasterSystemWindowsShowTheServersListsAndSendThePlayersCho
         "desc char 13", "desc char 11", "desc char 12", "desc char 77", "desc char 14", "teacher show_player_info 11",
         "teacher baishi 11", "teacher baishi 12", "teacher shoutu 33", "teacher shoutu 31", "teacher shoutu 32",
         "desc char 101", "desc char 102", "teacher sign " + std::string(30, 'a') + "||" + std::string(299, 'b'),
-        "teacher upgrade"};
+        "teacher upgrade",
+        // The bonus exchange: refused amounts send nothing, nor does the pet without a pet.
+        "teacher mytongmen", "teacher exchange_bonus time_bonus 3725", "teacher exchange_bonus myself_bonus 0",
+        "teacher exchange_bonus myself_bonus 500", "teacher exchange_bonus mypet_bonus 0",
+        "teacher query_tudi_gongxian ", "teacher dissolve_tudi 12", "teacher dissolve_tudi 7",
+        "teacher dissolve_shifu 601"};
     EXPECT_EQ(LinesAfterEntering(seen), expected) << seen;
     // The program's own pictures: the masters, the information, Eve's notice, Late's chat, the
-    // candidates, the sign-up, the promotion at 3 and at 7 stars.
+    // candidates, the sign-up, the promotion at 3 and at 7 stars; the bonus exchange, the rated
+    // exchange, the contribution table and the dissolve window.
     const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 8u) << seen;
+    ASSERT_EQ(names.size(), 12u) << seen;
     const Screenshot masters{ReadText(names[0])}, notice{ReadText(names[2])}, rank3{ReadText(names[6])},
         rank7{ReadText(names[7])};
     ASSERT_TRUE(masters.Valid() && notice.Valid() && rank3.Valid() && rank7.Valid());
@@ -2397,6 +2448,24 @@ TEST_F(PlayerRoad, TheMasterSystemWindowsShowTheServersListsAndSendThePlayersCho
     const int stars3 = rank3.CountIn(262, 258, 360, 276, gold), stars7 = rank7.CountIn(262, 258, 360, 276, gold);
     EXPECT_GT(stars3, 0);
     EXPECT_GT(stars7 * 3, stars3 * 6);
+
+    const Screenshot bonus{ReadText(names[8])}, rate{ReadText(names[9])}, table{ReadText(names[10])},
+        unchain{ReadText(names[11])};
+    ASSERT_TRUE(bonus.Valid() && rate.Valid() && table.Valid() && unchain.Valid());
+    auto yellow = [](int r, int g, int b) { return r > 0xE0 && g > 0xE0 && b < 0x40; };
+    // Option myself chosen: its mark is the chosen one, the pet's is not.
+    EXPECT_GT(bonus.CountIn(M::bx + 101, M::by + 116, M::bx + 111, M::by + 126, yellow), 50);
+    EXPECT_EQ(bonus.CountIn(M::bx + 101, M::by + 131, M::bx + 111, M::by + 141, yellow), 0);
+    // Three stars, 14 pixels apart, and no fourth.
+    for (int s = 0; s < 3; ++s) EXPECT_GT(rate.CountIn(M::rx + 122 + 14 * s, M::ry + 86, M::rx + 132 + 14 * s, M::ry + 96, gold), 50) << s;
+    EXPECT_EQ(rate.CountIn(M::rx + 122 + 42, M::ry + 86, M::rx + 132 + 42, M::ry + 96, gold), 0);
+    // Ten rows in the table; the eleventh was dropped.
+    EXPECT_GT(table.BrightIn(M::tx + 38, M::ty + 83 + 16 * 9, M::tx + 250, M::ty + 97 + 16 * 9), 20);
+    EXPECT_EQ(table.BrightIn(M::tx + 38, M::ty + 83 + 16 * 10, M::tx + 250, M::ty + 97 + 16 * 10), 0);
+    // The selection bar under the second apprentice, none under the first.
+    auto orange = [](int r, int g, int b) { return r > 0xF0 && g > 0x90 && g < 0xB0 && b < 0x20; };
+    EXPECT_GT(unchain.CountIn(M::ux + 27, M::uy + 116, M::ux + 187, M::uy + 131, orange), 1000);
+    EXPECT_EQ(unchain.CountIn(M::ux + 27, M::uy + 100, M::ux + 187, M::uy + 115, orange), 0);
 }
 
 // The trade scenario: Kira (42) opens a trade with her Pelt, money and two pets, and the pet
@@ -2671,11 +2740,8 @@ TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSa
     EXPECT_EQ(count("quest list"), 1) << server.Log();
     EXPECT_EQ(count("list_adv -2"), 1);
     EXPECT_EQ(count("zgdict open"), 1);
-    // The hero's own number: nothing the server sends sets a scene character's player number
-    // yet, so the line carries what the hero's record holds.
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("team + ", 0) == 0; }),
-              1)
-        << server.Log();
+    // The hero's own number, the team key of its arrival (the demo server's new character 101).
+    EXPECT_EQ(count("team + 101"), 1) << server.Log();
     // Exactly the five switches, in their order, then the guild channel.
     std::vector<std::string> sets;
     for (const std::string& l : lines)

@@ -1,0 +1,46 @@
+#include "client/social/master_sys_draw.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "client/shell/language_text.h"
+#include "client/ui/dialog_services.h"
+#include "client/ui/main_window_text.h"
+#include "client/ui/picture.h"
+#include "client/ui/text_ring.h"
+#include "client/ui/ui_services.h"
+#include "platform/engine/canvas.h"
+
+namespace master_sys {
+
+const char* Shown(int line) { return DisplayText(const_cast<char*>(LanguageLine(line))); }
+
+void Notice(int line) {
+    if (g_dialogServices.showNotice) g_dialogServices.showNotice(LanguageLine(line));
+}
+
+void DrawPicture(WCanvas& canvas, CPicture& picture, int x, int y) {
+    if (!picture.m_data) return;
+    picture.m_sprite.SetUserData(255);
+    canvas.SetPos(x, y).Draw(picture.m_sprite, kDrawOpaque);
+}
+
+void DrawRow(WCanvas& canvas, CPicture& picture, int x, int y, int count, int step) {
+    if (step == 0) step = picture.m_width;
+    for (int k = 0; k < count; ++k) DrawPicture(canvas, picture, x + k * step, y);
+}
+
+void Text(int x, int y, const char* text, int colour, int width) {
+    if (CMainWindowText* t = MainWindowText()) t->DrawText(x, y, text, colour, width, false);
+}
+
+int CentredX(int left, int band, const char* text) { return left + (band - 7 * int(std::strlen(text))) / 2; }
+
+void HoursMinutes(char* out, size_t size, int seconds) {
+    char hours[64], minutes[64];
+    std::snprintf(hours, sizeof hours, "%s", Shown(kHoursLine));
+    std::snprintf(minutes, sizeof minutes, "%s", Shown(kMinutesLine));
+    std::snprintf(out, size, "%d%s%d%s", seconds / 3600, hours, seconds % 3600 / 60, minutes);
+}
+
+}  // namespace master_sys

@@ -1,0 +1,7 @@
+#pragma once
+// The social windows that the game screen's slots only declare (client/stubs/all_windows.h), for
+// the few files that make, route to or delete them.
+#include "client/social/contribute_wnd.h"
+#include "client/social/encouragement_wnd.h"
+#include "client/social/master_sys_wnds.h"
+#include "client/social/unchain_relation_wnd.h"
