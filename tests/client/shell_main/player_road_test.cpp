@@ -606,6 +606,9 @@ TEST_F(PlayerRoad, TheStatusPageSpendsPointsChoosesATitleAndTakesOffAnItem) {
     EXPECT_TRUE(open.DiffersIn(closed, 490, 48, 800, 528));
 }
 
+// The lines the client sent, in the server log's order (defined further down).
+std::vector<std::string> ReceivedLines(const std::string& log);
+
 // The shop of the shop scenario, used as a player uses it: resting the mouse on goods asks for
 // their description, a right press closes a shop (and the server opens the next one), the pets
 // tab, the advanced shop's hot-sale column and its pay button (the browser is a recorder on the
@@ -618,6 +621,19 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
     BrowserRecorder browser;
     const std::string& opened = browser.opened;
     auto group = [&](int n) { return "+0 until " + serverLog + " (group " + std::to_string(n) + ")\n"; };
+    auto until = [&](const std::string& line) { return "+0 until " + serverLog + " line: " + line + "\n"; };
+    // The advanced shop (at (30, 135)): an entry picked, its count box, its Buy.
+    auto advancedBuy = [&](int x, int y, const std::string& line) {
+        return "+300 click left " + std::to_string(x) + " " + std::to_string(y) +
+               "\n+300 click left 180 401\n+300 text 2\n+300 click left 162 472\n" + until(line);
+    };
+    // Goods cell at x dragged onto the bag window (at (450, 130)); the count window (centred at
+    // (309, 245)) at its maximum, OK.
+    auto dragBuy = [&](int x, const std::string& line) {
+        return "+300 down left " + std::to_string(x) +
+               " 219\n+200 move 300 220\n+200 move 520 300\n+200 up left 520 300\n"
+               "+500 click left 468 292\n+300 click left 360 336\n" + until(line);
+    };
     const std::string closeShop = "+500 click right 150 415\n";
     const std::string script = EnterTheGame(serverLog) +
         // The ordinary shop: rest on the rope (cell 1), its description comes; a picture.
@@ -628,8 +644,35 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
         // The kind-1 shop of number 7: its rope-place asks in decimal; the pets tab; a picture.
         "+1000 move 91 219\n"
         "+0 until " + serverLog + " line: desc 7 2\n"
+        // The herb carried from bag cell 0 and dropped on the shop sells it in decimal form.
+        "+300 click left 482 220\n+300 click left 260 465\n" + until("sell 7 3003# 1") +
+        // Its charm (stock 3) dragged onto the bag window: the count window's Max is the stock.
+        dragBuy(91, "buy 7 2 3") +
+        // Picked: 9 typed is refused by the box, 2 entered; the up arrow stops at the stock; Buy
+        // empties the grid; a right press drops the carry.
+        "+300 click left 91 219\n"
+        "+300 click left 130 393\n"
+        "+300 text 9\n+200 text 2\n+200 key ENTER\n"
+        "+300 click left 178 395\n+200 click left 178 395\n+200 click left 178 395\n"
+        "+300 click left 72 458\n" + until("buy 7 2 3") +
+        "+300 click right 200 300\n"
+        "+300 move 200 500\n"
+        "+300 key PRINTSCREEN\n"
+        // The pets tab: the first pet picked (no quality window: nothing shows) and bought; the
+        // server's answer opens the quality window (at (100, 100)) and the card (at (350,
+        // 100)) beside it; a click on the first pet shows it again; a picture. Both closed, the
+        // hero selected by its portrait, the pet menu's stable query.
         "+300 click left 233 190\n"
-        "+700 key PRINTSCREEN\n" + closeShop + group(4) +
+        "+300 click left 100 227\n"
+        "+300 click left 94 461\n" + until("buy 7 1 1") +
+        "+1000 click left 100 227\n"
+        "+300 move 200 500\n"
+        "+700 key PRINTSCREEN\n"
+        "+300 click left 300 120\n"     // the quality window's close
+        "+300 click left 527 122\n"     // the card's close
+        "+300 click left 40 40\n"
+        "+300 click right 100 227\n"
+        "+300 click left 110 228\n" + until("store ? 101 1") + closeShop + group(4) +
         closeShop + group(5) +
         // The advanced shop: the hot-sale gem, a page cell picked, the pay button; a picture.
         "+1000 move 390 355\n"
@@ -638,15 +681,28 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
         "+300 click left 321 381\n"
         "+700 move 390 356\n"
         "+700 key PRINTSCREEN\n"
+        // The hot-sale gem picked, 2 typed in the advanced count box, Buy; the category tab of
+        // page 5 (at (45, 275)) shows goods 100 in its cell 3, bought likewise.
+        + advancedBuy(390, 355, "buy_adv 1a2b# 243 2") +
+        "+300 click left 77 285\n" + advancedBuy(260, 210, "buy_adv 1a2b# 100 2") +
         // The first right press only drops the picked entry, the second closes.
         "+300 click right 180 375\n"
         "+300 click right 180 375\n" + group(7) +
         "+1000 move 390 355\n"
-        "+0 until " + serverLog + " line: desc adv -2 243\n" + closeShop + group(8) +
-        // The sign shop, then a shop the server closes itself.
+        "+0 until " + serverLog + " line: desc adv -2 243\n" + advancedBuy(390, 355, "buy_adv -2 243 2") +
+        "+300 click right 180 375\n" + closeShop + group(8) +
+        // The sign shop: the herb dropped on it is not sold, the carry ends; its charm dragged
+        // onto the bag (the count window's maximum is 1), then
+        // picked, the count box takes no keyboard, Buy; then a shop the server closes itself.
         "+1000 move 129 219\n"
         "+0 until " + serverLog + " line: sign desc|||3\n"
-        "+700 key PRINTSCREEN\n" + closeShop + group(10) +
+        "+700 key PRINTSCREEN\n"
+        "+300 click left 482 220\n+300 click left 260 465\n" +  // the herb: the sign shop buys nothing
+        dragBuy(129, "sign buy|||3") +
+        "+300 click left 129 219\n"
+        "+300 click left 130 393\n"
+        "+300 click left 72 458\n" + until("sign buy|||3") +
+        "+300 click right 200 300\n" + closeShop + group(10) +
         "+1000 move 5 5\n"
         "+700 key PRINTSCREEN\n"
         "+300 quit\n";
@@ -672,10 +728,21 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
     std::getline(in, url);
     EXPECT_EQ(url, "http://127.0.0.1:" + std::to_string(mkgame::GameFolderOptions().webPort) + "/pay.html");
 
+    // The buys: once each, and the kind-1 and sign shops' once more by the drag onto the bag.
+    const std::vector<std::string> lines = ReceivedLines(seen);
+    auto times = [&](const std::string& line) { return std::count(lines.begin(), lines.end(), line); };
+    for (const char* line : {"buy 7 1 1", "store ? 101 1", "buy_adv 1a2b# 243 2", "buy_adv 1a2b# 100 2", "buy_adv -2 243 2"})
+        EXPECT_EQ(times(line), 1) << line << "\n" << seen;
+    EXPECT_EQ(times("buy 7 2 3"), 2) << seen;
+    EXPECT_EQ(times("sign buy|||3"), 2) << seen;
+    // The herb was sold once, to the kind-1 shop.
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("sell ", 0) == 0; }), 1);
+    EXPECT_EQ(times("sell 7 3003# 1"), 1) << seen;
+
     const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 5u);
-    Screenshot ordinary{ReadText(names[0])}, pets{ReadText(names[1])}, advanced{ReadText(names[2])},
-        sign{ReadText(names[3])}, closed{ReadText(names[4])};
+    ASSERT_EQ(names.size(), 6u);
+    Screenshot ordinary{ReadText(names[0])}, bought{ReadText(names[1])}, pets{ReadText(names[2])}, advanced{ReadText(names[3])},
+        sign{ReadText(names[4])}, closed{ReadText(names[5])};
     for (const Screenshot* s : {&ordinary, &pets, &advanced, &sign, &closed}) ASSERT_TRUE(s->Valid());
     // The shop and the bag show, and are gone once the server closed them.
     EXPECT_GT(ordinary.BrightIn(30, 135, 276, 485), 200);
@@ -684,6 +751,19 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
     EXPECT_EQ(closed.BrightIn(480, 150, 650, 500), 0);   // right of the hero, left of the minimap
     // The pets tab and the advanced shop (with its keeper above) look different.
     EXPECT_TRUE(ordinary.DiffersIn(pets, 30, 200, 276, 350));
+    // The kind-1 shop's grid is empty after the buy (the ordinary shop's holds its goods).
+    auto filled = [](int r, int g, int b) { return r > 0x70 || g > 0x70 || b > 0x70; };
+    EXPECT_GT(ordinary.CountIn(45, 211, 77, 243, filled), 100);
+    EXPECT_EQ(bought.CountIn(45, 211, 77, 243, filled), 0);
+    EXPECT_EQ(bought.CountIn(83, 211, 115, 243, filled), 0);
+    // The pets tab: the gold frames of the quality window (left edge at x 100) and of the card
+    // beside it (top edge at y 100, over the bag window).
+    auto gold = [](int r, int g, int b) { return r > 0xC0 && g > 0x90 && b < 0x60; };
+    EXPECT_GT(pets.CountIn(100, 150, 102, 400, gold), 400);
+    EXPECT_LT(bought.CountIn(100, 150, 102, 400, gold), 10);
+    EXPECT_GT(pets.CountIn(360, 100, 560, 102, gold), 300);
+    EXPECT_EQ(bought.CountIn(360, 100, 560, 102, gold), 0);
+    EXPECT_TRUE(pets.DiffersIn(bought, 360, 150, 560, 420));
     EXPECT_GT(advanced.BrightIn(260, 15, 380, 133), 100);
     EXPECT_EQ(ordinary.BrightIn(260, 15, 380, 100), 0);
     EXPECT_TRUE(sign.DiffersIn(ordinary, 90, 140, 220, 170));
@@ -693,53 +773,164 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
 
 namespace {
 
-// Buying, selling and repairing as a player does: the rope picked in the ordinary shop (at
-// (30, 135)), 5 typed in its count box and Buy pressed; the carry dropped by the right button; a
-// single item carried from the bag window (at (450, 130)) and dropped on the shop sells it, and
-// the server opens the repair window, where a click on the repairable item asks for its repair
-// once however soon the click comes again; the server then opens the appraise window, where a
-// click asks for an appraisal.
+// Buying, selling and repairing as a player does. The shop stands at (30, 135): goods cell k
+// takes presses at x 43 + 37 k (y 209..245), its count box at (119, 388), the arrows at (101,
+// 387) and (170, 387), Buy at (62, 450). The bag window stands at (450, 130) with bag cell k at
+// (463 + 38 k, 202). The count window (182 x 110) is centred at (309, 245): Max at (437, 282),
+// OK at (333, 326), the slider from (323, 315), 154 wide. The repair window stands at (20, 35): bag cell k at (43 + 38 k, 289), page
+// tab k at (58 + 50 k, 444), ALL at (224, 94); the appraise window's cell k at (33 + 38 k, 107)
+// and page tab k at (53 + 50 k, 275). The confirmation window (200 x 160) is centred: OK at
+// (336, 348).
+//  - The rope picked, 5 typed and entered, Buy; the up arrow stops at 99, and for the tonic at
+//    what the money pays for (3); 5 tonics typed are refused with the no-money notice, 2 gems
+//    with the too-much notice; neither is sent.
+//  - The rope dragged onto the bag window opens the count window at 1 of 30: Max, OK buys 30.
+//  - The stack dropped on the shop opens the count window at 20: 7 on its slider sells 7. The single
+//    item dropped on the shop sells at once, and the server opens the repair window.
+//  - Repair: a click on the repairable item asks once however soon the click comes again; the
+//    server's cost question, OK asks again. Page 2 chosen, its item repaired; page 3 (no bag)
+//    refused; repair-all, and the server opens the appraise window: page 1 chosen again, the
+//    first item appraised; the server opens the repair window of the second kind: repair-all
+//    and a right click on the item ask with ">>", a right click on empty space closes.
 TEST_F(PlayerRoad, TheShopBuysTheTypedCountSellsADroppedItemAndTheSmithRepairsAndAppraises) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/buy.scenario");
     ScriptedServer server("buy", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = std::filesystem::absolute("buy.log").string();
+    auto until = [&](const std::string& line) { return "+0 until " + serverLog + " line: " + line + "\n"; };
+    std::string upArrow;
+    for (int i = 0; i < 100; ++i) upArrow += "+40 click left 178 395\n";
     const std::string script = EnterTheGame(serverLog) +
         "+1500 click left 91 219\n"      // the rope (cell 1)
         "+300 click left 130 393\n"      // the count box
         "+300 text 5\n"
-        "+300 key PRINTSCREEN\n"
+        "+200 key ENTER\n"
+        "+300 move 200 500\n"
+        "+300 key PRINTSCREEN\n"         // 0: the rope picked, 5 of it, its total
         "+300 click left 72 458\n"       // Buy
-        "+0 until " + serverLog + " line: buy 1a2b# 2 5\n"
-        "+300 click right 260 465\n"     // drops the carried rope
+        + until("buy 1a2b# 2 5") + upArrow +
+        "+300 click left 72 458\n"
+        + until("buy 1a2b# 2 99") +
+        "+300 click left 130 219\n"      // the tonic (cell 2)
+        "+200 click left 178 395\n+200 click left 178 395\n+200 click left 178 395\n+200 click left 178 395\n"
+        "+300 click left 72 458\n"
+        + until("buy 1a2b# 3 3") +
+        "+300 click left 130 393\n"
+        "+300 text 5\n"
+        "+300 click left 72 458\n"       // too little money
+        "+300 key PRINTSCREEN\n"         // 1: the no-money notice
+        "+300 click left 167 219\n"      // the gem (cell 3)
+        "+300 click left 130 393\n"
+        "+300 text 2\n"
+        "+200 key ENTER\n"
+        "+300 click left 72 458\n"
+        "+300 key PRINTSCREEN\n"         // 2: the too-much notice
+        "+300 down left 91 219\n"        // the rope dragged onto the bag window
+        "+200 move 300 220\n"
+        "+200 move 520 300\n"
+        "+200 up left 520 300\n"
+        "+500 key PRINTSCREEN\n"         // 3: the count window at 1
+        "+300 click left 468 292\n"      // Max
+        "+300 click left 360 336\n"      // OK
+        + until("buy 1a2b# 2 30") +
+        "+300 click left 482 220\n"      // the stack in bag cell 0
+        "+300 click left 260 465\n"      // dropped on the shop
+        "+500 key PRINTSCREEN\n"         // 4: the count window at 20
+        "+300 click left 378 319\n"      // 7 on its slider
+        "+300 click left 360 336\n"      // OK
+        + until("sell 1a2b# 3003# 7") +
         "+300 click left 520 220\n"      // the single item in bag cell 1
         "+300 click left 260 465\n"      // dropped on the shop
-        "+0 until " + serverLog + " line: sell 1a2b# 3004# 1\n"
-        "+1000 key PRINTSCREEN\n"
+        + until("sell 1a2b# 3004# 1") +
+        "+1000 move 200 560\n"
+        "+300 key PRINTSCREEN\n"         // 5: the repair window
         "+300 click left 137 307\n"      // the repairable item in the repair grid's cell 2
         "+100 click left 137 307\n"
-        "+0 until " + serverLog + " line: repair > 50# 3005#\n"
-        "+1000 click left 127 125\n"     // the same item in the appraise grid (the window stays at (20, 35))
-        "+0 until " + serverLog + " line: repair < 50# 3005#\n"
-        "+300 key PRINTSCREEN\n"
+        + until("repair > 50# 3005#") +
+        "+1000 key PRINTSCREEN\n"        // 6: the cost question
+        "+300 click left 368 359\n"      // OK
+        "+300 click left 133 453\n"      // page 2
+        "+600 click left 61 307\n"       // its item in cell 0
+        + until("repair > 50# 3006#") +
+        "+300 click left 183 453\n"      // page 3: no bag
+        "+600 click left 61 307\n"       // still page 2's item
+        "+300 move 200 560\n"
+        "+300 key PRINTSCREEN\n"         // 7: page 2
+        "+300 click left 250 104\n"      // ALL
+        + until("repair > 50# all") +
+        "+1000 click left 78 284\n"      // page 1 in the appraise window
+        "+300 move 200 560\n"
+        "+300 key PRINTSCREEN\n"         // 8: the appraise window
+        "+300 click left 127 125\n"      // the first item
+        + until("repair < 50# 3005#") +
+        "+1000 click left 250 104\n"     // ALL of the second repair kind
+        + until("repair >> 50# all") +
+        "+300 click right 137 307\n"     // a right click on the item
+        + until("repair >> 50# 3005#") +
+        "+300 click right 150 470\n"     // a right click on empty space closes
+        "+500 key PRINTSCREEN\n"         // 9: closed
         "+300 quit\n";
     const int code = RunClient(server, script);
     EXPECT_EQ(code, 0);
     const std::string seen = server.Log();
-    for (const char* line : {"line: buy 1a2b# 2 5\n", "line: sell 1a2b# 3004# 1\n", "line: repair > 50# 3005#\n",
-                             "line: repair < 50# 3005#\n"}) {
-        const size_t at = seen.find(line);
-        EXPECT_NE(at, std::string::npos) << line << seen;
-        EXPECT_EQ(seen.find(line, at + 1), std::string::npos) << line;
-    }
+    const std::vector<std::string> lines = ReceivedLines(seen);
+    auto times = [&](const std::string& line) { return std::count(lines.begin(), lines.end(), line); };
+    for (const char* line : {"buy 1a2b# 2 5", "buy 1a2b# 2 99", "buy 1a2b# 3 3", "buy 1a2b# 2 30", "sell 1a2b# 3003# 7",
+                             "sell 1a2b# 3004# 1", "repair > 50# all", "repair < 50# 3005#", "repair >> 50# all",
+                             "repair >> 50# 3005#"})
+        EXPECT_EQ(times(line), 1) << line << "\n" << seen;
+    // The repeated click sent nothing; OK sent the line again; page 3 kept page 2.
+    EXPECT_EQ(times("repair > 50# 3005#"), 2) << seen;
+    EXPECT_EQ(times("repair > 50# 3006#"), 2) << seen;
+    // Nothing else was bought: neither 5 tonics nor the gems.
+    EXPECT_EQ(seen.find("line: buy 1a2b# 3 5"), std::string::npos);
+    EXPECT_EQ(seen.find("line: buy 1a2b# 4"), std::string::npos);
     const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 3u);
-    Screenshot shop{ReadText(names[0])}, repair{ReadText(names[1])}, appraise{ReadText(names[2])};
-    for (const Screenshot* s : {&shop, &repair, &appraise}) ASSERT_TRUE(s->Valid());
-    // The shop with its picked rope, and the repair window over it.
-    EXPECT_GT(shop.BrightIn(30, 135, 276, 485), 200);
-    EXPECT_GT(repair.BrightIn(20, 35, 290, 515), 200);
-    EXPECT_GT(appraise.BrightIn(20, 35, 276, 375), 200);
+    ASSERT_EQ(names.size(), 10u);
+    std::vector<Screenshot> shots;
+    for (const std::string& name : names) shots.push_back(Screenshot{ReadText(name)});
+    for (const Screenshot& s : shots) ASSERT_TRUE(s.Valid());
+    auto white = [](int r, int g, int b) { return r > 0xE0 && g > 0xE0 && b > 0xE0; };
+    auto yellow = [](int r, int g, int b) { return r > 0xC0 && g > 0xC0 && b < 0x60; };
+    auto filled = [](int r, int g, int b) { return r > 0x70 || g > 0x70 || b > 0x70; };
+    // Pixels of a drawn item in repair bag cell k (the empty cell's back is dark).
+    auto repairCell = [&](const Screenshot& s, int k) { return s.CountIn(45 + 38 * k, 291, 77 + 38 * k, 323, filled); };
+    auto total = [&](const Screenshot& s) { return s.CountIn(110, 425, 240, 445, white); };
+    // 0: the picked rope (cell 1) in the yellow selection box, the herb (cell 0) not; its total 250.
+    EXPECT_GT(shots[0].CountIn(80, 207, 118, 247, yellow), 100);
+    EXPECT_EQ(shots[0].CountIn(42, 207, 79, 247, yellow), 0);
+    EXPECT_GT(total(shots[0]), 10);
+    // 1: the tonic picked at 5, its total 1,500,000 longer than 250; the no-money notice over the
+    // ground between the shop and the bag, where shot 0 has no white.
+    EXPECT_GT(shots[1].CountIn(118, 207, 156, 247, yellow), 100);
+    EXPECT_GT(total(shots[1]), total(shots[0]));
+    EXPECT_EQ(shots[0].CountIn(280, 320, 440, 350, white), 0);
+    EXPECT_GT(shots[1].CountIn(280, 320, 440, 350, white), 100);
+    // 2: the too-much notice, another text; the total is 0.
+    EXPECT_TRUE(shots[2].DiffersIn(shots[1], 215, 320, 585, 350));
+    EXPECT_LT(total(shots[2]), total(shots[0]));
+    // 3, 4: the count window's number, 1 and then 20.
+    EXPECT_TRUE(shots[3].DiffersIn(shots[2], 320, 250, 480, 270));
+    EXPECT_TRUE(shots[4].DiffersIn(shots[3], 363, 284, 418, 302));
+    // 5: the repair window shows only the item of kind 1 (cell 2), not the stack (kind 3) nor
+    // the single item (kind 2); ALL in white.
+    EXPECT_GT(repairCell(shots[5], 2), 500);
+    EXPECT_EQ(repairCell(shots[5], 0), 0);
+    EXPECT_EQ(repairCell(shots[5], 1), 0);
+    EXPECT_GT(shots[5].CountIn(224, 94, 276, 114, white), 100);
+    // 6: the cost question over the ground left of the bag.
+    EXPECT_TRUE(shots[6].DiffersIn(shots[5], 310, 235, 400, 275));
+    EXPECT_GT(shots[6].CountIn(310, 235, 400, 275, white), shots[5].CountIn(310, 235, 400, 275, white) + 50);
+    // 7: page 2 shows its item in cell 0, and not page 1's.
+    EXPECT_GT(repairCell(shots[7], 0), 500);
+    EXPECT_EQ(repairCell(shots[7], 2), 0);
+    // 8: the appraise window: page 1's item in its cell 2 (at (109, 107)), no ALL.
+    EXPECT_GT(shots[8].CountIn(111, 109, 143, 141, filled), 500);
+    EXPECT_EQ(shots[8].CountIn(224, 94, 276, 114, white), 0);
+    // 9: closed: neither the window's gold frame nor its cells.
+    auto gold = [](int r, int g, int b) { return r > 0xC0 && g > 0x90 && b < 0x60; };
+    EXPECT_GT(shots[7].CountIn(20, 100, 23, 400, gold), 300);
+    EXPECT_EQ(shots[9].CountIn(20, 100, 23, 400, gold), 0);
 }
 
 // The organisation window of the organisation scenario: its pages arrive in seven batches 4 s
