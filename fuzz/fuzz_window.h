@@ -1,7 +1,13 @@
 #pragma once
 // What the window fuzz targets share: one window of a kind, made once with the stand-ins'
-// logging off, and a check that stops the run where a property fails.
+// logging off, command lines that go nowhere, the input read as a run of chunks, and a check
+// that stops the run where a property fails.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
 #include "client/stubs/stub_log.h"
+#include "client/ui/dialog_services.h"
 
 namespace fuzz_support {
 
@@ -16,6 +22,31 @@ W* Window() {
 
 inline void Check(bool ok) {
     if (!ok) __builtin_trap();
+}
+
+// The stand-ins' logging off and command lines sent nowhere (each read to its end, so that an
+// unterminated line shows).
+inline void QuietWorld() {
+    stub_log::SetEnabled(false);
+    g_dialogServices.sendCommand = [](const char* line) {
+        volatile size_t n = std::strlen(line);
+        (void)n;
+    };
+}
+
+// The input as a run of chunks: a length byte, an operation byte and that many bytes (fewer at
+// the end); `chunk` gets (operation, bytes, count) for each.
+template <class Chunk>
+void ForEachChunk(const uint8_t* data, size_t size, Chunk&& chunk) {
+    size_t at = 0;
+    while (at + 2 <= size) {
+        const size_t length = data[at];
+        const uint8_t op = data[at + 1];
+        at += 2;
+        const size_t n = length < size - at ? length : size - at;
+        chunk(op, data + at, n);
+        at += n;
+    }
 }
 
 }  // namespace fuzz_support

@@ -6,6 +6,7 @@
 
 #include "client/actor/character.h"
 #include "client/actor/char_order_table.h"
+#include "client/actor/hero_preview.h"
 #include "client/actor/tcp_cache.h"
 #include "client/game/win_game.h"
 #include "client/ui/dir_animation.h"
@@ -154,4 +155,28 @@ void CCharacter::DrawAt(WCanvas& canvas, int px, int py, WBitmap* offscreen) {
     for (size_t i = 0; i < n; ++i) WCanvas::PutOpaque(pixels[i], cover[i], behind[i]);
     offscreen->SetUserData(is_trans);
     canvas.SetPos(px - w / 2, py - h).Draw(*offscreen, kDrawOpaque);
+}
+
+void DressAsHero(CCharacter* figure, bool withMount) {
+    if (!figure) return;
+    figure->Reset();
+    if (const CCharacter* hero = g_heroCharacter) {
+        figure->cloth = hero->cloth;
+        figure->hair = hero->hair;
+        figure->weapon = hero->weapon;
+        figure->weaponlevel = hero->weaponlevel;
+        if (withMount) {
+            figure->m_mountId = hero->m_mountId;
+            figure->m_mountColour = hero->m_mountColour;
+        }
+        for (int look = 1; look <= 7; ++look)
+            if (int32_t* to = LookMember(figure, look)) *to = *LookMember(const_cast<CCharacter*>(hero), look);
+        std::memcpy(figure->m_partColours, hero->m_partColours, sizeof figure->m_partColours);
+    }
+    figure->action = 1;
+    figure->iFlag = CCharacter::kOwn;
+    figure->cur_dir = 0;
+    figure->m_previewMode = 2;
+    figure->m_partsDirty = 1;
+    if (figure->cloth != 0) figure->LoadAnimation();
 }

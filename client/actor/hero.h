@@ -158,6 +158,7 @@ public:
     int32_t m_stamina = 0;
     int32_t m_storedMoney = 0;
     int32_t m_bankMoney = 0;
+    uint8_t m_stallOpen = 0;  // the hero's own stall is open (the server says so)
     int32_t m_level = 0;
     int32_t m_stat42 = 0;
     int32_t m_unsetValue = 0;

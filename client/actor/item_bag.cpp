@@ -9,7 +9,7 @@
 #include "client/stubs/make_wnd.h"
 #include "client/ui/notice_popup.h"
 #include "client/ui/text_ring.h"
-#include "client/stubs/sell_wnd.h"
+#include "client/trade/sell_wnd.h"
 #include "client/items/skill_wnd.h"
 #include "client/game/win_game.h"
 #include "platform/engine/file.h"

@@ -20,7 +20,7 @@
 #include "client/trade/repair_wnd.h"
 #include "client/stubs/scene_services.h"
 #include "client/actor/task_marks.h"
-#include "client/stubs/sell_wnd.h"
+#include "client/trade/sell_wnd.h"
 #include "client/game/setting_wnd.h"
 #include "client/items/skill_wnd.h"
 #include "client/ui/text_ring.h"

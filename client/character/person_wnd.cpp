@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "client/actor/character.h"
+#include "client/actor/hero_preview.h"
 #include "client/actor/hero.h"
 #include "client/game/win_game.h"
 #include "client/shell/language_text.h"
@@ -249,28 +250,7 @@ void CPersonWnd::OnClose() {
 
 // ---- life -----------------------------------------------------------------------------------
 
-void CPersonWnd::DressHeroPreview() {
-    CCharacter* figure = m_heroPreview;
-    if (!figure) return;
-    figure->Reset();
-    if (const CCharacter* hero = g_heroCharacter) {
-        figure->cloth = hero->cloth;
-        figure->hair = hero->hair;
-        figure->weapon = hero->weapon;
-        figure->weaponlevel = hero->weaponlevel;
-        figure->m_mountId = hero->m_mountId;
-        figure->m_mountColour = hero->m_mountColour;
-        for (int look = 1; look <= 7; ++look)
-            if (int32_t* to = LookMember(figure, look)) *to = *LookMember(const_cast<CCharacter*>(hero), look);
-        std::memcpy(figure->m_partColours, hero->m_partColours, sizeof figure->m_partColours);
-    }
-    figure->action = 1;
-    figure->iFlag = CCharacter::kOwn;
-    figure->cur_dir = 0;
-    figure->m_previewMode = 2;
-    figure->m_partsDirty = 1;
-    if (figure->cloth != 0) figure->LoadAnimation();
-}
+void CPersonWnd::DressHeroPreview() { DressAsHero(m_heroPreview, true); }
 
 int CPersonWnd::Reset(int) {
     m_open = 0;

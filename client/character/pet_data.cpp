@@ -18,6 +18,7 @@
 #include "client/game/win_game.h"
 #include "client/net/record_reader.h"
 #include "client/trade/buy_wnd.h"
+#include "client/trade/sell_wnd.h"
 #include "client/ui/list_box.h"
 #include "client/ui/picture.h"
 #include "client/ui/scroll_bar.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "client/trade/exchange_wnd.h"
+#include "client/trade/pawn_wnd.h"
 #include "client/dispatch/dispatch_internal.h"
 #include "client/items/skill_icons.h"
 #include "client/net/send_command.h"
@@ -59,12 +60,7 @@ void HandleGoodsDescription(int id, const char* text) {
 
 void HandleWarehouseDescription(int id, const char* text) {
     CPawnWnd* pawn = g_winGame ? Ensure(g_winGame->m_pawnWnd) : nullptr;
-    if (!pawn) return;
-    for (int i = 0; i < CPawnWnd::kItems; ++i)
-        if (pawn->m_itemIds[i] == id) {
-            CopyTextCut(pawn->m_itemDescs[i], sizeof pawn->m_itemDescs[i], text);
-            return;
-        }
+    if (pawn) pawn->SetDescription(id, text);
 }
 
 void HandleSkillDescription(int32_t id, const char* text) {

@@ -12,6 +12,8 @@
 #include "client/character/ark_wnd.h"
 #include "client/stubs/hero.h"
 #include "client/trade/exchange_wnd.h"
+#include "client/trade/pawn_wnd.h"
+#include "client/trade/sell_wnd.h"
 #include "client/shell/language_text.h"
 #include "client/social/chat_receive.h"
 #include "client/stubs/login_record.h"
@@ -94,9 +96,10 @@ void HandleWarehouse(const CRecordReader& rec) {
     CPawnWnd* pawn = Ensure(game->m_pawnWnd);
     if (!pawn) return;
     if (rec.U8(3) == 0) {
-        pawn->OpenWarehouse(rec);
-        ShowIfClosed(pawn);
+        if (!pawn->OpenWarehouse(rec)) return;
+        // The bag first, so that the warehouse opening moves it aside.
         ShowIfClosed(Ensure(game->m_itemWnd));
+        ShowIfClosed(pawn);
     } else if (rec.U8(0) > 5) {
         pawn->SetItem(rec);
     } else {

@@ -17,7 +17,9 @@
 #include "client/trade/buy_wnd.h"
 #include "client/trade/exchange_wnd.h"
 #include "client/trade/give_wnd.h"
+#include "client/trade/pawn_wnd.h"
 #include "client/trade/repair_wnd.h"
+#include "client/trade/sell_wnd.h"
 
 namespace {
 
@@ -40,6 +42,8 @@ constexpr HoverOwnerRow kRows[] = {
     &CStealWnd::DrawHoverRow,      // the steal window's grid and side cells
     &CExchangeWnd::DrawHoverRow,   // both sides' items of a trade
     &CGiveWnd::DrawHoverRow,       // the give window's items
+    &CPawnWnd::DrawHoverRow,       // the warehouse's slots (a tab's expiry is the box's own text)
+    &CSellWnd::DrawHoverRow,       // the stall's bag slots
 };
 
 }  // namespace

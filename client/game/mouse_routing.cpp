@@ -21,6 +21,7 @@
 #include "client/shell/language_text.h"
 #include "client/items/item_wnd.h"
 #include "client/items/skill_offer_bar.h"
+#include "client/trade/pawn_wnd.h"
 #include "client/net/send_command.h"
 #include "client/quest/first_tips.h"
 #include "client/quest/talk_wnd.h"
@@ -187,9 +188,8 @@ int CWinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         w->OnLButtonDown(wParam, lParam);
         return 1;
     }
-    if (m_cursor && m_cursor->m_mode == 23 && m_pawnWnd && m_pawnWnd->m_selectedSlot > 0) {
-        m_pawnWnd->ClearMark(m_pawnWnd->m_selectedSlot);
-        m_pawnWnd->m_selectedSlot = -1;
+    if (m_cursor && m_cursor->m_mode == 23 && m_pawnWnd && m_pawnWnd->m_carriedSlot >= 0) {
+        CPawnWnd::ClearCarry();
         m_cursor->SetMode(0, nullptr);
         return 1;
     }

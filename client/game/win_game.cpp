@@ -28,6 +28,8 @@
 #include "client/social/social_windows.h"
 #include "client/trade/exchange_wnd.h"
 #include "client/trade/give_wnd.h"
+#include "client/trade/pawn_wnd.h"
+#include "client/trade/sell_wnd.h"
 #include "client/stubs/scene_services.h"
 #include "client/actor/task_marks.h"
 #include "client/ui/coloured_text.h"

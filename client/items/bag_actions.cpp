@@ -15,7 +15,7 @@
 #include "client/trade/buy_wnd.h"
 #include "client/actor/character.h"
 #include "client/items/met_comp_wnd.h"
-#include "client/stubs/pawn_wnd.h"
+#include "client/trade/pawn_wnd.h"
 #include "client/character/person_wnd.h"
 #include "client/stubs/scene_services.h"
 #include "client/ui/dialog_services.h"
@@ -109,8 +109,13 @@ void DropCarriedItem(const CellClick& click, CItemBag& bag, int target) {
 // Step 8 with a warehouse carry: the warehouse item goes to an empty cell.
 void DropWarehouseItem(CPawnWnd& pawn, CItemBag& bag, int target) {
     const int w = pawn.m_carriedSlot;
+    if (pawn.SlotCode(w) <= 0) {
+        // An empty warehouse slot was picked up: there is nothing to take out.
+        SetCursorMode(0, false);
+        return;
+    }
     if (pawn.SlotFlag(w) != 0 || pawn.SlotCount(w) <= 1) {
-        Send("pawn - %x# %d#1 %d\r\n", static_cast<unsigned>(pawn.m_npcId), w + 1, target + 1);
+        Send("pawn - %x# %d#1 %d\r\n", static_cast<unsigned>(pawn.m_keeperId), pawn.SlotCode(w), target + 1);
     } else {
         bag.m_windowSlot2 = target;
         pawn.SetSelectedSlot(w);
@@ -118,7 +123,7 @@ void DropWarehouseItem(CPawnWnd& pawn, CItemBag& bag, int target) {
             count->SetMax(pawn.SlotCount(w));
             count->SetValue(1);
             count->m_onResult = &CItemWnd::OnPawnCount;
-            count->m_onClose = &CPawnWnd::CancelCarry;
+            count->m_onClose = &CPawnWnd::ClearCarry;
             count->Show(true);
         }
     }
@@ -196,7 +201,7 @@ int LeftClick(const CellClick& click) {
             InsertItemLink(*bag, slot);
         } else if (!item_links::HeroBusy() && LockValue(*bag, slot) < 1) {
             if (mode == kModeWarehouseItem && pawn) {
-                if (pawn->m_carriedEntry > 0) pawn->ClearMark(pawn->m_carriedEntry);
+                CPawnWnd::ClearCarry();
                 SetCursorMode(0, false);
             } else {
                 StartItemCarry(slot);

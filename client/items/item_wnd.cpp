@@ -13,7 +13,7 @@
 #include "client/shell/main_window.h"
 #include "client/trade/buy_wnd.h"
 #include "client/stubs/mobile_bank_safe_wnd.h"
-#include "client/stubs/pawn_wnd.h"
+#include "client/trade/pawn_wnd.h"
 #include "client/quest/tips_wnd.h"
 #include "client/game/win_game.h"
 #include "client/ui/dialog_services.h"
@@ -387,7 +387,7 @@ void CItemWnd::OnPawnCount(int count) {
     CPawnWnd* pawn = item_links::Warehouse();
     CItemBag* bag = item_links::Bag();
     if (!pawn || !bag) return;
-    Send("pawn - %x# %d#%d %d\r\n", static_cast<unsigned>(pawn->m_npcId), pawn->SlotCode(pawn->m_selectedSlot), count,
+    Send("pawn - %x# %d#%d %d\r\n", static_cast<unsigned>(pawn->m_keeperId), pawn->SlotCode(pawn->m_countSlot), count,
          bag->m_windowSlot2 + 1);
 }
 

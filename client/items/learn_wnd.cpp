@@ -123,14 +123,21 @@ bool CLearnWnd::CanLearn() {
            int64_t(item_links::HeroMoney()) >= SilverCost(row->level);
 }
 
-void CLearnWnd::OnLearn() {
+namespace {
+// The learn line of the selected row, with "!!" (the button) or "!" (once).
+void SendLearnLine(const char* marks) {
     CLearnWnd* w = item_links::LearnWindow(false);
     if (!w || !w->CanLearn()) return;
     char line[64];
-    std::snprintf(line, sizeof line, "learn %x# !! %d\r\n", static_cast<unsigned>(w->m_teacherId),
+    std::snprintf(line, sizeof line, "learn %x# %s %d\r\n", static_cast<unsigned>(w->m_teacherId), marks,
                   static_cast<int>(w->m_rows[w->m_selected].id));
     DialogSendCommand(line);
 }
+}  // namespace
+
+void CLearnWnd::OnLearn() { SendLearnLine("!!"); }
+
+void CLearnWnd::LearnOnce() { SendLearnLine("!"); }
 
 // ---- records -------------------------------------------------------------------------------
 

@@ -62,6 +62,9 @@ public:
     std::string CostLines();
     static void OnClose();
     static void OnLearn();
+    // The single learn line ("learn %x# ! %d"): the same check and arguments as the learn
+    // button's; no control of the window sends it.
+    static void LearnOnce();
     static void OnInert();
 
     Row m_rows[kRows];

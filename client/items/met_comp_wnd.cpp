@@ -321,17 +321,27 @@ int CMetCompWnd::OnRButtonDown(WPARAM, LPARAM) {
     return 1;
 }
 
-bool CMetCompWnd::TakeAdditive(int bagSlot) {
+bool CMetCompWnd::BeginTake(int bagSlot, int32_t* id, int32_t* templateId, int* empty, bool* taken) {
     m_dirty = 1;
     const CItemBag* bag = item_links::Bag();
-    const int32_t id = bag ? bag->GetItemId(bagSlot) : -1;
-    const int32_t t = bag ? bag->GetTemplateId(bagSlot) : -1;
-    if (id <= 0) return false;
-    const int empty = FirstEmptySlot();
-    if (empty < 0) {
+    *id = bag ? bag->GetItemId(bagSlot) : -1;
+    *templateId = bag ? bag->GetTemplateId(bagSlot) : -1;
+    *taken = false;
+    if (*id <= 0) return false;
+    *empty = FirstEmptySlot();
+    if (*empty < 0) {
         Notice(SlotsFullText());
-        return true;
+        *taken = true;
+        return false;
     }
+    return true;
+}
+
+bool CMetCompWnd::TakeAdditive(int bagSlot) {
+    int32_t id = 0, t = 0;
+    int empty = -1;
+    bool taken = false;
+    if (!BeginTake(bagSlot, &id, &t, &empty, &taken)) return taken;
     if (m_mode != 2 && m_mode != 5) return false;
     if (t != kAdditive) {
         NoticeLine(kNotAdditiveLine);
@@ -339,7 +349,7 @@ bool CMetCompWnd::TakeAdditive(int bagSlot) {
     }
     if (m_additiveCount >= kMaxAdditives) {
         NoticeLine(kAdditivesFullLine);
-    } else if (m_additiveCount >= bag->GetTotalCount(bagSlot)) {
+    } else if (m_additiveCount >= item_links::Bag()->GetTotalCount(bagSlot)) {
         NoticeLine(kNoMoreAdditivesLine);
     } else {
         m_additiveItemId = id;
@@ -351,16 +361,10 @@ bool CMetCompWnd::TakeAdditive(int bagSlot) {
 }
 
 bool CMetCompWnd::TakeMaterial(int bagSlot) {
-    m_dirty = 1;
-    const CItemBag* bag = item_links::Bag();
-    const int32_t id = bag ? bag->GetItemId(bagSlot) : -1;
-    const int32_t t = bag ? bag->GetTemplateId(bagSlot) : -1;
-    if (id <= 0) return false;
-    const int empty = FirstEmptySlot();
-    if (empty < 0) {
-        Notice(SlotsFullText());
-        return true;
-    }
+    int32_t id = 0, t = 0;
+    int empty = -1;
+    bool taken = false;
+    if (!BeginTake(bagSlot, &id, &t, &empty, &taken)) return taken;
     if (t != kWorkingMaterial || m_secondItemId >= 0) return false;
     m_mode = 5;
     m_secondItemId = id;

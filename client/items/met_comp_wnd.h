@@ -84,6 +84,10 @@ private:
     Drop DropOnSlot(int slot, int32_t templateId, int32_t itemId, const char* name);
     int SlotAt(int x, int y) const;
     int FirstEmptySlot() const;
+    // The opening of TakeAdditive and TakeMaterial: the bag item's id and template and the first
+    // empty slot. False when the take ends here, with its answer in `*taken` (no item: not taken;
+    // no empty slot: the notice, taken).
+    bool BeginTake(int bagSlot, int32_t* id, int32_t* templateId, int* empty, bool* taken);
     void Place(int slot, int32_t templateId, int32_t itemId);
     void SendPair(const char* format, int32_t a, int32_t b);
 };

@@ -46,7 +46,6 @@
 #include "client/social/org_roll_wnd.h"
 #include "client/social/org_state_wnd.h"
 #include "client/social/org_wnd.h"
-#include "client/stubs/pawn_wnd.h"
 #include "client/character/person_wnd.h"
 #include "client/stubs/pet_cmd_wnd.h"
 #include "client/character/pet_exchange_wnd.h"
@@ -57,7 +56,6 @@
 #include "client/trade/repair_wnd.h"
 #include "client/stubs/screen_effect_list.h"
 #include "client/stubs/sel_person_wnd.h"
-#include "client/stubs/sell_wnd.h"
 #include "client/stubs/server_wnd.h"
 #include "client/game/setting_wnd.h"
 #include "client/stubs/shop_wnd.h"
@@ -77,6 +75,8 @@
 // rather than everything that sees the game screen; those users include the window's header.
 class CExchangeWnd;
 class CGiveWnd;
+class CPawnWnd;
+class CSellWnd;
 // The same for the life-skill windows.
 class CLifeCsWnd;
 class CLifeMakeWnd;

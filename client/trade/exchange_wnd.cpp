@@ -42,7 +42,6 @@ constexpr int kOfferedColour = 0x59EC59;
 constexpr int kTitleLine = 157, kCancelLine = 18, kAddPetLine = 158, kTickLine = 17, kPetMenuLine = 54;
 constexpr int kCloseSound = 2038;
 constexpr int kEscape = 27;
-constexpr int kModeOverItem = 31, kModeEnterItem = 43, kModeLeaveItem = 44;
 constexpr int kCell = 38;
 // The slot areas: x 18..131; own rows from y 65, partner rows from y 220.
 constexpr int kSlotLeft = 18, kSlotRight = 131, kOwnTop = 65, kOwnBottom = 140, kPartnerTop = 220, kAreaBottom = 295;
@@ -727,11 +726,7 @@ void CExchangeWnd::HoverSlot(int hoverIndex, int yBelow, int yAbove, int x) {
         box->m_index = hoverIndex;
         box->SetAnchor(yBelow, yAbove, x, 1);
     }
-    CMouseCursor* cursor = item_links::Cursor();
-    if (!cursor) return;
-    const int mode = cursor->m_mode;
-    if (mode != kModeOverItem && mode != kModeEnterItem && !CMouseCursor::IsStickyMode(mode))
-        cursor->SetMode(kModeEnterItem, nullptr);
+    EnterItemCursor();
 }
 
 int CExchangeWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
@@ -740,19 +735,14 @@ int CExchangeWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         HoverButton(b, m_x, m_y, wParam, lParam);
         return 1;
     }
-    if (CHoverBox* box = item_links::HoverBox()) {
-        box->ResetAt(this, static_cast<int>(lParam));
-        box->m_owner = this;
-    }
-    CMouseCursor* cursor = item_links::Cursor();
+    TakeHoverBox(this, lParam);
     if (x < kSlotLeft || x > kSlotRight) {
         CancelCursorModeUnlessKept();
         return 0;
     }
     const int slot = HoverSlotAt(x, y);
     if (slot < 0) {
-        if (cursor && (cursor->m_mode == kModeOverItem || cursor->m_mode == kModeEnterItem))
-            cursor->SetMode(kModeLeaveItem, nullptr);
+        LeaveItemCursor();
         return 1;
     }
     if (m_itemIds[slot] <= 0) {

@@ -247,11 +247,7 @@ int CGiveWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         HoverButton(b, m_x, m_y, wParam, lParam);
         return 1;
     }
-    CHoverBox* box = item_links::HoverBox();
-    if (box) {
-        box->ResetAt(this, static_cast<int>(lParam));
-        box->m_owner = this;
-    }
+    CHoverBox* box = TakeHoverBox(this, lParam);
     const int slot = SlotAt(x, y);
     // Outside the slots nothing more: a move never starts a drag (a held button passing over
     // the window would carry it away).

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "client/actor/character.h"
+#include "client/actor/hero_preview.h"
 #include "client/actor/item_bag.h"
 #include "client/game/win_game.h"
 #include "client/items/item_image_cache.h"
@@ -37,8 +38,6 @@ constexpr int kEquipCell = 36;
 constexpr int kTabWidth = 50, kTabsWidth = 200, kTabHeight = 18;
 constexpr int kRepairAllTip = 715, kAppraiseTitle = 716, kRepairTitle = 717, kCloseTip = 19;
 constexpr int kGoldLine = 59, kSilverLine = 65, kCashLine = 64;
-// The cursor over an item of a window, and its leaving animation.
-constexpr int kModeOverItem = 31, kModeEnterItem = 43, kModeLeaveItem = 44;
 // The names of the empty equipment places, by bag slot 96..107.
 constexpr int kEmptyPlaceLine[CRepairWnd::kEquipSlots] = {845, 350, 631, 632, 633, 349, 634, 634, 635, 630, 959, 960};
 
@@ -56,21 +55,6 @@ void OnRepairAll() {
 
 void OnClose() {
     if (CRepairWnd* w = Self()) w->Show(false);
-}
-
-// The cursor turns to its over-an-item look unless it carries or targets something.
-void EnterItemCursor() {
-    CMouseCursor* cursor = item_links::Cursor();
-    if (!cursor) return;
-    const int mode = cursor->m_mode;
-    if (CMouseCursor::IsStickyMode(mode) || mode == kModeOverItem || mode == kModeEnterItem) return;
-    cursor->SetMode(kModeEnterItem, nullptr);
-}
-
-void LeaveItemCursor() {
-    CMouseCursor* cursor = item_links::Cursor();
-    if (cursor && (cursor->m_mode == kModeOverItem || cursor->m_mode == kModeEnterItem))
-        cursor->SetMode(kModeLeaveItem, nullptr);
 }
 
 bool HoldsRepairable(const CItemBag* bag, int slot) {
@@ -117,26 +101,7 @@ int CRepairWnd::Reset(int) {
     return 0;
 }
 
-void CRepairWnd::DressPreview() {
-    CCharacter* figure = m_preview;
-    if (!figure) return;
-    figure->Reset();
-    if (const CCharacter* hero = g_heroCharacter) {
-        figure->cloth = hero->cloth;
-        figure->hair = hero->hair;
-        figure->weapon = hero->weapon;
-        figure->weaponlevel = hero->weaponlevel;
-        for (int look = 1; look <= 7; ++look)
-            if (int32_t* to = LookMember(figure, look)) *to = *LookMember(const_cast<CCharacter*>(hero), look);
-        std::memcpy(figure->m_partColours, hero->m_partColours, sizeof figure->m_partColours);
-    }
-    figure->action = 1;
-    figure->iFlag = CCharacter::kOwn;
-    figure->cur_dir = 0;
-    figure->m_previewMode = 2;
-    figure->m_partsDirty = 1;
-    if (figure->cloth != 0) figure->LoadAnimation();
-}
+void CRepairWnd::DressPreview() { DressAsHero(m_preview, false); }
 
 void CRepairWnd::LayOutButtons() {
     if (m_appraise)

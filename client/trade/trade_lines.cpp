@@ -13,8 +13,10 @@
 #include "client/items/item_wnd.h"
 #include "client/ui/dialog_services.h"
 #include "client/ui/edit_box.h"
+#include "client/ui/hover_box.h"
 #include "client/ui/input_count_wnd.h"
 #include "client/ui/input_focus.h"
+#include "client/ui/mouse_cursor.h"
 #include "client/ui/picture.h"
 #include "platform/engine/canvas.h"
 
@@ -110,4 +112,31 @@ void DrawTradePicture(WCanvas& canvas, CPicture& picture, int x, int y) {
     if (!picture.m_data) return;
     picture.m_sprite.SetUserData(255);
     canvas.SetPos(x, y).Draw(picture.m_sprite, kDrawOpaque);
+}
+
+namespace {
+// The cursor over an item of a window, entering it, and its leaving animation.
+constexpr int kModeOverItem = 31, kModeEnterItem = 43, kModeLeaveItem = 44;
+}  // namespace
+
+void EnterItemCursor() {
+    CMouseCursor* cursor = item_links::Cursor();
+    if (!cursor) return;
+    const int mode = cursor->m_mode;
+    if (CMouseCursor::IsStickyMode(mode) || mode == kModeOverItem || mode == kModeEnterItem) return;
+    cursor->SetMode(kModeEnterItem, nullptr);
+}
+
+void LeaveItemCursor() {
+    CMouseCursor* cursor = item_links::Cursor();
+    if (cursor && (cursor->m_mode == kModeOverItem || cursor->m_mode == kModeEnterItem))
+        cursor->SetMode(kModeLeaveItem, nullptr);
+}
+
+CHoverBox* TakeHoverBox(CWidget* window, long packedPoint) {
+    CHoverBox* box = item_links::HoverBox();
+    if (!box) return nullptr;
+    box->ResetAt(window, static_cast<int>(packedPoint));
+    box->m_owner = window;
+    return box;
 }

@@ -5,7 +5,9 @@
 #include <cstdint>
 
 class CEditBox;
+class CHoverBox;
 class CPicture;
+class CWidget;
 class WCanvas;
 
 // Formats a command line (the format carries its CR LF) and sends it; a line that does not fit
@@ -48,3 +50,10 @@ void UnfocusEditBox(CEditBox* box);
 int EditBoxAt(CEditBox* const* boxes, int count, int x, int y);
 // A picture at a screen point; nothing for an empty one.
 void DrawTradePicture(WCanvas& canvas, CPicture& picture, int x, int y);
+// The cursor turns to its over-an-item look unless it carries or targets something, and back
+// (its leaving animation) when the mouse leaves the item.
+void EnterItemCursor();
+void LeaveItemCursor();
+// The hover box follows the mouse from the packed point and belongs to `window`, with no entry
+// and no text yet; null without a hover box.
+CHoverBox* TakeHoverBox(CWidget* window, long packedPoint);

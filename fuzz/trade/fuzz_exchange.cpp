@@ -21,13 +21,9 @@ using fuzz_support::Check;
 
 CExchangeWnd* World() {
     static CExchangeWnd* w = [] {
-        stub_log::SetEnabled(false);
         test_support::MakeDispatchWorld();
         std::atexit(test_support::ReleaseDispatchWorld);
-        g_dialogServices.sendCommand = [](const char* line) {
-            volatile size_t n = std::strlen(line);
-            (void)n;
-        };
+        fuzz_support::QuietWorld();
         OnExchangeMessage(CRecordReader());
         return g_winGame->m_exchangeWnd;
     }();
@@ -49,12 +45,7 @@ void CheckWindow(const CExchangeWnd& w) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static clock_facade::ManualClock clock(1000);
     CExchangeWnd* w = World();
-    size_t at = 0;
-    while (at + 2 <= size) {
-        const size_t length = data[at];
-        const uint8_t op = data[at + 1];
-        at += 2;
-        const size_t n = length < size - at ? length : size - at;
+    fuzz_support::ForEachChunk(data, size, [w](uint8_t op, const uint8_t* bytes, size_t n) {
         std::vector<uint8_t> record;
         if (op & 1) {
             // Long form: FF FF, the length, the type, the payload; the handler gets it 3 bytes on.
@@ -62,12 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } else {
             record = {uint8_t(n + 2), 38};
         }
-        record.insert(record.end(), data + at, data + at + n);
+        record.insert(record.end(), bytes, bytes + n);
         const CRecordReader whole(record.data(), record.size());
         OnExchangeMessage(op & 1 ? whole.From(3) : whole);
         if (op & 2) w->OnHover(w->m_x + 18 + (op >> 2) % 120, w->m_y + 65 + (op >> 4) * 15);
         CheckWindow(*w);
-        at += n;
-    }
+    });
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "client/net/record_reader.h"
 #include "client/stubs/stub_log.h"
 #include "client/trade/buy_wnd.h"
+#include "fuzz/fuzz_window.h"
 #include "client/ui/dialog_services.h"
 #include "platform/win32/clock.h"
 
@@ -16,11 +17,7 @@ namespace {
 
 CBuyWnd* Window() {
     static CBuyWnd* w = [] {
-        stub_log::SetEnabled(false);
-        g_dialogServices.sendCommand = [](const char* line) {
-            volatile size_t n = std::strlen(line);
-            (void)n;
-        };
+        fuzz_support::QuietWorld();
         CBuyWnd::s_openLink = [](const char*) {};
         return new CBuyWnd(nullptr, 0, 0, 0, 0);
     }();
@@ -45,13 +42,8 @@ void Check(const CBuyWnd& w) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static clock_facade::ManualClock clock(1000);
     CBuyWnd* w = Window();
-    size_t at = 0;
-    while (at + 2 <= size) {
-        const size_t length = data[at];
-        const uint8_t op = data[at + 1];
-        at += 2;
-        const size_t n = length < size - at ? length : size - at;
-        const CRecordReader rec(data + at, n);
+    fuzz_support::ForEachChunk(data, size, [w](uint8_t op, const uint8_t* bytes, size_t n) {
+        const CRecordReader rec(bytes, n);
         switch (op % 6) {
             case 0: w->Open(rec, op / 6 % 3); break;
             case 1: w->AddGoods(rec); break;
@@ -68,8 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             default: w->Show((op & 8) != 0); break;
         }
-        at += n;
         Check(*w);
-    }
+    });
     return 0;
 }

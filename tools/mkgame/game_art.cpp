@@ -355,6 +355,33 @@ void TradeWindows(ArtWriter& a) {
     a.Button("menu/share/newdown.tca", 14, 14, "v");
 }
 
+// The warehouse (menu/pawn.dat): its back with the 24 cells, the tab strip and the savings
+// place, and the tab arrows. The stall (menu/sell.dat): the item page's back with the first bag
+// page's 24 cells, the pet page's back with its list, and the count arrows.
+void StoreWindows(ArtWriter& a) {
+    a.Use("menu/pawn.dat");
+    IndexedImage pawn = IndexedImage::LabelledBox(256, 340, Cube(1, 0, 0), kGold, "");
+    pawn.Outline(66, 12, 120, 22, kGold);
+    for (int k = 0; k < 24; ++k) pawn.Outline(13 + 38 * (k % 6), 73 + 38 * (k / 6), 36, 36, kGrey);
+    pawn.Outline(32, 236, 192, 26, kDarkGrey);   // the tab strip
+    pawn.Outline(26, 268, 205, 24, kDarkGrey);   // the savings
+    a.Still("menu/pawn/back.tcb", pawn);
+    a.Button("menu/pawn/left.tca", 14, 18, "<");
+    a.Button("menu/pawn/right.tca", 14, 18, ">");
+    a.Use("menu/sell.dat");
+    IndexedImage items = IndexedImage::LabelledBox(250, 345, Cube(0, 1, 0), kGold, "");
+    items.Outline(73, 13, 134, 22, kDarkGrey);   // the stall name
+    for (int k = 0; k < 24; ++k) items.Outline(13 + 37 * (k % 6), 74 + 37 * (k / 6), 36, 36, kGrey);
+    items.Outline(78, 271, 148, 22, kDarkGrey);  // the price
+    a.Still("menu/sell/tradeitems.tcb", items);
+    IndexedImage pets = IndexedImage::LabelledBox(250, 345, Cube(0, 1, 1), kGold, "");
+    pets.Outline(27, 82, 198, 134, kGrey);
+    pets.Outline(79, 245, 148, 22, kDarkGrey);
+    a.Still("menu/sell/tradepet.tcb", pets);
+    a.Button("menu/sell/add.tca", 16, 16, "+");
+    a.Button("menu/sell/sub.tca", 16, 16, "-");
+}
+
 // The crafting windows: the compound window (menu/compoundwnd.dat) with its recipe tree, product
 // and six material places and its product table; the decompose, proficiency and spar windows
 // with their item places; the progress bar's back, bar piece, marker and result animations.
@@ -1626,6 +1653,7 @@ PackSet BuildPacks() {
     ShopWindow(a);
     RepairWindow(a);
     TradeWindows(a);
+    StoreWindows(a);
     ServerPage(a);
     LoginPages(a);
     CursorAndEmotes(a);

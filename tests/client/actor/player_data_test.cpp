@@ -4,7 +4,8 @@
 #include "client/actor/player_data.h"
 #include "client/shell/sound.h"
 #include "client/actor/character.h"
-#include "client/stubs/sell_wnd.h"
+#include "client/trade/sell_wnd.h"
+#include "client/ui/edit_box.h"
 #include "client/game/setting_wnd.h"
 #include "platform/win32/clock.h"
 #include "tests/client/actor/actor_fixture.h"
@@ -244,7 +245,8 @@ TEST_F(PlayerData, ShortAndOversizedRecordsStayInsideTheirBuffers) {
     // A stall name longer than the edit box reaches the window cut to 255 bytes.
     Data(80, Bytes().Str(std::string(290, 's')));
     ASSERT_NE(g_winGame->m_sellWnd, nullptr);
-    EXPECT_LE(g_winGame->m_sellWnd->m_stallName.size(), 255u);
+    EXPECT_LE(std::strlen(g_winGame->m_sellWnd->m_nameBox->m_text), 255u);
+    EXPECT_EQ(g_winGame->m_sellWnd->m_nameBox->m_text[0], 's');
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "client/items/item_wnd.h"
 #include "client/trade/exchange_wnd.h"
 #include "client/trade/give_wnd.h"
+#include "client/trade/pawn_wnd.h"
+#include "client/trade/sell_wnd.h"
 #include "client/ui/list_box.h"
 #include "client/ui/tree_view.h"
 #include "client/quest/intelligence_question_wnd.h"
@@ -253,6 +255,20 @@ std::vector<std::string> DispatchTest::Effects() const {
         out.push_back(std::string(give->IsOpen() ? "give open " : "give closed ") +
                       (give->m_targetIsPlayer ? "player " : "npc ") + std::to_string(give->m_targetId) + " " +
                       stub_log::Str(give->m_targetName));
+    if (CPawnWnd* pawn = g_winGame ? g_winGame->m_pawnWnd : nullptr) {
+        std::string line = std::string(pawn->IsOpen() ? "warehouse open" : "warehouse closed") + " keeper " +
+                           std::to_string(pawn->m_keeperId) + " current " + std::to_string(pawn->m_current) + " list";
+        for (int i = 0; i < pawn->m_knownCount; ++i)
+            line += " " + std::to_string(pawn->m_warehouses[i].number) + ":" + std::to_string(pawn->m_warehouses[i].state);
+        for (const CPawnWnd::Slot& s : pawn->m_slots)
+            if (s.number != 0)
+                line += " slot " + std::to_string(s.number) + " item " + std::to_string(s.itemId) + " x" +
+                        std::to_string(s.count) + (s.desc[0] ? " " + stub_log::Str(s.desc) : "");
+        out.push_back(line);
+    }
+    if (CSellWnd* stall = g_winGame ? g_winGame->m_sellWnd : nullptr)
+        out.push_back(std::string(stall->IsOpen() ? "stall open" : "stall closed") + (stall->m_stallOpen ? " selling" : "") +
+                      " takings " + std::to_string(stall->m_takings));
     if (g_winGame && g_winGame->m_tutorialFirstSeeBugbear) out.push_back("first monster tip");
     if (CNoticeWnd* notice = g_winGame ? g_winGame->m_noticeWnd : nullptr)
         out.push_back(std::string(notice->IsOpen() ? "notice box open " : "notice box closed ") + stub_log::Str(notice->m_text));

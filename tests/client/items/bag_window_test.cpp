@@ -7,7 +7,7 @@
 #include "client/items/bag_actions.h"
 #include "client/items/item_carry.h"
 #include "client/trade/buy_wnd.h"
-#include "client/stubs/pawn_wnd.h"
+#include "client/trade/pawn_wnd.h"
 #include "client/character/person_wnd.h"
 #include "client/stubs/scene_services.h"
 #include "client/quest/tips_wnd.h"
@@ -216,10 +216,10 @@ TEST_F(ItemsTest, WarehouseItemsDroppedOnEmptyCells) {
     w.SetBagSizes(24);
     g_winGame->m_pawnWnd = new CPawnWnd(nullptr, 0, 0, 0, 0);
     CPawnWnd& pawn = *g_winGame->m_pawnWnd;
-    pawn.m_npcId = 0x4d2;
+    pawn.m_keeperId = 0x4d2;
     pawn.m_carriedSlot = 7;
-    pawn.m_slotCounts[7] = 5;
-    pawn.m_slotCodes[7] = 31;
+    pawn.m_slots[7].count = 5;
+    pawn.m_slots[7].number = 8;
     Cursor().m_mode = 23;
     w.OnLButtonDown(0, AtCell(w, 10));
     CInputCountWnd* count = g_winGame->m_inputCountWnd;
@@ -227,18 +227,27 @@ TEST_F(ItemsTest, WarehouseItemsDroppedOnEmptyCells) {
     EXPECT_TRUE(count->IsOpen());
     EXPECT_EQ(Cursor().m_mode, 0);
     EXPECT_EQ(Bag().m_windowSlot2, 10);
-    EXPECT_EQ(pawn.m_selectedSlot, 7);
+    EXPECT_EQ(pawn.m_countSlot, 7);
     count->SetValue(9);                 // clamped to the stack
     EXPECT_EQ(count->FieldValue(0), 5);
     count->SetValue(3);
     count->Ok();
-    EXPECT_EQ(TakeSent(), (Lines{"pawn - 4d2# 31#3 11\r\n"}));
+    EXPECT_EQ(TakeSent(), (Lines{"pawn - 4d2# 8#3 11\r\n"}));
+    EXPECT_EQ(pawn.m_carriedSlot, -1) << "the count window's close ends the carry";
 
     pawn.m_carriedSlot = 2;
-    pawn.m_slotCounts[2] = 1;
+    pawn.m_slots[2].count = 1;
+    pawn.m_slots[2].number = 3;
     Cursor().m_mode = 23;
     w.OnLButtonDown(0, AtCell(w, 11));
     EXPECT_EQ(TakeSent(), (Lines{"pawn - 4d2# 3#1 12\r\n"}));
+    EXPECT_EQ(Cursor().m_mode, 0);
+
+    // An empty warehouse slot carried over: nothing to take out, the carry just ends.
+    pawn.m_carriedSlot = 4;
+    Cursor().m_mode = 23;
+    w.OnLButtonDown(0, AtCell(w, 13));
+    EXPECT_TRUE(TakeSent().empty());
     EXPECT_EQ(Cursor().m_mode, 0);
 }
 

@@ -357,14 +357,17 @@ TEST_F(LearnTest, CostsLevelCapAndTheLearnButton) {
     g_hero->m_money = 900;
     TakeSent();
     CLearnWnd::OnLearn();
-    EXPECT_EQ(TakeSent(), (Lines{"learn 1a2b# !! 2100\r\n"}));
+    CLearnWnd::LearnOnce();
+    EXPECT_EQ(TakeSent(), (Lines{"learn 1a2b# !! 2100\r\n", "learn 1a2b# ! 2100\r\n"}));
     g_hero->m_money = 899;
     CLearnWnd::OnLearn();
+    CLearnWnd::LearnOnce();
     w.m_selected = 1;   // level 150: never
     g_hero->m_money = 1 << 30;
     g_hero->m_experience = 1u << 30;
     EXPECT_FALSE(w.CanLearn());
     CLearnWnd::OnLearn();
+    CLearnWnd::LearnOnce();
     EXPECT_TRUE(TakeSent().empty());
     g_skillCostTable[3] = {};
 }

@@ -3001,4 +3001,113 @@ TEST_F(PlayerRoad, TheMinimapLoadsOnceAMarkerLastsItsSecondsAndABlindedHeroSeesB
     };
     EXPECT_GT(lit(gone), 5000);
     EXPECT_LT(lit(blind), 50);
+
+// The warehouse and the private stall (store.scenario): the warehouse keeper opens warehouse 1
+// with the bag beside it (the warehouse at (0, 105), the bag at (508, 120)); bag items go in
+// (a stack through the count window), warehouse items move to another slot, out to the bag and
+// to another warehouse's tab; the unusable tabs send nothing; money goes in and out; the tab of
+// warehouse 4 opens it; the close button and a right click outside the grid close it. Then the
+// stall opens (at (100, 127)) with its name emptied: an item and a pet go up at their prices, the
+// name is typed and sent with Enter, and the close-stall button ends the stall. The server's log
+// shows every line exactly, and nothing for the unusable tabs.
+TEST_F(PlayerRoad, TheWarehouseAndTheStallSendTheirLinesForThePlayersClicks) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/store.scenario");
+    ScriptedServer server("store", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string log = std::filesystem::absolute("store.log").string();
+    auto shot = [](const char* name) {
+        return "+500 shot " + std::string(TOVARIN_BUILD_DIR) + "/store_" + name + ".png\n+100 key PRINTSCREEN\n";
+    };
+    auto sent = [&](const std::string& line) { return "+0 until " + log + " line: " + line + "\n"; };
+    auto bag = [](int c) {
+        return std::to_string(508 + 13 + 38 * (c % 6) + 19) + " " + std::to_string(120 + 72 + 38 * (c / 6) + 19) + "\n";
+    };
+    // Warehouse slot n and tab column c; the stall's controls are written out where they are used.
+    auto slot = [](int n) {
+        return std::to_string(13 + 38 * ((n - 1) % 6) + 19) + " " + std::to_string(105 + 73 + 38 * ((n - 1) / 6) + 19) + "\n";
+    };
+    auto tab = [](int c) { return std::to_string(54 + 47 * c) + " 353\n"; };
+    const std::string script = EnterTheGame(log) +
+        "+0 until " + log + " demo: in-game batch 2 sent\n" + shot("warehouse") +
+        "+300 click left " + bag(0) +
+        "+300 click left " + slot(3) + sent("pawn + 5a# 1a#1 3") +
+        "+300 click left " + bag(1) +
+        "+300 click left " + slot(3) +                // a stack: the count window at 5
+        "+300 click left 391 319\n"                   // 2 on its slider
+        "+300 click left 362 336\n" + sent("pawn + 5a# 1b#2 3") +
+        "+300 click left " + slot(2) + shot("carry") +
+        "+300 click left " + slot(7) + sent("pawn > 5a# 2 7") +
+        "+300 click left " + slot(3) +
+        "+300 click left " + bag(4) + sent("pawn - 5a# 3#1 5") +
+        "+300 click left " + slot(2) +
+        "+300 click left " + tab(1) + sent("pawn & 5a# 2 4") +
+        "+300 click left " + tab(2) +                 // warehouse 2: its level notice
+        "+600 click left " + tab(3) +                 // warehouse 3: expired
+        "+600 click left 66 420\n"                    // deposit: all 100
+        "+300 click left 362 336\n" + sent("savings + 5a# 100") +
+        "+300 click left 207 420\n"                   // withdraw: Max, then OK
+        "+300 click left 469 293\n"
+        "+300 click left 362 336\n" + sent("savings - 5a# 100") +
+        "+300 click left " + tab(1) + sent("pawn 5a# 4") +
+        "+300 move " + slot(3) + sent("desc 5a# 3") +
+        "+300 move " + slot(4) +
+        "+300 move " + slot(3) + shot("description") +
+        "+300 move " + tab(0) + shot("tabs") +        // warehouse 1's tab: its expiry date
+        "+300 click left 201 129\n" + sent("pawn close") +
+        "+0 until " + log + " demo: answered pawn close (group 4)\n"
+        "+600 click right 128 145\n"                  // outside the grid: warehouse and bag close
+        "+0 until " + log + " demo: answered pawn close (group 5)\n"
+        "+800 click left 131 219\n"                   // the stall's slot 0: the Blade
+        "+300 click left 190 409\n"                   // the price box
+        "+300 text 500\n"
+        "+300 click left 293 388\n" + sent("store + 1a# 500 ") +
+        "+0 until " + log + " demo: answered store + 1a# (group 6)\n" + shot("stall_items") +
+        "+300 click left 295 182\n"                   // the pets tab
+        "+300 click left 150 218\n"                   // the first pet: Fern (the person window sorts them)
+        "+300 click left 191 383\n"
+        "+300 text 900\n"
+        "+300 click left 207 406\n" + sent("store + 3002# 900 ") + shot("stall_pets") +
+        "+300 click left 195 151\n"                   // the name box
+        "+300 text Shop\n"
+        "+300 key ENTER\n" + sent("store name Shop") +
+        "+300 click left 164 453\n" + sent("store close") +
+        "+500 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    std::vector<std::string> lines;
+    for (const std::string& l : ReceivedLines(server.Log()))
+        if (l.rfind("pawn", 0) == 0 || l.rfind("savings", 0) == 0 || l.rfind("store", 0) == 0) lines.push_back(l);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "pawn + 5a# 1a#1 3",
+                         "pawn + 5a# 1b#2 3",
+                         "pawn > 5a# 2 7",
+                         "pawn - 5a# 3#1 5",
+                         "pawn & 5a# 2 4",
+                         "savings + 5a# 100",
+                         "savings - 5a# 100",
+                         "pawn 5a# 4",
+                         "pawn close",
+                         "pawn close",
+                         "store + 1a# 500 ",
+                         "store + 3002# 900 ",
+                         "store name Shop",
+                         "store close",
+                     }))
+        << server.Log();
+    // The program's own pictures: the warehouse, a carried item, a description, the tabs after the
+    // switch with an expiry, the stall's item and pet pages.
+    const std::vector<std::string> names = Screenshots(m_game.Path());
+    ASSERT_EQ(names.size(), 6u);
+    Screenshot open{ReadText(names[0])}, carry{ReadText(names[1])}, description{ReadText(names[2])},
+        tabs{ReadText(names[3])}, items{ReadText(names[4])}, pets{ReadText(names[5])};
+    for (const Screenshot* s : {&open, &carry, &description, &tabs, &items, &pets}) ASSERT_TRUE(s->Valid());
+    // The warehouse's items and the tab texts; the carried item follows the mouse into slot 2.
+    EXPECT_GT(open.BrightIn(13, 178, 241, 254), 100);
+    EXPECT_GT(open.BrightIn(34, 343, 230, 365), 20);
+    EXPECT_TRUE(carry.DiffersIn(open, 13, 178, 241, 254));
+    // The description box beside slot 3, and the expiry text under the tabs.
+    EXPECT_TRUE(description.DiffersIn(tabs, 100, 200, 400, 400));
+    EXPECT_GT(tabs.BrightIn(0, 360, 300, 440), 30);
+    // The stall's pages: its item grid and its pet list.
+    EXPECT_GT(items.BrightIn(113, 201, 333, 350), 100);
+    EXPECT_TRUE(pets.DiffersIn(items, 113, 201, 333, 350));
 }

@@ -42,10 +42,10 @@ using trade_test::Payload;
 
 constexpr int kPartner = 42;
 
-class TradeWindowTest : public ::testing::Test {
+class TradeWindowTest : public trade_test::TradeWorldTest {
 protected:
     void SetUp() override {
-        m_cd = std::make_unique<test_support::ScopedCurrentDir>(m_dir.Path());
+        SetUpWorld();
         test_support::WritePicture("menu/exchange/exchangeback.tcb", 250, 340);
         test_support::WritePicture("menu/give/back.tcb", 150, 165);
         test_support::WritePicture("menu/items/back.tcb", 260, 300);
@@ -53,14 +53,6 @@ protected:
             test_support::WriteStrip(strip, 64, 22, 4);
         for (const char* strip : {"menu/share/newup.tca", "menu/share/newdown.tca", "menu/share/close.tca"})
             test_support::WriteStrip(strip, 14, 14, 4);
-        m_clock = std::make_unique<clock_facade::ManualClock>(100000, 1700000000);
-        stub_log::SetEnabled(true);
-        test_support::MakeDispatchWorld();
-        g_sendCommandHook = [this](char* line, int length) { m_sent.emplace_back(line, static_cast<size_t>(length)); };
-        s_sounds.clear();
-        SetSoundRequestObserver([](const char* operation, int id, int) {
-            if (std::string(operation) == "PlaySoundEffect") s_sounds.push_back(id);
-        });
         g_hero->m_money = 1000;
         // Bag: slot 0 a single item 0x1a, slot 1 a stack of 5 of 0x1b, slot 2 a single 0x1c.
         Put(0, 0x1a, 1);
@@ -68,14 +60,9 @@ protected:
         Put(2, 0x1c, 1);
     }
     void TearDown() override {
-        g_sendCommandHook = nullptr;
-        SetSoundRequestObserver(nullptr);
         ClearInputFocus();
-        test_support::ReleaseDispatchWorld();
         FreeItemImages();
-        m_clock.reset();
-        m_cd.reset();
-        stub_log::Clear();
+        TearDownWorld();
     }
 
     static void Put(int slot, int32_t id, int count) {
@@ -91,19 +78,8 @@ protected:
         g_winGame->m_cursor->m_mode = 16;
     }
     static LPARAM At(const CWidget& w, int x, int y) { return LPARAM((w.m_x + x) | ((w.m_y + y) << 16)); }
-    Lines TakeSent() {
-        Lines out;
-        out.swap(m_sent);
-        return out;
-    }
     static CInputCountWnd* CountWindow() { return g_winGame->m_inputCountWnd; }
     static CItemWnd* Bag() { return g_winGame->m_itemWnd; }
-
-    test_support::TempDir m_dir;
-    std::unique_ptr<test_support::ScopedCurrentDir> m_cd;
-    std::unique_ptr<clock_facade::ManualClock> m_clock;
-    Lines m_sent;
-    static inline std::vector<int> s_sounds;
 };
 
 // ---- the exchange window ----------------------------------------------------------------------

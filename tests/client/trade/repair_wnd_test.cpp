@@ -25,22 +25,14 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class RepairTest : public ::testing::Test {
+class RepairTest : public trade_test::TradeWorldTest {
 protected:
     void SetUp() override {
-        m_cd = std::make_unique<test_support::ScopedCurrentDir>(m_dir.Path());
+        SetUpWorld();
         test_support::WritePicture("menu/repair/back.tcb", 270, 480);
         test_support::WritePicture("menu/repair/judgeback.tcb", 256, 340);
         test_support::WriteStrip("menu/repair/repairall.tca", 40, 20, 4);
         test_support::WriteStrip("menu/share/close.tca", 16, 16, 4);
-        m_clock = std::make_unique<clock_facade::ManualClock>(100000, 1700000000);
-        stub_log::SetEnabled(true);
-        test_support::MakeDispatchWorld();
-        g_sendCommandHook = [this](char* line, int length) { m_sent.emplace_back(line, static_cast<size_t>(length)); };
-        s_sounds.clear();
-        SetSoundRequestObserver([](const char* operation, int id, int) {
-            if (std::string(operation) == "PlaySoundEffect") s_sounds.push_back(id);
-        });
         for (int n : {11, 634}) {
             m_lines[n] = "line " + std::to_string(n) + (n == 11 ? " %d" : "");
             g_languageText[n] = m_lines[n].c_str();
@@ -53,13 +45,8 @@ protected:
         Put(98, 0x1004, 1);
     }
     void TearDown() override {
-        g_sendCommandHook = nullptr;
-        SetSoundRequestObserver(nullptr);
-        test_support::ReleaseDispatchWorld();
+        TearDownWorld();
         for (int n : {11, 634}) g_languageText[n] = "";
-        m_clock.reset();
-        m_cd.reset();
-        stub_log::Clear();
     }
 
     static void Put(int slot, int32_t id, int kind) {
@@ -76,18 +63,8 @@ protected:
     CRepairWnd& Window() { return *g_winGame->m_repairWnd; }
     LPARAM At(int x, int y) { return LPARAM((Window().m_x + x) | ((Window().m_y + y) << 16)); }
     void Left(int x, int y) { Window().OnLButtonDown(0, At(x, y)); }
-    Lines TakeSent() {
-        Lines out;
-        out.swap(m_sent);
-        return out;
-    }
 
-    test_support::TempDir m_dir;
-    std::unique_ptr<test_support::ScopedCurrentDir> m_cd;
-    std::unique_ptr<clock_facade::ManualClock> m_clock;
-    Lines m_sent;
     std::string m_lines[700];
-    static inline std::vector<int> s_sounds;
 };
 
 // Bag cell (column, row) of the repair grid, at its middle.

@@ -1,13 +1,24 @@
 #pragma once
 // Server records for the trade windows' tests: payloads written field by field, fed through the
-// dispatcher in the short or the long form as the frame loop hands them over.
+// dispatcher in the short or the long form as the frame loop hands them over; and the world the
+// windows' tests stand in (a game screen in a scratch folder, a hand-set clock, the lines sent
+// and the sounds played).
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "client/dispatch/dispatch.h"
 #include "client/shell/main_window.h"
+#include "client/shell/send_command.h"
+#include "client/shell/sound.h"
+#include "client/stubs/stub_log.h"
+#include "platform/win32/clock.h"
+#include "tests/support/dispatch_world.h"
+#include "tests/support/temp_dir.h"
 
 namespace trade_test {
 
@@ -57,5 +68,45 @@ inline void FeedLong(int type, const Payload& p) {
     std::copy(p.bytes.begin(), p.bytes.end(), rec.begin() + 5);
     HandleServerMessage(g_mainWindow, rec.data(), rec.size());
 }
+
+// The world of a trade window's test: the current folder is a scratch folder (the test writes
+// the window's art there before the window is made), the clock stands at 100 s (wall time
+// 1,700,000,000), the dispatcher's game screen exists, and every line sent and sound played is
+// kept. `SetUpWorld` and `TearDownWorld` run around the test's own set-up and tear-down.
+class TradeWorldTest : public ::testing::Test {
+protected:
+    using Lines = std::vector<std::string>;
+
+    void SetUpWorld() {
+        m_cd = std::make_unique<test_support::ScopedCurrentDir>(m_dir.Path());
+        m_clock = std::make_unique<clock_facade::ManualClock>(100000, 1700000000);
+        stub_log::SetEnabled(true);
+        test_support::MakeDispatchWorld();
+        g_sendCommandHook = [this](char* line, int length) { m_sent.emplace_back(line, static_cast<size_t>(length)); };
+        s_sounds.clear();
+        SetSoundRequestObserver([](const char* operation, int id, int) {
+            if (std::string(operation) == "PlaySoundEffect") s_sounds.push_back(id);
+        });
+    }
+    void TearDownWorld() {
+        g_sendCommandHook = nullptr;
+        SetSoundRequestObserver(nullptr);
+        test_support::ReleaseDispatchWorld();
+        m_clock.reset();
+        m_cd.reset();
+        stub_log::Clear();
+    }
+    Lines TakeSent() {
+        Lines out;
+        out.swap(m_sent);
+        return out;
+    }
+
+    test_support::TempDir m_dir;
+    std::unique_ptr<test_support::ScopedCurrentDir> m_cd;
+    std::unique_ptr<clock_facade::ManualClock> m_clock;
+    Lines m_sent;
+    static inline std::vector<int> s_sounds;
+};
 
 }  // namespace trade_test
