@@ -3001,6 +3001,7 @@ TEST_F(PlayerRoad, TheMinimapLoadsOnceAMarkerLastsItsSecondsAndABlindedHeroSeesB
     };
     EXPECT_GT(lit(gone), 5000);
     EXPECT_LT(lit(blind), 50);
+}
 
 // The warehouse and the private stall (store.scenario): the warehouse keeper opens warehouse 1
 // with the bag beside it (the warehouse at (0, 105), the bag at (508, 120)); bag items go in
