@@ -1,10 +1,15 @@
 #pragma once
 // What the window fuzz targets share: one window of a kind, made once with the stand-ins'
-// logging off, command lines that go nowhere, the input read as a run of chunks, and a check
-// that stops the run where a property fails.
+// logging off, command lines that go nowhere, the input read as a run of chunks, a scratch
+// folder of the run's own, and a check that stops the run where a property fails.
+#include <stdlib.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "client/stubs/stub_log.h"
 #include "client/ui/dialog_services.h"
@@ -18,6 +23,22 @@ W* Window() {
         return new W(nullptr, 0, 0, 0, 0);
     }();
     return w;
+}
+
+// A folder of the run's own, "/tmp/PREFIX-XXXXXX", made on the first call and removed with
+// everything in it when the run ends; later calls return it whatever their prefix.
+inline const std::string& ScratchFolder(const char* prefix) {
+    // Kept to the very end: the removal at exit still reads it.
+    static const std::string* folder = [prefix] {
+        std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
+        auto* made = new std::string(mkdtemp(pattern.data()) ? pattern : std::string());
+        std::atexit([] {
+            std::error_code ec;
+            if (!ScratchFolder("").empty()) std::filesystem::remove_all(ScratchFolder(""), ec);
+        });
+        return made;
+    }();
+    return *folder;
 }
 
 inline void Check(bool ok) {

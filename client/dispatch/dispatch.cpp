@@ -17,7 +17,9 @@
 #include "client/shell/language_text.h"
 #include "client/social/chat_receive.h"
 #include "client/stubs/login_record.h"
+#include "client/quest/quest_wnd.h"
 #include "client/quest/tutorial_guide.h"
+#include "client/ui/list_box.h"
 #include "client/ui/text_ring.h"
 #include "platform/win32/clock.h"
 
@@ -59,11 +61,11 @@ void HandleQuestList(const CRecordReader& rec) {
     CQuestWnd* quest = Ensure(game->m_questWnd);
     if (!quest) return;
     quest->OnQuestList(rec.From(2));
+    // Until the player picks a tab, the log keeps the second row of its lists selected.
     if (quest->m_tabChosen) return;
-    if (kind != 6 && quest->m_currentTab >= 0 && quest->m_currentTab < CQuestWnd::kTabs)
-        quest->m_tabs[quest->m_currentTab].refresh = 1;
-    if (quest->m_tabs[1].count > 0) {
-        quest->m_tabs[1].selected = 1;
+    if (kind != 6) quest->SelectRow(quest->m_tab, 1);
+    if (CListBox* second = quest->ListOf(2); second && second->GetRowCount() > 0) {
+        quest->SelectRow(2, 1);
         quest->RequestIntro();
     }
 }

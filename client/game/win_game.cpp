@@ -11,6 +11,8 @@
 #include "client/character/ark_wnd.h"
 #include "client/character/pet_compound_wnd.h"
 #include "client/quest/gm_help_wnd.h"
+#include "client/quest/npc_find_wnd.h"
+#include "client/quest/quest_wnd.h"
 #include "client/quest/toff_hall_wnd.h"
 #include "client/quest/tutorial_guide.h"
 #include "client/quest/tutorial_history_wnd.h"

@@ -32,7 +32,6 @@
 #include "client/map/ground_tiles.h"
 #include "client/quest/help_wnd.h"
 #include "client/map/map_object_images.h"
-#include "client/stubs/npc_find_wnd.h"
 #include "client/stubs/org_donate_wnd.h"
 #include "client/stubs/others_wnd.h"
 #include "client/stubs/particle_emitter.h"

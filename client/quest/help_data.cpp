@@ -15,16 +15,6 @@ namespace {
 
 constexpr const char* kRootLabel = "Help System";
 
-// The text from `pos` up to the line end (the CR before an LF dropped), and where the next
-// line starts.
-std::string LineAt(const std::string& text, size_t pos, size_t* next) {
-    const size_t lf = text.find('\n', pos);
-    size_t end = lf == std::string::npos ? text.size() : lf;
-    *next = lf == std::string::npos ? text.size() : lf + 1;
-    if (end > pos && text[end - 1] == '\r') --end;
-    return text.substr(pos, end - pos);
-}
-
 std::string Cut(std::string s, size_t max) {
     if (s.size() > max) s.resize(max);
     return s;
@@ -44,9 +34,9 @@ std::vector<HelpEntry> ParseHelpEntries(const std::string& text) {
     while ((pos = text.find('#', pos)) != std::string::npos) {
         HelpEntry e;
         size_t next = 0;
-        e.name = LineAt(text, pos + 1, &next);
+        e.name = OutlineLine(text, pos + 1, &next);
         pos = text.size();
-        if (next < text.size()) e.value = LineAt(text, next, &pos);
+        if (next < text.size()) e.value = OutlineLine(text, next, &pos);
         entries.push_back(std::move(e));
     }
     return entries;
@@ -72,7 +62,7 @@ void CHelpData::LoadTopicTree(const char* path) {
     std::string text;
     if (!ReadComplementedFile(path, &text)) return;
     size_t pos = 0;
-    m_root.m_title = Cut(LineAt(text, 0, &pos), CHelpTopic::kTitleMax);
+    m_root.m_title = Cut(OutlineLine(text, 0, &pos), CHelpTopic::kTitleMax);
     ParseTopicLevel(text, pos, 0, &m_root);
 }
 
@@ -80,14 +70,11 @@ size_t CHelpData::ParseTopicLevel(const std::string& text, size_t pos, int depth
     int32_t number = -1;  // the level's current page number
     while (pos < text.size()) {
         const size_t start = pos;
-        int tabs = 0;
-        while (pos < text.size() && text[pos] == '\t') ++pos, ++tabs;
-        // Deeper lines are read at the deepest level, which bounds the recursion.
-        if (tabs > kMaxDepth) tabs = kMaxDepth;
+        const int tabs = OutlineDepth(text, &pos, kMaxDepth);
         if (tabs <= depth) return start;
         size_t next = pos;
         if (text[pos] == '#') {
-            std::string title = LineAt(text, pos + 1, &next);
+            std::string title = OutlineLine(text, pos + 1, &next);
             // A page number "(NNNN)" closes the title of a numbered page.
             if (title.size() >= 6 && title.back() == ')') {
                 int value = 0;
@@ -103,7 +90,7 @@ size_t CHelpData::ParseTopicLevel(const std::string& text, size_t pos, int depth
             continue;
         }
         auto folder = std::make_unique<CHelpTopic>();
-        folder->m_title = Cut(LineAt(text, pos, &next), CHelpTopic::kTitleMax);
+        folder->m_title = Cut(OutlineLine(text, pos, &next), CHelpTopic::kTitleMax);
         folder->m_number = number;
         pos = ParseTopicLevel(text, next, tabs, folder.get());
         parent->m_children.push_back(std::move(folder));

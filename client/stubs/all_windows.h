@@ -51,7 +51,6 @@
 #include "client/character/pet_exchange_wnd.h"
 #include "client/character/pet_quality_wnd.h"
 #include "client/items/progress_wnd.h"
-#include "client/stubs/quest_wnd.h"
 #include "client/stubs/quit_wnd.h"
 #include "client/trade/repair_wnd.h"
 #include "client/stubs/screen_effect_list.h"
@@ -92,3 +91,6 @@ class CEncouragementRateWnd;
 class CContributeWnd;
 class CContributeListWnd;
 class CUnchainRelationWnd;
+// The quest log and the NPC finder likewise.
+class CQuestWnd;
+class CNpcFindWnd;

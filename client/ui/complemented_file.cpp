@@ -14,3 +14,17 @@ bool ReadComplementedFile(const char* path, std::string* out, size_t limit) {
     file.Close();
     return true;
 }
+
+int OutlineDepth(const std::string& text, size_t* pos, int maxDepth) {
+    int tabs = 0;
+    while (*pos < text.size() && text[*pos] == '\t') ++*pos, ++tabs;
+    return tabs > maxDepth ? maxDepth : tabs;
+}
+
+std::string OutlineLine(const std::string& text, size_t pos, size_t* next) {
+    const size_t lf = text.find('\n', pos);
+    size_t end = lf == std::string::npos ? text.size() : lf;
+    *next = lf == std::string::npos ? text.size() : lf + 1;
+    if (end > pos && text[end - 1] == '\r') --end;
+    return text.substr(pos, end - pos);
+}

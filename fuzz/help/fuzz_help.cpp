@@ -2,17 +2,15 @@
 // byte picks the reader (the topic outline with a click on every row, the description list, the
 // hyperlink list, or a page laid out, drawn from a first line the input chooses, and clicked).
 #include <cstdint>
-#include <stdlib.h>
-
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "client/quest/help_data.h"
 #include "client/quest/help_text_view.h"
 #include "client/quest/help_wnd.h"
 #include "client/stubs/stub_log.h"
+#include "fuzz/fuzz_window.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/file.h"
 #include "platform/engine/font.h"
@@ -54,12 +52,7 @@ WFont* HelpFont() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     stub_log::SetEnabled(false);
-    char pattern[] = "/tmp/tovarin-fuzz-help-XXXXXX";
-    if (mkdtemp(pattern)) g_folder = pattern;
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(g_folder, ec);
-    });
+    g_folder = fuzz_support::ScratchFolder("tovarin-fuzz-help");
     return 0;
 }
 

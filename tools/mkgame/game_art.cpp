@@ -1429,14 +1429,10 @@ void Messages(ArtWriter& a) {
     a.Button("menu/share/cancel.tca", 16, 16, "X", kRed);
 }
 
-// The help book's window art: its back, the row highlight (one pixel wide, drawn along the
-// row) and the folder and page icons; the help files go into help.dat.
-void Help(ArtWriter& a) {
-    a.Use("menu/help.dat");
-    a.Picture("menu/help/back.tcb", 390, 400, Cube(0, 0, 1), "");
-    a.Still("menu/help/sel.tcb", IndexedImage(1, 15, Cube(1, 1, 3)));
+// The fold icons of an outline: closed folder "+", open folder "-", and a leaf: a light sheet
+// with two lines of text.
+std::vector<IndexedImage> FoldIcons() {
     std::vector<IndexedImage> icons;
-    // Closed folder "+", open folder "-", and a page: a light sheet with two lines of text.
     for (const char* mark : {"+", "-"}) {
         IndexedImage img = IndexedImage::LabelledBox(11, 11, Cube(1, 2, 1), kWhite, "");
         img.CentredText(0, 0, 11, 11, mark, kWhite);
@@ -1446,7 +1442,16 @@ void Help(ArtWriter& a) {
     page.FillRect(2, 3, 7, 1, Cube(0, 0, 2));
     page.FillRect(2, 6, 5, 1, Cube(0, 0, 2));
     icons.push_back(std::move(page));
-    a.Frames("menu/help/+-.tca", icons);
+    return icons;
+}
+
+// The help book's window art: its back, the row highlight (one pixel wide, drawn along the
+// row) and the folder and page icons; the help files go into help.dat.
+void Help(ArtWriter& a) {
+    a.Use("menu/help.dat");
+    a.Picture("menu/help/back.tcb", 390, 400, Cube(0, 0, 1), "");
+    a.Still("menu/help/sel.tcb", IndexedImage(1, 15, Cube(1, 1, 3)));
+    a.Frames("menu/help/+-.tca", FoldIcons());
 }
 
 // The friend panel and the private chat windows: the panel's back and row icons, the chat
@@ -1633,6 +1638,39 @@ void EventWindows(ArtWriter& a) {
     a.Picture("menu/throwsice/right.tcb", 1, 6, kYellow, "", kYellow);
 }
 
+// The quest log's two tab backs (the list, the introduction view, the tab strip and the help
+// button's place drawn in) and its help strip; the NPC finder's three page backs, row
+// highlight and fold icons.
+void QuestAndFinder(ArtWriter& a) {
+    a.Use("menu/quest.dat");
+    for (int tab = 1; tab <= 2; ++tab) {
+        IndexedImage img = IndexedImage::LabelledBox(380, 400, tab == 1 ? Cube(0, 1, 1) : Cube(1, 0, 1), kWhite, "");
+        img.FillRect(30, 49, 41, 15, tab == 1 ? Cube(1, 2, 2) : Cube(0, 0, 1));   // the tab labels
+        img.FillRect(76, 49, 41, 15, tab == 2 ? Cube(2, 1, 2) : Cube(0, 0, 1));
+        img.FillRect(14, 83, 111, 274, Cube(0, 0, 1));    // the list
+        img.FillRect(147, 80, 210, 281, Cube(0, 0, 1));   // the introduction
+        img.FillRect(18, 8, 16, 16, Cube(1, 1, 3));        // the help button's place
+        img.Outline(18, 8, 16, 16, kWhite);
+        img.CentredText(18, 8, 16, 16, "?", kWhite);
+        a.Still(tab == 1 ? "menu/quest/genback.tcb" : "menu/quest/gutback.tcb", img);
+    }
+    a.Button("menu/quest/help.tca", 16, 16, "?");
+    a.Use("menu/NpcFind.dat");
+    for (int page = 1; page <= 3; ++page) {
+        IndexedImage img = IndexedImage::LabelledBox(200, 400, Cube(0, 1, 1), kWhite, "");
+        img.FillRect(28 + 44 * (page - 1), 49, 44, 15, Cube(1, 2, 2));   // this page's tab
+        if (page == 3) {
+            img.FillRect(31, 74, 144, 16, Cube(0, 0, 0));    // the search text
+            img.FillRect(18, 125, 146, 260, Cube(0, 0, 1));  // the hits
+        } else {
+            img.FillRect(19, 83, 162, 294, Cube(0, 0, 1));   // the outline
+        }
+        a.Still("menu/NpcFind/back" + std::to_string(page) + ".tcb", img);
+    }
+    a.Still("menu/NpcFind/sel.tcb", IndexedImage(1, 15, Cube(1, 1, 3)));
+    a.Frames("menu/NpcFind/+-.tca", FoldIcons());
+}
+
 }  // namespace
 
 PackSet BuildPacks() {
@@ -1668,6 +1706,7 @@ PackSet BuildPacks() {
     Messages(a);
     EventWindows(a);
     Hud(a);
+    QuestAndFinder(a);
     AddHelpFiles(packs["help.dat"]);
     AddMapPack(packs, "map/0080", DemoMap());
     AddMapPack(packs, "map/0012", WalkMap());
@@ -1682,6 +1721,7 @@ std::map<std::string, std::vector<uint8_t>> BuildLooseArt() {
     std::map<std::string, std::vector<uint8_t>> out;
     out["item/block.tga"] = WriteTga(IndexedImage::LabelledBox(48, 32, kDarkGrey, kRed, ""));
     out["item/block2.tga"] = WriteTga(IndexedImage::LabelledBox(48, 32, kDarkGrey, kOrange, ""));
+    for (auto& [name, bytes] : FinderFiles()) out[name] = bytes;
     out["item/item.tga"] = WriteTga(IndexedImage::LabelledBox(64, 32, Cube(0, 1, 1), kGold, "ITEM"));
     return out;
 }

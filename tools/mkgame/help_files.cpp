@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace mkgame {
 
@@ -126,6 +127,57 @@ void AddHelpFiles(PackWriter& pack) {
     pack.Add("help/0023.dat", Complemented(Gbk(kPageQuests)));
     pack.Add("help/0024.dat", Complemented(Gbk(kPageTasks)));
     pack.Add("help/hyperlink.dat", Complemented(kHyperlinks));
+}
+
+namespace {
+
+// The NPC finder's outlines: regions, the maps in them (Meadow is the map the demo server puts
+// the hero on) and their entries, with and without a position "(map,x,y)" of 13 characters.
+// "Guard" names 15 NPCs and 10 portals, more than a search lists.
+std::string NpcOutline() {
+    std::string text =
+        "NPC list\r\n"
+        "\tPlains\r\n"
+        "\t\tMeadow\r\n"
+        "\t\t\t#Smith(100,120,130)\r\n"
+        "\t\t\t#Elder Wolfe(080,040,041)\r\n"
+        "\t\t\t#Herbalist\r\n"
+        "\t\t\t#Fisher(080,022,018)\r\n"
+        "\t\tRiverside\r\n"
+        "\t\t\t#Ferryman(080,030,033)\r\n"
+        "\t\t\t#Miller\r\n"
+        "\tMountains\r\n"
+        "\t\tHighpass\r\n";
+    char line[64];
+    for (int i = 1; i <= 15; ++i) {
+        std::snprintf(line, sizeof line, "\t\t\t#Guard %02d(080,%03d,%03d)\r\n", i, 10 + i, 20 + i);
+        text += line;
+    }
+    text += "\t\tCold Lake\r\n\t\t\t#Hermit(080,044,045)\r\n";
+    return text;
+}
+
+std::string PortalOutline() {
+    std::string text =
+        "Portals\r\n"
+        "\tPlains\r\n"
+        "\t\tMeadow\r\n"
+        "\t\t\t#To Riverside(080,050,010)\r\n"
+        "\t\t\t#To Highpass(080,005,045)\r\n"
+        "\tMountains\r\n"
+        "\t\tHighpass\r\n";
+    char line[64];
+    for (int i = 1; i <= 10; ++i) {
+        std::snprintf(line, sizeof line, "\t\t\t#Guard gate %d(080,%03d,%03d)\r\n", i, 30 + i, 10 + i);
+        text += line;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::map<std::string, std::vector<uint8_t>> FinderFiles() {
+    return {{"Find/npc.dat", Complemented(NpcOutline())}, {"Find/map.dat", Complemented(PortalOutline())}};
 }
 
 }  // namespace mkgame

@@ -1,8 +1,10 @@
 #pragma once
 // The help book of the game folder (the pack help.dat): the topic outline help/help.txt, the
-// folder descriptions help/desc.dat, the pages help/NNNN.dat and help/hyperlink.dat. Every file
+// folder descriptions help/desc.dat, the pages help/NNNN.dat and help/hyperlink.dat; and the NPC
+// finder's outlines Find/npc.dat and Find/map.dat, loose in the game folder. Every file
 // is stored with each byte complemented, as the client expects; the texts are GBK.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,5 +19,7 @@ std::string Gbk(const std::string& utf8);
 
 // Adds the help files to the pack.
 void AddHelpFiles(PackWriter& pack);
+// The NPC finder's two outlines, stored complemented, by their paths in the game folder.
+std::map<std::string, std::vector<uint8_t>> FinderFiles();
 
 }  // namespace mkgame

@@ -761,6 +761,16 @@ const std::map<int, std::string>& Texts() {
         {440, "You hold the top rank."},
         {838, "Share"},
         {839, "Rate"},
+        // The quest log: title, give-up and share captions, tab labels, the give-up question;
+        // the NPC finder's title and search button.
+        {220, "Quest log"},
+        {705, "Give up"},
+        {706, "Share"},
+        {707, "Main"},
+        {708, "Daily"},
+        {711, "Give up this quest? Its progress is lost."},
+        {449, "Search"},
+        {450, "Finder"},
     };
     return texts;
 }

@@ -28,6 +28,7 @@
 #include "client/quest/online_msg_wnd.h"
 #include "client/quest/sys_msn_wnd.h"
 #include "client/quest/tips_wnd.h"
+#include "client/quest/quest_wnd.h"
 #include "client/quest/take_task_wnd.h"
 #include "client/quest/talk_wnd.h"
 #include "client/quest/task_log_wnd.h"
@@ -297,6 +298,10 @@ std::vector<std::string> DispatchTest::Effects() const {
                       (action == task->m_takeButton ? "take " : action == task->m_completeButton ? "complete " : "none ") +
                       stub_log::Str(task->m_text) + " " + stub_log::Str(task->m_command));
     }
+    if (CQuestWnd* quest = g_winGame ? g_winGame->m_questWnd : nullptr)
+        out.push_back(std::string(quest->IsOpen() ? "quest open tab " : "quest closed tab ") + std::to_string(quest->m_tab) +
+                      " rows " + std::to_string(quest->ListOf(1)->GetRowCount()) + " " +
+                      std::to_string(quest->ListOf(2)->GetRowCount()));
     if (CTaskLogWnd* log = g_winGame ? g_winGame->m_taskLogWnd : nullptr)
         out.push_back(std::string(log->IsOpen() ? "task log open " : "task log closed ") + std::to_string(log->m_tasks.size()) +
                       " tasks");

@@ -6,6 +6,8 @@
 #include "client/trade/exchange_wnd.h"
 #include "client/actor/state_icons.h"
 #include "client/character/ark_wnd.h"
+#include "client/quest/quest_wnd.h"
+#include "client/ui/list_box.h"
 
 #include "tests/client/dispatch/dispatch_fixture.h"
 #include "tests/support/chat_lines.h"
@@ -138,15 +140,14 @@ TEST_F(Dispatcher, TruncatedRecordsStopAtTheirBuffer) {
 }
 
 TEST_F(Dispatcher, IndicesOfWindowStateAreCheckedBeforeUse) {
-    CQuestWnd* quest = g_winGame->m_questWnd = new CQuestWnd(nullptr, 0, 0, 0, 0);
-    quest->m_currentTab = 99;
-    Feed(ShortRecord(81, Bytes().U8(1).U8(2)));
-    quest->m_currentTab = 2;
-    quest->m_tabs[1].count = 3;
-    Feed(ShortRecord(81, Bytes().U8(1).U8(2)));
-    EXPECT_EQ(quest->m_tabs[2].refresh, 1);
-    EXPECT_EQ(quest->m_tabs[1].selected, 1);
-    EXPECT_EQ(Count(Calls(), "CQuestWnd::RequestIntro()"), 1u);
+    // A quest record for a tab outside 1..2 lands in the second tab's range; the current tab
+    // then has no list, so nothing is selected in it or asked for.
+    Feed(ShortRecord(81, Bytes().U8(99).U8(2).I16(7).I16(1).Str("step")));
+    CQuestWnd* quest = g_winGame->m_questWnd;
+    ASSERT_NE(quest, nullptr);
+    EXPECT_EQ(quest->m_tab, 99);
+    EXPECT_EQ(quest->ListOf(2)->GetRowCount(), 1);
+    EXPECT_EQ(quest->m_selected, -1);
     EXPECT_EQ(g_winGame->m_questUpdated, 1);
 
     CBuyWnd* shop = g_winGame->m_buyWnd;

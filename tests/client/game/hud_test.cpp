@@ -11,6 +11,7 @@
 #include "client/actor/hero.h"
 #include "client/game/setting_wnd.h"
 #include "client/game/win_game.h"
+#include "client/quest/quest_wnd.h"
 #include "client/shell/language_text.h"
 #include "client/social/friend_wnd.h"
 #include "client/social/team_roster.h"

@@ -24,37 +24,15 @@
 #include "tests/support/dispatch_world.h"
 #include "tests/support/suite_game_folder.h"
 #include "tests/support/temp_dir.h"
+#include "tests/client/quest/quest_fixture.h"
 
 namespace {
 
 const std::string kEsc = "\x1b";
 
-// One generated game folder for every test here; each test makes its own world in it.
-class QuestWindows : public ::testing::Test {
+// Each test makes its own world in the suite's game folder.
+class QuestWindows : public QuestFolderTest {
 protected:
-    static void SetUpTestSuite() { s_dir.Make(); }
-    static void TearDownTestSuite() { s_dir.Free(); }
-    void SetUp() override {
-        m_cd = std::make_unique<test_support::ScopedCurrentDir>(s_dir->Path());
-        LoadLanguageText("LanguageData.dat");
-        stub_log::SetEnabled(true);
-        test_support::MakeDispatchWorld();
-        g_sendCommandHook = [this](char* line, int length) { m_sent.emplace_back(line, static_cast<size_t>(length)); };
-    }
-    void TearDown() override {
-        g_sendCommandHook = nullptr;
-        test_support::ReleaseDispatchWorld();
-        FreeLanguageText();
-        WFile::CloseAllDataFiles();
-        m_cd.reset();
-        stub_log::Clear();
-    }
-
-    static void Feed(std::vector<uint8_t> rec) {
-        if (rec[0] != 0xFF) rec[0] = uint8_t(rec.size());
-        std::vector<uint8_t> buffer = test_support::RecordBuffer(rec.data(), rec.size());
-        HandleServerMessage(nullptr, buffer.data(), buffer.size());
-    }
     static void Append(std::vector<uint8_t>& rec, const std::string& text) {
         rec.insert(rec.end(), text.begin(), text.end());
         rec.push_back(0);
@@ -84,23 +62,7 @@ protected:
     }
     // A point of the window on no control: the frame left of the body.
     static LPARAM Empty() { return At(W(), 10, 100); }
-    std::vector<std::string> Sent() {
-        std::vector<std::string> out;
-        out.swap(m_sent);
-        return out;
-    }
-    static bool Logged(const std::string& call) {
-        for (const std::string& c : stub_log::Calls())
-            if (c == call) return true;
-        return false;
-    }
-
-    static test_support::SuiteGameFolder s_dir;
-    std::unique_ptr<test_support::ScopedCurrentDir> m_cd;
-    std::vector<std::string> m_sent;
 };
-
-test_support::SuiteGameFolder QuestWindows::s_dir;
 
 const std::string kAcceptOrLeave = "Hello\n" + kEsc + "Accept\nquest accept 7\n" + kEsc + "Leave\nCLOSE\n";
 

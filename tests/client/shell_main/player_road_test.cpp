@@ -3003,6 +3003,88 @@ TEST_F(PlayerRoad, TheMinimapLoadsOnceAMarkerLastsItsSecondsAndABlindedHeroSeesB
     EXPECT_LT(lit(blind), 50);
 }
 
+namespace {
+
+// The quest log and the NPC finder (quests.scenario). The menu column's quest button asks for
+// the list and the selected row's introduction; a tab-2 record before any tab click shows tab 2
+// and asks for its second row; the tab-1 label shows the expiring introduction, which asks
+// again once the clock passes its expiry; give up asks first and OK sends; the help button
+// opens the help book. The log sits at (210, 25), the finder (from the HUD's finder button) at
+// (300, 100) with its outline at (321, 185), 17 pixels a row.
+TEST_F(PlayerRoad, TheQuestLogAsksForIntroductionsGivesUpAndTheFinderWalksAndSearches) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/quests.scenario");
+    ScriptedServer server("quests", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string log = std::filesystem::absolute("quests.log").string();
+    const std::string until = "+0 until " + log + " line: ";
+    const std::string shot = "+300 shot " + m_game.Path() + "/";
+    const std::string script = EnterTheGame(log) +
+        "+2000 move 765 375\n+200 click left 765 375\n" + until + "quest list\n" +
+        until + "quest intro 2 20 1\n"
+        // Tab 2's list with its introduction; then tab 1's, with one minute left.
+        "+1500 key PRINTSCREEN\n" + shot + "quests-tab2.png\n"
+        "+300 move 260 81\n+200 click left 260 81\n"
+        "+800 key PRINTSCREEN\n" + shot + "quests-tab1.png\n"
+        // Past the expiry: the minute refresh shows 0 and asks again.
+        "+300 clock 95000\n"
+        "+1000 key PRINTSCREEN\n"
+        // Give up, confirmed with OK.
+        "+300 move 272 410\n+200 click left 272 410\n"
+        "+600 move 368 359\n+200 click left 368 359\n" + until + "quest giveup 1 7 1\n"
+        // The help button opens the help book on the quest page; right clicks close both.
+        "+600 move 236 41\n+200 click left 236 41\n"
+        "+800 key PRINTSCREEN\n"
+        "+300 click right 400 300\n"
+        "+400 click right 400 60\n"
+        // The finder: Meadow's NPCs unfolded; Smith walks; the portal page; the search page.
+        "+600 move 755 140\n+200 click left 755 140\n"
+        "+800 key PRINTSCREEN\n" + shot + "finder-npc.png\n"
+        "+300 move 350 244\n+200 click left 350 244\n"
+        "+300 move 382 155\n+200 click left 382 155\n"
+        "+600 key PRINTSCREEN\n" + shot + "finder-portal.png\n"
+        "+300 move 426 155\n+200 click left 426 155\n"
+        "+300 move 353 182\n+200 click left 353 182\n"
+        "+300 text Guard\n"
+        "+300 move 402 205\n+200 click left 402 205\n"
+        "+600 key PRINTSCREEN\n" + shot + "finder-search.png\n"
+        "+300 move 353 182\n+200 click left 353 182\n"
+        "+300 text x\n"
+        "+300 move 402 205\n+200 click left 402 205\n"
+        "+600 key PRINTSCREEN\n"
+        "+500 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const std::string seen = server.Log();
+    EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
+    std::vector<std::string> quest;
+    for (const std::string& line : LinesAfterEntering(seen))
+        if (line.rfind("quest", 0) == 0) quest.push_back(line);
+    // Closing the log shows the selected row again, and asks for its expired introduction.
+    EXPECT_EQ(quest, (std::vector<std::string>{"quest list", "quest intro 1 7 1", "quest intro 2 20 1",
+                                               "quest intro 1 7 1", "quest giveup 1 7 1", "quest intro 1 7 1"}))
+        << seen;
+    const std::vector<std::string> names = Screenshots(m_game.Path());
+    ASSERT_EQ(names.size(), 8u);
+    std::vector<Screenshot> s;
+    for (const std::string& n : names) s.push_back(Screenshot{ReadText(n)});
+    for (const Screenshot& shotN : s) ASSERT_TRUE(shotN.Valid());
+    const Screenshot &tab2 = s[0], &tab1 = s[1], &expired = s[2], &help = s[3], &npc = s[4], &portal = s[5],
+                     &hits = s[6], &none = s[7];
+    // The lists (x 226..333 from y 110) and the introductions (x 359..565 from y 107).
+    EXPECT_GT(tab2.BrightIn(226, 110, 333, 145), 50);
+    EXPECT_GT(tab2.BrightIn(359, 107, 565, 140), 50);
+    EXPECT_GT(tab1.BrightIn(226, 145, 333, 200), 50);   // tab 1 has five rows
+    EXPECT_TRUE(tab1.DiffersIn(tab2, 359, 107, 565, 180));
+    EXPECT_TRUE(expired.DiffersIn(tab1, 359, 107, 565, 180));
+    // The help book over the log.
+    EXPECT_TRUE(help.DiffersIn(expired, 205, 100, 595, 500));
+    // The finder's NPC outline (nine rows), its portal outline (six), the twenty hits and none.
+    EXPECT_GT(npc.BrightIn(321, 185 + 17 * 6, 470, 185 + 17 * 9), 50);
+    EXPECT_EQ(portal.BrightIn(321, 185 + 17 * 7, 470, 185 + 17 * 9), 0);
+    EXPECT_GT(hits.BrightIn(320, 227, 462, 380), 200);
+    EXPECT_EQ(none.BrightIn(320, 227, 462, 290), 0);   // above the notice plate
+}
+
+}  // namespace
 // The warehouse and the private stall (store.scenario): the warehouse keeper opens warehouse 1
 // with the bag beside it (the warehouse at (0, 105), the bag at (508, 120)); bag items go in
 // (a stack through the count window), warehouse items move to another slot, out to the bag and
