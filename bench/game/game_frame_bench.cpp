@@ -7,9 +7,14 @@
 //
 // Then one busy frame of the game screen, CWinGame::Draw as the frame loop runs it, on the same
 // ground: 100 figures of five part layers with an effect each listed on the tiles around the
-// hero, a full main chat list, two open windows and the HUD as far as it draws. Beside it, in the
-// same run: the same figure sprites composed by the engine alone over one plain blit of the
-// ground canvas, and that blit by itself.
+// hero, a full main chat list, two open windows and the HUD as far as it draws (the hero panel
+// with its spirit ring, a target, three team bars with their rings, state icons, the pet panel,
+// the minimap with markers, team and pet dots and a route). Beside it, in the same run: the same
+// figure sprites composed by the engine alone over one plain blit of the ground canvas, and
+// that blit by itself.
+//
+// Last, the round gauge: ShadeRoundGauge of the spirit ring at each of a ring's 361 angles,
+// beside a plain copy of the same gauge's rows (the part of its work that is only a copy).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -25,11 +30,14 @@
 #include "client/actor/character_draw.h"
 #include "client/actor/hero.h"
 #include "client/actor/perform_cache.h"
+#include "client/game/hud_gauges.h"
 #include "client/game/win_game.h"
+#include "client/social/team_roster.h"
 #include "client/net/send_command.h"
 #include "client/shell/main_window.h"
 #include "client/ui/animation.h"
 #include "client/ui/dir_animation.h"
+#include "platform/engine/bitmap.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/shapes.h"
 #include "tools/mkgame/ground_art.h"
@@ -193,6 +201,61 @@ struct BusyFrame {
         }
         if (game->m_helpWnd) game->m_helpWnd->Show(true);
         if (game->m_sysMsnWnd) game->m_sysMsnWnd->Show(true);
+        FillPanels();
+    }
+    // The status panels at their busiest: every ring moving, so every frame shades its gauges.
+    void FillPanels() {
+        CHero& hero = *g_hero;
+        std::snprintf(hero.m_name, sizeof hero.m_name, "Benchmarker");
+        hero.m_level = 42;
+        hero.m_ringMax = 100;
+        game->m_ringSwitch = 1;
+        hero.m_mapId = 80;
+        g_heroCharacter->m_rankMarks = 40;
+        g_heroCharacter->real_id = 9000;
+        g_targetCharacter = g_characters[0];
+        g_targetCharacterId = g_characters[0]->id;
+        std::snprintf(g_characters[0]->charname, sizeof g_characters[0]->charname, "A rather long name");
+        game->m_inTeam = 1;
+        CTeamRoster& team = *game->m_teamRoster;
+        for (int i = 0; i < 3; ++i) {
+            team.m_memberId[i] = 9001 + i;
+            team.m_bodyId[i] = 10001 + i;
+            team.m_hpMax[i] = 100;
+            team.m_class[i] = 1 + i;
+            team.m_mapId[i] = 80;
+            team.m_posX[i] = kStartX + 3 * i;
+            team.m_posY[i] = kStartY + 2;
+            std::snprintf(team.m_name[i], sizeof team.m_name[i], "Member%d", i);
+        }
+        team.m_expanded[1] = 1;
+        for (int i = 0; i < 20; ++i) {
+            uint8_t marker[17] = {17, 84, 50, 0xff, 0x7f, 1, 0, uint8_t(i), 0, 0, 0};
+            marker[11] = uint8_t(kStartX - 10 + i);
+            marker[13] = uint8_t(kStartY);
+            marker[15] = 80;
+            game->UpdateMapMarker(CRecordReader(marker, sizeof marker), 0);
+        }
+        hero.m_pets[0].values[HeroPetRecord::kId] = 77;
+        hero.m_pets[0].values[HeroPetRecord::kMapId] = 80;
+        hero.m_pets[0].values[HeroPetRecord::kCellX] = kStartX + 1;
+        hero.m_pets[0].values[HeroPetRecord::kCellY] = kStartY + 1;
+        hero.m_petCount = 1;
+        hero.m_selectedPet = 0;
+        game->m_worldMapWnd = new CWorldMapWnd();
+        std::snprintf(game->m_worldMapWnd->m_coarseRoute, sizeof game->m_worldMapWnd->m_coarseRoute, "1111");
+        game->m_worldMapWnd->m_coarseStep = 1;
+        for (int k = 0; k < 4; ++k) {
+            game->m_worldMapWnd->m_waypointX[k] = kStartX + 5 * (k + 1);
+            game->m_worldMapWnd->m_waypointY[k] = kStartY - 3 * k;
+        }
+    }
+    // Before each frame: the values move, so the rings have somewhere to go.
+    void MovePanels(int frame) {
+        g_hero->m_ringValue = frame % 100;
+        CTeamRoster& team = *game->m_teamRoster;
+        for (int i = 0; i < 3; ++i) team.m_hp[i] = (frame * (i + 1)) % 100;
+        g_characters[0]->m_lifeBar = frame % 50;
     }
     // Where the frame puts the ground canvas.
     void BlitGround() {
@@ -214,7 +277,9 @@ BusyFrame& TheFrame() {
 void BM_GameScreenDrawBusyFrame(benchmark::State& state) {
     BusyFrame& f = TheFrame();
     const int drawnBefore = g_drawnCharacterCount;
+    int frame = 0;
     for (auto _ : state) {
+        f.MovePanels(frame++);
         f.game->Draw(f.canvas);
         f.canvas.Clear();
         f.game->m_redrawAll = 0;
@@ -245,5 +310,30 @@ void BM_ReferenceGroundBlit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReferenceGroundBlit)->Unit(benchmark::kMillisecond);
+
+// The spirit ring's gauge, shaded at every angle of a turn.
+void BM_ShadeRoundGaugeRing(benchmark::State& state) {
+    BusyFrame& f = TheFrame();
+    WAlphaBitmap& source = f.game->m_spiritBack[0];
+    WAlphaBitmap& shown = f.game->m_spiritBack[1];
+    for (auto _ : state)
+        for (int angle = 0; angle <= 360; ++angle) ShadeRoundGauge(&shown, &source, angle);
+    state.counters["pixels"] = double(source.GetW()) * source.GetH();
+}
+BENCHMARK(BM_ShadeRoundGaugeRing)->Unit(benchmark::kMicrosecond);
+
+// The same 361 passes of only the row copy.
+void BM_ReferenceGaugeRowCopy(benchmark::State& state) {
+    BusyFrame& f = TheFrame();
+    WAlphaBitmap& source = f.game->m_spiritBack[0];
+    WAlphaBitmap& shown = f.game->m_spiritBack[1];
+    for (auto _ : state)
+        for (int angle = 0; angle <= 360; ++angle) {
+            for (int y = 0; y < source.GetH(); ++y)
+                std::memcpy(shown.Row(y), source.Row(y), size_t(source.GetW()) * sizeof(WPixel));
+            benchmark::DoNotOptimize(shown.Row(0));
+        }
+}
+BENCHMARK(BM_ReferenceGaugeRowCopy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

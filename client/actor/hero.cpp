@@ -39,7 +39,17 @@ int PersonPetPosition(const CPersonWnd* person, int32_t id) {
 
 CHero::CHero() { Reset(); }
 
+CHero::~CHero() { FreeMapMarkerPictures(); }
+
+void CHero::FreeMapMarkerPictures() {
+    for (HeroMapMarker& marker : m_mapMarkers) {
+        delete marker.icon;
+        marker.icon = nullptr;
+    }
+}
+
 void CHero::Reset() {
+    FreeMapMarkerPictures();
     // What survives a new login.
     char mapName[sizeof m_mapName];
     std::memcpy(mapName, m_mapName, sizeof mapName);

@@ -47,9 +47,19 @@ struct HeroWorldTarget {
     int32_t mapId = 0;
 };
 
-// A tracked-NPC marker record (40 bytes); its fields belong to the map marker code.
+class CPicture;
+
+// A map marker the server placed (record 84 sub-type 50): shown on the minimap and the world map
+// while its seconds last.
 struct HeroMapMarker {
-    uint8_t bytes[40] = {};
+    int32_t markerId = 0;     // the server's id of the marked thing
+    int32_t iconId = 0;
+    int32_t cellX = 0, cellY = 0;
+    int32_t secondsLeft = 0;  // shown while above 0
+    uint32_t lastTick = 0;    // millisecond clock of the last count-down step or refresh
+    int32_t mapId = 0;
+    int32_t imageKind = 0;    // 0: a still picture
+    CPicture* icon = nullptr; // owned; null when none
 };
 
 class CRecordReader;
@@ -67,14 +77,19 @@ public:
     static constexpr int kRecentIds = 10;
 
     CHero();
+    // Frees the map markers' pictures.
+    ~CHero();
     CHero(const CHero&) = delete;
     CHero& operator=(const CHero&) = delete;
 
-    // Clears the player's data for a new login; a few values survive (see the .cpp).
+    // Clears the player's data for a new login (the map markers and their pictures go too); a
+    // few values survive (see the .cpp).
     void Reset();
     // Frees the recent-id queue's storage; called once at shutdown.
     void ReleaseBlockQueue();
 
+    // Deletes the map markers' pictures (the entries stay).
+    void FreeMapMarkerPictures();
     // Index 0..3 of the pet with this id (the search stops at the first free record), or -1.
     int FindPet(int32_t id) const;
     bool HasSelectedPet() const { return m_selectedPet != kNoPet; }
@@ -118,6 +133,7 @@ public:
     HeroPositionMark m_positionMarksA[kPositionMarks];
     HeroPositionMark m_positionMarksB[kPositionMarks];
     HeroWorldTarget m_worldTarget;
+    // The map markers: 100 entries, the number in use and the entry the next new marker takes.
     HeroMapMarker m_mapMarkers[kMapMarkers];
     int32_t m_mapMarkerCount = 0;
     int32_t m_mapMarkerNext = 0;

@@ -323,8 +323,8 @@ void HandleWarnings(const CRecordReader& rec) {
     if (kind < 101 || kind >= 101 + CCharacter::kEquipmentSlots) return;
     CWinGame* game = g_winGame;
     const int slot = kind - 101;
-    game->m_warningChanged = 1;
-    std::memset(game->m_warningBlink, 0, sizeof game->m_warningBlink);
+    game->m_durabilityChanged = 1;
+    std::memset(game->m_durabilityGroupLevel, 0, sizeof game->m_durabilityGroupLevel);
     game->m_warningLevel[slot] = 0;
     CCharacter* hero = g_heroCharacter;
     if (!hero || hero->real_id != rec.I32(4)) return;

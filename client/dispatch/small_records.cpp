@@ -42,6 +42,7 @@ void HeroGroupMark(const CRecordReader& rec) {
     if (g_hero) g_hero->m_infoValue = mark;
     if (g_heroCharacter) g_heroCharacter->m_rankMarks = mark;
     g_winGame->m_groupChanged = 1;
+    g_winGame->m_rankMarksChanged = 1;
 }
 
 // Record 165 sub-type 1: the announcement texts, split at the first "|".
@@ -173,7 +174,10 @@ void HandleSmallRecords(const CRecordReader& rec) {
             if (g_hero) g_hero->m_colourChat = rec.U8(3);
             break;
         case 6:
-            if (CCharacter* c = FindCharacterByRealId(value)) c->m_rankMarks = rec.U8(7);
+            if (CCharacter* c = FindCharacterByRealId(value)) {
+                c->m_rankMarks = rec.U8(7);
+                game->m_rankMarksChanged = 1;
+            }
             break;
         case 7:
             if (game->m_groupMenuWnd) game->m_groupMenuWnd->SetMember(rec.From(3));

@@ -244,7 +244,8 @@ void CWinGame::DrawOpenWindows(WCanvas& canvas) {
     const int count = m_openWindowCount < kOpenWindows ? m_openWindowCount : kOpenWindows;
     for (int i = 0; i < count; ++i) {
         CWidget* w = m_openWindows[i];
-        if (!w || !w->IsOpen() || w == static_cast<CWidget*>(m_petCmdWnd)) continue;
+        if (!w || !w->IsOpen() || w == static_cast<CWidget*>(m_petCmdWnd) || w == static_cast<CWidget*>(m_progressWnd))
+            continue;
         if (m_redrawAll || m_dirty == 1 || (w == static_cast<CWidget*>(m_friendWnd) && (m_menuSlideOut || m_menuSlideIn)))
             w->m_redrawAll = 1;
         w->DrawAt(canvas, ViewX(), ViewY());
@@ -426,11 +427,14 @@ void CWinGame::Draw(WCanvas& canvas) {
     if (m_tipsWnd && m_tipsWnd->IsOpen()) m_tipsWnd->DrawAt(canvas, ViewX(), ViewY());   // 22
     DrawEmotePicker(canvas);      // 23
     DrawPetPanel(canvas);         // 24
+    // 26 before 25: the progress window lies in front of the open windows, so it is drawn
+    // first (the canvas keeps what it gets first); the open windows then pass it over.
+    if (m_progressWnd && m_progressWnd->IsOpen()) m_progressWnd->DrawAt(canvas, ViewX(), ViewY());
     DrawOpenWindows(canvas);      // 25
-    if (m_progressWnd && m_progressWnd->IsOpen()) m_progressWnd->DrawAt(canvas, ViewX(), ViewY());   // 26
     DrawPinnedTip(canvas);        // 27
     StepWindowHover();            // 28
-    DrawHudGroups(canvas);        // 29
+    DrawHudGroups(canvas);        // 29, with the durability warnings
+    DrawDurabilityWarnings(canvas, 660, 167);
     DrawDiagnostics(canvas);      // 30
     // 31: the block-edit notice.
     if (m_blockMapModified) {

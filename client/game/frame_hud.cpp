@@ -1,10 +1,9 @@
 // The HUD's places in the frame. The frame drawing calls these in its fixed order with the
-// change marking it sets; the HUD code fills them in:
+// change marking it sets; the HUD code fills them in (the status panels are drawn by
+// status_panels.cpp and minimap.cpp, the blackout by overlays.cpp):
 //   the notice texts, the banner, the HUD tooltip ............ issue 68 (K4) / D7
 //   the slides, the open-book icon, the button blinks, the chat side panel, the emote picker,
 //   the HUD groups, the chat area, the hot-key row ........... D7
-//   the pet panel, the status panels, the hero panel ......... D6
-//   the blackout around the blinded hero ..................... D6
 // Until the chat area is drawn in full, the chat list of the chosen tab is shown, so that the
 // chat that arrives can be read.
 #include "client/game/win_game.h"
@@ -17,13 +16,9 @@ void CWinGame::DrawButtonBlinks(WCanvas&) {}
 void CWinGame::DrawBanner(WCanvas&, int, int) {}
 void CWinGame::PlaceChatSidePanel() {}
 void CWinGame::DrawEmotePicker(WCanvas&) {}
-void CWinGame::DrawPetPanel(WCanvas&) {}
 void CWinGame::UpdateHudTooltip() {}
 void CWinGame::DrawHudGroups(WCanvas&) {}
-void CWinGame::DrawStatusPanels(WCanvas&) {}
-void CWinGame::DrawHeroPanel(WCanvas&) {}
 void CWinGame::DrawHotKeyRow(WCanvas&) {}
-void CWinGame::DrawBlackout(WCanvas&) {}
 void CWinGame::RestoreBlinkingButtons() {}
 
 void CWinGame::DrawChatArea(WCanvas& canvas) {

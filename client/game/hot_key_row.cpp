@@ -254,8 +254,6 @@ void CWinGame::ApproachOrAttack(int slot, bool leftButton) {
 }
 
 bool CWinGame::AutoSkillClick(int x, int y, bool leftButton) {
-    (void)x;
-    (void)y;
     if (!m_autoSkillOn || !m_skillWnd || m_autoSkillSlot < 0 || m_autoSkillSlot >= kHotKeyPageEntries) return false;
     m_pendingHotkey.on = 0;
     m_pendingHotkey.entry = -1;
@@ -268,7 +266,10 @@ bool CWinGame::AutoSkillClick(int x, int y, bool leftButton) {
     ResetCursor(m_cursor);
     const CCharacter* under = g_hoverCharacter;
     const CCharacter* selected = g_selectedCharacter;
-    if (!m_targetLock || (under && under->id > 0) || !selected || selected->iFlag == CCharacter::kOwn) return false;
+    // A click on a team bar is the bar's, not the automatic skill's.
+    if (TeamBarAt(x, y) != -1 || !m_targetLock || (under && under->id > 0) || !selected ||
+        selected->iFlag == CCharacter::kOwn)
+        return false;
     if (!TakeUse(entry)) return true;
     UseSkillSlot(m_autoSkillSlot);
     if (IsCloseCombatSkill(entry.skillId)) ApproachOrAttack(m_autoSkillSlot, false);

@@ -14,8 +14,11 @@
 #include "client/actor/hero_target.h"
 #include "client/actor/player_data.h"
 #include "client/game/command_line.h"
+#include "client/game/hud_gauges.h"
+#include "client/game/status_panels.h"
 #include "client/game/walk.h"
 #include "client/game/win_game.h"
+#include "client/shell/language_text.h"
 #include "client/items/item_wnd.h"
 #include "client/items/skill_offer_bar.h"
 #include "client/trade/pawn_wnd.h"
@@ -41,6 +44,8 @@ int32_t g_petPanelGrabX = 0, g_petPanelGrabY = 0;
 namespace {
 
 constexpr int kHudButtonSound = 2024;
+constexpr int kPetOutOfViewLine = 248;
+constexpr int kMemberOutOfViewLine = 249;
 
 bool In(int x, int y, int left, int top, int right, int bottom) { return x >= left && x <= right && y >= top && y <= bottom; }
 template <class Control>
@@ -135,6 +140,11 @@ int CWinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     g_dragWindow = nullptr;
     if (g_selectedCharacter && g_selectedCharacter->if_die) m_targetLock = 0;
 
+    // The pet portrait: the pet becomes the target (and a skill waiting for one goes to it).
+    if (const int32_t petId = PetPortraitAt(x, y); petId != -1) {
+        TargetFromBar(petId, false, nullptr);
+        return 1;
+    }
     // The pet panel's title strip starts its drag.
     if (In(x, y, g_petPanelX, g_petPanelY, g_petPanelX + 83, g_petPanelY + 30)) {
         g_petPanelDrag = 1;
@@ -253,6 +263,17 @@ int CWinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     if (m_skillOfferBar && !m_skillOfferBar->m_entries.empty() && m_skillOfferBar->OnLButtonDown(int(lParam)) == 1)
         return 1;
     if (TeamStatusLButtonDown(x, y, wParam, lParam)) return 1;
+    // A team member's bar, or the bar of its pet: the member or the pet becomes the target.
+    if (m_teamRoster) {
+        if (const int member = TeamBarAt(x, y); member != -1) {
+            TargetFromBar(m_teamRoster->m_memberId[member], true, m_teamRoster->m_name[member]);
+            return 1;
+        }
+        if (const int member = TeamPetBarAt(x, y); member != -1) {
+            TargetFromBar(m_teamRoster->m_petId[member], false, m_teamRoster->m_petName[member]);
+            return 1;
+        }
+    }
     // The HUD's controls, ending with the pet panel's buttons and its hot-key slots.
     if (HudLButtonDown(x, y, wParam, lParam)) return 1;
     if (IsOnHotKeyRow(x, y)) return HotKeyRowLButtonDown(x, y);
@@ -428,6 +449,13 @@ int CWinGame::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
             BuildPlayerMenu(g_targetCharacter->real_id);
             OpenPopupMenu(kPlayerMenu, x, y);
         }
+    } else if (const int member = TeamBarAt(x, y); member != -1 && m_teamRoster) {
+        BuildMemberMenu(m_teamRoster->m_memberId[member]);
+        if (m_menuTarget) {
+            m_menuTarget->m_id = m_teamRoster->m_memberId[member];
+            std::snprintf(m_menuTarget->m_name, sizeof m_menuTarget->m_name, "%.19s", m_teamRoster->m_name[member]);
+        }
+        OpenPopupMenu(kMemberMenu, x, y);
     } else if (const int32_t pet = ShownPetId();
                pet > 0 && In(x, y, g_petPanelX + 15, g_petPanelY + 10, g_petPanelX + 35, g_petPanelY + 40)) {
         BuildPetMenu(pet);
@@ -557,6 +585,9 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     if (g_petPanelDrag) {
         g_petPanelX = x - g_petPanelGrabX;
         g_petPanelY = y - g_petPanelGrabY;
+        g_petPortraitX = g_petPanelX + 5;
+        g_petPortraitY = g_petPanelY + 5;
+        g_petPanelMoved = 1;
         return 1;
     }
     if (m_hotkeyBar.m_dragging) return m_hotkeyBar.OnMouseMove(x, y), 1;
@@ -576,6 +607,31 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     return Input("OnMouseMove", wParam, lParam);
+}
+
+void CWinGame::TargetFromBar(int32_t id, bool member, const char* name) {
+    // A member by its player number (the hero's own record for the hero), a pet by its id.
+    CCharacter* c = nullptr;
+    if (member && g_heroCharacter && g_heroCharacter->real_id == id) c = g_heroCharacter;
+    if (!member && g_heroCharacter && g_heroCharacter->id == id) c = g_heroCharacter;
+    for (CCharacter* other : g_characters) {
+        if (c || !other || other->id == -1) continue;
+        if ((member ? other->real_id : other->id) == id) c = other;
+    }
+    if (c && c->iFlag < 3) SelectAndTarget(c);
+    if (!m_cursor || m_cursor->m_mode != 2) return;
+    if (c) {
+        SendGameLine("%s %d%c%c", m_cursor->m_label, id);
+    } else if (m_chatLists[0]) {
+        char line[256];
+        if (name)
+            FormatLanguageLine(line, sizeof line, kMemberOutOfViewLine, "%s is out of view", name);
+        else
+            std::snprintf(line, sizeof line, "%s", LanguageLine(kPetOutOfViewLine));
+        m_chatLists[0]->AddLine(line, 0);
+    }
+    m_cursor->m_mode = 0;
+    m_cursor->m_dragValue = 0;
 }
 
 int CWinGame::TeamStatusLButtonDown(int x, int y, WPARAM wParam, LPARAM lParam) {

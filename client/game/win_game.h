@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -269,7 +270,8 @@ public:
     bool DropHotKeyOnScene();
     // A close-combat skill: attack the target in reach or walk toward it.
     void ApproachOrAttack(int slot, bool leftButton);
-    void FreeMapMarkerIcons() {}
+    // Frees the marker pictures of the hero's map-marker table (at shutdown).
+    void FreeMapMarkerIcons();
     // True while the chat input line holds the keyboard focus.
     bool ChatLineHasFocus() const { return m_chatEdit && m_chatEdit->m_focused != 0; }
 
@@ -308,10 +310,61 @@ public:
 
     // Operations whose behaviour later work builds; until then each records its call.
     void QueueBannerText(const char* text) { STUB_CALL("CWinGame::QueueBannerText", stub_log::Str(text)); }
-    void UpdateMapMarker(const CRecordReader& record, int how) {
-        STUB_CALL("CWinGame::UpdateMapMarker", stub_log::Ptr(record), stub_log::Int(how));
-    }
-    void StartSeasonalEffect() { STUB_CALL("CWinGame::StartSeasonalEffect"); }
+
+    // ---- overlays, map markers and the seasonal scene (overlays.cpp) ----
+    // A map marker of record 84 sub-type 50 (the whole record): the same marker id refreshes
+    // its entry, a new one takes the write position (the oldest once the table is full) with
+    // its picture "menu/share/npcinmap/<icon>.tcb" (or def.tcb) when `kind` is 0.
+    void UpdateMapMarker(const CRecordReader& record, int kind);
+    // Once a frame: each shown marker counts down one second when a second has passed.
+    void TickMapMarkers();
+    // On a map change: on map 104 from 24 December on, the crossing overlay and six particle
+    // emitters are made (once).
+    void StartSeasonalEffect();
+    // The hero, then black cells over the 21 x 31 cells around it (the hero is blinded).
+    void DrawBlackout(WCanvas& canvas);
+    // A character's rank marks (weights 27, 9, 3, 1) from (x, y), 15 pixels apart.
+    void DrawRankMarks(WCanvas& canvas, const CCharacter* character, int x, int y);
+    // The character's rank value (0 for none); `width` gets 15 per mark when there is one.
+    static int GetRankMarksWidth(const CCharacter* character, int* width);
+    // The four equipment groups' durability pictures; the two extra values are not used.
+    void DrawDurabilityWarnings(WCanvas& canvas, int x, int y);
+    // Appends the durability line of equipment slot 0..11 to the text (of `size` bytes); a
+    // line that does not fit whole is left out. The slot's level picks its colour.
+    void AppendDurabilityLine(char* text, size_t size, int slot) const;
+
+    // ---- HUD gauges and portraits (hud_gauges.cpp) ----
+    // The party member (0..11) whose bar, or whose pet's bar, holds the point; -1 for none.
+    int TeamBarAt(int x, int y) const;
+    int TeamPetBarAt(int x, int y) const;
+    // A portrait picture from its cache of ten (the oldest goes first): body 99 an NPC's by its
+    // image number (none when it has no picture), any other body the body's, or the default.
+    CPicture* GetBigPortrait(int32_t bodyId, int32_t imageNumber);
+    CPicture* GetSmallPortrait(int32_t bodyId, int32_t imageNumber);
+    struct PortraitCacheEntry {
+        int32_t bodyId = 0;
+        int32_t imageNumber = 0;
+        std::unique_ptr<CPicture> picture;
+    };
+    std::deque<PortraitCacheEntry> m_bigPortraits, m_smallPortraits;
+
+    // ---- the status panels and the minimap (status_panels.cpp, minimap.cpp) ----
+    // Empties the minimap picture and its fallback, so that the next frame loads the current
+    // map's minimap (the map loader calls it on a map change).
+    void ReleaseMinimap();
+    // The minimap of the hero's map when its picture is not loaded: the map pack's .tcb, else
+    // once its .bmp or .jpg, else a plain fallback with a chat line.
+    void LoadMinimap();
+    // The width the minimap and its side text take (at least 160).
+    int MinimapWidth() const;
+    // The frame's status panels, front to back as the frame calls them: the pet panel with the
+    // hot-key bar; the hero's state icons, the target panel, the clock, the team bars, the area
+    // name, the cell coordinates and the minimap; the hero panel.
+    void DrawPetPanel(WCanvas& canvas);
+    void DrawStatusPanels(WCanvas& canvas);
+    void DrawTeamBars(WCanvas& canvas);
+    void DrawMinimap(WCanvas& canvas);
+    void DrawHeroPanel(WCanvas& canvas);
 
     // ---- the HUD (hud_create.cpp, hud_callbacks.cpp) ----
     // Builds every fixed control of the HUD once: the menu column, the level tips, the lower
@@ -390,6 +443,10 @@ public:
     int HudLButtonDown(int x, int y, WPARAM wParam, LPARAM lParam);
     // The team bars' hide and show buttons. 1 when one took the press.
     int TeamStatusLButtonDown(int x, int y, WPARAM wParam, LPARAM lParam);
+    // A press on a team bar (`member`: the member's player number) or on a pet's bar or portrait
+    // (the pet's id): the character becomes the target, and a skill waiting for a target goes to
+    // it; out of view, the chat says so (with the bar's `name`, null for the pet portrait).
+    void TargetFromBar(int32_t id, bool member, const char* name);
 
     // ---- the character popup menus (popup_menus.cpp) ----
     void BuildPlayerMenu(int32_t playerNumber);
@@ -726,9 +783,17 @@ public:
     uint8_t m_giveKind = 0;           // give target (record 144)
     uint8_t m_giveTargetKind = 0;
     int32_t m_giveValues[4] = {};
-    uint8_t m_warningChanged = 0;     // HP/MP warnings (record 127)
-    uint8_t m_warningBlink[4] = {};
+    // Equipment durability (record 127): the group levels and the slots' warning levels are
+    // redrawn when the changed byte is set.
+    uint8_t m_durabilityChanged = 0;
+    uint8_t m_durabilityGroupLevel[4] = {};   // groups w, s, n, d
     uint8_t m_warningLevel[12] = {};
+    uint8_t m_rankMarksChanged = 0;   // a character's rank marks changed (record 162)
+    // The status panels: the hero panel's vertical offset, the spirit ring's target angle, and
+    // the HP and MP ring targets of the person window's ten own pets.
+    int32_t m_heroPanelOffset = 0;
+    int32_t m_spiritRingTarget = 0;
+    int32_t m_petRingTargets[10][2] = {};
     uint8_t m_hotKeyDirty = 0;
     uint8_t m_requestFlag = 0;        // set by a type-84 record of length 2
     uint8_t m_followOption = 0;
@@ -823,14 +888,10 @@ private:
     void DrawBanner(WCanvas& canvas, int x, int y);
     void PlaceChatSidePanel();
     void DrawEmotePicker(WCanvas& canvas);
-    void DrawPetPanel(WCanvas& canvas);
     void UpdateHudTooltip();
     void DrawHudGroups(WCanvas& canvas);
-    void DrawStatusPanels(WCanvas& canvas);
     void DrawChatArea(WCanvas& canvas);
-    void DrawHeroPanel(WCanvas& canvas);
     void DrawHotKeyRow(WCanvas& canvas);
-    void DrawBlackout(WCanvas& canvas);
     void RestoreBlinkingButtons();
     // The ground as plain lozenges (kv.ini [LOGIN] NoDraw).
     void DrawLozenges(WCanvas& canvas);

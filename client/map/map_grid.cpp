@@ -499,6 +499,7 @@ const char* NextLine(const char* p, char* line, size_t size) {
 
 void ReleaseMiniMap() {
     // The game screen loads the new map's mini-map images when it next draws.
+    if (g_winGame) g_winGame->ReleaseMinimap();
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include "tools/mkgame/map_pack.h"
 
 #include <cstdio>
+#include <iterator>
 #include <utility>
 
+#include "tools/imgcodec/bmp_jpeg.h"
 #include "tools/imgcodec/encoder.h"
 #include "tools/imgcodec/tga.h"
 
@@ -589,6 +591,54 @@ std::vector<IndexedImage> DigitFrames(int size, char style) {
     return frames;
 }
 
+// A minimap picture: grass with a grid and the map's number.
+IndexedImage MinimapPicture(int w, int h, int map, int32_t fill) {
+    IndexedImage img(w, h, fill);
+    for (int x = 0; x < w; x += 40) img.FillRect(x, 0, 1, h, Cube(0, 3, 0));
+    for (int y = 0; y < h; y += 40) img.FillRect(0, y, w, 1, Cube(0, 3, 0));
+    img.Outline(0, 0, w, h, kWhite, 2);
+    img.CentredText(0, h / 2 - 20, w, 40, "MAP " + std::to_string(map), kWhite, 3);
+    return img;
+}
+
+// The minimaps in the maps' packs: map 12 a .tcb picture, map 80 only a .bmp, map 13 only a
+// .jpg (its pack holds nothing else), map 14 none. The portraits (menu/pic.dat): big and small
+// ones of the bodies 10001 to 10012 and of the NPC images 1 to 3, and the two defaults. The map
+// markers' pictures (menu/share.dat): icons 1 to 3 and the default.
+void MinimapsAndPortraits(ArtWriter& a) {
+    a.Use("map/0012.dat");
+    a.Still("map/0012/0012.tcb", MinimapPicture(300, 240, 12, Cube(0, 2, 0)));
+    a.Use("map/0080.dat");
+    a.Raw("map/0080/0080.bmp", WriteBmp(MinimapPicture(260, 200, 80, Cube(1, 2, 0))));
+    a.Use("map/0013.dat");
+    a.Raw("map/0013/0013.jpg", WriteJpeg(MinimapPicture(240, 200, 13, Cube(0, 2, 1))));
+
+    a.Use("menu/pic.dat");
+    for (int body = 10001; body <= 10012; ++body) {
+        const int32_t fill = Cube(body % 3 + 1, (body / 3) % 3 + 1, 2);
+        a.Picture("menu/pic/portrait/big/" + std::to_string(body) + ".tcb", 52, 52, fill, std::to_string(body % 100));
+        a.Picture("menu/pic/portrait/Small/" + std::to_string(body) + ".tcb", 26, 26, fill, std::to_string(body % 100));
+    }
+    for (int npc = 1; npc <= 3; ++npc) {
+        char big[64], small[64];
+        std::snprintf(big, sizeof big, "menu/pic/portrait/big/npc/%04d.tcb", npc);
+        std::snprintf(small, sizeof small, "menu/pic/portrait/Small/npc/%04d.tcb", npc);
+        a.Picture(big, 52, 52, Cube(3, 2, 0), "N" + std::to_string(npc));
+        a.Picture(small, 26, 26, Cube(3, 2, 0), "N" + std::to_string(npc));
+    }
+    a.Picture("menu/pic/portrait/big/default.tcb", 52, 52, kDarkGrey, "?");
+    a.Picture("menu/pic/portrait/Small/npc/8112.tcb", 26, 26, kDarkGrey, "?");
+
+    a.Use("menu/share.dat");
+    const int32_t kMarkerFills[4] = {kRed, kOrange, kMagenta, kPink};
+    for (int icon = 0; icon <= 3; ++icon) {
+        IndexedImage dot(12, 12);
+        dot.Disc(6, 6, 5, kMarkerFills[icon]);
+        a.Still(icon == 0 ? std::string("menu/share/npcinmap/def.tcb") : "menu/share/npcinmap/" + std::to_string(icon) + ".tcb",
+                dot, 6, 6);
+    }
+}
+
 // What the game screen loads when it is made: the area target, the HUD gauges and marks, the
 // map markers, the effect and digit animations, the eight window skins, the durability
 // pictures and the skill cost table.
@@ -670,7 +720,7 @@ void GameScreen(ArtWriter& a) {
     a.Background("menu/main/lock_person_hp.tga", Gauge(120, 8, kOrange));
     a.Background("menu/main/maskround.tga", Round(120, kWhite));
     a.Background("menu/main/yuanqiback.tga", Round(40, kDarkGrey));
-    a.Background("menu/main/team_r_hp.TGA", Gauge(60, 6, kPink));
+    a.Background("menu/main/team_r_hp.TGA", Round(28, kPink));
     a.Background("menu/main/mp.tga", Round(40, kBlue));
     a.Background("menu/main/pet_hp.TGA", Gauge(60, 6, kRed));
     a.Background("menu/main/my_pet_r_hp.TGA", Round(30, kRed));
@@ -686,10 +736,12 @@ void GameScreen(ArtWriter& a) {
     // Map and travel-map marks.
     const char* const marks[] = {"left", "right", "yellow", "pink", "matepos", "matepos2", "matepetpos", "npcpos",
                                  "jmppos", "mypetpos", "rosecolour", "orgpos1", "orgpos2"};
-    for (const char* mark : marks) {
+    const int32_t markFills[] = {kCyan, kCyan, kYellow, kPink, kGreen, kGreen, kDarkGreen, kYellow,
+                                 kCyan, kPink, kOrange, kMagenta, kMagenta};
+    for (size_t i = 0; i < std::size(marks); ++i) {
         IndexedImage dot(8, 8);
-        dot.Disc(4, 4, 3, mark[0] == 'o' ? kMagenta : mark[0] == 'n' ? kYellow : kCyan);
-        a.Still(std::string("menu/main/map/") + mark + ".tcb", dot, 4, 4);
+        dot.Disc(4, 4, 3, markFills[i]);
+        a.Still(std::string("menu/main/map/") + marks[i] + ".tcb", dot, 4, 4);
     }
     for (int i = 1; i <= 16; ++i) {
         IndexedImage dot(10, 10);
@@ -1064,7 +1116,7 @@ void Hud(ArtWriter& a) {
     } kPictures[] = {
         {"1_0", 800, 56, Cube(0, 0, 1), ""},        {"n_act_chat", 260, 18, Cube(0, 0, 2), ""},
         {"act_chat", 260, 18, Cube(0, 1, 3), ""},   {"hero_status", 160, 64, Cube(0, 1, 2), "HERO"},
-        {"hero_exp_status", 200, 10, kDarkGrey, ""}, {"shine_point", 12, 12, kYellow, ""},
+        {"shine_point", 12, 12, kYellow, ""},
         {"lock_status", 116, 30, Cube(1, 0, 1), "TARGET"}, {"lock_npc_status", 116, 30, Cube(1, 1, 0), "NPC"},
         {"team_status", 100, 30, Cube(0, 1, 1), "MEMBER"}, {"team_status2", 100, 30, Cube(0, 2, 1), "MEMBER"},
         {"team_pet_status", 80, 20, Cube(0, 1, 0), "PET"},  {"my_pet_status_open", 90, 60, Cube(1, 1, 2), "PET"},
@@ -1072,8 +1124,17 @@ void Hud(ArtWriter& a) {
     };
     for (const auto& p : kPictures)
         a.Picture(std::string("menu/main/blue/") + p.file + ".tcb", p.w, p.h, p.fill, p.label);
-    a.Picture("menu/main/map/blue/mapcircle.tcb", 120, 120, Cube(0, 1, 0), "MAP");
-    a.Picture("menu/main/map/blue/mapframe.tcb", 130, 130, Cube(0, 0, 0), "", kGrey);
+    // The minimap's ring and frame are open in the middle: the round minimap shows through.
+    IndexedImage circle(128, 128);
+    circle.Disc(64, 64, 63, kDarkGreen);
+    circle.Disc(64, 64, 59, kTransparent);
+    a.Still("menu/main/map/blue/mapcircle.tcb", circle);
+    IndexedImage mapFrame(118, 150);
+    mapFrame.Outline(0, 0, 118, 150, kGrey, 2);
+    a.Still("menu/main/map/blue/mapframe.tcb", mapFrame);
+    IndexedImage expFrame(200, 10);
+    expFrame.Outline(0, 0, 200, 10, kDarkGrey);
+    a.Still("menu/main/blue/hero_exp_status.tcb", expFrame);
 
     a.Use("menu/newplayer.dat");
     a.Anim("menu/newplayer/space.tca", 160, 60, 2, Cube(0, 1, 3), "SPACE");
@@ -1656,6 +1717,7 @@ PackSet BuildPacks() {
     AddHelpFiles(packs["help.dat"]);
     AddMapPack(packs, "map/0080", DemoMap());
     AddMapPack(packs, "map/0012", WalkMap());
+    MinimapsAndPortraits(a);
     // Sample pictures of every form also travel in a pack, for tests that read packs.
     a.Use("sample.dat");
     for (auto& [name, bytes] : BuildSamples()) a.Raw("sample/" + name, bytes);

@@ -174,6 +174,7 @@ int RunSectHallScene(int argc, char** argv);
 int RunEventsScene(int argc, char** argv);
 int RunHotKeysScene(int argc, char** argv);
 int RunHudScene(int argc, char** argv);
+int RunPanelsScene(int argc, char** argv);
 
 namespace {
 
@@ -189,7 +190,7 @@ constexpr Scene kScenes[] = {
     {"compound", RunCompoundScene}, {"ark", RunArkScene},           {"shoplists", RunShopListsScene},
     {"guide", RunGuideScene},       {"history", RunHistoryScene},   {"gmhelp", RunGmHelpScene},
     {"secthall", RunSectHallScene}, {"events", RunEventsScene},
-    {"hotkeys", RunHotKeysScene},   {"hud", RunHudScene},
+    {"hotkeys", RunHotKeysScene},   {"hud", RunHudScene},           {"panels", RunPanelsScene},
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "client/actor/effects.h"
 #include "client/actor/perform_cache.h"
 #include "client/dispatch/dispatch_internal.h"
+#include "client/actor/hero.h"
 #include "client/actor/state_icons.h"
 #include "client/items/item_wnd.h"
 #include "client/trade/exchange_wnd.h"
@@ -214,6 +215,14 @@ std::vector<std::string> DispatchTest::Effects() const {
     }
     for (const StateIcon& icon : g_stateIcons)
         if (icon.stateId != 0) out.push_back("state icon " + std::to_string(icon.stateId));
+    for (int i = 0; g_hero && i < g_hero->m_mapMarkerCount && i < CHero::kMapMarkers; ++i) {
+        const HeroMapMarker& m = g_hero->m_mapMarkers[i];
+        out.push_back("marker " + std::to_string(m.markerId) + ": " + std::to_string(m.secondsLeft) + " s at " +
+                      std::to_string(m.cellX) + "," + std::to_string(m.cellY) + " on map " + std::to_string(m.mapId) +
+                      " icon " + std::to_string(m.iconId));
+    }
+    if (g_winGame && (g_winGame->m_deerCarOverlay || g_winGame->m_particleEmitters))
+        out.push_back("seasonal scene " + std::to_string(g_winGame->m_particleEmitterCount));
     if (CItemWnd* bag = g_winGame ? g_winGame->m_itemWnd : nullptr) {
         out.push_back(bag->IsOpen() ? "bag open" : "bag closed");
         for (int i = 0; i < CItemWnd::kBags; ++i)

@@ -259,9 +259,9 @@ TEST_F(InlineHandlers, WarningsCheckTheKindAndTheMaximum) {
         EXPECT_EQ(g_heroCharacter->m_slotMaximum[c.kind - 101], c.maximum) << c.kind;
     }
     // Kinds outside 101..112 change nothing.
-    g_winGame->m_warningChanged = 0;
+    g_winGame->m_durabilityChanged = 0;
     for (int kind : {0, 100, 113, 255}) Feed(ShortRecord(127, Bytes().U8(1).U8(kind).I32(5000).I16(1).I16(100)));
-    EXPECT_EQ(g_winGame->m_warningChanged, 0);
+    EXPECT_EQ(g_winGame->m_durabilityChanged, 0);
     // Another character's values only reset the level.
     g_winGame->m_warningLevel[0] = 3;
     Feed(ShortRecord(127, Bytes().U8(1).U8(101).I32(1).I16(1).I16(100)));

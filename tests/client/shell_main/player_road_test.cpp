@@ -344,11 +344,11 @@ TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
     ASSERT_TRUE(shot.Valid());
     // The main list's last rows, 19 pixels each from y 426, icons at x 57..75 and text from x 90:
     // the two-row filtered line of channel -1 (its icon on the upper row), "09x", the removed
-    // code, the link and, newest at the bottom, the colon line. Below and beside them: dark, up
-    // to the notice box of the mail notice (from x 380).
+    // code, the link and, newest at the bottom, the colon line. Below and beside them: dark (down
+    // to the experience bar at y 589), up to the notice box of the mail notice (from x 380).
     for (int row : {0, 2, 3, 4, 5}) EXPECT_GT(shot.BrightIn(57, 426 + 19 * row, 76, 445 + 19 * row), 20) << "icon of row " << row;
     for (int row = 1; row < 6; ++row) EXPECT_GT(shot.BrightIn(90, 426 + 19 * row, 300, 445 + 19 * row), 20) << "text of row " << row;
-    EXPECT_EQ(shot.BrightIn(57, 540, 300, 600), 0);
+    EXPECT_EQ(shot.BrightIn(57, 540, 300, 585), 0);
     EXPECT_EQ(shot.BrightIn(330, 400, 378, 600), 0);
     EXPECT_GT(shot.BrightIn(380, 484, 760, 540), 20);
 }
@@ -748,7 +748,7 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
     EXPECT_GT(ordinary.BrightIn(30, 135, 276, 485), 200);
     EXPECT_GT(ordinary.BrightIn(450, 100, 700, 500), 200);
     EXPECT_EQ(closed.BrightIn(30, 135, 276, 485), 0);
-    EXPECT_EQ(closed.BrightIn(480, 100, 700, 500), 0);   // right of the hero in the middle
+    EXPECT_EQ(closed.BrightIn(480, 150, 650, 500), 0);   // right of the hero, left of the minimap
     // The pets tab and the advanced shop (with its keeper above) look different.
     EXPECT_TRUE(ordinary.DiffersIn(pets, 30, 200, 276, 350));
     // The kind-1 shop's grid is empty after the buy (the ordinary shop's holds its goods).
@@ -1517,6 +1517,12 @@ protected:
     // The hero's figure with its bar, shadow and name: it stands in the middle of the screen
     // whatever the view.
     static bool OnHeroFigure(int x, int y) { return x >= 350 && x < 510 && y >= 140 && y < 330; }
+    // The status panels over the world: the hero panel, state icons, target panel and clock along
+    // the top, the minimap with its frame and side text at the top right, the durability
+    // warnings under it, and the experience bar at the bottom.
+    static bool OnStatusPanels(int x, int y) {
+        return y < 75 || (x >= 500 && y < 160) || (x >= 650 && y >= 160 && y < 205) || (x < 220 && y >= 585);
+    }
     static std::string CheckMapSettings(const std::string& game) {
         std::string kv = ReadText(game + "/kv.ini");
         kv.insert(kv.find("[LOGIN]\r\n") + 9, "CheckMap=1\r\n");
@@ -1546,7 +1552,7 @@ TEST_F(CheckMapStart, TheHeroStandsOnTheTestMapWithItsGroundAround) {
             int sx = 0, sy = 0;
             ProbeAt(tx, ty, &sx, &sy);
             if (sx < 0 || sy < 0 || sx >= 800 || sy >= 600) continue;
-            if (OnHeroFigure(sx, sy)) continue;
+            if (OnHeroFigure(sx, sy) || OnStatusPanels(sx, sy)) continue;
             if (tx < 0 || ty < 0 || tx >= map.width || ty >= map.height) {
                 EXPECT_EQ(start.Pixel(sx, sy), 0u) << tx << "," << ty;
                 ++black;
@@ -1557,7 +1563,8 @@ TEST_F(CheckMapStart, TheHeroStandsOnTheTestMapWithItsGroundAround) {
                 << "tile " << tx << "," << ty << " at " << sx << "," << sy;
             ++probed;
         }
-    EXPECT_GT(probed, 300);
+    // The status panels cover a part of the world's top: fewer cells show there.
+    EXPECT_GT(probed, 250);
     EXPECT_GT(black, 20);
 }
 
@@ -1602,7 +1609,7 @@ TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithout
     // pointer is where the script put it.
     const int pointers[] = {96, 432 - 48 * kLegCells + 18, 432 + 48 * kLegCells - 9};
     const auto screenMasked = [&](int x, int y) {
-        if (OnHeroFigure(x, y)) return true;
+        if (OnHeroFigure(x, y) || OnStatusPanels(x, y)) return true;
         for (int px : pointers)
             if (x >= px - 4 && x < px + 24 && y >= 298 && y < 330) return true;
         return false;
@@ -2938,6 +2945,62 @@ TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSa
     EXPECT_NE(kv.find("channelsetting=1"), std::string::npos) << kv;
     EXPECT_TRUE(std::filesystem::exists(m_game.Path() + "/hud_menu.png"));
     EXPECT_TRUE(std::filesystem::exists(m_game.Path() + "/hud_settings.png"));
+}
+
+// The status panels in the real program (tools/testserver/scenarios/status_panels.scenario), with
+// kv.ini [LOGIN] WalkMessage=1. Map 80 has only a .bmp minimap: it is loaded once and "tile.txt"
+// gets one line for it. A map marker of 5 seconds shows on the round minimap (its rose mark)
+// and is gone 7 seconds later; the three members of the team get their bars. Blinded (record
+// 129, state 810002), the cells around the hero are black.
+TEST_F(PlayerRoad, TheMinimapLoadsOnceAMarkerLastsItsSecondsAndABlindedHeroSeesBlack) {
+    const std::string name = "status_panels";
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/status_panels.scenario");
+    ScriptedServer server(name, scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute(name + ".log").string();
+    const std::string g = m_game.Path();
+    const std::string script = EnterTheGame(serverLog) +
+        "+1500 shot " + g + "/panels_marker.png\n"
+        "+7000 shot " + g + "/panels_gone.png\n"
+        "+0 until " + serverLog + " demo: in-game batch 2 sent\n"
+        "+1000 shot " + g + "/panels_blind.png\n"
+        "+300 quit\n";
+    RunClient(server, script, [](const std::string& game) {
+        WritePrivateProfileString("LOGIN", "WalkMessage", "1", (game + "/kv.ini").c_str());
+    });
+    const std::string tiles = ReadText(g + "/tile.txt");
+    EXPECT_EQ(std::count(tiles.begin(), tiles.end(), '\n'), 1) << tiles;
+    EXPECT_EQ(tiles.rfind("0 ", 0), 0u) << tiles;
+    EXPECT_NE(tiles.find("map/0080/0080.bmp\n"), std::string::npos) << tiles;
+
+    const Shot marker(g + "/panels_marker.png"), gone(g + "/panels_gone.png"), blind(g + "/panels_blind.png");
+    ASSERT_TRUE(marker.Valid());
+    ASSERT_TRUE(gone.Valid());
+    ASSERT_TRUE(blind.Valid());
+    // The rose mark (mkgame draws it orange) inside the round minimap at the top right.
+    auto roses = [](const Shot& s) {
+        int n = 0;
+        for (int y = 14; y < 140; ++y)
+            for (int x = 670; x < 800; ++x) n += s.Pixel(x, y) == Rgb565To888(RgbTo565(0xF08020));
+        return n;
+    };
+    EXPECT_GT(roses(marker), 0);
+    EXPECT_EQ(roses(gone), 0);
+    // The team's three bars down the left edge: drawn, one under the other.
+    for (int bar = 0; bar < 3; ++bar) {
+        int drawn = 0;
+        for (int x = 0; x < 100; ++x) drawn += marker.Pixel(x, 85 + 67 * bar + 20) != gone.Pixel(0, 599);
+        EXPECT_GT(drawn, 50) << bar;
+    }
+    // Blinded: the world left of the hero, lit before, is black (but for the mouse cursor).
+    auto lit = [](const Shot& s) {
+        int n = 0;
+        for (int y = 150; y < 260; y += 2)
+            for (int x = 160; x < 360; x += 2) n += s.Pixel(x, y) != 0;
+        return n;
+    };
+    EXPECT_GT(lit(gone), 5000);
+    EXPECT_LT(lit(blind), 50);
 }
 
 namespace {
