@@ -8,10 +8,10 @@
 # environment, entries separated by "|"), TIMEOUT (seconds per test of a suite), SPLIT (suites,
 # separated by "|", whose tests are listed one by one).
 #
-# A suite keeps its processor busy, but a client run mostly waits for its script and server: a
-# suite counts as SLOTS ctest jobs, a client run as one, so that `ctest -j (SLOTS x cores)` runs
-# several client runs beside each other without crowding the suites.
-set(SLOTS 3)
+# A suite keeps its processor busy, but a client run mostly waits for its script and server (a
+# third of a core on average, with peaks while it starts): a suite counts as SLOTS ctest jobs, a
+# client run as one, so that `ctest -j (SLOTS x cores)` runs two client runs a core, or one suite.
+set(SLOTS 2)
 execute_process(COMMAND "${EXE}" --gtest_list_tests
   WORKING_DIRECTORY "${WORKDIR}" OUTPUT_VARIABLE listing RESULT_VARIABLE result TIMEOUT 60)
 if(NOT result EQUAL 0)
