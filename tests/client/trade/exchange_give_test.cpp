@@ -65,19 +65,6 @@ protected:
         TearDownWorld();
     }
 
-    static void Put(int slot, int32_t id, int count) {
-        CItemBag& bag = *g_winGame->m_itemBag;
-        bag.m_ids[slot] = id;
-        bag.m_kinds[slot] = 2;
-        bag.m_counts[slot] = count;
-        bag.m_templateIds[slot] = 500 + slot;
-    }
-    // The cursor picks up bag slot `slot` (cursor mode 16).
-    static void Carry(int slot) {
-        g_winGame->m_itemBag->m_windowSlot1 = slot;
-        g_winGame->m_cursor->m_mode = 16;
-    }
-    static LPARAM At(const CWidget& w, int x, int y) { return LPARAM((w.m_x + x) | ((w.m_y + y) << 16)); }
     static CInputCountWnd* CountWindow() { return g_winGame->m_inputCountWnd; }
     static CItemWnd* Bag() { return g_winGame->m_itemWnd; }
 };

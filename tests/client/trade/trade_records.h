@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "client/actor/item_bag.h"
 #include "client/dispatch/dispatch.h"
+#include "client/game/win_game.h"
 #include "client/shell/main_window.h"
 #include "client/shell/send_command.h"
 #include "client/shell/sound.h"
 #include "client/stubs/stub_log.h"
+#include "client/ui/mouse_cursor.h"
 #include "platform/win32/clock.h"
 #include "tests/support/dispatch_world.h"
 #include "tests/support/temp_dir.h"
@@ -101,6 +104,21 @@ protected:
         out.swap(m_sent);
         return out;
     }
+    // A plain item (kind 2) of `count` in bag slot `slot`.
+    static void Put(int slot, int32_t id, int count) {
+        CItemBag& bag = *g_winGame->m_itemBag;
+        bag.m_ids[slot] = id;
+        bag.m_kinds[slot] = 2;
+        bag.m_counts[slot] = count;
+        bag.m_templateIds[slot] = 500 + slot;
+    }
+    // The cursor picks up bag slot `slot` (cursor mode 16).
+    static void Carry(int slot) {
+        g_winGame->m_itemBag->m_windowSlot1 = slot;
+        g_winGame->m_cursor->m_mode = 16;
+    }
+    // A point of a window as a mouse message carries it.
+    static LPARAM At(const CWidget& w, int x, int y) { return LPARAM((w.m_x + x) | ((w.m_y + y) << 16)); }
 
     test_support::TempDir m_dir;
     std::unique_ptr<test_support::ScopedCurrentDir> m_cd;
