@@ -11,6 +11,9 @@ public:
     void QueueMessage(const CRecordReader& record) { Call("QueueMessage", {stub_log::Ptr(record)}); }
     void SetRolling(int on) { Call("SetRolling", {stub_log::Int(on)}); }
 
+    // Esc may close the wheel.
+    bool CanClose() const { return m_canClose != 0; }
+    uint8_t m_canClose = 1;
     uint8_t m_state1 = 0;
     uint8_t m_state2 = 0;
 };

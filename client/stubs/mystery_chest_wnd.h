@@ -7,4 +7,7 @@ class CMysteryChestWnd : public CStubWnd {
 public:
     CMysteryChestWnd(void* instance, int x, int y, int w, int h) : CStubWnd("CMysteryChestWnd") {}
     void OnMessage(const CRecordReader& data) { Call("OnMessage", {stub_log::Ptr(data)}); }
+    // A result message allowed the chest to close.
+    bool IsClosable() const { return m_closable != 0; }
+    uint8_t m_closable = 0;
 };

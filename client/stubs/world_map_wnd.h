@@ -47,6 +47,18 @@ public:
         return out[0] ? 0 : 1;
     }
     void CoarsePathToWaypoints() { Call("CoarsePathToWaypoints", {}); }
+    void Close() {
+        Call("Close", {});
+        Show(false);
+    }
+    // Ends the typing of a coordinate in the map's entry box.
+    void EndCoordinateInput() { Call("EndCoordinateInput", {}); }
+    int OnKeyUp(int key, LPARAM keyData) { return Input("OnKeyUp", WPARAM(key), keyData); }
+    // The name of a sub-map by its map id (empty for an unknown one).
+    const char* GetSubMapName(int32_t map) const {
+        (void)map;
+        return "";
+    }
     int OnLButtonUp(WPARAM wParam, LPARAM lParam) {
         m_heldWalk = 0;
         return Input("OnLButtonUp", wParam, lParam);

@@ -3194,3 +3194,44 @@ TEST_F(PlayerRoad, TheWarehouseAndTheStallSendTheirLinesForThePlayersClicks) {
     EXPECT_GT(items.BrightIn(113, 201, 333, 350), 100);
     EXPECT_TRUE(pets.DiffersIn(items, 113, 201, 333, 350));
 }
+
+// The keys scenario as a player plays it: F5 twice at once sends one "act 1", F6 a second later
+// "act 2"; Space sweeps the ground items around the hero (its own cell first and again in the
+// square), a second Space at once sends nothing; K asks for the stall, Q for the quest list and
+// opens the quest window, Q again closes it. Resting on the first hot key asks once for the
+// missing description of Slash. E opens the bag; the Herb stack carried onto the scene asks how
+// many to drop: the count typed into the count window is the count dropped.
+TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/keys.scenario");
+    ScriptedServer server("keys", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute("keys.log").string();
+    auto until = [&](const std::string& line) { return "+0 until " + serverLog + " line: " + line + "\n"; };
+    const std::string script = EnterTheGame(serverLog) +
+        "+2000 move 300 400\n"
+        "+300 key F5\n"
+        "+100 key F5\n" + until("act 1") +
+        "+1100 key F6\n" + until("act 2") +
+        "+300 key SPACE\n" + until("get 52 50") +
+        "+200 key SPACE\n"
+        "+300 key K\n" + until("store") +
+        "+300 key Q\n" + until("quest list") +
+        "+300 key Q\n"
+        "+300 move 390 575\n" + until("desc pf 2101") +
+        "+300 move 392 576\n"
+        "+300 key E\n"
+        "+500 click left 482 220\n"       // the bag's cell 0: the Herb stack
+        "+300 click left 300 400\n"       // dropped on the scene: the count window at 1
+        "+500 key BACK\n"
+        "+200 text 7\n"
+        "+200 key ENTER\n" + until("drop 500#7") +
+        "+500 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    std::vector<std::string> lines;
+    for (const std::string& l : ReceivedLines(server.Log()))
+        for (const char* verb : {"act", "get", "store", "quest", "desc", "drop"})
+            if (l.rfind(std::string(verb) + " ", 0) == 0 || l == verb) lines.push_back(l);
+    EXPECT_EQ(lines, (std::vector<std::string>{"act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
+                                               "quest list", "desc pf 2101", "drop 500#7"}))
+        << server.Log();
+}
