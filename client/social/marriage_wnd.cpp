@@ -273,19 +273,13 @@ void CMarriageWnd::Cancel() {
 }
 
 void CMarriageWnd::OpenMenu(int x, int y) {
-    auto add = [this](int line, PopupItemCallback callback) {
-        m_menu->m_callbacks[m_menu->m_count] = callback;
-        m_menu->m_args[m_menu->m_count] = 0;
-        m_menu->AddItem(master_sys::Shown(line), 0);
-    };
-    add(181, PopupMethod<CMarriageWnd, &CMarriageWnd::MenuChat>());
-    add(186, PopupMethod<CMarriageWnd, &CMarriageWnd::MenuTeam>());
-    add(298, PopupMethod<CMarriageWnd, &CMarriageWnd::MenuBlacklist>());
-    add(841, PopupMethod<CMarriageWnd, &CMarriageWnd::MenuFriend>());
-    add(18, {});
-    m_menu->SetHoverArea(m_x, m_y, m_width, m_height);
-    m_menu->OpenAt(x, y);
-    m_menu->OnMouseMove(this, x | (y << 16));
+    using master_sys::AddMenuLine;
+    AddMenuLine(*m_menu, 181, PopupMethod<CMarriageWnd, &CMarriageWnd::MenuChat>());
+    AddMenuLine(*m_menu, 186, PopupMethod<CMarriageWnd, &CMarriageWnd::MenuTeam>());
+    AddMenuLine(*m_menu, 298, PopupMethod<CMarriageWnd, &CMarriageWnd::MenuBlacklist>());
+    AddMenuLine(*m_menu, 841, PopupMethod<CMarriageWnd, &CMarriageWnd::MenuFriend>());
+    AddMenuLine(*m_menu, 18, {});
+    master_sys::OpenMenuOver(*m_menu, *this, x, y);
 }
 
 void CMarriageWnd::MenuChat(int) {
