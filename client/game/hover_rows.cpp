@@ -12,6 +12,7 @@
 #include "client/quest/throw_sice_wnd.h"
 #include "client/social/distribute_wnd.h"
 #include "client/social/friend_wnd.h"
+#include "client/social/marriage_wnd.h"
 #include "client/social/org_roll_wnd.h"
 #include "client/social/org_wnd.h"
 #include "client/trade/buy_wnd.h"
@@ -44,6 +45,7 @@ constexpr HoverOwnerRow kRows[] = {
     &CGiveWnd::DrawHoverRow,       // the give window's items
     &CPawnWnd::DrawHoverRow,       // the warehouse's slots (a tab's expiry is the box's own text)
     &CSellWnd::DrawHoverRow,       // the stall's bag slots
+    &CMarriageWnd::DrawHoverRow,   // the marriage lists' profiles
 };
 
 }  // namespace

@@ -32,7 +32,6 @@
 #include "client/stubs/login_wnd.h"
 #include "client/character/look_wnd.h"
 #include "client/stubs/make_wnd.h"
-#include "client/stubs/marriage_wnd.h"
 #include "client/social/master_sys_friend_wnd.h"
 #include "client/ui/message_wnd.h"
 #include "client/stubs/mobile_bank_safe_wnd.h"
@@ -91,6 +90,7 @@ class CContributeListWnd;
 class CUnchainRelationWnd;
 class CAutoWnd;
 class CFindPairWnd;
+class CMarriageWnd;
 // The quest log and the NPC finder likewise.
 class CQuestWnd;
 class CNpcFindWnd;

@@ -1516,6 +1516,17 @@ void MasterBonusWindows(ArtWriter& a) {
     answers.Outline(118, 28, 18, 18, kGrey);
     a.Still("menu/Auto/back.tcb", answers);
     a.Button("menu/Auto/check.tca", 16, 16, "v", Cube(0, 2, 0));
+    // The marriage window: one back per tab (the current tab framed), the rows and the text
+    // view outlined.
+    a.Use("menu/marriage.dat");
+    for (int t = 0; t < 2; ++t) {
+        IndexedImage back = IndexedImage::LabelledBox(200, 400, Cube(0, 1, 2), kGold, "");
+        back.Outline(31, 46, 34, 19, t == 0 ? kYellow : kGrey);
+        back.Outline(71, 46, 34, 19, t == 1 ? kYellow : kGrey);
+        back.Outline(13, 83, 159, 164, kDarkGrey);
+        back.Outline(18, 278, 154, 62, kDarkGrey);
+        a.Still("menu/Marriage/back" + std::to_string(t + 1) + ".tcb", back);
+    }
     a.Use("menu/UnchainRelation.dat");
     IndexedImage unchain = IndexedImage::LabelledBox(300, 220, Cube(0, 1, 2), kGold, "");
     unchain.Outline(25, 97, 166, 104, kDarkGrey);

@@ -742,6 +742,12 @@ const std::map<int, std::string>& Texts() {
         {73, "Name a partner"},
         {846, "An id has at most 10 digits."},
         {847, "A name has at most 24 letters."},
+        // The marriage window.
+        {894, "Edit"},
+        {895, "Marriage"},
+        {896, "Hover a name to see the player."},
+        {897, "Write something about yourself."},
+        {898, "At most 78 letters, please."},
         // The master system's lists, information, sign-up and promotion windows.
         {79, "Value: "},
         {417, "Details"},

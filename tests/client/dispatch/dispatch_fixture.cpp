@@ -392,6 +392,10 @@ std::vector<std::string> DispatchTest::Effects() const {
                       std::to_string(w->m_nextStars) + " level " + std::to_string(w->m_level));
     if (CFindPairWnd* w = g_winGame ? g_winGame->m_findPairWnd : nullptr)
         out.push_back(std::string(w->m_open ? "find pair open" : "find pair closed") + " mode " + std::to_string(w->m_mode));
+    if (CMarriageWnd* w = g_winGame ? g_winGame->m_marriageWnd : nullptr)
+        out.push_back(std::string(w->m_open ? "marriage open" : "marriage closed") + " lists " +
+                      std::to_string(w->m_lists[0].size()) + "/" + std::to_string(w->m_lists[1].size()) + " profiles " +
+                      std::to_string(w->m_profiles[0].size()) + "/" + std::to_string(w->m_profiles[1].size()));
     if (CAutoWnd* w = g_winGame ? g_winGame->m_autoWnd : nullptr)
         out.push_back(std::string(w->m_open ? "auto reply open" : "auto reply closed") + (w->m_enabled ? " on" : " off"));
     if (CEncouragementWnd* w = g_winGame ? g_winGame->m_encouragementWnd : nullptr)
