@@ -9,6 +9,7 @@
 #include "client/character/steal_wnd.h"
 #include "client/items/item_wnd.h"
 #include "client/items/skill_wnd.h"
+#include "client/quest/ernie_wnd.h"
 #include "client/quest/throw_sice_wnd.h"
 #include "client/social/distribute_wnd.h"
 #include "client/social/friend_wnd.h"
@@ -42,6 +43,7 @@ constexpr HoverOwnerRow kRows[] = {
     &CStealWnd::DrawHoverRow,      // the steal window's grid and side cells
     &CExchangeWnd::DrawHoverRow,   // both sides' items of a trade
     &CGiveWnd::DrawHoverRow,       // the give window's items
+    &CErnieWnd::DrawHoverRow,      // the lottery wheel's prize descriptions
     &CPawnWnd::DrawHoverRow,       // the warehouse's slots (a tab's expiry is the box's own text)
     &CSellWnd::DrawHoverRow,       // the stall's bag slots
 };

@@ -10,6 +10,8 @@
 #include "client/actor/skill_cost.h"
 #include "client/character/ark_wnd.h"
 #include "client/character/pet_compound_wnd.h"
+#include "client/quest/book_wnd.h"
+#include "client/quest/ernie_wnd.h"
 #include "client/quest/gm_help_wnd.h"
 #include "client/quest/npc_find_wnd.h"
 #include "client/quest/quest_wnd.h"

@@ -2,7 +2,6 @@
 // Every stand-in window class, for the game screen's slots.
 #include "client/stubs/answer_wnd.h"
 #include "client/stubs/auto_wnd.h"
-#include "client/stubs/book_wnd.h"
 #include "client/trade/buy_wnd.h"
 #include "client/social/chat_wnd.h"
 #include "client/quest/compete_wnd.h"
@@ -11,7 +10,6 @@
 #include "client/items/decompound_wnd.h"
 #include "client/stubs/dian_card_wnd.h"
 #include "client/social/distribute_wnd.h"
-#include "client/stubs/ernie_wnd.h"
 #include "client/stubs/error_notice_wnd.h"
 #include "client/stubs/find_pair_wnd.h"
 #include "client/social/find_wnd.h"
@@ -94,3 +92,5 @@ class CUnchainRelationWnd;
 // The quest log and the NPC finder likewise.
 class CQuestWnd;
 class CNpcFindWnd;
+class CBookWnd;
+class CErnieWnd;

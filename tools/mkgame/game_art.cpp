@@ -1610,6 +1610,43 @@ void QuestAndFinder(ArtWriter& a) {
     a.Frames("menu/NpcFind/+-.tca", FoldIcons());
 }
 
+// The guide book's four tab backs: the tab strip with this tab marked, the page, the level field.
+void BookWindow(ArtWriter& a) {
+    a.Use("menu/book.dat");
+    for (int tab = 0; tab < 4; ++tab) {
+        IndexedImage img = IndexedImage::LabelledBox(430, 340, Cube(1, 1, 0), kWhite, "");
+        img.FillRect(86, 103, 272, 28, Cube(0, 0, 1));
+        img.FillRect(86 + 68 * tab, 103, 68, 28, Cube(2, 2, 1));   // this tab
+        img.FillRect(22, 155, 375, 94, Cube(0, 0, 1));              // the page
+        img.FillRect(217, 308, 66, 16, Cube(0, 0, 0));              // the level field
+        a.Still("menu/book/back" + std::to_string(tab + 1) + ".tcb", img);
+    }
+}
+
+// The lottery wheel's large and small backs with the eight slot frames drawn in, its pulsing
+// highlight (an outline in three brightnesses) and its play button.
+void LotteryWheel(ArtWriter& a) {
+    a.Use("menu/ernie.dat");
+    static const int kSlotX[8] = {22, 80, 139, 139, 139, 80, 22, 22};
+    static const int kSlotY[8] = {38, 38, 38, 85, 131, 131, 131, 85};
+    for (const bool large : {true, false}) {
+        IndexedImage img = IndexedImage::LabelledBox(200, large ? 260 : 190, Cube(1, 0, 1), kGold, "");
+        for (int k = 0; k < 8; ++k) {
+            img.FillRect(kSlotX[k], kSlotY[k], 36, 36, Cube(0, 0, 1));
+            img.Outline(kSlotX[k], kSlotY[k], 36, 36, kGrey);
+        }
+        a.Still(large ? "menu/ernie/back.tcb" : "menu/ernie/back2.tcb", img);
+    }
+    std::vector<IndexedImage> glow;
+    for (int32_t colour : {kYellow, kGold, kWhite}) {
+        IndexedImage img(40, 40);
+        img.Outline(0, 0, 40, 40, colour, 3);
+        glow.push_back(std::move(img));
+    }
+    a.Frames("menu/ernie/sel.tca", glow);
+    a.Button("menu/ernie/play.tca", 36, 36, "GO", kDarkGreen);
+}
+
 }  // namespace
 
 PackSet BuildPacks() {
@@ -1646,6 +1683,8 @@ PackSet BuildPacks() {
     EventWindows(a);
     Hud(a);
     QuestAndFinder(a);
+    BookWindow(a);
+    LotteryWheel(a);
     AddHelpFiles(packs["help.dat"]);
     AddMapPack(packs, "map/0080", DemoMap());
     AddMapPack(packs, "map/0012", WalkMap());

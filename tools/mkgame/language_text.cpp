@@ -771,6 +771,18 @@ const std::map<int, std::string>& Texts() {
         {711, "Give up this quest? Its progress is lost."},
         {449, "Search"},
         {450, "Finder"},
+        // The guide book: the level button, the level label, the four tab captions, the bonus
+        // button (38, 39 and 48 are the page buttons and the title).
+        {40, "Go"},
+        {42, "Book of level:"},
+        {44, "Basics"},
+        {45, "Skills"},
+        {46, "Places"},
+        {47, "Tips"},
+        {922, "Bonus"},
+        // The lottery wheel: the play button's tooltip and the spin button.
+        {153, "Play"},
+        {154, "Spin"},
     };
     return texts;
 }
