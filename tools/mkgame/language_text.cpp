@@ -780,8 +780,9 @@ const std::map<int, std::string>& Texts() {
         {46, "Places"},
         {47, "Tips"},
         {922, "Bonus"},
-        // The lottery wheel: the play button's tooltip and the spin button.
-        {153, "Play"},
+        // The lottery wheel: the play button's tooltip (shown after an ESC, so it starts with a
+        // colour letter) and the spin button.
+        {153, "YPlay the wheel"},  // after ESC: its first letter is the colour
         {154, "Spin"},
     };
     return texts;
