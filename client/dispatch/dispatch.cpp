@@ -19,6 +19,7 @@
 #include "client/stubs/login_record.h"
 #include "client/quest/book_wnd.h"
 #include "client/quest/ernie_wnd.h"
+#include "client/quest/mystery_chest_wnd.h"
 #include "client/quest/quest_wnd.h"
 #include "client/quest/tutorial_guide.h"
 #include "client/ui/list_box.h"

@@ -10,6 +10,7 @@
 #include "client/items/item_wnd.h"
 #include "client/items/skill_wnd.h"
 #include "client/quest/ernie_wnd.h"
+#include "client/quest/mystery_chest_wnd.h"
 #include "client/quest/throw_sice_wnd.h"
 #include "client/social/distribute_wnd.h"
 #include "client/social/friend_wnd.h"
@@ -44,6 +45,7 @@ constexpr HoverOwnerRow kRows[] = {
     &CExchangeWnd::DrawHoverRow,   // both sides' items of a trade
     &CGiveWnd::DrawHoverRow,       // the give window's items
     &CErnieWnd::DrawHoverRow,      // the lottery wheel's prize descriptions
+    &CMysteryChestWnd::DrawHoverRow, // the mystery chest's items with their big pictures
     &CPawnWnd::DrawHoverRow,       // the warehouse's slots (a tab's expiry is the box's own text)
     &CSellWnd::DrawHoverRow,       // the stall's bag slots
 };

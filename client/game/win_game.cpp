@@ -13,6 +13,7 @@
 #include "client/quest/book_wnd.h"
 #include "client/quest/ernie_wnd.h"
 #include "client/quest/gm_help_wnd.h"
+#include "client/quest/mystery_chest_wnd.h"
 #include "client/quest/npc_find_wnd.h"
 #include "client/quest/quest_wnd.h"
 #include "client/quest/toff_hall_wnd.h"

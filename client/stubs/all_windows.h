@@ -37,7 +37,6 @@
 #include "client/ui/message_wnd.h"
 #include "client/stubs/mobile_bank_safe_wnd.h"
 #include "client/stubs/mobile_bank_wnd.h"
-#include "client/stubs/mystery_chest_wnd.h"
 #include "client/stubs/new_login_wnd.h"
 #include "client/quest/notice_wnd.h"
 #include "client/quest/online_msg_wnd.h"
@@ -94,3 +93,4 @@ class CQuestWnd;
 class CNpcFindWnd;
 class CBookWnd;
 class CErnieWnd;
+class CMysteryChestWnd;

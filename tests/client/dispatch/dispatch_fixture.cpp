@@ -29,6 +29,7 @@
 #include "client/quest/tips_wnd.h"
 #include "client/quest/book_wnd.h"
 #include "client/quest/ernie_wnd.h"
+#include "client/quest/mystery_chest_wnd.h"
 #include "client/quest/quest_wnd.h"
 #include "client/quest/take_task_wnd.h"
 #include "client/quest/talk_wnd.h"
@@ -296,6 +297,12 @@ std::vector<std::string> DispatchTest::Effects() const {
         for (const PrizeSlot& s : wheel->m_slots) slots += s.marker != 0;
         out.push_back(std::string(wheel->IsOpen() ? "wheel open " : "wheel closed ") + (wheel->m_large ? "large" : "small") +
                       " slots " + std::to_string(slots));
+    }
+    if (CMysteryChestWnd* chest = g_winGame ? g_winGame->m_mysteryChestWnd : nullptr) {
+        int slots = 0;
+        for (const PrizeSlot& s : chest->m_slots) slots += s.marker != 0;
+        out.push_back(std::string(chest->IsOpen() ? "chest open" : "chest closed") + " slots " + std::to_string(slots) +
+                      " closable " + std::to_string(chest->m_closable));
     }
     if (CBookWnd* book = g_winGame ? g_winGame->m_bookWnd : nullptr)
         out.push_back(std::string(book->IsOpen() ? "book open tab " : "book closed tab ") + std::to_string(book->m_tab) +
