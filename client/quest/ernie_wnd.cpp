@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "client/game/win_game.h"
 #include "client/items/item_image_cache.h"
@@ -39,6 +40,38 @@ void DrawPicture(WCanvas& canvas, CPicture& picture, int x, int y, int alpha) {
 void PrizeSlot::SetDescription(const char* text) {
     std::snprintf(description, sizeof description, "%s", text ? text : "");
     DisplayText(description);
+}
+
+int PrizeSlot::Place(PrizeSlot* slots, int count, const CRecordReader& payload) {
+    const int start = Random(count);
+    int slot = start;
+    for (int i = 0; i < count; ++i) {
+        const int k = (start + i) % count;
+        if (slots[k].marker == 0) {
+            slot = k;
+            break;
+        }
+    }
+    PrizeSlot& s = slots[slot];
+    s.marker = payload.U8(1);
+    s.key = payload.I32(2);
+    s.itemId = payload.I32(6);
+    s.value = payload.I16(10);
+    payload.CopyBytes(12, s.bytes, sizeof s.bytes);
+    std::memset(s.name, 0, sizeof s.name);
+    payload.CopyBytes(16, s.name, sizeof s.name - 1);
+    s.icon = GetItemBagImage(s.itemId);
+    return slot;
+}
+
+void PrizeSlot::Describe(PrizeSlot* slots, int count, const CRecordReader& payload) {
+    const int32_t key = payload.I32(1);
+    const std::string text(payload.Text(5));
+    for (int k = 0; k < count; ++k)
+        if (slots[k].key == key) {
+            slots[k].SetDescription(text.c_str());
+            return;
+        }
 }
 
 CErnieWnd::CErnieWnd(void*, int, int, int, int) {
@@ -114,29 +147,6 @@ void CErnieWnd::ReleaseQueuedMessages() {
     m_holding = 0;
 }
 
-void CErnieWnd::PlacePrize(const CRecordReader& payload) {
-    // From a random slot forward to the first empty one; with none empty, the start slot.
-    const int start = Random(kSlots);
-    int slot = start;
-    for (int i = 0; i < kSlots; ++i) {
-        const int k = (start + i) % kSlots;
-        if (m_slots[k].marker == 0) {
-            slot = k;
-            break;
-        }
-    }
-    PrizeSlot& s = m_slots[slot];
-    s.marker = payload.U8(1);
-    s.key = payload.I32(2);
-    s.itemId = payload.I32(6);
-    s.value = payload.I16(10);
-    payload.CopyBytes(12, s.bytes, sizeof s.bytes);
-    std::memset(s.name, 0, sizeof s.name);
-    payload.CopyBytes(16, s.name, sizeof s.name - 1);
-    s.icon = GetItemBagImage(s.itemId);
-    m_dirty = 1;
-}
-
 void CErnieWnd::StartSpin() {
     m_spinning = 1;
     m_interval = kStartInterval;
@@ -146,17 +156,11 @@ void CErnieWnd::StartSpin() {
 
 void CErnieWnd::OnMessage(const CRecordReader& payload) {
     switch (payload.U8(0)) {
-    case kPrize: PlacePrize(payload); break;
-    case kDescription: {
-        const int32_t key = payload.I32(1);
-        const std::string text(payload.Text(5));
-        for (PrizeSlot& s : m_slots)
-            if (s.key == key) {
-                s.SetDescription(text.c_str());
-                break;
-            }
+    case kPrize:
+        PrizeSlot::Place(m_slots, kSlots, payload);
+        m_dirty = 1;
         break;
-    }
+    case kDescription: PrizeSlot::Describe(m_slots, kSlots, payload); break;
     case kSpin:
         if (!m_large) StartSpin();
         break;

@@ -33,6 +33,14 @@ struct PrizeSlot {
     bool HasDescription() const { return description[0] != 0 && description[0] != 'X'; }
     // The description record's text (up to 499 characters, in display form).
     void SetDescription(const char* text);
+
+    // A prize record (from the sub-type byte: marker, key, item id, value, four bytes, name)
+    // into the first empty slot from a random start, or the start slot itself when none is
+    // empty; the icon from the item image cache. The slot's index.
+    static int Place(PrizeSlot* slots, int count, const CRecordReader& payload);
+    // A description record (key at byte 1, text from byte 5) to the first slot with that key;
+    // none: nothing.
+    static void Describe(PrizeSlot* slots, int count, const CRecordReader& payload);
 };
 
 class CErnieWnd : public CGameWindow {
@@ -99,7 +107,6 @@ public:
 
 private:
     void OnShow(bool open) override;
-    void PlacePrize(const CRecordReader& payload);
     void StartSpin();
     // The slot under a window-relative point (0..7), or -1.
     int SlotAt(int x, int y) const;

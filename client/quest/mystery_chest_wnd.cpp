@@ -124,27 +124,6 @@ int CMysteryChestWnd::MarkKind(const uint8_t (&v)[3], int quality, int kind) {
     return kind;
 }
 
-void CMysteryChestWnd::PlaceItem(const CRecordReader& payload) {
-    const int start = Random(kSlots);
-    int slot = start;
-    for (int i = 0; i < kSlots; ++i) {
-        const int k = (start + i) % kSlots;
-        if (m_slots[k].marker == 0) {
-            slot = k;
-            break;
-        }
-    }
-    PrizeSlot& s = m_slots[slot];
-    s.marker = payload.U8(1);
-    s.key = payload.I32(2);
-    s.itemId = payload.I32(6);
-    s.value = payload.I16(10);
-    payload.CopyBytes(12, s.bytes, sizeof s.bytes);
-    std::memset(s.name, 0, sizeof s.name);
-    payload.CopyBytes(16, s.name, sizeof s.name - 1);
-    s.icon = GetItemBagImage(s.itemId);
-}
-
 void CMysteryChestWnd::StartSpin() {
     const uint32_t now = timeGetTime();
     m_decorationStart = m_ringBase = now;
@@ -155,7 +134,7 @@ void CMysteryChestWnd::StartSpin() {
 void CMysteryChestWnd::OnMessage(const CRecordReader& payload) {
     switch (payload.U8(0)) {
     case kItem:
-        PlaceItem(payload);
+        PrizeSlot::Place(m_slots, kSlots, payload);
         if (m_slots[kSlots - 1].key != 0) StartSpin();
         break;
     case kTarget: {
@@ -174,16 +153,7 @@ void CMysteryChestWnd::OnMessage(const CRecordReader& payload) {
     }
     case kOpen: Show(true); break;
     case kClosable: m_closable = 1; break;
-    case kDescription: {
-        const int32_t key = payload.I32(1);
-        const std::string text(payload.Text(5));
-        for (PrizeSlot& s : m_slots)
-            if (s.key == key) {
-                s.SetDescription(text.c_str());
-                break;
-            }
-        break;
-    }
+    case kDescription: PrizeSlot::Describe(m_slots, kSlots, payload); break;
     case kResult: {
         const int32_t key = payload.I32(1);
         for (int k = 0; k < kSlots; ++k)

@@ -98,7 +98,6 @@ public:
 
 private:
     void OnShow(bool open) override;
-    void PlaceItem(const CRecordReader& payload);
     void StartSpin();
     int SlotAt(int x, int y) const;
     // One reel's step: the next digit once `period` has passed.

@@ -26,8 +26,14 @@ protected:
     }
     void TearDown() override {
         QuestFolderTest::TearDown();
+        // The wall clock's moves are for good: the tests after these start where they began.
+        clock_facade::AdvanceWallSeconds(-m_wallMoved);
         m_clock.reset();
         RandSeed(1);
+    }
+    void AdvanceWall(int64_t seconds) {
+        clock_facade::AdvanceWallSeconds(seconds);
+        m_wallMoved += seconds;
     }
     static void Wheel(std::vector<uint8_t> payload) {
         std::vector<uint8_t> rec = {0, 145};
@@ -71,6 +77,7 @@ protected:
     }
 
     std::unique_ptr<clock_facade::ManualClock> m_clock;
+    int64_t m_wallMoved = 0;
 };
 
 TEST_F(LotteryWheel, ADrawSpinsLandsOnTheTargetAndReleasesTheHeldUpdatesInOrder) {
@@ -163,7 +170,7 @@ TEST_F(LotteryWheel, RestingOnALoadedSlotAsksForItsPrizeOncePerTenSeconds) {
     W().OnMouseMove(0, At(CErnieWnd::kSlotX[slot] + 5, CErnieWnd::kSlotY[slot] + 5));
     W().OnMouseMove(0, At(CErnieWnd::kSlotX[slot] + 6, CErnieWnd::kSlotY[slot] + 6));
     EXPECT_EQ(Sent(), std::vector<std::string>{line});
-    clock_facade::AdvanceWallSeconds(11);
+    AdvanceWall(11);
     W().OnMouseMove(0, At(CErnieWnd::kSlotX[slot] + 5, CErnieWnd::kSlotY[slot] + 5));
     EXPECT_EQ(Sent(), std::vector<std::string>{line});
     // The description answers it: the hover box's entry, and no more requests.
@@ -175,7 +182,7 @@ TEST_F(LotteryWheel, RestingOnALoadedSlotAsksForItsPrizeOncePerTenSeconds) {
     Wheel(p);
     EXPECT_TRUE(W().HasPrize(slot + 1));
     EXPECT_STREQ(W().GetPrize(slot + 1), "A shiny sword");
-    clock_facade::AdvanceWallSeconds(11);
+    AdvanceWall(11);
     W().OnMouseMove(0, At(CErnieWnd::kSlotX[slot] + 5, CErnieWnd::kSlotY[slot] + 5));
     EXPECT_TRUE(Sent().empty());
 }
