@@ -784,6 +784,19 @@ const std::map<int, std::string>& Texts() {
         {711, "Give up this quest? Its progress is lost."},
         {449, "Search"},
         {450, "Finder"},
+        // The guide book: the level button, the level label, the four tab captions, the bonus
+        // button (38, 39 and 48 are the page buttons and the title).
+        {40, "Go"},
+        {42, "Book of level:"},
+        {44, "Basics"},
+        {45, "Skills"},
+        {46, "Places"},
+        {47, "Tips"},
+        {922, "Bonus"},
+        // The lottery wheel: the play button's tooltip (shown after an ESC, so it starts with a
+        // colour letter) and the spin button.
+        {153, "YPlay the wheel"},  // after ESC: its first letter is the colour
+        {154, "Spin"},
     };
     return texts;
 }

@@ -3285,3 +3285,73 @@ TEST_F(PlayerRoad, AutoRepliesFindPairAndTheMarriageListsAnswerThePlayersChoices
     EXPECT_EQ(marriage.CountIn(P::mx + 16, P::my + 150, P::mx + 168, P::my + 164, selection), 0);
     EXPECT_GT(marriage.BrightIn(P::mx - 70, P::my + 100, P::mx - 5, P::my + 180), 50);
 }
+
+namespace {
+
+// The lottery wheel and the guide book (lottery.scenario). The wheel opens in its small layout
+// at (300, 170) with eight prizes; resting on a slot asks for its prize; play asks for the draw,
+// the server spins it and names marker 3 while three bag updates follow, and once it has landed
+// a right click closes it. The menu column's dictionary button opens the book at (185, 130) on
+// its first page; next shows the second; the level typed into the field goes out with the
+// level button; the bonus button asks for the bonus draw, to which the server answers with a
+// mystery chest game.
+TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndAsks) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/lottery.scenario");
+    ScriptedServer server("lottery", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string log = std::filesystem::absolute("lottery.log").string();
+    const std::string until = "+0 until " + log + " line: ";
+    const std::string shot = "+300 shot " + m_game.Path() + "/";
+    const std::string script = EnterTheGame(log) +
+        "+2000 key PRINTSCREEN\n" + shot + "wheel.png\n"
+        "+300 move 332 218\n" + until + "zgdict rock ? \n"
+        "+300 move 398 273\n+200 click left 398 273\n" + until + "openbox\n"
+        "+800 key PRINTSCREEN\n" + shot + "wheel-spinning.png\n"
+        "+6000 key PRINTSCREEN\n" + shot + "wheel-landed.png\n"
+        "+300 move 400 300\n+200 click right 400 300\n"
+        "+600 move 765 225\n+200 click left 765 225\n" + until + "zgdict open\n"
+        "+1200 key PRINTSCREEN\n" + shot + "book.png\n"
+        "+300 move 570 412\n+200 click left 570 412\n"
+        "+600 key PRINTSCREEN\n"
+        "+300 move 409 445\n+200 click left 409 445\n"
+        "+300 text 40\n"
+        "+300 move 570 447\n+200 click left 570 447\n" + until + "zgdict lv 40\n"
+        "+300 move 514 447\n+200 click left 514 447\n" + until + "zgdict xxy_bonus\n"
+        // The chest at (205, 110): the ring and the reels turn; the colour button stops them
+        // and the end is reported; then the chest may close.
+        "+1500 key PRINTSCREEN\n" + shot + "chest-turning.png\n"
+        "+300 move 377 369\n+200 click left 377 369\n" + until + "boxbonus 888\n"
+        "+600 key PRINTSCREEN\n" + shot + "chest-finished.png\n"
+        "+300 move 400 300\n+200 click right 400 300\n"
+        "+600 key PRINTSCREEN\n"
+        "+500 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const std::string seen = server.Log();
+    EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
+    std::vector<std::string> asked;
+    for (const std::string& line : LinesAfterEntering(seen))
+        if (line.rfind("openbox", 0) == 0 || line.rfind("zgdict", 0) == 0 || line.rfind("boxbonus", 0) == 0)
+            asked.push_back(line.rfind("zgdict rock ? ", 0) == 0 ? "zgdict rock ?" : line);
+    EXPECT_EQ(asked, (std::vector<std::string>{"zgdict rock ?", "openbox", "zgdict open", "zgdict lv 40",
+                                               "zgdict xxy_bonus", "boxbonus 888 "}))
+        << seen;
+    const std::vector<std::string> names = Screenshots(m_game.Path());
+    ASSERT_EQ(names.size(), 8u);
+    std::vector<Screenshot> s;
+    for (const std::string& n : names) s.push_back(Screenshot{ReadText(n)});
+    for (const Screenshot& one : s) ASSERT_TRUE(one.Valid());
+    const Screenshot &loaded = s[0], &spinning = s[1], &landed = s[2], &book = s[3], &second = s[4], &turning = s[5],
+                     &finished = s[6], &closed = s[7];
+    // The highlight moves over the ring; once landed, the other prizes fade.
+    EXPECT_TRUE(spinning.DiffersIn(loaded, 300, 200, 500, 350));
+    EXPECT_TRUE(landed.DiffersIn(spinning, 300, 200, 500, 350));
+    // The book's page (x 209..580, y 287..377), and the second page differs from the first.
+    EXPECT_GT(book.BrightIn(209, 287, 580, 377), 50);
+    EXPECT_TRUE(second.DiffersIn(book, 209, 287, 580, 377));
+    // The chest's reels (x 284..488, y 235..291) stand on other digits once finished; the right
+    // click after the end report closes it.
+    EXPECT_TRUE(finished.DiffersIn(turning, 284, 235, 488, 291));
+    EXPECT_TRUE(closed.DiffersIn(finished, 205, 110, 595, 490));
+}
+
+}  // namespace
