@@ -424,16 +424,7 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         if (chat->GetItemLinkAt(x, y, &kind, &itemId, &extra)) {
             CancelNonSticky(*this);
             if (m_cursor) m_cursor->SetMode(kLinkMode, nullptr);
-            if (Held(VK_SHIFT)) {
-                m_pinnedTipShown = 1;
-                m_pinnedTipX = x;
-                m_pinnedTipY = y;
-                if (itemId != m_pinnedTipItemId) {
-                    m_pinnedTipItemId = itemId;
-                    std::memset(m_pinnedTipText, 0, sizeof m_pinnedTipText);
-                    SendGameLine("desc %d %x#%c%c", kind, unsigned(itemId));
-                }
-            }
+            if (Held(VK_SHIFT)) PinChatItemLink(*this, x, y, kind, itemId);
             return 1;
         }
     }
@@ -597,6 +588,16 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     return SceneHover(*this, x, y);
+}
+
+void PinChatItemLink(CWinGame& game, int x, int y, int kind, int itemId) {
+    game.m_pinnedTipShown = 1;
+    game.m_pinnedTipX = x;
+    game.m_pinnedTipY = y;
+    if (itemId == game.m_pinnedTipItemId) return;
+    game.m_pinnedTipItemId = itemId;
+    std::memset(game.m_pinnedTipText, 0, sizeof game.m_pinnedTipText);
+    SendGameLine("desc %d %x#%c%c", kind, unsigned(itemId));
 }
 
 int CWinGame::MinimapHover(int x, int y) {

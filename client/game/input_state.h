@@ -23,3 +23,6 @@ extern uint32_t g_stateDescTimes[4];
 // Rebuilds the Tab list around the hero: attackable characters within 8 cells, nearest first,
 // equal distances ordered by the hero's facing. Returns the number of candidates.
 int BuildTabCandidates(CWinGame& game, CCharacter* const* characters, int count, const CCharacter& hero);
+
+// A chat item link pinned open at (x, y): its description is asked for once per item id.
+void PinChatItemLink(CWinGame& game, int x, int y, int kind, int itemId);

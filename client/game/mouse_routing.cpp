@@ -15,6 +15,7 @@
 #include "client/actor/player_data.h"
 #include "client/game/command_line.h"
 #include "client/game/hud_gauges.h"
+#include "client/game/input_state.h"
 #include "client/game/status_panels.h"
 #include "client/game/walk.h"
 #include "client/game/win_game.h"
@@ -232,14 +233,7 @@ int CWinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         int kind = 0, itemId = 0, extra = 0;
         if (chat->GetItemLinkAt(x, y, &kind, &itemId, &extra)) {
             CancelNonStickyMode(m_cursor);
-            m_pinnedTipShown = 1;
-            m_pinnedTipX = x;
-            m_pinnedTipY = y;
-            if (itemId != m_pinnedTipItemId) {
-                m_pinnedTipItemId = itemId;
-                std::memset(m_pinnedTipText, 0, sizeof m_pinnedTipText);
-                SendGameLine("desc %d %x#%c%c", kind, unsigned(itemId));
-            }
+            PinChatItemLink(*this, x, y, kind, itemId);
             return 1;
         }
         int petId = 0;

@@ -18,6 +18,7 @@
 #include "client/game/setting_wnd.h"
 #include "client/game/walk.h"
 #include "client/game/win_game.h"
+#include "client/game/window_slot.h"
 #include "client/items/item_wnd.h"
 #include "client/items/skill_wnd.h"
 #include "client/login/quit_wnd.h"
@@ -74,17 +75,6 @@ bool IsHeldMode(int m) {
     }
 }
 
-template <class W>
-W* Made(W*& slot) {
-    if (!slot) slot = new W(g_hInstance, 0, 0, 0, 0);
-    return slot;
-}
-
-template <class W>
-void Toggle(W*& slot) {
-    W* w = Made(slot);
-    w->Show(!w->IsOpen());
-}
 
 int CursorMode(const CWinGame& game) { return game.m_cursor ? game.m_cursor->m_mode : 0; }
 
@@ -151,7 +141,7 @@ void EscapeKey(CWinGame& game) {
         game.m_clickedCharacter = nullptr;
         return;
     }
-    Made(game.m_quitWnd)->Show(true);
+    MadeWindow(game.m_quitWnd)->Show(true);
 }
 
 // ---- Tab ----
@@ -316,7 +306,7 @@ int CopyKey(CWinGame& game) {
 // ---- the emote picker (Alt+`, numpad 0, the character `) ----
 
 void ToggleEmotePicker(CWinGame& game) {
-    COthersWnd* panel = Made(game.m_othersWnd);
+    COthersWnd* panel = MadeWindow(game.m_othersWnd);
     if (panel->IsOpen() && panel->m_mode == COthersWnd::kEmotePage) {
         panel->m_mode = 0;
         panel->m_dirty = 1;
@@ -474,9 +464,11 @@ int CWinGame::OnKeyDown(int key, LPARAM keyData) {
         m_quitWnd->Show(false);
         return 1;
     }
-    if (key == VK_ESCAPE) {
-        if (Opened(m_sellWnd)) return m_sellWnd->OnKeyDown(key, keyData);
-        if (Opened(m_exchangeWnd)) return m_exchangeWnd->OnKeyDown(key, keyData);
+    // The stall and the trade decide what Esc does; it goes no further.
+    if (key == VK_ESCAPE && (Opened(m_sellWnd) || Opened(m_exchangeWnd))) {
+        if (Opened(m_sellWnd)) m_sellWnd->OnKeyDown(key, keyData);
+        else m_exchangeWnd->OnKeyDown(key, keyData);
+        return 1;
     }
     // The open windows, top first: a window that answers 0 takes the key.
     for (int i = 0; i < m_openWindowCount && i < kOpenWindows; ++i) {
@@ -577,7 +569,7 @@ int CWinGame::OnHotkeyChar(int character, LPARAM keyData) {
         break;
     case 'E':
         ClearAttention(*this, 1);
-        Toggle(m_itemWnd);
+        ToggleWindow(m_itemWnd);
         break;
     case 'F': OnFriendKey(); break;
     case 'G':
@@ -590,7 +582,7 @@ int CWinGame::OnHotkeyChar(int character, LPARAM keyData) {
     case 'P':
     case 'V':
         ClearAttention(*this, 2);
-        Toggle(m_skillWnd);
+        ToggleWindow(m_skillWnd);
         break;
     case 'Q':
         ClearAttention(*this, 4);
@@ -622,7 +614,7 @@ int CWinGame::OnHotkeyChar(int character, LPARAM keyData) {
         else if (Opened(m_exchangeWnd)) OnExchangeCancel();
         else SetCursorMode(*this, kTradeEnter, "exchange");
         break;
-    case 'Y': Toggle(m_settingWnd); break;
+    case 'Y': ToggleWindow(m_settingWnd); break;
     case '`': ToggleEmotePicker(*this); break;
     default: break;
     }

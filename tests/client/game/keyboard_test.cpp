@@ -35,20 +35,10 @@ protected:
         g_gmMode = 0;
         HeroWorldTest::TearDown();
     }
-    CCharacter* Place(int id, int x, int y, int kind = CCharacter::kPerson, bool main = false) {
-        auto* c = g_characters[m_placed++] = new CCharacter();
-        c->id = id;
-        c->x = c->end_x = c->cur_x = x;
-        c->y = c->end_y = c->cur_y = y;
-        c->iFlag = kind;
-        m_game->m_map.AddToCell(x, y, c, main ? 2 : 1);
-        return c;
-    }
     void Key(int vk) { m_game->OnKeyDown(vk, 1); }
     void Hold(int vk, bool down) { NoteKeyState(vk, down); }
     int Char(int c) { return m_game->OnChar(c, 1); }
     void Move(int x, int y) { m_game->OnMouseMove(0, MAKELPARAM(x, y)); }
-    int m_placed = 0;
 };
 
 TEST_F(KeyboardTest, ActKeysAreThrottledToOneASecond) {
@@ -303,6 +293,27 @@ TEST_F(KeyboardTest, TheCursorShowsWhatLiesUnderTheMouse) {
     Move(190, 470);   // cell (45, 45)
     EXPECT_EQ(g_hoverCharacter, nullptr);
     EXPECT_EQ(m_game->m_cursor->m_mode, 61);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyboardTest, TestMapArrowsMoveTheHeroFiveCellsAndSendNothing) {
+    g_checkMap = 1;
+    Key(VK_LEFT);
+    EXPECT_EQ(m_hero->x, 45);
+    EXPECT_EQ(m_hero->end_x, 45);
+    Key(VK_NUMPAD9);
+    EXPECT_EQ(m_hero->x, 50);
+    EXPECT_EQ(m_hero->y, 55);
+    EXPECT_EQ(m_game->m_map.m_scrollX, 0);
+    EXPECT_EQ(g_pendingStepIndex, 0);
+    EXPECT_TRUE(m_sent.empty());
+    // Typing in the chat line: the arrows are the line's.
+    m_game->m_chatEdit->m_focused = 1;
+    Key(VK_LEFT);
+    EXPECT_EQ(m_hero->x, 50);
 }
 
 }  // namespace
