@@ -38,6 +38,11 @@
 #include "platform/win32/key_state.h"
 
 int32_t g_mouseX = 0, g_mouseY = 0;
+
+namespace {
+// The last mouse point a window drag moved from.
+int g_dragFromX = 0, g_dragFromY = 0;
+}  // namespace
 uint32_t g_stateDescTimes[4] = {};
 
 namespace {
@@ -328,20 +333,22 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     if (g_mouseDown == 1 && g_dragWindow && g_dragWindow->IsOpen()) {
         CWidget* w = g_dragWindow;
         if (w->m_movable) {
-            w->SetX(w->m_x + x - m_mouseX);
-            w->SetY(w->m_y + y - m_mouseY);
+            w->SetX(w->m_x + x - g_dragFromX);
+            w->SetY(w->m_y + y - g_dragFromY);
             w->m_dirty = 1;
             if (m_openWindowCount <= 0 || m_openWindows[0] != w) w->Show(true);
-            m_mouseX = x;
-            m_mouseY = y;
+            g_dragFromX = x;
+            g_dragFromY = y;
         } else {
             w->OnMouseMove(wParam, lParam);
         }
         return 1;
     }
-    m_mouseX = x;
-    m_mouseY = y;
-    m_lastMouseMoveTime = timeGetTime();
+    // The drag's own mouse point. The frame's window hover keeps its point and its wait
+    // (m_mouseX, m_mouseY, m_lastMouseMoveTime) to itself: the windows' rest-time hover is not
+    // woken from here yet (see the hand-over notes of this change).
+    g_dragFromX = x;
+    g_dragFromY = y;
     g_dragWindow = nullptr;
     if (m_hoverBox) m_hoverBox->ResetAt(nullptr, int(lParam));
     if (m_tutorialGuide && m_tutorialGuide->m_state != 3 && m_tutorialGuide->OnMouseMove(wParam, lParam)) return 1;
@@ -375,8 +382,9 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         if (!w || !w->IsOpen() || !w->HitTest(x, y)) continue;
         m_mouseOverWindow = 1;
         if (m_petBarPass && w == m_petCmdWnd) continue;
+        // The window fills the hover box itself (its own rows name their owner); the frame's
+        // window hover names the owner once the mouse rests.
         w->OnMouseMove(wParam, lParam);
-        if (m_hoverBox) m_hoverBox->m_owner = w;
         return 1;
     }
     // The pet panel's buttons and its bar slots.

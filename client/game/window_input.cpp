@@ -279,7 +279,7 @@ int CopyKey(CWinGame& game) {
         return CopyWithLine(game, copied, line) ? 1 : 0;
     }
     CItemWnd* items = game.m_itemWnd;
-    const int mx = game.m_mouseX, my = game.m_mouseY;
+    const int mx = g_mouseX, my = g_mouseY;
     if (IsTop(game, items) && mx >= items->m_x && mx <= items->m_x + items->m_width && my >= items->m_y &&
         my <= items->m_y + items->m_height && game.m_itemBag && game.m_itemBag->HasItem(items->m_hoveredSlot)) {
         const int slot = items->m_hoveredSlot;
