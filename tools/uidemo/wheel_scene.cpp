@@ -35,16 +35,6 @@ std::vector<uint8_t> Prize(int marker, int32_t key, int32_t itemId, const char* 
     return p;
 }
 
-// Draws the window at a place of the scene for the one frame.
-void DrawLook(CErnieWnd& w, WCanvas& canvas, int x, int y) {
-    const int sx = w.m_x, sy = w.m_y;
-    w.SetX(x);
-    w.SetY(y);
-    w.DrawAt(canvas, kGameAreaOriginX, kGameAreaOriginY);
-    w.SetX(sx);
-    w.SetY(sy);
-}
-
 int Rgb(int index) { return int(imgcodec::StandardRgb(index)); }
 
 int DrawScene(const char* out, bool check) {
@@ -73,7 +63,7 @@ int DrawScene(const char* out, bool check) {
         clock.Advance(150);
         w->Draw(scratch);
     }
-    DrawLook(*w, scene.canvas, kSpinningX, kTop);
+    DrawWindowAt(*w, scene.canvas, kSpinningX, kTop);
     need(w->m_spinning != 0, "the spin");
     w->OnLButtonDown(0, LPARAM((w->m_x + 104) | ((w->m_y + 230) << 16)));
     need(sent == std::vector<std::string>{"zgdict rock start\r\n"}, "the spin line");
@@ -85,7 +75,7 @@ int DrawScene(const char* out, bool check) {
         w->Draw(scratch);
     }
     need(w->HasLanded() && w->m_slots[w->m_current].marker == 6, "the landing on marker 6");
-    DrawLook(*w, scene.canvas, kLandedX, kTop);
+    DrawWindowAt(*w, scene.canvas, kLandedX, kTop);
 
     const int title = Rgb(imgcodec::kWhite);
     need(HasColour(scene.canvas, ox + kLandedX + 18, oy + kTop + 8, 163, 20, title, 40), "the title");
