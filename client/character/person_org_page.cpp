@@ -20,6 +20,7 @@
 #include "client/ui/main_window_text.h"
 #include "client/ui/message_wnd.h"
 #include "client/ui/multi_line_edit.h"
+#include "client/ui/packed_list.h"
 #include "client/ui/popup_menu.h"
 #include "client/ui/scroll_bar.h"
 #include "client/ui/text_ring.h"
@@ -193,17 +194,9 @@ int CPersonWnd::PostRank(const char* post) {
     return 0;
 }
 
-int CPersonWnd::CountMembers() const {
-    int n = 0;
-    while (n < kMaxMembers && m_members[n].id != 0) ++n;
-    return n;
-}
+int CPersonWnd::CountMembers() const { return CountListed(m_members); }
 
-int CPersonWnd::CountJoinRequests() const {
-    int n = 0;
-    while (n < kMaxJoinRequests && m_joinRequests[n].id != 0) ++n;
-    return n;
-}
+int CPersonWnd::CountJoinRequests() const { return CountListed(m_joinRequests); }
 
 void CPersonWnd::UpdateOrgScrollRange(int list) {
     const int count = list == 1 ? CountMembers() : CountJoinRequests();
@@ -228,30 +221,12 @@ void CPersonWnd::SetOrgMembers(const CRecordReader& data) {
         case 91: OnOrgMember(data); break;
         case 93: OnJoinRequest(data); break;
         case 94: OnJoinRequestDetails(data); break;
-        case 95: {
-            const int32_t id = data.I32(1);
-            const int n = CountMembers();
-            for (int i = 0; id != 0 && i < n; ++i) {
-                if (m_members[i].id != id) continue;
-                for (int k = i; k + 1 < kMaxMembers; ++k) m_members[k] = m_members[k + 1];
-                m_members[kMaxMembers - 1] = COrgMember{};
-                UpdateOrgScrollRange(1);
-                break;
-            }
+        case 95:
+            if (data.I32(1) != 0 && RemoveListed(m_members, data.I32(1))) UpdateOrgScrollRange(1);
             break;
-        }
-        case 96: {
-            const int32_t id = data.I32(1);
-            const int n = CountJoinRequests();
-            for (int i = 0; id != 0 && i < n; ++i) {
-                if (m_joinRequests[i].id != id) continue;
-                for (int k = i; k + 1 < kMaxJoinRequests; ++k) m_joinRequests[k] = m_joinRequests[k + 1];
-                m_joinRequests[kMaxJoinRequests - 1] = COrgJoinRequest{};
-                UpdateOrgScrollRange(2);
-                break;
-            }
+        case 96:
+            if (data.I32(1) != 0 && RemoveListed(m_joinRequests, data.I32(1))) UpdateOrgScrollRange(2);
             break;
-        }
         case 255: ClearOrgData(false); break;
         default: break;
     }
@@ -399,12 +374,7 @@ void CPersonWnd::Ask(const char* okLine, const char* question) {
     if (!g_winGame) return;
     CMessageWnd*& confirm = g_winGame->m_messageWnd;
     if (!confirm) confirm = new CMessageWnd(g_hInstance, 0, 0, 0, 0);
-    confirm->SetCancelCommand("");
-    confirm->m_okTarget = nullptr;
-    confirm->m_okMethod = nullptr;
-    confirm->SetOkCommand(okLine);
-    confirm->SetText(question);
-    confirm->Show(true);
+    confirm->Ask(okLine, question);
 }
 
 void CPersonWnd::AnswerJoin(int answer) {
