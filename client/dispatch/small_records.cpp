@@ -13,6 +13,7 @@
 #include "client/social/social_windows.h"
 #include "client/actor/character.h"
 #include "client/stubs/hero.h"
+#include "client/stubs/screen_effect_list.h"
 #include "client/trade/pawn_wnd.h"
 #include "client/stubs/sound.h"
 #include "client/ui/text_ring.h"

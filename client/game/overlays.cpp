@@ -10,6 +10,8 @@
 #include "client/game/win_game.h"
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
+#include "client/stubs/deer_car_overlay.h"
+#include "client/stubs/particle_emitter.h"
 #include "client/ui/text_ring.h"
 #include "platform/win32/clock.h"
 

@@ -7,6 +7,7 @@
 #include "client/items/life_make_wnd.h"
 #include "client/items/met_comp_wnd.h"
 #include "client/social/social_windows.h"
+#include "client/stubs/screen_effect_list.h"
 #include "client/trade/give_wnd.h"
 #include "client/actor/perform_cache.h"
 #include "client/actor/state_icons.h"
