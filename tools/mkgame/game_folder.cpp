@@ -6,6 +6,7 @@
 
 #include "tools/mkgame/char_art.h"
 #include "tools/mkgame/perform_art.h"
+#include "tools/mkgame/screen_effect_art.h"
 #include "tools/mkgame/game_art.h"
 #include "tools/mkgame/ground_art.h"
 #include "tools/mkgame/language_text.h"
@@ -168,8 +169,11 @@ bool MakeGameFolder(const std::string& dir, const GameFolderOptions& o, std::str
     PackSet packs = BuildPacks();
     AddCharacterPacks(packs, o.layered);
     AddPerformArt(packs);
+    AddScreenEffectArt(packs);
     AddGroundPacks(packs);
     AddMapPack(packs, "map/080", CheckMap());
+    for (auto& [name, bytes] : ScreenEffectFiles())
+        if (!WriteText(root / name, std::string(bytes.begin(), bytes.end()), error)) return false;
     for (auto& [name, bytes] : PerformSounds())
         if (!WriteText(root / name, std::string(bytes.begin(), bytes.end()), error)) return false;
     for (auto& [name, bytes] : CharacterSounds())
