@@ -14,7 +14,7 @@
 #include "platform/engine/file.h"
 #include "platform/win32/clock.h"
 #include "tools/mkgame/game_folder.h"
-#include "tools/mkgame/screen_effect_art.h"
+#include "tools/mkgame/perform_art.h"
 
 namespace {
 

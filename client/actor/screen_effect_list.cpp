@@ -30,6 +30,16 @@ void DrawFrame(WCanvas& canvas, WObject* sprite, int x, int y, int mode, int alp
     canvas.SetPos(x, y).Draw(*sprite, mode);
 }
 
+// Where, how often and how fast an entry plays, from now on.
+void Place(ScreenEffectEntry& e, int x, int y, int repeats, int screenFlag, int delay) {
+    e.x = x;
+    e.y = y;
+    e.repeatsLeft = repeats;
+    e.screenFlag = screenFlag;
+    e.defaultDelay = delay;
+    e.lastFrameTime = timeGetTime();
+}
+
 }  // namespace
 
 ScreenEffectEntry::ScreenEffectEntry() = default;
@@ -68,12 +78,7 @@ void CScreenEffectList::AddPerformEffect(int id, int x, int y, int repeats, int 
             RemoveEntry(i);
             return;
         }
-        e.x = x;
-        e.y = y;
-        e.repeatsLeft = repeats;
-        e.screenFlag = screenFlag;
-        e.defaultDelay = delay;
-        e.lastFrameTime = timeGetTime();
+        Place(e, x, y, repeats, screenFlag, delay);
         for (int32_t& d : e.frameDelays) d = kRestartDelay;
         LoadSpeedTrack(e);
         return;
@@ -81,12 +86,7 @@ void CScreenEffectList::AddPerformEffect(int id, int x, int y, int repeats, int 
     PackScope pack(kPerformPack);
     ScreenEffectEntry e;
     e.id = id;
-    e.x = x;
-    e.y = y;
-    e.repeatsLeft = repeats;
-    e.screenFlag = screenFlag;
-    e.defaultDelay = delay;
-    e.lastFrameTime = timeGetTime();
+    Place(e, x, y, repeats, screenFlag, delay);
     char path[40];
     std::snprintf(path, sizeof path, "perform/%06d.tca", id);
     e.animation = std::make_unique<CAnimation>();
@@ -101,14 +101,10 @@ void CScreenEffectList::AddSpecialEffect(int id, int file, int direction, int x,
     PackScope pack(kSpecialPack);
     ScreenEffectEntry e;
     e.id = id;
-    e.x = x;
-    e.y = y;
-    e.repeatsLeft = e.repeatsTotal = repeats;
+    Place(e, x, y, repeats, screenFlag, delay);
+    e.repeatsTotal = repeats;
     e.direction = direction;
-    e.screenFlag = screenFlag;
-    e.defaultDelay = delay;
     e.alpha = 255;
-    e.lastFrameTime = timeGetTime();
     char path[48];
     std::snprintf(path, sizeof path, "char/99/%06d/%02d.tcp", id, file);
     e.dirAnimation = std::make_unique<CDirAnimation>();

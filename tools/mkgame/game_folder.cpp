@@ -6,7 +6,6 @@
 
 #include "tools/mkgame/char_art.h"
 #include "tools/mkgame/perform_art.h"
-#include "tools/mkgame/screen_effect_art.h"
 #include "tools/mkgame/game_art.h"
 #include "tools/mkgame/ground_art.h"
 #include "tools/mkgame/language_text.h"

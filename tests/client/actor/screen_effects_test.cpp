@@ -24,7 +24,7 @@
 #include "platform/win32/clock.h"
 #include "tools/imgcodec/indexed_image.h"
 #include "tools/mkgame/game_folder.h"
-#include "tools/mkgame/screen_effect_art.h"
+#include "tools/mkgame/perform_art.h"
 
 namespace fs = std::filesystem;
 

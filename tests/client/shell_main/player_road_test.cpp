@@ -28,7 +28,7 @@
 #include "tools/mkgame/game_folder.h"
 #include "tools/mkgame/ground_art.h"
 #include "tools/mkgame/road_in.h"
-#include "tools/mkgame/screen_effect_art.h"
+#include "tools/mkgame/perform_art.h"
 #include "tools/imgcodec/indexed_image.h"
 
 namespace {
