@@ -3390,6 +3390,12 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
     // click after the end report closes it.
     EXPECT_TRUE(finished.DiffersIn(turning, 284, 235, 488, 291));
     EXPECT_TRUE(closed.DiffersIn(finished, 205, 110, 595, 490));
+}
+
+}  // namespace
+
+namespace {
+
 // The seasonal scene in the real program (tools/testserver/scenarios/seasonal.scenario): on map
 // 104 with the calendar at 24 December, the six emitters' particles fall over the game area; the
 // script then moves the program's clock three minutes on, and the crossing comes in from the
