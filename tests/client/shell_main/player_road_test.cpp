@@ -3261,6 +3261,15 @@ struct PairClicks {
     static std::string NameBox() { return At(fx + 80, fy + 74); }
     static std::string Ok() { return At(fx + 67, fy + 143); }
     static std::string Row(int k) { return "+300 move " + std::to_string(mx + 60) + " " + std::to_string(my + 93 + 16 * k) + "\n"; }
+    // A click on row k (left selects, right opens the row menu at the point) and one where the
+    // menu's second line (team) lies: 17-pixel lines from the point.
+    static std::string ClickRow(const char* button, int k) {
+        return "+300 click " + std::string(button) + " " + std::to_string(mx + 60) + " " + std::to_string(my + 93 + 16 * k) + "\n";
+    }
+    static std::string MenuTeam(int k) { return At(mx + 80, my + 93 + 16 * k + 25); }
+    // The edit button and OK under the text view.
+    static std::string EditOwn() { return At(mx + 110, my + 350); }
+    static std::string OkOwn() { return At(mx + 30, my + 350); }
 };
 
 }  // namespace
@@ -3268,7 +3277,9 @@ struct PairClicks {
 // The auto-reply window switched on with the first answer "back soon" (saved into txt/, which the
 // player made), the find pair window by id, by name (the server switches it to marry), its two
 // refusals and a marry id of ten digits; the marriage window's lists, a profile asked once and
-// shown in the hover box, and the answer emptied before the last notice. The server's log holds
+// shown in the hover box, no row menu on the hero's own row (the first, Ardent, id 5) but one on the
+// next, the own description refused empty and then sent, and the answer emptied before the last
+// notice. The server's log holds
 // the automatic answers; PNGs of the three windows stay in the build folder (auto_reply_*.png).
 TEST_F(PlayerRoad, AutoRepliesFindPairAndTheMarriageListsAnswerThePlayersChoices) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/auto_reply_marriage.scenario");
@@ -3291,8 +3302,15 @@ TEST_F(PlayerRoad, AutoRepliesFindPairAndTheMarriageListsAnswerThePlayersChoices
         "+200 text 12345678901\n" + P::Ok() + "+300 move 5 5\n" + P::Shot("findpair") + P::IdBox() + P::Keys("END", 1) +
         P::Keys("BACK", 1) + P::Ok() + p.Sent("friend marry 1234567890") + "+800 move 5 5\n" +
         // The marriage window: the first row's profile asked once, a selection, then the profile.
-        P::Row(0) + p.Sent("desc marry 101") + P::Row(0) + "+400 move 5 5\n" + P::At(P::mx + 60, P::my + 93 + 32) +
+        P::Row(0) + p.Sent("desc marry 5") + P::Row(0) + "+400 move 5 5\n" + P::At(P::mx + 60, P::my + 93 + 32) +
         P::Row(0) + "+300 move " + std::to_string(P::mx + 61) + " " + std::to_string(P::my + 94) + "\n" + P::Shot("marriage") +
+        // The hero's own row (Ardent, 5) opens no menu: a click where its team line would be sends
+        // nothing; the next row's menu asks the server to team up with 102.
+        P::ClickRow("right", 0) + P::MenuTeam(0) + P::ClickRow("right", 1) + P::MenuTeam(1) + p.Sent("team + 102") +
+        // The own description edited: emptied it is refused (line 897; the button took the
+        // keyboard), edited again the new one goes out.
+        P::ClickRow("left", 0) + P::EditOwn() + P::Keys("END", 1) + P::Keys("BACK", 20) + P::OkOwn() + P::EditOwn() +
+        P::Keys("END", 1) + P::Keys("BACK", 20) + "+200 text Hi there\n" + P::OkOwn() + p.Sent("desc marry_2 Hi there") + P::ClickRow("left", 2) +
         // The first answer emptied and saved; the next notice gets an empty answer.
         P::OpenAutoReply() + P::Clear() + P::Save() + P::CloseAutoReply() + P::Row(1) + p.Sent("desc marry 102") +
         "+1000 move 5 5\n+500 quit\n";
@@ -3301,7 +3319,8 @@ TEST_F(PlayerRoad, AutoRepliesFindPairAndTheMarriageListsAnswerThePlayersChoices
     const std::string seen = server.Log();
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     const std::vector<std::string> expected = {"friend luck 77", "mail 4321 \\x09back soon", "mail", "friend luck Ann", "mail",
-                                               "friend marry 1234567890", "desc marry 101", "desc marry 102",
+                                               "friend marry 1234567890", "desc marry 5", "team + 102",
+                                               "desc marry_2 Hi there", "desc marry 102",
                                                "mail 4321 \\x09", "mail"};
     EXPECT_EQ(LinesAfterEntering(seen), expected) << seen;
     // The answer file: all ten keys, the first one emptied.
