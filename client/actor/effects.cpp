@@ -370,6 +370,93 @@ void CMainWindow::DrawEffects(WCanvas& canvas, CMapGrid* grid, int layer) {
     }
 }
 
+void CCharacter::UpdateAmbientCreature(CMapGrid* grid) {
+    if (iFlag < 0 || iFlag > kPerson) return;
+    if (!grid) grid = Grid();
+    bool stale = false;
+    for (int s = 0; s < kParts; ++s)
+        if (tcp[s] && counts[s] != 0 && tcp[s]->serial != counts[s]) stale = true;
+    if (stale) {
+        LoadAnimation();
+    } else {
+        for (int s = 0; s < kParts; ++s)
+            if (tcp[s]) tcp[s]->stamp = if_blit;
+    }
+    if (framecount == 0) framecount = 16;
+    const int frames = std::max(maxframe, 1);
+    CountChar += 10;
+    const int f = CountChar / framecount;
+    if (f != cur_frame) m_partsDirty = 1;
+    const int heading = ((cur_dir + 6) % 16 + 16) % 16;
+    if (f < frames) {
+        cur_frame = f;
+        deltax = rush_dx + AmbientStepX(heading) * f / frames;
+        deltay = rush_dy + AmbientStepY(heading) * f / frames;
+        return;
+    }
+    // The cycle ends: the whole step is taken, whole cells go into the cell, the rest stays as
+    // the next cycle's offset.
+    deltax = rush_dx + AmbientStepX(heading);
+    deltay = rush_dy + AmbientStepY(heading);
+    x -= deltax / kCellWidth;
+    y += deltay / kCellHeight;
+    deltax %= kCellWidth;
+    deltay %= kCellHeight;
+    rush_dx = deltax;
+    rush_dy = deltay;
+    end_x = cur_x = x;
+    end_y = cur_y = y;
+    CountChar = 0;
+    cur_frame = 0;
+    if (grid) {
+        if (m_onTile) grid->RemoveFromTile(cur_x2, cur_y2, this);
+        grid->MoveToTile(x, y, this, 1);
+    }
+    // The next heading: each neighbour inside the wander area offers the headings that lead
+    // onto it; the current one when offered, the nearest other one (the first and the last at
+    // that distance) are the candidates, one taken at random.
+    struct Offer {
+        int dx, dy;
+        int headings[3];
+        int count;
+    };
+    static const Offer kOffers[8] = {{1, 0, {9, 10, 11}, 3},  {1, -1, {12}, 1},   {0, -1, {13, 14, 15}, 3},
+                                     {-1, -1, {0}, 1},        {-1, 0, {1, 2, 3}, 3}, {-1, 1, {4}, 1},
+                                     {0, 1, {5, 6, 7}, 3},    {1, 1, {8}, 1}};
+    const int current = cur_dir;
+    bool currentOffered = false, any = false;
+    int best = 99, first = -1, last = -1;
+    for (const Offer& o : kOffers) {
+        if (!IsInArea(x + o.dx, y + o.dy)) continue;
+        for (int k = 0; k < o.count; ++k) {
+            const int g = o.headings[k];
+            any = true;
+            if (g == current) {
+                currentOffered = true;
+                continue;
+            }
+            int d = std::abs(g - current);
+            if (d > 8) d = 16 - d;
+            if (d < best) {
+                best = d;
+                first = last = g;
+            } else if (d == best) {
+                last = g;
+            }
+        }
+    }
+    if (!any) return;
+    int candidates[3], n = 0;
+    if (currentOffered) candidates[n++] = current;
+    if (first >= 0) candidates[n++] = first;
+    if (last >= 0 && last != first) candidates[n++] = last;
+    int chosen = candidates[RandNext() % n];
+    const int dirs = maxdir > 0 ? maxdir : 1;
+    if (chosen >= dirs) chosen = dirs - 1;
+    if (chosen < 0) chosen = 0;
+    cur_dir = chosen;
+}
+
 void CCharacter::UpdateFlyingCreature(WCanvas* canvas) {
     (void)canvas;
     if (iFlag < 0 || iFlag > kPerson || cloth != kAmbientBody || hair < 50) return;
