@@ -1,4 +1,4 @@
-// maptool over a generated game folder: what it prints of mkgame's maps is what the specs they
+// maptool over a generated game folder: what it prints of mkgame's maps is what the descriptions they
 // were written from say; its routes are the path finders' routes.
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ protected:
 };
 test_support::TempDir* Maptool::s_dir = nullptr;
 
-// What the loader makes of a spec's text tables, in the tool's words.
+// What the loader makes of a map pack description's text tables, in the tool's words.
 std::string Expected(const mkgame::MapPackSpec& s, const std::string& ambient) {
     std::ostringstream out;
     int cw = 0, ch = 0;
@@ -79,7 +79,7 @@ std::string Expected(const mkgame::MapPackSpec& s, const std::string& ambient) {
     return out.str() + ambient;
 }
 
-TEST_F(Maptool, DumpPrintsWhatTheMapsSpecsSay) {
+TEST_F(Maptool, DumpPrintsWhatTheMapsWereWrittenFrom) {
     // The demo map's rectangle keeps both birds; of the diamond's two, (41, 11) lies outside.
     EXPECT_EQ(Run("dump", "map/0080"), Expected(mkgame::DemoMap(), "ambient 0 10 10 20 20 2\nambient 1 40 10 50 20 1\n"));
     EXPECT_EQ(Run("dump", "map/0012"), Expected(mkgame::WalkMap(), ""));
