@@ -3355,6 +3355,7 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 }
 
 }  // namespace
+
 // Map points in the real program (tools/testserver/scenarios/map_point.scenario): the hero
 // enters mkgame's map 80 on (31, 31), a cell from its map point 1 at (30, 30), and the hero's
 // automation tells the server, the line ending LF CR as the server has always read it.
