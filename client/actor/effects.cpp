@@ -370,18 +370,40 @@ void CMainWindow::DrawEffects(WCanvas& canvas, CMapGrid* grid, int layer) {
     }
 }
 
+// An ambient creature's sets: reloaded when a cache entry was taken by another file, otherwise
+// stamped as used this frame.
+static void RefreshOrStampSets(CCharacter& c) {
+    bool stale = false;
+    for (int s = 0; s < CCharacter::kParts; ++s)
+        if (c.tcp[s] && c.counts[s] != 0 && c.tcp[s]->serial != c.counts[s]) stale = true;
+    if (stale) {
+        c.LoadAnimation();
+        return;
+    }
+    for (int s = 0; s < CCharacter::kParts; ++s)
+        if (c.tcp[s]) c.tcp[s]->stamp = c.if_blit;
+}
+
+// The end of an ambient creature's cycle: the whole step of the heading is taken, whole cells go
+// into the cell, the rest stays as the next cycle's offset.
+static void TakeCycleStep(CCharacter& c, int heading) {
+    c.deltax = c.rush_dx + AmbientStepX(heading);
+    c.deltay = c.rush_dy + AmbientStepY(heading);
+    c.x -= c.deltax / kCellWidth;
+    c.y += c.deltay / kCellHeight;
+    c.deltax %= kCellWidth;
+    c.deltay %= kCellHeight;
+    c.rush_dx = c.deltax;
+    c.rush_dy = c.deltay;
+    c.end_x = c.x;
+    c.end_y = c.y;
+    c.CountChar = 0;
+}
+
 void CCharacter::UpdateAmbientCreature(CMapGrid* grid) {
     if (iFlag < 0 || iFlag > kPerson) return;
     if (!grid) grid = Grid();
-    bool stale = false;
-    for (int s = 0; s < kParts; ++s)
-        if (tcp[s] && counts[s] != 0 && tcp[s]->serial != counts[s]) stale = true;
-    if (stale) {
-        LoadAnimation();
-    } else {
-        for (int s = 0; s < kParts; ++s)
-            if (tcp[s]) tcp[s]->stamp = if_blit;
-    }
+    RefreshOrStampSets(*this);
     if (framecount == 0) framecount = 16;
     const int frames = std::max(maxframe, 1);
     CountChar += 10;
@@ -394,19 +416,9 @@ void CCharacter::UpdateAmbientCreature(CMapGrid* grid) {
         deltay = rush_dy + AmbientStepY(heading) * f / frames;
         return;
     }
-    // The cycle ends: the whole step is taken, whole cells go into the cell, the rest stays as
-    // the next cycle's offset.
-    deltax = rush_dx + AmbientStepX(heading);
-    deltay = rush_dy + AmbientStepY(heading);
-    x -= deltax / kCellWidth;
-    y += deltay / kCellHeight;
-    deltax %= kCellWidth;
-    deltay %= kCellHeight;
-    rush_dx = deltax;
-    rush_dy = deltay;
-    end_x = cur_x = x;
-    end_y = cur_y = y;
-    CountChar = 0;
+    TakeCycleStep(*this, heading);
+    cur_x = x;
+    cur_y = y;
     cur_frame = 0;
     if (grid) {
         if (m_onTile) grid->RemoveFromTile(cur_x2, cur_y2, this);
@@ -460,15 +472,7 @@ void CCharacter::UpdateAmbientCreature(CMapGrid* grid) {
 void CCharacter::UpdateFlyingCreature(WCanvas* canvas) {
     (void)canvas;
     if (iFlag < 0 || iFlag > kPerson || cloth != kAmbientBody || hair < 50) return;
-    bool stale = false;
-    for (int s = 0; s < kParts; ++s)
-        if (tcp[s] && counts[s] != 0 && tcp[s]->serial != counts[s]) stale = true;
-    if (stale) {
-        LoadAnimation();
-    } else {
-        for (int s = 0; s < kParts; ++s)
-            if (tcp[s]) tcp[s]->stamp = if_blit;
-    }
+    RefreshOrStampSets(*this);
     const int speed = g_mainWindow ? g_mainWindow->m_animSpeed : 1;
     if (framecount == 0) framecount = 16;
     const int frames = std::max(maxframe, 1);
@@ -480,19 +484,7 @@ void CCharacter::UpdateFlyingCreature(WCanvas* canvas) {
             deltax = rush_dx + AmbientStepX(heading) * f / frames;
             deltay = rush_dy + AmbientStepY(heading) * f / frames;
         } else {
-            // The cycle ends: the whole step is taken, whole cells go into the cell, the rest
-            // stays as the next cycle's offset.
-            deltax = rush_dx + AmbientStepX(heading);
-            deltay = rush_dy + AmbientStepY(heading);
-            x -= deltax / kCellWidth;
-            y += deltay / kCellHeight;
-            deltax %= kCellWidth;
-            deltay %= kCellHeight;
-            rush_dx = deltax;
-            rush_dy = deltay;
-            end_x = x;
-            end_y = y;
-            CountChar = 0;
+            TakeCycleStep(*this, heading);
             if (hair == 50 || hair == 51) {
                 RandSeed(timeGetTime());
                 if (RandNext() % 2 == 0) {
