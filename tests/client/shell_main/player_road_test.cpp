@@ -28,6 +28,8 @@
 #include "tools/mkgame/game_folder.h"
 #include "tools/mkgame/ground_art.h"
 #include "tools/mkgame/road_in.h"
+#include "tools/mkgame/perform_art.h"
+#include "tools/imgcodec/indexed_image.h"
 
 namespace {
 
@@ -1049,6 +1051,24 @@ struct Shot {
             for (int x = left; x < right; ++x) sum += Pixel(x, y) >> 8 & 0xFF;
         return sum / ((right - left) * (bottom - top));
     }
+    // The pixels of a rectangle that show one of the palette colours (to within the 5-6-5 steps).
+    int CountColours(const std::vector<int32_t>& palette, int left, int top, int right, int bottom) const {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const uint32_t p = Pixel(x, y);
+                for (int32_t index : palette) {
+                    const uint32_t c = imgcodec::StandardRgb(index);
+                    bool near = true;
+                    for (int shift : {0, 8, 16}) near = near && std::abs(int(p >> shift & 255) - int(c >> shift & 255)) <= 8;
+                    if (near) {
+                        ++n;
+                        break;
+                    }
+                }
+            }
+        return n;
+    }
     // Whether a pixel differs from its right or lower neighbour: the tiles' seams, which stay
     // where they are while the whole picture darkens.
     bool Edge(int x, int y) const { return Pixel(x, y) != Pixel(x + 1, y) || Pixel(x, y) != Pixel(x, y + 1); }
@@ -1089,7 +1109,7 @@ TEST_F(PlayerRoad, TheWorldShakesDarkensAndAnIdlePlayerKeepsTheConnectionAlive) 
         "+1500 shot " + g + "/entered.png\n"
         "+0 until " + serverLog + " demo: in-game batch 2 sent\n"
         "+500 shot " + g + "/shake.png 3\n"
-        "+12000 shot " + g + "/dark.png\n"
+        "+8000 shot " + g + "/dark.png\n"
         "+0 until " + serverLog + " demo: in-game batch 3 sent\n"
         "+3000 shot " + g + "/lit.png\n"
         "+12000 clock 150001\n"
@@ -1127,6 +1147,24 @@ TEST_F(PlayerRoad, TheWorldShakesDarkensAndAnIdlePlayerKeepsTheConnectionAlive) 
         EXPECT_EQ(std::abs(dx), 8) << k;
         EXPECT_EQ(std::abs(dy), 8) << k;
     }
+
+    // The performance effects of record 162 sub-type 19 play for ever: 7001 at the screen point
+    // (400, 300), 7002 on the cell three to the right of the hero's. Once the ride has begun the
+    // list draws only the event animation, which falls from the top of the screen at x 400.
+    auto colours = [](int32_t id, int frames) {
+        std::vector<int32_t> out;
+        for (int k = 0; k < frames; ++k) out.push_back(mkgame::ScreenEffectFrameColour(id, k));
+        return out;
+    };
+    const std::vector<int32_t> first = colours(mkgame::kScreenEffectId, mkgame::kScreenEffectFrames),
+                               second = colours(mkgame::kPlainScreenEffectId, mkgame::kPlainScreenEffectFrames),
+                               event = {mkgame::EventEffectColour()};
+    EXPECT_GT(entered.CountColours(first, 370, 270, 430, 330), 1500);
+    EXPECT_GT(entered.CountColours(second, 544, 284, 604, 344), 1500);
+    EXPECT_EQ(entered.CountColours(event, 0, 0, 800, 600), 0);
+    EXPECT_GT(shake[0]->CountColours(event, 370, 0, 430, 100), 300);
+    EXPECT_GT(dark.CountColours(event, 370, 0, 430, 600), 1500);
+    EXPECT_EQ(dark.CountColours(first, 370, 270, 430, 330), 0);
 
     // Exactly two keep-alive lines: after 150 s, and not again 145 s later.
     size_t keepAlives = 0;
@@ -1268,6 +1306,15 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
     const size_t at = scenario.find(include);
     ASSERT_NE(at, std::string::npos);
     scenario.replace(at, include.size(), "include " TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/demo.txt");
+    // The organisation page's answers (the demo steps are already there), before the linked
+    // pet's group, which this road never asks for (the groups answer in their order).
+    std::string org = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/org.scenario");
+    const size_t orgInclude = org.find(include);
+    ASSERT_NE(orgInclude, std::string::npos);
+    org.erase(orgInclude, include.size());
+    const size_t linked = scenario.find("on show_pet_hyperlink");
+    ASSERT_NE(linked, std::string::npos);
+    scenario.insert(linked, org + "\n");
     ScriptedServer server("pets", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = std::filesystem::absolute("pets.log").string();
@@ -1310,18 +1357,48 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
         "+500 click left 481 220\n"
         "+300 click left " + at_(290, 472) + "\n"
         "+300 click left " + at_(165, 170) + "\n" + line("use 77# pet 3001#") +
+        // The organisation page: B asks for the state; the members arrive.
+        "+300 text B\n" + line("org status") +
+        "+800 move 5 5\n"
+        "+300 shot " + picture(2) + "\n"
+        "+200 key PRINTSCREEN\n"
+        // Hale (row 1) right-clicked twice: one question; the member menu, its first item opens
+        // the appointments beside it, the second appointment asks, OK sends it.
+        "+300 click right " + at_(60, 349) + "\n"
+        "+300 click right " + at_(60, 349) + "\n" + line("org info 2007") +
+        "+300 move " + at_(70, 359) + "\n"
+        "+300 move " + at_(220, 374) + "\n"
+        "+300 click left " + at_(220, 374) + "\n"
+        "+500 click left 368 359\n" + line("org appoint 2007.2") +
+        "+300 click right " + at_(60, 349) + "\n"      // banish: the second item, OK
+        "+300 move " + at_(70, 379) + "\n"
+        "+300 click left " + at_(70, 379) + "\n"
+        "+500 click left 368 359\n" + line("org banish 2007") +
+        "+300 click left " + at_(60, 460) + "\n" + line("friend + 2007") +
+        "+300 click left " + at_(100, 300) + "\n" + line("org joinlist") +
+        "+800 move 5 5\n"
+        "+300 shot " + picture(3) + "\n"
+        "+200 key PRINTSCREEN\n"
+        "+300 click left " + at_(170, 300) + "\n" + line("org note") +
+        "+800 move 5 5\n"
+        "+300 shot " + picture(4) + "\n"
+        "+200 key PRINTSCREEN\n"
+        "+300 click left " + at_(240, 461) + "\n" + line("leave_tribe") +
+        "+300 click left " + at_(40, 300) + "\n" + line("org stutus") +
         "+500 quit\n";
     EXPECT_EQ(RunClient(server, script), 0);
     const std::string seen = server.Log();
     for (const char* sent : {"line: pet 3001# gift 2 0 0 0 0\n", "line: pet 3001# show\n", "line: pet 3001# hide\n",
                              "line: pet 3001# free\n", "line: pet 3001# rename Bob\n", "line: desc pf 10001\n",
-                             "line: use 77# pet 3001#\n"}) {
+                             "line: use 77# pet 3001#\n", "line: org status\n", "line: org info 2007\n",
+                             "line: org appoint 2007.2\n", "line: org banish 2007\n", "line: friend + 2007\n",
+                             "line: org joinlist\n", "line: org note\n", "line: leave_tribe\n", "line: org stutus\n"}) {
         const size_t found = seen.find(sent);
         EXPECT_NE(found, std::string::npos) << sent << seen;
         EXPECT_EQ(seen.find(sent, found + 1), std::string::npos) << sent;
     }
     const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 2u) << seen;
+    ASSERT_EQ(names.size(), 5u) << seen;
     const Screenshot page{ReadText(names[0])}, quality{ReadText(names[1])};
     ASSERT_TRUE(page.Valid() && quality.Valid());
     // The page: the three names in the list and Ash's values beside them.
@@ -1337,6 +1414,26 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
             red += r > 100 && r > 2 * g && r > 2 * b;   // small glyphs blend with what lies behind
         }
     EXPECT_GT(red, 3);
+
+    // The organisation page's sub-pages (window points).
+    const Screenshot members{ReadText(names[2])}, joins{ReadText(names[3])}, note{ReadText(names[4])};
+    ASSERT_TRUE(members.Valid() && joins.Valid() && note.Valid());
+    auto in = [](const Screenshot& s, int l, int t, int r, int b, auto test) { return s.CountIn(490 + l, 48 + t, 490 + r, 48 + b, test); };
+    auto bar = [](int r, int g, int b) { return r > 0xD0 && g > 0x70 && g < 0xA0 && b < 0x60; };
+    auto grey = [](int r, int g, int b) { return r > 0x80 && r < 0xC0 && std::abs(r - g) < 0x10 && std::abs(g - b) < 0x10; };
+    auto white = [](int r, int g, int b) { return r > 0xE0 && g > 0xE0 && b > 0xE0; };
+    auto blue = [](int r, int g, int b) { return b > 0xC0 && r < 0x60 && g < 0x60; };
+    // Members: Bryn selected over the bar, Hale in white, Cato (offline) in grey.
+    EXPECT_GT(in(members, 20, 328, 273, 344, bar), 500);
+    EXPECT_GT(in(members, 22, 348, 80, 364, white), 5);
+    EXPECT_GT(in(members, 22, 402, 80, 418, grey), 5);
+    EXPECT_EQ(in(members, 22, 402, 80, 418, white), 0);
+    // Join requests: Ivo selected (blue on the bar), Jun in white, no third row.
+    EXPECT_GT(in(joins, 22, 330, 80, 344, blue), 3);
+    EXPECT_GT(in(joins, 22, 348, 80, 364, white), 5);
+    EXPECT_EQ(in(joins, 22, 366, 276, 382, white), 0);
+    // The note: three lines.
+    for (int k = 0; k < 3; ++k) EXPECT_GT(in(note, 20, 312 + 14 * k, 276, 326 + 14 * k, white), 5) << k;
 }
 
 }  // namespace
@@ -3223,6 +3320,15 @@ struct PairClicks {
     static std::string NameBox() { return At(fx + 80, fy + 74); }
     static std::string Ok() { return At(fx + 67, fy + 143); }
     static std::string Row(int k) { return "+300 move " + std::to_string(mx + 60) + " " + std::to_string(my + 93 + 16 * k) + "\n"; }
+    // A click on row k (left selects, right opens the row menu at the point) and one where the
+    // menu's second line (team) lies: 17-pixel lines from the point.
+    static std::string ClickRow(const char* button, int k) {
+        return "+300 click " + std::string(button) + " " + std::to_string(mx + 60) + " " + std::to_string(my + 93 + 16 * k) + "\n";
+    }
+    static std::string MenuTeam(int k) { return At(mx + 80, my + 93 + 16 * k + 25); }
+    // The edit button and OK under the text view.
+    static std::string EditOwn() { return At(mx + 110, my + 350); }
+    static std::string OkOwn() { return At(mx + 30, my + 350); }
 };
 
 }  // namespace
@@ -3230,7 +3336,9 @@ struct PairClicks {
 // The auto-reply window switched on with the first answer "back soon" (saved into txt/, which the
 // player made), the find pair window by id, by name (the server switches it to marry), its two
 // refusals and a marry id of ten digits; the marriage window's lists, a profile asked once and
-// shown in the hover box, and the answer emptied before the last notice. The server's log holds
+// shown in the hover box, no row menu on the hero's own row (the first, Ardent, id 5) but one on the
+// next, the own description refused empty and then sent, and the answer emptied before the last
+// notice. The server's log holds
 // the automatic answers; PNGs of the three windows stay in the build folder (auto_reply_*.png).
 TEST_F(PlayerRoad, AutoRepliesFindPairAndTheMarriageListsAnswerThePlayersChoices) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/auto_reply_marriage.scenario");
@@ -3253,8 +3361,15 @@ TEST_F(PlayerRoad, AutoRepliesFindPairAndTheMarriageListsAnswerThePlayersChoices
         "+200 text 12345678901\n" + P::Ok() + "+300 move 5 5\n" + P::Shot("findpair") + P::IdBox() + P::Keys("END", 1) +
         P::Keys("BACK", 1) + P::Ok() + p.Sent("friend marry 1234567890") + "+800 move 5 5\n" +
         // The marriage window: the first row's profile asked once, a selection, then the profile.
-        P::Row(0) + p.Sent("desc marry 101") + P::Row(0) + "+400 move 5 5\n" + P::At(P::mx + 60, P::my + 93 + 32) +
+        P::Row(0) + p.Sent("desc marry 5") + P::Row(0) + "+400 move 5 5\n" + P::At(P::mx + 60, P::my + 93 + 32) +
         P::Row(0) + "+300 move " + std::to_string(P::mx + 61) + " " + std::to_string(P::my + 94) + "\n" + P::Shot("marriage") +
+        // The hero's own row (Ardent, 5) opens no menu: a click where its team line would be sends
+        // nothing; the next row's menu asks the server to team up with 102.
+        P::ClickRow("right", 0) + P::MenuTeam(0) + P::ClickRow("right", 1) + P::MenuTeam(1) + p.Sent("team + 102") +
+        // The own description edited: emptied it is refused (line 897; the button took the
+        // keyboard), edited again the new one goes out.
+        P::ClickRow("left", 0) + P::EditOwn() + P::Keys("END", 1) + P::Keys("BACK", 20) + P::OkOwn() + P::EditOwn() +
+        P::Keys("END", 1) + P::Keys("BACK", 20) + "+200 text Hi there\n" + P::OkOwn() + p.Sent("desc marry_2 Hi there") + P::ClickRow("left", 2) +
         // The first answer emptied and saved; the next notice gets an empty answer.
         P::OpenAutoReply() + P::Clear() + P::Save() + P::CloseAutoReply() + P::Row(1) + p.Sent("desc marry 102") +
         "+1000 move 5 5\n+500 quit\n";
@@ -3263,7 +3378,8 @@ TEST_F(PlayerRoad, AutoRepliesFindPairAndTheMarriageListsAnswerThePlayersChoices
     const std::string seen = server.Log();
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     const std::vector<std::string> expected = {"friend luck 77", "mail 4321 \\x09back soon", "mail", "friend luck Ann", "mail",
-                                               "friend marry 1234567890", "desc marry 101", "desc marry 102",
+                                               "friend marry 1234567890", "desc marry 5", "team + 102",
+                                               "desc marry_2 Hi there", "desc marry 102",
                                                "mail 4321 \\x09", "mail"};
     EXPECT_EQ(LinesAfterEntering(seen), expected) << seen;
     // The answer file: all ten keys, the first one emptied.
@@ -3356,6 +3472,48 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 
 }  // namespace
 
+namespace {
+
+// The seasonal scene in the real program (tools/testserver/scenarios/seasonal.scenario): on map
+// 104 with the calendar at 24 December, the six emitters' particles fall over the game area; the
+// script then moves the program's clock three minutes on, and the crossing comes in from the
+// right edge or the bottom. Pictures: seasonal_snow.png and seasonal_crossing.png in the build
+// folder.
+TEST_F(PlayerRoad, SnowFallsOnTheSeasonalMapAndTheCrossingPassesEveryThreeMinutes) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/seasonal.scenario");
+    ScriptedServer server("seasonal", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute("seasonal.log").string();
+    const std::string snow = std::string(TOVARIN_BUILD_DIR) + "/seasonal_snow.png",
+                      crossing = std::string(TOVARIN_BUILD_DIR) + "/seasonal_crossing.png";
+    const std::string script = EnterTheGame(serverLog) +
+        "+1500 shot " + snow + "\n"
+        "+0 clock 180000\n"
+        "+4000 shot " + crossing + "\n"
+        "+300 quit\n";
+    ::setenv("TZ", "UTC", 1);
+    ::setenv("TOVARIN_WALL_START", "1798113600", 1);   // 2026-12-24 12:00:00
+    const int code = RunClient(server, script);
+    ::unsetenv("TOVARIN_WALL_START");
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(server.Log().find("demo: entered the game as Nova"), std::string::npos) << server.Log();
+    const Shot before(snow), after(crossing);
+    ASSERT_TRUE(before.Valid());
+    ASSERT_TRUE(after.Valid());
+    const std::vector<int32_t> flakes = {mkgame::ParticleColour()}, deer = {mkgame::CrossingColour()};
+    // Particles spread over the game area: some in at least three of its four quarters.
+    int quarters = 0;
+    for (int q = 0; q < 4; ++q) quarters += before.CountColours(flakes, q % 2 * 400, q / 2 * 300, q % 2 * 400 + 400, q / 2 * 300 + 300) > 0;
+    EXPECT_GE(quarters, 3);
+    EXPECT_GT(before.CountColours(flakes, 0, 0, 800, 600), 100);
+    // The crossing's box (120 x 60) is new in the second picture.
+    EXPECT_GT(after.CountColours(deer, 0, 0, 800, 600), before.CountColours(deer, 0, 0, 800, 600) + 1500);
+}
+
+}  // namespace
+
+namespace {
+
 // Map points in the real program (tools/testserver/scenarios/map_point.scenario): the hero
 // enters mkgame's map 80 on (31, 31), a cell from its map point 1 at (30, 30), and the hero's
 // automation tells the server, the line ending LF CR as the server has always read it.
@@ -3374,3 +3532,5 @@ TEST_F(PlayerRoad, AHeroNextToAMapPointTellsTheServer) {
     ASSERT_FALSE(lines.empty()) << log;
     EXPECT_EQ(lines[0], "happen 1 80 30 30\\x0a\\x0d");
 }
+
+}  // namespace
