@@ -25,6 +25,7 @@
 #include "client/game/walk.h"
 #include "client/game/win_game.h"
 #include "client/items/skill_wnd.h"
+#include "client/map/world_map_wnd.h"
 #include "client/quest/tutorial_guide.h"
 #include "client/quest/talk_wnd.h"
 #include "client/shell/language_text.h"

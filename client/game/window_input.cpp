@@ -21,6 +21,7 @@
 #include "client/game/window_slot.h"
 #include "client/items/item_wnd.h"
 #include "client/items/skill_wnd.h"
+#include "client/map/world_map_wnd.h"
 #include "client/login/quit_wnd.h"
 #include "client/quest/ernie_wnd.h"
 #include "client/quest/intelligence_question_wnd.h"
