@@ -54,10 +54,10 @@ void ForEachLine(const char* text, size_t size, Take take) {
     }
 }
 
-std::unique_ptr<uint8_t[]> Allocate(size_t size) { return std::unique_ptr<uint8_t[]>(new uint8_t[size]()); }
+ZeroedBytes Allocate(size_t size) { return ZeroedBytes(static_cast<uint8_t*>(std::calloc(size, 1))); }
 
 // A byte of a table, 0 when the table was never allocated.
-uint8_t At(const std::unique_ptr<uint8_t[]>& table, size_t index) { return table ? table[index] : 0; }
+uint8_t At(const ZeroedBytes& table, size_t index) { return table ? table[index] : 0; }
 
 // Inserts `slot` at `pos` of the list, keeping it within the twelve slots.
 void Insert(int32_t* out, int* count, int pos, int32_t slot) {
@@ -160,6 +160,7 @@ void CCharOrderTable::Release() {
 
 void CCharOrderTable::ParseWholeOrder(const char* text, size_t size) {
     if (!m_wholeOrder) m_wholeOrder = Allocate(kWholeOrderSize);
+    if (!m_wholeOrder) return;   // out of memory: the table reads as all zeros
     ForEachLine<5>(text, size, [this](const int* v) {
         const int body = BodyIndex(v[0]);
         const int cls = v[1] == 99 ? 19 : v[1];
@@ -170,6 +171,7 @@ void CCharOrderTable::ParseWholeOrder(const char* text, size_t size) {
 
 void CCharOrderTable::ParseLayerOrder(const char* text, size_t size) {
     if (!m_layerOrder) m_layerOrder = Allocate(kLayerOrderSize);
+    if (!m_layerOrder) return;
     ForEachLine<7>(text, size, [this](const int* v) {
         if (!In(v[0], 0, 1) || !In(v[1], 0, 6) || !In(v[2], 1, 11) || !In(v[5], 0, 3) || !In(v[6], 0, 255)) return;
         const int frame = Limit(v[3], 0, 39), dir = Limit(v[4], 1, 8);
@@ -180,6 +182,7 @@ void CCharOrderTable::ParseLayerOrder(const char* text, size_t size) {
 void CCharOrderTable::ParseEquipPlace(const char* text, size_t size) {
     if (!m_equipPlace) m_equipPlace = Allocate(kEquipPlaceSize);
     if (!m_equip2Place) m_equip2Place = Allocate(kEquipPlaceSize);
+    if (!m_equipPlace || !m_equip2Place) return;
     ForEachLine<7>(text, size, [this](const int* v) {
         if (!In(v[0], 0, 1) || !In(v[1], 0, 6) || !In(v[2], 1, 11)) return;
         const int frame = Limit(v[3], 0, 39), dir = Limit(v[4], 1, 8);
@@ -192,6 +195,7 @@ void CCharOrderTable::ParseEquipPlace(const char* text, size_t size) {
 
 void CCharOrderTable::ParseMPartPlace(const char* text, size_t size) {
     if (!m_mPartPlace) m_mPartPlace = Allocate(kMPartPlaceSize);
+    if (!m_mPartPlace) return;
     ForEachLine<7>(text, size, [this](const int* v) {
         if (!In(v[0], 0, 1) || !In(v[1], 0, 6) || !In(v[2], 1, 8) || !In(v[3], 1, 11) || !In(v[6], 0, 255)) return;
         const int frame = Limit(v[4], 0, 39), dir = Limit(v[5], 1, 8);

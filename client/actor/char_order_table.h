@@ -5,11 +5,19 @@
 // whole client to layered character sets.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 // 1: layered character sets (body, hair, face, equipment in packs of their own); 0: whole-body
 // sets. Set when the order tables are read, before any character loads.
 extern int g_layeredCharacters;
+
+// A table of bytes taken zeroed from the allocator: the order tables are megabytes of mostly
+// zeros, and memory that is never written costs nothing.
+struct FreeBytes {
+    void operator()(uint8_t* bytes) const { std::free(bytes); }
+};
+using ZeroedBytes = std::unique_ptr<uint8_t[], FreeBytes>;
 
 class CCharOrderTable {
 public:
@@ -59,11 +67,11 @@ public:
     void ParseEquipPlace(const char* text, size_t size);
     void ParseMPartPlace(const char* text, size_t size);
 
-    std::unique_ptr<uint8_t[]> m_wholeOrder;
-    std::unique_ptr<uint8_t[]> m_layerOrder;
-    std::unique_ptr<uint8_t[]> m_equipPlace;
-    std::unique_ptr<uint8_t[]> m_equip2Place;
-    std::unique_ptr<uint8_t[]> m_mPartPlace;
+    ZeroedBytes m_wholeOrder;
+    ZeroedBytes m_layerOrder;
+    ZeroedBytes m_equipPlace;
+    ZeroedBytes m_equip2Place;
+    ZeroedBytes m_mPartPlace;
     int32_t m_bodyIds[kBodies] = {};
 
     // Position 0-17 of a body id in m_bodyIds, or -1.
