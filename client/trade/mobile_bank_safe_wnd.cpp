@@ -21,10 +21,6 @@ constexpr int kCloseTip = 19, kTitleLine = 849, kMinutesLine = 600, kHoursLine =
 
 CMobileBankSafeWnd* Self() { return g_winGame ? g_winGame->m_mobileBankSafeWnd : nullptr; }
 
-void Draw(int x, int y, const std::string& text, int colour) {
-    if (CMainWindowText* t = MainWindowText()) t->DrawTextWrapped(x, y, text.c_str(), colour, 0, false, false, false, nullptr);
-}
-
 // The window's fixed texts, kept as written and converted once.
 struct SafeTexts {
     std::string modify = Utf8ToGbk("修改"), keep = Utf8ToGbk("不修改");
@@ -109,24 +105,24 @@ void CMobileBankSafeWnd::Draw(WCanvas& canvas) {
         const char* title = LanguageLine(kTitleLine);
         text->DrawPlainText(x + 35 + (169 - 7 * int(std::strlen(title))) / 2, y + 18, title, kWhite);
     }
-    for (int k = 0; k < 7; ++k) ::Draw(x + 20, y + 70 + 17 * k, t.rules[k], kWhite);
+    for (int k = 0; k < 7; ++k) DrawLine(x + 20, y + 70 + 17 * k, t.rules[k], kWhite);
     const std::string minutesUnit = LanguageLine(kMinutesLine), hoursUnit = LanguageLine(kHoursLine);
     char line[256];
     std::snprintf(line, sizeof line, "%s %d %s", t.changedTo.c_str(), m_newLimit / 60, minutesUnit.c_str());
-    ::Draw(x + 20, y + 200, line, kGreen);
+    DrawLine(x + 20, y + 200, line, kGreen);
     int hours = 0, minutes = 0;
     ChangeLeft(&hours, &minutes);
     std::snprintf(line, sizeof line, "%s %d %s %d %s", t.changeIn.c_str(), hours, hoursUnit.c_str(), minutes,
                   t.changeAfter.c_str());
-    ::Draw(x + 20, y + 215, line, kGreen);
-    ::Draw(x + 40, y + 248, t.current, kLabel);
-    ::Draw(x + 168, y + 248, std::to_string(m_limit / 60), kLabel);
-    ::Draw(x + 204, y + 248, minutesUnit, kLabel);
-    ::Draw(x + 16, y + 268, t.login, kLabel);
-    ::Draw(x + 168, y + 268, std::to_string(LoginMinutesLeft()), kLabel);
-    ::Draw(x + 204, y + 268, minutesUnit, kLabel);
-    ::Draw(x + 16, y + 292, t.reset, kLabel);
-    ::Draw(x + 141, y + 292, hoursUnit, kLabel);
-    ::Draw(x + 204, y + 292, minutesUnit, kLabel);
+    DrawLine(x + 20, y + 215, line, kGreen);
+    DrawLine(x + 40, y + 248, t.current, kLabel);
+    DrawLine(x + 168, y + 248, std::to_string(m_limit / 60), kLabel);
+    DrawLine(x + 204, y + 248, minutesUnit, kLabel);
+    DrawLine(x + 16, y + 268, t.login, kLabel);
+    DrawLine(x + 168, y + 268, std::to_string(LoginMinutesLeft()), kLabel);
+    DrawLine(x + 204, y + 268, minutesUnit, kLabel);
+    DrawLine(x + 16, y + 292, t.reset, kLabel);
+    DrawLine(x + 141, y + 292, hoursUnit, kLabel);
+    DrawLine(x + 204, y + 292, minutesUnit, kLabel);
     DrawBackground(canvas);
 }

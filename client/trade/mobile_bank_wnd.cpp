@@ -26,10 +26,6 @@ CMobileBankWnd* Self() { return g_winGame ? g_winGame->m_mobileBankWnd : nullptr
 
 int CentredX(int x, int width, const char* text) { return x + (width - 7 * int(std::strlen(text))) / 2; }
 
-void Draw(int x, int y, const std::string& text, int colour) {
-    if (CMainWindowText* t = MainWindowText()) t->DrawTextWrapped(x, y, text.c_str(), colour, 0, false, false, false, nullptr);
-}
-
 // The window's fixed texts, kept as written and converted once.
 struct ExchangeTexts {
     std::string caption = Utf8ToGbk("开始兑换");
@@ -83,6 +79,10 @@ void CBankBoxesWnd::OnShow(bool open) {
         UnfocusEditBox(m_boxA);
         UnfocusEditBox(m_boxB);
     }
+}
+
+void CBankBoxesWnd::DrawLine(int x, int y, const std::string& text, int colour) {
+    if (CMainWindowText* t = MainWindowText()) t->DrawTextWrapped(x, y, text.c_str(), colour, 0, false, false, false, nullptr);
 }
 
 void CBankBoxesWnd::DrawBoxes(WCanvas& canvas) {
@@ -219,23 +219,23 @@ void CMobileBankWnd::Draw(WCanvas& canvas) {
         const char* title = LanguageLine(kTitleLine);
         text->DrawPlainText(x + CentredX(40, 169, title), y + 18, title, kWhite);
     }
-    ::Draw(x + 18, y + 70, t.explain[0], kWhite);
-    for (int k = 1; k < 5; ++k) ::Draw(x + 25, y + 75 + 15 * k, t.explain[k], kWhite);
+    DrawLine(x + 18, y + 70, t.explain[0], kWhite);
+    for (int k = 1; k < 5; ++k) DrawLine(x + 25, y + 75 + 15 * k, t.explain[k], kWhite);
     char number[40];
-    ::Draw(x + 18, y + 162, t.rateLabel, kLabel);
-    ::Draw(x + 35, y + 180, t.perIngot, kLabel);
+    DrawLine(x + 18, y + 162, t.rateLabel, kLabel);
+    DrawLine(x + 35, y + 180, t.perIngot, kLabel);
     std::snprintf(number, sizeof number, "%lld ", static_cast<long long>(m_rate));
-    ::Draw(x + 125, y + 180, number + t.coins, kLabel);
-    ::Draw(x + 18, y + 210, t.sell, kLabel);
-    ::Draw(x + 118, y + 210, t.ingot, kLabel);
-    ::Draw(x + 182, y + 210, LanguageLine(kSilverLine), kLabel);
-    ::Draw(x + 18, y + 238, t.brings, kLabel);
+    DrawLine(x + 125, y + 180, number + t.coins, kLabel);
+    DrawLine(x + 18, y + 210, t.sell, kLabel);
+    DrawLine(x + 118, y + 210, t.ingot, kLabel);
+    DrawLine(x + 182, y + 210, LanguageLine(kSilverLine), kLabel);
+    DrawLine(x + 18, y + 238, t.brings, kLabel);
     if (m_previewShown) {
         // The low 32 bits of the money, as the exchange line's number would carry it.
         std::snprintf(number, sizeof number, "%d", int32_t(uint32_t(uint64_t(Preview()))));
-        ::Draw(x + 110, y + 238, number, kWhite);
+        DrawLine(x + 110, y + 238, number, kWhite);
     }
-    ::Draw(x + 182, y + 238, t.silver, kLabel);
+    DrawLine(x + 182, y + 238, t.silver, kLabel);
     const int32_t balance = g_hero ? g_hero->m_bankMoney : 0;
     if (CMainWindowText* text = MainWindowText()) {
         char digits[32];

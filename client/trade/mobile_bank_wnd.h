@@ -7,6 +7,7 @@
 // `CBankBoxesWnd` is what the exchange and the security-time window (mobile_bank_safe_wnd.h)
 // share: two digit boxes with their focus rule, the opening and closing, and the click routing.
 #include <cstdint>
+#include <string>
 
 #include "client/ui/game_window.h"
 
@@ -43,6 +44,8 @@ protected:
     void OnShow(bool open) override;
     // Both boxes at the window's place.
     void DrawBoxes(WCanvas& canvas);
+    // One line of the window's texts, unwrapped.
+    static void DrawLine(int x, int y, const std::string& text, int colour);
     // Called before a clicked box takes the keyboard (the exchange adjusts a limit there).
     virtual void BeforeFocus(CEditBox&) {}
 
