@@ -5,19 +5,13 @@
 // whole client to layered character sets.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
+
+#include "platform/engine/zeroed_array.h"
 
 // 1: layered character sets (body, hair, face, equipment in packs of their own); 0: whole-body
 // sets. Set when the order tables are read, before any character loads.
 extern int g_layeredCharacters;
-
-// A table of bytes taken zeroed from the allocator: the order tables are megabytes of mostly
-// zeros, and memory that is never written costs nothing.
-struct FreeBytes {
-    void operator()(uint8_t* bytes) const { std::free(bytes); }
-};
-using ZeroedBytes = std::unique_ptr<uint8_t[], FreeBytes>;
 
 class CCharOrderTable {
 public:
@@ -67,11 +61,12 @@ public:
     void ParseEquipPlace(const char* text, size_t size);
     void ParseMPartPlace(const char* text, size_t size);
 
-    ZeroedBytes m_wholeOrder;
-    ZeroedBytes m_layerOrder;
-    ZeroedBytes m_equipPlace;
-    ZeroedBytes m_equip2Place;
-    ZeroedBytes m_mPartPlace;
+    // Megabytes of mostly zeros, taken zeroed from the allocator: memory never written costs nothing.
+    ZeroedArray<uint8_t> m_wholeOrder;
+    ZeroedArray<uint8_t> m_layerOrder;
+    ZeroedArray<uint8_t> m_equipPlace;
+    ZeroedArray<uint8_t> m_equip2Place;
+    ZeroedArray<uint8_t> m_mPartPlace;
     int32_t m_bodyIds[kBodies] = {};
 
     // Position 0-17 of a body id in m_bodyIds, or -1.
