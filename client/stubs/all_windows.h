@@ -32,8 +32,6 @@
 #include "client/stubs/make_wnd.h"
 #include "client/social/master_sys_friend_wnd.h"
 #include "client/ui/message_wnd.h"
-#include "client/stubs/mobile_bank_safe_wnd.h"
-#include "client/stubs/mobile_bank_wnd.h"
 #include "client/stubs/new_login_wnd.h"
 #include "client/quest/notice_wnd.h"
 #include "client/quest/online_msg_wnd.h"
@@ -69,6 +67,8 @@ class CWorldMapWnd;
 class CGiveWnd;
 class CPawnWnd;
 class CSellWnd;
+class CMobileBankWnd;
+class CMobileBankSafeWnd;
 // The same for the life-skill windows.
 class CLifeCsWnd;
 class CLifeMakeWnd;
