@@ -1682,9 +1682,9 @@ TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithout
     constexpr int kRestMs = 11000;
     std::string script = "+2500 move 96 302\n+300 shot " + g + "/start.png\n+500 shot " + g + "/still.png\n";
     for (int leg = 0; leg < kLegs; ++leg) {
-        // The way back is clicked left of the cell's middle: the HUD's menu column takes presses
-        // from x 760 on.
-        const int x = leg < 2 ? 432 - 48 * kLegCells + 18 : 432 + 48 * kLegCells - 9;
+        // The way back is clicked left of the cell's middle: the HUD's menu column (x 759 on) shows
+        // its tooltip over the ground while the mouse rests on it.
+        const int x = leg < 2 ? 432 - 48 * kLegCells + 18 : 432 + 48 * kLegCells - 18;
         const std::string stem = g + "/leg" + std::to_string(leg);
         script += "+300 move " + std::to_string(x) + " 302\n+100 click left " + std::to_string(x) + " 302\n+0 shot " + stem +
                   ".png " + std::to_string(kFrames) + "\n+" + std::to_string(kRestMs) + " shot " + stem + "-rest.png\n";
@@ -1704,7 +1704,7 @@ TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithout
     HeroTile(map, &heroTx, &heroTy);
     // On the screen: the hero's figure stands still while the world moves under it, and the
     // pointer is where the script put it.
-    const int pointers[] = {96, 432 - 48 * kLegCells + 18, 432 + 48 * kLegCells - 9};
+    const int pointers[] = {96, 432 - 48 * kLegCells + 18, 432 + 48 * kLegCells - 18};
     const auto screenMasked = [&](int x, int y) {
         if (OnHeroFigure(x, y) || OnStatusPanels(x, y)) return true;
         for (int px : pointers)
