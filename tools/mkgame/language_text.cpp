@@ -778,6 +778,11 @@ const std::map<int, std::string>& Texts() {
         {711, "Give up this quest? Its progress is lost."},
         {449, "Search"},
         {450, "Finder"},
+        // The HUD's tooltips and the phrase page's colour marks.
+        {262, "Rank %d"},
+        {271, "Colour:"},
+        {824, "Experience"},
+        {825, "Next level"},
     };
     return texts;
 }

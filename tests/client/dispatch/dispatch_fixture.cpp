@@ -221,6 +221,8 @@ std::vector<std::string> DispatchTest::Effects() const {
                       std::to_string(m.cellX) + "," + std::to_string(m.cellY) + " on map " + std::to_string(m.mapId) +
                       " icon " + std::to_string(m.iconId));
     }
+    if (g_winGame)
+        for (const char* text : g_winGame->m_bannerQueue) out.push_back("banner " + stub_log::Str(text));
     if (g_winGame && (g_winGame->m_deerCarOverlay || g_winGame->m_particleEmitters))
         out.push_back("seasonal scene " + std::to_string(g_winGame->m_particleEmitterCount));
     if (CItemWnd* bag = g_winGame ? g_winGame->m_itemWnd : nullptr) {
