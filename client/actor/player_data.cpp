@@ -6,12 +6,12 @@
 
 #include "client/actor/hero.h"
 #include "client/actor/item_bag.h"
+#include "client/quest/book_wnd.h"
 #include "client/dispatch/dispatch.h"
 #include "client/shell/language_text.h"
 #include "client/net/send_command.h"
 #include "client/shell/settings.h"
 #include "client/shell/sound.h"
-#include "client/stubs/book_wnd.h"
 #include "client/trade/buy_wnd.h"
 #include "client/actor/character.h"
 #include "client/items/item_wnd.h"

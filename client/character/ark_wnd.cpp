@@ -85,7 +85,7 @@ void CArkWnd::OnShow(bool open) {
     m_height = kHeight;
     SetX(270);
     SetY((600 - kHeight) / 2 - 100);
-    m_heldCount = 0;
+    m_held.Clear();
     m_playButton->m_x = 0;
     m_playButton->m_y = 0;
 }
@@ -170,27 +170,11 @@ void CArkWnd::OnServerData(const CRecordReader& p) {
 }
 
 void CArkWnd::HoldItemRecord(const CRecordReader& record) {
-    if (m_heldCount >= kHeldRecords) {
-        // No room: what is held goes to the bag now, then this one, so none is lost.
-        ReplayItemRecords();
-        m_resultPending = 1;
-        CItemBag* bag = g_winGame ? g_winGame->m_itemBag : nullptr;
-        if (bag) bag->UpdateItem(record.I32(2), record.U8(6), record.From(7));
-        return;
-    }
-    uint8_t* slot = m_held[m_heldCount++];
-    std::memset(slot, 0, kRecordSize);
-    record.CopyBytes(0, slot, record.Size() < size_t(kRecordSize) ? record.Size() : size_t(kRecordSize));
+    m_held.Hold(record);
 }
 
 void CArkWnd::ReplayItemRecords() {
-    CItemBag* bag = g_winGame ? g_winGame->m_itemBag : nullptr;
-    const int count = m_heldCount;
-    m_heldCount = 0;
-    for (int i = 0; i < count && bag; ++i) {
-        const CRecordReader r(m_held[i], kRecordSize);
-        bag->UpdateItem(r.I32(2), r.U8(6), r.From(7));
-    }
+    m_held.Release();
     m_resultPending = 0;
 }
 

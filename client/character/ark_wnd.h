@@ -10,6 +10,7 @@
 // use) does nothing while it is.
 #include <cstdint>
 
+#include "client/actor/held_item_updates.h"
 #include "client/net/record_reader.h"
 #include "client/ui/animation.h"
 #include "client/ui/game_window.h"
@@ -20,8 +21,7 @@ class CTextTarget;
 class CArkWnd : public CGameWindow {
 public:
     static constexpr int kCells = 8;
-    static constexpr int kHeldRecords = 10;
-    static constexpr int kRecordSize = 500;
+    static constexpr int kHeldRecords = CHeldItemUpdates::kRecords;
     static constexpr int kDescriptionSize = 500;
     static constexpr int kSparks = 20;
     static constexpr int kBoxKinds = 3;
@@ -110,8 +110,7 @@ public:
     uint32_t m_rollStart = 0;
     int32_t m_highlightCounter = 0;
     int32_t m_sparkFrame = 0;
-    uint8_t m_held[kHeldRecords][kRecordSize] = {};
-    int32_t m_heldCount = 0;
+    CHeldItemUpdates m_held;
     Cell m_cells[kCells];
     Spark m_sparks[kSparks];
 

@@ -17,6 +17,9 @@
 #include "client/shell/language_text.h"
 #include "client/social/chat_receive.h"
 #include "client/stubs/login_record.h"
+#include "client/quest/book_wnd.h"
+#include "client/quest/ernie_wnd.h"
+#include "client/quest/mystery_chest_wnd.h"
 #include "client/quest/quest_wnd.h"
 #include "client/quest/tutorial_guide.h"
 #include "client/ui/list_box.h"
@@ -215,7 +218,7 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
             CErnieWnd* ernie = game->m_ernieWnd;
             if (ark && ark->HoldsItemUpdates())
                 ark->HoldItemRecord(rec);
-            else if (ernie && ernie->IsOpen() && ernie->m_state1 == 0 && ernie->m_state2 != 0)
+            else if (ernie && ernie->HoldsItemUpdates())
                 ernie->QueueMessage(rec);
             else if (bag)
                 bag->UpdateItem(rec.I32(2), rec.U8(6), rec.From(7));

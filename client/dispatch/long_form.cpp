@@ -6,6 +6,8 @@
 #include "client/actor/perform_cache.h"
 #include "client/dispatch/dispatch.h"
 #include "client/dispatch/dispatch_internal.h"
+#include "client/quest/book_wnd.h"
+#include "client/quest/ernie_wnd.h"
 #include "client/quest/quest_wnd.h"
 #include "client/stubs/hero.h"
 #include "client/trade/exchange_wnd.h"

@@ -9,9 +9,12 @@
 #include "client/character/steal_wnd.h"
 #include "client/items/item_wnd.h"
 #include "client/items/skill_wnd.h"
+#include "client/quest/ernie_wnd.h"
+#include "client/quest/mystery_chest_wnd.h"
 #include "client/quest/throw_sice_wnd.h"
 #include "client/social/distribute_wnd.h"
 #include "client/social/friend_wnd.h"
+#include "client/social/marriage_wnd.h"
 #include "client/social/org_roll_wnd.h"
 #include "client/social/org_wnd.h"
 #include "client/trade/buy_wnd.h"
@@ -42,8 +45,11 @@ constexpr HoverOwnerRow kRows[] = {
     &CStealWnd::DrawHoverRow,      // the steal window's grid and side cells
     &CExchangeWnd::DrawHoverRow,   // both sides' items of a trade
     &CGiveWnd::DrawHoverRow,       // the give window's items
+    &CErnieWnd::DrawHoverRow,      // the lottery wheel's prize descriptions
+    &CMysteryChestWnd::DrawHoverRow, // the mystery chest's items with their big pictures
     &CPawnWnd::DrawHoverRow,       // the warehouse's slots (a tab's expiry is the box's own text)
     &CSellWnd::DrawHoverRow,       // the stall's bag slots
+    &CMarriageWnd::DrawHoverRow,   // the marriage lists' profiles
 };
 
 }  // namespace

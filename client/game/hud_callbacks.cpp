@@ -16,6 +16,7 @@
 #include "client/items/item_wnd.h"
 #include "client/items/skill_wnd.h"
 #include "client/login/quit_wnd.h"
+#include "client/quest/book_wnd.h"
 #include "client/quest/npc_find_wnd.h"
 #include "client/quest/quest_wnd.h"
 #include "client/shell/main_window.h"

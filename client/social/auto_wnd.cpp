@@ -73,6 +73,7 @@ int CAutoWnd::Reset(int) {
     m_enabled = 0;
     m_selected = 0;
     m_input->SetText(m_answers[0]);
+    m_showingHint = 0;
     return 1;
 }
 
@@ -105,11 +106,14 @@ void CAutoWnd::LoadAnswers() {
         GetPrivateProfileString(kSection, key, "", m_answers[i], kAnswerSize, file.c_str());
     }
     m_input->SetText(m_answers[m_selected >= 0 && m_selected < kAnswers ? m_selected : 0]);
+    m_showingHint = 0;
     m_dirty = 1;
 }
 
 void CAutoWnd::SaveAnswers() {
-    if (m_selected >= 0 && m_selected < kAnswers) CopyTextCut(m_answers[m_selected], kAnswerSize, m_input->m_text);
+    // The hint of a cleared answer is not an answer: the answer stays empty.
+    if (m_selected >= 0 && m_selected < kAnswers && !m_showingHint)
+        CopyTextCut(m_answers[m_selected], kAnswerSize, m_input->m_text);
     // The folder is the player's to make: without it the answers stay in memory only.
     const std::string file = AnswerFile();
     std::error_code error;
@@ -129,6 +133,9 @@ void CAutoWnd::ClearAnswer() {
     if (m_selected >= 0 && m_selected < kAnswers) m_answers[m_selected][0] = 0;
     m_input->Clear();
     m_input->SetText(LanguageLine(kLineCleared));
+    m_showingHint = 1;
+    // The emptied answer may be saved as it is.
+    m_saveButton->SetEnabled(true);
     m_dirty = 1;
 }
 
@@ -158,6 +165,7 @@ int CAutoWnd::OnRButtonDown(WPARAM, LPARAM lParam) {
 
 int CAutoWnd::OnKeyDown(int, LPARAM) {
     if (!m_input->m_focused) return 1;
+    m_showingHint = 0;
     // Whatever is typed into the answer may be saved.
     m_saveButton->SetEnabled(true);
     m_saveButton->m_redrawAll = 1;

@@ -42,6 +42,8 @@ public:
     int32_t m_selected = 0;
     uint8_t m_enabled = 0;
     uint8_t m_needLoad = 1;
+    // The box shows the cleared answer's hint (language line 35), not an answer.
+    uint8_t m_showingHint = 0;
     CMultiLineEdit* m_input = nullptr;
     CImageButton* m_clearButton = nullptr;
     CImageButton* m_saveButton = nullptr;

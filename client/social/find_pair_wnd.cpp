@@ -22,7 +22,7 @@ CFindPairWnd* Self() { return g_winGame ? g_winGame->m_findPairWnd : nullptr; }
 
 }  // namespace
 
-CFindPairWnd::CFindPairWnd(void*, int, int, int, int) : CFindBoxesWnd(150) {
+CFindPairWnd::CFindPairWnd(void*, int, int, int, int) : CFindBoxesWnd(150, 1) {
     {
         CWindowPacks packs("menu/find.dat");
         AddButton(35, 132, kNewButton, LanguageLine(828), [] {

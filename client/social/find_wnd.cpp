@@ -47,12 +47,12 @@ bool Inside(const CEditBox* box, int x, int y) {
 
 // ---- the shared ground ---------------------------------------------------------------------
 
-CFindBoxesWnd::CFindBoxesWnd(int boxWidth) {
+CFindBoxesWnd::CFindBoxesWnd(int boxWidth, int nameLimit) {
     {
         CWindowPacks packs(kPack);
         LoadBackground("menu/find/back.tcb");
     }
-    m_nameBox = new CEditBox(this, kBoxX, kNameBoxY, boxWidth, kBoxH, 0);
+    m_nameBox = new CEditBox(this, kBoxX, kNameBoxY, boxWidth, kBoxH, nameLimit);
     m_idBox = new CEditBox(this, kBoxX, kIdBoxY, boxWidth, kBoxH, 0);
     m_idBox->SetNumeric(1);
     for (CEditBox* box : {m_nameBox, m_idBox}) box->m_textColour = kWhite;
@@ -104,7 +104,7 @@ int CFindBoxesWnd::OnRButtonDown(WPARAM, LPARAM lParam) {
 
 // ---- find player -----------------------------------------------------------------------------
 
-CFindWnd::CFindWnd(void*, int, int, int, int) : CFindBoxesWnd(kBoxW) {
+CFindWnd::CFindWnd(void*, int, int, int, int) : CFindBoxesWnd(kBoxW, 0) {
     {
         CWindowPacks packs(kPack);
         m_searchButton = AddButton(35, 132, kNewButton, LanguageLine(160), OnSearch);

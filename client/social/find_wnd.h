@@ -23,7 +23,9 @@ public:
     CEditBox* m_idBox = nullptr;
 
 protected:
-    explicit CFindBoxesWnd(int boxWidth);
+    // A positive `nameLimit` lets the name box take a whole line (it scrolls), so that a name too
+    // long reaches the window's own check; 0 keeps it to what fits.
+    CFindBoxesWnd(int boxWidth, int nameLimit);
     // Both boxes lose the keyboard and their focus flags, and are emptied.
     void ReleaseBoxes();
     CEditBox* BoxAt(int x, int y) const;

@@ -9,6 +9,7 @@
 #include "client/ui/picture.h"
 #include "client/ui/text_ring.h"
 #include "client/ui/ui_services.h"
+#include "client/ui/widget.h"
 #include "platform/engine/canvas.h"
 
 namespace master_sys {
@@ -41,6 +42,18 @@ void HoursMinutes(char* out, size_t size, int seconds) {
     std::snprintf(hours, sizeof hours, "%s", Shown(kHoursLine));
     std::snprintf(minutes, sizeof minutes, "%s", Shown(kMinutesLine));
     std::snprintf(out, size, "%d%s%d%s", seconds / 3600, hours, seconds % 3600 / 60, minutes);
+}
+
+void AddMenuLine(CPopupMenu& menu, int line, PopupItemCallback callback) {
+    menu.m_callbacks[menu.m_count] = callback;
+    menu.m_args[menu.m_count] = 0;
+    menu.AddItem(Shown(line), 0);
+}
+
+void OpenMenuOver(CPopupMenu& menu, const CWidget& window, int x, int y) {
+    menu.SetHoverArea(window.m_x, window.m_y, window.m_width, window.m_height);
+    menu.OpenAt(x, y);
+    menu.OnMouseMove(const_cast<CWidget*>(&window), x | (y << 16));
 }
 
 }  // namespace master_sys

@@ -5,8 +5,10 @@
 
 #include "client/net/record_reader.h"
 #include "client/ui/coloured_text.h"
+#include "client/ui/popup_menu.h"
 
 class CPicture;
+class CWidget;
 class WCanvas;
 
 namespace master_sys {
@@ -28,6 +30,11 @@ int CentredX(int left, int band, const char* text);
 constexpr int kHoursLine = 139, kMinutesLine = 600;
 // "<hours><hours unit><minutes><minutes unit>" of a number of seconds (the seconds dropped).
 void HoursMinutes(char* out, size_t size, int seconds);
+
+// A player's row menu: an item of a language line with its callback (an empty one for the line
+// that only closes the menu), and the menu opened at a screen point over its window.
+void AddMenuLine(CPopupMenu& menu, int line, PopupItemCallback callback);
+void OpenMenuOver(CPopupMenu& menu, const CWidget& window, int x, int y);
 
 // A text field of `count` bytes at `offset`, up to its NUL, cut to the destination at a
 // character boundary.

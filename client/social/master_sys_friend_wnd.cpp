@@ -254,19 +254,13 @@ bool CMasterSysFriendWnd::FinishCursorMode(int mode, int32_t realId) {
 void CMasterSysFriendWnd::OpenMenu(const Entry& entry, int x, int y) {
     m_menuEntry = entry;
     m_menu->Clear();
-    auto add = [this](int line, PopupItemCallback callback) {
-        m_menu->m_callbacks[m_menu->m_count] = callback;
-        m_menu->m_args[m_menu->m_count] = 0;
-        m_menu->AddItem(Shown(line), 0);
-    };
-    add(181, PopupMethod<CMasterSysFriendWnd, &CMasterSysFriendWnd::MenuChat>());
-    add(186, PopupMethod<CMasterSysFriendWnd, &CMasterSysFriendWnd::MenuTeam>());
-    add(841, PopupMethod<CMasterSysFriendWnd, &CMasterSysFriendWnd::MenuFriend>());
-    add(298, PopupMethod<CMasterSysFriendWnd, &CMasterSysFriendWnd::MenuBlacklist>());
-    add(18, {});
-    m_menu->SetHoverArea(m_x, m_y, m_width, m_height);
-    m_menu->OpenAt(x, y);
-    m_menu->OnMouseMove(this, x | (y << 16));
+    using master_sys::AddMenuLine;
+    AddMenuLine(*m_menu, 181, PopupMethod<CMasterSysFriendWnd, &CMasterSysFriendWnd::MenuChat>());
+    AddMenuLine(*m_menu, 186, PopupMethod<CMasterSysFriendWnd, &CMasterSysFriendWnd::MenuTeam>());
+    AddMenuLine(*m_menu, 841, PopupMethod<CMasterSysFriendWnd, &CMasterSysFriendWnd::MenuFriend>());
+    AddMenuLine(*m_menu, 298, PopupMethod<CMasterSysFriendWnd, &CMasterSysFriendWnd::MenuBlacklist>());
+    AddMenuLine(*m_menu, 18, {});
+    master_sys::OpenMenuOver(*m_menu, *this, x, y);
 }
 
 void CMasterSysFriendWnd::MenuChat(int) {

@@ -5,5 +5,6 @@
 #include "client/social/contribute_wnd.h"
 #include "client/social/encouragement_wnd.h"
 #include "client/social/find_pair_wnd.h"
+#include "client/social/marriage_wnd.h"
 #include "client/social/master_sys_wnds.h"
 #include "client/social/unchain_relation_wnd.h"

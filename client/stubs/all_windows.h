@@ -1,7 +1,6 @@
 #pragma once
 // Every stand-in window class, for the game screen's slots.
 #include "client/stubs/answer_wnd.h"
-#include "client/stubs/book_wnd.h"
 #include "client/trade/buy_wnd.h"
 #include "client/social/chat_wnd.h"
 #include "client/quest/compete_wnd.h"
@@ -10,7 +9,6 @@
 #include "client/items/decompound_wnd.h"
 #include "client/stubs/dian_card_wnd.h"
 #include "client/social/distribute_wnd.h"
-#include "client/stubs/ernie_wnd.h"
 #include "client/stubs/error_notice_wnd.h"
 #include "client/social/find_wnd.h"
 #include "client/social/friend_wnd.h"
@@ -32,12 +30,10 @@
 #include "client/stubs/login_wnd.h"
 #include "client/character/look_wnd.h"
 #include "client/stubs/make_wnd.h"
-#include "client/stubs/marriage_wnd.h"
 #include "client/social/master_sys_friend_wnd.h"
 #include "client/ui/message_wnd.h"
 #include "client/stubs/mobile_bank_safe_wnd.h"
 #include "client/stubs/mobile_bank_wnd.h"
-#include "client/stubs/mystery_chest_wnd.h"
 #include "client/stubs/new_login_wnd.h"
 #include "client/quest/notice_wnd.h"
 #include "client/quest/online_msg_wnd.h"
@@ -91,6 +87,10 @@ class CContributeListWnd;
 class CUnchainRelationWnd;
 class CAutoWnd;
 class CFindPairWnd;
+class CMarriageWnd;
 // The quest log and the NPC finder likewise.
 class CQuestWnd;
 class CNpcFindWnd;
+class CBookWnd;
+class CErnieWnd;
+class CMysteryChestWnd;

@@ -1517,6 +1517,17 @@ void MasterBonusWindows(ArtWriter& a) {
     answers.Outline(118, 28, 18, 18, kGrey);
     a.Still("menu/Auto/back.tcb", answers);
     a.Button("menu/Auto/check.tca", 16, 16, "v", Cube(0, 2, 0));
+    // The marriage window: one back per tab (the current tab framed), the rows and the text
+    // view outlined.
+    a.Use("menu/marriage.dat");
+    for (int t = 0; t < 2; ++t) {
+        IndexedImage back = IndexedImage::LabelledBox(200, 400, Cube(0, 1, 2), kGold, "");
+        back.Outline(31, 46, 34, 19, t == 0 ? kYellow : kGrey);
+        back.Outline(71, 46, 34, 19, t == 1 ? kYellow : kGrey);
+        back.Outline(13, 83, 159, 164, kDarkGrey);
+        back.Outline(18, 278, 154, 62, kDarkGrey);
+        a.Still("menu/Marriage/back" + std::to_string(t + 1) + ".tcb", back);
+    }
     a.Use("menu/UnchainRelation.dat");
     IndexedImage unchain = IndexedImage::LabelledBox(300, 220, Cube(0, 1, 2), kGold, "");
     unchain.Outline(25, 97, 166, 104, kDarkGrey);
@@ -1679,6 +1690,94 @@ void QuestAndFinder(ArtWriter& a) {
     a.Frames("menu/NpcFind/+-.tca", FoldIcons());
 }
 
+// The guide book's four tab backs: the tab strip with this tab marked, the page, the level field.
+void BookWindow(ArtWriter& a) {
+    a.Use("menu/book.dat");
+    for (int tab = 0; tab < 4; ++tab) {
+        IndexedImage img = IndexedImage::LabelledBox(430, 340, Cube(1, 1, 0), kWhite, "");
+        img.FillRect(86, 103, 272, 28, Cube(0, 0, 1));
+        img.FillRect(86 + 68 * tab, 103, 68, 28, Cube(2, 2, 1));   // this tab
+        img.FillRect(22, 155, 375, 94, Cube(0, 0, 1));              // the page
+        img.FillRect(217, 308, 66, 16, Cube(0, 0, 0));              // the level field
+        a.Still("menu/book/back" + std::to_string(tab + 1) + ".tcb", img);
+    }
+}
+
+// The lottery wheel's large and small backs with the eight slot frames drawn in, its pulsing
+// highlight (an outline in three brightnesses) and its play button.
+void LotteryWheel(ArtWriter& a) {
+    a.Use("menu/ernie.dat");
+    static const int kSlotX[8] = {22, 80, 139, 139, 139, 80, 22, 22};
+    static const int kSlotY[8] = {38, 38, 38, 85, 131, 131, 131, 85};
+    for (const bool large : {true, false}) {
+        IndexedImage img = IndexedImage::LabelledBox(200, large ? 260 : 190, Cube(1, 0, 1), kGold, "");
+        for (int k = 0; k < 8; ++k) {
+            img.FillRect(kSlotX[k], kSlotY[k], 36, 36, Cube(0, 0, 1));
+            img.Outline(kSlotX[k], kSlotY[k], 36, 36, kGrey);
+        }
+        a.Still(large ? "menu/ernie/back.tcb" : "menu/ernie/back2.tcb", img);
+    }
+    std::vector<IndexedImage> glow;
+    for (int32_t colour : {kYellow, kGold, kWhite}) {
+        IndexedImage img(40, 40);
+        img.Outline(0, 0, 40, 40, colour, 3);
+        glow.push_back(std::move(img));
+    }
+    a.Frames("menu/ernie/sel.tca", glow);
+    a.Button("menu/ernie/play.tca", 36, 36, "GO", kDarkGreen);
+}
+
+// The mystery chest: the back with the 26 ring slots and three reel openings, the decoration's
+// five sparks, the colour button's five frames, the reel frames, the ten digits, the ring
+// highlight and the three slot marks (the purple one's name holds a blank, as the game's does).
+void MysteryChest(ArtWriter& a) {
+    a.Use("menu/MysteryChest.dat");
+    IndexedImage back = IndexedImage::LabelledBox(390, 380, Cube(1, 0, 2), kGold, "");
+    for (int k = 0; k < 26; ++k) {
+        const int col = k < 8 ? k : k < 14 ? 7 : k < 21 ? 20 - k : 0;
+        const int row = k < 8 ? 0 : k < 14 ? k - 7 : k < 21 ? 6 : 26 - k;
+        back.FillRect(25 + 42 * col + 2, 58 + 42 * row + 2, 38, 38, Cube(0, 0, 1));
+    }
+    for (int x : {79, 155, 235}) back.FillRect(x, 125, 48, 56, kTransparent);   // the reels show through
+    a.Still("menu/MysteryChest/back.tcb", back);
+    for (int i = 1; i <= 5; ++i) {
+        IndexedImage spark(10 + 2 * i, 10 + 2 * i);
+        spark.Disc(5 + i, 5 + i, 3 + i, i % 2 ? kYellow : kOrange);
+        char path[64];
+        std::snprintf(path, sizeof path, "menu/MysteryChest/circularity/%02d.tcb", i);
+        a.Still(path, spark);
+        IndexedImage button = IndexedImage::LabelledBox(56, 40, Cube(i % 6, 5 - i % 6, 2), kWhite, "STOP");
+        std::snprintf(path, sizeof path, "menu/MysteryChest/colorbutton/%d.tcb", i);
+        a.Still(path, button);
+    }
+    for (int i = 0; i < 2; ++i) {
+        IndexedImage frame(i == 0 ? 62 : 56, 64);
+        frame.Outline(0, 0, frame.Width(), 64, i == 0 ? kGold : kGrey, 3);
+        a.Still("menu/MysteryChest/buttom" + std::to_string(i) + ".tcb", frame);
+    }
+    for (int d = 0; d < 10; ++d) {
+        IndexedImage digit = IndexedImage::LabelledBox(48, 56, kWhite, kGrey, "");
+        digit.CentredText(0, 0, 48, 56, std::to_string(d), kRed, 4);
+        char path[64];
+        std::snprintf(path, sizeof path, "menu/MysteryChest/award/%02d.tcb", d + 1);
+        a.Still(path, digit);
+    }
+    IndexedImage ring(42, 42);
+    ring.Outline(0, 0, 42, 42, kYellow, 3);
+    a.Still("menu/MysteryChest/frame.tcb", ring);
+    const struct { const char* name; int32_t colour; } kMarks[3] = {
+        {"green", kGreen}, {"blue", kBlue}, {"purple ", kMagenta}};
+    for (const auto& m : kMarks) {
+        std::vector<IndexedImage> frames;
+        for (int f = 0; f < 2; ++f) {
+            IndexedImage img(46, 46);
+            img.Outline(f, f, 46 - 2 * f, 46 - 2 * f, m.colour, 2);
+            frames.push_back(std::move(img));
+        }
+        a.Frames(std::string("menu/MysteryChest/") + m.name + ".tca", frames);
+    }
+}
+
 }  // namespace
 
 PackSet BuildPacks() {
@@ -1715,6 +1814,9 @@ PackSet BuildPacks() {
     EventWindows(a);
     Hud(a);
     QuestAndFinder(a);
+    BookWindow(a);
+    LotteryWheel(a);
+    MysteryChest(a);
     AddHelpFiles(packs["help.dat"]);
     AddMapPack(packs, "map/0080", DemoMap());
     AddMapPack(packs, "map/0012", WalkMap());

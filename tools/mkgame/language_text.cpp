@@ -742,6 +742,12 @@ const std::map<int, std::string>& Texts() {
         {73, "Name a partner"},
         {846, "An id has at most 10 digits."},
         {847, "A name has at most 24 letters."},
+        // The marriage window.
+        {894, "Edit"},
+        {895, "Marriage"},
+        {896, "Hover a name to see the player."},
+        {897, "Write something about yourself."},
+        {898, "At most 78 letters, please."},
         // The master system's lists, information, sign-up and promotion windows.
         {79, "Value: "},
         {417, "Details"},
@@ -783,6 +789,19 @@ const std::map<int, std::string>& Texts() {
         {271, "Colour:"},
         {824, "Experience"},
         {825, "Next level"},
+        // The guide book: the level button, the level label, the four tab captions, the bonus
+        // button (38, 39 and 48 are the page buttons and the title).
+        {40, "Go"},
+        {42, "Book of level:"},
+        {44, "Basics"},
+        {45, "Skills"},
+        {46, "Places"},
+        {47, "Tips"},
+        {922, "Bonus"},
+        // The lottery wheel: the play button's tooltip (shown after an ESC, so it starts with a
+        // colour letter) and the spin button.
+        {153, "YPlay the wheel"},  // after ESC: its first letter is the colour
+        {154, "Spin"},
     };
     return texts;
 }

@@ -136,7 +136,7 @@ TEST_F(ArkWindow, TheHighlightSpeedsUpSlowsAndStopsOnThePrizeReleasingHeldItems)
     const int32_t before = FirstSlotId();
     ItemUpdate(0x901);
     ItemUpdate(0x902);
-    EXPECT_EQ(Ark().m_heldCount, 2);
+    EXPECT_EQ(Ark().m_held.Count(), 2);
     EXPECT_EQ(FirstSlotId(), before);
     for (int i = 0; i < 100 && !Ark().m_stopped; ++i) {
         m_clock->Advance(100);
@@ -145,7 +145,7 @@ TEST_F(ArkWindow, TheHighlightSpeedsUpSlowsAndStopsOnThePrizeReleasingHeldItems)
     ASSERT_TRUE(Ark().m_stopped);
     EXPECT_EQ(Ark().m_currentCell, (current + 3) % 8);
     EXPECT_EQ(FirstSlotId(), 0x902);  // both, in order
-    EXPECT_EQ(Ark().m_heldCount, 0);
+    EXPECT_EQ(Ark().m_held.Count(), 0);
     EXPECT_EQ(Ark().m_playButton->m_state, kButtonDisabled);
     ItemUpdate(0x903);  // no longer held
     EXPECT_EQ(FirstSlotId(), 0x903);
@@ -156,13 +156,13 @@ TEST_F(ArkWindow, ElevenHeldItemUpdatesAllReachTheBagInOrder) {
     Data(Bytes().U8(5).U8(1));
     ASSERT_TRUE(Ark().HoldsItemUpdates());
     for (int i = 0; i < CArkWnd::kHeldRecords; ++i) ItemUpdate(0x100 + i);
-    EXPECT_EQ(Ark().m_heldCount, CArkWnd::kHeldRecords);
+    EXPECT_EQ(Ark().m_held.Count(), CArkWnd::kHeldRecords);
     EXPECT_EQ(FirstSlotId(), 0);
     ItemUpdate(0x10A);
-    EXPECT_EQ(Ark().m_heldCount, 0);
+    EXPECT_EQ(Ark().m_held.Count(), 0);
     EXPECT_EQ(FirstSlotId(), 0x10A);
     ItemUpdate(0x10B);  // still pending: held again
-    EXPECT_EQ(Ark().m_heldCount, 1);
+    EXPECT_EQ(Ark().m_held.Count(), 1);
 }
 
 TEST_F(ArkWindow, ANinthPrizeReplacesACellInsteadOfSearchingForever) {

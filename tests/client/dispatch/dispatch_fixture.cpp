@@ -28,6 +28,9 @@
 #include "client/quest/online_msg_wnd.h"
 #include "client/quest/sys_msn_wnd.h"
 #include "client/quest/tips_wnd.h"
+#include "client/quest/book_wnd.h"
+#include "client/quest/ernie_wnd.h"
+#include "client/quest/mystery_chest_wnd.h"
 #include "client/quest/quest_wnd.h"
 #include "client/quest/take_task_wnd.h"
 #include "client/quest/talk_wnd.h"
@@ -300,6 +303,22 @@ std::vector<std::string> DispatchTest::Effects() const {
                       (action == task->m_takeButton ? "take " : action == task->m_completeButton ? "complete " : "none ") +
                       stub_log::Str(task->m_text) + " " + stub_log::Str(task->m_command));
     }
+    if (CErnieWnd* wheel = g_winGame ? g_winGame->m_ernieWnd : nullptr) {
+        int slots = 0;
+        for (const PrizeSlot& s : wheel->m_slots) slots += s.marker != 0;
+        out.push_back(std::string(wheel->IsOpen() ? "wheel open " : "wheel closed ") + (wheel->m_large ? "large" : "small") +
+                      " slots " + std::to_string(slots));
+    }
+    if (CMysteryChestWnd* chest = g_winGame ? g_winGame->m_mysteryChestWnd : nullptr) {
+        int slots = 0;
+        for (const PrizeSlot& s : chest->m_slots) slots += s.marker != 0;
+        out.push_back(std::string(chest->IsOpen() ? "chest open" : "chest closed") + " slots " + std::to_string(slots) +
+                      " closable " + std::to_string(chest->m_closable));
+    }
+    if (CBookWnd* book = g_winGame ? g_winGame->m_bookWnd : nullptr)
+        out.push_back(std::string(book->IsOpen() ? "book open tab " : "book closed tab ") + std::to_string(book->m_tab) +
+                      " pages " + std::to_string(book->m_pages[0].size()) + " " + std::to_string(book->m_pages[1].size()) +
+                      " " + std::to_string(book->m_pages[2].size()) + " " + std::to_string(book->m_pages[3].size()));
     if (CQuestWnd* quest = g_winGame ? g_winGame->m_questWnd : nullptr)
         out.push_back(std::string(quest->IsOpen() ? "quest open tab " : "quest closed tab ") + std::to_string(quest->m_tab) +
                       " rows " + std::to_string(quest->ListOf(1)->GetRowCount()) + " " +
@@ -394,6 +413,10 @@ std::vector<std::string> DispatchTest::Effects() const {
                       std::to_string(w->m_nextStars) + " level " + std::to_string(w->m_level));
     if (CFindPairWnd* w = g_winGame ? g_winGame->m_findPairWnd : nullptr)
         out.push_back(std::string(w->m_open ? "find pair open" : "find pair closed") + " mode " + std::to_string(w->m_mode));
+    if (CMarriageWnd* w = g_winGame ? g_winGame->m_marriageWnd : nullptr)
+        out.push_back(std::string(w->m_open ? "marriage open" : "marriage closed") + " lists " +
+                      std::to_string(w->m_lists[0].size()) + "/" + std::to_string(w->m_lists[1].size()) + " profiles " +
+                      std::to_string(w->m_profiles[0].size()) + "/" + std::to_string(w->m_profiles[1].size()));
     if (CAutoWnd* w = g_winGame ? g_winGame->m_autoWnd : nullptr)
         out.push_back(std::string(w->m_open ? "auto reply open" : "auto reply closed") + (w->m_enabled ? " on" : " off"));
     if (CEncouragementWnd* w = g_winGame ? g_winGame->m_encouragementWnd : nullptr)

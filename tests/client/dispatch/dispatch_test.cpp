@@ -6,6 +6,7 @@
 #include "client/trade/exchange_wnd.h"
 #include "client/actor/state_icons.h"
 #include "client/character/ark_wnd.h"
+#include "client/quest/ernie_wnd.h"
 #include "client/quest/quest_wnd.h"
 #include "client/ui/list_box.h"
 
@@ -171,16 +172,19 @@ TEST_F(Dispatcher, ItemUpdatesQueueWhileATreasureWindowWaits) {
     ark->m_resultPending = 1;
     stub_log::Clear();
     Feed(ShortRecord(43, Bytes().I32(5).U8(1)));
-    EXPECT_EQ(ark->m_heldCount, 1);
+    EXPECT_EQ(ark->m_held.Count(), 1);
     EXPECT_EQ(g_winGame->m_itemBag->m_ids[0], 0);
+    // The wheel holds while it is open, stopping and not landed; once landed the bag takes it.
     ark->m_open = 0;
     ernie->m_open = 1;
-    ernie->m_state2 = 1;
+    ernie->m_holding = 1;
     Feed(ShortRecord(43, Bytes().I32(5).U8(1)));
-    ernie->m_state1 = 1;
-    Feed(ShortRecord(43, Bytes().I32(5).U8(1)));
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"CErnieWnd::QueueMessage(p+0)"}));
-    EXPECT_EQ(g_winGame->m_itemBag->m_ids[0], 5);   // the bag took the third one
+    EXPECT_EQ(ernie->m_held.Count(), 1);
+    EXPECT_EQ(g_winGame->m_itemBag->m_ids[0], 0);
+    ernie->m_landed = 1;
+    Feed(ShortRecord(43, Bytes().I32(6).U8(1)));
+    EXPECT_EQ(ernie->m_held.Count(), 1);
+    EXPECT_EQ(g_winGame->m_itemBag->m_ids[0], 6);
 }
 
 TEST_F(Dispatcher, ItemDescriptionsGoToEveryWindowThatShowsTheItem) {

@@ -3194,3 +3194,164 @@ TEST_F(PlayerRoad, TheWarehouseAndTheStallSendTheirLinesForThePlayersClicks) {
     EXPECT_GT(items.BrightIn(113, 201, 333, 350), 100);
     EXPECT_TRUE(pets.DiffersIn(items, 113, 201, 333, 350));
 }
+
+namespace {
+
+// The auto-reply, find pair and marriage windows of auto_reply_marriage.scenario. The find pair
+// window opens on entering at (300, 142); the auto-reply window (the social panel's auto-reply
+// button) at (315, 145); the marriage window at (300, 100), its rows 16 pixels apart from y 185.
+struct PairClicks {
+    static constexpr int ax = 315, ay = 145, fx = 300, fy = 142, mx = 300, my = 100;
+    std::string log;
+
+    static std::string At(int x, int y) { return "+200 click left " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
+    static std::string Keys(const char* key, int count) {
+        std::string keys;
+        for (int k = 0; k < count; ++k) keys += std::string("+30 key ") + key + "\n";
+        return keys;
+    }
+    std::string Sent(const std::string& line) const { return "+0 until " + log + " line: " + line + "\n+300 move 5 5\n"; }
+    static std::string Shot(const std::string& name) {
+        return "+400 shot " + std::string(TOVARIN_BUILD_DIR) + "/auto_reply_" + name + ".png\n+100 key PRINTSCREEN\n";
+    }
+    // The social panel's auto-reply button opens the window; the panel closes again.
+    static std::string OpenAutoReply() { return "+300 text f\n" + At(655, 545) + At(751, 179); }
+    static std::string Save() { return At(ax + 25, ay + 141); }
+    static std::string Clear() { return At(ax + 85, ay + 141); }
+    static std::string CloseAutoReply() { return At(ax + 140, ay + 141); }
+    static std::string IdBox() { return At(fx + 80, fy + 120); }
+    static std::string NameBox() { return At(fx + 80, fy + 74); }
+    static std::string Ok() { return At(fx + 67, fy + 143); }
+    static std::string Row(int k) { return "+300 move " + std::to_string(mx + 60) + " " + std::to_string(my + 93 + 16 * k) + "\n"; }
+};
+
+}  // namespace
+
+// The auto-reply window switched on with the first answer "back soon" (saved into txt/, which the
+// player made), the find pair window by id, by name (the server switches it to marry), its two
+// refusals and a marry id of ten digits; the marriage window's lists, a profile asked once and
+// shown in the hover box, and the answer emptied before the last notice. The server's log holds
+// the automatic answers; PNGs of the three windows stay in the build folder (auto_reply_*.png).
+TEST_F(PlayerRoad, AutoRepliesFindPairAndTheMarriageListsAnswerThePlayersChoices) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/auto_reply_marriage.scenario");
+    ScriptedServer server("auto_reply", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const PairClicks p{std::filesystem::absolute("auto_reply.log").string()};
+    using P = PairClicks;
+    const std::string script = mkgame::LogInFirstTimeScript(p.log) + "+1500 click left 330 362\n+300 key ENTER\n+0 until " +
+        p.log + " demo: entered the game as Ardent\n+1500 move 5 5\n" +
+        // Replies on, the first answer typed over and saved.
+        P::OpenAutoReply() + P::At(P::ax + 128, P::ay + 38) + P::At(P::ax + 50, P::ay + 80) + P::Keys("END", 2) +
+        P::Keys("BACK", 40) + "+200 text back soon\n" + P::Save() + "+300 move 5 5\n" + P::Shot("window") + P::CloseAutoReply() +
+        // Luck by id: the notice that follows is answered.
+        P::IdBox() + "+200 text 77\n" + P::Ok() + p.Sent("friend luck 77") + "+0 until " + p.log + " line: mail\n" +
+        // Luck by name (the id box emptied first): marry mode, and a notice with LF TAB.
+        P::IdBox() + P::Keys("BACK", 3) + P::NameBox() + "+200 text Ann\n" + P::Ok() + p.Sent("friend luck Ann") +
+        "+600 move 5 5\n" +
+        // Marry: a name of 25 bytes and an id of 11 digits are refused; 10 digits go out.
+        P::NameBox() + P::Keys("BACK", 4) + "+200 text " + std::string(25, 'n') + "\n" + P::Ok() + P::IdBox() +
+        "+200 text 12345678901\n" + P::Ok() + "+300 move 5 5\n" + P::Shot("findpair") + P::IdBox() + P::Keys("END", 1) +
+        P::Keys("BACK", 1) + P::Ok() + p.Sent("friend marry 1234567890") + "+800 move 5 5\n" +
+        // The marriage window: the first row's profile asked once, a selection, then the profile.
+        P::Row(0) + p.Sent("desc marry 101") + P::Row(0) + "+400 move 5 5\n" + P::At(P::mx + 60, P::my + 93 + 32) +
+        P::Row(0) + "+300 move " + std::to_string(P::mx + 61) + " " + std::to_string(P::my + 94) + "\n" + P::Shot("marriage") +
+        // The first answer emptied and saved; the next notice gets an empty answer.
+        P::OpenAutoReply() + P::Clear() + P::Save() + P::CloseAutoReply() + P::Row(1) + p.Sent("desc marry 102") +
+        "+1000 move 5 5\n+500 quit\n";
+    auto makeTxt = [](const std::string& game) { std::filesystem::create_directory(game + "/txt"); };
+    EXPECT_EQ(RunClient(server, script, makeTxt), 0);
+    const std::string seen = server.Log();
+    EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
+    const std::vector<std::string> expected = {"friend luck 77", "mail 4321 \\x09back soon", "mail", "friend luck Ann", "mail",
+                                               "friend marry 1234567890", "desc marry 101", "desc marry 102",
+                                               "mail 4321 \\x09", "mail"};
+    EXPECT_EQ(LinesAfterEntering(seen), expected) << seen;
+    // The answer file: all ten keys, the first one emptied.
+    std::string file;
+    for (const auto& entry : std::filesystem::directory_iterator(m_game.Path() + "/txt")) file = entry.path().string();
+    ASSERT_FALSE(file.empty());
+    const std::string answers = ReadText(file);
+    for (int n = 1; n <= 10; ++n) EXPECT_NE(answers.find("ANSWER" + std::to_string(n) + "="), std::string::npos) << answers;
+    EXPECT_TRUE(answers.find("ANSWER1=\n") != std::string::npos || answers.find("ANSWER1=\r\n") != std::string::npos)
+        << answers;
+    // The auto-reply window, the find pair window with its refusal, the marriage window with the
+    // selection bar under the third row and the first row's profile in the hover box at its left.
+    const std::vector<std::string> names = Screenshots(m_game.Path());
+    ASSERT_EQ(names.size(), 3u) << seen;
+    const Screenshot marriage{ReadText(names[2])};
+    ASSERT_TRUE(marriage.Valid());
+    auto selection = [](int r, int g, int b) { return r > 0xD0 && g > 0x70 && g < 0xA0 && b > 0x20 && b < 0x60; };
+    EXPECT_GT(marriage.CountIn(P::mx + 16, P::my + 118, P::mx + 168, P::my + 132, selection), 500);
+    EXPECT_EQ(marriage.CountIn(P::mx + 16, P::my + 150, P::mx + 168, P::my + 164, selection), 0);
+    EXPECT_GT(marriage.BrightIn(P::mx - 70, P::my + 100, P::mx - 5, P::my + 180), 50);
+}
+
+namespace {
+
+// The lottery wheel and the guide book (lottery.scenario). The wheel opens in its small layout
+// at (300, 170) with eight prizes; resting on a slot asks for its prize; play asks for the draw,
+// the server spins it and names marker 3 while three bag updates follow, and once it has landed
+// a right click closes it. The menu column's dictionary button opens the book at (185, 130) on
+// its first page; next shows the second; the level typed into the field goes out with the
+// level button; the bonus button asks for the bonus draw, to which the server answers with a
+// mystery chest game.
+TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndAsks) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/lottery.scenario");
+    ScriptedServer server("lottery", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string log = std::filesystem::absolute("lottery.log").string();
+    const std::string until = "+0 until " + log + " line: ";
+    const std::string shot = "+300 shot " + m_game.Path() + "/";
+    const std::string script = EnterTheGame(log) +
+        "+2000 key PRINTSCREEN\n" + shot + "wheel.png\n"
+        "+300 move 332 218\n" + until + "zgdict rock ? \n"
+        "+300 move 398 273\n+200 click left 398 273\n" + until + "openbox\n"
+        "+800 key PRINTSCREEN\n" + shot + "wheel-spinning.png\n"
+        "+6000 key PRINTSCREEN\n" + shot + "wheel-landed.png\n"
+        "+300 move 400 300\n+200 click right 400 300\n"
+        "+600 move 765 225\n+200 click left 765 225\n" + until + "zgdict open\n"
+        "+1200 key PRINTSCREEN\n" + shot + "book.png\n"
+        "+300 move 570 412\n+200 click left 570 412\n"
+        "+600 key PRINTSCREEN\n"
+        "+300 move 409 445\n+200 click left 409 445\n"
+        "+300 text 40\n"
+        "+300 move 570 447\n+200 click left 570 447\n" + until + "zgdict lv 40\n"
+        "+300 move 514 447\n+200 click left 514 447\n" + until + "zgdict xxy_bonus\n"
+        // The chest at (205, 110): the ring and the reels turn; the colour button stops them
+        // and the end is reported; then the chest may close.
+        "+1500 key PRINTSCREEN\n" + shot + "chest-turning.png\n"
+        "+300 move 377 369\n+200 click left 377 369\n" + until + "boxbonus 888\n"
+        "+600 key PRINTSCREEN\n" + shot + "chest-finished.png\n"
+        "+300 move 400 300\n+200 click right 400 300\n"
+        "+600 key PRINTSCREEN\n"
+        "+500 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const std::string seen = server.Log();
+    EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
+    std::vector<std::string> asked;
+    for (const std::string& line : LinesAfterEntering(seen))
+        if (line.rfind("openbox", 0) == 0 || line.rfind("zgdict", 0) == 0 || line.rfind("boxbonus", 0) == 0)
+            asked.push_back(line.rfind("zgdict rock ? ", 0) == 0 ? "zgdict rock ?" : line);
+    EXPECT_EQ(asked, (std::vector<std::string>{"zgdict rock ?", "openbox", "zgdict open", "zgdict lv 40",
+                                               "zgdict xxy_bonus", "boxbonus 888 "}))
+        << seen;
+    const std::vector<std::string> names = Screenshots(m_game.Path());
+    ASSERT_EQ(names.size(), 8u);
+    std::vector<Screenshot> s;
+    for (const std::string& n : names) s.push_back(Screenshot{ReadText(n)});
+    for (const Screenshot& one : s) ASSERT_TRUE(one.Valid());
+    const Screenshot &loaded = s[0], &spinning = s[1], &landed = s[2], &book = s[3], &second = s[4], &turning = s[5],
+                     &finished = s[6], &closed = s[7];
+    // The highlight moves over the ring; once landed, the other prizes fade.
+    EXPECT_TRUE(spinning.DiffersIn(loaded, 300, 200, 500, 350));
+    EXPECT_TRUE(landed.DiffersIn(spinning, 300, 200, 500, 350));
+    // The book's page (x 209..580, y 287..377), and the second page differs from the first.
+    EXPECT_GT(book.BrightIn(209, 287, 580, 377), 50);
+    EXPECT_TRUE(second.DiffersIn(book, 209, 287, 580, 377));
+    // The chest's reels (x 284..488, y 235..291) stand on other digits once finished; the right
+    // click after the end report closes it.
+    EXPECT_TRUE(finished.DiffersIn(turning, 284, 235, 488, 291));
+    EXPECT_TRUE(closed.DiffersIn(finished, 205, 110, 595, 490));
+}
+
+}  // namespace

@@ -95,7 +95,7 @@ TEST_F(AutoReply, SavingWritesAllTenKeysOnlyIntoAnExistingFolder) {
     w.ClearAnswer();
     EXPECT_STREQ(w.m_input->m_text, LanguageLine(35));
     EXPECT_STREQ(w.m_answers[0], "");
-    w.m_input->SetText("");
+    EXPECT_EQ(w.m_saveButton->m_state, kButtonNormal);
     w.SaveAnswers();
     EXPECT_EQ(Key(1), "");
     // A new window reads the file at its first opening; a missing key gives an empty answer.

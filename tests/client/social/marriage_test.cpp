@@ -1,0 +1,122 @@
+// The marriage window fed record 169 through the dispatcher: entries replaced in place, the
+// scroll bar of a long list, the profile asked for once per hovered row and shown from the cache,
+// the self-description's checks, the own row without a menu, and every Show emptying the lists.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/actor/character.h"
+#include "client/social/marriage_wnd.h"
+#include "client/ui/hover_box.h"
+#include "client/ui/multi_line_edit.h"
+#include "client/ui/popup_menu.h"
+#include "client/ui/scroll_bar.h"
+#include "tests/client/social/social_world.h"
+#include "tests/support/payload_bytes.h"
+
+namespace {
+
+using test_support::PayloadBytes;
+using Lines = std::vector<std::string>;
+
+class Marriage : public SocialWorld {
+protected:
+    Lines Sent() {
+        Lines out;
+        out.swap(m_sent);
+        return out;
+    }
+    CMarriageWnd& Open() {
+        Record(169, PayloadBytes().U8(30).U8(1));
+        return *g_winGame->m_marriageWnd;
+    }
+    void Entry(int32_t id, int list, int flag, const std::string& name, const std::string& text) {
+        Record(169, PayloadBytes().U8(31).I32(id).U8(uint8_t(list)).U8(uint8_t(flag)).Field(name, 20).Field(text, 80));
+    }
+    void Profile(int32_t id, int level, int sex, int cls, const std::string& name) {
+        Record(169, PayloadBytes().U8(33).I32(id).U8(uint8_t(level)).U8(uint8_t(sex)).U8(uint8_t(cls)).Field(name, 20)
+                        .Field("likes tea", 16));
+    }
+    static LPARAM Row(const CMarriageWnd& w, int k) { return At(w, 60, CMarriageWnd::kRowsTop + 16 * k + 6); }
+};
+
+TEST_F(Marriage, EntriesAreReplacedInPlaceAndTheEleventhMakesTheListScroll) {
+    CMarriageWnd& w = Open();
+    ASSERT_TRUE(w.IsOpen());
+    Entry(11, 1, 1, "Ann", "hello");
+    Entry(12, 1, 0, "Bea", "hi");
+    Entry(11, 1, 0, "Ann2", "changed");
+    ASSERT_EQ(w.m_lists[0].size(), 2u);
+    EXPECT_STREQ(w.m_lists[0][0].name, "Ann2");
+    // List 3 is ignored.
+    Entry(13, 3, 0, "Cy", "");
+    EXPECT_TRUE(w.m_lists[1].empty());
+    for (int id = 20; id < 29; ++id) Entry(id, 1, 0, "P" + std::to_string(id), "");
+    EXPECT_EQ(w.m_lists[0].size(), 11u);
+    EXPECT_EQ(w.m_bars[0]->GetCount(), 2);
+    // Every Show empties both lists and caches.
+    Profile(11, 30, 1, 2, "Ann");
+    w.Show(true);
+    EXPECT_TRUE(w.m_lists[0].empty());
+    EXPECT_TRUE(w.m_profiles[0].empty());
+}
+
+TEST_F(Marriage, AHoveredRowAsksForItsProfileOnceAndTheAnswerIsShown) {
+    CMarriageWnd& w = Open();
+    Entry(11, 1, 0, "Ann", "hello");
+    w.OnMouseMove(0, Row(w, 0));
+    w.OnMouseMove(0, Row(w, 0) + 1);
+    EXPECT_EQ(Sent(), Lines{"desc marry 11\r\n"});
+    Profile(11, 30, 1, 2, "Ann");
+    ASSERT_EQ(w.m_profiles[0].size(), 1u);
+    EXPECT_STREQ(w.m_profiles[0][0].cls, LanguageLine(167));
+    w.OnMouseMove(0, Row(w, 0) + 2);
+    EXPECT_TRUE(Sent().empty());
+    CHoverBox* box = g_winGame->m_hoverBox;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->m_owner, &w);
+    EXPECT_EQ(box->m_index, 1);
+}
+
+TEST_F(Marriage, TheOwnDescriptionIsCheckedAndSentWithoutLineBreaks) {
+    g_heroCharacter->real_id = 11;
+    CMarriageWnd& w = Open();
+    Entry(11, 1, 0, "Nova", "mine");
+    Entry(12, 1, 0, "Bea", "hers");
+    EXPECT_STREQ(w.m_textView->m_text, "mine");
+    // The own row opens no menu; another's does.
+    w.OnRButtonDown(0, Row(w, 0));
+    EXPECT_FALSE(w.m_menu->IsOpen());
+    w.OnRButtonDown(0, Row(w, 1));
+    EXPECT_TRUE(w.m_menu->IsOpen());
+    w.m_menu->Clear();
+    w.OnLButtonDown(0, Row(w, 0));
+    w.RefreshEdit();
+    EXPECT_EQ(w.m_editButton->m_state, kButtonNormal);
+    w.Edit();
+    EXPECT_EQ(w.m_okButton->m_state, kButtonNormal);
+    struct Case {
+        std::string text;
+        int notice;
+    } cases[] = {{"", 897}, {std::string(79, 'x'), 898}, {std::string(78, 'x'), 0}};
+    for (const Case& c : cases) {
+        w.Edit();
+        w.m_textView->SetText(c.text.c_str());
+        g_winGame->m_noticePopup->m_shown = 0;
+        w.Confirm();
+        if (c.notice) {
+            EXPECT_EQ(NoticeShown(), LanguageLine(c.notice));
+            EXPECT_TRUE(Sent().empty());
+        } else {
+            EXPECT_EQ(Sent(), Lines{"desc marry_2 " + c.text + "\r\n"});
+            EXPECT_EQ(w.m_okButton->m_state, kButtonDisabled);
+        }
+    }
+    w.Edit();
+    w.m_textView->SetText("a\r\nb");
+    w.Confirm();
+    EXPECT_EQ(Sent(), Lines{"desc marry_2 ab\r\n"});
+}
+
+}  // namespace
