@@ -13,6 +13,7 @@
 #include "client/shell/main_window.h"
 #include "client/ui/emote_icons.h"
 #include "client/ui/text_ring.h"
+#include "client/ui/ui_services.h"
 
 namespace {
 
@@ -100,7 +101,8 @@ void CWinGame::DrawChatArea(WCanvas& canvas) {
             char caption[sizeof m_channelCaptions[i] + 1] = {};
             std::memcpy(caption, m_channelCaptions[i], sizeof m_channelCaptions[i]);
             const bool hovered = i == m_channelHover;
-            if (g_mainWindow) g_mainWindow->DrawPlainText(vx + 52, vy + 470 + 17 * i, caption, hovered ? kHoverCaption : kCaption);
+            if (CMainWindowText* main = MainWindowText())
+                main->DrawPlainText(vx + 52, vy + 470 + 17 * i, caption, hovered ? kHoverCaption : kCaption);
             if (hovered) hud::DrawPicture(canvas, m_channelSelect, 44, 470 + 17 * i, 255, kDrawOpaque);
         }
         hud::DrawPicture(canvas, m_channelPicture, 41, 462, 255, kDrawOpaque);
@@ -142,7 +144,7 @@ void CWinGame::DrawChatArea(WCanvas& canvas) {
     if (m_chatBarDirty) canvas.Change();
     if (!layout && m_privateTargetEdit) {
         if (!m_privateTargetEdit->m_focused && !m_privateTargetEdit->m_text[0]) {
-            if (g_mainWindow) g_mainWindow->DrawPlainText(vx + 31, vy + 568, m_privateTargetHint, kWhite);
+            if (CMainWindowText* main = MainWindowText()) main->DrawPlainText(vx + 31, vy + 568, m_privateTargetHint, kWhite);
         } else {
             m_privateTargetEdit->DrawAt(canvas, vx, vy, 0);
         }

@@ -11,6 +11,7 @@
 #include "client/game/win_game.h"
 #include "client/shell/main_window.h"
 #include "client/ui/draw_guard.h"
+#include "client/ui/ui_services.h"
 #include "platform/win32/clock.h"
 
 int g_mailBlinkTick = 0, g_teamBlinkTick = 0, g_dictionaryBlinkTick = 0;
@@ -95,90 +96,70 @@ void DrawFrame(WCanvas& canvas, CAnimation& anim, int frame, int x, int y, int a
 }
 
 void Text(int x, int y, const char* text, int colour, bool bold) {
-    if (g_mainWindow) g_mainWindow->DrawText(ViewX() + x, ViewY() + y, WString(text), colour, 0, bold);
+    if (CMainWindowText* main = MainWindowText()) main->DrawText(ViewX() + x, ViewY() + y, WString(text), colour, 0, bold);
 }
 }  // namespace hud
+
+// One step of a slide between 0 and `limit` pixels, 4 a step: -1 while it slides in, +1 while
+// it slides out, 0 when neither byte is set. At its end the byte is cleared and *ended set.
+// `outFirst`: a slide out goes before a slide in when both bytes are set.
+static int StepSlide(uint8_t* slideIn, uint8_t* slideOut, int32_t* offset, int limit, bool outFirst, bool* ended) {
+    *ended = false;
+    const bool out = *slideOut && (outFirst || !*slideIn);
+    if (!out && !*slideIn) return 0;
+    if (out) {
+        *offset += kSlideStep;
+        if (*offset >= limit) {
+            *offset = limit;
+            *slideOut = 0;
+            *ended = true;
+        }
+        return 1;
+    }
+    *offset -= kSlideStep;
+    if (*offset <= 0) {
+        *offset = 0;
+        *slideIn = 0;
+        *ended = true;
+    }
+    return -1;
+}
 
 void CWinGame::StepHudSlides() {
     // The lower bar: the page buttons and the pet command bar follow it; the slide button
     // changes only when the slide ends.
-    int barShift = 0;
-    if (m_barSlideIn) {
-        barShift = -kPetBarShift;
-        m_barOffset -= kSlideStep;
-        if (m_barOffset <= 0) {
-            m_barOffset = 0;
-            m_barSlideIn = 0;
-            m_barShown = 1;
-            m_dirty = 1;
-            m_lowerBar[4] = m_lowerBarButtons[kSlideDownButton];
-        }
-    } else if (m_barSlideOut) {
-        barShift = kPetBarShift;
-        m_barOffset += kSlideStep;
-        if (m_barOffset >= kBarSlide) {
-            m_barOffset = kBarSlide;
-            m_barSlideOut = 0;
-            m_barShown = 0;
-            m_dirty = 1;
-            m_lowerBar[4] = m_lowerBarButtons[kSlideUpButton];
-        }
+    bool ended = false;
+    const int bar = StepSlide(&m_barSlideIn, &m_barSlideOut, &m_barOffset, kBarSlide, false, &ended);
+    if (ended) {
+        m_barShown = bar < 0 ? 1 : 0;
+        m_dirty = 1;
+        m_lowerBar[4] = m_lowerBarButtons[bar < 0 ? kSlideDownButton : kSlideUpButton];
     }
-    if (barShift != 0) {
+    if (bar != 0) {
         for (int i = 2; i <= 3; ++i)
             if (CImageButton* b = m_lowerBar[i]) {
                 b->m_y = m_lowerBarHomeY[i] + m_barOffset;
                 b->m_changed = 1;
                 b->m_redrawAll = 1;
             }
-        if (m_petCmdWnd) m_petCmdWnd->ShiftY(barShift);
+        if (m_petCmdWnd) m_petCmdWnd->ShiftY(bar * kPetBarShift);
     }
 
     // The pet command bar's own slide.
-    int petShift = 0;
-    if (m_petBarSlideIn) {
-        petShift = -kPetBarShift;
-        m_petBarOffset -= kSlideStep;
-        if (m_petBarOffset <= 0) {
-            m_petBarOffset = 0;
-            m_petBarSlideIn = 0;
-            m_petBarHidden = 0;
-            m_dirty = 1;
-        }
-    } else if (m_petBarSlideOut) {
-        petShift = kPetBarShift;
-        m_petBarOffset += kSlideStep;
-        if (m_petBarOffset >= kBarSlide) {
-            m_petBarOffset = kBarSlide;
-            m_petBarSlideOut = 0;
-            m_petBarHidden = 1;
-            m_dirty = 1;
-        }
+    const int pet = StepSlide(&m_petBarSlideIn, &m_petBarSlideOut, &m_petBarOffset, kBarSlide, false, &ended);
+    if (ended) {
+        m_petBarHidden = pet > 0 ? 1 : 0;
+        m_dirty = 1;
     }
-    if (petShift != 0 && m_petCmdWnd) m_petCmdWnd->ShiftY(petShift);
+    if (pet != 0 && m_petCmdWnd) m_petCmdWnd->ShiftY(pet * kPetBarShift);
 
     // The menu column moves 56 pixels to the right and back, 4 a frame.
-    bool menuSliding = false;
-    if (m_menuSlideOut) {
-        menuSliding = true;
-        m_menuSlideOffset += kSlideStep;
-        if (m_menuSlideOffset >= kMenuSlide) {
-            m_menuSlideOffset = kMenuSlide;
-            m_menuSlideOut = 0;
-            m_menuHidden = 1;
-            m_dirty = 1;
-        }
-    } else if (m_menuSlideIn) {
-        menuSliding = true;
-        m_menuSlideOffset -= kSlideStep;
-        if (m_menuSlideOffset <= 0) {
-            m_menuSlideOffset = 0;
-            m_menuSlideIn = 0;
-            m_menuHidden = 0;
-            m_dirty = 1;
-        }
+    const int menu = StepSlide(&m_menuSlideIn, &m_menuSlideOut, &m_menuSlideOffset, kMenuSlide, true, &ended);
+    if (ended) {
+        m_menuHidden = menu > 0 ? 1 : 0;
+        m_dirty = 1;
     }
-    if (menuSliding)
+    if (menu != 0)
         for (int i = 0; i < m_menuColumnCount && i < kMenuButtons; ++i)
             if (CButtonBase* b = m_menuColumn[i]) {
                 b->m_x = m_menuHomeX[i] + m_menuSlideOffset;

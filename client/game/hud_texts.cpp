@@ -15,6 +15,7 @@
 #include "client/social/chat_wnd.h"
 #include "client/ui/emote_icons.h"
 #include "client/ui/text_ring.h"
+#include "client/ui/ui_services.h"
 #include "platform/engine/font.h"
 #include "platform/win32/clock.h"
 
@@ -112,7 +113,8 @@ void CWinGame::DrawBanner(WCanvas& canvas, int x, int y) {
     }
     const char* text = m_bannerQueue.front();
     m_bannerBitmap.Clear(kColourKey);
-    WFont* font = g_mainWindow ? g_mainWindow->m_fonts.arial14 : nullptr;
+    CMainWindowText* main = MainWindowText();
+    WFont* font = main ? main->m_fonts.arial14 : nullptr;
     CBannerPainter painter(m_bannerBitmap, font, m_bannerScrollX);
     const int emoteWidth = WalkBannerText(text, EmoteHasFrames, painter);
     canvas.SetPos(ViewX() + x, ViewY() + y).Draw(m_bannerBitmap, kDrawColourKey);
@@ -131,7 +133,7 @@ void CWinGame::DrawBanner(WCanvas& canvas, int x, int y) {
 void CWinGame::DrawNoticeLines(WCanvas&) {
     if (m_noticeLines.empty()) return;
     const uint32_t now = timeGetTime();
-    CMainWindow* main = g_mainWindow;
+    CMainWindowText* main = MainWindowText();
     int drawn = 0;
     for (size_t i = 0; i < m_noticeLines.size() && drawn < 2;) {
         NoticeLine& line = m_noticeLines[i];

@@ -1376,6 +1376,11 @@ TEST_F(PlayerRoad, MessagesShowInTheNoticeBoxTheBannerAndTheOnlineMessageWindow)
         "+1000 move 5 5\n" + shot(4) +
         "+300 click right 400 300\n"
         "+300 move 5 6\n" + shot(5) +
+        // The banner of record 163 and the three hint panels; a right press on the hint panels'
+        // close mark hides one a press.
+        "+300 move 5 5\n" + shot(6) +
+        "+200 click right 732 488\n+200 click right 732 488\n+200 click right 732 488\n"
+        "+300 move 5 6\n" + shot(7) +
         "+500 quit\n";
     ::setenv("TZ", "UTC", 1);
     ::setenv("TOVARIN_WALL_START", "1203589805", 1);   // 2008-02-21 10:30:05
@@ -1392,8 +1397,12 @@ TEST_F(PlayerRoad, MessagesShowInTheNoticeBoxTheBannerAndTheOnlineMessageWindow)
     EXPECT_NE(settings.find("FirstSeeBugbear=1"), std::string::npos) << settings;
     EXPECT_EQ(settings.find("FirstMove"), std::string::npos) << settings;
 
+    // The life skill that left hot key 1 is taken off the row once.
+    const std::vector<std::string> lines = ReceivedLines(seen);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "key 1 0"), 1) << seen;
+
     const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 6u) << seen;
+    ASSERT_EQ(names.size(), 8u) << seen;
     std::vector<Screenshot> shots;
     for (const std::string& name : names) shots.push_back(Screenshot{ReadText(name)});
     for (const Screenshot& s : shots) ASSERT_TRUE(s.Valid());
@@ -1410,6 +1419,14 @@ TEST_F(PlayerRoad, MessagesShowInTheNoticeBoxTheBannerAndTheOnlineMessageWindow)
     // The second message opens it again; a right click closes it.
     EXPECT_GT(shots[4].BrightIn(297, 168, 642, 436), 50);
     EXPECT_EQ(shots[5].BrightIn(297, 168, 360, 436) + shots[5].BrightIn(460, 168, 540, 436), 0);
+    // The banner's white text and its yellow emote scroll in at the top (180..600, 26..54).
+    auto yellow = [](int r, int g, int b) { return r > 0xC0 && g > 0xC0 && b < 0x60; };
+    EXPECT_GT(shots[6].BrightIn(180, 26, 600, 54), shots[3].BrightIn(180, 26, 600, 54) + 30);
+    EXPECT_GT(shots[6].CountIn(180, 26, 600, 54, yellow), 20);
+    // The hint panels (589..749 x 475..535) stand above the lower bar, then are gone.
+    EXPECT_TRUE(shots[7].DiffersIn(shots[6], 589, 475, 749, 535));
+    EXPECT_TRUE(shots[6].DiffersIn(shots[3], 589, 475, 749, 535));
+    EXPECT_FALSE(shots[7].DiffersIn(shots[3], 600, 490, 700, 530));
 }
 
 }  // namespace
@@ -2131,8 +2148,12 @@ TEST_F(PlayerRoad, TheOrganisationWindowsMenusAndButtonsSendTheirLines) {
         "talk 7b# research.560010.0", "talk 7b# abandon.560010", "learn 7b# ! 560010", "desc skl 561010",
         "learn3 2 55# 561010"};
     EXPECT_EQ(LinesAfterEntering(seen), expected) << seen;
+    // The life skill that left hot key 1 is taken off the row once.
+    const std::vector<std::string> lines = ReceivedLines(seen);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "key 1 0"), 1) << seen;
+
     const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 6u) << seen;
+    ASSERT_EQ(names.size(), 8u) << seen;
     const Screenshot menu{ReadText(names[1])}, self{ReadText(names[3])}, sensitive{ReadText(names[5])};
     ASSERT_TRUE(menu.Valid() && self.Valid() && sensitive.Valid());
     // The member menu (x 325..433) and its submenu (x 433..540) in their navy frames; no menu
