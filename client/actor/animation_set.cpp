@@ -4,6 +4,7 @@
 // per body; layered sets (switched on by the order files) keep body, hair, face, equipment,
 // weapon and mount in packs of their own.
 #include "client/actor/animation_set.h"
+#include "client/actor/pack_scope.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -67,23 +68,6 @@ int LayeredFolder(int action, int hitKind) {
 }
 
 namespace {
-
-// A pack held open while one part of a figure loads; closed afterwards only when this opened it.
-class PackScope {
-public:
-    explicit PackScope(const char* pack) : m_pack(pack) {
-        m_opened = !WFile::IsDataFileOpen(pack) && WFile::OpenDataFile(pack) == 0;
-    }
-    ~PackScope() {
-        if (m_opened) WFile::CloseDataFile(m_pack.c_str());
-    }
-    PackScope(const PackScope&) = delete;
-    PackScope& operator=(const PackScope&) = delete;
-
-private:
-    std::string m_pack;
-    bool m_opened = false;
-};
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* format, ...) {

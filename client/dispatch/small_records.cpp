@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/dispatch/dispatch_internal.h"
+#include "client/actor/screen_effect_list.h"
 #include "client/items/life_cs_wnd.h"
 #include "client/items/life_make_wnd.h"
 #include "client/items/met_comp_wnd.h"
@@ -224,7 +225,7 @@ void HandleSmallRecords(const CRecordReader& rec) {
         case 21:
             if (rec.I32(7) == 1) {
                 if (CScreenEffectList* list = EnsureBare(game->m_screenEffects)) {
-                    list->m_mode = 2;
+                    list->m_effectMode = CScreenEffectList::kSpecialMode;
                     list->AddEffect(value, 400, 0, 12, 1, 100, 1, 5);
                     list->UpdateEffect(value, 1, 0, 4, 255);
                 }

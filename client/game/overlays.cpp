@@ -6,7 +6,9 @@
 #include <new>
 
 #include "client/actor/character.h"
+#include "client/actor/deer_car_overlay.h"
 #include "client/actor/hero.h"
+#include "client/actor/particle_emitter.h"
 #include "client/game/win_game.h"
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
@@ -31,7 +33,7 @@ struct MarkerRecord {
 // The seasonal scene: on map 104 from 24 December to the year's end.
 constexpr int kSeasonalMap = 104;
 constexpr int kSeasonalEmitters = 6;
-struct EmitterSetUp { int initCount, initKind, firstImage, imageKind; };
+struct EmitterSetUp { int step, pattern, imageCount, firstImage; };
 constexpr EmitterSetUp kEmitterSetUps[kSeasonalEmitters] = {{360, 2, 1, 2}, {30, 2, 2, 0}, {160, 2, 1, 2},
                                                             {60, 2, 1, 2},  {18, 2, 1, 2}, {36, 2, 1, 2}};
 
@@ -141,9 +143,9 @@ void CWinGame::StartSeasonalEffect() {
     for (int i = 0; i < kSeasonalEmitters; ++i) {
         CParticleEmitter& e = m_particleEmitters[i];
         const EmitterSetUp& s = kEmitterSetUps[i];
-        e.Init(s.initCount, s.initKind);
+        e.Init(s.step, s.pattern);
         e.LoadImageCount();
-        e.LoadImages(s.firstImage, s.imageKind);
+        e.LoadImages(s.imageCount, s.firstImage);
         e.Start();
         e.Scatter();
     }

@@ -1,5 +1,6 @@
 #pragma once
 // The frame counters of the status panels, kept between frames (tests start them over).
+#include <cstddef>
 #include <cstdint>
 
 extern int g_stateBlinkTick;      // 0..23: a state in its last ten seconds blinks with it

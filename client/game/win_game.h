@@ -27,14 +27,12 @@
 #include "client/stubs/all_windows.h"
 #include "client/stubs/catch_pet_wnd.h"
 #include "client/stubs/check_org_state_wnd.h"
-#include "client/stubs/deer_car_overlay.h"
 #include "client/social/find_friend_wnd.h"
 #include "client/map/ground_tiles.h"
 #include "client/quest/help_wnd.h"
 #include "client/map/map_object_images.h"
 #include "client/stubs/org_donate_wnd.h"
 #include "client/stubs/others_wnd.h"
-#include "client/stubs/particle_emitter.h"
 #include "client/stubs/stub_log.h"
 #include "client/stubs/tile_cursor.h"
 #include "client/ui/animation.h"
@@ -60,6 +58,10 @@
 
 class CCharacter;
 struct SkillEntry;
+// The scene's screen effects, particles and crossing overlay: only their users include them.
+class CDeerCarOverlay;
+class CParticleEmitter;
+class CScreenEffectList;
 // The object the character menus aim at: the party member or player an entry acts on.
 class CMenuTarget : public CWidget {
 public:

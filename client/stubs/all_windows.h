@@ -47,7 +47,6 @@
 #include "client/items/progress_wnd.h"
 #include "client/stubs/quit_wnd.h"
 #include "client/trade/repair_wnd.h"
-#include "client/stubs/screen_effect_list.h"
 #include "client/stubs/sel_person_wnd.h"
 #include "client/stubs/server_wnd.h"
 #include "client/game/setting_wnd.h"

@@ -168,8 +168,11 @@ bool MakeGameFolder(const std::string& dir, const GameFolderOptions& o, std::str
     PackSet packs = BuildPacks();
     AddCharacterPacks(packs, o.layered);
     AddPerformArt(packs);
+    AddScreenEffectArt(packs);
     AddGroundPacks(packs);
     AddMapPack(packs, "map/080", CheckMap());
+    for (auto& [name, bytes] : ScreenEffectFiles())
+        if (!WriteText(root / name, std::string(bytes.begin(), bytes.end()), error)) return false;
     for (auto& [name, bytes] : PerformSounds())
         if (!WriteText(root / name, std::string(bytes.begin(), bytes.end()), error)) return false;
     for (auto& [name, bytes] : CharacterSounds())

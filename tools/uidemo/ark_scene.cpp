@@ -33,16 +33,6 @@ std::vector<uint8_t> Prize(int key, int32_t itemId, int templateId) {
     return {2, uint8_t(key), uint8_t(itemId), uint8_t(itemId >> 8), 0, 0, uint8_t(templateId), uint8_t(templateId >> 8)};
 }
 
-// Draws a look at a place of the scene: the window moves there for the one frame.
-void DrawLook(CArkWnd& w, WCanvas& canvas, int x, int y) {
-    const int sx = w.m_x, sy = w.m_y;
-    w.SetX(x);
-    w.SetY(y);
-    w.DrawAt(canvas, kGameAreaOriginX, kGameAreaOriginY);
-    w.SetX(sx);
-    w.SetY(sy);
-}
-
 int Rgb(int index) { return int(imgcodec::StandardRgb(index)); }
 
 int DrawScene(const char* out, bool check) {
@@ -57,7 +47,7 @@ int DrawScene(const char* out, bool check) {
 
     CArkWnd* w = g_winGame->m_arkWnd = new CArkWnd(0, 0, 0, 0);
     Data(*w, {1, 2, 0x00, 0x05, 0, 0});  // a bronze box, item 0x500
-    DrawLook(*w, scene.canvas, kClosedX, kTop);
+    DrawWindowAt(*w, scene.canvas, kClosedX, kTop);
     need(Drew(scene.canvas, ox + kClosedX + 64, oy + kTop + 89, 220, 210), "the closed box");
 
     // The bronze key dropped on the box.
@@ -74,7 +64,7 @@ int DrawScene(const char* out, bool check) {
         w->Draw(scratch);
     }
     for (int i = 0; i < 60; ++i) w->Draw(scratch);  // the first light has faded into the second
-    DrawLook(*w, scene.canvas, kOpeningX, kTop);
+    DrawWindowAt(*w, scene.canvas, kOpeningX, kTop);
     need(w->m_boxFrame == CArkWnd::kBoxFrames - 1, "the last box frame");
     const int sx = ox + kOpeningX + 120, sy = oy + kTop + 90;
     need(HasColour(scene.canvas, sx - 10, sy - 10, 170, 110, Rgb(imgcodec::kRed), 8) ||
@@ -96,7 +86,7 @@ int DrawScene(const char* out, bool check) {
         w->Draw(scratch);
     }
     need(w->m_stopped && w->m_cells[w->m_currentCell].key == 6, "the roulette stopped on the prize");
-    DrawLook(*w, scene.canvas, kRouletteX, kRouletteY);
+    DrawWindowAt(*w, scene.canvas, kRouletteX, kRouletteY);
     const int cell = w->m_currentCell;
     const int hx = ox + kRouletteX + CArkWnd::kCellX[cell] - 5, hy = oy + kRouletteY + CArkWnd::kCellY[cell] - 5;
     need(HasColour(scene.canvas, hx, hy, 42, 4, Rgb(imgcodec::kYellow), 8) ||

@@ -175,6 +175,7 @@ int RunEventsScene(int argc, char** argv);
 int RunHotKeysScene(int argc, char** argv);
 int RunHudScene(int argc, char** argv);
 int RunPanelsScene(int argc, char** argv);
+int RunWheelScene(int argc, char** argv);
 
 namespace {
 
@@ -191,6 +192,7 @@ constexpr Scene kScenes[] = {
     {"guide", RunGuideScene},       {"history", RunHistoryScene},   {"gmhelp", RunGmHelpScene},
     {"secthall", RunSectHallScene}, {"events", RunEventsScene},
     {"hotkeys", RunHotKeysScene},   {"hud", RunHudScene},           {"panels", RunPanelsScene},
+    {"wheel", RunWheelScene},
 };
 
 }  // namespace

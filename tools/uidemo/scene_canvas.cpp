@@ -8,6 +8,7 @@
 #include "client/shell/language_text.h"
 #include "client/shell/send_command.h"
 #include "client/ui/ui_services.h"
+#include "client/ui/widget.h"
 #include "platform/engine/png_dump.h"
 
 SceneCanvas::SceneCanvas(int width, int height) : canvas(width, height), text(canvas) {
@@ -83,4 +84,13 @@ void FreeSceneWorld() {
     g_hero = nullptr;
     delete g_heroCharacter;
     g_heroCharacter = nullptr;
+}
+
+void DrawWindowAt(CWidget& window, WCanvas& canvas, int x, int y) {
+    const int sx = window.m_x, sy = window.m_y;
+    window.SetX(x);
+    window.SetY(y);
+    window.DrawAt(canvas, kGameAreaOriginX, kGameAreaOriginY);
+    window.SetX(sx);
+    window.SetY(sy);
 }

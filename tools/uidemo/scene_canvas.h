@@ -47,6 +47,11 @@ bool Drew(const WCanvas& canvas, int x0, int y0, int w, int h);
 // channel be that much off (small glyphs blend their edges with what lies behind them).
 bool HasColour(const WCanvas& canvas, int x0, int y0, int w, int h, int colour, int tolerance = 0);
 
+class CWidget;
+// Draws a window at a place of the scene (game-area coordinates) for the one frame, then puts it
+// back where it stood: scenes lay several looks of one window side by side.
+void DrawWindowAt(CWidget& window, WCanvas& canvas, int x, int y);
+
 // The checks of a scene: a failed one is reported by what it names; Ok() while all passed.
 class SceneNeeds {
 public:

@@ -13,6 +13,7 @@
 
 #include "client/actor/effects.h"
 #include "client/actor/perform_cache.h"
+#include "client/actor/screen_effect_list.h"
 #include "client/dispatch/dispatch_internal.h"
 #include "client/actor/hero.h"
 #include "client/actor/state_icons.h"
@@ -226,6 +227,14 @@ std::vector<std::string> DispatchTest::Effects() const {
     }
     if (g_winGame)
         for (const char* text : g_winGame->m_bannerQueue) out.push_back("banner " + stub_log::Str(text));
+    if (const CScreenEffectList* list = g_winGame ? g_winGame->m_screenEffects : nullptr)
+        for (const ScreenEffectEntry& e : list->m_effectEntries)
+            out.push_back("screen effect mode " + std::to_string(list->m_effectMode) + ": " + std::to_string(e.id) + " at " +
+                          std::to_string(e.x) + "," + std::to_string(e.y) + " repeats " + std::to_string(e.repeatsLeft) +
+                          " screen " + std::to_string(e.screenFlag) + " delay " + std::to_string(e.defaultDelay) +
+                          " direction " + std::to_string(e.direction) + " drop " + std::to_string(e.dropThreshold) +
+                          " trail " + std::to_string(e.trailFlag) + "/" + std::to_string(e.trailCount) + " alpha " +
+                          std::to_string(e.alpha));
     if (g_winGame && (g_winGame->m_deerCarOverlay || g_winGame->m_particleEmitters))
         out.push_back("seasonal scene " + std::to_string(g_winGame->m_particleEmitterCount));
     if (CItemWnd* bag = g_winGame ? g_winGame->m_itemWnd : nullptr) {

@@ -9,6 +9,7 @@
 #include "client/social/social_windows.h"
 #include "client/trade/give_wnd.h"
 #include "client/actor/perform_cache.h"
+#include "client/actor/screen_effect_list.h"
 #include "client/actor/state_icons.h"
 #include "client/ui/multi_line_edit.h"
 #include "client/ui/picture.h"
@@ -421,7 +422,7 @@ TEST_F(InlineHandlers, SmallRecordsOfType162) {
     EXPECT_EQ(g_winGame->m_screenShake.m_framesLeft, 100u);
     EXPECT_EQ(g_heroCharacter->iBusy, 0);
     g_winGame->m_screenShake.m_framesLeft = 0;
-    EXPECT_EQ(g_winGame->m_screenEffects->m_mode, 2);
+    EXPECT_EQ(g_winGame->m_screenEffects->m_effectMode, 2);
     Feed(ShortRecord(162, Bytes().U8(3).U8(6)));
     Feed(ShortRecord(162, Bytes().U8(17).I32(-5)));
     EXPECT_EQ(g_hero->m_stateCounter, 6);

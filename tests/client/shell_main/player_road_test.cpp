@@ -28,6 +28,8 @@
 #include "tools/mkgame/game_folder.h"
 #include "tools/mkgame/ground_art.h"
 #include "tools/mkgame/road_in.h"
+#include "tools/mkgame/perform_art.h"
+#include "tools/imgcodec/indexed_image.h"
 
 namespace {
 
@@ -1049,6 +1051,24 @@ struct Shot {
             for (int x = left; x < right; ++x) sum += Pixel(x, y) >> 8 & 0xFF;
         return sum / ((right - left) * (bottom - top));
     }
+    // The pixels of a rectangle that show one of the palette colours (to within the 5-6-5 steps).
+    int CountColours(const std::vector<int32_t>& palette, int left, int top, int right, int bottom) const {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const uint32_t p = Pixel(x, y);
+                for (int32_t index : palette) {
+                    const uint32_t c = imgcodec::StandardRgb(index);
+                    bool near = true;
+                    for (int shift : {0, 8, 16}) near = near && std::abs(int(p >> shift & 255) - int(c >> shift & 255)) <= 8;
+                    if (near) {
+                        ++n;
+                        break;
+                    }
+                }
+            }
+        return n;
+    }
     // Whether a pixel differs from its right or lower neighbour: the tiles' seams, which stay
     // where they are while the whole picture darkens.
     bool Edge(int x, int y) const { return Pixel(x, y) != Pixel(x + 1, y) || Pixel(x, y) != Pixel(x, y + 1); }
@@ -1089,7 +1109,7 @@ TEST_F(PlayerRoad, TheWorldShakesDarkensAndAnIdlePlayerKeepsTheConnectionAlive) 
         "+1500 shot " + g + "/entered.png\n"
         "+0 until " + serverLog + " demo: in-game batch 2 sent\n"
         "+500 shot " + g + "/shake.png 3\n"
-        "+12000 shot " + g + "/dark.png\n"
+        "+8000 shot " + g + "/dark.png\n"
         "+0 until " + serverLog + " demo: in-game batch 3 sent\n"
         "+3000 shot " + g + "/lit.png\n"
         "+12000 clock 150001\n"
@@ -1127,6 +1147,24 @@ TEST_F(PlayerRoad, TheWorldShakesDarkensAndAnIdlePlayerKeepsTheConnectionAlive) 
         EXPECT_EQ(std::abs(dx), 8) << k;
         EXPECT_EQ(std::abs(dy), 8) << k;
     }
+
+    // The performance effects of record 162 sub-type 19 play for ever: 7001 at the screen point
+    // (400, 300), 7002 on the cell three to the right of the hero's. Once the ride has begun the
+    // list draws only the event animation, which falls from the top of the screen at x 400.
+    auto colours = [](int32_t id, int frames) {
+        std::vector<int32_t> out;
+        for (int k = 0; k < frames; ++k) out.push_back(mkgame::ScreenEffectFrameColour(id, k));
+        return out;
+    };
+    const std::vector<int32_t> first = colours(mkgame::kScreenEffectId, mkgame::kScreenEffectFrames),
+                               second = colours(mkgame::kPlainScreenEffectId, mkgame::kPlainScreenEffectFrames),
+                               event = {mkgame::EventEffectColour()};
+    EXPECT_GT(entered.CountColours(first, 370, 270, 430, 330), 1500);
+    EXPECT_GT(entered.CountColours(second, 544, 284, 604, 344), 1500);
+    EXPECT_EQ(entered.CountColours(event, 0, 0, 800, 600), 0);
+    EXPECT_GT(shake[0]->CountColours(event, 370, 0, 430, 100), 300);
+    EXPECT_GT(dark.CountColours(event, 370, 0, 430, 600), 1500);
+    EXPECT_EQ(dark.CountColours(first, 370, 270, 430, 330), 0);
 
     // Exactly two keep-alive lines: after 150 s, and not again 145 s later.
     size_t keepAlives = 0;
@@ -3244,6 +3282,15 @@ struct PairClicks {
     static std::string NameBox() { return At(fx + 80, fy + 74); }
     static std::string Ok() { return At(fx + 67, fy + 143); }
     static std::string Row(int k) { return "+300 move " + std::to_string(mx + 60) + " " + std::to_string(my + 93 + 16 * k) + "\n"; }
+    // A click on row k (left selects, right opens the row menu at the point) and one where the
+    // menu's second line (team) lies: 17-pixel lines from the point.
+    static std::string ClickRow(const char* button, int k) {
+        return "+300 click " + std::string(button) + " " + std::to_string(mx + 60) + " " + std::to_string(my + 93 + 16 * k) + "\n";
+    }
+    static std::string MenuTeam(int k) { return At(mx + 80, my + 93 + 16 * k + 25); }
+    // The edit button and OK under the text view.
+    static std::string EditOwn() { return At(mx + 110, my + 350); }
+    static std::string OkOwn() { return At(mx + 30, my + 350); }
 };
 
 }  // namespace
@@ -3251,7 +3298,9 @@ struct PairClicks {
 // The auto-reply window switched on with the first answer "back soon" (saved into txt/, which the
 // player made), the find pair window by id, by name (the server switches it to marry), its two
 // refusals and a marry id of ten digits; the marriage window's lists, a profile asked once and
-// shown in the hover box, and the answer emptied before the last notice. The server's log holds
+// shown in the hover box, no row menu on the hero's own row (the first, Ardent, id 5) but one on the
+// next, the own description refused empty and then sent, and the answer emptied before the last
+// notice. The server's log holds
 // the automatic answers; PNGs of the three windows stay in the build folder (auto_reply_*.png).
 TEST_F(PlayerRoad, AutoRepliesFindPairAndTheMarriageListsAnswerThePlayersChoices) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/auto_reply_marriage.scenario");
@@ -3274,8 +3323,15 @@ TEST_F(PlayerRoad, AutoRepliesFindPairAndTheMarriageListsAnswerThePlayersChoices
         "+200 text 12345678901\n" + P::Ok() + "+300 move 5 5\n" + P::Shot("findpair") + P::IdBox() + P::Keys("END", 1) +
         P::Keys("BACK", 1) + P::Ok() + p.Sent("friend marry 1234567890") + "+800 move 5 5\n" +
         // The marriage window: the first row's profile asked once, a selection, then the profile.
-        P::Row(0) + p.Sent("desc marry 101") + P::Row(0) + "+400 move 5 5\n" + P::At(P::mx + 60, P::my + 93 + 32) +
+        P::Row(0) + p.Sent("desc marry 5") + P::Row(0) + "+400 move 5 5\n" + P::At(P::mx + 60, P::my + 93 + 32) +
         P::Row(0) + "+300 move " + std::to_string(P::mx + 61) + " " + std::to_string(P::my + 94) + "\n" + P::Shot("marriage") +
+        // The hero's own row (Ardent, 5) opens no menu: a click where its team line would be sends
+        // nothing; the next row's menu asks the server to team up with 102.
+        P::ClickRow("right", 0) + P::MenuTeam(0) + P::ClickRow("right", 1) + P::MenuTeam(1) + p.Sent("team + 102") +
+        // The own description edited: emptied it is refused (line 897; the button took the
+        // keyboard), edited again the new one goes out.
+        P::ClickRow("left", 0) + P::EditOwn() + P::Keys("END", 1) + P::Keys("BACK", 20) + P::OkOwn() + P::EditOwn() +
+        P::Keys("END", 1) + P::Keys("BACK", 20) + "+200 text Hi there\n" + P::OkOwn() + p.Sent("desc marry_2 Hi there") + P::ClickRow("left", 2) +
         // The first answer emptied and saved; the next notice gets an empty answer.
         P::OpenAutoReply() + P::Clear() + P::Save() + P::CloseAutoReply() + P::Row(1) + p.Sent("desc marry 102") +
         "+1000 move 5 5\n+500 quit\n";
@@ -3284,7 +3340,8 @@ TEST_F(PlayerRoad, AutoRepliesFindPairAndTheMarriageListsAnswerThePlayersChoices
     const std::string seen = server.Log();
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     const std::vector<std::string> expected = {"friend luck 77", "mail 4321 \\x09back soon", "mail", "friend luck Ann", "mail",
-                                               "friend marry 1234567890", "desc marry 101", "desc marry 102",
+                                               "friend marry 1234567890", "desc marry 5", "team + 102",
+                                               "desc marry_2 Hi there", "desc marry 102",
                                                "mail 4321 \\x09", "mail"};
     EXPECT_EQ(LinesAfterEntering(seen), expected) << seen;
     // The answer file: all ten keys, the first one emptied.
@@ -3373,6 +3430,46 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
     // click after the end report closes it.
     EXPECT_TRUE(finished.DiffersIn(turning, 284, 235, 488, 291));
     EXPECT_TRUE(closed.DiffersIn(finished, 205, 110, 595, 490));
+}
+
+}  // namespace
+
+namespace {
+
+// The seasonal scene in the real program (tools/testserver/scenarios/seasonal.scenario): on map
+// 104 with the calendar at 24 December, the six emitters' particles fall over the game area; the
+// script then moves the program's clock three minutes on, and the crossing comes in from the
+// right edge or the bottom. Pictures: seasonal_snow.png and seasonal_crossing.png in the build
+// folder.
+TEST_F(PlayerRoad, SnowFallsOnTheSeasonalMapAndTheCrossingPassesEveryThreeMinutes) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/seasonal.scenario");
+    ScriptedServer server("seasonal", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute("seasonal.log").string();
+    const std::string snow = std::string(TOVARIN_BUILD_DIR) + "/seasonal_snow.png",
+                      crossing = std::string(TOVARIN_BUILD_DIR) + "/seasonal_crossing.png";
+    const std::string script = EnterTheGame(serverLog) +
+        "+1500 shot " + snow + "\n"
+        "+0 clock 180000\n"
+        "+4000 shot " + crossing + "\n"
+        "+300 quit\n";
+    ::setenv("TZ", "UTC", 1);
+    ::setenv("TOVARIN_WALL_START", "1798113600", 1);   // 2026-12-24 12:00:00
+    const int code = RunClient(server, script);
+    ::unsetenv("TOVARIN_WALL_START");
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(server.Log().find("demo: entered the game as Nova"), std::string::npos) << server.Log();
+    const Shot before(snow), after(crossing);
+    ASSERT_TRUE(before.Valid());
+    ASSERT_TRUE(after.Valid());
+    const std::vector<int32_t> flakes = {mkgame::ParticleColour()}, deer = {mkgame::CrossingColour()};
+    // Particles spread over the game area: some in at least three of its four quarters.
+    int quarters = 0;
+    for (int q = 0; q < 4; ++q) quarters += before.CountColours(flakes, q % 2 * 400, q / 2 * 300, q % 2 * 400 + 400, q / 2 * 300 + 300) > 0;
+    EXPECT_GE(quarters, 3);
+    EXPECT_GT(before.CountColours(flakes, 0, 0, 800, 600), 100);
+    // The crossing's box (120 x 60) is new in the second picture.
+    EXPECT_GT(after.CountColours(deer, 0, 0, 800, 600), before.CountColours(deer, 0, 0, 800, 600) + 1500);
 }
 
 }  // namespace
