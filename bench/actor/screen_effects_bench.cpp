@@ -31,6 +31,7 @@ struct Scene {
         list.AddEffect(mkgame::kPlainScreenEffectId, 0, 300, -1, 1, 100, 0, 0);
         list.AddEffect(mkgame::kScreenEffectId, 40, 300, -1, 1, 100, 0, 0);
         // Twenty entries need twenty ids: the rest show the same two files under numbers of their own.
+        WFile::OpenDataFile("perform.dat");
         for (int i = 2; i < 20; ++i) {
             list.m_effectEntries.push_back(ScreenEffectEntry());
             ScreenEffectEntry& e = list.m_effectEntries.back();
@@ -86,7 +87,7 @@ void BM_PlainEffectFrames(benchmark::State& state) {
     for (auto _ : state) {
         for (const ScreenEffectEntry& e : s.list.m_effectEntries) {
             const CAnimation& a = *e.animation;
-            s.canvas.SetPos(e.x, e.y).Draw(a.m_frames[frame % a.m_frameCount], kDrawOpaque);
+            if (a.m_frameCount > 0) s.canvas.SetPos(e.x, e.y).Draw(a.m_frames[frame % a.m_frameCount], kDrawOpaque);
         }
         ++frame;
         s.canvas.Clear(0);

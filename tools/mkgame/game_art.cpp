@@ -997,8 +997,15 @@ void PersonWindow(ArtWriter& a) {
     pets.Text(120, 240, "PETS", kGrey);
     a.Still("menu/person/petback.tcb", pets);
     for (int i = 1; i <= 3; ++i) {
+        // The organisation page of sub-page i: the header box, the three sub-page tabs (the
+        // current one lit) and the list or note box with its scroll track.
         IndexedImage org = IndexedImage::LabelledBox(310, 480, back, kGold, "");
-        org.Text(110, 240, "GUILD " + std::to_string(i), kGrey);
+        org.Outline(12, 88, 286, 190, kDarkGrey);
+        const int tabLeft[3] = {30, 96, 162}, tabRight[3] = {94, 160, 226};
+        for (int t = 0; t < 3; ++t)
+            org.FillRect(tabLeft[t], 290, tabRight[t] - tabLeft[t] + 1, 18, t == i - 1 ? Cube(2, 1, 2) : Cube(1, 1, 1));
+        org.Outline(16, 308, 266, 136, kGrey);
+        org.Outline(284, 308, 10, 136, kDarkGrey);
         a.Still("menu/person/orgback" + std::to_string(i) + ".tcb", org);
     }
     a.Button("menu/person/add.tca", 16, 16, "+");
