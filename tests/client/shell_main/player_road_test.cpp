@@ -346,12 +346,11 @@ TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
     ASSERT_TRUE(shot.Valid());
     // The main list's last rows, 19 pixels each from y 426, icons at x 57..75 and text from x 90:
     // the two-row filtered line of channel -1 (its icon on the upper row), "09x", the removed
-    // code, the link and, newest at the bottom, the colon line. Below and beside them: dark (down
-    // to the experience bar at y 589), up to the notice box of the mail notice (from x 380).
+    // code, the link and, newest at the bottom, the colon line. Below them the chat tabs with
+    // their captions; the notice box of the mail notice from x 380.
     for (int row : {0, 2, 3, 4, 5}) EXPECT_GT(shot.BrightIn(57, 426 + 19 * row, 76, 445 + 19 * row), 20) << "icon of row " << row;
     for (int row = 1; row < 6; ++row) EXPECT_GT(shot.BrightIn(90, 426 + 19 * row, 300, 445 + 19 * row), 20) << "text of row " << row;
-    EXPECT_EQ(shot.BrightIn(57, 540, 300, 585), 0);
-    EXPECT_EQ(shot.BrightIn(330, 400, 378, 600), 0);
+    EXPECT_GT(shot.BrightIn(57, 545, 335, 562), 20);
     EXPECT_GT(shot.BrightIn(380, 484, 760, 540), 20);
 }
 
@@ -749,7 +748,8 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
     // The shop and the bag show, and are gone once the server closed them.
     EXPECT_GT(ordinary.BrightIn(30, 135, 276, 485), 200);
     EXPECT_GT(ordinary.BrightIn(450, 100, 700, 500), 200);
-    EXPECT_EQ(closed.BrightIn(30, 135, 276, 485), 0);
+    // (Down to the chat area, whose back panel's corners are drawn from y 410 on.)
+    EXPECT_EQ(closed.BrightIn(30, 135, 276, 405), 0);
     EXPECT_EQ(closed.BrightIn(480, 150, 650, 500), 0);   // right of the hero, left of the minimap
     // The pets tab and the advanced shop (with its keeper above) look different.
     EXPECT_TRUE(ordinary.DiffersIn(pets, 30, 200, 276, 350));
@@ -1132,10 +1132,11 @@ TEST_F(PlayerRoad, TheWorldShakesDarkensAndAnIdlePlayerKeepsTheConnectionAlive) 
         for (int x = 0; x < 350; x += 4) black += entered.Pixel(x, y) == 0;
     EXPECT_EQ(black, 0);
     // Darkened to alpha 154 (about 40 % of the light), then back.
-    const double before = entered.Green(50, 300, 350, 550);
+    // The world left of the hero, above the chat area (the HUD is not darkened).
+    const double before = entered.Green(50, 300, 350, 400);
     EXPECT_GT(before, 20);
-    EXPECT_LT(dark.Green(50, 300, 350, 550), before * 0.5);
-    EXPECT_NEAR(lit.Green(50, 300, 350, 550), before, 2);
+    EXPECT_LT(dark.Green(50, 300, 350, 400), before * 0.5);
+    EXPECT_NEAR(lit.Green(50, 300, 350, 400), before, 2);
 
     // Between consecutive frames of the shake the ground moves by 8 on both axes.
     std::vector<std::unique_ptr<Shot>> shake;
