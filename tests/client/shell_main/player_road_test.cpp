@@ -1290,8 +1290,8 @@ TEST_F(PlayerRoad, TheSocialPanelShowsFriendsMasterAndFindWindows) {
     }
     EXPECT_GT(pixels(master, 622, 157 + 147 + 160, 760, 157 + 147 + 174, grey), 3);
     // Closed by the right click: nothing of the panel is left, only the subdued ground (no
-    // channel above 0x80).
-    EXPECT_EQ(shots[6].CountIn(600, 157, 800, 567, [](int r, int g, int b) { return r > 0x80 || g > 0x80 || b > 0x80; }), 0);
+    // channel above 0x80), up to the level tips and the menu column (from x 700).
+    EXPECT_EQ(shots[6].CountIn(600, 157, 700, 567, [](int r, int g, int b) { return r > 0x80 || g > 0x80 || b > 0x80; }), 0);
 }
 
 // The pet page of the pet scenario, used as a player uses it. R opens the person window on its
