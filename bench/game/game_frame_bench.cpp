@@ -32,6 +32,7 @@
 #include "client/actor/perform_cache.h"
 #include "client/game/hud_gauges.h"
 #include "client/game/win_game.h"
+#include "client/items/skill_wnd.h"
 #include "client/social/team_roster.h"
 #include "client/net/send_command.h"
 #include "client/shell/main_window.h"
@@ -40,6 +41,7 @@
 #include "platform/engine/bitmap.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/shapes.h"
+#include "platform/win32/clock.h"
 #include "tools/mkgame/ground_art.h"
 #include "client/map/world_map_wnd.h"
 
@@ -203,6 +205,31 @@ struct BusyFrame {
         if (game->m_helpWnd) game->m_helpWnd->Show(true);
         if (game->m_sysMsnWnd) game->m_sysMsnWnd->Show(true);
         FillPanels();
+        FillChatAndRow();
+    }
+    // The chat area with its channel list open, the hot-key row with items and skills cooling
+    // down, and a banner text with emotes.
+    void FillChatAndRow() {
+        game->m_channelListOpen = 1;
+        game->m_channelHover = 2;
+        if (!game->m_skillWnd) game->m_skillWnd = new CSkillWnd(nullptr, 0, 0, 0, 0);
+        CSkillWnd& skills = *game->m_skillWnd;
+        for (int k = 0; k < 5; ++k) {
+            SkillEntry& e = skills.m_skillGroups[0].skills[k];
+            e.id = 510010 + 10 * k;
+            e.baseDelay = 2;
+            skills.m_hotKeys[k].skillId = e.id;
+            skills.m_hotKeys[k].position = k + 1;
+            HotKeyPageEntry& item = skills.m_hotKeys[5 + k];
+            item.templateId = 2001;
+            item.total = 3 + k;
+            item.position = k;
+        }
+        QueueBanner();
+    }
+    void QueueBanner() {
+        if (game->m_bannerQueue.empty())
+            game->QueueBannerText("#05 Double experience #12 at the fountain \x1bRtonight\x1bN, all welcome #30");
     }
     // The status panels at their busiest: every ring moving, so every frame shades its gauges.
     void FillPanels() {
@@ -257,6 +284,14 @@ struct BusyFrame {
         CTeamRoster& team = *game->m_teamRoster;
         for (int i = 0; i < 3; ++i) team.m_hp[i] = (frame * (i + 1)) % 100;
         g_characters[0]->m_lifeBar = frame % 50;
+        // Every 300 frames the skills start a cooldown again; the banner never runs dry.
+        if (frame % 300 == 0 && game->m_skillWnd)
+            for (int k = 0; k < 5; ++k) {
+                SkillEntry& e = game->m_skillWnd->m_skillGroups[0].skills[k];
+                e.cooldownLength = 5000;
+                e.cooldownDeadline = timeGetTime() + 5000;
+            }
+        QueueBanner();
     }
     // Where the frame puts the ground canvas.
     void BlitGround() {
@@ -277,16 +312,17 @@ BusyFrame& TheFrame() {
 
 void BM_GameScreenDrawBusyFrame(benchmark::State& state) {
     BusyFrame& f = TheFrame();
-    const int drawnBefore = g_drawnCharacterCount;
     int frame = 0;
+    double drawn = 0;
     for (auto _ : state) {
         f.MovePanels(frame++);
         f.game->Draw(f.canvas);
         f.canvas.Clear();
         f.game->m_redrawAll = 0;
+        drawn += g_drawnCharacterCount;   // the frame counts its figures afresh
     }
     // The figures the scene really drew per frame: 100 when the frame is as busy as meant.
-    state.counters["figures"] = double(g_drawnCharacterCount - drawnBefore) / double(state.iterations());
+    state.counters["figures"] = drawn / double(state.iterations());
 }
 BENCHMARK(BM_GameScreenDrawBusyFrame)->Unit(benchmark::kMillisecond);
 

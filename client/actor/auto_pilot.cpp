@@ -155,6 +155,8 @@ void CCharacter::StartLocalAttack(CCharacter* target, int hitKind, int third) {
     if (skill) {
         m_actionBusyUntil = timeGetTime() + uint32_t(delay > 0 ? delay : 0) * 100;
         m_skillDelay = delay;
+        // The hot-key row shades every skill until this public cooldown ends.
+        if (g_winGame) g_winGame->m_publicCooldownEnd = m_actionBusyUntil;
     } else {
         m_actionBusyUntil = timeGetTime() + 900;
     }

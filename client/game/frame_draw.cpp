@@ -278,7 +278,7 @@ void CWinGame::StepWindowHover() {
             break;
         }
     }
-    if (m_mouseOverWindow == 0) UpdateHudTooltip();
+    if (m_mouseOverWindow == 0) UpdateHudTooltip(m_mouseX, m_mouseY);
 }
 
 void CWinGame::DrawDarkening(WCanvas& canvas) {
@@ -383,7 +383,7 @@ void CWinGame::Draw(WCanvas& canvas) {
         }
         if (m_dakWnd->IsOpen()) m_dakWnd->Draw(canvas);
     }
-    DrawNoticeTexts(canvas);      // 9
+    DrawNoticeLines(canvas);      // 9
     DrawAnnouncement(canvas);     // 10
 
     // 11: the two debug lines.
@@ -439,8 +439,9 @@ void CWinGame::Draw(WCanvas& canvas) {
     DrawOpenWindows(canvas);      // 25
     DrawPinnedTip(canvas);        // 27
     StepWindowHover();            // 28
-    DrawHudGroups(canvas);        // 29, with the durability warnings
+    DrawHudGroups(canvas);        // 29, with the durability warnings, the level tips and the corner
     DrawDurabilityWarnings(canvas, 660, 167);
+    DrawLevelTipsAndCorner(canvas);
     DrawDiagnostics(canvas);      // 30
     // 31: the block-edit notice.
     if (m_blockMapModified) {

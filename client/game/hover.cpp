@@ -6,8 +6,7 @@
 // <item>#") and sets the cursor's shape for the scene character under the mouse.
 //
 // Receivers that later work builds are passed over until then: the pet command bar's buttons
-// and drag (the bar is a stand-in), the tile cursor and the HUD tooltips of the status panels'
-// own controls (UpdateHudTooltip, drawn by the HUD code).
+// and drag (the bar is a stand-in) and the tile cursor.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -280,14 +279,6 @@ int SceneHover(CWinGame& game, int x, int y) {
     return 0;
 }
 
-// The HUD's own tooltips (the status panels' controls): the HUD code answers here once it
-// draws them; until then nothing takes the move.
-int HudTooltip(CWinGame& game, int x, int y) {
-    (void)game;
-    (void)x;
-    (void)y;
-    return 0;
-}
 
 bool Loaded(const CPicture& p) { return p.m_data && p.m_width > 0 && p.m_height > 0; }
 
@@ -578,7 +569,7 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         }
         return 1;
     }
-    if (HudTooltip(*this, x, y)) return 1;
+    if (UpdateHudTooltip(x, y)) return 1;
     const CPicture& status = m_hudPictures[kHudHeroStatus];
     if (x < status.m_width && y < status.m_height) {
         if (status.m_data && status.m_sprite.IsCover(x, y)) CancelNonSticky(*this);

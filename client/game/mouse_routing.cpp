@@ -400,6 +400,7 @@ int CWinGame::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     if (m_areaTarget.m_active) m_areaTarget.SetActive(0);
+    if (HintCloseMarkAt(x, y)) return 1;
     if (m_cursor) {
         switch (m_cursor->m_mode) {
         case 3: case 4: case 5: case 14: case 16: case 19: case 20: case 21: case 22: case 23: case 32: case 57:
@@ -613,6 +614,11 @@ int CWinGame::HudLButtonDown(int x, int y, WPARAM wParam, LPARAM lParam) {
         m_hudImageButtons[kWorldMapButton]};
     for (CImageButton* b : corner)
         if (b && b->m_onClick && StrictlyIn(*b, x, y)) return press(b, true);
+    // The close mark of a new-player hint panel hides its panel.
+    if (HintCloseMarkAt(x, y)) {
+        PlaySoundEffect(kHudButtonSound);
+        return 1;
+    }
     // The pet panel's buttons sit relative to the panel's origin.
     const int px = x - g_petPanelX, py = y - g_petPanelY;
     if (m_petPanelState[0]) {

@@ -325,8 +325,70 @@ public:
     // The hero's gain number growing, rising and fading with its age, with the gain sprite.
     void DrawNumberPopup(WCanvas& canvas, int x, int y, int age, int value);
 
-    // Operations whose behaviour later work builds; until then each records its call.
-    void QueueBannerText(const char* text) { STUB_CALL("CWinGame::QueueBannerText", stub_log::Str(text)); }
+    // ---- the banner, the notice lines and the HUD tooltips (hud_texts.cpp) ----
+    // Queues a text of record 163 for the scrolling top banner (at most 100 wait; more are
+    // dropped); the first enters at the banner's right edge.
+    void QueueBannerText(const char* text);
+    // The head text one pixel further left, with its colour escapes and emotes; a text that has
+    // left the banner gives way to the next. (x, y) is a game-area point.
+    void DrawBanner(WCanvas& canvas, int x, int y);
+    // The first two notice lines (chat channel 17) under the banner, fading out after 10 s; the
+    // second one's clock starts only once it is the first.
+    void DrawNoticeLines(WCanvas& canvas);
+    // The hover box's text and anchor for the hero's own HUD parts at a game-area point: 1 when
+    // one took it (the experience strip, a durability group, the HP and MP bars, the rank marks,
+    // in that precedence). The pet panel's parts set their text but answer 0; so does anything
+    // while the world map is open.
+    int UpdateHudTooltip(int x, int y);
+    // Takes every private chat window with the partner out of m_privateChats (in order); the
+    // windows themselves stay.
+    void RemovePrivateChat(int32_t partnerId);
+
+    // ---- the HUD's frame steps (hud_anim.cpp, chat_area.cpp, hot_key_draw.cpp) ----
+    // The slides of the lower bar, the pet command bar and the menu column, one step each.
+    void StepHudSlides();
+    void DrawOpenBookIcon(WCanvas& canvas);
+    // The mail, team and dictionary buttons' blinking and the three new-player hint panels.
+    void DrawButtonBlinks(WCanvas& canvas);
+    // The team and dictionary buttons back in place at the end of the frame.
+    void RestoreBlinkingButtons();
+    // Hides hint panel 0..2 and clears its counters (until the server shows it again).
+    void CloseHintPanel(int hint);
+    // A press on the close mark of a shown hint panel hides that panel: true when one was hit.
+    bool HintCloseMarkAt(int x, int y);
+    // The menu column (with its attention animation) and the lower bar's own buttons.
+    void DrawHudGroups(WCanvas& canvas);
+    // The level tips and the minimap corner buttons (after the durability warnings).
+    void DrawLevelTipsAndCorner(WCanvas& canvas);
+    void PlaceChatSidePanel();
+    // The chat side panel's emote page (icons) or phrase page (names and colour swatches).
+    void DrawEmotePicker(WCanvas& canvas);
+    // The channel list, chat tabs, chat list, chat line, private-target box, chat line frame, text
+    // box and the back panel behind the chat lines.
+    void DrawChatArea(WCanvas& canvas);
+    // The hot-key page buttons, the ten entries of the page (labels, counts, cooldowns, item in
+    // use, the automatic skill, the selection frame) and the bottom bar picture.
+    void DrawHotKeyRow(WCanvas& canvas);
+    // One hot-key entry of the row at (x, y): `i` the entry 0..39, `k` its place 0..9.
+    void DrawHotKeyEntry(WCanvas& canvas, int i, int k, int x, int y);
+    // The text of hot-key label k (0..9): "1".."9", then "0".
+    static const char* HotKeyLabel(int k);
+
+    // The banner: the head text is scrolling, and the x where it starts inside the bitmap.
+    uint8_t m_bannerShowing = 0;
+    int32_t m_bannerScrollX = 0;
+    // The chat area's vertical offset, the channel list entry under the mouse (-1 none) and the
+    // private-target box's hint while it is empty.
+    int32_t m_chatAreaOffset = 0;
+    int32_t m_channelHover = -1;
+    char m_privateTargetHint[8] = "ID";
+    // The pet command bar's slide (its bar moves 3 pixels a frame while the offset moves 4).
+    uint8_t m_petBarSlideIn = 0, m_petBarSlideOut = 0, m_petBarHidden = 0;
+    int32_t m_petBarOffset = 0;
+    // The end of the hero's public cooldown after a skill used locally (millisecond clock).
+    uint32_t m_publicCooldownEnd = 0;
+    // The row's animations: the automatic skill and the item in use advance every third frame.
+    int32_t m_autoSkillTick = 0, m_autoSkillFrame = 0, m_useActiveTick = 0, m_useActiveFrame = 0;
 
     // ---- overlays, map markers and the seasonal scene (overlays.cpp) ----
     // A map marker of record 84 sub-type 50 (the whole record): the same marker id refreshes
@@ -769,7 +831,6 @@ public:
     int32_t m_petMenuId = 0;
     int32_t m_replyTarget = 0;
     char m_replyName[20] = {};
-    int32_t m_channelHover = -1;       // the channel selector's entry under the mouse
     int32_t m_petLinkId = 0;           // the pet of the chat pet link under the mouse
     char m_pinnedTipText[500] = {};
     uint8_t m_pinnedTipShown = 0;
@@ -899,19 +960,6 @@ private:
     void DrawSceneEffects(WCanvas& canvas, int layer);
     void DrawHeroInFront(WCanvas& canvas);
     void SpawnAmbient(int kind);
-    // The HUD's parts of the frame; each is drawn by the HUD code (frame_hud.cpp lists them).
-    void DrawNoticeTexts(WCanvas& canvas);
-    void StepHudSlides();
-    void DrawOpenBookIcon(WCanvas& canvas);
-    void DrawButtonBlinks(WCanvas& canvas);
-    void DrawBanner(WCanvas& canvas, int x, int y);
-    void PlaceChatSidePanel();
-    void DrawEmotePicker(WCanvas& canvas);
-    void UpdateHudTooltip();
-    void DrawHudGroups(WCanvas& canvas);
-    void DrawChatArea(WCanvas& canvas);
-    void DrawHotKeyRow(WCanvas& canvas);
-    void RestoreBlinkingButtons();
     // The ground as plain lozenges (kv.ini [LOGIN] NoDraw).
     void DrawLozenges(WCanvas& canvas);
     // In a background render: true (the target's marking off) once the request left 1.

@@ -935,7 +935,9 @@ bool CSkillWnd::CooldownDisplay(const SkillEntry& s, uint32_t now, CooldownShown
         out->count = int((lastPhase - now) / 1000 + 1);
         const int64_t span = int64_t(s.cooldownLength) - int64_t(base);
         const int64_t done = int64_t(s.cooldownLength) - int64_t(int32_t(s.cooldownDeadline - now));
-        frame = span > 0 ? kShadingFrames * done / span : 0;
+        // A cooldown whose whole length is its last phase has no first phase to divide: its
+        // shading stands at the last step.
+        frame = span > 0 ? kShadingFrames * done / span : kShadingFrames - 1;
     } else {
         out->red = true;
         out->count = int((s.cooldownDeadline - now) / 1000 + 1);

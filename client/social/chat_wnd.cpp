@@ -561,8 +561,7 @@ void RemovePartnerChats(int32_t partnerId) {
     std::vector<CChatWnd*> leaving;
     for (CChatWnd* w : chats)
         if (w && w->m_partnerId == partnerId) leaving.push_back(w);
-    chats.erase(std::remove_if(chats.begin(), chats.end(), [&](CChatWnd* w) { return !w || w->m_partnerId == partnerId; }),
-                chats.end());
+    g_winGame->RemovePrivateChat(partnerId);
     for (CChatWnd* w : leaving) {
         Detach(w);
         ClosedChats().push_back(w);

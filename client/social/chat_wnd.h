@@ -113,9 +113,8 @@ void ToggleAutoReplyWnd();
 // The top-most open chat window with the partner (only a minimised one when asked), or null.
 CChatWnd* FindOpenPrivateChat(int32_t partnerId, bool minimisedOnly = false);
 // Takes every chat window of the partner out of the game screen's list and its open-window
-// stack; they are destroyed by the next DestroyClosedChats.
-// It stands where the game screen's RemovePrivateChat will be (issue D7), which then takes
-// over from it.
+// stack (through the game screen's RemovePrivateChat); they are destroyed by the next
+// DestroyClosedChats.
 void RemovePartnerChats(int32_t partnerId);
 // After a character was typed into an input box: the open chat window that owns it scrolls its
 // input to the end.

@@ -12,6 +12,8 @@ public:
     // The bar's attack and follow commands (F1 and F2).
     void CommandAttack() { Call("CommandAttack", {}); }
     void CommandFollow() { Call("CommandFollow", {}); }
+    // The lower bar's slide moves the bar by dy pixels.
+    void ShiftY(int dy) { Call("ShiftY", {stub_log::Int(dy)}); }
     uint8_t m_autoCast = 0;   // record 161 sub-type 22's byte
     // The right button comes up while the bar is the front window; 1 when the bar took it.
     int HandleMouseUp(WPARAM wParam, LPARAM lParam) { return Input("HandleMouseUp", wParam, lParam); }

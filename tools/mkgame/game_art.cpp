@@ -266,9 +266,10 @@ void ItemWindows(ArtWriter& a) {
     }
     a.Still("menu/main/forbit.tcb", forbid);
     std::vector<IndexedImage> shade;
-    for (int k = 0; k < 10; ++k) {
+    // The cooldown overlay: 147 steps, the shade shrinking from the full cell to nothing.
+    for (int k = 0; k < 147; ++k) {
         IndexedImage f(34, 34);
-        f.FillRect(0, 0, 34, 34 - 34 * k / 10, kDarkGrey);
+        f.FillRect(0, 0, 34, 34 - 34 * k / 147, kDarkGrey);
         shade.push_back(std::move(f));
     }
     a.Frames("menu/main/freeze.tca", shade);

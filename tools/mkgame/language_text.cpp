@@ -803,6 +803,11 @@ const std::map<int, std::string>& Texts() {
         {711, "Give up this quest? Its progress is lost."},
         {449, "Search"},
         {450, "Finder"},
+        // The HUD's tooltips and the phrase page's colour marks.
+        {262, "Rank %d"},
+        {271, "Colour:"},
+        {824, "Experience"},
+        {825, "Next level"},
         // The guide book: the level button, the level label, the four tab captions, the bonus
         // button (38, 39 and 48 are the page buttons and the title).
         {40, "Go"},

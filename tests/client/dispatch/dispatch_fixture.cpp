@@ -226,6 +226,8 @@ std::vector<std::string> DispatchTest::Effects() const {
                       std::to_string(m.cellX) + "," + std::to_string(m.cellY) + " on map " + std::to_string(m.mapId) +
                       " icon " + std::to_string(m.iconId));
     }
+    if (g_winGame)
+        for (const char* text : g_winGame->m_bannerQueue) out.push_back("banner " + stub_log::Str(text));
     if (const CScreenEffectList* list = g_winGame ? g_winGame->m_screenEffects : nullptr)
         for (const ScreenEffectEntry& e : list->m_effectEntries)
             out.push_back("screen effect mode " + std::to_string(list->m_effectMode) + ": " + std::to_string(e.id) + " at " +

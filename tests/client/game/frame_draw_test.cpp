@@ -296,17 +296,16 @@ TEST_F(FrameTest, ACharacterThatLeavesTheViewLeavesItsTilesListAndTheNextFrame) 
     m_game->m_map.MoveToTile(c->x, c->y, c);
     const MapSlot& tile = m_game->m_map.TileSlot(c->cur_x2, c->cur_y2);
     ASSERT_TRUE(tile.occupants || tile.main);
-    int before = g_drawnCharacterCount;
+    // The count starts again in every frame (with the chat area, before the scene).
     Frame();
-    const int drawnWithIt = g_drawnCharacterCount - before;
+    const int drawnWithIt = g_drawnCharacterCount;
     EXPECT_GE(drawnWithIt, 1);
     // Its cell moved on since it was listed: the tile it is listed on is the one it leaves.
     c->x = c->end_x = 53;
     scene::LeaveScene(m_game->m_map, c);
     EXPECT_FALSE(tile.occupants || tile.main);
-    before = g_drawnCharacterCount;
     Frame();
-    EXPECT_EQ(g_drawnCharacterCount - before, drawnWithIt - 1);
+    EXPECT_EQ(g_drawnCharacterCount, drawnWithIt - 1);
 }
 
 // The area marker between the hero's cell (50, 50) and the corner (52, 48): a green outline of

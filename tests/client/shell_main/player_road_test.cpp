@@ -346,12 +346,11 @@ TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
     ASSERT_TRUE(shot.Valid());
     // The main list's last rows, 19 pixels each from y 426, icons at x 57..75 and text from x 90:
     // the two-row filtered line of channel -1 (its icon on the upper row), "09x", the removed
-    // code, the link and, newest at the bottom, the colon line. Below and beside them: dark (down
-    // to the experience bar at y 589), up to the notice box of the mail notice (from x 380).
+    // code, the link and, newest at the bottom, the colon line. Below them the chat tabs with
+    // their captions; the notice box of the mail notice from x 380.
     for (int row : {0, 2, 3, 4, 5}) EXPECT_GT(shot.BrightIn(57, 426 + 19 * row, 76, 445 + 19 * row), 20) << "icon of row " << row;
     for (int row = 1; row < 6; ++row) EXPECT_GT(shot.BrightIn(90, 426 + 19 * row, 300, 445 + 19 * row), 20) << "text of row " << row;
-    EXPECT_EQ(shot.BrightIn(57, 540, 300, 585), 0);
-    EXPECT_EQ(shot.BrightIn(330, 400, 378, 600), 0);
+    EXPECT_GT(shot.BrightIn(57, 545, 335, 562), 20);
     EXPECT_GT(shot.BrightIn(380, 484, 760, 540), 20);
 }
 
@@ -749,7 +748,8 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
     // The shop and the bag show, and are gone once the server closed them.
     EXPECT_GT(ordinary.BrightIn(30, 135, 276, 485), 200);
     EXPECT_GT(ordinary.BrightIn(450, 100, 700, 500), 200);
-    EXPECT_EQ(closed.BrightIn(30, 135, 276, 485), 0);
+    // (Down to the chat area, whose back panel's corners are drawn from y 410 on.)
+    EXPECT_EQ(closed.BrightIn(30, 135, 276, 405), 0);
     EXPECT_EQ(closed.BrightIn(480, 150, 650, 500), 0);   // right of the hero, left of the minimap
     // The pets tab and the advanced shop (with its keeper above) look different.
     EXPECT_TRUE(ordinary.DiffersIn(pets, 30, 200, 276, 350));
@@ -1132,10 +1132,11 @@ TEST_F(PlayerRoad, TheWorldShakesDarkensAndAnIdlePlayerKeepsTheConnectionAlive) 
         for (int x = 0; x < 350; x += 4) black += entered.Pixel(x, y) == 0;
     EXPECT_EQ(black, 0);
     // Darkened to alpha 154 (about 40 % of the light), then back.
-    const double before = entered.Green(50, 300, 350, 550);
+    // The world left of the hero, above the chat area (the HUD is not darkened).
+    const double before = entered.Green(50, 300, 350, 400);
     EXPECT_GT(before, 20);
-    EXPECT_LT(dark.Green(50, 300, 350, 550), before * 0.5);
-    EXPECT_NEAR(lit.Green(50, 300, 350, 550), before, 2);
+    EXPECT_LT(dark.Green(50, 300, 350, 400), before * 0.5);
+    EXPECT_NEAR(lit.Green(50, 300, 350, 400), before, 2);
 
     // Between consecutive frames of the shake the ground moves by 8 on both axes.
     std::vector<std::unique_ptr<Shot>> shake;
@@ -1289,8 +1290,8 @@ TEST_F(PlayerRoad, TheSocialPanelShowsFriendsMasterAndFindWindows) {
     }
     EXPECT_GT(pixels(master, 622, 157 + 147 + 160, 760, 157 + 147 + 174, grey), 3);
     // Closed by the right click: nothing of the panel is left, only the subdued ground (no
-    // channel above 0x80).
-    EXPECT_EQ(shots[6].CountIn(600, 157, 800, 567, [](int r, int g, int b) { return r > 0x80 || g > 0x80 || b > 0x80; }), 0);
+    // channel above 0x80), up to the level tips and the menu column (from x 700).
+    EXPECT_EQ(shots[6].CountIn(600, 157, 700, 567, [](int r, int g, int b) { return r > 0x80 || g > 0x80 || b > 0x80; }), 0);
 }
 
 // The pet page of the pet scenario, used as a player uses it. R opens the person window on its
@@ -1473,6 +1474,11 @@ TEST_F(PlayerRoad, MessagesShowInTheNoticeBoxTheBannerAndTheOnlineMessageWindow)
         "+1000 move 5 5\n" + shot(4) +
         "+300 click right 400 300\n"
         "+300 move 5 6\n" + shot(5) +
+        // The banner of record 163 and the three hint panels; a right press on the hint panels'
+        // close mark hides one a press.
+        "+300 move 5 5\n" + shot(6) +
+        "+200 click right 732 488\n+200 click right 732 488\n+200 click right 732 488\n"
+        "+300 move 5 6\n" + shot(7) +
         "+500 quit\n";
     ::setenv("TZ", "UTC", 1);
     ::setenv("TOVARIN_WALL_START", "1203589805", 1);   // 2008-02-21 10:30:05
@@ -1489,8 +1495,12 @@ TEST_F(PlayerRoad, MessagesShowInTheNoticeBoxTheBannerAndTheOnlineMessageWindow)
     EXPECT_NE(settings.find("FirstSeeBugbear=1"), std::string::npos) << settings;
     EXPECT_EQ(settings.find("FirstMove"), std::string::npos) << settings;
 
+    // The life skill that left hot key 1 is taken off the row once.
+    const std::vector<std::string> lines = ReceivedLines(seen);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "key 1 0"), 1) << seen;
+
     const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 6u) << seen;
+    ASSERT_EQ(names.size(), 8u) << seen;
     std::vector<Screenshot> shots;
     for (const std::string& name : names) shots.push_back(Screenshot{ReadText(name)});
     for (const Screenshot& s : shots) ASSERT_TRUE(s.Valid());
@@ -1503,10 +1513,18 @@ TEST_F(PlayerRoad, MessagesShowInTheNoticeBoxTheBannerAndTheOnlineMessageWindow)
     // The New Year look (570 x 360 at 115, 120) with the message's lines; gone after Enter.
     EXPECT_GT(shots[2].BrightIn(297, 168, 642, 436), 300);
     // (Beside the hero and its shadow in the middle, left of the monster at the right.)
-    EXPECT_EQ(shots[3].BrightIn(297, 168, 360, 436) + shots[3].BrightIn(460, 168, 540, 436), 0);
+    // (Down to the chat area: its back panel's top corners stand from y 410.)
+    EXPECT_EQ(shots[3].BrightIn(297, 168, 360, 405) + shots[3].BrightIn(460, 168, 540, 405), 0);
     // The second message opens it again; a right click closes it.
     EXPECT_GT(shots[4].BrightIn(297, 168, 642, 436), 50);
-    EXPECT_EQ(shots[5].BrightIn(297, 168, 360, 436) + shots[5].BrightIn(460, 168, 540, 436), 0);
+    EXPECT_EQ(shots[5].BrightIn(297, 168, 360, 405) + shots[5].BrightIn(460, 168, 540, 405), 0);
+    // The banner's white text and its yellow emote scroll in at the top (180..600, 26..54).
+    auto yellow = [](int r, int g, int b) { return r > 0xC0 && g > 0xC0 && b < 0x60; };
+    EXPECT_GT(shots[6].BrightIn(180, 26, 600, 54), shots[3].BrightIn(180, 26, 600, 54) + 30);
+    EXPECT_GT(shots[6].CountIn(180, 26, 600, 54, yellow), 20);
+    // The hint panels (589..749 x 475..535) stand above the lower bar, then are gone.
+    EXPECT_TRUE(shots[7].DiffersIn(shots[6], 589, 475, 749, 535));
+    EXPECT_TRUE(shots[6].DiffersIn(shots[3], 589, 475, 749, 535));
 }
 
 }  // namespace
@@ -2228,8 +2246,12 @@ TEST_F(PlayerRoad, TheOrganisationWindowsMenusAndButtonsSendTheirLines) {
         "talk 7b# research.560010.0", "talk 7b# abandon.560010", "learn 7b# ! 560010", "desc skl 561010",
         "learn3 2 55# 561010"};
     EXPECT_EQ(LinesAfterEntering(seen), expected) << seen;
+    // The life skill that left hot key 1 is taken off the row once.
+    const std::vector<std::string> lines = ReceivedLines(seen);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "key 1 0"), 1) << seen;
+
     const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 6u) << seen;
+    ASSERT_EQ(names.size(), 8u) << seen;
     const Screenshot menu{ReadText(names[1])}, self{ReadText(names[3])}, sensitive{ReadText(names[5])};
     ASSERT_TRUE(menu.Valid() && self.Valid() && sensitive.Valid());
     // The member menu (x 325..433) and its submenu (x 433..540) in their navy frames; no menu
