@@ -10,6 +10,7 @@
 #include "client/character/person_wnd.h"
 #include "client/game/banner_text.h"
 #include "client/game/win_game.h"
+#include "client/map/world_map_wnd.h"
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
 #include "client/social/chat_wnd.h"
