@@ -36,16 +36,7 @@ int WalkBannerText(const char* text, const std::function<bool(int)>& hasIcon, CB
             emoteWidth += kBannerEmoteWidth;
             continue;
         }
-        // A lead byte with its second byte makes one two-byte character; a lead byte at the end
-        // of the text is drawn alone.
-        unsigned code = c;
-        if (c >= 0x80 && i + 1 < length) {
-            code = c * 256u + static_cast<unsigned char>(text[i + 1]);
-            i += 2;
-        } else {
-            i += 1;
-        }
-        sink.Glyph(code, colour);
+        sink.Glyph(NextTextCode(text, length, &i), colour);
     }
     return emoteWidth;
 }

@@ -14,6 +14,7 @@
 #include "client/actor/screen_effect_list.h"
 #include "client/actor/hero.h"
 #include "client/actor/player_data.h"
+#include "client/game/banner_text.h"
 #include "client/game/win_game.h"
 #include "client/items/skill_offer_bar.h"
 #include "client/items/skill_wnd.h"
@@ -88,13 +89,7 @@ void CWinGame::DrawAnnouncementText(WCanvas& canvas, const WString& text, WFont*
             i += 2;
             continue;
         }
-        unsigned code = c;
-        if (c >= 0x80 && i + 1 < n) {
-            code = c * 256u + static_cast<unsigned char>(bytes[i + 1]);
-            i += 2;
-        } else {
-            i += 1;
-        }
+        const unsigned code = NextTextCode(bytes, n, &i);
         int width = 0;
         DrawScaledGlyph(target, penX, penY, font, work, code, RgbTo565(uint32_t(colour)), alpha, &width);
         DrawScaledGlyph(target, penX + shadow, penY + shadow, font, work, code, 0, alpha, nullptr);
