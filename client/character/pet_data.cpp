@@ -9,6 +9,7 @@
 #include "client/actor/character.h"
 #include "client/actor/hero.h"
 #include "client/actor/item_bag.h"
+#include "client/character/catch_pet_wnd.h"
 #include "client/character/person_wnd.h"
 #include "client/character/pet_compound_wnd.h"
 #include "client/items/item_image_cache.h"
@@ -265,9 +266,7 @@ void CPersonWnd::OnPetData(const CRecordReader& rec) {
         if (!g_winGame) return;
         CCatchPetWnd*& slot = g_winGame->m_catchPetWnd;
         if (!slot) slot = new CCatchPetWnd(g_hInstance, 0, 0, 0, 0);
-        slot->m_result = rec.U8(3);
-        slot->m_resultTime = timeGetTime();
-        slot->m_waiting = 0;
+        slot->SetResult(rec.U8(3));
         return;
     }
     const int32_t id = rec.I32(3);

@@ -34,6 +34,7 @@
 #include "client/items/life_make_wnd.h"
 #include "client/items/met_comp_wnd.h"
 #include "client/social/social_windows.h"
+#include "client/character/catch_pet_wnd.h"
 #include "client/trade/exchange_wnd.h"
 #include "client/trade/give_wnd.h"
 #include "client/trade/pawn_wnd.h"

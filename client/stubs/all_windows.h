@@ -24,7 +24,6 @@
 #include "client/items/learn_wnd.h"
 #include "client/items/skill_offer_bar.h"
 #include "client/items/skill_wnd.h"
-#include "client/stubs/catch_pet_wnd.h"
 #include "client/ui/chat_edit.h"
 #include "client/ui/input_count_wnd.h"
 #include "client/stubs/login_wnd.h"
@@ -69,7 +68,8 @@ class CExchangeWnd;
 class CGiveWnd;
 class CPawnWnd;
 class CSellWnd;
-// The same for the life-skill windows.
+// The same for the pet capture window and the life-skill windows.
+class CCatchPetWnd;
 class CLifeCsWnd;
 class CLifeMakeWnd;
 class CMetCompWnd;

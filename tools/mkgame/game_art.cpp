@@ -840,6 +840,20 @@ void PetWindows(ArtWriter& a) {
     a.Still("menu/pic/petperform/10002.tcb", IndexedImage::LabelledBox(34, 34, kBlue, kWhite, "HOWL"));
 }
 
+// The pet capture window (menu/catchpet.dat): the bar's three backs and the back after the
+// throw, each with the capture area outlined, and the success and failure animations.
+void CatchPetWindow(ArtWriter& a) {
+    a.Use("menu/catchpet.dat");
+    for (int i = 1; i <= 4; ++i) {
+        IndexedImage back = IndexedImage::LabelledBox(200, 160, Cube(1, 1, 2), kGold, "");
+        back.Outline(19, 49, 80, 62, i == 4 ? kGrey : kYellow);
+        for (int k = 0; k < 3; ++k) back.FillRect(110 + 28 * k, 70, 24, 20, k == i - 1 ? kYellow : kDarkGrey);
+        a.Still("menu/catchpet/back" + std::to_string(i) + ".tcb", back);
+    }
+    a.Anim("menu/catchpet/good.tca", 60, 40, 3, Cube(0, 4, 0), "GOOD");
+    a.Anim("menu/catchpet/bad.tca", 60, 40, 3, Cube(4, 0, 0), "BAD");
+}
+
 // The pet compound window (menu/petcompound.dat): the item-and-pet back and the two-pet back
 // with their tab strip and list places, the fuse and cancel buttons and the lists' arrows.
 void PetCompoundWindow(ArtWriter& a) {
@@ -1799,6 +1813,7 @@ PackSet BuildPacks() {
     PersonWindow(a);
     LookStealHairWindows(a);
     PetCompoundWindow(a);
+    CatchPetWindow(a);
     TreasureBox(a);
     TutorialAndHelpWindows(a);
     ShopWindow(a);
