@@ -25,6 +25,7 @@
 #include "client/ui/list_box.h"
 #include "client/ui/text_ring.h"
 #include "platform/win32/clock.h"
+#include "client/map/world_map_wnd.h"
 
 namespace dispatch {
 namespace {

@@ -17,6 +17,7 @@
 #include "client/trade/pawn_wnd.h"
 #include "client/stubs/sound.h"
 #include "client/ui/text_ring.h"
+#include "client/map/world_map_wnd.h"
 
 namespace dispatch {
 

@@ -28,6 +28,7 @@
 #include "client/ui/input_focus.h"
 #include "client/ui/text_target.h"
 #include "platform/win32/clock.h"
+#include "client/map/world_map_wnd.h"
 
 int g_eventDimLevel = -1;
 int g_eventDimAlpha = 0;

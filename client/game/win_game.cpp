@@ -53,6 +53,7 @@
 #include "client/ui/ui_services.h"
 #include "platform/engine/file.h"
 #include "platform/win32/clock.h"
+#include "client/map/world_map_wnd.h"
 
 CWinGame* g_winGame = nullptr;
 CRandomTable* g_randomTable = nullptr;

@@ -44,33 +44,44 @@ struct MapPosition {
 };
 
 // A rectangle or inscribed diamond of cells in which harmless creatures wander. The map loader
-// fills the shape, the rectangle and the creatures the map file asks for; the creatures
-// themselves are made by the ambient code from `requests`.
+// fills the shape, the rectangle and the creatures the map file asks for; each area owns its
+// creatures (scene characters listed on the map's tile draw lists) until it is released.
+class CMapGrid;
+class WCanvas;
+
 class CAmbientArea {
 public:
     static constexpr int kMaxCreatures = 5;
-    struct Request {
-        int32_t kind = 0, x = 0, y = 0;
-    };
 
     CAmbientArea() = default;
+    ~CAmbientArea() { Release(); }
+    CAmbientArea(const CAmbientArea&) = delete;
+    CAmbientArea& operator=(const CAmbientArea&) = delete;
+
+    // The map whose tile draw lists the creatures go on (the grid sets it for its areas).
+    void SetGrid(CMapGrid* grid) { m_grid = grid; }
     // Stores the rectangle with its corners sorted.
     void SetRect(int x1, int y1, int x2, int y2);
-    // Whether the cell lies inside the area's shape (shape 1: the diamond whose corners are the
-    // midpoints of the rectangle's sides).
+    // Whether the cell lies inside the area's shape (shape 1: the diamond inscribed in the
+    // rectangle); the same test the creatures wander by.
     bool Contains(int x, int y) const;
-    // Keeps a creature of `kind` on (x, y) when the cell lies inside the area and fewer than
-    // five are kept already.
+    // Makes a creature of `kind` on (x, y) when the cell lies inside the area and fewer than five
+    // live; a creature whose picture does not load is dropped and its slot reused.
     void AddCreature(int kind, int x, int y);
-    // Forgets the creatures and the rectangle.
+    // Moves every creature one frame.
+    void Update();
+    // Debug overlay: the first creature's wander offsets and the area's cells.
+    void Draw(WCanvas& canvas);
+    // Takes every creature off its draw list and frees it; forgets the rectangle.
     void Release();
 
     CCharacter* creatures[kMaxCreatures] = {};
     int32_t creatureCount = 0;
     int32_t shape = 0;
     int32_t left = 0, top = 0, right = 0, bottom = 0;
-    Request requests[kMaxCreatures];
-    int32_t requestCount = 0;
+
+private:
+    CMapGrid* m_grid = nullptr;
 };
 
 class CWinGame;
@@ -156,6 +167,9 @@ public:
     // Replaces the named positions with those of "<name>/<n>0.pos".
     void LoadExtraPositions(const char* name);
     void ClearMapPoints() { m_mapPointCount = 0; }
+    // The hero on cell (x, y) near a map point tells the server ("happen"): at most one point
+    // per call, each at most once every 3 seconds.
+    void CheckMapPoints(int x, int y);
 
     // ---- the view and the map worker ----
     // The view around hero cell (x, y): the view tile and cell and the screen offsets. When the

@@ -58,13 +58,13 @@
 #include "client/social/team_roster.h"
 #include "client/quest/throw_sice_wnd.h"
 #include "client/quest/tips_wnd.h"
-#include "client/stubs/world_map_wnd.h"
 // The real classes that share the slots.
 #include "client/ui/mouse_cursor.h"
 #include "client/ui/notice_popup.h"
 // The trade windows are only declared here, so that a change to them rebuilds their few users
 // rather than everything that sees the game screen; those users include the window's header.
 class CExchangeWnd;
+class CWorldMapWnd;
 class CGiveWnd;
 class CPawnWnd;
 class CSellWnd;

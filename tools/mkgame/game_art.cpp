@@ -1841,6 +1841,7 @@ PackSet BuildPacks() {
     AddHelpFiles(packs["help.dat"]);
     AddMapPack(packs, "map/0080", DemoMap());
     AddMapPack(packs, "map/0012", WalkMap());
+    AddMapPack(packs, "map/0013", GapMap());
     MinimapsAndPortraits(a);
     // Sample pictures of every form also travel in a pack, for tests that read packs.
     a.Use("sample.dat");

@@ -3511,3 +3511,26 @@ TEST_F(PlayerRoad, SnowFallsOnTheSeasonalMapAndTheCrossingPassesEveryThreeMinute
 }
 
 }  // namespace
+
+namespace {
+
+// Map points in the real program (tools/testserver/scenarios/map_point.scenario): the hero
+// enters mkgame's map 80 on (31, 31), a cell from its map point 1 at (30, 30), and the hero's
+// automation tells the server, the line ending LF CR as the server has always read it.
+TEST_F(PlayerRoad, AHeroNextToAMapPointTellsTheServer) {
+    const std::string name = "map_point";
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/map_point.scenario");
+    ScriptedServer server(name, scenario, {"--timeout", "120"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute(name + ".log").string();
+    const std::string script = EnterTheGame(serverLog) +
+        "+0 until " + serverLog + " line: happen 1 80 30 30\n"
+        "+200 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const std::string log = server.Log();
+    const std::vector<std::string> lines = SentLines(log, "happen");
+    ASSERT_FALSE(lines.empty()) << log;
+    EXPECT_EQ(lines[0], "happen 1 80 30 30\\x0a\\x0d");
+}
+
+}  // namespace
