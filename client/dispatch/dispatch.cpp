@@ -12,6 +12,7 @@
 #include "client/character/ark_wnd.h"
 #include "client/stubs/hero.h"
 #include "client/trade/exchange_wnd.h"
+#include "client/trade/mobile_bank_wnd.h"
 #include "client/trade/pawn_wnd.h"
 #include "client/trade/sell_wnd.h"
 #include "client/shell/language_text.h"

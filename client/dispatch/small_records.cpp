@@ -12,6 +12,7 @@
 #include "client/items/met_comp_wnd.h"
 #include "client/shell/language_text.h"
 #include "client/social/social_windows.h"
+#include "client/trade/mobile_bank_safe_wnd.h"
 #include "client/actor/character.h"
 #include "client/stubs/hero.h"
 #include "client/trade/pawn_wnd.h"

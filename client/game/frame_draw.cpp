@@ -408,6 +408,8 @@ void CWinGame::Draw(WCanvas& canvas) {
     StepHudSlides();              // 13
     // 14: the flash overlay.
     if (m_flashOverlayShown) {
+        // A screen of light grey, made on its first showing: most sessions never flash.
+        if (!m_flashOverlay.IsValid() && m_flashOverlay.Create(800, 600)) m_flashOverlay.Clear(WPixel(0xBDF7));
         m_flashOverlay.SetUserData(200);
         canvas.SetPos(ViewX(), ViewY());
         canvas.Draw(m_flashOverlay, kDrawBlend);

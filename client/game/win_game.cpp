@@ -37,6 +37,7 @@
 #include "client/character/catch_pet_wnd.h"
 #include "client/trade/exchange_wnd.h"
 #include "client/trade/give_wnd.h"
+#include "client/trade/mobile_bank_safe_wnd.h"
 #include "client/trade/pawn_wnd.h"
 #include "client/trade/sell_wnd.h"
 #include "client/stubs/scene_services.h"

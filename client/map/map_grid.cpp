@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <type_traits>
 
 #include "client/actor/hero.h"
 #include "client/map/ini_reader.h"
@@ -157,17 +159,12 @@ void CMapGrid::CheckMapPoints(int x, int y) {
 // ---- construction ----
 
 CMapGrid::CMapGrid() {
-    for (int x = 0; x < kColumns; ++x)
-        for (int y = 0; y < kRows; ++y) {
-            const int i = Index(x, y);
-            m_tiles[i] = 0;
-            m_objects[i] = 0;
-            m_blocks[i] = 0;
-            m_areas[i] = 0;
-            m_helps[i] = 0;
-            m_cells[i] = MapSlot{};
-            m_tileLists[i] = MapSlot{};
-        }
+    constexpr size_t kCells = size_t(kColumns) * kRows;
+    static_assert(std::is_trivially_copyable_v<MapSlot>);
+    if (!m_tiles.Allocate(kCells) || !m_objects.Allocate(kCells) || !m_blocks.Allocate(kCells) ||
+        !m_areas.Allocate(kCells) || !m_helps.Allocate(kCells) || !m_cells.Allocate(kCells) ||
+        !m_tileLists.Allocate(kCells))
+        throw std::bad_alloc();
     // Ground: plain tile 1 with a random variant everywhere, so an unloaded map still draws.
     for (int x = 0; x < kMaxWidth; ++x)
         for (int y = 0; y < kMaxHeight; ++y) {
@@ -376,10 +373,12 @@ void CMapGrid::FreeList(MapSlot& slot) {
 }
 
 void CMapGrid::ClearAllLists() {
-    for (int i = 0; i < kColumns * kRows; ++i) {
+    for (int i = m_listLow; i <= m_listHigh; ++i) {
         if (m_cells[i].occupants || m_cells[i].main) FreeList(m_cells[i]);
         if (m_tileLists[i].occupants || m_tileLists[i].main) FreeList(m_tileLists[i]);
     }
+    m_listLow = kColumns * kRows;
+    m_listHigh = -1;
 }
 
 namespace {
@@ -411,6 +410,7 @@ void CMapGrid::AddToCell(int x, int y, CCharacter* c, int mode) {
     if (!c || !IsCellInside(x, y)) return;
     c->cur_x = x;
     c->cur_y = y;
+    NoteList(Index(x, y));
     MapSlot& slot = m_cells[Index(x, y)];
     if (mode == 2) {
         slot.main = c;
@@ -452,6 +452,7 @@ void CMapGrid::MoveToTile(int x, int y, CCharacter* c, int mode) {
     c->cur_y2 = ty;
     c->m_onTile = 0;
     if (!InStorage(tx, ty)) return;
+    NoteList(Index(tx, ty));
     MapSlot& slot = m_tileLists[Index(tx, ty)];
     if (mode == 2)
         slot.main = c;
@@ -462,6 +463,7 @@ void CMapGrid::MoveToTile(int x, int y, CCharacter* c, int mode) {
 
 void CMapGrid::AppendToTile(int x, int y, CCharacter* c) {
     if (!c || !InStorage(x, y)) return;
+    NoteList(Index(x, y));
     Append(m_tileLists[Index(x, y)], c);
     c->m_onTile = 1;
 }
@@ -678,12 +680,12 @@ bool CMapGrid::LoadFiles(const char* name) {
     }
 
     SetSize(w, h);
-    ReadLayer(mapPath, m_tiles, &w, &h, false, why, sizeof why);
-    ReadLayer(objPath, m_objects, &w, &h, false, why, sizeof why);
+    ReadLayer(mapPath, m_tiles.data(), &w, &h, false, why, sizeof why);
+    ReadLayer(objPath, m_objects.data(), &w, &h, false, why, sizeof why);
 
     if (FilePath(path, name, stem, "block")) ReadBlocks(path);
-    if (FilePath(path, name, stem, "are")) ReadCellBytes(path, m_areas);
-    if (FilePath(path, name, stem, "hlp")) ReadCellBytes(path, m_helps);
+    if (FilePath(path, name, stem, "are")) ReadCellBytes(path, m_areas.data());
+    if (FilePath(path, name, stem, "hlp")) ReadCellBytes(path, m_helps.data());
 
     std::memset(m_areaNames, 0, sizeof m_areaNames);
     std::memset(m_tipsPending, 1, sizeof m_tipsPending);

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "client/actor/character.h"
+#include "platform/engine/zeroed_array.h"
 
 // One entry of a cell's occupant list or of a tile's draw list.
 struct OccupantNode {
@@ -207,12 +208,13 @@ public:
     uint32_t WorkerSignals() const { return m_signals.load(std::memory_order_acquire); }
     uint32_t WorkerRenders() const { return m_renders.load(std::memory_order_acquire); }
 
-    // Layers.
-    int32_t m_tiles[kColumns * kRows];
-    int32_t m_objects[kColumns * kRows];
-    int32_t m_blocks[kColumns * kRows];
-    uint8_t m_areas[kColumns * kRows];
-    uint8_t m_helps[kColumns * kRows];
+    // Layers, kColumns * kRows cells each. They are taken zeroed from the allocator: a grid is
+    // some sixteen megabytes, most of it never written on a small map.
+    ZeroedArray<int32_t> m_tiles;
+    ZeroedArray<int32_t> m_objects;
+    ZeroedArray<int32_t> m_blocks;
+    ZeroedArray<uint8_t> m_areas;
+    ZeroedArray<uint8_t> m_helps;
     char m_areaNames[kAreaNames][kAreaNameSize] = {};
     uint8_t m_tipsPending[kAreaNames] = {};
     uint8_t m_currentArea = 0;
@@ -226,8 +228,8 @@ public:
     int32_t m_ambientKindCount = 0;
     int32_t m_width = 700, m_height = 500;
     int32_t m_cellWidth = 700, m_cellHeight = 501;
-    MapSlot m_cells[kColumns * kRows];
-    MapSlot m_tileLists[kColumns * kRows];
+    ZeroedArray<MapSlot> m_cells;       // all null: MapSlot{}
+    ZeroedArray<MapSlot> m_tileLists;
     int32_t m_scrollX = 0, m_scrollY = 0;
     std::atomic<int32_t> m_screenOffsetX{0}, m_screenOffsetY{0};
     std::atomic<uint8_t> m_paused{0};
@@ -242,6 +244,13 @@ public:
 
 private:
     static int Index(int x, int y) { return x * kRows + y; }
+    // The range of slot indexes that ever held a character since the lists were last cleared,
+    // so that clearing walks only that range and never reads the untouched rest of the grid.
+    void NoteList(int i) {
+        if (i < m_listLow) m_listLow = i;
+        if (i > m_listHigh) m_listHigh = i;
+    }
+    int32_t m_listLow = kColumns * kRows, m_listHigh = -1;
     int TileIndex(int x, int y) const;   // clamped to W x H
     int CellIndex(int x, int y) const;   // clamped to the cell grid
     // Starts the map worker thread (the grid's constructor).

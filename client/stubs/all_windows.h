@@ -31,8 +31,6 @@
 #include "client/stubs/make_wnd.h"
 #include "client/social/master_sys_friend_wnd.h"
 #include "client/ui/message_wnd.h"
-#include "client/stubs/mobile_bank_safe_wnd.h"
-#include "client/stubs/mobile_bank_wnd.h"
 #include "client/stubs/new_login_wnd.h"
 #include "client/quest/notice_wnd.h"
 #include "client/quest/online_msg_wnd.h"
@@ -68,6 +66,8 @@ class CWorldMapWnd;
 class CGiveWnd;
 class CPawnWnd;
 class CSellWnd;
+class CMobileBankWnd;
+class CMobileBankSafeWnd;
 // The same for the pet capture window and the life-skill windows.
 class CCatchPetWnd;
 class CLifeCsWnd;

@@ -1747,6 +1747,20 @@ void LotteryWheel(ArtWriter& a) {
     a.Button("menu/ernie/play.tca", 36, 36, "GO", kDarkGreen);
 }
 
+// The mobile bank (menu/mobilebank.dat): the exchange's back with its two boxes and the security
+// time's back with its hours and minutes boxes drawn in.
+void MobileBank(ArtWriter& a) {
+    a.Use("menu/mobilebank.dat");
+    IndexedImage bank = IndexedImage::LabelledBox(240, 340, Cube(0, 1, 1), kGold, "");
+    bank.FillRect(81, 208, 34, 22, Cube(0, 0, 0));
+    bank.FillRect(152, 208, 24, 22, Cube(0, 0, 0));
+    a.Still("menu/mobilebank/bank.tcb", bank);
+    IndexedImage safe = IndexedImage::LabelledBox(250, 350, Cube(0, 1, 1), kGold, "");
+    safe.FillRect(110, 290, 29, 22, Cube(0, 0, 0));
+    safe.FillRect(174, 290, 24, 22, Cube(0, 0, 0));
+    a.Still("menu/mobilebank/security_time.tcb", safe);
+}
+
 // The mystery chest: the back with the 26 ring slots and three reel openings, the decoration's
 // five sparks, the colour button's five frames, the reel frames, the ten digits, the ring
 // highlight and the three slot marks (the purple one's name holds a blank, as the game's does).
@@ -1838,6 +1852,7 @@ PackSet BuildPacks() {
     BookWindow(a);
     LotteryWheel(a);
     MysteryChest(a);
+    MobileBank(a);
     AddHelpFiles(packs["help.dat"]);
     AddMapPack(packs, "map/0080", DemoMap());
     AddMapPack(packs, "map/0012", WalkMap());

@@ -818,6 +818,9 @@ const std::map<int, std::string>& Texts() {
         // colour letter) and the spin button.
         {153, "YPlay the wheel"},  // after ESC: its first letter is the colour
         {154, "Spin"},
+        // The mobile bank's titles: the security time and the ingot exchange.
+        {849, "Account safety time"},
+        {850, "Ingot exchange"},
     };
     return texts;
 }
