@@ -38,7 +38,6 @@
 #include "client/social/org_state_wnd.h"
 #include "client/social/org_wnd.h"
 #include "client/character/person_wnd.h"
-#include "client/stubs/pet_cmd_wnd.h"
 #include "client/character/pet_exchange_wnd.h"
 #include "client/character/pet_quality_wnd.h"
 #include "client/items/progress_wnd.h"
@@ -68,7 +67,8 @@ class CPawnWnd;
 class CSellWnd;
 class CMobileBankWnd;
 class CMobileBankSafeWnd;
-// The same for the pet capture window and the life-skill windows.
+// The same for the pet command bar, the pet capture window and the life-skill windows.
+class CPetCmdWnd;
 class CCatchPetWnd;
 class CLifeCsWnd;
 class CLifeMakeWnd;
