@@ -92,24 +92,9 @@ void DrawFrame(WCanvas& canvas, CAnimation& anim, int n, int x, int y, int alpha
 }
 
 // The button actions (run on the bar through the buttons' callbacks).
-int AttackClick(void*, int, int) {
-    if (CPetCmdWnd* b = Bar()) b->CommandAttack();
-    return 1;
-}
-int FollowClick(void*, int, int) {
-    if (CPetCmdWnd* b = Bar()) b->CommandFollow();
-    return 1;
-}
-int WaitClick(void*, int, int) {
-    if (CPetCmdWnd* b = Bar()) b->CommandWait();
-    return 1;
-}
-int FollowRightClick(void*, int, int) {
-    if (CPetCmdWnd* b = Bar()) b->SendFollowCode();
-    return 1;
-}
-int WaitRightClick(void*, int, int) {
-    if (CPetCmdWnd* b = Bar()) b->SendWaitCode();
+template <void (CPetCmdWnd::*Command)()>
+int BarAction(void*, int, int) {
+    if (CPetCmdWnd* b = Bar()) (b->*Command)();
     return 1;
 }
 template <int Mode>
@@ -138,11 +123,11 @@ CPetCmdWnd::CPetCmdWnd(void*, int, int, int, int) {
             }
             m_cmdButtons[i] = b;
         }
-        m_cmdButtons[kAttack]->CMemberCallback::Set(AttackClick, 0);
-        m_cmdButtons[kFollow]->CMemberCallback::Set(FollowClick, 0);
-        m_cmdButtons[kWait]->CMemberCallback::Set(WaitClick, 0);
-        m_cmdButtons[kFollow]->SetMethod(FollowRightClick, 0);
-        m_cmdButtons[kWait]->SetMethod(WaitRightClick, 0);
+        m_cmdButtons[kAttack]->CMemberCallback::Set(BarAction<&CPetCmdWnd::CommandAttack>, 0);
+        m_cmdButtons[kFollow]->CMemberCallback::Set(BarAction<&CPetCmdWnd::CommandFollow>, 0);
+        m_cmdButtons[kWait]->CMemberCallback::Set(BarAction<&CPetCmdWnd::CommandWait>, 0);
+        m_cmdButtons[kFollow]->SetMethod(BarAction<&CPetCmdWnd::SendFollowCode>, 0);
+        m_cmdButtons[kWait]->SetMethod(BarAction<&CPetCmdWnd::SendWaitCode>, 0);
         m_cmdButtons[kAttackMode]->SetMethod(ModeRightClick<1>, 0);
         m_cmdButtons[kDefendMode]->SetMethod(ModeRightClick<2>, 0);
         m_cmdButtons[kPassiveMode]->SetMethod(ModeRightClick<0>, 0);
