@@ -45,6 +45,8 @@ constexpr ButtonPlace kPlaces[CPetCmdWnd::kButtonCount] = {
 };
 
 CPetCmdWnd* Bar() { return g_winGame ? g_winGame->m_petCmdWnd : nullptr; }
+// The HUD is raised while the game screen's lower bar is in view (it slides the bar along).
+bool HudRaised() { return g_winGame && g_winGame->m_barShown; }
 
 void SendLine(const char* format, auto... args) {
     char line[128];
@@ -161,8 +163,8 @@ int CPetCmdWnd::Reset(int) {
     m_width = m_background.m_width;
     m_height = m_background.m_height;
     for (int32_t& k : m_skillIndex) k = -1;
-    // The HUD starts lowered: the bar sits above its lower edge.
-    SetY(m_y + kLoweredShift);
+    // With the HUD lowered the bar sits 45 pixels lower.
+    if (!HudRaised()) SetY(m_y + kLoweredShift);
     LoadSkillIcons();
     m_dirty = 1;
     return 1;
@@ -170,7 +172,7 @@ int CPetCmdWnd::Reset(int) {
 
 void CPetCmdWnd::Show(bool open) {
     if (open) {
-        SetY(kRaisedY + kLoweredShift);
+        SetY(HudRaised() ? kRaisedY : kRaisedY + kLoweredShift);
         m_hiding = m_showing = m_hidden = 0;
         m_slide = 0;
         m_toggle = m_hideButton;

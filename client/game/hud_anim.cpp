@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "client/actor/hero.h"
+#include "client/character/pet_cmd_wnd.h"
 #include "client/game/win_game.h"
 #include "client/shell/main_window.h"
 #include "client/ui/draw_guard.h"
@@ -144,14 +145,7 @@ void CWinGame::StepHudSlides() {
             }
         if (m_petCmdWnd) m_petCmdWnd->ShiftY(bar * kPetBarShift);
     }
-
-    // The pet command bar's own slide.
-    const int pet = StepSlide(&m_petBarSlideIn, &m_petBarSlideOut, &m_petBarOffset, kBarSlide, false, &ended);
-    if (ended) {
-        m_petBarHidden = pet > 0 ? 1 : 0;
-        m_dirty = 1;
-    }
-    if (pet != 0 && m_petCmdWnd) m_petCmdWnd->ShiftY(pet * kPetBarShift);
+    // (The pet command bar's own hide and show slide is the bar's: it steps it as it draws.)
 
     // The menu column moves 56 pixels to the right and back, 4 a frame.
     const int menu = StepSlide(&m_menuSlideIn, &m_menuSlideOut, &m_menuSlideOffset, kMenuSlide, true, &ended);

@@ -381,9 +381,6 @@ public:
     int32_t m_chatAreaOffset = 0;
     int32_t m_channelHover = -1;
     char m_privateTargetHint[8] = "ID";
-    // The pet command bar's slide (its bar moves 3 pixels a frame while the offset moves 4).
-    uint8_t m_petBarSlideIn = 0, m_petBarSlideOut = 0, m_petBarHidden = 0;
-    int32_t m_petBarOffset = 0;
     // The end of the hero's public cooldown after a skill used locally (millisecond clock).
     uint32_t m_publicCooldownEnd = 0;
     // The row's animations: the automatic skill and the item in use advance every third frame.

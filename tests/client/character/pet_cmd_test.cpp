@@ -20,6 +20,8 @@ protected:
     void SetUp() override {
         PersonWindow::SetUp();
         if (!g_winGame->m_cursor) g_winGame->m_cursor = new CMouseCursor();
+        // The HUD lowered: the bar opens at 547.
+        g_winGame->m_barShown = 0;
         m_monster.id = 0x7001;
         m_player.id = 0x7002;
         m_player.is_player = 1;
@@ -39,6 +41,7 @@ protected:
     }
     void TearDown() override {
         g_selectedCharacter = nullptr;
+        g_winGame->m_barShown = 1;
         PersonWindow::TearDown();
     }
     static void HeroPet(int sub, int32_t id, const Bytes& rest) {

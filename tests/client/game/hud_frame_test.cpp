@@ -77,12 +77,6 @@ TEST_F(HudFrameTest, TheLowerBarAndTheMenuColumnSlideFourPixelsAFrame) {
     EXPECT_EQ(g.m_menuSlideOut, 0);
     g.StepHudSlides();   // nothing more moves
     EXPECT_EQ(g.m_menuColumn[5]->m_x, 759 + 56);
-
-    // The pet command bar's own slide stops at 60 and hides the bar.
-    g.m_petBarSlideOut = 1;
-    for (int frame = 0; frame < 15; ++frame) g.StepHudSlides();
-    EXPECT_EQ(g.m_petBarOffset, 60);
-    EXPECT_EQ(g.m_petBarHidden, 1);
 }
 
 TEST_F(HudFrameTest, TheTeamButtonJumpsForTwoFramesOfTenAndTheMailButtonBlinksEveryTwenty) {

@@ -1329,12 +1329,12 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
         "+1500 click left 330 362\n"
         "+300 key ENTER\n"
         "+0 until " + serverLog + " demo: entered the game as Ardent\n"
-        // The pet command bar (x 404, y 547): F2 follows, a right click on follow only sends the
+        // The pet command bar (x 404, y 502 above the raised HUD): F2 follows, a right click on follow only sends the
         // code, Roar's slot uses it at once and a right click asks for its automatic use.
         "+1500 key F2\n" + line("pet 3001# 12 5") +
-        "+300 click right 457 564\n" + line("pet 3001# 12") +
-        "+300 click left 522 564\n" + line("pf5 580016") +
-        "+300 click right 522 564\n" + line("pet 3001# ski 580016") +
+        "+300 click right 457 519\n" + line("pet 3001# 12") +
+        "+300 click left 522 519\n" + line("pf5 580016") +
+        "+300 click right 522 519\n" + line("pet 3001# ski 580016") +
         "+300 move 400 300\n"
         "+300 shot " + picture(5) + "\n"
         "+200 key PRINTSCREEN\n"
@@ -1454,10 +1454,10 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
     ASSERT_TRUE(petBar.Valid());
     auto yellow = [](int r, int g, int b) { return r > 0xD0 && g > 0xD0 && b < 0x40; };
     auto orange = [](int r, int g, int b) { return r > 0xD0 && g > 0x60 && g < 0xB0 && b < 0x40; };
-    EXPECT_GT(petBar.CountIn(441, 548, 474, 581, yellow), 20);
-    EXPECT_GT(petBar.CountIn(513, 548, 546, 581, orange), 200);
+    EXPECT_GT(petBar.CountIn(441, 503, 474, 536, yellow), 20);
+    EXPECT_GT(petBar.CountIn(513, 503, 546, 536, orange), 200);
     auto light = [](int r, int g, int b) { return r > 0xB0 && g > 0xB0 && b > 0xB0; };   // drawn at alpha 200
-    EXPECT_GT(petBar.CountIn(405, 548, 438, 581, light), 10);
+    EXPECT_GT(petBar.CountIn(405, 503, 438, 536, light), 10);
 }
 
 }  // namespace
@@ -3451,10 +3451,10 @@ namespace {
 
 // The lottery wheel and the guide book (lottery.scenario). The wheel opens in its small layout
 // at (300, 170) with eight prizes; resting on a slot asks for its prize; play asks for the draw,
-// the server spins it and names marker 3 while three bag updates follow, and once it has landed
-// a right click closes it. The menu column's dictionary button opens the book at (185, 130) on
-// its first page; next shows the second; the level typed into the field goes out with the
-// level button; the bonus button asks for the bonus draw, to which the server answers with a
+// the server spins it and names marker 3 while three bag updates follow; an Esc while it turns
+// leaves it (and opens the quit window, which a second Esc hides), and once it has landed Esc
+// closes it. The menu column's dictionary button opens the book at (185, 130) on its first
+// page; next shows the second; the level typed into the field goes out with the level button; the bonus button asks for the bonus draw, to which the server answers with a
 // mystery chest game.
 TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndAsks) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/lottery.scenario");
@@ -3468,8 +3468,13 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
         "+300 move 332 218\n" + until + "zgdict rock ? \n"
         "+300 move 398 273\n+200 click left 398 273\n" + until + "openbox\n"
         "+800 key PRINTSCREEN\n" + shot + "wheel-spinning.png\n"
+        // Esc while it turns: the wheel may not close, so Esc goes on (no other window: the quit
+        // window opens) and a second Esc hides the quit window.
+        "+100 key ESCAPE\n+300 key ESCAPE\n"
         "+6000 key PRINTSCREEN\n" + shot + "wheel-landed.png\n"
-        "+300 move 400 300\n+200 click right 400 300\n"
+        // Landed, Esc closes it.
+        "+300 key ESCAPE\n"
+        "+600 key PRINTSCREEN\n"
         "+600 move 765 225\n+200 click left 765 225\n" + until + "zgdict open\n"
         "+1200 key PRINTSCREEN\n" + shot + "book.png\n"
         "+300 move 570 412\n+200 click left 570 412\n"
@@ -3497,15 +3502,17 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
                                                "zgdict xxy_bonus", "boxbonus 888 "}))
         << seen;
     const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 8u);
+    ASSERT_EQ(names.size(), 9u);
     std::vector<Screenshot> s;
     for (const std::string& n : names) s.push_back(Screenshot{ReadText(n)});
     for (const Screenshot& one : s) ASSERT_TRUE(one.Valid());
-    const Screenshot &loaded = s[0], &spinning = s[1], &landed = s[2], &book = s[3], &second = s[4], &turning = s[5],
-                     &finished = s[6], &closed = s[7];
+    const Screenshot &loaded = s[0], &spinning = s[1], &landed = s[2], &wheelGone = s[3], &book = s[4], &second = s[5],
+                     &turning = s[6], &finished = s[7], &closed = s[8];
     // The highlight moves over the ring; once landed, the other prizes fade.
     EXPECT_TRUE(spinning.DiffersIn(loaded, 300, 200, 500, 350));
     EXPECT_TRUE(landed.DiffersIn(spinning, 300, 200, 500, 350));
+    // The Esc during the spin left the wheel there; the Esc after the landing took it away.
+    EXPECT_TRUE(wheelGone.DiffersIn(landed, 300, 200, 500, 350));
     // The book's page (x 209..580, y 287..377), and the second page differs from the first.
     EXPECT_GT(book.BrightIn(209, 287, 580, 377), 50);
     EXPECT_TRUE(second.DiffersIn(book, 209, 287, 580, 377));
