@@ -111,11 +111,7 @@ void CFindBoxesWnd::DrawBoxTexts(WCanvas& canvas, const char* title, const char*
 }
 
 int CFindBoxesWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
-    CancelCursorModeUnlessKept();
-    if (CImageButton* b = ButtonAt(LocalX(lParam), LocalY(lParam))) {
-        HoverButton(b, m_x, m_y, wParam, lParam);
-        return 1;
-    }
+    if (HoverButtonUnderMouse(wParam, lParam)) return 1;
     return 0;
 }
 
