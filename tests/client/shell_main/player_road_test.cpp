@@ -1541,8 +1541,9 @@ TEST_F(PlayerRoad, MessagesShowInTheNoticeBoxTheBannerAndTheOnlineMessageWindow)
     // The second message opens it again; a right click closes it.
     EXPECT_GT(shots[4].BrightIn(297, 168, 642, 436), 50);
     EXPECT_EQ(shots[5].BrightIn(297, 168, 360, 405) + shots[5].BrightIn(460, 168, 540, 405), 0);
-    // The banner's white text and its yellow emote scroll in at the top (180..600, 26..54).
-    auto yellow = [](int r, int g, int b) { return r > 0xC0 && g > 0xC0 && b < 0x60; };
+    // The banner's white text and its emote (a yellow or a gold frame) scroll in at the top
+    // (180..600, 26..54).
+    auto yellow = [](int r, int g, int b) { return r > 0xC0 && g > 0x90 && b < 0x60; };
     EXPECT_GT(shots[6].BrightIn(180, 26, 600, 54), shots[3].BrightIn(180, 26, 600, 54) + 30);
     EXPECT_GT(shots[6].CountIn(180, 26, 600, 54, yellow), 20);
     // The hint panels (589..749 x 475..535) stand above the lower bar, then are gone.
