@@ -14,6 +14,7 @@
 #include "client/ui/button.h"
 #include "client/ui/dialog_services.h"
 #include "client/ui/edit_box.h"
+#include "client/ui/game_area.h"
 #include "client/ui/game_window.h"
 #include "client/ui/hover_box.h"
 #include "client/ui/input_focus.h"
@@ -41,6 +42,9 @@ constexpr int kLineRegionNames = 800, kLineHintPlace = 813, kLineHintWalk = 814,
 // Indexes of the game screen's map marks.
 constexpr int kMateMark = 4, kNpcPositionMark = 7, kPlaceMark1 = 8, kExitMark = 24, kPetMark = 25;
 
+// Where the game area lies on the canvas: every position drawn is relative to it.
+constexpr int g_ox = kGameAreaOriginX, g_oy = kGameAreaOriginY;
+
 int MouseX(LPARAM p) { return int(int16_t(uint16_t(p & 0xFFFF))); }
 int MouseY(LPARAM p) { return int(int16_t(uint16_t((p >> 16) & 0xFFFF))); }
 
@@ -48,7 +52,7 @@ int MouseY(LPARAM p) { return int(int16_t(uint16_t((p >> 16) & 0xFFFF))); }
 void DrawPicture(WCanvas& canvas, CPicture& picture, int x, int y, int alpha = 255) {
     if (!Loaded(picture)) return;
     picture.m_sprite.SetUserData(alpha);
-    canvas.SetPos(x, y).Draw(picture.m_sprite, kDrawBlend);
+    canvas.SetPos(g_ox + x, g_oy + y).Draw(picture.m_sprite, kDrawBlend);
 }
 
 // A picture centred on a point.
@@ -64,7 +68,7 @@ void DrawAnimation(WCanvas& canvas, CAnimation& anim, int32_t& counter, int rate
     CPooledSprite& frame = anim.m_frames[counter / rate];
     if (++counter >= wrap) counter = 0;
     frame.SetUserData(alpha);
-    canvas.SetPos(x, y).Draw(frame, kDrawBlend);
+    canvas.SetPos(g_ox + x, g_oy + y).Draw(frame, kDrawBlend);
 }
 
 WFont* NormalFont() {
@@ -88,7 +92,7 @@ int TextWidth(CTextTarget& t, WFont* font, const char* text, size_t length) {
 }
 
 void PlainText(int x, int y, const char* text, int colour) {
-    if (CMainWindowText* t = MainWindowText()) t->DrawPlainText(x, y, text, colour);
+    if (CMainWindowText* t = MainWindowText()) t->DrawPlainText(g_ox + x, g_oy + y, text, colour);
 }
 
 // A hint line: centred, in bold orange over a black copy one pixel lower and to the right.
@@ -135,7 +139,7 @@ void CWorldMapWnd::Tick(uint32_t now) {
 void CWorldMapWnd::Draw(WCanvas& canvas) {
     Tick(timeGetTime());
     if (m_redraw) canvas.SetChange(1);
-    if (m_buttons[kClose]) m_buttons[kClose]->Draw(canvas, 0, 0, kButtonAlpha);
+    if (m_buttons[kClose]) m_buttons[kClose]->Draw(canvas, g_ox, g_oy, kButtonAlpha);
     const bool overview = m_selectedRegion < 0 && !m_mapViewOpen;
     if (overview && m_heroRegion >= 0 && m_heroRegion < kRegions)
         DrawAnimation(canvas, m_heroMarker, m_heroMarkerTick, 3, m_regions[m_heroRegion].labelX,
@@ -147,7 +151,7 @@ void CWorldMapWnd::Draw(WCanvas& canvas) {
     else
         DrawOverview(canvas);
     WAlphaBitmap& back = m_overviewBackground ? m_overviewBack : m_regionBack;
-    if (back.IsValid()) canvas.SetPos(0, 0).Draw(back, kDrawOpaque);
+    if (back.IsValid()) canvas.SetPos(g_ox, g_oy).Draw(back, kDrawOpaque);
     m_redraw = 0;
 }
 
@@ -159,7 +163,7 @@ void CWorldMapWnd::DrawInfoText(WCanvas& canvas, int x0, int y) {
     int x = x0 + (20 - length) / 2 * 8;
     for (size_t i = 0, step = 1; i < size_t(length); i += step) {
         const unsigned code = CharAt(g_regionInfoText, size_t(length), i, &step);
-        t.DrawGlyph(font, code, Rgb888ToRgb565(kInfoColours[(i / 2) % 6]), x, y, kDrawGlyph);
+        t.DrawGlyph(font, code, Rgb888ToRgb565(kInfoColours[(i / 2) % 6]), g_ox + x, g_oy + y, kDrawGlyph);
         x += 8 * int(step);
     }
 }
@@ -174,7 +178,7 @@ void CWorldMapWnd::DrawLabel(WCanvas& canvas, const char* text, int x, int y) {
     WFont* font = LabelFont();
     int w = TextWidth(t, font, shown, std::strlen(shown)) + 12, h = (font ? t.FontHeight(font) : 12) + 8;
     CPicture* f = g_winGame->m_balloonFrame;
-    DrawNineSlice(&canvas, x, y, &w, &h, f[1], f[5], f[2], f[7], f[0], f[8], f[4], f[6], f[3]);
+    DrawNineSlice(&canvas, g_ox + x, g_oy + y, &w, &h, f[1], f[5], f[2], f[7], f[0], f[8], f[4], f[6], f[3]);
 }
 
 void CWorldMapWnd::DrawAreaName(WCanvas& canvas) {
@@ -224,15 +228,15 @@ void CWorldMapWnd::DrawTips(WCanvas& canvas, const char* text, int x, int y, int
                 penX += 7;
                 continue;
             }
-            const int advance = t.DrawGlyph(font, code, pixel, penX, py, kDrawGlyph);
-            t.DrawGlyph(font, code, pixel, penX + 1, py + 1, kDrawGlyph);
+            const int advance = t.DrawGlyph(font, code, pixel, g_ox + penX, g_oy + py, kDrawGlyph);
+            t.DrawGlyph(font, code, pixel, g_ox + penX + 1, g_oy + py + 1, kDrawGlyph);
             penX += advance;
         }
     }
     if (!g_winGame || m_tipsLines <= 0) return;
     int w = m_tipsWidth + 20, h = m_tipsLines * lineHeight + 10;
     CPicture* f = g_winGame->m_balloonFrame;
-    DrawNineSlice(&canvas, x, y, &w, &h, f[1], f[5], f[2], f[7], f[0], f[8], f[4], f[6], f[3]);
+    DrawNineSlice(&canvas, g_ox + x, g_oy + y, &w, &h, f[1], f[5], f[2], f[7], f[0], f[8], f[4], f[6], f[3]);
 }
 
 void CWorldMapWnd::DrawHints(WCanvas&) {
@@ -261,7 +265,7 @@ void CWorldMapWnd::DrawMapView(WCanvas& canvas) {
         DrawPicture(canvas, m_overlord, 180, 30);
     }
     // 2-3: the way back and the typed cell.
-    if (m_shownRegion >= 0 && m_buttons[kBackToRegion]) m_buttons[kBackToRegion]->Draw(canvas, 0, 0, kButtonAlpha);
+    if (m_shownRegion >= 0 && m_buttons[kBackToRegion]) m_buttons[kBackToRegion]->Draw(canvas, g_ox, g_oy, kButtonAlpha);
     if (m_markerX >= 0 && m_markerY >= 0) DrawAnimation(canvas, m_typedMarker, m_typedMarkerTick, 3, m_markerX, m_markerY);
     // 4: the hover labels.
     if (!altDown) {
@@ -278,7 +282,7 @@ void CWorldMapWnd::DrawMapView(WCanvas& canvas) {
         CImageButton* toggle = m_buttons[m_tipsExpanded ? kTipsCollapse : kTipsExpand];
         if (toggle) {
             toggle->SetPosition(15, 14);
-            toggle->Draw(canvas, 0, 0, kButtonAlpha);
+            toggle->Draw(canvas, g_ox, g_oy, kButtonAlpha);
         }
         DrawTips(canvas, m_tips, 12, 10, kWhite);
     }
@@ -353,9 +357,9 @@ void CWorldMapWnd::DrawMapView(WCanvas& canvas) {
         }
     }
     // 15: the coordinate entry and the map.
-    if (m_buttons[kGo]) m_buttons[kGo]->Draw(canvas, 0, 0, kButtonAlpha);
-    if (m_xBox) m_xBox->DrawAt(canvas, 0, 0, 0);
-    if (m_yBox) m_yBox->DrawAt(canvas, 0, 0, 0);
+    if (m_buttons[kGo]) m_buttons[kGo]->Draw(canvas, g_ox, g_oy, kButtonAlpha);
+    if (m_xBox) m_xBox->DrawAt(canvas, g_ox, g_oy, 0);
+    if (m_yBox) m_yBox->DrawAt(canvas, g_ox, g_oy, 0);
     DrawPicture(canvas, m_xyBack, 15, 496);
     DrawPicture(canvas, m_mapPicture, 0, 0);
 }
@@ -366,13 +370,13 @@ void CWorldMapWnd::DrawRegionView(WCanvas& canvas) {
         DrawInfoText(canvas, 500, 60);
         DrawPicture(canvas, m_overlord, 450, 50);
     }
-    if (m_buttons[kBackToOverview]) m_buttons[kBackToOverview]->Draw(canvas, 0, 0, kButtonAlpha);
+    if (m_buttons[kBackToOverview]) m_buttons[kBackToOverview]->Draw(canvas, g_ox, g_oy, kButtonAlpha);
     static constexpr int kArrows[4] = {kUp, kDown, kLeft, kRight};
     for (int d = 0; d < 4; ++d)
-        if (Neighbour(r, d) >= 0 && m_buttons[kArrows[d]]) m_buttons[kArrows[d]]->Draw(canvas, 0, 0, kButtonAlpha);
+        if (Neighbour(r, d) >= 0 && m_buttons[kArrows[d]]) m_buttons[kArrows[d]]->Draw(canvas, g_ox, g_oy, kButtonAlpha);
     CPicture& picture = m_regionPictures[r];
     if (!Loaded(picture)) return;
-    if (m_buttons[kSmallClose]) m_buttons[kSmallClose]->Draw(canvas, 0, 0, kButtonAlpha);
+    if (m_buttons[kSmallClose]) m_buttons[kSmallClose]->Draw(canvas, g_ox, g_oy, kButtonAlpha);
     PlainText(136, 86, LanguageLine(kLineRegionNames + r), kRed);
     std::vector<SubMapRecord>& list = m_subMaps[r];
     if (m_hoveredSubMap >= 0 && size_t(m_hoveredSubMap) < list.size()) {
