@@ -34,6 +34,8 @@
 #include "client/items/life_make_wnd.h"
 #include "client/items/met_comp_wnd.h"
 #include "client/social/social_windows.h"
+#include "client/character/catch_pet_wnd.h"
+#include "client/character/pet_cmd_wnd.h"
 #include "client/trade/exchange_wnd.h"
 #include "client/trade/give_wnd.h"
 #include "client/trade/mobile_bank_safe_wnd.h"
@@ -512,41 +514,6 @@ void CWinGame::CreateChatLists() {
 void CWinGame::ClearMenuSlide() {
     m_menuSlideOffset = 0;
     m_menuSlideOut = m_menuSlideIn = m_menuHidden = 0;
-}
-
-int CWinGame::OnChar(int character, LPARAM keyData) {
-    const bool typing = g_focusedInput != nullptr || ChatLineHasFocus();
-    // An open trade hears every character (it takes Esc).
-    if (m_exchangeWnd && m_exchangeWnd->IsOpen()) m_exchangeWnd->OnChar(character);
-    if (!typing) {
-        // X cancels an open trade, unless the cursor waits for a trade partner.
-        constexpr int kTradeTargetMode = 5;
-        if ((character == 'X' || character == 'x') && m_exchangeWnd && m_exchangeWnd->IsOpen() &&
-            !(m_cursor && m_cursor->m_mode == kTradeTargetMode)) {
-            OnExchangeCancel();
-            return -1;
-        }
-        const int page = character == 'W' || character == 'w'   ? 0
-                         : character == 'R' || character == 'r' ? 1
-                         : character == 'B' || character == 'b' ? 2
-                                                                : -1;
-        if (page >= 0) {
-            TogglePersonWnd(page, false);
-            return -1;
-        }
-        if (character == 'F' || character == 'f') {
-            OnFriendKey();
-            return -1;
-        }
-        if (character == 'P' || character == 'p' || character == 'V' || character == 'v') {
-            // The skill window, made on first use; its menu button stops asking for attention.
-            if (m_menuAttention) m_menuAttention[2] = 0;
-            if (!m_skillWnd) m_skillWnd = new CSkillWnd(g_hInstance, 0, 0, 0, 0);
-            m_skillWnd->Show(!m_skillWnd->IsOpen());
-            return -1;
-        }
-    }
-    return Input("OnChar", WPARAM(character), keyData);
 }
 
 void CWinGame::Show(bool show) {

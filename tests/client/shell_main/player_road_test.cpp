@@ -1327,7 +1327,16 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
         "+1500 click left 330 362\n"
         "+300 key ENTER\n"
         "+0 until " + serverLog + " demo: entered the game as Ardent\n"
-        "+1500 text R\n"
+        // The pet command bar (x 404, y 547): F2 follows, a right click on follow only sends the
+        // code, Roar's slot uses it at once and a right click asks for its automatic use.
+        "+1500 key F2\n" + line("pet 3001# 12 5") +
+        "+300 click right 457 564\n" + line("pet 3001# 12") +
+        "+300 click left 522 564\n" + line("pf5 580016") +
+        "+300 click right 522 564\n" + line("pet 3001# ski 580016") +
+        "+300 move 400 300\n"
+        "+300 shot " + picture(5) + "\n"
+        "+200 key PRINTSCREEN\n"
+        "+300 text R\n"
         "+500 click left " + row1 + "\n"
         "+300 click left " + at_(267, 291) + "\n"   // the 1st attribute's plus, twice
         "+300 click left " + at_(267, 291) + "\n"
@@ -1392,14 +1401,16 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
                              "line: pet 3001# free\n", "line: pet 3001# rename Bob\n", "line: desc pf 10001\n",
                              "line: use 77# pet 3001#\n", "line: org status\n", "line: org info 2007\n",
                              "line: org appoint 2007.2\n", "line: org banish 2007\n", "line: friend + 2007\n",
-                             "line: org joinlist\n", "line: org note\n", "line: leave_tribe\n", "line: org stutus\n"}) {
+                             "line: org joinlist\n", "line: org note\n", "line: leave_tribe\n", "line: org stutus\n",
+                             "line: pet 3001# 12 5\n", "line: pet 3001# 12\n", "line: pf5 580016\n",
+                             "line: pet 3001# ski 580016\n"}) {
         const size_t found = seen.find(sent);
         EXPECT_NE(found, std::string::npos) << sent << seen;
         EXPECT_EQ(seen.find(sent, found + 1), std::string::npos) << sent;
     }
     const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 5u) << seen;
-    const Screenshot page{ReadText(names[0])}, quality{ReadText(names[1])};
+    ASSERT_EQ(names.size(), 6u) << seen;
+    const Screenshot page{ReadText(names[1])}, quality{ReadText(names[2])};
     ASSERT_TRUE(page.Valid() && quality.Valid());
     // The page: the three names in the list and Ash's values beside them.
     EXPECT_GT(page.BrightIn(490 + 20, 48 + 116, 490 + 90, 48 + 164), 30);
@@ -1416,7 +1427,7 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
     EXPECT_GT(red, 3);
 
     // The organisation page's sub-pages (window points).
-    const Screenshot members{ReadText(names[2])}, joins{ReadText(names[3])}, note{ReadText(names[4])};
+    const Screenshot members{ReadText(names[3])}, joins{ReadText(names[4])}, note{ReadText(names[5])};
     ASSERT_TRUE(members.Valid() && joins.Valid() && note.Valid());
     auto in = [](const Screenshot& s, int l, int t, int r, int b, auto test) { return s.CountIn(490 + l, 48 + t, 490 + r, 48 + b, test); };
     auto bar = [](int r, int g, int b) { return r > 0xD0 && g > 0x70 && g < 0xA0 && b < 0x60; };
@@ -1434,6 +1445,17 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
     EXPECT_EQ(in(joins, 22, 366, 276, 382, white), 0);
     // The note: three lines.
     for (int k = 0; k < 3; ++k) EXPECT_GT(in(note, 20, 312 + 14 * k, 276, 326 + 14 * k, white), 5) << k;
+
+    // The pet command bar: the follow state's yellow marker, Roar's orange icon in the first
+    // skill slot and the white lettering of the attack button.
+    const Screenshot petBar{ReadText(names[0])};
+    ASSERT_TRUE(petBar.Valid());
+    auto yellow = [](int r, int g, int b) { return r > 0xD0 && g > 0xD0 && b < 0x40; };
+    auto orange = [](int r, int g, int b) { return r > 0xD0 && g > 0x60 && g < 0xB0 && b < 0x40; };
+    EXPECT_GT(petBar.CountIn(441, 548, 474, 581, yellow), 20);
+    EXPECT_GT(petBar.CountIn(513, 548, 546, 581, orange), 200);
+    auto light = [](int r, int g, int b) { return r > 0xB0 && g > 0xB0 && b > 0xB0; };   // drawn at alpha 200
+    EXPECT_GT(petBar.CountIn(405, 548, 438, 581, light), 10);
 }
 
 }  // namespace
@@ -1682,9 +1704,9 @@ TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithout
     constexpr int kRestMs = 11000;
     std::string script = "+2500 move 96 302\n+300 shot " + g + "/start.png\n+500 shot " + g + "/still.png\n";
     for (int leg = 0; leg < kLegs; ++leg) {
-        // The way back is clicked left of the cell's middle: the HUD's menu column takes presses
-        // from x 760 on.
-        const int x = leg < 2 ? 432 - 48 * kLegCells + 18 : 432 + 48 * kLegCells - 9;
+        // The way back is clicked left of the cell's middle: the HUD's menu column (x 759 on) shows
+        // its tooltip over the ground while the mouse rests on it.
+        const int x = leg < 2 ? 432 - 48 * kLegCells + 18 : 432 + 48 * kLegCells - 18;
         const std::string stem = g + "/leg" + std::to_string(leg);
         script += "+300 move " + std::to_string(x) + " 302\n+100 click left " + std::to_string(x) + " 302\n+0 shot " + stem +
                   ".png " + std::to_string(kFrames) + "\n+" + std::to_string(kRestMs) + " shot " + stem + "-rest.png\n";
@@ -1704,7 +1726,7 @@ TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithout
     HeroTile(map, &heroTx, &heroTy);
     // On the screen: the hero's figure stands still while the world moves under it, and the
     // pointer is where the script put it.
-    const int pointers[] = {96, 432 - 48 * kLegCells + 18, 432 + 48 * kLegCells - 9};
+    const int pointers[] = {96, 432 - 48 * kLegCells + 18, 432 + 48 * kLegCells - 18};
     const auto screenMasked = [&](int x, int y) {
         if (OnHeroFigure(x, y) || OnStatusPanels(x, y)) return true;
         for (int px : pointers)
@@ -3468,6 +3490,47 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
     // click after the end report closes it.
     EXPECT_TRUE(finished.DiffersIn(turning, 284, 235, 488, 291));
     EXPECT_TRUE(closed.DiffersIn(finished, 205, 110, 595, 490));
+}
+
+// The keys scenario as a player plays it: F5 twice at once sends one "act 1", F6 a second later
+// "act 2"; Space sweeps the ground items around the hero (its own cell first and again in the
+// square), a second Space at once sends nothing; K asks for the stall, Q for the quest list and
+// opens the quest window, Q again closes it. Resting on the first hot key asks once for the
+// missing description of Slash. E opens the bag; the Herb stack carried onto the scene asks how
+// many to drop: the count typed into the count window is the count dropped.
+TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/keys.scenario");
+    ScriptedServer server("keys", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute("keys.log").string();
+    auto until = [&](const std::string& line) { return "+0 until " + serverLog + " line: " + line + "\n"; };
+    const std::string script = EnterTheGame(serverLog) +
+        "+2000 move 300 400\n"
+        "+300 key F5\n"
+        "+100 key F5\n" + until("act 1") +
+        "+1100 key F6\n" + until("act 2") +
+        "+300 key SPACE\n" + until("get 52 50") +
+        "+200 key SPACE\n"
+        "+300 key K\n" + until("store") +
+        "+300 key Q\n" + until("quest list") +
+        "+300 key Q\n"
+        "+300 move 390 575\n" + until("desc pf 2101") +
+        "+300 move 392 576\n"
+        "+300 key E\n"
+        "+500 click left 482 220\n"       // the bag's cell 0: the Herb stack
+        "+300 click left 300 400\n"       // dropped on the scene: the count window at 1
+        "+500 key BACK\n"
+        "+200 text 7\n"
+        "+200 key ENTER\n" + until("drop 500#7") +
+        "+500 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    std::vector<std::string> lines;
+    for (const std::string& l : ReceivedLines(server.Log()))
+        for (const char* verb : {"act", "get", "store", "quest", "desc", "drop"})
+            if (l.rfind(std::string(verb) + " ", 0) == 0 || l == verb) lines.push_back(l);
+    EXPECT_EQ(lines, (std::vector<std::string>{"act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
+                                               "quest list", "desc pf 2101", "drop 500#7"}))
+        << server.Log();
 }
 
 }  // namespace
