@@ -334,12 +334,6 @@ int CDianCardWnd::OnRButtonDown(WPARAM, LPARAM lParam) {
     return 1;
 }
 
-int CDianCardWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
-    CancelCursorModeUnlessKept();
-    if (CImageButton* b = ButtonAt(LocalX(lParam), LocalY(lParam))) HoverButton(b, m_x, m_y, wParam, lParam);
-    return 1;
-}
-
 // ---- drawing --------------------------------------------------------------------------------
 
 void CDianCardWnd::Draw(WCanvas& canvas) {

@@ -42,7 +42,6 @@ public:
     void Draw(WCanvas& canvas) override;
     int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
     int OnButtonUp(WPARAM, LPARAM) override { return 1; }
-    int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
     int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
     int OnKeyDown(int virtualKey, LPARAM lParam) override;
     int OnChar(int character, LPARAM lParam);
