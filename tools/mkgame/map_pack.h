@@ -50,4 +50,8 @@ constexpr int kWalkBoxX = 40, kWalkBoxY = 40;
 MapPackSpec GapMap();
 constexpr int kGapWallBlockX = 10, kGapBlockY = 5;
 
+// The world map's region maps (101, 102): the demo map with the named places given (lines of
+// the .pos file) and an area of cells named "Meadow".
+MapPackSpec WorldMapPlaces(const std::string& positions);
+
 }  // namespace mkgame
