@@ -30,6 +30,7 @@
 #include "client/actor/deer_car_overlay.h"
 #include "client/actor/particle_emitter.h"
 #include "client/actor/screen_effect_list.h"
+#include "client/map/tile_cursor.h"
 #include "client/items/life_cs_wnd.h"
 #include "client/items/life_make_wnd.h"
 #include "client/items/met_comp_wnd.h"

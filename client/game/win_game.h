@@ -34,7 +34,6 @@
 #include "client/stubs/org_donate_wnd.h"
 #include "client/stubs/others_wnd.h"
 #include "client/stubs/stub_log.h"
-#include "client/stubs/tile_cursor.h"
 #include "client/ui/animation.h"
 #include "client/ui/answer_wnd.h"
 #include "client/ui/button.h"
@@ -62,6 +61,7 @@ struct SkillEntry;
 class CDeerCarOverlay;
 class CParticleEmitter;
 class CScreenEffectList;
+class CTileCursor;
 // The object the character menus aim at: the party member or player an entry acts on.
 class CMenuTarget : public CWidget {
 public:
