@@ -41,6 +41,7 @@
 #include "platform/engine/canvas.h"
 #include "platform/engine/shapes.h"
 #include "tools/mkgame/ground_art.h"
+#include "client/map/world_map_wnd.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "client/game/walk.h"
 #include "client/game/win_game.h"
 #include "client/items/skill_wnd.h"
+#include "client/map/world_map_wnd.h"
 #include "client/net/send_command.h"
 #include "client/shell/language_text.h"
 #include "client/shell/md5_hex.h"
@@ -177,6 +178,8 @@ void CCharacter::UpdateAutoPilot(WCanvas& canvas) {
         g_pendingStepIndex = 0;
     }
     if (g_pendingStepIndex < 0 || g_pendingStepIndex >= kPendingSteps) g_pendingStepIndex = 0;
+    // The map's trigger points near the hero.
+    game->m_map.CheckMapPoints(x, y);
     // An unanswered walk is forgotten a while after the move time it set. A walk that set none
     // (the older, unstamped form leaves the move time alone) counts from when it was sent:
     // counted from a move time long past, it would be forgotten at once and the server's
@@ -199,11 +202,7 @@ void CCharacter::UpdateAutoPilot(WCanvas& canvas) {
 
     if (held && hero->m_attackTargetId == 0) {
         if (ClockAfter(now, game->m_nextMoveTime) && RingEmpty(this)) {
-            CWorldMapWnd* world = game->m_worldMapWnd;
-            if (world && world->IsOpen() && world->m_heldWalk && hero->m_mapId >= 100)
-                game->WalkToCell(world->m_heldWalkX < 0 ? 0 : world->m_heldWalkX, world->m_heldWalkY < 0 ? 0 : world->m_heldWalkY);
-            else if (game->m_cursor)
-                game->ClickToWalk(game->m_cursor->m_mouseX, game->m_cursor->m_mouseY);
+            if (game->m_cursor) game->ClickToWalk(game->m_cursor->m_mouseX, game->m_cursor->m_mouseY);
         }
         finish();
         return;
@@ -232,37 +231,27 @@ bool CCharacter::FollowWorldMapRoute() {
     CWinGame* game = g_winGame;
     CWorldMapWnd* world = game->m_worldMapWnd;
     const bool ringEmpty = RingEmpty(this);
+    // A walk that stands with a route left is stuck: it is planned again.
     if (ringEmpty && g_pendingStepIndex == 0 && world->m_targetMap != -1 && action == 1 && world->m_coarseRoute[0]) {
         std::memset(world->m_coarseRoute, 0, sizeof world->m_coarseRoute);
         world->m_replan = 1;
     }
-    if (world->m_planningPending) world->m_replan = 0;
-    if (world->m_replan && world->m_targetMap != -1 && ringEmpty && !world->m_planningPending && !world->m_coarseRoute[0] &&
+    const bool pending = world->m_planningPending.load(std::memory_order_acquire) != 0;
+    if (pending) world->m_replan = 0;
+    if (world->m_replan && world->m_targetMap != -1 && ringEmpty && !pending && !world->m_coarseRoute[0] &&
         game->m_heroOffsetX == 0 && game->m_heroOffsetY == 0) {
         world->m_replan = 0;
         world->GoToMapPos(world->m_targetMap, world->m_targetX, world->m_targetY);
     }
-    if (!world->m_planningPending && !world->m_coarseRoute[0] && g_pendingStepIndex == 0) {
-        if (cur_x == world->m_waypointOriginX && cur_y == world->m_waypointOriginY && !world->HasPlanningResult() &&
-            world->m_waypointIndex >= 0 && world->m_waypointIndex < CWorldMapWnd::kWaypoints) {
-            const int i = world->m_waypointIndex;
-            if (world->m_waypointX[i] != -1) world->GoTo(world->m_waypointX[i], world->m_waypointY[i], 0);
-            if (i + 1 >= CWorldMapWnd::kWaypoints || world->m_waypointX[i + 1] == -1) {
-                world->m_waypointIndex = -1;
-                for (int k = 0; k < CWorldMapWnd::kWaypoints; ++k) world->m_waypointX[k] = world->m_waypointY[k] = -1;
-            } else {
-                world->m_waypointIndex = i + 1;
-            }
-            return true;
-        }
-        // The planning thread handed a coarse route over: its first leg becomes the route.
+    if (!pending && !world->m_coarseRoute[0] && g_pendingStepIndex == 0) {
+        // The planning thread handed a coarse route over: it becomes the route, followed from
+        // where the leg starts.
         char route[CWorldMapWnd::kRouteSize];
         if (world->TakePlanningResult(route, sizeof route)) {
-            const size_t have = strnlen(world->m_coarseRoute, sizeof world->m_coarseRoute);
-            std::snprintf(world->m_coarseRoute + have, sizeof world->m_coarseRoute - have, "%s", route);
+            std::snprintf(world->m_coarseRoute, sizeof world->m_coarseRoute, "%s", route);
             world->m_coarseStep = 0;
-            world->m_legStartX = end_x;
-            world->m_legStartY = end_y;
+            world->m_waypointOriginX = world->m_legStartX;
+            world->m_waypointOriginY = world->m_legStartY;
             char path[kPathDigits + 1] = {};
             world->FollowCoarsePath(path, kPathDigits);
             world->CoarsePathToWaypoints();
@@ -271,14 +260,13 @@ bool CCharacter::FollowWorldMapRoute() {
             std::memset(g_pendingSteps, 0, sizeof g_pendingSteps);
             std::memcpy(g_pendingSteps + 1, path, strnlen(path, kPendingSteps - 2));
             g_pendingStepIndex = 1;
-            world->m_planningPending = 0;
         }
     }
-    if (world->m_planningPending && world->m_planningFailed && !world->m_coarseRoute[0] && g_pendingStepIndex == 0) {
+    if (pending && world->m_planningAnnounced && !world->m_coarseRoute[0] && g_pendingStepIndex == 0) {
         char text[256];
         FormatLanguageLine(text, sizeof text, 89, "%cYNo way to the target was found.", 27);
         AddToMainChat(text);
-        world->m_planningFailed = 0;
+        world->m_planningAnnounced = 0;
         world->m_replan = 0;
     }
     return false;
@@ -411,7 +399,7 @@ void CCharacter::SendRoutePiece() {
         if (size_t(world->m_coarseStep) >= coarse) std::memset(world->m_coarseRoute, 0, sizeof world->m_coarseRoute);
     } else if (world->m_targetMap != -1) {
         std::memset(world->m_coarseRoute, 0, sizeof world->m_coarseRoute);
-        world->m_planningPending = world->m_planningFailed = 0;
+        world->m_planningPending.store(0, std::memory_order_release);
         world->ClearPlanningResult();
         world->m_replan = 1;
     }

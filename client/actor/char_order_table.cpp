@@ -54,10 +54,9 @@ void ForEachLine(const char* text, size_t size, Take take) {
     }
 }
 
-std::unique_ptr<uint8_t[]> Allocate(size_t size) { return std::unique_ptr<uint8_t[]>(new uint8_t[size]()); }
 
 // A byte of a table, 0 when the table was never allocated.
-uint8_t At(const std::unique_ptr<uint8_t[]>& table, size_t index) { return table ? table[index] : 0; }
+uint8_t At(const ZeroedArray<uint8_t>& table, size_t index) { return index < table.size() ? table[index] : 0; }
 
 // Inserts `slot` at `pos` of the list, keeping it within the twelve slots.
 void Insert(int32_t* out, int* count, int pos, int32_t slot) {
@@ -129,16 +128,16 @@ int CCharOrderTable::BodyIndex(int body) const {
 void CCharOrderTable::ReadOrderText() {
     ReadLayeredOrder();
     if (g_layeredCharacters) return;
-    m_wholeOrder = Allocate(kWholeOrderSize);
+    m_wholeOrder.Allocate(kWholeOrderSize);
     std::vector<char> bytes;
     if (ReadPlainFile("char\\order.txt", bytes)) ParseWholeOrder(bytes.data(), bytes.size());
 }
 
 void CCharOrderTable::ReadLayeredOrder() {
-    m_layerOrder = Allocate(kLayerOrderSize);
-    m_equipPlace = Allocate(kEquipPlaceSize);
-    m_equip2Place = Allocate(kEquipPlaceSize);
-    m_mPartPlace = Allocate(kMPartPlaceSize);
+    m_layerOrder.Allocate(kLayerOrderSize);
+    m_equipPlace.Allocate(kEquipPlaceSize);
+    m_equip2Place.Allocate(kEquipPlaceSize);
+    m_mPartPlace.Allocate(kMPartPlaceSize);
     std::vector<char> bytes;
     if (!ReadPlainFile("char\\order1.dat", bytes)) {
         g_layeredCharacters = 0;
@@ -151,15 +150,16 @@ void CCharOrderTable::ReadLayeredOrder() {
 }
 
 void CCharOrderTable::Release() {
-    m_layerOrder.reset();
-    m_equipPlace.reset();
-    m_equip2Place.reset();
-    m_mPartPlace.reset();
-    m_wholeOrder.reset();
+    m_layerOrder.Reset();
+    m_equipPlace.Reset();
+    m_equip2Place.Reset();
+    m_mPartPlace.Reset();
+    m_wholeOrder.Reset();
 }
 
 void CCharOrderTable::ParseWholeOrder(const char* text, size_t size) {
-    if (!m_wholeOrder) m_wholeOrder = Allocate(kWholeOrderSize);
+    if (!m_wholeOrder.data()) m_wholeOrder.Allocate(kWholeOrderSize);
+    if (!m_wholeOrder.data()) return;   // out of memory: the table reads as all zeros
     ForEachLine<5>(text, size, [this](const int* v) {
         const int body = BodyIndex(v[0]);
         const int cls = v[1] == 99 ? 19 : v[1];
@@ -169,7 +169,8 @@ void CCharOrderTable::ParseWholeOrder(const char* text, size_t size) {
 }
 
 void CCharOrderTable::ParseLayerOrder(const char* text, size_t size) {
-    if (!m_layerOrder) m_layerOrder = Allocate(kLayerOrderSize);
+    if (!m_layerOrder.data()) m_layerOrder.Allocate(kLayerOrderSize);
+    if (!m_layerOrder.data()) return;
     ForEachLine<7>(text, size, [this](const int* v) {
         if (!In(v[0], 0, 1) || !In(v[1], 0, 6) || !In(v[2], 1, 11) || !In(v[5], 0, 3) || !In(v[6], 0, 255)) return;
         const int frame = Limit(v[3], 0, 39), dir = Limit(v[4], 1, 8);
@@ -178,8 +179,9 @@ void CCharOrderTable::ParseLayerOrder(const char* text, size_t size) {
 }
 
 void CCharOrderTable::ParseEquipPlace(const char* text, size_t size) {
-    if (!m_equipPlace) m_equipPlace = Allocate(kEquipPlaceSize);
-    if (!m_equip2Place) m_equip2Place = Allocate(kEquipPlaceSize);
+    if (!m_equipPlace.data()) m_equipPlace.Allocate(kEquipPlaceSize);
+    if (!m_equip2Place.data()) m_equip2Place.Allocate(kEquipPlaceSize);
+    if (!m_equipPlace.data() || !m_equip2Place.data()) return;
     ForEachLine<7>(text, size, [this](const int* v) {
         if (!In(v[0], 0, 1) || !In(v[1], 0, 6) || !In(v[2], 1, 11)) return;
         const int frame = Limit(v[3], 0, 39), dir = Limit(v[4], 1, 8);
@@ -191,7 +193,8 @@ void CCharOrderTable::ParseEquipPlace(const char* text, size_t size) {
 }
 
 void CCharOrderTable::ParseMPartPlace(const char* text, size_t size) {
-    if (!m_mPartPlace) m_mPartPlace = Allocate(kMPartPlaceSize);
+    if (!m_mPartPlace.data()) m_mPartPlace.Allocate(kMPartPlaceSize);
+    if (!m_mPartPlace.data()) return;
     ForEachLine<7>(text, size, [this](const int* v) {
         if (!In(v[0], 0, 1) || !In(v[1], 0, 6) || !In(v[2], 1, 8) || !In(v[3], 1, 11) || !In(v[6], 0, 255)) return;
         const int frame = Limit(v[4], 0, 39), dir = Limit(v[5], 1, 8);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/engine/zeroed_array.h"
+
 // 1: layered character sets (body, hair, face, equipment in packs of their own); 0: whole-body
 // sets. Set when the order tables are read, before any character loads.
 extern int g_layeredCharacters;
@@ -59,11 +61,12 @@ public:
     void ParseEquipPlace(const char* text, size_t size);
     void ParseMPartPlace(const char* text, size_t size);
 
-    std::unique_ptr<uint8_t[]> m_wholeOrder;
-    std::unique_ptr<uint8_t[]> m_layerOrder;
-    std::unique_ptr<uint8_t[]> m_equipPlace;
-    std::unique_ptr<uint8_t[]> m_equip2Place;
-    std::unique_ptr<uint8_t[]> m_mPartPlace;
+    // Megabytes of mostly zeros, taken zeroed from the allocator: memory never written costs nothing.
+    ZeroedArray<uint8_t> m_wholeOrder;
+    ZeroedArray<uint8_t> m_layerOrder;
+    ZeroedArray<uint8_t> m_equipPlace;
+    ZeroedArray<uint8_t> m_equip2Place;
+    ZeroedArray<uint8_t> m_mPartPlace;
     int32_t m_bodyIds[kBodies] = {};
 
     // Position 0-17 of a body id in m_bodyIds, or -1.

@@ -185,6 +185,10 @@ public:
     void DrawEffectLayer(WCanvas& canvas, int ax, int ay, bool beforeBody);
     // An ambient creature's flight or perch, once per frame.
     void UpdateFlyingCreature(WCanvas* canvas);
+    // A creature of a map's ambient area, once per frame: it animates and wanders inside its
+    // area (IsInArea), moving between the tile draw lists of `grid` (the game screen's map when
+    // null).
+    void UpdateAmbientCreature(CMapGrid* grid = nullptr);
     // The hero's automation, once per drawn frame on the hero's own record: route pieces, the
     // held button's walk, the world map's route, the automatic attack, pick-up and approach;
     // ends with the hero's life and ring bars.

@@ -370,18 +370,109 @@ void CMainWindow::DrawEffects(WCanvas& canvas, CMapGrid* grid, int layer) {
     }
 }
 
+// An ambient creature's sets: reloaded when a cache entry was taken by another file, otherwise
+// stamped as used this frame.
+static void RefreshOrStampSets(CCharacter& c) {
+    bool stale = false;
+    for (int s = 0; s < CCharacter::kParts; ++s)
+        if (c.tcp[s] && c.counts[s] != 0 && c.tcp[s]->serial != c.counts[s]) stale = true;
+    if (stale) {
+        c.LoadAnimation();
+        return;
+    }
+    for (int s = 0; s < CCharacter::kParts; ++s)
+        if (c.tcp[s]) c.tcp[s]->stamp = c.if_blit;
+}
+
+// The end of an ambient creature's cycle: the whole step of the heading is taken, whole cells go
+// into the cell, the rest stays as the next cycle's offset.
+static void TakeCycleStep(CCharacter& c, int heading) {
+    c.deltax = c.rush_dx + AmbientStepX(heading);
+    c.deltay = c.rush_dy + AmbientStepY(heading);
+    c.x -= c.deltax / kCellWidth;
+    c.y += c.deltay / kCellHeight;
+    c.deltax %= kCellWidth;
+    c.deltay %= kCellHeight;
+    c.rush_dx = c.deltax;
+    c.rush_dy = c.deltay;
+    c.end_x = c.x;
+    c.end_y = c.y;
+    c.CountChar = 0;
+}
+
+void CCharacter::UpdateAmbientCreature(CMapGrid* grid) {
+    if (iFlag < 0 || iFlag > kPerson) return;
+    if (!grid) grid = Grid();
+    RefreshOrStampSets(*this);
+    if (framecount == 0) framecount = 16;
+    const int frames = std::max(maxframe, 1);
+    CountChar += 10;
+    const int f = CountChar / framecount;
+    if (f != cur_frame) m_partsDirty = 1;
+    const int heading = ((cur_dir + 6) % 16 + 16) % 16;
+    if (f < frames) {
+        cur_frame = f;
+        deltax = rush_dx + AmbientStepX(heading) * f / frames;
+        deltay = rush_dy + AmbientStepY(heading) * f / frames;
+        return;
+    }
+    TakeCycleStep(*this, heading);
+    cur_x = x;
+    cur_y = y;
+    cur_frame = 0;
+    if (grid) {
+        if (m_onTile) grid->RemoveFromTile(cur_x2, cur_y2, this);
+        grid->MoveToTile(x, y, this, 1);
+    }
+    // The next heading: each neighbour inside the wander area offers the headings that lead
+    // onto it; the current one when offered, the nearest other one (the first and the last at
+    // that distance) are the candidates, one taken at random.
+    struct Offer {
+        int dx, dy;
+        int headings[3];
+        int count;
+    };
+    static const Offer kOffers[8] = {{1, 0, {9, 10, 11}, 3},  {1, -1, {12}, 1},   {0, -1, {13, 14, 15}, 3},
+                                     {-1, -1, {0}, 1},        {-1, 0, {1, 2, 3}, 3}, {-1, 1, {4}, 1},
+                                     {0, 1, {5, 6, 7}, 3},    {1, 1, {8}, 1}};
+    const int current = cur_dir;
+    bool currentOffered = false, any = false;
+    int best = 99, first = -1, last = -1;
+    for (const Offer& o : kOffers) {
+        if (!IsInArea(x + o.dx, y + o.dy)) continue;
+        for (int k = 0; k < o.count; ++k) {
+            const int g = o.headings[k];
+            any = true;
+            if (g == current) {
+                currentOffered = true;
+                continue;
+            }
+            int d = std::abs(g - current);
+            if (d > 8) d = 16 - d;
+            if (d < best) {
+                best = d;
+                first = last = g;
+            } else if (d == best) {
+                last = g;
+            }
+        }
+    }
+    if (!any) return;
+    int candidates[3], n = 0;
+    if (currentOffered) candidates[n++] = current;
+    if (first >= 0) candidates[n++] = first;
+    if (last >= 0 && last != first) candidates[n++] = last;
+    int chosen = candidates[RandNext() % n];
+    const int dirs = maxdir > 0 ? maxdir : 1;
+    if (chosen >= dirs) chosen = dirs - 1;
+    if (chosen < 0) chosen = 0;
+    cur_dir = chosen;
+}
+
 void CCharacter::UpdateFlyingCreature(WCanvas* canvas) {
     (void)canvas;
     if (iFlag < 0 || iFlag > kPerson || cloth != kAmbientBody || hair < 50) return;
-    bool stale = false;
-    for (int s = 0; s < kParts; ++s)
-        if (tcp[s] && counts[s] != 0 && tcp[s]->serial != counts[s]) stale = true;
-    if (stale) {
-        LoadAnimation();
-    } else {
-        for (int s = 0; s < kParts; ++s)
-            if (tcp[s]) tcp[s]->stamp = if_blit;
-    }
+    RefreshOrStampSets(*this);
     const int speed = g_mainWindow ? g_mainWindow->m_animSpeed : 1;
     if (framecount == 0) framecount = 16;
     const int frames = std::max(maxframe, 1);
@@ -393,19 +484,7 @@ void CCharacter::UpdateFlyingCreature(WCanvas* canvas) {
             deltax = rush_dx + AmbientStepX(heading) * f / frames;
             deltay = rush_dy + AmbientStepY(heading) * f / frames;
         } else {
-            // The cycle ends: the whole step is taken, whole cells go into the cell, the rest
-            // stays as the next cycle's offset.
-            deltax = rush_dx + AmbientStepX(heading);
-            deltay = rush_dy + AmbientStepY(heading);
-            x -= deltax / kCellWidth;
-            y += deltay / kCellHeight;
-            deltax %= kCellWidth;
-            deltay %= kCellHeight;
-            rush_dx = deltax;
-            rush_dy = deltay;
-            end_x = x;
-            end_y = y;
-            CountChar = 0;
+            TakeCycleStep(*this, heading);
             if (hair == 50 || hair == 51) {
                 RandSeed(timeGetTime());
                 if (RandNext() % 2 == 0) {

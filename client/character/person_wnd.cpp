@@ -107,11 +107,9 @@ CPersonWnd::CPersonWnd(void*, int, int, int, int) {
         m_petListScroll->SetChangeCallback(HostMethod<CPersonWnd, &CPersonWnd::OnScroll>, 0);
         m_renameBox = new CEditBox(this, 19, 79, 120, 12, 0);
         m_petMenu = new CPopupMenu(this, 1);
-        for (CPopupMenu*& menu : m_orgMenus) menu = new CPopupMenu(this, 1);
         m_titleList = new CListBox(this, 196, 100, 80, 16, nullptr, 0);
         m_signatureEdit = new CMultiLineEdit(this, 181, 386, 99, 38);
-        m_orgBanner.Create(253, 16);
-        m_orgBanner.Clear(60488);
+        MakeOrgPage();
     }
     if (m_width > 0 && m_height > 0 && m_frameBitmap.Create(m_width, m_height) && m_background.m_data) {
         m_background.m_sprite.SetUserData(255);
@@ -137,7 +135,9 @@ CPersonWnd::~CPersonWnd() {
     delete m_petListScroll;
     delete m_renameBox;
     delete m_petMenu;
-    for (CPopupMenu* menu : m_orgMenus) delete menu;
+    for (CPopupMenu* menu : {m_memberMenu, m_appointMenu, m_joinMenu}) delete menu;
+    for (CScrollBar* bar : {m_memberScroll, m_joinScroll, m_noteScroll}) delete bar;
+    delete m_noteView;
     delete m_titleList;
     delete m_signatureEdit;
     for (CPetRecord& pet : m_pets) pet.Clear();
@@ -162,7 +162,7 @@ void CPersonWnd::MakeButtons() {
     m_applyPointsButton->SetEnabled(false);
     m_resetPointsButton->SetEnabled(false);
     m_upgradeButton->SetEnabled(false);
-    // The pet page's buttons; the organisation page's actions come with that page.
+    // The pet page's buttons.
     for (int row = 0; row < kAttributes; ++row) {
         m_petPlusButtons[row] = AddButton(259, kPetRowY[row], kAddImage, nullptr, kPetPlus[row]);
         m_petMinusButtons[row] = AddButton(278, kPetRowY[row], kSubImage, nullptr, kPetMinus[row]);
@@ -177,10 +177,10 @@ void CPersonWnd::MakeButtons() {
     m_petItemsButton = AddButton(234, 167, kNewButtonSmall, Line(564), OnPetItems);
     m_freePetButton = AddButton(234, 187, kNewButtonSmall, Line(565), OnFreePet);
     m_petQualityButton = AddButton(234, 207, kNewButtonSmall, Line(566), OnPetQuality);
-    m_addFriendButton = AddButton(48, 450, "menu/share/new_8_button.tca", Line(94), nullptr);
-    m_leaveButton = AddButton(205, 450, kNewButtonSmall, Line(567), nullptr);
-    m_acceptJoinButton = AddButton(48, 450, kNewButtonSmall, Line(568), nullptr);
-    m_refuseJoinButton = AddButton(205, 450, kNewButtonSmall, Line(569), nullptr);
+    m_addFriendButton = AddButton(48, 450, "menu/share/new_8_button.tca", Line(94), OnAddMemberFriend);
+    m_leaveButton = AddButton(205, 450, kNewButtonSmall, Line(567), OnLeaveTribe);
+    m_acceptJoinButton = AddButton(48, 450, kNewButtonSmall, Line(568), OnAcceptJoin);
+    m_refuseJoinButton = AddButton(205, 450, kNewButtonSmall, Line(569), OnRefuseJoin);
 }
 
 // ---- pages ----------------------------------------------------------------------------------
@@ -190,7 +190,7 @@ void CPersonWnd::SelectPage(int page) {
     m_page = page;
     if (page == 2) {
         Send("org status\r\n");
-        m_orgPage = 0;
+        m_orgSubPage = 0;
     }
     RefreshPage(page);
     m_dirty = 1;
@@ -231,10 +231,10 @@ void CPersonWnd::RefreshPage(int page) {
             m_textBoxCount = 1;
         }
     } else if (page == 2) {
-        if (m_orgPage == 0) {
+        if (m_orgSubPage == 0) {
             add(m_addFriendButton);
             add(m_leaveButton);
-        } else if (m_orgPage == 1) {
+        } else if (m_orgSubPage == 1) {
             add(m_acceptJoinButton);
             add(m_refuseJoinButton);
         } else {
@@ -275,7 +275,8 @@ int CPersonWnd::Reset(int) {
     m_petListScroll->SetCount(0);
     m_selectedPet = -1;
     m_summonedPet = -1;
-    m_orgMemberId = m_orgJoinId = -1;
+    ClearOrgData(true);
+    m_levelSortDescending = 0;
     if (!m_petCard)
         m_petCard = new CPetRecord();
     else
@@ -297,7 +298,7 @@ void CPersonWnd::OnShow(bool open) {
     UpdateAttributeButtons();
     m_petMenu->m_open = 0;
     m_petMenu->m_hovered = -1;
-    m_orgMemberId = m_orgJoinId = -1;
+    m_infoMemberId = m_infoJoinId = -1;
     if (!open) {
         const int32_t now = static_cast<int32_t>(WallTime());
         for (int32_t& t : m_petStateTime) t = now;
@@ -333,14 +334,13 @@ void CPersonWnd::Draw(WCanvas& canvas) {
     } else if (m_page == 1) {
         DrawPetPage(canvas);
     } else {
-        for (int i = 0; i < m_activeButtonCount; ++i)
-            m_activeButtons[i]->Draw(canvas, m_x, m_y, kWindowButtonAlpha);
+        DrawOrgPage(canvas);
     }
     if (m_page == 0) {
         DrawBackground(canvas);
         canvas.SetPos(m_x + 13, m_y + 51).SetOvlRect(221, 358);
     } else {
-        CPicture& back = m_page == 1 ? m_petBack : m_orgBack[m_orgPage >= 0 && m_orgPage < 3 ? m_orgPage : 0];
+        CPicture& back = m_page == 1 ? m_petBack : m_orgBack[m_orgSubPage >= 0 && m_orgSubPage < 3 ? m_orgSubPage : 0];
         if (back.m_data) {
             back.m_sprite.SetUserData(255);
             canvas.SetPos(m_x, m_y).Draw(back.m_sprite, kDrawOpaque);
@@ -365,6 +365,9 @@ int CPersonWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     } else if (m_page == 1) {
         const int taken = PetLButtonDown(wParam, lParam, x, y);
         if (taken >= 0) return taken;
+    } else {
+        const int taken = OrgLButtonDown(wParam, lParam, x, y);
+        if (taken >= 0) return taken;
     }
     for (int i = 0; i < m_activeButtonCount; ++i)
         if (m_activeButtons[i]->Contains(x, y)) {
@@ -383,6 +386,7 @@ int CPersonWnd::OnButtonUp(WPARAM wParam, LPARAM lParam) {
             return 1;
         }
     if (m_page == 1 && !m_petList->OnLButtonUp(wParam, lParam)) m_petListScroll->OnLButtonUp(wParam, lParam);
+    if (m_page == 2) OrgButtonUp(wParam, lParam);
     return 1;
 }
 
@@ -391,6 +395,7 @@ int CPersonWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     if (box) box->ResetAt(this, static_cast<int>(lParam));
     if (m_page == 0 && StatusMouseMove(wParam, lParam, LocalX(lParam), LocalY(lParam)) == 1) return 1;
     if (m_page == 1 && PetMouseMove(wParam, lParam, LocalX(lParam), LocalY(lParam)) == 1) return 1;
+    if (m_page == 2 && OrgMouseMove(wParam, lParam, LocalX(lParam), LocalY(lParam)) == 1) return 1;
     const int x = LocalX(lParam), y = LocalY(lParam);
     for (int i = 0; i < m_activeButtonCount; ++i)
         if (m_activeButtons[i]->Contains(x, y)) {
@@ -412,6 +417,9 @@ int CPersonWnd::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
     }
     if (m_page == 0) {
         const int taken = StatusRButtonDown(x, y);
+        if (taken >= 0) return taken;
+    } else if (m_page == 2) {
+        const int taken = OrgRButtonDown(lParam, x, y);
         if (taken >= 0) return taken;
     }
     Show(false);

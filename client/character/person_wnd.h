@@ -13,6 +13,7 @@
 // differs from the hero's value is a point added but not applied yet.
 #include <cstdint>
 
+#include "client/character/org_member.h"
 #include "client/character/pet_record.h"
 #include "client/ui/game_window.h"
 #include "platform/engine/bitmap.h"
@@ -139,8 +140,39 @@ public:
     static void OnTurnPetRight();
     void OnPetMenuItem(int item);
 
-    // ---- the organisation page (its data arrives with later work) ----
-    void SetOrgMembers(const CRecordReader&) {}
+    // ---- the organisation page ----
+    static constexpr int kMaxMembers = 200;
+    static constexpr int kMaxJoinRequests = 30;
+    static constexpr int kOrgRows = 6;            // rows a list shows
+    // Record 149 from its sub-type on (the organisation window hands sub-types 80, 81, 91..96
+    // and 255 here).
+    void SetOrgMembers(const CRecordReader& data);
+    // 1 the member list, 2 the join list: the list's scroll bar follows its used records.
+    void UpdateOrgScrollRange(int list);
+    // 2 by post, 3 by class, 4 by level (each level sort turns the order round); 1 nothing.
+    void SortMembers(int column);
+    void SwapMembers(int row);
+    // 1 accepts, 2 refuses the selected join request.
+    void AnswerJoin(int answer);
+    void BuildMemberMenu(int32_t memberId);
+    void BuildAppointMenu(const char* postText);
+    // 1 banish, 2 hand over the lead, 3 private chat with the selected member.
+    void OnMemberMenuItem(int item);
+    // 1..4 appoint to a post, 5..8 remove from the member's post.
+    void OnAppointItem(int item);
+    void OnJoinMenuItem(int item);
+    static void OnAddMemberFriend();
+    static void OnLeaveTribe();
+    static void OnAcceptJoin();
+    static void OnRefuseJoin();
+    // The member list's order: higher ranks first. 99 the leader, 90 a deputy, 80 a warden,
+    // 70 a captain, 60 an elder, 50 a member, 0 anything else.
+    static int PostRank(const char* postText);
+    // The member and join list bars: their position is the list's top row.
+    int OnMemberScroll(int position, int);
+    int OnJoinScroll(int position, int);
+    int CountMembers() const;
+    int CountJoinRequests() const;
 
     // ---- data ----
     uint8_t m_signatureSet = 0;
@@ -148,7 +180,27 @@ public:
     CPicture m_orgBack[3];
     CPicture m_petSign;              // menu/newplayer/baobao_sign.tcb
     int32_t m_page = 0;
-    int32_t m_orgPage = 0;           // organisation sub-page 0 members, 1 join list, 2 note
+    int32_t m_orgSubPage = 0;        // organisation sub-page 0 members, 1 join list, 2 note
+    char m_orgName[40] = {};
+    int32_t m_orgPost = 0;           // the player's post 5..9 (9 the leader)
+    char m_orgPostText[20] = {};
+    int32_t m_orgValues[10] = {};    // header values A..J
+    int32_t m_orgValue609 = 0;       // nothing fills it: the row shows 0
+    COrgMember m_members[kMaxMembers] = {};
+    COrgJoinRequest m_joinRequests[kMaxJoinRequests] = {};
+    int32_t m_memberTop = 0, m_joinTop = 0;
+    int32_t m_selectedMember = 0, m_selectedJoin = 0;
+    int32_t m_infoMemberId = -1;     // the member last asked about with "org info"
+    int32_t m_infoJoinId = -1;       // the join request last right-clicked
+    int32_t m_levelSortDescending = 0;
+    CMultiLineEdit* m_noteView = nullptr;
+    CScrollBar* m_memberScroll = nullptr;
+    CScrollBar* m_joinScroll = nullptr;
+    CScrollBar* m_noteScroll = nullptr;
+    CPopupMenu* m_memberMenu = nullptr;
+    CPopupMenu* m_appointMenu = nullptr;
+    CPopupMenu* m_joinMenu = nullptr;
+    uint8_t m_inMenuMove = 0;
     int32_t m_mouseOnPreview = 0;
     WBitmap m_frameBitmap;
     WBitmap m_previewBitmap;
@@ -204,16 +256,13 @@ public:
     int32_t m_selectedPet = -1;
     int32_t m_summonedPet = -1;
     CPopupMenu* m_petMenu = nullptr;
-    CPopupMenu* m_orgMenus[3] = {};
     CEditBox* m_textBoxes[1] = {};
     int32_t m_textBoxCount = 0;
     CPicture* m_frame[9] = {};       // the game screen's framed-box pieces (not owned)
     uint8_t m_titleListOpen = 0;
     CListBox* m_titleList = nullptr;
     CMultiLineEdit* m_signatureEdit = nullptr;
-    WBitmap m_orgBanner;             // 253 x 16, the organisation page's header strip
-    int32_t m_orgMemberId = -1;      // remembered by the organisation page's menus
-    int32_t m_orgJoinId = -1;
+    WBitmap m_selectionBar;          // 253 x 16, under the organisation page's selected row
     CCharacter* m_heroPreview = nullptr;
     CCharacter* m_petPreview = nullptr;
     CCharacter* m_cardPreview = nullptr;
@@ -263,4 +312,23 @@ private:
     void RefillOpenQualityWindow();
     // The equipment cell under a window point (edges included), or -1.
     static int EquipCellAt(int x, int y);
+    // Organisation page parts of the widget operations; the input ones return -1 when not taken.
+    void MakeOrgPage();
+    void DrawOrgPage(WCanvas& canvas);
+    void DrawOrgHeader();
+    void DrawOrgLists(WCanvas& canvas);
+    int OrgLButtonDown(WPARAM wParam, LPARAM lParam, int x, int y);
+    int OrgMouseMove(WPARAM wParam, LPARAM lParam, int x, int y);
+    int OrgRButtonDown(LPARAM lParam, int x, int y);
+    int OrgButtonUp(WPARAM wParam, LPARAM lParam);
+    // Members, header and note emptied; the join requests only with `joinsToo`.
+    void ClearOrgData(bool joinsToo);
+    void OnOrgNote(const CRecordReader& data);
+    void OnOrgHeader(const CRecordReader& data);
+    void OnOrgMember(const CRecordReader& data);
+    void OnJoinRequest(const CRecordReader& data);
+    void OnJoinRequestDetails(const CRecordReader& data);
+    const COrgMember* SelectedMember() const;
+    // The confirmation window with its OK line and question.
+    static void Ask(const char* okLine, const char* question);
 };

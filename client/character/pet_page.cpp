@@ -23,6 +23,7 @@
 #include "client/ui/message_wnd.h"
 #include "client/ui/modifier_keys.h"
 #include "client/ui/mouse_cursor.h"
+#include "client/ui/multi_line_edit.h"
 #include "client/ui/popup_menu.h"
 #include "client/ui/scroll_bar.h"
 #include "client/ui/text_ring.h"
@@ -95,6 +96,8 @@ int CPersonWnd::OnPetListEvent(int code, int row) {
 
 int CPersonWnd::OnScroll(int position, int) {
     if (m_page == 1) m_petList->SetTopRow(position);
+    // The organisation note's bar: its position is the note's first shown line.
+    if (m_page == 2 && m_noteView) m_noteView->m_firstVisible = position;
     return 1;
 }
 

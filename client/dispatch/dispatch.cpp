@@ -12,6 +12,7 @@
 #include "client/character/ark_wnd.h"
 #include "client/stubs/hero.h"
 #include "client/trade/exchange_wnd.h"
+#include "client/trade/mobile_bank_wnd.h"
 #include "client/trade/pawn_wnd.h"
 #include "client/trade/sell_wnd.h"
 #include "client/shell/language_text.h"
@@ -25,6 +26,7 @@
 #include "client/ui/list_box.h"
 #include "client/ui/text_ring.h"
 #include "platform/win32/clock.h"
+#include "client/map/world_map_wnd.h"
 
 namespace dispatch {
 namespace {

@@ -18,6 +18,7 @@
 #include "client/stubs/hero.h"
 #include "client/stubs/sound.h"
 #include "client/ui/text_ring.h"
+#include "client/map/world_map_wnd.h"
 
 namespace dispatch {
 

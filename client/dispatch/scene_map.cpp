@@ -17,7 +17,7 @@
 #include "client/stubs/main_window.h"
 #include "client/stubs/scene_services.h"
 #include "client/quest/talk_wnd.h"
-#include "client/stubs/world_map_wnd.h"
+#include "client/map/world_map_wnd.h"
 #include "platform/win32/clock.h"
 
 namespace scene {

@@ -26,7 +26,7 @@
 #include "client/stubs/staff_wnd.h"
 #include "client/social/team_roster.h"
 #include "client/ui/text_ring.h"
-#include "client/stubs/world_map_wnd.h"
+#include "client/map/world_map_wnd.h"
 #include "client/ui/input_focus.h"
 #include "client/ui/mouse_cursor.h"
 #include "platform/win32/clock.h"

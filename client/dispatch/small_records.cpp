@@ -12,11 +12,13 @@
 #include "client/items/met_comp_wnd.h"
 #include "client/shell/language_text.h"
 #include "client/social/social_windows.h"
+#include "client/trade/mobile_bank_safe_wnd.h"
 #include "client/actor/character.h"
 #include "client/stubs/hero.h"
 #include "client/trade/pawn_wnd.h"
 #include "client/stubs/sound.h"
 #include "client/ui/text_ring.h"
+#include "client/map/world_map_wnd.h"
 
 namespace dispatch {
 

@@ -29,6 +29,7 @@
 #include "client/ui/input_focus.h"
 #include "client/ui/text_target.h"
 #include "platform/win32/clock.h"
+#include "client/map/world_map_wnd.h"
 
 int g_eventDimLevel = -1;
 int g_eventDimAlpha = 0;
@@ -408,6 +409,8 @@ void CWinGame::Draw(WCanvas& canvas) {
     StepHudSlides();              // 13
     // 14: the flash overlay.
     if (m_flashOverlayShown) {
+        // A screen of light grey, made on its first showing: most sessions never flash.
+        if (!m_flashOverlay.IsValid() && m_flashOverlay.Create(800, 600)) m_flashOverlay.Clear(WPixel(0xBDF7));
         m_flashOverlay.SetUserData(200);
         canvas.SetPos(ViewX(), ViewY());
         canvas.Draw(m_flashOverlay, kDrawBlend);

@@ -29,6 +29,7 @@
 #include "client/ui/scroll_bar.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/shapes.h"
+#include "client/map/world_map_wnd.h"
 
 uint8_t g_chatPanelLayout = 0;
 int g_hoveredTeamBar = -1;

@@ -16,7 +16,6 @@ namespace {
 
 // The two skin folders the skin index picks from.
 constexpr const char* kSkinFolders[2] = {"blue", "blue"};
-constexpr uint16_t kFlashGrey = 0xBDF7;
 
 // A text through the display conversion, which may convert in place and hand back its own
 // argument: the copy lives until the next call (the callers copy it at once).
@@ -115,9 +114,7 @@ void CWinGame::CreateHud() {
     WFile::CloseDataFile("menu/newplayer.dat");
     for (int i = 0; i < 3; ++i) m_hintShown[i] = 0, m_hintFrame[i] = m_hintLoops[i] = m_hintInterval[i] = 0;
 
-    m_flashOverlay.Create(800, 600);
-    m_flashOverlay.Clear(WPixel(kFlashGrey));
-    m_flashOverlayShown = 0;
+    m_flashOverlayShown = 0;   // the grey picture itself is made when it is first shown
 
     makeMenuButton(kDictionaryRow);
     for (int row = kItemRow; row <= kHelpRow; ++row) makeMenuButton(row);

@@ -3,6 +3,7 @@
 #include "client/game/win_game.h"
 #include "client/shell/language_text.h"
 #include "client/ui/chat_list.h"
+#include "client/map/world_map_wnd.h"
 
 void WalkToMapPosition(int map, int x, int y) {
     if (!g_winGame) return;

@@ -21,6 +21,7 @@
 #include "platform/engine/file.h"
 #include "platform/engine/shapes.h"
 #include "platform/win32/clock.h"
+#include "client/map/world_map_wnd.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "platform/engine/messages.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/key_state.h"
+#include "client/map/world_map_wnd.h"
 
 namespace {
 

@@ -37,6 +37,7 @@
 #include "client/social/social_windows.h"
 #include "client/trade/exchange_wnd.h"
 #include "client/trade/give_wnd.h"
+#include "client/trade/mobile_bank_safe_wnd.h"
 #include "client/trade/pawn_wnd.h"
 #include "client/trade/sell_wnd.h"
 #include "client/stubs/scene_services.h"
@@ -53,6 +54,7 @@
 #include "client/ui/ui_services.h"
 #include "platform/engine/file.h"
 #include "platform/win32/clock.h"
+#include "client/map/world_map_wnd.h"
 
 CWinGame* g_winGame = nullptr;
 CRandomTable* g_randomTable = nullptr;

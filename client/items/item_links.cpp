@@ -19,6 +19,7 @@
 #include "client/ui/input_count_wnd.h"
 #include "client/ui/input_focus.h"
 #include "client/ui/picture.h"
+#include "client/map/world_map_wnd.h"
 
 namespace item_links {
 

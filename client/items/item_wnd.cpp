@@ -12,7 +12,7 @@
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
 #include "client/trade/buy_wnd.h"
-#include "client/stubs/mobile_bank_safe_wnd.h"
+#include "client/trade/mobile_bank_safe_wnd.h"
 #include "client/trade/pawn_wnd.h"
 #include "client/quest/tips_wnd.h"
 #include "client/game/win_game.h"

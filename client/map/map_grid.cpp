@@ -5,8 +5,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <type_traits>
 
+#include "client/actor/hero.h"
 #include "client/map/ini_reader.h"
+#include "client/shell/main_window.h"
+#include "client/shell/send_command.h"
+#include "client/ui/text_helpers.h"
+#include "platform/engine/canvas.h"
+#include "platform/win32/clock.h"
 #include "client/shell/language_text.h"
 #include "client/shell/log.h"
 #include "platform/engine/file.h"
@@ -34,45 +42,129 @@ void CAmbientArea::SetRect(int x1, int y1, int x2, int y2) {
     bottom = std::max(y1, y2);
 }
 
-bool CAmbientArea::Contains(int x, int y) const {
-    if (x < left || x > right || y < top || y > bottom) return false;
-    if (shape != 1) return true;
-    // Diamond through the midpoints of the sides: |dx| / halfW + |dy| / halfH <= 1, kept in
-    // integers by scaling with the doubled half sizes.
-    const long long w = right - left, h = bottom - top;
-    if (w == 0 || h == 0) return true;
-    const long long dx = std::llabs(2LL * x - left - right);
-    const long long dy = std::llabs(2LL * y - top - bottom);
-    return dx * h + dy * w <= w * h;
-}
+bool CAmbientArea::Contains(int x, int y) const { return PointInShape(x, y, shape, left, top, right, bottom); }
 
 void CAmbientArea::AddCreature(int kind, int x, int y) {
-    if (requestCount >= kMaxCreatures || !Contains(x, y)) return;
-    requests[requestCount++] = Request{kind, x, y};
+    if (creatureCount >= kMaxCreatures || !Contains(x, y)) return;
+    CCharacter*& slot = creatures[creatureCount];
+    delete slot;   // a creature dropped before left nothing behind but its slot
+    slot = new CCharacter();
+    CCharacter* c = slot;
+    c->Reset();
+    c->id = 0;
+    c->iFlag = CCharacter::kPerson;
+    c->cloth = 100;
+    c->hair = kind;
+    c->LoadAnimation();
+    // A creature whose picture does not load (freed by the load, or without frames) cannot be
+    // shown: the slot goes to the next one.
+    if (c->id == -1 || !c->counts[0]) {
+        c->ReleaseResources();
+        delete c;
+        slot = nullptr;
+        return;
+    }
+    c->x = c->end_x = c->cur_x = x;
+    c->y = c->end_y = c->cur_y = y;
+    if (kind < 20) c->m_alpha = 100;
+    if (m_grid) m_grid->MoveToTile(x, y, c, 1);
+    // The area becomes the creature's wander area.
+    c->rush_index = shape;
+    c->rush_bx = left;
+    c->rush_by = top;
+    c->rush_ex = right;
+    c->rush_ey = bottom;
+    c->rush_dx = c->rush_dy = 0;
+    const int frames = c->maxframe > 0 ? c->maxframe : 1;
+    c->cur_frame = RandNext() % frames;
+    c->CountChar = c->cur_frame * (c->framecount > 0 ? c->framecount : 16);
+    c->rush = 0;
+    ++creatureCount;
+}
+
+void CAmbientArea::Update() {
+    for (int i = 0; i < creatureCount && i < kMaxCreatures; ++i)
+        if (creatures[i]) creatures[i]->UpdateAmbientCreature(m_grid);
+}
+
+void CAmbientArea::Draw(WCanvas& canvas) {
+    const CCharacter* hero = g_heroCharacter;
+    CWinGame* game = g_winGame;
+    if (!hero || !game || !g_mainWindow) return;
+    const int ox = g_mainWindow->m_viewX, oy = g_mainWindow->m_viewY;
+    auto at = [&](int cx, int cy, int* sx, int* sy) {
+        *sx = ox + 48 * (cx - hero->x) + 406;
+        *sy = oy + 32 * (hero->y - cy) + 286;
+    };
+    if (creatureCount > 0 && creatures[0]) {
+        const CCharacter* c = creatures[0];
+        int sx = 0, sy = 0;
+        at(c->x, c->y, &sx, &sy);
+        char text[48];
+        std::snprintf(text, sizeof text, "rdx=%d\nrdy=%d", c->rush_dx, c->rush_dy);
+        g_mainWindow->DrawText(sx, sy, WString(text), 0xFFFFFF, 0, false);
+        canvas.SetPos(sx, sy).Draw(game->m_blockImage2, kDrawBlend);
+    }
+    auto mark = [&](int cx, int cy) {
+        int sx = 0, sy = 0;
+        at(cx, cy, &sx, &sy);
+        canvas.SetPos(sx, sy).Draw(game->m_blockImage, kDrawBlend);
+    };
+    if (shape != 1) {
+        for (int x = left; x <= right; ++x)
+            for (int y = top; y <= bottom; ++y) mark(x, y);
+        return;
+    }
+    // The inscribed diamond, line by line from its horizontal axis outwards.
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if (Contains(x, y)) mark(x, y);
 }
 
 void CAmbientArea::Release() {
-    for (CCharacter*& c : creatures) c = nullptr;
+    for (CCharacter*& c : creatures) {
+        if (!c) continue;
+        if (m_grid && c->m_onTile) m_grid->RemoveFromTile(c->cur_x2, c->cur_y2, c);
+        c->ReleaseResources();
+        delete c;
+        c = nullptr;
+    }
     creatureCount = 0;
-    requestCount = 0;
     shape = 0;
     left = top = right = bottom = 0;
+}
+
+// ---- map points ----
+
+void CMapGrid::CheckMapPoints(int x, int y) {
+    const uint32_t now = timeGetTime();
+    for (int i = 0; i < m_mapPointCount && i < kMaxMapPoints; ++i) {
+        MapPoint& point = m_mapPoints[i];
+        if (point.locked) {
+            if (now - point.lockTime >= 3000) point.locked = 0;
+            continue;
+        }
+        if (std::abs(x - point.x) > 2 || std::abs(y - point.y) > 2) continue;
+        point.locked = 1;
+        point.lockTime = now;
+        char line[96];
+        // The line ends LF CR, as the server has always read it.
+        const int n = std::snprintf(line, sizeof line, "happen %d %d %d %d%c%c", point.id, g_hero ? g_hero->m_mapId : 0,
+                                    point.x, point.y, 10, 13);
+        if (n > 0 && size_t(n) < sizeof line) SendCommand(line, n);
+        return;
+    }
 }
 
 // ---- construction ----
 
 CMapGrid::CMapGrid() {
-    for (int x = 0; x < kColumns; ++x)
-        for (int y = 0; y < kRows; ++y) {
-            const int i = Index(x, y);
-            m_tiles[i] = 0;
-            m_objects[i] = 0;
-            m_blocks[i] = 0;
-            m_areas[i] = 0;
-            m_helps[i] = 0;
-            m_cells[i] = MapSlot{};
-            m_tileLists[i] = MapSlot{};
-        }
+    constexpr size_t kCells = size_t(kColumns) * kRows;
+    static_assert(std::is_trivially_copyable_v<MapSlot>);
+    if (!m_tiles.Allocate(kCells) || !m_objects.Allocate(kCells) || !m_blocks.Allocate(kCells) ||
+        !m_areas.Allocate(kCells) || !m_helps.Allocate(kCells) || !m_cells.Allocate(kCells) ||
+        !m_tileLists.Allocate(kCells))
+        throw std::bad_alloc();
     // Ground: plain tile 1 with a random variant everywhere, so an unloaded map still draws.
     for (int x = 0; x < kMaxWidth; ++x)
         for (int y = 0; y < kMaxHeight; ++y) {
@@ -80,6 +172,7 @@ CMapGrid::CMapGrid() {
             m_tiles[Index(x, y)] = ((std::rand() % 13) << 10) | t << 5 | t;
         }
     std::memset(m_tipsPending, 1, sizeof m_tipsPending);
+    for (CAmbientArea& area : m_ambientAreas) area.SetGrid(this);
     StartMapWorker();
 }
 
@@ -220,10 +313,12 @@ int32_t CMapGrid::GetObject(int x, int y) const { return m_objects[TileIndex(x, 
 void CMapGrid::SetObject(int x, int y, int32_t word) { m_objects[TileIndex(x, y)] = word; }
 
 void CMapGrid::SetObjectImage(int x, int y, int group, int image) {
-    group = Clamp(group, 1, 256);
-    image = Clamp(image, 1, 64);
+    // The object word keeps the group's bits 0-5 in bits 4-9 and its bits 6 and 7 in bits 3 and
+    // 2, the image in bits 10-15.
+    group = Clamp(group, 1, 255);
+    image = Clamp(image, 1, 63);
     int32_t& w = m_objects[TileIndex(x, y)];
-    w = (w & ~0xFFF0) | (group & 63) << 4 | (image & 63) << 10;
+    w = (w & ~0xFFFC) | (group & 63) << 4 | (group >> 6 & 1) << 3 | (group >> 7 & 1) << 2 | image << 10;
 }
 
 void CMapGrid::ClearObject(int x, int y) { m_objects[TileIndex(x, y)] &= ~kLow16; }
@@ -278,10 +373,12 @@ void CMapGrid::FreeList(MapSlot& slot) {
 }
 
 void CMapGrid::ClearAllLists() {
-    for (int i = 0; i < kColumns * kRows; ++i) {
+    for (int i = m_listLow; i <= m_listHigh; ++i) {
         if (m_cells[i].occupants || m_cells[i].main) FreeList(m_cells[i]);
         if (m_tileLists[i].occupants || m_tileLists[i].main) FreeList(m_tileLists[i]);
     }
+    m_listLow = kColumns * kRows;
+    m_listHigh = -1;
 }
 
 namespace {
@@ -313,6 +410,7 @@ void CMapGrid::AddToCell(int x, int y, CCharacter* c, int mode) {
     if (!c || !IsCellInside(x, y)) return;
     c->cur_x = x;
     c->cur_y = y;
+    NoteList(Index(x, y));
     MapSlot& slot = m_cells[Index(x, y)];
     if (mode == 2) {
         slot.main = c;
@@ -354,6 +452,7 @@ void CMapGrid::MoveToTile(int x, int y, CCharacter* c, int mode) {
     c->cur_y2 = ty;
     c->m_onTile = 0;
     if (!InStorage(tx, ty)) return;
+    NoteList(Index(tx, ty));
     MapSlot& slot = m_tileLists[Index(tx, ty)];
     if (mode == 2)
         slot.main = c;
@@ -364,6 +463,7 @@ void CMapGrid::MoveToTile(int x, int y, CCharacter* c, int mode) {
 
 void CMapGrid::AppendToTile(int x, int y, CCharacter* c) {
     if (!c || !InStorage(x, y)) return;
+    NoteList(Index(x, y));
     Append(m_tileLists[Index(x, y)], c);
     c->m_onTile = 1;
 }
@@ -569,6 +669,9 @@ bool CMapGrid::LoadFiles(const char* name) {
 
     for (CCharacter* c : g_characters)
         if (c) c->id = -1;
+    // The old map's creatures leave their draw lists before the lists go.
+    for (CAmbientArea& area : m_ambientAreas) area.Release();
+    m_ambientAreaCount = 0;
     ClearAllLists();
     for (int i = 0; i < kColumns * kRows; ++i) {
         m_blocks[i] &= ~3;
@@ -577,12 +680,12 @@ bool CMapGrid::LoadFiles(const char* name) {
     }
 
     SetSize(w, h);
-    ReadLayer(mapPath, m_tiles, &w, &h, false, why, sizeof why);
-    ReadLayer(objPath, m_objects, &w, &h, false, why, sizeof why);
+    ReadLayer(mapPath, m_tiles.data(), &w, &h, false, why, sizeof why);
+    ReadLayer(objPath, m_objects.data(), &w, &h, false, why, sizeof why);
 
     if (FilePath(path, name, stem, "block")) ReadBlocks(path);
-    if (FilePath(path, name, stem, "are")) ReadCellBytes(path, m_areas);
-    if (FilePath(path, name, stem, "hlp")) ReadCellBytes(path, m_helps);
+    if (FilePath(path, name, stem, "are")) ReadCellBytes(path, m_areas.data());
+    if (FilePath(path, name, stem, "hlp")) ReadCellBytes(path, m_helps.data());
 
     std::memset(m_areaNames, 0, sizeof m_areaNames);
     std::memset(m_tipsPending, 1, sizeof m_tipsPending);
@@ -592,8 +695,6 @@ bool CMapGrid::LoadFiles(const char* name) {
     ClearMapPoints();
     if (FilePath(path, name, stem, "mp")) ReadMapPoints(path);
 
-    for (CAmbientArea& area : m_ambientAreas) area.Release();
-    m_ambientAreaCount = 0;
     m_ambientKindCount = 0;
     std::memset(m_ambientKinds, 0, sizeof m_ambientKinds);
     if (FilePath(path, name, stem, "ani")) ReadAmbientAreas(path);

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "client/actor/character.h"
+#include "platform/engine/zeroed_array.h"
 
 // One entry of a cell's occupant list or of a tile's draw list.
 struct OccupantNode {
@@ -44,33 +45,44 @@ struct MapPosition {
 };
 
 // A rectangle or inscribed diamond of cells in which harmless creatures wander. The map loader
-// fills the shape, the rectangle and the creatures the map file asks for; the creatures
-// themselves are made by the ambient code from `requests`.
+// fills the shape, the rectangle and the creatures the map file asks for; each area owns its
+// creatures (scene characters listed on the map's tile draw lists) until it is released.
+class CMapGrid;
+class WCanvas;
+
 class CAmbientArea {
 public:
     static constexpr int kMaxCreatures = 5;
-    struct Request {
-        int32_t kind = 0, x = 0, y = 0;
-    };
 
     CAmbientArea() = default;
+    ~CAmbientArea() { Release(); }
+    CAmbientArea(const CAmbientArea&) = delete;
+    CAmbientArea& operator=(const CAmbientArea&) = delete;
+
+    // The map whose tile draw lists the creatures go on (the grid sets it for its areas).
+    void SetGrid(CMapGrid* grid) { m_grid = grid; }
     // Stores the rectangle with its corners sorted.
     void SetRect(int x1, int y1, int x2, int y2);
-    // Whether the cell lies inside the area's shape (shape 1: the diamond whose corners are the
-    // midpoints of the rectangle's sides).
+    // Whether the cell lies inside the area's shape (shape 1: the diamond inscribed in the
+    // rectangle); the same test the creatures wander by.
     bool Contains(int x, int y) const;
-    // Keeps a creature of `kind` on (x, y) when the cell lies inside the area and fewer than
-    // five are kept already.
+    // Makes a creature of `kind` on (x, y) when the cell lies inside the area and fewer than five
+    // live; a creature whose picture does not load is dropped and its slot reused.
     void AddCreature(int kind, int x, int y);
-    // Forgets the creatures and the rectangle.
+    // Moves every creature one frame.
+    void Update();
+    // Debug overlay: the first creature's wander offsets and the area's cells.
+    void Draw(WCanvas& canvas);
+    // Takes every creature off its draw list and frees it; forgets the rectangle.
     void Release();
 
     CCharacter* creatures[kMaxCreatures] = {};
     int32_t creatureCount = 0;
     int32_t shape = 0;
     int32_t left = 0, top = 0, right = 0, bottom = 0;
-    Request requests[kMaxCreatures];
-    int32_t requestCount = 0;
+
+private:
+    CMapGrid* m_grid = nullptr;
 };
 
 class CWinGame;
@@ -156,6 +168,9 @@ public:
     // Replaces the named positions with those of "<name>/<n>0.pos".
     void LoadExtraPositions(const char* name);
     void ClearMapPoints() { m_mapPointCount = 0; }
+    // The hero on cell (x, y) near a map point tells the server ("happen"): at most one point
+    // per call, each at most once every 3 seconds.
+    void CheckMapPoints(int x, int y);
 
     // ---- the view and the map worker ----
     // The view around hero cell (x, y): the view tile and cell and the screen offsets. When the
@@ -193,12 +208,13 @@ public:
     uint32_t WorkerSignals() const { return m_signals.load(std::memory_order_acquire); }
     uint32_t WorkerRenders() const { return m_renders.load(std::memory_order_acquire); }
 
-    // Layers.
-    int32_t m_tiles[kColumns * kRows];
-    int32_t m_objects[kColumns * kRows];
-    int32_t m_blocks[kColumns * kRows];
-    uint8_t m_areas[kColumns * kRows];
-    uint8_t m_helps[kColumns * kRows];
+    // Layers, kColumns * kRows cells each. They are taken zeroed from the allocator: a grid is
+    // some sixteen megabytes, most of it never written on a small map.
+    ZeroedArray<int32_t> m_tiles;
+    ZeroedArray<int32_t> m_objects;
+    ZeroedArray<int32_t> m_blocks;
+    ZeroedArray<uint8_t> m_areas;
+    ZeroedArray<uint8_t> m_helps;
     char m_areaNames[kAreaNames][kAreaNameSize] = {};
     uint8_t m_tipsPending[kAreaNames] = {};
     uint8_t m_currentArea = 0;
@@ -212,8 +228,8 @@ public:
     int32_t m_ambientKindCount = 0;
     int32_t m_width = 700, m_height = 500;
     int32_t m_cellWidth = 700, m_cellHeight = 501;
-    MapSlot m_cells[kColumns * kRows];
-    MapSlot m_tileLists[kColumns * kRows];
+    ZeroedArray<MapSlot> m_cells;       // all null: MapSlot{}
+    ZeroedArray<MapSlot> m_tileLists;
     int32_t m_scrollX = 0, m_scrollY = 0;
     std::atomic<int32_t> m_screenOffsetX{0}, m_screenOffsetY{0};
     std::atomic<uint8_t> m_paused{0};
@@ -228,6 +244,13 @@ public:
 
 private:
     static int Index(int x, int y) { return x * kRows + y; }
+    // The range of slot indexes that ever held a character since the lists were last cleared,
+    // so that clearing walks only that range and never reads the untouched rest of the grid.
+    void NoteList(int i) {
+        if (i < m_listLow) m_listLow = i;
+        if (i > m_listHigh) m_listHigh = i;
+    }
+    int32_t m_listLow = kColumns * kRows, m_listHigh = -1;
     int TileIndex(int x, int y) const;   // clamped to W x H
     int CellIndex(int x, int y) const;   // clamped to the cell grid
     // Starts the map worker thread (the grid's constructor).

@@ -15,6 +15,7 @@
 #include "client/ui/text_ring.h"
 #include "client/ui/ui_services.h"
 #include "platform/engine/canvas.h"
+#include "client/map/world_map_wnd.h"
 
 CNpcFindWnd* CNpcFindWnd::s_window = nullptr;
 

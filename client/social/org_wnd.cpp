@@ -17,6 +17,7 @@
 #include "client/ui/coloured_text.h"
 #include "client/ui/edit_box.h"
 #include "client/ui/multi_line_edit.h"
+#include "client/ui/packed_list.h"
 #include "client/ui/scroll_bar.h"
 #include "client/ui/text_box.h"
 #include "client/ui/text_ring.h"
@@ -65,25 +66,6 @@ bool BeginsWith(const char* title, const char* line, size_t bytes) {
 }
 
 int8_t ClampRank(int8_t rank) { return rank < 1 ? 1 : rank > 9 ? 9 : rank; }
-
-// The lists end at their first free record (id 0).
-template <class T, size_t N>
-int CountListed(const T (&list)[N]) {
-    int n = 0;
-    while (n < int(N) && list[n].id != 0) ++n;
-    return n;
-}
-
-// Takes the record with the id out: the records after it move up, the last becomes free.
-template <class T, size_t N>
-void RemoveListed(T (&list)[N], int32_t id) {
-    for (size_t i = 0; i < N && list[i].id != 0; ++i) {
-        if (list[i].id != id) continue;
-        for (size_t k = i; k + 1 < N; ++k) list[k] = list[k + 1];
-        list[N - 1] = T{};
-        return;
-    }
-}
 
 }  // namespace
 

@@ -341,12 +341,7 @@ void COrgWnd::Ask(const char* okLine, const char* question) {
     if (!g_winGame) return;
     CMessageWnd*& confirm = g_winGame->m_messageWnd;
     if (!confirm) confirm = new CMessageWnd(g_hInstance, 0, 0, 0, 0);
-    confirm->SetCancelCommand("");
-    confirm->m_okTarget = nullptr;
-    confirm->m_okMethod = nullptr;
-    confirm->SetOkCommand(okLine);
-    confirm->SetText(question);
-    confirm->Show(true);
+    confirm->Ask(okLine, question);
 }
 
 void COrgWnd::RunMenuAction(int action) {

@@ -32,8 +32,6 @@
 #include "client/stubs/make_wnd.h"
 #include "client/social/master_sys_friend_wnd.h"
 #include "client/ui/message_wnd.h"
-#include "client/stubs/mobile_bank_safe_wnd.h"
-#include "client/stubs/mobile_bank_wnd.h"
 #include "client/stubs/new_login_wnd.h"
 #include "client/quest/notice_wnd.h"
 #include "client/quest/online_msg_wnd.h"
@@ -59,16 +57,18 @@
 #include "client/social/team_roster.h"
 #include "client/quest/throw_sice_wnd.h"
 #include "client/quest/tips_wnd.h"
-#include "client/stubs/world_map_wnd.h"
 // The real classes that share the slots.
 #include "client/ui/mouse_cursor.h"
 #include "client/ui/notice_popup.h"
 // The trade windows are only declared here, so that a change to them rebuilds their few users
 // rather than everything that sees the game screen; those users include the window's header.
 class CExchangeWnd;
+class CWorldMapWnd;
 class CGiveWnd;
 class CPawnWnd;
 class CSellWnd;
+class CMobileBankWnd;
+class CMobileBankSafeWnd;
 // The same for the life-skill windows.
 class CLifeCsWnd;
 class CLifeMakeWnd;

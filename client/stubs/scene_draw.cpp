@@ -44,8 +44,10 @@ void CWinGame::DrawScene(WCanvas& canvas) {
         m_areaTarget.DrawOutline(canvas);
     }
     for (CCharacter* c : listed) c->Draw(canvas, &m_map);
+    // The creatures of the map's ambient areas wander by their areas' own update.
     for (CCharacter* c : listed)
-        if (c != g_heroCharacter && c->id >= 0) c->Update(&canvas, 0);
+        if (c != g_heroCharacter && c->id >= 0 && c->cloth != 100) c->Update(&canvas, 0);
+    for (int i = 0; i < m_map.m_ambientAreaCount && i < CMapGrid::kMaxAmbientAreas; ++i) m_map.m_ambientAreas[i].Update();
     // Last, the hero's automation for this frame.
     g_heroCharacter->UpdateAutoPilot(canvas);
 }

@@ -96,6 +96,15 @@ void CMessageWnd::StoreCommand(char* slot, const char* line) {
 void CMessageWnd::SetOkCommand(const char* line) { StoreCommand(m_okCommand, line); }
 void CMessageWnd::SetCancelCommand(const char* line) { StoreCommand(m_cancelCommand, line); }
 
+void CMessageWnd::Ask(const char* okLine, const char* question) {
+    SetCancelCommand("");
+    m_okTarget = nullptr;
+    m_okMethod = nullptr;
+    SetOkCommand(okLine);
+    SetText(question);
+    Show(true);
+}
+
 void CMessageWnd::OnConfirmMessage(const uint8_t* payload, size_t size) {
     // The text starts at record byte 3; byte 2 is not read. It ends at its NUL or the record.
     const char* text = payload && size > 1 ? reinterpret_cast<const char*>(payload) + 1 : "";

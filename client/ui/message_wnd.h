@@ -44,6 +44,9 @@ public:
     // line feed or is longer than 246 bytes. An empty line leaves none.
     void SetOkCommand(const char* line);
     void SetCancelCommand(const char* line);
+    // A window's own question whose OK sends one command line: any earlier cancel command and
+    // OK function are forgotten; the window opens.
+    void Ask(const char* okLine, const char* question);
     // Record 89 (from its payload, record byte 2): the question, then optionally "\n" ESC 1,
     // two ignored bytes and the OK command, and "\n" ESC 2, two ignored bytes and the cancel
     // command. An empty question closes the window.

@@ -22,6 +22,7 @@ struct Pack {
     std::string path;  // as found on disk
     zip_t* archive = nullptr;
     std::unordered_map<std::string, zip_uint64_t> index;  // lookup key -> entry
+    std::vector<std::vector<uint8_t>> memory;              // the entries of a pack held in memory
     ~Pack() {
         if (archive) zip_discard(archive);
     }
@@ -54,6 +55,23 @@ bool Exists(const std::string& p) {
     return !p.empty() && stat(p.c_str(), &st) == 0;
 }
 
+// A name inside the pack may be given from the game folder ("menu/share/a.tcb"), from the
+// pack's folder ("share/a.tcb" in menu/share.dat) or from the pack's own name ("a.tcb").
+void IndexEntry(Pack& pack, const std::string& key, const char* name, zip_uint64_t entry) {
+    if (!name) return;
+    std::string dir, stem;
+    size_t slash = key.rfind('/');
+    dir = slash == std::string::npos ? "" : key.substr(0, slash + 1);
+    stem = key;
+    if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".dat") == 0) stem.resize(stem.size() - 4);
+    stem += '/';
+    std::string k = WFile::PackKey(name);
+    if (k.empty() || k.back() == '/') return;  // folders
+    pack.index.emplace(k, entry);
+    if (!dir.empty()) pack.index.emplace(dir + k, entry);
+    pack.index.emplace(stem + k, entry);
+}
+
 std::unique_ptr<Pack> LoadPack(const std::string& diskPath, const std::string& key) {
     int err = 0;
     zip_t* z = zip_open(diskPath.c_str(), ZIP_RDONLY, &err);
@@ -61,28 +79,17 @@ std::unique_ptr<Pack> LoadPack(const std::string& diskPath, const std::string& k
     auto pack = std::make_unique<Pack>();
     pack->path = diskPath;
     pack->archive = z;
-    // A name inside the pack may be given from the game folder ("menu/share/a.tcb"), from the
-    // pack's folder ("share/a.tcb" in menu/share.dat) or from the pack's own name ("a.tcb").
-    std::string dir, stem;
-    size_t slash = key.rfind('/');
-    dir = slash == std::string::npos ? "" : key.substr(0, slash + 1);
-    stem = key;
-    if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".dat") == 0) stem.resize(stem.size() - 4);
-    stem += '/';
     zip_int64_t count = zip_get_num_entries(z, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char* name = zip_get_name(z, zip_uint64_t(i), ZIP_FL_ENC_RAW);
-        if (!name) continue;
-        std::string k = WFile::PackKey(name);
-        if (k.empty() || k.back() == '/') continue;  // folders
-        pack->index.emplace(k, zip_uint64_t(i));
-        if (!dir.empty()) pack->index.emplace(dir + k, zip_uint64_t(i));
-        pack->index.emplace(stem + k, zip_uint64_t(i));
-    }
+    for (zip_int64_t i = 0; i < count; ++i) IndexEntry(*pack, key, zip_get_name(z, zip_uint64_t(i), ZIP_FL_ENC_RAW), zip_uint64_t(i));
     return pack;
 }
 
 bool ReadEntry(Pack& pack, zip_uint64_t index, std::vector<uint8_t>& out) {
+    if (!pack.archive) {
+        if (index >= pack.memory.size()) return false;
+        out = pack.memory[index];
+        return true;
+    }
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(pack.archive, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return false;
@@ -171,6 +178,25 @@ int WFile::OpenDataFile(const char* pack) {
     std::lock_guard<std::mutex> lock(g_packLock);
     for (auto& p : g_packs)
         if (p.first == key) return 0;  // another thread opened it meanwhile
+    g_packs.emplace_back(key, std::move(loaded));
+    return 0;
+}
+
+int WFile::OpenMemoryDataFile(const char* pack, const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files) {
+    if (!pack || !*pack) return -1;
+    std::string key = PackKey(pack);
+    auto loaded = std::make_unique<Pack>();
+    loaded->path = Slashes(pack);
+    for (const auto& [name, bytes] : files) {
+        IndexEntry(*loaded, key, name.c_str(), loaded->memory.size());
+        loaded->memory.push_back(bytes);
+    }
+    std::lock_guard<std::mutex> lock(g_packLock);
+    for (auto it = g_packs.begin(); it != g_packs.end(); ++it)
+        if (it->first == key) {
+            g_packs.erase(it);
+            break;
+        }
     g_packs.emplace_back(key, std::move(loaded));
     return 0;
 }

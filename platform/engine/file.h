@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class WFile {
@@ -17,6 +18,11 @@ public:
     // Makes the files of a pack readable by name until CloseDataFile. Opening a pack that is
     // already open does nothing. Returns 0 on success, -1 when the pack cannot be read.
     static int OpenDataFile(const char* pack);
+    // Makes files held in memory readable as the pack `pack` (as if it had been read from a zip
+    // archive of that name), in place of a pack of that name already open. Tests and fuzz
+    // targets feed the readers this way.
+    static int OpenMemoryDataFile(const char* pack,
+                                  const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files);
     // Forgets a pack; later opens no longer find its files.
     static void CloseDataFile(const char* pack);
     // Forgets every pack (shutdown and tests).

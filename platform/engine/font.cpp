@@ -9,8 +9,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/engine/canvas.h"
 #include "platform/engine/compose.h"
@@ -20,6 +22,18 @@ namespace {
 // FreeType and fontconfig are not thread-safe per library; every use goes through this lock.
 std::mutex g_ftLock;
 FT_Library g_ft = nullptr;
+
+// Faces no font uses any more, kept open for the next font of the same file: opening a face
+// (above all the large CJK collection) costs far more than setting its size again. Guarded by
+// g_ftLock.
+struct IdleFace {
+    std::string file;
+    int index = 0;
+    FT_Face face = nullptr;
+};
+std::vector<IdleFace> g_idleFaces;
+constexpr size_t kMaxIdleFaces = 96;
+bool g_facesClosed = false;   // after the exit handler, faces are closed at once
 
 bool EnsureLibraries() {
     if (g_ft) return true;
@@ -31,6 +45,9 @@ bool EnsureLibraries() {
     // Hand fontconfig's and FreeType's memory back at exit, so leak checks see only ours.
     std::atexit([] {
         std::lock_guard<std::mutex> lock(g_ftLock);
+        for (IdleFace& idle : g_idleFaces) FT_Done_Face(idle.face);
+        g_idleFaces.clear();
+        g_facesClosed = true;
         FcFini();
     });
     return true;
@@ -42,7 +59,22 @@ struct Match {
     bool ok = false;
 };
 
+Match FindFontUncached(const char* family, int weight, bool italic, const char* lang);
+
+// The font configuration does not change while the program runs: each request is asked of
+// fontconfig once.
 Match FindFont(const char* family, int weight, bool italic, const char* lang) {
+    static std::map<std::string, Match> found;
+    std::string key = std::string(family ? family : "") + '\n' + (weight >= 600 ? 'b' : 'r') + (italic ? 'i' : 'n') +
+                      (lang ? lang : "");
+    auto it = found.find(key);
+    if (it != found.end()) return it->second;
+    Match m = FindFontUncached(family, weight, italic, lang);
+    found.emplace(std::move(key), m);
+    return m;
+}
+
+Match FindFontUncached(const char* family, int weight, bool italic, const char* lang) {
     Match m;
     FcPattern* pat = FcPatternCreate();
     if (!pat) return m;
@@ -69,11 +101,28 @@ Match FindFont(const char* family, int weight, bool italic, const char* lang) {
     return m;
 }
 
+// A face of the match for one font's use: an idle one of the same file when there is one.
 FT_Face OpenFace(const Match& m) {
     if (!m.ok) return nullptr;
+    for (auto it = g_idleFaces.begin(); it != g_idleFaces.end(); ++it) {
+        if (it->index != m.index || it->file != m.file) continue;
+        FT_Face face = it->face;
+        g_idleFaces.erase(it);
+        return face;
+    }
     FT_Face face = nullptr;
     if (FT_New_Face(g_ft, m.file.c_str(), m.index, &face) != 0) return nullptr;
     return face;
+}
+
+// Hands a face of the match back when its font is done with it.
+void CloseFace(FT_Face face, const Match& m) {
+    if (!face) return;
+    if (g_facesClosed || g_idleFaces.size() >= kMaxIdleFaces) {
+        FT_Done_Face(face);
+        return;
+    }
+    g_idleFaces.push_back(IdleFace{m.file, m.index, face});
 }
 
 bool HasStrike(FT_Face face, int px) {
@@ -152,6 +201,7 @@ BOOL DeleteObject(HFONT font) {
 struct WFont::Impl {
     FT_Face latin = nullptr;
     FT_Face cjk = nullptr;
+    Match latinMatch, cjkMatch;   // where the faces came from, to hand them back
     int baseline = 0;
     bool boldLatin = false;  // embolden Latin glyphs ourselves
     bool boldCjk = false;
@@ -159,8 +209,8 @@ struct WFont::Impl {
     bool underline = false;
     ~Impl() {
         std::lock_guard<std::mutex> lock(g_ftLock);
-        if (latin) FT_Done_Face(latin);
-        if (cjk) FT_Done_Face(cjk);
+        CloseFace(latin, latinMatch);
+        CloseFace(cjk, cjkMatch);
     }
 };
 
@@ -186,13 +236,15 @@ int WFont::Create(HFONT font, int spacing, int cacheSize) {
     {
         std::lock_guard<std::mutex> lock(g_ftLock);
         if (!EnsureLibraries()) return -1;
-        impl->latin = OpenFace(FindFont(font->face[0] ? font->face : "Arial", font->weight, font->italic != 0, nullptr));
+        impl->latinMatch = FindFont(font->face[0] ? font->face : "Arial", font->weight, font->italic != 0, nullptr);
+        impl->latin = OpenFace(impl->latinMatch);
         if (!impl->latin) return -1;
         // Characters the face lacks come from the CJK face; its bitmap strikes are the crispest.
         bool strikeSize = h >= 12 && h <= 16;
-        impl->cjk = OpenFace(FindFont(strikeSize ? "WenQuanYi Zen Hei Sharp" : "WenQuanYi Zen Hei", FW_NORMAL, false, "zh-cn"));
+        impl->cjkMatch = FindFont(strikeSize ? "WenQuanYi Zen Hei Sharp" : "WenQuanYi Zen Hei", FW_NORMAL, false, "zh-cn");
+        impl->cjk = OpenFace(impl->cjkMatch);
         if (impl->cjk && FT_Get_Char_Index(impl->cjk, 0x4E2D) == 0) {
-            FT_Done_Face(impl->cjk);
+            CloseFace(impl->cjk, impl->cjkMatch);
             impl->cjk = nullptr;
         }
         // Latin size: a positive GDI height is the cell (ascent + descent), a negative one the em.

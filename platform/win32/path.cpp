@@ -4,6 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -15,22 +20,71 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Finds `name` in folder `dir` ignoring ASCII case; empty when nothing matches.
-std::string FindNoCase(const std::string& dir, const std::string& name) {
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return {};
-    std::string best;
+// A folder's names as last read, with the folder's identity and change time then. A listing
+// is trusted again only while the folder is unchanged and only when it was read well after the
+// folder's last change: file-system times tick coarsely, so a folder changed twice within one
+// tick keeps its time, and a listing read inside that tick could miss the second change.
+struct Listing {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    timespec changed{};
+    bool trusted = false;
+    std::shared_ptr<const std::vector<std::string>> names;
+};
+std::mutex g_listingLock;
+std::unordered_map<std::string, Listing> g_listings;
+constexpr size_t kMaxListings = 512;
+constexpr int64_t kSettleNanoseconds = 100'000'000;   // well past any file-system clock tick
+
+int64_t Nanoseconds(const timespec& t) { return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+// The names in folder `dir`, from the last listing when it can be trusted; null when the folder
+// cannot be read.
+std::shared_ptr<const std::vector<std::string>> ListFolder(const std::string& dir) {
+    const std::string folder = dir.empty() ? "." : dir;
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0) return nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_listingLock);
+        auto it = g_listings.find(folder);
+        if (it != g_listings.end() && it->second.trusted && it->second.dev == st.st_dev &&
+            it->second.ino == st.st_ino && Nanoseconds(it->second.changed) == Nanoseconds(st.st_mtim)) {
+            return it->second.names;
+        }
+    }
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return nullptr;
+    auto names = std::make_shared<std::vector<std::string>>();
     while (dirent* e = ::readdir(d)) {
         std::string_view entry(e->d_name);
         if (entry == "." || entry == "..") continue;
-        if (!EqualsNoCase(entry, name)) continue;
-        if (entry == name) {
-            best = entry;
-            break;
-        }
-        if (best.empty() || entry < best) best = entry;
+        names->emplace_back(entry);
     }
     ::closedir(d);
+    Listing listing;
+    listing.dev = st.st_dev;
+    listing.ino = st.st_ino;
+    listing.changed = st.st_mtim;
+    listing.trusted = Nanoseconds(now) - Nanoseconds(st.st_mtim) > kSettleNanoseconds;
+    listing.names = names;
+    std::lock_guard<std::mutex> lock(g_listingLock);
+    if (g_listings.size() >= kMaxListings) g_listings.clear();
+    g_listings[folder] = std::move(listing);
+    return names;
+}
+
+// Finds `name` in folder `dir` ignoring ASCII case; empty when nothing matches.
+std::string FindNoCase(const std::string& dir, const std::string& name) {
+    const auto names = ListFolder(dir);
+    if (!names) return {};
+    std::string best;
+    for (const std::string& entry : *names) {
+        if (!EqualsNoCase(entry, name)) continue;
+        if (entry == name) return entry;
+        if (best.empty() || entry < best) best = entry;
+    }
     return best;
 }
 

@@ -58,17 +58,18 @@ const std::vector<uint16_t>& Palette() {
 }
 
 // A part file of 8 directions × `frames`, anchored at the bottom centre.
-void AddPart(PackSet& packs, const std::string& pack, const std::string& name, int slot, int frames) {
+void AddPart(PackSet& packs, const std::string& pack, const std::string& name, int slot, int frames,
+             int directions = 8) {
     TcpHeader h;
     h.kind = ' ';
-    h.directions = 8;
+    h.directions = int16_t(directions);
     h.framesPerDirection = int16_t(frames);
     h.offsetX = kCharFrameWidth / 2;
     h.offsetY = kCharFrameHeight;
     std::vector<Bytes> stored;
     const std::string tag = name.substr(5);   // without "char/"
     IndexedImage frame(kCharFrameWidth, kCharFrameHeight);
-    for (int d = 0; d < 8; ++d)
+    for (int d = 0; d < directions; ++d)
         for (int k = 0; k < frames; ++k) {
             FrameOptions o;
             o.offsetX = kCharFrameWidth / 2;
@@ -116,8 +117,8 @@ void WholeBodySets(PackSet& packs) {
         AddPart(packs, "char/99.dat", Name("char/99/0053/%02d", f), 0, 2);
         AddPart(packs, "char/99.dat", Name("char/99/000000/%02d", f), 0, 2);
     }
-    // Ambient creatures 1 and 2.
-    for (int a = 1; a <= 2; ++a) AddPart(packs, "char/100.dat", Name("char/100/%02d", a), 0, 2);
+    // Ambient creatures 1 and 2: a row for each of the sixteen headings they wander by.
+    for (int a = 1; a <= 2; ++a) AddPart(packs, "char/100.dat", Name("char/100/%02d", a), 0, 2, 16);
 }
 
 // Layered sets of body set 1 (body 10000) in the default alternative folder 97, the bare folder

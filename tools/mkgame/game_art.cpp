@@ -996,8 +996,15 @@ void PersonWindow(ArtWriter& a) {
     pets.Text(120, 240, "PETS", kGrey);
     a.Still("menu/person/petback.tcb", pets);
     for (int i = 1; i <= 3; ++i) {
+        // The organisation page of sub-page i: the header box, the three sub-page tabs (the
+        // current one lit) and the list or note box with its scroll track.
         IndexedImage org = IndexedImage::LabelledBox(310, 480, back, kGold, "");
-        org.Text(110, 240, "GUILD " + std::to_string(i), kGrey);
+        org.Outline(12, 88, 286, 190, kDarkGrey);
+        const int tabLeft[3] = {30, 96, 162}, tabRight[3] = {94, 160, 226};
+        for (int t = 0; t < 3; ++t)
+            org.FillRect(tabLeft[t], 290, tabRight[t] - tabLeft[t] + 1, 18, t == i - 1 ? Cube(2, 1, 2) : Cube(1, 1, 1));
+        org.Outline(16, 308, 266, 136, kGrey);
+        org.Outline(284, 308, 10, 136, kDarkGrey);
         a.Still("menu/person/orgback" + std::to_string(i) + ".tcb", org);
     }
     a.Button("menu/person/add.tca", 16, 16, "+");
@@ -1726,6 +1733,20 @@ void LotteryWheel(ArtWriter& a) {
     a.Button("menu/ernie/play.tca", 36, 36, "GO", kDarkGreen);
 }
 
+// The mobile bank (menu/mobilebank.dat): the exchange's back with its two boxes and the security
+// time's back with its hours and minutes boxes drawn in.
+void MobileBank(ArtWriter& a) {
+    a.Use("menu/mobilebank.dat");
+    IndexedImage bank = IndexedImage::LabelledBox(240, 340, Cube(0, 1, 1), kGold, "");
+    bank.FillRect(81, 208, 34, 22, Cube(0, 0, 0));
+    bank.FillRect(152, 208, 24, 22, Cube(0, 0, 0));
+    a.Still("menu/mobilebank/bank.tcb", bank);
+    IndexedImage safe = IndexedImage::LabelledBox(250, 350, Cube(0, 1, 1), kGold, "");
+    safe.FillRect(110, 290, 29, 22, Cube(0, 0, 0));
+    safe.FillRect(174, 290, 24, 22, Cube(0, 0, 0));
+    a.Still("menu/mobilebank/security_time.tcb", safe);
+}
+
 // The mystery chest: the back with the 26 ring slots and three reel openings, the decoration's
 // five sparks, the colour button's five frames, the reel frames, the ten digits, the ring
 // highlight and the three slot marks (the purple one's name holds a blank, as the game's does).
@@ -1816,9 +1837,11 @@ PackSet BuildPacks() {
     BookWindow(a);
     LotteryWheel(a);
     MysteryChest(a);
+    MobileBank(a);
     AddHelpFiles(packs["help.dat"]);
     AddMapPack(packs, "map/0080", DemoMap());
     AddMapPack(packs, "map/0012", WalkMap());
+    AddMapPack(packs, "map/0013", GapMap());
     MinimapsAndPortraits(a);
     // Sample pictures of every form also travel in a pack, for tests that read packs.
     a.Use("sample.dat");

@@ -628,6 +628,25 @@ const std::map<int, std::string>& Texts() {
         {521, "To upgrade:"},
         {522, "Item"},
         {851, "Leader"},
+        // The person window's organisation page: the sub-page tabs, the header's labels, the
+        // member list's column heads and the post of no rank.
+        {22, "None"},
+        {602, "Roll"},
+        {603, "Requests"},
+        {604, "Note"},
+        {605, "Our organisation"},
+        {609, "Rank"},
+        {610, "Holdings"},
+        {611, "Funds"},
+        {612, "Stores"},
+        {613, "Level"},
+        {614, "Prestige"},
+        {615, "Towers"},
+        {616, "Land"},
+        {617, "Halls"},
+        {618, "Allies"},
+        {619, "Name"},
+        {620, "Post"},
         {855, "Cancel demise"},
         {856, "Dismiss deputy"},
         {857, "Cancel"},
@@ -797,6 +816,9 @@ const std::map<int, std::string>& Texts() {
         // colour letter) and the spin button.
         {153, "YPlay the wheel"},  // after ESC: its first letter is the colour
         {154, "Spin"},
+        // The mobile bank's titles: the security time and the ingot exchange.
+        {849, "Account safety time"},
+        {850, "Ingot exchange"},
     };
     return texts;
 }

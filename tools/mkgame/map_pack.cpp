@@ -96,7 +96,7 @@ MapPackSpec DemoMap() {
     s.helps.emplace_back(12, 12, 1);
     s.areaNames = "[area]\r\n1=Meadow\r\n2=Pond\r\n";
     s.mapPoints = "(30,30) 1\r\n";
-    s.ambient = "#1 #2\r\n0 (10,10,20,20) (1,12,12) (1,15,15)\r\n";
+    s.ambient = "#1 #2\r\n0 (10,10,20,20) (1,12,12) (1,15,15)\r\n1 (40,10,50,20) (2,45,15) (2,41,11)\r\n";
     s.positions = "1 (20,20) Well\r\n2 (35,40) Gate\r\n";
     return s;
 }
@@ -120,6 +120,22 @@ MapPackSpec WalkMap() {
             for (int dx = -1; dx <= 1; ++dx)
                 if (dx || dy) s.blocks.emplace_back(cx + dx, cy + dy, 3);
     s.areaNames = "[area]\r\n1=Field\r\n";
+    return s;
+}
+
+MapPackSpec GapMap() {
+    MapPackSpec s;
+    s.width = 100;
+    s.height = 100;
+    s.tiles.assign(size_t(s.width * s.height), 0);
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) s.tiles[size_t(y * s.width + x)] = ((x + 2 * y) % 13) << 10;
+    int cw = 0, ch = 0;
+    CellGridSize(s.width, s.height, &cw, &ch);
+    for (int x = 7 * kGapWallBlockX; x < 7 * kGapWallBlockX + 7; ++x)
+        for (int y = 0; y < ch; ++y)
+            if (y / 5 != kGapBlockY) s.blocks.emplace_back(x, y, 3);
+    s.areaNames = "[area]\r\n1=Gap\r\n";
     return s;
 }
 

@@ -44,4 +44,10 @@ constexpr int kWalkWallX = 57, kWalkWallTop = 44, kWalkWallBottom = 56;
 constexpr int kWalkPocketX = 44, kWalkPocketY = 56;
 constexpr int kWalkBoxX = 40, kWalkBoxY = 40;
 
+// The gap map (map 13): a 100 x 100 grass map (cells 134 x 101) with a wall across the whole
+// block column kGapWallBlockX (cells 70..76) except the one block row kGapBlockY (cells 25..29):
+// a coarse route from one side to the other leads through that block.
+MapPackSpec GapMap();
+constexpr int kGapWallBlockX = 10, kGapBlockY = 5;
+
 }  // namespace mkgame

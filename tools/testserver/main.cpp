@@ -494,13 +494,20 @@ private:
         m_inRaw.erase(m_inRaw.begin(), m_inRaw.begin() + static_cast<long>(take));
     }
 
-    // Takes one command line out of the plaintext: the text up to CR LF; zero padding dropped.
+    // Takes one command line out of the plaintext: the text up to CR LF, or up to the first zero
+    // byte (a line that ends otherwise, such as "happen" with LF CR, ends at the block's zero
+    // padding), whichever comes first; zero padding dropped.
     bool TakeLine(std::vector<uint8_t>* line) {
         size_t start = 0;
         while (start < m_inPlain.size() && m_inPlain[start] == 0) ++start;
         m_inPlain.erase(m_inPlain.begin(), m_inPlain.begin() + static_cast<long>(start));
-        for (size_t i = 0; i + 1 < m_inPlain.size(); ++i) {
-            if (m_inPlain[i] == '\r' && m_inPlain[i + 1] == '\n') {
+        for (size_t i = 0; i < m_inPlain.size(); ++i) {
+            if (m_inPlain[i] == 0) {
+                line->assign(m_inPlain.begin(), m_inPlain.begin() + static_cast<long>(i));
+                m_inPlain.erase(m_inPlain.begin(), m_inPlain.begin() + static_cast<long>(i + 1));
+                return true;
+            }
+            if (i + 1 < m_inPlain.size() && m_inPlain[i] == '\r' && m_inPlain[i + 1] == '\n') {
                 line->assign(m_inPlain.begin(), m_inPlain.begin() + static_cast<long>(i));
                 m_inPlain.erase(m_inPlain.begin(), m_inPlain.begin() + static_cast<long>(i + 2));
                 return true;

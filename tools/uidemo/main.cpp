@@ -176,6 +176,7 @@ int RunHotKeysScene(int argc, char** argv);
 int RunHudScene(int argc, char** argv);
 int RunPanelsScene(int argc, char** argv);
 int RunWheelScene(int argc, char** argv);
+int RunBankScene(int argc, char** argv);
 
 namespace {
 
@@ -192,7 +193,7 @@ constexpr Scene kScenes[] = {
     {"guide", RunGuideScene},       {"history", RunHistoryScene},   {"gmhelp", RunGmHelpScene},
     {"secthall", RunSectHallScene}, {"events", RunEventsScene},
     {"hotkeys", RunHotKeysScene},   {"hud", RunHudScene},           {"panels", RunPanelsScene},
-    {"wheel", RunWheelScene},
+    {"wheel", RunWheelScene},       {"bank", RunBankScene},
 };
 
 }  // namespace

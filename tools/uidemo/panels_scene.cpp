@@ -25,6 +25,7 @@
 #include "platform/win32/clock.h"
 #include "tools/uidemo/scene_canvas.h"
 #include "tools/uidemo/scene_folder.h"
+#include "client/map/world_map_wnd.h"
 
 namespace {
 

@@ -316,7 +316,7 @@ TEST(OrderFiles, TheGameFolderDecidesTheLayeredMode) {
     {
         CCharOrderTable table;
         EXPECT_EQ(g_layeredCharacters, 0);
-        ASSERT_NE(table.m_wholeOrder, nullptr);
+        ASSERT_NE(table.m_wholeOrder.data(), nullptr);
         EXPECT_EQ(table.m_wholeOrder[((((size_t(0) * 20 + 1) * 11 + 0) * 40 + 0) * 8) + 0], 1);
     }
     folder.Write("char/order1.dat", "0 1 1 0 1 0 3\n");
@@ -324,11 +324,11 @@ TEST(OrderFiles, TheGameFolderDecidesTheLayeredMode) {
     {
         CCharOrderTable table;
         EXPECT_EQ(g_layeredCharacters, 1);
-        EXPECT_EQ(table.m_wholeOrder, nullptr);   // the whole-body table is not read
+        EXPECT_EQ(table.m_wholeOrder.data(), nullptr);   // the whole-body table is not read
         EXPECT_EQ(table.m_layerOrder[((((size_t(0) * 4 + 0) * 7 + 1) * 11 + 0) * 40 + 0) * 8 + 0], 3);
         EXPECT_EQ(table.m_mPartPlace[(((((size_t(0) * 7 + 0) * 8 + 1) * 11 + 0) * 40 + 0) * 8) + 0], 1);
         table.Release();
-        EXPECT_EQ(table.m_layerOrder, nullptr);
+        EXPECT_EQ(table.m_layerOrder.data(), nullptr);
     }
     g_layeredCharacters = 0;
 }

@@ -20,6 +20,7 @@
 #include "client/items/item_wnd.h"
 #include "client/trade/exchange_wnd.h"
 #include "client/trade/give_wnd.h"
+#include "client/trade/mobile_bank_safe_wnd.h"
 #include "client/trade/pawn_wnd.h"
 #include "client/trade/sell_wnd.h"
 #include "client/ui/list_box.h"
@@ -424,6 +425,13 @@ std::vector<std::string> DispatchTest::Effects() const {
         out.push_back(std::string(w->m_open ? "marriage open" : "marriage closed") + " lists " +
                       std::to_string(w->m_lists[0].size()) + "/" + std::to_string(w->m_lists[1].size()) + " profiles " +
                       std::to_string(w->m_profiles[0].size()) + "/" + std::to_string(w->m_profiles[1].size()));
+    if (CMobileBankWnd* w = g_winGame ? g_winGame->m_mobileBankWnd : nullptr)
+        out.push_back(std::string(w->m_open ? "bank open" : "bank closed") + " rate " + std::to_string(w->m_rate) + " limits " +
+                      std::to_string(w->m_boxA->m_numericMax) + "/" + std::to_string(w->m_boxB->m_numericMax));
+    if (CMobileBankSafeWnd* w = g_winGame ? g_winGame->m_mobileBankSafeWnd : nullptr)
+        out.push_back(std::string(w->m_open ? "safe time open" : "safe time closed") + " limit " + std::to_string(w->m_limit) +
+                      " login " + std::to_string(w->m_loginCountdown) + " new " + std::to_string(w->m_newLimit) + " change " +
+                      std::to_string(w->m_changeCountdown));
     if (CAutoWnd* w = g_winGame ? g_winGame->m_autoWnd : nullptr)
         out.push_back(std::string(w->m_open ? "auto reply open" : "auto reply closed") + (w->m_enabled ? " on" : " off"));
     if (CEncouragementWnd* w = g_winGame ? g_winGame->m_encouragementWnd : nullptr)

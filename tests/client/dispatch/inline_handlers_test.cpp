@@ -21,6 +21,7 @@
 #include "tests/support/friend_lists.h"
 #include "tests/support/temp_dir.h"
 #include "tools/imgcodec/encoder.h"
+#include "client/map/world_map_wnd.h"
 
 namespace {
 

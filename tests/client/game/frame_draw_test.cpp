@@ -31,6 +31,7 @@
 #include "tests/support/dispatch_world.h"
 #include "tools/mkgame/game_folder.h"
 #include "tools/mkgame/ground_art.h"
+#include "client/map/world_map_wnd.h"
 
 namespace {
 

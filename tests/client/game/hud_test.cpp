@@ -20,6 +20,7 @@
 #include "tests/client/game/hero_world.h"
 #include "tests/support/friend_lists.h"
 #include "tests/support/suite_game_folder.h"
+#include "client/map/world_map_wnd.h"
 
 namespace {
 

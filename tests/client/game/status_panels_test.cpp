@@ -28,6 +28,7 @@
 #include "tests/support/dispatch_world.h"
 #include "tests/support/suite_game_folder.h"
 #include "tools/imgcodec/indexed_image.h"
+#include "client/map/world_map_wnd.h"
 
 namespace {
 

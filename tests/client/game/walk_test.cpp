@@ -30,6 +30,7 @@
 #include "tests/support/dispatch_world.h"
 #include "tests/support/temp_dir.h"
 #include "tests/client/game/hero_world.h"
+#include "client/map/world_map_wnd.h"
 
 namespace {
 

@@ -52,12 +52,20 @@ TEST(MapGridWords, TileAndObjectSettersKeepTheUpperBits) {
     g->SetTileParts(3, 4, 2, 5, 60);   // set outside 0..59 becomes 0
     EXPECT_EQ(uint32_t(g->GetTile(3, 4)), 0xABCD0000u | 4u << 5 | 1u);
 
-    g->SetObject(5, 6, int32_t(0x7000000F));
-    g->SetObjectImage(5, 6, 200, 65);   // group & 63 into bits 4-9, image clamped to 64 -> & 63 = 0
-    const int32_t w = g->GetObject(5, 6);
-    EXPECT_EQ(uint32_t(w) & 0xFFFF000Fu, 0x7000000Fu);
-    EXPECT_EQ((w >> 4) & 63, 200 & 63);
-    EXPECT_EQ(CMapGrid::ObjectImage(w), 0);
+    // Group 1..255 (bits 0-5 in bits 4-9, bits 6 and 7 in bits 3 and 2) and image 1..63 (bits
+    // 10-15); a group of 64 or more keeps its high bits and image 64 no longer erases the object.
+    struct ObjectCase {
+        int group, image, expGroup, expImage;
+    };
+    const ObjectCase objectCases[] = {{200, 65, 200, 63}, {64, 64, 64, 63}, {0, 0, 1, 1}, {300, 5, 255, 5}, {255, 63, 255, 63}};
+    for (const ObjectCase& c : objectCases) {
+        g->SetObject(5, 6, int32_t(0x7000000F));
+        g->SetObjectImage(5, 6, c.group, c.image);
+        const int32_t w = g->GetObject(5, 6);
+        EXPECT_EQ(uint32_t(w) & 0xFFFF0003u, 0x70000003u) << c.group;
+        EXPECT_EQ(CMapGrid::ObjectGroup(w), c.expGroup) << c.group;
+        EXPECT_EQ(CMapGrid::ObjectImage(w), c.expImage) << c.image;
+    }
     g->ClearObject(5, 6);
     EXPECT_EQ(uint32_t(g->GetObject(5, 6)), 0x70000000u);
     // Group bits 6 and 7 live in bits 3 and 2.

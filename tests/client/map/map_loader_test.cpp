@@ -105,9 +105,7 @@ TEST(MapLoader, ReadsEveryLayerAndTableOfAPack) {
     EXPECT_EQ(diamond.shape, 1);
     EXPECT_EQ(diamond.left, 4);
     EXPECT_EQ(diamond.bottom, 10);
-    EXPECT_EQ(diamond.requestCount, 2);
-    // Only the first six parentheses count; (1,9,9) lies outside the rectangle.
-    EXPECT_EQ(g->m_ambientAreas[1].requestCount, 4);
+    EXPECT_EQ(g->m_ambientAreas[1].right, 5);
 
     ASSERT_EQ(g->m_positionCount, 1);                // the empty name ends the reading
     EXPECT_STREQ(g->m_positions[0].name, "Old well");

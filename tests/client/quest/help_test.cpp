@@ -22,6 +22,7 @@
 #include "tests/support/temp_dir.h"
 #include "tools/mkgame/game_folder.h"
 #include "tools/mkgame/help_files.h"
+#include "client/map/world_map_wnd.h"
 
 namespace {
 

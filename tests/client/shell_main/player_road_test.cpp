@@ -1306,6 +1306,15 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
     const size_t at = scenario.find(include);
     ASSERT_NE(at, std::string::npos);
     scenario.replace(at, include.size(), "include " TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/demo.txt");
+    // The organisation page's answers (the demo steps are already there), before the linked
+    // pet's group, which this road never asks for (the groups answer in their order).
+    std::string org = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/org.scenario");
+    const size_t orgInclude = org.find(include);
+    ASSERT_NE(orgInclude, std::string::npos);
+    org.erase(orgInclude, include.size());
+    const size_t linked = scenario.find("on show_pet_hyperlink");
+    ASSERT_NE(linked, std::string::npos);
+    scenario.insert(linked, org + "\n");
     ScriptedServer server("pets", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = std::filesystem::absolute("pets.log").string();
@@ -1348,18 +1357,48 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
         "+500 click left 481 220\n"
         "+300 click left " + at_(290, 472) + "\n"
         "+300 click left " + at_(165, 170) + "\n" + line("use 77# pet 3001#") +
+        // The organisation page: B asks for the state; the members arrive.
+        "+300 text B\n" + line("org status") +
+        "+800 move 5 5\n"
+        "+300 shot " + picture(2) + "\n"
+        "+200 key PRINTSCREEN\n"
+        // Hale (row 1) right-clicked twice: one question; the member menu, its first item opens
+        // the appointments beside it, the second appointment asks, OK sends it.
+        "+300 click right " + at_(60, 349) + "\n"
+        "+300 click right " + at_(60, 349) + "\n" + line("org info 2007") +
+        "+300 move " + at_(70, 359) + "\n"
+        "+300 move " + at_(220, 374) + "\n"
+        "+300 click left " + at_(220, 374) + "\n"
+        "+500 click left 368 359\n" + line("org appoint 2007.2") +
+        "+300 click right " + at_(60, 349) + "\n"      // banish: the second item, OK
+        "+300 move " + at_(70, 379) + "\n"
+        "+300 click left " + at_(70, 379) + "\n"
+        "+500 click left 368 359\n" + line("org banish 2007") +
+        "+300 click left " + at_(60, 460) + "\n" + line("friend + 2007") +
+        "+300 click left " + at_(100, 300) + "\n" + line("org joinlist") +
+        "+800 move 5 5\n"
+        "+300 shot " + picture(3) + "\n"
+        "+200 key PRINTSCREEN\n"
+        "+300 click left " + at_(170, 300) + "\n" + line("org note") +
+        "+800 move 5 5\n"
+        "+300 shot " + picture(4) + "\n"
+        "+200 key PRINTSCREEN\n"
+        "+300 click left " + at_(240, 461) + "\n" + line("leave_tribe") +
+        "+300 click left " + at_(40, 300) + "\n" + line("org stutus") +
         "+500 quit\n";
     EXPECT_EQ(RunClient(server, script), 0);
     const std::string seen = server.Log();
     for (const char* sent : {"line: pet 3001# gift 2 0 0 0 0\n", "line: pet 3001# show\n", "line: pet 3001# hide\n",
                              "line: pet 3001# free\n", "line: pet 3001# rename Bob\n", "line: desc pf 10001\n",
-                             "line: use 77# pet 3001#\n"}) {
+                             "line: use 77# pet 3001#\n", "line: org status\n", "line: org info 2007\n",
+                             "line: org appoint 2007.2\n", "line: org banish 2007\n", "line: friend + 2007\n",
+                             "line: org joinlist\n", "line: org note\n", "line: leave_tribe\n", "line: org stutus\n"}) {
         const size_t found = seen.find(sent);
         EXPECT_NE(found, std::string::npos) << sent << seen;
         EXPECT_EQ(seen.find(sent, found + 1), std::string::npos) << sent;
     }
     const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 2u) << seen;
+    ASSERT_EQ(names.size(), 5u) << seen;
     const Screenshot page{ReadText(names[0])}, quality{ReadText(names[1])};
     ASSERT_TRUE(page.Valid() && quality.Valid());
     // The page: the three names in the list and Ash's values beside them.
@@ -1375,6 +1414,26 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
             red += r > 100 && r > 2 * g && r > 2 * b;   // small glyphs blend with what lies behind
         }
     EXPECT_GT(red, 3);
+
+    // The organisation page's sub-pages (window points).
+    const Screenshot members{ReadText(names[2])}, joins{ReadText(names[3])}, note{ReadText(names[4])};
+    ASSERT_TRUE(members.Valid() && joins.Valid() && note.Valid());
+    auto in = [](const Screenshot& s, int l, int t, int r, int b, auto test) { return s.CountIn(490 + l, 48 + t, 490 + r, 48 + b, test); };
+    auto bar = [](int r, int g, int b) { return r > 0xD0 && g > 0x70 && g < 0xA0 && b < 0x60; };
+    auto grey = [](int r, int g, int b) { return r > 0x80 && r < 0xC0 && std::abs(r - g) < 0x10 && std::abs(g - b) < 0x10; };
+    auto white = [](int r, int g, int b) { return r > 0xE0 && g > 0xE0 && b > 0xE0; };
+    auto blue = [](int r, int g, int b) { return b > 0xC0 && r < 0x60 && g < 0x60; };
+    // Members: Bryn selected over the bar, Hale in white, Cato (offline) in grey.
+    EXPECT_GT(in(members, 20, 328, 273, 344, bar), 500);
+    EXPECT_GT(in(members, 22, 348, 80, 364, white), 5);
+    EXPECT_GT(in(members, 22, 402, 80, 418, grey), 5);
+    EXPECT_EQ(in(members, 22, 402, 80, 418, white), 0);
+    // Join requests: Ivo selected (blue on the bar), Jun in white, no third row.
+    EXPECT_GT(in(joins, 22, 330, 80, 344, blue), 3);
+    EXPECT_GT(in(joins, 22, 348, 80, 364, white), 5);
+    EXPECT_EQ(in(joins, 22, 366, 276, 382, white), 0);
+    // The note: three lines.
+    for (int k = 0; k < 3; ++k) EXPECT_GT(in(note, 20, 312 + 14 * k, 276, 326 + 14 * k, white), 5) << k;
 }
 
 }  // namespace
@@ -3449,6 +3508,29 @@ TEST_F(PlayerRoad, SnowFallsOnTheSeasonalMapAndTheCrossingPassesEveryThreeMinute
     EXPECT_GT(before.CountColours(flakes, 0, 0, 800, 600), 100);
     // The crossing's box (120 x 60) is new in the second picture.
     EXPECT_GT(after.CountColours(deer, 0, 0, 800, 600), before.CountColours(deer, 0, 0, 800, 600) + 1500);
+}
+
+}  // namespace
+
+namespace {
+
+// Map points in the real program (tools/testserver/scenarios/map_point.scenario): the hero
+// enters mkgame's map 80 on (31, 31), a cell from its map point 1 at (30, 30), and the hero's
+// automation tells the server, the line ending LF CR as the server has always read it.
+TEST_F(PlayerRoad, AHeroNextToAMapPointTellsTheServer) {
+    const std::string name = "map_point";
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/map_point.scenario");
+    ScriptedServer server(name, scenario, {"--timeout", "120"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute(name + ".log").string();
+    const std::string script = EnterTheGame(serverLog) +
+        "+0 until " + serverLog + " line: happen 1 80 30 30\n"
+        "+200 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const std::string log = server.Log();
+    const std::vector<std::string> lines = SentLines(log, "happen");
+    ASSERT_FALSE(lines.empty()) << log;
+    EXPECT_EQ(lines[0], "happen 1 80 30 30\\x0a\\x0d");
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "platform/win32/path.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/support/temp_dir.h"
 
@@ -49,4 +52,24 @@ TEST(ResolvePath, RelativeNamesAndExactSpellingWins) {
     EXPECT_TRUE(MakeResolvedFolder("data\\bmp"));
     EXPECT_TRUE(ResolvedPathExists("Data/bmp"));
     EXPECT_FALSE(MakeResolvedFolder("kv.ini"));
+}
+
+// Case-blind lookups remember a folder's names, but a file made after a miss is found: in a
+// folder that just changed (within one tick of the file-system clock) and in one long settled.
+TEST(ResolvePath, AFileMadeAfterAMissIsFound) {
+    TempDir dir;
+    dir.Write("fresh/a.txt", "a");
+    dir.Write("settled/a.txt", "a");
+    const std::string base = dir.Path();
+    const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (base + "/settled").c_str(), past, 0), 0);
+    for (const char* folder : {"fresh", "settled"}) {
+        const std::string asked = base + "/" + folder + "/NEW.TXT";
+        EXPECT_EQ(ResolvePath(asked), asked);   // missed: kept as written
+        EXPECT_EQ(ResolvePath(asked), asked);
+        dir.Write(std::string(folder) + "/new.txt", "n");
+        EXPECT_EQ(ResolvePath(asked), base + "/" + folder + "/new.txt") << folder;
+        ASSERT_EQ(::unlink((base + "/" + folder + "/new.txt").c_str()), 0);
+        EXPECT_EQ(ResolvePath(asked), asked) << folder;
+    }
 }
