@@ -305,6 +305,7 @@ CWinGame::CWinGame(void* instance, int x, int y, int width, int height)
     LoadTgaOrFill(m_blockImage, "item/block.tga", 48, 32, 0x7F0000);
     LoadTgaOrFill(m_blockImage2, "item/block2.tga", 48, 32, 0xFF0000);
     LoadTgaOrFill(m_itemImage, "item/item.tga", 64, 32, 0xFF0000);
+    m_marker132Icon.LoadTcb("menu/share/mark132.tcb");
     WFile::OpenDataFile("item/bag.dat");
     WFile::OpenDataFile("item/big.dat");
     m_magicPictures[0].LoadTcb("menu/share/magic.tcb");
@@ -721,6 +722,7 @@ CWinGame::~CWinGame() {
     m_mapMarkerImages[1].Free();
     for (int i = 0; i < 4; ++i) m_mapMarkerImages[kMapMarkerPictures - 6 + i].Free();
     for (CPicture& p : m_bloodImages) p.Free();
+    m_marker132Icon.Free();
 
     delete m_worldMapWnd;
     m_worldMapWnd = nullptr;

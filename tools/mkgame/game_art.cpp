@@ -673,6 +673,7 @@ void GameScreen(ArtWriter& a) {
     a.Picture("menu/share/magic2.tcb", 40, 8, kCyan, "");
     for (int i = 1; i <= 4; ++i)
         a.Picture("menu/share/blood" + std::to_string(i) + ".tcb", 40, 5, i % 2 ? kRed : kDarkGrey, "");
+    a.Picture("menu/share/mark132.tcb", 16, 14, kGold, "", kRed);
     for (char style : {'a', 'b', 'c', 'd'})
         for (int size : {18, 20, 22, 24}) {
             char path[40];
