@@ -143,7 +143,7 @@ function(tovarin_test name)
     TOVARIN_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     TOVARIN_BUILD_DIR="${PROJECT_BINARY_DIR}"
     TOVARIN_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-  set(environment "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+  set(environment "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;TOVARIN_MKGAME_CACHE=${PROJECT_BINARY_DIR}/mkgame-cache")
   if(TOVARIN_TEST_PER_SUITE)
     # One ctest test per test suite (see cmake/test_suites.cmake), listed when ctest starts,
     # again only after the program was rebuilt.

@@ -13,6 +13,7 @@
 #include "client/game/command_line.h"
 #include "client/game/setting_wnd.h"
 #include "client/game/win_game.h"
+#include "client/game/window_slot.h"
 #include "client/items/item_wnd.h"
 #include "client/items/skill_wnd.h"
 #include "client/login/quit_wnd.h"
@@ -38,23 +39,12 @@ namespace {
 
 CWinGame* Game() { return g_winGame; }
 
-template <class W>
-W* Made(W*& slot) {
-    if (!slot) slot = new W(g_hInstance, 0, 0, 0, 0);
-    return slot;
-}
-
-template <class W>
-void Toggle(W*& slot) {
-    W* w = Made(slot);
-    w->Show(!w->IsOpen());
-}
 
 // A window whose content the server sends: closed when open, else asked for with the line and
 // opened.
 template <class W>
 void ToggleAsking(W*& slot, const char* line) {
-    W* w = Made(slot);
+    W* w = MadeWindow(slot);
     if (w->IsOpen()) {
         w->Show(false);
         return;
@@ -97,7 +87,7 @@ void SetMemberStatus(int shown) {
 // The person window (made on first use) opened on page 0 with its buttons rebuilt: the level
 // tips' action.
 void OpenPersonPageForTip(CWinGame* game) {
-    CPersonWnd* w = Made(game->m_personWnd);
+    CPersonWnd* w = MadeWindow(game->m_personWnd);
     w->Show(true);
     w->m_page = 0;
     w->RefreshPage(0);
@@ -117,10 +107,10 @@ void CWinGame::OnOrgButton() {
     if (CWinGame* game = Game()) game->TogglePersonWnd(2, true);
 }
 void CWinGame::OnBagButton() {
-    if (CWinGame* game = Game()) Toggle(game->m_itemWnd);
+    if (CWinGame* game = Game()) ToggleWindow(game->m_itemWnd);
 }
 void CWinGame::OnSkillButton() {
-    if (CWinGame* game = Game()) Toggle(game->m_skillWnd);
+    if (CWinGame* game = Game()) ToggleWindow(game->m_skillWnd);
 }
 
 void CWinGame::OnQuestButton() {
@@ -171,7 +161,7 @@ void CWinGame::OnWorldMapButton() {
 void CWinGame::OnFindNpcButton() {
     CWinGame* game = Game();
     if (!game) return;
-    CNpcFindWnd* w = Made(game->m_npcFindWnd);
+    CNpcFindWnd* w = MadeWindow(game->m_npcFindWnd);
     w->Show(true);
     w->Search(g_hero ? g_hero->m_mapName : "");
 }
@@ -335,7 +325,7 @@ int CWinGame::GetChannelSelectorIndex() const {
 void CWinGame::OnSettingsButton() {
     CWinGame* game = Game();
     if (!game) return;
-    CSettingWnd* w = Made(game->m_settingWnd);
+    CSettingWnd* w = MadeWindow(game->m_settingWnd);
     if (w->IsOpen()) {
         w->Show(false);
         return;

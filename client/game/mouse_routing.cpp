@@ -15,6 +15,7 @@
 #include "client/actor/player_data.h"
 #include "client/game/command_line.h"
 #include "client/game/hud_gauges.h"
+#include "client/game/input_state.h"
 #include "client/game/status_panels.h"
 #include "client/game/walk.h"
 #include "client/game/win_game.h"
@@ -67,9 +68,6 @@ void SelectAndTarget(CCharacter* c) {
     g_targetCharacter = c;
     g_targetCharacterId = c ? c->id : 0;
 }
-
-// The last mouse point a window drag moved from.
-int g_dragFromX = 0, g_dragFromY = 0;
 
 // The pet the pet panel shows: the hero's selected pet.
 int32_t ShownPetId() {
@@ -236,14 +234,7 @@ int CWinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         int kind = 0, itemId = 0, extra = 0;
         if (chat->GetItemLinkAt(x, y, &kind, &itemId, &extra)) {
             CancelNonStickyMode(m_cursor);
-            m_pinnedTipShown = 1;
-            m_pinnedTipX = x;
-            m_pinnedTipY = y;
-            if (itemId != m_pinnedTipItemId) {
-                m_pinnedTipItemId = itemId;
-                std::memset(m_pinnedTipText, 0, sizeof m_pinnedTipText);
-                SendGameLine("desc %d %x#%c%c", kind, unsigned(itemId));
-            }
+            PinChatItemLink(*this, x, y, kind, itemId);
             return 1;
         }
         int petId = 0;
@@ -544,70 +535,6 @@ int CWinGame::DispatchMouseUp(WPARAM wParam, LPARAM lParam) {
     }
     if (CWidget* w = OpenWindowAt(lParam)) w->OnButtonUp(wParam, lParam);
     return 1;
-}
-
-int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
-    const int x = MouseX(lParam), y = MouseY(lParam);
-    if (m_errorNoticeWnd && m_errorNoticeWnd->IsOpen()) return m_errorNoticeWnd->OnMouseMove(wParam, lParam);
-    m_mouseOverWindow = 0;
-    if (m_quitWnd && m_quitWnd->IsOpen()) return m_quitWnd->OnMouseMove(wParam, lParam);
-    if (m_worldMapWnd && m_worldMapWnd->IsOpen()) {
-        if (m_hoverBox) m_hoverBox->ResetAt(nullptr, int(lParam));
-        return m_worldMapWnd->OnMouseMove(wParam, lParam);
-    }
-    if (m_dakWnd && m_dakWnd->IsOpen()) {
-        if (m_talkWnd && m_talkWnd->IsOpen() && m_talkWnd->HitTest(x, y)) {
-            m_talkWnd->OnMouseMove(wParam, lParam);
-            return 1;
-        }
-        return m_dakWnd->OnMouseMove(wParam, lParam);
-    }
-    if (RoutePopupMenuMove(this, int(lParam)) > 0) return 1;
-    // A dragged window follows the mouse by its motion; one that does not move takes the move.
-    if (g_mouseDown == 1 && g_dragWindow && g_dragWindow->IsOpen()) {
-        CWidget* w = g_dragWindow;
-        if (w->m_movable) {
-            w->SetX(w->m_x + x - g_dragFromX);
-            w->SetY(w->m_y + y - g_dragFromY);
-            w->m_dirty = 1;
-            if (m_openWindowCount <= 0 || m_openWindows[0] != w) w->Show(true);
-            g_dragFromX = x;
-            g_dragFromY = y;
-        } else {
-            w->OnMouseMove(wParam, lParam);
-        }
-        return 1;
-    }
-    // The hover's own mouse point and its wait belong to the hover work; the drag keeps its own.
-    g_dragFromX = x;
-    g_dragFromY = y;
-    g_dragWindow = nullptr;
-    if (m_hoverBox) m_hoverBox->ResetAt(nullptr, int(lParam));
-    if (g_petPanelDrag) {
-        g_petPanelX = x - g_petPanelGrabX;
-        g_petPanelY = y - g_petPanelGrabY;
-        g_petPortraitX = g_petPanelX + 5;
-        g_petPortraitY = g_petPanelY + 5;
-        g_petPanelMoved = 1;
-        return 1;
-    }
-    if (m_hotkeyBar.m_dragging) return m_hotkeyBar.OnMouseMove(x, y), 1;
-    for (int i = 0; i < m_openWindowCount && i < kOpenWindows; ++i) {
-        CWidget* w = m_openWindows[i];
-        if (!w || !w->IsOpen() || !w->HitTest(x, y)) continue;
-        m_mouseOverWindow = 1;
-        if (m_petBarPass && w == m_petCmdWnd) continue;
-        w->OnMouseMove(wParam, lParam);
-        return 1;
-    }
-    if (m_hotkeyBar.OnMouseMove(x, y)) return 1;
-    // While a held button walks the hero, the walk follows the mouse.
-    if (g_hero && g_hero->m_heldButtonWalk == 1) {
-        ClickToWalk(x, y);
-        if (m_cursor && (m_cursor->m_mode == 61 || m_cursor->m_mode == 27)) m_cursor->CancelMode();
-        return 1;
-    }
-    return Input("OnMouseMove", wParam, lParam);
 }
 
 void CWinGame::TargetFromBar(int32_t id, bool member, const char* name) {

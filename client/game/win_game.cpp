@@ -516,41 +516,6 @@ void CWinGame::ClearMenuSlide() {
     m_menuSlideOut = m_menuSlideIn = m_menuHidden = 0;
 }
 
-int CWinGame::OnChar(int character, LPARAM keyData) {
-    const bool typing = g_focusedInput != nullptr || ChatLineHasFocus();
-    // An open trade hears every character (it takes Esc).
-    if (m_exchangeWnd && m_exchangeWnd->IsOpen()) m_exchangeWnd->OnChar(character);
-    if (!typing) {
-        // X cancels an open trade, unless the cursor waits for a trade partner.
-        constexpr int kTradeTargetMode = 5;
-        if ((character == 'X' || character == 'x') && m_exchangeWnd && m_exchangeWnd->IsOpen() &&
-            !(m_cursor && m_cursor->m_mode == kTradeTargetMode)) {
-            OnExchangeCancel();
-            return -1;
-        }
-        const int page = character == 'W' || character == 'w'   ? 0
-                         : character == 'R' || character == 'r' ? 1
-                         : character == 'B' || character == 'b' ? 2
-                                                                : -1;
-        if (page >= 0) {
-            TogglePersonWnd(page, false);
-            return -1;
-        }
-        if (character == 'F' || character == 'f') {
-            OnFriendKey();
-            return -1;
-        }
-        if (character == 'P' || character == 'p' || character == 'V' || character == 'v') {
-            // The skill window, made on first use; its menu button stops asking for attention.
-            if (m_menuAttention) m_menuAttention[2] = 0;
-            if (!m_skillWnd) m_skillWnd = new CSkillWnd(g_hInstance, 0, 0, 0, 0);
-            m_skillWnd->Show(!m_skillWnd->IsOpen());
-            return -1;
-        }
-    }
-    return Input("OnChar", WPARAM(character), keyData);
-}
-
 void CWinGame::Show(bool show) {
     // The keep-alive's wait starts when the screen is shown, not at the clock's zero.
     if (show && !m_visible) m_actionCommandTime = timeGetTime();

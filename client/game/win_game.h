@@ -183,21 +183,36 @@ public:
     // A right press: the modal boxes, the maps, cancelling a cursor mode, the open windows, the
     // chat's player links and last the scene.
     int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
-    // The open windows are offered the key first, top first (a window that answers 0 takes it);
-    // then the private chats' keys: Ctrl+Z opens the chat whose messages wait, Ctrl+Enter sends
-    // the front chat window's line; the rest records its calls.
+    // A key goes to the first taker: the modal box, the world and travel maps, the quit, stall
+    // and trade windows for Esc, the open windows top first (a window that answers 0 takes it),
+    // the test-map moves, the key table (Tab, Space, Esc, F-keys, chat paging), and last the
+    // chat line and the private-target box. Result unused.
     int OnKeyDown(int key, LPARAM keyData) override;
     // The releases end the held button, a drag and the press state, then go to the lower bar,
     // the count dialog or the open window under the mouse (DispatchMouseUp).
     int OnLButtonUp(WPARAM wParam, LPARAM lParam);
     int OnRButtonUp(WPARAM wParam, LPARAM lParam);
     int DispatchMouseUp(WPARAM wParam, LPARAM lParam);
-    int OnKeyUp(int key, LPARAM keyData) { return Input("OnKeyUp", WPARAM(key), keyData); }
-    // -1 when the character was consumed. With no text field focused, W, R and B toggle the
-    // person window's pages; the other keys record their calls until the hot keys land.
+    // The maps' key releases; Ctrl released leaves the inspect cursor.
+    int OnKeyUp(int key, LPARAM keyData);
+    // A typed character: the modal box, the maps, the count dialog, the stall, point-card,
+    // layout-tool and trade windows, Ctrl+C, the hot keys and last the chat line. -1 when the
+    // character is used up; another value lets the main window hand it to the focused field.
     int OnChar(int character, LPARAM keyData);
-    int OnSysKeyDown(int key, LPARAM keyData) { return Input("OnSysKeyDown", WPARAM(key), keyData); }
-    int OnSysChar(int character) { return Input("OnSysChar", WPARAM(character), 0); }
+    // The letter and digit hot keys (upper and lower case alike): 0 while the keyboard types
+    // (chat-first mode, the chat line or a field focused), else 1.
+    int OnHotkeyChar(int character, LPARAM keyData);
+    // Alt with a key: swallowed (1) under the modal box and the maps; F1..F10 as plain keys and
+    // the emote picker's key (-1); others 0.
+    int OnSysKeyDown(int key, LPARAM keyData);
+    // A digit (plain or with Alt) uses the hot key of that digit on the shown page.
+    int OnSysChar(int character);
+    // Up (0, older) and Down (1, newer) through the recent private partners in a chat line that
+    // begins with "/". Always 0.
+    int BrowseRecentTells(int direction);
+    // The minimap's markers under the point: 1 when the minimap takes the point (with a tooltip
+    // when a marker is hit), 0 when it does not.
+    int MinimapHover(int x, int y);
     // The mouse wheel and middle button over the game: 1 wheel forward (scrolls the chat of the
     // current tab up and closes the first popup menu), 0 backward, 2 middle button (to the
     // newest line). Nothing while the world or travel map is open. Always 1.
@@ -756,6 +771,8 @@ public:
     int32_t m_petMenuId = 0;
     int32_t m_replyTarget = 0;
     char m_replyName[20] = {};
+    int32_t m_channelHover = -1;       // the channel selector's entry under the mouse
+    int32_t m_petLinkId = 0;           // the pet of the chat pet link under the mouse
     char m_pinnedTipText[500] = {};
     uint8_t m_pinnedTipShown = 0;
     int32_t m_pinnedTipX = 0, m_pinnedTipY = 0, m_pinnedTipCloseX = 0, m_pinnedTipCloseY = 0;

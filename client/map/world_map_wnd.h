@@ -44,6 +44,18 @@ public:
     // Opens the map that a map item shows.
     void OpenAtMap(int32_t itemId) { Call("OpenAtMap", {stub_log::Int(itemId)}); }
     int OnLButtonUp(WPARAM wParam, LPARAM lParam) { return Input("OnLButtonUp", wParam, lParam); }
+    void Close() {
+        Call("Close", {});
+        Show(false);
+    }
+    // Ends the typing of a coordinate in the map's entry box.
+    void EndCoordinateInput() { Call("EndCoordinateInput", {}); }
+    int OnKeyUp(int key, LPARAM keyData) { return Input("OnKeyUp", WPARAM(key), keyData); }
+    // The name of a sub-map by its map id (empty for an unknown one).
+    const char* GetSubMapName(int32_t map) const {
+        (void)map;
+        return "";
+    }
     int32_t m_shownRegion = 0;   // the region and sub-map the map shows
     int32_t m_shownSubMap = 0;
 

@@ -13,5 +13,6 @@ public:
         Call("SetActive", {stub_log::Int(on ? 1 : 0)});
     }
     int OnLButtonUp(WPARAM wParam, LPARAM lParam) { return Input("OnLButtonUp", wParam, lParam); }
+    int OnKeyUp(int key, LPARAM keyData) { return Input("OnKeyUp", WPARAM(key), keyData); }
     uint8_t m_progress = 0;   // set while the progress window runs over the travel map
 };

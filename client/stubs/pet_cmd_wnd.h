@@ -9,6 +9,9 @@ public:
     void Refresh() { Call("Refresh", {}); }
     // The summoned pet's skills changed: their icons are loaded anew.
     void LoadSkillIcons() { Call("LoadSkillIcons", {}); }
+    // The bar's attack and follow commands (F1 and F2).
+    void CommandAttack() { Call("CommandAttack", {}); }
+    void CommandFollow() { Call("CommandFollow", {}); }
     uint8_t m_autoCast = 0;   // record 161 sub-type 22's byte
     // The right button comes up while the bar is the front window; 1 when the bar took it.
     int HandleMouseUp(WPARAM wParam, LPARAM lParam) { return Input("HandleMouseUp", wParam, lParam); }

@@ -1,6 +1,9 @@
 #include "tools/mkgame/game_folder.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -143,20 +146,16 @@ bool WritePacks(const PackSet& packs, const std::string& dir, std::string* error
     return true;
 }
 
-bool MakeGameFolder(const std::string& dir, const GameFolderOptions& o, std::string* error) {
-    const fs::path root(dir);
+namespace {
+
+// Everything of the folder that does not depend on where the servers are: the packs, the loose
+// art, the sounds, the order files and the texts.
+bool WriteContent(const fs::path& root, const GameFolderOptions& o, std::string* error) {
     std::error_code ec;
-    fs::create_directories(root, ec);
-    if (ec) {
-        *error = "cannot create " + dir + ": " + ec.message();
-        return false;
-    }
     const std::string version = "1.0.0.1";
-    if (!WriteText(root / "kv.ini", KvIni(o), error) || !WriteText(root / "play.ini", PlayIni(o), error) ||
-        !WriteText(root / "patchlog.ini", "[VERVION]\r\nCurDatVersion=" + version + "\r\n[Resources]\r\nResourcesNo=0\r\n", error) ||
+    if (!WriteText(root / "patchlog.ini", "[VERVION]\r\nCurDatVersion=" + version + "\r\n[Resources]\r\nResourcesNo=0\r\n", error) ||
         !WriteText(root / "patch.ini", "[Net]\r\nDatVersion=" + version + "\r\n", error) ||
-        !WriteText(root / "LanguageData.dat", LanguageFile(), error) ||
-        !WriteText(root / "server.lst", ServerList(o), error))
+        !WriteText(root / "LanguageData.dat", LanguageFile(), error))
         return false;
     fs::create_directories(root / "char", ec);
     for (const auto& [name, text] : OrderFiles(o.layered))
@@ -177,7 +176,7 @@ bool MakeGameFolder(const std::string& dir, const GameFolderOptions& o, std::str
         if (!WriteText(root / name, std::string(bytes.begin(), bytes.end()), error)) return false;
     for (auto& [name, bytes] : CharacterSounds())
         if (!WriteText(root / name, std::string(bytes.begin(), bytes.end()), error)) return false;
-    if (!WritePacks(packs, dir, error)) return false;
+    if (!WritePacks(packs, root.string(), error)) return false;
     fs::create_directories(root / "menu" / "IntelligenceQuestion", ec);
     if (!WriteQuizDatabase((root / "menu" / "IntelligenceQuestion" / "quest_info").string(), error)) return false;
     std::map<std::string, std::vector<uint8_t>> loose = BuildLooseArt();
@@ -195,6 +194,65 @@ bool MakeGameFolder(const std::string& dir, const GameFolderOptions& o, std::str
             if (!WriteText(root / "samples" / name, std::string(bytes.begin(), bytes.end()), error)) return false;
     }
     return true;
+}
+
+// Where a finished copy of the content for these options is kept between runs, or empty when
+// TOVARIN_MKGAME_CACHE names no folder. The name holds the running program's size and time, so
+// a rebuilt program (which may draw different art) never takes an older program's copy.
+fs::path CachedContent(const GameFolderOptions& o) {
+    const char* cache = std::getenv("TOVARIN_MKGAME_CACHE");
+    if (!cache || !*cache) return {};
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const auto size = fs::file_size(self, ec);
+    if (ec) return {};
+    const auto stamp = fs::last_write_time(self, ec).time_since_epoch().count();
+    if (ec) return {};
+    const std::string name = self.filename().string() + "-" + std::to_string(size) + "-" + std::to_string(static_cast<unsigned long long>(stamp)) +
+                             (o.layered ? "-layered" : "") + (o.samples ? "-samples" : "");
+    return fs::path(cache) / name;
+}
+
+// Copies the cached content into `root`, writing it to the cache first when no copy is there.
+// Several programs may start at once: each writes its own copy aside and renames it in, and the
+// first rename wins. False when the cache cannot be used (the caller then writes the content).
+bool CopyCachedContent(const fs::path& cached, const fs::path& root, const GameFolderOptions& o) {
+    std::error_code ec;
+    if (!fs::is_directory(cached, ec)) {
+        fs::create_directories(cached.parent_path(), ec);
+        const fs::path aside = cached.string() + ".part" + std::to_string(::getpid());
+        fs::remove_all(aside, ec);
+        std::string error;
+        if (!WriteContent(aside, o, &error)) {
+            fs::remove_all(aside, ec);
+            return false;
+        }
+        fs::rename(aside, cached, ec);
+        if (ec) fs::remove_all(aside, ec);
+        if (!fs::is_directory(cached, ec)) return false;
+    }
+    fs::copy(cached, root, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    return !ec;
+}
+
+}  // namespace
+
+bool MakeGameFolder(const std::string& dir, const GameFolderOptions& o, std::string* error) {
+    const fs::path root(dir);
+    std::error_code ec;
+    fs::create_directories(root, ec);
+    if (ec) {
+        *error = "cannot create " + dir + ": " + ec.message();
+        return false;
+    }
+    const fs::path cached = CachedContent(o);
+    if (cached.empty() || !CopyCachedContent(cached, root, o)) {
+        if (!WriteContent(root, o, error)) return false;
+    }
+    // The settings that name the servers are written for every folder.
+    return WriteText(root / "kv.ini", KvIni(o), error) && WriteText(root / "play.ini", PlayIni(o), error) &&
+           WriteText(root / "server.lst", ServerList(o), error);
 }
 
 }  // namespace mkgame

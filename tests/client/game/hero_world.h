@@ -68,6 +68,17 @@ protected:
         stub_log::Clear();
     }
 
+    // A scene character on cell (x, y), in the cell's list (or as its main occupant).
+    CCharacter* Place(int id, int x, int y, int kind = CCharacter::kPerson, bool main = false) {
+        auto* c = g_characters[m_placed++] = new CCharacter();
+        c->id = id;
+        c->x = c->end_x = c->cur_x = x;
+        c->y = c->end_y = c->cur_y = y;
+        c->iFlag = kind;
+        m_game->m_map.AddToCell(x, y, c, main ? 2 : 1);
+        return c;
+    }
+
     test_support::TempDir m_dir;
     std::filesystem::path m_previous;
     std::unique_ptr<clock_facade::ManualClock> m_clock;
@@ -75,4 +86,5 @@ protected:
     CCharacter* m_hero = nullptr;
     WCanvas m_canvas;
     std::vector<std::string> m_sent;
+    int m_placed = 0;
 };

@@ -37,16 +37,6 @@ protected:
         g_selectedCharacterId = g_targetCharacterId = 0;
         HeroWorldTest::TearDown();
     }
-    // A scene character on cell (x, y), in the cell's list (or as its main occupant).
-    CCharacter* Place(int id, int x, int y, int kind = CCharacter::kPerson, bool main = false) {
-        auto* c = g_characters[m_placed++] = new CCharacter();
-        c->id = id;
-        c->x = c->end_x = c->cur_x = x;
-        c->y = c->end_y = c->cur_y = y;
-        c->iFlag = kind;
-        m_game->m_map.AddToCell(x, y, c, main ? 2 : 1);
-        return c;
-    }
     // A point on the character's body (its anchor less 30 pixels up).
     static int BodyX(int x) { return 430 + (x - 50) * 48; }
     static int BodyY(int y) { return 302 + (50 - y) * 32 - 30; }
@@ -86,7 +76,6 @@ protected:
     static int RowX(int cell) { return 374 + 37 * cell + 5; }
     static constexpr int kRowY = 560;
 
-    int m_placed = 0;
 };
 
 using Lines = std::vector<std::string>;

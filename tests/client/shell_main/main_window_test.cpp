@@ -98,7 +98,7 @@ TEST_F(MainWindowTest, MouseMovesOnTheEdgeReachNoWindow) {
     }
     EXPECT_TRUE(Trace().empty());
     EXPECT_EQ(m_window->Dispatch(WM_MOUSEMOVE, 0, Point(799, 599)), -1);
-    EXPECT_EQ(Trace().size(), 2u);
+    EXPECT_EQ(Trace(), std::vector<std::string>{"CServerWnd::OnMouseMove(0," + std::to_string(Point(799, 599)) + ")"});
 }
 
 TEST_F(MainWindowTest, DoubleClickNeedsTheSamePointWithin300Ms) {
@@ -168,8 +168,11 @@ TEST_F(MainWindowTest, KeysAltEnterAndCharacters) {
     g_winGame->m_visible = 1;
     // Alt alone is swallowed; other system keys go to the game screen.
     EXPECT_EQ(m_window->Dispatch(WM_SYSKEYDOWN, VK_MENU, KF_ALTDOWN_BIT), -1);
-    m_window->Dispatch(WM_SYSKEYDOWN, 'X', KF_ALTDOWN_BIT);
-    EXPECT_EQ(Trace(), std::vector<std::string>{"CWinGame::OnSysKeyDown(88,536870912)"});
+    EXPECT_EQ(m_window->Dispatch(WM_SYSKEYDOWN, 'X', KF_ALTDOWN_BIT), 0);
+    // Alt+` toggles the emote picker of the chat side panel.
+    EXPECT_EQ(m_window->Dispatch(WM_SYSKEYDOWN, VK_OEM_3, KF_ALTDOWN_BIT), -1);
+    ASSERT_NE(g_winGame->m_othersWnd, nullptr);
+    EXPECT_EQ(g_winGame->m_othersWnd->m_mode, COthersWnd::kEmotePage);
 
     // Alt+Enter switches to the full screen and back; without the Alt bit nothing happens.
     EXPECT_EQ(m_window->Dispatch(WM_SYSCHAR, 13, 0), 0);
@@ -195,8 +198,7 @@ TEST_F(MainWindowTest, KeysAltEnterAndCharacters) {
     g_loginWnd->m_open = 1;
     g_selPersonWnd->m_open = 1;
     m_window->Dispatch(WM_KEYDOWN, VK_BACK, 1);
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"CLoginWnd::OnKeyDown(8,1)", "CSelPersonWnd::OnKeyDown(8,1)",
-                                                 "CWinGame::OnKeyDown(8,1)"}));
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"CLoginWnd::OnKeyDown(8,1)", "CSelPersonWnd::OnKeyDown(8,1)"}));
 }
 
 TEST_F(MainWindowTest, PrintScreenWritesNumberedBitmaps) {

@@ -1682,9 +1682,9 @@ TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithout
     constexpr int kRestMs = 11000;
     std::string script = "+2500 move 96 302\n+300 shot " + g + "/start.png\n+500 shot " + g + "/still.png\n";
     for (int leg = 0; leg < kLegs; ++leg) {
-        // The way back is clicked left of the cell's middle: the HUD's menu column takes presses
-        // from x 760 on.
-        const int x = leg < 2 ? 432 - 48 * kLegCells + 18 : 432 + 48 * kLegCells - 9;
+        // The way back is clicked left of the cell's middle: the HUD's menu column (x 759 on) shows
+        // its tooltip over the ground while the mouse rests on it.
+        const int x = leg < 2 ? 432 - 48 * kLegCells + 18 : 432 + 48 * kLegCells - 18;
         const std::string stem = g + "/leg" + std::to_string(leg);
         script += "+300 move " + std::to_string(x) + " 302\n+100 click left " + std::to_string(x) + " 302\n+0 shot " + stem +
                   ".png " + std::to_string(kFrames) + "\n+" + std::to_string(kRestMs) + " shot " + stem + "-rest.png\n";
@@ -1704,7 +1704,7 @@ TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithout
     HeroTile(map, &heroTx, &heroTy);
     // On the screen: the hero's figure stands still while the world moves under it, and the
     // pointer is where the script put it.
-    const int pointers[] = {96, 432 - 48 * kLegCells + 18, 432 + 48 * kLegCells - 9};
+    const int pointers[] = {96, 432 - 48 * kLegCells + 18, 432 + 48 * kLegCells - 18};
     const auto screenMasked = [&](int x, int y) {
         if (OnHeroFigure(x, y) || OnStatusPanels(x, y)) return true;
         for (int px : pointers)
@@ -3468,6 +3468,47 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
     // click after the end report closes it.
     EXPECT_TRUE(finished.DiffersIn(turning, 284, 235, 488, 291));
     EXPECT_TRUE(closed.DiffersIn(finished, 205, 110, 595, 490));
+}
+
+// The keys scenario as a player plays it: F5 twice at once sends one "act 1", F6 a second later
+// "act 2"; Space sweeps the ground items around the hero (its own cell first and again in the
+// square), a second Space at once sends nothing; K asks for the stall, Q for the quest list and
+// opens the quest window, Q again closes it. Resting on the first hot key asks once for the
+// missing description of Slash. E opens the bag; the Herb stack carried onto the scene asks how
+// many to drop: the count typed into the count window is the count dropped.
+TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/keys.scenario");
+    ScriptedServer server("keys", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute("keys.log").string();
+    auto until = [&](const std::string& line) { return "+0 until " + serverLog + " line: " + line + "\n"; };
+    const std::string script = EnterTheGame(serverLog) +
+        "+2000 move 300 400\n"
+        "+300 key F5\n"
+        "+100 key F5\n" + until("act 1") +
+        "+1100 key F6\n" + until("act 2") +
+        "+300 key SPACE\n" + until("get 52 50") +
+        "+200 key SPACE\n"
+        "+300 key K\n" + until("store") +
+        "+300 key Q\n" + until("quest list") +
+        "+300 key Q\n"
+        "+300 move 390 575\n" + until("desc pf 2101") +
+        "+300 move 392 576\n"
+        "+300 key E\n"
+        "+500 click left 482 220\n"       // the bag's cell 0: the Herb stack
+        "+300 click left 300 400\n"       // dropped on the scene: the count window at 1
+        "+500 key BACK\n"
+        "+200 text 7\n"
+        "+200 key ENTER\n" + until("drop 500#7") +
+        "+500 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    std::vector<std::string> lines;
+    for (const std::string& l : ReceivedLines(server.Log()))
+        for (const char* verb : {"act", "get", "store", "quest", "desc", "drop"})
+            if (l.rfind(std::string(verb) + " ", 0) == 0 || l == verb) lines.push_back(l);
+    EXPECT_EQ(lines, (std::vector<std::string>{"act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
+                                               "quest list", "desc pf 2101", "drop 500#7"}))
+        << server.Log();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -84,6 +85,42 @@ TEST(MkGame, FolderHoldsSettingsTextsAndServerList) {
     const std::string list = dir.Read("server.lst");
     EXPECT_NE(list.find("[Local]\r\n127.0.0.1 1\r\nTovarin-1 127.0.0.1 101 9123 9124 9125 9126\r\n"), std::string::npos);
     EXPECT_NE(list.find("\r\n[END]\r\n"), std::string::npos);
+}
+
+// Test programs keep one copy of the folder's content between runs (TOVARIN_MKGAME_CACHE): a
+// folder made from that copy holds the files of a folder made from scratch (the packs differ only
+// in their stored times), with its own server port.
+TEST(MkGame, AFolderFromTheCacheIsTheFolderMadeAfresh) {
+    const char* saved = std::getenv("TOVARIN_MKGAME_CACHE");
+    const std::string keep = saved ? saved : "";
+    test_support::TempDir cache, first, cached, fresh;
+    mkgame::GameFolderOptions options;
+    options.samples = false;
+    std::string error;
+    ::setenv("TOVARIN_MKGAME_CACHE", cache.Path().c_str(), 1);
+    options.port = 9001;
+    ASSERT_TRUE(mkgame::MakeGameFolder(first.Path(), options, &error)) << error;
+    options.port = 9002;
+    ASSERT_TRUE(mkgame::MakeGameFolder(cached.Path(), options, &error)) << error;
+    ::unsetenv("TOVARIN_MKGAME_CACHE");
+    ASSERT_TRUE(mkgame::MakeGameFolder(fresh.Path(), options, &error)) << error;
+    if (saved) ::setenv("TOVARIN_MKGAME_CACHE", keep.c_str(), 1);
+
+    namespace fs = std::filesystem;
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(fresh.Path())) {
+        if (!entry.is_regular_file()) continue;
+        const std::string name = fs::relative(entry.path(), fresh.Path()).string();
+        ASSERT_TRUE(fs::exists(cached.Path() + "/" + name)) << name;
+        EXPECT_EQ(fs::file_size(cached.Path() + "/" + name), fs::file_size(entry.path())) << name;
+        ++files;
+    }
+    int cachedFiles = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(cached.Path())) cachedFiles += entry.is_regular_file();
+    EXPECT_EQ(cachedFiles, files);
+    EXPECT_NE(cached.Read("server.lst").find(" 9002 9003 9004 9005\r\n"), std::string::npos);
+    EXPECT_EQ(cached.Read("server.lst").find(" 9001 9002 9003 9004\r\n"), std::string::npos);
+    EXPECT_NE(first.Read("server.lst").find(" 9001 9002 9003 9004\r\n"), std::string::npos);
 }
 
 TEST(MkGame, EveryPackedPictureLoads) {

@@ -1,0 +1,669 @@
+// The game screen's mouse moves: each goes to the first receiver that takes it, in a fixed
+// order (modal boxes, maps, popup menus, chat links, a dragged window, open windows, the HUD's
+// rows and buttons, the status panels, the minimap and last the scene). On its way it keeps the
+// mouse state the other input reads, fills the hover box with the tooltip of what lies under the
+// mouse, asks the server for the descriptions it lacks ("desc pf", "desc loop", "desc <kind>
+// <item>#") and sets the cursor's shape for the scene character under the mouse.
+//
+// Receivers that later work builds are passed over until then: the pet command bar's buttons
+// and drag (the bar is a stand-in), the tile cursor and the HUD tooltips of the status panels'
+// own controls (UpdateHudTooltip, drawn by the HUD code).
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "client/actor/character.h"
+#include "client/actor/hero.h"
+#include "client/actor/hero_target.h"
+#include "client/actor/state_icons.h"
+#include "client/game/command_line.h"
+#include "client/game/hud_gauges.h"
+#include "client/game/status_panels.h"
+#include "client/game/input_state.h"
+#include "client/game/walk.h"
+#include "client/game/win_game.h"
+#include "client/items/skill_wnd.h"
+#include "client/map/world_map_wnd.h"
+#include "client/quest/tutorial_guide.h"
+#include "client/quest/talk_wnd.h"
+#include "client/shell/language_text.h"
+#include "client/shell/main_window.h"
+#include "client/shell/settings.h"
+#include "client/social/team_roster.h"
+#include "client/ui/input_focus.h"
+#include "client/ui/popup_menu.h"
+#include "client/ui/text_ring.h"
+#include "platform/win32/clock.h"
+#include "platform/win32/key_state.h"
+
+int32_t g_mouseX = 0, g_mouseY = 0;
+
+namespace {
+// The last mouse point a window drag moved from.
+int g_dragFromX = 0, g_dragFromY = 0;
+}  // namespace
+uint32_t g_stateDescTimes[4] = {};
+
+namespace {
+
+// Cursor modes the hover sets (entering animations) and the ones they settle into.
+constexpr int kLinkMode = 43, kItemMode = 45, kNpcMode = 47, kInspectEnter = 51, kAttackMode = 53;
+constexpr int kDeadMode = 41, kBlockedMode = 61, kGroundTargetMode = 14;
+constexpr int kRankLine = 262;
+constexpr int kClassWordLine = 165, kClassLine = 208, kLevelLine = 174, kPlaceLine = 833;
+constexpr uint32_t kStateDescWait = 1000;
+constexpr int kHotKeyRowLeft = 374, kHotKeyRowRight = 744, kHotKeyPitch = 37;
+
+bool Held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+bool In(int x, int y, int left, int top, int right, int bottom) { return x >= left && x <= right && y >= top && y <= bottom; }
+template <class Control>
+bool InRect(const Control& b, int x, int y) {
+    return In(x, y, b.m_x, b.m_y, b.m_x + b.m_width, b.m_y + b.m_height);
+}
+
+bool Sticky(const CWinGame& game) { return game.m_cursor && CMouseCursor::IsStickyMode(game.m_cursor->m_mode); }
+int Mode(const CWinGame& game) { return game.m_cursor ? game.m_cursor->m_mode : 0; }
+
+void CancelNonSticky(CWinGame& game) {
+    if (game.m_cursor && !Sticky(game)) game.m_cursor->CancelMode();
+}
+
+// Mode m with its animation from the start, unless the cursor already shows m or `settled`.
+void SetModeUnless(CWinGame& game, int m, int settled) {
+    if (!game.m_cursor) return;
+    const int mode = game.m_cursor->m_mode;
+    if (mode != m && mode != settled) game.m_cursor->SetMode(m, nullptr);
+}
+
+void SetHoverText(CWinGame& game, const char* text) {
+    if (!game.m_hoverBox) return;
+    std::snprintf(game.m_hoverBox->m_text, sizeof game.m_hoverBox->m_text, "%s", text ? text : "");
+}
+
+void Anchor(CWinGame& game, int below, int above, int centreX) {
+    if (game.m_hoverBox) game.m_hoverBox->SetAnchor(below, above, centreX, 1);
+}
+
+void Hover(CButtonBase* b, WPARAM wParam, LPARAM lParam) {
+    if (!b) return;
+    b->OnMouseOver(wParam, lParam);
+}
+
+// The below-tooltip of a HUD button: anchored under its middle.
+void BelowTooltip(CWinGame& game, const CButtonBase& b) {
+    if (!b.m_tooltip[0]) return;
+    Anchor(game, game.m_y + b.m_y + b.m_height + 22, game.m_y + b.m_y + b.m_height + 22, game.m_x + b.m_x + b.m_width / 2);
+    SetHoverText(game, b.m_tooltip);
+}
+
+void LeftTooltip(CWinGame& game, const CButtonBase& b) {
+    if (!b.m_tooltip[0]) return;
+    Anchor(game, b.m_y + 5, b.m_y + 5, game.m_x + b.m_x - b.m_width);
+    SetHoverText(game, b.m_tooltip);
+}
+
+// ---- the hot-key row ----
+
+int HotKeyRowHover(CWinGame& game, int x, int y, LPARAM lParam) {
+    (void)y;
+    const int cell = (x - kHotKeyRowLeft) / kHotKeyPitch;
+    const int i = cell + 10 * game.m_quickBarPage;
+    CancelNonSticky(game);
+    if (i < 0 || i >= kHotKeyPageEntries || !game.m_skillWnd) return 1;
+    const HotKeyPageEntry& entry = game.m_skillWnd->m_hotKeys[i];
+    if (entry.templateId > 0) {
+        if (!game.m_hoverBox) return 1;
+        game.m_hoverBox->ResetAt(nullptr, int(lParam));
+        game.m_hoverBox->m_index = i + 1;
+        Anchor(game, 540, 540, kHotKeyPitch * cell + 389);
+        int line = 0;
+        switch (entry.itemKind) {
+        case 9100: line = 252; break;
+        case 9101: line = 253; break;
+        case 9102: line = 254; break;
+        case 9110: line = 255; break;
+        case 9111: line = 256; break;
+        case 9112: line = 257; break;
+        case 9120: line = 258; break;
+        case 9121: line = 259; break;
+        default: line = entry.itemKind >= 9103 && entry.itemKind <= 9125 ? 260 : 0; break;
+        }
+        char name[HotKeyPageEntry::kNameSize + 1] = {};
+        std::memcpy(name, entry.name, sizeof entry.name);
+        char text[CHoverBox::kTextSize];
+        if (line) {
+            char word[256];
+            std::snprintf(word, sizeof word, "%s", LanguageLine(line));
+            ConvertTextInPlace(word);
+            std::snprintf(text, sizeof text, "%s %s", name, word);
+        } else {
+            std::snprintf(text, sizeof text, "%s", name);
+        }
+        SetHoverText(game, text);
+        return 1;
+    }
+    if (entry.skillId <= 0) return 1;
+    game.m_selectedHotKey = i + 1;
+    Anchor(game, 540, 540, kHotKeyPitch * cell + 395);
+    SkillEntry* skill = game.HotKeySkill(i);
+    if (!skill) return 1;
+    char command[32];
+    std::snprintf(command, sizeof command, "desc pf %d\r\n", skill->id);
+    if (DescriptionStateOf(skill->desc) == DescriptionState::Known) SetHoverText(game, skill->desc);
+    else RequestDescription(skill->desc, sizeof skill->desc, command);
+    return 1;
+}
+
+// ---- state icons ----
+
+// The (k + 1)-th state entry of a row (first row: the row flag set), or null.
+StateEntry* StateInRow(CCharacter& c, bool firstRow, int k) {
+    for (int i = 0; i < c.m_stateCount && i < CCharacter::kStates; ++i) {
+        StateEntry& s = c.m_states[i];
+        if ((s.rowFlag != 0) != firstRow) continue;
+        if (k-- == 0) return &s;
+    }
+    return nullptr;
+}
+
+// 1 when an icon of the row took the move.
+int StateIconHover(CWinGame& game, CCharacter& c, bool hero, bool firstRow, int k, int timeSlot) {
+    if (k < 0) return 0;
+    StateEntry* s = StateInRow(c, firstRow, k);
+    if (!s) return 0;
+    CancelNonSticky(game);
+    if (s->desc[0]) {
+        if (hero) Anchor(game, firstRow ? 44 : 66, 0, 24 * k + 155);
+        else Anchor(game, 36, 0, 18 * k + 367);
+        char text[sizeof s->desc + 1] = {};
+        std::memcpy(text, s->desc, sizeof s->desc);
+        SetHoverText(game, text);
+        return 1;
+    }
+    const uint32_t now = timeGetTime();
+    if (g_stateDescTimes[timeSlot] != 0 && !ClockAfter(now, g_stateDescTimes[timeSlot] + kStateDescWait)) return 1;
+    g_stateDescTimes[timeSlot] = now ? now : 1;
+    const int32_t stateId = s->index >= 0 && s->index < kStateIcons ? g_stateIcons[s->index].stateId : 0;
+    if (hero || c.is_player) SendGameLine("desc loop %d %d%c%c", c.real_id, stateId);
+    else SendGameLine("desc loop %x# %d%c%c", unsigned(c.id), stateId);
+    return 1;
+}
+
+// ---- the team member tooltip ----
+
+void TeamMemberTooltip(CWinGame& game, int m) {
+    CancelNonSticky(game);
+    Anchor(game, 67 * m + 115, 67 * m + 115, 80);
+    SetHoverText(game, "");
+    CPopupMenu* memberMenu = game.m_popupMenus[CWinGame::kMemberMenu];
+    if (memberMenu && memberMenu->IsOpen()) {
+        if (game.m_hoverBox) game.m_hoverBox->m_frameCounter = 4;
+        return;
+    }
+    const CTeamRoster* roster = game.m_teamRoster;
+    if (!roster || m < 0 || m >= CTeamRoster::kMembers) return;
+    const int klass = roster->m_class[m];
+    if (klass < 1 || klass > 5) return;
+    // The roster's names are 20 bytes that need not end in a NUL.
+    char name[CTeamRoster::kNameBytes + 1] = {};
+    std::memcpy(name, roster->m_name[m], CTeamRoster::kNameBytes);
+    const char* mapName = game.m_worldMapWnd ? game.m_worldMapWnd->GetSubMapName(roster->m_mapId[m]) : "";
+    char text[CHoverBox::kTextSize];
+    std::snprintf(text, sizeof text, "Name : %s\n%s : %s\n%s : %d\n%s : %s(%d,%d)", name, LanguageLine(kClassLine),
+                  LanguageLine(kClassWordLine + klass), LanguageLine(kLevelLine), roster->m_level[m],
+                  LanguageLine(kPlaceLine), mapName ? mapName : "", roster->m_posX[m], roster->m_posY[m]);
+    SetHoverText(game, DisplayText(text));
+}
+
+// ---- the scene ----
+
+int SceneHover(CWinGame& game, int x, int y) {
+    CCharacter* hc = g_heroCharacter;
+    if (!hc) return 0;
+    const int cellX = (hc->x * 48 + x - 406) / 48, cellY = (hc->y * 32 - y + 318) / 32;
+    const bool ctrl = Held(VK_CONTROL);
+    if (g_checkMap && ctrl && game.m_blockEditMode > 0 && g_rightButtonDownOnScene) {
+        game.m_map.SetBlock(cellX, cellY, 0);
+        game.m_blockMapModified = 1;
+        return 1;
+    }
+    CCharacter* a = game.PickActor(x, y);
+    if (a && !g_showOtherPlayers && a->is_player > 0 && a != hc) a = nullptr;
+    if (!a && game.m_map.IsCellInside(cellX, cellY)) a = game.m_map.CellSlot(cellX, cellY).main;
+    CCharacter* previous = g_hoverCharacter;
+    if (previous && previous->id > 0 && previous != a) previous->is_trans = previous->shoptrans = 0;
+    if (!a) {
+        g_hoverCharacter = nullptr;
+        if (Sticky(game)) return 0;
+        const bool menuAside = game.m_menuHidden || game.m_menuSlideOut || game.m_menuSlideIn;
+        if (game.m_map.GetBlock(cellX, cellY) != 0 && (menuAside || y < 548)) SetModeUnless(game, kBlockedMode, 27);
+        else if (game.m_cursor) game.m_cursor->CancelMode();
+        return 0;
+    }
+    if (a != hc && a->m_stealthed) return 0;
+    if (!g_showOtherPlayers && a->iFlag != CCharacter::kOwn && a->iFlag != CCharacter::kGroundItem && a->is_player > 0)
+        return 0;
+    if (Mode(game) == kGroundTargetMode) return 0;
+    g_hoverCharacter = a;
+    if (a->shopflag != 0) {
+        const int t = (hc->y - a->y) * 32 - a->deltay + game.m_map.m_scrollY;
+        if (y >= t + 150 && y <= t + 180) {
+            a->shoptrans = 1;
+            return 0;
+        }
+        if (ctrl && a->is_player > 0 && !Sticky(game)) {
+            SetModeUnless(game, kInspectEnter, 29);
+            a->is_trans = 1;
+        }
+        return 0;
+    }
+    a->is_trans = 1;
+    if (Sticky(game)) return 0;
+    if (a->iFlag == CCharacter::kOwn) {
+        if (ctrl) SetModeUnless(game, kInspectEnter, 29);
+        else if (hc->if_die && Mode(game) != 24 && Mode(game) != kDeadMode) game.m_cursor->SetMode(kDeadMode, nullptr);
+    } else if (a->iFlag == CCharacter::kGroundItem) {
+        SetModeUnless(game, kItemMode, 7);
+    } else if (a->cType == 128) {
+        SetModeUnless(game, kNpcMode, 25);
+    } else if (a->is_player == 0) {
+        SetModeUnless(game, kAttackMode, 1);
+    } else if (ctrl) {
+        SetModeUnless(game, kInspectEnter, 29);
+    } else if (game.IsAttackable(*a)) {
+        SetModeUnless(game, kAttackMode, 1);
+    } else if (game.m_cursor) {
+        game.m_cursor->SetMode(0, nullptr);
+    }
+    return 0;
+}
+
+// The HUD's own tooltips (the status panels' controls): the HUD code answers here once it
+// draws them; until then nothing takes the move.
+int HudTooltip(CWinGame& game, int x, int y) {
+    (void)game;
+    (void)x;
+    (void)y;
+    return 0;
+}
+
+bool Loaded(const CPicture& p) { return p.m_data && p.m_width > 0 && p.m_height > 0; }
+
+}  // namespace
+
+int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+    const int x = MouseX(lParam), y = MouseY(lParam);
+    if (m_errorNoticeWnd && m_errorNoticeWnd->IsOpen()) return m_errorNoticeWnd->OnMouseMove(wParam, lParam);
+    m_mouseOverWindow = 0;
+    if (m_quitWnd && m_quitWnd->IsOpen()) return m_quitWnd->OnMouseMove(wParam, lParam);
+    if (m_worldMapWnd && m_worldMapWnd->IsOpen()) {
+        if (m_hoverBox) m_hoverBox->ResetAt(nullptr, int(lParam));
+        return m_worldMapWnd->OnMouseMove(wParam, lParam);
+    }
+    if (m_dakWnd && m_dakWnd->IsOpen()) {
+        if (m_talkWnd && m_talkWnd->IsOpen() && m_talkWnd->HitTest(x, y)) {
+            m_talkWnd->OnMouseMove(wParam, lParam);
+            return 1;
+        }
+        return m_dakWnd->OnMouseMove(wParam, lParam);
+    }
+    // The popup menus, newest first; the portrait menu's rows open its sub-menus beside them.
+    if (RoutePopupMenuMove(this, int(lParam)) > 0) return 1;
+    CChatList* chat = m_chatTab >= 0 && m_chatTab < kChatLists ? m_chatLists[m_chatTab] : nullptr;
+    int linkId = 0;
+    if (chat && chat->GetPlayerLinkAt(x, y, &linkId, m_replyName, sizeof m_replyName)) {
+        if (m_cursor) m_cursor->SetMode(kLinkMode, nullptr);
+        return 1;
+    }
+    g_mouseX = x;
+    g_mouseY = y;
+    m_selectedHotKey = 0;
+    if (m_areaTarget.m_active && g_heroCharacter) {
+        const CCharacter& h = *g_heroCharacter;
+        int tx = (h.x * 48 + x - m_map.m_scrollX - 406) / 48, ty = (h.y * 32 + m_map.m_scrollY - y + 318) / 32;
+        const int hw = m_areaTarget.m_width / 2, hh = m_areaTarget.m_height / 2;
+        const int cx = m_areaTarget.m_centreX, cy = m_areaTarget.m_centreY;
+        tx = tx < cx - hw + 1 ? cx - hw + 1 : tx > cx + hw - 1 ? cx + hw - 1 : tx;
+        ty = ty < cy - hh + 1 ? cy - hh + 1 : ty > cy + hh - 1 ? cy + hh - 1 : ty;
+        m_areaTarget.m_cornerX = tx;
+        m_areaTarget.m_cornerY = ty;
+    }
+    // A dragged window follows the mouse by its motion; one that does not move takes the move.
+    if (g_mouseDown == 1 && g_dragWindow && g_dragWindow->IsOpen()) {
+        CWidget* w = g_dragWindow;
+        if (w->m_movable) {
+            w->SetX(w->m_x + x - g_dragFromX);
+            w->SetY(w->m_y + y - g_dragFromY);
+            w->m_dirty = 1;
+            if (m_openWindowCount <= 0 || m_openWindows[0] != w) w->Show(true);
+            g_dragFromX = x;
+            g_dragFromY = y;
+        } else {
+            w->OnMouseMove(wParam, lParam);
+        }
+        return 1;
+    }
+    // The drag's own mouse point. The frame's window hover keeps its point and its wait
+    // (m_mouseX, m_mouseY, m_lastMouseMoveTime) to itself: the windows' rest-time hover is not
+    // woken from here yet (see the hand-over notes of this change).
+    g_dragFromX = x;
+    g_dragFromY = y;
+    g_dragWindow = nullptr;
+    if (m_hoverBox) m_hoverBox->ResetAt(nullptr, int(lParam));
+    if (m_tutorialGuide && m_tutorialGuide->m_state != 3 && m_tutorialGuide->OnMouseMove(wParam, lParam)) return 1;
+    if (g_petPanelDrag) {
+        g_petPanelX = x - g_petPanelGrabX;
+        g_petPanelY = y - g_petPanelGrabY;
+        g_petPortraitX = g_petPanelX + 5;
+        g_petPortraitY = g_petPanelY + 5;
+        m_hotkeyBar.m_x[8] = g_petPanelX + 50;
+        m_hotkeyBar.m_y[8] = g_petPanelY + 20;
+        m_hotkeyBar.m_x[9] = g_petPanelX + 85;
+        m_hotkeyBar.m_y[9] = g_petPanelY + 20;
+        g_petPanelMoved = 1;
+        return 1;
+    }
+    if (m_hotkeyBar.m_dragging) return m_hotkeyBar.OnMouseMove(x, y), 1;
+    if (g_hero)
+        for (int i = 0; i < g_hero->m_petCount && i < CHero::kPets; ++i)
+            if ((g_hero->m_pets[i].values[HeroPetRecord::kValues - 1] & 0xFF) &&
+                In(x, y, g_petPanelX, g_petPanelY, g_petPanelX + 83, g_petPanelY + 30)) {
+                CancelNonSticky(*this);
+                return 1;
+            }
+    if (m_openBookShown &&
+        In(x, y, m_openBookIcon.left, m_openBookIcon.top, m_openBookIcon.right, m_openBookIcon.bottom)) {
+        CancelNonSticky(*this);
+        return 1;
+    }
+    for (int i = 0; i < m_openWindowCount && i < kOpenWindows; ++i) {
+        CWidget* w = m_openWindows[i];
+        if (!w || !w->IsOpen() || !w->HitTest(x, y)) continue;
+        m_mouseOverWindow = 1;
+        if (m_petBarPass && w == m_petCmdWnd) continue;
+        // The window fills the hover box itself (its own rows name their owner); the frame's
+        // window hover names the owner once the mouse rests.
+        w->OnMouseMove(wParam, lParam);
+        return 1;
+    }
+    // The pet panel's buttons and its bar slots.
+    if (m_petPanelState[0]) {
+        CImageButton* hide = m_hudImageButtons[kHidePetPanelButton];
+        if (hide && InRect(*hide, x, y)) {
+            CancelNonSticky(*this);
+            Hover(hide, wParam, lParam);
+            return 1;
+        }
+        if (m_hotkeyBar.OnMouseMove(x, y)) return 1;
+    } else if (CImageButton* show = m_hudImageButtons[kShowPetPanelButton]; show && InRect(*show, x, y)) {
+        CancelNonSticky(*this);
+        Hover(show, wParam, lParam);
+        return 1;
+    }
+    if (m_skillWnd && x >= kHotKeyRowLeft && x < kHotKeyRowRight && y >= m_barOffset + 552)
+        return HotKeyRowHover(*this, x, y, lParam);
+    {
+        const int order[] = {m_minimapShown ? kMinimapUpButton : kMinimapDownButton, kGmButton, kFindNpcButton,
+                             kWorldMapButton, g_showOtherPlayers ? kHidePlayersButton : kShowPlayersButton};
+        for (int index : order) {
+            CImageButton* b = m_hudImageButtons[index];
+            if (!b || !InRect(*b, x, y)) continue;
+            Hover(b, wParam, lParam);
+            BelowTooltip(*this, *b);
+            return 1;
+        }
+    }
+    if (m_channelListOpen && In(x, y, 41, 470, 96, 606)) {
+        CancelNonSticky(*this);
+        const int e = (y - 470) / 17;
+        if (e < m_channelCount - 1) {
+            m_channelHover = e;
+            m_chatBarDirty = 1;
+            return 1;
+        }
+    }
+    if (m_petCmdWnd && m_petCmdWnd->IsOpen() && m_petCmdWnd->HitTest(x, y) && m_petBarPass) {
+        m_petCmdWnd->OnMouseMove(wParam, lParam);
+        return 1;
+    }
+    if (chat) {
+        int kind = 0, itemId = 0, extra = 0;
+        if (chat->GetItemLinkAt(x, y, &kind, &itemId, &extra)) {
+            CancelNonSticky(*this);
+            if (m_cursor) m_cursor->SetMode(kLinkMode, nullptr);
+            if (Held(VK_SHIFT)) PinChatItemLink(*this, x, y, kind, itemId);
+            return 1;
+        }
+    }
+    if (m_pinnedTipShown && In(x, y, m_pinnedTipCloseX, m_pinnedTipCloseY, m_pinnedTipCloseX + 10, m_pinnedTipCloseY + 10)) {
+        CancelNonSticky(*this);
+        return 1;
+    }
+    if (chat) {
+        int id = 0;
+        if (chat->GetPlayerLinkAt(x, y, &id, nullptr, 0)) {
+            CancelNonSticky(*this);
+            return 1;
+        }
+        if (chat->GetPetLinkAt(x, y, &m_petLinkId)) {
+            CancelNonSticky(*this);
+            if (m_cursor) m_cursor->SetMode(kLinkMode, nullptr);
+            return 1;
+        }
+    }
+    if (m_othersWnd && m_othersWnd->IsOpen()) {
+        const int page = m_othersWnd->m_mode;
+        const bool on = (page == COthersWnd::kEmotePage && x >= 30 && x < 630 && y >= 50 && y < 450) ||
+                        (page == COthersWnd::kPhrasePage && x >= 30 && x < 730 && y >= 50 && y < 450);
+        if (on && !Sticky(*this)) {
+            m_cursor->CancelMode();
+            return 1;
+        }
+    }
+    const int lockWidth = m_hudPictures[kHudLockStatus].m_width, lockHeight = m_hudPictures[kHudLockStatus].m_height;
+    if (x > 366 && x < lockWidth + 348 && y > 2 && y < lockHeight && IsTargetValid()) {
+        const CCharacter* t = g_targetCharacter;
+        if (t->charname[0] && t->charname[0] != ' ') {
+            char name[sizeof t->charname + 1] = {};
+            std::memcpy(name, t->charname, sizeof t->charname);
+            if (t->iFlag == CCharacter::kPerson && t->is_player == 0 && t->cType > 128) {
+                // Only the part before the last "(" (from the second character on).
+                int cut = -1;
+                for (int i = int(std::strlen(name)) - 1; i >= 1; --i)
+                    if (name[i] == '(') {
+                        cut = i;
+                        break;
+                    }
+                name[cut < 0 ? 0 : cut] = 0;
+            }
+            if (std::strlen(name) >= 15) {
+                Anchor(*this, 10, 10, 477);
+                SetHoverText(*this, name);
+            }
+            return 1;
+        }
+    }
+    if (const int m = TeamBarAt(x, y); m != -1) {
+        TeamMemberTooltip(*this, m);
+        return 1;
+    }
+    if (m_teamRoster && m_inTeam && g_showTeamBars) {
+        const int32_t self = g_heroCharacter ? g_heroCharacter->real_id : 0;
+        for (int m = 0; m < CTeamRoster::kMembers && m_teamRoster->m_memberId[m] != 0; ++m) {
+            if (m_teamRoster->m_memberId[m] == self) continue;
+            CImageButton* b = m_teamRoster->m_expanded[m] == 1 ? m_teamStatusHideButtons[m] : m_teamStatusShowButtons[m];
+            if (!b || !InRect(*b, x, y)) continue;
+            CancelNonSticky(*this);
+            Hover(b, wParam, lParam);
+            return 1;
+        }
+    }
+    if (TeamPetBarAt(x, y) != -1) {
+        CancelNonSticky(*this);
+        return 1;
+    }
+    if (g_heroCharacter && x >= 145 && x < 625) {
+        const bool first = y >= 2 && y < 24, second = y >= 27 && y < 49;
+        if ((first || second) && StateIconHover(*this, *g_heroCharacter, true, first, (x - 145) / 24, first ? 0 : 1))
+            return 1;
+    }
+    if (IsTargetValid()) {
+        CCharacter* t = g_targetCharacter;
+        if (In(x, y, 357, 0, 469, 28)) {
+            CancelNonSticky(*this);
+            return 1;
+        }
+        if (t == g_heroCharacter && g_hero) t->m_rankMarks = g_hero->m_infoValue;
+        int width = 0;
+        const int rank = GetRankMarksWidth(t, &width);
+        if (In(x, y, 357, 30, 357 + width, 42)) {
+            CancelNonSticky(*this);
+            Anchor(*this, 80, 80, 417);
+            char text[CHoverBox::kTextSize];
+            FormatLanguageLine(text, sizeof text, kRankLine, "%d", rank);
+            SetHoverText(*this, DisplayText(text));
+            return 1;
+        }
+        const int w = lockWidth;
+        const bool first = y >= 0 && y < 16, second = y >= 19 && y < 35;
+        if (x >= w + 357 && x < w + 717 && (first || second) &&
+            StateIconHover(*this, *t, false, first, (x - w - 357) / 18, first ? 2 : 3))
+            return 1;
+    }
+    if (!m_blinded && MinimapHover(x, y)) return 1;
+    // The chat line's place follows the chat area's slide.
+    if (m_chatEdit && !m_chatEdit->m_focused && m_chatKeepsFocus && x > m_chatEdit->m_x &&
+        x < m_chatEdit->m_x + m_chatEdit->m_width && y > m_chatEdit->m_y && y < m_chatEdit->m_y + m_chatEdit->m_height) {
+        ClearInputFocus();
+        m_chatEdit->m_focused = 1;
+        return 1;
+    }
+    {
+        CMultiImageButton* tip = nullptr;
+        if (m_expTipShown && m_expTipButton && InRect(*m_expTipButton, x, y) && g_hero && g_hero->m_level >= 10)
+            tip = m_expTipButton;
+        else if (m_pointTipButton && InRect(*m_pointTipButton, x, y) && g_hero && g_hero->m_attributePoints != 0 &&
+                 m_pointTipShown == 1)
+            tip = m_pointTipButton;
+        if (tip) {
+            CancelNonSticky(*this);
+            Hover(tip, wParam, lParam);
+            LeftTooltip(*this, *tip);
+            return 1;
+        }
+    }
+    for (int i = 0; i < m_menuColumnCount && i < kMenuButtons; ++i) {
+        CButtonBase* b = m_menuColumn[i];
+        if (!b || !InRect(*b, x, y)) continue;
+        CancelNonSticky(*this);
+        Hover(b, wParam, lParam);
+        LeftTooltip(*this, *b);
+        return 1;
+    }
+    for (int i = 0; i < m_lowerBarCount && i < kLowerBarButtons; ++i) {
+        CImageButton* b = m_lowerBar[i];
+        if (!b || (i == 1 && g_chatPanelLayout)) continue;
+        const int narrow = i >= 5 && i <= 11 ? 9 : 0;
+        if (!In(x, y, b->m_x + narrow, b->m_y, b->m_x + b->m_width - narrow, b->m_y + b->m_height)) continue;
+        CancelNonSticky(*this);
+        Hover(b, wParam, lParam);
+        if (b->m_tooltip[0]) {
+            const bool slide = b == m_lowerBarButtons[kSlideUpButton] || b == m_lowerBarButtons[kSlideDownButton];
+            const bool column = b == m_lowerBarButtons[kHideColumnButton] || b == m_lowerBarButtons[kShowColumnButton];
+            const int d = slide ? 10 : column ? 40 : 0;
+            Anchor(*this, m_y + b->m_y, m_y + b->m_y, m_x + b->m_x - b->m_width - d);
+            SetHoverText(*this, b->m_tooltip);
+        }
+        return 1;
+    }
+    if (HudTooltip(*this, x, y)) return 1;
+    const CPicture& status = m_hudPictures[kHudHeroStatus];
+    if (x < status.m_width && y < status.m_height) {
+        if (status.m_data && status.m_sprite.IsCover(x, y)) CancelNonSticky(*this);
+        return 1;
+    }
+    if (x >= 674 && y <= 20) {
+        CancelNonSticky(*this);
+        SetHoverText(*this, g_hero ? g_hero->m_mapName : "");
+        Anchor(*this, m_y + 28, m_y + 28, 700);
+        return 1;
+    }
+    // While a held button walks the hero, the walk follows the mouse.
+    if (g_hero && g_hero->m_heldButtonWalk == 1) {
+        ClickToWalk(x, y);
+        if (m_cursor && (m_cursor->m_mode == 61 || m_cursor->m_mode == 27)) m_cursor->CancelMode();
+        return 1;
+    }
+    return SceneHover(*this, x, y);
+}
+
+void PinChatItemLink(CWinGame& game, int x, int y, int kind, int itemId) {
+    game.m_pinnedTipShown = 1;
+    game.m_pinnedTipX = x;
+    game.m_pinnedTipY = y;
+    if (itemId == game.m_pinnedTipItemId) return;
+    game.m_pinnedTipItemId = itemId;
+    std::memset(game.m_pinnedTipText, 0, sizeof game.m_pinnedTipText);
+    SendGameLine("desc %d %x#%c%c", kind, unsigned(itemId));
+}
+
+int CWinGame::MinimapHover(int x, int y) {
+    const bool picture = Loaded(m_mapPicture);
+    if (m_minimapShown != 1 || !(picture || m_workBitmap160.IsValid()) || !In(x, y, 670, 27, 793, 151)) return 0;
+    CancelNonSticky(*this);
+    const int v = m_roundMask.GetW(), c = m_hudPictures[kHudMapCircle].m_width;
+    const int dx = std::abs(x - (816 - c + v / 2)), dy = std::abs(y - (14 + v / 2));
+    if (v * v < 4 * (dx * dx + dy * dy)) return 1;
+    const int wp = (picture ? m_mapPicture.m_width : m_workBitmap160.GetW()) - 100;
+    const int hp = (picture ? m_mapPicture.m_height : m_workBitmap160.GetH()) - 100;
+    const int gw = m_map.m_cellWidth > 0 ? m_map.m_cellWidth : 1, gh = m_map.m_cellHeight > 0 ? m_map.m_cellHeight : 1;
+    const float sx = float(wp) / float(gw), sy = float(hp) / float(gh);
+    // The image's offset in the viewport: the hero's dot in the middle.
+    const CCharacter* hc = g_heroCharacter;
+    const int ox = v / 2 - (hc ? 50 + int(hc->cur_x * double(wp) / gw) : 50);
+    const int oy = m_roundMask.GetH() / 2 - (hc ? 50 + int(hp - hc->cur_y * double(hp) / gh) : hp + 50);
+    const int t = oy + 14 + hp;
+    auto hit = [&](int cx, int cy, int* hx, int* hy) {
+        const float fx = float(ox - c + 816) + sx * float(cx) + 50.0f;
+        const float fy = float(t) - sy * float(cy) + 50.0f;
+        *hx = int(fx);
+        *hy = int(fy);
+        return float(x) >= fx - 4 && float(x) <= fx + 4 && float(y) >= fy - 4 && float(y) <= fy + 4;
+    };
+    int hx = 0, hy = 0;
+    for (int i = 0; i < m_map.m_positionCount && i < CMapGrid::kMaxPositions; ++i) {
+        const MapPosition& p = m_map.m_positions[i];
+        if (!hit(p.x, p.y, &hx, &hy)) continue;
+        Anchor(*this, hy + 25, hy + 25, hx);
+        char text[sizeof p.name + 1] = {};
+        std::memcpy(text, p.name, sizeof p.name);
+        SetHoverText(*this, DisplayText(text));
+        return 1;
+    }
+    if (g_hero)
+        for (int i = 0; i < CHero::kPets; ++i) {
+            HeroPetRecord& pet = g_hero->m_pets[i];
+            if (pet.id() == 0) continue;
+            if (pet.values[HeroPetRecord::kState] == 2) pet.values[HeroPetRecord::kMapId] = g_hero->m_mapId;
+            if (pet.values[HeroPetRecord::kMapId] != g_hero->m_mapId) continue;
+            if (!hit(pet.values[HeroPetRecord::kCellX], pet.values[HeroPetRecord::kCellY], &hx, &hy)) continue;
+            Anchor(*this, hy + 25, hy + 25, hx);
+            char text[HeroPetRecord::kNameSize + 1] = {};
+            std::memcpy(text, pet.name(), HeroPetRecord::kNameSize);
+            SetHoverText(*this, DisplayText(text));
+            return 1;
+        }
+    if (m_teamRoster)
+        for (int m = 0; m < CTeamRoster::kMembers && m_teamRoster->m_memberId[m] != 0; ++m) {
+            if (m_teamRoster->m_posX[m] + m_teamRoster->m_posY[m] <= 0) continue;
+            if (!hit(m_teamRoster->m_posX[m], m_teamRoster->m_posY[m], &hx, &hy)) continue;
+            Anchor(*this, hy + 25, hy + 25, hx);
+            char text[CTeamRoster::kNameBytes + 1] = {};
+            std::memcpy(text, m_teamRoster->m_name[m], CTeamRoster::kNameBytes);
+            SetHoverText(*this, text);
+            return 1;
+        }
+    return 1;
+}

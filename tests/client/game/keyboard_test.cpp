@@ -1,0 +1,319 @@
+// The game screen's keyboard and hover: the key table's throttles, the pick-up sweep, Tab's
+// order, the Esc cascade, the characters' road (the count window, the hot keys, Ctrl+C), the
+// recent-partner browsing, and the hover's description requests and cursor shapes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "client/actor/state_icons.h"
+#include "client/game/input_state.h"
+#include "client/items/skill_wnd.h"
+#include "client/quest/quest_wnd.h"
+#include "platform/engine/messages.h"
+#include "platform/win32/clipboard.h"
+#include "tests/client/game/hero_world.h"
+
+namespace {
+
+class KeyboardTest : public HeroWorldTest {
+protected:
+    void SetUp() override {
+        HeroWorldTest::SetUp();
+        g_showOtherPlayers = 1;
+        g_tabCount = g_tabIndex = 0;
+        g_tabFacing = -1;
+        g_lastPickupTime = g_lastActTime = 0;
+        for (uint32_t& t : g_stateDescTimes) t = 0;
+        m_game->m_skillWnd = new CSkillWnd(g_hInstance, 0, 0, 0, 0);
+        ASSERT_NE(m_game->m_cursor, nullptr);
+    }
+    void TearDown() override {
+        g_selectedCharacter = g_targetCharacter = g_hoverCharacter = nullptr;
+        g_selectedCharacterId = g_targetCharacterId = 0;
+        g_gmMode = 0;
+        HeroWorldTest::TearDown();
+    }
+    void Key(int vk) { m_game->OnKeyDown(vk, 1); }
+    void Hold(int vk, bool down) { NoteKeyState(vk, down); }
+    int Char(int c) { return m_game->OnChar(c, 1); }
+    void Move(int x, int y) { m_game->OnMouseMove(0, MAKELPARAM(x, y)); }
+};
+
+TEST_F(KeyboardTest, ActKeysAreThrottledToOneASecond) {
+    Key(VK_F5);
+    m_clock->Advance(400);
+    Key(VK_F5);
+    m_clock->Advance(600);
+    Key(VK_F6);   // 1,000 ms after the first: still too early
+    m_clock->Advance(1);
+    Key(VK_F6);
+    EXPECT_EQ(m_sent, (std::vector<std::string>{"act 1\r\n", "act 2\r\n"}));
+}
+
+TEST_F(KeyboardTest, SpaceSweepsTheHeroCellFirstThenTheSquareOncePerSecond) {
+    Place(0x31, 50, 50, CCharacter::kGroundItem, true);
+    Place(0x32, 52, 50, CCharacter::kGroundItem, true);
+    Place(0x33, 49, 53, CCharacter::kGroundItem, true);
+    Place(0x34, 54, 50, CCharacter::kGroundItem, true);   // four cells away: out of the square
+    Key(VK_SPACE);
+    EXPECT_EQ(m_sent, (std::vector<std::string>{"get 50 50\r\n", "get 49 53\r\n", "get 50 50\r\n", "get 52 50\r\n"}));
+    m_sent.clear();
+    m_clock->Advance(999);
+    Key(VK_SPACE);
+    EXPECT_TRUE(m_sent.empty());
+    // Typing in the chat line: no sweep.
+    m_clock->Advance(2000);
+    m_game->m_chatEdit->m_focused = 1;
+    Key(VK_SPACE);
+    EXPECT_TRUE(m_sent.empty());
+}
+
+TEST_F(KeyboardTest, TabOrdersEqualDistancesByTheFacingAndCyclesThroughThem) {
+    // Nothing in reach: nothing selected, the list is built again next time.
+    Key(VK_TAB);
+    EXPECT_EQ(g_selectedCharacter, nullptr);
+    EXPECT_EQ(g_tabIndex, 0);
+    // Facing 1: at equal distance those below the hero come in descending x, one on the hero's
+    // row (neither both below nor both above) before them; the nearest comes first.
+    m_hero->cur_dir = 1;
+    CCharacter* left = Place(0x41, 47, 46);
+    CCharacter* row = Place(0x42, 55, 50);
+    CCharacter* middle = Place(0x43, 53, 46);
+    CCharacter* right = Place(0x44, 54, 47);
+    CCharacter* near = Place(0x45, 50, 53);
+    Place(0x46, 59, 50);   // beyond 8 cells
+    std::vector<CCharacter*> order;
+    for (int i = 0; i < 5; ++i) {
+        Key(VK_TAB);
+        order.push_back(g_selectedCharacter);
+        EXPECT_EQ(g_targetCharacter, g_selectedCharacter);
+    }
+    EXPECT_EQ(order, (std::vector<CCharacter*>{near, row, right, middle, left}));
+    EXPECT_EQ(g_tabIndex, 0);
+    EXPECT_EQ(g_tabFacing, -1);
+    // The selected character is left out of a new list.
+    EXPECT_EQ(BuildTabCandidates(*m_game, g_characters, kMaxCharacters, *m_hero), 4);
+}
+
+TEST_F(KeyboardTest, EscCancelsAHeldModeThenClosesWindowsThenClearsTheSelectionThenOffersToQuit) {
+    CCharacter* wolf = Place(0x51, 52, 50);
+    g_selectedCharacter = wolf;
+    g_selectedCharacterId = wolf->id;
+    m_game->m_othersWnd->Show(true);
+    m_game->m_othersWnd->m_inputResult = 1;   // the side panel lets keys pass
+    UpdateWindowStack(m_game->m_othersWnd);
+    m_game->m_skillWnd->Show(true);
+    m_game->m_cursor->SetMode(4, nullptr);
+    Key(VK_ESCAPE);
+    EXPECT_NE(m_game->m_cursor->m_mode, 4);
+    EXPECT_TRUE(m_game->m_skillWnd->IsOpen());
+    m_game->m_cursor->m_mode = 0;
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(m_game->m_skillWnd->IsOpen());
+    EXPECT_EQ(g_selectedCharacter, wolf);
+    // Only the side panel left: it is passed over, the selection goes.
+    Key(VK_ESCAPE);
+    EXPECT_EQ(g_selectedCharacter, nullptr);
+    EXPECT_TRUE(m_game->m_othersWnd->IsOpen());
+    EXPECT_TRUE(m_game->m_quitWnd == nullptr || !m_game->m_quitWnd->IsOpen());
+    Key(VK_ESCAPE);
+    ASSERT_NE(m_game->m_quitWnd, nullptr);
+    EXPECT_TRUE(m_game->m_quitWnd->IsOpen());
+    // With the quit window open Esc hides it.
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(m_game->m_quitWnd->IsOpen());
+}
+
+TEST_F(KeyboardTest, TheCountWindowOnTopTakesTypedCharactersBeforeTheHotKeys) {
+    int counted = -1;
+    static int* s_counted = nullptr;
+    s_counted = &counted;
+    if (!m_game->m_inputCountWnd) m_game->m_inputCountWnd = new CInputCountWnd(g_hInstance, 0, 0, 0, 0);
+    CInputCountWnd* count = m_game->m_inputCountWnd;
+    count->SetMax(40);
+    count->m_onResult = [](int n) { *s_counted = n; };
+    count->Show(true);
+    m_game->OnKeyDown(VK_BACK, 1);
+    EXPECT_EQ(Char('1'), -1);
+    EXPECT_EQ(Char('k'), -1);   // not the stall key: the field refuses letters
+    EXPECT_EQ(Char('7'), -1);
+    EXPECT_TRUE(m_sent.empty());
+    m_game->OnKeyDown(VK_RETURN, 1);
+    EXPECT_EQ(counted, 17);
+    EXPECT_FALSE(count->IsOpen());
+}
+
+TEST_F(KeyboardTest, LetterAndDigitHotKeys) {
+    EXPECT_EQ(Char('k'), 1);
+    EXPECT_EQ(Char('Q'), 1);
+    ASSERT_NE(m_game->m_questWnd, nullptr);
+    EXPECT_TRUE(m_game->m_questWnd->IsOpen());
+    EXPECT_EQ(Char('q'), 1);
+    EXPECT_FALSE(m_game->m_questWnd->IsOpen());
+    EXPECT_EQ(m_sent, (std::vector<std::string>{"store\r\n", "quest list\r\n"}));
+    // Toggled windows: the skill window by P and V.
+    const bool skills = m_game->m_skillWnd->IsOpen();
+    Char('p');
+    EXPECT_NE(m_game->m_skillWnd->IsOpen(), skills);
+    Char('V');
+    EXPECT_EQ(m_game->m_skillWnd->IsOpen(), skills);
+    // T and X arm their modes; T again leaves.
+    Char('t');
+    EXPECT_EQ(m_game->m_cursor->m_mode, 57);
+    Char('T');
+    EXPECT_EQ(m_game->m_cursor->m_mode, 58);
+    // Digit 0 on page 2 is hot-key entry 29.
+    m_game->m_quickBarPage = 2;
+    HotKeyPageEntry& e = m_game->m_skillWnd->m_hotKeys[29];
+    e.skillId = 2101;
+    e.position = 1;
+    EXPECT_EQ(Char('0'), 1);
+    EXPECT_EQ(m_game->m_pendingHotkey.entry, 29);
+    EXPECT_EQ(e.lastUse, m_clock->Now());
+    m_sent.clear();
+    // Typing in the chat line: letters are no hot keys.
+    m_game->m_chatEdit->m_focused = 1;
+    EXPECT_EQ(m_game->OnHotkeyChar('k', 0), 0);
+    Char('k');
+    EXPECT_TRUE(m_sent.empty());
+}
+
+TEST_F(KeyboardTest, CtrlCCopiesAHoveredPlayerOnlyInGmMode) {
+    CCharacter* rook = Place(0x3e8, 52, 50);
+    rook->is_player = 1;
+    rook->real_id = 4242;
+    rook->is_trans = 1;
+    std::memcpy(rook->charname, "Rook", 5);
+    g_hoverCharacter = rook;
+    g_gmMode = 0;
+    SetClipboardTextGbk("before", 6);
+    EXPECT_EQ(Char(3), -1);
+    std::string copied;
+    ASSERT_TRUE(GetClipboardTextGbk(&copied));
+    EXPECT_EQ(copied, "before");
+    g_gmMode = 1;
+    EXPECT_EQ(Char(3), -1);
+    ASSERT_TRUE(GetClipboardTextGbk(&copied));
+    EXPECT_EQ(copied, "4242");
+    // A monster copies its id as hexadecimal.
+    rook->is_player = 0;
+    EXPECT_EQ(Char(3), -1);
+    ASSERT_TRUE(GetClipboardTextGbk(&copied));
+    EXPECT_EQ(copied, "3e8#");
+}
+
+TEST_F(KeyboardTest, UpAndDownBrowseTheRecentPartnersOfASlashLine) {
+    auto& ring = m_game->m_recentTells;
+    // A name of all 20 bytes, without a NUL.
+    std::memset(ring[3].name, 'N', sizeof ring[3].name);
+    ring[3].id = 7;
+    std::memcpy(ring[5].name, "Ann", 4);
+    ring[5].id = 9;
+    m_game->m_recentTellEnd = m_game->m_recentTellPos = 8;
+    m_game->m_chatEdit->SetText("/x hello");
+    m_game->m_chatEdit->m_focused = 1;
+    Key(VK_UP);
+    EXPECT_STREQ(m_game->m_chatEdit->m_text, "/Ann(9) hello");
+    Key(VK_UP);
+    EXPECT_STREQ(m_game->m_chatEdit->m_text, ("/" + std::string(20, 'N') + "(7) hello").c_str());
+    Key(VK_DOWN);
+    EXPECT_STREQ(m_game->m_chatEdit->m_text, "/Ann(9) hello");
+    // Newer than the newest: back at the write position, the line stays.
+    Key(VK_DOWN);
+    EXPECT_STREQ(m_game->m_chatEdit->m_text, "/Ann(9) hello");
+    EXPECT_EQ(m_game->m_recentTellPos, 8);
+}
+
+TEST_F(KeyboardTest, RestingOnASkillHotKeyAsksForItsDescriptionEveryTenSeconds) {
+    CSkillWnd& w = *m_game->m_skillWnd;
+    w.m_skillGroups[0].id = 2100;
+    w.m_skillGroups[0].skills[0].id = 2101;
+    w.m_hotKeys[0].skillId = 2101;
+    w.m_hotKeys[0].position = 1;
+    Move(390, 575);
+    EXPECT_EQ(m_game->m_selectedHotKey, 1);
+    Move(391, 575);
+    m_clock->Advance(10000);
+    Move(392, 575);
+    m_clock->Advance(1000);
+    Move(393, 575);
+    EXPECT_EQ(m_sent, (std::vector<std::string>{"desc pf 2101\r\n", "desc pf 2101\r\n"}));
+    // Once it came, it is the tooltip.
+    std::snprintf(w.m_skillGroups[0].skills[0].desc, sizeof w.m_skillGroups[0].skills[0].desc, "Cuts.");
+    Move(390, 575);
+    EXPECT_STREQ(m_game->m_hoverBox->m_text, "Cuts.");
+}
+
+TEST_F(KeyboardTest, TheHerosFirstStateIconAsksForItsDescriptionOncePerSecond) {
+    m_hero->real_id = 101;
+    const int icon = FindOrAddStateIcon(820001);
+    m_hero->m_states[0] = StateEntry{};
+    m_hero->m_states[0].index = icon;
+    m_hero->m_states[0].rowFlag = 1;
+    m_hero->m_stateCount = 1;
+    Move(150, 10);
+    m_clock->Advance(1000);
+    Move(151, 10);
+    m_clock->Advance(1);
+    Move(152, 10);
+    EXPECT_EQ(m_sent, (std::vector<std::string>{"desc loop 101 820001\r\n", "desc loop 101 820001\r\n"}));
+    m_hero->m_stateCount = 0;
+    ReleaseStateIcons();
+}
+
+TEST_F(KeyboardTest, TheCursorShowsWhatLiesUnderTheMouse) {
+    auto modeOver = [&](CCharacter* c) {
+        m_game->m_cursor->m_mode = 0;
+        // On a figure's body, or on the middle of a ground item's cell.
+        const int up = c->iFlag == CCharacter::kGroundItem ? 0 : 30;
+        const int r = m_game->OnMouseMove(0, MAKELPARAM(430 + (c->x - 50) * 48, 302 + (50 - c->y) * 32 - up));
+        EXPECT_EQ(r, 0) << "the scene hover answers 0";
+        return m_game->m_cursor->m_mode;
+    };
+    CCharacter* item = Place(0x61, 52, 50, CCharacter::kGroundItem, true);
+    CCharacter* npc = Place(0x62, 52, 52);
+    npc->cType = 128;
+    CCharacter* wolf = Place(0x63, 48, 52);
+    CCharacter* rook = Place(0x64, 48, 48);
+    rook->is_player = 1;
+    EXPECT_EQ(modeOver(item), 45);
+    EXPECT_EQ(g_hoverCharacter, item);
+    EXPECT_EQ(item->is_trans, 1);
+    EXPECT_EQ(modeOver(npc), 47);
+    EXPECT_EQ(item->is_trans, 0);
+    EXPECT_EQ(modeOver(wolf), 53);
+    Hold(VK_CONTROL, true);
+    EXPECT_EQ(modeOver(rook), 51);
+    Hold(VK_CONTROL, false);
+    // A bare blocked cell above the menu.
+    m_game->m_map.SetBlock(45, 45, 1);
+    m_game->m_cursor->m_mode = 0;
+    Move(190, 470);   // cell (45, 45)
+    EXPECT_EQ(g_hoverCharacter, nullptr);
+    EXPECT_EQ(m_game->m_cursor->m_mode, 61);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyboardTest, TestMapArrowsMoveTheHeroFiveCellsAndSendNothing) {
+    g_checkMap = 1;
+    Key(VK_LEFT);
+    EXPECT_EQ(m_hero->x, 45);
+    EXPECT_EQ(m_hero->end_x, 45);
+    Key(VK_NUMPAD9);
+    EXPECT_EQ(m_hero->x, 50);
+    EXPECT_EQ(m_hero->y, 55);
+    EXPECT_EQ(m_game->m_map.m_scrollX, 0);
+    EXPECT_EQ(g_pendingStepIndex, 0);
+    EXPECT_TRUE(m_sent.empty());
+    // Typing in the chat line: the arrows are the line's.
+    m_game->m_chatEdit->m_focused = 1;
+    Key(VK_LEFT);
+    EXPECT_EQ(m_hero->x, 50);
+}
+
+}  // namespace
