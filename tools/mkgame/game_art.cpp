@@ -1843,6 +1843,7 @@ PackSet BuildPacks() {
     AddMapPack(packs, "map/0080", DemoMap());
     AddMapPack(packs, "map/0012", WalkMap());
     AddMapPack(packs, "map/0013", GapMap());
+    AddMapPack(packs, "map/0031", SceneMap());
     MinimapsAndPortraits(a);
     // Sample pictures of every form also travel in a pack, for tests that read packs.
     a.Use("sample.dat");

@@ -3575,3 +3575,53 @@ TEST_F(PlayerRoad, AHeroNextToAMapPointTellsTheServer) {
 }
 
 }  // namespace
+
+namespace {
+
+// The scene layer in the real program (tools/testserver/scenarios/scene.scenario): the hero on
+// mkgame's scene map 31 at (50, 50), a tree on the tile of cell (52, 48) with two monsters in
+// front of it, and with Alt held the names in the marker table's colours: the marker-129 "Wolf"
+// in 0xFFC800, the marker-4 "Boar" in 0xFF0000, "Sage(3)" cut before its bracket and followed by
+// the marker-132 icon, no name for the stealthed "Shade" while the hero's own shows. The PNG
+// shots are kept in the build folder (scene_*.png) to look at.
+TEST_F(PlayerRoad, TheSceneDrawsStandingObjectsAndAltShowsTheNamesInTheirMarkersColours) {
+    const std::string name = "scene";
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/scene.scenario");
+    ScriptedServer server(name, scenario, {"--timeout", "120"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string log = std::filesystem::absolute(name + ".log").string();
+    auto path = [](const char* shot) { return std::string(TOVARIN_BUILD_DIR) + "/scene_" + shot + ".png"; };
+    for (const char* shot : {"plain", "alt"}) std::filesystem::remove(path(shot));
+    const std::string script = EnterTheGame(log) +
+        "+1500 move 700 100\n"
+        "+200 shot " + path("plain") + "\n"
+        "+200 keydown ALT\n"
+        "+300 shot " + path("alt") + "\n"
+        "+200 keyup ALT\n"
+        "+200 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const Shot plain(path("plain")), alt(path("alt"));
+    ASSERT_TRUE(plain.Valid());
+    ASSERT_TRUE(alt.Valid());
+    auto count = [](const Shot& s, uint32_t rgb, int left, int top, int right, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const uint32_t p = s.Pixel(x, y);
+                bool near = true;
+                for (int shift : {0, 8, 16}) near = near && std::abs(int(p >> shift & 255) - int(rgb >> shift & 255)) <= 12;
+                n += near ? 1 : 0;
+            }
+        return n;
+    };
+    // The tree (48 x 96, standing on its tile's point) shows beside the hero.
+    EXPECT_GT(count(plain, mkgame::TreeColour(), 490, 250, 560, 370), 300);
+    // Alt: the names under the figures (cells 48 pixels apart, rows 32; the hero's at (430, 314)).
+    EXPECT_GT(count(alt, 0xFFC800, 505, 376, 548, 394), 8);      // Wolf
+    EXPECT_GT(count(alt, 0xFF0000, 316, 376, 352, 394), 8);      // Boar
+    EXPECT_GT(count(alt, imgcodec::StandardRgb(imgcodec::kGold), 230, 314, 250, 330), 30);   // the icon after "Sage"
+    EXPECT_EQ(count(plain, imgcodec::StandardRgb(imgcodec::kGold), 230, 314, 250, 330), 0);
+    EXPECT_EQ(count(alt, 0x00FF00, 400, 216, 460, 234), 0);       // no name for Shade
+}
+
+}  // namespace
