@@ -1620,6 +1620,40 @@ protected:
     static bool OnStatusPanels(int x, int y) {
         return y < 75 || (x >= 500 && y < 160) || (x >= 650 && y >= 160 && y < 205) || (x < 220 && y >= 585);
     }
+    // The start picture's boxes of the standing objects' pictures round the hero: the scene draws
+    // them over the ground, at their hot spot one pixel up and left of their tile's centre.
+    // (Group 1 holds mkgame's flat objects, which lie in the ground.)
+    struct Box {
+        int left, top, right, bottom;
+    };
+    static std::vector<Box> StandingObjects(const mkgame::MapPackSpec& map) {
+        const std::vector<uint8_t> sizes = mkgame::ObjectSizeFile();
+        const auto field = [&](size_t record, int k) {
+            uint32_t v = 0;
+            for (int i = 0; i < 4; ++i) v |= uint32_t(sizes[record * 16 + size_t(4 * k + i)]) << (8 * i);
+            return int(int32_t(v));
+        };
+        int heroTx = 0, heroTy = 0;
+        HeroTile(map, &heroTx, &heroTy);
+        std::vector<Box> boxes;
+        for (int tx = std::max(heroTx - 50, 0); tx <= std::min(heroTx + 50, map.width - 1); ++tx)
+            for (int ty = std::max(heroTy - 50, 0); ty <= std::min(heroTy + 50, map.height - 1); ++ty) {
+                const int32_t word = map.objects[size_t(ty * map.width + tx)];
+                const int group = (word >> 4 & 63) | (word >> 3 & 1) << 6 | (word >> 2 & 1) << 7, image = word >> 10 & 63;
+                if (group <= 1 || image == 0) continue;
+                const size_t record = size_t((group - 1) * 64 + image - 1);
+                int cx = 0, cy = 0;
+                TileCentre(tx, ty, &cx, &cy);
+                const int left = cx - 1 - field(record, 0), top = cy - 1 - field(record, 1);
+                boxes.push_back({left - 1, top - 1, left + field(record, 2) + 1, top + field(record, 3) + 1});
+            }
+        return boxes;
+    }
+    static bool OnBox(const std::vector<Box>& boxes, int x, int y) {
+        for (const Box& b : boxes)
+            if (x >= b.left && x < b.right && y >= b.top && y < b.bottom) return true;
+        return false;
+    }
     static std::string CheckMapSettings(const std::string& game) {
         std::string kv = ReadText(game + "/kv.ini");
         kv.insert(kv.find("[LOGIN]\r\n") + 9, "CheckMap=1\r\n");
@@ -1643,13 +1677,14 @@ TEST_F(CheckMapStart, TheHeroStandsOnTheTestMapWithItsGroundAround) {
     const mkgame::MapPackSpec map = mkgame::CheckMap();
     int heroTx = 0, heroTy = 0;
     HeroTile(map, &heroTx, &heroTy);
+    const std::vector<Box> standing = StandingObjects(map);
     int probed = 0, black = 0;
     for (int tx = heroTx - 25; tx <= heroTx + 25; ++tx)
         for (int ty = heroTy - 25; ty <= heroTy + 25; ++ty) {
             int sx = 0, sy = 0;
             ProbeAt(tx, ty, &sx, &sy);
             if (sx < 0 || sy < 0 || sx >= 800 || sy >= 600) continue;
-            if (OnHeroFigure(sx, sy) || OnStatusPanels(sx, sy)) continue;
+            if (OnHeroFigure(sx, sy) || OnStatusPanels(sx, sy) || OnBox(standing, sx, sy)) continue;
             if (tx < 0 || ty < 0 || tx >= map.width || ty >= map.height) {
                 EXPECT_EQ(start.Pixel(sx, sy), 0u) << tx << "," << ty;
                 ++black;
@@ -1721,7 +1756,9 @@ TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithout
                         if (x + dx >= 0 && x + dx < 800 && y + dy >= 0 && y + dy < 600) moving[size_t((y + dy) * 800 + x + dx)] = 1;
 
     // The probe of every tile the walk can bring into view: where the start picture shows it,
-    // and the colour it must have (black beyond the map). Object tiles are left out.
+    // and the colour it must have (black beyond the map). Object tiles, and the ground under the
+    // standing objects' pictures, are left out.
+    const std::vector<Box> standing = StandingObjects(map);
     struct Probe {
         int x, y;
         uint32_t colour;
@@ -1733,7 +1770,7 @@ TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithout
             ProbeAt(tx, ty, &sx, &sy);
             if (sx < -500 || sx >= 1300 || sy < -100 || sy >= 700) continue;
             const bool inside = tx >= 0 && ty >= 0 && tx < map.width && ty < map.height;
-            if (inside && map.objects[size_t(ty * map.width + tx)] != 0) continue;
+            if ((inside && map.objects[size_t(ty * map.width + tx)] != 0) || OnBox(standing, sx, sy)) continue;
             probes.push_back({sx, sy, inside ? WordColour(map.tiles[size_t(ty * map.width + tx)]) : 0u});
         }
     // The probes a picture shows at offset (ox, oy) from the start picture; false at the first
@@ -1756,7 +1793,8 @@ TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithout
         for (int y = std::max(0, oy); y < std::min(600, 600 + oy) && n < limit; ++y)
             for (int x = std::max(0, ox); x < std::min(800, 800 + ox) && n < limit; ++x) {
                 const int sx = x - ox, sy = y - oy;
-                if (screenMasked(x, y) || screenMasked(sx, sy) || moving[size_t(sy * 800 + sx)]) continue;
+                if (screenMasked(x, y) || screenMasked(sx, sy) || moving[size_t(sy * 800 + sx)] || OnBox(standing, sx, sy))
+                    continue;
                 if (frame.Pixel(x, y) == start.Pixel(sx, sy)) continue;
                 if (n++ == 0) *first = std::to_string(x) + "," + std::to_string(y);
             }
@@ -3616,11 +3654,13 @@ TEST_F(PlayerRoad, TheSceneDrawsStandingObjectsAndAltShowsTheNamesInTheirMarkers
     };
     // The tree (48 x 96, standing on its tile's point) shows beside the hero.
     EXPECT_GT(count(plain, mkgame::TreeColour(), 490, 250, 560, 370), 300);
-    // Alt: the names under the figures (cells 48 pixels apart, rows 32; the hero's at (430, 314)).
-    EXPECT_GT(count(alt, 0xFFC800, 505, 376, 548, 394), 8);      // Wolf
-    EXPECT_GT(count(alt, 0xFF0000, 316, 376, 352, 394), 8);      // Boar
-    EXPECT_GT(count(alt, imgcodec::StandardRgb(imgcodec::kGold), 230, 314, 250, 330), 30);   // the icon after "Sage"
-    EXPECT_EQ(count(plain, imgcodec::StandardRgb(imgcodec::kGold), 230, 314, 250, 330), 0);
+    // Alt: the names in their marker colours, the gauges over the monsters and the icon after the
+    // shortened "Sage" (the monsters wander, so the world area below the status panels is counted).
+    const auto world = [&](const Shot& s, uint32_t rgb) { return count(s, rgb, 0, 160, 680, 580); };
+    EXPECT_GT(world(alt, 0xFFC800), 8);   // Wolf and Bat
+    EXPECT_GT(world(alt, 0xFF0000), 8);   // Boar
+    EXPECT_GT(world(alt, imgcodec::StandardRgb(imgcodec::kGold)), world(plain, imgcodec::StandardRgb(imgcodec::kGold)) + 20);
+    EXPECT_GT(world(alt, imgcodec::StandardRgb(imgcodec::kRed)), world(plain, imgcodec::StandardRgb(imgcodec::kRed)) + 100);
     EXPECT_EQ(count(alt, 0x00FF00, 400, 216, 460, 234), 0);       // no name for Shade
 }
 
