@@ -126,6 +126,9 @@ public:
     void InsertSelectedPetLink();
     // The loaded picture of a pet skill (the fallback icon when it has none).
     static CPicture* LoadPetSkillPicture(int32_t skillId);
+    // Loads the skill's picture from `format` (a path with the skill id), or the stand-in
+    // "menu/pic/01.tcb" when that fails.
+    static void LoadPetSkillPicture(CPicture& picture, const char* format, int32_t skillId);
     static void OnPetAttributePlus(int attribute);
     static void OnPetAttributeMinus(int attribute);
     static void OnApplyPetPoints();

@@ -9,7 +9,9 @@
 #include "client/actor/character.h"
 #include "client/actor/hero.h"
 #include "client/actor/item_bag.h"
+#include "client/character/catch_pet_wnd.h"
 #include "client/character/person_wnd.h"
+#include "client/character/pet_cmd_wnd.h"
 #include "client/character/pet_compound_wnd.h"
 #include "client/items/item_image_cache.h"
 #include "client/shell/main_window.h"
@@ -115,12 +117,7 @@ constexpr int kWhite = 0xFFFFFF;
 constexpr int kSpecialColour = 0xF2F200;
 constexpr int kStateColour = 0xFF0000;
 
-CPetQualityWnd* QualityWindow(bool make) {
-    if (!g_winGame) return nullptr;
-    CPetQualityWnd*& slot = g_winGame->m_petQualityWnd;
-    if (!slot && make) slot = new CPetQualityWnd(0, 0, 0, 0);
-    return slot;
-}
+CPetQualityWnd* QualityWindow(bool make) { return CPetQualityWnd::Instance(make); }
 
 CExchangeWnd* OpenExchange() {
     CExchangeWnd* w = g_winGame ? g_winGame->m_exchangeWnd : nullptr;
@@ -172,18 +169,22 @@ void ReadValues(CPetRecord& pet, const CRecordReader& rec, size_t at, bool withL
 }  // namespace
 
 CPicture* CPersonWnd::LoadPetSkillPicture(int32_t skillId) {
+    auto* picture = new CPicture;
+    LoadPetSkillPicture(*picture, "menu/pic/petperform/%5d.tcb", skillId);
+    return picture;
+}
+
+void CPersonWnd::LoadPetSkillPicture(CPicture& picture, const char* format, int32_t skillId) {
     constexpr const char* kPack = "menu/pic.dat";
     const bool opened = !WFile::IsDataFileOpen(kPack) && WFile::OpenDataFile(kPack) == 0;
-    auto* picture = new CPicture;
     char path[48];
-    std::snprintf(path, sizeof path, "menu/pic/petperform/%5d.tcb", static_cast<int>(skillId));
-    if (picture->LoadTcb(path) != 0 || !IsPictureValid(picture)) {
-        picture->Free();
+    std::snprintf(path, sizeof path, format, static_cast<int>(skillId));
+    if (picture.LoadTcb(path) != 0 || !IsPictureValid(&picture)) {
+        picture.Free();
         std::snprintf(path, sizeof path, "menu/pic/%02d.tcb", 1);
-        picture->LoadTcb(path);
+        picture.LoadTcb(path);
     }
     if (opened) WFile::CloseDataFile(kPack);
-    return picture;
 }
 
 int CPersonWnd::FindOwnPet(int32_t id) const {
@@ -265,9 +266,7 @@ void CPersonWnd::OnPetData(const CRecordReader& rec) {
         if (!g_winGame) return;
         CCatchPetWnd*& slot = g_winGame->m_catchPetWnd;
         if (!slot) slot = new CCatchPetWnd(g_hInstance, 0, 0, 0, 0);
-        slot->m_result = rec.U8(3);
-        slot->m_resultTime = timeGetTime();
-        slot->m_waiting = 0;
+        slot->SetResult(rec.U8(3));
         return;
     }
     const int32_t id = rec.I32(3);

@@ -22,8 +22,6 @@ constexpr int kGold = 0xFFD700;
 constexpr int kRed = 0xFF0000;
 // The skill grid: five cells a row, 44 x 38 pixels apart, each 34 x 34.
 constexpr int kGridX = 21, kGridY = 258, kCellStepX = 44, kCellStepY = 38, kCellSize = 34;
-// Overlay frames of a full cooldown.
-constexpr int kOverlayFrames = 147;
 
 struct ValuePlace {
     int label, lx, ly, vx, vy;
@@ -124,19 +122,34 @@ int CPetQualityWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         box->m_owner = this;
         box->SetAnchor(m_y + 232 + 41 * r, m_y + 191 + 41 * r, m_x + 18 + 40 * c, 1);
     }
+    bool found = false;
+    const int index = DescriptionIndex(skillId, &found);
+    if (box) box->m_index = index;
+    return 1;
+}
+
+CPetQualityWnd* CPetQualityWnd::Instance(bool make) {
+    if (!g_winGame) return nullptr;
+    CPetQualityWnd*& slot = g_winGame->m_petQualityWnd;
+    if (!slot && make) slot = new CPetQualityWnd(0, 0, 0, 0);
+    return slot;
+}
+
+int CPetQualityWnd::DescriptionIndex(int32_t skillId, bool* found) {
+    *found = false;
     for (int i = 0; i < kCacheEntries && m_cache[i].skillId != 0; ++i)
         if (m_cache[i].skillId == skillId) {
-            if (box) box->m_index = i + 1;
-            return 1;
+            *found = true;
+            return i + 1;
         }
+    // The first free entry, or, with every entry taken, the oldest (the write index).
     m_writeIndex = ((m_writeIndex % kCacheEntries) + kCacheEntries) % kCacheEntries;
     CacheEntry& entry = m_cache[m_writeIndex];
-    if (box) box->m_index = m_writeIndex + 1;
     if (entry.skillId > 0) entry = CacheEntry{};
     char command[32];
     std::snprintf(command, sizeof command, "desc pf %d\r\n", static_cast<int>(skillId));
     RequestDescription(entry.text, sizeof entry.text, command);
-    return 1;
+    return m_writeIndex + 1;
 }
 
 bool CPetQualityWnd::DrawHoverRow(CHoverBox& box, CTextTarget& target) {
@@ -160,42 +173,54 @@ void CPetQualityWnd::RunSkillTimers(CPetRecord& pet, uint32_t now) {
     }
 }
 
+bool CPetQualityWnd::CooldownAt(const CPetSkill& skill, uint32_t now, int* seconds, int* frame, bool* firstPhase) {
+    if (skill.skillId == 0 || skill.cooldownMs <= 0 || skill.cooldownEnd == 0) return false;
+    const int64_t a = skill.cooldownMs;
+    const int64_t d = skill.baseCooldown > 0 ? int64_t(skill.baseCooldown) * 1000 : 0;
+    // Milliseconds to the end, from the clock's difference (right across its wrap).
+    const int64_t left = static_cast<int32_t>(static_cast<uint32_t>(skill.cooldownEnd) - now);
+    int64_t f = 0;
+    if (a > d && left > d) {
+        // The part of the duration beyond the cooldown.
+        *seconds = static_cast<int>((left - d) / 1000 + 1);
+        f = kOverlayFrames * (a - left) / (a - d);
+    } else if (d > 0 && left > 0) {
+        *seconds = static_cast<int>(left / 1000 + 1);
+        f = kOverlayFrames * (d - left) / d;
+    } else {
+        return false;
+    }
+    if (firstPhase) *firstPhase = a > d && left > d;
+    *frame = static_cast<int>(f < 0 ? 0 : f > kOverlayFrames - 1 ? kOverlayFrames - 1 : f);
+    return true;
+}
+
+void CPetQualityWnd::DrawOverlayFrame(WCanvas& canvas, int frame, int x, int y) {
+    CAnimation* overlay = g_winGame ? &g_winGame->m_freezeAnim : nullptr;
+    if (!overlay || !overlay->m_frames || overlay->m_frameCount <= 0) return;
+    // The game's overlay has 147 frames; a shorter set is scaled to it.
+    int index = overlay->m_frameCount >= kOverlayFrames ? frame : frame * overlay->m_frameCount / kOverlayFrames;
+    if (index >= overlay->m_frameCount) index = overlay->m_frameCount - 1;
+    WObject& f = overlay->m_frames[index];
+    f.SetUserData(160);
+    canvas.SetPos(x, y).Draw(f, kDrawBlend);
+}
+
 void CPetQualityWnd::DrawSkills(WCanvas& canvas) {
     const uint32_t now = timeGetTime();
     RunSkillTimers(*m_pet, now);
-    CAnimation* overlay = g_winGame ? &g_winGame->m_freezeAnim : nullptr;
     for (int p = 0; p < kSkills; ++p) {
         const int cx = m_x + kGridX + kCellStepX * (p % 5), cy = m_y + kGridY + kCellStepY * (p / 5);
         const CPetSkill& s = m_pet->skills[p];
-        if (s.skillId != 0 && s.cooldownMs > 0 && s.cooldownEnd != 0) {
-            // A running timer: a cast phase (the part beyond the cooldown) first, then the
-            // cooldown itself; the seconds left over a black shadow and the shading frame.
-            const int64_t a = s.cooldownMs, e = static_cast<int32_t>(s.cooldownEnd), d = int64_t(s.baseCooldown) * 1000;
-            const int64_t t = static_cast<int32_t>(now);
-            int64_t seconds = 0, frame = 0;
-            int shadowDx = 0;
-            if (t < e - d && a != d) {
-                seconds = (e - d - t) / 1000 + 1;
-                frame = kOverlayFrames * (a + t - e) / (a - d);
-                shadowDx = 1;
-            } else if (t < e && d > 0) {
-                seconds = (e - t) / 1000 + 1;
-                frame = kOverlayFrames * (d + t - e) / d;
-            }
-            if (seconds > 0) {
-                char digits[16];
-                std::snprintf(digits, sizeof digits, "%d", static_cast<int>(seconds));
-                DrawWrapped(cx, cy + 3, digits, kRed);
-                DrawWrapped(cx + shadowDx, cy + 4, digits, 0x000000);
-                if (frame < 0) frame = 0;
-                if (frame > kOverlayFrames - 1) frame = kOverlayFrames - 1;
-                if (overlay && overlay->m_frames && overlay->m_frameCount > 0) {
-                    const int index = static_cast<int>(frame * overlay->m_frameCount / kOverlayFrames);
-                    WObject& f = overlay->m_frames[index < overlay->m_frameCount ? index : overlay->m_frameCount - 1];
-                    f.SetUserData(160);
-                    canvas.SetPos(cx, cy).Draw(f, kDrawBlend);
-                }
-            }
+        int seconds = 0, frame = 0;
+        bool first = false;
+        if (CooldownAt(s, now, &seconds, &frame, &first)) {
+            // The seconds left over a black shadow, and the shading frame.
+            char digits[16];
+            std::snprintf(digits, sizeof digits, "%d", seconds);
+            DrawWrapped(cx, cy + 3, digits, kRed);
+            DrawWrapped(cx + (first ? 1 : 0), cy + 4, digits, 0x000000);
+            DrawOverlayFrame(canvas, frame, cx, cy);
         }
     }
     for (int p = 0; p < kSkills; ++p) {

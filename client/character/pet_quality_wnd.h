@@ -15,6 +15,7 @@
 class CHoverBox;
 class CTextTarget;
 struct CPetRecord;
+struct CPetSkill;
 
 class CPetQualityWnd : public CGameWindow {
 public:
@@ -22,6 +23,7 @@ public:
     static constexpr int kSkills = 10;
     static constexpr int kCacheEntries = 100;
     static constexpr int kTextSize = 500;
+    static constexpr int kOverlayFrames = 147;   // frames of a full cooldown's overlay
     static constexpr uint32_t kRequestRepeatSeconds = 10;
 
     struct CacheEntry {
@@ -41,12 +43,24 @@ public:
 
     // Closes the window and forgets the linked pet asked for.
     static void OnCloseClick();
+    // The game screen's quality window (made when `make` and missing), or null.
+    static CPetQualityWnd* Instance(bool make);
+    // The hover index (entry + 1) of a skill's description: the cached entry (*found), else the
+    // entry at the write index, which asks the server (again after ten seconds without answer).
+    int DescriptionIndex(int32_t skillId, bool* found);
     // The text of cache entry i (empty outside 0..99).
     const char* GetEntryText(int i) const;
     // Record 161 sub-type 21: a description; an id already cached changes nothing.
     void StoreDescription(int32_t skillId, const char* text);
     // Runs the ten skills' timers of the record (end times set, passed ones cleared).
     static void RunSkillTimers(CPetRecord& pet, uint32_t now);
+    // A skill's running timer at `now`: the seconds shown and the overlay frame (0..146); false
+    // when nothing shows. Two phases: the part of the duration beyond the cooldown length (only
+    // when the duration is longer), then the cooldown itself (only when it is not 0). Clock
+    // differences keep it right across the 32-bit clock's wrap.
+    static bool CooldownAt(const CPetSkill& skill, uint32_t now, int* seconds, int* frame, bool* firstPhase = nullptr);
+    // Frame `frame` of the game screen's cooldown overlay at (x, y), half transparent.
+    static void DrawOverlayFrame(WCanvas& canvas, int frame, int x, int y);
     // The hover box's row of this window: the cached description, centred.
     static bool DrawHoverRow(CHoverBox& box, CTextTarget& target);
 

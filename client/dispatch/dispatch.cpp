@@ -10,6 +10,7 @@
 #include "client/actor/player_data.h"
 #include "client/actor/character.h"
 #include "client/character/ark_wnd.h"
+#include "client/character/pet_cmd_wnd.h"
 #include "client/stubs/hero.h"
 #include "client/trade/exchange_wnd.h"
 #include "client/trade/mobile_bank_wnd.h"

@@ -9,6 +9,7 @@
 #include "client/actor/animation_set.h"
 #include "client/actor/effects.h"
 #include "client/actor/character.h"
+#include "client/character/pet_cmd_wnd.h"
 #include "client/actor/deer_car_overlay.h"
 #include "client/actor/particle_emitter.h"
 #include "client/actor/screen_effect_list.h"

@@ -15,6 +15,7 @@
 #include <ctime>
 
 #include "client/actor/character.h"
+#include "client/character/pet_cmd_wnd.h"
 #include "client/actor/hero.h"
 #include "client/actor/hero_target.h"
 #include "client/actor/state_icons.h"

@@ -5,6 +5,7 @@
 #include "client/character/ark_wnd.h"
 #include "client/character/look_wnd.h"
 #include "client/character/person_wnd.h"
+#include "client/character/pet_cmd_wnd.h"
 #include "client/character/pet_quality_wnd.h"
 #include "client/character/steal_wnd.h"
 #include "client/items/item_wnd.h"
@@ -50,6 +51,7 @@ constexpr HoverOwnerRow kRows[] = {
     &CPawnWnd::DrawHoverRow,       // the warehouse's slots (a tab's expiry is the box's own text)
     &CSellWnd::DrawHoverRow,       // the stall's bag slots
     &CMarriageWnd::DrawHoverRow,   // the marriage lists' profiles
+    &CPetCmdWnd::DrawHoverRow,     // the pet command bar's skill descriptions
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "client/actor/character.h"
+#include "client/character/pet_cmd_wnd.h"
 #include "client/actor/hero.h"
 #include "client/actor/hero_target.h"
 #include "client/actor/player_data.h"

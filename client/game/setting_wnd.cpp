@@ -275,8 +275,7 @@ int CSettingWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
 }
 
 int CSettingWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
-    CancelCursorModeUnlessKept();
-    if (CImageButton* b = ButtonAt(LocalX(lParam), LocalY(lParam))) HoverButton(b, m_x, m_y, wParam, lParam);
+    HoverButtonUnderMouse(wParam, lParam);
     return 1;
 }
 

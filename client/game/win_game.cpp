@@ -35,6 +35,8 @@
 #include "client/items/life_make_wnd.h"
 #include "client/items/met_comp_wnd.h"
 #include "client/social/social_windows.h"
+#include "client/character/catch_pet_wnd.h"
+#include "client/character/pet_cmd_wnd.h"
 #include "client/trade/exchange_wnd.h"
 #include "client/trade/give_wnd.h"
 #include "client/trade/mobile_bank_safe_wnd.h"

@@ -25,7 +25,6 @@
 #include "client/shell/ui_maker.h"
 #include "client/social/word_filter.h"
 #include "client/stubs/all_windows.h"
-#include "client/stubs/catch_pet_wnd.h"
 #include "client/stubs/check_org_state_wnd.h"
 #include "client/social/find_friend_wnd.h"
 #include "client/map/ground_tiles.h"

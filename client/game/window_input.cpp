@@ -13,6 +13,7 @@
 #include "client/actor/item_bag.h"
 #include "client/character/ark_wnd.h"
 #include "client/character/person_wnd.h"
+#include "client/character/pet_cmd_wnd.h"
 #include "client/game/command_line.h"
 #include "client/game/input_state.h"
 #include "client/game/setting_wnd.h"

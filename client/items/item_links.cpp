@@ -11,7 +11,7 @@
 #include "client/items/compound_wnd.h"
 #include "client/stubs/stub_log.h"
 #include "client/shell/main_window.h"
-#include "client/stubs/catch_pet_wnd.h"
+#include "client/character/catch_pet_wnd.h"
 #include "client/actor/character.h"
 #include "client/game/win_game.h"
 #include "client/ui/animation.h"

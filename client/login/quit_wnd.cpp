@@ -17,6 +17,7 @@
 #include "client/shell/sound.h"
 #include "client/actor/character.h"
 #include "client/character/ark_wnd.h"
+#include "client/character/pet_cmd_wnd.h"
 #include "client/quest/ernie_wnd.h"
 #include "client/stubs/others_wnd.h"
 #include "client/game/win_game.h"

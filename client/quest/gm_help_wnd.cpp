@@ -129,11 +129,7 @@ int CGMHelpWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
 }
 
 int CGMHelpWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
-    CancelCursorModeUnlessKept();
-    if (CImageButton* b = ButtonAt(LocalX(lParam), LocalY(lParam))) {
-        HoverButton(b, m_x, m_y, wParam, lParam);
-        return 1;
-    }
+    if (HoverButtonUnderMouse(wParam, lParam)) return 1;
     if (!m_edit->m_focused) {
         SetInputFocus(m_edit, 1);
         m_edit->m_focused = 1;

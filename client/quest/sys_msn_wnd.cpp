@@ -166,11 +166,7 @@ int CSysMsnWnd::OnButtonUp(WPARAM wParam, LPARAM lParam) {
 }
 
 int CSysMsnWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
-    CancelCursorModeUnlessKept();
-    if (CImageButton* b = ButtonAt(LocalX(lParam), LocalY(lParam))) {
-        HoverButton(b, m_x, m_y, wParam, lParam);
-        return 1;
-    }
+    if (HoverButtonUnderMouse(wParam, lParam)) return 1;
     return m_scrollBars[m_page]->OnMouseMove(wParam, lParam);
 }
 

@@ -76,32 +76,15 @@ void CFindPairWnd::Confirm() {
     ClearInputFocus();
 }
 
-int CFindPairWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
-    const int x = LocalX(lParam), y = LocalY(lParam);
-    if (CEditBox* box = BoxAt(x, y)) {
-        FocusBox(box, wParam, x, y);
-        // The id box is the one that counts: choosing it empties the name.
-        if (box == m_idBox) {
-            m_nameBox->Clear();
-            m_nameBox->m_focused = 0;
-        } else {
-            m_idBox->m_focused = 0;
-        }
-        return 1;
+void CFindPairWnd::OnBoxChosen(CEditBox* box) {
+    if (box == m_idBox) {
+        m_nameBox->Clear();
+        m_nameBox->m_focused = 0;
+    } else {
+        m_idBox->m_focused = 0;
     }
-    if (CImageButton* b = ButtonAt(x, y)) {
-        PressButton(b, wParam, lParam);
-        return 1;
-    }
-    BeginDrag();
-    return 0;
 }
 
 void CFindPairWnd::DrawTexts(WCanvas& canvas) {
-    for (CEditBox* box : {m_nameBox, m_idBox}) box->DrawAt(canvas, m_x, m_y, 0);
-    CMainWindowText* text = MainWindowText();
-    if (!text) return;
-    text->DrawPlainText(m_x + 60, m_y + 12, LanguageLine(73), kWhite);
-    text->DrawTextWrapped(m_x + 17, m_y + 42, LanguageLine(74), kWhite, 0, false, false, false, nullptr);
-    text->DrawTextWrapped(m_x + 17, m_y + 88, LanguageLine(75), kWhite, 0, false, false, false, nullptr);
+    DrawBoxTexts(canvas, LanguageLine(73), LanguageLine(74), LanguageLine(75));
 }

@@ -14,7 +14,6 @@ public:
 
     CFindPairWnd(void* instance, int x, int y, int width, int height);
 
-    int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
     // Closed, home position, both boxes empty; the mode stays.
     int Reset(int value) override;
 
@@ -24,6 +23,8 @@ public:
     int32_t m_mode = kModeLuck;
 
 protected:
+    // The id box is the one that counts: choosing it empties the name.
+    void OnBoxChosen(CEditBox* box) override;
     void DrawTexts(WCanvas& canvas) override;
     void OnShow(bool open) override;
 };

@@ -86,12 +86,32 @@ void CFindBoxesWnd::FocusBox(CEditBox* box, WPARAM wParam, int x, int y) {
     m_dirty = 1;
 }
 
-int CFindBoxesWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
-    CancelCursorModeUnlessKept();
-    if (CImageButton* b = ButtonAt(LocalX(lParam), LocalY(lParam))) {
-        HoverButton(b, m_x, m_y, wParam, lParam);
+int CFindBoxesWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
+    const int x = LocalX(lParam), y = LocalY(lParam);
+    if (CEditBox* box = BoxAt(x, y)) {
+        FocusBox(box, wParam, x, y);
+        OnBoxChosen(box);
         return 1;
     }
+    if (CImageButton* b = ButtonAt(x, y)) {
+        PressButton(b, wParam, lParam);
+        return 1;
+    }
+    BeginDrag();
+    return 0;
+}
+
+void CFindBoxesWnd::DrawBoxTexts(WCanvas& canvas, const char* title, const char* nameLabel, const char* idLabel) {
+    for (CEditBox* box : {m_nameBox, m_idBox}) box->DrawAt(canvas, m_x, m_y, 0);
+    CMainWindowText* text = MainWindowText();
+    if (!text) return;
+    if (title) text->DrawPlainText(m_x + 60, m_y + 12, title, kWhite);
+    text->DrawTextWrapped(m_x + 17, m_y + 42, nameLabel, kWhite, 0, false, false, false, nullptr);
+    text->DrawTextWrapped(m_x + 17, m_y + 88, idLabel, kWhite, 0, false, false, false, nullptr);
+}
+
+int CFindBoxesWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+    if (HoverButtonUnderMouse(wParam, lParam)) return 1;
     return 0;
 }
 
@@ -183,31 +203,16 @@ void CFindWnd::Add() {
     ClearInputFocus();
 }
 
-int CFindWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
-    const int x = LocalX(lParam), y = LocalY(lParam);
-    if (CEditBox* box = BoxAt(x, y)) {
-        FocusBox(box, wParam, x, y);
-        // A click into one box empties the other: the search takes one of them.
-        (box == m_nameBox ? m_idBox : m_nameBox)->Clear();
-        (box == m_nameBox ? m_idBox : m_nameBox)->m_focused = 0;
-        return 1;
-    }
-    if (CImageButton* b = ButtonAt(x, y)) {
-        PressButton(b, wParam, lParam);
-        return 1;
-    }
-    BeginDrag();
-    return 0;
+void CFindWnd::OnBoxChosen(CEditBox* box) {
+    CEditBox* other = box == m_nameBox ? m_idBox : m_nameBox;
+    other->Clear();
+    other->m_focused = 0;
 }
 
 void CFindWnd::DrawTexts(WCanvas& canvas) {
-    for (CEditBox* box : {m_nameBox, m_idBox}) box->DrawAt(canvas, m_x, m_y, 0);
-    CMainWindowText* text = MainWindowText();
-    if (!text) return;
-    if (m_mode == kModeFriend || m_mode == kModeBlacklist)
-        text->DrawPlainText(m_x + 60, m_y + 12, LanguageLine(kTitleLines[m_mode]), kWhite);
-    text->DrawTextWrapped(m_x + 17, m_y + 42, LanguageLine(kLineNameLabel), kWhite, 0, false, false, false, nullptr);
-    text->DrawTextWrapped(m_x + 17, m_y + 88, LanguageLine(kLineIdLabel), kWhite, 0, false, false, false, nullptr);
+    const bool titled = m_mode == kModeFriend || m_mode == kModeBlacklist;
+    DrawBoxTexts(canvas, titled ? LanguageLine(kTitleLines[m_mode]) : nullptr, LanguageLine(kLineNameLabel),
+                 LanguageLine(kLineIdLabel));
 }
 
 void ToggleFindWnd(int mode, bool emptyBoxes) {

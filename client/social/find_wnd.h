@@ -16,6 +16,8 @@ class CRecordReader;
 class CFindBoxesWnd : public CGameWindow {
 public:
     ~CFindBoxesWnd() override;
+    // A click on a box focuses it (then `OnBoxChosen`), on a button presses it, elsewhere drags.
+    int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
     int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
     int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
 
@@ -31,6 +33,10 @@ protected:
     CEditBox* BoxAt(int x, int y) const;
     // Focuses the box under a click and places its caret.
     void FocusBox(CEditBox* box, WPARAM wParam, int x, int y);
+    // What a click into `box` does to the other box, after the click focused it.
+    virtual void OnBoxChosen(CEditBox* box) = 0;
+    // Both boxes, the title (none when null) and the labels of the name and id boxes.
+    void DrawBoxTexts(WCanvas& canvas, const char* title, const char* nameLabel, const char* idLabel);
 };
 
 class CFindWnd : public CFindBoxesWnd {
@@ -41,8 +47,6 @@ public:
 
     CFindWnd(void* instance, int x, int y, int width, int height);
 
-    // Closing drops the keyboard from both boxes, empties them and disables Add.
-    int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
     // Closed, mode 0, home position, boxes empty, Add disabled, no player found.
     int Reset(int value) override;
 
@@ -62,6 +66,8 @@ public:
     char m_foundName[20] = {};
 
 protected:
+    // A click into one box empties the other: the search takes one of them.
+    void OnBoxChosen(CEditBox* box) override;
     void DrawTexts(WCanvas& canvas) override;
     void OnShow(bool open) override;
 };

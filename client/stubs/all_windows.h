@@ -24,7 +24,6 @@
 #include "client/items/learn_wnd.h"
 #include "client/items/skill_offer_bar.h"
 #include "client/items/skill_wnd.h"
-#include "client/stubs/catch_pet_wnd.h"
 #include "client/ui/chat_edit.h"
 #include "client/ui/input_count_wnd.h"
 #include "client/stubs/login_wnd.h"
@@ -39,7 +38,6 @@
 #include "client/social/org_state_wnd.h"
 #include "client/social/org_wnd.h"
 #include "client/character/person_wnd.h"
-#include "client/stubs/pet_cmd_wnd.h"
 #include "client/character/pet_exchange_wnd.h"
 #include "client/character/pet_quality_wnd.h"
 #include "client/items/progress_wnd.h"
@@ -69,7 +67,9 @@ class CPawnWnd;
 class CSellWnd;
 class CMobileBankWnd;
 class CMobileBankSafeWnd;
-// The same for the life-skill windows.
+// The same for the pet command bar, the pet capture window and the life-skill windows.
+class CPetCmdWnd;
+class CCatchPetWnd;
 class CLifeCsWnd;
 class CLifeMakeWnd;
 class CMetCompWnd;

@@ -523,12 +523,8 @@ int CBuyWnd::OnButtonUp(WPARAM wParam, LPARAM lParam) {
 }
 
 int CBuyWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
-    CancelCursorModeUnlessKept();
+    if (HoverButtonUnderMouse(wParam, lParam)) return 1;
     const int x = LocalX(lParam), y = LocalY(lParam);
-    if (CImageButton* b = ButtonAt(x, y)) {
-        HoverButton(b, m_x, m_y, wParam, lParam);
-        return 1;
-    }
     if (m_listMode == 2 && m_petTab) return 0;
     CHoverBox* hover = item_links::HoverBox();
     const bool adv = UsesAdvancedLayout();

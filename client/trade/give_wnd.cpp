@@ -241,12 +241,8 @@ int CGiveWnd::OnRButtonDown(WPARAM, LPARAM lParam) {
 }
 
 int CGiveWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
-    CancelCursorModeUnlessKept();
+    if (HoverButtonUnderMouse(wParam, lParam)) return 1;
     const int x = LocalX(lParam), y = LocalY(lParam);
-    if (CImageButton* b = ButtonAt(x, y)) {
-        HoverButton(b, m_x, m_y, wParam, lParam);
-        return 1;
-    }
     CHoverBox* box = TakeHoverBox(this, lParam);
     const int slot = SlotAt(x, y);
     // Outside the slots nothing more: a move never starts a drag (a held button passing over

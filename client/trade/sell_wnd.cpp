@@ -630,12 +630,8 @@ int CSellWnd::OnKeyDown(int key, LPARAM) {
 }
 
 int CSellWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
-    CancelCursorModeUnlessKept();
+    if (HoverButtonUnderMouse(wParam, lParam)) return 1;
     const int x = LocalX(lParam), y = LocalY(lParam);
-    if (CImageButton* b = ButtonAt(x, y)) {
-        HoverButton(b, m_x, m_y, wParam, lParam);
-        return 1;
-    }
     CHoverBox* box = TakeHoverBox(this, lParam);
     if (m_page == 1) {
         m_petGrid->HoverRow(wParam, lParam);

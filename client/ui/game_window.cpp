@@ -131,9 +131,15 @@ int CGameWindow::OnButtonUp(WPARAM wParam, LPARAM lParam) {
     return 1;
 }
 
-int CGameWindow::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+bool CGameWindow::HoverButtonUnderMouse(WPARAM wParam, LPARAM lParam) {
     CancelCursorModeUnlessKept();
-    if (CImageButton* b = ButtonAt(LocalX(lParam), LocalY(lParam))) HoverButton(b, m_x, m_y, wParam, lParam);
+    CImageButton* b = ButtonAt(LocalX(lParam), LocalY(lParam));
+    if (b) HoverButton(b, m_x, m_y, wParam, lParam);
+    return b != nullptr;
+}
+
+int CGameWindow::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+    HoverButtonUnderMouse(wParam, lParam);
     return 1;
 }
 

@@ -95,6 +95,9 @@ public:
     void BeginDrag();
     // Cancels the cursor's action mode unless it is one of the kept modes.
     static void CancelCursorModeUnlessKept();
+    // The head of a mouse move: cancels the cursor's mode unless kept, then hovers the owned
+    // button under the mouse; true when there was one.
+    bool HoverButtonUnderMouse(WPARAM wParam, LPARAM lParam);
     // Draws the owned buttons at the window's position.
     void DrawButtons(WCanvas& canvas, int alpha = kWindowButtonAlpha);
     // Draws the back picture (or another picture in its place) at the window's position, marking

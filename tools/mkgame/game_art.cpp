@@ -841,6 +841,51 @@ void PetWindows(ArtWriter& a) {
     a.Still("menu/pic/petperform/10002.tcb", IndexedImage::LabelledBox(34, 34, kBlue, kWhite, "HOWL"));
 }
 
+// The pet command bar (menu/petcmd.dat): the command, mode and blank buttons (33 x 33), the
+// selection marker, the hide and show toggles and the 36-pixel cell background; and the
+// performable skills' icons (menu/pic.dat) that the scenarios' pets know.
+void PetCommandBar(ArtWriter& a) {
+    a.Use("menu/petcmd.dat");
+    const struct { const char* name; const char* label; int32_t fill; } buttons[] = {
+        {"attack", "ATK", Cube(4, 0, 0)}, {"follow", "FOL", Cube(0, 3, 0)}, {"wait", "WAIT", Cube(0, 1, 3)},
+        {"attmode", "A", Cube(3, 1, 0)},  {"defmode", "D", Cube(0, 2, 3)},  {"pasmode", "P", Cube(2, 2, 2)},
+    };
+    for (const auto& b : buttons) a.Button(std::string("menu/petcmd/") + b.name + ".tca", 33, 33, b.label, b.fill);
+    a.Button("menu/petcmd/blank.tca", 33, 33, "", Cube(1, 1, 1));
+    std::vector<IndexedImage> marker;
+    for (int k = 0; k < 2; ++k) {
+        IndexedImage f(33, 33, kTransparent);
+        f.Outline(k, k, 33 - 2 * k, 33 - 2 * k, kYellow, 2);
+        marker.push_back(std::move(f));
+    }
+    a.Frames("menu/petcmd/sel.tca", marker);
+    a.Button("menu/petcmd/hide.tca", 16, 10, "v", Cube(1, 1, 2));
+    a.Button("menu/petcmd/show.tca", 16, 10, "^", Cube(1, 1, 2));
+    IndexedImage cell(36, 35, Cube(1, 1, 1));
+    cell.Outline(0, 0, 36, 35, kGrey);
+    a.Still("menu/petcmd/back0.tcb", cell);
+    a.Use("menu/pic.dat");
+    const struct { int id; int32_t fill; const char* label; } skills[] = {
+        {580016, kOrange, "ROAR"}, {581020, kRed, "BITE"}, {580020, kBrown, "QUAK"},
+    };
+    for (const auto& s : skills)
+        a.Still("menu/pic/petperform/" + std::to_string(s.id) + ".tcb", IndexedImage::LabelledBox(33, 33, s.fill, kWhite, s.label));
+}
+
+// The pet capture window (menu/catchpet.dat): the bar's three backs and the back after the
+// throw, each with the capture area outlined, and the success and failure animations.
+void CatchPetWindow(ArtWriter& a) {
+    a.Use("menu/catchpet.dat");
+    for (int i = 1; i <= 4; ++i) {
+        IndexedImage back = IndexedImage::LabelledBox(200, 160, Cube(1, 1, 2), kGold, "");
+        back.Outline(19, 49, 80, 62, i == 4 ? kGrey : kYellow);
+        for (int k = 0; k < 3; ++k) back.FillRect(110 + 28 * k, 70, 24, 20, k == i - 1 ? kYellow : kDarkGrey);
+        a.Still("menu/catchpet/back" + std::to_string(i) + ".tcb", back);
+    }
+    a.Anim("menu/catchpet/good.tca", 60, 40, 3, Cube(0, 4, 0), "GOOD");
+    a.Anim("menu/catchpet/bad.tca", 60, 40, 3, Cube(4, 0, 0), "BAD");
+}
+
 // The pet compound window (menu/petcompound.dat): the item-and-pet back and the two-pet back
 // with their tab strip and list places, the fuse and cancel buttons and the lists' arrows.
 void PetCompoundWindow(ArtWriter& a) {
@@ -1814,6 +1859,8 @@ PackSet BuildPacks() {
     PersonWindow(a);
     LookStealHairWindows(a);
     PetCompoundWindow(a);
+    CatchPetWindow(a);
+    PetCommandBar(a);
     TreasureBox(a);
     TutorialAndHelpWindows(a);
     ShopWindow(a);

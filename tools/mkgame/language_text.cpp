@@ -628,6 +628,15 @@ const std::map<int, std::string>& Texts() {
         {521, "To upgrade:"},
         {522, "Item"},
         {851, "Leader"},
+        // The pet capture window: a throw with no capture item or target.
+        {72, "You have nothing to capture it with."},
+        // The pet command bar's tooltips (639 "Follow" is shared with the team menu).
+        {638, "Attack"},
+        {640, "Wait"},
+        {641, "Attack mode"},
+        {642, "Defend mode"},
+        {643, "Passive mode"},
+        {644, "Show the pet bar"},
         // The person window's organisation page: the sub-page tabs, the header's labels, the
         // member list's column heads and the post of no rank.
         {22, "None"},

@@ -18,6 +18,7 @@
 #include "client/actor/hero.h"
 #include "client/actor/state_icons.h"
 #include "client/items/item_wnd.h"
+#include "client/character/pet_cmd_wnd.h"
 #include "client/trade/exchange_wnd.h"
 #include "client/trade/give_wnd.h"
 #include "client/trade/mobile_bank_safe_wnd.h"
@@ -425,6 +426,9 @@ std::vector<std::string> DispatchTest::Effects() const {
         out.push_back(std::string(w->m_open ? "marriage open" : "marriage closed") + " lists " +
                       std::to_string(w->m_lists[0].size()) + "/" + std::to_string(w->m_lists[1].size()) + " profiles " +
                       std::to_string(w->m_profiles[0].size()) + "/" + std::to_string(w->m_profiles[1].size()));
+    if (CPetCmdWnd* w = g_winGame ? g_winGame->m_petCmdWnd : nullptr)
+        out.push_back(std::string(w->m_open ? "pet bar open" : "pet bar closed") + " at " + std::to_string(w->m_x) + "," +
+                      std::to_string(w->m_y));
     if (CMobileBankWnd* w = g_winGame ? g_winGame->m_mobileBankWnd : nullptr)
         out.push_back(std::string(w->m_open ? "bank open" : "bank closed") + " rate " + std::to_string(w->m_rate) + " limits " +
                       std::to_string(w->m_boxA->m_numericMax) + "/" + std::to_string(w->m_boxB->m_numericMax));

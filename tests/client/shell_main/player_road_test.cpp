@@ -1327,7 +1327,16 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
         "+1500 click left 330 362\n"
         "+300 key ENTER\n"
         "+0 until " + serverLog + " demo: entered the game as Ardent\n"
-        "+1500 text R\n"
+        // The pet command bar (x 404, y 547): F2 follows, a right click on follow only sends the
+        // code, Roar's slot uses it at once and a right click asks for its automatic use.
+        "+1500 key F2\n" + line("pet 3001# 12 5") +
+        "+300 click right 457 564\n" + line("pet 3001# 12") +
+        "+300 click left 522 564\n" + line("pf5 580016") +
+        "+300 click right 522 564\n" + line("pet 3001# ski 580016") +
+        "+300 move 400 300\n"
+        "+300 shot " + picture(5) + "\n"
+        "+200 key PRINTSCREEN\n"
+        "+300 text R\n"
         "+500 click left " + row1 + "\n"
         "+300 click left " + at_(267, 291) + "\n"   // the 1st attribute's plus, twice
         "+300 click left " + at_(267, 291) + "\n"
@@ -1392,14 +1401,16 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
                              "line: pet 3001# free\n", "line: pet 3001# rename Bob\n", "line: desc pf 10001\n",
                              "line: use 77# pet 3001#\n", "line: org status\n", "line: org info 2007\n",
                              "line: org appoint 2007.2\n", "line: org banish 2007\n", "line: friend + 2007\n",
-                             "line: org joinlist\n", "line: org note\n", "line: leave_tribe\n", "line: org stutus\n"}) {
+                             "line: org joinlist\n", "line: org note\n", "line: leave_tribe\n", "line: org stutus\n",
+                             "line: pet 3001# 12 5\n", "line: pet 3001# 12\n", "line: pf5 580016\n",
+                             "line: pet 3001# ski 580016\n"}) {
         const size_t found = seen.find(sent);
         EXPECT_NE(found, std::string::npos) << sent << seen;
         EXPECT_EQ(seen.find(sent, found + 1), std::string::npos) << sent;
     }
     const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 5u) << seen;
-    const Screenshot page{ReadText(names[0])}, quality{ReadText(names[1])};
+    ASSERT_EQ(names.size(), 6u) << seen;
+    const Screenshot page{ReadText(names[1])}, quality{ReadText(names[2])};
     ASSERT_TRUE(page.Valid() && quality.Valid());
     // The page: the three names in the list and Ash's values beside them.
     EXPECT_GT(page.BrightIn(490 + 20, 48 + 116, 490 + 90, 48 + 164), 30);
@@ -1416,7 +1427,7 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
     EXPECT_GT(red, 3);
 
     // The organisation page's sub-pages (window points).
-    const Screenshot members{ReadText(names[2])}, joins{ReadText(names[3])}, note{ReadText(names[4])};
+    const Screenshot members{ReadText(names[3])}, joins{ReadText(names[4])}, note{ReadText(names[5])};
     ASSERT_TRUE(members.Valid() && joins.Valid() && note.Valid());
     auto in = [](const Screenshot& s, int l, int t, int r, int b, auto test) { return s.CountIn(490 + l, 48 + t, 490 + r, 48 + b, test); };
     auto bar = [](int r, int g, int b) { return r > 0xD0 && g > 0x70 && g < 0xA0 && b < 0x60; };
@@ -1434,6 +1445,17 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
     EXPECT_EQ(in(joins, 22, 366, 276, 382, white), 0);
     // The note: three lines.
     for (int k = 0; k < 3; ++k) EXPECT_GT(in(note, 20, 312 + 14 * k, 276, 326 + 14 * k, white), 5) << k;
+
+    // The pet command bar: the follow state's yellow marker, Roar's orange icon in the first
+    // skill slot and the white lettering of the attack button.
+    const Screenshot petBar{ReadText(names[0])};
+    ASSERT_TRUE(petBar.Valid());
+    auto yellow = [](int r, int g, int b) { return r > 0xD0 && g > 0xD0 && b < 0x40; };
+    auto orange = [](int r, int g, int b) { return r > 0xD0 && g > 0x60 && g < 0xB0 && b < 0x40; };
+    EXPECT_GT(petBar.CountIn(441, 548, 474, 581, yellow), 20);
+    EXPECT_GT(petBar.CountIn(513, 548, 546, 581, orange), 200);
+    auto light = [](int r, int g, int b) { return r > 0xB0 && g > 0xB0 && b > 0xB0; };   // drawn at alpha 200
+    EXPECT_GT(petBar.CountIn(405, 548, 438, 581, light), 10);
 }
 
 }  // namespace

@@ -1,0 +1,109 @@
+// The pet capture window: the bar's two rounds, the throw by click or by itself, the capture
+// item that is used up, and the close three seconds after the server's answer (a fake clock).
+#include "client/character/catch_pet_wnd.h"
+#include "client/items/item_links.h"
+#include "platform/engine/canvas.h"
+#include "tests/client/character/person_fixture.h"
+
+namespace {
+
+using person_test::g_notices;
+using person_test::PersonWindow;
+using Lines = std::vector<std::string>;
+
+class CatchPet : public PersonWindow {
+protected:
+    void SetUp() override {
+        PersonWindow::SetUp();
+        m_monster.id = 0x7001;
+        g_selectedCharacter = &m_monster;
+        g_selectedCharacterId = m_monster.id;
+        CCatchPetWnd::s_tick = 0;
+    }
+    void TearDown() override {
+        g_selectedCharacter = nullptr;
+        PersonWindow::TearDown();
+    }
+    static void PutCaptureItem(int slot, int32_t id, int count) {
+        CItemBag* bag = g_winGame->m_itemBag;
+        bag->m_ids[slot] = id;
+        bag->m_templateIds[slot] = CCatchPetWnd::kCaptureTemplate;
+        bag->m_counts[slot] = count;
+    }
+    // The window as the capture item's use leaves it.
+    CCatchPetWnd& Use(int32_t itemId) {
+        item_links::OpenPetCapture(itemId);
+        return *g_winGame->m_catchPetWnd;
+    }
+    void Frames(CCatchPetWnd& w, int n) {
+        for (int i = 0; i < n; ++i) w.Draw(m_canvas);
+    }
+
+    CCharacter m_monster;
+    WCanvas m_canvas{1000, 800};
+};
+
+TEST_F(CatchPet, WithoutAClickTheThrowComesAfterTwoRoundsAndTheWindowClosesThreeSecondsAfterTheAnswer) {
+    PutCaptureItem(3, 0x51, 2);
+    CCatchPetWnd& w = Use(0x51);
+    ASSERT_TRUE(w.IsOpen());
+    EXPECT_EQ(w.m_x, (800 - w.m_width) / 2);
+    EXPECT_GT(w.m_width, 0);
+    Frames(w, 23);
+    EXPECT_TRUE(TakeSent().empty());
+    Frames(w, 1);
+    EXPECT_EQ(TakeSent(), Lines{"use 51# for 7001#\r\n"});
+    // After the throw the capture area takes no click.
+    Click(w, 50, 80);
+    EXPECT_TRUE(TakeSent().empty());
+    // Waiting for the answer keeps it open past three seconds; the close counts from the answer.
+    m_clock->Advance(5000);
+    Frames(w, 1);
+    EXPECT_TRUE(w.IsOpen());
+    Feed(161, {31, 1});
+    EXPECT_EQ(w.m_result, 1);
+    m_clock->Advance(2999);
+    Frames(w, 1);
+    EXPECT_TRUE(w.IsOpen());
+    m_clock->Advance(1);
+    Frames(w, 1);
+    EXPECT_FALSE(w.IsOpen());
+}
+
+TEST_F(CatchPet, AClickThrowsAndAUsedUpItemGivesWayToTheNextInTheBag) {
+    PutCaptureItem(2, 0x51, 0);   // used up
+    PutCaptureItem(7, 0x52, 1);
+    CCatchPetWnd& w = Use(0x51);
+    Frames(w, 2);
+    Click(w, 50, 80);
+    EXPECT_EQ(TakeSent(), Lines{"use 52# for 7001#\r\n"});
+    EXPECT_EQ(w.m_phase, CCatchPetWnd::kThrown);
+    // A failure answer: the failure animation, then the close.
+    Feed(161, {31, 0});
+    EXPECT_EQ(w.m_result, 0);
+    Frames(w, 5);
+    // A right click closes in any phase.
+    w.OnRButtonDown(0, At(w, 5, 5));
+    EXPECT_FALSE(w.IsOpen());
+    EXPECT_EQ(w.m_itemId, 0);
+}
+
+TEST_F(CatchPet, WithNoCaptureItemLeftTheThrowClosesWithTheNoticeAndSendsNothing) {
+    PutCaptureItem(2, 0x51, 0);
+    CCatchPetWnd& w = Use(0x51);
+    Click(w, 50, 80);
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_FALSE(w.IsOpen());
+    ASSERT_FALSE(g_notices.empty());
+    EXPECT_EQ(g_notices.back(), LanguageLine(CCatchPetWnd::kNoItemLine));
+    // Without a target nothing is thrown either.
+    PutCaptureItem(4, 0x53, 1);
+    g_selectedCharacter = nullptr;
+    g_notices.clear();
+    Use(0x53);
+    Click(w, 50, 80);
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_EQ(g_notices.size(), 1u);
+}
+
+}  // namespace
