@@ -151,7 +151,7 @@ void CWinGame::OnWorldMapButton() {
     if (!game->m_worldMapWnd) game->m_worldMapWnd = new CWorldMapWnd();
     game->m_worldMapWnd->Open(0);
     if (game->m_cursor) game->m_cursor->SetMode(0, nullptr);
-    if (game->m_worldMapWnd->m_shownRegion == 12 && game->m_worldMapWnd->m_shownSubMap == 3) {
+    if (game->m_worldMapWnd->ShowsInfoMap()) {
         game->m_worldMapWnd->SetRegionInfoText("");
         // The request is a whole line: without its CR LF it would run into the next one.
         SendGameLine("get_info luori%c%c");

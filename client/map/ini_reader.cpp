@@ -74,3 +74,14 @@ bool CIniReader::GetString(const char* section, const char* key, char* buffer, i
     }
     return false;
 }
+
+std::unique_ptr<char[]> ReadTextFile(const char* path, int* lengthOut) {
+    WFile file;
+    if (!path || file.Open(path) != 0) return nullptr;
+    const int size = file.GetSize();
+    std::unique_ptr<char[]> text(new char[size_t(size > 0 ? size : 0) + 1]());
+    const int got = size > 0 ? file.Read(text.get(), size) : 0;
+    text[got > 0 ? got : 0] = 0;
+    if (lengthOut) *lengthOut = got > 0 ? got : 0;
+    return text;
+}

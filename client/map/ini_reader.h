@@ -3,6 +3,7 @@
 // through the engine's file layer, so files inside open data packs are found first. Names match
 // byte for byte (case matters, no blanks around "=").
 #include <cstdint>
+#include <memory>
 
 class CIniReader {
 public:
@@ -26,3 +27,7 @@ public:
     int32_t* sections = nullptr;   // offset after the "[" of each section line
     int32_t count = 0;
 };
+
+// A whole text file (of the open packs or the folder) with a terminating zero; null when it
+// cannot be opened. lengthOut gets the bytes read.
+std::unique_ptr<char[]> ReadTextFile(const char* path, int* lengthOut = nullptr);

@@ -572,17 +572,6 @@ bool FilePath(char* out, const char* name, const char* stem, const char* ext) {
 }
 
 // A whole text file, NUL-terminated; null when it cannot be opened.
-std::unique_ptr<char[]> ReadText(const char* path, int* lengthOut = nullptr) {
-    WFile file;
-    if (file.Open(path) != 0) return nullptr;
-    const int size = file.GetSize();
-    std::unique_ptr<char[]> text(new char[size_t(size) + 1]());
-    const int got = file.Read(text.get(), size);
-    text[got > 0 ? got : 0] = 0;
-    if (lengthOut) *lengthOut = got > 0 ? got : 0;
-    return text;
-}
-
 // The next line of `text` starting at `pos` (without CR/LF) into `line`; returns the position of
 // the following line, or -1 at the end.
 const char* NextLine(const char* p, char* line, size_t size) {
@@ -783,7 +772,7 @@ void CMapGrid::ReadAreaNames(const char* path) {
 }
 
 void CMapGrid::ReadMapPoints(const char* path) {
-    std::unique_ptr<char[]> text = ReadText(path);
+    std::unique_ptr<char[]> text = ReadTextFile(path);
     if (!text) return;
     char line[512];
     for (const char* p = NextLine(text.get(), line, sizeof line); p; p = NextLine(p, line, sizeof line)) {
@@ -795,7 +784,7 @@ void CMapGrid::ReadMapPoints(const char* path) {
 }
 
 void CMapGrid::ReadAmbientAreas(const char* path) {
-    std::unique_ptr<char[]> text = ReadText(path);
+    std::unique_ptr<char[]> text = ReadTextFile(path);
     if (!text) return;
     char line[1024];
     const char* p = NextLine(text.get(), line, sizeof line);
@@ -836,7 +825,7 @@ void CMapGrid::ReadAmbientAreas(const char* path) {
 }
 
 void CMapGrid::ReadPositions(const char* path) {
-    std::unique_ptr<char[]> text = ReadText(path);
+    std::unique_ptr<char[]> text = ReadTextFile(path);
     if (!text) return;
     char line[512];
     for (const char* p = NextLine(text.get(), line, sizeof line); p; p = NextLine(p, line, sizeof line)) {

@@ -1,24 +1,108 @@
 #pragma once
-// The world map object. Besides the world map window it holds the whole auto-walk state: the
-// coarse grid of blocked-cell counts per block of 7 x 5 cells, the coarse route with its step
-// index, the planning thread's result and flags, the waypoints and the route's target. It is
-// made on first use by whatever needs it and lives until the game screen goes.
+// The world map object. It shows the game world on three levels (an overview of ten regions,
+// one region with its maps, one map with its named places, the hero, the team and the markers)
+// and lets the player send the hero walking to a clicked cell. Besides the window it holds the
+// whole auto-walk state: the coarse grid of blocked-cell counts per block of 7 x 5 cells, the
+// coarse route with its step index, the planning thread's result and flags, the waypoints and
+// the route's target. It is made on first use by whatever needs it and lives until the game
+// screen goes. It is no widget: the game screen feeds it input and draws it while it is open.
 //
-// The window's regions, views and input, and the route planning across maps, are not built
-// yet: those operations record their calls (and keep the behaviour the game screen and the
-// scene records rely on) until they are.
+// The route planning across maps is not built yet: those operations record their calls (and
+// keep the behaviour the game screen and the scene records rely on) until they are.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "client/map/path_finder.h"
-#include "client/stubs/stub_wnd.h"
+#include "client/ui/animation.h"
+#include "client/ui/picture.h"
+#include "platform/engine/bitmap.h"
+#include "platform/engine/messages.h"
 
 class CMapGrid;
+class CImageButton;
+class CEditBox;
+class CRecordReader;
+class WCanvas;
+class WFont;
 
-class CWorldMapWnd : public CStubWnd {
+// A hit rectangle; its edges belong to it.
+struct WorldMapRect {
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    bool Contains(int px, int py) const { return px >= x && px <= x + w && py >= y && py <= y + h; }
+};
+
+struct WorldMapRegion {
+    int32_t highlightX = 0, highlightY = 0;   // where the highlight image goes in the overview
+    int32_t labelX = 0, labelY = 0;           // the name box and the hero marker
+    std::vector<WorldMapRect> rects;
+};
+
+// One map shown on the world map: its id, size in cells, place on its region's picture, its
+// city animation (none when its flag is 0) and name.
+struct SubMapRecord {
+    int32_t mapId = 0;
+    int32_t width = 0, height = 0;   // A and B: cells across and down
+    WorldMapRect rect;
+    int32_t frameCounter = 0;
+    std::unique_ptr<CAnimation> city;
+    char name[40] = {};
+};
+
+// A named place of the shown map.
+struct WorldMapPlace {
+    int32_t kind = 0;
+    int32_t x = 0, y = 0;
+    char name[40] = {};
+    char second[40] = {};
+};
+
+// One run of the tips text: a piece of one line in one colour and font.
+struct TipsRun {
+    std::string text;
+    int32_t colour = 0;
+    bool highlight = false;
+    int32_t line = 0;
+};
+
+namespace world_map {
+
+constexpr int kRegions = 10;
+constexpr int kMaxPlaces = 100;
+
+// The map view's projection of a map of A x B cells over the 800-pixel width: the picture's
+// height (0 for a size that cannot be shown), a cell's point, and a point's cell (false outside
+// the picture's rows).
+int PictureHeight(int a, int b);
+void CellToPoint(int a, int b, int x, int y, int* px, int* py);
+bool PointToCell(int a, int b, int px, int py, int* x, int* y);
+
+// The readers of the world map's text files; each stops where its format says.
+void ReadDollop(const char* text, WorldMapRegion regions[kRegions]);
+void ReadSubMapRects(const char* text, std::vector<SubMapRecord> lists[kRegions]);
+void ReadDummySubMapRects(const char* text, std::vector<SubMapRecord>& list);
+int ReadPlaces(const char* text, WorldMapPlace places[kMaxPlaces]);
+
+// The tips text: a stored file has every byte inverted; the markup
+// "<#colour,font,text#>" (colour in hexadecimal, a nonzero font picks the highlight font) gives
+// a run of its own colour. Lines end at LF; CR is dropped.
+void InvertBytes(char* text, size_t length);
+// The code of the character at text[i] (a byte, or lead * 256 + trail) and its length in *step.
+unsigned CharAt(const char* text, size_t length, size_t i, size_t* step);
+// Copies at most size - 1 bytes, never the first byte of a double-byte character alone.
+void CopyText(char* out, size_t size, const char* text);
+bool Loaded(const CPicture& picture);
+bool Loaded(const CAnimation& animation);
+std::vector<TipsRun> ParseTips(const char* text, int32_t colour);
+
+}  // namespace world_map
+
+class CWorldMapWnd {
 public:
     static constexpr int kBlockWidth = 7, kBlockHeight = 5;    // cells per coarse block
     static constexpr int kBlockCells = kBlockWidth * kBlockHeight;
@@ -26,48 +110,83 @@ public:
     static constexpr int kRouteSize = 100;
     static constexpr int kWaypoints = 100;
     static constexpr int kRouteMaps = 16;
+    static constexpr int kRegions = world_map::kRegions;
+    static constexpr int kCacheSlots = 10;
+    static constexpr int kCacheWidth = 700, kCacheHeight = 501;
+    static constexpr int kAreaNames = 20, kAreaNameSize = 100;
+    static constexpr int kInfoTextSize = 20;
+    static constexpr int kTipsSize = 2048;
+    static constexpr uint32_t kDoubleClickMin = 10, kDoubleClickMax = 500, kWalkDelay = 500;
 
     CWorldMapWnd();
-    ~CWorldMapWnd() override;
+    ~CWorldMapWnd();
+    CWorldMapWnd(const CWorldMapWnd&) = delete;
+    CWorldMapWnd& operator=(const CWorldMapWnd&) = delete;
 
-    // ---- the window (recorded until it is built) ----
-    void SetServerData(const CRecordReader& data) { Call("SetServerData", {stub_log::Ptr(data)}); }
-    void SetRegionInfoText(const char* text) { Call("SetRegionInfoText", {stub_log::Str(text)}); }
-    // Opens the map (0: in the current map's view) and shows it.
-    void Open(int how) {
-        Call("Open", {stub_log::Int(how)});
-        Show(true);
-    }
-    void SelectCurrentRegion() { Call("SelectCurrentRegion", {}); }
-    void ClearSelection() { Call("ClearSelection", {}); }
-    void ShowMap(int map) { Call("ShowMap", {stub_log::Int(map)}); }
-    // Opens the map that a map item shows.
-    void OpenAtMap(int32_t itemId) { Call("OpenAtMap", {stub_log::Int(itemId)}); }
-    int OnLButtonUp(WPARAM wParam, LPARAM lParam) { return Input("OnLButtonUp", wParam, lParam); }
-    void Close() {
-        Call("Close", {});
-        Show(false);
-    }
-    // Ends the typing of a coordinate in the map's entry box.
-    void EndCoordinateInput() { Call("EndCoordinateInput", {}); }
-    int OnKeyUp(int key, LPARAM keyData) { return Input("OnKeyUp", WPARAM(key), keyData); }
-    // The name of a sub-map by its map id (empty for an unknown one).
-    const char* GetSubMapName(int32_t map) const {
-        (void)map;
-        return "";
-    }
-    int32_t m_shownRegion = 0;   // the region and sub-map the map shows
-    int32_t m_shownSubMap = 0;
+    // ---- life and views ----
+    bool IsOpen() const { return m_open != 0; }
+    void Release();
+    int Reset(int how);
+    void Open();
+    void Open(int) { Open(); }
+    void OpenAtMap(int32_t mapId);
+    void Close();
+    void SelectCurrentRegion();
+    bool ShowMap(int mapId);
+    bool OpenMapView(int mapId);
+    void ClearSelection();
+    bool FindSubMap(int mapId, int* region, int* index) const;
+    int RegionOfMap(int mapId) const;
+    const char* GetSubMapName(int32_t mapId) const;
+    void SelectSubMapByName(const char* text);
+    void UpdateRegionButtons();
+    void SetRegionInfoText(const char* text);
+    void SetServerData(const CRecordReader&) {}
+    void BackToRegionView();
+    void BackToOverview();
+    // The region view of a region (its arrow buttons follow the neighbour table); -1: none.
+    void SelectRegion(int region);
+    // The region an arrow leads to from a region (0 up, 1 down, 2 left, 3 right); -1: none.
+    static int Neighbour(int region, int direction);
+    // The record shown in the map view, or null.
+    const SubMapRecord* ShownRecord() const;
+    // Sub-map `index` of region 3 with the server's info text.
+    bool ShowsInfoMap() const { return m_shownRegion == 3 && m_shownSubMap == 12; }
+
+    // ---- drawing and input ----
+    void Draw(WCanvas& canvas);
+    int OnLButtonDown(WPARAM wParam, LPARAM lParam);
+    int OnLButtonUp(WPARAM wParam, LPARAM lParam);
+    int OnRButtonDown(WPARAM wParam, LPARAM lParam);
+    int OnMouseMove(WPARAM wParam, LPARAM lParam);
+    int OnKeyDown(int key, LPARAM keyData);
+    int OnKeyUp(int key, LPARAM keyData);
+    int OnChar(int character, LPARAM keyData);
+    // Ends the typing of a coordinate: each box's number goes into the typed coordinate, the
+    // boxes are left and the focus dropped.
+    void EndCoordinateInput();
+    // The go button: the typed cell gets the marker when both values are below 1000.
+    void PlaceTypedMarker();
+    // The 500 ms after a single click next to a place: then the walk starts.
+    void WalkTimerProc();
+    // Runs the walk timer when it is due.
+    void Tick(uint32_t now);
+    void MeasureTips(const char* text);
+    void DrawTips(WCanvas& canvas, const char* text, int x, int y, int32_t colour);
+    void DrawLabel(WCanvas& canvas, const char* text, int x, int y);
+    void DrawAreaName(WCanvas& canvas);
+    // The area byte of a cell of the shown map from the cache (0 when none).
+    int AreaOfCell(int x, int y) const;
 
     // ---- route planning and walking (recorded until they are built) ----
     // The jump point that ends leg `leg` of the route.
     void FindJumpPoint(int leg, int* x, int* y);
-    void GoTo(int x, int y, int mode) { Call("GoTo", {stub_log::Int(x), stub_log::Int(y), stub_log::Int(mode)}); }
-    void GoToMapPos(int map, int x, int y) { Call("GoToMapPos", {stub_log::Int(map), stub_log::Int(x), stub_log::Int(y)}); }
+    void GoTo(int x, int y, int mode);
+    void GoToMapPos(int map, int x, int y);
     // The fine steps of the next coarse leg (m_nextLegSteps until legs are followed); 1 when the
     // leg failed.
     int FollowCoarsePath(char* out, int maxLength);
-    void CoarsePathToWaypoints() { Call("CoarsePathToWaypoints", {}); }
+    void CoarsePathToWaypoints();
     uint8_t m_refresh = 0;
     char m_pendingTarget[64] = {};    // a target text waiting for the hero's position
     int m_routeMaps[kRouteMaps] = {}; // the maps of the route under way, in order
@@ -122,8 +241,94 @@ public:
     std::unique_ptr<CPathFinder> m_planningPathFinder;   // used by the planning thread only
     int32_t m_targetMap = -1, m_targetX = -1, m_targetY = -1;
 
+    // ---- the window's state ----
+    uint8_t m_open = 0, m_redraw = 0;
+    int32_t m_selectedRegion = -1, m_hoveredRegion = -1, m_heroRegion = -1;
+    int32_t m_shownRegion = -1;   // the shown map: its region (-1: the extra list) ...
+    int32_t m_shownSubMap = -1;   // ... and its record index (-1: none)
+    int32_t m_hoveredSubMap = -1;
+    uint8_t m_mapViewOpen = 0;
+    uint8_t m_overviewBackground = 1;
+    WorldMapRegion m_regions[kRegions];
+    std::vector<SubMapRecord> m_subMaps[kRegions];
+    std::vector<SubMapRecord> m_extraMaps;   // maps below 100
+    WorldMapPlace m_places[world_map::kMaxPlaces];
+    int32_t m_placeCount = 0;
+    // The area cache: ten maps' area bytes and names, filled in turn.
+    struct AreaSlot {
+        int32_t key = -1;
+        std::vector<uint8_t> cells;   // kCacheWidth x kCacheHeight, [x][y]
+        char names[kAreaNames][kAreaNameSize] = {};
+    };
+    AreaSlot m_areaCache[kCacheSlots];
+    int32_t m_cacheNext = 0;
+    int32_t m_cacheReads = 0;   // .are files read into the cache
+    int32_t CacheSlotOf(int region, int index) const;
+    // Coordinate entry.
+    CEditBox* m_xBox = nullptr;
+    CEditBox* m_yBox = nullptr;
+    int32_t m_typedX = -1, m_typedY = -1;
+    int32_t m_markerX = -1, m_markerY = -1;   // the typed cell's point on the map picture
+    // Hover.
+    int32_t m_labelX = 0, m_labelY = 0;
+    int32_t m_hoverCellX = -1, m_hoverCellY = -1;
+    char m_firstLabel[24] = {};
+    char m_secondLabel[20] = {};
+    uint8_t m_secondLabelOn = 0;
+    // Tips.
+    char m_tips[kTipsSize] = {};
+    uint8_t m_tipsExpanded = 1;
+    int32_t m_tipsLines = 0;        // visible lines
+    int32_t m_tipsWidth = 0;
+    uint8_t m_tipsRolled = 0;
+    // Clicks next to a place: the previous click's time, the walk timer and the double-click mark.
+    uint32_t m_lastClickTime = 0;
+    uint8_t m_clickSeen = 0;
+    uint8_t m_walkTimerOn = 0;
+    uint32_t m_walkTimerStart = 0;
+    uint8_t m_doubleClicked = 0;
+    // Buttons (close, small close, up, down, left, right, back to region, back to overview,
+    // go, tips collapse, tips expand).
+    enum Button {
+        kClose, kSmallClose, kUp, kDown, kLeft, kRight, kBackToRegion, kBackToOverview, kGo, kTipsCollapse,
+        kTipsExpand, kButtons
+    };
+    CImageButton* m_buttons[kButtons] = {};
+    int m_hoverButton = -1;
+
+    // Pictures.
+    WAlphaBitmap m_overviewBack, m_regionBack;
+    CPicture m_regionPictures[kRegions], m_highlights[kRegions];
+    CPicture m_nameBox[3];   // left, middle, right
+    CPicture m_mapPicture, m_xyBack, m_routeMarker, m_overlord;
+    CAnimation m_typedMarker, m_heroMarker, m_subMapMarker;
+    int32_t m_heroMarkerTick = 0, m_typedMarkerTick = 0, m_subMapMarkerTick = 0;
+
 private:
+    void LoadMapView(int region, int index);
+    void FillAreaCache(int region, int index);
+    void LoadTips(int region, int index);
+    SubMapRecord* Record(int region, int index);
+    const SubMapRecord* Record(int region, int index) const;
+    void DrawOverview(WCanvas& canvas);
+    void DrawRegionView(WCanvas& canvas);
+    void DrawMapView(WCanvas& canvas);
+    void DrawInfoText(WCanvas& canvas, int x0, int y);
+    void DrawHints(WCanvas& canvas);
+    void ComputeHoverLabels();
+    bool HitButton(int button, int x, int y) const;
+    bool PressButton(int button, int x, int y);
+    void RunButton(int button);
+    void HoverButtons(const int* buttons, int count, int x, int y);
+    bool TakeBoxNumber(CEditBox* box, int32_t* out);
+    bool BoxClick(int x, int y);
+    void ArrowTo(int direction);
+    void StartWalk(int x, int y);
+
     const CMapGrid* m_grid = nullptr;
     std::mutex m_planningLock;
     char m_planningResult[kRouteSize] = {};   // the coarse route the planning thread found
 };
+
+// The region info text the server sets (record 162 sub-type 26): 19 bytes at most.
+extern char g_regionInfoText[CWorldMapWnd::kInfoTextSize];

@@ -1846,6 +1846,75 @@ void MysteryChest(ArtWriter& a) {
 
 }  // namespace
 
+// The world map: the overview's region rectangles, the maps of region 3 and of the extra list,
+// the backgrounds, region pictures and highlights, map pictures drawn where the map view
+// projects each map, the markers, the city animation and the buttons.
+void WorldMap(ArtWriter& a) {
+    a.Use("menu/worldmap.dat");
+    static const int kLabels[10][2] = {{196, 221}, {476, 168}, {410, 336}, {558, 285}, {588, 406},
+                                       {354, 264}, {385, 413}, {171, 365}, {104, 454}, {205, 320}};
+    std::string dollop;
+    IndexedImage overview = Page("World map", Cube(0, 1, 2));
+    for (int r = 0; r < 10; ++r) {
+        const int x = kLabels[r][0] - 50, y = kLabels[r][1] - 25;
+        char line[64];
+        std::snprintf(line, sizeof line, "x=%3d,y=%3d,w=%3d,h=%3d\r\n", x, y, 100, 50);
+        dollop += line;
+        if (r < 9) dollop += "\r\n";
+        Region(overview, x, y, 100, 50, "Region " + std::to_string(r));
+        a.Picture("menu/worldmap/dollop" + std::to_string(r) + ".tcb", 100, 50, Cube(1, 1, 4), "Lit " + std::to_string(r));
+        a.Picture("menu/worldmap/dollop/" + std::to_string(r) + ".tcb", 560, 400, Cube(0, 2, 1), "Region " + std::to_string(r));
+    }
+    a.Raw("menu/worldmap/dollop.txt", std::vector<uint8_t>(dollop.begin(), dollop.end()));
+    // Region 3 holds maps 101 and 102 (each of the demo map's 74 x 56 cells); maps 80, 12 and 13
+    // are on the extra list.
+    const std::string subMaps =
+        "\r\n\r\n\r\n"
+        "num= 101 ( 74, 56) (x=200,y=200,w=140,h= 90) 0 Green Field\r\n"
+        "num= 102 ( 74, 56) (x=420,y=280,w=140,h= 90) 1 Stone Town\r\n";
+    a.Raw("menu/worldmap/submaprect.txt", std::vector<uint8_t>(subMaps.begin(), subMaps.end()));
+    const std::string extra = "num=  80 ( 74, 56)\r\nnum=  12 (134,101)\r\nnum=  13 (134,101)\r\n";
+    a.Raw("menu/worldmap/dummy_submaprect.txt", std::vector<uint8_t>(extra.begin(), extra.end()));
+    a.Background("menu/worldmap/back.tga", overview);
+    a.Background("menu/worldmap/back2.tga", Page("World map: region", Cube(0, 0, 1)));
+    // Map pictures: the band the projection uses, 800 wide and B x 25600 / (A x 48) high.
+    const struct { int id, a, b; const char* name; } kMaps[] = {
+        {80, 74, 56, "Map 80"}, {12, 134, 101, "Map 12"}, {13, 134, 101, "Map 13"},
+        {101, 74, 56, "Green Field"}, {102, 74, 56, "Stone Town"}};
+    for (const auto& m : kMaps) {
+        const int h = m.b * 25600 / (m.a * 48), top = (600 - h) / 2;
+        IndexedImage img(800, 600, kBlack);
+        img.FillRect(0, top, 800, h, Cube(1, 3, 1));
+        img.Outline(0, top, 800, h, kWhite, 2);
+        // A line every ten cells.
+        for (int x = 10; x < m.a; x += 10) img.FillRect(x * 800 / m.a, top, 1, h, Cube(1, 2, 1));
+        for (int y = 10; y < m.b; y += 10) img.FillRect(0, (m.b - y) * h / m.b + top, 800, 1, Cube(1, 2, 1));
+        img.Text(300, top + 8, m.name, kWhite, 2);
+        char path[48];
+        std::snprintf(path, sizeof path, "menu/worldmap/map/%04d.tcb", m.id);
+        a.Still(path, img);
+    }
+    a.Picture("menu/worldmap/left.tcb", 12, 20, Cube(0, 0, 2), "");
+    a.Picture("menu/worldmap/med.tcb", 12, 20, Cube(0, 0, 2), "", Cube(0, 0, 2));
+    a.Picture("menu/worldmap/right.tcb", 12, 20, Cube(0, 0, 2), "");
+    a.Picture("menu/worldmap/autogo.tcb", 16, 16, kRed, "T");
+    a.Picture("menu/worldmap/xyback.tcb", 150, 70, Cube(0, 0, 2), "x      y");
+    a.Picture("menu/worldmap/Overlord.tcb", 40, 30, kGold, "Lord");
+    a.Anim("menu/worldmap/xypos.tca", 12, 12, 2, kMagenta, "");
+    a.Anim("menu/worldmap/charpos.tca", 12, 12, 3, kYellow, "");
+    a.Anim("menu/worldmap/sel_flag.tca", 16, 16, 2, kCyan, "");
+    a.Anim("menu/worldmap/dollop/city/0102.tca", 24, 16, 2, kOrange, "City");
+    a.Button("menu/worldmap/close.tca", 24, 24, "X");
+    a.Button("menu/worldmap/top.tca", 60, 20, "Up");
+    a.Button("menu/worldmap/bottom.tca", 60, 20, "Down");
+    a.Button("menu/worldmap/pre.tca", 20, 60, "<");
+    a.Button("menu/worldmap/next.tca", 20, 60, ">");
+    // The tips of map 101, stored inverted, with the colour markup.
+    a.Use("map/tips.dat");
+    a.Raw("map/tips/0101.txt", Complemented("Green Field\r\n<#FF4040,1,Beware#> of the wolves\r\n"
+                                            "Rest at the <#40FF40,0,well#>.\r\n"));
+}
+
 PackSet BuildPacks() {
     PackSet packs;
     ArtWriter a(packs);
@@ -1891,6 +1960,9 @@ PackSet BuildPacks() {
     AddMapPack(packs, "map/0012", WalkMap());
     AddMapPack(packs, "map/0013", GapMap());
     AddMapPack(packs, "map/0031", SceneMap());
+    WorldMap(a);
+    AddMapPack(packs, "map/0101", WorldMapPlaces("0 (60,30) Stone Town,East gate\r\n1 (20,20) Well\r\n"));
+    AddMapPack(packs, "map/0102", WorldMapPlaces("0 (10,30) Green Field,West gate\r\n"));
     MinimapsAndPortraits(a);
     // Sample pictures of every form also travel in a pack, for tests that read packs.
     a.Use("sample.dat");

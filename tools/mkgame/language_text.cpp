@@ -33,6 +33,16 @@ const std::map<int, std::string>& Texts() {
         {284, "Give"},
         // A map link followed (%c: the escape byte before the colour letter).
         {43, "%cGWalking to the marked place."},
+        // The world map: the ten region names, the buttons, the hints and the walk's notices.
+        {800, "Northern Wastes"}, {801, "Frost Peaks"}, {802, "River Lands"}, {803, "Eastern March"},
+        {804, "Southern Hills"}, {805, "Central Plain"}, {806, "Jade Coast"}, {807, "Western Woods"},
+        {808, "Far West"}, {809, "Isle of Mist"},
+        {810, "Go"}, {811, "Close the map"}, {812, "Region"},
+        {813, "Double-click to open "}, {814, "Click the map to walk there."},
+        {815, "Right-click to go back to the region."}, {816, "Route planning was cancelled."},
+        {817, "That place cannot be reached."}, {818, "Planning the route..."}, {819, "%cGYou have arrived."},
+        {820, "Coordinates must lie between 0 and 999."}, {821, "%cGYou are near the target."},
+        {822, "No route leads to that map."},
         // The GM help window: the send button, the four category words and the title.
         {306, "Send"},
         {307, "Bug"},

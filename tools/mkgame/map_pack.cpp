@@ -125,6 +125,13 @@ MapPackSpec WalkMap() {
     return s;
 }
 
+MapPackSpec WorldMapPlaces(const std::string& positions) {
+    MapPackSpec s = DemoMap();
+    s.positions = positions;
+    s.extraPositions.clear();
+    return s;
+}
+
 MapPackSpec GapMap() {
     MapPackSpec s;
     s.width = 100;

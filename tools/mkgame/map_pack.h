@@ -57,4 +57,8 @@ MapPackSpec SceneMap();
 constexpr int kSceneTreeTileX = 41, kSceneTreeTileY = 37;
 constexpr int kSceneMissingTileX = 36, kSceneMissingTileY = 36;
 
+// The world map's region maps (101, 102): the demo map with the named places given (lines of
+// the .pos file) and an area of cells named "Meadow".
+MapPackSpec WorldMapPlaces(const std::string& positions);
+
 }  // namespace mkgame

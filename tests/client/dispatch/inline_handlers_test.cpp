@@ -226,7 +226,7 @@ TEST_F(InlineHandlers, MapMarkerTablesUpdateOrFallThroughToTheTeamRoster) {
         g_winGame->m_worldMapWnd = nullptr;
         stub_log::Clear();
         Feed(ShortRecord(84, Bytes().U8(sub).I32(id).I16(a).I16(b)));
-        return !CallsOf("CWorldMapWnd::CWorldMapWnd").empty();
+        return g_winGame->m_worldMapWnd != nullptr;
     };
     EXPECT_FALSE(feed12(12, 8, 1, 2));
     EXPECT_EQ(g_hero->m_teamPositions[0].id, 8);

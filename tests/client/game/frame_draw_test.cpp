@@ -171,13 +171,13 @@ TEST_F(FrameTest, TheGroundLiesBehindEverythingAndFillsTheGameArea) {
 TEST_F(FrameTest, TheWorldMapHidesTheRestWhileTheChoresGoOn) {
     EnterMap();
     m_game->m_worldMapWnd = new CWorldMapWnd();
-    m_game->m_worldMapWnd->Show(true);
+    m_game->m_worldMapWnd->m_open = 1;
     m_game->m_announceLine = WString("news");
     Frame();
     m_clock->Advance(150001);
     Frame();
     EXPECT_EQ(PixelAt(96 + 400, 64 + 300), 0u);
-    EXPECT_EQ(m_game->m_worldMapWnd->m_drawCount, 2);
+    EXPECT_TRUE(m_game->m_worldMapWnd->IsOpen());
     EXPECT_EQ(m_game->m_announceLineAge, 2);
     EXPECT_EQ(m_sent, std::vector<std::string>{"\r\n"});
 }

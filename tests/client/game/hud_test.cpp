@@ -128,8 +128,8 @@ TEST_F(HudTest, TheWorldMapAsksForTheRegionInfoAsAWholeLine) {
     m_game->m_worldMapWnd = new CWorldMapWnd();
     CWinGame::OnWorldMapButton();
     EXPECT_TRUE(m_sent.empty());
-    m_game->m_worldMapWnd->m_shownRegion = 12;
-    m_game->m_worldMapWnd->m_shownSubMap = 3;
+    m_game->m_worldMapWnd->m_shownRegion = 3;
+    m_game->m_worldMapWnd->m_shownSubMap = 12;
     CWinGame::OnWorldMapButton();
     EXPECT_EQ(m_sent, std::vector<std::string>{"get_info luori\r\n"});
 }

@@ -3687,3 +3687,34 @@ TEST_F(PlayerRoad, TheSceneDrawsStandingObjectsAndAltShowsTheNamesInTheirMarkers
 }
 
 }  // namespace
+
+namespace {
+
+// The world map in the real program (tools/testserver/scenarios/world_map.scenario): the hero
+// stands on map 101, a map of region 3. The world-map button opens the map view of the hero's
+// map (its tips rolled out, the hero's marker at its cell); a click on the map walks there; a
+// right click goes back to region 3's view, which asks the server for its info text as a whole
+// line. Picture: world_map_view.png in the build folder.
+TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/world_map.scenario");
+    ScriptedServer server("world_map", scenario, {"--timeout", "120"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute("world_map.log").string();
+    const std::string view = std::string(TOVARIN_BUILD_DIR) + "/world_map_view.png";
+    const std::string script = EnterTheGame(serverLog) +
+        "+1500 move 780 30\n"
+        "+300 click left 780 30\n"
+        "+500 move 300 300\n"
+        "+300 click left 300 300\n"
+        "+300 shot " + view + "\n"
+        "+300 click right 300 300\n"
+        "+0 until " + serverLog + " line: get_info luori\n"
+        "+200 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const std::string log = server.Log();
+    EXPECT_NE(log.find("line: get_info luori\n"), std::string::npos) << log;
+    const Shot shot(view);
+    EXPECT_TRUE(shot.Valid());
+}
+
+}  // namespace
