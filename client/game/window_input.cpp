@@ -35,6 +35,7 @@
 #include "client/social/chat_wnd.h"
 #include "client/social/friend_wnd.h"
 #include "client/social/master_sys_friend_wnd.h"
+#include "client/trade/dian_card_wnd.h"
 #include "client/trade/exchange_wnd.h"
 #include "client/trade/give_wnd.h"
 #include "client/trade/sell_wnd.h"

@@ -7,7 +7,6 @@
 #include "client/items/compound_wnd.h"
 #include "client/stubs/dak_wnd.h"
 #include "client/items/decompound_wnd.h"
-#include "client/stubs/dian_card_wnd.h"
 #include "client/social/distribute_wnd.h"
 #include "client/stubs/error_notice_wnd.h"
 #include "client/social/find_wnd.h"
@@ -67,6 +66,7 @@ class CPawnWnd;
 class CSellWnd;
 class CMobileBankWnd;
 class CMobileBankSafeWnd;
+class CDianCardWnd;
 // The same for the pet command bar, the pet capture window and the life-skill windows.
 class CPetCmdWnd;
 class CCatchPetWnd;

@@ -1779,6 +1779,34 @@ void LotteryWheel(ArtWriter& a) {
     a.Button("menu/ernie/play.tca", 36, 36, "GO", kDarkGreen);
 }
 
+// The point-card consignment window (menu/DianCard.dat): the sale form with its amount,
+// duration and price places, the market and own-list backs with seven rows, and the buttons.
+void DianCard(ArtWriter& a) {
+    a.Use("menu/DianCard.dat");
+    IndexedImage sale = IndexedImage::LabelledBox(420, 400, Cube(4, 4, 3), kGold, "");
+    sale.Text(20, 39, "$", kBlack);
+    sale.Text(250, 39, "PTS", kBlack);
+    sale.Text(30, 120, "POINTS", kBlack);
+    sale.Text(30, 225, "HOURS", kBlack);
+    sale.Text(30, 312, "PRICE", kBlack);
+    sale.Outline(156, 309, 228, 20, kDarkGrey);
+    a.Still("menu/DianCard/sales.tcb", sale);
+    for (const char* name : {"tradeback", "tradequeryback"}) {
+        IndexedImage list = IndexedImage::LabelledBox(340, 460, Cube(4, 4, 3), kGold, "");
+        list.Text(20, 39, "$", kBlack);
+        list.Text(180, 39, "PTS", kBlack);
+        for (int r = 0; r < 7; ++r) list.Outline(12, 104 + 44 * r, 316, 40, kGrey);
+        a.Still(std::string("menu/DianCard/") + name + ".tcb", list);
+    }
+    const struct { const char* name; const char* label; int w; } buttons[] = {
+        {"50yb", "50", 70},         {"100yb", "100", 70},    {"200yb", "200", 70},      {"8hours", "8 H", 70},
+        {"12hours", "12 H", 70},    {"24hours", "24 H", 70}, {"confirm", "OK", 64},     {"cancel", "CANCEL", 64},
+        {"pageup", "UP", 60},       {"pagedown", "DOWN", 60}, {"buy", "BUY", 64},       {"takeout", "TAKE", 64},
+        {"annul", "ANNUL", 64},
+    };
+    for (const auto& b : buttons) a.Button(std::string("menu/DianCard/") + b.name + ".tca", b.w, 24, b.label);
+}
+
 // The mobile bank (menu/mobilebank.dat): the exchange's back with its two boxes and the security
 // time's back with its hours and minutes boxes drawn in.
 void MobileBank(ArtWriter& a) {
@@ -1955,6 +1983,7 @@ PackSet BuildPacks() {
     LotteryWheel(a);
     MysteryChest(a);
     MobileBank(a);
+    DianCard(a);
     AddHelpFiles(packs["help.dat"]);
     AddMapPack(packs, "map/0080", DemoMap());
     AddMapPack(packs, "map/0012", WalkMap());

@@ -100,6 +100,13 @@ const std::map<int, std::string>& Texts() {
         {125, "Herbalism"},
         {126, "Engraving"},
         {128, "Drop an item"},
+        // The point-card consignment window: an own consignment's state and the refusals.
+        {129, "Waiting"},
+        {130, "On sale"},
+        {131, "Finished"},
+        {132, "The price must be at least 10,000."},
+        {133, "The price must be a multiple of 1,000."},
+        {134, "This consignment cannot be cancelled yet."},
         {148, "Transfer"},
         {149, "Proficiency"},
         {150, "From"},

@@ -19,6 +19,7 @@
 #include "client/actor/state_icons.h"
 #include "client/items/item_wnd.h"
 #include "client/character/pet_cmd_wnd.h"
+#include "client/trade/dian_card_wnd.h"
 #include "client/trade/exchange_wnd.h"
 #include "client/trade/give_wnd.h"
 #include "client/trade/mobile_bank_safe_wnd.h"
@@ -429,6 +430,9 @@ std::vector<std::string> DispatchTest::Effects() const {
     if (CPetCmdWnd* w = g_winGame ? g_winGame->m_petCmdWnd : nullptr)
         out.push_back(std::string(w->m_open ? "pet bar open" : "pet bar closed") + " at " + std::to_string(w->m_x) + "," +
                       std::to_string(w->m_y));
+    if (CDianCardWnd* w = g_winGame ? g_winGame->m_dianCardWnd : nullptr)
+        out.push_back(std::string(w->m_open ? "consignment open" : "consignment closed") + " page " + std::to_string(w->m_page) +
+                      " market " + std::to_string(w->m_market.size()) + " own " + std::to_string(w->m_own.size()));
     if (CMobileBankWnd* w = g_winGame ? g_winGame->m_mobileBankWnd : nullptr)
         out.push_back(std::string(w->m_open ? "bank open" : "bank closed") + " rate " + std::to_string(w->m_rate) + " limits " +
                       std::to_string(w->m_boxA->m_numericMax) + "/" + std::to_string(w->m_boxB->m_numericMax));

@@ -3634,6 +3634,55 @@ TEST_F(PlayerRoad, AHeroNextToAMapPointTellsTheServer) {
     EXPECT_EQ(lines[0], "happen 1 80 30 30\\x0a\\x0d");
 }
 
+// The point-card consignment (mall.scenario). The sale form opens on entering at (190, 100): 50
+// points, 8 hours and a price of 10,000 typed into the box send the sale; the server answers
+// with the market page at (230, 70), where entry 12 was taken off again, so the second row's buy
+// button buys 13; the answer is the own page, whose finished entry takes out, the running one
+// cancels and the waiting one only refuses.
+TEST_F(PlayerRoad, TheConsignmentPutsUpPointsBuysAndLooksAfterTheOwnOnes) {
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/mall.scenario");
+    ScriptedServer server("mall", scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string log = std::filesystem::absolute("mall.log").string();
+    auto until = [&](const std::string& line) { return "+0 until " + log + " line: " + line + "\n"; };
+    const std::string script = EnterTheGame(log) +
+        "+2000 click left 237 252\n"      // 50 points
+        "+300 click left 237 357\n"       // 8 hours
+        "+300 click left 350 414\n"       // the price box
+        "+200 text 10000\n"
+        "+300 move 400 560\n"
+        "+300 key PRINTSCREEN\n"
+        "+300 click left 262 458\n" + until("consign sale 50 28800 10000") +
+        "+1000 move 400 560\n"
+        "+300 key PRINTSCREEN\n"
+        "+300 click left 499 232\n" + until("consign buy 13") +
+        "+1000 move 400 560\n"
+        "+300 key PRINTSCREEN\n"
+        "+300 click left 499 187\n" + until("consign get 21") +
+        "+300 click left 499 232\n" + until("consign cancel 22") +
+        "+300 click left 499 277\n"
+        "+500 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const std::string seen = server.Log();
+    EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
+    std::vector<std::string> consign;
+    for (const std::string& line : LinesAfterEntering(seen))
+        if (line.rfind("consign", 0) == 0) consign.push_back(line);
+    EXPECT_EQ(consign, (std::vector<std::string>{"consign sale 50 28800 10000", "consign buy 13", "consign get 21",
+                                                 "consign cancel 22"}))
+        << seen;
+    const std::vector<std::string> names = Screenshots(m_game.Path());
+    ASSERT_EQ(names.size(), 3u);
+    const Screenshot sale{ReadText(names[0])}, market{ReadText(names[1])}, own{ReadText(names[2])};
+    ASSERT_TRUE(sale.Valid() && market.Valid() && own.Valid());
+    // The sale form's price (black digits in the box) and the two lists' rows (black values).
+    auto dark = [](int r, int g, int b) { return r < 0x40 && g < 0x40 && b < 0x40; };
+    EXPECT_GT(sale.CountIn(190 + 158, 100 + 311, 190 + 383, 100 + 327, dark), 10);
+    EXPECT_GT(market.CountIn(230 + 12, 70 + 104, 230 + 250, 70 + 192, dark), 20);
+    EXPECT_EQ(market.CountIn(230 + 12, 70 + 192, 230 + 250, 70 + 236, dark), 0);   // two rows only
+    EXPECT_GT(own.CountIn(230 + 12, 70 + 192, 230 + 250, 70 + 236, dark), 20);     // the third row
+}
+
 }  // namespace
 
 namespace {
