@@ -13,6 +13,7 @@
 #include "client/actor/deer_car_overlay.h"
 #include "client/actor/particle_emitter.h"
 #include "client/actor/screen_effect_list.h"
+#include "client/map/tile_cursor.h"
 #include "client/actor/hero.h"
 #include "client/actor/player_data.h"
 #include "client/game/banner_text.h"

@@ -30,6 +30,7 @@
 #include "client/actor/deer_car_overlay.h"
 #include "client/actor/particle_emitter.h"
 #include "client/actor/screen_effect_list.h"
+#include "client/map/tile_cursor.h"
 #include "client/items/life_cs_wnd.h"
 #include "client/items/life_make_wnd.h"
 #include "client/items/met_comp_wnd.h"
@@ -307,6 +308,7 @@ CWinGame::CWinGame(void* instance, int x, int y, int width, int height)
     LoadTgaOrFill(m_blockImage, "item/block.tga", 48, 32, 0x7F0000);
     LoadTgaOrFill(m_blockImage2, "item/block2.tga", 48, 32, 0xFF0000);
     LoadTgaOrFill(m_itemImage, "item/item.tga", 64, 32, 0xFF0000);
+    m_marker132Icon.LoadTcb("menu/share/mark132.tcb");
     WFile::OpenDataFile("item/bag.dat");
     WFile::OpenDataFile("item/big.dat");
     m_magicPictures[0].LoadTcb("menu/share/magic.tcb");
@@ -688,6 +690,7 @@ CWinGame::~CWinGame() {
     m_mapMarkerImages[1].Free();
     for (int i = 0; i < 4; ++i) m_mapMarkerImages[kMapMarkerPictures - 6 + i].Free();
     for (CPicture& p : m_bloodImages) p.Free();
+    m_marker132Icon.Free();
 
     delete m_worldMapWnd;
     m_worldMapWnd = nullptr;

@@ -33,7 +33,6 @@
 #include "client/stubs/org_donate_wnd.h"
 #include "client/stubs/others_wnd.h"
 #include "client/stubs/stub_log.h"
-#include "client/stubs/tile_cursor.h"
 #include "client/ui/animation.h"
 #include "client/ui/answer_wnd.h"
 #include "client/ui/button.h"
@@ -61,6 +60,7 @@ struct SkillEntry;
 class CDeerCarOverlay;
 class CParticleEmitter;
 class CScreenEffectList;
+class CTileCursor;
 // The object the character menus aim at: the party member or player an entry acts on.
 class CMenuTarget : public CWidget {
 public:
@@ -585,7 +585,7 @@ public:
     int32_t m_recentTellPos = 1;
     uint8_t m_mailOnServer = 1;
     uint8_t m_walkNoticeState = 0;
-    uint8_t m_testMapSwitch3 = 0;
+    uint8_t m_testMapSwitch3 = 0;     // test map: the scene's green grid lines
     uint8_t m_createPending = 0;      // a character was just created
     uint8_t m_chatKeepsFocus = 0;     // the chat line keeps its focus (over hiding and map changes)
     uint8_t m_sidePanelState = 0;
@@ -704,8 +704,10 @@ public:
     uint8_t m_hotkeyDragState = 0;
     WAlphaBitmap m_itemImage, m_blockImage, m_blockImage2;
     int32_t m_savedKeyboardLayout = 0;   // kept while a text field has the focus
-    int32_t m_blockEditMode = 0;
-    int32_t m_testMapSwitch2 = 0;
+    int32_t m_blockEditMode = 0;       // test map: 1 blocked cells marked row by row, 2 all at once
+    int32_t m_testMapSwitch2 = 0;      // test map: the tiles' animation and object numbers
+    uint8_t m_showAnimAreas = 0;       // the ambient areas' outlines are drawn ("showanimarea")
+    CPicture m_marker132Icon;          // follows the shortened names of marker-132 characters
     // The ground: two pooled canvases that the map worker renders into in turn. The worker
     // writes the request and flip flags and publishes the shown canvas and its tile with release
     // stores; the main thread reads them with acquire loads.

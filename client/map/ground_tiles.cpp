@@ -227,9 +227,32 @@ WObject* CGroundTiles::GetAnimFrame(int32_t word) {
     const CAnimation& anim = *entry.animation;
     // No frames in the file nor in the fallback: nothing to animate.
     if (!anim.m_frames || anim.m_frameCount <= 0) return nullptr;
+    entry.age = 0;
     entry.frame = (entry.frame + 1) % anim.m_frameCount;
     if (entry.frame < 0) entry.frame = 0;
     return &anim.m_frames[entry.frame];
+}
+
+void CGroundTiles::AgeAnimations() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (auto& row : m_anims)
+        for (SurfaceAnim& entry : row)
+            if (entry.animation && entry.age < 255) ++entry.age;
+}
+
+int CGroundTiles::FreeAgedAnimations() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    int freed = 0;
+    for (auto& row : m_anims)
+        for (SurfaceAnim& entry : row) {
+            if (!entry.animation || entry.age <= kMaxAnimAge) continue;
+            delete entry.animation;
+            entry.animation = nullptr;
+            entry.frame = 0;
+            entry.age = 0;
+            ++freed;
+        }
+    return freed;
 }
 
 void CGroundTiles::Release() {

@@ -34,7 +34,9 @@ public:
         CAnimation* animation = nullptr;
         int32_t exists = 0;
         int32_t frame = 0;
+        uint8_t age = 0;     // ageing passes since the animation was last drawn
     };
+    static constexpr int kMaxAnimAge = 100;
 
     // Every slot map not loaded yet, nothing requested; deletes tile.txt.
     CGroundTiles();
@@ -54,6 +56,12 @@ public:
     WObject* GetAnimFrame(int32_t word);
     // Frees every texture and animation; the cache starts empty again.
     void Release();
+    // Ageing for a caller that wants to drop animations no longer drawn (the client itself
+    // keeps them all): every loaded animation grows one older (at most 255; drawing a frame makes
+    // it new again); the second frees those older than kMaxAnimAge and returns how many. A freed
+    // animation is loaded again when it is next drawn.
+    void AgeAnimations();
+    int FreeAgedAnimations();
 
     // Lozenge (x, y) corners inside the three kinds of texture, by variant.
     static void PlainCorner(int variant, int* x, int* y);

@@ -137,6 +137,40 @@ void CMapObjectImages::Clear() {
     }
 }
 
+void CMapObjectImages::AdvanceTicks() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (auto& group : m_images)
+        for (ObjectImage& record : group) {
+            if (!IsLoaded(record)) continue;
+            const CAnimation* anim = m_slots[record.slot].animation;
+            const int period = anim->m_frames && anim->m_frameCount > 0 ? 3 * anim->m_frameCount : 0;
+            record.tick = period > 0 ? (record.tick + 1) % period : 0;
+            if (record.tick < 0) record.tick = 0;
+        }
+}
+
+void CMapObjectImages::AgeSlots() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (LoadSlot& slot : m_slots)
+        if (slot.animation && slot.age < INT32_MAX) ++slot.age;
+}
+
+int CMapObjectImages::FreeAgedSlots() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    int freed = 0;
+    for (LoadSlot& slot : m_slots) {
+        if (!slot.animation || slot.age <= kMaxSlotAge) continue;
+        // A new serial tells every record that pointed here that its image is gone.
+        delete slot.animation;
+        slot.animation = nullptr;
+        slot.serial = ++m_serial;
+        slot.lastUse = 0;
+        slot.age = 0;
+        ++freed;
+    }
+    return freed;
+}
+
 bool CMapObjectImages::IsLoaded(const ObjectImage& record) const {
     if (record.slot < 0 || record.slot >= kSlots) return false;
     const LoadSlot& slot = m_slots[record.slot];

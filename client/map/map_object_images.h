@@ -73,6 +73,16 @@ public:
     int Tick(int group, int image) const;
     // A copy of the pair's record (a zero record for an invalid pair).
     ObjectImage Record(int group, int image) const;
+    // Once a frame, by the scene drawing: every loaded image's counter advances, wrapping at
+    // three times its frame count (0 without frames), so animations show one frame per three.
+    void AdvanceTicks();
+    // Ageing for a caller that wants to free images no longer drawn (the client itself relies on
+    // the least-recently-used replacement): every slot holding an image grows one older (use
+    // makes it new again); the second frees the images of slots older than kMaxSlotAge and
+    // returns how many. A freed image is loaded again when it is next prepared.
+    void AgeSlots();
+    int FreeAgedSlots();
+    static constexpr int kMaxSlotAge = 100;
 
 private:
     static bool Valid(int group, int image) {

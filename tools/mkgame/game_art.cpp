@@ -674,6 +674,7 @@ void GameScreen(ArtWriter& a) {
     a.Picture("menu/share/magic2.tcb", 40, 8, kCyan, "");
     for (int i = 1; i <= 4; ++i)
         a.Picture("menu/share/blood" + std::to_string(i) + ".tcb", 40, 5, i % 2 ? kRed : kDarkGrey, "");
+    a.Picture("menu/share/mark132.tcb", 16, 14, kGold, "", kRed);
     for (char style : {'a', 'b', 'c', 'd'})
         for (int size : {18, 20, 22, 24}) {
             char path[40];
@@ -1988,6 +1989,7 @@ PackSet BuildPacks() {
     AddMapPack(packs, "map/0080", DemoMap());
     AddMapPack(packs, "map/0012", WalkMap());
     AddMapPack(packs, "map/0013", GapMap());
+    AddMapPack(packs, "map/0031", SceneMap());
     WorldMap(a);
     AddMapPack(packs, "map/0101", WorldMapPlaces("0 (60,30) Stone Town,East gate\r\n1 (20,20) Well\r\n"));
     AddMapPack(packs, "map/0102", WorldMapPlaces("0 (10,30) Green Field,West gate\r\n"));

@@ -183,7 +183,7 @@ bool WriteContent(const fs::path& root, const GameFolderOptions& o, std::string*
     loose.merge(GroundTextures());
     const std::string flat = FlatObjectList();
     loose["object/obj.txt"] = std::vector<uint8_t>(flat.begin(), flat.end());
-    loose["object/chkobj.dat"] = ObjectSizeFile();
+    loose["object/chkobj.dat"] = GameObjectSizeFile();
     for (auto& [name, bytes] : loose) {
         const fs::path path = root / name;
         fs::create_directories(path.parent_path(), ec);

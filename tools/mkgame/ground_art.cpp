@@ -175,7 +175,7 @@ struct ObjectArt {
 std::vector<ObjectArt> Objects() {
     std::vector<ObjectArt> out;
     for (int i = 1; i <= 3; ++i) out.push_back({1, i, 64, 32, 31, 15, FlatObjectColour(i), "F" + std::to_string(i)});
-    out.push_back({2, 1, 48, 96, 24, 90, Exact(0x20, 0x80, 0x20), "TREE"});
+    out.push_back({kTreeGroup, kTreeImage, 48, 96, 24, 90, TreeColour(), "TREE"});
     out.push_back({100, 1, 128, 112, 64, 100, Exact(0x90, 0x50, 0x30), "HOUSE"});
     return out;
 }
@@ -242,6 +242,8 @@ std::map<std::string, std::vector<uint8_t>> GroundTextures() {
     return out;
 }
 
+uint32_t TreeColour() { return Exact(0x20, 0x80, 0x20); }
+
 uint32_t WaterFrameColour(int frame) { return Exact(0x18, 0x28 + 8 * frame, 0x48 + 8 * frame); }
 
 uint32_t FlatObjectColour(int image) { return Exact(0x50, 0x40 + 4 * image, 0x28); }
@@ -281,6 +283,15 @@ std::vector<uint8_t> ObjectSizeFile() {
         for (int k = 0; k < 4; ++k)
             for (int i = 0; i < 4; ++i) r[4 * k + i] = uint8_t(uint32_t(values[k]) >> (8 * i));
     }
+    return out;
+}
+
+std::vector<uint8_t> GameObjectSizeFile() {
+    std::vector<uint8_t> out = ObjectSizeFile();
+    uint8_t* r = out.data() + size_t((kTreeGroup - 1) * 64 + (kMissingObjectImage - 1)) * 16;
+    const int32_t values[4] = {24, 90, 48, 96};
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i < 4; ++i) r[4 * k + i] = uint8_t(uint32_t(values[k]) >> (8 * i));
     return out;
 }
 

@@ -52,6 +52,11 @@ uint32_t FlatObjectColour(int image);
 // object/obj.txt and object/chkobj.dat as a size rebuild writes them for the packs above.
 std::string FlatObjectList();
 std::vector<uint8_t> ObjectSizeFile();
+// The size file the game folder ships: the one above plus a size for group 2 image 2, whose
+// picture is in no pack (an object of it leaves the map when the ground first reaches it).
+constexpr int kTreeGroup = 2, kTreeImage = 1, kMissingObjectImage = 2;
+uint32_t TreeColour();
+std::vector<uint8_t> GameObjectSizeFile();
 
 // The test map map/080 (files map/080/080.*): 180 x 166 tiles around the start cell
 // (203, 99), which lies on tile (143, 161) near the map's last row: grass, variant grass, sand,

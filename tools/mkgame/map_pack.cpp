@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "tools/mkgame/ground_art.h"
+
 namespace mkgame {
 
 namespace {
@@ -143,6 +145,21 @@ MapPackSpec GapMap() {
         for (int y = 0; y < ch; ++y)
             if (y / 5 != kGapBlockY) s.blocks.emplace_back(x, y, 3);
     s.areaNames = "[area]\r\n1=Gap\r\n";
+    return s;
+}
+
+MapPackSpec SceneMap() {
+    MapPackSpec s;
+    s.width = 100;
+    s.height = 100;
+    s.tiles.assign(size_t(s.width * s.height), 0);
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) s.tiles[size_t(y * s.width + x)] = ((x + y) % 13) << 10;
+    s.objects.assign(size_t(s.width * s.height), 0);
+    auto object = [](int group, int image) { return int32_t(image << 10 | (group & 63) << 4); };
+    s.objects[size_t(kSceneTreeTileY * s.width + kSceneTreeTileX)] = object(kTreeGroup, kTreeImage);
+    s.objects[size_t(kSceneMissingTileY * s.width + kSceneMissingTileX)] = object(kTreeGroup, kMissingObjectImage);
+    s.areaNames = "[area]\r\n1=Glade\r\n";
     return s;
 }
 

@@ -50,6 +50,13 @@ constexpr int kWalkBoxX = 40, kWalkBoxY = 40;
 MapPackSpec GapMap();
 constexpr int kGapWallBlockX = 10, kGapBlockY = 5;
 
+// The scene map (map 31): a 100 x 100 grass map (cells 134 x 101) with a standing tree on the
+// tile of cell (52, 48), down and right of the hero's start cell (50, 50), and an object whose
+// picture is missing on the tile of cell (48, 50).
+MapPackSpec SceneMap();
+constexpr int kSceneTreeTileX = 41, kSceneTreeTileY = 37;
+constexpr int kSceneMissingTileX = 36, kSceneMissingTileY = 36;
+
 // The world map's region maps (101, 102): the demo map with the named places given (lines of
 // the .pos file) and an area of cells named "Meadow".
 MapPackSpec WorldMapPlaces(const std::string& positions);

@@ -150,3 +150,37 @@ TEST_F(GroundTilesTest, AnAnimationWithoutFramesAnywhereGivesNoFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ageing: an animation not drawn for more than a hundred passes is freed, and the next drawing
+// loads it again from its first frame; drawing keeps it young.
+TEST_F(GroundTilesTest, AnimationsLeftUndrawnForOverAHundredPassesAreFreedAndLoadAgain) {
+    mkgame::PackSet packs;
+    mkgame::AddGroundPacks(packs);
+    std::string error;
+    ASSERT_TRUE(mkgame::WritePacks(packs, m_dir.Path(), &error)) << error;
+    m_tiles->LoadSurfaceIndex();
+    auto colourOf = [](WObject* frame) {
+        WCanvas canvas(64, 32);
+        canvas.SetPos(31, 15).Draw(frame, 0);
+        return Rgb565To888(canvas.GetPixel(mkgame::kLozengeProbeX, mkgame::kLozengeProbeY));
+    };
+    const int32_t water = Word(1, 1, mkgame::kAnimatedWaterSet);   // tile 2: "surface/02/21.tca"
+    EXPECT_EQ(m_tiles->FreeAgedAnimations(), 0);   // nothing loaded yet
+    EXPECT_EQ(colourOf(m_tiles->GetAnimFrame(water)), Exact(mkgame::WaterFrameColour(1 % mkgame::kWaterFrames)));
+    m_tiles->GetAnimFrame(water);
+    for (int i = 0; i < CGroundTiles::kMaxAnimAge; ++i) m_tiles->AgeAnimations();
+    EXPECT_EQ(m_tiles->FreeAgedAnimations(), 0);   // a hundred is not older than a hundred
+    m_tiles->AgeAnimations();
+    EXPECT_EQ(m_tiles->FreeAgedAnimations(), 1);
+    EXPECT_EQ(m_tiles->FreeAgedAnimations(), 0);
+    EXPECT_EQ(colourOf(m_tiles->GetAnimFrame(water)), Exact(mkgame::WaterFrameColour(1 % mkgame::kWaterFrames)));
+    for (int i = 0; i < 300; ++i) {
+        m_tiles->AgeAnimations();
+        m_tiles->GetAnimFrame(water);
+    }
+    EXPECT_EQ(m_tiles->FreeAgedAnimations(), 0);
+}
+
+}  // namespace

@@ -176,3 +176,43 @@ TEST_F(ObjectImagesTest, ARebuildWritesTheSizesOfTheGameFoldersObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+// The animation counters wrap at three times the frame count, so a picture shows one frame per
+// three screen frames; images not loaded keep 0.
+TEST_F(ObjectImagesTest, CountersWrapAtThreeTimesTheFramesAndSlotsUnusedTooLongAreFreed) {
+    Folder({{1, 1, 0, 0, 40, 30}, {1, 2, 0, 0, 40, 30}, {1, 3, 0, 0, 40, 30}}, {{1, 1}, {1, 3}}, "");
+    imgcodec::IndexedImage a(40, 30, imgcodec::kRed), b(40, 30, imgcodec::kBlue);
+    const imgcodec::Bytes two =
+        imgcodec::WriteTca(imgcodec::StandardPalette(), {imgcodec::EncodeFrame(a), imgcodec::EncodeFrame(b)});
+    m_dir.Write("object/01/02.tca", std::string(two.begin(), two.end()));
+    ASSERT_EQ(m_images->Prepare(1, 1, 10, 0, 0, 2), 1);
+    ASSERT_EQ(m_images->Prepare(1, 2, 10, 0, 0, 2), 1);
+    std::vector<int> one, pair;
+    for (int k = 0; k < 7; ++k) {
+        m_images->AdvanceTicks();
+        one.push_back(m_images->Tick(1, 1));
+        pair.push_back(m_images->Tick(1, 2));
+    }
+    EXPECT_EQ(one, (std::vector<int>{1, 2, 0, 1, 2, 0, 1}));
+    EXPECT_EQ(pair, (std::vector<int>{1, 2, 3, 4, 5, 0, 1}));
+    EXPECT_EQ(m_images->Tick(1, 3), 0);
+
+    // Ageing: use makes a slot young again; only slots older than a hundred passes are freed,
+    // and a freed image loads again when next prepared.
+    EXPECT_EQ(m_images->FreeAgedSlots(), 0);
+    for (int i = 0; i < CMapObjectImages::kMaxSlotAge; ++i) m_images->AgeSlots();
+    EXPECT_EQ(m_images->FreeAgedSlots(), 0);
+    ASSERT_EQ(m_images->Prepare(1, 1, 20, 0, 0, 2), 1);
+    m_images->AgeSlots();
+    EXPECT_EQ(m_images->FreeAgedSlots(), 1);
+    EXPECT_NE(m_images->Loaded(1, 1), nullptr);
+    EXPECT_EQ(m_images->Loaded(1, 2), nullptr);
+    EXPECT_EQ(m_images->Prepare(1, 2, 21, 100, 100, 1), 0);   // the scene does not load it
+    EXPECT_EQ(m_images->Prepare(1, 2, 21, 0, 0, 2), 1);
+    EXPECT_NE(m_images->Loaded(1, 2), nullptr);
+    EXPECT_EQ(m_images->Record(1, 2).loads, 2);
+}
+
+}  // namespace

@@ -1666,6 +1666,40 @@ protected:
     // The HUD over the world: the chat area with its back panel at the lower left, the hot-key
     // row, chat line and lower bar along the bottom, the menu column at the right edge.
     static bool OnHud(int x, int y) { return (x < 365 && y >= 405) || y >= 530 || (x >= 755 && y >= 210); }
+    // The start picture's boxes of the standing objects' pictures round the hero: the scene draws
+    // them over the ground, at their hot spot one pixel up and left of their tile's centre.
+    // (Group 1 holds mkgame's flat objects, which lie in the ground.)
+    struct Box {
+        int left, top, right, bottom;
+    };
+    static std::vector<Box> StandingObjects(const mkgame::MapPackSpec& map) {
+        const std::vector<uint8_t> sizes = mkgame::ObjectSizeFile();
+        const auto field = [&](size_t record, int k) {
+            uint32_t v = 0;
+            for (int i = 0; i < 4; ++i) v |= uint32_t(sizes[record * 16 + size_t(4 * k + i)]) << (8 * i);
+            return int(int32_t(v));
+        };
+        int heroTx = 0, heroTy = 0;
+        HeroTile(map, &heroTx, &heroTy);
+        std::vector<Box> boxes;
+        for (int tx = std::max(heroTx - 50, 0); tx <= std::min(heroTx + 50, map.width - 1); ++tx)
+            for (int ty = std::max(heroTy - 50, 0); ty <= std::min(heroTy + 50, map.height - 1); ++ty) {
+                const int32_t word = map.objects[size_t(ty * map.width + tx)];
+                const int group = (word >> 4 & 63) | (word >> 3 & 1) << 6 | (word >> 2 & 1) << 7, image = word >> 10 & 63;
+                if (group <= 1 || image == 0) continue;
+                const size_t record = size_t((group - 1) * 64 + image - 1);
+                int cx = 0, cy = 0;
+                TileCentre(tx, ty, &cx, &cy);
+                const int left = cx - 1 - field(record, 0), top = cy - 1 - field(record, 1);
+                boxes.push_back({left - 1, top - 1, left + field(record, 2) + 1, top + field(record, 3) + 1});
+            }
+        return boxes;
+    }
+    static bool OnBox(const std::vector<Box>& boxes, int x, int y) {
+        for (const Box& b : boxes)
+            if (x >= b.left && x < b.right && y >= b.top && y < b.bottom) return true;
+        return false;
+    }
     static std::string CheckMapSettings(const std::string& game) {
         std::string kv = ReadText(game + "/kv.ini");
         kv.insert(kv.find("[LOGIN]\r\n") + 9, "CheckMap=1\r\n");
@@ -1689,13 +1723,14 @@ TEST_F(CheckMapStart, TheHeroStandsOnTheTestMapWithItsGroundAround) {
     const mkgame::MapPackSpec map = mkgame::CheckMap();
     int heroTx = 0, heroTy = 0;
     HeroTile(map, &heroTx, &heroTy);
+    const std::vector<Box> standing = StandingObjects(map);
     int probed = 0, black = 0;
     for (int tx = heroTx - 25; tx <= heroTx + 25; ++tx)
         for (int ty = heroTy - 25; ty <= heroTy + 25; ++ty) {
             int sx = 0, sy = 0;
             ProbeAt(tx, ty, &sx, &sy);
             if (sx < 0 || sy < 0 || sx >= 800 || sy >= 600) continue;
-            if (OnHeroFigure(sx, sy) || OnStatusPanels(sx, sy)) continue;
+            if (OnHeroFigure(sx, sy) || OnStatusPanels(sx, sy) || OnBox(standing, sx, sy)) continue;
             if (tx < 0 || ty < 0 || tx >= map.width || ty >= map.height) {
                 EXPECT_EQ(start.Pixel(sx, sy), 0u) << tx << "," << ty;
                 ++black;
@@ -1767,7 +1802,9 @@ TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithout
                         if (x + dx >= 0 && x + dx < 800 && y + dy >= 0 && y + dy < 600) moving[size_t((y + dy) * 800 + x + dx)] = 1;
 
     // The probe of every tile the walk can bring into view: where the start picture shows it,
-    // and the colour it must have (black beyond the map). Object tiles are left out.
+    // and the colour it must have (black beyond the map). Object tiles, and the ground under the
+    // standing objects' pictures, are left out.
+    const std::vector<Box> standing = StandingObjects(map);
     struct Probe {
         int x, y;
         uint32_t colour;
@@ -1779,7 +1816,7 @@ TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithout
             ProbeAt(tx, ty, &sx, &sy);
             if (sx < -750 || sx >= 1300 || sy < -100 || sy >= 700) continue;
             const bool inside = tx >= 0 && ty >= 0 && tx < map.width && ty < map.height;
-            if (inside && map.objects[size_t(ty * map.width + tx)] != 0) continue;
+            if ((inside && map.objects[size_t(ty * map.width + tx)] != 0) || OnBox(standing, sx, sy)) continue;
             probes.push_back({sx, sy, inside ? WordColour(map.tiles[size_t(ty * map.width + tx)]) : 0u});
         }
     // The probes a picture shows at offset (ox, oy) from the start picture; false at the first
@@ -1802,7 +1839,8 @@ TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithout
         for (int y = std::max(0, oy); y < std::min(600, 600 + oy) && n < limit; ++y)
             for (int x = std::max(0, ox); x < std::min(800, 800 + ox) && n < limit; ++x) {
                 const int sx = x - ox, sy = y - oy;
-                if (screenMasked(x, y) || screenMasked(sx, sy) || moving[size_t(sy * 800 + sx)]) continue;
+                if (screenMasked(x, y) || screenMasked(sx, sy) || moving[size_t(sy * 800 + sx)] || OnBox(standing, sx, sy))
+                    continue;
                 if (frame.Pixel(x, y) == start.Pixel(sx, sy)) continue;
                 if (n++ == 0) *first = std::to_string(x) + "," + std::to_string(y);
             }
@@ -3674,6 +3712,58 @@ TEST_F(PlayerRoad, TheConsignmentPutsUpPointsBuysAndLooksAfterTheOwnOnes) {
     EXPECT_GT(market.CountIn(230 + 12, 70 + 104, 230 + 250, 70 + 192, dark), 20);
     EXPECT_EQ(market.CountIn(230 + 12, 70 + 192, 230 + 250, 70 + 236, dark), 0);   // two rows only
     EXPECT_GT(own.CountIn(230 + 12, 70 + 192, 230 + 250, 70 + 236, dark), 20);     // the third row
+}
+
+}  // namespace
+
+namespace {
+
+// The scene layer in the real program (tools/testserver/scenarios/scene.scenario): the hero on
+// mkgame's scene map 31 at (50, 50), a tree on the tile of cell (52, 48) with two monsters in
+// front of it, and with Alt held the names in the marker table's colours: the marker-129 "Wolf"
+// in 0xFFC800, the marker-4 "Boar" in 0xFF0000, "Sage(3)" cut before its bracket and followed by
+// the marker-132 icon, no name for the stealthed "Shade" while the hero's own shows. The PNG
+// shots are kept in the build folder (scene_*.png) to look at.
+TEST_F(PlayerRoad, TheSceneDrawsStandingObjectsAndAltShowsTheNamesInTheirMarkersColours) {
+    const std::string name = "scene";
+    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/scene.scenario");
+    ScriptedServer server(name, scenario, {"--timeout", "120"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string log = std::filesystem::absolute(name + ".log").string();
+    auto path = [](const char* shot) { return std::string(TOVARIN_BUILD_DIR) + "/scene_" + shot + ".png"; };
+    for (const char* shot : {"plain", "alt"}) std::filesystem::remove(path(shot));
+    const std::string script = EnterTheGame(log) +
+        "+1500 move 700 100\n"
+        "+200 shot " + path("plain") + "\n"
+        "+200 keydown ALT\n"
+        "+300 shot " + path("alt") + "\n"
+        "+200 keyup ALT\n"
+        "+200 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const Shot plain(path("plain")), alt(path("alt"));
+    ASSERT_TRUE(plain.Valid());
+    ASSERT_TRUE(alt.Valid());
+    auto count = [](const Shot& s, uint32_t rgb, int left, int top, int right, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const uint32_t p = s.Pixel(x, y);
+                bool near = true;
+                for (int shift : {0, 8, 16}) near = near && std::abs(int(p >> shift & 255) - int(rgb >> shift & 255)) <= 12;
+                n += near ? 1 : 0;
+            }
+        return n;
+    };
+    // The tree (48 x 96, standing on its tile's point) shows beside the hero.
+    EXPECT_GT(count(plain, mkgame::TreeColour(), 490, 250, 560, 370), 300);
+    // Alt: the names in their marker colours, the gauges over the monsters and the icon after the
+    // shortened "Sage" (the monsters wander, so the world area below the status panels is counted).
+    const auto world = [&](const Shot& s, uint32_t rgb) { return count(s, rgb, 0, 160, 680, 580); };
+    EXPECT_GT(world(alt, 0xFFC800), 8);   // Wolf and Bat
+    EXPECT_GT(world(alt, 0xFF0000), 8);   // Boar
+    EXPECT_GT(world(alt, imgcodec::StandardRgb(imgcodec::kGold)), world(plain, imgcodec::StandardRgb(imgcodec::kGold)) + 20);
+    EXPECT_GT(world(alt, imgcodec::StandardRgb(imgcodec::kRed)), world(plain, imgcodec::StandardRgb(imgcodec::kRed)) + 100);
+    EXPECT_EQ(count(alt, 0x00FF00, 400, 216, 460, 234), 0);       // no name for Shade
 }
 
 }  // namespace
