@@ -201,7 +201,7 @@ TEST_F(SceneDrawTest, WithNoDrawTheGroundComesFromTheLozengesEveryFrame) {
     m_game->m_noDraw = 1;
     const uint32_t renders = map.WorkerRenders();
     EXPECT_EQ(groundAt(96 + 400, 64 + 300), sand);
-    EXPECT_EQ(groundAt(96 + 100, 64 + 500), sand);
+    EXPECT_EQ(groundAt(96 + 100, 64 + 380), sand);   // left, above the chat area
     EXPECT_EQ(map.WorkerRenders(), renders);
     m_game->m_noDraw = 0;
 }
