@@ -47,6 +47,8 @@ constexpr ButtonPlace kPlaces[CPetCmdWnd::kButtonCount] = {
 CPetCmdWnd* Bar() { return g_winGame ? g_winGame->m_petCmdWnd : nullptr; }
 // The HUD is raised while the game screen's lower bar is in view (it slides the bar along).
 bool HudRaised() { return g_winGame && g_winGame->m_barShown; }
+// The lower bar is sliding away: the bar moves with it and takes no hide or show meanwhile.
+bool HudLowering() { return g_winGame && g_winGame->m_barSlideOut; }
 
 void SendLine(const char* format, auto... args) {
     char line[128];
@@ -270,13 +272,13 @@ void CPetCmdWnd::CommandMode(int mode) {
 // ---- hide and show --------------------------------------------------------------------------
 
 void CPetCmdWnd::OnHideClick() {
-    if (m_showing || m_hiding || m_hidden) return;
+    if (m_showing || m_hiding || m_hidden || HudLowering()) return;
     m_hiding = 1;
     m_toggle = m_showButton;
 }
 
 void CPetCmdWnd::OnShowClick() {
-    if (m_showing || m_hiding || !m_hidden) return;
+    if (m_showing || m_hiding || !m_hidden || HudLowering()) return;
     m_showing = 1;
     m_hidden = 0;
     m_toggle = m_hideButton;

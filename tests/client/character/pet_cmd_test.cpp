@@ -249,10 +249,16 @@ TEST_F(PetBar, TheCooldownShowsItsTwoPhasesAndTheOverlayFrameStaysBelow147) {
     EXPECT_EQ(roar.cooldownEnd, 0);
 }
 
-TEST_F(PetBar, HideSlidesTheBarDownAndWhileHiddenOnlyTheShowButtonReacts) {
+TEST_F(PetBar, HideSlidesTheBarDownWhileHiddenOnlyTheShowButtonReactsAndALoweringHudTakesNeither) {
     CPetCmdWnd& bar = Bar();
     g_hero->m_selectedPet = 0;
     const int toggleX = bar.m_hideButton->m_x + 4, toggleY = bar.m_hideButton->m_y + 4;
+    // While the lower bar slides away, hide is ignored.
+    g_winGame->m_barSlideOut = 1;
+    bar.OnLButtonDown(0, At(bar, toggleX, toggleY));
+    g_winGame->m_barSlideOut = 0;
+    EXPECT_EQ(bar.m_hiding, 0);
+    EXPECT_EQ(bar.m_toggle, bar.m_hideButton);
     bar.OnLButtonDown(0, At(bar, toggleX, toggleY));
     EXPECT_EQ(bar.m_toggle, bar.m_showButton);
     Frames(14);
@@ -267,6 +273,12 @@ TEST_F(PetBar, HideSlidesTheBarDownAndWhileHiddenOnlyTheShowButtonReacts) {
     EXPECT_EQ(bar.OnLButtonDown(0, At(bar, ButtonX(CPetCmdWnd::kWait), 10)), 0);
     EXPECT_EQ(bar.OnRButtonDown(0, At(bar, SkillX(0), 10)), 0);
     EXPECT_TRUE(TakeSent().empty());
+    // ... and so is show.
+    g_winGame->m_barSlideOut = 1;
+    bar.OnLButtonDown(0, At(bar, toggleX, toggleY));
+    g_winGame->m_barSlideOut = 0;
+    EXPECT_EQ(bar.m_hidden, 1);
+    EXPECT_EQ(bar.m_showing, 0);
     bar.OnLButtonDown(0, At(bar, toggleX, toggleY));
     EXPECT_EQ(bar.m_toggle, bar.m_hideButton);
     Frames(15);
