@@ -3621,7 +3621,9 @@ TEST_F(PlayerRoad, SnowFallsOnTheSeasonalMapAndTheCrossingPassesEveryThreeMinute
     const std::string script = EnterTheGame(serverLog) +
         "+1500 shot " + snow + "\n"
         "+0 clock 180000\n"
-        "+4000 shot " + crossing + "\n"
+        // A second on: the crossing is well in, and one from the bottom has not yet reached the
+        // chat area, whose back panel shades what lies under it.
+        "+1000 shot " + crossing + "\n"
         "+300 quit\n";
     ::setenv("TZ", "UTC", 1);
     ::setenv("TOVARIN_WALL_START", "1798113600", 1);   // 2026-12-24 12:00:00
