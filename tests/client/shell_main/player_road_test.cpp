@@ -3609,39 +3609,45 @@ namespace {
 // The seasonal scene in the real program (tools/testserver/scenarios/seasonal.scenario): on map
 // 104 with the calendar at 24 December, the six emitters' particles fall over the game area; the
 // script then moves the program's clock three minutes on, and the crossing comes in from the
-// right edge or the bottom. Pictures: seasonal_snow.png and seasonal_crossing.png in the build
-// folder.
+// right edge or the bottom. Pictures: seasonal_snow.png and seasonal_crossing_1.png to _6.png in
+// the build folder.
 TEST_F(PlayerRoad, SnowFallsOnTheSeasonalMapAndTheCrossingPassesEveryThreeMinutes) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/seasonal.scenario");
     ScriptedServer server("seasonal", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = std::filesystem::absolute("seasonal.log").string();
-    const std::string snow = std::string(TOVARIN_BUILD_DIR) + "/seasonal_snow.png",
-                      crossing = std::string(TOVARIN_BUILD_DIR) + "/seasonal_crossing.png";
-    const std::string script = EnterTheGame(serverLog) +
+    const std::string snow = std::string(TOVARIN_BUILD_DIR) + "/seasonal_snow.png";
+    auto crossing = [](int i) { return std::string(TOVARIN_BUILD_DIR) + "/seasonal_crossing_" + std::to_string(i) + ".png"; };
+    // The crossing moves a few pixels a frame, so where it is in a picture depends on the frame
+    // rate: one from the right passes under the menu column first, one from the bottom later
+    // under the chat area's shading. Pictures every half second catch it in the open.
+    std::string script = EnterTheGame(serverLog) +
         "+1500 shot " + snow + "\n"
-        "+0 clock 180000\n"
-        // A second on: the crossing is well in, and one from the bottom has not yet reached the
-        // chat area, whose back panel shades what lies under it.
-        "+1000 shot " + crossing + "\n"
-        "+300 quit\n";
+        "+500 clock 180000\n";
+    for (int i = 1; i <= 6; ++i) script += "+500 shot " + crossing(i) + "\n";
+    script += "+300 quit\n";
     ::setenv("TZ", "UTC", 1);
     ::setenv("TOVARIN_WALL_START", "1798113600", 1);   // 2026-12-24 12:00:00
     const int code = RunClient(server, script);
     ::unsetenv("TOVARIN_WALL_START");
     EXPECT_EQ(code, 0);
     EXPECT_NE(server.Log().find("demo: entered the game as Nova"), std::string::npos) << server.Log();
-    const Shot before(snow), after(crossing);
+    const Shot before(snow);
     ASSERT_TRUE(before.Valid());
-    ASSERT_TRUE(after.Valid());
     const std::vector<int32_t> flakes = {mkgame::ParticleColour()}, deer = {mkgame::CrossingColour()};
     // Particles spread over the game area: some in at least three of its four quarters.
     int quarters = 0;
     for (int q = 0; q < 4; ++q) quarters += before.CountColours(flakes, q % 2 * 400, q / 2 * 300, q % 2 * 400 + 400, q / 2 * 300 + 300) > 0;
     EXPECT_GE(quarters, 3);
     EXPECT_GT(before.CountColours(flakes, 0, 0, 800, 600), 100);
-    // The crossing's box (120 x 60) is new in the second picture.
-    EXPECT_GT(after.CountColours(deer, 0, 0, 800, 600), before.CountColours(deer, 0, 0, 800, 600) + 1500);
+    // The crossing's box (120 x 60) is new in the later pictures.
+    int most = 0;
+    for (int i = 1; i <= 6; ++i) {
+        const Shot after(crossing(i));
+        ASSERT_TRUE(after.Valid()) << i;
+        most = std::max(most, after.CountColours(deer, 0, 0, 800, 600));
+    }
+    EXPECT_GT(most, before.CountColours(deer, 0, 0, 800, 600) + 1500);
 }
 
 }  // namespace
