@@ -2,8 +2,6 @@
 // The load state of every server, from zo.xml: downloaded from play.ini [URLLINK] ServerLoadAddr
 // into the game folder and walked over the server list's group table. Runs on the server list's
 // load thread.
-#include <libxml/tree.h>
-
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +9,8 @@
 #include "client/login/server_group.h"
 
 class CXmlDocument;
+// The XML library's node; its headers stay with the files that read XML.
+struct _xmlNode;
 
 // The load file's name in the game folder, and the most it may weigh.
 constexpr const char* kServerLoadFile = "zo.xml";
@@ -40,7 +40,7 @@ public:
     // read and walked; 0 otherwise, the states keeping their values.
     int DownloadLoadStates();
     // The walk of one node and its children.
-    void ParseLoadStates(xmlNodePtr node);
+    void ParseLoadStates(_xmlNode* node);
 
     // Walk state: the current group and server.
     int32_t m_walkGroup = 0;
