@@ -3565,8 +3565,11 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // "act 2"; Space sweeps the ground items around the hero (its own cell first and again in the
 // square), a second Space at once sends nothing; K asks for the stall, Q for the quest list and
 // opens the quest window, Q again closes it. Resting on the first hot key asks once for the
-// missing description of Slash. E opens the bag; the Herb stack carried onto the scene asks how
-// many to drop: the count typed into the count window is the count dropped.
+// missing description of Slash. E opens the bag; resting on the Herb asks for its description,
+// again only after ten seconds; carried to another cell it moves there, a right click uses it
+// (a second at once does not); the Herb stack carried onto the scene asks how many to drop: the
+// count typed into the count window is the count dropped. In the skill window a digit over a
+// skill puts it on that hot key, over an empty cell takes the key's skill off.
 TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/keys.scenario");
     ScriptedServer server("keys", scenario, {"--timeout", "170"});
@@ -3586,19 +3589,44 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         "+300 move 390 575\n" + until("desc pf 2101") +
         "+300 move 392 576\n"
         "+300 key E\n"
+        // Resting on the Herb asks for its description; back on it at once asks nothing, ten
+        // seconds of the wall clock later it asks again.
+        "+500 move 482 220\n" + until("desc 500#") +
+        "+300 move 300 400\n"
+        "+300 move 483 221\n"
+        "+300 wallclock 11\n"
+        "+300 move 300 400\n"
+        "+300 move 482 220\n" + until("desc 500#") +
+        // Carried to cell 2 of the bag: "move" to that cell (counted from 1).
+        "+300 click left 482 220\n"
+        "+300 click left 558 220\n" + until("move 500# 3") +
+        // A right click uses it; a second one at once does not.
+        "+300 click right 482 220\n" + until("use 500#") +
+        "+100 click right 482 220\n"
         "+500 click left 482 220\n"       // the bag's cell 0: the Herb stack
         "+300 click left 300 400\n"       // dropped on the scene: the count window at 1
         "+500 key BACK\n"
         "+200 text 7\n"
         "+200 key ENTER\n" + until("drop 500#7") +
+        // P opens the skill window (169, 100) and its group is chosen; resting on Slash asks
+        // again for its description (the stamp of the hot key's request is past ten seconds);
+        // '3' over Slash in the first cell puts it on hot key 3, '3' over the empty second cell
+        // takes it off again.
+        "+300 key P\n"
+        "+500 click left 217 188\n"      // its group Blade arts
+        "+300 move 209 504\n"
+        "+300 key 3\n" + until("key 3 2101") +
+        "+300 move 247 504\n"
+        "+300 key 3\n" + until("key 3 0") +
         "+500 quit\n";
     EXPECT_EQ(RunClient(server, script), 0);
     std::vector<std::string> lines;
     for (const std::string& l : ReceivedLines(server.Log()))
-        for (const char* verb : {"act", "get", "store", "quest", "desc", "drop"})
+        for (const char* verb : {"act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3"})
             if (l.rfind(std::string(verb) + " ", 0) == 0 || l == verb) lines.push_back(l);
     EXPECT_EQ(lines, (std::vector<std::string>{"act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
-                                               "quest list", "desc pf 2101", "drop 500#7"}))
+                                               "quest list", "desc pf 2101", "desc 500#", "desc 500#", "move 500# 3",
+                                               "use 500#", "drop 500#7", "desc pf 2101", "key 3 2101", "key 3 0"}))
         << server.Log();
 }
 
