@@ -20,7 +20,7 @@
 #include "platform/win32/clock.h"
 #include "platform/win32/profile.h"
 
-void (*g_openShopLink)(const char* url) = OpenLoginLink;
+void (*CShopWnd::s_openLink)(const char* url) = &OpenLoginLink;
 
 namespace {
 
@@ -345,7 +345,7 @@ void CShopWnd::RightArrow() {
 }
 
 void CShopWnd::OpenWebPage() {
-    if (g_openShopLink) g_openShopLink(m_link);
+    if (s_openLink) s_openLink(m_link);
 }
 
 void CShopWnd::ClearHelpTexts() {
@@ -375,13 +375,14 @@ void CShopWnd::RefillNoticeList() {
 
 void CShopWnd::OnNoticeClick() {
     const int64_t now = WallTime();
-    if (!m_clickArmed) {
+    // A click too long after the one before starts a new count, so that it and the next quick
+    // click still make a double click.
+    if (!m_clickArmed || now - m_clickTime > 1) {
         m_clickArmed = 1;
         m_clickTime = now;
         return;
     }
     m_clickArmed = 0;
-    if (now - m_clickTime > 1) return;
     const int row = m_noticeList->GetSelected();
     RefillNoticeList();
     SetView(kNotice);

@@ -16,9 +16,6 @@
 class CListBox;
 class CRecordReader;
 
-// Opens a web address in the browser (http and https only); tests put a recorder here.
-extern void (*g_openShopLink)(const char* url);
-
 class CShopWnd : public CGameWindow {
 public:
     enum View : int { kCatalogue = 0, kNotice = 1, kDetail = 2, kHelp = 3 };
@@ -28,8 +25,11 @@ public:
     static constexpr int kRowTop = 116, kRowStep = 48;
     static constexpr int kLinkSize = 257;
 
+    // Opens a web address in the browser (http and https only); tests put a recorder here.
+    static void (*s_openLink)(const char* url);
+
     struct Goods {
-        CPicture* icon = nullptr;   // owned
+        CPicture* icon = nullptr;   // from the shared item image cache
         uint8_t index = 0;
         char name[21] = {};
         int32_t prices[3] = {};
@@ -111,7 +111,6 @@ public:
 
 private:
     std::vector<Goods>* TabGoods();
-    void FreeIcon(Goods& g);
     void FillGoods(Goods& g, const CRecordReader& data, bool loadIcon);
     int GoodsRowAt(int x, int y) const;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/game/win_game.h"
+#include "client/login/login_common.h"
 #include "client/trade/shop_wnd.h"
 #include "client/ui/list_box.h"
 #include "tests/client/trade/trade_records.h"
@@ -32,10 +33,10 @@ protected:
             test_support::WriteStrip(std::string("menu/share/") + name + ".tca", 20, 20, 4);
         std::ofstream("play.ini") << "[URLLINK]\nShop=https://mall.example/shop\n";
         g_opened.clear();
-        g_openShopLink = [](const char* url) { g_opened.emplace_back(url); };
+        CShopWnd::s_openLink = [](const char* url) { g_opened.emplace_back(url); };
     }
     void TearDown() override {
-        g_openShopLink = nullptr;
+        CShopWnd::s_openLink = &OpenLoginLink;
         TearDownWorld();
     }
     static void Feed(const Payload& p) { trade_test::FeedShort(69, p); }
@@ -110,18 +111,23 @@ TEST_F(MallTest, NoticesPointsAndTheWebPage) {
     ASSERT_EQ(W().m_notices.size(), 2u);
     EXPECT_EQ(W().m_noticeList->GetRowCount(), 2);
     EXPECT_STREQ(W().m_notices[1].text, "Half price.");
-    // Two clicks within a second open the notice; two more than a second apart do not; a third
-    // quick one does.
+    // Two clicks more than a second apart do not open a notice; a third quick one does; after an
+    // opening the next click starts a new count.
     CListBox& list = *W().m_noticeList;
     const LPARAM row1 = LPARAM((list.GetScreenX() + 10) | ((list.GetScreenY() + list.GetRowY(1) + 3) << 16));
     W().OnLButtonDown(0, row1);
     m_clock->Advance(2000);
     W().OnLButtonDown(0, row1);
     EXPECT_EQ(W().m_view, CShopWnd::kCatalogue);
-    W().OnLButtonDown(0, row1);
+    m_clock->Advance(500);
     W().OnLButtonDown(0, row1);
     EXPECT_EQ(W().m_view, CShopWnd::kNotice);
     EXPECT_EQ(W().m_selectedNotice, 1);
+    W().SetView(CShopWnd::kCatalogue);
+    W().OnLButtonDown(0, row1);
+    EXPECT_EQ(W().m_view, CShopWnd::kCatalogue);
+    W().OnLButtonDown(0, row1);
+    EXPECT_EQ(W().m_view, CShopWnd::kNotice);
     // An empty title removes a notice.
     Feed(Payload().U8(5).U8(1).Str(""));
     EXPECT_EQ(W().m_notices.size(), 1u);
