@@ -842,6 +842,17 @@ void PetWindows(ArtWriter& a) {
     a.Still("menu/pic/petperform/10002.tcb", IndexedImage::LabelledBox(34, 34, kBlue, kWhite, "HOWL"));
 }
 
+// A selection marker: a yellow square frame of `size` pixels that pulses between two frames.
+void SelectionMarker(ArtWriter& a, const std::string& path, int size) {
+    std::vector<IndexedImage> marker;
+    for (int k = 0; k < 2; ++k) {
+        IndexedImage f(size, size, kTransparent);
+        f.Outline(k, k, size - 2 * k, size - 2 * k, kYellow, 2);
+        marker.push_back(std::move(f));
+    }
+    a.Frames(path, marker);
+}
+
 // The pet command bar (menu/petcmd.dat): the command, mode and blank buttons (33 x 33), the
 // selection marker, the hide and show toggles and the 36-pixel cell background; and the
 // performable skills' icons (menu/pic.dat) that the scenarios' pets know.
@@ -853,13 +864,7 @@ void PetCommandBar(ArtWriter& a) {
     };
     for (const auto& b : buttons) a.Button(std::string("menu/petcmd/") + b.name + ".tca", 33, 33, b.label, b.fill);
     a.Button("menu/petcmd/blank.tca", 33, 33, "", Cube(1, 1, 1));
-    std::vector<IndexedImage> marker;
-    for (int k = 0; k < 2; ++k) {
-        IndexedImage f(33, 33, kTransparent);
-        f.Outline(k, k, 33 - 2 * k, 33 - 2 * k, kYellow, 2);
-        marker.push_back(std::move(f));
-    }
-    a.Frames("menu/petcmd/sel.tca", marker);
+    SelectionMarker(a, "menu/petcmd/sel.tca", 33);
     a.Button("menu/petcmd/hide.tca", 16, 10, "v", Cube(1, 1, 2));
     a.Button("menu/petcmd/show.tca", 16, 10, "^", Cube(1, 1, 2));
     IndexedImage cell(36, 35, Cube(1, 1, 1));
@@ -1793,13 +1798,7 @@ void ItemMall(ArtWriter& a) {
         back.Text(540, 53, "PTS", kWhite);
         a.Still(std::string("menu/shop/") + name + ".tcb", back);
     }
-    std::vector<IndexedImage> marker;
-    for (int k = 0; k < 2; ++k) {
-        IndexedImage f(40, 40, kTransparent);
-        f.Outline(k, k, 40 - 2 * k, 40 - 2 * k, kYellow, 2);
-        marker.push_back(std::move(f));
-    }
-    a.Frames("menu/shop/sel.tca", marker);
+    SelectionMarker(a, "menu/shop/sel.tca", 40);
     const struct { const char* name; const char* label; int w; } buttons[] = {
         {"YuanBao", "WEB", 60},      {"VIPServerBag", "VIP", 76}, {"BattleShoppe", "WAR", 76}, {"PetShoppe", "PET", 76},
         {"GroceryShoppe", "SHOP", 76}, {"MysteryCar", "MYST", 76}, {"ProductBag", "BAG", 76},  {"BulletinBoard", "NEWS", 60},
