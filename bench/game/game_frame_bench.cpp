@@ -26,6 +26,7 @@
 
 #include "bench/actor/bench_figures.h"
 #include "bench/actor/bench_folder.h"
+#include "bench/game/plain_lozenges.h"
 #include "client/actor/character.h"
 #include "client/actor/character_draw.h"
 #include "client/actor/hero.h"
@@ -147,22 +148,7 @@ void BM_ReferencePainterLozenges(benchmark::State& state) {
     std::vector<WPixel> lozenge(64 * 32);
     for (size_t i = 0; i < lozenge.size(); ++i) lozenge[i] = WPixel(0x4208 + i);
     for (auto _ : state) {
-        for (int r = rows + 2; r >= -3; --r)
-            for (int c = columns + 2; c >= -3; --c) {
-                const int x0 = (r % 2 + 2 * c) * 32 - 32, y0 = 16 * r;
-                for (int row = 0; row < 32; ++row) {
-                    const int y = y0 + row;
-                    if (y < 0 || y >= h) continue;
-                    const int d = row < 16 ? row : 31 - row;
-                    int left = x0 + 30 - 2 * d, right = left + 4 * (d + 1);
-                    const int skip = left < 0 ? -left : 0;
-                    left += skip;
-                    if (right > w) right = w;
-                    if (left >= right) continue;
-                    std::memcpy(to.Row(y) + left, &lozenge[size_t(row) * 64 + size_t(30 - 2 * d + skip)],
-                                size_t(right - left) * sizeof(WPixel));
-                }
-            }
+        plain_lozenges::Paint(to, lozenge.data(), 0, 0, columns, rows);
         benchmark::ClobberMemory();
     }
 }

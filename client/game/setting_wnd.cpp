@@ -274,11 +274,6 @@ int CSettingWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-int CSettingWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
-    HoverButtonUnderMouse(wParam, lParam);
-    return 1;
-}
-
 void CSettingWnd::OnQuitButton() {
     CWinGame* game = g_winGame;
     if (!game) return;

@@ -42,7 +42,6 @@ public:
     void Show(int open) { Show(open != 0); }
     void Draw(WCanvas& canvas) override;
     int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
-    int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
     // Closed, centred over the game area, the kv.ini options read again, unapplied changes
     // dropped.
     int Reset(int value) override;

@@ -565,6 +565,8 @@ public:
     CPicture* GetItemIcon(int32_t templateId);
     // Characters, names and scene overlays, drawn from the per-tile draw lists.
     void DrawScene(WCanvas& canvas);
+    // The ground as plain lozenges (kv.ini [LOGIN] NoDraw).
+    void DrawLozenges(WCanvas& canvas);
 
     // ---- map data ----
     CGroundTiles m_groundTiles;
@@ -958,8 +960,6 @@ private:
     void DrawSceneEffects(WCanvas& canvas, int layer);
     void DrawHeroInFront(WCanvas& canvas);
     void SpawnAmbient(int kind);
-    // The ground as plain lozenges (kv.ini [LOGIN] NoDraw).
-    void DrawLozenges(WCanvas& canvas);
     // In a background render: true (the target's marking off) once the request left 1.
     bool GroundRenderOvertaken(int mode, WCanvas& target) const;
     // The object image cache had no free slot: language line 275 in the main chat list.
