@@ -282,14 +282,20 @@ private:
         }
     }
 
-    // An answer step waits for the first line that begins with its text, then for its delay.
+    // An answer step waits for the first line that begins with its text, then for its delay. A
+    // '_' of the text stands for a space of the line (a scenario's words hold no spaces) or for
+    // itself, so that "get_info_luori" answers "get_info luori".
+    static bool BeginsWithAnswerText(const std::string& line, const std::string& text) {
+        if (line.size() < text.size()) return false;
+        for (size_t i = 0; i < text.size(); ++i)
+            if (line[i] != text[i] && !(text[i] == '_' && line[i] == ' ')) return false;
+        return true;
+    }
+
     void ArmAnswers(const std::string& line) {
         for (Answer& a : m_answers) {
             if (a.armed || a.step.args.size() < 3) continue;
-            std::string prefix = a.step.args[0];
-            for (char& ch : prefix)
-                if (ch == '_') ch = ' ';
-            if (line.compare(0, prefix.size(), prefix) != 0) continue;
+            if (!BeginsWithAnswerText(line, a.step.args[0])) continue;
             a.armed = true;
             a.due = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::atoi(a.step.args[1].c_str()));
         }

@@ -3887,10 +3887,13 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
         "+300 shot " + view + "\n"
         "+300 click right 300 300\n"
         "+0 until " + serverLog + " line: get_info luori\n"
-        "+200 quit\n";
+        "+0 until " + serverLog + " demo: answered get_info_luori\n"
+        "+300 quit\n";
     EXPECT_EQ(RunClient(server, script), 0);
     const std::string log = server.Log();
     EXPECT_NE(log.find("line: get_info luori\n"), std::string::npos) << log;
+    // The region's text came back (record 162/26) and the client took it.
+    EXPECT_NE(log.find("demo: answered get_info_luori\n"), std::string::npos) << log;
     const Shot shot(view);
     EXPECT_TRUE(shot.Valid());
 }
