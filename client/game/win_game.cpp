@@ -759,12 +759,6 @@ void ShowHoverTooltip(const char* text, unsigned packedPoint) {
     ShowHoverText(text, y, y, int(packedPoint & 0xFFFF));
 }
 
-void OnChatInputLine(const char* line) {
-    // Until the chat code lands, only the layout tool's "/ui" lines do something.
-    if (!g_winGame || !line) return;
-    if (g_winGame->m_useUiMaker && std::strncmp(line, "/ui", 3) == 0) RunUIMakerCommand(g_winGame->m_uiMakerWnd, line);
-}
-
 void CWinGame::ToggleHelpWnd() {
     if (!m_helpWnd) m_helpWnd = new CHelpWnd(g_hInstance, 0, 0, 0, 0);
     m_helpWnd->Show(!m_helpWnd->IsOpen());
