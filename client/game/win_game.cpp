@@ -257,6 +257,7 @@ CWinGame::CWinGame(void* instance, int x, int y, int width, int height)
 
     m_privateTargetEdit = new CEditBox(nullptr, 30, 570, 45, 18, 0);
     m_privateTargetEdit->SetNumeric(1);
+    m_privateTargetEdit->m_onEnter = [](const char*) { OnPrivateTargetEnter(); };
 
     static const char* const kVerbs[kChannels] = {"say", "ft", "ot", "rumor", "chat", "tt"};
     for (int i = 0; i < kChannels; ++i) m_chatVerbs[i] = kVerbs[i];
