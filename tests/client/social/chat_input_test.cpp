@@ -330,9 +330,9 @@ TEST_F(ChatInputTest, DodgeAndThrowHandTheDispatcherTheirLocalRecords) {
 
 TEST_F(ChatInputTest, SaveWritesTheBlockedCellsTheLoaderReadsBack) {
     // A loose map "map/chatsave" (no pack, no block file of its own).
-    mkgame::MapPackSpec spec;
-    spec.width = spec.height = 50;
-    for (const auto& [file, bytes] : mkgame::MapFiles("map/chatsave", spec)) {
+    mkgame::MapPackSpec plan;
+    plan.width = plan.height = 50;
+    for (const auto& [file, bytes] : mkgame::MapFiles("map/chatsave", plan)) {
         if (file.size() < 4 || file.substr(file.size() - 4) == "lock") continue;
         ::mkdir("map", 0755);
         ::mkdir("map/chatsave", 0755);
