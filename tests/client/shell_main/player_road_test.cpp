@@ -324,21 +324,46 @@ TEST_F(PlayerRoad, ALostConnectionShowsTheNoticeAndOkLeadsBackIntoTheGame) {
     EXPECT_TRUE(notice.DiffersIn(again, 200, 205, 600, 395));
 }
 
+// The lines the client sent, in the server log's order (defined further down).
+std::vector<std::string> ReceivedLines(const std::string& log);
+
 // The chat of the chat scenario reaches the screen once the hero is in the game: every channel,
 // a filtered line, a typed icon code removed, "#9" shown as "09", an item link and a hanging
-// full-width colon; a waiting private message is asked for with "mail".
+// full-width colon; a waiting private message is asked for with "mail". Then lines typed into
+// the chat line reach the server as their channel, shortcut, mail and private lines.
 TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/chat_receive.scenario");
     ScriptedServer server("chat_receive", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = std::filesystem::absolute("chat_receive.log").string();
+    // Then lines typed into the chat line (Enter, the text, Enter), one into the private-target
+    // box first; "/exit" leaves the game.
+    auto type = [](const std::string& text) { return "+300 key ENTER\n+150 text " + text + "\n+150 key ENTER\n"; };
     const std::string script = EnterTheGame(serverLog) +
         "+0 until " + serverLog + " line: mail\n"
         "+1500 shot " + m_game.Path() + "/chat.png\n"
-        "+300 key PRINTSCREEN\n"
-        "+700 quit\n";
+        "+300 key PRINTSCREEN\n" +
+        type("/s hello") + type("/shello") + type("/123 hi") + type("!hi") + type("!!hi") + type("a #88 b") +
+        type("#9x") + type("badword001 here") + type("follow 0") + type("showanimarea") +
+        "+300 click left 50 578\n+200 text 77\n+150 key ENTER\n" + type("hello friend") + type("/s done") +
+        "+0 until " + serverLog + " line: say done\n" + type("/exit") + "+5000 quit\n";
     EXPECT_EQ(RunClient(server, script), 0);
     EXPECT_NE(server.Log().find("demo: entered the game as Nova"), std::string::npos) << server.Log();
+    // The typed lines as the server received them, in order; the dropped ones and the
+    // commands never arrive. The banned word arrives starred.
+    const std::vector<std::string> lines = ReceivedLines(server.Log());
+    const std::vector<std::string> typed = {"say hello", "shello", "mail 123 hi", "say hi", "say a  b", "say  9x",
+                                            "say ********** here", "tell 77 hello friend", "say done", "quit"};
+    auto at = lines.begin();
+    for (const std::string& line : typed) {
+        at = std::find(at, lines.end(), line);
+        ASSERT_NE(at, lines.end()) << line << "\n" << server.Log();
+    }
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("!hi"), std::string::npos) << line;
+        EXPECT_EQ(line.find("follow"), std::string::npos) << line;
+        EXPECT_EQ(line.find("showanimarea"), std::string::npos) << line;
+    }
     EXPECT_TRUE(m_game.Exists("chat.png"));
     const std::vector<std::string> names = Screenshots(m_game.Path());
     ASSERT_EQ(names.size(), 1u);
@@ -606,9 +631,6 @@ TEST_F(PlayerRoad, TheStatusPageSpendsPointsChoosesATitleAndTakesOffAnItem) {
     EXPECT_GT(open.BrightIn(500, 60, 790, 520), 1000);
     EXPECT_TRUE(open.DiffersIn(closed, 490, 48, 800, 528));
 }
-
-// The lines the client sent, in the server log's order (defined further down).
-std::vector<std::string> ReceivedLines(const std::string& log);
 
 // The shop of the shop scenario, used as a player uses it: resting the mouse on goods asks for
 // their description, a right press closes a shop (and the server opens the next one), the pets
