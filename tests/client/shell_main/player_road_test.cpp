@@ -3600,7 +3600,7 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // (a second at once does not); the Herb stack carried onto the scene asks how many to drop: the
 // count typed into the count window is the count dropped. In the skill window a digit over a
 // skill puts it on that hot key of the current page, over an empty cell takes the key's skill
-// off.
+// off; a hot key moved to an empty one is sent as taken off the one and put on the other.
 TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/keys.scenario");
     ScriptedServer server("keys", scenario, {"--timeout", "170"});
@@ -3657,15 +3657,20 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         "+300 move 757 575\n+200 click left 757 575\n+300 click left 757 575\n"
         "+300 move 209 504\n"
         "+300 key 0\n" + until("key 30 2101") +
+        // Shift-click on that hot key (the row's last) picks it up; a click on the empty fifth
+        // moves it there.
+        "+300 move 725 575\n+200 keydown SHIFT\n+100 click left 725 575\n+100 keyup SHIFT\n"
+        "+300 move 540 575\n+200 click left 540 575\n" + until("key 25 2101") +
         "+500 quit\n";
     EXPECT_EQ(RunClient(server, script), 0);
     std::vector<std::string> lines;
     for (const std::string& l : ReceivedLines(server.Log()))
-        for (const char* verb : {"set", "act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3", "key 30"})
+        for (const char* verb : {"set", "act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3", "key 30", "key 25"})
             if (l.rfind(std::string(verb) + " ", 0) == 0 || l == verb) lines.push_back(l);
     EXPECT_EQ(lines, (std::vector<std::string>{"set attack! 2", "act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
                                                "quest list", "desc pf 2101", "desc 500#", "desc 500#", "move 500# 3",
-                                               "use 500#", "drop 500#7", "desc pf 2101", "key 3 2101", "key 3 0", "key 30 2101"}))
+                                               "use 500#", "drop 500#7", "desc pf 2101", "key 3 2101", "key 3 0", "key 30 2101", "key 30 0",
+                                               "key 25 2101"}))
         << server.Log();
 }
 
