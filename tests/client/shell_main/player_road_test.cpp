@@ -3600,7 +3600,9 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // (a second at once does not); the Herb stack carried onto the scene asks how many to drop: the
 // count typed into the count window is the count dropped. In the skill window a digit over a
 // skill puts it on that hot key of the current page, over an empty cell takes the key's skill
-// off; a hot key moved to an empty one is sent as taken off the one and put on the other.
+// off; a hot key moved to an empty one is sent as taken off the one and put on the other. On the
+// life page a right click uses a life skill aimed at nothing at once, and one aimed at a figure
+// sends nothing while no figure is selected.
 TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/keys.scenario");
     ScriptedServer server("keys", scenario, {"--timeout", "170"});
@@ -3661,16 +3663,24 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         // moves it there.
         "+300 move 725 575\n+200 keydown SHIFT\n+100 click left 725 575\n+100 keyup SHIFT\n"
         "+300 move 540 575\n+200 click left 540 575\n" + until("key 25 2101") +
+        // The life page and its row Crafts: a right click on Fishing uses it at once; Cooking
+        // wants a figure: without a selection it waits in a targeting mode (Esc leaves it).
+        "+300 move 309 157\n+200 click left 309 157\n"
+        "+300 move 217 188\n+200 click left 217 188\n"
+        "+300 move 209 504\n+200 click right 209 504\n" + until("pf2 570010") +
+        "+300 move 247 504\n+200 click right 247 504\n" + until("desc pf 570020") +
+        "+300 key ESCAPE\n"
         "+500 quit\n";
     EXPECT_EQ(RunClient(server, script), 0);
     std::vector<std::string> lines;
     for (const std::string& l : ReceivedLines(server.Log()))
-        for (const char* verb : {"set", "act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3", "key 30", "key 25"})
+        for (const char* verb : {"set", "act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3", "key 30", "key 25", "pf2"})
             if (l.rfind(std::string(verb) + " ", 0) == 0 || l == verb) lines.push_back(l);
     EXPECT_EQ(lines, (std::vector<std::string>{"set attack! 2", "act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
                                                "quest list", "desc pf 2101", "desc 500#", "desc 500#", "move 500# 3",
                                                "use 500#", "drop 500#7", "desc pf 2101", "key 3 2101", "key 3 0", "key 30 2101", "key 30 0",
-                                               "key 25 2101"}))
+                                               "key 25 2101", "desc pf 570010", "pf2 570010",
+                                               "desc pf 570020"}))
         << server.Log();
 }
 
