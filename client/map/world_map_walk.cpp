@@ -282,7 +282,7 @@ void CWorldMapWnd::CheckCoarsePath(int sx, int sy, int gx, int gy, char* coarse,
         char leg[kFineDigits + 1] = {};
         finder.FindPath(cx, cy, px, py, leg, kFineDigits);
         int ex = cx, ey = cy;
-        if ((!leg[0] && (cx != px || cy != py)) || !WalkDigits(*grid, leg, &ex, &ey) || ex != px || ey != py) return cut();
+        if (!leg[0] || !WalkDigits(*grid, leg, &ex, &ey) || ex != px || ey != py) return cut();
         const size_t have = std::strlen(fine);
         std::snprintf(fine + have, size_t(kFineDigits + 1) - have, "%s", leg);
         cx = px;
