@@ -13,6 +13,7 @@
 #include "client/character/pet_cmd_wnd.h"
 #include "client/stubs/hero.h"
 #include "client/trade/dian_card_wnd.h"
+#include "client/trade/shop_wnd.h"
 #include "client/trade/exchange_wnd.h"
 #include "client/trade/mobile_bank_wnd.h"
 #include "client/trade/pawn_wnd.h"

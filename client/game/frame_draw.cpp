@@ -271,7 +271,8 @@ void CWinGame::StepWindowHover() {
         if (!w || !w->IsOpen()) continue;
         if (m_mouseX > w->m_x && m_mouseX < w->m_x + w->m_width && m_mouseY > w->m_y && m_mouseY < w->m_y + w->m_height) {
             w->OnHover(m_mouseX, m_mouseY);
-            if (m_hoverBox) m_hoverBox->m_owner = w;
+            // A window whose move named one of its own parts as the owner keeps that part.
+            if (m_hoverBox && !m_hoverBox->m_owner) m_hoverBox->m_owner = w;
             break;
         }
     }

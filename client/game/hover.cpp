@@ -25,6 +25,7 @@
 #include "client/game/walk.h"
 #include "client/game/win_game.h"
 #include "client/items/skill_wnd.h"
+#include "client/map/tile_cursor.h"
 #include "client/map/world_map_wnd.h"
 #include "client/quest/tutorial_guide.h"
 #include "client/quest/talk_wnd.h"
@@ -40,10 +41,6 @@
 
 int32_t g_mouseX = 0, g_mouseY = 0;
 
-namespace {
-// The last mouse point a window drag moved from.
-int g_dragFromX = 0, g_dragFromY = 0;
-}  // namespace
 uint32_t g_stateDescTimes[4] = {};
 
 namespace {
@@ -326,25 +323,26 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     if (g_mouseDown == 1 && g_dragWindow && g_dragWindow->IsOpen()) {
         CWidget* w = g_dragWindow;
         if (w->m_movable) {
-            w->SetX(w->m_x + x - g_dragFromX);
-            w->SetY(w->m_y + y - g_dragFromY);
+            w->SetX(w->m_x + x - m_mouseX);
+            w->SetY(w->m_y + y - m_mouseY);
             w->m_dirty = 1;
             if (m_openWindowCount <= 0 || m_openWindows[0] != w) w->Show(true);
-            g_dragFromX = x;
-            g_dragFromY = y;
+            m_mouseX = x;
+            m_mouseY = y;
         } else {
             w->OnMouseMove(wParam, lParam);
         }
         return 1;
     }
-    // The drag's own mouse point. The frame's window hover keeps its point and its wait
-    // (m_mouseX, m_mouseY, m_lastMouseMoveTime) to itself: the windows' rest-time hover is not
-    // woken from here yet (see the hand-over notes of this change).
-    g_dragFromX = x;
-    g_dragFromY = y;
+    // The point a drag moves from and the frame's window hover rests on; that hover waits
+    // 200 ms from this move.
+    m_mouseX = x;
+    m_mouseY = y;
+    m_lastMouseMoveTime = timeGetTime();
     g_dragWindow = nullptr;
     if (m_hoverBox) m_hoverBox->ResetAt(nullptr, int(lParam));
     if (m_tutorialGuide && m_tutorialGuide->m_state != 3 && m_tutorialGuide->OnMouseMove(wParam, lParam)) return 1;
+    if (m_tileCursor) m_tileCursor->OnMouseMove(wParam, lParam);
     if (g_petPanelDrag) {
         g_petPanelX = x - g_petPanelGrabX;
         g_petPanelY = y - g_petPanelGrabY;

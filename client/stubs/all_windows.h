@@ -45,7 +45,6 @@
 #include "client/stubs/sel_person_wnd.h"
 #include "client/stubs/server_wnd.h"
 #include "client/game/setting_wnd.h"
-#include "client/stubs/shop_wnd.h"
 #include "client/character/steal_wnd.h"
 #include "client/quest/sys_msn_wnd.h"
 #include "client/quest/take_task_wnd.h"
@@ -67,6 +66,7 @@ class CSellWnd;
 class CMobileBankWnd;
 class CMobileBankSafeWnd;
 class CDianCardWnd;
+class CShopWnd;
 // The same for the pet command bar, the pet capture window and the life-skill windows.
 class CPetCmdWnd;
 class CCatchPetWnd;

@@ -1,7 +1,11 @@
-// The point-card consignment window's outside input: record 146 of every sub-type (page bytes
-// in and out of range, market and own entries with repeats and removals), with page changes,
-// row presses and drawing between them. The input is a run of chunks: a length byte, an
-// operation byte and that many bytes of record payload (from the sub-type on).
+// The item mall's and the point-card consignment window's outside input: record 69 of every
+// sub-type (goods with tab bytes in and out of range, long descriptions by position, notices
+// added, removed and given texts, points) and record 146 of every sub-type (page bytes in and
+// out of range, market and own entries with repeats and removals), with tabs, pages, goods and
+// notice clicks, the count arrows and drawing between them, so the text wrapping runs over
+// whatever arrived. The input is a run of chunks: a length byte, an operation byte and that
+// many bytes of record payload (from the sub-type on); an operation byte of 128 or more sends
+// the bytes to the mall as record 69, a smaller one to the consignment window as record 146.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -9,6 +13,7 @@
 #include "client/game/win_game.h"
 #include "client/net/record_reader.h"
 #include "client/trade/dian_card_wnd.h"
+#include "client/trade/shop_wnd.h"
 #include "fuzz/fuzz_window.h"
 #include "platform/engine/canvas.h"
 #include "platform/win32/clock.h"
@@ -23,10 +28,41 @@ CDianCardWnd* World() {
         test_support::MakeDispatchWorld();
         std::atexit(test_support::ReleaseDispatchWorld);
         fuzz_support::QuietWorld();
+        CShopWnd::s_openLink = nullptr;
+        g_winGame->m_shopWnd = new CShopWnd(nullptr, 0, 0, 0, 0);
         g_winGame->m_dianCardWnd = new CDianCardWnd(nullptr, 0, 0, 0, 0);
         return g_winGame->m_dianCardWnd;
     }();
     return w;
+}
+
+LPARAM Point(const CWidget& w, int x, int y) { return LPARAM((w.m_x + x) | ((w.m_y + y) << 16)); }
+
+void Mall(CShopWnd* m, uint8_t op, WCanvas& canvas) {
+    const int arg = (op >> 3) & 15;
+    switch (op % 8) {
+    case 1:
+        m->SelectTab(arg % CShopWnd::kTabs + 1);
+        break;
+    case 2:
+        if (arg & 1) m->GoodsPageDown(); else m->GoodsPageUp();
+        break;
+    case 3:   // a goods row's icon, perhaps past the tab's goods
+        m->OnLButtonDown(0, Point(*m, 30, CShopWnd::kRowTop + CShopWnd::kRowStep * (arg % 8)));
+        break;
+    case 4:
+        if (arg & 1) m->RightArrow(); else m->LeftArrow();
+        break;
+    case 5:   // a notice row, twice: a double click
+        m->SetView(CShopWnd::kCatalogue);
+        for (int k = 0; k < 2; ++k) m->OnLButtonDown(0, Point(*m, 500, 168 + 16 * arg));
+        break;
+    case 6: m->SetView(arg % 5); break;
+    default: m->Draw(canvas); break;
+    }
+    Check(m->m_view >= CShopWnd::kCatalogue && m->m_view <= CShopWnd::kHelp);
+    Check(m->m_count >= 0 && m->m_goodsPage >= 0 && m->m_noticePage >= 0);
+    Check(m->m_selectedRow >= -1 && m->m_selectedRow < CShopWnd::kGoodsPerPage);
 }
 
 }  // namespace
@@ -35,9 +71,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static clock_facade::ManualClock clock(1000);
     static WCanvas canvas(800, 600);
     CDianCardWnd* w = World();
-    fuzz_support::ForEachChunk(data, size, [w](uint8_t op, const uint8_t* bytes, size_t n) {
-        std::vector<uint8_t> record = {uint8_t(n + 2), 146};
+    CShopWnd* mall = g_winGame->m_shopWnd;
+    fuzz_support::ForEachChunk(data, size, [w, mall](uint8_t op, const uint8_t* bytes, size_t n) {
+        std::vector<uint8_t> record = {uint8_t(n + 2), uint8_t(op >= 128 ? 69 : 146)};
         record.insert(record.end(), bytes, bytes + n);
+        if (op >= 128) {
+            mall->OnShopMessage(CRecordReader(record.data(), record.size()).From(2));
+            Mall(mall, op, canvas);
+            return;
+        }
         w->OnData(CRecordReader(record.data(), record.size()).From(2));
         switch (op % 6) {
         case 1: w->PageDown(); break;

@@ -842,6 +842,17 @@ void PetWindows(ArtWriter& a) {
     a.Still("menu/pic/petperform/10002.tcb", IndexedImage::LabelledBox(34, 34, kBlue, kWhite, "HOWL"));
 }
 
+// A selection marker: a yellow square frame of `size` pixels that pulses between two frames.
+void SelectionMarker(ArtWriter& a, const std::string& path, int size) {
+    std::vector<IndexedImage> marker;
+    for (int k = 0; k < 2; ++k) {
+        IndexedImage f(size, size, kTransparent);
+        f.Outline(k, k, size - 2 * k, size - 2 * k, kYellow, 2);
+        marker.push_back(std::move(f));
+    }
+    a.Frames(path, marker);
+}
+
 // The pet command bar (menu/petcmd.dat): the command, mode and blank buttons (33 x 33), the
 // selection marker, the hide and show toggles and the 36-pixel cell background; and the
 // performable skills' icons (menu/pic.dat) that the scenarios' pets know.
@@ -853,13 +864,7 @@ void PetCommandBar(ArtWriter& a) {
     };
     for (const auto& b : buttons) a.Button(std::string("menu/petcmd/") + b.name + ".tca", 33, 33, b.label, b.fill);
     a.Button("menu/petcmd/blank.tca", 33, 33, "", Cube(1, 1, 1));
-    std::vector<IndexedImage> marker;
-    for (int k = 0; k < 2; ++k) {
-        IndexedImage f(33, 33, kTransparent);
-        f.Outline(k, k, 33 - 2 * k, 33 - 2 * k, kYellow, 2);
-        marker.push_back(std::move(f));
-    }
-    a.Frames("menu/petcmd/sel.tca", marker);
+    SelectionMarker(a, "menu/petcmd/sel.tca", 33);
     a.Button("menu/petcmd/hide.tca", 16, 10, "v", Cube(1, 1, 2));
     a.Button("menu/petcmd/show.tca", 16, 10, "^", Cube(1, 1, 2));
     IndexedImage cell(36, 35, Cube(1, 1, 1));
@@ -1780,6 +1785,30 @@ void LotteryWheel(ArtWriter& a) {
     a.Button("menu/ernie/play.tca", 36, 36, "GO", kDarkGreen);
 }
 
+// The item mall (menu/shop.dat): the four backs (notice, catalogue with its list place, goods
+// detail, usage help) with the goods rows, the selection marker and the buttons; the share
+// long share strip of the help buttons (newleft and newright are made with the other share art).
+void ItemMall(ArtWriter& a) {
+    a.Use("menu/shop.dat");
+    const char* const backs[] = {"bulletinboard", "bulletinboardcatalog", "trade", "usehelp"};
+    for (const char* name : backs) {
+        IndexedImage back = IndexedImage::LabelledBox(740, 500, Cube(1, 1, 2), kGold, "");
+        for (int r = 0; r < 7; ++r) back.Outline(20, 114 + 48 * r, 460, 42, kGrey);
+        back.Outline(490, 110, 240, 340, kDarkGrey);
+        back.Text(540, 53, "PTS", kWhite);
+        a.Still(std::string("menu/shop/") + name + ".tcb", back);
+    }
+    SelectionMarker(a, "menu/shop/sel.tca", 40);
+    const struct { const char* name; const char* label; int w; } buttons[] = {
+        {"YuanBao", "WEB", 60},      {"VIPServerBag", "VIP", 76}, {"BattleShoppe", "WAR", 76}, {"PetShoppe", "PET", 76},
+        {"GroceryShoppe", "SHOP", 76}, {"MysteryCar", "MYST", 76}, {"ProductBag", "BAG", 76},  {"BulletinBoard", "NEWS", 60},
+        {"UseHelp", "HELP", 60},     {"PageUp", "UP", 40},        {"PageDown", "DOWN", 40},
+    };
+    for (const auto& b : buttons) a.Button(std::string("menu/shop/") + b.name + ".tca", b.w, 24, b.label);
+    a.Use("menu/share.dat");
+    a.Button("menu/share/new_long_button.tca", 160, 24, "");
+}
+
 // The point-card consignment window (menu/DianCard.dat): the sale form with its amount,
 // duration and price places, the market and own-list backs with seven rows, and the buttons.
 void DianCard(ArtWriter& a) {
@@ -1985,6 +2014,7 @@ PackSet BuildPacks() {
     MysteryChest(a);
     MobileBank(a);
     DianCard(a);
+    ItemMall(a);
     AddHelpFiles(packs["help.dat"]);
     AddMapPack(packs, "map/0080", DemoMap());
     AddMapPack(packs, "map/0012", WalkMap());

@@ -25,6 +25,7 @@
 #include "client/trade/mobile_bank_safe_wnd.h"
 #include "client/trade/pawn_wnd.h"
 #include "client/trade/sell_wnd.h"
+#include "client/trade/shop_wnd.h"
 #include "client/ui/list_box.h"
 #include "client/ui/tree_view.h"
 #include "client/quest/intelligence_question_wnd.h"
@@ -435,6 +436,9 @@ std::vector<std::string> DispatchTest::Effects() const {
     if (CDianCardWnd* w = g_winGame ? g_winGame->m_dianCardWnd : nullptr)
         out.push_back(std::string(w->m_open ? "consignment open" : "consignment closed") + " page " + std::to_string(w->m_page) +
                       " market " + std::to_string(w->m_market.size()) + " own " + std::to_string(w->m_own.size()));
+    if (CShopWnd* w = g_winGame ? g_winGame->m_shopWnd : nullptr)
+        out.push_back(std::string(w->m_open ? "mall open" : "mall closed") + " view " + std::to_string(w->m_view) + " points " +
+                      w->m_points);
     if (CMobileBankWnd* w = g_winGame ? g_winGame->m_mobileBankWnd : nullptr)
         out.push_back(std::string(w->m_open ? "bank open" : "bank closed") + " rate " + std::to_string(w->m_rate) + " limits " +
                       std::to_string(w->m_boxA->m_numericMax) + "/" + std::to_string(w->m_boxB->m_numericMax));

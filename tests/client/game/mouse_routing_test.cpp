@@ -30,8 +30,14 @@ public:
     int OnLButtonDown(WPARAM, LPARAM) override { return ++presses, 1; }
     int OnButtonUp(WPARAM, LPARAM) override { return ++releases, 1; }
     int OnRButtonDown(WPARAM, LPARAM) override { return ++rightPresses, 1; }
-    int OnMouseMove(WPARAM, LPARAM) override { return ++moves, 1; }
-    int presses = 0, releases = 0, rightPresses = 0, moves = 0;
+    int OnMouseMove(WPARAM, LPARAM) override {
+        if (part && g_winGame->m_hoverBox) g_winGame->m_hoverBox->m_owner = part;
+        return ++moves, 1;
+    }
+    int OnHover(int, int) override { return ++hovers, 1; }
+    int presses = 0, releases = 0, rightPresses = 0, moves = 0, hovers = 0;
+    // A part of the window that its mouse move names as the hover box's owner.
+    CWidget* part = nullptr;
 };
 
 class MouseRoutingTest : public HeroWorldTest {
@@ -139,6 +145,39 @@ TEST_F(MouseRoutingTest, ADraggedWindowFollowsTheMouse) {
     EXPECT_EQ(window->m_x, 115);
     m_game->OnLButtonUp(0, At(140, 125));
     EXPECT_EQ(g_dragWindow, nullptr);
+}
+
+TEST_F(MouseRoutingTest, TheWindowUnderARestingMouseHoversAndKeepsThePartItsMoveNamed) {
+    CountingWindow* plain = Open(100, 100, 200, 200);
+    CountingWindow* parted = Open(400, 100, 200, 200);
+    CWidget part(420, 120, 50, 50);
+    parted->part = &part;
+    CHoverBox& box = *m_game->m_hoverBox;
+    struct Case {
+        CountingWindow* window;
+        int x, y;
+        CWidget* owner;
+    };
+    for (const Case& c : {Case{plain, 150, 150, plain}, Case{parted, 430, 130, &part}}) {
+        SCOPED_TRACE(c.x);
+        m_game->OnMouseMove(0, At(c.x, c.y));
+        const int hovers = c.window->hovers;
+        // The hover waits until the mouse has rested more than 200 ms.
+        m_clock->Advance(200);
+        m_game->Draw(m_canvas);
+        EXPECT_EQ(c.window->hovers, hovers);
+        m_clock->Advance(1);
+        m_game->Draw(m_canvas);
+        m_game->Draw(m_canvas);
+        EXPECT_EQ(c.window->hovers, hovers + 2);
+        EXPECT_EQ(box.m_owner, c.owner);
+    }
+    // A move off the windows forgets the owner; the rest no longer names one.
+    m_game->OnMouseMove(0, At(350, 150));
+    m_clock->Advance(201);
+    m_game->Draw(m_canvas);
+    EXPECT_EQ(box.m_owner, nullptr);
+    EXPECT_EQ(plain->hovers + parted->hovers, 4);
 }
 
 TEST_F(MouseRoutingTest, WhileAHeldButtonWalksTheWalkFollowsTheMouse) {

@@ -3565,8 +3565,11 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // "act 2"; Space sweeps the ground items around the hero (its own cell first and again in the
 // square), a second Space at once sends nothing; K asks for the stall, Q for the quest list and
 // opens the quest window, Q again closes it. Resting on the first hot key asks once for the
-// missing description of Slash. E opens the bag; the Herb stack carried onto the scene asks how
-// many to drop: the count typed into the count window is the count dropped.
+// missing description of Slash. E opens the bag; resting on the Herb asks for its description,
+// again only after ten seconds; carried to another cell it moves there, a right click uses it
+// (a second at once does not); the Herb stack carried onto the scene asks how many to drop: the
+// count typed into the count window is the count dropped. In the skill window a digit over a
+// skill puts it on that hot key, over an empty cell takes the key's skill off.
 TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/keys.scenario");
     ScriptedServer server("keys", scenario, {"--timeout", "170"});
@@ -3586,19 +3589,44 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         "+300 move 390 575\n" + until("desc pf 2101") +
         "+300 move 392 576\n"
         "+300 key E\n"
+        // Resting on the Herb asks for its description; back on it at once asks nothing, ten
+        // seconds of the wall clock later it asks again.
+        "+500 move 482 220\n" + until("desc 500#") +
+        "+300 move 300 400\n"
+        "+300 move 483 221\n"
+        "+300 wallclock 11\n"
+        "+300 move 300 400\n"
+        "+300 move 482 220\n" + until("desc 500#") +
+        // Carried to cell 2 of the bag: "move" to that cell (counted from 1).
+        "+300 click left 482 220\n"
+        "+300 click left 558 220\n" + until("move 500# 3") +
+        // A right click uses it; a second one at once does not.
+        "+300 click right 482 220\n" + until("use 500#") +
+        "+100 click right 482 220\n"
         "+500 click left 482 220\n"       // the bag's cell 0: the Herb stack
         "+300 click left 300 400\n"       // dropped on the scene: the count window at 1
         "+500 key BACK\n"
         "+200 text 7\n"
         "+200 key ENTER\n" + until("drop 500#7") +
+        // P opens the skill window (169, 100) and its group is chosen; resting on Slash asks
+        // again for its description (the stamp of the hot key's request is past ten seconds);
+        // '3' over Slash in the first cell puts it on hot key 3, '3' over the empty second cell
+        // takes it off again.
+        "+300 key P\n"
+        "+500 click left 217 188\n"      // its group Blade arts
+        "+300 move 209 504\n"
+        "+300 key 3\n" + until("key 3 2101") +
+        "+300 move 247 504\n"
+        "+300 key 3\n" + until("key 3 0") +
         "+500 quit\n";
     EXPECT_EQ(RunClient(server, script), 0);
     std::vector<std::string> lines;
     for (const std::string& l : ReceivedLines(server.Log()))
-        for (const char* verb : {"act", "get", "store", "quest", "desc", "drop"})
+        for (const char* verb : {"act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3"})
             if (l.rfind(std::string(verb) + " ", 0) == 0 || l == verb) lines.push_back(l);
     EXPECT_EQ(lines, (std::vector<std::string>{"act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
-                                               "quest list", "desc pf 2101", "drop 500#7"}))
+                                               "quest list", "desc pf 2101", "desc 500#", "desc 500#", "move 500# 3",
+                                               "use 500#", "drop 500#7", "desc pf 2101", "key 3 2101", "key 3 0"}))
         << server.Log();
 }
 
@@ -3673,17 +3701,29 @@ TEST_F(PlayerRoad, AHeroNextToAMapPointTellsTheServer) {
     EXPECT_EQ(lines[0], "happen 1 80 30 30\\x0a\\x0d");
 }
 
-// The point-card consignment (mall.scenario). The sale form opens on entering at (190, 100): 50
-// points, 8 hours and a price of 10,000 typed into the box send the sale; the server answers
-// with the market page at (230, 70), where entry 12 was taken off again, so the second row's buy
-// button buys 13; the answer is the own page, whose finished entry takes out, the running one
-// cancels and the waiting one only refuses.
+// The point-card consignment, the ingot exchange and the item mall (mall.scenario). The sale
+// form opens on entering at (190, 100): 50 points, 8 hours and a price of 10,000 typed into the
+// box send the sale; the server answers with the market page at (230, 70), where entry 12 was
+// taken off again, so the second row's buy button buys 13; the answer is the own page, whose
+// waiting entry only refuses, the finished one takes out and the running one cancels.
+// The cancel is answered with the ingot exchange at (300, 200) (rate 10, a balance of 12,345
+// hundredths): 2 ingots and 50 hundredths exchange 250; the answer is the item mall at (30,
+// 50). Its pets tab lists three goods; the tonic's icon shows the detail view, whose only live
+// buy button is the second (price B); the count arrow makes 2, three presses back stop at 1.
+// The notices button lists two titles; two quick clicks open the second; the help view; the web
+// button hands play.ini's Shop address to the browser (a recorder on the PATH). Pictures of the
+// exchange and the mall's four views are kept in the build folder (mall_*.png).
 TEST_F(PlayerRoad, TheConsignmentPutsUpPointsBuysAndLooksAfterTheOwnOnes) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/mall.scenario");
     ScriptedServer server("mall", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
+    BrowserRecorder browser;
     const std::string log = std::filesystem::absolute("mall.log").string();
     auto until = [&](const std::string& line) { return "+0 until " + log + " line: " + line + "\n"; };
+    auto path = [](const char* shot) { return std::string(TOVARIN_BUILD_DIR) + "/mall_" + shot + ".png"; };
+    const char* const shots[] = {"exchange", "detail", "catalogue", "notice", "help"};
+    for (const char* shot : shots) std::filesystem::remove(path(shot));
+    auto shoot = [&](const char* shot) { return "+300 move 400 560\n+300 shot " + path(shot) + "\n"; };
     const std::string script = EnterTheGame(log) +
         "+2000 click left 237 252\n"      // 50 points
         "+300 click left 237 357\n"       // 8 hours
@@ -3697,19 +3737,45 @@ TEST_F(PlayerRoad, TheConsignmentPutsUpPointsBuysAndLooksAfterTheOwnOnes) {
         "+300 click left 499 232\n" + until("consign buy 13") +
         "+1000 move 400 560\n"
         "+300 key PRINTSCREEN\n"
+        "+300 click left 499 277\n"
         "+300 click left 499 187\n" + until("consign get 21") +
         "+300 click left 499 232\n" + until("consign cancel 22") +
-        "+300 click left 499 277\n"
-        "+500 quit\n";
+        // The exchange: the ingot box, 2, the hundredths box, 50, a picture, Exchange.
+        "+700 click left 397 419\n"
+        "+200 text 2\n"
+        "+300 click left 463 419\n"
+        "+200 text 50\n" + shoot("exchange") +
+        "+300 click left 500 474\n" + until("bank exchange 250") +
+        // The mall: the pets tab, the tonic's icon, buy 2, count up, buy 2, three times down, buy 2.
+        "+700 click left 240 140\n" + until("buyitem 3") +
+        "+700 click left 72 184\n" + until("buyitem desc 3 0") + "+500 move 400 560\n" + shoot("detail") +
+        "+300 click left 735 460\n" + until("buyitem 3 0 1") +
+        "+300 click left 700 407\n"
+        "+300 click left 735 460\n" + until("buyitem 3 0 2") +
+        "+300 click left 630 407\n+200 click left 630 407\n+200 click left 630 407\n"
+        "+300 click left 735 460\n"
+        // The notices, the second title opened by two quick clicks, the help, the web button.
+        "+300 click left 640 140\n" + until("buyitem notice") + "+500 move 400 560\n" + shoot("catalogue") +
+        "+300 click left 640 240\n+150 click left 640 240\n" + shoot("notice") +
+        "+300 click left 715 140\n" + shoot("help") +
+        "+300 click left 550 104\n"
+        "+0 until " + browser.opened + " Shop.html\n"
+        "+300 quit\n";
     EXPECT_EQ(RunClient(server, script), 0);
     const std::string seen = server.Log();
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
-    std::vector<std::string> consign;
+    std::vector<std::string> sent;
     for (const std::string& line : LinesAfterEntering(seen))
-        if (line.rfind("consign", 0) == 0) consign.push_back(line);
-    EXPECT_EQ(consign, (std::vector<std::string>{"consign sale 50 28800 10000", "consign buy 13", "consign get 21",
-                                                 "consign cancel 22"}))
+        if (line.rfind("consign", 0) == 0 || line.rfind("bank", 0) == 0 || line.rfind("buyitem", 0) == 0) sent.push_back(line);
+    EXPECT_EQ(sent, (std::vector<std::string>{"consign sale 50 28800 10000", "consign buy 13", "consign get 21",
+                                              "consign cancel 22", "bank exchange 250", "buyitem 3", "buyitem desc 3 0",
+                                              "buyitem 3 0 1", "buyitem 3 0 2", "buyitem 3 0 1", "buyitem notice"}))
         << seen;
+    std::ifstream in(browser.opened);
+    std::string url;
+    std::getline(in, url);
+    EXPECT_EQ(url, "http://127.0.0.1:" + std::to_string(mkgame::GameFolderOptions().webPort) + "/Shop.html");
+
     const std::vector<std::string> names = Screenshots(m_game.Path());
     ASSERT_EQ(names.size(), 3u);
     const Screenshot sale{ReadText(names[0])}, market{ReadText(names[1])}, own{ReadText(names[2])};
@@ -3720,6 +3786,30 @@ TEST_F(PlayerRoad, TheConsignmentPutsUpPointsBuysAndLooksAfterTheOwnOnes) {
     EXPECT_GT(market.CountIn(230 + 12, 70 + 104, 230 + 250, 70 + 192, dark), 20);
     EXPECT_EQ(market.CountIn(230 + 12, 70 + 192, 230 + 250, 70 + 236, dark), 0);   // two rows only
     EXPECT_GT(own.CountIn(230 + 12, 70 + 192, 230 + 250, 70 + 236, dark), 20);     // the third row
+
+    // The pictures: white text, and the tonic's red icon (mkgame's item 600).
+    const Shot exchange(path("exchange")), detail(path("detail")), catalogue(path("catalogue")), notice(path("notice")),
+        help(path("help"));
+    for (const Shot* s : {&exchange, &detail, &catalogue, &notice, &help}) ASSERT_TRUE(s->Valid());
+    auto count = [](const Shot& s, int left, int top, int right, int bottom, auto test) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const uint32_t p = s.Pixel(x, y);
+                n += test(int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)) ? 1 : 0;
+            }
+        return n;
+    };
+    auto white = [](int r, int g, int b) { return r > 0xE0 && g > 0xE0 && b > 0xE0; };
+    auto red = [](int r, int g, int b) { return r > 0xC0 && g < 0x40 && b < 0x40; };
+    EXPECT_GT(count(exchange, 383, 410, 413, 428, white), 4);           // 2 in the ingot box
+    EXPECT_GT(count(detail, 535, 168, 565, 198, red), 300);             // the tonic's icon in the detail
+    EXPECT_GT(count(detail, 530, 228, 750, 330, white), 50);            // its long description
+    EXPECT_GT(count(detail, 110, 165, 470, 260, white), 50);            // the goods rows
+    EXPECT_GT(count(catalogue, 530, 216, 750, 248, white), 20);         // two notice titles
+    EXPECT_EQ(count(catalogue, 530, 252, 750, 330, white), 0);
+    EXPECT_GT(count(notice, 530, 252, 750, 330, white), 20);            // the opened notice's text
+    EXPECT_EQ(count(help, 110, 165, 470, 260, white), 0);               // no goods in the help view
 }
 
 }  // namespace
