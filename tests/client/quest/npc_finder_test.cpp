@@ -51,9 +51,9 @@ TEST_F(NpcFinder, OpeningUnfoldsTheHerosMapAndAnEntryWalksToItsPosition) {
                                         "Riverside", "Mountains"}));
     EXPECT_EQ(Shown(w.m_portalTree->m_root),
               (std::vector<std::string>{"Portals", "Plains", "Meadow", "To Riverside", "To Highpass", "Mountains"}));
-    // "Smith(100,120,130)" shows as Smith and walks to map 100, cell (120, 130).
+    // "Smith(080,046,044)" shows as Smith and walks to map 80, cell (46, 44).
     w.OnLButtonDown(0, Row(w, 3));
-    EXPECT_EQ(WalkTarget(), std::make_tuple(100, 120, 130));
+    EXPECT_EQ(WalkTarget(), std::make_tuple(80, 46, 44));
     EXPECT_EQ(w.m_npcTree->m_selectedRow, 4);
     // An entry without a position and a group start nothing.
     g_winGame->m_worldMapWnd->m_targetMap = -1;
