@@ -324,21 +324,46 @@ TEST_F(PlayerRoad, ALostConnectionShowsTheNoticeAndOkLeadsBackIntoTheGame) {
     EXPECT_TRUE(notice.DiffersIn(again, 200, 205, 600, 395));
 }
 
+// The lines the client sent, in the server log's order (defined further down).
+std::vector<std::string> ReceivedLines(const std::string& log);
+
 // The chat of the chat scenario reaches the screen once the hero is in the game: every channel,
 // a filtered line, a typed icon code removed, "#9" shown as "09", an item link and a hanging
-// full-width colon; a waiting private message is asked for with "mail".
+// full-width colon; a waiting private message is asked for with "mail". Then lines typed into
+// the chat line reach the server as their channel, shortcut, mail and private lines.
 TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/chat_receive.scenario");
     ScriptedServer server("chat_receive", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = std::filesystem::absolute("chat_receive.log").string();
+    // Then lines typed into the chat line (Enter, the text, Enter), one into the private-target
+    // box first; "/exit" leaves the game.
+    auto type = [](const std::string& text) { return "+300 key ENTER\n+150 text " + text + "\n+150 key ENTER\n"; };
     const std::string script = EnterTheGame(serverLog) +
         "+0 until " + serverLog + " line: mail\n"
         "+1500 shot " + m_game.Path() + "/chat.png\n"
-        "+300 key PRINTSCREEN\n"
-        "+700 quit\n";
+        "+300 key PRINTSCREEN\n" +
+        type("/s hello") + type("/shello") + type("/123 hi") + type("!hi") + type("!!hi") + type("a #88 b") +
+        type("#9x") + type("badword001 here") + type("follow 0") + type("showanimarea") +
+        "+300 click left 50 578\n+200 text 77\n+150 key ENTER\n" + type("hello friend") + type("/s done") +
+        "+0 until " + serverLog + " line: say done\n" + type("/exit") + "+5000 quit\n";
     EXPECT_EQ(RunClient(server, script), 0);
     EXPECT_NE(server.Log().find("demo: entered the game as Nova"), std::string::npos) << server.Log();
+    // The typed lines as the server received them, in order; the dropped ones and the
+    // commands never arrive. The banned word arrives starred.
+    const std::vector<std::string> lines = ReceivedLines(server.Log());
+    const std::vector<std::string> typed = {"say hello", "shello", "mail 123 hi", "say hi", "say a  b", "say  9x",
+                                            "say ********** here", "tell 77 hello friend", "say done", "quit"};
+    auto at = lines.begin();
+    for (const std::string& line : typed) {
+        at = std::find(at, lines.end(), line);
+        ASSERT_NE(at, lines.end()) << line << "\n" << server.Log();
+    }
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("!hi"), std::string::npos) << line;
+        EXPECT_EQ(line.find("follow"), std::string::npos) << line;
+        EXPECT_EQ(line.find("showanimarea"), std::string::npos) << line;
+    }
     EXPECT_TRUE(m_game.Exists("chat.png"));
     const std::vector<std::string> names = Screenshots(m_game.Path());
     ASSERT_EQ(names.size(), 1u);
@@ -606,9 +631,6 @@ TEST_F(PlayerRoad, TheStatusPageSpendsPointsChoosesATitleAndTakesOffAnItem) {
     EXPECT_GT(open.BrightIn(500, 60, 790, 520), 1000);
     EXPECT_TRUE(open.DiffersIn(closed, 490, 48, 800, 528));
 }
-
-// The lines the client sent, in the server log's order (defined further down).
-std::vector<std::string> ReceivedLines(const std::string& log);
 
 // The shop of the shop scenario, used as a player uses it: resting the mouse on goods asks for
 // their description, a right press closes a shop (and the server opens the next one), the pets
@@ -3494,7 +3516,8 @@ namespace {
 // leaves it (and opens the quit window, which a second Esc hides), and once it has landed Esc
 // closes it. The menu column's dictionary button opens the book at (185, 130) on its first
 // page; next shows the second; the level typed into the field goes out with the level button; the bonus button asks for the bonus draw, to which the server answers with a
-// mystery chest game.
+// mystery chest game. Until its end is reported, neither a right click nor Esc does anything to
+// the chest or the windows beneath it.
 TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndAsks) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/lottery.scenario");
     ScriptedServer server("lottery", scenario, {"--timeout", "170"});
@@ -3522,9 +3545,13 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
         "+300 text 40\n"
         "+300 move 570 447\n+200 click left 570 447\n" + until + "zgdict lv 40\n"
         "+300 move 514 447\n+200 click left 514 447\n" + until + "zgdict xxy_bonus\n"
-        // The chest at (205, 110): the ring and the reels turn; the colour button stops them
-        // and the end is reported; then the chest may close.
+        // The chest at (205, 110): the ring and the reels turn. Before its end is reported
+        // neither a right click nor Esc does anything (no quit window, which would close every
+        // window; the book beneath stays): the colour button, still there and reachable, stops
+        // the reels and the end is reported; then the chest may close.
         "+1500 key PRINTSCREEN\n" + shot + "chest-turning.png\n"
+        "+300 move 400 300\n+200 click right 400 300\n"
+        "+300 key ESCAPE\n+300 key ESCAPE\n"
         "+300 move 377 369\n+200 click left 377 369\n" + until + "boxbonus 888\n"
         "+600 key PRINTSCREEN\n" + shot + "chest-finished.png\n"
         "+300 move 400 300\n+200 click right 400 300\n"
@@ -3556,17 +3583,22 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
     EXPECT_GT(book.BrightIn(209, 287, 580, 377), 50);
     EXPECT_TRUE(second.DiffersIn(book, 209, 287, 580, 377));
     // The chest's reels (x 284..488, y 235..291) stand on other digits once finished; the right
-    // click after the end report closes it.
+    // click after the end report closes it, and the book's second page, which neither Esc
+    // closed, shows again (left of the mouse, which rests at 400, 300).
     EXPECT_TRUE(finished.DiffersIn(turning, 284, 235, 488, 291));
     EXPECT_TRUE(closed.DiffersIn(finished, 205, 110, 595, 490));
+    EXPECT_FALSE(closed.DiffersIn(second, 209, 287, 390, 377));
 }
 
 // The keys scenario as a player plays it: F5 twice at once sends one "act 1", F6 a second later
 // "act 2"; Space sweeps the ground items around the hero (its own cell first and again in the
 // square), a second Space at once sends nothing; K asks for the stall, Q for the quest list and
 // opens the quest window, Q again closes it. Resting on the first hot key asks once for the
-// missing description of Slash. E opens the bag; the Herb stack carried onto the scene asks how
-// many to drop: the count typed into the count window is the count dropped.
+// missing description of Slash. E opens the bag; resting on the Herb asks for its description,
+// again only after ten seconds; carried to another cell it moves there, a right click uses it
+// (a second at once does not); the Herb stack carried onto the scene asks how many to drop: the
+// count typed into the count window is the count dropped. In the skill window a digit over a
+// skill puts it on that hot key, over an empty cell takes the key's skill off.
 TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/keys.scenario");
     ScriptedServer server("keys", scenario, {"--timeout", "170"});
@@ -3586,19 +3618,44 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         "+300 move 390 575\n" + until("desc pf 2101") +
         "+300 move 392 576\n"
         "+300 key E\n"
+        // Resting on the Herb asks for its description; back on it at once asks nothing, ten
+        // seconds of the wall clock later it asks again.
+        "+500 move 482 220\n" + until("desc 500#") +
+        "+300 move 300 400\n"
+        "+300 move 483 221\n"
+        "+300 wallclock 11\n"
+        "+300 move 300 400\n"
+        "+300 move 482 220\n" + until("desc 500#") +
+        // Carried to cell 2 of the bag: "move" to that cell (counted from 1).
+        "+300 click left 482 220\n"
+        "+300 click left 558 220\n" + until("move 500# 3") +
+        // A right click uses it; a second one at once does not.
+        "+300 click right 482 220\n" + until("use 500#") +
+        "+100 click right 482 220\n"
         "+500 click left 482 220\n"       // the bag's cell 0: the Herb stack
         "+300 click left 300 400\n"       // dropped on the scene: the count window at 1
         "+500 key BACK\n"
         "+200 text 7\n"
         "+200 key ENTER\n" + until("drop 500#7") +
+        // P opens the skill window (169, 100) and its group is chosen; resting on Slash asks
+        // again for its description (the stamp of the hot key's request is past ten seconds);
+        // '3' over Slash in the first cell puts it on hot key 3, '3' over the empty second cell
+        // takes it off again.
+        "+300 key P\n"
+        "+500 click left 217 188\n"      // its group Blade arts
+        "+300 move 209 504\n"
+        "+300 key 3\n" + until("key 3 2101") +
+        "+300 move 247 504\n"
+        "+300 key 3\n" + until("key 3 0") +
         "+500 quit\n";
     EXPECT_EQ(RunClient(server, script), 0);
     std::vector<std::string> lines;
     for (const std::string& l : ReceivedLines(server.Log()))
-        for (const char* verb : {"act", "get", "store", "quest", "desc", "drop"})
+        for (const char* verb : {"act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3"})
             if (l.rfind(std::string(verb) + " ", 0) == 0 || l == verb) lines.push_back(l);
     EXPECT_EQ(lines, (std::vector<std::string>{"act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
-                                               "quest list", "desc pf 2101", "drop 500#7"}))
+                                               "quest list", "desc pf 2101", "desc 500#", "desc 500#", "move 500# 3",
+                                               "use 500#", "drop 500#7", "desc pf 2101", "key 3 2101", "key 3 0"}))
         << server.Log();
 }
 
