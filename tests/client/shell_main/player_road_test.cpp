@@ -324,21 +324,46 @@ TEST_F(PlayerRoad, ALostConnectionShowsTheNoticeAndOkLeadsBackIntoTheGame) {
     EXPECT_TRUE(notice.DiffersIn(again, 200, 205, 600, 395));
 }
 
+// The lines the client sent, in the server log's order (defined further down).
+std::vector<std::string> ReceivedLines(const std::string& log);
+
 // The chat of the chat scenario reaches the screen once the hero is in the game: every channel,
 // a filtered line, a typed icon code removed, "#9" shown as "09", an item link and a hanging
-// full-width colon; a waiting private message is asked for with "mail".
+// full-width colon; a waiting private message is asked for with "mail". Then lines typed into
+// the chat line reach the server as their channel, shortcut, mail and private lines.
 TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/chat_receive.scenario");
     ScriptedServer server("chat_receive", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = std::filesystem::absolute("chat_receive.log").string();
+    // Then lines typed into the chat line (Enter, the text, Enter), one into the private-target
+    // box first; "/exit" leaves the game.
+    auto type = [](const std::string& text) { return "+300 key ENTER\n+150 text " + text + "\n+150 key ENTER\n"; };
     const std::string script = EnterTheGame(serverLog) +
         "+0 until " + serverLog + " line: mail\n"
         "+1500 shot " + m_game.Path() + "/chat.png\n"
-        "+300 key PRINTSCREEN\n"
-        "+700 quit\n";
+        "+300 key PRINTSCREEN\n" +
+        type("/s hello") + type("/shello") + type("/123 hi") + type("!hi") + type("!!hi") + type("a #88 b") +
+        type("#9x") + type("badword001 here") + type("follow 0") + type("showanimarea") +
+        "+300 click left 50 578\n+200 text 77\n+150 key ENTER\n" + type("hello friend") + type("/s done") +
+        "+0 until " + serverLog + " line: say done\n" + type("/exit") + "+5000 quit\n";
     EXPECT_EQ(RunClient(server, script), 0);
     EXPECT_NE(server.Log().find("demo: entered the game as Nova"), std::string::npos) << server.Log();
+    // The typed lines as the server received them, in order; the dropped ones and the
+    // commands never arrive. The banned word arrives starred.
+    const std::vector<std::string> lines = ReceivedLines(server.Log());
+    const std::vector<std::string> typed = {"say hello", "shello", "mail 123 hi", "say hi", "say a  b", "say  9x",
+                                            "say ********** here", "tell 77 hello friend", "say done", "quit"};
+    auto at = lines.begin();
+    for (const std::string& line : typed) {
+        at = std::find(at, lines.end(), line);
+        ASSERT_NE(at, lines.end()) << line << "\n" << server.Log();
+    }
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("!hi"), std::string::npos) << line;
+        EXPECT_EQ(line.find("follow"), std::string::npos) << line;
+        EXPECT_EQ(line.find("showanimarea"), std::string::npos) << line;
+    }
     EXPECT_TRUE(m_game.Exists("chat.png"));
     const std::vector<std::string> names = Screenshots(m_game.Path());
     ASSERT_EQ(names.size(), 1u);
@@ -610,9 +635,6 @@ TEST_F(PlayerRoad, TheStatusPageSpendsPointsChoosesATitleAndTakesOffAnItem) {
     EXPECT_GT(open.BrightIn(500, 60, 790, 520), 1000);
     EXPECT_TRUE(open.DiffersIn(closed, 490, 48, 800, 528));
 }
-
-// The lines the client sent, in the server log's order (defined further down).
-std::vector<std::string> ReceivedLines(const std::string& log);
 
 // The shop of the shop scenario, used as a player uses it: resting the mouse on goods asks for
 // their description, a right press closes a shop (and the server opens the next one), the pets
@@ -3503,7 +3525,8 @@ namespace {
 // leaves it (and opens the quit window, which a second Esc hides), and once it has landed Esc
 // closes it. The menu column's dictionary button opens the book at (185, 130) on its first
 // page; next shows the second; the level typed into the field goes out with the level button; the bonus button asks for the bonus draw, to which the server answers with a
-// mystery chest game.
+// mystery chest game. Until its end is reported, neither a right click nor Esc does anything to
+// the chest or the windows beneath it.
 TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndAsks) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/lottery.scenario");
     ScriptedServer server("lottery", scenario, {"--timeout", "170"});
@@ -3531,9 +3554,13 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
         "+300 text 40\n"
         "+300 move 570 447\n+200 click left 570 447\n" + until + "zgdict lv 40\n"
         "+300 move 514 447\n+200 click left 514 447\n" + until + "zgdict xxy_bonus\n"
-        // The chest at (205, 110): the ring and the reels turn; the colour button stops them
-        // and the end is reported; then the chest may close.
+        // The chest at (205, 110): the ring and the reels turn. Before its end is reported
+        // neither a right click nor Esc does anything (no quit window, which would close every
+        // window; the book beneath stays): the colour button, still there and reachable, stops
+        // the reels and the end is reported; then the chest may close.
         "+1500 key PRINTSCREEN\n" + shot + "chest-turning.png\n"
+        "+300 move 400 300\n+200 click right 400 300\n"
+        "+300 key ESCAPE\n+300 key ESCAPE\n"
         "+300 move 377 369\n+200 click left 377 369\n" + until + "boxbonus 888\n"
         "+600 key PRINTSCREEN\n" + shot + "chest-finished.png\n"
         "+300 move 400 300\n+200 click right 400 300\n"
@@ -3565,9 +3592,11 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
     EXPECT_GT(book.BrightIn(209, 287, 580, 377), 50);
     EXPECT_TRUE(second.DiffersIn(book, 209, 287, 580, 377));
     // The chest's reels (x 284..488, y 235..291) stand on other digits once finished; the right
-    // click after the end report closes it.
+    // click after the end report closes it, and the book's second page, which neither Esc
+    // closed, shows again (left of the mouse, which rests at 400, 300).
     EXPECT_TRUE(finished.DiffersIn(turning, 284, 235, 488, 291));
     EXPECT_TRUE(closed.DiffersIn(finished, 205, 110, 595, 490));
+    EXPECT_FALSE(closed.DiffersIn(second, 209, 287, 390, 377));
 }
 
 // The keys scenario as a player plays it: F5 twice at once sends one "act 1", F6 a second later
