@@ -128,9 +128,19 @@ TEST_F(MallTest, NoticesPointsAndTheWebPage) {
     EXPECT_EQ(W().m_view, CShopWnd::kCatalogue);
     W().OnLButtonDown(0, row1);
     EXPECT_EQ(W().m_view, CShopWnd::kNotice);
-    // An empty title removes a notice.
+    // An empty title removes a notice; the list shows the ones left.
     Feed(Payload().U8(5).U8(1).Str(""));
-    EXPECT_EQ(W().m_notices.size(), 1u);
+    ASSERT_EQ(W().m_notices.size(), 1u);
+    ASSERT_EQ(list.GetRowCount(), 1);
+    EXPECT_STREQ(list.GetCellText(0, 0), "Sale");
+    // Twenty notices: the list holds the first page's eighteen; the arrow shows the last two.
+    W().SetView(CShopWnd::kCatalogue);
+    for (int n = 2; n <= 20; ++n) Feed(Payload().U8(5).U8(n + 10).Str("Notice " + std::to_string(n)));
+    EXPECT_EQ(W().m_notices.size(), 20u);
+    EXPECT_EQ(list.GetRowCount(), 18);
+    W().RightArrow();
+    ASSERT_EQ(list.GetRowCount(), 2);
+    EXPECT_STREQ(list.GetCellText(1, 0), "Notice 20");
     // Points: "%d / %d" with b, "%d" alone without.
     Feed(Payload().U8(2).I32(1200).I32(300));
     EXPECT_EQ(W().m_points, "1200 / 300");
