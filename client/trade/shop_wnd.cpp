@@ -291,6 +291,7 @@ void CShopWnd::SelectTab(int tab) {
     m_selectedGoods = m_selectedRow = m_hoveredRow = -1;
     m_count = 1;
     m_goodsPage = 0;
+    RefreshTotals();
     if (m_savedView != -1) {
         SetView(m_savedView);
         m_savedView = -1;
@@ -323,6 +324,9 @@ void CShopWnd::ShowCatalogue() {
 }
 
 void CShopWnd::Buy() {
+    // Without chosen goods (a tab changed, a click past the goods) there is nothing to buy.
+    const std::vector<Goods>* list = TabGoods();
+    if (!list || m_selectedGoods < 0 || m_selectedGoods >= static_cast<int>(list->size())) return;
     SendTradeLine("buyitem %d %d %d\r\n", static_cast<int>(m_tab), static_cast<int>(m_selectedGoods), static_cast<int>(m_count));
 }
 
@@ -413,6 +417,7 @@ int CShopWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         m_selectedGoods = m_goodsPage * kGoodsPerPage + r;
         if (m_selectedGoods >= static_cast<int>(TabGoods()->size())) {
             m_selectedGoods = m_selectedRow = -1;
+            RefreshTotals();   // the buy buttons go dark with the choice
             return 0;
         }
         SendTradeLine("buyitem desc %d %d\r\n", static_cast<int>(m_tab), static_cast<int>(m_selectedGoods));

@@ -88,9 +88,11 @@ TEST_F(MallTest, TabsGoodsAndTheDetailViewBuyWithTheCountNeverBelowOne) {
     Feed(Payload().U8(4).U8(3).U8(0).Str("A long story of a lamp."));
     Feed(Payload().U8(4).U8(3).U8(5).Str("No goods there."));
     EXPECT_STREQ(W().m_goods[2][0].longText, "A long story of a lamp.");
-    // A click past the tab's goods deselects.
+    // A click past the tab's goods deselects; the buy buttons go dark and buy nothing.
     EXPECT_EQ(W().OnLButtonDown(0, At(W(), 30, CShopWnd::kRowTop + 2 * CShopWnd::kRowStep + 5)), 0);
     EXPECT_EQ(W().m_selectedGoods, -1);
+    EXPECT_EQ(W().m_all[CShopWnd::kBuy2]->m_state, kButtonDisabled);
+    W().Buy();
     EXPECT_TRUE(TakeSent().empty());
     // Tab byte 0 blanks every goods record, the lists keep their length.
     Goods(0, 0, 0, 0, 0, "");
