@@ -562,9 +562,13 @@ TEST_F(PlayerRoad, AnNpcTalksOffersTasksAndTheTaskLogListsThem) {
     EXPECT_EQ(RunClient(server, script), 0);
     const std::string seen = server.Log();
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
-    EXPECT_EQ(LinesAfterEntering(seen), (std::vector<std::string>{"quest accept 7", "quest more", "pick 10", "quest onward",
-                                                                  "task take 12", "task take 13"}))
+    // The task log's place walks the hero there: its walk lines aside, these lines in this order.
+    std::vector<std::string> lines, walks;
+    for (const std::string& line : LinesAfterEntering(seen)) (line.rfind("go", 0) == 0 ? walks : lines).push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"quest accept 7", "quest more", "pick 10", "quest onward", "task take 12",
+                                               "task take 13"}))
         << seen;
+    EXPECT_FALSE(walks.empty()) << seen;
     const std::vector<std::string> names = Screenshots(m_game.Path());
     ASSERT_EQ(names.size(), 5u);
     const Screenshot first{ReadText(names[0])}, answers{ReadText(names[1])}, tasks{ReadText(names[2])},
@@ -3259,8 +3263,13 @@ TEST_F(PlayerRoad, TheQuestLogAsksForIntroductionsGivesUpAndTheFinderWalksAndSea
     const std::string seen = server.Log();
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     std::vector<std::string> quest;
-    for (const std::string& line : LinesAfterEntering(seen))
+    bool walked = false;
+    for (const std::string& line : LinesAfterEntering(seen)) {
         if (line.rfind("quest", 0) == 0) quest.push_back(line);
+        walked = walked || line.rfind("go", 0) == 0;
+    }
+    // Smith stands on the hero's map: the finder walks the hero to him.
+    EXPECT_TRUE(walked) << seen;
     // Closing the log shows the selected row again, and asks for its expired introduction.
     EXPECT_EQ(quest, (std::vector<std::string>{"quest list", "quest intro 1 7 1", "quest intro 2 20 1",
                                                "quest intro 1 7 1", "quest giveup 1 7 1", "quest intro 1 7 1"}))
