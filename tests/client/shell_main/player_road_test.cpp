@@ -3599,7 +3599,8 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
     EXPECT_FALSE(closed.DiffersIn(second, 209, 287, 390, 377));
 }
 
-// The keys scenario as a player plays it: F5 twice at once sends one "act 1", F6 a second later
+// The keys scenario as a player plays it: the hero portrait's menu opens the attack modes beside
+// its first row, and one of them is sent; F5 twice at once sends one "act 1", F6 a second later
 // "act 2"; Space sweeps the ground items around the hero (its own cell first and again in the
 // square), a second Space at once sends nothing; K asks for the stall, Q for the quest list and
 // opens the quest window, Q again closes it. Resting on the first hot key asks once for the
@@ -3607,7 +3608,10 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // again only after ten seconds; carried to another cell it moves there, a right click uses it
 // (a second at once does not); the Herb stack carried onto the scene asks how many to drop: the
 // count typed into the count window is the count dropped. In the skill window a digit over a
-// skill puts it on that hot key, over an empty cell takes the key's skill off.
+// skill puts it on that hot key of the current page, over an empty cell takes the key's skill
+// off; a hot key moved to an empty one is sent as taken off the one and put on the other. On the
+// life page a right click uses a life skill aimed at nothing at once, and one aimed at a figure
+// sends nothing while no figure is selected.
 TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/keys.scenario");
     ScriptedServer server("keys", scenario, {"--timeout", "170"});
@@ -3616,6 +3620,10 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     auto until = [&](const std::string& line) { return "+0 until " + serverLog + " line: " + line + "\n"; };
     const std::string script = EnterTheGame(serverLog) +
         "+2000 move 300 400\n"
+        // A right click on the hero's portrait opens its menu; over its first row the attack
+        // modes open beside it, and the third of them is sent.
+        "+300 move 40 40\n+200 click right 40 40\n+300 move 50 52\n"
+        "+300 move 150 70\n+200 move 160 88\n+200 click left 160 88\n" + until("set attack! 2") +
         "+300 key F5\n"
         "+100 key F5\n" + until("act 1") +
         "+1100 key F6\n" + until("act 2") +
@@ -3656,15 +3664,32 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         "+300 key 3\n" + until("key 3 2101") +
         "+300 move 247 504\n"
         "+300 key 3\n" + until("key 3 0") +
+        // The lower bar's page-down button twice: hot-key page 2, where '0' is key 30.
+        "+300 move 757 575\n+200 click left 757 575\n+300 click left 757 575\n"
+        "+300 move 209 504\n"
+        "+300 key 0\n" + until("key 30 2101") +
+        // Shift-click on that hot key (the row's last) picks it up; a click on the empty fifth
+        // moves it there.
+        "+300 move 725 575\n+200 keydown SHIFT\n+100 click left 725 575\n+100 keyup SHIFT\n"
+        "+300 move 540 575\n+200 click left 540 575\n" + until("key 25 2101") +
+        // The life page and its row Crafts: a right click on Fishing uses it at once; Cooking
+        // wants a figure: without a selection it waits in a targeting mode (Esc leaves it).
+        "+300 move 309 157\n+200 click left 309 157\n"
+        "+300 move 217 188\n+200 click left 217 188\n"
+        "+300 move 209 504\n+200 click right 209 504\n" + until("pf2 570010") +
+        "+300 move 247 504\n+200 click right 247 504\n" + until("desc pf 570020") +
+        "+300 key ESCAPE\n"
         "+500 quit\n";
     EXPECT_EQ(RunClient(server, script), 0);
     std::vector<std::string> lines;
     for (const std::string& l : ReceivedLines(server.Log()))
-        for (const char* verb : {"act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3"})
+        for (const char* verb : {"set", "act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3", "key 30", "key 25", "pf2"})
             if (l.rfind(std::string(verb) + " ", 0) == 0 || l == verb) lines.push_back(l);
-    EXPECT_EQ(lines, (std::vector<std::string>{"act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
+    EXPECT_EQ(lines, (std::vector<std::string>{"set attack! 2", "act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
                                                "quest list", "desc pf 2101", "desc 500#", "desc 500#", "move 500# 3",
-                                               "use 500#", "drop 500#7", "desc pf 2101", "key 3 2101", "key 3 0"}))
+                                               "use 500#", "drop 500#7", "desc pf 2101", "key 3 2101", "key 3 0", "key 30 2101", "key 30 0",
+                                               "key 25 2101", "desc pf 570010", "pf2 570010",
+                                               "desc pf 570020"}))
         << server.Log();
 }
 
