@@ -3781,7 +3781,8 @@ TEST_F(PlayerRoad, AHeroNextToAMapPointTellsTheServer) {
 // buy button is the second (price B); the count arrow makes 2, three presses back stop at 1.
 // The notices button lists two titles; two quick clicks open the second; the help view; the web
 // button hands play.ini's Shop address to the browser (a recorder on the PATH). Pictures of the
-// exchange and the mall's four views are kept in the build folder (mall_*.png).
+// consignment's three pages, the exchange and the mall's four views are kept in the build
+// folder (mall_*.png).
 TEST_F(PlayerRoad, TheConsignmentPutsUpPointsBuysAndLooksAfterTheOwnOnes) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/mall.scenario");
     ScriptedServer server("mall", scenario, {"--timeout", "170"});
@@ -3790,22 +3791,16 @@ TEST_F(PlayerRoad, TheConsignmentPutsUpPointsBuysAndLooksAfterTheOwnOnes) {
     const std::string log = std::filesystem::absolute("mall.log").string();
     auto until = [&](const std::string& line) { return "+0 until " + log + " line: " + line + "\n"; };
     auto path = [](const char* shot) { return std::string(TOVARIN_BUILD_DIR) + "/mall_" + shot + ".png"; };
-    const char* const shots[] = {"exchange", "detail", "catalogue", "notice", "help"};
+    const char* const shots[] = {"sale", "market", "own", "exchange", "detail", "catalogue", "notice", "help"};
     for (const char* shot : shots) std::filesystem::remove(path(shot));
     auto shoot = [&](const char* shot) { return "+300 move 400 560\n+300 shot " + path(shot) + "\n"; };
     const std::string script = EnterTheGame(log) +
         "+2000 click left 237 252\n"      // 50 points
         "+300 click left 237 357\n"       // 8 hours
         "+300 click left 350 414\n"       // the price box
-        "+200 text 10000\n"
-        "+300 move 400 560\n"
-        "+300 key PRINTSCREEN\n"
-        "+300 click left 262 458\n" + until("consign sale 50 28800 10000") +
-        "+1000 move 400 560\n"
-        "+300 key PRINTSCREEN\n"
-        "+300 click left 499 232\n" + until("consign buy 13") +
-        "+1000 move 400 560\n"
-        "+300 key PRINTSCREEN\n"
+        "+200 text 10000\n" + shoot("sale") +
+        "+300 click left 262 458\n" + until("consign sale 50 28800 10000") + "+700 move 400 560\n" + shoot("market") +
+        "+300 click left 499 232\n" + until("consign buy 13") + "+700 move 400 560\n" + shoot("own") +
         "+300 click left 499 277\n"
         "+300 click left 499 187\n" + until("consign get 21") +
         "+300 click left 499 232\n" + until("consign cancel 22") +
@@ -3845,21 +3840,9 @@ TEST_F(PlayerRoad, TheConsignmentPutsUpPointsBuysAndLooksAfterTheOwnOnes) {
     std::getline(in, url);
     EXPECT_EQ(url, "http://127.0.0.1:" + std::to_string(mkgame::GameFolderOptions().webPort) + "/Shop.html");
 
-    const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 3u);
-    const Screenshot sale{ReadText(names[0])}, market{ReadText(names[1])}, own{ReadText(names[2])};
-    ASSERT_TRUE(sale.Valid() && market.Valid() && own.Valid());
-    // The sale form's price (black digits in the box) and the two lists' rows (black values).
-    auto dark = [](int r, int g, int b) { return r < 0x40 && g < 0x40 && b < 0x40; };
-    EXPECT_GT(sale.CountIn(190 + 158, 100 + 311, 190 + 383, 100 + 327, dark), 10);
-    EXPECT_GT(market.CountIn(230 + 12, 70 + 104, 230 + 250, 70 + 192, dark), 20);
-    EXPECT_EQ(market.CountIn(230 + 12, 70 + 192, 230 + 250, 70 + 236, dark), 0);   // two rows only
-    EXPECT_GT(own.CountIn(230 + 12, 70 + 192, 230 + 250, 70 + 236, dark), 20);     // the third row
-
-    // The pictures: white text, and the tonic's red icon (mkgame's item 600).
-    const Shot exchange(path("exchange")), detail(path("detail")), catalogue(path("catalogue")), notice(path("notice")),
-        help(path("help"));
-    for (const Shot* s : {&exchange, &detail, &catalogue, &notice, &help}) ASSERT_TRUE(s->Valid());
+    const Shot sale(path("sale")), market(path("market")), own(path("own")), exchange(path("exchange")),
+        detail(path("detail")), catalogue(path("catalogue")), notice(path("notice")), help(path("help"));
+    for (const Shot* s : {&sale, &market, &own, &exchange, &detail, &catalogue, &notice, &help}) ASSERT_TRUE(s->Valid());
     auto count = [](const Shot& s, int left, int top, int right, int bottom, auto test) {
         int n = 0;
         for (int y = top; y < bottom; ++y)
@@ -3869,6 +3852,13 @@ TEST_F(PlayerRoad, TheConsignmentPutsUpPointsBuysAndLooksAfterTheOwnOnes) {
             }
         return n;
     };
+    // The sale form's price (black digits in the box) and the two lists' rows (black values).
+    auto dark = [](int r, int g, int b) { return r < 0x40 && g < 0x40 && b < 0x40; };
+    EXPECT_GT(count(sale, 190 + 158, 100 + 311, 190 + 383, 100 + 327, dark), 10);
+    EXPECT_GT(count(market, 230 + 12, 70 + 104, 230 + 250, 70 + 192, dark), 20);
+    EXPECT_EQ(count(market, 230 + 12, 70 + 192, 230 + 250, 70 + 236, dark), 0);   // two rows only
+    EXPECT_GT(count(own, 230 + 12, 70 + 192, 230 + 250, 70 + 236, dark), 20);     // the third row
+    // White text, and the tonic's red icon (mkgame's item 600).
     auto white = [](int r, int g, int b) { return r > 0xE0 && g > 0xE0 && b > 0xE0; };
     auto red = [](int r, int g, int b) { return r > 0xC0 && g < 0x40 && b < 0x40; };
     EXPECT_GT(count(exchange, 383, 410, 413, 428, white), 4);           // 2 in the ingot box
