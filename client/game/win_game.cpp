@@ -39,6 +39,7 @@
 #include "client/character/pet_cmd_wnd.h"
 #include "client/trade/dian_card_wnd.h"
 #include "client/trade/shop_wnd.h"
+#include "client/items/make_wnd.h"
 #include "client/trade/exchange_wnd.h"
 #include "client/trade/give_wnd.h"
 #include "client/trade/mobile_bank_safe_wnd.h"
@@ -258,6 +259,7 @@ CWinGame::CWinGame(void* instance, int x, int y, int width, int height)
 
     m_privateTargetEdit = new CEditBox(nullptr, 30, 570, 45, 18, 0);
     m_privateTargetEdit->SetNumeric(1);
+    m_privateTargetEdit->m_onEnter = [](const char*) { OnPrivateTargetEnter(); };
 
     static const char* const kVerbs[kChannels] = {"say", "ft", "ot", "rumor", "chat", "tt"};
     for (int i = 0; i < kChannels; ++i) m_chatVerbs[i] = kVerbs[i];
@@ -758,12 +760,6 @@ void ShowHoverText(const char* text, int top, int bottom, int centreX) {
 void ShowHoverTooltip(const char* text, unsigned packedPoint) {
     const int y = int(packedPoint >> 16) + 25;
     ShowHoverText(text, y, y, int(packedPoint & 0xFFFF));
-}
-
-void OnChatInputLine(const char* line) {
-    // Until the chat code lands, only the layout tool's "/ui" lines do something.
-    if (!g_winGame || !line) return;
-    if (g_winGame->m_useUiMaker && std::strncmp(line, "/ui", 3) == 0) RunUIMakerCommand(g_winGame->m_uiMakerWnd, line);
 }
 
 void CWinGame::ToggleHelpWnd() {

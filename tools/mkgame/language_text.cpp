@@ -42,7 +42,7 @@ const std::map<int, std::string>& Texts() {
         {815, "Right-click to go back to the region."}, {816, "Route planning was cancelled."},
         {817, "That place cannot be reached."}, {818, "Planning the route..."}, {819, "%cGYou have arrived."},
         {820, "Coordinates must lie between 0 and 999."}, {821, "%cGYou are near the target."},
-        {822, "No route leads to that map."},
+        {822, "No route leads to that map."}, {887, "That map lies on no route."},
         // The GM help window: the send button, the four category words and the title.
         {306, "Send"},
         {307, "Bug"},
@@ -389,6 +389,7 @@ const std::map<int, std::string>& Texts() {
         {399, "Click on a monster to fight it."},
         {400, "Token"},
         {401, "Use the "},
+        {403, "Make"},
         // The task log: title, the six column headers, "no count", the four footer texts.
         {923, "Task Log"},
         {924, "Task"},
@@ -850,6 +851,32 @@ const std::map<int, std::string>& Texts() {
         // The mobile bank's titles: the security time and the ingot exchange.
         {849, "Account safety time"},
         {850, "Ingot exchange"},
+        // The chat line's developer commands: a found object (group, image, tile column and row,
+        // cell x and y), an edited map, a listed character (cell x and y, place in the cell's
+        // list, id); the follow command's refusals and its target (%d: the id, the name follows);
+        // the character listing's marks; the help text, an unknown partner and a long link.
+        {98, "Object %d/%d on tile %d,%d (cell %d,%d)"},
+        {99, "Save the edited map first."},
+        {100, "Cell %d,%d place %d: id %d"},
+        {101, "Place"},
+        {102, "You cannot follow yourself."},
+        {103, "You follow nobody now."},
+        {104, "Only players can be followed."},
+        {105, "Now following %d: "},
+        {106, "(not drawn) "},
+        {107, "Hero"},
+        {110, "/s say, /b guild, /t team, /v world, /w whisper, /<id> <text> mail"},
+        {111, "That partner is not in your recent list."},
+        {112, "A link text is too long to send."},
+        // The chat side panel's tooltips.
+        {524, "Show or hide the chat"},
+        {526, "Phrases"},
+        {527, "System messages"},
+        {528, "Hide the chat bar"},
+        {529, "Show the chat bar"},
+        {842, "Scroll up"},
+        {843, "Scroll down"},
+        {844, "Newest line"},
     };
     return texts;
 }
