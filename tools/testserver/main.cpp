@@ -362,6 +362,8 @@ private:
     // group's replies follow.
     bool AddArrival(const CDemoWorld& world, const std::vector<std::string>& words) {
         if (words.size() < 3 || (words[0] != "go" && words[0] != "go2")) return false;
+        const bool arrivals = std::any_of(m_replyGroups.begin(), m_replyGroups.end(), [](const ReplyGroup& g) { return g.arrive[0] >= 0; });
+        if (!arrivals && !m_answerWalks) return false;
         int x = 0, y = 0;
         if (std::sscanf(words[1].c_str(), "%d,%d", &x, &y) != 2) return false;
         static const int kDx[8] = {1, 1, 0, -1, -1, -1, 0, 1}, kDy[8] = {0, -1, -1, -1, 0, 1, 1, 1};
