@@ -3941,6 +3941,10 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     world_map::CellToPoint(74, 56, 16, 30, &px, &py);
     ASSERT_TRUE(world_map::PointToCell(74, 56, px, py, &tx, &ty));
     const std::string target = std::to_string(px) + " " + std::to_string(py);
+    // The first click's walk ends on the cell under (300, 300) before the next walk starts.
+    int fx = 0, fy = 0;
+    ASSERT_TRUE(world_map::PointToCell(74, 56, 300, 300, &fx, &fy));
+    const std::string firstWalk = std::to_string(fx) + "," + std::to_string(fy);
     const std::string script = EnterTheGame(serverLog) +
         "+1500 move 780 30\n"
         "+300 click left 780 30\n"
@@ -3951,6 +3955,7 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
         "+0 until " + serverLog + " line: get_info luori\n"
         // River Gate (210) in region 3's view, and a click on its cell (16, 30): the walk crosses
         // 101, 102 and 103 by their jump points into the next region, where it is planned again.
+        "+0 until " + serverLog + " demo: walk ends at " + firstWalk + "\n"
         "+300 click left 120 410\n"
         "+500 move " + target + "\n"
         "+300 click left " + target + "\n"
