@@ -3612,7 +3612,9 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // skill puts it on that hot key of the current page, over an empty cell takes the key's skill
 // off; a hot key moved to an empty one is sent as taken off the one and put on the other. On the
 // life page a right click uses a life skill aimed at nothing at once, and one aimed at a figure
-// sends nothing while no figure is selected.
+// sends nothing while no figure is selected. A Shift-click on a bag item puts its link into the
+// chat line, and Enter says it. The skill the server offers on the offer bar is taken from it
+// onto a hot key.
 TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/keys.scenario");
     ScriptedServer server("keys", scenario, {"--timeout", "170"});
@@ -3680,17 +3682,29 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         "+300 move 209 504\n+200 click right 209 504\n" + until("pf2 570010") +
         "+300 move 247 504\n+200 click right 247 504\n" + until("desc pf 570020") +
         "+300 key ESCAPE\n"
+        // Shift-click on the Herb puts its link into the chat line; Enter says it. (Resting on
+        // it asks for its description again: ten more seconds have passed on the wall clock.)
+        "+300 wallclock 11\n"
+        "+300 move 482 220\n+200 keydown SHIFT\n+100 click left 482 220\n+100 keyup SHIFT\n"
+        "+300 key ENTER\n" + until("say ") +
+        // The skill window closed by its X, the offer bar under it (362, 458) shows Slash: a click
+        // takes it up, a click on the empty second hot key of page 2 puts it there.
+        "+300 move 385 125\n+200 click left 385 125\n"
+        "+300 move 375 475\n+200 click left 375 475\n"
+        "+300 move 429 575\n+200 click left 429 575\n" + until("key 22 2101") +
         "+500 quit\n";
     EXPECT_EQ(RunClient(server, script), 0);
     std::vector<std::string> lines;
     for (const std::string& l : ReceivedLines(server.Log()))
-        for (const char* verb : {"set", "act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3", "key 30", "key 25", "pf2"})
+        for (const char* verb : {"set", "act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3", "key 30", "key 25", "key 22", "pf2", "say"})
             if (l.rfind(std::string(verb) + " ", 0) == 0 || l == verb) lines.push_back(l);
     EXPECT_EQ(lines, (std::vector<std::string>{"set attack! 2", "act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
                                                "quest list", "desc pf 2101", "desc 500#", "desc 500#", "move 500# 3",
                                                "use 500#", "drop 500#7", "desc pf 2101", "key 3 2101", "key 3 0", "key 30 2101", "key 30 0",
                                                "key 25 2101", "desc pf 570010", "pf2 570010",
-                                               "desc pf 570020"}))
+                                               "desc pf 570020", "desc 500#",
+                                               // The link: name colour, [name]=owner's number,item id,0
+                                               "say \\x09*16776960,[Herb]=101,1280,0\\x09/", "key 22 2101"}))
         << server.Log();
 }
 
