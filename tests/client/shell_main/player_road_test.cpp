@@ -23,6 +23,7 @@
 #include "platform/win32/process.h"
 #include "platform/win32/profile.h"
 #include "tests/client/shell_main/shell_test_support.h"
+#include "client/map/world_map_wnd.h"
 #include "tests/support/md5_text.h"
 #include "tests/support/scripted_server.h"
 #include "tools/mkgame/game_folder.h"
@@ -3939,13 +3940,25 @@ namespace {
 // stands on map 101, a map of region 3. The world-map button opens the map view of the hero's
 // map (its tips rolled out, the hero's marker at its cell); a click on the map walks there; a
 // right click goes back to region 3's view, which asks the server for its info text as a whole
-// line. Picture: world_map_view.png in the build folder.
+// line. A click on a cell of River Gate (210, in the next region) walks the hero there across
+// 101, 102 and 103: each walk line that ends on a jump cell moves the hero on (the server's
+// "arrive" steps). Pictures: world_map_view.png and world_map_arrived.png (the chat says the
+// hero has arrived) in the build folder.
 TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/world_map.scenario");
     ScriptedServer server("world_map", scenario, {"--timeout", "120"});
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = std::filesystem::absolute("world_map.log").string();
     const std::string view = std::string(TOVARIN_BUILD_DIR) + "/world_map_view.png";
+    const std::string arrived = std::string(TOVARIN_BUILD_DIR) + "/world_map_arrived.png";
+    int px = 0, py = 0, tx = 0, ty = 0;
+    world_map::CellToPoint(74, 56, 16, 30, &px, &py);
+    ASSERT_TRUE(world_map::PointToCell(74, 56, px, py, &tx, &ty));
+    const std::string target = std::to_string(px) + " " + std::to_string(py);
+    // The first click's walk ends on the cell under (300, 300) before the next walk starts.
+    int fx = 0, fy = 0;
+    ASSERT_TRUE(world_map::PointToCell(74, 56, 300, 300, &fx, &fy));
+    const std::string firstWalk = std::to_string(fx) + "," + std::to_string(fy);
     const std::string script = EnterTheGame(serverLog) +
         "+1500 move 780 30\n"
         "+300 click left 780 30\n"
@@ -3954,12 +3967,47 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
         "+300 shot " + view + "\n"
         "+300 click right 300 300\n"
         "+0 until " + serverLog + " line: get_info luori\n"
+        // River Gate (210) in region 3's view, and a click on its cell (16, 30): the walk crosses
+        // 101, 102 and 103 by their jump points into the next region, where it is planned again.
+        "+0 until " + serverLog + " demo: walk ends at " + firstWalk + "\n"
+        "+300 click left 120 410\n"
+        "+500 move " + target + "\n"
+        "+300 click left " + target + "\n"
+        "+300 key ESCAPE\n+300 key ESCAPE\n"
+        "+0 until " + serverLog + " demo: arrived at 36,25\n"
+        "+0 until " + serverLog + " demo: arrived at 28,30\n"
+        "+0 until " + serverLog + " demo: arrived at 30,34\n"
+        "+0 until " + serverLog + " demo: walk ends at " + std::to_string(tx) + "," + std::to_string(ty) + "\n"
+        "+1000 shot " + arrived + "\n"
         "+200 quit\n";
     EXPECT_EQ(RunClient(server, script), 0);
     const std::string log = server.Log();
     EXPECT_NE(log.find("line: get_info luori\n"), std::string::npos) << log;
     const Shot shot(view);
     EXPECT_TRUE(shot.Valid());
+    // The walk's lines: at most two steps each (one on 210, after the server's limit), stamped
+    // at least half a second apart; the last ends on the target.
+    std::istringstream lines(log);
+    std::string line;
+    bool on210 = false;
+    long previous = -1;
+    int walks = 0;
+    while (std::getline(lines, line)) {
+        if (line.rfind("demo: arrived at 30,34", 0) == 0) on210 = true;
+        if (line.rfind("line: go2 ", 0) != 0) continue;
+        int x = 0, y = 0;
+        char digits[128] = {};
+        long stamp = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "line: go2 %d,%d %127s %ld", &x, &y, digits, &stamp), 4) << line;
+        EXPECT_LE(std::strlen(digits), on210 ? 1u : 2u) << line;
+        if (previous >= 0) EXPECT_GE(stamp - previous, 5) << line;
+        previous = stamp;
+        ++walks;
+    }
+    EXPECT_TRUE(on210) << log;
+    EXPECT_GE(walks, 20) << log;
+    EXPECT_NE(log.find("demo: walk ends at " + std::to_string(tx) + "," + std::to_string(ty) + "\n"), std::string::npos) << log;
+    EXPECT_TRUE(Shot(arrived).Valid());
 }
 
 }  // namespace
