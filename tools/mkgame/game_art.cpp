@@ -1703,7 +1703,7 @@ void Organisation(ArtWriter& a) {
     // The group window (menu/groupmenu.dat): eight team bands in two columns, the row highlight
     // and its four buttons.
     a.Use("menu/groupmenu.dat");
-    IndexedImage group = IndexedImage::LabelledBox(490, 420, Cube(1, 0, 1), kGold, "");
+    IndexedImage group = IndexedImage::LabelledBox(490, 420, Cube(2, 3, 3), kGold, "");
     for (int t = 0; t < 8; ++t) group.Outline(36 + 233 * (t / 4), 29 + 89 * (t % 4), 206, 87, kDarkGrey);
     a.Still("menu/groupmenu/back.tcb", group);
     a.Picture("menu/groupmenu/sel.tcb", 190, 2, kYellow, "", kYellow);
