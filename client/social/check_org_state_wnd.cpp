@@ -161,12 +161,7 @@ int CCheckOrgStateWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
             return 1;
         }
     }
-    if (CImageButton* b = ButtonAt(x, y)) {
-        PressButton(b, wParam, lParam);
-        return 1;
-    }
-    BeginDrag();
-    return 1;
+    return CGameWindow::OnLButtonDown(wParam, lParam);
 }
 
 int CCheckOrgStateWnd::OnButtonUp(WPARAM wParam, LPARAM lParam) {

@@ -33,12 +33,6 @@ constexpr int kWidth = 1000, kHeight = 860;
 constexpr int32_t kHero = 101;
 constexpr uint8_t kGroupRecord = 162, kGroupMember = 7, kOrgRecord = 149, kCheckEntry = 'a';
 
-void DrawWindowAt(WCanvas& canvas, CWidget& w, int x, int y) { w.DrawAt(canvas, x - w.m_x, y - w.m_y); }
-
-bool DrewWindow(const WCanvas& canvas, const CWidget& w, int x, int y) {
-    return Drew(canvas, x, y, w.m_width, w.m_height) && HasColour(canvas, x, y, w.m_width, w.m_height, 0xFFFFFF, 8);
-}
-
 int DrawScene(const char* out, const std::string& scenario, bool check) {
     SceneCanvas scene(kWidth, kHeight);
     if (!scene.Ready()) return 1;

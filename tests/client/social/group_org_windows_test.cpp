@@ -63,11 +63,6 @@ protected:
     static LPARAM Centre(const CWidget& w, const CImageButton* b) {
         return At(w, b->m_x + b->m_width / 2, b->m_y + b->m_height / 2);
     }
-    static std::vector<std::string> Items(const CPopupMenu* menu) {
-        std::vector<std::string> out;
-        for (int i = 0; i < menu->m_count; ++i) out.emplace_back(menu->m_texts[i]);
-        return out;
-    }
     // Runs the menu item with this text.
     void Choose(CPopupMenu* menu, const std::string& text) {
         for (int i = 0; i < menu->m_count; ++i)

@@ -63,12 +63,6 @@ protected:
         for (const auto& e : list) out.push_back(std::string(e.name) + (e.online ? "" : "(off)"));
         return out;
     }
-    // The texts of a menu's items.
-    static std::vector<std::string> Items(const CPopupMenu* menu) {
-        std::vector<std::string> out;
-        for (int i = 0; i < menu->m_count; ++i) out.emplace_back(menu->m_texts[i]);
-        return out;
-    }
     // Runs the item of a menu whose text is the language line (its target is `object`).
     static void Choose(CPopupMenu* menu, void* object, int line) {
         for (int i = 0; i < menu->m_count; ++i)
