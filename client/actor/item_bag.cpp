@@ -6,7 +6,7 @@
 #include "client/actor/hot_key_bar.h"
 #include "client/shell/language_text.h"
 #include "client/stubs/main_window.h"
-#include "client/stubs/make_wnd.h"
+#include "client/items/make_wnd.h"
 #include "client/ui/notice_popup.h"
 #include "client/ui/text_ring.h"
 #include "client/trade/sell_wnd.h"
@@ -181,11 +181,7 @@ void CItemBag::RemoveItem(int32_t id) {
                 sum += m_counts[i];
                 others = true;
             }
-        if (game && game->m_makeWnd) {
-            for (auto& m : game->m_makeWnd->m_materials)
-                if (m.itemId == id) m = CMakeWnd::Material{};
-            game->m_makeWnd->SendQuery();
-        }
+        if (game && game->m_makeWnd) game->m_makeWnd->ForgetItem(id);
         if (CSkillWnd* skill = game ? game->m_skillWnd : nullptr) {
             for (auto& e : skill->m_hotKeys) {
                 if (e.templateId <= 0 || std::strncmp(e.name, m_names[slot], sizeof e.name) != 0) continue;

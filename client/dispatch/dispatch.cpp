@@ -14,6 +14,7 @@
 #include "client/stubs/hero.h"
 #include "client/trade/dian_card_wnd.h"
 #include "client/trade/shop_wnd.h"
+#include "client/items/make_wnd.h"
 #include "client/trade/exchange_wnd.h"
 #include "client/trade/mobile_bank_wnd.h"
 #include "client/trade/pawn_wnd.h"

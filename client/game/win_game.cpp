@@ -39,6 +39,7 @@
 #include "client/character/pet_cmd_wnd.h"
 #include "client/trade/dian_card_wnd.h"
 #include "client/trade/shop_wnd.h"
+#include "client/items/make_wnd.h"
 #include "client/trade/exchange_wnd.h"
 #include "client/trade/give_wnd.h"
 #include "client/trade/mobile_bank_safe_wnd.h"

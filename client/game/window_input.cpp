@@ -107,24 +107,28 @@ void ClearAttention(CWinGame& game, int button) {
 
 // ---- Esc ----
 
+// What the Esc walk over the open windows did.
+enum class EscWalk { kClosed, kHeld, kNothing };
+
 // The open windows top first: the first closable one closes. The quiz and an undecided mystery
-// chest keep everything open; the side panel, the treasure box and the pet bar are passed
-// over, and so is the lottery wheel while it may not close. False when nothing closed.
-bool CloseTopWindow(CWinGame& game) {
+// chest hold the walk: nothing closes. The side panel, the treasure box and the pet bar are
+// passed over, and so is the lottery wheel while it may not close.
+EscWalk CloseTopWindow(CWinGame& game) {
     for (int i = 0; i < game.m_openWindowCount && i < CWinGame::kOpenWindows; ++i) {
         CWidget* w = game.m_openWindows[i];
         if (!w || !w->IsOpen()) continue;
-        if (w == game.m_intelligenceQuestionWnd) return false;
-        if (w == game.m_mysteryChestWnd && !game.m_mysteryChestWnd->IsClosable()) return false;
+        if (w == game.m_intelligenceQuestionWnd) return EscWalk::kHeld;
+        if (w == game.m_mysteryChestWnd && !game.m_mysteryChestWnd->IsClosable()) return EscWalk::kHeld;
         if (w == game.m_othersWnd || w == game.m_arkWnd || w == game.m_petCmdWnd) continue;
         if (w == game.m_ernieWnd && !game.m_ernieWnd->CanClose()) continue;
         w->Show(false);
-        return true;
+        return EscWalk::kClosed;
     }
-    return false;
+    return EscWalk::kNothing;
 }
 
-// True when Esc is used up (the rest of the key's road, the chat line, still runs otherwise).
+// Esc: a held cursor mode, then the chat line's text, then the top window, then the selection;
+// with none of them the quit window.
 void EscapeKey(CWinGame& game) {
     const int m = CursorMode(game);
     if (m != 0 && m != 7 && m != 18 && m != 27) {
@@ -137,7 +141,9 @@ void EscapeKey(CWinGame& game) {
         return;
     }
     game.m_channelListOpen = 0;
-    if (CloseTopWindow(game)) return;
+    // A window that holds the walk keeps Esc from going on as well: the quit window would close
+    // every window, the held one too.
+    if (CloseTopWindow(game) != EscWalk::kNothing) return;
     CCharacter* s = g_selectedCharacter;
     if (s && s->id > 0 && s->id == g_selectedCharacterId && !s->if_die) {
         g_selectedCharacter = nullptr;

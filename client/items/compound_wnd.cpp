@@ -7,6 +7,7 @@
 #include "client/items/item_image_cache.h"
 #include "client/items/item_links.h"
 #include "client/items/learn_wnd.h"
+#include "client/items/make_wnd.h"
 #include "client/items/skill_wnd.h"
 #include "client/net/record_reader.h"
 #include "client/shell/language_text.h"
@@ -25,7 +26,7 @@
 namespace {
 
 constexpr const char* kPack = "menu/compoundwnd.dat";
-constexpr int kCloseTipLine = 19, kFirstPresetLine = 119, kModeLine = 503;
+constexpr int kCloseTipLine = 19, kFirstPresetLine = 119, kModeLine = 503, kNothingToMakeLine = 113;
 constexpr int kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0xFF0000;
 constexpr int kTreeX = 20, kTreeY = 30, kTreeW = 202, kTreeH = 103;
 constexpr int kHomeX = 480;
@@ -34,6 +35,12 @@ constexpr int kGroupDepth = 1, kSubgroupDepth = 2, kRecipeDepth = 3;
 // The product's icon square and the material slots (window-relative, bounds inclusive).
 constexpr int kProductLeft = 14, kProductTop = 150, kProductSize = 34;
 constexpr int kSlotLeft = 14, kSlotTop = 196, kSlotColumn = 100, kSlotRow = 38;
+
+void SendRecipeLine(int32_t recipe, int32_t quantity) {
+    char line[48];
+    std::snprintf(line, sizeof line, "pf4 %d %d\r\n", static_cast<int>(recipe), static_cast<int>(quantity));
+    DialogSendCommand(line);
+}
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -162,7 +169,55 @@ void CCompoundWnd::OnClose() {
 }
 
 // The make button is never enabled, so this is never reached.
-void CCompoundWnd::OnMake() {}
+void CCompoundWnd::OnMake() {
+    if (CCompoundWnd* w = item_links::CompoundWindow(false)) w->MakeAction();
+}
+
+void CCompoundWnd::MakeAction() {
+    if (!m_selected) return;
+    if (m_selected->secondItemId != 0) {
+        CMakeWnd* make = item_links::MakeWindow(true);
+        if (!make) return;
+        make->Clear();
+        int index = 0;
+        for (int i = 0; i < m_selected->materialCount && i < kMaterials; ++i)
+            if (const CompoundProduct* p = FindProduct(m_selected->materialIds[i]))
+                make->SetMaterial(index++, p->id, p->name, m_selected->materialCounts[i], p->imageId, p->description);
+        make->SetRecipe(m_selected->id, m_selected->secondItemId, m_selected->flag);
+        if (const CompoundProduct* product = FindProduct(m_selected->productId)) make->SetTitle(product->name);
+        make->Show(true);
+        return;
+    }
+    UpdateQuantities();
+    if (m_quantity > 0) {
+        SendRecipeLine(m_selected->id, m_quantity);
+    } else if (g_dialogServices.showNotice) {
+        g_dialogServices.showNotice(LanguageLine(kNothingToMakeLine));
+    }
+}
+
+void CCompoundWnd::QuantityDown() {
+    if (--m_quantity < 0) m_quantity = m_maxQuantity;
+}
+
+void CCompoundWnd::QuantityUp() {
+    if (m_quantity < m_maxQuantity) ++m_quantity;
+    else m_quantity = m_maxQuantity;
+}
+
+void CCompoundWnd::MakeAll() {
+    if (m_selected) SendRecipeLine(m_selected->id, m_maxQuantity);
+}
+
+void CCompoundWnd::SwitchMode() { m_mode = m_mode == 1 ? 2 : 1; }
+
+int CCompoundWnd::LevelColour(int difference) {
+    if (difference < 0) return 0xA0A0A0;
+    if (difference < 3) return 0xFF6600;
+    if (difference < 6) return 0xE0E000;
+    if (difference < 9) return 0x00E000;
+    return kBlack;
+}
 
 int CCompoundWnd::OnMaterialScroll(void* window, int position, int) {
     auto* self = static_cast<CCompoundWnd*>(static_cast<CWidget*>(window));

@@ -6,7 +6,8 @@
 // contents allow the recipe. Product and material descriptions are asked from the server when
 // the mouse rests on them. The skill window's assistant page opens it on a group.
 //
-// The make button is created disabled and stays so: nothing here makes anything yet.
+// The make button is created disabled and stays so: the make action behind it (and the
+// quantity, make-all and mode operations) are built and tested but no control reaches them.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -104,6 +105,20 @@ public:
     int HaveOf(int32_t materialId);
     // The most the bag's materials allow and the shown quantity, which only falls.
     void UpdateQuantities();
+
+    // ---- behind the disabled make button: nothing calls these ----
+    // A recipe with a second item fills and opens the make window; otherwise "pf4 <recipe>
+    // <quantity>", or language line 113 for a quantity of 0.
+    void MakeAction();
+    // The quantity one down (below 0 it wraps to the most) or up (at most the most).
+    void QuantityDown();
+    void QuantityUp();
+    // "pf4 <recipe> <most>".
+    void MakeAll();
+    // The mode text between its two lines.
+    void SwitchMode();
+    // The colour of a level difference.
+    static int LevelColour(int difference);
 
     std::vector<CompoundProduct> m_products;
     CTreeView* m_tree = nullptr;

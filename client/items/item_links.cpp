@@ -9,6 +9,7 @@
 #include "client/items/skill_wnd.h"
 #include "client/quest/first_tips.h"
 #include "client/items/compound_wnd.h"
+#include "client/items/make_wnd.h"
 #include "client/stubs/stub_log.h"
 #include "client/shell/main_window.h"
 #include "client/character/catch_pet_wnd.h"
@@ -112,6 +113,12 @@ CCompoundWnd* CompoundWindow(bool create) {
     if (!g_winGame) return nullptr;
     if (!g_winGame->m_compoundWnd && create) g_winGame->m_compoundWnd = new CCompoundWnd(0, 0, 0, 0);
     return g_winGame->m_compoundWnd;
+}
+
+CMakeWnd* MakeWindow(bool create) {
+    if (!g_winGame) return nullptr;
+    if (!g_winGame->m_makeWnd && create) g_winGame->m_makeWnd = new CMakeWnd(nullptr, 0, 0, 0, 0);
+    return g_winGame->m_makeWnd;
 }
 
 CDecompoundWnd* DecomposeWindow() { return g_winGame ? g_winGame->m_decompoundWnd : nullptr; }

@@ -31,6 +31,7 @@ class CInputCountWnd;
 class CItemBag;
 class CItemExtBagWnd;
 class CItemWnd;
+class CMakeWnd;
 class CMetCompWnd;
 class CMouseCursor;
 class CPawnWnd;
@@ -87,6 +88,8 @@ CSkillWnd* SkillWindow(bool create);
 CLearnWnd* LearnWindow(bool create);
 CSkillOfferBar* OfferBar(bool create);
 CCompoundWnd* CompoundWindow(bool create);
+// The make window, made (with Reset) when `create` and missing.
+CMakeWnd* MakeWindow(bool create);
 // The crafting windows' slots (no creation: the server's records make them).
 CDecompoundWnd* DecomposeWindow();
 CEquipProficiencyWnd* ProficiencyWindow();

@@ -18,6 +18,7 @@
 #include "client/shell/settings.h"
 #include "client/items/compound_wnd.h"
 #include "client/game/win_game.h"
+#include "client/quest/help_wnd.h"
 #include "client/ui/dialog_services.h"
 #include "client/ui/hover_box.h"
 #include "client/ui/main_window_text.h"
@@ -142,6 +143,16 @@ void CSkillWnd::Show(bool open) {
     }
     if (open) UpdateScrollRange(kSkillPage);
     CGameWindow::Show(open);
+}
+
+void CSkillWnd::OpenHelp() {
+    static constexpr struct { const char* topic; int title; } kTopics[] = {
+        {"help\\0019.dat", 173}, {"help\\0020.dat", 779}, {"help\\0021.dat", 780}};
+    CWinGame* game = g_winGame;
+    if (!game || m_page < kSkillPage || m_page > kLifePage) return;
+    if (!game->m_helpWnd) game->m_helpWnd = new CHelpWnd(nullptr, 0, 0, 0, 0);
+    game->m_helpWnd->ShowTopic(kTopics[m_page].topic, LanguageLine(kTopics[m_page].title));
+    game->m_helpWnd->Show(true);
 }
 
 void CSkillWnd::OnClose() {

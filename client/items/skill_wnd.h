@@ -189,6 +189,9 @@ public:
     uint8_t m_tipShown = 0;
 
     static void OnClose();
+    // Opens the help book on the shown page's topic (skills, assistant or life skills). No
+    // control calls it yet.
+    void OpenHelp();
 
 private:
     void DrawTexts(WCanvas& canvas) override;

@@ -27,7 +27,6 @@
 #include "client/ui/input_count_wnd.h"
 #include "client/stubs/login_wnd.h"
 #include "client/character/look_wnd.h"
-#include "client/stubs/make_wnd.h"
 #include "client/social/master_sys_friend_wnd.h"
 #include "client/ui/message_wnd.h"
 #include "client/stubs/new_login_wnd.h"
@@ -73,6 +72,7 @@ class CCatchPetWnd;
 class CLifeCsWnd;
 class CLifeMakeWnd;
 class CMetCompWnd;
+class CMakeWnd;
 // The master system's windows likewise.
 class CMasterSysWnd;
 class CMasterSysRookieWnd;

@@ -403,6 +403,17 @@ void CraftWindows(ArtWriter& a) {
         "2005 Charm 701\r\n2006 Gem 1200\r\n1002 Mapmakers_Extraordinary_Compass 900\r\n";
     a.Raw("menu/compoundwnd/product.txt", std::vector<uint8_t>(products.begin(), products.end()));
 
+    // The make window (menu/make.dat): light paper with dark bands behind the white title and
+    // rate, the six material squares and the three drop slots; its help button.
+    a.Use("menu/make.dat");
+    IndexedImage make = IndexedImage::LabelledBox(250, 470, Cube(4, 4, 3), kGold, "");
+    make.FillRect(2, 2, 246, 26, Cube(1, 1, 2));
+    make.FillRect(2, 326, 246, 24, Cube(1, 1, 2));
+    for (int k = 0; k < 6; ++k) make.Outline(20 + 82 * (k % 3), 165 + 41 * (k / 3), 35, 35, kDarkGrey);
+    for (int i = 0; i < 3; ++i) make.Outline(20 + 82 * i, 289, 35, 35, kGrey, 2);
+    a.Still("menu/make/back.tcb", make);
+    a.Button("menu/make/help.tca", 16, 16, "?");
+
     a.Use("menu/decompoundwnd.dat");
     IndexedImage decompose = IndexedImage::LabelledBox(200, 160, Cube(1, 0, 1), kGold, "");
     decompose.Outline(84, 17, 36, 36, kGrey);

@@ -389,6 +389,7 @@ const std::map<int, std::string>& Texts() {
         {399, "Click on a monster to fight it."},
         {400, "Token"},
         {401, "Use the "},
+        {403, "Make"},
         // The task log: title, the six column headers, "no count", the four footer texts.
         {923, "Task Log"},
         {924, "Task"},

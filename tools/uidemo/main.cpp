@@ -165,6 +165,7 @@ int RunPersonScene(int argc, char** argv);
 int RunMessagesScene(int argc, char** argv);
 int RunPetsScene(int argc, char** argv);
 int RunCompoundScene(int argc, char** argv);
+int RunMakeScene(int argc, char** argv);
 int RunArkScene(int argc, char** argv);
 int RunShopListsScene(int argc, char** argv);
 int RunGuideScene(int argc, char** argv);
@@ -189,7 +190,8 @@ constexpr Scene kScenes[] = {
     {"input", RunInputScene},       {"bag", RunBagScene},           {"quiz", RunQuizScene},
     {"person", RunPersonScene},     {"pets", RunPetsScene},         {"skills", RunSkillsScene},
     {"shop", RunShopScene},         {"help", RunHelpScene},         {"messages", RunMessagesScene},
-    {"compound", RunCompoundScene}, {"ark", RunArkScene},           {"shoplists", RunShopListsScene},
+    {"compound", RunCompoundScene}, {"make", RunMakeScene},         {"ark", RunArkScene},
+    {"shoplists", RunShopListsScene},
     {"guide", RunGuideScene},       {"history", RunHistoryScene},   {"gmhelp", RunGmHelpScene},
     {"secthall", RunSectHallScene}, {"events", RunEventsScene},
     {"hotkeys", RunHotKeysScene},   {"hud", RunHudScene},           {"panels", RunPanelsScene},

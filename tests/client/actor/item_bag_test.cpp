@@ -3,7 +3,7 @@
 
 #include "client/actor/hot_key_bar.h"
 #include "client/shell/language_text.h"
-#include "client/stubs/make_wnd.h"
+#include "client/items/make_wnd.h"
 #include "client/ui/notice_popup.h"
 #include "client/ui/text_ring.h"
 #include "platform/win32/clock.h"
@@ -90,16 +90,21 @@ TEST_F(ItemBag, RemovingTheLastStackClearsItsHotKeyAndTellsThePlayer) {
     bar.m_kinds[9] = CHotKeyBar::kItem;
     std::strcpy(bar.m_names[9], "herb");
     CMakeWnd* make = g_winGame->m_makeWnd = new CMakeWnd(nullptr, 0, 0, 0, 0);
-    make->m_materials[1].itemId = 1;
-    std::strcpy(make->m_materials[1].text, "material");
+    // A stack's item can lie in two slots of the (closed) make window: both are emptied.
+    for (int slot : {0, 2}) {
+        make->m_slots[slot].itemId = 1;
+        std::strcpy(make->m_slots[slot].description, "material");
+    }
 
     Feed(45, Bytes().I32(1));   // one of two stacks: the totals drop to the other's count
     EXPECT_FALSE(Bag().HasItem(0));
     EXPECT_EQ(Bag().GetCount(0), 5);   // the count stays with the emptied slot
     EXPECT_EQ(entry.total, 4);
     EXPECT_EQ(bar.m_totals[9], 4);
-    EXPECT_EQ(make->m_materials[1].itemId, 0);
-    EXPECT_STREQ(make->m_materials[1].text, "");
+    for (int slot : {0, 2}) {
+        EXPECT_EQ(make->m_slots[slot].itemId, 0);
+        EXPECT_STREQ(make->m_slots[slot].description, "");
+    }
 
     Feed(45, Bytes().I32(2));   // the last one: the entry goes and the notice shows
     EXPECT_EQ(entry.templateId, 0);

@@ -10,7 +10,9 @@
 #include "client/actor/state_icons.h"
 #include "client/game/input_state.h"
 #include "client/items/skill_wnd.h"
+#include "client/quest/mystery_chest_wnd.h"
 #include "client/quest/quest_wnd.h"
+#include "client/net/record_reader.h"
 #include "platform/engine/messages.h"
 #include "platform/win32/clipboard.h"
 #include "tests/client/game/hero_world.h"
@@ -123,6 +125,31 @@ TEST_F(KeyboardTest, EscCancelsAHeldModeThenClosesWindowsThenClearsTheSelectionT
     // With the quit window open Esc hides it.
     Key(VK_ESCAPE);
     EXPECT_FALSE(m_game->m_quitWnd->IsOpen());
+}
+
+TEST_F(KeyboardTest, AnUndecidedChestOnTopKeepsEscFromClosingOrOfferingToQuitUntilItsEndIsReported) {
+    CCharacter* wolf = Place(0x51, 52, 50);
+    g_selectedCharacter = wolf;
+    g_selectedCharacterId = wolf->id;
+    m_game->m_skillWnd->Show(true);
+    if (!m_game->m_mysteryChestWnd) m_game->m_mysteryChestWnd = new CMysteryChestWnd(g_hInstance, 0, 0, 0, 0);
+    CMysteryChestWnd* chest = m_game->m_mysteryChestWnd;
+    chest->Show(true);
+    ASSERT_EQ(m_game->m_openWindows[0], chest);
+    for (int i = 0; i < 2; ++i) {
+        Key(VK_ESCAPE);
+        EXPECT_TRUE(chest->IsOpen());
+        EXPECT_TRUE(m_game->m_skillWnd->IsOpen());
+        EXPECT_EQ(g_selectedCharacter, wolf);
+        EXPECT_TRUE(m_game->m_quitWnd == nullptr || !m_game->m_quitWnd->IsOpen());
+    }
+    // The end report (sub-type 11) lets it close like any other window, one Esc at a time.
+    const uint8_t closable[] = {11};
+    chest->OnMessage(CRecordReader(closable, sizeof closable));
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(chest->IsOpen());
+    EXPECT_TRUE(m_game->m_skillWnd->IsOpen());
+    EXPECT_EQ(g_selectedCharacter, wolf);
 }
 
 TEST_F(KeyboardTest, TheCountWindowOnTopTakesTypedCharactersBeforeTheHotKeys) {

@@ -2,6 +2,7 @@
 // the warehouse and hot-key drops, pet mode, descriptions and the expiry warnings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "client/items/bag_actions.h"
@@ -12,6 +13,8 @@
 #include "client/stubs/scene_services.h"
 #include "client/quest/tips_wnd.h"
 #include "client/ui/chat_edit.h"
+#include "client/ui/input_count_wnd.h"
+#include "client/ui/notice_popup.h"
 #include "client/ui/dialog_services.h"
 #include "client/ui/hover_box.h"
 #include "client/ui/input_count_wnd.h"
@@ -343,6 +346,36 @@ TEST_F(ItemsTest, TheWarningTextNamesTheBagAndTheMinutes) {
     w.CheckBagExpiry();
     EXPECT_STREQ(g_winGame->m_tipsWnd->m_text, "\x1bR3\x1bN in your backpack will expire in 4 minutes.");
     EXPECT_TRUE(g_winGame->m_tipsWnd->IsOpen());
+}
+
+// The split path, which no button reaches yet: a single piece shows language line 324; a stack
+// opens the count dialog at 1 of its count, whose OK sends "split <n>" for n above 0 only.
+TEST_F(ItemsTest, SplittingAStackAsksTheCountAndSendsOnlyAPositiveOne) {
+    GiveItem(0, 0x51, 500, 1, 1, "Herb");
+    GiveItem(1, 0x52, 501, 6, 1, "Rope");
+    const char* saved = g_languageText[324];
+    g_languageText[324] = "One piece cannot be split.";
+    CItemWnd& w = Window();
+    EXPECT_EQ(std::count(w.m_buttons.begin(), w.m_buttons.end(), w.m_splitButton), 0);
+    w.m_selectedCell = 0;
+    CItemWnd::OnSplitButton();
+    ASSERT_NE(g_winGame->m_noticePopup, nullptr);
+    EXPECT_EQ(g_winGame->m_noticePopup->m_shown, 1);
+    EXPECT_STREQ(g_winGame->m_noticePopup->m_text, "One piece cannot be split.");
+    g_languageText[324] = saved;
+    w.m_selectedCell = 1;
+    CItemWnd::OnSplitButton();
+    CInputCountWnd* dialog = g_winGame->m_inputCountWnd;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsOpen());
+    EXPECT_EQ(dialog->FieldValue(-1), 1);
+    dialog->SetValue(9);   // clamped to the stack
+    EXPECT_EQ(dialog->FieldValue(-1), 6);
+    dialog->SetValue(4);
+    dialog->Ok();
+    CItemWnd::OnSplitCount(0);
+    CItemWnd::OnSplitCount(-3);
+    EXPECT_EQ(TakeSent(), std::vector<std::string>{"split 4\r\n"});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The compound window: its product table, the recipe tree record 96 builds, the chosen
 // recipe's materials against the bag, the description requests on hover, and its opening from
-// the skill window's assistant page.
+// the skill window's assistant page; the make action behind its disabled button and the make
+// window it opens: drops, rate queries, the make line, records 96/9 and 96/11, descriptions.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,10 +9,13 @@
 #include <vector>
 
 #include "client/items/compound_wnd.h"
+#include "client/items/item_carry.h"
+#include "client/items/make_wnd.h"
 #include "client/items/learn_wnd.h"
 #include "client/items/skill_wnd.h"
 #include "client/shell/language_text.h"
 #include "client/ui/hover_box.h"
+#include "client/ui/notice_popup.h"
 #include "client/ui/scroll_bar.h"
 #include "client/ui/tree_view.h"
 #include "platform/engine/canvas.h"
@@ -317,6 +321,170 @@ TEST_F(CompoundTest, AClickOnAnAssistantGroupOpensTheWindowOnIt) {
     EXPECT_EQ(w.m_makeButton->m_state, kButtonDisabled);
     w.OnRButtonDown(0, At(w, 100, 100));
     EXPECT_FALSE(w.IsOpen());
+}
+
+// ---- the make action and the make window ----------------------------------------------------
+
+class MakeTest : public CompoundTest {
+protected:
+    void SetUp() override {
+        CompoundTest::SetUp();
+        items_test::WritePicture("menu/make/back.tcb", 250, 470);
+        items_test::WriteStrip("menu/make/help.tca", 16, 16, 4);
+        // Two materials of the make kind: a gem stack of two and a single pelt.
+        GiveItem(4, 0x2a10, 1200, 2, CMakeWnd::kMaterialKind, "Gem");
+        GiveItem(5, 0x2a11, 700, 1, CMakeWnd::kMaterialKind, "Pelt");
+        Forge();
+        Window().Show(true);
+        Window().SelectRecipe(Find(70, 1, 11));
+        TakeSent();
+    }
+    CMakeWnd& Make() { return *g_winGame->m_makeWnd; }
+    // Carries bag slot `slot` and drops it on make slot `target`.
+    void Drop(int slot, int target) {
+        ASSERT_TRUE(StartItemCarry(slot));
+        Make().OnLButtonDown(0, At(Make(), CMakeWnd::kSlotLeft + CMakeWnd::kSlotStep * target + 5, CMakeWnd::kSlotTop + 5));
+    }
+    void RightClickSlot(int target) {
+        Make().OnRButtonDown(0, At(Make(), CMakeWnd::kSlotLeft + CMakeWnd::kSlotStep * target + 30, CMakeWnd::kSlotTop + 30));
+    }
+    static std::string Notice() {
+        CNoticePopup* popup = g_winGame->m_noticePopup;
+        std::string text = popup && popup->m_shown ? popup->m_text : "";
+        if (popup) popup->m_shown = 0;
+        return text;
+    }
+};
+
+TEST_F(MakeTest, TheMakeActionOpensTheMakeWindowOrSendsTheQuantity) {
+    CCompoundWnd& w = Window();
+    // The button itself stays disabled: a press sends nothing and opens nothing.
+    Frame();
+    const CImageButton* button = w.m_makeButton;
+    w.OnLButtonDown(0, At(w, button->m_x + 5, button->m_y + 5));
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_EQ(g_winGame->m_makeWnd, nullptr);
+
+    // The sword has a second item: the make window opens with the recipe's materials.
+    w.MakeAction();
+    ASSERT_NE(g_winGame->m_makeWnd, nullptr);
+    CMakeWnd& make = Make();
+    EXPECT_TRUE(make.IsOpen());
+    EXPECT_EQ(TakeSent(), Lines{"pf4 ? 11 0# 0# 0#\r\n"});
+    EXPECT_STREQ(make.m_title, "Sword");
+    EXPECT_EQ(make.m_recipeId, 11);
+    EXPECT_EQ(make.m_flag, 1);
+    EXPECT_EQ(make.m_secondItemId, 2006);
+    ASSERT_EQ(make.m_materialCount, 2);
+    EXPECT_STREQ(make.m_materials[0].name, "Herb");
+    EXPECT_EQ(make.m_materials[0].need, 3);
+    EXPECT_EQ(make.m_materials[1].imageId, 501);
+
+    // Without a second item: the quantity the bag allows, then make-all; none left gives line 113.
+    RecipeName(70, 1, 12, "Rope coil");
+    Contents(70, 1, 12, 2002, 0, {{2001, 4}});
+    w.Show(true);
+    w.SelectRecipe(Find(70, 1, 12));
+    w.MakeAction();
+    EXPECT_EQ(TakeSent(), Lines{"pf4 12 2\r\n"});   // 9 herbs / 4
+    w.QuantityDown();
+    w.QuantityDown();
+    w.QuantityDown();   // below 0 it wraps to the most
+    EXPECT_EQ(w.m_quantity, 2);
+    w.QuantityUp();
+    EXPECT_EQ(w.m_quantity, 2);
+    w.MakeAll();
+    EXPECT_EQ(TakeSent(), Lines{"pf4 12 2\r\n"});
+    w.m_quantity = 0;
+    w.MakeAction();
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_EQ(Notice(), LanguageLine(113));
+    w.SelectRecipe(nullptr);
+    w.MakeAction();
+    w.MakeAll();
+    EXPECT_TRUE(TakeSent().empty());
+
+    w.SwitchMode();
+    EXPECT_EQ(w.m_mode, 1);
+    w.SwitchMode();
+    EXPECT_EQ(w.m_mode, 2);
+    const std::pair<int, int> colours[] = {{-1, 0xA0A0A0}, {0, 0xFF6600}, {2, 0xFF6600}, {3, 0xE0E000},
+                                           {6, 0x00E000}, {8, 0x00E000}, {9, 0x000000}};
+    for (auto [difference, colour] : colours) EXPECT_EQ(CCompoundWnd::LevelColour(difference), colour) << difference;
+}
+
+TEST_F(MakeTest, DropsTakeMaterialsOnlyAndEachAsksForTheRate) {
+    Window().MakeAction();
+    TakeSent();
+    // A herb is no material: it stays on the cursor and nothing is asked.
+    Drop(0, 0);
+    EXPECT_EQ(Cursor().m_mode, kCarryItemMode);
+    EXPECT_EQ(Make().m_slots[0].itemId, 0);
+    EXPECT_TRUE(TakeSent().empty());
+    // The gem stack may lie in two slots; the single pelt moves from slot 1 to slot 2.
+    Drop(4, 0);
+    EXPECT_EQ(Cursor().m_mode, 0);
+    Drop(4, 1);
+    Drop(5, 1);
+    Drop(5, 2);
+    EXPECT_EQ(TakeSent(), (Lines{"pf4 ? 11 2a10# 0# 0#\r\n", "pf4 ? 11 2a10# 2a10# 0#\r\n", "pf4 ? 11 2a10# 2a11# 0#\r\n",
+                                 "pf4 ? 11 2a10# 0# 2a11#\r\n"}));
+    EXPECT_STREQ(Make().m_slots[2].name, "Pelt");
+    EXPECT_EQ(Make().m_slots[2].templateId, 700);
+    // A right click on a slot empties it and asks again; the make line names the slots.
+    RightClickSlot(0);
+    Make().Make();
+    EXPECT_EQ(TakeSent(), (Lines{"pf4 ? 11 0# 0# 2a11#\r\n", "pf4 11 1 1 0# 0# 2a11#\r\n"}));
+    // The bag loses the pelt: its slot empties and the rate is asked once.
+    Drop(5, 0);
+    TakeSent();
+    Rec(45).I32(0x2a11).Send();
+    EXPECT_EQ(Make().m_slots[0].itemId, 0);
+    EXPECT_EQ(Make().m_slots[2].itemId, 0);
+    EXPECT_EQ(TakeSent(), Lines{"pf4 ? 11 0# 0# 0#\r\n"});
+    // A right click elsewhere closes and forgets the recipe; a closed window asks nothing.
+    Make().OnRButtonDown(0, At(Make(), 120, 100));
+    EXPECT_FALSE(Make().IsOpen());
+    EXPECT_EQ(Make().m_recipeId, 0);
+    Rec(45).I32(0x2a10).Send();
+    EXPECT_TRUE(TakeSent().empty());
+}
+
+TEST_F(MakeTest, TheRateDescriptionsAndTheMakeButtonFollowTheServerAndTheBag) {
+    Window().MakeAction();
+    CMakeWnd& make = Make();
+    // 96/9: the rate at byte 7; 96/11: the description of the material with that id.
+    Rec(96).U8(9).I32(70).U8(42).U8(7).Send();
+    Rec(96).U8(11).I16(2002).Str("A coil of rope.").Send();
+    Rec(96).U8(11).I16(2999).Str("Nobody's.").Send();
+    EXPECT_EQ(make.m_rate, 42);
+    EXPECT_STREQ(make.m_materials[1].description, "A coil of rope.");
+    EXPECT_STREQ(make.m_materials[0].description, "");
+    // 9 herbs of 3 and 1 rope of 1: enabled; without the rope: disabled.
+    make.Draw(m_canvas);
+    EXPECT_NE(make.m_makeButton->m_state, kButtonDisabled);
+    Rec(45).I32(0x2a03).Send();
+    make.Draw(m_canvas);
+    EXPECT_EQ(make.m_makeButton->m_state, kButtonDisabled);
+
+    // Hovering the herb asks for its description, at most once in 2 seconds.
+    TakeSent();
+    auto hover = [&](int x, int y) { make.OnMouseMove(0, At(make, x, y)); };
+    hover(CMakeWnd::kSlotLeft + 5, CMakeWnd::kMaterialTop + 5);
+    hover(CMakeWnd::kSlotLeft + 6, CMakeWnd::kMaterialTop + 5);
+    m_clock->Advance(2100);
+    hover(CMakeWnd::kSlotLeft + 5, CMakeWnd::kMaterialTop + 5);
+    EXPECT_EQ(TakeSent(), (Lines{"desc product 2001\r\n", "desc product 2001\r\n"}));
+    // A dropped gem without a bag description asks for the item's; one with a text takes it.
+    Drop(4, 1);
+    TakeSent();
+    m_clock->Advance(2100);
+    hover(CMakeWnd::kSlotLeft + CMakeWnd::kSlotStep + 5, CMakeWnd::kSlotTop + 5);
+    EXPECT_EQ(TakeSent(), Lines{"desc 2a10#\r\n"});
+    std::strcpy(Bag().GetDescription(4), "A clear gem.");
+    hover(CMakeWnd::kSlotLeft + CMakeWnd::kSlotStep + 5, CMakeWnd::kSlotTop + 5);
+    EXPECT_STREQ(make.m_slots[1].description, "A clear gem.");
+    EXPECT_TRUE(TakeSent().empty());
 }
 
 }  // namespace

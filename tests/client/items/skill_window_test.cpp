@@ -14,6 +14,8 @@
 #include "client/items/skill_icons.h"
 #include "client/items/skill_offer_bar.h"
 #include "client/items/skill_wnd.h"
+#include "client/quest/help_data.h"
+#include "client/quest/help_wnd.h"
 #include "client/net/record_reader.h"
 #include "client/ui/edit_box.h"
 #include "client/ui/input_focus.h"
@@ -385,6 +387,28 @@ TEST_F(LearnTest, ARowWithoutADescriptionAsksOnEveryClick) {
     std::strcpy(w.m_rows[0].desc, "Blades.");
     w.OnLButtonDown(0, row0);
     EXPECT_TRUE(TakeSent().empty());
+}
+
+// The help operation opens the help book on the shown page's topic.
+TEST_F(SkillsTest, HelpOpensTheTopicOfTheShownPage) {
+    CSkillWnd& w = Skills();
+    const struct { int page; int line; const char* title; } pages[] = {
+        {CSkillWnd::kSkillPage, 173, "Skill help"}, {CSkillWnd::kAssistantPage, 779, "Assistant help"},
+        {CSkillWnd::kLifePage, 780, "Life help"}};
+    const char* saved[3];
+    for (int k = 0; k < 3; ++k) {
+        saved[k] = g_languageText[pages[k].line];
+        g_languageText[pages[k].line] = pages[k].title;
+    }
+    for (auto [page, line, title] : pages) {
+        w.m_page = page;
+        w.OpenHelp();
+        ASSERT_NE(g_winGame->m_helpWnd, nullptr);
+        EXPECT_TRUE(g_winGame->m_helpWnd->IsOpen());
+        EXPECT_STREQ(g_winGame->m_helpWnd->m_data->m_pageTitle, title) << line;
+        g_winGame->m_helpWnd->Show(false);
+    }
+    for (int k = 0; k < 3; ++k) g_languageText[pages[k].line] = saved[k];
 }
 
 }  // namespace

@@ -3534,7 +3534,8 @@ namespace {
 // leaves it (and opens the quit window, which a second Esc hides), and once it has landed Esc
 // closes it. The menu column's dictionary button opens the book at (185, 130) on its first
 // page; next shows the second; the level typed into the field goes out with the level button; the bonus button asks for the bonus draw, to which the server answers with a
-// mystery chest game.
+// mystery chest game. Until its end is reported, neither a right click nor Esc does anything to
+// the chest or the windows beneath it.
 TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndAsks) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/lottery.scenario");
     ScriptedServer server("lottery", scenario, {"--timeout", "170"});
@@ -3562,9 +3563,13 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
         "+300 text 40\n"
         "+300 move 570 447\n+200 click left 570 447\n" + until + "zgdict lv 40\n"
         "+300 move 514 447\n+200 click left 514 447\n" + until + "zgdict xxy_bonus\n"
-        // The chest at (205, 110): the ring and the reels turn; the colour button stops them
-        // and the end is reported; then the chest may close.
+        // The chest at (205, 110): the ring and the reels turn. Before its end is reported
+        // neither a right click nor Esc does anything (no quit window, which would close every
+        // window; the book beneath stays): the colour button, still there and reachable, stops
+        // the reels and the end is reported; then the chest may close.
         "+1500 key PRINTSCREEN\n" + shot + "chest-turning.png\n"
+        "+300 move 400 300\n+200 click right 400 300\n"
+        "+300 key ESCAPE\n+300 key ESCAPE\n"
         "+300 move 377 369\n+200 click left 377 369\n" + until + "boxbonus 888\n"
         "+600 key PRINTSCREEN\n" + shot + "chest-finished.png\n"
         "+300 move 400 300\n+200 click right 400 300\n"
@@ -3596,9 +3601,11 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
     EXPECT_GT(book.BrightIn(209, 287, 580, 377), 50);
     EXPECT_TRUE(second.DiffersIn(book, 209, 287, 580, 377));
     // The chest's reels (x 284..488, y 235..291) stand on other digits once finished; the right
-    // click after the end report closes it.
+    // click after the end report closes it, and the book's second page, which neither Esc
+    // closed, shows again (left of the mouse, which rests at 400, 300).
     EXPECT_TRUE(finished.DiffersIn(turning, 284, 235, 488, 291));
     EXPECT_TRUE(closed.DiffersIn(finished, 205, 110, 595, 490));
+    EXPECT_FALSE(closed.DiffersIn(second, 209, 287, 390, 377));
 }
 
 // The keys scenario as a player plays it: F5 twice at once sends one "act 1", F6 a second later
