@@ -35,14 +35,14 @@ constexpr size_t kEmoteFileLimit = 64 * 1024;
 
 // The buttons by image name: their y in the panel, tooltip (a language line, 0 none, -1 the
 // emote text) and operation. The last one is "show", which shares slot 10 with "hide".
-struct ButtonSpec {
+struct ButtonRow {
     const char* image;
     int y;
     int tooltip;
     void (COthersWnd::*click)();
 };
 
-const ButtonSpec kButtonSpecs[COthersWnd::kButtons] = {
+const ButtonRow kButtonRows[COthersWnd::kButtons] = {
     {"up", 0, 842, &COthersWnd::ScrollUpOne},
     {"down", 16, 843, &COthersWnd::ScrollDownOne},
     {"bottom", 32, 844, &COthersWnd::ScrollToBottom},
@@ -69,8 +69,8 @@ void ButtonClick() {
         CWinGame::OnChatPanelLayoutOn();
     } else if constexpr (I == kShowButton) {
         CWinGame::OnChatPanelLayoutOff();
-    } else if (kButtonSpecs[I].click) {
-        (panel->*kButtonSpecs[I].click)();
+    } else if (kButtonRows[I].click) {
+        (panel->*kButtonRows[I].click)();
     }
 }
 template <int... I>
@@ -193,18 +193,18 @@ void COthersWnd::CreateButtons(int theme) {
     const char* folder = theme >= 0 && theme < int(std::size(kThemes)) ? kThemes[theme] : kThemes[0];
     WFile::OpenDataFile("menu/others.dat");
     for (int i = 0; i < kButtons; ++i) {
-        const ButtonSpec& spec = kButtonSpecs[i];
+        const ButtonRow& row = kButtonRows[i];
         if (!m_buttons[i]) {
-            m_buttons[i] = new CImageButton(this, 0, spec.y, 0, 0, nullptr, "Arial", 700, 13, 6, 0, 0);
+            m_buttons[i] = new CImageButton(this, 0, row.y, 0, 0, nullptr, "Arial", 700, 13, 6, 0, 0);
             m_buttons[i]->m_onClick = kClicks[size_t(i)];
-            if (spec.tooltip != 0) {
+            if (row.tooltip != 0) {
                 char text[128];
-                std::snprintf(text, sizeof text, "%s", spec.tooltip < 0 ? "Smiley Icons (alt+~)" : LanguageLine(spec.tooltip));
+                std::snprintf(text, sizeof text, "%s", row.tooltip < 0 ? "Smiley Icons (alt+~)" : LanguageLine(row.tooltip));
                 m_buttons[i]->SetTooltip(DisplayText(text));
             }
         }
         char path[64];
-        std::snprintf(path, sizeof path, "menu/others/%s/%s.tca", folder, spec.image);
+        std::snprintf(path, sizeof path, "menu/others/%s/%s.tca", folder, row.image);
         m_buttons[i]->SetImage(path);
     }
     WFile::CloseDataFile("menu/others.dat");
