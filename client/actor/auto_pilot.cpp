@@ -33,28 +33,6 @@ constexpr uint32_t kLostWalkMs = 3000;   // an unanswered walk is forgotten afte
 
 bool RingEmpty(const CCharacter* c) { return c->begin == c->end; }
 
-// A walk of the auto-pilot: the first steps go now, the rest waits in the pending steps.
-void SendPilotWalk(const char* path, int echoLine) {
-    const int perRequest = g_hero->m_stepsPerRequest > 0 ? g_hero->m_stepsPerRequest : 1;
-    char steps[kPathDigits + 1];
-    std::snprintf(steps, sizeof steps, "%s", path);
-    if (std::strlen(steps) > size_t(perRequest)) {
-        std::snprintf(g_pendingSteps, sizeof g_pendingSteps, "%.99s", path);
-        g_pendingStepIndex = perRequest;
-        steps[perRequest] = 0;
-    } else {
-        g_pendingStepIndex = 0;
-    }
-    WalkSend send;
-    send.steps = steps;
-    send.echoLine = echoLine;
-    send.moveDelay = 500;
-    send.debugEcho = false;
-    send.commandEcho = true;
-    send.actionTime = true;
-    SendHeroWalk(send);
-}
-
 void PlayWeaponSound(const CCharacter* hero) {
     switch (hero->m_weaponSet) {
     case 100: case 1100: PlaySoundEffect(2004); break;
@@ -105,6 +83,27 @@ void StartAttack(CCharacter* hero, CCharacter* target) {
 }
 
 }  // namespace
+
+void SendPilotWalk(const char* path, int echoLine) {
+    const int perRequest = g_hero->m_stepsPerRequest > 0 ? g_hero->m_stepsPerRequest : 1;
+    char steps[kPathDigits + 1];
+    std::snprintf(steps, sizeof steps, "%s", path);
+    if (std::strlen(steps) > size_t(perRequest)) {
+        std::snprintf(g_pendingSteps, sizeof g_pendingSteps, "%.99s", path);
+        g_pendingStepIndex = perRequest;
+        steps[perRequest] = 0;
+    } else {
+        g_pendingStepIndex = 0;
+    }
+    WalkSend send;
+    send.steps = steps;
+    send.echoLine = echoLine;
+    send.moveDelay = 500;
+    send.debugEcho = false;
+    send.commandEcho = true;
+    send.actionTime = true;
+    SendHeroWalk(send);
+}
 
 bool StepOffTarget(CCharacter* target) {
     CCharacter* hc = g_heroCharacter;
@@ -230,47 +229,7 @@ void CCharacter::UpdateAutoPilot(WCanvas& canvas) {
 }
 
 bool CCharacter::FollowWorldMapRoute() {
-    CWinGame* game = g_winGame;
-    CWorldMapWnd* world = game->m_worldMapWnd;
-    const bool ringEmpty = RingEmpty(this);
-    // A walk that stands with a route left is stuck: it is planned again.
-    if (ringEmpty && g_pendingStepIndex == 0 && world->m_targetMap != -1 && action == 1 && world->m_coarseRoute[0]) {
-        std::memset(world->m_coarseRoute, 0, sizeof world->m_coarseRoute);
-        world->m_replan = 1;
-    }
-    const bool pending = world->m_planningPending.load(std::memory_order_acquire) != 0;
-    if (pending) world->m_replan = 0;
-    if (world->m_replan && world->m_targetMap != -1 && ringEmpty && !pending && !world->m_coarseRoute[0] &&
-        game->m_heroOffsetX == 0 && game->m_heroOffsetY == 0) {
-        world->m_replan = 0;
-        world->GoToMapPos(world->m_targetMap, world->m_targetX, world->m_targetY);
-    }
-    if (!pending && !world->m_coarseRoute[0] && g_pendingStepIndex == 0) {
-        // The planning thread handed a coarse route over: it becomes the route, followed from
-        // where the leg starts.
-        char route[CWorldMapWnd::kRouteSize];
-        if (world->TakePlanningResult(route, sizeof route)) {
-            std::snprintf(world->m_coarseRoute, sizeof world->m_coarseRoute, "%s", route);
-            world->m_coarseStep = 0;
-            world->m_waypointOriginX = world->m_legStartX;
-            world->m_waypointOriginY = world->m_legStartY;
-            char path[kPathDigits + 1] = {};
-            world->FollowCoarsePath(path, kPathDigits);
-            world->CoarsePathToWaypoints();
-            if (size_t(world->m_coarseStep) >= strnlen(world->m_coarseRoute, sizeof world->m_coarseRoute))
-                std::memset(world->m_coarseRoute, 0, sizeof world->m_coarseRoute);
-            std::memset(g_pendingSteps, 0, sizeof g_pendingSteps);
-            std::memcpy(g_pendingSteps + 1, path, strnlen(path, kPendingSteps - 2));
-            g_pendingStepIndex = 1;
-        }
-    }
-    if (pending && world->m_planningAnnounced && !world->m_coarseRoute[0] && g_pendingStepIndex == 0) {
-        char text[256];
-        FormatLanguageLine(text, sizeof text, 89, "%cYNo way to the target was found.", 27);
-        AddToMainChat(text);
-        world->m_planningAnnounced = 0;
-        world->m_replan = 0;
-    }
+    g_winGame->m_worldMapWnd->ContinueWalk(*this);
     return false;
 }
 
@@ -389,22 +348,7 @@ void CCharacter::SendRoutePiece() {
     SendHeroWalk(send);
     if (more) return;
     // The route's last piece went: the world map's walk goes on with its next leg.
-    CWorldMapWnd* world = game->m_worldMapWnd;
-    if (!world) return;
-    const size_t coarse = strnlen(world->m_coarseRoute, sizeof world->m_coarseRoute);
-    if (coarse && size_t(world->m_coarseStep) < coarse && end_x == world->m_legStartX && end_y == world->m_legStartY) {
-        char path[kPathDigits + 1] = {};
-        world->FollowCoarsePath(path, kPathDigits);
-        std::memset(g_pendingSteps, 0, sizeof g_pendingSteps);
-        std::memcpy(g_pendingSteps + 1, path, strnlen(path, kPendingSteps - 2));
-        g_pendingStepIndex = 1;
-        if (size_t(world->m_coarseStep) >= coarse) std::memset(world->m_coarseRoute, 0, sizeof world->m_coarseRoute);
-    } else if (world->m_targetMap != -1) {
-        std::memset(world->m_coarseRoute, 0, sizeof world->m_coarseRoute);
-        world->m_planningPending.store(0, std::memory_order_release);
-        world->ClearPlanningResult();
-        world->m_replan = 1;
-    }
+    if (CWorldMapWnd* world = game->m_worldMapWnd) world->ContinueAfterDeferredSteps(*this);
 }
 
 void CCharacter::UpdateApproach() {

@@ -7,3 +7,7 @@ class CCharacter;
 // digit order 1 to 8; direction 8 when none is free), sent and walked at once. True when it
 // stepped.
 bool StepOffTarget(CCharacter* target);
+
+// A walk of the auto-pilot: the first steps (the hero's steps per request) go now, the whole
+// path waits in the pending steps for the rest; the next walk waits 500 ms.
+void SendPilotWalk(const char* path, int echoLine);

@@ -85,14 +85,9 @@ void HandleHeroCell(const CRecordReader& rec) {
         g_mainWindow->MoveCanvasTo(96, 64);
     }
     if (g_recordMode > 0) g_recordMode = 1;
-    if (CWorldMapWnd* world = game->m_worldMapWnd) {
-        if (world->m_pendingTarget[0]) {
-            world->m_pendingTarget[0] = 0;
-            world->m_refresh = 1;
-        } else if (world->m_targetMap != -1) {
-            world->m_refresh = 1;
-        }
-    }
+    // Placed by the server, a walk to a target is planned again from here.
+    if (CWorldMapWnd* world = game->m_worldMapWnd)
+        if (world->m_targetMap != -1) world->m_replan = 1;
 }
 
 void HandleMapChange(const CRecordReader& rec) {
@@ -152,6 +147,8 @@ void HandleMapChange(const CRecordReader& rec) {
     ClearInputFocus();
     if (!game->m_chatKeepsFocus && game->m_chatEdit) game->m_chatEdit->m_focused = 0;
     if (game->m_talkWnd) game->m_talkWnd->SetPortrait(0);
+    // A plan made for the map left behind is dropped before the new map comes.
+    if (world) world->StopPlanning();
     game->m_map.Load(path, x, y);
     if (g_recordMode > 0) g_recordMode = 1;
     game->m_frameCount += 32;

@@ -7,7 +7,6 @@
 #include "client/actor/effects.h"
 #include "client/dispatch/dispatch_internal.h"
 #include "client/dispatch/scene_internal.h"
-#include "client/game/map_walk.h"
 #include "client/shell/language_text.h"
 #include "client/shell/settings.h"
 #include "client/shell/sound.h"
@@ -174,21 +173,7 @@ void CopyLooks(CCharacter* to, const CCharacter* from) {
 
 // An auto-walk across maps goes on when the hero arrives on one of its maps.
 void ContinueRoute(CWinGame* game) {
-    CWorldMapWnd* world = game->m_worldMapWnd;
-    if (!world || world->m_targetMap == -1 || !g_hero) return;
-    const int map = g_hero->m_mapId;
-    if (map == world->m_targetMap) {
-        WalkToMapPosition(world->m_targetMap, world->m_targetX, world->m_targetY);
-        return;
-    }
-    const int legs = world->m_routeMapCount < CWorldMapWnd::kRouteMaps ? world->m_routeMapCount : CWorldMapWnd::kRouteMaps;
-    for (int leg = 0; leg < legs; ++leg)
-        if (world->m_routeMaps[leg] == map) {
-            int x = 0, y = 0;
-            world->FindJumpPoint(leg, &x, &y);
-            world->GoTo(x, y, 0);
-            return;
-        }
+    if (CWorldMapWnd* world = game->m_worldMapWnd) world->ContinueRouteOnArrival();
 }
 
 }  // namespace

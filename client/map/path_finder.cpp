@@ -35,6 +35,28 @@ const CMapGrid& CPathFinder::Grid() const {
     return g_winGame->m_map;
 }
 
+BlockLayer BlockLayer::CopyOf(const CMapGrid& grid) {
+    BlockLayer layer;
+    layer.width = grid.m_cellWidth > 0 ? grid.m_cellWidth : 0;
+    layer.height = grid.m_cellHeight > 0 ? grid.m_cellHeight : 0;
+    layer.kinds.resize(size_t(layer.width) * size_t(layer.height));
+    for (int y = 0; y < layer.height; ++y)
+        for (int x = 0; x < layer.width; ++x) layer.kinds[size_t(y) * size_t(layer.width) + size_t(x)] = uint8_t(grid.GetBlock(x, y));
+    return layer;
+}
+
+int BlockLayer::GetBlock(int x, int y) const {
+    if (width <= 0 || height <= 0) return 0;
+    x = x < 0 ? 0 : x >= width ? width - 1 : x;
+    y = y < 0 ? 0 : y >= height ? height - 1 : y;
+    return kinds[size_t(y) * size_t(width) + size_t(x)];
+}
+
+bool CPathFinder::Inside(int x, int y) const { return m_layer ? m_layer->IsCellInside(x, y) : Grid().IsCellInside(x, y); }
+int CPathFinder::BlockAt(int x, int y) const { return m_layer ? m_layer->GetBlock(x, y) : Grid().GetBlock(x, y); }
+int CPathFinder::CellWidth() const { return m_layer ? m_layer->width : Grid().m_cellWidth; }
+int CPathFinder::CellHeight() const { return m_layer ? m_layer->height : Grid().m_cellHeight; }
+
 void CPathFinder::Reset(int sx, int sy) {
     m_originX = sx - 50 > 0 ? sx - 50 : 0;
     m_originY = sy - 50 > 0 ? sy - 50 : 0;
@@ -88,9 +110,8 @@ bool CPathFinder::Push(int wx, int wy, PathNode* parent, int stepCost) {
 bool CPathFinder::TryNeighbour(int wx, int wy, PathNode* parent, int stepCost) {
     if (wx < 0 || wy < 0 || wx >= kWindow || wy >= kWindow) return true;
     const int ax = wx + m_originX, ay = wy + m_originY;
-    const CMapGrid& grid = Grid();
-    if (!grid.IsCellInside(ax, ay)) return true;
-    if (grid.GetBlock(ax, ay) > 0 && !(ax == m_goalX && ay == m_goalY)) return true;
+    if (!Inside(ax, ay)) return true;
+    if (BlockAt(ax, ay) > 0 && !(ax == m_goalX && ay == m_goalY)) return true;
     return Push(wx, wy, parent, stepCost);
 }
 
@@ -125,7 +146,7 @@ int CPathFinder::StoreRoute(const PathNode* end) {
 void CPathFinder::FindPath(int sx, int sy, int gx, int gy, char* out, int maxSteps) {
     if (!out) return;
     out[0] = 0;
-    if (gx < 0 || gy < 0 || !Grid().IsCellInside(gx, gy)) return;
+    if (gx < 0 || gy < 0 || !Inside(gx, gy)) return;
     Search(sx, sy, gx, gy, out, maxSteps);
 }
 
@@ -163,12 +184,11 @@ void CPathFinder::Search(int sx, int sy, int gx, int gy, char* out, int maxSteps
         if (!end || end->cost < 0 || end->cost > 1000) return;
     }
     const int cells = StoreRoute(end);
-    const CMapGrid& grid = Grid();
     int written = 0;
     const int limit = maxSteps < kMaxDigits ? maxSteps : kMaxDigits;
     for (int i = 1; i < cells && written < limit; ++i) {
         const int nx = m_route[i][0], ny = m_route[i][1];
-        if (grid.GetBlock(nx, ny) != 0) break;
+        if (BlockAt(nx, ny) != 0) break;
         const char d = Digit(nx - m_route[i - 1][0], ny - m_route[i - 1][1]);
         if (!d) break;
         out[written++] = d;
@@ -182,8 +202,7 @@ bool CPathFinder::InCoarseWindow(int wx, int wy) const {
     if (wx < 0 || wy < 0 || wx >= kWindow || wy >= kWindow) return false;
     const int ax = wx + m_originX, ay = wy + m_originY;
     if (ax < 0 || ay < 0 || ax >= CoarseGrid::kSize || ay >= CoarseGrid::kSize) return false;
-    const CMapGrid& grid = Grid();
-    return ax < grid.m_cellWidth && ay < grid.m_cellHeight;
+    return ax < CellWidth() && ay < CellHeight();
 }
 
 bool CPathFinder::TryCoarseNeighbour(int wx, int wy, PathNode* parent, int stepCost) {
@@ -203,10 +222,11 @@ bool CPathFinder::TryCheckedNeighbour(int wx, int wy, PathNode* parent, int step
     int sx = 0, sy = 0, tx = 0, ty = 0;
     m_coarse.pickFreeCell(m_coarse.context, fromX, fromY, &sx, &sy);
     m_coarse.pickFreeCell(m_coarse.context, toX, toY, &tx, &ty);
-    const CMapGrid& grid = Grid();
-    if (grid.GetBlock(tx, ty) != 0) return true;
-    CPathFinder& check = CheckPathFinder();
-    check.SetGrid(&grid);
+    if (BlockAt(tx, ty) != 0) return true;
+    if (!m_check) m_check = std::make_unique<CPathFinder>();
+    CPathFinder& check = *m_check;
+    check.SetGrid(m_grid);
+    check.SetBlockLayer(m_layer);
     char digits[100] = {};
     check.FindPath(sx, sy, tx, ty, digits, 99);
     int x = sx, y = sy;
@@ -224,8 +244,7 @@ bool CPathFinder::TryCheckedNeighbour(int wx, int wy, PathNode* parent, int step
 void CPathFinder::FindCoarsePath(int sx, int sy, int gx, int gy, char* out, int maxSteps, int mode) {
     if (!out) return;
     out[0] = 0;
-    const CMapGrid& grid = Grid();
-    if (gx < 0 || gy < 0 || gx >= grid.m_cellWidth || gy >= grid.m_cellHeight) return;
+    if (gx < 0 || gy < 0 || gx >= CellWidth() || gy >= CellHeight()) return;
     CoarseSearch(sx, sy, gx, gy, out, maxSteps, mode);
 }
 
@@ -275,10 +294,4 @@ void CPathFinder::CoarseSearch(int sx, int sy, int gx, int gy, char* out, int /*
         out[written++] = d;
     }
     out[written] = 0;
-}
-
-CPathFinder& CheckPathFinder() {
-    static std::unique_ptr<CPathFinder> finder;
-    if (!finder) finder = std::make_unique<CPathFinder>();
-    return *finder;
 }

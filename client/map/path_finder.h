@@ -9,8 +9,20 @@
 // 101 x 101 grid of blocked-cell counts that the world map keeps for the current map.
 // One instance is used by one thread at a time; a search allocates nothing.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class CMapGrid;
+
+// A copy of a map's cell block kinds, for a search on another thread while the map may change.
+struct BlockLayer {
+    int32_t width = 0, height = 0;
+    std::vector<uint8_t> kinds;   // [y * width + x]
+    static BlockLayer CopyOf(const CMapGrid& grid);
+    bool IsCellInside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    // Clamped to the grid like CMapGrid::GetBlock.
+    int GetBlock(int x, int y) const;
+};
 
 struct PathNode {
     int32_t cost = 0;
@@ -43,6 +55,8 @@ public:
     CPathFinder() = default;
     // The grid searched; without one the game screen's map grid is used.
     void SetGrid(const CMapGrid* grid) { m_grid = grid; }
+    // A copied block layer searched in place of a grid (null: the grid again).
+    void SetBlockLayer(const BlockLayer* layer) { m_layer = layer; }
     void SetCoarseGrid(const CoarseGrid& coarse) { m_coarse = coarse; }
 
     // Writes the digits of a path from (sx, sy) to (gx, gy), at most maxSteps of them and never
@@ -71,6 +85,10 @@ public:
 
 private:
     const CMapGrid& Grid() const;
+    bool Inside(int x, int y) const;
+    int BlockAt(int x, int y) const;
+    int CellWidth() const;
+    int CellHeight() const;
     void Reset(int sx, int sy);
     OpenEntry* PopOpen();
     bool PushOpen(PathNode* node, int32_t cost);
@@ -86,8 +104,8 @@ private:
     bool InCoarseWindow(int wx, int wy) const;
 
     const CMapGrid* m_grid = nullptr;
+    const BlockLayer* m_layer = nullptr;
     CoarseGrid m_coarse;
+    // The cell search of the checked coarse steps (made on first use).
+    std::unique_ptr<CPathFinder> m_check;
 };
-
-// The path finder of the checked coarse steps (made on first use).
-CPathFinder& CheckPathFinder();

@@ -672,9 +672,7 @@ int CWorldMapWnd::OnLButtonDown(WPARAM, LPARAM lParam) {
                 SelectSubMapByName(name);
                 std::memset(m_coarseRoute, 0, sizeof m_coarseRoute);
                 m_planningPending.store(0, std::memory_order_release);
-                m_replan = 0;
-                std::memset(m_routeMaps, 0, sizeof m_routeMaps);
-                m_routeMapCount = 0;
+                ClearRoute();
                 ClearPlanningResult();
                 m_clickSeen = 0;
             }

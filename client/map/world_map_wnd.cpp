@@ -12,7 +12,6 @@
 #include "client/map/map_grid.h"
 #include "client/shell/language_text.h"
 #include "client/social/team_roster.h"
-#include "client/stubs/stub_log.h"
 #include "client/ui/button.h"
 #include "client/ui/dialog_services.h"
 #include "client/ui/edit_box.h"
@@ -394,7 +393,7 @@ CWorldMapWnd::CWorldMapWnd() {
 CWorldMapWnd::~CWorldMapWnd() { Release(); }
 
 void CWorldMapWnd::Release() {
-    m_planningPending.store(0, std::memory_order_release);
+    StopPlanning();
     for (CImageButton*& b : m_buttons) {
         delete b;
         b = nullptr;
@@ -679,32 +678,6 @@ void CWorldMapWnd::ArrowTo(int direction) {
     m_redraw = 1;
 }
 
-// ---- route planning (recorded until it is built) ----
-
-void CWorldMapWnd::FindJumpPoint(int leg, int* x, int* y) {
-    *x = 10 + leg;
-    *y = 20 + leg;
-    STUB_CALL("CWorldMapWnd::FindJumpPoint", stub_log::Int(leg));
-}
-
-void CWorldMapWnd::GoTo(int x, int y, int mode) {
-    STUB_CALL("CWorldMapWnd::GoTo", stub_log::Int(x), stub_log::Int(y), stub_log::Int(mode));
-}
-
-void CWorldMapWnd::GoToMapPos(int map, int x, int y) {
-    STUB_CALL("CWorldMapWnd::GoToMapPos", stub_log::Int(map), stub_log::Int(x), stub_log::Int(y));
-}
-
-void CWorldMapWnd::CoarsePathToWaypoints() { STUB_CALL("CWorldMapWnd::CoarsePathToWaypoints"); }
-
-int CWorldMapWnd::FollowCoarsePath(char* out, int maxLength) {
-    STUB_CALL("CWorldMapWnd::FollowCoarsePath", stub_log::Int(maxLength));
-    if (!out || maxLength <= 0) return 1;
-    const size_t size = size_t(maxLength) + 1 > sizeof m_nextLegSteps ? sizeof m_nextLegSteps : size_t(maxLength) + 1;
-    std::snprintf(out, size, "%s", m_nextLegSteps);
-    return out[0] ? 0 : 1;
-}
-
 // ---- coarse blocks ----
 
 const CMapGrid* CWorldMapWnd::Grid() const {
@@ -727,21 +700,6 @@ int CWorldMapWnd::CountBlockedInBlock(int bx, int by) const {
 void CWorldMapWnd::BuildCoarseGrid() {
     for (int bx = 0; bx < kCoarseSize; ++bx)
         for (int by = 0; by < kCoarseSize; ++by) m_coarseGrid[bx][by] = CountBlockedInBlock(bx, by);
-}
-
-void CWorldMapWnd::PickFreeCell(int bx, int by, int* x, int* y) const {
-    static constexpr int kColumns[kBlockWidth] = {3, 2, 1, 0, 4, 5, 6};
-    static constexpr int kRows[kBlockHeight] = {2, 1, 0, 3, 4};
-    const CMapGrid* grid = Grid();
-    if (!grid) return;
-    const int x0 = kBlockWidth * bx, y0 = kBlockHeight * by;
-    for (int dx : kColumns)
-        for (int dy : kRows)
-            if (grid->GetBlock(x0 + dx, y0 + dy) == 0) {
-                *x = x0 + dx;
-                *y = y0 + dy;
-                return;
-            }
 }
 
 CoarseGrid CWorldMapWnd::MakeCoarseGrid() const {
@@ -786,9 +744,7 @@ void CWorldMapWnd::ResetAutoWalk() {
     m_planningAnnounced = 0;
     std::memset(m_coarseRoute, 0, sizeof m_coarseRoute);
     m_coarseStep = 0;
-    m_replan = 0;
-    std::memset(m_routeMaps, 0, sizeof m_routeMaps);
-    m_routeMapCount = 0;
+    ClearRoute();
     ClearPlanningResult();
     m_targetMap = m_targetX = m_targetY = -1;
 }

@@ -6,9 +6,6 @@
 // coarse route with its step index, the planning thread's result and flags, the waypoints and
 // the route's target. It is made on first use by whatever needs it and lives until the game
 // screen goes. It is no widget: the game screen feeds it input and draws it while it is open.
-//
-// The route planning across maps is not built yet: those operations record their calls (and
-// keep the behaviour the game screen and the scene records rely on) until they are.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -16,14 +13,17 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client/map/path_finder.h"
+#include "client/map/world_route.h"
 #include "client/ui/animation.h"
 #include "client/ui/picture.h"
 #include "platform/engine/bitmap.h"
 #include "platform/engine/messages.h"
 
+class CCharacter;
 class CMapGrid;
 class CImageButton;
 class CEditBox;
@@ -109,7 +109,7 @@ public:
     static constexpr int kCoarseSize = CoarseGrid::kSize;      // blocks per side of the coarse grid
     static constexpr int kRouteSize = 100;
     static constexpr int kWaypoints = 100;
-    static constexpr int kRouteMaps = 16;
+    static constexpr int kRouteMaps = world_route::kMaxTableMaps;
     static constexpr int kRegions = world_map::kRegions;
     static constexpr int kCacheSlots = 10;
     static constexpr int kCacheWidth = 700, kCacheHeight = 501;
@@ -178,20 +178,61 @@ public:
     // The area byte of a cell of the shown map from the cache (0 when none).
     int AreaOfCell(int x, int y) const;
 
-    // ---- route planning and walking (recorded until they are built) ----
-    // The jump point that ends leg `leg` of the route.
-    void FindJumpPoint(int leg, int* x, int* y);
-    void GoTo(int x, int y, int mode);
+    // ---- route planning across maps ----
+    // Walks the hero to cell (x, y) of map `map`: on the hero's map at once, across the maps of
+    // its region by the region's table and jump points, into a neighbouring region by a region
+    // link. Map -1 only clears the target.
     void GoToMapPos(int map, int x, int y);
-    // The fine steps of the next coarse leg (m_nextLegSteps until legs are followed); 1 when the
-    // leg failed.
+    // The region link toward the target map `*map`'s region: `*map` becomes the link's map in
+    // the hero's region, (*x, *y) its jump cell (*x = -1 when there is none), and the far side
+    // becomes the next-region map.
+    void LoadRegionLinks(int* map, int* x, int* y);
+    // Reads the hero's region table and finds the chain of maps from `start` to `target`; on
+    // success the route is active.
+    void LoadRegionRoutes(int start, int target);
+    // The cell to walk to on the route's map `index`: the jump point to the next map, or the
+    // final cell on the last map (which ends the route). False (and the outputs left alone)
+    // when there is none.
+    bool FindJumpPoint(int index, int* x, int* y);
+    // The jump point of map `map` that leads to map `target`; *x = -1 when there is none.
+    void FindLinkJumpPoint(int map, int target, int* x, int* y);
+    // The hero was placed on a map: the route goes on from it.
+    void ContinueRouteOnArrival();
+    // Clears the route and the flags that carry a walk on: active, length, next-region map and
+    // the re-plan flag.
+    void ClearRoute();
+
+    int32_t m_nextRegionMap = -1;      // the far side of the region link the route leads to
+    uint8_t m_routeActive = 0;
+    int32_t m_routeLength = 0;
+    int32_t m_routeMaps[kRouteMaps] = {};   // the chain's maps, the start first
+    int32_t m_finalX = 0, m_finalY = 0;     // the cell to reach on the chain's last map
+    world_route::RegionTable m_regionTable;
+    world_route::RegionLinks m_regionLinks;
+
+    // ---- auto-walk on the current map ----
+    // Starts or carries on the walk to cell (x, y) of the hero's map; 1 when the steps were left
+    // for later or handed to the game screen's walk.
+    int GoTo(int x, int y);
+    // Checks a quick coarse route from cell (sx, sy) to cell (gx, gy) leg by leg: at the first
+    // leg that cannot be walked `coarse` is cut there, the leg start becomes the last cell
+    // reached and planning is asked for. The legs' fine steps go into `fine` (at most 100).
+    void CheckCoarsePath(int sx, int sy, int gx, int gy, char* coarse, char* fine);
+    // The fine steps of the next coarse leg; 1 when the leg failed.
     int FollowCoarsePath(char* out, int maxLength);
+    // Lays a free cell of each block along the coarse route from the waypoint origin.
     void CoarsePathToWaypoints();
-    uint8_t m_refresh = 0;
-    char m_pendingTarget[64] = {};    // a target text waiting for the hero's position
-    int m_routeMaps[kRouteMaps] = {}; // the maps of the route under way, in order
-    int m_routeMapCount = 0;
-    char m_nextLegSteps[kRouteSize] = {};
+    // The hero's automation carries the walk on each frame: a stuck walk is planned again, the
+    // planning result becomes the route, the chat hears that planning runs.
+    void ContinueWalk(CCharacter& hero);
+    // The deferred steps are all sent: the next leg's steps, or a new plan when the walk is off
+    // its legs.
+    void ContinueAfterDeferredSteps(CCharacter& hero);
+    // The planning thread's body, on copies of the coarse grid and the block layer.
+    struct PlanningJob;
+    void CoarsePathThread(PlanningJob& job);
+    // Asks the planning thread no more and waits for it to end (a map load, Release).
+    void StopPlanning();
 
     // ---- coarse blocks ----
     // The map whose cells are counted; without one the game screen's map.
@@ -220,7 +261,7 @@ public:
     // An auto-walk is under way: planning pending, a coarse route left or a target set.
     bool AutoWalkUnderWay() const;
     // Cancels the auto-walk: planning pending, the coarse route, the re-plan flag, the route,
-    // the planning result and the target are cleared.
+    // the next-region map, the planning result and the target are cleared.
     void ResetAutoWalk();
 
     // ---- the auto-walk state ----
@@ -325,10 +366,21 @@ private:
     void ArrowTo(int direction);
     void StartWalk(int x, int y);
 
+    void StartPlanning();
+    int SendFineSteps(const char* steps, int x, int y);
+    int DirectionStep(int x, int y);
+    bool Arrived(int endX, int endY) const;
+
     const CMapGrid* m_grid = nullptr;
+    std::thread m_planningThread;
+    // Set by the planning thread when it dropped a result nobody waited for any more.
+    std::atomic<uint8_t> m_planningDropped{0};
     std::mutex m_planningLock;
     char m_planningResult[kRouteSize] = {};   // the coarse route the planning thread found
 };
+
+// A line of the walk in the main chat: language line `line` formatted with the escape byte.
+void AddRouteLine(int line, const char* fallback);
 
 // The region info text the server sets (record 162 sub-type 26): 19 bytes at most.
 extern char g_regionInfoText[CWorldMapWnd::kInfoTextSize];

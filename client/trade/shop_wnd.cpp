@@ -251,9 +251,10 @@ void CShopWnd::OnShopMessage(const CRecordReader& data) {
         data.CopyText(2, title, sizeof title);
         if (title[0] == 0) {
             if (n < 1 || n > static_cast<int>(m_notices.size())) break;
+            // The notices after it move up, on the shown page too: the list is laid again (taking
+            // out the one row at n would leave the removed title and drop its neighbour's).
             m_notices.erase(m_notices.begin() + (n - 1));
-            const int row = n - kNoticesPerPage * m_noticePage;
-            if (row >= 0 && row < kNoticesPerPage) m_noticeList->RemoveRow(row);
+            RefillNoticeList();
             break;
         }
         DisplayText(title);
@@ -263,7 +264,8 @@ void CShopWnd::OnShopMessage(const CRecordReader& data) {
         e.number = n - 1;
         std::snprintf(e.title, sizeof e.title, "%s", title);
         m_notices.push_back(e);
-        if (static_cast<int>(m_notices.size()) - kNoticesPerPage * (m_noticePage + 1) < kNoticesPerPage) {
+        // Listed only when it lands on the shown page (the list holds one page of titles).
+        if ((static_cast<int>(m_notices.size()) - 1) / kNoticesPerPage == m_noticePage) {
             m_noticeList->AddRow(e.title);
             m_noticeList->SetColumnAlign(kAlignCentre, 0);
         }
@@ -289,6 +291,7 @@ void CShopWnd::SelectTab(int tab) {
     m_selectedGoods = m_selectedRow = m_hoveredRow = -1;
     m_count = 1;
     m_goodsPage = 0;
+    RefreshTotals();
     if (m_savedView != -1) {
         SetView(m_savedView);
         m_savedView = -1;
@@ -321,6 +324,9 @@ void CShopWnd::ShowCatalogue() {
 }
 
 void CShopWnd::Buy() {
+    // Without chosen goods (a tab changed, a click past the goods) there is nothing to buy.
+    const std::vector<Goods>* list = TabGoods();
+    if (!list || m_selectedGoods < 0 || m_selectedGoods >= static_cast<int>(list->size())) return;
     SendTradeLine("buyitem %d %d %d\r\n", static_cast<int>(m_tab), static_cast<int>(m_selectedGoods), static_cast<int>(m_count));
 }
 
@@ -411,6 +417,7 @@ int CShopWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         m_selectedGoods = m_goodsPage * kGoodsPerPage + r;
         if (m_selectedGoods >= static_cast<int>(TabGoods()->size())) {
             m_selectedGoods = m_selectedRow = -1;
+            RefreshTotals();   // the buy buttons go dark with the choice
             return 0;
         }
         SendTradeLine("buyitem desc %d %d\r\n", static_cast<int>(m_tab), static_cast<int>(m_selectedGoods));

@@ -139,7 +139,7 @@ std::string NpcOutline() {
         "NPC list\r\n"
         "\tPlains\r\n"
         "\t\tMeadow\r\n"
-        "\t\t\t#Smith(100,120,130)\r\n"
+        "\t\t\t#Smith(080,046,044)\r\n"
         "\t\t\t#Elder Wolfe(080,040,041)\r\n"
         "\t\t\t#Herbalist\r\n"
         "\t\t\t#Fisher(080,022,018)\r\n"

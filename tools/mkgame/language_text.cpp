@@ -42,7 +42,7 @@ const std::map<int, std::string>& Texts() {
         {815, "Right-click to go back to the region."}, {816, "Route planning was cancelled."},
         {817, "That place cannot be reached."}, {818, "Planning the route..."}, {819, "%cGYou have arrived."},
         {820, "Coordinates must lie between 0 and 999."}, {821, "%cGYou are near the target."},
-        {822, "No route leads to that map."},
+        {822, "No route leads to that map."}, {887, "That map lies on no route."},
         // The GM help window: the send button, the four category words and the title.
         {306, "Send"},
         {307, "Bug"},

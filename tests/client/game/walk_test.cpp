@@ -313,23 +313,31 @@ TEST_F(WalkTest, TheAutoPilotTakesTheHandedOverRouteOnce) {
     m_game->m_worldMapWnd = new CWorldMapWnd();
     CWorldMapWnd* world = m_game->m_worldMapWnd;
     world->m_targetMap = 12;
+    world->m_targetX = world->m_coarseGoalX = 70;
+    world->m_targetY = world->m_coarseGoalY = 50;
+    world->m_legStartX = 50;
+    world->m_legStartY = 50;
     world->m_planningPending = 1;
-    std::snprintf(world->m_nextLegSteps, sizeof world->m_nextLegSteps, "1111");
     world->HandOverPlanningResult("11");
     // While planning runs nothing is taken.
     m_hero->UpdateAutoPilot(m_canvas);
     EXPECT_TRUE(world->HasPlanningResult());
     EXPECT_TRUE(m_sent.empty());
-    // Then its first leg becomes the route, and its first piece goes out.
+    // Then its first leg (to the free cell of the next block) becomes the pending steps, and
+    // their first piece goes out.
     world->m_planningPending = 0;
     m_clock->Advance(10);
     m_hero->UpdateAutoPilot(m_canvas);
     EXPECT_FALSE(world->HasPlanningResult());
     EXPECT_STREQ(world->m_coarseRoute, "11");
+    EXPECT_EQ(world->m_coarseStep, 1);
     EXPECT_EQ(g_pendingSteps[0], 0);
-    EXPECT_STREQ(g_pendingSteps + 1, "1111");
+    const std::string leg = g_pendingSteps + 1;
+    ASSERT_GT(leg.size(), 2u);
     EXPECT_EQ(g_pendingStepIndex, 3);
-    EXPECT_EQ(m_sent, std::vector<std::string>{Go("50,50 11")});
+    EXPECT_EQ(m_sent, std::vector<std::string>{Go("50,50 " + leg.substr(0, 2))});
+    // The leg ends on the block's free cell, where the next leg starts.
+    EXPECT_EQ(std::make_pair(world->m_legStartX, world->m_legStartY), std::make_pair(59, 52));
 }
 
 TEST_F(WalkTest, TheAutomaticAttackSignsEveryStrokeWhileTheTargetStaysNear) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -215,12 +216,8 @@ protected:
         WFile::CloseAllDataFiles();
     }
     static LPARAM At(int x, int y) { return LPARAM(uint32_t(x) | uint32_t(y) << 16); }
-    std::vector<std::string> Walks() const {
-        std::vector<std::string> out;
-        for (const std::string& c : stub_log::Calls())
-            if (c.rfind("CWorldMapWnd::GoToMapPos", 0) == 0) out.push_back(c);
-        return out;
-    }
+    // Where the last walk was sent: (map, x, y), map -1 for none.
+    std::tuple<int, int, int> Walk() const { return {m_world->m_targetMap, m_world->m_targetX, m_world->m_targetY}; }
 
     static std::vector<std::string> s_sent;
     std::unique_ptr<CHero> m_hero;
@@ -305,8 +302,8 @@ TEST_F(WorldMapWindow, ClicksOnTheMapWalkOrOpenTheNamedMap) {
     int cx = 0, cy = 0;
     ASSERT_TRUE(world_map::PointToCell(74, 56, 216, 429, &cx, &cy));
     w.OnLButtonDown(0, At(216, 429));
-    EXPECT_EQ(Walks(), std::vector<std::string>{"CWorldMapWnd::GoToMapPos(101," + std::to_string(cx) + "," + std::to_string(cy) + ")"});
-    stub_log::Clear();
+    EXPECT_EQ(Walk(), std::make_tuple(101, cx, cy));
+    w.m_targetMap = -1;
     int px = 0, py = 0;
     // Next to the exit (60, 30): a single click walks 500 ms later.
     world_map::CellToPoint(74, 56, 61, 31, &px, &py);
@@ -316,12 +313,11 @@ TEST_F(WorldMapWindow, ClicksOnTheMapWalkOrOpenTheNamedMap) {
     w.OnLButtonDown(0, At(px, py));
     clock.Advance(499);
     w.Tick(timeGetTime());
-    EXPECT_TRUE(Walks().empty());
+    EXPECT_EQ(w.m_targetMap, -1);
     clock.Advance(1);
     w.Tick(timeGetTime());
-    ASSERT_EQ(Walks().size(), 1u);
-    EXPECT_EQ(Walks()[0].rfind("CWorldMapWnd::GoToMapPos(101,", 0), 0u);
-    stub_log::Clear();
+    EXPECT_EQ(w.m_targetMap, 101);
+    w.m_targetMap = -1;
     // A second click 10 to 500 ms after the first opens the named map and does not walk.
     clock.Advance(2000);
     w.OnLButtonDown(0, At(px, py));
@@ -329,7 +325,7 @@ TEST_F(WorldMapWindow, ClicksOnTheMapWalkOrOpenTheNamedMap) {
     w.OnLButtonDown(0, At(px, py));
     clock.Advance(1000);
     w.Tick(timeGetTime());
-    EXPECT_TRUE(Walks().empty());
+    EXPECT_EQ(w.m_targetMap, -1);
     ASSERT_NE(w.ShownRecord(), nullptr);
     EXPECT_EQ(w.ShownRecord()->mapId, 102);
 }
@@ -345,7 +341,6 @@ TEST_F(WorldMapWindow, APendingPlanIsCancelledAndTypedCoordinatesAreChecked) {
     EXPECT_EQ(w.OnLButtonDown(0, At(px, py)), 0);
     EXPECT_EQ(w.m_planningPending.load(), 0);
     EXPECT_EQ(w.m_targetMap, -1);
-    EXPECT_TRUE(Walks().empty());
     // Typed coordinates: the go button moves the marker; 1000 or more leave it where it was.
     std::snprintf(w.m_xBox->m_text, sizeof w.m_xBox->m_text, "37");
     std::snprintf(w.m_yBox->m_text, sizeof w.m_yBox->m_text, "28");

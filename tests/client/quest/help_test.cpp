@@ -23,6 +23,7 @@
 #include "tools/mkgame/game_folder.h"
 #include "tools/mkgame/help_files.h"
 #include "client/map/world_map_wnd.h"
+#include "tests/support/walk_target.h"
 
 namespace {
 
@@ -392,7 +393,7 @@ TEST_F(HelpWindow, TreeClicksScrollAndPageLinksWalkOrOpen) {
     ASSERT_FALSE(g_winGame->m_worldMapWnd);
     ClickLink(*walk);
     ASSERT_TRUE(g_winGame->m_worldMapWnd);
-    EXPECT_TRUE(Logged("CWorldMapWnd::GoToMapPos(101,20,30)")) << ::testing::PrintToString(stub_log::Calls());
+    EXPECT_EQ(WalkTarget(), std::make_tuple(101, 20, 30));
     const std::vector<std::string> chat = ChatLines(g_winGame->m_chatLists[0]);
     ASSERT_FALSE(chat.empty());
     EXPECT_EQ(chat.back(), "\x1bGWalking to the marked place.");

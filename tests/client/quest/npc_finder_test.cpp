@@ -18,6 +18,7 @@
 #include "client/ui/scroll_bar.h"
 #include "platform/engine/canvas.h"
 #include "tests/client/quest/quest_fixture.h"
+#include "tests/support/walk_target.h"
 
 namespace {
 
@@ -32,12 +33,6 @@ protected:
     // A point on row r (from the first shown row) of the outline.
     static LPARAM Row(const CNpcFindWnd& w, int r) {
         return At(w, CNpcFindWnd::kTreeX + 30, CNpcFindWnd::kTreeY + r * CFindTree::kRowHeight + 5);
-    }
-    static std::vector<std::string> Walks() {
-        std::vector<std::string> out;
-        for (const std::string& c : stub_log::Calls())
-            if (c.rfind("CWorldMapWnd::GoToMapPos", 0) == 0) out.push_back(c);
-        return out;
     }
     static std::vector<std::string> Shown(CFindNode& node) {
         std::vector<std::string> out{node.text};
@@ -56,14 +51,15 @@ TEST_F(NpcFinder, OpeningUnfoldsTheHerosMapAndAnEntryWalksToItsPosition) {
                                         "Riverside", "Mountains"}));
     EXPECT_EQ(Shown(w.m_portalTree->m_root),
               (std::vector<std::string>{"Portals", "Plains", "Meadow", "To Riverside", "To Highpass", "Mountains"}));
-    // "Smith(100,120,130)" shows as Smith and walks to map 100, cell (120, 130).
+    // "Smith(080,046,044)" shows as Smith and walks to map 80, cell (46, 44).
     w.OnLButtonDown(0, Row(w, 3));
-    EXPECT_EQ(Walks(), std::vector<std::string>{"CWorldMapWnd::GoToMapPos(100,120,130)"});
+    EXPECT_EQ(WalkTarget(), std::make_tuple(80, 46, 44));
     EXPECT_EQ(w.m_npcTree->m_selectedRow, 4);
     // An entry without a position and a group start nothing.
+    g_winGame->m_worldMapWnd->m_targetMap = -1;
     w.OnLButtonDown(0, Row(w, 5));
     w.OnLButtonDown(0, Row(w, 7));
-    EXPECT_EQ(Walks().size(), 1u);
+    EXPECT_EQ(std::get<0>(WalkTarget()), -1);
     // Another map: only its group is open.
     Open("Highpass");
     EXPECT_EQ(Shown(w.m_npcTree->m_root).size(), 3u + 1u + 15u + 1u);
@@ -98,7 +94,7 @@ TEST_F(NpcFinder, ASearchListsTwentyHitsNpcsFirstAndAHitWalks) {
     EXPECT_EQ(w.m_hitScrollBar->GetCount(), 20);
     // The first hit row walks to its guard.
     w.OnLButtonDown(0, At(w, 30, 127 + 3));
-    EXPECT_EQ(Walks(), std::vector<std::string>{"CWorldMapWnd::GoToMapPos(80,11,21)"});
+    EXPECT_EQ(WalkTarget(), std::make_tuple(80, 11, 21));
     // No hit: the notice; the old hits are gone.
     w.FindEntries("Dragon");
     EXPECT_EQ(w.m_hitList->GetRowCount(), 0);

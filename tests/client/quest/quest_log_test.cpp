@@ -18,6 +18,7 @@
 #include "platform/engine/canvas.h"
 #include "platform/win32/clock.h"
 #include "tests/client/quest/quest_fixture.h"
+#include "tests/support/walk_target.h"
 
 namespace {
 
@@ -234,7 +235,7 @@ TEST_F(QuestLog, AMapLinkInTheIntroductionWalksThere) {
                 hitX = view->m_x + x, hitY = view->m_y + y;
     ASSERT_GE(hitX, 0);
     EXPECT_EQ(W().OnLButtonDown(0, At(hitX, hitY)), 1);
-    EXPECT_TRUE(Logged("CWorldMapWnd::GoToMapPos(80,40,41)"));
+    EXPECT_EQ(WalkTarget(), std::make_tuple(80, 40, 41));
     CChatList* chat = g_winGame->m_chatLists[0];
     ASSERT_NE(chat, nullptr);
     EXPECT_NE(std::string(chat->LineText(chat->GetLineCount() - 1)).find("Walking to the marked place."), std::string::npos);

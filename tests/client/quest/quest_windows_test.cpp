@@ -25,6 +25,7 @@
 #include "tests/support/suite_game_folder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/client/quest/quest_fixture.h"
+#include "tests/support/walk_target.h"
 
 namespace {
 
@@ -218,7 +219,7 @@ TEST_F(QuestWindows, AMapLinkInTheBodyWalksAndTheWheelScrollsALongBody) {
     EXPECT_EQ(w.m_scrollBar->GetCount(), w.m_textBox->GetLineCount());
     // The link's text starts after "Go to " (6 characters of half the font height each).
     w.OnLButtonDown(0, At(w, CTalkWnd::kBodyX + 6 * 7 + 8, CTalkWnd::kBodyY + 4));
-    EXPECT_TRUE(Logged("CWorldMapWnd::GoToMapPos(80,40,41)"));
+    EXPECT_EQ(WalkTarget(), std::make_tuple(80, 40, 41));
     CChatList* chat = g_winGame->m_chatLists[0];
     ASSERT_GT(chat->GetLineCount(), 0);
     EXPECT_NE(std::string(chat->LineText(chat->GetLineCount() - 1)).find("Walking to the marked place."), std::string::npos);
@@ -361,9 +362,9 @@ TEST_F(QuestWindows, TaskRecordsWithSevenWordsGetAWalkLinkAndOtherCountsOrLongWo
     LogTask(9);
     EXPECT_TRUE(w.IsOpen());
     w.OnLButtonDown(0, At(w, 300, CTaskLogWnd::kRowsY + 8 + 16));
-    EXPECT_FALSE(Logged("CWorldMapWnd::GoToMapPos(80,40,41)"));
+    EXPECT_NE(WalkTarget(), std::make_tuple(80, 40, 41));
     w.OnLButtonDown(0, At(w, 300, CTaskLogWnd::kRowsY + 8));
-    EXPECT_TRUE(Logged("CWorldMapWnd::GoToMapPos(80,40,41)"));
+    EXPECT_EQ(WalkTarget(), std::make_tuple(80, 40, 41));
     LogTask(0);
     EXPECT_TRUE(w.m_tasks.empty());
 }

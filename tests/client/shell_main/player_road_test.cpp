@@ -580,9 +580,13 @@ TEST_F(PlayerRoad, AnNpcTalksOffersTasksAndTheTaskLogListsThem) {
     EXPECT_EQ(RunClient(server, script), 0);
     const std::string seen = server.Log();
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
-    EXPECT_EQ(LinesAfterEntering(seen), (std::vector<std::string>{"quest accept 7", "quest more", "pick 10", "quest onward",
-                                                                  "task take 12", "task take 13"}))
+    // The task log's place walks the hero there: its walk lines aside, these lines in this order.
+    std::vector<std::string> lines, walks;
+    for (const std::string& line : LinesAfterEntering(seen)) (line.rfind("go", 0) == 0 ? walks : lines).push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"quest accept 7", "quest more", "pick 10", "quest onward", "task take 12",
+                                               "task take 13"}))
         << seen;
+    EXPECT_FALSE(walks.empty()) << seen;
     const std::vector<std::string> names = Screenshots(m_game.Path());
     ASSERT_EQ(names.size(), 5u);
     const Screenshot first{ReadText(names[0])}, answers{ReadText(names[1])}, tasks{ReadText(names[2])},
@@ -3277,8 +3281,13 @@ TEST_F(PlayerRoad, TheQuestLogAsksForIntroductionsGivesUpAndTheFinderWalksAndSea
     const std::string seen = server.Log();
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     std::vector<std::string> quest;
-    for (const std::string& line : LinesAfterEntering(seen))
+    bool walked = false;
+    for (const std::string& line : LinesAfterEntering(seen)) {
         if (line.rfind("quest", 0) == 0) quest.push_back(line);
+        walked = walked || line.rfind("go", 0) == 0;
+    }
+    // Smith stands on the hero's map: the finder walks the hero to him.
+    EXPECT_TRUE(walked) << seen;
     // Closing the log shows the selected row again, and asks for its expired introduction.
     EXPECT_EQ(quest, (std::vector<std::string>{"quest list", "quest intro 1 7 1", "quest intro 2 20 1",
                                                "quest intro 1 7 1", "quest giveup 1 7 1", "quest intro 1 7 1"}))
@@ -3608,7 +3617,8 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
     EXPECT_FALSE(closed.DiffersIn(second, 209, 287, 390, 377));
 }
 
-// The keys scenario as a player plays it: F5 twice at once sends one "act 1", F6 a second later
+// The keys scenario as a player plays it: the hero portrait's menu opens the attack modes beside
+// its first row, and one of them is sent; F5 twice at once sends one "act 1", F6 a second later
 // "act 2"; Space sweeps the ground items around the hero (its own cell first and again in the
 // square), a second Space at once sends nothing; K asks for the stall, Q for the quest list and
 // opens the quest window, Q again closes it. Resting on the first hot key asks once for the
@@ -3616,7 +3626,11 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // again only after ten seconds; carried to another cell it moves there, a right click uses it
 // (a second at once does not); the Herb stack carried onto the scene asks how many to drop: the
 // count typed into the count window is the count dropped. In the skill window a digit over a
-// skill puts it on that hot key, over an empty cell takes the key's skill off.
+// skill puts it on that hot key of the current page, over an empty cell takes the key's skill
+// off; a hot key moved to an empty one is sent as taken off the one and put on the other. On the
+// life page a right click uses a life skill aimed at nothing at once, and one aimed at a figure
+// sends nothing while no figure is selected. A Shift-click on a bag item puts its link into the
+// chat line, and Enter says it.
 TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/keys.scenario");
     ScriptedServer server("keys", scenario, {"--timeout", "170"});
@@ -3625,6 +3639,10 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     auto until = [&](const std::string& line) { return "+0 until " + serverLog + " line: " + line + "\n"; };
     const std::string script = EnterTheGame(serverLog) +
         "+2000 move 300 400\n"
+        // A right click on the hero's portrait opens its menu; over its first row the attack
+        // modes open beside it, and the third of them is sent.
+        "+300 move 40 40\n+200 click right 40 40\n+300 move 50 52\n"
+        "+300 move 150 70\n+200 move 160 88\n+200 click left 160 88\n" + until("set attack! 2") +
         "+300 key F5\n"
         "+100 key F5\n" + until("act 1") +
         "+1100 key F6\n" + until("act 2") +
@@ -3665,15 +3683,37 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         "+300 key 3\n" + until("key 3 2101") +
         "+300 move 247 504\n"
         "+300 key 3\n" + until("key 3 0") +
+        // The lower bar's page-down button twice: hot-key page 2, where '0' is key 30.
+        "+300 move 757 575\n+200 click left 757 575\n+300 click left 757 575\n"
+        "+300 move 209 504\n"
+        "+300 key 0\n" + until("key 30 2101") +
+        // Shift-click on that hot key (the row's last) picks it up; a click on the empty fifth
+        // moves it there.
+        "+300 move 725 575\n+200 keydown SHIFT\n+100 click left 725 575\n+100 keyup SHIFT\n"
+        "+300 move 540 575\n+200 click left 540 575\n" + until("key 25 2101") +
+        // The life page and its row Crafts: a right click on Fishing uses it at once; Cooking
+        // wants a figure: without a selection it waits in a targeting mode (Esc leaves it).
+        "+300 move 309 157\n+200 click left 309 157\n"
+        "+300 move 217 188\n+200 click left 217 188\n"
+        "+300 move 209 504\n+200 click right 209 504\n" + until("pf2 570010") +
+        "+300 move 247 504\n+200 click right 247 504\n" + until("desc pf 570020") +
+        "+300 key ESCAPE\n"
+        // Shift-click on the Herb puts its link into the chat line; Enter says it.
+        "+300 move 482 220\n+200 keydown SHIFT\n+100 click left 482 220\n+100 keyup SHIFT\n"
+        "+300 key ENTER\n" + until("say ") +
         "+500 quit\n";
     EXPECT_EQ(RunClient(server, script), 0);
     std::vector<std::string> lines;
     for (const std::string& l : ReceivedLines(server.Log()))
-        for (const char* verb : {"act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3"})
+        for (const char* verb : {"set", "act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3", "key 30", "key 25", "pf2", "say"})
             if (l.rfind(std::string(verb) + " ", 0) == 0 || l == verb) lines.push_back(l);
-    EXPECT_EQ(lines, (std::vector<std::string>{"act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
+    EXPECT_EQ(lines, (std::vector<std::string>{"set attack! 2", "act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
                                                "quest list", "desc pf 2101", "desc 500#", "desc 500#", "move 500# 3",
-                                               "use 500#", "drop 500#7", "desc pf 2101", "key 3 2101", "key 3 0"}))
+                                               "use 500#", "drop 500#7", "desc pf 2101", "key 3 2101", "key 3 0", "key 30 2101", "key 30 0",
+                                               "key 25 2101", "desc pf 570010", "pf2 570010",
+                                               "desc pf 570020",
+                                               // The link: name colour, [name]=owner's number,item id,0
+                                               "say \\x09*16776960,[Herb]=101,1280,0\\x09/"}))
         << server.Log();
 }
 
@@ -3759,7 +3799,8 @@ TEST_F(PlayerRoad, AHeroNextToAMapPointTellsTheServer) {
 // buy button is the second (price B); the count arrow makes 2, three presses back stop at 1.
 // The notices button lists two titles; two quick clicks open the second; the help view; the web
 // button hands play.ini's Shop address to the browser (a recorder on the PATH). Pictures of the
-// exchange and the mall's four views are kept in the build folder (mall_*.png).
+// consignment's three pages, the exchange and the mall's four views are kept in the build
+// folder (mall_*.png).
 TEST_F(PlayerRoad, TheConsignmentPutsUpPointsBuysAndLooksAfterTheOwnOnes) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/mall.scenario");
     ScriptedServer server("mall", scenario, {"--timeout", "170"});
@@ -3768,22 +3809,16 @@ TEST_F(PlayerRoad, TheConsignmentPutsUpPointsBuysAndLooksAfterTheOwnOnes) {
     const std::string log = std::filesystem::absolute("mall.log").string();
     auto until = [&](const std::string& line) { return "+0 until " + log + " line: " + line + "\n"; };
     auto path = [](const char* shot) { return std::string(TOVARIN_BUILD_DIR) + "/mall_" + shot + ".png"; };
-    const char* const shots[] = {"exchange", "detail", "catalogue", "notice", "help"};
+    const char* const shots[] = {"sale", "market", "own", "exchange", "detail", "catalogue", "notice", "help"};
     for (const char* shot : shots) std::filesystem::remove(path(shot));
     auto shoot = [&](const char* shot) { return "+300 move 400 560\n+300 shot " + path(shot) + "\n"; };
     const std::string script = EnterTheGame(log) +
         "+2000 click left 237 252\n"      // 50 points
         "+300 click left 237 357\n"       // 8 hours
         "+300 click left 350 414\n"       // the price box
-        "+200 text 10000\n"
-        "+300 move 400 560\n"
-        "+300 key PRINTSCREEN\n"
-        "+300 click left 262 458\n" + until("consign sale 50 28800 10000") +
-        "+1000 move 400 560\n"
-        "+300 key PRINTSCREEN\n"
-        "+300 click left 499 232\n" + until("consign buy 13") +
-        "+1000 move 400 560\n"
-        "+300 key PRINTSCREEN\n"
+        "+200 text 10000\n" + shoot("sale") +
+        "+300 click left 262 458\n" + until("consign sale 50 28800 10000") + "+700 move 400 560\n" + shoot("market") +
+        "+300 click left 499 232\n" + until("consign buy 13") + "+700 move 400 560\n" + shoot("own") +
         "+300 click left 499 277\n"
         "+300 click left 499 187\n" + until("consign get 21") +
         "+300 click left 499 232\n" + until("consign cancel 22") +
@@ -3823,21 +3858,9 @@ TEST_F(PlayerRoad, TheConsignmentPutsUpPointsBuysAndLooksAfterTheOwnOnes) {
     std::getline(in, url);
     EXPECT_EQ(url, "http://127.0.0.1:" + std::to_string(mkgame::GameFolderOptions().webPort) + "/Shop.html");
 
-    const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 3u);
-    const Screenshot sale{ReadText(names[0])}, market{ReadText(names[1])}, own{ReadText(names[2])};
-    ASSERT_TRUE(sale.Valid() && market.Valid() && own.Valid());
-    // The sale form's price (black digits in the box) and the two lists' rows (black values).
-    auto dark = [](int r, int g, int b) { return r < 0x40 && g < 0x40 && b < 0x40; };
-    EXPECT_GT(sale.CountIn(190 + 158, 100 + 311, 190 + 383, 100 + 327, dark), 10);
-    EXPECT_GT(market.CountIn(230 + 12, 70 + 104, 230 + 250, 70 + 192, dark), 20);
-    EXPECT_EQ(market.CountIn(230 + 12, 70 + 192, 230 + 250, 70 + 236, dark), 0);   // two rows only
-    EXPECT_GT(own.CountIn(230 + 12, 70 + 192, 230 + 250, 70 + 236, dark), 20);     // the third row
-
-    // The pictures: white text, and the tonic's red icon (mkgame's item 600).
-    const Shot exchange(path("exchange")), detail(path("detail")), catalogue(path("catalogue")), notice(path("notice")),
-        help(path("help"));
-    for (const Shot* s : {&exchange, &detail, &catalogue, &notice, &help}) ASSERT_TRUE(s->Valid());
+    const Shot sale(path("sale")), market(path("market")), own(path("own")), exchange(path("exchange")),
+        detail(path("detail")), catalogue(path("catalogue")), notice(path("notice")), help(path("help"));
+    for (const Shot* s : {&sale, &market, &own, &exchange, &detail, &catalogue, &notice, &help}) ASSERT_TRUE(s->Valid());
     auto count = [](const Shot& s, int left, int top, int right, int bottom, auto test) {
         int n = 0;
         for (int y = top; y < bottom; ++y)
@@ -3847,6 +3870,13 @@ TEST_F(PlayerRoad, TheConsignmentPutsUpPointsBuysAndLooksAfterTheOwnOnes) {
             }
         return n;
     };
+    // The sale form's price (black digits in the box) and the two lists' rows (black values).
+    auto dark = [](int r, int g, int b) { return r < 0x40 && g < 0x40 && b < 0x40; };
+    EXPECT_GT(count(sale, 190 + 158, 100 + 311, 190 + 383, 100 + 327, dark), 10);
+    EXPECT_GT(count(market, 230 + 12, 70 + 104, 230 + 250, 70 + 192, dark), 20);
+    EXPECT_EQ(count(market, 230 + 12, 70 + 192, 230 + 250, 70 + 236, dark), 0);   // two rows only
+    EXPECT_GT(count(own, 230 + 12, 70 + 192, 230 + 250, 70 + 236, dark), 20);     // the third row
+    // White text, and the tonic's red icon (mkgame's item 600).
     auto white = [](int r, int g, int b) { return r > 0xE0 && g > 0xE0 && b > 0xE0; };
     auto red = [](int r, int g, int b) { return r > 0xC0 && g < 0x40 && b < 0x40; };
     EXPECT_GT(count(exchange, 383, 410, 413, 428, white), 4);           // 2 in the ingot box

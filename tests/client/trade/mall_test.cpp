@@ -88,9 +88,11 @@ TEST_F(MallTest, TabsGoodsAndTheDetailViewBuyWithTheCountNeverBelowOne) {
     Feed(Payload().U8(4).U8(3).U8(0).Str("A long story of a lamp."));
     Feed(Payload().U8(4).U8(3).U8(5).Str("No goods there."));
     EXPECT_STREQ(W().m_goods[2][0].longText, "A long story of a lamp.");
-    // A click past the tab's goods deselects.
+    // A click past the tab's goods deselects; the buy buttons go dark and buy nothing.
     EXPECT_EQ(W().OnLButtonDown(0, At(W(), 30, CShopWnd::kRowTop + 2 * CShopWnd::kRowStep + 5)), 0);
     EXPECT_EQ(W().m_selectedGoods, -1);
+    EXPECT_EQ(W().m_all[CShopWnd::kBuy2]->m_state, kButtonDisabled);
+    W().Buy();
     EXPECT_TRUE(TakeSent().empty());
     // Tab byte 0 blanks every goods record, the lists keep their length.
     Goods(0, 0, 0, 0, 0, "");
@@ -128,9 +130,19 @@ TEST_F(MallTest, NoticesPointsAndTheWebPage) {
     EXPECT_EQ(W().m_view, CShopWnd::kCatalogue);
     W().OnLButtonDown(0, row1);
     EXPECT_EQ(W().m_view, CShopWnd::kNotice);
-    // An empty title removes a notice.
+    // An empty title removes a notice; the list shows the ones left.
     Feed(Payload().U8(5).U8(1).Str(""));
-    EXPECT_EQ(W().m_notices.size(), 1u);
+    ASSERT_EQ(W().m_notices.size(), 1u);
+    ASSERT_EQ(list.GetRowCount(), 1);
+    EXPECT_STREQ(list.GetCellText(0, 0), "Sale");
+    // Twenty notices: the list holds the first page's eighteen; the arrow shows the last two.
+    W().SetView(CShopWnd::kCatalogue);
+    for (int n = 2; n <= 20; ++n) Feed(Payload().U8(5).U8(n + 10).Str("Notice " + std::to_string(n)));
+    EXPECT_EQ(W().m_notices.size(), 20u);
+    EXPECT_EQ(list.GetRowCount(), 18);
+    W().RightArrow();
+    ASSERT_EQ(list.GetRowCount(), 2);
+    EXPECT_STREQ(list.GetCellText(1, 0), "Notice 20");
     // Points: "%d / %d" with b, "%d" alone without.
     Feed(Payload().U8(2).I32(1200).I32(300));
     EXPECT_EQ(W().m_points, "1200 / 300");
