@@ -380,10 +380,10 @@ TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
         large{ReadText(names[3])};
     for (const Screenshot* s : {&shot, &blinking, &small, &large}) ASSERT_TRUE(s->Valid());
     EXPECT_TRUE(std::filesystem::exists(panelShot));
-    // The side panel's buttons at the left edge of the chat area; "bottom" (y 446) blinks while
-    // the list is scrolled up.
+    // The side panel's buttons at the left edge of the chat area, also while "bottom" (y 446)
+    // blinks through its frames (its resting frame among them, so no one picture must differ).
     EXPECT_GT(shot.BrightIn(0, 414, 22, 570), 50);
-    EXPECT_TRUE(shot.DiffersIn(blinking, 0, 446, 22, 460));
+    EXPECT_GT(blinking.BrightIn(0, 414, 22, 570), 50);
     // Two lines shown: the upper rows of the chat area are empty; eight again fill them.
     EXPECT_GT(large.BrightIn(40, 420, 300, 500), 20);
     EXPECT_EQ(small.BrightIn(40, 420, 300, 500), 0);
