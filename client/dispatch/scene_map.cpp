@@ -128,14 +128,16 @@ void HandleMapChange(const CRecordReader& rec) {
     for (HeroPetRecord& pet : heroData->m_pets)
         if (pet.id() != 0 && pet.values[HeroPetRecord::kState] == 2) pet.values[HeroPetRecord::kMapId] = load;
     heroData->m_mapId = load;
-    CWorldMapWnd* world = dispatch::EnsureBare(game->m_worldMapWnd);
+    // The world map is made on its first use, not here: one that exists follows the hero, and
+    // loads the new map's view only while it is shown (opening it shows the hero's map).
+    CWorldMapWnd* world = game->m_worldMapWnd;
     if (world) world->SelectCurrentRegion();
     game->SetBlindMap(load);
     PlayMapMusic(1);
     game->StartSeasonalEffect();
     if (world) {
         world->ClearSelection();
-        world->ShowMap(load);
+        if (world->IsOpen()) world->ShowMap(load);
     }
     for (int k = 0; k < CCharacter::kEffects; ++k) hero->ClearEffect(k);
     hero->ClearSteps();

@@ -230,13 +230,16 @@ void CWorldMapWnd::ContinueRouteOnArrival() {
             if (FindJumpPoint(index, &x, &y)) GoTo(x, y);
         }
     }
+    // Whether the hero has just crossed into the next region is asked before the arrival on the
+    // target map clears the next-region map: a target on the link's far side is walked to too.
+    const bool crossed = map != -1 && map == m_nextRegionMap;
     if (map == m_targetMap) {
         m_replan = 0;
         m_routeActive = 0;
         m_routeLength = 0;
         m_nextRegionMap = -1;
     }
-    if (map != -1 && map == m_nextRegionMap) {
+    if (crossed) {
         GoToMapPos(m_targetMap, m_targetX, m_targetY);
         AddRouteLine(kLineRouteWalk, "%cGWalking to the marked place.");
     }

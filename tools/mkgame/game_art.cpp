@@ -624,6 +624,14 @@ void MinimapsAndPortraits(ArtWriter& a) {
     a.Raw("map/0080/0080.bmp", WriteBmp(MinimapPicture(260, 200, 80, Cube(1, 2, 0))));
     a.Use("map/0013.dat");
     a.Raw("map/0013/0013.jpg", WriteJpeg(MinimapPicture(240, 200, 13, Cube(0, 2, 1))));
+    // The maps a walk crosses.
+    for (const RouteMap& m : kRouteMaps) {
+        char pack[24], file[32];
+        std::snprintf(pack, sizeof pack, "map/%04d.dat", m.id);
+        std::snprintf(file, sizeof file, "map/%04d/%04d.tcb", m.id, m.id);
+        a.Use(pack);
+        a.Still(file, MinimapPicture(260, 200, m.id, Cube(1, 2, 0)));
+    }
 
     a.Use("menu/pic.dat");
     for (int body = 10001; body <= 10012; ++body) {
@@ -1950,12 +1958,16 @@ void WorldMap(ArtWriter& a) {
         a.Picture("menu/worldmap/dollop/" + std::to_string(r) + ".tcb", 560, 400, Cube(0, 2, 1), "Region " + std::to_string(r));
     }
     a.Raw("menu/worldmap/dollop.txt", std::vector<uint8_t>(dollop.begin(), dollop.end()));
-    // Region 3 holds maps 101 and 102 (each of the demo map's 74 x 56 cells); maps 80, 12 and 13
-    // are on the extra list.
+    // Region 3 holds maps 101, 102, 103, 210, 206 and 303 (each of the demo map's 74 x 56
+    // cells); maps 80, 12 and 13 are on the extra list.
     const std::string subMaps =
         "\r\n\r\n\r\n"
         "num= 101 ( 74, 56) (x=200,y=200,w=140,h= 90) 0 Green Field\r\n"
-        "num= 102 ( 74, 56) (x=420,y=280,w=140,h= 90) 1 Stone Town\r\n";
+        "num= 102 ( 74, 56) (x=420,y=280,w=140,h= 90) 1 Stone Town\r\n"
+        "num= 103 ( 74, 56) (x=560,y=170,w=100,h= 60) 0 Far Field\r\n"
+        "num= 210 ( 74, 56) (x= 60,y=380,w=120,h= 60) 0 River Gate\r\n"
+        "num= 206 ( 74, 56) (x=200,y=420,w=100,h= 50) 0 Ford\r\n"
+        "num= 303 ( 74, 56) (x=420,y=420,w=100,h= 50) 0 Bridge\r\n";
     a.Raw("menu/worldmap/submaprect.txt", std::vector<uint8_t>(subMaps.begin(), subMaps.end()));
     const std::string extra = "num=  80 ( 74, 56)\r\nnum=  12 (134,101)\r\nnum=  13 (134,101)\r\n";
     a.Raw("menu/worldmap/dummy_submaprect.txt", std::vector<uint8_t>(extra.begin(), extra.end()));
@@ -1964,7 +1976,8 @@ void WorldMap(ArtWriter& a) {
     // Map pictures: the band the projection uses, 800 wide and B x 25600 / (A x 48) high.
     const struct { int id, a, b; const char* name; } kMaps[] = {
         {80, 74, 56, "Map 80"}, {12, 134, 101, "Map 12"}, {13, 134, 101, "Map 13"},
-        {101, 74, 56, "Green Field"}, {102, 74, 56, "Stone Town"}};
+        {101, 74, 56, "Green Field"}, {102, 74, 56, "Stone Town"}, {103, 74, 56, "Far Field"},
+        {210, 74, 56, "River Gate"}, {206, 74, 56, "Ford"}, {303, 74, 56, "Bridge"}};
     for (const auto& m : kMaps) {
         const int h = m.b * 25600 / (m.a * 48), top = (600 - h) / 2;
         IndexedImage img(800, 600, kBlack);
@@ -2048,8 +2061,13 @@ PackSet BuildPacks() {
     AddMapPack(packs, "map/0013", GapMap());
     AddMapPack(packs, "map/0031", SceneMap());
     WorldMap(a);
-    AddMapPack(packs, "map/0101", WorldMapPlaces("0 (60,30) Stone Town,East gate\r\n1 (20,20) Well\r\n"));
-    AddMapPack(packs, "map/0102", WorldMapPlaces("0 (10,30) Green Field,West gate\r\n"));
+    for (const RouteMap& m : kRouteMaps) {
+        MapPackSpec spec = WorldMapPlaces(m.positions);
+        spec.jumps = m.jumps;
+        char name[16];
+        std::snprintf(name, sizeof name, "map/%04d", m.id);
+        AddMapPack(packs, name, spec);
+    }
     MinimapsAndPortraits(a);
     // Sample pictures of every form also travel in a pack, for tests that read packs.
     a.Use("sample.dat");
@@ -2062,6 +2080,7 @@ std::map<std::string, std::vector<uint8_t>> BuildLooseArt() {
     out["item/block.tga"] = WriteTga(IndexedImage::LabelledBox(48, 32, kDarkGrey, kRed, ""));
     out["item/block2.tga"] = WriteTga(IndexedImage::LabelledBox(48, 32, kDarkGrey, kOrange, ""));
     for (auto& [name, bytes] : FinderFiles()) out[name] = bytes;
+    for (auto& [name, text] : RouteFiles()) out[name] = std::vector<uint8_t>(text.begin(), text.end());
     out["item/item.tga"] = WriteTga(IndexedImage::LabelledBox(64, 32, Cube(0, 1, 1), kGold, "ITEM"));
     return out;
 }

@@ -70,6 +70,7 @@ std::map<std::string, std::vector<uint8_t>> MapFiles(const std::string& name, co
     if (!s.ambient.empty()) files[base + ".ani"] = Text(s.ambient);
     if (!s.positions.empty()) files[base + ".pos"] = Text(s.positions);
     if (!s.extraPositions.empty()) files[base + "0.pos"] = Text(s.extraPositions);
+    if (!s.jumps.empty()) files[base + ".jmp"] = Text(s.jumps);
     return files;
 }
 
@@ -130,6 +131,26 @@ MapPackSpec WorldMapPlaces(const std::string& positions) {
     s.positions = positions;
     s.extraPositions.clear();
     return s;
+}
+
+// Heroes enter each map at (12, 30); the jump cells lie 16 cells east of it, so that a walk
+// there takes coarse legs.
+const RouteMap kRouteMaps[6] = {
+    {101, "0 (60,30) Stone Town,East gate\r\n1 (20,20) Well\r\n", "J 1 east 0,0,36,25 a 102 0\r\n"},
+    {102, "0 (10,30) Green Field,West gate\r\n", "J 1 west 0,0,10,30 a 101 0\r\nJ 1 east 0,0,28,30 a 103 0\r\n"},
+    {103, "0 (10,30) Stone Town,West gate\r\n", "J 1 west 0,0,10,30 a 102 0\r\nJ 1 north 0,0,30,34 a 210 0\r\n"},
+    {206, "1 (20,20) Ford\r\n", "J 1 river 0,0,12,30 a 210 0\r\nJ 1 bridge 0,0,30,20 a 303 0\r\n"},
+    {210, "1 (20,20) River Gate\r\n", "J 1 south 0,0,12,30 a 103 0\r\nJ 1 river 0,0,28,30 a 206 0\r\n"},
+    {303, "1 (20,20) Bridge\r\n", "J 1 bridge 0,0,20,20 a 206 0\r\n"},
+};
+
+std::vector<std::pair<std::string, std::string>> RouteFiles() {
+    return {
+        {"map/auto/1.mif", "3\r\n101 102 103\r\n0 1 0\r\n1 0 1\r\n0 1 0\r\n"},
+        {"map/auto/2.mif", "2\r\n206 210\r\n0 1\r\n1 0\r\n"},
+        {"map/auto/3.mif", "1\r\n303\r\n0\r\n"},
+        {"map/auto/link.mif", "103,210\r\n"},
+    };
 }
 
 MapPackSpec GapMap() {

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "tools/mkgame/game_art.h"
@@ -20,6 +21,7 @@ struct MapPackSpec {
     std::vector<std::tuple<int, int, int>> blocks, areas, helps;
     // Text files written as given; an empty text leaves the file out.
     std::string areaNames, mapPoints, ambient, positions, extraPositions;
+    std::string jumps;   // the jump table (.jmp): the cells that lead to other maps
 };
 
 // The cell grid of a tile grid (clamped like the client does).
@@ -60,5 +62,18 @@ constexpr int kSceneMissingTileX = 36, kSceneMissingTileY = 36;
 // The world map's region maps (101, 102): the demo map with the named places given (lines of
 // the .pos file) and an area of cells named "Meadow".
 MapPackSpec WorldMapPlaces(const std::string& positions);
+
+// The maps a walk crosses: 101 - 102 - 103 in region 1, 206 and 210 in region 2, 303 in region
+// 3, each the demo map with its jump table; 103 and 210 are linked across their regions, 206 and
+// 303 by the fixed crossing. Each entry: the map's id, its places and its jump lines.
+struct RouteMap {
+    int id;
+    const char* positions;
+    const char* jumps;
+};
+extern const RouteMap kRouteMaps[6];
+// The region tables (map/auto/<region>.mif) and the region links (map/auto/link.mif) of those
+// maps: file name -> text.
+std::vector<std::pair<std::string, std::string>> RouteFiles();
 
 }  // namespace mkgame

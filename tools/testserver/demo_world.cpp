@@ -26,6 +26,38 @@ int Number(const std::string& word, int fallback) {
 
 }  // namespace
 
+void CDemoWorld::Place(const Character& c, int map, int x, int y, std::vector<DemoRecord>* outp) const {
+    std::vector<DemoRecord>& out = *outp;
+    // The map first (record 60: map, x, y and the map's name), then the hero on it.
+    DemoRecord mapRecord{60, {}};
+    Put16(&mapRecord.payload, map);
+    Put16(&mapRecord.payload, x);
+    Put16(&mapRecord.payload, y);
+    PutText(&mapRecord.payload, "Meadow", 20, 0);
+    out.push_back(mapRecord);
+    DemoRecord hero{105, {0}};
+    Put32(&hero.payload, c.id);
+    Put16(&hero.payload, x);  // cell
+    Put16(&hero.payload, y);
+    for (uint8_t b : {0x03, 0x00, 0x01}) hero.payload.push_back(b);
+    Put32(&hero.payload, c.body);   // the body the select page showed
+    Put16(&hero.payload, 0);
+    hero.payload.push_back(0x3c);   // posture 60
+    Put32(&hero.payload, 0);
+    hero.payload.push_back(0);
+    Put32(&hero.payload, c.id);     // the team key: the hero's player number
+    PutText(&hero.payload, c.name, 16, 0);
+    hero.payload.push_back(0);
+    out.push_back(hero);
+}
+
+std::vector<DemoRecord> CDemoWorld::MoveHero(int map, int x, int y) const {
+    std::vector<DemoRecord> out;
+    if (m_heroSlot < 1 || m_heroSlot > kSlots || !m_slots[m_heroSlot - 1].id) return out;
+    Place(m_slots[m_heroSlot - 1], map, x, y, &out);
+    return out;
+}
+
 std::vector<std::string> SplitWords(const std::string& line) {
     std::vector<std::string> words;
     std::istringstream in(line);
@@ -109,27 +141,8 @@ std::vector<DemoRecord> CDemoWorld::Answer(const std::vector<std::string>& words
             return out;
         }
         const Character& c = m_slots[slot - 1];
-        // The map first (record 60: map, x, y and the map's name), then the hero on it.
-        DemoRecord map{60, {}};
-        Put16(&map.payload, m_entryMap);
-        Put16(&map.payload, m_entryX);
-        Put16(&map.payload, m_entryY);
-        PutText(&map.payload, "Meadow", 20, 0);
-        out.push_back(map);
-        DemoRecord hero{105, {0}};
-        Put32(&hero.payload, c.id);
-        Put16(&hero.payload, m_entryX);  // cell
-        Put16(&hero.payload, m_entryY);
-        for (uint8_t b : {0x03, 0x00, 0x01}) hero.payload.push_back(b);
-        Put32(&hero.payload, c.body);   // the body the select page showed
-        Put16(&hero.payload, 0);
-        hero.payload.push_back(0x3c);   // posture 60
-        Put32(&hero.payload, 0);
-        hero.payload.push_back(0);
-        Put32(&hero.payload, c.id);     // the team key: the hero's player number
-        PutText(&hero.payload, c.name, 16, 0);
-        hero.payload.push_back(0);
-        out.push_back(hero);
+        m_heroSlot = slot;
+        Place(c, m_entryMap, m_entryX, m_entryY, &out);
         *note = "entered the game as " + c.name + " on map " + std::to_string(m_entryMap) + " (entry " +
                 std::to_string(++m_entries) + ")";
     } else if (words.size() == 11) {

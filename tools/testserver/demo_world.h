@@ -40,13 +40,19 @@ public:
         m_entryY = y;
     }
 
+    // The hero last entered moves to cell (x, y) of another map: record 60 for the map, then
+    // its record 105 there. Nothing before a hero entered.
+    std::vector<DemoRecord> MoveHero(int map, int x, int y) const;
+
 private:
     void CharacterList(std::vector<DemoRecord>* out) const;
+    void Place(const Character& c, int map, int x, int y, std::vector<DemoRecord>* out) const;
     Character m_slots[kSlots];
     int32_t m_nextId = 101;
     int m_logins = 0;    // account logins so far
     int m_entries = 0;   // entries into the game so far
     int m_entryMap = kDemoMap, m_entryX = kDemoX, m_entryY = kDemoY;
+    int m_heroSlot = 0;   // the slot of the hero last entered (0: none)
 };
 
 // The words of a command line (blank separated).

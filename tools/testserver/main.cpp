@@ -130,6 +130,16 @@ public:
                 m_replyGroups.push_back({SplitWords(step.rest), {}, false});
                 continue;
             }
+            if (step.command == "walkanswers") {
+                m_answerWalks = true;
+                continue;
+            }
+            if (step.command == "arrive") {
+                ReplyGroup group;
+                for (int i = 0; i < 5; ++i) group.arrive[i] = Number(step, size_t(i), -1);
+                m_replyGroups.push_back(group);
+                continue;
+            }
             if (step.command == "reply") {
                 if (m_replyGroups.empty())
                     Fail(step, "reply without an \"on\" line");
@@ -244,7 +254,7 @@ private:
                 Log("demo: %s", note.c_str());
                 for (const DemoRecord& r : records) AddShortRecord(r.type, r.payload);
                 ArmAnswers(text);
-                const bool answered = AddReplies(SplitWords(text));
+                const bool answered = AddReplies(SplitWords(text)) | AddArrival(world, SplitWords(text));
                 if (note.rfind("entered the game", 0) == 0) {
                     if (m_trickleMs > 0) m_trickleAt = std::chrono::steady_clock::now();
                     else AddInGameRecords();
@@ -347,12 +357,55 @@ private:
         if (added) SendWaiting();
     }
 
+    // A walk line ("go x,y digits" or "go2 x,y digits clock") whose steps end on the cell of
+    // the first unused "arrive" group: the hero moves to that group's map and cell, and the
+    // group's replies follow.
+    bool AddArrival(const CDemoWorld& world, const std::vector<std::string>& words) {
+        if (words.size() < 3 || (words[0] != "go" && words[0] != "go2")) return false;
+        const bool arrivals = std::any_of(m_replyGroups.begin(), m_replyGroups.end(), [](const ReplyGroup& g) { return g.arrive[0] >= 0; });
+        if (!arrivals && !m_answerWalks) return false;
+        int x = 0, y = 0;
+        if (std::sscanf(words[1].c_str(), "%d,%d", &x, &y) != 2) return false;
+        static const int kDx[8] = {1, 1, 0, -1, -1, -1, 0, 1}, kDy[8] = {0, -1, -1, -1, 0, 1, 1, 1};
+        for (char d : words[2]) {
+            if (d < '1' || d > '8') return false;
+            x += kDx[d - '1'];
+            y += kDy[d - '1'];
+        }
+        Log("demo: walk ends at %d,%d", x, y);
+        for (ReplyGroup& a : m_replyGroups) {
+            if (a.used || a.arrive[0] < 0) continue;
+            if (a.arrive[0] != x || a.arrive[1] != y) continue;
+            a.used = true;
+            Log("demo: arrived at %d,%d: map %d (%d,%d)", x, y, a.arrive[2], a.arrive[3], a.arrive[4]);
+            for (const DemoRecord& r : world.MoveHero(a.arrive[2], a.arrive[3], a.arrive[4])) AddShortRecord(r.type, r.payload);
+            for (const ScenarioStep& step : a.replies) {
+                std::vector<uint8_t> payload;
+                if (!InGamePayload(step, static_cast<int64_t>(time(nullptr)), &payload)) {
+                    Fail(step, "bad reply record");
+                    continue;
+                }
+                AddShortRecord(std::atoi(step.args[0].c_str()), payload);
+            }
+            return true;
+        }
+        if (!m_answerWalks) return false;
+        // The server takes the walk: the hero's cell (record 7) is where the line ends.
+        std::vector<uint8_t> cell;
+        for (int v : {x, y}) {
+            cell.push_back(uint8_t(v & 0xff));
+            cell.push_back(uint8_t((v >> 8) & 0xff));
+        }
+        AddShortRecord(7, cell);
+        return true;
+    }
+
     // The first "on" group not yet used whose words begin the line: its replies, once.
     bool AddReplies(const std::vector<std::string>& words) {
         int group = 0;
         for (ReplyGroup& a : m_replyGroups) {
             ++group;
-            if (a.used || a.prefix.empty() || a.prefix.size() > words.size() ||
+            if (a.used || a.arrive[0] >= 0 || a.prefix.empty() || a.prefix.size() > words.size() ||
                 !std::equal(a.prefix.begin(), a.prefix.end(), words.begin()))
                 continue;
             a.used = true;
@@ -701,8 +754,11 @@ private:
         std::vector<std::string> prefix;   // the words a client line begins with
         std::vector<ScenarioStep> replies;  // records sent back, once
         bool used = false;
+        // "arrive X Y MAP NX NY": a walk that ends on (X, Y) moves the hero to (NX, NY) of MAP.
+        int arrive[5] = {-1, -1, -1, -1, -1};
     };
     std::vector<ReplyGroup> m_replyGroups;  // the "on" groups, in scenario order
+    bool m_answerWalks = false;             // "walkanswers": each walk line gets record 7
     struct Batch {
         std::chrono::steady_clock::time_point due;
         std::vector<ScenarioStep> steps;

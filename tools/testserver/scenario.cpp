@@ -57,7 +57,7 @@ bool LoadScenarioFile(const std::string& path, std::vector<ScenarioStep>* steps,
                                                 "text", "longtext", "empty", "bytes", "send", "expect",
                                                 "expectraw", "quiet", "sleep", "close", "log", "loginkey",
                                                 "checkpassword", "demo", "ingame", "ingamewait", "dropafter", "enterat",
-                                                "include", "answer", "trickle", "on", "reply"};
+                                                "include", "answer", "trickle", "on", "reply", "arrive", "walkanswers"};
     std::ifstream in(path);
     if (!in) {
         *error = "cannot open " + path;

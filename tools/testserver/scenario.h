@@ -41,8 +41,13 @@
 //                           again carries on where the last one stopped
 //   on WORDS...             (with demo) starts a group of replies to the first client line that
 //                           begins with WORDS; each group answers once, groups in their order
-//   reply [long] TYPE WORDS...  (with demo) a record of the last "on" group, written as for
-//                           "ingame"; "long" sends the long form
+//   reply [long] TYPE WORDS...  (with demo) a record of the last "on" or "arrive" group,
+//                           written as for "ingame"; "long" sends the long form
+//   arrive X Y MAP NX NY    (with demo) starts a group answered once, by the first walk line
+//                           ("go x,y digits") whose steps end on cell (X, Y): the hero moves to
+//                           cell (NX, NY) of MAP (record 60, then its record 105 there)
+//   walkanswers             (with demo) every other walk line is answered with record 7, the
+//                           hero's cell where the line's steps end
 //   ingamewait MS           (with demo) the "ingame" records after it go out MS ms after
 //                           those before it, as batch 2, 3, ...; each batch sent is logged as
 //                           "demo: in-game batch N sent"

@@ -286,6 +286,14 @@ TEST_F(SceneTest, TheFirstMapChangeAfterACreationSetsTheHotKeysOnce) {
     EXPECT_TRUE(m_sent.empty());
 }
 
+// The world map is made on its first use: a map change does not make it (nor load its pack).
+TEST_F(SceneTest, AMapChangeLeavesTheWorldMapToItsFirstUse) {
+    ASSERT_EQ(g_winGame->m_worldMapWnd, nullptr);
+    Feed(MapChange(101, 30, 31, "Harbour"));
+    EXPECT_EQ(g_winGame->m_worldMapWnd, nullptr);
+    EXPECT_EQ(g_hero->m_mapId, 101);
+}
+
 TEST_F(SceneTest, AnInstanceMapIsMarkedByLanguageLine405) {
     SetLanguageLine(405, "INS:");
     g_hero->m_pets[0].values[HeroPetRecord::kId] = 55;

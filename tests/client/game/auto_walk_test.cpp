@@ -206,4 +206,17 @@ TEST_F(AutoWalk, ArrivingOnAMapWithoutTheJumpPointSendsTheHeroNowhere) {
     EXPECT_EQ(m_world->m_routeLength, 0);
 }
 
+TEST_F(AutoWalk, ArrivingOnATargetMapBeyondARegionLinkWalksOnToTheTarget) {
+    // The hero crossed a region link whose far side is the target map itself.
+    m_world->m_nextRegionMap = kMap;
+    m_world->m_targetMap = kMap;
+    m_world->m_targetX = 45;
+    m_world->m_targetY = 50;
+    m_world->ContinueRouteOnArrival();
+    ASSERT_EQ(m_sent.size(), 1u);
+    EXPECT_EQ(Digits(m_sent[0]), "55");
+    EXPECT_EQ(Count("Walking to the marked place"), 1);
+    EXPECT_EQ(m_world->m_nextRegionMap, -1);
+}
+
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/win32/process.h"
 #include "platform/win32/profile.h"
 #include "tests/client/shell_main/shell_test_support.h"
+#include "client/map/world_map_wnd.h"
 #include "tests/support/md5_text.h"
 #include "tests/support/scripted_server.h"
 #include "tools/mkgame/game_folder.h"
@@ -3630,7 +3631,8 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // off; a hot key moved to an empty one is sent as taken off the one and put on the other. On the
 // life page a right click uses a life skill aimed at nothing at once, and one aimed at a figure
 // sends nothing while no figure is selected. A Shift-click on a bag item puts its link into the
-// chat line, and Enter says it.
+// chat line, and Enter says it. The skill the server offers on the offer bar is taken from it
+// onto a hot key.
 TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/keys.scenario");
     ScriptedServer server("keys", scenario, {"--timeout", "170"});
@@ -3698,22 +3700,29 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         "+300 move 209 504\n+200 click right 209 504\n" + until("pf2 570010") +
         "+300 move 247 504\n+200 click right 247 504\n" + until("desc pf 570020") +
         "+300 key ESCAPE\n"
-        // Shift-click on the Herb puts its link into the chat line; Enter says it.
+        // Shift-click on the Herb puts its link into the chat line; Enter says it. (Resting on
+        // it asks for its description again: ten more seconds have passed on the wall clock.)
+        "+300 wallclock 11\n"
         "+300 move 482 220\n+200 keydown SHIFT\n+100 click left 482 220\n+100 keyup SHIFT\n"
         "+300 key ENTER\n" + until("say ") +
+        // The skill window closed by its X, the offer bar under it (362, 458) shows Slash: a click
+        // takes it up, a click on the empty second hot key of page 2 puts it there.
+        "+300 move 385 125\n+200 click left 385 125\n"
+        "+300 move 375 475\n+200 click left 375 475\n"
+        "+300 move 429 575\n+200 click left 429 575\n" + until("key 22 2101") +
         "+500 quit\n";
     EXPECT_EQ(RunClient(server, script), 0);
     std::vector<std::string> lines;
     for (const std::string& l : ReceivedLines(server.Log()))
-        for (const char* verb : {"set", "act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3", "key 30", "key 25", "pf2", "say"})
+        for (const char* verb : {"set", "act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3", "key 30", "key 25", "key 22", "pf2", "say"})
             if (l.rfind(std::string(verb) + " ", 0) == 0 || l == verb) lines.push_back(l);
     EXPECT_EQ(lines, (std::vector<std::string>{"set attack! 2", "act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
                                                "quest list", "desc pf 2101", "desc 500#", "desc 500#", "move 500# 3",
                                                "use 500#", "drop 500#7", "desc pf 2101", "key 3 2101", "key 3 0", "key 30 2101", "key 30 0",
                                                "key 25 2101", "desc pf 570010", "pf2 570010",
-                                               "desc pf 570020",
+                                               "desc pf 570020", "desc 500#",
                                                // The link: name colour, [name]=owner's number,item id,0
-                                               "say \\x09*16776960,[Herb]=101,1280,0\\x09/"}))
+                                               "say \\x09*16776960,[Herb]=101,1280,0\\x09/", "key 22 2101"}))
         << server.Log();
 }
 
@@ -3949,13 +3958,25 @@ namespace {
 // stands on map 101, a map of region 3. The world-map button opens the map view of the hero's
 // map (its tips rolled out, the hero's marker at its cell); a click on the map walks there; a
 // right click goes back to region 3's view, which asks the server for its info text as a whole
-// line. Picture: world_map_view.png in the build folder.
+// line. A click on a cell of River Gate (210, in the next region) walks the hero there across
+// 101, 102 and 103: each walk line that ends on a jump cell moves the hero on (the server's
+// "arrive" steps). Pictures: world_map_view.png and world_map_arrived.png (the chat says the
+// hero has arrived) in the build folder.
 TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/world_map.scenario");
     ScriptedServer server("world_map", scenario, {"--timeout", "120"});
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = std::filesystem::absolute("world_map.log").string();
     const std::string view = std::string(TOVARIN_BUILD_DIR) + "/world_map_view.png";
+    const std::string arrived = std::string(TOVARIN_BUILD_DIR) + "/world_map_arrived.png";
+    int px = 0, py = 0, tx = 0, ty = 0;
+    world_map::CellToPoint(74, 56, 16, 30, &px, &py);
+    ASSERT_TRUE(world_map::PointToCell(74, 56, px, py, &tx, &ty));
+    const std::string target = std::to_string(px) + " " + std::to_string(py);
+    // The first click's walk ends on the cell under (300, 300) before the next walk starts.
+    int fx = 0, fy = 0;
+    ASSERT_TRUE(world_map::PointToCell(74, 56, 300, 300, &fx, &fy));
+    const std::string firstWalk = std::to_string(fx) + "," + std::to_string(fy);
     const std::string script = EnterTheGame(serverLog) +
         "+1500 move 780 30\n"
         "+300 click left 780 30\n"
@@ -3964,12 +3985,47 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
         "+300 shot " + view + "\n"
         "+300 click right 300 300\n"
         "+0 until " + serverLog + " line: get_info luori\n"
+        // River Gate (210) in region 3's view, and a click on its cell (16, 30): the walk crosses
+        // 101, 102 and 103 by their jump points into the next region, where it is planned again.
+        "+0 until " + serverLog + " demo: walk ends at " + firstWalk + "\n"
+        "+300 click left 120 410\n"
+        "+500 move " + target + "\n"
+        "+300 click left " + target + "\n"
+        "+300 key ESCAPE\n+300 key ESCAPE\n"
+        "+0 until " + serverLog + " demo: arrived at 36,25\n"
+        "+0 until " + serverLog + " demo: arrived at 28,30\n"
+        "+0 until " + serverLog + " demo: arrived at 30,34\n"
+        "+0 until " + serverLog + " demo: walk ends at " + std::to_string(tx) + "," + std::to_string(ty) + "\n"
+        "+1000 shot " + arrived + "\n"
         "+200 quit\n";
     EXPECT_EQ(RunClient(server, script), 0);
     const std::string log = server.Log();
     EXPECT_NE(log.find("line: get_info luori\n"), std::string::npos) << log;
     const Shot shot(view);
     EXPECT_TRUE(shot.Valid());
+    // The walk's lines: at most two steps each (one on 210, after the server's limit), stamped
+    // at least half a second apart; the last ends on the target.
+    std::istringstream lines(log);
+    std::string line;
+    bool on210 = false;
+    long previous = -1;
+    int walks = 0;
+    while (std::getline(lines, line)) {
+        if (line.rfind("demo: arrived at 30,34", 0) == 0) on210 = true;
+        if (line.rfind("line: go2 ", 0) != 0) continue;
+        int x = 0, y = 0;
+        char digits[128] = {};
+        long stamp = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "line: go2 %d,%d %127s %ld", &x, &y, digits, &stamp), 4) << line;
+        EXPECT_LE(std::strlen(digits), on210 ? 1u : 2u) << line;
+        if (previous >= 0) EXPECT_GE(stamp - previous, 5) << line;
+        previous = stamp;
+        ++walks;
+    }
+    EXPECT_TRUE(on210) << log;
+    EXPECT_GE(walks, 20) << log;
+    EXPECT_NE(log.find("demo: walk ends at " + std::to_string(tx) + "," + std::to_string(ty) + "\n"), std::string::npos) << log;
+    EXPECT_TRUE(Shot(arrived).Valid());
 }
 
 }  // namespace
