@@ -35,6 +35,7 @@
 #include "client/social/team_roster.h"
 #include "client/ui/input_focus.h"
 #include "client/ui/popup_menu.h"
+#include "client/ui/ui_button.h"
 #include "client/ui/text_ring.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/key_state.h"
@@ -286,6 +287,10 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     const int x = MouseX(lParam), y = MouseY(lParam);
     if (m_errorNoticeWnd && m_errorNoticeWnd->IsOpen()) return m_errorNoticeWnd->OnMouseMove(wParam, lParam);
     m_mouseOverWindow = 0;
+    // The pet bar's buttons are lit again only by a move that reaches the bar.
+    if (m_petCmdWnd && m_petCmdWnd->IsOpen())
+        for (CUiImageButton* b : m_petCmdWnd->m_cmdButtons)
+            if (b) b->SetHot(false);
     if (m_quitWnd && m_quitWnd->IsOpen()) return m_quitWnd->OnMouseMove(wParam, lParam);
     if (m_worldMapWnd && m_worldMapWnd->IsOpen()) {
         if (m_hoverBox) m_hoverBox->ResetAt(nullptr, int(lParam));
