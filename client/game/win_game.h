@@ -29,7 +29,7 @@
 #include "client/map/ground_tiles.h"
 #include "client/quest/help_wnd.h"
 #include "client/map/map_object_images.h"
-#include "client/stubs/others_wnd.h"
+#include "client/social/others_wnd.h"
 #include "client/stubs/stub_log.h"
 #include "client/ui/animation.h"
 #include "client/ui/answer_wnd.h"

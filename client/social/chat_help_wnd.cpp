@@ -29,6 +29,7 @@ void OnEmote() {
     SetInputFocus(g_pressed->m_input, 1);
     g_pressed->m_input->m_focused = 1;
     g_pressed->m_dirty = 1;
+    if (g_winGame && g_winGame->m_othersWnd) g_winGame->m_othersWnd->ToggleEmotePicker();
 }
 
 void OnMinimise() {

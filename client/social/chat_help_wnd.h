@@ -1,6 +1,6 @@
 #pragma once
 // A second private chat window with the layout of `CChatWnd` and its own buttons: the auto-reply
-// switch, the emote focus, and a minimise button that opens a fresh chat window without a
+// switch, the emote picker, and a minimise button that opens a fresh chat window without a
 // partner beside it. It has no minimised form, no game-screen slot, and closing it leaves the
 // game screen's chat list alone. Its help topic is shown in the help window.
 #include "client/social/chat_wnd.h"

@@ -353,9 +353,12 @@ TEST_F(GroupOrgWindows, TheSecondChatWindowsButtonsDoWhatTheirTableSays) {
     press(CChatWnd::kAutoReply);
     ASSERT_NE(g_winGame->m_autoWnd, nullptr);
     EXPECT_TRUE(g_winGame->m_autoWnd->IsOpen());
+    ASSERT_NE(g_winGame->m_othersWnd, nullptr);
+    const int picker = g_winGame->m_othersWnd->m_pickerState;
     press(CChatWnd::kEmote);
     EXPECT_EQ(g_focusedInput, w->m_input);
     if (g_winGame->m_chatEdit) EXPECT_EQ(g_winGame->m_chatEdit->m_focused, 0);
+    EXPECT_NE(g_winGame->m_othersWnd->m_pickerState, picker);
     g_winGame->m_savedKeyboardLayout = 5;
     press(CChatWnd::kCloseText);
     EXPECT_EQ(g_winGame->m_savedKeyboardLayout, 0);
