@@ -35,6 +35,7 @@
 #include "client/social/team_roster.h"
 #include "client/ui/input_focus.h"
 #include "client/ui/popup_menu.h"
+#include "client/ui/ui_button.h"
 #include "client/ui/text_ring.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/key_state.h"
@@ -286,6 +287,10 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     const int x = MouseX(lParam), y = MouseY(lParam);
     if (m_errorNoticeWnd && m_errorNoticeWnd->IsOpen()) return m_errorNoticeWnd->OnMouseMove(wParam, lParam);
     m_mouseOverWindow = 0;
+    // The pet bar's buttons are lit again only by a move that reaches the bar.
+    if (m_petCmdWnd && m_petCmdWnd->IsOpen())
+        for (CUiImageButton* b : m_petCmdWnd->m_cmdButtons)
+            if (b) b->SetHot(false);
     if (m_quitWnd && m_quitWnd->IsOpen()) return m_quitWnd->OnMouseMove(wParam, lParam);
     if (m_worldMapWnd && m_worldMapWnd->IsOpen()) {
         if (m_hoverBox) m_hoverBox->ResetAt(nullptr, int(lParam));
@@ -444,9 +449,9 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         }
     }
     if (m_othersWnd && m_othersWnd->IsOpen()) {
-        const int page = m_othersWnd->m_mode;
-        const bool on = (page == COthersWnd::kEmotePage && x >= 30 && x < 630 && y >= 50 && y < 450) ||
-                        (page == COthersWnd::kPhrasePage && x >= 30 && x < 730 && y >= 50 && y < 450);
+        const int page = m_othersWnd->m_pickerState;
+        const bool on = (page == COthersWnd::kIconPicker && x >= 30 && x < 630 && y >= 50 && y < 450) ||
+                        (page == COthersWnd::kTextPicker && x >= 30 && x < 730 && y >= 50 && y < 450);
         if (on && !Sticky(*this)) {
             m_cursor->CancelMode();
             return 1;

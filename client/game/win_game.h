@@ -31,7 +31,7 @@
 #include "client/quest/help_wnd.h"
 #include "client/map/map_object_images.h"
 #include "client/stubs/org_donate_wnd.h"
-#include "client/stubs/others_wnd.h"
+#include "client/social/others_wnd.h"
 #include "client/stubs/stub_log.h"
 #include "client/ui/animation.h"
 #include "client/ui/answer_wnd.h"

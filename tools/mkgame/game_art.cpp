@@ -1614,6 +1614,21 @@ void MasterBonusWindows(ArtWriter& a) {
 // The social panel (menu/mastersys.dat): a back per tab with the tab strip (the current tab
 // framed), the list area of the page and the star; the find-player and find-friend windows
 // with their boxes and lists outlined, and the drop-down arrow they share.
+// The chat side panel: the blue theme's twelve buttons (labelled so that a screenshot reads),
+// the scroll bar's thumb and the three track pieces.
+void ChatSidePanel(ArtWriter& a) {
+    a.Use("menu/others.dat");
+    static const char* const kButtons[][2] = {{"up", "UP"}, {"down", "DN"}, {"bottom", "BT"}, {"add", "AD"},
+                                              {"emote", "EM"}, {"emote2", "E2"}, {"blacklist", "BL"},
+                                              {"pageup", "PU"}, {"pagedown", "PD"}, {"end", "SY"},
+                                              {"hide", "HI"}, {"show", "SH"}};
+    for (const auto& b : kButtons) a.Button(std::string("menu/others/blue/") + b[0] + ".tca", 22, 14, b[1]);
+    a.Anim("menu/others/scroll.tca", 10, 18, 3, kGold, "");
+    a.Picture("menu/others/up.tcb", 6, 6, kGrey, "");
+    a.Picture("menu/others/mid.tcb", 6, 6, Cube(0, 0, 1), "");
+    a.Picture("menu/others/down.tcb", 6, 6, kGrey, "");
+}
+
 void SocialPanel(ArtWriter& a) {
     a.Use("menu/mastersys.dat");
     for (int p = 0; p < 3; ++p) {
@@ -2027,6 +2042,7 @@ PackSet BuildPacks() {
     SocialWindows(a);
     Organisation(a);
     SocialPanel(a);
+    ChatSidePanel(a);
     MasterBonusWindows(a);
     TalkAndTasks(a);
     Messages(a);

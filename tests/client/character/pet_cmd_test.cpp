@@ -293,6 +293,15 @@ TEST_F(PetBar, HideSlidesTheBarDownWhileHiddenOnlyTheShowButtonReactsAndALowerin
     EXPECT_EQ(bar.m_toggle, bar.m_hideButton);
 }
 
+TEST_F(PetBar, AButtonIsLitWhileTheGameScreensMoveIsOverItAndNoLongerOnceItIsElsewhere) {
+    CUiImageButton* attack = Bar().m_cmdButtons[CPetCmdWnd::kAttack];
+    g_winGame->OnMouseMove(0, At(Bar(), ButtonX(CPetCmdWnd::kAttack), 10));
+    EXPECT_TRUE(attack->IsHot());
+    // Over the scene the bar is not offered the move.
+    g_winGame->OnMouseMove(0, At(Bar(), ButtonX(CPetCmdWnd::kAttack), -200));
+    EXPECT_FALSE(attack->IsHot());
+}
+
 TEST_F(PetBar, RestingOnASkillAsksForItsDescriptionOnceAndShowsTheCachedText) {
     CPetCmdWnd& bar = Bar();
     g_hero->m_selectedPet = 0;

@@ -340,10 +340,19 @@ TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
     // Then lines typed into the chat line (Enter, the text, Enter), one into the private-target
     // box first; "/exit" leaves the game.
     auto type = [](const std::string& text) { return "+300 key ENTER\n+150 text " + text + "\n+150 key ENTER\n"; };
+    // The chat area with the side panel stays beside the server's log for a person to look at.
+    const std::string panelShot = std::filesystem::absolute("chat_panel.png").string();
+    std::filesystem::remove(panelShot);
     const std::string script = EnterTheGame(serverLog) +
         "+0 until " + serverLog + " line: mail\n"
         "+1500 shot " + m_game.Path() + "/chat.png\n"
-        "+300 key PRINTSCREEN\n" +
+        "+300 key PRINTSCREEN\n"
+        // The side panel: two lines up, then "/help" adds a line below: "bottom" blinks.
+        "+300 click left 10 420\n+200 click left 10 420\n" + type("/help") +
+        "+1000 shot " + panelShot + "\n+300 key PRINTSCREEN\n"
+        // "bottom", then "pagedown" twice (two lines left) and "pageup" twice (eight again).
+        "+300 click left 10 453\n+300 click left 10 549\n+300 click left 10 549\n+800 key PRINTSCREEN\n"
+        "+300 click left 10 533\n+300 click left 10 533\n+800 key PRINTSCREEN\n" +
         type("/s hello") + type("/shello") + type("/123 hi") + type("!hi") + type("!!hi") + type("a #88 b") +
         type("#9x") + type("badword001 here") + type("follow 0") + type("showanimarea") +
         "+300 click left 50 578\n+200 text 77\n+150 key ENTER\n" + type("hello friend") + type("/s done") +
@@ -367,9 +376,18 @@ TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
     }
     EXPECT_TRUE(m_game.Exists("chat.png"));
     const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 1u);
-    const Screenshot shot{ReadText(names[0])};
-    ASSERT_TRUE(shot.Valid());
+    ASSERT_EQ(names.size(), 4u);
+    const Screenshot shot{ReadText(names[0])}, blinking{ReadText(names[1])}, small{ReadText(names[2])},
+        large{ReadText(names[3])};
+    for (const Screenshot* s : {&shot, &blinking, &small, &large}) ASSERT_TRUE(s->Valid());
+    EXPECT_TRUE(std::filesystem::exists(panelShot));
+    // The side panel's buttons at the left edge of the chat area, also while "bottom" (y 446)
+    // blinks through its frames (its resting frame among them, so no one picture must differ).
+    EXPECT_GT(shot.BrightIn(0, 414, 22, 570), 50);
+    EXPECT_GT(blinking.BrightIn(0, 414, 22, 570), 50);
+    // Two lines shown: the upper rows of the chat area are empty; eight again fill them.
+    EXPECT_GT(large.BrightIn(40, 420, 300, 500), 20);
+    EXPECT_EQ(small.BrightIn(40, 420, 300, 500), 0);
     // The main list's last rows, 19 pixels each from y 426, icons at x 57..75 and text from x 90:
     // the two-row filtered line of channel -1 (its icon on the upper row), "09x", the removed
     // code, the link and, newest at the bottom, the colon line. Below them the chat tabs with
