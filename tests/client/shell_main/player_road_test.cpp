@@ -3645,6 +3645,14 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         // modes open beside it, and the third of them is sent.
         "+300 move 40 40\n+200 click right 40 40\n+300 move 50 52\n"
         "+300 move 150 70\n+200 move 160 88\n+200 click left 160 88\n" + until("set attack! 2") +
+        // The hero's first state icon has no description: resting on it asks the server once;
+        // a move on it at once asks nothing, a move after the program's clock has gone a second
+        // and a tenth on asks again.
+        "+300 move 150 12\n" + until("desc loop 101 5001") +
+        "+100 move 152 13\n"
+        "+100 clock 1100\n"
+        "+100 move 151 12\n"
+        "+300 move 300 400\n"
         "+300 key F5\n"
         "+100 key F5\n" + until("act 1") +
         "+1100 key F6\n" + until("act 2") +
@@ -3716,7 +3724,7 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     for (const std::string& l : ReceivedLines(server.Log()))
         for (const char* verb : {"set", "act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3", "key 30", "key 25", "key 22", "pf2", "say"})
             if (l.rfind(std::string(verb) + " ", 0) == 0 || l == verb) lines.push_back(l);
-    EXPECT_EQ(lines, (std::vector<std::string>{"set attack! 2", "act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
+    EXPECT_EQ(lines, (std::vector<std::string>{"set attack! 2", "desc loop 101 5001", "desc loop 101 5001", "act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
                                                "quest list", "desc pf 2101", "desc 500#", "desc 500#", "move 500# 3",
                                                "use 500#", "drop 500#7", "desc pf 2101", "key 3 2101", "key 3 0", "key 30 2101", "key 30 0",
                                                "key 25 2101", "desc pf 570010", "pf2 570010",

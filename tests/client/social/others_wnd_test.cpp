@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "client/actor/hero.h"
 #include "client/game/win_game.h"
 #include "client/quest/sys_msn_wnd.h"
 #include "client/social/others_wnd.h"
@@ -193,6 +194,39 @@ TEST_F(OthersWndTest, TheEmoteTableReadsWholeLinesUpToABlankStart) {
     m_panel->ReadEmotes(reinterpret_cast<const uint8_t*>(many.data()), many.size());
     EXPECT_EQ(m_panel->m_emoteCount, 200);
     EXPECT_STREQ(m_panel->EmoteCommand(199), "c199");
+}
+
+}  // namespace
+
+namespace {
+
+// The text-emote picker (state 2), which no control opens: a click on an entry puts "*" and its
+// command into the chat line and focuses it; with the hero's colour right a colour cell chooses
+// the chat line's colour letter.
+TEST_F(OthersWndTest, TheTextEmotePickerInsertsCommandsAndChoosesColours) {
+    CWinGame* game = g_winGame;
+    if (!m_panel->IsOpen()) m_panel->Show(true);
+    auto press = [&](int x, int y) { return game->OnLButtonDown(0, LPARAM(x | y << 16)); };
+    m_panel->m_pickerState = COthersWnd::kTextPicker;
+    EXPECT_EQ(press(30 + 70 + 5, 50 + 5), 1);   // entry 1: "bow"
+    EXPECT_STREQ(game->m_chatEdit->m_text, "*bow");
+    EXPECT_EQ(game->m_chatEdit->m_focused, 1);
+    EXPECT_EQ(m_panel->m_pickerState, COthersWnd::kPickerClosed);
+
+    const char letters[] = "RGYBMCW";
+    for (int k = 0; k < 7; ++k) {
+        g_hero->m_colourChat = 1;
+        m_panel->m_pickerState = COthersWnd::kTextPicker;
+        EXPECT_EQ(press(489 + 23 * k + 5, 395), 1) << k;
+        EXPECT_EQ(game->m_chatColour, letters[k]) << k;
+        EXPECT_EQ(m_panel->m_pickerState, COthersWnd::kPickerClosed) << k;
+    }
+    // Without the right the colour cells are empty entries: nothing is chosen.
+    g_hero->m_colourChat = 0;
+    game->m_chatColour = 0;
+    m_panel->m_pickerState = COthersWnd::kTextPicker;
+    press(489 + 5, 395);
+    EXPECT_EQ(game->m_chatColour, 0);
 }
 
 }  // namespace
