@@ -1,8 +1,8 @@
 #include "client/social/chat_help_wnd.h"
 
 #include "client/game/win_game.h"
+#include "client/quest/help_wnd.h"
 #include "client/shell/language_text.h"
-#include "client/social/help_topics.h"
 #include "client/ui/input_focus.h"
 #include "client/ui/multi_line_edit.h"
 #include "client/ui/scroll_bar.h"
@@ -74,7 +74,13 @@ void CChatHelpWnd::ClearViews() {
     m_dirty = 1;
 }
 
-void CChatHelpWnd::ShowHelp() { ShowHelpTopic(kHelpTopic, LanguageLine(kLineAutoReply)); }
+void CChatHelpWnd::ShowHelp() {
+    CWinGame* game = g_winGame;
+    if (!game) return;
+    if (!game->m_helpWnd) game->m_helpWnd = new CHelpWnd(nullptr, 0, 0, 0, 0);
+    game->m_helpWnd->ShowTopic(kHelpTopic, LanguageLine(kLineAutoReply));
+    game->m_helpWnd->Show(true);
+}
 
 void CChatHelpWnd::OnShow(bool) { ClearInputFocus(); }
 

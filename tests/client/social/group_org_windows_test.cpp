@@ -1,7 +1,7 @@
 // The group window (records 162/7 and 162/8, the member grid, the leader rules for leaving and
 // expelling and the menu that offers them), the organisation donation window, the organisation
-// check-state window (its entries, sorts and Join), the second chat window's buttons and the
-// friend panel's help. Records go through the dispatcher; clicks are screen points.
+// check-state window (its entries, sorts and Join) and the second chat window's buttons. Records
+// go through the dispatcher; clicks are screen points.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +19,6 @@
 #include "client/social/chat_help_wnd.h"
 #include "client/social/check_org_state_wnd.h"
 #include "client/social/group_menu_wnd.h"
-#include "client/social/help_topics.h"
 #include "client/social/org_donate_wnd.h"
 #include "client/social/org_wnd.h"
 #include "client/ui/chat_edit.h"
@@ -376,24 +375,6 @@ TEST_F(GroupOrgWindows, TheSecondChatWindowsButtonsDoWhatTheirTableSays) {
     ASSERT_NE(g_winGame->m_helpWnd, nullptr);
     EXPECT_TRUE(g_winGame->m_helpWnd->IsOpen());
     EXPECT_EQ(std::string(g_winGame->m_helpWnd->m_data->m_pageText).rfind("Private chat", 0), 0u);
-}
-
-TEST_F(GroupOrgWindows, TheFriendPanelsHelpShowsThePagesTopic) {
-    const struct {
-        int page, title;
-        const char* first;
-    } pages[] = {{0, 222, "Friends"}, {1, 183, "Strangers"}, {2, 189, "Black list"}};
-    for (const auto& p : pages) {
-        ShowFriendPanelHelp(p.page);
-        CHelpWnd* help = g_winGame->m_helpWnd;
-        ASSERT_NE(help, nullptr);
-        EXPECT_TRUE(help->IsOpen());
-        EXPECT_STREQ(help->m_data->m_pageTitle, LanguageLine(p.title));
-        EXPECT_EQ(std::string(help->m_data->m_pageText).rfind(p.first, 0), 0u) << p.page;
-        help->Show(false);
-    }
-    ShowFriendPanelHelp(3);
-    EXPECT_FALSE(g_winGame->m_helpWnd->IsOpen());
 }
 
 }  // namespace
