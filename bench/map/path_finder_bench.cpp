@@ -24,50 +24,9 @@
 #include "client/map/path_finder.h"
 #include "client/map/world_map_wnd.h"
 #include "client/shell/send_command.h"
+#include "bench/map/textbook_astar.h"
 
 namespace {
-
-constexpr int kWindow = 101;
-
-// A textbook A* over a 101 x 101 window from (sx, sy) (the window's origin as the path finder
-// takes it), with eight moves of cost 2 and 3 and the octile distance; the number of expanded
-// nodes (0 when the goal was not reached).
-int TextbookAStar(int sx, int sy, int gx, int gy, const std::function<bool(int, int)>& passable) {
-    const int ox = std::max(sx - 50, 0), oy = std::max(sy - 50, 0);
-    static int cost[kWindow * kWindow];
-    std::fill(std::begin(cost), std::end(cost), 1 << 30);
-    struct Entry {
-        int f, g, cell;
-        bool operator<(const Entry& o) const { return f > o.f; }
-    };
-    auto h = [&](int x, int y) {
-        const int dx = std::abs(x - gx), dy = std::abs(y - gy);
-        return 2 * std::max(dx, dy) + std::min(dx, dy);
-    };
-    std::priority_queue<Entry> open;
-    const int start = (sy - oy) * kWindow + (sx - ox);
-    cost[start] = 0;
-    open.push({h(sx, sy), 0, start});
-    static const int kMoves[8][3] = {{0, -1, 2}, {0, 1, 2}, {-1, 0, 2}, {1, 0, 2}, {1, 1, 3}, {1, -1, 3}, {-1, 1, 3}, {-1, -1, 3}};
-    int expanded = 0;
-    while (!open.empty()) {
-        const Entry e = open.top();
-        open.pop();
-        if (e.g > cost[e.cell]) continue;
-        ++expanded;
-        const int wx = e.cell % kWindow, wy = e.cell / kWindow;
-        if (wx + ox == gx && wy + oy == gy) return expanded;
-        for (const auto& m : kMoves) {
-            const int nx = wx + m[0], ny = wy + m[1];
-            if (nx < 0 || ny < 0 || nx >= kWindow || ny >= kWindow || !passable(nx + ox, ny + oy)) continue;
-            const int g = e.g + m[2], cell = ny * kWindow + nx;
-            if (g >= cost[cell]) continue;
-            cost[cell] = g;
-            open.push({g + h(nx + ox, ny + oy), g, cell});
-        }
-    }
-    return 0;
-}
 
 // A 700 x 500 map: open ground, then a maze of walls with gaps whose goal cell is ringed in.
 struct Maps {
@@ -110,7 +69,7 @@ BENCHMARK(BM_SearchOpenGround);
 void BM_TextbookOpenGround(benchmark::State& state) {
     const CMapGrid& grid = *TheMaps().open;
     int expanded = 0;
-    for (auto _ : state) expanded = TextbookAStar(10, 50, 90, 50, [&](int x, int y) { return grid.IsCellInside(x, y) && grid.GetBlock(x, y) == 0; });
+    for (auto _ : state) expanded = TextbookAStarInWindow(10, 50, 90, 50, [&](int x, int y) { return grid.IsCellInside(x, y) && grid.GetBlock(x, y) == 0; });
     state.counters["nodes"] = expanded;
 }
 BENCHMARK(BM_TextbookOpenGround);
@@ -130,7 +89,7 @@ BENCHMARK(BM_SearchMazeWalledGoal);
 void BM_TextbookMazeWalledGoal(benchmark::State& state) {
     const CMapGrid& grid = *TheMaps().maze;
     for (auto _ : state)
-        benchmark::DoNotOptimize(TextbookAStar(5, 50, 90, 50, [&](int x, int y) { return grid.IsCellInside(x, y) && grid.GetBlock(x, y) == 0; }));
+        benchmark::DoNotOptimize(TextbookAStarInWindow(5, 50, 90, 50, [&](int x, int y) { return grid.IsCellInside(x, y) && grid.GetBlock(x, y) == 0; }));
 }
 BENCHMARK(BM_TextbookMazeWalledGoal);
 
@@ -162,7 +121,7 @@ void BM_TextbookRandomBlocks(benchmark::State& state) {
     RandomBlocks blocks;
     const auto& counts = blocks.world->m_coarseGrid;
     for (auto _ : state)
-        benchmark::DoNotOptimize(TextbookAStar(5, 50, 95, 50, [&](int x, int y) {
+        benchmark::DoNotOptimize(TextbookAStarInWindow(5, 50, 95, 50, [&](int x, int y) {
             return x < 101 && y < 101 && (counts[x][y] < 18 || (x == 95 && y == 50));
         }));
 }

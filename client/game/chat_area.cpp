@@ -52,9 +52,9 @@ void CWinGame::PlaceChatSidePanel() {
 }
 
 void CWinGame::DrawEmotePicker(WCanvas& canvas) {
-    if (!m_othersWnd || m_othersWnd->m_mode == 0) return;
+    if (!m_othersWnd || m_othersWnd->m_pickerState == COthersWnd::kPickerClosed) return;
     canvas.Change();
-    if (m_othersWnd->m_mode == COthersWnd::kEmotePage) {
+    if (m_othersWnd->m_pickerState == COthersWnd::kIconPicker) {
         for (int n = 0; n < kEmotePageIcons && g_emoteIcons; ++n) {
             CAnimation* icon = g_emoteIcons->Icon(n);
             if (!icon || !icon->m_frames || icon->m_frameCount <= 0) continue;
@@ -66,7 +66,7 @@ void CWinGame::DrawEmotePicker(WCanvas& canvas) {
     }
     for (int row = 0; row < 20; ++row)
         for (int column = 0; column < 10; ++column) {
-            const char* name = m_othersWnd->Phrase(row * 10 + column);
+            const char* name = m_othersWnd->EmoteLabel(row * 10 + column);
             if (name && name[0]) hud::Text(30 + 70 * column, 50 + 20 * row, name, kWhite);
         }
     if (g_hero && g_hero->m_colourChat) {

@@ -449,9 +449,9 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         }
     }
     if (m_othersWnd && m_othersWnd->IsOpen()) {
-        const int page = m_othersWnd->m_mode;
-        const bool on = (page == COthersWnd::kEmotePage && x >= 30 && x < 630 && y >= 50 && y < 450) ||
-                        (page == COthersWnd::kPhrasePage && x >= 30 && x < 730 && y >= 50 && y < 450);
+        const int page = m_othersWnd->m_pickerState;
+        const bool on = (page == COthersWnd::kIconPicker && x >= 30 && x < 630 && y >= 50 && y < 450) ||
+                        (page == COthersWnd::kTextPicker && x >= 30 && x < 730 && y >= 50 && y < 450);
         if (on && !Sticky(*this)) {
             m_cursor->CancelMode();
             return 1;

@@ -368,7 +368,7 @@ int CWinGame::OnChatScroll(int kind) {
     } else if (kind == 2) {
         list->ScrollToEnd();
     }
-    if ((kind == 0 || kind == 1) && m_othersWnd && m_othersWnd->m_scrollBarsShown) {
+    if ((kind == 0 || kind == 1) && m_othersWnd && m_chatPanelShown) {
         if (CScrollBar* bar = m_othersWnd->m_scrollBars[m_chatTab]) {
             const int position = bar->SyncPosition();
             bar->SetPosition(kind == 0 ? position + 2 : position - 1);

@@ -314,9 +314,9 @@ int CWinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
 
 bool CWinGame::OnEmotePanelClick(int x, int y) {
     COthersWnd* panel = m_othersWnd;
-    if (panel->m_mode == COthersWnd::kEmotePage) {
+    if (panel->m_pickerState == COthersWnd::kIconPicker) {
         if (!(x >= 30 && x < 630 && y >= 50 && y < 450)) {
-            panel->m_mode = 0;
+            panel->m_pickerState = COthersWnd::kPickerClosed;
             return true;
         }
         const int cell = (x - 30) / 60 + ((y - 50) / 40) * 10;
@@ -324,29 +324,29 @@ bool CWinGame::OnEmotePanelClick(int x, int y) {
         char text[8];
         std::snprintf(text, sizeof text, "#%02d", cell);
         InsertChatText(text);
-        panel->m_mode = 0;
+        panel->m_pickerState = COthersWnd::kPickerClosed;
         return true;
     }
-    if (panel->m_mode == COthersWnd::kPhrasePage) {
+    if (panel->m_pickerState == COthersWnd::kTextPicker) {
         static const char kColours[7] = {'R', 'G', 'Y', 'B', 'M', 'C', 'W'};
         if (g_hero && g_hero->m_colourChat)
             for (int k = 0; k < 7; ++k)
                 if (In(x, y, 489 + 23 * k, 390, 502 + 23 * k, 403)) {
                     m_chatColour = kColours[k];
-                    panel->m_mode = 0;
+                    panel->m_pickerState = COthersWnd::kPickerClosed;
                     return true;
                 }
         if (x >= 30 && x < 730 && y >= 50 && y < 450) {
             const int entry = (x - 30) / 70 + ((y - 50) / 20) * 10;
-            const char* phrase = panel->Phrase(entry);
+            const char* phrase = panel->EmoteCommand(entry);
             if (phrase && phrase[0] && m_chatEdit) {
-                char text[COthersWnd::kPhraseSize + 2];
-                std::snprintf(text, sizeof text, "*%.*s", COthersWnd::kPhraseSize, phrase);
+                char text[COthersWnd::kEmoteSize + 2];
+                std::snprintf(text, sizeof text, "*%.*s", COthersWnd::kEmoteSize - 1, phrase);
                 m_chatEdit->InsertText(text);
                 ClearInputFocus();
                 m_chatEdit->m_focused = 1;
                 if (m_cursor) m_cursor->SetMode(0, nullptr);
-                panel->m_mode = 0;
+                panel->m_pickerState = COthersWnd::kPickerClosed;
                 return true;
             }
         }

@@ -76,7 +76,7 @@ namespace {
 template <int I>
 void ChatListChanged() {
     CWinGame* game = g_winGame;
-    if (game && game->m_othersWnd) game->m_othersWnd->FollowChatList(I, game->m_chatLists[I]);
+    if (game && game->m_othersWnd) game->m_othersWnd->OnChatLineAdded(I);
 }
 template <int... I>
 constexpr std::array<void (*)(), sizeof...(I)> ChatCallbacks(std::integer_sequence<int, I...>) {

@@ -25,13 +25,11 @@
 #include "client/shell/ui_maker.h"
 #include "client/social/word_filter.h"
 #include "client/stubs/all_windows.h"
-#include "client/stubs/check_org_state_wnd.h"
 #include "client/social/find_friend_wnd.h"
 #include "client/map/ground_tiles.h"
 #include "client/quest/help_wnd.h"
 #include "client/map/map_object_images.h"
-#include "client/stubs/org_donate_wnd.h"
-#include "client/stubs/others_wnd.h"
+#include "client/social/others_wnd.h"
 #include "client/stubs/stub_log.h"
 #include "client/ui/animation.h"
 #include "client/ui/answer_wnd.h"
@@ -73,7 +71,10 @@ class WFont;
 // Windows that nothing in the client creates yet: their slots stay empty, and the few callers
 // include the window's own header.
 class CArkWnd;
+class CCheckOrgStateWnd;
 class CGMHelpWnd;
+class CGroupMenuWnd;
+class COrgDonateWnd;
 class CPetCompoundWnd;
 class CToffHallWnd;
 class CTutorialGuide;

@@ -317,13 +317,14 @@ int CopyKey(CWinGame& game) {
 
 void ToggleEmotePicker(CWinGame& game) {
     COthersWnd* panel = MadeWindow(game.m_othersWnd);
-    if (panel->IsOpen() && panel->m_mode == COthersWnd::kEmotePage) {
-        panel->m_mode = 0;
+    if (panel->IsOpen() && panel->m_pickerState == COthersWnd::kIconPicker) {
+        panel->m_pickerState = COthersWnd::kPickerClosed;
         panel->m_dirty = 1;
         return;
     }
-    panel->m_mode = COthersWnd::kEmotePage;
-    panel->Show(true);
+    panel->m_pickerState = COthersWnd::kIconPicker;
+    // Showing the panel toggles the chat lists: only a closed panel is shown.
+    if (!panel->IsOpen()) panel->Show(true);
 }
 
 // ---- the key table ----

@@ -19,7 +19,7 @@
 #include "client/character/ark_wnd.h"
 #include "client/character/pet_cmd_wnd.h"
 #include "client/quest/ernie_wnd.h"
-#include "client/stubs/others_wnd.h"
+#include "client/social/others_wnd.h"
 #include "client/game/win_game.h"
 #include "client/ui/button.h"
 #include "client/ui/input_focus.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 #include "client/actor/auto_pilot.h"
 #include "client/actor/character.h"
@@ -13,6 +14,7 @@
 #include "client/map/map_grid.h"
 #include "client/map/world_map_wnd.h"
 #include "client/shell/language_text.h"
+#include "client/shell/log.h"
 #include "client/shell/send_command.h"
 #include "client/shell/settings.h"
 #include "client/ui/dialog_services.h"
@@ -359,7 +361,13 @@ void CWorldMapWnd::StartPlanning() {
     job->goalX = m_planGoalBlockX;
     job->goalY = m_planGoalBlockY;
     job->world = this;
-    m_planningThread = std::thread([this, job] { CoarsePathThread(*job); });
+    try {
+        m_planningThread = std::thread([this, job] { CoarsePathThread(*job); });
+    } catch (const std::system_error& e) {
+        // No thread to plan on: nobody waits for a result that cannot come.
+        AppendLog("kverror.txt", "route: the planning thread cannot start: %s\n", e.what());
+        m_planningPending.store(0, std::memory_order_release);
+    }
 }
 
 void CWorldMapWnd::CoarsePathThread(PlanningJob& job) {

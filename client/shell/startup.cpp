@@ -20,7 +20,7 @@
 #include "client/stubs/licence_wnd.h"
 #include "client/stubs/login_wnd.h"
 #include "client/stubs/new_login_wnd.h"
-#include "client/stubs/others_wnd.h"
+#include "client/social/others_wnd.h"
 #include "client/stubs/sel_person_wnd.h"
 #include "client/stubs/server_wnd.h"
 #include "client/stubs/staff_wnd.h"

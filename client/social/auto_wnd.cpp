@@ -9,6 +9,7 @@
 #include "client/shell/language_text.h"
 #include "client/ui/coloured_text.h"
 #include "client/ui/input_focus.h"
+#include "client/ui/list_box.h"
 #include "client/ui/main_window_text.h"
 #include "client/ui/multi_line_edit.h"
 #include "client/ui/ui_services.h"
@@ -45,6 +46,12 @@ CAutoWnd::CAutoWnd(void*, int, int, int, int) {
         m_saveButton->SetEnabled(false);
         m_input = new CMultiLineEdit(this, 13, 55, 114, 72);
         m_input->m_textColour = kWhite;
+        m_numberList = new CListBox(this, 93, 51, 34, 72, nullptr, 0);
+        for (int i = 1; i <= kAnswers; ++i) {
+            char row[16];
+            std::snprintf(row, sizeof row, "% 4d", i);
+            m_numberList->AddRow(row);
+        }
     }
     FillDefaults();
     Reset(0);
@@ -53,6 +60,7 @@ CAutoWnd::CAutoWnd(void*, int, int, int, int) {
 CAutoWnd::~CAutoWnd() {
     DropInputFocus();
     delete m_input;
+    delete m_numberList;
 }
 
 void CAutoWnd::FillDefaults() {
@@ -74,6 +82,7 @@ int CAutoWnd::Reset(int) {
     m_selected = 0;
     m_input->SetText(m_answers[0]);
     m_showingHint = 0;
+    m_numberList->SetTopRow(0);
     return 1;
 }
 
@@ -83,6 +92,7 @@ void CAutoWnd::OnShow(bool open) {
         return;
     }
     DropInputFocus();
+    m_numberList->m_shown = 0;
     m_saveButton->SetEnabled(false);
 }
 
@@ -160,6 +170,13 @@ int CAutoWnd::OnRButtonDown(WPARAM, LPARAM lParam) {
     if (ButtonAt(LocalX(lParam), LocalY(lParam))) return 1;
     Show(false);
     DropInputFocus();
+    return 1;
+}
+
+int CAutoWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+    CancelCursorModeUnlessKept();
+    m_numberList->HoverRow(wParam, lParam);
+    if (CImageButton* b = ButtonAt(LocalX(lParam), LocalY(lParam))) HoverButton(b, m_x, m_y, wParam, lParam);
     return 1;
 }
 

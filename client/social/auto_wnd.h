@@ -7,6 +7,7 @@
 
 #include "client/ui/game_window.h"
 
+class CListBox;
 class CMultiLineEdit;
 
 class CAutoWnd : public CGameWindow {
@@ -23,6 +24,8 @@ public:
     int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
     int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
     int OnKeyDown(int key, LPARAM keyData) override;
+    // Cursor mode cancel, the number list's hover, the button hover with its tooltip.
+    int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
     // Closed, centred above the chat area, every answer language line 33, replies off, the first
     // answer selected and shown; the file is read again at the next opening.
     int Reset(int value) override;
@@ -45,6 +48,9 @@ public:
     // The box shows the cleared answer's hint (language line 35), not an answer.
     uint8_t m_showingHint = 0;
     CMultiLineEdit* m_input = nullptr;
+    // The numbers 1 to 10 beside the answer. They follow the mouse, but no click reaches them and
+    // the replies always use the selected answer; the window does not draw them over its box.
+    CListBox* m_numberList = nullptr;
     CImageButton* m_clearButton = nullptr;
     CImageButton* m_saveButton = nullptr;
     CImageButton* m_closeButton = nullptr;

@@ -150,6 +150,8 @@ public:
     // Asks the server to black-list the selected friend, refusing the player's own id, a
     // listed one and a full list with a notice.
     void RequestBlacklist();
+    // Opens the help window on the topic of the shown page (nothing in the panel calls it).
+    void OpenHelp();
     // Puts the selected stranger on the black list here only (nothing is sent).
     void BlacklistSelectedStranger();
 

@@ -9,6 +9,7 @@
 #include "client/actor/character.h"
 #include "client/actor/hero.h"
 #include "client/game/win_game.h"
+#include "client/quest/help_wnd.h"
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
 #include "client/social/chat_wnd.h"
@@ -474,4 +475,14 @@ bool CFriendWnd::DrawHoverRow(CHoverBox& box, CTextTarget& target) {
     const std::string text = ProfileText(*e);
     box.DrawColumnBox(target, text.c_str(), kProfileColumns);
     return true;
+}
+
+void CFriendWnd::OpenHelp() {
+    static constexpr struct { const char* topic; int title; } kTopics[] = {
+        {"help\\0025.dat", 222}, {"help\\0026.dat", 183}, {"help\\0027.dat", 189}};
+    CWinGame* game = g_winGame;
+    if (!game || m_page < kPageFriends || m_page > kPageBlacklist) return;
+    if (!game->m_helpWnd) game->m_helpWnd = new CHelpWnd(g_hInstance, 0, 0, 0, 0);
+    game->m_helpWnd->ShowTopic(kTopics[m_page].topic, LanguageLine(kTopics[m_page].title));
+    game->m_helpWnd->Show(true);
 }

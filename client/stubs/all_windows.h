@@ -13,7 +13,6 @@
 #include "client/social/friend_wnd.h"
 #include "client/quest/gourd_channel_wnd.h"
 #include "client/quest/gourd_wnd.h"
-#include "client/stubs/group_menu_wnd.h"
 #include "client/character/hair_change_wnd.h"
 #include "client/ui/hover_box.h"
 #include "client/quest/intelligence_question_wnd.h"

@@ -1546,6 +1546,7 @@ void SocialWindows(ArtWriter& a) {
     a.Button("menu/chatwnd/addfriend.tca", 22, 22, "+");
     a.Button("menu/chatwnd/autoreply.tca", 22, 22, "A");
     a.Button("menu/chatwnd/team.tca", 22, 22, "T");
+    a.Button("menu/chatwnd/min.tca", 16, 16, "_");
     a.Use("menu/chatminwnd.dat");
     a.Picture("menu/chatminwnd/back.tcb", 150, 22, Cube(0, 0, 2), "");
     // The blink: the bar in a light and a dark frame.
@@ -1614,6 +1615,21 @@ void MasterBonusWindows(ArtWriter& a) {
 // The social panel (menu/mastersys.dat): a back per tab with the tab strip (the current tab
 // framed), the list area of the page and the star; the find-player and find-friend windows
 // with their boxes and lists outlined, and the drop-down arrow they share.
+// The chat side panel: the blue theme's twelve buttons (labelled so that a screenshot reads),
+// the scroll bar's thumb and the three track pieces.
+void ChatSidePanel(ArtWriter& a) {
+    a.Use("menu/others.dat");
+    static const char* const kButtons[][2] = {{"up", "UP"}, {"down", "DN"}, {"bottom", "BT"}, {"add", "AD"},
+                                              {"emote", "EM"}, {"emote2", "E2"}, {"blacklist", "BL"},
+                                              {"pageup", "PU"}, {"pagedown", "PD"}, {"end", "SY"},
+                                              {"hide", "HI"}, {"show", "SH"}};
+    for (const auto& b : kButtons) a.Button(std::string("menu/others/blue/") + b[0] + ".tca", 22, 14, b[1]);
+    a.Anim("menu/others/scroll.tca", 10, 18, 3, kGold, "");
+    a.Picture("menu/others/up.tcb", 6, 6, kGrey, "");
+    a.Picture("menu/others/mid.tcb", 6, 6, Cube(0, 0, 1), "");
+    a.Picture("menu/others/down.tcb", 6, 6, kGrey, "");
+}
+
 void SocialPanel(ArtWriter& a) {
     a.Use("menu/mastersys.dat");
     for (int p = 0; p < 3; ++p) {
@@ -1690,6 +1706,35 @@ void Organisation(ArtWriter& a) {
     state.Outline(14, 58, 272, 152, kDarkGrey);
     state.Outline(14, 240, 266, 200, kDarkGrey);
     a.Still("menu/orgstate/back.tcb", state);
+    // The donation window (menu/org.dat): the text area, the amount box and its five buttons.
+    a.Use("menu/org.dat");
+    IndexedImage gold = IndexedImage::LabelledBox(240, 370, back, kGold, "");
+    gold.Outline(20, 92, 196, 212, kDarkGrey);
+    gold.Outline(97, 339, 96, 20, kGrey);
+    a.Still("menu/org/gold.tcb", gold);
+    const char* const donate[][2] = {{"donate", "Give"}, {"up", "^"}, {"down", "v"}, {"help", "?"}, {"close", "x"}};
+    for (const auto& b : donate) {
+        const bool wide = std::string(b[1]).size() > 1;
+        a.Button(std::string("menu/org/") + b[0] + ".tca", wide ? 36 : 16, 16, b[1]);
+    }
+    // The check-state window (menu/checkorgstate.dat): the row area under the column heads.
+    a.Use("menu/checkorgstate.dat");
+    IndexedImage check = IndexedImage::LabelledBox(435, 345, Cube(1, 1, 0), kGold, "");
+    check.Outline(14, 72, 398, 216, kDarkGrey);
+    a.Still("menu/checkorgstate/back.tcb", check);
+    a.Button("menu/checkorgstate/close.tca", 20, 20, "x");
+    // The group window (menu/groupmenu.dat): eight team bands in two columns, the row highlight
+    // and its four buttons.
+    a.Use("menu/groupmenu.dat");
+    IndexedImage group = IndexedImage::LabelledBox(490, 420, Cube(2, 3, 3), kGold, "");
+    for (int t = 0; t < 8; ++t) group.Outline(36 + 233 * (t / 4), 29 + 89 * (t % 4), 206, 87, kDarkGrey);
+    a.Still("menu/groupmenu/back.tcb", group);
+    a.Picture("menu/groupmenu/sel.tcb", 190, 2, kYellow, "", kYellow);
+    const char* const groupButtons[][2] = {{"close", "x"}, {"help", "?"}, {"deviate", "Leave"}, {"inviteaway", "Expel"}};
+    for (const auto& b : groupButtons) {
+        const bool wide = std::string(b[1]).size() > 1;
+        a.Button(std::string("menu/groupmenu/") + b[0] + ".tca", wide ? 60 : 20, 20, b[1]);
+    }
 }
 
 // The event windows: the gourd (menu/gourd.dat: the gourd's, the quest's and the channels'
@@ -2027,6 +2072,7 @@ PackSet BuildPacks() {
     SocialWindows(a);
     Organisation(a);
     SocialPanel(a);
+    ChatSidePanel(a);
     MasterBonusWindows(a);
     TalkAndTasks(a);
     Messages(a);

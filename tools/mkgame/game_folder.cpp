@@ -45,6 +45,10 @@ std::string KvIni(const GameFolderOptions& o) {
            "System=0\r\n"
            "ServerGroup=1\r\n"
            "SelServer=1\r\n"
+           "CheckMap=0\r\n"
+           "cmd=0\r\n"
+           "UseChatFirst=0\r\n"
+           "useuimaker=0\r\n"
            "[CHS]\r\n"
            "LOCAL=0\r\n"
            "ACP=0\r\n";
@@ -155,7 +159,10 @@ bool WriteContent(const fs::path& root, const GameFolderOptions& o, std::string*
     const std::string version = "1.0.0.1";
     if (!WriteText(root / "patchlog.ini", "[VERVION]\r\nCurDatVersion=" + version + "\r\n[Resources]\r\nResourcesNo=0\r\n", error) ||
         !WriteText(root / "patch.ini", "[Net]\r\nDatVersion=" + version + "\r\n", error) ||
-        !WriteText(root / "LanguageData.dat", LanguageFile(), error))
+        !WriteText(root / "LanguageData.dat", LanguageFile(), error) ||
+        // The chat side panel's emote table: command, blank, label; a line that begins with a
+        // blank ends it.
+        !WriteText(root / "emote.txt", "wave Wave\nbow Bow\r\nlaugh Laugh\ncheer Cheer\n dance Dance\nhidden Hidden\n", error))
         return false;
     fs::create_directories(root / "char", ec);
     for (const auto& [name, text] : OrderFiles(o.layered))

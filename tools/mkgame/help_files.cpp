@@ -127,6 +127,14 @@ void AddHelpFiles(PackWriter& pack) {
     pack.Add("help/0023.dat", Complemented(Gbk(kPageQuests)));
     pack.Add("help/0024.dat", Complemented(Gbk(kPageTasks)));
     pack.Add("help/hyperlink.dat", Complemented(kHyperlinks));
+    // The friend panel's three pages and the chat window's page.
+    const char* const social[][2] = {
+        {"help/0025.dat", "Friends\r\nRight-click a friend to chat, invite or look them up.\r\n"},
+        {"help/0026.dat", "Strangers\r\nPlayers who wrote to you and are not your friends.\r\n"},
+        {"help/0027.dat", "Black list\r\nNobody on this list can write to you.\r\n"},
+        {"help/0028.dat", "Private chat\r\nType below and press Send; the answer shows above.\r\n"},
+    };
+    for (const auto& page : social) pack.Add(page[0], Complemented(Gbk(page[1])));
 }
 
 namespace {

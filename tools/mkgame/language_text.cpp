@@ -794,6 +794,14 @@ const std::map<int, std::string>& Texts() {
         {896, "Hover a name to see the player."},
         {897, "Write something about yourself."},
         {898, "At most 78 letters, please."},
+        // The group window's menu and the organisation check-state window.
+        {322, "Expel the team"},
+        {323, "Leave the group"},
+        {67, "Age"},
+        {68, "Join"},
+        {69, "Withdraw"},
+        {70, "Organisations"},
+        {888, "Funds"},
         // The master system's lists, information, sign-up and promotion windows.
         {79, "Value: "},
         {417, "Details"},

@@ -29,12 +29,6 @@ namespace {
 constexpr int kBackground = 0x203040;
 constexpr int kWidth = 1080, kHeight = 760;
 
-void DrawWindowAt(WCanvas& canvas, CWidget& w, int x, int y) { w.DrawAt(canvas, x - w.m_x, y - w.m_y); }
-
-bool DrewWindow(const WCanvas& canvas, const CWidget& w, int x, int y, int textColour) {
-    return Drew(canvas, x, y, w.m_width, w.m_height) && HasColour(canvas, x, y, w.m_width, w.m_height, textColour, 8);
-}
-
 // A record as the server sends it: length, type, payload.
 void Feed(int type, const std::vector<uint8_t>& payload) {
     std::vector<uint8_t> r = {uint8_t(payload.size() + 2), uint8_t(type)};

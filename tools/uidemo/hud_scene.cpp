@@ -45,9 +45,9 @@ void FillHud(CWinGame& game, uint32_t now) {
     game.m_channelHover = 2;
     // The phrase page with its colour swatches.
     if (game.m_othersWnd) {
-        game.m_othersWnd->m_mode = COthersWnd::kPhrasePage;
+        game.m_othersWnd->m_pickerState = COthersWnd::kTextPicker;
         const char* phrases[] = {"Hello!", "Thanks", "Follow me", "Wait", "Trade?", "Bye"};
-        for (int i = 0; i < 6; ++i) std::snprintf(game.m_othersWnd->m_phrases[i], COthersWnd::kPhraseSize + 1, "%s", phrases[i]);
+        for (int i = 0; i < 6; ++i) std::snprintf(game.m_othersWnd->m_emotes[0][i], COthersWnd::kEmoteSize, "%s", phrases[i]);
     }
     // The hot-key row: two skills cooling down (one still white, one in its red last phase), an
     // item stack of 7 and an item cooling down.

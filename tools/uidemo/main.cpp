@@ -178,6 +178,7 @@ int RunHudScene(int argc, char** argv);
 int RunPanelsScene(int argc, char** argv);
 int RunWheelScene(int argc, char** argv);
 int RunBankScene(int argc, char** argv);
+int RunUnreachedScene(int argc, char** argv);
 
 namespace {
 
@@ -195,7 +196,7 @@ constexpr Scene kScenes[] = {
     {"guide", RunGuideScene},       {"history", RunHistoryScene},   {"gmhelp", RunGmHelpScene},
     {"secthall", RunSectHallScene}, {"events", RunEventsScene},
     {"hotkeys", RunHotKeysScene},   {"hud", RunHudScene},           {"panels", RunPanelsScene},
-    {"wheel", RunWheelScene},       {"bank", RunBankScene},
+    {"wheel", RunWheelScene},       {"bank", RunBankScene},         {"unreached", RunUnreachedScene},
 };
 
 }  // namespace

@@ -34,13 +34,6 @@ constexpr int64_t kNewYearDay = 1203589805;  // 2008-02-21 10:30:05
 constexpr int64_t kDayAfter = 1203681600;    // 2008-02-22 12:00:00
 constexpr int kWidth = 1080, kHeight = 1000;
 
-// Draws a window with its top left corner at (x, y) of the canvas.
-void DrawWindowAt(WCanvas& canvas, CWidget& w, int x, int y) { w.DrawAt(canvas, x - w.m_x, y - w.m_y); }
-
-bool DrewWindow(const WCanvas& canvas, const CWidget& w, int x, int y) {
-    return Drew(canvas, x, y, w.m_width, w.m_height) && HasColour(canvas, x, y, w.m_width, w.m_height, 0xFFFFFF, 8);
-}
-
 int DrawScene(const char* out, const std::string& scenario, bool check) {
     ::setenv("TZ", "UTC", 1);
     ::tzset();

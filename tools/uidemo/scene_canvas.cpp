@@ -86,6 +86,15 @@ void FreeSceneWorld() {
     g_heroCharacter = nullptr;
 }
 
+void DrawWindowAt(WCanvas& canvas, CWidget& window, int x, int y) {
+    window.DrawAt(canvas, x - window.m_x, y - window.m_y);
+}
+
+bool DrewWindow(const WCanvas& canvas, const CWidget& window, int x, int y, int textColour) {
+    return Drew(canvas, x, y, window.m_width, window.m_height) &&
+           HasColour(canvas, x, y, window.m_width, window.m_height, textColour, 8);
+}
+
 void DrawWindowAt(CWidget& window, WCanvas& canvas, int x, int y) {
     const int sx = window.m_x, sy = window.m_y;
     window.SetX(x);

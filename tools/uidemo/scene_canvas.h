@@ -51,6 +51,11 @@ class CWidget;
 // Draws a window at a place of the scene (game-area coordinates) for the one frame, then puts it
 // back where it stood: scenes lay several looks of one window side by side.
 void DrawWindowAt(CWidget& window, WCanvas& canvas, int x, int y);
+// Draws a window with its top left corner at (x, y) of the canvas itself.
+void DrawWindowAt(WCanvas& canvas, CWidget& window, int x, int y);
+// True when the window drawn at (x, y) of the canvas left pixels there, some of them in
+// `textColour` (its text; 8 levels off per channel allowed).
+bool DrewWindow(const WCanvas& canvas, const CWidget& window, int x, int y, int textColour = 0xFFFFFF);
 
 // The checks of a scene: a failed one is reported by what it names; Ok() while all passed.
 class SceneNeeds {

@@ -104,7 +104,6 @@ TEST_F(KeyboardTest, EscCancelsAHeldModeThenClosesWindowsThenClearsTheSelectionT
     g_selectedCharacter = wolf;
     g_selectedCharacterId = wolf->id;
     m_game->m_othersWnd->Show(true);
-    m_game->m_othersWnd->m_inputResult = 1;   // the side panel lets keys pass
     UpdateWindowStack(m_game->m_othersWnd);
     m_game->m_skillWnd->Show(true);
     m_game->m_cursor->SetMode(4, nullptr);

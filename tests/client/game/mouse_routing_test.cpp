@@ -117,15 +117,15 @@ TEST_F(MouseRoutingTest, ARightPressInATargetingModeCancelsIt) {
 TEST_F(MouseRoutingTest, TheEmotePanelClosesOnAPressOutsideAndLetsEmptyCellsThrough) {
     COthersWnd* panel = m_game->m_othersWnd;
     panel->Show(true);
-    panel->m_mode = COthersWnd::kEmotePage;
+    panel->m_pickerState = COthersWnd::kIconPicker;
     EXPECT_EQ(m_game->OnLButtonDown(0, At(700, 300)), 1);
-    EXPECT_EQ(panel->m_mode, 0);
+    EXPECT_EQ(panel->m_pickerState, COthersWnd::kPickerClosed);
     EXPECT_TRUE(m_sent.empty());
     EXPECT_EQ(g_mouseDown, 0);
     // A cell without an icon passes the press on, here to the scene.
-    panel->m_mode = COthersWnd::kEmotePage;
+    panel->m_pickerState = COthersWnd::kIconPicker;
     EXPECT_EQ(m_game->OnLButtonDown(0, At(574, 302)), 0);
-    EXPECT_EQ(panel->m_mode, COthersWnd::kEmotePage);
+    EXPECT_EQ(panel->m_pickerState, COthersWnd::kIconPicker);
     EXPECT_EQ(m_sent.size(), 1u);
 }
 

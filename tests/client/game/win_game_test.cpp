@@ -176,7 +176,9 @@ TEST_F(GameScreenTest, ResetWithNoWindowOpenedTouchesOnlyTheWindowsOfConstructio
     game->m_teamRoster->m_memberId[0] = 5;
     stub_log::Clear();
     game->ResetScreen();
-    EXPECT_EQ(game->m_openWindowCount, 0);
+    // The chat side panel, shown again, is the one open window.
+    EXPECT_EQ(game->m_openWindowCount, 1);
+    EXPECT_EQ(game->m_openWindows[0], game->m_othersWnd);
     EXPECT_TRUE(game->m_othersWnd->IsOpen());
     EXPECT_EQ(game->m_chatLists[2]->GetLineCount(), 0);
     EXPECT_EQ(game->m_textBox->GetLineCount(), 0);
@@ -210,9 +212,9 @@ TEST_F(GameScreenTest, ResetClosesTheOpenWindowsAndLeavesTheLaterOnesBuilt) {
     game->ResetScreen();
     EXPECT_FALSE(game->m_lookWnd->IsOpen());
     EXPECT_FALSE(game->m_buyWnd->IsOpen());
-    EXPECT_EQ(game->m_openWindows[0], nullptr);
+    EXPECT_EQ(game->m_openWindows[0], game->m_othersWnd);
     EXPECT_EQ(game->m_openWindows[1], nullptr);
-    EXPECT_EQ(game->m_openWindowCount, 0);
+    EXPECT_EQ(game->m_openWindowCount, 1);
     EXPECT_NE(game->m_lookWnd, nullptr);   // closed, never freed
 }
 

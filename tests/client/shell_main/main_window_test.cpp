@@ -172,7 +172,7 @@ TEST_F(MainWindowTest, KeysAltEnterAndCharacters) {
     // Alt+` toggles the emote picker of the chat side panel.
     EXPECT_EQ(m_window->Dispatch(WM_SYSKEYDOWN, VK_OEM_3, KF_ALTDOWN_BIT), -1);
     ASSERT_NE(g_winGame->m_othersWnd, nullptr);
-    EXPECT_EQ(g_winGame->m_othersWnd->m_mode, COthersWnd::kEmotePage);
+    EXPECT_EQ(g_winGame->m_othersWnd->m_pickerState, COthersWnd::kIconPicker);
 
     // Alt+Enter switches to the full screen and back; without the Alt bit nothing happens.
     EXPECT_EQ(m_window->Dispatch(WM_SYSCHAR, 13, 0), 0);

@@ -340,10 +340,19 @@ TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
     // Then lines typed into the chat line (Enter, the text, Enter), one into the private-target
     // box first; "/exit" leaves the game.
     auto type = [](const std::string& text) { return "+300 key ENTER\n+150 text " + text + "\n+150 key ENTER\n"; };
+    // The chat area with the side panel stays beside the server's log for a person to look at.
+    const std::string panelShot = std::filesystem::absolute("chat_panel.png").string();
+    std::filesystem::remove(panelShot);
     const std::string script = EnterTheGame(serverLog) +
         "+0 until " + serverLog + " line: mail\n"
         "+1500 shot " + m_game.Path() + "/chat.png\n"
-        "+300 key PRINTSCREEN\n" +
+        "+300 key PRINTSCREEN\n"
+        // The side panel: two lines up, then "/help" adds a line below: "bottom" blinks.
+        "+300 click left 10 420\n+200 click left 10 420\n" + type("/help") +
+        "+1000 shot " + panelShot + "\n+300 key PRINTSCREEN\n"
+        // "bottom", then "pagedown" twice (two lines left) and "pageup" twice (eight again).
+        "+300 click left 10 453\n+300 click left 10 549\n+300 click left 10 549\n+800 key PRINTSCREEN\n"
+        "+300 click left 10 533\n+300 click left 10 533\n+800 key PRINTSCREEN\n" +
         type("/s hello") + type("/shello") + type("/123 hi") + type("!hi") + type("!!hi") + type("a #88 b") +
         type("#9x") + type("badword001 here") + type("follow 0") + type("showanimarea") +
         "+300 click left 50 578\n+200 text 77\n+150 key ENTER\n" + type("hello friend") + type("/s done") +
@@ -367,9 +376,18 @@ TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
     }
     EXPECT_TRUE(m_game.Exists("chat.png"));
     const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 1u);
-    const Screenshot shot{ReadText(names[0])};
-    ASSERT_TRUE(shot.Valid());
+    ASSERT_EQ(names.size(), 4u);
+    const Screenshot shot{ReadText(names[0])}, blinking{ReadText(names[1])}, small{ReadText(names[2])},
+        large{ReadText(names[3])};
+    for (const Screenshot* s : {&shot, &blinking, &small, &large}) ASSERT_TRUE(s->Valid());
+    EXPECT_TRUE(std::filesystem::exists(panelShot));
+    // The side panel's buttons at the left edge of the chat area, also while "bottom" (y 446)
+    // blinks through its frames (its resting frame among them, so no one picture must differ).
+    EXPECT_GT(shot.BrightIn(0, 414, 22, 570), 50);
+    EXPECT_GT(blinking.BrightIn(0, 414, 22, 570), 50);
+    // Two lines shown: the upper rows of the chat area are empty; eight again fill them.
+    EXPECT_GT(large.BrightIn(40, 420, 300, 500), 20);
+    EXPECT_EQ(small.BrightIn(40, 420, 300, 500), 0);
     // The main list's last rows, 19 pixels each from y 426, icons at x 57..75 and text from x 90:
     // the two-row filtered line of channel -1 (its icon on the upper row), "09x", the removed
     // code, the link and, newest at the bottom, the colon line. Below them the chat tabs with
@@ -3627,6 +3645,14 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         // modes open beside it, and the third of them is sent.
         "+300 move 40 40\n+200 click right 40 40\n+300 move 50 52\n"
         "+300 move 150 70\n+200 move 160 88\n+200 click left 160 88\n" + until("set attack! 2") +
+        // The hero's first state icon has no description: resting on it asks the server once;
+        // a move on it at once asks nothing, a move after the program's clock has gone a second
+        // and a tenth on asks again.
+        "+300 move 150 12\n" + until("desc loop 101 5001") +
+        "+100 move 152 13\n"
+        "+100 clock 1100\n"
+        "+100 move 151 12\n"
+        "+300 move 300 400\n"
         "+300 key F5\n"
         "+100 key F5\n" + until("act 1") +
         "+1100 key F6\n" + until("act 2") +
@@ -3698,7 +3724,7 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     for (const std::string& l : ReceivedLines(server.Log()))
         for (const char* verb : {"set", "act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3", "key 30", "key 25", "key 22", "pf2", "say"})
             if (l.rfind(std::string(verb) + " ", 0) == 0 || l == verb) lines.push_back(l);
-    EXPECT_EQ(lines, (std::vector<std::string>{"set attack! 2", "act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
+    EXPECT_EQ(lines, (std::vector<std::string>{"set attack! 2", "desc loop 101 5001", "desc loop 101 5001", "act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
                                                "quest list", "desc pf 2101", "desc 500#", "desc 500#", "move 500# 3",
                                                "use 500#", "drop 500#7", "desc pf 2101", "key 3 2101", "key 3 0", "key 30 2101", "key 30 0",
                                                "key 25 2101", "desc pf 570010", "pf2 570010",

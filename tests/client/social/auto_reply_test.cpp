@@ -11,6 +11,7 @@
 #include "client/social/auto_wnd.h"
 #include "client/social/find_pair_wnd.h"
 #include "client/ui/edit_box.h"
+#include "client/ui/list_box.h"
 #include "client/ui/multi_line_edit.h"
 #include "platform/win32/profile.h"
 #include "tests/client/social/social_world.h"
@@ -107,6 +108,24 @@ TEST_F(AutoReply, SavingWritesAllTenKeysOnlyIntoAnExistingFolder) {
     EXPECT_STREQ(again.m_answers[1], "later");
     EXPECT_STREQ(again.m_answers[2], "");
     EXPECT_EQ(again.m_needLoad, 0);
+}
+
+TEST_F(AutoReply, TheNumberListFollowsTheMouseButNoClickChoosesAnAnswer) {
+    CAutoWnd& w = Open();
+    const CListBox& list = *w.m_numberList;
+    ASSERT_EQ(list.GetRowCount(), CAutoWnd::kAnswers);
+    EXPECT_STREQ(list.GetCellText(0, 0), "   1");
+    EXPECT_STREQ(list.GetCellText(9, 0), "  10");
+    // The mouse over the third row hovers it; a click there belongs to the answer box.
+    const LPARAM third = At(w, 100, 51 + 2 * list.GetRowHeight() + 1);
+    w.OnMouseMove(0, third);
+    EXPECT_EQ(list.GetHovered(), 2);
+    w.OnLButtonDown(0, third);
+    EXPECT_EQ(list.GetSelected(), -1);
+    EXPECT_EQ(w.m_selected, 0);
+    // Closing the window closes the list.
+    w.Show(false);
+    EXPECT_EQ(list.m_shown, 0);
 }
 
 TEST_F(AutoReply, FindPairSendsByIdOrNameWithinTheModesLimits) {

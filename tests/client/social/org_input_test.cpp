@@ -46,11 +46,6 @@ protected:
     }
     // The screen point of member row `row` (the list starts one row under y 95).
     LPARAM MemberRow(int row) { return At(Window(), 60, 95 + 18 * (row + 1) + 5); }
-    std::vector<std::string> Items(const CPopupMenu* menu) {
-        std::vector<std::string> out;
-        for (int i = 0; i < menu->m_count; ++i) out.emplace_back(menu->m_texts[i]);
-        return out;
-    }
     // Chooses the menu item with this text.
     void Choose(CPopupMenu* menu, const std::string& text) {
         for (int i = 0; i < menu->m_count; ++i)

@@ -10,6 +10,8 @@
 #include "client/actor/character.h"
 #include "client/actor/hero.h"
 #include "client/net/record_reader.h"
+#include "client/quest/help_data.h"
+#include "client/quest/help_wnd.h"
 #include "client/social/find_friend_wnd.h"
 #include "client/social/find_wnd.h"
 #include "client/social/friend_wnd.h"
@@ -61,12 +63,6 @@ protected:
     std::vector<std::string> Names(const std::vector<CMasterSysFriendWnd::Entry>& list) {
         std::vector<std::string> out;
         for (const auto& e : list) out.push_back(std::string(e.name) + (e.online ? "" : "(off)"));
-        return out;
-    }
-    // The texts of a menu's items.
-    static std::vector<std::string> Items(const CPopupMenu* menu) {
-        std::vector<std::string> out;
-        for (int i = 0; i < menu->m_count; ++i) out.emplace_back(menu->m_texts[i]);
         return out;
     }
     // Runs the item of a menu whose text is the language line (its target is `object`).
@@ -411,6 +407,28 @@ TEST_F(SocialPanel, FindFriendResultsOutliveTheFriendsTheyName) {
     for (int id = 50; id < 64; ++id) m_friends->RemoveFriend(id);
     EXPECT_EQ(w->m_results.back().name, "F63");
     EXPECT_STREQ(w->m_resultList->GetCellText(12, 0), "F63");
+}
+
+}  // namespace
+
+namespace {
+
+// The panel's help operation (nothing in the panel calls it): each page opens its own topic.
+TEST_F(SocialPanel, TheHelpOperationOpensTheTopicOfThePage) {
+    const struct { int page; int line; } topics[] = {
+        {CFriendWnd::kPageFriends, 222}, {CFriendWnd::kPageStrangers, 183}, {CFriendWnd::kPageBlacklist, 189}};
+    for (auto [page, line] : topics) {
+        m_friends->m_page = page;
+        m_friends->OpenHelp();
+        ASSERT_NE(g_winGame->m_helpWnd, nullptr);
+        EXPECT_TRUE(g_winGame->m_helpWnd->IsOpen()) << page;
+        EXPECT_STREQ(g_winGame->m_helpWnd->m_data->m_pageTitle, LanguageLine(line)) << page;
+        g_winGame->m_helpWnd->Show(false);
+    }
+    // A page out of range opens nothing.
+    m_friends->m_page = 3;
+    m_friends->OpenHelp();
+    EXPECT_FALSE(g_winGame->m_helpWnd->IsOpen());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "client/social/friend_wnd.h"
 #include "client/stubs/stub_log.h"
 #include "client/ui/notice_popup.h"
+#include "client/ui/popup_menu.h"
 #include "platform/engine/file.h"
 #include "platform/win32/clock.h"
 #include "tests/support/dispatch_world.h"
@@ -68,6 +69,12 @@ protected:
     }
     // A screen point packed as the mouse handlers take it, relative to a window.
     static LPARAM At(const CWidget& w, int x, int y) { return LPARAM((w.m_x + x) | ((w.m_y + y) << 16)); }
+    // The texts of a popup menu's items, in order.
+    static std::vector<std::string> Items(const CPopupMenu* menu) {
+        std::vector<std::string> out;
+        for (int i = 0; i < menu->m_count; ++i) out.emplace_back(menu->m_texts[i]);
+        return out;
+    }
     std::string NoticeShown() const {
         const CNoticePopup* n = g_winGame->m_noticePopup;
         return n && n->m_shown ? std::string(n->m_text) : std::string();
