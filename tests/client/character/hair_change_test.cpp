@@ -117,8 +117,10 @@ TEST_F(HairChangeWindow, ChoicesSurviveASecondOpeningRecordAndTheScreenReset) {
     EXPECT_EQ(w.m_headIndex, 2);
     g_winGame->ResetScreen();
     EXPECT_TRUE(w.IsOpen());
-    EXPECT_EQ(g_winGame->m_openWindowCount, 1);
-    EXPECT_EQ(g_winGame->m_openWindows[0], &w);
+    // The reset keeps the hair window and opens the chat side panel beneath it.
+    EXPECT_EQ(g_winGame->m_openWindowCount, 2);
+    EXPECT_EQ(g_winGame->m_openWindows[0], g_winGame->m_othersWnd);
+    EXPECT_EQ(g_winGame->m_openWindows[1], &w);
     EXPECT_EQ(w.m_hairIndex, 3);
     // A head value outside the five pictures: no head until an arrow brings it in.
     w.Show(false);
