@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "client/shell/send_command.h"
 #include "client/stubs/stub_log.h"
 #include "client/ui/dialog_services.h"
 
@@ -51,6 +52,15 @@ inline void QuietWorld() {
     stub_log::SetEnabled(false);
     g_dialogServices.sendCommand = [](const char* line) {
         volatile size_t n = std::strlen(line);
+        (void)n;
+    };
+}
+
+// Command lines to the game server sent nowhere, each read to its end (its terminator or its
+// length, whichever comes first).
+inline void SendCommandsNowhere() {
+    g_sendCommandHook = [](char* line, int length) {
+        volatile size_t n = strnlen(line, static_cast<size_t>(length > 0 ? length : 0));
         (void)n;
     };
 }

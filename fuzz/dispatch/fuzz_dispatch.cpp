@@ -34,6 +34,7 @@
 #include "client/ui/font_cache.h"
 #include "client/ui/input_focus.h"
 #include "tests/support/dispatch_world.h"
+#include "fuzz/fuzz_window.h"
 
 // The leak checker's switches, present only in sanitized builds.
 extern "C" __attribute__((weak)) void __lsan_disable();
@@ -115,10 +116,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     for (const char*& line : g_languageText) line = "line %d";
     g_mainWindow = new CMainWindow(nullptr, 0, 0, 992, 728);
     g_fontCache.GetFont(CFontDesc());
-    g_sendCommandHook = [](char* line, int length) {
-        volatile size_t n = strnlen(line, static_cast<size_t>(length > 0 ? length : 0));
-        (void)n;
-    };
+    fuzz_support::SendCommandsNowhere();
     // Every record type once, in the full buffer and the exact one, with the game screen shut
     // and open: whatever a handler sets up for good on its first call (icons, caches) is made
     // here, before the checks of the fuzzing proper.

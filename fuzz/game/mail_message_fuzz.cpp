@@ -14,6 +14,7 @@
 #include "client/shell/main_window.h"
 #include "client/stubs/stub_log.h"
 #include "tests/support/dispatch_world.h"
+#include "fuzz/fuzz_window.h"
 
 extern "C" __attribute__((weak)) void __lsan_disable();
 extern "C" __attribute__((weak)) void __lsan_enable();
@@ -32,10 +33,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     for (const char*& line : g_languageText) line = "line %d";
     g_languageText[281] = kSystemName;
     g_mainWindow = new CMainWindow(nullptr, 0, 0, 992, 728);
-    g_sendCommandHook = [](char* line, int length) {
-        volatile size_t n = strnlen(line, static_cast<size_t>(length > 0 ? length : 0));
-        (void)n;
-    };
+    fuzz_support::SendCommandsNowhere();
     MakeWorld();
     if (__lsan_enable) __lsan_enable();
     return 0;

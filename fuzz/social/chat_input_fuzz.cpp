@@ -54,10 +54,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_support::QuietWorld();
     const std::string& folder = fuzz_support::ScratchFolder("tovarin-chat-input");
     if (folder.empty() || ::chdir(folder.c_str()) != 0) __builtin_trap();
-    g_sendCommandHook = [](char* line, int length) {
-        volatile size_t n = strnlen(line, static_cast<size_t>(length > 0 ? length : 0));
-        (void)n;
-    };
+    fuzz_support::SendCommandsNowhere();
     g_chatLocalRecordSink = [](uint8_t*, size_t) {};
     MakeWorld();
     if (__lsan_enable) __lsan_enable();
