@@ -14,23 +14,17 @@
 #include "client/items/skill_wnd.h"
 #include "client/shell/language_text.h"
 #include "client/social/chat_wnd.h"
-#include "tests/client/game/hero_world.h"
+#include "tests/client/game/folder_hero_world.h"
 #include "tests/support/suite_game_folder.h"
 
 namespace {
 
-class HudFrameTest : public HeroWorldTest {
+class HudFrameTest : public FolderHeroWorldTest<HudFrameTest> {
 protected:
-    static void SetUpTestSuite() { s_folder.Make(); }
-    static void TearDownTestSuite() { s_folder.Free(); }
     void SetUp() override {
         HeroWorldTest::SetUp();
-        std::filesystem::current_path(s_folder->Path());
-        LoadLanguageText();
-        test_support::ReleaseDispatchWorld();
-        test_support::MakeDispatchWorld();
-        m_game = g_winGame;
-        m_hero = g_heroCharacter;
+        EnterSuiteFolder();
+        RemakeWorld();
         g_mainWindow->MoveCanvasTo(96, 64);
         ResetHudAnimationCounters();
     }
@@ -38,10 +32,7 @@ protected:
         ResetHudAnimationCounters();
         HeroWorldTest::TearDown();
     }
-    static test_support::SuiteGameFolder s_folder;
 };
-
-test_support::SuiteGameFolder HudFrameTest::s_folder;
 
 TEST_F(HudFrameTest, TheLowerBarAndTheMenuColumnSlideFourPixelsAFrame) {
     CWinGame& g = *m_game;

@@ -17,7 +17,7 @@
 #include "client/social/team_roster.h"
 #include "platform/engine/messages.h"
 #include "platform/sound/sound_man.h"
-#include "tests/client/game/hero_world.h"
+#include "tests/client/game/folder_hero_world.h"
 #include "tests/support/friend_lists.h"
 #include "tests/support/suite_game_folder.h"
 #include "client/map/world_map_wnd.h"
@@ -26,19 +26,13 @@ namespace {
 
 // Each test works in one generated game folder of the suite, with the language text loaded and
 // a game screen made there, so that the HUD has its art and its captions.
-class HudTest : public HeroWorldTest {
+class HudTest : public FolderHeroWorldTest<HudTest> {
 protected:
-    static void SetUpTestSuite() { s_folder.Make(); }
-    static void TearDownTestSuite() { s_folder.Free(); }
     void SetUp() override {
         HeroWorldTest::SetUp();
-        std::filesystem::current_path(s_folder->Path());
+        EnterSuiteFolder();
         m_kv = ReadFile("kv.ini");
-        LoadLanguageText();
-        test_support::ReleaseDispatchWorld();
-        test_support::MakeDispatchWorld();
-        m_game = g_winGame;
-        m_hero = g_heroCharacter;
+        RemakeWorld();
     }
     void TearDown() override {
         std::ofstream("kv.ini", std::ios::binary) << m_kv;
@@ -62,11 +56,8 @@ protected:
     }
     std::string Kv() const { return ReadFile("kv.ini"); }
 
-    static test_support::SuiteGameFolder s_folder;
     std::string m_kv;
 };
-
-test_support::SuiteGameFolder HudTest::s_folder;
 
 TEST_F(HudTest, TheMenuColumnStandsAtItsPlacesWithTheDictionaryAboveTheFirstRow) {
     ASSERT_EQ(m_game->m_menuColumnCount, CWinGame::kMenuButtons);

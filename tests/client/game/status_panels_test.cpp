@@ -24,7 +24,7 @@
 #include "client/social/team_roster.h"
 #include "platform/engine/bitmap.h"
 #include "platform/engine/file.h"
-#include "tests/client/game/hero_world.h"
+#include "tests/client/game/folder_hero_world.h"
 #include "tests/support/dispatch_world.h"
 #include "tests/support/suite_game_folder.h"
 #include "tools/imgcodec/indexed_image.h"
@@ -34,20 +34,14 @@ namespace {
 
 // Each test works in the suite's generated game folder with the language text loaded, a game
 // screen made there and the view at its usual place.
-class PanelTest : public HeroWorldTest {
+class PanelTest : public FolderHeroWorldTest<PanelTest> {
 protected:
-    static void SetUpTestSuite() { s_folder.Make(); }
-    static void TearDownTestSuite() { s_folder.Free(); }
     void SetUp() override {
         HeroWorldTest::SetUp();
-        std::filesystem::current_path(s_folder->Path());
-        LoadLanguageText();
+        EnterSuiteFolder();
         WFile::OpenDataFile("menu/share.dat");
         WFile::OpenDataFile("menu/pic.dat");
-        test_support::ReleaseDispatchWorld();
-        test_support::MakeDispatchWorld();
-        m_game = g_winGame;
-        m_hero = g_heroCharacter;
+        RemakeWorld();
         m_game->m_map.SetSize(60, 60);
         m_hero->x = m_hero->end_x = m_hero->cur_x = 30;
         m_hero->y = m_hero->end_y = m_hero->cur_y = 30;
@@ -87,10 +81,7 @@ protected:
     }
     int MainChatLines() const { return m_game->m_chatLists[0] ? m_game->m_chatLists[0]->GetLineCount() : 0; }
 
-    static test_support::SuiteGameFolder s_folder;
 };
-
-test_support::SuiteGameFolder PanelTest::s_folder;
 
 // A 40 x 40 red disc on a transparent square, as a ring gauge's source and shown copy.
 struct Ring {
