@@ -3977,6 +3977,7 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     const std::string serverLog = std::filesystem::absolute("world_map.log").string();
     const std::string view = std::string(TOVARIN_BUILD_DIR) + "/world_map_view.png";
     const std::string arrived = std::string(TOVARIN_BUILD_DIR) + "/world_map_arrived.png";
+    const std::string travel = std::string(TOVARIN_BUILD_DIR) + "/travel_map.png";
     int px = 0, py = 0, tx = 0, ty = 0;
     world_map::CellToPoint(74, 56, 16, 30, &px, &py);
     ASSERT_TRUE(world_map::PointToCell(74, 56, px, py, &tx, &ty));
@@ -4005,11 +4006,44 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
         "+0 until " + serverLog + " demo: arrived at 28,30\n"
         "+0 until " + serverLog + " demo: arrived at 30,34\n"
         "+0 until " + serverLog + " demo: walk ends at " + std::to_string(tx) + "," + std::to_string(ty) + "\n"
-        "+1000 shot " + arrived + "\n"
-        "+200 quit\n";
+        "+1000 shot " + arrived + "\n" +
+        // The travel map: opened by the server, a click on Qi sends the record's first 19 bytes
+        // and the place's name; a click in the peach spring's third spot alone sends nothing;
+        // a right click closes it (the Enter after it reaches the chat line again); reopened
+        // with another prefix, a click sends that, and while the progress bar the server then
+        // starts runs, a click sends nothing.
+        "+300 key ENTER\n+150 text /travel\n+150 key ENTER\n"
+        "+0 until " + serverLog + " demo: answered travel (group 4)\n"
+        "+500 move 600 220\n"
+        "+300 shot " + travel + "\n"
+        "+200 click left 600 220\n"
+        "+0 until " + serverLog + " line: moveto\n"
+        "+300 click left 360 350\n"
+        "+300 click right 360 350\n"
+        "+300 key ENTER\n+150 text /travel\n+150 key ENTER\n"
+        "+0 until " + serverLog + " demo: answered travel (group 5)\n"
+        "+500 click left 400 40\n"
+        "+0 until " + serverLog + " demo: answered again (group 6)\n"
+        "+500 click left 400 40\n"
+        "+500 quit\n";
     EXPECT_EQ(RunClient(server, script), 0);
     const std::string log = server.Log();
     EXPECT_NE(log.find("line: get_info luori\n"), std::string::npos) << log;
+    auto count = [&log](const std::string& text) {
+        size_t n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("line: moveto"), 1u) << log;
+    EXPECT_NE(log.find("line: moveto 0123456789ab\\xc6\\xeb\\xb9\\xfa\n"), std::string::npos) << log;
+    EXPECT_EQ(count("line: again"), 1u) << log;
+    EXPECT_NE(log.find("line: again \\xd5\\xd4\\xb9\\xfa\n"), std::string::npos) << log;
+    // The overlay's picture with the hero's place (Qi, from the map name) marked in red at its
+    // first spot, and Qi's button lit under the mouse.
+    const Shot overlay(travel);
+    ASSERT_TRUE(overlay.Valid());
+    EXPECT_GT(overlay.CountColours({imgcodec::kRed}, 590, 199, 626, 213), 100);
+    EXPECT_GT(overlay.CountColours({imgcodec::kYellow}, 501, 203, 557, 221), 20);
     // The region's text came back (record 162/26) and the client took it.
     EXPECT_NE(log.find("demo: answered get_info_luori\n"), std::string::npos) << log;
     const Shot shot(view);
