@@ -4012,18 +4012,18 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
         // a right click closes it (the Enter after it reaches the chat line again); reopened
         // with another prefix, a click sends that, and while the progress bar the server then
         // starts runs, a click sends nothing.
-        "+300 key ENTER\n+150 text /travel\n+150 key ENTER\n"
-        "+0 until " + serverLog + " demo: answered travel (group 4)\n"
+        "+300 key ENTER\n+150 text /travel one\n+150 key ENTER\n"
+        "+0 until " + serverLog + " demo: answered travel one (\n"
         "+500 move 600 220\n"
         "+300 shot " + travel + "\n"
         "+200 click left 600 220\n"
         "+0 until " + serverLog + " line: moveto\n"
         "+300 click left 360 350\n"
         "+300 click right 360 350\n"
-        "+300 key ENTER\n+150 text /travel\n+150 key ENTER\n"
-        "+0 until " + serverLog + " demo: answered travel (group 5)\n"
+        "+300 key ENTER\n+150 text /travel two\n+150 key ENTER\n"
+        "+0 until " + serverLog + " demo: answered travel two (\n"
         "+500 click left 400 40\n"
-        "+0 until " + serverLog + " demo: answered again (group 6)\n"
+        "+0 until " + serverLog + " demo: answered again (\n"
         "+500 click left 400 40\n"
         "+500 quit\n";
     EXPECT_EQ(RunClient(server, script), 0);
