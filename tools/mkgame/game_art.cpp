@@ -2020,7 +2020,9 @@ void WorldMap(ArtWriter& a) {
     }
     a.Raw("menu/worldmap/dollop.txt", std::vector<uint8_t>(dollop.begin(), dollop.end()));
     // Region 3 holds maps 101, 102, 103, 210, 206 and 303 (each of the demo map's 74 x 56
-    // cells); maps 80, 12 and 13 are on the extra list.
+    // cells), six small maps without pictures along its top (they cannot be shown), and as its
+    // thirteenth map (record 12) Lord's Keep, whose view shows the server's info text; maps 80,
+    // 12 and 13 are on the extra list.
     const std::string subMaps =
         "\r\n\r\n\r\n"
         "num= 101 ( 74, 56) (x=200,y=200,w=140,h= 90) 0 Green Field\r\n"
@@ -2028,7 +2030,14 @@ void WorldMap(ArtWriter& a) {
         "num= 103 ( 74, 56) (x=560,y=170,w=100,h= 60) 0 Far Field\r\n"
         "num= 210 ( 74, 56) (x= 60,y=380,w=120,h= 60) 0 River Gate\r\n"
         "num= 206 ( 74, 56) (x=200,y=420,w=100,h= 50) 0 Ford\r\n"
-        "num= 303 ( 74, 56) (x=420,y=420,w=100,h= 50) 0 Bridge\r\n";
+        "num= 303 ( 74, 56) (x=420,y=420,w=100,h= 50) 0 Bridge\r\n"
+        "num= 121 ( 74, 56) (x=130,y=108,w= 40,h= 20) 0 Hill\r\n"
+        "num= 122 ( 74, 56) (x=200,y=108,w= 40,h= 20) 0 Pond\r\n"
+        "num= 123 ( 74, 56) (x=270,y=108,w= 40,h= 20) 0 Mill\r\n"
+        "num= 124 ( 74, 56) (x=340,y=108,w= 40,h= 20) 0 Farm\r\n"
+        "num= 125 ( 74, 56) (x=410,y=108,w= 40,h= 20) 0 Wood\r\n"
+        "num= 126 ( 74, 56) (x=480,y=108,w= 40,h= 20) 0 Camp\r\n"
+        "num= 130 ( 74, 56) (x=590,y=250,w= 80,h= 50) 0 Lord's Keep\r\n";
     a.Raw("menu/worldmap/submaprect.txt", std::vector<uint8_t>(subMaps.begin(), subMaps.end()));
     const std::string extra = "num=  80 ( 74, 56)\r\nnum=  12 (134,101)\r\nnum=  13 (134,101)\r\n";
     a.Raw("menu/worldmap/dummy_submaprect.txt", std::vector<uint8_t>(extra.begin(), extra.end()));
@@ -2038,7 +2047,7 @@ void WorldMap(ArtWriter& a) {
     const struct { int id, a, b; const char* name; } kMaps[] = {
         {80, 74, 56, "Map 80"}, {12, 134, 101, "Map 12"}, {13, 134, 101, "Map 13"},
         {101, 74, 56, "Green Field"}, {102, 74, 56, "Stone Town"}, {103, 74, 56, "Far Field"},
-        {210, 74, 56, "River Gate"}, {206, 74, 56, "Ford"}, {303, 74, 56, "Bridge"}};
+        {210, 74, 56, "River Gate"}, {206, 74, 56, "Ford"}, {303, 74, 56, "Bridge"}, {130, 74, 56, "Lord's Keep"}};
     for (const auto& m : kMaps) {
         const int h = m.b * 25600 / (m.a * 48), top = (600 - h) / 2;
         IndexedImage img(800, 600, kBlack);

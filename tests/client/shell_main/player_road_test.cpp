@@ -3964,12 +3964,18 @@ namespace {
 
 // The world map in the real program (tools/testserver/scenarios/world_map.scenario): the hero
 // stands on map 101, a map of region 3. The world-map button opens the map view of the hero's
-// map (its tips rolled out, the hero's marker at its cell); a click on the map walks there; a
-// right click goes back to region 3's view, which asks the server for its info text as a whole
-// line. A click on a cell of River Gate (210, in the next region) walks the hero there across
-// 101, 102 and 103: each walk line that ends on a jump cell moves the hero on (the server's
-// "arrive" steps). Pictures: world_map_view.png and world_map_arrived.png (the chat says the
-// hero has arrived) in the build folder.
+// map (its tips rolled out, the hero's marker at its cell, the task target's mark); a click on
+// the map walks there; Alt names the places of kinds 1 to 10 and hides the hover label; typed
+// coordinates place their marker, and a typed 1000 leaves it. A right click goes back to region
+// 3's view, which asks the server for its info text as a whole line: the text shows in its six
+// colours over the region and over its map Lord's Keep. The overview names the hovered region.
+// A click on a cell of River Gate (210, in the next region) walks the hero there across 101, 102
+// and 103: each walk line that ends on a jump cell moves the hero on (the server's "arrive"
+// steps). There the server opens the travel map, whose places the player clicks. Pictures in
+// the build folder: world_map_view.png, world_map_alt.png, world_map_typed.png,
+// world_map_region.png, world_map_keep.png, world_map_overview.png, world_map_arrived.png (the
+// chat says the hero has arrived) and travel_map.png (the open travel map, the hero's place
+// marked).
 TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/world_map.scenario");
     ScriptedServer server("world_map", scenario, {"--timeout", "120"});
@@ -3978,6 +3984,16 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     const std::string view = std::string(TOVARIN_BUILD_DIR) + "/world_map_view.png";
     const std::string arrived = std::string(TOVARIN_BUILD_DIR) + "/world_map_arrived.png";
     const std::string travel = std::string(TOVARIN_BUILD_DIR) + "/travel_map.png";
+    const auto picture = [](const char* name) { return std::string(TOVARIN_BUILD_DIR) + "/world_map_" + name + ".png"; };
+    // Map 101's places (Well kind 1, Smithy kind 4, Old Tower kind 12), the task target (30, 40)
+    // and the typed cell (20, 30), as the map view projects them.
+    const auto point = [](int x, int y) {
+        int px = 0, py = 0;
+        world_map::CellToPoint(74, 56, x, y, &px, &py);
+        return std::make_pair(px, py);
+    };
+    const auto well = point(20, 20), smithy = point(50, 15), tower = point(50, 45), task = point(30, 40), typed = point(20, 30);
+    const auto besideTower = point(48, 45);   // within the place's reach, the cursor clear of its label
     int px = 0, py = 0, tx = 0, ty = 0;
     world_map::CellToPoint(74, 56, 16, 30, &px, &py);
     ASSERT_TRUE(world_map::PointToCell(74, 56, px, py, &tx, &ty));
@@ -3992,9 +4008,28 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
         "+500 move 300 300\n"
         "+300 click left 300 300\n"
         "+300 shot " + view + "\n"
+        // Alt over the Old Tower.
+        "+200 move " + std::to_string(besideTower.first) + " " + std::to_string(besideTower.second) + "\n"
+        "+200 keydown ALT\n"
+        "+300 shot " + picture("alt") + "\n"
+        "+100 keyup ALT\n"
+        // The coordinate boxes: x 20, y 30, go; then y 1000, go.
+        "+200 click left 77 531\n+200 text 20\n+200 click left 138 531\n+200 text 30\n+200 click left 100 556\n"
+        "+200 click left 138 531\n+200 text 1000\n+200 click left 100 556\n"
+        "+300 shot " + picture("typed") + "\n"
         "+300 click right 300 300\n"
         "+0 until " + serverLog + " line: get_info luori\n"
-        "+0 until " + serverLog + " demo: answered get_info_luori\n"
+        "+0 until " + serverLog + " demo: answered get_info luori (group 1)\n"
+        "+300 shot " + picture("region") + "\n"
+        // Lord's Keep, the region's thirteenth map; back to the region (asking again), the overview.
+        "+200 click left 630 275\n"
+        "+300 shot " + picture("keep") + "\n"
+        "+200 click right 300 300\n"
+        "+0 until " + serverLog + " demo: answered get_info luori (group 2)\n"
+        "+200 click right 300 300\n"
+        "+200 move 354 250\n"
+        "+300 shot " + picture("overview") + "\n"
+        "+200 click left 558 285\n"
         // River Gate (210) in region 3's view, and a click on its cell (16, 30): the walk crosses
         // 101, 102 and 103 by their jump points into the next region, where it is planned again.
         "+0 until " + serverLog + " demo: walk ends at " + firstWalk + "\n"
@@ -4045,9 +4080,87 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     EXPECT_GT(overlay.CountColours({imgcodec::kRed}, 590, 199, 626, 213), 100);
     EXPECT_GT(overlay.CountColours({imgcodec::kYellow}, 501, 203, 557, 221), 20);
     // The region's text came back (record 162/26) and the client took it.
-    EXPECT_NE(log.find("demo: answered get_info_luori\n"), std::string::npos) << log;
-    const Shot shot(view);
-    EXPECT_TRUE(shot.Valid());
+    EXPECT_NE(log.find("demo: answered get_info luori (group 2)\n"), std::string::npos) << log;
+    const Shot shot(view), alt(picture("alt")), typedShot(picture("typed")), region(picture("region")),
+        keep(picture("keep")), overview(picture("overview"));
+    for (const Shot* s : {&shot, &alt, &typedShot, &region, &keep, &overview}) ASSERT_TRUE(s->Valid());
+    using imgcodec::kGold;
+    using imgcodec::kMagenta;
+    using imgcodec::kWhite;
+    // The canvas the window shows follows the hero's steps, so the world map may sit up to a cell
+    // (48 x 32) away from the window's corner. Colours that only one thing has are counted within
+    // that reach of where it belongs.
+    const auto reach = [](const Shot& s, int32_t colour, int x, int y, int w, int h) {
+        return s.CountColours({colour}, std::max(0, x - 50), std::max(0, y - 40), std::min(800, x + w + 50),
+                              std::min(600, y + h + 40));
+    };
+    // The task target's mark (34 x 30, centred on its cell) on the map and under Green Field's
+    // rectangle (200, 200, 140, 90) in the region's view.
+    EXPECT_GT(reach(shot, kGold, task.first - 17, task.second - 15, 34, 30), 300);
+    EXPECT_GT(reach(region, kGold, 250, 292, 34, 30), 300);
+    // The typed cell's marker stayed where 20, 30 put it.
+    EXPECT_GT(reach(typedShot, kMagenta, typed.first, typed.second, 12, 12), 40);
+    // The info text in its six colours (the last two are one in 5-6-5 pixels) with the Lord's
+    // picture: over the region from (508, 60), over Lord's Keep from (238, 40). The small glyphs
+    // are smoothed into the dark back, so a pixel counts for a colour when it is that colour
+    // dimmed (each channel in the colour's proportions, to within a few steps).
+    const auto infoColour = [](const Shot& s, uint32_t rgb, int left, int top) {
+        int n = 0;
+        const auto channel = [](uint32_t c, int i) { return int(c >> (16 - 8 * i) & 255); };
+        for (int y = std::max(0, top - 40); y < top + 16 + 40; ++y)
+            for (int x = std::max(0, left - 50); x < std::min(800, left + 17 * 8 + 50); ++x) {
+                const uint32_t p = s.Pixel(x, y);
+                const int brightest = std::max({channel(p, 0), channel(p, 1), channel(p, 2)});
+                if (brightest < 0x90) continue;
+                bool near = true;
+                for (int i = 0; i < 3; ++i)
+                    near = near && std::abs(channel(p, i) - channel(rgb, i) * brightest / 255) <= 24;
+                n += near ? 1 : 0;
+            }
+        return n;
+    };
+    for (uint32_t rgb : {0xFF3F00u, 0xFFA000u, 0xF8FF00u, 0x00FF06u, 0x00FCFFu}) {
+        EXPECT_GT(infoColour(region, rgb, 508, 60), 5) << std::hex << rgb;
+        EXPECT_GT(infoColour(keep, rgb, 238, 40), 5) << std::hex << rgb;
+    }
+    EXPECT_GT(reach(region, kGold, 450, 50, 40, 30), 600);
+    EXPECT_GT(reach(keep, kGold, 180, 30, 40, 30), 600);
+    // The overview: region 5's highlight at (206, 199).
+    const int32_t lit = 16 + 36 + 6 + 4;
+    EXPECT_GT(reach(overview, lit, 206, 199, 100, 50), 1500);
+    // Labels are white like much else: they are looked for where the map view put them. The map
+    // picture's band (white edge from row 98, 800 wide) gives the map's place in the window.
+    const auto place = [](const Shot& s) {
+        for (int y = 0; y < 600; ++y) {
+            int first = -1, last = -1, n = 0;
+            for (int x = 0; x < 800; ++x)
+                if ((s.Pixel(x, y) & 0xF0F0F0) == 0xF0F0F0) {
+                    if (first < 0) first = x;
+                    last = x;
+                    ++n;
+                }
+            if (n >= 500) return std::make_pair(first > 0 ? first : last - 799, y - 98);
+        }
+        return std::make_pair(0, 0);
+    };
+    // White pixels of a label at a map point, less the mouse cursor's (drawn at the window point
+    // the script moved to, 16 x 24 at most).
+    const auto labelWhite = [&](const Shot& s, std::pair<int, int> p, int w) {
+        const auto [dx, dy] = place(s);
+        const int left = p.first + dx, top = p.second + dy;
+        const int all = s.CountColours({kWhite}, left, top, left + w, top + 18);
+        const int cursor = s.CountColours({kWhite}, std::max(left, besideTower.first), std::max(top, besideTower.second),
+                                          std::min(left + w, besideTower.first + 16), std::min(top + 18, besideTower.second + 24));
+        return all - cursor;
+    };
+    // Alt names the Well and the Smithy (nothing names them without it), never the Old Tower,
+    // whose hover label Alt hides.
+    for (auto p : {well, smithy}) {
+        EXPECT_EQ(labelWhite(shot, p, 50), 0) << p.first << "," << p.second;
+        EXPECT_GT(labelWhite(alt, p, 50), 20) << p.first << "," << p.second;
+    }
+    EXPECT_EQ(labelWhite(alt, tower, 70), 0);
+    EXPECT_EQ(labelWhite(alt, {besideTower.first + 20, besideTower.second + 20}, 70), 0);
     // The walk's lines: at most two steps each (one on 210, after the server's limit), stamped
     // at least half a second apart; the last ends on the target.
     std::istringstream lines(log);
