@@ -106,6 +106,7 @@ bool IsTop(const CWinGame& game, const CWidget* w) {
 
 bool Opened(CWidget* w) { return w && w->IsOpen(); }
 bool Opened(const CWorldMapWnd* w) { return w && w->IsOpen(); }
+bool Opened(const CDakWnd* w) { return w && w->IsOpen(); }
 
 void ClearAttention(CWinGame& game, int button) {
     if (game.m_menuAttention) game.m_menuAttention[button] = 0;

@@ -4024,9 +4024,11 @@ namespace {
 // colours over the region and over its map Lord's Keep. The overview names the hovered region.
 // A click on a cell of River Gate (210, in the next region) walks the hero there across 101, 102
 // and 103: each walk line that ends on a jump cell moves the hero on (the server's "arrive"
-// steps). Pictures in the build folder: world_map_view.png, world_map_alt.png,
-// world_map_typed.png, world_map_region.png, world_map_keep.png, world_map_overview.png and
-// world_map_arrived.png (the chat says the hero has arrived).
+// steps). There the server opens the travel map, whose places the player clicks. Pictures in
+// the build folder: world_map_view.png, world_map_alt.png, world_map_typed.png,
+// world_map_region.png, world_map_keep.png, world_map_overview.png, world_map_arrived.png (the
+// chat says the hero has arrived) and travel_map.png (the open travel map, the hero's place
+// marked).
 TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/world_map.scenario");
     ScriptedServer server("world_map", scenario, {"--timeout", "120"});
@@ -4034,6 +4036,7 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     const std::string serverLog = std::filesystem::absolute("world_map.log").string();
     const std::string view = std::string(TOVARIN_BUILD_DIR) + "/world_map_view.png";
     const std::string arrived = std::string(TOVARIN_BUILD_DIR) + "/world_map_arrived.png";
+    const std::string travel = std::string(TOVARIN_BUILD_DIR) + "/travel_map.png";
     const auto picture = [](const char* name) { return std::string(TOVARIN_BUILD_DIR) + "/world_map_" + name + ".png"; };
     // Map 101's places (Well kind 1, Smithy kind 4, Old Tower kind 12), the task target (30, 40)
     // and the typed cell (20, 30), as the map view projects them.
@@ -4091,11 +4094,44 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
         "+0 until " + serverLog + " demo: arrived at 28,30\n"
         "+0 until " + serverLog + " demo: arrived at 30,34\n"
         "+0 until " + serverLog + " demo: walk ends at " + std::to_string(tx) + "," + std::to_string(ty) + "\n"
-        "+1000 shot " + arrived + "\n"
-        "+200 quit\n";
+        "+1000 shot " + arrived + "\n" +
+        // The travel map: opened by the server, a click on Qi sends the record's first 19 bytes
+        // and the place's name; a click in the peach spring's third spot alone sends nothing;
+        // a right click closes it (the Enter after it reaches the chat line again); reopened
+        // with another prefix, a click sends that, and while the progress bar the server then
+        // starts runs, a click sends nothing.
+        "+300 key ENTER\n+150 text /travel one\n+150 key ENTER\n"
+        "+0 until " + serverLog + " demo: answered travel one (\n"
+        "+500 move 600 220\n"
+        "+300 shot " + travel + "\n"
+        "+200 click left 600 220\n"
+        "+0 until " + serverLog + " line: moveto\n"
+        "+300 click left 360 350\n"
+        "+300 click right 360 350\n"
+        "+300 key ENTER\n+150 text /travel two\n+150 key ENTER\n"
+        "+0 until " + serverLog + " demo: answered travel two (\n"
+        "+500 click left 400 40\n"
+        "+0 until " + serverLog + " demo: answered again (\n"
+        "+500 click left 400 40\n"
+        "+500 quit\n";
     EXPECT_EQ(RunClient(server, script), 0);
     const std::string log = server.Log();
     EXPECT_NE(log.find("line: get_info luori\n"), std::string::npos) << log;
+    auto count = [&log](const std::string& text) {
+        size_t n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("line: moveto"), 1u) << log;
+    EXPECT_NE(log.find("line: moveto 0123456789ab\\xc6\\xeb\\xb9\\xfa\n"), std::string::npos) << log;
+    EXPECT_EQ(count("line: again"), 1u) << log;
+    EXPECT_NE(log.find("line: again \\xd5\\xd4\\xb9\\xfa\n"), std::string::npos) << log;
+    // The overlay's picture with the hero's place (Qi, from the map name) marked in red at its
+    // first spot, and Qi's button lit under the mouse.
+    const Shot overlay(travel);
+    ASSERT_TRUE(overlay.Valid());
+    EXPECT_GT(overlay.CountColours({imgcodec::kRed}, 590, 199, 626, 213), 100);
+    EXPECT_GT(overlay.CountColours({imgcodec::kYellow}, 501, 203, 557, 221), 20);
     // The region's text came back (record 162/26) and the client took it.
     EXPECT_NE(log.find("demo: answered get_info luori (group 2)\n"), std::string::npos) << log;
     const Shot shot(view), alt(picture("alt")), typedShot(picture("typed")), region(picture("region")),
