@@ -1,6 +1,7 @@
 #include "tools/mkgame/game_art.h"
 #include "tools/mkgame/help_files.h"
 #include "tools/mkgame/map_pack.h"
+#include "client/map/dak_places.h"
 
 #include <cstdio>
 #include <iterator>
@@ -1966,6 +1967,36 @@ void MysteryChest(ArtWriter& a) {
     }
 }
 
+// The travel map: the picture shows each place's hot spots filled and named (sects green,
+// countries blue), the buttons carry the place's name (the hover picture with a yellow
+// border), the marker of the hero's place is a red "HERE" and the close button an "X".
+void TravelMap(ArtWriter& a) {
+    a.Use("menu/dak.dat");
+    IndexedImage back = Page("", Cube(0, 0, 1));
+    back.Text(620, 572, "TRAVEL MAP", kWhite, 2);
+    // Painted last place first, so that where spots overlap the place a click picks shows.
+    for (int p = kDakPlaceCount - 1; p >= 0; --p) {
+        const DakPlace& place = kDakPlaces[p];
+        const std::string path = place.buttonPath;
+        std::string label = path.substr(path.rfind('_') + 1);
+        label[0] = char(label[0] - 'a' + 'A');
+        const bool sect = path.find("menpai") != std::string::npos;
+        const int32_t fill = sect ? Cube(0, 2, 1) : Cube(0, 1, 3);
+        for (const DakSpot& spot : place.spots) {
+            if (spot.left == 0 && spot.top == 0) break;
+            if (spot.left > spot.right) continue;   // a spot that holds no point is not drawn
+            back.FillRect(spot.left, spot.top, spot.right - spot.left + 1, spot.bottom - spot.top + 1, fill);
+        }
+        const DakSpot& first = place.spots[0];
+        back.Text(first.left + 4, first.bottom - 10, label, kWhite);
+        a.Picture(path + "/1.tcb", 56, 18, sect ? Cube(0, 3, 1) : Cube(0, 2, 4), label);
+        a.Picture(path + "/2.tcb", 56, 18, sect ? Cube(0, 3, 1) : Cube(0, 2, 4), label, kYellow);
+    }
+    a.Still("menu/dak/back.tcb", back);
+    a.Picture("menu/dak/curpos.tcb", 36, 14, kRed, "HERE", kYellow);
+    a.Button("menu/dak/close.tca", 24, 24, "X", kRed);
+}
+
 }  // namespace
 
 // The world map: the overview's region rectangles, the maps of region 3 and of the extra list,
@@ -2100,6 +2131,7 @@ PackSet BuildPacks() {
     AddMapPack(packs, "map/0013", GapMap());
     AddMapPack(packs, "map/0031", SceneMap());
     WorldMap(a);
+    TravelMap(a);
     for (const RouteMap& m : kRouteMaps) {
         MapPackSpec spec = WorldMapPlaces(m.positions);
         spec.jumps = m.jumps;

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -3638,17 +3639,26 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // (a second at once does not); the Herb stack carried onto the scene asks how many to drop: the
 // count typed into the count window is the count dropped. In the skill window a digit over a
 // skill puts it on that hot key of the current page, over an empty cell takes the key's skill
-// off; a hot key moved to an empty one is sent as taken off the one and put on the other. On the
-// life page a right click uses a life skill aimed at nothing at once, and one aimed at a figure
-// sends nothing while no figure is selected. A Shift-click on a bag item puts its link into the
-// chat line, and Enter says it. The skill the server offers on the offer bar is taken from it
-// onto a hot key.
+// off, and the digit does not use that hot key as well; a hot key moved to an empty one is sent
+// as taken off the one and put on the other. On the life page a right click uses a life skill
+// aimed at nothing at once; one aimed at a figure sends nothing while no figure is selected, is
+// aimed at the Tutor by a click on it (which selects it), then goes straight to the selected
+// NPC, and to the hero by its player number once the portrait selected the hero; one aimed at a
+// cell goes to the cell under the mouse. A Shift-click on a bag item puts its link into the chat
+// line, and Enter says it. The offer bar keeps a skill offered again with flag 1, drops one
+// withdrawn with flag 0 and adds a new one: the skill then first on it is taken onto a hot key.
+// Looking at the Tutor opens its learn window: a row without a description asks for it on every
+// click, Learn does nothing and the costs are red while the money is one short, and Learn sends
+// the row's group to the teacher once the money is there.
 TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/keys.scenario");
     ScriptedServer server("keys", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = std::filesystem::absolute("keys.log").string();
     auto until = [&](const std::string& line) { return "+0 until " + serverLog + " line: " + line + "\n"; };
+    const std::string shortShot = std::string(TOVARIN_BUILD_DIR) + "/keys_learn_short.png";
+    const std::string paidShot = std::string(TOVARIN_BUILD_DIR) + "/keys_learn_paid.png";
+    for (const std::string& shot : {shortShot, paidShot}) std::filesystem::remove(shot);
     const std::string script = EnterTheGame(serverLog) +
         "+2000 move 300 400\n"
         // A right click on the hero's portrait opens its menu; over its first row the attack
@@ -3718,6 +3728,16 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         "+300 move 209 504\n+200 click right 209 504\n" + until("pf2 570010") +
         "+300 move 247 504\n+200 click right 247 504\n" + until("desc pf 570020") +
         "+300 key ESCAPE\n"
+        // Aimed again, the click on the Tutor (an NPC) uses it there and selects the Tutor; then
+        // Cooking goes straight to the selected NPC, and after a click on the hero's portrait to
+        // the hero by its player number. Digging goes to the cell under the mouse (the hero
+        // stands on 50, 50).
+        "+300 click right 247 504\n"
+        "+300 move 46 340\n+200 click left 46 340\n" + until("pf 570020 3001#") +
+        "+300 move 247 504\n+200 click right 247 504\n" + until("pf2 570020 3001#") +
+        "+300 move 40 40\n+200 click left 40 40\n"
+        "+300 move 247 504\n+200 click right 247 504\n" + until("pf2 570020 101") +
+        "+300 move 285 504\n+200 click right 285 504\n" + until("pf2 570080 47 44") +
         // Shift-click on the Herb puts its link into the chat line; Enter says it. (Resting on
         // it asks for its description again: ten more seconds have passed on the wall clock.)
         "+300 wallclock 11\n"
@@ -3727,21 +3747,54 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         // takes it up, a click on the empty second hot key of page 2 puts it there.
         "+300 move 385 125\n+200 click left 385 125\n"
         "+300 move 375 475\n+200 click left 375 475\n"
-        "+300 move 429 575\n+200 click left 429 575\n" + until("key 22 2101") +
+        "+300 move 429 575\n+200 click left 429 575\n" + until("key 22 2102") +
+        // Looking at the Tutor opens its learn window (30, 35). The row without a description
+        // asks for it on each click; Learn does nothing while the money is one short, and once
+        // the second answer has brought it, Learn sends the row's group to the teacher.
+        "+300 move 46 340\n+200 click left 46 340\n" + until("look 3001#") +
+        "+500 move 100 122\n+200 click left 100 122\n" + until("desc skill 2100") +
+        "+300 move 249 334\n+200 click left 249 334\n+300 shot " + shortShot + "\n"
+        "+300 move 100 122\n+200 click left 100 122\n"
+        "+0 until " + serverLog + " answered desc skill 2100 (group 5)\n"
+        "+300 shot " + paidShot + "\n"
+        "+300 move 249 334\n+200 click left 249 334\n" + until("learn 3001# !! 2100") +
         "+500 quit\n";
     EXPECT_EQ(RunClient(server, script), 0);
     std::vector<std::string> lines;
-    for (const std::string& l : ReceivedLines(server.Log()))
-        for (const char* verb : {"set", "act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3", "key 30", "key 25", "key 22", "pf2", "say"})
+    std::set<std::string> lifeDescriptions;
+    for (const std::string& l : ReceivedLines(server.Log())) {
+        // The life skills are rested on again and again; on a slow machine more than ten seconds
+        // may pass and their descriptions are rightly asked again.
+        if (l.rfind("desc pf 5700", 0) == 0 && !lifeDescriptions.insert(l).second) continue;
+        for (const char* verb : {"set", "act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3", "key 30", "key 25", "key 22", "pf", "pf2", "pf6", "say", "look", "learn"})
             if (l.rfind(std::string(verb) + " ", 0) == 0 || l == verb) lines.push_back(l);
+    }
     EXPECT_EQ(lines, (std::vector<std::string>{"set attack! 2", "desc loop 101 5001", "desc loop 101 5001", "act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
                                                "quest list", "desc pf 2101", "desc 500#", "desc 500#", "move 500# 3",
                                                "use 500#", "drop 500#7", "desc pf 2101", "key 3 2101", "key 3 0", "key 30 2101", "key 30 0",
                                                "key 25 2101", "desc pf 570010", "pf2 570010",
-                                               "desc pf 570020", "desc 500#",
+                                               "desc pf 570020", "pf 570020 3001#", "pf2 570020 3001#", "pf2 570020 101",
+                                               "desc pf 570080", "pf2 570080 47 44", "desc 500#",
                                                // The link: name colour, [name]=owner's number,item id,0
-                                               "say \\x09*16776960,[Herb]=101,1280,0\\x09/", "key 22 2101"}))
+                                               "say \\x09*16776960,[Herb]=101,1280,0\\x09/", "key 22 2102",
+                                               "look 3001#", "desc skill 2100", "desc skill 2100", "learn 3001# !! 2100"}))
         << server.Log();
+    // The learn window's cost lines (x 58..263, y 347..395): red while the money is one short,
+    // plain once it is there.
+    const Shot shortOfMoney(shortShot), paid(paidShot);
+    ASSERT_TRUE(shortOfMoney.Valid());
+    ASSERT_TRUE(paid.Valid());
+    auto reds = [](const Shot& s) {
+        int n = 0;
+        for (int y = 347; y < 395; ++y)
+            for (int x = 58; x < 263; ++x) {
+                const uint32_t p = s.Pixel(x, y);
+                n += (p >> 16 & 255) > 0xC0 && (p >> 8 & 255) < 0x40 && (p & 255) < 0x40;
+            }
+        return n;
+    };
+    EXPECT_GT(reds(shortOfMoney), 20);
+    EXPECT_EQ(reds(paid), 0);
 }
 
 }  // namespace
@@ -3981,9 +4034,11 @@ namespace {
 // colours over the region and over its map Lord's Keep. The overview names the hovered region.
 // A click on a cell of River Gate (210, in the next region) walks the hero there across 101, 102
 // and 103: each walk line that ends on a jump cell moves the hero on (the server's "arrive"
-// steps). Pictures in the build folder: world_map_view.png, world_map_alt.png,
-// world_map_typed.png, world_map_region.png, world_map_keep.png, world_map_overview.png and
-// world_map_arrived.png (the chat says the hero has arrived).
+// steps). There the server opens the travel map, whose places the player clicks. Pictures in
+// the build folder: world_map_view.png, world_map_alt.png, world_map_typed.png,
+// world_map_region.png, world_map_keep.png, world_map_overview.png, world_map_arrived.png (the
+// chat says the hero has arrived) and travel_map.png (the open travel map, the hero's place
+// marked).
 TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/world_map.scenario");
     ScriptedServer server("world_map", scenario, {"--timeout", "120"});
@@ -3991,6 +4046,7 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     const std::string serverLog = std::filesystem::absolute("world_map.log").string();
     const std::string view = std::string(TOVARIN_BUILD_DIR) + "/world_map_view.png";
     const std::string arrived = std::string(TOVARIN_BUILD_DIR) + "/world_map_arrived.png";
+    const std::string travel = std::string(TOVARIN_BUILD_DIR) + "/travel_map.png";
     const auto picture = [](const char* name) { return std::string(TOVARIN_BUILD_DIR) + "/world_map_" + name + ".png"; };
     // Map 101's places (Well kind 1, Smithy kind 4, Old Tower kind 12), the task target (30, 40)
     // and the typed cell (20, 30), as the map view projects them.
@@ -4048,11 +4104,44 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
         "+0 until " + serverLog + " demo: arrived at 28,30\n"
         "+0 until " + serverLog + " demo: arrived at 30,34\n"
         "+0 until " + serverLog + " demo: walk ends at " + std::to_string(tx) + "," + std::to_string(ty) + "\n"
-        "+1000 shot " + arrived + "\n"
-        "+200 quit\n";
+        "+1000 shot " + arrived + "\n" +
+        // The travel map: opened by the server, a click on Qi sends the record's first 19 bytes
+        // and the place's name; a click in the peach spring's third spot alone sends nothing;
+        // a right click closes it (the Enter after it reaches the chat line again); reopened
+        // with another prefix, a click sends that, and while the progress bar the server then
+        // starts runs, a click sends nothing.
+        "+300 key ENTER\n+150 text /travel one\n+150 key ENTER\n"
+        "+0 until " + serverLog + " demo: answered travel one (\n"
+        "+500 move 600 220\n"
+        "+300 shot " + travel + "\n"
+        "+200 click left 600 220\n"
+        "+0 until " + serverLog + " line: moveto\n"
+        "+300 click left 360 350\n"
+        "+300 click right 360 350\n"
+        "+300 key ENTER\n+150 text /travel two\n+150 key ENTER\n"
+        "+0 until " + serverLog + " demo: answered travel two (\n"
+        "+500 click left 400 40\n"
+        "+0 until " + serverLog + " demo: answered again (\n"
+        "+500 click left 400 40\n"
+        "+500 quit\n";
     EXPECT_EQ(RunClient(server, script), 0);
     const std::string log = server.Log();
     EXPECT_NE(log.find("line: get_info luori\n"), std::string::npos) << log;
+    auto count = [&log](const std::string& text) {
+        size_t n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("line: moveto"), 1u) << log;
+    EXPECT_NE(log.find("line: moveto 0123456789ab\\xc6\\xeb\\xb9\\xfa\n"), std::string::npos) << log;
+    EXPECT_EQ(count("line: again"), 1u) << log;
+    EXPECT_NE(log.find("line: again \\xd5\\xd4\\xb9\\xfa\n"), std::string::npos) << log;
+    // The overlay's picture with the hero's place (Qi, from the map name) marked in red at its
+    // first spot, and Qi's button lit under the mouse.
+    const Shot overlay(travel);
+    ASSERT_TRUE(overlay.Valid());
+    EXPECT_GT(overlay.CountColours({imgcodec::kRed}, 590, 199, 626, 213), 100);
+    EXPECT_GT(overlay.CountColours({imgcodec::kYellow}, 501, 203, 557, 221), 20);
     // The region's text came back (record 162/26) and the client took it.
     EXPECT_NE(log.find("demo: answered get_info luori (group 2)\n"), std::string::npos) << log;
     const Shot shot(view), alt(picture("alt")), typedShot(picture("typed")), region(picture("region")),
