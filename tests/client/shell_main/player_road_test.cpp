@@ -3637,8 +3637,8 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // cell goes to the cell under the mouse. A Shift-click on a bag item puts its link into the chat
 // line, and Enter says it. The offer bar keeps a skill offered again with flag 1, drops one
 // withdrawn with flag 0 and adds a new one: the skill then first on it is taken onto a hot key.
-// Looking at the Tutor opens its learn window: a row without a description asks for it on every
-// click, Learn does nothing and the costs are red while the money is one short, and Learn sends
+// Looking at the Tutor opens its learn window: only skills sent while it is open are copied into
+// its row; a row without a description asks for it on every click, Learn does nothing and the costs are red while the money is one short, and Learn sends
 // the row's group to the teacher once the money is there.
 TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/keys.scenario");
@@ -3785,6 +3785,19 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     };
     EXPECT_GT(reds(shortOfMoney), 20);
     EXPECT_EQ(reds(paid), 0);
+    // The row's skills (x 54.., y 423..456): Slash, sent while the window was open, in the first
+    // cell (red); Stab, sent before it opened, left no trace (no red or orange in the second).
+    auto warm = [&](int left, int right) {
+        int n = 0;
+        for (int y = 423; y < 456; ++y)
+            for (int x = left; x < right; ++x) {
+                const uint32_t p = paid.Pixel(x, y);
+                n += (p >> 16 & 255) > 0xC0 && (p & 255) < 0x40;
+            }
+        return n;
+    };
+    EXPECT_GT(warm(54, 87), 300);
+    EXPECT_EQ(warm(92, 125), 0);
 }
 
 }  // namespace
