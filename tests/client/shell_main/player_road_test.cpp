@@ -3638,8 +3638,9 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // line, and Enter says it. The offer bar keeps a skill offered again with flag 1, drops one
 // withdrawn with flag 0 and adds a new one: the skill then first on it is taken onto a hot key.
 // Looking at the Tutor opens its learn window: only skills sent while it is open are copied into
-// its row; a row without a description asks for it on every click, Learn does nothing and the costs are red while the money is one short, and Learn sends
-// the row's group to the teacher once the money is there.
+// its row; a row without a description asks for it on every click; Learn does nothing and the
+// costs are red while the money is one short, Learn sends the row's group to the teacher once
+// the money is there, and on a row at the top level Learn does nothing.
 TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/keys.scenario");
     ScriptedServer server("keys", scenario, {"--timeout", "170"});
@@ -3748,6 +3749,9 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         "+0 until " + serverLog + " answered desc skill 2100 (group 5)\n"
         "+300 shot " + paidShot + "\n"
         "+300 move 249 334\n+200 click left 249 334\n" + until("learn 3001# !! 2100") +
+        // Archery is at the top level: Learn does nothing.
+        "+300 move 100 142\n+200 click left 100 142\n" + until("desc skill 5100") +
+        "+300 move 249 334\n+200 click left 249 334\n"
         "+500 quit\n";
     EXPECT_EQ(RunClient(server, script), 0);
     std::vector<std::string> lines;
@@ -3767,7 +3771,8 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
                                                "desc pf 570080", "pf2 570080 47 44", "desc 500#",
                                                // The link: name colour, [name]=owner's number,item id,0
                                                "say \\x09*16776960,[Herb]=101,1280,0\\x09/", "key 22 2102",
-                                               "look 3001#", "desc skill 2100", "desc skill 2100", "learn 3001# !! 2100"}))
+                                               "look 3001#", "desc skill 2100", "desc skill 2100", "learn 3001# !! 2100",
+                                               "desc skill 5100"}))
         << server.Log();
     // The learn window's cost lines (x 58..263, y 347..395): red while the money is one short,
     // plain once it is there.
