@@ -3647,9 +3647,10 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // cell goes to the cell under the mouse. A Shift-click on a bag item puts its link into the chat
 // line, and Enter says it. The offer bar keeps a skill offered again with flag 1, drops one
 // withdrawn with flag 0 and adds a new one: the skill then first on it is taken onto a hot key.
-// Looking at the Tutor opens its learn window: a row without a description asks for it on every
-// click, Learn does nothing and the costs are red while the money is one short, and Learn sends
-// the row's group to the teacher once the money is there.
+// Looking at the Tutor opens its learn window: only skills sent while it is open are copied into
+// its row; a row without a description asks for it on every click; Learn does nothing and the
+// costs are red while the money is one short, Learn sends the row's group to the teacher once
+// the money is there, and on a row at the top level Learn does nothing.
 TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/keys.scenario");
     ScriptedServer server("keys", scenario, {"--timeout", "170"});
@@ -3758,6 +3759,9 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         "+0 until " + serverLog + " answered desc skill 2100 (group 5)\n"
         "+300 shot " + paidShot + "\n"
         "+300 move 249 334\n+200 click left 249 334\n" + until("learn 3001# !! 2100") +
+        // Archery is at the top level: Learn does nothing.
+        "+300 move 100 142\n+200 click left 100 142\n" + until("desc skill 5100") +
+        "+300 move 249 334\n+200 click left 249 334\n"
         "+500 quit\n";
     EXPECT_EQ(RunClient(server, script), 0);
     std::vector<std::string> lines;
@@ -3777,7 +3781,8 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
                                                "desc pf 570080", "pf2 570080 47 44", "desc 500#",
                                                // The link: name colour, [name]=owner's number,item id,0
                                                "say \\x09*16776960,[Herb]=101,1280,0\\x09/", "key 22 2102",
-                                               "look 3001#", "desc skill 2100", "desc skill 2100", "learn 3001# !! 2100"}))
+                                               "look 3001#", "desc skill 2100", "desc skill 2100", "learn 3001# !! 2100",
+                                               "desc skill 5100"}))
         << server.Log();
     // The learn window's cost lines (x 58..263, y 347..395): red while the money is one short,
     // plain once it is there.
@@ -3795,6 +3800,19 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     };
     EXPECT_GT(reds(shortOfMoney), 20);
     EXPECT_EQ(reds(paid), 0);
+    // The row's skills (x 54.., y 423..456): Slash, sent while the window was open, in the first
+    // cell (red); Stab, sent before it opened, left no trace (no red or orange in the second).
+    auto warm = [&](int left, int right) {
+        int n = 0;
+        for (int y = 423; y < 456; ++y)
+            for (int x = left; x < right; ++x) {
+                const uint32_t p = paid.Pixel(x, y);
+                n += (p >> 16 & 255) > 0xC0 && (p & 255) < 0x40;
+            }
+        return n;
+    };
+    EXPECT_GT(warm(54, 87), 300);
+    EXPECT_EQ(warm(92, 125), 0);
 }
 
 }  // namespace
