@@ -26,6 +26,7 @@
 #include "client/map/world_map_wnd.h"
 #include "tests/support/md5_text.h"
 #include "tests/support/scripted_server.h"
+#include "tools/mkgame/game_art.h"
 #include "tools/mkgame/game_folder.h"
 #include "tools/mkgame/ground_art.h"
 #include "tools/mkgame/road_in.h"
@@ -3633,14 +3634,47 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // sends nothing while no figure is selected. A Shift-click on a bag item puts its link into the
 // chat line, and Enter says it. The skill the server offers on the offer bar is taken from it
 // onto a hot key.
+// First the cursor and the selection: the cursor takes its modes over the chat's item link, the
+// Gem on the ground, the NPC, a monster, a bare blocked cell and (with Ctrl) the player; with
+// Ctrl held over the player, C copies its player number (the road runs in GM mode,
+// I_am_a_gm_yo=1), and pasted into the chat line it is said. Tab picks the three wolves at equal
+// distance below the hero (facing 1) in descending x, passing over the ground items nearer to the
+// hero; resting on the target panel's state icon asks for the state of the wolf it picked. Esc
+// then clears the selection, a second Esc opens the quit window, a third closes it. Pictures:
+// keys_cursor_*.png and keys_esc_*.png in the build folder.
 TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/keys.scenario");
     ScriptedServer server("keys", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = std::filesystem::absolute("keys.log").string();
     auto until = [&](const std::string& line) { return "+0 until " + serverLog + " line: " + line + "\n"; };
+    auto shot = [](const std::string& name) { return std::string(TOVARIN_BUILD_DIR) + "/keys_" + name + ".png"; };
+    // Where the mouse rests for each cursor picture, and the mode it enters there (the picture may
+    // show the mode it settles into once the entering animation has played).
+    struct CursorPoint { const char* name; int x, y, entering, settled; };
+    const CursorPoint cursorPoints[] = {
+        {"link", 150, 538, 43, 31}, {"item", 525, 305, 45, 7}, {"npc", 525, 205, 47, 25},
+        {"monster", 573, 370, 53, 1}, {"blocked", 745, 300, 61, 27}, {"player", 285, 150, 51, 29}};
+    const char* escShots[] = {"esc_selection", "esc_quit", "esc_closed"};
+    std::string cursorSteps;
+    for (const CursorPoint& p : cursorPoints) {
+        std::filesystem::remove(shot(std::string("cursor_") + p.name));
+        cursorSteps += "+300 move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n" +
+                       (std::string(p.name) == "player" ? "+200 keydown CTRL\n" : "") + "+300 shot " +
+                       shot(std::string("cursor_") + p.name) + "\n";
+    }
+    for (const char* name : escShots) std::filesystem::remove(shot(name));
+    // Tab, then a rest on the target panel's first state icon (its description is asked for at
+    // most once a second: the program's clock moves on between them).
+    const std::string tab = "+200 move 300 250\n+100 clock 1100\n+200 key TAB\n+300 move 480 8\n";
     const std::string script = EnterTheGame(serverLog) +
-        "+2000 move 300 400\n"
+        "+2000 move 300 400\n" + cursorSteps +
+        // Still over the player with Ctrl held: C copies its number; Enter, Ctrl+V and Enter say it.
+        "+100 key C\n+200 keyup CTRL\n"
+        "+200 key ENTER\n+200 keydown CTRL\n+100 key V\n+100 keyup CTRL\n+200 key ENTER\n" + until("say 4711") +
+        tab + until("desc loop 1a2d# 5001") + tab + until("desc loop 1a2c# 5001") + tab + until("desc loop 1a2b# 5001") +
+        "+200 move 300 250\n+300 key ESCAPE\n+300 shot " + shot(escShots[0]) + "\n+100 key ESCAPE\n+300 shot " +
+        shot(escShots[1]) + "\n+100 key ESCAPE\n+300 shot " + shot(escShots[2]) + "\n"
         // A right click on the hero's portrait opens its menu; over its first row the attack
         // modes open beside it, and the third of them is sent.
         "+300 move 40 40\n+200 click right 40 40\n+300 move 50 52\n"
@@ -3719,12 +3753,34 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         "+300 move 375 475\n+200 click left 375 475\n"
         "+300 move 429 575\n+200 click left 429 575\n" + until("key 22 2101") +
         "+500 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
+    EXPECT_EQ(RunClient(server, script, [](const std::string& game) {
+                  std::string kv = ReadText(game + "/kv.ini");
+                  kv.insert(kv.find("[LOGIN]\r\n") + 9, "I_am_a_gm_yo=1\r\n");
+                  std::ofstream(game + "/kv.ini", std::ios::binary) << kv;
+              }),
+              0);
+    for (const CursorPoint& p : cursorPoints) {
+        const Shot s(shot(std::string("cursor_") + p.name));
+        ASSERT_TRUE(s.Valid()) << p.name;
+        const int mode = mkgame::CursorModeInShot([&](int x, int y) { return s.Pixel(x, y); }, p.x, p.y);
+        EXPECT_TRUE(mode == p.entering || mode == p.settled) << p.name << ": mode " << mode;
+    }
+    // The quit window (320..480, 200..350) shows after the second Esc only.
+    const Shot selection(shot(escShots[0])), quit(shot(escShots[1])), closed(shot(escShots[2]));
+    for (const Shot* s : {&selection, &quit, &closed}) ASSERT_TRUE(s->Valid());
+    auto differing = [](const Shot& a, const Shot& b) {
+        int n = 0;
+        for (int y = 200; y < 350; ++y)
+            for (int x = 320; x < 480; ++x) n += a.Pixel(x, y) != b.Pixel(x, y) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(differing(selection, quit), 10000);
+    EXPECT_GT(differing(quit, closed), 10000);
     std::vector<std::string> lines;
     for (const std::string& l : ReceivedLines(server.Log()))
         for (const char* verb : {"set", "act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3", "key 30", "key 25", "key 22", "pf2", "say"})
             if (l.rfind(std::string(verb) + " ", 0) == 0 || l == verb) lines.push_back(l);
-    EXPECT_EQ(lines, (std::vector<std::string>{"set attack! 2", "desc loop 101 5001", "desc loop 101 5001", "act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
+    EXPECT_EQ(lines, (std::vector<std::string>{"say 4711", "desc loop 1a2d# 5001", "desc loop 1a2c# 5001", "desc loop 1a2b# 5001", "set attack! 2", "desc loop 101 5001", "desc loop 101 5001", "act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
                                                "quest list", "desc pf 2101", "desc 500#", "desc 500#", "move 500# 3",
                                                "use 500#", "drop 500#7", "desc pf 2101", "key 3 2101", "key 3 0", "key 30 2101", "key 30 0",
                                                "key 25 2101", "desc pf 570010", "pf2 570010",
