@@ -19,6 +19,7 @@
 #include "client/stubs/sound.h"
 #include "client/ui/text_ring.h"
 #include "client/map/world_map_wnd.h"
+#include "client/map/dak_wnd.h"
 
 namespace dispatch {
 

@@ -32,6 +32,7 @@
 #include "client/ui/text_target.h"
 #include "platform/win32/clock.h"
 #include "client/map/world_map_wnd.h"
+#include "client/map/dak_wnd.h"
 
 int g_eventDimLevel = -1;
 int g_eventDimAlpha = 0;

@@ -37,6 +37,7 @@
 #include "client/ui/popup_menu.h"
 #include "client/ui/ui_button.h"
 #include "client/ui/text_ring.h"
+#include "client/map/dak_wnd.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/key_state.h"
 

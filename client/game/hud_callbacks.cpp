@@ -31,6 +31,7 @@
 #include "platform/engine/canvas.h"
 #include "platform/engine/shapes.h"
 #include "client/map/world_map_wnd.h"
+#include "client/map/dak_wnd.h"
 
 uint8_t g_chatPanelLayout = 0;
 int g_hoveredTeamBar = -1;

@@ -37,6 +37,7 @@
 #include "client/ui/popup_menu.h"
 #include "platform/win32/clock.h"
 #include "client/map/world_map_wnd.h"
+#include "client/map/dak_wnd.h"
 
 int32_t g_mouseDownX = -1, g_mouseDownY = -1;
 int32_t g_rightButtonDownOnScene = 0;

@@ -60,6 +60,7 @@
 #include "platform/engine/file.h"
 #include "platform/win32/clock.h"
 #include "client/map/world_map_wnd.h"
+#include "client/map/dak_wnd.h"
 
 CWinGame* g_winGame = nullptr;
 CRandomTable* g_randomTable = nullptr;

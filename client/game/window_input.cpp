@@ -43,6 +43,7 @@
 #include "client/ui/input_focus.h"
 #include "client/ui/multi_line_edit.h"
 #include "client/ui/text_ring.h"
+#include "client/map/dak_wnd.h"
 #include "platform/win32/clipboard.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/key_state.h"

@@ -14,6 +14,7 @@
 #include "client/ui/mouse_cursor.h"
 #include "client/ui/scroll_bar.h"
 #include "client/ui/text_box.h"
+#include "client/map/dak_wnd.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/file.h"
 

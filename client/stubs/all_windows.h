@@ -5,7 +5,6 @@
 #include "client/social/chat_wnd.h"
 #include "client/quest/compete_wnd.h"
 #include "client/items/compound_wnd.h"
-#include "client/stubs/dak_wnd.h"
 #include "client/items/decompound_wnd.h"
 #include "client/social/distribute_wnd.h"
 #include "client/stubs/error_notice_wnd.h"
@@ -92,3 +91,5 @@ class CNpcFindWnd;
 class CBookWnd;
 class CErnieWnd;
 class CMysteryChestWnd;
+// The travel map overlay likewise.
+class CDakWnd;

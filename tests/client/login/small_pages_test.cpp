@@ -6,6 +6,7 @@
 #include "client/login/quit_wnd.h"
 #include "client/login/staff_wnd.h"
 #include "client/net/net_client.h"
+#include "client/stubs/stub_wnd.h"
 #include "client/social/others_wnd.h"
 #include "client/ui/button.h"
 #include "client/ui/scroll_bar.h"

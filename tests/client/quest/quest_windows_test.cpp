@@ -19,6 +19,7 @@
 #include "client/ui/chat_list.h"
 #include "client/ui/scroll_bar.h"
 #include "client/ui/text_box.h"
+#include "client/map/dak_wnd.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/file.h"
 #include "tests/support/dispatch_world.h"

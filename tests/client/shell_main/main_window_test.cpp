@@ -14,6 +14,7 @@
 #include "client/stubs/server_wnd.h"
 #include "client/stubs/stub_log.h"
 #include "client/stubs/staff_wnd.h"
+#include "client/stubs/stub_wnd.h"
 #include "client/game/win_game.h"
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"

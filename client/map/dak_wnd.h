@@ -1,6 +1,6 @@
 #pragma once
-// Stand-in: The travel map overlay.
-// It records every call for the dispatcher's tests; the window's own code replaces it.
+// The travel map overlay. Only the files that use it include this header; the game screen's
+// slot sees a declaration. For now it records every call for the dispatcher's tests.
 #include "client/stubs/stub_wnd.h"
 
 class CDakWnd : public CStubWnd {
