@@ -1345,7 +1345,7 @@ TEST_F(PlayerRoad, TheSocialPanelShowsFriendsMasterAndFindWindows) {
 // pet page at (490, 48): the rows list Fern, Ash and Moss; Ash gets two points on its 1st
 // attribute and applies them, is shown (the server answers with its shown byte) and hidden,
 // freed through the question, renamed, and fed the Meat of bag slot 0 carried onto its figure
-// (the Shift click on Fern's row puts her link into the chat line, which is not drawn or sent
+// (a right click on the Rope beside it, no pet item, uses nothing there) (the Shift click on Fern's row puts her link into the chat line, which is not drawn or sent
 // yet); the quality window (at (100, 100)) asks for
 // Bite's description once. Pictures: build/<preset>/pets_<N>.png.
 TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
@@ -1411,6 +1411,7 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
         "+500 shot " + picture(1) + "\n"
         "+200 key PRINTSCREEN\n"
         "+300 click left " + at_(269, 178) + "\n"   // the pet's bag, then Meat onto the figure
+        "+500 click right 520 220\n"                 // the Rope: no pet item, not used
         "+500 click left 481 220\n"
         "+300 click left " + at_(290, 472) + "\n"
         "+300 click left " + at_(165, 170) + "\n" + line("use 77# pet 3001#") +
@@ -1456,6 +1457,7 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
         EXPECT_NE(found, std::string::npos) << sent << seen;
         EXPECT_EQ(seen.find(sent, found + 1), std::string::npos) << sent;
     }
+    EXPECT_EQ(seen.find("line: use 78#"), std::string::npos) << seen;
     const std::vector<std::string> names = Screenshots(m_game.Path());
     ASSERT_EQ(names.size(), 6u) << seen;
     const Screenshot page{ReadText(names[1])}, quality{ReadText(names[2])};
@@ -3640,8 +3642,9 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // I_am_a_gm_yo=1), and pasted into the chat line it is said. Tab picks the three wolves at equal
 // distance below the hero (facing 1) in descending x, passing over the ground items nearer to the
 // hero; resting on the target panel's state icon asks for the state of the wolf it picked. Esc
-// then clears the selection, a second Esc opens the quit window, a third closes it. Pictures:
-// keys_cursor_*.png and keys_esc_*.png in the build folder.
+// then clears the selection, a second Esc opens the quit window, a third closes it. The banner
+// warns at once that an extension bag expires (in 1,000 seconds). Pictures: keys_*.png in the
+// build folder.
 TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/keys.scenario");
     ScriptedServer server("keys", scenario, {"--timeout", "170"});
@@ -3667,8 +3670,9 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     // Tab, then a rest on the target panel's first state icon (its description is asked for at
     // most once a second: the program's clock moves on between them).
     const std::string tab = "+200 move 300 250\n+100 clock 1100\n+200 key TAB\n+300 move 480 8\n";
+    std::filesystem::remove(shot("expiry"));
     const std::string script = EnterTheGame(serverLog) +
-        "+2000 move 300 400\n" + cursorSteps +
+        "+2000 move 300 400\n+200 shot " + shot("expiry") + "\n" + cursorSteps +
         // Still over the player with Ctrl held: C copies its number; Enter, Ctrl+V and Enter say it.
         "+100 key C\n+200 keyup CTRL\n"
         "+200 key ENTER\n+200 keydown CTRL\n+100 key V\n+100 keyup CTRL\n+200 key ENTER\n" + until("say 4711") +
@@ -3765,6 +3769,14 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         const int mode = mkgame::CursorModeInShot([&](int x, int y) { return s.Pixel(x, y); }, p.x, p.y);
         EXPECT_TRUE(mode == p.entering || mode == p.settled) << p.name << ": mode " << mode;
     }
+    // The expiry warning of the first extension bag in the banner (405..790, 440..480): white text
+    // over its dark back.
+    const Shot expiry(shot("expiry"));
+    ASSERT_TRUE(expiry.Valid());
+    int white = 0;
+    for (int y = 440; y < 480; ++y)
+        for (int x = 405; x < 790; ++x) white += (expiry.Pixel(x, y) & 0xE0E0E0) == 0xE0E0E0 ? 1 : 0;
+    EXPECT_GT(white, 100);
     // The quit window (320..480, 200..350) shows after the second Esc only.
     const Shot selection(shot(escShots[0])), quit(shot(escShots[1])), closed(shot(escShots[2]));
     for (const Shot* s : {&selection, &quit, &closed}) ASSERT_TRUE(s->Valid());
