@@ -6,6 +6,8 @@
 
 #include "client/actor/character.h"
 #include "client/actor/hero.h"
+#include "client/actor/perform_cache.h"
+#include "client/actor/task_marks.h"
 #include "client/game/walk.h"
 #include "client/game/win_game.h"
 #include "client/map/world_map_wnd.h"
@@ -24,6 +26,7 @@
 #include "client/ui/text_ring.h"
 #include "client/ui/ui_services.h"
 #include "platform/engine/canvas.h"
+#include "platform/engine/shapes.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/key_state.h"
 
@@ -117,6 +120,43 @@ CPicture* Mark(int index) {
     return Loaded(p) ? &p : nullptr;
 }
 
+// The hero's task target (record 84 sub-type 40) on map `mapId`: it counts only while its cell
+// and its shown value are all set.
+bool TaskTargetOn(int mapId) {
+    const CHero* hero = g_hero;
+    if (!hero) return false;
+    const HeroWorldTarget& t = hero->m_worldTarget;
+    return t.x != 0 && t.y != 0 && t.shown != 0 && t.mapId == mapId;
+}
+
+// The task mark: the NPC task mark's animation of the perform cache, one frame every four of the
+// game screen's frames. Its frames are anchored for a figure's head (drawn that far up and left
+// of the point), so the anchor is added back: the picture's top left goes to (x, y), or its
+// middle when `centred`.
+constexpr int kTaskMarkRate = 4;
+void DrawTaskMark(WCanvas& canvas, int x, int y, bool centred) {
+    CAnimation* a = PerformAnimation(GetPerformAnimation(kOwnTaskMark));
+    if (!a || !Loaded(*a) || a->m_frameCount <= 0) return;
+    const uint32_t tick = g_winGame ? uint32_t(g_winGame->m_frameCount) : 0;
+    CPooledSprite& frame = a->m_frames[(tick / kTaskMarkRate) % uint32_t(a->m_frameCount)];
+    if (centred) {
+        x -= a->m_width / 2;
+        y -= a->m_height / 2;
+    }
+    frame.SetUserData(255);
+    canvas.SetPos(g_ox + x + a->m_offsetX, g_oy + y + a->m_offsetY).Draw(frame, kDrawBlend);
+}
+
+// The developer's grid lines (the scene's cell grid, every 48 x 32 pixels) over the whole world
+// map while the game screen's grid-line switch is on.
+void DrawCellGrid(WCanvas& canvas) {
+    if (!g_winGame || !g_winGame->m_testMapSwitch3) return;
+    const WPixel green = Rgb888ToRgb565(0x00FF00);
+    WLine across(800, 0, green), down(0, 600, green);
+    for (int y = 0; y < 600; y += 32) canvas.SetPos(g_ox, g_oy + y).Draw(across, kDrawOpaque);
+    for (int x = 0; x < 800; x += 48) canvas.SetPos(g_ox + x, g_oy).Draw(down, kDrawOpaque);
+}
+
 // The label of a tracked marker's icon; null when it has none.
 const char* MarkerLabel(int iconId) {
     switch (iconId) {
@@ -140,6 +180,7 @@ void CWorldMapWnd::Draw(WCanvas& canvas) {
     Tick(timeGetTime());
     if (m_redraw) canvas.SetChange(1);
     if (m_buttons[kClose]) m_buttons[kClose]->Draw(canvas, g_ox, g_oy, kButtonAlpha);
+    DrawCellGrid(canvas);
     const bool overview = m_selectedRegion < 0 && !m_mapViewOpen;
     if (overview && m_heroRegion >= 0 && m_heroRegion < kRegions)
         DrawAnimation(canvas, m_heroMarker, m_heroMarkerTick, 3, m_regions[m_heroRegion].labelX,
@@ -343,6 +384,11 @@ void CWorldMapWnd::DrawMapView(WCanvas& canvas) {
         at(m_targetX, m_targetY, &px, &py);
         DrawCentred(canvas, m_routeMarker, px, py);
     }
+    // 13: the hero's task target.
+    if (TaskTargetOn(record.mapId) && g_hero) {
+        at(g_hero->m_worldTarget.x, g_hero->m_worldTarget.y, &px, &py);
+        DrawTaskMark(canvas, px, py, true);
+    }
     // 14: the places.
     for (int i = 0; i < m_placeCount; ++i) {
         const WorldMapPlace& place = m_places[i];
@@ -387,6 +433,7 @@ void CWorldMapWnd::DrawRegionView(WCanvas& canvas) {
     for (SubMapRecord& record : list) {
         const WorldMapRect& rc = record.rect;
         if (record.mapId == heroMap) DrawAnimation(canvas, m_heroMarker, m_heroMarkerTick, 3, rc.x + rc.w / 2, rc.y + rc.h);
+        if (TaskTargetOn(record.mapId)) DrawTaskMark(canvas, rc.x + rc.w / 2 - 20, rc.y + rc.h + 2, false);
         if (record.mapId == m_targetMap) DrawPicture(canvas, m_routeMarker, rc.x + rc.w / 2, rc.y + rc.h);
         DrawLabel(canvas, record.name, rc.x, rc.y + rc.h);
     }
@@ -714,7 +761,8 @@ void CWorldMapWnd::WalkTimerProc() {
         return;
     }
     const SubMapRecord* record = ShownRecord();
-    if (m_shownRegion < 0 || !record) return;
+    // A map shown meanwhile has no clicked cell any more.
+    if (m_shownRegion < 0 || !record || m_hoverCellX < 0) return;
     GoToMapPos(record->mapId, m_hoverCellX, m_hoverCellY);
     if (g_hero) g_hero->m_heldButtonWalk = 0;
 }

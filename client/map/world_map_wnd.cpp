@@ -535,6 +535,11 @@ void CWorldMapWnd::LoadMapView(int region, int index) {
     const SubMapRecord* record = Record(region, index);
     m_shownSubMap = -1;
     m_mapPicture.Free();
+    // The hovered cell and its labels belong to the map shown before: the new map shows none
+    // until the mouse moves over it.
+    m_hoverCellX = m_hoverCellY = -1;
+    m_firstLabel[0] = m_secondLabel[0] = 0;
+    m_secondLabelOn = 0;
     if (!record) return;
     char path[64];
     {

@@ -1,6 +1,7 @@
 #include "tools/mkgame/game_art.h"
 #include "tools/mkgame/help_files.h"
 #include "tools/mkgame/map_pack.h"
+#include "client/map/dak_places.h"
 
 #include <cstdio>
 #include <iterator>
@@ -1971,6 +1972,36 @@ void MysteryChest(ArtWriter& a) {
     }
 }
 
+// The travel map: the picture shows each place's hot spots filled and named (sects green,
+// countries blue), the buttons carry the place's name (the hover picture with a yellow
+// border), the marker of the hero's place is a red "HERE" and the close button an "X".
+void TravelMap(ArtWriter& a) {
+    a.Use("menu/dak.dat");
+    IndexedImage back = Page("", Cube(0, 0, 1));
+    back.Text(620, 572, "TRAVEL MAP", kWhite, 2);
+    // Painted last place first, so that where spots overlap the place a click picks shows.
+    for (int p = kDakPlaceCount - 1; p >= 0; --p) {
+        const DakPlace& place = kDakPlaces[p];
+        const std::string path = place.buttonPath;
+        std::string label = path.substr(path.rfind('_') + 1);
+        label[0] = char(label[0] - 'a' + 'A');
+        const bool sect = path.find("menpai") != std::string::npos;
+        const int32_t fill = sect ? Cube(0, 2, 1) : Cube(0, 1, 3);
+        for (const DakSpot& spot : place.spots) {
+            if (spot.left == 0 && spot.top == 0) break;
+            if (spot.left > spot.right) continue;   // a spot that holds no point is not drawn
+            back.FillRect(spot.left, spot.top, spot.right - spot.left + 1, spot.bottom - spot.top + 1, fill);
+        }
+        const DakSpot& first = place.spots[0];
+        back.Text(first.left + 4, first.bottom - 10, label, kWhite);
+        a.Picture(path + "/1.tcb", 56, 18, sect ? Cube(0, 3, 1) : Cube(0, 2, 4), label);
+        a.Picture(path + "/2.tcb", 56, 18, sect ? Cube(0, 3, 1) : Cube(0, 2, 4), label, kYellow);
+    }
+    a.Still("menu/dak/back.tcb", back);
+    a.Picture("menu/dak/curpos.tcb", 36, 14, kRed, "HERE", kYellow);
+    a.Button("menu/dak/close.tca", 24, 24, "X", kRed);
+}
+
 }  // namespace
 
 // The world map: the overview's region rectangles, the maps of region 3 and of the extra list,
@@ -1994,7 +2025,9 @@ void WorldMap(ArtWriter& a) {
     }
     a.Raw("menu/worldmap/dollop.txt", std::vector<uint8_t>(dollop.begin(), dollop.end()));
     // Region 3 holds maps 101, 102, 103, 210, 206 and 303 (each of the demo map's 74 x 56
-    // cells); maps 80, 12 and 13 are on the extra list.
+    // cells), six small maps without pictures along its top (they cannot be shown), and as its
+    // thirteenth map (record 12) Lord's Keep, whose view shows the server's info text; maps 80,
+    // 12 and 13 are on the extra list.
     const std::string subMaps =
         "\r\n\r\n\r\n"
         "num= 101 ( 74, 56) (x=200,y=200,w=140,h= 90) 0 Green Field\r\n"
@@ -2002,7 +2035,14 @@ void WorldMap(ArtWriter& a) {
         "num= 103 ( 74, 56) (x=560,y=170,w=100,h= 60) 0 Far Field\r\n"
         "num= 210 ( 74, 56) (x= 60,y=380,w=120,h= 60) 0 River Gate\r\n"
         "num= 206 ( 74, 56) (x=200,y=420,w=100,h= 50) 0 Ford\r\n"
-        "num= 303 ( 74, 56) (x=420,y=420,w=100,h= 50) 0 Bridge\r\n";
+        "num= 303 ( 74, 56) (x=420,y=420,w=100,h= 50) 0 Bridge\r\n"
+        "num= 121 ( 74, 56) (x=130,y=108,w= 40,h= 20) 0 Hill\r\n"
+        "num= 122 ( 74, 56) (x=200,y=108,w= 40,h= 20) 0 Pond\r\n"
+        "num= 123 ( 74, 56) (x=270,y=108,w= 40,h= 20) 0 Mill\r\n"
+        "num= 124 ( 74, 56) (x=340,y=108,w= 40,h= 20) 0 Farm\r\n"
+        "num= 125 ( 74, 56) (x=410,y=108,w= 40,h= 20) 0 Wood\r\n"
+        "num= 126 ( 74, 56) (x=480,y=108,w= 40,h= 20) 0 Camp\r\n"
+        "num= 130 ( 74, 56) (x=590,y=250,w= 80,h= 50) 0 Lord's Keep\r\n";
     a.Raw("menu/worldmap/submaprect.txt", std::vector<uint8_t>(subMaps.begin(), subMaps.end()));
     const std::string extra = "num=  80 ( 74, 56)\r\nnum=  12 (134,101)\r\nnum=  13 (134,101)\r\n";
     a.Raw("menu/worldmap/dummy_submaprect.txt", std::vector<uint8_t>(extra.begin(), extra.end()));
@@ -2012,7 +2052,7 @@ void WorldMap(ArtWriter& a) {
     const struct { int id, a, b; const char* name; } kMaps[] = {
         {80, 74, 56, "Map 80"}, {12, 134, 101, "Map 12"}, {13, 134, 101, "Map 13"},
         {101, 74, 56, "Green Field"}, {102, 74, 56, "Stone Town"}, {103, 74, 56, "Far Field"},
-        {210, 74, 56, "River Gate"}, {206, 74, 56, "Ford"}, {303, 74, 56, "Bridge"}};
+        {210, 74, 56, "River Gate"}, {206, 74, 56, "Ford"}, {303, 74, 56, "Bridge"}, {130, 74, 56, "Lord's Keep"}};
     for (const auto& m : kMaps) {
         const int h = m.b * 25600 / (m.a * 48), top = (600 - h) / 2;
         IndexedImage img(800, 600, kBlack);
@@ -2096,6 +2136,7 @@ PackSet BuildPacks() {
     AddMapPack(packs, "map/0013", GapMap());
     AddMapPack(packs, "map/0031", SceneMap());
     WorldMap(a);
+    TravelMap(a);
     for (const RouteMap& m : kRouteMaps) {
         MapPackSpec spec = WorldMapPlaces(m.positions);
         spec.jumps = m.jumps;

@@ -33,6 +33,7 @@
 #include "client/quest/online_msg_wnd.h"
 #include "client/quest/sys_msn_wnd.h"
 #include "client/quest/tips_wnd.h"
+#include "client/map/dak_wnd.h"
 #include "client/quest/book_wnd.h"
 #include "client/quest/ernie_wnd.h"
 #include "client/quest/mystery_chest_wnd.h"
@@ -328,6 +329,9 @@ std::vector<std::string> DispatchTest::Effects() const {
         out.push_back(std::string(chest->IsOpen() ? "chest open" : "chest closed") + " slots " + std::to_string(slots) +
                       " closable " + std::to_string(chest->m_closable));
     }
+    if (CDakWnd* travel = g_winGame ? g_winGame->m_dakWnd : nullptr)
+        out.push_back(std::string(travel->IsOpen() ? "travel map open " : "travel map closed ") + "place " +
+                      std::to_string(travel->m_current) + " " + stub_log::Str(travel->m_prefix));
     if (CBookWnd* book = g_winGame ? g_winGame->m_bookWnd : nullptr)
         out.push_back(std::string(book->IsOpen() ? "book open tab " : "book closed tab ") + std::to_string(book->m_tab) +
                       " pages " + std::to_string(book->m_pages[0].size()) + " " + std::to_string(book->m_pages[1].size()) +

@@ -328,6 +328,10 @@ TEST_F(WorldMapWindow, ClicksOnTheMapWalkOrOpenTheNamedMap) {
     EXPECT_EQ(w.m_targetMap, -1);
     ASSERT_NE(w.ShownRecord(), nullptr);
     EXPECT_EQ(w.ShownRecord()->mapId, 102);
+    // Green Field's hovered cell and exit labels do not follow onto Stone Town.
+    EXPECT_EQ(w.m_hoverCellX, -1);
+    EXPECT_STREQ(w.m_firstLabel, "");
+    EXPECT_EQ(w.m_secondLabelOn, 0);
 }
 
 TEST_F(WorldMapWindow, APendingPlanIsCancelledAndTypedCoordinatesAreChecked) {

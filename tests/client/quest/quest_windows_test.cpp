@@ -113,13 +113,13 @@ TEST_F(QuestWindows, NoneDoesNothingAndCloseClearsTheWindowAndTheTravelMap) {
     EXPECT_EQ(w.m_optionCount, 2);
 
     g_winGame->m_dakWnd = new CDakWnd(nullptr, 0, 0, 0, 0);
-    g_winGame->m_dakWnd->m_open = 1;
+    g_winGame->m_dakWnd->SetActive(true);
     w.OnLButtonDown(0, Answer(1));
     EXPECT_TRUE(Sent().empty());
     EXPECT_FALSE(w.IsOpen());
     EXPECT_EQ(w.m_optionCount, 0);
     EXPECT_EQ(g_winGame->m_openWindowCount, 0);   // off the stack, so the wheel reaches the chat
-    EXPECT_TRUE(Logged("CDakWnd::SetActive(0)"));
+    EXPECT_FALSE(g_winGame->m_dakWnd->IsOpen());
 }
 
 TEST_F(QuestWindows, ALabelStartingWithABlankHasNoCaptionButCountsInTheNumbering) {

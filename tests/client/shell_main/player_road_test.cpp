@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -3631,11 +3632,17 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // (a second at once does not); the Herb stack carried onto the scene asks how many to drop: the
 // count typed into the count window is the count dropped. In the skill window a digit over a
 // skill puts it on that hot key of the current page, over an empty cell takes the key's skill
-// off; a hot key moved to an empty one is sent as taken off the one and put on the other. On the
-// life page a right click uses a life skill aimed at nothing at once, and one aimed at a figure
-// sends nothing while no figure is selected. A Shift-click on a bag item puts its link into the
-// chat line, and Enter says it. The skill the server offers on the offer bar is taken from it
-// onto a hot key.
+// off, and the digit does not use that hot key as well; a hot key moved to an empty one is sent
+// as taken off the one and put on the other. On the life page a right click uses a life skill
+// aimed at nothing at once; one aimed at a figure sends nothing while no figure is selected, is
+// aimed at the Tutor by a click on it (which selects it), then goes straight to the selected
+// NPC, and to the hero by its player number once the portrait selected the hero; one aimed at a
+// cell goes to the cell under the mouse. A Shift-click on a bag item puts its link into the chat
+// line, and Enter says it. The offer bar keeps a skill offered again with flag 1, drops one
+// withdrawn with flag 0 and adds a new one: the skill then first on it is taken onto a hot key.
+// Looking at the Tutor opens its learn window: only skills sent while it is open are copied into
+// its row; a row without a description asks for it on every click, Learn does nothing and the costs are red while the money is one short, and Learn sends
+// the row's group to the teacher once the money is there.
 // First the cursor and the selection: the cursor takes its modes over the chat's item link, the
 // Gem on the ground, the NPC, a monster, a bare blocked cell and (with Ctrl) the player; with
 // Ctrl held over the player, C copies its player number (the road runs in GM mode,
@@ -3671,6 +3678,9 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     // most once a second: the program's clock moves on between them).
     const std::string tab = "+200 move 300 250\n+100 clock 1100\n+200 key TAB\n+300 move 480 8\n";
     std::filesystem::remove(shot("expiry"));
+    const std::string shortShot = std::string(TOVARIN_BUILD_DIR) + "/keys_learn_short.png";
+    const std::string paidShot = std::string(TOVARIN_BUILD_DIR) + "/keys_learn_paid.png";
+    for (const std::string& path : {shortShot, paidShot}) std::filesystem::remove(path);
     const std::string script = EnterTheGame(serverLog) +
         "+2000 move 300 400\n+200 shot " + shot("expiry") + "\n" + cursorSteps +
         // Still over the player with Ctrl held: C copies its number; Enter, Ctrl+V and Enter say it.
@@ -3746,6 +3756,16 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         "+300 move 209 504\n+200 click right 209 504\n" + until("pf2 570010") +
         "+300 move 247 504\n+200 click right 247 504\n" + until("desc pf 570020") +
         "+300 key ESCAPE\n"
+        // Aimed again, the click on the Tutor (an NPC) uses it there and selects the Tutor; then
+        // Cooking goes straight to the selected NPC, and after a click on the hero's portrait to
+        // the hero by its player number. Digging goes to the cell under the mouse (the hero
+        // stands on 50, 50).
+        "+300 click right 247 504\n"
+        "+300 move 46 340\n+200 click left 46 340\n" + until("pf 570020 3001#") +
+        "+300 move 247 504\n+200 click right 247 504\n" + until("pf2 570020 3001#") +
+        "+300 move 40 40\n+200 click left 40 40\n"
+        "+300 move 247 504\n+200 click right 247 504\n" + until("pf2 570020 101") +
+        "+300 move 285 504\n+200 click right 285 504\n" + until("pf2 570080 47 44") +
         // Shift-click on the Herb puts its link into the chat line; Enter says it. (Resting on
         // it asks for its description again: ten more seconds have passed on the wall clock.)
         "+300 wallclock 11\n"
@@ -3755,7 +3775,17 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         // takes it up, a click on the empty second hot key of page 2 puts it there.
         "+300 move 385 125\n+200 click left 385 125\n"
         "+300 move 375 475\n+200 click left 375 475\n"
-        "+300 move 429 575\n+200 click left 429 575\n" + until("key 22 2101") +
+        "+300 move 429 575\n+200 click left 429 575\n" + until("key 22 2102") +
+        // Looking at the Tutor opens its learn window (30, 35). The row without a description
+        // asks for it on each click; Learn does nothing while the money is one short, and once
+        // the second answer has brought it, Learn sends the row's group to the teacher.
+        "+300 move 46 340\n+200 click left 46 340\n" + until("look 3001#") +
+        "+500 move 100 122\n+200 click left 100 122\n" + until("desc skill 2100") +
+        "+300 move 249 334\n+200 click left 249 334\n+300 shot " + shortShot + "\n"
+        "+300 move 100 122\n+200 click left 100 122\n"
+        "+0 until " + serverLog + " answered desc skill 2100 (group 5)\n"
+        "+300 shot " + paidShot + "\n"
+        "+300 move 249 334\n+200 click left 249 334\n" + until("learn 3001# !! 2100") +
         "+500 quit\n";
     EXPECT_EQ(RunClient(server, script, [](const std::string& game) {
                   std::string kv = ReadText(game + "/kv.ini");
@@ -3789,17 +3819,53 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     EXPECT_GT(differing(selection, quit), 10000);
     EXPECT_GT(differing(quit, closed), 10000);
     std::vector<std::string> lines;
-    for (const std::string& l : ReceivedLines(server.Log()))
-        for (const char* verb : {"set", "act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3", "key 30", "key 25", "key 22", "pf2", "say"})
+    std::set<std::string> lifeDescriptions;
+    for (const std::string& l : ReceivedLines(server.Log())) {
+        // The life skills are rested on again and again; on a slow machine more than ten seconds
+        // may pass and their descriptions are rightly asked again.
+        if (l.rfind("desc pf 5700", 0) == 0 && !lifeDescriptions.insert(l).second) continue;
+        for (const char* verb : {"set", "act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3", "key 30", "key 25", "key 22", "pf", "pf2", "pf6", "say", "look", "learn"})
             if (l.rfind(std::string(verb) + " ", 0) == 0 || l == verb) lines.push_back(l);
+    }
     EXPECT_EQ(lines, (std::vector<std::string>{"say 4711", "desc loop 1a2d# 5001", "desc loop 1a2c# 5001", "desc loop 1a2b# 5001", "set attack! 2", "desc loop 101 5001", "desc loop 101 5001", "act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
                                                "quest list", "desc pf 2101", "desc 500#", "desc 500#", "move 500# 3",
                                                "use 500#", "drop 500#7", "desc pf 2101", "key 3 2101", "key 3 0", "key 30 2101", "key 30 0",
                                                "key 25 2101", "desc pf 570010", "pf2 570010",
-                                               "desc pf 570020", "desc 500#",
+                                               "desc pf 570020", "pf 570020 3001#", "pf2 570020 3001#", "pf2 570020 101",
+                                               "desc pf 570080", "pf2 570080 47 44", "desc 500#",
                                                // The link: name colour, [name]=owner's number,item id,0
-                                               "say \\x09*16776960,[Herb]=101,1280,0\\x09/", "key 22 2101"}))
+                                               "say \\x09*16776960,[Herb]=101,1280,0\\x09/", "key 22 2102",
+                                               "look 3001#", "desc skill 2100", "desc skill 2100", "learn 3001# !! 2100"}))
         << server.Log();
+    // The learn window's cost lines (x 58..263, y 347..395): red while the money is one short,
+    // plain once it is there.
+    const Shot shortOfMoney(shortShot), paid(paidShot);
+    ASSERT_TRUE(shortOfMoney.Valid());
+    ASSERT_TRUE(paid.Valid());
+    auto reds = [](const Shot& s) {
+        int n = 0;
+        for (int y = 347; y < 395; ++y)
+            for (int x = 58; x < 263; ++x) {
+                const uint32_t p = s.Pixel(x, y);
+                n += (p >> 16 & 255) > 0xC0 && (p >> 8 & 255) < 0x40 && (p & 255) < 0x40;
+            }
+        return n;
+    };
+    EXPECT_GT(reds(shortOfMoney), 20);
+    EXPECT_EQ(reds(paid), 0);
+    // The row's skills (x 54.., y 423..456): Slash, sent while the window was open, in the first
+    // cell (red); Stab, sent before it opened, left no trace (no red or orange in the second).
+    auto warm = [&](int left, int right) {
+        int n = 0;
+        for (int y = 423; y < 456; ++y)
+            for (int x = left; x < right; ++x) {
+                const uint32_t p = paid.Pixel(x, y);
+                n += (p >> 16 & 255) > 0xC0 && (p & 255) < 0x40;
+            }
+        return n;
+    };
+    EXPECT_GT(warm(54, 87), 300);
+    EXPECT_EQ(warm(92, 125), 0);
 }
 
 }  // namespace
@@ -4032,12 +4098,18 @@ namespace {
 
 // The world map in the real program (tools/testserver/scenarios/world_map.scenario): the hero
 // stands on map 101, a map of region 3. The world-map button opens the map view of the hero's
-// map (its tips rolled out, the hero's marker at its cell); a click on the map walks there; a
-// right click goes back to region 3's view, which asks the server for its info text as a whole
-// line. A click on a cell of River Gate (210, in the next region) walks the hero there across
-// 101, 102 and 103: each walk line that ends on a jump cell moves the hero on (the server's
-// "arrive" steps). Pictures: world_map_view.png and world_map_arrived.png (the chat says the
-// hero has arrived) in the build folder.
+// map (its tips rolled out, the hero's marker at its cell, the task target's mark); a click on
+// the map walks there; Alt names the places of kinds 1 to 10 and hides the hover label; typed
+// coordinates place their marker, and a typed 1000 leaves it. A right click goes back to region
+// 3's view, which asks the server for its info text as a whole line: the text shows in its six
+// colours over the region and over its map Lord's Keep. The overview names the hovered region.
+// A click on a cell of River Gate (210, in the next region) walks the hero there across 101, 102
+// and 103: each walk line that ends on a jump cell moves the hero on (the server's "arrive"
+// steps). There the server opens the travel map, whose places the player clicks. Pictures in
+// the build folder: world_map_view.png, world_map_alt.png, world_map_typed.png,
+// world_map_region.png, world_map_keep.png, world_map_overview.png, world_map_arrived.png (the
+// chat says the hero has arrived) and travel_map.png (the open travel map, the hero's place
+// marked).
 TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/world_map.scenario");
     ScriptedServer server("world_map", scenario, {"--timeout", "120"});
@@ -4045,6 +4117,17 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     const std::string serverLog = std::filesystem::absolute("world_map.log").string();
     const std::string view = std::string(TOVARIN_BUILD_DIR) + "/world_map_view.png";
     const std::string arrived = std::string(TOVARIN_BUILD_DIR) + "/world_map_arrived.png";
+    const std::string travel = std::string(TOVARIN_BUILD_DIR) + "/travel_map.png";
+    const auto picture = [](const char* name) { return std::string(TOVARIN_BUILD_DIR) + "/world_map_" + name + ".png"; };
+    // Map 101's places (Well kind 1, Smithy kind 4, Old Tower kind 12), the task target (30, 40)
+    // and the typed cell (20, 30), as the map view projects them.
+    const auto point = [](int x, int y) {
+        int px = 0, py = 0;
+        world_map::CellToPoint(74, 56, x, y, &px, &py);
+        return std::make_pair(px, py);
+    };
+    const auto well = point(20, 20), smithy = point(50, 15), tower = point(50, 45), task = point(30, 40), typed = point(20, 30);
+    const auto besideTower = point(48, 45);   // within the place's reach, the cursor clear of its label
     int px = 0, py = 0, tx = 0, ty = 0;
     world_map::CellToPoint(74, 56, 16, 30, &px, &py);
     ASSERT_TRUE(world_map::PointToCell(74, 56, px, py, &tx, &ty));
@@ -4059,9 +4142,28 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
         "+500 move 300 300\n"
         "+300 click left 300 300\n"
         "+300 shot " + view + "\n"
+        // Alt over the Old Tower.
+        "+200 move " + std::to_string(besideTower.first) + " " + std::to_string(besideTower.second) + "\n"
+        "+200 keydown ALT\n"
+        "+300 shot " + picture("alt") + "\n"
+        "+100 keyup ALT\n"
+        // The coordinate boxes: x 20, y 30, go; then y 1000, go.
+        "+200 click left 77 531\n+200 text 20\n+200 click left 138 531\n+200 text 30\n+200 click left 100 556\n"
+        "+200 click left 138 531\n+200 text 1000\n+200 click left 100 556\n"
+        "+300 shot " + picture("typed") + "\n"
         "+300 click right 300 300\n"
         "+0 until " + serverLog + " line: get_info luori\n"
-        "+0 until " + serverLog + " demo: answered get_info_luori\n"
+        "+0 until " + serverLog + " demo: answered get_info luori (group 1)\n"
+        "+300 shot " + picture("region") + "\n"
+        // Lord's Keep, the region's thirteenth map; back to the region (asking again), the overview.
+        "+200 click left 630 275\n"
+        "+300 shot " + picture("keep") + "\n"
+        "+200 click right 300 300\n"
+        "+0 until " + serverLog + " demo: answered get_info luori (group 2)\n"
+        "+200 click right 300 300\n"
+        "+200 move 354 250\n"
+        "+300 shot " + picture("overview") + "\n"
+        "+200 click left 558 285\n"
         // River Gate (210) in region 3's view, and a click on its cell (16, 30): the walk crosses
         // 101, 102 and 103 by their jump points into the next region, where it is planned again.
         "+0 until " + serverLog + " demo: walk ends at " + firstWalk + "\n"
@@ -4073,15 +4175,126 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
         "+0 until " + serverLog + " demo: arrived at 28,30\n"
         "+0 until " + serverLog + " demo: arrived at 30,34\n"
         "+0 until " + serverLog + " demo: walk ends at " + std::to_string(tx) + "," + std::to_string(ty) + "\n"
-        "+1000 shot " + arrived + "\n"
-        "+200 quit\n";
+        "+1000 shot " + arrived + "\n" +
+        // The travel map: opened by the server, a click on Qi sends the record's first 19 bytes
+        // and the place's name; a click in the peach spring's third spot alone sends nothing;
+        // a right click closes it (the Enter after it reaches the chat line again); reopened
+        // with another prefix, a click sends that, and while the progress bar the server then
+        // starts runs, a click sends nothing.
+        "+300 key ENTER\n+150 text /travel one\n+150 key ENTER\n"
+        "+0 until " + serverLog + " demo: answered travel one (\n"
+        "+500 move 600 220\n"
+        "+300 shot " + travel + "\n"
+        "+200 click left 600 220\n"
+        "+0 until " + serverLog + " line: moveto\n"
+        "+300 click left 360 350\n"
+        "+300 click right 360 350\n"
+        "+300 key ENTER\n+150 text /travel two\n+150 key ENTER\n"
+        "+0 until " + serverLog + " demo: answered travel two (\n"
+        "+500 click left 400 40\n"
+        "+0 until " + serverLog + " demo: answered again (\n"
+        "+500 click left 400 40\n"
+        "+500 quit\n";
     EXPECT_EQ(RunClient(server, script), 0);
     const std::string log = server.Log();
     EXPECT_NE(log.find("line: get_info luori\n"), std::string::npos) << log;
+    auto count = [&log](const std::string& text) {
+        size_t n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("line: moveto"), 1u) << log;
+    EXPECT_NE(log.find("line: moveto 0123456789ab\\xc6\\xeb\\xb9\\xfa\n"), std::string::npos) << log;
+    EXPECT_EQ(count("line: again"), 1u) << log;
+    EXPECT_NE(log.find("line: again \\xd5\\xd4\\xb9\\xfa\n"), std::string::npos) << log;
+    // The overlay's picture with the hero's place (Qi, from the map name) marked in red at its
+    // first spot, and Qi's button lit under the mouse.
+    const Shot overlay(travel);
+    ASSERT_TRUE(overlay.Valid());
+    EXPECT_GT(overlay.CountColours({imgcodec::kRed}, 590, 199, 626, 213), 100);
+    EXPECT_GT(overlay.CountColours({imgcodec::kYellow}, 501, 203, 557, 221), 20);
     // The region's text came back (record 162/26) and the client took it.
-    EXPECT_NE(log.find("demo: answered get_info_luori\n"), std::string::npos) << log;
-    const Shot shot(view);
-    EXPECT_TRUE(shot.Valid());
+    EXPECT_NE(log.find("demo: answered get_info luori (group 2)\n"), std::string::npos) << log;
+    const Shot shot(view), alt(picture("alt")), typedShot(picture("typed")), region(picture("region")),
+        keep(picture("keep")), overview(picture("overview"));
+    for (const Shot* s : {&shot, &alt, &typedShot, &region, &keep, &overview}) ASSERT_TRUE(s->Valid());
+    using imgcodec::kGold;
+    using imgcodec::kMagenta;
+    using imgcodec::kWhite;
+    // The canvas the window shows follows the hero's steps, so the world map may sit up to a cell
+    // (48 x 32) away from the window's corner. Colours that only one thing has are counted within
+    // that reach of where it belongs.
+    const auto reach = [](const Shot& s, int32_t colour, int x, int y, int w, int h) {
+        return s.CountColours({colour}, std::max(0, x - 50), std::max(0, y - 40), std::min(800, x + w + 50),
+                              std::min(600, y + h + 40));
+    };
+    // The task target's mark (34 x 30, centred on its cell) on the map and under Green Field's
+    // rectangle (200, 200, 140, 90) in the region's view.
+    EXPECT_GT(reach(shot, kGold, task.first - 17, task.second - 15, 34, 30), 300);
+    EXPECT_GT(reach(region, kGold, 250, 292, 34, 30), 300);
+    // The typed cell's marker stayed where 20, 30 put it.
+    EXPECT_GT(reach(typedShot, kMagenta, typed.first, typed.second, 12, 12), 40);
+    // The info text in its six colours (the last two are one in 5-6-5 pixels) with the Lord's
+    // picture: over the region from (508, 60), over Lord's Keep from (238, 40). The small glyphs
+    // are smoothed into the dark back, so a pixel counts for a colour when it is that colour
+    // dimmed (each channel in the colour's proportions, to within a few steps).
+    const auto infoColour = [](const Shot& s, uint32_t rgb, int left, int top) {
+        int n = 0;
+        const auto channel = [](uint32_t c, int i) { return int(c >> (16 - 8 * i) & 255); };
+        for (int y = std::max(0, top - 40); y < top + 16 + 40; ++y)
+            for (int x = std::max(0, left - 50); x < std::min(800, left + 17 * 8 + 50); ++x) {
+                const uint32_t p = s.Pixel(x, y);
+                const int brightest = std::max({channel(p, 0), channel(p, 1), channel(p, 2)});
+                if (brightest < 0x90) continue;
+                bool near = true;
+                for (int i = 0; i < 3; ++i)
+                    near = near && std::abs(channel(p, i) - channel(rgb, i) * brightest / 255) <= 24;
+                n += near ? 1 : 0;
+            }
+        return n;
+    };
+    for (uint32_t rgb : {0xFF3F00u, 0xFFA000u, 0xF8FF00u, 0x00FF06u, 0x00FCFFu}) {
+        EXPECT_GT(infoColour(region, rgb, 508, 60), 5) << std::hex << rgb;
+        EXPECT_GT(infoColour(keep, rgb, 238, 40), 5) << std::hex << rgb;
+    }
+    EXPECT_GT(reach(region, kGold, 450, 50, 40, 30), 600);
+    EXPECT_GT(reach(keep, kGold, 180, 30, 40, 30), 600);
+    // The overview: region 5's highlight at (206, 199).
+    const int32_t lit = 16 + 36 + 6 + 4;
+    EXPECT_GT(reach(overview, lit, 206, 199, 100, 50), 1500);
+    // Labels are white like much else: they are looked for where the map view put them. The map
+    // picture's band (white edge from row 98, 800 wide) gives the map's place in the window.
+    const auto place = [](const Shot& s) {
+        for (int y = 0; y < 600; ++y) {
+            int first = -1, last = -1, n = 0;
+            for (int x = 0; x < 800; ++x)
+                if ((s.Pixel(x, y) & 0xF0F0F0) == 0xF0F0F0) {
+                    if (first < 0) first = x;
+                    last = x;
+                    ++n;
+                }
+            if (n >= 500) return std::make_pair(first > 0 ? first : last - 799, y - 98);
+        }
+        return std::make_pair(0, 0);
+    };
+    // White pixels of a label at a map point, less the mouse cursor's (drawn at the window point
+    // the script moved to, 16 x 24 at most).
+    const auto labelWhite = [&](const Shot& s, std::pair<int, int> p, int w) {
+        const auto [dx, dy] = place(s);
+        const int left = p.first + dx, top = p.second + dy;
+        const int all = s.CountColours({kWhite}, left, top, left + w, top + 18);
+        const int cursor = s.CountColours({kWhite}, std::max(left, besideTower.first), std::max(top, besideTower.second),
+                                          std::min(left + w, besideTower.first + 16), std::min(top + 18, besideTower.second + 24));
+        return all - cursor;
+    };
+    // Alt names the Well and the Smithy (nothing names them without it), never the Old Tower,
+    // whose hover label Alt hides.
+    for (auto p : {well, smithy}) {
+        EXPECT_EQ(labelWhite(shot, p, 50), 0) << p.first << "," << p.second;
+        EXPECT_GT(labelWhite(alt, p, 50), 20) << p.first << "," << p.second;
+    }
+    EXPECT_EQ(labelWhite(alt, tower, 70), 0);
+    EXPECT_EQ(labelWhite(alt, {besideTower.first + 20, besideTower.second + 20}, 70), 0);
     // The walk's lines: at most two steps each (one on 210, after the server's limit), stamped
     // at least half a second apart; the last ends on the target.
     std::istringstream lines(log);
