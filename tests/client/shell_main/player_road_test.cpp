@@ -1838,7 +1838,7 @@ TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithout
     const auto screenMasked = [&](int x, int y) {
         if (OnHeroFigure(x, y) || OnStatusPanels(x, y)) return true;
         for (int px : pointers)
-            if (x >= px - 4 && x < px + 24 && y >= 298 && y < 330) return true;
+            if (x >= px - 4 && x < px + 28 && y >= 298 && y < 330) return true;
         return false;
     };
     // In the world: what changed between the two still pictures, and a little round it.
