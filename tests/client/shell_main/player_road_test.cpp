@@ -3629,8 +3629,8 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // (a second at once does not); the Herb stack carried onto the scene asks how many to drop: the
 // count typed into the count window is the count dropped. In the skill window a digit over a
 // skill puts it on that hot key of the current page, over an empty cell takes the key's skill
-// off, and the digit does not use that hot key as well; a hot key moved to an empty one is sent
-// as taken off the one and put on the other. On the life page a right click uses a life skill
+// off, and the digit does not use that hot key as well (over the scene it does: Slash is cast);
+// a hot key moved to an empty one is sent as taken off the one and put on the other. On the life page a right click uses a life skill
 // aimed at nothing at once; one aimed at a figure sends nothing while no figure is selected, is
 // aimed at the Tutor by a click on it (which selects it), then goes straight to the selected
 // NPC, and to the hero by its player number once the portrait selected the hero; one aimed at a
@@ -3708,6 +3708,8 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         "+300 move 757 575\n+200 click left 757 575\n+300 click left 757 575\n"
         "+300 move 209 504\n"
         "+300 key 0\n" + until("key 30 2101") +
+        // Over the scene the same digit uses that hot key: Slash is cast.
+        "+300 move 100 250\n+300 key 0\n" + until("pf6 ") +
         // Shift-click on that hot key (the row's last) picks it up; a click on the empty fifth
         // moves it there.
         "+300 move 725 575\n+200 keydown SHIFT\n+100 click left 725 575\n+100 keyup SHIFT\n"
@@ -3760,12 +3762,17 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         // The life skills are rested on again and again; on a slow machine more than ten seconds
         // may pass and their descriptions are rightly asked again.
         if (l.rfind("desc pf 5700", 0) == 0 && !lifeDescriptions.insert(l).second) continue;
+        // A cast carries a digest and the clock: only its skill is compared.
+        if (l.rfind("pf6 ", 0) == 0) {
+            lines.push_back("pf6 " + l.substr(l.rfind(' ') + 1));
+            continue;
+        }
         for (const char* verb : {"set", "act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3", "key 30", "key 25", "key 22", "pf", "pf2", "pf6", "say", "look", "learn"})
             if (l.rfind(std::string(verb) + " ", 0) == 0 || l == verb) lines.push_back(l);
     }
     EXPECT_EQ(lines, (std::vector<std::string>{"set attack! 2", "desc loop 101 5001", "desc loop 101 5001", "act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
                                                "quest list", "desc pf 2101", "desc 500#", "desc 500#", "move 500# 3",
-                                               "use 500#", "drop 500#7", "desc pf 2101", "key 3 2101", "key 3 0", "key 30 2101", "key 30 0",
+                                               "use 500#", "drop 500#7", "desc pf 2101", "key 3 2101", "key 3 0", "key 30 2101", "pf6 2101", "key 30 0",
                                                "key 25 2101", "desc pf 570010", "pf2 570010",
                                                "desc pf 570020", "pf 570020 3001#", "pf2 570020 3001#", "pf2 570020 101",
                                                "desc pf 570080", "pf2 570080 47 44", "desc 500#",
