@@ -1755,7 +1755,9 @@ protected:
 
 TEST_F(CheckMapStart, TheHeroStandsOnTheTestMapWithItsGroundAround) {
     const std::string g = m_game.Path();
-    const std::string script = "+2500 shot " + g + "/start.png\n+300 quit\n";
+    // Then the developer's grid lines (F3) and the world map (M): the lines lie over the map too.
+    const std::string script = "+2500 shot " + g + "/start.png\n+300 key F3\n+300 key M\n+800 shot " + g +
+                               "/grid.png\n+300 quit\n";
     EXPECT_EQ(RunClient(0, script, nullptr, [&](const std::string& game) {
                   const std::string kv = CheckMapSettings(game);
                   std::ofstream(game + "/kv.ini", std::ios::binary) << kv;
@@ -1790,6 +1792,14 @@ TEST_F(CheckMapStart, TheHeroStandsOnTheTestMapWithItsGroundAround) {
     // The status panels and the HUD cover a part of the world: fewer cells show there.
     EXPECT_GT(probed, 150);
     EXPECT_GT(black, 20);
+    // The world map's picture hides the scene; the green lines every 48 x 32 pixels cross it.
+    const Shot grid(g + "/grid.png");
+    ASSERT_TRUE(grid.Valid());
+    std::filesystem::copy_file(g + "/grid.png", TOVARIN_BUILD_DIR "/check_map_world_map_grid.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    const int32_t lineGreen = 16 + 6 * 5;   // 0x00FF00
+    EXPECT_GT(grid.CountColours({lineGreen}, 0, 110, 740, 490), 5000);
+    EXPECT_EQ(start.CountColours({lineGreen}, 0, 110, 740, 490), 0);
 }
 
 // The hero walked across the test map by the player's clicks (CheckMap 1: the walk needs no
