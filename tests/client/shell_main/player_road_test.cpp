@@ -1758,7 +1758,9 @@ protected:
 
 TEST_F(CheckMapStart, TheHeroStandsOnTheTestMapWithItsGroundAround) {
     const std::string g = m_game.Path();
-    const std::string script = "+2500 shot " + g + "/start.png\n+300 quit\n";
+    // Then the developer's grid lines (F3) and the world map (M): the lines lie over the map too.
+    const std::string script = "+2500 shot " + g + "/start.png\n+300 key F3\n+300 key M\n+800 shot " + g +
+                               "/grid.png\n+300 quit\n";
     EXPECT_EQ(RunClient(0, script, nullptr, [&](const std::string& game) {
                   const std::string kv = CheckMapSettings(game);
                   std::ofstream(game + "/kv.ini", std::ios::binary) << kv;
@@ -1793,6 +1795,14 @@ TEST_F(CheckMapStart, TheHeroStandsOnTheTestMapWithItsGroundAround) {
     // The status panels and the HUD cover a part of the world: fewer cells show there.
     EXPECT_GT(probed, 150);
     EXPECT_GT(black, 20);
+    // The world map's picture hides the scene; the green lines every 48 x 32 pixels cross it.
+    const Shot grid(g + "/grid.png");
+    ASSERT_TRUE(grid.Valid());
+    std::filesystem::copy_file(g + "/grid.png", TOVARIN_BUILD_DIR "/check_map_world_map_grid.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    const int32_t lineGreen = 16 + 6 * 5;   // 0x00FF00
+    EXPECT_GT(grid.CountColours({lineGreen}, 0, 110, 740, 490), 5000);
+    EXPECT_EQ(start.CountColours({lineGreen}, 0, 110, 740, 490), 0);
 }
 
 // The hero walked across the test map by the player's clicks (CheckMap 1: the walk needs no
@@ -3632,8 +3642,8 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // (a second at once does not); the Herb stack carried onto the scene asks how many to drop: the
 // count typed into the count window is the count dropped. In the skill window a digit over a
 // skill puts it on that hot key of the current page, over an empty cell takes the key's skill
-// off, and the digit does not use that hot key as well; a hot key moved to an empty one is sent
-// as taken off the one and put on the other. On the life page a right click uses a life skill
+// off, and the digit does not use that hot key as well (over the scene it does: Slash is cast);
+// a hot key moved to an empty one is sent as taken off the one and put on the other. On the life page a right click uses a life skill
 // aimed at nothing at once; one aimed at a figure sends nothing while no figure is selected, is
 // aimed at the Tutor by a click on it (which selects it), then goes straight to the selected
 // NPC, and to the hero by its player number once the portrait selected the hero; one aimed at a
@@ -3641,8 +3651,9 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // line, and Enter says it. The offer bar keeps a skill offered again with flag 1, drops one
 // withdrawn with flag 0 and adds a new one: the skill then first on it is taken onto a hot key.
 // Looking at the Tutor opens its learn window: only skills sent while it is open are copied into
-// its row; a row without a description asks for it on every click, Learn does nothing and the costs are red while the money is one short, and Learn sends
-// the row's group to the teacher once the money is there.
+// its row; a row without a description asks for it on every click; Learn does nothing and the
+// costs are red while the money is one short, Learn sends the row's group to the teacher once
+// the money is there, and on a row at the top level Learn does nothing.
 // First the cursor and the selection: the cursor takes its modes over the chat's item link, the
 // Gem on the ground, the NPC, a monster, a bare blocked cell and (with Ctrl) the player; with
 // Ctrl held over the player, C copies its player number (the road runs in GM mode,
@@ -3745,6 +3756,8 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         "+300 move 757 575\n+200 click left 757 575\n+300 click left 757 575\n"
         "+300 move 209 504\n"
         "+300 key 0\n" + until("key 30 2101") +
+        // Over the scene the same digit uses that hot key: Slash is cast.
+        "+300 move 100 250\n+300 key 0\n" + until("pf6 ") +
         // Shift-click on that hot key (the row's last) picks it up; a click on the empty fifth
         // moves it there.
         "+300 move 725 575\n+200 keydown SHIFT\n+100 click left 725 575\n+100 keyup SHIFT\n"
@@ -3786,6 +3799,9 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         "+0 until " + serverLog + " answered desc skill 2100 (group 5)\n"
         "+300 shot " + paidShot + "\n"
         "+300 move 249 334\n+200 click left 249 334\n" + until("learn 3001# !! 2100") +
+        // Archery is at the top level: Learn does nothing.
+        "+300 move 100 142\n+200 click left 100 142\n" + until("desc skill 5100") +
+        "+300 move 249 334\n+200 click left 249 334\n"
         "+500 quit\n";
     EXPECT_EQ(RunClient(server, script, [](const std::string& game) {
                   std::string kv = ReadText(game + "/kv.ini");
@@ -3824,18 +3840,24 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         // The life skills are rested on again and again; on a slow machine more than ten seconds
         // may pass and their descriptions are rightly asked again.
         if (l.rfind("desc pf 5700", 0) == 0 && !lifeDescriptions.insert(l).second) continue;
+        // A cast carries a digest and the clock: only its skill is compared.
+        if (l.rfind("pf6 ", 0) == 0) {
+            lines.push_back("pf6 " + l.substr(l.rfind(' ') + 1));
+            continue;
+        }
         for (const char* verb : {"set", "act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3", "key 30", "key 25", "key 22", "pf", "pf2", "pf6", "say", "look", "learn"})
             if (l.rfind(std::string(verb) + " ", 0) == 0 || l == verb) lines.push_back(l);
     }
     EXPECT_EQ(lines, (std::vector<std::string>{"say 4711", "desc loop 1a2d# 5001", "desc loop 1a2c# 5001", "desc loop 1a2b# 5001", "set attack! 2", "desc loop 101 5001", "desc loop 101 5001", "act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
                                                "quest list", "desc pf 2101", "desc 500#", "desc 500#", "move 500# 3",
-                                               "use 500#", "drop 500#7", "desc pf 2101", "key 3 2101", "key 3 0", "key 30 2101", "key 30 0",
+                                               "use 500#", "drop 500#7", "desc pf 2101", "key 3 2101", "key 3 0", "key 30 2101", "pf6 2101", "key 30 0",
                                                "key 25 2101", "desc pf 570010", "pf2 570010",
                                                "desc pf 570020", "pf 570020 3001#", "pf2 570020 3001#", "pf2 570020 101",
                                                "desc pf 570080", "pf2 570080 47 44", "desc 500#",
                                                // The link: name colour, [name]=owner's number,item id,0
                                                "say \\x09*16776960,[Herb]=101,1280,0\\x09/", "key 22 2102",
-                                               "look 3001#", "desc skill 2100", "desc skill 2100", "learn 3001# !! 2100"}))
+                                               "look 3001#", "desc skill 2100", "desc skill 2100", "learn 3001# !! 2100",
+                                               "desc skill 5100"}))
         << server.Log();
     // The learn window's cost lines (x 58..263, y 347..395): red while the money is one short,
     // plain once it is there.
