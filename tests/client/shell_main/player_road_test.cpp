@@ -27,6 +27,7 @@
 #include "client/map/world_map_wnd.h"
 #include "tests/support/md5_text.h"
 #include "tests/support/scripted_server.h"
+#include "tools/mkgame/game_art.h"
 #include "tools/mkgame/game_folder.h"
 #include "tools/mkgame/ground_art.h"
 #include "tools/mkgame/road_in.h"
@@ -1345,7 +1346,7 @@ TEST_F(PlayerRoad, TheSocialPanelShowsFriendsMasterAndFindWindows) {
 // pet page at (490, 48): the rows list Fern, Ash and Moss; Ash gets two points on its 1st
 // attribute and applies them, is shown (the server answers with its shown byte) and hidden,
 // freed through the question, renamed, and fed the Meat of bag slot 0 carried onto its figure
-// (the Shift click on Fern's row puts her link into the chat line, which is not drawn or sent
+// (a right click on the Rope beside it, no pet item, uses nothing there) (the Shift click on Fern's row puts her link into the chat line, which is not drawn or sent
 // yet); the quality window (at (100, 100)) asks for
 // Bite's description once. Pictures: build/<preset>/pets_<N>.png.
 TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
@@ -1411,6 +1412,7 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
         "+500 shot " + picture(1) + "\n"
         "+200 key PRINTSCREEN\n"
         "+300 click left " + at_(269, 178) + "\n"   // the pet's bag, then Meat onto the figure
+        "+500 click right 520 220\n"                 // the Rope: no pet item, not used
         "+500 click left 481 220\n"
         "+300 click left " + at_(290, 472) + "\n"
         "+300 click left " + at_(165, 170) + "\n" + line("use 77# pet 3001#") +
@@ -1456,6 +1458,7 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
         EXPECT_NE(found, std::string::npos) << sent << seen;
         EXPECT_EQ(seen.find(sent, found + 1), std::string::npos) << sent;
     }
+    EXPECT_EQ(seen.find("line: use 78#"), std::string::npos) << seen;
     const std::vector<std::string> names = Screenshots(m_game.Path());
     ASSERT_EQ(names.size(), 6u) << seen;
     const Screenshot page{ReadText(names[1])}, quality{ReadText(names[2])};
@@ -1845,7 +1848,7 @@ TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithout
     const auto screenMasked = [&](int x, int y) {
         if (OnHeroFigure(x, y) || OnStatusPanels(x, y)) return true;
         for (int px : pointers)
-            if (x >= px - 4 && x < px + 24 && y >= 298 && y < 330) return true;
+            if (x >= px - 4 && x < px + 28 && y >= 298 && y < 330) return true;
         return false;
     };
     // In the world: what changed between the two still pictures, and a little round it.
@@ -3639,8 +3642,8 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // (a second at once does not); the Herb stack carried onto the scene asks how many to drop: the
 // count typed into the count window is the count dropped. In the skill window a digit over a
 // skill puts it on that hot key of the current page, over an empty cell takes the key's skill
-// off, and the digit does not use that hot key as well; a hot key moved to an empty one is sent
-// as taken off the one and put on the other. On the life page a right click uses a life skill
+// off, and the digit does not use that hot key as well (over the scene it does: Slash is cast);
+// a hot key moved to an empty one is sent as taken off the one and put on the other. On the life page a right click uses a life skill
 // aimed at nothing at once; one aimed at a figure sends nothing while no figure is selected, is
 // aimed at the Tutor by a click on it (which selects it), then goes straight to the selected
 // NPC, and to the hero by its player number once the portrait selected the hero; one aimed at a
@@ -3651,17 +3654,52 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // its row; a row without a description asks for it on every click; Learn does nothing and the
 // costs are red while the money is one short, Learn sends the row's group to the teacher once
 // the money is there, and on a row at the top level Learn does nothing.
+// First the cursor and the selection: the cursor takes its modes over the chat's item link, the
+// Gem on the ground, the NPC, a monster, a bare blocked cell and (with Ctrl) the player; with
+// Ctrl held over the player, C copies its player number (the road runs in GM mode,
+// I_am_a_gm_yo=1), and pasted into the chat line it is said. Tab picks the three wolves at equal
+// distance below the hero (facing 1) in descending x, passing over the ground items nearer to the
+// hero; resting on the target panel's state icon asks for the state of the wolf it picked. Esc
+// then clears the selection, a second Esc opens the quit window, a third closes it. The banner
+// warns at once that an extension bag expires (in 1,000 seconds). Pictures: keys_*.png in the
+// build folder.
 TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/keys.scenario");
     ScriptedServer server("keys", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = std::filesystem::absolute("keys.log").string();
     auto until = [&](const std::string& line) { return "+0 until " + serverLog + " line: " + line + "\n"; };
+    auto shot = [](const std::string& name) { return std::string(TOVARIN_BUILD_DIR) + "/keys_" + name + ".png"; };
+    // Where the mouse rests for each cursor picture, and the mode it enters there (the picture may
+    // show the mode it settles into once the entering animation has played).
+    struct CursorPoint { const char* name; int x, y, entering, settled; };
+    const CursorPoint cursorPoints[] = {
+        {"link", 150, 538, 43, 31}, {"item", 525, 305, 45, 7}, {"npc", 525, 205, 47, 25},
+        {"monster", 573, 370, 53, 1}, {"blocked", 745, 300, 61, 27}, {"player", 285, 150, 51, 29}};
+    const char* escShots[] = {"esc_selection", "esc_quit", "esc_closed"};
+    std::string cursorSteps;
+    for (const CursorPoint& p : cursorPoints) {
+        std::filesystem::remove(shot(std::string("cursor_") + p.name));
+        cursorSteps += "+300 move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n" +
+                       (std::string(p.name) == "player" ? "+200 keydown CTRL\n" : "") + "+300 shot " +
+                       shot(std::string("cursor_") + p.name) + "\n";
+    }
+    for (const char* name : escShots) std::filesystem::remove(shot(name));
+    // Tab, then a rest on the target panel's first state icon (its description is asked for at
+    // most once a second: the program's clock moves on between them).
+    const std::string tab = "+200 move 300 250\n+100 clock 1100\n+200 key TAB\n+300 move 480 8\n";
+    std::filesystem::remove(shot("expiry"));
     const std::string shortShot = std::string(TOVARIN_BUILD_DIR) + "/keys_learn_short.png";
     const std::string paidShot = std::string(TOVARIN_BUILD_DIR) + "/keys_learn_paid.png";
-    for (const std::string& shot : {shortShot, paidShot}) std::filesystem::remove(shot);
+    for (const std::string& path : {shortShot, paidShot}) std::filesystem::remove(path);
     const std::string script = EnterTheGame(serverLog) +
-        "+2000 move 300 400\n"
+        "+2000 move 300 400\n+200 shot " + shot("expiry") + "\n" + cursorSteps +
+        // Still over the player with Ctrl held: C copies its number; Enter, Ctrl+V and Enter say it.
+        "+100 key C\n+200 keyup CTRL\n"
+        "+200 key ENTER\n+200 keydown CTRL\n+100 key V\n+100 keyup CTRL\n+200 key ENTER\n" + until("say 4711") +
+        tab + until("desc loop 1a2d# 5001") + tab + until("desc loop 1a2c# 5001") + tab + until("desc loop 1a2b# 5001") +
+        "+200 move 300 250\n+300 key ESCAPE\n+300 shot " + shot(escShots[0]) + "\n+100 key ESCAPE\n+300 shot " +
+        shot(escShots[1]) + "\n+100 key ESCAPE\n+300 shot " + shot(escShots[2]) + "\n"
         // A right click on the hero's portrait opens its menu; over its first row the attack
         // modes open beside it, and the third of them is sent.
         "+300 move 40 40\n+200 click right 40 40\n+300 move 50 52\n"
@@ -3718,6 +3756,8 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         "+300 move 757 575\n+200 click left 757 575\n+300 click left 757 575\n"
         "+300 move 209 504\n"
         "+300 key 0\n" + until("key 30 2101") +
+        // Over the scene the same digit uses that hot key: Slash is cast.
+        "+300 move 100 250\n+300 key 0\n" + until("pf6 ") +
         // Shift-click on that hot key (the row's last) picks it up; a click on the empty fifth
         // moves it there.
         "+300 move 725 575\n+200 keydown SHIFT\n+100 click left 725 575\n+100 keyup SHIFT\n"
@@ -3763,19 +3803,54 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         "+300 move 100 142\n+200 click left 100 142\n" + until("desc skill 5100") +
         "+300 move 249 334\n+200 click left 249 334\n"
         "+500 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
+    EXPECT_EQ(RunClient(server, script, [](const std::string& game) {
+                  std::string kv = ReadText(game + "/kv.ini");
+                  kv.insert(kv.find("[LOGIN]\r\n") + 9, "I_am_a_gm_yo=1\r\n");
+                  std::ofstream(game + "/kv.ini", std::ios::binary) << kv;
+              }),
+              0);
+    for (const CursorPoint& p : cursorPoints) {
+        const Shot s(shot(std::string("cursor_") + p.name));
+        ASSERT_TRUE(s.Valid()) << p.name;
+        const int mode = mkgame::CursorModeInShot([&](int x, int y) { return s.Pixel(x, y); }, p.x, p.y);
+        EXPECT_TRUE(mode == p.entering || mode == p.settled) << p.name << ": mode " << mode;
+    }
+    // The expiry warning of the first extension bag in the banner (405..790, 440..480): white text
+    // over its dark back.
+    const Shot expiry(shot("expiry"));
+    ASSERT_TRUE(expiry.Valid());
+    int white = 0;
+    for (int y = 440; y < 480; ++y)
+        for (int x = 405; x < 790; ++x) white += (expiry.Pixel(x, y) & 0xE0E0E0) == 0xE0E0E0 ? 1 : 0;
+    EXPECT_GT(white, 100);
+    // The quit window (320..480, 200..350) shows after the second Esc only.
+    const Shot selection(shot(escShots[0])), quit(shot(escShots[1])), closed(shot(escShots[2]));
+    for (const Shot* s : {&selection, &quit, &closed}) ASSERT_TRUE(s->Valid());
+    auto differing = [](const Shot& a, const Shot& b) {
+        int n = 0;
+        for (int y = 200; y < 350; ++y)
+            for (int x = 320; x < 480; ++x) n += a.Pixel(x, y) != b.Pixel(x, y) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(differing(selection, quit), 10000);
+    EXPECT_GT(differing(quit, closed), 10000);
     std::vector<std::string> lines;
     std::set<std::string> lifeDescriptions;
     for (const std::string& l : ReceivedLines(server.Log())) {
         // The life skills are rested on again and again; on a slow machine more than ten seconds
         // may pass and their descriptions are rightly asked again.
         if (l.rfind("desc pf 5700", 0) == 0 && !lifeDescriptions.insert(l).second) continue;
+        // A cast carries a digest and the clock: only its skill is compared.
+        if (l.rfind("pf6 ", 0) == 0) {
+            lines.push_back("pf6 " + l.substr(l.rfind(' ') + 1));
+            continue;
+        }
         for (const char* verb : {"set", "act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3", "key 30", "key 25", "key 22", "pf", "pf2", "pf6", "say", "look", "learn"})
             if (l.rfind(std::string(verb) + " ", 0) == 0 || l == verb) lines.push_back(l);
     }
-    EXPECT_EQ(lines, (std::vector<std::string>{"set attack! 2", "desc loop 101 5001", "desc loop 101 5001", "act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
+    EXPECT_EQ(lines, (std::vector<std::string>{"say 4711", "desc loop 1a2d# 5001", "desc loop 1a2c# 5001", "desc loop 1a2b# 5001", "set attack! 2", "desc loop 101 5001", "desc loop 101 5001", "act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
                                                "quest list", "desc pf 2101", "desc 500#", "desc 500#", "move 500# 3",
-                                               "use 500#", "drop 500#7", "desc pf 2101", "key 3 2101", "key 3 0", "key 30 2101", "key 30 0",
+                                               "use 500#", "drop 500#7", "desc pf 2101", "key 3 2101", "key 3 0", "key 30 2101", "pf6 2101", "key 30 0",
                                                "key 25 2101", "desc pf 570010", "pf2 570010",
                                                "desc pf 570020", "pf 570020 3001#", "pf2 570020 3001#", "pf2 570020 101",
                                                "desc pf 570080", "pf2 570080 47 44", "desc 500#",
