@@ -4265,12 +4265,12 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     using imgcodec::kGold;
     using imgcodec::kMagenta;
     using imgcodec::kWhite;
-    // The canvas the window shows follows the hero's steps, so the world map may sit up to a cell
-    // (48 x 32) away from the window's corner. Colours that only one thing has are counted within
-    // that reach of where it belongs.
+    // The world map is drawn at the view origin that the hero's steps move, so it stays put on
+    // the screen while the hero walks (at most the frame's own step behind). Colours that only
+    // one thing has are counted within a few pixels of where it belongs.
     const auto reach = [](const Shot& s, int32_t colour, int x, int y, int w, int h) {
-        return s.CountColours({colour}, std::max(0, x - 50), std::max(0, y - 40), std::min(800, x + w + 50),
-                              std::min(600, y + h + 40));
+        return s.CountColours({colour}, std::max(0, x - 8), std::max(0, y - 8), std::min(800, x + w + 8),
+                              std::min(600, y + h + 8));
     };
     // The task target's mark (34 x 30, centred on its cell) on the map and under Green Field's
     // rectangle (200, 200, 140, 90) in the region's view.
@@ -4285,8 +4285,8 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     const auto infoColour = [](const Shot& s, uint32_t rgb, int left, int top) {
         int n = 0;
         const auto channel = [](uint32_t c, int i) { return int(c >> (16 - 8 * i) & 255); };
-        for (int y = std::max(0, top - 40); y < top + 16 + 40; ++y)
-            for (int x = std::max(0, left - 50); x < std::min(800, left + 17 * 8 + 50); ++x) {
+        for (int y = std::max(0, top - 8); y < top + 16 + 8; ++y)
+            for (int x = std::max(0, left - 8); x < std::min(800, left + 17 * 8 + 8); ++x) {
                 const uint32_t p = s.Pixel(x, y);
                 const int brightest = std::max({channel(p, 0), channel(p, 1), channel(p, 2)});
                 if (brightest < 0x90) continue;
