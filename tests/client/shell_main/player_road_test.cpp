@@ -3659,8 +3659,9 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // Ctrl held over the player, C copies its player number (the road runs in GM mode,
 // I_am_a_gm_yo=1), and pasted into the chat line it is said. Tab picks the three wolves at equal
 // distance below the hero (facing 1) in descending x, passing over the ground items nearer to the
-// hero; resting on the target panel's state icon asks for the state of the wolf it picked. Esc
-// then clears the selection, a second Esc opens the quit window, a third closes it. The banner
+// hero; resting on the target panel's state icon asks for the state of the wolf it picked. With
+// the bag opened, Esc closes it, a second Esc clears the selection, a third opens the quit window,
+// a fourth closes it; Q opens the quest log and Q again closes it. The banner
 // warns at once that an extension bag expires (in 1,000 seconds). Pictures: keys_*.png in the
 // build folder.
 TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
@@ -3676,7 +3677,7 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     const CursorPoint cursorPoints[] = {
         {"link", 150, 538, 43, 31}, {"item", 525, 305, 45, 7}, {"npc", 525, 205, 47, 25},
         {"monster", 573, 370, 53, 1}, {"blocked", 745, 300, 61, 27}, {"player", 285, 150, 51, 29}};
-    const char* escShots[] = {"esc_selection", "esc_quit", "esc_closed"};
+    const char* escShots[] = {"esc_bag", "esc_window", "esc_selection", "esc_quit", "esc_closed"};
     std::string cursorSteps;
     for (const CursorPoint& p : cursorPoints) {
         std::filesystem::remove(shot(std::string("cursor_") + p.name));
@@ -3688,7 +3689,7 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     // Tab, then a rest on the target panel's first state icon (its description is asked for at
     // most once a second: the program's clock moves on between them).
     const std::string tab = "+200 move 300 250\n+100 clock 1100\n+200 key TAB\n+300 move 480 8\n";
-    std::filesystem::remove(shot("expiry"));
+    for (const char* name : {"expiry", "quest_before", "quest_open", "quest_closed"}) std::filesystem::remove(shot(name));
     const std::string shortShot = std::string(TOVARIN_BUILD_DIR) + "/keys_learn_short.png";
     const std::string paidShot = std::string(TOVARIN_BUILD_DIR) + "/keys_learn_paid.png";
     for (const std::string& path : {shortShot, paidShot}) std::filesystem::remove(path);
@@ -3698,8 +3699,9 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         "+100 key C\n+200 keyup CTRL\n"
         "+200 key ENTER\n+200 keydown CTRL\n+100 key V\n+100 keyup CTRL\n+200 key ENTER\n" + until("say 4711") +
         tab + until("desc loop 1a2d# 5001") + tab + until("desc loop 1a2c# 5001") + tab + until("desc loop 1a2b# 5001") +
-        "+200 move 300 250\n+300 key ESCAPE\n+300 shot " + shot(escShots[0]) + "\n+100 key ESCAPE\n+300 shot " +
-        shot(escShots[1]) + "\n+100 key ESCAPE\n+300 shot " + shot(escShots[2]) + "\n"
+        "+200 move 300 250\n+300 key E\n+300 shot " + shot(escShots[0]) + "\n+100 key ESCAPE\n+300 shot " +
+        shot(escShots[1]) + "\n+100 key ESCAPE\n+300 shot " + shot(escShots[2]) + "\n+100 key ESCAPE\n+300 shot " +
+        shot(escShots[3]) + "\n+100 key ESCAPE\n+300 shot " + shot(escShots[4]) + "\n"
         // A right click on the hero's portrait opens its menu; over its first row the attack
         // modes open beside it, and the third of them is sent.
         "+300 move 40 40\n+200 click right 40 40\n+300 move 50 52\n"
@@ -3718,8 +3720,9 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         "+300 key SPACE\n" + until("get 52 50") +
         "+200 key SPACE\n"
         "+300 key K\n" + until("store") +
-        "+300 key Q\n" + until("quest list") +
-        "+300 key Q\n"
+        "+300 shot " + shot("quest_before") + "\n"
+        "+300 key Q\n" + until("quest list") + "+500 shot " + shot("quest_open") + "\n"
+        "+300 key Q\n+300 shot " + shot("quest_closed") + "\n"
         "+300 move 390 575\n" + until("desc pf 2101") +
         "+300 move 392 576\n"
         "+300 key E\n"
@@ -3823,15 +3826,34 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     for (int y = 440; y < 480; ++y)
         for (int x = 405; x < 790; ++x) white += (expiry.Pixel(x, y) & 0xE0E0E0) == 0xE0E0E0 ? 1 : 0;
     EXPECT_GT(white, 100);
-    // The quit window (320..480, 200..350) shows after the second Esc only.
-    const Shot selection(shot(escShots[0])), quit(shot(escShots[1])), closed(shot(escShots[2]));
-    for (const Shot* s : {&selection, &quit, &closed}) ASSERT_TRUE(s->Valid());
+    // How many pixels of the quit window's place (320..480, 200..350) differ between two pictures.
     auto differing = [](const Shot& a, const Shot& b) {
         int n = 0;
         for (int y = 200; y < 350; ++y)
             for (int x = 320; x < 480; ++x) n += a.Pixel(x, y) != b.Pixel(x, y) ? 1 : 0;
         return n;
     };
+    // The pixels of a rectangle in exactly one colour.
+    auto countOf = [](const Shot& s, uint32_t rgb, int left, int top, int right, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) n += s.Pixel(x, y) == rgb ? 1 : 0;
+        return n;
+    };
+    // Q opens the quest log (its dark blue lists in 220..580, 80..380) and Q again closes it.
+    const Shot questBefore(shot("quest_before")), questOpen(shot("quest_open")), questClosed(shot("quest_closed"));
+    for (const Shot* s : {&questBefore, &questOpen, &questClosed}) ASSERT_TRUE(s->Valid());
+    EXPECT_GT(countOf(questOpen, 0x000031, 220, 80, 580, 380), 20000);
+    EXPECT_LT(countOf(questClosed, 0x000031, 220, 80, 580, 380), 1000);
+    EXPECT_LT(countOf(questBefore, 0x000031, 220, 80, 580, 380), 1000);
+    const Shot bag(shot(escShots[0])), window(shot(escShots[1])), selection(shot(escShots[2])), quit(shot(escShots[3])),
+        closed(shot(escShots[4]));
+    for (const Shot* s : {&bag, &window, &selection, &quit, &closed}) ASSERT_TRUE(s->Valid());
+    // Esc: the bag (its back 0x313000 round its grid, 460..690, 195..355) closes first; then the
+    // selection goes; then the quit window (320..480, 200..350) opens, and Esc closes it again.
+    EXPECT_GT(countOf(bag, 0x313000, 460, 195, 690, 355), 10000);
+    EXPECT_LT(countOf(window, 0x313000, 460, 195, 690, 355), 100);
+    EXPECT_LT(countOf(selection, 0x313000, 460, 195, 690, 355), 100);
     EXPECT_GT(differing(selection, quit), 10000);
     EXPECT_GT(differing(quit, closed), 10000);
     std::vector<std::string> lines;
