@@ -4152,7 +4152,7 @@ namespace {
 // and 103: each walk line that ends on a jump cell moves the hero on (the server's "arrive"
 // steps). There the server opens the travel map, whose places the player clicks. Pictures in
 // the build folder: world_map_view.png, world_map_alt.png, world_map_typed.png,
-// world_map_named.png, world_map_region.png, world_map_keep.png, world_map_overview.png, world_map_arrived.png (the
+// world_map_named.png, world_map_region.png, world_map_region4.png, world_map_keep.png, world_map_overview.png, world_map_arrived.png (the
 // chat says the hero has arrived) and travel_map.png (the open travel map, the hero's place
 // marked).
 TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
@@ -4215,6 +4215,11 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
         "+200 move 354 250\n"
         "+300 shot " + picture("overview") + "\n"
         "+200 click left 558 285\n"
+        // Region 3's down arrow leads to region 4, whose right arrow leads back to region 3.
+        "+300 click left 398 509\n"
+        "+100 move 300 300\n"
+        "+300 shot " + picture("region4") + "\n"
+        "+200 click left 675 283\n"
         // River Gate (210) in region 3's view, and a click on its cell (16, 30): the walk crosses
         // 101, 102 and 103 by their jump points into the next region, where it is planned again.
         "+0 until " + serverLog + " demo: walk ends at " + firstWalk + "\n"
@@ -4267,8 +4272,8 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     // The region's text came back (record 162/26) and the client took it.
     EXPECT_NE(log.find("demo: answered get_info luori (group 2)\n"), std::string::npos) << log;
     const Shot shot(view), alt(picture("alt")), typedShot(picture("typed")), region(picture("region")),
-        keep(picture("keep")), overview(picture("overview")), named(picture("named"));
-    for (const Shot* s : {&shot, &alt, &typedShot, &region, &keep, &overview, &named}) ASSERT_TRUE(s->Valid());
+        keep(picture("keep")), overview(picture("overview")), named(picture("named")), region4(picture("region4"));
+    for (const Shot* s : {&shot, &alt, &typedShot, &region, &keep, &overview, &named, &region4}) ASSERT_TRUE(s->Valid());
     using imgcodec::kGold;
     using imgcodec::kMagenta;
     using imgcodec::kWhite;
@@ -4310,6 +4315,13 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     }
     EXPECT_GT(reach(region, kGold, 450, 50, 40, 30), 600);
     EXPECT_GT(reach(keep, kGold, 180, 30, 40, 30), 600);
+    // The arrows follow the neighbour table: region 3 has a down arrow and no up arrow, region 4
+    // an up arrow and no down arrow (the buttons' white edges and captions).
+    const auto arrowWhite = [](const Shot& s, int x, int y) { return s.CountColours({imgcodec::kWhite}, x, y + 4, x + 60, y + 20); };
+    EXPECT_EQ(arrowWhite(region, 368, 43), 0);
+    EXPECT_GT(arrowWhite(region, 368, 499), 30);
+    EXPECT_GT(arrowWhite(region4, 368, 43), 30);
+    EXPECT_EQ(arrowWhite(region4, 368, 499), 0);
     // The overview: region 5's highlight at (206, 199).
     const int32_t lit = 16 + 36 + 6 + 4;
     EXPECT_GT(reach(overview, lit, 206, 199, 100, 50), 1500);
