@@ -95,12 +95,15 @@ bool WAlphaBitmap::LoadTGA(const void* bytes, size_t size) {
     size_t pos = 18 + idLength;
     if (pos > size) return false;
     size_t count = size_t(width) * height;
-    std::vector<uint8_t> raw(count * bpp);
+    // An uncompressed picture is read where it lies; a run-length one is unpacked first.
+    std::vector<uint8_t> unpacked;
+    const uint8_t* raw = nullptr;
     if (imageType == 2) {
-        if (size - pos < raw.size()) return false;
-        std::memcpy(raw.data(), p + pos, raw.size());
+        if ((size - pos) / bpp < count) return false;
+        raw = p + pos;
     } else {
         // Run-length packets: a header byte, then one pixel repeated or n literal pixels.
+        unpacked.resize(count * bpp);
         size_t out = 0;
         while (out < count) {
             if (pos >= size) return false;
@@ -109,39 +112,43 @@ bool WAlphaBitmap::LoadTGA(const void* bytes, size_t size) {
             if (n > count - out) return false;
             if (head & 0x80) {
                 if (size - pos < bpp) return false;
-                for (size_t i = 0; i < n; ++i) std::memcpy(&raw[(out + i) * bpp], p + pos, bpp);
+                for (size_t i = 0; i < n; ++i) std::memcpy(&unpacked[(out + i) * bpp], p + pos, bpp);
                 pos += bpp;
             } else {
                 if ((size - pos) / bpp < n) return false;
-                std::memcpy(&raw[out * bpp], p + pos, n * bpp);
+                std::memcpy(&unpacked[out * bpp], p + pos, n * bpp);
                 pos += n * bpp;
             }
             out += n;
         }
+        raw = unpacked.data();
     }
     if (!Create(width, height)) return false;
     bool topDown = (descriptor & 0x20) != 0;
     bool rightToLeft = (descriptor & 0x10) != 0;
+    const bool noAlphaBits = (descriptor & 0x0F) == 0;
     for (int row = 0; row < height; ++row) {
         int dy = topDown ? row : height - 1 - row;
-        for (int col = 0; col < width; ++col) {
+        WPixel* pixels = Row(dy);
+        uint8_t* alphas = ChannelLine(dy);
+        const uint8_t* px = raw + size_t(row) * width * bpp;
+        for (int col = 0; col < width; ++col, px += bpp) {
             int dx = rightToLeft ? width - 1 - col : col;
-            const uint8_t* px = &raw[(size_t(row) * width + col) * bpp];
             uint8_t r, g, b, a = 255;
             if (depth == 16) {
                 unsigned v = px[0] | px[1] << 8;
                 b = uint8_t((v & 0x1F) << 3);
                 g = uint8_t(((v >> 5) & 0x1F) << 3);
                 r = uint8_t(((v >> 10) & 0x1F) << 3);
-                a = (v & 0x8000) || (descriptor & 0x0F) == 0 ? 255 : 0;
+                a = (v & 0x8000) || noAlphaBits ? 255 : 0;
             } else {
                 b = px[0];
                 g = px[1];
                 r = px[2];
                 if (depth == 32) a = px[3];
             }
-            Row(dy)[dx] = RgbTo565(uint32_t(r) << 16 | uint32_t(g) << 8 | b);
-            ChannelLine(dy)[dx] = a;
+            pixels[dx] = RgbTo565(uint32_t(r) << 16 | uint32_t(g) << 8 | b);
+            alphas[dx] = a;
         }
     }
     return true;

@@ -42,7 +42,12 @@ bool WWindow::Create(const char* title, DWORD style, int width, int height, int 
     m_window = w;
     m_frame.assign(size_t(kAreaWidth) * kAreaHeight, 0);
     SDL_StartTextInput();
-    EnsureRenderer();
+    // Without a display (the dummy video driver) nobody sees the window: the presented frame
+    // is kept for pictures and tests, but drawing it into a renderer would be wasted work.
+    // The dummy driver's own frame saving still gets a renderer.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible = driver && std::strcmp(driver, "dummy") == 0 && !SDL_GetHintBoolean("SDL_VIDEO_DUMMY_SAVE_FRAMES", SDL_FALSE);
+    if (!invisible) EnsureRenderer();
     return true;
 }
 
@@ -103,17 +108,22 @@ void WWindow::GetCursorPos(int* x, int* y) const {
 
 void WWindow::Present(const WCanvas& canvas, int dx, int dy, int sx, int sy, int width, int height) {
     if (m_frame.empty()) m_frame.assign(size_t(kAreaWidth) * kAreaHeight, 0);
-    // Compose the game area: the canvas part at (dx, dy), black elsewhere.
-    std::fill(m_frame.begin(), m_frame.end(), WPixel(0));
+    // Compose the game area: the canvas part at (dx, dy), black elsewhere. Each pixel is
+    // written once: a frame that the canvas covers whole needs no blackening first.
     int ox = canvas.GetOriginX() + sx, oy = canvas.GetOriginY() + sy;
-    for (int row = 0; row < kAreaHeight && row - dy < height; ++row) {
+    for (int row = 0; row < kAreaHeight; ++row) {
+        WPixel* line = &m_frame[size_t(row) * kAreaWidth];
         int cy = oy + row - dy;
-        if (row < dy || cy < 0 || cy >= canvas.GetH()) continue;
         // Columns of the area that show canvas pixels: [from, to).
         int from = std::max({0, dx, dx - ox});
         int to = std::min({kAreaWidth, dx + width, dx - ox + canvas.GetW()});
-        if (from >= to) continue;
-        std::memcpy(&m_frame[size_t(row) * kAreaWidth + from], canvas.Row(cy) + (ox + from - dx), size_t(to - from) * 2);
+        if (row < dy || row - dy >= height || cy < 0 || cy >= canvas.GetH() || from >= to) {
+            std::memset(line, 0, size_t(kAreaWidth) * sizeof(WPixel));
+            continue;
+        }
+        if (from > 0) std::memset(line, 0, size_t(from) * sizeof(WPixel));
+        std::memcpy(line + from, canvas.Row(cy) + (ox + from - dx), size_t(to - from) * sizeof(WPixel));
+        if (to < kAreaWidth) std::memset(line + to, 0, size_t(kAreaWidth - to) * sizeof(WPixel));
     }
     if (m_texture) {
         SDL_UpdateTexture(Tex(m_texture), nullptr, m_frame.data(), kAreaWidth * 2);

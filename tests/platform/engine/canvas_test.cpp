@@ -278,6 +278,29 @@ TEST(AlphaBitmap, TgaAndCut) {
     EXPECT_EQ(c.GetPixel(0, 1), 0);  // transparent pixel shows the background
 }
 
+// Run-length packets, 16 bits, stored bottom-up and right to left.
+TEST(AlphaBitmap, RunLengthTgaBottomUpRightToLeft) {
+    std::vector<uint8_t> tga(18, 0);
+    tga[2] = 10;
+    tga[12] = 2;
+    tga[14] = 2;
+    tga[16] = 16;
+    tga[17] = 0x11;
+    // Two opaque reds repeated, then two literals: a clear blue and an opaque green.
+    const uint8_t packets[] = {0x81, 0x00, 0xFC, 0x01, 0x1F, 0x00, 0xE0, 0x83};
+    tga.insert(tga.end(), packets, packets + sizeof packets);
+    WAlphaBitmap a;
+    ASSERT_TRUE(a.LoadTGA(tga.data(), tga.size()));
+    EXPECT_EQ(a.Row(1)[0], RgbTo565(0xFF0000));
+    EXPECT_EQ(a.Row(1)[1], RgbTo565(0xFF0000));
+    EXPECT_EQ(a.ChannelLine(1)[0], 255);
+    EXPECT_EQ(a.Row(0)[1], RgbTo565(0x0000FF));
+    EXPECT_EQ(a.ChannelLine(0)[1], 0);
+    EXPECT_EQ(a.Row(0)[0], RgbTo565(0x00F800));  // five bits of green
+    EXPECT_EQ(a.ChannelLine(0)[0], 255);
+    EXPECT_FALSE(a.LoadTGA(tga.data(), tga.size() - 1));
+}
+
 TEST(PooledCanvas, BlocksOf32AndReuse) {
     int blocks = CPooledCanvas::BlockCount();
     std::vector<CPooledCanvas*> all;
