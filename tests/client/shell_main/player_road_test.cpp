@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1754,7 +1755,9 @@ protected:
 
 TEST_F(CheckMapStart, TheHeroStandsOnTheTestMapWithItsGroundAround) {
     const std::string g = m_game.Path();
-    const std::string script = "+2500 shot " + g + "/start.png\n+300 quit\n";
+    // Then the developer's grid lines (F3) and the world map (M): the lines lie over the map too.
+    const std::string script = "+2500 shot " + g + "/start.png\n+300 key F3\n+300 key M\n+800 shot " + g +
+                               "/grid.png\n+300 quit\n";
     EXPECT_EQ(RunClient(0, script, nullptr, [&](const std::string& game) {
                   const std::string kv = CheckMapSettings(game);
                   std::ofstream(game + "/kv.ini", std::ios::binary) << kv;
@@ -1789,6 +1792,14 @@ TEST_F(CheckMapStart, TheHeroStandsOnTheTestMapWithItsGroundAround) {
     // The status panels and the HUD cover a part of the world: fewer cells show there.
     EXPECT_GT(probed, 150);
     EXPECT_GT(black, 20);
+    // The world map's picture hides the scene; the green lines every 48 x 32 pixels cross it.
+    const Shot grid(g + "/grid.png");
+    ASSERT_TRUE(grid.Valid());
+    std::filesystem::copy_file(g + "/grid.png", TOVARIN_BUILD_DIR "/check_map_world_map_grid.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    const int32_t lineGreen = 16 + 6 * 5;   // 0x00FF00
+    EXPECT_GT(grid.CountColours({lineGreen}, 0, 110, 740, 490), 5000);
+    EXPECT_EQ(start.CountColours({lineGreen}, 0, 110, 740, 490), 0);
 }
 
 // The hero walked across the test map by the player's clicks (CheckMap 1: the walk needs no
@@ -3651,17 +3662,27 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // (a second at once does not); the Herb stack carried onto the scene asks how many to drop: the
 // count typed into the count window is the count dropped. In the skill window a digit over a
 // skill puts it on that hot key of the current page, over an empty cell takes the key's skill
-// off; a hot key moved to an empty one is sent as taken off the one and put on the other. On the
-// life page a right click uses a life skill aimed at nothing at once, and one aimed at a figure
-// sends nothing while no figure is selected. A Shift-click on a bag item puts its link into the
-// chat line, and Enter says it. The skill the server offers on the offer bar is taken from it
-// onto a hot key.
+// off, and the digit does not use that hot key as well (over the scene it does: Slash is cast);
+// a hot key moved to an empty one is sent as taken off the one and put on the other. On the life page a right click uses a life skill
+// aimed at nothing at once; one aimed at a figure sends nothing while no figure is selected, is
+// aimed at the Tutor by a click on it (which selects it), then goes straight to the selected
+// NPC, and to the hero by its player number once the portrait selected the hero; one aimed at a
+// cell goes to the cell under the mouse. A Shift-click on a bag item puts its link into the chat
+// line, and Enter says it. The offer bar keeps a skill offered again with flag 1, drops one
+// withdrawn with flag 0 and adds a new one: the skill then first on it is taken onto a hot key.
+// Looking at the Tutor opens its learn window: only skills sent while it is open are copied into
+// its row; a row without a description asks for it on every click; Learn does nothing and the
+// costs are red while the money is one short, Learn sends the row's group to the teacher once
+// the money is there, and on a row at the top level Learn does nothing.
 TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/keys.scenario");
     ScriptedServer server("keys", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = std::filesystem::absolute("keys.log").string();
     auto until = [&](const std::string& line) { return "+0 until " + serverLog + " line: " + line + "\n"; };
+    const std::string shortShot = std::string(TOVARIN_BUILD_DIR) + "/keys_learn_short.png";
+    const std::string paidShot = std::string(TOVARIN_BUILD_DIR) + "/keys_learn_paid.png";
+    for (const std::string& shot : {shortShot, paidShot}) std::filesystem::remove(shot);
     const std::string script = EnterTheGame(serverLog) +
         "+2000 move 300 400\n"
         // A right click on the hero's portrait opens its menu; over its first row the attack
@@ -3720,6 +3741,8 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         "+300 move 757 575\n+200 click left 757 575\n+300 click left 757 575\n"
         "+300 move 209 504\n"
         "+300 key 0\n" + until("key 30 2101") +
+        // Over the scene the same digit uses that hot key: Slash is cast.
+        "+300 move 100 250\n+300 key 0\n" + until("pf6 ") +
         // Shift-click on that hot key (the row's last) picks it up; a click on the empty fifth
         // moves it there.
         "+300 move 725 575\n+200 keydown SHIFT\n+100 click left 725 575\n+100 keyup SHIFT\n"
@@ -3731,6 +3754,16 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         "+300 move 209 504\n+200 click right 209 504\n" + until("pf2 570010") +
         "+300 move 247 504\n+200 click right 247 504\n" + until("desc pf 570020") +
         "+300 key ESCAPE\n"
+        // Aimed again, the click on the Tutor (an NPC) uses it there and selects the Tutor; then
+        // Cooking goes straight to the selected NPC, and after a click on the hero's portrait to
+        // the hero by its player number. Digging goes to the cell under the mouse (the hero
+        // stands on 50, 50).
+        "+300 click right 247 504\n"
+        "+300 move 46 340\n+200 click left 46 340\n" + until("pf 570020 3001#") +
+        "+300 move 247 504\n+200 click right 247 504\n" + until("pf2 570020 3001#") +
+        "+300 move 40 40\n+200 click left 40 40\n"
+        "+300 move 247 504\n+200 click right 247 504\n" + until("pf2 570020 101") +
+        "+300 move 285 504\n+200 click right 285 504\n" + until("pf2 570080 47 44") +
         // Shift-click on the Herb puts its link into the chat line; Enter says it. (Resting on
         // it asks for its description again: ten more seconds have passed on the wall clock.)
         "+300 wallclock 11\n"
@@ -3740,21 +3773,76 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         // takes it up, a click on the empty second hot key of page 2 puts it there.
         "+300 move 385 125\n+200 click left 385 125\n"
         "+300 move 375 475\n+200 click left 375 475\n"
-        "+300 move 429 575\n+200 click left 429 575\n" + until("key 22 2101") +
+        "+300 move 429 575\n+200 click left 429 575\n" + until("key 22 2102") +
+        // Looking at the Tutor opens its learn window (30, 35). The row without a description
+        // asks for it on each click; Learn does nothing while the money is one short, and once
+        // the second answer has brought it, Learn sends the row's group to the teacher.
+        "+300 move 46 340\n+200 click left 46 340\n" + until("look 3001#") +
+        "+500 move 100 122\n+200 click left 100 122\n" + until("desc skill 2100") +
+        "+300 move 249 334\n+200 click left 249 334\n+300 shot " + shortShot + "\n"
+        "+300 move 100 122\n+200 click left 100 122\n"
+        "+0 until " + serverLog + " answered desc skill 2100 (group 5)\n"
+        "+300 shot " + paidShot + "\n"
+        "+300 move 249 334\n+200 click left 249 334\n" + until("learn 3001# !! 2100") +
+        // Archery is at the top level: Learn does nothing.
+        "+300 move 100 142\n+200 click left 100 142\n" + until("desc skill 5100") +
+        "+300 move 249 334\n+200 click left 249 334\n"
         "+500 quit\n";
     EXPECT_EQ(RunClient(server, script), 0);
     std::vector<std::string> lines;
-    for (const std::string& l : ReceivedLines(server.Log()))
-        for (const char* verb : {"set", "act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3", "key 30", "key 25", "key 22", "pf2", "say"})
+    std::set<std::string> lifeDescriptions;
+    for (const std::string& l : ReceivedLines(server.Log())) {
+        // The life skills are rested on again and again; on a slow machine more than ten seconds
+        // may pass and their descriptions are rightly asked again.
+        if (l.rfind("desc pf 5700", 0) == 0 && !lifeDescriptions.insert(l).second) continue;
+        // A cast carries a digest and the clock: only its skill is compared.
+        if (l.rfind("pf6 ", 0) == 0) {
+            lines.push_back("pf6 " + l.substr(l.rfind(' ') + 1));
+            continue;
+        }
+        for (const char* verb : {"set", "act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3", "key 30", "key 25", "key 22", "pf", "pf2", "pf6", "say", "look", "learn"})
             if (l.rfind(std::string(verb) + " ", 0) == 0 || l == verb) lines.push_back(l);
+    }
     EXPECT_EQ(lines, (std::vector<std::string>{"set attack! 2", "desc loop 101 5001", "desc loop 101 5001", "act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
                                                "quest list", "desc pf 2101", "desc 500#", "desc 500#", "move 500# 3",
-                                               "use 500#", "drop 500#7", "desc pf 2101", "key 3 2101", "key 3 0", "key 30 2101", "key 30 0",
+                                               "use 500#", "drop 500#7", "desc pf 2101", "key 3 2101", "key 3 0", "key 30 2101", "pf6 2101", "key 30 0",
                                                "key 25 2101", "desc pf 570010", "pf2 570010",
-                                               "desc pf 570020", "desc 500#",
+                                               "desc pf 570020", "pf 570020 3001#", "pf2 570020 3001#", "pf2 570020 101",
+                                               "desc pf 570080", "pf2 570080 47 44", "desc 500#",
                                                // The link: name colour, [name]=owner's number,item id,0
-                                               "say \\x09*16776960,[Herb]=101,1280,0\\x09/", "key 22 2101"}))
+                                               "say \\x09*16776960,[Herb]=101,1280,0\\x09/", "key 22 2102",
+                                               "look 3001#", "desc skill 2100", "desc skill 2100", "learn 3001# !! 2100",
+                                               "desc skill 5100"}))
         << server.Log();
+    // The learn window's cost lines (x 58..263, y 347..395): red while the money is one short,
+    // plain once it is there.
+    const Shot shortOfMoney(shortShot), paid(paidShot);
+    ASSERT_TRUE(shortOfMoney.Valid());
+    ASSERT_TRUE(paid.Valid());
+    auto reds = [](const Shot& s) {
+        int n = 0;
+        for (int y = 347; y < 395; ++y)
+            for (int x = 58; x < 263; ++x) {
+                const uint32_t p = s.Pixel(x, y);
+                n += (p >> 16 & 255) > 0xC0 && (p >> 8 & 255) < 0x40 && (p & 255) < 0x40;
+            }
+        return n;
+    };
+    EXPECT_GT(reds(shortOfMoney), 20);
+    EXPECT_EQ(reds(paid), 0);
+    // The row's skills (x 54.., y 423..456): Slash, sent while the window was open, in the first
+    // cell (red); Stab, sent before it opened, left no trace (no red or orange in the second).
+    auto warm = [&](int left, int right) {
+        int n = 0;
+        for (int y = 423; y < 456; ++y)
+            for (int x = left; x < right; ++x) {
+                const uint32_t p = paid.Pixel(x, y);
+                n += (p >> 16 & 255) > 0xC0 && (p & 255) < 0x40;
+            }
+        return n;
+    };
+    EXPECT_GT(warm(54, 87), 300);
+    EXPECT_EQ(warm(92, 125), 0);
 }
 
 }  // namespace
