@@ -448,6 +448,9 @@ int BuildTabCandidates(CWinGame& game, CCharacter* const* characters, int count,
     for (int i = 0; i < count && n < CWinGame::kTabCandidates; ++i) {
         CCharacter* c = characters[i];
         if (!c || c->id <= 0 || c->id == heroId || c->m_stealthed || !game.IsAttackable(*c)) continue;
+        // Ground items (and whatever else the selection never takes) are no candidates: a Tab
+        // that lands on one would select nothing.
+        if (c->iFlag >= CCharacter::kGroundItem) continue;
         const int dx = c->x - hero.x, dy = c->y - hero.y;
         if (std::abs(dx) > kTabReach || std::abs(dy) > kTabReach || c == g_selectedCharacter) continue;
         game.m_tabCandidates[n++] = {c, dx * dx + dy * dy};
