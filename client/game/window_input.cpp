@@ -68,6 +68,11 @@ constexpr int kGiveMode = 3, kGiveEnter = 69, kGiveLeave = 70;
 constexpr int kInviteMode = 4, kInviteEnter = 57, kInviteLeave = 58;
 constexpr int kTradeMode = 5, kTradeEnter = 67, kTradeLeave = 68;
 
+// A digit pressed over the skill window's grid puts the skill under the mouse on that hot key;
+// the character the same press makes must not then use the hot key as well. Set by the key-down
+// the skill window took, used up by its character, forgotten at the next key-down.
+int g_digitTakenBySkillWindow = 0;
+
 bool Held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 // The held cursor modes Esc cancels (the others only lose the area marker).
@@ -443,6 +448,9 @@ int BuildTabCandidates(CWinGame& game, CCharacter* const* characters, int count,
     for (int i = 0; i < count && n < CWinGame::kTabCandidates; ++i) {
         CCharacter* c = characters[i];
         if (!c || c->id <= 0 || c->id == heroId || c->m_stealthed || !game.IsAttackable(*c)) continue;
+        // Ground items (and whatever else the selection never takes) are no candidates: a Tab
+        // that lands on one would select nothing.
+        if (c->iFlag >= CCharacter::kGroundItem) continue;
         const int dx = c->x - hero.x, dy = c->y - hero.y;
         if (std::abs(dx) > kTabReach || std::abs(dy) > kTabReach || c == g_selectedCharacter) continue;
         game.m_tabCandidates[n++] = {c, dx * dx + dy * dy};
@@ -470,6 +478,7 @@ int BuildTabCandidates(CWinGame& game, CCharacter* const* characters, int count,
 }
 
 int CWinGame::OnKeyDown(int key, LPARAM keyData) {
+    g_digitTakenBySkillWindow = 0;
     if (Opened(m_errorNoticeWnd)) return 1;
     if (Opened(m_worldMapWnd)) return m_worldMapWnd->OnKeyDown(key, keyData);
     if (Opened(m_dakWnd)) return m_dakWnd->OnKeyDown(key, keyData);
@@ -486,7 +495,10 @@ int CWinGame::OnKeyDown(int key, LPARAM keyData) {
     // The open windows, top first: a window that answers 0 takes the key.
     for (int i = 0; i < m_openWindowCount && i < kOpenWindows; ++i) {
         CWidget* w = m_openWindows[i];
-        if (w && w->IsOpen() && w->OnKeyDown(key, keyData) == 0) return 1;
+        if (w && w->IsOpen() && w->OnKeyDown(key, keyData) == 0) {
+            if (w == m_skillWnd && key >= '0' && key <= '9' && !TypingElsewhere(*this)) g_digitTakenBySkillWindow = key;
+            return 1;
+        }
     }
     if (g_checkMap && !ChatLineHasFocus() && TestMapMove(*this, key)) return 1;
     if (KeyTable(*this, key, keyData)) return 1;
@@ -535,7 +547,13 @@ int CWinGame::OnChar(int character, LPARAM keyData) {
     if (m_useUiMaker && Opened(m_uiMakerWnd)) m_uiMakerWnd->OnChar(character, keyData);
     if (Opened(m_exchangeWnd)) m_exchangeWnd->OnChar(character);
     if (character == 3 && CopyKey(*this)) return -1;
-    if (!TypingElsewhere(*this)) return OnHotkeyChar(character, keyData);
+    if (!TypingElsewhere(*this)) {
+        if (g_digitTakenBySkillWindow != 0 && character == g_digitTakenBySkillWindow) {
+            g_digitTakenBySkillWindow = 0;
+            return -1;
+        }
+        return OnHotkeyChar(character, keyData);
+    }
     if (character == 19) {
         SendGameLine("pf 4131.@%c%c");
         return 0;

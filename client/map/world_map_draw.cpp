@@ -11,6 +11,7 @@
 #include "client/game/walk.h"
 #include "client/game/win_game.h"
 #include "client/map/world_map_wnd.h"
+#include "client/shell/main_window.h"
 #include "client/shell/language_text.h"
 #include "client/social/team_roster.h"
 #include "client/ui/button.h"
@@ -45,8 +46,10 @@ constexpr int kLineRegionNames = 800, kLineHintPlace = 813, kLineHintWalk = 814,
 // Indexes of the game screen's map marks.
 constexpr int kMateMark = 4, kNpcPositionMark = 7, kPlaceMark1 = 8, kExitMark = 24, kPetMark = 25;
 
-// Where the game area lies on the canvas: every position drawn is relative to it.
-constexpr int g_ox = kGameAreaOriginX, g_oy = kGameAreaOriginY;
+// Where the game area lies on the canvas this frame: the main window's view origin, which the
+// hero's steps and the screen shake move (the canvas is shown from it, so the map stays put on
+// the screen, under the mouse). Every position drawn is relative to it.
+int g_ox = kGameAreaOriginX, g_oy = kGameAreaOriginY;
 
 int MouseX(LPARAM p) { return int(int16_t(uint16_t(p & 0xFFFF))); }
 int MouseY(LPARAM p) { return int(int16_t(uint16_t((p >> 16) & 0xFFFF))); }
@@ -178,7 +181,11 @@ void CWorldMapWnd::Tick(uint32_t now) {
 
 void CWorldMapWnd::Draw(WCanvas& canvas) {
     Tick(timeGetTime());
-    if (m_redraw) canvas.SetChange(1);
+    const int ox = g_mainWindow ? g_mainWindow->m_viewX : kGameAreaOriginX;
+    const int oy = g_mainWindow ? g_mainWindow->m_viewY : kGameAreaOriginY;
+    if (m_redraw || ox != g_ox || oy != g_oy) canvas.SetChange(1);
+    g_ox = ox;
+    g_oy = oy;
     if (m_buttons[kClose]) m_buttons[kClose]->Draw(canvas, g_ox, g_oy, kButtonAlpha);
     DrawCellGrid(canvas);
     const bool overview = m_selectedRegion < 0 && !m_mapViewOpen;

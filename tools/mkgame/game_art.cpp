@@ -1346,6 +1346,11 @@ void CursorAndEmotes(ArtWriter& a) {
             c.Line(0, 0, 7, 13, kBlack);
             if (n > 0) c.Text(8, 12, std::to_string(n), kWhite);
             if (count > 1) c.FillRect(0, 21, 7 * (k + 1), 2, kOrange);
+            // The mode's number in a column at the right, seven cells of 3 rows from the
+            // lowest bit down, white for 1 and blue for 0, so that a screenshot tells the
+            // modes apart (`CursorModeInShot` reads it back).
+            for (int bit = 0; bit < kCursorCodeBits; ++bit)
+                c.FillRect(kCursorCodeX, kCursorCodeRow * bit, 4, kCursorCodeRow, (n >> bit) & 1 ? kWhite : kBlue);
             frames.push_back(std::move(c));
         }
         char path[32];

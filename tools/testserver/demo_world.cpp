@@ -39,7 +39,7 @@ void CDemoWorld::Place(const Character& c, int map, int x, int y, std::vector<De
     Put32(&hero.payload, c.id);
     Put16(&hero.payload, x);  // cell
     Put16(&hero.payload, y);
-    for (uint8_t b : {0x03, 0x00, 0x01}) hero.payload.push_back(b);
+    for (int b : {m_entryFacing, 0x00, 0x01}) hero.payload.push_back(uint8_t(b));
     Put32(&hero.payload, c.body);   // the body the select page showed
     Put16(&hero.payload, 0);
     hero.payload.push_back(0x3c);   // posture 60

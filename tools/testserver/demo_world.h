@@ -33,11 +33,12 @@ public:
         uint16_t colour = 0;  // RGB 5-6-5 of the look block's colours; 0 plain looks
     };
     const Character& Slot(int slot) const { return m_slots[slot - 1]; }
-    // Heroes enter on this map and cell instead of the demo map's.
-    void SetEntry(int map, int x, int y) {
+    // Heroes enter on this map and cell instead of the demo map's, facing digit 1-8.
+    void SetEntry(int map, int x, int y, int facing = 3) {
         m_entryMap = map;
         m_entryX = x;
         m_entryY = y;
+        m_entryFacing = facing >= 1 && facing <= 8 ? facing : 3;
     }
 
     // The hero last entered moves to cell (x, y) of another map: record 60 for the map, then
@@ -52,6 +53,7 @@ private:
     int m_logins = 0;    // account logins so far
     int m_entries = 0;   // entries into the game so far
     int m_entryMap = kDemoMap, m_entryX = kDemoX, m_entryY = kDemoY;
+    int m_entryFacing = 3;
     int m_heroSlot = 0;   // the slot of the hero last entered (0: none)
 };
 

@@ -155,6 +155,7 @@ public:
                 m_entry[0] = Number(step, 0, CDemoWorld::kDemoMap);
                 m_entry[1] = Number(step, 1, CDemoWorld::kDemoX);
                 m_entry[2] = Number(step, 2, CDemoWorld::kDemoY);
+                m_entry[3] = Number(step, 3, 3);
                 continue;
             }
             if (step.command == "demo") {
@@ -203,7 +204,7 @@ private:
         };
         // "demo KEY full": every slot of the select page holds a character.
         CDemoWorld world(step.args.size() > 1 && step.args[1] == "full");
-        world.SetEntry(m_entry[0], m_entry[1], m_entry[2]);
+        world.SetEntry(m_entry[0], m_entry[1], m_entry[2], m_entry[3]);
         Log("demo: waiting for connections");
         for (int time = 1000; remainingMs() > 0; ++time) {
             pollfd p{m_listen, POLLIN, 0};
@@ -772,7 +773,7 @@ private:
     std::vector<Batch> m_batches;         // "ingamewait" batches still to send
     int m_batchesSent = 0;
     int m_dropAfterMs = 0;                // "dropafter": close this long after the first entry
-    int m_entry[3] = {CDemoWorld::kDemoMap, CDemoWorld::kDemoX, CDemoWorld::kDemoY};   // "enterat"
+    int m_entry[4] = {CDemoWorld::kDemoMap, CDemoWorld::kDemoX, CDemoWorld::kDemoY, 3};   // "enterat"
     std::optional<std::chrono::steady_clock::time_point> m_dropAt;
     bool m_dropped = false;
     uint8_t m_loginKey[32] = {};      // the last login key sent

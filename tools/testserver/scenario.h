@@ -53,7 +53,8 @@
 //                           "demo: in-game batch N sent"
 //   dropafter MS            (with demo) the first time a hero enters the game, the server
 //                           closes that connection MS ms later, as a server that goes away
-//   enterat MAP X Y         (with demo) heroes enter on this map and cell instead of map 80
+//   enterat MAP X Y [FACING]  (with demo) heroes enter on this map and cell instead of map 80,
+//                           facing the digit FACING (1-8, default 3)
 //   include FILE            the steps of another scenario file (a relative name is found beside
 //                           this file), as if written here
 //   answer TEXT MS TYPE WORDS...  (with demo) a short record sent MS ms after the first command

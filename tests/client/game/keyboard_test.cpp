@@ -86,6 +86,9 @@ TEST_F(KeyboardTest, TabOrdersEqualDistancesByTheFacingAndCyclesThroughThem) {
     CCharacter* right = Place(0x44, 54, 47);
     CCharacter* near = Place(0x45, 50, 53);
     Place(0x46, 59, 50);   // beyond 8 cells
+    // Ground items nearer than all of them are passed over: every Tab selects a figure.
+    Place(0x47, 50, 50, CCharacter::kGroundItem, true);
+    Place(0x48, 51, 50, CCharacter::kGroundItem, true);
     std::vector<CCharacter*> order;
     for (int i = 0; i < 5; ++i) {
         Key(VK_TAB);

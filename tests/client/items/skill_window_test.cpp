@@ -411,4 +411,27 @@ TEST_F(SkillsTest, HelpOpensTheTopicOfTheShownPage) {
     for (int k = 0; k < 3; ++k) g_languageText[pages[k].line] = saved[k];
 }
 
+// A digit pressed over the open window's grid only puts the skill on the hot key: the character
+// the same press makes does not use that hot key too. Off the grid the digit uses it.
+TEST_F(SkillsTest, ADigitPutOnAHotKeyOverTheWindowDoesNotAlsoUseIt) {
+    Group(2100, 3);
+    Skill(2101, 1);
+    CSkillWnd& w = Skills();
+    w.m_selected[0] = 0;
+    w.Show(true);
+    m_clock->Advance(5000);
+    MouseAt(AtGrid(0));
+    g_winGame->OnKeyDown('3', 0);
+    EXPECT_EQ(g_winGame->OnChar('3', 0), -1);
+    EXPECT_EQ(TakeSent(), (Lines{"key 3 2101\r\n"}));
+    EXPECT_EQ(w.m_hotKeys[2].lastUse, 0u);
+    // A press over the grid whose key-down makes no character (Ctrl held) leaves nothing behind:
+    // the next press, off the grid, uses the hot key.
+    g_winGame->OnKeyDown('3', 0);
+    MouseAt(LPARAM(700 | (20 << 16)));
+    g_winGame->OnKeyDown('3', 0);
+    g_winGame->OnChar('3', 0);
+    EXPECT_EQ(w.m_hotKeys[2].lastUse, m_clock->Now());
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "client/map/world_map_wnd.h"
 #include "tests/support/md5_text.h"
 #include "tests/support/scripted_server.h"
+#include "tools/mkgame/game_art.h"
 #include "tools/mkgame/game_folder.h"
 #include "tools/mkgame/ground_art.h"
 #include "tools/mkgame/road_in.h"
@@ -1344,7 +1346,7 @@ TEST_F(PlayerRoad, TheSocialPanelShowsFriendsMasterAndFindWindows) {
 // pet page at (490, 48): the rows list Fern, Ash and Moss; Ash gets two points on its 1st
 // attribute and applies them, is shown (the server answers with its shown byte) and hidden,
 // freed through the question, renamed, and fed the Meat of bag slot 0 carried onto its figure
-// (the Shift click on Fern's row puts her link into the chat line, which is not drawn or sent
+// (a right click on the Rope beside it, no pet item, uses nothing there) (the Shift click on Fern's row puts her link into the chat line, which is not drawn or sent
 // yet); the quality window (at (100, 100)) asks for
 // Bite's description once. Pictures: build/<preset>/pets_<N>.png.
 TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
@@ -1410,6 +1412,7 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
         "+500 shot " + picture(1) + "\n"
         "+200 key PRINTSCREEN\n"
         "+300 click left " + at_(269, 178) + "\n"   // the pet's bag, then Meat onto the figure
+        "+500 click right 520 220\n"                 // the Rope: no pet item, not used
         "+500 click left 481 220\n"
         "+300 click left " + at_(290, 472) + "\n"
         "+300 click left " + at_(165, 170) + "\n" + line("use 77# pet 3001#") +
@@ -1455,6 +1458,7 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
         EXPECT_NE(found, std::string::npos) << sent << seen;
         EXPECT_EQ(seen.find(sent, found + 1), std::string::npos) << sent;
     }
+    EXPECT_EQ(seen.find("line: use 78#"), std::string::npos) << seen;
     const std::vector<std::string> names = Screenshots(m_game.Path());
     ASSERT_EQ(names.size(), 6u) << seen;
     const Screenshot page{ReadText(names[1])}, quality{ReadText(names[2])};
@@ -1754,7 +1758,9 @@ protected:
 
 TEST_F(CheckMapStart, TheHeroStandsOnTheTestMapWithItsGroundAround) {
     const std::string g = m_game.Path();
-    const std::string script = "+2500 shot " + g + "/start.png\n+300 quit\n";
+    // Then the developer's grid lines (F3) and the world map (M): the lines lie over the map too.
+    const std::string script = "+2500 shot " + g + "/start.png\n+300 key F3\n+300 key M\n+800 shot " + g +
+                               "/grid.png\n+300 quit\n";
     EXPECT_EQ(RunClient(0, script, nullptr, [&](const std::string& game) {
                   const std::string kv = CheckMapSettings(game);
                   std::ofstream(game + "/kv.ini", std::ios::binary) << kv;
@@ -1789,6 +1795,14 @@ TEST_F(CheckMapStart, TheHeroStandsOnTheTestMapWithItsGroundAround) {
     // The status panels and the HUD cover a part of the world: fewer cells show there.
     EXPECT_GT(probed, 150);
     EXPECT_GT(black, 20);
+    // The world map's picture hides the scene; the green lines every 48 x 32 pixels cross it.
+    const Shot grid(g + "/grid.png");
+    ASSERT_TRUE(grid.Valid());
+    std::filesystem::copy_file(g + "/grid.png", TOVARIN_BUILD_DIR "/check_map_world_map_grid.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    const int32_t lineGreen = 16 + 6 * 5;   // 0x00FF00
+    EXPECT_GT(grid.CountColours({lineGreen}, 0, 110, 740, 490), 5000);
+    EXPECT_EQ(start.CountColours({lineGreen}, 0, 110, 740, 490), 0);
 }
 
 // The hero walked across the test map by the player's clicks (CheckMap 1: the walk needs no
@@ -1834,7 +1848,7 @@ TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithout
     const auto screenMasked = [&](int x, int y) {
         if (OnHeroFigure(x, y) || OnStatusPanels(x, y)) return true;
         for (int px : pointers)
-            if (x >= px - 4 && x < px + 24 && y >= 298 && y < 330) return true;
+            if (x >= px - 4 && x < px + 28 && y >= 298 && y < 330) return true;
         return false;
     };
     // In the world: what changed between the two still pictures, and a little round it.
@@ -3628,19 +3642,66 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // (a second at once does not); the Herb stack carried onto the scene asks how many to drop: the
 // count typed into the count window is the count dropped. In the skill window a digit over a
 // skill puts it on that hot key of the current page, over an empty cell takes the key's skill
-// off; a hot key moved to an empty one is sent as taken off the one and put on the other. On the
-// life page a right click uses a life skill aimed at nothing at once, and one aimed at a figure
-// sends nothing while no figure is selected. A Shift-click on a bag item puts its link into the
-// chat line, and Enter says it. The skill the server offers on the offer bar is taken from it
-// onto a hot key.
+// off, and the digit does not use that hot key as well (over the scene it does: Slash is cast);
+// a hot key moved to an empty one is sent as taken off the one and put on the other. On the life page a right click uses a life skill
+// aimed at nothing at once; one aimed at a figure sends nothing while no figure is selected, is
+// aimed at the Tutor by a click on it (which selects it), then goes straight to the selected
+// NPC, and to the hero by its player number once the portrait selected the hero; one aimed at a
+// cell goes to the cell under the mouse. A Shift-click on a bag item puts its link into the chat
+// line, and Enter says it. The offer bar keeps a skill offered again with flag 1, drops one
+// withdrawn with flag 0 and adds a new one: the skill then first on it is taken onto a hot key.
+// Looking at the Tutor opens its learn window: only skills sent while it is open are copied into
+// its row; a row without a description asks for it on every click; Learn does nothing and the
+// costs are red while the money is one short, Learn sends the row's group to the teacher once
+// the money is there, and on a row at the top level Learn does nothing.
+// First the cursor and the selection: the cursor takes its modes over the chat's item link, the
+// Gem on the ground, the NPC, a monster, a bare blocked cell and (with Ctrl) the player; with
+// Ctrl held over the player, C copies its player number (the road runs in GM mode,
+// I_am_a_gm_yo=1), and pasted into the chat line it is said. Tab picks the three wolves at equal
+// distance below the hero (facing 1) in descending x, passing over the ground items nearer to the
+// hero; resting on the target panel's state icon asks for the state of the wolf it picked. With
+// the bag opened, Esc closes it, a second Esc clears the selection, a third opens the quit window,
+// a fourth closes it; Q opens the quest log and Q again closes it. The banner
+// warns at once that an extension bag expires (in 1,000 seconds). Pictures: keys_*.png in the
+// build folder.
 TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/keys.scenario");
     ScriptedServer server("keys", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = std::filesystem::absolute("keys.log").string();
     auto until = [&](const std::string& line) { return "+0 until " + serverLog + " line: " + line + "\n"; };
+    auto shot = [](const std::string& name) { return std::string(TOVARIN_BUILD_DIR) + "/keys_" + name + ".png"; };
+    // Where the mouse rests for each cursor picture, and the mode it enters there (the picture may
+    // show the mode it settles into once the entering animation has played).
+    struct CursorPoint { const char* name; int x, y, entering, settled; };
+    const CursorPoint cursorPoints[] = {
+        {"link", 150, 538, 43, 31}, {"item", 525, 305, 45, 7}, {"npc", 525, 205, 47, 25},
+        {"monster", 573, 370, 53, 1}, {"blocked", 745, 300, 61, 27}, {"player", 285, 150, 51, 29}};
+    const char* escShots[] = {"esc_bag", "esc_window", "esc_selection", "esc_quit", "esc_closed"};
+    std::string cursorSteps;
+    for (const CursorPoint& p : cursorPoints) {
+        std::filesystem::remove(shot(std::string("cursor_") + p.name));
+        cursorSteps += "+300 move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n" +
+                       (std::string(p.name) == "player" ? "+200 keydown CTRL\n" : "") + "+300 shot " +
+                       shot(std::string("cursor_") + p.name) + "\n";
+    }
+    for (const char* name : escShots) std::filesystem::remove(shot(name));
+    // Tab, then a rest on the target panel's first state icon (its description is asked for at
+    // most once a second: the program's clock moves on between them).
+    const std::string tab = "+200 move 300 250\n+100 clock 1100\n+200 key TAB\n+300 move 480 8\n";
+    for (const char* name : {"expiry", "quest_before", "quest_open", "quest_closed"}) std::filesystem::remove(shot(name));
+    const std::string shortShot = std::string(TOVARIN_BUILD_DIR) + "/keys_learn_short.png";
+    const std::string paidShot = std::string(TOVARIN_BUILD_DIR) + "/keys_learn_paid.png";
+    for (const std::string& path : {shortShot, paidShot}) std::filesystem::remove(path);
     const std::string script = EnterTheGame(serverLog) +
-        "+2000 move 300 400\n"
+        "+2000 move 300 400\n+200 shot " + shot("expiry") + "\n" + cursorSteps +
+        // Still over the player with Ctrl held: C copies its number; Enter, Ctrl+V and Enter say it.
+        "+100 key C\n+200 keyup CTRL\n"
+        "+200 key ENTER\n+200 keydown CTRL\n+100 key V\n+100 keyup CTRL\n+200 key ENTER\n" + until("say 4711") +
+        tab + until("desc loop 1a2d# 5001") + tab + until("desc loop 1a2c# 5001") + tab + until("desc loop 1a2b# 5001") +
+        "+200 move 300 250\n+300 key E\n+300 shot " + shot(escShots[0]) + "\n+100 key ESCAPE\n+300 shot " +
+        shot(escShots[1]) + "\n+100 key ESCAPE\n+300 shot " + shot(escShots[2]) + "\n+100 key ESCAPE\n+300 shot " +
+        shot(escShots[3]) + "\n+100 key ESCAPE\n+300 shot " + shot(escShots[4]) + "\n"
         // A right click on the hero's portrait opens its menu; over its first row the attack
         // modes open beside it, and the third of them is sent.
         "+300 move 40 40\n+200 click right 40 40\n+300 move 50 52\n"
@@ -3659,8 +3720,9 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         "+300 key SPACE\n" + until("get 52 50") +
         "+200 key SPACE\n"
         "+300 key K\n" + until("store") +
-        "+300 key Q\n" + until("quest list") +
-        "+300 key Q\n"
+        "+300 shot " + shot("quest_before") + "\n"
+        "+300 key Q\n" + until("quest list") + "+500 shot " + shot("quest_open") + "\n"
+        "+300 key Q\n+300 shot " + shot("quest_closed") + "\n"
         "+300 move 390 575\n" + until("desc pf 2101") +
         "+300 move 392 576\n"
         "+300 key E\n"
@@ -3697,6 +3759,8 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         "+300 move 757 575\n+200 click left 757 575\n+300 click left 757 575\n"
         "+300 move 209 504\n"
         "+300 key 0\n" + until("key 30 2101") +
+        // Over the scene the same digit uses that hot key: Slash is cast.
+        "+300 move 100 250\n+300 key 0\n" + until("pf6 ") +
         // Shift-click on that hot key (the row's last) picks it up; a click on the empty fifth
         // moves it there.
         "+300 move 725 575\n+200 keydown SHIFT\n+100 click left 725 575\n+100 keyup SHIFT\n"
@@ -3708,6 +3772,16 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         "+300 move 209 504\n+200 click right 209 504\n" + until("pf2 570010") +
         "+300 move 247 504\n+200 click right 247 504\n" + until("desc pf 570020") +
         "+300 key ESCAPE\n"
+        // Aimed again, the click on the Tutor (an NPC) uses it there and selects the Tutor; then
+        // Cooking goes straight to the selected NPC, and after a click on the hero's portrait to
+        // the hero by its player number. Digging goes to the cell under the mouse (the hero
+        // stands on 50, 50).
+        "+300 click right 247 504\n"
+        "+300 move 46 340\n+200 click left 46 340\n" + until("pf 570020 3001#") +
+        "+300 move 247 504\n+200 click right 247 504\n" + until("pf2 570020 3001#") +
+        "+300 move 40 40\n+200 click left 40 40\n"
+        "+300 move 247 504\n+200 click right 247 504\n" + until("pf2 570020 101") +
+        "+300 move 285 504\n+200 click right 285 504\n" + until("pf2 570080 47 44") +
         // Shift-click on the Herb puts its link into the chat line; Enter says it. (Resting on
         // it asks for its description again: ten more seconds have passed on the wall clock.)
         "+300 wallclock 11\n"
@@ -3717,21 +3791,125 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         // takes it up, a click on the empty second hot key of page 2 puts it there.
         "+300 move 385 125\n+200 click left 385 125\n"
         "+300 move 375 475\n+200 click left 375 475\n"
-        "+300 move 429 575\n+200 click left 429 575\n" + until("key 22 2101") +
+        "+300 move 429 575\n+200 click left 429 575\n" + until("key 22 2102") +
+        // Looking at the Tutor opens its learn window (30, 35). The row without a description
+        // asks for it on each click; Learn does nothing while the money is one short, and once
+        // the second answer has brought it, Learn sends the row's group to the teacher.
+        "+300 move 46 340\n+200 click left 46 340\n" + until("look 3001#") +
+        "+500 move 100 122\n+200 click left 100 122\n" + until("desc skill 2100") +
+        "+300 move 249 334\n+200 click left 249 334\n+300 shot " + shortShot + "\n"
+        "+300 move 100 122\n+200 click left 100 122\n"
+        "+0 until " + serverLog + " answered desc skill 2100 (group 5)\n"
+        "+300 shot " + paidShot + "\n"
+        "+300 move 249 334\n+200 click left 249 334\n" + until("learn 3001# !! 2100") +
+        // Archery is at the top level: Learn does nothing.
+        "+300 move 100 142\n+200 click left 100 142\n" + until("desc skill 5100") +
+        "+300 move 249 334\n+200 click left 249 334\n"
         "+500 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
+    EXPECT_EQ(RunClient(server, script, [](const std::string& game) {
+                  std::string kv = ReadText(game + "/kv.ini");
+                  kv.insert(kv.find("[LOGIN]\r\n") + 9, "I_am_a_gm_yo=1\r\n");
+                  std::ofstream(game + "/kv.ini", std::ios::binary) << kv;
+              }),
+              0);
+    for (const CursorPoint& p : cursorPoints) {
+        const Shot s(shot(std::string("cursor_") + p.name));
+        ASSERT_TRUE(s.Valid()) << p.name;
+        const int mode = mkgame::CursorModeInShot([&](int x, int y) { return s.Pixel(x, y); }, p.x, p.y);
+        EXPECT_TRUE(mode == p.entering || mode == p.settled) << p.name << ": mode " << mode;
+    }
+    // The expiry warning of the first extension bag in the banner (405..790, 440..480): white text
+    // over its dark back.
+    const Shot expiry(shot("expiry"));
+    ASSERT_TRUE(expiry.Valid());
+    int white = 0;
+    for (int y = 440; y < 480; ++y)
+        for (int x = 405; x < 790; ++x) white += (expiry.Pixel(x, y) & 0xE0E0E0) == 0xE0E0E0 ? 1 : 0;
+    EXPECT_GT(white, 100);
+    // How many pixels of the quit window's place (320..480, 200..350) differ between two pictures.
+    auto differing = [](const Shot& a, const Shot& b) {
+        int n = 0;
+        for (int y = 200; y < 350; ++y)
+            for (int x = 320; x < 480; ++x) n += a.Pixel(x, y) != b.Pixel(x, y) ? 1 : 0;
+        return n;
+    };
+    // The pixels of a rectangle in exactly one colour.
+    auto countOf = [](const Shot& s, uint32_t rgb, int left, int top, int right, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) n += s.Pixel(x, y) == rgb ? 1 : 0;
+        return n;
+    };
+    // Q opens the quest log (its dark blue lists in 220..580, 80..380) and Q again closes it.
+    const Shot questBefore(shot("quest_before")), questOpen(shot("quest_open")), questClosed(shot("quest_closed"));
+    for (const Shot* s : {&questBefore, &questOpen, &questClosed}) ASSERT_TRUE(s->Valid());
+    EXPECT_GT(countOf(questOpen, 0x000031, 220, 80, 580, 380), 20000);
+    EXPECT_LT(countOf(questClosed, 0x000031, 220, 80, 580, 380), 1000);
+    EXPECT_LT(countOf(questBefore, 0x000031, 220, 80, 580, 380), 1000);
+    const Shot bag(shot(escShots[0])), window(shot(escShots[1])), selection(shot(escShots[2])), quit(shot(escShots[3])),
+        closed(shot(escShots[4]));
+    for (const Shot* s : {&bag, &window, &selection, &quit, &closed}) ASSERT_TRUE(s->Valid());
+    // Esc: the bag (its back 0x313000 round its grid, 460..690, 195..355) closes first; then the
+    // selection goes; then the quit window (320..480, 200..350) opens, and Esc closes it again.
+    EXPECT_GT(countOf(bag, 0x313000, 460, 195, 690, 355), 10000);
+    EXPECT_LT(countOf(window, 0x313000, 460, 195, 690, 355), 100);
+    EXPECT_LT(countOf(selection, 0x313000, 460, 195, 690, 355), 100);
+    EXPECT_GT(differing(selection, quit), 10000);
+    EXPECT_GT(differing(quit, closed), 10000);
     std::vector<std::string> lines;
-    for (const std::string& l : ReceivedLines(server.Log()))
-        for (const char* verb : {"set", "act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3", "key 30", "key 25", "key 22", "pf2", "say"})
+    std::set<std::string> lifeDescriptions;
+    for (const std::string& l : ReceivedLines(server.Log())) {
+        // The life skills are rested on again and again; on a slow machine more than ten seconds
+        // may pass and their descriptions are rightly asked again.
+        if (l.rfind("desc pf 5700", 0) == 0 && !lifeDescriptions.insert(l).second) continue;
+        // A cast carries a digest and the clock: only its skill is compared.
+        if (l.rfind("pf6 ", 0) == 0) {
+            lines.push_back("pf6 " + l.substr(l.rfind(' ') + 1));
+            continue;
+        }
+        for (const char* verb : {"set", "act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3", "key 30", "key 25", "key 22", "pf", "pf2", "pf6", "say", "look", "learn"})
             if (l.rfind(std::string(verb) + " ", 0) == 0 || l == verb) lines.push_back(l);
-    EXPECT_EQ(lines, (std::vector<std::string>{"set attack! 2", "desc loop 101 5001", "desc loop 101 5001", "act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"say 4711", "desc loop 1a2d# 5001", "desc loop 1a2c# 5001", "desc loop 1a2b# 5001", "set attack! 2", "desc loop 101 5001", "desc loop 101 5001", "act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
                                                "quest list", "desc pf 2101", "desc 500#", "desc 500#", "move 500# 3",
-                                               "use 500#", "drop 500#7", "desc pf 2101", "key 3 2101", "key 3 0", "key 30 2101", "key 30 0",
+                                               "use 500#", "drop 500#7", "desc pf 2101", "key 3 2101", "key 3 0", "key 30 2101", "pf6 2101", "key 30 0",
                                                "key 25 2101", "desc pf 570010", "pf2 570010",
-                                               "desc pf 570020", "desc 500#",
+                                               "desc pf 570020", "pf 570020 3001#", "pf2 570020 3001#", "pf2 570020 101",
+                                               "desc pf 570080", "pf2 570080 47 44", "desc 500#",
                                                // The link: name colour, [name]=owner's number,item id,0
-                                               "say \\x09*16776960,[Herb]=101,1280,0\\x09/", "key 22 2101"}))
+                                               "say \\x09*16776960,[Herb]=101,1280,0\\x09/", "key 22 2102",
+                                               "look 3001#", "desc skill 2100", "desc skill 2100", "learn 3001# !! 2100",
+                                               "desc skill 5100"}))
         << server.Log();
+    // The learn window's cost lines (x 58..263, y 347..395): red while the money is one short,
+    // plain once it is there.
+    const Shot shortOfMoney(shortShot), paid(paidShot);
+    ASSERT_TRUE(shortOfMoney.Valid());
+    ASSERT_TRUE(paid.Valid());
+    auto reds = [](const Shot& s) {
+        int n = 0;
+        for (int y = 347; y < 395; ++y)
+            for (int x = 58; x < 263; ++x) {
+                const uint32_t p = s.Pixel(x, y);
+                n += (p >> 16 & 255) > 0xC0 && (p >> 8 & 255) < 0x40 && (p & 255) < 0x40;
+            }
+        return n;
+    };
+    EXPECT_GT(reds(shortOfMoney), 20);
+    EXPECT_EQ(reds(paid), 0);
+    // The row's skills (x 54.., y 423..456): Slash, sent while the window was open, in the first
+    // cell (red); Stab, sent before it opened, left no trace (no red or orange in the second).
+    auto warm = [&](int left, int right) {
+        int n = 0;
+        for (int y = 423; y < 456; ++y)
+            for (int x = left; x < right; ++x) {
+                const uint32_t p = paid.Pixel(x, y);
+                n += (p >> 16 & 255) > 0xC0 && (p & 255) < 0x40;
+            }
+        return n;
+    };
+    EXPECT_GT(warm(54, 87), 300);
+    EXPECT_EQ(warm(92, 125), 0);
 }
 
 }  // namespace
@@ -3966,14 +4144,15 @@ namespace {
 // stands on map 101, a map of region 3. The world-map button opens the map view of the hero's
 // map (its tips rolled out, the hero's marker at its cell, the task target's mark); a click on
 // the map walks there; Alt names the places of kinds 1 to 10 and hides the hover label; typed
-// coordinates place their marker, and a typed 1000 leaves it. A right click goes back to region
+// coordinates place their marker, and a typed 1000 leaves it; a double click beside the exit to
+// Stone Town opens Stone Town's view. A right click goes back to region
 // 3's view, which asks the server for its info text as a whole line: the text shows in its six
 // colours over the region and over its map Lord's Keep. The overview names the hovered region.
 // A click on a cell of River Gate (210, in the next region) walks the hero there across 101, 102
 // and 103: each walk line that ends on a jump cell moves the hero on (the server's "arrive"
 // steps). There the server opens the travel map, whose places the player clicks. Pictures in
 // the build folder: world_map_view.png, world_map_alt.png, world_map_typed.png,
-// world_map_region.png, world_map_keep.png, world_map_overview.png, world_map_arrived.png (the
+// world_map_named.png, world_map_region.png, world_map_keep.png, world_map_overview.png, world_map_arrived.png (the
 // chat says the hero has arrived) and travel_map.png (the open travel map, the hero's place
 // marked).
 TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
@@ -3994,6 +4173,8 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     };
     const auto well = point(20, 20), smithy = point(50, 15), tower = point(50, 45), task = point(30, 40), typed = point(20, 30);
     const auto besideTower = point(48, 45);   // within the place's reach, the cursor clear of its label
+    const auto besideExit = point(59, 29);    // next to the exit to Stone Town (60, 30)
+    const auto westGate = point(10, 30);      // Stone Town's exit back to Green Field
     int px = 0, py = 0, tx = 0, ty = 0;
     world_map::CellToPoint(74, 56, 16, 30, &px, &py);
     ASSERT_TRUE(world_map::PointToCell(74, 56, px, py, &tx, &ty));
@@ -4017,6 +4198,10 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
         "+200 click left 77 531\n+200 text 20\n+200 click left 138 531\n+200 text 30\n+200 click left 100 556\n"
         "+200 click left 138 531\n+200 text 1000\n+200 click left 100 556\n"
         "+300 shot " + picture("typed") + "\n"
+        // Two clicks 250 ms apart beside the exit to Stone Town open Stone Town's view.
+        "+300 click left " + std::to_string(besideExit.first) + " " + std::to_string(besideExit.second) + "\n"
+        "+250 click left " + std::to_string(besideExit.first) + " " + std::to_string(besideExit.second) + "\n"
+        "+300 shot " + picture("named") + "\n"
         "+300 click right 300 300\n"
         "+0 until " + serverLog + " line: get_info luori\n"
         "+0 until " + serverLog + " demo: answered get_info luori (group 1)\n"
@@ -4082,17 +4267,17 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     // The region's text came back (record 162/26) and the client took it.
     EXPECT_NE(log.find("demo: answered get_info luori (group 2)\n"), std::string::npos) << log;
     const Shot shot(view), alt(picture("alt")), typedShot(picture("typed")), region(picture("region")),
-        keep(picture("keep")), overview(picture("overview"));
-    for (const Shot* s : {&shot, &alt, &typedShot, &region, &keep, &overview}) ASSERT_TRUE(s->Valid());
+        keep(picture("keep")), overview(picture("overview")), named(picture("named"));
+    for (const Shot* s : {&shot, &alt, &typedShot, &region, &keep, &overview, &named}) ASSERT_TRUE(s->Valid());
     using imgcodec::kGold;
     using imgcodec::kMagenta;
     using imgcodec::kWhite;
-    // The canvas the window shows follows the hero's steps, so the world map may sit up to a cell
-    // (48 x 32) away from the window's corner. Colours that only one thing has are counted within
-    // that reach of where it belongs.
+    // The world map is drawn at the view origin that the hero's steps move, so it stays put on
+    // the screen while the hero walks (at most the frame's own step behind). Colours that only
+    // one thing has are counted within a few pixels of where it belongs.
     const auto reach = [](const Shot& s, int32_t colour, int x, int y, int w, int h) {
-        return s.CountColours({colour}, std::max(0, x - 50), std::max(0, y - 40), std::min(800, x + w + 50),
-                              std::min(600, y + h + 40));
+        return s.CountColours({colour}, std::max(0, x - 8), std::max(0, y - 8), std::min(800, x + w + 8),
+                              std::min(600, y + h + 8));
     };
     // The task target's mark (34 x 30, centred on its cell) on the map and under Green Field's
     // rectangle (200, 200, 140, 90) in the region's view.
@@ -4107,8 +4292,8 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     const auto infoColour = [](const Shot& s, uint32_t rgb, int left, int top) {
         int n = 0;
         const auto channel = [](uint32_t c, int i) { return int(c >> (16 - 8 * i) & 255); };
-        for (int y = std::max(0, top - 40); y < top + 16 + 40; ++y)
-            for (int x = std::max(0, left - 50); x < std::min(800, left + 17 * 8 + 50); ++x) {
+        for (int y = std::max(0, top - 8); y < top + 16 + 8; ++y)
+            for (int x = std::max(0, left - 8); x < std::min(800, left + 17 * 8 + 8); ++x) {
                 const uint32_t p = s.Pixel(x, y);
                 const int brightest = std::max({channel(p, 0), channel(p, 1), channel(p, 2)});
                 if (brightest < 0x90) continue;
@@ -4160,6 +4345,13 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
         EXPECT_GT(labelWhite(alt, p, 50), 20) << p.first << "," << p.second;
     }
     EXPECT_EQ(labelWhite(alt, tower, 70), 0);
+    // The double click opened Stone Town: its exit back to Green Field is labelled, the exit to
+    // Stone Town is gone.
+    // (The exit's label is looked at from 14 pixels in, clear of the cursor beside it.)
+    const std::pair<int, int> exitLabel{point(60, 30).first + 14, point(60, 30).second};
+    EXPECT_GT(labelWhite(named, westGate, 70), 20);
+    EXPECT_EQ(labelWhite(named, exitLabel, 56), 0);
+    EXPECT_GT(labelWhite(typedShot, exitLabel, 56), 20);
     EXPECT_EQ(labelWhite(alt, {besideTower.first + 20, besideTower.second + 20}, 70), 0);
     // The walk's lines: at most two steps each (one on 210, after the server's limit), stamped
     // at least half a second apart; the last ends on the target.
