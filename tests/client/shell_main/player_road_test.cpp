@@ -3662,8 +3662,8 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // hero; resting on the target panel's state icon asks for the state of the wolf it picked. With
 // the bag opened, Esc closes it, a second Esc clears the selection, a third opens the quit window,
 // a fourth closes it; Q opens the quest log and Q again closes it. The banner
-// warns at once that an extension bag expires (in 1,000 seconds). Pictures: keys_*.png in the
-// build folder.
+// warns at once that an extension bag expires (in 1,000 seconds), and again only once the wall
+// clock has gone five minutes on. Pictures: keys_*.png in the build folder.
 TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/keys.scenario");
     ScriptedServer server("keys", scenario, {"--timeout", "170"});
@@ -3689,7 +3689,8 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     // Tab, then a rest on the target panel's first state icon (its description is asked for at
     // most once a second: the program's clock moves on between them).
     const std::string tab = "+200 move 300 250\n+100 clock 1100\n+200 key TAB\n+300 move 480 8\n";
-    for (const char* name : {"expiry", "quest_before", "quest_open", "quest_closed"}) std::filesystem::remove(shot(name));
+    for (const char* name : {"expiry", "expiry_waiting", "expiry_again", "quest_before", "quest_open", "quest_closed"})
+        std::filesystem::remove(shot(name));
     const std::string shortShot = std::string(TOVARIN_BUILD_DIR) + "/keys_learn_short.png";
     const std::string paidShot = std::string(TOVARIN_BUILD_DIR) + "/keys_learn_paid.png";
     for (const std::string& path : {shortShot, paidShot}) std::filesystem::remove(path);
@@ -3805,6 +3806,9 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         // Archery is at the top level: Learn does nothing.
         "+300 move 100 142\n+200 click left 100 142\n" + until("desc skill 5100") +
         "+300 move 249 334\n+200 click left 249 334\n"
+        // The bag's expiry warning is not repeated before five minutes of the wall clock have
+        // passed, then it is.
+        "+300 shot " + shot("expiry_waiting") + "\n+100 wallclock 300\n+1500 shot " + shot("expiry_again") + "\n"
         "+500 quit\n";
     EXPECT_EQ(RunClient(server, script, [](const std::string& game) {
                   std::string kv = ReadText(game + "/kv.ini");
@@ -3818,14 +3822,23 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         const int mode = mkgame::CursorModeInShot([&](int x, int y) { return s.Pixel(x, y); }, p.x, p.y);
         EXPECT_TRUE(mode == p.entering || mode == p.settled) << p.name << ": mode " << mode;
     }
-    // The expiry warning of the first extension bag in the banner (405..790, 440..480): white text
-    // over its dark back.
-    const Shot expiry(shot("expiry"));
-    ASSERT_TRUE(expiry.Valid());
-    int white = 0;
-    for (int y = 440; y < 480; ++y)
-        for (int x = 405; x < 790; ++x) white += (expiry.Pixel(x, y) & 0xE0E0E0) == 0xE0E0E0 ? 1 : 0;
-    EXPECT_GT(white, 100);
+    // The expiry warning of the first extension bag in the banner (405..790, 440..480): its text
+    // over its dark purple back (0x310062, translucent over the bag); at once, and again only
+    // five minutes later.
+    const Shot expiry(shot("expiry")), expiryWaiting(shot("expiry_waiting")), expiryAgain(shot("expiry_again"));
+    for (const Shot* s : {&expiry, &expiryWaiting, &expiryAgain}) ASSERT_TRUE(s->Valid());
+    auto banner = [](const Shot& s) {
+        int back = 0;
+        for (int y = 445; y < 478; ++y)
+            for (int x = 410; x < 750; ++x) {
+                const uint32_t p = s.Pixel(x, y);
+                back += (p >> 16) >= 0x18 && (p >> 8 & 255) <= 0x10 && (p & 255) >= 0x50 ? 1 : 0;
+            }
+        return back;
+    };
+    EXPECT_GT(banner(expiry), 3000);
+    EXPECT_LT(banner(expiryWaiting), 100);
+    EXPECT_GT(banner(expiryAgain), 3000);
     // How many pixels of the quit window's place (320..480, 200..350) differ between two pictures.
     auto differing = [](const Shot& a, const Shot& b) {
         int n = 0;
