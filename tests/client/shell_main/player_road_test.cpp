@@ -4157,14 +4157,15 @@ namespace {
 // stands on map 101, a map of region 3. The world-map button opens the map view of the hero's
 // map (its tips rolled out, the hero's marker at its cell, the task target's mark); a click on
 // the map walks there; Alt names the places of kinds 1 to 10 and hides the hover label; typed
-// coordinates place their marker, and a typed 1000 leaves it. A right click goes back to region
+// coordinates place their marker, and a typed 1000 leaves it; a double click beside the exit to
+// Stone Town opens Stone Town's view. A right click goes back to region
 // 3's view, which asks the server for its info text as a whole line: the text shows in its six
 // colours over the region and over its map Lord's Keep. The overview names the hovered region.
 // A click on a cell of River Gate (210, in the next region) walks the hero there across 101, 102
 // and 103: each walk line that ends on a jump cell moves the hero on (the server's "arrive"
 // steps). There the server opens the travel map, whose places the player clicks. Pictures in
 // the build folder: world_map_view.png, world_map_alt.png, world_map_typed.png,
-// world_map_region.png, world_map_keep.png, world_map_overview.png, world_map_arrived.png (the
+// world_map_named.png, world_map_region.png, world_map_region4.png, world_map_keep.png, world_map_overview.png, world_map_arrived.png (the
 // chat says the hero has arrived) and travel_map.png (the open travel map, the hero's place
 // marked).
 TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
@@ -4185,6 +4186,8 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     };
     const auto well = point(20, 20), smithy = point(50, 15), tower = point(50, 45), task = point(30, 40), typed = point(20, 30);
     const auto besideTower = point(48, 45);   // within the place's reach, the cursor clear of its label
+    const auto besideExit = point(59, 29);    // next to the exit to Stone Town (60, 30)
+    const auto westGate = point(10, 30);      // Stone Town's exit back to Green Field
     int px = 0, py = 0, tx = 0, ty = 0;
     world_map::CellToPoint(74, 56, 16, 30, &px, &py);
     ASSERT_TRUE(world_map::PointToCell(74, 56, px, py, &tx, &ty));
@@ -4208,6 +4211,10 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
         "+200 click left 77 531\n+200 text 20\n+200 click left 138 531\n+200 text 30\n+200 click left 100 556\n"
         "+200 click left 138 531\n+200 text 1000\n+200 click left 100 556\n"
         "+300 shot " + picture("typed") + "\n"
+        // Two clicks 250 ms apart beside the exit to Stone Town open Stone Town's view.
+        "+300 click left " + std::to_string(besideExit.first) + " " + std::to_string(besideExit.second) + "\n"
+        "+250 click left " + std::to_string(besideExit.first) + " " + std::to_string(besideExit.second) + "\n"
+        "+300 shot " + picture("named") + "\n"
         "+300 click right 300 300\n"
         "+0 until " + serverLog + " line: get_info luori\n"
         "+0 until " + serverLog + " demo: answered get_info luori (group 1)\n"
@@ -4221,6 +4228,11 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
         "+200 move 354 250\n"
         "+300 shot " + picture("overview") + "\n"
         "+200 click left 558 285\n"
+        // Region 3's down arrow leads to region 4, whose right arrow leads back to region 3.
+        "+300 click left 398 509\n"
+        "+100 move 300 300\n"
+        "+300 shot " + picture("region4") + "\n"
+        "+200 click left 675 283\n"
         // River Gate (210) in region 3's view, and a click on its cell (16, 30): the walk crosses
         // 101, 102 and 103 by their jump points into the next region, where it is planned again.
         "+0 until " + serverLog + " demo: walk ends at " + firstWalk + "\n"
@@ -4273,8 +4285,8 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     // The region's text came back (record 162/26) and the client took it.
     EXPECT_NE(log.find("demo: answered get_info luori (group 2)\n"), std::string::npos) << log;
     const Shot shot(view), alt(picture("alt")), typedShot(picture("typed")), region(picture("region")),
-        keep(picture("keep")), overview(picture("overview"));
-    for (const Shot* s : {&shot, &alt, &typedShot, &region, &keep, &overview}) ASSERT_TRUE(s->Valid());
+        keep(picture("keep")), overview(picture("overview")), named(picture("named")), region4(picture("region4"));
+    for (const Shot* s : {&shot, &alt, &typedShot, &region, &keep, &overview, &named, &region4}) ASSERT_TRUE(s->Valid());
     using imgcodec::kGold;
     using imgcodec::kMagenta;
     using imgcodec::kWhite;
@@ -4316,6 +4328,13 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     }
     EXPECT_GT(reach(region, kGold, 450, 50, 40, 30), 600);
     EXPECT_GT(reach(keep, kGold, 180, 30, 40, 30), 600);
+    // The arrows follow the neighbour table: region 3 has a down arrow and no up arrow, region 4
+    // an up arrow and no down arrow (the buttons' white edges and captions).
+    const auto arrowWhite = [](const Shot& s, int x, int y) { return s.CountColours({imgcodec::kWhite}, x, y + 4, x + 60, y + 20); };
+    EXPECT_EQ(arrowWhite(region, 368, 43), 0);
+    EXPECT_GT(arrowWhite(region, 368, 499), 30);
+    EXPECT_GT(arrowWhite(region4, 368, 43), 30);
+    EXPECT_EQ(arrowWhite(region4, 368, 499), 0);
     // The overview: region 5's highlight at (206, 199).
     const int32_t lit = 16 + 36 + 6 + 4;
     EXPECT_GT(reach(overview, lit, 206, 199, 100, 50), 1500);
@@ -4351,6 +4370,13 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
         EXPECT_GT(labelWhite(alt, p, 50), 20) << p.first << "," << p.second;
     }
     EXPECT_EQ(labelWhite(alt, tower, 70), 0);
+    // The double click opened Stone Town: its exit back to Green Field is labelled, the exit to
+    // Stone Town is gone.
+    // (The exit's label is looked at from 14 pixels in, clear of the cursor beside it.)
+    const std::pair<int, int> exitLabel{point(60, 30).first + 14, point(60, 30).second};
+    EXPECT_GT(labelWhite(named, westGate, 70), 20);
+    EXPECT_EQ(labelWhite(named, exitLabel, 56), 0);
+    EXPECT_GT(labelWhite(typedShot, exitLabel, 56), 20);
     EXPECT_EQ(labelWhite(alt, {besideTower.first + 20, besideTower.second + 20}, 70), 0);
     // The walk's lines: at most two steps each (one on 210, after the server's limit), stamped
     // at least half a second apart; the last ends on the target.
