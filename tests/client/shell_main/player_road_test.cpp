@@ -3685,8 +3685,8 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // hero; resting on the target panel's state icon asks for the state of the wolf it picked. With
 // the bag opened, Esc closes it, a second Esc clears the selection, a third opens the quit window,
 // a fourth closes it; Q opens the quest log and Q again closes it. The banner
-// warns at once that an extension bag expires (in 1,000 seconds). Pictures: keys_*.png in the
-// build folder.
+// warns at once that an extension bag expires (in 1,000 seconds), and again only once the wall
+// clock has gone five minutes on. Pictures: keys_*.png in the build folder.
 TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/keys.scenario");
     ScriptedServer server("keys", scenario, {"--timeout", "170"});
@@ -3712,7 +3712,8 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     // Tab, then a rest on the target panel's first state icon (its description is asked for at
     // most once a second: the program's clock moves on between them).
     const std::string tab = "+200 move 300 250\n+100 clock 1100\n+200 key TAB\n+300 move 480 8\n";
-    for (const char* name : {"expiry", "quest_before", "quest_open", "quest_closed"}) std::filesystem::remove(shot(name));
+    for (const char* name : {"expiry", "expiry_waiting", "expiry_again", "quest_before", "quest_open", "quest_closed"})
+        std::filesystem::remove(shot(name));
     const std::string shortShot = std::string(TOVARIN_BUILD_DIR) + "/keys_learn_short.png";
     const std::string paidShot = std::string(TOVARIN_BUILD_DIR) + "/keys_learn_paid.png";
     for (const std::string& path : {shortShot, paidShot}) std::filesystem::remove(path);
@@ -3828,6 +3829,9 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         // Archery is at the top level: Learn does nothing.
         "+300 move 100 142\n+200 click left 100 142\n" + until("desc skill 5100") +
         "+300 move 249 334\n+200 click left 249 334\n"
+        // The bag's expiry warning is not repeated before five minutes of the wall clock have
+        // passed, then it is.
+        "+300 shot " + shot("expiry_waiting") + "\n+100 wallclock 300\n+1500 shot " + shot("expiry_again") + "\n"
         "+500 quit\n";
     EXPECT_EQ(RunClient(server, script, [](const std::string& game) {
                   std::string kv = ReadText(game + "/kv.ini");
@@ -3841,14 +3845,23 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         const int mode = mkgame::CursorModeInShot([&](int x, int y) { return s.Pixel(x, y); }, p.x, p.y);
         EXPECT_TRUE(mode == p.entering || mode == p.settled) << p.name << ": mode " << mode;
     }
-    // The expiry warning of the first extension bag in the banner (405..790, 440..480): white text
-    // over its dark back.
-    const Shot expiry(shot("expiry"));
-    ASSERT_TRUE(expiry.Valid());
-    int white = 0;
-    for (int y = 440; y < 480; ++y)
-        for (int x = 405; x < 790; ++x) white += (expiry.Pixel(x, y) & 0xE0E0E0) == 0xE0E0E0 ? 1 : 0;
-    EXPECT_GT(white, 100);
+    // The expiry warning of the first extension bag in the banner (405..790, 440..480): its text
+    // over its dark purple back (0x310062, translucent over the bag); at once, and again only
+    // five minutes later.
+    const Shot expiry(shot("expiry")), expiryWaiting(shot("expiry_waiting")), expiryAgain(shot("expiry_again"));
+    for (const Shot* s : {&expiry, &expiryWaiting, &expiryAgain}) ASSERT_TRUE(s->Valid());
+    auto banner = [](const Shot& s) {
+        int back = 0;
+        for (int y = 445; y < 478; ++y)
+            for (int x = 410; x < 750; ++x) {
+                const uint32_t p = s.Pixel(x, y);
+                back += (p >> 16) >= 0x18 && (p >> 8 & 255) <= 0x10 && (p & 255) >= 0x50 ? 1 : 0;
+            }
+        return back;
+    };
+    EXPECT_GT(banner(expiry), 3000);
+    EXPECT_LT(banner(expiryWaiting), 100);
+    EXPECT_GT(banner(expiryAgain), 3000);
     // How many pixels of the quit window's place (320..480, 200..350) differ between two pictures.
     auto differing = [](const Shot& a, const Shot& b) {
         int n = 0;
@@ -4175,7 +4188,7 @@ namespace {
 // and 103: each walk line that ends on a jump cell moves the hero on (the server's "arrive"
 // steps). There the server opens the travel map, whose places the player clicks. Pictures in
 // the build folder: world_map_view.png, world_map_alt.png, world_map_typed.png,
-// world_map_named.png, world_map_region.png, world_map_keep.png, world_map_overview.png, world_map_arrived.png (the
+// world_map_named.png, world_map_region.png, world_map_region4.png, world_map_keep.png, world_map_overview.png, world_map_arrived.png (the
 // chat says the hero has arrived) and travel_map.png (the open travel map, the hero's place
 // marked).
 TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
@@ -4238,6 +4251,11 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
         "+200 move 354 250\n"
         "+300 shot " + picture("overview") + "\n"
         "+200 click left 558 285\n"
+        // Region 3's down arrow leads to region 4, whose right arrow leads back to region 3.
+        "+300 click left 398 509\n"
+        "+100 move 300 300\n"
+        "+300 shot " + picture("region4") + "\n"
+        "+200 click left 675 283\n"
         // River Gate (210) in region 3's view, and a click on its cell (16, 30): the walk crosses
         // 101, 102 and 103 by their jump points into the next region, where it is planned again.
         "+0 until " + serverLog + " demo: walk ends at " + firstWalk + "\n"
@@ -4290,8 +4308,8 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     // The region's text came back (record 162/26) and the client took it.
     EXPECT_NE(log.find("demo: answered get_info luori (group 2)\n"), std::string::npos) << log;
     const Shot shot(view), alt(picture("alt")), typedShot(picture("typed")), region(picture("region")),
-        keep(picture("keep")), overview(picture("overview")), named(picture("named"));
-    for (const Shot* s : {&shot, &alt, &typedShot, &region, &keep, &overview, &named}) ASSERT_TRUE(s->Valid());
+        keep(picture("keep")), overview(picture("overview")), named(picture("named")), region4(picture("region4"));
+    for (const Shot* s : {&shot, &alt, &typedShot, &region, &keep, &overview, &named, &region4}) ASSERT_TRUE(s->Valid());
     using imgcodec::kGold;
     using imgcodec::kMagenta;
     using imgcodec::kWhite;
@@ -4333,6 +4351,13 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     }
     EXPECT_GT(reach(region, kGold, 450, 50, 40, 30), 600);
     EXPECT_GT(reach(keep, kGold, 180, 30, 40, 30), 600);
+    // The arrows follow the neighbour table: region 3 has a down arrow and no up arrow, region 4
+    // an up arrow and no down arrow (the buttons' white edges and captions).
+    const auto arrowWhite = [](const Shot& s, int x, int y) { return s.CountColours({imgcodec::kWhite}, x, y + 4, x + 60, y + 20); };
+    EXPECT_EQ(arrowWhite(region, 368, 43), 0);
+    EXPECT_GT(arrowWhite(region, 368, 499), 30);
+    EXPECT_GT(arrowWhite(region4, 368, 43), 30);
+    EXPECT_EQ(arrowWhite(region4, 368, 499), 0);
     // The overview: region 5's highlight at (206, 199).
     const int32_t lit = 16 + 36 + 6 + 4;
     EXPECT_GT(reach(overview, lit, 206, 199, 100, 50), 1500);
