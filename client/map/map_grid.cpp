@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <system_error>
 #include <type_traits>
 
 #include "client/actor/hero.h"
@@ -165,15 +166,11 @@ CMapGrid::CMapGrid() {
         !m_areas.Allocate(kCells) || !m_helps.Allocate(kCells) || !m_cells.Allocate(kCells) ||
         !m_tileLists.Allocate(kCells))
         throw std::bad_alloc();
-    // Ground: plain tile 1 with a random variant everywhere, so an unloaded map still draws.
-    for (int x = 0; x < kMaxWidth; ++x)
-        for (int y = 0; y < kMaxHeight; ++y) {
-            const int t = 0;
-            m_tiles[Index(x, y)] = ((std::rand() % 13) << 10) | t << 5 | t;
-        }
+    // Ground: plain tile 1 with a random variant everywhere, so an unloaded map still draws
+    // (GroundWord; each game screen's ground differs).
+    m_groundSeed = uint32_t(std::rand());
     std::memset(m_tipsPending, 1, sizeof m_tipsPending);
     for (CAmbientArea& area : m_ambientAreas) area.SetGrid(this);
-    StartMapWorker();
 }
 
 CMapGrid::~CMapGrid() {
@@ -212,6 +209,14 @@ void CMapGrid::SignalWorker() {
     {
         std::lock_guard<std::mutex> lock(m_workerLock);
         m_signalled = true;
+        // The worker starts with the first wake-up: until then it would only wait for one. A
+        // thread that cannot be had now is asked for again with the next wake-up.
+        if (!m_thread.joinable() && !m_quit.load(std::memory_order_acquire)) {
+            try {
+                StartMapWorker();
+            } catch (const std::system_error&) {
+            }
+        }
     }
     m_signals.fetch_add(1, std::memory_order_acq_rel);
     m_event.notify_one();
@@ -290,22 +295,28 @@ int CMapGrid::CellIndex(int x, int y) const {
     return Index(Clamp(x, 0, m_cellWidth - 1), Clamp(y, 0, m_cellHeight - 1));
 }
 
-int32_t CMapGrid::GetTile(int x, int y) const { return m_tiles[TileIndex(x, y)]; }
+int32_t CMapGrid::GetTile(int x, int y) const {
+    const int i = TileIndex(x, y);
+    return m_tiles[i] ^ GroundWord(i);
+}
 
-void CMapGrid::SetTile(int x, int y, int32_t word) { m_tiles[TileIndex(x, y)] = word; }
+void CMapGrid::SetTile(int x, int y, int32_t word) {
+    const int i = TileIndex(x, y);
+    m_tiles[i] = word ^ GroundWord(i);
+}
 
 void CMapGrid::SetPlainTile(int x, int y, int tileNumber, int set) {
     const int t = Clamp(tileNumber - 1, 0, 31);
-    int32_t& w = m_tiles[TileIndex(x, y)];
-    w = (w & ~kLow16) | ((set & 63) << 10) | t << 5 | t;
+    const int32_t w = GetTile(x, y);
+    SetTile(x, y, (w & ~kLow16) | ((set & 63) << 10) | t << 5 | t);
 }
 
 void CMapGrid::SetTileParts(int x, int y, int a, int b, int set) {
     a = Clamp(a - 1, 0, 31);
     b = Clamp(b - 1, 0, 31);
     if (set < 0 || set > 59) set = 0;
-    int32_t& w = m_tiles[TileIndex(x, y)];
-    w = (w & ~kLow16) | set << 10 | b << 5 | a;
+    const int32_t w = GetTile(x, y);
+    SetTile(x, y, (w & ~kLow16) | set << 10 | b << 5 | a);
 }
 
 int32_t CMapGrid::GetObject(int x, int y) const { return m_objects[TileIndex(x, y)]; }
@@ -670,6 +681,8 @@ bool CMapGrid::LoadFiles(const char* name) {
 
     SetSize(w, h);
     ReadLayer(mapPath, m_tiles.data(), &w, &h, false, why, sizeof why);
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y) m_tiles[Index(x, y)] ^= GroundWord(Index(x, y));
     ReadLayer(objPath, m_objects.data(), &w, &h, false, why, sizeof why);
 
     if (FilePath(path, name, stem, "block")) ReadBlocks(path);

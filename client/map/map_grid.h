@@ -100,7 +100,7 @@ public:
     static constexpr int kMaxAmbientAreas = 10;
 
     // Fills the whole 700 x 500 tile grid with plain tiles of tile number 1 and leaves every cell
-    // free and unlisted; then starts the map worker (StartMapWorker).
+    // free and unlisted. The map worker starts with its first wake-up (SignalWorker).
     CMapGrid();
     ~CMapGrid();
     CMapGrid(const CMapGrid&) = delete;
@@ -193,7 +193,8 @@ public:
     using WorkerRender = std::function<void(CWinGame& game, int ox, int oy)>;
     void SetWorkerRender(WorkerRender render);
     static void RenderGroundInBackground(CWinGame& game, int ox, int oy);
-    // Wakes the worker (an auto-reset event: a wake-up while it renders is kept for its next wait).
+    // Wakes the worker, starting it the first time (an auto-reset event: a wake-up while it
+    // renders is kept for its next wait).
     void SignalWorker();
     // Pauses the worker and returns once no render is in flight; ResumeWorker lifts the pause
     // (pauses nest). A map load runs between the two.
@@ -208,9 +209,9 @@ public:
     uint32_t WorkerSignals() const { return m_signals.load(std::memory_order_acquire); }
     uint32_t WorkerRenders() const { return m_renders.load(std::memory_order_acquire); }
 
-    // Layers, kColumns * kRows cells each. They are taken zeroed from the allocator: a grid is
-    // some sixteen megabytes, most of it never written on a small map.
-    ZeroedArray<int32_t> m_tiles;
+    // Layers, kColumns * kRows cells each (the tile words are private, below). They are taken
+    // zeroed from the allocator: a grid is some sixteen megabytes, most of it never written on a
+    // small map.
     ZeroedArray<int32_t> m_objects;
     ZeroedArray<int32_t> m_blocks;
     ZeroedArray<uint8_t> m_areas;
@@ -244,6 +245,18 @@ public:
 
 private:
     static int Index(int x, int y) { return x * kRows + y; }
+    // Tile words are stored XOR the ground an unloaded map shows (GroundWord), so the zeroed
+    // layer already holds that ground and a new grid writes none of its 350,000 tiles. Only
+    // GetTile, the setters and the loader touch the layer.
+    int32_t GroundWord(int i) const {
+        uint32_t h = (uint32_t(i) ^ m_groundSeed) * 0x9E3779B1u;
+        h ^= h >> 15;
+        h *= 0x85EBCA77u;
+        h ^= h >> 13;
+        return int32_t((h >> 8) % 13) << 10;   // plain tile 1, variant 0..12
+    }
+    ZeroedArray<int32_t> m_tiles;
+    uint32_t m_groundSeed = 0;
     // The range of slot indexes that ever held a character since the lists were last cleared,
     // so that clearing walks only that range and never reads the untouched rest of the grid.
     void NoteList(int i) {
@@ -253,7 +266,7 @@ private:
     int32_t m_listLow = kColumns * kRows, m_listHigh = -1;
     int TileIndex(int x, int y) const;   // clamped to W x H
     int CellIndex(int x, int y) const;   // clamped to the cell grid
-    // Starts the map worker thread (the grid's constructor).
+    // Starts the map worker thread (the first SignalWorker, under the worker lock).
     void StartMapWorker();
     // The worker's body: waits for a request, renders, until Stop.
     void MapWorkerThread();

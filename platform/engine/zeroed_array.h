@@ -1,12 +1,19 @@
 #pragma once
-// A fixed-size array whose elements start as zero bytes. It takes its memory zeroed from the
-// allocator (calloc), so a large canvas costs nothing until it is drawn on: the system hands
+// A fixed-size array whose elements start as zero bytes. Its memory comes zeroed (see
+// AllocateZeroedBlock), so a large canvas costs nothing until it is drawn on: the system hands
 // out zero pages lazily, and a screen that makes big canvases it may never fill does not pay
 // for writing them.
 #include <cstddef>
-#include <cstdlib>
+#include <cstdint>
 #include <type_traits>
 #include <utility>
+
+// `bytes` zeroed bytes aligned to 16 (large blocks to 64); null when the memory cannot be had.
+// Large blocks are mapped pages of their own that end at an inaccessible page, so a run past
+// the end faults at once; small ones come from calloc.
+void* AllocateZeroedBlock(size_t bytes);
+// Gives back a block of AllocateZeroedBlock with the same size; null is ignored.
+void FreeZeroedBlock(void* block, size_t bytes);
 
 template <typename T>
 class ZeroedArray {
@@ -21,20 +28,21 @@ public:
         ZeroedArray(std::move(other)).Swap(*this);
         return *this;
     }
-    ~ZeroedArray() { std::free(m_data); }
+    ~ZeroedArray() { Reset(); }
 
     // Replaces the contents with `count` zeroed elements; false (and empty) when the memory
     // cannot be had.
     bool Allocate(size_t count) {
         Reset();
         if (count == 0) return true;
-        m_data = static_cast<T*>(std::calloc(count, sizeof(T)));
+        if (count > SIZE_MAX / sizeof(T)) return false;
+        m_data = static_cast<T*>(AllocateZeroedBlock(count * sizeof(T)));
         if (!m_data) return false;
         m_size = count;
         return true;
     }
     void Reset() {
-        std::free(m_data);
+        FreeZeroedBlock(m_data, m_size * sizeof(T));
         m_data = nullptr;
         m_size = 0;
     }

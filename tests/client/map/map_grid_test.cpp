@@ -44,6 +44,25 @@ TEST(MapGridAccess, OutOfRangeCoordinatesLandOnTheEdge) {
     EXPECT_EQ(g->GetBlock(133, 0), 0);
 }
 
+// A new grid shows plain tile 1 everywhere with varied variants 0..12; a word written over it
+// (zero too) reads back as written.
+TEST(MapGridWords, NewGroundIsPlainTileOneInVariants) {
+    auto g = NewGrid();
+    bool seen[13] = {};
+    for (int x = 0; x < 700; x += 7)
+        for (int y = 0; y < 500; y += 5) {
+            const int32_t w = g->GetTile(x, y);
+            ASSERT_EQ(w & ~(63 << 10), 0) << x << "," << y;
+            ASSERT_LT(w >> 10, 13);
+            seen[w >> 10] = true;
+        }
+    for (bool s : seen) EXPECT_TRUE(s);
+    g->SetTile(699, 499, 0);
+    EXPECT_EQ(g->GetTile(699, 499), 0);
+    g->SetTile(0, 0, -1);
+    EXPECT_EQ(g->GetTile(0, 0), -1);
+}
+
 TEST(MapGridWords, TileAndObjectSettersKeepTheUpperBits) {
     auto g = NewGrid();
     g->SetTile(3, 4, int32_t(0xABCD0000));

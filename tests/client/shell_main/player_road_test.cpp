@@ -1864,9 +1864,19 @@ TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithout
     // and the colour it must have (black beyond the map). Object tiles, and the ground under the
     // standing objects' pictures, are left out.
     const std::vector<Box> standing = StandingObjects(map);
+    // The masks as tables over the screen, looked up for every pixel of every frame below: on the
+    // screen, what moves with it; in the start picture, what moves with it or by itself and the
+    // standing objects' pictures.
+    std::vector<uint8_t> onScreen(800 * 600, 0), inStart(800 * 600, 0);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const size_t i = size_t(y * 800 + x);
+            onScreen[i] = screenMasked(x, y);
+            inStart[i] = onScreen[i] || moving[i] || OnBox(standing, x, y);
+        }
     struct Probe {
         int x, y;
-        uint32_t colour;
+        WPixel colour;
     };
     std::vector<Probe> probes;
     for (int tx = heroTx - 40; tx <= heroTx + 40; ++tx)
@@ -1876,16 +1886,28 @@ TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithout
             if (sx < -750 || sx >= 1300 || sy < -100 || sy >= 700) continue;
             const bool inside = tx >= 0 && ty >= 0 && tx < map.width && ty < map.height;
             if ((inside && map.objects[size_t(ty * map.width + tx)] != 0) || OnBox(standing, sx, sy)) continue;
-            probes.push_back({sx, sy, inside ? WordColour(map.tiles[size_t(ty * map.width + tx)]) : 0u});
+            // The pictures' own pixels are compared: the colour as the screen's 5-6-5 pixel holds it.
+            const uint32_t colour = inside ? WordColour(map.tiles[size_t(ty * map.width + tx)]) : 0u;
+            const WPixel pixel = RgbTo565(colour);
+            ASSERT_EQ(Rgb565To888(pixel), colour);
+            probes.push_back({sx, sy, pixel});
         }
+    // The lookups below run for every pixel of every frame, many times over: they read the
+    // pictures' pixels and the masks directly.
+    const uint8_t* const screenMask = onScreen.data();
+    const uint8_t* const startMask = inStart.data();
+    const WPixel* const startPixels = start.picture.Pixels();
     // The probes a picture shows at offset (ox, oy) from the start picture; false at the first
     // that does not match.
     const auto groundAt = [&](const Shot& shot, int ox, int oy, int* seen) {
         *seen = 0;
+        const WPixel* const pixels = shot.picture.Pixels();
         for (const Probe& p : probes) {
             const int x = p.x + ox, y = p.y + oy;
-            if (x < 0 || y < 0 || x >= 800 || y >= 600 || screenMasked(x, y)) continue;
-            if (shot.Pixel(x, y) != p.colour) return false;
+            if (x < 0 || y < 0 || x >= 800 || y >= 600) continue;
+            const int i = y * 800 + x;
+            if (screenMask[i]) continue;
+            if (pixels[i] != p.colour) return false;
             ++*seen;
         }
         return true;
@@ -1895,12 +1917,13 @@ TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithout
     // (counting stops at `limit`), and where the first one is.
     const auto DiffersFromStart = [&](const Shot& frame, int ox, int oy, int limit, std::string* first) {
         int n = 0;
-        for (int y = std::max(0, oy); y < std::min(600, 600 + oy) && n < limit; ++y)
-            for (int x = std::max(0, ox); x < std::min(800, 800 + ox) && n < limit; ++x) {
-                const int sx = x - ox, sy = y - oy;
-                if (screenMasked(x, y) || screenMasked(sx, sy) || moving[size_t(sy * 800 + sx)] || OnBox(standing, sx, sy))
-                    continue;
-                if (frame.Pixel(x, y) == start.Pixel(sx, sy)) continue;
+        const WPixel* const pixels = frame.picture.Pixels();
+        const int top = std::max(0, oy), bottom = std::min(600, 600 + oy);
+        const int left = std::max(0, ox), right = std::min(800, 800 + ox);
+        for (int y = top; y < bottom && n < limit; ++y)
+            for (int x = left; x < right && n < limit; ++x) {
+                const int i = y * 800 + x, j = (y - oy) * 800 + x - ox;
+                if (screenMask[i] || startMask[j] || pixels[i] == startPixels[j]) continue;
                 if (n++ == 0) *first = std::to_string(x) + "," + std::to_string(y);
             }
         return n;
@@ -3662,8 +3685,8 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // hero; resting on the target panel's state icon asks for the state of the wolf it picked. With
 // the bag opened, Esc closes it, a second Esc clears the selection, a third opens the quit window,
 // a fourth closes it; Q opens the quest log and Q again closes it. The banner
-// warns at once that an extension bag expires (in 1,000 seconds). Pictures: keys_*.png in the
-// build folder.
+// warns at once that an extension bag expires (in 1,000 seconds), and again only once the wall
+// clock has gone five minutes on. Pictures: keys_*.png in the build folder.
 TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/keys.scenario");
     ScriptedServer server("keys", scenario, {"--timeout", "170"});
@@ -3689,7 +3712,8 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     // Tab, then a rest on the target panel's first state icon (its description is asked for at
     // most once a second: the program's clock moves on between them).
     const std::string tab = "+200 move 300 250\n+100 clock 1100\n+200 key TAB\n+300 move 480 8\n";
-    for (const char* name : {"expiry", "quest_before", "quest_open", "quest_closed"}) std::filesystem::remove(shot(name));
+    for (const char* name : {"expiry", "expiry_waiting", "expiry_again", "quest_before", "quest_open", "quest_closed"})
+        std::filesystem::remove(shot(name));
     const std::string shortShot = std::string(TOVARIN_BUILD_DIR) + "/keys_learn_short.png";
     const std::string paidShot = std::string(TOVARIN_BUILD_DIR) + "/keys_learn_paid.png";
     for (const std::string& path : {shortShot, paidShot}) std::filesystem::remove(path);
@@ -3805,6 +3829,9 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         // Archery is at the top level: Learn does nothing.
         "+300 move 100 142\n+200 click left 100 142\n" + until("desc skill 5100") +
         "+300 move 249 334\n+200 click left 249 334\n"
+        // The bag's expiry warning is not repeated before five minutes of the wall clock have
+        // passed, then it is.
+        "+300 shot " + shot("expiry_waiting") + "\n+100 wallclock 300\n+1500 shot " + shot("expiry_again") + "\n"
         "+500 quit\n";
     EXPECT_EQ(RunClient(server, script, [](const std::string& game) {
                   std::string kv = ReadText(game + "/kv.ini");
@@ -3818,14 +3845,23 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         const int mode = mkgame::CursorModeInShot([&](int x, int y) { return s.Pixel(x, y); }, p.x, p.y);
         EXPECT_TRUE(mode == p.entering || mode == p.settled) << p.name << ": mode " << mode;
     }
-    // The expiry warning of the first extension bag in the banner (405..790, 440..480): white text
-    // over its dark back.
-    const Shot expiry(shot("expiry"));
-    ASSERT_TRUE(expiry.Valid());
-    int white = 0;
-    for (int y = 440; y < 480; ++y)
-        for (int x = 405; x < 790; ++x) white += (expiry.Pixel(x, y) & 0xE0E0E0) == 0xE0E0E0 ? 1 : 0;
-    EXPECT_GT(white, 100);
+    // The expiry warning of the first extension bag in the banner (405..790, 440..480): its text
+    // over its dark purple back (0x310062, translucent over the bag); at once, and again only
+    // five minutes later.
+    const Shot expiry(shot("expiry")), expiryWaiting(shot("expiry_waiting")), expiryAgain(shot("expiry_again"));
+    for (const Shot* s : {&expiry, &expiryWaiting, &expiryAgain}) ASSERT_TRUE(s->Valid());
+    auto banner = [](const Shot& s) {
+        int back = 0;
+        for (int y = 445; y < 478; ++y)
+            for (int x = 410; x < 750; ++x) {
+                const uint32_t p = s.Pixel(x, y);
+                back += (p >> 16) >= 0x18 && (p >> 8 & 255) <= 0x10 && (p & 255) >= 0x50 ? 1 : 0;
+            }
+        return back;
+    };
+    EXPECT_GT(banner(expiry), 3000);
+    EXPECT_LT(banner(expiryWaiting), 100);
+    EXPECT_GT(banner(expiryAgain), 3000);
     // How many pixels of the quit window's place (320..480, 200..350) differ between two pictures.
     auto differing = [](const Shot& a, const Shot& b) {
         int n = 0;

@@ -1,6 +1,7 @@
 // Front-to-back composition of the canvas and the drawable objects.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/engine/pooled_canvas.h"
 #include "platform/engine/shapes.h"
 #include "platform/engine/sprite.h"
+#include "platform/engine/zeroed_array.h"
 
 namespace {
 
@@ -367,6 +369,30 @@ TEST(Bitmap, LoadsBmpBytesAndRefusesGarbage) {
     c.Clear(kBlue);
     EXPECT_EQ(c.GetPixel(0, 0), kBlue);
     EXPECT_EQ(c.GetPixel(1, 0), kWhite);
+}
+
+// Large arrays (a game screen's canvases, the map layers) come zeroed and 64-aligned whatever
+// their size, take writes up to their last element, start zeroed again when made anew, and a
+// write just past the end faults instead of landing in another block.
+TEST(ZeroedArray, LargeArraysAreZeroedAlignedAndEndAtAGuard) {
+    for (size_t count : {size_t(70000), size_t(350700), size_t(1) << 20}) {
+        ZeroedArray<int32_t> a;
+        ASSERT_TRUE(a.Allocate(count));
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(a.data()) % 64, 0u) << count;
+        EXPECT_EQ(a[0], 0);
+        EXPECT_EQ(a[count - 1], 0);
+        a[0] = 1;
+        a[count - 1] = 2;
+        ASSERT_TRUE(a.Allocate(count));
+        EXPECT_EQ(a[0], 0) << count;
+        EXPECT_EQ(a[count - 1], 0) << count;
+    }
+    EXPECT_DEATH(
+        {
+            ZeroedArray<int32_t> a;
+            if (a.Allocate(size_t(1) << 18)) static_cast<volatile int32_t*>(a.data())[size_t(1) << 18] = 1;
+        },
+        "");
 }
 
 }  // namespace
