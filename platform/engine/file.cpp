@@ -20,6 +20,7 @@ constexpr uint64_t kMaxFileSize = 512ull << 20;
 
 struct Pack {
     std::string path;  // as found on disk
+    struct stat identity {};  // the file's device, inode, size and change time when it was read
     zip_t* archive = nullptr;
     std::unordered_map<std::string, zip_uint64_t> index;  // lookup key -> entry
     std::vector<std::vector<uint8_t>> memory;              // the entries of a pack held in memory
@@ -31,6 +32,37 @@ struct Pack {
 // Packs in the order they were opened; lookups search the newest first.
 std::mutex g_packLock;
 std::vector<std::pair<std::string, std::unique_ptr<Pack>>> g_packs;
+
+// Packs closed lately, kept unreadable but indexed: figures open and close their pack for each
+// animation they load, and reading a pack's directory again each time is the costly part.
+// One is taken back only while its file on disk is the same one.
+constexpr size_t kClosedPacksKept = 8;
+std::vector<std::pair<std::string, std::unique_ptr<Pack>>> g_closedPacks;
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// Takes the kept pack of `key` read from `disk` back if the file is unchanged (lock held).
+std::unique_ptr<Pack> TakeClosedPack(const std::string& key, const std::string& disk, const struct stat& now) {
+    for (auto it = g_closedPacks.begin(); it != g_closedPacks.end(); ++it) {
+        if (it->first != key || it->second->path != disk) continue;
+        std::unique_ptr<Pack> pack = std::move(it->second);
+        g_closedPacks.erase(it);
+        if (SameFile(pack->identity, now)) return pack;
+        return nullptr;
+    }
+    return nullptr;
+}
+
+// Keeps a closed pack read from disk for a later opening (lock held).
+void KeepClosedPack(std::string key, std::unique_ptr<Pack> pack) {
+    if (!pack->archive) return;  // packs held in memory are made afresh
+    if (g_closedPacks.size() >= kClosedPacksKept) g_closedPacks.erase(g_closedPacks.begin());
+    g_closedPacks.emplace_back(std::move(key), std::move(pack));
+}
 
 std::string Slashes(const char* path) {
     std::string s(path ? path : "");
@@ -173,8 +205,18 @@ int WFile::OpenDataFile(const char* pack) {
     }
     std::string disk = FindLooseFile(pack);
     if (disk.empty()) return -1;
-    auto loaded = LoadPack(disk, key);
-    if (!loaded) return -1;
+    struct stat identity;
+    if (stat(disk.c_str(), &identity) != 0) return -1;
+    std::unique_ptr<Pack> loaded;
+    {
+        std::lock_guard<std::mutex> lock(g_packLock);
+        loaded = TakeClosedPack(key, disk, identity);
+    }
+    if (!loaded) {
+        loaded = LoadPack(disk, key);
+        if (!loaded) return -1;
+        loaded->identity = identity;
+    }
     std::lock_guard<std::mutex> lock(g_packLock);
     for (auto& p : g_packs)
         if (p.first == key) return 0;  // another thread opened it meanwhile
@@ -207,7 +249,9 @@ void WFile::CloseDataFile(const char* pack) {
     std::lock_guard<std::mutex> lock(g_packLock);
     for (auto it = g_packs.begin(); it != g_packs.end(); ++it) {
         if (it->first == key) {
+            std::unique_ptr<Pack> closed = std::move(it->second);
             g_packs.erase(it);
+            KeepClosedPack(key, std::move(closed));
             return;
         }
     }
@@ -216,6 +260,7 @@ void WFile::CloseDataFile(const char* pack) {
 void WFile::CloseAllDataFiles() {
     std::lock_guard<std::mutex> lock(g_packLock);
     g_packs.clear();
+    g_closedPacks.clear();
 }
 
 bool WFile::IsDataFileOpen(const char* pack) {

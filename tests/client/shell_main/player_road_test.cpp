@@ -263,7 +263,10 @@ TEST_F(PlayerRoad, TheQuizSurvivesADamagedQuestionDatabase) {
     std::string bytes;
     for (int i = 0; i < 4096; ++i) bytes += static_cast<char>((i * 7919 + 13) % 251);
     std::filesystem::file_time_type stamp;
-    const int code = RunClient(server, EnterTheGame(serverLog) + "+3000 quit\n", [&](const std::string& game) {
+    // The question is read once, on entry: its failure line ends the road.
+    const std::string script = EnterTheGame(serverLog) + "+0 until " + m_game.Path() +
+                               "/kverror.txt quiz question 5 could not be read\n+300 quit\n";
+    const int code = RunClient(server, script, [&](const std::string& game) {
         std::ofstream(game + "/" + database, std::ios::binary | std::ios::trunc) << bytes;
         stamp = std::filesystem::last_write_time(game + "/" + database);
     });

@@ -75,6 +75,25 @@ TEST_F(GameFolder, OpenPackFirstThenLooseFilesAndClosedPackGone) {
     EXPECT_EQ(ReadAll("menu/share/back.tcb"), "loose");
 }
 
+// A pack opened again after its close reads as its file is now: unchanged, replaced by a file
+// of the same size, or gone.
+TEST_F(GameFolder, APackOpenedAgainReadsItsFileAsItIsNow) {
+    WriteZip("char/a.dat", {{"a/one.tca", "first"}});
+    for (const char* expected : {"first", "first"}) {
+        ASSERT_EQ(WFile::OpenDataFile("char/a.dat"), 0);
+        EXPECT_EQ(ReadAll("char/a/one.tca"), expected);
+        WFile::CloseDataFile("char/a.dat");
+        EXPECT_EQ(ReadAll("char/a/one.tca"), "<missing>");
+    }
+    WriteZip("char/a.dat", {{"a/one.tca", "again"}});
+    ASSERT_EQ(WFile::OpenDataFile("char/a.dat"), 0);
+    EXPECT_EQ(ReadAll("char/a/one.tca"), "again");
+    WFile::CloseDataFile("char/a.dat");
+    fs::remove("char/a.dat");
+    EXPECT_EQ(WFile::OpenDataFile("char/a.dat"), -1);
+    EXPECT_EQ(ReadAll("char/a/one.tca"), "<missing>");
+}
+
 TEST_F(GameFolder, NamesRelativeToThePackAndAbsolutePaths) {
     WriteZip("menu/quit.dat", {{"quit\\back.tcb", "a"}, {"Icon.TCA", "b"}});
     ASSERT_EQ(WFile::OpenDataFile("menu/quit.dat"), 0);
