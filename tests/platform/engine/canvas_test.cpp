@@ -250,16 +250,23 @@ TEST(Sprite, TruncatedFrameNeverReadsPastItsBytes) {
     EXPECT_EQ(c.GetCover(4, 0), 0);
 }
 
-TEST(AlphaBitmap, TgaAndCut) {
-    // 2 x 2, 32 bits, top-down: red opaque, green half, blue clear, white opaque.
+// A 2 x 2 TGA of the given image type, depth and descriptor, followed by `data`.
+template <size_t N>
+std::vector<uint8_t> Tga2x2(uint8_t type, uint8_t depth, uint8_t descriptor, const uint8_t (&data)[N]) {
     std::vector<uint8_t> tga(18, 0);
-    tga[2] = 2;
+    tga[2] = type;
     tga[12] = 2;
     tga[14] = 2;
-    tga[16] = 32;
-    tga[17] = 0x28;
-    uint8_t px[] = {0, 0, 255, 255, 0, 255, 0, 128, 255, 0, 0, 0, 255, 255, 255, 255};
-    tga.insert(tga.end(), px, px + sizeof px);
+    tga[16] = depth;
+    tga[17] = descriptor;
+    tga.insert(tga.end(), data, data + N);
+    return tga;
+}
+
+TEST(AlphaBitmap, TgaAndCut) {
+    // 2 x 2, 32 bits, top-down: red opaque, green half, blue clear, white opaque.
+    const uint8_t px[] = {0, 0, 255, 255, 0, 255, 0, 128, 255, 0, 0, 0, 255, 255, 255, 255};
+    const std::vector<uint8_t> tga = Tga2x2(2, 32, 0x28, px);
     WAlphaBitmap a;
     ASSERT_TRUE(a.LoadTGA(tga.data(), tga.size()));
     EXPECT_EQ(a.Row(0)[0], kRed);
@@ -282,15 +289,9 @@ TEST(AlphaBitmap, TgaAndCut) {
 
 // Run-length packets, 16 bits, stored bottom-up and right to left.
 TEST(AlphaBitmap, RunLengthTgaBottomUpRightToLeft) {
-    std::vector<uint8_t> tga(18, 0);
-    tga[2] = 10;
-    tga[12] = 2;
-    tga[14] = 2;
-    tga[16] = 16;
-    tga[17] = 0x11;
     // Two opaque reds repeated, then two literals: a clear blue and an opaque green.
     const uint8_t packets[] = {0x81, 0x00, 0xFC, 0x01, 0x1F, 0x00, 0xE0, 0x83};
-    tga.insert(tga.end(), packets, packets + sizeof packets);
+    const std::vector<uint8_t> tga = Tga2x2(10, 16, 0x11, packets);
     WAlphaBitmap a;
     ASSERT_TRUE(a.LoadTGA(tga.data(), tga.size()));
     EXPECT_EQ(a.Row(1)[0], RgbTo565(0xFF0000));
