@@ -8,6 +8,11 @@
 # environment, entries separated by "|"), TIMEOUT (seconds per test of a suite), SPLIT (suites,
 # separated by "|", whose tests are listed one by one).
 #
+# Small suites of one program share a process: consecutive suites are run together, by one
+# ctest test named after all of them ("SuiteA+SuiteB"), until the batch holds BATCH tests, since
+# a sanitised program's start and exit scan cost about a third of a second each time. A suite of
+# BATCH tests or more runs alone.
+#
 # A suite keeps its processor busy, but a client run mostly waits for its script and server (a
 # third of a core on average, with peaks while it starts): a suite counts as SLOTS ctest jobs, a
 # client run as one, so that `ctest -j (SLOTS x cores)` runs two client runs a core, or one suite.
@@ -21,16 +26,46 @@ string(REPLACE "|" ";" environment "${ENV}")
 set(script "")
 set(suite "")
 set(count 0)
+set(BATCH 40)
+set(batch "")
+set(batch_count 0)
 
-macro(flush_suite)
-  if(suite AND count GREATER 0)
-    math(EXPR limit "${TIMEOUT} * ${count}")
+macro(flush_batch)
+  if(batch_count GREATER 0)
+    math(EXPR limit "${TIMEOUT} * ${batch_count}")
     if(limit GREATER 1500)
       set(limit 1500)
     endif()
-    string(APPEND script "add_test([=[${suite}]=] \"${EXE}\" [=[--gtest_filter=${suite}.*]=])\n"
-      "set_tests_properties([=[${suite}]=] PROPERTIES WORKING_DIRECTORY \"${WORKDIR}\" "
+    string(REPLACE ";" "+" batch_name "${batch}")
+    set(filter "")
+    foreach(s IN LISTS batch)
+      list(APPEND filter "${s}.*")
+    endforeach()
+    string(REPLACE ";" ":" filter "${filter}")
+    string(APPEND script "add_test([=[${batch_name}]=] \"${EXE}\" [=[--gtest_filter=${filter}]=])\n"
+      "set_tests_properties([=[${batch_name}]=] PROPERTIES WORKING_DIRECTORY \"${WORKDIR}\" "
       "ENVIRONMENT [=[${environment}]=] TIMEOUT ${limit} PROCESSORS ${SLOTS})\n")
+  endif()
+  set(batch "")
+  set(batch_count 0)
+endmacro()
+
+macro(flush_suite)
+  if(suite AND count GREATER_EQUAL BATCH)
+    # A large suite runs alone; an open batch stays open for the suites after it.
+    set(open_batch "${batch}")
+    set(open_count ${batch_count})
+    set(batch "${suite}")
+    set(batch_count ${count})
+    flush_batch()
+    set(batch "${open_batch}")
+    set(batch_count ${open_count})
+  elseif(suite AND count GREATER 0)
+    list(APPEND batch "${suite}")
+    math(EXPR batch_count "${batch_count} + ${count}")
+    if(batch_count GREATER_EQUAL BATCH)
+      flush_batch()
+    endif()
   endif()
   set(count 0)
 endmacro()
@@ -64,4 +99,5 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 flush_suite()
+flush_batch()
 file(WRITE "${OUT}" "${script}")

@@ -122,6 +122,10 @@ endfunction()
 # Tests run headless, from their build folder, with the fixtures folder in TOVARIN_FIXTURES and
 # the test's own source folder in TOVARIN_TEST_SOURCE_DIR (__FILE__ may be relative to the build
 # folder when the compiler cache rewrites paths).
+# Programs that make a game folder (mkgame's MakeGameFolder) under test keep one made copy of its
+# content per program and options in the build folder, and copy it from there on later runs.
+set(TOVARIN_MKGAME_CACHE_ENV "TOVARIN_MKGAME_CACHE=${PROJECT_BINARY_DIR}/mkgame-cache")
+
 # Test programs compile the test framework's header once, in tovarin_test_pch, and reuse it; they
 # take TOVARIN_TEST_COMPILE_OPTIONS (the ci preset compiles tests unoptimised: the code they test is
 # in the libraries, and the tests' own code only drives it).
@@ -143,7 +147,7 @@ function(tovarin_test name)
     TOVARIN_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     TOVARIN_BUILD_DIR="${PROJECT_BINARY_DIR}"
     TOVARIN_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-  set(environment "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;TOVARIN_MKGAME_CACHE=${PROJECT_BINARY_DIR}/mkgame-cache")
+  set(environment "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;${TOVARIN_MKGAME_CACHE_ENV}")
   if(TOVARIN_TEST_PER_SUITE)
     # One ctest test per test suite (see cmake/test_suites.cmake), listed when ctest starts,
     # again only after the program was rebuilt.

@@ -1864,9 +1864,19 @@ TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithout
     // and the colour it must have (black beyond the map). Object tiles, and the ground under the
     // standing objects' pictures, are left out.
     const std::vector<Box> standing = StandingObjects(map);
+    // The masks as tables over the screen, looked up for every pixel of every frame below: on the
+    // screen, what moves with it; in the start picture, what moves with it or by itself and the
+    // standing objects' pictures.
+    std::vector<uint8_t> onScreen(800 * 600, 0), inStart(800 * 600, 0);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const size_t i = size_t(y * 800 + x);
+            onScreen[i] = screenMasked(x, y);
+            inStart[i] = onScreen[i] || moving[i] || OnBox(standing, x, y);
+        }
     struct Probe {
         int x, y;
-        uint32_t colour;
+        WPixel colour;
     };
     std::vector<Probe> probes;
     for (int tx = heroTx - 40; tx <= heroTx + 40; ++tx)
@@ -1876,16 +1886,28 @@ TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithout
             if (sx < -750 || sx >= 1300 || sy < -100 || sy >= 700) continue;
             const bool inside = tx >= 0 && ty >= 0 && tx < map.width && ty < map.height;
             if ((inside && map.objects[size_t(ty * map.width + tx)] != 0) || OnBox(standing, sx, sy)) continue;
-            probes.push_back({sx, sy, inside ? WordColour(map.tiles[size_t(ty * map.width + tx)]) : 0u});
+            // The pictures' own pixels are compared: the colour as the screen's 5-6-5 pixel holds it.
+            const uint32_t colour = inside ? WordColour(map.tiles[size_t(ty * map.width + tx)]) : 0u;
+            const WPixel pixel = RgbTo565(colour);
+            ASSERT_EQ(Rgb565To888(pixel), colour);
+            probes.push_back({sx, sy, pixel});
         }
+    // The lookups below run for every pixel of every frame, many times over: they read the
+    // pictures' pixels and the masks directly.
+    const uint8_t* const screenMask = onScreen.data();
+    const uint8_t* const startMask = inStart.data();
+    const WPixel* const startPixels = start.picture.Pixels();
     // The probes a picture shows at offset (ox, oy) from the start picture; false at the first
     // that does not match.
     const auto groundAt = [&](const Shot& shot, int ox, int oy, int* seen) {
         *seen = 0;
+        const WPixel* const pixels = shot.picture.Pixels();
         for (const Probe& p : probes) {
             const int x = p.x + ox, y = p.y + oy;
-            if (x < 0 || y < 0 || x >= 800 || y >= 600 || screenMasked(x, y)) continue;
-            if (shot.Pixel(x, y) != p.colour) return false;
+            if (x < 0 || y < 0 || x >= 800 || y >= 600) continue;
+            const int i = y * 800 + x;
+            if (screenMask[i]) continue;
+            if (pixels[i] != p.colour) return false;
             ++*seen;
         }
         return true;
@@ -1895,12 +1917,13 @@ TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithout
     // (counting stops at `limit`), and where the first one is.
     const auto DiffersFromStart = [&](const Shot& frame, int ox, int oy, int limit, std::string* first) {
         int n = 0;
-        for (int y = std::max(0, oy); y < std::min(600, 600 + oy) && n < limit; ++y)
-            for (int x = std::max(0, ox); x < std::min(800, 800 + ox) && n < limit; ++x) {
-                const int sx = x - ox, sy = y - oy;
-                if (screenMasked(x, y) || screenMasked(sx, sy) || moving[size_t(sy * 800 + sx)] || OnBox(standing, sx, sy))
-                    continue;
-                if (frame.Pixel(x, y) == start.Pixel(sx, sy)) continue;
+        const WPixel* const pixels = frame.picture.Pixels();
+        const int top = std::max(0, oy), bottom = std::min(600, 600 + oy);
+        const int left = std::max(0, ox), right = std::min(800, 800 + ox);
+        for (int y = top; y < bottom && n < limit; ++y)
+            for (int x = left; x < right && n < limit; ++x) {
+                const int i = y * 800 + x, j = (y - oy) * 800 + x - ox;
+                if (screenMask[i] || startMask[j] || pixels[i] == startPixels[j]) continue;
                 if (n++ == 0) *first = std::to_string(x) + "," + std::to_string(y);
             }
         return n;
