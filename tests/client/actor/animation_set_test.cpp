@@ -113,7 +113,11 @@ protected:
         fs::create_directories(fs::path(name).parent_path());
         std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
-    static std::vector<uint8_t> SmallTcp() { return mkgame::BuildSamples().at("dir1.tcp"); }
+    // Built once: the samples are generated art, the same at every call, and costly to build.
+    static const std::vector<uint8_t>& SmallTcp() {
+        static const std::vector<uint8_t> bytes = mkgame::BuildSamples().at("dir1.tcp");
+        return bytes;
+    }
 
     RecordingSound m_sound;
     fs::path m_old;

@@ -15,18 +15,23 @@ protected:
     static void SetUpTestSuite() { s_folder.Make(); }
     static void TearDownTestSuite() { s_folder.Free(); }
 
+    // The main window opened in the test's own directory, then into the suite's folder (with its
+    // language text loaded and `inFolder` run there), and the one game screen, hero and hero's
+    // figure of the test made in the folder.
+    template <class InFolder>
+    void OpenWorldInSuiteFolder(InFolder inFolder) {
+        OpenWorld([&] {
+            EnterSuiteFolder();
+            inFolder();
+        });
+    }
+    void OpenWorldInSuiteFolder() {
+        OpenWorldInSuiteFolder([] {});
+    }
     // Into the suite's folder, with its language text loaded.
     void EnterSuiteFolder() {
         std::filesystem::current_path(s_folder->Path());
         LoadLanguageText();
-    }
-    // A fresh game screen, hero and hero's figure made in the folder, in place of the ones
-    // HeroWorldTest made.
-    void RemakeWorld() {
-        test_support::ReleaseDispatchWorld();
-        test_support::MakeDispatchWorld();
-        m_game = g_winGame;
-        m_hero = g_heroCharacter;
     }
 
     static inline test_support::SuiteGameFolder s_folder;

@@ -29,6 +29,7 @@
 #include "platform/win32/clock.h"
 #include "tests/client/game/hero_world.h"
 #include "tests/support/dispatch_world.h"
+#include "tests/support/suite_game_folder.h"
 #include "tools/mkgame/game_folder.h"
 #include "tools/mkgame/ground_art.h"
 #include "client/map/world_map_wnd.h"
@@ -410,12 +411,13 @@ TEST_F(FrameTest, TheFrameDrawsTheActiveAreaMarkerAndItsMarksUnderTheFigures) {
     EXPECT_EQ(g_characters[0]->m_inAreaTarget, 0);
 }
 
-// Ground effects need the perform animations of a game folder.
+// Ground effects need the perform animations of a game folder: one for the suite, only read.
 class GroundEffectFrameTest : public FrameTest {
 protected:
+    static void SetUpTestSuite() { s_folder.Make(); }
+    static void TearDownTestSuite() { s_folder.Free(); }
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(mkgame::MakeGameFolder(m_dir.Path(), mkgame::GameFolderOptions{}, &error)) << error;
+        m_worldDir = s_folder->Path();
         FrameTest::SetUp();   // the main window opens the folder's packs
     }
     void TearDown() override {
@@ -426,6 +428,7 @@ protected:
         g_ambientSpawnTick = 0;
         FrameTest::TearDown();
     }
+    static inline test_support::SuiteGameFolder s_folder;
     static GroundEffectNode* At(int x) {
         for (GroundEffectNode* n = g_groundEffects; n; n = n->next)
             if (!n->character && n->x == x) return n;

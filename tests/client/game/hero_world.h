@@ -28,20 +28,27 @@
 class HeroWorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_previous = std::filesystem::current_path();
-        std::filesystem::current_path(m_dir.Path());
-        m_clock = std::make_unique<clock_facade::ManualClock>(1000000);
-        stub_log::SetEnabled(false);
-        g_mainWindow = new CMainWindow(nullptr, 0, 0, 992, 728);
-        test_support::MakeDispatchWorld();
-        m_game = g_winGame;
-        m_hero = g_heroCharacter;
+        OpenWorld([] {});
         m_game->m_map.SetSize(60, 60);
         m_hero->x = m_hero->end_x = m_hero->cur_x = 50;
         m_hero->y = m_hero->end_y = m_hero->cur_y = 50;
         m_hero->weapon = 60;
         m_hero->iFlag = CCharacter::kOwn;
         m_game->m_actionClockTime = m_clock->Now();
+    }
+    // The clock, the main window (opened in m_worldDir, else the test's own directory), then `beforeWorld`, then
+    // one game screen with its hero: no map size or hero cell set yet.
+    template <class BeforeWorld>
+    void OpenWorld(BeforeWorld beforeWorld) {
+        m_previous = std::filesystem::current_path();
+        std::filesystem::current_path(m_worldDir.empty() ? std::filesystem::path(m_dir.Path()) : m_worldDir);
+        m_clock = std::make_unique<clock_facade::ManualClock>(1000000);
+        stub_log::SetEnabled(false);
+        g_mainWindow = new CMainWindow(nullptr, 0, 0, 992, 728);
+        beforeWorld();
+        test_support::MakeDispatchWorld();
+        m_game = g_winGame;
+        m_hero = g_heroCharacter;
         g_localAction = 1;
         g_sendCommandHook = [this](char* line, int length) { m_sent.emplace_back(line, size_t(length)); };
         m_canvas.Create(992, 728);
@@ -80,6 +87,7 @@ protected:
     }
 
     test_support::TempDir m_dir;
+    std::filesystem::path m_worldDir;   // where the main window opens, when not m_dir
     std::filesystem::path m_previous;
     std::unique_ptr<clock_facade::ManualClock> m_clock;
     CWinGame* m_game = nullptr;

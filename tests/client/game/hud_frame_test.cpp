@@ -22,9 +22,7 @@ namespace {
 class HudFrameTest : public FolderHeroWorldTest<HudFrameTest> {
 protected:
     void SetUp() override {
-        HeroWorldTest::SetUp();
-        EnterSuiteFolder();
-        RemakeWorld();
+        OpenWorldInSuiteFolder();
         g_mainWindow->MoveCanvasTo(96, 64);
         ResetHudAnimationCounters();
     }

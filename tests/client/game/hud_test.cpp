@@ -29,10 +29,7 @@ namespace {
 class HudTest : public FolderHeroWorldTest<HudTest> {
 protected:
     void SetUp() override {
-        HeroWorldTest::SetUp();
-        EnterSuiteFolder();
-        m_kv = ReadFile("kv.ini");
-        RemakeWorld();
+        OpenWorldInSuiteFolder([this] { m_kv = ReadFile("kv.ini"); });
     }
     void TearDown() override {
         std::ofstream("kv.ini", std::ios::binary) << m_kv;

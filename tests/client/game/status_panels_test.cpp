@@ -37,11 +37,10 @@ namespace {
 class PanelTest : public FolderHeroWorldTest<PanelTest> {
 protected:
     void SetUp() override {
-        HeroWorldTest::SetUp();
-        EnterSuiteFolder();
-        WFile::OpenDataFile("menu/share.dat");
-        WFile::OpenDataFile("menu/pic.dat");
-        RemakeWorld();
+        OpenWorldInSuiteFolder([] {
+            WFile::OpenDataFile("menu/share.dat");
+            WFile::OpenDataFile("menu/pic.dat");
+        });
         m_game->m_map.SetSize(60, 60);
         m_hero->x = m_hero->end_x = m_hero->cur_x = 30;
         m_hero->y = m_hero->end_y = m_hero->cur_y = 30;

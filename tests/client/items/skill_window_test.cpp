@@ -242,6 +242,27 @@ TEST_F(SkillsTest, TheOfferBar) {
     EXPECT_EQ(Cursor().m_mode, 0);
 }
 
+// The bar's entries follow their skills when a removal moves the skill page's records, and a
+// removed skill leaves the bar.
+TEST_F(SkillsTest, TheOfferBarFollowsItsSkillsWhenRecordsMove) {
+    Group(2100, 3);
+    Group(2200, 3);
+    for (int32_t id : {2101, 2102, 2103, 2201}) Skill(id, 1);
+    for (int32_t id : {2102, 2103, 2201}) Rec(185).U8(2).U8(0).I32(id).Send();
+    CSkillOfferBar& bar = *g_winGame->m_skillOfferBar;
+    auto ids = [&bar] {
+        std::vector<int32_t> out;
+        for (const SkillEntry* e : bar.m_entries) out.push_back(e->id);
+        return out;
+    };
+    ASSERT_EQ(ids(), (std::vector<int32_t>{2102, 2103, 2201}));
+    Rec(80).I32(-1).I32(2102).Send();   // Stab goes: 2103 moves into its record
+    EXPECT_EQ(ids(), (std::vector<int32_t>{2103, 2201}));
+    Rec(83).I32(0xFFFF).I32(2100).Send();   // the first group goes: 2200 moves up
+    EXPECT_EQ(ids(), (std::vector<int32_t>{2201}));
+    EXPECT_EQ(bar.m_entries[0], &Skills().m_skillGroups[0].skills[0]);
+}
+
 TEST_F(SkillsTest, LifeSkillsByTargetKind) {
     Skill(570010, 11);
     Skill(570020, 13);
