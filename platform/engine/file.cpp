@@ -7,6 +7,7 @@
 #include <zip.h>
 
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -21,6 +22,9 @@ constexpr uint64_t kMaxFileSize = 512ull << 20;
 struct Pack {
     std::string path;  // as found on disk
     struct stat identity {};  // the file's device, inode, size and change time when it was read
+    // The file was last changed well before it was read, so a later change shows in its times
+    // (they are only as fine as the kernel's clock tick).
+    bool settled = false;
     zip_t* archive = nullptr;
     std::unordered_map<std::string, zip_uint64_t> index;  // lookup key -> entry
     std::vector<std::vector<uint8_t>> memory;              // the entries of a pack held in memory
@@ -59,7 +63,7 @@ std::unique_ptr<Pack> TakeClosedPack(const std::string& key, const std::string& 
 
 // Keeps a closed pack read from disk for a later opening (lock held).
 void KeepClosedPack(std::string key, std::unique_ptr<Pack> pack) {
-    if (!pack->archive) return;  // packs held in memory are made afresh
+    if (!pack->archive || !pack->settled) return;  // packs held in memory, or just written, are read afresh
     if (g_closedPacks.size() >= kClosedPacksKept) g_closedPacks.erase(g_closedPacks.begin());
     g_closedPacks.emplace_back(std::move(key), std::move(pack));
 }
@@ -216,6 +220,9 @@ int WFile::OpenDataFile(const char* pack) {
         loaded = LoadPack(disk, key);
         if (!loaded) return -1;
         loaded->identity = identity;
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        loaded->settled = identity.st_mtim.tv_sec + 1 < now.tv_sec;
     }
     std::lock_guard<std::mutex> lock(g_packLock);
     for (auto& p : g_packs)

@@ -1,5 +1,8 @@
 // Reading files through the open packs and the game folder.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
 #include <unistd.h>
 #include <zip.h>
 
@@ -79,13 +82,21 @@ TEST_F(GameFolder, OpenPackFirstThenLooseFilesAndClosedPackGone) {
 // of the same size, or gone.
 TEST_F(GameFolder, APackOpenedAgainReadsItsFileAsItIsNow) {
     WriteZip("char/a.dat", {{"a/one.tca", "first"}});
-    for (const char* expected : {"first", "first"}) {
+    const auto past = fs::file_time_type::clock::now() - std::chrono::seconds(10);
+    fs::last_write_time("char/a.dat", past);  // an old file: its pack is kept when closed
+    for (int i = 0; i < 2; ++i) {
         ASSERT_EQ(WFile::OpenDataFile("char/a.dat"), 0);
-        EXPECT_EQ(ReadAll("char/a/one.tca"), expected);
+        EXPECT_EQ(ReadAll("char/a/one.tca"), "first");
         WFile::CloseDataFile("char/a.dat");
         EXPECT_EQ(ReadAll("char/a/one.tca"), "<missing>");
     }
-    WriteZip("char/a.dat", {{"a/one.tca", "again"}});
+    // Rewritten in place: the same file, as long as before.
+    WriteZip("b.zip", {{"a/one.tca", "again"}});
+    {
+        std::ifstream in("b.zip", std::ios::binary);
+        std::ofstream out("char/a.dat", std::ios::binary | std::ios::trunc);
+        out << in.rdbuf();
+    }
     ASSERT_EQ(WFile::OpenDataFile("char/a.dat"), 0);
     EXPECT_EQ(ReadAll("char/a/one.tca"), "again");
     WFile::CloseDataFile("char/a.dat");
