@@ -123,8 +123,9 @@ endfunction()
 # the test's own source folder in TOVARIN_TEST_SOURCE_DIR (__FILE__ may be relative to the build
 # folder when the compiler cache rewrites paths).
 # Programs that make a game folder (mkgame's MakeGameFolder) under test keep one made copy of its
-# content per program and options in the build folder, and copy it from there on later runs.
-set(TOVARIN_MKGAME_CACHE_ENV "TOVARIN_MKGAME_CACHE=${PROJECT_BINARY_DIR}/mkgame-cache")
+# content per set of options in the build folder, and copy it from there on later runs. The copy
+# is named after the libraries that make the content, so all programs built with them share it.
+set(TOVARIN_MKGAME_CACHE_ENV "TOVARIN_MKGAME_CACHE=${PROJECT_BINARY_DIR}/mkgame-cache;TOVARIN_MKGAME_CACHE_KEY=$<TARGET_FILE:tools_mkgame>:$<TARGET_FILE:tools_imgcodec>")
 
 # Test programs compile the test framework's header once, in tovarin_test_pch, and reuse it; they
 # take TOVARIN_TEST_COMPILE_OPTIONS (the ci preset compiles tests unoptimised: the code they test is

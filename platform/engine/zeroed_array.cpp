@@ -1,6 +1,7 @@
 #include "platform/engine/zeroed_array.h"
 
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -8,6 +9,35 @@
 #include <mutex>
 
 namespace {
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define TOVARIN_LEAK_CHECKED 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define TOVARIN_LEAK_CHECKED 1
+#endif
+
+// The leak checker looks for pointers only in its own heap, the stacks and the globals: a large
+// block's pages are shown to it as a root region, or whatever the block alone points to (the map
+// cells' occupant lists) would count as leaked.
+void ShowToLeakChecker(const void* data, size_t bytes) {
+#ifdef TOVARIN_LEAK_CHECKED
+    __lsan_register_root_region(data, bytes);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
+void HideFromLeakChecker(const void* data, size_t bytes) {
+#ifdef TOVARIN_LEAK_CHECKED
+    __lsan_unregister_root_region(data, bytes);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
 
 // Blocks from this size on (canvases of a screen, the map layers) get pages of their own: fresh
 // pages are zero already and a block never touched costs no memory. The address checker's own
@@ -92,6 +122,7 @@ void* AllocateZeroedBlock(size_t bytes) {
     // The slack on either side of the data counts as outside the block for the address checker.
     ASAN_POISON_MEMORY_REGION(pages, l.lead);
     ASAN_POISON_MEMORY_REGION(data + bytes, l.body - bytes);
+    ShowToLeakChecker(data, bytes);
     return data;
 }
 
@@ -105,6 +136,7 @@ void FreeZeroedBlock(void* block, size_t bytes) {
     Layout(bytes, &l);
     char* data = static_cast<char*>(block);
     char* pages = data - l.lead;
+    HideFromLeakChecker(data, bytes);
     ASAN_UNPOISON_MEMORY_REGION(pages, l.lead);
     ASAN_UNPOISON_MEMORY_REGION(data + bytes, l.body - bytes);
     Retire(pages - PageSize(), l.total);

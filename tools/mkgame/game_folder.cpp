@@ -203,22 +203,46 @@ bool WriteContent(const fs::path& root, const GameFolderOptions& o, std::string*
     return true;
 }
 
+// The size and time of a file as a name part, or empty when it cannot be read.
+std::string FileStamp(const fs::path& file) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (ec) return {};
+    const auto stamp = fs::last_write_time(file, ec).time_since_epoch().count();
+    if (ec) return {};
+    return std::to_string(size) + "-" + std::to_string(static_cast<unsigned long long>(stamp));
+}
+
 // Where a finished copy of the content for these options is kept between runs, or empty when
-// TOVARIN_MKGAME_CACHE names no folder. The name holds the running program's size and time, so
-// a rebuilt program (which may draw different art) never takes an older program's copy.
+// TOVARIN_MKGAME_CACHE names no folder. The name holds the size and time of the files the content
+// comes from, so that a rebuilt maker (which may draw different art) never takes an older copy:
+// the libraries that make it when TOVARIN_MKGAME_CACHE_KEY names them (separated by ':'), so
+// that every program built with the same libraries shares one copy; else the running program.
 fs::path CachedContent(const GameFolderOptions& o) {
     const char* cache = std::getenv("TOVARIN_MKGAME_CACHE");
     if (!cache || !*cache) return {};
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
-    const auto size = fs::file_size(self, ec);
-    if (ec) return {};
-    const auto stamp = fs::last_write_time(self, ec).time_since_epoch().count();
-    if (ec) return {};
-    const std::string name = self.filename().string() + "-" + std::to_string(size) + "-" + std::to_string(static_cast<unsigned long long>(stamp)) +
-                             (o.layered ? "-layered" : "") + (o.samples ? "-samples" : "");
-    return fs::path(cache) / name;
+    std::string name;
+    const char* key = std::getenv("TOVARIN_MKGAME_CACHE_KEY");
+    if (key && *key) {
+        name = "content";
+        const std::string files = key;
+        for (size_t start = 0; start <= files.size();) {
+            size_t end = files.find(':', start);
+            if (end == std::string::npos) end = files.size();
+            const std::string stamp = FileStamp(files.substr(start, end - start));
+            if (stamp.empty()) return {};
+            name += "-" + stamp;
+            start = end + 1;
+        }
+    } else {
+        std::error_code ec;
+        const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+        if (ec) return {};
+        const std::string stamp = FileStamp(self);
+        if (stamp.empty()) return {};
+        name = self.filename().string() + "-" + stamp;
+    }
+    return fs::path(cache) / (name + (o.layered ? "-layered" : "") + (o.samples ? "-samples" : ""));
 }
 
 // Copies the cached content into `root`, writing it to the cache first when no copy is there.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "client/shell/language_text.h"
@@ -121,6 +122,45 @@ TEST(MkGame, AFolderFromTheCacheIsTheFolderMadeAfresh) {
     EXPECT_NE(cached.Read("server.lst").find(" 9002 9003 9004 9005\r\n"), std::string::npos);
     EXPECT_EQ(cached.Read("server.lst").find(" 9001 9002 9003 9004\r\n"), std::string::npos);
     EXPECT_NE(first.Read("server.lst").find(" 9001 9002 9003 9004\r\n"), std::string::npos);
+}
+
+// With TOVARIN_MKGAME_CACHE_KEY the copy is named after the files that make the content: a
+// changed file gives a new copy, a missing one leaves the cache unused.
+TEST(MkGame, TheCachedCopyFollowsTheFilesThatMakeIt) {
+    const char* savedCache = std::getenv("TOVARIN_MKGAME_CACHE");
+    const char* savedKey = std::getenv("TOVARIN_MKGAME_CACHE_KEY");
+    const std::string keepCache = savedCache ? savedCache : "", keepKey = savedKey ? savedKey : "";
+    test_support::TempDir cache, keys, a, b, c, d;
+    const std::string maker = keys.Path() + "/maker.a", other = keys.Path() + "/other.a";
+    std::ofstream(maker) << "one";
+    std::ofstream(other) << "two";
+    namespace fs = std::filesystem;
+    const auto copies = [&] {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator(cache.Path())) n += entry.is_directory();
+        return n;
+    };
+    mkgame::GameFolderOptions options;
+    options.samples = false;
+    std::string error;
+    ::setenv("TOVARIN_MKGAME_CACHE", cache.Path().c_str(), 1);
+    ::setenv("TOVARIN_MKGAME_CACHE_KEY", (maker + ":" + other).c_str(), 1);
+    ASSERT_TRUE(mkgame::MakeGameFolder(a.Path(), options, &error)) << error;
+    ASSERT_TRUE(mkgame::MakeGameFolder(b.Path(), options, &error)) << error;
+    const int afterTwo = copies();
+    std::ofstream(other, std::ios::app) << "three";
+    ASSERT_TRUE(mkgame::MakeGameFolder(c.Path(), options, &error)) << error;
+    const int afterChange = copies();
+    ::setenv("TOVARIN_MKGAME_CACHE_KEY", (maker + ":" + keys.Path() + "/gone.a").c_str(), 1);
+    ASSERT_TRUE(mkgame::MakeGameFolder(d.Path(), options, &error)) << error;
+    const int afterMissing = copies();
+    if (savedCache) ::setenv("TOVARIN_MKGAME_CACHE", keepCache.c_str(), 1); else ::unsetenv("TOVARIN_MKGAME_CACHE");
+    if (savedKey) ::setenv("TOVARIN_MKGAME_CACHE_KEY", keepKey.c_str(), 1); else ::unsetenv("TOVARIN_MKGAME_CACHE_KEY");
+    EXPECT_EQ(afterTwo, 1);
+    EXPECT_EQ(afterChange, 2);
+    EXPECT_EQ(afterMissing, 2);
+    EXPECT_TRUE(fs::exists(d.Path() + "/kv.ini"));
+    EXPECT_EQ(fs::file_size(c.Path() + "/kv.ini"), fs::file_size(d.Path() + "/kv.ini"));
 }
 
 TEST(MkGame, EveryPackedPictureLoads) {
