@@ -78,6 +78,8 @@ int TableIndex(const RegionTable& table, int map) {
 int ShortestRoute(const RegionTable& table, int start, int target, int* route) {
     const int n = table.count;
     if (n < 1 || n > kMaxTableMaps || start < 0 || start >= n || target < 0 || target >= n) return 0;
+    // Already there: no chain, even where a damaged table gives a map a link to itself.
+    if (start == target) return 0;
     int dist[kMaxTableMaps];
     bool visited[kMaxTableMaps] = {};
     CIntQueue through[kMaxTableMaps];

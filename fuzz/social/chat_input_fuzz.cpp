@@ -3,8 +3,9 @@
 // settings out of range come too), byte 1 the switches (bit 0 command mode, bit 1 the hero's
 // colour right, bit 2 the check-map mode, bit 3 chat-first, bit 4 a private target), byte 2 the
 // length of a text that becomes the hero's map name and the private target box's text; the rest
-// is the line. The run works in a scratch game folder: no file may appear there but below map/
-// and the two the commands write (test.txt, kverror.txt). The lines sent are read to their end.
+// is the line. The run works in a scratch game folder: no file may appear there but below map/,
+// the two the commands write (test.txt, kverror.txt) and the settings file that leaving the game
+// ("/exit") saves the channel to (kv.ini). The lines sent are read to their end.
 #include <unistd.h>
 
 #include <cstdint>
@@ -33,7 +34,7 @@ constexpr int kInputsPerWorld = 2048;
 
 void MakeWorld() { test_support::MakeDispatchWorld(); }
 
-// Every file of the scratch folder lies below map/ or is one of the two the commands write.
+// Every file of the scratch folder lies below map/ or is one of those the commands write.
 bool OnlyAllowedFiles(const std::string& root) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -41,7 +42,7 @@ bool OnlyAllowedFiles(const std::string& root) {
         if (ec) return true;
         const std::string relative = fs::relative(it->path(), root, ec).string();
         if (relative == "map" || relative.rfind("map/", 0) == 0) continue;
-        if (relative == "test.txt" || relative == "kverror.txt") continue;
+        if (relative == "test.txt" || relative == "kverror.txt" || relative == "kv.ini") continue;
         return false;
     }
     return true;

@@ -37,6 +37,9 @@ TEST(RegionTables, TheCheapestChainSettlesTiesOnTheLowerIndexAndZeroMeansNoLink)
     EXPECT_EQ(Chain(square, 0, 3), (std::vector<int>{102, 104}));
     // A neighbour reached directly needs no map between.
     EXPECT_EQ(Chain(square, 0, 1), (std::vector<int>{102}));
+    // From a map to itself there is no chain, even where the table links a map to itself.
+    EXPECT_EQ(Chain(square, 2, 2), std::vector<int>{});
+    EXPECT_EQ(Chain("2\n101 102\n5 1\n1 5\n", 0, 0), std::vector<int>{});
     // The cheaper way round beats the dear direct link.
     EXPECT_EQ(Chain("3 101 102 103  0 1 9  1 0 1  9 1 0", 0, 2), (std::vector<int>{102, 103}));
     // A map whose row is all zeros leads nowhere: what lies only behind it cannot be reached.
