@@ -19,6 +19,7 @@
 #include "client/trade/shop_wnd.h"
 #include "client/ui/edit_box.h"
 #include "client/ui/list_box.h"
+#include "client/ui/dialog_services.h"
 #include "fuzz/fuzz_window.h"
 #include "platform/engine/canvas.h"
 #include "platform/win32/clock.h"
@@ -33,6 +34,8 @@ CDianCardWnd* World() {
         test_support::MakeDispatchWorld();
         std::atexit(test_support::ReleaseDispatchWorld);
         fuzz_support::QuietWorld();
+        // Sounds play nowhere: looking for their files in the game folder cost much of a run.
+        g_dialogServices.playSound = [](int) {};
         CShopWnd::s_openLink = nullptr;
         g_winGame->m_shopWnd = new CShopWnd(nullptr, 0, 0, 0, 0);
         g_winGame->m_dianCardWnd = new CDianCardWnd(nullptr, 0, 0, 0, 0);
