@@ -34,16 +34,13 @@ constexpr int kInputsPerWorld = 2048;
 
 void MakeWorld() { test_support::MakeDispatchWorld(); }
 
-// Every file of the scratch folder lies below map/ or is one of those the commands write.
+// Every name in the scratch folder is map/ (whatever lies below it is allowed) or one of the
+// files the commands write. One listing of the folder: a run makes this check for every input.
 bool OnlyAllowedFiles(const std::string& root) {
-    namespace fs = std::filesystem;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (ec) return true;
-        const std::string relative = fs::relative(it->path(), root, ec).string();
-        if (relative == "map" || relative.rfind("map/", 0) == 0) continue;
-        if (relative == "test.txt" || relative == "kverror.txt" || relative == "kv.ini") continue;
-        return false;
+    for (const auto& entry : std::filesystem::directory_iterator(root, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "map" && name != "test.txt" && name != "kverror.txt" && name != "kv.ini") return false;
     }
     return true;
 }
