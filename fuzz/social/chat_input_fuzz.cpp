@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 #include "client/actor/hero.h"
@@ -23,6 +24,7 @@
 #include "client/ui/chat_edit.h"
 #include "client/ui/edit_box.h"
 #include "fuzz/fuzz_window.h"
+#include "platform/engine/pooled_canvas.h"
 #include "tests/support/dispatch_world.h"
 
 extern "C" __attribute__((weak)) void __lsan_disable();
@@ -32,7 +34,21 @@ namespace {
 
 constexpr int kInputsPerWorld = 2048;
 
-void MakeWorld() { test_support::MakeDispatchWorld(); }
+// The world, with ground canvases of 96 x 64 in place of the screen-wide ones: the check-map
+// commands ("go", "open") render the ground, and at full size that drawing took most of every
+// run while the chat line is what this target fuzzes. The render's passes still run.
+void MakeWorld() {
+    test_support::MakeDispatchWorld();
+    CWinGame* game = g_winGame;
+    std::lock_guard<std::mutex> lock(game->m_groundRenderLock);
+    game->m_groundCanvasWidth = 96;
+    game->m_groundCanvasHeight = 64;
+    for (CPooledCanvas*& canvas : game->m_groundCanvases) {
+        delete canvas;
+        canvas = new CPooledCanvas(game->m_groundCanvasWidth, game->m_groundCanvasHeight);
+    }
+    game->m_groundCanvas.store(game->m_groundCanvases[0], std::memory_order_release);
+}
 
 // Every name in the scratch folder is map/ (whatever lies below it is allowed) or one of the
 // files the commands write. One listing of the folder: a run makes this check for every input.
