@@ -129,6 +129,9 @@ void MoveHeroTo(CWinGame& game, int x, int y) {
 // ---- the developer and tool commands ----
 
 void FindObjects(CWinGame& game, int group, int image) {
+    // Group 0 or image 0 is a tile without an object: there is nothing to list, and listing
+    // every empty tile flooded the chat with a line per tile of the map.
+    if (group == 0 || image == 0) return;
     const CMapGrid& map = game.m_map;
     for (int x = 0; x < map.m_width; ++x)
         for (int y = 0; y < map.m_height; ++y) {

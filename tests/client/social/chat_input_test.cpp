@@ -303,6 +303,11 @@ TEST_F(ChatInputTest, ListingsGoToTheMainChatList) {
     g_checkMap = 1;
     EXPECT_EQ(Enter("findobj 3 4"), Lines{});
     EXPECT_EQ(MainListEnd().substr(0, 23), "Object 3/4 on tile 12,1");
+    // A tile without an object (group or image 0) is no find.
+    for (const char* empty : {"findobj 0 0", "findobj 3 0", "findobj 0 4"}) {
+        EXPECT_EQ(Enter(empty), Lines{}) << empty;
+        EXPECT_EQ(MainListEnd().substr(0, 23), "Object 3/4 on tile 12,1") << empty;
+    }
 }
 
 TEST_F(ChatInputTest, DodgeAndThrowHandTheDispatcherTheirLocalRecords) {
