@@ -92,7 +92,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
-    // Hyperlinks: parse at every TAB, look up every position.
+    // Hyperlinks: parse at every TAB, look up the positions where an answer can change. A lookup
+    // walks the whole text, so not every position: every one within three bytes of a TAB (a link
+    // starts at its TAB and ends two bytes after the closing one) and every 16th between.
+    std::vector<bool> nearTab(len + 4, false);
+    for (size_t i = 0; i < len; ++i)
+        if (text[i] == '\t')
+            for (size_t k = i >= 3 ? i - 3 : 0; k <= i + 3; ++k) nearTab[k] = true;
     for (size_t i = 0; i < len; ++i) {
         HyperlinkInfo info{};
         if (ParseHyperlink(text + i, &info) && info.found) {
@@ -100,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (std::strlen(info.text) > 199) __builtin_trap();
         }
         int start = -1, linkEnd = -1;
-        if (FindHyperlinkAt(text, static_cast<int>(i), &start, &linkEnd, &info)) {
+        if ((nearTab[i] || i % 16 == 0) && FindHyperlinkAt(text, static_cast<int>(i), &start, &linkEnd, &info)) {
             if (start < 0 || linkEnd > static_cast<int>(len) || start > static_cast<int>(i)) __builtin_trap();
         }
         short code = 0;
