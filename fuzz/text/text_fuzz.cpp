@@ -92,16 +92,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
-    // Hyperlinks: parse at every TAB, look up the positions where an answer can change. A lookup
-    // walks the whole text, so not every position: every one within three bytes of a TAB (a link
-    // starts at its TAB and ends two bytes after the closing one) and every 16th between.
+    // Hyperlinks: parsed, looked up and drawn where an answer can change. Each of these walks
+    // the rest of the text, so not everywhere: around the first kLinkTabs TABs (a link starts
+    // at its TAB and ends two bytes after the closing one), and lookups at every 16th byte too.
+    constexpr size_t kLinkTabs = 32;
     std::vector<bool> nearTab(len + 4, false);
-    for (size_t i = 0; i < len; ++i)
-        if (text[i] == '\t')
+    for (size_t i = 0, tabs = 0; i < len && tabs < kLinkTabs; ++i)
+        if (text[i] == '\t') {
+            ++tabs;
             for (size_t k = i >= 3 ? i - 3 : 0; k <= i + 3; ++k) nearTab[k] = true;
+        }
     for (size_t i = 0; i < len; ++i) {
         HyperlinkInfo info{};
-        if (ParseHyperlink(text + i, &info) && info.found) {
+        if (nearTab[i] && ParseHyperlink(text + i, &info) && info.found) {
             if (info.end < 2 || text + i + info.end > end) __builtin_trap();
             if (std::strlen(info.text) > 199) __builtin_trap();
         }
@@ -130,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         t.DrawOutlinedText(nullptr, text, 0, 0, 0xFFFF);
         for (size_t i = 0; i < len; ++i) {
             int x = 0, y = 0, next = 0;
-            if (text[i] == '\t') {
+            if (text[i] == '\t' && nearTab[i]) {
                 DrawHyperlink(text + i, AsFont(t.small), t.rec, &x, &y, &next, true, static_cast<int>(i % 7));
                 if (next > 0 && text + i + next > end) __builtin_trap();
             }
