@@ -1,9 +1,8 @@
 #pragma once
-// The map loader over one fuzzed file: a small valid map (50 x 50 tiles) is held in an
-// in-memory pack with the fuzzed bytes in place of one of its files, and loaded through
-// CMapGrid::Load (and, for the extra positions, LoadExtraPositions). Afterwards every table
-// count lies within its bounds, every area's rectangle is sorted and every layer read stays
-// inside the map.
+// The map loader over one fuzzed file: a small valid map (50 x 50 tiles) is held in memory
+// with the fuzzed bytes in place of one of its files, and loaded through CMapGrid::Load (and,
+// for the extra positions, LoadExtraPositions). Afterwards every table count lies within its
+// bounds, every area's rectangle is sorted and every layer read stays inside the map.
 #include <unistd.h>
 
 #include <cstdint>
@@ -15,6 +14,7 @@
 #include "client/map/map_grid.h"
 #include "client/stubs/stub_log.h"
 #include "platform/engine/file.h"
+#include "tools/mkgame/char_art.h"
 #include "tools/mkgame/map_pack.h"
 
 namespace map_fuzz {
@@ -23,22 +23,32 @@ inline void Check(bool ok) {
     if (!ok) __builtin_trap();
 }
 
+// Packs the loader reads by file name. The map's own pack stays open in memory for the whole
+// run (the loader leaves a pack open that it did not open); each input's file goes into a pack
+// of its own, opened last so that it is found first. The ambient creatures' pictures (kinds 1
+// and 2) stay open too.
+constexpr const char* kBasePack = "map/0001.dat";
+constexpr const char* kInputPack = "fuzz/input.dat";
+
 // What every input shares, made once: the grid (some sixteen megabytes of layers) and the
-// files of the small map, every file the loader reads among them, so that no input looks for
-// one on disk.
+// packs.
 struct Setup {
     CMapGrid grid;
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
     uint32_t inputs = 0;
     Setup() {
         // The stand-ins' call log would grow with every input.
         stub_log::SetEnabled(false);
+        // Every file the loader reads is there, so that no input looks for one on disk.
         mkgame::MapPackSpec map;
         map.areas = map.helps = {{1, 1, 1}};
         map.areaNames = "[area]\r\n";
         map.mapPoints = map.ambient = map.positions = map.extraPositions = "\r\n";
-        const auto made = mkgame::MapFiles("map/0001", map);
-        files.assign(made.begin(), made.end());
+        const auto files = mkgame::MapFiles("map/0001", map);
+        WFile::OpenMemoryDataFile(kBasePack, {files.begin(), files.end()});
+        mkgame::PackSet packs;
+        mkgame::AddAmbientCreatures(packs);
+        const auto& creatures = packs["char/100.dat"].Files();
+        WFile::OpenMemoryDataFile("char/100.dat", {creatures.begin(), creatures.end()});
     }
 };
 
@@ -49,21 +59,10 @@ inline int LoadWith(const char* ext, const uint8_t* data, size_t size) {
     CMapGrid* grid = &setup->grid;
     const bool extra = std::string(ext) == "0.pos";
     const std::string name = std::string("map/0001/0001") + (extra ? "" : ".") + ext;
-    std::vector<uint8_t>* fuzzed = nullptr;
-    for (auto& [file, bytes] : setup->files)
-        if (file == name) fuzzed = &bytes;
-    Check(fuzzed != nullptr);
-    std::vector<uint8_t> kept(data, data + size);
-    fuzzed->swap(kept);
-    // A load closes the map's pack when it is done: the extra positions need it opened again.
-    WFile::OpenMemoryDataFile("map/0001.dat", setup->files);
+    WFile::OpenMemoryDataFile(kInputPack, {{name, std::vector<uint8_t>(data, data + size)}});
     grid->Load("map/0001");
-    if (extra) {
-        WFile::OpenMemoryDataFile("map/0001.dat", setup->files);
-        grid->LoadExtraPositions("map/0001");
-    }
-    WFile::CloseAllDataFiles();
-    fuzzed->swap(kept);
+    if (extra) grid->LoadExtraPositions("map/0001");
+    WFile::CloseDataFile(kInputPack);
     // Bad files are logged: the log is emptied now and then so that a long run does not fill
     // the disk.
     if (++setup->inputs % 4096 == 0) (void)truncate("kverror.txt", 0);
