@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "client/actor/hero.h"
+#include "client/actor/pack_scope.h"
 #include "client/map/ini_reader.h"
 #include "client/shell/main_window.h"
 #include "client/shell/send_command.h"
@@ -688,7 +689,8 @@ bool CMapGrid::LoadFiles(const char* name) {
         LogBadFile(name ? name : "(null)", "bad map name");
         return false;
     }
-    const bool packOpened = WFile::OpenDataFile(pack) == 0;
+    // A pack someone else has open stays open.
+    PackScope packScope(pack);
 
     // Check both required layers before anything of the current map is touched.
     char mapPath[kPathSize], objPath[kPathSize], why[160] = {};
@@ -701,7 +703,6 @@ bool CMapGrid::LoadFiles(const char* name) {
         char line[512];
         FormatLanguageLine(line, sizeof line, 404, "Cannot load map %s", name);
         if (g_winGame && g_winGame->m_chatLists[0]) g_winGame->m_chatLists[0]->AddLine(line, 0);
-        if (packOpened) WFile::CloseDataFile(pack);
         return false;
     }
 
@@ -740,7 +741,6 @@ bool CMapGrid::LoadFiles(const char* name) {
     if (FilePath(path, name, stem, "pos")) ReadPositions(path);
 
     ReleaseMiniMap();
-    if (packOpened) WFile::CloseDataFile(pack);
     return true;
 }
 
@@ -753,12 +753,11 @@ void CMapGrid::LoadExtraPositions(const char* name) {
     STUB_CALL("CMapGrid::LoadExtraPositions", stub_log::Str(name));
     char pack[kPathSize], stem[kPathSize], path[kPathSize];
     if (!MapPaths(name, pack, stem)) return;
-    const bool packOpened = WFile::OpenDataFile(pack) == 0;
+    PackScope packScope(pack);
     m_positionCount = 0;
     const int n = std::snprintf(path, kPathSize, "%s/%s0.pos", name, stem);
     if (n > 0 && n < kPathSize) ReadPositions(path);
     ReleaseMiniMap();
-    if (packOpened) WFile::CloseDataFile(pack);
 }
 
 void CMapGrid::ReadBlocks(const char* path) {

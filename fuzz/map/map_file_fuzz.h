@@ -23,11 +23,11 @@ inline void Check(bool ok) {
     if (!ok) __builtin_trap();
 }
 
-// Packs the loader reads by file name. The map's own files stay open in memory for the whole
-// run under a name of their own (the loader opens and closes "map/0001.dat" itself, which
-// would close them); each input's file goes into a pack of its own, opened last so that it
-// is found first. The ambient creatures' pictures (kinds 1 and 2) stay open too.
-constexpr const char* kBasePack = "fuzz/map.dat";
+// Packs the loader reads by file name. The map's own pack stays open in memory for the whole
+// run (the loader leaves a pack open that it did not open); each input's file goes into a pack
+// of its own, opened last so that it is found first. The ambient creatures' pictures (kinds 1
+// and 2) stay open too.
+constexpr const char* kBasePack = "map/0001.dat";
 constexpr const char* kInputPack = "fuzz/input.dat";
 
 // What every input shares, made once: the grid (some sixteen megabytes of layers) and the

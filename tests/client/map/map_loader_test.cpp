@@ -246,6 +246,20 @@ TEST(MapLoader, CellsOfALargerGridAreClearWhenTheGridGrowsAgain) {
     EXPECT_EQ(g->GetBlock(5, 5), 0);
 }
 
+// The loader closes the map's pack when it opened it, and leaves it open when it was open.
+TEST(MapLoader, APackThatWasOpenStaysOpen) {
+    MapFolder folder;
+    folder.Write("map/0012", SmallMap());
+    auto g = NewGrid();
+    for (bool openBefore : {false, true}) {
+        if (openBefore) ASSERT_EQ(WFile::OpenDataFile("map/0012.dat"), 0);
+        ASSERT_TRUE(g->Load("map/0012"));
+        g->LoadExtraPositions("map/0012");
+        EXPECT_EQ(g->m_positionCount, 1);
+        EXPECT_EQ(WFile::IsDataFileOpen("map/0012.dat"), openBefore);
+    }
+}
+
 TEST(IniReader, FindsSectionsAndKeysByExactName) {
     MapFolder folder;
     MapPackSpec s;
