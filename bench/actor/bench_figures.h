@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/actor/character.h"
+#include "client/actor/hero.h"
 #include "client/actor/perform_cache.h"
 #include "client/ui/animation.h"
 #include "client/ui/dir_animation.h"
@@ -20,6 +21,16 @@ struct PlainDraw {
     int x, y, mode;
     intptr_t user;
 };
+
+// The hero and its own figure standing at cell (x, y).
+inline void MakeHero(int x, int y) {
+    g_hero = new CHero();
+    g_heroCharacter = new CCharacter(1);
+    g_heroCharacter->id = 1;
+    g_heroCharacter->iFlag = CCharacter::kOwn;
+    g_heroCharacter->x = x;
+    g_heroCharacter->y = y;
+}
 
 // A walking figure at cell (x, y) with five filled part layers: the body's set in the first five
 // slots, sharing the first slot's palette (ForgetSharedPalettes before the figure is freed).

@@ -37,12 +37,7 @@ struct Scene {
     Scene() {
         g_mainWindow = new CMainWindow(nullptr, 0, 0, CMainWindow::kCanvasWidth, CMainWindow::kCanvasHeight);
         g_winGame = CWinGame::Create();
-        g_hero = new CHero();
-        g_heroCharacter = new CCharacter(1);
-        g_heroCharacter->id = 1;
-        g_heroCharacter->iFlag = CCharacter::kOwn;
-        g_heroCharacter->x = 50;
-        g_heroCharacter->y = 50;
+        bench_figures::MakeHero(50, 50);
         const int fx[2] = {GetPerformAnimation(50105), GetPerformAnimation(9002)};
         for (int i = 0; i < kFigures; ++i) {
             CCharacter* c = g_characters[i] = new CCharacter();

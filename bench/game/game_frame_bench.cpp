@@ -166,12 +166,7 @@ struct BusyFrame {
         Ground& g = TheGround();   // first: the main window opens the game folder's packs
         g_mainWindow = new CMainWindow(nullptr, 0, 0, CMainWindow::kCanvasWidth, CMainWindow::kCanvasHeight);
         game = g.game;
-        g_hero = new CHero();
-        g_heroCharacter = new CCharacter(1);
-        g_heroCharacter->id = 1;
-        g_heroCharacter->iFlag = CCharacter::kOwn;
-        g_heroCharacter->x = kStartX;
-        g_heroCharacter->y = kStartY;
+        bench_figures::MakeHero(kStartX, kStartY);
         game->RenderGroundNow(g.vx, g.vy);   // the view the ground benchmarks left
 
         const int effect = GetPerformAnimation(50105);

@@ -31,12 +31,9 @@ struct Scene {
         g_mainWindow = new CMainWindow(nullptr, 0, 0, CMainWindow::kCanvasWidth, CMainWindow::kCanvasHeight);
         g_winGame = game = CWinGame::Create();
         game->m_map.Load("map/080");
-        g_hero = new CHero();
-        g_heroCharacter = new CCharacter(1);
-        g_heroCharacter->id = 1;
-        g_heroCharacter->iFlag = CCharacter::kOwn;
-        g_heroCharacter->x = g_heroCharacter->end_x = kHeroX;
-        g_heroCharacter->y = g_heroCharacter->end_y = kHeroY;
+        bench_figures::MakeHero(kHeroX, kHeroY);
+        g_heroCharacter->end_x = kHeroX;
+        g_heroCharacter->end_y = kHeroY;
         g_heroCharacter->cur_dir = 1;
         // 400 monsters within 8 cells of the hero, twenty a row, many at equal distances.
         for (int i = 0; i < kFigures; ++i) {

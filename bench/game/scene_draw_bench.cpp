@@ -38,12 +38,7 @@ struct Scene {
         game->m_map.ComputeView(kStartX, kStartY);
         game->RenderGroundNow(game->m_map.m_viewTileX, game->m_map.m_viewTileY);
         g_mainWindow = new CMainWindow(nullptr, 0, 0, CMainWindow::kCanvasWidth, CMainWindow::kCanvasHeight);
-        g_hero = new CHero();
-        g_heroCharacter = new CCharacter(1);
-        g_heroCharacter->id = 1;
-        g_heroCharacter->iFlag = CCharacter::kOwn;
-        g_heroCharacter->x = kStartX;
-        g_heroCharacter->y = kStartY;
+        bench_figures::MakeHero(kStartX, kStartY);
         for (int i = 0; i < kFigures; ++i) {
             CCharacter* c = g_characters[i] = new CCharacter();
             bench_figures::MakeFigure(c, 5000 + i, kStartX - 10 + i % 20, kStartY - 10 + i / 20, i % 8);

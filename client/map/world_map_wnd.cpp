@@ -6,6 +6,7 @@
 
 #include "client/actor/character.h"
 #include "client/actor/hero.h"
+#include "client/actor/pack_scope.h"
 #include "client/game/walk.h"
 #include "client/game/win_game.h"
 #include "client/map/ini_reader.h"
@@ -60,23 +61,6 @@ constexpr ButtonSpec kButtonSpecs[CWorldMapWnd::kButtons] = {
     {15, 14, "menu/share/newup.tca", 0},      {15, 14, "menu/share/newdown.tca", 0}};
 
 CWorldMapWnd* s_window = nullptr;
-
-// Opens a pack for a scope; a pack that was open before stays open after it.
-class PackScope {
-public:
-    explicit PackScope(const char* pack) : m_pack(pack), m_wasOpen(WFile::IsDataFileOpen(pack)) {
-        if (!m_wasOpen) WFile::OpenDataFile(pack);
-    }
-    ~PackScope() {
-        if (!m_wasOpen) WFile::CloseDataFile(m_pack);
-    }
-    PackScope(const PackScope&) = delete;
-    PackScope& operator=(const PackScope&) = delete;
-
-private:
-    const char* m_pack;
-    bool m_wasOpen;
-};
 
 // One line of `text` from `p` into `line` (CR before the LF dropped); the next line's start, or
 // null at the end. Empty lines are kept.
