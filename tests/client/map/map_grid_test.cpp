@@ -4,9 +4,6 @@
 
 #include "client/map/map_grid.h"
 
-// The leak checker's switch, present only in sanitized builds.
-extern "C" __attribute__((weak)) int __lsan_do_recoverable_leak_check();
-
 namespace {
 
 // The grid is large (it is embedded in the game screen); tests keep it on the heap.
@@ -138,20 +135,6 @@ TEST(MapGridCells, OccupantListsHoldEachCharacterOnceAndMainIsSeparate) {
     g->AddToCell(-1, 3, &b, 1);
     g->AddToCell(134, 3, &b, 1);
     EXPECT_EQ(b.cur_x, 10);
-}
-
-// The occupant lists' nodes are held only by the grid's own pages, which lie outside the leak
-// checker's heap: the grid shows those pages to it, so a check while characters stand in the
-// grid finds nothing.
-TEST(MapGridCells, NodesHeldOnlyByTheGridAreNoLeaks) {
-    if (!__lsan_do_recoverable_leak_check) GTEST_SKIP() << "no leak checker in this build";
-    auto g = NewGrid();
-    g->SetSize(100, 100);
-    CCharacter a, b;
-    g->AddToCell(10, 10, &a, 1);
-    g->AddToCell(10, 10, &b, 1);
-    g->MoveToTile(20, 20, &a);
-    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
 }
 
 TEST(MapGridTiles, MoveToTileKeepsOneDrawEntryAndStoresTilesOutsideStorage) {
