@@ -311,7 +311,9 @@ void CCharacter::LoadAnimation() {
         SetAnimationLayer(1, Format("char/r%03d/%02d/01", m_mountId, f).c_str(), if_blit);
         SetAnimationLayer(2, Format("char/r%03d/%02d/02", m_mountId, f).c_str(), if_blit);
     } else {
-        const int weaponSet = w + (cloth / 100) * 100;
+        // The body number is any 32-bit value the server sends: the weapon set wraps as 32-bit
+        // arithmetic does instead of overflowing (such a set names no file).
+        const int weaponSet = static_cast<int32_t>(static_cast<uint32_t>(w) + static_cast<uint32_t>(cloth / 100) * 100u);
         PackScope pack(Format("char/w%05d.dat", weaponSet).c_str());
         if (weaponSet / 100 != 200)
             SetAnimationLayer(1, Format("char/w%05d/%02d/%02d", weaponSet, f, v).c_str(), if_blit);

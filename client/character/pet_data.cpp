@@ -166,6 +166,12 @@ void ReadValues(CPetRecord& pet, const CRecordReader& rec, size_t at, bool withL
     rec.CopyText(at + 101, pet.name, sizeof pet.name);
 }
 
+// Experience is any 32-bit value the server sends: the change between two of them wraps as 32-bit
+// arithmetic does instead of overflowing.
+int32_t ExperienceChange(int32_t now, int32_t old) {
+    return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(old));
+}
+
 }  // namespace
 
 CPicture* CPersonWnd::LoadPetSkillPicture(int32_t skillId) {
@@ -322,13 +328,13 @@ void CPersonWnd::OnPetData(const CRecordReader& rec) {
         case 5: {
             const int32_t old = pet.experience;
             pet.experience = rec.I32(7);
-            AddExperienceChange(id, pet.experience - old);
+            AddExperienceChange(id, ExperienceChange(pet.experience, old));
             break;
         }
         case 6: {
             const int32_t old = pet.experience;
             ReadValues(pet, rec, 7, false);
-            AddExperienceChange(id, pet.experience - old);
+            AddExperienceChange(id, ExperienceChange(pet.experience, old));
             if (index == m_selectedPet) ResetPetPoints();
             break;
         }
@@ -408,7 +414,7 @@ void CPersonWnd::AddOrUpdatePet(const CRecordReader& rec, int index, int32_t id)
         RefreshPetRow(index);
         TellPetCompound(1, index);
         if (exchange) exchange->UpdatePetEntry(1, index);
-        AddExperienceChange(id, pet.experience - old);
+        AddExperienceChange(id, ExperienceChange(pet.experience, old));
         m_dirty = 1;
         return;
     }

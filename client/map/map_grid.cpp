@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "client/actor/hero.h"
+#include "client/actor/pack_scope.h"
 #include "client/map/ini_reader.h"
 #include "client/shell/main_window.h"
 #include "client/shell/send_command.h"
@@ -32,6 +33,26 @@ int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 constexpr int32_t kLow16 = 0xFFFF;
+
+// The fuzz build traces every comparison for coverage. The loops that only move a layer's
+// bytes decide nothing worth tracing, and tracing their counters would cost more than the
+// rest of a map load: they go untraced.
+#if defined(__clang__)
+#define UNTRACED_LOOP __attribute__((no_sanitize("coverage")))
+#else
+#define UNTRACED_LOOP
+#endif
+
+// Frees the cells x0 <= x < x1, y0 <= y < y1 of their block kind, area and help bytes.
+UNTRACED_LOOP void ClearCellBytes(CMapGrid& grid, int x0, int x1, int y0, int y1) {
+    for (int x = x0; x < x1; ++x)
+        for (int y = y0; y < y1; ++y) {
+            const int i = x * CMapGrid::kRows + y;
+            grid.m_blocks[i] &= ~3;
+            grid.m_areas[i] = 0;
+            grid.m_helps[i] = 0;
+        }
+}
 
 }  // namespace
 
@@ -367,8 +388,13 @@ void CMapGrid::SetSize(int width, int height) {
 }
 
 void CMapGrid::SetCellGridSize(int width, int height) {
+    const int oldWidth = m_cellWidth, oldHeight = m_cellHeight;
     m_cellWidth = Clamp(width, kMinWidth, kMaxWidth);
     m_cellHeight = Clamp(height, kMinHeight, kMaxHeight);
+    // Cells outside the grid are kept clear (nothing can reach them until the grid grows again),
+    // so that a map load needs to clear only the grid it replaces.
+    ClearCellBytes(*this, m_cellWidth, oldWidth, 0, oldHeight);
+    ClearCellBytes(*this, 0, std::min(m_cellWidth, oldWidth), m_cellHeight, oldHeight);
 }
 
 void CMapGrid::CellToTile(int cellX, int cellY, int* tileX, int* tileY) const {
@@ -569,8 +595,23 @@ constexpr int kPathSize = 256;
 
 void LogBadFile(const char* path, const char* why) { AppendLog("kverror.txt", "map: %s: %s\n", path, why); }
 
-int32_t ReadInt32(const uint8_t* p) {
+__attribute__((always_inline)) inline int32_t ReadInt32(const uint8_t* p) {
     return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+
+// Words of a layer file (rows of w little-endian words, y = 0 first) into a layer (column-major).
+UNTRACED_LOOP void CopyLayerWords(int32_t* layer, const uint8_t* words, int w, int h) {
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) layer[x * CMapGrid::kRows + y] = ReadInt32(words + 4LL * (y * w + x));
+}
+
+// The non-zero bytes of a cell layer file (rows of w bytes) into a layer (column-major).
+UNTRACED_LOOP void CopyCellBytes(uint8_t* layer, const uint8_t* bytes, int w, int h) {
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t v = bytes[y * w + x];
+            if (v) layer[x * CMapGrid::kRows + y] = v;
+        }
 }
 
 // The pack name and the file stem of a map name ("map/0012" -> "map/0012.dat", "0012").
@@ -636,9 +677,7 @@ bool CMapGrid::ReadLayer(const char* path, int32_t* layer, int* w, int* h, bool 
         std::snprintf(why, size_t(whySize), "%d bytes, %lld needed for %d x %d tiles", size, need, *w, *h);
         return false;
     }
-    if (!layer) return true;
-    for (int y = 0; y < *h; ++y)
-        for (int x = 0; x < *w; ++x) layer[x * kRows + y] = ReadInt32(data + 8 + 4LL * (y * *w + x));
+    if (layer) CopyLayerWords(layer, data + 8, *w, *h);
     return true;
 }
 
@@ -656,7 +695,8 @@ bool CMapGrid::LoadFiles(const char* name) {
         LogBadFile(name ? name : "(null)", "bad map name");
         return false;
     }
-    const bool packOpened = WFile::OpenDataFile(pack) == 0;
+    // A pack someone else has open stays open.
+    PackScope packScope(pack);
 
     // Check both required layers before anything of the current map is touched.
     char mapPath[kPathSize], objPath[kPathSize], why[160] = {};
@@ -669,7 +709,6 @@ bool CMapGrid::LoadFiles(const char* name) {
         char line[512];
         FormatLanguageLine(line, sizeof line, 404, "Cannot load map %s", name);
         if (g_winGame && g_winGame->m_chatLists[0]) g_winGame->m_chatLists[0]->AddLine(line, 0);
-        if (packOpened) WFile::CloseDataFile(pack);
         return false;
     }
 
@@ -679,13 +718,10 @@ bool CMapGrid::LoadFiles(const char* name) {
     for (CAmbientArea& area : m_ambientAreas) area.Release();
     m_ambientAreaCount = 0;
     ClearAllLists();
-    for (int i = 0; i < kColumns * kRows; ++i) {
-        m_blocks[i] &= ~3;
-        m_areas[i] = 0;
-        m_helps[i] = 0;
-    }
-
+    // Resizing clears what lies outside the new cell grid (see SetCellGridSize); the rest is
+    // cleared here.
     SetSize(w, h);
+    ClearCellBytes(*this, 0, m_cellWidth, 0, m_cellHeight);
     ReadLayer(mapPath, m_tiles.data(), &w, &h, false, why, sizeof why);
     for (int x = 0; x < w; ++x)
         for (int y = 0; y < h; ++y) m_tiles[Index(x, y)] ^= GroundWord(Index(x, y));
@@ -711,7 +747,6 @@ bool CMapGrid::LoadFiles(const char* name) {
     if (FilePath(path, name, stem, "pos")) ReadPositions(path);
 
     ReleaseMiniMap();
-    if (packOpened) WFile::CloseDataFile(pack);
     return true;
 }
 
@@ -724,12 +759,11 @@ void CMapGrid::LoadExtraPositions(const char* name) {
     STUB_CALL("CMapGrid::LoadExtraPositions", stub_log::Str(name));
     char pack[kPathSize], stem[kPathSize], path[kPathSize];
     if (!MapPaths(name, pack, stem)) return;
-    const bool packOpened = WFile::OpenDataFile(pack) == 0;
+    PackScope packScope(pack);
     m_positionCount = 0;
     const int n = std::snprintf(path, kPathSize, "%s/%s0.pos", name, stem);
     if (n > 0 && n < kPathSize) ReadPositions(path);
     ReleaseMiniMap();
-    if (packOpened) WFile::CloseDataFile(pack);
 }
 
 void CMapGrid::ReadBlocks(const char* path) {
@@ -750,6 +784,7 @@ void CMapGrid::ReadBlocks(const char* path) {
             for (int k = 0; k < wordsPerRow; ++k) {
                 const uint8_t* p = data + 2LL * ((pass * m_cellHeight + y) * wordsPerRow + k);
                 const int word = p[0] | p[1] << 8;
+                if (!word) continue;   // most of a map is free
                 for (int bit = 14; bit >= 0; --bit) {
                     if (!(word & (1 << bit))) continue;
                     // A bit past the row's end lands on its last cell, as the clamped setter does.
@@ -772,12 +807,7 @@ void CMapGrid::ReadCellBytes(const char* path, uint8_t* layer) {
         LogBadFile(path, why);
         return;
     }
-    const uint8_t* data = file.GetData();
-    for (int y = 0; y < m_cellHeight; ++y)
-        for (int x = 0; x < m_cellWidth; ++x) {
-            const uint8_t v = data[y * m_cellWidth + x];
-            if (v) layer[x * kRows + y] = v;
-        }
+    CopyCellBytes(layer, file.GetData(), m_cellWidth, m_cellHeight);
 }
 
 void CMapGrid::ReadAreaNames(const char* path) {

@@ -1,5 +1,7 @@
 #include "client/ui/text_helpers.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -34,40 +36,31 @@ const char* FormatThousands(int value, char* out, unsigned outSize, int group, c
 }
 
 bool PointInShape(int px, int py, int mode, int x1, int y1, int x2, int y2) {
-    const int left = x1 < x2 ? x1 : x2, right = x1 < x2 ? x2 : x1;
-    const int top = y1 < y2 ? y1 : y2, bottom = y1 < y2 ? y2 : y1;
+    // 64-bit throughout: a rectangle read from a file may span the whole int range.
+    const int64_t left = std::min(x1, x2), right = std::max(x1, x2);
+    const int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
     if (px < left || px > right || py < top || py > bottom) return false;
     if (mode == 0) return true;
     if (mode != 1) return false;
 
     // The diamond is walked from its left (or top) corner towards the centre, widening the
-    // covered span by one row (column) whenever the slope's error term passes a whole step.
-    const int cx = left + (right - left) / 2, cy = top + (bottom - top) / 2;
-    const int hw = cx - left + 1, hh = cy - top + 1;
+    // covered span by one row (column) whenever the slope's error term passes a whole step:
+    // after k of the hw columns the span has widened floor((k * hh - 1) / hw) rows, so the
+    // row m away from the centre is first reached in column k = ceil((m * hw + 1) / hh).
+    // Computing that column at once keeps a wide diamond as cheap as a small one.
+    const int64_t cx = left + (right - left) / 2, cy = top + (bottom - top) / 2;
+    const int64_t hw = cx - left + 1, hh = cy - top + 1;
     if (px == cx || py == cy) return true;
-    int a = 0;
+    // m never exceeds the shorter half (hh here), so m * hw stays within 62 bits.
+    const auto reached = [](int64_t m, int64_t longHalf, int64_t shortHalf) { return (m * longHalf + shortHalf) / shortHalf; };
     if (hw >= hh) {
-        int up = cy, down = cy;
-        for (int c = left; c <= cx; ++c) {
-            a += hh;
-            if (a > hw) {
-                a -= hw;
-                ++down;
-                --up;
-                if (up == py || down == py) return c <= px && px <= 2 * cx - c;
-            }
-        }
-        return false;
+        const int64_t k = reached(py > cy ? py - cy : cy - py, hw, hh);
+        if (k > hw) return false;
+        const int64_t c = left + k - 1;
+        return c <= px && px <= 2 * cx - c;
     }
-    int lo = cx, hi = cx;
-    for (int r = top; r <= cy; ++r) {
-        a += hw;
-        if (a > hh) {
-            a -= hh;
-            ++hi;
-            --lo;
-            if (lo == px || hi == px) return r <= py && py <= 2 * cy - r;
-        }
-    }
-    return false;
+    const int64_t k = reached(px > cx ? px - cx : cx - px, hh, hw);
+    if (k > hh) return false;
+    const int64_t r = top + k - 1;
+    return r <= py && py <= 2 * cy - r;
 }

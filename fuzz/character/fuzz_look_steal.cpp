@@ -12,6 +12,7 @@
 #include "client/game/win_game.h"
 #include "client/net/record_reader.h"
 #include "client/stubs/stub_log.h"
+#include "client/ui/dialog_services.h"
 #include "fuzz/fuzz_window.h"
 #include "tests/support/dispatch_world.h"
 
@@ -29,6 +30,8 @@ void MakeWorld() {
         stub_log::SetEnabled(false);
         test_support::MakeDispatchWorld();
         std::atexit(test_support::ReleaseDispatchWorld);
+        // Sounds play nowhere: looking for their files in the game folder cost much of a run.
+        g_dialogServices.playSound = [](int) {};
         g_winGame->m_lookWnd = new CLookWnd(nullptr, 0, 0, 0, 0);
         g_winGame->m_stealWnd = new CStealWnd(nullptr, 0, 0, 0, 0);
         return true;

@@ -16,24 +16,40 @@
 #include "client/net/record_reader.h"
 #include "client/stubs/stub_log.h"
 #include "client/trade/buy_wnd.h"
+#include "client/ui/dialog_services.h"
 #include "fuzz/fuzz_window.h"
+#include "platform/engine/file.h"
+#include "tools/imgcodec/encoder.h"
 #include "tests/support/dispatch_world.h"
 
 using fuzz_support::Check;
 
 namespace {
 
-CPersonWnd* World() {
-    static CPersonWnd* person = [] {
-        stub_log::SetEnabled(false);
-        test_support::MakeDispatchWorld();
-        std::atexit(test_support::ReleaseDispatchWorld);
-        if (!g_winGame->m_personWnd) g_winGame->m_personWnd = new CPersonWnd(nullptr, 0, 0, 0, 0);
-        if (!g_winGame->m_exchangeWnd) g_winGame->m_exchangeWnd = new CExchangeWnd(nullptr, 0, 0, 0, 0);
-        if (!g_winGame->m_buyWnd) g_winGame->m_buyWnd = new CBuyWnd(nullptr, 0, 0, 0, 0);
-        return g_winGame->m_personWnd;
-    }();
-    return person;
+CPersonWnd* g_person = nullptr;
+
+// The pets' pictures as the game folder packs them: one small figure, the look a card falls
+// back to when its own is missing, and the picture a skill without its own falls back to. With
+// the packs open, showing a card or a skill reads memory; only a look or a skill the packs lack
+// is searched on the disk.
+void OpenPetPictures() {
+    using namespace imgcodec;
+    IndexedImage image(16, 24);
+    image.FillRect(4, 4, 8, 16, 3);
+    FrameOptions o;
+    o.offsetX = 8;
+    o.offsetY = 24;
+    const Bytes frame = EncodeFrame(image, o);
+    TcpHeader figure;
+    figure.framesPerDirection = 1;
+    figure.offsetX = 8;
+    figure.offsetY = 24;
+    const std::vector<Bytes> directions(8, frame);
+    WFile::OpenMemoryDataFile("char/99.dat", {{"char/99/0053/01.tcp", WriteTcp(StandardPalette(), directions, figure)}});
+    TcbHeader skill;
+    skill.width = 16;
+    skill.height = 24;
+    WFile::OpenMemoryDataFile("menu/pic.dat", {{"menu/pic/01.tcb", WriteTcb(StandardPalette(), frame, skill)}});
 }
 
 void CheckRecord(const CPetRecord& pet) {
@@ -42,9 +58,24 @@ void CheckRecord(const CPetRecord& pet) {
 
 }  // namespace
 
+// The world, the windows the records reach and the hooks are made once per process. Sounds go
+// nowhere: each card shown would otherwise search the disk for its sound file.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    stub_log::SetEnabled(false);
+    test_support::MakeDispatchWorld();
+    std::atexit(test_support::ReleaseDispatchWorld);
+    g_dialogServices.playSound = [](int) {};
+    OpenPetPictures();
+    if (!g_winGame->m_personWnd) g_winGame->m_personWnd = new CPersonWnd(nullptr, 0, 0, 0, 0);
+    if (!g_winGame->m_exchangeWnd) g_winGame->m_exchangeWnd = new CExchangeWnd(nullptr, 0, 0, 0, 0);
+    if (!g_winGame->m_buyWnd) g_winGame->m_buyWnd = new CBuyWnd(nullptr, 0, 0, 0, 0);
+    g_person = g_winGame->m_personWnd;
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 4) return 0;
-    CPersonWnd* w = World();
+    CPersonWnd* w = g_person;
     const uint8_t state = data[0];
     CExchangeWnd* ex = g_winGame->m_exchangeWnd;
     ex->m_open = state & 1;

@@ -1,8 +1,9 @@
 // The NPC finder's outline files as the game folder stores them (every byte complemented): the
-// input is written as a file and read by the outline loader, every row is clicked or hovered,
-// the groups are unfolded by the first line's name, and the finder searches both outlines.
+// input, complemented back as the file reader does, is read by the outline loader, every row is
+// clicked or hovered, the groups are unfolded by the first line's name, and the finder searches
+// both outlines. The file reader itself is left out: writing a file per input cost most of a
+// run. Each input ends with the tree and the hit list gone, so that it frees what it made.
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -16,14 +17,12 @@ using fuzz_support::Check;
 using fuzz_support::Window;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string path = fuzz_support::ScratchFolder("tovarin-fuzz-find") + "/npc.dat";
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    std::string text(size, '\0');
+    for (size_t i = 0; i < size; ++i) text[i] = char(~data[i]);
     CNpcFindWnd* w = Window<CNpcFindWnd>();
-    w->m_npcTree = std::make_unique<CFindTree>(path.c_str(), &w->m_foldIcons, &w->m_selPicture);
+    w->m_npcTree = std::make_unique<CFindTree>(nullptr, &w->m_foldIcons, &w->m_selPicture);
     CFindTree& tree = *w->m_npcTree;
+    tree.Load(text);
     Check(tree.m_root.text.size() <= CFindTree::kTextMax);
     // The first line's text (complemented back) names the group to unfold and the search.
     std::string first;
@@ -42,5 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int r = 0; r < w->m_hitList->GetRowCount(); ++r)
             Check(std::strlen(w->m_hitList->GetCellText(r, 0)) <= CNpcFindWnd::kHitTextMax);
     }
+    w->m_npcTree.reset();
+    w->m_hitList->Clear();
     return 0;
 }

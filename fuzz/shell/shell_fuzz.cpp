@@ -1,6 +1,7 @@
 // Outside text through the shell's readers: as a format (which must never be used unless its
 // conversions fit the arguments), as lines, as a replacement source, as a language file and as
 // a settings file.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -21,11 +22,16 @@ std::string ScratchFile(const char* name) {
     return folder + "/tovarin-fuzz-" + std::to_string(::getpid()) + "-" + name;
 }
 
+// Written with plain calls: a stream would allocate and fill a buffer for every run.
 void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        if (size) std::fwrite(data, 1, size, f);
-        std::fclose(f);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return;
+    for (size_t at = 0; at < size;) {
+        const ssize_t n = ::write(fd, data + at, size - at);
+        if (n <= 0) break;
+        at += static_cast<size_t>(n);
     }
+    ::close(fd);
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 #include "client/actor/hero.h"
@@ -23,6 +24,7 @@
 #include "client/ui/chat_edit.h"
 #include "client/ui/edit_box.h"
 #include "fuzz/fuzz_window.h"
+#include "platform/engine/pooled_canvas.h"
 #include "tests/support/dispatch_world.h"
 
 extern "C" __attribute__((weak)) void __lsan_disable();
@@ -32,18 +34,29 @@ namespace {
 
 constexpr int kInputsPerWorld = 2048;
 
-void MakeWorld() { test_support::MakeDispatchWorld(); }
+// The world, with ground canvases of 96 x 64 in place of the screen-wide ones: the check-map
+// commands ("go", "open") render the ground, and at full size that drawing took most of every
+// run while the chat line is what this target fuzzes. The render's passes still run.
+void MakeWorld() {
+    test_support::MakeDispatchWorld();
+    CWinGame* game = g_winGame;
+    std::lock_guard<std::mutex> lock(game->m_groundRenderLock);
+    game->m_groundCanvasWidth = 96;
+    game->m_groundCanvasHeight = 64;
+    for (CPooledCanvas*& canvas : game->m_groundCanvases) {
+        delete canvas;
+        canvas = new CPooledCanvas(game->m_groundCanvasWidth, game->m_groundCanvasHeight);
+    }
+    game->m_groundCanvas.store(game->m_groundCanvases[0], std::memory_order_release);
+}
 
-// Every file of the scratch folder lies below map/ or is one of those the commands write.
+// Every name in the scratch folder is map/ (whatever lies below it is allowed) or one of the
+// files the commands write. One listing of the folder: a run makes this check for every input.
 bool OnlyAllowedFiles(const std::string& root) {
-    namespace fs = std::filesystem;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (ec) return true;
-        const std::string relative = fs::relative(it->path(), root, ec).string();
-        if (relative == "map" || relative.rfind("map/", 0) == 0) continue;
-        if (relative == "test.txt" || relative == "kverror.txt" || relative == "kv.ini") continue;
-        return false;
+    for (const auto& entry : std::filesystem::directory_iterator(root, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "map" && name != "test.txt" && name != "kverror.txt" && name != "kv.ini") return false;
     }
     return true;
 }

@@ -92,15 +92,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
-    // Hyperlinks: parse at every TAB, look up every position.
+    // Hyperlinks: parsed, looked up and drawn where an answer can change. Each of these walks
+    // the rest of the text, so not everywhere: around the first kLinkTabs TABs (a link starts
+    // at its TAB and ends two bytes after the closing one), and lookups at every 16th byte too.
+    constexpr size_t kLinkTabs = 32;
+    std::vector<bool> nearTab(len + 4, false);
+    for (size_t i = 0, tabs = 0; i < len && tabs < kLinkTabs; ++i)
+        if (text[i] == '\t') {
+            ++tabs;
+            for (size_t k = i >= 3 ? i - 3 : 0; k <= i + 3; ++k) nearTab[k] = true;
+        }
     for (size_t i = 0; i < len; ++i) {
         HyperlinkInfo info{};
-        if (ParseHyperlink(text + i, &info) && info.found) {
+        if (nearTab[i] && ParseHyperlink(text + i, &info) && info.found) {
             if (info.end < 2 || text + i + info.end > end) __builtin_trap();
             if (std::strlen(info.text) > 199) __builtin_trap();
         }
         int start = -1, linkEnd = -1;
-        if (FindHyperlinkAt(text, static_cast<int>(i), &start, &linkEnd, &info)) {
+        if ((nearTab[i] || i % 16 == 0) && FindHyperlinkAt(text, static_cast<int>(i), &start, &linkEnd, &info)) {
             if (start < 0 || linkEnd > static_cast<int>(len) || start > static_cast<int>(i)) __builtin_trap();
         }
         short code = 0;
@@ -124,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         t.DrawOutlinedText(nullptr, text, 0, 0, 0xFFFF);
         for (size_t i = 0; i < len; ++i) {
             int x = 0, y = 0, next = 0;
-            if (text[i] == '\t') {
+            if (text[i] == '\t' && nearTab[i]) {
                 DrawHyperlink(text + i, AsFont(t.small), t.rec, &x, &y, &next, true, static_cast<int>(i % 7));
                 if (next > 0 && text + i + next > end) __builtin_trap();
             }

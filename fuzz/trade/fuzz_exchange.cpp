@@ -1,7 +1,8 @@
 // The exchange window's outside input: record 38 of every sub-type, in the short and the long
 // form, the partner's pet text included, with hovers over its slots between them. The input is
 // a run of chunks: a length byte, an operation byte and that many bytes of record payload (from
-// the sub-type on).
+// the sub-type on). Each input ends with the window closed and reset, so that it frees what it
+// made (the leak check runs only where an input does not) and every input runs alone.
 #include <cstdint>
 #include <cstring>
 #include <cstdlib>
@@ -24,6 +25,8 @@ CExchangeWnd* World() {
         test_support::MakeDispatchWorld();
         std::atexit(test_support::ReleaseDispatchWorld);
         fuzz_support::QuietWorld();
+        // Sounds play nowhere: looking for their files in the game folder cost much of a run.
+        g_dialogServices.playSound = [](int) {};
         OnExchangeMessage(CRecordReader());
         return g_winGame->m_exchangeWnd;
     }();
@@ -59,5 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (op & 2) w->OnHover(w->m_x + 18 + (op >> 2) % 120, w->m_y + 65 + (op >> 4) * 15);
         CheckWindow(*w);
     });
+    w->Show(false);
+    w->Reset(0);
     return 0;
 }

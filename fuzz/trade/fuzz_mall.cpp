@@ -6,14 +6,20 @@
 // whatever arrived. The input is a run of chunks: a length byte, an operation byte and that
 // many bytes of record payload (from the sub-type on); an operation byte of 128 or more sends
 // the bytes to the mall as record 69, a smaller one to the consignment window as record 146.
+// Each input leaves both windows as made, so that it frees what it made (the leak check runs
+// only where an input does not) and every input runs alone.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "client/game/win_game.h"
 #include "client/net/record_reader.h"
 #include "client/trade/dian_card_wnd.h"
 #include "client/trade/shop_wnd.h"
+#include "client/ui/edit_box.h"
+#include "client/ui/list_box.h"
+#include "client/ui/dialog_services.h"
 #include "fuzz/fuzz_window.h"
 #include "platform/engine/canvas.h"
 #include "platform/win32/clock.h"
@@ -28,12 +34,46 @@ CDianCardWnd* World() {
         test_support::MakeDispatchWorld();
         std::atexit(test_support::ReleaseDispatchWorld);
         fuzz_support::QuietWorld();
+        // Sounds play nowhere: looking for their files in the game folder cost much of a run.
+        g_dialogServices.playSound = [](int) {};
         CShopWnd::s_openLink = nullptr;
         g_winGame->m_shopWnd = new CShopWnd(nullptr, 0, 0, 0, 0);
         g_winGame->m_dianCardWnd = new CDianCardWnd(nullptr, 0, 0, 0, 0);
         return g_winGame->m_dianCardWnd;
     }();
     return w;
+}
+
+template <class T>
+void Release(T& container) {
+    T().swap(container);
+}
+
+// What an input may have changed, back to a new window's state.
+void ResetMall(CShopWnd* m) {
+    m->Show(false);
+    m->Reset(0);
+    m->m_tab = 0;
+    m->m_count = 1;
+    m->m_pointsA = m->m_pointsB = 0;
+    m->m_clickArmed = 0;
+    m->m_clickTime = 0;
+    m->m_link[0] = '\0';
+    Release(m->m_points);
+    for (auto& goods : m->m_goods) Release(goods);
+    Release(m->m_notices);
+    for (std::string& text : m->m_helpTexts) Release(text);
+    m->m_noticeList->Clear();
+}
+
+void ResetConsignment(CDianCardWnd* w) {
+    w->Show(false);
+    w->Reset(0);
+    w->m_selectedRow = -1;
+    w->m_value = 0;
+    w->m_priceBox->Clear();
+    Release(w->m_market);
+    Release(w->m_own);
 }
 
 LPARAM Point(const CWidget& w, int x, int y) { return LPARAM((w.m_x + x) | ((w.m_y + y) << 16)); }
@@ -97,5 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(w->m_listPage >= 0);
         Check(w->m_buttons.size() <= size_t(CDianCardWnd::kRows + 8));
     });
+    ResetMall(mall);
+    ResetConsignment(w);
     return 0;
 }

@@ -1,6 +1,8 @@
 // The shop window's outside input: opening headers, goods and pet entries, descriptions and the
 // advanced look in any order, with mouse moves, presses and right presses between them. The
 // input is a run of chunks: a length byte, an operation byte and that many bytes of record.
+// Each input ends with the window closed and reset, so that it frees what it made (the leak
+// check runs only where an input does not) and every input runs alone.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -62,5 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         Check(*w);
     });
+    w->Show(false);
+    w->Reset(0);
+    w->m_shownName[0] = '\0';
     return 0;
 }

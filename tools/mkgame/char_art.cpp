@@ -117,8 +117,7 @@ void WholeBodySets(PackSet& packs) {
         AddPart(packs, "char/99.dat", Name("char/99/0053/%02d", f), 0, 2);
         AddPart(packs, "char/99.dat", Name("char/99/000000/%02d", f), 0, 2);
     }
-    // Ambient creatures 1 and 2: a row for each of the sixteen headings they wander by.
-    for (int a = 1; a <= 2; ++a) AddPart(packs, "char/100.dat", Name("char/100/%02d", a), 0, 2, 16);
+    AddAmbientCreatures(packs);
 }
 
 // Layered sets of body set 1 (body 10000) in the default alternative folder 97, the bare folder
@@ -184,6 +183,11 @@ std::vector<uint8_t> Tone(int hz, int milliseconds) {
     const uint32_t period = rate / uint32_t(hz);
     for (uint32_t i = 0; i < samples; ++i) out.push_back(i % period < period / 2 ? 0xA0 : 0x60);
     return out;
+}
+
+void AddAmbientCreatures(PackSet& packs) {
+    // Kinds 1 and 2: a row for each of the sixteen headings they wander by.
+    for (int a = 1; a <= 2; ++a) AddPart(packs, "char/100.dat", Name("char/100/%02d", a), 0, 2, 16);
 }
 
 void AddCharacterPacks(PackSet& packs, bool layered) {

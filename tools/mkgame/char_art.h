@@ -20,6 +20,9 @@ constexpr int kCharFrameHeight = kCharStripHeight * 12 + 24;
 
 // Adds the character packs to `packs`; the layered packs only when `layered`.
 void AddCharacterPacks(PackSet& packs, bool layered);
+// Adds only the ambient creatures (kinds 1 and 2) to "char/100.dat"; AddCharacterPacks adds
+// them too.
+void AddAmbientCreatures(PackSet& packs);
 
 // A short tone as a sound file (RIFF WAVE; the sound library reads it whatever its extension).
 std::vector<uint8_t> Tone(int hz, int milliseconds);

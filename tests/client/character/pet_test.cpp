@@ -2,7 +2,9 @@
 // over a generated game folder (pictures of skills 10001 and 10002 exist, others do not) and
 // the pet scenario's records.
 #include <cstddef>
+#include <cstdint>
 
+#include "client/actor/hero.h"
 #include "client/trade/exchange_wnd.h"
 #include "client/character/pet_compound_wnd.h"
 #include "client/character/pet_exchange_wnd.h"
@@ -113,6 +115,19 @@ TEST_F(PetPage, RemovingPetsKeepsTheSummonedIndexOnItsPet) {
     EXPECT_EQ(w.m_petCount, 2);
     Pet(10, Bytes().I32(0x1234));   // not held: nothing
     EXPECT_EQ(w.m_petCount, 2);
+}
+
+TEST_F(PetPage, AnExperienceRecordTellsThePetInTheFieldItsChangeWrappingAtTheEnds) {
+    PetsPage();
+    AddPet(0x70, 1, "pet");
+    g_hero->m_pets[0].values[HeroPetRecord::kId] = 0x70;
+    const struct { int64_t from, to; int32_t change; } cases[] = {
+        {100, 250, 150}, {250, 100, -150}, {INT32_MAX, INT32_MIN, 1}, {INT32_MIN, INT32_MAX, -1}, {-5, INT32_MAX, INT32_MIN + 4}};
+    for (const auto& c : cases) {
+        Pet(5, Bytes().I32(0x70).I32(c.from));
+        Pet(5, Bytes().I32(0x70).I32(c.to));
+        EXPECT_EQ(g_hero->m_pets[0].values[HeroPetRecord::kExperienceChange], c.change) << c.from << " to " << c.to;
+    }
 }
 
 TEST_F(PetPage, TheScenarioFillsTheBankAndTheHeroSummonsAsh) {

@@ -212,6 +212,54 @@ TEST(MapLoader, LoadingFreesTheListsOfThePreviousMap) {
     EXPECT_EQ(g->TileSlot(a.cur_x2, a.cur_y2).occupants, nullptr);
 }
 
+// A load clears only the cell grid it replaces: what the cells of a larger grid held, read from
+// a map or set since, never shows when the grid grows again.
+TEST(MapLoader, CellsOfALargerGridAreClearWhenTheGridGrowsAgain) {
+    MapFolder folder;
+    MapPackSpec big = SmallMap();
+    big.width = big.height = 200;   // cell grid 267 x 201
+    big.tiles.clear();
+    big.objects.clear();
+    big.blocks = {{250, 190, 2}};
+    big.areas = {{250, 190, 4}};
+    big.helps = {{250, 190, 5}};
+    folder.Write("map/0012", big);
+    folder.Write("map/0013", SmallMap());   // cell grid 75 x 57
+    auto g = NewGrid();
+    ASSERT_TRUE(g->Load("map/0012"));
+    ASSERT_EQ(g->GetBlock(250, 190), 2);
+    ASSERT_TRUE(g->Load("map/0013"));
+    g->SetSize(200, 200);
+    EXPECT_EQ(g->GetBlock(250, 190), 0);
+    EXPECT_EQ(g->GetArea(250, 190), 0);
+    EXPECT_EQ(g->GetHelp(250, 190), 0);
+
+    g->SetBlock(260, 10, 2);
+    g->SetArea(260, 10, 1);
+    g->SetBlock(5, 5, 1);
+    g->SetSize(60, 52);   // the grid shrinks before the next load
+    EXPECT_EQ(g->GetBlock(5, 5), 1);
+    ASSERT_TRUE(g->Load("map/0013"));
+    g->SetSize(200, 200);
+    EXPECT_EQ(g->GetBlock(260, 10), 0);
+    EXPECT_EQ(g->GetArea(260, 10), 0);
+    EXPECT_EQ(g->GetBlock(5, 5), 0);
+}
+
+// The loader closes the map's pack when it opened it, and leaves it open when it was open.
+TEST(MapLoader, APackThatWasOpenStaysOpen) {
+    MapFolder folder;
+    folder.Write("map/0012", SmallMap());
+    auto g = NewGrid();
+    for (bool openBefore : {false, true}) {
+        if (openBefore) ASSERT_EQ(WFile::OpenDataFile("map/0012.dat"), 0);
+        ASSERT_TRUE(g->Load("map/0012"));
+        g->LoadExtraPositions("map/0012");
+        EXPECT_EQ(g->m_positionCount, 1);
+        EXPECT_EQ(WFile::IsDataFileOpen("map/0012.dat"), openBefore);
+    }
+}
+
 TEST(IniReader, FindsSectionsAndKeysByExactName) {
     MapFolder folder;
     MapPackSpec s;

@@ -68,6 +68,67 @@ TEST(PointInShape, Diamond) {
 
 namespace {
 
+// The diamond as the client has always walked it, one column (row) at a time.
+bool WalkedDiamond(int px, int py, int left, int top, int right, int bottom) {
+    const int cx = left + (right - left) / 2, cy = top + (bottom - top) / 2;
+    const int hw = cx - left + 1, hh = cy - top + 1;
+    if (px == cx || py == cy) return true;
+    int a = 0;
+    if (hw >= hh) {
+        int up = cy, down = cy;
+        for (int c = left; c <= cx; ++c) {
+            a += hh;
+            if (a > hw) {
+                a -= hw;
+                ++down;
+                --up;
+                if (up == py || down == py) return c <= px && px <= 2 * cx - c;
+            }
+        }
+        return false;
+    }
+    int lo = cx, hi = cx;
+    for (int r = top; r <= cy; ++r) {
+        a += hw;
+        if (a > hh) {
+            a -= hh;
+            ++hi;
+            --lo;
+            if (lo == px || hi == px) return r <= py && py <= 2 * cy - r;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(PointInShape, DiamondMatchesTheWalkForEverySmallRectangle) {
+    for (int left : {-3, 0})
+        for (int top : {-2, 1})
+            for (int w = 0; w <= 13; ++w)
+                for (int h = 0; h <= 13; ++h)
+                    for (int y = top; y <= top + h; ++y)
+                        for (int x = left; x <= left + w; ++x)
+                            ASSERT_EQ(PointInShape(x, y, 1, left, top, left + w, top + h),
+                                      WalkedDiamond(x, y, left, top, left + w, top + h))
+                                << "(" << x << "," << y << ") in " << left << "," << top << " +" << w << "x" << h;
+}
+
+TEST(PointInShape, RectanglesSpanningTheIntRangeAnswerAtOnce) {
+    // A map file may give any corners: no overflow, and no walk across two billion columns.
+    EXPECT_TRUE(PointInShape(0, 0, 0, INT_MIN, INT_MIN, INT_MAX, INT_MAX));
+    EXPECT_TRUE(PointInShape(-1, 5, 1, INT_MIN, INT_MIN, INT_MAX, INT_MAX));   // centre column
+    EXPECT_FALSE(PointInShape(INT_MIN, INT_MIN, 1, INT_MIN, INT_MIN, INT_MAX, INT_MAX));
+    EXPECT_TRUE(PointInShape(INT_MAX, 10, 1, INT_MIN, 0, INT_MAX, 20));        // a flat one's centre row, to its tip
+    EXPECT_TRUE(PointInShape(1000, 11, 1, INT_MIN, 0, INT_MAX, 20));          // one row off centre, near the middle
+    EXPECT_FALSE(PointInShape(INT_MIN + 1000, 19, 1, INT_MIN, 0, INT_MAX, 20));
+    EXPECT_TRUE(PointInShape(9, 1000, 1, 0, INT_MIN, 20, INT_MAX));           // a tall one
+    EXPECT_FALSE(PointInShape(9, INT_MAX - 5, 1, 0, INT_MIN, 20, INT_MAX));
+    EXPECT_FALSE(PointInShape(0, INT_MAX - 5, 1, 0, INT_MIN, 20, INT_MAX));
+}
+
+namespace {
+
 uint8_t g_chatFocus = 0;
 bool g_chatFirstOn = false;
 int g_dropped = 0;
