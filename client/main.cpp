@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     // Frames are held to about 30 a second; between them the loop rests, even without a display.
     if (WApplication::Options().frameCapMs < 0) WApplication::Options().frameCapMs = 10;
-    // The stand-in screens record their calls only for tests.
+    // The call log that the tests compare stays off in the running client.
     stub_log::SetEnabled(false);
     return WinMain(nullptr, args);
 }

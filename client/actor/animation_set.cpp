@@ -29,6 +29,8 @@ int g_previewPosture = 2;
 int g_previewWeaponLevel = 1;
 int g_debugFrameCount = 0;
 int g_previewActionFolder = 1;
+int g_charTestMode = 0;
+int g_charTestBody = 0;
 
 void TintPalette565(uint16_t* palette, int32_t colour) {
     const int fr = (colour >> 16) & 0xFF, fg = (colour >> 8) & 0xFF, fb = colour & 0xFF;

@@ -362,6 +362,8 @@ public:
     uint8_t m_nameColourSet = 0;
     int32_t m_nameColour = 0;
     uint8_t m_inAreaTarget = 0;
+    // Life skills of target kind 19 are aimed at the figure under the mouse only when it is set.
+    uint8_t m_lifeSkillTarget = 0;
     uint32_t m_actionBusyUntil = 0;
     uint8_t m_autoAttackPending = 0;
     CCharacter* m_autoAttackTarget = nullptr;

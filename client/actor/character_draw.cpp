@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "client/actor/animation_set.h"
 #include "client/actor/character.h"
 #include "client/actor/character_draw.h"
 #include "client/actor/char_order_table.h"
@@ -242,6 +243,28 @@ void CCharacter::DrawWith(WCanvas& canvas, CMapGrid* grid, const CharacterArt& a
         ay += g_winGame->m_screenShake.GetOffsetY();
     }
     const bool ambient = cloth == kAmbientBody;
+
+    // 7. The developer character test shows the own figure bare: mode 5 all its parts, the
+    // other modes the body alone with its shadow; no texts, effects or rings.
+    if (own && g_charTestMode > 0) {
+        cur_frame = std::clamp(cur_frame, 0, std::max(maxframe - 1, 0));
+        if (g_charTestMode == 5) {
+            DrawSlots(canvas, ax, ay, kDrawPalette, 0);
+        } else {
+            if (CDirAnimation* body = PartAnimation(0)) {
+                CPooledSprite* sprite = body->Frame(cur_dir, cur_frame);
+                if (!sprite && body->m_directions > 0)
+                    sprite = body->Frame(std::clamp(cur_dir, 0, body->m_directions - 1), cur_frame);
+                if (m_partPalettes[0])
+                    DrawSprite(canvas, sprite, ax, ay, kDrawPalette, reinterpret_cast<intptr_t>(m_partPalettes[0]));
+                else
+                    DrawSprite(canvas, sprite, ax, ay, kDrawOpaque, 0);
+            }
+            DrawSprite(canvas, art.overlay, ax, ay, kDrawOpaque, 0);
+        }
+        m_moved = 0;
+        return;
+    }
 
     // 8. Dash: the trail of earlier images, then the figure at its moved place.
     if (rush > 0) {

@@ -4,9 +4,6 @@
 // mouse state the other input reads, fills the hover box with the tooltip of what lies under the
 // mouse, asks the server for the descriptions it lacks ("desc pf", "desc loop", "desc <kind>
 // <item>#") and sets the cursor's shape for the scene character under the mouse.
-//
-// Receivers that later work builds are passed over until then: the pet command bar's buttons
-// and drag (the bar is a stand-in) and the tile cursor.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

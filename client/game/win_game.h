@@ -660,6 +660,8 @@ public:
     SkillEntry* m_pendingSkill = nullptr;
     SkillEntry* m_groundSkill = nullptr;
     SkillEntry* m_lastSkill = nullptr;   // the last skill a hot-key bar slot performed
+    // The action-ready time (ms clock): back to 0 whenever the server restarts a skill's cooldown.
+    uint32_t m_actionReadyTime = 0;
     uint8_t m_blockMapModified = 0;    // the test map's block bits were edited
     uint8_t m_quickBarRedraw = 0;      // the hot keys changed: the row is drawn again
     int32_t m_particleEmitterCount = 0;
@@ -710,6 +712,11 @@ public:
     int32_t m_blockEditMode = 0;       // test map: 1 blocked cells marked row by row, 2 all at once
     int32_t m_testMapSwitch2 = 0;      // test map: the tiles' animation and object numbers
     uint8_t m_showAnimAreas = 0;       // the ambient areas' outlines are drawn ("showanimarea")
+    // Developer switches of the chat line that nothing draws by: the blocked-cell view ("block"),
+    // the translucency 0..255 ("trans") and the test colour ("color").
+    uint8_t m_showBlockedCells = 0;
+    int32_t m_transAlpha = 0;
+    uint32_t m_testColour = 0;
     CPicture m_marker132Icon;          // follows the shortened names of marker-132 characters
     // The ground: two pooled canvases that the map worker renders into in turn. The worker
     // writes the request and flip flags and publishes the shown canvas and its tile with release

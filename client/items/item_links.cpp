@@ -10,7 +10,6 @@
 #include "client/quest/first_tips.h"
 #include "client/items/compound_wnd.h"
 #include "client/items/make_wnd.h"
-#include "client/stubs/stub_log.h"
 #include "client/shell/main_window.h"
 #include "client/character/catch_pet_wnd.h"
 #include "client/actor/character.h"
@@ -163,9 +162,11 @@ void SendPerform(int32_t skillId, int32_t targetKind) {
 void SetPendingSkill(int32_t skillId) {
     if (g_winGame && g_winGame->m_skillWnd) g_winGame->m_groundSkill = g_winGame->m_skillWnd->FindSkill(skillId);
 }
-void ResetActionReadyTime() { STUB_CALL("CWinGame::ResetActionReadyTime"); }
+void ResetActionReadyTime() {
+    if (g_winGame) g_winGame->m_actionReadyTime = 0;
+}
 void ShowSkillWindowTip() { ::ShowSkillWindowTip(); }
-bool IsLifeSkillTarget(const CCharacter*) { return false; }
+bool IsLifeSkillTarget(const CCharacter* character) { return character && character->m_lifeSkillTarget != 0; }
 
 int64_t HeroExperience() { return g_hero ? int64_t(g_hero->m_experience) : 0; }
 int32_t* HeroGroupBits() { return g_hero ? &g_hero->m_skillGroupBits : nullptr; }

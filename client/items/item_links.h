@@ -3,14 +3,6 @@
 // item bag, count dialog, chat line, the pictures of cooldowns, locks and forbidden cells), the
 // windows of other subsystems they consult, the hero's state and the clocks. One place, so that
 // the game screen and the other windows can change shape without touching the windows' logic.
-//
-// Seams still open here, each with the issue that settles it:
-//   - the pet capture window is a stand-in until I4;
-//   - `ResetActionReadyTime` records its call until the auto-pilot's skill use keeps a ready
-//     time of the hero's own (D4's remainder); `ShowSkillWindowTip` hands over to the
-//     first-time tips;
-//   - the scene characters' target flag for life skills of kind 19 has no field yet (E2/E3):
-//     `IsLifeSkillTarget` answers false.
 #include <cstdint>
 
 class CAnimation;
@@ -110,8 +102,10 @@ void MousePoint(int* x, int* y);
 bool HeroCell(int* x, int* y);
 void SendPerform(int32_t skillId, int32_t targetKind);
 void SetPendingSkill(int32_t skillId);
+// The game screen's action-ready time goes back to 0 (a skill's cooldown restarted).
 void ResetActionReadyTime();
 void ShowSkillWindowTip();
+// The figure takes life skills of target kind 19.
 bool IsLifeSkillTarget(const CCharacter* character);
 // The hero's experience, group flags and the skill window's proficiency value.
 int64_t HeroExperience();

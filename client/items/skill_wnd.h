@@ -190,7 +190,7 @@ public:
 
     static void OnClose();
     // Opens the help book on the shown page's topic (skills, assistant or life skills). No
-    // control calls it yet.
+    // control of the game calls it.
     void OpenHelp();
 
 private:

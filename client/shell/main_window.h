@@ -125,6 +125,7 @@ public:
     int base_canvas_x = 96;
     int base_canvas_y = 64;
     int m_animSpeed = 1;  // animation speed factor of every figure
+    uint32_t m_testColour = 0;  // the chat line's developer "color" (nothing draws by it)
 
     // Frame timing (milliseconds).
     uint32_t m_frameStart = 0;

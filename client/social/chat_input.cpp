@@ -39,7 +39,6 @@
 #include "client/ui/notice_popup.h"
 #include "client/ui/text_ring.h"
 
-ChatToolSwitches g_chatTools;
 void (*g_chatLocalRecordSink)(uint8_t* buffer, size_t size) = DispatchServerMessage;
 
 namespace {
@@ -293,8 +292,8 @@ bool RunToolCommand(CWinGame& game, char* line) {
         return true;
     }
     if (StartsWith(line, "chartest ") && std::sscanf(line, "chartest %d", &a) == 1 && a >= 0 && a <= 6) {
-        g_chatTools.characterTestMode = a;
-        if (a >= 1) g_chatTools.testBody = 9989 + a;
+        g_charTestMode = a;
+        if (a >= 1) g_charTestBody = 9989 + a;
         if (g_heroCharacter) g_heroCharacter->LoadAnimation();
         return true;
     }
@@ -312,7 +311,8 @@ bool RunToolCommand(CWinGame& game, char* line) {
     }
     unsigned colour = 0;
     if (StartsWith(line, "color ") && std::sscanf(line, "%63s\t%x", word, &colour) == 2) {
-        g_chatTools.testColour = colour;
+        game.m_testColour = colour;
+        if (g_mainWindow) g_mainWindow->m_testColour = colour;
         game.Show(true);
         return true;
     }
@@ -353,7 +353,7 @@ bool RunToolCommand(CWinGame& game, char* line) {
     }
     if (StartsWith(line, "trans ") && std::sscanf(line, "%63s\t%d", word, &a) == 2) {
         a = std::clamp(a, 0, 100);
-        g_chatTools.transAlpha = a * 255 / 100;
+        game.m_transAlpha = a * 255 / 100;
         game.Show(true);
         return true;
     }
@@ -362,7 +362,7 @@ bool RunToolCommand(CWinGame& game, char* line) {
         return true;
     }
     if (std::strcmp(line, "block") == 0) {
-        g_chatTools.showBlockedCells = !g_chatTools.showBlockedCells;
+        game.m_showBlockedCells = !game.m_showBlockedCells;
         return true;
     }
     if (StartsWith(line, "play\t")) {

@@ -12,18 +12,6 @@ class CWinGame;
 // in place; `line` is that buffer (another text is copied into it first).
 void OnChatInputLine(const char* line);
 
-// Developer switches the tool commands set and nothing else reads yet: the blocked-cell view
-// ("block"), the translucency value ("trans"), the character test mode and body ("chartest")
-// and the test colour ("color").
-struct ChatToolSwitches {
-    uint8_t showBlockedCells = 0;
-    int32_t transAlpha = 0;
-    int32_t characterTestMode = 0;
-    int32_t testBody = 0;
-    uint32_t testColour = 0;
-};
-extern ChatToolSwitches g_chatTools;
-
 // Where "dodge" and "throw" hand their local records: the dispatcher (DispatchServerMessage),
 // with a zero-filled buffer of the dispatcher's size.
 extern void (*g_chatLocalRecordSink)(uint8_t* buffer, size_t size);

@@ -13,6 +13,7 @@
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
 #include "client/social/friend_wnd.h"
+#include "client/social/others_wnd.h"
 #include "client/social/social_windows.h"
 #include "client/ui/coloured_text.h"
 #include "client/ui/emote_icons.h"
@@ -80,14 +81,15 @@ void OnRestore() {
     });
 }
 
-// The emote button: the chat line gives up the keyboard to this window's input box. Switching
-// the emote picker belongs to the chat side panel, still a stand-in (issue G2).
+// The emote button: the chat line gives up the keyboard to this window's input box, and the
+// chat side panel switches its emote picker.
 void OnEmote() {
     ButtonOnTopMost([](CChatWnd& w) {
         if (g_winGame && g_winGame->m_chatEdit) g_winGame->m_chatEdit->m_focused = 0;
         SetInputFocus(w.m_input, 1);
         w.m_input->m_focused = 1;
         w.m_dirty = 1;
+        if (g_winGame && g_winGame->m_othersWnd) g_winGame->m_othersWnd->ToggleEmotePicker();
     });
 }
 

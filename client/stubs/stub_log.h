@@ -1,7 +1,7 @@
 #pragma once
-// Call recording shared by the stand-in classes of this folder.
-// Each stand-in operation appends one line "Class::Operation(arguments)" so that tests can
-// compare what the dispatcher did with a table. The later real classes drop all of this.
+// Call recording for tests: the operations that the dispatcher's tables check append one line
+// "Class::Operation(arguments)" each, so that a test can compare what a record did with a table.
+// The running client turns it off.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -240,7 +240,7 @@ void CInputCountWnd::Draw(WCanvas& canvas) {
         if (b) b->Draw(canvas, m_x, m_y, kButtonAlpha);
     if (CMainWindowText* text = MainWindowText()) text->DrawText(m_x + 12, m_y + 12, LanguageLine(kTitleLine), 0xFFFFFF, 0, false);
     m_slider->Draw(canvas);
-    // Auto-repeat while a step button is held (no control sets the hold flags yet).
+    // Auto-repeat while a step button is held (no control of the game sets the hold flags).
     const uint32_t now = timeGetTime();
     if (m_holdUp && now - uint32_t(m_holdUpTime) > kHoldRepeatMs) SetValue(m_slider->m_value + 1);
     if (m_holdDown && now - uint32_t(m_holdDownTime) > kHoldRepeatMs) SetValue(m_slider->m_value - 1);

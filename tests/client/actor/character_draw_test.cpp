@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "client/actor/animation_set.h"
 #include "client/actor/character_draw.h"
 #include "client/actor/hero.h"
 #include "client/ui/animation.h"
@@ -345,6 +346,46 @@ TEST_F(CharacterDrawTest, SignatureBoxesAreNeverNarrowerThan28PixelsAndStallSign
     const int boardTop = ay - 302 + 182 - 5;
     EXPECT_GT(Covers(m_canvas, ax - 40 - capW, boardTop, capW, 4)[255], 0);
     EXPECT_EQ(Covers(m_canvas, ax - 40 - capW - 4, boardTop, 4, 20)[255], 0);
+}
+
+// The developer character test draws the own figure bare: mode 5 with all its parts, the other
+// modes with its body and shadow only; never its name.
+TEST_F(CharacterDrawTest, TheCharacterTestDrawsTheOwnFigureBare) {
+    CCharacter& hero = *g_heroCharacter;
+    hero.cloth = 10000;
+    hero.weapon = 60;
+    hero.weaponlevel = 1;
+    hero.action = 1;
+    std::snprintf(hero.charname, sizeof hero.charname, "Nova");
+    hero.LoadAnimation();
+    ASSERT_NE(hero.PartAnimation(0), nullptr);
+    ASSERT_NE(hero.PartAnimation(1), nullptr);
+    int ax, ay;
+    hero.ScreenAnchor(&ax, &ay, true);
+    // Part slot s draws its strip 168 - 12 s pixels over the anchor; the shadow lies round the
+    // anchor and the name under it.
+    auto drawn = [&](int left, int top, int w, int h) { return Covers(m_canvas, left, top, w, h)[0] < w * h; };
+    auto strip = [&](int slot) { return drawn(ax - 72, ay - 168 + 12 * slot, 144, 11); };
+    struct Case { int mode; bool weapon, shadow, name; };
+    const Case cases[] = {{0, true, true, true}, {1, false, true, false}, {5, true, false, false}, {6, false, true, false}};
+    for (const Case& k : cases) {
+        m_canvas.Clear();
+        g_charTestMode = k.mode;
+        hero.Draw(m_canvas, nullptr);
+        EXPECT_TRUE(strip(0)) << k.mode;
+        EXPECT_EQ(strip(1), k.weapon) << k.mode;
+        EXPECT_EQ(drawn(ax - 11, ay + 1, 22, 6), k.shadow) << k.mode;
+        EXPECT_EQ(drawn(ax - 60, ay + 13, 120, 16), k.name) << k.mode;
+    }
+    g_charTestMode = 0;
+    // Other figures are drawn as always.
+    CCharacter& m = Monster();
+    g_charTestMode = 1;
+    m.m_alpha = 200;
+    m_canvas.Clear();
+    m.Draw(m_canvas, nullptr);
+    g_charTestMode = 0;
+    EXPECT_GT(Covers(m_canvas)[200], 0);
 }
 
 TEST_F(CharacterDrawTest, HoldingAltHidesNamesAndTitlesButNotNumbersOrSpeech) {

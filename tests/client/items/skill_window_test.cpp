@@ -107,8 +107,11 @@ TEST_F(SkillsTest, CooldownsOfExtremeRecordsStayWithinTheirField) {
 
 TEST_F(SkillsTest, TargetKind255RestartsTheCooldownOnTheNextFrame) {
     Group(2100, 3);
+    g_winGame->m_actionReadyTime = 1234;
     Skill(2101, 1, 3);
+    EXPECT_EQ(g_winGame->m_actionReadyTime, 1234u);   // a new skill restarts nothing
     Skill(2101, 255, 5);
+    EXPECT_EQ(g_winGame->m_actionReadyTime, 0u);
     SkillEntry& s = Skills().m_skillGroups[0].skills[0];
     EXPECT_EQ(s.cooldownLength, 8000);
     EXPECT_EQ(s.cooldownDeadline, 0u);
@@ -296,6 +299,18 @@ TEST_F(SkillsTest, LifeSkillsByTargetKind) {
     Cursor().m_mouseY = 318 - 64;
     w.UseLifeSkill(2);
     EXPECT_EQ(TakeSent(), (Lines{"pf2 570080 12 22\r\n"}));
+    // Kind 19: aimed at the figure under the mouse only when it takes such skills.
+    Skill(570140, 19);
+    target.if_die = 0;
+    target.is_player = 1;
+    g_hoverCharacter = &target;
+    w.UseLifeSkill(3);
+    target.m_lifeSkillTarget = 1;
+    w.UseLifeSkill(3);
+    target.id = 0;
+    w.UseLifeSkill(3);
+    g_hoverCharacter = nullptr;
+    EXPECT_EQ(TakeSent(), (Lines{"pf2 570140\r\n", "pf2 570140 77\r\n", "pf2 570140\r\n"}));
 }
 
 TEST_F(SkillsTest, LifeRowsKeepAtMost14IdsAnd199NameBytes) {

@@ -336,7 +336,8 @@ std::vector<std::string> ReceivedLines(const std::string& log);
 // The chat of the chat scenario reaches the screen once the hero is in the game: every channel,
 // a filtered line, a typed icon code removed, "#9" shown as "09", an item link and a hanging
 // full-width colon; a waiting private message is asked for with "mail". Then lines typed into
-// the chat line reach the server as their channel, shortcut, mail and private lines.
+// the chat line reach the server as their channel, shortcut, mail and private lines; the
+// developer character test ("chartest") draws the hero bare.
 TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/chat_receive.scenario");
     ScriptedServer server("chat_receive", scenario, {"--timeout", "170"});
@@ -358,7 +359,9 @@ TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
         // "bottom", then "pagedown" twice (two lines left) and "pageup" twice (eight again).
         "+300 click left 10 453\n+300 click left 10 549\n+300 click left 10 549\n+800 key PRINTSCREEN\n"
         "+300 click left 10 533\n+300 click left 10 533\n+800 key PRINTSCREEN\n" +
-        type("/s hello") + type("/shello") + type("/123 hi") + type("!hi") + type("!!hi") + type("a #88 b") +
+        // The developer character test: the hero bare with all its parts, then its body alone.
+        type("chartest 5") + "+600 key PRINTSCREEN\n" + type("chartest 1") + "+600 key PRINTSCREEN\n" +
+        type("chartest 0") + type("/s hello") + type("/shello") + type("/123 hi") + type("!hi") + type("!!hi") + type("a #88 b") +
         type("#9x") + type("badword001 here") + type("follow 0") + type("showanimarea") +
         "+300 click left 50 578\n+200 text 77\n+150 key ENTER\n" + type("hello friend") + type("/s done") +
         "+0 until " + serverLog + " line: say done\n" + type("/exit") + "+5000 quit\n";
@@ -378,13 +381,14 @@ TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
         EXPECT_EQ(line.find("!hi"), std::string::npos) << line;
         EXPECT_EQ(line.find("follow"), std::string::npos) << line;
         EXPECT_EQ(line.find("showanimarea"), std::string::npos) << line;
+        EXPECT_EQ(line.find("chartest"), std::string::npos) << line;
     }
     EXPECT_TRUE(m_game.Exists("chat.png"));
     const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 4u);
+    ASSERT_EQ(names.size(), 6u);
     const Screenshot shot{ReadText(names[0])}, blinking{ReadText(names[1])}, small{ReadText(names[2])},
-        large{ReadText(names[3])};
-    for (const Screenshot* s : {&shot, &blinking, &small, &large}) ASSERT_TRUE(s->Valid());
+        large{ReadText(names[3])}, bare{ReadText(names[4])}, body{ReadText(names[5])};
+    for (const Screenshot* s : {&shot, &blinking, &small, &large, &bare, &body}) ASSERT_TRUE(s->Valid());
     EXPECT_TRUE(std::filesystem::exists(panelShot));
     // The side panel's buttons at the left edge of the chat area, also while "bottom" (y 446)
     // blinks through its frames (its resting frame among them, so no one picture must differ).
@@ -401,6 +405,26 @@ TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
     for (int row = 1; row < 6; ++row) EXPECT_GT(shot.BrightIn(90, 426 + 19 * row, 300, 445 + 19 * row), 20) << "text of row " << row;
     EXPECT_GT(shot.BrightIn(57, 545, 335, 562), 20);
     EXPECT_GT(shot.BrightIn(380, 484, 760, 540), 20);
+    // "chartest": the hero's weapon part (its red strip 157 pixels over the feet) shows in
+    // mode 5 and not in mode 1; its shadow round the feet in mode 1 only; its name under the
+    // feet and its health bar over the head in neither.
+    const auto red = [](int r, int g, int b) { return r > 130 && g < 80 && b < 80; };
+    const auto dark = [](int r, int g, int b) { return r + g + b < 60; };
+    const auto weapon = [&](const Screenshot& s) { return s.CountIn(358, 145, 502, 157, red); };
+    const auto shadow = [&](const Screenshot& s) { return s.CountIn(420, 293, 442, 312, dark); };
+    const auto bar = [&](const Screenshot& s) { return s.CountIn(405, 190, 458, 202, red); };
+    EXPECT_GT(weapon(large), 500);
+    EXPECT_GT(weapon(bare), 500);
+    EXPECT_EQ(weapon(body), 0);
+    EXPECT_GT(shadow(large), 100);
+    EXPECT_EQ(shadow(bare), 0);
+    EXPECT_GT(shadow(body), 100);
+    EXPECT_GT(large.BrightIn(400, 306, 460, 328), 20);
+    EXPECT_GT(bar(large), 50);
+    for (const Screenshot* s : {&bare, &body}) {
+        EXPECT_EQ(s->BrightIn(400, 306, 460, 328), 0);
+        EXPECT_EQ(bar(*s), 0);
+    }
 }
 
 // Private messages in the real program (tools/testserver/scenarios/friends_and_mail.scenario):

@@ -35,7 +35,8 @@ protected:
     }
     void TearDown() override {
         g_checkMap = 0;
-        g_chatTools = ChatToolSwitches{};
+        g_charTestMode = 0;
+        g_charTestBody = 0;
         g_chatLocalRecordSink = DispatchServerMessage;
         SocialWorld::TearDown();
     }
@@ -212,11 +213,22 @@ TEST_F(ChatInputTest, ToolCommandsSetTheirSwitchesAndNeverReachTheChat) {
     Enter("showanimarea");
     EXPECT_EQ(m_game->m_showAnimAreas, 0);
     Enter("block");
-    EXPECT_EQ(g_chatTools.showBlockedCells, 1);
+    EXPECT_EQ(m_game->m_showBlockedCells, 1);
     EXPECT_EQ(Enter("trans 50"), Lines{});
-    EXPECT_EQ(g_chatTools.transAlpha, 127);
+    EXPECT_EQ(m_game->m_transAlpha, 127);
     Enter("trans 400");
-    EXPECT_EQ(g_chatTools.transAlpha, 255);
+    EXPECT_EQ(m_game->m_transAlpha, 255);
+    EXPECT_EQ(Enter("color 1f2e3d"), Lines{});
+    EXPECT_EQ(m_game->m_testColour, 0x1F2E3Du);
+    // The character test takes 0..6 only; 1..6 also choose the test body.
+    EXPECT_EQ(Enter("chartest 5"), Lines{});
+    EXPECT_EQ(g_charTestMode, 5);
+    EXPECT_EQ(g_charTestBody, 9994);
+    Enter("chartest 0");
+    EXPECT_EQ(g_charTestMode, 0);
+    EXPECT_EQ(g_charTestBody, 9994);
+    EXPECT_EQ(Enter("chartest 7"), Lines{"say chartest 7\r\n"});
+    EXPECT_EQ(g_charTestMode, 0);
     Enter("rbconvention");
     EXPECT_EQ(g_rightButtonWalks, 1);
     Enter("lbconvention");

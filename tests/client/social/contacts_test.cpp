@@ -13,6 +13,7 @@
 #include "client/shell/send_command.h"
 #include "client/social/chat_wnd.h"
 #include "client/social/friend_wnd.h"
+#include "client/social/others_wnd.h"
 #include "client/social/social_windows.h"
 #include "client/stubs/stub_log.h"
 #include "client/ui/list_box.h"
@@ -396,6 +397,14 @@ TEST_F(Contacts, TheWindowButtonsActOnTheClickedWindow) {
     EXPECT_TRUE(g_winGame->m_autoWnd->IsOpen());
     press(CChatWnd::kHistory);
     EXPECT_EQ(chat->m_historyShown, 1);
+    // The emote button gives this window's box the keyboard and switches the side panel's picker.
+    ASSERT_NE(g_winGame->m_othersWnd, nullptr);
+    const int picker = g_winGame->m_othersWnd->m_pickerState;
+    press(CChatWnd::kEmote);
+    EXPECT_EQ(chat->m_input->m_focused, 1);
+    EXPECT_NE(g_winGame->m_othersWnd->m_pickerState, picker);
+    press(CChatWnd::kEmote);
+    EXPECT_EQ(g_winGame->m_othersWnd->m_pickerState, picker);
     // A click in the input box gives it the keyboard.
     chat->OnLButtonDown(0, At(*chat, CChatWnd::kInputX + 10, CChatWnd::kInputY + 10));
     EXPECT_EQ(chat->m_input->m_focused, 1);
