@@ -20,6 +20,7 @@
 #include "client/shell/language_text.h"
 #include "client/shell/log.h"
 #include "platform/engine/file.h"
+#include "platform/engine/leak_roots.h"
 #include "client/stubs/stub_log.h"
 #include "client/game/win_game.h"
 #include "platform/engine/thread_state.h"
@@ -187,6 +188,9 @@ CMapGrid::CMapGrid() {
         !m_areas.Allocate(kCells) || !m_helps.Allocate(kCells) || !m_cells.Allocate(kCells) ||
         !m_tileLists.Allocate(kCells))
         throw std::bad_alloc();
+    // The occupant lists are reachable only through these two arrays.
+    ShowToLeakChecker(m_cells.data(), m_cells.size() * sizeof(MapSlot));
+    ShowToLeakChecker(m_tileLists.data(), m_tileLists.size() * sizeof(MapSlot));
     // Ground: plain tile 1 with a random variant everywhere, so an unloaded map still draws
     // (GroundWord; each game screen's ground differs).
     m_groundSeed = uint32_t(std::rand());
@@ -197,6 +201,8 @@ CMapGrid::CMapGrid() {
 CMapGrid::~CMapGrid() {
     Stop();
     ClearAllLists();
+    HideFromLeakChecker(m_cells.data(), m_cells.size() * sizeof(MapSlot));
+    HideFromLeakChecker(m_tileLists.data(), m_tileLists.size() * sizeof(MapSlot));
 }
 
 // ---- the map worker ----
