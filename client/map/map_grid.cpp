@@ -20,6 +20,7 @@
 #include "client/shell/language_text.h"
 #include "client/shell/log.h"
 #include "platform/engine/file.h"
+#include "platform/engine/leak_roots.h"
 #include "client/stubs/stub_log.h"
 #include "client/game/win_game.h"
 #include "platform/engine/thread_state.h"
@@ -187,6 +188,9 @@ CMapGrid::CMapGrid() {
         !m_areas.Allocate(kCells) || !m_helps.Allocate(kCells) || !m_cells.Allocate(kCells) ||
         !m_tileLists.Allocate(kCells))
         throw std::bad_alloc();
+    // The occupant lists are reachable only through these two arrays.
+    ShowToLeakChecker(m_cells.data(), m_cells.size() * sizeof(MapSlot));
+    ShowToLeakChecker(m_tileLists.data(), m_tileLists.size() * sizeof(MapSlot));
     // Ground: plain tile 1 with a random variant everywhere, so an unloaded map still draws
     // (GroundWord; each game screen's ground differs).
     m_groundSeed = uint32_t(std::rand());
@@ -197,6 +201,8 @@ CMapGrid::CMapGrid() {
 CMapGrid::~CMapGrid() {
     Stop();
     ClearAllLists();
+    HideFromLeakChecker(m_cells.data(), m_cells.size() * sizeof(MapSlot));
+    HideFromLeakChecker(m_tileLists.data(), m_tileLists.size() * sizeof(MapSlot));
 }
 
 // ---- the map worker ----
@@ -599,6 +605,28 @@ UNTRACED_LOOP void CopyLayerWords(int32_t* layer, const uint8_t* words, int w, i
         for (int x = 0; x < w; ++x) layer[x * CMapGrid::kRows + y] = ReadInt32(words + 4LL * (y * w + x));
 }
 
+// The two passes of a block file (rows of 15-cell words, bit 14 the first cell; the first pass
+// marks kind 2, the second kind 1) onto the block layer (column-major).
+UNTRACED_LOOP void MarkBlocks(int32_t* blocks, const uint8_t* data, int cellWidth, int cellHeight, int wordsPerRow) {
+    for (int pass = 0; pass < 2; ++pass) {
+        const int kind = pass == 0 ? 2 : 1;
+        for (int y = 0; y < cellHeight; ++y)
+            for (int k = 0; k < wordsPerRow; ++k) {
+                const uint8_t* p = data + 2LL * ((pass * cellHeight + y) * wordsPerRow + k);
+                const int word = p[0] | p[1] << 8;
+                if (!word) continue;   // most of a map is free
+                for (int bit = 14; bit >= 0; --bit) {
+                    if (!(word & (1 << bit))) continue;
+                    // A bit past the row's end lands on its last cell, as the clamped setter does.
+                    int x = 15 * k + (14 - bit);
+                    if (x >= cellWidth) x = cellWidth - 1;
+                    int32_t& w = blocks[x * CMapGrid::kRows + y];
+                    w = (w & ~3) | kind;
+                }
+            }
+    }
+}
+
 // The non-zero bytes of a cell layer file (rows of w bytes) into a layer (column-major).
 UNTRACED_LOOP void CopyCellBytes(uint8_t* layer, const uint8_t* bytes, int w, int h) {
     for (int y = 0; y < h; ++y)
@@ -771,24 +799,7 @@ void CMapGrid::ReadBlocks(const char* path) {
         LogBadFile(path, why);
         return;
     }
-    const uint8_t* data = file.GetData() + 8;
-    for (int pass = 0; pass < 2; ++pass) {
-        const int kind = pass == 0 ? 2 : 1;
-        for (int y = 0; y < m_cellHeight; ++y)
-            for (int k = 0; k < wordsPerRow; ++k) {
-                const uint8_t* p = data + 2LL * ((pass * m_cellHeight + y) * wordsPerRow + k);
-                const int word = p[0] | p[1] << 8;
-                if (!word) continue;   // most of a map is free
-                for (int bit = 14; bit >= 0; --bit) {
-                    if (!(word & (1 << bit))) continue;
-                    // A bit past the row's end lands on its last cell, as the clamped setter does.
-                    int x = 15 * k + (14 - bit);
-                    if (x >= m_cellWidth) x = m_cellWidth - 1;
-                    int32_t& w = m_blocks[x * kRows + y];
-                    w = (w & ~3) | kind;
-                }
-            }
-    }
+    MarkBlocks(m_blocks.data(), file.GetData() + 8, m_cellWidth, m_cellHeight, wordsPerRow);
 }
 
 void CMapGrid::ReadCellBytes(const char* path, uint8_t* layer) {

@@ -335,7 +335,9 @@ void CSellWnd::OnStoreMessage(const CRecordReader& data) {
         break;
     }
     case -3:
-        m_takings += data.I32(1);
+        // The server's amounts add up as 32-bit arithmetic does: a sum past the limit wraps
+        // instead of overflowing.
+        m_takings = static_cast<int32_t>(static_cast<uint32_t>(m_takings) + static_cast<uint32_t>(data.I32(1)));
         break;
     default: {
         if (sub < 1 || sub > kSlots) break;

@@ -1,6 +1,10 @@
 // The help book's outside input, stored complemented as the game folder keeps it: the first
 // byte picks the reader (the topic outline with a click on every row, the description list, the
 // hyperlink list, or a page laid out, drawn from a first line the input chooses, and clicked).
+// The canvases are made once for the run. The page is drawn through a target that places and
+// measures every glyph as the screen would but leaves its pixels out: the view's layout and
+// link placement are what is under test here, and painting some five hundred glyphs took most
+// of an input's time.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +14,7 @@
 #include "client/quest/help_text_view.h"
 #include "client/quest/help_wnd.h"
 #include "client/stubs/stub_log.h"
+#include "client/ui/text_target.h"
 #include "fuzz/fuzz_window.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/file.h"
@@ -48,11 +53,25 @@ WFont* HelpFont() {
     return &font->font;
 }
 
+// The screen's text target without the painting of glyphs.
+class PlacingTarget : public CEngineTextTarget {
+public:
+    using CEngineTextTarget::CEngineTextTarget;
+    int DrawGlyph(WFont* font, unsigned code, WPixel, int, int, int) override { return GlyphAdvance(font, code); }
+};
+
+WCanvas& Canvas(int which) {
+    static WCanvas* canvases[2] = {new WCanvas(160, 360), new WCanvas(400, 400)};
+    return *canvases[which];
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     stub_log::SetEnabled(false);
     g_folder = fuzz_support::ScratchFolder("tovarin-fuzz-help");
+    Canvas(0);
+    HelpFont();
     return 0;
 }
 
@@ -67,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         tree.m_width = 106;
         tree.m_height = 329;
         tree.LoadTopicTree(WriteStored("help.txt", data, size).c_str());
-        WCanvas canvas(160, 360);
+        WCanvas& canvas = Canvas(0);
         for (int row = 0; row < 40 && row * 17 <= tree.m_contentHeight; ++row) {
             tree.ClickAt(5, row * 17 + 2);
             tree.ContentHeight();
@@ -98,8 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         page[n] = 0;
         const int last = view.Layout(page, HelpFont(), links, CHelpData::kLinkRecords);
         view.SetFirstLine(last ? first % (last + 1) : 0);
-        WCanvas canvas(400, 400);
-        view.Draw(canvas, page, links, CHelpData::kLinkRecords, 10, 10, HelpFont(), 0xFFFFFF);
+        PlacingTarget target(&Canvas(1));
+        view.Draw(target, page, links, CHelpData::kLinkRecords, 10, 10, HelpFont(), 0xFFFFFF);
         std::string file;
         for (const CHelpLink& l : links)
             if (l.Contains(l.x + 1, l.y + 1)) HelpPageFile(l.target, &file);

@@ -1,7 +1,6 @@
 #include "platform/engine/zeroed_array.h"
 
 #include <sanitizer/asan_interface.h>
-#include <sanitizer/lsan_interface.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -10,39 +9,12 @@
 
 namespace {
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
-#define TOVARIN_LEAK_CHECKED 1
-#endif
-#elif defined(__SANITIZE_ADDRESS__)
-#define TOVARIN_LEAK_CHECKED 1
-#endif
-
-// The leak checker looks for pointers only in its own heap, the stacks and the globals: a large
-// block's pages are shown to it as a root region, or whatever the block alone points to (the map
-// cells' occupant lists) would count as leaked.
-void ShowToLeakChecker(const void* data, size_t bytes) {
-#ifdef TOVARIN_LEAK_CHECKED
-    __lsan_register_root_region(data, bytes);
-#else
-    (void)data;
-    (void)bytes;
-#endif
-}
-
-void HideFromLeakChecker(const void* data, size_t bytes) {
-#ifdef TOVARIN_LEAK_CHECKED
-    __lsan_unregister_root_region(data, bytes);
-#else
-    (void)data;
-    (void)bytes;
-#endif
-}
-
 // Blocks from this size on (canvases of a screen, the map layers) get pages of their own: fresh
 // pages are zero already and a block never touched costs no memory. The address checker's own
 // heap would mark every byte of such a block on allocation and again on free and keep freed
 // blocks mapped; that handling dominated the cost of making and freeing a game screen.
+// Such pages are outside the leak checker's heap: an owner whose block holds heap pointers
+// shows it to the checker itself (leak_roots.h).
 constexpr size_t kLargeBlock = size_t(256) << 10;
 constexpr size_t kLargeAlign = 64;
 
@@ -122,7 +94,6 @@ void* AllocateZeroedBlock(size_t bytes) {
     // The slack on either side of the data counts as outside the block for the address checker.
     ASAN_POISON_MEMORY_REGION(pages, l.lead);
     ASAN_POISON_MEMORY_REGION(data + bytes, l.body - bytes);
-    ShowToLeakChecker(data, bytes);
     return data;
 }
 
@@ -136,7 +107,6 @@ void FreeZeroedBlock(void* block, size_t bytes) {
     Layout(bytes, &l);
     char* data = static_cast<char*>(block);
     char* pages = data - l.lead;
-    HideFromLeakChecker(data, bytes);
     ASAN_UNPOISON_MEMORY_REGION(pages, l.lead);
     ASAN_UNPOISON_MEMORY_REGION(data + bytes, l.body - bytes);
     Retire(pages - PageSize(), l.total);

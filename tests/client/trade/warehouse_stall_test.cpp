@@ -4,6 +4,7 @@
 // rest, and the stall's prices, pets, name and closing.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -354,7 +355,7 @@ protected:
 
 // Record 123/0 opens the stall with the bag and clears the sale; an item goes up at 500 with the
 // blank before CR LF; prices of 0 and above 50,000,000 are refused; the server's price record
-// puts the slot on sale (-1 leaves it); takings add up; the stall message reaches the system
+// puts the slot on sale (-1 leaves it); takings add up (wrapping at the 32-bit limit); the stall message reaches the system
 // messages as a stall line; the close-stall button ends the stall, the close button only hides.
 TEST_F(StallTest, ItemsGoUpAtTheirPriceAndTheStallFollowsItsRecords) {
     OpenStall();
@@ -393,6 +394,12 @@ TEST_F(StallTest, ItemsGoUpAtTheirPriceAndTheStallFollowsItsRecords) {
     Store(Payload().U8(253).I32(450));
     Store(Payload().U8(253).I32(50));
     EXPECT_EQ(w.m_takings, 500);
+    // Past the 32-bit limit the sum wraps; it never overflows.
+    Store(Payload().U8(253).I32(INT32_MAX));
+    EXPECT_EQ(w.m_takings, INT32_MIN + 499);
+    Store(Payload().U8(253).I32(-(INT32_MIN + 499)));
+    EXPECT_EQ(w.m_takings, 0);
+    Store(Payload().U8(253).I32(500));
     Store(Payload().U8(254).Str("Bow sold"));
     ASSERT_NE(g_winGame->m_sysMsnWnd, nullptr);
     const int page = CSysMsnWnd::PageOfType(8);
