@@ -1,6 +1,7 @@
 #include "client/map/map_object_images.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -196,9 +197,12 @@ int CMapObjectImages::Prepare(int group, int image, int now, int x, int y, int m
     std::lock_guard<std::mutex> lock(m_lock);
     ObjectImage& record = m_images[group - 1][image - 1];
     if (record.width == 0 || record.height == 0) return 0;
-    const int left = std::max(x - record.hotX, 0), top = std::max(y - record.hotY, 0);
-    const int right = std::min(x - record.hotX + record.width, kScreenWidth);
-    const int bottom = std::min(y - record.hotY + record.height, kScreenHeight);
+    // The sizes file's hot spot and size are any 32-bit values: the screen rectangle is worked out
+    // in 64 bits so that a far hot spot is off screen rather than an overflow.
+    const int64_t imageLeft = int64_t(x) - record.hotX, imageTop = int64_t(y) - record.hotY;
+    const int64_t left = std::max<int64_t>(imageLeft, 0), top = std::max<int64_t>(imageTop, 0);
+    const int64_t right = std::min<int64_t>(imageLeft + record.width, kScreenWidth);
+    const int64_t bottom = std::min<int64_t>(imageTop + record.height, kScreenHeight);
     const bool offScreen = left >= right || top >= bottom;
 
     const bool loaded = IsLoaded(record);

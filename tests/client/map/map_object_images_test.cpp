@@ -93,6 +93,16 @@ TEST_F(ObjectImagesTest, TheSceneOnlyUsesLoadedImagesOnScreen) {
     EXPECT_EQ(m_images->Record(1, 1).loads, 1);
 }
 
+TEST_F(ObjectImagesTest, SizesAtTheEndsOfTheIntRangeAreOffScreenNotAnOverflow) {
+    // Hot spots and sizes are whatever the sizes file holds: x - hotX + width passes 2^31 here.
+    Folder({{1, 1, INT32_MIN, 0, INT32_MAX, 30}, {1, 2, -2000000000, 0, 2000000000, 30}, {1, 3, INT32_MAX, 0, 40, 30}},
+           {{1, 1}, {1, 2}, {1, 3}}, "");
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(m_images->Prepare(1, i, 10, 0, 0, 2), 1) << i;
+    EXPECT_EQ(m_images->Prepare(1, 1, 11, 100, 100, 1), 0);   // starts past the right edge
+    EXPECT_EQ(m_images->Prepare(1, 2, 11, 500, 100, 1), 0);
+    EXPECT_EQ(m_images->Prepare(1, 3, 11, -100, 100, 1), 0);  // ends far left of the screen
+}
+
 TEST_F(ObjectImagesTest, TheSixtyFirstFlatImageWithin31FramesFindsNoSlot) {
     std::vector<Size> sizes;
     std::vector<std::pair<int, int>> files;
