@@ -18,6 +18,7 @@
 #include "client/game/win_game.h"
 #include "client/shell/settings.h"
 #include "client/shell/sound.h"
+#include "client/shell/wrapping_int.h"
 #include "client/game/setting_wnd.h"
 #include "client/stubs/stub_log.h"
 #include "client/ui/dir_animation.h"
@@ -315,7 +316,7 @@ void CCharacter::LoadAnimation() {
     } else {
         // The body number is any 32-bit value the server sends: the weapon set wraps as 32-bit
         // arithmetic does instead of overflowing (such a set names no file).
-        const int weaponSet = static_cast<int32_t>(static_cast<uint32_t>(w) + static_cast<uint32_t>(cloth / 100) * 100u);
+        const int weaponSet = WrappingAdd(w, (cloth / 100) * 100);
         PackScope pack(Format("char/w%05d.dat", weaponSet).c_str());
         if (weaponSet / 100 != 200)
             SetAnimationLayer(1, Format("char/w%05d/%02d/%02d", weaponSet, f, v).c_str(), if_blit);

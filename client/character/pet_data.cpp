@@ -19,6 +19,7 @@
 #include "client/character/pet_quality_wnd.h"
 #include "client/game/win_game.h"
 #include "client/net/record_reader.h"
+#include "client/shell/wrapping_int.h"
 #include "client/trade/buy_wnd.h"
 #include "client/trade/sell_wnd.h"
 #include "client/ui/list_box.h"
@@ -164,12 +165,6 @@ void ReadValues(CPetRecord& pet, const CRecordReader& rec, size_t at, bool withL
     pet.special = rec.U8(at + 100);
     std::memset(pet.name, 0, sizeof pet.name);
     rec.CopyText(at + 101, pet.name, sizeof pet.name);
-}
-
-// Experience is any 32-bit value the server sends: the change between two of them wraps as 32-bit
-// arithmetic does instead of overflowing.
-int32_t ExperienceChange(int32_t now, int32_t old) {
-    return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(old));
 }
 
 }  // namespace
@@ -326,15 +321,16 @@ void CPersonWnd::OnPetData(const CRecordReader& rec) {
             m_petStateTime[index] = static_cast<int32_t>(WallTime());
             break;
         case 5: {
+            // Experience is any 32-bit value the server sends: its change wraps as it does there.
             const int32_t old = pet.experience;
             pet.experience = rec.I32(7);
-            AddExperienceChange(id, ExperienceChange(pet.experience, old));
+            AddExperienceChange(id, WrappingSub(pet.experience, old));
             break;
         }
         case 6: {
             const int32_t old = pet.experience;
             ReadValues(pet, rec, 7, false);
-            AddExperienceChange(id, ExperienceChange(pet.experience, old));
+            AddExperienceChange(id, WrappingSub(pet.experience, old));
             if (index == m_selectedPet) ResetPetPoints();
             break;
         }
@@ -414,7 +410,7 @@ void CPersonWnd::AddOrUpdatePet(const CRecordReader& rec, int index, int32_t id)
         RefreshPetRow(index);
         TellPetCompound(1, index);
         if (exchange) exchange->UpdatePetEntry(1, index);
-        AddExperienceChange(id, ExperienceChange(pet.experience, old));
+        AddExperienceChange(id, WrappingSub(pet.experience, old));
         m_dirty = 1;
         return;
     }

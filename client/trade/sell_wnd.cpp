@@ -15,6 +15,7 @@
 #include "client/net/record_reader.h"
 #include "client/quest/sys_msn_wnd.h"
 #include "client/shell/language_text.h"
+#include "client/shell/wrapping_int.h"
 #include "client/trade/trade_lines.h"
 #include "client/ui/dialog_services.h"
 #include "client/ui/edit_box.h"
@@ -337,7 +338,7 @@ void CSellWnd::OnStoreMessage(const CRecordReader& data) {
     case -3:
         // The server's amounts add up as 32-bit arithmetic does: a sum past the limit wraps
         // instead of overflowing.
-        m_takings = static_cast<int32_t>(static_cast<uint32_t>(m_takings) + static_cast<uint32_t>(data.I32(1)));
+        m_takings = WrappingAdd(m_takings, data.I32(1));
         break;
     default: {
         if (sub < 1 || sub > kSlots) break;

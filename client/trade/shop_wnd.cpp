@@ -8,6 +8,7 @@
 #include "client/login/login_common.h"
 #include "client/net/record_reader.h"
 #include "client/shell/language_text.h"
+#include "client/shell/wrapping_int.h"
 #include "client/trade/trade_lines.h"
 #include "client/ui/coloured_text.h"
 #include "client/ui/dialog_services.h"
@@ -364,7 +365,7 @@ void CShopWnd::RefreshTotals() {
     const Goods* g = list && m_selectedGoods >= 0 && m_selectedGoods < static_cast<int>(list->size()) ? &(*list)[size_t(m_selectedGoods)] : nullptr;
     for (int k = 0; k < 3; ++k) {
         // The total as the 32-bit product would wrap, without the undefined signed overflow.
-        m_totals[k] = g ? static_cast<int32_t>(static_cast<uint32_t>(m_count) * static_cast<uint32_t>(g->prices[k])) : 0;
+        m_totals[k] = g ? WrappingMul(m_count, g->prices[k]) : 0;
         m_all[kBuy1 + k]->SetEnabled(m_totals[k] != 0);
     }
 }

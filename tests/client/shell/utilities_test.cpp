@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "client/shell/md5_hex.h"
 #include "client/shell/random_table.h"
 #include "client/shell/text_utils.h"
+#include "client/shell/wrapping_int.h"
 #include "platform/win32/clock.h"
 #include "tests/support/temp_dir.h"
 
@@ -144,4 +146,23 @@ TEST(Md5Hex, KnownDigests) {
     const char* quick = "The quick brown fox jumps over the lazy dog";
     EXPECT_STREQ(Md5Hex(quick, std::strlen(quick), digest), "9e107d9d372bb6826bd81d3542a419d6");
     EXPECT_STREQ(BytesToHex(digest), "9e107d9d372bb6826bd81d3542a419d6");
+}
+
+// The server's 32-bit sums, differences and products wrap at the limits and across the sign.
+TEST(WrappingInt, WrapsAtTheLimitsAndAcrossTheSign) {
+    struct Case { int32_t a, b, sum, difference, product; };
+    const Case cases[] = {
+        {100, 250, 350, -150, 25000},
+        {INT32_MAX, 1, INT32_MIN, INT32_MAX - 1, INT32_MAX},
+        {INT32_MIN, -1, INT32_MAX, INT32_MIN + 1, INT32_MIN},
+        {INT32_MIN, INT32_MIN, 0, 0, 0},
+        {-5, INT32_MAX, INT32_MAX - 5, INT32_MAX - 3, INT32_MIN + 5},
+        {65536, 65536, 131072, 0, 0},
+        {3, 0x40000000, 0x40000003, -0x3FFFFFFD, -0x40000000},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(WrappingAdd(k.a, k.b), k.sum) << k.a << " " << k.b;
+        EXPECT_EQ(WrappingSub(k.a, k.b), k.difference) << k.a << " " << k.b;
+        EXPECT_EQ(WrappingMul(k.a, k.b), k.product) << k.a << " " << k.b;
+    }
 }
