@@ -114,7 +114,9 @@ struct ScriptEvent {
     bool relative = false;  // "+N": N ms after the line before it was fed
     bool scheduled = false; // "~N": N ms after the line before it was due, so that a run of such
                             // lines keeps its pace through slow turns (a burst catches up)
-    uint32_t at = 0;  // milliseconds from the loop's start, or a turn number
+    bool byPresented = false;  // "pN": once N frames were presented after the line before was fed
+                               // (what a picture needs on a slow machine: frame-counted fades)
+    uint32_t at = 0;  // milliseconds from the loop's start, a turn number, or a frame count
     SDL_Event event{};
     bool quit = false;
     bool isText = false;
@@ -241,11 +243,11 @@ public:
     }
 
     // Feeds every script event that is due.
-    void FeedDue(uint32_t elapsedMs, int turn) {
+    void FeedDue(uint32_t elapsedMs, int turn, int presented) {
         while (ReadAhead()) {
             {
                 const ScriptEvent& due = m_script.front();
-                if (!due.withLine && (due.scheduled ? elapsedMs < m_lastDue + due.at : due.relative ? elapsedMs < m_lastFed + due.at : due.byFrame ? uint32_t(turn) < due.at : elapsedMs < due.at)) break;
+                if (!due.withLine && (due.scheduled ? elapsedMs < m_lastDue + due.at : due.relative ? elapsedMs < m_lastFed + due.at : due.byPresented ? uint32_t(presented - m_lastFedPresented) < due.at : due.byFrame ? uint32_t(turn) < due.at : elapsedMs < due.at)) break;
                 // Looked at again every turn until the text is there.
                 if (!due.waitFile.empty() && !FileHolds(due.waitFile, due.waitText)) break;
                 // A picture waits until the pictures asked before it are written: on a slow
@@ -258,6 +260,7 @@ public:
             if (!s.withLine) {
                 m_lastFed = elapsedMs;
                 m_lastDue = s.scheduled ? m_lastDue + s.at : elapsedMs;
+                m_lastFedPresented = presented;
             }
             m_lastLine = s.line;
             if (!s.waitFile.empty()) continue;
@@ -392,6 +395,9 @@ private:
         } else if (!when.empty() && when[0] == '~') {
             s.scheduled = true;
             when = when.substr(1);
+        } else if (!when.empty() && when[0] == 'p') {
+            s.byPresented = true;
+            when = when.substr(1);
         }
         char* end = nullptr;
         unsigned long at = std::strtoul(when.c_str(), &end, 10);
@@ -524,6 +530,7 @@ private:
     std::deque<ScriptEvent> m_script;  // the events of the lines read ahead, not yet fed
     uint32_t m_lastFed = 0;
     uint32_t m_lastDue = 0;  // when the line fed last was due
+    int m_lastFedPresented = 0;  // the frames presented when the line fed last came
     int m_lineNo = 0;    // the line being read
     int m_lastLine = 0;  // the line of the event fed last
     std::string m_shot;
@@ -642,7 +649,7 @@ int WApplication::Excute() {
             Dispatch(msg, w, l);
         }
         if (eventsReady) PumpEvents();
-        input.FeedDue(timeGetTime() - start, m_turns);
+        input.FeedDue(timeGetTime() - start, m_turns, m_presented);
         if (m_quit) break;
         Idle();
         ++m_turns;

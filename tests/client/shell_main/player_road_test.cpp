@@ -3745,7 +3745,11 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     const std::string paidShot = std::string(TOVARIN_BUILD_DIR) + "/keys_learn_paid.png";
     for (const std::string& path : {shortShot, paidShot}) std::filesystem::remove(path);
     const std::string script = EnterTheGame(serverLog) +
-        "+2000 move 300 400\n+200 shot " + shot("expiry") + "\n" + cursorSteps +
+        // The expiry warning: once the client has written the bag's expiry record to record.txt
+        // (it handles the record at once), its banner fades in over 32 frames; the picture waits
+        // for them, however slowly the frames come.
+        "+0 until " + m_game.Path() + "/record.txt a2_17_01_00_00_00_\n"
+        "+0 move 300 400\np34 shot " + shot("expiry") + "\n" + cursorSteps +
         // Still over the player with Ctrl held: C copies its number; Enter, Ctrl+V and Enter say it.
         "+100 key C\n+200 keyup CTRL\n"
         "+200 key ENTER\n+200 keydown CTRL\n+100 key V\n+100 keyup CTRL\n+200 key ENTER\n" + until("say 4711") +
@@ -3857,12 +3861,15 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         "+300 move 100 142\n+200 click left 100 142\n" + until("desc skill 5100") +
         "+300 move 249 334\n+200 click left 249 334\n"
         // The bag's expiry warning is not repeated before five minutes of the wall clock have
-        // passed, then it is.
-        "+300 shot " + shot("expiry_waiting") + "\n+100 wallclock 300\n+1500 shot " + shot("expiry_again") + "\n"
+        // passed, then it is (and fades in again over 32 frames).
+        "+300 shot " + shot("expiry_waiting") + "\n+100 wallclock 300\np35 shot " + shot("expiry_again") + "\n"
         "+500 quit\n";
     EXPECT_EQ(RunClient(server, script, [](const std::string& game) {
                   std::string kv = ReadText(game + "/kv.ini");
                   kv.insert(kv.find("[LOGIN]\r\n") + 9, "I_am_a_gm_yo=1\r\n");
+                  // The received records go to record.txt (the program's own default), which
+                  // the expiry picture waits on.
+                  kv.replace(kv.find("Record=0"), 8, "Record=1");
                   std::ofstream(game + "/kv.ini", std::ios::binary) << kv;
               }),
               0);

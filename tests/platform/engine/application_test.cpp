@@ -243,6 +243,29 @@ TEST_F(Loop, AShotWaitsForTheSeriesBeforeIt) {
     for (const std::string& f : files) EXPECT_TRUE(std::ifstream(f).good()) << f;
 }
 
+// Only every second turn presents a frame (as a game whose frames are paced while the loop turns
+// on): a "pN" line waits for N presented frames after the line before, however many turns pass.
+class HalfPresentingApp : public TurnApp {
+public:
+    using TurnApp::TurnApp;
+    void Idle() override {
+        if (++idles % 2 == 0) canvas.SetPos(0, 0).Blit2DC(m_window.GetDC());
+        seenByTurn.push_back(seen.size());
+    }
+};
+
+TEST_F(Loop, APictureCountLineWaitsForThatManyPresentedFrames) {
+    WApplication::Options().inputScript = Script("0 move 1 1\np3 key A\np1 quit\n");
+    clock_facade::ManualClock clock(1000);
+    HalfPresentingApp app(clock);
+    EXPECT_EQ(app.Excute(), 0);
+    // The move comes in turn 0; frames are presented in turns 1, 3 and 5; the key comes in the
+    // turn after the third.
+    EXPECT_EQ(app.TurnOf(WM_MOUSEMOVE, 0), 0);
+    EXPECT_EQ(app.TurnOf(WM_KEYDOWN, 0), 6);
+    EXPECT_EQ(app.idles, 8);
+}
+
 TEST_F(Loop, ScheduledLinesKeepTheirPaceThroughSlowTurnsAndTheHeartbeatShowsTheLine) {
     struct Case {
         const char* prefix;
