@@ -93,8 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (g_winGame->m_petQualityWnd) {
         g_winGame->m_petQualityWnd->m_open = 0;
     }
-    // A summoned pet the window itself could have chosen: none (-1) or one of its own slots.
-    if (state & 16) w->m_summonedPet = data[3] % (CPersonWnd::kOwnPets + 1) - 1;
+    // A summoned pet the window itself could have chosen: none (-1) or one of the pets it holds
+    // (a slot past the last pet is none the server can summon, and adding pets would push it
+    // past the own slots).
+    if (state & 16) w->m_summonedPet = data[3] % (w->m_petCount + 1) - 1;
     size_t at = 4;
     while (at < size) {
         const size_t length = data[at++];
