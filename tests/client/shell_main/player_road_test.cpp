@@ -23,6 +23,7 @@
 #include "platform/engine/bitmap.h"
 #include "platform/win32/process.h"
 #include "platform/win32/profile.h"
+#include "tests/client/shell_main/player_road.h"
 #include "tests/client/shell_main/shell_test_support.h"
 #include "client/map/world_map_wnd.h"
 #include "tests/support/md5_text.h"
@@ -35,115 +36,6 @@
 #include "tools/imgcodec/indexed_image.h"
 
 namespace {
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// A browser stand-in first on the PATH while it lives: it appends each address it is given to
-// `opened` (emptied first).
-class BrowserRecorder {
-public:
-    BrowserRecorder() : opened(std::filesystem::absolute("opened.txt").string()) {
-        std::filesystem::remove(opened);
-        const std::string bin = std::filesystem::absolute("browser").string();
-        std::filesystem::create_directories(bin);
-        std::ofstream(bin + "/xdg-open") << "#!/bin/sh\necho \"$1\" >> " << opened << "\n";
-        std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
-        const char* path = std::getenv("PATH");
-        m_savedPath = path ? path : "";
-        ::setenv("PATH", (bin + ":" + m_savedPath).c_str(), 1);
-    }
-    ~BrowserRecorder() { ::setenv("PATH", m_savedPath.c_str(), 1); }
-    BrowserRecorder(const BrowserRecorder&) = delete;
-    BrowserRecorder& operator=(const BrowserRecorder&) = delete;
-
-    const std::string opened;
-
-private:
-    std::string m_savedPath;
-};
-
-std::string HexBytes(const unsigned char* p, size_t n, const char* digits) {
-    std::string out;
-    for (size_t i = 0; i < n; ++i) {
-        out += digits[p[i] >> 4];
-        out += digits[p[i] & 15];
-    }
-    return out;
-}
-
-// What the server must see for a typed password: the first AES-256 block of the password
-// (zero-filled) under the login key whose 4-byte groups are reversed, as 32 hex digits.
-std::string PasswordDigits(const std::string& keyHex, const std::string& password) {
-    unsigned char login[32], key[32], block[16] = {}, out[32] = {};
-    for (int i = 0; i < 32; ++i) login[i] = static_cast<unsigned char>(std::stoi(keyHex.substr(size_t(2 * i), 2), nullptr, 16));
-    for (int g = 0; g < 8; ++g)
-        for (int j = 0; j < 4; ++j) key[4 * g + j] = login[4 * g + 3 - j];
-    std::memcpy(block, password.data(), password.size());
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    int n = 0;
-    EVP_EncryptInit_ex(ctx, EVP_aes_256_ecb(), nullptr, key, nullptr);
-    EVP_CIPHER_CTX_set_padding(ctx, 0);
-    EVP_EncryptUpdate(ctx, out, &n, block, 16);
-    EVP_CIPHER_CTX_free(ctx);
-    return HexBytes(out, 16, "0123456789ABCDEF");
-}
-
-class PlayerRoad : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ::setenv("TOVARIN_RUNTIME_DIR", m_runtime.Path().c_str(), 1);
-        m_scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/demo.txt");
-        const size_t at = m_scenario.find("\ndemo ");
-        ASSERT_NE(at, std::string::npos);
-        m_keyHex = m_scenario.substr(at + 6, 64);
-    }
-    void TearDown() override { ::unsetenv("TOVARIN_RUNTIME_DIR"); }
-
-    // The scripts of the road in (tools/mkgame/road_in.h); `serverLog` is where the demo server
-    // writes its log (the scripts wait on its lines).
-    static std::string LogInFirstTime(const std::string& serverLog) { return mkgame::LogInFirstTimeScript(serverLog); }
-    static std::string EnterTheGame(const std::string& serverLog) { return mkgame::EnterTheGameScript(serverLog); }
-
-    // Makes the game folder for the server's port (then lets `prepare` change it) and runs the
-    // client with the script until it ends; returns its exit code.
-    using Prepare = std::function<void(const std::string& game)>;
-    int RunClient(const ScriptedServer& server, const std::string& script, const Prepare& prepare = {}) {
-        return RunClient(server.Port(), script, &server, prepare);
-    }
-    int RunClient(int port, const std::string& script, const ScriptedServer* server = nullptr, const Prepare& prepare = {}) {
-        mkgame::GameFolderOptions options;
-        options.port = port;
-        options.samples = false;
-        std::string error;
-        EXPECT_TRUE(mkgame::MakeGameFolder(m_game.Path(), options, &error)) << error;
-        if (prepare) prepare(m_game.Path());
-        const std::string program = m_game.Path() + "/tovarin";
-        std::filesystem::copy_file(TOVARIN_BUILD_DIR "/client/tovarin", program,
-                                   std::filesystem::copy_options::overwrite_existing);
-        m_game.Write("input.txt", script);
-        ::setenv("TOVARIN_INPUT_SCRIPT", (m_game.Path() + "/input.txt").c_str(), 1);
-        StartOptions start;
-        start.workDir = m_game.Path().c_str();
-        const int pid = StartProcess(program.c_str(), {"ran"}, start);
-        ::unsetenv("TOVARIN_INPUT_SCRIPT");
-        int code = -100;
-        if (WaitProcess(pid, 150000, &code) != WaitResult::Exited) {
-            EndProcess(pid);
-            WaitProcess(pid, 5000, &code);
-            ADD_FAILURE() << "the client did not finish its road; server log:\n" << (server ? server->Log() : "");
-        }
-        return code;
-    }
-
-    ScratchFolder m_runtime;
-    ScratchFolder m_game;
-    std::string m_scenario, m_keyHex;
-};
 
 TEST_F(PlayerRoad, TypesTheLoginCreatesACharacterAndEntersTheGame) {
     ScriptedServer server("demo", m_scenario, {"--timeout", "170"});
@@ -174,53 +66,6 @@ TEST_F(PlayerRoad, TypesTheLoginCreatesACharacterAndEntersTheGame) {
     EXPECT_EQ(m_game.Exists("kverror.txt") ? m_game.Read("kverror.txt").find("map/0080") : std::string::npos,
               std::string::npos);
 }
-
-// The program's own screenshots (PrintScreen), in the order they were taken.
-std::vector<std::string> Screenshots(const std::string& game) {
-    std::vector<std::string> names;
-    if (!std::filesystem::is_directory(game + "/bmp")) return names;
-    for (const auto& entry : std::filesystem::directory_iterator(game + "/bmp")) names.push_back(entry.path());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// The program's own screenshots (PrintScreen): 800 x 600, 24 bits, rows bottom-up.
-struct Screenshot {
-    std::string bytes;
-    bool Valid() const { return bytes.size() >= 54 + 800 * 600 * 3 && bytes.compare(0, 2, "BM") == 0; }
-    uint32_t Pixel(int x, int y) const {
-        const size_t at = 54 + size_t(599 - y) * 2400 + size_t(3 * x);
-        return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 | uint32_t(uint8_t(bytes[at + 2])) << 16;
-    }
-    // Pixels of the rectangle with strong red and green (white text, yellow icons).
-    int BrightIn(int left, int top, int right, int bottom) const {
-        int n = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) {
-                const uint32_t p = Pixel(x, y);
-                n += (p >> 8 & 0xFF) > 0x80 && (p >> 16 & 0xFF) > 0x80;
-            }
-        return n;
-    }
-    // Pixels of the rectangle whose colour passes the test (r, g, b).
-    template <typename Test>
-    int CountIn(int left, int top, int right, int bottom, Test test) const {
-        int n = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) {
-                const uint32_t p = Pixel(x, y);
-                n += test(int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)) ? 1 : 0;
-            }
-        return n;
-    }
-    // True when the two pictures differ anywhere in the rectangle.
-    bool DiffersIn(const Screenshot& other, int left, int top, int right, int bottom) const {
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-                if (Pixel(x, y) != other.Pixel(x, y)) return true;
-        return false;
-    }
-};
 
 // On the server list a player scrolls the groups with the wheel (after picking the list), and a
 // hovered button returns to normal when the pointer leaves it. PrintScreen takes the pictures.
@@ -545,20 +390,6 @@ TEST_F(PlayerRoad, ForgedConnectionStatusRecordsLeaveThePlayerInTheGame) {
     const std::string errors = ReadText(m_game.Path() + "/kverror.txt");
     for (const char* code : {"code 2 ", "code 9 ", "code 8 ", "code 20 "})
         EXPECT_NE(errors.find(std::string("client's own status ") + code), std::string::npos) << errors;
-}
-
-// The lines the client sent after entering the game, in order, from the server's log, without
-// the two hot-key lines that follow a character's creation.
-std::vector<std::string> LinesAfterEntering(const std::string& log) {
-    std::vector<std::string> lines;
-    size_t at = log.find("demo: entered the game");
-    while (at != std::string::npos && (at = log.find("line: ", at)) != std::string::npos) {
-        const size_t end = log.find('\n', at);
-        const std::string line = log.substr(at + 6, end == std::string::npos ? std::string::npos : end - at - 6);
-        if (line.rfind("key ", 0) != 0) lines.push_back(line);
-        at = end;
-    }
-    return lines;
 }
 
 // An NPC's talks and tasks (talk.scenario): every click that sends a line makes the server
@@ -1108,63 +939,6 @@ TEST_F(PlayerRoad, TheOrganisationWindowShowsItsPages) {
     EXPECT_EQ(count(shots[6], 27, 136, 110, 152, darkGreen), 0);
     EXPECT_GT(count(shots[6], 35, 307, 224, 323, bright), 5);
 }
-
-// A picture the engine's "shot" line wrote: 800 x 600 pixels of the game area.
-struct Shot {
-    WBitmap picture;
-    explicit Shot(const std::string& path) {
-        const std::string bytes = ReadText(path);
-        picture.Load(bytes.data(), bytes.size());
-    }
-    bool Valid() const { return picture.GetW() == 800 && picture.GetH() == 600; }
-    uint32_t Pixel(int x, int y) const { return Rgb565To888(picture.GetPixel(x, y)); }
-    // The mean green of a rectangle.
-    double Green(int left, int top, int right, int bottom) const {
-        double sum = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) sum += Pixel(x, y) >> 8 & 0xFF;
-        return sum / ((right - left) * (bottom - top));
-    }
-    // The pixels of a rectangle that show one of the palette colours (to within the 5-6-5 steps).
-    int CountColours(const std::vector<int32_t>& palette, int left, int top, int right, int bottom) const {
-        int n = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) {
-                const uint32_t p = Pixel(x, y);
-                for (int32_t index : palette) {
-                    const uint32_t c = imgcodec::StandardRgb(index);
-                    bool near = true;
-                    for (int shift : {0, 8, 16}) near = near && std::abs(int(p >> shift & 255) - int(c >> shift & 255)) <= 8;
-                    if (near) {
-                        ++n;
-                        break;
-                    }
-                }
-            }
-        return n;
-    }
-    // Whether a pixel differs from its right or lower neighbour: the tiles' seams, which stay
-    // where they are while the whole picture darkens.
-    bool Edge(int x, int y) const { return Pixel(x, y) != Pixel(x + 1, y) || Pixel(x, y) != Pixel(x, y + 1); }
-    // The shift (dx, dy) of the picture's seams against `before` inside the rectangle, among
-    // steps of 8 pixels up to 16: the one that matches best, with the share of pixels matched.
-    double ShiftFrom(const Shot& before, int left, int top, int right, int bottom, int* dxOut, int* dyOut) const {
-        double best = -1;
-        for (int dy = -16; dy <= 16; dy += 8)
-            for (int dx = -16; dx <= 16; dx += 8) {
-                int same = 0;
-                for (int y = top; y < bottom; ++y)
-                    for (int x = left; x < right; ++x) same += Edge(x, y) == before.Edge(x - dx, y - dy);
-                const double share = double(same) / ((right - left) * (bottom - top));
-                if (share > best) {
-                    best = share;
-                    *dxOut = dx;
-                    *dyOut = dy;
-                }
-            }
-        return best;
-    }
-};
 
 // The world after entering the game, a screen event and an idle player, in the real program
 // (tools/testserver/scenarios/screen_event.scenario). The ground of map 80 fills the game area
@@ -2156,31 +1930,6 @@ TEST_F(PlayerRoad, TheGourdChannelsTheVoteAndTheDiceWindowsTakeThePlayersClicks)
 }  // namespace
 
 namespace {
-
-// How far the ground moved between two pictures, horizontally, within a block that only the
-// ground covers: the shift among -200..0 (steps of 4 pixels) under which most pixels match.
-int GroundShiftX(const Shot& before, const Shot& after) {
-    int best = 1, bestSame = -1;
-    for (int dx = -200; dx <= 0; dx += 4) {
-        int same = 0;
-        for (int y = 380; y < 520; y += 2)
-            for (int x = 460; x < 580; ++x) same += after.Pixel(x, y) == before.Pixel(x - dx, y);
-        if (same > bestSame) {
-            bestSame = same;
-            best = dx;
-        }
-    }
-    return best;
-}
-
-// The server's log lines that begin with `prefix`, without the log's "line: ".
-std::vector<std::string> SentLines(const std::string& log, const std::string& prefix) {
-    std::vector<std::string> out;
-    std::istringstream lines(log);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("line: " + prefix, 0) == 0) out.push_back(line.substr(6));
-    return out;
-}
 
 // Click-to-walk in the real program (tools/testserver/scenarios/walk.scenario): the hero stands
 // on map 12 at (50, 50); a click three cells to its right sends the first two steps, the hero
