@@ -119,6 +119,8 @@ CCharOrderTable::CCharOrderTable(NoFiles) {
 
 CCharOrderTable::CCharOrderTable() : CCharOrderTable(NoFiles{}) { ReadOrderText(); }
 
+int CCharOrderTable::KnownBody(int index) { return index >= 0 && index < kBodies ? kKnownBodies[index] : 0; }
+
 int CCharOrderTable::BodyIndex(int body) const {
     for (int i = 0; i < kBodies; ++i)
         if (m_bodyIds[i] == body) return i;

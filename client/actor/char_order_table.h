@@ -71,6 +71,9 @@ public:
 
     // Position 0-17 of a body id in m_bodyIds, or -1.
     int BodyIndex(int body) const;
+    // The body id at position 0-17 of the known bodies, in table order (the preview keys step
+    // through them); position outside 0-17 gives 0.
+    static int KnownBody(int index);
 
 private:
     // A table made by construction without reading files (the fuzz target and tests fill it).

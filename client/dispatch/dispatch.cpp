@@ -191,8 +191,9 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
             char* text = edit.Text(2);
             if (text) ConvertInPlace(text);
             const char* shown = text ? text : "";
+            // The text goes in from the block's second byte, where the frame looks for it.
             std::memset(game->m_textBlock34, 0, sizeof game->m_textBlock34);
-            dispatch::CopyTextCut(game->m_textBlock34, sizeof game->m_textBlock34 - 1, shown);
+            dispatch::CopyTextCut(game->m_textBlock34 + 1, sizeof game->m_textBlock34 - 2, shown);
             if (CSysMsnWnd* w = Ensure(game->m_sysMsnWnd)) w->AddLine(shown);
             break;
         }

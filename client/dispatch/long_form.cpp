@@ -77,8 +77,9 @@ void HandleLongRecord(uint8_t* buffer, size_t size) {
         case 34: {
             char* text = edit.Text(5);
             if (text) ConvertTextInPlace(text);
+            // The text goes in from the block's second byte, where the frame looks for it.
             std::memset(game->m_textBlock34, 0, sizeof game->m_textBlock34);
-            CopyTextCut(game->m_textBlock34, sizeof game->m_textBlock34 - 1, TextOrEmpty(text));
+            CopyTextCut(game->m_textBlock34 + 1, sizeof game->m_textBlock34 - 2, TextOrEmpty(text));
             if (CSysMsnWnd* w = Ensure(game->m_sysMsnWnd)) w->AddLine(TextOrEmpty(text));
             break;
         }

@@ -449,7 +449,7 @@ void CWinGame::Draw(WCanvas& canvas) {
     }
     // 32: a text block of record 34 goes to the main chat list.
     if (m_textBlock34[1] != 0) {
-        if (m_chatLists[0]) m_chatLists[0]->AddLine(m_textBlock34, 0);
+        if (m_chatLists[0]) m_chatLists[0]->AddLine(m_textBlock34 + 1, 0);
         std::memset(m_textBlock34, 0, sizeof m_textBlock34);
     }
     canvas.Change();              // 33

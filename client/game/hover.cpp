@@ -462,14 +462,13 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
             char name[sizeof t->charname + 1] = {};
             std::memcpy(name, t->charname, sizeof t->charname);
             if (t->iFlag == CCharacter::kPerson && t->is_player == 0 && t->cType > 128) {
-                // Only the part before the last "(" (from the second character on).
-                int cut = -1;
+                // Only the part before the last "(" (from the second character on); a name
+                // without one stays whole, as the target panel shows it.
                 for (int i = int(std::strlen(name)) - 1; i >= 1; --i)
                     if (name[i] == '(') {
-                        cut = i;
+                        name[i] = 0;
                         break;
                     }
-                name[cut < 0 ? 0 : cut] = 0;
             }
             if (std::strlen(name) >= 15) {
                 Anchor(*this, 10, 10, 477);

@@ -41,7 +41,10 @@ void CWinGame::OnMailMessage(const CRecordReader& data) {
     if (CChatWnd* chat = FindOpenPrivateChat(sender)) shown = chat->AddIncoming(sender, name, message);
     if (m_friendWnd) m_friendWnd->QueueMessage(sender, name, message, shown);
     RefreshMailIndicator();
+    RememberTellPartner(sender, name);
     if (more) {
+        // More waits on the server: fetched now, and the mail button fetches again.
+        m_mailOnServer = 1;
         char line[] = "mail\r\n";
         SendCommand(line, static_cast<int>(sizeof line - 1));
     }

@@ -27,7 +27,9 @@
 #include "client/net/send_command.h"
 #include "client/quest/first_tips.h"
 #include "client/quest/talk_wnd.h"
+#include "client/quest/tutorial_guide.h"
 #include "client/shell/main_window.h"
+#include "client/shell/settings.h"
 #include "client/shell/sound.h"
 #include "client/social/chat_wnd.h"
 #include "client/social/team_roster.h"
@@ -35,7 +37,9 @@
 #include "client/ui/input_focus.h"
 #include "client/ui/multi_line_edit.h"
 #include "client/ui/popup_menu.h"
+#include "platform/engine/messages.h"
 #include "platform/win32/clock.h"
+#include "platform/win32/key_state.h"
 #include "client/map/world_map_wnd.h"
 #include "client/map/dak_wnd.h"
 
@@ -140,6 +144,10 @@ int CWinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     g_mouseDownY = y;
     g_dragWindow = nullptr;
     if (g_selectedCharacter && g_selectedCharacter->if_die) m_targetLock = 0;
+    // The tutorial guide, while it is out: a press on its figure or its balloon.
+    if (m_tutorialGuide && m_tutorialGuide->m_state != CTutorialGuide::kIdle &&
+        m_tutorialGuide->m_state != CTutorialGuide::kLeaving && m_tutorialGuide->OnLButtonDown(wParam, lParam))
+        return 1;
 
     // The pet portrait: the pet becomes the target (and a skill waiting for one goes to it).
     if (const int32_t petId = PetPortraitAt(x, y); petId != -1) {
@@ -412,6 +420,11 @@ int CWinGame::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
         default: break;
         }
     }
+    if (CTutorialGuide* guide = m_tutorialGuide;
+        guide && guide->m_state != CTutorialGuide::kLeaving && guide->OnFigure(x, y)) {
+        guide->OnRButtonDown(wParam, lParam);
+        return 1;
+    }
     if (m_skillOfferBar && m_skillOfferBar->CancelTargeting() == 1) return 1;
     if (m_petCmdWnd && m_petCmdWnd->IsOpen() && m_petCmdWnd->HitTest(x, y) && m_petCmdWnd->OnRButtonDown(wParam, lParam))
         return 1;
@@ -433,9 +446,19 @@ int CWinGame::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
     }
     if (m_hotkeyBar.OnRButtonDown(x, y)) return 1;
     if (IsOnHotKeyRow(x, y)) return HotKeyRowRButtonDown(x, y);
-    // Off the hot-key row: the scene, unless the hero cannot act or the point is on the chat
-    // area or the lower bar.
-    // The portraits: the hero's own menu, the target's player menu, a member's or the pet's.
+    // Off the hot-key row. Ctrl over a character asks the server to describe it: a player by
+    // its player number, any other by its id.
+    if (CCharacter* c = g_hoverCharacter;
+        (GetKeyState(VK_CONTROL) & 0x8000) && !g_checkMap && c && c->id > 0 && c->is_trans > 0) {
+        if (c->is_player > 0)
+            SendGameLine("desc char %d%c%c", c->real_id);
+        else
+            SendGameLine("desc npc %x#%c%c", unsigned(c->id));
+        return 1;
+    }
+    // The portraits: the hero's own menu, the target's player menu, a member's or the pet's;
+    // then the scene, unless the hero cannot act or the point is on the chat area or the lower
+    // bar.
     if (In(x, y, 16, 14, 66, 63)) {
         BuildPortraitMenu();
         OpenPopupMenu(kPortraitMenu, x, y);
@@ -466,10 +489,11 @@ int CWinGame::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
         if (!SceneClick(x, y)) {
             g_rightButtonHeld = 1;
             g_rightButtonDownTime = timeGetTime();
+            ShowFirstMoveTip();
             ClickToWalk(x, y);
         }
-    } else {
-        LockHoveredCharacter();
+    } else if (LockHoveredCharacter()) {
+        ShowFirstMoveTip();
     }
     g_rightButtonDownOnScene = 1;
     return 1;
@@ -508,6 +532,12 @@ int CWinGame::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
             m_cursor->m_dragValue = 0;
         }
     }
+    // The guide's figure being dragged takes the release.
+    if (CTutorialGuide* guide = m_tutorialGuide; guide && guide->m_state != CTutorialGuide::kIdle &&
+                                                  guide->m_state != CTutorialGuide::kLeaving && guide->m_dragging) {
+        guide->OnLButtonUp(wParam, lParam);
+        return 1;
+    }
     return DispatchMouseUp(wParam, lParam);
 }
 
@@ -518,6 +548,9 @@ int CWinGame::OnRButtonUp(WPARAM wParam, LPARAM lParam) {
     g_rightButtonDownOnScene = 0;
     g_rightButtonHeld = 0;
     g_rightButtonDownTime = 0;
+    // A walk the held right button was leading ends with it, as the left button's does: else
+    // every later mouse move and the auto-pilot would keep walking the hero.
+    if (g_hero) g_hero->m_heldButtonWalk = 0;
     if (m_petCmdWnd && m_openWindowCount > 0 && m_openWindows[0] == m_petCmdWnd && m_petCmdWnd->HandleMouseUp(wParam, lParam))
         return 1;
     return DispatchMouseUp(wParam, lParam);

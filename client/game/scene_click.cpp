@@ -21,6 +21,7 @@
 #include "client/shell/main_window.h"
 #include "client/shell/send_command.h"
 #include "client/shell/settings.h"
+#include "client/social/master_sys_friend_wnd.h"
 #include "platform/engine/messages.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/key_state.h"
@@ -257,13 +258,14 @@ void CWinGame::OnDropCountEntered(int count) {
     game->m_dropHandle = 0;
 }
 
-void CWinGame::LockHoveredCharacter() {
+bool CWinGame::LockHoveredCharacter() {
     CCharacter* c = g_hoverCharacter;
-    if (!c || c->id <= 0) return;
+    if (!c || c->id <= 0) return false;
     if (c->iFlag < CCharacter::kGroundItem) MakeSelectionAndTarget(c);
     m_clickedCharacter = c;
     m_targetLock = 1;
     ShowFirstLockTip();
+    return true;
 }
 
 bool CWinGame::GroundTargetClick(int x, int y) {
@@ -450,10 +452,8 @@ bool CWinGame::SceneClick(int x, int y) {
         case 41: break;
         case 72:
         case 73:
-            if (m->is_player > 0 && !m->if_die && m != hc) {
-                SendGameLine(mode == 72 ? "teacher baishi %d%c%c" : "teacher shoutu %d%c%c", m->real_id);
-                if (m_cursor) m_cursor->m_mode = 0;
-            }
+            // The master system's request goes to a living player other than the hero.
+            if (m->is_player > 0 && !m->if_die && m != hc) CMasterSysFriendWnd::FinishCursorMode(mode, m->real_id);
             break;
         default:
             if (mode == 28 && m_chatEdit) m_chatEdit->m_focused = 0;

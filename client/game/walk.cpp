@@ -3,6 +3,7 @@
 // and at once played on the hero's own figure.
 #include "client/game/walk.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -333,14 +334,12 @@ void CWinGame::ClickToWalk(int screenX, int screenY) {
     SendHeroWalk(send);
 }
 
-void CWinGame::WalkToCell(int cellX, int cellY) {
+bool CWinGame::WalkToCell(int cellX, int cellY) {
     CCharacter* hc = g_heroCharacter;
     CHero* hero = g_hero;
-    if (!hc || !hero || g_checkMap) return;
-    const uint32_t now = timeGetTime();
-    if (!ClockAfter(now, m_nextMoveTime) || !ClockAfter(now, hc->m_actionBusyUntil)) return;
-    if (hc->if_die || hc->iBusy || hc->rush != 0) return;
-    if (cellX == hc->end_x && cellY == hc->end_y) return;
+    if (!hc || !hero || g_checkMap) return false;
+    if (hc->if_die || hc->iBusy || hc->rush != 0) return false;
+    if (cellX == hc->end_x && cellY == hc->end_y) return false;
     if (hero->m_confused) {
         cellX = 2 * hc->x - cellX;
         cellY = 2 * hc->y - cellY;
@@ -349,22 +348,37 @@ void CWinGame::WalkToCell(int cellX, int cellY) {
     ClearPendingSteps();
     char path[kPathDigits + 1] = {};
     WalkingPathFinder(this).FindPath(hc->end_x, hc->end_y, cellX, cellY, path, kPathDigits);
-    if (!path[0]) return;
+    if (!path[0]) return false;
+    // Too early for a walk: the path waits for the auto-pilot, which sends it in time.
+    const uint32_t now = timeGetTime();
+    if (!ClockAfter(now, m_nextMoveTime) || !ClockAfter(now, hc->m_actionBusyUntil)) {
+        DeferSteps(path, sizeof path);
+        return true;
+    }
     PutWalkMarker(m_cursor, cellX, cellY);
-    // At most two steps; the caller asks again for the rest, so nothing is left pending (the
-    // auto-pilot would send the same steps a second time).
-    path[2] = 0;
+    // The hero's steps per command go now; the rest wait for the auto-pilot, which sends each
+    // of them once.
+    const int perRequest = hero->m_stepsPerRequest > 0 && hero->m_stepsPerRequest < kPathDigits ? hero->m_stepsPerRequest : 1;
+    if (std::strlen(path) > size_t(perRequest)) {
+        std::snprintf(g_pendingSteps, sizeof g_pendingSteps, "%.99s", path);
+        g_pendingStepIndex = perRequest;
+        path[perRequest] = 0;
+    }
     WalkSend send;
     send.steps = path;
     send.echoLine = 266;
     send.moveDelay = 500;
     SendHeroWalk(send);
+    return true;
 }
 
 void CWinGame::WalkTowardMouse(int screenX, int screenY) {
     CCharacter* hc = g_heroCharacter;
     CHero* hero = g_hero;
     if (!hc || !hero || hc->if_die || hc->iBusy || !RingEmpty(hc)) return;
+    // The point comes from the server: held to the game area before any arithmetic on it.
+    screenX = std::clamp(screenX, 0, kGameAreaWidth - 1);
+    screenY = std::clamp(screenY, 0, kGameAreaHeight - 1);
     int cx, cy;
     ScreenPointToCell(hc->x, hc->y, screenX, screenY, &cx, &cy);
     hero->m_attackTarget = nullptr;

@@ -565,6 +565,8 @@ void CWinGame::ResetScreen() {
     for (CItemExtBagWnd* bag : m_itemExtBagWnds)
         if (bag) bag->Reset(0);
     m_recentTellEnd = 0;
+    // The server may hold mail for the next player: the mail button asks first.
+    m_mailOnServer = 1;
 
     m_blinded = 0;
     m_showFloatingNumbers = 1;

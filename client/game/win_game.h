@@ -210,6 +210,9 @@ public:
     // Up (0, older) and Down (1, newer) through the recent private partners in a chat line that
     // begins with "/". Always 0.
     int BrowseRecentTells(int direction);
+    // The partner of a private message sent or received becomes the newest entry of the
+    // recent-partner ring (its older entry is dropped); a null name keeps the name listed.
+    void RememberTellPartner(int32_t id, const char* name);
     // The minimap's markers under the point: 1 when the minimap takes the point (with a tooltip
     // when a marker is hit), 0 when it does not.
     int MinimapHover(int x, int y);
@@ -227,8 +230,10 @@ public:
     // Walks the hero toward the cell under a point of the game area: a path for a click, one or
     // two steps by direction while a button is held (or a turn when the way is shut).
     void ClickToWalk(int screenX, int screenY);
-    // Walks the hero at most two steps along the path to a cell (the auto-pilot, the world map).
-    void WalkToCell(int cellX, int cellY);
+    // Walks the hero along the path to a cell (the auto-pilot, the world map's near target): the
+    // hero's steps per command now, the rest (or all of it, when it is too early to walk) left
+    // for the auto-pilot. True when a walk was sent or left waiting.
+    bool WalkToCell(int cellX, int cellY);
     // One or two steps toward a point relative to the screen centre (following a team leader
     // that is out of view).
     void WalkTowardMouse(int screenX, int screenY);
@@ -248,8 +253,9 @@ public:
     bool ActorModeClick(int screenX, int screenY);
     // A bag item dragged onto the scene is dropped (a stack asks how many). True when taken.
     bool DropBagItemOnScene();
-    // The character under the mouse becomes the locked selection (the picking button).
-    void LockHoveredCharacter();
+    // The character under the mouse becomes the locked selection (the picking button). True
+    // when there was one.
+    bool LockHoveredCharacter();
     // The ground-target commands of the right-button convention's left button. True when sent.
     bool GroundTargetClick(int screenX, int screenY);
     // The count dialog's answer for a dropped stack: "drop <handle>#<count>".
@@ -580,7 +586,7 @@ public:
     uint8_t m_inputState = 0;
     char m_accountName[41] = {};
     char m_textBlock39[2048] = {};
-    char m_textBlock34[2048] = {};
+    char m_textBlock34[2048] = {};   // record 34's text, from its second byte, for the main chat list
     char m_signText[40] = {};
     struct RecentTell { char name[20]; int32_t id; };
     RecentTell m_recentTells[kRecentTells] = {};

@@ -3,10 +3,13 @@
 // same way down to the letter and digit hot keys, which open the game windows, use the hot-key
 // page, arm cursor modes and send a few command lines. Also Tab targeting, the pick-up sweep,
 // Ctrl+C's copies and the recent-partner browsing of the chat line.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "client/actor/animation_set.h"
+#include "client/actor/char_order_table.h"
 #include "client/actor/character.h"
 #include "client/actor/hero.h"
 #include "client/actor/hero_target.h"
@@ -74,6 +77,9 @@ constexpr int kTradeMode = 5, kTradeEnter = 67, kTradeLeave = 68;
 int g_digitTakenBySkillWindow = 0;
 
 bool Held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+// `value` brought back into [low, high] by wrapping round from one end to the other.
+int Wrap(int value, int low, int high) { return value < low ? high : value > high ? low : value; }
 
 // The held cursor modes Esc cancels (the others only lose the area marker).
 bool IsHeldMode(int m) {
@@ -376,6 +382,15 @@ bool KeyTable(CWinGame& game, int key, LPARAM keyData) {
         else main->ScrollToEnd();
         return true;
     case VK_UP: case VK_DOWN:
+        if (g_debugNewChar) {
+            // The hero's preview: Shift steps the weapon level (1-14), else the posture (0-6).
+            const int step = key == VK_UP ? -1 : 1;
+            if (shift)
+                g_previewWeaponLevel = Wrap(g_previewWeaponLevel + step, 1, 14);
+            else
+                g_previewPosture = Wrap(g_previewPosture + step, 0, 6);
+            if (g_heroCharacter) g_heroCharacter->LoadAnimation();
+        }
         if (shift && main) {
             if (key == VK_UP) main->ScrollUp();
             else main->ScrollDown();
@@ -384,6 +399,27 @@ bool KeyTable(CWinGame& game, int key, LPARAM keyData) {
         if (game.ChatLineHasFocus() && game.m_chatEdit->m_text[0] == '/') {
             game.BrowseRecentTells(key == VK_UP ? 0 : 1);
             return true;
+        }
+        return false;
+    case VK_LEFT: case VK_RIGHT:
+        if (g_debugNewChar) {
+            // The hero's preview body steps through the known bodies.
+            int index = 0;
+            while (index < CCharOrderTable::kBodies && CCharOrderTable::KnownBody(index) != g_previewBody) ++index;
+            if (index == CCharOrderTable::kBodies) index = 0;
+            index = Wrap(index + (key == VK_LEFT ? -1 : 1), 0, CCharOrderTable::kBodies - 1);
+            g_previewBody = CCharOrderTable::KnownBody(index);
+            if (g_heroCharacter) g_heroCharacter->LoadAnimation();
+        }
+        return false;
+    case VK_ADD: case VK_SUBTRACT:
+        if (g_debugFrameCount) {
+            // Shift steps the preview's frame count (at least 1), else its action folder (1-11).
+            const int step = key == VK_ADD ? 1 : -1;
+            if (shift)
+                g_d_framecount = std::max(1, g_d_framecount + step);
+            else
+                g_previewActionFolder = Wrap(g_previewActionFolder + step, 1, 11);
         }
         return false;
     case 'Z':
@@ -705,9 +741,35 @@ int CWinGame::BrowseRecentTells(int direction) {
     return 0;
 }
 
+void CWinGame::RememberTellPartner(int32_t id, const char* name) {
+    if (id == 0) return;
+    // A partner is listed once, as the newest; a tell without a name keeps the name it had.
+    char kept[sizeof m_recentTells[0].name] = {};
+    if (name) std::snprintf(kept, sizeof kept, "%s", name);
+    for (RecentTell& tell : m_recentTells) {
+        if (tell.id != id) continue;
+        if (!name) std::memcpy(kept, tell.name, sizeof kept - 1);
+        tell.id = 0;
+    }
+    const int end = ((m_recentTellEnd % kRecentTells) + kRecentTells) % kRecentTells;
+    RecentTell& newest = m_recentTells[end];
+    std::memcpy(newest.name, kept, sizeof newest.name);
+    newest.id = id;
+    // The write position is where browsing stops: the oldest entry there gives way.
+    m_recentTellEnd = (end + 1) % kRecentTells;
+    m_recentTells[m_recentTellEnd].id = 0;
+    m_recentTellPos = m_recentTellEnd;
+}
+
 void CWinGame::OnMailButton() {
-    // The indicator is brought up to date, then the waiting chat opens.
-    RefreshMailIndicator();
+    // Mail the server still holds is fetched first; else the indicator is brought up to date.
+    // Either way the waiting chat opens.
+    if (m_mailOnServer) {
+        SendGameLine("mail%c%c");
+        m_mailOnServer = 0;
+    } else {
+        RefreshMailIndicator();
+    }
     if (m_friendWnd) m_friendWnd->OpenPendingChat();
 }
 

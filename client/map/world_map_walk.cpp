@@ -144,14 +144,14 @@ int CWorldMapWnd::GoTo(int x, int y) {
 
     char fine[kFineDigits + 1] = {};
     if (std::abs(hbx - tbx) < 2 && std::abs(hby - tby) < 2) {
-        // Near: one fine path leads there (the steps beyond one command wait for the auto-pilot).
-        finder.FindPath(hx, hy, x, y, fine, kFineDigits);
+        // Near: the game screen's walk to a cell leads there (the steps beyond one command wait
+        // for the auto-pilot).
+        if (game->WalkToCell(x, y)) m_replan = 0;
         if (HeroMap() == m_targetMap && x == m_targetX && y == m_targetY) {
             AddRouteLine(kLineArrived, "%cGYou have arrived.");
             ClearRoute();
             m_targetMap = m_targetX = m_targetY = -1;
         }
-        if (fine[0]) SendFineSteps(fine, x, y);
         return 1;
     }
 

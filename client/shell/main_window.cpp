@@ -243,6 +243,9 @@ void CMainWindow::AfterCreate() {
         g_newLoginWnd = nullptr;
         if (g_winGame && !g_winGame->m_itemWnd) g_winGame->m_itemWnd = new CItemWnd(g_hInstance, 0, 0, 0, 0);
         if (g_winGame && !g_winGame->m_settingWnd) g_winGame->m_settingWnd = new CSettingWnd(g_hInstance, 0, 0, 0, 0);
+        // No player data comes to show the chat: the check the server's road makes is made here,
+        // so that the map's own lines ("findobj", "/help", the F1-F3 switches) can be read.
+        if (g_winGame) g_winGame->m_chatPanelShown = g_winGame->m_settingWnd->AllChannelsOff() ? 0 : 1;
         // The canvas shows the committed view, as on entering the game: shown from the window's
         // own corner instead, the ground lay a cell and more off the hero until its first step
         // moved the canvas home.

@@ -2,6 +2,8 @@
 
 #include "client/social/chat_wnd.h"
 
+#include "client/actor/character.h"
+
 #include "client/items/item_image_cache.h"
 #include "client/items/skill_icons.h"
 #include "client/items/skill_wnd.h"
@@ -45,9 +47,6 @@ const char* DisplayServerText(const char* text) {
     // The display conversion copies (System mode) or hands the text back unchanged.
     return DisplayText(const_cast<char*>(text));
 }
-
-// The owners still to be written, by work item.
-constexpr const char* kHeroMovement = "E2 movement and the hero's walk";
 
 WObject* SpriteOf(CPicture* picture) { return IsPictureValid(picture) ? &picture->m_sprite : nullptr; }
 
@@ -99,6 +98,18 @@ void InstallProgramHooks() {
     };
 
     g_cursorHooks.mouseButtonHeld = [] { return g_mainWindow && g_mainWindow->m_buttonDown != 0; };
+    // The walk marker stands on a ground cell: placed from the hero's cell and the committed
+    // view, as ground items are.
+    g_cursorHooks.heroCell = [](int* x, int* y) {
+        if (!g_heroCharacter) return false;
+        *x = g_heroCharacter->x;
+        *y = g_heroCharacter->y;
+        return true;
+    };
+    g_cursorHooks.viewOffset = [](int* x, int* y) {
+        *x = g_mainWindow ? g_mainWindow->base_canvas_x : 0;
+        *y = g_mainWindow ? g_mainWindow->base_canvas_y : 0;
+    };
     // A carried item shows its bag icon.
     g_cursorHooks.itemBagImage = [](int templateId) -> WObject* {
         CPicture* icon = GetItemBagImage(templateId);
@@ -122,6 +133,8 @@ void RemoveProgramHooks() {
     g_inputFocusHooks.multiLineKeyDown = nullptr;
     g_inputFocusHooks.multiLineChar = nullptr;
     g_cursorHooks.mouseButtonHeld = nullptr;
+    g_cursorHooks.heroCell = nullptr;
+    g_cursorHooks.viewOffset = nullptr;
     g_cursorHooks.itemBagImage = nullptr;
     g_cursorHooks.skillIcon = nullptr;
     g_cursorHooks.lifeSkillIcon = nullptr;
@@ -147,8 +160,8 @@ std::vector<HookSeam> ProgramHookSeams() {
         SEAM(g_inputFocusHooks, chatLineFocus, nullptr),
         SEAM(g_inputFocusHooks, chatFirst, nullptr),
         SEAM(g_cursorHooks, mouseButtonHeld, nullptr),
-        SEAM(g_cursorHooks, heroCell, kHeroMovement),
-        SEAM(g_cursorHooks, viewOffset, kHeroMovement),
+        SEAM(g_cursorHooks, heroCell, nullptr),
+        SEAM(g_cursorHooks, viewOffset, nullptr),
         SEAM(g_cursorHooks, itemBagImage, nullptr),
         SEAM(g_cursorHooks, skillIcon, nullptr),
         SEAM(g_cursorHooks, lifeSkillIcon, nullptr),

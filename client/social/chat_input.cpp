@@ -432,6 +432,7 @@ void SendToPartner(CWinGame& game, const char* line) {
         char text[300];
         std::snprintf(text, sizeof text, "mail %d %s", id, close + 1);
         SendWithLineEnd(text);
+        game.RememberTellPartner(id, nullptr);
         return;
     }
     AddMainLanguageLine(game, kUnknownPartnerLine);
@@ -442,8 +443,10 @@ void SlashLine(CWinGame& game, const char* line) {
     if (second >= '0' && second <= '9') {
         if (const char* blank = std::strchr(line, ' ')) {
             char text[300];
-            std::snprintf(text, sizeof text, "mail %d %s", chat_input::LeadingNumber(line + 1), blank + 1);
+            const int id = chat_input::LeadingNumber(line + 1);
+            std::snprintf(text, sizeof text, "mail %d %s", id, blank + 1);
             SendWithLineEnd(text);
+            game.RememberTellPartner(id, nullptr);
         } else {
             SendWithLineEnd(line + 1);
         }
@@ -484,6 +487,7 @@ void PlainLine(CWinGame& game, char* line) {
             std::snprintf(text, sizeof text, "tell %d %s", id, line);
             CutAt(text, kChannelCut);
             SendWithLineEnd(text);
+            game.RememberTellPartner(id, nullptr);
         }
         target->Clear();
         game.m_chatBarDirty = 1;

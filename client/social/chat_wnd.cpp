@@ -375,7 +375,10 @@ void CChatWnd::SendPrivateChatLine() {
         }
         char line[16 + 2 * kSendBytes + 16];
         const int n = std::snprintf(line, sizeof line, "mail %d %s%c%c", w->m_partnerId, escaped.c_str(), 13, 10);
-        if (n > 0 && static_cast<size_t>(n) < sizeof line) SendCommand(line, n);
+        if (n > 0 && static_cast<size_t>(n) < sizeof line) {
+            SendCommand(line, n);
+            if (g_winGame) g_winGame->RememberTellPartner(w->m_partnerId, w->m_partnerName);
+        }
     }
 
     char name[sizeof g_heroCharacter->charname] = {};

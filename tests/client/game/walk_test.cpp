@@ -280,21 +280,30 @@ TEST_F(WalkTest, TheActionClockCountsWholeTenthsAndNeverGoesBelowZero) {
     EXPECT_EQ(m_game->m_actionClock, 2);
 }
 
-TEST_F(WalkTest, WalkToCellSendsTwoStepsAndLeavesNothingPending) {
-    m_game->WalkToCell(55, 50);
+TEST_F(WalkTest, WalkToCellSendsTheStepsPerCommandAndTheAutoPilotTheRestOnce) {
+    ASSERT_TRUE(m_game->WalkToCell(55, 50));
     EXPECT_EQ(m_sent, std::vector<std::string>{Go("50,50 11")});
-    EXPECT_EQ(g_pendingStepIndex, 0);
-    EXPECT_EQ(g_pendingSteps[1], 0);
-    // The auto-pilot does not send the same steps again once they are walked.
-    Arrive();
-    m_hero->UpdateAutoPilot(m_canvas);
-    EXPECT_EQ(m_sent.size(), 1u);
-    // Not in the test-map mode, not before the move time, not to the hero's destination.
+    for (int frame = 0; frame < 10; ++frame) {
+        Arrive();
+        m_hero->UpdateAutoPilot(m_canvas);
+    }
+    ASSERT_EQ(m_sent.size(), 3u);
+    const char* expected[3] = {"50,50 11 ", "52,50 11 ", "54,50 1 "};
+    for (size_t i = 0; i < 3; ++i) EXPECT_NE(m_sent[i].find(expected[i]), std::string::npos) << m_sent[i];
+    EXPECT_EQ(m_hero->end_x, 55);
+    // Too early, the path waits for the auto-pilot; nothing in the test-map mode or to the
+    // hero's own destination.
+    m_sent.clear();
+    m_game->m_nextMoveTime = m_clock->Now() + 1000;
+    EXPECT_TRUE(m_game->WalkToCell(58, 50));
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_EQ(g_pendingStepIndex, 1);
+    EXPECT_STREQ(g_pendingSteps + 1, "111");
     g_checkMap = 1;
-    m_game->WalkToCell(55, 50);
+    EXPECT_FALSE(m_game->WalkToCell(58, 50));
     g_checkMap = 0;
-    m_game->WalkToCell(52, 50);
-    EXPECT_EQ(m_sent.size(), 1u);
+    EXPECT_FALSE(m_game->WalkToCell(55, 50));
+    EXPECT_TRUE(m_sent.empty());
 }
 
 TEST_F(WalkTest, AClickEndsTheWorldMapsAutoWalk) {

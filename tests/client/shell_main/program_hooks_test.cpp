@@ -23,7 +23,8 @@ TEST(ProgramHooks, EveryHookIsInstalledOrNamedForLaterWork) {
     const std::vector<std::string> unset = MissingProgramHooks();
     for (const char* name : {"g_mainWindowHooks.hoverLeave", "g_mainWindowHooks.focusedInputKeyDown",
                              "g_mainWindowHooks.focusedInputChar", "g_mainWindowHooks.wheelReceiver",
-                             "g_inputFocusHooks.multiLineChar", "g_cursorHooks.mouseButtonHeld", "SetChatOutput"})
+                             "g_inputFocusHooks.multiLineChar", "g_cursorHooks.mouseButtonHeld",
+                             "g_cursorHooks.heroCell", "g_cursorHooks.viewOffset", "SetChatOutput"})
         EXPECT_TRUE(Has(unset, name)) << name;
     EXPECT_EQ(ReportMissingProgramHooks(), int(unset.size()));
     EXPECT_NE(folder.Read("kverror.txt").find("hook g_mainWindowHooks.wheelReceiver is not installed\n"),
