@@ -270,6 +270,10 @@ struct BusyFrame {
     }
     // Before each frame: the values move, so the rings have somewhere to go.
     void MovePanels(int frame) {
+        // A figure that finishes its action loads its body again, which knows only the body's
+        // own layers: the bench's five shared layers are put back, so every frame draws the
+        // same pictures as the reference composes.
+        for (int i = 0; i < kFigures; ++i) bench_figures::ShareBodyLayers(g_characters[i]);
         g_hero->m_ringValue = frame % 100;
         CTeamRoster& team = *game->m_teamRoster;
         for (int i = 0; i < 3; ++i) team.m_hp[i] = (frame * (i + 1)) % 100;
