@@ -1,4 +1,4 @@
-// mkgame OUT_DIR [--host H] [--port N] [--web-port N] [--no-samples] [--layered]
+// mkgame OUT_DIR [--host H] [--port N] [--web-port N] [--no-samples] [--layered] [--keep-settings]
 // Writes a small game folder that the client and the tests can run from.
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +10,7 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: mkgame OUT_DIR [--host H] [--port N] [--web-port N] [--no-samples] [--layered]\n");
+    std::fprintf(stderr, "usage: mkgame OUT_DIR [--host H] [--port N] [--web-port N] [--no-samples] [--layered] [--keep-settings]\n");
     return 2;
 }
 
@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
             if (!ParsePort(argv[++i], &options.webPort)) return Usage();
         } else if (arg == "--no-samples") {
             options.samples = false;
+        } else if (arg == "--keep-settings") {
+            options.keepSettings = true;
         } else if (arg == "--layered") {
             options.layered = true;
         } else if (!arg.empty() && arg[0] != '-' && dir.empty()) {
