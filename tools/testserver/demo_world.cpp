@@ -294,14 +294,15 @@ void CDemoWorld::EnterWorld(const Character& hero, std::vector<DemoRecord>* outp
     out.push_back(npc);
 }
 
-void CDemoWorld::ShopRecords(std::vector<DemoRecord>* out) const {
-    // Record 40: the header (kind 0, the NPC's id, a 12-byte name), then one record per goods.
-    DemoRecord header{40, {0, 0}};
-    Put32(&header.payload, kNpcId);
-    PutText(&header.payload, kNpcName, 12, ' ');
+void CDemoWorld::ShopRecords(int type, int32_t id, const char* name, std::vector<DemoRecord>* out) const {
+    // The header (kind 0, the shop's id, a 12-byte name), then one record per goods: record 40
+    // for the NPC's shop, 170 for the mall.
+    DemoRecord header{type, {0, 0}};
+    Put32(&header.payload, id);
+    PutText(&header.payload, name, 12, ' ');
     out->push_back(header);
     for (const ShopGoods& g : kShop) {
-        DemoRecord r{40, {uint8_t(g.slot)}};
+        DemoRecord r{type, {uint8_t(g.slot)}};
         Put32(&r.payload, g.price);
         Put32(&r.payload, g.picture);
         Put16(&r.payload, 0);    // stock (kept only by shops of other kinds)
@@ -379,18 +380,26 @@ std::vector<DemoRecord> CDemoWorld::WorldAnswer(const std::string& line, const s
         out.push_back(talk);
         *note = std::string("talk of ") + kNpcName;
     } else if (verb == "shop" && words.size() == 2 && words[1] == npc) {
-        ShopRecords(&out);
+        ShopRecords(40, kNpcId, kNpcName, &out);
         *note = std::string("shop of ") + kNpcName;
-    } else if (verb == "desc" && words.size() == 3 && words[1] == npc) {
+    } else if (verb == "list_adv" && words.size() == 2 && words[1] == "-2") {
+        // The HUD's shop button: the mall, with the same goods.
+        ShopRecords(170, -2, "Mall", &out);
+        *note = "the mall";
+    } else if ((verb == "desc" && words.size() == 3 && words[1] == npc) ||
+               (verb == "desc" && words.size() == 4 && words[1] == "adv" && words[2] == "-2")) {
         for (const ShopGoods& g : kShop) {
-            if (g.slot != Number(words[2], 0)) continue;
+            if (g.slot != Number(words.back(), 0)) continue;
             DemoRecord about{51, {uint8_t(g.slot)}};
             PutText(&about.payload, g.about, std::strlen(g.about) + 1, 0);
             out.push_back(about);
             *note = std::string("description of ") + g.name;
         }
-    } else if (verb == "buy" && words.size() == 4 && words[1] == npc) {
+    } else if ((verb == "buy" && words.size() == 4 && words[1] == npc) ||
+               (verb == "buy_adv" && words.size() == 4 && words[1] == "-2")) {
         Buy(Number(words[2], 0), Number(words[3], 0), &out, note);
+    } else if (verb == "key") {
+        *note = "hot key kept";  // the client keeps its hot keys; nothing to answer
     }
     if (note->empty()) *note = "not answered";
     return out;

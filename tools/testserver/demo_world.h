@@ -69,7 +69,7 @@ private:
     std::vector<DemoRecord> WorldAnswer(const std::string& line, const std::vector<std::string>& words,
                                         std::string* note);
     void EnterWorld(const Character& hero, std::vector<DemoRecord>* out);
-    void ShopRecords(std::vector<DemoRecord>* out) const;
+    void ShopRecords(int type, int32_t id, const char* name, std::vector<DemoRecord>* out) const;
     void Buy(int goods, int count, std::vector<DemoRecord>* out, std::string* note);
     void Save() const;
     void CharacterList(std::vector<DemoRecord>* out) const;

@@ -97,6 +97,10 @@ TEST(DemoWorld, AnswersChatTalkShopAndBuying) {
         {"buy 2f1# 7 1", 0, "no such goods"},
         {"buy 2f1# 1 0", 0, "no such goods"},
         {"buy 2f1# 1 99999999999", 0, "no such goods"},
+        {"list_adv -2", 170, "the mall"},
+        {"desc adv -2 2", 51, "description of Rope"},
+        {"buy_adv -2 2 1", 43, "sold 1 Rope, money 4790"},
+        {"key 1 abc", 0, "hot key kept"},
         {"quest list", 0, "not answered"},
     };
     for (const Case& c : cases) {
@@ -121,7 +125,7 @@ TEST(DemoWorld, AnswersChatTalkShopAndBuying) {
     EXPECT_EQ(Int16(more[0].payload, 9), 8);
     EXPECT_EQ(more[1].type, 61);
     EXPECT_EQ(more[1].payload[0], 70);
-    EXPECT_EQ(Int32(more[1].payload, 1), 4820);
+    EXPECT_EQ(Int32(more[1].payload, 1), 4770);
     const std::vector<DemoRecord> tonic = world.Answer("buy 2f1# 3 1", &note);
     EXPECT_EQ(tonic[0].payload[4], 5);
     EXPECT_EQ(Int16(tonic[0].payload, 9), 2);
