@@ -1292,7 +1292,13 @@ void LoginPages(ArtWriter& a) {
     }
 
     a.Use("menu/newlogin.dat");
-    a.Background("menu/newlogin/back.tga", Page("NEW CHARACTER", Cube(0, 1, 0)));
+    {
+        // The name field's place (321, 470, 144 x 20): the page's edit box draws the typed name
+        // there, inside a frame two pixels clear of it.
+        IndexedImage page = Page("NEW CHARACTER", Cube(0, 1, 0));
+        Region(page, 319, 468, 148, 24, "NAME");
+        a.Background("menu/newlogin/back.tga", page);
+    }
     a.Picture("menu/newlogin/boy1.tcb", 50, 50, kBlue, "BOY");
     a.Picture("menu/newlogin/boy2.tcb", 50, 50, kCyan, "BOY*", kYellow);
     a.Picture("menu/newlogin/girl1.tcb", 50, 50, kPink, "GIRL");
@@ -1337,7 +1343,14 @@ void LoginPages(ArtWriter& a) {
         licence += std::to_string(i) + ". This is a test game folder made by mkgame. Line " + std::to_string(i) +
                    " of the agreement text, long enough to scroll.\r\n";
     a.Raw("licence.txt", std::vector<uint8_t>(licence.begin(), licence.end()));
-    a.Picture("menu/licence/back.tcb", 800, 600, Cube(0, 0, 1), "LICENCE AGREEMENT");
+    {
+        // The title stands centred above the text box (150, 130, 474 x 355), clear of the text.
+        IndexedImage page = Page("", Cube(0, 0, 1));
+        const std::string title = "LICENCE AGREEMENT";
+        page.Text(150 + (474 - IndexedImage::TextWidth(title, 2)) / 2, 104, title, kWhite, 2);
+        page.Outline(146, 126, 482, 363, kGrey);
+        a.Still("menu/licence/back.tcb", page);
+    }
     a.Anim("menu/licence/sel.tca", 80, 30, 2, kYellow, "");
     a.Button("menu/licence/agree.tca", 80, 30, "AGREE");
     a.Button("menu/licence/disagree.tca", 80, 30, "DISAGREE", kRed);
