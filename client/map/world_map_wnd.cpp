@@ -635,6 +635,9 @@ void CWorldMapWnd::SetRegionInfoText(const char* text) { CopyText(g_regionInfoTe
 void CWorldMapWnd::BackToRegionView() {
     m_mapViewOpen = 0;
     m_selectedRegion = m_shownRegion >= 0 ? m_shownRegion : m_heroRegion;
+    // A map of no region (the maps below 100) has no region view to go back to: the overview
+    // shows, on its own background, rather than an empty region page.
+    if (m_selectedRegion < 0) m_overviewBackground = 1;
     UpdateRegionButtons();
     m_shownSubMap = -1;
     m_redraw = 1;

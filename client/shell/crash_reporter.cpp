@@ -166,17 +166,21 @@ void BuildCrashReportText(const char* folder, const char* cabName, const CrashIn
     // The address in all 16 digits: a 64-bit address cut to 8 would point somewhere else.
     static const char kFormat[] =
         "##%s/%s\n*** Unhandled Exception! ***\n   ExpCode: 0x%8.8X\n   ExpFlags: %d\n"
-        "   ExpAddress: 0x%16.16llX\n   请发送错误报告!";
+        "   ExpAddress: 0x%16.16llX\n   %s";
+    // The closing line as the player's language table has it; a table without it gets the
+    // built-in line.
+    char closing[kCrashPathSize];
+    CopyBounded(closing, sizeof closing, info.closingLine[0] != '\0' ? info.closingLine : "请发送错误报告!");
     const char* where = folder != nullptr ? folder : "";
     unsigned code = static_cast<unsigned>(info.signal);
     unsigned long long address = info.address;
-    int need = std::snprintf(nullptr, 0, kFormat, where, cab, code, info.code, address);
+    int need = std::snprintf(nullptr, 0, kFormat, where, cab, code, info.code, address, closing);
     if (need < 0) {
         out[0] = '\0';
         return;
     }
     std::vector<char> whole(static_cast<size_t>(need) + 1);
-    std::snprintf(whole.data(), whole.size(), kFormat, where, cab, code, info.code, address);
+    std::snprintf(whole.data(), whole.size(), kFormat, where, cab, code, info.code, address, closing);
     CutText(whole.data(), kReportTextMax < size - 1 ? kReportTextMax : size - 1);
     CopyBounded(out, size, whole.data());
 }

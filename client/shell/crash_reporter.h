@@ -77,7 +77,11 @@ int CopyRecordTail(const char* path);
 // made; its file name is then in `out`.
 bool MakeCrashCab(const char* dumpName, CabinetNameRecord* out);
 
+// The language line that closes the report text (the request to send the report); without it
+// the built-in line closes it.
+constexpr int kCrashClosingLine = 990;
+
 // The description handed to the report program (at most kReportTextMax bytes, cut at a
 // character boundary): the folder and cabinet on the first line, then the signal, its code and
-// the faulting address.
+// the faulting address, and last the crash's closing line (the built-in one when it is empty).
 void BuildCrashReportText(const char* folder, const char* cabName, const CrashInfo& info, char* out, size_t size);

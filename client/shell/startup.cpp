@@ -215,6 +215,9 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
     g_hInstance = instance;
     DeleteResolvedFile("opendat.txt");
     LoadLanguageText();
+    // The crash report closes with the player's language (the helper that writes it was made
+    // before the table was loaded).
+    SetCrashClosingLine(LanguageLine(kCrashClosingLine));
     DeleteResolvedFile("log.txt");
     LoadStartSettings();
     WriteProgressLog("program start !");

@@ -25,6 +25,7 @@ CrashReportFn g_report = nullptr;
 int g_helperSocket = -1;
 char g_dumpName[kCrashPathSize];
 char g_reportProgram[kCrashPathSize];
+char g_closingLine[kCrashPathSize];
 // The thread that is handling a crash (0 while none): a second crashing thread waits, a fault
 // inside the handler ends the process at once.
 std::atomic<int> g_crashThread{0};
@@ -206,6 +207,7 @@ void OnFatalSignal(int sig, siginfo_t* si, void* context) {
     info.pid = getpid();
     info.tid = tid;
     CopyBounded(info.reportProgram, sizeof info.reportProgram, g_reportProgram);
+    CopyBounded(info.closingLine, sizeof info.closingLine, g_closingLine);
     WriteDump(info);
     HandOver(info);
     errno = saved;
@@ -232,6 +234,7 @@ void OnFatalSignal(int sig, siginfo_t* si, void* context) {
         if (n != static_cast<ssize_t>(sizeof info) || info.pid != parent) continue;
         info.dumpName[sizeof info.dumpName - 1] = '\0';
         info.reportProgram[sizeof info.reportProgram - 1] = '\0';
+        info.closingLine[sizeof info.closingLine - 1] = '\0';
         char cwd[64];
         snprintf(cwd, sizeof cwd, "/proc/%d/cwd", parent);
         if (chdir(cwd) != 0) {
@@ -260,6 +263,8 @@ const char* CrashSignalName(int signal) {
 void SetCrashDumpName(const char* name) { CopyBounded(g_dumpName, sizeof g_dumpName, name); }
 
 void SetCrashReportProgram(const char* path) { CopyBounded(g_reportProgram, sizeof g_reportProgram, path); }
+
+void SetCrashClosingLine(const char* text) { CopyBounded(g_closingLine, sizeof g_closingLine, text); }
 
 bool InstallCrashHandler(CrashReportFn report) {
     if (g_installed.exchange(true)) return g_installResult;

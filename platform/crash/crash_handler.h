@@ -20,6 +20,8 @@ struct CrashInfo {
     char dumpName[kCrashPathSize] = {};       // the dump as written (relative to the crashed
                                               // process's current folder); empty when none
     char reportProgram[kCrashPathSize] = {};  // the program the reporting step should start
+    char closingLine[kCrashPathSize] = {};    // the report text's last line, in the player's
+                                              // language; empty for the built-in one
 };
 
 // The reporting step; it runs in the helper process, whose current folder is the crashed
@@ -37,6 +39,10 @@ bool InstallCrashHandler(CrashReportFn report);
 void SetCrashDumpName(const char* name);
 // The program the reporting step is to start (bounded copy, cut to 259 bytes).
 void SetCrashReportProgram(const char* path);
+
+// The last line of the report text, in the player's language (bounded copy, cut to 259 bytes).
+// The helper is made before the language texts are loaded, so the text travels with the crash.
+void SetCrashClosingLine(const char* text);
 
 // Name of a fatal signal ("SIGSEGV"), or "signal" for any other number.
 const char* CrashSignalName(int signal);

@@ -151,7 +151,9 @@ namespace {
 
 void Share(ArtWriter& a) {
     a.Use("menu/share.dat");
-    a.Button("menu/share/newbutton.tca", 64, 22, "");
+    // 46 wide: the windows place these buttons side by side 46 to 48 pixels apart (the
+    // settings window's Defaults and Apply), so wider ones would lie over each other.
+    a.Button("menu/share/newbutton.tca", 46, 22, "");
     a.Button("menu/share/close.tca", 16, 16, "X", kRed);
     a.Button("menu/share/confirm.tca", 16, 16, "V", kDarkGreen);
     a.Anim("menu/share/scroll.tca", 10, 20, 3, kGrey, "");
@@ -207,8 +209,10 @@ void MainFrame(ArtWriter& a) {
 
 void Dialogs(ArtWriter& a) {
     a.Use("menu/quit.dat");
-    a.Picture("menu/quit/back.tcb", 160, 150, Cube(0, 0, 2), "");
-    a.Button("menu/quit/exit.tca", 86, 20, "");
+    // The buttons stand 37 pixels from the left edge; 106 wide (and the box as much wider) they
+    // hold their longest caption, "Change server", whole.
+    a.Picture("menu/quit/back.tcb", 180, 150, Cube(0, 0, 2), "");
+    a.Button("menu/quit/exit.tca", 106, 20, "");
     a.Use("menu/messagewnd.dat");
     a.Picture("menu/messagewnd/back.tcb", 200, 160, Cube(0, 0, 2), "");
     a.Use("menu/answer.dat");
@@ -610,7 +614,9 @@ IndexedImage MinimapPicture(int w, int h, int map, int32_t fill) {
     for (int x = 0; x < w; x += 40) img.FillRect(x, 0, 1, h, Cube(0, 3, 0));
     for (int y = 0; y < h; y += 40) img.FillRect(0, y, w, 1, Cube(0, 3, 0));
     img.Outline(0, 0, w, h, kWhite, 2);
-    img.CentredText(0, h / 2 - 20, w, 40, "MAP " + std::to_string(map), kWhite, 3);
+    // The number small in the top left corner: the minimap shows the part round the hero, under
+    // the coordinates and the corner buttons, where a big label would lie under their text.
+    img.Text(4, 4, "MAP " + std::to_string(map), kWhite);
     return img;
 }
 
@@ -1197,17 +1203,24 @@ void Hud(ArtWriter& a) {
         int32_t fill;
         const char* label;
     } kPictures[] = {
-        // The chat line's frame, drawn at (23, 563), holds the line's box (99, 570) 254 x 16.
-        {"1_0", 800, 56, Cube(0, 0, 1), ""},        {"n_act_chat", 334, 26, Cube(0, 0, 2), ""},
-        {"act_chat", 334, 26, Cube(0, 1, 3), ""},   {"hero_status", 160, 64, Cube(0, 1, 2), "HERO"},
+        // The status frames carry no label: the names, bars and numbers lie on them.
+        {"1_0", 800, 56, Cube(0, 0, 1), ""},        {"hero_status", 160, 64, Cube(0, 1, 2), ""},
         {"shine_point", 12, 12, kYellow, ""},
-        {"lock_status", 116, 30, Cube(1, 0, 1), "TARGET"}, {"lock_npc_status", 116, 30, Cube(1, 1, 0), "NPC"},
-        {"team_status", 100, 30, Cube(0, 1, 1), "MEMBER"}, {"team_status2", 100, 30, Cube(0, 2, 1), "MEMBER"},
+        {"lock_status", 116, 30, Cube(1, 0, 1), ""}, {"lock_npc_status", 116, 30, Cube(1, 1, 0), ""},
+        {"team_status", 100, 30, Cube(0, 1, 1), ""}, {"team_status2", 100, 30, Cube(0, 2, 1), ""},
         {"team_pet_status", 80, 20, Cube(0, 1, 0), "PET"},  {"my_pet_status_open", 90, 60, Cube(1, 1, 2), "PET"},
         {"my_pet_status_close", 90, 30, Cube(1, 1, 2), "PET"}, {"channelframe", 56, 86, Cube(0, 0, 2), ""},
     };
     for (const auto& p : kPictures)
         a.Picture(std::string("menu/main/blue/") + p.file + ".tcb", p.w, p.h, p.fill, p.label);
+    // The chat line frame (inactive and active), drawn at (23, 563): round the private-target
+    // box's hint (31, 568), the channel button (69, 568) and the chat line's 254 x 16 box at
+    // (99, 570), which it outlines.
+    for (const auto& [file, fill] : {std::pair<const char*, int32_t>{"n_act_chat", Cube(0, 0, 2)}, {"act_chat", Cube(0, 1, 3)}}) {
+        IndexedImage frame = IndexedImage::LabelledBox(334, 26, fill, kWhite, "");
+        frame.Outline(99 - 23 - 1, 570 - 563 - 1, 256, 18, kGrey);
+        a.Still(std::string("menu/main/blue/") + file + ".tcb", frame);
+    }
     // The minimap's ring and frame are open in the middle: the round minimap shows through.
     IndexedImage circle(128, 128);
     circle.Disc(64, 64, 63, kDarkGreen);
@@ -2031,14 +2044,16 @@ void WorldMap(ArtWriter& a) {
                                        {354, 264}, {385, 413}, {171, 365}, {104, 454}, {205, 320}};
     std::string dollop;
     IndexedImage overview = Page("World map", Cube(0, 1, 2));
+    // 34 high: regions 7 and 9 lie 45 pixels apart, and a taller box would cover region 7's
+    // caption above it.
     for (int r = 0; r < 10; ++r) {
-        const int x = kLabels[r][0] - 50, y = kLabels[r][1] - 25;
+        const int x = kLabels[r][0] - 50, y = kLabels[r][1] - 17;
         char line[64];
-        std::snprintf(line, sizeof line, "x=%3d,y=%3d,w=%3d,h=%3d\r\n", x, y, 100, 50);
+        std::snprintf(line, sizeof line, "x=%3d,y=%3d,w=%3d,h=%3d\r\n", x, y, 100, 34);
         dollop += line;
         if (r < 9) dollop += "\r\n";
-        Region(overview, x, y, 100, 50, "Region " + std::to_string(r));
-        a.Picture("menu/worldmap/dollop" + std::to_string(r) + ".tcb", 100, 50, Cube(1, 1, 4), "Lit " + std::to_string(r));
+        Region(overview, x, y, 100, 34, "Region " + std::to_string(r));
+        a.Picture("menu/worldmap/dollop" + std::to_string(r) + ".tcb", 100, 34, Cube(1, 1, 4), "Lit " + std::to_string(r));
         a.Picture("menu/worldmap/dollop/" + std::to_string(r) + ".tcb", 560, 400, Cube(0, 2, 1), "Region " + std::to_string(r));
     }
     a.Raw("menu/worldmap/dollop.txt", std::vector<uint8_t>(dollop.begin(), dollop.end()));

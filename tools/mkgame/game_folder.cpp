@@ -1,11 +1,14 @@
 #include "tools/mkgame/game_folder.h"
 
+#include <strings.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "tools/mkgame/char_art.h"
 #include "tools/mkgame/perform_art.h"
@@ -267,7 +270,47 @@ bool CopyCachedContent(const fs::path& cached, const fs::path& root, const GameF
     return !ec;
 }
 
+// A kept kv.ini with its Host and Port keys of [LOGIN] set for the options; every other line
+// (the player's settings) stays as it was.
+std::string KeptKvIni(const std::string& old, const GameFolderOptions& o) {
+    std::string out, section;
+    size_t at = 0;
+    while (at < old.size()) {
+        size_t end = old.find('\n', at);
+        end = end == std::string::npos ? old.size() : end + 1;
+        std::string line = old.substr(at, end - at);
+        at = end;
+        std::string bare = line;
+        while (!bare.empty() && (bare.back() == '\n' || bare.back() == '\r')) bare.pop_back();
+        if (!bare.empty() && bare[0] == '[') section = bare;
+        auto key = [&](const char* name) {
+            const size_t n = std::strlen(name);
+            return section == "[LOGIN]" && bare.size() > n && strncasecmp(bare.c_str(), name, n) == 0 && bare[n] == '=';
+        };
+        if (key("Host")) line = "Host=" + o.host + "\r\n";
+        else if (key("Port")) line = "Port=" + std::to_string(o.port) + "\r\n";
+        out += line;
+    }
+    return out;
+}
+
 }  // namespace
+
+std::string ServerLoads(const GameFolderOptions&) {
+    // Every server of the list open: Tovarin-1 and the later regions "Free" (state 1), the
+    // others "Good" (state 2).
+    std::string xml = "<?xml version=\"1.0\"?>\r\n<Load>\r\n";
+    auto area = [&](int id, std::initializer_list<std::pair<int, int>> servers) {
+        xml += "  <Area id=\"" + std::to_string(id) + "\">\r\n";
+        for (const auto& [server, state] : servers)
+            xml += "    <Server id=\"" + std::to_string(server) + "\" state=\"" + std::to_string(state) + "\"/>\r\n";
+        xml += "  </Area>\r\n";
+    };
+    area(1, {{101, 1}, {102, 2}});
+    area(2, {{201, 2}});
+    for (int g = 3; g <= 14; ++g) area(g, {{100 * g + 1, 1}});
+    return xml + "</Load>\r\n";
+}
 
 bool MakeGameFolder(const std::string& dir, const GameFolderOptions& o, std::string* error) {
     const fs::path root(dir);
@@ -281,9 +324,18 @@ bool MakeGameFolder(const std::string& dir, const GameFolderOptions& o, std::str
     if (cached.empty() || !CopyCachedContent(cached, root, o)) {
         if (!WriteContent(root, o, error)) return false;
     }
-    // The settings that name the servers are written for every folder.
-    return WriteText(root / "kv.ini", KvIni(o), error) && WriteText(root / "play.ini", PlayIni(o), error) &&
-           WriteText(root / "server.lst", ServerList(o), error);
+    // The settings that name the servers are written for every folder; a kept kv.ini only gets
+    // the new server address.
+    std::string kv = KvIni(o);
+    if (o.keepSettings && fs::exists(root / "kv.ini", ec)) {
+        std::ifstream in(root / "kv.ini", std::ios::binary);
+        std::stringstream old;
+        old << in.rdbuf();
+        kv = KeptKvIni(old.str(), o);
+    }
+    fs::create_directories(root / "web", ec);
+    return WriteText(root / "kv.ini", kv, error) && WriteText(root / "play.ini", PlayIni(o), error) &&
+           WriteText(root / "server.lst", ServerList(o), error) && WriteText(root / "web" / "zo.xml", ServerLoads(o), error);
 }
 
 }  // namespace mkgame

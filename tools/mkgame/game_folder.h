@@ -14,6 +14,8 @@ struct GameFolderOptions {
     int port = 8888;                 // first game server port
     int webPort = 8080;              // port of the local web addresses (server load, links)
     bool samples = true;             // also write samples/ with one file of every picture form
+    bool keepSettings = false;       // a kv.ini already there keeps every setting but the server's
+                                     // address (the demo's folder between runs)
     bool layered = false;            // also write the layered order files, which switch the client
                                      // to layered character sets, and the layered character packs
 };
@@ -30,5 +32,9 @@ std::vector<std::pair<std::string, std::string>> OrderFiles(bool layered);
 
 // The server list text for the options (two groups on the host, ports port .. port + 3).
 std::string ServerList(const GameFolderOptions& options);
+
+// The servers' load states that the client fetches from the web address's zo.xml (written to
+// web/zo.xml of the folder): every listed server open.
+std::string ServerLoads(const GameFolderOptions& options);
 
 }  // namespace mkgame

@@ -472,6 +472,8 @@ const std::map<int, std::string>& Texts() {
         {630, "Cape"},
         {959, "Charm"},
         {960, "Mount"},
+        // The last line of a crash report.
+        {990, "Please send this error report!"},
         {561, "Rename"},
         {562, "Show"},
         {563, "Hide"},

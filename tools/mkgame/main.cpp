@@ -1,7 +1,9 @@
-// mkgame OUT_DIR [--host H] [--port N] [--web-port N] [--no-samples] [--layered] [--enter-script SERVER_LOG]
+// mkgame OUT_DIR [--host H] [--port N] [--web-port N] [--no-samples] [--layered] [--keep-settings]
+//        [--enter-script SERVER_LOG]
 // Writes a small game folder that the client and the tests can run from. With --enter-script it
 // also writes OUT_DIR/enter.txt, the input script that takes a player from the server list into
 // the game against the demo server whose log is SERVER_LOG (what the road tests do first).
+// --keep-settings keeps a kv.ini already there but for the server's address (scripts/demo).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +16,7 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr, "usage: mkgame OUT_DIR [--host H] [--port N] [--web-port N] [--no-samples] [--layered]"
-                         " [--enter-script SERVER_LOG]\n");
+                         " [--keep-settings] [--enter-script SERVER_LOG]\n");
     return 2;
 }
 
@@ -42,6 +44,8 @@ int main(int argc, char** argv) {
             if (!ParsePort(argv[++i], &options.webPort)) return Usage();
         } else if (arg == "--no-samples") {
             options.samples = false;
+        } else if (arg == "--keep-settings") {
+            options.keepSettings = true;
         } else if (arg == "--layered") {
             options.layered = true;
         } else if (arg == "--enter-script" && hasValue) {

@@ -1,6 +1,8 @@
 #include "tools/testserver/demo_world.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -21,7 +23,109 @@ void PutText(std::vector<uint8_t>* out, const std::string& text, size_t size, ui
 int Number(const std::string& word, int fallback) {
     char* end = nullptr;
     const long v = std::strtol(word.c_str(), &end, 10);
-    return end && *end == 0 && !word.empty() ? int(v) : fallback;
+    return end && *end == 0 && !word.empty() && v >= -1000000 && v <= 1000000 ? int(v) : fallback;
+}
+
+void PutZeros(std::vector<uint8_t>* out, size_t n) { out->insert(out->end(), n, 0); }
+
+// A player-data record (61) of one sub-type.
+DemoRecord PlayerData(int sub) { return {61, {uint8_t(sub)}}; }
+
+// The world's fixed records, as the server sends them: type and payload in hex.
+struct FixedRecord {
+    int type;
+    const char* hex;
+};
+const FixedRecord kWorldRecords[] = {
+    // The bag: 24 cells in bag 0, no extension bags (player data 72).
+    {61, "48 18000000"},
+    // The chat switches of every channel on, the other settings off (player data 166).
+    {61, "a6 00000000000000 0101010101010101"},
+    // Skills: the group "Blade arts" (2100) and its skills Slash, Stab (cools down 3 s) and Parry.
+    {83, "34080000 03000000 00000000 426c61646520617274730000"},
+    {80, "35080000 01000000 00000000 00000000 536c61736800"},
+    {80, "36080000 01000000 03000000 05000000 5374616200"},
+    {80, "37080000 01000000 00000000 00000000 506172727900"},
+};
+
+// What the bag holds when the hero enters: picture (item template), count, kind, name.
+const CDemoWorld::BagItem kStartBag[] = {
+    {0, 500, 5, 2, "Herb"},
+    {0, 501, 1, 2, "Rope"},
+    {0, 800, 1, 1, "Blade"},
+    {0, 810, 1, 1, "Helm"},
+};
+
+// The NPC's shop: slot number, price, picture, kind, name, description.
+struct ShopGoods {
+    int slot;
+    int32_t price;
+    int32_t picture;
+    int kind;
+    const char* name;
+    const char* about;
+};
+const ShopGoods kShop[] = {
+    {1, 20, 500, 2, "Herb", "Herb: eaten raw it closes small wounds."},
+    {2, 50, 501, 2, "Rope", "Rope: ten paces long, strong enough for a pony."},
+    {3, 120, 600, 2, "Tonic", "Tonic: a bitter drink that wakes the spirit."},
+    {4, 80, 700, 2, "Pelt", "Pelt: a warm wolf pelt."},
+    {5, 900, 830, 1, "Ring", "Ring: a plain silver ring."},
+};
+
+// Chat: the command word of a channel line and the channel its record comes back on.
+struct ChatChannel {
+    const char* verb;
+    int channel;
+};
+const ChatChannel kChannels[] = {{"say", 6}, {"chat", 1}, {"tt", 7}, {"ft", 5}, {"ot", 4}, {"rumor", 11}};
+
+constexpr const char* kNpcName = "Mira";
+// The talk that a look at the NPC opens (record 58 sub-type 3): the text, then each answer as
+// ESC, its caption and the line it sends.
+constexpr const char* kNpcTalk =
+    "Welcome to the Meadow, traveller. I sell what a walker needs.\n"
+    "\x1b" "Show me your wares\nshop 2f1#\n"
+    "\x1b" "Farewell\nCLOSE\n";
+constexpr int kNpcPortrait = 7;
+constexpr int32_t kStartMoney = 5000;
+
+std::vector<uint8_t> FromHex(const char* hex) {
+    std::vector<uint8_t> out;
+    int high = -1;
+    for (const char* p = hex; *p; ++p) {
+        const char c = *p;
+        const int v = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (v < 0) continue;
+        if (high < 0) {
+            high = v;
+        } else {
+            out.push_back(uint8_t(high * 16 + v));
+            high = -1;
+        }
+    }
+    return out;
+}
+
+// The text of a line after its first word (and the blank that ends it).
+std::string AfterFirstWord(const std::string& line) {
+    const size_t blank = line.find(' ');
+    return blank == std::string::npos ? std::string() : line.substr(blank + 1);
+}
+
+// Record 43: an item in bag cell `cell` (0-based).
+DemoRecord ItemRecord(const CDemoWorld::BagItem& item, int cell) {
+    DemoRecord r{43, {}};
+    Put32(&r.payload, item.id);
+    r.payload.push_back(uint8_t(cell + 1));
+    Put32(&r.payload, item.picture);
+    Put16(&r.payload, item.count);
+    r.payload.push_back(uint8_t(item.kind));
+    r.payload.push_back(0);  // quality
+    r.payload.push_back(1);  // required level
+    r.payload.push_back(0);
+    PutText(&r.payload, item.name, item.name.size() + 1, 0);
+    return r;
 }
 
 }  // namespace
@@ -67,6 +171,12 @@ std::vector<std::string> SplitWords(const std::string& line) {
 }
 
 CDemoWorld::CDemoWorld(bool fullCast) {
+    m_money = kStartMoney;
+    int cell = 0;
+    for (const BagItem& item : kStartBag) {
+        m_bag[cell] = item;
+        m_bag[cell++].id = m_nextItemId++;
+    }
     m_slots[0] = {5, "Ardent", 10010};
     m_slots[1] = {6, "Brisk", 10020};
     if (!fullCast) return;
@@ -122,10 +232,190 @@ void CDemoWorld::CharacterList(std::vector<DemoRecord>* out) const {
     }
 }
 
-std::vector<DemoRecord> CDemoWorld::Answer(const std::vector<std::string>& words, std::string* note) {
+void CDemoWorld::EnterWorld(const Character& hero, std::vector<DemoRecord>* outp) {
+    std::vector<DemoRecord>& out = *outp;
+    // The identity (player data 160) and the initial data 161-165.
+    DemoRecord identity = PlayerData(160);
+    Put32(&identity.payload, hero.id);
+    PutText(&identity.payload, hero.name, hero.name.size() + 1, 0);
+    out.push_back(identity);
+    DemoRecord first = PlayerData(161);
+    first.payload.push_back(hero.body == 10020 ? 2 : 1);  // sex
+    PutText(&first.payload, "", 8, ' ');
+    PutText(&first.payload, "", 8, ' ');
+    PutText(&first.payload, "", 10, 0);        // group
+    PutText(&first.payload, "Meadow", 8, 0);   // country
+    PutText(&first.payload, "Warrior", 8, 0);  // profession
+    PutText(&first.payload, "Newcomer", 20, 0);
+    out.push_back(first);
+    DemoRecord second = PlayerData(162);  // physique, spirit, strength, endurance, speed
+    for (int v : {14, 9, 16, 12, 10}) Put16(&second.payload, v);
+    out.push_back(second);
+    DemoRecord third = PlayerData(163);
+    // Health 320 of 400, mana 150 of 200, attack, defence, magic attack and defence (low, high).
+    for (int v : {320, 400, 150, 200, 30, 42, 18, 25, 12, 20, 10, 16, 0}) Put16(&third.payload, v);
+    third.payload.push_back(0);  // ring value and maximum
+    third.payload.push_back(0);
+    PutZeros(&third.payload, 200);
+    out.push_back(third);
+    DemoRecord fourth = PlayerData(164);
+    Put16(&fourth.payload, 0);        // total experience: high part, low part
+    Put32(&fourth.payload, 15400);
+    Put32(&fourth.payload, 0);
+    Put32(&fourth.payload, 0);
+    Put16(&fourth.payload, 3);        // attribute points
+    Put16(&fourth.payload, 12);       // level
+    Put32(&fourth.payload, 1500);     // experience of the level and the next level's
+    Put32(&fourth.payload, 4000);
+    Put32(&fourth.payload, m_money);
+    Put32(&fourth.payload, 0);        // stored money
+    out.push_back(fourth);
+    DemoRecord fifth = PlayerData(165);
+    for (int v : {10, 12, 8, 9, 11, 7, 5, 3}) Put32(&fifth.payload, v);
+    fifth.payload.push_back(80);      // stamina, of 100
+    Put16(&fifth.payload, 100);
+    Put32(&fifth.payload, 0);
+    out.push_back(fifth);
+    for (const FixedRecord& fixed : kWorldRecords) out.push_back({fixed.type, FromHex(fixed.hex)});
+    for (int cell = 0; cell < kBagCells; ++cell)
+        if (m_bag[cell].id) out.push_back(ItemRecord(m_bag[cell], cell));
+    // The NPC, two cells right of the hero: id, cell, facing 3, marker 128 (NPC), pose 1, body
+    // 1001, posture 60, the name.
+    DemoRecord npc{105, {0}};
+    Put32(&npc.payload, kNpcId);
+    Put16(&npc.payload, m_entryX + 2);
+    Put16(&npc.payload, m_entryY);
+    for (int b : {3, 0x80, 1}) npc.payload.push_back(uint8_t(b));
+    Put32(&npc.payload, 1001);
+    Put16(&npc.payload, 0);
+    npc.payload.push_back(0x3c);
+    PutZeros(&npc.payload, 5);
+    Put32(&npc.payload, 0);
+    PutText(&npc.payload, kNpcName, std::strlen(kNpcName) + 1, 0);
+    out.push_back(npc);
+}
+
+void CDemoWorld::ShopRecords(int type, int32_t id, const char* name, std::vector<DemoRecord>* out) const {
+    // The header (kind 0, the shop's id, a 12-byte name), then one record per goods: record 40
+    // for the NPC's shop, 170 for the mall.
+    DemoRecord header{type, {0, 0}};
+    Put32(&header.payload, id);
+    PutText(&header.payload, name, 12, ' ');
+    out->push_back(header);
+    for (const ShopGoods& g : kShop) {
+        DemoRecord r{type, {uint8_t(g.slot)}};
+        Put32(&r.payload, g.price);
+        Put32(&r.payload, g.picture);
+        Put16(&r.payload, 0);    // stock (kept only by shops of other kinds)
+        r.payload.push_back(0);  // flag
+        r.payload.push_back(0);  // quality
+        PutText(&r.payload, g.name, std::strlen(g.name) + 1, 0);
+        out->push_back(r);
+    }
+}
+
+void CDemoWorld::Buy(int slot, int count, std::vector<DemoRecord>* out, std::string* note) {
+    const ShopGoods* goods = nullptr;
+    for (const ShopGoods& g : kShop)
+        if (g.slot == slot) goods = &g;
+    if (!goods || count < 1 || count > 99) {
+        *note = "no such goods";
+        return;
+    }
+    if (int64_t(goods->price) * count > m_money) {
+        *note = "not enough money";
+        return;
+    }
+    // A stack of the same picture grows; else the first empty cell takes the goods.
+    int cell = -1;
+    for (int c = 0; c < kBagCells && cell < 0; ++c)
+        if (m_bag[c].id && m_bag[c].picture == goods->picture && goods->kind == 2) cell = c;
+    for (int c = 0; c < kBagCells && cell < 0; ++c)
+        if (!m_bag[c].id) cell = c;
+    if (cell < 0) {
+        DemoRecord full{67, {2}};
+        Put32(&full.payload, 0);
+        PutText(&full.payload, "Your bag is full.", 18, 0);
+        out->push_back(full);
+        *note = "the bag is full";
+        return;
+    }
+    BagItem& item = m_bag[cell];
+    if (item.id) {
+        item.count += count;
+    } else {
+        item = {m_nextItemId++, goods->picture, count, goods->kind, goods->name};
+    }
+    m_money -= goods->price * count;
+    out->push_back(ItemRecord(item, cell));
+    DemoRecord money = PlayerData(70);
+    Put32(&money.payload, m_money);
+    out->push_back(money);
+    *note = "sold " + std::to_string(count) + " " + goods->name + ", money " + std::to_string(m_money);
+}
+
+std::vector<DemoRecord> CDemoWorld::WorldAnswer(const std::string& line, const std::vector<std::string>& words,
+                                                std::string* note) {
+    std::vector<DemoRecord> out;
+    char npc[16];
+    std::snprintf(npc, sizeof npc, "%x#", unsigned(kNpcId));
+    const std::string& verb = words[0];
+    for (const ChatChannel& c : kChannels) {
+        if (verb != c.verb || words.size() < 2 || m_heroSlot < 1) continue;
+        // The line comes back as the hero's chat on its channel: a player link to the hero, then
+        // the text (cut to what a short record holds).
+        const Character& hero = m_slots[m_heroSlot - 1];
+        const std::string text = "\t+65535," + hero.name + "=" + std::to_string(hero.id) + "\t-:" +
+                                 AfterFirstWord(line).substr(0, 200);
+        DemoRecord chat{67, {uint8_t(c.channel)}};
+        Put32(&chat.payload, hero.id);
+        PutText(&chat.payload, text, text.size() + 1, 0);
+        out.push_back(chat);
+        *note = std::string("chat on channel ") + std::to_string(c.channel);
+        return out;
+    }
+    if (verb == "look" && words.size() == 2 && words[1] == npc) {
+        DemoRecord talk{58, {3}};
+        Put16(&talk.payload, kNpcPortrait);
+        PutText(&talk.payload, kNpcTalk, std::strlen(kNpcTalk) + 1, 0);
+        out.push_back(talk);
+        *note = std::string("talk of ") + kNpcName;
+    } else if (verb == "shop" && words.size() == 2 && words[1] == npc) {
+        ShopRecords(40, kNpcId, kNpcName, &out);
+        *note = std::string("shop of ") + kNpcName;
+    } else if (verb == "list_adv" && words.size() == 2 && words[1] == "-2") {
+        // The HUD's shop button: the mall, with the same goods.
+        ShopRecords(170, -2, "Mall", &out);
+        *note = "the mall";
+    } else if ((verb == "desc" && words.size() == 3 && words[1] == npc) ||
+               (verb == "desc" && words.size() == 4 && words[1] == "adv" && words[2] == "-2")) {
+        for (const ShopGoods& g : kShop) {
+            if (g.slot != Number(words.back(), 0)) continue;
+            DemoRecord about{51, {uint8_t(g.slot)}};
+            PutText(&about.payload, g.about, std::strlen(g.about) + 1, 0);
+            out.push_back(about);
+            *note = std::string("description of ") + g.name;
+        }
+    } else if ((verb == "buy" && words.size() == 4 && words[1] == npc) ||
+               (verb == "buy_adv" && words.size() == 4 && words[1] == "-2")) {
+        Buy(Number(words[2], 0), Number(words[3], 0), &out, note);
+    } else if (verb == "key") {
+        *note = "hot key kept";  // the client keeps its hot keys; nothing to answer
+    }
+    if (note->empty()) *note = "not answered";
+    return out;
+}
+
+std::vector<DemoRecord> CDemoWorld::Answer(const std::string& line, std::string* note) {
     std::vector<DemoRecord> out;
     note->clear();
-    if (words.empty() || words[0] != "LOGIN") {
+    const std::vector<std::string> words = SplitWords(line);
+    if (words.empty()) {
+        *note = "not answered";
+        return out;
+    }
+    if (words[0] != "LOGIN") {
+        if (m_world) return WorldAnswer(line, words, note);
         *note = "not answered";
         return out;
     }
@@ -144,6 +434,7 @@ std::vector<DemoRecord> CDemoWorld::Answer(const std::vector<std::string>& words
         const Character& c = m_slots[slot - 1];
         m_heroSlot = slot;
         Place(c, m_entryMap, m_entryX, m_entryY, &out);
+        if (m_world) EnterWorld(c, &out);
         *note = "entered the game as " + c.name + " on map " + std::to_string(m_entryMap) + " (entry " +
                 std::to_string(++m_entries) + ")";
     } else if (words.size() == 11) {
@@ -155,10 +446,48 @@ std::vector<DemoRecord> CDemoWorld::Answer(const std::vector<std::string>& words
             return out;
         }
         m_slots[slot - 1] = {m_nextId++, words[4], Number(words[5], 1) == 2 ? 10020 : 10010};
+        Save();
         CharacterList(&out);
         *note = "created " + words[4] + " in slot " + words[9];
     } else {
         *note = "not answered";
     }
     return out;
+}
+
+// The account file: one line per character, "slot id body colour name".
+bool CDemoWorld::Keep(const std::string& path) {
+    m_keepPath = path;
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    if (!f) return false;
+    Character loaded[kSlots];
+    int32_t nextId = m_nextId;
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+        const std::vector<std::string> w = SplitWords(line);
+        if (w.size() != 5 || w[0][0] == '#') continue;
+        const int slot = Number(w[0], 0), id = Number(w[1], 0), body = Number(w[2], 0), colour = Number(w[3], -1);
+        if (slot < 1 || slot > kSlots || id < 1 || body < 0 || colour < 0 || colour > 0xFFFF || w[4].size() > 15)
+            continue;
+        loaded[slot - 1] = {id, w[4], body, uint16_t(colour)};
+        if (id >= nextId) nextId = id + 1;
+    }
+    std::fclose(f);
+    for (int s = 0; s < kSlots; ++s) m_slots[s] = loaded[s];
+    m_nextId = nextId;
+    return true;
+}
+
+void CDemoWorld::Save() const {
+    if (m_keepPath.empty()) return;
+    const std::string part = m_keepPath + ".part";
+    std::FILE* f = std::fopen(part.c_str(), "w");
+    if (!f) return;
+    std::fprintf(f, "# The demo account's characters: slot id body colour name\n");
+    for (int s = 1; s <= kSlots; ++s) {
+        const Character& c = m_slots[s - 1];
+        if (c.id) std::fprintf(f, "%d %d %d %d %s\n", s, int(c.id), int(c.body), int(c.colour), c.name.c_str());
+    }
+    const bool ok = std::fclose(f) == 0;
+    if (ok) std::rename(part.c_str(), m_keepPath.c_str());
 }

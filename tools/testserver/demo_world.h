@@ -23,8 +23,19 @@ public:
     // coloured looks.
     explicit CDemoWorld(bool fullCast = false);
 
-    // The records that answer one command line (its words), and a note for the server's log.
-    std::vector<DemoRecord> Answer(const std::vector<std::string>& words, std::string* note);
+    // The records that answer one command line, and a note for the server's log.
+    std::vector<DemoRecord> Answer(const std::string& line, std::string* note);
+
+    // The world around the hero (off by default, so that scenarios that add their own records
+    // meet a bare scene): on entering, the hero's values, a bag of a few items, skills and an NPC
+    // beside the hero; the NPC answers a look with its talk and opens its shop, which sells into
+    // the bag; chat lines come back on their channel.
+    void SetWorld(bool on) { m_world = on; }
+    // Keeps the account's characters in the file `path`: read now when it is there (false when
+    // it is not), written after each change.
+    bool Keep(const std::string& path);
+    // The NPC of the world, standing beside the hero's entry cell.
+    static constexpr int32_t kNpcId = 0x2f1;
 
     struct Character {
         int32_t id = 0;  // 0: the slot is free
@@ -45,7 +56,22 @@ public:
     // its record 105 there. Nothing before a hero entered.
     std::vector<DemoRecord> MoveHero(int map, int x, int y) const;
 
+    struct BagItem {
+        int32_t id = 0;  // 0: the cell is empty
+        int32_t picture = 0;
+        int count = 0;
+        int kind = 0;
+        std::string name;
+    };
+    static constexpr int kBagCells = 24;
+
 private:
+    std::vector<DemoRecord> WorldAnswer(const std::string& line, const std::vector<std::string>& words,
+                                        std::string* note);
+    void EnterWorld(const Character& hero, std::vector<DemoRecord>* out);
+    void ShopRecords(int type, int32_t id, const char* name, std::vector<DemoRecord>* out) const;
+    void Buy(int goods, int count, std::vector<DemoRecord>* out, std::string* note);
+    void Save() const;
     void CharacterList(std::vector<DemoRecord>* out) const;
     void Place(const Character& c, int map, int x, int y, std::vector<DemoRecord>* out) const;
     Character m_slots[kSlots];
@@ -55,6 +81,11 @@ private:
     int m_entryMap = kDemoMap, m_entryX = kDemoX, m_entryY = kDemoY;
     int m_entryFacing = 3;
     int m_heroSlot = 0;   // the slot of the hero last entered (0: none)
+    bool m_world = false;
+    std::string m_keepPath;  // the account file, when kept
+    int32_t m_money = 0;  // the hero's money while the world is on
+    BagItem m_bag[kBagCells];
+    int32_t m_nextItemId = 0x5001;
 };
 
 // The words of a command line (blank separated).

@@ -1,11 +1,15 @@
 // testserver: a scripted game server on 127.0.0.1 for tests and the demo.
 //
 //   testserver --scenario FILE [--port N] [--log FILE] [--plugin PATH] [--wait MS] [--timeout S]
+//              [--world FILE] [--web DIR]
 //   testserver --send-rate BYTES
 //
 // Prints "port N" on its first output line once it listens (port 0 picks a free one), plays
 // the scenario (see scenario.h) and exits: 0 when every expectation was met, 1 otherwise.
 // It ends by itself after --timeout seconds (default 60) whatever happens.
+// --world turns the demo's world on (see demo_world.h) and keeps the demo account's characters
+// in FILE between runs. --web serves the files of DIR over HTTP (GET /NAME, plain names only) on
+// a second free port, while a "demo" step runs, and prints "web N" as the second output line.
 // With --send-rate it measures how fast it sends a burst of BYTES bytes (made, encrypted and
 // written over loopback to a reader that only reads) and prints the rate.
 #include <algorithm>
@@ -17,6 +21,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
@@ -37,7 +42,7 @@
 namespace {
 
 struct Options {
-    std::string scenario, log, plugin;
+    std::string scenario, log, plugin, world, web;
     int port = 0;
     int waitMs = 5000;
     int timeoutS = 60;
@@ -85,6 +90,18 @@ public:
         socklen_t size = sizeof address;
         getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &size);
         std::printf("port %d\n", ntohs(address.sin_port));
+        if (!m_options.web.empty()) {
+            m_web = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in web{};
+            web.sin_family = AF_INET;
+            web.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            size = sizeof web;
+            if (m_web < 0 || bind(m_web, reinterpret_cast<sockaddr*>(&web), sizeof web) != 0 || listen(m_web, 8) != 0 ||
+                getsockname(m_web, reinterpret_cast<sockaddr*>(&web), &size) != 0)
+                return false;
+            std::printf("web %d\n", ntohs(web.sin_port));
+            Log("web: serving %s on port %d", m_options.web.c_str(), ntohs(web.sin_port));
+        }
         std::fflush(stdout);
         return true;
     }
@@ -210,10 +227,17 @@ private:
         // "demo KEY full": every slot of the select page holds a character.
         CDemoWorld world(step.args.size() > 1 && step.args[1] == "full");
         world.SetEntry(m_entry[0], m_entry[1], m_entry[2], m_entry[3]);
+        if (!m_options.world.empty()) {
+            world.SetWorld(true);
+            Log("demo: the world is on; %s the account file %s", world.Keep(m_options.world) ? "read" : "starting",
+                m_options.world.c_str());
+        }
         Log("demo: waiting for connections");
         for (int time = 1000; remainingMs() > 0; ++time) {
-            pollfd p{m_listen, POLLIN, 0};
-            if (poll(&p, 1, remainingMs()) <= 0) break;
+            pollfd p[2] = {{m_listen, POLLIN, 0}, {m_web, POLLIN, 0}};
+            if (poll(p, m_web >= 0 ? 2 : 1, remainingMs()) <= 0) break;
+            if (m_web >= 0 && (p[1].revents & POLLIN)) ServeWeb();
+            if (!(p[0].revents & POLLIN)) continue;
             if (m_conn >= 0) CloseConnection();
             m_peerClosed = false;
             m_conn = accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
@@ -257,7 +281,7 @@ private:
                 // A line of CR LF alone keeps the connection alive.
                 if (line.empty()) Log("demo: keep-alive");
                 std::string note;
-                const std::vector<DemoRecord> records = world.Answer(SplitWords(text), &note);
+                const std::vector<DemoRecord> records = world.Answer(text, &note);
                 Log("demo: %s", note.c_str());
                 for (const DemoRecord& r : records) AddShortRecord(r.type, r.payload);
                 ArmAnswers(text);
@@ -288,15 +312,62 @@ private:
                     waitMs = until < 0 ? 0 : until < waitMs ? int(until) : waitMs;
                 }
             }
-            // A new connection takes over from this one.
-            pollfd p[2] = {{m_conn, POLLIN, 0}, {m_listen, POLLIN, 0}};
-            if (poll(p, 2, waitMs) <= 0) continue;
+            // A new connection takes over from this one; a web request is served on the side.
+            pollfd p[3] = {{m_conn, POLLIN, 0}, {m_listen, POLLIN, 0}, {m_web, POLLIN, 0}};
+            if (poll(p, m_web >= 0 ? 3 : 2, waitMs) <= 0) continue;
+            if (m_web >= 0 && (p[2].revents & POLLIN)) ServeWeb();
             if (p[1].revents & POLLIN) return;
+            if (!(p[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             if (!ReadSome(0) && m_peerClosed) {
                 CloseConnection();
                 return;
             }
         }
+    }
+
+    // One web request: "GET /NAME" answered with the file NAME of the web folder (a plain name:
+    // letters, digits, '.', '-' and '_', not starting with '.'), else 404. The request must come
+    // whole within a second; the connection closes after the answer.
+    void ServeWeb() {
+        const int fd = accept4(m_web, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) return;
+        std::string request;
+        char buffer[1024];
+        while (request.size() < 4096 && request.find("\r\n\r\n") == std::string::npos) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 1000) <= 0) break;
+            const ssize_t n = read(fd, buffer, sizeof buffer);
+            if (n <= 0) break;
+            request.append(buffer, size_t(n));
+        }
+        std::string name;
+        if (request.rfind("GET /", 0) == 0) {
+            const size_t end = request.find(' ', 5);
+            if (end != std::string::npos) name = request.substr(5, end - 5);
+        }
+        bool plain = !name.empty() && name[0] != '.' && name.size() < 100;
+        for (char c : name) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_');
+        std::string body;
+        bool found = false;
+        if (plain) {
+            if (FILE* f = std::fopen((m_options.web + "/" + name).c_str(), "rb")) {
+                size_t n;
+                while (body.size() < (1u << 20) && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0) body.append(buffer, n);
+                found = true;
+                std::fclose(f);
+            }
+        }
+        const std::string head = std::string(found ? "HTTP/1.0 200 OK" : "HTTP/1.0 404 Not Found") +
+                                 "\r\nContent-Length: " + std::to_string(body.size()) +
+                                 "\r\nConnection: close\r\n\r\n";
+        const std::string answer = head + body;
+        for (size_t sent = 0; sent < answer.size();) {
+            const ssize_t n = send(fd, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) break;
+            sent += size_t(n);
+        }
+        close(fd);
+        Log("web: GET /%s %s", plain ? name.c_str() : "(refused)", found ? "200" : "404");
     }
 
     // An answer step waits for the first line that begins with its text, then for its delay. A
@@ -798,6 +869,7 @@ private:
     Options m_options;
     FILE* m_log = nullptr;
     int m_listen = -1;
+    int m_web = -1;   // the web listener (--web)
     int m_conn = -1;
     int m_connections = 0;
     int m_failures = 0;
@@ -932,9 +1004,12 @@ int main(int argc, char** argv) {
         else if (a == "--plugin") options.plugin = value;
         else if (a == "--wait") options.waitMs = std::atoi(value);
         else if (a == "--timeout") options.timeoutS = std::atoi(value);
+        else if (a == "--world") options.world = value;
+        else if (a == "--web") options.web = value;
         else if (a == "--send-rate") return MeasureSendRate(std::strtoul(value, nullptr, 10));
         else {
-            std::fprintf(stderr, "usage: testserver --scenario FILE [--port N] [--log FILE] [--plugin PATH] [--wait MS] [--timeout S]\n"
+            std::fprintf(stderr, "usage: testserver --scenario FILE [--port N] [--log FILE] [--plugin PATH] [--wait MS] [--timeout S]"
+                                 " [--world FILE] [--web DIR]\n"
                                  "       testserver --send-rate BYTES\n");
             return 2;
         }

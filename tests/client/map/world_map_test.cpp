@@ -265,6 +265,31 @@ TEST_F(WorldMapWindow, MapsOfTheExtraListAndMapsWithoutPictures) {
     EXPECT_EQ(w.RegionOfMap(50), -1);
 }
 
+// Esc in the map view goes back to the map's region; a map of no region (the extra list) goes
+// back to the overview on its own background, not to an empty region page.
+TEST_F(WorldMapWindow, EscFromTheMapViewShowsTheRegionOrTheOverview) {
+    CWorldMapWnd& w = *m_world;
+    m_hero->m_mapId = 50;
+    w.Open();
+    ASSERT_TRUE(w.m_mapViewOpen);
+    EXPECT_EQ(w.m_overviewBackground, 0);
+    w.OnKeyDown(VK_ESCAPE, 0);
+    EXPECT_FALSE(w.m_mapViewOpen);
+    EXPECT_TRUE(w.IsOpen());
+    EXPECT_EQ(w.m_selectedRegion, -1);
+    EXPECT_EQ(w.m_overviewBackground, 1);
+    w.OnKeyDown(VK_ESCAPE, 0);
+    EXPECT_FALSE(w.IsOpen());
+
+    m_hero->m_mapId = 101;
+    w.Open();
+    ASSERT_TRUE(w.m_mapViewOpen);
+    w.OnKeyDown(VK_ESCAPE, 0);
+    EXPECT_FALSE(w.m_mapViewOpen);
+    EXPECT_EQ(w.m_selectedRegion, 3);
+    EXPECT_EQ(w.m_overviewBackground, 0);
+}
+
 TEST_F(WorldMapWindow, TheOverviewRegionsAndTheirArrows) {
     CWorldMapWnd& w = *m_world;
     w.m_open = 1;

@@ -1,0 +1,261 @@
+// The demo as a newcomer meets it: the demo server with its world on (testserver --world, --web)
+// and a game folder of mkgame, run twice. The pages of the road in are kept as pictures in the
+// build folder (demo_pages/) for a person to look at.
+#include <signal.h>
+#include <unistd.h>
+
+#include "tests/client/shell_main/player_road.h"
+
+namespace {
+
+class DemoWorldRoad : public PlayerRoad {
+protected:
+    // The demo server as scripts/demo runs it: the world on, the account kept in `account`, the
+    // game folder's web/ served for the servers' load states.
+    std::unique_ptr<ScriptedServer> StartDemo(const std::string& name) {
+        auto server = std::make_unique<ScriptedServer>(
+            name, m_scenario,
+            std::vector<std::string>{"--timeout", "170", "--world", m_account, "--web", m_game.Path() + "/web"});
+        return server;
+    }
+    // The web port the server logged.
+    static int WebPort(const ScriptedServer& server) {
+        const std::string log = server.Log();
+        const size_t at = log.find(" on port ", log.find("web: serving "));
+        return at == std::string::npos ? 0 : std::atoi(log.c_str() + at + 9);
+    }
+    // play.ini's load-state address points at the server's web port.
+    static Prepare PointAtWeb(int webPort) {
+        return [webPort](const std::string& game) {
+            const std::string address = "http://127.0.0.1:" + std::to_string(webPort) + "/zo.xml";
+            WritePrivateProfileString("URLLINK", "ServerLoadAddr", address.c_str(), (game + "/play.ini").c_str());
+        };
+    }
+    std::string ShotLine(const std::string& page) const { return "shot " + m_game.Path() + "/" + page + ".png\n"; }
+    // Keeps a page's picture in the build folder's demo_pages/.
+    void Keep(const std::string& page) {
+        const std::string kept = TOVARIN_BUILD_DIR "/demo_pages";
+        std::filesystem::create_directories(kept);
+        std::error_code ec;
+        std::filesystem::copy_file(m_game.Path() + "/" + page + ".png", kept + "/" + page + ".png",
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+        EXPECT_FALSE(ec) << page << ": " << ec.message();
+    }
+
+    const std::string m_account = std::filesystem::absolute("demo_account.txt").string();
+};
+
+// A newcomer's two runs of the demo. The first: the server list shows the servers open (their
+// load states came from the demo's web folder); a first login with the agreement; Nova is made
+// and taken into the game, where the hero has its values and its bag; a typed line comes back
+// in the chat list and as a bubble; a click on Mira opens her talk, its first answer her shop,
+// and a tonic bought lands in the bag for its price; W shows the status page with the hero's
+// values. The second run, on the kept folder and account: no agreement, Nova is still there and
+// enters the game.
+TEST_F(DemoWorldRoad, ANewcomersTwoRunsOfTheDemo) {
+    std::filesystem::remove(m_account);
+    auto type = [](const std::string& text) { return "+300 key ENTER\n+150 text " + text + "\n+150 key ENTER\n"; };
+    std::string keptSettings;
+    {
+        auto server = StartDemo("demo_world");
+        ASSERT_GT(server->Port(), 0);
+        const int web = WebPort(*server);
+        ASSERT_GT(web, 0) << server->Log();
+        const std::string log = std::filesystem::absolute("demo_world.log").string();
+        const std::string script =
+            "500 move 400 300\n"
+            "+0 until " + log + " web: GET /zo.xml 200\n"
+            "+800 " + ShotLine("server_list") +
+            "+300 click left 745 477\n"
+            "+800 text Tester\n"
+            "+200 key TAB\n"
+            "+200 text Pass123\n"
+            "+300 " + ShotLine("login") +
+            "+200 key ENTER\n"
+            "+1000 " + ShotLine("licence") +
+            "+300 click left 641 482\n"
+            "+300 click left 605 518\n"
+            "+0 until " + log + " demo: logged in\n"
+            "+1500 " + ShotLine("select") +
+            "+300 click left 740 536\n"
+            "+1000 text Nova\n"
+            "+300 " + ShotLine("creation") +
+            "+300 click left 740 488\n"
+            "+0 until " + log + " demo: created Nova\n"
+            "+1500 click left 615 254\n"
+            "+300 key ENTER\n"
+            "+0 until " + log + " demo: entered the game\n"
+            "+2500 " + ShotLine("game") + type("hello there") +
+            "+0 until " + log + " demo: chat on channel 6\n"
+            "+800 " + ShotLine("chat") +
+            // Mira stands two cells right of the hero.
+            "+300 move 526 270\n+200 click left 526 270\n"
+            "+0 until " + log + " demo: talk of Mira\n"
+            "+800 " + ShotLine("talk") +
+            "+300 move 275 407\n+200 click left 275 407\n"
+            "+0 until " + log + " demo: shop of Mira\n"
+            "+1000 " + ShotLine("shop") +
+            // The tonic (the third goods), then OK.
+            "+300 click left 134 224\n+300 click left 96 460\n"
+            "+0 until " + log + " demo: sold 1 Tonic\n"
+            "+800 " + ShotLine("bought") +
+            "+300 key W\n"
+            "+1000 " + ShotLine("status") +
+            // The world map on the hero's map, then Esc: map 80 lies in no region, so the
+            // overview shows.
+            "+300 key M\n"
+            "+1000 " + ShotLine("world_map") +
+            "+300 key ESCAPE\n"
+            "+1000 " + ShotLine("world_map_back") +
+            "+300 quit\n";
+        EXPECT_EQ(RunClient(*server, script, PointAtWeb(web)), 0);
+        for (const char* page : {"server_list", "login", "licence", "select", "creation", "game", "chat", "talk", "shop",
+                                 "bought", "status", "world_map", "world_map_back"})
+            Keep(page);
+        const std::string seen = server->Log();
+        EXPECT_NE(seen.find("demo: created Nova in slot 3"), std::string::npos) << seen;
+        EXPECT_NE(seen.find("line: buy 2f1# 3 1\n"), std::string::npos) << seen;
+        EXPECT_NE(seen.find("demo: sold 1 Tonic, money 4880"), std::string::npos) << seen;
+
+        // The server list: Tovarin-1 "Free" in green, Tovarin-2 "Good" in yellow, no "Full".
+        const Shot list(m_game.Path() + "/server_list.png");
+        ASSERT_TRUE(list.Valid());
+        auto colour = [](uint32_t want) {
+            return [want](uint32_t p) {
+                for (int shift : {0, 8, 16})
+                    if (std::abs(int(p >> shift & 255) - int(want >> shift & 255)) > 24) return false;
+                return true;
+            };
+        };
+        auto count = [](const Shot& s, int l, int t, int r, int b, const std::function<bool(uint32_t)>& test) {
+            int n = 0;
+            for (int y = t; y < b; ++y)
+                for (int x = l; x < r; ++x) n += test(s.Pixel(x, y));
+            return n;
+        };
+        EXPECT_GT(count(list, 600, 176, 640, 192, colour(0x00FE00)), 20);
+        EXPECT_GT(count(list, 600, 198, 640, 214, colour(0xFFFF00)), 20);
+        EXPECT_EQ(count(list, 600, 170, 650, 460, colour(0xFF0000)), 0);
+
+        // The typed line: in the chat list above the tabs and as a bubble over the hero.
+        const Shot game(m_game.Path() + "/game.png"), chat(m_game.Path() + "/chat.png");
+        ASSERT_TRUE(game.Valid() && chat.Valid());
+        auto bright = [](uint32_t p) { return (p >> 16 & 255) > 0xC0 && (p >> 8 & 255) > 0xC0 && (p & 255) > 0xC0; };
+        EXPECT_GT(count(chat, 120, 532, 360, 546, bright), count(game, 120, 532, 360, 546, bright) + 30);
+        EXPECT_GT(count(chat, 380, 178, 480, 194, bright), count(game, 380, 178, 480, 194, bright) + 30);
+        // The talk's two answers, and the tonic (a red icon) in the sixth cell of the bag.
+        const Shot talk(m_game.Path() + "/talk.png"), shop(m_game.Path() + "/shop.png"),
+            bought(m_game.Path() + "/bought.png");
+        ASSERT_TRUE(talk.Valid() && shop.Valid() && bought.Valid());
+        EXPECT_GT(count(talk, 200, 400, 360, 432, bright), 100);
+        auto red = [](uint32_t p) { return (p >> 16 & 255) > 0xB0 && (p >> 8 & 255) < 0x60 && (p & 255) < 0x60; };
+        EXPECT_LT(count(shop, 616, 204, 648, 236, red), 50);
+        EXPECT_GT(count(bought, 616, 204, 648, 236, red), 300);
+        // The status page: health, mana and the attack, defence and magic rows filled in.
+        const Shot status(m_game.Path() + "/status.png");
+        ASSERT_TRUE(status.Valid());
+        EXPECT_GT(count(status, 570, 322, 632, 456, bright), 300);
+        // Esc from the world map's view of map 80: the overview page (mkgame's colour 24), not
+        // the empty page of a region (17).
+        const Shot mapView(m_game.Path() + "/world_map.png"), back(m_game.Path() + "/world_map_back.png");
+        ASSERT_TRUE(mapView.Valid() && back.Valid());
+        EXPECT_GT(back.CountColours({24}, 4, 300, 60, 400), 5000);
+        EXPECT_EQ(back.CountColours({17}, 4, 300, 60, 400), 0);
+        keptSettings = ReadText(m_game.Path() + "/kv.ini");
+    }
+    ASSERT_NE(keptSettings.find("FirstLogin=0"), std::string::npos) << keptSettings;
+
+    // The second run: the folder keeps its settings (as scripts/demo keeps it), the server reads
+    // the kept account.
+    auto server = StartDemo("demo_world2");
+    ASSERT_GT(server->Port(), 0);
+    const int web = WebPort(*server);
+    const std::string log = std::filesystem::absolute("demo_world2.log").string();
+    const int port = server->Port();
+    const Prepare keep = [&](const std::string& game) {
+        std::ofstream(game + "/kv.ini", std::ios::binary) << keptSettings;
+        mkgame::GameFolderOptions options;
+        options.port = port;
+        options.webPort = web;
+        options.samples = false;
+        options.keepSettings = true;
+        std::string error;
+        EXPECT_TRUE(mkgame::MakeGameFolder(game, options, &error)) << error;
+    };
+    const std::string script =
+        "500 move 400 300\n"
+        "+300 click left 745 477\n"
+        // The account is remembered: the password field has the focus.
+        "+800 text Pass123\n"
+        "+200 key ENTER\n"
+        "+0 until " + log + " demo: logged in\n"
+        "+1500 " + ShotLine("select_again") +
+        "+300 click left 615 254\n"
+        "+300 key ENTER\n"
+        "+0 until " + log + " demo: entered the game\n"
+        "+300 quit\n";
+    EXPECT_EQ(RunClient(*server, script, keep), 0);
+    Keep("select_again");
+    const std::string seen = server->Log();
+    EXPECT_NE(seen.find("demo: the world is on; read the account file"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("demo: entered the game as Nova on map 80"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("demo: created"), std::string::npos) << seen;
+    EXPECT_NE(ReadText(m_game.Path() + "/kv.ini").find("Port=" + std::to_string(port)), std::string::npos);
+}
+
+// A crash of the client in a game folder as scripts/demo makes it (the report program beside
+// the client): the report closes with the language table's line, not a built-in Chinese one,
+// and the dump's backtrace names the program's own functions.
+TEST_F(PlayerRoad, ACrashOfTheDemoClientIsReportedInItsLanguageWithNamedFunctions) {
+    mkgame::GameFolderOptions options;
+    options.port = 1;
+    options.samples = false;
+    std::string error;
+    ASSERT_TRUE(mkgame::MakeGameFolder(m_game.Path(), options, &error)) << error;
+    const std::string program = m_game.Path() + "/tovarin";
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{TOVARIN_BUILD_DIR "/client/tovarin", program},
+                                   {TOVARIN_BUILD_DIR "/platform/crash/bugreport/BugReport", m_game.Path() + "/BugReport"}})
+        std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+    const std::string up = m_game.Path() + "/up.png", args = m_game.Path() + "/args";
+    m_game.Write("input.txt", "500 move 400 300\n+300 shot " + up + "\n");
+    ::setenv("TOVARIN_INPUT_SCRIPT", (m_game.Path() + "/input.txt").c_str(), 1);
+    ::setenv("TOVARIN_BUGREPORT_ARGS", args.c_str(), 1);
+    StartOptions start;
+    start.workDir = m_game.Path().c_str();
+    const int pid = StartProcess(program.c_str(), {"ran"}, start);
+    ::unsetenv("TOVARIN_INPUT_SCRIPT");
+    ::unsetenv("TOVARIN_BUGREPORT_ARGS");
+    ASSERT_GT(pid, 0);
+    // Once the server list is up, the client is struck down.
+    for (int waited = 0; waited < 60000 && !std::filesystem::exists(up); waited += 100) usleep(100000);
+    ASSERT_TRUE(std::filesystem::exists(up));
+    ::kill(pid, SIGSEGV);
+    int code = 0;
+    ASSERT_EQ(WaitProcess(pid, 60000, &code), WaitResult::Exited);
+    for (int waited = 0; waited < 10000 && !std::filesystem::exists(args); waited += 100) usleep(100000);
+    const std::string report = ReadText(args);
+    ASSERT_FALSE(report.empty());
+    const std::string closing = "   Please send this error report!";
+    EXPECT_EQ(report.substr(report.size() - closing.size() - 1), closing + std::string(1, '\0')) << report;
+    const std::string log = m_game.Read("_log.txt");
+    EXPECT_NE(log.find(closing), std::string::npos) << log;
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](char c) { return uint8_t(c) >= 0x80; }), 0) << log;
+
+    // The dump inside the cabinet: its backtrace names the program's functions.
+    std::string cabinet;
+    for (const auto& entry : std::filesystem::directory_iterator(m_game.Path()))
+        if (entry.path().extension() == ".cab") cabinet = entry.path();
+    ASSERT_FALSE(cabinet.empty());
+    const std::string unpacked = m_game.Path() + "/unpacked";
+    std::filesystem::create_directories(unpacked);
+    ASSERT_EQ(std::system(("gcab -x -C '" + unpacked + "' '" + cabinet + "' >/dev/null 2>&1").c_str()), 0);
+    std::string dump;
+    for (const auto& entry : std::filesystem::directory_iterator(unpacked))
+        if (entry.path().extension() == ".dmp") dump = ReadText(entry.path());
+    const size_t trace = dump.find("Backtrace:\n");
+    ASSERT_NE(trace, std::string::npos) << dump;
+    const std::string backtrace = dump.substr(trace, dump.find("Memory map:", trace) - trace);
+    EXPECT_NE(backtrace.find("WinMain"), std::string::npos) << backtrace;
+}
+
+}  // namespace
