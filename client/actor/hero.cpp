@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "client/net/record_reader.h"
-#include "client/stubs/main_window.h"
+#include "client/shell/main_window.h"
 #include "client/character/person_wnd.h"
 #include "client/game/win_game.h"
 

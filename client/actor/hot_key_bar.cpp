@@ -21,7 +21,7 @@
 #include "platform/win32/key_state.h"
 #include "client/actor/item_bag.h"
 #include "client/net/send_command.h"
-#include "client/stubs/main_window.h"
+#include "client/shell/main_window.h"
 #include "client/ui/mouse_cursor.h"
 #include "client/items/skill_wnd.h"
 #include "client/items/skill_icons.h"

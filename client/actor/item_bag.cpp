@@ -5,7 +5,7 @@
 
 #include "client/actor/hot_key_bar.h"
 #include "client/shell/language_text.h"
-#include "client/stubs/main_window.h"
+#include "client/shell/main_window.h"
 #include "client/items/make_wnd.h"
 #include "client/ui/notice_popup.h"
 #include "client/ui/text_ring.h"

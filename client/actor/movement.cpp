@@ -18,7 +18,7 @@
 #include "client/shell/main_window.h"
 #include "client/shell/settings.h"
 #include "client/ui/dir_animation.h"
-#include "client/stubs/scene_services.h"
+#include "client/actor/item_bag.h"
 #include "platform/win32/clock.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "client/dispatch/dispatch_internal.h"
 #include "client/items/skill_icons.h"
 #include "client/net/send_command.h"
-#include "client/stubs/hero.h"
+#include "client/actor/hero.h"
 #include "client/ui/text_ring.h"
 
 namespace dispatch {

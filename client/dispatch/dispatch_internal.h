@@ -6,7 +6,7 @@
 
 #include "client/dispatch/record_writer.h"
 #include "client/net/record_reader.h"
-#include "client/stubs/main_window.h"
+#include "client/shell/main_window.h"
 #include "client/game/win_game.h"
 
 class CMainWindow;

@@ -15,8 +15,8 @@
 #include "client/social/friend_wnd.h"
 #include "client/social/social_windows.h"
 #include "client/actor/character.h"
-#include "client/stubs/hero.h"
-#include "client/stubs/sound.h"
+#include "client/actor/hero.h"
+#include "client/shell/sound.h"
 #include "client/ui/text_ring.h"
 #include "client/map/world_map_wnd.h"
 

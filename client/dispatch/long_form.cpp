@@ -9,7 +9,7 @@
 #include "client/quest/book_wnd.h"
 #include "client/quest/ernie_wnd.h"
 #include "client/quest/quest_wnd.h"
-#include "client/stubs/hero.h"
+#include "client/actor/hero.h"
 #include "client/trade/exchange_wnd.h"
 #include "client/ui/text_ring.h"
 

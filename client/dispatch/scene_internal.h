@@ -4,7 +4,7 @@
 
 #include "client/net/record_reader.h"
 #include "client/actor/character.h"
-#include "client/stubs/map_grid.h"
+#include "client/map/map_grid.h"
 #include "client/game/win_game.h"
 #include "client/map/view_update.h"
 

@@ -24,7 +24,7 @@
 #include "client/login/staff_wnd.h"
 #include "client/shell/ui_maker.h"
 #include "client/social/word_filter.h"
-#include "client/stubs/all_windows.h"
+#include "client/game/all_windows.h"
 #include "client/social/find_friend_wnd.h"
 #include "client/map/ground_tiles.h"
 #include "client/quest/help_wnd.h"

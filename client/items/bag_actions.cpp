@@ -17,7 +17,7 @@
 #include "client/items/met_comp_wnd.h"
 #include "client/trade/pawn_wnd.h"
 #include "client/character/person_wnd.h"
-#include "client/stubs/scene_services.h"
+#include "client/actor/char_order_table.h"
 #include "client/ui/dialog_services.h"
 #include "client/ui/game_window.h"
 #include "client/ui/hover_box.h"

@@ -10,7 +10,7 @@
 #include "client/shell/main_window.h"
 #include "client/shell/sound.h"
 #include "client/actor/character.h"
-#include "client/stubs/hero.h"
+#include "client/actor/hero.h"
 #include "client/game/win_game.h"
 #include "client/ui/button.h"
 #include "client/ui/input_focus.h"

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "client/actor/character.h"
-#include "client/stubs/licence_wnd.h"
-#include "client/stubs/login_wnd.h"
-#include "client/stubs/new_login_wnd.h"
-#include "client/stubs/sel_person_wnd.h"
-#include "client/stubs/server_wnd.h"
-#include "client/stubs/staff_wnd.h"
+#include "client/login/licence_wnd.h"
+#include "client/login/login_wnd.h"
+#include "client/login/new_login_wnd.h"
+#include "client/login/sel_person_wnd.h"
+#include "client/login/server_wnd.h"
+#include "client/login/staff_wnd.h"
 #include "client/game/win_game.h"
 #include "client/net/net_client.h"
 #include "client/shell/log.h"

@@ -9,15 +9,15 @@
 
 #include "client/actor/character.h"
 #include "client/actor/tcp_cache.h"
-#include "client/stubs/hero.h"
-#include "client/stubs/licence_wnd.h"
-#include "client/stubs/login_wnd.h"
-#include "client/stubs/new_login_wnd.h"
-#include "client/stubs/quit_wnd.h"
-#include "client/stubs/sel_person_wnd.h"
-#include "client/stubs/server_wnd.h"
+#include "client/actor/hero.h"
+#include "client/login/licence_wnd.h"
+#include "client/login/login_wnd.h"
+#include "client/login/new_login_wnd.h"
+#include "client/login/quit_wnd.h"
+#include "client/login/sel_person_wnd.h"
+#include "client/login/server_wnd.h"
 #include "client/game/setting_wnd.h"
-#include "client/stubs/staff_wnd.h"
+#include "client/login/staff_wnd.h"
 #include "client/quest/talk_wnd.h"
 #include "client/game/win_game.h"
 #include "client/items/item_wnd.h"
@@ -400,6 +400,8 @@ int CMainWindow::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
 
 int CMainWindow::OnMouseWheel(WPARAM wParam, LPARAM lParam) {
     const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+    // The agreement page scrolls its text with the wheel.
+    if (Visible(g_licenceWnd)) return g_licenceWnd->OnMouseWheel(delta);
     const MainWindowHooks::WheelReceiver* receiver =
         g_mainWindowHooks.wheelReceiver ? g_mainWindowHooks.wheelReceiver() : nullptr;
     if (receiver && receiver->visible) {
@@ -489,6 +491,9 @@ void UpdateWindowStack(CWidget* window) {
             for (int i = found; i + 1 < count; ++i) entries[i] = entries[i + 1];
             entries[count - 1] = nullptr;
             --count;
+            // A window that closes takes its tooltip or description with it (its close button's
+            // "Close" among them); the next mouse move fills the box for what is under the mouse.
+            if (g_winGame->m_hoverBox) g_winGame->m_hoverBox->Clear();
         }
         return;
     }

@@ -5,7 +5,7 @@
 
 #include "client/actor/character.h"
 #include "client/ui/chat_list.h"
-#include "client/stubs/hero.h"
+#include "client/actor/hero.h"
 #include "client/game/win_game.h"
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"

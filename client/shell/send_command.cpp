@@ -6,7 +6,7 @@
 
 #include "client/actor/character.h"
 #include "client/ui/chat_list.h"
-#include "client/stubs/new_login_wnd.h"
+#include "client/login/new_login_wnd.h"
 #include "client/game/win_game.h"
 #include "client/social/word_hash_filter.h"
 #include "client/net/net_client.h"

@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "client/actor/character.h"
-#include "client/stubs/hero.h"
+#include "client/actor/hero.h"
 #include "client/game/setting_wnd.h"
 #include "client/game/win_game.h"
 #include "client/shell/main_window.h"

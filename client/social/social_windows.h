@@ -1,5 +1,5 @@
 #pragma once
-// The social windows that the game screen's slots only declare (client/stubs/all_windows.h), for
+// The social windows that the game screen's slots only declare (client/game/all_windows.h), for
 // the few files that make, route to or delete them.
 #include "client/social/auto_wnd.h"
 #include "client/social/check_org_state_wnd.h"

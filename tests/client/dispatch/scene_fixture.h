@@ -3,7 +3,10 @@
 // person (2002), an NPC (2003), a monster (2004) and a ground item (3001); the settings window
 // with sound on, and a sound manager that records what it is asked to play.
 #include "client/shell/sound.h"
-#include "client/stubs/scene_services.h"
+#include "client/actor/character.h"
+#include "client/actor/item_bag.h"
+#include "client/actor/char_order_table.h"
+#include "client/stubs/stub_log.h"
 #include "tests/client/dispatch/dispatch_fixture.h"
 
 class RecordingSound : public CSoundManager {

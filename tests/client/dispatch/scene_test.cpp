@@ -5,10 +5,10 @@
 
 #include "client/actor/perform_cache.h"
 #include "client/dispatch/scene_dispatch.h"
-#include "client/stubs/licence_wnd.h"
+#include "client/login/licence_wnd.h"
 #include "client/stubs/stub_log.h"
 #include "client/game/setting_wnd.h"
-#include "client/stubs/staff_wnd.h"
+#include "client/login/staff_wnd.h"
 #include "client/shell/settings.h"
 #include "platform/win32/clock.h"
 #include "tests/support/temp_dir.h"

@@ -9,7 +9,7 @@
 #include "client/login/sel_person_wnd.h"
 #include "client/net/net_client.h"
 #include "client/actor/character.h"
-#include "client/stubs/hero.h"
+#include "client/actor/hero.h"
 #include "client/shell/title.h"
 #include "tests/client/login/login_fixture.h"
 #include "tests/support/scripted_server.h"

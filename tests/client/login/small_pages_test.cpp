@@ -6,7 +6,7 @@
 #include "client/login/quit_wnd.h"
 #include "client/login/staff_wnd.h"
 #include "client/net/net_client.h"
-#include "client/stubs/stub_wnd.h"
+#include "tests/support/plain_window.h"
 #include "client/social/others_wnd.h"
 #include "client/ui/button.h"
 #include "client/ui/scroll_bar.h"
@@ -77,7 +77,7 @@ TEST_F(SmallPagesTest, QuitWindowClosesOtherWindowsAndRightClickOutsideClosesIt)
     g_winGame->m_visible = 1;
     auto* quit = g_winGame->m_quitWnd = new CQuitWnd(nullptr, 0, 0, 0, 0);
     CWidget* keep = g_winGame->m_othersWnd;
-    auto* other = new CStubWnd("W", 0, 0, 10, 10);
+    auto* other = new test_support::PlainWindow(0, 0, 10, 10);
     for (CWidget* w : {keep, static_cast<CWidget*>(other)}) {
         w->Show(true);
         UpdateWindowStack(w);

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "client/stubs/hero.h"
-#include "client/stubs/licence_wnd.h"
-#include "client/stubs/login_wnd.h"
-#include "client/stubs/new_login_wnd.h"
-#include "client/stubs/quit_wnd.h"
-#include "client/stubs/sel_person_wnd.h"
-#include "client/stubs/server_wnd.h"
+#include "client/actor/hero.h"
+#include "client/login/licence_wnd.h"
+#include "client/login/login_wnd.h"
+#include "client/login/new_login_wnd.h"
+#include "client/login/quit_wnd.h"
+#include "client/login/sel_person_wnd.h"
+#include "client/login/server_wnd.h"
 #include "client/stubs/stub_log.h"
-#include "client/stubs/staff_wnd.h"
-#include "client/stubs/stub_wnd.h"
+#include "client/login/staff_wnd.h"
+#include "tests/support/plain_window.h"
 #include "client/game/win_game.h"
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
@@ -119,8 +119,8 @@ TEST_F(MainWindowTest, DoubleClickNeedsTheSamePointWithin300Ms) {
 }
 
 TEST_F(MainWindowTest, OpenWindowStackKeepsFiftyFrontMostFirst) {
-    std::vector<CStubWnd*> windows;
-    for (int i = 0; i < 51; ++i) windows.push_back(new CStubWnd("W", 0, 0, 10, 10));
+    std::vector<test_support::PlainWindow*> windows;
+    for (int i = 0; i < 51; ++i) windows.push_back(new test_support::PlainWindow(0, 0, 10, 10));
     for (int i = 0; i < 51; ++i) {
         windows[size_t(i)]->m_open = 1;
         UpdateWindowStack(windows[size_t(i)]);
@@ -153,7 +153,7 @@ TEST_F(MainWindowTest, OpenWindowStackKeepsFiftyFrontMostFirst) {
     windows[50]->m_open = 0;
     UpdateWindowStack(windows[50]);
     EXPECT_EQ(g_winGame->m_openWindowCount, 49);
-    for (CStubWnd* w : windows) delete w;
+    for (test_support::PlainWindow* w : windows) delete w;
 }
 
 TEST_F(MainWindowTest, CloseOpensTheQuitWindowOnlyInTheGame) {

@@ -252,8 +252,7 @@ TEST(StubNames, NoStandInSharesANameWithRealClientCode) {
     }();
     // The scan sees the stand-ins and the real classes and functions.
     const auto stubs = NamesBelow(client / "stubs");
-    EXPECT_TRUE(stubs.count("CStubWnd"));
-    EXPECT_TRUE(stubs.count("NetClientDisconnect"));
+    EXPECT_TRUE(stubs.count("stub_log::Record"));
     const auto real = NamesBelow(client, client / "stubs");
     EXPECT_TRUE(real.count("CImageButton"));
     EXPECT_TRUE(real.count("CWinGame"));

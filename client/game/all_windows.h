@@ -1,13 +1,13 @@
 #pragma once
-// Every stand-in window class, for the game screen's slots.
-#include "client/stubs/answer_wnd.h"
+// Every window class the game screen's slots hold.
+#include "client/ui/answer_wnd.h"
 #include "client/trade/buy_wnd.h"
 #include "client/social/chat_wnd.h"
 #include "client/quest/compete_wnd.h"
 #include "client/items/compound_wnd.h"
 #include "client/items/decompound_wnd.h"
 #include "client/social/distribute_wnd.h"
-#include "client/stubs/error_notice_wnd.h"
+#include "client/login/staff_wnd.h"
 #include "client/social/find_wnd.h"
 #include "client/social/friend_wnd.h"
 #include "client/quest/gourd_channel_wnd.h"
@@ -23,11 +23,11 @@
 #include "client/items/skill_wnd.h"
 #include "client/ui/chat_edit.h"
 #include "client/ui/input_count_wnd.h"
-#include "client/stubs/login_wnd.h"
+#include "client/login/login_wnd.h"
 #include "client/character/look_wnd.h"
 #include "client/social/master_sys_friend_wnd.h"
 #include "client/ui/message_wnd.h"
-#include "client/stubs/new_login_wnd.h"
+#include "client/login/new_login_wnd.h"
 #include "client/quest/notice_wnd.h"
 #include "client/quest/online_msg_wnd.h"
 #include "client/social/org_roll_wnd.h"
@@ -37,10 +37,10 @@
 #include "client/character/pet_exchange_wnd.h"
 #include "client/character/pet_quality_wnd.h"
 #include "client/items/progress_wnd.h"
-#include "client/stubs/quit_wnd.h"
+#include "client/login/quit_wnd.h"
 #include "client/trade/repair_wnd.h"
-#include "client/stubs/sel_person_wnd.h"
-#include "client/stubs/server_wnd.h"
+#include "client/login/sel_person_wnd.h"
+#include "client/login/server_wnd.h"
 #include "client/game/setting_wnd.h"
 #include "client/character/steal_wnd.h"
 #include "client/quest/sys_msn_wnd.h"
@@ -50,7 +50,7 @@
 #include "client/social/team_roster.h"
 #include "client/quest/throw_sice_wnd.h"
 #include "client/quest/tips_wnd.h"
-// The real classes that share the slots.
+// The cursor and the notice pop-up, which also have slots.
 #include "client/ui/mouse_cursor.h"
 #include "client/ui/notice_popup.h"
 // The trade windows are only declared here, so that a change to them rebuilds their few users

@@ -1,3 +1,0 @@
-#pragma once
-// The hero's data now lives with the actors.
-#include "client/actor/hero.h"

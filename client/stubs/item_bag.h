@@ -1,3 +1,0 @@
-#pragma once
-// The item bag now lives with the actors.
-#include "client/actor/item_bag.h"

@@ -1,2 +1,0 @@
-#pragma once
-#include "client/map/map_grid.h"

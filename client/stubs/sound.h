@@ -1,3 +1,0 @@
-#pragma once
-// Sound effects and map music come from the shell.
-#include "client/shell/sound.h"

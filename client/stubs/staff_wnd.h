@@ -1,3 +1,0 @@
-#pragma once
-// The staff page is the login code's own.
-#include "client/login/staff_wnd.h"
