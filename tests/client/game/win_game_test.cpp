@@ -31,7 +31,6 @@ protected:
     void SetUp() override {
         m_previous = std::filesystem::current_path();
         std::filesystem::current_path(m_dir.Path());
-        stub_log::SetEnabled(true);
     }
     void TearDown() override {
         delete g_winGame;
@@ -39,7 +38,7 @@ protected:
         WFile::CloseAllDataFiles();
         FreeLanguageText();
         std::filesystem::current_path(m_previous);
-        stub_log::Clear();
+        call_log::Clear();
     }
     CWinGame* Make() {
         g_winGame = CWinGame::Create();
@@ -174,7 +173,7 @@ TEST_F(GameScreenTest, ResetWithNoWindowOpenedTouchesOnlyTheWindowsOfConstructio
     game->m_autoSkillSlot = 4;
     game->m_lowerBarCount = 13;
     game->m_teamRoster->m_memberId[0] = 5;
-    stub_log::Clear();
+    call_log::Clear();
     game->ResetScreen();
     // The chat side panel, shown again, is the one open window.
     EXPECT_EQ(game->m_openWindowCount, 1);
@@ -189,7 +188,7 @@ TEST_F(GameScreenTest, ResetWithNoWindowOpenedTouchesOnlyTheWindowsOfConstructio
     EXPECT_EQ(game->m_lowerBarCount, 12);
     EXPECT_EQ(game->m_teamRoster->m_memberId[0], 0);
     // Only windows of the construction were reset; no slot was filled.
-    for (const std::string& call : stub_log::Calls()) {
+    for (const std::string& call : call_log::Calls()) {
         const std::string cls = call.substr(0, call.find("::"));
         EXPECT_TRUE(cls == "CBuyWnd" || cls == "CFriendWnd" || cls == "CSettingWnd" || cls == "COthersWnd") << call;
     }

@@ -41,13 +41,12 @@ void ItemsTest::SetUp() {
     m_cd = std::make_unique<test_support::ScopedCurrentDir>(m_dir.Path());
     items_test::WriteBagArt();
     m_clock = std::make_unique<clock_facade::ManualClock>(100000, 1700000000);
-    stub_log::SetEnabled(true);
     test_support::MakeDispatchWorld();
     g_sendCommandHook = [this](char* line, int length) { m_sent.emplace_back(line, static_cast<size_t>(length)); };
     CItemWnd::s_lastUse = 0;
     CItemExtBagWnd::s_lastUse = 0;
     for (int64_t& t : CItemWnd::s_lastExpiryWarning) t = 0;
-    stub_log::Clear();
+    call_log::Clear();
 }
 
 void ItemsTest::TearDown() {
@@ -56,7 +55,7 @@ void ItemsTest::TearDown() {
     FreeItemImages();
     m_clock.reset();
     m_cd.reset();
-    stub_log::Clear();
+    call_log::Clear();
 }
 
 void ItemsTest::GiveItem(int slot, int32_t id, int32_t templateId, int count, int kind, const std::string& name) {
