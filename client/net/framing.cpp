@@ -139,38 +139,47 @@ void CFrameBuffer::Clear() {
     m_ready = 0;
 }
 
-void CFrameBuffer::Resync(CFrameSink& sink) {
-    const size_t skip = ResyncSkipCount(m_bytes, m_ready);
+size_t CFrameBuffer::ResyncAt(CFrameSink& sink, size_t at) {
+    const uint8_t* front = m_bytes + at;
+    const size_t ready = m_ready - at;
+    const size_t skip = ResyncSkipCount(front, ready);
     uint8_t record[kMaxResyncBytesPerRecord + 4];
     const size_t countLength = MakeResyncCountRecord(skip, record);
     sink.PushRecord(record, countLength);
     // The skipped bytes themselves, in records small enough for the short form.
-    const size_t have = skip < m_ready ? skip : m_ready;
+    const size_t have = skip < ready ? skip : ready;
     const size_t report = have < kMaxResyncBytesReported ? have : kMaxResyncBytesReported;
     size_t sent = 0;
     do {
         const size_t part = report - sent < kMaxResyncBytesPerRecord ? report - sent : kMaxResyncBytesPerRecord;
-        const size_t length = MakeResyncBytesRecord(m_bytes + sent, part, record);
+        const size_t length = MakeResyncBytesRecord(front + sent, part, record);
         sink.PushRecord(record, length);
         sent += part;
     } while (sent < report);
     sink.ResyncPause();
-    Consume(skip);
+    return skip;
 }
 
+void CFrameBuffer::Resync(CFrameSink& sink) { Consume(ResyncAt(sink, 0)); }
+
 size_t CFrameBuffer::FramePass(CFrameSink& sink) {
-    // Framing waits while part of a cipher block is still missing.
-    if (m_ready != m_total) return 0;
+    // Only the ready bytes are framed: a trailing part of a cipher block stays behind them
+    // until its rest arrives, and never holds back the whole records in front of it. The
+    // records and skipped runs taken leave the buffer together at the end of the pass, so a
+    // pass over many small records moves the rest of the buffer once, not once per record.
     size_t records = 0;
+    size_t at = 0;
     bool resyncing = false;
-    while (m_ready > 0 && !sink.StopRequested()) {
-        const int result = SplitFrame(m_bytes, m_ready);
+    while (at < m_ready && !sink.StopRequested()) {
+        const uint8_t* front = m_bytes + at;
+        const int result = SplitFrame(front, m_ready - at);
         if (result > 0) {
-            if (IsForgedStatusRecord(m_bytes, static_cast<size_t>(result)))
-                sink.ForgedStatusDropped(m_bytes, static_cast<size_t>(result));
+            const size_t length = static_cast<size_t>(result);
+            if (IsForgedStatusRecord(front, length))
+                sink.ForgedStatusDropped(front, length);
             else
-                sink.PushRecord(m_bytes, static_cast<size_t>(result));
-            Consume(static_cast<size_t>(result));
+                sink.PushRecord(front, length);
+            at += length;
             ++records;
             resyncing = false;
             continue;
@@ -181,7 +190,9 @@ size_t CFrameBuffer::FramePass(CFrameSink& sink) {
             sink.PushRecord(status, MakeStatusRecord(kNetBadFrame, status));
             resyncing = true;
         }
-        Resync(sink);
+        const size_t skip = ResyncAt(sink, at);
+        at = skip < m_ready - at ? at + skip : m_ready;
     }
+    if (at) Consume(at);
     return records;
 }

@@ -113,9 +113,10 @@ public:
     void Consume(size_t n);
     void Clear();
 
-    // One framing pass over the ready bytes, run only when every held byte is ready:
-    // records go to the sink until the rule needs more bytes; bad frames are skipped by
-    // re-synchronisation with statuses 10, 15 and 20. Returns the number of records framed.
+    // One framing pass over the ready bytes (bytes behind them, a part of a cipher block, wait
+    // for their rest): records go to the sink until the rule needs more bytes; bad frames are
+    // skipped by re-synchronisation with statuses 10, 15 and 20. Returns the number of records
+    // framed.
     size_t FramePass(CFrameSink& sink);
 
     // One re-synchronisation skip of the bytes at the front: statuses 15 and 20, the pause,
@@ -123,6 +124,10 @@ public:
     void Resync(CFrameSink& sink);
 
 private:
+    // The skip at the ready bytes from `at`: statuses 15 and 20 and the pause; returns the
+    // number of bytes to skip.
+    size_t ResyncAt(CFrameSink& sink, size_t at);
+
     uint8_t* m_bytes;
     size_t m_total = 0;
     size_t m_ready = 0;

@@ -1,6 +1,11 @@
 // Framing rule, re-synchronisation and status records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <random>
+
+#include "client/net/block_cipher.h"
 #include "client/net/framing.h"
 #include "tests/client/net/frame_test_util.h"
 
@@ -183,16 +188,91 @@ TEST(FramePass, LongSkipsAreReportedInShortFormRecords) {
     EXPECT_EQ(carried, kMaxResyncBytesReported);
 }
 
-TEST(FramePass, WaitsForTheRestOfACipherBlock) {
+TEST(FramePass, FramesTheReadyBytesWhileAPartBlockWaits) {
     CFrameBuffer buffer;
     VectorSink sink;
     const Bytes a = ShortRecord(40, B({1}));
-    buffer.Append(a.data(), a.size());
-    buffer.SetReady(0);
-    EXPECT_EQ(buffer.FramePass(sink), 0u);
-    EXPECT_TRUE(sink.records.empty());
+    const Bytes b = ShortRecord(41, Bytes(20, 'b'));
+    const Bytes both = Cat({a, b});
+    buffer.Append(both.data(), both.size());
+    // The first record and a byte of the second are ready; the rest waits for its block.
+    buffer.SetReady(a.size() + 1);
+    EXPECT_EQ(buffer.FramePass(sink), 1u);
+    EXPECT_EQ(sink.records, std::vector<Bytes>{a});
+    EXPECT_EQ(buffer.Total(), b.size());
+    EXPECT_EQ(buffer.Ready(), 1u);
     buffer.SetReady(buffer.Total());
     EXPECT_EQ(buffer.FramePass(sink), 1u);
+    EXPECT_EQ(sink.records, (std::vector<Bytes>{a, b}));
+}
+
+// A long run of records, short and long forms with zero padding between some, numbered.
+std::vector<Bytes> NumberedRecords(size_t bytes, Bytes* stream) {
+    std::mt19937 rng(92);
+    std::vector<Bytes> records;
+    for (uint32_t i = 0; stream->size() < bytes; ++i) {
+        Bytes payload = {uint8_t(i), uint8_t(i >> 8), uint8_t(i >> 16), uint8_t(i >> 24)};
+        const bool longForm = rng() % 10 == 0;
+        const size_t filler = longForm ? 300 + rng() % 6000 : rng() % 240;
+        for (size_t k = 0; k < filler; ++k) payload.push_back(uint8_t(rng()));
+        records.push_back(longForm ? LongRecord(33, payload) : ShortRecord(40, payload));
+        stream->insert(stream->end(), records.back().begin(), records.back().end());
+        if (rng() % 4 == 0) stream->resize(stream->size() + 1 + rng() % 15, 0);
+    }
+    stream->resize((stream->size() + kCipherBlock - 1) / kCipherBlock * kCipherBlock, 0);
+    return records;
+}
+
+// The network thread's way with each read: the whole cipher blocks behind the ready bytes are
+// decrypted in place and become ready, then a framing pass runs. Reads of odd sizes, none of
+// them ending on a block boundary, so a part block always waits behind the ready bytes: every
+// record still comes out, in order, and the buffer never fills.
+TEST(FramePass, LongRunReadInOddPiecesComesOutWholeAndInOrder) {
+    Bytes plain;
+    const std::vector<Bytes> expected = NumberedRecords(1200000, &plain);
+    const Bytes key(kSessionKeySize, 0x5A);
+    CBlockCipher sender;
+    ASSERT_TRUE(sender.SetKey(kCipherModeAes, key.data(), 0));
+    Bytes wire = plain;
+    sender.EncryptBlocks(wire.data(), wire.size() / kCipherBlock);
+
+    struct Pattern {
+        const char* name;
+        std::function<size_t(std::mt19937&)> size;
+    };
+    const Pattern patterns[] = {
+        {"1 byte", [](std::mt19937&) { return size_t(1); }},
+        {"1447 bytes", [](std::mt19937&) { return size_t(1447); }},
+        {"4093 bytes", [](std::mt19937&) { return size_t(4093); }},
+        {"random sizes", [](std::mt19937& r) { return size_t(1 + r() % 70000); }},
+    };
+    for (const Pattern& pattern : patterns) {
+        CBlockCipher receiver;
+        ASSERT_TRUE(receiver.SetKey(kCipherModeAes, key.data(), 0));
+        CFrameBuffer buffer;
+        VectorSink sink;
+        std::mt19937 rng(7);
+        size_t at = 0;
+        bool full = false;
+        while (at < wire.size() && !full) {
+            size_t n = std::min(pattern.size(rng), wire.size() - at);
+            // A read that would end on a block boundary takes one byte more.
+            if ((at + n) % kCipherBlock == 0 && at + n < wire.size()) ++n;
+            full = buffer.Append(wire.data() + at, n) < n;
+            at += n;
+            const size_t blocks = (buffer.Total() - buffer.Ready()) / kCipherBlock;
+            receiver.DecryptBlocks(buffer.Data() + buffer.Ready(), blocks);
+            buffer.SetReady(buffer.Ready() + blocks * kCipherBlock);
+            buffer.FramePass(sink);
+        }
+        EXPECT_FALSE(full) << pattern.name << ": the buffer filled " << at << " bytes in";
+        std::vector<Bytes> records;
+        for (Bytes& r : sink.records)
+            if (r != B({0})) records.push_back(std::move(r));
+        EXPECT_EQ(records.size(), expected.size()) << pattern.name;
+        EXPECT_TRUE(records == expected) << pattern.name;
+        EXPECT_EQ(buffer.Total(), 0u) << pattern.name;
+    }
 }
 
 TEST(FramePass, StopsBetweenRecordsWhenAsked) {
