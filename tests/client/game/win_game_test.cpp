@@ -18,6 +18,7 @@
 #include "client/ui/ui_button.h"
 #include "client/ui/ui_compound.h"
 #include "platform/engine/file.h"
+#include "tests/support/call_log.h"
 #include "tests/support/temp_dir.h"
 #include "tools/mkgame/game_art.h"
 #include "tools/mkgame/game_folder.h"

@@ -1,5 +1,7 @@
 #include "tests/client/items/items_fixture.h"
 
+#include "tests/support/call_log.h"
+
 #include <cstdio>
 #include <filesystem>
 
