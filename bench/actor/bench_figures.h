@@ -32,6 +32,15 @@ inline void MakeHero(int x, int y) {
     g_heroCharacter->y = y;
 }
 
+// The body's set in the first five part slots, sharing the first slot's palette.
+inline void ShareBodyLayers(CCharacter* c) {
+    for (int s = 1; s < kLayers; ++s) {
+        c->tcp[s] = c->tcp[0];
+        c->counts[s] = c->counts[0];
+        c->m_partPalettes[s] = c->m_partPalettes[0];
+    }
+}
+
 // A walking figure at cell (x, y) with five filled part layers: the body's set in the first five
 // slots, sharing the first slot's palette (ForgetSharedPalettes before the figure is freed).
 inline void MakeFigure(CCharacter* c, int id, int x, int y, int dir) {
@@ -44,11 +53,7 @@ inline void MakeFigure(CCharacter* c, int id, int x, int y, int dir) {
     c->y = c->end_y = y;
     c->cur_dir = dir;
     c->LoadAnimation();
-    for (int s = 1; s < kLayers; ++s) {
-        c->tcp[s] = c->tcp[0];
-        c->counts[s] = c->counts[0];
-        c->m_partPalettes[s] = c->m_partPalettes[0];
-    }
+    ShareBodyLayers(c);
 }
 
 inline void ForgetSharedPalettes(CCharacter* c) {

@@ -9,14 +9,18 @@
 // ground: 100 figures of five part layers with an effect each listed on the tiles around the
 // hero, a full main chat list, two open windows and the HUD as far as it draws (the hero panel
 // with its spirit ring, a target, three team bars with their rings, state icons, the pet panel,
-// the minimap with markers, team and pet dots and a route). Beside it, in the same run: the same
-// figure sprites composed by the engine alone over one plain blit of the ground canvas, and
-// that blit by itself.
+// the minimap with markers, team and pet dots and a route). The frames run on a clock of their
+// own, 33 ms a frame as the frame loop paces them, and each repetition draws the same sequence
+// of 300 frames, so repetitions measure the same work. Beside it, in the same run: the same
+// figure sprites composed by the engine alone over one plain blit of the ground canvas, that
+// blit by itself, and the two in turn in one loop, whose ratio the machine's load moves least.
+// Each of these runs five repetitions: the spread (cv) is printed with the median.
 //
 // Last, the round gauge: ShadeRoundGauge of the spirit ring at each of a ring's 361 angles,
 // beside a plain copy of the same gauge's rows (the part of its work that is only a copy).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -95,7 +99,10 @@ BENCHMARK(BM_RenderGroundMode1OneTileScroll)->Unit(benchmark::kMillisecond);
 // From the moment the flag leaves 1 (the render well under way, in its ground tiles) until the
 // background render returns. Each render is one tile from the last one, left and right in turn,
 // as the worker's renders are. A render that returns before it has fetched the tiles waited for
-// is not interrupted at all: it counts as no wait (and in "finished").
+// is not interrupted at all: it counts as no wait (and in "finished"). The time counted is only
+// the wait, a few microseconds of an iteration that does a millisecond and more of real work, so
+// the iterations are fixed: left to the library, it would run hundreds of thousands of them to
+// fill its minimum time with waits alone.
 void BM_RenderGroundAbortLatency(benchmark::State& state) {
     constexpr int kTilesBeforeAbort = 200;
     Ground& g = TheGround();
@@ -124,7 +131,7 @@ void BM_RenderGroundAbortLatency(benchmark::State& state) {
     }
     state.counters["finished"] = finished;
 }
-BENCHMARK(BM_RenderGroundAbortLatency)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderGroundAbortLatency)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 void BM_ReferencePlainCanvasCopy(benchmark::State& state) {
     Ground& g = TheGround();
@@ -161,7 +168,9 @@ using bench_figures::PlainDraw;
 // run, as the ground is.
 struct BusyFrame {
     CWinGame* game = nullptr;
+    uint32_t clockMs = timeGetTime();   // the frames' own clock from here on: 33 ms a frame
     BusyFrame() {
+        clock_facade::SetMillisecondSource([this] { return clockMs; });
         g_sendCommandHook = [](char*, int) {};
         Ground& g = TheGround();   // first: the main window opens the game folder's packs
         g_mainWindow = new CMainWindow(nullptr, 0, 0, CMainWindow::kCanvasWidth, CMainWindow::kCanvasHeight);
@@ -261,6 +270,10 @@ struct BusyFrame {
     }
     // Before each frame: the values move, so the rings have somewhere to go.
     void MovePanels(int frame) {
+        // A figure that finishes its action loads its body again, which knows only the body's
+        // own layers: the bench's five shared layers are put back, so every frame draws the
+        // same pictures as the reference composes.
+        for (int i = 0; i < kFigures; ++i) bench_figures::ShareBodyLayers(g_characters[i]);
         g_hero->m_ringValue = frame % 100;
         CTeamRoster& team = *game->m_teamRoster;
         for (int i = 0; i < 3; ++i) team.m_hp[i] = (frame * (i + 1)) % 100;
@@ -291,34 +304,85 @@ BusyFrame& TheFrame() {
     return *frame;
 }
 
+constexpr int kSequenceFrames = 300;
+constexpr int kRepetitions = 5;
+
+// One frame of the sequence: the panels' values for frame `frame`, the clock a frame on.
+void DrawBusyFrame(BusyFrame& f, int frame) {
+    f.MovePanels(frame);
+    f.game->Draw(f.canvas);
+    f.canvas.Clear();
+    f.game->m_redrawAll = 0;
+    f.clockMs += 33;
+}
+
 void BM_GameScreenDrawBusyFrame(benchmark::State& state) {
     BusyFrame& f = TheFrame();
     int frame = 0;
     double drawn = 0;
     for (auto _ : state) {
-        f.MovePanels(frame++);
-        f.game->Draw(f.canvas);
-        f.canvas.Clear();
-        f.game->m_redrawAll = 0;
+        DrawBusyFrame(f, frame++);
         drawn += g_drawnCharacterCount;   // the frame counts its figures afresh
     }
     // The figures the scene really drew per frame: 100 when the frame is as busy as meant.
     state.counters["figures"] = drawn / double(state.iterations());
 }
-BENCHMARK(BM_GameScreenDrawBusyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameScreenDrawBusyFrame)
+    ->Iterations(kSequenceFrames)
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMillisecond);
 
 // The figures' effect and part sprites at their anchors, front to back, then the ground.
-void BM_ReferenceEngineComposition(benchmark::State& state) {
-    BusyFrame& f = TheFrame();
+std::vector<PlainDraw> ReferenceDraws() {
     std::vector<PlainDraw> draws;
     for (int i = 0; i < kFigures; ++i) bench_figures::AddFigureDraws(*g_characters[i], 1, draws);
-    for (auto _ : state) {
-        bench_figures::Compose(f.canvas, draws);
-        f.BlitGround();
-        f.canvas.Clear();
-    }
+    return draws;
 }
-BENCHMARK(BM_ReferenceEngineComposition)->Unit(benchmark::kMillisecond);
+
+void ComposeReference(BusyFrame& f, const std::vector<PlainDraw>& draws) {
+    bench_figures::Compose(f.canvas, draws);
+    f.BlitGround();
+    f.canvas.Clear();
+}
+
+void BM_ReferenceEngineComposition(benchmark::State& state) {
+    BusyFrame& f = TheFrame();
+    const std::vector<PlainDraw> draws = ReferenceDraws();
+    for (auto _ : state) ComposeReference(f, draws);
+}
+BENCHMARK(BM_ReferenceEngineComposition)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
+
+// The busy frame and the reference composition in turn, each timed on its own: "ratio" is the
+// median busy frame over the median reference (both in ms beside it). A machine busy with
+// other work slows both alike, so the ratio holds where the two separate figures move.
+void BM_BusyFrameOverReference(benchmark::State& state) {
+    BusyFrame& f = TheFrame();
+    const std::vector<PlainDraw> draws = ReferenceDraws();
+    std::vector<double> busy, reference;
+    int frame = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        DrawBusyFrame(f, frame++);
+        const Clock::time_point t1 = Clock::now();
+        ComposeReference(f, draws);
+        const Clock::time_point t2 = Clock::now();
+        busy.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        reference.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double b = median(busy), r = median(reference);
+    state.counters["busy_ms"] = b;
+    state.counters["reference_ms"] = r;
+    state.counters["ratio"] = r > 0 ? b / r : 0;
+}
+BENCHMARK(BM_BusyFrameOverReference)
+    ->Iterations(kSequenceFrames)
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ReferenceGroundBlit(benchmark::State& state) {
     BusyFrame& f = TheFrame();

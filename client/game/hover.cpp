@@ -82,9 +82,18 @@ void Anchor(CWinGame& game, int below, int above, int centreX) {
     if (game.m_hoverBox) game.m_hoverBox->SetAnchor(below, above, centreX, 1);
 }
 
-void Hover(CButtonBase* b, WPARAM wParam, LPARAM lParam) {
+// A HUD button under the mouse: its hover state, and remembered as the hovered button so that
+// the main window's next move returns it to normal once the mouse has left it.
+void Hover(CImageButton* b, WPARAM wParam, LPARAM lParam) {
     if (!b) return;
     b->OnMouseOver(wParam, lParam);
+    g_hoveredImageButton = b;
+}
+
+void Hover(CMultiImageButton* b, WPARAM wParam, LPARAM lParam) {
+    if (!b) return;
+    b->OnMouseOver(wParam, lParam);
+    g_hoveredMultiImageButton = b;
 }
 
 // The below-tooltip of a HUD button: anchored under its middle.
@@ -551,7 +560,11 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         CButtonBase* b = m_menuColumn[i];
         if (!b || !InRect(*b, x, y)) continue;
         CancelNonSticky(*this);
-        Hover(b, wParam, lParam);
+        // The column holds the menu's two-image buttons.
+        if (m_menuButtons[i] == b)
+            Hover(m_menuButtons[i], wParam, lParam);
+        else
+            b->OnMouseOver(wParam, lParam);
         LeftTooltip(*this, *b);
         return 1;
     }

@@ -154,6 +154,12 @@ int CLicenceWnd::OnButtonUp(WPARAM wParam, LPARAM lParam) {
     return 1;
 }
 
+int CLicenceWnd::OnMouseWheel(int delta) {
+    if (delta == 0) return 1;
+    m_scrollBar->ScrollBy(delta > 0 ? -kWheelLines : kWheelLines);
+    return 1;
+}
+
 int CLicenceWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     const int x = MouseX(lParam) - m_x, y = MouseY(lParam) - m_y;
     for (CImageButton* b : m_buttons) {

@@ -16,6 +16,7 @@ public:
     static constexpr int kTextX = 150, kTextY = 130, kTextWidth = 474, kTextHeight = 355;
     static constexpr int kMaxLines = 300;
     static constexpr int kMaxLineBytes = 300;
+    static constexpr int kWheelLines = 3;
 
     CLicenceWnd(void* instance, int x, int y, int width, int height);
     ~CLicenceWnd() override;
@@ -30,6 +31,9 @@ public:
     int OnButtonUp(WPARAM wParam, LPARAM lParam) override;
     int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
     virtual int OnChar(int, LPARAM = 0) { return 0; }
+    // The wheel over the page (delta > 0: away from the reader) moves the scroll bar as a drag
+    // does, a few lines a notch; reaching the end enables agree. Returns 1.
+    int OnMouseWheel(int delta);
 
     // Reads the agreement text into the text box (wrapped to its width by pixels).
     void LoadText(const char* path);

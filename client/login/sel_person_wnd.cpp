@@ -20,6 +20,7 @@
 #include "client/shell/title.h"
 #include "client/ui/text_ring.h"
 #include "client/game/win_game.h"
+#include "client/quest/talk_wnd.h"
 #include "client/ui/animation.h"
 #include "client/ui/button.h"
 #include "client/ui/input_focus.h"
@@ -409,6 +410,7 @@ void CSelPersonWnd::AskDelete(const char* answer) {
     m_deleteId = m_previews[s].id;
     if (!g_winGame) return;
     if (!g_winGame->m_talkWnd) g_winGame->m_talkWnd = new CTalkWnd(g_hInstance, 0, 0, 0, 0);
+    g_winGame->m_talkWnd->m_keepOpen = 1;
     g_winGame->m_talkWnd->SetText(question);
     g_winGame->m_talkWnd->Show(true);
 }
@@ -458,6 +460,18 @@ void CSelPersonWnd::SendDeleteUser(int type) {
 }
 
 // ---- input ---------------------------------------------------------------------------------
+
+// The game screen's answer and talk windows, lent to this page for the delete dialogue, when
+// they are open: they are drawn on the page and take its input while they are up.
+CAnswerWnd* CSelPersonWnd::BorrowedAnswerWnd() {
+    CAnswerWnd* w = g_winGame ? g_winGame->m_answerWnd : nullptr;
+    return w && w->IsOpen() ? w : nullptr;
+}
+
+CTalkWnd* CSelPersonWnd::BorrowedTalkWnd() {
+    CTalkWnd* w = g_winGame ? g_winGame->m_talkWnd : nullptr;
+    return w && w->IsOpen() ? w : nullptr;
+}
 
 int CSelPersonWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     if (AnyRequest()) return 1;
@@ -532,10 +546,24 @@ int CSelPersonWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
 }
 
 int CSelPersonWnd::OnKeyDown(int key, LPARAM keyData) {
-    if (g_winGame && g_winGame->m_answerWnd && g_winGame->m_answerWnd->IsOpen())
-        g_winGame->m_answerWnd->OnKeyDown(key, keyData);
-    else if (g_winGame && g_winGame->m_talkWnd && g_winGame->m_talkWnd->IsOpen())
-        g_winGame->m_talkWnd->OnKeyDown(key, keyData);
+    CAnswerWnd* answer = BorrowedAnswerWnd();
+    CTalkWnd* talk = BorrowedTalkWnd();
+    // Esc closes the delete dialogue's window without sending anything: the name prompt as its
+    // cancel button does, the question as its close answer does.
+    if (key == VK_ESCAPE && (answer || talk)) {
+        if (answer) {
+            answer->Cancel();
+        } else {
+            talk->SetText("");
+            talk->Show(false);
+        }
+        m_dirty = 1;
+        return 1;
+    }
+    if (answer)
+        answer->OnKeyDown(key, keyData);
+    else if (talk)
+        talk->OnKeyDown(key, keyData);
     return 1;
 }
 
@@ -570,6 +598,9 @@ void CSelPersonWnd::DrawSlotFrame(WCanvas& canvas, int x, int y, int columns, in
 }
 
 void CSelPersonWnd::Draw(WCanvas& canvas) {
+    // Front-most: the borrowed windows of the delete dialogue.
+    if (CAnswerWnd* answer = BorrowedAnswerWnd()) answer->Draw(canvas);
+    if (CTalkWnd* talk = BorrowedTalkWnd()) talk->Draw(canvas);
     if (IsLoginTimedOut()) ReportLoginTimeout();
     const int s = m_selected;
     CAnimation& sel = m_art->sel;

@@ -9,8 +9,10 @@
 #include "client/actor/character.h"
 #include "client/ui/widget.h"
 
+class CAnswerWnd;
 class CImageButton;
 class CRecordReader;
+class CTalkWnd;
 class WCanvas;
 
 // What a slot shows besides the preview character's own fields.
@@ -99,6 +101,11 @@ public:
 
     struct Art;
     Art* m_art = nullptr;
+
+    // The game screen's answer and talk windows while they are open (else null): the delete
+    // dialogue borrows them.
+    static CAnswerWnd* BorrowedAnswerWnd();
+    static CTalkWnd* BorrowedTalkWnd();
 
 private:
     void RebuildClickList();

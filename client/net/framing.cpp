@@ -137,6 +137,7 @@ void CFrameBuffer::Clear() {
     std::memset(m_bytes, 0, m_total);
     m_total = 0;
     m_ready = 0;
+    m_held = false;
 }
 
 size_t CFrameBuffer::ResyncAt(CFrameSink& sink, size_t at) {
@@ -170,9 +171,16 @@ size_t CFrameBuffer::FramePass(CFrameSink& sink) {
     size_t records = 0;
     size_t at = 0;
     bool resyncing = false;
+    m_held = false;
     while (at < m_ready && !sink.StopRequested()) {
         const uint8_t* front = m_bytes + at;
         const int result = SplitFrame(front, m_ready - at);
+        // A record, or the statuses of a bad frame, that the sink cannot take without dropping
+        // records it holds wait in the buffer, and with them everything behind.
+        if ((result > 0 && !sink.HasRoom(static_cast<size_t>(result))) || (result == kFrameBad && !sink.HasRoom(kResyncRoom))) {
+            m_held = true;
+            break;
+        }
         if (result > 0) {
             const size_t length = static_cast<size_t>(result);
             if (IsForgedStatusRecord(front, length))

@@ -83,7 +83,14 @@ public:
     virtual void ResyncPause() = 0;
     // A record from the stream that was dropped because it forged a status record.
     virtual void ForgedStatusDropped(const uint8_t* /*record*/, size_t /*length*/) {}
+    // True while the sink can take `length` more bytes of records without dropping any it
+    // holds; framing waits while it cannot.
+    virtual bool HasRoom(size_t /*length*/) { return true; }
 };
+
+// The room a bad frame needs in the sink: status 10, status 15 and the status-20 records of the
+// longest skip reported.
+constexpr size_t kResyncRoom = 8 + 6 + kMaxResyncBytesReported + 4 * ((kMaxResyncBytesReported + kMaxResyncBytesPerRecord - 1) / kMaxResyncBytesPerRecord);
 
 // The network thread's buffer of received bytes. `Total` bytes are held at its front;
 // the first `Ready` of them are plaintext (the rest wait for the rest of a cipher block).
@@ -116,8 +123,11 @@ public:
     // One framing pass over the ready bytes (bytes behind them, a part of a cipher block, wait
     // for their rest): records go to the sink until the rule needs more bytes; bad frames are
     // skipped by re-synchronisation with statuses 10, 15 and 20. Returns the number of records
-    // framed.
+    // framed. A pass also ends before a record the sink has no room for: the rest stays ready
+    // in the buffer (Held) for the next pass.
     size_t FramePass(CFrameSink& sink);
+    // True when the last pass stopped for want of room in the sink.
+    bool Held() const { return m_held; }
 
     // One re-synchronisation skip of the bytes at the front: statuses 15 and 20, the pause,
     // then the skipped bytes are removed.
@@ -131,4 +141,5 @@ private:
     uint8_t* m_bytes;
     size_t m_total = 0;
     size_t m_ready = 0;
+    bool m_held = false;
 };

@@ -180,8 +180,22 @@ void CNetClient::PostSocketError(int error) {
     PushReceived(record, MakeSocketErrorRecord(static_cast<uint32_t>(error), record));
 }
 
+bool CNetClient::HasRoom(size_t length) {
+    // A record too long for the ring is refused and reported when pushed, room or not.
+    if (length > kMaxReceived) return true;
+    // Room for the record, its count, and a status record behind it, so that a status the
+    // thread posts after the records (a closed connection) drops none of them.
+    constexpr size_t kStatusReserve = 2 + 8;
+    return kReceiveRingSize - 1 - m_receiveRing.Used() >= length + 2 + kStatusReserve;
+}
+
 bool CNetClient::PushReceived(const uint8_t* record, size_t length) {
-    if (m_receiveRing.Push(record, length)) return true;
+    const bool pushed = m_receiveRing.Push(record, length);
+    const uint64_t ringDrops = m_receiveRing.Dropped();
+    const uint64_t logged = m_ringDropsLogged.exchange(ringDrops);
+    if (ringDrops > logged)
+        NetLog("receive queue full: %llu oldest records dropped", static_cast<unsigned long long>(ringDrops - logged));
+    if (pushed) return true;
     if (length == 0) return false;
     const uint64_t dropped = m_droppedRecords.fetch_add(1) + 1;
     NetLog("record of %zu bytes (type %u) is too long for the receive queue; dropped (%llu so far)", length,
@@ -380,6 +394,13 @@ void CNetClient::SendOnSocket(const uint8_t* data, size_t length) {
 
 void CNetClient::ReadSocket() {
     const int fd = CurrentSocket();
+    if (m_frame.Held()) {
+        // Records wait for room in the receive queue: nothing more is read until they are in,
+        // so a burst waits in the socket (and holds the server back) rather than push out
+        // records the frame loop has not taken yet.
+        m_frame.FramePass(*this);
+        if (m_frame.Held()) return;
+    }
     if (m_frame.FreeSize() == 0) {
         // Nothing can be framed out of a full buffer and nothing more fits: the connection is
         // finished, and reported as closed.

@@ -133,12 +133,14 @@ private:
     // CFrameSink: where the framing pass puts records.
     void PushRecord(const uint8_t* record, size_t length) override { PushReceived(record, length); }
     bool StopRequested() override { return ThreadShouldEnd(); }
+    bool HasRoom(size_t length) override;
     void ForgedStatusDropped(const uint8_t* record, size_t length) override;
     void ResyncPause() override;
 
     CRingQueue<kReceiveRingSize> m_receiveRing;
     CRingQueue<kCommandRingSize> m_commandRing;
     std::atomic<uint64_t> m_droppedRecords{0};
+    std::atomic<uint64_t> m_ringDropsLogged{0};  // the receive ring's drops already logged
     uint32_t m_resyncPauseMs = 500;
 
     // The socket; Disconnect on the main thread only shuts it down, the network thread

@@ -400,6 +400,8 @@ int CMainWindow::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
 
 int CMainWindow::OnMouseWheel(WPARAM wParam, LPARAM lParam) {
     const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+    // The agreement page scrolls its text with the wheel.
+    if (Visible(g_licenceWnd)) return g_licenceWnd->OnMouseWheel(delta);
     const MainWindowHooks::WheelReceiver* receiver =
         g_mainWindowHooks.wheelReceiver ? g_mainWindowHooks.wheelReceiver() : nullptr;
     if (receiver && receiver->visible) {
@@ -489,6 +491,9 @@ void UpdateWindowStack(CWidget* window) {
             for (int i = found; i + 1 < count; ++i) entries[i] = entries[i + 1];
             entries[count - 1] = nullptr;
             --count;
+            // A window that closes takes its tooltip or description with it (its close button's
+            // "Close" among them); the next mouse move fills the box for what is under the mouse.
+            if (g_winGame->m_hoverBox) g_winGame->m_hoverBox->Clear();
         }
         return;
     }

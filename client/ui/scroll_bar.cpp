@@ -274,6 +274,19 @@ void CSimpleScrollBar::MoveThumbTo(int y) {
     SetValue(ValueAt(m_thumbY - m_trackY));
 }
 
+void CSimpleScrollBar::ScrollBy(int steps) {
+    int64_t value = int64_t(m_value) + steps;
+    if (value > m_max) value = m_max;
+    if (value < 0) value = 0;
+    // The thumb stands where a drag reports this value: the first pixel of the value's stretch
+    // of the track, the track's bottom for the maximum.
+    const int travel = m_trackHeight - m_thumbHeight;
+    int pixels = 0;
+    if (travel > 0 && m_max > 0) pixels = value >= m_max ? travel : int((value * travel + m_max - 1) / m_max);
+    m_thumbY = m_trackY + pixels;
+    SetValue(int(value));
+}
+
 bool CSimpleScrollBar::OnLButtonDown(WPARAM, LPARAM lParam) {
     const int x = CWidget::MouseX(lParam), y = CWidget::MouseY(lParam);
     if (x >= m_thumbX && x <= m_thumbX + m_thumbWidth && y >= m_thumbY && y <= m_thumbY + m_thumbHeight) {

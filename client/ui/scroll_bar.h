@@ -109,6 +109,9 @@ public:
     void SetValue(int value);
     // The value for a thumb this many pixels below the track's top.
     int ValueAt(int pixels) const;
+    // Moves the value by `steps` (negative: towards the top), kept within 0..maximum, puts the
+    // thumb where a drag to that value would, and reports the value as a drag does (the wheel).
+    void ScrollBy(int steps);
 
     int32_t m_trackX, m_trackY, m_trackWidth, m_trackHeight;
     int32_t m_thumbX = 0, m_thumbY = 0, m_thumbWidth = 0, m_thumbHeight = 0;

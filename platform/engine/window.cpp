@@ -12,6 +12,34 @@ namespace {
 SDL_Window* Win(void* p) { return static_cast<SDL_Window*>(p); }
 SDL_Renderer* Ren(void* p) { return static_cast<SDL_Renderer*>(p); }
 SDL_Texture* Tex(void* p) { return static_cast<SDL_Texture*>(p); }
+
+// A window whose renderer must get the next frame even if its pixels did not change: set when
+// the renderer is made and on every window event that may lose or rescale what the window shows
+// (exposed, shown, resized, restored, full screen and back); kept as the SDL window's own data.
+constexpr const char* kScreenStale = "tovarin-screen-stale";
+void MarkScreenStale(SDL_Window* w, bool stale) {
+    static char marker;
+    SDL_SetWindowData(w, kScreenStale, stale ? &marker : nullptr);
+}
+bool ScreenStale(SDL_Window* w) { return SDL_GetWindowData(w, kScreenStale) != nullptr; }
+
+int WatchWindowEvents(void*, SDL_Event* e) {
+    if (e->type != SDL_WINDOWEVENT) return 1;
+    switch (e->window.event) {
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_ENTER:
+    case SDL_WINDOWEVENT_LEAVE:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_TAKE_FOCUS:
+    case SDL_WINDOWEVENT_CLOSE:
+        break;
+    default:
+        if (SDL_Window* w = SDL_GetWindowFromID(e->window.windowID)) MarkScreenStale(w, true);
+        break;
+    }
+    return 1;
+}
 }  // namespace
 
 WWindow::~WWindow() { Destroy(); }
@@ -65,6 +93,12 @@ bool WWindow::EnsureRenderer() {
     }
     m_renderer = r;
     m_texture = t;
+    MarkScreenStale(Win(m_window), true);
+    static bool watching = false;
+    if (!watching) {
+        watching = true;
+        SDL_AddEventWatch(&WatchWindowEvents, nullptr);
+    }
     return true;
 }
 
@@ -108,27 +142,45 @@ void WWindow::GetCursorPos(int* x, int* y) const {
 
 void WWindow::Present(const WCanvas& canvas, int dx, int dy, int sx, int sy, int width, int height) {
     if (m_frame.empty()) m_frame.assign(size_t(kAreaWidth) * kAreaHeight, 0);
-    // Compose the game area: the canvas part at (dx, dy), black elsewhere. Each pixel is
-    // written once: a frame that the canvas covers whole needs no blackening first.
-    int ox = canvas.GetOriginX() + sx, oy = canvas.GetOriginY() + sy;
+    // Compose the game area: the canvas part at (dx, dy), black elsewhere. Each row is composed
+    // apart and kept only where it differs from the frame before.
+    const int ox = canvas.GetOriginX() + sx, oy = canvas.GetOriginY() + sy;
+    WPixel composed[kAreaWidth];
+    int firstChanged = kAreaHeight, lastChanged = -1;
     for (int row = 0; row < kAreaHeight; ++row) {
         WPixel* line = &m_frame[size_t(row) * kAreaWidth];
-        int cy = oy + row - dy;
+        const int cy = oy + row - dy;
         // Columns of the area that show canvas pixels: [from, to).
-        int from = std::max({0, dx, dx - ox});
-        int to = std::min({kAreaWidth, dx + width, dx - ox + canvas.GetW()});
+        const int from = std::max({0, dx, dx - ox});
+        const int to = std::min({kAreaWidth, dx + width, dx - ox + canvas.GetW()});
         if (row < dy || row - dy >= height || cy < 0 || cy >= canvas.GetH() || from >= to) {
-            std::memset(line, 0, size_t(kAreaWidth) * sizeof(WPixel));
-            continue;
+            std::memset(composed, 0, sizeof composed);
+        } else {
+            if (from > 0) std::memset(composed, 0, size_t(from) * sizeof(WPixel));
+            std::memcpy(composed + from, canvas.Row(cy) + (ox + from - dx), size_t(to - from) * sizeof(WPixel));
+            if (to < kAreaWidth) std::memset(composed + to, 0, size_t(kAreaWidth - to) * sizeof(WPixel));
         }
-        if (from > 0) std::memset(line, 0, size_t(from) * sizeof(WPixel));
-        std::memcpy(line + from, canvas.Row(cy) + (ox + from - dx), size_t(to - from) * sizeof(WPixel));
-        if (to < kAreaWidth) std::memset(line + to, 0, size_t(kAreaWidth - to) * sizeof(WPixel));
+        if (std::memcmp(line, composed, sizeof composed) == 0) continue;
+        std::memcpy(line, composed, sizeof composed);
+        if (firstChanged == kAreaHeight) firstChanged = row;
+        lastChanged = row;
     }
-    if (m_texture) {
-        SDL_UpdateTexture(Tex(m_texture), nullptr, m_frame.data(), kAreaWidth * 2);
-        SDL_SetRenderDrawColor(Ren(m_renderer), 0, 0, 0, 255);
-        SDL_RenderClear(Ren(m_renderer));
+    // The upload and the renderer's copy cost far more than the composition (the software
+    // renderer spends threads on them): a frame the window already shows is not sent again,
+    // and of a changed frame only the rows that changed are uploaded.
+    const bool stale = m_texture && ScreenStale(Win(m_window));
+    if (m_texture && (lastChanged >= 0 || stale)) {
+        MarkScreenStale(Win(m_window), false);
+        if (stale) firstChanged = 0, lastChanged = kAreaHeight - 1;
+        const SDL_Rect rows{0, firstChanged, kAreaWidth, lastChanged - firstChanged + 1};
+        SDL_UpdateTexture(Tex(m_texture), &rows, &m_frame[size_t(firstChanged) * kAreaWidth], kAreaWidth * 2);
+        // Borders around the scaled area (a window of another shape) are cleared to black; a
+        // window of the area's own size is covered whole by the copy.
+        int outW = 0, outH = 0;
+        if (SDL_GetRendererOutputSize(Ren(m_renderer), &outW, &outH) != 0 || outW != kAreaWidth || outH != kAreaHeight) {
+            SDL_SetRenderDrawColor(Ren(m_renderer), 0, 0, 0, 255);
+            SDL_RenderClear(Ren(m_renderer));
+        }
         SDL_RenderCopy(Ren(m_renderer), Tex(m_texture), nullptr, nullptr);
         SDL_RenderPresent(Ren(m_renderer));
     }

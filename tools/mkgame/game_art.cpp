@@ -1193,8 +1193,9 @@ void Hud(ArtWriter& a) {
         int32_t fill;
         const char* label;
     } kPictures[] = {
-        {"1_0", 800, 56, Cube(0, 0, 1), ""},        {"n_act_chat", 260, 18, Cube(0, 0, 2), ""},
-        {"act_chat", 260, 18, Cube(0, 1, 3), ""},   {"hero_status", 160, 64, Cube(0, 1, 2), "HERO"},
+        // The chat line's frame, drawn at (23, 563), holds the line's box (99, 570) 254 x 16.
+        {"1_0", 800, 56, Cube(0, 0, 1), ""},        {"n_act_chat", 334, 26, Cube(0, 0, 2), ""},
+        {"act_chat", 334, 26, Cube(0, 1, 3), ""},   {"hero_status", 160, 64, Cube(0, 1, 2), "HERO"},
         {"shine_point", 12, 12, kYellow, ""},
         {"lock_status", 116, 30, Cube(1, 0, 1), "TARGET"}, {"lock_npc_status", 116, 30, Cube(1, 1, 0), "NPC"},
         {"team_status", 100, 30, Cube(0, 1, 1), "MEMBER"}, {"team_status2", 100, 30, Cube(0, 2, 1), "MEMBER"},
@@ -1278,7 +1279,13 @@ void LoginPages(ArtWriter& a) {
     }
 
     a.Use("menu/newlogin.dat");
-    a.Background("menu/newlogin/back.tga", Page("NEW CHARACTER", Cube(0, 1, 0)));
+    {
+        // The name field's place (321, 470, 144 x 20): the page's edit box draws the typed name
+        // there, inside a frame two pixels clear of it.
+        IndexedImage page = Page("NEW CHARACTER", Cube(0, 1, 0));
+        Region(page, 319, 468, 148, 24, "NAME");
+        a.Background("menu/newlogin/back.tga", page);
+    }
     a.Picture("menu/newlogin/boy1.tcb", 50, 50, kBlue, "BOY");
     a.Picture("menu/newlogin/boy2.tcb", 50, 50, kCyan, "BOY*", kYellow);
     a.Picture("menu/newlogin/girl1.tcb", 50, 50, kPink, "GIRL");
@@ -1323,7 +1330,14 @@ void LoginPages(ArtWriter& a) {
         licence += std::to_string(i) + ". This is a test game folder made by mkgame. Line " + std::to_string(i) +
                    " of the agreement text, long enough to scroll.\r\n";
     a.Raw("licence.txt", std::vector<uint8_t>(licence.begin(), licence.end()));
-    a.Picture("menu/licence/back.tcb", 800, 600, Cube(0, 0, 1), "LICENCE AGREEMENT");
+    {
+        // The title stands centred above the text box (150, 130, 474 x 355), clear of the text.
+        IndexedImage page = Page("", Cube(0, 0, 1));
+        const std::string title = "LICENCE AGREEMENT";
+        page.Text(150 + (474 - IndexedImage::TextWidth(title, 2)) / 2, 104, title, kWhite, 2);
+        page.Outline(146, 126, 482, 363, kGrey);
+        a.Still("menu/licence/back.tcb", page);
+    }
     a.Anim("menu/licence/sel.tca", 80, 30, 2, kYellow, "");
     a.Button("menu/licence/agree.tca", 80, 30, "AGREE");
     a.Button("menu/licence/disagree.tca", 80, 30, "DISAGREE", kRed);

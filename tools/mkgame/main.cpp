@@ -1,16 +1,20 @@
-// mkgame OUT_DIR [--host H] [--port N] [--web-port N] [--no-samples] [--layered]
-// Writes a small game folder that the client and the tests can run from.
+// mkgame OUT_DIR [--host H] [--port N] [--web-port N] [--no-samples] [--layered] [--enter-script SERVER_LOG]
+// Writes a small game folder that the client and the tests can run from. With --enter-script it
+// also writes OUT_DIR/enter.txt, the input script that takes a player from the server list into
+// the game against the demo server whose log is SERVER_LOG (what the road tests do first).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "tools/mkgame/game_folder.h"
+#include "tools/mkgame/road_in.h"
 
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: mkgame OUT_DIR [--host H] [--port N] [--web-port N] [--no-samples] [--layered]\n");
+    std::fprintf(stderr, "usage: mkgame OUT_DIR [--host H] [--port N] [--web-port N] [--no-samples] [--layered]"
+                         " [--enter-script SERVER_LOG]\n");
     return 2;
 }
 
@@ -26,7 +30,7 @@ bool ParsePort(const char* text, int* port) {
 
 int main(int argc, char** argv) {
     mkgame::GameFolderOptions options;
-    std::string dir;
+    std::string dir, serverLog;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -40,6 +44,8 @@ int main(int argc, char** argv) {
             options.samples = false;
         } else if (arg == "--layered") {
             options.layered = true;
+        } else if (arg == "--enter-script" && hasValue) {
+            serverLog = argv[++i];
         } else if (!arg.empty() && arg[0] != '-' && dir.empty()) {
             dir = arg;
         } else {
@@ -51,6 +57,16 @@ int main(int argc, char** argv) {
     if (!mkgame::MakeGameFolder(dir, options, &error)) {
         std::fprintf(stderr, "mkgame: %s\n", error.c_str());
         return 1;
+    }
+    if (!serverLog.empty()) {
+        const std::string path = dir + "/enter.txt";
+        const std::string script = mkgame::EnterTheGameScript(serverLog);
+        FILE* f = std::fopen(path.c_str(), "wb");
+        const bool written = f && std::fwrite(script.data(), 1, script.size(), f) == script.size();
+        if ((f && std::fclose(f) != 0) || !written) {
+            std::fprintf(stderr, "mkgame: cannot write %s\n", path.c_str());
+            return 1;
+        }
     }
     std::printf("mkgame: wrote %s\n", dir.c_str());
     return 0;

@@ -3,6 +3,7 @@
 //   soak [--seed S] [--events N] [--records M] [--rate EVENTS_PER_SECOND] [--dir FOLDER]
 //        [--client PATH] [--server PATH] [--source TREE] [--hang-seconds S]
 //        [--way-back-every N] [--away-seconds S] [--from-line L --from-record R] [--one-client]
+//        [--burst-every N] [--burst-bytes B]
 //
 // Makes a game folder (as mkgame does) for a demo test server that trickles M seeded records
 // once a hero is in the game, then runs the client on an input script: the player's road in
@@ -14,6 +15,13 @@
 // report. A clean early end (a player's quit, a server's order to close) is no failure: a new
 // client and server go on with the rest of both streams. A failing run prints its seed, the last events and records and the command that
 // replays it; the same seed gives the same two streams.
+//
+// Now and then (after every --burst-every records on average, 150 by default; 0: never) the
+// record stream holds a burst: about --burst-bytes bytes (3 MB by default, half to one and a
+// half times that) of well-formed records in one write, as a server sends a big map or many
+// players at once. A client that closes its connection under a burst (its receive buffer full,
+// records dropped) fails the run; the report gives how many records a second the client took
+// in each burst, beside how many the test server can send.
 //
 // --one-client keeps one client for the whole run, so that its memory can be watched for as
 // long as the run lasts: the records that end the session are left out, no lines lead back
@@ -56,6 +64,8 @@ struct Options {
     int fromLine = 0, fromRecord = 0;  // where in the streams the run starts (a replay)
     bool oneClient = false;            // one client lives the whole run
     bool wayBackGiven = false;
+    int burstEvery = 150;
+    uint32_t burstBytes = 3000000;
     std::string dir, client = SOAK_CLIENT_PATH, server = SOAK_SERVER_PATH, source = SOAK_SOURCE_DIR;
 };
 
@@ -103,12 +113,26 @@ long ResidentKb(pid_t pid) {
 // `log` is the server's log.
 std::string RoadIn(const std::string& log) { return mkgame::EnterTheGameScript(log) + "+500 move 400 300\n"; }
 
+// How many burst records a second the test server writes to a reader that only reads (its
+// "--send-rate" run); 0 when it cannot say.
+double ServerSendRate(const Options& o) {
+    const std::string command = o.server + " --send-rate " + std::to_string(o.burstBytes) + " 2>/dev/null";
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) return 0;
+    double rate = 0;
+    char line[512];
+    while (std::fgets(line, sizeof line, out))
+        if (std::strstr(line, "records/s")) std::sscanf(std::strstr(line, "(") ? std::strstr(line, "(") : line, "(%lf", &rate);
+    pclose(out);
+    return rate;
+}
+
 bool Usage() {
     std::fprintf(stderr,
                  "usage: soak [--seed S] [--events N] [--records M] [--rate PER_SECOND] [--dir FOLDER]\n"
                  "            [--client PATH] [--server PATH] [--source TREE] [--hang-seconds S] [--way-back-every N]\n"
                  "            [--away-seconds S]\n"
-                 "            [--from-line L --from-record R] [--one-client]\n");
+                 "            [--from-line L --from-record R] [--one-client] [--burst-every N] [--burst-bytes B]\n");
     return false;
 }
 
@@ -128,6 +152,8 @@ bool ParseOptions(int argc, char** argv, Options* o) {
         else if (a == "--hang-seconds") o->hangSeconds = std::atoi(v);
         else if (a == "--way-back-every") o->wayBackEvery = std::atoi(v), o->wayBackGiven = true;
         else if (a == "--away-seconds") o->awaySeconds = std::atoi(v);
+        else if (a == "--burst-every") o->burstEvery = std::atoi(v);
+        else if (a == "--burst-bytes") o->burstBytes = uint32_t(std::strtoul(v, nullptr, 10));
         else if (a == "--from-line") o->fromLine = std::atoi(v);
         else if (a == "--from-record") o->fromRecord = std::atoi(v);
         else if (a == "--dir") o->dir = v;
@@ -156,6 +182,8 @@ struct Watch {
     int eventLinesFed = 0;
     int recordsSent = 0;
     int entries = 0;
+    int burstsSent = 0, burstsLost = 0;
+    std::vector<double> burstRates;  // records a second the client took, one per burst taken
     std::vector<std::string> script, recordLines;
     std::string err;
 };
@@ -323,6 +351,12 @@ Watch RunSegment(const Options& o, const std::string& dir, const std::vector<std
     waitpid(server, nullptr, 0);
 
     w.err = ReadFile(dir + "/client.err");
+    // The client's own account of its connection: a receive buffer that filled, or records
+    // dropped from a full receive queue, mean it lost the connection or records under a burst.
+    std::string netTrouble;
+    for (const std::string& line : Lines(ReadFile(game + "/kverror.txt")))
+        if (line.find("net: receive buffer full") != std::string::npos || line.find("net: receive queue full") != std::string::npos)
+            netTrouble += "\n  " + line;
     const bool sanitizer = w.err.find("Sanitizer") != std::string::npos || w.err.find("runtime error:") != std::string::npos;
     if (w.failure.empty() && w.leftGame) {
         if (sanitizer) w.failure = "sanitizer report";
@@ -336,10 +370,20 @@ Watch RunSegment(const Options& o, const std::string& dir, const std::vector<std
     for (const std::string& line : Lines(ReadFile(log)))
         if (line.rfind("demo: entered the game", 0) == 0) {
             ++w.entries;
+        } else if (line.rfind("burst ", 0) == 0) {
+            // "burst N: ...", "burst N taken: ... (R records/s)", "burst N lost: ..."
+            double rate = 0;
+            const size_t open = line.rfind('(');
+            if (line.find(" taken: ") != std::string::npos && open != std::string::npos &&
+                std::sscanf(line.c_str() + open, "(%lf records/s)", &rate) == 1)
+                w.burstRates.push_back(rate);
+            else if (line.find(" lost: ") != std::string::npos) ++w.burstsLost;
+            else if (line.find(" taken") == std::string::npos) ++w.burstsSent;
         } else if (line.rfind("record ", 0) == 0) {
             ++w.recordsSent;
             w.recordLines.push_back(line);
         }
+    if (w.failure.empty() && !netTrouble.empty()) w.failure = "the client lost its connection or records under a burst:" + netTrouble;
     // Events the client took: up to the last heartbeat's line (a quit may come a little later).
     w.eventLinesFed = std::max(0, std::min(w.lastLine, quitLine - 1) - firstEventLine + 1);
     if (w.failure.empty() && !w.quitEarly) w.eventLinesFed = int(events.size());
@@ -366,6 +410,7 @@ int main(int argc, char** argv) {
     const soak::RecordSources sources = soak::LoadRecordSources(o.source);
     std::vector<soak::Record> records = soak::MakeRecords(o.seed, o.records, sources);
     if (o.oneClient) records = soak::WithoutSessionEnders(std::move(records));
+    records = soak::WithBursts(o.seed, std::move(records), o.burstEvery, o.burstBytes);
     const std::vector<std::string> events = soak::InputLines(o.seed, o.events, o.rate, o.wayBackEvery);
     std::printf("soak: seed %llu, %d events (%zu script lines), %zu records, folder %s\n", (unsigned long long)o.seed,
                 o.events, events.size(), records.size(), o.dir.c_str());
@@ -380,6 +425,8 @@ int main(int argc, char** argv) {
     uint32_t longest = 0;
     double longestLife = 0;  // the longest a client lived, in seconds
     std::vector<long> resident;
+    int burstsSent = 0, burstsLost = 0;
+    std::vector<double> burstRates;
     Watch w;
     size_t segmentLine = line, segmentRecord = record;
     while (segments < 50) {
@@ -399,6 +446,9 @@ int main(int argc, char** argv) {
         line += size_t(w.eventLinesFed);
         record += size_t(w.recordsSent);
         longestLife = std::max(longestLife, w.elapsedMs / 1000.0);
+        burstsSent += w.burstsSent;
+        burstsLost += w.burstsLost;
+        burstRates.insert(burstRates.end(), w.burstRates.begin(), w.burstRates.end());
         if (o.oneClient && w.failure.empty() && w.quitEarly)
             w.failure = w.leftGame ? "the one client left the game for good" : "the one client quit early";
         if (!w.failure.empty() || !w.quitEarly || line >= events.size()) break;
@@ -416,6 +466,19 @@ int main(int argc, char** argv) {
     for (long kb : resident) std::printf(" %ld", kb);
     std::printf("\n");
     std::printf("soak: the longest-lived client ran %.1f min\n", longestLife / 60);
+    if (burstsSent > 0) {
+        // How fast the running client took records (framed, queued, dispatched, with its frames
+        // drawn) while the server wrote a burst as fast as the client read it.
+        std::sort(burstRates.begin(), burstRates.end());
+        std::printf("soak: bursts: %d sent, %zu taken whole, %d cut short by the client leaving", burstsSent, burstRates.size(),
+                    burstsLost);
+        if (!burstRates.empty())
+            std::printf("; the client took %.0f records/s (slowest burst %.0f, fastest %.0f)", burstRates[burstRates.size() / 2],
+                        burstRates.front(), burstRates.back());
+        const double serverRate = ServerSendRate(o);
+        if (serverRate > 0) std::printf("; the test server sends %.0f records/s", serverRate);
+        std::printf("\n");
+    }
     if (o.oneClient && w.residentKb.size() >= 3) {
         // Growth after the first minute: the last sample against the second, and the range between.
         const auto [low, high] = std::minmax_element(w.residentKb.begin() + 1, w.residentKb.end());
@@ -427,9 +490,9 @@ int main(int argc, char** argv) {
 
     std::printf("soak: FAILED in segment %d: %s\n", segments, w.failure.c_str());
     std::printf("soak: seed %llu; replay: %s --seed %llu --events %d --records %d --rate %d --way-back-every %d"
-                " --from-line %zu --from-record %zu%s\n",
+                " --from-line %zu --from-record %zu --burst-every %d --burst-bytes %u%s\n",
                 (unsigned long long)o.seed, argv[0], (unsigned long long)o.seed, o.events, o.records, o.rate,
-                o.wayBackEvery, segmentLine, segmentRecord, o.oneClient ? " --one-client" : "");
+                o.wayBackEvery, segmentLine, segmentRecord, o.burstEvery, o.burstBytes, o.oneClient ? " --one-client" : "");
     // The events around the last heartbeat (a beat comes four times a second; the fault lies
     // after it) and the last records sent.
     const int from = std::max(1, w.lastLine - 10), to = std::min(int(w.script.size()), w.lastLine + o.rate / 2 + 10);

@@ -248,7 +248,26 @@ std::vector<Record> MakeRecords(uint64_t seed, int count, const RecordSources& s
     return records;
 }
 
-bool EndsTheSession(const Record& record) { return record.type == 73 || record.type == 255; }
+std::vector<Record> WithBursts(uint64_t seed, std::vector<Record> records, int every, uint32_t bytes) {
+    if (every <= 0 || bytes == 0) return records;
+    // A stream of its own, so that the records stay what they were without bursts.
+    Rng rng(seed ^ 0xB0B5B0B5B0B5ull);
+    std::vector<Record> out;
+    out.reserve(records.size() + records.size() / size_t(every) + 1);
+    int gap = rng.Between(every / 2, every + every / 2);
+    for (Record& r : records) {
+        out.push_back(std::move(r));
+        if (--gap > 0) continue;
+        Record burst;
+        burst.burstBytes = bytes / 2 + rng.Below(bytes);
+        burst.burstSeed = uint32_t(rng.Next());
+        out.push_back(std::move(burst));
+        gap = rng.Between(every / 2, every + every / 2);
+    }
+    return out;
+}
+
+bool EndsTheSession(const Record& record) { return !record.burstBytes && (record.type == 73 || record.type == 255); }
 
 std::vector<Record> WithoutSessionEnders(std::vector<Record> records) {
     std::erase_if(records, EndsTheSession);
@@ -256,6 +275,8 @@ std::vector<Record> WithoutSessionEnders(std::vector<Record> records) {
 }
 
 std::string IngameLine(const Record& record) {
+    if (record.burstBytes)
+        return "ingameburst " + std::to_string(record.burstBytes) + " " + std::to_string(record.burstSeed) + " 16";
     static const char digits[] = "0123456789abcdef";
     std::string line = "ingame " + std::to_string(record.type);
     if (!record.payload.empty()) line += ' ';

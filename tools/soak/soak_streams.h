@@ -39,9 +39,13 @@ std::vector<std::string> InputLines(uint64_t seed, int count, int perSecond, int
 uint64_t ScriptDurationMs(const std::vector<std::string>& lines);
 
 // A record as the test server sends it: type and payload (at most 252 bytes, a short record).
+// With burstBytes set it is a burst instead: that many bytes of numbered well-formed records
+// in one write (the test server's "ingameburst", seeded by burstSeed).
 struct Record {
     int type = 0;
     std::vector<uint8_t> payload;
+    uint32_t burstBytes = 0;
+    uint32_t burstSeed = 0;
 };
 
 // The records to start from: well-formed ones (the test server's scenarios) and the record
@@ -60,6 +64,10 @@ RecordSources LoadRecordSources(const std::string& root);
 // type with short payloads of edge bytes.
 std::vector<Record> MakeRecords(uint64_t seed, int count, const RecordSources& sources);
 
+// Puts a burst of about `bytes` bytes among the records now and then: after every `every`
+// records on average (0: none), at seeded places.
+std::vector<Record> WithBursts(uint64_t seed, std::vector<Record> records, int every, uint32_t bytes);
+
 // Whether a record can take the client out of the game or end it: the connection-status
 // record (a lost or refused connection) and the login conversation (the select page, the
 // order to quit). A run that keeps one client alive leaves them out.
@@ -68,7 +76,7 @@ bool EndsTheSession(const Record& record);
 // The records without those that can end the session.
 std::vector<Record> WithoutSessionEnders(std::vector<Record> records);
 
-// The record as a test-server "ingame" line.
+// The record as a test-server "ingame" line (a burst as an "ingameburst" line).
 std::string IngameLine(const Record& record);
 
 }  // namespace soak

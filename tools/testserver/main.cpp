@@ -1,10 +1,13 @@
 // testserver: a scripted game server on 127.0.0.1 for tests and the demo.
 //
 //   testserver --scenario FILE [--port N] [--log FILE] [--plugin PATH] [--wait MS] [--timeout S]
+//   testserver --send-rate BYTES
 //
 // Prints "port N" on its first output line once it listens (port 0 picks a free one), plays
 // the scenario (see scenario.h) and exits: 0 when every expectation was met, 1 otherwise.
 // It ends by itself after --timeout seconds (default 60) whatever happens.
+// With --send-rate it measures how fast it sends a burst of BYTES bytes (made, encrypted and
+// written over loopback to a reader that only reads) and prints the rate.
 #include <algorithm>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -22,9 +25,11 @@
 #include <cstring>
 #include <chrono>
 #include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
+#include "tools/testserver/burst.h"
 #include "tools/testserver/demo_world.h"
 #include "tools/testserver/scenario.h"
 #include "tools/testserver/server_cipher.h"
@@ -114,7 +119,7 @@ public:
                 accepted = true;
                 continue;
             }
-            if (step.command == "ingame" || step.command == "ingamewait") {
+            if (step.command == "ingame" || step.command == "ingamewait" || step.command == "ingameburst") {
                 m_inGame.push_back(step);
                 continue;
             }
@@ -248,6 +253,7 @@ private:
             while (TakeLine(&line)) {
                 const std::string text(line.begin(), line.end());
                 Log("line: %s", Escaped(line.data(), line.size()).c_str());
+                NoteBurstAnswer(text);
                 // A line of CR LF alone keeps the connection alive.
                 if (line.empty()) Log("demo: keep-alive");
                 std::string note;
@@ -350,6 +356,13 @@ private:
             }
             const ScenarioStep& step = m_inGame[m_nextInGame++];
             if (step.command == "ingamewait") continue;
+            if (step.command == "ingameburst") {
+                Log("record %zu: burst %s", m_nextInGame, step.rest.c_str());
+                AddBurst(step);
+                added = true;
+                *m_trickleAt += std::chrono::milliseconds(m_trickleMs);
+                continue;
+            }
             std::vector<uint8_t> payload;
             if (!InGamePayload(step, static_cast<int64_t>(time(nullptr)), &payload)) {
                 Fail(step, "bad ingame record");
@@ -454,6 +467,10 @@ private:
                 m_batches.back().steps.push_back(step);
                 continue;
             }
+            if (step.command == "ingameburst") {
+                AddBurst(step);
+                continue;
+            }
             std::vector<uint8_t> payload;
             if (!InGamePayload(step, static_cast<int64_t>(time(nullptr)), &payload)) {
                 Fail(step, "bad ingame record");
@@ -467,6 +484,10 @@ private:
     void SendDueBatches() {
         while (m_conn >= 0 && !m_batches.empty() && std::chrono::steady_clock::now() >= m_batches.front().due) {
             for (const ScenarioStep& step : m_batches.front().steps) {
+                if (step.command == "ingameburst") {
+                    AddBurst(step);
+                    continue;
+                }
                 std::vector<uint8_t> payload;
                 if (!InGamePayload(step, static_cast<int64_t>(time(nullptr)), &payload)) {
                     Fail(step, "bad ingame record");
@@ -477,6 +498,40 @@ private:
             m_batches.erase(m_batches.begin());
             SendWaiting();
             Log("demo: in-game batch %d sent", ++m_batchesSent + 1);
+        }
+    }
+
+    // A burst into the outgoing plaintext; the next send writes it with what waits before it.
+    void AddBurst(const ScenarioStep& step) {
+        const size_t bytes = static_cast<size_t>(Number(step, 0, 1 << 20));
+        const auto start = std::chrono::steady_clock::now();
+        const testserver::BurstInfo info = testserver::AppendBurst(&m_plain, bytes, static_cast<uint32_t>(Number(step, 1, 1)),
+                                                                   m_burstSequence, static_cast<uint32_t>(Number(step, 2, 16)));
+        m_burstSequence = info.lastMarker + 1;
+        PendingBurst burst;
+        burst.number = ++m_bursts;
+        burst.records = info.records;
+        burst.bytes = bytes;
+        burst.lastMarker = info.lastMarker;
+        burst.start = start;
+        m_pendingBursts.push_back(burst);
+        Log("burst %d: %u records, %zu bytes, %u markers, the last %u", burst.number, info.records, bytes, info.markers,
+            info.lastMarker);
+    }
+
+    // The client's answer to a burst's last marker: the whole burst was taken.
+    void NoteBurstAnswer(const std::string& line) {
+        unsigned marker = 0;
+        char end = 0;
+        if (std::sscanf(line.c_str(), "desc skl %u%c", &marker, &end) != 1) return;
+        for (size_t i = 0; i < m_pendingBursts.size(); ++i) {
+            const PendingBurst& b = m_pendingBursts[i];
+            if (b.lastMarker != marker) continue;
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - b.start).count();
+            Log("burst %d taken: %u records, %zu bytes in %.3f s (%.0f records/s)", b.number, b.records, b.bytes,
+                seconds, seconds > 0 ? b.records / seconds : 0.0);
+            m_pendingBursts.erase(m_pendingBursts.begin() + static_cast<long>(i));
+            return;
         }
     }
 
@@ -492,6 +547,9 @@ private:
     }
 
     void CloseConnection() {
+        for (const PendingBurst& b : m_pendingBursts)
+            Log("burst %d lost: the connection closed before its last marker was answered", b.number);
+        m_pendingBursts.clear();
         m_trickleAt.reset();
         m_batches.clear();
         shutdown(m_conn, SHUT_RDWR);
@@ -648,6 +706,8 @@ private:
             const size_t space = step.rest.find_first_of(" \t");
             const std::string text = space == std::string::npos ? "" : step.rest.substr(space + 1);
             AddRecord(step, c == "longtext", std::vector<uint8_t>(text.begin(), text.end()));
+        } else if (c == "burst") {
+            AddBurst(step);
         } else if (c == "empty") {
             m_plain.push_back(0);
         } else if (c == "bytes") {
@@ -777,6 +837,16 @@ private:
     std::optional<std::chrono::steady_clock::time_point> m_dropAt;
     bool m_dropped = false;
     uint8_t m_loginKey[32] = {};      // the last login key sent
+    struct PendingBurst {
+        int number = 0;
+        uint32_t records = 0;
+        size_t bytes = 0;
+        uint32_t lastMarker = 0;
+        std::chrono::steady_clock::time_point start;
+    };
+    std::vector<PendingBurst> m_pendingBursts;  // bursts whose last marker has no answer yet
+    int m_bursts = 0;
+    uint32_t m_burstSequence = 0;     // the next burst record's sequence number
 
     // The password digits: one AES-256 block under the login key with its 4-byte groups reversed.
     bool CheckPassword(const std::string& digits, const std::string& password) const {
@@ -799,6 +869,52 @@ public:
     CServerCipher& Cipher() { return m_cipher; }
 };
 
+// The send-rate run: a burst made, encrypted and written as the server does for a client, to a
+// reader on loopback that takes the bytes as fast as they come.
+int MeasureSendRate(size_t bytes) {
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener, 1) != 0 || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        std::fprintf(stderr, "testserver: cannot listen: %s\n", std::strerror(errno));
+        return 2;
+    }
+    size_t received = 0;
+    std::thread reader([&] {
+        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return;
+        std::vector<uint8_t> buffer(1 << 16);
+        for (ssize_t n; (n = recv(fd, buffer.data(), buffer.size(), 0)) > 0;) received += size_t(n);
+        close(fd);
+    });
+    const int conn = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    uint8_t key[32];
+    RAND_bytes(key, sizeof key);
+    CServerCipher cipher;
+    cipher.UseAesKey(key);
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<uint8_t> wire;
+    const testserver::BurstInfo info = testserver::AppendBurst(&wire, bytes, 1, 0, 16);
+    wire.resize((wire.size() + 15) / 16 * 16, 0);
+    cipher.EncryptBlocks(wire.data(), wire.size() / 16);
+    size_t sent = 0;
+    while (conn >= 0 && sent < wire.size()) {
+        const ssize_t k = send(conn, wire.data() + sent, wire.size() - sent, MSG_NOSIGNAL);
+        if (k <= 0 && errno != EINTR) break;
+        if (k > 0) sent += size_t(k);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (conn >= 0) close(conn);
+    reader.join();
+    close(listener);
+    std::printf("send rate: %u records, %zu bytes made, encrypted and written in %.3f s (%.0f records/s, %.1f MB/s)\n",
+                info.records, sent, seconds, info.records / seconds, sent / seconds / 1e6);
+    return sent == wire.size() && received == sent ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -816,8 +932,10 @@ int main(int argc, char** argv) {
         else if (a == "--plugin") options.plugin = value;
         else if (a == "--wait") options.waitMs = std::atoi(value);
         else if (a == "--timeout") options.timeoutS = std::atoi(value);
+        else if (a == "--send-rate") return MeasureSendRate(std::strtoul(value, nullptr, 10));
         else {
-            std::fprintf(stderr, "usage: testserver --scenario FILE [--port N] [--log FILE] [--plugin PATH] [--wait MS] [--timeout S]\n");
+            std::fprintf(stderr, "usage: testserver --scenario FILE [--port N] [--log FILE] [--plugin PATH] [--wait MS] [--timeout S]\n"
+                                 "       testserver --send-rate BYTES\n");
             return 2;
         }
         ++i;

@@ -57,7 +57,8 @@ bool LoadScenarioFile(const std::string& path, std::vector<ScenarioStep>* steps,
                                                 "text", "longtext", "empty", "bytes", "send", "expect",
                                                 "expectraw", "quiet", "sleep", "close", "log", "loginkey",
                                                 "checkpassword", "demo", "ingame", "ingamewait", "dropafter", "enterat",
-                                                "include", "answer", "trickle", "on", "reply", "arrive", "walkanswers"};
+                                                "include", "answer", "trickle", "on", "reply", "arrive", "walkanswers",
+                                                "burst", "ingameburst"};
     std::ifstream in(path);
     if (!in) {
         *error = "cannot open " + path;

@@ -60,6 +60,13 @@
 //   answer TEXT MS TYPE WORDS...  (with demo) a short record sent MS ms after the first command
 //                           line that begins with TEXT ('_' in TEXT stands for a blank); WORDS
 //                           as for ingame
+//   burst BYTES [SEED] [MARKERS]  about BYTES bytes of numbered well-formed records into the
+//                           outgoing plaintext (see burst.h), MARKERS of them (default 16) records
+//                           the client answers with "desc skl N"; the next send writes them at once
+//   ingameburst BYTES [SEED] [MARKERS]  (with demo) a burst in the place of an "ingame" record,
+//                           sent in one write with the records before it; logged as "burst
+//                           N: ..." and, when the client's answer to its last marker comes, as
+//                           "burst N taken: ..." with how long the client took
 // HEX is pairs of hex digits; "41*300" is the byte 41 three hundred times. "hold" keeps the
 // bytes back for the next send. Lines starting with # are comments.
 #include <cstdint>

@@ -60,14 +60,19 @@ bool CServerCipher::MakeSessionKey(uint8_t mode, int parameter, std::vector<uint
     m_usePlugin = mode != 1 && m_plugin && m_setKey && m_encrypt && m_decrypt;
     if (m_usePlugin) {
         m_setKey(key, parameter, m_encryptSchedule, m_decryptSchedule);
-    } else {
-        ok = EVP_EncryptInit_ex(m_encryptCtx, EVP_aes_256_ecb(), nullptr, key, nullptr) == 1 &&
-             EVP_CIPHER_CTX_set_padding(m_encryptCtx, 0) == 1 &&
-             EVP_DecryptInit_ex(m_decryptCtx, EVP_aes_256_ecb(), nullptr, key, nullptr) == 1 &&
-             EVP_CIPHER_CTX_set_padding(m_decryptCtx, 0) == 1;
+        m_active = true;
+        return true;
     }
-    m_active = ok;
-    return ok;
+    return UseAesKey(key);
+}
+
+bool CServerCipher::UseAesKey(const uint8_t key[32]) {
+    m_usePlugin = false;
+    m_active = EVP_EncryptInit_ex(m_encryptCtx, EVP_aes_256_ecb(), nullptr, key, nullptr) == 1 &&
+               EVP_CIPHER_CTX_set_padding(m_encryptCtx, 0) == 1 &&
+               EVP_DecryptInit_ex(m_decryptCtx, EVP_aes_256_ecb(), nullptr, key, nullptr) == 1 &&
+               EVP_CIPHER_CTX_set_padding(m_decryptCtx, 0) == 1;
+    return m_active;
 }
 
 void CServerCipher::EncryptBlocks(uint8_t* data, size_t blocks) {

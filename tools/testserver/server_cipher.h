@@ -23,6 +23,9 @@ public:
     // 64-byte RSA block for the client (PKCS#1 v1.5).
     bool MakeSessionKey(uint8_t mode, int parameter, std::vector<uint8_t>* block);
 
+    // Keys the built-in AES-256 with a session key of the caller's (the send-rate run).
+    bool UseAesKey(const uint8_t key[32]);
+
     void EncryptBlocks(uint8_t* data, size_t blocks);
     void DecryptBlocks(uint8_t* data, size_t blocks);
     bool Active() const { return m_active; }

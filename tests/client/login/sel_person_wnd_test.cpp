@@ -173,4 +173,29 @@ TEST_F(SelectPageTest, DeleteDialogueAndMarks) {
     EXPECT_EQ(page->m_deleteType2, 0);
 }
 
+// Esc closes the borrowed window of the delete dialogue that is up, the name prompt or the
+// question, and nothing is sent; Enter then enters the game with the selected character.
+TEST_F(SelectPageTest, EscClosesTheDeleteDialogueAndEnterWorksAgain) {
+    Feed(Look(1, 61, "Hero"));
+    CSelPersonWnd* page = Page();
+    page->SelectSlot(0);
+    CSelPersonWnd::OnDeleteButton();
+    ASSERT_TRUE(g_winGame->m_answerWnd->IsOpen());
+    EXPECT_EQ(page->OnChar(13, 0), 1);  // the prompt takes Enter while it is up
+    EXPECT_EQ(page->m_busy, 0);
+    page->OnKeyDown(VK_ESCAPE, 0);
+    EXPECT_FALSE(g_winGame->m_answerWnd->IsOpen());
+
+    CSelPersonWnd::OnDeleteButton();
+    page->AskDelete("Hero");
+    ASSERT_TRUE(g_winGame->m_talkWnd->IsOpen());
+    page->OnKeyDown(VK_ESCAPE, 0);
+    EXPECT_FALSE(g_winGame->m_talkWnd->IsOpen());
+    EXPECT_EQ(page->m_deleteType1, 0);
+
+    page->OnChar(13, 0);
+    EXPECT_EQ(page->m_busy, 1);
+    EXPECT_TRUE(m_sent.empty());
+}
+
 }  // namespace

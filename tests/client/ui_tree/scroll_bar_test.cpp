@@ -141,6 +141,32 @@ TEST(SimpleScrollBar, DragMapsTravelOntoMaximum) {
     EXPECT_EQ(bar.m_max, 10);
 }
 
+// The wheel's steps move the value within 0..maximum and put the thumb where a drag would:
+// the maximum at the track's bottom, reported as a drag reports it.
+TEST(SimpleScrollBar, StepsMoveTheThumbAsADragDoes) {
+    ArtFolder art;
+    art.Anim("menu/share/scroll2.tca", 1, 10, 10);
+    int owner = 0;
+    CSimpleScrollBar bar(&owner, 0, 0, 20, 310, "menu/share/scroll2.tca");  // travel 300
+    bar.m_callback = OnSimple;
+    bar.SetMax(7);
+    const int steps[][3] = {{3, 3, 129}, {3, 6, 258}, {3, 7, 300}, {3, 7, 300}, {-5, 2, 86}, {-3, 0, 0}};
+    for (const auto& s : steps) {
+        bar.ScrollBy(s[0]);
+        EXPECT_EQ(bar.m_value, s[1]) << s[0];
+        EXPECT_EQ(g_simpleValue, s[1]);
+        EXPECT_EQ(g_simpleMax, 7);
+        EXPECT_EQ(bar.m_thumbY, s[2]);
+        EXPECT_EQ(bar.ValueAt(bar.m_thumbY), s[1]);
+    }
+    // Nothing to scroll: the value stays at its maximum 0 and is reported.
+    bar.SetMax(0);
+    g_simpleValue = -1;
+    bar.ScrollBy(3);
+    EXPECT_EQ(g_simpleValue, 0);
+    EXPECT_EQ(bar.m_thumbY, 0);
+}
+
 TEST(Slider, PixelToValueAndClamping) {
     CWidget window(50, 60, 200, 100);
     CSlider slider(&window, 10, 10, 100, 12, true);

@@ -77,3 +77,32 @@ TEST(SoakStreams, RecordsKeepToShortRecordsAndMixEveryKind) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bursts come now and then among the records, which stay as they were and in their order; each
+// is a test-server burst line of a few megabytes, and none counts as ending the session.
+TEST(SoakStreams, BurstsComeNowAndThenAmongTheRecords) {
+    const std::vector<soak::Record> records = soak::MakeRecords(3, 600, SmallSources());
+    const std::vector<soak::Record> mixed = soak::WithBursts(3, records, 150, 3000000);
+    std::vector<soak::Record> plain;
+    int bursts = 0;
+    for (const soak::Record& r : mixed) {
+        if (!r.burstBytes) {
+            plain.push_back(r);
+            continue;
+        }
+        ++bursts;
+        EXPECT_GE(r.burstBytes, 1500000u);
+        EXPECT_LE(r.burstBytes, 4500000u);
+        EXPECT_FALSE(soak::EndsTheSession(r));
+        EXPECT_EQ(soak::IngameLine(r).rfind("ingameburst " + std::to_string(r.burstBytes) + " ", 0), 0u) << soak::IngameLine(r);
+    }
+    EXPECT_GE(bursts, 2);
+    EXPECT_LE(bursts, 8);
+    ASSERT_EQ(plain.size(), records.size());
+    for (size_t i = 0; i < plain.size(); ++i) EXPECT_EQ(soak::IngameLine(plain[i]), soak::IngameLine(records[i]));
+    EXPECT_EQ(soak::WithBursts(3, records, 0, 3000000).size(), records.size());
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+// A newcomer's first hour in the real program: the select page's delete dialogue, the agreement
+// read with the wheel, a long chat line, and a HUD button the pointer leaves. The demo game
+// server answers; the input script drives keyboard and mouse; the server's log and the
+// program's pictures show what happened.
+#include <string>
+#include <vector>
+
+#include "tests/client/shell_main/player_road.h"
+
+namespace {
+
+// The demo account's first character, Ardent, stands in the selected first slot; the delete
+// button lies at (82, 344), the name prompt (the answer window, 200 x 160) in the middle of the
+// upper screen, and the question (the talk window) at (180, 230) with its two answers below
+// its 160-pixel back and 8-pixel top, 18 pixels each.
+constexpr const char* kDeleteButton = "117 355";
+constexpr const char* kDeleteAnswer = "260 407";
+constexpr const char* kCloseAnswer = "260 425";
+
+// The pixels that differ between two pictures inside a rectangle.
+int Changed(const Shot& a, const Shot& b, int left, int top, int right, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) n += a.Pixel(x, y) != b.Pixel(x, y);
+    return n;
+}
+
+// A picture of the road, kept beside the test's log for a person to look at.
+std::string Picture(const std::string& name) { return TOVARIN_BUILD_DIR "/newcomer_" + name; }
+
+// Delete, then Esc: the name prompt shows on the select page and goes; Delete again, the name,
+// and the question shows; its close answer goes back to the page, where Enter enters the game.
+TEST_F(PlayerRoad, ACancelledDeleteLeavesEnterWorking) {
+    ScriptedServer server("demo", m_scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute("demo.log").string();
+    const std::string script = LogInFirstTime(serverLog) +
+        "+1500 move 5 5\n"
+        "+300 shot " + Picture("page.png") + "\n"
+        "+300 click left " + kDeleteButton + "\n"
+        "+200 move 5 5\n"
+        "+300 shot " + Picture("prompt.png") + "\n"
+        "+300 key ESCAPE\n"
+        "+300 shot " + Picture("escaped.png") + "\n"
+        "+300 click left " + kDeleteButton + "\n"
+        "+300 text Ardent\n"
+        "+200 key ENTER\n"
+        "+200 move 5 5\n"
+        "+300 shot " + Picture("question.png") + "\n"
+        "+300 click left " + kCloseAnswer + "\n"
+        "+200 move 5 5\n"
+        "+300 shot " + Picture("closed.png") + "\n"
+        "+300 key ENTER\n"
+        "+0 until " + serverLog + " demo: entered the game\n"
+        "+500 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const std::string log = server.Log();
+    EXPECT_NE(log.find("demo: entered the game as Ardent"), std::string::npos) << log;
+    EXPECT_TRUE(SentLines(log, "DELETE_USER").empty()) << log;
+    const Shot page(Picture("page.png")), prompt(Picture("prompt.png")), escaped(Picture("escaped.png")),
+        question(Picture("question.png")), closed(Picture("closed.png"));
+    for (const Shot* s : {&page, &prompt, &escaped, &question, &closed}) ASSERT_TRUE(s->Valid());
+    // The prompt covers the middle of the page while it is up, the question its lower middle;
+    // then the page shows as before (the figures' own frame labels, which change as they move,
+    // lie outside the compared parts).
+    EXPECT_GT(Changed(page, prompt, 300, 145, 500, 245), 10000);
+    EXPECT_EQ(Changed(page, escaped, 300, 145, 500, 245), 0);
+    EXPECT_GT(Changed(page, question, 190, 280, 380, 390), 10000);
+    EXPECT_EQ(Changed(page, closed, 190, 280, 380, 390), 0);
+}
+
+// Delete, the name, and the question's delete answer: the delete line goes out on the server's
+// login key with the character's id and request type 1.
+TEST_F(PlayerRoad, AConfirmedDeleteSendsTheDeleteLine) {
+    ScriptedServer server("demo", m_scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute("demo.log").string();
+    const std::string script = LogInFirstTime(serverLog) +
+        "+1500 click left " + kDeleteButton + "\n"
+        "+300 text Ardent\n"
+        "+200 key ENTER\n"
+        "+500 click left " + kDeleteAnswer + "\n"
+        "+0 until " + serverLog + " line: DELETE_USER\n"
+        "+500 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const std::string log = server.Log();
+    const std::vector<std::string> lines = SentLines(log, "DELETE_USER");
+    ASSERT_EQ(lines.size(), 1u) << log;
+    // Ardent's id in the demo world is 5.
+    EXPECT_EQ(lines[0], "DELETE_USER 1.0.0.1 tester " + PasswordDigits(m_keyHex, "Pass123") + " 5 1") << log;
+}
+
+// The agreement read with the wheel alone: the thumb goes down to the end of its track, agree
+// becomes usable, and agreeing logs in.
+TEST_F(PlayerRoad, TheWheelAloneReadsTheAgreementToTheEnd) {
+    ScriptedServer server("demo", m_scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute("demo.log").string();
+    std::string script =
+        "500 move 400 300\n"
+        "+300 click left 745 477\n"
+        "+800 text Tester\n"
+        "+200 key TAB\n"
+        "+200 text Pass123\n"
+        "+200 key ENTER\n"
+        "+800 move 400 300\n"
+        "+300 shot " + Picture("top.png") + "\n";
+    for (int i = 0; i < 40; ++i) script += "+50 wheel -1 400 300\n";
+    script +=
+        "+300 shot " + Picture("end.png") + "\n"
+        "+300 click left 605 518\n"
+        "+0 until " + serverLog + " demo: logged in\n"
+        "+500 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    EXPECT_NE(server.Log().find("demo: logged in"), std::string::npos) << server.Log();
+    const Shot top(Picture("top.png")), end(Picture("end.png"));
+    ASSERT_TRUE(top.Valid());
+    ASSERT_TRUE(end.Valid());
+    // The title stands above the text box (150, 130, 474 x 355), clear of the text.
+    EXPECT_GT(top.CountColours({imgcodec::kWhite}, 150, 96, 624, 124), 200);
+    // The text moved, and the thumb left the top of its track (630, 125, 22 x 362) for its end.
+    EXPECT_GT(Changed(top, end, 150, 130, 624, 485), 2000);
+    EXPECT_GT(Changed(top, end, 630, 125, 652, 160), 50);
+    EXPECT_GT(Changed(top, end, 630, 450, 652, 487), 50);
+}
+
+// A long typed chat line stays inside the chat line's box: the picture changes only there; the
+// line the server gets holds the first 200 characters.
+TEST_F(PlayerRoad, ALongChatLineStaysInsideItsBox) {
+    ScriptedServer server("demo", m_scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute("demo.log").string();
+    std::string text;
+    for (int i = 0; text.size() < 300; ++i) text += "Wide" + std::to_string(i % 10) + "W";
+    const std::string script = LogInFirstTime(serverLog) +
+        "+1500 key ENTER\n"
+        "+0 until " + serverLog + " demo: entered the game\n"
+        "+1500 move 700 120\n"
+        "+300 key ENTER\n"
+        "+300 shot " + Picture("empty.png") + "\n"
+        "+300 text " + text + "\n"
+        "+300 shot " + Picture("typed.png") + "\n"
+        "+300 key ENTER\n"
+        "+0 until " + serverLog + " line: say \n"
+        "+500 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const std::vector<std::string> said = SentLines(server.Log(), "say ");
+    ASSERT_EQ(said.size(), 1u) << server.Log();
+    EXPECT_EQ(said[0], "say " + text.substr(0, 200));
+    const Shot empty(Picture("empty.png")), typed(Picture("typed.png"));
+    ASSERT_TRUE(empty.Valid());
+    ASSERT_TRUE(typed.Valid());
+    // The chat line's frame holds its box, (99, 570) 254 x 16: the active frame's fill shows
+    // over the box's right part while nothing is typed.
+    EXPECT_GT(empty.CountColours({16 + 6 * 1 + 3}, 284, 571, 352, 585), 900);
+    // The text (and its shadow) fills the box, and nothing changed to its right or left along
+    // its row.
+    EXPECT_GT(Changed(empty, typed, 99, 570, 353, 587), 300);
+    EXPECT_EQ(Changed(empty, typed, 354, 560, 520, 595), 0);
+    EXPECT_EQ(Changed(empty, typed, 0, 560, 98, 595), 0);
+}
+
+// The creation page shows where the name goes: a framed field at (321, 470), 144 x 20, with its
+// caption; the field has the keys when the page opens, so a typed name shows in it.
+TEST_F(PlayerRoad, TheCreationPageShowsItsNameField) {
+    ScriptedServer server("demo", m_scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute("demo.log").string();
+    const std::string script = LogInFirstTime(serverLog) +
+        "+1500 click left 740 536\n"
+        "+1000 move 5 5\n"
+        "+300 shot " + Picture("creation.png") + "\n"
+        "+300 text Nova\n"
+        "+300 shot " + Picture("named.png") + "\n"
+        "+300 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const Shot page(Picture("creation.png")), named(Picture("named.png"));
+    ASSERT_TRUE(page.Valid());
+    ASSERT_TRUE(named.Valid());
+    // The frame's four edges round the field, and its caption just above it.
+    EXPECT_GT(page.CountColours({imgcodec::kGrey}, 319, 468, 467, 469), 140);
+    EXPECT_GT(page.CountColours({imgcodec::kGrey}, 319, 491, 467, 492), 140);
+    EXPECT_GT(page.CountColours({imgcodec::kGrey}, 319, 468, 320, 492), 22);
+    EXPECT_GT(page.CountColours({imgcodec::kGrey}, 466, 468, 467, 492), 22);
+    EXPECT_GT(page.CountColours({imgcodec::kGrey}, 319, 458, 360, 467), 10);
+    // The typed name inside the frame.
+    EXPECT_GT(Changed(page, named, 323, 472, 463, 488), 40);
+    EXPECT_EQ(Changed(page, named, 300, 440, 321, 500), 0);
+}
+
+// The pointer over BAG lights it; once the pointer has left, BAG shows its normal picture again.
+// A click on BAG opens the bag; the pointer on its close button shows "Close", which goes with
+// the window when the button closes it.
+TEST_F(PlayerRoad, HudButtonsAndTooltipsGoBackWhenThePointerLeaves) {
+    ScriptedServer server("demo", m_scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string serverLog = std::filesystem::absolute("demo.log").string();
+    const std::string script = LogInFirstTime(serverLog) +
+        "+1500 key ENTER\n"
+        "+0 until " + serverLog + " demo: entered the game\n"
+        "+1500 move 600 120\n"
+        "+300 shot " + Picture("before.png") + "\n"
+        "+200 move 779 289\n"
+        "+300 shot " + Picture("hovered.png") + "\n"
+        "+200 move 600 120\n"
+        "+300 shot " + Picture("left.png") + "\n"
+        "+200 move 779 289\n"
+        "+200 click left 779 289\n"
+        "+300 move 647 156\n"
+        "+300 shot " + Picture("close_tip.png") + "\n"
+        "+300 click left 647 156\n"
+        "+300 shot " + Picture("closed_bag.png") + "\n"
+        "+300 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    const Shot before(Picture("before.png")), hovered(Picture("hovered.png")), left(Picture("left.png")),
+        tip(Picture("close_tip.png")), closed(Picture("closed_bag.png"));
+    for (const Shot* s : {&before, &hovered, &left, &tip, &closed}) ASSERT_TRUE(s->Valid());
+    // BAG at (759, 275), 40 x 28: its upper left part, clear of the pointer drawn at the point.
+    EXPECT_GT(Changed(before, hovered, 759, 275, 777, 287), 50);
+    EXPECT_EQ(Changed(before, left, 759, 275, 799, 303), 0);
+    // "Close" under the bag's close button at (640, 149), white on the ground; BAG went back to
+    // normal when the pointer left it for the bag window.
+    const auto white = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
+    auto whiteIn = [&](const Shot& s, int left, int top, int right, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const uint32_t p = s.Pixel(x, y);
+                n += white(int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF));
+            }
+        return n;
+    };
+    EXPECT_GT(whiteIn(tip, 610, 185, 690, 205), 20);
+    EXPECT_EQ(whiteIn(closed, 610, 185, 690, 205), 0);
+    EXPECT_EQ(Changed(before, closed, 759, 275, 799, 303), 0);
+}
+
+}  // namespace
