@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "client/actor/character.h"
+#include "client/actor/character_draw.h"
 #include "client/actor/hero.h"
 #include "client/actor/player_data.h"
 #include "client/game/walk.h"
@@ -162,14 +163,15 @@ void CCharacter::StartLocalAttack(CCharacter* target, int hitKind, int third) {
 }
 
 void CCharacter::UpdateAutoPilot(WCanvas& canvas) {
-    (void)canvas;
     CWinGame* game = g_winGame;
     CHero* hero = g_hero;
     if (this != g_heroCharacter || !game || !hero) return;
     const uint32_t now = timeGetTime();
-    const auto finish = [this] {
+    // Every way out of this frame's automation ends with the hero's bars.
+    const auto finish = [this, &canvas] {
         if (maxdir > 0 && cur_dir >= maxdir) cur_dir = maxdir - 1;
         if (maxframe > 0 && cur_frame >= maxframe) cur_frame = maxframe - 1;
+        DrawHeroBars(canvas, CharacterArt::FromGame());
     };
 
     if (hero->m_walkBlocked) {

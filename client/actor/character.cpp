@@ -189,10 +189,9 @@ void CCharacter::Reset() {
     m_extraValue = 0;
     m_state9002 = 0;
     m_groupId = 0;
-    m_signatureByte = 0;
     m_rideFlag = 0;
     m_pendingAction = 0;
-    m_extraByte1 = m_extraByte2 = m_typeByte = 0;
+    m_extraByte1 = m_extraByte2 = 0;
     m_extraLook = 0;
     m_teamKey = 0;
     m_turned = m_action94 = m_attackFlag = m_ending = 0;

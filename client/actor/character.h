@@ -167,6 +167,11 @@ public:
     void SetFrameDuration();
     // One frame of movement and animation; frameTime is the average frame time in ms (0 unknown).
     void Update(WCanvas* canvas, int frameTime);
+    // The translucent head bar that Update draws: over players at war with the hero (is_player
+    // 2) and, while other players are shown, over the hero's pets.
+    void DrawUpdateBar(WCanvas& canvas, const CharacterArt& art) const;
+    // The hero's own life bar and, under it, the ring gauge; the auto-pilot draws them last.
+    void DrawHeroBars(WCanvas& canvas, const CharacterArt& art) const;
     // Moves the figure to the draw list of the ground tile under its pixel position.
     void UpdateDrawTile();
 
@@ -277,7 +282,7 @@ public:
     int32_t m_slotMaximum[kEquipmentSlots] = {};
     int32_t m_markSeconds = 0;
     uint32_t m_createdTime = 0;
-    int32_t m_signKind = 0;
+    int32_t m_signKind = 0;            // the signature box style 0-7 (record 168 byte 7)
     int32_t m_signLines = 0, m_signChars = 0;
     char m_title[40] = {};
     char m_signature[50] = {};
@@ -328,7 +333,7 @@ public:
     int32_t m_actionParam3 = 0, m_actionParam2 = 0;
     int32_t m_hitKind = 0;
     int32_t m_alpha = -1;
-    int32_t m_lifeBar = 50;
+    int32_t m_lifeBar = 50;            // head bar in fiftieths (records 105, 42; 50 = full)
     int32_t maxframe = 1000;
     int32_t maxdir = 1000;
     uint8_t if_die = 0;
@@ -388,12 +393,10 @@ public:
     int32_t m_extraValue = 0;          // record 102: extra value
     int32_t m_state9002 = 0;           // record 129: state 9002 is on
     int32_t m_groupId = 0;             // record 162 sub-type 10
-    uint8_t m_signatureByte = 0;       // record 168
     uint8_t m_rideFlag = 0;            // record 162 sub-type 21
     uint8_t m_pendingAction = 0;       // record 1
     uint8_t m_extraByte1 = 0;          // records 36, 105: first extra byte
     uint8_t m_extraByte2 = 0;          // records 105, 136: second extra byte
-    uint8_t m_typeByte = 0;            // records 42, 105: type byte
     int16_t m_extraLook = 0;           // record 105 full form: extra look
     int32_t m_teamKey = 0;             // record 105: team key
     uint8_t m_turned = 0;              // record 94: turned while idle

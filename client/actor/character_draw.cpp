@@ -85,6 +85,8 @@ CharacterArt CharacterArt::FromGame() {
     art.barCover = &g.m_bloodImages[1].m_sprite;
     art.petBarFrame = &g.m_bloodImages[2].m_sprite;
     art.petBarCover = &g.m_bloodImages[3].m_sprite;
+    art.ringBar = &g.m_magicPictures[0].m_sprite;
+    art.ringCover = &g.m_magicPictures[1].m_sprite;
     return art;
 }
 

@@ -24,6 +24,8 @@ struct CharacterArt {
     WObject* barCover = nullptr;
     WObject* petBarFrame = nullptr;
     WObject* petBarCover = nullptr;
+    WObject* ringBar = nullptr;               // the hero's ring gauge under the life bar
+    WObject* ringCover = nullptr;
 
     // The game screen's pictures (all empty without a game screen).
     static CharacterArt FromGame();
@@ -53,5 +55,9 @@ class WCanvas;
 // The overhead texts of a figure (the main window's DrawCharacterTexts draws with the game
 // screen's art).
 void DrawCharacterTexts(WCanvas& canvas, CCharacter& character, const CharacterArt& art);
+// A 40-pixel gauge at (x, y) filled `filled` columns from the left: a one-pixel cover sprite over
+// each empty column, then the bar (covers first, so that they lie in front of it). With a mode
+// other than opaque both are drawn with `alpha`.
+void DrawGaugeBar(WCanvas& canvas, WObject* bar, WObject* cover, int x, int y, int filled, int mode, int alpha);
 // Back to the start of the showcase previews' shared action sequence (tests and tools).
 void ResetPreviewShowcase();

@@ -258,21 +258,51 @@ void DrawHeadBars(WCanvas& canvas, const CCharacter& c, int ax, int ay, const Ch
     const bool pet = !own && g_hero && c.id > 0 && g_hero->FindPet(c.id) >= 0;
     if (!(own || c.is_player == 2 || pet) || c.cType == kNpcType || c.if_die || c.shopflag > 0) return;
     const int top = ay - (c.is_player > 0 ? (c.m_mountId > 0 ? 158 : 108) : 88);
-    const int w = std::clamp(c.m_lifeBar, 0, 50) * 40 / 50;
-    if (art.barCover && art.barCover->IsValid())
-        for (int col = w; col < 40; ++col) DrawSpriteAt(canvas, art.barCover, ax - 19 + col, top, kDrawOpaque, 0);
-    DrawSpriteAt(canvas, art.barFrame, ax - 19, top, kDrawOpaque, 0);
+    DrawGaugeBar(canvas, art.barFrame, art.barCover, ax - 19, top, std::clamp(c.m_lifeBar, 0, 50) * 40 / 50, kDrawOpaque, 0);
     if (pet) {
-        const int p = g_hero->FindPet(c.id);
-        const int cur = g_hero->m_petGauge[p][0], max = g_hero->m_petGauge[p][1];
-        const int filled = max > 0 ? std::clamp(40 * cur / max, 0, 40) : 40;
-        if (art.petBarCover && art.petBarCover->IsValid())
-            for (int col = filled; col < 40; ++col) DrawSpriteAt(canvas, art.petBarCover, ax - 18 + col, top + 4, kDrawOpaque, 0);
-        DrawSpriteAt(canvas, art.petBarFrame, ax - 18, top + 4, kDrawOpaque, 0);
+        // The pet's second bar: its life as the pet's own record holds it (full while unknown).
+        int32_t cur = 0, max = 0;
+        const bool known = g_hero->PetLife(c.id, &cur, &max) && max > 0;
+        const int filled = known ? int(std::clamp<int64_t>(int64_t(40) * cur / max, 0, 40)) : 40;
+        DrawGaugeBar(canvas, art.petBarFrame, art.petBarCover, ax - 18, top + 4, filled, kDrawOpaque, 0);
     }
 }
 
 }  // namespace
+
+void DrawGaugeBar(WCanvas& canvas, WObject* bar, WObject* cover, int x, int y, int filled, int mode, int alpha) {
+    filled = std::clamp(filled, 0, 40);
+    for (int col = filled; col < 40; ++col) DrawSpriteAt(canvas, cover, x + col, y, mode, alpha);
+    DrawSpriteAt(canvas, bar, x, y, mode, alpha);
+}
+
+void CCharacter::DrawUpdateBar(WCanvas& canvas, const CharacterArt& art) const {
+    const bool own = iFlag == kOwn;
+    const bool pet = !own && g_hero && id > 0 && g_hero->FindPet(id) >= 0;
+    if (m_stealthed || !(own || is_player == 2 || pet) || cType == kNpcType || if_die || shopflag > 0) return;
+    if (is_player == 0 && !g_showOtherPlayers) return;
+    int ax = 0, ay = 0;
+    ScreenAnchor(&ax, &ay, true);
+    ay += own ? 199 - 302 : 214 - 302;
+    if (is_player != 0) ay -= 20;
+    // Pets' bars are less see-through than the players'; each has its own pair of sprites.
+    const bool petBar = is_player == 0;
+    DrawGaugeBar(canvas, petBar ? art.petBarFrame : art.barFrame, petBar ? art.petBarCover : art.barCover, ax - 19, ay,
+                 std::clamp(m_lifeBar, 0, 50) * 40 / 50, kDrawBlend, petBar ? 178 : 77);
+}
+
+void CCharacter::DrawHeroBars(WCanvas& canvas, const CharacterArt& art) const {
+    if (shopflag > 0) return;
+    int ax = 0, ay = 0;
+    ScreenAnchor(&ax, &ay, false);
+    const int x = ax - 19, y = ay - 302 + (m_mountId > 0 ? 144 : 194);
+    DrawGaugeBar(canvas, art.barFrame, art.barCover, x, y, std::clamp(m_lifeBar, 0, 50) * 40 / 50, kDrawBlend, 77);
+    if (!g_winGame || g_winGame->m_ringBarHidden == 1 || !g_hero) return;
+    // A hero without a ring maximum yet counts against 40; the value is held inside the bar.
+    const int64_t max = g_hero->m_ringMax != 0 ? g_hero->m_ringMax : 40;
+    const int filled = int(std::clamp<int64_t>(int64_t(g_hero->m_ringValue) * 40 / max, 0, 40));
+    DrawGaugeBar(canvas, art.ringBar, art.ringCover, x + 2, y + 3, filled, kDrawOpaque, 0);
+}
 
 void DrawCharacterTexts(WCanvas& canvas, CCharacter& c, const CharacterArt& art) {
     if (c.iFlag == CCharacter::kFlyingEffect || c.iFlag == CCharacter::kAreaEffect || c.cloth == kAmbientBody) return;

@@ -85,6 +85,15 @@ void CHero::ReleaseBlockQueue() {
     m_recentIds.shrink_to_fit();
 }
 
+bool CHero::PetLife(int32_t id, int32_t* current, int32_t* maximum) const {
+    const CPersonWnd* person = g_winGame ? g_winGame->m_personWnd : nullptr;
+    const int j = id > 0 && FindPet(id) >= 0 ? PersonPetPosition(person, id) : -1;
+    if (j < 0) return false;
+    *current = person->m_pets[j].value583;
+    *maximum = person->m_pets[j].value583Max;
+    return true;
+}
+
 int CHero::FindPet(int32_t id) const {
     for (int i = 0; i < kPets; ++i) {
         if (m_pets[i].id() == 0) return -1;

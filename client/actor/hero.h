@@ -92,6 +92,9 @@ public:
     void FreeMapMarkerPictures();
     // Index 0..3 of the pet with this id (the search stops at the first free record), or -1.
     int FindPet(int32_t id) const;
+    // The life (current, maximum) of one of the hero's pets, from the pet's own record in the
+    // person window; false when the window holds no record of it.
+    bool PetLife(int32_t id, int32_t* current, int32_t* maximum) const;
     bool HasSelectedPet() const { return m_selectedPet != kNoPet; }
     bool AllPetsSelected() const { return m_selectedPet == kAllPets; }
     // Server record 44 from its sub-type byte on.
@@ -168,10 +171,8 @@ public:
     int64_t m_totalExp = 0;
     int32_t m_expChanged = 0, m_expGain = 0;
     int32_t m_levelUp = 0;
-    // A pet's pending gain number (shown over the pet like the hero's) and its life gauge
-    // (current, maximum) for the pet's head bar.
+    // A pet's pending gain number (shown over the pet like the hero's).
     int32_t m_petGainChanged[kPets] = {}, m_petGain[kPets] = {};
-    int32_t m_petGauge[kPets][2] = {};
     int32_t m_stats200[6] = {};
 
     // Map, walking and attacking.

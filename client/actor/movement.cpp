@@ -6,6 +6,7 @@
 #include "client/actor/perform_cache.h"
 #include "client/actor/effects.h"
 #include "client/actor/character.h"
+#include "client/actor/character_draw.h"
 #include "client/actor/char_order_table.h"
 #include "client/actor/hero.h"
 #include "client/actor/tcp_cache.h"
@@ -848,8 +849,6 @@ bool CCharacter::UpdateEffectSlots(int speed) {
 }
 
 void CCharacter::Update(WCanvas* canvas, int frameTime) {
-    // The head health bar is drawn on `canvas` once the game screen has its bar sprites (D2).
-    (void)canvas;
     if (iFlag == kFlyingEffect || iFlag == kAreaEffect) {
         UpdateFlight();
         return;
@@ -1017,4 +1016,5 @@ void CCharacter::Update(WCanvas* canvas, int frameTime) {
     cur_frame = std::clamp(cur_frame, 0, std::max(maxframe - 1, 0));
     if ((own && g_winGame && g_winGame->m_redrawAll) || action != startAction || cur_frame != startFrame)
         m_partsDirty = 1;
+    if (canvas && g_winGame) DrawUpdateBar(*canvas, CharacterArt::FromGame());
 }

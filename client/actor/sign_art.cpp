@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "client/actor/pack_scope.h"
 #include "client/actor/speech.h"
 #include "client/ui/animation.h"
 #include "client/ui/picture.h"
@@ -23,6 +24,9 @@ SignArt& Art() {
     if (g_signArt) return *g_signArt;
     g_signArt = std::make_unique<SignArt>();
     SignArt& a = *g_signArt;
+    // The windows that load from the shared pack close it behind them: it is held open here
+    // for the loads, or the boxes and boards would load empty during play.
+    PackScope pack("menu/share.dat");
     static const char* const kPieces[4] = {"orn", "tile", "left", "right"};
     char path[64];
     for (int k = 0; k < 8; ++k) {

@@ -376,7 +376,7 @@ void DispatchSceneMessage(const CRecordReader& rec) {
             if (CCharacter* c = Find(rec.I32(2))) c->m_extraByte1 = rec.U8(6);
             break;
         case 42:
-            if (CCharacter* c = FindForChange(rec, rec.I32(2))) c->m_typeByte = rec.U8(6);
+            if (CCharacter* c = FindForChange(rec, rec.I32(2))) c->m_lifeBar = rec.U8(6);
             break;
         case 46: HandleGroundItem(rec); break;
         case 47: HandleGroundItemGone(rec); break;

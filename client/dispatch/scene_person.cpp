@@ -235,7 +235,7 @@ void HandlePersonArrives(const CRecordReader& rec) {
             c->weaponlevel = rec.U8(21);
             c->m_extraByte1 = rec.U8(22);
             c->m_extraByte2 = rec.U8(23);
-            c->m_typeByte = rec.U8(24);
+            c->m_lifeBar = rec.U8(24);
             break;
         case Arrival::kFull:
             c->m_extraLook = rec.I16(14);
@@ -243,13 +243,13 @@ void HandlePersonArrives(const CRecordReader& rec) {
             ReadLookBlock(c, rec, 20, LookBlockForm::kScene);
             c->m_extraByte1 = rec.U8(60);
             c->m_extraByte2 = rec.U8(61);
-            c->m_typeByte = rec.U8(62);
+            c->m_lifeBar = rec.U8(62);
             break;
         case Arrival::kMonster:
             c->hair = rec.I32(14);
             c->cloth = 99;
             pose = 1;
-            c->m_typeByte = rec.U8(18);
+            c->m_lifeBar = rec.U8(18);
             break;
     }
     if (c->weapon == 50) c->weapon = (c->cloth / 100) % 2 != 0 ? 70 : 60;
@@ -290,7 +290,7 @@ void HandlePersonArrives(const CRecordReader& rec) {
         LeaveScene(grid, c);
         return;
     }
-    if (marker > 127 && c->m_typeByte == 50) ShowFirstSeeBugbearTip();
+    if (marker > 127 && c->m_lifeBar == 50) ShowFirstSeeBugbearTip();
     if (isHero) {
         if (CPersonWnd* person = dispatch::Ensure(game->m_personWnd)) {
             // A body of 152284 is not one the status page shows: the figure keeps its body.

@@ -107,7 +107,7 @@ void Signature(const CRecordReader& rec, int sub) {
     char text[50];
     CopyTextCut(text, sizeof text, TextAt(rec, 8).c_str());
     if (sub == 1) {
-        c->m_signatureByte = rec.U8(7);
+        c->m_signKind = rec.U8(7);
         CopyTextCut(c->m_signature, sizeof c->m_signature, text);
     } else {
         std::memset(c->m_signature, 0, sizeof c->m_signature);

@@ -189,8 +189,38 @@ void WWindow::Present(const WCanvas& canvas, int dx, int dy, int sx, int sy, int
 
 void WWindow::SetFullScreen(bool on) {
     if (!m_window || on == m_fullScreen) return;
-    // Full screen is a borderless window over the desktop; the game area is scaled into it.
-    if (SDL_SetWindowFullscreen(Win(m_window), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) m_fullScreen = on;
+    // Full screen is a borderless window over the whole display; the renderer's logical size
+    // scales the game area into it with its aspect kept and maps the mouse back to game-area
+    // pixels. A window manager that frames the window (it reports the frame's extents) also
+    // takes SDL's full-screen request and undoes it. Without one nobody acts on that request,
+    // while SDL would believe the window display-sized from then on (the picture drawn larger
+    // than the window and cut off, even after switching back): there the window itself is made
+    // borderless and laid over the display, and put back where and as large as it was.
+    SDL_Window* w = Win(m_window);
+    if (on) {
+        SDL_GetWindowPosition(w, &m_windowedX, &m_windowedY);
+        SDL_GetWindowSize(w, &m_windowedW, &m_windowedH);
+        int top = 0, left = 0, bottom = 0, right = 0;
+        m_managedFullScreen = SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) == 0 && (top | left | bottom | right) != 0;
+        if (m_managedFullScreen) {
+            if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+        } else {
+            const int display = SDL_GetWindowDisplayIndex(w);
+            SDL_Rect bounds;
+            if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return;
+            SDL_SetWindowBordered(w, SDL_FALSE);
+            SDL_SetWindowPosition(w, bounds.x, bounds.y);
+            SDL_SetWindowSize(w, bounds.w, bounds.h);
+            SDL_RaiseWindow(w);
+        }
+    } else if (m_managedFullScreen) {
+        if (SDL_SetWindowFullscreen(w, 0) != 0) return;
+    } else {
+        SDL_SetWindowSize(w, m_windowedW, m_windowedH);
+        SDL_SetWindowPosition(w, m_windowedX, m_windowedY);
+        SDL_SetWindowBordered(w, SDL_TRUE);
+    }
+    m_fullScreen = on;
 }
 
 void WCanvas::Blit2DC(HDC dc) const {

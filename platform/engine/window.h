@@ -65,6 +65,8 @@ private:
     void* m_texture = nullptr;   // SDL_Texture, 800 x 600 RGB565
     std::string m_titleUtf8;
     bool m_fullScreen = false;
+    bool m_managedFullScreen = false;  // the window manager keeps the full screen (see SetFullScreen)
+    int m_windowedX = 0, m_windowedY = 0, m_windowedW = kAreaWidth, m_windowedH = kAreaHeight;
     std::vector<WPixel> m_frame;
 };
 

@@ -690,10 +690,14 @@ void GameScreen(ArtWriter& a) {
     }
     a.Anim("menu/share/mousetrack.tca", 16, 16, 4, kTransparent, "");
     a.Picture("menu/share/attreg.tcb", 64, 32, kTransparent, "", kRed);
-    a.Picture("menu/share/magic.tcb", 40, 8, kBlue, "");
-    a.Picture("menu/share/magic2.tcb", 40, 8, kCyan, "");
-    for (int i = 1; i <= 4; ++i)
-        a.Picture("menu/share/blood" + std::to_string(i) + ".tcb", 40, 5, i % 2 ? kRed : kDarkGrey, "");
+    // The head bars: a 40-pixel bar (blood1, blood3; the ring gauge's magic) and the one-pixel
+    // column that covers each empty column of it (blood2, blood4, magic2), solid colours.
+    a.Picture("menu/share/magic.tcb", 40, 3, kBlue, "", kBlue);
+    a.Picture("menu/share/magic2.tcb", 1, 3, kDarkGrey, "", kDarkGrey);
+    for (int i = 1; i <= 4; ++i) {
+        const int32_t colour = i % 2 ? kRed : kDarkGrey;
+        a.Picture("menu/share/blood" + std::to_string(i) + ".tcb", i % 2 ? 40 : 1, 5, colour, "", colour);
+    }
     a.Picture("menu/share/mark132.tcb", 16, 14, kGold, "", kRed);
     for (char style : {'a', 'b', 'c', 'd'})
         for (int size : {18, 20, 22, 24}) {

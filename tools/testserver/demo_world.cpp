@@ -43,7 +43,8 @@ void CDemoWorld::Place(const Character& c, int map, int x, int y, std::vector<De
     Put32(&hero.payload, c.body);   // the body the select page showed
     Put16(&hero.payload, 0);
     hero.payload.push_back(0x3c);   // posture 60
-    Put32(&hero.payload, 0);
+    // Weapon variant, the two extra bytes, and the head bar in fiftieths: unhurt.
+    for (int b : {0, 0, 0, 50}) hero.payload.push_back(uint8_t(b));
     hero.payload.push_back(0);
     Put32(&hero.payload, c.id);     // the team key: the hero's player number
     PutText(&hero.payload, c.name, 16, 0);

@@ -388,6 +388,70 @@ TEST_F(CharacterDrawTest, TheCharacterTestDrawsTheOwnFigureBare) {
     EXPECT_GT(Covers(m_canvas)[200], 0);
 }
 
+// The bar the per-frame update draws: see-through over a pet (alpha 178, only while other players
+// are shown) and over a player at war with the hero (alpha 77, 20 pixels higher); the record's
+// half bar fills the left 20 columns. The hero's bars: its life bar at alpha 77, and 3 pixels
+// under it the ring gauge, opaque, all covered when the ring is spent and gone when hidden.
+TEST_F(CharacterDrawTest, UpdateBarsAreSeeThroughAndTheHeroShowsItsRingUnderItsLifeBar) {
+    CHero hero;
+    g_hero = &hero;
+    hero.m_pets[0].values[HeroPetRecord::kId] = 503;
+    CCharacter& c = *TakeFreeCharacter();
+    c.id = 503;
+    c.iFlag = CCharacter::kPerson;
+    c.cType = 130;
+    c.x = 52;
+    c.y = 60;
+    c.m_lifeBar = 25;
+    const CharacterArt art = CharacterArt::FromGame();
+    int ax, ay;
+    c.ScreenAnchor(&ax, &ay, true);
+    const uint8_t savedShown = g_showOtherPlayers;
+    struct Case {
+        int isPlayer;
+        uint8_t othersShown;
+        int top;      // bar's top below the anchor, or 0 for no bar
+        int alpha;
+    };
+    for (const Case& k : {Case{0, 1, -88, 178}, Case{0, 0, 0, 0}, Case{2, 0, -108, 77}}) {
+        m_canvas.Clear();
+        c.is_player = uint8_t(k.isPlayer);
+        g_showOtherPlayers = k.othersShown;
+        c.DrawUpdateBar(m_canvas, art);
+        const std::vector<int> all = Covers(m_canvas);
+        if (k.top == 0) {
+            EXPECT_EQ(all[0], m_canvas.GetW() * m_canvas.GetH()) << k.isPlayer << " " << int(k.othersShown);
+            continue;
+        }
+        // The filled half shows the bar alone; the empty half its cover, with the bar behind it.
+        EXPECT_EQ(Covers(m_canvas, ax - 19, ay + k.top, 20, 5)[k.alpha], 100) << k.isPlayer;
+        const std::vector<int> empty = Covers(m_canvas, ax + 1, ay + k.top, 20, 5);
+        EXPECT_EQ(empty[k.alpha], 0) << k.isPlayer;
+        EXPECT_EQ(empty[0], 0) << k.isPlayer;
+        EXPECT_EQ(all[0], m_canvas.GetW() * m_canvas.GetH() - 200) << k.isPlayer;
+    }
+    g_showOtherPlayers = savedShown;
+
+    CCharacter& own = *g_heroCharacter;
+    own.m_lifeBar = 50;
+    hero.m_ringMax = 10;
+    hero.m_ringValue = 0;
+    own.ScreenAnchor(&ax, &ay, false);
+    const int x = ax - 19, y = ay - 302 + 194;
+    for (uint8_t hidden : {0, 1}) {
+        m_canvas.Clear();
+        g_winGame->m_ringBarHidden = hidden;
+        own.DrawHeroBars(m_canvas, art);
+        EXPECT_EQ(Covers(m_canvas, x, y, 40, 3)[77], 120) << int(hidden);
+        // The ring's last row lies under the life bar's; a spent ring is all cover.
+        const std::vector<int> ring = Covers(m_canvas, x + 2, y + 5, 40, 1);
+        EXPECT_EQ(ring[255], hidden ? 0 : 40) << int(hidden);
+        if (!hidden) EXPECT_EQ(m_canvas.GetPixel(x + 2, y + 5), m_canvas.GetPixel(x + 41, y + 5));
+    }
+    g_winGame->m_ringBarHidden = 0;
+    g_hero = nullptr;
+}
+
 TEST_F(CharacterDrawTest, HoldingAltHidesNamesAndTitlesButNotNumbersOrSpeech) {
     // A figure without parts: only its texts are drawn.
     CCharacter& m = *TakeFreeCharacter();

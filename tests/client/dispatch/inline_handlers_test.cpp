@@ -465,7 +465,7 @@ TEST_F(InlineHandlers, AnnouncementsAndTeamFollow) {
 TEST_F(InlineHandlers, SignaturesAndTheShopHeader) {
     Feed(ShortRecord(168, Bytes().U8(1).I32(1000).U8(2).Str(std::string(80, 's'))));
     EXPECT_EQ(std::strlen(g_heroCharacter->m_signature), 49u);
-    EXPECT_EQ(g_heroCharacter->m_signatureByte, 2);
+    EXPECT_EQ(g_heroCharacter->m_signKind, 2);
     EXPECT_EQ(g_winGame->m_personWnd->m_signatureSet, 1);
     EXPECT_EQ(std::strlen(g_winGame->m_personWnd->m_signatureEdit->m_text), 49u);
     Feed(ShortRecord(168, Bytes().U8(0).I32(1000)));

@@ -59,8 +59,8 @@ TEST_F(SceneTest, APersonWhoLeavesIsTakenOffItsTileList) {
 
 TEST_F(SceneTest, AWanderingCharacterKeepsTheRecordUntilItIsReplayed) {
     CCharacter* busy = At(1);
-    Feed(ShortRecord(42, Bytes().I32(2002).U8(50)));
-    EXPECT_EQ(busy->m_typeByte, 0);
+    Feed(ShortRecord(42, Bytes().I32(2002).U8(25)));
+    EXPECT_EQ(busy->m_lifeBar, 50);
     ASSERT_EQ(busy->m_deferred.size(), 1u);
     EXPECT_EQ(busy->m_deferred[0].size(), static_cast<size_t>(CCharacter::kDeferredBytes));
     EXPECT_EQ(busy->m_serverActive, 1);
@@ -74,7 +74,7 @@ TEST_F(SceneTest, AWanderingCharacterKeepsTheRecordUntilItIsReplayed) {
     std::copy(busy->m_deferred[0].begin(), busy->m_deferred[0].end(), replay.begin());
     busy->m_replaying = 1;
     Feed(replay);
-    EXPECT_EQ(busy->m_typeByte, 50);
+    EXPECT_EQ(busy->m_lifeBar, 25);   // the head bar now shows half
     EXPECT_EQ(busy->m_serverActive, 0);
 }
 
@@ -82,7 +82,7 @@ TEST_F(SceneTest, AWanderingCharacterKeepsTheRecordUntilItIsReplayed) {
 TEST_F(SceneTest, TheHeroAndMountsAreNotDeferred) {
     g_heroCharacter->m_wanderStep = '1';
     Feed(ShortRecord(42, Bytes().I32(1000).U8(9)));
-    EXPECT_EQ(g_heroCharacter->m_typeByte, 9);
+    EXPECT_EQ(g_heroCharacter->m_lifeBar, 9);
     Feed(ShortRecord(98, Bytes().I32(2002).I32(77).I16(0).I32(3).I16(0)));
     EXPECT_EQ(At(1)->m_mountId, 77);
     Feed(ShortRecord(74, Bytes().I32(1000).I16(5)));
@@ -340,7 +340,7 @@ TEST_F(SceneTest, AFullPersonFormFillsLooksAndColours) {
     EXPECT_EQ(c->m_partColours[5], 0x0000F8);   // exchanged with part 9 by the rule
     EXPECT_EQ(c->m_partColours[9], 0x00FC00);
     EXPECT_EQ(c->weapon, 70);   // 101 is odd
-    EXPECT_EQ(c->m_typeByte, 3);
+    EXPECT_EQ(c->m_lifeBar, 3);
     EXPECT_EQ(g_characterCount, 5);
 }
 

@@ -1,0 +1,236 @@
+// Full screen and back (Alt+Enter) in the real program, in a real window on an X server of the
+// test's own (Xvfb, 1024 x 768), with and without a window manager, driven by X events.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "platform/engine/bitmap.h"
+#include "tests/client/shell_main/player_road.h"
+
+namespace {
+
+bool OnPath(const char* program) {
+    return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A shell command's first output line.
+std::string FirstLine(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[256];
+        if (std::fgets(buf, sizeof buf, p)) out = buf;
+        pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
+bool WaitForFile(const std::string& path, int ms) {
+    for (int t = 0; t < ms; t += 50) {
+        if (std::filesystem::exists(path)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// A picture of the whole X screen.
+struct ScreenShot {
+    WBitmap picture;
+    explicit ScreenShot(const std::string& path) {
+        const std::string bytes = ReadText(path);
+        picture.Load(bytes.data(), bytes.size());
+    }
+    WPixel At(int x, int y) const { return picture.GetPixel(x, y); }
+};
+
+// An X server (Xvfb through xvfb-run) with or without a window manager, for as long as it lives;
+// it takes clients from outside its own process tree (no access control).
+class XScreen {
+public:
+    XScreen(const std::string& dir, bool windowManager) : m_stop(dir + "/x-stop"), m_display(dir + "/x-display") {
+        std::filesystem::create_directories(dir);
+        std::filesystem::remove(m_stop);
+        std::filesystem::remove(m_display);
+        const std::string body = std::string(windowManager ? "openbox >/dev/null 2>&1 & " : "") + "echo $DISPLAY > " +
+                                 m_display + "; while [ ! -e " + m_stop + " ]; do sleep 0.2; done";
+        StartOptions start;
+        start.searchPath = true;
+        m_pid = StartProcess("xvfb-run", {"-a", "-s", "-screen 0 1024x768x24 -ac", "sh", "-c", body}, start);
+        if (m_pid > 0 && WaitForFile(m_display, 20000)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(windowManager ? 1500 : 300));
+            name = FirstLine("cat " + m_display);
+        }
+    }
+    ~XScreen() {
+        std::ofstream(m_stop) << "stop\n";
+        int code = 0;
+        if (m_pid > 0 && WaitProcess(m_pid, 20000, &code) != WaitResult::Exited) EndProcess(m_pid);
+    }
+    std::string name;
+
+private:
+    std::string m_stop, m_display;
+    int m_pid = -1;
+};
+
+class FullScreenRoad : public PlayerRoad {
+protected:
+    // What the player does in the X screen once the game shows: a picture of the screen, Alt+Enter,
+    // a click on the quest button of the HUD column in full screen, Alt+Enter, a picture again, the
+    // quest button in the window; then what the pictures and the server show.
+    void Road(const std::string& display, bool windowManager) {
+        const std::string name = windowManager ? "full_screen_wm" : "full_screen";
+        ScriptedServer server(name, ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/demo.txt"),
+                              {"--timeout", "170"});
+        ASSERT_GT(server.Port(), 0);
+        const std::string serverLog = std::filesystem::absolute(name + ".log").string();
+        // The pictures stay in the build folder for a person to look at.
+        const std::string dir = std::string(TOVARIN_BUILD_DIR) + "/" + name;
+        std::filesystem::create_directories(dir);
+        std::filesystem::remove(dir + "/ready");
+        std::filesystem::remove(dir + "/done");
+        const std::string x = "DISPLAY=" + display + " ";
+        auto run = [&](const std::string& command) { return std::system((x + command + " >/dev/null 2>&1").c_str()); };
+        auto questLists = [&] {
+            const std::vector<std::string> lines = SentLines(server.Log(), "quest list");
+            return int(lines.size());
+        };
+        auto waitQuestLists = [&](int n) {
+            for (int t = 0; t < 15000 && questLists() < n; t += 100) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return questLists();
+        };
+
+        int windowX = -1, windowY = -1, listsInFullScreen = 0, listsAfter = 0;
+        std::thread player([&] {
+            if (!WaitForFile(dir + "/ready", 120000)) return;
+            // The 800 x 600 window of the client.
+            const std::string ids = FirstLine(x + "xdotool search --onlyvisible --name . 2>/dev/null | tr '\\n' ' '");
+            for (size_t at = 0; at < ids.size();) {
+                const size_t end = ids.find(' ', at);
+                const std::string id = ids.substr(at, end - at);
+                at = end == std::string::npos ? ids.size() : end + 1;
+                if (id.empty()) continue;
+                const std::string geometry = FirstLine(x + "xwininfo -id " + id + " | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'");
+                int gx, gy, gw, gh;
+                if (std::sscanf(geometry.c_str(), "%d %d %d %d", &gx, &gy, &gw, &gh) == 4 && gw == 800 && gh == 600) {
+                    windowX = gx;
+                    windowY = gy;
+                }
+            }
+            auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+            auto click = [&](int screenX, int screenY) {
+                run("xdotool mousemove " + std::to_string(screenX) + " " + std::to_string(screenY));
+                pause(300);
+                run("xdotool click 1");
+            };
+            if (windowX >= 0) {
+                const std::string rest = std::to_string(windowX + 620) + " " + std::to_string(windowY + 160);
+                run("xdotool mousemove " + rest);
+                pause(800);
+                run("import -window root " + dir + "/window.png");
+                run("xdotool key alt+Return");
+                pause(1500);
+                run("import -window root " + dir + "/full.png");
+                run("xdotool key alt+Return");
+                pause(1500);
+                run("xdotool mousemove " + rest);
+                pause(800);
+                run("import -window root " + dir + "/window_again.png");
+                // The quest button (765, 375) of the HUD column opens the quest log, which asks
+                // for its list; a second click closes it.
+                click(windowX + 765, windowY + 375);
+                listsAfter = waitQuestLists(1);
+                pause(500);
+                run("xdotool click 1");
+                pause(500);
+                // Once more in full screen: 1024 / 800 = 768 / 600, the button lies at 1.28 times
+                // its place.
+                run("xdotool key alt+Return");
+                pause(1500);
+                click(980, 480);
+                listsInFullScreen = waitQuestLists(2);
+                pause(500);
+                run("xdotool click 1");
+                pause(500);
+                run("xdotool key alt+Return");
+                pause(1000);
+            }
+            std::ofstream(dir + "/done") << "finished\n";
+        });
+        const std::string script = EnterTheGame(serverLog) + "+2000 title " + dir + "/ready\n+0 until " + dir +
+                                   "/done finished\n+500 quit\n";
+        const char* savedDriver = std::getenv("SDL_VIDEODRIVER");
+        const std::string driver = savedDriver ? savedDriver : "";
+        const char* savedDisplay = std::getenv("DISPLAY");
+        const std::string oldDisplay = savedDisplay ? savedDisplay : "";
+        const char* savedAsan = std::getenv("ASAN_OPTIONS");
+        const std::string asan = savedAsan ? savedAsan : "";
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        ::setenv("DISPLAY", display.c_str(), 1);
+        // X and D-Bus libraries keep a few blocks until exit; those are not ours to free.
+        ::setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+        const int code = RunClient(server, script);
+        ::setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+        if (savedDisplay) ::setenv("DISPLAY", oldDisplay.c_str(), 1); else ::unsetenv("DISPLAY");
+        ::setenv("ASAN_OPTIONS", asan.c_str(), 1);
+        std::ofstream(dir + "/done") << "finished\n";
+        player.join();
+        EXPECT_EQ(code, 0);
+        ASSERT_GE(windowX, 0) << "no 800 x 600 window found";
+        EXPECT_EQ(listsAfter, 1) << server.Log();
+        EXPECT_EQ(listsInFullScreen, 2) << server.Log();
+
+        const ScreenShot before(dir + "/window.png"), full(dir + "/full.png"), after(dir + "/window_again.png");
+        ASSERT_EQ(before.picture.GetW(), 1024);
+        ASSERT_EQ(full.picture.GetW(), 1024);
+        ASSERT_EQ(after.picture.GetW(), 1024);
+        // Back in the window, the screen is as it was, but for what moves on its own: the clock's
+        // seconds at the top, the developer line of the figures' frames over the hero and the
+        // hero's blinking mark on the minimap.
+        auto moving = [&](int px, int y) {
+            const int gx = px - windowX, gy = y - windowY;
+            return (gx >= 440 && gx < 640 && gy >= 0 && gy < 20) || (gx >= 250 && gx < 620 && gy >= 125 && gy < 160) ||
+                   (gx >= 730 && gx < 760 && gy >= 70 && gy < 95);
+        };
+        int differ = 0;
+        std::string where;
+        for (int y = 0; y < 768; ++y)
+            for (int px = 0; px < 1024; ++px)
+                if (!moving(px, y) && before.At(px, y) != after.At(px, y) && ++differ <= 5)
+                    where += " (" + std::to_string(px - windowX) + ", " + std::to_string(y - windowY) + ")";
+        EXPECT_EQ(differ, 0) << "pixels that differ after full screen and back, in the game area at" << where;
+        // In full screen the whole game area fills the screen, 1.28 times as large: every
+        // pixel of the window's picture is there (the HUD column, the minimap and the
+        // portrait included), at the screen pixel that takes the middle of it, but the few
+        // that move on their own.
+        int same = 0, total = 0;
+        for (int gy = 0; gy < 600; gy += 4)
+            for (int gx = 0; gx < 800; gx += 4) {
+                const int fx = (gx * 128 + 64) / 100, fy = (gy * 128 + 64) / 100;
+                same += before.At(windowX + gx, windowY + gy) == full.At(fx, fy);
+                ++total;
+            }
+        EXPECT_GT(same, total * 99 / 100) << same << " of " << total;
+    }
+};
+
+// Without a window manager (the bare X screen) and with one (openbox, when installed).
+TEST_F(FullScreenRoad, AltEnterShowsTheWholePictureInFullScreenAndBringsTheWindowBack) {
+    if (!OnPath("xvfb-run") || !OnPath("xdotool") || !OnPath("import") || !OnPath("xwininfo"))
+        GTEST_SKIP() << "needs xvfb-run, xdotool, ImageMagick's import and xwininfo";
+    for (bool windowManager : {false, true}) {
+        if (windowManager && !OnPath("openbox")) continue;
+        SCOPED_TRACE(windowManager ? "with a window manager" : "without a window manager");
+        XScreen screen(std::filesystem::absolute(".").string() + (windowManager ? "/x-wm" : "/x-bare"), windowManager);
+        ASSERT_FALSE(screen.name.empty());
+        Road(screen.name, windowManager);
+    }
+}
+
+}  // namespace
