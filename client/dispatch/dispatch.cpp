@@ -293,7 +293,9 @@ void DispatchServerMessage(uint8_t* buffer, size_t size) {
                 if (sub == 2 && game->m_dianCardWnd && game->m_dianCardWnd->IsOpen())
                     game->m_dianCardWnd->m_value = rec.I32(3);
             } else if (sub == 7) {
-                if (g_hero) g_hero->m_bankMoney = rec.I32(3);
+                // The ingot balance (hundredths): a negative one counts as none, so that the
+                // exchange boxes never get a negative maximum.
+                if (g_hero) g_hero->m_bankMoney = rec.I32(3) < 0 ? 0 : rec.I32(3);
                 if (game->m_mobileBankWnd) game->m_mobileBankWnd->RefreshLimits();
             }
             break;

@@ -124,10 +124,11 @@ void Signature(const CRecordReader& rec, int sub) {
 void ShopHeader(const CRecordReader& rec) {
     CBuyWnd* shop = Ensure(g_winGame->m_buyWnd);
     if (!shop || rec.U8(3) != 0) return;
-    uint8_t header[256] = {};
-    char* text = reinterpret_cast<char*>(header);
-    std::snprintf(text, sizeof header, "%c%c%c%c%c%s", 0, 255, 255, 255, 255, LanguageLine(13));
-    std::snprintf(text + 13, sizeof header - 13, "%s", TextAt(rec, 4).c_str());
+    // Kind 0, id -1 and the first 12 bytes of the shop's language line as its name; the rest of
+    // the record is not used.
+    uint8_t header[256] = {0, 255, 255, 255, 255};
+    const char* name = LanguageLine(13);
+    std::memcpy(header + 5, name, strnlen(name, 12));
     shop->Open(CRecordReader(header, sizeof header), 0);
     shop->Show(1);
 }

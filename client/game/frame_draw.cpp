@@ -370,12 +370,15 @@ void CWinGame::Draw(WCanvas& canvas) {
         canvas.SetPos(0, 0);
         canvas.SetOvlRect(CMainWindow::kCanvasWidth, CMainWindow::kCanvasHeight);
     }
-    // 8: the travel map with the talk and progress windows over it.
+    // 8: the travel map with the talk and progress windows over it. Each draw of the progress
+    // window steps its result animation, so a window drawn here is not drawn again below.
+    bool progressDrawn = false;
     if (m_dakWnd && m_dakWnd->IsOpen()) {
         DrawWindowOf(m_talkWnd, canvas);
         if (m_progressWnd && m_progressWnd->IsOpen()) {
             m_dakWnd->m_progress = 1;
             m_progressWnd->DrawAt(canvas, ViewX(), ViewY());
+            progressDrawn = true;
         } else if (m_dakWnd->m_progress) {
             m_dakWnd->m_progress = 0;
             m_dakWnd->SetActive(false);
@@ -434,7 +437,7 @@ void CWinGame::Draw(WCanvas& canvas) {
     DrawPetPanel(canvas);         // 24
     // 26 before 25: the progress window lies in front of the open windows, so it is drawn
     // first (the canvas keeps what it gets first); the open windows then pass it over.
-    if (m_progressWnd && m_progressWnd->IsOpen()) m_progressWnd->DrawAt(canvas, ViewX(), ViewY());
+    if (!progressDrawn && m_progressWnd && m_progressWnd->IsOpen()) m_progressWnd->DrawAt(canvas, ViewX(), ViewY());
     DrawOpenWindows(canvas);      // 25
     DrawPinnedTip(canvas);        // 27
     StepWindowHover();            // 28
@@ -462,7 +465,7 @@ void CWinGame::Draw(WCanvas& canvas) {
     else
         canvas.UnChange();
     if (m_skillWnd) m_skillWnd->UpdateCooldowns();
-    if (m_skillOfferBar && !m_skillOfferBar->m_entries.empty()) m_skillOfferBar->Draw(canvas);
+    if (m_skillOfferBar && !m_skillOfferBar->m_ids.empty()) m_skillOfferBar->Draw(canvas);
     DrawHotKeyRow(canvas);
     if (m_petCmdWnd && m_petCmdWnd->IsOpen()) m_petCmdWnd->DrawAt(canvas, ViewX(), ViewY());   // 37
     if (m_blinded) DrawBlackout(canvas);   // 38

@@ -240,7 +240,7 @@ int CWinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         SelectAndTarget(g_heroCharacter);
         return 1;
     }
-    if (m_skillOfferBar && !m_skillOfferBar->m_entries.empty() && m_skillOfferBar->OnLButtonDown(int(lParam)) == 1)
+    if (m_skillOfferBar && !m_skillOfferBar->m_ids.empty() && m_skillOfferBar->OnLButtonDown(int(lParam)) == 1)
         return 1;
     if (TeamStatusLButtonDown(x, y, wParam, lParam)) return 1;
     // A team member's bar, or the bar of its pet: the member or the pet becomes the target.

@@ -418,8 +418,8 @@ void CItemWnd::OnBuyCount(int count) {
     if (count <= 0) return;
     CBuyWnd* shop = item_links::Shop();
     if (!shop) return;
-    // The goods carried from the shop: the page entry at the drag origin, at the shop's total.
-    const ShopGoodsEntry* entry = shop->PageEntry(shop->m_dragIndex);
+    // The goods carried from the shop (a page entry or a hot-sale entry), at the shop's total.
+    const ShopGoodsEntry* entry = shop->DraggedEntry();
     const int32_t price = shop->m_total;
     if (item_links::HeroMoney() < price && shop->m_shopId != CBuyWnd::kSignShopId && !shop->m_advanced) {
         ShowNotice(LanguageLine(kNoMoneyLine));

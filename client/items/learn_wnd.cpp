@@ -29,7 +29,6 @@ constexpr int kDebugColour = 0xFF00FF;
 constexpr int kTabLine = 208, kTooltipLine = 19, kInertLine = 329, kLearnLine = 330, kLevelLine = 331;
 constexpr int kCostTailLine = 332, kCostHeadLine = 333, kTopLevelLine = 334;
 constexpr int kNumberMax = 999999;
-constexpr int kFieldX = 105, kFieldY = 325, kFieldW = 80, kFieldH = 18;
 
 void DrawSprite(WCanvas& canvas, WObject& sprite, int x, int y, int alpha) {
     sprite.SetUserData(alpha);
@@ -378,7 +377,8 @@ void CLearnWnd::Draw(WCanvas& canvas) {
     const bool enabled = CanLearn();
     if (enabled != (m_learnButton->m_state != kButtonDisabled)) m_learnButton->SetEnabled(enabled);
     DrawTexts(canvas);
-    m_numberField->DrawAt(canvas, m_x, m_y, 0);
+    // The number field keeps its focus and text but is not drawn: it stands where the cost
+    // lines run, and nothing reads it.
     DrawButtons(canvas);
     DrawBackground(canvas);
 }

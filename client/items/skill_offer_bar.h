@@ -7,7 +7,10 @@ class CRecordReader;
 class WCanvas;
 
 // The skill offer bar: skills the server offers for immediate use, drawn as up to five icons
-// above the HUD. It keeps pointers into the skill page's entries.
+// above the HUD. It keeps the offered skills' ids and finds their records on the skill page
+// each time it draws or takes a click: the page's records move and are emptied and refilled
+// (a removed skill or group, a full resend of the groups), and an id always names the skill
+// the server offered.
 class CSkillOfferBar {
 public:
     static constexpr int kShown = 5;
@@ -26,8 +29,10 @@ public:
     int CancelTargeting();
     void Draw(WCanvas& canvas);
     // Empties the list (the game screen's reset).
-    void Clear() { m_entries.clear(); }
+    void Clear() { m_ids.clear(); }
+    // A skill or group removed from the skill page: offered skills no longer on it leave the bar.
+    void DropMissing(CSkillWnd& skills);
 
-    std::vector<SkillEntry*> m_entries;
+    std::vector<int32_t> m_ids;
 };
 

@@ -324,35 +324,15 @@ void CSkillWnd::StoreSkill(int page, int group, const CRecordReader& record) {
 
 namespace {
 
-// The offer bar points at skill-page records. Records move when a skill or a group is removed;
-// the bar's entries then follow their skills to their new places, and a skill no longer on the
-// page leaves the bar (it would otherwise show and hand out whatever moved into the record).
-class OfferedSkillsFollow {
-public:
-    explicit OfferedSkillsFollow(CSkillWnd& skills) : m_skills(skills), m_bar(item_links::OfferBar(false)) {
-        if (m_bar)
-            for (const SkillEntry* s : m_bar->m_entries) m_ids.push_back(s ? s->id : 0);
-    }
-    ~OfferedSkillsFollow() {
-        if (!m_bar) return;
-        m_bar->m_entries.clear();
-        for (int32_t id : m_ids)
-            if (SkillEntry* s = m_skills.FindSkill(id)) m_bar->m_entries.push_back(s);
-    }
-    OfferedSkillsFollow(const OfferedSkillsFollow&) = delete;
-    OfferedSkillsFollow& operator=(const OfferedSkillsFollow&) = delete;
-
-private:
-    CSkillWnd& m_skills;
-    CSkillOfferBar* m_bar;
-    std::vector<int32_t> m_ids;
-};
+// A skill or a group removed: an offered skill no longer on the page leaves the bar.
+void DropMissingOffers(CSkillWnd& skills) {
+    if (CSkillOfferBar* bar = item_links::OfferBar(false)) bar->DropMissing(skills);
+}
 
 }  // namespace
 
 void CSkillWnd::RemoveSkill(int32_t skillId) {
     if (skillId == 0) return;
-    OfferedSkillsFollow follow(*this);
     for (int page = 0; page < 2; ++page)
         for (int g = 0; g < kGroups; ++g) {
             SkillEntry* skills = Groups(page)[g].skills;
@@ -365,6 +345,7 @@ void CSkillWnd::RemoveSkill(int32_t skillId) {
                         EmptyHotKeySkill(m_hotKeys[e]);
                         break;
                     }
+                DropMissingOffers(*this);
                 return;
             }
         }
@@ -424,7 +405,6 @@ void CSkillWnd::SetGroup(int page, const CRecordReader& record, int level, int32
 }
 
 void CSkillWnd::RemoveGroup(int page, int32_t groupId) {
-    OfferedSkillsFollow follow(*this);
     SkillGroup* groups = Groups(page);
     for (int k = 0; k < kGroups; ++k) {
         if (groups[k].id != groupId || groupId == 0) continue;
@@ -449,6 +429,7 @@ void CSkillWnd::RemoveGroup(int page, int32_t groupId) {
             if (groupId == 161) *bits &= 2;
             if (groupId == 261) *bits &= 1;
         }
+        DropMissingOffers(*this);
         return;
     }
 }

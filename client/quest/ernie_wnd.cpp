@@ -39,7 +39,7 @@ void DrawPicture(WCanvas& canvas, CPicture& picture, int x, int y, int alpha) {
 
 void PrizeSlot::SetDescription(const char* text) {
     std::snprintf(description, sizeof description, "%s", text ? text : "");
-    DisplayText(description);
+    ConvertTextInPlace(description);
 }
 
 int PrizeSlot::Place(PrizeSlot* slots, int count, const CRecordReader& payload) {
@@ -91,12 +91,17 @@ CErnieWnd::CErnieWnd(void*, int, int, int, int) {
 }
 
 CErnieWnd::~CErnieWnd() {
+    // Item updates held for a landing that never comes still reach the bag (if there is one).
+    ReleaseQueuedMessages();
     if (s_window == this) s_window = nullptr;
     if (CHoverBox* box = g_winGame ? g_winGame->m_hoverBox : nullptr)
         if (box->m_owner == this) box->m_owner = nullptr;
 }
 
 int CErnieWnd::Reset(int) {
+    // Reset mid-stop (a lost connection, a new login): the held item updates go to the bag now
+    // rather than being dropped by the next opening.
+    ReleaseQueuedMessages();
     m_open = 0;
     m_dirty = 0;
     return 1;

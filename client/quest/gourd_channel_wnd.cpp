@@ -85,6 +85,11 @@ void CGourdChannelWnd::OnMessage(const CRecordReader& data) {
             m_dirty = 1;
             return;
         }
+    if (m_channels.size() >= size_t(kMaxChannels)) {
+        m_channels.erase(m_channels.begin());
+        // The selection stays on its channel; the dropped one's selection goes.
+        if (m_selected >= 0) --m_selected;
+    }
     m_channels.push_back(c);
     if (m_channels.size() > size_t(kVisibleRows)) m_scrollBar->SetCount(int(m_channels.size()) + 1);
     m_dirty = 1;

@@ -16,6 +16,8 @@ public:
     static constexpr int kNameBytes = 20;
     static constexpr int kVisibleRows = 6;
     static constexpr int kRowHeight = 25;
+    // The server can name new channels without end: past this many the oldest goes.
+    static constexpr int kMaxChannels = 300;
 
     struct Channel {
         int32_t id = 0;
@@ -28,7 +30,8 @@ public:
     ~CGourdChannelWnd() override;
 
     // Record 164 sub-type 2 from byte 3: id, capacity, occupancy, name. An id whose low byte is
-    // 0 is ignored; a listed id is updated in place, another appended.
+    // 0 is ignored; a listed id is updated in place, another appended (the oldest dropped when
+    // the list is full).
     void OnMessage(const CRecordReader& data);
     // The draw button: takes a gourd from the selected channel (only one that exists).
     void OnDrawButton();

@@ -387,9 +387,10 @@ void CQuestWnd::OpenHelp() {
     CWinGame* game = g_winGame;
     if (!game) return;
     if (!game->m_helpWnd) game->m_helpWnd = new CHelpWnd(g_hInstance, 0, 0, 0, 0);
+    // The tab comes from the server: another value leaves the help window's page as it was.
     if (m_tab == 1)
         game->m_helpWnd->ShowTopic("help\\0023.dat", DialogLanguageLine(kLineHelp1));
-    else
+    else if (m_tab == 2)
         game->m_helpWnd->ShowTopic("help\\0024.dat", DialogLanguageLine(kLineHelp2));
     game->m_helpWnd->Show(true);
 }

@@ -130,7 +130,9 @@ void CToffHallWnd::Append(int list, int number, int sect, const CRecordReader& p
     p.CopyBytes(nameAt, name, kNameChars);
     name[kNameChars] = 0;
     std::snprintf(entry.name, sizeof entry.name, "%s", name);
-    m_lists[list].push_back(entry);
+    std::vector<Entry>& entries = m_lists[list];
+    if (entries.size() >= size_t(kMaxEntries)) entries.erase(entries.begin());
+    entries.push_back(entry);
     m_dirty = 1;
 }
 

@@ -19,6 +19,8 @@ public:
     static constexpr int kNameSize = 20;
     static constexpr int kNameChars = 12;
     static constexpr int kSectNameLine = 789;
+    // Entries a list keeps; past this many the oldest goes.
+    static constexpr int kMaxEntries = 300;
 
     struct Entry {
         int32_t number = 0;

@@ -90,6 +90,8 @@ void CDistributeWnd::SetOffer(const CRecordReader& data) {
         }
     }
     m_list->SetColumnAlign(kAlignCentre, 0);
+    // A row chosen in the last offer names someone else in this one: the leader chooses again.
+    m_selectedRow = -1;
     m_dirty = 1;
 }
 
@@ -105,7 +107,6 @@ int CDistributeWnd::OnListEvent(int code, int row) {
 
 void CDistributeWnd::OnGiveButton() {
     if (m_selectedRow < 0) return;
-    // A selection kept from an earlier offer may have no row in this one.
     const Candidate* c = RowCandidate(m_selectedRow);
     if (!c || c->id == 0) return;
     SendSocialLine("team give %d %x#", c->id, static_cast<unsigned>(m_itemId));

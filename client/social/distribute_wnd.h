@@ -30,7 +30,7 @@ public:
     // The offer, from its count (record byte 3): count, the candidates' ids, the item's object
     // id and image id, its 19-byte name. A negative count, or ids and item fields that pass the
     // record's end, leave the window as it was; of more than twelve candidates the first twelve
-    // are kept. The selected row stays until a row is clicked.
+    // are kept. A new offer forgets the chosen row: Give waits for a row of this offer.
     void SetOffer(const CRecordReader& data);
     // The list's report: a click selects its row.
     int OnListEvent(int code, int row);

@@ -24,8 +24,6 @@ constexpr int kWhite = 0xFFFFFF, kListColour = 0x29AA31, kSelectionColour = 0xEF
 constexpr int kLevelX = 71, kLevelY = 112, kLevelW = 72, kLevelH = 10;
 constexpr int kSexLines[CFindFriendWnd::kSexItems] = {165, 503, 504};
 constexpr int kTextLines[CFindFriendWnd::kTextItems] = {165, 166, 167, 168, 169, 170};
-// The list shows ten rows; from the 11th friend position on, the bar grows with the position.
-constexpr int kFirstScrolledPosition = 11, kScrollOffset = 9;
 
 CFindFriendWnd* Self() { return g_winGame ? g_winGame->m_findFriendWnd : nullptr; }
 
@@ -153,16 +151,19 @@ void CFindFriendWnd::Search() {
     const CFriendWnd* panel = game->m_friendWnd;
     if (!panel) return;
     const char* wanted = text ? LanguageLine(TextLine(text)) : nullptr;
-    // The friend at position 0 is never listed.
-    for (size_t i = 1; i < panel->m_friends.size(); ++i) {
-        const CFriendEntry* e = panel->m_friends[i];
+    // Every friend is visited, the best placed first; the panel's special entry (id 0) stands
+    // for no friend and is left out.
+    for (const CFriendEntry* e : panel->m_friends) {
+        if (e->m_contact.id == 0) continue;
         if (sex != 0 && sex != e->m_sex) continue;
         if (wanted && std::strcmp(e->m_firstText, wanted) != 0) continue;
         if (minimum != -1 && minimum >= e->m_level) continue;
         m_results.push_back({e->m_contact.id, e->m_contact.name});
         m_resultList->AddRow(e->m_contact.name);
-        if (i >= size_t(kFirstScrolledPosition)) m_resultBar->SetCount(int(i) - kScrollOffset);
     }
+    // One bar position for each first row that still fills the list.
+    const int rows = m_resultList->GetRowCount(), visible = m_resultList->GetVisibleRows();
+    m_resultBar->SetCount(rows > visible ? rows - visible + 1 : 0);
     m_dirty = 1;
 }
 

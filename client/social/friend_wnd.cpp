@@ -489,7 +489,8 @@ void CFriendWnd::RequestBlacklist() {
     const CFriendEntry* e = FriendAt(m_selectedFriend);
     if (!e) return;
     const int32_t id = e->m_contact.id;
-    if (g_heroCharacter && id == g_heroCharacter->id)
+    // Friends are listed by player number: the hero's own is real_id (id is the scene number).
+    if (g_heroCharacter && g_heroCharacter->real_id != 0 && id == g_heroCharacter->real_id)
         Notice(LanguageLine(kLineSelf));
     else if (IsBlacklisted(id))
         Notice(LanguageLine(kLineAlreadyListed));

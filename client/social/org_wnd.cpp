@@ -400,9 +400,13 @@ void COrgWnd::OnResearchItem(const CRecordReader& data) {
 }
 
 void COrgWnd::OnCurrentResearch(const CRecordReader& data) {
-    m_currentResearch.id = data.I16(1);
+    // The record carries only the low 16 bits of the id (the research ids start at 560010): the
+    // list-1 item with those bits gives the whole id and its level.
+    const uint16_t low = data.U16(1);
+    m_currentResearch.id = low;
     for (const ResearchItem& item : m_list1)
-        if (item.id != 0 && item.id == m_currentResearch.id) {
+        if (item.id != 0 && (uint32_t(item.id) & 0xFFFFu) == low) {
+            m_currentResearch.id = item.id;
             m_currentResearch.level = item.level;
             break;
         }

@@ -13,6 +13,7 @@
 // org_wnd_pages.cpp, and its mouse input, buttons, popup menus and command lines in
 // org_wnd_input.cpp.
 #include <cstdint>
+#include <cstring>
 
 #include "client/ui/animation.h"
 #include "client/ui/game_window.h"
@@ -173,6 +174,11 @@ public:
     int WarCount() const;
     // The list shown on page 2 (learn list 0: list 1).
     ResearchItem* ShownList() { return m_learnList == 0 ? m_list1 : m_list2; }
+    // Whether a research row carries the current research's bar: a research is set (any id but
+    // 0) and the row has its name.
+    bool IsCurrentResearch(const ResearchItem& item) const {
+        return m_currentResearch.id != 0 && std::strcmp(item.name, m_currentResearch.text) == 0;
+    }
     // The player's level of the skill that has this name in the skill window; -1 when he has none.
     static int HeroSkillLevel(const char* name);
     // The two costs of the next level of a skill at level L, as the cost block shows them.

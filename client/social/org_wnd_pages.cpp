@@ -415,7 +415,7 @@ void COrgWnd::DrawResearch(CMainWindowText* text, WCanvas& canvas) {
             int64_t p = (int64_t(item.points) * 100 + 100) / (5 * square);
             if (p < 0) p = 1;
             if (p > 100) p = 100;
-            if (m_currentResearch.id > 0 && std::strcmp(item.name, m_currentResearch.text) == 0)
+            if (IsCurrentResearch(item))
                 DrawProficiencyBar(canvas, m_progress[0], m_x + 79, y + 3, int(p));
             DrawProficiencyBar(canvas, m_progress[1], m_x + 79, y + 3, int(p));
         }

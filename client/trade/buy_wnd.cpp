@@ -174,6 +174,8 @@ ShopGoodsEntry* CBuyWnd::PickedEntry() {
     return m_hotSalePicked && m_advanced ? HotSaleEntry(m_selected) : PageEntry(m_selected);
 }
 
+ShopGoodsEntry* CBuyWnd::DraggedEntry() { return m_dragHotSale ? HotSaleEntry(m_dragIndex) : PageEntry(m_dragIndex); }
+
 void CBuyWnd::PickCell(int index, bool hotSale) {
     ShopGoodsEntry* entry = hotSale ? HotSaleEntry(index) : PageEntry(index);
     if (!entry) return;
@@ -184,6 +186,7 @@ void CBuyWnd::PickCell(int index, bool hotSale) {
     m_dragShopId = m_shopId;
     m_dragKind = m_shopKind;
     m_dragIndex = index;
+    m_dragHotSale = hotSale ? 1 : 0;
     m_selected = index;
     if (CEditBox* box = CountBoxInUse()) box->SetText("1");
     ShopGoodsEntry* group = hotSale ? m_goods[kHotSalePage] : PageEntry(0);
@@ -245,6 +248,7 @@ void CBuyWnd::Show(bool open) {
         if (CItemWnd* bag = item_links::ItemWindow(true)) bag->Show(true);
         m_selected = -1;
         m_dragIndex = -1;
+        m_dragHotSale = 0;
         m_total = 0;
         if (m_back.m_data) {
             m_width = m_back.m_width;
@@ -272,6 +276,7 @@ int CBuyWnd::Reset(int) {
     SetX(30);
     SetY((620 - m_height) / 2);
     m_dragKind = m_dragShopId = m_dragIndex = 0;
+    m_dragHotSale = 0;
     m_shopId = m_shopKind = m_listMode = m_page = 0;
     m_headerName[0] = '\0';
     m_unit[0] = '\0';

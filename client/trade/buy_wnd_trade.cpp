@@ -156,7 +156,10 @@ void CBuyWnd::OnSellCount(int count) {
 int CBuyWnd::DragBuyMaximum() const {
     if (m_shopId == kSignShopId) return 1;
     if (m_shopKind == 1 && GoodsTabShown() && m_selected >= 0 && m_selected < kCells && m_page >= 0 && m_page < kPages) {
-        const int stock = m_goods[m_page][m_selected].stock;
+        const ShopGoodsEntry* carried = !m_dragHotSale        ? &m_goods[m_page][m_selected]
+                                        : m_selected < kHotSale ? &m_goods[kHotSalePage][m_selected]
+                                                                : nullptr;
+        const int stock = carried ? carried->stock : 0;
         return stock > 0 ? stock : 1;
     }
     return kDragBuyMaximum;

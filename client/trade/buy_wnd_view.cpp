@@ -570,6 +570,7 @@ int CBuyWnd::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
     if (cursor && cursor->m_mode == kCarryMode) {
         cursor->m_dragValue = 0;
         m_dragKind = m_dragShopId = m_dragIndex = 0;
+        m_dragHotSale = 0;
         cursor->m_mode = 0;
         return 1;
     }

@@ -284,7 +284,7 @@ int CRepairWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
             HoverSlot(p.bagSlot, top, top, m_x + p.x + 20);
             if (!bag || !bag->HasItem(p.bagSlot)) {
                 if (CHoverBox* box = item_links::HoverBox()) {
-                    std::snprintf(box->m_text, sizeof box->m_text, "%s", LanguageLine(kEmptyPlaceLine[k]));
+                    std::snprintf(box->m_text, sizeof box->m_text, "%s", LanguageLine(kEmptyPlaceLine[p.bagSlot - CItemBag::kBagSlots]));
                     ConvertTextInPlace(box->m_text);
                 }
                 LeaveItemCursor();

@@ -543,7 +543,7 @@ std::vector<std::string> DispatchTest::Effects() const {
         out.push_back(std::string(w->IsOpen() ? "material compound open" : "material compound closed") + " gem level " +
                       std::to_string(w->m_gemLevel) + " base level " + std::to_string(w->m_baseLevel));
     if (CSkillOfferBar* bar = g_winGame ? g_winGame->m_skillOfferBar : nullptr)
-        out.push_back("offer bar " + std::to_string(bar->m_entries.size()));
+        out.push_back("offer bar " + std::to_string(bar->m_ids.size()));
     return out;
 }
 

@@ -472,11 +472,11 @@ TEST_F(InlineHandlers, SignaturesAndTheShopHeader) {
     EXPECT_STREQ(g_heroCharacter->m_signature, "");
     EXPECT_EQ(g_winGame->m_personWnd->m_signatureSet, 0);
 
-    // Sub-type 2: a long language line and a long text stay inside the 256-byte header.
+    // Sub-type 2: the shop's name is the first 12 bytes of a long language line; the record's
+    // text is not used.
     SetLanguageLine(13, std::string(600, 'L'));
     Feed(ShortRecord(168, Bytes().U8(2).U8(0).Str(std::string(240, 'T'))));
-    // The record's text is written at header offset 13, inside the 12-byte name from offset 5.
-    EXPECT_STREQ(g_winGame->m_buyWnd->m_shownName, "LLLLLLLLTTTT");
+    EXPECT_STREQ(g_winGame->m_buyWnd->m_shownName, "LLLLLLLLLLLL");
     EXPECT_EQ(g_winGame->m_buyWnd->m_shopId, -1);
 
     // Sub-type 23: the server's verdict for the material compound window, which only an open

@@ -32,6 +32,9 @@
 #include "tools/mkgame/game_folder.h"
 #include "tools/mkgame/ground_art.h"
 #include "client/map/world_map_wnd.h"
+#include "client/items/progress_wnd.h"
+#include "client/map/dak_wnd.h"
+#include "tests/support/picture_files.h"
 
 namespace {
 
@@ -180,6 +183,29 @@ TEST_F(FrameTest, TheWorldMapHidesTheRestWhileTheChoresGoOn) {
     EXPECT_TRUE(m_game->m_worldMapWnd->IsOpen());
     EXPECT_EQ(m_game->m_announceLineAge, 2);
     EXPECT_EQ(m_sent, std::vector<std::string>{"\r\n"});
+}
+
+// A result animation shows each of its frames for the same number of frames of the game screen
+// whether or not the travel map is open, which draws the progress window over it.
+TEST_F(FrameTest, AResultAnimationStepsOncePerFrameOverTheTravelMap) {
+    ASSERT_TRUE(test_support::WriteStrip("succeed.tca", 140, 20, 3));
+    if (!m_game->m_progressWnd) m_game->m_progressWnd = new CProgressWnd(nullptr, 0, 0, 0, 0);
+    CProgressWnd& bar = *m_game->m_progressWnd;
+    ASSERT_EQ(bar.m_succeed.LoadTca("succeed.tca"), 0);
+    if (!m_game->m_dakWnd) m_game->m_dakWnd = new CDakWnd(nullptr, 0, 0, 0, 0);
+    for (bool travelMap : {false, true}) {
+        m_game->m_dakWnd->SetActive(travelMap);
+        CProgressWnd::s_succeedCounter = 0;
+        bar.m_open = 1;
+        bar.m_state = CProgressWnd::kSucceeded;
+        for (int frame = 1; frame < CProgressWnd::kDrawsPerFrame * 3; ++frame) {
+            Frame();
+            ASSERT_EQ(CProgressWnd::s_succeedCounter, frame) << travelMap;
+        }
+        Frame();
+        EXPECT_FALSE(bar.IsOpen()) << travelMap;
+    }
+    m_game->m_dakWnd->SetActive(false);
 }
 
 TEST_F(FrameTest, AnAnnouncementFadesInHoldsAndFadesOutOver192Frames) {

@@ -20,6 +20,7 @@
 #include "client/ui/edit_box.h"
 #include "client/ui/input_focus.h"
 #include "client/ui/scroll_bar.h"
+#include "platform/engine/canvas.h"
 #include "tests/client/items/items_fixture.h"
 
 namespace {
@@ -225,45 +226,66 @@ TEST_F(SkillsTest, TheOfferBar) {
     auto offer = [](int flag, int32_t id) { Rec(185).U8(2).U8(flag).I32(id).Send(); };
     offer(1, 2101);
     CSkillOfferBar& bar = *g_winGame->m_skillOfferBar;
-    ASSERT_EQ(bar.m_entries.size(), 1u);
+    ASSERT_EQ(bar.m_ids.size(), 1u);
     offer(1, 2101);   // already on the bar: no change
-    EXPECT_EQ(bar.m_entries.size(), 1u);
+    EXPECT_EQ(bar.m_ids.size(), 1u);
     offer(0, 2101);   // flag 0 removes it
-    EXPECT_TRUE(bar.m_entries.empty());
+    EXPECT_TRUE(bar.m_ids.empty());
     offer(0, 9999);   // the skill page does not hold it
-    EXPECT_TRUE(bar.m_entries.empty());
+    EXPECT_TRUE(bar.m_ids.empty());
     for (int k = 1; k <= 6; ++k) offer(0, 2100 + k);   // not on the bar: added whatever the flag
-    ASSERT_EQ(bar.m_entries.size(), 6u);
+    ASSERT_EQ(bar.m_ids.size(), 6u);
     // Only five are drawn, but the sixth still takes a click.
     const int x = CSkillOfferBar::kX + CSkillOfferBar::kPitch * 5 + 10, y = CSkillOfferBar::kY + 10;
     EXPECT_EQ(bar.OnLButtonDown(x | (y << 16)), 1);
     EXPECT_EQ(Cursor().m_mode, 17);
     EXPECT_EQ(Cursor().m_dragValue, 5);
-    EXPECT_EQ(bar.m_entries.size(), 5u);
+    EXPECT_EQ(bar.m_ids.size(), 5u);
     EXPECT_EQ(bar.OnLButtonDown((CSkillOfferBar::kX - 1) | (y << 16)), 0);
     EXPECT_EQ(bar.CancelTargeting(), 1);
     EXPECT_EQ(Cursor().m_mode, 0);
 }
 
-// The bar's entries follow their skills when a removal moves the skill page's records, and a
-// removed skill leaves the bar.
+// The bar names its skills by id: a removal that moves the skill page's records keeps each
+// offered skill, and a removed skill leaves the bar.
 TEST_F(SkillsTest, TheOfferBarFollowsItsSkillsWhenRecordsMove) {
     Group(2100, 3);
     Group(2200, 3);
     for (int32_t id : {2101, 2102, 2103, 2201}) Skill(id, 1);
     for (int32_t id : {2102, 2103, 2201}) Rec(185).U8(2).U8(0).I32(id).Send();
     CSkillOfferBar& bar = *g_winGame->m_skillOfferBar;
-    auto ids = [&bar] {
-        std::vector<int32_t> out;
-        for (const SkillEntry* e : bar.m_entries) out.push_back(e->id);
-        return out;
-    };
-    ASSERT_EQ(ids(), (std::vector<int32_t>{2102, 2103, 2201}));
+    ASSERT_EQ(bar.m_ids, (std::vector<int32_t>{2102, 2103, 2201}));
     Rec(80).I32(-1).I32(2102).Send();   // Stab goes: 2103 moves into its record
-    EXPECT_EQ(ids(), (std::vector<int32_t>{2103, 2201}));
+    EXPECT_EQ(bar.m_ids, (std::vector<int32_t>{2103, 2201}));
     Rec(83).I32(0xFFFF).I32(2100).Send();   // the first group goes: 2200 moves up
-    EXPECT_EQ(ids(), (std::vector<int32_t>{2201}));
-    EXPECT_EQ(bar.m_entries[0], &Skills().m_skillGroups[0].skills[0]);
+    EXPECT_EQ(bar.m_ids, (std::vector<int32_t>{2201}));
+    // A click carries the skill from its new place: group 0, index 0.
+    const int y = CSkillOfferBar::kY + 10;
+    EXPECT_EQ(bar.OnLButtonDown((CSkillOfferBar::kX + 10) | (y << 16)), 1);
+    EXPECT_EQ(Cursor().m_dragValue, 0);
+}
+
+// The server clears the groups (record 83 with group 0) and sends the groups and skills again in
+// another order: the offered skill stays the one offered, never the skill that took its old
+// record.
+TEST_F(SkillsTest, TheOfferBarKeepsItsSkillThroughAResentSkillPage) {
+    Group(2100, 3);
+    Group(2200, 3);
+    Skill(2101, 1);
+    Skill(2201, 1);
+    Rec(185).U8(2).U8(1).I32(2101).Send();
+    CSkillOfferBar& bar = *g_winGame->m_skillOfferBar;
+    const int y = CSkillOfferBar::kY + 10, first = (CSkillOfferBar::kX + 10) | (y << 16);
+    Group(0, 0);
+    Group(2200, 3);   // takes the first group's place and empties its skills
+    EXPECT_EQ(bar.OnLButtonDown(first), 0);   // 2101 is on no page now: nothing to carry
+    Group(2100, 3);
+    Skill(2201, 1);
+    Skill(2101, 1);
+    // 2101 now stands in group 1; 2201 took its old record.
+    EXPECT_EQ(bar.OnLButtonDown(first), 1);
+    EXPECT_EQ(Cursor().m_mode, 17);
+    EXPECT_EQ(Cursor().m_dragValue, 100);
 }
 
 TEST_F(SkillsTest, LifeSkillsByTargetKind) {
@@ -408,6 +430,31 @@ TEST_F(LearnTest, CostsLevelCapAndTheLearnButton) {
     CLearnWnd::LearnOnce();
     EXPECT_TRUE(TakeSent().empty());
     g_skillCostTable[3] = {};
+}
+
+// The number field holds its number and the focus, and draws nothing over the cost lines.
+TEST_F(LearnTest, TheNumberFieldIsNotDrawn) {
+    Open();
+    CLearnWnd& w = Learn();
+    ASSERT_EQ(g_focusedInput, w.m_numberField);
+    ASSERT_STREQ(w.m_numberField->m_text, "25");
+    auto field = [&w] {
+        WCanvas canvas(800, 600);
+        canvas.Clear(0);
+        w.Draw(canvas);
+        std::vector<WPixel> out;
+        for (int y = 0; y < CLearnWnd::kFieldH; ++y)
+            for (int x = 0; x < CLearnWnd::kFieldW; ++x)
+                out.push_back(canvas.GetPixel(w.m_x + CLearnWnd::kFieldX + x, w.m_y + CLearnWnd::kFieldY + y));
+        return out;
+    };
+    const std::vector<WPixel> shown = field();
+    // The same window with an empty, unfocused field.
+    ClearInputFocus();
+    w.m_numberField->m_focused = 0;
+    w.m_numberField->Clear();
+    EXPECT_EQ(field(), shown);
+    EXPECT_STREQ(w.m_numberField->m_text, "");
 }
 
 TEST_F(LearnTest, ARowWithoutADescriptionAsksOnEveryClick) {

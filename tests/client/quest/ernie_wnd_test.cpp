@@ -3,6 +3,7 @@
 // the wheel stops; the play, spin and close buttons, hovering and the right click.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "client/game/win_game.h"
 #include "client/quest/ernie_wnd.h"
 #include "client/ui/button.h"
+#include "client/ui/text_ring.h"
 #include "platform/engine/canvas.h"
 #include "platform/win32/clock.h"
 #include "tests/client/quest/quest_fixture.h"
@@ -155,6 +157,46 @@ TEST_F(LotteryWheel, NoUpdateIsLostAndAStopNoSlotHoldsLetsTheWheelClose) {
     EXPECT_EQ(W().m_current, standing);
     EXPECT_FALSE(W().HasLanded());
     EXPECT_TRUE(W().CanClose());
+}
+
+// The game screen resets the wheel while it stops (a lost connection, a new login), or it goes
+// with the game screen: the updates it held reach the bag all the same.
+TEST_F(LotteryWheel, AResetOrTheEndOfTheWheelReleasesTheHeldUpdates) {
+    Fill();
+    Wheel({4});
+    Wheel({5, uint8_t(W().m_slots[2].marker)});
+    ItemUpdate(901, 1);
+    ItemUpdate(902, 2);
+    ASSERT_NE(BagId(0), 901);
+    W().Reset(0);
+    EXPECT_EQ(BagId(0), 901);
+    EXPECT_EQ(BagId(1), 902);
+    EXPECT_EQ(W().m_held.Count(), 0);
+    // Opened again and stopping: the window is destroyed while it holds one.
+    Fill();
+    Wheel({4});
+    Wheel({5, uint8_t(W().m_slots[2].marker)});
+    ItemUpdate(903, 3);
+    ASSERT_NE(BagId(2), 903);
+    delete g_winGame->m_ernieWnd;
+    g_winGame->m_ernieWnd = nullptr;
+    EXPECT_EQ(BagId(2), 903);
+}
+
+// A prize's description is kept in display form, converted where it is stored.
+TEST_F(LotteryWheel, APrizeDescriptionIsConvertedInPlace) {
+    struct Upper : CTextConverter {
+        void ConvertForDisplay(char* t) override {
+            for (; *t; ++t) *t = static_cast<char>(std::toupper(static_cast<unsigned char>(*t)));
+        }
+    } upper;
+    g_textRing.SetSystemMode(true);
+    g_textRing.SetConverter(&upper);
+    PrizeSlot slot;
+    slot.SetDescription("a shiny sword");
+    g_textRing.SetConverter(nullptr);
+    g_textRing.SetSystemMode(false);
+    EXPECT_STREQ(slot.description, "A SHINY SWORD");
 }
 
 TEST_F(LotteryWheel, RestingOnALoadedSlotAsksForItsPrizeOncePerTenSeconds) {

@@ -293,6 +293,27 @@ TEST_F(Gourd, ChannelsAreListedUpdatedInPlaceAndDrawnFrom) {
     EXPECT_TRUE(Channels().m_channels.empty());
 }
 
+// New channel ids without end: the list keeps the newest, and the selection its channel.
+TEST_F(Gourd, TheChannelListIsCappedDroppingTheOldest) {
+    const int cap = CGourdChannelWnd::kMaxChannels;
+    auto id = [](int k) { return (k << 8) | 1; };   // a low byte of 0 would be ignored
+    for (int k = 1; k <= cap; ++k) Channel(id(k), 10, 1, "C" + std::to_string(k));
+    ASSERT_EQ(Channels().m_channels.size(), size_t(cap));
+    ClickChannelRow(1);   // the second channel
+    ASSERT_EQ(Channels().SelectedChannel()->id, id(2));
+    Channel(id(cap + 1), 10, 1, "Newest");
+    ASSERT_EQ(Channels().m_channels.size(), size_t(cap));
+    EXPECT_EQ(Channels().m_channels.front().id, id(2));
+    EXPECT_EQ(Channels().m_channels.back().id, id(cap + 1));
+    EXPECT_EQ(Channels().SelectedChannel()->id, id(2));
+    Channel(id(cap + 2), 10, 1, "Next");
+    EXPECT_EQ(Channels().SelectedChannel(), nullptr);
+    // An update of a listed channel drops nothing.
+    Channel(id(cap + 2), 20, 1, "Next");
+    EXPECT_EQ(Channels().m_channels.size(), size_t(cap));
+    EXPECT_EQ(Channels().m_channels.front().id, id(3));
+}
+
 TEST_F(Gourd, TheRecordFillsTheClosedGourdWindowAndItsButtonsFollowTheMode) {
     CGourdWnd& w = MakeGourd();
     EXPECT_FALSE(w.IsOpen());

@@ -355,6 +355,11 @@ TEST_F(GuideWindows, TheSectHallListsEntriesPerTabWithTheirSectNames) {
     EXPECT_EQ(w->m_tab, 2);
     message({0});  // opening again empties the lists
     EXPECT_TRUE(w->m_lists[0].empty());
+    // A list that keeps growing keeps the newest entries.
+    for (int k = 0; k <= CToffHallWnd::kMaxEntries; ++k) message(name({1, uint8_t(k), 1}, "Ash"));
+    ASSERT_EQ(w->m_lists[0].size(), size_t(CToffHallWnd::kMaxEntries));
+    EXPECT_EQ(w->m_lists[0].front().number, 1);
+    EXPECT_EQ(w->m_lists[0].back().number, CToffHallWnd::kMaxEntries & 0xFF);
 }
 
 }  // namespace

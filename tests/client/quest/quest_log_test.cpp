@@ -221,6 +221,19 @@ TEST_F(QuestLog, TheHelpButtonOpensTheHelpPageOfTheTab) {
         EXPECT_EQ(std::string(help->m_data->m_pageText).rfind(tab == 1 ? "Quests" : "Tasks", 0), 0u);
         help->Show(false);
     }
+    // A tab the server named outside 1 and 2: the help opens on the page it last showed.
+    for (int shown : {1, 2}) {
+        W().OnLButtonDown(0, At(shown == 1 ? 50 : 96, 56));
+        W().OnLButtonDown(0, Middle(W().m_helpButton));
+        for (int tab : {3, 0, -1}) {
+            W().m_tab = tab;
+            W().OnLButtonDown(0, Middle(W().m_helpButton));
+            CHelpWnd* help = g_winGame->m_helpWnd;
+            EXPECT_TRUE(help->IsOpen()) << tab;
+            EXPECT_STREQ(help->m_data->m_pageTitle, shown == 1 ? "Quest help" : "Task help") << tab;
+        }
+        g_winGame->m_helpWnd->Show(false);
+    }
 }
 
 TEST_F(QuestLog, AMapLinkInTheIntroductionWalksThere) {

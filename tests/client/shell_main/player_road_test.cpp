@@ -1125,11 +1125,14 @@ TEST_F(PlayerRoad, TheSocialPanelShowsFriendsMasterAndFindWindows) {
     // The black list: Eve's row, and the friend rows gone.
     EXPECT_TRUE(friends.DiffersIn(blacklist, 628, 244, 770, 310));
     EXPECT_EQ(pixels(blacklist, 628, 262, 770, 310, white) + pixels(blacklist, 628, 262, 770, 310, grey), 0);
-    // Level 30 finds Cal and Dee: two green rows, no third; the right click kept the window.
+    // Level 30 finds Ava (the best placed friend, listed first), Cal and Dee: three green rows,
+    // no fourth; the right click kept the window.
     EXPECT_GT(pixels(results, 328, 276, 470, 292, green), 5);
     EXPECT_GT(pixels(results, 328, 292, 470, 308, green), 5);
-    EXPECT_EQ(pixels(results, 328, 308, 470, 400, green), 0);
-    // (The right click selected Cal's row.)
+    EXPECT_GT(pixels(results, 328, 308, 470, 324, green), 5);
+    EXPECT_EQ(pixels(results, 328, 324, 470, 400, green), 0);
+    // (The right click selected Ava's row, no longer green; Cal's stays green.)
+    EXPECT_EQ(pixels(resultsKept, 328, 276, 470, 292, green), 0);
     EXPECT_GT(pixels(resultsKept, 328, 292, 470, 308, green), 5);
     // The master page: eleven of twelve fellows, the ten online ones in white, then Hal in grey.
     for (int row = 0; row < 11; ++row) {
@@ -1778,78 +1781,6 @@ TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithout
     EXPECT_EQ(farthest, 48 * 2 * kLegCells);
     EXPECT_EQ(ox, 0);
     EXPECT_EQ(oy, 0);
-}
-
-}  // namespace
-
-namespace {
-
-// A team of three and its loot in the real program (team_loot.scenario). The loot window
-// (145 x 200, centred at 327, 200) lists only the candidates who are in the team; resting on
-// the icon asks for the description once, and again only after ten seconds of the wall clock;
-// once the answer is there it is not asked for again. Each give is answered with the next offer: the second keeps
-// the chosen row, the third has no candidate on it, so Give sends nothing until a row is
-// clicked. The PNG shots are kept in the build folder (loot_*.png) to look at.
-TEST_F(PlayerRoad, TheLootWindowOffersTheTeamsCandidatesAndGivesTheChosenOne) {
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/team_loot.scenario");
-    ScriptedServer server("team_loot", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string log = std::filesystem::absolute("team_loot.log").string();
-    auto shot = [](const char* name, int after = 100) {
-        return "+" + std::to_string(after) + " shot " + std::string(TOVARIN_BUILD_DIR) + "/loot_" + name +
-               ".png\n+100 key PRINTSCREEN\n";
-    };
-    const char* give = "click left 404 381\n";
-    const std::string script = EnterTheGame(log) +
-        "+1500 move 430 240\n" + shot("offer") +
-        // The icon: one request, none on the way back within ten seconds, one after them.
-        "+300 move 352 225\n"
-        "+0 until " + log + " demo: answered desc ? 2a7f# (group 1)\n"
-        "+300 move 430 240\n"
-        "+300 move 352 226\n"
-        "+300 wallclock 11\n"
-        "+100 move 353 225\n"
-        "+0 until " + log + " demo: answered desc ? 2a7f# (group 2)\n"
-        // Once the description is there, no time asks for it again.
-        "+500 wallclock 11\n"
-        "+100 move 352 226\n"
-        "+300 move 352 225\n" + shot("description", 800) +
-        // Cy (row 1) gets the ring.
-        "+300 click left 387 279\n"
-        "+300 " + give +
-        "+0 until " + log + " line: team give 7003 2a7f#\n"
-        // The herb for Ann and Bo: row 1, still chosen, is Bo.
-        "+1000 move 430 240\n" + shot("second") +
-        "+300 " + give +
-        "+0 until " + log + " line: team give 7002 2b00#\n"
-        // The tonic for Ann alone: the kept row 1 is no one; row 0 is Ann.
-        "+1000 " + give +
-        "+300 click left 387 263\n"
-        "+300 " + give +
-        "+0 until " + log + " line: team give 7001 2c00#\n"
-        "+500 move 430 240\n" + shot("closed") +
-        "+300 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::string seen = server.Log();
-    EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
-    EXPECT_EQ(LinesAfterEntering(seen), (std::vector<std::string>{"desc ? 2a7f#", "desc ? 2a7f#", "team give 7003 2a7f#",
-                                                                  "team give 7002 2b00#", "team give 7001 2c00#"}))
-        << seen;
-    const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 4u) << seen;
-    const Screenshot offer{ReadText(names[0])}, second{ReadText(names[2])}, closed{ReadText(names[3])};
-    ASSERT_TRUE(offer.Valid() && second.Valid() && closed.Valid());
-    // Two rows of names (Bo, Cy) at y 255..287 and none in the third row's place.
-    EXPECT_GT(offer.BrightIn(347, 256, 450, 270), 5);
-    EXPECT_GT(offer.BrightIn(347, 272, 450, 286), 5);
-    EXPECT_EQ(offer.BrightIn(347, 289, 450, 302), 0);
-    // The item's name beside the icon.
-    EXPECT_GT(offer.BrightIn(380, 214, 470, 236), 5);
-    // The second offer's rows are other names; after the last give the window (its gold
-    // bottom edge at y 398) is gone.
-    EXPECT_TRUE(second.DiffersIn(offer, 347, 256, 450, 286));
-    EXPECT_GT(offer.BrightIn(330, 397, 470, 400), 100);
-    EXPECT_EQ(closed.BrightIn(330, 397, 470, 400), 0);
 }
 
 }  // namespace

@@ -265,13 +265,20 @@ TEST_F(Contacts, TheBlackListRequestStopsAtFiftyEntriesAndAtTheOwnId) {
     m_friends->RequestBlacklist();
     EXPECT_TRUE(m_sent.empty());
     EXPECT_EQ(NoticeShown(), "\xc4\xfa\xb5\xc4\xba\xda\xc3\xfb\xb5\xa5\xc8\xcb\xca\xfd\xd2\xd1\xbe\xad\xb4\xef\xb5\xbd\xc9\xcf\xcf\xde\xa1\xa3");
-    // The player's own id and a listed id have their own notices.
+    // The player's own number (real_id; the scene id is another number) has its own notice.
     m_friends->Reset(0);
-    test_contacts::AddFriend(*m_friends, test_support::kHeroCharacterId, "Me");
+    g_heroCharacter->real_id = 4242;
+    test_contacts::AddFriend(*m_friends, 4242, "Me");
+    test_contacts::AddFriend(*m_friends, test_support::kHeroCharacterId, "Twin");
     m_friends->m_selectedFriend = 0;
     m_friends->RequestBlacklist();
     EXPECT_EQ(NoticeShown(), LanguageLine(CFriendWnd::kLineSelf));
     EXPECT_TRUE(m_sent.empty());
+    // A friend whose number equals the hero's scene id is someone else.
+    m_friends->m_selectedFriend = 1;
+    m_friends->RequestBlacklist();
+    EXPECT_EQ(m_sent, std::vector<std::string>{"black + 1000 Twin\r\n"});
+    m_sent.clear();
     // A stranger moves to the black list here only.
     m_friends->QueueMessage(77, "Sly", "hi", false);
     m_friends->m_selectedStranger = 0;

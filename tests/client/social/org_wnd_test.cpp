@@ -300,6 +300,27 @@ TEST_F(OrgWindow, LearnIsEnabledExactlyWhenTheHeroReachesBothCosts) {
     EXPECT_EQ(learn->m_state, kButtonDisabled);
 }
 
+// The current research names its item by the low 16 bits of the id: the real ids (560010 up)
+// are found, and the bar is shown on the row of that name.
+TEST_F(OrgWindow, TheCurrentResearchIsFoundByTheLowBitsOfItsIdAndMarksItsRow) {
+    Org(Payload().U8(30).I32(0x7b).U8(9).I16(5).I16(0).Field("Wolves", 12));
+    Org(Payload().U8(31).I32(560010).I16(3).I16(0).I32(60).Text("Vigour"));
+    Org(Payload().U8(31).I32(560020).I16(5).I16(0).I32(200).Text("Wisdom"));
+    COrgWnd& w = Window();
+    Org(Payload().U8(32).I16(560020 & 0xFFFF).Text("Wisdom"));   // low bits 35732: negative as int16
+    EXPECT_EQ(w.m_currentResearch.id, 560020);
+    EXPECT_EQ(w.m_currentResearch.level, 5);
+    EXPECT_FALSE(w.IsCurrentResearch(w.m_list1[0]));
+    EXPECT_TRUE(w.IsCurrentResearch(w.m_list1[1]));
+    // An id of no listed item is kept as sent; the row of its name still shows the bar.
+    Org(Payload().U8(32).I16(0x9001).Text("Vigour"));
+    EXPECT_EQ(w.m_currentResearch.id, 0x9001);
+    EXPECT_TRUE(w.IsCurrentResearch(w.m_list1[0]));
+    // Cleared: no row.
+    Org(Payload().U8(33));
+    EXPECT_FALSE(w.IsCurrentResearch(w.m_list1[0]));
+}
+
 // The research page's entries describe themselves in the hover box; other pages do not.
 TEST_F(OrgWindow, TheResearchPageDescribesItsEntriesInTheHoverBox) {
     Org(Payload().U8(30).I32(0x7b).U8(9).I16(5).I16(0).Field("Wolves", 12));

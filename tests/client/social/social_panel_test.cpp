@@ -357,7 +357,7 @@ TEST_F(SocialPanel, FindPlayerSearchesByIdBeforeNameAndAddsByMode) {
 
 // ---- the find-friend window --------------------------------------------------------------------
 
-TEST_F(SocialPanel, FindFriendFiltersByLevelSexAndTextAndSkipsTheFirstFriend) {
+TEST_F(SocialPanel, FindFriendFiltersByLevelSexAndTextFromTheFirstFriend) {
     AddFriend(40, "Zero", 90, 1, "Mage");
     AddFriend(41, "Low", 30, 1, "Mage");
     AddFriend(42, "High", 31, 2, "Mage");
@@ -371,20 +371,28 @@ TEST_F(SocialPanel, FindFriendFiltersByLevelSexAndTextAndSkipsTheFirstFriend) {
         for (const auto& r : w->m_results) out.push_back(r.name);
         return out;
     };
+    // The best-placed friend stands first in the panel and is found like any other.
+    ASSERT_EQ(m_friends->m_friends[0]->m_contact.id, 40);
     w->Search();
-    EXPECT_EQ(names(), (std::vector<std::string>{"Low", "High", "Top"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Zero", "Low", "High", "Top"}));
+    EXPECT_EQ(w->m_resultBar->GetCount(), 0);
     w->m_levelBox->SetText("30");
     w->Search();
-    EXPECT_EQ(names(), (std::vector<std::string>{"High", "Top"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Zero", "High", "Top"}));
     w->SetSexFilter(1);
     w->Search();
-    EXPECT_EQ(names(), std::vector<std::string>{"Top"});
+    EXPECT_EQ(names(), (std::vector<std::string>{"Zero", "Top"}));
     w->SetSexFilter(0);
     w->SetTextFilter(2);   // line 167, "Mage"
     w->m_levelBox->SetText("");
     w->Search();
-    EXPECT_EQ(names(), (std::vector<std::string>{"Low", "High"}));
-    EXPECT_EQ(w->m_resultList->GetRowCount(), 2);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Zero", "Low", "High"}));
+    EXPECT_EQ(w->m_resultList->GetRowCount(), 3);
+    // The special entry (id 0, online, first) is no friend and is never listed.
+    AddFriend(0, "Guide", 90, 1, "Mage", true);
+    ASSERT_EQ(m_friends->m_friends[0]->m_contact.id, 0);
+    w->Search();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Zero", "Low", "High"}));
 
     // A right click on the results keeps the window; elsewhere it closes and forgets.
     const LPARAM row = At(*w, 40, 141 + w->m_resultList->GetRowHeight() / 2);
@@ -401,12 +409,24 @@ TEST_F(SocialPanel, FindFriendResultsOutliveTheFriendsTheyName) {
     Click(*m_host, m_friends->m_buttons[CFriendWnd::kSearch]);
     CFindFriendWnd* w = g_winGame->m_findFriendWnd;
     w->Search();
-    EXPECT_EQ(w->m_results.size(), 13u);
-    EXPECT_EQ(w->m_resultBar->GetCount(), 13 - 9);
+    EXPECT_EQ(w->m_results.size(), 14u);
+    // The bar has a position for each first row that still fills the list.
+    const int visible = w->m_resultList->GetVisibleRows();
+    ASSERT_LT(visible, 14);
+    EXPECT_EQ(w->m_resultBar->GetCount(), 14 - visible + 1);
+    // One match far down the list needs no scrolling.
+    w->m_levelBox->SetText("40");
+    m_friends->RemoveFriend(63);
+    AddFriend(63, "F63", 41);
+    w->Search();
+    EXPECT_EQ(w->m_results.size(), 1u);
+    EXPECT_EQ(w->m_resultBar->GetCount(), 0);
+    w->m_levelBox->SetText("");
+    w->Search();
     // The server removes every friend; the results keep their own names.
     for (int id = 50; id < 64; ++id) m_friends->RemoveFriend(id);
     EXPECT_EQ(w->m_results.back().name, "F63");
-    EXPECT_STREQ(w->m_resultList->GetCellText(12, 0), "F63");
+    EXPECT_STREQ(w->m_resultList->GetCellText(13, 0), "F63");
 }
 
 }  // namespace

@@ -301,16 +301,18 @@ TEST_F(Loot, AnOfferListsTheCandidatesInTheRosterAndEachRowGivesItsOwnCandidate)
     EXPECT_NE(Window().m_icon.m_data, nullptr);
 }
 
-TEST_F(Loot, ASecondOfferReplacesTheListAndKeepsTheSelectionUntilARowIsClicked) {
+TEST_F(Loot, ASecondOfferReplacesTheListAndForgetsTheChosenRow) {
     Offer({101, 102, 103}, 0x10, 830, "Ring");
     ClickRow(2);
-    Offer({102}, 0x20, 500, "Herb");
-    EXPECT_EQ(Rows(), (S{"M102"}));
+    // The same members in another order: row 2 is now someone the leader never chose.
+    Offer({103, 102, 101}, 0x20, 500, "Herb");
+    EXPECT_EQ(Rows(), (S{"M103", "M102", "M101"}));
     EXPECT_STREQ(Window().m_itemName, "Herb");
-    EXPECT_EQ(Window().m_selectedRow, 2);
-    Give();  // the kept row has no candidate in this offer: no "team give 0"
+    EXPECT_EQ(Window().m_selectedRow, -1);
+    Give();
     EXPECT_TRUE(m_sent.empty());
-    ClickRow(0);
+    EXPECT_TRUE(Window().IsOpen());
+    ClickRow(1);
     Give();
     EXPECT_EQ(m_sent, (S{"team give 102 20#\r\n"}));
 }

@@ -230,6 +230,12 @@ TEST_F(ShopTest, ClosingAndTheSignShop) {
     EXPECT_STREQ(shop.m_shownName, "line 13");
     Feed(168, Payload().U8(3).Append(Goods(3, 10, 500, 0, "Sign")));
     EXPECT_EQ(shop.m_goods[0][2].slot, 3);
+    // A long title keeps its first twelve bytes; the record's text is no part of it.
+    m_lines[13] = "Signature shop";
+    g_languageText[13] = m_lines[13].c_str();
+    Feed(168, Payload().U8(2).U8(0).Str("ABCD"));
+    EXPECT_STREQ(shop.m_headerName, "Signature sh");
+    EXPECT_STREQ(shop.m_shownName, "Signature sh");
 }
 
 // Moving onto a goods cell asks for its description once, and again only after more than
@@ -590,6 +596,23 @@ TEST_F(ShopTradeTest, GoodsDraggedOntoTheBagAreBoughtThroughItsCallback) {
     EXPECT_EQ(shop.DragBuyMaximum(), 30);
     CItemWnd::OnBuyCount(4);
     EXPECT_EQ(TakeSent(), Lines{"buy 1a2b# 2 4\r\n"});
+}
+
+// A hot-sale entry carried onto the bag buys that entry, not the page entry at the same index;
+// a page entry picked afterwards is bought from the page again.
+TEST_F(ShopTradeTest, AHotSaleEntryDraggedOntoTheBagBuysThatEntry) {
+    OpenShop(170, Header(0, 0x1a2b, "Mall"));
+    Feed(170, Goods(3, 40, 501, 0, "Rope"));     // page cell 2
+    Feed(170, Goods(243, 500, 600, 0, "Gem"));   // hot-sale entry 2
+    CBuyWnd& shop = Shop();
+    TakeSent();
+    shop.OnLButtonDown(0, At(shop, 360, 94 + 2 * 53 + 10));
+    ASSERT_EQ(shop.DraggedEntry(), shop.HotSaleEntry(2));
+    CItemWnd::OnBuyCount(3);
+    EXPECT_EQ(TakeSent(), Lines{"buy_adv 1a2b# 243 3\r\n"});
+    shop.PickCell(2, false);
+    CItemWnd::OnBuyCount(2);
+    EXPECT_EQ(TakeSent(), Lines{"buy_adv 1a2b# 3 2\r\n"});
 }
 
 // The pets tab: a click shows the pet's quality and card only while the quality window is

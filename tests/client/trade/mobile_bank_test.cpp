@@ -103,6 +103,19 @@ TEST_F(MobileBankTest, TheBalanceLimitsTheBoxesAndTheExchangeSendsHundredths) {
     EXPECT_EQ(g_focusedInput, nullptr);
 }
 
+// A negative balance from the server counts as none: the ingot box allows nothing.
+TEST_F(MobileBankTest, ANegativeBalanceIsHeldAtZero) {
+    Rate(3, 7, 2);
+    CMobileBankWnd& w = Bank();
+    Balance(-250);
+    EXPECT_EQ(g_hero->m_bankMoney, 0);
+    EXPECT_EQ(w.m_boxA->m_numericMax, 0);
+    EXPECT_EQ(w.m_boxB->m_numericMax, 99);
+    Balance(INT32_MIN);
+    EXPECT_EQ(g_hero->m_bankMoney, 0);
+    EXPECT_EQ(w.m_boxA->m_numericMax, 0);
+}
+
 TEST_F(MobileBankTest, TheSecurityTimeSendsSecondsKeepsZeroesAndCountsDown) {
     CItemWnd::RequestBankSafeTime();
     EXPECT_EQ(TakeSent(), Lines{"bank safetime \r\n"});

@@ -63,7 +63,7 @@ protected:
     LPARAM At(int x, int y) { return LPARAM((Window().m_x + x) | ((Window().m_y + y) << 16)); }
     void Left(int x, int y) { Window().OnLButtonDown(0, At(x, y)); }
 
-    std::string m_lines[700];
+    std::string m_lines[1000];
 };
 
 // Bag cell (column, row) of the repair grid, at its middle.
@@ -213,6 +213,31 @@ TEST_F(RepairTest, RestingOnItemsAsksForDescriptionsAndEmptyPlacesShowTheirNames
         EXPECT_STREQ(box->m_text, "line 634");
     }
     EXPECT_TRUE(TakeSent().empty());
+}
+
+// Each empty equipment place is named by its own line, whatever its order on the window.
+TEST_F(RepairTest, EveryEmptyEquipmentPlaceShowsItsOwnName) {
+    const std::pair<int, int> names[] = {{96, 845}, {97, 350}, {98, 631},  {99, 632},  {100, 633}, {101, 349},
+                                         {102, 634}, {103, 634}, {104, 635}, {105, 630}, {106, 959}, {107, 960}};
+    for (const auto& [slot, line] : names) {
+        m_lines[line] = "line " + std::to_string(line);
+        g_languageText[line] = m_lines[line].c_str();
+    }
+    Put(98, 0, 0);
+    g_winGame->m_itemBag->m_counts[98] = 0;
+    Feed(82, SubAndInt(1, 0x50));
+    CRepairWnd& w = Window();
+    CHoverBox* box = g_winGame->m_hoverBox;
+    for (const CRepairWnd::EquipPlace& p : CRepairWnd::kEquipPlaces) {
+        box->m_text[0] = '\0';
+        w.OnMouseMove(0, At(p.x + 5, p.y + 5));
+        ASSERT_EQ(box->m_index, p.bagSlot + 1);
+        int line = 0;
+        for (const auto& [slot, n] : names)
+            if (slot == p.bagSlot) line = n;
+        EXPECT_EQ(std::string(box->m_text), "line " + std::to_string(line)) << "bag slot " << p.bagSlot;
+    }
+    for (const auto& [slot, line] : names) g_languageText[line] = "";
 }
 
 }  // namespace
