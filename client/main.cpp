@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "client/shell/startup.h"
-#include "client/stubs/stub_log.h"
 #include "platform/engine/application.h"
 
 int main(int argc, char** argv) {
@@ -14,7 +13,5 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     // Frames are held to about 30 a second; between them the loop rests, even without a display.
     if (WApplication::Options().frameCapMs < 0) WApplication::Options().frameCapMs = 10;
-    // The call log that the tests compare stays off in the running client.
-    stub_log::SetEnabled(false);
     return WinMain(nullptr, args);
 }

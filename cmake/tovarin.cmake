@@ -115,6 +115,22 @@ function(tovarin_client_test name)
   tovarin_link_client(${name})
 endfunction()
 
+# tovarin_call_seams(TARGET): links a test program's calls of the client functions listed here
+# through the call seams of tests/support/call_seams.cpp, which log each call for the test.
+set(TOVARIN_CALL_SEAMS
+  _ZN8CMapGrid8SetBlockEiii _ZN8CMapGrid10ClearBlockEii _ZN8CMapGrid9AddToCellEiiP10CCharacteri
+  _ZN8CMapGrid14RemoveFromCellEiiP10CCharacter _ZN8CMapGrid10MoveToTileEiiP10CCharacteri
+  _ZN8CMapGrid14RemoveFromTileEiiP10CCharacter _ZN8CMapGrid10UpdateViewEii _Z19UpdateViewAndGroundP8CWinGameiib
+  _ZN8CMapGrid4LoadEPKc _ZN8CMapGrid18LoadExtraPositionsEPKc _ZN10CCharacter16ReleaseResourcesEv
+  _ZN10CCharacter12SetStealthedEh _ZN10CCharacter13LoadAnimationEv _ZN10COthersWnd15OnChatLineAddedEi
+  _Z19NetClientDisconnectv _Z16NetClientSuspendv _Z15NetClientResumev)
+function(tovarin_call_seams target)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/call_seams.cpp)
+  foreach(symbol ${TOVARIN_CALL_SEAMS})
+    target_link_options(${target} PRIVATE -Wl,--wrap=${symbol})
+  endforeach()
+endfunction()
+
 # tovarin_test(NAME [DEPS ...] [SPLIT_SUITES suite...]): one GoogleTest program of every .cpp in
 # the current folder. With TOVARIN_TEST_PER_SUITE (the ci preset) each test suite is one ctest
 # test; the SPLIT_SUITES (tests that take seconds each, such as whole client runs) stay one ctest

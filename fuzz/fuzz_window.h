@@ -12,7 +12,6 @@
 #include <string>
 
 #include "client/shell/send_command.h"
-#include "client/stubs/stub_log.h"
 #include "client/ui/dialog_services.h"
 
 namespace fuzz_support {
@@ -20,7 +19,6 @@ namespace fuzz_support {
 template <class W>
 W* Window() {
     static W* w = [] {
-        stub_log::SetEnabled(false);
         return new W(nullptr, 0, 0, 0, 0);
     }();
     return w;
@@ -49,7 +47,6 @@ inline void Check(bool ok) {
 // The stand-ins' logging off and command lines sent nowhere (each read to its end, so that an
 // unterminated line shows).
 inline void QuietWorld() {
-    stub_log::SetEnabled(false);
     g_dialogServices.sendCommand = [](const char* line) {
         volatile size_t n = std::strlen(line);
         (void)n;

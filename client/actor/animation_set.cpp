@@ -20,7 +20,6 @@
 #include "client/shell/sound.h"
 #include "client/shell/wrapping_int.h"
 #include "client/game/setting_wnd.h"
-#include "client/stubs/stub_log.h"
 #include "client/ui/dir_animation.h"
 #include "platform/engine/file.h"
 
@@ -31,7 +30,6 @@ int g_previewWeaponLevel = 1;
 int g_debugFrameCount = 0;
 int g_previewActionFolder = 1;
 int g_charTestMode = 0;
-int g_charTestBody = 0;
 
 void TintPalette565(uint16_t* palette, int32_t colour) {
     const int fr = (colour >> 16) & 0xFF, fg = (colour >> 8) & 0xFF, fb = colour & 0xFF;
@@ -245,7 +243,6 @@ void CCharacter::LoadAmbient() {
 }
 
 void CCharacter::LoadAnimation() {
-    STUB_CALL("CCharacter::LoadAnimation", stub_log::Int(id));
     if (g_layeredCharacters) {
         LoadAnimationLayered();
         return;

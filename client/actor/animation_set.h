@@ -26,6 +26,5 @@ extern int g_debugFrameCount;
 extern int g_previewActionFolder;  // 1 at start
 // Developer character test ("chartest 0".."chartest 6"): while the mode is 1-6 the own figure is
 // drawn bare (mode 5: all its parts; other modes: its body and shadow only) without texts,
-// effects or rings. The test body (9989 + mode) is kept for the test sets.
+// effects or rings.
 extern int g_charTestMode;
-extern int g_charTestBody;

@@ -10,7 +10,6 @@
 #include "client/net/record_reader.h"
 #include "client/shell/language_text.h"
 #include "client/shell/sound.h"
-#include "client/stubs/stub_log.h"
 #include "client/game/win_game.h"
 #include "client/ui/chat_list.h"
 #include "platform/win32/clock.h"
@@ -44,13 +43,26 @@ CCharacter::CCharacter(int) {
 // A preview record starts empty, like any other; the caller fills what it shows.
 CCharacter::CCharacter(const CCharacter*, int) : CCharacter(0) {}
 
-CCharacter::~CCharacter() {
-    // Quietly: the destruction is no call the scene records make.
-    const bool recording = stub_log::Enabled();
-    stub_log::SetEnabled(false);
-    ReleaseResources();
-    stub_log::SetEnabled(recording);
+namespace {
+// The palettes, the deferred records and the looping sound: the destructor's work, which the
+// windows also ask for their preview records.
+void FreeResources(CCharacter& c) {
+    for (auto& p : c.m_partPalettes) {
+        delete[] p;
+        p = nullptr;
+    }
+    for (auto& t : c.tcp) t = nullptr;
+    c.m_deferred.clear();
+    c.m_deferred.shrink_to_fit();
+    if (c.m_loopSound != -1) {
+        if (CSoundManager* sound = SoundManager()) sound->Close(c.m_loopSound);
+        c.m_loopSound = -1;   // never released twice
+    }
+    c.m_lastSoundFolder = -1;
 }
+}  // namespace
+
+CCharacter::~CCharacter() { FreeResources(*this); }
 
 namespace {
 template <class T, size_t N>
@@ -192,24 +204,9 @@ void CCharacter::Reset() {
     Zero(m_looks);
 }
 
-void CCharacter::ReleaseResources() {
-    STUB_CALL("CCharacter::ReleaseResources", stub_log::Int(id));
-    for (auto& p : m_partPalettes) {
-        delete[] p;
-        p = nullptr;
-    }
-    for (auto& t : tcp) t = nullptr;
-    m_deferred.clear();
-    m_deferred.shrink_to_fit();
-    if (m_loopSound != -1) {
-        if (CSoundManager* sound = SoundManager()) sound->Close(m_loopSound);
-        m_loopSound = -1;   // never released twice
-    }
-    m_lastSoundFolder = -1;
-}
+void CCharacter::ReleaseResources() { FreeResources(*this); }
 
 void CCharacter::SetStealthed(uint8_t on) {
-    STUB_CALL("CCharacter::SetStealthed", stub_log::Int(id), stub_log::Int(on));
     m_stealthed = on;
     m_stealthMirror = on;
 }
@@ -261,7 +258,6 @@ void CCharacter::RemoveState(int index) {
     for (int i = index; i + 1 < m_stateCount && i + 1 < kStates; ++i) m_states[i] = m_states[i + 1];
     --m_stateCount;
     std::memset(&m_states[m_stateCount], 0, sizeof m_states[0]);
-    STUB_CALL("CCharacter::RemoveState", stub_log::Int(index));
 }
 
 CCharacter* TakeFreeCharacter() {

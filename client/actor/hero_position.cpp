@@ -41,7 +41,7 @@ void Settle(CCharacter* c, CWinGame* game) {
     game->Show(1);
     game->m_heroOffsetX = game->m_heroOffsetY = 0;
     c->LoadAnimation();
-    UpdateViewAndGround(game, c->x, c->y, false);
+    UpdateViewAndGround(game, c->x, c->y);
     if (CMainWindow* main = g_mainWindow) {
         main->base_canvas_x = kViewHomeX;
         main->base_canvas_y = kViewHomeY;

@@ -681,7 +681,7 @@ void CCharacter::UpdateRush(int frameTime) {
     }
     UpdateDrawTile();
     if (own && g_winGame) {
-        UpdateViewAndGround(g_winGame, x, y, false);
+        UpdateViewAndGround(g_winGame, x, y);
         g_winGame->m_redrawAll = 1;
         if (g_mainWindow) {
             g_mainWindow->base_canvas_x = kViewHomeX;
@@ -746,10 +746,7 @@ void CCharacter::CompleteStep() {
             if (left) {
                 // The worker renders the ground for the new view in the background; until it
                 // hands the canvas over, the shown one is placed by its own origin.
-                if (grid) {
-                    grid->ClearGroundCanvas();
-                    grid->UpdateView(x, y);
-                }
+                if (grid) grid->UpdateView(x, y);
                 if (main) {
                     main->base_canvas_x = kViewHomeX;
                     main->base_canvas_y = kViewHomeY;

@@ -10,6 +10,7 @@
 #include "client/login/login_wnd.h"
 #include "client/shell/settings.h"
 #include "client/shell/main_window.h"
+#include "client/net/net_client.h"
 #include "client/net/net_control.h"
 #include "client/login/new_login_wnd.h"
 #include "client/login/sel_person_wnd.h"

@@ -68,7 +68,7 @@ void HandleHeroCell(const CRecordReader& rec) {
     const int x = rec.I16(2), y = rec.I16(4);
     if ((x == hero->end_x && y == hero->end_y) || g_checkMap > 0) return;
     PlaceHero(game->m_map, hero, x, y);
-    UpdateViewAndGround(game, x, y, false);
+    UpdateViewAndGround(game, x, y);
     if (hero->CountDir != -1) {
         hero->LastDir = hero->CountDir;
         hero->CountDir = -1;
@@ -153,7 +153,7 @@ void HandleMapChange(const CRecordReader& rec) {
     if (game->m_talkWnd) game->m_talkWnd->SetPortrait(0);
     // A plan made for the map left behind is dropped before the new map comes.
     if (world) world->StopPlanning();
-    game->m_map.Load(path, x, y);
+    game->m_map.Load(path);
     if (g_recordMode > 0) g_recordMode = 1;
     game->m_frameCount += 32;
     if (game->m_createPending) {
@@ -162,7 +162,7 @@ void HandleMapChange(const CRecordReader& rec) {
         SendKeyLine(2, kSecondHotKeyItem);
     }
     PlaceHero(game->m_map, hero, x, y);
-    UpdateViewAndGround(game, x, y, true);
+    UpdateViewAndGround(game, x, y);
     game->Show(1);
 }
 

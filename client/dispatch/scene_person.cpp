@@ -138,7 +138,7 @@ void EnterGame(CWinGame* game, CCharacter* hero, bool first, int x, int y) {
     Progress("Clear up  magic");
     ClearGroundEffects();
     Progress("set world pos");
-    UpdateViewAndGround(game, x, y, false, true);
+    UpdateViewAndGround(game, x, y, true);
     hero->m_speech[0] = 0;
     DeletePageOf(g_licenceWnd, nullptr);
     DeletePageOf(g_selPersonWnd, "delete selperson menu");

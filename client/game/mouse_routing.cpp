@@ -1,11 +1,6 @@
 // The game screen's mouse buttons: each press or release goes to the first receiver that takes
 // it, in a fixed order (modal boxes, maps, popup menus, panels, open windows, chat links, the
 // HUD and last the scene). The order is the behaviour: an earlier receiver hides the later ones.
-//
-// Receivers that later work builds are passed over until then, listed here with the work that
-// fills them: the pet portrait and the team bars (HUD gauges and portraits), the close marks of
-// the new-player hint panels (placed by the HUD's drawing), the target's NPC menu and the team
-// bars' member menus (HUD gauges and portraits).
 #include <cstdio>
 #include <cstring>
 
@@ -97,15 +92,6 @@ CWidget* CWinGame::OpenWindowAt(LPARAM lParam) const {
         return w;
     }
     return nullptr;
-}
-
-int CWinGame::OfferToOpenWindow(int (CWidget::*operation)(WPARAM, LPARAM), const char* name, WPARAM wParam,
-                                LPARAM lParam) {
-    if (CWidget* w = OpenWindowAt(lParam)) {
-        (w->*operation)(wParam, lParam);
-        return 1;
-    }
-    return Input(name, wParam, lParam);
 }
 
 int CWinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {

@@ -30,7 +30,6 @@
 #include "client/quest/help_wnd.h"
 #include "client/map/map_object_images.h"
 #include "client/social/others_wnd.h"
-#include "client/stubs/stub_log.h"
 #include "client/ui/animation.h"
 #include "client/ui/answer_wnd.h"
 #include "client/ui/button.h"
@@ -929,20 +928,13 @@ public:
     static constexpr size_t kDiagnosticSize = 200;
     void FormatDiagnostics(char* out, size_t size) const;
 
-    // What the recording input handlers answer, and how often Draw was asked (for tests).
-    int m_inputResult = 0;
+    // How often Draw was asked (for tests).
     int m_drawCount = 0;
 
 private:
     CWinGame(void* instance, int x, int y, int width, int height);
-    int Input(const char* op, WPARAM wParam, LPARAM lParam) const {
-        STUB_CALL((std::string("CWinGame::") + op).c_str(), stub_log::Int((long long)wParam), stub_log::Int((long long)lParam));
-        return m_inputResult;
-    }
     // The front-most open window whose rectangle holds the mouse point, or null.
     CWidget* OpenWindowAt(LPARAM lParam) const;
-    // Hands a mouse message to that window (1), or records it under `name` when there is none.
-    int OfferToOpenWindow(int (CWidget::*operation)(WPARAM, LPARAM), const char* name, WPARAM wParam, LPARAM lParam);
     // The emote panel's pages take a click (true) or let it pass.
     bool OnEmotePanelClick(int x, int y);
     // An emote code goes to the active chat line, else a private chat, the focused field or the

@@ -21,7 +21,6 @@
 #include "client/shell/log.h"
 #include "platform/engine/file.h"
 #include "platform/engine/leak_roots.h"
-#include "client/stubs/stub_log.h"
 #include "client/game/win_game.h"
 #include "platform/engine/thread_state.h"
 
@@ -55,107 +54,6 @@ UNTRACED_LOOP void ClearCellBytes(CMapGrid& grid, int x0, int x1, int y0, int y1
 }
 
 }  // namespace
-
-// ---- ambient areas ----
-
-void CAmbientArea::SetRect(int x1, int y1, int x2, int y2) {
-    left = std::min(x1, x2);
-    right = std::max(x1, x2);
-    top = std::min(y1, y2);
-    bottom = std::max(y1, y2);
-}
-
-bool CAmbientArea::Contains(int x, int y) const { return PointInShape(x, y, shape, left, top, right, bottom); }
-
-void CAmbientArea::AddCreature(int kind, int x, int y) {
-    if (creatureCount >= kMaxCreatures || !Contains(x, y)) return;
-    CCharacter*& slot = creatures[creatureCount];
-    delete slot;   // a creature dropped before left nothing behind but its slot
-    slot = new CCharacter();
-    CCharacter* c = slot;
-    c->Reset();
-    c->id = 0;
-    c->iFlag = CCharacter::kPerson;
-    c->cloth = 100;
-    c->hair = kind;
-    c->LoadAnimation();
-    // A creature whose picture does not load (freed by the load, or without frames) cannot be
-    // shown: the slot goes to the next one.
-    if (c->id == -1 || !c->counts[0]) {
-        c->ReleaseResources();
-        delete c;
-        slot = nullptr;
-        return;
-    }
-    c->x = c->end_x = c->cur_x = x;
-    c->y = c->end_y = c->cur_y = y;
-    if (kind < 20) c->m_alpha = 100;
-    if (m_grid) m_grid->MoveToTile(x, y, c, 1);
-    // The area becomes the creature's wander area.
-    c->rush_index = shape;
-    c->rush_bx = left;
-    c->rush_by = top;
-    c->rush_ex = right;
-    c->rush_ey = bottom;
-    c->rush_dx = c->rush_dy = 0;
-    const int frames = c->maxframe > 0 ? c->maxframe : 1;
-    c->cur_frame = RandNext() % frames;
-    c->CountChar = c->cur_frame * (c->framecount > 0 ? c->framecount : 16);
-    c->rush = 0;
-    ++creatureCount;
-}
-
-void CAmbientArea::Update() {
-    for (int i = 0; i < creatureCount && i < kMaxCreatures; ++i)
-        if (creatures[i]) creatures[i]->UpdateAmbientCreature(m_grid);
-}
-
-void CAmbientArea::Draw(WCanvas& canvas) {
-    const CCharacter* hero = g_heroCharacter;
-    CWinGame* game = g_winGame;
-    if (!hero || !game || !g_mainWindow) return;
-    const int ox = g_mainWindow->m_viewX, oy = g_mainWindow->m_viewY;
-    auto at = [&](int cx, int cy, int* sx, int* sy) {
-        *sx = ox + 48 * (cx - hero->x) + 406;
-        *sy = oy + 32 * (hero->y - cy) + 286;
-    };
-    if (creatureCount > 0 && creatures[0]) {
-        const CCharacter* c = creatures[0];
-        int sx = 0, sy = 0;
-        at(c->x, c->y, &sx, &sy);
-        char text[48];
-        std::snprintf(text, sizeof text, "rdx=%d\nrdy=%d", c->rush_dx, c->rush_dy);
-        g_mainWindow->DrawText(sx, sy, WString(text), 0xFFFFFF, 0, false);
-        canvas.SetPos(sx, sy).Draw(game->m_blockImage2, kDrawBlend);
-    }
-    auto mark = [&](int cx, int cy) {
-        int sx = 0, sy = 0;
-        at(cx, cy, &sx, &sy);
-        canvas.SetPos(sx, sy).Draw(game->m_blockImage, kDrawBlend);
-    };
-    if (shape != 1) {
-        for (int x = left; x <= right; ++x)
-            for (int y = top; y <= bottom; ++y) mark(x, y);
-        return;
-    }
-    // The inscribed diamond, line by line from its horizontal axis outwards.
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x)
-            if (Contains(x, y)) mark(x, y);
-}
-
-void CAmbientArea::Release() {
-    for (CCharacter*& c : creatures) {
-        if (!c) continue;
-        if (m_grid && c->m_onTile) m_grid->RemoveFromTile(c->cur_x2, c->cur_y2, c);
-        c->ReleaseResources();
-        delete c;
-        c = nullptr;
-    }
-    creatureCount = 0;
-    shape = 0;
-    left = top = right = bottom = 0;
-}
 
 // ---- map points ----
 
@@ -366,13 +264,11 @@ void CMapGrid::ClearObject(int x, int y) { m_objects[TileIndex(x, y)] &= ~kLow16
 int CMapGrid::GetBlock(int x, int y) const { return m_blocks[CellIndex(x, y)] & 3; }
 
 void CMapGrid::SetBlock(int x, int y, int kind) {
-    STUB_CALL("CMapGrid::SetBlock", stub_log::Int(x), stub_log::Int(y), stub_log::Int(kind));
     int32_t& w = m_blocks[CellIndex(x, y)];
     w = (w & ~3) | (kind & 3);
 }
 
 void CMapGrid::ClearBlock(int x, int y) {
-    STUB_CALL("CMapGrid::ClearBlock", stub_log::Int(x), stub_log::Int(y));
     m_blocks[CellIndex(x, y)] &= ~3;
 }
 
@@ -448,8 +344,6 @@ void Append(MapSlot& slot, CCharacter* c) {
 }  // namespace
 
 void CMapGrid::AddToCell(int x, int y, CCharacter* c, int mode) {
-    STUB_CALL("CMapGrid::AddToCell", stub_log::Int(x), stub_log::Int(y), stub_log::Int(c ? c->id : 0),
-              stub_log::Int(mode));
     if (!c || !IsCellInside(x, y)) return;
     c->cur_x = x;
     c->cur_y = y;
@@ -465,7 +359,6 @@ void CMapGrid::AddToCell(int x, int y, CCharacter* c, int mode) {
 }
 
 void CMapGrid::RemoveFromCell(int x, int y, CCharacter* c) {
-    STUB_CALL("CMapGrid::RemoveFromCell", stub_log::Int(x), stub_log::Int(y), stub_log::Int(c ? c->id : 0));
     if (!c || !IsCellInside(x, y)) return;
     MapSlot& slot = m_cells[Index(x, y)];
     if (slot.main == c) {
@@ -480,7 +373,6 @@ bool InStorage(int x, int y) { return x >= 0 && y >= 0 && x < CMapGrid::kColumns
 }  // namespace
 
 void CMapGrid::MoveToTile(int x, int y, CCharacter* c, int mode) {
-    STUB_CALL("CMapGrid::MoveToTile", stub_log::Int(x), stub_log::Int(y), stub_log::Int(c ? c->id : 0));
     if (!c || !IsCellInside(x, y)) return;
     if (InStorage(c->cur_x2, c->cur_y2)) {
         MapSlot& old = m_tileLists[Index(c->cur_x2, c->cur_y2)];
@@ -518,7 +410,6 @@ bool CMapGrid::IsCellFree(int x, int y) const {
 }
 
 void CMapGrid::RemoveFromTile(int x, int y, CCharacter* c) {
-    STUB_CALL("CMapGrid::RemoveFromTile", stub_log::Int(x), stub_log::Int(y), stub_log::Int(c ? c->id : 0));
     if (!c || !InStorage(x, y)) return;
     MapSlot& slot = m_tileLists[Index(x, y)];
     if (slot.main == c)
@@ -548,7 +439,6 @@ bool CMapGrid::FindCharacter(int id) {
 // ---- the view ----
 
 void CMapGrid::ComputeView(int x, int y) {
-    STUB_CALL("CMapGrid::UpdateView", stub_log::Int(x), stub_log::Int(y));
     // The view around hero cell (x, y): the view tile and cell, and the offsets that place the
     // ground canvas and every tile-based image.
     const int px = 48 * x - 486, py = 32 * (y + 10);
@@ -581,8 +471,6 @@ void CMapGrid::UpdateView(int x, int y) {
     game->m_groundRequest.store(1, std::memory_order_release);
     SignalWorker();
 }
-
-void CMapGrid::ClearGroundCanvas() { STUB_CALL("CMapGrid::ClearGroundCanvas"); }
 
 // ---- map files ----
 // Reading a map's files from its data pack into the grid. Every size and count in a map file is
@@ -772,13 +660,7 @@ bool CMapGrid::LoadFiles(const char* name) {
     return true;
 }
 
-void CMapGrid::Load(const char* name, int heroX, int heroY) {
-    STUB_CALL("CMapGrid::Load", stub_log::Str(name), stub_log::Int(heroX), stub_log::Int(heroY));
-    Load(name);
-}
-
 void CMapGrid::LoadExtraPositions(const char* name) {
-    STUB_CALL("CMapGrid::LoadExtraPositions", stub_log::Str(name));
     char pack[kPathSize], stem[kPathSize], path[kPathSize];
     if (!MapPaths(name, pack, stem)) return;
     PackScope packScope(pack);

@@ -163,8 +163,6 @@ public:
     // "map/0012/0012.<ext>". A map whose ground or object file is missing or malformed is
     // refused with a chat line and the previous map stays.
     bool Load(const char* name);
-    // As the scene records call it; the cell is where the hero will be placed.
-    void Load(const char* name, int heroX, int heroY);
     // Replaces the named positions with those of "<name>/<n>0.pos".
     void LoadExtraPositions(const char* name);
     void ClearMapPoints() { m_mapPointCount = 0; }
@@ -183,7 +181,6 @@ public:
     // Whether a ground canvas prepared for tile origin (cx, cy) still covers the current view
     // (the inner window: the view may move a few tiles in every direction).
     bool GroundCovers(int cx, int cy) const;
-    void ClearGroundCanvas();
     // The game screen whose ground the worker renders and whose request flag, prepared origin
     // and NoDraw setting UpdateView reads; null (the default) asks for nothing.
     void AttachGame(CWinGame* game) { m_game.store(game, std::memory_order_release); }

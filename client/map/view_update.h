@@ -6,5 +6,5 @@ class CWinGame;
 
 // Sets the view on cell (x, y) and, when the prepared ground canvas no longer covers it (or
 // with `force`), renders the ground at once on the main thread: a background render in flight
-// is overtaken and never shown. `clearFirst` empties the ground canvas before a render.
-void UpdateViewAndGround(CWinGame* game, int x, int y, bool clearFirst, bool force = false);
+// is overtaken and never shown.
+void UpdateViewAndGround(CWinGame* game, int x, int y, bool force = false);

@@ -229,7 +229,7 @@ void CMainWindow::AfterCreate() {
             g_winGame->m_map.MoveToTile(kCheckX, kCheckY, g_heroCharacter);
             g_winGame->Show(true);
             if (g_winGame->m_chatEdit) g_winGame->m_chatEdit->m_focused = 0;
-            UpdateViewAndGround(g_winGame, kCheckX, kCheckY, false, true);
+            UpdateViewAndGround(g_winGame, kCheckX, kCheckY, true);
         }
         delete g_selPersonWnd;
         g_selPersonWnd = nullptr;

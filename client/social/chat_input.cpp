@@ -122,7 +122,7 @@ void MoveHeroTo(CWinGame& game, int x, int y) {
     hero->CountDir = -1;
     hero->CountChar = 0;
     hero->action = 1;
-    UpdateViewAndGround(&game, x, y, true, true);
+    UpdateViewAndGround(&game, x, y, true);
 }
 
 // ---- the developer and tool commands ----
@@ -296,7 +296,6 @@ bool RunToolCommand(CWinGame& game, char* line) {
     }
     if (StartsWith(line, "chartest ") && std::sscanf(line, "chartest %d", &a) == 1 && a >= 0 && a <= 6) {
         g_charTestMode = a;
-        if (a >= 1) g_charTestBody = 9989 + a;
         if (g_heroCharacter) g_heroCharacter->LoadAnimation();
         return true;
     }

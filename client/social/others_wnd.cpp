@@ -12,7 +12,6 @@
 #include "client/game/win_game.h"
 #include "client/quest/sys_msn_wnd.h"
 #include "client/social/chat_wnd.h"
-#include "client/stubs/stub_log.h"
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
 #include "client/shell/sound.h"
@@ -287,26 +286,9 @@ void COthersWnd::ScrollToBottom() {
     MarkChanged(list);
 }
 
-void COthersWnd::LogChatLine(int i, const CChatList& list) {
-    if (!stub_log::Enabled() || list.m_ringSize <= 0) return;
-    int& seen = m_chatSeen[i];
-    const int held = list.GetLineCount();
-    const int before = ((seen - list.m_first) % list.m_ringSize + list.m_ringSize) % list.m_ringSize;
-    if (before > held) seen = list.m_first;
-    std::string text;
-    int tag = 0;
-    for (int l = seen; l != list.m_write; l = list.Step(l, 1)) {
-        text += list.LineText(l);
-        tag = list.m_lineTag[l];
-    }
-    seen = list.m_write;
-    STUB_CALL("CChatList::AddLine", stub_log::Int(i), stub_log::Str(text.c_str()), stub_log::Int(tag));
-}
-
 void COthersWnd::OnChatLineAdded(int i) {
     CWinGame* game = g_winGame;
     if (!game || i < 0 || i >= kChatLists || !game->m_chatLists[i]) return;
-    LogChatLine(i, *game->m_chatLists[i]);
     if (!game->m_chatPanelShown) {
         m_newLinesBelow = 0;
         return;

@@ -85,11 +85,8 @@ public:
     uint8_t m_newLinesBelow = 0;
     uint8_t m_scrollDrag = 0;
     int32_t m_blinkCount = 0;
-    // The call log (tests) gets each message a chat list took: where each list was read up to.
-    int32_t m_chatSeen[kChatLists] = {};
 
 private:
-    void LogChatLine(int list, const CChatList& chat);
     CChatList* SelectedList() const;
     CScrollBar* SelectedBar() const;
     // The area's new size: every list's top, visible lines and the game screen's copies.

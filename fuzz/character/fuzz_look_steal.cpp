@@ -11,7 +11,6 @@
 #include "client/character/steal_wnd.h"
 #include "client/game/win_game.h"
 #include "client/net/record_reader.h"
-#include "client/stubs/stub_log.h"
 #include "client/ui/dialog_services.h"
 #include "fuzz/fuzz_window.h"
 #include "tests/support/dispatch_world.h"
@@ -27,7 +26,6 @@ void CheckText(const char (&text)[N]) {
 
 void MakeWorld() {
     static const bool made = [] {
-        stub_log::SetEnabled(false);
         test_support::MakeDispatchWorld();
         std::atexit(test_support::ReleaseDispatchWorld);
         // Sounds play nowhere: looking for their files in the game folder cost much of a run.

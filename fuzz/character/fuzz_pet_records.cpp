@@ -14,7 +14,6 @@
 #include "client/character/pet_exchange_wnd.h"
 #include "client/character/pet_quality_wnd.h"
 #include "client/net/record_reader.h"
-#include "client/stubs/stub_log.h"
 #include "client/trade/buy_wnd.h"
 #include "client/ui/dialog_services.h"
 #include "fuzz/fuzz_window.h"
@@ -61,7 +60,6 @@ void CheckRecord(const CPetRecord& pet) {
 // The world, the windows the records reach and the hooks are made once per process. Sounds go
 // nowhere: each card shown would otherwise search the disk for its sound file.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    stub_log::SetEnabled(false);
     test_support::MakeDispatchWorld();
     std::atexit(test_support::ReleaseDispatchWorld);
     g_dialogServices.playSound = [](int) {};

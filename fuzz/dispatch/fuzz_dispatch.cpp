@@ -42,7 +42,6 @@
 #include "client/login/sel_person_wnd.h"
 #include "client/shell/send_command.h"
 #include "client/login/server_wnd.h"
-#include "client/stubs/stub_log.h"
 #include "client/game/win_game.h"
 #include "client/ui/font_cache.h"
 #include "client/ui/input_focus.h"
@@ -179,7 +178,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Whatever a handler sets up for good on its first call (icons, caches) is made in a first
     // world primed here as well.
     if (__lsan_disable) __lsan_disable();
-    stub_log::SetEnabled(false);
     for (const char*& line : g_languageText) line = "line %d";
     g_mainWindow = new CMainWindow(nullptr, 0, 0, 992, 728);
     g_fontCache.GetFont(CFontDesc());

@@ -17,7 +17,6 @@
 #include "client/social/friend_wnd.h"
 #include "client/social/mail_record.h"
 #include "client/social/message_queue.h"
-#include "client/stubs/stub_log.h"
 #include "tests/support/dispatch_world.h"
 #include "fuzz/fuzz_window.h"
 
@@ -32,7 +31,6 @@ constexpr uint8_t kSystemSender = 1, kKnownStranger = 2, kBlacklisted = 4;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (__lsan_disable) __lsan_disable();
-    stub_log::SetEnabled(false);
     for (const char*& line : g_languageText) line = "line %d";
     g_languageText[281] = kSystemName;
     g_mainWindow = new CMainWindow(nullptr, 0, 0, 992, 728);

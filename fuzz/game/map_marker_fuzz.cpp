@@ -10,7 +10,6 @@
 #include "client/game/win_game.h"
 #include "client/net/record_reader.h"
 #include "client/shell/main_window.h"
-#include "client/stubs/stub_log.h"
 #include "platform/win32/clock.h"
 #include "tests/support/dispatch_world.h"
 
@@ -23,7 +22,6 @@ constexpr int kInputsPerWorld = 4096;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (__lsan_disable) __lsan_disable();
-    stub_log::SetEnabled(false);
     g_mainWindow = new CMainWindow(nullptr, 0, 0, 992, 728);
     test_support::MakeDispatchWorld();
     if (__lsan_enable) __lsan_enable();

@@ -13,7 +13,6 @@
 #include "client/quest/help_data.h"
 #include "client/quest/help_text_view.h"
 #include "client/quest/help_wnd.h"
-#include "client/stubs/stub_log.h"
 #include "client/ui/text_target.h"
 #include "fuzz/fuzz_window.h"
 #include "platform/engine/canvas.h"
@@ -68,7 +67,6 @@ WCanvas& Canvas(int which) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    stub_log::SetEnabled(false);
     g_folder = fuzz_support::ScratchFolder("tovarin-fuzz-help");
     Canvas(0);
     HelpFont();

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "client/map/map_grid.h"
-#include "client/stubs/stub_log.h"
 #include "platform/engine/file.h"
 #include "tools/mkgame/char_art.h"
 #include "tools/mkgame/map_pack.h"
@@ -36,8 +35,6 @@ struct Setup {
     CMapGrid grid;
     uint32_t inputs = 0;
     Setup() {
-        // The stand-ins' call log would grow with every input.
-        stub_log::SetEnabled(false);
         // Every file the loader reads is there, so that no input looks for one on disk.
         mkgame::MapPackSpec map;
         map.areas = map.helps = {{1, 1, 1}};

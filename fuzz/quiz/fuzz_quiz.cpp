@@ -7,7 +7,6 @@
 
 #include "client/net/record_reader.h"
 #include "client/quest/intelligence_question_wnd.h"
-#include "client/stubs/stub_log.h"
 #include "client/ui/dialog_services.h"
 #include "platform/win32/clock.h"
 
@@ -15,7 +14,6 @@ namespace {
 
 CIntelligenceQuestionWnd* Window() {
     static CIntelligenceQuestionWnd* w = [] {
-        stub_log::SetEnabled(false);
         g_dialogServices.sendCommand = [](const char* line) {
             volatile size_t n = std::strlen(line);
             (void)n;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "client/net/record_reader.h"
-#include "client/stubs/stub_log.h"
 #include "client/trade/buy_wnd.h"
 #include "fuzz/fuzz_window.h"
 #include "client/ui/dialog_services.h"

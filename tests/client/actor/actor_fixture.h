@@ -12,7 +12,7 @@
 #include "client/dispatch/dispatch.h"
 #include "client/shell/send_command.h"
 #include "client/items/skill_wnd.h"
-#include "client/stubs/stub_log.h"
+#include "tests/support/call_log.h"
 #include "client/game/win_game.h"
 
 // Little-endian payload builder.
@@ -34,11 +34,10 @@ private:
 class ActorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        stub_log::SetEnabled(true);
         g_winGame = CWinGame::Create();
         g_hero = new CHero();
         g_sendCommandHook = [this](char* line, int length) { m_sent.emplace_back(line, static_cast<size_t>(length)); };
-        stub_log::Clear();
+        call_log::Clear();
     }
     void TearDown() override {
         g_sendCommandHook = nullptr;
@@ -46,7 +45,7 @@ protected:
         g_winGame = nullptr;
         delete g_hero;
         g_hero = nullptr;
-        stub_log::Clear();
+        call_log::Clear();
     }
 
 public:

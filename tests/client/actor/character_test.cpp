@@ -176,15 +176,29 @@ protected:
         SetLanguageLine(389, "");
         ActorTest::TearDown();
     }
-    // The lines the dump adds to the main chat list, as the list takes them (a line ends at its
-    // newline).
+    // The lines the dump adds to the main chat list, one for each line the list is given (a long
+    // one fills several rows of the list; a line ends at its newline).
     std::vector<std::string> Dump(int id) {
-        stub_log::Clear();
+        CChatList* chat = g_winGame->m_chatLists[0];
+        static std::vector<int> ends;   // the list's write position after each line it took
+        static CChatList* list;
+        static void (*before)();
+        ends.clear();
+        list = chat;
+        before = chat->m_onAdd;
+        chat->m_onAdd = [] {
+            ends.push_back(list->m_write);
+            if (before) before();
+        };
+        int from = chat->m_write;
         DumpCharacterState(id);
+        chat->m_onAdd = before;
         std::vector<std::string> lines;
-        const std::string head = "CChatList::AddLine(0,\"";
-        for (const std::string& call : stub_log::Calls())
-            if (call.rfind(head, 0) == 0) lines.push_back(call.substr(head.size(), call.size() - head.size() - 4));
+        for (int end : ends) {
+            std::string text;
+            for (; from != end; from = chat->Step(from, 1)) text += chat->LineText(from);
+            lines.push_back(text);
+        }
         return lines;
     }
     CCharacter m_own{1};

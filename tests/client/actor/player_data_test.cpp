@@ -37,10 +37,6 @@ protected:
         ActorTest::TearDown();
     }
     void Data(int sub, Bytes payload) { Feed(61, Bytes().U8(sub).Raw(std::string(payload.Get().begin(), payload.Get().end()))); }
-    bool Called(const std::string& call) const {
-        const auto& calls = stub_log::Calls();
-        return std::find(calls.begin(), calls.end(), call) != calls.end();
-    }
 
     CCharacter m_heroChar;
     CCharacter m_other;

@@ -17,7 +17,7 @@
 #include "client/items/item_image_cache.h"
 #include "client/shell/language_text.h"
 #include "client/shell/send_command.h"
-#include "client/stubs/stub_log.h"
+#include "tests/support/call_log.h"
 #include "client/ui/dialog_services.h"
 #include "client/ui/hover_box.h"
 #include "client/ui/input_focus.h"
@@ -83,7 +83,6 @@ protected:
         m_cd = std::make_unique<test_support::ScopedCurrentDir>(s_folder->Path());
         m_clock = std::make_unique<clock_facade::ManualClock>(100000, 1700000000);
         LoadLanguageText();
-        stub_log::SetEnabled(true);
         test_support::MakeDispatchWorld();
         g_heroCharacter->id = 5;   // the scenario's hero
         g_sendCommandHook = [this](char* line, int length) { m_sent.emplace_back(line, static_cast<size_t>(length)); };
@@ -98,7 +97,7 @@ protected:
         FreeLanguageText();
         m_clock.reset();
         m_cd.reset();
-        stub_log::Clear();
+        call_log::Clear();
     }
 
     // Feeds the scenario's "ingame" records through the dispatcher.

@@ -26,7 +26,7 @@ TEST_F(ConnectionStatus, FailedConnectionsWalkThePortsThenShowLineOne) {
     static int* sleptPtr;
     sleptPtr = &slept;
     dispatch::g_sleepMs = [](int ms) { *sleptPtr += ms; };
-    stub_log::Clear();
+    call_log::Clear();
 
     std::vector<uint8_t> first = Status(2);
     FeedInPlace(first);
@@ -37,7 +37,7 @@ TEST_F(ConnectionStatus, FailedConnectionsWalkThePortsThenShowLineOne) {
     EXPECT_EQ(g_serverPortIndex, 1);  // the reconnection went to the next port
     EXPECT_EQ(slept, 200);
 
-    stub_log::Clear();
+    call_log::Clear();
     g_netStop = 0;   // the reconnection cleared it
     Feed(Status(3));
     // The waiting mode is cancelled.
@@ -53,7 +53,7 @@ TEST_F(ConnectionStatus, LostConnectionWhileStoppedOnlyResetsTheFrontEndScreen) 
     g_loginWnd->m_open = 1;
     g_loginWnd->m_passwordEdit.SetText("secret");
     g_loginWnd->m_accountEdit.SetText("player");
-    stub_log::Clear();
+    call_log::Clear();
     Feed(Status(9));
     EXPECT_EQ(Effects(), std::vector<std::string>{});
     EXPECT_STREQ(g_loginWnd->m_passwordEdit.m_text, "");
@@ -138,7 +138,7 @@ TEST_F(ConnectionStatus, WrongProtocolShowsItsTextAndReturnsToTheServerList) {
     // With the character creation screen open its name field gets the input focus.
     g_newLoginWnd = new CNewLoginWnd(nullptr, 0, 0, 0, 0);
     g_newLoginWnd->m_open = 1;
-    stub_log::Clear();
+    call_log::Clear();
     Feed(Status(20));
     std::vector<std::string> calls = Calls();
     ASSERT_GE(calls.size(), 3u);

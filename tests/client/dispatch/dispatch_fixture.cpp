@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "tests/support/call_seams.h"
+
 #include "client/social/distribute_wnd.h"
 #include "client/social/find_wnd.h"
 #include "client/social/master_sys_friend_wnd.h"
@@ -81,11 +83,11 @@ std::vector<uint8_t> LongRecord(int type, const Bytes& payload) {
 void DispatchTest::SetUp() {
     m_inFolder = std::make_unique<test_support::ScopedCurrentDir>(m_folder.Path());
     std::filesystem::remove(m_folder.Path() + "/kv.ini");
-    stub_log::SetEnabled(true);
     m_languageLines.assign(kLanguageTextSize, std::string());
     for (int i = 0; i < kLanguageTextSize; ++i) SetLanguageLine(i, "line " + std::to_string(i));
     SetLanguageLine(9, "skipped %d bytes");
     SetLanguageLine(11, "Repair costs %d silver.");
+    call_seams::ForgetChatLists();
     test_support::MakeDispatchWorld();
     g_winGame->m_cursor->m_mode = kStartCursorMode;
     g_winGame->m_cursor->m_targetKind = kStartTargetKind;
@@ -100,16 +102,16 @@ void DispatchTest::SetUp() {
     g_serverPortIndex = 0;
     g_sendCommandHook = [this](char* line, int length) {
         m_sent.emplace_back(line, static_cast<size_t>(length));
-        stub_log::Record("SendCommand(" + stub_log::Str(m_sent.back().c_str()) + ")");
+        call_log::Record("SendCommand(" + call_log::Str(m_sent.back().c_str()) + ")");
     };
     // The sound requests as calls of the table.
     SetSoundRequestObserver([](const char* operation, int a, int b) {
         if (std::string(operation) == "SetMusicOverride")
-            stub_log::Record(stub_log::Join(operation, {stub_log::Int(a), stub_log::Int(b)}));
+            call_log::Record(call_log::Join(operation, {call_log::Int(a), call_log::Int(b)}));
         else
-            stub_log::Record(stub_log::Join(operation, {stub_log::Int(a)}));
+            call_log::Record(call_log::Join(operation, {call_log::Int(a)}));
     });
-    stub_log::Clear();
+    call_log::Clear();
 }
 
 void DispatchTest::TearDown() {
@@ -121,7 +123,7 @@ void DispatchTest::TearDown() {
     delete g_mainWindow;
     g_mainWindow = nullptr;
     for (const char*& line : g_languageText) line = "";
-    stub_log::Clear();
+    call_log::Clear();
     m_inFolder.reset();
 }
 
@@ -133,9 +135,9 @@ void DispatchTest::SetLanguageLine(int n, const std::string& text) {
 void DispatchTest::Feed(std::vector<uint8_t> record) { FeedInPlace(record); }
 
 void DispatchTest::FeedInPlace(std::vector<uint8_t>& record) {
-    stub_log::SetRecordBase(record.data(), record.size());
+    call_log::SetRecordBase(record.data(), record.size());
     HandleServerMessage(g_mainWindow, record.data(), record.size());
-    stub_log::SetRecordBase(nullptr, 0);
+    call_log::SetRecordBase(nullptr, 0);
 }
 
 namespace {
@@ -184,7 +186,7 @@ void AddRings(std::vector<std::string>& out) {
             if (c->m_numberValue[i])
                 out.push_back("number " + std::to_string(c->id) + ": " + std::to_string(c->m_numberValue[i]) + "/" +
                               std::to_string(c->m_numberKind[i]) + "/" + std::to_string(c->m_numberMark[i]));
-        if (c->m_signatureShown[0]) out.push_back("sign " + std::to_string(c->id) + ": " + stub_log::Str(c->m_signatureShown));
+        if (c->m_signatureShown[0]) out.push_back("sign " + std::to_string(c->id) + ": " + call_log::Str(c->m_signatureShown));
         int dodges = 0;
         for (int age : c->m_dodgeAge) dodges += age != 0;
         if (dodges) out.push_back("dodges " + std::to_string(c->id) + ": " + std::to_string(dodges));
@@ -209,7 +211,7 @@ std::vector<std::string> DispatchTest::Effects() const {
     std::vector<std::string> out = Calls();
     AddRings(out);
     if (g_winGame && g_winGame->m_noticePopup && g_winGame->m_noticePopup->m_shown)
-        out.push_back("notice " + stub_log::Str(g_winGame->m_noticePopup->m_text));
+        out.push_back("notice " + call_log::Str(g_winGame->m_noticePopup->m_text));
     if (const CMouseCursor* cursor = g_winGame ? g_winGame->m_cursor : nullptr) {
         if (cursor->m_mode != kStartCursorMode || cursor->m_targetKind != kStartTargetKind)
             out.push_back("cursor " + std::to_string(cursor->m_mode) + " " + std::to_string(cursor->m_targetKind));
@@ -231,7 +233,7 @@ std::vector<std::string> DispatchTest::Effects() const {
                       " icon " + std::to_string(m.iconId));
     }
     if (g_winGame)
-        for (const char* text : g_winGame->m_bannerQueue) out.push_back("banner " + stub_log::Str(text));
+        for (const char* text : g_winGame->m_bannerQueue) out.push_back("banner " + call_log::Str(text));
     if (const CScreenEffectList* list = g_winGame ? g_winGame->m_screenEffects : nullptr)
         for (const ScreenEffectEntry& e : list->m_effectEntries)
             out.push_back("screen effect mode " + std::to_string(list->m_effectMode) + ": " + std::to_string(e.id) + " at " +
@@ -269,12 +271,12 @@ std::vector<std::string> DispatchTest::Effects() const {
                       " " + std::to_string(repair->m_pageAvailable[2]) + " " + std::to_string(repair->m_pageAvailable[3]));
     if (CExchangeWnd* ex = g_winGame ? g_winGame->m_exchangeWnd : nullptr)
         out.push_back(std::string(ex->IsOpen() ? "exchange open" : "exchange closed") + " partner " +
-                      std::to_string(ex->m_partnerId) + " " + stub_log::Str(ex->m_partnerName) + " pets " +
+                      std::to_string(ex->m_partnerId) + " " + call_log::Str(ex->m_partnerName) + " pets " +
                       std::to_string(ex->m_partnerPetCount) + (ex->m_partnerOffered ? " offered" : ""));
     if (CGiveWnd* give = g_winGame ? g_winGame->m_giveWnd : nullptr)
         out.push_back(std::string(give->IsOpen() ? "give open " : "give closed ") +
                       (give->m_targetIsPlayer ? "player " : "npc ") + std::to_string(give->m_targetId) + " " +
-                      stub_log::Str(give->m_targetName));
+                      call_log::Str(give->m_targetName));
     if (CPawnWnd* pawn = g_winGame ? g_winGame->m_pawnWnd : nullptr) {
         std::string line = std::string(pawn->IsOpen() ? "warehouse open" : "warehouse closed") + " keeper " +
                            std::to_string(pawn->m_keeperId) + " current " + std::to_string(pawn->m_current) + " list";
@@ -283,7 +285,7 @@ std::vector<std::string> DispatchTest::Effects() const {
         for (const CPawnWnd::Slot& s : pawn->m_slots)
             if (s.number != 0)
                 line += " slot " + std::to_string(s.number) + " item " + std::to_string(s.itemId) + " x" +
-                        std::to_string(s.count) + (s.desc[0] ? " " + stub_log::Str(s.desc) : "");
+                        std::to_string(s.count) + (s.desc[0] ? " " + call_log::Str(s.desc) : "");
         out.push_back(line);
     }
     if (CSellWnd* stall = g_winGame ? g_winGame->m_sellWnd : nullptr)
@@ -291,31 +293,31 @@ std::vector<std::string> DispatchTest::Effects() const {
                       " takings " + std::to_string(stall->m_takings));
     if (g_winGame && g_winGame->m_tutorialFirstSeeBugbear) out.push_back("first monster tip");
     if (CNoticeWnd* notice = g_winGame ? g_winGame->m_noticeWnd : nullptr)
-        out.push_back(std::string(notice->IsOpen() ? "notice box open " : "notice box closed ") + stub_log::Str(notice->m_text));
+        out.push_back(std::string(notice->IsOpen() ? "notice box open " : "notice box closed ") + call_log::Str(notice->m_text));
     if (CSysMsnWnd* sys = g_winGame ? g_winGame->m_sysMsnWnd : nullptr) {
         // Page 0's lines without their time stamp ("YYYY-MM-DD hh:mm:ss ").
         for (int page = 0; page < CSysMsnWnd::kPages; ++page)
             for (const std::string& line : ChatLines(sys->m_pages[page]))
                 out.push_back("system page " + std::to_string(page) + " " +
-                              stub_log::Str((page == 0 && line.size() >= 20 ? line.substr(20) : line).c_str()));
+                              call_log::Str((page == 0 && line.size() >= 20 ? line.substr(20) : line).c_str()));
         if (sys->IsOpen()) out.push_back("system messages open");
     }
     if (CTipsWnd* tips = g_winGame ? g_winGame->m_tipsWnd : nullptr)
-        out.push_back(std::string(tips->IsOpen() ? "tips open " : "tips closed ") + stub_log::Str(tips->m_text));
+        out.push_back(std::string(tips->IsOpen() ? "tips open " : "tips closed ") + call_log::Str(tips->m_text));
     if (COnLineMsgWnd* online = g_winGame ? g_winGame->m_onLineMsgWnd : nullptr) {
         std::string text;
         for (const std::string& line : ChatLines(online->m_textBox)) text += line;
         out.push_back(std::string(online->IsOpen() ? "online message open " : "online message closed ") +
-                      stub_log::Str(text.c_str()));
+                      call_log::Str(text.c_str()));
     }
     if (CTalkWnd* talk = g_winGame ? g_winGame->m_talkWnd : nullptr)
         out.push_back(std::string(talk->IsOpen() ? "talk open" : "talk closed") + " keep " + std::to_string(talk->m_keepOpen) +
-                      " right " + std::to_string(talk->m_rightClickKeepsOpen) + " " + stub_log::Str(talk->m_text));
+                      " right " + std::to_string(talk->m_rightClickKeepsOpen) + " " + call_log::Str(talk->m_text));
     if (CTakeTaskWnd* task = g_winGame ? g_winGame->m_takeTaskWnd : nullptr) {
         const CImageButton* action = task->ActionButton();
         out.push_back(std::string(task->IsOpen() ? "take task open " : "take task closed ") +
                       (action == task->m_takeButton ? "take " : action == task->m_completeButton ? "complete " : "none ") +
-                      stub_log::Str(task->m_text) + " " + stub_log::Str(task->m_command));
+                      call_log::Str(task->m_text) + " " + call_log::Str(task->m_command));
     }
     if (CErnieWnd* wheel = g_winGame ? g_winGame->m_ernieWnd : nullptr) {
         int slots = 0;
@@ -331,7 +333,7 @@ std::vector<std::string> DispatchTest::Effects() const {
     }
     if (CDakWnd* travel = g_winGame ? g_winGame->m_dakWnd : nullptr)
         out.push_back(std::string(travel->IsOpen() ? "travel map open " : "travel map closed ") + "place " +
-                      std::to_string(travel->m_current) + " " + stub_log::Str(travel->m_prefix));
+                      std::to_string(travel->m_current) + " " + call_log::Str(travel->m_prefix));
     if (CBookWnd* book = g_winGame ? g_winGame->m_bookWnd : nullptr)
         out.push_back(std::string(book->IsOpen() ? "book open tab " : "book closed tab ") + std::to_string(book->m_tab) +
                       " pages " + std::to_string(book->m_pages[0].size()) + " " + std::to_string(book->m_pages[1].size()) +
@@ -370,8 +372,8 @@ std::vector<std::string> DispatchTest::Effects() const {
         int items = 0;
         for (const CLookWnd::Slot& s : look->m_slots) items += s.name[0] != 0;
         out.push_back(std::string(look->IsOpen() ? "look open" : "look closed") + " items " + std::to_string(items) +
-                      " level " + std::to_string(look->m_level) + " " + stub_log::Str(look->m_words[0]) + " " +
-                      stub_log::Str(look->m_title));
+                      " level " + std::to_string(look->m_level) + " " + call_log::Str(look->m_words[0]) + " " +
+                      call_log::Str(look->m_title));
     }
     if (CStealWnd* steal = g_winGame ? g_winGame->m_stealWnd : nullptr) {
         int items = 0;
@@ -384,7 +386,7 @@ std::vector<std::string> DispatchTest::Effects() const {
                       std::to_string(hair->m_headIndex) + " hair " + std::to_string(hair->m_hairIndex));
     if (CPersonWnd* person = g_winGame ? g_winGame->m_personWnd : nullptr) {
         std::string line = (person->IsOpen() ? "person open page " : "person closed page ") + std::to_string(person->m_page);
-        if (person->m_signatureSet) line += " signature " + stub_log::Str(person->m_signatureEdit->m_text);
+        if (person->m_signatureSet) line += " signature " + call_log::Str(person->m_signatureEdit->m_text);
         out.push_back(line);
     }
     if (CFriendWnd* friends = g_winGame ? g_winGame->m_friendWnd : nullptr) {
@@ -395,11 +397,11 @@ std::vector<std::string> DispatchTest::Effects() const {
             return s;
         };
         for (const CFriendEntry* f : friends->m_friends)
-            out.push_back("friend " + std::to_string(f->m_contact.id) + " " + stub_log::Str(f->m_contact.name) + queues(*f));
+            out.push_back("friend " + std::to_string(f->m_contact.id) + " " + call_log::Str(f->m_contact.name) + queues(*f));
         for (const CStrangerEntry* e : friends->m_strangers)
             out.push_back("stranger " + std::to_string(e->m_contact.id) + queues(*e));
         for (const ContactRecord* b : friends->m_blacklist)
-            out.push_back("black " + std::to_string(b->id) + " " + stub_log::Str(b->name));
+            out.push_back("black " + std::to_string(b->id) + " " + call_log::Str(b->name));
     }
     if (g_winGame && g_winGame->m_unreadMail) out.push_back("mail indicator");
     if (CMasterSysFriendWnd* social = g_winGame ? g_winGame->m_masterSysFriendWnd : nullptr) {
@@ -408,21 +410,21 @@ std::vector<std::string> DispatchTest::Effects() const {
         for (const auto* list : {&social->m_apprentices, &social->m_fellows})
             for (const CMasterSysFriendWnd::Entry& e : *list)
                 line += (list == &social->m_apprentices ? " apprentice " : " fellow ") + std::to_string(e.id) +
-                        (e.online ? "" : " off") + " " + stub_log::Str(e.name);
+                        (e.online ? "" : " off") + " " + call_log::Str(e.name);
         out.push_back(line);
     }
     auto describeList = [&](const char* what, const CMasterSysListWnd* w) {
         std::string line = std::string(what) + (w->m_open ? " open" : " closed");
         for (const CMasterSysListWnd::Entry& e : w->m_entries)
             line += " " + std::to_string(e.id) + (e.online ? "" : " off") + " " + std::to_string(e.key) + " " +
-                    stub_log::Str(e.name);
+                    call_log::Str(e.name);
         out.push_back(line);
     };
     if (CMasterSysWnd* w = g_winGame ? g_winGame->m_masterSysWnd : nullptr) describeList("masters", w);
     if (CMasterSysRookieWnd* w = g_winGame ? g_winGame->m_masterSysRookieWnd : nullptr) describeList("candidates", w);
     if (CMasterSysInfoWnd* w = g_winGame ? g_winGame->m_masterSysInfoWnd : nullptr)
         out.push_back(std::string(w->m_open ? "candidate open " : "candidate closed ") + std::to_string(w->m_id) + " " +
-                      stub_log::Str(w->m_name) + " " + stub_log::Str(w->m_class));
+                      call_log::Str(w->m_name) + " " + call_log::Str(w->m_class));
     if (CMasterSysSignWnd* w = g_winGame ? g_winGame->m_masterSysSignWnd : nullptr)
         out.push_back(w->m_open ? "sign-up open" : "sign-up closed");
     if (CMasterSysPromoteWnd* w = g_winGame ? g_winGame->m_masterSysPromoteWnd : nullptr)
@@ -465,19 +467,19 @@ std::vector<std::string> DispatchTest::Effects() const {
     if (CContributeListWnd* w = g_winGame ? g_winGame->m_contributeListWnd : nullptr) {
         std::string line = w->m_open ? "contribution table open" : "contribution table closed";
         for (const CContributeListWnd::Row& r : w->m_rows)
-            if (r.id) line += " " + std::to_string(r.id) + " " + stub_log::Str(r.name);
+            if (r.id) line += " " + std::to_string(r.id) + " " + call_log::Str(r.name);
         out.push_back(line);
     }
     if (CUnchainRelationWnd* w = g_winGame ? g_winGame->m_unchainRelationWnd : nullptr) {
         std::string line = std::string(w->m_open ? "dissolve open" : "dissolve closed") + " master " +
                            std::to_string(w->m_masterId) + " selected " + std::to_string(w->m_selected);
         for (const CUnchainRelationWnd::Row& r : w->m_rows)
-            if (r.id) line += " " + std::to_string(r.id) + " " + stub_log::Str(r.name);
+            if (r.id) line += " " + std::to_string(r.id) + " " + call_log::Str(r.name);
         out.push_back(line);
     }
     if (CFindWnd* find = g_winGame ? g_winGame->m_findWnd : nullptr)
         out.push_back(std::string(find->IsOpen() ? "find open" : "find closed") + " found " + std::to_string(find->m_foundId) +
-                      " " + stub_log::Str(find->m_foundName));
+                      " " + call_log::Str(find->m_foundName));
     if (COrgWnd* org = g_winGame ? g_winGame->m_orgWnd : nullptr)
         out.push_back(std::string(org->IsOpen() ? "org open" : "org closed") + " page " + std::to_string(org->m_page) +
                       " learn " + std::to_string(org->m_learnMode) + "/" + std::to_string(org->m_learnList) + " npc " +
@@ -496,15 +498,15 @@ std::vector<std::string> DispatchTest::Effects() const {
         for (int slot = 0; slot < CTeamRoster::kMembers; ++slot)
             if (team->m_memberId[slot])
                 line += " " + std::to_string(slot) + ":" + std::to_string(team->m_memberId[slot]) + " " +
-                        stub_log::Str(team->m_name[slot]);
+                        call_log::Str(team->m_name[slot]);
         if (g_winGame->m_gainModeCaption[0] || g_winGame->m_gainTypeCaption[0])
-            line += " gain " + stub_log::Str(g_winGame->m_gainModeCaption) + " " + stub_log::Str(g_winGame->m_gainTypeCaption);
+            line += " gain " + call_log::Str(g_winGame->m_gainModeCaption) + " " + call_log::Str(g_winGame->m_gainTypeCaption);
         if (g_winGame->m_inTeam || !line.empty()) out.push_back(std::string(g_winGame->m_inTeam ? "team in" : "team out") + line);
     }
     if (CDistributeWnd* loot = g_winGame ? g_winGame->m_distributeWnd : nullptr) {
         std::string line = std::string(loot->IsOpen() ? "loot open" : "loot closed") + " item " + std::to_string(loot->m_itemId) +
                            " rows " + std::to_string(loot->m_list->GetRowCount());
-        if (loot->m_itemDesc[0]) line += " desc " + stub_log::Str(loot->m_itemDesc);
+        if (loot->m_itemDesc[0]) line += " desc " + call_log::Str(loot->m_itemDesc);
         out.push_back(line);
     }
     if (CCompeteWnd* vote = g_winGame ? g_winGame->m_competeWnd : nullptr)
@@ -523,7 +525,7 @@ std::vector<std::string> DispatchTest::Effects() const {
                       std::to_string(compound->m_tree->GetRoot()->GetChildCount()));
     if (CProgressWnd* bar = g_winGame ? g_winGame->m_progressWnd : nullptr)
         out.push_back(std::string(bar->IsOpen() ? "progress open" : "progress closed") + " state " +
-                      std::to_string(bar->m_state) + " " + stub_log::Str(bar->m_caption));
+                      std::to_string(bar->m_state) + " " + call_log::Str(bar->m_caption));
     if (CDecompoundWnd* w = g_winGame ? g_winGame->m_decompoundWnd : nullptr)
         out.push_back(std::string(w->IsOpen() ? "decompose open" : "decompose closed") + " npc " + std::to_string(w->m_npcId));
     if (CEquipProficiencyWnd* w = g_winGame ? g_winGame->m_equipProficiencyWnd : nullptr)
@@ -547,7 +549,7 @@ std::vector<std::string> DispatchTest::Effects() const {
 
 std::vector<std::string> DispatchTest::CallsOf(const std::string& prefix) const {
     std::vector<std::string> out;
-    for (const auto& c : stub_log::Calls())
+    for (const auto& c : call_log::Calls())
         if (c.compare(0, prefix.size(), prefix) == 0) out.push_back(c);
     return out;
 }

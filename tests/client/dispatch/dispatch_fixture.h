@@ -21,7 +21,7 @@
 #include "client/shell/connection_settings.h"
 #include "client/shell/send_command.h"
 #include "client/login/server_wnd.h"
-#include "client/stubs/stub_log.h"
+#include "tests/support/call_log.h"
 #include "client/game/win_game.h"
 #include "tests/support/temp_dir.h"
 
@@ -61,7 +61,7 @@ protected:
     // Feeds the record as the frame loop would.
     void Feed(std::vector<uint8_t> record);
     void FeedInPlace(std::vector<uint8_t>& record);  // keeps the buffer for inspection
-    std::vector<std::string> Calls() const { return stub_log::Calls(); }
+    std::vector<std::string> Calls() const { return call_log::Calls(); }
     // The calls, then what the record changed in the real classes among them, one line each:
     //   notice "TEXT"            the notice pop-up shows TEXT
     //   cursor MODE KIND         the cursor's action mode and target kind left their start

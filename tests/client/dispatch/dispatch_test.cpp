@@ -170,7 +170,7 @@ TEST_F(Dispatcher, ItemUpdatesQueueWhileATreasureWindowWaits) {
     CErnieWnd* ernie = g_winGame->m_ernieWnd = new CErnieWnd(nullptr, 0, 0, 0, 0);
     ark->m_open = 1;
     ark->m_resultPending = 1;
-    stub_log::Clear();
+    call_log::Clear();
     Feed(ShortRecord(43, Bytes().I32(5).U8(1)));
     EXPECT_EQ(ark->m_held.Count(), 1);
     EXPECT_EQ(g_winGame->m_itemBag->m_ids[0], 0);
@@ -252,7 +252,7 @@ TEST_F(Dispatcher, RepairPriceConfirmationRunsTheRepair) {
     EXPECT_EQ(confirm->m_okTarget, repair);
     EXPECT_EQ(repair->m_cost, 150);
     EXPECT_EQ(repair->m_value2, 3);
-    stub_log::Clear();
+    call_log::Clear();
     m_sent.clear();
     confirm->OnKeyDown(13, 0);  // Enter answers OK
     EXPECT_EQ(Calls(), (std::vector<std::string>{"SendCommand(\"repair > 50# 99#\\x0d\\x0a\")", "PlaySoundEffect(2028)"}));

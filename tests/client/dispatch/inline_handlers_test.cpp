@@ -17,7 +17,7 @@
 #include "client/quest/notice_wnd.h"
 #include "client/quest/sys_msn_wnd.h"
 #include "tests/support/chat_lines.h"
-#include "client/stubs/stub_log.h"
+#include "tests/support/call_log.h"
 #include "tests/support/friend_lists.h"
 #include "tests/support/temp_dir.h"
 #include "tools/imgcodec/encoder.h"
@@ -70,7 +70,7 @@ TEST_F(InlineHandlers, TalkSubTypesSetPortraitTextAndFlags) {
         EXPECT_EQ(talk->m_rightClickKeepsOpen, c.stay) << c.sub;
         EXPECT_EQ(talk->IsOpen(), c.open) << c.sub;
         EXPECT_EQ(talk->CurrentPortrait() != nullptr, c.portrait) << c.sub;
-        EXPECT_EQ(stub_log::Str(talk->m_text), std::string("\"") + c.text + "\"") << c.sub;
+        EXPECT_EQ(call_log::Str(talk->m_text), std::string("\"") + c.text + "\"") << c.sub;
     }
 }
 
@@ -99,7 +99,7 @@ protected:
         autoWnd->m_enabled = 1;
         autoWnd->m_selected = 2;
         std::strcpy(autoWnd->m_answers[2], "I am away");
-        stub_log::Clear();
+        call_log::Clear();
     }
     std::vector<uint8_t> Notice(int32_t sender, const std::string& text) {
         return ShortRecord(77, Bytes().U8(255).I32(sender).Str(text));
@@ -201,7 +201,7 @@ TEST_F(InlineHandlers, BagCountsUpdateTheTotalsOfItemsOfTheSameName) {
     CHotKeyBar& bar = g_winGame->m_hotkeyBar;
     bar.m_kinds[8] = CHotKeyBar::kItem;
     std::strcpy(bar.m_names[8], "potion");
-    stub_log::Clear();
+    call_log::Clear();
     Feed(ShortRecord(78, Bytes().I32(50).I16(3)));
     EXPECT_EQ(bag.m_counts[3], 3);
     EXPECT_EQ(skill->m_hotKeys[5].total, 7);
@@ -210,7 +210,7 @@ TEST_F(InlineHandlers, BagCountsUpdateTheTotalsOfItemsOfTheSameName) {
     EXPECT_EQ(bar.m_totals[8], 7);
     EXPECT_TRUE(Calls().empty());
     // An equipment slot, a zero count or an unknown id change the count only.
-    stub_log::Clear();
+    call_log::Clear();
     Feed(ShortRecord(78, Bytes().I32(52).I16(2)));
     Feed(ShortRecord(78, Bytes().I32(50).I16(0)));
     Feed(ShortRecord(78, Bytes().I32(99).I16(5)));
@@ -224,7 +224,7 @@ TEST_F(InlineHandlers, MapMarkerTablesUpdateOrFallThroughToTheTeamRoster) {
         // A record that goes on to the team roster makes the world map when it is missing.
         delete g_winGame->m_worldMapWnd;
         g_winGame->m_worldMapWnd = nullptr;
-        stub_log::Clear();
+        call_log::Clear();
         Feed(ShortRecord(84, Bytes().U8(sub).I32(id).I16(a).I16(b)));
         return g_winGame->m_worldMapWnd != nullptr;
     };
@@ -273,7 +273,7 @@ TEST_F(InlineHandlers, WarningsCheckTheKindAndTheMaximum) {
 TEST_F(InlineHandlers, HeroStatesFillTheIconTableAndStopWhenItIsFull) {
     // 49 states fill the table but one entry.
     for (int i = 0; i < kStateIcons - 1; ++i) ASSERT_GE(FindOrAddStateIcon(5000 + i), 0);
-    stub_log::Clear();
+    call_log::Clear();
     Bytes states;
     states.I32(77).I16(1).I32(78).I16(1).I32(79).I16(1).U8(1);
     Feed(ShortRecord(129, states));
@@ -491,7 +491,7 @@ TEST_F(InlineHandlers, SignaturesAndTheShopHeader) {
     Feed(ShortRecord(168, Bytes().U8(23).U8(0).U8(3)));
     EXPECT_EQ(met->m_baseLevel, 3);
     EXPECT_EQ(met->m_mode, 5);
-    stub_log::Clear();
+    call_log::Clear();
     Feed(ShortRecord(168, Bytes().U8(23).U8(0).U8(99)));
     EXPECT_EQ(met->m_baseLevel, 0);
     EXPECT_EQ(met->m_mode, 0);

@@ -60,7 +60,7 @@ void SceneTest::SetUp() {
 
     CSettingWnd* settings = g_winGame->m_settingWnd;  // made with the game screen
     settings->m_options[CSettingWnd::kOptionSound].saved = 1;
-    stub_log::Clear();
+    call_log::Clear();
 }
 
 void SceneTest::TearDown() {

@@ -6,23 +6,23 @@
 #include "client/actor/character.h"
 #include "client/actor/item_bag.h"
 #include "client/actor/char_order_table.h"
-#include "client/stubs/stub_log.h"
+#include "tests/support/call_log.h"
 #include "tests/client/dispatch/dispatch_fixture.h"
 
 class RecordingSound : public CSoundManager {
 public:
     void ReleaseAll() override {}
     void Tick() override {}
-    void PlayOnce(const char* path, float) override { STUB_CALL("SoundManager::PlayOnce", stub_log::Str(path)); }
+    void PlayOnce(const char* path, float) override { call_log::Record(call_log::Join("SoundManager::PlayOnce", {call_log::Str(path)})); }
     int Open(const char* path) override {
-        STUB_CALL("SoundManager::Open", stub_log::Str(path));
+        call_log::Record(call_log::Join("SoundManager::Open", {call_log::Str(path)}));
         return 7;
     }
     void Play(int handle, int looped) override {
-        STUB_CALL("SoundManager::Play", stub_log::Int(handle), stub_log::Int(looped));
+        call_log::Record(call_log::Join("SoundManager::Play", {call_log::Int(handle), call_log::Int(looped)}));
     }
-    void Stop(int handle) override { STUB_CALL("SoundManager::Stop", stub_log::Int(handle)); }
-    void Close(int handle) override { STUB_CALL("SoundManager::Close", stub_log::Int(handle)); }
+    void Stop(int handle) override { call_log::Record(call_log::Join("SoundManager::Stop", {call_log::Int(handle)})); }
+    void Close(int handle) override { call_log::Record(call_log::Join("SoundManager::Close", {call_log::Int(handle)})); }
 };
 
 class SceneTest : public DispatchTest {

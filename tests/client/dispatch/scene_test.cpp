@@ -6,7 +6,7 @@
 #include "client/actor/perform_cache.h"
 #include "client/dispatch/scene_dispatch.h"
 #include "client/login/licence_wnd.h"
-#include "client/stubs/stub_log.h"
+#include "tests/support/call_log.h"
 #include "client/game/setting_wnd.h"
 #include "client/login/staff_wnd.h"
 #include "client/shell/settings.h"
@@ -108,7 +108,7 @@ protected:
         std::strcpy(g_winGame->m_accountName, "player");
         std::strcpy(g_winGame->m_password, "secret");
         g_heroCharacter->id = -1;   // as after login
-        stub_log::Clear();
+        call_log::Clear();
     }
     void TearDown() override {
         delete g_staffWnd;
@@ -149,13 +149,13 @@ TEST_F(HeroEntersTheGame, TheFirstPersonAfterLoginIsTheHero) {
 TEST_F(HeroEntersTheGame, LaterRecordsForTheHeroPlaceItAgainAndOthersOnlyJoin) {
     Feed(HeroArrives(777));
     g_serverWnd = new CServerWnd(nullptr, 0, 0, 0, 0);   // a page that came back meanwhile
-    stub_log::Clear();
+    call_log::Clear();
     Feed(HeroArrives(888, 50, 51));   // somebody else
     EXPECT_EQ(g_heroCharacter->id, 777);
     EXPECT_NE(g_serverWnd, nullptr);
     EXPECT_EQ(g_characterCount, 1);
     EXPECT_TRUE(CallsOf("PlaySoundEffect").empty());
-    stub_log::Clear();
+    call_log::Clear();
     Feed(HeroArrives(777, 60, 61));   // the hero again: no start sound, its old cell left
     EXPECT_EQ(g_serverWnd, nullptr);
     EXPECT_TRUE(CallsOf("PlaySoundEffect").empty());
@@ -280,7 +280,7 @@ TEST_F(SceneTest, TheFirstMapChangeAfterACreationSetsTheHotKeysOnce) {
     EXPECT_EQ(g_winGame->m_skillWnd->m_hotKeys[1].templateId, 0);
     EXPECT_EQ(g_hero->m_mapId, 101);
     EXPECT_STREQ(g_hero->m_mapName, "Harbour");
-    EXPECT_EQ(CallsOf("CMapGrid::Load"), std::vector<std::string>{"CMapGrid::Load(\"map/0101\",30,31)"});
+    EXPECT_EQ(CallsOf("CMapGrid::Load"), std::vector<std::string>{"CMapGrid::Load(\"map/0101\")"});
     m_sent.clear();
     Feed(MapChange(102, 30, 31, "Hills"));
     EXPECT_TRUE(m_sent.empty());
@@ -393,7 +393,7 @@ TEST_F(SceneTest, TaskOffersMoveKnownQuestsToTheFrontAndStopAtTheFirstUnknown) {
     Bytes many;
     many.I32(2003).U8(50);
     for (int i = 0; i < 40; ++i) many.I16(100);
-    stub_log::Clear();
+    call_log::Clear();
     Feed(ShortRecord(113, many));
     EXPECT_EQ(npc->m_taskOfferCount, 2);
     EXPECT_EQ(npc->m_taskOffers[1].quests[29], 100);

@@ -17,7 +17,7 @@
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
 #include "client/shell/settings.h"
-#include "client/stubs/stub_log.h"
+#include "tests/support/call_log.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/file.h"
 #include "platform/win32/clock.h"
@@ -43,7 +43,6 @@ protected:
         m_previous = std::filesystem::current_path();
         std::filesystem::current_path(m_worldDir.empty() ? std::filesystem::path(m_dir.Path()) : m_worldDir);
         m_clock = std::make_unique<clock_facade::ManualClock>(1000000);
-        stub_log::SetEnabled(false);
         g_mainWindow = new CMainWindow(nullptr, 0, 0, 992, 728);
         beforeWorld();
         test_support::MakeDispatchWorld();
@@ -71,8 +70,7 @@ protected:
         WFile::CloseAllDataFiles();
         FreeLanguageText();
         std::filesystem::current_path(m_previous);
-        stub_log::SetEnabled(true);
-        stub_log::Clear();
+        call_log::Clear();
     }
 
     // A scene character on cell (x, y), in the cell's list (or as its main occupant).

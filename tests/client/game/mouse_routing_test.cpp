@@ -12,7 +12,6 @@
 #include "client/net/send_command.h"
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
-#include "client/stubs/stub_log.h"
 #include "platform/engine/file.h"
 #include "platform/engine/messages.h"
 #include "platform/win32/clock.h"

@@ -20,7 +20,6 @@
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
 #include "client/shell/settings.h"
-#include "client/stubs/stub_log.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/file.h"
 #include "platform/engine/messages.h"

@@ -18,6 +18,7 @@
 #include "client/ui/ui_button.h"
 #include "client/ui/ui_compound.h"
 #include "platform/engine/file.h"
+#include "tests/support/call_log.h"
 #include "tests/support/temp_dir.h"
 #include "tools/mkgame/game_art.h"
 #include "tools/mkgame/game_folder.h"
@@ -31,7 +32,6 @@ protected:
     void SetUp() override {
         m_previous = std::filesystem::current_path();
         std::filesystem::current_path(m_dir.Path());
-        stub_log::SetEnabled(true);
     }
     void TearDown() override {
         delete g_winGame;
@@ -39,7 +39,7 @@ protected:
         WFile::CloseAllDataFiles();
         FreeLanguageText();
         std::filesystem::current_path(m_previous);
-        stub_log::Clear();
+        call_log::Clear();
     }
     CWinGame* Make() {
         g_winGame = CWinGame::Create();
@@ -174,7 +174,7 @@ TEST_F(GameScreenTest, ResetWithNoWindowOpenedTouchesOnlyTheWindowsOfConstructio
     game->m_autoSkillSlot = 4;
     game->m_lowerBarCount = 13;
     game->m_teamRoster->m_memberId[0] = 5;
-    stub_log::Clear();
+    call_log::Clear();
     game->ResetScreen();
     // The chat side panel, shown again, is the one open window.
     EXPECT_EQ(game->m_openWindowCount, 1);
@@ -189,7 +189,7 @@ TEST_F(GameScreenTest, ResetWithNoWindowOpenedTouchesOnlyTheWindowsOfConstructio
     EXPECT_EQ(game->m_lowerBarCount, 12);
     EXPECT_EQ(game->m_teamRoster->m_memberId[0], 0);
     // Only windows of the construction were reset; no slot was filled.
-    for (const std::string& call : stub_log::Calls()) {
+    for (const std::string& call : call_log::Calls()) {
         const std::string cls = call.substr(0, call.find("::"));
         EXPECT_TRUE(cls == "CBuyWnd" || cls == "CFriendWnd" || cls == "CSettingWnd" || cls == "COthersWnd") << call;
     }

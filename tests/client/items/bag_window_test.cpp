@@ -13,7 +13,6 @@
 #include "client/actor/character.h"
 #include "client/actor/item_bag.h"
 #include "client/actor/char_order_table.h"
-#include "client/stubs/stub_log.h"
 #include "client/quest/tips_wnd.h"
 #include "client/ui/chat_edit.h"
 #include "client/ui/input_count_wnd.h"

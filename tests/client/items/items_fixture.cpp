@@ -1,5 +1,7 @@
 #include "tests/client/items/items_fixture.h"
 
+#include "tests/support/call_log.h"
+
 #include <cstdio>
 #include <filesystem>
 
@@ -41,13 +43,12 @@ void ItemsTest::SetUp() {
     m_cd = std::make_unique<test_support::ScopedCurrentDir>(m_dir.Path());
     items_test::WriteBagArt();
     m_clock = std::make_unique<clock_facade::ManualClock>(100000, 1700000000);
-    stub_log::SetEnabled(true);
     test_support::MakeDispatchWorld();
     g_sendCommandHook = [this](char* line, int length) { m_sent.emplace_back(line, static_cast<size_t>(length)); };
     CItemWnd::s_lastUse = 0;
     CItemExtBagWnd::s_lastUse = 0;
     for (int64_t& t : CItemWnd::s_lastExpiryWarning) t = 0;
-    stub_log::Clear();
+    call_log::Clear();
 }
 
 void ItemsTest::TearDown() {
@@ -56,7 +57,7 @@ void ItemsTest::TearDown() {
     FreeItemImages();
     m_clock.reset();
     m_cd.reset();
-    stub_log::Clear();
+    call_log::Clear();
 }
 
 void ItemsTest::GiveItem(int slot, int32_t id, int32_t templateId, int count, int kind, const std::string& name) {

@@ -14,7 +14,6 @@
 #include "client/items/item_wnd.h"
 #include "client/shell/language_text.h"
 #include "client/shell/send_command.h"
-#include "client/stubs/stub_log.h"
 #include "client/ui/mouse_cursor.h"
 #include "platform/win32/clock.h"
 #include "tests/support/dispatch_world.h"

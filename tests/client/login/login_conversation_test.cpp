@@ -192,7 +192,7 @@ TEST_F(LoginPageTest, KeyRecordPicksTheSenderByTheOpenPage) {
         g_selPersonWnd->m_deleteType3 = c.type3;
         g_selPersonWnd->m_deleteType2 = c.type2;
         m_sent.clear();
-        stub_log::Clear();
+        call_log::Clear();
         Feed(KeyRecord(m_key, 0));
         if (c.line == "create") {
             ASSERT_EQ(m_sent.size(), 2u);

@@ -19,7 +19,7 @@
 #include "client/shell/window_host.h"
 #include "client/login/new_login_wnd.h"
 #include "client/login/sel_person_wnd.h"
-#include "client/stubs/stub_log.h"
+#include "tests/support/call_log.h"
 #include "client/game/win_game.h"
 #include "client/ui/input_focus.h"
 #include "client/ui/mouse_cursor.h"
@@ -44,7 +44,7 @@ protected:
         // No latency round before the test ends: probes would look up the test's host names.
         g_serverPingRoundTime = timeGetTime() | 1;
         Write("kv.ini", "[LOGIN]\r\nFirstLogin=0\r\n");
-        stub_log::Clear();
+        call_log::Clear();
     }
     void TearDown() override {
         delete g_serverWnd;

@@ -12,7 +12,7 @@
 
 #include "client/actor/hero.h"
 #include "client/map/world_map_wnd.h"
-#include "client/stubs/stub_log.h"
+#include "tests/support/call_log.h"
 #include "client/ui/dialog_services.h"
 #include "client/ui/edit_box.h"
 #include "platform/engine/file.h"
@@ -165,8 +165,7 @@ TEST(WorldMapTips, StoredInvertedAndColouredByTheirMarkup) {
 class WorldMapWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        stub_log::SetEnabled(true);
-        stub_log::Clear();
+        call_log::Clear();
         Files menu;
         std::string dollop;
         for (int r = 0; r < world_map::kRegions; ++r) {

@@ -17,7 +17,7 @@
 #include "client/quest/throw_sice_wnd.h"
 #include "client/shell/language_text.h"
 #include "client/shell/send_command.h"
-#include "client/stubs/stub_log.h"
+#include "tests/support/call_log.h"
 #include "client/ui/chat_edit.h"
 #include "client/ui/dialog_services.h"
 #include "client/ui/hover_box.h"
@@ -48,7 +48,6 @@ protected:
         m_clock = std::make_unique<clock_facade::ManualClock>(1000, 1700000000);
         m_cd = std::make_unique<test_support::ScopedCurrentDir>(s_dir->Path());
         LoadLanguageText("LanguageData.dat");
-        stub_log::SetEnabled(true);
         test_support::MakeDispatchWorld();
         g_heroCharacter->real_id = kHeroId;
         g_sendCommandHook = [this](char* line, int length) { m_sent.emplace_back(line, size_t(length)); };
@@ -60,7 +59,7 @@ protected:
         WFile::CloseAllDataFiles();
         m_cd.reset();
         m_clock.reset();
-        stub_log::Clear();
+        call_log::Clear();
     }
 
     // A short record of `type`: the bytes after the type.

@@ -12,7 +12,7 @@
 #include "client/quest/help_text_view.h"
 #include "client/quest/help_wnd.h"
 #include "client/shell/language_text.h"
-#include "client/stubs/stub_log.h"
+#include "tests/support/call_log.h"
 #include "client/ui/scroll_bar.h"
 #include "client/ui/text_target.h"
 #include "platform/engine/canvas.h"
@@ -301,7 +301,6 @@ protected:
         ASSERT_TRUE(mkgame::MakeGameFolder(m_dir.Path(), options, &error)) << error;
         m_cd = std::make_unique<test_support::ScopedCurrentDir>(m_dir.Path());
         LoadLanguageText("LanguageData.dat");
-        stub_log::SetEnabled(true);
         test_support::MakeDispatchWorld();
         g_winGame->ToggleHelpWnd();
         m_wnd = g_winGame->m_helpWnd;
@@ -312,7 +311,7 @@ protected:
         FreeLanguageText();
         WFile::CloseAllDataFiles();
         m_cd.reset();
-        stub_log::Clear();
+        call_log::Clear();
     }
     // Draws the window (filling the link rectangles) and returns the first record for `target`.
     const CHelpLink* DrawnLink(const char* target) {
@@ -326,7 +325,7 @@ protected:
         m_wnd->OnLButtonDown(0, Point(m_wnd->m_x + CHelpWnd::kTextX + l.x + 2, m_wnd->m_y + CHelpWnd::kTextY + l.y + 2));
     }
     bool Logged(const std::string& call) {
-        for (const std::string& c : stub_log::Calls())
+        for (const std::string& c : call_log::Calls())
             if (c == call) return true;
         return false;
     }
@@ -419,7 +418,7 @@ TEST_F(HelpWindow, BadMapTargetsAndPagesOutsideTheFolderAreNotFollowed) {
         const std::string before = m_wnd->m_data->m_pageText;
         const CHelpLink* link = DrawnLink(target);
         ASSERT_TRUE(link);
-        stub_log::Clear();
+        call_log::Clear();
         ClickLink(*link);
         EXPECT_STREQ(m_wnd->m_data->m_pageTitle, "Before");
         EXPECT_EQ(m_wnd->m_data->m_pageText, before);

@@ -20,7 +20,7 @@
 #include "client/quest/sys_msn_wnd.h"
 #include "client/quest/tips_wnd.h"
 #include "client/shell/language_text.h"
-#include "client/stubs/stub_log.h"
+#include "tests/support/call_log.h"
 #include "client/ui/scroll_bar.h"
 #include "client/ui/text_box.h"
 #include "platform/engine/canvas.h"
@@ -48,7 +48,6 @@ protected:
         m_clock = std::make_unique<clock_facade::ManualClock>(1000, kNewYearDay);
         m_cd = std::make_unique<test_support::ScopedCurrentDir>(s_dir->Path());
         LoadLanguageText("LanguageData.dat");
-        stub_log::SetEnabled(true);
         test_support::MakeDispatchWorld();
         COnLineMsgWnd::s_openLink = [](const char* url) { s_opened.emplace_back(url); };
         s_opened.clear();
@@ -60,7 +59,7 @@ protected:
         WFile::CloseAllDataFiles();
         m_cd.reset();
         m_clock.reset();
-        stub_log::Clear();
+        call_log::Clear();
     }
 
     static void Feed(std::vector<uint8_t> rec) {

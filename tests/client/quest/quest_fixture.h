@@ -11,7 +11,7 @@
 #include "client/dispatch/dispatch.h"
 #include "client/shell/language_text.h"
 #include "client/shell/send_command.h"
-#include "client/stubs/stub_log.h"
+#include "tests/support/call_log.h"
 #include "platform/engine/file.h"
 #include "tests/support/dispatch_world.h"
 #include "tests/support/suite_game_folder.h"
@@ -24,7 +24,6 @@ protected:
     void SetUp() override {
         m_cd = std::make_unique<test_support::ScopedCurrentDir>(s_dir->Path());
         LoadLanguageText("LanguageData.dat");
-        stub_log::SetEnabled(true);
         test_support::MakeDispatchWorld();
         g_sendCommandHook = [this](char* line, int length) { m_sent.emplace_back(line, static_cast<size_t>(length)); };
     }
@@ -34,7 +33,7 @@ protected:
         FreeLanguageText();
         WFile::CloseAllDataFiles();
         m_cd.reset();
-        stub_log::Clear();
+        call_log::Clear();
     }
 
     // A record as the frame loop hands it over; a short record's length byte is filled in.
@@ -50,7 +49,7 @@ protected:
         return out;
     }
     static bool Logged(const std::string& call) {
-        for (const std::string& c : stub_log::Calls())
+        for (const std::string& c : call_log::Calls())
             if (c == call) return true;
         return false;
     }

@@ -14,7 +14,6 @@
 #include "client/quest/talk_wnd.h"
 #include "client/quest/task_log_wnd.h"
 #include "client/shell/language_text.h"
-#include "client/stubs/stub_log.h"
 #include "client/ui/button.h"
 #include "client/ui/chat_list.h"
 #include "client/ui/scroll_bar.h"

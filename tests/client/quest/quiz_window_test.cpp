@@ -14,7 +14,7 @@
 #include "client/dispatch/dispatch.h"
 #include "client/quest/intelligence_question_wnd.h"
 #include "client/shell/send_command.h"
-#include "client/stubs/stub_log.h"
+#include "tests/support/call_log.h"
 #include "platform/win32/clock.h"
 #include "tests/client/items/items_fixture.h"
 #include "tests/support/dispatch_world.h"
@@ -87,7 +87,6 @@ protected:
         items_test::WriteStrip("menu/share/new_button.tca", 64, 22, 4);
         items_test::WriteStrip("menu/share/newbutton.tca", 64, 22, 4);
         m_clock = std::make_unique<clock_facade::ManualClock>(100000, 1700000000);
-        stub_log::SetEnabled(true);
         test_support::MakeDispatchWorld();
         g_sendCommandHook = [this](char* line, int length) { m_sent.emplace_back(line, static_cast<size_t>(length)); };
         RandSeed(1);
@@ -97,7 +96,7 @@ protected:
         test_support::ReleaseDispatchWorld();
         m_clock.reset();
         m_cd.reset();
-        stub_log::Clear();
+        call_log::Clear();
     }
 
     static void WriteDatabase() {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/actor/character.h"
-#include "client/stubs/stub_log.h"
+#include "tests/support/call_log.h"
 #include "tests/support/chat_lines.h"
 #include "client/actor/hero.h"
 #include "client/login/login_wnd.h"
@@ -27,13 +27,13 @@ namespace {
 // How many recorded calls begin with `prefix`.
 size_t CallsStartingWith(const std::string& prefix) {
     size_t n = 0;
-    for (const std::string& call : stub_log::Calls())
+    for (const std::string& call : call_log::Calls())
         if (call.rfind(prefix, 0) == 0) ++n;
     return n;
 }
 size_t CallsContaining(const std::string& part) {
     size_t n = 0;
-    for (const std::string& call : stub_log::Calls())
+    for (const std::string& call : call_log::Calls())
         if (call.find(part) != std::string::npos) ++n;
     return n;
 }
@@ -135,7 +135,7 @@ TEST_F(FrameTest, ScreensDrawInOrderAndFramesArePaced) {
     g_winGame->m_visible = 1;
     g_heroCharacter->id = 7;
     g_heroCharacter->m_speechAge = 1;   // counts the hero figure's updates
-    stub_log::Clear();
+    call_log::Clear();
     Frame();
     EXPECT_EQ(Recording(g_loginWnd)->m_drawCount, 1);
     EXPECT_EQ(Recording(g_serverWnd)->m_drawCount, 1);

@@ -12,7 +12,7 @@
 #include "client/login/quit_wnd.h"
 #include "client/login/sel_person_wnd.h"
 #include "client/login/server_wnd.h"
-#include "client/stubs/stub_log.h"
+#include "tests/support/call_log.h"
 #include "client/login/staff_wnd.h"
 #include "tests/support/plain_window.h"
 #include "client/game/win_game.h"
@@ -42,7 +42,7 @@ protected:
         SetWindowHost(nullptr);
     }
     static LPARAM Point(int x, int y) { return MAKELPARAM(x, y); }
-    static std::vector<std::string> Trace() { return stub_log::Calls(); }
+    static std::vector<std::string> Trace() { return call_log::Calls(); }
 
     ScratchFolder m_folder;
     ShellWorld m_world;
@@ -68,7 +68,7 @@ TEST_F(MainWindowTest, ClicksReachTheStartScreensInOrderThenTheGameScreen) {
     EXPECT_EQ(g_mouseDownX, 100);
 
     // The server list takes it: the screens after it and the game screen never see it.
-    stub_log::Clear();
+    call_log::Clear();
     g_mouseDownX = -1;
     Recording(g_serverWnd)->m_inputResult = 1;
     EXPECT_EQ(m_window->Dispatch(WM_LBUTTONDOWN, MK_LBUTTON, p), 1);
@@ -76,7 +76,7 @@ TEST_F(MainWindowTest, ClicksReachTheStartScreensInOrderThenTheGameScreen) {
     EXPECT_EQ(g_mouseDownX, -1);
 
     // Releases go through OnButtonUp, then the game screen's own release handlers.
-    stub_log::Clear();
+    call_log::Clear();
     Recording(g_serverWnd)->m_inputResult = 0;
     for (int i = 0; i < 6; ++i) FrontEndOpenFlag(i) = 0;
     g_loginWnd->m_open = 1;
@@ -185,7 +185,7 @@ TEST_F(MainWindowTest, KeysAltEnterAndCharacters) {
     EXPECT_FALSE(m_host.m_fullScreen);
 
     // Characters go to the first visible text screen only; a swallowed character goes nowhere.
-    stub_log::Clear();
+    call_log::Clear();
     g_serverWnd->m_open = 1;
     m_window->Dispatch(WM_CHAR, 'a', 0);
     m_window->m_swallowChar = 1;
@@ -194,7 +194,7 @@ TEST_F(MainWindowTest, KeysAltEnterAndCharacters) {
     EXPECT_EQ(Trace(), std::vector<std::string>{"CServerWnd::OnChar(97,0)"});
 
     // Keys go to the login page, the select page (for its delete prompt) and the game screen.
-    stub_log::Clear();
+    call_log::Clear();
     g_serverWnd->m_open = 0;
     g_loginWnd->m_open = 1;
     g_selPersonWnd->m_open = 1;

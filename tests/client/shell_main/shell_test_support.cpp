@@ -16,7 +16,7 @@
 #include "client/login/new_login_wnd.h"
 #include "client/login/sel_person_wnd.h"
 #include "client/login/server_wnd.h"
-#include "client/stubs/stub_log.h"
+#include "tests/support/call_log.h"
 #include "client/login/staff_wnd.h"
 #include "client/game/win_game.h"
 #include "client/social/word_hash_filter.h"
@@ -72,13 +72,11 @@ ShellWorld::ShellWorld() {
     g_recordMessages = 1;
     g_recordMode = 1;
     g_localAction = 1;
-    stub_log::Clear();
-    stub_log::SetEnabled(true);
+    call_log::Clear();
 }
 
 ShellWorld::~ShellWorld() {
-    stub_log::SetEnabled(true);
-    stub_log::Clear();
+    call_log::Clear();
     delete g_sendWordFilter;
     g_sendWordFilter = nullptr;
     ReleaseGlobals();

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/stubs/stub_log.h"
+#include "tests/support/call_log.h"
 #include "client/ui/widget.h"
 
 class ScratchFolder {
@@ -49,8 +49,8 @@ public:
     int OnKeyDown(int key, LPARAM l) override { return Input("OnKeyDown", WPARAM(key), l); }
     int OnChar(int ch, LPARAM l) override { return Input("OnChar", WPARAM(ch), l); }
     int Input(const char* op, WPARAM w, LPARAM l) {
-        stub_log::Record(stub_log::Join((std::string(m_name) + "::" + op).c_str(),
-                                        {stub_log::Int((long long)w), stub_log::Int((long long)l)}));
+        call_log::Record(call_log::Join((std::string(m_name) + "::" + op).c_str(),
+                                        {call_log::Int((long long)w), call_log::Int((long long)l)}));
         return m_inputResult;
     }
     const char* m_name;

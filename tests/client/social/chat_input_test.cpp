@@ -36,7 +36,6 @@ protected:
     void TearDown() override {
         g_checkMap = 0;
         g_charTestMode = 0;
-        g_charTestBody = 0;
         g_chatLocalRecordSink = DispatchServerMessage;
         SocialWorld::TearDown();
     }
@@ -220,13 +219,11 @@ TEST_F(ChatInputTest, ToolCommandsSetTheirSwitchesAndNeverReachTheChat) {
     EXPECT_EQ(m_game->m_transAlpha, 255);
     EXPECT_EQ(Enter("color 1f2e3d"), Lines{});
     EXPECT_EQ(m_game->m_testColour, 0x1F2E3Du);
-    // The character test takes 0..6 only; 1..6 also choose the test body.
+    // The character test takes 0..6 only.
     EXPECT_EQ(Enter("chartest 5"), Lines{});
     EXPECT_EQ(g_charTestMode, 5);
-    EXPECT_EQ(g_charTestBody, 9994);
     Enter("chartest 0");
     EXPECT_EQ(g_charTestMode, 0);
-    EXPECT_EQ(g_charTestBody, 9994);
     EXPECT_EQ(Enter("chartest 7"), Lines{"say chartest 7\r\n"});
     EXPECT_EQ(g_charTestMode, 0);
     Enter("rbconvention");

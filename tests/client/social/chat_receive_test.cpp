@@ -12,7 +12,7 @@
 #include "client/shell/language_text.h"
 #include "client/social/chat_receive.h"
 #include "client/social/mail_record.h"
-#include "client/stubs/stub_log.h"
+#include "tests/support/call_log.h"
 #include "platform/win32/clock.h"
 #include "client/quest/sys_msn_wnd.h"
 #include "tests/support/chat_lines.h"
@@ -41,7 +41,7 @@ Payload Chat(int channel, int32_t sender, const std::string& text) {
 
 std::vector<std::string> CallsOf(const std::string& prefix) {
     std::vector<std::string> out;
-    for (const std::string& call : stub_log::Calls())
+    for (const std::string& call : call_log::Calls())
         if (call.compare(0, prefix.size(), prefix) == 0) out.push_back(call);
     return out;
 }
@@ -152,7 +152,7 @@ TEST(MailReaders, EveryTextFitsTheCallersBufferAndShortRecordsGiveEmptyFields) {
 class ChatReceive : public ::testing::Test {
 protected:
     void SetUp() override {
-        stub_log::Clear();
+        call_log::Clear();
         for (int n : {157, 208, 209, 210, 211, 223, 701, 702, 703}) m_lines.push_back("ch" + std::to_string(n));
         int i = 0;
         for (int n : {157, 208, 209, 210, 211, 223, 701, 702, 703}) g_languageText[n] = m_lines[size_t(i++)].c_str();
@@ -289,7 +289,7 @@ TEST_F(ChatReceive, HeadBubblesShowOverTheSpeaker) {
             ch->m_speechAge = 0;
             ch->m_speechLines = 0;
         }
-        stub_log::Clear();
+        call_log::Clear();
         Receive(c.channel, c.sender, c.text);
         EXPECT_EQ(List(0), std::vector<std::string>{c.line});
         EXPECT_EQ(ListsWithLines(), c.lists);
@@ -303,7 +303,7 @@ TEST_F(ChatReceive, HeadBubblesShowOverTheSpeaker) {
             if (ch != c.speaker) EXPECT_EQ(ch->m_speechLines, 0);
     }
     // A channel-6 line from sender 0 has no bubble and skips the filter.
-    stub_log::Clear();
+    call_log::Clear();
     for (CCharacter* ch : {byReal, byScene, g_heroCharacter}) ch->m_speechLines = 0;
     Receive(6, 0, "Bob-:bad");
     for (CCharacter* ch : {byReal, byScene, g_heroCharacter}) EXPECT_EQ(ch->m_speechLines, 0);

@@ -15,7 +15,6 @@
 #include "client/social/friend_wnd.h"
 #include "client/social/others_wnd.h"
 #include "client/social/social_windows.h"
-#include "client/stubs/stub_log.h"
 #include "client/ui/list_box.h"
 #include "client/ui/multi_line_edit.h"
 #include "client/ui/notice_popup.h"

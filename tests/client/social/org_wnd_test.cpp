@@ -15,7 +15,7 @@
 #include "client/social/org_roll_wnd.h"
 #include "client/social/org_state_wnd.h"
 #include "client/social/org_wnd.h"
-#include "client/stubs/stub_log.h"
+#include "tests/support/call_log.h"
 #include "client/ui/dialog_services.h"
 #include "client/ui/edit_box.h"
 #include "client/ui/hover_box.h"
@@ -45,7 +45,6 @@ struct Payload {
 class OrgWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        stub_log::SetEnabled(true);
         test_support::MakeDispatchWorld();
         // The post titles; "Deputy treasurer" also begins with the deputy's six bytes.
         m_lines.reserve(32);
@@ -57,13 +56,13 @@ protected:
             m_lines.emplace_back(text);
             g_languageText[n] = m_lines.back().c_str();
         }
-        stub_log::Clear();
+        call_log::Clear();
     }
     void TearDown() override {
         test_support::ReleaseDispatchWorld();
         for (const char*& line : g_languageText) line = "";
         for (SkillCostEntry& e : g_skillCostTable) e = SkillCostEntry{};
-        stub_log::Clear();
+        call_log::Clear();
     }
 
     static void Short(int type, const Payload& p) {
@@ -246,7 +245,7 @@ TEST_F(OrgWindow, LearnModeOpensTheResearchPageAndClosingClearsItWithTheWars) {
 
 TEST_F(OrgWindow, OtherWindowsGetTheirSubTypes) {
     OpenRoll();
-    stub_log::Clear();
+    call_log::Clear();
     for (int sub : {14, 53, 54, 80, 97}) Org(Payload().U8(sub).I32(3));
     ASSERT_NE(g_winGame->m_orgStateWnd, nullptr);
     EXPECT_EQ(g_winGame->m_orgStateWnd->m_kept[0], 3);

@@ -14,7 +14,7 @@
 #include "client/shell/language_text.h"
 #include "client/shell/send_command.h"
 #include "client/social/friend_wnd.h"
-#include "client/stubs/stub_log.h"
+#include "tests/support/call_log.h"
 #include "client/ui/notice_popup.h"
 #include "client/ui/popup_menu.h"
 #include "platform/engine/file.h"
@@ -40,7 +40,6 @@ protected:
         m_cd = std::make_unique<test_support::ScopedCurrentDir>(Folder()->Path());
         LoadLanguageText("LanguageData.dat");
         m_clock = std::make_unique<clock_facade::ManualClock>(100000, 1700000000);
-        stub_log::SetEnabled(true);
         test_support::MakeDispatchWorld();
         std::strcpy(g_heroCharacter->charname, "Nova#95");
         g_sendCommandHook = [this](char* line, int length) { m_sent.emplace_back(line, static_cast<size_t>(length)); };
@@ -54,7 +53,7 @@ protected:
         WFile::CloseAllDataFiles();
         m_clock.reset();
         m_cd.reset();
-        stub_log::Clear();
+        call_log::Clear();
     }
 
     // A record of `type` with the payload bytes, through the dispatcher.

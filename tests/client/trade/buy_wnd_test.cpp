@@ -27,7 +27,7 @@
 #include "client/ui/edit_box.h"
 #include "client/ui/list_box.h"
 #include "client/ui/popup_menu.h"
-#include "client/stubs/stub_log.h"
+#include "tests/support/call_log.h"
 #include "client/trade/buy_wnd.h"
 #include "client/ui/hover_box.h"
 #include "client/ui/mouse_cursor.h"
@@ -72,7 +72,6 @@ protected:
         WriteStrip("menu/share/newright.tca", 16, 16, 4);
         for (int id : {500, 501, 600}) WritePicture("item/bag/000" + std::to_string(id) + ".tcb", 32, 32, 16, 16);
         m_clock = std::make_unique<clock_facade::ManualClock>(100000, 1700000000);
-        stub_log::SetEnabled(true);
         test_support::MakeDispatchWorld();
         g_sendCommandHook = [this](char* line, int length) { m_sent.emplace_back(line, static_cast<size_t>(length)); };
         s_sounds.clear();
@@ -95,7 +94,7 @@ protected:
         for (int n : {13, 62, 63, 64, 65, 66}) g_languageText[n] = "";
         m_clock.reset();
         m_cd.reset();
-        stub_log::Clear();
+        call_log::Clear();
     }
 
     void Feed(int type, const Payload& p) { trade_test::FeedShort(type, p); }

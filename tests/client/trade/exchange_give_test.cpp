@@ -15,7 +15,6 @@
 #include "client/shell/language_text.h"
 #include "client/shell/send_command.h"
 #include "client/shell/sound.h"
-#include "client/stubs/stub_log.h"
 #include "client/trade/exchange_wnd.h"
 #include "client/trade/give_wnd.h"
 #include "client/ui/edit_box.h"

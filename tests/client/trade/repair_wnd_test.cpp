@@ -11,7 +11,6 @@
 #include "client/shell/language_text.h"
 #include "client/shell/send_command.h"
 #include "client/shell/sound.h"
-#include "client/stubs/stub_log.h"
 #include "client/trade/repair_wnd.h"
 #include "client/ui/hover_box.h"
 #include "client/ui/message_wnd.h"

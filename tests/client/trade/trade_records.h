@@ -17,7 +17,7 @@
 #include "client/shell/main_window.h"
 #include "client/shell/send_command.h"
 #include "client/shell/sound.h"
-#include "client/stubs/stub_log.h"
+#include "tests/support/call_log.h"
 #include "client/ui/mouse_cursor.h"
 #include "platform/win32/clock.h"
 #include "tests/support/dispatch_world.h"
@@ -83,7 +83,6 @@ protected:
     void SetUpWorld() {
         m_cd = std::make_unique<test_support::ScopedCurrentDir>(m_dir.Path());
         m_clock = std::make_unique<clock_facade::ManualClock>(100000, 1700000000);
-        stub_log::SetEnabled(true);
         test_support::MakeDispatchWorld();
         g_sendCommandHook = [this](char* line, int length) { m_sent.emplace_back(line, static_cast<size_t>(length)); };
         s_sounds.clear();
@@ -97,7 +96,7 @@ protected:
         test_support::ReleaseDispatchWorld();
         m_clock.reset();
         m_cd.reset();
-        stub_log::Clear();
+        call_log::Clear();
     }
     Lines TakeSent() {
         Lines out;
