@@ -76,7 +76,6 @@ bool Covered(const WCanvas& canvas, const Check& k) {
 int Run(const std::string& out) {
     WCanvas canvas(CMainWindow::kCanvasWidth, CMainWindow::kCanvasHeight);
     CCharacter& hero = *g_heroCharacter;
-    const CharacterArt art = CharacterArt::FromGame();
 
     // The hero with its gain pop-up, level-up sprite and a dodge mark.
     hero.cloth = 10000;

@@ -285,7 +285,10 @@ private:
                 Log("demo: %s", note.c_str());
                 for (const DemoRecord& r : records) AddShortRecord(r.type, r.payload);
                 ArmAnswers(text);
-                const bool answered = AddReplies(SplitWords(text)) | AddArrival(world, SplitWords(text));
+                // Both run: a line can have scripted replies and move the hero as well.
+                const bool replied = AddReplies(SplitWords(text));
+                const bool arrived = AddArrival(world, SplitWords(text));
+                const bool answered = replied || arrived;
                 if (note.rfind("entered the game", 0) == 0) {
                     if (m_trickleMs > 0) m_trickleAt = std::chrono::steady_clock::now();
                     else AddInGameRecords();
@@ -991,7 +994,8 @@ int MeasureSendRate(size_t bytes) {
 
 int main(int argc, char** argv) {
     Options options;
-    for (int i = 1; i < argc; ++i) {
+    // Each option takes the value after it.
+    for (int i = 1; i < argc; i += 2) {
         const std::string a = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         if (!value) {
@@ -1013,7 +1017,6 @@ int main(int argc, char** argv) {
                                  "       testserver --send-rate BYTES\n");
             return 2;
         }
-        ++i;
     }
     if (options.scenario.empty()) {
         std::fprintf(stderr, "testserver: --scenario is needed\n");

@@ -31,7 +31,7 @@ namespace {
 constexpr int kBackground = 0x203040;
 constexpr int kWidth = 1000, kHeight = 860;
 constexpr int32_t kHero = 101;
-constexpr uint8_t kGroupRecord = 162, kGroupMember = 7, kOrgRecord = 149, kCheckEntry = 'a';
+constexpr uint8_t kOrgRecord = 149, kCheckEntry = 'a';
 
 int DrawScene(const char* out, const std::string& scenario, bool check) {
     SceneCanvas scene(kWidth, kHeight);

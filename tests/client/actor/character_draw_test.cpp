@@ -114,7 +114,7 @@ TEST(SpeechBubble, LaysOutLinesWordsAndEmotes) {
         c.LayoutSpeechBubble();
         EXPECT_EQ(c.m_speechLines, k.lines) << k.text;
         EXPECT_EQ(c.m_speechWidth, k.width) << k.text;
-        if (k.shown) EXPECT_STREQ(c.m_speech, k.shown);
+        if (k.shown) { EXPECT_STREQ(c.m_speech, k.shown); }
     }
     CCharacter c;
     CopyTextCut(c.m_speech, sizeof c.m_speech, "ab\n#12");
@@ -148,13 +148,14 @@ TEST(SpeechBubble, WordsMeasureAgainstTheRoomLeft) {
     EXPECT_FALSE(MeasureWord(w.c_str(), 0, 0, &brk, &room));
     EXPECT_EQ(brk, 20);
     int colour = 0;
-    EXPECT_TRUE(IsColourTag(" ^piv*G", " ^piv*G" + 7));
-    EXPECT_FALSE(IsColourTag(" ^piv*G", " ^piv*G" + 6));
-    EXPECT_EQ(ParseColourTag(" ^piv*Gz", " ^piv*Gz" + 8, &colour), 7);
+    const char tag[] = " ^piv*G", tagZ[] = " ^piv*Gz", tagQ[] = " ^piv*Q", bare[] = "^piv*G";
+    EXPECT_TRUE(IsColourTag(tag, tag + 7));
+    EXPECT_FALSE(IsColourTag(tag, tag + 6));
+    EXPECT_EQ(ParseColourTag(tagZ, tagZ + 8, &colour), 7);
     EXPECT_EQ(colour, 0x00FF00);
-    EXPECT_EQ(ParseColourTag(" ^piv*Q", " ^piv*Q" + 7, &colour), 7);
+    EXPECT_EQ(ParseColourTag(tagQ, tagQ + 7, &colour), 7);
     EXPECT_EQ(colour, 0x00FF00);
-    EXPECT_EQ(ParseColourTag("^piv*G", "^piv*G" + 6, &colour), 0);
+    EXPECT_EQ(ParseColourTag(bare, bare + 6, &colour), 0);
 }
 
 // ---- titles and signatures ----
@@ -446,7 +447,7 @@ TEST_F(CharacterDrawTest, UpdateBarsAreSeeThroughAndTheHeroShowsItsRingUnderItsL
         // The ring's last row lies under the life bar's; a spent ring is all cover.
         const std::vector<int> ring = Covers(m_canvas, x + 2, y + 5, 40, 1);
         EXPECT_EQ(ring[255], hidden ? 0 : 40) << int(hidden);
-        if (!hidden) EXPECT_EQ(m_canvas.GetPixel(x + 2, y + 5), m_canvas.GetPixel(x + 41, y + 5));
+        if (!hidden) { EXPECT_EQ(m_canvas.GetPixel(x + 2, y + 5), m_canvas.GetPixel(x + 41, y + 5)); }
     }
     g_winGame->m_ringBarHidden = 0;
     g_hero = nullptr;

@@ -80,7 +80,7 @@ protected:
             const std::string d = Digits(m_sent[i]);
             EXPECT_FALSE(d.empty()) << m_sent[i];
             EXPECT_LE(d.size(), 2u) << m_sent[i];
-            if (i) EXPECT_GE(m_sentAt[i] - m_sentAt[i - 1], 500u) << i;
+            if (i) { EXPECT_GE(m_sentAt[i] - m_sentAt[i - 1], 500u) << i; }
         }
     }
 

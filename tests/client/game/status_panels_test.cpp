@@ -242,7 +242,7 @@ TEST_F(PanelTest, TheSeasonalSceneComesOnlyOnMap104FromTheTwentyFourthOfDecember
         g_winGame->StartSeasonalEffect();
         EXPECT_EQ(g_winGame->m_deerCarOverlay != nullptr, c.made) << c.wall;
         EXPECT_EQ(g_winGame->m_particleEmitters != nullptr, c.made) << c.wall;
-        if (c.made) EXPECT_EQ(g_winGame->m_particleEmitterCount, 6);
+        if (c.made) { EXPECT_EQ(g_winGame->m_particleEmitterCount, 6); }
     }
     clock_facade::SetWallSource({});
     m_game = g_winGame;

@@ -66,7 +66,7 @@ TEST(LifeProducts, TheTableHoldsAtMost160EntriesAndNeverReadsPastItsBytes) {
         std::vector<char> bytes(cut.begin(), cut.begin() + long(n));
         const std::vector<LifeProduct> t = ParseLifeProducts(bytes.data(), bytes.size());
         EXPECT_LE(t.size(), 1u);
-        if (!t.empty()) EXPECT_LE(std::strlen(t[0].name), n);
+        if (!t.empty()) { EXPECT_LE(std::strlen(t[0].name), n); }
     }
 }
 

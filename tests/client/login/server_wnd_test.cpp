@@ -65,7 +65,9 @@ TEST_F(ServerListTest, OddFilesAreReadWithoutOverrun) {
     for (const Case& c : cases) {
         CServerWnd* page = Make(c.list);
         EXPECT_EQ(page->m_groupCount, c.groups) << c.what;
-        if (c.lastCount >= 0 && c.groups > 0) EXPECT_EQ(page->m_groups[c.groups - 1].serverCount, c.lastCount) << c.what;
+        if (c.lastCount >= 0 && c.groups > 0) {
+            EXPECT_EQ(page->m_groups[c.groups - 1].serverCount, c.lastCount) << c.what;
+        }
         delete page;
         g_serverWnd = nullptr;
     }

@@ -31,7 +31,8 @@ TEST(HeapString, CopiesAssignsComparesAndGrows) {
     EXPECT_EQ(b.Equals("Area"), 1);
     EXPECT_EQ(b.Equals("Are"), 0);
     EXPECT_EQ(b.Equals("Areas"), 0);
-    b = b;
+    CHeapString& same = b;  // assigning a string to itself keeps it
+    b = same;
     b.Append("s");
     b.Append(a);
     EXPECT_STREQ(b.Text(), "AreasArea");

@@ -252,7 +252,7 @@ TEST(MapLoader, APackThatWasOpenStaysOpen) {
     folder.Write("map/0012", SmallMap());
     auto g = NewGrid();
     for (bool openBefore : {false, true}) {
-        if (openBefore) ASSERT_EQ(WFile::OpenDataFile("map/0012.dat"), 0);
+        if (openBefore) { ASSERT_EQ(WFile::OpenDataFile("map/0012.dat"), 0); }
         ASSERT_TRUE(g->Load("map/0012"));
         g->LoadExtraPositions("map/0012");
         EXPECT_EQ(g->m_positionCount, 1);
@@ -279,7 +279,7 @@ TEST(IniReader, FindsSectionsAndKeysByExactName) {
     for (const Case& c : cases) {
         std::memset(buf, '?', sizeof buf);
         EXPECT_EQ(ini.GetString(c.section, c.key, buf, sizeof buf), c.found) << c.section << "/" << c.key;
-        if (c.found) EXPECT_STREQ(buf, c.value) << c.section << "/" << c.key;
+        if (c.found) { EXPECT_STREQ(buf, c.value) << c.section << "/" << c.key; }
     }
     EXPECT_FALSE(ini.Load("map/0005/none.co"));
     ini.Close();

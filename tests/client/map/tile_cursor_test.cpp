@@ -79,7 +79,7 @@ TEST_F(TileCursorTest, PointsSnapToTheDiamondUnderThemAndDiagonalsDoNot) {
     for (auto [x, y, snapped, c, d] : cases) {
         int gotC = -99, gotD = -99;
         EXPECT_EQ(CTileCursor::SnapPoint(x, y, &gotC, &gotD), snapped) << x << "," << y;
-        if (snapped) EXPECT_EQ(std::make_pair(gotC, gotD), std::make_pair(c, d)) << x << "," << y;
+        if (snapped) { EXPECT_EQ(std::make_pair(gotC, gotD), std::make_pair(c, d)) << x << "," << y; }
     }
     // A point on a diagonal leaves the tile where it was.
     m_cursor.tileX = 7;

@@ -57,7 +57,7 @@ TEST(WorldMapProjection, CellsAndPointsMapOntoTheCentredPicture) {
     for (const Back& c : pointToCell) {
         int x = -9, y = -9;
         EXPECT_EQ(world_map::PointToCell(74, 56, c.px, c.py, &x, &y), c.inside) << c.px << "," << c.py;
-        if (c.inside) EXPECT_EQ(std::make_pair(x, y), std::make_pair(c.x, c.y)) << c.px << "," << c.py;
+        if (c.inside) { EXPECT_EQ(std::make_pair(x, y), std::make_pair(c.x, c.y)) << c.px << "," << c.py; }
     }
     // Sizes the projection cannot divide by.
     EXPECT_EQ(world_map::PictureHeight(0, 56), 0);

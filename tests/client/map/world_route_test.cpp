@@ -105,7 +105,7 @@ TEST(JumpTables, TheFirstJumpLineToTheMapWins) {
     for (const Case& c : cases) {
         JumpPoint j;
         EXPECT_EQ(world_route::ParseJumpLine(c.line, &j), c.jump) << c.line;
-        if (c.jump) EXPECT_EQ(std::make_tuple(j.x, j.y, j.target), std::make_tuple(c.x, c.y, c.target)) << c.line;
+        if (c.jump) { EXPECT_EQ(std::make_tuple(j.x, j.y, j.target), std::make_tuple(c.x, c.y, c.target)) << c.line; }
     }
     // Lines end at CR, LF or 0xFF; the first line in file order that leads to the map wins.
     const std::string table = "J 1 a 0,0,1,1 a 103 0\xff" "J 1 b 0,0,2,2 a 102 0\r\nJ 1 c 0,0,3,3 a 102 0\n";

@@ -54,7 +54,7 @@ close
     EXPECT_TRUE(server.LogHas("burst 1: " + std::to_string(next) + " records, 4000000 bytes")) << server.Log();
     EXPECT_TRUE(server.LogHas("line: after\n")) << server.Log();
     for (const Bytes& r : probe.records)
-        if (r.size() >= 3 && r[1] == 255 && r[0] != 255) EXPECT_TRUE(r == Status(0) || r == Status(9)) << int(r[2]);
+        if (r.size() >= 3 && r[1] == 255 && r[0] != 255) { EXPECT_TRUE(r == Status(0) || r == Status(9)) << int(r[2]); }
 }
 
 }  // namespace

@@ -193,7 +193,7 @@ TEST_F(MessageWindows, CategoriesGoToTheirPagesWhileClosedAndShowWhenTheWindowOp
     const int pages[] = {1, 2, 7, -1, 5, 4, 8, 6, 3, -1};
     for (int type = 0; type <= 9; ++type) w.AddTypedLine(type, ("type " + std::to_string(type)).c_str());
     for (int type = 0; type <= 9; ++type)
-        if (pages[type] >= 0) EXPECT_EQ(ChatLines(w.m_pages[pages[type]]).back(), "type " + std::to_string(type));
+        if (pages[type] >= 0) { EXPECT_EQ(ChatLines(w.m_pages[pages[type]]).back(), "type " + std::to_string(type)); }
     int filed = 0;
     for (int page = 0; page < CSysMsnWnd::kPages; ++page) filed += w.m_pages[page]->GetLineCount();
     EXPECT_EQ(filed, 8);   // types 3 and 9 went nowhere

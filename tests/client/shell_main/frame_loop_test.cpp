@@ -24,22 +24,6 @@
 #include "tests/client/shell_main/shell_test_support.h"
 
 namespace {
-// How many recorded calls begin with `prefix`.
-size_t CallsStartingWith(const std::string& prefix) {
-    size_t n = 0;
-    for (const std::string& call : call_log::Calls())
-        if (call.rfind(prefix, 0) == 0) ++n;
-    return n;
-}
-size_t CallsContaining(const std::string& part) {
-    size_t n = 0;
-    for (const std::string& call : call_log::Calls())
-        if (call.find(part) != std::string::npos) ++n;
-    return n;
-}
-}  // namespace
-
-namespace {
 
 struct Dispatched {
     uint32_t clock;

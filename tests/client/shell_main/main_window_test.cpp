@@ -214,7 +214,7 @@ TEST_F(MainWindowTest, PrintScreenWritesNumberedBitmaps) {
     m_window->Dispatch(WM_KEYUP, VK_SNAPSHOT, 0);
     m_window->Dispatch(WM_KEYUP, VK_SNAPSHOT, 0);
     const std::tm t = LocalTime(1765000000);
-    char stem[32];
+    char stem[64];
     std::snprintf(stem, sizeof stem, "bmp/%02d%02d%02d%02d%02d%02d", t.tm_year - 100, t.tm_mon + 1, t.tm_mday,
                   t.tm_hour, t.tm_min, t.tm_sec);
     for (const char* counter : {"00", "01"}) {

@@ -1929,7 +1929,7 @@ TEST_F(PlayerRoad, AClickWalksTheHeroThreeCellsAndTheAutoPilotSendsTheRest) {
         for (int k = 1; k <= kShots; ++k) {
             const int shift = GroundShiftX(*shots[0], *shots[size_t(k)]);
             seen += " " + std::to_string(shift);
-            if (!local) EXPECT_LE(shift, last) << k << ":" << seen;
+            if (!local) { EXPECT_LE(shift, last) << k << ":" << seen; }
             back = std::max(back, shift - furthest);
             furthest = std::min(furthest, shift);
             last = shift;
@@ -4132,7 +4132,7 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
         long stamp = 0;
         ASSERT_EQ(std::sscanf(line.c_str(), "line: go2 %d,%d %127s %ld", &x, &y, digits, &stamp), 4) << line;
         EXPECT_LE(std::strlen(digits), on210 ? 1u : 2u) << line;
-        if (previous >= 0) EXPECT_GE(stamp - previous, 5) << line;
+        if (previous >= 0) { EXPECT_GE(stamp - previous, 5) << line; }
         previous = stamp;
         ++walks;
     }

@@ -34,7 +34,7 @@ TEST(ProgramHooks, EveryHookIsInstalledOrNamedForLaterWork) {
     EXPECT_EQ(MissingProgramHooks(), std::vector<std::string>{});
     // A hook left for later work is named with its owner.
     for (const HookSeam& seam : ProgramHookSeams())
-        if (!seam.installed) EXPECT_NE(seam.laterWork, nullptr) << seam.name;
+        if (!seam.installed) { EXPECT_NE(seam.laterWork, nullptr) << seam.name; }
     RemoveProgramHooks();
     SetWindowTitleHook(nullptr);
 }

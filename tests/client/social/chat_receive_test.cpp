@@ -39,13 +39,6 @@ Payload Chat(int channel, int32_t sender, const std::string& text) {
     return Payload().U8(channel).I32(sender).Raw(text).U8(0);
 }
 
-std::vector<std::string> CallsOf(const std::string& prefix) {
-    std::vector<std::string> out;
-    for (const std::string& call : call_log::Calls())
-        if (call.compare(0, prefix.size(), prefix) == 0) out.push_back(call);
-    return out;
-}
-
 std::string Stripped(std::string text) {
     text.resize(text.size() + 1);
     StripLinkMarkup(text.data());
@@ -300,7 +293,7 @@ TEST_F(ChatReceive, HeadBubblesShowOverTheSpeaker) {
             EXPECT_GE(c.speaker->m_speechLines, 1);
         }
         for (CCharacter* ch : {byReal, byScene, g_heroCharacter})
-            if (ch != c.speaker) EXPECT_EQ(ch->m_speechLines, 0);
+            if (ch != c.speaker) { EXPECT_EQ(ch->m_speechLines, 0); }
     }
     // A channel-6 line from sender 0 has no bubble and skips the filter.
     call_log::Clear();

@@ -134,7 +134,7 @@ TEST_F(MasterBonus, TheRateWindowTakesUpToTheAvailableAmountAndClosesBoth) {
         // Only a line sent closes both windows, and the closed rate window's box is empty.
         EXPECT_EQ(w.IsOpen(), c.sent == nullptr) << c.typed;
         EXPECT_EQ(bonus.IsOpen(), c.sent == nullptr) << c.typed;
-        if (c.sent) EXPECT_STREQ(w.m_box->m_text, "");
+        if (c.sent) { EXPECT_STREQ(w.m_box->m_text, ""); }
     }
 }
 

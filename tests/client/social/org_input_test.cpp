@@ -67,7 +67,7 @@ TEST_F(OrgInput, EachTabAsksForItsPageOncePerOpeningAndTheGapIsNotTaken) {
     for (int round = 0; round < 2; ++round)
         for (const auto& [x, word] : tabs) {
             EXPECT_EQ(w.OnLButtonDown(0, At(w, x, 55)), 0);
-            if (round == 0) EXPECT_EQ(Sent(), (std::vector<std::string>{"talk 7b# " + word + "\r\n"}));
+            if (round == 0) { EXPECT_EQ(Sent(), (std::vector<std::string>{"talk 7b# " + word + "\r\n"})); }
             EXPECT_TRUE(Sent().empty());
         }
     EXPECT_EQ(w.m_page, COrgWnd::kWarPage);
