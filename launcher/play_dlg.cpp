@@ -29,8 +29,6 @@ const char* const kLinkKeys[kLinkCount] = {"Guest", "Help",   "Web",      "Regis
                                            "Exp",   "Welcome", "Patch",   "Announce", "ManMaps", "Products"};
 const char kDefaultWelcome[] = "http://www.vesk-online.example/welcome.txt";
 
-// The status line, progress bar and lower buttons.
-constexpr int kStatusLeft = 46, kStatusTop = 500, kStatusRight = 606, kStatusBottom = 574;
 // The page area.
 constexpr int kPageX = 45, kPageY = 176, kPageW = 560, kPageH = 316;
 }  // namespace

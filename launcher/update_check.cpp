@@ -316,7 +316,9 @@ int UpdateCheckThread(CPlayDlg* dlg) {
         if (std::sscanf(addressLine, "%399s %399s %399s", kind, address, digest) < 2) continue;
         if (StartsWith(kind, "HTTP")) {
             std::lock_guard<std::mutex> lock(dlg->m_shared);
-            std::snprintf(dlg->m_slotArgs, sizeof dlg->m_slotArgs, "%s %s %d %d", newVersion, address, 0, cycle);
+            if (std::snprintf(dlg->m_slotArgs, sizeof dlg->m_slotArgs, "%s %s %d %d", newVersion, address, 0, cycle) >=
+                int(sizeof dlg->m_slotArgs))
+                WriteLauncherLogF("The download's arguments were cut: %s\n", dlg->m_slotArgs);
             CopyText(dlg->m_slotUrl, sizeof dlg->m_slotUrl, address);
             CopyText(dlg->m_slotDigest, sizeof dlg->m_slotDigest, digest);
             taken = true;
@@ -325,7 +327,9 @@ int UpdateCheckThread(CPlayDlg* dlg) {
             std::string args;
             {
                 std::lock_guard<std::mutex> lock(dlg->m_shared);
-                std::snprintf(dlg->m_btArgs, sizeof dlg->m_btArgs, "%s %s %d %d", newVersion, address, 0, cycle);
+                if (std::snprintf(dlg->m_btArgs, sizeof dlg->m_btArgs, "%s %s %d %d", newVersion, address, 0, cycle) >=
+                    int(sizeof dlg->m_btArgs))
+                    WriteLauncherLogF("The BitTorrent download's arguments were cut: %s\n", dlg->m_btArgs);
                 args = dlg->m_btArgs;
             }
             dlg->m_btActive = 1;

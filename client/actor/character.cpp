@@ -292,7 +292,11 @@ CCharacter* FindForDump(int id) {
 template <class... Args>
 void Say(CChatList* chat, const char* format, Args... args) {
     char line[512];
-    std::snprintf(line, sizeof line, format, args...);
+    // A line without arguments is printed as it is: a '%' in it is text, not a conversion.
+    if constexpr (sizeof...(args) == 0)
+        std::snprintf(line, sizeof line, "%s", format);
+    else
+        std::snprintf(line, sizeof line, format, args...);
     chat->AddLine(line, 0);
 }
 

@@ -54,7 +54,11 @@ const char* Line(int n) { return LanguageLine(n); }
 
 void Send(const char* format, auto... args) {
     char line[256];
-    std::snprintf(line, sizeof line, format, args...);
+    // A line without arguments is sent as it is: a '%' in it is text, not a conversion.
+    if constexpr (sizeof...(args) == 0)
+        std::snprintf(line, sizeof line, "%s", format);
+    else
+        std::snprintf(line, sizeof line, format, args...);
     DialogSendCommand(line);
 }
 

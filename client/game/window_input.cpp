@@ -735,8 +735,9 @@ int CWinGame::BrowseRecentTells(int direction) {
     const RecentTell& tell = m_recentTells[pos];
     char name[sizeof tell.name + 1] = {};
     std::memcpy(name, tell.name, sizeof tell.name);
+    // A line longer than the chat line keeps what fits.
     char line[256];
-    std::snprintf(line, sizeof line, "/%s(%d)%s", name, tell.id, rest);
+    if (std::snprintf(line, sizeof line, "/%s(%d)%s", name, tell.id, rest) < 0) return 0;
     m_chatEdit->SetText(line);
     return 0;
 }

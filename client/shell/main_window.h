@@ -40,7 +40,8 @@ public:
     void BeforeExit() override {}
     void Idle() override;
 
-    // Message handlers.
+    // Message handlers. The widget's own key handler (an int key) is not hidden by the message one.
+    using CWidget::OnKeyDown;
     int OnPaint(WPARAM wParam, LPARAM lParam);
     int OnSysKeyUp(WPARAM wParam, LPARAM lParam);
     int OnSysKeyDown(WPARAM wParam, LPARAM lParam);

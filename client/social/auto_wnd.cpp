@@ -23,7 +23,10 @@ constexpr int kLineDefault = 33, kLineTitle = 34, kLineCleared = 35;
 
 CAutoWnd* Self() { return g_winGame ? g_winGame->m_autoWnd : nullptr; }
 
-void AnswerKey(char (&key)[16], int index) { std::snprintf(key, sizeof key, "ANSWER%d", index + 1); }
+// "ANSWER" and a number: room for any int.
+constexpr size_t kAnswerKeySize = 20;
+
+void AnswerKey(char (&key)[kAnswerKeySize], int index) { std::snprintf(key, sizeof key, "ANSWER%d", index + 1); }
 
 }  // namespace
 
@@ -111,7 +114,7 @@ void CAutoWnd::LoadAnswers() {
     if (!std::filesystem::is_regular_file(file, error)) return;
     for (int i = 0; i < kAnswers; ++i) {
         CopyTextCut(m_answers[i], kAnswerSize, LanguageLine(kLineDefault));
-        char key[16];
+        char key[kAnswerKeySize];
         AnswerKey(key, i);
         GetPrivateProfileString(kSection, key, "", m_answers[i], kAnswerSize, file.c_str());
     }
@@ -129,7 +132,7 @@ void CAutoWnd::SaveAnswers() {
     std::error_code error;
     if (std::filesystem::is_directory(std::filesystem::path(file).parent_path(), error)) {
         for (int i = 0; i < kAnswers; ++i) {
-            char key[16];
+            char key[kAnswerKeySize];
             AnswerKey(key, i);
             WritePrivateProfileString(kSection, key, m_answers[i], file.c_str());
         }

@@ -13,7 +13,8 @@ namespace {
 
 // "Minimise"
 constexpr char kMinimiseTooltip[] = "\xD7\xEE\xD0\xA1\xBB\xAF";
-constexpr int kLineAddFriend = 94;
+// Its own add-friend tooltip (the first chat window's kLineAddFriend is another line).
+constexpr int kLineHelpAddFriend = 94;
 
 // The window whose button is being pressed: the buttons' handlers act on it.
 CChatHelpWnd* g_pressed = nullptr;
@@ -52,7 +53,7 @@ CChatHelpWnd::CChatHelpWnd(void* instance, int x, int y, int width, int height)
         if (tooltip) b->SetTooltip(tooltip);
         return b;
     };
-    set(kAddFriend, nullptr, LanguageLine(kLineAddFriend));
+    set(kAddFriend, nullptr, LanguageLine(kLineHelpAddFriend));
     set(kAutoReply, ToggleAutoReplyWnd, nullptr);
     set(kTeam, nullptr, nullptr);
     set(kEmote, OnEmote, nullptr);

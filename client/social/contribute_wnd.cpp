@@ -96,7 +96,8 @@ void CContributeWnd::DrawTexts(WCanvas&) {
     char time[160];
     master_sys::HoursMinutes(time, sizeof time, m_time);
     std::snprintf(label, sizeof label, "%s", Shown(138));
-    std::snprintf(line, sizeof line, "%s %s", label, time);
+    // A line longer than the buffer shows what fits.
+    if (std::snprintf(line, sizeof line, "%s %s", label, time) < 0) line[0] = 0;
     Text(m_x + 35, m_y + 120, line, kWhite);
     Text(m_x + 35, m_y + 140, Shown(890), kWhite);
 }

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr const char* kNewButton = "menu/share/newbutton.tca";
-constexpr int kWhite = 0xFFFFFF;
 
 CFindPairWnd* Self() { return g_winGame ? g_winGame->m_findPairWnd : nullptr; }
 

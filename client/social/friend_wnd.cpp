@@ -81,7 +81,7 @@ CFriendWnd::CFriendWnd(void*, int x, int y, int, int) : CWidget(x, y, 0, 0) {
         m_width = m_background.m_width;
         m_height = m_background.m_height;
     }
-    auto makeList = [this](CListBox* list) {
+    auto makeList = [](CListBox* list) {
         list->m_textColour = kListTextColour;
         list->SetSelectionColor(kSelectionColour, 0);
     };

@@ -34,7 +34,6 @@ constexpr const char* kEightButton = "menu/share/new_8_button.tca";
 constexpr int kWhite = 0xFFFFFF, kGrey = 0xA0A0A0, kGold = 0xFFD700, kRankLabel = 0xF4CA71;
 constexpr int kListStars = 5;
 constexpr int kClassLines[6] = {789, 166, 167, 168, 169, 170};
-constexpr int kLineSelfChat = 423;
 
 using master_sys::CentredX;
 using master_sys::CopyField;

@@ -8,7 +8,12 @@
 template <typename... Args>
 void SendSocialLine(const char* format, Args... args) {
     char line[128];
-    const int n = std::snprintf(line, sizeof line - 2, format, args...);
+    // A line without arguments is sent as it is: a '%' in it is text, not a conversion.
+    int n;
+    if constexpr (sizeof...(args) == 0)
+        n = std::snprintf(line, sizeof line - 2, "%s", format);
+    else
+        n = std::snprintf(line, sizeof line - 2, format, args...);
     if (n <= 0 || static_cast<size_t>(n) >= sizeof line - 2) return;
     line[n] = '\r';
     line[n + 1] = '\n';

@@ -23,7 +23,6 @@ namespace {
 
 constexpr int kNoMoneyLine = 62;
 constexpr int kBuySound = 2029;
-constexpr int kCarryBagItemMode = 16;
 constexpr int kMaxOrdinaryCount = 99;
 constexpr int kDragBuyMaximum = 30;
 constexpr int kPetMenuX = 30;

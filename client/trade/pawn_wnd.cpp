@@ -432,7 +432,7 @@ int CPawnWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         HoverButton(b, m_x, m_y, wParam, lParam);
         return 1;
     }
-    CHoverBox* box = TakeHoverBox(this, lParam);
+    TakeHoverBox(this, lParam);
     if (const int number = SlotNumberAt(x, y)) {
         HoverSlot(number);
         return 1;

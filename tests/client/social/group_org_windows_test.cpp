@@ -334,9 +334,15 @@ TEST_F(CheckOrgState, JoinAsksForTheSelectedEntryOnly) {
 }
 
 TEST_F(GroupOrgWindows, TheSecondChatWindowsButtonsDoWhatTheirTableSays) {
+    // Its add-friend tooltip is line 94, not the first chat window's line 841: the two differ here.
+    const char* saved[2] = {g_languageText[94], g_languageText[841]};
+    g_languageText[94] = "add friend: 94";
+    g_languageText[841] = "add friend: 841";
     auto w = std::make_unique<CChatHelpWnd>(nullptr, 0, 0, 0, 0);
+    g_languageText[94] = saved[0];
+    g_languageText[841] = saved[1];
     w->Show(true);
-    EXPECT_STREQ(w->m_allButtons[CChatWnd::kAddFriend]->m_tooltip, LanguageLine(94));
+    EXPECT_STREQ(w->m_allButtons[CChatWnd::kAddFriend]->m_tooltip, "add friend: 94");
     EXPECT_STREQ(w->m_allButtons[CChatWnd::kMinimise]->m_tooltip, "\xD7\xEE\xD0\xA1\xBB\xAF");
     EXPECT_EQ(std::count(w->m_buttons.begin(), w->m_buttons.end(), w->m_allButtons[CChatWnd::kRestore]), 0);
     const size_t chats = g_winGame->m_privateChats.size();
@@ -356,7 +362,7 @@ TEST_F(GroupOrgWindows, TheSecondChatWindowsButtonsDoWhatTheirTableSays) {
     const int picker = g_winGame->m_othersWnd->m_pickerState;
     press(CChatWnd::kEmote);
     EXPECT_EQ(g_focusedInput, w->m_input);
-    if (g_winGame->m_chatEdit) EXPECT_EQ(g_winGame->m_chatEdit->m_focused, 0);
+    if (g_winGame->m_chatEdit) { EXPECT_EQ(g_winGame->m_chatEdit->m_focused, 0); }
     EXPECT_NE(g_winGame->m_othersWnd->m_pickerState, picker);
     g_winGame->m_savedKeyboardLayout = 5;
     press(CChatWnd::kCloseText);
