@@ -116,7 +116,7 @@ void HandleMapChange(const CRecordReader& rec) {
     rec.CopyBytes(area, marker, sizeof marker);
     char expected[4] = {};
     const char* line = LanguageLine(405);
-    std::strncpy(expected, line, sizeof expected);
+    std::memcpy(expected, line, strnlen(line, sizeof expected));  // the first 4 bytes, zero-padded
     const bool instance = line[0] != 0 && std::memcmp(marker, expected, sizeof marker) == 0;
     char name[20] = {};
     rec.CopyBytes(instance ? area + 4 : area, name, 19);

@@ -77,8 +77,9 @@ void SendWithLineEnd(const char* text) {
 
 // Sends "<word> <text>" and CR LF.
 void SendWordLine(const char* word, const char* text) {
+    // A longer line is sent cut, as the line end's own limit cuts it anyway.
     char line[300];
-    std::snprintf(line, sizeof line, "%s %s", word, text);
+    if (std::snprintf(line, sizeof line, "%s %s", word, text) < 0) return;
     SendWithLineEnd(line);
 }
 

@@ -148,7 +148,7 @@ void QueueNoticeLine(CWinGame* game, const char* text) {
     line.kind = 1;
     line.alpha = 255;
     line.startTime = timeGetTime();
-    std::strncpy(line.text, text, kNoticeTextBytes);
+    std::memcpy(line.text, text, strnlen(text, kNoticeTextBytes));  // the rest stays zero
     game->m_noticeLines.push_back(line);
 }
 

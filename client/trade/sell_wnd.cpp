@@ -234,7 +234,7 @@ void CSellWnd::BuildPetList() {
     for (int i = 0; i < count && person; ++i) {
         const CPetRecord& pet = person->m_pets[i];
         m_pets[i].id = pet.id;
-        std::snprintf(m_pets[i].name, sizeof m_pets[i].name, "%.*s", static_cast<int>(sizeof pet.name), pet.name);
+        std::snprintf(m_pets[i].name, sizeof m_pets[i].name, "%.*s", static_cast<int>(sizeof m_pets[i].name - 1), pet.name);
         m_petGrid->AddRow(m_pets[i].name);
         if (pet.special == 1) ColourPetCell(i, kYellow);
     }
