@@ -132,9 +132,7 @@ Bytes WriteTca(const std::vector<uint16_t>& palette, const std::vector<Bytes>& f
 }
 
 Bytes WriteTcp(const std::vector<uint16_t>& palette, const std::vector<Bytes>& storedFrames, const TcpHeader& h) {
-    Bytes out;
-    const char magic[4] = {'T', 'C', 'P', h.kind};
-    out.insert(out.end(), magic, magic + 4);
+    Bytes out = {'T', 'C', 'P', uint8_t(h.kind)};
     Put16(out, h.directions);
     Put16(out, h.framesPerDirection);
     Put16(out, h.value3);

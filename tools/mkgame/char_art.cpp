@@ -164,7 +164,7 @@ void LayeredSets(PackSet& packs) {
 std::vector<uint8_t> Tone(int hz, int milliseconds) {
     const uint32_t rate = 8000, samples = rate * uint32_t(milliseconds) / 1000;
     std::vector<uint8_t> out;
-    auto text = [&](const char* s) { out.insert(out.end(), s, s + 4); };
+    auto text = [&](const char* s) { for (int i = 0; i < 4; ++i) out.push_back(uint8_t(s[i])); };
     auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i))); };
     auto u16 = [&](uint16_t v) { out.push_back(uint8_t(v)); out.push_back(uint8_t(v >> 8)); };
     text("RIFF");

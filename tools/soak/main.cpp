@@ -40,7 +40,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -271,7 +270,8 @@ Watch RunSegment(const Options& o, const std::string& dir, const std::vector<std
     int status = 0;
     const auto deadline = start + std::chrono::seconds(expectedSeconds * 3 + 300);
     FILE* logFile = nullptr;
-    std::optional<std::chrono::steady_clock::time_point> awayFrom;  // when the client left the game
+    bool away = false;  // the client has left the game
+    std::chrono::steady_clock::time_point awayFrom{};  // since when
     bool inGameOnce = false;  // the road in has ended
     for (;;) {
         if (waitpid(client, &status, WNOHANG) == client) break;
@@ -309,9 +309,10 @@ Watch RunSegment(const Options& o, const std::string& dir, const std::vector<std
                 const std::string logLine = text;
                 if (logLine.rfind("demo: entered the game", 0) == 0) {
                     inGameOnce = true;
-                    awayFrom.reset();
-                } else if (logLine.rfind("connection ", 0) == 0 && inGameOnce && !awayFrom) {
+                    away = false;
+                } else if (logLine.rfind("connection ", 0) == 0 && inGameOnce && !away) {
                     // The game's connection closed, or a new one (a login) took over from it.
+                    away = true;
                     awayFrom = now;
                 }
             }
@@ -319,7 +320,7 @@ Watch RunSegment(const Options& o, const std::string& dir, const std::vector<std
         } else {
             logFile = std::fopen(log.c_str(), "r");
         }
-        if (awayFrom && now - *awayFrom > std::chrono::seconds(o.awaySeconds)) {
+        if (away && now - awayFrom > std::chrono::seconds(o.awaySeconds)) {
             // Out of the game with no way back: this segment has done what it can; the next
             // one goes on from the last event taken.
             kill(client, SIGKILL);
