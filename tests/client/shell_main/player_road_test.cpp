@@ -59,7 +59,7 @@ TEST_F(PlayerRoad, TypesTheLoginCreatesACharacterAndEntersTheGame) {
     EXPECT_NE(seen.find("line: key 2 \\xbb\\xd8\\xb3\\xc7\\xb7\\xfb"), std::string::npos) << seen;
     EXPECT_EQ(seen.find("Pass123"), std::string::npos) << "the password travels only encrypted";
     EXPECT_TRUE(m_game.Exists("game.png"));
-    // Every hook the program calls was installed (or is named for later work).
+    // Every hook the program calls was installed.
     EXPECT_EQ(m_game.Exists("kverror.txt") ? m_game.Read("kverror.txt").find("is not installed") : std::string::npos,
               std::string::npos);
     // Map 80 of the game folder loaded without a complaint.
