@@ -10,7 +10,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/engine/bitmap.h"
 #include "tests/client/shell_main/player_road.h"
 
 namespace {
@@ -38,16 +37,6 @@ bool WaitForFile(const std::string& path, int ms) {
     }
     return false;
 }
-
-// A picture of the whole X screen.
-struct ScreenShot {
-    WBitmap picture;
-    explicit ScreenShot(const std::string& path) {
-        const std::string bytes = ReadText(path);
-        picture.Load(bytes.data(), bytes.size());
-    }
-    WPixel At(int x, int y) const { return picture.GetPixel(x, y); }
-};
 
 // An X server (Xvfb through xvfb-run) with or without a window manager, for as long as it lives;
 // it takes clients from outside its own process tree (no access control).
@@ -86,10 +75,9 @@ protected:
     // quest button in the window; then what the pictures and the server show.
     void Road(const std::string& display, bool windowManager) {
         const std::string name = windowManager ? "full_screen_wm" : "full_screen";
-        ScriptedServer server(name, ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/demo.txt"),
-                              {"--timeout", "170"});
+        ScriptedServer server(name, Scenario("demo.txt"), {"--timeout", "170"});
         ASSERT_GT(server.Port(), 0);
-        const std::string serverLog = std::filesystem::absolute(name + ".log").string();
+        const std::string serverLog = server.LogPath();
         // The pictures stay in the build folder for a person to look at.
         const std::string dir = std::string(TOVARIN_BUILD_DIR) + "/" + name;
         std::filesystem::create_directories(dir);
@@ -186,7 +174,8 @@ protected:
         EXPECT_EQ(listsAfter, 1) << server.Log();
         EXPECT_EQ(listsInFullScreen, 2) << server.Log();
 
-        const ScreenShot before(dir + "/window.png"), full(dir + "/full.png"), after(dir + "/window_again.png");
+        // Pictures of the whole X screen.
+        const Shot before(dir + "/window.png"), full(dir + "/full.png"), after(dir + "/window_again.png");
         ASSERT_EQ(before.picture.GetW(), 1024);
         ASSERT_EQ(full.picture.GetW(), 1024);
         ASSERT_EQ(after.picture.GetW(), 1024);
@@ -202,7 +191,7 @@ protected:
         std::string where;
         for (int y = 0; y < 768; ++y)
             for (int px = 0; px < 1024; ++px)
-                if (!moving(px, y) && before.At(px, y) != after.At(px, y) && ++differ <= 5)
+                if (!moving(px, y) && before.Pixel(px, y) != after.Pixel(px, y) && ++differ <= 5)
                     where += " (" + std::to_string(px - windowX) + ", " + std::to_string(y - windowY) + ")";
         EXPECT_EQ(differ, 0) << "pixels that differ after full screen and back, in the game area at" << where;
         // In full screen the whole game area fills the screen, 1.28 times as large: every
@@ -213,7 +202,7 @@ protected:
         for (int gy = 0; gy < 600; gy += 4)
             for (int gx = 0; gx < 800; gx += 4) {
                 const int fx = (gx * 128 + 64) / 100, fy = (gy * 128 + 64) / 100;
-                same += before.At(windowX + gx, windowY + gy) == full.At(fx, fy);
+                same += before.Pixel(windowX + gx, windowY + gy) == full.Pixel(fx, fy);
                 ++total;
             }
         EXPECT_GT(same, total * 99 / 100) << same << " of " << total;
