@@ -1,72 +1,16 @@
 // Full screen and back (Alt+Enter) in the real program, in a real window on an X server of the
 // test's own (Xvfb, 1024 x 768), with and without a window manager, driven by X events.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 
 #include "tests/client/shell_main/player_road.h"
+#include "tests/client/shell_main/x_screen.h"
 
 namespace {
-
-bool OnPath(const char* program) {
-    return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// A shell command's first output line.
-std::string FirstLine(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[256];
-        if (std::fgets(buf, sizeof buf, p)) out = buf;
-        pclose(p);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out;
-}
-
-bool WaitForFile(const std::string& path, int ms) {
-    for (int t = 0; t < ms; t += 50) {
-        if (std::filesystem::exists(path)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
-
-// An X server (Xvfb through xvfb-run) with or without a window manager, for as long as it lives;
-// it takes clients from outside its own process tree (no access control).
-class XScreen {
-public:
-    XScreen(const std::string& dir, bool windowManager) : m_stop(dir + "/x-stop"), m_display(dir + "/x-display") {
-        std::filesystem::create_directories(dir);
-        std::filesystem::remove(m_stop);
-        std::filesystem::remove(m_display);
-        const std::string body = std::string(windowManager ? "openbox >/dev/null 2>&1 & " : "") + "echo $DISPLAY > " +
-                                 m_display + "; while [ ! -e " + m_stop + " ]; do sleep 0.2; done";
-        StartOptions start;
-        start.searchPath = true;
-        m_pid = StartProcess("xvfb-run", {"-a", "-s", "-screen 0 1024x768x24 -ac", "sh", "-c", body}, start);
-        if (m_pid > 0 && WaitForFile(m_display, 20000)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(windowManager ? 1500 : 300));
-            name = FirstLine("cat " + m_display);
-        }
-    }
-    ~XScreen() {
-        std::ofstream(m_stop) << "stop\n";
-        int code = 0;
-        if (m_pid > 0 && WaitProcess(m_pid, 20000, &code) != WaitResult::Exited) EndProcess(m_pid);
-    }
-    std::string name;
-
-private:
-    std::string m_stop, m_display;
-    int m_pid = -1;
-};
 
 class FullScreenRoad : public PlayerRoad {
 protected:
@@ -98,19 +42,7 @@ protected:
         std::thread player([&] {
             if (!WaitForFile(dir + "/ready", 120000)) return;
             // The 800 x 600 window of the client.
-            const std::string ids = FirstLine(x + "xdotool search --onlyvisible --name . 2>/dev/null | tr '\\n' ' '");
-            for (size_t at = 0; at < ids.size();) {
-                const size_t end = ids.find(' ', at);
-                const std::string id = ids.substr(at, end - at);
-                at = end == std::string::npos ? ids.size() : end + 1;
-                if (id.empty()) continue;
-                const std::string geometry = FirstLine(x + "xwininfo -id " + id + " | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'");
-                int gx, gy, gw, gh;
-                if (std::sscanf(geometry.c_str(), "%d %d %d %d", &gx, &gy, &gw, &gh) == 4 && gw == 800 && gh == 600) {
-                    windowX = gx;
-                    windowY = gy;
-                }
-            }
+            FindClientWindow(display, &windowX, &windowY);
             auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
             auto click = [&](int screenX, int screenY) {
                 run("xdotool mousemove " + std::to_string(screenX) + " " + std::to_string(screenY));
@@ -153,20 +85,11 @@ protected:
         });
         const std::string script = EnterTheGame(serverLog) + "+2000 title " + dir + "/ready\n+0 until " + dir +
                                    "/done finished\n+500 quit\n";
-        const char* savedDriver = std::getenv("SDL_VIDEODRIVER");
-        const std::string driver = savedDriver ? savedDriver : "";
-        const char* savedDisplay = std::getenv("DISPLAY");
-        const std::string oldDisplay = savedDisplay ? savedDisplay : "";
-        const char* savedAsan = std::getenv("ASAN_OPTIONS");
-        const std::string asan = savedAsan ? savedAsan : "";
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
-        ::setenv("DISPLAY", display.c_str(), 1);
-        // X and D-Bus libraries keep a few blocks until exit; those are not ours to free.
-        ::setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
-        const int code = RunClient(server, script);
-        ::setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
-        if (savedDisplay) ::setenv("DISPLAY", oldDisplay.c_str(), 1); else ::unsetenv("DISPLAY");
-        ::setenv("ASAN_OPTIONS", asan.c_str(), 1);
+        int code = 0;
+        {
+            XClientEnvironment inX(display);
+            code = RunClient(server, script);
+        }
         std::ofstream(dir + "/done") << "finished\n";
         player.join();
         EXPECT_EQ(code, 0);
@@ -174,8 +97,7 @@ protected:
         EXPECT_EQ(listsAfter, 1) << server.Log();
         EXPECT_EQ(listsInFullScreen, 2) << server.Log();
 
-        // Pictures of the whole X screen.
-        const Shot before(dir + "/window.png"), full(dir + "/full.png"), after(dir + "/window_again.png");
+        const ScreenShot before(dir + "/window.png"), full(dir + "/full.png"), after(dir + "/window_again.png");
         ASSERT_EQ(before.picture.GetW(), 1024);
         ASSERT_EQ(full.picture.GetW(), 1024);
         ASSERT_EQ(after.picture.GetW(), 1024);
@@ -191,7 +113,7 @@ protected:
         std::string where;
         for (int y = 0; y < 768; ++y)
             for (int px = 0; px < 1024; ++px)
-                if (!moving(px, y) && before.Pixel(px, y) != after.Pixel(px, y) && ++differ <= 5)
+                if (!moving(px, y) && before.At(px, y) != after.At(px, y) && ++differ <= 5)
                     where += " (" + std::to_string(px - windowX) + ", " + std::to_string(y - windowY) + ")";
         EXPECT_EQ(differ, 0) << "pixels that differ after full screen and back, in the game area at" << where;
         // In full screen the whole game area fills the screen, 1.28 times as large: every
@@ -202,7 +124,7 @@ protected:
         for (int gy = 0; gy < 600; gy += 4)
             for (int gx = 0; gx < 800; gx += 4) {
                 const int fx = (gx * 128 + 64) / 100, fy = (gy * 128 + 64) / 100;
-                same += before.Pixel(windowX + gx, windowY + gy) == full.Pixel(fx, fy);
+                same += before.At(windowX + gx, windowY + gy) == full.At(fx, fy);
                 ++total;
             }
         EXPECT_GT(same, total * 99 / 100) << same << " of " << total;
@@ -211,7 +133,7 @@ protected:
 
 // Without a window manager (the bare X screen) and with one (openbox, when installed).
 TEST_F(FullScreenRoad, AltEnterShowsTheWholePictureInFullScreenAndBringsTheWindowBack) {
-    if (!OnPath("xvfb-run") || !OnPath("xdotool") || !OnPath("import") || !OnPath("xwininfo"))
+    if (!XToolsInstalled())
         GTEST_SKIP() << "needs xvfb-run, xdotool, ImageMagick's import and xwininfo";
     for (bool windowManager : {false, true}) {
         if (windowManager && !OnPath("openbox")) continue;
