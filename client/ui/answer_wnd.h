@@ -25,8 +25,6 @@ public:
 
     CAnswerWnd(void* instance, int x, int y, int width, int height);
     ~CAnswerWnd() override;
-    CAnswerWnd(const CAnswerWnd&) = delete;
-    CAnswerWnd& operator=(const CAnswerWnd&) = delete;
 
     void Show(bool open) override;
     void Draw(WCanvas& canvas) override;

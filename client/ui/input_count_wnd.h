@@ -17,8 +17,6 @@ public:
 
     CInputCountWnd(void* instance, int x, int y, int width, int height);
     ~CInputCountWnd() override;
-    CInputCountWnd(const CInputCountWnd&) = delete;
-    CInputCountWnd& operator=(const CInputCountWnd&) = delete;
 
     void Show(bool open) override;
     void Draw(WCanvas& canvas) override;
