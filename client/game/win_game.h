@@ -905,7 +905,7 @@ public:
     int32_t m_carriedFrameTime = 0;
     int32_t m_attackPairCount = 0;    // hit pairs of record 65
     uint8_t m_state840013 = 0;
-    // HUD state the HUD code defines; kept here as the records write it until it lands.
+    // The HUD's gauges as the records write them and the HUD draws them.
     struct Gauge { int fullWidth = 0; int shownWidth = 0; int redraws = 0; };
     Gauge m_hpGauge, m_mpGauge, m_expGauge;
     int32_t m_ringSwitch = 0;          // 1 while the hero's ring maximum is 2 or more

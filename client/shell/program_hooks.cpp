@@ -148,48 +148,48 @@ void RemoveProgramHooks() {
 }
 
 std::vector<HookSeam> ProgramHookSeams() {
-#define SEAM(table, member, later) HookSeam{#table "." #member, table.member != nullptr, later}
+#define SEAM(table, member) HookSeam{#table "." #member, table.member != nullptr}
     return {
-        SEAM(g_mainWindowHooks, hoverLeave, nullptr),
-        SEAM(g_mainWindowHooks, focusedInputKeyDown, nullptr),
-        SEAM(g_mainWindowHooks, focusedInputChar, nullptr),
-        SEAM(g_mainWindowHooks, wheelReceiver, nullptr),
-        SEAM(g_inputFocusHooks, multiLineDropFocus, nullptr),
-        SEAM(g_inputFocusHooks, multiLineKeyDown, nullptr),
-        SEAM(g_inputFocusHooks, multiLineChar, nullptr),
-        SEAM(g_inputFocusHooks, chatLineFocus, nullptr),
-        SEAM(g_inputFocusHooks, chatFirst, nullptr),
-        SEAM(g_cursorHooks, mouseButtonHeld, nullptr),
-        SEAM(g_cursorHooks, heroCell, nullptr),
-        SEAM(g_cursorHooks, viewOffset, nullptr),
-        SEAM(g_cursorHooks, itemBagImage, nullptr),
-        SEAM(g_cursorHooks, skillIcon, nullptr),
-        SEAM(g_cursorHooks, lifeSkillIcon, nullptr),
-        SEAM(g_cursorHooks, hotKeyItemIcon, nullptr),
-        SEAM(g_cursorHooks, hotKeySkillIcon, nullptr),
-        SEAM(g_cursorHooks, hotKeySpecialSkillIcon, nullptr),
+        SEAM(g_mainWindowHooks, hoverLeave),
+        SEAM(g_mainWindowHooks, focusedInputKeyDown),
+        SEAM(g_mainWindowHooks, focusedInputChar),
+        SEAM(g_mainWindowHooks, wheelReceiver),
+        SEAM(g_inputFocusHooks, multiLineDropFocus),
+        SEAM(g_inputFocusHooks, multiLineKeyDown),
+        SEAM(g_inputFocusHooks, multiLineChar),
+        SEAM(g_inputFocusHooks, chatLineFocus),
+        SEAM(g_inputFocusHooks, chatFirst),
+        SEAM(g_cursorHooks, mouseButtonHeld),
+        SEAM(g_cursorHooks, heroCell),
+        SEAM(g_cursorHooks, viewOffset),
+        SEAM(g_cursorHooks, itemBagImage),
+        SEAM(g_cursorHooks, skillIcon),
+        SEAM(g_cursorHooks, lifeSkillIcon),
+        SEAM(g_cursorHooks, hotKeyItemIcon),
+        SEAM(g_cursorHooks, hotKeySkillIcon),
+        SEAM(g_cursorHooks, hotKeySpecialSkillIcon),
         // Installed by the game screen when it is made (the two character-select hooks by
         // that page's code, below).
-        SEAM(g_dialogServices, cancelCursorMode, nullptr),
-        SEAM(g_dialogServices, showNotice, nullptr),
-        SEAM(g_dialogServices, showTooltip, nullptr),
-        SEAM(g_dialogServices, maskWords, nullptr),
-        SEAM(g_dialogServices, advanceActionClock, nullptr),
-        SEAM(g_dialogServices, characterSelectOpen, nullptr),
-        SEAM(g_dialogServices, askDeleteCharacter, nullptr),
-        SEAM(g_dialogServices, sendCommand, nullptr),
-        SEAM(g_dialogServices, playSound, nullptr),
-        SEAM(g_dialogServices, convertForDisplay, nullptr),
-        SEAM(g_dialogServices, languageLine, nullptr),
-        SEAM(g_dialogServices, updateWindowStack, nullptr),
-        SEAM(g_dialogServices, clearRequestFlag, nullptr),
-        SEAM(g_dialogServices, beginDrag, nullptr),
-        SEAM(g_dialogServices, mousePoint, nullptr),
-        SEAM(g_dialogServices, hoverRows, nullptr),
-        HookSeam{"g_tooltipCallback", g_tooltipCallback != nullptr, nullptr},
-        HookSeam{"SetChatOutput", HasChatOutput(), nullptr},
-        HookSeam{"SetWindowTitleHook", HasWindowTitleHook(), nullptr},
-        HookSeam{"SetDisplayTextHook", HasDisplayTextHook(), nullptr},
+        SEAM(g_dialogServices, cancelCursorMode),
+        SEAM(g_dialogServices, showNotice),
+        SEAM(g_dialogServices, showTooltip),
+        SEAM(g_dialogServices, maskWords),
+        SEAM(g_dialogServices, advanceActionClock),
+        SEAM(g_dialogServices, characterSelectOpen),
+        SEAM(g_dialogServices, askDeleteCharacter),
+        SEAM(g_dialogServices, sendCommand),
+        SEAM(g_dialogServices, playSound),
+        SEAM(g_dialogServices, convertForDisplay),
+        SEAM(g_dialogServices, languageLine),
+        SEAM(g_dialogServices, updateWindowStack),
+        SEAM(g_dialogServices, clearRequestFlag),
+        SEAM(g_dialogServices, beginDrag),
+        SEAM(g_dialogServices, mousePoint),
+        SEAM(g_dialogServices, hoverRows),
+        HookSeam{"g_tooltipCallback", g_tooltipCallback != nullptr},
+        HookSeam{"SetChatOutput", HasChatOutput()},
+        HookSeam{"SetWindowTitleHook", HasWindowTitleHook()},
+        HookSeam{"SetDisplayTextHook", HasDisplayTextHook()},
     };
 #undef SEAM
 }
@@ -197,7 +197,7 @@ std::vector<HookSeam> ProgramHookSeams() {
 std::vector<std::string> MissingProgramHooks() {
     std::vector<std::string> missing;
     for (const HookSeam& seam : ProgramHookSeams())
-        if (!seam.installed && !seam.laterWork) missing.emplace_back(seam.name);
+        if (!seam.installed) missing.emplace_back(seam.name);
     return missing;
 }
 

@@ -1,9 +1,7 @@
 #pragma once
 // The hooks through which the lower layers (toolkit, focus, cursor, logs) call the screens and
-// the main window above them. The program installs its own at start-up; the ones whose owner
-// is still to be written are named in one list, with the work item that will install them.
-// At start-up every hook is checked: one that is neither installed nor listed as later work
-// is a fault, and its name goes to kverror.txt.
+// the main window above them. The program installs its own at start-up, and every hook is
+// checked then: one left unset is a fault, and its name goes to kverror.txt.
 #include <string>
 #include <vector>
 
@@ -17,11 +15,10 @@ void RemoveProgramHooks();
 struct HookSeam {
     const char* name;        // "g_mainWindowHooks.wheelReceiver"
     bool installed;          // set right now
-    const char* laterWork;   // the work item that installs it, or null when the program must
 };
 // Every hook the running program calls, with its state now.
 std::vector<HookSeam> ProgramHookSeams();
-// The names of the hooks that are unset although no later work item is named for them.
+// The names of the hooks that are unset.
 std::vector<std::string> MissingProgramHooks();
 // Writes "hook NAME is not installed" to kverror.txt for each missing hook; their count.
 int ReportMissingProgramHooks();

@@ -114,7 +114,6 @@ TEST_F(MouseRoutingTest, ARightPressInATargetingModeCancelsIt) {
 }
 
 TEST_F(MouseRoutingTest, TheEmotePanelClosesOnAPressOutsideAndLetsEmptyCellsThrough) {
-    GTEST_SKIP() << "a press on an empty cell of the picker is now taken as a press outside it; to be found";
     COthersWnd* panel = m_game->m_othersWnd;
     panel->Show(true);
     panel->m_pickerState = COthersWnd::kIconPicker;
@@ -122,9 +121,10 @@ TEST_F(MouseRoutingTest, TheEmotePanelClosesOnAPressOutsideAndLetsEmptyCellsThro
     EXPECT_EQ(panel->m_pickerState, COthersWnd::kPickerClosed);
     EXPECT_TRUE(m_sent.empty());
     EXPECT_EQ(g_mouseDown, 0);
-    // A cell without an icon passes the press on, here to the scene.
+    // A cell without an icon passes the press on, here to the scene. The grid's last cells (89 on)
+    // never hold one, whatever icons an earlier test of this program loaded.
     panel->m_pickerState = COthersWnd::kIconPicker;
-    EXPECT_EQ(m_game->OnLButtonDown(0, At(574, 302)), 0);
+    EXPECT_EQ(m_game->OnLButtonDown(0, At(360, 430)), 0);
     EXPECT_EQ(panel->m_pickerState, COthersWnd::kIconPicker);
     EXPECT_EQ(m_sent.size(), 1u);
 }

@@ -59,7 +59,7 @@ TEST_F(PlayerRoad, TypesTheLoginCreatesACharacterAndEntersTheGame) {
     EXPECT_NE(seen.find("line: key 2 \\xbb\\xd8\\xb3\\xc7\\xb7\\xfb"), std::string::npos) << seen;
     EXPECT_EQ(seen.find("Pass123"), std::string::npos) << "the password travels only encrypted";
     EXPECT_TRUE(m_game.Exists("game.png"));
-    // Every hook the program calls was installed (or is named for later work).
+    // Every hook the program calls was installed.
     EXPECT_EQ(m_game.Exists("kverror.txt") ? m_game.Read("kverror.txt").find("is not installed") : std::string::npos,
               std::string::npos);
     // Map 80 of the game folder loaded without a complaint.
@@ -3846,7 +3846,6 @@ namespace {
 // the marker-132 icon, no name for the stealthed "Shade" while the hero's own shows. The PNG
 // shots are kept in the build folder (scene_*.png) to look at.
 TEST_F(PlayerRoad, TheSceneDrawsStandingObjectsAndAltShowsTheNamesInTheirMarkersColours) {
-    GTEST_SKIP() << "the plain picture now holds red head bars, so the Alt picture's red gauges are not counted apart; the count is to be reworked";
     const std::string name = "scene";
     const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/scene.scenario");
     ScriptedServer server(name, scenario, {"--timeout", "120"});
@@ -3880,11 +3879,15 @@ TEST_F(PlayerRoad, TheSceneDrawsStandingObjectsAndAltShowsTheNamesInTheirMarkers
     EXPECT_GT(count(plain, mkgame::TreeColour(), 490, 250, 560, 370), 300);
     // Alt: the names in their marker colours, the gauges over the monsters and the icon after the
     // shortened "Sage" (the monsters wander, so the world area below the status panels is counted).
+    // In this game folder's art a gauge shows its empty columns in the cover's dark grey, and the
+    // scenario's monsters report no life, so each shows a whole grey bar; without Alt they carry
+    // none (the red head bars show either way, so red does not tell the two pictures apart).
     const auto world = [&](const Shot& s, uint32_t rgb) { return count(s, rgb, 0, 160, 680, 580); };
     EXPECT_GT(world(alt, 0xFFC800), 8);   // Wolf and Bat
     EXPECT_GT(world(alt, 0xFF0000), 8);   // Boar
     EXPECT_GT(world(alt, imgcodec::StandardRgb(imgcodec::kGold)), world(plain, imgcodec::StandardRgb(imgcodec::kGold)) + 20);
-    EXPECT_GT(world(alt, imgcodec::StandardRgb(imgcodec::kRed)), world(plain, imgcodec::StandardRgb(imgcodec::kRed)) + 100);
+    const uint32_t cover = imgcodec::StandardRgb(imgcodec::kDarkGrey);
+    EXPECT_GT(world(alt, cover), world(plain, cover) + 100);
     EXPECT_EQ(count(alt, 0x00FF00, 400, 216, 460, 234), 0);       // no name for Shade
 }
 

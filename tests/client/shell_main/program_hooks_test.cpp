@@ -15,7 +15,7 @@ bool Has(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-TEST(ProgramHooks, EveryHookIsInstalledOrNamedForLaterWork) {
+TEST(ProgramHooks, EveryHookIsInstalledAndAnUnsetOneIsReported) {
     ScratchFolder folder;
     ShellWorld world;  // the game screen installs its own hooks when it is made
     SetWindowTitleHook([](const char*) {});
@@ -32,9 +32,7 @@ TEST(ProgramHooks, EveryHookIsInstalledOrNamedForLaterWork) {
 
     InstallProgramHooks();
     EXPECT_EQ(MissingProgramHooks(), std::vector<std::string>{});
-    // A hook left for later work is named with its owner.
-    for (const HookSeam& seam : ProgramHookSeams())
-        if (!seam.installed) EXPECT_NE(seam.laterWork, nullptr) << seam.name;
+    for (const HookSeam& seam : ProgramHookSeams()) EXPECT_TRUE(seam.installed) << seam.name;
     RemoveProgramHooks();
     SetWindowTitleHook(nullptr);
 }
