@@ -267,6 +267,11 @@ void CNewLoginWnd::OnCreateButton() {
     // The first map change after the creation gives the new character its two starting hot keys.
     if (g_winGame) g_winGame->m_createPending = 1;
     page->m_busy = 1;
+    // Typing cannot change the checked name before it is sent.
+    if (g_focusedInput == &page->m_nameEdit) {
+        ClearInputFocus();
+        page->m_nameEdit.m_focused = 0;
+    }
 }
 
 void CNewLoginWnd::OnPrevStep() {
@@ -356,6 +361,10 @@ void CNewLoginWnd::SendCreate() {
 // ---- input and drawing -----------------------------------------------------------------------
 
 int CNewLoginWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
+    // While a creation is under way the page is locked until the server answers: the name, the
+    // looks and the class it checked are what its line will carry, and a second request cannot
+    // start. The page takes the click and does nothing with it.
+    if (m_busy) return 1;
     const int x = MouseX(lParam) - m_x;
     const int y = MouseY(lParam) - m_y;
     for (CImageButton* b : m_buttons) {

@@ -108,6 +108,7 @@ const WMessageMap* CMainWindow::GetMessageEntries() const {
         W_MESSAGE(WM_KEYDOWN, &CMainWindow::OnKeyDown),
         W_MESSAGE(WM_CHAR, &CMainWindow::OnChar),
         W_MESSAGE(WM_MOUSEMOVE, &CMainWindow::OnMouseMove),
+        W_MESSAGE(WM_MOUSELEAVE, &CMainWindow::OnMouseLeave),
         W_MESSAGE(WM_LBUTTONUP, &CMainWindow::OnLButtonUp),
         W_MESSAGE(WM_RBUTTONUP, &CMainWindow::OnRButtonUp),
         W_MESSAGE(WM_LBUTTONDOWN, &CMainWindow::OnLButtonDown),
@@ -462,6 +463,15 @@ int CMainWindow::OnKillFocus(WPARAM, LPARAM) {
     if (g_winGame) g_winGame->m_savedKeyboardLayout = 0;  // one keyboard layout on this system
     m_active = 0;
     if (m_focusMin) WindowHost().Minimise();
+    return 0;
+}
+
+int CMainWindow::OnMouseLeave(WPARAM, LPARAM) {
+    // No later move inside the window would find the pointer off the hovered buttons, so they
+    // are told now, as for a point outside every rectangle; the tooltip or description under the
+    // pointer goes with them, and the next move inside fills it again.
+    if (g_mainWindowHooks.hoverLeave) g_mainWindowHooks.hoverLeave(-1, -1);
+    if (g_winGame && g_winGame->m_hoverBox) g_winGame->m_hoverBox->Clear();
     return 0;
 }
 

@@ -58,6 +58,8 @@ public:
     int OnWindowPosChanged(WPARAM wParam, LPARAM lParam);
     int OnSetFocus(WPARAM wParam, LPARAM lParam);
     int OnKillFocus(WPARAM wParam, LPARAM lParam);
+    // The pointer left the window: what it hovered goes back to normal.
+    int OnMouseLeave(WPARAM wParam, LPARAM lParam);
     int OnAppMessage(WPARAM wParam, LPARAM lParam);
     int OnClose(WPARAM wParam, LPARAM lParam);
 

@@ -165,6 +165,8 @@ public:
                 break;
             case SDL_WINDOWEVENT_EXPOSED: Send(WM_PAINT, 0, 0); break;
             case SDL_WINDOWEVENT_MOVED: Send(WM_WINDOWPOSCHANGED, 0, 0); break;
+            // The pointer went out of the window: no move tells what it left, so say so.
+            case SDL_WINDOWEVENT_LEAVE: Send(WM_MOUSELEAVE, 0, 0); break;
             default: break;
             }
             break;
@@ -484,6 +486,10 @@ private:
         } else if (what == "close") {
             s.event.type = SDL_WINDOWEVENT;
             s.event.window.event = SDL_WINDOWEVENT_CLOSE;
+            m_script.push_back(s);
+        } else if (what == "leave") {
+            s.event.type = SDL_WINDOWEVENT;
+            s.event.window.event = SDL_WINDOWEVENT_LEAVE;
             m_script.push_back(s);
         } else if (what == "focus" || what == "blur") {
             s.event.type = SDL_WINDOWEVENT;

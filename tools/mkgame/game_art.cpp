@@ -3,6 +3,7 @@
 #include "tools/mkgame/map_pack.h"
 #include "client/map/dak_places.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <utility>
@@ -23,6 +24,19 @@ int32_t Cube(int r, int g, int b) { return 16 + 36 * r + 6 * g + b; }
 const std::vector<uint16_t>& Palette() {
     static const std::vector<uint16_t> p = StandardPalette();
     return p;
+}
+
+// Whether a caption centred in a w × h box (as IndexedImage::CentredText places it) ends at
+// least one pixel left of `x` or above `y`, both measured from the box's corner.
+bool LeavesCorner(int w, int h, const std::string& label, int x, int y) {
+    for (int scale = 2; scale >= 1; --scale) {
+        const int tw = IndexedImage::TextWidth(label, scale), th = IndexedImage::TextHeight(label, scale);
+        if ((tw <= w && th <= h) || scale == 1) {
+            const int right = (w - std::min(tw, w)) / 2 + std::min(tw, w), bottom = (h - th) / 2 + th;
+            return right < x || bottom < y;
+        }
+    }
+    return true;
 }
 
 // Writes pictures into the current pack, alternating the header forms so that every form
@@ -63,8 +77,12 @@ public:
             img.Outline(0, 0, w, h, border, w >= 12 && h >= 12 ? 2 : 1);
             const int shift = s == 2 ? 1 : 0;
             img.CentredText(3 + shift, 2 + shift, w - 6, h - 4, label, ink);
-            // The state letter in the corner where there is room for it.
-            if (s > 0 && w >= 40 && h >= 14) img.Text(w - 8, h - 10, kState[s], ink);
+            // The state letter in the lower right corner, where the caption leaves it a blank
+            // pixel on its left or above it. A strip without a caption gets its caption from
+            // the client, which may reach any corner: no letter there.
+            if (s > 0 && w >= 40 && h >= 14 && !label.empty() &&
+                LeavesCorner(w - 6, h - 4, label, w - 8 - 3 - shift, h - 10 - 2 - shift))
+                img.Text(w - 8, h - 10, kState[s], ink);
             frames.push_back(std::move(img));
         }
         Frames(path, frames);
@@ -749,7 +767,7 @@ void GameScreen(ArtWriter& a) {
     a.Background("menu/main/hero_exp.tga", Gauge(200, 6, kYellow));
     a.Background("menu/main/team_hp.tga", Gauge(60, 6, kRed));
     a.Background("menu/main/team_mp.tga", Gauge(60, 6, kBlue));
-    a.Background("menu/main/lock_person_hp.tga", Gauge(120, 8, kOrange));
+    a.Background("menu/main/lock_person_hp.tga", Gauge(96, 8, kOrange));  // at (366, 20), inside the panel
     a.Background("menu/main/maskround.tga", Round(120, kWhite));
     a.Background("menu/main/yuanqiback.tga", Round(40, kDarkGrey));
     a.Background("menu/main/team_r_hp.TGA", Round(28, kPink));
@@ -1206,7 +1224,8 @@ void Hud(ArtWriter& a) {
         // The status frames carry no label: the names, bars and numbers lie on them.
         {"1_0", 800, 56, Cube(0, 0, 1), ""},        {"hero_status", 160, 64, Cube(0, 1, 2), ""},
         {"shine_point", 12, 12, kYellow, ""},
-        {"lock_status", 116, 30, Cube(1, 0, 1), ""}, {"lock_npc_status", 116, 30, Cube(1, 1, 0), ""},
+        // The target's panel at (357, 0) ends left of the clock at x 468.
+        {"lock_status", 110, 30, Cube(1, 0, 1), ""}, {"lock_npc_status", 110, 30, Cube(1, 1, 0), ""},
         {"team_status", 100, 30, Cube(0, 1, 1), ""}, {"team_status2", 100, 30, Cube(0, 2, 1), ""},
         {"team_pet_status", 80, 20, Cube(0, 1, 0), "PET"},  {"my_pet_status_open", 90, 60, Cube(1, 1, 2), "PET"},
         {"my_pet_status_close", 90, 30, Cube(1, 1, 2), "PET"}, {"channelframe", 56, 86, Cube(0, 0, 2), ""},
@@ -1325,10 +1344,23 @@ void LoginPages(ArtWriter& a) {
 
     a.Use("menu/selperson.dat");
     a.Background("menu/selperson/back.tga", Page("SELECT CHARACTER", Cube(1, 1, 0)));
-    for (int i = 1; i <= 6; ++i) {
-        const std::string n = std::to_string(i);
-        a.Picture("menu/selperson/" + n + ".tcb", 100, 30, Cube(0, 2, 4), "SLOT" + n, kYellow);
-        a.Picture("menu/selperson/n" + n + ".tcb", 100, 30, Cube(0, 1, 2), "SLOT" + n);
+    {
+        // Each slot's picture covers its area (203 x 98) and shows a plate with the slot's
+        // name where no figure of the page reaches: the figures (144 x 168 frames standing on
+        // the preview points, with their part strips across the top) lie over the areas of
+        // their neighbours, so the third and fifth slots keep their plates aside.
+        static const int kPlate[6][2] = {{0, 0}, {0, 0}, {140, 0}, {0, 0}, {0, 26}, {0, 0}};
+        for (int i = 1; i <= 6; ++i) {
+            const std::string n = std::to_string(i);
+            for (bool lit : {true, false}) {
+                IndexedImage area(203, 98, kTransparent);
+                const int x = kPlate[i - 1][0], y = kPlate[i - 1][1];
+                area.FillRect(x, y, 60, 16, lit ? Cube(0, 2, 4) : Cube(0, 1, 2));
+                area.Outline(x, y, 60, 16, lit ? kYellow : kWhite, 2);
+                area.CentredText(x + 3, y + 3, 54, 10, "SLOT" + n, kWhite);
+                a.Still("menu/selperson/" + std::string(lit ? "" : "n") + n + ".tcb", area);
+            }
+        }
     }
     for (int i = 1; i <= 9; ++i) {
         IndexedImage piece(7, 14, Cube(1, 0, 0));

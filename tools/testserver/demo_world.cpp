@@ -88,7 +88,24 @@ constexpr const char* kNpcTalk =
     "\x1b" "Show me your wares\nshop 2f1#\n"
     "\x1b" "Farewell\nCLOSE\n";
 constexpr int kNpcPortrait = 7;
+
+// The quest log: a quest in each tab with one step, and the introduction of every entry. The
+// log asks for the list when it opens and for an introduction when a row is selected.
+struct QuestEntry {
+    int tab;
+    int quest;
+    int step;  // 0: the quest's header line
+    const char* line;
+    const char* intro;
+};
+const QuestEntry kQuests[] = {
+    {1, 2, 0, "Walk the Meadow", "The Meadow is safe to walk. Look around it."},
+    {1, 2, 1, "Open the world map (M)", "Press M to see where the Meadow lies."},
+    {2, 1, 0, "Meet Mira", "Mira keeps a stall on the Meadow. Go and greet her."},
+    {2, 1, 1, "Talk to Mira beside you", "Click Mira, two steps to your right, and hear what she sells."},
+};
 constexpr int32_t kStartMoney = 5000;
+constexpr int kHeroLevel = 12;
 
 std::vector<uint8_t> FromHex(const char* hex) {
     std::vector<uint8_t> out;
@@ -111,6 +128,32 @@ std::vector<uint8_t> FromHex(const char* hex) {
 std::string AfterFirstWord(const std::string& line) {
     const size_t blank = line.find(' ');
     return blank == std::string::npos ? std::string() : line.substr(blank + 1);
+}
+
+// The guide book's four tabs: pages, each ended by "&&".
+const char* const kBookPages[4] = {
+    ("Walk with a left click on the ground; the right button held walks too.&&"
+     "Enter opens the chat line; what you type goes to everyone near you.&&"),
+    "Blade arts: Slash, Stab and Parry. Drag a skill onto the bar below to use it with a key.&&",
+    "The Meadow (map 80): Mira keeps her stall two steps east of where you arrive.&&",
+    "The HUD's column opens your bag, skills, quests and more; hold the pointer on a button for its name.&&",
+};
+
+// Record 166 sub-type 8: the pages of a guide book tab.
+DemoRecord BookTab(int tab, const char* pages) {
+    DemoRecord r{166, {8, uint8_t(tab)}};
+    PutText(&r.payload, pages, std::strlen(pages) + 1, 0);
+    return r;
+}
+
+// Record 81: one operation on the quest log of tab `tab` (0 clears, 1 and 2 set a header's or a
+// step's line, 3 an entry's introduction).
+DemoRecord QuestRecord(int tab, int operation, int quest, int step, const std::string& text) {
+    DemoRecord r{81, {uint8_t(tab), uint8_t(operation)}};
+    Put16(&r.payload, quest);
+    if (operation != 1) Put16(&r.payload, step);
+    PutText(&r.payload, text, text.size() + 1, 0);
+    return r;
 }
 
 // Record 43: an item in bag cell `cell` (0-based).
@@ -264,7 +307,7 @@ void CDemoWorld::EnterWorld(const Character& hero, std::vector<DemoRecord>* outp
     Put32(&fourth.payload, 0);
     Put32(&fourth.payload, 0);
     Put16(&fourth.payload, 3);        // attribute points
-    Put16(&fourth.payload, 12);       // level
+    Put16(&fourth.payload, kHeroLevel);
     Put32(&fourth.payload, 1500);     // experience of the level and the next level's
     Put32(&fourth.payload, 4000);
     Put32(&fourth.payload, m_money);
@@ -399,6 +442,42 @@ std::vector<DemoRecord> CDemoWorld::WorldAnswer(const std::string& line, const s
     } else if ((verb == "buy" && words.size() == 4 && words[1] == npc) ||
                (verb == "buy_adv" && words.size() == 4 && words[1] == "-2")) {
         Buy(Number(words[2], 0), Number(words[3], 0), &out, note);
+    } else if (verb == "quest" && words.size() == 2 && words[1] == "list") {
+        // The log afresh: cleared, then each entry's line (a header before its steps) and its
+        // introduction. The log shows the tab of the last record, so the second tab comes last.
+        out.push_back(QuestRecord(2, 0, 0, 0, ""));
+        for (const QuestEntry& q : kQuests) {
+            out.push_back(QuestRecord(q.tab, q.step ? 2 : 1, q.quest, q.step, q.line));
+            out.push_back(QuestRecord(q.tab, 3, q.quest, q.step, q.intro));
+        }
+        *note = "the quest list";
+    } else if (verb == "quest" && words.size() == 5 && words[1] == "intro") {
+        const int tab = Number(words[2], 0), quest = Number(words[3], 0), step = Number(words[4], -1);
+        for (const QuestEntry& q : kQuests)
+            if (q.tab == tab && q.quest == quest && q.step == step) {
+                out.push_back(QuestRecord(tab, 3, quest, step, q.intro));
+                *note = std::string("the introduction of ") + q.line;
+            }
+    } else if (verb == "zgdict" && words.size() == 2 && words[1] == "open") {
+        // The guide book at the hero's level (sub-type 1), then the pages of its tabs.
+        out.push_back({166, {1, 0, 0, uint8_t(kHeroLevel)}});
+        for (int tab = 0; tab < 4; ++tab) out.push_back(BookTab(tab, kBookPages[tab]));
+        *note = "the guide book";
+    } else if (verb == "zgdict" && words.size() == 3 && words[1] == "lv" && Number(words[2], 0) >= 1 &&
+               Number(words[2], 0) <= 150) {
+        const int level = Number(words[2], 0);
+        out.push_back({166, {1, 0, 0, uint8_t(level)}});
+        const std::string page = "Level " + std::to_string(level) + ": walk the Meadow and talk to Mira.&&";
+        out.push_back(BookTab(0, page.c_str()));
+        *note = "the guide book of level " + std::to_string(level);
+    } else if (verb == "org" && words.size() == 2 && words[1] == "status") {
+        // The tribe page asks for its tribe; the hero has none, which the system line says.
+        DemoRecord none{67, {2}};
+        Put32(&none.payload, 0);
+        const std::string text = "You belong to no tribe yet.";
+        PutText(&none.payload, text, text.size() + 1, 0);
+        out.push_back(none);
+        *note = "no tribe";
     } else if (verb == "key") {
         *note = "hot key kept";  // the client keeps its hot keys; nothing to answer
     }
@@ -412,6 +491,10 @@ std::vector<DemoRecord> CDemoWorld::Answer(const std::string& line, std::string*
     const std::vector<std::string> words = SplitWords(line);
     if (words.empty()) {
         *note = "not answered";
+        return out;
+    }
+    if (words[0] == "version") {
+        *note = "version kept";  // the line before a creation's; nothing to answer
         return out;
     }
     if (words[0] != "LOGIN") {

@@ -29,7 +29,8 @@ public:
     // The world around the hero (off by default, so that scenarios that add their own records
     // meet a bare scene): on entering, the hero's values, a bag of a few items, skills and an NPC
     // beside the hero; the NPC answers a look with its talk and opens its shop, which sells into
-    // the bag; chat lines come back on their channel.
+    // the bag; chat lines come back on their channel; the quest log, the guide book and the
+    // tribe page get their answers.
     void SetWorld(bool on) { m_world = on; }
     // Keeps the account's characters in the file `path`: read now when it is there (false when
     // it is not), written after each change.

@@ -173,6 +173,10 @@ public:
                 m_dropAfterMs = Number(step, 0, 0);
                 continue;
             }
+            if (step.command == "keylate") {
+                m_keyLateMs = Number(step, 0, 0);
+                continue;
+            }
             if (step.command == "enterat") {
                 m_entry[0] = Number(step, 0, CDemoWorld::kDemoMap);
                 m_entry[1] = Number(step, 1, CDemoWorld::kDemoX);
@@ -252,7 +256,14 @@ private:
                 s.args = SplitWords(line);
                 s.command = s.args[0];
                 s.args.erase(s.args.begin());
-                if (s.command == "loginkey") s.args = {keyHex, timeText};
+                if (s.command == "loginkey") {
+                    s.args = {keyHex, timeText};
+                    // The first connection that gets this far is the account's login.
+                    if (m_keyLateMs > 0 && ++m_keyedConnections > 1) {
+                        Log("demo: a login key waits %d ms", m_keyLateMs);
+                        std::this_thread::sleep_for(std::chrono::milliseconds(m_keyLateMs));
+                    }
+                }
                 Do(s);
                 if (m_failures != failures) break;
             }
@@ -905,6 +916,8 @@ private:
     std::vector<Batch> m_batches;         // "ingamewait" batches still to send
     int m_batchesSent = 0;
     int m_dropAfterMs = 0;                // "dropafter": close this long after the first entry
+    int m_keyLateMs = 0;                  // "keylate": the login key of later connections waits
+    int m_keyedConnections = 0;           //   counting the connections that reached their key
     int m_entry[4] = {CDemoWorld::kDemoMap, CDemoWorld::kDemoX, CDemoWorld::kDemoY, 3};   // "enterat"
     std::optional<std::chrono::steady_clock::time_point> m_dropAt;
     bool m_dropped = false;

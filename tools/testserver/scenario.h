@@ -53,6 +53,9 @@
 //                           "demo: in-game batch N sent"
 //   dropafter MS            (with demo) the first time a hero enters the game, the server
 //                           closes that connection MS ms later, as a server that goes away
+//   keylate MS              (with demo) the login key of every connection after the first that
+//                           reaches it (the account's login) goes out MS ms after its key
+//                           exchange, as from a slow server; logged "demo: a login key waits"
 //   enterat MAP X Y [FACING]  (with demo) heroes enter on this map and cell instead of map 80,
 //                           facing the digit FACING (1-8, default 3)
 //   include FILE            the steps of another scenario file (a relative name is found beside

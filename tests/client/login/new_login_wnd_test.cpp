@@ -52,6 +52,32 @@ TEST_F(CreatePageTest, NameChecksShowTheirNoticeAndKeepThePageIdle) {
     for (int n : {369, 370, 372}) g_languageText[n] = nullptr;
 }
 
+// Between Create and the server's answer the page is locked: a click into the name field does
+// not give it the keys, a class area does not change the class, and the line sent carries the
+// name that was checked.
+TEST_F(CreatePageTest, ThePageIsLockedWhileACreationIsUnderWay) {
+    CNewLoginWnd* page = g_newLoginWnd;
+    page->m_nameEdit.SetText("Hero");
+    page->ChooseClass(0);
+    CNewLoginWnd::OnCreateButton();
+    ASSERT_EQ(page->m_busy, 1);
+    EXPECT_NE(g_focusedInput, static_cast<void*>(&page->m_nameEdit));
+    EXPECT_EQ(page->OnLButtonDown(0, Point(330, 478)), 1);
+    EXPECT_NE(g_focusedInput, static_cast<void*>(&page->m_nameEdit));
+    page->OnLButtonDown(0, Point(60, 310));  // the second class's area
+    EXPECT_EQ(page->m_classIndex, 0);
+    page->SendCreate();
+    ASSERT_EQ(m_sent.size(), 2u);
+    EXPECT_NE(m_sent[1].find(" Hero 2 1001 1001 32999 2 1\r\n"), std::string::npos) << m_sent[1];
+
+    // Once the answer has cleared the flag, the page takes clicks again.
+    page->m_busy = 0;
+    page->OnLButtonDown(0, Point(330, 478));
+    EXPECT_EQ(g_focusedInput, static_cast<void*>(&page->m_nameEdit));
+    page->OnLButtonDown(0, Point(60, 310));
+    EXPECT_EQ(page->m_classIndex, 1);
+}
+
 TEST_F(CreatePageTest, ForbiddenSymbolPairs) {
     struct Case {
         const char* text;

@@ -1,83 +1,16 @@
 // Full screen and back (Alt+Enter) in the real program, in a real window on an X server of the
 // test's own (Xvfb, 1024 x 768), with and without a window manager, driven by X events.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 
-#include "platform/engine/bitmap.h"
 #include "tests/client/shell_main/player_road.h"
+#include "tests/client/shell_main/x_screen.h"
 
 namespace {
-
-bool OnPath(const char* program) {
-    return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// A shell command's first output line.
-std::string FirstLine(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[256];
-        if (std::fgets(buf, sizeof buf, p)) out = buf;
-        pclose(p);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out;
-}
-
-bool WaitForFile(const std::string& path, int ms) {
-    for (int t = 0; t < ms; t += 50) {
-        if (std::filesystem::exists(path)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
-
-// A picture of the whole X screen.
-struct ScreenShot {
-    WBitmap picture;
-    explicit ScreenShot(const std::string& path) {
-        const std::string bytes = ReadText(path);
-        picture.Load(bytes.data(), bytes.size());
-    }
-    WPixel At(int x, int y) const { return picture.GetPixel(x, y); }
-};
-
-// An X server (Xvfb through xvfb-run) with or without a window manager, for as long as it lives;
-// it takes clients from outside its own process tree (no access control).
-class XScreen {
-public:
-    XScreen(const std::string& dir, bool windowManager) : m_stop(dir + "/x-stop"), m_display(dir + "/x-display") {
-        std::filesystem::create_directories(dir);
-        std::filesystem::remove(m_stop);
-        std::filesystem::remove(m_display);
-        const std::string body = std::string(windowManager ? "openbox >/dev/null 2>&1 & " : "") + "echo $DISPLAY > " +
-                                 m_display + "; while [ ! -e " + m_stop + " ]; do sleep 0.2; done";
-        StartOptions start;
-        start.searchPath = true;
-        m_pid = StartProcess("xvfb-run", {"-a", "-s", "-screen 0 1024x768x24 -ac", "sh", "-c", body}, start);
-        if (m_pid > 0 && WaitForFile(m_display, 20000)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(windowManager ? 1500 : 300));
-            name = FirstLine("cat " + m_display);
-        }
-    }
-    ~XScreen() {
-        std::ofstream(m_stop) << "stop\n";
-        int code = 0;
-        if (m_pid > 0 && WaitProcess(m_pid, 20000, &code) != WaitResult::Exited) EndProcess(m_pid);
-    }
-    std::string name;
-
-private:
-    std::string m_stop, m_display;
-    int m_pid = -1;
-};
 
 class FullScreenRoad : public PlayerRoad {
 protected:
@@ -110,19 +43,7 @@ protected:
         std::thread player([&] {
             if (!WaitForFile(dir + "/ready", 120000)) return;
             // The 800 x 600 window of the client.
-            const std::string ids = FirstLine(x + "xdotool search --onlyvisible --name . 2>/dev/null | tr '\\n' ' '");
-            for (size_t at = 0; at < ids.size();) {
-                const size_t end = ids.find(' ', at);
-                const std::string id = ids.substr(at, end - at);
-                at = end == std::string::npos ? ids.size() : end + 1;
-                if (id.empty()) continue;
-                const std::string geometry = FirstLine(x + "xwininfo -id " + id + " | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'");
-                int gx, gy, gw, gh;
-                if (std::sscanf(geometry.c_str(), "%d %d %d %d", &gx, &gy, &gw, &gh) == 4 && gw == 800 && gh == 600) {
-                    windowX = gx;
-                    windowY = gy;
-                }
-            }
+            FindClientWindow(display, &windowX, &windowY);
             auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
             auto click = [&](int screenX, int screenY) {
                 run("xdotool mousemove " + std::to_string(screenX) + " " + std::to_string(screenY));
@@ -165,20 +86,11 @@ protected:
         });
         const std::string script = EnterTheGame(serverLog) + "+2000 title " + dir + "/ready\n+0 until " + dir +
                                    "/done finished\n+500 quit\n";
-        const char* savedDriver = std::getenv("SDL_VIDEODRIVER");
-        const std::string driver = savedDriver ? savedDriver : "";
-        const char* savedDisplay = std::getenv("DISPLAY");
-        const std::string oldDisplay = savedDisplay ? savedDisplay : "";
-        const char* savedAsan = std::getenv("ASAN_OPTIONS");
-        const std::string asan = savedAsan ? savedAsan : "";
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
-        ::setenv("DISPLAY", display.c_str(), 1);
-        // X and D-Bus libraries keep a few blocks until exit; those are not ours to free.
-        ::setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
-        const int code = RunClient(server, script);
-        ::setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
-        if (savedDisplay) ::setenv("DISPLAY", oldDisplay.c_str(), 1); else ::unsetenv("DISPLAY");
-        ::setenv("ASAN_OPTIONS", asan.c_str(), 1);
+        int code = 0;
+        {
+            XClientEnvironment inX(display);
+            code = RunClient(server, script);
+        }
         std::ofstream(dir + "/done") << "finished\n";
         player.join();
         EXPECT_EQ(code, 0);
@@ -222,7 +134,7 @@ protected:
 
 // Without a window manager (the bare X screen) and with one (openbox, when installed).
 TEST_F(FullScreenRoad, AltEnterShowsTheWholePictureInFullScreenAndBringsTheWindowBack) {
-    if (!OnPath("xvfb-run") || !OnPath("xdotool") || !OnPath("import") || !OnPath("xwininfo"))
+    if (!XToolsInstalled())
         GTEST_SKIP() << "needs xvfb-run, xdotool, ImageMagick's import and xwininfo";
     for (bool windowManager : {false, true}) {
         if (windowManager && !OnPath("openbox")) continue;

@@ -102,6 +102,22 @@ TEST_F(MainWindowTest, MouseMovesOnTheEdgeReachNoWindow) {
     EXPECT_EQ(Trace(), std::vector<std::string>{"CServerWnd::OnMouseMove(0," + std::to_string(Point(799, 599)) + ")"});
 }
 
+// The pointer leaving the window: the hovered buttons are told, with a point outside every
+// button, since no later move inside the window would.
+TEST_F(MainWindowTest, ThePointerLeavingTheWindowEndsTheHover) {
+    static std::vector<std::pair<int, int>> left;
+    left.clear();
+    const MainWindowHooks saved = g_mainWindowHooks;
+    g_mainWindowHooks.hoverLeave = [](int x, int y) { left.emplace_back(x, y); };
+    g_winGame->m_visible = 1;
+    m_window->Dispatch(WM_MOUSEMOVE, 0, Point(779, 289));
+    ASSERT_EQ(left.size(), 1u);
+    m_window->Dispatch(WM_MOUSELEAVE, 0, 0);
+    g_mainWindowHooks = saved;
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_TRUE(left[1].first < 0 || left[1].second < 0);
+}
+
 TEST_F(MainWindowTest, DoubleClickNeedsTheSamePointWithin300Ms) {
     clock_facade::ManualClock clock(10000);
     struct Case {

@@ -55,6 +55,7 @@ public:
     int OnSysKeyDown(WPARAM w, LPARAM l) { return Record(w, l, WM_SYSKEYDOWN); }
     int OnChar(WPARAM w, LPARAM l) { return Record(w, l, WM_CHAR); }
     int OnSysChar(WPARAM w, LPARAM l) { return Record(w, l, WM_SYSCHAR); }
+    int OnMouseLeave(WPARAM w, LPARAM l) { return Record(w, l, WM_MOUSELEAVE); }
     int OnClose(WPARAM w, LPARAM l) {
         Record(w, l, WM_CLOSE);
         return closeResult;
@@ -79,6 +80,7 @@ const WMessageEntry TraceApp::kEntries[] = {
     W_MESSAGE(WM_KEYUP, &TraceApp::OnKeyUp),         W_MESSAGE(WM_SYSKEYDOWN, &TraceApp::OnSysKeyDown),
     W_MESSAGE(WM_CHAR, &TraceApp::OnChar),           W_MESSAGE(WM_SYSCHAR, &TraceApp::OnSysChar),
     W_MESSAGE(WM_CLOSE, &TraceApp::OnClose),         W_MESSAGE(0x7E9, &TraceApp::OnApp),
+    W_MESSAGE(WM_MOUSELEAVE, &TraceApp::OnMouseLeave),
     {0, nullptr},
 };
 const WMessageMap TraceApp::kMap = {&WApplication::messageEntries, TraceApp::kEntries};
@@ -159,6 +161,17 @@ TEST_F(Loop, ScriptedInputArrivesAsWindowsMessages) {
     for (const Msg& m : app.Only(WM_CHAR)) chars.push_back(m.w);
     std::vector<WPARAM> expect = {'a', 0xD6, 0xD0, 'b', 22};
     EXPECT_EQ(chars, expect);
+}
+
+// The pointer leaving the window arrives as the mouse-leave message, after the moves before it.
+TEST_F(Loop, ThePointerLeavingTheWindowArrivesAsMouseLeave) {
+    WApplication::Options().inputScript = Script("f1 move 790 300\nf2 leave\nf3 quit\n");
+    TraceApp app;
+    EXPECT_EQ(app.Excute(), 0);
+    std::vector<UINT> mouse;
+    for (const Msg& m : app.seen)
+        if (m.message == WM_MOUSEMOVE || m.message == WM_MOUSELEAVE) mouse.push_back(m.message);
+    EXPECT_EQ(mouse, (std::vector<UINT>{WM_MOUSEMOVE, WM_MOUSELEAVE}));
 }
 
 // Every turn takes 100 ms on a manual clock; the keys each turn delivered are counted.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "client/shell/language_text.h"
 #include "client/ui/animation.h"
@@ -15,6 +16,7 @@
 #include "client/ui/image_file.h"
 #include "client/ui/picture.h"
 #include "platform/engine/bitmap.h"
+#include "platform/engine/canvas.h"
 #include "platform/engine/file.h"
 #include "platform/win32/profile.h"
 #include "tests/support/temp_dir.h"
@@ -245,4 +247,58 @@ TEST(MkGame, SamplesCoverEveryForm) {
         for (const SpriteFramePixel& p : px) seen[p.kind] = true;
     }
     for (bool s : seen) EXPECT_TRUE(s);
+}
+
+// A button strip's hover frame adds a state letter in its lower right corner only where the
+// caption leaves a blank pixel round it; a button without a caption of its own (the client
+// writes one over it) gets none.
+TEST(MkGame, ButtonStateLettersKeepClearOfTheirCaptions) {
+    test_support::TempDir dir;
+    std::string error;
+    mkgame::GameFolderOptions options;
+    options.samples = false;
+    ASSERT_TRUE(mkgame::MakeGameFolder(dir.Path(), options, &error)) << error;
+    InFolder in(dir.Path());
+    const struct {
+        const char* pack;
+        const char* strip;
+        bool letter;
+    } cases[] = {
+        {"menu/selperson.dat", "menu/selperson/enter.tca", true},
+        {"menu/login.dat", "menu/login/return.tca", false},          // RETURN reaches the corner
+        {"menu/petcompound.dat", "menu/petcompound/cancel.tca", false},
+        {"menu/share.dat", "menu/share/new_button.tca", false},      // the client's caption
+        {"menu/selperson.dat", "menu/selperson/new_button.tca", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.strip);
+        ASSERT_EQ(WFile::OpenDataFile(c.pack), 0);
+        CAnimation strip;
+        ASSERT_EQ(strip.LoadTca(c.strip, 0, 0), 0);
+        ASSERT_EQ(strip.m_frameCount, 4);
+        const int w = strip.m_frames[0].GetW(), h = strip.m_frames[0].GetH();
+        // The ink of a frame inside its two-pixel outline: what differs from the fill, read in
+        // the lower left corner.
+        auto ink = [&](int k) {
+            WCanvas canvas(w, h);
+            canvas.SetPos(0, 0).Draw(strip.m_frames[k], kDrawOpaque);
+            std::vector<bool> out(size_t(w * h));
+            const WPixel fill = canvas.GetPixel(2, h - 3);
+            for (int y = 2; y < h - 2; ++y)
+                for (int x = 2; x < w - 2; ++x) out[size_t(y * w + x)] = canvas.GetPixel(x, y) != fill;
+            return out;
+        };
+        const std::vector<bool> normal = ink(0), hover = ink(1);
+        // The letter's cell and a pixel round it.
+        int added = 0, caption = 0;
+        for (int y = h - 11; y < h - 2; ++y)
+            for (int x = w - 9; x < w - 2; ++x) {
+                const size_t at = size_t(y * w + x);
+                added += hover[at] && !normal[at];
+                caption += normal[at];
+            }
+        EXPECT_EQ(added > 0, c.letter);
+        if (added) EXPECT_EQ(caption, 0);
+        WFile::CloseDataFile(c.pack);
+    }
 }

@@ -101,7 +101,15 @@ TEST(DemoWorld, AnswersChatTalkShopAndBuying) {
         {"desc adv -2 2", 51, "description of Rope"},
         {"buy_adv -2 2 1", 43, "sold 1 Rope, money 4790"},
         {"key 1 abc", 0, "hot key kept"},
-        {"quest list", 0, "not answered"},
+        {"quest list", 81, "the quest list"},
+        {"quest intro 2 1 1", 81, "the introduction of Talk to Mira beside you"},
+        {"quest intro 2 1 7", 0, "not answered"},
+        {"quest intro x", 0, "not answered"},
+        {"zgdict open", 166, "the guide book"},
+        {"zgdict lv 20", 166, "the guide book of level 20"},
+        {"zgdict lv 999", 0, "not answered"},
+        {"version 0", 0, "version kept"},
+        {"org status", 67, "no tribe"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -118,6 +126,31 @@ TEST(DemoWorld, AnswersChatTalkShopAndBuying) {
     EXPECT_EQ(chat[0].payload[0], 6);
     EXPECT_EQ(Int32(chat[0].payload, 1), 5);
     EXPECT_EQ(Text(chat[0].payload, 5), "\t+65535,Ardent=5\t-:hello  there");
+    // The quest log: cleared, then each line before its introduction; a header's line has its
+    // text where a step's number would stand; the second tab comes last.
+    const std::vector<DemoRecord> quests = world.Answer("quest list", &note);
+    ASSERT_EQ(quests.size(), 9u);
+    EXPECT_EQ(quests[0].payload, (std::vector<uint8_t>{2, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(quests[1].payload[0], 1);
+    EXPECT_EQ(quests[1].payload[1], 1);
+    EXPECT_EQ(Int16(quests[1].payload, 2), 2);
+    EXPECT_EQ(Text(quests[1].payload, 4), "Walk the Meadow");
+    EXPECT_EQ(quests[2].payload[1], 3);
+    EXPECT_EQ(Int16(quests[2].payload, 4), 0);
+    EXPECT_EQ(quests[7].payload[1], 2);
+    EXPECT_EQ(Int16(quests[7].payload, 4), 1);
+    EXPECT_EQ(Text(quests[7].payload, 6), "Talk to Mira beside you");
+    EXPECT_EQ(quests[8].payload[0], 2);
+    // The guide book opens at the hero's level 12, then its four tabs' pages, each page ended.
+    const std::vector<DemoRecord> book = world.Answer("zgdict open", &note);
+    ASSERT_EQ(book.size(), 5u);
+    EXPECT_EQ(book[0].payload, (std::vector<uint8_t>{1, 0, 0, 12}));
+    for (int tab = 0; tab < 4; ++tab) {
+        EXPECT_EQ(book[size_t(tab + 1)].payload[0], 8);
+        EXPECT_EQ(book[size_t(tab + 1)].payload[1], tab);
+        const std::string pages = Text(book[size_t(tab + 1)].payload, 2);
+        EXPECT_EQ(pages.substr(pages.size() - 2), "&&");
+    }
     // Herbs stack on the bag's herbs (cell 1, 5 + 2); the tonic takes the first empty cell (5).
     const std::vector<DemoRecord> more = world.Answer("buy 2f1# 1 1", &note);
     ASSERT_EQ(more.size(), 2u);
