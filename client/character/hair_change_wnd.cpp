@@ -39,13 +39,12 @@ CHairChangeWnd::CHairChangeWnd(void*, int, int, int, int) {
         m_headRightButton = AddButton(115, 143, "menu/HairChange/Right.tca", nullptr, OnHeadRightClick);
         m_hairLeftButton = AddButton(18, 176, "menu/HairChange/left.tca", nullptr, OnHairLeftClick);
         m_hairRightButton = AddButton(115, 176, "menu/HairChange/Right.tca", nullptr, OnHairRightClick);
-        m_turnLeftButton = AddButton(226, 230, "menu/HairChange/left.tca", nullptr, OnTurnLeftClick);
-        m_turnRightButton = AddButton(250, 230, "menu/HairChange/Right.tca", nullptr, OnTurnRightClick);
+        m_turnLeftButton = AddButton(226, 230, "menu/HairChange/left.tca", nullptr, TurnLeftClick<Window>);
+        m_turnRightButton = AddButton(250, 230, "menu/HairChange/Right.tca", nullptr, TurnRightClick<Window>);
         m_closeButton = AddButton(324, 10, "menu/HairChange/close.tca", nullptr, OnCancelClick);
     }
     m_open = 0;
     m_sex = 0;
-    m_figure = new CCharacter();
     CCharacter& f = *m_figure;
     f.is_trans = -1;
     f.iFlag = CCharacter::kPerson;
@@ -66,11 +65,6 @@ CHairChangeWnd::CHairChangeWnd(void*, int, int, int, int) {
     }
     WFile::CloseDataFile("menu/newlogin.dat");
     Reset(0);
-}
-
-CHairChangeWnd::~CHairChangeWnd() {
-    if (m_figure) m_figure->ReleaseResources();
-    delete m_figure;
 }
 
 int CHairChangeWnd::Reset(int) {
@@ -154,12 +148,6 @@ void CHairChangeWnd::OnHairLeftClick() {
 }
 void CHairChangeWnd::OnHairRightClick() {
     if (CHairChangeWnd* w = Window()) w->StepHair(1);
-}
-void CHairChangeWnd::OnTurnLeftClick() {
-    if (CHairChangeWnd* w = Window()) TurnFigure(w->m_figure, 1);
-}
-void CHairChangeWnd::OnTurnRightClick() {
-    if (CHairChangeWnd* w = Window()) TurnFigure(w->m_figure, -1);
 }
 
 void CHairChangeWnd::Draw(WCanvas& canvas) {

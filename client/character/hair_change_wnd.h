@@ -8,11 +8,9 @@
 // game screen's reset on a map change leaves this window (and its choices) alone.
 #include <cstdint>
 
-#include "client/ui/game_window.h"
+#include "client/character/figure_wnd.h"
 
-class CCharacter;
-
-class CHairChangeWnd : public CGameWindow {
+class CHairChangeWnd : public CFigureWnd {
 public:
     static constexpr int kHeads = 5;
     static constexpr int kHairs = 8;
@@ -21,7 +19,6 @@ public:
     static constexpr int kTransformedLine = 85, kNoChangeLine = 86;
 
     CHairChangeWnd(void* instance, int x, int y, int width, int height);
-    ~CHairChangeWnd() override;
 
     // Opening dresses the figure as the hero and takes his head and hair as the choices.
     void Show(bool open) override;
@@ -47,10 +44,7 @@ public:
     static void OnHeadRightClick();
     static void OnHairLeftClick();
     static void OnHairRightClick();
-    static void OnTurnLeftClick();
-    static void OnTurnRightClick();
 
-    CCharacter* m_figure = nullptr;  // owned
     int32_t m_headIndex = 0;
     int32_t m_hairIndex = 0;
     int32_t m_hairCount = kHairs;

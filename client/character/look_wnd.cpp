@@ -101,13 +101,6 @@ void DressPlaceholder(CCharacter& f, int mode, int direction) {
     f.m_previewMode = mode;
 }
 
-void TurnFigure(CCharacter* figure, int step) {
-    if (!figure) return;
-    figure->cur_dir += step;
-    if (figure->cur_dir > 7) figure->cur_dir = 0;
-    if (figure->cur_dir < 0) figure->cur_dir = 7;
-}
-
 void DrawCellItem(WCanvas& canvas, int32_t itemId, int32_t count, int x, int y, int iconY) {
     if (CMainWindowText* t = MainWindowText(); t && count > 1) {
         char text[16];
@@ -127,17 +120,11 @@ CLookWnd::CLookWnd(void*, int, int, int, int) {
     {
         CWindowPacks packs("menu/look.dat");
         LoadBackground("menu/look/back.tcb");
-        m_closeButton = AddButton(209, 20, "menu/share/close.tca", nullptr, OnCloseClick);
-        m_leftButton = AddButton(86, 170, "menu/look/left.tca", nullptr, OnTurnLeftClick);
-        m_rightButton = AddButton(168, 170, "menu/look/right.tca", nullptr, OnTurnRightClick);
+        m_closeButton = AddButton(209, 20, "menu/share/close.tca", nullptr, CloseClick<Window>);
+        m_leftButton = AddButton(86, 170, "menu/look/left.tca", nullptr, TurnLeftClick<Window>);
+        m_rightButton = AddButton(168, 170, "menu/look/right.tca", nullptr, TurnRightClick<Window>);
     }
-    m_figure = new CCharacter();
     Reset(0);
-}
-
-CLookWnd::~CLookWnd() {
-    if (m_figure) m_figure->ReleaseResources();
-    delete m_figure;
 }
 
 int CLookWnd::Reset(int) {
@@ -151,18 +138,6 @@ int CLookWnd::Reset(int) {
     std::memset(m_words, 0, sizeof m_words);
     m_lookText[0] = 0;
     return 1;
-}
-
-void CLookWnd::OnCloseClick() {
-    if (CLookWnd* w = Window()) w->Show(false);
-}
-
-void CLookWnd::OnTurnLeftClick() {
-    if (CLookWnd* w = Window()) TurnFigure(w->m_figure, 1);
-}
-
-void CLookWnd::OnTurnRightClick() {
-    if (CLookWnd* w = Window()) TurnFigure(w->m_figure, -1);
 }
 
 // ---- server data ----------------------------------------------------------------------------
@@ -239,13 +214,7 @@ int CLookWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-int CLookWnd::OnButtonUp(WPARAM wParam, LPARAM lParam) {
-    if (CImageButton* b = ButtonAt(LocalX(lParam), LocalY(lParam))) {
-        b->OnRelease(wParam, lParam);
-        return 1;
-    }
-    return 0;
-}
+int CLookWnd::OnButtonUp(WPARAM wParam, LPARAM lParam) { return ReleaseButtonUnderMouse(wParam, lParam) ? 1 : 0; }
 
 int CLookWnd::OnRButtonDown(WPARAM, LPARAM lParam) {
     if (!ButtonAt(LocalX(lParam), LocalY(lParam))) Show(false);

@@ -12,8 +12,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "client/character/figure_wnd.h"
 #include "client/net/record_reader.h"
-#include "client/ui/game_window.h"
 
 class CCharacter;
 class CHoverBox;
@@ -38,13 +38,11 @@ void DressFromFullLook(CCharacter& figure, const CRecordReader& payload);
 void ApplyFigureLook(CCharacter& figure);
 // The figure before any look arrives: a placeholder body in preview mode `mode`.
 void DressPlaceholder(CCharacter& figure, int mode, int direction);
-// A figure's turn buttons: left turns clockwise (7 wraps to 0), right the other way.
-void TurnFigure(CCharacter* figure, int step);
 // An item in a window's cell at (x, y): its count in white over black when above 1, then its
 // bag picture centred at (x + 16, iconY).
 void DrawCellItem(WCanvas& canvas, int32_t itemId, int32_t count, int x, int y, int iconY);
 
-class CLookWnd : public CGameWindow {
+class CLookWnd : public CFigureWnd {
 public:
     static constexpr int kCells = 12;
     static constexpr int kCellSize = 40;
@@ -68,7 +66,6 @@ public:
     };
 
     CLookWnd(void* instance, int x, int y, int width, int height);
-    ~CLookWnd() override;
 
     int Reset(int value) override;
     void Draw(WCanvas& canvas) override;
@@ -85,15 +82,10 @@ public:
     // The hover box's row of this window: the slot's item with its big picture.
     static bool DrawHoverRow(CHoverBox& box, CTextTarget& target);
 
-    static void OnCloseClick();
-    static void OnTurnLeftClick();
-    static void OnTurnRightClick();
-
     CImageButton* m_closeButton = nullptr;
     CImageButton* m_leftButton = nullptr;
     CImageButton* m_rightButton = nullptr;
     Slot m_slots[kCells];
-    CCharacter* m_figure = nullptr;  // owned
     uint8_t m_level = 0;
     char m_levelText[16] = {};
     char m_title[28] = {};

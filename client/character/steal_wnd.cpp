@@ -34,19 +34,14 @@ CStealWnd::CStealWnd(void*, int, int, int, int) {
         CWindowPacks packs("menu/steal.dat");
         LoadBackground("menu/steal/back.tcb");
         m_selectionBox.LoadTcb("menu/share/selbox.tcb");
-        m_closeButton = AddButton(216, 8, "menu/steal/close.tca", nullptr, OnCloseClick, LanguageLine(kCloseTooltip));
-        m_leftButton = AddButton(70, 40, "menu/steal/left.tca", nullptr, OnTurnLeftClick);
-        m_rightButton = AddButton(85, 40, "menu/steal/right.tca", nullptr, OnTurnRightClick);
+        m_closeButton =
+            AddButton(216, 8, "menu/steal/close.tca", nullptr, CloseClick<Window>, LanguageLine(kCloseTooltip));
+        m_leftButton = AddButton(70, 40, "menu/steal/left.tca", nullptr, TurnLeftClick<Window>);
+        m_rightButton = AddButton(85, 40, "menu/steal/right.tca", nullptr, TurnRightClick<Window>);
         // The help button has no action of its own.
         m_helpButton = AddButton(194, 8, "menu/steal/help.tca", nullptr, nullptr, LanguageLine(kHelpTooltip));
     }
-    m_figure = new CCharacter();
     Reset(0);
-}
-
-CStealWnd::~CStealWnd() {
-    if (m_figure) m_figure->ReleaseResources();
-    delete m_figure;
 }
 
 void CStealWnd::Show(bool open) {
@@ -66,18 +61,6 @@ int CStealWnd::Reset(int) {
     m_lookText[0] = 0;
     DressPlaceholder(*m_figure, kStealPreviewMode, 1);
     return 1;
-}
-
-void CStealWnd::OnCloseClick() {
-    if (CStealWnd* w = Window()) w->Show(false);
-}
-
-void CStealWnd::OnTurnLeftClick() {
-    if (CStealWnd* w = Window()) TurnFigure(w->m_figure, 1);
-}
-
-void CStealWnd::OnTurnRightClick() {
-    if (CStealWnd* w = Window()) TurnFigure(w->m_figure, -1);
 }
 
 // ---- server data ----------------------------------------------------------------------------
@@ -161,13 +144,7 @@ int CStealWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     return 1;
 }
 
-int CStealWnd::OnButtonUp(WPARAM wParam, LPARAM lParam) {
-    if (CImageButton* b = ButtonAt(LocalX(lParam), LocalY(lParam))) {
-        b->OnRelease(wParam, lParam);
-        return 1;
-    }
-    return 0;
-}
+int CStealWnd::OnButtonUp(WPARAM wParam, LPARAM lParam) { return ReleaseButtonUnderMouse(wParam, lParam) ? 1 : 0; }
 
 int CStealWnd::OnRButtonDown(WPARAM, LPARAM lParam) {
     const int dx = LocalX(lParam), dy = LocalY(lParam);

@@ -6,14 +6,14 @@
 // show in the grid while Alt is held.
 #include <cstdint>
 
+#include "client/character/figure_wnd.h"
 #include "client/net/record_reader.h"
-#include "client/ui/game_window.h"
 
 class CCharacter;
 class CHoverBox;
 class CTextTarget;
 
-class CStealWnd : public CGameWindow {
+class CStealWnd : public CFigureWnd {
 public:
     static constexpr int kSlots = 32;
     static constexpr int kGridCells = 24;
@@ -41,7 +41,6 @@ public:
     };
 
     CStealWnd(void* instance, int x, int y, int width, int height);
-    ~CStealWnd() override;
 
     // Opens and closes without a sound.
     void Show(bool open) override;
@@ -61,17 +60,12 @@ public:
     // The hover box's row of this window: the slot's description, centred.
     static bool DrawHoverRow(CHoverBox& box, CTextTarget& target);
 
-    static void OnCloseClick();
-    static void OnTurnLeftClick();
-    static void OnTurnRightClick();
-
     CImageButton* m_closeButton = nullptr;
     CImageButton* m_leftButton = nullptr;
     CImageButton* m_rightButton = nullptr;
     CImageButton* m_helpButton = nullptr;
     CPicture m_selectionBox;
     int32_t m_selectedCell = 0;  // 1..24, 0 none
-    CCharacter* m_figure = nullptr;  // owned
     int32_t m_targetId = 0;
     Slot m_slots[kSlots];
     // The words of sub-record 0 (the first and the third are shown) and the look text (kept).

@@ -65,6 +65,9 @@ void NoConnection(uint8_t* buffer, size_t size) {
         return;
     }
     if (g_loginWnd) g_loginWnd->SetLoginButtonState(1);
+    // A creation whose connection failed on every port is over: the creation page, locked while
+    // it waited, takes input again (its name kept) and can ask once more.
+    if (g_newLoginWnd) g_newLoginWnd->m_busy = 0;
     CancelCursorMode();
 }
 

@@ -240,11 +240,6 @@ int CHelpWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     return 1;
 }
 
-int CHelpWnd::OnRButtonDown(WPARAM, LPARAM lParam) {
-    if (!ButtonAt(LocalX(lParam), LocalY(lParam))) Show(false);
-    return 1;
-}
-
 void CHelpWnd::Draw(WCanvas& canvas) {
     CMainWindowText* text = MainWindowText();
     const int titleX = m_x + 73 + (243 - 7 * static_cast<int>(std::strlen(kTitle))) / 2;

@@ -43,7 +43,6 @@ public:
     int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
     int OnButtonUp(WPARAM wParam, LPARAM lParam) override;
     int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
-    int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
     int OnKeyDown(int, LPARAM) override { return 1; }
     int Reset(int value) override;
 

@@ -157,11 +157,6 @@ int CNoticeWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     return 1;
 }
 
-int CNoticeWnd::OnButtonUp(WPARAM wParam, LPARAM lParam) {
-    if (CImageButton* b = ButtonAt(LocalX(lParam), LocalY(lParam))) b->OnRelease(wParam, lParam);
-    return 1;
-}
-
 int CNoticeWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     CancelCursorModeUnlessKept();
     if (CImageButton* b = ButtonAt(LocalX(lParam), LocalY(lParam))) b->OnMouseOver(wParam, lParam);

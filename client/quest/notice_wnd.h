@@ -29,7 +29,6 @@ public:
     using CGameWindow::Show;
     void Draw(WCanvas& canvas) override;
     int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
-    int OnButtonUp(WPARAM wParam, LPARAM lParam) override;
     int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
     int OnRButtonDown(WPARAM wParam, LPARAM lParam) override { return CWidget::OnRButtonDown(wParam, lParam); }
 

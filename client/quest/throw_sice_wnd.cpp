@@ -167,24 +167,9 @@ void CThrowSiceWnd::LayoutText(const char* text, char* out, size_t size) {
     CopyTextCut(out, size, s.c_str());
 }
 
-int CThrowSiceWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
-    if (CImageButton* b = ButtonAt(LocalX(lParam), LocalY(lParam))) {
-        PressButton(b, wParam, lParam);
-        return 1;
-    }
-    BeginDrag();
-    return 1;
-}
-
 int CThrowSiceWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
-    const int x = LocalX(lParam), y = LocalY(lParam);
-    if (CImageButton* b = ButtonAt(x, y)) {
-        HoverButton(b, m_x, m_y, wParam, lParam);
-        return 1;
-    }
-    CancelCursorModeUnlessKept();
-    HoverOfferIcon(g_winGame ? g_winGame->m_hoverBox : nullptr, *this, x, y, m_itemDesc, sizeof m_itemDesc, m_itemId);
-    return 1;
+    return OfferWindowMouseMove(*this, g_winGame ? g_winGame->m_hoverBox : nullptr, wParam, lParam, m_itemDesc,
+                                sizeof m_itemDesc, m_itemId);
 }
 
 int CThrowSiceWnd::OnKeyDown(int, LPARAM) { return 1; }

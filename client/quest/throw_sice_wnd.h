@@ -33,7 +33,6 @@ public:
     // a longer text ending in three dots. A double-byte character is never split.
     static void LayoutText(const char* text, char* out, size_t size);
 
-    int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
     int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
     int OnKeyDown(int key, LPARAM keyData) override;
     int Reset(int value) override;

@@ -123,25 +123,9 @@ int CDistributeWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     return 1;
 }
 
-int CDistributeWnd::OnButtonUp(WPARAM wParam, LPARAM lParam) {
-    if (CImageButton* b = ButtonAt(LocalX(lParam), LocalY(lParam))) b->OnRelease(wParam, lParam);
-    return 1;
-}
-
 int CDistributeWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
-    const int x = LocalX(lParam), y = LocalY(lParam);
-    if (CImageButton* b = ButtonAt(x, y)) {
-        HoverButton(b, m_x, m_y, wParam, lParam);
-        return 1;
-    }
-    CancelCursorModeUnlessKept();
-    HoverOfferIcon(g_winGame ? g_winGame->m_hoverBox : nullptr, *this, x, y, m_itemDesc, sizeof m_itemDesc, m_itemId);
-    return 1;
-}
-
-int CDistributeWnd::OnRButtonDown(WPARAM, LPARAM lParam) {
-    if (!ButtonAt(LocalX(lParam), LocalY(lParam))) Show(false);
-    return 1;
+    return OfferWindowMouseMove(*this, g_winGame ? g_winGame->m_hoverBox : nullptr, wParam, lParam, m_itemDesc,
+                                sizeof m_itemDesc, m_itemId);
 }
 
 int CDistributeWnd::OnKeyDown(int, LPARAM) { return 1; }

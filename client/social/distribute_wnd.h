@@ -40,9 +40,7 @@ public:
     const Candidate* RowCandidate(int row) const;
 
     int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
-    int OnButtonUp(WPARAM wParam, LPARAM lParam) override;
     int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
-    int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
     int OnKeyDown(int key, LPARAM keyData) override;
     // Closed, offer and selection forgotten.
     int Reset(int value) override;

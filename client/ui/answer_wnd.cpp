@@ -33,7 +33,6 @@ constexpr int kCancelLine = 18;
 constexpr int kCloseTipLine = 19;
 constexpr int kFilteredLine = 20;
 constexpr int kOpenSound = 2040;
-constexpr int kButtonSound = 2024;
 constexpr int kButtonAlpha = 140;
 constexpr int kChoiceRows = 5;
 
@@ -55,12 +54,6 @@ int ChoiceBarMoved(void* window, int position, int) {
     return 0;
 }
 
-CImageButton* MakeButton(CAnswerWnd* owner, int x, int y, const char* caption, const char* image) {
-    auto* b = new CImageButton(owner, x, y, 0, 0, caption, "Arial", 700, 13, 6, 0, 0);
-    b->SetImage(image);
-    return b;
-}
-
 int CountStars(const char* text) {
     int n = 0;
     for (const char* p = text; *p; ++p) n += *p == '*';
@@ -71,7 +64,7 @@ bool IsWordByte(unsigned char c) { return c < 0x80 && std::isalnum(c); }
 
 }  // namespace
 
-CAnswerWnd::CAnswerWnd(void*, int x, int y, int width, int height) : CWidget(x, y, width, height) {
+CAnswerWnd::CAnswerWnd(void*, int x, int y, int width, int height) : CDialogWnd(x, y, width, height) {
     g_answerWindow = this;
     m_hfont = CreateFontA(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                           ANTIALIASED_QUALITY, DEFAULT_PITCH, "Arial");
@@ -79,25 +72,19 @@ CAnswerWnd::CAnswerWnd(void*, int x, int y, int width, int height) : CWidget(x, 
 
     WFile::OpenDataFile("menu/answer.dat");
     WFile::OpenDataFile("menu/share.dat");
-    m_back = new CPicture;
-    m_back->LoadTcb("menu/answer/back.tcb", 0, 0);
-    m_width = m_back->m_sprite.IsValid() ? m_back->m_sprite.GetW() : 200;
-    m_height = m_back->m_sprite.IsValid() ? m_back->m_sprite.GetH() : 160;
+    LoadBack("menu/answer/back.tcb", 200, 160);
 
-    m_okButton = MakeButton(this, 42, 128, LanguageLine(kOkLine), "menu/share/newbutton.tca");
-    m_okButton->m_onClick = OkPressed;
-    m_cancelButton = MakeButton(this, 126, 128, LanguageLine(kCancelLine), "menu/share/newbutton.tca");
-    m_cancelButton->m_onClick = CancelPressed;
-    m_closeButton = MakeButton(this, 174, 6, nullptr, "menu/share/close.tca");
-    m_closeButton->m_onClick = CancelPressed;
+    m_okButton = MakeButton(42, 128, LanguageLine(kOkLine), "menu/share/newbutton.tca", OkPressed);
+    m_cancelButton = MakeButton(126, 128, LanguageLine(kCancelLine), "menu/share/newbutton.tca", CancelPressed);
+    m_closeButton = MakeButton(174, 6, nullptr, "menu/share/close.tca", CancelPressed);
     {
         char tip[512] = {};
         CopyTextCut(tip, sizeof tip, LanguageLine(kCloseTipLine));
         const char* shown = DisplayText(tip);
         m_closeButton->SetTooltip(shown ? shown : tip);
     }
-    m_spareButtons[0] = MakeButton(this, 110, 6, nullptr, "menu/share/newbutton.tca");
-    m_spareButtons[1] = MakeButton(this, 150, 85, nullptr, "menu/share/newbutton.tca");
+    m_spareButtons[0] = MakeButton(110, 6, nullptr, "menu/share/newbutton.tca", nullptr);
+    m_spareButtons[1] = MakeButton(150, 85, nullptr, "menu/share/newbutton.tca", nullptr);
     m_buttons[0] = m_okButton;
     m_buttons[1] = m_cancelButton;
     m_buttons[2] = m_closeButton;
@@ -126,18 +113,13 @@ CAnswerWnd::CAnswerWnd(void*, int x, int y, int width, int height) : CWidget(x, 
 }
 
 CAnswerWnd::~CAnswerWnd() {
-    if (g_focusedInput == m_edit) ClearInputFocus();
-    for (CImageButton* b : {m_okButton, m_cancelButton, m_closeButton, m_spareButtons[0], m_spareButtons[1]}) {
-        if (g_hoveredImageButton == b) g_hoveredImageButton = nullptr;
-        delete b;
-    }
-    delete m_edit;
+    // The other buttons, the edit field and the back picture go with the dialog.
+    if (g_hoveredImageButton == m_spareButtons[0]) g_hoveredImageButton = nullptr;
+    delete m_spareButtons[0];
     delete m_choices;
     delete m_choiceBar;
     m_font.Destroy();
     DeleteObject(m_hfont);
-    delete m_back;
-    if (g_dragWindow == this) g_dragWindow = nullptr;
     if (g_answerWindow == this) g_answerWindow = nullptr;
 }
 
@@ -327,12 +309,6 @@ int CAnswerWnd::OnKeyDown(int virtualKey, LPARAM) {
     return 0;
 }
 
-CImageButton* CAnswerWnd::ButtonAt(int x, int y) const {
-    for (int i = 0; i < m_buttonCount; ++i)
-        if (m_buttons[i] && m_buttons[i]->Contains(x - m_x, y - m_y)) return m_buttons[i];
-    return nullptr;
-}
-
 bool CAnswerWnd::OnEdit(int x, int y) const {
     const int ex = x - m_x, ey = y - m_y;
     return ex >= m_edit->m_x && ex <= m_edit->m_x + m_edit->m_width && ey >= m_edit->m_y &&
@@ -342,9 +318,7 @@ bool CAnswerWnd::OnEdit(int x, int y) const {
 int CAnswerWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     const int x = MouseX(lParam), y = MouseY(lParam);
     if (CImageButton* b = ButtonAt(x, y)) {
-        PlaySoundEffect(kButtonSound);
-        ClearInputFocus();
-        b->OnPress(wParam, lParam);
+        PressButton(b, wParam, lParam);
         return 1;
     }
     if (OnEdit(x, y)) {
@@ -371,12 +345,7 @@ int CAnswerWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     if (m_choices->IsVisible() && m_choices->OnMouseMove(wParam, lParam)) return 0;
     CImageButton* b = ButtonAt(MouseX(lParam), MouseY(lParam));
     if (!b) return 0;
-    b->OnMouseOver(wParam, lParam);
-    g_hoveredImageButton = b;
-    if (b->m_tooltip[0] && g_dialogServices.showTooltip) {
-        const int below = m_y + b->m_y + b->m_height + 22;
-        g_dialogServices.showTooltip(b->m_tooltip, below, below, m_x + b->m_x + b->m_width / 2);
-    }
+    HoverButton(b, wParam, lParam);
     return 1;
 }
 

@@ -7,19 +7,16 @@
 #include <cstdint>
 #include <string>
 
-#include "client/ui/widget.h"
+#include "client/ui/dialog_wnd.h"
 #include "platform/engine/font.h"
 #include "platform/engine/gdi_font.h"
 
-class CEditBox;
-class CImageButton;
 class CListBox;
-class CPicture;
 class CScrollBar;
 class CRecordReader;
 class WCanvas;
 
-class CAnswerWnd : public CWidget {
+class CAnswerWnd : public CDialogWnd {
 public:
     static constexpr int kTextSize = 256;
     static constexpr int kHistorySize = 20;
@@ -28,10 +25,7 @@ public:
 
     CAnswerWnd(void* instance, int x, int y, int width, int height);
     ~CAnswerWnd() override;
-    CAnswerWnd(const CAnswerWnd&) = delete;
-    CAnswerWnd& operator=(const CAnswerWnd&) = delete;
 
-    bool IsOpen() override { return m_open != 0; }
     void Show(bool open) override;
     void Draw(WCanvas& canvas) override;
     int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
@@ -58,14 +52,9 @@ public:
 
     WFont m_font;
     HFONT m_hfont = nullptr;
-    CImageButton* m_okButton = nullptr;
-    CImageButton* m_cancelButton = nullptr;
     CImageButton* m_closeButton = nullptr;
+    // Never shown; the second stands last among the hit-tested buttons.
     CImageButton* m_spareButtons[2] = {};
-    CImageButton* m_buttons[4] = {};
-    int32_t m_buttonCount = 0;
-    CPicture* m_back = nullptr;
-    uint8_t m_open = 0;
     uint8_t m_listMode = 0;
     SentCallback m_onSent = nullptr;
     char m_prompt[kTextSize] = {};
@@ -73,9 +62,6 @@ public:
     int32_t m_history[kHistorySize] = {};
     int32_t m_historyWrite = 0;
     int32_t m_historyPos = 0;
-    CEditBox* m_edit = nullptr;
-    CEditBox* m_inputs[1] = {};
-    int32_t m_inputCount = 0;
     int32_t m_unitValue = 0;
     int32_t m_historyOn = 0;
     // The choice list beside the edit box and its scroll bar: filled by callers, never shown.
@@ -83,7 +69,6 @@ public:
     CScrollBar* m_choiceBar = nullptr;
 
 private:
-    CImageButton* ButtonAt(int x, int y) const;
     bool OnEdit(int x, int y) const;
     void ShowHistoryEntry();
     void DrawPrompt(WCanvas& canvas);

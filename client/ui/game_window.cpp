@@ -126,8 +126,14 @@ int CGameWindow::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     return 1;
 }
 
+bool CGameWindow::ReleaseButtonUnderMouse(WPARAM wParam, LPARAM lParam) {
+    CImageButton* b = ButtonAt(LocalX(lParam), LocalY(lParam));
+    if (b) b->OnRelease(wParam, lParam);
+    return b != nullptr;
+}
+
 int CGameWindow::OnButtonUp(WPARAM wParam, LPARAM lParam) {
-    if (CImageButton* b = ButtonAt(LocalX(lParam), LocalY(lParam))) b->OnRelease(wParam, lParam);
+    ReleaseButtonUnderMouse(wParam, lParam);
     return 1;
 }
 

@@ -93,6 +93,8 @@ public:
     static void HoverButton(CImageButton* button, int wx, int wy, WPARAM wParam, LPARAM lParam);
     // The mouse now drags this window.
     void BeginDrag();
+    // Releases the owned button under the mouse; true when there was one.
+    bool ReleaseButtonUnderMouse(WPARAM wParam, LPARAM lParam);
     // Cancels the cursor's action mode unless it is one of the kept modes.
     static void CancelCursorModeUnlessKept();
     // The head of a mouse move: cancels the cursor's mode unless kept, then hovers the owned

@@ -381,17 +381,17 @@ Box Extent(const std::vector<CHoverBox::Line>& lines, int cap) {
 
 // ---- layouts ----------------------------------------------------------------------------------
 
+int CHoverBox::AnchoredTop(int height) const {
+    const int above = m_posB == 0 ? m_posA : m_posB;
+    return m_posA + height > kGameAreaHeight ? above - height : m_posA;
+}
+
 void CHoverBox::DrawCentredBox(CTextTarget& t, const char* text) {
     const int H = Height(t), L = H + 2;
     const std::vector<Line> lines = Layout(t, text, kCentredWidth, false);
     const Box b = Extent(lines, kCentredWidth);
     const int W = b.width, n = b.lines;
-    int top = m_posB;
-    if (m_anchored) {
-        const int above = m_posB == 0 ? m_posA : m_posB;
-        top = m_posA;
-        if (top + n * L > kGameAreaHeight) top = above - n * L;
-    }
+    const int top = m_anchored ? AnchoredTop(n * L) : m_posB;
     int left;
     if (m_anchored && n <= 1) {
         left = m_centreX - W / 2;
@@ -430,9 +430,7 @@ void CHoverBox::DrawItemBox(CTextTarget& t, CPicture* picture, const char* text,
     Box b = Extent(lines, kItemWidth);
     if (b.width < indent) b.width = indent < kItemWidth ? indent : kItemWidth;
     const int W = b.width, n = b.lines > beside ? b.lines : beside;
-    const int above = m_posB == 0 ? m_posA : m_posB;
-    int top = m_posA;
-    if (top + n * L > kGameAreaHeight) top = above - n * L;
+    const int top = AnchoredTop(n * L);
     int left = m_centreX - W / 2;
     if (left < kMinLeft) left = m_centreX;
     if (left + W > kGameAreaWidth) left = kGameAreaWidth - W;
@@ -462,12 +460,7 @@ void CHoverBox::DrawPlainBox(CTextTarget& t, const char* text) {
     const std::vector<Line> lines = Layout(t, text, kPlainWidth, false);
     const Box b = Extent(lines, kPlainWidth);
     const int W = b.width, n = b.lines;
-    int top = m_posB;
-    if (m_anchored) {
-        const int above = m_posB == 0 ? m_posA : m_posB;
-        top = m_posA;
-        if (top + n * L > kGameAreaHeight) top = above - n * L;
-    }
+    const int top = m_anchored ? AnchoredTop(n * L) : m_posB;
     const int bytes = text ? static_cast<int>(std::strlen(text)) : 0;
     int left;
     if (m_anchored && n <= 1) {
@@ -489,12 +482,7 @@ void CHoverBox::DrawColumnBox(CTextTarget& t, const char* text, int columns) {
     const int H = Height(t), L = H + 2;
     const std::vector<Line> lines = Layout(t, text, INT_MAX / 2, false);
     const int W = columns * (H / 2), n = static_cast<int>(lines.size());
-    int top = m_posB;
-    if (m_anchored) {
-        const int above = m_posB == 0 ? m_posA : m_posB;
-        top = m_posA;
-        if (top + n * L > kGameAreaHeight) top = above - n * L;
-    }
+    const int top = m_anchored ? AnchoredTop(n * L) : m_posB;
     const int bytes = text ? static_cast<int>(std::strlen(text)) : 0;
     int left;
     if (m_anchored) {

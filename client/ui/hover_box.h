@@ -129,6 +129,9 @@ public:
                              int indent = 0, int firstFree = 0);
 
 private:
+    // The top of an anchored box `height` pixels tall: at the anchor (m_posA), or when that
+    // would run past the game area's foot, ending at m_posB (m_posA when that is 0).
+    int AnchoredTop(int height) const;
     int Height(CTextTarget& t) const;
     int PieceW(int piece) const;
     int PieceH(int piece) const;

@@ -24,7 +24,6 @@ constexpr int kOkLine = 828;
 constexpr int kCancelLine = 18;
 constexpr int kTitleLine = 837;
 constexpr int kOpenSound = 2040;
-constexpr int kButtonSound = 2024;
 constexpr int kButtonAlpha = 140;
 constexpr uint32_t kHoldRepeatMs = 500;
 
@@ -53,28 +52,20 @@ int SliderChanged(void* window, int value, int) {
     return 0;
 }
 
-CImageButton* MakeButton(CInputCountWnd* owner, int x, int y, const char* caption, void (*action)()) {
-    auto* b = new CImageButton(owner, x, y, 0, 0, caption, "Arial", 700, 13, 6, 0, 0);
-    b->SetImage("menu/share/newbutton.tca");
-    b->m_onClick = action;
-    return b;
-}
+constexpr const char* kButtonImage = "menu/share/newbutton.tca";
 
 }  // namespace
 
-CInputCountWnd::CInputCountWnd(void*, int x, int y, int width, int height) : CWidget(x, y, width, height) {
+CInputCountWnd::CInputCountWnd(void*, int x, int y, int width, int height) : CDialogWnd(x, y, width, height) {
     g_inputCountWindow = this;
     WFile::OpenDataFile("menu/inputcount.dat");
     WFile::OpenDataFile("menu/share.dat");
-    m_back = new CPicture;
-    m_back->LoadTcb("menu/inputcount/back.tcb", 0, 0);
-    m_width = m_back->m_sprite.IsValid() ? m_back->m_sprite.GetW() : 182;
-    m_height = m_back->m_sprite.IsValid() ? m_back->m_sprite.GetH() : 110;
+    LoadBack("menu/inputcount/back.tcb", 182, 110);
 
-    m_okButton = MakeButton(this, 24, 81, LanguageLine(kOkLine), OkPressed);
-    m_cancelButton = MakeButton(this, 114, 81, LanguageLine(kCancelLine), CancelPressed);
-    m_minButton = MakeButton(this, 9, 37, "Min", MinPressed);
-    m_maxButton = MakeButton(this, 128, 37, "Max", MaxPressed);
+    m_okButton = MakeButton(24, 81, LanguageLine(kOkLine), kButtonImage, OkPressed);
+    m_cancelButton = MakeButton(114, 81, LanguageLine(kCancelLine), kButtonImage, CancelPressed);
+    m_minButton = MakeButton(9, 37, "Min", kButtonImage, MinPressed);
+    m_maxButton = MakeButton(128, 37, "Max", kButtonImage, MaxPressed);
     m_buttons[0] = m_okButton;
     m_buttons[1] = m_cancelButton;
     m_buttons[2] = m_minButton;
@@ -97,15 +88,8 @@ CInputCountWnd::CInputCountWnd(void*, int x, int y, int width, int height) : CWi
 }
 
 CInputCountWnd::~CInputCountWnd() {
-    if (g_focusedInput == m_edit) ClearInputFocus();
+    // The buttons, the edit field and the back picture go with the dialog.
     delete m_slider;
-    for (CImageButton* b : m_buttons) {
-        if (g_hoveredImageButton == b) g_hoveredImageButton = nullptr;
-        delete b;
-    }
-    delete m_edit;
-    delete m_back;
-    if (g_dragWindow == this) g_dragWindow = nullptr;
     if (g_inputCountWindow == this) g_inputCountWindow = nullptr;
 }
 
@@ -184,18 +168,10 @@ int CInputCountWnd::OnKeyDown(int virtualKey, LPARAM keyData) {
     return 0;
 }
 
-CImageButton* CInputCountWnd::ButtonAt(int x, int y) const {
-    for (int i = 0; i < m_buttonCount; ++i)
-        if (m_buttons[i] && m_buttons[i]->Contains(x - m_x, y - m_y)) return m_buttons[i];
-    return nullptr;
-}
-
 int CInputCountWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     if (m_slider->OnLButtonDown(wParam, lParam)) return 1;
     if (CImageButton* b = ButtonAt(MouseX(lParam), MouseY(lParam))) {
-        PlaySoundEffect(kButtonSound);
-        ClearInputFocus();
-        b->OnPress(wParam, lParam);
+        PressButton(b, wParam, lParam);
         return 1;
     }
     g_dragWindow = this;
@@ -215,12 +191,7 @@ int CInputCountWnd::OnButtonUp(WPARAM wParam, LPARAM lParam) {
 int CInputCountWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     if (g_dialogServices.cancelCursorMode) g_dialogServices.cancelCursorMode();
     if (CImageButton* b = ButtonAt(MouseX(lParam), MouseY(lParam))) {
-        b->OnMouseOver(wParam, lParam);
-        g_hoveredImageButton = b;
-        if (b->m_tooltip[0] && g_dialogServices.showTooltip) {
-            const int below = m_y + b->m_y + b->m_height + 22;
-            g_dialogServices.showTooltip(b->m_tooltip, below, below, m_x + b->m_x + b->m_width / 2);
-        }
+        HoverButton(b, wParam, lParam);
     } else {
         m_slider->OnMouseMove(wParam, lParam);
     }

@@ -5,25 +5,19 @@
 // and shows the dialog. One instance lives in the game screen's input-count slot.
 #include <cstdint>
 
-#include "client/ui/widget.h"
+#include "client/ui/dialog_wnd.h"
 
-class CEditBox;
-class CImageButton;
-class CPicture;
 class CSlider;
 class WCanvas;
 
-class CInputCountWnd : public CWidget {
+class CInputCountWnd : public CDialogWnd {
 public:
     using ResultCallback = void (*)(int count);
     using CloseCallback = void (*)();
 
     CInputCountWnd(void* instance, int x, int y, int width, int height);
     ~CInputCountWnd() override;
-    CInputCountWnd(const CInputCountWnd&) = delete;
-    CInputCountWnd& operator=(const CInputCountWnd&) = delete;
 
-    bool IsOpen() override { return m_open != 0; }
     void Show(bool open) override;
     void Draw(WCanvas& canvas) override;
     int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
@@ -46,25 +40,13 @@ public:
     // The field's number; `empty` when it holds none.
     int FieldValue(int empty) const;
 
-    uint8_t m_open = 0;
-    CPicture* m_back = nullptr;
     ResultCallback m_onResult = nullptr;
     CloseCallback m_onClose = nullptr;  // runs once when the window closes
-    CImageButton* m_okButton = nullptr;
-    CImageButton* m_cancelButton = nullptr;
     CImageButton* m_minButton = nullptr;
     CImageButton* m_maxButton = nullptr;
-    CImageButton* m_buttons[4] = {};
-    int32_t m_buttonCount = 0;
-    CEditBox* m_edit = nullptr;
-    CEditBox* m_inputs[1] = {};
-    int32_t m_inputCount = 0;
     uint8_t m_holdUp = 0;
     uint8_t m_holdDown = 0;
     int32_t m_holdUpTime = 0;
     int32_t m_holdDownTime = 0;
     CSlider* m_slider = nullptr;
-
-private:
-    CImageButton* ButtonAt(int x, int y) const;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "client/ui/game_window.h"
 #include "client/ui/hover_box.h"
 #include "client/ui/picture.h"
 #include "client/ui/widget.h"
@@ -32,6 +33,18 @@ void HoverOfferIcon(CHoverBox* box, const CWidget& window, int x, int y, char* d
     char command[32];
     std::snprintf(command, sizeof command, "desc ? %x#\r\n", static_cast<unsigned>(itemId));
     RequestDescription(desc, size, command);
+}
+
+int OfferWindowMouseMove(CGameWindow& window, CHoverBox* box, WPARAM wParam, LPARAM lParam, char* desc, size_t size,
+                         int32_t itemId) {
+    const int x = window.LocalX(lParam), y = window.LocalY(lParam);
+    if (CImageButton* b = window.ButtonAt(x, y)) {
+        CGameWindow::HoverButton(b, window.m_x, window.m_y, wParam, lParam);
+        return 1;
+    }
+    CGameWindow::CancelCursorModeUnlessKept();
+    HoverOfferIcon(box, window, x, y, desc, size, itemId);
+    return 1;
 }
 
 bool DrawOfferDescription(CHoverBox& box, CTextTarget& target, const CWidget* window, const char* desc) {

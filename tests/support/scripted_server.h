@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -79,6 +80,8 @@ public:
         return s.str();
     }
     bool LogHas(const std::string& text) const { return Log().find(text) != std::string::npos; }
+    // The log's full path, as an input script's "until" lines name it.
+    std::string LogPath() const { return std::filesystem::absolute(m_logPath).string(); }
 
 private:
     std::string m_scenarioPath, m_logPath;

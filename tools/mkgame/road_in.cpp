@@ -2,7 +2,7 @@
 
 namespace mkgame {
 
-std::string LogInFirstTimeScript(const std::string& serverLog) {
+std::string LogInScript() {
     return
         // The server list: Enter takes the selected server.
         "500 move 400 300\n"
@@ -11,7 +11,11 @@ std::string LogInFirstTimeScript(const std::string& serverLog) {
         "+800 text Tester\n"
         "+200 key TAB\n"
         "+200 text Pass123\n"
-        "+200 key ENTER\n"
+        "+200 key ENTER\n";
+}
+
+std::string LogInFirstTimeScript(const std::string& serverLog) {
+    return LogInScript() +
         // A first login shows the agreement: scroll to its end, agree.
         "+800 click left 641 482\n"
         "+300 click left 605 518\n"

@@ -6,6 +6,10 @@
 
 namespace mkgame {
 
+// From the server list through the login page: the account "Tester" with "Pass123" is typed and
+// sent; the script does not wait for the answer.
+std::string LogInScript();
+
 // From the server list to the select page: the account "Tester" with "Pass123" logs in for
 // the first time and agrees.
 std::string LogInFirstTimeScript(const std::string& serverLog);

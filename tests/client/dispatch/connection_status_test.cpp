@@ -47,6 +47,25 @@ TEST_F(ConnectionStatus, FailedConnectionsWalkThePortsThenShowLineOne) {
     EXPECT_EQ(slept, 400);
 }
 
+// A creation's connection that fails on the next port too: the creation page is no longer busy
+// (it was locked while it waited), its name stays.
+TEST_F(ConnectionStatus, ACreationWhoseConnectionFailsLeavesThePageUsable) {
+    g_serverPorts[1] = 8889;
+    dispatch::g_sleepMs = [](int) {};
+    g_newLoginWnd = new CNewLoginWnd(nullptr, 0, 0, 0, 0);
+    g_newLoginWnd->m_open = 1;
+    g_newLoginWnd->m_busy = 1;
+    g_newLoginWnd->m_nameEdit.SetText("Hero");
+    std::vector<uint8_t> first = Status(3);
+    FeedInPlace(first);
+    EXPECT_EQ(g_newLoginWnd->m_busy, 1);  // another port is tried
+    g_netStop = 0;
+    Feed(Status(3));
+    EXPECT_EQ(g_newLoginWnd->m_busy, 0);
+    EXPECT_STREQ(g_newLoginWnd->m_nameEdit.m_text, "Hero");
+    g_newLoginWnd->m_open = 0;
+}
+
 TEST_F(ConnectionStatus, LostConnectionWhileStoppedOnlyResetsTheFrontEndScreen) {
     g_netStop = 1;
     g_loginWnd = new CLoginWnd(nullptr, 0, 0, 0, 0);

@@ -13,7 +13,7 @@ TEST_F(BurstRoad, TheGameHoldsThroughABurstRightAfterEntering) {
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     ScriptedServer server(name, "ingameburst 2000000 3 20\n" + m_scenario, {"--timeout", "120"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute(name + ".log").string();
+    const std::string serverLog = server.LogPath();
     const std::string script = EnterTheGame(serverLog) +
         "+0 until " + serverLog + " burst 1 taken\n"
         "+300 move 300 400\n"

@@ -61,7 +61,7 @@ TEST_F(DemoWorldRoad, ANewcomersTwoRunsOfTheDemo) {
         ASSERT_GT(server->Port(), 0);
         const int web = WebPort(*server);
         ASSERT_GT(web, 0) << server->Log();
-        const std::string log = std::filesystem::absolute("demo_world.log").string();
+        const std::string log = server->LogPath();
         const std::string script =
             "500 move 400 300\n"
             "+0 until " + log + " web: GET /zo.xml 200\n"
@@ -170,7 +170,7 @@ TEST_F(DemoWorldRoad, ANewcomersTwoRunsOfTheDemo) {
     auto server = StartDemo("demo_world2");
     ASSERT_GT(server->Port(), 0);
     const int web = WebPort(*server);
-    const std::string log = std::filesystem::absolute("demo_world2.log").string();
+    const std::string log = server->LogPath();
     const int port = server->Port();
     const Prepare keep = [&](const std::string& game) {
         std::ofstream(game + "/kv.ini", std::ios::binary) << keptSettings;

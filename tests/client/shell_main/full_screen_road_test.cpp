@@ -19,10 +19,9 @@ protected:
     // quest button in the window; then what the pictures and the server show.
     void Road(const std::string& display, bool windowManager) {
         const std::string name = windowManager ? "full_screen_wm" : "full_screen";
-        ScriptedServer server(name, ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/demo.txt"),
-                              {"--timeout", "170"});
+        ScriptedServer server(name, Scenario("demo.txt"), {"--timeout", "170"});
         ASSERT_GT(server.Port(), 0);
-        const std::string serverLog = std::filesystem::absolute(name + ".log").string();
+        const std::string serverLog = server.LogPath();
         // The pictures stay in the build folder for a person to look at.
         const std::string dir = std::string(TOVARIN_BUILD_DIR) + "/" + name;
         std::filesystem::create_directories(dir);

@@ -44,10 +44,10 @@ bool HasBar(const Shot& shot, int red, int grey, bool anyCover = false) {
 // signature shows in the box style its record names (the generated styles differ in colour).
 TEST_F(PlayerRoad, HeadBarsShowWhatTheServerSaysOfAMonsterAPetAndTheHerosRing) {
     const std::string name = "head_bars";
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/head_bars.scenario");
+    const std::string scenario = Scenario("head_bars.scenario");
     ScriptedServer server(name, scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute(name + ".log").string();
+    const std::string serverLog = server.LogPath();
     const std::string picture = m_game.Path() + "/head_bars.png";
     const std::string script = EnterTheGame(serverLog) +
         "+2500 move 600 150\n"

@@ -24,10 +24,10 @@ namespace {
 // chosen: Give sends nothing until the leader clicks a row of the new list. The PNG shots are
 // kept in the build folder (loot_*.png) to look at.
 TEST_F(PlayerRoad, TheLootWindowOffersTheTeamsCandidatesAndGivesOnlyARowChosenForTheOffer) {
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/team_loot.scenario");
+    const std::string scenario = Scenario("team_loot.scenario");
     ScriptedServer server("team_loot", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string log = std::filesystem::absolute("team_loot.log").string();
+    const std::string log = server.LogPath();
     auto shot = [](const char* name, int after = 100) {
         return "+" + std::to_string(after) + " shot " + std::string(TOVARIN_BUILD_DIR) + "/loot_" + name +
                ".png\n+100 key PRINTSCREEN\n";
@@ -115,10 +115,10 @@ constexpr Place kPlaces[] = {{137, 131, 100}, {78, 53, 96},   {20, 92, 97},   {2
 // the shop opens the repair window (at 20, 35): resting on each empty equipment place shows that
 // place's name under it. The PNG shots are kept in the build folder (hot_sale_repair_*.png).
 TEST_F(PlayerRoad, AHotSaleEntryDraggedOntoTheBagIsBoughtAndTheEmptyEquipmentPlacesAreNamed) {
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/hot_sale_repair.scenario");
+    const std::string scenario = Scenario("hot_sale_repair.scenario");
     ScriptedServer server("hot_sale_repair", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string log = std::filesystem::absolute("hot_sale_repair.log").string();
+    const std::string log = server.LogPath();
     const int wx = 20, wy = 35;
     std::string script = EnterTheGame(log) +
         "+1500 down left 390 355\n+200 move 300 220\n+200 move 520 300\n+200 up left 520 300\n"

@@ -15,15 +15,8 @@
 
 namespace {
 
-std::string Scenario(const std::string& name) {
-    return ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/" + name);
-}
-
 bool DiffersIn(const Shot& a, const Shot& b, int left, int top, int right, int bottom) {
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            if (a.Pixel(x, y) != b.Pixel(x, y)) return true;
-    return false;
+    return a.Changed(b, left, top, right, bottom) > 0;
 }
 
 // A hero shut in on map 12 (walk_boxed.scenario): a click three cells to its right walks nowhere,
@@ -34,7 +27,7 @@ TEST_F(PlayerRoad, AGroundClickPlaysTheWalkMarkerOnTheClickedCell) {
     const std::string name = "walk_marker";
     ScriptedServer server(name, Scenario("walk_boxed.scenario"), {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute(name + ".log").string();
+    const std::string serverLog = server.LogPath();
     const std::string g = std::string(TOVARIN_BUILD_DIR) + "/" + name;
     constexpr int kFrames = 8;
     const std::string script = EnterTheGame(serverLog) +
@@ -71,7 +64,7 @@ TEST_F(PlayerRoad, CtrlRightClickInspectsTheMailButtonFetchesAndTheRightButtonsW
     const std::string name = "mouse_and_mail";
     ScriptedServer server(name, Scenario("mouse_and_mail.scenario"), {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute(name + ".log").string();
+    const std::string serverLog = server.LogPath();
     const std::string script = EnterTheGame(serverLog) +
         "+0 until " + serverLog + " line: mail\n"
         // Shade's body, two cells to the hero's right.

@@ -17,14 +17,6 @@ constexpr const char* kDeleteButton = "117 355";
 constexpr const char* kDeleteAnswer = "260 407";
 constexpr const char* kCloseAnswer = "260 425";
 
-// The pixels that differ between two pictures inside a rectangle.
-int Changed(const Shot& a, const Shot& b, int left, int top, int right, int bottom) {
-    int n = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) n += a.Pixel(x, y) != b.Pixel(x, y);
-    return n;
-}
-
 // A picture of the road, kept beside the test's log for a person to look at.
 std::string Picture(const std::string& name) { return TOVARIN_BUILD_DIR "/newcomer_" + name; }
 
@@ -33,7 +25,7 @@ std::string Picture(const std::string& name) { return TOVARIN_BUILD_DIR "/newcom
 TEST_F(PlayerRoad, ACancelledDeleteLeavesEnterWorking) {
     ScriptedServer server("demo", m_scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute("demo.log").string();
+    const std::string serverLog = server.LogPath();
     const std::string script = LogInFirstTime(serverLog) +
         "+1500 move 5 5\n"
         "+300 shot " + Picture("page.png") + "\n"
@@ -63,10 +55,10 @@ TEST_F(PlayerRoad, ACancelledDeleteLeavesEnterWorking) {
     // The prompt covers the middle of the page while it is up, the question its lower middle;
     // then the page shows as before (the figures' own frame labels, which change as they move,
     // lie outside the compared parts).
-    EXPECT_GT(Changed(page, prompt, 300, 145, 500, 245), 10000);
-    EXPECT_EQ(Changed(page, escaped, 300, 145, 500, 245), 0);
-    EXPECT_GT(Changed(page, question, 190, 280, 380, 390), 10000);
-    EXPECT_EQ(Changed(page, closed, 190, 280, 380, 390), 0);
+    EXPECT_GT(page.Changed(prompt, 300, 145, 500, 245), 10000);
+    EXPECT_EQ(page.Changed(escaped, 300, 145, 500, 245), 0);
+    EXPECT_GT(page.Changed(question, 190, 280, 380, 390), 10000);
+    EXPECT_EQ(page.Changed(closed, 190, 280, 380, 390), 0);
 }
 
 // Delete, the name, and the question's delete answer: the delete line goes out on the server's
@@ -74,7 +66,7 @@ TEST_F(PlayerRoad, ACancelledDeleteLeavesEnterWorking) {
 TEST_F(PlayerRoad, AConfirmedDeleteSendsTheDeleteLine) {
     ScriptedServer server("demo", m_scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute("demo.log").string();
+    const std::string serverLog = server.LogPath();
     const std::string script = LogInFirstTime(serverLog) +
         "+1500 click left " + kDeleteButton + "\n"
         "+300 text Ardent\n"
@@ -95,14 +87,8 @@ TEST_F(PlayerRoad, AConfirmedDeleteSendsTheDeleteLine) {
 TEST_F(PlayerRoad, TheWheelAloneReadsTheAgreementToTheEnd) {
     ScriptedServer server("demo", m_scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute("demo.log").string();
-    std::string script =
-        "500 move 400 300\n"
-        "+300 click left 745 477\n"
-        "+800 text Tester\n"
-        "+200 key TAB\n"
-        "+200 text Pass123\n"
-        "+200 key ENTER\n"
+    const std::string serverLog = server.LogPath();
+    std::string script = LogIn() +
         "+800 move 400 300\n"
         "+300 shot " + Picture("top.png") + "\n";
     for (int i = 0; i < 40; ++i) script += "+50 wheel -1 400 300\n";
@@ -119,9 +105,9 @@ TEST_F(PlayerRoad, TheWheelAloneReadsTheAgreementToTheEnd) {
     // The title stands above the text box (150, 130, 474 x 355), clear of the text.
     EXPECT_GT(top.CountColours({imgcodec::kWhite}, 150, 96, 624, 124), 200);
     // The text moved, and the thumb left the top of its track (630, 125, 22 x 362) for its end.
-    EXPECT_GT(Changed(top, end, 150, 130, 624, 485), 2000);
-    EXPECT_GT(Changed(top, end, 630, 125, 652, 160), 50);
-    EXPECT_GT(Changed(top, end, 630, 450, 652, 487), 50);
+    EXPECT_GT(top.Changed(end, 150, 130, 624, 485), 2000);
+    EXPECT_GT(top.Changed(end, 630, 125, 652, 160), 50);
+    EXPECT_GT(top.Changed(end, 630, 450, 652, 487), 50);
 }
 
 // A long typed chat line stays inside the chat line's box: the picture changes only there; the
@@ -129,7 +115,7 @@ TEST_F(PlayerRoad, TheWheelAloneReadsTheAgreementToTheEnd) {
 TEST_F(PlayerRoad, ALongChatLineStaysInsideItsBox) {
     ScriptedServer server("demo", m_scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute("demo.log").string();
+    const std::string serverLog = server.LogPath();
     std::string text;
     for (int i = 0; text.size() < 300; ++i) text += "Wide" + std::to_string(i % 10) + "W";
     const std::string script = LogInFirstTime(serverLog) +
@@ -155,9 +141,9 @@ TEST_F(PlayerRoad, ALongChatLineStaysInsideItsBox) {
     EXPECT_GT(empty.CountColours({16 + 6 * 1 + 3}, 284, 571, 352, 585), 900);
     // The text (and its shadow) fills the box, and nothing changed to its right or left along
     // its row.
-    EXPECT_GT(Changed(empty, typed, 99, 570, 353, 587), 300);
-    EXPECT_EQ(Changed(empty, typed, 354, 560, 520, 595), 0);
-    EXPECT_EQ(Changed(empty, typed, 0, 560, 98, 595), 0);
+    EXPECT_GT(empty.Changed(typed, 99, 570, 353, 587), 300);
+    EXPECT_EQ(empty.Changed(typed, 354, 560, 520, 595), 0);
+    EXPECT_EQ(empty.Changed(typed, 0, 560, 98, 595), 0);
 }
 
 // The creation page shows where the name goes: a framed field at (321, 470), 144 x 20, with its
@@ -165,7 +151,7 @@ TEST_F(PlayerRoad, ALongChatLineStaysInsideItsBox) {
 TEST_F(PlayerRoad, TheCreationPageShowsItsNameField) {
     ScriptedServer server("demo", m_scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute("demo.log").string();
+    const std::string serverLog = server.LogPath();
     const std::string script = LogInFirstTime(serverLog) +
         "+1500 click left 740 536\n"
         "+1000 move 5 5\n"
@@ -184,8 +170,8 @@ TEST_F(PlayerRoad, TheCreationPageShowsItsNameField) {
     EXPECT_GT(page.CountColours({imgcodec::kGrey}, 466, 468, 467, 492), 22);
     EXPECT_GT(page.CountColours({imgcodec::kGrey}, 319, 458, 360, 467), 10);
     // The typed name inside the frame.
-    EXPECT_GT(Changed(page, named, 323, 472, 463, 488), 40);
-    EXPECT_EQ(Changed(page, named, 300, 440, 321, 500), 0);
+    EXPECT_GT(page.Changed(named, 323, 472, 463, 488), 40);
+    EXPECT_EQ(page.Changed(named, 300, 440, 321, 500), 0);
 }
 
 // The pointer over BAG lights it; once the pointer has left, BAG shows its normal picture again.
@@ -194,7 +180,7 @@ TEST_F(PlayerRoad, TheCreationPageShowsItsNameField) {
 TEST_F(PlayerRoad, HudButtonsAndTooltipsGoBackWhenThePointerLeaves) {
     ScriptedServer server("demo", m_scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute("demo.log").string();
+    const std::string serverLog = server.LogPath();
     const std::string script = LogInFirstTime(serverLog) +
         "+1500 key ENTER\n"
         "+0 until " + serverLog + " demo: entered the game\n"
@@ -216,8 +202,8 @@ TEST_F(PlayerRoad, HudButtonsAndTooltipsGoBackWhenThePointerLeaves) {
         tip(Picture("close_tip.png")), closed(Picture("closed_bag.png"));
     for (const Shot* s : {&before, &hovered, &left, &tip, &closed}) ASSERT_TRUE(s->Valid());
     // BAG at (759, 275), 40 x 28: its upper left part, clear of the pointer drawn at the point.
-    EXPECT_GT(Changed(before, hovered, 759, 275, 777, 287), 50);
-    EXPECT_EQ(Changed(before, left, 759, 275, 799, 303), 0);
+    EXPECT_GT(before.Changed(hovered, 759, 275, 777, 287), 50);
+    EXPECT_EQ(before.Changed(left, 759, 275, 799, 303), 0);
     // "Close" under the bag's close button at (640, 149), white on the ground; BAG went back to
     // normal when the pointer left it for the bag window.
     const auto white = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
@@ -232,7 +218,7 @@ TEST_F(PlayerRoad, HudButtonsAndTooltipsGoBackWhenThePointerLeaves) {
     };
     EXPECT_GT(whiteIn(tip, 610, 185, 690, 205), 20);
     EXPECT_EQ(whiteIn(closed, 610, 185, 690, 205), 0);
-    EXPECT_EQ(Changed(before, closed, 759, 275, 799, 303), 0);
+    EXPECT_EQ(before.Changed(closed, 759, 275, 799, 303), 0);
 }
 
 }  // namespace

@@ -36,6 +36,11 @@ inline std::string ReadText(const std::string& path) {
     return s.str();
 }
 
+// A scenario of the test server, from tools/testserver/scenarios.
+inline std::string Scenario(const std::string& file) {
+    return ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/" + file);
+}
+
 // A browser stand-in first on the PATH while it lives: it appends each address it is given to
 // `opened` (emptied first).
 class BrowserRecorder {
@@ -90,7 +95,7 @@ class PlayerRoad : public ::testing::Test {
 protected:
     void SetUp() override {
         ::setenv("TOVARIN_RUNTIME_DIR", m_runtime.Path().c_str(), 1);
-        m_scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/demo.txt");
+        m_scenario = Scenario("demo.txt");
         const size_t at = m_scenario.find("\ndemo ");
         ASSERT_NE(at, std::string::npos);
         m_keyHex = m_scenario.substr(at + 6, 64);
@@ -99,6 +104,7 @@ protected:
 
     // The scripts of the road in (tools/mkgame/road_in.h); `serverLog` is where the demo server
     // writes its log (the scripts wait on its lines).
+    static std::string LogIn() { return mkgame::LogInScript(); }
     static std::string LogInFirstTime(const std::string& serverLog) { return mkgame::LogInFirstTimeScript(serverLog); }
     static std::string EnterTheGame(const std::string& serverLog) { return mkgame::EnterTheGameScript(serverLog); }
 
@@ -208,6 +214,13 @@ struct Shot {
     }
     bool Valid() const { return picture.GetW() == 800 && picture.GetH() == 600; }
     uint32_t Pixel(int x, int y) const { return Rgb565To888(picture.GetPixel(x, y)); }
+    // The pixels of the rectangle that differ from `other`.
+    int Changed(const Shot& other, int left, int top, int right, int bottom) const {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) n += Pixel(x, y) != other.Pixel(x, y);
+        return n;
+    }
     // The mean green of a rectangle.
     double Green(int left, int top, int right, int bottom) const {
         double sum = 0;

@@ -41,7 +41,7 @@ TEST_F(PlayerRoad, TypesTheLoginCreatesACharacterAndEntersTheGame) {
     ScriptedServer server("demo", m_scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
     // The server's log lies in the test's folder; the client runs in the game folder.
-    const std::string serverLog = std::filesystem::absolute("demo.log").string();
+    const std::string serverLog = server.LogPath();
     const std::string script = EnterTheGame(serverLog) +
         "+1500 shot " + m_game.Path() + "/game.png\n"
         "+500 quit\n";
@@ -100,10 +100,10 @@ TEST_F(PlayerRoad, TheWheelScrollsTheGroupsAndAHoveredButtonReturnsToNormal) {
 // random bytes, the client goes on running (it quits only when the script says so), notes the
 // failure in kverror.txt, and leaves the file as it was.
 TEST_F(PlayerRoad, TheQuizSurvivesADamagedQuestionDatabase) {
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/quiz.scenario");
+    const std::string scenario = Scenario("quiz.scenario");
     ScriptedServer server("quiz", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute("quiz.log").string();
+    const std::string serverLog = server.LogPath();
     const std::string database = "menu/IntelligenceQuestion/quest_info";
     std::string bytes;
     for (int i = 0; i < 4096; ++i) bytes += static_cast<char>((i * 7919 + 13) % 251);
@@ -132,7 +132,7 @@ TEST_F(PlayerRoad, TheQuizSurvivesADamagedQuestionDatabase) {
 TEST_F(PlayerRoad, ALostConnectionShowsTheNoticeAndOkLeadsBackIntoTheGame) {
     ScriptedServer server("drop", "dropafter 6000\n" + m_scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute("drop.log").string();
+    const std::string serverLog = server.LogPath();
     const std::string script = LogInFirstTime(serverLog) +
         // The select page: Ardent in slot 1, and into the game.
         "+1500 click left 330 362\n"
@@ -184,10 +184,10 @@ std::vector<std::string> ReceivedLines(const std::string& log);
 // the chat line reach the server as their channel, shortcut, mail and private lines; the
 // developer character test ("chartest") draws the hero bare.
 TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/chat_receive.scenario");
+    const std::string scenario = Scenario("chat_receive.scenario");
     ScriptedServer server("chat_receive", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute("chat_receive.log").string();
+    const std::string serverLog = server.LogPath();
     // Then lines typed into the chat line (Enter, the text, Enter), one into the private-target
     // box first; "/exit" leaves the game.
     auto type = [](const std::string& text) { return "+300 key ENTER\n+150 text " + text + "\n+150 key ENTER\n"; };
@@ -278,10 +278,10 @@ TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
 // and a double click restores it. Only the notice of a friend is answered with "mail"; the
 // notice of a friend moved to the black list is not.
 TEST_F(PlayerRoad, APrivateChatTakesTypedLinesAndBlinksWhenMinimised) {
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/friends_and_mail.scenario");
+    const std::string scenario = Scenario("friends_and_mail.scenario");
     ScriptedServer server("friends_and_mail", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute("friends_and_mail.log").string();
+    const std::string serverLog = server.LogPath();
     // The two pictures stay beside the server's log for a person to look at.
     const std::string fullShot = std::filesystem::absolute("chat_full.png").string();
     const std::string minimisedShot = std::filesystem::absolute("chat_minimised.png").string();
@@ -356,10 +356,10 @@ TEST_F(PlayerRoad, APrivateChatTakesTypedLinesAndBlinksWhenMinimised) {
 // window title names the hero and its id, every record of the scenario is taken without a fault
 // line, and after the hero's death (the last record) the client asks for its description.
 TEST_F(PlayerRoad, ThePlayersDataArrivesAndTheTitleNamesTheHero) {
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/player.scenario");
+    const std::string scenario = Scenario("player.scenario");
     ScriptedServer server("player", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute("player.log").string();
+    const std::string serverLog = server.LogPath();
     const std::string script = EnterTheGame(serverLog) +
         "+0 until " + serverLog + " line: desc me\n"
         "+300 title " + m_game.Path() + "/title.txt\n"
@@ -376,10 +376,10 @@ TEST_F(PlayerRoad, ThePlayersDataArrivesAndTheTitleNamesTheHero) {
 // connect, a lost link, a wrong protocol) does not cut the player off: the client stays
 // connected and in the game, and its log says what it ignored.
 TEST_F(PlayerRoad, ForgedConnectionStatusRecordsLeaveThePlayerInTheGame) {
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/forged_status.scenario");
+    const std::string scenario = Scenario("forged_status.scenario");
     ScriptedServer server("forged", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute("forged.log").string();
+    const std::string serverLog = server.LogPath();
     const std::string script = EnterTheGame(serverLog) +
         "+0 until " + serverLog + " line: desc me\n"
         "+300 quit\n";
@@ -398,10 +398,10 @@ TEST_F(PlayerRoad, ForgedConnectionStatusRecordsLeaveThePlayerInTheGame) {
 // clicks in between sent nothing. The talk window is at its home (180, 230) and its answers 18
 // pixels apart from y 398; the take-task window and the task log are centred.
 TEST_F(PlayerRoad, AnNpcTalksOffersTasksAndTheTaskLogListsThem) {
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/talk.scenario");
+    const std::string scenario = Scenario("talk.scenario");
     ScriptedServer server("talk", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string log = std::filesystem::absolute("talk.log").string();
+    const std::string log = server.LogPath();
     const std::string shot = "+300 shot " + m_game.Path() + "/";
     const std::string script = EnterTheGame(log) +
         // Portrait 7, "Hello", "1.Accept" and "2.Leave": Accept sends its line and closes.
@@ -477,14 +477,14 @@ namespace {
 // off by a right click, and W closes it again. The server sees the lines; the screenshots show
 // the window and then its absence.
 TEST_F(PlayerRoad, TheStatusPageSpendsPointsChoosesATitleAndTakesOffAnItem) {
-    std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/person.scenario");
+    std::string scenario = Scenario("person.scenario");
     const std::string include = "include demo.txt";
     const size_t at = scenario.find(include);
     ASSERT_NE(at, std::string::npos);
     scenario.replace(at, include.size(), "include " TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/demo.txt");
     ScriptedServer server("person", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute("person.log").string();
+    const std::string serverLog = server.LogPath();
     // The window stands at the right edge: x 490, y 48 (800 - 310, (600 - 480) / 2 - 12).
     const std::string script = LogInFirstTime(serverLog) +
         "+1500 click left 330 362\n"
@@ -521,10 +521,10 @@ TEST_F(PlayerRoad, TheStatusPageSpendsPointsChoosesATitleAndTakesOffAnItem) {
 // tab, the advanced shop's hot-sale column and its pay button (the browser is a recorder on the
 // PATH), the sign shop, and a shop the server closes itself. The shop stands at (30, 135).
 TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/shop.scenario");
+    const std::string scenario = Scenario("shop.scenario");
     ScriptedServer server("shop", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute("shop.log").string();
+    const std::string serverLog = server.LogPath();
     BrowserRecorder browser;
     const std::string& opened = browser.opened;
     auto group = [&](int n) { return "+0 until " + serverLog + " (group " + std::to_string(n) + ")\n"; };
@@ -701,10 +701,10 @@ namespace {
 //    first item appraised; the server opens the repair window of the second kind: repair-all
 //    and a right click on the item ask with ">>", a right click on empty space closes.
 TEST_F(PlayerRoad, TheShopBuysTheTypedCountSellsADroppedItemAndTheSmithRepairsAndAppraises) {
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/buy.scenario");
+    const std::string scenario = Scenario("buy.scenario");
     ScriptedServer server("buy", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute("buy.log").string();
+    const std::string serverLog = server.LogPath();
     auto until = [&](const std::string& line) { return "+0 until " + serverLog + " line: " + line + "\n"; };
     std::string upArrow;
     for (int i = 0; i < 100; ++i) upArrow += "+40 click left 178 395\n";
@@ -847,10 +847,10 @@ TEST_F(PlayerRoad, TheShopBuysTheTypedCountSellsADroppedItemAndTheSmithRepairsAn
 // (270 x 360) stands in the middle of the 800 x 550 area at (265, 95). A click selects the
 // second member and, on the research page, the first item, whose costs then show.
 TEST_F(PlayerRoad, TheOrganisationWindowShowsItsPages) {
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/org_window.scenario");
+    const std::string scenario = Scenario("org_window.scenario");
     ScriptedServer server("org_window", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute("org_window.log").string();
+    const std::string serverLog = server.LogPath();
     const int wx = 265, wy = 95;
     auto picture = [](int shot) { return std::string(TOVARIN_BUILD_DIR) + "/org_window_" + std::to_string(shot) + ".png"; };
     auto click = [&](int x, int y) { return "+200 click left " + std::to_string(wx + x) + " " + std::to_string(wy + y) + "\n+200 move 5 5\n"; };
@@ -949,10 +949,10 @@ TEST_F(PlayerRoad, TheOrganisationWindowShowsItsPages) {
 // the program's clock: after 150 s without a walk, an attack or a skill the server gets one line
 // of CR LF alone, and 145 s later still nothing more, the next one only after 150 s.
 TEST_F(PlayerRoad, TheWorldShakesDarkensAndAnIdlePlayerKeepsTheConnectionAlive) {
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/screen_event.scenario");
+    const std::string scenario = Scenario("screen_event.scenario");
     ScriptedServer server("screen_event", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute("screen_event.log").string();
+    const std::string serverLog = server.LogPath();
     const std::string g = m_game.Path();
     const std::string script = EnterTheGame(serverLog) +
         "+1500 shot " + g + "/entered.png\n"
@@ -1032,10 +1032,10 @@ namespace {
 // (200 x 410) stands at the right edge at (600, 157); its friend rows are 16 pixels from y 244.
 // PNGs of the pages and of both find windows stay in the build folder (social_<name>.png).
 TEST_F(PlayerRoad, TheSocialPanelShowsFriendsMasterAndFindWindows) {
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/friend_panel.scenario");
+    const std::string scenario = Scenario("friend_panel.scenario");
     ScriptedServer server("friend_panel", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute("friend_panel.log").string();
+    const std::string serverLog = server.LogPath();
     auto picture = [](const std::string& name) { return std::string(TOVARIN_BUILD_DIR) + "/social_" + name + ".png"; };
     auto shot = [&](const std::string& name) { return "+600 shot " + picture(name) + "\n+100 key PRINTSCREEN\n"; };
     auto until = [&](const std::string& line) { return "+0 until " + serverLog + " line: " + line + "\n"; };
@@ -1155,14 +1155,14 @@ TEST_F(PlayerRoad, TheSocialPanelShowsFriendsMasterAndFindWindows) {
 // yet); the quality window (at (100, 100)) asks for
 // Bite's description once. Pictures: build/<preset>/pets_<N>.png.
 TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
-    std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/pets.scenario");
+    std::string scenario = Scenario("pets.scenario");
     const std::string include = "include demo.txt";
     const size_t at = scenario.find(include);
     ASSERT_NE(at, std::string::npos);
     scenario.replace(at, include.size(), "include " TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/demo.txt");
     // The organisation page's answers (the demo steps are already there), before the linked
     // pet's group, which this road never asks for (the groups answer in their order).
-    std::string org = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/org.scenario");
+    std::string org = Scenario("org.scenario");
     const size_t orgInclude = org.find(include);
     ASSERT_NE(orgInclude, std::string::npos);
     org.erase(orgInclude, include.size());
@@ -1171,7 +1171,7 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
     scenario.insert(linked, org + "\n");
     ScriptedServer server("pets", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute("pets.log").string();
+    const std::string serverLog = server.LogPath();
     auto picture = [](int shot) { return std::string(TOVARIN_BUILD_DIR) + "/pets_" + std::to_string(shot) + ".png"; };
     auto line = [&](const std::string& text) { return "+0 until " + serverLog + " line: " + text + "\n"; };
     // Window points of the person window on the screen.
@@ -1325,10 +1325,10 @@ namespace {
 // Year look whose link goes to the browser (a recorder on the PATH), Enter and a right click
 // closing it. The PNGs (build/<preset>/messages_<N>.png) are for a person to look at.
 TEST_F(PlayerRoad, MessagesShowInTheNoticeBoxTheBannerAndTheOnlineMessageWindow) {
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/messages.scenario");
+    const std::string scenario = Scenario("messages.scenario");
     ScriptedServer server("messages", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string log = std::filesystem::absolute("messages.log").string();
+    const std::string log = server.LogPath();
     BrowserRecorder browser;
     const std::string& opened = browser.opened;
     auto shot = [](int n) {
@@ -1420,7 +1420,7 @@ TEST_F(PlayerRoad, TheSelectAndCreationPagesShowTheirFigures) {
     scenario.insert(scenario.find('\n', at + 1), " full");
     ScriptedServer server("select_figures", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute("select_figures.log").string();
+    const std::string serverLog = server.LogPath();
     const std::string script = LogInFirstTime(serverLog) +
         "+2000 move 5 5\n"
         "+300 shot " TOVARIN_BUILD_DIR "/select_page.png\n"
@@ -1447,7 +1447,7 @@ TEST_F(PlayerRoad, TheSelectAndCreationPagesShowTheirFigures) {
     // With a free slot, the create button opens the creation page with its figure at (400, 255).
     ScriptedServer second("demo", m_scenario, {"--timeout", "170"});
     ASSERT_GT(second.Port(), 0);
-    const std::string secondLog = std::filesystem::absolute("demo.log").string();
+    const std::string secondLog = second.LogPath();
     const std::string create = LogInFirstTime(secondLog) +
         "+1500 click left 740 536\n"
         "+1500 move 5 5\n"
@@ -1796,10 +1796,10 @@ namespace {
 // offer closes itself when its ten seconds are over. The PNG shots are kept in the build folder
 // (events_*.png) to look at.
 TEST_F(PlayerRoad, TheGourdChannelsTheVoteAndTheDiceWindowsTakeThePlayersClicks) {
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/events.scenario");
+    const std::string scenario = Scenario("events.scenario");
     ScriptedServer server("events", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string log = std::filesystem::absolute("events.log").string();
+    const std::string log = server.LogPath();
     auto shot = [](const char* name, int after = 100) {
         return "+" + std::to_string(after) + " shot " + std::string(TOVARIN_BUILD_DIR) + "/events_" + name +
                ".png\n+100 key PRINTSCREEN\n";
@@ -1878,10 +1878,10 @@ TEST_F(PlayerRoad, AClickWalksTheHeroThreeCellsAndTheAutoPilotSendsTheRest) {
     for (const bool local : {false, true}) {
         SCOPED_TRACE(local ? "local_action=1" : "local_action=0");
         const std::string name = local ? "walk" : "walk_seconds";
-        const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/walk.scenario");
+        const std::string scenario = Scenario("walk.scenario");
         ScriptedServer server(name, scenario, {"--timeout", "170"});
         ASSERT_GT(server.Port(), 0);
-        const std::string serverLog = std::filesystem::absolute(name + ".log").string();
+        const std::string serverLog = server.LogPath();
         // The pictures stay in the build folder (walk_<k>.png, walk_seconds_<k>.png).
         const std::string g = std::string(TOVARIN_BUILD_DIR) + "/" + name;
         const std::string go = local ? "go2" : "go";
@@ -1949,10 +1949,10 @@ TEST_F(PlayerRoad, AClickWalksTheHeroThreeCellsAndTheAutoPilotSendsTheRest) {
 // held 1.2 s toward the left (direction 5), then 1.2 s toward the right (direction 1).
 TEST_F(PlayerRoad, AShutInHeroSendsNoWalkAndAHeldButtonTurnsIt) {
     const std::string name = "walk_boxed";
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/walk_boxed.scenario");
+    const std::string scenario = Scenario("walk_boxed.scenario");
     ScriptedServer server(name, scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute(name + ".log").string();
+    const std::string serverLog = server.LogPath();
     const std::string script = EnterTheGame(serverLog) +
         "+1500 move 574 302\n"
         "+300 click left 574 302\n"
@@ -2045,10 +2045,10 @@ struct OrgClicks {
 // contribution sort both ways, notes (one refused for a banned word), an empty donation, the
 // applicants' menu, and the research page's menus and Learn in and out of learn mode.
 TEST_F(PlayerRoad, TheOrganisationWindowsMenusAndButtonsSendTheirLines) {
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/org_commands.scenario");
+    const std::string scenario = Scenario("org_commands.scenario");
     ScriptedServer server("org_commands", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const OrgClicks o{std::filesystem::absolute("org_commands.log").string()};
+    const OrgClicks o{server.LogPath()};
     using C = OrgClicks;
     const int cato = C::RowY(1), sx = C::wx + 60 + C::leaderMenuW + 20, sy = C::wy + cato;
     const std::string closeMenu = C::Click(100, 30);
@@ -2121,10 +2121,10 @@ TEST_F(PlayerRoad, TheOrganisationWindowsMenusAndButtonsSendTheirLines) {
 // for the player, a leader or a deputy), the organisation info and list windows (sorting,
 // joining, travelling) and the state window.
 TEST_F(PlayerRoad, TheOrganisationRanksRollAndStateWindowsTakeThePlayersClicks) {
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/org_commands.scenario");
+    const std::string scenario = Scenario("org_commands.scenario");
     ScriptedServer server("org_commands", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const OrgClicks o{std::filesystem::absolute("org_commands.log").string()};
+    const OrgClicks o{server.LogPath()};
     using C = OrgClicks;
     const std::string script = o.Enter() +
         C::Click(64, 329) + o.Answered("talk 7b# exit") +
@@ -2184,10 +2184,10 @@ namespace {
 // opening shows that going back and saving sends nothing. The PNG shots are kept in the build
 // folder (look_*.png) to look at.
 TEST_F(PlayerRoad, TheLookStealAndHairWindowsShowTheServersPlayersAndSendThePlayersChoices) {
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/look.scenario");
+    const std::string scenario = Scenario("look.scenario");
     ScriptedServer server("look", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string log = std::filesystem::absolute("look.log").string();
+    const std::string log = server.LogPath();
     // The frames are taken as PNG files: a PrintScreen would not be a screenshot while Alt is held.
     auto path = [](const char* name) { return std::string(TOVARIN_BUILD_DIR) + "/look_" + name + ".png"; };
     auto shot = [&](const char* name, int after = 100) {
@@ -2288,10 +2288,10 @@ namespace {
 // part beside the bag and OK sends "pf4"; another dropped and cancelled sends nothing. The PNG
 // shots are kept in the build folder (craft_*.png) to look at.
 TEST_F(PlayerRoad, TheCraftingWindowsTakeTheRecipesTheBagAndTheDrops) {
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/compound.scenario");
+    const std::string scenario = Scenario("compound.scenario");
     ScriptedServer server("compound", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string log = std::filesystem::absolute("compound.log").string();
+    const std::string log = server.LogPath();
     auto shot = [](const char* name, int after = 100) {
         return "+" + std::to_string(after) + " shot " + std::string(TOVARIN_BUILD_DIR) + "/craft_" + name +
                ".png\n+100 key PRINTSCREEN\n";
@@ -2387,11 +2387,11 @@ std::vector<std::string> ReceivedLines(const std::string& log) {
 // without local actions) and the Herb hot key uses the smaller of the two stacks.
 TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
     const std::string name = "act";
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/act.scenario");
+    const std::string scenario = Scenario("act.scenario");
     {
         ScriptedServer server(name, scenario, {"--timeout", "170"});
         ASSERT_GT(server.Port(), 0);
-        const std::string serverLog = std::filesystem::absolute(name + ".log").string();
+        const std::string serverLog = server.LogPath();
         const std::string script = EnterTheGame(serverLog) +
             "+2000 move 574 302\n"
             "+200 keydown SHIFT\n"
@@ -2433,7 +2433,7 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
     {
         ScriptedServer server(name + "_plain", scenario, {"--timeout", "170"});
         ASSERT_GT(server.Port(), 0);
-        const std::string serverLog = std::filesystem::absolute(name + "_plain.log").string();
+        const std::string serverLog = server.LogPath();
         const std::string script = EnterTheGame(serverLog) +
             "+2000 move 380 560\n"
             "+200 click left 380 560\n"
@@ -2533,14 +2533,14 @@ struct MasterClicks {
 // rated exchange for the hero and the pet), the contribution summary and table, and the window
 // that dissolves a relation.
 TEST_F(PlayerRoad, TheMasterSystemWindowsShowTheServersListsAndSendThePlayersChoices) {
-    std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/master_system.scenario");
+    std::string scenario = Scenario("master_system.scenario");
     const std::string include = "include master_bonus.scenario";
     const size_t at = scenario.find(include);
     ASSERT_NE(at, std::string::npos);
     scenario.replace(at, include.size(), "include " TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/master_bonus.scenario");
     ScriptedServer server("master_system", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const MasterClicks m{std::filesystem::absolute("master_system.log").string()};
+    const MasterClicks m{server.LogPath()};
     using M = MasterClicks;
     const std::string title31(31, 'a'), text300(300, 'b');
     const std::string script = m.Enter() +
@@ -2640,10 +2640,10 @@ TEST_F(PlayerRoad, TheMasterSystemWindowsShowTheServersListsAndSendThePlayersCho
 // Give sends it; then for Kira: 3 of the (now stacked) Blades and 50 money. PNGs of the windows in
 // the build folder (trade_*.png).
 TEST_F(PlayerRoad, TheTradeAndGiveWindowsSendOffersLocksCancelsAndGifts) {
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/trade.scenario");
+    const std::string scenario = Scenario("trade.scenario");
     ScriptedServer server("trade", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string log = std::filesystem::absolute("trade.log").string();
+    const std::string log = server.LogPath();
     auto shot = [](const char* name) {
         return "+500 shot " + std::string(TOVARIN_BUILD_DIR) + "/trade_" + name + ".png\n+100 key PRINTSCREEN\n";
     };
@@ -2743,10 +2743,10 @@ namespace {
 // (280, 195), the make window at (265, 135), the compound window at (270, 215); the bag opens at
 // (450, 130) with the spar window, and the items lie in its right columns.
 TEST_F(PlayerRoad, TheLifeSkillWindowsChooseMakeAndCompoundWithThePlayersClicks) {
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/life_skills.scenario");
+    const std::string scenario = Scenario("life_skills.scenario");
     ScriptedServer server("life_skills", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string log = std::filesystem::absolute("life_skills.log").string();
+    const std::string log = server.LogPath();
     auto shot = [](const char* name, int after = 500) {
         return "+" + std::to_string(after) + " shot " + std::string(TOVARIN_BUILD_DIR) + "/life_" + name +
                ".png\n+100 key PRINTSCREEN\n";
@@ -2862,10 +2862,10 @@ TEST_F(PlayerRoad, TheLifeSkillWindowsChooseMakeAndCompoundWithThePlayersClicks)
 // list and quitting saves it as the channel of the next start.
 TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSaved) {
     const std::string name = "hud";
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/hud.scenario");
+    const std::string scenario = Scenario("hud.scenario");
     ScriptedServer server(name, scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute(name + ".log").string();
+    const std::string serverLog = server.LogPath();
     const std::string until = "+0 until " + serverLog + " line: ";
     const std::string script = EnterTheGame(serverLog) +
         "+2000 move 765 375\n+200 click left 765 375\n" + until + "quest list\n"
@@ -2925,10 +2925,10 @@ TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSa
 // 129, state 810002), the cells around the hero are black.
 TEST_F(PlayerRoad, TheMinimapLoadsOnceAMarkerLastsItsSecondsAndABlindedHeroSeesBlack) {
     const std::string name = "status_panels";
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/status_panels.scenario");
+    const std::string scenario = Scenario("status_panels.scenario");
     ScriptedServer server(name, scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute(name + ".log").string();
+    const std::string serverLog = server.LogPath();
     const std::string g = m_game.Path();
     const std::string script = EnterTheGame(serverLog) +
         "+1500 shot " + g + "/panels_marker.png\n"
@@ -2983,10 +2983,10 @@ namespace {
 // opens the help book. The log sits at (210, 25), the finder (from the HUD's finder button) at
 // (300, 100) with its outline at (321, 185), 17 pixels a row.
 TEST_F(PlayerRoad, TheQuestLogAsksForIntroductionsGivesUpAndTheFinderWalksAndSearches) {
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/quests.scenario");
+    const std::string scenario = Scenario("quests.scenario");
     ScriptedServer server("quests", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string log = std::filesystem::absolute("quests.log").string();
+    const std::string log = server.LogPath();
     const std::string until = "+0 until " + log + " line: ";
     const std::string shot = "+300 shot " + m_game.Path() + "/";
     const std::string script = EnterTheGame(log) +
@@ -3070,10 +3070,10 @@ TEST_F(PlayerRoad, TheQuestLogAsksForIntroductionsGivesUpAndTheFinderWalksAndSea
 // name is typed and sent with Enter, and the close-stall button ends the stall. The server's log
 // shows every line exactly, and nothing for the unusable tabs.
 TEST_F(PlayerRoad, TheWarehouseAndTheStallSendTheirLinesForThePlayersClicks) {
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/store.scenario");
+    const std::string scenario = Scenario("store.scenario");
     ScriptedServer server("store", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string log = std::filesystem::absolute("store.log").string();
+    const std::string log = server.LogPath();
     auto shot = [](const char* name) {
         return "+500 shot " + std::string(TOVARIN_BUILD_DIR) + "/store_" + name + ".png\n+100 key PRINTSCREEN\n";
     };
@@ -3220,10 +3220,10 @@ struct PairClicks {
 // notice. The server's log holds
 // the automatic answers; PNGs of the three windows stay in the build folder (auto_reply_*.png).
 TEST_F(PlayerRoad, AutoRepliesFindPairAndTheMarriageListsAnswerThePlayersChoices) {
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/auto_reply_marriage.scenario");
+    const std::string scenario = Scenario("auto_reply_marriage.scenario");
     ScriptedServer server("auto_reply", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const PairClicks p{std::filesystem::absolute("auto_reply.log").string()};
+    const PairClicks p{server.LogPath()};
     using P = PairClicks;
     const std::string script = mkgame::LogInFirstTimeScript(p.log) + "+1500 click left 330 362\n+300 key ENTER\n+0 until " +
         p.log + " demo: entered the game as Ardent\n+1500 move 5 5\n" +
@@ -3292,10 +3292,10 @@ namespace {
 // mystery chest game. Until its end is reported, neither a right click nor Esc does anything to
 // the chest or the windows beneath it.
 TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndAsks) {
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/lottery.scenario");
+    const std::string scenario = Scenario("lottery.scenario");
     ScriptedServer server("lottery", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string log = std::filesystem::absolute("lottery.log").string();
+    const std::string log = server.LogPath();
     const std::string until = "+0 until " + log + " line: ";
     const std::string shot = "+300 shot " + m_game.Path() + "/";
     const std::string script = EnterTheGame(log) +
@@ -3396,10 +3396,10 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // warns at once that an extension bag expires (in 1,000 seconds), and again only once the wall
 // clock has gone five minutes on. Pictures: keys_*.png in the build folder.
 TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/keys.scenario");
+    const std::string scenario = Scenario("keys.scenario");
     ScriptedServer server("keys", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute("keys.log").string();
+    const std::string serverLog = server.LogPath();
     auto until = [&](const std::string& line) { return "+0 until " + serverLog + " line: " + line + "\n"; };
     auto shot = [](const std::string& name) { return std::string(TOVARIN_BUILD_DIR) + "/keys_" + name + ".png"; };
     // Where the mouse rests for each cursor picture, and the mode it enters there (the picture may
@@ -3673,10 +3673,10 @@ namespace {
 // right edge or the bottom. Pictures: seasonal_snow.png and seasonal_crossing_1.png to _6.png in
 // the build folder.
 TEST_F(PlayerRoad, SnowFallsOnTheSeasonalMapAndTheCrossingPassesEveryThreeMinutes) {
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/seasonal.scenario");
+    const std::string scenario = Scenario("seasonal.scenario");
     ScriptedServer server("seasonal", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute("seasonal.log").string();
+    const std::string serverLog = server.LogPath();
     const std::string snow = std::string(TOVARIN_BUILD_DIR) + "/seasonal_snow.png";
     auto crossing = [](int i) { return std::string(TOVARIN_BUILD_DIR) + "/seasonal_crossing_" + std::to_string(i) + ".png"; };
     // The crossing moves a few pixels a frame, so where it is in a picture depends on the frame
@@ -3720,10 +3720,10 @@ namespace {
 // automation tells the server, the line ending LF CR as the server has always read it.
 TEST_F(PlayerRoad, AHeroNextToAMapPointTellsTheServer) {
     const std::string name = "map_point";
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/map_point.scenario");
+    const std::string scenario = Scenario("map_point.scenario");
     ScriptedServer server(name, scenario, {"--timeout", "120"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute(name + ".log").string();
+    const std::string serverLog = server.LogPath();
     const std::string script = EnterTheGame(serverLog) +
         "+0 until " + serverLog + " line: happen 1 80 30 30\n"
         "+200 quit\n";
@@ -3748,11 +3748,11 @@ TEST_F(PlayerRoad, AHeroNextToAMapPointTellsTheServer) {
 // consignment's three pages, the exchange and the mall's four views are kept in the build
 // folder (mall_*.png).
 TEST_F(PlayerRoad, TheConsignmentPutsUpPointsBuysAndLooksAfterTheOwnOnes) {
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/mall.scenario");
+    const std::string scenario = Scenario("mall.scenario");
     ScriptedServer server("mall", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
     BrowserRecorder browser;
-    const std::string log = std::filesystem::absolute("mall.log").string();
+    const std::string log = server.LogPath();
     auto until = [&](const std::string& line) { return "+0 until " + log + " line: " + line + "\n"; };
     auto path = [](const char* shot) { return std::string(TOVARIN_BUILD_DIR) + "/mall_" + shot + ".png"; };
     const char* const shots[] = {"sale", "market", "own", "exchange", "detail", "catalogue", "notice", "help"};
@@ -3847,10 +3847,10 @@ namespace {
 // shots are kept in the build folder (scene_*.png) to look at.
 TEST_F(PlayerRoad, TheSceneDrawsStandingObjectsAndAltShowsTheNamesInTheirMarkersColours) {
     const std::string name = "scene";
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/scene.scenario");
+    const std::string scenario = Scenario("scene.scenario");
     ScriptedServer server(name, scenario, {"--timeout", "120"});
     ASSERT_GT(server.Port(), 0);
-    const std::string log = std::filesystem::absolute(name + ".log").string();
+    const std::string log = server.LogPath();
     auto path = [](const char* shot) { return std::string(TOVARIN_BUILD_DIR) + "/scene_" + shot + ".png"; };
     for (const char* shot : {"plain", "alt"}) std::filesystem::remove(path(shot));
     const std::string script = EnterTheGame(log) +
@@ -3911,10 +3911,10 @@ namespace {
 // chat says the hero has arrived) and travel_map.png (the open travel map, the hero's place
 // marked).
 TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
-    const std::string scenario = ReadText(TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/world_map.scenario");
+    const std::string scenario = Scenario("world_map.scenario");
     ScriptedServer server("world_map", scenario, {"--timeout", "120"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute("world_map.log").string();
+    const std::string serverLog = server.LogPath();
     const std::string view = std::string(TOVARIN_BUILD_DIR) + "/world_map_view.png";
     const std::string arrived = std::string(TOVARIN_BUILD_DIR) + "/world_map_arrived.png";
     const std::string travel = std::string(TOVARIN_BUILD_DIR) + "/travel_map.png";

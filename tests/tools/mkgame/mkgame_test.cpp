@@ -298,7 +298,9 @@ TEST(MkGame, ButtonStateLettersKeepClearOfTheirCaptions) {
                 caption += normal[at];
             }
         EXPECT_EQ(added > 0, c.letter);
-        if (added) EXPECT_EQ(caption, 0);
+        if (added) {
+            EXPECT_EQ(caption, 0);
+        }
         WFile::CloseDataFile(c.pack);
     }
 }
