@@ -87,10 +87,12 @@ bool SoundOptionOn() {
 
 void PlayOneShot(const std::string& path) {
     if (!SoundOptionOn()) return;
+    LazyPackScope::OpenWanted();   // the sound is read as the animations are
     if (CSoundManager* sound = SoundManager()) sound->PlayOnce(path.c_str(), 1.0f);
 }
 
 bool FileReadable(const std::string& path) {
+    LazyPackScope::OpenWanted();
     WFile file;
     return file.Open(path.c_str()) == 0;
 }
@@ -232,7 +234,7 @@ void CCharacter::FinishBodyLoad(bool freeWhenEmpty) {
 // An ambient creature: one image by its number, tinted with part colour 4.
 void CCharacter::LoadAmbient() {
     {
-        PackScope pack("char/100.dat");
+        LazyPackScope pack("char/100.dat");
         SetAnimationLayer(0, Format("char/100/%02d", hair).c_str(), if_blit);
     }
     if (counts[0]) {
@@ -253,7 +255,7 @@ void CCharacter::LoadAnimation() {
         const int f = ActionFolder(action);
         PlayOneShot(Format("music/char/99/%04d/%02d.ogg", hair, f));
         {
-            PackScope pack("char/99.dat");
+            LazyPackScope pack("char/99.dat");
             SetAnimationLayer(0, WholeMonsterImage(hair, f, true).c_str(), if_blit);
             if (!tcp[0]) {
                 hair = 53;
@@ -271,7 +273,7 @@ void CCharacter::LoadAnimation() {
         const int f = ActionFolder(action);
         PlayOneShot(Format("music/char/99/%04d/%02d.ogg", cloth, f));
         {
-            PackScope pack("char/99.dat");
+            LazyPackScope pack("char/99.dat");
             SetAnimationLayer(0, WholeMonsterImage(cloth, f, false).c_str(), if_blit);
             if (!tcp[0]) {
                 m_imageFallback = 1;
@@ -290,7 +292,7 @@ void CCharacter::LoadAnimation() {
     const int firstFolder = f;
     const bool mounted = m_mountId > 0;
     {
-        PackScope pack(Format("char/c%05d.dat", cloth).c_str());
+        LazyPackScope pack(Format("char/c%05d.dat", cloth).c_str());
         if (mounted) {
             if (f == 1 || f == 11) f = 12;
             else if (f == 2) f = 13;
@@ -307,14 +309,14 @@ void CCharacter::LoadAnimation() {
     }
     if (mounted && f >= 12) {
         if (firstFolder == 11) f = 14;
-        PackScope pack(Format("char/r%03d.dat", m_mountId).c_str());
+        LazyPackScope pack(Format("char/r%03d.dat", m_mountId).c_str());
         SetAnimationLayer(1, Format("char/r%03d/%02d/01", m_mountId, f).c_str(), if_blit);
         SetAnimationLayer(2, Format("char/r%03d/%02d/02", m_mountId, f).c_str(), if_blit);
     } else {
         // The body number is any 32-bit value the server sends: the weapon set wraps as 32-bit
         // arithmetic does instead of overflowing (such a set names no file).
         const int weaponSet = WrappingAdd(w, (cloth / 100) * 100);
-        PackScope pack(Format("char/w%05d.dat", weaponSet).c_str());
+        LazyPackScope pack(Format("char/w%05d.dat", weaponSet).c_str());
         if (weaponSet / 100 != 200)
             SetAnimationLayer(1, Format("char/w%05d/%02d/%02d", weaponSet, f, v).c_str(), if_blit);
         if (weaponlight > 0) {
@@ -359,7 +361,7 @@ void CCharacter::LoadDefaultPart(int slot, int equipId, int c, int f) {
     // The default lives in its own set's pack ("char/b0001" in "char/b0001.dat"), which the
     // caller has not opened: without it the default could only come from a loose file.
     const std::string set(pattern, 10);
-    PackScope pack((set + ".dat").c_str());
+    LazyPackScope pack((set + ".dat").c_str());
     SetAnimationLayer(slot, Format(pattern, AlternativeFolder(c), f).c_str(), if_blit);
     if (!tcp[slot]) SetAnimationLayer(slot, Format(pattern, c, f).c_str(), if_blit);
 }
@@ -394,7 +396,7 @@ void CCharacter::LoadAnimationLayered() {
         }
         m_lastSoundFolder = f;
         {
-            PackScope pack("char/99.dat");
+            LazyPackScope pack("char/99.dat");
             std::string image;
             if (hair >= 152260 && hair <= 152280 && f == 5) image = Format("char/99/%04d/%02d", hair, 1);
             else if (bigImage) image = Format("char/99/%06d/%02d", hair, f);
@@ -418,7 +420,7 @@ void CCharacter::LoadAnimationLayered() {
         PlayOneShot(bigImage ? Format("music/char/99/%06d/%02d.ogg", hair, f)
                              : Format("music/char/99/%04d/%02d.ogg", cloth, f));
         {
-            PackScope pack("char/99.dat");
+            LazyPackScope pack("char/99.dat");
             std::string image;
             const int shown = cloth == 9905 ? 9904 : cloth;
             if ((shown >= 9901 && shown <= 9904) || shown == 9380) image = Format("char/99/%04d/01", shown);
@@ -454,7 +456,7 @@ void CCharacter::LoadAnimationLayered() {
     // Body, sheets 01 and 02.
     const int b = m_bodyOverride ? m_bodyOverride : m_bodySet;
     {
-        PackScope pack(Format("char/b%04d.dat", b).c_str());
+        LazyPackScope pack(Format("char/b%04d.dat", b).c_str());
         const struct { int slot; const char* pattern; } sheets[2] = {{0, "char/b%04d/%02d/%02d/01"},
                                                                     {6, "char/b%04d/%02d/%02d/02"}};
         for (const auto& sheet : sheets) {
@@ -464,61 +466,61 @@ void CCharacter::LoadAnimationLayered() {
     }
     // Hair, face, equipment.
     if (const int m = rebased(m_hairSet)) {
-        PackScope pack(Format("char/h%04d.dat", m).c_str());
+        LazyPackScope pack(Format("char/h%04d.dat", m).c_str());
         LoadLayeredChain(5, "char/h%04d/%02d/%02d", m, c, f);
         if (!tcp[5]) {
-            PackScope fallback("char/h0001.dat");
+            LazyPackScope fallback("char/h0001.dat");
             SetAnimationLayer(5, Format("char/h0001/%02d/%02d", a, f).c_str(), if_blit);
         }
     }
     if (const int o = rebased(m_faceId)) {
-        PackScope pack(Format("char/f%04d.dat", o).c_str());
+        LazyPackScope pack(Format("char/f%04d.dat", o).c_str());
         LoadLayeredChain(9, "char/f%04d/%02d/%02d", o, c, f);
     }
     if (const int t = m_equipId) {
-        PackScope pack(Format("char/e%04d.dat", t).c_str());
+        LazyPackScope pack(Format("char/e%04d.dat", t).c_str());
         LoadLayeredChain(7, ChainedCategory(t) ? "char/e%04d/%02d/%02d/02" : "char/e%04d/%02d/%02d", t, c, f);
         if (ChainedCategory(m_equip2Id)) LoadLayeredChain(4, "char/e%04d/%02d/%02d/01", m_equip2Id, c, f);
     }
     if (m_mPartId >= 1 && m_mPartId <= 8) {
         const int m = rebased(m_mPartId);
-        PackScope pack(Format("char/m%04d.dat", m).c_str());
+        LazyPackScope pack(Format("char/m%04d.dat", m).c_str());
         LoadLayeredChain(10, "char/m%04d/%02d/%02d", m, c, f);
     }
     if (m_tPartId >= 1 && m_tPartId <= 8) {
         const int t = rebased(m_tPartId);
-        PackScope pack(Format("char/t%04d.dat", t).c_str());
+        LazyPackScope pack(Format("char/t%04d.dat", t).c_str());
         LoadLayeredChain(11, "char/t%04d/%02d/%02d", t, c, f);
     }
 
     if (!mounted || f < 12) {
         if (m_weaponSet > 0) {
             const int p = rebased(m_weaponSet);
-            PackScope pack(Format("char/p%04d.dat", p).c_str());
+            LazyPackScope pack(Format("char/p%04d.dat", p).c_str());
             SetAnimationLayer(1, Format("char/p%04d/%02d/%02d", p, f, v).c_str(), if_blit);
             if (m_partColours[3] > 0) SetAnimationLayer(3, Format("char/p%04d/%02d/00/02", p, f).c_str(), if_blit);
         }
         if (weaponlight > 0) {
             const int q = m_weaponSet % 1000;
-            PackScope pack(Format("char/p%04d.dat", q).c_str());
+            LazyPackScope pack(Format("char/p%04d.dat", q).c_str());
             SetAnimationLayer(2, Format("char/p%04d/%02d/00/%d", q, f, weaponlight).c_str(), if_blit);
             PlayOneShot(Format("music/char/p%04d/%02d/00/%d.ogg", q, f, weaponlight));
         }
     } else {
         if (firstFolder == 11) f = 14;
         {
-            PackScope pack(Format("char/nr%03d.dat", m_mountId).c_str());
+            LazyPackScope pack(Format("char/nr%03d.dat", m_mountId).c_str());
             SetAnimationLayer(1, Format("char/nr%03d/%02d/01", m_mountId, f).c_str(), if_blit);
             SetAnimationLayer(2, Format("char/nr%03d/%02d/02", m_mountId, f).c_str(), if_blit);
         }
         if (!tcp[1] || !tcp[2]) {
             // The default mount's sheets, from its own pack.
-            PackScope fallback("char/nr001.dat");
+            LazyPackScope fallback("char/nr001.dat");
             if (!tcp[1]) SetAnimationLayer(1, Format("char/nr001/%02d/01", f).c_str(), if_blit);
             if (!tcp[2]) SetAnimationLayer(2, Format("char/nr001/%02d/02", f).c_str(), if_blit);
         }
         if (m_mount2Id > 0) {
-            PackScope pack(Format("char/nr%03d.dat", m_mount2Id).c_str());
+            LazyPackScope pack(Format("char/nr%03d.dat", m_mount2Id).c_str());
             SetAnimationLayer(3, Format("char/nr%03d/%02d/03", m_mount2Id, f).c_str(), if_blit);
             SetAnimationLayer(8, Format("char/nr%03d/%02d/04", m_mount2Id, f).c_str(), if_blit);
         }

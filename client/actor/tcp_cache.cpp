@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "client/actor/pack_scope.h"
 #include "client/game/win_game.h"
 #include "client/shell/language_text.h"
 #include "client/ui/dialog_services.h"
@@ -96,6 +97,7 @@ int GetCachedTcp(const char* name, int32_t stamp) {
     if (!e.animation) e.animation = new CDirAnimation();
     const std::string file = std::string(name) + ".tcp";
     ++g_loads;
+    LazyPackScope::OpenWanted();   // the packs the loading figure named, now that a file is read
     if (e.animation->LoadTcp(file.c_str(), 0, 0) != 0 || !e.animation->m_frames) return -1;
     e.serial = ++g_serial;
     e.stamp = stamp;

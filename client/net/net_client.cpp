@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <openssl/crypto.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +30,9 @@ struct BusyScope {
 
 constexpr size_t kRequestBuffer = 2064;
 constexpr uint32_t kTurnMs = 10;
+// The longest wait with nothing to do: a stop raised through g_netStop alone, which wakes
+// nobody, is seen within this.
+constexpr int kIdleWaitMs = 100;
 
 void Sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -37,6 +41,7 @@ void Sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(
 CNetClient::CNetClient() : CNetClient(DefaultCipherPluginPath()) {}
 
 CNetClient::CNetClient(const std::string& pluginPath) {
+    m_wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (!pluginPath.empty() && !m_plugin.Load(pluginPath)) {
         struct stat st;
         if (stat(pluginPath.c_str(), &st) == 0) NetLog("cipher plug-in %s did not load; using AES-256", pluginPath.c_str());
@@ -55,11 +60,21 @@ CNetClient::~CNetClient() {
     std::lock_guard<std::mutex> lock(m_socketLock);
     if (m_socket >= 0) close(m_socket);
     m_socket = -1;
+    if (m_wakeFd >= 0) close(m_wakeFd);
+    m_wakeFd = -1;
+}
+
+void CNetClient::Wake() {
+    if (m_wakeFd < 0) return;
+    const uint64_t one = 1;
+    // A full counter (never, in practice) already means "wake".
+    if (write(m_wakeFd, &one, sizeof one) < 0) return;
 }
 
 void CNetClient::JoinThread() {
     if (m_thread.joinable()) {
         m_threadStop = true;
+        Wake();
         m_thread.join();
     }
     m_threadStop = false;
@@ -122,6 +137,7 @@ void CNetClient::Suspend() {
         std::lock_guard<std::mutex> lock(m_socketLock);
         if (m_socket >= 0) shutdown(m_socket, SHUT_RDWR);
     }
+    Wake();
     JoinThread();
 }
 
@@ -212,7 +228,9 @@ void CNetClient::ForgedStatusDropped(const uint8_t* record, size_t length) {
 }
 
 bool CNetClient::PushCommand(const uint8_t* head, size_t headLength, const uint8_t* body, size_t bodyLength) {
-    return m_commandRing.Push(head, headLength, body, bodyLength);
+    const bool pushed = m_commandRing.Push(head, headLength, body, bodyLength);
+    Wake();
+    return pushed;
 }
 
 void CNetClient::ResyncPause() {
@@ -243,7 +261,7 @@ void CNetClient::ThreadMain() {
     g_netBusyDepth.fetch_add(1);
     uint8_t request[kRequestBuffer];
     for (;;) {
-        Sleep(kTurnMs);
+        WaitForWork();
         CloseDeadSockets();
         while (HasCommand() && !m_threadStop.load()) {
             const size_t n = PopCommand(request, sizeof request);
@@ -258,6 +276,23 @@ void CNetClient::ThreadMain() {
         ReadSocket();
     }
     g_netBusyDepth.fetch_sub(1);
+}
+
+void CNetClient::WaitForWork() {
+    if (m_wakeFd < 0) {
+        Sleep(kTurnMs);
+        return;
+    }
+    if (HasCommand() || ThreadShouldEnd()) return;
+    pollfd p[2] = {{m_wakeFd, POLLIN, 0}, {-1, POLLIN, 0}};
+    // Records waiting for room in the receive queue leave the socket unread: nothing wakes the
+    // thread when the frame loop takes records, so it looks again after a turn.
+    const bool held = m_frame.Held();
+    if (!held) p[1].fd = CurrentSocket();
+    if (poll(p, 2, held ? static_cast<int>(kTurnMs) : kIdleWaitMs) > 0 && (p[0].revents & POLLIN)) {
+        uint64_t count = 0;
+        if (read(m_wakeFd, &count, sizeof count) < 0) return;
+    }
 }
 
 void CNetClient::CarryOut(const uint8_t* request, size_t length) {

@@ -113,6 +113,11 @@ public:
 
 private:
     void ThreadMain();
+    // Between turns: waits until a request is queued (Wake), the socket has bytes or is closed,
+    // or a stop may have been raised elsewhere; in short steps while records wait for room.
+    void WaitForWork();
+    // Ends a wait of the network thread at once.
+    void Wake();
     bool ThreadShouldEnd() const { return g_netStop.load() || m_threadStop.load(); }
     void JoinThread();
     void CarryOut(const uint8_t* request, size_t length);
@@ -151,6 +156,9 @@ private:
 
     std::thread m_thread;
     std::atomic<bool> m_threadStop{false};
+    // Written to wake the network thread (an eventfd; -1 when none could be made: the thread
+    // then looks for work every turn of 10 ms).
+    int m_wakeFd = -1;
 
     // Key exchange and cipher, written by the network thread, read by Send.
     std::mutex m_cipherLock;

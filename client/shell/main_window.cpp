@@ -32,6 +32,7 @@
 #include "client/shell/title.h"
 #include "client/shell/window_host.h"
 #include "platform/engine/file.h"
+#include "platform/engine/frame_pacing.h"
 #include "platform/engine/pooled_canvas.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/path.h"
@@ -148,6 +149,8 @@ CMainWindow::CMainWindow(void* instance, int x, int y, int width, int height)
     g_musicEnabled = 1;
     g_dragWindow = nullptr;
     SetWindowTitleHook(&SetTitleOnHost);
+    // The engine's loop rests until the next frame is due.
+    SetFrameDueSource([]() -> uint32_t { return g_mainWindow ? g_mainWindow->MillisecondsUntilNextFrame() : 0; });
 }
 
 CMainWindow::~CMainWindow() {
@@ -155,6 +158,7 @@ CMainWindow::~CMainWindow() {
     if (g_winGame) g_winGame->m_closing = 1;
     if (!m_windowed) WindowHost().SetFullScreen(false);
     SetWindowTitleHook(nullptr);
+    SetFrameDueSource(nullptr);
     m_fonts.Destroy();
     delete m_canvas[0];
     delete m_canvas[1];

@@ -1,4 +1,5 @@
 #include "platform/engine/application.h"
+#include "platform/engine/frame_pacing.h"
 
 #include <SDL.h>
 #include <iconv.h>
@@ -311,6 +312,8 @@ public:
 
     // The script line of the event fed last (0 before the first).
     int LastLine() const { return m_lastLine; }
+    // True when nothing is left to feed (or there is no script) and no picture waits.
+    bool Finished() { return !ReadAhead() && m_shot.empty(); }
 
     // The file the next presented frame is written to (then forgotten), or empty.
     std::string TakeShot() {
@@ -674,8 +677,19 @@ int WApplication::Excute() {
         // In a real window the loop rests a little each turn, so an idle client does not
         // keep a core busy; headless runs go flat out.
         if (cap > 0) {
-            uint32_t spent = SDL_GetTicks() - turnStart;
-            if (spent < uint32_t(cap)) SDL_Delay(uint32_t(cap) - spent);
+            const uint32_t spent = SDL_GetTicks() - turnStart;
+            uint32_t rest = spent < uint32_t(cap) ? uint32_t(cap) - spent : 0;
+            // In a window, once no script drives the loop: the turns that would only find the
+            // program's next frame not due yet are rested through in one wait, in whole turns so
+            // that the frame comes at the turn it would have come at; any event ends the wait.
+            const bool wakeOnEvents = !headless && eventsReady && o.maxFrames == 0 && o.dumpPng.empty();
+            if (wakeOnEvents && m_postedMsg.empty() && input.Finished()) {
+                const uint32_t due = MillisecondsUntilFrameDue();
+                if (due > rest) rest += (due - rest + uint32_t(cap) - 1) / uint32_t(cap) * uint32_t(cap);
+                if (rest > 0) SDL_WaitEventTimeout(nullptr, int(rest));
+            } else if (rest > 0) {
+                SDL_Delay(rest);
+            }
         }
     }
     if (heartbeat) std::fclose(heartbeat);
@@ -683,3 +697,11 @@ int WApplication::Excute() {
     if (eventsReady) SDL_QuitSubSystem(SDL_INIT_EVENTS);
     return m_exitCode;
 }
+
+namespace {
+uint32_t (*g_frameDueSource)() = nullptr;
+}  // namespace
+
+void SetFrameDueSource(uint32_t (*source)()) { g_frameDueSource = source; }
+
+uint32_t MillisecondsUntilFrameDue() { return g_frameDueSource ? g_frameDueSource() : 0; }

@@ -8,9 +8,25 @@
 
 #include "platform/engine/compose.h"
 
+namespace {
+// Sets n pixels to one value: a byte fill when its two bytes are alike (black, white), else
+// four pixels a store. A plain loop over 16-bit pixels stays one pixel a store, and bitmaps
+// cleared every frame (the minimap's work image) are large.
+void FillPixels(WPixel* p, size_t n, WPixel pixel) {
+    if ((pixel & 0xFF) == (pixel >> 8)) {
+        std::memset(p, pixel & 0xFF, n * sizeof(WPixel));
+        return;
+    }
+    const uint64_t four = uint64_t(pixel) * 0x0001000100010001ull;
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) std::memcpy(p + i, &four, sizeof four);
+    for (; i < n; ++i) p[i] = pixel;
+}
+}  // namespace
+
 void WBitmap::Clear(WPixel pixel) {
     if (!m_pixels) return;
-    std::fill(m_store.begin(), m_store.end(), pixel);
+    FillPixels(m_store.data(), m_store.size(), pixel);
     std::fill(m_cover.begin(), m_cover.end(), uint8_t(0));
     m_complete = false;
 }

@@ -23,6 +23,18 @@ std::vector<uint8_t> Layer(int w, int h, const std::vector<int32_t>& words) {
 
 std::vector<uint8_t> Text(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
+// A map of width x height cells whose tile word at (x, y) is tile(x, y).
+template <typename Tile>
+MapPackSpec TiledMap(int width, int height, Tile tile) {
+    MapPackSpec s;
+    s.width = width;
+    s.height = height;
+    s.tiles.assign(size_t(width * height), 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) s.tiles[size_t(y * width + x)] = tile(x, y);
+    return s;
+}
+
 }  // namespace
 
 void CellGridSize(int width, int height, int* cellWidth, int* cellHeight) {
@@ -80,17 +92,12 @@ void AddMapPack(PackSet& packs, const std::string& name, const MapPackSpec& spec
 }
 
 MapPackSpec DemoMap() {
-    MapPackSpec s;
-    s.width = 60;
-    s.height = 50;
-    s.tiles.assign(size_t(s.width * s.height), 0);
-    for (int y = 0; y < s.height; ++y)
-        for (int x = 0; x < s.width; ++x) {
-            // Grass (tile 1) with a pond of water (tile 2) in the middle; variants vary.
-            const bool water = (x - 30) * (x - 30) + (y - 25) * (y - 25) < 25;
-            const int t = water ? 1 : 0;
-            s.tiles[size_t(y * s.width + x)] = ((x + y) % 13) << 10 | t << 5 | t;
-        }
+    MapPackSpec s = TiledMap(60, 50, [](int x, int y) {
+        // Grass (tile 1) with a pond of water (tile 2) in the middle; variants vary.
+        const bool water = (x - 30) * (x - 30) + (y - 25) * (y - 25) < 25;
+        const int t = water ? 1 : 0;
+        return ((x + y) % 13) << 10 | t << 5 | t;
+    });
     s.objects.assign(size_t(s.width * s.height), 0);
     s.objects[size_t(10 * s.width + 12)] = 1 << 10 | 1 << 4;   // group 1, image 1
     for (int y = 50; y < 56; ++y) s.blocks.emplace_back(40, y, 2);
@@ -105,17 +112,12 @@ MapPackSpec DemoMap() {
 }
 
 MapPackSpec WalkMap() {
-    MapPackSpec s;
-    s.width = 100;
-    s.height = 100;
-    s.tiles.assign(size_t(s.width * s.height), 0);
-    for (int y = 0; y < s.height; ++y)
-        for (int x = 0; x < s.width; ++x) {
-            // Grass, with patches of the second surface scattered so that no two places look
-            // alike (a moving view can be measured against the ground).
-            const int t = (x * 7 + y * 11) % 6 == 0 || (x * y) % 17 == 3 ? 1 : 0;
-            s.tiles[size_t(y * s.width + x)] = ((x * 3 + y) % 13) << 10 | t << 5 | t;
-        }
+    MapPackSpec s = TiledMap(100, 100, [](int x, int y) {
+        // Grass, with patches of the second surface scattered so that no two places look
+        // alike (a moving view can be measured against the ground).
+        const int t = (x * 7 + y * 11) % 6 == 0 || (x * y) % 17 == 3 ? 1 : 0;
+        return ((x * 3 + y) % 13) << 10 | t << 5 | t;
+    });
     for (int y = kWalkWallTop; y <= kWalkWallBottom; ++y) s.blocks.emplace_back(kWalkWallX, y, 3);
     // A ring round a free cell, once round the pocket and once round the box.
     for (auto [cx, cy] : {std::pair{kWalkPocketX, kWalkPocketY}, std::pair{kWalkBoxX, kWalkBoxY}})
@@ -154,12 +156,7 @@ std::vector<std::pair<std::string, std::string>> RouteFiles() {
 }
 
 MapPackSpec GapMap() {
-    MapPackSpec s;
-    s.width = 100;
-    s.height = 100;
-    s.tiles.assign(size_t(s.width * s.height), 0);
-    for (int y = 0; y < s.height; ++y)
-        for (int x = 0; x < s.width; ++x) s.tiles[size_t(y * s.width + x)] = ((x + 2 * y) % 13) << 10;
+    MapPackSpec s = TiledMap(100, 100, [](int x, int y) { return ((x + 2 * y) % 13) << 10; });
     int cw = 0, ch = 0;
     CellGridSize(s.width, s.height, &cw, &ch);
     for (int x = 7 * kGapWallBlockX; x < 7 * kGapWallBlockX + 7; ++x)
@@ -170,12 +167,7 @@ MapPackSpec GapMap() {
 }
 
 MapPackSpec SceneMap() {
-    MapPackSpec s;
-    s.width = 100;
-    s.height = 100;
-    s.tiles.assign(size_t(s.width * s.height), 0);
-    for (int y = 0; y < s.height; ++y)
-        for (int x = 0; x < s.width; ++x) s.tiles[size_t(y * s.width + x)] = ((x + y) % 13) << 10;
+    MapPackSpec s = TiledMap(100, 100, [](int x, int y) { return ((x + y) % 13) << 10; });
     s.objects.assign(size_t(s.width * s.height), 0);
     auto object = [](int group, int image) { return int32_t(image << 10 | (group & 63) << 4); };
     s.objects[size_t(kSceneTreeTileY * s.width + kSceneTreeTileX)] = object(kTreeGroup, kTreeImage);

@@ -13,6 +13,7 @@
 
 #include "client/actor/animation_set.h"
 #include "client/actor/char_order_table.h"
+#include "client/actor/pack_scope.h"
 #include "client/actor/character.h"
 #include "client/actor/tcp_cache.h"
 #include "client/game/win_game.h"
@@ -224,6 +225,46 @@ TEST_F(AnimationSetTest, MissingEmptyAndDamagedFilesLeaveTheSlotAsItWas) {
     WFile::CloseDataFile("bad.dat");
     c.SetAnimationLayer(12, "char/c10000/99/01", 100);   // no such slot
     c.SetAnimationLayer(-1, "char/c10000/99/01", 100);
+}
+
+// The figures' pack scopes open their packs only when a load reads a file: outermost first,
+// so the innermost pack is searched first as before, and each closes with its scope unless it
+// was open already.
+TEST_F(AnimationSetTest, LazyPackScopesOpenOnlyWhenAFileIsReadAndInTheirOrder) {
+    for (const char* name : {"outer", "inner", "held"}) {
+        mkgame::PackWriter pack;
+        pack.Add("same.txt", std::vector<uint8_t>(name, name + std::strlen(name)));
+        std::string error;
+        ASSERT_TRUE(pack.Write(std::string(name) + ".dat", &error)) << error;
+    }
+    const auto read = [] {
+        WFile f;
+        return f.Open("same.txt") == 0 ? std::string(reinterpret_cast<const char*>(f.GetData()), size_t(f.GetSize()))
+                                       : std::string();
+    };
+    ASSERT_EQ(WFile::OpenDataFile("held.dat"), 0);
+    {
+        LazyPackScope outer("outer.dat");
+        {
+            LazyPackScope inner("inner.dat");
+            LazyPackScope held("held.dat");
+            EXPECT_FALSE(WFile::IsDataFileOpen("outer.dat"));
+            EXPECT_FALSE(WFile::IsDataFileOpen("inner.dat"));
+            EXPECT_EQ(read(), "held");
+            LazyPackScope::OpenWanted();
+            EXPECT_EQ(read(), "inner");
+            LazyPackScope::OpenWanted();   // nothing more to open
+        }
+        EXPECT_FALSE(WFile::IsDataFileOpen("inner.dat"));
+        EXPECT_TRUE(WFile::IsDataFileOpen("held.dat"));
+        EXPECT_EQ(read(), "outer");
+    }
+    EXPECT_FALSE(WFile::IsDataFileOpen("outer.dat"));
+    EXPECT_EQ(read(), "held");
+    // Outside every scope there is nothing to open.
+    LazyPackScope::OpenWanted();
+    EXPECT_FALSE(WFile::IsDataFileOpen("outer.dat"));
+    WFile::CloseDataFile("held.dat");
 }
 
 TEST(TintPalette, EachChannelIsAFactorIn64ths) {

@@ -375,6 +375,22 @@ TEST(Bitmap, LoadsBmpBytesAndRefusesGarbage) {
 // Large arrays (a game screen's canvases, the map layers) come zeroed and 64-aligned whatever
 // their size, take writes up to their last element, start zeroed again when made anew, and a
 // write just past the end faults instead of landing in another block.
+// Clear sets every pixel, the last ones of a size that is no multiple of four included, and
+// uncovers every pixel, whether the value's two bytes are alike or not.
+TEST(Bitmap, ClearSetsEveryPixelAndUncoversIt) {
+    WBitmap b(7, 3);
+    WBox box(7, 3, 0x1234);
+    for (WPixel value : {WPixel(0xF81F), WPixel(0x0000), WPixel(0xFFFF), WPixel(0x0841)}) {
+        b.SetPos(0, 0).Draw(box);
+        b.Clear(value);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 7; ++x) {
+                ASSERT_EQ(b.GetPixel(x, y), value) << x << "," << y;
+                ASSERT_EQ(b.GetCover(x, y), 0) << x << "," << y;
+            }
+    }
+}
+
 TEST(ZeroedArray, LargeArraysAreZeroedAlignedAndEndAtAGuard) {
     for (size_t count : {size_t(70000), size_t(350700), size_t(1) << 20}) {
         ZeroedArray<int32_t> a;
