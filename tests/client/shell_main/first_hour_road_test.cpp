@@ -97,10 +97,7 @@ TEST_F(FirstHourRoad, TheHudWindowsOfTheDemoWorldAnswer) {
 // Six characters on the select page: each slot's plate shows whole, in its own colours, with
 // no part of a figure drawn over it.
 TEST_F(PlayerRoad, TheSelectPagesSlotPlatesStayClearOfTheFigures) {
-    std::string scenario = m_scenario;
-    const size_t at = scenario.find("\ndemo ");
-    ASSERT_NE(at, std::string::npos);
-    scenario.insert(scenario.find('\n', at + 1), " full");
+    const std::string scenario = SixCharactersScenario();
     ScriptedServer server("plates", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = std::filesystem::absolute("plates.log").string();

@@ -102,6 +102,13 @@ protected:
     }
     void TearDown() override { ::unsetenv("TOVARIN_RUNTIME_DIR"); }
 
+    // The demo scenario with all six character slots of the select page taken.
+    std::string SixCharactersScenario() const {
+        std::string scenario = m_scenario;
+        scenario.insert(scenario.find('\n', m_scenario.find("\ndemo ") + 1), " full");
+        return scenario;
+    }
+
     // The scripts of the road in (tools/mkgame/road_in.h); `serverLog` is where the demo server
     // writes its log (the scripts wait on its lines).
     static std::string LogIn() { return mkgame::LogInScript(); }

@@ -1414,10 +1414,7 @@ namespace {
 // shows the chosen sex's figure. PrintScreen takes both pages; the PNG shots are kept in the
 // build folder (select_page.png, creation_page.png) to look at.
 TEST_F(PlayerRoad, TheSelectAndCreationPagesShowTheirFigures) {
-    std::string scenario = m_scenario;
-    const size_t at = scenario.find("\ndemo ");
-    ASSERT_NE(at, std::string::npos);
-    scenario.insert(scenario.find('\n', at + 1), " full");
+    const std::string scenario = SixCharactersScenario();
     ScriptedServer server("select_figures", scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = server.LogPath();

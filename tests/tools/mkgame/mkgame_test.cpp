@@ -39,6 +39,15 @@ private:
     std::filesystem::path m_old;
 };
 
+// Makes a game folder without the sample files in `dir`.
+::testing::AssertionResult MakeFolderWithoutSamples(const std::string& dir) {
+    mkgame::GameFolderOptions options;
+    options.samples = false;
+    std::string error;
+    if (mkgame::MakeGameFolder(dir, options, &error)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << error;
+}
+
 // Ends with `tail` in any letter case (the game asks for "pet_hp.TGA" as well as "mp.tga").
 bool EndsWith(const std::string& s, const char* tail) {
     const size_t n = std::strlen(tail);
@@ -167,10 +176,7 @@ TEST(MkGame, TheCachedCopyFollowsTheFilesThatMakeIt) {
 
 TEST(MkGame, EveryPackedPictureLoads) {
     test_support::TempDir dir;
-    std::string error;
-    mkgame::GameFolderOptions options;
-    options.samples = false;
-    ASSERT_TRUE(mkgame::MakeGameFolder(dir.Path(), options, &error)) << error;
+    ASSERT_TRUE(MakeFolderWithoutSamples(dir.Path()));
     InFolder in(dir.Path());
 
     // The client's data check: an absolute path inside the folder, a backslashed pack name.
@@ -254,10 +260,7 @@ TEST(MkGame, SamplesCoverEveryForm) {
 // writes one over it) gets none.
 TEST(MkGame, ButtonStateLettersKeepClearOfTheirCaptions) {
     test_support::TempDir dir;
-    std::string error;
-    mkgame::GameFolderOptions options;
-    options.samples = false;
-    ASSERT_TRUE(mkgame::MakeGameFolder(dir.Path(), options, &error)) << error;
+    ASSERT_TRUE(MakeFolderWithoutSamples(dir.Path()));
     InFolder in(dir.Path());
     const struct {
         const char* pack;
