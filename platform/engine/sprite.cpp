@@ -1,5 +1,6 @@
 #include "platform/engine/sprite.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/engine/canvas.h"
@@ -89,7 +90,24 @@ bool WSprite::Create(const WPixel* palette, const void* frame, size_t frameSize)
     m_offsetY = ReadInt(f + 4);
     m_width = width;
     m_height = height;
+    MeasureRows();
     return true;
+}
+
+void WSprite::MeasureRows() {
+    m_rowSpans.assign(size_t(m_height), 0);
+    for (int row = 0; row < m_height; ++row) {
+        size_t avail;
+        const uint8_t* p = RowStart(row, &avail);
+        if (!p) continue;
+        int first = m_width, end = 0;
+        WalkRow(p, avail, m_width, [&](const Run& r) {
+            if (r.alpha == 0) return;
+            if (r.x < first) first = r.x;
+            end = r.x + r.n;
+        });
+        if (first < end) m_rowSpans[size_t(row)] = uint32_t(first) << 16 | uint32_t(end);
+    }
 }
 
 const uint8_t* WSprite::RowStart(int row, size_t* avail) const {
@@ -125,18 +143,23 @@ void WSprite::DrawFunc(WCanvas& canvas, int x, int y, int mode) {
         count = 0;
     };
     constexpr int kAhead = 3;
+    const int cw = canvas.GetW();
     int spanLeft = left < 0 ? 0 : left;
-    int spanRight = (left + m_width < canvas.GetW() ? left + m_width : canvas.GetW()) - 1;
+    int spanRight = (left + m_width < cw ? left + m_width : cw) - 1;
     if (spanLeft > spanRight) return;  // wholly left or right of the canvas
     for (int row = 0; row < m_height; ++row) {
         int cy = top + row;
         if (cy < 0) continue;
         if (cy >= canvas.GetH()) break;
+        // Only the columns this row can draw at matter: a row with none, or with all of them
+        // off the canvas or covered already, draws nothing, and its codes are not even read.
+        const uint32_t span = m_rowSpans[size_t(row)];
+        const int drawLeft = std::max(left + int(span >> 16), 0);
+        const int drawEnd = std::min(left + int(span & 0xFFFF), cw);
+        if (drawLeft >= drawEnd) continue;
         WPixel* drow = canvas.PixelData() + canvas.Index(0, cy);
         uint8_t* crow = canvas.CoverData() + canvas.Index(0, cy);
-        int cw = canvas.GetW();
-        // A row whose place is covered already draws nothing: its codes are not even read.
-        if (spans.covered(crow + spanLeft, spanRight - spanLeft + 1)) continue;
+        if (spans.covered(crow + drawLeft, drawEnd - drawLeft)) continue;
         size_t avail;
         const uint8_t* p = RowStart(row, &avail);
         if (!p) continue;

@@ -16,6 +16,7 @@
 // (x - x offset, y - y offset).
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/engine/object.h"
 
@@ -27,7 +28,12 @@ public:
     // Binds a palette of 256 pixels and a frame. `frameSize` bounds every read of the frame
     // (leave it out only for frames already checked). False when the header is unusable.
     bool Create(const WPixel* palette, const void* frame, size_t frameSize = SIZE_MAX);
-    void Release() { m_palette = nullptr; m_frame = nullptr; m_width = m_height = 0; }
+    void Release() {
+        m_palette = nullptr;
+        m_frame = nullptr;
+        m_width = m_height = 0;
+        m_rowSpans.clear();
+    }
 
     bool IsValid() const override { return m_frame != nullptr && m_palette != nullptr; }
     int GetW() const override { return m_width; }
@@ -47,6 +53,8 @@ public:
 
 private:
     const uint8_t* RowStart(int row, size_t* avail) const;
+    // Finds every row's drawn columns (see m_rowSpans).
+    void MeasureRows();
 
     const WPixel* m_palette = nullptr;
     const uint8_t* m_frame = nullptr;
@@ -55,4 +63,8 @@ private:
     int m_offsetY = 0;
     int m_width = 0;
     int m_height = 0;
+    // For each row, the columns from its first to its last pixel that can draw anything, as
+    // first << 16 | end (end one past the last); 0 for a row that draws nothing. Only these
+    // columns need to be covered for a row to be passed over unread.
+    std::vector<uint32_t> m_rowSpans;
 };

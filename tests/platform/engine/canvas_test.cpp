@@ -250,6 +250,37 @@ TEST(Sprite, TruncatedFrameNeverReadsPastItsBytes) {
     EXPECT_EQ(c.GetCover(4, 0), 0);
 }
 
+// A row is passed over unread only when every column it can draw at is covered: a single
+// uncovered column at either end of its drawn part, also with the sprite cut by the canvas's
+// left edge, still gets the row drawn. Row: three transparent, two red, two transparent, one
+// red at alpha 0 (draws nothing, so it does not widen the row).
+TEST(Sprite, RowOverCoveredColumnsDrawsOnlyWhereLeftUncovered) {
+    WPixel palette[256] = {};
+    palette[1] = kRed;
+    std::vector<uint8_t> f(16 + 4, 0);
+    auto put32 = [&](size_t at, int32_t v) { std::memcpy(&f[at], &v, 4); };
+    put32(8, 8);
+    put32(12, 1);
+    put32(16, 20);
+    f.insert(f.end(), {0xC3, 0x82, 1, 0xC2, 0x01, 1, 0, 0x00});
+    WSprite s;
+    ASSERT_TRUE(s.Create(palette, f.data(), f.size()));
+    struct Case {
+        int left;       // where the sprite's left edge lands
+        int uncovered;  // the one canvas column left uncovered
+        bool drawn;
+    } cases[] = {{0, 3, true}, {0, 4, true}, {0, 2, false}, {0, 5, false}, {0, 7, false},
+                 {-3, 0, true}, {-3, 1, true}, {-4, 0, true}};
+    for (const Case& k : cases) {
+        WCanvas c(10, 1);
+        c.SetPos(0, 0).SetOvlRect(10, 1);  // everything covered but one column
+        c.CoverData()[k.uncovered] = 0;
+        c.SetPos(k.left, 0).Draw(s, 0);
+        EXPECT_EQ(c.GetCover(k.uncovered, 0), k.drawn ? 255 : 0) << "left " << k.left << " column " << k.uncovered;
+        if (k.drawn) EXPECT_EQ(c.GetPixel(k.uncovered, 0), kRed);
+    }
+}
+
 // A 2 x 2 TGA of the given image type, depth and descriptor, followed by `data`.
 template <size_t N>
 std::vector<uint8_t> Tga2x2(uint8_t type, uint8_t depth, uint8_t descriptor, const uint8_t (&data)[N]) {
