@@ -1,5 +1,7 @@
 #include "platform/engine/sprite.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -13,6 +15,37 @@ constexpr int kMaxSide = 8192;
 
 int32_t ReadInt(const uint8_t* p) {
     return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+
+// True when all n coverage bytes are full. Called for every row of every sprite drawn, mostly
+// on a few dozen bytes, so it is tested here in line, and gives up at the first 16 bytes that
+// are not all full (a row drawn over nothing yet is told apart at once).
+inline bool RowCovered(const uint8_t* cov, int n) {
+    if (n >= 16) {
+        const __m128i full = _mm_set1_epi8(-1);
+        auto full16 = [&](const uint8_t* p) {
+            return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), full)) ==
+                   0xFFFF;
+        };
+        for (int i = 0; i + 16 < n; i += 16)
+            if (!full16(cov + i)) return false;
+        return full16(cov + n - 16);
+    }
+    if (n >= 8) {
+        uint64_t a, b;
+        std::memcpy(&a, cov, 8);
+        std::memcpy(&b, cov + n - 8, 8);
+        return (a & b) == ~uint64_t(0);
+    }
+    if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, cov, 4);
+        std::memcpy(&b, cov + n - 4, 4);
+        return (a & b) == ~uint32_t(0);
+    }
+    for (int i = 0; i < n; ++i)
+        if (cov[i] != 255) return false;
+    return true;
 }
 
 // One decoded run of a row: n pixels starting at column x, either of the literal indices at
@@ -147,10 +180,12 @@ void WSprite::DrawFunc(WCanvas& canvas, int x, int y, int mode) {
     int spanLeft = left < 0 ? 0 : left;
     int spanRight = (left + m_width < cw ? left + m_width : cw) - 1;
     if (spanLeft > spanRight) return;  // wholly left or right of the canvas
-    for (int row = 0; row < m_height; ++row) {
-        int cy = top + row;
-        if (cy < 0) continue;
-        if (cy >= canvas.GetH()) break;
+    const int ch = canvas.GetH();
+    // Rows above the canvas are not looked at; rows below it end the draw.
+    const int firstRow = int(std::clamp<int64_t>(-int64_t(top), 0, m_height));
+    const int endRow = int(std::clamp<int64_t>(int64_t(ch) - top, 0, m_height));
+    for (int row = firstRow; row < endRow; ++row) {
+        const int cy = top + row;
         // Only the columns this row can draw at matter: a row with none, or with all of them
         // off the canvas or covered already, draws nothing, and its codes are not even read.
         const uint32_t span = m_rowSpans[size_t(row)];
@@ -159,13 +194,13 @@ void WSprite::DrawFunc(WCanvas& canvas, int x, int y, int mode) {
         if (drawLeft >= drawEnd) continue;
         WPixel* drow = canvas.PixelData() + canvas.Index(0, cy);
         uint8_t* crow = canvas.CoverData() + canvas.Index(0, cy);
-        if (spans.covered(crow + drawLeft, drawEnd - drawLeft)) continue;
+        if (RowCovered(crow + drawLeft, drawEnd - drawLeft)) continue;
         size_t avail;
         const uint8_t* p = RowStart(row, &avail);
         if (!p) continue;
         // The canvas rows a few rows down are fetched while this one is drawn: a sprite's rows
         // lie a canvas row apart, too far apart for the processor to guess.
-        if (cy + kAhead < canvas.GetH()) {
+        if (cy + kAhead < ch) {
             size_t ahead = canvas.Index(0, cy + kAhead);
             __builtin_prefetch(canvas.CoverData() + ahead + spanLeft, 1);
             __builtin_prefetch(canvas.CoverData() + ahead + spanRight, 1);
