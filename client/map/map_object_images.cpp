@@ -140,14 +140,18 @@ void CMapObjectImages::Clear() {
 
 void CMapObjectImages::AdvanceTicks() {
     std::lock_guard<std::mutex> lock(m_lock);
-    for (auto& group : m_images)
-        for (ObjectImage& record : group) {
-            if (!IsLoaded(record)) continue;
-            const CAnimation* anim = m_slots[record.slot].animation;
-            const int period = anim->m_frames && anim->m_frameCount > 0 ? 3 * anim->m_frameCount : 0;
-            record.tick = period > 0 ? (record.tick + 1) % period : 0;
-            if (record.tick < 0) record.tick = 0;
-        }
+    // A loaded image is the one its slot was last loaded for: the slots lead to every loaded
+    // record without a walk over the whole table of 16,384 records every frame.
+    for (int s = 0; s < kSlots; ++s) {
+        const LoadSlot& slot = m_slots[s];
+        if (!slot.animation || slot.owner < 0) continue;
+        ObjectImage& record = m_images[slot.owner / kImages][slot.owner % kImages];
+        if (record.slot != s || !IsLoaded(record)) continue;
+        const CAnimation* anim = slot.animation;
+        const int period = anim->m_frames && anim->m_frameCount > 0 ? 3 * anim->m_frameCount : 0;
+        record.tick = period > 0 ? (record.tick + 1) % period : 0;
+        if (record.tick < 0) record.tick = 0;
+    }
 }
 
 void CMapObjectImages::AgeSlots() {
@@ -165,6 +169,7 @@ int CMapObjectImages::FreeAgedSlots() {
         delete slot.animation;
         slot.animation = nullptr;
         slot.serial = ++m_serial;
+        slot.owner = -1;
         slot.lastUse = 0;
         slot.age = 0;
         ++freed;
@@ -234,6 +239,7 @@ int CMapObjectImages::Prepare(int group, int image, int now, int x, int y, int m
         return -2;
     }
     slot.serial = ++m_serial;
+    slot.owner = (group - 1) * kImages + (image - 1);
     record.stamp = slot.serial;
     ++record.loads;
     slot.lastUse = now;

@@ -40,6 +40,8 @@ public:
         int32_t serial = 0;
         int32_t lastUse = 0;
         int32_t age = 0;
+        // The record whose image the slot holds, as (group - 1) * kImages + image - 1; -1 none.
+        int32_t owner = -1;
     };
 
     // Reads object/obj.txt and object/chkobj.dat (either may be missing).

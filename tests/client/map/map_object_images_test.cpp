@@ -225,4 +225,23 @@ TEST_F(ObjectImagesTest, CountersWrapAtThreeTimesTheFramesAndSlotsUnusedTooLongA
     EXPECT_EQ(m_images->Record(1, 2).loads, 2);
 }
 
+// A slot counts for the image last loaded into it: an image whose slot went to another one
+// stops counting, and once loaded again counts on from where it stopped. One-frame pictures:
+// the counters wrap at 3.
+TEST_F(ObjectImagesTest, OnlyTheImageASlotWasLastLoadedForCounts) {
+    Folder({{1, 1, 0, 0, 40, 30}, {1, 2, 0, 0, 40, 30}}, {{1, 1}, {1, 2}}, "");
+    ASSERT_EQ(m_images->Prepare(1, 1, 10, 0, 0, 2), 1);
+    m_images->AdvanceTicks();
+    for (int i = 0; i <= CMapObjectImages::kMaxSlotAge; ++i) m_images->AgeSlots();
+    ASSERT_EQ(m_images->FreeAgedSlots(), 1);
+    ASSERT_EQ(m_images->Prepare(1, 2, 11, 0, 0, 2), 1);   // into the slot just freed
+    m_images->AdvanceTicks();
+    EXPECT_EQ(m_images->Tick(1, 1), 1);
+    EXPECT_EQ(m_images->Tick(1, 2), 1);
+    ASSERT_EQ(m_images->Prepare(1, 1, 12, 0, 0, 2), 1);
+    m_images->AdvanceTicks();
+    EXPECT_EQ(m_images->Tick(1, 1), 2);
+    EXPECT_EQ(m_images->Tick(1, 2), 2);
+}
+
 }  // namespace
