@@ -115,6 +115,12 @@ protected:
     static std::string LogInFirstTime(const std::string& serverLog) { return mkgame::LogInFirstTimeScript(serverLog); }
     static std::string EnterTheGame(const std::string& serverLog) { return mkgame::EnterTheGameScript(serverLog); }
 
+    // A script step that waits until the demo server has answered the client's `line` with the
+    // scenario's reply group `group` (counted from 1), as its log says.
+    static std::string UntilAnswered(const std::string& serverLog, const std::string& line, int group) {
+        return "+0 until " + serverLog + " demo: answered " + line + " (group " + std::to_string(group) + ")\n";
+    }
+
     // Makes the game folder for the server's port (then lets `prepare` change it) and runs the
     // client with the script until it ends; returns its exit code.
     using Prepare = std::function<void(const std::string& game)>;
