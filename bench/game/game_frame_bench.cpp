@@ -332,10 +332,15 @@ BENCHMARK(BM_GameScreenDrawBusyFrame)
     ->Repetitions(kRepetitions)
     ->Unit(benchmark::kMillisecond);
 
-// The figures' effect and part sprites at their anchors, front to back, then the ground.
+// The figures' effect and part sprites at their anchors, front to back, then the ground. The
+// shared layers are put back first, as before every busy frame: a frame already drawn may have
+// left a figure with its body's own layers only, and the reference composes what a frame draws.
 std::vector<PlainDraw> ReferenceDraws() {
     std::vector<PlainDraw> draws;
-    for (int i = 0; i < kFigures; ++i) bench_figures::AddFigureDraws(*g_characters[i], 1, draws);
+    for (int i = 0; i < kFigures; ++i) {
+        bench_figures::ShareBodyLayers(g_characters[i]);
+        bench_figures::AddFigureDraws(*g_characters[i], 1, draws);
+    }
     return draws;
 }
 
