@@ -153,12 +153,6 @@ function(tovarin_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} tovarin_test_env GTest::gtest_main GTest::gmock Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE -pthread ${TOVARIN_TEST_COMPILE_OPTIONS})
-  # gcc 12 optimising reports copies inside std::string's own code as out of bounds, overflowing
-  # or over-reading (known false positives of its inlining); test code builds strings everywhere,
-  # so its programs leave those three out.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
-  endif()
   # A folder that drops the project's compile definitions (libtorrent's headers need OpenSSL's
   # deprecated names) parses the header itself: a precompiled header only serves code compiled
   # with the definitions it was made with.

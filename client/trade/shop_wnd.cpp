@@ -119,7 +119,8 @@ CShopWnd::CShopWnd(void*, int, int, int, int) {
         return 1;
     }, 0);
     GetPrivateProfileString("URLLINK", "Shop", "http://", m_link, sizeof m_link, "./play.ini");
-    m_points = "0";
+    // One character assigned as such: gcc 12 at -O3 misreports a literal's copy here as overlapping.
+    m_points.assign(1, '0');
     Reset(0);
 }
 
@@ -356,8 +357,9 @@ void CShopWnd::OpenWebPage() {
 }
 
 void CShopWnd::ClearHelpTexts() {
-    m_helpTexts[0] = " ";
-    m_helpTexts[1] = " ";
+    // As in the constructor: a one-character assign keeps gcc 12's false overlap report away.
+    m_helpTexts[0].assign(1, ' ');
+    m_helpTexts[1].assign(1, ' ');
 }
 
 void CShopWnd::RefreshTotals() {

@@ -33,4 +33,38 @@ private:
     std::vector<uint8_t> m_bytes;
 };
 
+// The looser builder of the actor and dispatch tests: int arguments, each cut to its low bytes,
+// and texts either with their NUL (Str) or without (Raw).
+class RecordBytes {
+public:
+    RecordBytes& U8(int v) {
+        m_b.push_back(static_cast<uint8_t>(v));
+        return *this;
+    }
+    RecordBytes& I16(int v) {
+        U8(v & 0xFF);
+        return U8((v >> 8) & 0xFF);
+    }
+    RecordBytes& I32(int64_t v) {
+        for (int i = 0; i < 4; ++i) U8(static_cast<int>((v >> (8 * i)) & 0xFF));
+        return *this;
+    }
+    RecordBytes& Str(const std::string& s) {
+        m_b.insert(m_b.end(), s.begin(), s.end());
+        return U8(0);
+    }
+    RecordBytes& Raw(const std::string& s) {
+        m_b.insert(m_b.end(), s.begin(), s.end());
+        return *this;
+    }
+    RecordBytes& Zeros(size_t n) {
+        m_b.insert(m_b.end(), n, 0);
+        return *this;
+    }
+    const std::vector<uint8_t>& Get() const { return m_b; }
+
+private:
+    std::vector<uint8_t> m_b;
+};
+
 }  // namespace test_support

@@ -552,34 +552,28 @@ private:
                 m_batches.back().steps.push_back(step);
                 continue;
             }
-            if (step.command == "ingameburst") {
-                AddBurst(step);
-                continue;
-            }
-            std::vector<uint8_t> payload;
-            if (!InGamePayload(step, static_cast<int64_t>(time(nullptr)), &payload)) {
-                Fail(step, "bad ingame record");
-                continue;
-            }
-            AddShortRecord(std::atoi(step.args[0].c_str()), payload);
+            AddInGameStep(step);
         }
+    }
+
+    // One "ingame" record (or burst) of the scenario, queued to go now.
+    void AddInGameStep(const ScenarioStep& step) {
+        if (step.command == "ingameburst") {
+            AddBurst(step);
+            return;
+        }
+        std::vector<uint8_t> payload;
+        if (!InGamePayload(step, static_cast<int64_t>(time(nullptr)), &payload)) {
+            Fail(step, "bad ingame record");
+            return;
+        }
+        AddShortRecord(std::atoi(step.args[0].c_str()), payload);
     }
 
     // Sends the in-game batches whose time has come.
     void SendDueBatches() {
         while (m_conn >= 0 && !m_batches.empty() && std::chrono::steady_clock::now() >= m_batches.front().due) {
-            for (const ScenarioStep& step : m_batches.front().steps) {
-                if (step.command == "ingameburst") {
-                    AddBurst(step);
-                    continue;
-                }
-                std::vector<uint8_t> payload;
-                if (!InGamePayload(step, static_cast<int64_t>(time(nullptr)), &payload)) {
-                    Fail(step, "bad ingame record");
-                    continue;
-                }
-                AddShortRecord(std::atoi(step.args[0].c_str()), payload);
-            }
+            for (const ScenarioStep& step : m_batches.front().steps) AddInGameStep(step);
             m_batches.erase(m_batches.begin());
             SendWaiting();
             Log("demo: in-game batch %d sent", ++m_batchesSent + 1);

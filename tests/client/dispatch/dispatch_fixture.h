@@ -22,25 +22,12 @@
 #include "client/shell/send_command.h"
 #include "client/login/server_wnd.h"
 #include "tests/support/call_log.h"
+#include "tests/support/payload_bytes.h"
 #include "client/game/win_game.h"
 #include "tests/support/temp_dir.h"
 
 // Payload builder: little-endian integers and NUL-terminated texts.
-class Bytes {
-public:
-    Bytes& U8(int v) { m_b.push_back(static_cast<uint8_t>(v)); return *this; }
-    Bytes& I16(int v) { U8(v & 0xFF); return U8((v >> 8) & 0xFF); }
-    Bytes& I32(int64_t v) {
-        for (int i = 0; i < 4; ++i) U8(static_cast<int>((v >> (8 * i)) & 0xFF));
-        return *this;
-    }
-    Bytes& Str(const std::string& s) { m_b.insert(m_b.end(), s.begin(), s.end()); return U8(0); }
-    Bytes& Raw(const std::string& s) { m_b.insert(m_b.end(), s.begin(), s.end()); return *this; }
-    Bytes& Zeros(size_t n) { m_b.insert(m_b.end(), n, 0); return *this; }
-    const std::vector<uint8_t>& Get() const { return m_b; }
-private:
-    std::vector<uint8_t> m_b;
-};
+using Bytes = test_support::RecordBytes;
 
 // A zeroed record buffer of the size the frame loop hands over, with one record at its start.
 std::vector<uint8_t> ShortRecord(int type, const Bytes& payload = Bytes());

@@ -1,6 +1,7 @@
 // The checked-in routing table: records and the calls they must make.
 #include "tests/client/dispatch/routing_table.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -87,3 +88,16 @@ std::vector<RoutingRow> LoadRoutingTable(const char* name, size_t first, size_t 
     return rows;
 }
 
+void CheckRoutingRows(const std::vector<RoutingRow>& rows, bool print,
+                      const std::function<std::vector<std::string>(const RoutingRow&)>& callsOf) {
+    for (const RoutingRow& row : rows) {
+        const std::vector<std::string> calls = callsOf(row);
+        if (print) {
+            std::string joined;
+            for (const auto& c : calls) joined += (joined.empty() ? "" : " ; ") + c;
+            std::printf("%s=> %s\n", row.source.c_str(), joined.c_str());
+            continue;
+        }
+        EXPECT_EQ(calls, row.expected) << "table line " << row.line << ": " << row.source;
+    }
+}

@@ -14,18 +14,12 @@ TEST_P(RoutingTable, EveryRowMakesTheCallsOfTheTable) {
     const std::vector<RoutingRow> rows =
         LoadRoutingTable("routing_table.txt", print ? 0 : static_cast<size_t>(GetParam()), print ? 1 : kTableSlices);
     ASSERT_FALSE(rows.empty());
-    for (const RoutingRow& row : rows) {
+    CheckRoutingRows(rows, print, [this](const RoutingRow& row) {
         TearDown();
         SetUp();
         Feed(row.record);
-        if (print) {
-            std::string joined;
-            for (const auto& c : Effects()) joined += (joined.empty() ? "" : " ; ") + c;
-            std::printf("%s=> %s\n", row.source.c_str(), joined.c_str());
-            continue;
-        }
-        EXPECT_EQ(Effects(), row.expected) << "table line " << row.line << ": " << row.source;
-    }
+        return Effects();
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Slices, RoutingTable, ::testing::Range(0, kTableSlices));

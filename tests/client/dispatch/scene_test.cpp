@@ -24,18 +24,12 @@ namespace {
 
 TEST_F(SceneTest, EveryRowOfTheSceneTableMakesItsCalls) {
     const bool print = std::getenv("DISPATCH_TABLE_PRINT") != nullptr;
-    for (const RoutingRow& row : LoadRoutingTable("scene_table.txt")) {
+    CheckRoutingRows(LoadRoutingTable("scene_table.txt"), print, [this](const RoutingRow& row) {
         TearDown();
         SetUp();
         Feed(row.record);
-        if (print) {
-            std::string joined;
-            for (const auto& c : Effects()) joined += (joined.empty() ? "" : " ; ") + c;
-            std::printf("%s=> %s\n", row.source.c_str(), joined.c_str());
-            continue;
-        }
-        EXPECT_EQ(Effects(), row.expected) << "table line " << row.line << ": " << row.source;
-    }
+        return Effects();
+    });
 }
 
 // A busy character keeps the record and shows it once its action ends: the copy replayed

@@ -10,18 +10,15 @@ class BurstRoad : public PlayerRoad {};
 // order), stays in the game with its connection open, and a key pressed afterwards still
 // reaches the server as an "act" line.
 TEST_F(BurstRoad, TheGameHoldsThroughABurstRightAfterEntering) {
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    ScriptedServer server(name, "ingameburst 2000000 3 20\n" + m_scenario, {"--timeout", "120"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = server.LogPath();
-    const std::string script = EnterTheGame(serverLog) +
-        "+0 until " + serverLog + " burst 1 taken\n"
-        "+300 move 300 400\n"
-        "+300 key F5\n"
-        "+0 until " + serverLog + " line: act 1\n"
-        "+300 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::string log = server.Log();
+    const auto road = [](const std::string& serverLog) {
+        return EnterTheGame(serverLog) +
+            "+0 until " + serverLog + " burst 1 taken\n"
+            "+300 move 300 400\n"
+            "+300 key F5\n"
+            "+0 until " + serverLog + " line: act 1\n"
+            "+300 quit\n";
+    };
+    const std::string log = PlayRoad("ingameburst 2000000 3 20\n" + m_scenario, road, {}, {"--timeout", "120"});
     EXPECT_NE(log.find("burst 1: "), std::string::npos) << log;
     EXPECT_EQ(log.find("burst 1 lost"), std::string::npos) << log;
     // The markers' answers, in order, then the key's line, all on the game's one connection.

@@ -41,33 +41,32 @@ protected:
 // the quest button opens the quest log with the world's quests; every window of the HUD
 // column opens and closes, and nothing the client asked for goes unanswered.
 TEST_F(FirstHourRoad, TheHudWindowsOfTheDemoWorldAnswer) {
-    ScriptedServer server("first_hour", m_scenario, WorldArgs());
-    ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute("first_hour.log").string();
-    std::string script = EnterTheGame(serverLog) +
-        "+2000 move 526 270\n+200 click left 526 270\n"
-        "+0 until " + serverLog + " demo: talk of Mira\n"
-        "+1000 shot " + Picture("target.png") + "\n"
-        "+300 key ESCAPE\n"
-        "+300 move 779 379\n+200 click left 779 379\n"
-        "+0 until " + serverLog + " demo: the quest list\n"
-        "+1000 move 600 560\n"
-        "+300 shot " + Picture("quests.png") + "\n"
-        "+300 move 779 379\n+200 click left 779 379\n";
-    // The column from the top: dictionary, attributes, bag, skills, pets, friends, tribe and
-    // help, each window closed with Esc (some cover the column); the team button only changes
-    // the pointer. Then the shop, whose mall closes with Esc too.
-    for (int y : {229, 259, 289, 319, 349, 409, 469, 529}) {
-        const std::string at = "779 " + std::to_string(y);
-        script += "+300 move " + at + "\n+200 click left " + at + "\n+800 key ESCAPE\n";
-    }
-    script += "+300 move 779 499\n+200 click left 779 499\n"
-              "+0 until " + serverLog + " demo: the mall\n"
-              "+800 key ESCAPE\n"
-              "+500 shot " + Picture("end.png") + "\n"
-              "+300 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::string log = server.Log();
+    const auto road = [](const std::string& serverLog) {
+        std::string script = EnterTheGame(serverLog) +
+            "+2000 move 526 270\n+200 click left 526 270\n"
+            "+0 until " + serverLog + " demo: talk of Mira\n"
+            "+1000 shot " + Picture("target.png") + "\n"
+            "+300 key ESCAPE\n"
+            "+300 move 779 379\n+200 click left 779 379\n"
+            "+0 until " + serverLog + " demo: the quest list\n"
+            "+1000 move 600 560\n"
+            "+300 shot " + Picture("quests.png") + "\n"
+            "+300 move 779 379\n+200 click left 779 379\n";
+        // The column from the top: dictionary, attributes, bag, skills, pets, friends, tribe and
+        // help, each window closed with Esc (some cover the column); the team button only changes
+        // the pointer. Then the shop, whose mall closes with Esc too.
+        for (int y : {229, 259, 289, 319, 349, 409, 469, 529}) {
+            const std::string at = "779 " + std::to_string(y);
+            script += "+300 move " + at + "\n+200 click left " + at + "\n+800 key ESCAPE\n";
+        }
+        return script +
+            "+300 move 779 499\n+200 click left 779 499\n"
+            "+0 until " + serverLog + " demo: the mall\n"
+            "+800 key ESCAPE\n"
+            "+500 shot " + Picture("end.png") + "\n"
+            "+300 quit\n";
+    };
+    const std::string log = PlayRoad(m_scenario, road, {}, WorldArgs());
     EXPECT_EQ(log.find("demo: not answered"), std::string::npos) << log;
     EXPECT_NE(log.find("demo: the introduction of Talk to Mira beside you"), std::string::npos) << log;
 
@@ -97,15 +96,12 @@ TEST_F(FirstHourRoad, TheHudWindowsOfTheDemoWorldAnswer) {
 // Six characters on the select page: each slot's plate shows whole, in its own colours, with
 // no part of a figure drawn over it.
 TEST_F(PlayerRoad, TheSelectPagesSlotPlatesStayClearOfTheFigures) {
-    const std::string scenario = SixCharactersScenario();
-    ScriptedServer server("plates", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute("plates.log").string();
-    const std::string script = LogInFirstTime(serverLog) +
-        "+2000 move 5 5\n"
-        "+300 shot " + Picture("select.png") + "\n"
-        "+300 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
+    PlayRoad(SixCharactersScenario(), [](const std::string& serverLog) {
+        return LogInFirstTime(serverLog) +
+            "+2000 move 5 5\n"
+            "+300 shot " + Picture("select.png") + "\n"
+            "+300 quit\n";
+    });
     const Shot page(Picture("select.png"));
     ASSERT_TRUE(page.Valid());
     // The plates (60 x 16) inside the slot areas; the first slot is selected (lit).
@@ -128,23 +124,20 @@ TEST_F(PlayerRoad, TheSelectPagesSlotPlatesStayClearOfTheFigures) {
 TEST_F(PlayerRoad, TheCreationPageIsLockedUntilTheServerAnswers) {
     std::string scenario = m_scenario;
     scenario.insert(scenario.find("\ndemo ") + 1, "keylate 2500\n");
-    ScriptedServer server("creation_lock", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute("creation_lock.log").string();
-    const std::string script = LogInFirstTime(serverLog) +
-        "+1500 click left 740 536\n"
-        "+1000 text Nova\n"
-        "+300 click left 740 488\n"
-        "+0 until " + serverLog + " demo: a login key waits\n"
-        "+100 click left 393 480\n"
-        "+200 text X\n"
-        "+200 click left 89 335\n"
-        "+200 click left 740 488\n"
-        "+200 shot " + Picture("creation_waiting.png") + "\n"
-        "+0 until " + serverLog + " demo: created\n"
-        "+1000 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::string log = server.Log();
+    const std::string log = PlayRoad(scenario, [](const std::string& serverLog) {
+        return LogInFirstTime(serverLog) +
+            "+1500 click left 740 536\n"
+            "+1000 text Nova\n"
+            "+300 click left 740 488\n"
+            "+0 until " + serverLog + " demo: a login key waits\n"
+            "+100 click left 393 480\n"
+            "+200 text X\n"
+            "+200 click left 89 335\n"
+            "+200 click left 740 488\n"
+            "+200 shot " + Picture("creation_waiting.png") + "\n"
+            "+0 until " + serverLog + " demo: created\n"
+            "+1000 quit\n";
+    });
     std::vector<std::string> creations;
     for (const std::string& line : SentLines(log, "LOGIN "))
         if (Words(line).size() == 11) creations.push_back(line);
@@ -161,9 +154,9 @@ TEST_F(PlayerRoad, AHudButtonGoesBackWhenThePointerLeavesTheWindow) {
     if (!XToolsInstalled()) GTEST_SKIP() << "needs xvfb-run, xdotool, ImageMagick's import and xwininfo";
     XScreen screen(std::filesystem::absolute("x-leave").string(), false);
     ASSERT_FALSE(screen.name.empty());
-    ScriptedServer server("leave", m_scenario, {"--timeout", "170"});
+    ScriptedServer server(RunningTestName(), m_scenario, {"--timeout", "170"});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = std::filesystem::absolute("leave.log").string();
+    const std::string serverLog = server.LogPath();
     const std::string dir = Picture("leave");
     std::filesystem::create_directories(dir);
     for (const char* f : {"/ready", "/done", "/before.png", "/hovered.png", "/left.png"}) std::filesystem::remove(dir + f);

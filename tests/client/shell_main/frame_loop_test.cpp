@@ -25,22 +25,11 @@
 
 namespace {
 
-struct Dispatched {
-    uint32_t clock;
-    std::vector<uint8_t> bytes;
-};
-std::vector<Dispatched> g_dispatched;
-// The dispatcher gets the whole zeroed buffer; the record is its first bytes.
-void Observe(uint8_t* record, size_t size) {
-    EXPECT_EQ(size, kRecordBufferSize);
-    g_dispatched.push_back({timeGetTime(), {record, record + RecordedLength(record, size)}});
-}
-
 class FrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_dispatched.clear();
-        SetServerMessageHandler(&Observe);
+        SetServerMessageHandler(&ObserveDispatch);
         SetWindowHost(&m_host);
         m_window = new CMainWindow(nullptr, 0, 0, 992, 728);
         g_mainWindow = m_window;
@@ -183,7 +172,7 @@ TEST_F(ReplayTest, TimedReplayAtThirtyThirtySecondsWithGapsSkipped) {
     const uint32_t start = m_clock.Now() + 10;  // the first frame anchors the replay
     for (int i = 0; i < 400 && g_playMode > 0; ++i) Frame(10);
     std::vector<uint32_t> at;
-    for (const Dispatched& d : g_dispatched) at.push_back(d.clock - start);
+    for (const DispatchedRecord& d : g_dispatched) at.push_back(d.clock - start);
     ASSERT_EQ(g_dispatched.size(), 4u);
     EXPECT_EQ(g_dispatched[0].bytes, (std::vector<uint8_t>{0x03, 0x01, 0xAA, 0x00}));
     EXPECT_LE(at[0], 40u);  // the first pending record goes out on the next frame

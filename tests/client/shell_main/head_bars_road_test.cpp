@@ -43,20 +43,16 @@ bool HasBar(const Shot& shot, int red, int grey, bool anyCover = false) {
 // 12 pixels); the hero's spent ring lies all covered under the hero's life bar. The hero's
 // signature shows in the box style its record names (the generated styles differ in colour).
 TEST_F(PlayerRoad, HeadBarsShowWhatTheServerSaysOfAMonsterAPetAndTheHerosRing) {
-    const std::string name = "head_bars";
-    const std::string scenario = Scenario("head_bars.scenario");
-    ScriptedServer server(name, scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = server.LogPath();
     const std::string picture = m_game.Path() + "/head_bars.png";
-    const std::string script = EnterTheGame(serverLog) +
-        "+2500 move 600 150\n"
-        "+300 key TAB\n"
-        "+600 shot " + picture + "\n"
-        "+800 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
+    const std::string log = PlayRoad(Scenario("head_bars.scenario"), [&](const std::string& serverLog) {
+        return EnterTheGame(serverLog) +
+            "+2500 move 600 150\n"
+            "+300 key TAB\n"
+            "+600 shot " + picture + "\n"
+            "+800 quit\n";
+    });
     const Shot shot(picture);
-    ASSERT_TRUE(shot.Valid()) << server.Log();
+    ASSERT_TRUE(shot.Valid()) << log;
     EXPECT_TRUE(HasBar(shot, 20, 20));   // the monster, the target
     EXPECT_TRUE(HasBar(shot, 8, 32, true));   // the pet's bar, see-through
     EXPECT_TRUE(HasBar(shot, 12, 28));   // the pet's life

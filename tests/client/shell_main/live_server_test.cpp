@@ -31,16 +31,6 @@ namespace {
 
 const char kHandshake[] = "accept\nhello 1\nkeymsg 1\n";
 
-struct Seen {
-    uint32_t clock;
-    std::vector<uint8_t> bytes;
-};
-std::vector<Seen> g_seen;
-void Observe(uint8_t* record, size_t size) {
-    EXPECT_EQ(size, kRecordBufferSize);
-    g_seen.push_back({timeGetTime(), {record, record + RecordedLength(record, size)}});
-}
-
 bool IsStatus(const std::vector<uint8_t>& r, uint8_t code) {
     return r.size() >= 3 && r[0] == 3 && r[1] == 255 && r[2] == code;
 }
@@ -60,7 +50,7 @@ std::string RecordedLine(uint32_t clock, const std::vector<uint8_t>& bytes) {
 class LiveServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_seen.clear();
+        g_dispatched.clear();
         SetWindowHost(&m_host);
         m_window = new CMainWindow(nullptr, 0, 0, 992, 728);
         g_mainWindow = m_window;
@@ -109,7 +99,7 @@ protected:
 };
 
 TEST_F(LiveServerTest, RecordsFromTheServerAreDrainedRecordedAndReplayed) {
-    SetServerMessageHandler(&Observe);
+    SetServerMessageHandler(&ObserveDispatch);
     std::string scenario = kHandshake;
     scenario += "text 40 hello from the test server\nsend\nsleep 150\n";
     scenario += "long 33 4c*40\nshort 41 01020304\nsend\nsleep 150\n";
@@ -122,9 +112,9 @@ TEST_F(LiveServerTest, RecordsFromTheServerAreDrainedRecordedAndReplayed) {
     // Each frame that finds records is 750 ms after the one before: the recorded gaps stay
     // below the two seconds a replay skips.
     const uint32_t kStep = 750;
-    ASSERT_TRUE(FramesUntil([] { return !g_seen.empty() && IsStatus(g_seen.back().bytes, 9); }, kStep, true));
+    ASSERT_TRUE(FramesUntil([] { return !g_dispatched.empty() && IsStatus(g_dispatched.back().bytes, 9); }, kStep, true));
     EXPECT_EQ(server.Wait(), 0) << server.Log();
-    const std::vector<Seen> live = g_seen;
+    const std::vector<DispatchedRecord> live = g_dispatched;
     // Connected, the three records of the server (the empty one is not passed on), closed.
     ASSERT_EQ(live.size(), 6u);
     EXPECT_TRUE(IsStatus(live[0].bytes, 0));
@@ -141,22 +131,22 @@ TEST_F(LiveServerTest, RecordsFromTheServerAreDrainedRecordedAndReplayed) {
 
     // record.txt holds every record with the clock of the frame that drained it.
     std::string expected;
-    for (const Seen& s : live) expected += RecordedLine(s.clock, s.bytes);
+    for (const DispatchedRecord& s : live) expected += RecordedLine(s.clock, s.bytes);
     ASSERT_EQ(m_folder.Read("record.txt"), expected);
 
     // The replay of that file, without a network: the same records, at 30/32 of the speed.
     delete g_netClient;
     g_netClient = nullptr;
-    g_seen.clear();
+    g_dispatched.clear();
     g_playMode = 1;
     Frame(CMainWindow::kFrameMs);
     const uint32_t anchor = m_clock.Now();
     ASSERT_TRUE(FramesUntil([] { return g_playMode <= 0; }, CMainWindow::kFrameMs, false));
-    ASSERT_EQ(g_seen.size(), live.size());
+    ASSERT_EQ(g_dispatched.size(), live.size());
     for (size_t i = 0; i < live.size(); ++i) {
-        EXPECT_EQ(g_seen[i].bytes, live[i].bytes) << i;
+        EXPECT_EQ(g_dispatched[i].bytes, live[i].bytes) << i;
         const uint32_t due = (live[i].clock - live[0].clock) * 32 / 30;
-        const uint32_t at = g_seen[i].clock - anchor;
+        const uint32_t at = g_dispatched[i].clock - anchor;
         EXPECT_GE(at, due) << i;
         EXPECT_LE(at, due + CMainWindow::kFrameMs) << i;
     }

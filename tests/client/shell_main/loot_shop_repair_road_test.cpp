@@ -24,50 +24,46 @@ namespace {
 // chosen: Give sends nothing until the leader clicks a row of the new list. The PNG shots are
 // kept in the build folder (loot_*.png) to look at.
 TEST_F(PlayerRoad, TheLootWindowOffersTheTeamsCandidatesAndGivesOnlyARowChosenForTheOffer) {
-    const std::string scenario = Scenario("team_loot.scenario");
-    ScriptedServer server("team_loot", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string log = server.LogPath();
     auto shot = [](const char* name, int after = 100) {
         return "+" + std::to_string(after) + " shot " + std::string(TOVARIN_BUILD_DIR) + "/loot_" + name +
                ".png\n+100 key PRINTSCREEN\n";
     };
     const char* give = "click left 404 381\n";
-    const std::string script = EnterTheGame(log) +
-        "+1500 move 430 240\n" + shot("offer") +
-        // The icon: one request, none on the way back within ten seconds, one after them.
-        "+300 move 352 225\n"
-        "+0 until " + log + " demo: answered desc ? 2a7f# (group 1)\n"
-        "+300 move 430 240\n"
-        "+300 move 352 226\n"
-        "+300 wallclock 11\n"
-        "+100 move 353 225\n"
-        "+0 until " + log + " demo: answered desc ? 2a7f# (group 2)\n"
-        // Once the description is there, no time asks for it again.
-        "+500 wallclock 11\n"
-        "+100 move 352 226\n"
-        "+300 move 352 225\n" + shot("description", 800) +
-        // Cy (row 1) gets the ring.
-        "+300 click left 387 279\n"
-        "+300 " + give +
-        "+0 until " + log + " line: team give 7003 2a7f#\n"
-        // The herb for Ann and Bo: row 1 was chosen for the ring, not for the herb. Give sends
-        // nothing and the herb stays on offer; row 1 (Bo) clicked, Give.
-        "+1000 move 430 240\n" + shot("second") +
-        "+300 " + give +
-        "+700 move 430 240\n" + shot("still_second") +
-        "+300 click left 387 279\n"
-        "+300 " + give +
-        "+0 until " + log + " line: team give 7002 2b00#\n"
-        // The tonic for Ann alone: Give sends nothing; row 0 (Ann) clicked, Give.
-        "+1000 " + give +
-        "+300 click left 387 263\n"
-        "+300 " + give +
-        "+0 until " + log + " line: team give 7001 2c00#\n"
-        "+500 move 430 240\n" + shot("closed") +
-        "+300 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::string seen = server.Log();
+    const std::string seen = PlayRoad(Scenario("team_loot.scenario"), [&](const std::string& log) {
+        return EnterTheGame(log) +
+            "+1500 move 430 240\n" + shot("offer") +
+            // The icon: one request, none on the way back within ten seconds, one after them.
+            "+300 move 352 225\n"
+            "+0 until " + log + " demo: answered desc ? 2a7f# (group 1)\n"
+            "+300 move 430 240\n"
+            "+300 move 352 226\n"
+            "+300 wallclock 11\n"
+            "+100 move 353 225\n"
+            "+0 until " + log + " demo: answered desc ? 2a7f# (group 2)\n"
+            // Once the description is there, no time asks for it again.
+            "+500 wallclock 11\n"
+            "+100 move 352 226\n"
+            "+300 move 352 225\n" + shot("description", 800) +
+            // Cy (row 1) gets the ring.
+            "+300 click left 387 279\n"
+            "+300 " + give +
+            "+0 until " + log + " line: team give 7003 2a7f#\n"
+            // The herb for Ann and Bo: row 1 was chosen for the ring, not for the herb. Give sends
+            // nothing and the herb stays on offer; row 1 (Bo) clicked, Give.
+            "+1000 move 430 240\n" + shot("second") +
+            "+300 " + give +
+            "+700 move 430 240\n" + shot("still_second") +
+            "+300 click left 387 279\n"
+            "+300 " + give +
+            "+0 until " + log + " line: team give 7002 2b00#\n"
+            // The tonic for Ann alone: Give sends nothing; row 0 (Ann) clicked, Give.
+            "+1000 " + give +
+            "+300 click left 387 263\n"
+            "+300 " + give +
+            "+0 until " + log + " line: team give 7001 2c00#\n"
+            "+500 move 430 240\n" + shot("closed") +
+            "+300 quit\n";
+    });
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     EXPECT_EQ(LinesAfterEntering(seen), (std::vector<std::string>{"desc ? 2a7f#", "desc ? 2a7f#", "team give 7003 2a7f#",
                                                                   "team give 7002 2b00#", "team give 7001 2c00#"}))
@@ -115,25 +111,7 @@ constexpr Place kPlaces[] = {{137, 131, 100}, {78, 53, 96},   {20, 92, 97},   {2
 // the shop opens the repair window (at 20, 35): resting on each empty equipment place shows that
 // place's name under it. The PNG shots are kept in the build folder (hot_sale_repair_*.png).
 TEST_F(PlayerRoad, AHotSaleEntryDraggedOntoTheBagIsBoughtAndTheEmptyEquipmentPlacesAreNamed) {
-    const std::string scenario = Scenario("hot_sale_repair.scenario");
-    ScriptedServer server("hot_sale_repair", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string log = server.LogPath();
     const int wx = 20, wy = 35;
-    std::string script = EnterTheGame(log) +
-        "+1500 down left 390 355\n+200 move 300 220\n+200 move 520 300\n+200 up left 520 300\n"
-        "+500 click left 468 292\n+300 click left 360 336\n"
-        "+0 until " + log + " line: buy_adv\n"
-        "+500 click right 150 415\n"
-        "+0 until " + log + " line: buy close\n"
-        "+1000 move 700 560\n"
-        "+500 shot " TOVARIN_BUILD_DIR "/hot_sale_repair_none.png\n+100 key PRINTSCREEN\n";
-    for (size_t k = 0; k < std::size(kPlaces); ++k) {
-        const Place& p = kPlaces[k];
-        script += "+300 move " + std::to_string(wx + p.x + 2) + " " + std::to_string(wy + p.y + 2) + "\n+500 shot " +
-                  TOVARIN_BUILD_DIR "/hot_sale_repair_" + std::to_string(k) + ".png\n+100 key PRINTSCREEN\n";
-    }
-    script += "+300 quit\n";
     auto prepare = [](const std::string& game) {
         std::vector<std::string> lines = mkgame::LanguageLines();
         for (const PlaceName& n : kPlaceNames) lines.at(size_t(n.line)) = std::string(size_t(n.length), '#');
@@ -141,8 +119,23 @@ TEST_F(PlayerRoad, AHotSaleEntryDraggedOntoTheBagIsBoughtAndTheEmptyEquipmentPla
         for (const std::string& line : lines) file += line + "\r\n";
         std::ofstream(game + "/LanguageData.dat", std::ios::binary) << file;
     };
-    EXPECT_EQ(RunClient(server, script, prepare), 0);
-    const std::string seen = server.Log();
+    const std::string seen = PlayRoad(Scenario("hot_sale_repair.scenario"), [&](const std::string& log) {
+        std::string script = EnterTheGame(log) +
+            "+1500 down left 390 355\n+200 move 300 220\n+200 move 520 300\n+200 up left 520 300\n"
+            "+500 click left 468 292\n+300 click left 360 336\n"
+            "+0 until " + log + " line: buy_adv\n"
+            "+500 click right 150 415\n"
+            "+0 until " + log + " line: buy close\n"
+            "+1000 move 700 560\n"
+            "+500 shot " TOVARIN_BUILD_DIR "/hot_sale_repair_none.png\n+100 key PRINTSCREEN\n";
+        for (size_t k = 0; k < std::size(kPlaces); ++k) {
+            const Place& p = kPlaces[k];
+            script += "+300 move " + std::to_string(wx + p.x + 2) + " " + std::to_string(wy + p.y + 2) + "\n+500 shot " +
+                      TOVARIN_BUILD_DIR "/hot_sale_repair_" + std::to_string(k) + ".png\n+100 key PRINTSCREEN\n";
+        }
+        script += "+300 quit\n";
+        return script;
+    }, prepare);
     EXPECT_EQ(SentLines(seen, "buy_adv"), std::vector<std::string>{"buy_adv 1a2b# 243 30"}) << seen;
     const std::vector<std::string> names = Screenshots(m_game.Path());
     ASSERT_EQ(names.size(), 1u + std::size(kPlaces)) << seen;

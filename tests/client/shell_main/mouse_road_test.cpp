@@ -24,21 +24,18 @@ bool DiffersIn(const Shot& a, const Shot& b, int left, int top, int right, int b
 // clicked cell (left edge x 550, bottom y 318; the marker stands from its centre), and a second
 // later the cell looks as before.
 TEST_F(PlayerRoad, AGroundClickPlaysTheWalkMarkerOnTheClickedCell) {
-    const std::string name = "walk_marker";
-    ScriptedServer server(name, Scenario("walk_boxed.scenario"), {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = server.LogPath();
-    const std::string g = std::string(TOVARIN_BUILD_DIR) + "/" + name;
+    const std::string g = std::string(TOVARIN_BUILD_DIR) + "/walk_marker";
     constexpr int kFrames = 8;
-    const std::string script = EnterTheGame(serverLog) +
-        "+1500 move 700 200\n"
-        "+500 shot " + g + "_before.png\n"
-        "+300 click left 574 302\n"
-        "+0 move 700 200\n"
-        "+0 shot " + g + "_after.png " + std::to_string(kFrames) + "\n"
-        "+1500 shot " + g + "_later.png\n"
-        "+300 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
+    const std::string log = PlayRoad(Scenario("walk_boxed.scenario"), [&](const std::string& serverLog) {
+        return EnterTheGame(serverLog) +
+            "+1500 move 700 200\n"
+            "+500 shot " + g + "_before.png\n"
+            "+300 click left 574 302\n"
+            "+0 move 700 200\n"
+            "+0 shot " + g + "_after.png " + std::to_string(kFrames) + "\n"
+            "+1500 shot " + g + "_later.png\n"
+            "+300 quit\n";
+    });
     const Shot before(g + "_before.png"), later(g + "_later.png");
     ASSERT_TRUE(before.Valid());
     ASSERT_TRUE(later.Valid());
@@ -52,7 +49,7 @@ TEST_F(PlayerRoad, AGroundClickPlaysTheWalkMarkerOnTheClickedCell) {
     }
     EXPECT_GE(changed, 2) << "the marker was not drawn on the clicked cell";
     EXPECT_FALSE(DiffersIn(later, before, left, top, right, bottom));
-    for (const std::string& line : SentLines(server.Log(), "go")) EXPECT_EQ(line.rfind("go >", 0), 0u) << line;
+    for (const std::string& line : SentLines(log, "go")) EXPECT_EQ(line.rfind("go >", 0), 0u) << line;
 }
 
 // On free ground (mouse_and_mail.scenario): Ctrl with a right click on the player Shade asks for
@@ -61,42 +58,38 @@ TEST_F(PlayerRoad, AGroundClickPlaysTheWalkMarkerOnTheClickedCell) {
 // the log) mouse moves send no walk; and the mail button fetches the mail the server holds (a
 // second "mail" after the one the message itself asked for).
 TEST_F(PlayerRoad, CtrlRightClickInspectsTheMailButtonFetchesAndTheRightButtonsWalkEndsWithIt) {
-    const std::string name = "mouse_and_mail";
-    ScriptedServer server(name, Scenario("mouse_and_mail.scenario"), {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = server.LogPath();
-    const std::string script = EnterTheGame(serverLog) +
-        "+0 until " + serverLog + " line: mail\n"
-        // Shade's body, two cells to the hero's right.
-        "+1500 move 526 285\n"
-        "+300 keydown CTRL\n"
-        "+200 click right 526 285\n"
-        "+200 keyup CTRL\n"
-        "+0 until " + serverLog + " line: desc char 77\n"
-        "+500 move 300 300\n"
-        "+300 key ENTER\n"
-        "+200 text rbconvention\n"
-        "+200 key ENTER\n"
-        "+500 move 290 302\n"
-        "+200 down right 290 302\n"
-        "+300 move 280 302\n"
-        "+300 move 270 310\n"
-        "+300 move 280 296\n"
-        "+300 move 290 302\n"
-        "+300 up right 290 302\n"
-        "+1500 key F5\n"
-        "+0 until " + serverLog + " line: act 1\n"
-        "+200 move 250 250\n"
-        "+200 move 600 400\n"
-        "+200 move 300 350\n"
-        "+200 move 200 300\n"
-        "+200 move 250 320\n"
-        // The mail button beside the minimap.
-        "+300 move 726 185\n"
-        "+200 click left 726 185\n"
-        "+1000 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::string log = server.Log();
+    const std::string log = PlayRoad(Scenario("mouse_and_mail.scenario"), [](const std::string& serverLog) {
+        return EnterTheGame(serverLog) +
+            "+0 until " + serverLog + " line: mail\n"
+            // Shade's body, two cells to the hero's right.
+            "+1500 move 526 285\n"
+            "+300 keydown CTRL\n"
+            "+200 click right 526 285\n"
+            "+200 keyup CTRL\n"
+            "+0 until " + serverLog + " line: desc char 77\n"
+            "+500 move 300 300\n"
+            "+300 key ENTER\n"
+            "+200 text rbconvention\n"
+            "+200 key ENTER\n"
+            "+500 move 290 302\n"
+            "+200 down right 290 302\n"
+            "+300 move 280 302\n"
+            "+300 move 270 310\n"
+            "+300 move 280 296\n"
+            "+300 move 290 302\n"
+            "+300 up right 290 302\n"
+            "+1500 key F5\n"
+            "+0 until " + serverLog + " line: act 1\n"
+            "+200 move 250 250\n"
+            "+200 move 600 400\n"
+            "+200 move 300 350\n"
+            "+200 move 200 300\n"
+            "+200 move 250 320\n"
+            // The mail button beside the minimap.
+            "+300 move 726 185\n"
+            "+200 click left 726 185\n"
+            "+1000 quit\n";
+    });
     const std::vector<std::string> lines = LinesAfterEntering(log);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "desc char 77"), lines.end()) << log;
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "mail"), 2) << log;

@@ -23,30 +23,27 @@ std::string Picture(const std::string& name) { return TOVARIN_BUILD_DIR "/newcom
 // Delete, then Esc: the name prompt shows on the select page and goes; Delete again, the name,
 // and the question shows; its close answer goes back to the page, where Enter enters the game.
 TEST_F(PlayerRoad, ACancelledDeleteLeavesEnterWorking) {
-    ScriptedServer server("demo", m_scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = server.LogPath();
-    const std::string script = LogInFirstTime(serverLog) +
-        "+1500 move 5 5\n"
-        "+300 shot " + Picture("page.png") + "\n"
-        "+300 click left " + kDeleteButton + "\n"
-        "+200 move 5 5\n"
-        "+300 shot " + Picture("prompt.png") + "\n"
-        "+300 key ESCAPE\n"
-        "+300 shot " + Picture("escaped.png") + "\n"
-        "+300 click left " + kDeleteButton + "\n"
-        "+300 text Ardent\n"
-        "+200 key ENTER\n"
-        "+200 move 5 5\n"
-        "+300 shot " + Picture("question.png") + "\n"
-        "+300 click left " + kCloseAnswer + "\n"
-        "+200 move 5 5\n"
-        "+300 shot " + Picture("closed.png") + "\n"
-        "+300 key ENTER\n"
-        "+0 until " + serverLog + " demo: entered the game\n"
-        "+500 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::string log = server.Log();
+    const std::string log = PlayRoad(m_scenario, [&](const std::string& serverLog) {
+        return LogInFirstTime(serverLog) +
+            "+1500 move 5 5\n"
+            "+300 shot " + Picture("page.png") + "\n"
+            "+300 click left " + kDeleteButton + "\n"
+            "+200 move 5 5\n"
+            "+300 shot " + Picture("prompt.png") + "\n"
+            "+300 key ESCAPE\n"
+            "+300 shot " + Picture("escaped.png") + "\n"
+            "+300 click left " + kDeleteButton + "\n"
+            "+300 text Ardent\n"
+            "+200 key ENTER\n"
+            "+200 move 5 5\n"
+            "+300 shot " + Picture("question.png") + "\n"
+            "+300 click left " + kCloseAnswer + "\n"
+            "+200 move 5 5\n"
+            "+300 shot " + Picture("closed.png") + "\n"
+            "+300 key ENTER\n"
+            "+0 until " + serverLog + " demo: entered the game\n"
+            "+500 quit\n";
+    });
     EXPECT_NE(log.find("demo: entered the game as Ardent"), std::string::npos) << log;
     EXPECT_TRUE(SentLines(log, "DELETE_USER").empty()) << log;
     const Shot page(Picture("page.png")), prompt(Picture("prompt.png")), escaped(Picture("escaped.png")),
@@ -64,18 +61,15 @@ TEST_F(PlayerRoad, ACancelledDeleteLeavesEnterWorking) {
 // Delete, the name, and the question's delete answer: the delete line goes out on the server's
 // login key with the character's id and request type 1.
 TEST_F(PlayerRoad, AConfirmedDeleteSendsTheDeleteLine) {
-    ScriptedServer server("demo", m_scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = server.LogPath();
-    const std::string script = LogInFirstTime(serverLog) +
-        "+1500 click left " + kDeleteButton + "\n"
-        "+300 text Ardent\n"
-        "+200 key ENTER\n"
-        "+500 click left " + kDeleteAnswer + "\n"
-        "+0 until " + serverLog + " line: DELETE_USER\n"
-        "+500 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::string log = server.Log();
+    const std::string log = PlayRoad(m_scenario, [&](const std::string& serverLog) {
+        return LogInFirstTime(serverLog) +
+            "+1500 click left " + kDeleteButton + "\n"
+            "+300 text Ardent\n"
+            "+200 key ENTER\n"
+            "+500 click left " + kDeleteAnswer + "\n"
+            "+0 until " + serverLog + " line: DELETE_USER\n"
+            "+500 quit\n";
+    });
     const std::vector<std::string> lines = SentLines(log, "DELETE_USER");
     ASSERT_EQ(lines.size(), 1u) << log;
     // Ardent's id in the demo world is 5.
@@ -85,20 +79,19 @@ TEST_F(PlayerRoad, AConfirmedDeleteSendsTheDeleteLine) {
 // The agreement read with the wheel alone: the thumb goes down to the end of its track, agree
 // becomes usable, and agreeing logs in.
 TEST_F(PlayerRoad, TheWheelAloneReadsTheAgreementToTheEnd) {
-    ScriptedServer server("demo", m_scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = server.LogPath();
-    std::string script = LogIn() +
-        "+800 move 400 300\n"
-        "+300 shot " + Picture("top.png") + "\n";
-    for (int i = 0; i < 40; ++i) script += "+50 wheel -1 400 300\n";
-    script +=
-        "+300 shot " + Picture("end.png") + "\n"
-        "+300 click left 605 518\n"
-        "+0 until " + serverLog + " demo: logged in\n"
-        "+500 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    EXPECT_NE(server.Log().find("demo: logged in"), std::string::npos) << server.Log();
+    const std::string log = PlayRoad(m_scenario, [&](const std::string& serverLog) {
+        std::string script = LogIn() +
+            "+800 move 400 300\n"
+            "+300 shot " + Picture("top.png") + "\n";
+        for (int i = 0; i < 40; ++i) script += "+50 wheel -1 400 300\n";
+        script +=
+            "+300 shot " + Picture("end.png") + "\n"
+            "+300 click left 605 518\n"
+            "+0 until " + serverLog + " demo: logged in\n"
+            "+500 quit\n";
+        return script;
+    });
+    EXPECT_NE(log.find("demo: logged in"), std::string::npos) << log;
     const Shot top(Picture("top.png")), end(Picture("end.png"));
     ASSERT_TRUE(top.Valid());
     ASSERT_TRUE(end.Valid());
@@ -113,25 +106,23 @@ TEST_F(PlayerRoad, TheWheelAloneReadsTheAgreementToTheEnd) {
 // A long typed chat line stays inside the chat line's box: the picture changes only there; the
 // line the server gets holds the first 200 characters.
 TEST_F(PlayerRoad, ALongChatLineStaysInsideItsBox) {
-    ScriptedServer server("demo", m_scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = server.LogPath();
     std::string text;
     for (int i = 0; text.size() < 300; ++i) text += "Wide" + std::to_string(i % 10) + "W";
-    const std::string script = LogInFirstTime(serverLog) +
-        "+1500 key ENTER\n"
-        "+0 until " + serverLog + " demo: entered the game\n"
-        "+1500 move 700 120\n"
-        "+300 key ENTER\n"
-        "+300 shot " + Picture("empty.png") + "\n"
-        "+300 text " + text + "\n"
-        "+300 shot " + Picture("typed.png") + "\n"
-        "+300 key ENTER\n"
-        "+0 until " + serverLog + " line: say \n"
-        "+500 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::vector<std::string> said = SentLines(server.Log(), "say ");
-    ASSERT_EQ(said.size(), 1u) << server.Log();
+    const std::string log = PlayRoad(m_scenario, [&](const std::string& serverLog) {
+        return LogInFirstTime(serverLog) +
+            "+1500 key ENTER\n"
+            "+0 until " + serverLog + " demo: entered the game\n"
+            "+1500 move 700 120\n"
+            "+300 key ENTER\n"
+            "+300 shot " + Picture("empty.png") + "\n"
+            "+300 text " + text + "\n"
+            "+300 shot " + Picture("typed.png") + "\n"
+            "+300 key ENTER\n"
+            "+0 until " + serverLog + " line: say \n"
+            "+500 quit\n";
+    });
+    const std::vector<std::string> said = SentLines(log, "say ");
+    ASSERT_EQ(said.size(), 1u) << log;
     EXPECT_EQ(said[0], "say " + text.substr(0, 200));
     const Shot empty(Picture("empty.png")), typed(Picture("typed.png"));
     ASSERT_TRUE(empty.Valid());
@@ -149,17 +140,15 @@ TEST_F(PlayerRoad, ALongChatLineStaysInsideItsBox) {
 // The creation page shows where the name goes: a framed field at (321, 470), 144 x 20, with its
 // caption; the field has the keys when the page opens, so a typed name shows in it.
 TEST_F(PlayerRoad, TheCreationPageShowsItsNameField) {
-    ScriptedServer server("demo", m_scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = server.LogPath();
-    const std::string script = LogInFirstTime(serverLog) +
-        "+1500 click left 740 536\n"
-        "+1000 move 5 5\n"
-        "+300 shot " + Picture("creation.png") + "\n"
-        "+300 text Nova\n"
-        "+300 shot " + Picture("named.png") + "\n"
-        "+300 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
+    PlayRoad(m_scenario, [&](const std::string& serverLog) {
+        return LogInFirstTime(serverLog) +
+            "+1500 click left 740 536\n"
+            "+1000 move 5 5\n"
+            "+300 shot " + Picture("creation.png") + "\n"
+            "+300 text Nova\n"
+            "+300 shot " + Picture("named.png") + "\n"
+            "+300 quit\n";
+    });
     const Shot page(Picture("creation.png")), named(Picture("named.png"));
     ASSERT_TRUE(page.Valid());
     ASSERT_TRUE(named.Valid());
@@ -178,26 +167,24 @@ TEST_F(PlayerRoad, TheCreationPageShowsItsNameField) {
 // A click on BAG opens the bag; the pointer on its close button shows "Close", which goes with
 // the window when the button closes it.
 TEST_F(PlayerRoad, HudButtonsAndTooltipsGoBackWhenThePointerLeaves) {
-    ScriptedServer server("demo", m_scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = server.LogPath();
-    const std::string script = LogInFirstTime(serverLog) +
-        "+1500 key ENTER\n"
-        "+0 until " + serverLog + " demo: entered the game\n"
-        "+1500 move 600 120\n"
-        "+300 shot " + Picture("before.png") + "\n"
-        "+200 move 779 289\n"
-        "+300 shot " + Picture("hovered.png") + "\n"
-        "+200 move 600 120\n"
-        "+300 shot " + Picture("left.png") + "\n"
-        "+200 move 779 289\n"
-        "+200 click left 779 289\n"
-        "+300 move 647 156\n"
-        "+300 shot " + Picture("close_tip.png") + "\n"
-        "+300 click left 647 156\n"
-        "+300 shot " + Picture("closed_bag.png") + "\n"
-        "+300 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
+    PlayRoad(m_scenario, [&](const std::string& serverLog) {
+        return LogInFirstTime(serverLog) +
+            "+1500 key ENTER\n"
+            "+0 until " + serverLog + " demo: entered the game\n"
+            "+1500 move 600 120\n"
+            "+300 shot " + Picture("before.png") + "\n"
+            "+200 move 779 289\n"
+            "+300 shot " + Picture("hovered.png") + "\n"
+            "+200 move 600 120\n"
+            "+300 shot " + Picture("left.png") + "\n"
+            "+200 move 779 289\n"
+            "+200 click left 779 289\n"
+            "+300 move 647 156\n"
+            "+300 shot " + Picture("close_tip.png") + "\n"
+            "+300 click left 647 156\n"
+            "+300 shot " + Picture("closed_bag.png") + "\n"
+            "+300 quit\n";
+    });
     const Shot before(Picture("before.png")), hovered(Picture("hovered.png")), left(Picture("left.png")),
         tip(Picture("close_tip.png")), closed(Picture("closed_bag.png"));
     for (const Shot* s : {&before, &hovered, &left, &tip, &closed}) ASSERT_TRUE(s->Valid());

@@ -115,6 +115,12 @@ protected:
     static std::string LogInFirstTime(const std::string& serverLog) { return mkgame::LogInFirstTimeScript(serverLog); }
     static std::string EnterTheGame(const std::string& serverLog) { return mkgame::EnterTheGameScript(serverLog); }
 
+    // A script step that waits until the demo server has answered the client's `line` with the
+    // scenario's reply group `group` (counted from 1), as its log says.
+    static std::string UntilAnswered(const std::string& serverLog, const std::string& line, int group) {
+        return "+0 until " + serverLog + " demo: answered " + line + " (group " + std::to_string(group) + ")\n";
+    }
+
     // Makes the game folder for the server's port (then lets `prepare` change it) and runs the
     // client with the script until it ends; returns its exit code.
     using Prepare = std::function<void(const std::string& game)>;
@@ -144,6 +150,32 @@ protected:
             ADD_FAILURE() << "the client did not finish its road; server log:\n" << (server ? server->Log() : "");
         }
         return code;
+    }
+
+    // The road most tests take: the scripted server plays `scenario` (with `serverArgs`), the
+    // client runs the script that `road` makes of the server log's path (its "until" lines wait
+    // on that log) and must end with exit code 0. Returns the server's log as the client left it;
+    // a server that does not start fails the test, and the client does not run.
+    // The server's files are named after the running test, so that roads running side by side
+    // never share a log.
+    using Road = std::function<std::string(const std::string& serverLog)>;
+    std::string PlayRoad(const std::string& scenario, const Road& road, const Prepare& prepare = {},
+                         const std::vector<std::string>& serverArgs = {"--timeout", "170"}) {
+        ScriptedServer server(RunningTestName(), scenario, serverArgs);
+        if (server.Port() <= 0) {
+            ADD_FAILURE() << "the scripted server did not start";
+            return {};
+        }
+        EXPECT_EQ(RunClient(server, road(server.LogPath()), prepare), 0);
+        return server.Log();
+    }
+
+    // "Suite.Test" of the running test, fit for a file name.
+    static std::string RunningTestName() {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(test->test_suite_name()) + "." + test->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        return name;
     }
 
     ScratchFolder m_runtime;
@@ -212,13 +244,18 @@ inline std::vector<std::string> LinesAfterEntering(const std::string& log) {
     return lines;
 }
 
-// A picture the engine's "shot" line wrote: 800 x 600 pixels of the game area.
-struct Shot {
+// A picture file as the engine's bitmap loads it (empty when the file is missing or damaged).
+struct PictureFile {
     WBitmap picture;
-    explicit Shot(const std::string& path) {
+    explicit PictureFile(const std::string& path) {
         const std::string bytes = ReadText(path);
         picture.Load(bytes.data(), bytes.size());
     }
+};
+
+// A picture the engine's "shot" line wrote: 800 x 600 pixels of the game area.
+struct Shot : PictureFile {
+    using PictureFile::PictureFile;
     bool Valid() const { return picture.GetW() == 800 && picture.GetH() == 600; }
     uint32_t Pixel(int x, int y) const { return Rgb565To888(picture.GetPixel(x, y)); }
     // The pixels of the rectangle that differ from `other`.

@@ -38,15 +38,12 @@
 namespace {
 
 TEST_F(PlayerRoad, TypesTheLoginCreatesACharacterAndEntersTheGame) {
-    ScriptedServer server("demo", m_scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
     // The server's log lies in the test's folder; the client runs in the game folder.
-    const std::string serverLog = server.LogPath();
-    const std::string script = EnterTheGame(serverLog) +
-        "+1500 shot " + m_game.Path() + "/game.png\n"
-        "+500 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::string seen = server.Log();
+    const std::string seen = PlayRoad(m_scenario, [&](const std::string& serverLog) {
+        return EnterTheGame(serverLog) +
+            "+1500 shot " + m_game.Path() + "/game.png\n"
+            "+500 quit\n";
+    });
     const std::string digits = PasswordDigits(m_keyHex, "Pass123");
     // The login line: the version, the lower-cased account and the password's digits.
     EXPECT_NE(seen.find("line: LOGIN 1.0.0.1 tester " + digits + "\n"), std::string::npos) << seen;
@@ -130,35 +127,32 @@ TEST_F(PlayerRoad, TheQuizSurvivesADamagedQuestionDatabase) {
 // program's exit code would say so). The drop comes six seconds after the entry, so that the
 // first screenshot is taken before it even on a busy machine.
 TEST_F(PlayerRoad, ALostConnectionShowsTheNoticeAndOkLeadsBackIntoTheGame) {
-    ScriptedServer server("drop", "dropafter 6000\n" + m_scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = server.LogPath();
-    const std::string script = LogInFirstTime(serverLog) +
-        // The select page: Ardent in slot 1, and into the game.
-        "+1500 click left 330 362\n"
-        "+300 key ENTER\n"
-        "+0 until " + serverLog + " (entry 1)\n"
-        "+300 move 5 5\n"
-        "+500 key PRINTSCREEN\n"
-        // The server drops the connection: the connection-failed box.
-        "+0 until " + serverLog + " demo: dropped the connection\n"
-        "+1000 key PRINTSCREEN\n"
-        // Its OK: the server list, where the login starts again (the account is remembered).
-        "+200 click left 400 366\n"
-        "+300 move 5 5\n"
-        "+1000 key PRINTSCREEN\n"
-        "+300 click left 745 477\n"
-        "+1000 text Pass123\n"
-        "+200 key ENTER\n"
-        "+0 until " + serverLog + " (login 2)\n"
-        "+1500 click left 330 362\n"
-        "+300 key ENTER\n"
-        "+0 until " + serverLog + " (entry 2)\n"
-        "+300 move 5 5\n"
-        "+1000 key PRINTSCREEN\n"
-        "+500 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::string seen = server.Log();
+    const std::string seen = PlayRoad("dropafter 6000\n" + m_scenario, [&](const std::string& serverLog) {
+        return LogInFirstTime(serverLog) +
+            // The select page: Ardent in slot 1, and into the game.
+            "+1500 click left 330 362\n"
+            "+300 key ENTER\n"
+            "+0 until " + serverLog + " (entry 1)\n"
+            "+300 move 5 5\n"
+            "+500 key PRINTSCREEN\n"
+            // The server drops the connection: the connection-failed box.
+            "+0 until " + serverLog + " demo: dropped the connection\n"
+            "+1000 key PRINTSCREEN\n"
+            // Its OK: the server list, where the login starts again (the account is remembered).
+            "+200 click left 400 366\n"
+            "+300 move 5 5\n"
+            "+1000 key PRINTSCREEN\n"
+            "+300 click left 745 477\n"
+            "+1000 text Pass123\n"
+            "+200 key ENTER\n"
+            "+0 until " + serverLog + " (login 2)\n"
+            "+1500 click left 330 362\n"
+            "+300 key ENTER\n"
+            "+0 until " + serverLog + " (entry 2)\n"
+            "+300 move 5 5\n"
+            "+1000 key PRINTSCREEN\n"
+            "+500 quit\n";
+    });
     EXPECT_NE(seen.find("demo: entered the game as Ardent on map 80 (entry 1)"), std::string::npos) << seen;
     EXPECT_NE(seen.find("demo: logged in tester (login 2)"), std::string::npos) << seen;
     EXPECT_NE(seen.find("demo: entered the game as Ardent on map 80 (entry 2)"), std::string::npos) << seen;
@@ -184,43 +178,40 @@ std::vector<std::string> ReceivedLines(const std::string& log);
 // the chat line reach the server as their channel, shortcut, mail and private lines; the
 // developer character test ("chartest") draws the hero bare.
 TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
-    const std::string scenario = Scenario("chat_receive.scenario");
-    ScriptedServer server("chat_receive", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = server.LogPath();
     // Then lines typed into the chat line (Enter, the text, Enter), one into the private-target
     // box first; "/exit" leaves the game.
     auto type = [](const std::string& text) { return "+300 key ENTER\n+150 text " + text + "\n+150 key ENTER\n"; };
     // The chat area with the side panel stays beside the server's log for a person to look at.
     const std::string panelShot = std::filesystem::absolute("chat_panel.png").string();
     std::filesystem::remove(panelShot);
-    const std::string script = EnterTheGame(serverLog) +
-        "+0 until " + serverLog + " line: mail\n"
-        "+1500 shot " + m_game.Path() + "/chat.png\n"
-        "+300 key PRINTSCREEN\n"
-        // The side panel: two lines up, then "/help" adds a line below: "bottom" blinks.
-        "+300 click left 10 420\n+200 click left 10 420\n" + type("/help") +
-        "+1000 shot " + panelShot + "\n+300 key PRINTSCREEN\n"
-        // "bottom", then "pagedown" twice (two lines left) and "pageup" twice (eight again).
-        "+300 click left 10 453\n+300 click left 10 549\n+300 click left 10 549\n+800 key PRINTSCREEN\n"
-        "+300 click left 10 533\n+300 click left 10 533\n+800 key PRINTSCREEN\n" +
-        // The developer character test: the hero bare with all its parts, then its body alone.
-        type("chartest 5") + "+600 key PRINTSCREEN\n" + type("chartest 1") + "+600 key PRINTSCREEN\n" +
-        type("chartest 0") + type("/s hello") + type("/shello") + type("/123 hi") + type("!hi") + type("!!hi") + type("a #88 b") +
-        type("#9x") + type("badword001 here") + type("follow 0") + type("showanimarea") +
-        "+300 click left 50 578\n+200 text 77\n+150 key ENTER\n" + type("hello friend") + type("/s done") +
-        "+0 until " + serverLog + " line: say done\n" + type("/exit") + "+5000 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    EXPECT_NE(server.Log().find("demo: entered the game as Nova"), std::string::npos) << server.Log();
+    const std::string log = PlayRoad(Scenario("chat_receive.scenario"), [&](const std::string& serverLog) {
+        return EnterTheGame(serverLog) +
+            "+0 until " + serverLog + " line: mail\n"
+            "+1500 shot " + m_game.Path() + "/chat.png\n"
+            "+300 key PRINTSCREEN\n"
+            // The side panel: two lines up, then "/help" adds a line below: "bottom" blinks.
+            "+300 click left 10 420\n+200 click left 10 420\n" + type("/help") +
+            "+1000 shot " + panelShot + "\n+300 key PRINTSCREEN\n"
+            // "bottom", then "pagedown" twice (two lines left) and "pageup" twice (eight again).
+            "+300 click left 10 453\n+300 click left 10 549\n+300 click left 10 549\n+800 key PRINTSCREEN\n"
+            "+300 click left 10 533\n+300 click left 10 533\n+800 key PRINTSCREEN\n" +
+            // The developer character test: the hero bare with all its parts, then its body alone.
+            type("chartest 5") + "+600 key PRINTSCREEN\n" + type("chartest 1") + "+600 key PRINTSCREEN\n" +
+            type("chartest 0") + type("/s hello") + type("/shello") + type("/123 hi") + type("!hi") + type("!!hi") + type("a #88 b") +
+            type("#9x") + type("badword001 here") + type("follow 0") + type("showanimarea") +
+            "+300 click left 50 578\n+200 text 77\n+150 key ENTER\n" + type("hello friend") + type("/s done") +
+            "+0 until " + serverLog + " line: say done\n" + type("/exit") + "+5000 quit\n";
+    });
+    EXPECT_NE(log.find("demo: entered the game as Nova"), std::string::npos) << log;
     // The typed lines as the server received them, in order; the dropped ones and the
     // commands never arrive. The banned word arrives starred.
-    const std::vector<std::string> lines = ReceivedLines(server.Log());
+    const std::vector<std::string> lines = ReceivedLines(log);
     const std::vector<std::string> typed = {"say hello", "shello", "mail 123 hi", "say hi", "say a  b", "say  9x",
                                             "say ********** here", "tell 77 hello friend", "say done", "quit"};
     auto at = lines.begin();
     for (const std::string& line : typed) {
         at = std::find(at, lines.end(), line);
-        ASSERT_NE(at, lines.end()) << line << "\n" << server.Log();
+        ASSERT_NE(at, lines.end()) << line << "\n" << log;
     }
     for (const std::string& line : lines) {
         EXPECT_EQ(line.find("!hi"), std::string::npos) << line;
@@ -278,52 +269,48 @@ TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
 // and a double click restores it. Only the notice of a friend is answered with "mail"; the
 // notice of a friend moved to the black list is not.
 TEST_F(PlayerRoad, APrivateChatTakesTypedLinesAndBlinksWhenMinimised) {
-    const std::string scenario = Scenario("friends_and_mail.scenario");
-    ScriptedServer server("friends_and_mail", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = server.LogPath();
     // The two pictures stay beside the server's log for a person to look at.
     const std::string fullShot = std::filesystem::absolute("chat_full.png").string();
     const std::string minimisedShot = std::filesystem::absolute("chat_minimised.png").string();
     std::filesystem::remove(fullShot);
     std::filesystem::remove(minimisedShot);
-    // The chat window is centred: 245 x 340 at (277, 130).
-    const std::string script = EnterTheGame(serverLog) +
-        "+0 until " + serverLog + " line: mail\n"
-        "+1500 move 5 5\n"
-        "+300 key PRINTSCREEN\n"
-        // Ctrl+Z: the waiting message's chat.
-        "+300 keydown CTRL\n"
-        "+100 key Z\n"
-        "+100 keyup CTRL\n"
-        // Two lines into the input box, then Send.
-        "+800 click left 313 378\n"
-        "+300 text hi Ann\n"
-        "+200 key ENTER\n"
-        "+200 text see #95 you\n"
-        "+300 click left 494 454\n"
-        "+0 until " + serverLog + " line: mail 4711\n"
-        // The history under the window.
-        "+300 click left 334 454\n"
-        "+300 move 5 5\n"
-        "+800 shot " + fullShot + "\n"
-        "+300 key PRINTSCREEN\n"
-        // Minimised; Ann answers and the bar blinks.
-        "+300 click left 475 156\n"
-        "+300 move 5 5\n"
-        "+0 until " + serverLog + " demo: answered mail_4711\n"
-        "+1000 shot " + minimisedShot + "\n"
-        "+300 key PRINTSCREEN\n"
-        // A double click on the bar restores the window (a click's press and release come in one
-        // turn, so both clicks follow at once).
-        "+300 move 317 141\n"
-        "+0 click left 317 141\n"
-        "+0 click left 317 141\n"
-        "+300 move 5 5\n"
-        "+800 key PRINTSCREEN\n"
-        "+500 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::string seen = server.Log();
+    const std::string seen = PlayRoad(Scenario("friends_and_mail.scenario"), [&](const std::string& serverLog) {
+        // The chat window is centred: 245 x 340 at (277, 130).
+        return EnterTheGame(serverLog) +
+            "+0 until " + serverLog + " line: mail\n"
+            "+1500 move 5 5\n"
+            "+300 key PRINTSCREEN\n"
+            // Ctrl+Z: the waiting message's chat.
+            "+300 keydown CTRL\n"
+            "+100 key Z\n"
+            "+100 keyup CTRL\n"
+            // Two lines into the input box, then Send.
+            "+800 click left 313 378\n"
+            "+300 text hi Ann\n"
+            "+200 key ENTER\n"
+            "+200 text see #95 you\n"
+            "+300 click left 494 454\n"
+            "+0 until " + serverLog + " line: mail 4711\n"
+            // The history under the window.
+            "+300 click left 334 454\n"
+            "+300 move 5 5\n"
+            "+800 shot " + fullShot + "\n"
+            "+300 key PRINTSCREEN\n"
+            // Minimised; Ann answers and the bar blinks.
+            "+300 click left 475 156\n"
+            "+300 move 5 5\n"
+            "+0 until " + serverLog + " demo: answered mail_4711\n"
+            "+1000 shot " + minimisedShot + "\n"
+            "+300 key PRINTSCREEN\n"
+            // A double click on the bar restores the window (a click's press and release come in one
+            // turn, so both clicks follow at once).
+            "+300 move 317 141\n"
+            "+0 click left 317 141\n"
+            "+0 click left 317 141\n"
+            "+300 move 5 5\n"
+            "+800 key PRINTSCREEN\n"
+            "+500 quit\n";
+    });
     EXPECT_NE(seen.find("demo: entered the game as Nova"), std::string::npos) << seen;
     // The two lines as one mail line, the break as '\' 'n', the typed code as typed.
     EXPECT_NE(seen.find("line: mail 4711 hi Ann\\x5cnsee #95 you\n"), std::string::npos) << seen;
@@ -356,16 +343,12 @@ TEST_F(PlayerRoad, APrivateChatTakesTypedLinesAndBlinksWhenMinimised) {
 // window title names the hero and its id, every record of the scenario is taken without a fault
 // line, and after the hero's death (the last record) the client asks for its description.
 TEST_F(PlayerRoad, ThePlayersDataArrivesAndTheTitleNamesTheHero) {
-    const std::string scenario = Scenario("player.scenario");
-    ScriptedServer server("player", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = server.LogPath();
-    const std::string script = EnterTheGame(serverLog) +
-        "+0 until " + serverLog + " line: desc me\n"
-        "+300 title " + m_game.Path() + "/title.txt\n"
-        "+300 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::string log = server.Log();
+    const std::string log = PlayRoad(Scenario("player.scenario"), [&](const std::string& serverLog) {
+        return EnterTheGame(serverLog) +
+            "+0 until " + serverLog + " line: desc me\n"
+            "+300 title " + m_game.Path() + "/title.txt\n"
+            "+300 quit\n";
+    });
     EXPECT_NE(log.find("demo: entered the game as Nova"), std::string::npos) << log;
     EXPECT_NE(log.find("line: desc me"), std::string::npos) << log;
     const std::string title = ReadText(m_game.Path() + "/title.txt");
@@ -376,15 +359,11 @@ TEST_F(PlayerRoad, ThePlayersDataArrivesAndTheTitleNamesTheHero) {
 // connect, a lost link, a wrong protocol) does not cut the player off: the client stays
 // connected and in the game, and its log says what it ignored.
 TEST_F(PlayerRoad, ForgedConnectionStatusRecordsLeaveThePlayerInTheGame) {
-    const std::string scenario = Scenario("forged_status.scenario");
-    ScriptedServer server("forged", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = server.LogPath();
-    const std::string script = EnterTheGame(serverLog) +
-        "+0 until " + serverLog + " line: desc me\n"
-        "+300 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::string log = server.Log();
+    const std::string log = PlayRoad(Scenario("forged_status.scenario"), [&](const std::string& serverLog) {
+        return EnterTheGame(serverLog) +
+            "+0 until " + serverLog + " line: desc me\n"
+            "+300 quit\n";
+    });
     EXPECT_NE(log.find("line: desc me"), std::string::npos) << log;
     // No new connection after the entry: the client never went looking for another server.
     EXPECT_EQ(log.find("accepted", log.find("demo: entered the game")), std::string::npos) << log;
@@ -398,49 +377,45 @@ TEST_F(PlayerRoad, ForgedConnectionStatusRecordsLeaveThePlayerInTheGame) {
 // clicks in between sent nothing. The talk window is at its home (180, 230) and its answers 18
 // pixels apart from y 398; the take-task window and the task log are centred.
 TEST_F(PlayerRoad, AnNpcTalksOffersTasksAndTheTaskLogListsThem) {
-    const std::string scenario = Scenario("talk.scenario");
-    ScriptedServer server("talk", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string log = server.LogPath();
     const std::string shot = "+300 shot " + m_game.Path() + "/";
-    const std::string script = EnterTheGame(log) +
-        // Portrait 7, "Hello", "1.Accept" and "2.Leave": Accept sends its line and closes.
-        "+1500 key PRINTSCREEN\n" + shot + "talk.png\n"
-        "+300 click left 230 407\n"
-        "+0 until " + log + " line: quest accept 7\n"
-        // Sub-type 4: "1.Think it over" (NONE) does nothing; "3.Tell me more" sends and stays.
-        "+1000 click left 230 407\n"
-        "+300 click left 230 443\n"
-        "+0 until " + log + " line: quest more\n"
-        // Sixteen answers in two columns under portrait 9; the map link in the body's second
-        // line walks; the wheel scrolls the body; "10.Way 10" heads the second column.
-        "+1000 key PRINTSCREEN\n" + shot + "talk-answers.png\n"
-        "+300 click left 265 301\n"
-        "+300 wheel -1 400 300\n" + shot + "talk-scrolled.png\n"
-        "+300 click left 445 407\n"
-        "+0 until " + log + " line: pick 10\n"
-        // Sub-type 5 with one answer and a portrait the folder lacks: a right click chooses the
-        // answer and the window stays.
-        "+1000 click right 195 380\n"
-        "+0 until " + log + " line: quest onward\n"
-        // A talk without answers (a click on it closes it) and a task with the take button.
-        "+1000 key PRINTSCREEN\n" + shot + "take-task.png\n"
-        "+300 click left 195 380\n"
-        "+300 click left 400 451\n"
-        "+0 until " + log + " line: task take 12\n"
-        // A mode-2 task keeps the take button.
-        "+1000 click left 400 451\n"
-        "+0 until " + log + " line: task take 13\n"
-        // Fourteen tasks, sorted by kind as the log opens; the second row's place walks; the
-        // level header sorts up, then down.
-        "+1000 key PRINTSCREEN\n" + shot + "task-log.png\n"
-        "+300 click left 445 237\n"
-        "+300 click left 345 200\n"
-        "+300 click left 345 200\n"
-        "+300 key PRINTSCREEN\n" + shot + "task-log-by-level.png\n"
-        "+700 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::string seen = server.Log();
+    const std::string seen = PlayRoad(Scenario("talk.scenario"), [&](const std::string& log) {
+        return EnterTheGame(log) +
+            // Portrait 7, "Hello", "1.Accept" and "2.Leave": Accept sends its line and closes.
+            "+1500 key PRINTSCREEN\n" + shot + "talk.png\n"
+            "+300 click left 230 407\n"
+            "+0 until " + log + " line: quest accept 7\n"
+            // Sub-type 4: "1.Think it over" (NONE) does nothing; "3.Tell me more" sends and stays.
+            "+1000 click left 230 407\n"
+            "+300 click left 230 443\n"
+            "+0 until " + log + " line: quest more\n"
+            // Sixteen answers in two columns under portrait 9; the map link in the body's second
+            // line walks; the wheel scrolls the body; "10.Way 10" heads the second column.
+            "+1000 key PRINTSCREEN\n" + shot + "talk-answers.png\n"
+            "+300 click left 265 301\n"
+            "+300 wheel -1 400 300\n" + shot + "talk-scrolled.png\n"
+            "+300 click left 445 407\n"
+            "+0 until " + log + " line: pick 10\n"
+            // Sub-type 5 with one answer and a portrait the folder lacks: a right click chooses the
+            // answer and the window stays.
+            "+1000 click right 195 380\n"
+            "+0 until " + log + " line: quest onward\n"
+            // A talk without answers (a click on it closes it) and a task with the take button.
+            "+1000 key PRINTSCREEN\n" + shot + "take-task.png\n"
+            "+300 click left 195 380\n"
+            "+300 click left 400 451\n"
+            "+0 until " + log + " line: task take 12\n"
+            // A mode-2 task keeps the take button.
+            "+1000 click left 400 451\n"
+            "+0 until " + log + " line: task take 13\n"
+            // Fourteen tasks, sorted by kind as the log opens; the second row's place walks; the
+            // level header sorts up, then down.
+            "+1000 key PRINTSCREEN\n" + shot + "task-log.png\n"
+            "+300 click left 445 237\n"
+            "+300 click left 345 200\n"
+            "+300 click left 345 200\n"
+            "+300 key PRINTSCREEN\n" + shot + "task-log-by-level.png\n"
+            "+700 quit\n";
+    });
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     // The task log's place walks the hero there: its walk lines aside, these lines in this order.
     std::vector<std::string> lines, walks;
@@ -482,29 +457,26 @@ TEST_F(PlayerRoad, TheStatusPageSpendsPointsChoosesATitleAndTakesOffAnItem) {
     const size_t at = scenario.find(include);
     ASSERT_NE(at, std::string::npos);
     scenario.replace(at, include.size(), "include " TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/demo.txt");
-    ScriptedServer server("person", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = server.LogPath();
-    // The window stands at the right edge: x 490, y 48 (800 - 310, (600 - 480) / 2 - 12).
-    const std::string script = LogInFirstTime(serverLog) +
-        "+1500 click left 330 362\n"
-        "+300 key ENTER\n"
-        "+0 until " + serverLog + " demo: entered the game as Ardent\n"
-        "+1500 text W\n"
-        "+800 key PRINTSCREEN\n"
-        "+300 click left 765 232\n"    // the plus of the row at y 176, twice
-        "+300 click left 765 232\n"
-        "+300 click left 713 306\n"    // apply
-        "+300 click left 758 490\n"    // upgrade
-        "+300 click left 779 131\n"    // the title list, then its third row
-        "+500 click left 700 186\n"
-        "+300 click right 589 140\n"   // the helmet's cell
-        "+0 until " + serverLog + " line: remove 1\n"
-        "+300 text W\n"
-        "+800 key PRINTSCREEN\n"
-        "+700 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::string seen = server.Log();
+    const std::string seen = PlayRoad(scenario, [&](const std::string& serverLog) {
+        // The window stands at the right edge: x 490, y 48 (800 - 310, (600 - 480) / 2 - 12).
+        return LogInFirstTime(serverLog) +
+            "+1500 click left 330 362\n"
+            "+300 key ENTER\n"
+            "+0 until " + serverLog + " demo: entered the game as Ardent\n"
+            "+1500 text W\n"
+            "+800 key PRINTSCREEN\n"
+            "+300 click left 765 232\n"    // the plus of the row at y 176, twice
+            "+300 click left 765 232\n"
+            "+300 click left 713 306\n"    // apply
+            "+300 click left 758 490\n"    // upgrade
+            "+300 click left 779 131\n"    // the title list, then its third row
+            "+500 click left 700 186\n"
+            "+300 click right 589 140\n"   // the helmet's cell
+            "+0 until " + serverLog + " line: remove 1\n"
+            "+300 text W\n"
+            "+800 key PRINTSCREEN\n"
+            "+700 quit\n";
+    });
     for (const char* line : {"line: gift 10 12 9 8 7\n", "line: gift upgrade\n", "line: title show T02\n",
                              "line: remove 1\n"})
         EXPECT_NE(seen.find(line), std::string::npos) << line << seen;
@@ -521,101 +493,96 @@ TEST_F(PlayerRoad, TheStatusPageSpendsPointsChoosesATitleAndTakesOffAnItem) {
 // tab, the advanced shop's hot-sale column and its pay button (the browser is a recorder on the
 // PATH), the sign shop, and a shop the server closes itself. The shop stands at (30, 135).
 TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
-    const std::string scenario = Scenario("shop.scenario");
-    ScriptedServer server("shop", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = server.LogPath();
     BrowserRecorder browser;
     const std::string& opened = browser.opened;
-    auto group = [&](int n) { return "+0 until " + serverLog + " (group " + std::to_string(n) + ")\n"; };
-    auto until = [&](const std::string& line) { return "+0 until " + serverLog + " line: " + line + "\n"; };
-    // The advanced shop (at (30, 135)): an entry picked, its count box, its Buy.
-    auto advancedBuy = [&](int x, int y, const std::string& line) {
-        return "+300 click left " + std::to_string(x) + " " + std::to_string(y) +
-               "\n+300 click left 180 401\n+300 text 2\n+300 click left 162 472\n" + until(line);
-    };
-    // Goods cell at x dragged onto the bag window (at (450, 130)); the count window (centred at
-    // (309, 245)) at its maximum, OK.
-    auto dragBuy = [&](int x, const std::string& line) {
-        return "+300 down left " + std::to_string(x) +
-               " 219\n+200 move 300 220\n+200 move 520 300\n+200 up left 520 300\n"
-               "+500 click left 468 292\n+300 click left 360 336\n" + until(line);
-    };
-    const std::string closeShop = "+500 click right 150 415\n";
-    const std::string script = EnterTheGame(serverLog) +
-        // The ordinary shop: rest on the rope (cell 1), its description comes; a picture.
-        "+1500 move 91 219\n"
-        "+0 until " + serverLog + " line: desc 1a2b# 2\n"
-        "+700 move 92 220\n"
-        "+700 key PRINTSCREEN\n" + closeShop + group(2) +
-        // The kind-1 shop of number 7: its rope-place asks in decimal; the pets tab; a picture.
-        "+1000 move 91 219\n"
-        "+0 until " + serverLog + " line: desc 7 2\n"
-        // The herb carried from bag cell 0 and dropped on the shop sells it in decimal form.
-        "+300 click left 482 220\n+300 click left 260 465\n" + until("sell 7 3003# 1") +
-        // Its charm (stock 3) dragged onto the bag window: the count window's Max is the stock.
-        dragBuy(91, "buy 7 2 3") +
-        // Picked: 9 typed is refused by the box, 2 entered; the up arrow stops at the stock; Buy
-        // empties the grid; a right press drops the carry.
-        "+300 click left 91 219\n"
-        "+300 click left 130 393\n"
-        "+300 text 9\n+200 text 2\n+200 key ENTER\n"
-        "+300 click left 178 395\n+200 click left 178 395\n+200 click left 178 395\n"
-        "+300 click left 72 458\n" + until("buy 7 2 3") +
-        "+300 click right 200 300\n"
-        "+300 move 200 500\n"
-        "+300 key PRINTSCREEN\n"
-        // The pets tab: the first pet picked (no quality window: nothing shows) and bought; the
-        // server's answer opens the quality window (at (100, 100)) and the card (at (350,
-        // 100)) beside it; a click on the first pet shows it again; a picture. Both closed, the
-        // hero selected by its portrait, the pet menu's stable query.
-        "+300 click left 233 190\n"
-        "+300 click left 100 227\n"
-        "+300 click left 94 461\n" + until("buy 7 1 1") +
-        "+1000 click left 100 227\n"
-        "+300 move 200 500\n"
-        "+700 key PRINTSCREEN\n"
-        "+300 click left 300 120\n"     // the quality window's close
-        "+300 click left 527 122\n"     // the card's close
-        "+300 click left 40 40\n"
-        "+300 click right 100 227\n"
-        "+300 click left 110 228\n" + until("store ? 101 1") + closeShop + group(4) +
-        closeShop + group(5) +
-        // The advanced shop: the hot-sale gem, a page cell picked, the pay button; a picture.
-        "+1000 move 390 355\n"
-        "+0 until " + serverLog + " line: desc adv 1a2b# 243\n"
-        "+300 click left 176 203\n"
-        "+300 click left 321 381\n"
-        "+700 move 390 356\n"
-        "+700 key PRINTSCREEN\n"
-        // The hot-sale gem picked, 2 typed in the advanced count box, Buy; the category tab of
-        // page 5 (at (45, 275)) shows goods 100 in its cell 3, bought likewise.
-        + advancedBuy(390, 355, "buy_adv 1a2b# 243 2") +
-        "+300 click left 77 285\n" + advancedBuy(260, 210, "buy_adv 1a2b# 100 2") +
-        // The first right press only drops the picked entry, the second closes.
-        "+300 click right 180 375\n"
-        "+300 click right 180 375\n" + group(7) +
-        "+1000 move 390 355\n"
-        "+0 until " + serverLog + " line: desc adv -2 243\n" + advancedBuy(390, 355, "buy_adv -2 243 2") +
-        "+300 click right 180 375\n" + closeShop + group(8) +
-        // The sign shop: the herb dropped on it is not sold, the carry ends; its charm dragged
-        // onto the bag (the count window's maximum is 1), then
-        // picked, the count box takes no keyboard, Buy; then a shop the server closes itself.
-        "+1000 move 129 219\n"
-        "+0 until " + serverLog + " line: sign desc|||3\n"
-        "+700 key PRINTSCREEN\n"
-        "+300 click left 482 220\n+300 click left 260 465\n" +  // the herb: the sign shop buys nothing
-        dragBuy(129, "sign buy|||3") +
-        "+300 click left 129 219\n"
-        "+300 click left 130 393\n"
-        "+300 click left 72 458\n" + until("sign buy|||3") +
-        "+300 click right 200 300\n" + closeShop + group(10) +
-        "+1000 move 5 5\n"
-        "+700 key PRINTSCREEN\n"
-        "+300 quit\n";
-    const int code = RunClient(server, script);
-    EXPECT_EQ(code, 0);
-    const std::string seen = server.Log();
+    const std::string seen = PlayRoad(Scenario("shop.scenario"), [&](const std::string& serverLog) {
+        auto group = [&](int n) { return "+0 until " + serverLog + " (group " + std::to_string(n) + ")\n"; };
+        auto until = [&](const std::string& line) { return "+0 until " + serverLog + " line: " + line + "\n"; };
+        // The advanced shop (at (30, 135)): an entry picked, its count box, its Buy.
+        auto advancedBuy = [&](int x, int y, const std::string& line) {
+            return "+300 click left " + std::to_string(x) + " " + std::to_string(y) +
+                   "\n+300 click left 180 401\n+300 text 2\n+300 click left 162 472\n" + until(line);
+        };
+        // Goods cell at x dragged onto the bag window (at (450, 130)); the count window (centred at
+        // (309, 245)) at its maximum, OK.
+        auto dragBuy = [&](int x, const std::string& line) {
+            return "+300 down left " + std::to_string(x) +
+                   " 219\n+200 move 300 220\n+200 move 520 300\n+200 up left 520 300\n"
+                   "+500 click left 468 292\n+300 click left 360 336\n" + until(line);
+        };
+        const std::string closeShop = "+500 click right 150 415\n";
+        return EnterTheGame(serverLog) +
+            // The ordinary shop: rest on the rope (cell 1), its description comes; a picture.
+            "+1500 move 91 219\n"
+            "+0 until " + serverLog + " line: desc 1a2b# 2\n"
+            "+700 move 92 220\n"
+            "+700 key PRINTSCREEN\n" + closeShop + group(2) +
+            // The kind-1 shop of number 7: its rope-place asks in decimal; the pets tab; a picture.
+            "+1000 move 91 219\n"
+            "+0 until " + serverLog + " line: desc 7 2\n"
+            // The herb carried from bag cell 0 and dropped on the shop sells it in decimal form.
+            "+300 click left 482 220\n+300 click left 260 465\n" + until("sell 7 3003# 1") +
+            // Its charm (stock 3) dragged onto the bag window: the count window's Max is the stock.
+            dragBuy(91, "buy 7 2 3") +
+            // Picked: 9 typed is refused by the box, 2 entered; the up arrow stops at the stock; Buy
+            // empties the grid; a right press drops the carry.
+            "+300 click left 91 219\n"
+            "+300 click left 130 393\n"
+            "+300 text 9\n+200 text 2\n+200 key ENTER\n"
+            "+300 click left 178 395\n+200 click left 178 395\n+200 click left 178 395\n"
+            "+300 click left 72 458\n" + until("buy 7 2 3") +
+            "+300 click right 200 300\n"
+            "+300 move 200 500\n"
+            "+300 key PRINTSCREEN\n"
+            // The pets tab: the first pet picked (no quality window: nothing shows) and bought; the
+            // server's answer opens the quality window (at (100, 100)) and the card (at (350,
+            // 100)) beside it; a click on the first pet shows it again; a picture. Both closed, the
+            // hero selected by its portrait, the pet menu's stable query.
+            "+300 click left 233 190\n"
+            "+300 click left 100 227\n"
+            "+300 click left 94 461\n" + until("buy 7 1 1") +
+            "+1000 click left 100 227\n"
+            "+300 move 200 500\n"
+            "+700 key PRINTSCREEN\n"
+            "+300 click left 300 120\n"     // the quality window's close
+            "+300 click left 527 122\n"     // the card's close
+            "+300 click left 40 40\n"
+            "+300 click right 100 227\n"
+            "+300 click left 110 228\n" + until("store ? 101 1") + closeShop + group(4) +
+            closeShop + group(5) +
+            // The advanced shop: the hot-sale gem, a page cell picked, the pay button; a picture.
+            "+1000 move 390 355\n"
+            "+0 until " + serverLog + " line: desc adv 1a2b# 243\n"
+            "+300 click left 176 203\n"
+            "+300 click left 321 381\n"
+            "+700 move 390 356\n"
+            "+700 key PRINTSCREEN\n"
+            // The hot-sale gem picked, 2 typed in the advanced count box, Buy; the category tab of
+            // page 5 (at (45, 275)) shows goods 100 in its cell 3, bought likewise.
+            + advancedBuy(390, 355, "buy_adv 1a2b# 243 2") +
+            "+300 click left 77 285\n" + advancedBuy(260, 210, "buy_adv 1a2b# 100 2") +
+            // The first right press only drops the picked entry, the second closes.
+            "+300 click right 180 375\n"
+            "+300 click right 180 375\n" + group(7) +
+            "+1000 move 390 355\n"
+            "+0 until " + serverLog + " line: desc adv -2 243\n" + advancedBuy(390, 355, "buy_adv -2 243 2") +
+            "+300 click right 180 375\n" + closeShop + group(8) +
+            // The sign shop: the herb dropped on it is not sold, the carry ends; its charm dragged
+            // onto the bag (the count window's maximum is 1), then
+            // picked, the count box takes no keyboard, Buy; then a shop the server closes itself.
+            "+1000 move 129 219\n"
+            "+0 until " + serverLog + " line: sign desc|||3\n"
+            "+700 key PRINTSCREEN\n"
+            "+300 click left 482 220\n+300 click left 260 465\n" +  // the herb: the sign shop buys nothing
+            dragBuy(129, "sign buy|||3") +
+            "+300 click left 129 219\n"
+            "+300 click left 130 393\n"
+            "+300 click left 72 458\n" + until("sign buy|||3") +
+            "+300 click right 200 300\n" + closeShop + group(10) +
+            "+1000 move 5 5\n"
+            "+700 key PRINTSCREEN\n"
+            "+300 quit\n";
+    });
     // Each request once: resting longer asks again only after ten seconds.
     for (const char* line : {"line: desc 1a2b# 2\n", "line: desc 7 2\n", "line: desc adv 1a2b# 243\n",
                              "line: desc adv -2 243\n", "line: sign desc|||3\n"}) {
@@ -701,86 +668,81 @@ namespace {
 //    first item appraised; the server opens the repair window of the second kind: repair-all
 //    and a right click on the item ask with ">>", a right click on empty space closes.
 TEST_F(PlayerRoad, TheShopBuysTheTypedCountSellsADroppedItemAndTheSmithRepairsAndAppraises) {
-    const std::string scenario = Scenario("buy.scenario");
-    ScriptedServer server("buy", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = server.LogPath();
-    auto until = [&](const std::string& line) { return "+0 until " + serverLog + " line: " + line + "\n"; };
-    std::string upArrow;
-    for (int i = 0; i < 100; ++i) upArrow += "+40 click left 178 395\n";
-    const std::string script = EnterTheGame(serverLog) +
-        "+1500 click left 91 219\n"      // the rope (cell 1)
-        "+300 click left 130 393\n"      // the count box
-        "+300 text 5\n"
-        "+200 key ENTER\n"
-        "+300 move 200 500\n"
-        "+300 key PRINTSCREEN\n"         // 0: the rope picked, 5 of it, its total
-        "+300 click left 72 458\n"       // Buy
-        + until("buy 1a2b# 2 5") + upArrow +
-        "+300 click left 72 458\n"
-        + until("buy 1a2b# 2 99") +
-        "+300 click left 130 219\n"      // the tonic (cell 2)
-        "+200 click left 178 395\n+200 click left 178 395\n+200 click left 178 395\n+200 click left 178 395\n"
-        "+300 click left 72 458\n"
-        + until("buy 1a2b# 3 3") +
-        "+300 click left 130 393\n"
-        "+300 text 5\n"
-        "+300 click left 72 458\n"       // too little money
-        "+300 key PRINTSCREEN\n"         // 1: the no-money notice
-        "+300 click left 167 219\n"      // the gem (cell 3)
-        "+300 click left 130 393\n"
-        "+300 text 2\n"
-        "+200 key ENTER\n"
-        "+300 click left 72 458\n"
-        "+300 key PRINTSCREEN\n"         // 2: the too-much notice
-        "+300 down left 91 219\n"        // the rope dragged onto the bag window
-        "+200 move 300 220\n"
-        "+200 move 520 300\n"
-        "+200 up left 520 300\n"
-        "+500 key PRINTSCREEN\n"         // 3: the count window at 1
-        "+300 click left 468 292\n"      // Max
-        "+300 click left 360 336\n"      // OK
-        + until("buy 1a2b# 2 30") +
-        "+300 click left 482 220\n"      // the stack in bag cell 0
-        "+300 click left 260 465\n"      // dropped on the shop
-        "+500 key PRINTSCREEN\n"         // 4: the count window at 20
-        "+300 click left 378 319\n"      // 7 on its slider
-        "+300 click left 360 336\n"      // OK
-        + until("sell 1a2b# 3003# 7") +
-        "+300 click left 520 220\n"      // the single item in bag cell 1
-        "+300 click left 260 465\n"      // dropped on the shop
-        + until("sell 1a2b# 3004# 1") +
-        "+1000 move 200 560\n"
-        "+300 key PRINTSCREEN\n"         // 5: the repair window
-        "+300 click left 137 307\n"      // the repairable item in the repair grid's cell 2
-        "+100 click left 137 307\n"
-        + until("repair > 50# 3005#") +
-        "+1000 key PRINTSCREEN\n"        // 6: the cost question
-        "+300 click left 368 359\n"      // OK
-        "+300 click left 133 453\n"      // page 2
-        "+600 click left 61 307\n"       // its item in cell 0
-        + until("repair > 50# 3006#") +
-        "+300 click left 183 453\n"      // page 3: no bag
-        "+600 click left 61 307\n"       // still page 2's item
-        "+300 move 200 560\n"
-        "+300 key PRINTSCREEN\n"         // 7: page 2
-        "+300 click left 250 104\n"      // ALL
-        + until("repair > 50# all") +
-        "+1000 click left 78 284\n"      // page 1 in the appraise window
-        "+300 move 200 560\n"
-        "+300 key PRINTSCREEN\n"         // 8: the appraise window
-        "+300 click left 127 125\n"      // the first item
-        + until("repair < 50# 3005#") +
-        "+1000 click left 250 104\n"     // ALL of the second repair kind
-        + until("repair >> 50# all") +
-        "+300 click right 137 307\n"     // a right click on the item
-        + until("repair >> 50# 3005#") +
-        "+300 click right 150 470\n"     // a right click on empty space closes
-        "+500 key PRINTSCREEN\n"         // 9: closed
-        "+300 quit\n";
-    const int code = RunClient(server, script);
-    EXPECT_EQ(code, 0);
-    const std::string seen = server.Log();
+    const std::string seen = PlayRoad(Scenario("buy.scenario"), [&](const std::string& serverLog) {
+        auto until = [&](const std::string& line) { return "+0 until " + serverLog + " line: " + line + "\n"; };
+        std::string upArrow;
+        for (int i = 0; i < 100; ++i) upArrow += "+40 click left 178 395\n";
+        return EnterTheGame(serverLog) +
+            "+1500 click left 91 219\n"      // the rope (cell 1)
+            "+300 click left 130 393\n"      // the count box
+            "+300 text 5\n"
+            "+200 key ENTER\n"
+            "+300 move 200 500\n"
+            "+300 key PRINTSCREEN\n"         // 0: the rope picked, 5 of it, its total
+            "+300 click left 72 458\n"       // Buy
+            + until("buy 1a2b# 2 5") + upArrow +
+            "+300 click left 72 458\n"
+            + until("buy 1a2b# 2 99") +
+            "+300 click left 130 219\n"      // the tonic (cell 2)
+            "+200 click left 178 395\n+200 click left 178 395\n+200 click left 178 395\n+200 click left 178 395\n"
+            "+300 click left 72 458\n"
+            + until("buy 1a2b# 3 3") +
+            "+300 click left 130 393\n"
+            "+300 text 5\n"
+            "+300 click left 72 458\n"       // too little money
+            "+300 key PRINTSCREEN\n"         // 1: the no-money notice
+            "+300 click left 167 219\n"      // the gem (cell 3)
+            "+300 click left 130 393\n"
+            "+300 text 2\n"
+            "+200 key ENTER\n"
+            "+300 click left 72 458\n"
+            "+300 key PRINTSCREEN\n"         // 2: the too-much notice
+            "+300 down left 91 219\n"        // the rope dragged onto the bag window
+            "+200 move 300 220\n"
+            "+200 move 520 300\n"
+            "+200 up left 520 300\n"
+            "+500 key PRINTSCREEN\n"         // 3: the count window at 1
+            "+300 click left 468 292\n"      // Max
+            "+300 click left 360 336\n"      // OK
+            + until("buy 1a2b# 2 30") +
+            "+300 click left 482 220\n"      // the stack in bag cell 0
+            "+300 click left 260 465\n"      // dropped on the shop
+            "+500 key PRINTSCREEN\n"         // 4: the count window at 20
+            "+300 click left 378 319\n"      // 7 on its slider
+            "+300 click left 360 336\n"      // OK
+            + until("sell 1a2b# 3003# 7") +
+            "+300 click left 520 220\n"      // the single item in bag cell 1
+            "+300 click left 260 465\n"      // dropped on the shop
+            + until("sell 1a2b# 3004# 1") +
+            "+1000 move 200 560\n"
+            "+300 key PRINTSCREEN\n"         // 5: the repair window
+            "+300 click left 137 307\n"      // the repairable item in the repair grid's cell 2
+            "+100 click left 137 307\n"
+            + until("repair > 50# 3005#") +
+            "+1000 key PRINTSCREEN\n"        // 6: the cost question
+            "+300 click left 368 359\n"      // OK
+            "+300 click left 133 453\n"      // page 2
+            "+600 click left 61 307\n"       // its item in cell 0
+            + until("repair > 50# 3006#") +
+            "+300 click left 183 453\n"      // page 3: no bag
+            "+600 click left 61 307\n"       // still page 2's item
+            "+300 move 200 560\n"
+            "+300 key PRINTSCREEN\n"         // 7: page 2
+            "+300 click left 250 104\n"      // ALL
+            + until("repair > 50# all") +
+            "+1000 click left 78 284\n"      // page 1 in the appraise window
+            "+300 move 200 560\n"
+            "+300 key PRINTSCREEN\n"         // 8: the appraise window
+            "+300 click left 127 125\n"      // the first item
+            + until("repair < 50# 3005#") +
+            "+1000 click left 250 104\n"     // ALL of the second repair kind
+            + until("repair >> 50# all") +
+            "+300 click right 137 307\n"     // a right click on the item
+            + until("repair >> 50# 3005#") +
+            "+300 click right 150 470\n"     // a right click on empty space closes
+            "+500 key PRINTSCREEN\n"         // 9: closed
+            "+300 quit\n";
+    });
     const std::vector<std::string> lines = ReceivedLines(seen);
     auto times = [&](const std::string& line) { return std::count(lines.begin(), lines.end(), line); };
     for (const char* line : {"buy 1a2b# 2 5", "buy 1a2b# 2 99", "buy 1a2b# 3 3", "buy 1a2b# 2 30", "sell 1a2b# 3003# 7",
@@ -847,30 +809,28 @@ TEST_F(PlayerRoad, TheShopBuysTheTypedCountSellsADroppedItemAndTheSmithRepairsAn
 // (270 x 360) stands in the middle of the 800 x 550 area at (265, 95). A click selects the
 // second member and, on the research page, the first item, whose costs then show.
 TEST_F(PlayerRoad, TheOrganisationWindowShowsItsPages) {
-    const std::string scenario = Scenario("org_window.scenario");
-    ScriptedServer server("org_window", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = server.LogPath();
     const int wx = 265, wy = 95;
     auto picture = [](int shot) { return std::string(TOVARIN_BUILD_DIR) + "/org_window_" + std::to_string(shot) + ".png"; };
     auto click = [&](int x, int y) { return "+200 click left " + std::to_string(wx + x) + " " + std::to_string(wy + y) + "\n+200 move 5 5\n"; };
-    std::string script = LogInFirstTime(serverLog) +
-        "+1500 click left 330 362\n"
-        "+300 key ENTER\n"
-        "+0 until " + serverLog + " demo: entered the game as Ardent\n"
-        "+300 move 5 5\n"
-        "+1200 shot " + picture(0) + "\n"
-        "+300 key PRINTSCREEN\n";
-    for (int batch = 2; batch <= 7; ++batch) {
-        script += "+0 until " + serverLog + " demo: in-game batch " + std::to_string(batch) + " sent\n+500 move 5 5\n";
-        if (batch == 2) script += click(60, 140);   // the second member's row
-        if (batch == 5) script += click(60, 105);   // the first research item
-        script += "+300 shot " + picture(batch - 1) + "\n+100 key PRINTSCREEN\n";
-    }
-    script += "+500 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
+    const std::string log = PlayRoad(Scenario("org_window.scenario"), [&](const std::string& serverLog) {
+        std::string script = LogInFirstTime(serverLog) +
+            "+1500 click left 330 362\n"
+            "+300 key ENTER\n"
+            "+0 until " + serverLog + " demo: entered the game as Ardent\n"
+            "+300 move 5 5\n"
+            "+1200 shot " + picture(0) + "\n"
+            "+300 key PRINTSCREEN\n";
+        for (int batch = 2; batch <= 7; ++batch) {
+            script += "+0 until " + serverLog + " demo: in-game batch " + std::to_string(batch) + " sent\n+500 move 5 5\n";
+            if (batch == 2) script += click(60, 140);   // the second member's row
+            if (batch == 5) script += click(60, 105);   // the first research item
+            script += "+300 shot " + picture(batch - 1) + "\n+100 key PRINTSCREEN\n";
+        }
+        script += "+500 quit\n";
+        return script;
+    });
     const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 7u) << server.Log();
+    ASSERT_EQ(names.size(), 7u) << log;
     std::vector<Screenshot> shots;
     for (const std::string& name : names) shots.push_back(Screenshot{ReadText(name)});
     for (const Screenshot& s : shots) ASSERT_TRUE(s.Valid());
@@ -949,25 +909,21 @@ TEST_F(PlayerRoad, TheOrganisationWindowShowsItsPages) {
 // the program's clock: after 150 s without a walk, an attack or a skill the server gets one line
 // of CR LF alone, and 145 s later still nothing more, the next one only after 150 s.
 TEST_F(PlayerRoad, TheWorldShakesDarkensAndAnIdlePlayerKeepsTheConnectionAlive) {
-    const std::string scenario = Scenario("screen_event.scenario");
-    ScriptedServer server("screen_event", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = server.LogPath();
     const std::string g = m_game.Path();
-    const std::string script = EnterTheGame(serverLog) +
-        "+1500 shot " + g + "/entered.png\n"
-        "+0 until " + serverLog + " demo: in-game batch 2 sent\n"
-        "+500 shot " + g + "/shake.png 3\n"
-        "+8000 shot " + g + "/dark.png\n"
-        "+0 until " + serverLog + " demo: in-game batch 3 sent\n"
-        "+3000 shot " + g + "/lit.png\n"
-        "+12000 clock 150001\n"
-        "+0 until " + serverLog + " demo: keep-alive\n"
-        "+500 clock 145000\n"
-        "+1500 clock 6000\n"
-        "+2000 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::string log = server.Log();
+    const std::string log = PlayRoad(Scenario("screen_event.scenario"), [&](const std::string& serverLog) {
+        return EnterTheGame(serverLog) +
+            "+1500 shot " + g + "/entered.png\n"
+            "+0 until " + serverLog + " demo: in-game batch 2 sent\n"
+            "+500 shot " + g + "/shake.png 3\n"
+            "+8000 shot " + g + "/dark.png\n"
+            "+0 until " + serverLog + " demo: in-game batch 3 sent\n"
+            "+3000 shot " + g + "/lit.png\n"
+            "+12000 clock 150001\n"
+            "+0 until " + serverLog + " demo: keep-alive\n"
+            "+500 clock 145000\n"
+            "+1500 clock 6000\n"
+            "+2000 quit\n";
+    });
     EXPECT_NE(log.find("demo: entered the game as Nova"), std::string::npos) << log;
 
     const Shot entered(g + "/entered.png"), dark(g + "/dark.png"), lit(g + "/lit.png");
@@ -1032,55 +988,52 @@ namespace {
 // (200 x 410) stands at the right edge at (600, 157); its friend rows are 16 pixels from y 244.
 // PNGs of the pages and of both find windows stay in the build folder (social_<name>.png).
 TEST_F(PlayerRoad, TheSocialPanelShowsFriendsMasterAndFindWindows) {
-    const std::string scenario = Scenario("friend_panel.scenario");
-    ScriptedServer server("friend_panel", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = server.LogPath();
     auto picture = [](const std::string& name) { return std::string(TOVARIN_BUILD_DIR) + "/social_" + name + ".png"; };
     auto shot = [&](const std::string& name) { return "+600 shot " + picture(name) + "\n+100 key PRINTSCREEN\n"; };
-    auto until = [&](const std::string& line) { return "+0 until " + serverLog + " line: " + line + "\n"; };
-    auto left = [](int x, int y) { return "+300 click left " + std::to_string(x) + " " + std::to_string(y) + "\n"; };
-    auto right = [](int x, int y) { return "+300 click right " + std::to_string(x) + " " + std::to_string(y) + "\n"; };
-    const int rowX = 640, ava = 252, ben = 268, cal = 284;
-    std::string script = LogInFirstTime(serverLog) +
-        "+1500 click left 330 362\n"
-        "+300 key ENTER\n"
-        "+0 until " + serverLog + " demo: entered the game as Ardent\n"
-        "+1500 move 5 5\n"
-        "+300 text f\n"
-        // The profile of Ava, the hovered row.
-        "+500 move " + std::to_string(rowX) + " " + std::to_string(ava) + "\n" + shot("friends") +
-        // Ava's menu: Details, then Team; Ben's: Delete; Cal's: Block.
-        right(rowX, ava) + left(650, ava + 2 * 17 + 8) + right(rowX, ava) + left(650, ava + 17 + 8) +
-        right(rowX, ben) + left(650, ben + 4 * 17 + 8) + right(rowX, cal) + left(650, cal + 3 * 17 + 8) +
-        // Ben (offline) selected: Team sends nothing.
-        left(rowX, ben) + left(763, 523) +
-        // Below the rows: the empty-area menu's Find opens the find-player window (300, 142).
-        right(rowX, 380) + left(650, 388) +
-        left(350, 216) + "+200 text abc\n" + left(350, 262) + "+200 text 123\n" + left(367, 285) +
-        until("friend ? 123") + "+800 move 5 5\n" + shot("find") + left(455, 285) +
-        // The black-list page: Eve selected, Befriend is disabled, Look asks; Find 2 adds to the
-        // black list.
-        left(731, 211) + left(rowX, ava) + left(747, 528) + left(747, 503) + "+300 move 5 5\n" + shot("blacklist") +
-        left(669, 528) + left(350, 262) + "+200 text 123\n" + left(367, 285) + "+1500 move 5 5\n" + left(455, 285) +
-        // Opened again Add stays disabled; then closed.
-        left(669, 528) + left(455, 285) + left(481, 163) +
-        // The find-friend window (300, 135): level 30.
-        left(686, 211) + left(713, 545) + left(390, 252) + "+200 text 30\n" + left(402, 445) + "+300 move 5 5\n" +
-        shot("findfriend") + right(360, 285) + "+300 move 5 5\n" + shot("findfriend_kept") + left(449, 161) +
-        // The master page: the fellows arrive; no master yet.
-        left(641, 211) + until("teacher mytongmen") + "+1200 move 5 5\n" + shot("master") + left(772, 500) +
-        // The apprentices and the master; Uma's menu blocks her; the master can be left.
-        left(652, 500) + until("teacher mytudi") + "+1000 move 5 5\n" + right(rowX, 312) + left(650, 312 + 3 * 17 + 8) +
-        left(772, 500) + left(712, 500) +
-        // Page 0 again from page 1 asks again.
-        left(686, 211) + left(641, 211) + "+1000 move 5 5\n" +
-        // On the friends page a right click beside the list closes the panel.
-        left(686, 211) + right(700, 230) + "+300 move 5 5\n" + "+500 key PRINTSCREEN\n" + "+500 quit\n";
-    // The PrintScreen steps above take pictures 0-6; the one after the right click on the
-    // results is picture 4.
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::string seen = server.Log();
+    const std::string seen = PlayRoad(Scenario("friend_panel.scenario"), [&](const std::string& serverLog) {
+        auto until = [&](const std::string& line) { return "+0 until " + serverLog + " line: " + line + "\n"; };
+        auto left = [](int x, int y) { return "+300 click left " + std::to_string(x) + " " + std::to_string(y) + "\n"; };
+        auto right = [](int x, int y) { return "+300 click right " + std::to_string(x) + " " + std::to_string(y) + "\n"; };
+        const int rowX = 640, ava = 252, ben = 268, cal = 284;
+        std::string script = LogInFirstTime(serverLog) +
+            "+1500 click left 330 362\n"
+            "+300 key ENTER\n"
+            "+0 until " + serverLog + " demo: entered the game as Ardent\n"
+            "+1500 move 5 5\n"
+            "+300 text f\n"
+            // The profile of Ava, the hovered row.
+            "+500 move " + std::to_string(rowX) + " " + std::to_string(ava) + "\n" + shot("friends") +
+            // Ava's menu: Details, then Team; Ben's: Delete; Cal's: Block.
+            right(rowX, ava) + left(650, ava + 2 * 17 + 8) + right(rowX, ava) + left(650, ava + 17 + 8) +
+            right(rowX, ben) + left(650, ben + 4 * 17 + 8) + right(rowX, cal) + left(650, cal + 3 * 17 + 8) +
+            // Ben (offline) selected: Team sends nothing.
+            left(rowX, ben) + left(763, 523) +
+            // Below the rows: the empty-area menu's Find opens the find-player window (300, 142).
+            right(rowX, 380) + left(650, 388) +
+            left(350, 216) + "+200 text abc\n" + left(350, 262) + "+200 text 123\n" + left(367, 285) +
+            until("friend ? 123") + "+800 move 5 5\n" + shot("find") + left(455, 285) +
+            // The black-list page: Eve selected, Befriend is disabled, Look asks; Find 2 adds to the
+            // black list.
+            left(731, 211) + left(rowX, ava) + left(747, 528) + left(747, 503) + "+300 move 5 5\n" + shot("blacklist") +
+            left(669, 528) + left(350, 262) + "+200 text 123\n" + left(367, 285) + "+1500 move 5 5\n" + left(455, 285) +
+            // Opened again Add stays disabled; then closed.
+            left(669, 528) + left(455, 285) + left(481, 163) +
+            // The find-friend window (300, 135): level 30.
+            left(686, 211) + left(713, 545) + left(390, 252) + "+200 text 30\n" + left(402, 445) + "+300 move 5 5\n" +
+            shot("findfriend") + right(360, 285) + "+300 move 5 5\n" + shot("findfriend_kept") + left(449, 161) +
+            // The master page: the fellows arrive; no master yet.
+            left(641, 211) + until("teacher mytongmen") + "+1200 move 5 5\n" + shot("master") + left(772, 500) +
+            // The apprentices and the master; Uma's menu blocks her; the master can be left.
+            left(652, 500) + until("teacher mytudi") + "+1000 move 5 5\n" + right(rowX, 312) + left(650, 312 + 3 * 17 + 8) +
+            left(772, 500) + left(712, 500) +
+            // Page 0 again from page 1 asks again.
+            left(686, 211) + left(641, 211) + "+1000 move 5 5\n" +
+            // On the friends page a right click beside the list closes the panel.
+            left(686, 211) + right(700, 230) + "+300 move 5 5\n" + "+500 key PRINTSCREEN\n" + "+500 quit\n";
+        // The PrintScreen steps above take pictures 0-6; the one after the right click on the
+        // results is picture 4.
+        return script;
+    });
     auto count = [&](const std::string& line) {
         size_t n = 0;
         for (size_t at = seen.find("line: " + line + "\n"); at != std::string::npos; at = seen.find("line: " + line + "\n", at + 1))
@@ -1169,89 +1122,86 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
     const size_t linked = scenario.find("on show_pet_hyperlink");
     ASSERT_NE(linked, std::string::npos);
     scenario.insert(linked, org + "\n");
-    ScriptedServer server("pets", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = server.LogPath();
     auto picture = [](int shot) { return std::string(TOVARIN_BUILD_DIR) + "/pets_" + std::to_string(shot) + ".png"; };
-    auto line = [&](const std::string& text) { return "+0 until " + serverLog + " line: " + text + "\n"; };
-    // Window points of the person window on the screen.
-    auto at_ = [](int x, int y) { return std::to_string(490 + x) + " " + std::to_string(48 + y); };
-    const std::string row1 = "530 185", row0 = "530 169";
-    const std::string script = LogInFirstTime(serverLog) +
-        "+1500 click left 330 362\n"
-        "+300 key ENTER\n"
-        "+0 until " + serverLog + " demo: entered the game as Ardent\n"
-        // The pet command bar (x 404, y 502 above the raised HUD): F2 follows, a right click on follow only sends the
-        // code, Roar's slot uses it at once and a right click asks for its automatic use.
-        "+1500 key F2\n" + line("pet 3001# 12 5") +
-        "+300 click right 457 519\n" + line("pet 3001# 12") +
-        "+300 click left 522 519\n" + line("pf5 580016") +
-        "+300 click right 522 519\n" + line("pet 3001# ski 580016") +
-        "+300 move 400 300\n"
-        "+300 shot " + picture(5) + "\n"
-        "+200 key PRINTSCREEN\n"
-        "+300 text R\n"
-        "+500 click left " + row1 + "\n"
-        "+300 click left " + at_(267, 291) + "\n"   // the 1st attribute's plus, twice
-        "+300 click left " + at_(267, 291) + "\n"
-        "+300 move 5 5\n"
-        "+500 shot " + picture(0) + "\n"
-        "+200 key PRINTSCREEN\n"
-        "+300 click left " + at_(217, 441) + "\n" + line("pet 3001# gift 2 0 0 0 0") +
-        "+300 click left " + at_(269, 139) + "\n" + line("pet 3001# show") +
-        "+800 click left " + at_(269, 158) + "\n" + line("pet 3001# hide") +
-        "+300 click left " + at_(269, 198) + "\n"   // free: the question, then OK
-        "+500 click left 368 359\n" + line("pet 3001# free") +
-        "+300 click left " + at_(130, 85) + "\n"     // the name box: Ash becomes "  Bob  "
-        "+200 key END\n"
-        "+100 key BACK\n+100 key BACK\n+100 key BACK\n"
-        "+200 text   Bob  \n"
-        "+300 click left " + at_(189, 89) + "\n" + line("pet 3001# rename Bob") +
-        "+300 keydown SHIFT\n"
-        "+100 click left " + row0 + "\n"              // Fern's link into the chat line
-        "+100 keyup SHIFT\n"
-        "+300 click left " + row1 + "\n"
-        "+300 click left " + at_(269, 218) + "\n"   // the quality window
-        "+500 move 131 368\n" + line("desc pf 10001") +
-        "+1000 move 132 369\n"
-        "+500 shot " + picture(1) + "\n"
-        "+200 key PRINTSCREEN\n"
-        "+300 click left " + at_(269, 178) + "\n"   // the pet's bag, then Meat onto the figure
-        "+500 click right 520 220\n"                 // the Rope: no pet item, not used
-        "+500 click left 481 220\n"
-        "+300 click left " + at_(290, 472) + "\n"
-        "+300 click left " + at_(165, 170) + "\n" + line("use 77# pet 3001#") +
-        // The organisation page: B asks for the state; the members arrive.
-        "+300 text B\n" + line("org status") +
-        "+800 move 5 5\n"
-        "+300 shot " + picture(2) + "\n"
-        "+200 key PRINTSCREEN\n"
-        // Hale (row 1) right-clicked twice: one question; the member menu, its first item opens
-        // the appointments beside it, the second appointment asks, OK sends it.
-        "+300 click right " + at_(60, 349) + "\n"
-        "+300 click right " + at_(60, 349) + "\n" + line("org info 2007") +
-        "+300 move " + at_(70, 359) + "\n"
-        "+300 move " + at_(220, 374) + "\n"
-        "+300 click left " + at_(220, 374) + "\n"
-        "+500 click left 368 359\n" + line("org appoint 2007.2") +
-        "+300 click right " + at_(60, 349) + "\n"      // banish: the second item, OK
-        "+300 move " + at_(70, 379) + "\n"
-        "+300 click left " + at_(70, 379) + "\n"
-        "+500 click left 368 359\n" + line("org banish 2007") +
-        "+300 click left " + at_(60, 460) + "\n" + line("friend + 2007") +
-        "+300 click left " + at_(100, 300) + "\n" + line("org joinlist") +
-        "+800 move 5 5\n"
-        "+300 shot " + picture(3) + "\n"
-        "+200 key PRINTSCREEN\n"
-        "+300 click left " + at_(170, 300) + "\n" + line("org note") +
-        "+800 move 5 5\n"
-        "+300 shot " + picture(4) + "\n"
-        "+200 key PRINTSCREEN\n"
-        "+300 click left " + at_(240, 461) + "\n" + line("leave_tribe") +
-        "+300 click left " + at_(40, 300) + "\n" + line("org stutus") +
-        "+500 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::string seen = server.Log();
+    const std::string seen = PlayRoad(scenario, [&](const std::string& serverLog) {
+        auto line = [&](const std::string& text) { return "+0 until " + serverLog + " line: " + text + "\n"; };
+        // Window points of the person window on the screen.
+        auto at_ = [](int x, int y) { return std::to_string(490 + x) + " " + std::to_string(48 + y); };
+        const std::string row1 = "530 185", row0 = "530 169";
+        return LogInFirstTime(serverLog) +
+            "+1500 click left 330 362\n"
+            "+300 key ENTER\n"
+            "+0 until " + serverLog + " demo: entered the game as Ardent\n"
+            // The pet command bar (x 404, y 502 above the raised HUD): F2 follows, a right click on follow only sends the
+            // code, Roar's slot uses it at once and a right click asks for its automatic use.
+            "+1500 key F2\n" + line("pet 3001# 12 5") +
+            "+300 click right 457 519\n" + line("pet 3001# 12") +
+            "+300 click left 522 519\n" + line("pf5 580016") +
+            "+300 click right 522 519\n" + line("pet 3001# ski 580016") +
+            "+300 move 400 300\n"
+            "+300 shot " + picture(5) + "\n"
+            "+200 key PRINTSCREEN\n"
+            "+300 text R\n"
+            "+500 click left " + row1 + "\n"
+            "+300 click left " + at_(267, 291) + "\n"   // the 1st attribute's plus, twice
+            "+300 click left " + at_(267, 291) + "\n"
+            "+300 move 5 5\n"
+            "+500 shot " + picture(0) + "\n"
+            "+200 key PRINTSCREEN\n"
+            "+300 click left " + at_(217, 441) + "\n" + line("pet 3001# gift 2 0 0 0 0") +
+            "+300 click left " + at_(269, 139) + "\n" + line("pet 3001# show") +
+            "+800 click left " + at_(269, 158) + "\n" + line("pet 3001# hide") +
+            "+300 click left " + at_(269, 198) + "\n"   // free: the question, then OK
+            "+500 click left 368 359\n" + line("pet 3001# free") +
+            "+300 click left " + at_(130, 85) + "\n"     // the name box: Ash becomes "  Bob  "
+            "+200 key END\n"
+            "+100 key BACK\n+100 key BACK\n+100 key BACK\n"
+            "+200 text   Bob  \n"
+            "+300 click left " + at_(189, 89) + "\n" + line("pet 3001# rename Bob") +
+            "+300 keydown SHIFT\n"
+            "+100 click left " + row0 + "\n"              // Fern's link into the chat line
+            "+100 keyup SHIFT\n"
+            "+300 click left " + row1 + "\n"
+            "+300 click left " + at_(269, 218) + "\n"   // the quality window
+            "+500 move 131 368\n" + line("desc pf 10001") +
+            "+1000 move 132 369\n"
+            "+500 shot " + picture(1) + "\n"
+            "+200 key PRINTSCREEN\n"
+            "+300 click left " + at_(269, 178) + "\n"   // the pet's bag, then Meat onto the figure
+            "+500 click right 520 220\n"                 // the Rope: no pet item, not used
+            "+500 click left 481 220\n"
+            "+300 click left " + at_(290, 472) + "\n"
+            "+300 click left " + at_(165, 170) + "\n" + line("use 77# pet 3001#") +
+            // The organisation page: B asks for the state; the members arrive.
+            "+300 text B\n" + line("org status") +
+            "+800 move 5 5\n"
+            "+300 shot " + picture(2) + "\n"
+            "+200 key PRINTSCREEN\n"
+            // Hale (row 1) right-clicked twice: one question; the member menu, its first item opens
+            // the appointments beside it, the second appointment asks, OK sends it.
+            "+300 click right " + at_(60, 349) + "\n"
+            "+300 click right " + at_(60, 349) + "\n" + line("org info 2007") +
+            "+300 move " + at_(70, 359) + "\n"
+            "+300 move " + at_(220, 374) + "\n"
+            "+300 click left " + at_(220, 374) + "\n"
+            "+500 click left 368 359\n" + line("org appoint 2007.2") +
+            "+300 click right " + at_(60, 349) + "\n"      // banish: the second item, OK
+            "+300 move " + at_(70, 379) + "\n"
+            "+300 click left " + at_(70, 379) + "\n"
+            "+500 click left 368 359\n" + line("org banish 2007") +
+            "+300 click left " + at_(60, 460) + "\n" + line("friend + 2007") +
+            "+300 click left " + at_(100, 300) + "\n" + line("org joinlist") +
+            "+800 move 5 5\n"
+            "+300 shot " + picture(3) + "\n"
+            "+200 key PRINTSCREEN\n"
+            "+300 click left " + at_(170, 300) + "\n" + line("org note") +
+            "+800 move 5 5\n"
+            "+300 shot " + picture(4) + "\n"
+            "+200 key PRINTSCREEN\n"
+            "+300 click left " + at_(240, 461) + "\n" + line("leave_tribe") +
+            "+300 click left " + at_(40, 300) + "\n" + line("org stutus") +
+            "+500 quit\n";
+    });
     for (const char* sent : {"line: pet 3001# gift 2 0 0 0 0\n", "line: pet 3001# show\n", "line: pet 3001# hide\n",
                              "line: pet 3001# free\n", "line: pet 3001# rename Bob\n", "line: desc pf 10001\n",
                              "line: use 77# pet 3001#\n", "line: org status\n", "line: org info 2007\n",
@@ -1325,44 +1275,39 @@ namespace {
 // Year look whose link goes to the browser (a recorder on the PATH), Enter and a right click
 // closing it. The PNGs (build/<preset>/messages_<N>.png) are for a person to look at.
 TEST_F(PlayerRoad, MessagesShowInTheNoticeBoxTheBannerAndTheOnlineMessageWindow) {
-    const std::string scenario = Scenario("messages.scenario");
-    ScriptedServer server("messages", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string log = server.LogPath();
     BrowserRecorder browser;
     const std::string& opened = browser.opened;
     auto shot = [](int n) {
         return "+100 shot " + std::string(TOVARIN_BUILD_DIR) + "/messages_" + std::to_string(n) + ".png\n+100 key PRINTSCREEN\n";
     };
-    const std::string script = EnterTheGame(log) +
-        "+1200 move 5 5\n" + shot(0) +
-        // The person window opens and closes again.
-        "+300 text W\n"
-        "+500 text W\n"
-        "+0 until " + log + " demo: in-game batch 2 sent\n"
-        "+1000 move 5 6\n" + shot(1) +
-        "+0 until " + log + " demo: in-game batch 3 sent\n"
-        "+1000 move 5 5\n" + shot(2) +
-        // The online message's link (its first line), then Enter.
-        "+300 click left 300 173\n"
-        "+300 key ENTER\n"
-        "+300 move 5 6\n" + shot(3) +
-        "+0 until " + log + " demo: in-game batch 4 sent\n"
-        "+1000 move 5 5\n" + shot(4) +
-        "+300 click right 400 300\n"
-        "+300 move 5 6\n" + shot(5) +
-        // The banner of record 163 and the three hint panels; a right press on the hint panels'
-        // close mark hides one a press.
-        "+300 move 5 5\n" + shot(6) +
-        "+200 click right 732 488\n+200 click right 732 488\n+200 click right 732 488\n"
-        "+300 move 5 6\n" + shot(7) +
-        "+500 quit\n";
     ::setenv("TZ", "UTC", 1);
     ::setenv("TOVARIN_WALL_START", "1203589805", 1);   // 2008-02-21 10:30:05
-    const int code = RunClient(server, script);
+    const std::string seen = PlayRoad(Scenario("messages.scenario"), [&](const std::string& log) {
+        return EnterTheGame(log) +
+            "+1200 move 5 5\n" + shot(0) +
+            // The person window opens and closes again.
+            "+300 text W\n"
+            "+500 text W\n"
+            "+0 until " + log + " demo: in-game batch 2 sent\n"
+            "+1000 move 5 6\n" + shot(1) +
+            "+0 until " + log + " demo: in-game batch 3 sent\n"
+            "+1000 move 5 5\n" + shot(2) +
+            // The online message's link (its first line), then Enter.
+            "+300 click left 300 173\n"
+            "+300 key ENTER\n"
+            "+300 move 5 6\n" + shot(3) +
+            "+0 until " + log + " demo: in-game batch 4 sent\n"
+            "+1000 move 5 5\n" + shot(4) +
+            "+300 click right 400 300\n"
+            "+300 move 5 6\n" + shot(5) +
+            // The banner of record 163 and the three hint panels; a right press on the hint panels'
+            // close mark hides one a press.
+            "+300 move 5 5\n" + shot(6) +
+            "+200 click right 732 488\n+200 click right 732 488\n+200 click right 732 488\n"
+            "+300 move 5 6\n" + shot(7) +
+            "+500 quit\n";
+    });
     ::unsetenv("TOVARIN_WALL_START");
-    EXPECT_EQ(code, 0);
-    const std::string seen = server.Log();
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     // The link handed exactly its address to the browser.
     EXPECT_EQ(ReadText(opened), "http://127.0.0.1:8000/news.html\n");
@@ -1793,41 +1738,35 @@ namespace {
 // offer closes itself when its ten seconds are over. The PNG shots are kept in the build folder
 // (events_*.png) to look at.
 TEST_F(PlayerRoad, TheGourdChannelsTheVoteAndTheDiceWindowsTakeThePlayersClicks) {
-    const std::string scenario = Scenario("events.scenario");
-    ScriptedServer server("events", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string log = server.LogPath();
     auto shot = [](const char* name, int after = 100) {
         return "+" + std::to_string(after) + " shot " + std::string(TOVARIN_BUILD_DIR) + "/events_" + name +
                ".png\n+100 key PRINTSCREEN\n";
     };
-    auto answered = [&](const char* line, int group) {
-        return "+0 until " + log + " demo: answered " + line + " (group " + std::to_string(group) + ")\n";
-    };
-    const std::string script = EnterTheGame(log) +
-        "+1500 move 700 100\n" + shot("channels") +
-        // Draw with no selection, then with a row past the list, then with South.
-        "+300 click left 430 320\n"
-        "+300 click left 262 326\n"
-        "+300 click left 430 320\n"
-        "+300 click left 262 276\n"
-        "+300 click left 430 320\n" + answered("hulu 8", 1) +
-        // A right click beside the draw button closes the channels; Bo heads the vote.
-        "+500 click right 500 380\n"
-        "+300 click left 60 62\n" + answered("talk 7b# info.1.12", 2) +
-        "+800 move 700 100\n" + shot("vote") +
-        "+300 click left 117 322\n" + answered("talk 7b# vote.12", 3) +
-        "+800 move 700 100\n" + shot("dice") +
-        "+300 clock 5000\n"
-        "+300 move 700 101\n" + shot("dice_half") +
-        "+300 move 320 280\n" + answered("desc ? 5a1#", 4) +
-        "+300 move 321 280\n"
-        "+300 click left 458 319\n" + answered("team bet 5a1#", 5) +
-        "+800 clock 11000\n"
-        "+500 move 700 100\n" + shot("dice_over") +
-        "+300 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::string seen = server.Log();
+    const std::string seen = PlayRoad(Scenario("events.scenario"), [&](const std::string& log) {
+        auto answered = [&](const char* line, int group) { return UntilAnswered(log, line, group); };
+        return EnterTheGame(log) +
+            "+1500 move 700 100\n" + shot("channels") +
+            // Draw with no selection, then with a row past the list, then with South.
+            "+300 click left 430 320\n"
+            "+300 click left 262 326\n"
+            "+300 click left 430 320\n"
+            "+300 click left 262 276\n"
+            "+300 click left 430 320\n" + answered("hulu 8", 1) +
+            // A right click beside the draw button closes the channels; Bo heads the vote.
+            "+500 click right 500 380\n"
+            "+300 click left 60 62\n" + answered("talk 7b# info.1.12", 2) +
+            "+800 move 700 100\n" + shot("vote") +
+            "+300 click left 117 322\n" + answered("talk 7b# vote.12", 3) +
+            "+800 move 700 100\n" + shot("dice") +
+            "+300 clock 5000\n"
+            "+300 move 700 101\n" + shot("dice_half") +
+            "+300 move 320 280\n" + answered("desc ? 5a1#", 4) +
+            "+300 move 321 280\n"
+            "+300 click left 458 319\n" + answered("team bet 5a1#", 5) +
+            "+800 clock 11000\n"
+            "+500 move 700 100\n" + shot("dice_over") +
+            "+300 quit\n";
+    });
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     EXPECT_EQ(LinesAfterEntering(seen), (std::vector<std::string>{"hulu 4 2", "hulu 8", "talk 7b# info.1.12",
                                                                   "talk 7b# vote.12", "desc ? 5a1#", "team bet 5a1#"}))
@@ -1945,21 +1884,16 @@ TEST_F(PlayerRoad, AClickWalksTheHeroThreeCellsAndTheAutoPilotSendsTheRest) {
 // ("go >d"), at most every 100 ms and only while it does not face that way yet. The button is
 // held 1.2 s toward the left (direction 5), then 1.2 s toward the right (direction 1).
 TEST_F(PlayerRoad, AShutInHeroSendsNoWalkAndAHeldButtonTurnsIt) {
-    const std::string name = "walk_boxed";
-    const std::string scenario = Scenario("walk_boxed.scenario");
-    ScriptedServer server(name, scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = server.LogPath();
-    const std::string script = EnterTheGame(serverLog) +
-        "+1500 move 574 302\n"
-        "+300 click left 574 302\n"
-        "+1000 move 290 302\n"
-        "+100 down left 290 302\n"
-        "+1200 move 574 302\n"
-        "+1200 up left 574 302\n"
-        "+800 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::string log = server.Log();
+    const std::string log = PlayRoad(Scenario("walk_boxed.scenario"), [&](const std::string& serverLog) {
+        return EnterTheGame(serverLog) +
+            "+1500 move 574 302\n"
+            "+300 click left 574 302\n"
+            "+1000 move 290 302\n"
+            "+100 down left 290 302\n"
+            "+1200 move 574 302\n"
+            "+1200 up left 574 302\n"
+            "+800 quit\n";
+    });
     // No walk line in either form: every "go" line is a turn.
     for (const std::string& line : SentLines(log, "go")) EXPECT_EQ(line.rfind("go >", 0), 0u) << line;
     const std::vector<std::string> turns = SentLines(log, "go >");
@@ -2042,53 +1976,50 @@ struct OrgClicks {
 // contribution sort both ways, notes (one refused for a banned word), an empty donation, the
 // applicants' menu, and the research page's menus and Learn in and out of learn mode.
 TEST_F(PlayerRoad, TheOrganisationWindowsMenusAndButtonsSendTheirLines) {
-    const std::string scenario = Scenario("org_commands.scenario");
-    ScriptedServer server("org_commands", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const OrgClicks o{server.LogPath()};
-    using C = OrgClicks;
-    const int cato = C::RowY(1), sx = C::wx + 60 + C::leaderMenuW + 20, sy = C::wy + cato;
-    const std::string closeMenu = C::Click(100, 30);
-    const std::string script = o.Enter() + C::Shot("roll") +
-        // The tabs, each twice: one request each; the gap between the third and the fourth takes
-        // nothing.
-        C::Click(90, 55) + C::Click(90, 55) + C::Click(180, 55) + C::Click(180, 55) + C::Click(220, 55) +
-        C::Click(220, 55) + C::Click(40, 55) + C::Click(40, 55) + C::Click(120, 55) + o.Sent("talk 7b# info") +
-        // Cato (row 1), twice: one request. His menu with the appoint submenu; Elder, cancelled.
-        C::RClick(60, cato) + C::RClick(60, cato) + C::Move(C::wx + 80, sy + 10) + C::Shot("member_menu") +
-        C::Move(sx, sy + 8) + C::Move(sx, sy + 59) + C::At(sx, sy + 59) + C::Shot("question") + C::Cancel() +
-        // Elder, then the captain dismissed, both confirmed.
-        C::Appoint(1, C::leaderMenuW, 3) + C::Ok() + o.Sent("org appoint 22.4") +
-        C::Appoint(1, C::leaderMenuW, 4) + C::Ok() + o.Sent("talk 7b# appoint.22.5") +
-        // Bryn (row 2) banished, Dara (row 3) made leader; Ardent himself gets no menu.
-        C::MemberItem(2, 1) + C::Ok() + o.Sent("talk 7b# banish.21") +
-        C::MemberItem(3, 2) + C::Ok() + o.Sent("talk 7b# demise.23") +
-        C::RClick(60, C::RowY(0)) + o.Sent("talk 7b# info.5") + C::Shot("no_menu_for_self") +
-        // The contribution head: ascending (Cato first), then descending (Bryn first).
-        C::Click(190, 100) + C::RClick(60, C::RowY(0)) + o.Sent("talk 7b# info.22") + closeMenu +
-        C::Click(190, 100) + C::RClick(60, C::RowY(0)) + o.Sent("talk 7b# info.21") + closeMenu + C::Shot("sorted") +
-        // A note of two lines; then one with a banned word.
-        C::Click(180, 55) + C::Click(202, 329) + "+300 text Meet at dusk\n+200 key ENTER\n+200 text Bring tea\n" +
-        C::Click(249, 329) + o.Sent("talk 7b# note.1.Meet at dusk^NBring tea") +
-        C::Click(202, 329) + "+300 text  uglyword\n" + C::Click(249, 329) + C::Shot("sensitive") +
-        // An empty donation.
-        C::Click(90, 55) + C::Click(244, 326) + o.Sent("talk 7b# savings.") + C::Click(40, 55) +
-        // The applicants: Jory accepted, then refused (which opens the research page).
-        C::Click(117, 81) + o.Answered("talk 7b# apply") +
-        C::RClick(60, 100) + C::Move(C::wx + 80, C::wy + 110) + C::At(C::wx + 80, C::wy + 110) +
-        o.Sent("talk 7b# accept.41") +
-        C::RClick(60, 100) + C::Move(C::wx + 80, C::wy + 127) + C::At(C::wx + 80, C::wy + 127) +
-        o.Answered("talk 7b# refuse.41") +
-        // Research: levels 1, 2, 3 and 0, then abandon (confirmed); Learn outside learn mode,
-        // then in learn mode on list 2 (a click on its first item asks for its description).
-        C::Research(0) + o.Sent("talk 7b# research.560010.1") + C::Research(1) + o.Sent("talk 7b# research.560010.2") +
-        C::Research(2) + o.Sent("talk 7b# research.560010.3") + C::Research(3) + o.Sent("talk 7b# research.560010.0") +
-        C::RClick(60, 100) + C::Move(C::wx + 80, C::wy + 127) + C::At(C::wx + 80, C::wy + 127) + C::Ok() +
-        o.Sent("talk 7b# abandon.560010") +
-        C::Click(230, 324) + o.Answered("learn 7b# !") +
-        C::Click(60, 105) + C::Click(230, 324) + o.Sent("learn3 2 55# 561010") + "+500 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::string seen = server.Log();
+    const std::string seen = PlayRoad(Scenario("org_commands.scenario"), [&](const std::string& serverLog) {
+        const OrgClicks o{serverLog};
+        using C = OrgClicks;
+        const int cato = C::RowY(1), sx = C::wx + 60 + C::leaderMenuW + 20, sy = C::wy + cato;
+        const std::string closeMenu = C::Click(100, 30);
+        return o.Enter() + C::Shot("roll") +
+            // The tabs, each twice: one request each; the gap between the third and the fourth takes
+            // nothing.
+            C::Click(90, 55) + C::Click(90, 55) + C::Click(180, 55) + C::Click(180, 55) + C::Click(220, 55) +
+            C::Click(220, 55) + C::Click(40, 55) + C::Click(40, 55) + C::Click(120, 55) + o.Sent("talk 7b# info") +
+            // Cato (row 1), twice: one request. His menu with the appoint submenu; Elder, cancelled.
+            C::RClick(60, cato) + C::RClick(60, cato) + C::Move(C::wx + 80, sy + 10) + C::Shot("member_menu") +
+            C::Move(sx, sy + 8) + C::Move(sx, sy + 59) + C::At(sx, sy + 59) + C::Shot("question") + C::Cancel() +
+            // Elder, then the captain dismissed, both confirmed.
+            C::Appoint(1, C::leaderMenuW, 3) + C::Ok() + o.Sent("org appoint 22.4") +
+            C::Appoint(1, C::leaderMenuW, 4) + C::Ok() + o.Sent("talk 7b# appoint.22.5") +
+            // Bryn (row 2) banished, Dara (row 3) made leader; Ardent himself gets no menu.
+            C::MemberItem(2, 1) + C::Ok() + o.Sent("talk 7b# banish.21") +
+            C::MemberItem(3, 2) + C::Ok() + o.Sent("talk 7b# demise.23") +
+            C::RClick(60, C::RowY(0)) + o.Sent("talk 7b# info.5") + C::Shot("no_menu_for_self") +
+            // The contribution head: ascending (Cato first), then descending (Bryn first).
+            C::Click(190, 100) + C::RClick(60, C::RowY(0)) + o.Sent("talk 7b# info.22") + closeMenu +
+            C::Click(190, 100) + C::RClick(60, C::RowY(0)) + o.Sent("talk 7b# info.21") + closeMenu + C::Shot("sorted") +
+            // A note of two lines; then one with a banned word.
+            C::Click(180, 55) + C::Click(202, 329) + "+300 text Meet at dusk\n+200 key ENTER\n+200 text Bring tea\n" +
+            C::Click(249, 329) + o.Sent("talk 7b# note.1.Meet at dusk^NBring tea") +
+            C::Click(202, 329) + "+300 text  uglyword\n" + C::Click(249, 329) + C::Shot("sensitive") +
+            // An empty donation.
+            C::Click(90, 55) + C::Click(244, 326) + o.Sent("talk 7b# savings.") + C::Click(40, 55) +
+            // The applicants: Jory accepted, then refused (which opens the research page).
+            C::Click(117, 81) + o.Answered("talk 7b# apply") +
+            C::RClick(60, 100) + C::Move(C::wx + 80, C::wy + 110) + C::At(C::wx + 80, C::wy + 110) +
+            o.Sent("talk 7b# accept.41") +
+            C::RClick(60, 100) + C::Move(C::wx + 80, C::wy + 127) + C::At(C::wx + 80, C::wy + 127) +
+            o.Answered("talk 7b# refuse.41") +
+            // Research: levels 1, 2, 3 and 0, then abandon (confirmed); Learn outside learn mode,
+            // then in learn mode on list 2 (a click on its first item asks for its description).
+            C::Research(0) + o.Sent("talk 7b# research.560010.1") + C::Research(1) + o.Sent("talk 7b# research.560010.2") +
+            C::Research(2) + o.Sent("talk 7b# research.560010.3") + C::Research(3) + o.Sent("talk 7b# research.560010.0") +
+            C::RClick(60, 100) + C::Move(C::wx + 80, C::wy + 127) + C::At(C::wx + 80, C::wy + 127) + C::Ok() +
+            o.Sent("talk 7b# abandon.560010") +
+            C::Click(230, 324) + o.Answered("learn 7b# !") +
+            C::Click(60, 105) + C::Click(230, 324) + o.Sent("learn3 2 55# 561010") + "+500 quit\n";
+    });
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     const std::vector<std::string> expected = {
         "talk 7b# savings", "talk 7b# note", "talk 7b# war", "talk 7b# info", "talk 7b# info.22", "org appoint 22.4",
@@ -2118,35 +2049,32 @@ TEST_F(PlayerRoad, TheOrganisationWindowsMenusAndButtonsSendTheirLines) {
 // for the player, a leader or a deputy), the organisation info and list windows (sorting,
 // joining, travelling) and the state window.
 TEST_F(PlayerRoad, TheOrganisationRanksRollAndStateWindowsTakeThePlayersClicks) {
-    const std::string scenario = Scenario("org_commands.scenario");
-    ScriptedServer server("org_commands", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const OrgClicks o{server.LogPath()};
-    using C = OrgClicks;
-    const std::string script = o.Enter() +
-        C::Click(64, 329) + o.Answered("talk 7b# exit") +
-        // Own rank 8: Ardent (row 2) and the leader Eli (row 0) get no menu; Cato (row 1) becomes
-        // a protector.
-        C::RClick(60, C::RowY(2)) + C::RClick(60, C::RowY(0)) + C::RClick(60, C::RowY(1)) +
-        C::Move(C::wx + 80, C::wy + C::RowY(1) + 10) + C::Shot("rank8_menu") +
-        C::Appoint(1, C::reducedMenuW, 0) + C::Ok() + o.Answered("org appoint 22.2") +
-        // Own rank 7: the deputy Fenn (row 0) gets no menu; the elder Dara (row 2) is dismissed.
-        C::RClick(60, C::RowY(0)) + C::Appoint(2, C::reducedMenuW, 1) + C::Ok() +
-        o.Answered("talk 7b# appoint.23.5") + C::Shot("info") +
-        // The info window at (300, 100): Action without a choice; Sort A twice (descending: Owls
-        // first); the first row joined.
-        C::At(615, 421) + C::At(576, 176) + C::Shot("info_ascending") + C::At(576, 176) + C::At(400, 198) +
-        C::Shot("info_descending") + C::At(615, 421) + o.Answered("talk 7c# join.Owls") + C::Shot("list") +
-        // The list window at (250, 120): Action without a choice; Sort A twice leaves Clan98 (the
-        // highest value A of the 100 rows kept) first; travel there.
-        C::At(582, 441) + C::At(526, 196) + C::At(526, 196) + C::At(310, 215) + C::Shot("list_sorted") +
-        C::At(582, 441) + o.Answered("talk 7c# travel.Clan98") + C::Shot("state") +
-        // The state window at (485, 120): Upgrade, then a right click closes it; a right click
-        // outside the organisation window's lists closes that too.
-        C::At(730, 581) + o.Sent("talk 7d# upgrade") + "+150 click right 600 300\n" + C::RClick(240, 330) +
-        "+500 move 5 5\n" + C::Shot("closed") + "+500 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::string seen = server.Log();
+    const std::string seen = PlayRoad(Scenario("org_commands.scenario"), [&](const std::string& serverLog) {
+        const OrgClicks o{serverLog};
+        using C = OrgClicks;
+        return o.Enter() +
+            C::Click(64, 329) + o.Answered("talk 7b# exit") +
+            // Own rank 8: Ardent (row 2) and the leader Eli (row 0) get no menu; Cato (row 1) becomes
+            // a protector.
+            C::RClick(60, C::RowY(2)) + C::RClick(60, C::RowY(0)) + C::RClick(60, C::RowY(1)) +
+            C::Move(C::wx + 80, C::wy + C::RowY(1) + 10) + C::Shot("rank8_menu") +
+            C::Appoint(1, C::reducedMenuW, 0) + C::Ok() + o.Answered("org appoint 22.2") +
+            // Own rank 7: the deputy Fenn (row 0) gets no menu; the elder Dara (row 2) is dismissed.
+            C::RClick(60, C::RowY(0)) + C::Appoint(2, C::reducedMenuW, 1) + C::Ok() +
+            o.Answered("talk 7b# appoint.23.5") + C::Shot("info") +
+            // The info window at (300, 100): Action without a choice; Sort A twice (descending: Owls
+            // first); the first row joined.
+            C::At(615, 421) + C::At(576, 176) + C::Shot("info_ascending") + C::At(576, 176) + C::At(400, 198) +
+            C::Shot("info_descending") + C::At(615, 421) + o.Answered("talk 7c# join.Owls") + C::Shot("list") +
+            // The list window at (250, 120): Action without a choice; Sort A twice leaves Clan98 (the
+            // highest value A of the 100 rows kept) first; travel there.
+            C::At(582, 441) + C::At(526, 196) + C::At(526, 196) + C::At(310, 215) + C::Shot("list_sorted") +
+            C::At(582, 441) + o.Answered("talk 7c# travel.Clan98") + C::Shot("state") +
+            // The state window at (485, 120): Upgrade, then a right click closes it; a right click
+            // outside the organisation window's lists closes that too.
+            C::At(730, 581) + o.Sent("talk 7d# upgrade") + "+150 click right 600 300\n" + C::RClick(240, 330) +
+            "+500 move 5 5\n" + C::Shot("closed") + "+500 quit\n";
+    });
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     const std::vector<std::string> expected = {
         "talk 7b# exit", "talk 7b# info.5", "talk 7b# info.24", "talk 7b# info.22", "org appoint 22.2",
@@ -2181,51 +2109,45 @@ namespace {
 // opening shows that going back and saving sends nothing. The PNG shots are kept in the build
 // folder (look_*.png) to look at.
 TEST_F(PlayerRoad, TheLookStealAndHairWindowsShowTheServersPlayersAndSendThePlayersChoices) {
-    const std::string scenario = Scenario("look.scenario");
-    ScriptedServer server("look", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string log = server.LogPath();
     // The frames are taken as PNG files: a PrintScreen would not be a screenshot while Alt is held.
     auto path = [](const char* name) { return std::string(TOVARIN_BUILD_DIR) + "/look_" + name + ".png"; };
     auto shot = [&](const char* name, int after = 100) {
         std::filesystem::remove(path(name));
         return "+" + std::to_string(after) + " shot " + path(name) + "\n+100 move 700 101\n";
     };
-    auto answered = [&](const char* line, int group) {
-        return "+0 until " + log + " demo: answered " + line + " (group " + std::to_string(group) + ")\n";
-    };
-    const std::string script = EnterTheGame(log) +
-        "+1500 move 700 100\n" + shot("short") +
-        // Resting on cell 1 of the look window, then its close button.
-        "+300 move 40 297\n"
-        "+100 move 41 297\n" + shot("hover", 800) +
-        "+300 click left 217 173\n"
-        "+0 until " + log + " demo: in-game batch 2 sent\n"
-        "+1000 move 700 100\n" + shot("steal") +
-        "+300 keydown ALT\n" + shot("steal_alt", 300) +
-        "+300 keyup ALT\n"
-        // An empty cell, then the first one: the answer is Ann in the long form.
-        "+300 click left 374 314\n"
-        "+300 click left 302 314\n" + answered("pf 3632 4660 1", 1) +
-        "+1000 move 700 100\n" + shot("long") +
-        "+300 click left 217 173\n"
-        // Slot 17 (sub-type 17): the answer opens the hair window; the steal window closes.
-        "+300 click left 446 390\n" + answered("pf 3632 4660 17", 2) +
-        "+800 click left 498 96\n"
-        "+300 click left 348 334\n"
-        "+300 move 700 100\n" + shot("hair") +
-        "+300 click left 335 424\n" + answered("sculpt 1 1002 1004", 3) +
-        // Opened again from the hero's own looks: right, left, save shows the notice only.
-        "+800 click left 348 334\n"
-        "+300 click left 251 334\n"
-        "+300 click left 335 424\n"
-        "+300 move 700 100\n" + shot("unchanged") +
-        // A right click on the save button closes the window without saving.
-        "+300 click right 335 424\n"
-        "+500 move 700 101\n" + shot("closed") +
-        "+300 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::string seen = server.Log();
+    const std::string seen = PlayRoad(Scenario("look.scenario"), [&](const std::string& log) {
+        auto answered = [&](const char* line, int group) { return UntilAnswered(log, line, group); };
+        return EnterTheGame(log) +
+            "+1500 move 700 100\n" + shot("short") +
+            // Resting on cell 1 of the look window, then its close button.
+            "+300 move 40 297\n"
+            "+100 move 41 297\n" + shot("hover", 800) +
+            "+300 click left 217 173\n"
+            "+0 until " + log + " demo: in-game batch 2 sent\n"
+            "+1000 move 700 100\n" + shot("steal") +
+            "+300 keydown ALT\n" + shot("steal_alt", 300) +
+            "+300 keyup ALT\n"
+            // An empty cell, then the first one: the answer is Ann in the long form.
+            "+300 click left 374 314\n"
+            "+300 click left 302 314\n" + answered("pf 3632 4660 1", 1) +
+            "+1000 move 700 100\n" + shot("long") +
+            "+300 click left 217 173\n"
+            // Slot 17 (sub-type 17): the answer opens the hair window; the steal window closes.
+            "+300 click left 446 390\n" + answered("pf 3632 4660 17", 2) +
+            "+800 click left 498 96\n"
+            "+300 click left 348 334\n"
+            "+300 move 700 100\n" + shot("hair") +
+            "+300 click left 335 424\n" + answered("sculpt 1 1002 1004", 3) +
+            // Opened again from the hero's own looks: right, left, save shows the notice only.
+            "+800 click left 348 334\n"
+            "+300 click left 251 334\n"
+            "+300 click left 335 424\n"
+            "+300 move 700 100\n" + shot("unchanged") +
+            // A right click on the save button closes the window without saving.
+            "+300 click right 335 424\n"
+            "+500 move 700 101\n" + shot("closed") +
+            "+300 quit\n";
+    });
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     EXPECT_EQ(LinesAfterEntering(seen),
               (std::vector<std::string>{"pf 3632 4660 1", "pf 3632 4660 17", "sculpt 1 1002 1004"}))
@@ -2285,59 +2207,55 @@ namespace {
 // part beside the bag and OK sends "pf4"; another dropped and cancelled sends nothing. The PNG
 // shots are kept in the build folder (craft_*.png) to look at.
 TEST_F(PlayerRoad, TheCraftingWindowsTakeTheRecipesTheBagAndTheDrops) {
-    const std::string scenario = Scenario("compound.scenario");
-    ScriptedServer server("compound", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string log = server.LogPath();
     auto shot = [](const char* name, int after = 100) {
         return "+" + std::to_string(after) + " shot " + std::string(TOVARIN_BUILD_DIR) + "/craft_" + name +
                ".png\n+100 key PRINTSCREEN\n";
     };
-    auto answered = [&](const char* line) { return "+0 until " + log + " demo: answered " + line; };
-    // Bag cells 0, 1, 2 (herb, rope, blade), 6 and 7 (gem, pelt): their centres.
-    auto cell = [](int c) {
-        return std::to_string(450 + 13 + 38 * (c % 6) + 19) + " " + std::to_string(130 + 72 + 38 * (c / 6) + 19);
-    };
-    const std::string script = EnterTheGame(log) +
-        "+1500 text P\n"
-        "+300 click left 264 157\n"
-        "+300 click left 202 185\n"
-        // Blades' icon, then the second row: the Short sword.
-        "+500 click left 512 165\n"
-        "+300 click left 560 178\n"
-        "+300 move 510 295\n" + answered("desc product 1001") + " (group 1)\n"
-        "+300 move 700 500\n"
-        "+300 move 511 296\n" + shot("compound", 800) +
-        "+300 text P\n"
-        // The rope: the server takes the recipe and opens the spar window and the bag.
-        "+300 move 604 340\n" + answered("desc product 2002") + " (group 2)\n"
-        "+800 click right 712 400\n"
-        "+300 click left " + cell(0) + "\n"
-        "+300 click left 28 60\n"
-        "+300 click left " + cell(6) + "\n"
-        "+300 click left 88 60\n"
-        "+300 move 700 560\n" + shot("spar", 500) +
-        "+300 click left 68 112\n" + answered("mix2 XX#") + " (group 3)\n"
-        "+800 move 700 560\n" + shot("progress", 500) +
-        "+300 click right 140 20\n"
-        "+0 until " + log + " demo: answered mix2_XX#\n"
-        "+800 click left " + cell(1) + "\n"
-        "+300 click left 28 60\n"
-        "+300 click left " + cell(7) + "\n"
-        "+300 click left 88 60\n" + answered("mix3 ? XX#") + " (group 4)\n"
-        "+800 move 700 560\n" + shot("proficiency", 500) +
-        "+300 click left 93 147\n" + answered("mix3 XX#") + " (group 5)\n"
-        "+800 click left " + cell(2) + "\n"
-        "+300 click left 750 300\n"
-        "+300 move 700 560\n" + shot("decompose", 500) +
-        "+300 click left 667 344\n"
-        "+300 click left " + cell(0) + "\n"
-        "+300 click left 750 300\n"
-        "+300 click left 754 344\n"
-        "+300 click left 667 344\n"
-        "+1000 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::string seen = server.Log();
+    const std::string seen = PlayRoad(Scenario("compound.scenario"), [&](const std::string& log) {
+        auto answered = [&](const char* line) { return "+0 until " + log + " demo: answered " + line; };
+        // Bag cells 0, 1, 2 (herb, rope, blade), 6 and 7 (gem, pelt): their centres.
+        auto cell = [](int c) {
+            return std::to_string(450 + 13 + 38 * (c % 6) + 19) + " " + std::to_string(130 + 72 + 38 * (c / 6) + 19);
+        };
+        return EnterTheGame(log) +
+            "+1500 text P\n"
+            "+300 click left 264 157\n"
+            "+300 click left 202 185\n"
+            // Blades' icon, then the second row: the Short sword.
+            "+500 click left 512 165\n"
+            "+300 click left 560 178\n"
+            "+300 move 510 295\n" + answered("desc product 1001") + " (group 1)\n"
+            "+300 move 700 500\n"
+            "+300 move 511 296\n" + shot("compound", 800) +
+            "+300 text P\n"
+            // The rope: the server takes the recipe and opens the spar window and the bag.
+            "+300 move 604 340\n" + answered("desc product 2002") + " (group 2)\n"
+            "+800 click right 712 400\n"
+            "+300 click left " + cell(0) + "\n"
+            "+300 click left 28 60\n"
+            "+300 click left " + cell(6) + "\n"
+            "+300 click left 88 60\n"
+            "+300 move 700 560\n" + shot("spar", 500) +
+            "+300 click left 68 112\n" + answered("mix2 XX#") + " (group 3)\n"
+            "+800 move 700 560\n" + shot("progress", 500) +
+            "+300 click right 140 20\n"
+            "+0 until " + log + " demo: answered mix2_XX#\n"
+            "+800 click left " + cell(1) + "\n"
+            "+300 click left 28 60\n"
+            "+300 click left " + cell(7) + "\n"
+            "+300 click left 88 60\n" + answered("mix3 ? XX#") + " (group 4)\n"
+            "+800 move 700 560\n" + shot("proficiency", 500) +
+            "+300 click left 93 147\n" + answered("mix3 XX#") + " (group 5)\n"
+            "+800 click left " + cell(2) + "\n"
+            "+300 click left 750 300\n"
+            "+300 move 700 560\n" + shot("decompose", 500) +
+            "+300 click left 667 344\n"
+            "+300 click left " + cell(0) + "\n"
+            "+300 click left 750 300\n"
+            "+300 click left 754 344\n"
+            "+300 click left 667 344\n"
+            "+1000 quit\n";
+    });
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     EXPECT_EQ(LinesAfterEntering(seen),
               (std::vector<std::string>{"desc product 1001", "desc product 2002", "mix2 XX# 2a01# 2a04#",
@@ -2535,43 +2453,41 @@ TEST_F(PlayerRoad, TheMasterSystemWindowsShowTheServersListsAndSendThePlayersCho
     const size_t at = scenario.find(include);
     ASSERT_NE(at, std::string::npos);
     scenario.replace(at, include.size(), "include " TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/master_bonus.scenario");
-    ScriptedServer server("master_system", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const MasterClicks m{server.LogPath()};
     using M = MasterClicks;
-    const std::string title31(31, 'a'), text300(300, 'b');
-    const std::string script = m.Enter() +
-        // Rows 0 to 4 are Late, Early, Nine, Eve and Away (offline, last).
-        M::Row(0) + M::Details() + m.Sent("desc char 13") + M::Row(1) + M::Details() + m.Sent("desc char 11") +
-        M::Row(2) + M::Details() + m.Sent("desc char 12") + M::Row(3) + M::Details() + m.Sent("desc char 77") +
-        M::Row(4) + M::Details() + m.Sent("desc char 14") + M::Shot("masters") +
-        // Early's profile, and asking her from it; then the window closes.
-        M::Row(1) + M::Profile() + m.Sent("teacher show_player_info 11") + "+600 move 5 5\n" + M::Shot("info") +
-        M::At(M::ix + 109, M::iy + 198) + m.Sent("teacher baishi 11") + M::At(M::ix + 201, M::iy + 198) +
-        // Eve is black-listed: only the notice. Late gets a private chat, closed again.
-        M::Row(3) + M::Chat() + "+200 key PRINTSCREEN\n" + M::Row(0) + M::Chat() + "+300 move 5 5\n" + M::Shot("chat") + M::At(448, 454) +
-        // Below the last row nothing is selected, and the buttons send nothing.
-        M::Row(6) + M::Details() + M::Profile() + M::Seek() +
-        // Nine asked: the list closes and the candidates open (Zia, Wren, Yoel offline).
-        M::Row(2) + M::Seek() + m.Sent("teacher baishi 12") + "+600 move 5 5\n" + M::Row(0) + M::Take() +
-        m.Sent("teacher shoutu 33") + M::Row(1) + M::Take() + m.Sent("teacher shoutu 31") + M::Row(2) + M::Shot("candidates") +
-        M::Take() + m.Sent("teacher shoutu 32") + "+600 move 5 5\n" +
-        // Fourteen masters do not scroll; the fifteenth lets the list move one row.
-        M::ScrollDown() + M::Row(0) + M::Details() + m.Sent("desc char 101") + "+600 move 5 5\n" + M::ScrollDown() +
-        M::Row(0) + M::Details() + m.Sent("desc char 102") + "+600 move 5 5\n" +
-        // The sign-up window opens over the list; a right click on the list closes it.
-        "+150 click right " + std::to_string(M::lx + 15) + " " + std::to_string(M::ly + 13) + "\n" +
-        // An empty title, a title of 31, an empty text, a text of 300; then 30 and 299 go out.
-        M::At(M::ix + 112, M::iy + 198) + M::At(M::ix + 150, M::iy + 54) + "+200 text " + title31 + "\n" +
-        M::At(M::ix + 112, M::iy + 198) + M::At(M::ix + 150, M::iy + 54) + "+100 key BACK\n" +
-        M::At(M::ix + 112, M::iy + 198) + M::At(M::ix + 100, M::iy + 120) + "+200 text " + text300 + "\n" +
-        M::At(M::ix + 112, M::iy + 198) + M::At(M::ix + 100, M::iy + 120) + "+100 key BACK\n" + M::Shot("signup") +
-        M::At(M::ix + 112, M::iy + 198) + m.Sent("teacher sign") + "+600 move 5 5\n" + M::Shot("promotion") +
-        // Promotion below the top rank asks and closes; at the top rank it only tells.
-        M::At(M::px + 161, M::py + 168) + m.Sent("teacher upgrade") + "+600 move 5 5\n" +
-        M::At(M::px + 161, M::py + 168) + "+300 move 5 5\n" + M::Shot("promotion_top") + m.Bonus() + "+800 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::string seen = server.Log();
+    const std::string seen = PlayRoad(scenario, [&](const std::string& serverLog) {
+        const MasterClicks m{serverLog};
+        const std::string title31(31, 'a'), text300(300, 'b');
+        return m.Enter() +
+            // Rows 0 to 4 are Late, Early, Nine, Eve and Away (offline, last).
+            M::Row(0) + M::Details() + m.Sent("desc char 13") + M::Row(1) + M::Details() + m.Sent("desc char 11") +
+            M::Row(2) + M::Details() + m.Sent("desc char 12") + M::Row(3) + M::Details() + m.Sent("desc char 77") +
+            M::Row(4) + M::Details() + m.Sent("desc char 14") + M::Shot("masters") +
+            // Early's profile, and asking her from it; then the window closes.
+            M::Row(1) + M::Profile() + m.Sent("teacher show_player_info 11") + "+600 move 5 5\n" + M::Shot("info") +
+            M::At(M::ix + 109, M::iy + 198) + m.Sent("teacher baishi 11") + M::At(M::ix + 201, M::iy + 198) +
+            // Eve is black-listed: only the notice. Late gets a private chat, closed again.
+            M::Row(3) + M::Chat() + "+200 key PRINTSCREEN\n" + M::Row(0) + M::Chat() + "+300 move 5 5\n" + M::Shot("chat") + M::At(448, 454) +
+            // Below the last row nothing is selected, and the buttons send nothing.
+            M::Row(6) + M::Details() + M::Profile() + M::Seek() +
+            // Nine asked: the list closes and the candidates open (Zia, Wren, Yoel offline).
+            M::Row(2) + M::Seek() + m.Sent("teacher baishi 12") + "+600 move 5 5\n" + M::Row(0) + M::Take() +
+            m.Sent("teacher shoutu 33") + M::Row(1) + M::Take() + m.Sent("teacher shoutu 31") + M::Row(2) + M::Shot("candidates") +
+            M::Take() + m.Sent("teacher shoutu 32") + "+600 move 5 5\n" +
+            // Fourteen masters do not scroll; the fifteenth lets the list move one row.
+            M::ScrollDown() + M::Row(0) + M::Details() + m.Sent("desc char 101") + "+600 move 5 5\n" + M::ScrollDown() +
+            M::Row(0) + M::Details() + m.Sent("desc char 102") + "+600 move 5 5\n" +
+            // The sign-up window opens over the list; a right click on the list closes it.
+            "+150 click right " + std::to_string(M::lx + 15) + " " + std::to_string(M::ly + 13) + "\n" +
+            // An empty title, a title of 31, an empty text, a text of 300; then 30 and 299 go out.
+            M::At(M::ix + 112, M::iy + 198) + M::At(M::ix + 150, M::iy + 54) + "+200 text " + title31 + "\n" +
+            M::At(M::ix + 112, M::iy + 198) + M::At(M::ix + 150, M::iy + 54) + "+100 key BACK\n" +
+            M::At(M::ix + 112, M::iy + 198) + M::At(M::ix + 100, M::iy + 120) + "+200 text " + text300 + "\n" +
+            M::At(M::ix + 112, M::iy + 198) + M::At(M::ix + 100, M::iy + 120) + "+100 key BACK\n" + M::Shot("signup") +
+            M::At(M::ix + 112, M::iy + 198) + m.Sent("teacher sign") + "+600 move 5 5\n" + M::Shot("promotion") +
+            // Promotion below the top rank asks and closes; at the top rank it only tells.
+            M::At(M::px + 161, M::py + 168) + m.Sent("teacher upgrade") + "+600 move 5 5\n" +
+            M::At(M::px + 161, M::py + 168) + "+300 move 5 5\n" + M::Shot("promotion_top") + m.Bonus() + "+800 quit\n";
+    });
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     const std::vector<std::string> expected = {
         "desc char 13", "desc char 11", "desc char 12", "desc char 77", "desc char 14", "teacher show_player_info 11",
@@ -2637,64 +2553,61 @@ TEST_F(PlayerRoad, TheMasterSystemWindowsShowTheServersListsAndSendThePlayersCho
 // Give sends it; then for Kira: 3 of the (now stacked) Blades and 50 money. PNGs of the windows in
 // the build folder (trade_*.png).
 TEST_F(PlayerRoad, TheTradeAndGiveWindowsSendOffersLocksCancelsAndGifts) {
-    const std::string scenario = Scenario("trade.scenario");
-    ScriptedServer server("trade", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string log = server.LogPath();
     auto shot = [](const char* name) {
         return "+500 shot " + std::string(TOVARIN_BUILD_DIR) + "/trade_" + name + ".png\n+100 key PRINTSCREEN\n";
     };
-    auto sent = [&](const std::string& line) { return "+0 until " + log + " line: " + line + "\n"; };
-    // The bag stands beside the windows at (760 - 252, (600 - 340) / 2 - 10): the middle of cell c.
-    auto bag = [](int c) {
-        return std::to_string(508 + 13 + 38 * (c % 6) + 19) + " " + std::to_string(120 + 72 + 38 * (c / 6) + 19) + "\n";
-    };
-    // The exchange window stands at (50, 105); the give window at (20, 192).
-    const std::string script = EnterTheGame(log) +
-        "+0 until " + log + " demo: in-game batch 2 sent\n"
-        "+1500 click right 220 328\n"                 // Ann's row: the pet menu
-        "+400 click left 240 334\n" + sent("exchange ?? 65#") +
-        "+300 click left " + bag(0) +
-        "+300 click left 86 188\n"                    // the Blade into slot 0
-        "+300 click left " + bag(1) +
-        "+300 click left 124 188\n" + shot("count") + // the Ropes into slot 1: the count window
-        "+300 click left 400 319\n"                   // 3 of 5 on its slider
-        "+300 click left 362 336\n"                   // OK
-        "+300 click left " + bag(0) +
-        "+300 click left 162 188\n"                   // the Blade again: refused
-        "+300 click right 600 560\n"                  // the carry ends
-        "+300 click left 110 264\n"                   // the money box
-        "+300 text 50\n"
-        "+300 click left 105 295\n"                   // confirm: not yet
-        "+300 click left 220 293\n" + sent("exchange + 42 1a#1 1b#3") + shot("exchange") +
-        "+300 click right 86 188\n"                   // locked: the Blade stays
-        "+300 click left 220 293\n" + sent("exchange # 42") +
-        "+800 click left 220 191\n"                   // Ash (after Fern)
-        "+300 click left 235 272\n"                   // add pet
-        "+300 click left 220 293\n" + sent("exchange + 42 1a#1 1b#3 0#0 0#0 0#0 0#0 $50 3001#") + shot("pet") +
-        "+300 click left 105 295\n" + sent("exchange = 42") +
-        "+300 text x\n"
-        "+0 until " + log + " demo: answered exchange - 42 (group 2)\n"
-        "+1000 click left 166 295\n"                  // cancel
-        "+0 until " + log + " demo: answered exchange - 42 (group 3)\n"
-        "+1000 key ESCAPE\n"
-        "+0 until " + log + " demo: answered exchange - 42 (group 4)\n"
-        "+1000 click left " + bag(0) +
-        "+300 click left 125 244\n" + shot("give_npc") + // the third slot: the first takes it
-        "+300 click left 106 337\n" + sent("give 3039#") +
-        "+1500 click left " + bag(0) +
-        "+300 click left 57 244\n"                    // 3 of 5 Blades
-        "+500 click left 400 319\n"
-        "+300 click left 362 336\n"
-        "+300 click left " + bag(0) +
-        "+300 click left 91 244\n"                    // the same Blade again: refused
-        "+300 click right 600 560\n"
-        "+300 click left 80 316\n"                    // the money box
-        "+300 text 50\n" + shot("give_player") +
-        "+300 click left 106 337\n" + sent("give 42") +
-        "+500 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::vector<std::string> lines = ReceivedLines(server.Log());
+    const std::string seen = PlayRoad(Scenario("trade.scenario"), [&](const std::string& log) {
+        auto sent = [&](const std::string& line) { return "+0 until " + log + " line: " + line + "\n"; };
+        // The bag stands beside the windows at (760 - 252, (600 - 340) / 2 - 10): the middle of cell c.
+        auto bag = [](int c) {
+            return std::to_string(508 + 13 + 38 * (c % 6) + 19) + " " + std::to_string(120 + 72 + 38 * (c / 6) + 19) + "\n";
+        };
+        // The exchange window stands at (50, 105); the give window at (20, 192).
+        return EnterTheGame(log) +
+            "+0 until " + log + " demo: in-game batch 2 sent\n"
+            "+1500 click right 220 328\n"                 // Ann's row: the pet menu
+            "+400 click left 240 334\n" + sent("exchange ?? 65#") +
+            "+300 click left " + bag(0) +
+            "+300 click left 86 188\n"                    // the Blade into slot 0
+            "+300 click left " + bag(1) +
+            "+300 click left 124 188\n" + shot("count") + // the Ropes into slot 1: the count window
+            "+300 click left 400 319\n"                   // 3 of 5 on its slider
+            "+300 click left 362 336\n"                   // OK
+            "+300 click left " + bag(0) +
+            "+300 click left 162 188\n"                   // the Blade again: refused
+            "+300 click right 600 560\n"                  // the carry ends
+            "+300 click left 110 264\n"                   // the money box
+            "+300 text 50\n"
+            "+300 click left 105 295\n"                   // confirm: not yet
+            "+300 click left 220 293\n" + sent("exchange + 42 1a#1 1b#3") + shot("exchange") +
+            "+300 click right 86 188\n"                   // locked: the Blade stays
+            "+300 click left 220 293\n" + sent("exchange # 42") +
+            "+800 click left 220 191\n"                   // Ash (after Fern)
+            "+300 click left 235 272\n"                   // add pet
+            "+300 click left 220 293\n" + sent("exchange + 42 1a#1 1b#3 0#0 0#0 0#0 0#0 $50 3001#") + shot("pet") +
+            "+300 click left 105 295\n" + sent("exchange = 42") +
+            "+300 text x\n"
+            "+0 until " + log + " demo: answered exchange - 42 (group 2)\n"
+            "+1000 click left 166 295\n"                  // cancel
+            "+0 until " + log + " demo: answered exchange - 42 (group 3)\n"
+            "+1000 key ESCAPE\n"
+            "+0 until " + log + " demo: answered exchange - 42 (group 4)\n"
+            "+1000 click left " + bag(0) +
+            "+300 click left 125 244\n" + shot("give_npc") + // the third slot: the first takes it
+            "+300 click left 106 337\n" + sent("give 3039#") +
+            "+1500 click left " + bag(0) +
+            "+300 click left 57 244\n"                    // 3 of 5 Blades
+            "+500 click left 400 319\n"
+            "+300 click left 362 336\n"
+            "+300 click left " + bag(0) +
+            "+300 click left 91 244\n"                    // the same Blade again: refused
+            "+300 click right 600 560\n"
+            "+300 click left 80 316\n"                    // the money box
+            "+300 text 50\n" + shot("give_player") +
+            "+300 click left 106 337\n" + sent("give 42") +
+            "+500 quit\n";
+    });
+    const std::vector<std::string> lines = ReceivedLines(seen);
     std::vector<std::string> trade;
     for (const std::string& l : lines)
         if (l.rfind("exchange", 0) == 0 || l.rfind("give", 0) == 0) trade.push_back(l);
@@ -2710,7 +2623,7 @@ TEST_F(PlayerRoad, TheTradeAndGiveWindowsSendOffersLocksCancelsAndGifts) {
                          "give 3039# 1a#1 0#0 0#0 0#0 0#0 0#0 $0",
                          "give 42 1a#3 0#0 0#0 0#0 0#0 0#0 $50",
                      }))
-        << server.Log();
+        << seen;
     // The program's own pictures: the count window, the locked offer, the offer with a pet, the
     // give window for the NPC with its notice, the give window for the player.
     const std::vector<std::string> names = Screenshots(m_game.Path());
@@ -2740,75 +2653,71 @@ namespace {
 // (280, 195), the make window at (265, 135), the compound window at (270, 215); the bag opens at
 // (450, 130) with the spar window, and the items lie in its right columns.
 TEST_F(PlayerRoad, TheLifeSkillWindowsChooseMakeAndCompoundWithThePlayersClicks) {
-    const std::string scenario = Scenario("life_skills.scenario");
-    ScriptedServer server("life_skills", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string log = server.LogPath();
     auto shot = [](const char* name, int after = 500) {
         return "+" + std::to_string(after) + " shot " + std::string(TOVARIN_BUILD_DIR) + "/life_" + name +
                ".png\n+100 key PRINTSCREEN\n";
     };
-    auto answered = [&](const std::string& line) { return "+0 until " + log + " demo: answered " + line + "\n"; };
-    auto cell = [](int c) { return std::to_string(482 + 38 * (c % 6)) + " " + std::to_string(221 + 38 * (c / 6)); };
-    // The compound window's slots and buttons.
-    const char* const slot[5] = {"341 283", "306 319", "341 319", "377 319", "341 355"};
-    const std::string ok = "441 354", clear = "491 354";
-    auto carry = [&](int c, int s) { return "+300 click left " + cell(c) + "\n+300 click left " + std::string(slot[s]) + "\n"; };
-    // Bag cells: 2 Iron, 3 Coal, 4 Slag, 5 Hammer, 8 Ruby, 9 Rose, 10 Opal, 11 Blade, 14 Whet, 15 Oil.
-    const std::string script = EnterTheGame(log) +
-        // Weapons: a level-4 hero has no level to choose; OK sends level 10.
-        "+1500 click left 351 375\n" + answered("vita 10 1 0 BLADE") +
-        // Medicines: the fourth level, then HP Aid; OK sends 120 whatever the level.
-        "+800 click left 489 325\n+300 click left 426 377\n"
-        "+300 click left 489 303\n+300 click left 426 338\n" + shot("choice_medicine") +
-        "+300 click left 351 375\n" + answered("vita 120 0 0 LIANDAN_HELP_HP") +
-        // Armour, reopened: every choice back at its first.
-        "+800 click left 351 375\n" + answered("vita 10 1 1 HEAD_TYPE") +
-        // Jewellery: the fourth quality.
-        "+800 click left 489 345\n+300 click left 426 397\n+300 move 700 560\n" + shot("choice") +
-        "+300 click left 351 375\n" + answered("vita 10 4 0 RING_TYPE") +
-        // The recipe without a tool in the bag: Make is disabled.
-        "+800 click left 467 418\n"
-        "+0 until " + log + " demo: answered vita_10_4_0_RING\n"
-        // Six Hammers: the first counts by itself, four drops make five, a fifth drop changes nothing.
-        "+800 click left " + cell(5) + "\n+300 click left 365 305\n"
-        "+300 click left " + cell(5) + "\n+300 click left 365 305\n"
-        "+300 click left " + cell(5) + "\n+300 click left 365 305\n"
-        "+300 click left " + cell(5) + "\n+300 click left 365 305\n"
-        "+300 click left " + cell(5) + "\n+300 click left 365 305\n"
-        "+300 move 700 560\n" + shot("make_tools") +
-        "+300 click left 467 418\n"
-        // Cancel: the count falls to 0 and the next frame brings it back to 1.
-        "+800 click left 467 443\n+500 click left 467 418\n" + answered("vita 101 77 3003 1") +
-        "+300 move 700 560\n" + shot("make_short", 800) +
-        "+300 click left 467 418\n"
-        "+0 until " + log + " demo: answered vita_101_77_3003_1\n"
-        "+800 move 700 560\n" + shot("make_medicine") +
-        "+300 click left 467 418\n" + answered("vita 101 78") +
-        // Gems: Ruby and Rose share their first letter, Opal does not; the placed Ruby cannot be
-        // picked up again; the Blade onto two gems is refused.
-        "+800" + carry(8, 0).substr(4) + carry(9, 1) + carry(10, 2) + carry(8, 3) + carry(11, 3) +
-        "+300 click left " + clear + "\n" + carry(8, 0) + carry(11, 1) + answered("mix3 level") +
-        "+800 move 700 560\n" + shot("compound_gem") +
-        "+300 click left " + ok + "\n"
-        // The base item and the working material by a right click in the bag, two additives.
-        "+800" + carry(11, 0).substr(4) + "+300 click right " + cell(14) + "\n" + answered("mk1 mk2") +
-        "+1100 click right " + cell(15) + "\n+1100 click right " + cell(15) + "\n"
-        "+300 move 700 560\n" + shot("compound_working") +
-        "+300 click left " + ok + "\n"
-        // Three additives by drag onto a base item; a fourth is refused with a notice.
-        "+800" + carry(11, 0).substr(4) + carry(15, 1) + "+300 click left " + slot[2] + "\n+300 click left " + slot[3] +
-        "\n" + carry(15, 4) + "+300 move 700 560\n" + shot("compound_additives") +
-        "+300 click left " + clear + "\n" +
-        // Slag is not in the product table: placed, but OK sends nothing.
-        carry(4, 0) + carry(4, 1) + carry(4, 2) + "+300 click left " + ok + "\n" +
-        "+300 click left " + clear + "\n" + carry(2, 0) + carry(2, 1) + carry(2, 2) + "+300 click left " + ok + "\n" +
-        // Two Coal pieces; a third stays on the cursor. The window closes; the verdict still shows.
-        carry(3, 0) + carry(3, 1) + carry(3, 2) + "+300 click right 300 250\n" +
-        "+0 until " + log + " demo: answered vita_5000_3001_3\n" + "+300 move 700 560\n" + shot("compound_verdict") +
-        "+500 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::string seen = server.Log();
+    const std::string seen = PlayRoad(Scenario("life_skills.scenario"), [&](const std::string& log) {
+        auto answered = [&](const std::string& line) { return "+0 until " + log + " demo: answered " + line + "\n"; };
+        auto cell = [](int c) { return std::to_string(482 + 38 * (c % 6)) + " " + std::to_string(221 + 38 * (c / 6)); };
+        // The compound window's slots and buttons.
+        const char* const slot[5] = {"341 283", "306 319", "341 319", "377 319", "341 355"};
+        const std::string ok = "441 354", clear = "491 354";
+        auto carry = [&](int c, int s) { return "+300 click left " + cell(c) + "\n+300 click left " + std::string(slot[s]) + "\n"; };
+        // Bag cells: 2 Iron, 3 Coal, 4 Slag, 5 Hammer, 8 Ruby, 9 Rose, 10 Opal, 11 Blade, 14 Whet, 15 Oil.
+        return EnterTheGame(log) +
+            // Weapons: a level-4 hero has no level to choose; OK sends level 10.
+            "+1500 click left 351 375\n" + answered("vita 10 1 0 BLADE") +
+            // Medicines: the fourth level, then HP Aid; OK sends 120 whatever the level.
+            "+800 click left 489 325\n+300 click left 426 377\n"
+            "+300 click left 489 303\n+300 click left 426 338\n" + shot("choice_medicine") +
+            "+300 click left 351 375\n" + answered("vita 120 0 0 LIANDAN_HELP_HP") +
+            // Armour, reopened: every choice back at its first.
+            "+800 click left 351 375\n" + answered("vita 10 1 1 HEAD_TYPE") +
+            // Jewellery: the fourth quality.
+            "+800 click left 489 345\n+300 click left 426 397\n+300 move 700 560\n" + shot("choice") +
+            "+300 click left 351 375\n" + answered("vita 10 4 0 RING_TYPE") +
+            // The recipe without a tool in the bag: Make is disabled.
+            "+800 click left 467 418\n"
+            "+0 until " + log + " demo: answered vita_10_4_0_RING\n"
+            // Six Hammers: the first counts by itself, four drops make five, a fifth drop changes nothing.
+            "+800 click left " + cell(5) + "\n+300 click left 365 305\n"
+            "+300 click left " + cell(5) + "\n+300 click left 365 305\n"
+            "+300 click left " + cell(5) + "\n+300 click left 365 305\n"
+            "+300 click left " + cell(5) + "\n+300 click left 365 305\n"
+            "+300 click left " + cell(5) + "\n+300 click left 365 305\n"
+            "+300 move 700 560\n" + shot("make_tools") +
+            "+300 click left 467 418\n"
+            // Cancel: the count falls to 0 and the next frame brings it back to 1.
+            "+800 click left 467 443\n+500 click left 467 418\n" + answered("vita 101 77 3003 1") +
+            "+300 move 700 560\n" + shot("make_short", 800) +
+            "+300 click left 467 418\n"
+            "+0 until " + log + " demo: answered vita_101_77_3003_1\n"
+            "+800 move 700 560\n" + shot("make_medicine") +
+            "+300 click left 467 418\n" + answered("vita 101 78") +
+            // Gems: Ruby and Rose share their first letter, Opal does not; the placed Ruby cannot be
+            // picked up again; the Blade onto two gems is refused.
+            "+800" + carry(8, 0).substr(4) + carry(9, 1) + carry(10, 2) + carry(8, 3) + carry(11, 3) +
+            "+300 click left " + clear + "\n" + carry(8, 0) + carry(11, 1) + answered("mix3 level") +
+            "+800 move 700 560\n" + shot("compound_gem") +
+            "+300 click left " + ok + "\n"
+            // The base item and the working material by a right click in the bag, two additives.
+            "+800" + carry(11, 0).substr(4) + "+300 click right " + cell(14) + "\n" + answered("mk1 mk2") +
+            "+1100 click right " + cell(15) + "\n+1100 click right " + cell(15) + "\n"
+            "+300 move 700 560\n" + shot("compound_working") +
+            "+300 click left " + ok + "\n"
+            // Three additives by drag onto a base item; a fourth is refused with a notice.
+            "+800" + carry(11, 0).substr(4) + carry(15, 1) + "+300 click left " + slot[2] + "\n+300 click left " + slot[3] +
+            "\n" + carry(15, 4) + "+300 move 700 560\n" + shot("compound_additives") +
+            "+300 click left " + clear + "\n" +
+            // Slag is not in the product table: placed, but OK sends nothing.
+            carry(4, 0) + carry(4, 1) + carry(4, 2) + "+300 click left " + ok + "\n" +
+            "+300 click left " + clear + "\n" + carry(2, 0) + carry(2, 1) + carry(2, 2) + "+300 click left " + ok + "\n" +
+            // Two Coal pieces; a third stays on the cursor. The window closes; the verdict still shows.
+            carry(3, 0) + carry(3, 1) + carry(3, 2) + "+300 click right 300 250\n" +
+            "+0 until " + log + " demo: answered vita_5000_3001_3\n" + "+300 move 700 560\n" + shot("compound_verdict") +
+            "+500 quit\n";
+    });
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     EXPECT_EQ(LinesAfterEntering(seen),
               (std::vector<std::string>{"vita 10 1 0 BLADE", "vita 120 0 0 LIANDAN_HELP_HP", "vita 10 1 1 HEAD_TYPE",
@@ -2980,48 +2889,44 @@ namespace {
 // opens the help book. The log sits at (210, 25), the finder (from the HUD's finder button) at
 // (300, 100) with its outline at (321, 185), 17 pixels a row.
 TEST_F(PlayerRoad, TheQuestLogAsksForIntroductionsGivesUpAndTheFinderWalksAndSearches) {
-    const std::string scenario = Scenario("quests.scenario");
-    ScriptedServer server("quests", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string log = server.LogPath();
-    const std::string until = "+0 until " + log + " line: ";
-    const std::string shot = "+300 shot " + m_game.Path() + "/";
-    const std::string script = EnterTheGame(log) +
-        "+2000 move 765 375\n+200 click left 765 375\n" + until + "quest list\n" +
-        until + "quest intro 2 20 1\n"
-        // Tab 2's list with its introduction; then tab 1's, with one minute left.
-        "+1500 key PRINTSCREEN\n" + shot + "quests-tab2.png\n"
-        "+300 move 260 81\n+200 click left 260 81\n"
-        "+800 key PRINTSCREEN\n" + shot + "quests-tab1.png\n"
-        // Past the expiry: the minute refresh shows 0 and asks again.
-        "+300 clock 95000\n"
-        "+1000 key PRINTSCREEN\n"
-        // Give up, confirmed with OK.
-        "+300 move 272 410\n+200 click left 272 410\n"
-        "+600 move 368 359\n+200 click left 368 359\n" + until + "quest giveup 1 7 1\n"
-        // The help button opens the help book on the quest page; right clicks close both.
-        "+600 move 236 41\n+200 click left 236 41\n"
-        "+800 key PRINTSCREEN\n"
-        "+300 click right 400 300\n"
-        "+400 click right 400 60\n"
-        // The finder: Meadow's NPCs unfolded; Smith walks; the portal page; the search page.
-        "+600 move 755 140\n+200 click left 755 140\n"
-        "+800 key PRINTSCREEN\n" + shot + "finder-npc.png\n"
-        "+300 move 350 244\n+200 click left 350 244\n"
-        "+300 move 382 155\n+200 click left 382 155\n"
-        "+600 key PRINTSCREEN\n" + shot + "finder-portal.png\n"
-        "+300 move 426 155\n+200 click left 426 155\n"
-        "+300 move 353 182\n+200 click left 353 182\n"
-        "+300 text Guard\n"
-        "+300 move 402 205\n+200 click left 402 205\n"
-        "+600 key PRINTSCREEN\n" + shot + "finder-search.png\n"
-        "+300 move 353 182\n+200 click left 353 182\n"
-        "+300 text x\n"
-        "+300 move 402 205\n+200 click left 402 205\n"
-        "+600 key PRINTSCREEN\n"
-        "+500 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::string seen = server.Log();
+    const std::string seen = PlayRoad(Scenario("quests.scenario"), [&](const std::string& log) {
+        const std::string until = "+0 until " + log + " line: ";
+        const std::string shot = "+300 shot " + m_game.Path() + "/";
+        return EnterTheGame(log) +
+            "+2000 move 765 375\n+200 click left 765 375\n" + until + "quest list\n" +
+            until + "quest intro 2 20 1\n"
+            // Tab 2's list with its introduction; then tab 1's, with one minute left.
+            "+1500 key PRINTSCREEN\n" + shot + "quests-tab2.png\n"
+            "+300 move 260 81\n+200 click left 260 81\n"
+            "+800 key PRINTSCREEN\n" + shot + "quests-tab1.png\n"
+            // Past the expiry: the minute refresh shows 0 and asks again.
+            "+300 clock 95000\n"
+            "+1000 key PRINTSCREEN\n"
+            // Give up, confirmed with OK.
+            "+300 move 272 410\n+200 click left 272 410\n"
+            "+600 move 368 359\n+200 click left 368 359\n" + until + "quest giveup 1 7 1\n"
+            // The help button opens the help book on the quest page; right clicks close both.
+            "+600 move 236 41\n+200 click left 236 41\n"
+            "+800 key PRINTSCREEN\n"
+            "+300 click right 400 300\n"
+            "+400 click right 400 60\n"
+            // The finder: Meadow's NPCs unfolded; Smith walks; the portal page; the search page.
+            "+600 move 755 140\n+200 click left 755 140\n"
+            "+800 key PRINTSCREEN\n" + shot + "finder-npc.png\n"
+            "+300 move 350 244\n+200 click left 350 244\n"
+            "+300 move 382 155\n+200 click left 382 155\n"
+            "+600 key PRINTSCREEN\n" + shot + "finder-portal.png\n"
+            "+300 move 426 155\n+200 click left 426 155\n"
+            "+300 move 353 182\n+200 click left 353 182\n"
+            "+300 text Guard\n"
+            "+300 move 402 205\n+200 click left 402 205\n"
+            "+600 key PRINTSCREEN\n" + shot + "finder-search.png\n"
+            "+300 move 353 182\n+200 click left 353 182\n"
+            "+300 text x\n"
+            "+300 move 402 205\n+200 click left 402 205\n"
+            "+600 key PRINTSCREEN\n"
+            "+500 quit\n";
+    });
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     std::vector<std::string> quest;
     bool walked = false;
@@ -3067,70 +2972,67 @@ TEST_F(PlayerRoad, TheQuestLogAsksForIntroductionsGivesUpAndTheFinderWalksAndSea
 // name is typed and sent with Enter, and the close-stall button ends the stall. The server's log
 // shows every line exactly, and nothing for the unusable tabs.
 TEST_F(PlayerRoad, TheWarehouseAndTheStallSendTheirLinesForThePlayersClicks) {
-    const std::string scenario = Scenario("store.scenario");
-    ScriptedServer server("store", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string log = server.LogPath();
     auto shot = [](const char* name) {
         return "+500 shot " + std::string(TOVARIN_BUILD_DIR) + "/store_" + name + ".png\n+100 key PRINTSCREEN\n";
     };
-    auto sent = [&](const std::string& line) { return "+0 until " + log + " line: " + line + "\n"; };
-    auto bag = [](int c) {
-        return std::to_string(508 + 13 + 38 * (c % 6) + 19) + " " + std::to_string(120 + 72 + 38 * (c / 6) + 19) + "\n";
-    };
-    // Warehouse slot n and tab column c; the stall's controls are written out where they are used.
-    auto slot = [](int n) {
-        return std::to_string(13 + 38 * ((n - 1) % 6) + 19) + " " + std::to_string(105 + 73 + 38 * ((n - 1) / 6) + 19) + "\n";
-    };
-    auto tab = [](int c) { return std::to_string(54 + 47 * c) + " 353\n"; };
-    const std::string script = EnterTheGame(log) +
-        "+0 until " + log + " demo: in-game batch 2 sent\n" + shot("warehouse") +
-        "+300 click left " + bag(0) +
-        "+300 click left " + slot(3) + sent("pawn + 5a# 1a#1 3") +
-        "+300 click left " + bag(1) +
-        "+300 click left " + slot(3) +                // a stack: the count window at 5
-        "+300 click left 391 319\n"                   // 2 on its slider
-        "+300 click left 362 336\n" + sent("pawn + 5a# 1b#2 3") +
-        "+300 click left " + slot(2) + shot("carry") +
-        "+300 click left " + slot(7) + sent("pawn > 5a# 2 7") +
-        "+300 click left " + slot(3) +
-        "+300 click left " + bag(4) + sent("pawn - 5a# 3#1 5") +
-        "+300 click left " + slot(2) +
-        "+300 click left " + tab(1) + sent("pawn & 5a# 2 4") +
-        "+300 click left " + tab(2) +                 // warehouse 2: its level notice
-        "+600 click left " + tab(3) +                 // warehouse 3: expired
-        "+600 click left 66 420\n"                    // deposit: all 100
-        "+300 click left 362 336\n" + sent("savings + 5a# 100") +
-        "+300 click left 207 420\n"                   // withdraw: Max, then OK
-        "+300 click left 469 293\n"
-        "+300 click left 362 336\n" + sent("savings - 5a# 100") +
-        "+300 click left " + tab(1) + sent("pawn 5a# 4") +
-        "+300 move " + slot(3) + sent("desc 5a# 3") +
-        "+300 move " + slot(4) +
-        "+300 move " + slot(3) + shot("description") +
-        "+300 move " + tab(0) + shot("tabs") +        // warehouse 1's tab: its expiry date
-        "+300 click left 201 129\n" + sent("pawn close") +
-        "+0 until " + log + " demo: answered pawn close (group 4)\n"
-        "+600 click right 128 145\n"                  // outside the grid: warehouse and bag close
-        "+0 until " + log + " demo: answered pawn close (group 5)\n"
-        "+800 click left 131 219\n"                   // the stall's slot 0: the Blade
-        "+300 click left 190 409\n"                   // the price box
-        "+300 text 500\n"
-        "+300 click left 293 388\n" + sent("store + 1a# 500 ") +
-        "+0 until " + log + " demo: answered store + 1a# (group 6)\n" + shot("stall_items") +
-        "+300 click left 295 182\n"                   // the pets tab
-        "+300 click left 150 218\n"                   // the first pet: Fern (the person window sorts them)
-        "+300 click left 191 383\n"
-        "+300 text 900\n"
-        "+300 click left 207 406\n" + sent("store + 3002# 900 ") + shot("stall_pets") +
-        "+300 click left 195 151\n"                   // the name box
-        "+300 text Shop\n"
-        "+300 key ENTER\n" + sent("store name Shop") +
-        "+300 click left 164 453\n" + sent("store close") +
-        "+500 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
+    const std::string seen = PlayRoad(Scenario("store.scenario"), [&](const std::string& log) {
+        auto sent = [&](const std::string& line) { return "+0 until " + log + " line: " + line + "\n"; };
+        auto bag = [](int c) {
+            return std::to_string(508 + 13 + 38 * (c % 6) + 19) + " " + std::to_string(120 + 72 + 38 * (c / 6) + 19) + "\n";
+        };
+        // Warehouse slot n and tab column c; the stall's controls are written out where they are used.
+        auto slot = [](int n) {
+            return std::to_string(13 + 38 * ((n - 1) % 6) + 19) + " " + std::to_string(105 + 73 + 38 * ((n - 1) / 6) + 19) + "\n";
+        };
+        auto tab = [](int c) { return std::to_string(54 + 47 * c) + " 353\n"; };
+        return EnterTheGame(log) +
+            "+0 until " + log + " demo: in-game batch 2 sent\n" + shot("warehouse") +
+            "+300 click left " + bag(0) +
+            "+300 click left " + slot(3) + sent("pawn + 5a# 1a#1 3") +
+            "+300 click left " + bag(1) +
+            "+300 click left " + slot(3) +                // a stack: the count window at 5
+            "+300 click left 391 319\n"                   // 2 on its slider
+            "+300 click left 362 336\n" + sent("pawn + 5a# 1b#2 3") +
+            "+300 click left " + slot(2) + shot("carry") +
+            "+300 click left " + slot(7) + sent("pawn > 5a# 2 7") +
+            "+300 click left " + slot(3) +
+            "+300 click left " + bag(4) + sent("pawn - 5a# 3#1 5") +
+            "+300 click left " + slot(2) +
+            "+300 click left " + tab(1) + sent("pawn & 5a# 2 4") +
+            "+300 click left " + tab(2) +                 // warehouse 2: its level notice
+            "+600 click left " + tab(3) +                 // warehouse 3: expired
+            "+600 click left 66 420\n"                    // deposit: all 100
+            "+300 click left 362 336\n" + sent("savings + 5a# 100") +
+            "+300 click left 207 420\n"                   // withdraw: Max, then OK
+            "+300 click left 469 293\n"
+            "+300 click left 362 336\n" + sent("savings - 5a# 100") +
+            "+300 click left " + tab(1) + sent("pawn 5a# 4") +
+            "+300 move " + slot(3) + sent("desc 5a# 3") +
+            "+300 move " + slot(4) +
+            "+300 move " + slot(3) + shot("description") +
+            "+300 move " + tab(0) + shot("tabs") +        // warehouse 1's tab: its expiry date
+            "+300 click left 201 129\n" + sent("pawn close") +
+            "+0 until " + log + " demo: answered pawn close (group 4)\n"
+            "+600 click right 128 145\n"                  // outside the grid: warehouse and bag close
+            "+0 until " + log + " demo: answered pawn close (group 5)\n"
+            "+800 click left 131 219\n"                   // the stall's slot 0: the Blade
+            "+300 click left 190 409\n"                   // the price box
+            "+300 text 500\n"
+            "+300 click left 293 388\n" + sent("store + 1a# 500 ") +
+            "+0 until " + log + " demo: answered store + 1a# (group 6)\n" + shot("stall_items") +
+            "+300 click left 295 182\n"                   // the pets tab
+            "+300 click left 150 218\n"                   // the first pet: Fern (the person window sorts them)
+            "+300 click left 191 383\n"
+            "+300 text 900\n"
+            "+300 click left 207 406\n" + sent("store + 3002# 900 ") + shot("stall_pets") +
+            "+300 click left 195 151\n"                   // the name box
+            "+300 text Shop\n"
+            "+300 key ENTER\n" + sent("store name Shop") +
+            "+300 click left 164 453\n" + sent("store close") +
+            "+500 quit\n";
+    });
     std::vector<std::string> lines;
-    for (const std::string& l : ReceivedLines(server.Log()))
+    for (const std::string& l : ReceivedLines(seen))
         if (l.rfind("pawn", 0) == 0 || l.rfind("savings", 0) == 0 || l.rfind("store", 0) == 0) lines.push_back(l);
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "pawn + 5a# 1a#1 3",
@@ -3148,7 +3050,7 @@ TEST_F(PlayerRoad, TheWarehouseAndTheStallSendTheirLinesForThePlayersClicks) {
                          "store name Shop",
                          "store close",
                      }))
-        << server.Log();
+        << seen;
     // The program's own pictures: the warehouse, a carried item, a description, the tabs after the
     // switch with an expiry, the stall's item and pet pages.
     const std::vector<std::string> names = Screenshots(m_game.Path());
@@ -3217,41 +3119,38 @@ struct PairClicks {
 // notice. The server's log holds
 // the automatic answers; PNGs of the three windows stay in the build folder (auto_reply_*.png).
 TEST_F(PlayerRoad, AutoRepliesFindPairAndTheMarriageListsAnswerThePlayersChoices) {
-    const std::string scenario = Scenario("auto_reply_marriage.scenario");
-    ScriptedServer server("auto_reply", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const PairClicks p{server.LogPath()};
     using P = PairClicks;
-    const std::string script = mkgame::LogInFirstTimeScript(p.log) + "+1500 click left 330 362\n+300 key ENTER\n+0 until " +
-        p.log + " demo: entered the game as Ardent\n+1500 move 5 5\n" +
-        // Replies on, the first answer typed over and saved.
-        P::OpenAutoReply() + P::At(P::ax + 128, P::ay + 38) + P::At(P::ax + 50, P::ay + 80) + P::Keys("END", 2) +
-        P::Keys("BACK", 40) + "+200 text back soon\n" + P::Save() + "+300 move 5 5\n" + P::Shot("window") + P::CloseAutoReply() +
-        // Luck by id: the notice that follows is answered.
-        P::IdBox() + "+200 text 77\n" + P::Ok() + p.Sent("friend luck 77") + "+0 until " + p.log + " line: mail\n" +
-        // Luck by name (the id box emptied first): marry mode, and a notice with LF TAB.
-        P::IdBox() + P::Keys("BACK", 3) + P::NameBox() + "+200 text Ann\n" + P::Ok() + p.Sent("friend luck Ann") +
-        "+600 move 5 5\n" +
-        // Marry: a name of 25 bytes and an id of 11 digits are refused; 10 digits go out.
-        P::NameBox() + P::Keys("BACK", 4) + "+200 text " + std::string(25, 'n') + "\n" + P::Ok() + P::IdBox() +
-        "+200 text 12345678901\n" + P::Ok() + "+300 move 5 5\n" + P::Shot("findpair") + P::IdBox() + P::Keys("END", 1) +
-        P::Keys("BACK", 1) + P::Ok() + p.Sent("friend marry 1234567890") + "+800 move 5 5\n" +
-        // The marriage window: the first row's profile asked once, a selection, then the profile.
-        P::Row(0) + p.Sent("desc marry 5") + P::Row(0) + "+400 move 5 5\n" + P::At(P::mx + 60, P::my + 93 + 32) +
-        P::Row(0) + "+300 move " + std::to_string(P::mx + 61) + " " + std::to_string(P::my + 94) + "\n" + P::Shot("marriage") +
-        // The hero's own row (Ardent, 5) opens no menu: a click where its team line would be sends
-        // nothing; the next row's menu asks the server to team up with 102.
-        P::ClickRow("right", 0) + P::MenuTeam(0) + P::ClickRow("right", 1) + P::MenuTeam(1) + p.Sent("team + 102") +
-        // The own description edited: emptied it is refused (line 897; the button took the
-        // keyboard), edited again the new one goes out.
-        P::ClickRow("left", 0) + P::EditOwn() + P::Keys("END", 1) + P::Keys("BACK", 20) + P::OkOwn() + P::EditOwn() +
-        P::Keys("END", 1) + P::Keys("BACK", 20) + "+200 text Hi there\n" + P::OkOwn() + p.Sent("desc marry_2 Hi there") + P::ClickRow("left", 2) +
-        // The first answer emptied and saved; the next notice gets an empty answer.
-        P::OpenAutoReply() + P::Clear() + P::Save() + P::CloseAutoReply() + P::Row(1) + p.Sent("desc marry 102") +
-        "+1000 move 5 5\n+500 quit\n";
     auto makeTxt = [](const std::string& game) { std::filesystem::create_directory(game + "/txt"); };
-    EXPECT_EQ(RunClient(server, script, makeTxt), 0);
-    const std::string seen = server.Log();
+    const std::string seen = PlayRoad(Scenario("auto_reply_marriage.scenario"), [&](const std::string& serverLog) {
+        const PairClicks p{serverLog};
+        return mkgame::LogInFirstTimeScript(p.log) + "+1500 click left 330 362\n+300 key ENTER\n+0 until " +
+            p.log + " demo: entered the game as Ardent\n+1500 move 5 5\n" +
+            // Replies on, the first answer typed over and saved.
+            P::OpenAutoReply() + P::At(P::ax + 128, P::ay + 38) + P::At(P::ax + 50, P::ay + 80) + P::Keys("END", 2) +
+            P::Keys("BACK", 40) + "+200 text back soon\n" + P::Save() + "+300 move 5 5\n" + P::Shot("window") + P::CloseAutoReply() +
+            // Luck by id: the notice that follows is answered.
+            P::IdBox() + "+200 text 77\n" + P::Ok() + p.Sent("friend luck 77") + "+0 until " + p.log + " line: mail\n" +
+            // Luck by name (the id box emptied first): marry mode, and a notice with LF TAB.
+            P::IdBox() + P::Keys("BACK", 3) + P::NameBox() + "+200 text Ann\n" + P::Ok() + p.Sent("friend luck Ann") +
+            "+600 move 5 5\n" +
+            // Marry: a name of 25 bytes and an id of 11 digits are refused; 10 digits go out.
+            P::NameBox() + P::Keys("BACK", 4) + "+200 text " + std::string(25, 'n') + "\n" + P::Ok() + P::IdBox() +
+            "+200 text 12345678901\n" + P::Ok() + "+300 move 5 5\n" + P::Shot("findpair") + P::IdBox() + P::Keys("END", 1) +
+            P::Keys("BACK", 1) + P::Ok() + p.Sent("friend marry 1234567890") + "+800 move 5 5\n" +
+            // The marriage window: the first row's profile asked once, a selection, then the profile.
+            P::Row(0) + p.Sent("desc marry 5") + P::Row(0) + "+400 move 5 5\n" + P::At(P::mx + 60, P::my + 93 + 32) +
+            P::Row(0) + "+300 move " + std::to_string(P::mx + 61) + " " + std::to_string(P::my + 94) + "\n" + P::Shot("marriage") +
+            // The hero's own row (Ardent, 5) opens no menu: a click where its team line would be sends
+            // nothing; the next row's menu asks the server to team up with 102.
+            P::ClickRow("right", 0) + P::MenuTeam(0) + P::ClickRow("right", 1) + P::MenuTeam(1) + p.Sent("team + 102") +
+            // The own description edited: emptied it is refused (line 897; the button took the
+            // keyboard), edited again the new one goes out.
+            P::ClickRow("left", 0) + P::EditOwn() + P::Keys("END", 1) + P::Keys("BACK", 20) + P::OkOwn() + P::EditOwn() +
+            P::Keys("END", 1) + P::Keys("BACK", 20) + "+200 text Hi there\n" + P::OkOwn() + p.Sent("desc marry_2 Hi there") + P::ClickRow("left", 2) +
+            // The first answer emptied and saved; the next notice gets an empty answer.
+            P::OpenAutoReply() + P::Clear() + P::Save() + P::CloseAutoReply() + P::Row(1) + p.Sent("desc marry 102") +
+            "+1000 move 5 5\n+500 quit\n";
+    }, makeTxt);
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     const std::vector<std::string> expected = {"friend luck 77", "mail 4321 \\x09back soon", "mail", "friend luck Ann", "mail",
                                                "friend marry 1234567890", "desc marry 5", "team + 102",
@@ -3289,46 +3188,42 @@ namespace {
 // mystery chest game. Until its end is reported, neither a right click nor Esc does anything to
 // the chest or the windows beneath it.
 TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndAsks) {
-    const std::string scenario = Scenario("lottery.scenario");
-    ScriptedServer server("lottery", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string log = server.LogPath();
-    const std::string until = "+0 until " + log + " line: ";
-    const std::string shot = "+300 shot " + m_game.Path() + "/";
-    const std::string script = EnterTheGame(log) +
-        "+2000 key PRINTSCREEN\n" + shot + "wheel.png\n"
-        "+300 move 332 218\n" + until + "zgdict rock ? \n"
-        "+300 move 398 273\n+200 click left 398 273\n" + until + "openbox\n"
-        "+800 key PRINTSCREEN\n" + shot + "wheel-spinning.png\n"
-        // Esc while it turns: the wheel may not close, so Esc goes on (no other window: the quit
-        // window opens) and a second Esc hides the quit window.
-        "+100 key ESCAPE\n+300 key ESCAPE\n"
-        "+6000 key PRINTSCREEN\n" + shot + "wheel-landed.png\n"
-        // Landed, Esc closes it.
-        "+300 key ESCAPE\n"
-        "+600 key PRINTSCREEN\n"
-        "+600 move 765 225\n+200 click left 765 225\n" + until + "zgdict open\n"
-        "+1200 key PRINTSCREEN\n" + shot + "book.png\n"
-        "+300 move 570 412\n+200 click left 570 412\n"
-        "+600 key PRINTSCREEN\n"
-        "+300 move 409 445\n+200 click left 409 445\n"
-        "+300 text 40\n"
-        "+300 move 570 447\n+200 click left 570 447\n" + until + "zgdict lv 40\n"
-        "+300 move 514 447\n+200 click left 514 447\n" + until + "zgdict xxy_bonus\n"
-        // The chest at (205, 110): the ring and the reels turn. Before its end is reported
-        // neither a right click nor Esc does anything (no quit window, which would close every
-        // window; the book beneath stays): the colour button, still there and reachable, stops
-        // the reels and the end is reported; then the chest may close.
-        "+1500 key PRINTSCREEN\n" + shot + "chest-turning.png\n"
-        "+300 move 400 300\n+200 click right 400 300\n"
-        "+300 key ESCAPE\n+300 key ESCAPE\n"
-        "+300 move 377 369\n+200 click left 377 369\n" + until + "boxbonus 888\n"
-        "+600 key PRINTSCREEN\n" + shot + "chest-finished.png\n"
-        "+300 move 400 300\n+200 click right 400 300\n"
-        "+600 key PRINTSCREEN\n"
-        "+500 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::string seen = server.Log();
+    const std::string seen = PlayRoad(Scenario("lottery.scenario"), [&](const std::string& log) {
+        const std::string until = "+0 until " + log + " line: ";
+        const std::string shot = "+300 shot " + m_game.Path() + "/";
+        return EnterTheGame(log) +
+            "+2000 key PRINTSCREEN\n" + shot + "wheel.png\n"
+            "+300 move 332 218\n" + until + "zgdict rock ? \n"
+            "+300 move 398 273\n+200 click left 398 273\n" + until + "openbox\n"
+            "+800 key PRINTSCREEN\n" + shot + "wheel-spinning.png\n"
+            // Esc while it turns: the wheel may not close, so Esc goes on (no other window: the quit
+            // window opens) and a second Esc hides the quit window.
+            "+100 key ESCAPE\n+300 key ESCAPE\n"
+            "+6000 key PRINTSCREEN\n" + shot + "wheel-landed.png\n"
+            // Landed, Esc closes it.
+            "+300 key ESCAPE\n"
+            "+600 key PRINTSCREEN\n"
+            "+600 move 765 225\n+200 click left 765 225\n" + until + "zgdict open\n"
+            "+1200 key PRINTSCREEN\n" + shot + "book.png\n"
+            "+300 move 570 412\n+200 click left 570 412\n"
+            "+600 key PRINTSCREEN\n"
+            "+300 move 409 445\n+200 click left 409 445\n"
+            "+300 text 40\n"
+            "+300 move 570 447\n+200 click left 570 447\n" + until + "zgdict lv 40\n"
+            "+300 move 514 447\n+200 click left 514 447\n" + until + "zgdict xxy_bonus\n"
+            // The chest at (205, 110): the ring and the reels turn. Before its end is reported
+            // neither a right click nor Esc does anything (no quit window, which would close every
+            // window; the book beneath stays): the colour button, still there and reachable, stops
+            // the reels and the end is reported; then the chest may close.
+            "+1500 key PRINTSCREEN\n" + shot + "chest-turning.png\n"
+            "+300 move 400 300\n+200 click right 400 300\n"
+            "+300 key ESCAPE\n+300 key ESCAPE\n"
+            "+300 move 377 369\n+200 click left 377 369\n" + until + "boxbonus 888\n"
+            "+600 key PRINTSCREEN\n" + shot + "chest-finished.png\n"
+            "+300 move 400 300\n+200 click right 400 300\n"
+            "+600 key PRINTSCREEN\n"
+            "+500 quit\n";
+    });
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     std::vector<std::string> asked;
     for (const std::string& line : LinesAfterEntering(seen))
@@ -3393,11 +3288,14 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // warns at once that an extension bag expires (in 1,000 seconds), and again only once the wall
 // clock has gone five minutes on. Pictures: keys_*.png in the build folder.
 TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
-    const std::string scenario = Scenario("keys.scenario");
-    ScriptedServer server("keys", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = server.LogPath();
-    auto until = [&](const std::string& line) { return "+0 until " + serverLog + " line: " + line + "\n"; };
+    const auto gmWithRecords = [](const std::string& game) {
+        std::string kv = ReadText(game + "/kv.ini");
+        kv.insert(kv.find("[LOGIN]\r\n") + 9, "I_am_a_gm_yo=1\r\n");
+        // The received records go to record.txt (the program's own default), which
+        // the expiry picture waits on.
+        kv.replace(kv.find("Record=0"), 8, "Record=1");
+        std::ofstream(game + "/kv.ini", std::ios::binary) << kv;
+    };
     auto shot = [](const std::string& name) { return std::string(TOVARIN_BUILD_DIR) + "/keys_" + name + ".png"; };
     // Where the mouse rests for each cursor picture, and the mode it enters there (the picture may
     // show the mode it settles into once the entering animation has played).
@@ -3422,135 +3320,129 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     const std::string shortShot = std::string(TOVARIN_BUILD_DIR) + "/keys_learn_short.png";
     const std::string paidShot = std::string(TOVARIN_BUILD_DIR) + "/keys_learn_paid.png";
     for (const std::string& path : {shortShot, paidShot}) std::filesystem::remove(path);
-    const std::string script = EnterTheGame(serverLog) +
-        // The expiry warning: once the client has written the bag's expiry record to record.txt
-        // (it handles the record at once), its banner fades in over 32 frames; the picture waits
-        // for them, however slowly the frames come.
-        "+0 until " + m_game.Path() + "/record.txt a2_17_01_00_00_00_\n"
-        "+0 move 300 400\np34 shot " + shot("expiry") + "\n" + cursorSteps +
-        // Still over the player with Ctrl held: C copies its number; Enter, Ctrl+V and Enter say it.
-        "+100 key C\n+200 keyup CTRL\n"
-        "+200 key ENTER\n+200 keydown CTRL\n+100 key V\n+100 keyup CTRL\n+200 key ENTER\n" + until("say 4711") +
-        tab + until("desc loop 1a2d# 5001") + tab + until("desc loop 1a2c# 5001") + tab + until("desc loop 1a2b# 5001") +
-        "+200 move 300 250\n+300 key E\n+300 shot " + shot(escShots[0]) + "\n+100 key ESCAPE\n+300 shot " +
-        shot(escShots[1]) + "\n+100 key ESCAPE\n+300 shot " + shot(escShots[2]) + "\n+100 key ESCAPE\n+300 shot " +
-        shot(escShots[3]) + "\n+100 key ESCAPE\n+300 shot " + shot(escShots[4]) + "\n"
-        // A right click on the hero's portrait opens its menu; over its first row the attack
-        // modes open beside it, and the third of them is sent.
-        "+300 move 40 40\n+200 click right 40 40\n+300 move 50 52\n"
-        "+300 move 150 70\n+200 move 160 88\n+200 click left 160 88\n" + until("set attack! 2") +
-        // The hero's first state icon has no description: resting on it asks the server once;
-        // a move on it at once asks nothing, a move after the program's clock has gone a second
-        // and a tenth on asks again.
-        "+300 move 150 12\n" + until("desc loop 101 5001") +
-        "+100 move 152 13\n"
-        "+100 clock 1100\n"
-        "+100 move 151 12\n"
-        "+300 move 300 400\n"
-        "+300 key F5\n"
-        "+100 key F5\n" + until("act 1") +
-        "+1100 key F6\n" + until("act 2") +
-        "+300 key SPACE\n" + until("get 52 50") +
-        "+200 key SPACE\n"
-        "+300 key K\n" + until("store") +
-        "+300 shot " + shot("quest_before") + "\n"
-        "+300 key Q\n" + until("quest list") + "+500 shot " + shot("quest_open") + "\n"
-        "+300 key Q\n+300 shot " + shot("quest_closed") + "\n"
-        "+300 move 390 575\n" + until("desc pf 2101") +
-        "+300 move 392 576\n"
-        "+300 key E\n"
-        // Resting on the Herb asks for its description; back on it at once asks nothing, ten
-        // seconds of the wall clock later it asks again.
-        "+500 move 482 220\n" + until("desc 500#") +
-        "+300 move 300 400\n"
-        "+300 move 483 221\n"
-        "+300 wallclock 11\n"
-        "+300 move 300 400\n"
-        "+300 move 482 220\n" + until("desc 500#") +
-        // Carried to cell 2 of the bag: "move" to that cell (counted from 1).
-        "+300 click left 482 220\n"
-        "+300 click left 558 220\n" + until("move 500# 3") +
-        // A right click uses it; a second one at once does not.
-        "+300 click right 482 220\n" + until("use 500#") +
-        "+100 click right 482 220\n"
-        "+500 click left 482 220\n"       // the bag's cell 0: the Herb stack
-        "+300 click left 300 400\n"       // dropped on the scene: the count window at 1
-        "+500 key BACK\n"
-        "+200 text 7\n"
-        "+200 key ENTER\n" + until("drop 500#7") +
-        // P opens the skill window (169, 100) and its group is chosen; resting on Slash asks
-        // again for its description (the stamp of the hot key's request is past ten seconds);
-        // '3' over Slash in the first cell puts it on hot key 3, '3' over the empty second cell
-        // takes it off again.
-        "+300 key P\n"
-        "+500 click left 217 188\n"      // its group Blade arts
-        "+300 move 209 504\n"
-        "+300 key 3\n" + until("key 3 2101") +
-        "+300 move 247 504\n"
-        "+300 key 3\n" + until("key 3 0") +
-        // The lower bar's page-down button twice: hot-key page 2, where '0' is key 30.
-        "+300 move 757 575\n+200 click left 757 575\n+300 click left 757 575\n"
-        "+300 move 209 504\n"
-        "+300 key 0\n" + until("key 30 2101") +
-        // Over the scene the same digit uses that hot key: Slash is cast.
-        "+300 move 100 250\n+300 key 0\n" + until("pf6 ") +
-        // Shift-click on that hot key (the row's last) picks it up; a click on the empty fifth
-        // moves it there.
-        "+300 move 725 575\n+200 keydown SHIFT\n+100 click left 725 575\n+100 keyup SHIFT\n"
-        "+300 move 540 575\n+200 click left 540 575\n" + until("key 25 2101") +
-        // The life page and its row Crafts: a right click on Fishing uses it at once; Cooking
-        // wants a figure: without a selection it waits in a targeting mode (Esc leaves it).
-        "+300 move 309 157\n+200 click left 309 157\n"
-        "+300 move 217 188\n+200 click left 217 188\n"
-        "+300 move 209 504\n+200 click right 209 504\n" + until("pf2 570010") +
-        "+300 move 247 504\n+200 click right 247 504\n" + until("desc pf 570020") +
-        "+300 key ESCAPE\n"
-        // Aimed again, the click on the Tutor (an NPC) uses it there and selects the Tutor; then
-        // Cooking goes straight to the selected NPC, and after a click on the hero's portrait to
-        // the hero by its player number. Digging goes to the cell under the mouse (the hero
-        // stands on 50, 50).
-        "+300 click right 247 504\n"
-        "+300 move 46 340\n+200 click left 46 340\n" + until("pf 570020 3001#") +
-        "+300 move 247 504\n+200 click right 247 504\n" + until("pf2 570020 3001#") +
-        "+300 move 40 40\n+200 click left 40 40\n"
-        "+300 move 247 504\n+200 click right 247 504\n" + until("pf2 570020 101") +
-        "+300 move 285 504\n+200 click right 285 504\n" + until("pf2 570080 47 44") +
-        // Shift-click on the Herb puts its link into the chat line; Enter says it. (Resting on
-        // it asks for its description again: ten more seconds have passed on the wall clock.)
-        "+300 wallclock 11\n"
-        "+300 move 482 220\n+200 keydown SHIFT\n+100 click left 482 220\n+100 keyup SHIFT\n"
-        "+300 key ENTER\n" + until("say ") +
-        // The skill window closed by its X, the offer bar under it (362, 458) shows Slash: a click
-        // takes it up, a click on the empty second hot key of page 2 puts it there.
-        "+300 move 385 125\n+200 click left 385 125\n"
-        "+300 move 375 475\n+200 click left 375 475\n"
-        "+300 move 429 575\n+200 click left 429 575\n" + until("key 22 2102") +
-        // Looking at the Tutor opens its learn window (30, 35). The row without a description
-        // asks for it on each click; Learn does nothing while the money is one short, and once
-        // the second answer has brought it, Learn sends the row's group to the teacher.
-        "+300 move 46 340\n+200 click left 46 340\n" + until("look 3001#") +
-        "+500 move 100 122\n+200 click left 100 122\n" + until("desc skill 2100") +
-        "+300 move 249 334\n+200 click left 249 334\n+300 shot " + shortShot + "\n"
-        "+300 move 100 122\n+200 click left 100 122\n"
-        "+0 until " + serverLog + " answered desc skill 2100 (group 5)\n"
-        "+300 shot " + paidShot + "\n"
-        "+300 move 249 334\n+200 click left 249 334\n" + until("learn 3001# !! 2100") +
-        // Archery is at the top level: Learn does nothing.
-        "+300 move 100 142\n+200 click left 100 142\n" + until("desc skill 5100") +
-        "+300 move 249 334\n+200 click left 249 334\n"
-        // The bag's expiry warning is not repeated before five minutes of the wall clock have
-        // passed, then it is (and fades in again over 32 frames).
-        "+300 shot " + shot("expiry_waiting") + "\n+100 wallclock 300\np35 shot " + shot("expiry_again") + "\n"
-        "+500 quit\n";
-    EXPECT_EQ(RunClient(server, script, [](const std::string& game) {
-                  std::string kv = ReadText(game + "/kv.ini");
-                  kv.insert(kv.find("[LOGIN]\r\n") + 9, "I_am_a_gm_yo=1\r\n");
-                  // The received records go to record.txt (the program's own default), which
-                  // the expiry picture waits on.
-                  kv.replace(kv.find("Record=0"), 8, "Record=1");
-                  std::ofstream(game + "/kv.ini", std::ios::binary) << kv;
-              }),
-              0);
+    const std::string log = PlayRoad(Scenario("keys.scenario"), [&](const std::string& serverLog) {
+        auto until = [&](const std::string& line) { return "+0 until " + serverLog + " line: " + line + "\n"; };
+        return EnterTheGame(serverLog) +
+            // The expiry warning: once the client has written the bag's expiry record to record.txt
+            // (it handles the record at once), its banner fades in over 32 frames; the picture waits
+            // for them, however slowly the frames come.
+            "+0 until " + m_game.Path() + "/record.txt a2_17_01_00_00_00_\n"
+            "+0 move 300 400\np34 shot " + shot("expiry") + "\n" + cursorSteps +
+            // Still over the player with Ctrl held: C copies its number; Enter, Ctrl+V and Enter say it.
+            "+100 key C\n+200 keyup CTRL\n"
+            "+200 key ENTER\n+200 keydown CTRL\n+100 key V\n+100 keyup CTRL\n+200 key ENTER\n" + until("say 4711") +
+            tab + until("desc loop 1a2d# 5001") + tab + until("desc loop 1a2c# 5001") + tab + until("desc loop 1a2b# 5001") +
+            "+200 move 300 250\n+300 key E\n+300 shot " + shot(escShots[0]) + "\n+100 key ESCAPE\n+300 shot " +
+            shot(escShots[1]) + "\n+100 key ESCAPE\n+300 shot " + shot(escShots[2]) + "\n+100 key ESCAPE\n+300 shot " +
+            shot(escShots[3]) + "\n+100 key ESCAPE\n+300 shot " + shot(escShots[4]) + "\n"
+            // A right click on the hero's portrait opens its menu; over its first row the attack
+            // modes open beside it, and the third of them is sent.
+            "+300 move 40 40\n+200 click right 40 40\n+300 move 50 52\n"
+            "+300 move 150 70\n+200 move 160 88\n+200 click left 160 88\n" + until("set attack! 2") +
+            // The hero's first state icon has no description: resting on it asks the server once;
+            // a move on it at once asks nothing, a move after the program's clock has gone a second
+            // and a tenth on asks again.
+            "+300 move 150 12\n" + until("desc loop 101 5001") +
+            "+100 move 152 13\n"
+            "+100 clock 1100\n"
+            "+100 move 151 12\n"
+            "+300 move 300 400\n"
+            "+300 key F5\n"
+            "+100 key F5\n" + until("act 1") +
+            "+1100 key F6\n" + until("act 2") +
+            "+300 key SPACE\n" + until("get 52 50") +
+            "+200 key SPACE\n"
+            "+300 key K\n" + until("store") +
+            "+300 shot " + shot("quest_before") + "\n"
+            "+300 key Q\n" + until("quest list") + "+500 shot " + shot("quest_open") + "\n"
+            "+300 key Q\n+300 shot " + shot("quest_closed") + "\n"
+            "+300 move 390 575\n" + until("desc pf 2101") +
+            "+300 move 392 576\n"
+            "+300 key E\n"
+            // Resting on the Herb asks for its description; back on it at once asks nothing, ten
+            // seconds of the wall clock later it asks again.
+            "+500 move 482 220\n" + until("desc 500#") +
+            "+300 move 300 400\n"
+            "+300 move 483 221\n"
+            "+300 wallclock 11\n"
+            "+300 move 300 400\n"
+            "+300 move 482 220\n" + until("desc 500#") +
+            // Carried to cell 2 of the bag: "move" to that cell (counted from 1).
+            "+300 click left 482 220\n"
+            "+300 click left 558 220\n" + until("move 500# 3") +
+            // A right click uses it; a second one at once does not.
+            "+300 click right 482 220\n" + until("use 500#") +
+            "+100 click right 482 220\n"
+            "+500 click left 482 220\n"       // the bag's cell 0: the Herb stack
+            "+300 click left 300 400\n"       // dropped on the scene: the count window at 1
+            "+500 key BACK\n"
+            "+200 text 7\n"
+            "+200 key ENTER\n" + until("drop 500#7") +
+            // P opens the skill window (169, 100) and its group is chosen; resting on Slash asks
+            // again for its description (the stamp of the hot key's request is past ten seconds);
+            // '3' over Slash in the first cell puts it on hot key 3, '3' over the empty second cell
+            // takes it off again.
+            "+300 key P\n"
+            "+500 click left 217 188\n"      // its group Blade arts
+            "+300 move 209 504\n"
+            "+300 key 3\n" + until("key 3 2101") +
+            "+300 move 247 504\n"
+            "+300 key 3\n" + until("key 3 0") +
+            // The lower bar's page-down button twice: hot-key page 2, where '0' is key 30.
+            "+300 move 757 575\n+200 click left 757 575\n+300 click left 757 575\n"
+            "+300 move 209 504\n"
+            "+300 key 0\n" + until("key 30 2101") +
+            // Over the scene the same digit uses that hot key: Slash is cast.
+            "+300 move 100 250\n+300 key 0\n" + until("pf6 ") +
+            // Shift-click on that hot key (the row's last) picks it up; a click on the empty fifth
+            // moves it there.
+            "+300 move 725 575\n+200 keydown SHIFT\n+100 click left 725 575\n+100 keyup SHIFT\n"
+            "+300 move 540 575\n+200 click left 540 575\n" + until("key 25 2101") +
+            // The life page and its row Crafts: a right click on Fishing uses it at once; Cooking
+            // wants a figure: without a selection it waits in a targeting mode (Esc leaves it).
+            "+300 move 309 157\n+200 click left 309 157\n"
+            "+300 move 217 188\n+200 click left 217 188\n"
+            "+300 move 209 504\n+200 click right 209 504\n" + until("pf2 570010") +
+            "+300 move 247 504\n+200 click right 247 504\n" + until("desc pf 570020") +
+            "+300 key ESCAPE\n"
+            // Aimed again, the click on the Tutor (an NPC) uses it there and selects the Tutor; then
+            // Cooking goes straight to the selected NPC, and after a click on the hero's portrait to
+            // the hero by its player number. Digging goes to the cell under the mouse (the hero
+            // stands on 50, 50).
+            "+300 click right 247 504\n"
+            "+300 move 46 340\n+200 click left 46 340\n" + until("pf 570020 3001#") +
+            "+300 move 247 504\n+200 click right 247 504\n" + until("pf2 570020 3001#") +
+            "+300 move 40 40\n+200 click left 40 40\n"
+            "+300 move 247 504\n+200 click right 247 504\n" + until("pf2 570020 101") +
+            "+300 move 285 504\n+200 click right 285 504\n" + until("pf2 570080 47 44") +
+            // Shift-click on the Herb puts its link into the chat line; Enter says it. (Resting on
+            // it asks for its description again: ten more seconds have passed on the wall clock.)
+            "+300 wallclock 11\n"
+            "+300 move 482 220\n+200 keydown SHIFT\n+100 click left 482 220\n+100 keyup SHIFT\n"
+            "+300 key ENTER\n" + until("say ") +
+            // The skill window closed by its X, the offer bar under it (362, 458) shows Slash: a click
+            // takes it up, a click on the empty second hot key of page 2 puts it there.
+            "+300 move 385 125\n+200 click left 385 125\n"
+            "+300 move 375 475\n+200 click left 375 475\n"
+            "+300 move 429 575\n+200 click left 429 575\n" + until("key 22 2102") +
+            // Looking at the Tutor opens its learn window (30, 35). The row without a description
+            // asks for it on each click; Learn does nothing while the money is one short, and once
+            // the second answer has brought it, Learn sends the row's group to the teacher.
+            "+300 move 46 340\n+200 click left 46 340\n" + until("look 3001#") +
+            "+500 move 100 122\n+200 click left 100 122\n" + until("desc skill 2100") +
+            "+300 move 249 334\n+200 click left 249 334\n+300 shot " + shortShot + "\n"
+            "+300 move 100 122\n+200 click left 100 122\n"
+            "+0 until " + serverLog + " answered desc skill 2100 (group 5)\n"
+            "+300 shot " + paidShot + "\n"
+            "+300 move 249 334\n+200 click left 249 334\n" + until("learn 3001# !! 2100") +
+            // Archery is at the top level: Learn does nothing.
+            "+300 move 100 142\n+200 click left 100 142\n" + until("desc skill 5100") +
+            "+300 move 249 334\n+200 click left 249 334\n"
+            // The bag's expiry warning is not repeated before five minutes of the wall clock have
+            // passed, then it is (and fades in again over 32 frames).
+            "+300 shot " + shot("expiry_waiting") + "\n+100 wallclock 300\np35 shot " + shot("expiry_again") + "\n"
+            "+500 quit\n";
+    }, gmWithRecords);
     for (const CursorPoint& p : cursorPoints) {
         const Shot s(shot(std::string("cursor_") + p.name));
         ASSERT_TRUE(s.Valid()) << p.name;
@@ -3606,7 +3498,7 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     EXPECT_GT(differing(quit, closed), 10000);
     std::vector<std::string> lines;
     std::set<std::string> lifeDescriptions;
-    for (const std::string& l : ReceivedLines(server.Log())) {
+    for (const std::string& l : ReceivedLines(log)) {
         // The life skills are rested on again and again; on a slow machine more than ten seconds
         // may pass and their descriptions are rightly asked again.
         if (l.rfind("desc pf 5700", 0) == 0 && !lifeDescriptions.insert(l).second) continue;
@@ -3628,7 +3520,7 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
                                                "say \\x09*16776960,[Herb]=101,1280,0\\x09/", "key 22 2102",
                                                "look 3001#", "desc skill 2100", "desc skill 2100", "learn 3001# !! 2100",
                                                "desc skill 5100"}))
-        << server.Log();
+        << log;
     // The learn window's cost lines (x 58..263, y 347..395): red while the money is one short,
     // plain once it is there.
     const Shot shortOfMoney(shortShot), paid(paidShot);
@@ -3670,26 +3562,23 @@ namespace {
 // right edge or the bottom. Pictures: seasonal_snow.png and seasonal_crossing_1.png to _6.png in
 // the build folder.
 TEST_F(PlayerRoad, SnowFallsOnTheSeasonalMapAndTheCrossingPassesEveryThreeMinutes) {
-    const std::string scenario = Scenario("seasonal.scenario");
-    ScriptedServer server("seasonal", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = server.LogPath();
     const std::string snow = std::string(TOVARIN_BUILD_DIR) + "/seasonal_snow.png";
     auto crossing = [](int i) { return std::string(TOVARIN_BUILD_DIR) + "/seasonal_crossing_" + std::to_string(i) + ".png"; };
-    // The crossing moves a few pixels a frame, so where it is in a picture depends on the frame
-    // rate: one from the right passes under the menu column first, one from the bottom later
-    // under the chat area's shading. Pictures every half second catch it in the open.
-    std::string script = EnterTheGame(serverLog) +
-        "+1500 shot " + snow + "\n"
-        "+500 clock 180000\n";
-    for (int i = 1; i <= 6; ++i) script += "+500 shot " + crossing(i) + "\n";
-    script += "+300 quit\n";
     ::setenv("TZ", "UTC", 1);
     ::setenv("TOVARIN_WALL_START", "1798113600", 1);   // 2026-12-24 12:00:00
-    const int code = RunClient(server, script);
+    const std::string log = PlayRoad(Scenario("seasonal.scenario"), [&](const std::string& serverLog) {
+        // The crossing moves a few pixels a frame, so where it is in a picture depends on the frame
+        // rate: one from the right passes under the menu column first, one from the bottom later
+        // under the chat area's shading. Pictures every half second catch it in the open.
+        std::string script = EnterTheGame(serverLog) +
+            "+1500 shot " + snow + "\n"
+            "+500 clock 180000\n";
+        for (int i = 1; i <= 6; ++i) script += "+500 shot " + crossing(i) + "\n";
+        script += "+300 quit\n";
+        return script;
+    });
     ::unsetenv("TOVARIN_WALL_START");
-    EXPECT_EQ(code, 0);
-    EXPECT_NE(server.Log().find("demo: entered the game as Nova"), std::string::npos) << server.Log();
+    EXPECT_NE(log.find("demo: entered the game as Nova"), std::string::npos) << log;
     const Shot before(snow);
     ASSERT_TRUE(before.Valid());
     const std::vector<int32_t> flakes = {mkgame::ParticleColour()}, deer = {mkgame::CrossingColour()};
@@ -3716,16 +3605,11 @@ namespace {
 // enters mkgame's map 80 on (31, 31), a cell from its map point 1 at (30, 30), and the hero's
 // automation tells the server, the line ending LF CR as the server has always read it.
 TEST_F(PlayerRoad, AHeroNextToAMapPointTellsTheServer) {
-    const std::string name = "map_point";
-    const std::string scenario = Scenario("map_point.scenario");
-    ScriptedServer server(name, scenario, {"--timeout", "120"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = server.LogPath();
-    const std::string script = EnterTheGame(serverLog) +
-        "+0 until " + serverLog + " line: happen 1 80 30 30\n"
-        "+200 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::string log = server.Log();
+    const std::string log = PlayRoad(Scenario("map_point.scenario"), [&](const std::string& serverLog) {
+        return EnterTheGame(serverLog) +
+            "+0 until " + serverLog + " line: happen 1 80 30 30\n"
+            "+200 quit\n";
+    }, {}, {"--timeout", "120"});
     const std::vector<std::string> lines = SentLines(log, "happen");
     ASSERT_FALSE(lines.empty()) << log;
     EXPECT_EQ(lines[0], "happen 1 80 30 30\\x0a\\x0d");
@@ -3745,49 +3629,45 @@ TEST_F(PlayerRoad, AHeroNextToAMapPointTellsTheServer) {
 // consignment's three pages, the exchange and the mall's four views are kept in the build
 // folder (mall_*.png).
 TEST_F(PlayerRoad, TheConsignmentPutsUpPointsBuysAndLooksAfterTheOwnOnes) {
-    const std::string scenario = Scenario("mall.scenario");
-    ScriptedServer server("mall", scenario, {"--timeout", "170"});
-    ASSERT_GT(server.Port(), 0);
     BrowserRecorder browser;
-    const std::string log = server.LogPath();
-    auto until = [&](const std::string& line) { return "+0 until " + log + " line: " + line + "\n"; };
     auto path = [](const char* shot) { return std::string(TOVARIN_BUILD_DIR) + "/mall_" + shot + ".png"; };
     const char* const shots[] = {"sale", "market", "own", "exchange", "detail", "catalogue", "notice", "help"};
     for (const char* shot : shots) std::filesystem::remove(path(shot));
     auto shoot = [&](const char* shot) { return "+300 move 400 560\n+300 shot " + path(shot) + "\n"; };
-    const std::string script = EnterTheGame(log) +
-        "+2000 click left 237 252\n"      // 50 points
-        "+300 click left 237 357\n"       // 8 hours
-        "+300 click left 350 414\n"       // the price box
-        "+200 text 10000\n" + shoot("sale") +
-        "+300 click left 262 458\n" + until("consign sale 50 28800 10000") + "+700 move 400 560\n" + shoot("market") +
-        "+300 click left 499 232\n" + until("consign buy 13") + "+700 move 400 560\n" + shoot("own") +
-        "+300 click left 499 277\n"
-        "+300 click left 499 187\n" + until("consign get 21") +
-        "+300 click left 499 232\n" + until("consign cancel 22") +
-        // The exchange: the ingot box, 2, the hundredths box, 50, a picture, Exchange.
-        "+700 click left 397 419\n"
-        "+200 text 2\n"
-        "+300 click left 463 419\n"
-        "+200 text 50\n" + shoot("exchange") +
-        "+300 click left 500 474\n" + until("bank exchange 250") +
-        // The mall: the pets tab, the tonic's icon, buy 2, count up, buy 2, three times down, buy 2.
-        "+700 click left 240 140\n" + until("buyitem 3") +
-        "+700 click left 72 184\n" + until("buyitem desc 3 0") + "+500 move 400 560\n" + shoot("detail") +
-        "+300 click left 735 460\n" + until("buyitem 3 0 1") +
-        "+300 click left 700 407\n"
-        "+300 click left 735 460\n" + until("buyitem 3 0 2") +
-        "+300 click left 630 407\n+200 click left 630 407\n+200 click left 630 407\n"
-        "+300 click left 735 460\n"
-        // The notices, the second title opened by two quick clicks, the help, the web button.
-        "+300 click left 640 140\n" + until("buyitem notice") + "+500 move 400 560\n" + shoot("catalogue") +
-        "+300 click left 640 240\n+150 click left 640 240\n" + shoot("notice") +
-        "+300 click left 715 140\n" + shoot("help") +
-        "+300 click left 550 104\n"
-        "+0 until " + browser.opened + " Shop.html\n"
-        "+300 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::string seen = server.Log();
+    const std::string seen = PlayRoad(Scenario("mall.scenario"), [&](const std::string& log) {
+        auto until = [&](const std::string& line) { return "+0 until " + log + " line: " + line + "\n"; };
+        return EnterTheGame(log) +
+            "+2000 click left 237 252\n"      // 50 points
+            "+300 click left 237 357\n"       // 8 hours
+            "+300 click left 350 414\n"       // the price box
+            "+200 text 10000\n" + shoot("sale") +
+            "+300 click left 262 458\n" + until("consign sale 50 28800 10000") + "+700 move 400 560\n" + shoot("market") +
+            "+300 click left 499 232\n" + until("consign buy 13") + "+700 move 400 560\n" + shoot("own") +
+            "+300 click left 499 277\n"
+            "+300 click left 499 187\n" + until("consign get 21") +
+            "+300 click left 499 232\n" + until("consign cancel 22") +
+            // The exchange: the ingot box, 2, the hundredths box, 50, a picture, Exchange.
+            "+700 click left 397 419\n"
+            "+200 text 2\n"
+            "+300 click left 463 419\n"
+            "+200 text 50\n" + shoot("exchange") +
+            "+300 click left 500 474\n" + until("bank exchange 250") +
+            // The mall: the pets tab, the tonic's icon, buy 2, count up, buy 2, three times down, buy 2.
+            "+700 click left 240 140\n" + until("buyitem 3") +
+            "+700 click left 72 184\n" + until("buyitem desc 3 0") + "+500 move 400 560\n" + shoot("detail") +
+            "+300 click left 735 460\n" + until("buyitem 3 0 1") +
+            "+300 click left 700 407\n"
+            "+300 click left 735 460\n" + until("buyitem 3 0 2") +
+            "+300 click left 630 407\n+200 click left 630 407\n+200 click left 630 407\n"
+            "+300 click left 735 460\n"
+            // The notices, the second title opened by two quick clicks, the help, the web button.
+            "+300 click left 640 140\n" + until("buyitem notice") + "+500 move 400 560\n" + shoot("catalogue") +
+            "+300 click left 640 240\n+150 click left 640 240\n" + shoot("notice") +
+            "+300 click left 715 140\n" + shoot("help") +
+            "+300 click left 550 104\n"
+            "+0 until " + browser.opened + " Shop.html\n"
+            "+300 quit\n";
+    });
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     std::vector<std::string> sent;
     for (const std::string& line : LinesAfterEntering(seen))
@@ -3843,21 +3723,17 @@ namespace {
 // the marker-132 icon, no name for the stealthed "Shade" while the hero's own shows. The PNG
 // shots are kept in the build folder (scene_*.png) to look at.
 TEST_F(PlayerRoad, TheSceneDrawsStandingObjectsAndAltShowsTheNamesInTheirMarkersColours) {
-    const std::string name = "scene";
-    const std::string scenario = Scenario("scene.scenario");
-    ScriptedServer server(name, scenario, {"--timeout", "120"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string log = server.LogPath();
     auto path = [](const char* shot) { return std::string(TOVARIN_BUILD_DIR) + "/scene_" + shot + ".png"; };
     for (const char* shot : {"plain", "alt"}) std::filesystem::remove(path(shot));
-    const std::string script = EnterTheGame(log) +
-        "+1500 move 700 100\n"
-        "+200 shot " + path("plain") + "\n"
-        "+200 keydown ALT\n"
-        "+300 shot " + path("alt") + "\n"
-        "+200 keyup ALT\n"
-        "+200 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
+    PlayRoad(Scenario("scene.scenario"), [&](const std::string& log) {
+        return EnterTheGame(log) +
+            "+1500 move 700 100\n"
+            "+200 shot " + path("plain") + "\n"
+            "+200 keydown ALT\n"
+            "+300 shot " + path("alt") + "\n"
+            "+200 keyup ALT\n"
+            "+200 quit\n";
+    }, {}, {"--timeout", "120"});
     const Shot plain(path("plain")), alt(path("alt"));
     ASSERT_TRUE(plain.Valid());
     ASSERT_TRUE(alt.Valid());
@@ -3908,10 +3784,6 @@ namespace {
 // chat says the hero has arrived) and travel_map.png (the open travel map, the hero's place
 // marked).
 TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
-    const std::string scenario = Scenario("world_map.scenario");
-    ScriptedServer server("world_map", scenario, {"--timeout", "120"});
-    ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = server.LogPath();
     const std::string view = std::string(TOVARIN_BUILD_DIR) + "/world_map_view.png";
     const std::string arrived = std::string(TOVARIN_BUILD_DIR) + "/world_map_arrived.png";
     const std::string travel = std::string(TOVARIN_BUILD_DIR) + "/travel_map.png";
@@ -3935,76 +3807,76 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     int fx = 0, fy = 0;
     ASSERT_TRUE(world_map::PointToCell(74, 56, 300, 300, &fx, &fy));
     const std::string firstWalk = std::to_string(fx) + "," + std::to_string(fy);
-    const std::string script = EnterTheGame(serverLog) +
-        "+1500 move 780 30\n"
-        "+300 click left 780 30\n"
-        "+500 move 300 300\n"
-        "+300 click left 300 300\n"
-        "+300 shot " + view + "\n"
-        // Alt over the Old Tower.
-        "+200 move " + std::to_string(besideTower.first) + " " + std::to_string(besideTower.second) + "\n"
-        "+200 keydown ALT\n"
-        "+300 shot " + picture("alt") + "\n"
-        "+100 keyup ALT\n"
-        // The coordinate boxes: x 20, y 30, go; then y 1000, go.
-        "+200 click left 77 531\n+200 text 20\n+200 click left 138 531\n+200 text 30\n+200 click left 100 556\n"
-        "+200 click left 138 531\n+200 text 1000\n+200 click left 100 556\n"
-        "+300 shot " + picture("typed") + "\n"
-        // Two clicks 250 ms apart beside the exit to Stone Town open Stone Town's view.
-        "+300 click left " + std::to_string(besideExit.first) + " " + std::to_string(besideExit.second) + "\n"
-        "+250 click left " + std::to_string(besideExit.first) + " " + std::to_string(besideExit.second) + "\n"
-        "+300 shot " + picture("named") + "\n"
-        "+300 click right 300 300\n"
-        "+0 until " + serverLog + " line: get_info luori\n"
-        "+0 until " + serverLog + " demo: answered get_info luori (group 1)\n"
-        "+300 shot " + picture("region") + "\n"
-        // Lord's Keep, the region's thirteenth map; back to the region (asking again), the overview.
-        "+200 click left 630 275\n"
-        "+300 shot " + picture("keep") + "\n"
-        "+200 click right 300 300\n"
-        "+0 until " + serverLog + " demo: answered get_info luori (group 2)\n"
-        "+200 click right 300 300\n"
-        "+200 move 354 250\n"
-        "+300 shot " + picture("overview") + "\n"
-        "+200 click left 558 285\n"
-        // Region 3's down arrow leads to region 4, whose right arrow leads back to region 3.
-        "+300 click left 398 509\n"
-        "+100 move 300 300\n"
-        "+300 shot " + picture("region4") + "\n"
-        "+200 click left 675 283\n"
-        // River Gate (210) in region 3's view, and a click on its cell (16, 30): the walk crosses
-        // 101, 102 and 103 by their jump points into the next region, where it is planned again.
-        "+0 until " + serverLog + " demo: walk ends at " + firstWalk + "\n"
-        "+300 click left 120 410\n"
-        "+500 move " + target + "\n"
-        "+300 click left " + target + "\n"
-        "+300 key ESCAPE\n+300 key ESCAPE\n"
-        "+0 until " + serverLog + " demo: arrived at 36,25\n"
-        "+0 until " + serverLog + " demo: arrived at 28,30\n"
-        "+0 until " + serverLog + " demo: arrived at 30,34\n"
-        "+0 until " + serverLog + " demo: walk ends at " + std::to_string(tx) + "," + std::to_string(ty) + "\n"
-        "+1000 shot " + arrived + "\n" +
-        // The travel map: opened by the server, a click on Qi sends the record's first 19 bytes
-        // and the place's name; a click in the peach spring's third spot alone sends nothing;
-        // a right click closes it (the Enter after it reaches the chat line again); reopened
-        // with another prefix, a click sends that, and while the progress bar the server then
-        // starts runs, a click sends nothing.
-        "+300 key ENTER\n+150 text /travel one\n+150 key ENTER\n"
-        "+0 until " + serverLog + " demo: answered travel one (\n"
-        "+500 move 600 220\n"
-        "+300 shot " + travel + "\n"
-        "+200 click left 600 220\n"
-        "+0 until " + serverLog + " line: moveto\n"
-        "+300 click left 360 350\n"
-        "+300 click right 360 350\n"
-        "+300 key ENTER\n+150 text /travel two\n+150 key ENTER\n"
-        "+0 until " + serverLog + " demo: answered travel two (\n"
-        "+500 click left 400 40\n"
-        "+0 until " + serverLog + " demo: answered again (\n"
-        "+500 click left 400 40\n"
-        "+500 quit\n";
-    EXPECT_EQ(RunClient(server, script), 0);
-    const std::string log = server.Log();
+    const std::string log = PlayRoad(Scenario("world_map.scenario"), [&](const std::string& serverLog) {
+        return EnterTheGame(serverLog) +
+            "+1500 move 780 30\n"
+            "+300 click left 780 30\n"
+            "+500 move 300 300\n"
+            "+300 click left 300 300\n"
+            "+300 shot " + view + "\n"
+            // Alt over the Old Tower.
+            "+200 move " + std::to_string(besideTower.first) + " " + std::to_string(besideTower.second) + "\n"
+            "+200 keydown ALT\n"
+            "+300 shot " + picture("alt") + "\n"
+            "+100 keyup ALT\n"
+            // The coordinate boxes: x 20, y 30, go; then y 1000, go.
+            "+200 click left 77 531\n+200 text 20\n+200 click left 138 531\n+200 text 30\n+200 click left 100 556\n"
+            "+200 click left 138 531\n+200 text 1000\n+200 click left 100 556\n"
+            "+300 shot " + picture("typed") + "\n"
+            // Two clicks 250 ms apart beside the exit to Stone Town open Stone Town's view.
+            "+300 click left " + std::to_string(besideExit.first) + " " + std::to_string(besideExit.second) + "\n"
+            "+250 click left " + std::to_string(besideExit.first) + " " + std::to_string(besideExit.second) + "\n"
+            "+300 shot " + picture("named") + "\n"
+            "+300 click right 300 300\n"
+            "+0 until " + serverLog + " line: get_info luori\n"
+            "+0 until " + serverLog + " demo: answered get_info luori (group 1)\n"
+            "+300 shot " + picture("region") + "\n"
+            // Lord's Keep, the region's thirteenth map; back to the region (asking again), the overview.
+            "+200 click left 630 275\n"
+            "+300 shot " + picture("keep") + "\n"
+            "+200 click right 300 300\n"
+            "+0 until " + serverLog + " demo: answered get_info luori (group 2)\n"
+            "+200 click right 300 300\n"
+            "+200 move 354 250\n"
+            "+300 shot " + picture("overview") + "\n"
+            "+200 click left 558 285\n"
+            // Region 3's down arrow leads to region 4, whose right arrow leads back to region 3.
+            "+300 click left 398 509\n"
+            "+100 move 300 300\n"
+            "+300 shot " + picture("region4") + "\n"
+            "+200 click left 675 283\n"
+            // River Gate (210) in region 3's view, and a click on its cell (16, 30): the walk crosses
+            // 101, 102 and 103 by their jump points into the next region, where it is planned again.
+            "+0 until " + serverLog + " demo: walk ends at " + firstWalk + "\n"
+            "+300 click left 120 410\n"
+            "+500 move " + target + "\n"
+            "+300 click left " + target + "\n"
+            "+300 key ESCAPE\n+300 key ESCAPE\n"
+            "+0 until " + serverLog + " demo: arrived at 36,25\n"
+            "+0 until " + serverLog + " demo: arrived at 28,30\n"
+            "+0 until " + serverLog + " demo: arrived at 30,34\n"
+            "+0 until " + serverLog + " demo: walk ends at " + std::to_string(tx) + "," + std::to_string(ty) + "\n"
+            "+1000 shot " + arrived + "\n" +
+            // The travel map: opened by the server, a click on Qi sends the record's first 19 bytes
+            // and the place's name; a click in the peach spring's third spot alone sends nothing;
+            // a right click closes it (the Enter after it reaches the chat line again); reopened
+            // with another prefix, a click sends that, and while the progress bar the server then
+            // starts runs, a click sends nothing.
+            "+300 key ENTER\n+150 text /travel one\n+150 key ENTER\n"
+            "+0 until " + serverLog + " demo: answered travel one (\n"
+            "+500 move 600 220\n"
+            "+300 shot " + travel + "\n"
+            "+200 click left 600 220\n"
+            "+0 until " + serverLog + " line: moveto\n"
+            "+300 click left 360 350\n"
+            "+300 click right 360 350\n"
+            "+300 key ENTER\n+150 text /travel two\n+150 key ENTER\n"
+            "+0 until " + serverLog + " demo: answered travel two (\n"
+            "+500 click left 400 40\n"
+            "+0 until " + serverLog + " demo: answered again (\n"
+            "+500 click left 400 40\n"
+            "+500 quit\n";
+    }, {}, {"--timeout", "120"});
     EXPECT_NE(log.find("line: get_info luori\n"), std::string::npos) << log;
     auto count = [&log](const std::string& text) {
         size_t n = 0;

@@ -9,7 +9,12 @@
 #include <fstream>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
 #include "client/actor/character.h"
+#include "platform/win32/clock.h"
+#include "client/shell/record_file.h"
+#include "client/dispatch/dispatch.h"
 #include "client/actor/hero.h"
 #include "client/login/licence_wnd.h"
 #include "client/login/login_wnd.h"
@@ -101,4 +106,12 @@ std::string LanguageFile(int count, const std::vector<std::pair<int, std::string
     std::string out;
     for (const std::string& t : text) out += t + "\r\n";
     return out;
+}
+
+std::vector<DispatchedRecord> g_dispatched;
+
+// The dispatcher gets the whole zeroed buffer; the record is its first bytes.
+void ObserveDispatch(uint8_t* record, size_t size) {
+    EXPECT_EQ(size, kRecordBufferSize);
+    g_dispatched.push_back({timeGetTime(), {record, record + RecordedLength(record, size)}});
 }

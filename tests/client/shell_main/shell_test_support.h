@@ -1,6 +1,8 @@
 #pragma once
 // A scratch game folder that is the current folder for the length of a test, and helpers to
 // build and tear down the screens the shell works with.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,3 +68,12 @@ template <class Page>
 RecordingPage<Page>* Recording(Page* page) {
     return static_cast<RecordingPage<Page>*>(page);
 }
+
+// The records the frame hands the dispatcher, as ObserveDispatch (the server-message handler a
+// test installs) keeps them: each record's bytes and the program's clock when it came.
+struct DispatchedRecord {
+    uint32_t clock;
+    std::vector<uint8_t> bytes;
+};
+extern std::vector<DispatchedRecord> g_dispatched;
+void ObserveDispatch(uint8_t* record, size_t size);

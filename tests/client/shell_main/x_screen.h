@@ -43,12 +43,8 @@ inline bool WaitForFile(const std::string& path, int ms) {
 }
 
 // A picture of the whole X screen.
-struct ScreenShot {
-    WBitmap picture;
-    explicit ScreenShot(const std::string& path) {
-        const std::string bytes = ReadText(path);
-        picture.Load(bytes.data(), bytes.size());
-    }
+struct ScreenShot : PictureFile {
+    using PictureFile::PictureFile;
     WPixel At(int x, int y) const { return picture.GetPixel(x, y); }
 };
 

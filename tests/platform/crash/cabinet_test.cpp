@@ -55,14 +55,7 @@ TEST(Cabinet, HoldsEachFileUnderItsOwnNameWithItsBytes) {
 TEST(Cabinet, StoresTheLastWriteTimeAsLocalTime) {
     TempDir dir;
     dir.Write("a.txt", "x");
-    std::tm when = {};
-    when.tm_year = 2026 - 1900;
-    when.tm_mon = 11;
-    when.tm_mday = 25;
-    when.tm_hour = 18;
-    when.tm_min = 30;
-    when.tm_sec = 42;
-    when.tm_isdst = -1;
+    std::tm when = crash_test::CalendarTime(2026, 12, 25, 18, 30, 42);
     struct utimbuf times;
     times.actime = times.modtime = std::mktime(&when);
     ASSERT_EQ(utime((dir / "a.txt").c_str(), &times), 0);

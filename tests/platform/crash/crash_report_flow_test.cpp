@@ -20,13 +20,7 @@ namespace {
 
 // 25 December 2026, 18:30:05 UTC.
 int64_t ChristmasEvening() {
-    std::tm when = {};
-    when.tm_year = 2026 - 1900;
-    when.tm_mon = 11;
-    when.tm_mday = 25;
-    when.tm_hour = 18;
-    when.tm_min = 30;
-    when.tm_sec = 5;
+    std::tm when = crash_test::CalendarTime(2026, 12, 25, 18, 30, 5);
     return timegm(&when);
 }
 

@@ -148,13 +148,7 @@ TEST(CrashReporter, TheDumpIsNamedByMonthDayHourMinute) {
     std::string saved = oldTz != nullptr ? oldTz : "";
     setenv("TZ", "UTC", 1);
     tzset();
-    std::tm when = {};
-    when.tm_year = 2026 - 1900;
-    when.tm_mon = 11;
-    when.tm_mday = 25;
-    when.tm_hour = 18;
-    when.tm_min = 30;
-    when.tm_sec = 59;
+    std::tm when = crash_test::CalendarTime(2026, 12, 25, 18, 30, 59);
     {
         clock_facade::ManualClock clock(0, timegm(&when));
         TestReporter reporter;

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers for the crash tests: running programs in a folder and reading cabinets back.
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,5 +27,19 @@ int CountCabinetFolders(const std::string& path);
 
 // Output of a command run through the shell (test-made commands only).
 std::string CommandOutput(const std::string& command);
+
+// A calendar date and time (month 1 to 12) as std::tm; whether daylight saving applies is left to
+// mktime (timegm ignores it).
+inline std::tm CalendarTime(int year, int month, int day, int hour, int minute, int second) {
+    std::tm when = {};
+    when.tm_year = year - 1900;
+    when.tm_mon = month - 1;
+    when.tm_mday = day;
+    when.tm_hour = hour;
+    when.tm_min = minute;
+    when.tm_sec = second;
+    when.tm_isdst = -1;
+    return when;
+}
 
 }  // namespace crash_test
