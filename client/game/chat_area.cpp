@@ -14,6 +14,7 @@
 #include "client/ui/emote_icons.h"
 #include "client/ui/text_ring.h"
 #include "client/ui/ui_services.h"
+#include "platform/engine/shapes.h"
 
 namespace {
 
@@ -29,22 +30,37 @@ constexpr int kSwatches[7] = {0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 
 }  // namespace
 
 // A panel of 16 x 16 cells from (x0, y0): the corner pictures at its four corners, the black
-// tile in every other cell.
+// tile in every other cell. The tiles of a column between its corners are drawn as one black
+// box: they do not overlap and nothing is drawn between them, so the box gives the same pixels
+// as the tiles one by one.
 static void DrawBackPanel(CWinGame& game, WCanvas& canvas, int x0, int y0, int columns, int rows, int cornerMode,
                           int cornerAlpha, int tileAlpha) {
-    for (int r = 0; r < columns; ++r)
+    WBox tiles;
+    tiles.SetUserData(tileAlpha);
+    const bool haveTile = game.m_workBitmap16.IsValid();
+    for (int r = 0; r < columns; ++r) {
+        const int x = x0 + 16 * r;
+        int first = -1;   // the first cell of the column's run of tiles not drawn yet
+        auto drawRun = [&](int end) {
+            if (first >= 0 && haveTile) {
+                tiles.Size(16, 16 * (end - first));
+                canvas.SetPos(hud::ViewX() + x, hud::ViewY() + y0 + 16 * first).Draw(tiles, kDrawBlend);
+            }
+            first = -1;
+        };
         for (int c = 0; c < rows; ++c) {
-            const int x = x0 + 16 * r, y = y0 + 16 * c;
             const bool left = r == 0, right = r == columns - 1, top = c == 0, bottom = c == rows - 1;
             if ((left || right) && (top || bottom)) {
+                drawRun(c);
                 const int corner = top ? (left ? kLeftTop : kRightTop) : (left ? kLeftBottom : kRightBottom);
-                hud::DrawPicture(canvas, game.m_mapMarkerImages[kCornerPictures + corner], x, y, cornerAlpha,
+                hud::DrawPicture(canvas, game.m_mapMarkerImages[kCornerPictures + corner], x, y0 + 16 * c, cornerAlpha,
                                  cornerMode);
-            } else {
-                game.m_workBitmap16.SetUserData(tileAlpha);
-                canvas.SetPos(hud::ViewX() + x, hud::ViewY() + y).Draw(game.m_workBitmap16, kDrawBlend);
+            } else if (first < 0) {
+                first = c;
             }
         }
+        drawRun(rows);
+    }
 }
 
 void CWinGame::PlaceChatSidePanel() {

@@ -184,11 +184,24 @@ void CWinGame::DrawMinimap(WCanvas& canvas) {
     struct Point { int x, y; };
     auto at = [&](int cx, int cy) { return Point{50 + int(cx * sx), 50 + int((H - 100) - cy * sy)}; };
 
-    // The image is a canvas that keeps what it gets first: the marks go on from the top one
-    // down, and the map last.
-    WBitmap& image = m_workBitmap500;
-    image.Clear(0);
-    auto mark = [&](WObject& sprite, Point p) { image.SetPos(p.x, p.y).Draw(sprite, kDrawOpaque); };
+    const CCharacter* hc = g_heroCharacter;
+    const Point dot = hc ? at(hc->cur_x, hc->cur_y) : Point{50, H - 50};
+
+    // The minimap image is a canvas of the work image's size that keeps what it gets first: the
+    // marks go on from the top one down, and the map last. Only the part under the round view
+    // is ever shown, so they are drawn straight into the view, moved by its corner; where the
+    // view reaches past the work image, the view is marked covered first and stays black, as
+    // the part of an image that is not there.
+    const int imageW = m_workBitmap500.GetW(), imageH = m_workBitmap500.GetH();
+    const int viewW = m_roundMask.GetW(), viewH = m_roundMask.GetH();
+    const Point corner{dot.x - viewW / 2, dot.y - viewH / 2};
+    WBitmap& view = m_roundMask;
+    view.Clear(0);
+    view.SetPos(0, 0).SetOvlRect(viewW, -corner.y);
+    view.SetPos(0, imageH - corner.y).SetOvlRect(viewW, viewH - (imageH - corner.y));
+    view.SetPos(0, 0).SetOvlRect(-corner.x, viewH);
+    view.SetPos(imageW - corner.x, 0).SetOvlRect(viewW - (imageW - corner.x), viewH);
+    auto mark = [&](WObject& sprite, Point p) { view.SetPos(p.x - corner.x, p.y - corner.y).Draw(sprite, kDrawOpaque); };
     auto markPicture = [&](int index, Point p) {
         CPicture& pic = m_mapMarkerImages[index];
         if (PictureLoaded(pic)) {
@@ -196,8 +209,6 @@ void CWinGame::DrawMinimap(WCanvas& canvas) {
             mark(pic.m_sprite, p);
         }
     };
-    const CCharacter* hc = g_heroCharacter;
-    const Point dot = hc ? at(hc->cur_x, hc->cur_y) : Point{50, H - 50};
     CHero* hero = g_hero;
 
     // The route: from the dot to the waypoint walked to, then on from waypoint to waypoint.
@@ -209,7 +220,7 @@ void CWinGame::DrawMinimap(WCanvas& canvas) {
             segment.Color(RgbTo565(0xFF0000));
             auto line = [&](Point a, Point b) {
                 segment.Size(b.x - a.x, b.y - a.y);
-                image.SetPos(a.x, a.y).Draw(segment, kDrawOpaque);
+                view.SetPos(a.x - corner.x, a.y - corner.y).Draw(segment, kDrawOpaque);
             };
             auto waypoint = [&](int k) { return at(world->m_waypointX[k], world->m_waypointY[k]); };
             line(dot, waypoint(s - 1));
@@ -268,16 +279,14 @@ void CWinGame::DrawMinimap(WCanvas& canvas) {
         }
     }
     if (picture) {
-        image.SetPos(0, 0).Draw(m_mapPicture.m_sprite, kDrawOpaque);
+        view.SetPos(-corner.x, -corner.y).Draw(m_mapPicture.m_sprite, kDrawOpaque);
     } else if (m_workBitmap160.IsValid()) {
         m_workBitmap160.SetUserData(255);
-        image.SetPos(0, 0).Draw(m_workBitmap160, kDrawOpaque);
+        view.SetPos(-corner.x, -corner.y).Draw(m_workBitmap160, kDrawOpaque);
     }
 
     // The round view centred on the dot; the mask's own alpha cuts it round.
     if (m_roundMask.IsValid()) {
-        m_roundMask.Clear(0);
-        m_roundMask.SetPos(m_roundMask.GetW() / 2 - dot.x, m_roundMask.GetH() / 2 - dot.y).Draw(image, kDrawOpaque);
         m_roundMask.SetUserData(m_minimapMode == 1 ? 150 : 255);
         canvas.SetPos(ViewX() + 807 - circle.m_width, ViewY() + 14).Draw(m_roundMask, kDrawBlend);
     }

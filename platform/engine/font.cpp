@@ -221,6 +221,7 @@ void WFont::Destroy() {
     m_impl.reset();
     m_table.clear();
     m_glyphs.clear();
+    std::fill(std::begin(m_byteGlyphs), std::end(m_byteGlyphs), nullptr);
     m_height = 0;
 }
 
@@ -357,10 +358,17 @@ WGlyph* WFont::Render(uint32_t code) {
 
 WGlyph* WFont::GetChar(uint32_t code) {
     if (!m_impl) return nullptr;
+    const bool single = code < 256;
+    if (single && m_byteGlyphs[code]) return m_byteGlyphs[code];
     int at = FindGlyph(code);
-    if (at >= 0) return m_table[size_t(at)].glyph;
-    WGlyph* g = Render(code);
-    m_table.insert(m_table.begin() + (-1 - at), WGlyphEntry{code, g});
+    WGlyph* g;
+    if (at >= 0) {
+        g = m_table[size_t(at)].glyph;
+    } else {
+        g = Render(code);
+        m_table.insert(m_table.begin() + (-1 - at), WGlyphEntry{code, g});
+    }
+    if (single) m_byteGlyphs[code] = g;
     return g;
 }
 
@@ -382,6 +390,7 @@ WGlyph* WFont::GetWiderChar(uint32_t code) {
     WGlyph* out = g.get();
     m_glyphs.push_back(std::move(g));
     m_table[size_t(FindGlyph(code))].glyph = out;
+    if (code < 256) m_byteGlyphs[code] = out;
     return out;
 }
 

@@ -81,6 +81,9 @@ private:
     std::unique_ptr<Impl> m_impl;
     std::vector<WGlyphEntry> m_table;
     std::vector<std::unique_ptr<WGlyph>> m_glyphs;
+    // The glyphs of the single-byte codes once looked up, so that most text needs no search
+    // of the table; kept equal to the table's entries.
+    WGlyph* m_byteGlyphs[256] = {};
 };
 
 // One glyph of a font in one colour. Drawn with its pen at the drawing position: modes 0 and 1

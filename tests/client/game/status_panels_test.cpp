@@ -395,6 +395,41 @@ TEST_F(PanelTest, TheMinimapShowsTheMarkersTheDotAndTheRouteAndAMarkerGoesWithIt
     EXPECT_FALSE(hasColour(0xFF0000));
 }
 
+// The round view shows the minimap image around the dot, and the image ends at the work
+// image's edges: past them (left of a dot near the map's corner, or past a work image smaller
+// than the map) the view stays black, as it does past the map itself.
+TEST_F(PanelTest, TheRoundViewIsCutAtTheWorkImagesEdges) {
+    g_hero->m_mapId = 14;   // the plain 160 x 160 fallback
+    m_game->ReleaseMinimap();
+    m_game->m_map.SetCellGridSize(100, 100);
+    const WAlphaBitmap& view = m_game->m_roundMask;
+    ASSERT_EQ(view.GetW(), 120);
+    ASSERT_EQ(view.GetH(), 120);
+    const uint32_t plain = Rgb565To888(RgbTo565(0x84D7AD));
+    // The view's pixel (x, y) with the hero on cell (cx, cy); a cell is 0.6 image pixels, and
+    // the dot at 50 + 0.6 * cx, 110 - 0.6 * cy lies at the view's centre (60, 60).
+    auto shown = [&](int cx, int cy, int x, int y) {
+        m_hero->cur_x = m_hero->x = cx;
+        m_hero->cur_y = m_hero->y = cy;
+        m_canvas.Clear(0);
+        m_game->m_redrawAll = 1;
+        m_game->DrawMinimap(m_canvas);
+        return Rgb565To888(view.GetPixel(x, y));
+    };
+    // Cell (0, 0): the view starts 10 pixels left of the image.
+    EXPECT_EQ(shown(0, 0, 5, 10), 0u);
+    EXPECT_EQ(shown(0, 0, 15, 10), plain);
+    // Cell (100, 50): the view from image column 50 on; the map ends at 160.
+    EXPECT_EQ(shown(100, 50, 105, 10), plain);
+    EXPECT_EQ(shown(100, 50, 115, 10), 0u);
+    // A work image of 100 x 90 cuts the map there: cell (50, 50) shows the image from (20, 20).
+    m_game->m_workBitmap500.Create(100, 90);
+    EXPECT_EQ(shown(50, 50, 75, 10), plain);
+    EXPECT_EQ(shown(50, 50, 85, 10), 0u);
+    EXPECT_EQ(shown(50, 50, 10, 65), plain);
+    EXPECT_EQ(shown(50, 50, 10, 75), 0u);
+}
+
 TEST(SideText, LinesAreCutAt199BytesWithoutALoneLeadByte) {
     char out[200];
     std::string text = std::string(198, 'a') + "\xb4\xf2" + "bc\nsecond\n\nlast";

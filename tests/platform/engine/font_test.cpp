@@ -90,6 +90,14 @@ TEST(Font, GlyphTableIsSortedAndWiderGlyphsAreKept) {
     EXPECT_EQ(wide->height, plain->height + 2);
     EXPECT_EQ(f.font.GetChar(0x41), wide);
     EXPECT_EQ(f.font.GetWiderChar(0x41), wide);
+
+    // Made again, the font has no glyphs left: nothing of the old font is handed out.
+    const int plainWidth = wide->width - 2;
+    ASSERT_EQ(f.font.Create(f.gdi, 0, 1024), 0);
+    EXPECT_EQ(f.font.GetGlyphCount(), 0);
+    WGlyph* again = f.font.GetChar(0x41);
+    EXPECT_EQ(again->width, plainWidth);
+    EXPECT_FALSE(again->wider);
 }
 
 TEST(Font, GlyphsDrawTheirCoverageAndRefuseBadRequests) {
