@@ -277,7 +277,9 @@ TEST(Sprite, RowOverCoveredColumnsDrawsOnlyWhereLeftUncovered) {
         c.CoverData()[k.uncovered] = 0;
         c.SetPos(k.left, 0).Draw(s, 0);
         EXPECT_EQ(c.GetCover(k.uncovered, 0), k.drawn ? 255 : 0) << "left " << k.left << " column " << k.uncovered;
-        if (k.drawn) EXPECT_EQ(c.GetPixel(k.uncovered, 0), kRed);
+        if (k.drawn) {
+            EXPECT_EQ(c.GetPixel(k.uncovered, 0), kRed);
+        }
     }
 }
 
