@@ -52,12 +52,6 @@ void PlainIndexRuns(const SpanRun* runs, int count, const WPixel* palette, bool 
     }
 }
 
-bool PlainCovered(const uint8_t* cov, int n) {
-    for (int i = 0; i < n; ++i)
-        if (cov[i] != 255) return false;
-    return true;
-}
-
 void PlainFinish(WPixel* d, uint8_t* cov, size_t n, WPixel background) {
     unsigned br = background >> 11, bg = (background >> 5) & 0x3F, bb = background & 0x1F;
     for (size_t i = 0; i < n; ++i) {
@@ -104,7 +98,7 @@ SpanLevel StartLevel() {
 
 }  // namespace
 
-const SpanKernels kPlainSpans = {PlainPixels, PlainColour, PlainAlphas, PlainPixelRows, PlainColourRows, PlainIndexRuns, PlainCovered, PlainFinish};
+const SpanKernels kPlainSpans = {PlainPixels, PlainColour, PlainAlphas, PlainPixelRows, PlainColourRows, PlainIndexRuns, PlainFinish};
 const SpanKernels kSse2Spans = SpanImpl<Sse2>::kSet;
 const SpanKernels* g_spans = &kSse2Spans;
 

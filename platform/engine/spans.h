@@ -48,8 +48,6 @@ struct SpanKernels {
     // Many runs of one sprite at once, through `palette`; with `key`, indices whose colour is
     // magenta are left out (runs of one colour must not be magenta then).
     void (*indexRuns)(const SpanRun* runs, int count, const WPixel* palette, bool key);
-    // True when all n coverage bytes are full (a sprite row there need not be decoded).
-    bool (*covered)(const uint8_t* cov, int n);
     // The end of a frame over n pixels: what is not fully covered gets `background` behind it,
     // and every coverage byte goes back to 0.
     void (*finish)(WPixel* d, uint8_t* cov, size_t n, WPixel background);

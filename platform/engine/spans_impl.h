@@ -533,13 +533,6 @@ struct SpanImpl {
         }
     }
 
-    static bool Covered(const uint8_t* cov, int n) {
-        if (n >= 4) return CoverState(cov, n) == 1;
-        for (int i = 0; i < n; ++i)
-            if (cov[i] != 255) return false;
-        return true;
-    }
-
     // ---- The end of a frame ----
 
     static P FinishVector(P d, P c, WPixel background) {
@@ -571,7 +564,7 @@ struct SpanImpl {
         for (; i < n; ++i) FinishOne(d[i], cov[i], background);
     }
 
-    static constexpr engine_detail::SpanKernels kSet = {Pixels, Colour, Alphas, PixelRows, ColourRows, IndexRuns, Covered, Finish};
+    static constexpr engine_detail::SpanKernels kSet = {Pixels, Colour, Alphas, PixelRows, ColourRows, IndexRuns, Finish};
 };
 
 }  // namespace
