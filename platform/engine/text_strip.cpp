@@ -17,6 +17,15 @@ inline unsigned GlyphAlpha(unsigned v) {
 
 constexpr size_t kMaxColours = 256;
 
+// What a glyph pixel of alpha a (1-255) leaves on a pixel nothing covers yet: the canvas's
+// own blend of a colour under nothing.
+WPixel OnClear(WPixel colour, unsigned a) {
+    WPixel d = 0;
+    uint8_t cov = 0;
+    WCanvas::PutAlpha(d, cov, colour, a);
+    return d;
+}
+
 }  // namespace
 
 void WTextStrip::Clear() {
@@ -79,7 +88,7 @@ bool WTextStrip::Finish() {
                 // Under a full layer nothing more shows: the pixel is covered once it is down.
                 if (c.count > 0 && c.layer[c.count - 1].alpha == 255) continue;
                 if (c.count == 2) return false;
-                c.layer[c.count++] = Entry{uint8_t(a), colour};
+                c.layer[c.count++] = Entry{OnClear(p.colour, a), uint8_t(a), colour};
             }
         }
     }
@@ -143,7 +152,13 @@ void WTextStrip::Draw(WCanvas& canvas, int x, int y) const {
             const int k = __builtin_ctz(live);
             live &= live - 1;
             const Entry e = first[__builtin_popcount(c.first & ((1u << k) - 1))];
-            WCanvas::PutAlpha(d[cx + k], cov[cx + k], m_palette[e.colour], e.alpha);
+            // Most text lands where nothing is yet: its colour and coverage are known already.
+            if (cov[cx + k] == 0) {
+                d[cx + k] = e.onClear;
+                cov[cx + k] = e.alpha;
+            } else {
+                WCanvas::PutAlpha(d[cx + k], cov[cx + k], m_palette[e.colour], e.alpha);
+            }
         }
         uint32_t under = c.second & inside & ~covered;
         if (!under) continue;

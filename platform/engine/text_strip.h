@@ -41,6 +41,7 @@ private:
         uint32_t at;
     };
     struct Entry {
+        WPixel onClear;   // what the layer leaves on a pixel nothing covers yet
         uint8_t alpha;
         uint8_t colour;   // index into m_palette
     };
