@@ -27,15 +27,15 @@ struct Placed {
 };
 
 // A canvas already partly drawn: columns of nothing, of part coverage and of full coverage, so
-// that glyphs land on all three.
-void Prepare(WCanvas& c) {
+// that glyphs land on all three; or nothing drawn yet, its pixels holding leftovers.
+void Prepare(WCanvas& c, bool clear) {
     c.Clear(0);
     for (int y = 0; y < c.GetH(); ++y)
         for (int x = 0; x < c.GetW(); ++x) {
             const size_t at = c.Index(x, y);
-            const int band = (x / 3 + y / 5) % 4;
+            const int band = clear ? 0 : (x / 3 + y / 5) % 4;
             c.CoverData()[at] = band == 0 ? 0 : band == 1 ? 90 : band == 2 ? 200 : 255;
-            c.PixelData()[at] = band == 0 ? 0 : WPixel(0x1234 * (x + 1) + y);
+            c.PixelData()[at] = band == 0 && !clear ? 0 : WPixel(0x1234 * (x + 1) + y);
         }
 }
 
@@ -59,13 +59,15 @@ TEST(TextStrip, LaysDownWhatItsGlyphsDrawOneByOne) {
     // Inside the canvas, and cut by each of its edges.
     const struct {
         int x, y;
+        bool clear;
         const char* what;
-    } at[] = {{10, 8, "inside"}, {-7, 3, "left edge"}, {40, 2, "right edge"}, {4, -6, "top edge"},
-              {12, 24, "bottom edge"}, {-60, 0, "wholly outside"}};
+    } at[] = {{10, 8, false, "inside"}, {10, 8, true, "inside, over nothing"}, {-7, 3, false, "left edge"},
+              {40, 2, false, "right edge"}, {4, -6, true, "top edge"}, {12, 24, false, "bottom edge"},
+              {-60, 0, false, "wholly outside"}};
     for (const auto& where : at) {
         WCanvas one(64, 32), whole(64, 32);
-        Prepare(one);
-        Prepare(whole);
+        Prepare(one, where.clear);
+        Prepare(whole, where.clear);
         for (const Placed& p : line) {
             WChar ch(&f.font, int(p.code), p.colour);
             one.SetPos(where.x + p.x, where.y + p.y).Draw(ch, kDrawGlyph);
