@@ -525,8 +525,10 @@ const WGlyph* DrawnGlyph(WFont* font, unsigned code) {
     return font && font->IsValid() ? font->GetChar(code) : nullptr;
 }
 
-// Prepared lines kept at most: far more than the names and titles of a crowded screen.
-constexpr size_t kMaxOutlinedStrips = 1024;
+// Prepared lines kept at most: far more than the names and titles of a crowded screen, and
+// room for the tile numbers of the map's diagnostic view (about 1,400 a screen), which would
+// otherwise be prepared again every frame. A full cache starts again empty.
+constexpr size_t kMaxOutlinedStrips = 4096;
 
 }  // namespace
 
