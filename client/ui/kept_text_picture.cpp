@@ -66,34 +66,35 @@ public:
 
     int FontHeight(WFont* font) override { return m_engine.FontHeight(font); }
     void AdvanceDrawCounter(WFont* font) override {
-        if (font) Add({Op::kCounter, 0, 0, 0, 0, 0, font, nullptr});
+        if (font) Add({Op::kCounter, 0, 0, 0, 0, 0, font, nullptr, 0});
     }
     int GlyphAdvance(WFont* font, unsigned code) override { return m_engine.GlyphAdvance(font, code); }
     int DrawGlyph(WFont* font, unsigned code, WPixel pixel, int x, int y, int mode) override {
         if (!font) return 0;
         WChar glyph;
         if (!glyph.Create(font, static_cast<int>(code), pixel)) return 0;
-        Add({Op::kGlyph, pixel, x, y, mode, int32_t(code), font, glyph.GetGlyph()});
+        Add({Op::kGlyph, pixel, x, y, mode, int32_t(code), font, glyph.GetGlyph(), font->Generation()});
         if (m_draw) m_draw->SetPos(x, y).Draw(glyph, mode);
         return glyph.GetWidth();
     }
     void DrawFontText(WFont* font, const char* text, WPixel pixel, int x, int y) override {
         if (!font || !text) return;
         const size_t n = std::strlen(text);
-        Add({Op::kFontText, pixel, x, y, 0, int32_t(n), font, reinterpret_cast<const void*>(m_out.texts.size())});
+        Add({Op::kFontText, pixel, x, y, 0, int32_t(n), font, reinterpret_cast<const void*>(m_out.texts.size()),
+             font->Generation()});
         m_out.texts.append(text, n);
         if (m_draw) m_drawer.DrawFontText(font, text, pixel, x, y);
     }
     void DrawUnderline(int x, int y, int length, WPixel pixel, int mode) override {
         if (length <= 0) return;
-        Add({Op::kUnderline, pixel, x, y, mode, length, nullptr, nullptr});
+        Add({Op::kUnderline, pixel, x, y, mode, length, nullptr, nullptr, 0});
         if (m_draw) m_drawer.DrawUnderline(x, y, length, pixel, mode);
     }
     void DrawObject(WObject& object, int x, int y, int mode) override {
         // A palette lives outside the object: the same address may hold other colours later.
         if (mode == kDrawPalette) m_out.keepable = false;
         Add({Op::kObject, 0, x, y, mode, object.GetW() << 16 ^ object.GetH(), &object,
-             reinterpret_cast<const void*>(object.GetUserData())});
+             reinterpret_cast<const void*>(object.GetUserData()), 0});
         if (m_draw) m_drawer.DrawObject(object, x, y, mode);
     }
     WGlyph* GetChar(WFont* font, unsigned code) override { return m_engine.GetChar(font, code); }
@@ -103,7 +104,7 @@ public:
     int GetChange() override { return m_change; }
     void SetChange(int on) override {
         m_change = on;
-        Add({Op::kSetChange, 0, on, 0, 0, 0, nullptr, nullptr});
+        Add({Op::kSetChange, 0, on, 0, 0, 0, nullptr, nullptr, 0});
         if (m_draw) m_draw->SetChange(on);
     }
     bool IsAllChanged() override { return m_asked.IsAllChanged(); }

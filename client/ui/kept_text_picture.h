@@ -47,6 +47,7 @@ public:
         int32_t x, y, mode, extra;
         const void* what;     // the font, or the object
         const void* detail;   // the glyph bitmap, or the object's user value
+        uint64_t generation;  // the font's: a bitmap let go may come back at the same address
         bool operator==(const Op&) const = default;
     };
 
