@@ -212,10 +212,6 @@ void CMapGrid::Stop() {
 
 // ---- tiles and objects ----
 
-int CMapGrid::TileIndex(int x, int y) const {
-    return Index(Clamp(x, 0, m_width - 1), Clamp(y, 0, m_height - 1));
-}
-
 int CMapGrid::CellIndex(int x, int y) const {
     return Index(Clamp(x, 0, m_cellWidth - 1), Clamp(y, 0, m_cellHeight - 1));
 }
@@ -243,8 +239,6 @@ void CMapGrid::SetTileParts(int x, int y, int a, int b, int set) {
     const int32_t w = GetTile(x, y);
     SetTile(x, y, (w & ~kLow16) | set << 10 | b << 5 | a);
 }
-
-int32_t CMapGrid::GetObject(int x, int y) const { return m_objects[TileIndex(x, y)]; }
 
 void CMapGrid::SetObject(int x, int y, int32_t word) { m_objects[TileIndex(x, y)] = word; }
 

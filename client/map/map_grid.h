@@ -114,8 +114,9 @@ public:
     // Transition from a to b with set 0..59 (others become 0). Upper 16 bits kept.
     void SetTileParts(int x, int y, int a, int b, int set);
 
-    // Object words: group (8 bits over bits 4-9, 3, 2) and image (bits 10-15).
-    int32_t GetObject(int x, int y) const;
+    // Object words: group (8 bits over bits 4-9, 3, 2) and image (bits 10-15). Read inline: the
+    // scene reads one for every tile of the view every frame.
+    int32_t GetObject(int x, int y) const { return m_objects[TileIndex(x, y)]; }
     void SetObject(int x, int y, int32_t word);
     void SetObjectImage(int x, int y, int group, int image);
     void ClearObject(int x, int y);
@@ -261,7 +262,12 @@ private:
         if (i > m_listHigh) m_listHigh = i;
     }
     int32_t m_listLow = kColumns * kRows, m_listHigh = -1;
-    int TileIndex(int x, int y) const;   // clamped to W x H
+    // Clamped to W x H.
+    int TileIndex(int x, int y) const {
+        x = x < 0 ? 0 : (x >= m_width ? m_width - 1 : x);
+        y = y < 0 ? 0 : (y >= m_height ? m_height - 1 : y);
+        return Index(x, y);
+    }
     int CellIndex(int x, int y) const;   // clamped to the cell grid
     // Starts the map worker thread (the first SignalWorker, under the worker lock).
     void StartMapWorker();
