@@ -155,6 +155,14 @@ public:
     void RemoveFromTile(int x, int y, CCharacter* c);
     const MapSlot& CellSlot(int x, int y) const { return m_cells[Index(x, y)]; }
     const MapSlot& TileSlot(int x, int y) const { return m_tileLists[Index(x, y)]; }
+    // Asks the memory for tile (x, y)'s draw list and object word ahead of their reads: tiles
+    // next to each other on the screen lie a storage column (some 8 KB) apart, so a walk over the
+    // view misses the cache on nearly every tile. Tiles outside the storage are ignored.
+    void PrefetchTile(int x, int y) const {
+        if (x < 0 || y < 0 || x >= kColumns || y >= kRows) return;
+        __builtin_prefetch(&m_tileLists[Index(x, y)]);
+        __builtin_prefetch(&m_objects[Index(x, y)]);
+    }
     // True when cell (x, y) lies inside the cell grid, blocks nobody and nobody stands on it.
     bool IsCellFree(int x, int y) const;
     // Debug listing: one main chat line per occupant-list entry of that id; true when any.
