@@ -33,8 +33,6 @@ constexpr int kLabelColumns = 10, kLabelRows = 15;
 constexpr int kNameRow = 314, kHoverNameRow = 310, kGaugeRow = 214;
 constexpr int kTitleColour = 0x39D339, kProtectedItemColour = 0xB2B2B2;
 constexpr int kAveragedFrames = 20;
-// How many tiles ahead of the tile walk its memory is asked for.
-constexpr int kPrefetchTiles = 4;
 
 // n / 2 rounds toward zero; p is 1 on odd rows of either sign.
 int RowParity(int n) { return n % 2 != 0 ? 1 : 0; }
@@ -278,8 +276,8 @@ int DrawSceneTiles(CWinGame& g, WCanvas& canvas) {
         if (g.m_blockEditMode == 1 && p == 0) DrawSceneBlockRow(g, canvas, n);
         for (int c = kRightColumn; c >= kLeftColumn; --c) {
             const int a = vx + n / 2 + p + c, b = vy - n / 2 + c;
-            g.m_map.PrefetchTile(a - kPrefetchTiles, b - kPrefetchTiles);
-            if (a < 0 || b < 0 || a >= CMapGrid::kColumns || b >= CMapGrid::kRows) continue;
+            // Most tiles of the view hold nothing: neither a figure nor a standing object.
+            if (!g.m_map.TileHoldsAnything(a, b)) continue;
             const MapSlot& slot = g.m_map.TileSlot(a, b);
             for (const OccupantNode* node = slot.occupants; node; node = node->next) drawCharacter(node->character);
             // What lies on the ground goes behind whoever stands on the tile.

@@ -155,13 +155,15 @@ public:
     void RemoveFromTile(int x, int y, CCharacter* c);
     const MapSlot& CellSlot(int x, int y) const { return m_cells[Index(x, y)]; }
     const MapSlot& TileSlot(int x, int y) const { return m_tileLists[Index(x, y)]; }
-    // Asks the memory for tile (x, y)'s draw list and object word ahead of their reads: tiles
-    // next to each other on the screen lie a storage column (some 8 KB) apart, so a walk over the
-    // view misses the cache on nearly every tile. Tiles outside the storage are ignored.
-    void PrefetchTile(int x, int y) const {
-        if (x < 0 || y < 0 || x >= kColumns || y >= kRows) return;
-        __builtin_prefetch(&m_tileLists[Index(x, y)]);
-        __builtin_prefetch(&m_objects[Index(x, y)]);
+    // Whether tile (x, y) of the 700 x 501 storage has a draw-list entry (listed or main) or an
+    // object word with both a group and an image; false outside the storage. Kept beside the
+    // layers one bit a tile: tiles next to each other on the screen lie a storage column (some
+    // 8 KB) apart, so a walk over the view that read the lists and words themselves would miss
+    // the cache on nearly every tile, most of them empty.
+    bool TileHoldsAnything(int x, int y) const {
+        if (x < 0 || y < 0 || x >= kColumns || y >= kRows) return false;
+        const int i = Index(x, y);
+        return ((LoadBits(m_listBits, i) | LoadBits(m_objectBits, i)) >> (i & 63)) & 1;
     }
     // True when cell (x, y) lies inside the cell grid, blocks nobody and nobody stands on it.
     bool IsCellFree(int x, int y) const;
@@ -215,10 +217,9 @@ public:
     uint32_t WorkerSignals() const { return m_signals.load(std::memory_order_acquire); }
     uint32_t WorkerRenders() const { return m_renders.load(std::memory_order_acquire); }
 
-    // Layers, kColumns * kRows cells each (the tile words are private, below). They are taken
-    // zeroed from the allocator: a grid is some sixteen megabytes, most of it never written on a
-    // small map.
-    ZeroedArray<int32_t> m_objects;
+    // Layers, kColumns * kRows cells each (the tile and object words and the tile draw lists are
+    // private, below). They are taken zeroed from the allocator: a grid is some sixteen megabytes,
+    // most of it never written on a small map.
     ZeroedArray<int32_t> m_blocks;
     ZeroedArray<uint8_t> m_areas;
     ZeroedArray<uint8_t> m_helps;
@@ -236,7 +237,6 @@ public:
     int32_t m_width = 700, m_height = 500;
     int32_t m_cellWidth = 700, m_cellHeight = 501;
     ZeroedArray<MapSlot> m_cells;       // all null: MapSlot{}
-    ZeroedArray<MapSlot> m_tileLists;
     int32_t m_scrollX = 0, m_scrollY = 0;
     std::atomic<int32_t> m_screenOffsetX{0}, m_screenOffsetY{0};
     std::atomic<uint8_t> m_paused{0};
@@ -263,6 +263,28 @@ private:
     }
     ZeroedArray<int32_t> m_tiles;
     uint32_t m_groundSeed = 0;
+    // The object words and the tile draw lists are written only through the calls above, which
+    // keep their bits (TileHoldsAnything) in step: bit i of m_objectBits is set while object word
+    // i has a group and an image, bit i of m_listBits while draw list i is not empty. The map
+    // worker drops objects whose images fail while the main thread sets others: the bits of a
+    // word change atomically.
+    ZeroedArray<int32_t> m_objects;
+    ZeroedArray<MapSlot> m_tileLists;
+    ZeroedArray<uint64_t> m_objectBits, m_listBits;
+    static uint64_t LoadBits(const ZeroedArray<uint64_t>& bits, int i) {
+        // The words are never const themselves: only this view of them is.
+        return std::atomic_ref<uint64_t>(const_cast<uint64_t&>(bits[size_t(i) >> 6])).load(std::memory_order_relaxed);
+    }
+    static void SetBit(ZeroedArray<uint64_t>& bits, int i, bool on) {
+        const uint64_t bit = uint64_t(1) << (i & 63);
+        std::atomic_ref<uint64_t> word(bits[size_t(i) >> 6]);
+        if (on)
+            word.fetch_or(bit, std::memory_order_relaxed);
+        else
+            word.fetch_and(~bit, std::memory_order_relaxed);
+    }
+    void NoteObject(int i) { SetBit(m_objectBits, i, ObjectGroup(m_objects[i]) != 0 && ObjectImage(m_objects[i]) != 0); }
+    void NoteTileList(int i) { SetBit(m_listBits, i, m_tileLists[i].occupants || m_tileLists[i].main); }
     // The range of slot indexes that ever held a character since the lists were last cleared,
     // so that clearing walks only that range and never reads the untouched rest of the grid.
     void NoteList(int i) {
