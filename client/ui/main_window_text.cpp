@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "client/ui/text_ring.h"
 #include "platform/engine/canvas.h"
+#include "platform/engine/text_strip.h"
 
 namespace {
 
@@ -457,46 +460,124 @@ void CMainWindowText::DrawCentredShadowText(int x, int y, const WString& text, i
 
 // ---- outlined text ----------------------------------------------------------------------------
 
+namespace {
+
+// Builds the outline ring of one glyph into outlineFont, once: a pixel of full coverage beside
+// every edge of the glyph's runs, left and right in each row, above and below in each column.
+void PrepareOutlineGlyph(CTextTarget& t, WFont* font, WFont* outlineFont, unsigned code) {
+    if (t.FindGlyph(code, outlineFont) >= 0) return;
+    const WGlyph* g = t.GetChar(font, code);
+    WGlyph* o = t.GetWiderChar(outlineFont, code);
+    if (!HasBits(g) || !HasBits(o)) return;
+    o->left = g->left;
+    o->top = g->top;
+    std::fill(o->bits.begin(), o->bits.end(), 0);
+    const int full = t.FullCoverage(outlineFont);
+    const uint8_t mark = static_cast<uint8_t>(full > 0 ? full : 16);
+    // The wider bitmap may not be smaller than the glyph plus its ring.
+    const int w = std::min(g->width, o->width - 2);
+    const int h = std::min(g->height, o->height - 2);
+    auto set = [&](int r, int c) { o->bits[static_cast<size_t>(r * o->width + c)] = mark; };
+    auto at = [&](int r, int c) { return g->bits[static_cast<size_t>(r * g->width + c)] != 0; };
+    // Left and right of every run in each row (also where a run meets the glyph's edge).
+    for (int r = 0; r < h; ++r) {
+        bool inside = false;
+        for (int c = 0; c < w; ++c) {
+            if (at(r, c) && !inside) set(r + 1, c);
+            if (!at(r, c) && inside) set(r + 1, c + 1);
+            inside = at(r, c);
+        }
+        if (inside) set(r + 1, w + 1);
+    }
+    // Above and below every run in each column.
+    for (int c = 0; c < w; ++c) {
+        bool inside = false;
+        for (int r = 0; r < h; ++r) {
+            if (at(r, c) && !inside) set(r, c + 1);
+            if (!at(r, c) && inside) set(r + 1, c + 1);
+            inside = at(r, c);
+        }
+        if (inside) set(h + 1, c + 1);
+    }
+}
+
+// Walks the characters of an outlined line: escapes are stepped over (they do not colour
+// outlined text), and each character's code goes to `f`.
+template <typename F>
+void WalkOutlinedText(const char* text, F&& f) {
+    const int len = static_cast<int>(std::strlen(text));
+    for (int i = 0; i < len;) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == kEsc) {
+            const ColorEscape esc = MatchColorEscape(text + i, static_cast<size_t>(len - i), kMainWindowEscapes);
+            i += esc.length > 0 ? esc.length : 1;
+            continue;
+        }
+        const int step = GbkCharBytes(text + i, static_cast<size_t>(len - i));
+        if (step == 0) break;
+        f(step == 2 ? c * 256u + static_cast<unsigned char>(text[i + 1]) : c);
+        i += step;
+    }
+}
+
+// The glyph the engine draws for a code of a font, or null when it draws none.
+const WGlyph* DrawnGlyph(WFont* font, unsigned code) {
+    return font && font->IsValid() ? font->GetChar(code) : nullptr;
+}
+
+// Prepared lines kept at most: far more than the names and titles of a crowded screen, and
+// room for the tile numbers of the map's diagnostic view (about 1,400 a screen), which would
+// otherwise be prepared again every frame. A full cache starts again empty.
+constexpr size_t kMaxOutlinedStrips = 4096;
+
+}  // namespace
+
 void DrawOutlinedGlyph(CTextTarget& t, int x, int y, WFont* font, WFont* outlineFont, unsigned code,
                        WPixel colour) {
     if (!font || !outlineFont) return;
-    if (t.FindGlyph(code, outlineFont) < 0) {
-        const WGlyph* g = t.GetChar(font, code);
-        WGlyph* o = t.GetWiderChar(outlineFont, code);
-        if (HasBits(g) && HasBits(o)) {
-            o->left = g->left;
-            o->top = g->top;
-            std::fill(o->bits.begin(), o->bits.end(), 0);
-            const int full = t.FullCoverage(outlineFont);
-            const uint8_t mark = static_cast<uint8_t>(full > 0 ? full : 16);
-            // The wider bitmap may not be smaller than the glyph plus its ring.
-            const int w = std::min(g->width, o->width - 2);
-            const int h = std::min(g->height, o->height - 2);
-            auto set = [&](int r, int c) { o->bits[static_cast<size_t>(r * o->width + c)] = mark; };
-            auto at = [&](int r, int c) { return g->bits[static_cast<size_t>(r * g->width + c)] != 0; };
-            // Left and right of every run in each row (also where a run meets the glyph's edge).
-            for (int r = 0; r < h; ++r) {
-                bool inside = false;
-                for (int c = 0; c < w; ++c) {
-                    if (at(r, c) && !inside) set(r + 1, c);
-                    if (!at(r, c) && inside) set(r + 1, c + 1);
-                    inside = at(r, c);
-                }
-                if (inside) set(r + 1, w + 1);
-            }
-            // Above and below every run in each column.
-            for (int c = 0; c < w; ++c) {
-                bool inside = false;
-                for (int r = 0; r < h; ++r) {
-                    if (at(r, c) && !inside) set(r, c + 1);
-                    if (!at(r, c) && inside) set(r + 1, c + 1);
-                    inside = at(r, c);
-                }
-                if (inside) set(h + 1, c + 1);
-            }
-        }
-    }
+    PrepareOutlineGlyph(t, font, outlineFont, code);
     t.DrawGlyph(outlineFont, code, colour, x, y, kDrawOpaque);
+}
+
+// Lines by their text and colour; null where a line cannot be prepared (it is drawn glyph by
+// glyph). All are let go whenever either font lets its glyphs go.
+struct CMainWindowText::OutlinedStrips {
+    uint64_t glyphsGeneration = 0, storeGeneration = 0;
+    std::unordered_map<std::string, std::unique_ptr<WTextStrip>> lines;
+};
+
+CMainWindowText::CMainWindowText() : m_outlinedStrips(std::make_unique<OutlinedStrips>()) {}
+CMainWindowText::~CMainWindowText() = default;
+
+WTextStrip* CMainWindowText::OutlinedStrip(const char* text, WPixel colour) {
+    WFont* glyphs = m_fonts.outlineGlyph;
+    WFont* store = m_fonts.outlineStore;
+    OutlinedStrips& cache = *m_outlinedStrips;
+    if (cache.glyphsGeneration != glyphs->Generation() || cache.storeGeneration != store->Generation() ||
+        cache.lines.size() >= kMaxOutlinedStrips) {
+        cache.lines.clear();
+        cache.glyphsGeneration = glyphs->Generation();
+        cache.storeGeneration = store->Generation();
+    }
+    std::string key(text);
+    key.push_back('\0');
+    key.push_back(static_cast<char>(colour & 0xFF));
+    key.push_back(static_cast<char>(colour >> 8));
+    auto found = cache.lines.find(key);
+    if (found != cache.lines.end()) return found->second.get();
+    // The same glyphs at the same places as the glyph-by-glyph drawing: the face, then its
+    // black ring one pixel up and left.
+    auto strip = std::make_unique<WTextStrip>();
+    int x = 0;
+    WalkOutlinedText(text, [&](unsigned code) {
+        const WGlyph* face = DrawnGlyph(glyphs, code);
+        if (face) strip->Add(*face, x, 0, colour);
+        PrepareOutlineGlyph(m_engineTarget, glyphs, store, code);
+        if (const WGlyph* ring = DrawnGlyph(store, code)) strip->Add(*ring, x - 1, -1, 0x0000);
+        x += (face ? face->advance : 0) + 2;
+    });
+    if (!strip->Finish()) strip.reset();
+    return cache.lines.emplace(std::move(key), std::move(strip)).first->second.get();
 }
 
 void CMainWindowText::DrawOutlinedText(WCanvas* canvas, const char* text, int x, int y, WPixel colour) {
@@ -504,23 +585,21 @@ void CMainWindowText::DrawOutlinedText(WCanvas* canvas, const char* text, int x,
     WFont* store = m_fonts.outlineStore;
     if (!text || !glyphs || !store) return;
     CTextTarget& t = Target(canvas);
-    const int len = static_cast<int>(std::strlen(text));
-    for (int i = 0; i < len;) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == kEsc) {
-            // Escapes are stepped over but do not colour outlined text.
-            const ColorEscape esc = MatchColorEscape(text + i, static_cast<size_t>(len - i), kMainWindowEscapes);
-            i += esc.length > 0 ? esc.length : 1;
-            continue;
+    // Names and titles are drawn every frame in the same few colours: on the engine, a line is
+    // prepared once and put down whole.
+    if (&t == &m_engineTarget) {
+        WCanvas* on = canvas ? canvas : CurrentCanvas();
+        if (!on) return;
+        if (const WTextStrip* strip = OutlinedStrip(text, colour)) {
+            strip->Draw(*on, x, y);
+            return;
         }
-        const int step = GbkCharBytes(text + i, static_cast<size_t>(len - i));
-        if (step == 0) break;
-        const unsigned code = step == 2 ? c * 256u + static_cast<unsigned char>(text[i + 1]) : c;
+    }
+    WalkOutlinedText(text, [&](unsigned code) {
         const int advance = t.DrawGlyph(glyphs, code, colour, x, y, kDrawGlyph);
         DrawOutlinedGlyph(t, x - 1, y - 1, glyphs, store, code, 0x0000);
         x += advance + 2;
-        i += step;
-    }
+    });
 }
 
 int FindGlyph(unsigned code, const WGlyphEntry* table, int count) {

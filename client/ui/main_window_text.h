@@ -5,6 +5,8 @@
 // `CMainWindowText` is a base of the main window object: the main window makes the fonts
 // (filling `m_fonts`) and points the drawers at its current canvas by overriding
 // `CurrentCanvas`. Everything drawn goes through a `CTextTarget`, so that tests can record it.
+#include <memory>
+
 #include "client/ui/coloured_text.h"
 #include "client/ui/text_target.h"
 #include "platform/engine/gdi_font.h"
@@ -12,6 +14,7 @@
 
 class WCanvas;
 class WFont;
+class WTextStrip;
 
 // The engine fonts of the main window, by the role each plays for the drawers.
 struct MainWindowFonts {
@@ -50,8 +53,8 @@ bool WordFits(const WString& text, WFont* font, int pos, int lineX, int* breakOu
 
 class CMainWindowText {
 public:
-    CMainWindowText() = default;
-    virtual ~CMainWindowText() = default;
+    CMainWindowText();
+    virtual ~CMainWindowText();
     CMainWindowText(const CMainWindowText&) = delete;
     CMainWindowText& operator=(const CMainWindowText&) = delete;
 
@@ -95,8 +98,13 @@ public:
     void SetTextCanvas(WCanvas* canvas) { m_textCanvas = canvas; }
 
 private:
+    // Outlined lines prepared once, by text and colour; see DrawOutlinedText.
+    struct OutlinedStrips;
+    WTextStrip* OutlinedStrip(const char* text, WPixel colour);
+
     WCanvas* m_textCanvas = nullptr;
     CEngineTextTarget m_engineTarget;
+    std::unique_ptr<OutlinedStrips> m_outlinedStrips;
 };
 
 // Draws the glyph of `code` from workFont after overwriting its coverage with font's coverage

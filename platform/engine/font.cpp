@@ -6,6 +6,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -218,6 +219,8 @@ WFont::WFont() = default;
 WFont::~WFont() { Destroy(); }
 
 void WFont::Destroy() {
+    static std::atomic<uint64_t> generations{0};
+    m_generation = ++generations;
     m_impl.reset();
     m_table.clear();
     m_glyphs.clear();

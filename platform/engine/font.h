@@ -63,6 +63,9 @@ public:
     int GetTextWidth(const char* text);
 
     int GetHeight() const { return m_height; }
+    // Changes whenever the font's glyphs are let go (Destroy, Create): what was prepared from
+    // glyphs of an older generation must be prepared again.
+    uint64_t Generation() const { return m_generation; }
     int GetLevel() const { return kGlyphLevels; }
     int GetGlyphCount() const { return int(m_table.size()); }
     const WGlyphEntry* GetGlyphTable() const { return m_table.data(); }
@@ -80,6 +83,7 @@ private:
     WGlyph* Render(uint32_t code);
     std::unique_ptr<Impl> m_impl;
     std::vector<WGlyphEntry> m_table;
+    uint64_t m_generation = 0;
     std::vector<std::unique_ptr<WGlyph>> m_glyphs;
     // The glyphs of the single-byte codes once looked up, so that most text needs no search
     // of the table; kept equal to the table's entries.

@@ -73,4 +73,50 @@ TEST_F(EngineText, OutlineRingIsBlackAroundTheGlyph) {
     EXPECT_GT(CountPixels(canvas, 25, 25, 20, 24, 0x0000), 6);
 }
 
+// The same drawers, but every glyph drawn one by one through a target of their own.
+class GlyphByGlyphText : public CMainWindowText {
+protected:
+    CTextTarget& Target(WCanvas* canvas) override {
+        m_own.SetCanvas(canvas ? canvas : CurrentCanvas());
+        return m_own;
+    }
+
+private:
+    CEngineTextTarget m_own;
+};
+
+TEST_F(EngineText, OutlinedLinesLayDownWhatTheirGlyphsDrawOneByOne) {
+    GlyphByGlyphText plain;
+    ASSERT_TRUE(plain.m_fonts.Create());
+    WCanvas other(200, 100);
+    // Names over names, over part-covered ground, and cut by the canvas's edges; each line twice,
+    // so that the second draw of a line comes from what the first prepared.
+    const struct {
+        const char* text;
+        int x, y;
+        WPixel colour;
+    } lines[] = {{"Nova \xD6\xD0\xCE\xC4", 20, 20, 0xFFE0}, {"\x1bRWj wide", 26, 24, 0xF800},
+                 {"Nova \xD6\xD0\xCE\xC4", 150, 60, 0xFFE0}, {"Edge", -9, 92, 0x07FF}, {"Top", 60, -5, 0xFFFF},
+                 {"\x1bRWj wide", 24, 22, 0xF800}};
+    for (WCanvas* c : {&canvas, &other}) {
+        c->Clear(0);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x)
+                if ((x / 7 + y / 3) % 3 == 1) {
+                    c->CoverData()[c->Index(x, y)] = uint8_t(60 + x % 190);
+                    c->PixelData()[c->Index(x, y)] = WPixel(0x5AEB + x * y);
+                }
+    }
+    for (const auto& l : lines) {
+        text.DrawOutlinedText(&canvas, l.text, l.x, l.y, l.colour);
+        plain.DrawOutlinedText(&other, l.text, l.x, l.y, l.colour);
+    }
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) {
+            ASSERT_EQ(canvas.GetPixel(x, y), other.GetPixel(x, y)) << x << "," << y;
+            ASSERT_EQ(canvas.GetCover(x, y), other.GetCover(x, y)) << x << "," << y;
+        }
+    plain.m_fonts.Destroy();
+}
+
 }  // namespace

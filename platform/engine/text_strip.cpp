@@ -1,0 +1,173 @@
+#include "platform/engine/text_strip.h"
+
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/engine/canvas.h"
+#include "platform/engine/font.h"
+
+namespace {
+
+// A glyph byte as the alpha a glyph draw puts down at full strength.
+inline unsigned GlyphAlpha(unsigned v) {
+    return v >= unsigned(kGlyphLevels) ? 255u : (v * 255u + kGlyphLevels / 2) / kGlyphLevels;
+}
+
+constexpr size_t kMaxColours = 256;
+
+// What a glyph pixel of alpha a (1-255) leaves on a pixel nothing covers yet: the canvas's
+// own blend of a colour under nothing.
+WPixel OnClear(WPixel colour, unsigned a) {
+    WPixel d = 0;
+    uint8_t cov = 0;
+    WCanvas::PutAlpha(d, cov, colour, a);
+    return d;
+}
+
+}  // namespace
+
+void WTextStrip::Clear() {
+    m_placed.clear();
+    m_chunks.clear();
+    m_entries.clear();
+    m_palette.clear();
+    m_touches = false;
+}
+
+void WTextStrip::Add(const WGlyph& glyph, int x, int y, WPixel colour) {
+    // A glyph without bytes draws nothing and marks nothing.
+    if (glyph.bits.empty()) return;
+    m_touches = true;
+    m_placed.push_back(Placed{&glyph, x, y, colour});
+}
+
+bool WTextStrip::Finish() {
+    m_chunks.clear();
+    m_entries.clear();
+    m_palette.clear();
+    // The box of every glyph byte that puts anything down.
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (const Placed& p : m_placed) {
+        const WGlyph& g = *p.glyph;
+        if (g.width <= 0 || g.height <= 0) continue;
+        left = std::min(left, p.x + g.left);
+        top = std::min(top, p.y + g.top);
+        right = std::max(right, p.x + g.left + g.width);
+        bottom = std::max(bottom, p.y + g.top + g.height);
+    }
+    if (left >= right || top >= bottom) return true;   // nothing to lay down
+    const long w = long(right) - left, h = long(bottom) - top;
+    if (w > 4096 || h > 4096 || left < INT16_MIN || top < INT16_MIN || bottom > INT16_MAX || right > INT16_MAX) return false;
+
+    // Every pixel's layers in the order the glyphs were added.
+    struct Layers {
+        uint8_t count = 0;
+        Entry layer[2];
+    };
+    std::vector<Layers> grid(size_t(w) * size_t(h));
+    for (const Placed& p : m_placed) {
+        const WGlyph& g = *p.glyph;
+        if (g.width <= 0 || g.height <= 0) continue;
+        auto found = std::find(m_palette.begin(), m_palette.end(), p.colour);
+        if (found == m_palette.end()) {
+            if (m_palette.size() == kMaxColours) return false;
+            found = m_palette.insert(m_palette.end(), p.colour);
+        }
+        const uint8_t colour = uint8_t(found - m_palette.begin());
+        for (int row = 0; row < g.height; ++row) {
+            const size_t from = size_t(row) * size_t(g.width);
+            if (from >= g.bits.size()) break;
+            const int n = int(std::min<size_t>(size_t(g.width), g.bits.size() - from));
+            Layers* cells = &grid[size_t(p.y + g.top + row - top) * size_t(w) + size_t(p.x + g.left - left)];
+            for (int i = 0; i < n; ++i) {
+                const unsigned a = GlyphAlpha(g.bits[from + size_t(i)]);
+                if (a == 0) continue;
+                Layers& c = cells[i];
+                // Under a full layer nothing more shows: the pixel is covered once it is down.
+                if (c.count > 0 && c.layer[c.count - 1].alpha == 255) continue;
+                if (c.count == 2) return false;
+                c.layer[c.count++] = Entry{OnClear(p.colour, a), uint8_t(a), colour};
+            }
+        }
+    }
+    // Packed row by row in chunks of sixteen pixels; empty chunks are left out.
+    for (long row = 0; row < h; ++row) {
+        for (long x0 = 0; x0 < w; x0 += 16) {
+            Chunk c{int16_t(left + x0), int16_t(top + row), 0, 0, uint32_t(m_entries.size())};
+            const Layers* cells = &grid[size_t(row) * size_t(w) + size_t(x0)];
+            const int n = int(std::min<long>(16, w - x0));
+            for (int i = 0; i < n; ++i)
+                if (cells[i].count > 0) {
+                    c.first |= uint16_t(1u << i);
+                    m_entries.push_back(cells[i].layer[0]);
+                }
+            for (int i = 0; i < n; ++i)
+                if (cells[i].count > 1) {
+                    c.second |= uint16_t(1u << i);
+                    m_entries.push_back(cells[i].layer[1]);
+                }
+            if (c.first) m_chunks.push_back(c);
+        }
+    }
+    m_placed.clear();
+    m_placed.shrink_to_fit();
+    m_chunks.shrink_to_fit();
+    m_entries.shrink_to_fit();
+    return true;
+}
+
+void WTextStrip::Draw(WCanvas& canvas, int x, int y) const {
+    if (!canvas.IsValid() || !m_touches) return;
+    canvas.BeginDraw();
+    const int cw = canvas.GetW(), ch = canvas.GetH();
+    const uint8_t* const coverEnd = canvas.CoverData() + size_t(cw) * size_t(ch);
+    for (const Chunk& c : m_chunks) {
+        const int cy = y + c.y;
+        if (cy < 0 || cy >= ch) continue;
+        const int cx = x + c.x;
+        if (cx >= cw || cx + 16 <= 0) continue;
+        const size_t rowAt = size_t(cy) * size_t(cw);
+        // The chunk's columns on the canvas, and those of them already fully covered.
+        uint32_t inside = 0xFFFF, covered = 0;
+        if (cx >= 0 && cx + 16 <= cw && canvas.CoverData() + rowAt + cx + 16 <= coverEnd) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(canvas.CoverData() + rowAt + cx));
+            covered = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(-1))));
+        } else {
+            inside = 0;
+            for (int i = 0; i < 16; ++i) {
+                if (cx + i < 0 || cx + i >= cw) continue;
+                inside |= 1u << i;
+                if (canvas.CoverData()[rowAt + size_t(cx + i)] == 255) covered |= 1u << i;
+            }
+        }
+        // The pixels are addressed from the chunk's first column, which may lie left of the
+        // canvas: only columns inside are ever touched.
+        WPixel* d = canvas.PixelData() + rowAt;
+        uint8_t* cov = canvas.CoverData() + rowAt;
+        const Entry* first = m_entries.data() + c.at;
+        uint32_t live = c.first & inside & ~covered;
+        while (live) {
+            const int k = __builtin_ctz(live);
+            live &= live - 1;
+            const Entry e = first[__builtin_popcount(c.first & ((1u << k) - 1))];
+            // Most text lands where nothing is yet: its colour and coverage are known already.
+            if (cov[cx + k] == 0) {
+                d[cx + k] = e.onClear;
+                cov[cx + k] = e.alpha;
+            } else {
+                WCanvas::PutAlpha(d[cx + k], cov[cx + k], m_palette[e.colour], e.alpha);
+            }
+        }
+        uint32_t under = c.second & inside & ~covered;
+        if (!under) continue;
+        const Entry* second = first + __builtin_popcount(c.first);
+        while (under) {
+            const int k = __builtin_ctz(under);
+            under &= under - 1;
+            const Entry e = second[__builtin_popcount(c.second & ((1u << k) - 1))];
+            WCanvas::PutAlpha(d[cx + k], cov[cx + k], m_palette[e.colour], e.alpha);
+        }
+    }
+}
