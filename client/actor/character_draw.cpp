@@ -65,8 +65,14 @@ bool IsOwnPet(const CCharacter& c) { return g_hero && c.id > 0 && g_hero->FindPe
 
 }  // namespace
 
-CharacterArt CharacterArt::FromGame() {
-    CharacterArt art;
+const CharacterArt& CharacterArt::FromGame() {
+    // Nothing but addresses inside the game screen: they stay the same for as long as the same
+    // screen stands, so they are gathered once per screen instead of once per figure and frame.
+    static CharacterArt art;
+    static const CWinGame* gatheredFor = nullptr;
+    if (g_winGame == gatheredFor) return art;
+    gatheredFor = g_winGame;
+    art = CharacterArt();
     if (!g_winGame) return art;
     CWinGame& g = *g_winGame;
     art.shimmer[0] = &g.m_performAnims[0];
@@ -164,8 +170,7 @@ void CCharacter::DrawEffectLayer(WCanvas& canvas, int ax, int ay, bool beforeBod
 }
 
 void CCharacter::Draw(WCanvas& canvas, CMapGrid* grid) {
-    const CharacterArt art = CharacterArt::FromGame();
-    DrawWith(canvas, grid, art);
+    DrawWith(canvas, grid, CharacterArt::FromGame());
 }
 
 void CCharacter::DrawWith(WCanvas& canvas, CMapGrid* grid, const CharacterArt& art) {

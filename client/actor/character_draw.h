@@ -27,8 +27,8 @@ struct CharacterArt {
     WObject* ringBar = nullptr;               // the hero's ring gauge under the life bar
     WObject* ringCover = nullptr;
 
-    // The game screen's pictures (all empty without a game screen).
-    static CharacterArt FromGame();
+    // The game screen's pictures (all empty without a game screen), gathered once per screen.
+    static const CharacterArt& FromGame();
 };
 
 // Which of the game screen's seven digit sets each kind of floating number uses.

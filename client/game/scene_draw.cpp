@@ -276,7 +276,8 @@ int DrawSceneTiles(CWinGame& g, WCanvas& canvas) {
         if (g.m_blockEditMode == 1 && p == 0) DrawSceneBlockRow(g, canvas, n);
         for (int c = kRightColumn; c >= kLeftColumn; --c) {
             const int a = vx + n / 2 + p + c, b = vy - n / 2 + c;
-            if (a < 0 || b < 0 || a >= CMapGrid::kColumns || b >= CMapGrid::kRows) continue;
+            // Most tiles of the view hold nothing: neither a figure nor a standing object.
+            if (!g.m_map.TileHoldsAnything(a, b)) continue;
             const MapSlot& slot = g.m_map.TileSlot(a, b);
             for (const OccupantNode* node = slot.occupants; node; node = node->next) drawCharacter(node->character);
             // What lies on the ground goes behind whoever stands on the tile.

@@ -84,7 +84,8 @@ CMapGrid::CMapGrid() {
     static_assert(std::is_trivially_copyable_v<MapSlot>);
     if (!m_tiles.Allocate(kCells) || !m_objects.Allocate(kCells) || !m_blocks.Allocate(kCells) ||
         !m_areas.Allocate(kCells) || !m_helps.Allocate(kCells) || !m_cells.Allocate(kCells) ||
-        !m_tileLists.Allocate(kCells))
+        !m_tileLists.Allocate(kCells) || !m_objectBits.Allocate((kCells + 63) / 64) ||
+        !m_listBits.Allocate((kCells + 63) / 64))
         throw std::bad_alloc();
     // The occupant lists are reachable only through these two arrays.
     ShowToLeakChecker(m_cells.data(), m_cells.size() * sizeof(MapSlot));
@@ -212,10 +213,6 @@ void CMapGrid::Stop() {
 
 // ---- tiles and objects ----
 
-int CMapGrid::TileIndex(int x, int y) const {
-    return Index(Clamp(x, 0, m_width - 1), Clamp(y, 0, m_height - 1));
-}
-
 int CMapGrid::CellIndex(int x, int y) const {
     return Index(Clamp(x, 0, m_cellWidth - 1), Clamp(y, 0, m_cellHeight - 1));
 }
@@ -244,20 +241,28 @@ void CMapGrid::SetTileParts(int x, int y, int a, int b, int set) {
     SetTile(x, y, (w & ~kLow16) | set << 10 | b << 5 | a);
 }
 
-int32_t CMapGrid::GetObject(int x, int y) const { return m_objects[TileIndex(x, y)]; }
-
-void CMapGrid::SetObject(int x, int y, int32_t word) { m_objects[TileIndex(x, y)] = word; }
+void CMapGrid::SetObject(int x, int y, int32_t word) {
+    const int i = TileIndex(x, y);
+    m_objects[i] = word;
+    NoteObject(i);
+}
 
 void CMapGrid::SetObjectImage(int x, int y, int group, int image) {
     // The object word keeps the group's bits 0-5 in bits 4-9 and its bits 6 and 7 in bits 3 and
     // 2, the image in bits 10-15.
     group = Clamp(group, 1, 255);
     image = Clamp(image, 1, 63);
-    int32_t& w = m_objects[TileIndex(x, y)];
+    const int i = TileIndex(x, y);
+    int32_t& w = m_objects[i];
     w = (w & ~0xFFFC) | (group & 63) << 4 | (group >> 6 & 1) << 3 | (group >> 7 & 1) << 2 | image << 10;
+    NoteObject(i);
 }
 
-void CMapGrid::ClearObject(int x, int y) { m_objects[TileIndex(x, y)] &= ~kLow16; }
+void CMapGrid::ClearObject(int x, int y) {
+    const int i = TileIndex(x, y);
+    m_objects[i] &= ~kLow16;
+    NoteObject(i);
+}
 
 // ---- cells ----
 
@@ -314,7 +319,10 @@ void CMapGrid::FreeList(MapSlot& slot) {
 void CMapGrid::ClearAllLists() {
     for (int i = m_listLow; i <= m_listHigh; ++i) {
         if (m_cells[i].occupants || m_cells[i].main) FreeList(m_cells[i]);
-        if (m_tileLists[i].occupants || m_tileLists[i].main) FreeList(m_tileLists[i]);
+        if (m_tileLists[i].occupants || m_tileLists[i].main) {
+            FreeList(m_tileLists[i]);
+            NoteTileList(i);
+        }
     }
     m_listLow = kColumns * kRows;
     m_listHigh = -1;
@@ -380,6 +388,7 @@ void CMapGrid::MoveToTile(int x, int y, CCharacter* c, int mode) {
             old.main = nullptr;
         else
             Unlink(old, c);
+        NoteTileList(Index(c->cur_x2, c->cur_y2));
     }
     int tx = 0, ty = 0;
     CellToTile(x, y, &tx, &ty);
@@ -393,6 +402,7 @@ void CMapGrid::MoveToTile(int x, int y, CCharacter* c, int mode) {
         slot.main = c;
     else
         Append(slot, c);
+    NoteTileList(Index(tx, ty));
     c->m_onTile = 1;
 }
 
@@ -400,6 +410,7 @@ void CMapGrid::AppendToTile(int x, int y, CCharacter* c) {
     if (!c || !InStorage(x, y)) return;
     NoteList(Index(x, y));
     Append(m_tileLists[Index(x, y)], c);
+    NoteTileList(Index(x, y));
     c->m_onTile = 1;
 }
 
@@ -416,6 +427,7 @@ void CMapGrid::RemoveFromTile(int x, int y, CCharacter* c) {
         slot.main = nullptr;
     else
         Unlink(slot, c);
+    NoteTileList(Index(x, y));
     if (x == c->cur_x2 && y == c->cur_y2) c->m_onTile = 0;
 }
 
@@ -636,6 +648,8 @@ bool CMapGrid::LoadFiles(const char* name) {
     for (int x = 0; x < w; ++x)
         for (int y = 0; y < h; ++y) m_tiles[Index(x, y)] ^= GroundWord(Index(x, y));
     ReadLayer(objPath, m_objects.data(), &w, &h, false, why, sizeof why);
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y) NoteObject(Index(x, y));
 
     if (FilePath(path, name, stem, "block")) ReadBlocks(path);
     if (FilePath(path, name, stem, "are")) ReadCellBytes(path, m_areas.data());

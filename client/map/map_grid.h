@@ -114,8 +114,9 @@ public:
     // Transition from a to b with set 0..59 (others become 0). Upper 16 bits kept.
     void SetTileParts(int x, int y, int a, int b, int set);
 
-    // Object words: group (8 bits over bits 4-9, 3, 2) and image (bits 10-15).
-    int32_t GetObject(int x, int y) const;
+    // Object words: group (8 bits over bits 4-9, 3, 2) and image (bits 10-15). Read inline: the
+    // scene reads one for every tile of the view every frame.
+    int32_t GetObject(int x, int y) const { return m_objects[TileIndex(x, y)]; }
     void SetObject(int x, int y, int32_t word);
     void SetObjectImage(int x, int y, int group, int image);
     void ClearObject(int x, int y);
@@ -154,6 +155,16 @@ public:
     void RemoveFromTile(int x, int y, CCharacter* c);
     const MapSlot& CellSlot(int x, int y) const { return m_cells[Index(x, y)]; }
     const MapSlot& TileSlot(int x, int y) const { return m_tileLists[Index(x, y)]; }
+    // Whether tile (x, y) of the 700 x 501 storage has a draw-list entry (listed or main) or an
+    // object word with both a group and an image; false outside the storage. Kept beside the
+    // layers one bit a tile: tiles next to each other on the screen lie a storage column (some
+    // 8 KB) apart, so a walk over the view that read the lists and words themselves would miss
+    // the cache on nearly every tile, most of them empty.
+    bool TileHoldsAnything(int x, int y) const {
+        if (x < 0 || y < 0 || x >= kColumns || y >= kRows) return false;
+        const int i = Index(x, y);
+        return ((LoadBits(m_listBits, i) | LoadBits(m_objectBits, i)) >> (i & 63)) & 1;
+    }
     // True when cell (x, y) lies inside the cell grid, blocks nobody and nobody stands on it.
     bool IsCellFree(int x, int y) const;
     // Debug listing: one main chat line per occupant-list entry of that id; true when any.
@@ -206,10 +217,9 @@ public:
     uint32_t WorkerSignals() const { return m_signals.load(std::memory_order_acquire); }
     uint32_t WorkerRenders() const { return m_renders.load(std::memory_order_acquire); }
 
-    // Layers, kColumns * kRows cells each (the tile words are private, below). They are taken
-    // zeroed from the allocator: a grid is some sixteen megabytes, most of it never written on a
-    // small map.
-    ZeroedArray<int32_t> m_objects;
+    // Layers, kColumns * kRows cells each (the tile and object words and the tile draw lists are
+    // private, below). They are taken zeroed from the allocator: a grid is some sixteen megabytes,
+    // most of it never written on a small map.
     ZeroedArray<int32_t> m_blocks;
     ZeroedArray<uint8_t> m_areas;
     ZeroedArray<uint8_t> m_helps;
@@ -227,7 +237,6 @@ public:
     int32_t m_width = 700, m_height = 500;
     int32_t m_cellWidth = 700, m_cellHeight = 501;
     ZeroedArray<MapSlot> m_cells;       // all null: MapSlot{}
-    ZeroedArray<MapSlot> m_tileLists;
     int32_t m_scrollX = 0, m_scrollY = 0;
     std::atomic<int32_t> m_screenOffsetX{0}, m_screenOffsetY{0};
     std::atomic<uint8_t> m_paused{0};
@@ -254,6 +263,28 @@ private:
     }
     ZeroedArray<int32_t> m_tiles;
     uint32_t m_groundSeed = 0;
+    // The object words and the tile draw lists are written only through the calls above, which
+    // keep their bits (TileHoldsAnything) in step: bit i of m_objectBits is set while object word
+    // i has a group and an image, bit i of m_listBits while draw list i is not empty. The map
+    // worker drops objects whose images fail while the main thread sets others: the bits of a
+    // word change atomically.
+    ZeroedArray<int32_t> m_objects;
+    ZeroedArray<MapSlot> m_tileLists;
+    ZeroedArray<uint64_t> m_objectBits, m_listBits;
+    static uint64_t LoadBits(const ZeroedArray<uint64_t>& bits, int i) {
+        // The words are never const themselves: only this view of them is.
+        return std::atomic_ref<uint64_t>(const_cast<uint64_t&>(bits[size_t(i) >> 6])).load(std::memory_order_relaxed);
+    }
+    static void SetBit(ZeroedArray<uint64_t>& bits, int i, bool on) {
+        const uint64_t bit = uint64_t(1) << (i & 63);
+        std::atomic_ref<uint64_t> word(bits[size_t(i) >> 6]);
+        if (on)
+            word.fetch_or(bit, std::memory_order_relaxed);
+        else
+            word.fetch_and(~bit, std::memory_order_relaxed);
+    }
+    void NoteObject(int i) { SetBit(m_objectBits, i, ObjectGroup(m_objects[i]) != 0 && ObjectImage(m_objects[i]) != 0); }
+    void NoteTileList(int i) { SetBit(m_listBits, i, m_tileLists[i].occupants || m_tileLists[i].main); }
     // The range of slot indexes that ever held a character since the lists were last cleared,
     // so that clearing walks only that range and never reads the untouched rest of the grid.
     void NoteList(int i) {
@@ -261,7 +292,12 @@ private:
         if (i > m_listHigh) m_listHigh = i;
     }
     int32_t m_listLow = kColumns * kRows, m_listHigh = -1;
-    int TileIndex(int x, int y) const;   // clamped to W x H
+    // Clamped to W x H.
+    int TileIndex(int x, int y) const {
+        x = x < 0 ? 0 : (x >= m_width ? m_width - 1 : x);
+        y = y < 0 ? 0 : (y >= m_height ? m_height - 1 : y);
+        return Index(x, y);
+    }
     int CellIndex(int x, int y) const;   // clamped to the cell grid
     // Starts the map worker thread (the first SignalWorker, under the worker lock).
     void StartMapWorker();

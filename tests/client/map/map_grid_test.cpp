@@ -162,4 +162,43 @@ TEST(MapGridTiles, MoveToTileKeepsOneDrawEntryAndStoresTilesOutsideStorage) {
     g->RemoveFromTile(-1, 900, &a);   // outside the storage: ignored
 }
 
+// The scene's tile walk skips a tile the grid says holds nothing: the answer must follow every
+// draw-list and object change, or a figure or object would vanish from the scene.
+TEST(MapGridTiles, TileHoldsAnythingFollowsDrawListsAndObjects) {
+    auto g = NewGrid();
+    g->SetSize(100, 100);
+    CCharacter a, b;
+    EXPECT_FALSE(g->TileHoldsAnything(55, 35));
+    g->MoveToTile(60, 40, &a);   // tile (55, 35)
+    g->MoveToTile(60, 40, &b, 2);
+    EXPECT_TRUE(g->TileHoldsAnything(55, 35));
+    g->RemoveFromTile(55, 35, &b);   // the listed one is still there
+    EXPECT_TRUE(g->TileHoldsAnything(55, 35));
+    g->MoveToTile(0, 0, &a);   // moved off to a tile outside the storage
+    EXPECT_FALSE(g->TileHoldsAnything(55, 35));
+    g->AppendToTile(699, 500, &a);   // the storage's last tile, outside the 100 x 100 map
+    EXPECT_TRUE(g->TileHoldsAnything(699, 500));
+    g->RemoveFromTile(699, 500, &a);
+    EXPECT_FALSE(g->TileHoldsAnything(699, 500));
+
+    // Only a word with both a group and an image counts as an object.
+    struct WordCase {
+        int32_t word;
+        bool holds;
+    };
+    const WordCase words[] = {{0x0410, true}, {0x0010, false}, {0x0400, false}, {0x0008 | 0x0400, true}, {0x7FFF0003, false}};
+    for (const WordCase& w : words) {
+        g->SetObject(5, 6, w.word);
+        EXPECT_EQ(g->TileHoldsAnything(5, 6), w.holds) << std::hex << w.word;
+    }
+    g->SetObjectImage(5, 6, 3, 4);
+    EXPECT_TRUE(g->TileHoldsAnything(5, 6));
+    g->ClearObject(5, 6);
+    EXPECT_FALSE(g->TileHoldsAnything(5, 6));
+    g->SetObject(-5, 300, 0x0410);   // clamped onto the map's edge tile (0, 99)
+    EXPECT_TRUE(g->TileHoldsAnything(0, 99));
+    EXPECT_FALSE(g->TileHoldsAnything(-1, 0));
+    EXPECT_FALSE(g->TileHoldsAnything(700, 0));
+}
+
 }  // namespace

@@ -83,6 +83,8 @@ TEST(MapLoader, ReadsEveryLayerAndTableOfAPack) {
     EXPECT_EQ(g->m_cellHeight, 57);
     EXPECT_EQ(g->GetTile(2, 3), 0x1234);
     EXPECT_EQ(g->GetObject(5, 7), 0x0410);
+    EXPECT_TRUE(g->TileHoldsAnything(5, 7));
+    EXPECT_FALSE(g->TileHoldsAnything(2, 3));
     EXPECT_EQ(g->GetBlock(10, 4), 2);
     EXPECT_EQ(g->GetBlock(11, 4), 1);
     EXPECT_EQ(g->GetBlock(12, 4), 1);   // set in both passes
@@ -210,6 +212,22 @@ TEST(MapLoader, LoadingFreesTheListsOfThePreviousMap) {
     ASSERT_TRUE(g->Load("map/0012"));
     EXPECT_EQ(g->CellSlot(3, 3).occupants, nullptr);
     EXPECT_EQ(g->TileSlot(a.cur_x2, a.cur_y2).occupants, nullptr);
+    EXPECT_FALSE(g->TileHoldsAnything(a.cur_x2, a.cur_y2));
+}
+
+// A map's objects replace the previous map's over the new map's size.
+TEST(MapLoader, TheNextMapsObjectsReplaceThePreviousOnes) {
+    MapFolder folder;
+    folder.Write("map/0012", SmallMap());
+    MapPackSpec moved = SmallMap();
+    moved.objects[size_t(7 * moved.width + 5)] = 0;
+    moved.objects[size_t(8 * moved.width + 9)] = 0x0410;
+    folder.Write("map/0013", moved);
+    auto g = NewGrid();
+    ASSERT_TRUE(g->Load("map/0012"));
+    ASSERT_TRUE(g->Load("map/0013"));
+    EXPECT_FALSE(g->TileHoldsAnything(5, 7));
+    EXPECT_TRUE(g->TileHoldsAnything(9, 8));
 }
 
 // A load clears only the cell grid it replaces: what the cells of a larger grid held, read from
