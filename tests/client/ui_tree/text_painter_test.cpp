@@ -8,19 +8,10 @@
 #include "platform/engine/font.h"
 #include "platform/engine/gdi_font.h"
 #include "tests/client/ui_controls/art_fixture.h"
+#include "tests/support/arial_font.h"
 
 namespace {
 
-struct Font {
-    HFONT handle = CreateFontA(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
-                               ANTIALIASED_QUALITY, DEFAULT_PITCH, "Arial");
-    WFont font;
-    Font() { font.Create(handle, 0, 1024); }
-    ~Font() {
-        font.Destroy();
-        DeleteObject(handle);
-    }
-};
 
 // A painter that records which characters it draws.
 class Recorder : public CTextPainter {
@@ -35,7 +26,7 @@ public:
 };
 
 TEST(TextPainter, FittingNeverDrawsHalfACharacter) {
-    Font f;
+    TestArialFont f(12);
     WCanvas canvas(200, 50);
     Recorder p(&f.font);
     EXPECT_EQ(p.DrawFitting(canvas, &f.font, nullptr, 0, 0, 50, 0, 255, 0, 0), 3);
@@ -63,7 +54,7 @@ TEST(TextPainter, FittingNeverDrawsHalfACharacter) {
 }
 
 TEST(TextPainter, ShadowPassesAndDefaultColour) {
-    Font f;
+    TestArialFont f(12);
     WCanvas canvas(100, 40);
     CShadowTextPainter p(&f.font, &f.font);
     p.SetColor(0x00FF00);
@@ -101,7 +92,7 @@ TEST(TextLabel, TextBufferAndStyleGroups) {
 }
 
 TEST(TextLabel, LeftAlignedLabelDrawsInsideItsRectangle) {
-    Font f;
+    TestArialFont f(12);
     CWidget window(10, 10, 200, 200);
     CTextLabel label(&window, &f.font, 20, 20, 60, 30, nullptr, kLabelLeft | kLabelVCentre);
     label.SetTextSize(64);

@@ -6,19 +6,10 @@
 #include "platform/engine/canvas.h"
 #include "platform/engine/font.h"
 #include "platform/engine/text_strip.h"
+#include "tests/support/arial_font.h"
 
 namespace {
 
-struct Font {
-    HFONT gdi = CreateFontA(13, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
-                            ANTIALIASED_QUALITY, DEFAULT_PITCH, "Arial");
-    WFont font;
-    Font() { font.Create(gdi, 0, 1024); }
-    ~Font() {
-        font.Destroy();
-        DeleteObject(gdi);
-    }
-};
 
 struct Placed {
     uint32_t code;
@@ -48,7 +39,7 @@ void ExpectSame(const WCanvas& a, const WCanvas& b, const char* what) {
 }
 
 TEST(TextStrip, LaysDownWhatItsGlyphsDrawOneByOne) {
-    Font f;
+    TestArialFont f(13);
     ASSERT_TRUE(f.font.IsValid());
     // Overlapping glyphs (a second and a third layer under anti-aliased edges), in two colours.
     const std::vector<Placed> line = {{'W', 0, 0, 0xF800}, {'j', 14, 0, 0x07E0}, {'W', 1, 1, 0x0000},
@@ -78,7 +69,7 @@ TEST(TextStrip, LaysDownWhatItsGlyphsDrawOneByOne) {
 }
 
 TEST(TextStrip, RefusesAPixelUnderMoreThanTwoLayersAndMarksLikeItsGlyphs) {
-    Font f;
+    TestArialFont f(13);
     ASSERT_TRUE(f.font.IsValid());
     // The same faint edge three times over: the third layer would be lost.
     WGlyph faint;
