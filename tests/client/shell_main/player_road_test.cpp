@@ -2240,6 +2240,9 @@ TEST_F(PlayerRoad, TheCraftingWindowsTakeTheRecipesTheBagAndTheDrops) {
             "+800 move 700 560\n" + shot("progress", 500) +
             "+300 click right 140 20\n"
             "+0 until " + log + " demo: answered mix2_XX#\n"
+            // The client handles the answer before the next cells go in: thirty frames drawn after
+            // it, however slowly a loaded machine runs the client.
+            "p30 move 700 560\n"
             "+800 click left " + cell(1) + "\n"
             "+300 click left 28 60\n"
             "+300 click left " + cell(7) + "\n"
