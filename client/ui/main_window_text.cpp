@@ -544,6 +544,7 @@ void DrawOutlinedGlyph(CTextTarget& t, int x, int y, WFont* font, WFont* outline
 struct CMainWindowText::OutlinedStrips {
     uint64_t glyphsGeneration = 0, storeGeneration = 0;
     std::unordered_map<std::string, std::unique_ptr<WTextStrip>> lines;
+    std::string key;   // the look-up's key, kept so that a frame's look-ups allocate nothing
 };
 
 CMainWindowText::CMainWindowText() : m_outlinedStrips(std::make_unique<OutlinedStrips>()) {}
@@ -559,7 +560,8 @@ WTextStrip* CMainWindowText::OutlinedStrip(const char* text, WPixel colour) {
         cache.glyphsGeneration = glyphs->Generation();
         cache.storeGeneration = store->Generation();
     }
-    std::string key(text);
+    std::string& key = cache.key;
+    key.assign(text);
     key.push_back('\0');
     key.push_back(static_cast<char>(colour & 0xFF));
     key.push_back(static_cast<char>(colour >> 8));
@@ -577,7 +579,7 @@ WTextStrip* CMainWindowText::OutlinedStrip(const char* text, WPixel colour) {
         x += (face ? face->advance : 0) + 2;
     });
     if (!strip->Finish()) strip.reset();
-    return cache.lines.emplace(std::move(key), std::move(strip)).first->second.get();
+    return cache.lines.emplace(key, std::move(strip)).first->second.get();
 }
 
 void CMainWindowText::DrawOutlinedText(WCanvas* canvas, const char* text, int x, int y, WPixel colour) {
