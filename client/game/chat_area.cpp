@@ -146,7 +146,7 @@ void CWinGame::DrawChatArea(WCanvas& canvas) {
             else
                 canvas.UnChange();
             list->m_y = m_chatHomeY[1] + m_chatAreaOffset - 2;
-            m_chatListPicture.Draw(canvas, [&](CTextTarget& target) { list->DrawAt(target, vx, vy); });
+            list->DrawAt(&canvas, vx, vy);
             list->m_changed = 0;
         }
     }

@@ -35,7 +35,6 @@
 #include "client/ui/button.h"
 #include "client/ui/chat_edit.h"
 #include "client/ui/chat_list.h"
-#include "client/ui/kept_text_picture.h"
 #include "client/ui/edit_box.h"
 #include "client/ui/eight_value_wnd.h"
 #include "client/ui/hover_box.h"
@@ -617,7 +616,6 @@ public:
     // ---- windows and chat lines ----
     CChatEdit* m_chatEdit = nullptr;
     CChatList* m_chatLists[kChatLists] = {};
-    CKeptTextPicture m_chatListPicture;   // the current tab's page while nothing on it changes
     int32_t m_chatTab = 0;
     int32_t m_chatVisibleLines = 8;
     CTextBox* m_textBox = nullptr;

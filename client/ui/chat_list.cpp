@@ -127,6 +127,8 @@ int CChatList::DrawTo(CTextTarget& t) {
     int x = m_x + kTextLeft, y = m_y + kTextTop, rows = 0;
     bool underline = false;
     const bool shadow = (m_shadow & 1) != 0;
+    // Plain glyphs go to the target in runs; anything else drawn ends the run first.
+    CGlyphRun run(t, m_font, shadow);
     for (int guard = 0; rows < m_visibleLines && guard < m_ringSize; ++guard) {
         if (m_lineTall[line]) {
             if (rows + 2 > m_visibleLines) break;
@@ -156,6 +158,7 @@ int CChatList::DrawTo(CTextTarget& t) {
             }
             if (c == kLinkTab && IsHyperlinkStart(p + k)) {
                 int next = -1;
+                run.Flush();
                 DrawHyperlink(p + k, m_font, t, &x, &y, &next, true, 0);
                 if (next <= 0) break;
                 k += next;
@@ -169,6 +172,7 @@ int CChatList::DrawTo(CTextTarget& t) {
                     CAnimation* icon = m_emotes->Icon(n);
                     int frame = m_emotes->Frame(n);
                     if (frame < 0 || frame >= icon->m_frameCount) frame = 0;
+                    run.Flush();
                     const int saved = t.GetChange();
                     t.SetChange(1);
                     icon->m_frames[frame].SetUserData(255);
@@ -187,13 +191,17 @@ int CChatList::DrawTo(CTextTarget& t) {
             if (bytes == 0) break;
             const unsigned glyph = bytes == 2 ? c * 256u + static_cast<unsigned char>(p[k + 1]) : c;
             const WPixel pixel = Rgb888ToRgb565(colour);
+            if (!underline) {
+                x += run.Draw(glyph, pixel, x, y);
+                k += bytes;
+                continue;
+            }
+            run.Flush();
             const int advance = t.DrawGlyph(m_font, glyph, pixel, x, y, kDrawGlyph);
             if (shadow) t.DrawGlyph(m_font, glyph, 0x0000, x + 1, y + 1, kDrawGlyph);
-            if (underline) {
-                const int length = bytes == 2 ? 16 : 8;
-                t.DrawUnderline(x, y + 14, length, pixel, kDrawOpaque);
-                if (shadow) t.DrawUnderline(x + 1, y + 15, length, 0x0000, kDrawOpaque);
-            }
+            const int length = bytes == 2 ? 16 : 8;
+            t.DrawUnderline(x, y + 14, length, pixel, kDrawOpaque);
+            if (shadow) t.DrawUnderline(x + 1, y + 15, length, 0x0000, kDrawOpaque);
             x += advance;
             k += bytes;
         }
@@ -204,6 +212,7 @@ int CChatList::DrawTo(CTextTarget& t) {
         y += m_lineHeight;
         if (line == m_write) break;
     }
+    run.Flush();
     return 0;
 }
 

@@ -42,9 +42,9 @@ void DrawFamily(CTextTarget& t, const FamilyStyle& s, int x, int y, const WStrin
         x = x0;
         y += h;
     };
-    auto drawGlyph = [&](unsigned code) {
-        x += t.DrawGlyph(s.font, code, Rgb888ToRgb565(current), x, y, kDrawGlyph);
-    };
+    // The family draws nothing but glyphs: they go to the target in runs.
+    CGlyphRun run(t, s.font, false);
+    auto drawGlyph = [&](unsigned code) { x += run.Draw(code, Rgb888ToRgb565(current), x, y); };
 
     for (int i = 0; i < len;) {
         const unsigned char c = static_cast<unsigned char>(bytes[i]);
@@ -96,10 +96,11 @@ void DrawFamily(CTextTarget& t, const FamilyStyle& s, int x, int y, const WStrin
         i += step;
         if (widthOut && x + h >= x0 + width) *widthOut = x - x0;
         if (width > 0 && x + h >= x0 + width) {
-            if (!s.wrapAtWidth) return;
+            if (!s.wrapAtWidth) break;
             newLine();
         }
     }
+    run.Flush();
 }
 
 }  // namespace
@@ -311,7 +312,7 @@ bool HasBits(const WGlyph* g) {
 // Overwrites workFont's glyph coverage with font's scaled by alpha / 256 (non-zero bytes only).
 void ScaleCoverage(CTextTarget& t, WFont* font, WFont* workFont, unsigned code, int alpha) {
     const WGlyph* src = t.GetChar(font, code);
-    WGlyph* dst = t.GetChar(workFont, code);
+    WGlyph* dst = t.GetCharToRewrite(workFont, code);
     if (!HasBits(src) || !HasBits(dst)) return;
     // Both fonts are made alike, so their bitmaps match; never step outside the smaller one.
     const int w = std::min(src->width, dst->width);
@@ -427,6 +428,8 @@ void CMainWindowText::DrawCentredShadowText(int x, int y, const WString& text, i
     x = lineStart(buffer, &n);
     int start = x;
     int current = colour;
+    // The glyphs and their shadows go to the target in runs, ended before each row of tiles.
+    CGlyphRun run(t, font, true);
     for (int i = 0; i < len;) {
         const unsigned char c = static_cast<unsigned char>(buffer[i]);
         if (c == kEsc) {
@@ -436,6 +439,7 @@ void CMainWindowText::DrawCentredShadowText(int x, int y, const WString& text, i
             continue;
         }
         if (c == '\n') {
+            run.Flush();
             tiles(start, 8 * n / 16);
             ++i;
             y += 16;
@@ -445,16 +449,16 @@ void CMainWindowText::DrawCentredShadowText(int x, int y, const WString& text, i
         const int step = GbkCharBytes(buffer + i, static_cast<size_t>(len - i));
         if (step == 0) break;
         const unsigned code = step == 2 ? c * 256u + static_cast<unsigned char>(buffer[i + 1]) : c;
-        const int advance = t.DrawGlyph(font, code, Rgb888ToRgb565(current), x, y, kDrawGlyph);
-        t.DrawGlyph(font, code, 0x0000, x + 1, y + 1, kDrawGlyph);
-        x += advance;
+        x += run.Draw(code, Rgb888ToRgb565(current), x, y);
         i += step;
         if (width > 0 && x + 16 >= x0 + width) {
+            run.Flush();
             tiles(start, width / 16);
             y += 16;
             x = start = lineStart(buffer + i, &n);
         }
     }
+    run.Flush();
     tiles(start, std::min(8 * n, width) / 16);
 }
 

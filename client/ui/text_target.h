@@ -23,6 +23,11 @@ public:
     virtual int GlyphAdvance(WFont* font, unsigned code) = 0;
     // Draws the glyph of `code` in `pixel` at (x, y) with the draw mode; returns its advance.
     virtual int DrawGlyph(WFont* font, unsigned code, WPixel pixel, int x, int y, int mode) = 0;
+    // Draws the glyphs of `codes` in one colour, each with its pen where the one before ends,
+    // the first at (x, y), in mode kDrawGlyph; with `shadow`, every glyph is followed by its
+    // black copy one pixel right and down. Returns the run's advance. The same as DrawGlyph for
+    // each glyph in turn, which is what this does unless a target knows a quicker way.
+    virtual int DrawGlyphRun(WFont* font, const uint32_t* codes, int count, WPixel pixel, bool shadow, int x, int y);
     // Draws a whole text in one piece with the font's own text drawer (no markup).
     virtual void DrawFontText(WFont* font, const char* text, WPixel pixel, int x, int y) = 0;
     // A horizontal line `length` pixels long from (x, y).
@@ -32,6 +37,8 @@ public:
 
     // The glyph bitmap of `code` in `font` (made on first use); null when the font has none.
     virtual WGlyph* GetChar(WFont* font, unsigned code) = 0;
+    // The same glyph for a drawer that writes into its bytes.
+    virtual WGlyph* GetCharToRewrite(WFont* font, unsigned code) { return GetChar(font, code); }
     // A bitmap one pixel larger on every side than the glyph, kept in `font` for `code`.
     virtual WGlyph* GetWiderChar(WFont* font, unsigned code) = 0;
     // Index of `code` in the font's glyph table, or -1 - insertion point.
@@ -57,10 +64,15 @@ public:
     void AdvanceDrawCounter(WFont* font) override;
     int GlyphAdvance(WFont* font, unsigned code) override;
     int DrawGlyph(WFont* font, unsigned code, WPixel pixel, int x, int y, int mode) override;
+    // A run whose glyphs, colour and shadow were drawn before is put down from a strip
+    // prepared then (see PreparedGlyphRuns); targets derived from this one draw glyph by glyph.
+    int DrawGlyphRun(WFont* font, const uint32_t* codes, int count, WPixel pixel, bool shadow, int x,
+                     int y) override;
     void DrawFontText(WFont* font, const char* text, WPixel pixel, int x, int y) override;
     void DrawUnderline(int x, int y, int length, WPixel pixel, int mode) override;
     void DrawObject(WObject& object, int x, int y, int mode) override;
     WGlyph* GetChar(WFont* font, unsigned code) override;
+    WGlyph* GetCharToRewrite(WFont* font, unsigned code) override;
     WGlyph* GetWiderChar(WFont* font, unsigned code) override;
     int FindGlyph(unsigned code, WFont* font) override;
     int FullCoverage(WFont* font) override;
@@ -71,6 +83,40 @@ public:
 private:
     WCanvas* m_canvas;
 };
+
+// Gathers a drawer's consecutive glyph draws of one font, colour and line, pen after pen, and
+// hands them to the target as runs. Whatever else the drawer does to the target (lines,
+// pictures, change marking) must come after Flush, so that every draw keeps its place.
+class CGlyphRun {
+public:
+    CGlyphRun(CTextTarget& target, WFont* font, bool shadow) : m_target(target), m_font(font), m_shadow(shadow) {}
+    ~CGlyphRun() { Flush(); }
+    CGlyphRun(const CGlyphRun&) = delete;
+    CGlyphRun& operator=(const CGlyphRun&) = delete;
+
+    // The glyph of `code` in `pixel` with its pen at (x, y), drawn by the next Flush at the
+    // latest; returns its advance, as DrawGlyph would.
+    int Draw(unsigned code, WPixel pixel, int x, int y);
+    void Flush();
+
+private:
+    static constexpr int kMaxCodes = 128;
+    CTextTarget& m_target;
+    WFont* m_font;
+    bool m_shadow;
+    int m_count = 0;
+    WPixel m_pixel = 0;
+    int m_x = 0, m_y = 0, m_end = 0;
+    uint32_t m_codes[kMaxCodes];
+};
+
+// The strips CEngineTextTarget puts runs down from, kept for the thread's life: by font and its
+// generation, colour, shadow and glyph codes. Bounded in count and memory; a full store starts
+// again empty.
+namespace PreparedGlyphRuns {
+size_t Count();
+void Forget();
+}  // namespace PreparedGlyphRuns
 
 // The two lines that underline every link (white and black), made once for the program's life.
 WLine& LinkLine(bool white);

@@ -221,6 +221,7 @@ WFont::~WFont() { Destroy(); }
 void WFont::Destroy() {
     static std::atomic<uint64_t> generations{0};
     m_generation = ++generations;
+    m_rewritten = false;
     m_impl.reset();
     m_table.clear();
     m_glyphs.clear();
@@ -378,6 +379,7 @@ WGlyph* WFont::GetChar(uint32_t code) {
 WGlyph* WFont::GetWiderChar(uint32_t code) {
     if (!m_impl) return nullptr;
     WGlyph* plain = GetChar(code);
+    m_rewritten = true;   // the caller builds its own bytes into the wider glyph
     if (plain->wider) return plain;
     auto g = std::make_unique<WGlyph>();
     g->wider = true;

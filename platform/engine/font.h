@@ -66,6 +66,11 @@ public:
     // Changes whenever the font's glyphs are let go (Destroy, Create): what was prepared from
     // glyphs of an older generation must be prepared again.
     uint64_t Generation() const { return m_generation; }
+    // A font whose glyph bytes some text effect rewrites (a work font of faded or outlined
+    // text): what is prepared from its glyphs may not match them later, so nothing may keep it.
+    // GetWiderChar marks the font; so must any drawer that writes into a glyph's bytes.
+    void MarkRewritten() { m_rewritten = true; }
+    bool IsRewritten() const { return m_rewritten; }
     int GetLevel() const { return kGlyphLevels; }
     int GetGlyphCount() const { return int(m_table.size()); }
     const WGlyphEntry* GetGlyphTable() const { return m_table.data(); }
@@ -84,6 +89,7 @@ private:
     std::unique_ptr<Impl> m_impl;
     std::vector<WGlyphEntry> m_table;
     uint64_t m_generation = 0;
+    bool m_rewritten = false;
     std::vector<std::unique_ptr<WGlyph>> m_glyphs;
     // The glyphs of the single-byte codes once looked up, so that most text needs no search
     // of the table; kept equal to the table's entries.

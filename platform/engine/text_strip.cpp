@@ -16,6 +16,9 @@ inline unsigned GlyphAlpha(unsigned v) {
 }
 
 constexpr size_t kMaxColours = 256;
+// The layers a pixel may lie under: shadowed text puts a glyph's edge, its shadow and the next
+// glyph's edge on one pixel, and rarely more.
+constexpr int kMaxLayers = 6;
 
 // What a glyph pixel of alpha a (1-255) leaves on a pixel nothing covers yet: the canvas's
 // own blend of a colour under nothing.
@@ -31,6 +34,8 @@ WPixel OnClear(WPixel colour, unsigned a) {
 void WTextStrip::Clear() {
     m_placed.clear();
     m_chunks.clear();
+    m_dense.clear();
+    m_deep.clear();
     m_entries.clear();
     m_palette.clear();
     m_touches = false;
@@ -45,6 +50,8 @@ void WTextStrip::Add(const WGlyph& glyph, int x, int y, WPixel colour) {
 
 bool WTextStrip::Finish() {
     m_chunks.clear();
+    m_dense.clear();
+    m_deep.clear();
     m_entries.clear();
     m_palette.clear();
     // The box of every glyph byte that puts anything down.
@@ -64,7 +71,7 @@ bool WTextStrip::Finish() {
     // Every pixel's layers in the order the glyphs were added.
     struct Layers {
         uint8_t count = 0;
-        Entry layer[2];
+        Entry layer[kMaxLayers];
     };
     std::vector<Layers> grid(size_t(w) * size_t(h));
     for (const Placed& p : m_placed) {
@@ -87,7 +94,7 @@ bool WTextStrip::Finish() {
                 Layers& c = cells[i];
                 // Under a full layer nothing more shows: the pixel is covered once it is down.
                 if (c.count > 0 && c.layer[c.count - 1].alpha == 255) continue;
-                if (c.count == 2) return false;
+                if (c.count == kMaxLayers) return false;
                 c.layer[c.count++] = Entry{OnClear(p.colour, a), uint8_t(a), colour};
             }
         }
@@ -96,26 +103,48 @@ bool WTextStrip::Finish() {
     for (long row = 0; row < h; ++row) {
         for (long x0 = 0; x0 < w; x0 += 16) {
             Chunk c{int16_t(left + x0), int16_t(top + row), 0, 0, uint32_t(m_entries.size())};
+            Dense dense{};
             const Layers* cells = &grid[size_t(row) * size_t(w) + size_t(x0)];
             const int n = int(std::min<long>(16, w - x0));
             for (int i = 0; i < n; ++i)
-                if (cells[i].count > 0) {
+                if (cells[i].count > 0 && cells[i].count <= 2) {
                     c.first |= uint16_t(1u << i);
-                    m_entries.push_back(cells[i].layer[0]);
+                    dense.alpha[i] = cells[i].layer[0].alpha;
+                    dense.onClear[i] = cells[i].layer[0].onClear;
+                    dense.colour[i] = cells[i].layer[0].colour;
                 }
             for (int i = 0; i < n; ++i)
-                if (cells[i].count > 1) {
+                if (cells[i].count == 2) {
                     c.second |= uint16_t(1u << i);
                     m_entries.push_back(cells[i].layer[1]);
                 }
-            if (c.first) m_chunks.push_back(c);
+            if (c.first) {
+                m_chunks.push_back(c);
+                m_dense.push_back(dense);
+            }
         }
     }
+    // The pixels under more layers, after the chunks' entries.
+    for (long row = 0; row < h; ++row)
+        for (long x = 0; x < w; ++x) {
+            const Layers& cell = grid[size_t(row) * size_t(w) + size_t(x)];
+            if (cell.count <= 2) continue;
+            m_deep.push_back(Deep{int16_t(left + x), int16_t(top + row), cell.count, uint32_t(m_entries.size())});
+            m_entries.insert(m_entries.end(), cell.layer, cell.layer + cell.count);
+        }
     m_placed.clear();
     m_placed.shrink_to_fit();
     m_chunks.shrink_to_fit();
+    m_dense.shrink_to_fit();
+    m_deep.shrink_to_fit();
     m_entries.shrink_to_fit();
     return true;
+}
+
+size_t WTextStrip::MemoryBytes() const {
+    return sizeof *this + m_placed.capacity() * sizeof(Placed) + m_chunks.capacity() * sizeof(Chunk) +
+           m_dense.capacity() * sizeof(Dense) + m_deep.capacity() * sizeof(Deep) +
+           m_entries.capacity() * sizeof(Entry) + m_palette.capacity() * sizeof(WPixel);
 }
 
 void WTextStrip::Draw(WCanvas& canvas, int x, int y) const {
@@ -123,51 +152,81 @@ void WTextStrip::Draw(WCanvas& canvas, int x, int y) const {
     canvas.BeginDraw();
     const int cw = canvas.GetW(), ch = canvas.GetH();
     const uint8_t* const coverEnd = canvas.CoverData() + size_t(cw) * size_t(ch);
-    for (const Chunk& c : m_chunks) {
+    for (size_t n = 0; n < m_chunks.size(); ++n) {
+        const Chunk& c = m_chunks[n];
+        const Dense& dense = m_dense[n];
         const int cy = y + c.y;
         if (cy < 0 || cy >= ch) continue;
         const int cx = x + c.x;
         if (cx >= cw || cx + 16 <= 0) continue;
         const size_t rowAt = size_t(cy) * size_t(cw);
+        // The pixels are addressed from the chunk's first column, which may lie left of the
+        // canvas: only columns inside are ever touched.
+        WPixel* d = canvas.PixelData() + rowAt;
+        uint8_t* cov = canvas.CoverData() + rowAt;
         // The chunk's columns on the canvas, and those of them already fully covered.
-        uint32_t inside = 0xFFFF, covered = 0;
+        uint32_t inside = 0xFFFF, covered = 0, slow = 0;
         if (cx >= 0 && cx + 16 <= cw && canvas.CoverData() + rowAt + cx + 16 <= coverEnd) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(canvas.CoverData() + rowAt + cx));
+            __m128i* const covAt = reinterpret_cast<__m128i*>(cov + cx);
+            const __m128i bytes = _mm_loadu_si128(covAt);
+            const __m128i zero = _mm_setzero_si128();
             covered = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(-1))));
+            // Most text lands where nothing is yet: there a pixel takes its first layer's
+            // colour and coverage as they are, all sixteen at once.
+            const __m128i alpha = _mm_load_si128(reinterpret_cast<const __m128i*>(dense.alpha));
+            const __m128i take = _mm_andnot_si128(_mm_cmpeq_epi8(alpha, zero), _mm_cmpeq_epi8(bytes, zero));
+            const uint32_t fast = uint32_t(_mm_movemask_epi8(take));
+            slow = c.first & ~fast & ~covered;
+            if (fast) {
+                _mm_storeu_si128(covAt, _mm_or_si128(_mm_and_si128(take, alpha), _mm_andnot_si128(take, bytes)));
+                for (int half = 0; half < 2; ++half) {
+                    const __m128i keep = half ? _mm_unpackhi_epi8(take, take) : _mm_unpacklo_epi8(take, take);
+                    __m128i* const at = reinterpret_cast<__m128i*>(d + cx + 8 * half);
+                    const __m128i from = _mm_load_si128(reinterpret_cast<const __m128i*>(dense.onClear + 8 * half));
+                    _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(keep, from), _mm_andnot_si128(keep, _mm_loadu_si128(at))));
+                }
+            }
         } else {
             inside = 0;
             for (int i = 0; i < 16; ++i) {
                 if (cx + i < 0 || cx + i >= cw) continue;
                 inside |= 1u << i;
-                if (canvas.CoverData()[rowAt + size_t(cx + i)] == 255) covered |= 1u << i;
+                if (cov[cx + i] == 255) covered |= 1u << i;
             }
+            slow = c.first & inside & ~covered;
         }
-        // The pixels are addressed from the chunk's first column, which may lie left of the
-        // canvas: only columns inside are ever touched.
-        WPixel* d = canvas.PixelData() + rowAt;
-        uint8_t* cov = canvas.CoverData() + rowAt;
-        const Entry* first = m_entries.data() + c.at;
-        uint32_t live = c.first & inside & ~covered;
-        while (live) {
-            const int k = __builtin_ctz(live);
-            live &= live - 1;
-            const Entry e = first[__builtin_popcount(c.first & ((1u << k) - 1))];
-            // Most text lands where nothing is yet: its colour and coverage are known already.
+        for (uint32_t bits = slow; bits; bits &= bits - 1) {
+            const int k = __builtin_ctz(bits);
             if (cov[cx + k] == 0) {
-                d[cx + k] = e.onClear;
-                cov[cx + k] = e.alpha;
+                d[cx + k] = dense.onClear[k];
+                cov[cx + k] = dense.alpha[k];
             } else {
-                WCanvas::PutAlpha(d[cx + k], cov[cx + k], m_palette[e.colour], e.alpha);
+                WCanvas::PutAlpha(d[cx + k], cov[cx + k], m_palette[dense.colour[k]], dense.alpha[k]);
             }
         }
-        uint32_t under = c.second & inside & ~covered;
+        // The second layers, walked in step with their bits, skipping pixels outside or covered.
+        const uint32_t under = c.second & inside & ~covered;
         if (!under) continue;
-        const Entry* second = first + __builtin_popcount(c.first);
-        while (under) {
-            const int k = __builtin_ctz(under);
-            under &= under - 1;
-            const Entry e = second[__builtin_popcount(c.second & ((1u << k) - 1))];
-            WCanvas::PutAlpha(d[cx + k], cov[cx + k], m_palette[e.colour], e.alpha);
+        const Entry* e = m_entries.data() + c.at;
+        for (uint32_t bits = c.second; bits; bits &= bits - 1, ++e) {
+            const int k = __builtin_ctz(bits);
+            if (under >> k & 1) WCanvas::PutAlpha(d[cx + k], cov[cx + k], m_palette[e->colour], e->alpha);
         }
+    }
+    // Every pixel's layers are its own: the deep pixels may come after the chunks.
+    for (const Deep& p : m_deep) {
+        const int px = x + p.x, py = y + p.y;
+        if (px < 0 || px >= cw || py < 0 || py >= ch) continue;
+        const size_t at = size_t(py) * size_t(cw) + size_t(px);
+        WPixel& d = canvas.PixelData()[at];
+        uint8_t& cov = canvas.CoverData()[at];
+        const Entry* e = m_entries.data() + p.at;
+        uint32_t k = 0;
+        if (cov == 0) {
+            d = e[0].onClear;
+            cov = e[0].alpha;
+            k = 1;
+        }
+        for (; k < p.count && cov != 255; ++k) WCanvas::PutAlpha(d, cov, m_palette[e[k].colour], e[k].alpha);
     }
 }

@@ -4,6 +4,7 @@
 // those glyph draws would, in far fewer steps. A name over a figure is drawn every frame from
 // the same glyphs; drawing them one by one spends most of its time on rows that are empty or
 // lie under what is already there.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -20,11 +21,13 @@ public:
     // after the glyphs already added (it goes under them where they overlap).
     void Add(const WGlyph& glyph, int x, int y, WPixel colour);
     // Packs the glyphs added for drawing. False when the strip cannot stand for them (a pixel
-    // under more than two glyph layers, or too many colours): draw the glyphs one by one then.
+    // under more than six glyph layers, or too many colours): draw the glyphs one by one then.
     bool Finish();
     // Puts the glyphs under what the canvas holds, the strip's origin at (x, y): the same
     // pixels, coverage and change marking as drawing each glyph in turn.
     void Draw(WCanvas& canvas, int x, int y) const;
+    // The memory the finished strip holds, for caches that bound what they keep.
+    size_t MemoryBytes() const;
 
 private:
     struct Placed {
@@ -33,20 +36,36 @@ private:
         WPixel colour;
     };
     // Sixteen pixels of one row: bit i of `first` where pixel i has a glyph layer, of `second`
-    // where it has a second one under it. Their entries lie at `at`: the first layers in pixel
-    // order, then the second ones.
+    // where it has a second one under it (pixels under more layers are Deep ones). The first
+    // layers lie in the chunk's Dense block (by column), the second ones at `at`, in pixel order.
     struct Chunk {
         int16_t x, y;
         uint16_t first, second;
         uint32_t at;
+    };
+    // The first layers of a chunk's sixteen pixels, column by column (alpha 0 where none), so
+    // that the pixels nothing covers yet take theirs in one go.
+    struct alignas(16) Dense {
+        uint8_t alpha[16];
+        WPixel onClear[16];
+        uint8_t colour[16];
     };
     struct Entry {
         WPixel onClear;   // what the layer leaves on a pixel nothing covers yet
         uint8_t alpha;
         uint8_t colour;   // index into m_palette
     };
+    // A pixel under more than two layers, kept apart from the chunks: its `count` entries lie
+    // at `at`, in drawing order.
+    struct Deep {
+        int16_t x, y;
+        uint32_t count;
+        uint32_t at;
+    };
     std::vector<Placed> m_placed;
     std::vector<Chunk> m_chunks;
+    std::vector<Dense> m_dense;   // one per chunk
+    std::vector<Deep> m_deep;
     std::vector<Entry> m_entries;
     std::vector<WPixel> m_palette;
     bool m_touches = false;   // whether the glyph draws would mark the canvas drawn at all

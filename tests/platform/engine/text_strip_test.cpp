@@ -41,9 +41,13 @@ void ExpectSame(const WCanvas& a, const WCanvas& b, const char* what) {
 TEST(TextStrip, LaysDownWhatItsGlyphsDrawOneByOne) {
     TestArialFont f(13);
     ASSERT_TRUE(f.font.IsValid());
-    // Overlapping glyphs (a second and a third layer under anti-aliased edges), in two colours.
-    const std::vector<Placed> line = {{'W', 0, 0, 0xF800}, {'j', 14, 0, 0x07E0}, {'W', 1, 1, 0x0000},
-                                      {'A', 18, 0, 0xFFFF}, {'g', 26, 2, 0x001F}, {0xD6D0, 32, 0, 0xFFE0}};
+    // Overlapping glyphs in several colours: second, third and fourth layers under anti-aliased
+    // edges, a shadowed pair as the chat draws them, and pixels of a chunk's first layer beside
+    // pixels that have more.
+    const std::vector<Placed> line = {{'W', 0, 0, 0xF800},    {'j', 14, 0, 0x07E0}, {'W', 1, 1, 0x0000},
+                                      {'A', 18, 0, 0xFFFF},   {'g', 26, 2, 0x001F}, {0xD6D0, 32, 0, 0xFFE0},
+                                      {'v', 3, 0, 0x7BEF},    {'v', 4, 1, 0x0000},  {'o', 44, 0, 0xF81F},
+                                      {'o', 45, 1, 0x0000},   {'c', 50, 0, 0xF81F}, {'c', 51, 1, 0x0000}};
     WTextStrip strip;
     for (const Placed& p : line) strip.Add(*f.font.GetChar(p.code), p.x, p.y, p.colour);
     ASSERT_TRUE(strip.Finish());
@@ -68,16 +72,18 @@ TEST(TextStrip, LaysDownWhatItsGlyphsDrawOneByOne) {
     }
 }
 
-TEST(TextStrip, RefusesAPixelUnderMoreThanTwoLayersAndMarksLikeItsGlyphs) {
+TEST(TextStrip, RefusesAPixelUnderMoreThanSixLayersAndMarksLikeItsGlyphs) {
     TestArialFont f(13);
     ASSERT_TRUE(f.font.IsValid());
-    // The same faint edge three times over: the third layer would be lost.
+    // The same faint edge seven times over: the seventh layer would be lost.
     WGlyph faint;
     faint.width = faint.height = 2;
     faint.bits = {4, 4, 4, 0};
-    WTextStrip three;
-    for (int i = 0; i < 3; ++i) three.Add(faint, 0, 0, 0xFFFF);
-    EXPECT_FALSE(three.Finish());
+    WTextStrip six, seven;
+    for (int i = 0; i < 6; ++i) six.Add(faint, 0, 0, WPixel(0x1111 * i));
+    for (int i = 0; i < 7; ++i) seven.Add(faint, 0, 0, 0xFFFF);
+    EXPECT_TRUE(six.Finish());
+    EXPECT_FALSE(seven.Finish());
     // Under a full layer nothing more shows, so the same pixel may be drawn again and again.
     WGlyph full = faint;
     full.bits = {16, 16, 16, 16};
