@@ -386,11 +386,12 @@ double DrawRecordedBusyFrame(BusyFrame& f, int frame) {
 // right after it in the frame's own order and places; "ratio_figures" is the busy frame over the
 // figures' sprites and the ground alone (BM_ReferenceEngineComposition). A machine busy with
 // other work slows all of them alike, so the ratios hold where the separate figures move.
+// "beyond_ms" is the median of each frame's time less its own pictures' composition.
 void BM_BusyFrameOverReference(benchmark::State& state) {
     BusyFrame& f = TheFrame();
     const std::vector<PlainDraw> draws = ReferenceDraws();
     const frame_pictures::Recording& recording = frame_pictures::TheRecording();
-    std::vector<double> busy, pictures, figures;
+    std::vector<double> busy, pictures, figures, beyond;
     int frame = 0, stackPictures = 0;
     double noted = 0, glyphs = 0;
     using Clock = std::chrono::steady_clock;
@@ -406,6 +407,7 @@ void BM_BusyFrameOverReference(benchmark::State& state) {
         const Clock::time_point t2 = Clock::now();
         figures.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         pictures.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        beyond.push_back(busy.back() - pictures.back());
     }
     if (stackPictures) state.SkipWithError("a picture was drawn from the stack");
     auto median = [](std::vector<double>& v) {
@@ -418,6 +420,8 @@ void BM_BusyFrameOverReference(benchmark::State& state) {
     state.counters["ratio"] = p > 0 ? b / p : 0;
     state.counters["figures_ms"] = r;
     state.counters["ratio_figures"] = r > 0 ? b / r : 0;
+    // What the frame spends beyond composing its pictures: text, look-ups, bookkeeping.
+    state.counters["beyond_ms"] = median(beyond);
     // Pictures and glyphs the frames drew through the engine's draw, per frame.
     state.counters["pictures"] = noted / double(state.iterations());
     state.counters["glyphs"] = glyphs / double(state.iterations());
