@@ -11,10 +11,13 @@
 // with its spirit ring, a target, three team bars with their rings, state icons, the pet panel,
 // the minimap with markers, team and pet dots and a route). The frames run on a clock of their
 // own, 33 ms a frame as the frame loop paces them, and each repetition draws the same sequence
-// of 300 frames, so repetitions measure the same work. Beside it, in the same run: the same
-// figure sprites composed by the engine alone over one plain blit of the ground canvas, that
-// blit by itself, and the two in turn in one loop, whose ratio the machine's load moves least.
-// Each of these runs five repetitions: the spread (cv) is printed with the median.
+// of 300 frames, so repetitions measure the same work. Beside it, in the same run, two plain
+// compositions by the engine alone: every picture the frame drew (its ground, figures, effects
+// and the HUD's pictures, noted as the frame drew them; its glyphs left out) in the frame's own
+// order and places, and the figures' sprites alone over one plain blit of the ground canvas.
+// BM_BusyFrameOverReference draws a frame and composes both references after it, in turn, in one
+// loop: its ratios are the ones the machine's load moves least. Each of these runs five
+// repetitions: the spread (cv) is printed with the median.
 //
 // Last, the round gauge: ShadeRoundGauge of the spirit ring at each of a ring's 361 angles,
 // beside a plain copy of the same gauge's rows (the part of its work that is only a copy).
@@ -30,6 +33,7 @@
 
 #include "bench/actor/bench_figures.h"
 #include "bench/actor/bench_folder.h"
+#include "bench/game/frame_pictures.h"
 #include "bench/game/plain_lozenges.h"
 #include "client/actor/character.h"
 #include "client/actor/character_draw.h"
@@ -49,6 +53,14 @@
 #include "platform/win32/clock.h"
 #include "tools/mkgame/ground_art.h"
 #include "client/map/world_map_wnd.h"
+
+// Every WCanvas::Draw of the game code passes here first (the program is linked with the engine's
+// draw wrapped): the busy frame's pictures are noted as it draws them.
+extern "C" void __real__ZN7WCanvas4DrawER7WObjecti(WCanvas* canvas, WObject& object, int mode);
+extern "C" void __wrap__ZN7WCanvas4DrawER7WObjecti(WCanvas* canvas, WObject& object, int mode) {
+    frame_pictures::OnDraw(*canvas, object, mode);
+    __real__ZN7WCanvas4DrawER7WObjecti(canvas, object, mode);
+}
 
 namespace {
 
@@ -357,32 +369,62 @@ void BM_ReferenceEngineComposition(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceEngineComposition)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
 
-// The busy frame and the reference composition in turn, each timed on its own: "ratio" is the
-// median busy frame over the median reference (both in ms beside it). A machine busy with
-// other work slows both alike, so the ratio holds where the two separate figures move.
+// One busy frame with its pictures noted as it draws them; the time of the frame, noting included.
+double DrawRecordedBusyFrame(BusyFrame& f, int frame) {
+    using Clock = std::chrono::steady_clock;
+    frame_pictures::Recording& recording = frame_pictures::TheRecording();
+    const Clock::time_point t0 = Clock::now();
+    recording.Start(f.canvas);
+    DrawBusyFrame(f, frame);
+    recording.Stop();
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// The busy frame and the reference compositions in turn, each timed on its own. "ratio" is the
+// median busy frame over the median composition of every picture that same frame drew (ground,
+// figures, effects, the HUD's panels, buttons, icons, gauges and minimap; no glyphs), composed
+// right after it in the frame's own order and places; "ratio_figures" is the busy frame over the
+// figures' sprites and the ground alone (BM_ReferenceEngineComposition). A machine busy with
+// other work slows all of them alike, so the ratios hold where the separate figures move.
+// "beyond_ms" is the median of each frame's time less its own pictures' composition.
 void BM_BusyFrameOverReference(benchmark::State& state) {
     BusyFrame& f = TheFrame();
     const std::vector<PlainDraw> draws = ReferenceDraws();
-    std::vector<double> busy, reference;
-    int frame = 0;
+    const frame_pictures::Recording& recording = frame_pictures::TheRecording();
+    std::vector<double> busy, pictures, figures, beyond;
+    int frame = 0, stackPictures = 0;
+    double noted = 0, glyphs = 0;
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
+        busy.push_back(DrawRecordedBusyFrame(f, frame++));
+        stackPictures += recording.stackPictures;
+        noted += double(recording.pictures.size());
+        glyphs += recording.glyphs;
         const Clock::time_point t0 = Clock::now();
-        DrawBusyFrame(f, frame++);
-        const Clock::time_point t1 = Clock::now();
         ComposeReference(f, draws);
+        const Clock::time_point t1 = Clock::now();
+        frame_pictures::Compose(f.canvas, recording.pictures);
         const Clock::time_point t2 = Clock::now();
-        busy.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        reference.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        figures.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        pictures.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        beyond.push_back(busy.back() - pictures.back());
     }
+    if (stackPictures) state.SkipWithError("a picture was drawn from the stack");
     auto median = [](std::vector<double>& v) {
         std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
         return v[v.size() / 2];
     };
-    const double b = median(busy), r = median(reference);
+    const double b = median(busy), p = median(pictures), r = median(figures);
     state.counters["busy_ms"] = b;
-    state.counters["reference_ms"] = r;
-    state.counters["ratio"] = r > 0 ? b / r : 0;
+    state.counters["pictures_ms"] = p;
+    state.counters["ratio"] = p > 0 ? b / p : 0;
+    state.counters["figures_ms"] = r;
+    state.counters["ratio_figures"] = r > 0 ? b / r : 0;
+    // What the frame spends beyond composing its pictures: text, look-ups, bookkeeping.
+    state.counters["beyond_ms"] = median(beyond);
+    // Pictures and glyphs the frames drew through the engine's draw, per frame.
+    state.counters["pictures"] = noted / double(state.iterations());
+    state.counters["glyphs"] = glyphs / double(state.iterations());
 }
 BENCHMARK(BM_BusyFrameOverReference)
     ->Iterations(kSequenceFrames)

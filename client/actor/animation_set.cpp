@@ -70,14 +70,72 @@ int LayeredFolder(int action, int hitKind) {
 
 namespace {
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-    char buffer[128];
+// True when every conversion of the format is "%d" or a zero-padded "%0<width>d" (width 1-9).
+bool NumbersOnly(const char* format) {
+    for (const char* p = format; *p; ++p) {
+        if (*p != '%') continue;
+        if (p[1] == '0' && p[2] >= '1' && p[2] <= '9') p += 2;
+        if (p[1] != 'd') return false;
+        ++p;
+    }
+    return true;
+}
+
+std::string FormatNameV(const char* format, va_list args) {
+    constexpr size_t kLimit = 127;   // what a 128-byte vsnprintf buffer holds
+    char buffer[kLimit + 1];
+    if (!NumbersOnly(format)) {
+        std::vsnprintf(buffer, sizeof buffer, format, args);
+        return buffer;
+    }
+    // A figure formats a handful of names at every reload of its sets: the numbers are written
+    // here directly, as vsnprintf would write them, for a fraction of its cost.
+    size_t n = 0;
+    auto put = [&](char c) {
+        if (n < kLimit) buffer[n++] = c;
+    };
+    for (const char* p = format; *p; ++p) {
+        if (*p != '%') {
+            put(*p);
+            continue;
+        }
+        int width = 0;
+        if (p[1] == '0') {
+            width = p[2] - '0';
+            p += 2;
+        }
+        ++p;   // the 'd'
+        const int value = va_arg(args, int);
+        const unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
+        char digits[10];
+        int count = 0;
+        for (unsigned v = magnitude; count == 0 || v != 0; v /= 10) digits[count++] = char('0' + v % 10);
+        if (value < 0) put('-');
+        for (int pad = width - count - (value < 0 ? 1 : 0); pad > 0; --pad) put('0');
+        while (count > 0) put(digits[--count]);
+    }
+    return std::string(buffer, n);
+}
+
+}  // namespace
+
+std::string FormatAnimationName(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    std::string name = FormatNameV(format, args);
     va_end(args);
-    return buffer;
+    return name;
+}
+
+namespace {
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string name = FormatNameV(format, args);
+    va_end(args);
+    return name;
 }
 
 bool SoundOptionOn() {

@@ -2,7 +2,11 @@
 // Helpers of the figure's animation sets (the loaders are members of CCharacter) and the
 // developer appearance that the keyboard and chat commands step.
 #include <cstdint>
+#include <string>
 
+// A file name of the sets: the format as snprintf writes it into 128 bytes (cut at 127
+// characters). Decimal numbers ("%d", "%05d") are written without going through snprintf.
+std::string FormatAnimationName(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Tints a 256-entry RGB565 palette in place: each channel of `colour` (0xRRGGBB) is a factor
 // in 64ths, so 64 leaves the channel unchanged; results are limited to full intensity.
 void TintPalette565(uint16_t* palette, int32_t colour);

@@ -3,8 +3,8 @@
 // items, flying and area effects and ambient creatures are all one record. It keeps the
 // figure's cells, its looks (body, posture, weapon, mount and twelve part slots), the ring of
 // ordered steps and actions, the effects, numbers, speech, states and task offers shown on it,
-// and its animation timing. Members are declared in the order the record has always had; the
-// animation sets, movement and drawing code work on them directly.
+// and its animation timing. The animation sets, movement and drawing code work on the members
+// directly; the large tables come last, after everything a frame reads.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -250,7 +250,7 @@ private:
 
 public:
 
-    // Members, in the record's order.
+    // Members.
     int32_t x = 0, y = 0;              // current walking cell
     int32_t cur_x = 0, cur_y = 0;      // start cell of the running step; the map lists the figure on it
     int32_t cur_x2 = -1, cur_y2 = -1;  // ground tile of the draw list, -1 when not listed
@@ -271,15 +271,12 @@ public:
     int32_t iFlag = 0;                 // Kind
     int32_t deltax = 0, deltay = 0;
     int32_t m_moved = 0;
-    StepEntry m_steps[kSteps] = {};
     int32_t begin = 0, end = 0;
     int32_t if_blit = 2;
     char charname[40] = {};
     char shopname[20] = {};
     int32_t shopflag = 0;
     uint8_t shoptrans = 0;
-    int32_t m_slotCurrent[kEquipmentSlots] = {};
-    int32_t m_slotMaximum[kEquipmentSlots] = {};
     int32_t m_markSeconds = 0;
     uint32_t m_createdTime = 0;
     int32_t m_signKind = 0;            // the signature box style 0-7 (record 168 byte 7)
@@ -337,7 +334,6 @@ public:
     int32_t maxframe = 1000;
     int32_t maxdir = 1000;
     uint8_t if_die = 0;
-    char m_speech[256] = {};
     int32_t m_speechAge = 0;
     int32_t m_speechLines = 0, m_speechWidth = 0;
     int32_t m_shimmerClock = 0;
@@ -348,16 +344,12 @@ public:
     int32_t iBusy = 0;
     int32_t m_previewMode = 0;
     int32_t rush = 0, rush_bx = 0, rush_by = 0, rush_ex = 0, rush_ey = 0, rush_dx = 0, rush_dy = 0;
-    int32_t rush_x[kRushTrail] = {}, rush_y[kRushTrail] = {}, rush_frame[kRushTrail] = {};
     int32_t rush_index = 0;
-    int32_t m_rushGhostLife[kRushTrail] = {};
     uint8_t m_stealthMirror = 0;
     uint8_t m_stealthed = 0;
     int32_t m_effectId = 0;
     int32_t dart_ex = 0, dart_ey = 0;
-    StateEntry m_states[kStates] = {};
     int32_t m_stateCount = 0;
-    TaskOffer m_taskOffers[kTaskOffers] = {};
     int32_t m_taskOfferCount = 0;
     int32_t m_rankMarks = 0;
     int32_t m_actionSoundFlag = 0;
@@ -411,6 +403,18 @@ public:
     int32_t m_mountValue = 0;          // record 98: mount value
     uint8_t m_shaking = 0;             // record 111: state 810021 shakes the own record
     int32_t m_looks[3] = {};           // record 144: three look values of a give preview
+
+    // The large tables, last: a frame's update and draw of a figure read none of them but the
+    // dash trail of a dashing figure and the speech of a speaking one, and kept here they leave
+    // the members every frame reads on a few neighbouring cache lines.
+    StepEntry m_steps[kSteps] = {};
+    int32_t m_slotCurrent[kEquipmentSlots] = {};
+    int32_t m_slotMaximum[kEquipmentSlots] = {};
+    char m_speech[256] = {};
+    int32_t rush_x[kRushTrail] = {}, rush_y[kRushTrail] = {}, rush_frame[kRushTrail] = {};
+    int32_t m_rushGhostLife[kRushTrail] = {};
+    StateEntry m_states[kStates] = {};
+    TaskOffer m_taskOffers[kTaskOffers] = {};
 };
 
 constexpr int kMaxCharacters = 400;

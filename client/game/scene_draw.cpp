@@ -223,8 +223,18 @@ void DrawSceneLabels(CWinGame& g, WCanvas& canvas) {
     if (CCharacter* t = g_targetCharacter; t && t->id > 0 && t->id == g_targetCharacterId && t != hero &&
                                            !t->m_stealthed && !LabelSuppressed(*t) &&
                                            (t->cType != kNpcMarker || t->is_player > 0) && t->m_lifeBar <= 50) {
-        bool near = false;
-        forEachNear([&](CCharacter& c, bool) { near = near || &c == t; });
+        // The cells a figure is listed on are nearly always its own and its destination: a list
+        // there that holds it answers at once; only otherwise are all the near cells searched.
+        auto listedNear = [&](int x, int y) {
+            if (std::abs(int64_t(x) - hero->x) > kLabelColumns || std::abs(int64_t(y) - hero->y) > kLabelRows) return false;
+            if (!g.m_map.IsCellInside(x, y)) return false;
+            const MapSlot& slot = g.m_map.CellSlot(x, y);
+            for (const OccupantNode* node = slot.occupants; node; node = node->next)
+                if (node->character == t) return true;
+            return slot.main == t;
+        };
+        bool near = listedNear(t->x, t->y) || listedNear(t->end_x, t->end_y);
+        if (!near) forEachNear([&](CCharacter& c, bool) { near = near || &c == t; });
         if (near) {
             int x = 0, y = 0;
             SceneLabelPoint(*t, kGaugeRow, &x, &y);

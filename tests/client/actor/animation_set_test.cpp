@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -309,6 +310,33 @@ TEST(AnimationFolders, StrikeFoldersFollowTheBodyClassAndWeaponFolder) {
         EXPECT_EQ(WholeBodyFolder(k.action, k.hitKind, k.cloth, k.weaponFolder), k.whole)
             << k.action << " " << k.hitKind << " " << k.cloth << " " << k.weaponFolder;
         EXPECT_EQ(LayeredFolder(k.action, k.hitKind), k.layered) << k.action << " " << k.hitKind;
+    }
+}
+
+// Set names are written without snprintf: they must come out as snprintf writes them, signs,
+// padding, the widest numbers and the 127-character cut included.
+TEST(AnimationNames, NumbersComeOutAsSnprintfWritesThem) {
+    struct Case { const char* format; int a, b, c; };
+    const std::string longText(140, 'x');
+    const std::string nearLimit = std::string(120, 'y') + "%05d/%02d";
+    const Case cases[] = {
+        {"char/c%05d/%02d/%02d", 10000, 3, 1},
+        {"char/c%05d/%02d/%02d", 7, 0, 14},
+        {"char/99/%04d/%02d", 123456, 12345, 0},   // wider than the width
+        {"char/99/%06d/%02d", -42, -7, 0},          // the sign counts in the width
+        {"char/w%05d/%d", -2147483647 - 1, 2147483647, 0},
+        {"%d%d", 0, -1, 0},
+        {"music/char/p%04d/%02d/00/%d.ogg", 0, 0, -3},
+        {nearLimit.c_str(), 123, 4, 0},            // cut in the middle of a number
+        {longText.c_str(), 1, 2, 0},
+        {"char/%x/%02d", 255, 1, 0},                // other conversions still go through snprintf
+        {"100%%/%05d", 9, 0, 0},
+        {"%0d|%3d", 5, 6, 0},
+    };
+    for (const Case& k : cases) {
+        char expected[128];
+        std::snprintf(expected, sizeof expected, k.format, k.a, k.b, k.c);
+        EXPECT_EQ(FormatAnimationName(k.format, k.a, k.b, k.c), expected) << k.format;
     }
 }
 

@@ -171,6 +171,46 @@ TEST_F(SceneDrawTest, StandingObjectsShowTheirFramesInTurnAndMissingOnesLeaveThe
     EXPECT_EQ(map.GetObject(a, b), kObject);
 }
 
+// The action target's gauge shows while some cell near the hero lists the target: its own
+// cell, or any other near one (a figure can stay listed where a step started); a target
+// listed only on cells out of reach shows none.
+TEST_F(SceneDrawTest, TheTargetsGaugeShowsWhileACellNearTheHeroListsIt) {
+    EnterMap();
+    const imgcodec::Bytes bar =
+        imgcodec::WriteTcb(imgcodec::StandardPalette(), imgcodec::EncodeFrame(imgcodec::IndexedImage(40, 4, imgcodec::kRed)));
+    ASSERT_EQ(m_game->m_bloodImages[0].LoadTcbBytes(bar.data(), bar.size()), 0);
+    CCharacter target(0);
+    target.id = 77;
+    target.iFlag = CCharacter::kPerson;
+    target.x = target.end_x = target.cur_x = 53;
+    target.y = target.end_y = target.cur_y = 52;
+    const int none = SceneCoverage();
+    g_targetCharacter = &target;
+    g_targetCharacterId = target.id;
+    struct Case {
+        const char* name;
+        int listedX, listedY;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"on its own cell", 53, 52, true},
+        {"on another near cell only", 51, 49, true},
+        {"on the far corner of the near cells", 60, 65, true},
+        {"only beyond the near cells", 50, 66, false},
+    };
+    CMapGrid& map = m_game->m_map;
+    for (const Case& k : cases) {
+        map.AddToCell(k.listedX, k.listedY, &target, 1);
+        if (k.shows)
+            EXPECT_GT(SceneCoverage(), none) << k.name;
+        else
+            EXPECT_EQ(SceneCoverage(), none) << k.name;
+        map.RemoveFromCell(k.listedX, k.listedY, &target);
+    }
+    g_targetCharacter = nullptr;
+    g_targetCharacterId = 0;
+}
+
 TEST_F(SceneDrawTest, TheAveragedFrameTimeIsTrimmedOnceItsCountReachesTwenty) {
     struct Case {
         int count, total, countAfter, totalAfter;
