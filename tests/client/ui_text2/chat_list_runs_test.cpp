@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "client/ui/chat_list.h"
 #include "client/ui/text_target.h"
 #include "platform/engine/shapes.h"
 #include "tests/client/ui_text2/text_fixture.h"
+#include "tests/support/arial_font.h"
 
 namespace {
 
@@ -118,5 +120,52 @@ TEST_P(ChatListRuns, SameCanvasAsGlyphByGlyph) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(ChatList, ChatListRuns, ::testing::Bool());
+
+// A run met again is put down from what was prepared the first time: never once its font was made
+// again at another size at the same address, in another colour or shadow, from a font whose glyph
+// bytes a text effect rewrites, or after the store filled up and started again.
+TEST(PreparedGlyphRuns, NeverOutliveWhatTheyWerePreparedFrom) {
+    PreparedGlyphRuns::Forget();
+    auto arial = std::make_unique<TestArialFont>(14);
+    ASSERT_TRUE(arial->font.IsValid());
+    WFont& font = arial->font;
+    Twins t;
+    const uint32_t word[] = {'W', 'o', 'r', 'd', 0xD6D0};
+    auto both = [&](WPixel pixel, bool shadow, int x, int y) {
+        GlyphByGlyph one(&t.glyphs);
+        CEngineTextTarget runs(&t.runs);
+        const int a = one.DrawGlyphRun(&font, word, 5, pixel, shadow, x, y);
+        ASSERT_EQ(runs.DrawGlyphRun(&font, word, 5, pixel, shadow, x, y), a);
+        t.Same();
+    };
+    both(0xFFE0, true, 10, 10);
+    both(0xFFE0, true, 12, 14);   // the same run again, over itself
+    both(0xF800, true, 40, 40);
+    both(0xF800, false, 80, 40);
+    // The same font object made again, taller: the glyphs under the same codes are new.
+    TestArialFont tall(22, FW_BOLD);
+    font.Destroy();
+    font.Create(tall.gdi, 0, 1024);
+    ASSERT_TRUE(font.IsValid());
+    both(0xFFE0, true, 10, 60);
+    // A font whose glyph bytes are rewritten between draws is never kept.
+    font.MarkRewritten();
+    both(0x07FF, false, 120, 90);
+    for (uint32_t code : word)
+        if (WGlyph* g = font.GetChar(code))
+            for (uint8_t& b : g->bits) b = uint8_t(b / 2);
+    both(0x07FF, false, 160, 120);
+    // Thousands of different runs: the store stays bounded and still draws each one right.
+    font.Destroy();
+    font.Create(arial->gdi, 0, 1024);
+    for (int i = 0; i < 3000; ++i) {
+        const uint32_t codes[] = {uint32_t('a' + i % 26), uint32_t('a' + i / 26 % 26), uint32_t('0' + i / 676)};
+        CEngineTextTarget(&t.runs).DrawGlyphRun(&font, codes, 3, 0xFFFF, true, i % 300, 150 + i % 50);
+        GlyphByGlyph(&t.glyphs).DrawGlyphRun(&font, codes, 3, 0xFFFF, true, i % 300, 150 + i % 50);
+        ASSERT_LE(PreparedGlyphRuns::Count(), 2048u);
+    }
+    t.Same();
+    PreparedGlyphRuns::Forget();
+}
 
 }  // namespace
