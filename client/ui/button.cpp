@@ -6,6 +6,7 @@
 #include "client/ui/coloured_text.h"
 #include "client/ui/draw_guard.h"
 #include "client/ui/font_cache.h"
+#include "client/ui/text_target.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/gdi_font.h"
 
@@ -115,12 +116,15 @@ void CButtonBase::DrawCaption(WCanvas& canvas, int x, int y) {
     const WPixel colour = RgbTo565(uint32_t(m_captionColour[frame]));
     const int shift = m_frame == m_pressedFrame ? 1 : 0;
     int penX = x + m_captionX, penY = y + m_captionY;
+    // A caption is the same text every frame: its glyphs go down as prepared runs (a vertical
+    // caption's glyphs each start a run of their own).
+    CEngineTextTarget target(&canvas);
+    CGlyphRun run(target, m_font, false);
     for (int p = 0; p < length;) {
         const int code = NextCode(m_caption, length, &p);
-        WChar glyph(m_font, code, colour);
-        canvas.SetPos(penX + shift, penY + shift).Draw(glyph, kDrawGlyph);
+        const int advance = run.Draw(unsigned(code), colour, penX + shift, penY + shift);
         if (!m_vertical) {
-            penX += glyph.GetWidth();
+            penX += advance;
         } else {
             penX = x + m_captionX;
             penY += m_glyphHeight + 2;

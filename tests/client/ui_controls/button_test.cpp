@@ -4,6 +4,8 @@
 #include <string>
 
 #include "client/ui/button.h"
+#include "platform/engine/font.h"
+#include "platform/engine/shapes.h"
 #include "tests/client/ui_controls/art_fixture.h"
 
 namespace {
@@ -146,6 +148,49 @@ TEST(Buttons, CaptionLayout) {
     narrow.LayoutCaption();
     EXPECT_EQ(narrow.m_captionX, 0);
     EXPECT_EQ(narrow.m_captionY, 0);
+}
+
+// A caption is put down from prepared runs: the canvas must hold what drawing each glyph on its
+// own leaves, across and down, pressed or not, a two-byte character among them, and where part
+// of the caption lies under a box drawn before it or past the canvas's edge.
+TEST(Buttons, CaptionDrawsAsGlyphByGlyph) {
+    const struct {
+        const char* caption;
+        int vertical, x, y;
+        bool pressed;
+    } cases[] = {{"Trade", 0, 4, 3, false}, {"Tr\xD6\xD0" "de", 0, 4, 3, true}, {"Chat", 0, -20, 3, false},
+                 {"\xD6\xD0" "ab", 1, 4, 3, false}, {"ab", 1, 4, 3, true}};
+    for (const auto& c : cases) {
+        CImageButton b(nullptr, 0, 0, 60, 60, c.caption, "Arial", 700, 13, 6, c.vertical, 0);
+        ASSERT_NE(b.m_font, nullptr);
+        b.LayoutCaption();
+        b.m_frame = c.pressed ? b.m_pressedFrame : 0;
+        WCanvas runs(70, 70), glyphs(70, 70);
+        WBox box(12, 40, 0x1234);
+        for (WCanvas* canvas : {&runs, &glyphs}) canvas->SetPos(c.x + b.m_captionX + 8, 0).Draw(box, kDrawOpaque);
+        b.DrawCaption(runs, c.x, c.y);
+
+        const WPixel colour = RgbTo565(uint32_t(b.m_captionColour[b.m_frame]));
+        const int shift = c.pressed ? 1 : 0;
+        int penX = c.x + b.m_captionX, penY = c.y + b.m_captionY;
+        for (size_t i = 0; c.caption[i];) {
+            int code = static_cast<unsigned char>(c.caption[i]);
+            if (code >= 0x80 && c.caption[i + 1]) {
+                code = code << 8 | static_cast<unsigned char>(c.caption[i + 1]);
+                i += 2;
+            } else {
+                ++i;
+            }
+            WChar glyph(b.m_font, code, colour);
+            glyphs.SetPos(penX + shift, penY + shift).Draw(glyph, kDrawGlyph);
+            if (c.vertical)
+                penY += b.m_glyphHeight + 2;
+            else
+                penX += glyph.GetWidth();
+        }
+        EXPECT_TRUE(CoveredBox(runs).any());
+        EXPECT_TRUE(SameImage(runs, glyphs)) << c.caption << " vertical " << c.vertical;
+    }
 }
 
 TEST(TextButton, SetTextColourLetters) {
