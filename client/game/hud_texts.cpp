@@ -15,6 +15,7 @@
 #include "client/shell/main_window.h"
 #include "client/social/chat_wnd.h"
 #include "client/ui/emote_icons.h"
+#include "client/ui/text_target.h"
 #include "client/ui/text_ring.h"
 #include "client/ui/ui_services.h"
 #include "platform/engine/font.h"
@@ -44,17 +45,16 @@ bool EmoteHasFrames(int icon) {
     return a && a->m_frames && a->m_frameCount > 0;
 }
 
-// Draws the walk's pieces into the banner bitmap from `x`.
+// Draws the walk's pieces into the banner bitmap from `x`. The glyphs go down in runs of one
+// colour (the same text comes back every frame, only further left, so its runs are prepared
+// once); a run ends before each emote, so everything keeps its drawing order.
 class CBannerPainter : public CBannerTextSink {
 public:
-    CBannerPainter(WBitmap& bitmap, WFont* font, int x) : m_bitmap(bitmap), m_font(font), m_x(x) {}
-    void Glyph(unsigned code, int colour) override {
-        WChar glyph;
-        if (!m_font || !glyph.Create(m_font, int(code), BannerPixel(colour))) return;
-        m_bitmap.SetPos(m_x, 14).Draw(glyph, kDrawGlyph);
-        m_x += glyph.GetW();
-    }
+    CBannerPainter(WBitmap& bitmap, WFont* font, int x)
+        : m_bitmap(bitmap), m_target(&bitmap), m_run(m_target, font, false), m_x(x) {}
+    void Glyph(unsigned code, int colour) override { m_x += m_run.Draw(code, BannerPixel(colour), m_x, 14); }
     void Emote(int icon) override {
+        m_run.Flush();
         CAnimation* a = icon >= 0 && g_emoteIcons ? g_emoteIcons->Icon(icon) : nullptr;
         if (a && a->m_frames && a->m_frameCount > 0) {
             const int frame = std::clamp(g_emoteIcons->Frame(icon), 0, a->m_frameCount - 1);
@@ -64,10 +64,12 @@ public:
         }
         m_x += kBannerEmoteWidth;
     }
+    void Finish() { m_run.Flush(); }
 
 private:
     WBitmap& m_bitmap;
-    WFont* m_font;
+    CEngineTextTarget m_target;
+    CGlyphRun m_run;
     int m_x;
 };
 
@@ -118,6 +120,7 @@ void CWinGame::DrawBanner(WCanvas& canvas, int x, int y) {
     WFont* font = main ? main->m_fonts.arial14 : nullptr;
     CBannerPainter painter(m_bannerBitmap, font, m_bannerScrollX);
     const int emoteWidth = WalkBannerText(text, EmoteHasFrames, painter);
+    painter.Finish();
     canvas.SetPos(ViewX() + x, ViewY() + y).Draw(m_bannerBitmap, kDrawColourKey);
 
     --m_bannerScrollX;

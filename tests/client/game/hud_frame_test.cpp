@@ -14,7 +14,13 @@
 #include "client/items/skill_wnd.h"
 #include "client/shell/language_text.h"
 #include "client/social/chat_wnd.h"
+#include "client/ui/emote_icons.h"
+#include "client/ui/main_window_text.h"
+#include "client/ui/ui_services.h"
+#include "platform/engine/bitmap.h"
+#include "platform/engine/font.h"
 #include "tests/client/game/folder_hero_world.h"
+#include "tests/client/ui_text2/text_fixture.h"
 #include "tests/support/suite_game_folder.h"
 
 namespace {
@@ -202,6 +208,68 @@ TEST_F(HudFrameTest, ABannerTextOfSixtyBytesLeavesOnThe841stFrameAndTheNextEnter
         ++frames;
     }
     EXPECT_TRUE(g.m_bannerQueue.empty());
+}
+
+// Draws the walk's pieces glyph by glyph, as the banner's picture must come out.
+class BannerByGlyph : public CBannerTextSink {
+public:
+    BannerByGlyph(WBitmap& bitmap, WFont* font, int x) : m_bitmap(bitmap), m_font(font), m_x(x) {}
+    void Glyph(unsigned code, int colour) override {
+        const WPixel pixel(((colour >> 8) & 0xF800) | ((colour >> 5) & 0x07E0) | ((colour >> 3) & 0x001F));
+        WChar glyph;
+        if (!glyph.Create(m_font, int(code), pixel)) return;
+        m_bitmap.SetPos(m_x, 14).Draw(glyph, kDrawGlyph);
+        m_x += glyph.GetW();
+    }
+    void Emote(int icon) override {
+        if (CAnimation* a = g_emoteIcons->Icon(icon); a && a->m_frames) {
+            a->m_frames[g_emoteIcons->Frame(icon)].SetUserData(255);
+            m_bitmap.SetPos(m_x + (kBannerEmoteWidth - a->m_width) / 2, 0).Draw(a->m_frames[g_emoteIcons->Frame(icon)], kDrawBlend);
+        }
+        m_x += kBannerEmoteWidth;
+    }
+
+private:
+    WBitmap& m_bitmap;
+    WFont* m_font;
+    int m_x;
+};
+
+// The banner's picture holds what drawing its glyphs one by one leaves, at every scroll position
+// (in from the right, across, out at the left): colours change mid-text, a two-byte character,
+// and emotes wider than their place, which lie over the glyph before them.
+TEST_F(HudFrameTest, TheBannerPictureIsItsGlyphsDrawnOneByOne) {
+    CWinGame& g = *m_game;
+    ASSERT_NE(MainWindowText(), nullptr);
+    WFont* font = MainWindowText()->m_fonts.arial14;
+    ASSERT_NE(font, nullptr);
+    TestEmotes emotes(60, 28);
+    struct Swap {
+        CEmoteIcons* kept;
+        ~Swap() { g_emoteIcons = kept; }
+    } swap{g_emoteIcons};
+    g_emoteIcons = &emotes.icons;
+    g.QueueBannerText("Wide#05open \x1bRtonight\x1bN \xb0\xa1 at the#89fountain");
+    const std::string shown = g.m_bannerQueue.front();
+    WBitmap expected(g.m_bannerBitmap.GetW(), g.m_bannerBitmap.GetH());
+    int compared = 0;
+    for (int frame = 0; g.m_bannerShowing && frame < 2000; ++frame) {
+        const int scroll = g.m_bannerScrollX;
+        g.DrawBanner(m_canvas, 180, 26);
+        if (frame % 7 == 0) {
+            expected.Clear(kColourKey);
+            BannerByGlyph painter(expected, font, scroll);
+            WalkBannerText(shown.c_str(), [](int n) { return g_emoteIcons->Icon(n)->m_frames != nullptr; }, painter);
+            for (int y = 0; y < expected.GetH(); ++y)
+                for (int x = 0; x < expected.GetW(); ++x) {
+                    ASSERT_EQ(expected.GetPixel(x, y), g.m_bannerBitmap.GetPixel(x, y)) << scroll << ": " << x << "," << y;
+                    ASSERT_EQ(expected.GetCover(x, y), g.m_bannerBitmap.GetCover(x, y)) << scroll << ": " << x << "," << y;
+                }
+            ++compared;
+        }
+        emotes.icons.Tick();
+    }
+    EXPECT_GT(compared, 50);
 }
 
 TEST_F(HudFrameTest, OfThreeNoticeLinesTwoShowAndTheSecondWaitsForTheFirstToFade) {

@@ -10,11 +10,11 @@
 #include "tests/client/ui_controls/art_fixture.h"
 #include "tests/client/ui_text/recording_target.h"
 
-// Icons 5, 89 and 95 exist (5 and 89 with the given frame width); every other icon is empty.
+// Icons 5, 89 and 95 exist (with the given frame size); every other icon is empty.
 class TestEmotes {
 public:
-    explicit TestEmotes(int width = 20) {
-        m_art.Anim("e.tca", 2, width, 10);
+    explicit TestEmotes(int width = 20, int height = 10) {
+        m_art.Anim("e.tca", 2, width, height);
         for (int n : {5, 89, 95}) {
             auto* a = new CAnimation;
             a->LoadTca("e.tca");
