@@ -163,9 +163,11 @@ void CWinGame::FormatDiagnostics(char* out, size_t size) const {
 
 void CWinGame::DrawDiagnostics(WCanvas& canvas) {
     char text[kDiagnosticSize];
-    FormatDiagnostics(text, sizeof text);
     canvas.Change();
     const CCharacter* hero = g_heroCharacter;
+    // The figures line is only formatted for a frame that shows it (the character line, when
+    // on, takes its place).
+    if (g_debugText && !g_newCharMessage) FormatDiagnostics(text, sizeof text);
     if (g_newCharMessage) {
         std::snprintf(text, sizeof text, "Body =%d, Head =%d Weapon = %d Actiond =%d Dir = %d",
                       hero ? hero->m_bodySet : 0, hero ? hero->m_hairSet : 0, hero ? hero->m_weaponSet : 0,
