@@ -5,6 +5,7 @@
 #include "client/game/status_panels.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -263,10 +264,16 @@ void CWinGame::DrawStatusPanels(WCanvas& canvas) {
     // The clock, in local time.
     canvas.Change();
     {
-        const std::tm now = LocalTime(WallTime());
-        char text[40];
-        std::snprintf(text, sizeof text, "%02d-%02d-%02d %02d:%02d:%02d ", now.tm_year + 1900, now.tm_mon + 1,
-                      now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);
+        // Its text changes once a second: it is only worked out again when the second does.
+        static int64_t shownSecond = INT64_MIN;
+        static char text[40];
+        const int64_t second = WallTime();
+        if (second != shownSecond) {
+            const std::tm now = LocalTime(second);
+            std::snprintf(text, sizeof text, "%02d-%02d-%02d %02d:%02d:%02d ", now.tm_year + 1900, now.tm_mon + 1,
+                          now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);
+            shownSecond = second;
+        }
         ShadowText(468, 0, text, kWhite);
     }
     canvas.Change();

@@ -249,6 +249,29 @@ TEST_F(PanelTest, TheSeasonalSceneComesOnlyOnMap104FromTheTwentyFourthOfDecember
     m_hero = g_heroCharacter;
 }
 
+// The clock in the top bar shows the wall time of the frame it is drawn in: a frame an hour
+// later draws other digits, and a frame back at the first time the first ones again.
+TEST_F(PanelTest, TheClockShowsTheWallTimeOfEachFrame) {
+    // The panels' texts go to the main window's current canvas.
+    WCanvas* text = g_mainWindow->m_canvas[g_mainWindow->m_canvasIndex & 1];
+    ASSERT_NE(text, nullptr);
+    auto clockPixels = [&](int64_t wall) {
+        clock_facade::SetWallSource([wall] { return wall; });
+        text->Clear(0);
+        m_game->DrawStatusPanels(*text);
+        std::vector<WPixel> pixels;
+        for (int y = 64; y < 64 + 16; ++y)
+            for (int x = 96 + 468; x < 96 + 468 + 140; ++x) pixels.push_back(text->GetCover(x, y) ? text->GetPixel(x, y) : 0);
+        return pixels;
+    };
+    const std::vector<WPixel> first = clockPixels(1798113600);
+    EXPECT_NE(std::count(first.begin(), first.end(), WPixel(0)), std::ptrdiff_t(first.size()));
+    EXPECT_EQ(clockPixels(1798113600), first);
+    EXPECT_NE(clockPixels(1798113600 + 3600), first);
+    EXPECT_EQ(clockPixels(1798113600), first);
+    clock_facade::SetWallSource({});
+}
+
 TEST_F(PanelTest, RankMarksDecomposeIntoWeightsAndStandFifteenApart) {
     CCharacter c(1);
     int width = -1;
