@@ -4,11 +4,16 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/engine/compose.h"
 
 namespace {
+// Cuts of at most this many pixels keep their storage when cut again at the same size (a
+// larger one is made anew, whose fresh pages cost nothing until drawn on).
+constexpr size_t kReusedCutPixels = size_t(16) << 10;
+
 // Sets n pixels to one value: a byte fill when its two bytes are alike (black, white), else
 // four pixels a store. A plain loop over 16-bit pixels stays one pixel a store, and bitmaps
 // cleared every frame (the minimap's work image) are large.
@@ -82,16 +87,28 @@ bool WAlphaBitmap::Create(const WAlphaBitmap& source, int x, int y, int width, i
         if (!copy.Create(source, x, y, width, height)) return false;
         return Create(copy, 0, 0, width, height);
     }
-    if (!Create(width, height)) return false;
-    for (int row = 0; row < height; ++row) {
-        int sy = y + row;
+    // A gauge cut again every frame at the same size keeps its small storage, cleared as a new
+    // bitmap's is; any other size is made anew.
+    const size_t count = size_t(width > 0 ? width : 0) * size_t(height > 0 ? height : 0);
+    if (count > 0 && count <= kReusedCutPixels && width == m_width && height == m_height && m_pixels == m_store.data() &&
+        m_store.size() == count && m_cover.size() == count && m_alpha.size() == count) {
+        std::memset(m_store.data(), 0, count * sizeof(WPixel));
+        std::memset(m_cover.data(), 0, count);
+        std::memset(m_alpha.data(), 0, count);
+        m_posX = m_posY = 0;
+        m_complete = false;
+    } else if (!Create(width, height)) {
+        return false;
+    }
+    // The columns that lie inside the source, row by row.
+    const int64_t first = std::max<int64_t>(0, -int64_t(x));
+    const int64_t last = std::min<int64_t>(width, int64_t(source.GetW()) - x);
+    for (int row = 0; row < height && first < last; ++row) {
+        const int64_t sy = int64_t(y) + row;
         if (sy < 0 || sy >= source.GetH()) continue;
-        for (int col = 0; col < width; ++col) {
-            int sx = x + col;
-            if (sx < 0 || sx >= source.GetW()) continue;
-            Row(row)[col] = source.Row(sy)[sx];
-            ChannelLine(row)[col] = source.ChannelLine(sy)[sx];
-        }
+        const size_t n = size_t(last - first);
+        std::memcpy(Row(row) + first, source.Row(int(sy)) + (x + first), n * sizeof(WPixel));
+        std::memcpy(ChannelLine(row) + first, source.ChannelLine(int(sy)) + (x + first), n);
     }
     m_userData = source.GetUserData();
     return true;

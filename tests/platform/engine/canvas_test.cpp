@@ -320,6 +320,44 @@ TEST(AlphaBitmap, TgaAndCut) {
     EXPECT_EQ(c.GetPixel(0, 1), 0);  // transparent pixel shows the background
 }
 
+// A bitmap cut again (the gauges every frame) holds exactly what a new one cut the same way
+// does: cuts reaching past each side of the source, cuts of the same size over an earlier one
+// that was drawn on and moved, and of another size.
+TEST(AlphaBitmap, CuttingAgainEqualsAFreshCut) {
+    WAlphaBitmap source;
+    ASSERT_TRUE(source.Create(7, 5));
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) {
+            source.Row(y)[x] = WPixel(0x1000 * y + 0x11 * x + 1);
+            source.ChannelLine(y)[x] = uint8_t(40 * y + 3 * x + 1);
+        }
+    source.SetUserData(77);
+    const struct {
+        int x, y, w, h;
+    } cuts[] = {{0, 0, 4, 3}, {2, 1, 4, 3}, {-2, -1, 4, 3}, {5, 3, 4, 3}, {-9, 0, 4, 3}, {0, 0, 9, 7}, {1, 1, 9, 7}, {3, 2, 2, 2}};
+    WAlphaBitmap kept;
+    for (const auto& c : cuts) {
+        WAlphaBitmap fresh;
+        ASSERT_TRUE(fresh.Create(source, c.x, c.y, c.w, c.h));
+        ASSERT_TRUE(kept.Create(source, c.x, c.y, c.w, c.h));
+        ASSERT_EQ(kept.GetW(), c.w);
+        ASSERT_EQ(kept.GetH(), c.h);
+        EXPECT_EQ(kept.GetPosX(), 0);
+        EXPECT_EQ(kept.GetPosY(), 0);
+        EXPECT_EQ(kept.IsComplete(), fresh.IsComplete());
+        EXPECT_EQ(kept.GetUserData(), 77);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                EXPECT_EQ(kept.Row(y)[x], fresh.Row(y)[x]) << c.x << "," << c.y << " at " << x << "," << y;
+                EXPECT_EQ(kept.ChannelLine(y)[x], fresh.ChannelLine(y)[x]) << c.x << "," << c.y << " at " << x << "," << y;
+                EXPECT_EQ(kept.GetCover(x, y), 0);
+            }
+        // Drawn on and moved before the next cut.
+        WBox box(3, 2, 0xFFFF);
+        kept.SetPos(1, 1).Draw(box, kDrawOpaque);
+    }
+}
+
 // Run-length packets, 16 bits, stored bottom-up and right to left.
 TEST(AlphaBitmap, RunLengthTgaBottomUpRightToLeft) {
     // Two opaque reds repeated, then two literals: a clear blue and an opaque green.
