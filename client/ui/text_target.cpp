@@ -174,21 +174,13 @@ void CEngineTextTarget::DrawFontText(WFont* font, const char* text, WPixel pixel
     // the position left where the call began.
     uint32_t codes[128];
     int count = 0, pen = x;
-    const auto* p = reinterpret_cast<const uint8_t*>(text);
-    while (*p) {
-        uint32_t code = *p;
-        if (code >= 0x81 && code <= 0xFE && p[1] != 0) {
-            code = code << 8 | p[1];
-            p += 2;
-        } else {
-            ++p;
-        }
+    WalkFontCodes(text, [&](uint32_t code) {
         codes[count++] = code;
         if (count == 128) {
             pen += DrawGlyphRun(font, codes, count, pixel, false, pen, y);
             count = 0;
         }
-    }
+    });
     if (count > 0) DrawGlyphRun(font, codes, count, pixel, false, pen, y);
     m_canvas->SetPos(x, y);
 }

@@ -399,30 +399,11 @@ WGlyph* WFont::GetWiderChar(uint32_t code) {
     return out;
 }
 
-namespace {
-// Walks GBK text: a byte of 0x81-0xFE followed by a non-zero byte is one double-byte code.
-template <typename F>
-void WalkText(const char* text, F&& f) {
-    if (!text) return;
-    const auto* p = reinterpret_cast<const uint8_t*>(text);
-    while (*p) {
-        uint32_t code = *p;
-        if (code >= 0x81 && code <= 0xFE && p[1] != 0) {
-            code = code << 8 | p[1];
-            p += 2;
-        } else {
-            ++p;
-        }
-        f(code);
-    }
-}
-}  // namespace
-
 void WFont::Draw(WCanvas& canvas, const char* text, WPixel colour, int flags) {
     if (!m_impl) return;
     const int x0 = canvas.GetPosX(), y = canvas.GetPosY();
     int x = x0;
-    WalkText(text, [&](uint32_t code) {
+    WalkFontCodes(text, [&](uint32_t code) {
         WChar ch(this, int(code), colour);
         canvas.SetPos(x, y).Draw(ch, kDrawGlyph);
         x += ch.GetWidth();
@@ -432,7 +413,7 @@ void WFont::Draw(WCanvas& canvas, const char* text, WPixel colour, int flags) {
 
 int WFont::GetTextWidth(const char* text) {
     int w = 0;
-    WalkText(text, [&](uint32_t code) {
+    WalkFontCodes(text, [&](uint32_t code) {
         if (WGlyph* g = GetChar(code)) w += g->advance;
     });
     return w;

@@ -20,6 +20,24 @@ class WCanvas;
 
 // One glyph bitmap: width x height coverage bytes (0 empty - `kGlyphLevels` full), placed at
 // (left, top) from the pen, which stands at the top-left of the text line.
+// Walks GBK text as the font's drawer reads it: a byte of 0x81-0xFE followed by a non-zero byte
+// is one double-byte code, any other byte a code of its own.
+template <typename F>
+void WalkFontCodes(const char* text, F&& f) {
+    if (!text) return;
+    const auto* p = reinterpret_cast<const uint8_t*>(text);
+    while (*p) {
+        uint32_t code = *p;
+        if (code >= 0x81 && code <= 0xFE && p[1] != 0) {
+            code = code << 8 | p[1];
+            p += 2;
+        } else {
+            ++p;
+        }
+        f(code);
+    }
+}
+
 struct WGlyph {
     int width = 0;
     int height = 0;
