@@ -129,15 +129,6 @@ std::string FormatAnimationName(const char* format, ...) {
 
 namespace {
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::string name = FormatNameV(format, args);
-    va_end(args);
-    return name;
-}
-
 bool SoundOptionOn() {
     const CSettingWnd* settings = g_winGame ? g_winGame->m_settingWnd : nullptr;
     return settings && settings->OptionValue(CSettingWnd::kOptionSound) > 0;
@@ -165,10 +156,10 @@ bool ChainedCategory(int equip) {
 // The monster image of an action folder for the whole-body sets.
 std::string WholeMonsterImage(int image, int f, bool spreadFolder5) {
     if (image == 9905) image = 9904;
-    if ((image >= 9901 && image <= 9904) || image == 9380) return Format("char/99/%04d/01", image);
+    if ((image >= 9901 && image <= 9904) || image == 9380) return FormatAnimationName("char/99/%04d/01", image);
     if (spreadFolder5 && f == 5 && (image == 8100 || (image >= 3007 && image <= 3030)))
-        return Format("char/99/%04d/01", image);
-    return Format("char/99/%04d/%02d", image, f);
+        return FormatAnimationName("char/99/%04d/01", image);
+    return FormatAnimationName("char/99/%04d/%02d", image, f);
 }
 
 }  // namespace
@@ -185,8 +176,8 @@ void CCharacter::SetAnimationLayer(int slot, const char* name, int32_t stamp) {
         // An NPC monster without the action's frames stands instead.
         action = 1;
         CountChar = 0;
-        i = GetCachedTcp(Format("char/99/%04d/%02d", hair, ActionFolder(1)).c_str(), stamp);
-        if (i < 0) i = GetCachedTcp(Format("char/99/000000/%02d", ActionFolder(1)).c_str(), stamp);
+        i = GetCachedTcp(FormatAnimationName("char/99/%04d/%02d", hair, ActionFolder(1)).c_str(), stamp);
+        if (i < 0) i = GetCachedTcp(FormatAnimationName("char/99/000000/%02d", ActionFolder(1)).c_str(), stamp);
     }
     if (i < 0 || i >= kTcpCacheSize) return;
     TcpCacheEntry* entry = &g_tcpCache[i];
@@ -293,7 +284,7 @@ void CCharacter::FinishBodyLoad(bool freeWhenEmpty) {
 void CCharacter::LoadAmbient() {
     {
         LazyPackScope pack("char/100.dat");
-        SetAnimationLayer(0, Format("char/100/%02d", hair).c_str(), if_blit);
+        SetAnimationLayer(0, FormatAnimationName("char/100/%02d", hair).c_str(), if_blit);
     }
     if (counts[0]) {
         TakeBodyCounts();
@@ -311,13 +302,13 @@ void CCharacter::LoadAnimation() {
 
     if (cloth == 99) {
         const int f = ActionFolder(action);
-        PlayOneShot(Format("music/char/99/%04d/%02d.ogg", hair, f));
+        PlayOneShot(FormatAnimationName("music/char/99/%04d/%02d.ogg", hair, f));
         {
             LazyPackScope pack("char/99.dat");
             SetAnimationLayer(0, WholeMonsterImage(hair, f, true).c_str(), if_blit);
             if (!tcp[0]) {
                 hair = 53;
-                SetAnimationLayer(0, Format("char/99/%04d/%02d", hair, f).c_str(), if_blit);
+                SetAnimationLayer(0, FormatAnimationName("char/99/%04d/%02d", hair, f).c_str(), if_blit);
             }
         }
         FinishBodyLoad(true);
@@ -329,13 +320,13 @@ void CCharacter::LoadAnimation() {
     }
     if (cloth < 10000) {
         const int f = ActionFolder(action);
-        PlayOneShot(Format("music/char/99/%04d/%02d.ogg", cloth, f));
+        PlayOneShot(FormatAnimationName("music/char/99/%04d/%02d.ogg", cloth, f));
         {
             LazyPackScope pack("char/99.dat");
             SetAnimationLayer(0, WholeMonsterImage(cloth, f, false).c_str(), if_blit);
             if (!tcp[0]) {
                 m_imageFallback = 1;
-                SetAnimationLayer(0, Format("char/99/%04d/%02d", cloth, 1).c_str(), if_blit);
+                SetAnimationLayer(0, FormatAnimationName("char/99/%04d/%02d", cloth, 1).c_str(), if_blit);
             }
         }
         FinishBodyLoad(false);
@@ -350,13 +341,13 @@ void CCharacter::LoadAnimation() {
     const int firstFolder = f;
     const bool mounted = m_mountId > 0;
     {
-        LazyPackScope pack(Format("char/c%05d.dat", cloth).c_str());
+        LazyPackScope pack(FormatAnimationName("char/c%05d.dat", cloth).c_str());
         if (mounted) {
             if (f == 1 || f == 11) f = 12;
             else if (f == 2) f = 13;
         }
-        const std::string a = Format("char/c%05d/%02d/%02d", cloth, w, f);
-        const std::string b = Format("char/c%05d/99/%02d", cloth, f);
+        const std::string a = FormatAnimationName("char/c%05d/%02d/%02d", cloth, w, f);
+        const std::string b = FormatAnimationName("char/c%05d/99/%02d", cloth, f);
         if (IsTcpCached(a.c_str())) {
             SetAnimationLayer(0, a.c_str(), if_blit);
         } else {
@@ -367,38 +358,41 @@ void CCharacter::LoadAnimation() {
     }
     if (mounted && f >= 12) {
         if (firstFolder == 11) f = 14;
-        LazyPackScope pack(Format("char/r%03d.dat", m_mountId).c_str());
-        SetAnimationLayer(1, Format("char/r%03d/%02d/01", m_mountId, f).c_str(), if_blit);
-        SetAnimationLayer(2, Format("char/r%03d/%02d/02", m_mountId, f).c_str(), if_blit);
+        LazyPackScope pack(FormatAnimationName("char/r%03d.dat", m_mountId).c_str());
+        SetAnimationLayer(1, FormatAnimationName("char/r%03d/%02d/01", m_mountId, f).c_str(), if_blit);
+        SetAnimationLayer(2, FormatAnimationName("char/r%03d/%02d/02", m_mountId, f).c_str(), if_blit);
     } else {
         // The body number is any 32-bit value the server sends: the weapon set wraps as 32-bit
         // arithmetic does instead of overflowing (such a set names no file).
         const int weaponSet = WrappingAdd(w, (cloth / 100) * 100);
-        LazyPackScope pack(Format("char/w%05d.dat", weaponSet).c_str());
+        LazyPackScope pack(FormatAnimationName("char/w%05d.dat", weaponSet).c_str());
         if (weaponSet / 100 != 200)
-            SetAnimationLayer(1, Format("char/w%05d/%02d/%02d", weaponSet, f, v).c_str(), if_blit);
+            SetAnimationLayer(1, FormatAnimationName("char/w%05d/%02d/%02d", weaponSet, f, v).c_str(), if_blit);
         if (weaponlight > 0) {
-            SetAnimationLayer(2, Format("char/w%05d/%02d/00/%02d", weaponSet, f, weaponlight).c_str(), if_blit);
-            PlayOneShot(Format("music/char/w%05d/%02d/00/%02d.ogg", weaponSet, f, weaponlight - 1));
+            SetAnimationLayer(2, FormatAnimationName("char/w%05d/%02d/00/%02d", weaponSet, f, weaponlight).c_str(),
+                              if_blit);
+            PlayOneShot(FormatAnimationName("music/char/w%05d/%02d/00/%02d.ogg", weaponSet, f, weaponlight - 1));
         }
         if (weaponlight2 > 0)
-            SetAnimationLayer(3, Format("char/w%05d/%02d/00/%02d", weaponSet, f, weaponlight2).c_str(), if_blit);
+            SetAnimationLayer(3, FormatAnimationName("char/w%05d/%02d/00/%02d", weaponSet, f, weaponlight2).c_str(),
+                              if_blit);
         if (m_weaponLight3 > 0)
-            SetAnimationLayer(4, Format("char/w%05d/%02d/00/%02d", weaponSet, f, m_weaponLight3).c_str(), if_blit);
+            SetAnimationLayer(4, FormatAnimationName("char/w%05d/%02d/00/%02d", weaponSet, f, m_weaponLight3).c_str(),
+                              if_blit);
     }
     FinishAnimationLoad();
 }
 
 void CCharacter::LoadLayeredChain(int slot, const char* pattern, int set, int c, int f) {
     const int a = AlternativeFolder(c);
-    const std::string byClass = Format(pattern, set, c, f);
-    const std::string byAlternative = Format(pattern, set, a, f);
+    const std::string byClass = FormatAnimationName(pattern, set, c, f);
+    const std::string byAlternative = FormatAnimationName(pattern, set, a, f);
     if (IsTcpCached(byClass.c_str())) {
         SetAnimationLayer(slot, byClass.c_str(), if_blit);
     } else if (IsTcpCached(byAlternative.c_str())) {
         SetAnimationLayer(slot, byAlternative.c_str(), if_blit);
     } else {
-        SetAnimationLayer(slot, Format(pattern, set, 99, f).c_str(), if_blit);
+        SetAnimationLayer(slot, FormatAnimationName(pattern, set, 99, f).c_str(), if_blit);
         if (!tcp[slot]) SetAnimationLayer(slot, byAlternative.c_str(), if_blit);
         if (!tcp[slot]) SetAnimationLayer(slot, byClass.c_str(), if_blit);
     }
@@ -420,8 +414,8 @@ void CCharacter::LoadDefaultPart(int slot, int equipId, int c, int f) {
     // caller has not opened: without it the default could only come from a loose file.
     const std::string set(pattern, 10);
     LazyPackScope pack((set + ".dat").c_str());
-    SetAnimationLayer(slot, Format(pattern, AlternativeFolder(c), f).c_str(), if_blit);
-    if (!tcp[slot]) SetAnimationLayer(slot, Format(pattern, c, f).c_str(), if_blit);
+    SetAnimationLayer(slot, FormatAnimationName(pattern, AlternativeFolder(c), f).c_str(), if_blit);
+    if (!tcp[slot]) SetAnimationLayer(slot, FormatAnimationName(pattern, c, f).c_str(), if_blit);
 }
 
 void CCharacter::LoadAnimationLayered() {
@@ -448,21 +442,21 @@ void CCharacter::LoadAnimationLayered() {
         const int f = ActionFolder(action);
         const bool bigImage = hair >= 400000 && hair <= 499999;
         if (SoundOptionOn()) {
-            const std::string sound = bigImage ? Format("music/char/99/%06d/%02d.ogg", hair, f)
-                                               : Format("music/char/99/%04d/%02d.ogg", hair, f);
+            const std::string sound = bigImage ? FormatAnimationName("music/char/99/%06d/%02d.ogg", hair, f)
+                                               : FormatAnimationName("music/char/99/%04d/%02d.ogg", hair, f);
             if (FileReadable(sound) && m_lastSoundFolder != 6) PlayOneShot(sound);
         }
         m_lastSoundFolder = f;
         {
             LazyPackScope pack("char/99.dat");
             std::string image;
-            if (hair >= 152260 && hair <= 152280 && f == 5) image = Format("char/99/%04d/%02d", hair, 1);
-            else if (bigImage) image = Format("char/99/%06d/%02d", hair, f);
+            if (hair >= 152260 && hair <= 152280 && f == 5) image = FormatAnimationName("char/99/%04d/%02d", hair, 1);
+            else if (bigImage) image = FormatAnimationName("char/99/%06d/%02d", hair, f);
             else image = WholeMonsterImage(hair, f, true);
             SetAnimationLayer(0, image.c_str(), if_blit);
             if (!tcp[0]) {
                 hair = 0;
-                SetAnimationLayer(0, Format("char/99/%06d/%02d", 0, f).c_str(), if_blit);
+                SetAnimationLayer(0, FormatAnimationName("char/99/%06d/%02d", 0, f).c_str(), if_blit);
             }
         }
         FinishBodyLoad(true);
@@ -475,23 +469,24 @@ void CCharacter::LoadAnimationLayered() {
     if (cloth > 100000 || (cloth >= 1 && cloth <= 9999)) {
         const int f = ActionFolder(action);
         const bool bigImage = hair >= 400000 && hair <= 499999;
-        PlayOneShot(bigImage ? Format("music/char/99/%06d/%02d.ogg", hair, f)
-                             : Format("music/char/99/%04d/%02d.ogg", cloth, f));
+        PlayOneShot(bigImage ? FormatAnimationName("music/char/99/%06d/%02d.ogg", hair, f)
+                             : FormatAnimationName("music/char/99/%04d/%02d.ogg", cloth, f));
         {
             LazyPackScope pack("char/99.dat");
             std::string image;
             const int shown = cloth == 9905 ? 9904 : cloth;
-            if ((shown >= 9901 && shown <= 9904) || shown == 9380) image = Format("char/99/%04d/01", shown);
-            else if (bigImage) image = Format("char/99/%06d/%02d", hair, f);
-            else image = Format("char/99/%04d/%02d", cloth, f);
+            if ((shown >= 9901 && shown <= 9904) || shown == 9380)
+                image = FormatAnimationName("char/99/%04d/01", shown);
+            else if (bigImage) image = FormatAnimationName("char/99/%06d/%02d", hair, f);
+            else image = FormatAnimationName("char/99/%04d/%02d", cloth, f);
             SetAnimationLayer(0, image.c_str(), if_blit);
             if (!tcp[0]) {
                 m_imageFallback = 1;
-                SetAnimationLayer(0, Format("char/99/%06d/%02d", cloth, 1).c_str(), if_blit);
+                SetAnimationLayer(0, FormatAnimationName("char/99/%06d/%02d", cloth, 1).c_str(), if_blit);
             }
             if (!tcp[0]) {
                 hair = 0;
-                SetAnimationLayer(0, Format("char/99/%06d/%02d", 0, 1).c_str(), if_blit);
+                SetAnimationLayer(0, FormatAnimationName("char/99/%06d/%02d", 0, 1).c_str(), if_blit);
             }
         }
         FinishBodyLoad(false);
@@ -514,7 +509,7 @@ void CCharacter::LoadAnimationLayered() {
     // Body, sheets 01 and 02.
     const int b = m_bodyOverride ? m_bodyOverride : m_bodySet;
     {
-        LazyPackScope pack(Format("char/b%04d.dat", b).c_str());
+        LazyPackScope pack(FormatAnimationName("char/b%04d.dat", b).c_str());
         const struct { int slot; const char* pattern; } sheets[2] = {{0, "char/b%04d/%02d/%02d/01"},
                                                                     {6, "char/b%04d/%02d/%02d/02"}};
         for (const auto& sheet : sheets) {
@@ -524,63 +519,64 @@ void CCharacter::LoadAnimationLayered() {
     }
     // Hair, face, equipment.
     if (const int m = rebased(m_hairSet)) {
-        LazyPackScope pack(Format("char/h%04d.dat", m).c_str());
+        LazyPackScope pack(FormatAnimationName("char/h%04d.dat", m).c_str());
         LoadLayeredChain(5, "char/h%04d/%02d/%02d", m, c, f);
         if (!tcp[5]) {
             LazyPackScope fallback("char/h0001.dat");
-            SetAnimationLayer(5, Format("char/h0001/%02d/%02d", a, f).c_str(), if_blit);
+            SetAnimationLayer(5, FormatAnimationName("char/h0001/%02d/%02d", a, f).c_str(), if_blit);
         }
     }
     if (const int o = rebased(m_faceId)) {
-        LazyPackScope pack(Format("char/f%04d.dat", o).c_str());
+        LazyPackScope pack(FormatAnimationName("char/f%04d.dat", o).c_str());
         LoadLayeredChain(9, "char/f%04d/%02d/%02d", o, c, f);
     }
     if (const int t = m_equipId) {
-        LazyPackScope pack(Format("char/e%04d.dat", t).c_str());
+        LazyPackScope pack(FormatAnimationName("char/e%04d.dat", t).c_str());
         LoadLayeredChain(7, ChainedCategory(t) ? "char/e%04d/%02d/%02d/02" : "char/e%04d/%02d/%02d", t, c, f);
         if (ChainedCategory(m_equip2Id)) LoadLayeredChain(4, "char/e%04d/%02d/%02d/01", m_equip2Id, c, f);
     }
     if (m_mPartId >= 1 && m_mPartId <= 8) {
         const int m = rebased(m_mPartId);
-        LazyPackScope pack(Format("char/m%04d.dat", m).c_str());
+        LazyPackScope pack(FormatAnimationName("char/m%04d.dat", m).c_str());
         LoadLayeredChain(10, "char/m%04d/%02d/%02d", m, c, f);
     }
     if (m_tPartId >= 1 && m_tPartId <= 8) {
         const int t = rebased(m_tPartId);
-        LazyPackScope pack(Format("char/t%04d.dat", t).c_str());
+        LazyPackScope pack(FormatAnimationName("char/t%04d.dat", t).c_str());
         LoadLayeredChain(11, "char/t%04d/%02d/%02d", t, c, f);
     }
 
     if (!mounted || f < 12) {
         if (m_weaponSet > 0) {
             const int p = rebased(m_weaponSet);
-            LazyPackScope pack(Format("char/p%04d.dat", p).c_str());
-            SetAnimationLayer(1, Format("char/p%04d/%02d/%02d", p, f, v).c_str(), if_blit);
-            if (m_partColours[3] > 0) SetAnimationLayer(3, Format("char/p%04d/%02d/00/02", p, f).c_str(), if_blit);
+            LazyPackScope pack(FormatAnimationName("char/p%04d.dat", p).c_str());
+            SetAnimationLayer(1, FormatAnimationName("char/p%04d/%02d/%02d", p, f, v).c_str(), if_blit);
+            if (m_partColours[3] > 0)
+                SetAnimationLayer(3, FormatAnimationName("char/p%04d/%02d/00/02", p, f).c_str(), if_blit);
         }
         if (weaponlight > 0) {
             const int q = m_weaponSet % 1000;
-            LazyPackScope pack(Format("char/p%04d.dat", q).c_str());
-            SetAnimationLayer(2, Format("char/p%04d/%02d/00/%d", q, f, weaponlight).c_str(), if_blit);
-            PlayOneShot(Format("music/char/p%04d/%02d/00/%d.ogg", q, f, weaponlight));
+            LazyPackScope pack(FormatAnimationName("char/p%04d.dat", q).c_str());
+            SetAnimationLayer(2, FormatAnimationName("char/p%04d/%02d/00/%d", q, f, weaponlight).c_str(), if_blit);
+            PlayOneShot(FormatAnimationName("music/char/p%04d/%02d/00/%d.ogg", q, f, weaponlight));
         }
     } else {
         if (firstFolder == 11) f = 14;
         {
-            LazyPackScope pack(Format("char/nr%03d.dat", m_mountId).c_str());
-            SetAnimationLayer(1, Format("char/nr%03d/%02d/01", m_mountId, f).c_str(), if_blit);
-            SetAnimationLayer(2, Format("char/nr%03d/%02d/02", m_mountId, f).c_str(), if_blit);
+            LazyPackScope pack(FormatAnimationName("char/nr%03d.dat", m_mountId).c_str());
+            SetAnimationLayer(1, FormatAnimationName("char/nr%03d/%02d/01", m_mountId, f).c_str(), if_blit);
+            SetAnimationLayer(2, FormatAnimationName("char/nr%03d/%02d/02", m_mountId, f).c_str(), if_blit);
         }
         if (!tcp[1] || !tcp[2]) {
             // The default mount's sheets, from its own pack.
             LazyPackScope fallback("char/nr001.dat");
-            if (!tcp[1]) SetAnimationLayer(1, Format("char/nr001/%02d/01", f).c_str(), if_blit);
-            if (!tcp[2]) SetAnimationLayer(2, Format("char/nr001/%02d/02", f).c_str(), if_blit);
+            if (!tcp[1]) SetAnimationLayer(1, FormatAnimationName("char/nr001/%02d/01", f).c_str(), if_blit);
+            if (!tcp[2]) SetAnimationLayer(2, FormatAnimationName("char/nr001/%02d/02", f).c_str(), if_blit);
         }
         if (m_mount2Id > 0) {
-            LazyPackScope pack(Format("char/nr%03d.dat", m_mount2Id).c_str());
-            SetAnimationLayer(3, Format("char/nr%03d/%02d/03", m_mount2Id, f).c_str(), if_blit);
-            SetAnimationLayer(8, Format("char/nr%03d/%02d/04", m_mount2Id, f).c_str(), if_blit);
+            LazyPackScope pack(FormatAnimationName("char/nr%03d.dat", m_mount2Id).c_str());
+            SetAnimationLayer(3, FormatAnimationName("char/nr%03d/%02d/03", m_mount2Id, f).c_str(), if_blit);
+            SetAnimationLayer(8, FormatAnimationName("char/nr%03d/%02d/04", m_mount2Id, f).c_str(), if_blit);
         }
     }
     FinishAnimationLoad();
