@@ -169,6 +169,13 @@ public:
                     m_replyGroups.back().replies.push_back(step);
                 continue;
             }
+            if (step.command == "hangup") {
+                if (m_replyGroups.empty())
+                    Fail(step, "hangup without an \"on\" line");
+                else
+                    m_replyGroups.back().hangUp = true;
+                continue;
+            }
             if (step.command == "dropafter") {
                 m_dropAfterMs = Number(step, 0, 0);
                 continue;
@@ -307,6 +314,10 @@ private:
                         m_dropAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_dropAfterMs);
                 }
                 if (!records.empty() || answered) SendWaiting();
+                if (m_hangUpNow) {
+                    HangUp();
+                    return;
+                }
             }
             SendDueAnswers();
             SendDueBatches();
@@ -448,14 +459,15 @@ private:
                 *m_trickleAt += std::chrono::milliseconds(m_trickleMs);
                 continue;
             }
+            bool longForm = false;
             std::vector<uint8_t> payload;
-            if (!InGamePayload(step, static_cast<int64_t>(time(nullptr)), &payload)) {
-                Fail(step, "bad ingame record");
-                continue;
-            }
-            const int type = std::atoi(step.args[0].c_str());
-            Log("record %zu: type %d, %s", m_nextInGame, type, Hex(payload.data(), payload.size()).c_str());
-            AddShortRecord(type, payload);
+            const int type = AddInGameRecord(step, &longForm, &payload);
+            if (type < 0) continue;
+            if (longForm)
+                Log("record %zu: long type %d, %zu bytes: %s ...", m_nextInGame, type, payload.size(),
+                    Hex(payload.data(), payload.size() < 32 ? payload.size() : 32).c_str());
+            else
+                Log("record %zu: type %d, %s", m_nextInGame, type, Hex(payload.data(), payload.size()).c_str());
             added = true;
             *m_trickleAt += std::chrono::milliseconds(m_trickleMs);
         }
@@ -514,6 +526,7 @@ private:
                 !std::equal(a.prefix.begin(), a.prefix.end(), words.begin()))
                 continue;
             a.used = true;
+            m_hangUpNow = a.hangUp;
             std::string prefix;
             for (const std::string& w : a.prefix) prefix += (prefix.empty() ? "" : " ") + w;
             Log("demo: answered %s (group %d)", prefix.c_str(), group);
@@ -562,12 +575,28 @@ private:
             AddBurst(step);
             return;
         }
+        AddInGameRecord(step);
+    }
+
+    // An "ingame" record into the outgoing plaintext: "ingame long TYPE WORDS..." in the long
+    // form, else the short one. Returns its type (-1 when its words are bad); the payload goes to
+    // `shown` when asked for.
+    int AddInGameRecord(const ScenarioStep& step, bool* longForm = nullptr, std::vector<uint8_t>* shown = nullptr) {
+        ScenarioStep record = step;
+        const bool isLong = !record.args.empty() && record.args[0] == "long";
+        if (isLong) record.args.erase(record.args.begin());
         std::vector<uint8_t> payload;
-        if (!InGamePayload(step, static_cast<int64_t>(time(nullptr)), &payload)) {
+        if (!InGamePayload(record, static_cast<int64_t>(time(nullptr)), &payload)) {
             Fail(step, "bad ingame record");
-            return;
+            return -1;
         }
-        AddShortRecord(std::atoi(step.args[0].c_str()), payload);
+        if (isLong)
+            AddRecord(record, true, payload);
+        else
+            AddShortRecord(std::atoi(record.args[0].c_str()), payload);
+        if (longForm) *longForm = isLong;
+        if (shown) *shown = std::move(payload);
+        return std::atoi(record.args[0].c_str());
     }
 
     // Sends the in-game batches whose time has come.
@@ -623,6 +652,20 @@ private:
         m_plain.push_back(static_cast<uint8_t>(type));
         m_plain.insert(m_plain.end(), payload.begin(), payload.end());
         m_plain.push_back(0);
+    }
+
+    // Closes the connection as a server that is done: what it sent goes first, then its end of
+    // the stream; the client's lines still on the way are read (so that the close does not turn
+    // into a reset that could cost the client what it has not read yet) until the client closes
+    // its side, or for ten seconds at most.
+    void HangUp() {
+        m_hangUpNow = false;
+        Log("demo: hung up");
+        shutdown(m_conn, SHUT_WR);
+        m_peerClosed = false;
+        for (int waited = 0; waited < 10000 && !m_peerClosed; waited += 50) ReadSome(50);
+        Log(m_peerClosed ? "demo: the client closed its side" : "demo: the client kept its side open");
+        CloseConnection();
     }
 
     void CloseConnection() {
@@ -903,9 +946,11 @@ private:
         bool used = false;
         // "arrive X Y MAP NX NY": a walk that ends on (X, Y) moves the hero to (NX, NY) of MAP.
         int arrive[5] = {-1, -1, -1, -1, -1};
+        bool hangUp = false;  // "hangup": the server closes the connection after the replies
     };
     std::vector<ReplyGroup> m_replyGroups;  // the "on" groups, in scenario order
     bool m_answerWalks = false;             // "walkanswers": each walk line gets record 7
+    bool m_hangUpNow = false;               // the group just answered ends with "hangup"
     struct Batch {
         std::chrono::steady_clock::time_point due;
         std::vector<ScenarioStep> steps;
