@@ -41,17 +41,17 @@ TEST_F(BurstRoad, TheGameHoldsThroughABurstRightAfterEntering) {
 
 namespace {
 
-// A record just short of the receive queue's limit: right after the hero enters, the server
-// sends a long chat record of 59,990 bytes and a short record behind it. Both reach the client,
-// which notes every record it takes in record.txt (kv.ini Record=1). Then a key's "act" line
-// makes the server hang up: the client shows the connection-failed box as for any close, and
-// its OK leads back to the server list, from where the player logs in again.
+// A record just short of the receive queue's limit (long_record.scenario): right after the hero
+// enters, the server sends a long chat record of 59,990 bytes and a short record behind it. Both
+// reach the client, which notes every record it takes in record.txt (kv.ini Record=1). Then a
+// key's "act" line makes the server hang up: the client shows the connection-failed box as for
+// any close, and its OK leads back to the server list, from where the player logs in again.
 TEST_F(BurstRoad, ARecordNearTheQueueLimitArrivesAndTheCloseBehindItIsShown) {
-    // Record 62 (a chat line, long form): its text, a zero, filler to 59,990 bytes in all.
-    const std::string text = "4c6f6e67207265636f7264";  // "Long record"
-    const size_t payload = 59990 - 6;
-    const std::string scenario = "ingame long 62 " + text + " 00 2e*" + std::to_string(payload - 12) +
-                                 "\ningame 128 a20b5ec0d1\non act\nhangup\n" + m_scenario;
+    std::string scenario = Scenario("long_record.scenario");
+    const std::string include = "include demo.txt";
+    const size_t at = scenario.find(include);
+    ASSERT_NE(at, std::string::npos);
+    scenario.replace(at, include.size(), "include " TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/demo.txt");
     const std::string records = m_game.Path() + "/record.txt";
     const auto road = [&](const std::string& serverLog) {
         return EnterTheGame(serverLog) +
