@@ -42,6 +42,7 @@
 #include "client/ui/modifier_keys.h"
 #include "client/shell/crash_reporter.h"
 #include "platform/crash/crash_handler.h"
+#include "platform/engine/display_lost.h"
 #include "platform/engine/file.h"
 #include "platform/win32/clock.h"
 #include "client/items/item_image_cache.h"
@@ -140,6 +141,23 @@ std::string JoinArguments(const std::vector<std::string>& args) {
         line += args[i];
     }
     return line;
+}
+
+// The display went away under the client (its X server ended, the session logged out): the
+// process ends at once, without the window or the rest of the shutdown. What a normal quit
+// leaves behind is left here too: a player in the game keeps the chat channel (as leaving
+// through the quit window keeps it), and record.txt goes unless developer mode keeps it.
+// Everything else a normal quit writes is written when it changes.
+void SaveOnDisplayLost() {
+    WriteProgressLog("display lost !");
+    if (!g_exiting && g_winGame && g_winGame->IsOpen()) {
+        char channel[16];
+        std::snprintf(channel, sizeof channel, "%d", g_winGame->GetChannelSelectorIndex());
+        WritePrivateProfileString("channelsetting", "channelsetting", channel, kSettingsFile);
+    }
+    g_exiting = 1;
+    if (!g_gmMode) DeleteResolvedFile(kRecordFile);
+    FreeLog("display lost");
 }
 
 // The version text is the first blank-separated field of every login line: it never holds a blank.
@@ -290,6 +308,7 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
     // 15-17. The main window. The hooks through which the toolkit reaches the screens above it
     // are in place before any screen exists.
     InstallProgramHooks();
+    SetDisplayLostHandler(&SaveOnDisplayLost);
     g_startTime = timeGetTime();
     WriteProgressLog("new main object");
     g_mainWindow = new CMainWindow(instance, 0, 0, CMainWindow::kCanvasWidth, CMainWindow::kCanvasHeight);
@@ -348,6 +367,8 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
     ShutdownNetworkClient();
     ReleaseGlobals();
     RemoveProgramHooks();
+    // Past this point only the mutex is left: a display lost now has nothing to save.
+    SetDisplayLostHandler(nullptr);
     if (mutex) mutex->Release();
     mutex.reset();
     FreeLog("------------------------------------------");

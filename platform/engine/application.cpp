@@ -127,6 +127,7 @@ struct ScriptEvent {
     int shotCount = 1;      //   (with N, each to FILE with "-0", "-1", ... before its extension)
     uint32_t clockAdvance = 0;  // "clock MS": the program's clock jumps MS milliseconds ahead
     int64_t wallAdvance = 0;    // "wallclock S": the calendar clock jumps S seconds ahead
+    int64_t date = 0;           // "date S": the calendar clock is set to S seconds since 1970
     std::string titleFile;  // "title FILE": the window's title (UTF-8) goes to this file
     std::string waitFile;   // "until FILE TEXT": the script waits until the file holds the text
     std::string waitText;
@@ -275,6 +276,11 @@ public:
             }
             if (s.wallAdvance) {
                 clock_facade::AdvanceWallSeconds(s.wallAdvance);
+                continue;
+            }
+            if (s.date) {
+                // Set through the same advance, so the calendar runs on from the date.
+                clock_facade::AdvanceWallSeconds(s.date - WallTime());
                 continue;
             }
             if (s.clockAdvance) {
@@ -512,6 +518,11 @@ private:
             long long seconds = 0;
             if (!(in >> seconds) || seconds <= 0) return false;
             s.wallAdvance = seconds;
+            m_script.push_back(s);
+        } else if (what == "date") {
+            long long seconds = 0;
+            if (!(in >> seconds) || seconds <= 0) return false;
+            s.date = seconds;
             m_script.push_back(s);
         } else if (what == "title") {
             if (!(in >> s.titleFile)) return false;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/engine/application.h"
+#include "platform/engine/display_lost.h"
 
 namespace {
 SDL_Window* Win(void* p) { return static_cast<SDL_Window*>(p); }
@@ -50,6 +51,8 @@ bool WWindow::Create(const char* title, DWORD style, int width, int height, int 
         SDL_Log("window: no video: %s", SDL_GetError());
         return false;
     }
+    // A display that goes away ends the program before SDL_Quit below could touch it again.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0) WatchForLostDisplay();
     // SDL_Quit at exit also shuts down what SDL started inside system libraries.
     static bool quitRegistered = false;
     if (!quitRegistered) {

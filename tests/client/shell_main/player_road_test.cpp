@@ -1281,9 +1281,9 @@ TEST_F(PlayerRoad, MessagesShowInTheNoticeBoxTheBannerAndTheOnlineMessageWindow)
         return "+100 shot " + std::string(TOVARIN_BUILD_DIR) + "/messages_" + std::to_string(n) + ".png\n+100 key PRINTSCREEN\n";
     };
     ::setenv("TZ", "UTC", 1);
-    ::setenv("TOVARIN_WALL_START", "1203589805", 1);   // 2008-02-21 10:30:05
     const std::string seen = PlayRoad(Scenario("messages.scenario"), [&](const std::string& log) {
-        return EnterTheGame(log) +
+        return "0 date 1203589805\n" +   // 2008-02-21 10:30:05
+            EnterTheGame(log) +
             "+1200 move 5 5\n" + shot(0) +
             // The person window opens and closes again.
             "+300 text W\n"
@@ -1307,7 +1307,6 @@ TEST_F(PlayerRoad, MessagesShowInTheNoticeBoxTheBannerAndTheOnlineMessageWindow)
             "+300 move 5 6\n" + shot(7) +
             "+500 quit\n";
     });
-    ::unsetenv("TOVARIN_WALL_START");
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     // The link handed exactly its address to the browser.
     EXPECT_EQ(ReadText(opened), "http://127.0.0.1:8000/news.html\n");
@@ -3568,19 +3567,18 @@ TEST_F(PlayerRoad, SnowFallsOnTheSeasonalMapAndTheCrossingPassesEveryThreeMinute
     const std::string snow = std::string(TOVARIN_BUILD_DIR) + "/seasonal_snow.png";
     auto crossing = [](int i) { return std::string(TOVARIN_BUILD_DIR) + "/seasonal_crossing_" + std::to_string(i) + ".png"; };
     ::setenv("TZ", "UTC", 1);
-    ::setenv("TOVARIN_WALL_START", "1798113600", 1);   // 2026-12-24 12:00:00
     const std::string log = PlayRoad(Scenario("seasonal.scenario"), [&](const std::string& serverLog) {
         // The crossing moves a few pixels a frame, so where it is in a picture depends on the frame
         // rate: one from the right passes under the menu column first, one from the bottom later
         // under the chat area's shading. Pictures every half second catch it in the open.
-        std::string script = EnterTheGame(serverLog) +
+        std::string script = "0 date 1798113600\n" +   // 2026-12-24 12:00:00
+            EnterTheGame(serverLog) +
             "+1500 shot " + snow + "\n"
             "+500 clock 180000\n";
         for (int i = 1; i <= 6; ++i) script += "+500 shot " + crossing(i) + "\n";
         script += "+300 quit\n";
         return script;
     });
-    ::unsetenv("TOVARIN_WALL_START");
     EXPECT_NE(log.find("demo: entered the game as Nova"), std::string::npos) << log;
     const Shot before(snow);
     ASSERT_TRUE(before.Valid());
