@@ -171,29 +171,55 @@ public:
             default: break;
             }
             break;
-        case SDL_MOUSEMOTION:
+        // The game sees the pointer over its 800 x 600 picture only. Full screen on a display of
+        // another shape shows the picture between black bars, and SDL reports the bars' points
+        // outside the picture: a press or a wheel turn there is no input to the game, nor is a
+        // move. While a button pressed on the picture is held, a move or its release out there
+        // comes at the picture's nearest edge, so that what the press began (a drag, a held
+        // walk) follows and ends.
+        case SDL_MOUSEMOTION: {
             Mouse(e.motion.x, e.motion.y);
-            Send(WM_MOUSEMOVE, KeyState(), MAKELPARAM(m_x, m_y));
+            int x = m_x, y = m_y;
+            if (!InPicture(x, y)) {
+                if (!m_left && !m_right && !m_middle) break;
+                ClampToPicture(x, y);
+            }
+            Send(WM_MOUSEMOVE, KeyState(), MAKELPARAM(x, y));
             break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
             Mouse(e.button.x, e.button.y);
+            bool* held = nullptr;
             UINT msg = 0;
             if (e.button.button == SDL_BUTTON_LEFT) {
-                m_left = down;
+                held = &m_left;
                 msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
             } else if (e.button.button == SDL_BUTTON_RIGHT) {
-                m_right = down;
+                held = &m_right;
                 msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
             } else if (e.button.button == SDL_BUTTON_MIDDLE) {
-                m_middle = down;
+                held = &m_middle;
                 msg = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
             }
-            if (msg) Send(msg, KeyState(), MAKELPARAM(m_x, m_y));
+            if (!msg) break;
+            int x = m_x, y = m_y;
+            if (down) {
+                // A button counts as held only when its press reached the game.
+                if (!InPicture(x, y)) break;
+                *held = true;
+            } else {
+                // The release of a press the game never saw is not its business either.
+                if (!*held) break;
+                *held = false;
+                ClampToPicture(x, y);
+            }
+            Send(msg, KeyState(), MAKELPARAM(x, y));
             break;
         }
         case SDL_MOUSEWHEEL: {
+            if (!InPicture(m_x, m_y)) break;
             int steps = e.wheel.y;
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
             if (steps == 0) break;
@@ -342,6 +368,12 @@ public:
         m_y = y;
         m_app.GetWindow()->m_mouseX = x;
         m_app.GetWindow()->m_mouseY = y;
+    }
+
+    static bool InPicture(int x, int y) { return x >= 0 && x < WWindow::kAreaWidth && y >= 0 && y < WWindow::kAreaHeight; }
+    static void ClampToPicture(int& x, int& y) {
+        x = x < 0 ? 0 : x >= WWindow::kAreaWidth ? WWindow::kAreaWidth - 1 : x;
+        y = y < 0 ? 0 : y >= WWindow::kAreaHeight ? WWindow::kAreaHeight - 1 : y;
     }
 
 private:
