@@ -110,7 +110,11 @@ void ReturnToServerList() {
     if (g_mainWindow) g_mainWindow->UpdateTitle();
     ResetView();
     if (g_serverWnd && !IsOpen(g_selPersonWnd)) g_serverWnd->Show(1);
-    if (IsOpen(g_newLoginWnd)) SetInputFocus(&g_newLoginWnd->m_nameEdit, 0);
+    if (IsOpen(g_newLoginWnd)) {
+        // The name field takes what is typed next, as when the page opens.
+        g_newLoginWnd->m_nameEdit.m_focused = 1;
+        SetInputFocus(&g_newLoginWnd->m_nameEdit, 0);
+    }
 }
 
 // Code 9 (also reached from code 8 and fed by the quit window).

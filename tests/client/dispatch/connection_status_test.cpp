@@ -290,7 +290,8 @@ TEST_F(ConnectionStatus, ADeleteTriedOnTheNextPortSendsItsLineAgain) {
 }
 
 // A connection that ends while the login or creation page waits for its answer says so; one that
-// ends while nothing waits leaves no notice.
+// ends while nothing waits leaves no notice. The creation page's name field, emptied, takes the
+// name again.
 TEST_F(ConnectionStatus, ALostConnectionTellsTheWaitingLoginPagesWhatHappened) {
     g_loginWnd = new CLoginWnd(nullptr, 0, 0, 0, 0);
     g_newLoginWnd = new CNewLoginWnd(nullptr, 0, 0, 0, 0);
@@ -310,6 +311,12 @@ TEST_F(ConnectionStatus, ALostConnectionTellsTheWaitingLoginPagesWhatHappened) {
         EXPECT_STREQ(g_winGame->m_noticePopup->m_text, c.notice);
         EXPECT_EQ(g_newLoginWnd->m_busy, 0);
         EXPECT_NE(g_winGame->m_cursor->m_mode, 49);
+        // The creation page's name field takes the name typed again.
+        if (!login) {
+            EXPECT_EQ(g_focusedInput, &g_newLoginWnd->m_nameEdit);
+            g_newLoginWnd->m_nameEdit.OnChar('N', 0);
+            EXPECT_STREQ(g_newLoginWnd->m_nameEdit.m_text, "N");
+        }
     }
 }
 

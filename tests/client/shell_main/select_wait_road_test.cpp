@@ -50,11 +50,12 @@ protected:
         return TOVARIN_BUILD_DIR "/select_wait_" + RunningTestName() + "_" + name;
     }
 
-    // White text pixels of the notice.
-    static int NoticeText(const Shot& shot) {
+    // White text pixels of the notice, between x `left` and `right` (by default between the
+    // select page's two figures).
+    static int NoticeText(const Shot& shot, int left = kNoticeLeft, int right = kNoticeRight) {
         int n = 0;
         for (int y = kNoticeTop; y < kNoticeBottom; ++y)
-            for (int x = kNoticeLeft; x < kNoticeRight; ++x) {
+            for (int x = left; x < right; ++x) {
                 const uint32_t p = shot.Pixel(x, y);
                 n += (p >> 16 & 0xFF) > 0xE0 && (p >> 8 & 0xFF) > 0xE0 && (p & 0xFF) > 0xE0;
             }
@@ -129,6 +130,32 @@ TEST_F(SelectWaitRoad, AnEntryTheServerNeverAnswersGivesThePageBackAfterTheTimeO
     const Shot back(Picture("back.png"));
     ASSERT_TRUE(back.Valid());
     EXPECT_GT(NoticeText(back), 80);
+}
+
+// The creation page's wait ends the same way: the server closes the connection on the creation
+// line, the page says so, and the name typed again (its field emptied, the typing goes there
+// without a click) and the create button make the character.
+TEST_F(SelectWaitRoad, ACreationWhoseConnectionClosesSaysSoAndCanBeSentAgain) {
+    const std::string log = PlayRoad("closeon LOGIN 2\n" + m_scenario, [&](const std::string& serverLog) {
+        return LogInFirstTime(serverLog) +
+            "p30 click left 740 536\n"
+            "p30 text Nova\n"
+            "p5 shot " + Picture("typed.png") + "\n"
+            "p5 click left 740 488\n"
+            "+0 until " + serverLog + " demo: closed the connection on LOGIN\n"
+            "p30 shot " + Picture("back.png") + "\n"
+            "p5 text Nova\n"
+            "p5 click left 740 488\n"
+            "+0 until " + serverLog + " demo: created Nova\n"
+            "p30 quit\n";
+    });
+    EXPECT_NE(log.find("demo: created Nova in slot 3"), std::string::npos) << log;
+    const Shot typed(Picture("typed.png")), back(Picture("back.png"));
+    ASSERT_TRUE(typed.Valid());
+    ASSERT_TRUE(back.Valid());
+    // On the creation page the notice's text is looked for right of the hair colour button.
+    EXPECT_LT(NoticeText(typed, 515, 645), 10);
+    EXPECT_GT(NoticeText(back, 515, 645), 80);
 }
 
 }  // namespace
