@@ -184,6 +184,13 @@ public:
                 m_keyLateMs = Number(step, 0, 0);
                 continue;
             }
+            if (step.command == "silent" || step.command == "closeon") {
+                if (step.args.empty())
+                    Fail(step, "no line text");
+                else
+                    m_withheld.push_back({step.command == "closeon", step.args[0], Number(step, 1, 0), 0, false});
+                continue;
+            }
             if (step.command == "enterat") {
                 m_entry[0] = Number(step, 0, CDemoWorld::kDemoMap);
                 m_entry[1] = Number(step, 1, CDemoWorld::kDemoX);
@@ -296,6 +303,17 @@ private:
                 const std::string text(line.begin(), line.end());
                 Log("line: %s", Escaped(line.data(), line.size()).c_str());
                 NoteBurstAnswer(text);
+                // "closeon" and "silent": a server that goes away, or says nothing, while the
+                // client waits for its answer.
+                if (const Withheld* w = WithholdAnswer(text)) {
+                    if (w->close) {
+                        Log("demo: closed the connection on %s", w->text.c_str());
+                        CloseConnection();
+                        return;
+                    }
+                    Log("demo: left %s unanswered", w->text.c_str());
+                    continue;
+                }
                 // A line of CR LF alone keeps the connection alive.
                 if (line.empty()) Log("demo: keep-alive");
                 std::string note;
@@ -403,6 +421,21 @@ private:
         for (size_t i = 0; i < text.size(); ++i)
             if (line[i] != text[i] && !(text[i] == '_' && line[i] == ' ')) return false;
         return true;
+    }
+
+    // The "silent" or "closeon" step that takes this line, counting the lines each one matches;
+    // null when the line is answered as usual. A "closeon" step takes one line only.
+    struct Withheld;
+    const Withheld* WithholdAnswer(const std::string& line) {
+        for (Withheld& w : m_withheld) {
+            if (!BeginsWithAnswerText(line, w.text)) continue;
+            ++w.seen;
+            if (w.close && w.used) continue;
+            if (w.nth > 0 && w.seen != w.nth) continue;
+            w.used = true;
+            return &w;
+        }
+        return nullptr;
     }
 
     void ArmAnswers(const std::string& line) {
@@ -958,6 +991,14 @@ private:
     std::vector<Batch> m_batches;         // "ingamewait" batches still to send
     int m_batchesSent = 0;
     int m_dropAfterMs = 0;                // "dropafter": close this long after the first entry
+    struct Withheld {
+        bool close;        // "closeon": the connection closes; "silent": the line goes unanswered
+        std::string text;  // what the line begins with ('_' for a blank)
+        int nth;           // only the nth such line (from 1); 0: every one ("closeon": the first)
+        int seen;
+        bool used;
+    };
+    std::vector<Withheld> m_withheld;     // the "silent" and "closeon" steps
     int m_keyLateMs = 0;                  // "keylate": the login key of later connections waits
     int m_keyedConnections = 0;           //   counting the connections that reached their key
     int m_entry[4] = {CDemoWorld::kDemoMap, CDemoWorld::kDemoX, CDemoWorld::kDemoY, 3};   // "enterat"

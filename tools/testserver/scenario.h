@@ -58,6 +58,12 @@
 //                           "demo: in-game batch N sent"
 //   dropafter MS            (with demo) the first time a hero enters the game, the server
 //                           closes that connection MS ms later, as a server that goes away
+//   silent TEXT [N]         (with demo) a client line that begins with TEXT ('_' stands for a
+//                           blank) is logged and left unanswered ("demo: left TEXT unanswered"),
+//                           as by a server that never answers it; with N only the N-th such line
+//   closeon TEXT [N]        (with demo) the first (or N-th) client line that begins with TEXT is
+//                           logged and the server closes that connection at once, without an
+//                           answer ("demo: closed the connection on TEXT")
 //   keylate MS              (with demo) the login key of every connection after the first that
 //                           reaches it (the account's login) goes out MS ms after its key
 //                           exchange, as from a slow server; logged "demo: a login key waits"
