@@ -576,6 +576,9 @@ void CWinGame::ResetScreen() {
     m_autoSkillSlot = -1;
     m_autoSkillMark = 0;
 
+    // The bag empties for the next session; item updates the lottery wheel still holds belong to
+    // this one and go with it (its reset below would hand them to the empty bag).
+    if (m_ernieWnd) m_ernieWnd->DropQueuedMessages();
     if (m_itemBag) m_itemBag->Clear();
     m_noticeLines.clear();
     if (m_worldMapWnd) m_worldMapWnd->Reset(0);

@@ -171,6 +171,20 @@ TEST_F(PlayerInputTest, TheMailButtonFetchesMailTheServerHoldsOnce) {
     EXPECT_EQ(m_sent, Lines{"mail\r\n"});
 }
 
+// A message that says more waits fetches the next at once; when that one says nothing more
+// waits, the mail button has nothing to fetch.
+TEST_F(PlayerInputTest, TheMailButtonDoesNotFetchAgainWhatTheMessagesFetched) {
+    m_game->OnMailButton();
+    m_sent.clear();
+    Mail(1, 31, "Ann", "one");
+    Mail(1, 31, "Ann", "two");
+    Mail(0, 31, "Ann", "three");
+    EXPECT_EQ(m_sent, (Lines{"mail\r\n", "mail\r\n"}));
+    m_sent.clear();
+    m_game->OnMailButton();
+    EXPECT_TRUE(m_sent.empty()) << m_sent[0];
+}
+
 TEST_F(PlayerInputTest, ThePreviewKeysStepTheHerosPreviewAndWrapAtTheirEnds) {
     // Off, the keys leave the preview alone.
     Key(VK_UP);

@@ -22,6 +22,7 @@
 #include "client/ui/scroll_bar.h"
 #include "platform/engine/canvas.h"
 #include "tests/client/items/items_fixture.h"
+#include "tests/support/picture_files.h"
 
 namespace {
 
@@ -286,6 +287,56 @@ TEST_F(SkillsTest, TheOfferBarKeepsItsSkillThroughAResentSkillPage) {
     EXPECT_EQ(bar.OnLButtonDown(first), 1);
     EXPECT_EQ(Cursor().m_mode, 17);
     EXPECT_EQ(Cursor().m_dragValue, 100);
+}
+
+// The server sends the skill page again (record 83 with group 0) without the group of two
+// offered skills: the bar draws the offered skill it still holds in its first place, and a
+// click takes the skill whose icon is drawn under it, never one that is not drawn.
+TEST_F(SkillsTest, AClickOnTheOfferBarTakesTheSkillDrawnUnderIt) {
+    const std::vector<uint16_t> palette = imgcodec::StandardPalette();
+    const struct { int32_t id; int colour; } icons[] = {{2101, imgcodec::kRed}, {2102, imgcodec::kOrange}, {2201, imgcodec::kBlue}};
+    for (const auto& icon : icons) {
+        imgcodec::TcbHeader header;
+        header.plus = true;
+        header.width = header.height = 33;
+        const imgcodec::IndexedImage box(33, 33, icon.colour);
+        ASSERT_TRUE(test_support::WriteFileBytes("menu/pic/" + std::to_string(icon.id) + ".tcb",
+                                                 imgcodec::WriteTcb(palette, imgcodec::EncodeFrame(box, {}), header)));
+    }
+    Group(2100, 3);
+    Group(2200, 3);
+    for (int32_t id : {2101, 2102, 2201}) Skill(id, 1);
+    for (int32_t id : {2101, 2201, 2102}) Rec(185).U8(2).U8(0).I32(id).Send();
+    // Resent: 2200 takes the first group's record (Slash and Stab go), 2100 the second (Fire
+    // goes), and only Fire comes back.
+    Group(0, 0);
+    Group(2200, 3);
+    Group(2100, 3);
+    Skill(2201, 1);
+    CSkillOfferBar& bar = *g_winGame->m_skillOfferBar;
+    WCanvas canvas(800, 600);
+    bar.Draw(canvas);
+    const int y = CSkillOfferBar::kY + 16;
+    auto place = [&](int n) { return CSkillOfferBar::kX + CSkillOfferBar::kPitch * n + 16; };
+    EXPECT_EQ(canvas.GetPixel(place(0), y), palette[imgcodec::kBlue]);
+    for (int n = 1; n < CSkillOfferBar::kShown; ++n) EXPECT_EQ(canvas.GetPixel(place(n), y), 0) << n;
+    // The empty place beside Fire takes nothing; Fire's own place carries Fire.
+    EXPECT_EQ(bar.OnLButtonDown(place(1) | (y << 16)), 0);
+    EXPECT_EQ(Cursor().m_mode, 0);
+    ASSERT_EQ(bar.OnLButtonDown(place(0) | (y << 16)), 1);
+    EXPECT_EQ(Cursor().m_mode, 17);
+    const int carried = Cursor().m_dragValue;
+    EXPECT_EQ(Skills().Groups(CSkillWnd::kSkillPage)[carried / 100].skills[carried % 100].id, 2201);
+    // Slash comes back (its group kept it offered): it is drawn, and taken, in the first place.
+    Cursor().m_mode = 0;
+    Skill(2101, 1);
+    WCanvas again(800, 600);
+    bar.Draw(again);
+    EXPECT_EQ(again.GetPixel(place(0), y), palette[imgcodec::kRed]);
+    EXPECT_EQ(again.GetPixel(place(1), y), 0);
+    ASSERT_EQ(bar.OnLButtonDown(place(0) | (y << 16)), 1);
+    const int slash = Cursor().m_dragValue;
+    EXPECT_EQ(Skills().Groups(CSkillWnd::kSkillPage)[slash / 100].skills[slash % 100].id, 2101);
 }
 
 TEST_F(SkillsTest, LifeSkillsByTargetKind) {
