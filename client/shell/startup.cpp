@@ -39,6 +39,7 @@
 #include "client/shell/title.h"
 #include "client/shell/window_host.h"
 #include "client/ui/list_box.h"
+#include "client/ui/text_ring.h"
 #include "client/ui/modifier_keys.h"
 #include "client/shell/crash_reporter.h"
 #include "platform/crash/crash_handler.h"
@@ -75,9 +76,15 @@ constexpr const char* kLauncherCopyFailedText =
 constexpr int kNetWaitStepMs = 15;
 constexpr int kNetWaitMs = 3000;
 
-void Message(int textLine, int captionLine) {
-    WindowHost().ShowMessageBox(LanguageLine(textLine), LanguageLine(captionLine));
+// A start-up message: caption and text in their display form.
+void Message(const char* text, const char* caption) {
+    std::string shownText = text ? text : "", shownCaption = caption ? caption : "";
+    const std::string textForm = DisplayText(shownText.data());
+    const std::string captionForm = DisplayText(shownCaption.data());
+    WindowHost().ShowMessageBox(textForm.c_str(), captionForm.c_str());
 }
+
+void Message(int textLine, int captionLine) { Message(LanguageLine(textLine), LanguageLine(captionLine)); }
 
 void FreeLog(const char* text) {
     if (g_gmMode) AppendLog("_Free.txt", "%s\n", text);
@@ -278,7 +285,7 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
             // The player is told; play.tmp is kept for the next start.
             WriteProgressLog("update play.exe failed !");
             AppendLog("kverror.txt", "update play.exe failed: play.tmp kept\n");
-            WindowHost().ShowMessageBox(kLauncherCopyFailedText, LanguageLine(kCaptionLine));
+            Message(kLauncherCopyFailedText, LanguageLine(kCaptionLine));
             break;
         case LauncherUpdate::None:
             break;

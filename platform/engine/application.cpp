@@ -146,8 +146,31 @@ class Input {
 public:
     explicit Input(WApplication& app) : m_app(app) {}
 
-    // Turns one SDL event into messages, dispatched at once in order.
+    // Turns one SDL event into messages, dispatched at once in order, as messages of the
+    // window the event came from.
     void Translate(const SDL_Event& e) {
+        WWindow* from = WWindow::FromSystemId(EventWindowId(e));
+        if (from == m_app.GetWindow()) from = nullptr;
+        m_app.SetMessageWindow(from);
+        TranslateFor(e);
+        m_app.SetMessageWindow(nullptr);
+    }
+
+    static uint32_t EventWindowId(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_WINDOWEVENT: return e.window.windowID;
+        case SDL_MOUSEMOTION: return e.motion.windowID;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: return e.button.windowID;
+        case SDL_MOUSEWHEEL: return e.wheel.windowID;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: return e.key.windowID;
+        case SDL_TEXTINPUT: return e.text.windowID;
+        default: return 0;
+        }
+    }
+
+    void TranslateFor(const SDL_Event& e) {
         switch (e.type) {
         case SDL_QUIT:
             Send(WM_CLOSE, 0, 0);
@@ -366,8 +389,8 @@ public:
     void Mouse(int x, int y) {
         m_x = x;
         m_y = y;
-        m_app.GetWindow()->m_mouseX = x;
-        m_app.GetWindow()->m_mouseY = y;
+        m_app.MessageWindow()->m_mouseX = x;
+        m_app.MessageWindow()->m_mouseY = y;
     }
 
     static bool InPicture(int x, int y) { return x >= 0 && x < WWindow::kAreaWidth && y >= 0 && y < WWindow::kAreaHeight; }
