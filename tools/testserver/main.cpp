@@ -1,7 +1,7 @@
 // testserver: a scripted game server on 127.0.0.1 for tests and the demo.
 //
 //   testserver --scenario FILE [--port N] [--log FILE] [--plugin PATH] [--wait MS] [--timeout S]
-//              [--world FILE] [--web DIR]
+//              [--world FILE] [--web DIR] [--web-port N]
 //   testserver --send-rate BYTES
 //
 // Prints "port N" on its first output line once it listens (port 0 picks a free one), plays
@@ -9,7 +9,8 @@
 // It ends by itself after --timeout seconds (default 60) whatever happens.
 // --world turns the demo's world on (see demo_world.h) and keeps the demo account's characters
 // in FILE between runs. --web serves the files of DIR over HTTP (GET /NAME, plain names only) on
-// a second free port, while a "demo" step runs, and prints "web N" as the second output line.
+// a second free port (--web-port N: that port when it is free), while a "demo" step runs, and
+// prints "web N" as the second output line.
 // With --send-rate it measures how fast it sends a burst of BYTES bytes (made, encrypted and
 // written over loopback to a reader that only reads) and prints the rate.
 #include <algorithm>
@@ -44,6 +45,7 @@ namespace {
 struct Options {
     std::string scenario, log, plugin, world, web;
     int port = 0;
+    int webPort = 0;
     int waitMs = 5000;
     int timeoutS = 60;
 };
@@ -92,12 +94,20 @@ public:
         std::printf("port %d\n", ntohs(address.sin_port));
         if (!m_options.web.empty()) {
             m_web = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (m_web < 0) return false;
+            setsockopt(m_web, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
             sockaddr_in web{};
             web.sin_family = AF_INET;
             web.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            web.sin_port = htons(static_cast<uint16_t>(m_options.webPort));
+            // The port asked for when it is free, else any free one.
+            bool bound = bind(m_web, reinterpret_cast<sockaddr*>(&web), sizeof web) == 0;
+            if (!bound && m_options.webPort != 0) {
+                web.sin_port = 0;
+                bound = bind(m_web, reinterpret_cast<sockaddr*>(&web), sizeof web) == 0;
+            }
             size = sizeof web;
-            if (m_web < 0 || bind(m_web, reinterpret_cast<sockaddr*>(&web), sizeof web) != 0 || listen(m_web, 8) != 0 ||
-                getsockname(m_web, reinterpret_cast<sockaddr*>(&web), &size) != 0)
+            if (!bound || listen(m_web, 8) != 0 || getsockname(m_web, reinterpret_cast<sockaddr*>(&web), &size) != 0)
                 return false;
             std::printf("web %d\n", ntohs(web.sin_port));
             Log("web: serving %s on port %d", m_options.web.c_str(), ntohs(web.sin_port));
@@ -1103,10 +1113,11 @@ int main(int argc, char** argv) {
         else if (a == "--timeout") options.timeoutS = std::atoi(value);
         else if (a == "--world") options.world = value;
         else if (a == "--web") options.web = value;
+        else if (a == "--web-port") options.webPort = std::atoi(value);
         else if (a == "--send-rate") return MeasureSendRate(std::strtoul(value, nullptr, 10));
         else {
             std::fprintf(stderr, "usage: testserver --scenario FILE [--port N] [--log FILE] [--plugin PATH] [--wait MS] [--timeout S]"
-                                 " [--world FILE] [--web DIR]\n"
+                                 " [--world FILE] [--web DIR] [--web-port N]\n"
                                  "       testserver --send-rate BYTES\n");
             return 2;
         }
