@@ -17,7 +17,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/crash/crash_message.h"
+#include "platform/win32/message_box.h"
 
 namespace {
 
@@ -70,9 +70,7 @@ int main(int argc, char** argv) {
     }
     std::string message = BuildMessage(text);
     const char* title = "Tovarin crash report";
-    if (CrashMessageHasDisplay() && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, message.c_str(), nullptr) == 0) {
-        return 0;
-    }
+    if (ShowSystemMessageBox(title, message.c_str())) return 0;
     std::fputs(title, stdout);
     std::fputs("\n\n", stdout);
     std::fputs(message.c_str(), stdout);
