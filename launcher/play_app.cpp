@@ -49,7 +49,8 @@ void CPlayApp::Shape(WWindow& window, const std::vector<RegionRect>& region) {
 }
 
 bool CPlayApp::OpenBoxWindow(CSkinMsgBox& box) {
-    if (!m_window.IsCreated()) return false;
+    // A box bitmap larger than the dialog's area is drawn, cut, over the dialog instead.
+    if (!m_window.IsCreated() || box.Width() > WWindow::kAreaWidth || box.Height() > WWindow::kAreaHeight) return false;
     if (m_boxWindow.IsCreated() &&
         (m_boxWindow.AreaWidth() != box.Width() || m_boxWindow.AreaHeight() != box.Height()))
         m_boxWindow.Destroy();

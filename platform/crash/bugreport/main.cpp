@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/crash/crash_message.h"
+#include "platform/win32/message_box.h"
 
 namespace {
 
@@ -49,9 +49,7 @@ int main(int argc, char** argv) {
     }
     std::string message = BuildMessage(text);
     const char* title = "Tovarin crash report";
-    if (CrashMessageHasDisplay() && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, message.c_str(), nullptr) == 0) {
-        return 0;
-    }
+    if (ShowSystemMessageBox(title, message.c_str())) return 0;
     std::fputs(title, stdout);
     std::fputs("\n\n", stdout);
     std::fputs(message.c_str(), stdout);
