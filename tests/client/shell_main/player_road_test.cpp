@@ -98,7 +98,7 @@ TEST_F(PlayerRoad, TheWheelScrollsTheGroupsAndAHoveredButtonReturnsToNormal) {
 // failure in kverror.txt, and leaves the file as it was.
 TEST_F(PlayerRoad, TheQuizSurvivesADamagedQuestionDatabase) {
     const std::string scenario = Scenario("quiz.scenario");
-    ScriptedServer server("quiz", scenario, {"--timeout", "170"});
+    ScriptedServer server("quiz", scenario, {"--timeout", kServerSeconds});
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = server.LogPath();
     const std::string database = "menu/IntelligenceQuestion/quest_info";
@@ -1360,7 +1360,7 @@ namespace {
 // build folder (select_page.png, creation_page.png) to look at.
 TEST_F(PlayerRoad, TheSelectAndCreationPagesShowTheirFigures) {
     const std::string scenario = SixCharactersScenario();
-    ScriptedServer server("select_figures", scenario, {"--timeout", "170"});
+    ScriptedServer server("select_figures", scenario, {"--timeout", kServerSeconds});
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = server.LogPath();
     const std::string script = LogInFirstTime(serverLog) +
@@ -1387,7 +1387,7 @@ TEST_F(PlayerRoad, TheSelectAndCreationPagesShowTheirFigures) {
     for (const auto& p : points) EXPECT_GT(white(p[0] - 60, p[1] - 150, p[0] + 60, p[1]), 40) << p[0] << "," << p[1];
 
     // With a free slot, the create button opens the creation page with its figure at (400, 255).
-    ScriptedServer second("demo", m_scenario, {"--timeout", "170"});
+    ScriptedServer second("demo", m_scenario, {"--timeout", kServerSeconds});
     ASSERT_GT(second.Port(), 0);
     const std::string secondLog = second.LogPath();
     const std::string create = LogInFirstTime(secondLog) +
@@ -1803,36 +1803,44 @@ namespace {
 // on map 12 at (50, 50); a click three cells to its right sends the first two steps, the hero
 // starts walking at once, and once it has walked them and 500 ms have passed the auto-pilot sends
 // the last step. The view follows the hero: the ground moves left by the three cells' 144
-// pixels.
+// pixels. The hero walks a step in the frames its step time takes (a busy machine's walk takes
+// longer): the pictures are taken by frames drawn, not by time.
 //  - With local_action=0: "go ... <server time in seconds>"; each picture shows the ground a
 //    little further on.
 //  - Stamped locally (local_action=1, the default): "go2 ... <action clock>", the clock counting
-//    tenths of a second. The server answers the first piece, while the hero still walks it, with
-//    a turn (record 95): the hero is put back on the cell the walk began from and walks the two
-//    steps again, so the ground moves back before it moves on.
+//    tenths of a second. The server answers the first piece, while the hero still walks it (a
+//    few frames into the walk the script writes the file the server waits for), with a turn
+//    (record 95): the hero is put back on the cell the walk began from and walks the two steps
+//    again, so the ground moves back before it moves on.
 TEST_F(PlayerRoad, AClickWalksTheHeroThreeCellsAndTheAutoPilotSendsTheRest) {
     for (const bool local : {false, true}) {
         SCOPED_TRACE(local ? "local_action=1" : "local_action=0");
         const std::string name = local ? "walk" : "walk_seconds";
         const std::string scenario = Scenario("walk.scenario");
-        ScriptedServer server(name, scenario, {"--timeout", "170"});
+        std::filesystem::remove(m_game.Path() + "/walk_turn");
+        ScriptedServer server(name, scenario, {"--timeout", kServerSeconds});
         ASSERT_GT(server.Port(), 0);
         const std::string serverLog = server.LogPath();
         // The pictures stay in the build folder (walk_<k>.png, walk_seconds_<k>.png).
         const std::string g = std::string(TOVARIN_BUILD_DIR) + "/" + name;
         const std::string go = local ? "go2" : "go";
-        // Pictures while the hero walks: every 250 ms of the walk, or with the turn every 80 ms,
-        // so that the moment it puts the hero back is among them.
-        const int kShots = local ? 16 : 5;
-        const std::string pace = local ? "+80" : "+250";
+        // Pictures while the hero walks (it starts once the route is planned, with the first walk
+        // line): every eighth frame (a step's frames); with the turn every frame, the server let
+        // send it once the first of them is taken, so that the moment it puts the hero back is
+        // among them.
+        const int kShots = local ? 30 : 5;
         std::string script = EnterTheGame(serverLog) +
-            "+1500 move 574 302\n"
-            "+500 shot " + g + "_0.png\n"
-            "+200 click left 574 302\n"
+            "p45 move 574 302\n"
+            "p15 shot " + g + "_0.png\n"
+            "p6 click left 574 302\n"
             "+0 until " + serverLog + " line: " + go + " 50,50 11 \n";
-        for (int k = 1; k < kShots; ++k) script += pace + " shot " + g + "_" + std::to_string(k) + ".png\n";
+        if (local)
+            script += "p4 shot " + g + "_s.png " + std::to_string(kShots - 1) + "\np1 title walk_turn\n";
+        else
+            for (int k = 1; k < kShots; ++k) script += "p8 shot " + g + "_" + std::to_string(k) + ".png\n";
+        // The last step: once it is sent, a step's frames and more.
         script += "+0 until " + serverLog + " line: " + go + " 52,50 1 \n"
-                  "+1500 shot " + g + "_" + std::to_string(kShots) + ".png\n"
+                  "p30 shot " + g + "_" + std::to_string(kShots) + ".png\n"
                   "+500 quit\n";
         EXPECT_EQ(RunClient(server, script, [&](const std::string& game) {
                       if (!local) WritePrivateProfileString("LOGIN", "local_action", "0", (game + "/kv.ini").c_str());
@@ -1851,13 +1859,16 @@ TEST_F(PlayerRoad, AClickWalksTheHeroThreeCellsAndTheAutoPilotSendsTheRest) {
             // The action clock counts tenths of a second: the second walk comes at least 0.5 s later.
             EXPECT_GE(std::stol(secondStamp) - std::stol(firstStamp), 5) << log;
         } else {
-            // The server's time in seconds (the login record gives it), a second or so apart.
+            // The server's time in seconds (the login record gives it): a second or so apart, a
+            // few on a busy machine whose frames come slowly (tenths would be ten or more).
             EXPECT_GE(std::stoll(secondStamp) - std::stoll(firstStamp), 0) << log;
-            EXPECT_LE(std::stoll(secondStamp) - std::stoll(firstStamp), 3) << log;
+            EXPECT_LE(std::stoll(secondStamp) - std::stoll(firstStamp), 8) << log;
         }
         std::vector<std::unique_ptr<Shot>> shots;
         for (int k = 0; k <= kShots; ++k) {
-            shots.push_back(std::make_unique<Shot>(g + "_" + std::to_string(k) + ".png"));
+            const std::string file = local && k > 0 && k < kShots ? g + "_s-" + std::to_string(k - 1) + ".png"
+                                                                  : g + "_" + std::to_string(k) + ".png";
+            shots.push_back(std::make_unique<Shot>(file));
             ASSERT_TRUE(shots.back()->Valid()) << k;
         }
         int last = 0, furthest = 0, back = 0;
@@ -2307,7 +2318,7 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
     const std::string name = "act";
     const std::string scenario = Scenario("act.scenario");
     {
-        ScriptedServer server(name, scenario, {"--timeout", "170"});
+        ScriptedServer server(name, scenario, {"--timeout", kServerSeconds});
         ASSERT_GT(server.Port(), 0);
         const std::string serverLog = server.LogPath();
         const std::string script = EnterTheGame(serverLog) +
@@ -2349,7 +2360,7 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
         EXPECT_EQ(acts[4], "use 501#");
     }
     {
-        ScriptedServer server(name + "_plain", scenario, {"--timeout", "170"});
+        ScriptedServer server(name + "_plain", scenario, {"--timeout", kServerSeconds});
         ASSERT_GT(server.Port(), 0);
         const std::string serverLog = server.LogPath();
         const std::string script = EnterTheGame(serverLog) +
@@ -2772,7 +2783,7 @@ TEST_F(PlayerRoad, TheLifeSkillWindowsChooseMakeAndCompoundWithThePlayersClicks)
 TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSaved) {
     const std::string name = "hud";
     const std::string scenario = Scenario("hud.scenario");
-    ScriptedServer server(name, scenario, {"--timeout", "170"});
+    ScriptedServer server(name, scenario, {"--timeout", kServerSeconds});
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = server.LogPath();
     const std::string until = "+0 until " + serverLog + " line: ";
@@ -2835,7 +2846,7 @@ TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSa
 TEST_F(PlayerRoad, TheMinimapLoadsOnceAMarkerLastsItsSecondsAndABlindedHeroSeesBlack) {
     const std::string name = "status_panels";
     const std::string scenario = Scenario("status_panels.scenario");
-    ScriptedServer server(name, scenario, {"--timeout", "170"});
+    ScriptedServer server(name, scenario, {"--timeout", kServerSeconds});
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = server.LogPath();
     const std::string g = m_game.Path();
@@ -3612,7 +3623,7 @@ TEST_F(PlayerRoad, AHeroNextToAMapPointTellsTheServer) {
         return EnterTheGame(serverLog) +
             "+0 until " + serverLog + " line: happen 1 80 30 30\n"
             "+200 quit\n";
-    }, {}, {"--timeout", "120"});
+    }, {}, {"--timeout", kServerSeconds});
     const std::vector<std::string> lines = SentLines(log, "happen");
     ASSERT_FALSE(lines.empty()) << log;
     EXPECT_EQ(lines[0], "happen 1 80 30 30\\x0a\\x0d");
@@ -3736,7 +3747,7 @@ TEST_F(PlayerRoad, TheSceneDrawsStandingObjectsAndAltShowsTheNamesInTheirMarkers
             "+300 shot " + path("alt") + "\n"
             "+200 keyup ALT\n"
             "+200 quit\n";
-    }, {}, {"--timeout", "120"});
+    }, {}, {"--timeout", kServerSeconds});
     const Shot plain(path("plain")), alt(path("alt"));
     ASSERT_TRUE(plain.Valid());
     ASSERT_TRUE(alt.Valid());
@@ -3879,7 +3890,7 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
             "+0 until " + serverLog + " demo: answered again (\n"
             "+500 click left 400 40\n"
             "+500 quit\n";
-    }, {}, {"--timeout", "120"});
+    }, {}, {"--timeout", kServerSeconds});
     EXPECT_NE(log.find("line: get_info luori\n"), std::string::npos) << log;
     auto count = [&log](const std::string& text) {
         size_t n = 0;
