@@ -125,6 +125,28 @@ protected:
         return "+0 until " + serverLog + " demo: answered " + line + " (group " + std::to_string(group) + ")\n";
     }
 
+    // The client's own record of what it received (kv.ini Record=1, the program's default):
+    // record.txt gets each record in the frame that hands it on, so a script can wait for it.
+    static void RecordReceived(const std::string& game) {
+        WritePrivateProfileString("LOGIN", "Record", "1", (game + "/kv.ini").c_str());
+    }
+    // A script step that waits until the client has taken the record that a scenario writes as
+    // "ingame TYPE WORDS..." (`record` is "TYPE WORDS...", the words HEX); the next frame drawn
+    // shows what it did. Needs RecordReceived.
+    std::string UntilReceived(const std::string& record) const {
+        std::istringstream words(record);
+        int type = 0;
+        words >> type;
+        static const char kDigits[] = "0123456789abcdef";
+        std::string text = " ";
+        text += kDigits[type >> 4 & 15];
+        text += kDigits[type & 15];
+        text += '_';
+        for (std::string w; words >> w;)
+            for (size_t i = 0; i + 1 < w.size(); i += 2) text += std::string(1, char(std::tolower(w[i]))) + char(std::tolower(w[i + 1])) + "_";
+        return "+0 until " + m_game.Path() + "/record.txt" + text + "\n";
+    }
+
     // Makes the game folder for the server's port (then lets `prepare` change it) and runs the
     // client with the script until it ends; returns its exit code.
     using Prepare = std::function<void(const std::string& game)>;

@@ -2841,8 +2841,8 @@ TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSa
 // The status panels in the real program (tools/testserver/scenarios/status_panels.scenario), with
 // kv.ini [LOGIN] WalkMessage=1. Map 80 has only a .bmp minimap: it is loaded once and "tile.txt"
 // gets one line for it. A map marker of 5 seconds shows on the round minimap (its rose mark)
-// and is gone 7 seconds later; the three members of the team get their bars. Blinded (record
-// 129, state 810002), the cells around the hero are black.
+// and is gone once the program's clock has passed them; the three members of the team get their
+// bars. Blinded (record 129, state 810002), the cells around the hero are black.
 TEST_F(PlayerRoad, TheMinimapLoadsOnceAMarkerLastsItsSecondsAndABlindedHeroSeesBlack) {
     const std::string name = "status_panels";
     const std::string scenario = Scenario("status_panels.scenario");
@@ -2850,14 +2850,22 @@ TEST_F(PlayerRoad, TheMinimapLoadsOnceAMarkerLastsItsSecondsAndABlindedHeroSeesB
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = server.LogPath();
     const std::string g = m_game.Path();
-    const std::string script = EnterTheGame(serverLog) +
-        "+1500 shot " + g + "/panels_marker.png\n"
-        "+7000 shot " + g + "/panels_gone.png\n"
+    // The marker and the team come in one batch, Cy last: the first picture once the client has
+    // taken it. The marker counts its seconds down on the program's clock, one a frame once a
+    // second has passed: six steps of 1.1 s, a frame each, take it off. Then the picture that
+    // must show it gone lets the server blind the hero.
+    std::string script = EnterTheGame(serverLog) +
+        UntilReceived("84 02 5b1b0000 1c270000 11 43790000000000000000000000000000000000") +
+        "p3 shot " + g + "/panels_marker.png\n";
+    for (int second = 0; second < 6; ++second) script += "p2 clock 1100\n";
+    script += "p3 shot " + g + "/panels_gone.png\n"
+        "p1 title blind_now\n"
         "+0 until " + serverLog + " demo: in-game batch 2 sent\n"
-        "+1000 shot " + g + "/panels_blind.png\n"
+        "p30 shot " + g + "/panels_blind.png\n"
         "+300 quit\n";
     RunClient(server, script, [](const std::string& game) {
         WritePrivateProfileString("LOGIN", "WalkMessage", "1", (game + "/kv.ini").c_str());
+        RecordReceived(game);
     });
     const std::string tiles = ReadText(g + "/tile.txt");
     EXPECT_EQ(std::count(tiles.begin(), tiles.end(), '\n'), 1) << tiles;
