@@ -1506,7 +1506,7 @@ protected:
 TEST_F(CheckMapStart, TheHeroStandsOnTheTestMapWithItsGroundAround) {
     const std::string g = m_game.Path();
     // Then the developer's grid lines (F3) and the world map (M): the lines lie over the map too.
-    const std::string script = "+2500 shot " + g + "/start.png\n+300 key F3\n+300 key M\n+800 shot " + g +
+    const std::string script = "p75 shot " + g + "/start.png\np10 key F3\np10 key M\np25 shot " + g +
                                "/grid.png\n+300 quit\n";
     EXPECT_EQ(RunClient(0, script, nullptr, [&](const std::string& game) {
                   const std::string kv = CheckMapSettings(game);
@@ -1564,17 +1564,18 @@ TEST_F(CheckMapStart, TheHeroStandsOnTheTestMapWithItsGroundAround) {
 TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithoutSeams) {
     const std::string g = m_game.Path();
     constexpr int kLegs = 4, kFrames = 30, kLegCells = 7;
-    // A leg of seven steps takes a few seconds, longer as the frame rate drops on a loaded
-    // machine, and a click before the hero has arrived would start the next leg from elsewhere.
-    constexpr int kRestMs = 11000;
-    std::string script = "+2500 move 96 302\n+300 shot " + g + "/start.png\n+500 shot " + g + "/still.png\n";
+    // A leg of seven steps takes its frames (eight a step, and the route's planning before them),
+    // however slowly they come on a loaded machine; a click before the hero has arrived would
+    // start the next leg from elsewhere.
+    constexpr int kRestFrames = 330;
+    std::string script = "p75 move 96 302\np10 shot " + g + "/start.png\np15 shot " + g + "/still.png\n";
     for (int leg = 0; leg < kLegs; ++leg) {
         // The way back is clicked left of the cell's middle: the HUD's menu column (x 759 on) shows
         // its tooltip over the ground while the mouse rests on it.
         const int x = leg < 2 ? 432 - 48 * kLegCells + 18 : 432 + 48 * kLegCells - 18;
         const std::string stem = g + "/leg" + std::to_string(leg);
-        script += "+300 move " + std::to_string(x) + " 302\n+100 click left " + std::to_string(x) + " 302\n+0 shot " + stem +
-                  ".png " + std::to_string(kFrames) + "\n+" + std::to_string(kRestMs) + " shot " + stem + "-rest.png\n";
+        script += "p10 move " + std::to_string(x) + " 302\np3 click left " + std::to_string(x) + " 302\n+0 shot " + stem +
+                  ".png " + std::to_string(kFrames) + "\np" + std::to_string(kRestFrames) + " shot " + stem + "-rest.png\n";
     }
     script += "+300 quit\n";
     EXPECT_EQ(RunClient(0, script, nullptr, [&](const std::string& game) {
