@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <thread>
 #include <string>
@@ -146,12 +147,20 @@ public:
                 accepted = true;
                 continue;
             }
-            if (step.command == "ingame" || step.command == "ingamewait" || step.command == "ingameburst") {
+            if (step.command == "ingame" || step.command == "ingamewait" || step.command == "ingamewhen" ||
+                step.command == "ingameburst") {
                 m_inGame.push_back(step);
                 continue;
             }
             if (step.command == "answer") {
-                m_answers.push_back({step, false, {}});
+                m_answers.push_back({step, false, {}, false, {}});
+                continue;
+            }
+            if (step.command == "answerwhen") {
+                // The same record as an answer's, its delay a file to wait for.
+                Answer a{step, false, {}, false, {}};
+                if (a.step.args.size() > 1) a.file = a.step.args[1];
+                m_answers.push_back(a);
                 continue;
             }
             if (step.command == "trickle") {
@@ -188,6 +197,10 @@ public:
             }
             if (step.command == "dropafter") {
                 m_dropAfterMs = Number(step, 0, 0);
+                continue;
+            }
+            if (step.command == "dropwhen") {
+                if (!step.args.empty()) m_dropWhenFile = step.args[0];
                 continue;
             }
             if (step.command == "keylate") {
@@ -340,6 +353,7 @@ private:
                     else AddInGameRecords();
                     if (m_dropAfterMs > 0 && !m_dropped)
                         m_dropAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_dropAfterMs);
+                    if (!m_dropWhenFile.empty()) m_dropArmed = true;
                 }
                 if (!records.empty() || answered) SendWaiting();
                 if (m_hangUpNow) {
@@ -349,9 +363,12 @@ private:
             }
             SendDueAnswers();
             SendDueBatches();
-            if (m_dropAt && std::chrono::steady_clock::now() >= *m_dropAt) {
+            if ((m_dropAt && std::chrono::steady_clock::now() >= *m_dropAt) ||
+                (m_dropArmed && std::filesystem::exists(m_dropWhenFile))) {
                 // The server goes away under the player, once.
                 m_dropAt.reset();
+                m_dropArmed = false;
+                m_dropWhenFile.clear();
                 m_dropped = true;
                 Log("demo: dropped the connection");
                 CloseConnection();
@@ -453,7 +470,8 @@ private:
             if (a.armed || a.step.args.size() < 3) continue;
             if (!BeginsWithAnswerText(line, a.step.args[0])) continue;
             a.armed = true;
-            a.due = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::atoi(a.step.args[1].c_str()));
+            a.due = std::chrono::steady_clock::now() +
+                    std::chrono::milliseconds(a.file.empty() ? std::atoi(a.step.args[1].c_str()) : 0);
         }
     }
 
@@ -461,6 +479,7 @@ private:
         bool any = false;
         for (Answer& a : m_answers) {
             if (!a.armed || a.sent || std::chrono::steady_clock::now() < a.due) continue;
+            if (!a.file.empty() && !std::filesystem::exists(a.file)) continue;
             a.sent = true;
             ScenarioStep record = a.step;
             record.args.erase(record.args.begin(), record.args.begin() + 2);
@@ -593,15 +612,19 @@ private:
     }
 
     // The scenario's "ingame" records, after the hero's own; the batches behind an
-    // "ingamewait" wait for their time.
+    // "ingamewait" wait for their time, those behind an "ingamewhen" for their file.
     void AddInGameRecords() {
         m_batches.clear();
         m_batchesSent = 0;
-        auto due = std::chrono::steady_clock::now();
+        m_lastBatchAt = std::chrono::steady_clock::now();
         for (const ScenarioStep& step : m_inGame) {
-            if (step.command == "ingamewait") {
-                due += std::chrono::milliseconds(Number(step, 0, 0));
-                m_batches.push_back({due, {}});
+            if (step.command == "ingamewait" || step.command == "ingamewhen") {
+                Batch batch;
+                if (step.command == "ingamewait")
+                    batch.waitMs = Number(step, 0, 0);
+                else if (!step.args.empty())
+                    batch.file = step.args[0];
+                m_batches.push_back(batch);
                 continue;
             }
             if (!m_batches.empty()) {
@@ -642,12 +665,18 @@ private:
         return std::atoi(record.args[0].c_str());
     }
 
-    // Sends the in-game batches whose time has come.
+    // Sends the in-game batches whose time has come: a wait counts from the batch before it.
+    bool FrontBatchDue() const {
+        const auto& batch = m_batches.front();
+        if (!batch.file.empty()) return std::filesystem::exists(batch.file);
+        return std::chrono::steady_clock::now() >= m_lastBatchAt + std::chrono::milliseconds(batch.waitMs);
+    }
     void SendDueBatches() {
-        while (m_conn >= 0 && !m_batches.empty() && std::chrono::steady_clock::now() >= m_batches.front().due) {
+        while (m_conn >= 0 && !m_batches.empty() && FrontBatchDue()) {
             for (const ScenarioStep& step : m_batches.front().steps) AddInGameStep(step);
             m_batches.erase(m_batches.begin());
             SendWaiting();
+            m_lastBatchAt = std::chrono::steady_clock::now();
             Log("demo: in-game batch %d sent", ++m_batchesSent + 1);
         }
     }
@@ -978,6 +1007,7 @@ private:
         bool armed;
         std::chrono::steady_clock::time_point due;
         bool sent = false;
+        std::string file;   // "answerwhen": sent once this file exists
     };
     std::vector<Answer> m_answers;        // the "answer" records, each sent once
     int m_trickleMs = 0;                  // "trickle": one "ingame" record every this many ms
@@ -995,10 +1025,12 @@ private:
     bool m_answerWalks = false;             // "walkanswers": each walk line gets record 7
     bool m_hangUpNow = false;               // the group just answered ends with "hangup"
     struct Batch {
-        std::chrono::steady_clock::time_point due;
+        int waitMs = 0;      // "ingamewait": this long after the batch before it
+        std::string file;    // "ingamewhen": once this file exists
         std::vector<ScenarioStep> steps;
     };
-    std::vector<Batch> m_batches;         // "ingamewait" batches still to send
+    std::vector<Batch> m_batches;         // "ingamewait" and "ingamewhen" batches still to send
+    std::chrono::steady_clock::time_point m_lastBatchAt;  // when the batch before them went
     int m_batchesSent = 0;
     int m_dropAfterMs = 0;                // "dropafter": close this long after the first entry
     struct Withheld {
@@ -1009,6 +1041,8 @@ private:
         bool used;
     };
     std::vector<Withheld> m_withheld;     // the "silent" and "closeon" steps
+    std::string m_dropWhenFile;           // "dropwhen": close once this file exists, after the first entry
+    bool m_dropArmed = false;
     int m_keyLateMs = 0;                  // "keylate": the login key of later connections waits
     int m_keyedConnections = 0;           //   counting the connections that reached their key
     int m_entry[4] = {CDemoWorld::kDemoMap, CDemoWorld::kDemoX, CDemoWorld::kDemoY, 3};   // "enterat"

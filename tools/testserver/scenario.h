@@ -64,6 +64,11 @@
 //   closeon TEXT [N]        (with demo) the first (or N-th) client line that begins with TEXT is
 //                           logged and the server closes that connection at once, without an
 //                           answer ("demo: closed the connection on TEXT")
+//   ingamewhen FILE         (with demo) as ingamewait, but the records after it go out once
+//                           FILE exists (a relative name is found in the server's working
+//                           folder): a test's input script writes it ("title FILE") when the
+//                           client has shown what came before, however slowly it runs
+//   dropwhen FILE           (with demo) as dropafter, but the connection closes once FILE exists
 //   keylate MS              (with demo) the login key of every connection after the first that
 //                           reaches it (the account's login) goes out MS ms after its key
 //                           exchange, as from a slow server; logged "demo: a login key waits"
@@ -74,6 +79,8 @@
 //   answer TEXT MS TYPE WORDS...  (with demo) a short record sent MS ms after the first command
 //                           line that begins with TEXT ('_' in TEXT stands for a blank); WORDS
 //                           as for ingame
+//   answerwhen TEXT FILE TYPE WORDS...  (with demo) as answer, sent once that line came and
+//                           FILE exists
 //   burst BYTES [SEED] [MARKERS]  about BYTES bytes of numbered well-formed records into the
 //                           outgoing plaintext (see burst.h), MARKERS of them (default 16) records
 //                           the client answers with "desc skl N"; the next send writes them at once

@@ -18,7 +18,7 @@ TEST_F(BurstRoad, TheGameHoldsThroughABurstRightAfterEntering) {
             "+0 until " + serverLog + " line: act 1\n"
             "+300 quit\n";
     };
-    const std::string log = PlayRoad("ingameburst 2000000 3 20\n" + m_scenario, road, {}, {"--timeout", "120"});
+    const std::string log = PlayRoad("ingameburst 2000000 3 20\n" + m_scenario, road, {}, {"--timeout", kServerSeconds});
     EXPECT_NE(log.find("burst 1: "), std::string::npos) << log;
     EXPECT_EQ(log.find("burst 1 lost"), std::string::npos) << log;
     // The markers' answers, in order, then the key's line, all on the game's one connection.

@@ -15,7 +15,7 @@ protected:
     std::unique_ptr<ScriptedServer> StartDemo(const std::string& name) {
         auto server = std::make_unique<ScriptedServer>(
             name, m_scenario,
-            std::vector<std::string>{"--timeout", "170", "--world", m_account, "--web", m_game.Path() + "/web"});
+            std::vector<std::string>{"--timeout", kServerSeconds, "--world", m_account, "--web", m_game.Path() + "/web"});
         return server;
     }
     // The web port the server logged.

@@ -21,7 +21,7 @@ protected:
     // quest button in the window; then what the pictures and the server show.
     void Road(const std::string& display, bool windowManager) {
         const std::string name = windowManager ? "full_screen_wm" : "full_screen";
-        ScriptedServer server(name, Scenario("demo.txt"), {"--timeout", "170"});
+        ScriptedServer server(name, Scenario("demo.txt"), {"--timeout", kServerSeconds});
         ASSERT_GT(server.Port(), 0);
         const std::string serverLog = server.LogPath();
         // The pictures stay in the build folder for a person to look at.
