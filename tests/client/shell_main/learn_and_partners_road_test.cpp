@@ -10,13 +10,6 @@
 
 namespace {
 
-// kv.ini with the received records written to record.txt, which the scripts wait on.
-void RecordReceived(const std::string& game) {
-    std::string kv = ReadText(game + "/kv.ini");
-    kv.replace(kv.find("Record=0"), 8, "Record=1");
-    std::ofstream(game + "/kv.ini", std::ios::binary) << kv;
-}
-
 // The lines the server saw that begin with one of `prefixes`, in order.
 std::vector<std::string> LinesOf(const std::string& log, const std::vector<std::string>& prefixes) {
     std::vector<std::string> out;
