@@ -398,6 +398,9 @@ CWinGame::CWinGame(void* instance, int x, int y, int width, int height)
         "menu/main/wordcor3.tcb", "menu/main/wordcor4.tcb", "menu/main/wordtop.tcb",
         "menu/main/wordbottom.tcb", "menu/main/wordleft.tcb", "menu/main/wordright.tcb"};
     for (int i = 0; i < 9; ++i) m_balloonFrame[i].LoadTcb(kBalloon[i]);
+    // The hover box frames its texts with the same nine pictures, in the same order.
+    static_assert(kFramePieces == 9, "the hover box's frame pieces are the balloon pictures");
+    for (int i = 0; i < kFramePieces; ++i) m_hoverBox->m_frame[i] = &m_balloonFrame[i];
     for (int i = 0; i < kSkins; ++i) m_skins[i].Load(i);
     m_forbidMark.LoadTcb("menu/main/forbit.tcb");
     m_criticalMark.LoadTcb("menu/main/critical.tcb");

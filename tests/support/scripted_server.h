@@ -40,11 +40,13 @@ public:
         if (posix_spawn(&m_pid, TESTSERVER_PATH, &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
-        // The server's first output line is "port N".
+        // The server's first output line is "port N". It comes once the server listens, however
+        // long a busy machine takes to start a sanitized program; a server that ends before it
+        // closes the pipe. The deadline only keeps a hung server from holding the test for ever.
         std::string line;
         pollfd p{out[0], POLLIN, 0};
         char c;
-        while (m_pid > 0 && poll(&p, 1, 5000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') line += c;
+        while (m_pid > 0 && poll(&p, 1, 120000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') line += c;
         close(out[0]);
         if (line.rfind("port ", 0) == 0) m_port = std::atoi(line.c_str() + 5);
     }

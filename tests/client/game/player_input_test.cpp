@@ -240,6 +240,11 @@ TEST_F(PlayerInputTest, TheRecentPartnersAreThoseOfTellsSentAndReceivedNewestFir
     // Each partner is listed once.
     Key(VK_UP);
     EXPECT_STREQ(m_game->m_chatEdit->m_text, "/Bo(45) hello");
+    // The line the ring made is mail to that partner.
+    char line[256];
+    std::snprintf(line, sizeof line, "%s", m_game->m_chatEdit->m_text);
+    OnChatInputLine(line);
+    EXPECT_EQ(m_sent.back(), "mail 45 hello\r\n");
     // A full ring gives way at its oldest end.
     for (int id = 100; id < 100 + CWinGame::kRecentTells; ++id) m_game->RememberTellPartner(id, "P");
     int listed = 0;

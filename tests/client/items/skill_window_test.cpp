@@ -432,7 +432,6 @@ TEST_F(LearnTest, OpeningRowsAndTheSkillCopy) {
     EXPECT_TRUE(Learn().IsOpen());
     EXPECT_EQ(Learn().m_teacherId, 0x1a2b);
     EXPECT_STREQ(Learn().m_numberField->m_text, "25");
-    EXPECT_EQ(g_focusedInput, Learn().m_numberField);
     Row(2100, 3, 10, "Blades");
     Row(2200, 1, 5);
     EXPECT_EQ(Learn().m_rows[0].level, 3);
@@ -483,12 +482,17 @@ TEST_F(LearnTest, CostsLevelCapAndTheLearnButton) {
     g_skillCostTable[3] = {};
 }
 
-// The number field holds its number and the focus, and draws nothing over the cost lines.
-TEST_F(LearnTest, TheNumberFieldIsNotDrawn) {
+// The number field holds its number, draws nothing over the cost lines and takes no keys: with
+// the window open, and after a click where the field lies, the keyboard stays the game's.
+TEST_F(LearnTest, TheNumberFieldIsNotDrawnAndTakesNoKeys) {
     Open();
     CLearnWnd& w = Learn();
-    ASSERT_EQ(g_focusedInput, w.m_numberField);
     ASSERT_STREQ(w.m_numberField->m_text, "25");
+    EXPECT_EQ(g_focusedInput, nullptr);
+    w.OnLButtonDown(0, At(w, CLearnWnd::kFieldX + 5, CLearnWnd::kFieldY + 5));
+    g_dragWindow = nullptr;
+    EXPECT_EQ(g_focusedInput, nullptr);
+    EXPECT_EQ(g_winGame->OnHotkeyChar('1', 0), 1);
     auto field = [&w] {
         WCanvas canvas(800, 600);
         canvas.Clear(0);
@@ -500,9 +504,7 @@ TEST_F(LearnTest, TheNumberFieldIsNotDrawn) {
         return out;
     };
     const std::vector<WPixel> shown = field();
-    // The same window with an empty, unfocused field.
-    ClearInputFocus();
-    w.m_numberField->m_focused = 0;
+    // The same window with an empty field.
     w.m_numberField->Clear();
     EXPECT_EQ(field(), shown);
     EXPECT_STREQ(w.m_numberField->m_text, "");

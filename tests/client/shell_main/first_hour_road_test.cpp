@@ -29,7 +29,7 @@ std::vector<std::string> Words(const std::string& line) {
 class FirstHourRoad : public PlayerRoad {
 protected:
     std::vector<std::string> WorldArgs() const {
-        return {"--timeout", "170", "--world", std::filesystem::absolute("first_hour_account.txt").string()};
+        return {"--timeout", kServerSeconds, "--world", std::filesystem::absolute("first_hour_account.txt").string()};
     }
     void SetUp() override {
         PlayerRoad::SetUp();
@@ -154,7 +154,7 @@ TEST_F(PlayerRoad, AHudButtonGoesBackWhenThePointerLeavesTheWindow) {
     if (!XToolsInstalled()) GTEST_SKIP() << "needs xvfb-run, xdotool, ImageMagick's import and xwininfo";
     XScreen screen(std::filesystem::absolute("x-leave").string(), false);
     ASSERT_FALSE(screen.name.empty());
-    ScriptedServer server(RunningTestName(), m_scenario, {"--timeout", "170"});
+    ScriptedServer server(RunningTestName(), m_scenario, {"--timeout", kServerSeconds});
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = server.LogPath();
     const std::string dir = Picture("leave");

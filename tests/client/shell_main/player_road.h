@@ -24,10 +24,15 @@
 #include "platform/win32/process.h"
 #include "platform/win32/profile.h"
 #include "tests/client/shell_main/shell_test_support.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/scripted_server.h"
 #include "tools/mkgame/game_folder.h"
 #include "tools/mkgame/road_in.h"
 #include "tools/imgcodec/indexed_image.h"
+
+// How long a road's test server lives: as long as the test itself may run, so that a road that
+// a busy machine runs slowly keeps its server (the server ends with the test in any case).
+inline const char* const kServerSeconds = "300";
 
 inline std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -94,13 +99,13 @@ inline std::string PasswordDigits(const std::string& keyHex, const std::string& 
 class PlayerRoad : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::setenv("TOVARIN_RUNTIME_DIR", m_runtime.Path().c_str(), 1);
+        m_runtimeEnv = std::make_unique<test_support::ScopedEnv>("XDG_RUNTIME_DIR", m_runtime.Path());
         m_scenario = Scenario("demo.txt");
         const size_t at = m_scenario.find("\ndemo ");
         ASSERT_NE(at, std::string::npos);
         m_keyHex = m_scenario.substr(at + 6, 64);
     }
-    void TearDown() override { ::unsetenv("TOVARIN_RUNTIME_DIR"); }
+    void TearDown() override { m_runtimeEnv.reset(); }
 
     // The demo scenario with all six character slots of the select page taken.
     std::string SixCharactersScenario() const {
@@ -121,6 +126,28 @@ protected:
         return "+0 until " + serverLog + " demo: answered " + line + " (group " + std::to_string(group) + ")\n";
     }
 
+    // The client's own record of what it received (kv.ini Record=1, the program's default):
+    // record.txt gets each record in the frame that hands it on, so a script can wait for it.
+    static void RecordReceived(const std::string& game) {
+        WritePrivateProfileString("LOGIN", "Record", "1", (game + "/kv.ini").c_str());
+    }
+    // A script step that waits until the client has taken the record that a scenario writes as
+    // "ingame TYPE WORDS..." (`record` is "TYPE WORDS...", the words HEX); the next frame drawn
+    // shows what it did. Needs RecordReceived.
+    std::string UntilReceived(const std::string& record) const {
+        std::istringstream words(record);
+        int type = 0;
+        words >> type;
+        static const char kDigits[] = "0123456789abcdef";
+        std::string text = " ";
+        text += kDigits[type >> 4 & 15];
+        text += kDigits[type & 15];
+        text += '_';
+        for (std::string w; words >> w;)
+            for (size_t i = 0; i + 1 < w.size(); i += 2) text += std::string(1, char(std::tolower(w[i]))) + char(std::tolower(w[i + 1])) + "_";
+        return "+0 until " + m_game.Path() + "/record.txt" + text + "\n";
+    }
+
     // Makes the game folder for the server's port (then lets `prepare` change it) and runs the
     // client with the script until it ends; returns its exit code.
     using Prepare = std::function<void(const std::string& game)>;
@@ -138,18 +165,52 @@ protected:
         std::filesystem::copy_file(TOVARIN_BUILD_DIR "/client/tovarin", program,
                                    std::filesystem::copy_options::overwrite_existing);
         m_game.Write("input.txt", script);
+        const std::string heartbeat = m_game.Path() + "/heartbeat.txt";
+        std::filesystem::remove(heartbeat);
         ::setenv("TOVARIN_INPUT_SCRIPT", (m_game.Path() + "/input.txt").c_str(), 1);
+        ::setenv("TOVARIN_HEARTBEAT", heartbeat.c_str(), 1);
         StartOptions start;
         start.workDir = m_game.Path().c_str();
         const int pid = StartProcess(program.c_str(), {"ran"}, start);
         ::unsetenv("TOVARIN_INPUT_SCRIPT");
+        ::unsetenv("TOVARIN_HEARTBEAT");
         int code = -100;
-        if (WaitProcess(pid, 150000, &code) != WaitResult::Exited) {
+        if (!WaitForRoad(pid, heartbeat, &code)) {
             EndProcess(pid);
             WaitProcess(pid, 5000, &code);
-            ADD_FAILURE() << "the client did not finish its road; server log:\n" << (server ? server->Log() : "");
+            ADD_FAILURE() << "the client did not finish its road (its script stood still at line "
+                          << ScriptLine(heartbeat) << "); server log:\n" << (server ? server->Log() : "");
         }
         return code;
+    }
+
+    // The script line the client fed last, from the last line of its heartbeat ("beat MS TURNS
+    // LINE LONGEST"); -1 before the first beat.
+    static int ScriptLine(const std::string& heartbeat) {
+        const std::string beats = ReadText(heartbeat);
+        const size_t end = beats.rfind('\n');
+        if (end == std::string::npos) return -1;
+        const size_t start = beats.rfind('\n', end - 1);
+        unsigned ms = 0, line = 0;
+        int turns = 0;
+        if (std::sscanf(beats.c_str() + (start == std::string::npos ? 0 : start + 1), "beat %u %d %u", &ms, &turns, &line) != 3)
+            return -1;
+        return int(line);
+    }
+
+    // Waits for the client to end its road, however slowly a busy machine runs it, as long as
+    // its script moves on: a client whose script stands on one line for two minutes (a road
+    // waiting for something that never comes) is given up.
+    static bool WaitForRoad(int pid, const std::string& heartbeat, int* code) {
+        constexpr int kStillMs = 120000;
+        int line = -2, stillMs = 0;
+        while (stillMs < kStillMs) {
+            if (WaitProcess(pid, 1000, code) == WaitResult::Exited) return true;
+            const int now = ScriptLine(heartbeat);
+            stillMs = now == line ? stillMs + 1000 : 0;
+            line = now;
+        }
+        return false;
     }
 
     // The road most tests take: the scripted server plays `scenario` (with `serverArgs`), the
@@ -160,7 +221,7 @@ protected:
     // never share a log.
     using Road = std::function<std::string(const std::string& serverLog)>;
     std::string PlayRoad(const std::string& scenario, const Road& road, const Prepare& prepare = {},
-                         const std::vector<std::string>& serverArgs = {"--timeout", "170"}) {
+                         const std::vector<std::string>& serverArgs = {"--timeout", kServerSeconds}) {
         ScriptedServer server(RunningTestName(), scenario, serverArgs);
         if (server.Port() <= 0) {
             ADD_FAILURE() << "the scripted server did not start";
@@ -179,6 +240,7 @@ protected:
     }
 
     ScratchFolder m_runtime;
+    std::unique_ptr<test_support::ScopedEnv> m_runtimeEnv;  // the clients' mutexes lie in m_runtime
     ScratchFolder m_game;
     std::string m_scenario, m_keyHex;
 };

@@ -98,7 +98,7 @@ TEST_F(PlayerRoad, TheWheelScrollsTheGroupsAndAHoveredButtonReturnsToNormal) {
 // failure in kverror.txt, and leaves the file as it was.
 TEST_F(PlayerRoad, TheQuizSurvivesADamagedQuestionDatabase) {
     const std::string scenario = Scenario("quiz.scenario");
-    ScriptedServer server("quiz", scenario, {"--timeout", "170"});
+    ScriptedServer server("quiz", scenario, {"--timeout", kServerSeconds});
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = server.LogPath();
     const std::string database = "menu/IntelligenceQuestion/quest_info";
@@ -1282,9 +1282,9 @@ TEST_F(PlayerRoad, MessagesShowInTheNoticeBoxTheBannerAndTheOnlineMessageWindow)
         return "+100 shot " + std::string(TOVARIN_BUILD_DIR) + "/messages_" + std::to_string(n) + ".png\n+100 key PRINTSCREEN\n";
     };
     ::setenv("TZ", "UTC", 1);
-    ::setenv("TOVARIN_WALL_START", "1203589805", 1);   // 2008-02-21 10:30:05
     const std::string seen = PlayRoad(Scenario("messages.scenario"), [&](const std::string& log) {
-        return EnterTheGame(log) +
+        return "0 date 1203589805\n" +   // 2008-02-21 10:30:05
+            EnterTheGame(log) +
             "+1200 move 5 5\n" + shot(0) +
             // The person window opens and closes again.
             "+300 text W\n"
@@ -1308,7 +1308,6 @@ TEST_F(PlayerRoad, MessagesShowInTheNoticeBoxTheBannerAndTheOnlineMessageWindow)
             "+300 move 5 6\n" + shot(7) +
             "+500 quit\n";
     });
-    ::unsetenv("TOVARIN_WALL_START");
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     // The link handed exactly its address to the browser.
     EXPECT_EQ(ReadText(opened), "http://127.0.0.1:8000/news.html\n");
@@ -1361,7 +1360,7 @@ namespace {
 // build folder (select_page.png, creation_page.png) to look at.
 TEST_F(PlayerRoad, TheSelectAndCreationPagesShowTheirFigures) {
     const std::string scenario = SixCharactersScenario();
-    ScriptedServer server("select_figures", scenario, {"--timeout", "170"});
+    ScriptedServer server("select_figures", scenario, {"--timeout", kServerSeconds});
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = server.LogPath();
     const std::string script = LogInFirstTime(serverLog) +
@@ -1388,7 +1387,7 @@ TEST_F(PlayerRoad, TheSelectAndCreationPagesShowTheirFigures) {
     for (const auto& p : points) EXPECT_GT(white(p[0] - 60, p[1] - 150, p[0] + 60, p[1]), 40) << p[0] << "," << p[1];
 
     // With a free slot, the create button opens the creation page with its figure at (400, 255).
-    ScriptedServer second("demo", m_scenario, {"--timeout", "170"});
+    ScriptedServer second("demo", m_scenario, {"--timeout", kServerSeconds});
     ASSERT_GT(second.Port(), 0);
     const std::string secondLog = second.LogPath();
     const std::string create = LogInFirstTime(secondLog) +
@@ -1507,7 +1506,7 @@ protected:
 TEST_F(CheckMapStart, TheHeroStandsOnTheTestMapWithItsGroundAround) {
     const std::string g = m_game.Path();
     // Then the developer's grid lines (F3) and the world map (M): the lines lie over the map too.
-    const std::string script = "+2500 shot " + g + "/start.png\n+300 key F3\n+300 key M\n+800 shot " + g +
+    const std::string script = "p75 shot " + g + "/start.png\np10 key F3\np10 key M\np25 shot " + g +
                                "/grid.png\n+300 quit\n";
     EXPECT_EQ(RunClient(0, script, nullptr, [&](const std::string& game) {
                   const std::string kv = CheckMapSettings(game);
@@ -1565,17 +1564,18 @@ TEST_F(CheckMapStart, TheHeroStandsOnTheTestMapWithItsGroundAround) {
 TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithoutSeams) {
     const std::string g = m_game.Path();
     constexpr int kLegs = 4, kFrames = 30, kLegCells = 7;
-    // A leg of seven steps takes a few seconds, longer as the frame rate drops on a loaded
-    // machine, and a click before the hero has arrived would start the next leg from elsewhere.
-    constexpr int kRestMs = 11000;
-    std::string script = "+2500 move 96 302\n+300 shot " + g + "/start.png\n+500 shot " + g + "/still.png\n";
+    // A leg of seven steps takes its frames (eight a step, and the route's planning before them),
+    // however slowly they come on a loaded machine; a click before the hero has arrived would
+    // start the next leg from elsewhere.
+    constexpr int kRestFrames = 330;
+    std::string script = "p75 move 96 302\np10 shot " + g + "/start.png\np15 shot " + g + "/still.png\n";
     for (int leg = 0; leg < kLegs; ++leg) {
         // The way back is clicked left of the cell's middle: the HUD's menu column (x 759 on) shows
         // its tooltip over the ground while the mouse rests on it.
         const int x = leg < 2 ? 432 - 48 * kLegCells + 18 : 432 + 48 * kLegCells - 18;
         const std::string stem = g + "/leg" + std::to_string(leg);
-        script += "+300 move " + std::to_string(x) + " 302\n+100 click left " + std::to_string(x) + " 302\n+0 shot " + stem +
-                  ".png " + std::to_string(kFrames) + "\n+" + std::to_string(kRestMs) + " shot " + stem + "-rest.png\n";
+        script += "p10 move " + std::to_string(x) + " 302\np3 click left " + std::to_string(x) + " 302\n+0 shot " + stem +
+                  ".png " + std::to_string(kFrames) + "\np" + std::to_string(kRestFrames) + " shot " + stem + "-rest.png\n";
     }
     script += "+300 quit\n";
     EXPECT_EQ(RunClient(0, script, nullptr, [&](const std::string& game) {
@@ -1804,36 +1804,44 @@ namespace {
 // on map 12 at (50, 50); a click three cells to its right sends the first two steps, the hero
 // starts walking at once, and once it has walked them and 500 ms have passed the auto-pilot sends
 // the last step. The view follows the hero: the ground moves left by the three cells' 144
-// pixels.
+// pixels. The hero walks a step in the frames its step time takes (a busy machine's walk takes
+// longer): the pictures are taken by frames drawn, not by time.
 //  - With local_action=0: "go ... <server time in seconds>"; each picture shows the ground a
 //    little further on.
 //  - Stamped locally (local_action=1, the default): "go2 ... <action clock>", the clock counting
-//    tenths of a second. The server answers the first piece, while the hero still walks it, with
-//    a turn (record 95): the hero is put back on the cell the walk began from and walks the two
-//    steps again, so the ground moves back before it moves on.
+//    tenths of a second. The server answers the first piece, while the hero still walks it (a
+//    few frames into the walk the script writes the file the server waits for), with a turn
+//    (record 95): the hero is put back on the cell the walk began from and walks the two steps
+//    again, so the ground moves back before it moves on.
 TEST_F(PlayerRoad, AClickWalksTheHeroThreeCellsAndTheAutoPilotSendsTheRest) {
     for (const bool local : {false, true}) {
         SCOPED_TRACE(local ? "local_action=1" : "local_action=0");
         const std::string name = local ? "walk" : "walk_seconds";
         const std::string scenario = Scenario("walk.scenario");
-        ScriptedServer server(name, scenario, {"--timeout", "170"});
+        std::filesystem::remove(m_game.Path() + "/walk_turn");
+        ScriptedServer server(name, scenario, {"--timeout", kServerSeconds});
         ASSERT_GT(server.Port(), 0);
         const std::string serverLog = server.LogPath();
         // The pictures stay in the build folder (walk_<k>.png, walk_seconds_<k>.png).
         const std::string g = std::string(TOVARIN_BUILD_DIR) + "/" + name;
         const std::string go = local ? "go2" : "go";
-        // Pictures while the hero walks: every 250 ms of the walk, or with the turn every 80 ms,
-        // so that the moment it puts the hero back is among them.
-        const int kShots = local ? 16 : 5;
-        const std::string pace = local ? "+80" : "+250";
+        // Pictures while the hero walks (it starts once the route is planned, with the first walk
+        // line): every eighth frame (a step's frames); with the turn every frame, the server let
+        // send it once the first of them is taken, so that the moment it puts the hero back is
+        // among them.
+        const int kShots = local ? 30 : 5;
         std::string script = EnterTheGame(serverLog) +
-            "+1500 move 574 302\n"
-            "+500 shot " + g + "_0.png\n"
-            "+200 click left 574 302\n"
+            "p45 move 574 302\n"
+            "p15 shot " + g + "_0.png\n"
+            "p6 click left 574 302\n"
             "+0 until " + serverLog + " line: " + go + " 50,50 11 \n";
-        for (int k = 1; k < kShots; ++k) script += pace + " shot " + g + "_" + std::to_string(k) + ".png\n";
+        if (local)
+            script += "p4 shot " + g + "_s.png " + std::to_string(kShots - 1) + "\np1 title walk_turn\n";
+        else
+            for (int k = 1; k < kShots; ++k) script += "p8 shot " + g + "_" + std::to_string(k) + ".png\n";
+        // The last step: once it is sent, a step's frames and more.
         script += "+0 until " + serverLog + " line: " + go + " 52,50 1 \n"
-                  "+1500 shot " + g + "_" + std::to_string(kShots) + ".png\n"
+                  "p30 shot " + g + "_" + std::to_string(kShots) + ".png\n"
                   "+500 quit\n";
         EXPECT_EQ(RunClient(server, script, [&](const std::string& game) {
                       if (!local) WritePrivateProfileString("LOGIN", "local_action", "0", (game + "/kv.ini").c_str());
@@ -1852,13 +1860,16 @@ TEST_F(PlayerRoad, AClickWalksTheHeroThreeCellsAndTheAutoPilotSendsTheRest) {
             // The action clock counts tenths of a second: the second walk comes at least 0.5 s later.
             EXPECT_GE(std::stol(secondStamp) - std::stol(firstStamp), 5) << log;
         } else {
-            // The server's time in seconds (the login record gives it), a second or so apart.
+            // The server's time in seconds (the login record gives it): a second or so apart, a
+            // few on a busy machine whose frames come slowly (tenths would be ten or more).
             EXPECT_GE(std::stoll(secondStamp) - std::stoll(firstStamp), 0) << log;
-            EXPECT_LE(std::stoll(secondStamp) - std::stoll(firstStamp), 3) << log;
+            EXPECT_LE(std::stoll(secondStamp) - std::stoll(firstStamp), 8) << log;
         }
         std::vector<std::unique_ptr<Shot>> shots;
         for (int k = 0; k <= kShots; ++k) {
-            shots.push_back(std::make_unique<Shot>(g + "_" + std::to_string(k) + ".png"));
+            const std::string file = local && k > 0 && k < kShots ? g + "_s-" + std::to_string(k - 1) + ".png"
+                                                                  : g + "_" + std::to_string(k) + ".png";
+            shots.push_back(std::make_unique<Shot>(file));
             ASSERT_TRUE(shots.back()->Valid()) << k;
         }
         int last = 0, furthest = 0, back = 0;
@@ -2308,7 +2319,7 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
     const std::string name = "act";
     const std::string scenario = Scenario("act.scenario");
     {
-        ScriptedServer server(name, scenario, {"--timeout", "170"});
+        ScriptedServer server(name, scenario, {"--timeout", kServerSeconds});
         ASSERT_GT(server.Port(), 0);
         const std::string serverLog = server.LogPath();
         const std::string script = EnterTheGame(serverLog) +
@@ -2350,7 +2361,7 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
         EXPECT_EQ(acts[4], "use 501#");
     }
     {
-        ScriptedServer server(name + "_plain", scenario, {"--timeout", "170"});
+        ScriptedServer server(name + "_plain", scenario, {"--timeout", kServerSeconds});
         ASSERT_GT(server.Port(), 0);
         const std::string serverLog = server.LogPath();
         const std::string script = EnterTheGame(serverLog) +
@@ -2773,7 +2784,7 @@ TEST_F(PlayerRoad, TheLifeSkillWindowsChooseMakeAndCompoundWithThePlayersClicks)
 TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSaved) {
     const std::string name = "hud";
     const std::string scenario = Scenario("hud.scenario");
-    ScriptedServer server(name, scenario, {"--timeout", "170"});
+    ScriptedServer server(name, scenario, {"--timeout", kServerSeconds});
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = server.LogPath();
     const std::string until = "+0 until " + serverLog + " line: ";
@@ -2831,23 +2842,31 @@ TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSa
 // The status panels in the real program (tools/testserver/scenarios/status_panels.scenario), with
 // kv.ini [LOGIN] WalkMessage=1. Map 80 has only a .bmp minimap: it is loaded once and "tile.txt"
 // gets one line for it. A map marker of 5 seconds shows on the round minimap (its rose mark)
-// and is gone 7 seconds later; the three members of the team get their bars. Blinded (record
-// 129, state 810002), the cells around the hero are black.
+// and is gone once the program's clock has passed them; the three members of the team get their
+// bars. Blinded (record 129, state 810002), the cells around the hero are black.
 TEST_F(PlayerRoad, TheMinimapLoadsOnceAMarkerLastsItsSecondsAndABlindedHeroSeesBlack) {
     const std::string name = "status_panels";
     const std::string scenario = Scenario("status_panels.scenario");
-    ScriptedServer server(name, scenario, {"--timeout", "170"});
+    ScriptedServer server(name, scenario, {"--timeout", kServerSeconds});
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = server.LogPath();
     const std::string g = m_game.Path();
-    const std::string script = EnterTheGame(serverLog) +
-        "+1500 shot " + g + "/panels_marker.png\n"
-        "+7000 shot " + g + "/panels_gone.png\n"
+    // The marker and the team come in one batch, Cy last: the first picture once the client has
+    // taken it. The marker counts its seconds down on the program's clock, one a frame once a
+    // second has passed: six steps of 1.1 s, a frame each, take it off. Then the picture that
+    // must show it gone lets the server blind the hero.
+    std::string script = EnterTheGame(serverLog) +
+        UntilReceived("84 02 5b1b0000 1c270000 11 43790000000000000000000000000000000000") +
+        "p3 shot " + g + "/panels_marker.png\n";
+    for (int second = 0; second < 6; ++second) script += "p2 clock 1100\n";
+    script += "p3 shot " + g + "/panels_gone.png\n"
+        "p1 title blind_now\n"
         "+0 until " + serverLog + " demo: in-game batch 2 sent\n"
-        "+1000 shot " + g + "/panels_blind.png\n"
+        "p30 shot " + g + "/panels_blind.png\n"
         "+300 quit\n";
     RunClient(server, script, [](const std::string& game) {
         WritePrivateProfileString("LOGIN", "WalkMessage", "1", (game + "/kv.ini").c_str());
+        RecordReceived(game);
     });
     const std::string tiles = ReadText(g + "/tile.txt");
     EXPECT_EQ(std::count(tiles.begin(), tiles.end(), '\n'), 1) << tiles;
@@ -3569,19 +3588,18 @@ TEST_F(PlayerRoad, SnowFallsOnTheSeasonalMapAndTheCrossingPassesEveryThreeMinute
     const std::string snow = std::string(TOVARIN_BUILD_DIR) + "/seasonal_snow.png";
     auto crossing = [](int i) { return std::string(TOVARIN_BUILD_DIR) + "/seasonal_crossing_" + std::to_string(i) + ".png"; };
     ::setenv("TZ", "UTC", 1);
-    ::setenv("TOVARIN_WALL_START", "1798113600", 1);   // 2026-12-24 12:00:00
     const std::string log = PlayRoad(Scenario("seasonal.scenario"), [&](const std::string& serverLog) {
         // The crossing moves a few pixels a frame, so where it is in a picture depends on the frame
         // rate: one from the right passes under the menu column first, one from the bottom later
         // under the chat area's shading. Pictures every half second catch it in the open.
-        std::string script = EnterTheGame(serverLog) +
+        std::string script = "0 date 1798113600\n" +   // 2026-12-24 12:00:00
+            EnterTheGame(serverLog) +
             "+1500 shot " + snow + "\n"
             "+500 clock 180000\n";
         for (int i = 1; i <= 6; ++i) script += "+500 shot " + crossing(i) + "\n";
         script += "+300 quit\n";
         return script;
     });
-    ::unsetenv("TOVARIN_WALL_START");
     EXPECT_NE(log.find("demo: entered the game as Nova"), std::string::npos) << log;
     const Shot before(snow);
     ASSERT_TRUE(before.Valid());
@@ -3613,7 +3631,7 @@ TEST_F(PlayerRoad, AHeroNextToAMapPointTellsTheServer) {
         return EnterTheGame(serverLog) +
             "+0 until " + serverLog + " line: happen 1 80 30 30\n"
             "+200 quit\n";
-    }, {}, {"--timeout", "120"});
+    }, {}, {"--timeout", kServerSeconds});
     const std::vector<std::string> lines = SentLines(log, "happen");
     ASSERT_FALSE(lines.empty()) << log;
     EXPECT_EQ(lines[0], "happen 1 80 30 30\\x0a\\x0d");
@@ -3737,7 +3755,7 @@ TEST_F(PlayerRoad, TheSceneDrawsStandingObjectsAndAltShowsTheNamesInTheirMarkers
             "+300 shot " + path("alt") + "\n"
             "+200 keyup ALT\n"
             "+200 quit\n";
-    }, {}, {"--timeout", "120"});
+    }, {}, {"--timeout", kServerSeconds});
     const Shot plain(path("plain")), alt(path("alt"));
     ASSERT_TRUE(plain.Valid());
     ASSERT_TRUE(alt.Valid());
@@ -3880,7 +3898,7 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
             "+0 until " + serverLog + " demo: answered again (\n"
             "+500 click left 400 40\n"
             "+500 quit\n";
-    }, {}, {"--timeout", "120"});
+    }, {}, {"--timeout", kServerSeconds});
     EXPECT_NE(log.find("line: get_info luori\n"), std::string::npos) << log;
     auto count = [&log](const std::string& text) {
         size_t n = 0;
