@@ -314,11 +314,12 @@ TEST_F(PlayerRoad, APrivateChatTakesTypedLinesAndBlinksWhenMinimised) {
     EXPECT_NE(seen.find("demo: entered the game as Nova"), std::string::npos) << seen;
     // The two lines as one mail line, the break as '\' 'n', the typed code as typed.
     EXPECT_NE(seen.find("line: mail 4711 hi Ann\\x5cnsee #95 you\n"), std::string::npos) << seen;
-    // Ben's notice was answered with "mail", and it said more waits, so Ctrl+Z (the mail button)
-    // fetched once more; Dee's, after she went onto the black list, was not answered.
+    // Ben's notice was answered with "mail"; Ann's message said no more waits, so Ctrl+Z (the
+    // mail button) only opened her chat and fetched nothing again; Dee's notice, after she went
+    // onto the black list, was not answered.
     size_t requests = 0;
     for (size_t at = seen.find("line: mail\n"); at != std::string::npos; at = seen.find("line: mail\n", at + 1)) ++requests;
-    EXPECT_EQ(requests, 2u) << seen;
+    EXPECT_EQ(requests, 1u) << seen;
     EXPECT_TRUE(std::filesystem::exists(fullShot));
     EXPECT_TRUE(std::filesystem::exists(minimisedShot));
 
