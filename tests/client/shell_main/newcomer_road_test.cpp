@@ -171,7 +171,7 @@ TEST_F(PlayerRoad, HudButtonsAndTooltipsGoBackWhenThePointerLeaves) {
         return LogInFirstTime(serverLog) +
             "+1500 key ENTER\n"
             "+0 until " + serverLog + " demo: entered the game\n"
-            "+1500 move 600 120\n"
+            "p45 move 600 120\n"
             "+300 shot " + Picture("before.png") + "\n"
             "+200 move 779 289\n"
             "+300 shot " + Picture("hovered.png") + "\n"
@@ -180,7 +180,8 @@ TEST_F(PlayerRoad, HudButtonsAndTooltipsGoBackWhenThePointerLeaves) {
             "+200 move 779 289\n"
             "+200 click left 779 289\n"
             "+300 move 647 156\n"
-            "+300 shot " + Picture("close_tip.png") + "\n"
+            // The tip shows once the pointer has rested on the button for a while of frames.
+            "p15 shot " + Picture("close_tip.png") + "\n"
             "+300 click left 647 156\n"
             "+300 shot " + Picture("closed_bag.png") + "\n"
             "+300 quit\n";

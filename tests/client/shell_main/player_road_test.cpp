@@ -673,7 +673,7 @@ TEST_F(PlayerRoad, TheShopBuysTheTypedCountSellsADroppedItemAndTheSmithRepairsAn
         std::string upArrow;
         for (int i = 0; i < 100; ++i) upArrow += "+40 click left 178 395\n";
         return EnterTheGame(serverLog) +
-            "+1500 click left 91 219\n"      // the rope (cell 1)
+            "p45 click left 91 219\n"       // the rope (cell 1)
             "+300 click left 130 393\n"      // the count box
             "+300 text 5\n"
             "+200 key ENTER\n"
@@ -717,7 +717,7 @@ TEST_F(PlayerRoad, TheShopBuysTheTypedCountSellsADroppedItemAndTheSmithRepairsAn
             "+1000 move 200 560\n"
             "+300 key PRINTSCREEN\n"         // 5: the repair window
             "+300 click left 137 307\n"      // the repairable item in the repair grid's cell 2
-            "+100 click left 137 307\n"
+            "+0 click left 137 307\n"        // again at once (in the same turn)
             + until("repair > 50# 3005#") +
             "+1000 key PRINTSCREEN\n"        // 6: the cost question
             "+300 click left 368 359\n"      // OK
@@ -1898,7 +1898,7 @@ TEST_F(PlayerRoad, AClickWalksTheHeroThreeCellsAndTheAutoPilotSendsTheRest) {
 TEST_F(PlayerRoad, AShutInHeroSendsNoWalkAndAHeldButtonTurnsIt) {
     const std::string log = PlayRoad(Scenario("walk_boxed.scenario"), [&](const std::string& serverLog) {
         return EnterTheGame(serverLog) +
-            "+1500 move 574 302\n"
+            "p45 move 574 302\n"
             "+300 click left 574 302\n"
             "+1000 move 290 302\n"
             "+100 down left 290 302\n"
