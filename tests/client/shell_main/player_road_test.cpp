@@ -124,18 +124,19 @@ TEST_F(PlayerRoad, TheQuizSurvivesADamagedQuestionDatabase) {
 // The server goes away while the player is in the game: the connection-failed box shows, its
 // OK leads back to the server list, and the player logs in and enters the game again. Quitting
 // then tears the game screen down (under the sanitizers with no report and no leak, or the
-// program's exit code would say so). The drop comes six seconds after the entry, so that the
-// first screenshot is taken before it even on a busy machine.
+// program's exit code would say so). The server drops the connection once the first screenshot
+// is taken (the script writes the file it waits for).
 TEST_F(PlayerRoad, ALostConnectionShowsTheNoticeAndOkLeadsBackIntoTheGame) {
-    const std::string seen = PlayRoad("dropafter 6000\n" + m_scenario, [&](const std::string& serverLog) {
+    const std::string seen = PlayRoad("dropwhen drop_now\n" + m_scenario, [&](const std::string& serverLog) {
         return LogInFirstTime(serverLog) +
             // The select page: Ardent in slot 1, and into the game.
             "p46 click left 330 362\n"
             "+300 key ENTER\n"
             "+0 until " + serverLog + " (entry 1)\n"
-            "+300 move 5 5\n"
+            "p30 move 5 5\n"
             "+500 key PRINTSCREEN\n"
             // The server drops the connection: the connection-failed box.
+            "p2 title drop_now\n"
             "+0 until " + serverLog + " demo: dropped the connection\n"
             "p31 key PRINTSCREEN\n"
             // Its OK: the server list, where the login starts again (the account is remembered).
@@ -299,6 +300,7 @@ TEST_F(PlayerRoad, APrivateChatTakesTypedLinesAndBlinksWhenMinimised) {
             // Minimised; Ann answers and the bar blinks.
             "+300 click left 475 156\n"
             "+300 move 5 5\n"
+            "p2 title mail_answer\n"
             "+0 until " + serverLog + " demo: answered mail_4711\n"
             "p31 shot " + minimisedShot + "\n"
             "+300 key PRINTSCREEN\n"
@@ -803,8 +805,8 @@ TEST_F(PlayerRoad, TheShopBuysTheTypedCountSellsADroppedItemAndTheSmithRepairsAn
     EXPECT_EQ(shots[9].CountIn(20, 100, 23, 400, gold), 0);
 }
 
-// The organisation window of the organisation scenario: its pages arrive in seven batches 4 s
-// apart and each is photographed (PNG in the build folder, build/<preset>/org_window_<N>.png,
+// The organisation window of the organisation scenario: its pages arrive in seven batches, each
+// once the one before is photographed (PNG in the build folder, build/<preset>/org_window_<N>.png,
 // for a person to look at, and the program's own screenshot for the checks). The window
 // (270 x 360) stands in the middle of the 800 x 550 area at (265, 95). A click selects the
 // second member and, on the research page, the first item, whose costs then show.
@@ -820,8 +822,10 @@ TEST_F(PlayerRoad, TheOrganisationWindowShowsItsPages) {
             "+300 move 5 5\n"
             "p37 shot " + picture(0) + "\n"
             "+300 key PRINTSCREEN\n";
+        // Each page goes out once the pictures of the one before are taken.
         for (int batch = 2; batch <= 7; ++batch) {
-            script += "+0 until " + serverLog + " demo: in-game batch " + std::to_string(batch) + " sent\n+500 move 5 5\n";
+            script += "p2 title org_page_" + std::to_string(batch) + "\n+0 until " + serverLog + " demo: in-game batch " +
+                      std::to_string(batch) + " sent\np10 move 5 5\n";
             if (batch == 2) script += click(60, 140);   // the second member's row
             if (batch == 5) script += click(60, 105);   // the first research item
             script += "+300 shot " + picture(batch - 1) + "\n+100 key PRINTSCREEN\n";
@@ -913,9 +917,12 @@ TEST_F(PlayerRoad, TheWorldShakesDarkensAndAnIdlePlayerKeepsTheConnectionAlive) 
     const std::string log = PlayRoad(Scenario("screen_event.scenario"), [&](const std::string& serverLog) {
         return EnterTheGame(serverLog) +
             "p46 shot " + g + "/entered.png\n"
+            // The ride once the world is pictured without it, its end once it is pictured dark.
+            "p1 title ride_now\n"
             "+0 until " + serverLog + " demo: in-game batch 2 sent\n"
             "+500 shot " + g + "/shake.png 3\n"
             "+8000 shot " + g + "/dark.png\n"
+            "p1 title light_now\n"
             "+0 until " + serverLog + " demo: in-game batch 3 sent\n"
             "p91 shot " + g + "/lit.png\n"
             "+12000 clock 150001\n"
@@ -1288,14 +1295,19 @@ TEST_F(PlayerRoad, MessagesShowInTheNoticeBoxTheBannerAndTheOnlineMessageWindow)
             // The person window opens and closes again.
             "+300 text W\n"
             "+500 text W\n"
+            // Each batch goes out once the pictures of the one before are taken; the last no
+            // sooner than nine seconds after the one before it.
+            "p2 title messages_2\n"
             "+0 until " + log + " demo: in-game batch 2 sent\n"
             "p31 move 5 6\n" + shot(1) +
+            "p2 title messages_3\n"
             "+0 until " + log + " demo: in-game batch 3 sent\n"
             "p31 move 5 5\n" + shot(2) +
             // The online message's link (its first line), then Enter.
             "+300 click left 300 173\n"
             "+300 key ENTER\n"
             "+300 move 5 6\n" + shot(3) +
+            "+7500 title messages_4\n"
             "+0 until " + log + " demo: in-game batch 4 sent\n"
             "p31 move 5 5\n" + shot(4) +
             "+300 click right 400 300\n"
@@ -1758,12 +1770,15 @@ TEST_F(PlayerRoad, TheGourdChannelsTheVoteAndTheDiceWindowsTakeThePlayersClicks)
             "+300 click left 60 62\n" + answered("talk 7b# info.1.12", 2) +
             "+800 move 700 100\n" + shot("vote") +
             "+300 click left 117 322\n" + answered("talk 7b# vote.12", 3) +
-            "+800 move 700 100\n" + shot("dice") +
-            "+300 clock 5000\n"
-            "+300 move 700 101\n" + shot("dice_half") +
-            "+300 move 320 280\n" + answered("desc ? 5a1#", 4) +
-            "+300 move 321 280\n"
-            "+300 click left 458 319\n" + answered("team bet 5a1#", 5) +
+            // The dice window counts its ten seconds on the program's clock from its record: the
+            // steps until the bet follow each other by frames, so that the time a busy machine
+            // takes over them leaves the offer open.
+            "p3 move 700 100\np1 shot " TOVARIN_BUILD_DIR "/events_dice.png\np1 key PRINTSCREEN\n"
+            "p1 clock 5000\n"
+            "p1 move 700 101\np1 shot " TOVARIN_BUILD_DIR "/events_dice_half.png\np1 key PRINTSCREEN\n"
+            "p1 move 320 280\n" + answered("desc ? 5a1#", 4) +
+            "p2 move 321 280\n"
+            "p2 click left 458 319\n" + answered("team bet 5a1#", 5) +
             "+800 clock 11000\n"
             "+500 move 700 100\n" + shot("dice_over") +
             "+300 quit\n";
@@ -2135,6 +2150,8 @@ TEST_F(PlayerRoad, TheLookStealAndHairWindowsShowTheServersPlayersAndSendThePlay
             "+300 move 40 297\n"
             "+100 move 41 297\n" + shot("hover", 800) +
             "+300 click left 217 173\n"
+            // Then the steal window's target.
+            "p2 title look_steal\n"
             "+0 until " + log + " demo: in-game batch 2 sent\n"
             "p31 move 700 100\n" + shot("steal") +
             "+300 keydown ALT\n" + shot("steal_alt", 300) +
@@ -2251,6 +2268,8 @@ TEST_F(PlayerRoad, TheCraftingWindowsTakeTheRecipesTheBagAndTheDrops) {
             "+300 click left 68 112\n" + answered("mix2 XX#") + " (group 3)\n"
             "+800 move 700 560\n" + shot("progress", 500) +
             "+300 click right 140 20\n"
+            // The proficiency window once the spar window is closed.
+            "p2 title spar_closed\n"
             "+0 until " + log + " demo: answered mix2_XX#\n"
             // The client handles the answer before the next cells go in: thirty frames drawn after
             // it, however slowly a loaded machine runs the client.
@@ -2664,7 +2683,8 @@ namespace {
 // window with its tools, a short material and a medicine recipe, and the material compound window
 // with gems, a base item, a working material, additives and material pieces. Every line the
 // server answers starts the next step, so the lines in its log show what each click sent and that
-// the refused drops and the disabled buttons sent nothing. The choice window is centred at
+// the refused drops and the disabled buttons sent nothing; the server's later answers wait until
+// the script has done what must come before them. The choice window is centred at
 // (280, 195), the make window at (265, 135), the compound window at (270, 215); the bag opens at
 // (450, 130) with the spar window, and the items lie in its right columns.
 TEST_F(PlayerRoad, TheLifeSkillWindowsChooseMakeAndCompoundWithThePlayersClicks) {
@@ -2694,6 +2714,7 @@ TEST_F(PlayerRoad, TheLifeSkillWindowsChooseMakeAndCompoundWithThePlayersClicks)
             "+300 click left 351 375\n" + answered("vita 10 4 0 RING_TYPE") +
             // The recipe without a tool in the bag: Make is disabled.
             "+800 click left 467 418\n"
+            "p2 title life_hammers\n"
             "+0 until " + log + " demo: answered vita_10_4_0_RING\n"
             // Six Hammers: the first counts by itself, four drops make five, a fifth drop changes nothing.
             "+800 click left " + cell(5) + "\n+300 click left 365 305\n"
@@ -2707,6 +2728,7 @@ TEST_F(PlayerRoad, TheLifeSkillWindowsChooseMakeAndCompoundWithThePlayersClicks)
             "+800 click left 467 443\n+500 click left 467 418\n" + answered("vita 101 77 3003 1") +
             "+300 move 700 560\n" + shot("make_short", 800) +
             "+300 click left 467 418\n"
+            "p2 title life_medicine\n"
             "+0 until " + log + " demo: answered vita_101_77_3003_1\n"
             "+800 move 700 560\n" + shot("make_medicine") +
             "+300 click left 467 418\n" + answered("vita 101 78") +
@@ -2729,7 +2751,7 @@ TEST_F(PlayerRoad, TheLifeSkillWindowsChooseMakeAndCompoundWithThePlayersClicks)
             carry(4, 0) + carry(4, 1) + carry(4, 2) + "+300 click left " + ok + "\n" +
             "+300 click left " + clear + "\n" + carry(2, 0) + carry(2, 1) + carry(2, 2) + "+300 click left " + ok + "\n" +
             // Two Coal pieces; a third stays on the cursor. The window closes; the verdict still shows.
-            carry(3, 0) + carry(3, 1) + carry(3, 2) + "+300 click right 300 250\n" +
+            carry(3, 0) + carry(3, 1) + carry(3, 2) + "+300 click right 300 250\np2 title life_verdict\n" +
             "+0 until " + log + " demo: answered vita_5000_3001_3\n" + "+300 move 700 560\n" + shot("compound_verdict") +
             "+500 quit\n";
     });
@@ -3222,6 +3244,8 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
             // Esc while it turns: the wheel may not close, so Esc goes on (no other window: the quit
             // window opens) and a second Esc hides the quit window.
             "+100 key ESCAPE\n+300 key ESCAPE\n"
+            // Then the server stops it.
+            "p2 title wheel_stop\n"
             "+6000 key PRINTSCREEN\n" + shot + "wheel-landed.png\n"
             // Landed, Esc closes it.
             "+300 key ESCAPE\n"
@@ -3592,11 +3616,11 @@ TEST_F(PlayerRoad, SnowFallsOnTheSeasonalMapAndTheCrossingPassesEveryThreeMinute
     const std::string log = PlayRoad(Scenario("seasonal.scenario"), [&](const std::string& serverLog) {
         // The crossing moves a few pixels a frame, so where it is in a picture depends on the frame
         // rate: one from the right passes under the menu column first, one from the bottom later
-        // under the chat area's shading. Pictures every half second catch it in the open.
+        // under the chat area's shading. Pictures every fifteen frames catch it in the open.
         std::string script = EnterTheGame(serverLog) +
             "p46 shot " + snow + "\n"
             "+500 clock 180000\n";
-        for (int i = 1; i <= 6; ++i) script += "+500 shot " + crossing(i) + "\n";
+        for (int i = 1; i <= 6; ++i) script += "p15 shot " + crossing(i) + "\n";
         script += "+300 quit\n";
         return script;
     });
