@@ -72,20 +72,20 @@ TEST_F(DemoWorldRoad, ANewcomersTwoRunsOfTheDemo) {
             "+200 text Pass123\n"
             "+300 " + ShotLine("login") +
             "+200 key ENTER\n"
-            "+1000 " + ShotLine("licence") +
+            "p31 " + ShotLine("licence") +
             "+300 click left 641 482\n"
             "+300 click left 605 518\n"
             "+0 until " + log + " demo: logged in\n"
-            "+1500 " + ShotLine("select") +
+            "p46 " + ShotLine("select") +
             "+300 click left 740 536\n"
-            "+1000 text Nova\n"
+            "p31 text Nova\n"
             "+300 " + ShotLine("creation") +
             "+300 click left 740 488\n"
             "+0 until " + log + " demo: created Nova\n"
-            "+1500 click left 615 254\n"
+            "p46 click left 615 254\n"
             "+300 key ENTER\n"
             "+0 until " + log + " demo: entered the game\n"
-            "+2500 " + ShotLine("game") + type("hello there") +
+            "p76 " + ShotLine("game") + type("hello there") +
             "+0 until " + log + " demo: chat on channel 6\n"
             "+800 " + ShotLine("chat") +
             // Mira stands two cells right of the hero.
@@ -94,19 +94,19 @@ TEST_F(DemoWorldRoad, ANewcomersTwoRunsOfTheDemo) {
             "+800 " + ShotLine("talk") +
             "+300 move 275 407\n+200 click left 275 407\n"
             "+0 until " + log + " demo: shop of Mira\n"
-            "+1000 " + ShotLine("shop") +
+            "p31 " + ShotLine("shop") +
             // The tonic (the third goods), then OK.
             "+300 click left 134 224\n+300 click left 96 460\n"
             "+0 until " + log + " demo: sold 1 Tonic\n"
             "+800 " + ShotLine("bought") +
             "+300 key W\n"
-            "+1000 " + ShotLine("status") +
+            "p31 " + ShotLine("status") +
             // The world map on the hero's map, then Esc: map 80 lies in no region, so the
             // overview shows.
             "+300 key M\n"
-            "+1000 " + ShotLine("world_map") +
+            "p31 " + ShotLine("world_map") +
             "+300 key ESCAPE\n"
-            "+1000 " + ShotLine("world_map_back") +
+            "p31 " + ShotLine("world_map_back") +
             "+300 quit\n";
         EXPECT_EQ(RunClient(*server, script, PointAtWeb(web)), 0);
         for (const char* page : {"server_list", "login", "licence", "select", "creation", "game", "chat", "talk", "shop",
@@ -189,7 +189,7 @@ TEST_F(DemoWorldRoad, ANewcomersTwoRunsOfTheDemo) {
         "+800 text Pass123\n"
         "+200 key ENTER\n"
         "+0 until " + log + " demo: logged in\n"
-        "+1500 " + ShotLine("select_again") +
+        "p46 " + ShotLine("select_again") +
         "+300 click left 615 254\n"
         "+300 key ENTER\n"
         "+0 until " + log + " demo: entered the game\n"

@@ -43,13 +43,13 @@ protected:
 TEST_F(FirstHourRoad, TheHudWindowsOfTheDemoWorldAnswer) {
     const auto road = [](const std::string& serverLog) {
         std::string script = EnterTheGame(serverLog) +
-            "+2000 move 526 270\n+200 click left 526 270\n"
+            "p61 move 526 270\n+200 click left 526 270\n"
             "+0 until " + serverLog + " demo: talk of Mira\n"
-            "+1000 shot " + Picture("target.png") + "\n"
+            "p31 shot " + Picture("target.png") + "\n"
             "+300 key ESCAPE\n"
             "+300 move 779 379\n+200 click left 779 379\n"
             "+0 until " + serverLog + " demo: the quest list\n"
-            "+1000 move 600 560\n"
+            "p31 move 600 560\n"
             "+300 shot " + Picture("quests.png") + "\n"
             "+300 move 779 379\n+200 click left 779 379\n";
         // The column from the top: dictionary, attributes, bag, skills, pets, friends, tribe and
@@ -98,7 +98,7 @@ TEST_F(FirstHourRoad, TheHudWindowsOfTheDemoWorldAnswer) {
 TEST_F(PlayerRoad, TheSelectPagesSlotPlatesStayClearOfTheFigures) {
     PlayRoad(SixCharactersScenario(), [](const std::string& serverLog) {
         return LogInFirstTime(serverLog) +
-            "+2000 move 5 5\n"
+            "p61 move 5 5\n"
             "+300 shot " + Picture("select.png") + "\n"
             "+300 quit\n";
     });
@@ -126,8 +126,8 @@ TEST_F(PlayerRoad, TheCreationPageIsLockedUntilTheServerAnswers) {
     scenario.insert(scenario.find("\ndemo ") + 1, "keylate 2500\n");
     const std::string log = PlayRoad(scenario, [](const std::string& serverLog) {
         return LogInFirstTime(serverLog) +
-            "+1500 click left 740 536\n"
-            "+1000 text Nova\n"
+            "p46 click left 740 536\n"
+            "p31 text Nova\n"
             "+300 click left 740 488\n"
             "+0 until " + serverLog + " demo: a login key waits\n"
             "+100 click left 393 480\n"
@@ -136,7 +136,7 @@ TEST_F(PlayerRoad, TheCreationPageIsLockedUntilTheServerAnswers) {
             "+200 click left 740 488\n"
             "+200 shot " + Picture("creation_waiting.png") + "\n"
             "+0 until " + serverLog + " demo: created\n"
-            "+1000 quit\n";
+            "p31 quit\n";
     });
     std::vector<std::string> creations;
     for (const std::string& line : SentLines(log, "LOGIN "))
@@ -185,7 +185,7 @@ TEST_F(PlayerRoad, AHudButtonGoesBackWhenThePointerLeavesTheWindow) {
         }
         std::ofstream(dir + "/done") << "finished\n";
     });
-    const std::string script = EnterTheGame(serverLog) + "+2000 title " + dir + "/ready\n+0 until " + dir +
+    const std::string script = EnterTheGame(serverLog) + "p61 title " + dir + "/ready\n+0 until " + dir +
                                "/done finished\n+300 quit\n";
     int code = 0;
     {

@@ -85,7 +85,7 @@ protected:
             }
             std::ofstream(dir + "/done") << "finished\n";
         });
-        const std::string script = EnterTheGame(serverLog) + "+2000 title " + dir + "/ready\n+0 until " + dir +
+        const std::string script = EnterTheGame(serverLog) + "p61 title " + dir + "/ready\n+0 until " + dir +
                                    "/done finished\n+500 quit\n";
         int code = 0;
         {

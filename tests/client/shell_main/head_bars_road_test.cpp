@@ -46,7 +46,7 @@ TEST_F(PlayerRoad, HeadBarsShowWhatTheServerSaysOfAMonsterAPetAndTheHerosRing) {
     const std::string picture = m_game.Path() + "/head_bars.png";
     const std::string log = PlayRoad(Scenario("head_bars.scenario"), [&](const std::string& serverLog) {
         return EnterTheGame(serverLog) +
-            "+2500 move 600 150\n"
+            "p76 move 600 150\n"
             "+300 key TAB\n"
             "+600 shot " + picture + "\n"
             "+800 quit\n";

@@ -31,7 +31,7 @@ TEST_F(PlayerRoad, TheLootWindowOffersTheTeamsCandidatesAndGivesOnlyARowChosenFo
     const char* give = "click left 404 381\n";
     const std::string seen = PlayRoad(Scenario("team_loot.scenario"), [&](const std::string& log) {
         return EnterTheGame(log) +
-            "+1500 move 430 240\n" + shot("offer") +
+            "p46 move 430 240\n" + shot("offer") +
             // The icon: one request, none on the way back within ten seconds, one after them.
             "+300 move 352 225\n"
             "+0 until " + log + " demo: answered desc ? 2a7f# (group 1)\n"
@@ -50,14 +50,14 @@ TEST_F(PlayerRoad, TheLootWindowOffersTheTeamsCandidatesAndGivesOnlyARowChosenFo
             "+0 until " + log + " line: team give 7003 2a7f#\n"
             // The herb for Ann and Bo: row 1 was chosen for the ring, not for the herb. Give sends
             // nothing and the herb stays on offer; row 1 (Bo) clicked, Give.
-            "+1000 move 430 240\n" + shot("second") +
+            "p31 move 430 240\n" + shot("second") +
             "+300 " + give +
             "+700 move 430 240\n" + shot("still_second") +
             "+300 click left 387 279\n"
             "+300 " + give +
             "+0 until " + log + " line: team give 7002 2b00#\n"
             // The tonic for Ann alone: Give sends nothing; row 0 (Ann) clicked, Give.
-            "+1000 " + give +
+            "p31 " + give +
             "+300 click left 387 263\n"
             "+300 " + give +
             "+0 until " + log + " line: team give 7001 2c00#\n"
@@ -121,12 +121,12 @@ TEST_F(PlayerRoad, AHotSaleEntryDraggedOntoTheBagIsBoughtAndTheEmptyEquipmentPla
     };
     const std::string seen = PlayRoad(Scenario("hot_sale_repair.scenario"), [&](const std::string& log) {
         std::string script = EnterTheGame(log) +
-            "+1500 down left 390 355\n+200 move 300 220\n+200 move 520 300\n+200 up left 520 300\n"
+            "p46 down left 390 355\n+200 move 300 220\n+200 move 520 300\n+200 up left 520 300\n"
             "+500 click left 468 292\n+300 click left 360 336\n"
             "+0 until " + log + " line: buy_adv\n"
             "+500 click right 150 415\n"
             "+0 until " + log + " line: buy close\n"
-            "+1000 move 700 560\n"
+            "p31 move 700 560\n"
             "+500 shot " TOVARIN_BUILD_DIR "/hot_sale_repair_none.png\n+100 key PRINTSCREEN\n";
         for (size_t k = 0; k < std::size(kPlaces); ++k) {
             const Place& p = kPlaces[k];

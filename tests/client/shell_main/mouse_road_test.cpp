@@ -28,12 +28,12 @@ TEST_F(PlayerRoad, AGroundClickPlaysTheWalkMarkerOnTheClickedCell) {
     constexpr int kFrames = 8;
     const std::string log = PlayRoad(Scenario("walk_boxed.scenario"), [&](const std::string& serverLog) {
         return EnterTheGame(serverLog) +
-            "+1500 move 700 200\n"
+            "p46 move 700 200\n"
             "+500 shot " + g + "_before.png\n"
             "+300 click left 574 302\n"
             "+0 move 700 200\n"
             "+0 shot " + g + "_after.png " + std::to_string(kFrames) + "\n"
-            "+1500 shot " + g + "_later.png\n"
+            "p46 shot " + g + "_later.png\n"
             "+300 quit\n";
     });
     const Shot before(g + "_before.png"), later(g + "_later.png");
@@ -62,7 +62,7 @@ TEST_F(PlayerRoad, CtrlRightClickInspectsTheMailButtonFetchesAndTheRightButtonsW
         return EnterTheGame(serverLog) +
             "+0 until " + serverLog + " line: mail\n"
             // Shade's body, two cells to the hero's right.
-            "+1500 move 526 285\n"
+            "p46 move 526 285\n"
             "+300 keydown CTRL\n"
             "+200 click right 526 285\n"
             "+200 keyup CTRL\n"
@@ -78,7 +78,7 @@ TEST_F(PlayerRoad, CtrlRightClickInspectsTheMailButtonFetchesAndTheRightButtonsW
             "+300 move 280 296\n"
             "+300 move 290 302\n"
             "+300 up right 290 302\n"
-            "+1500 key F5\n"
+            "p46 key F5\n"
             "+0 until " + serverLog + " line: act 1\n"
             "+200 move 250 250\n"
             "+200 move 600 400\n"
@@ -88,7 +88,7 @@ TEST_F(PlayerRoad, CtrlRightClickInspectsTheMailButtonFetchesAndTheRightButtonsW
             // The mail button beside the minimap.
             "+300 move 726 185\n"
             "+200 click left 726 185\n"
-            "+1000 quit\n";
+            "p31 quit\n";
     });
     const std::vector<std::string> lines = LinesAfterEntering(log);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "desc char 77"), lines.end()) << log;
@@ -108,7 +108,7 @@ TEST_F(PlayerRoad, CtrlRightClickInspectsTheMailButtonFetchesAndTheRightButtonsW
 // line writes its line into the chat area, as on the server's road.
 TEST_F(PlayerRoad, TheTestMapShowsItsChat) {
     const std::string g = std::string(TOVARIN_BUILD_DIR) + "/check_map_chat";
-    const std::string script = "+2500 shot " + g + "_before.png\n"
+    const std::string script = "p76 shot " + g + "_before.png\n"
                                "+300 key ENTER\n"
                                "+200 text /help\n"
                                "+200 key ENTER\n"

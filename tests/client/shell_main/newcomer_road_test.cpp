@@ -25,7 +25,7 @@ std::string Picture(const std::string& name) { return TOVARIN_BUILD_DIR "/newcom
 TEST_F(PlayerRoad, ACancelledDeleteLeavesEnterWorking) {
     const std::string log = PlayRoad(m_scenario, [&](const std::string& serverLog) {
         return LogInFirstTime(serverLog) +
-            "+1500 move 5 5\n"
+            "p46 move 5 5\n"
             "+300 shot " + Picture("page.png") + "\n"
             "+300 click left " + kDeleteButton + "\n"
             "+200 move 5 5\n"
@@ -63,7 +63,7 @@ TEST_F(PlayerRoad, ACancelledDeleteLeavesEnterWorking) {
 TEST_F(PlayerRoad, AConfirmedDeleteSendsTheDeleteLine) {
     const std::string log = PlayRoad(m_scenario, [&](const std::string& serverLog) {
         return LogInFirstTime(serverLog) +
-            "+1500 click left " + kDeleteButton + "\n"
+            "p46 click left " + kDeleteButton + "\n"
             "+300 text Ardent\n"
             "+200 key ENTER\n"
             "+500 click left " + kDeleteAnswer + "\n"
@@ -110,9 +110,9 @@ TEST_F(PlayerRoad, ALongChatLineStaysInsideItsBox) {
     for (int i = 0; text.size() < 300; ++i) text += "Wide" + std::to_string(i % 10) + "W";
     const std::string log = PlayRoad(m_scenario, [&](const std::string& serverLog) {
         return LogInFirstTime(serverLog) +
-            "+1500 key ENTER\n"
+            "p46 key ENTER\n"
             "+0 until " + serverLog + " demo: entered the game\n"
-            "+1500 move 700 120\n"
+            "p46 move 700 120\n"
             "+300 key ENTER\n"
             "+300 shot " + Picture("empty.png") + "\n"
             "+300 text " + text + "\n"
@@ -142,8 +142,8 @@ TEST_F(PlayerRoad, ALongChatLineStaysInsideItsBox) {
 TEST_F(PlayerRoad, TheCreationPageShowsItsNameField) {
     PlayRoad(m_scenario, [&](const std::string& serverLog) {
         return LogInFirstTime(serverLog) +
-            "+1500 click left 740 536\n"
-            "+1000 move 5 5\n"
+            "p46 click left 740 536\n"
+            "p31 move 5 5\n"
             "+300 shot " + Picture("creation.png") + "\n"
             "+300 text Nova\n"
             "+300 shot " + Picture("named.png") + "\n"
@@ -169,9 +169,9 @@ TEST_F(PlayerRoad, TheCreationPageShowsItsNameField) {
 TEST_F(PlayerRoad, HudButtonsAndTooltipsGoBackWhenThePointerLeaves) {
     PlayRoad(m_scenario, [&](const std::string& serverLog) {
         return LogInFirstTime(serverLog) +
-            "+1500 key ENTER\n"
+            "p46 key ENTER\n"
             "+0 until " + serverLog + " demo: entered the game\n"
-            "+1500 move 600 120\n"
+            "p45 move 600 120\n"
             "+300 shot " + Picture("before.png") + "\n"
             "+200 move 779 289\n"
             "+300 shot " + Picture("hovered.png") + "\n"
@@ -180,7 +180,8 @@ TEST_F(PlayerRoad, HudButtonsAndTooltipsGoBackWhenThePointerLeaves) {
             "+200 move 779 289\n"
             "+200 click left 779 289\n"
             "+300 move 647 156\n"
-            "+300 shot " + Picture("close_tip.png") + "\n"
+            // The tip shows once the pointer has rested on the button for a while of frames.
+            "p15 shot " + Picture("close_tip.png") + "\n"
             "+300 click left 647 156\n"
             "+300 shot " + Picture("closed_bag.png") + "\n"
             "+300 quit\n";

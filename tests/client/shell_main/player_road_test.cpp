@@ -41,7 +41,7 @@ TEST_F(PlayerRoad, TypesTheLoginCreatesACharacterAndEntersTheGame) {
     // The server's log lies in the test's folder; the client runs in the game folder.
     const std::string seen = PlayRoad(m_scenario, [&](const std::string& serverLog) {
         return EnterTheGame(serverLog) +
-            "+1500 shot " + m_game.Path() + "/game.png\n"
+            "p46 shot " + m_game.Path() + "/game.png\n"
             "+500 quit\n";
     });
     const std::string digits = PasswordDigits(m_keyHex, "Pass123");
@@ -124,33 +124,34 @@ TEST_F(PlayerRoad, TheQuizSurvivesADamagedQuestionDatabase) {
 // The server goes away while the player is in the game: the connection-failed box shows, its
 // OK leads back to the server list, and the player logs in and enters the game again. Quitting
 // then tears the game screen down (under the sanitizers with no report and no leak, or the
-// program's exit code would say so). The drop comes six seconds after the entry, so that the
-// first screenshot is taken before it even on a busy machine.
+// program's exit code would say so). The server drops the connection once the first screenshot
+// is taken (the script writes the file it waits for).
 TEST_F(PlayerRoad, ALostConnectionShowsTheNoticeAndOkLeadsBackIntoTheGame) {
-    const std::string seen = PlayRoad("dropafter 6000\n" + m_scenario, [&](const std::string& serverLog) {
+    const std::string seen = PlayRoad("dropwhen drop_now\n" + m_scenario, [&](const std::string& serverLog) {
         return LogInFirstTime(serverLog) +
             // The select page: Ardent in slot 1, and into the game.
-            "+1500 click left 330 362\n"
+            "p46 click left 330 362\n"
             "+300 key ENTER\n"
             "+0 until " + serverLog + " (entry 1)\n"
-            "+300 move 5 5\n"
+            "p30 move 5 5\n"
             "+500 key PRINTSCREEN\n"
             // The server drops the connection: the connection-failed box.
+            "p2 title drop_now\n"
             "+0 until " + serverLog + " demo: dropped the connection\n"
-            "+1000 key PRINTSCREEN\n"
+            "p31 key PRINTSCREEN\n"
             // Its OK: the server list, where the login starts again (the account is remembered).
             "+200 click left 400 366\n"
             "+300 move 5 5\n"
-            "+1000 key PRINTSCREEN\n"
+            "p31 key PRINTSCREEN\n"
             "+300 click left 745 477\n"
-            "+1000 text Pass123\n"
+            "p31 text Pass123\n"
             "+200 key ENTER\n"
             "+0 until " + serverLog + " (login 2)\n"
-            "+1500 click left 330 362\n"
+            "p46 click left 330 362\n"
             "+300 key ENTER\n"
             "+0 until " + serverLog + " (entry 2)\n"
             "+300 move 5 5\n"
-            "+1000 key PRINTSCREEN\n"
+            "p31 key PRINTSCREEN\n"
             "+500 quit\n";
     });
     EXPECT_NE(seen.find("demo: entered the game as Ardent on map 80 (entry 1)"), std::string::npos) << seen;
@@ -187,11 +188,11 @@ TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
     const std::string log = PlayRoad(Scenario("chat_receive.scenario"), [&](const std::string& serverLog) {
         return EnterTheGame(serverLog) +
             "+0 until " + serverLog + " line: mail\n"
-            "+1500 shot " + m_game.Path() + "/chat.png\n"
+            "p46 shot " + m_game.Path() + "/chat.png\n"
             "+300 key PRINTSCREEN\n"
             // The side panel: two lines up, then "/help" adds a line below: "bottom" blinks.
             "+300 click left 10 420\n+200 click left 10 420\n" + type("/help") +
-            "+1000 shot " + panelShot + "\n+300 key PRINTSCREEN\n"
+            "p31 shot " + panelShot + "\n+300 key PRINTSCREEN\n"
             // "bottom", then "pagedown" twice (two lines left) and "pageup" twice (eight again).
             "+300 click left 10 453\n+300 click left 10 549\n+300 click left 10 549\n+800 key PRINTSCREEN\n"
             "+300 click left 10 533\n+300 click left 10 533\n+800 key PRINTSCREEN\n" +
@@ -278,7 +279,7 @@ TEST_F(PlayerRoad, APrivateChatTakesTypedLinesAndBlinksWhenMinimised) {
         // The chat window is centred: 245 x 340 at (277, 130).
         return EnterTheGame(serverLog) +
             "+0 until " + serverLog + " line: mail\n"
-            "+1500 move 5 5\n"
+            "p46 move 5 5\n"
             "+300 key PRINTSCREEN\n"
             // Ctrl+Z: the waiting message's chat.
             "+300 keydown CTRL\n"
@@ -299,8 +300,9 @@ TEST_F(PlayerRoad, APrivateChatTakesTypedLinesAndBlinksWhenMinimised) {
             // Minimised; Ann answers and the bar blinks.
             "+300 click left 475 156\n"
             "+300 move 5 5\n"
+            "p2 title mail_answer\n"
             "+0 until " + serverLog + " demo: answered mail_4711\n"
-            "+1000 shot " + minimisedShot + "\n"
+            "p31 shot " + minimisedShot + "\n"
             "+300 key PRINTSCREEN\n"
             // A double click on the bar restores the window (a click's press and release come in one
             // turn, so both clicks follow at once).
@@ -382,35 +384,35 @@ TEST_F(PlayerRoad, AnNpcTalksOffersTasksAndTheTaskLogListsThem) {
     const std::string seen = PlayRoad(Scenario("talk.scenario"), [&](const std::string& log) {
         return EnterTheGame(log) +
             // Portrait 7, "Hello", "1.Accept" and "2.Leave": Accept sends its line and closes.
-            "+1500 key PRINTSCREEN\n" + shot + "talk.png\n"
+            "p46 key PRINTSCREEN\n" + shot + "talk.png\n"
             "+300 click left 230 407\n"
             "+0 until " + log + " line: quest accept 7\n"
             // Sub-type 4: "1.Think it over" (NONE) does nothing; "3.Tell me more" sends and stays.
-            "+1000 click left 230 407\n"
+            "p31 click left 230 407\n"
             "+300 click left 230 443\n"
             "+0 until " + log + " line: quest more\n"
             // Sixteen answers in two columns under portrait 9; the map link in the body's second
             // line walks; the wheel scrolls the body; "10.Way 10" heads the second column.
-            "+1000 key PRINTSCREEN\n" + shot + "talk-answers.png\n"
+            "p31 key PRINTSCREEN\n" + shot + "talk-answers.png\n"
             "+300 click left 265 301\n"
             "+300 wheel -1 400 300\n" + shot + "talk-scrolled.png\n"
             "+300 click left 445 407\n"
             "+0 until " + log + " line: pick 10\n"
             // Sub-type 5 with one answer and a portrait the folder lacks: a right click chooses the
             // answer and the window stays.
-            "+1000 click right 195 380\n"
+            "p31 click right 195 380\n"
             "+0 until " + log + " line: quest onward\n"
             // A talk without answers (a click on it closes it) and a task with the take button.
-            "+1000 key PRINTSCREEN\n" + shot + "take-task.png\n"
+            "p31 key PRINTSCREEN\n" + shot + "take-task.png\n"
             "+300 click left 195 380\n"
             "+300 click left 400 451\n"
             "+0 until " + log + " line: task take 12\n"
             // A mode-2 task keeps the take button.
-            "+1000 click left 400 451\n"
+            "p31 click left 400 451\n"
             "+0 until " + log + " line: task take 13\n"
             // Fourteen tasks, sorted by kind as the log opens; the second row's place walks; the
             // level header sorts up, then down.
-            "+1000 key PRINTSCREEN\n" + shot + "task-log.png\n"
+            "p31 key PRINTSCREEN\n" + shot + "task-log.png\n"
             "+300 click left 445 237\n"
             "+300 click left 345 200\n"
             "+300 click left 345 200\n"
@@ -461,10 +463,10 @@ TEST_F(PlayerRoad, TheStatusPageSpendsPointsChoosesATitleAndTakesOffAnItem) {
     const std::string seen = PlayRoad(scenario, [&](const std::string& serverLog) {
         // The window stands at the right edge: x 490, y 48 (800 - 310, (600 - 480) / 2 - 12).
         return LogInFirstTime(serverLog) +
-            "+1500 click left 330 362\n"
+            "p46 click left 330 362\n"
             "+300 key ENTER\n"
             "+0 until " + serverLog + " demo: entered the game as Ardent\n"
-            "+1500 text W\n"
+            "p46 text W\n"
             "+800 key PRINTSCREEN\n"
             "+300 click left 765 232\n"    // the plus of the row at y 176, twice
             "+300 click left 765 232\n"
@@ -514,12 +516,12 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
         const std::string closeShop = "+500 click right 150 415\n";
         return EnterTheGame(serverLog) +
             // The ordinary shop: rest on the rope (cell 1), its description comes; a picture.
-            "+1500 move 91 219\n"
+            "p46 move 91 219\n"
             "+0 until " + serverLog + " line: desc 1a2b# 2\n"
             "+700 move 92 220\n"
             "+700 key PRINTSCREEN\n" + closeShop + group(2) +
             // The kind-1 shop of number 7: its rope-place asks in decimal; the pets tab; a picture.
-            "+1000 move 91 219\n"
+            "p31 move 91 219\n"
             "+0 until " + serverLog + " line: desc 7 2\n"
             // The herb carried from bag cell 0 and dropped on the shop sells it in decimal form.
             "+300 click left 482 220\n+300 click left 260 465\n" + until("sell 7 3003# 1") +
@@ -542,7 +544,7 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
             "+300 click left 233 190\n"
             "+300 click left 100 227\n"
             "+300 click left 94 461\n" + until("buy 7 1 1") +
-            "+1000 click left 100 227\n"
+            "p31 click left 100 227\n"
             "+300 move 200 500\n"
             "+700 key PRINTSCREEN\n"
             "+300 click left 300 120\n"     // the quality window's close
@@ -552,7 +554,7 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
             "+300 click left 110 228\n" + until("store ? 101 1") + closeShop + group(4) +
             closeShop + group(5) +
             // The advanced shop: the hot-sale gem, a page cell picked, the pay button; a picture.
-            "+1000 move 390 355\n"
+            "p31 move 390 355\n"
             "+0 until " + serverLog + " line: desc adv 1a2b# 243\n"
             "+300 click left 176 203\n"
             "+300 click left 321 381\n"
@@ -565,13 +567,13 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
             // The first right press only drops the picked entry, the second closes.
             "+300 click right 180 375\n"
             "+300 click right 180 375\n" + group(7) +
-            "+1000 move 390 355\n"
+            "p31 move 390 355\n"
             "+0 until " + serverLog + " line: desc adv -2 243\n" + advancedBuy(390, 355, "buy_adv -2 243 2") +
             "+300 click right 180 375\n" + closeShop + group(8) +
             // The sign shop: the herb dropped on it is not sold, the carry ends; its charm dragged
             // onto the bag (the count window's maximum is 1), then
             // picked, the count box takes no keyboard, Buy; then a shop the server closes itself.
-            "+1000 move 129 219\n"
+            "p31 move 129 219\n"
             "+0 until " + serverLog + " line: sign desc|||3\n"
             "+700 key PRINTSCREEN\n"
             "+300 click left 482 220\n+300 click left 260 465\n" +  // the herb: the sign shop buys nothing
@@ -580,7 +582,7 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
             "+300 click left 130 393\n"
             "+300 click left 72 458\n" + until("sign buy|||3") +
             "+300 click right 200 300\n" + closeShop + group(10) +
-            "+1000 move 5 5\n"
+            "p31 move 5 5\n"
             "+700 key PRINTSCREEN\n"
             "+300 quit\n";
     });
@@ -674,7 +676,7 @@ TEST_F(PlayerRoad, TheShopBuysTheTypedCountSellsADroppedItemAndTheSmithRepairsAn
         std::string upArrow;
         for (int i = 0; i < 100; ++i) upArrow += "+40 click left 178 395\n";
         return EnterTheGame(serverLog) +
-            "+1500 click left 91 219\n"      // the rope (cell 1)
+            "p45 click left 91 219\n"       // the rope (cell 1)
             "+300 click left 130 393\n"      // the count box
             "+300 text 5\n"
             "+200 key ENTER\n"
@@ -715,12 +717,12 @@ TEST_F(PlayerRoad, TheShopBuysTheTypedCountSellsADroppedItemAndTheSmithRepairsAn
             "+300 click left 520 220\n"      // the single item in bag cell 1
             "+300 click left 260 465\n"      // dropped on the shop
             + until("sell 1a2b# 3004# 1") +
-            "+1000 move 200 560\n"
+            "p31 move 200 560\n"
             "+300 key PRINTSCREEN\n"         // 5: the repair window
             "+300 click left 137 307\n"      // the repairable item in the repair grid's cell 2
-            "+100 click left 137 307\n"
+            "+0 click left 137 307\n"        // again at once (in the same turn)
             + until("repair > 50# 3005#") +
-            "+1000 key PRINTSCREEN\n"        // 6: the cost question
+            "p31 key PRINTSCREEN\n"        // 6: the cost question
             "+300 click left 368 359\n"      // OK
             "+300 click left 133 453\n"      // page 2
             "+600 click left 61 307\n"       // its item in cell 0
@@ -731,12 +733,12 @@ TEST_F(PlayerRoad, TheShopBuysTheTypedCountSellsADroppedItemAndTheSmithRepairsAn
             "+300 key PRINTSCREEN\n"         // 7: page 2
             "+300 click left 250 104\n"      // ALL
             + until("repair > 50# all") +
-            "+1000 click left 78 284\n"      // page 1 in the appraise window
+            "p31 click left 78 284\n"      // page 1 in the appraise window
             "+300 move 200 560\n"
             "+300 key PRINTSCREEN\n"         // 8: the appraise window
             "+300 click left 127 125\n"      // the first item
             + until("repair < 50# 3005#") +
-            "+1000 click left 250 104\n"     // ALL of the second repair kind
+            "p31 click left 250 104\n"     // ALL of the second repair kind
             + until("repair >> 50# all") +
             "+300 click right 137 307\n"     // a right click on the item
             + until("repair >> 50# 3005#") +
@@ -804,8 +806,8 @@ TEST_F(PlayerRoad, TheShopBuysTheTypedCountSellsADroppedItemAndTheSmithRepairsAn
     EXPECT_EQ(shots[9].CountIn(20, 100, 23, 400, gold), 0);
 }
 
-// The organisation window of the organisation scenario: its pages arrive in seven batches 4 s
-// apart and each is photographed (PNG in the build folder, build/<preset>/org_window_<N>.png,
+// The organisation window of the organisation scenario: its pages arrive in seven batches, each
+// once the one before is photographed (PNG in the build folder, build/<preset>/org_window_<N>.png,
 // for a person to look at, and the program's own screenshot for the checks). The window
 // (270 x 360) stands in the middle of the 800 x 550 area at (265, 95). A click selects the
 // second member and, on the research page, the first item, whose costs then show.
@@ -815,14 +817,16 @@ TEST_F(PlayerRoad, TheOrganisationWindowShowsItsPages) {
     auto click = [&](int x, int y) { return "+200 click left " + std::to_string(wx + x) + " " + std::to_string(wy + y) + "\n+200 move 5 5\n"; };
     const std::string log = PlayRoad(Scenario("org_window.scenario"), [&](const std::string& serverLog) {
         std::string script = LogInFirstTime(serverLog) +
-            "+1500 click left 330 362\n"
+            "p46 click left 330 362\n"
             "+300 key ENTER\n"
             "+0 until " + serverLog + " demo: entered the game as Ardent\n"
             "+300 move 5 5\n"
-            "+1200 shot " + picture(0) + "\n"
+            "p37 shot " + picture(0) + "\n"
             "+300 key PRINTSCREEN\n";
+        // Each page goes out once the pictures of the one before are taken.
         for (int batch = 2; batch <= 7; ++batch) {
-            script += "+0 until " + serverLog + " demo: in-game batch " + std::to_string(batch) + " sent\n+500 move 5 5\n";
+            script += "p2 title org_page_" + std::to_string(batch) + "\n+0 until " + serverLog + " demo: in-game batch " +
+                      std::to_string(batch) + " sent\np10 move 5 5\n";
             if (batch == 2) script += click(60, 140);   // the second member's row
             if (batch == 5) script += click(60, 105);   // the first research item
             script += "+300 shot " + picture(batch - 1) + "\n+100 key PRINTSCREEN\n";
@@ -913,17 +917,20 @@ TEST_F(PlayerRoad, TheWorldShakesDarkensAndAnIdlePlayerKeepsTheConnectionAlive) 
     const std::string g = m_game.Path();
     const std::string log = PlayRoad(Scenario("screen_event.scenario"), [&](const std::string& serverLog) {
         return EnterTheGame(serverLog) +
-            "+1500 shot " + g + "/entered.png\n"
+            "p46 shot " + g + "/entered.png\n"
+            // The ride once the world is pictured without it, its end once it is pictured dark.
+            "p1 title ride_now\n"
             "+0 until " + serverLog + " demo: in-game batch 2 sent\n"
             "+500 shot " + g + "/shake.png 3\n"
             "+8000 shot " + g + "/dark.png\n"
+            "p1 title light_now\n"
             "+0 until " + serverLog + " demo: in-game batch 3 sent\n"
-            "+3000 shot " + g + "/lit.png\n"
+            "p91 shot " + g + "/lit.png\n"
             "+12000 clock 150001\n"
             "+0 until " + serverLog + " demo: keep-alive\n"
             "+500 clock 145000\n"
-            "+1500 clock 6000\n"
-            "+2000 quit\n";
+            "p46 clock 6000\n"
+            "p61 quit\n";
     });
     EXPECT_NE(log.find("demo: entered the game as Nova"), std::string::npos) << log;
 
@@ -997,10 +1004,10 @@ TEST_F(PlayerRoad, TheSocialPanelShowsFriendsMasterAndFindWindows) {
         auto right = [](int x, int y) { return "+300 click right " + std::to_string(x) + " " + std::to_string(y) + "\n"; };
         const int rowX = 640, ava = 252, ben = 268, cal = 284;
         std::string script = LogInFirstTime(serverLog) +
-            "+1500 click left 330 362\n"
+            "p46 click left 330 362\n"
             "+300 key ENTER\n"
             "+0 until " + serverLog + " demo: entered the game as Ardent\n"
-            "+1500 move 5 5\n"
+            "p46 move 5 5\n"
             "+300 text f\n"
             // The profile of Ava, the hovered row.
             "+500 move " + std::to_string(rowX) + " " + std::to_string(ava) + "\n" + shot("friends") +
@@ -1016,19 +1023,19 @@ TEST_F(PlayerRoad, TheSocialPanelShowsFriendsMasterAndFindWindows) {
             // The black-list page: Eve selected, Befriend is disabled, Look asks; Find 2 adds to the
             // black list.
             left(731, 211) + left(rowX, ava) + left(747, 528) + left(747, 503) + "+300 move 5 5\n" + shot("blacklist") +
-            left(669, 528) + left(350, 262) + "+200 text 123\n" + left(367, 285) + "+1500 move 5 5\n" + left(455, 285) +
+            left(669, 528) + left(350, 262) + "+200 text 123\n" + left(367, 285) + "p46 move 5 5\n" + left(455, 285) +
             // Opened again Add stays disabled; then closed.
             left(669, 528) + left(455, 285) + left(481, 163) +
             // The find-friend window (300, 135): level 30.
             left(686, 211) + left(713, 545) + left(390, 252) + "+200 text 30\n" + left(402, 445) + "+300 move 5 5\n" +
             shot("findfriend") + right(360, 285) + "+300 move 5 5\n" + shot("findfriend_kept") + left(449, 161) +
             // The master page: the fellows arrive; no master yet.
-            left(641, 211) + until("teacher mytongmen") + "+1200 move 5 5\n" + shot("master") + left(772, 500) +
+            left(641, 211) + until("teacher mytongmen") + "p37 move 5 5\n" + shot("master") + left(772, 500) +
             // The apprentices and the master; Uma's menu blocks her; the master can be left.
-            left(652, 500) + until("teacher mytudi") + "+1000 move 5 5\n" + right(rowX, 312) + left(650, 312 + 3 * 17 + 8) +
+            left(652, 500) + until("teacher mytudi") + "p31 move 5 5\n" + right(rowX, 312) + left(650, 312 + 3 * 17 + 8) +
             left(772, 500) + left(712, 500) +
             // Page 0 again from page 1 asks again.
-            left(686, 211) + left(641, 211) + "+1000 move 5 5\n" +
+            left(686, 211) + left(641, 211) + "p31 move 5 5\n" +
             // On the friends page a right click beside the list closes the panel.
             left(686, 211) + right(700, 230) + "+300 move 5 5\n" + "+500 key PRINTSCREEN\n" + "+500 quit\n";
         // The PrintScreen steps above take pictures 0-6; the one after the right click on the
@@ -1130,12 +1137,12 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
         auto at_ = [](int x, int y) { return std::to_string(490 + x) + " " + std::to_string(48 + y); };
         const std::string row1 = "530 185", row0 = "530 169";
         return LogInFirstTime(serverLog) +
-            "+1500 click left 330 362\n"
+            "p46 click left 330 362\n"
             "+300 key ENTER\n"
             "+0 until " + serverLog + " demo: entered the game as Ardent\n"
             // The pet command bar (x 404, y 502 above the raised HUD): F2 follows, a right click on follow only sends the
             // code, Roar's slot uses it at once and a right click asks for its automatic use.
-            "+1500 key F2\n" + line("pet 3001# 12 5") +
+            "p46 key F2\n" + line("pet 3001# 12 5") +
             "+300 click right 457 519\n" + line("pet 3001# 12") +
             "+300 click left 522 519\n" + line("pf5 580016") +
             "+300 click right 522 519\n" + line("pet 3001# ski 580016") +
@@ -1165,7 +1172,7 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
             "+300 click left " + row1 + "\n"
             "+300 click left " + at_(269, 218) + "\n"   // the quality window
             "+500 move 131 368\n" + line("desc pf 10001") +
-            "+1000 move 132 369\n"
+            "p31 move 132 369\n"
             "+500 shot " + picture(1) + "\n"
             "+200 key PRINTSCREEN\n"
             "+300 click left " + at_(269, 178) + "\n"   // the pet's bag, then Meat onto the figure
@@ -1285,20 +1292,25 @@ TEST_F(PlayerRoad, MessagesShowInTheNoticeBoxTheBannerAndTheOnlineMessageWindow)
     const std::string seen = PlayRoad(Scenario("messages.scenario"), [&](const std::string& log) {
         return "0 date 1203589805\n" +   // 2008-02-21 10:30:05
             EnterTheGame(log) +
-            "+1200 move 5 5\n" + shot(0) +
+            "p37 move 5 5\n" + shot(0) +
             // The person window opens and closes again.
             "+300 text W\n"
             "+500 text W\n"
+            // Each batch goes out once the pictures of the one before are taken; the last no
+            // sooner than nine seconds after the one before it.
+            "p2 title messages_2\n"
             "+0 until " + log + " demo: in-game batch 2 sent\n"
-            "+1000 move 5 6\n" + shot(1) +
+            "p31 move 5 6\n" + shot(1) +
+            "p2 title messages_3\n"
             "+0 until " + log + " demo: in-game batch 3 sent\n"
-            "+1000 move 5 5\n" + shot(2) +
+            "p31 move 5 5\n" + shot(2) +
             // The online message's link (its first line), then Enter.
             "+300 click left 300 173\n"
             "+300 key ENTER\n"
             "+300 move 5 6\n" + shot(3) +
+            "+7500 title messages_4\n"
             "+0 until " + log + " demo: in-game batch 4 sent\n"
-            "+1000 move 5 5\n" + shot(4) +
+            "p31 move 5 5\n" + shot(4) +
             "+300 click right 400 300\n"
             "+300 move 5 6\n" + shot(5) +
             // The banner of record 163 and the three hint panels; a right press on the hint panels'
@@ -1364,7 +1376,7 @@ TEST_F(PlayerRoad, TheSelectAndCreationPagesShowTheirFigures) {
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = server.LogPath();
     const std::string script = LogInFirstTime(serverLog) +
-        "+2000 move 5 5\n"
+        "p61 move 5 5\n"
         "+300 shot " TOVARIN_BUILD_DIR "/select_page.png\n"
         "+200 key PRINTSCREEN\n"
         "+500 quit\n";
@@ -1391,8 +1403,8 @@ TEST_F(PlayerRoad, TheSelectAndCreationPagesShowTheirFigures) {
     ASSERT_GT(second.Port(), 0);
     const std::string secondLog = second.LogPath();
     const std::string create = LogInFirstTime(secondLog) +
-        "+1500 click left 740 536\n"
-        "+1500 move 5 5\n"
+        "p46 click left 740 536\n"
+        "p46 move 5 5\n"
         "+300 shot " TOVARIN_BUILD_DIR "/creation_page.png\n"
         "+200 key PRINTSCREEN\n"
         "+500 quit\n";
@@ -1746,7 +1758,7 @@ TEST_F(PlayerRoad, TheGourdChannelsTheVoteAndTheDiceWindowsTakeThePlayersClicks)
     const std::string seen = PlayRoad(Scenario("events.scenario"), [&](const std::string& log) {
         auto answered = [&](const char* line, int group) { return UntilAnswered(log, line, group); };
         return EnterTheGame(log) +
-            "+1500 move 700 100\n" + shot("channels") +
+            "p46 move 700 100\n" + shot("channels") +
             // Draw with no selection, then with a row past the list, then with South.
             "+300 click left 430 320\n"
             "+300 click left 262 326\n"
@@ -1758,12 +1770,15 @@ TEST_F(PlayerRoad, TheGourdChannelsTheVoteAndTheDiceWindowsTakeThePlayersClicks)
             "+300 click left 60 62\n" + answered("talk 7b# info.1.12", 2) +
             "+800 move 700 100\n" + shot("vote") +
             "+300 click left 117 322\n" + answered("talk 7b# vote.12", 3) +
-            "+800 move 700 100\n" + shot("dice") +
-            "+300 clock 5000\n"
-            "+300 move 700 101\n" + shot("dice_half") +
-            "+300 move 320 280\n" + answered("desc ? 5a1#", 4) +
-            "+300 move 321 280\n"
-            "+300 click left 458 319\n" + answered("team bet 5a1#", 5) +
+            // The dice window counts its ten seconds on the program's clock from its record: the
+            // steps until the bet follow each other by frames, so that the time a busy machine
+            // takes over them leaves the offer open.
+            "p3 move 700 100\np1 shot " TOVARIN_BUILD_DIR "/events_dice.png\np1 key PRINTSCREEN\n"
+            "p1 clock 5000\n"
+            "p1 move 700 101\np1 shot " TOVARIN_BUILD_DIR "/events_dice_half.png\np1 key PRINTSCREEN\n"
+            "p1 move 320 280\n" + answered("desc ? 5a1#", 4) +
+            "p2 move 321 280\n"
+            "p2 click left 458 319\n" + answered("team bet 5a1#", 5) +
             "+800 clock 11000\n"
             "+500 move 700 100\n" + shot("dice_over") +
             "+300 quit\n";
@@ -1898,9 +1913,9 @@ TEST_F(PlayerRoad, AClickWalksTheHeroThreeCellsAndTheAutoPilotSendsTheRest) {
 TEST_F(PlayerRoad, AShutInHeroSendsNoWalkAndAHeldButtonTurnsIt) {
     const std::string log = PlayRoad(Scenario("walk_boxed.scenario"), [&](const std::string& serverLog) {
         return EnterTheGame(serverLog) +
-            "+1500 move 574 302\n"
+            "p45 move 574 302\n"
             "+300 click left 574 302\n"
-            "+1000 move 290 302\n"
+            "p31 move 290 302\n"
             "+100 down left 290 302\n"
             "+1200 move 574 302\n"
             "+1200 up left 574 302\n"
@@ -1978,8 +1993,8 @@ struct OrgClicks {
     }
     // Entered as Ardent, the roll shown.
     std::string Enter() const {
-        return mkgame::LogInFirstTimeScript(log) + "+1500 click left 330 362\n+300 key ENTER\n+0 until " + log +
-               " demo: entered the game as Ardent\n+1500 move 5 5\n";
+        return mkgame::LogInFirstTimeScript(log) + "p46 click left 330 362\n+300 key ENTER\n+0 until " + log +
+               " demo: entered the game as Ardent\np46 move 5 5\n";
     }
 };
 
@@ -2130,19 +2145,21 @@ TEST_F(PlayerRoad, TheLookStealAndHairWindowsShowTheServersPlayersAndSendThePlay
     const std::string seen = PlayRoad(Scenario("look.scenario"), [&](const std::string& log) {
         auto answered = [&](const char* line, int group) { return UntilAnswered(log, line, group); };
         return EnterTheGame(log) +
-            "+1500 move 700 100\n" + shot("short") +
+            "p46 move 700 100\n" + shot("short") +
             // Resting on cell 1 of the look window, then its close button.
             "+300 move 40 297\n"
             "+100 move 41 297\n" + shot("hover", 800) +
             "+300 click left 217 173\n"
+            // Then the steal window's target.
+            "p2 title look_steal\n"
             "+0 until " + log + " demo: in-game batch 2 sent\n"
-            "+1000 move 700 100\n" + shot("steal") +
+            "p31 move 700 100\n" + shot("steal") +
             "+300 keydown ALT\n" + shot("steal_alt", 300) +
             "+300 keyup ALT\n"
             // An empty cell, then the first one: the answer is Ann in the long form.
             "+300 click left 374 314\n"
             "+300 click left 302 314\n" + answered("pf 3632 4660 1", 1) +
-            "+1000 move 700 100\n" + shot("long") +
+            "p31 move 700 100\n" + shot("long") +
             "+300 click left 217 173\n"
             // Slot 17 (sub-type 17): the answer opens the hair window; the steal window closes.
             "+300 click left 446 390\n" + answered("pf 3632 4660 17", 2) +
@@ -2230,7 +2247,7 @@ TEST_F(PlayerRoad, TheCraftingWindowsTakeTheRecipesTheBagAndTheDrops) {
             return std::to_string(450 + 13 + 38 * (c % 6) + 19) + " " + std::to_string(130 + 72 + 38 * (c / 6) + 19);
         };
         return EnterTheGame(log) +
-            "+1500 text P\n"
+            "p46 text P\n"
             "+300 click left 264 157\n"
             "+300 click left 202 185\n"
             // Blades' icon, then the second row: the Short sword.
@@ -2251,6 +2268,8 @@ TEST_F(PlayerRoad, TheCraftingWindowsTakeTheRecipesTheBagAndTheDrops) {
             "+300 click left 68 112\n" + answered("mix2 XX#") + " (group 3)\n"
             "+800 move 700 560\n" + shot("progress", 500) +
             "+300 click right 140 20\n"
+            // The proficiency window once the spar window is closed.
+            "p2 title spar_closed\n"
             "+0 until " + log + " demo: answered mix2_XX#\n"
             // The client handles the answer before the next cells go in: thirty frames drawn after
             // it, however slowly a loaded machine runs the client.
@@ -2269,7 +2288,7 @@ TEST_F(PlayerRoad, TheCraftingWindowsTakeTheRecipesTheBagAndTheDrops) {
             "+300 click left 750 300\n"
             "+300 click left 754 344\n"
             "+300 click left 667 344\n"
-            "+1000 quit\n";
+            "p31 quit\n";
     });
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     EXPECT_EQ(LinesAfterEntering(seen),
@@ -2323,7 +2342,7 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
         ASSERT_GT(server.Port(), 0);
         const std::string serverLog = server.LogPath();
         const std::string script = EnterTheGame(serverLog) +
-            "+2000 move 574 302\n"
+            "p61 move 574 302\n"
             "+200 keydown SHIFT\n"
             "+100 click left 574 302\n"
             "+100 keyup SHIFT\n"
@@ -2365,7 +2384,7 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
         ASSERT_GT(server.Port(), 0);
         const std::string serverLog = server.LogPath();
         const std::string script = EnterTheGame(serverLog) +
-            "+2000 move 380 560\n"
+            "p61 move 380 560\n"
             "+200 click left 380 560\n"
             "+0 until " + serverLog + " line: pf \n"
             "+500 quit\n";
@@ -2409,8 +2428,8 @@ struct MasterClicks {
         return "+400 shot " + std::string(TOVARIN_BUILD_DIR) + "/master_system_" + name + ".png\n+100 key PRINTSCREEN\n";
     }
     std::string Enter() const {
-        return mkgame::LogInFirstTimeScript(log) + "+1500 click left 330 362\n+300 key ENTER\n+0 until " + log +
-               " demo: entered the game as Ardent\n+1500 move 5 5\n";
+        return mkgame::LogInFirstTimeScript(log) + "p46 click left 330 362\n+300 key ENTER\n+0 until " + log +
+               " demo: entered the game as Ardent\np46 move 5 5\n";
     }
 
     // The bonus exchange (at 280, 180), the rated exchange (300, 200), the contribution summary
@@ -2580,7 +2599,7 @@ TEST_F(PlayerRoad, TheTradeAndGiveWindowsSendOffersLocksCancelsAndGifts) {
         // The exchange window stands at (50, 105); the give window at (20, 192).
         return EnterTheGame(log) +
             "+0 until " + log + " demo: in-game batch 2 sent\n"
-            "+1500 click right 220 328\n"                 // Ann's row: the pet menu
+            "p46 click right 220 328\n"                 // Ann's row: the pet menu
             "+400 click left 240 334\n" + sent("exchange ?? 65#") +
             "+300 click left " + bag(0) +
             "+300 click left 86 188\n"                    // the Blade into slot 0
@@ -2603,14 +2622,14 @@ TEST_F(PlayerRoad, TheTradeAndGiveWindowsSendOffersLocksCancelsAndGifts) {
             "+300 click left 105 295\n" + sent("exchange = 42") +
             "+300 text x\n"
             "+0 until " + log + " demo: answered exchange - 42 (group 2)\n"
-            "+1000 click left 166 295\n"                  // cancel
+            "p31 click left 166 295\n"                  // cancel
             "+0 until " + log + " demo: answered exchange - 42 (group 3)\n"
-            "+1000 key ESCAPE\n"
+            "p31 key ESCAPE\n"
             "+0 until " + log + " demo: answered exchange - 42 (group 4)\n"
-            "+1000 click left " + bag(0) +
+            "p31 click left " + bag(0) +
             "+300 click left 125 244\n" + shot("give_npc") + // the third slot: the first takes it
             "+300 click left 106 337\n" + sent("give 3039#") +
-            "+1500 click left " + bag(0) +
+            "p46 click left " + bag(0) +
             "+300 click left 57 244\n"                    // 3 of 5 Blades
             "+500 click left 400 319\n"
             "+300 click left 362 336\n"
@@ -2664,7 +2683,8 @@ namespace {
 // window with its tools, a short material and a medicine recipe, and the material compound window
 // with gems, a base item, a working material, additives and material pieces. Every line the
 // server answers starts the next step, so the lines in its log show what each click sent and that
-// the refused drops and the disabled buttons sent nothing. The choice window is centred at
+// the refused drops and the disabled buttons sent nothing; the server's later answers wait until
+// the script has done what must come before them. The choice window is centred at
 // (280, 195), the make window at (265, 135), the compound window at (270, 215); the bag opens at
 // (450, 130) with the spar window, and the items lie in its right columns.
 TEST_F(PlayerRoad, TheLifeSkillWindowsChooseMakeAndCompoundWithThePlayersClicks) {
@@ -2682,7 +2702,7 @@ TEST_F(PlayerRoad, TheLifeSkillWindowsChooseMakeAndCompoundWithThePlayersClicks)
         // Bag cells: 2 Iron, 3 Coal, 4 Slag, 5 Hammer, 8 Ruby, 9 Rose, 10 Opal, 11 Blade, 14 Whet, 15 Oil.
         return EnterTheGame(log) +
             // Weapons: a level-4 hero has no level to choose; OK sends level 10.
-            "+1500 click left 351 375\n" + answered("vita 10 1 0 BLADE") +
+            "p46 click left 351 375\n" + answered("vita 10 1 0 BLADE") +
             // Medicines: the fourth level, then HP Aid; OK sends 120 whatever the level.
             "+800 click left 489 325\n+300 click left 426 377\n"
             "+300 click left 489 303\n+300 click left 426 338\n" + shot("choice_medicine") +
@@ -2694,6 +2714,7 @@ TEST_F(PlayerRoad, TheLifeSkillWindowsChooseMakeAndCompoundWithThePlayersClicks)
             "+300 click left 351 375\n" + answered("vita 10 4 0 RING_TYPE") +
             // The recipe without a tool in the bag: Make is disabled.
             "+800 click left 467 418\n"
+            "p2 title life_hammers\n"
             "+0 until " + log + " demo: answered vita_10_4_0_RING\n"
             // Six Hammers: the first counts by itself, four drops make five, a fifth drop changes nothing.
             "+800 click left " + cell(5) + "\n+300 click left 365 305\n"
@@ -2707,6 +2728,7 @@ TEST_F(PlayerRoad, TheLifeSkillWindowsChooseMakeAndCompoundWithThePlayersClicks)
             "+800 click left 467 443\n+500 click left 467 418\n" + answered("vita 101 77 3003 1") +
             "+300 move 700 560\n" + shot("make_short", 800) +
             "+300 click left 467 418\n"
+            "p2 title life_medicine\n"
             "+0 until " + log + " demo: answered vita_101_77_3003_1\n"
             "+800 move 700 560\n" + shot("make_medicine") +
             "+300 click left 467 418\n" + answered("vita 101 78") +
@@ -2718,7 +2740,7 @@ TEST_F(PlayerRoad, TheLifeSkillWindowsChooseMakeAndCompoundWithThePlayersClicks)
             "+300 click left " + ok + "\n"
             // The base item and the working material by a right click in the bag, two additives.
             "+800" + carry(11, 0).substr(4) + "+300 click right " + cell(14) + "\n" + answered("mk1 mk2") +
-            "+1100 click right " + cell(15) + "\n+1100 click right " + cell(15) + "\n"
+            "p34 click right " + cell(15) + "\np34 click right " + cell(15) + "\n"
             "+300 move 700 560\n" + shot("compound_working") +
             "+300 click left " + ok + "\n"
             // Three additives by drag onto a base item; a fourth is refused with a notice.
@@ -2729,7 +2751,7 @@ TEST_F(PlayerRoad, TheLifeSkillWindowsChooseMakeAndCompoundWithThePlayersClicks)
             carry(4, 0) + carry(4, 1) + carry(4, 2) + "+300 click left " + ok + "\n" +
             "+300 click left " + clear + "\n" + carry(2, 0) + carry(2, 1) + carry(2, 2) + "+300 click left " + ok + "\n" +
             // Two Coal pieces; a third stays on the cursor. The window closes; the verdict still shows.
-            carry(3, 0) + carry(3, 1) + carry(3, 2) + "+300 click right 300 250\n" +
+            carry(3, 0) + carry(3, 1) + carry(3, 2) + "+300 click right 300 250\np2 title life_verdict\n" +
             "+0 until " + log + " demo: answered vita_5000_3001_3\n" + "+300 move 700 560\n" + shot("compound_verdict") +
             "+500 quit\n";
     });
@@ -2789,7 +2811,7 @@ TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSa
     const std::string serverLog = server.LogPath();
     const std::string until = "+0 until " + serverLog + " line: ";
     const std::string script = EnterTheGame(serverLog) +
-        "+2000 move 765 375\n+200 click left 765 375\n" + until + "quest list\n"
+        "p61 move 765 375\n+200 click left 765 375\n" + until + "quest list\n"
         "+600 click left 765 375\n"
         "+600 move 765 495\n+200 click left 765 495\n" + until + "list_adv -2\n"
         "+600 move 765 225\n+200 click left 765 225\n" + until + "zgdict open\n"
@@ -2816,7 +2838,7 @@ TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSa
         "+400 move 60 495\n+200 click left 60 495\n"
         "+600 close\n"
         "+600 move 400 305\n+200 click left 400 305\n"
-        "+3000 quit\n";
+        "p91 quit\n";
     RunClient(server, script);
     const std::vector<std::string> lines = ReceivedLines(server.Log());
     auto count = [&](const std::string& line) { return std::count(lines.begin(), lines.end(), line); };
@@ -2916,15 +2938,15 @@ TEST_F(PlayerRoad, TheQuestLogAsksForIntroductionsGivesUpAndTheFinderWalksAndSea
         const std::string until = "+0 until " + log + " line: ";
         const std::string shot = "+300 shot " + m_game.Path() + "/";
         return EnterTheGame(log) +
-            "+2000 move 765 375\n+200 click left 765 375\n" + until + "quest list\n" +
+            "p61 move 765 375\n+200 click left 765 375\n" + until + "quest list\n" +
             until + "quest intro 2 20 1\n"
             // Tab 2's list with its introduction; then tab 1's, with one minute left.
-            "+1500 key PRINTSCREEN\n" + shot + "quests-tab2.png\n"
+            "p46 key PRINTSCREEN\n" + shot + "quests-tab2.png\n"
             "+300 move 260 81\n+200 click left 260 81\n"
             "+800 key PRINTSCREEN\n" + shot + "quests-tab1.png\n"
             // Past the expiry: the minute refresh shows 0 and asks again.
             "+300 clock 95000\n"
-            "+1000 key PRINTSCREEN\n"
+            "p31 key PRINTSCREEN\n"
             // Give up, confirmed with OK.
             "+300 move 272 410\n+200 click left 272 410\n"
             "+600 move 368 359\n+200 click left 368 359\n" + until + "quest giveup 1 7 1\n"
@@ -3146,8 +3168,8 @@ TEST_F(PlayerRoad, AutoRepliesFindPairAndTheMarriageListsAnswerThePlayersChoices
     auto makeTxt = [](const std::string& game) { std::filesystem::create_directory(game + "/txt"); };
     const std::string seen = PlayRoad(Scenario("auto_reply_marriage.scenario"), [&](const std::string& serverLog) {
         const PairClicks p{serverLog};
-        return mkgame::LogInFirstTimeScript(p.log) + "+1500 click left 330 362\n+300 key ENTER\n+0 until " +
-            p.log + " demo: entered the game as Ardent\n+1500 move 5 5\n" +
+        return mkgame::LogInFirstTimeScript(p.log) + "p46 click left 330 362\n+300 key ENTER\n+0 until " +
+            p.log + " demo: entered the game as Ardent\np46 move 5 5\n" +
             // Replies on, the first answer typed over and saved.
             P::OpenAutoReply() + P::At(P::ax + 128, P::ay + 38) + P::At(P::ax + 50, P::ay + 80) + P::Keys("END", 2) +
             P::Keys("BACK", 40) + "+200 text back soon\n" + P::Save() + "+300 move 5 5\n" + P::Shot("window") + P::CloseAutoReply() +
@@ -3172,7 +3194,7 @@ TEST_F(PlayerRoad, AutoRepliesFindPairAndTheMarriageListsAnswerThePlayersChoices
             P::Keys("END", 1) + P::Keys("BACK", 20) + "+200 text Hi there\n" + P::OkOwn() + p.Sent("desc marry_2 Hi there") + P::ClickRow("left", 2) +
             // The first answer emptied and saved; the next notice gets an empty answer.
             P::OpenAutoReply() + P::Clear() + P::Save() + P::CloseAutoReply() + P::Row(1) + p.Sent("desc marry 102") +
-            "+1000 move 5 5\n+500 quit\n";
+            "p31 move 5 5\n+500 quit\n";
     }, makeTxt);
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     const std::vector<std::string> expected = {"friend luck 77", "mail 4321 \\x09back soon", "mail", "friend luck Ann", "mail",
@@ -3215,19 +3237,21 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
         const std::string until = "+0 until " + log + " line: ";
         const std::string shot = "+300 shot " + m_game.Path() + "/";
         return EnterTheGame(log) +
-            "+2000 key PRINTSCREEN\n" + shot + "wheel.png\n"
+            "p61 key PRINTSCREEN\n" + shot + "wheel.png\n"
             "+300 move 332 218\n" + until + "zgdict rock ? \n"
             "+300 move 398 273\n+200 click left 398 273\n" + until + "openbox\n"
             "+800 key PRINTSCREEN\n" + shot + "wheel-spinning.png\n"
             // Esc while it turns: the wheel may not close, so Esc goes on (no other window: the quit
             // window opens) and a second Esc hides the quit window.
             "+100 key ESCAPE\n+300 key ESCAPE\n"
+            // Then the server stops it.
+            "p2 title wheel_stop\n"
             "+6000 key PRINTSCREEN\n" + shot + "wheel-landed.png\n"
             // Landed, Esc closes it.
             "+300 key ESCAPE\n"
             "+600 key PRINTSCREEN\n"
             "+600 move 765 225\n+200 click left 765 225\n" + until + "zgdict open\n"
-            "+1200 key PRINTSCREEN\n" + shot + "book.png\n"
+            "p37 key PRINTSCREEN\n" + shot + "book.png\n"
             "+300 move 570 412\n+200 click left 570 412\n"
             "+600 key PRINTSCREEN\n"
             "+300 move 409 445\n+200 click left 409 445\n"
@@ -3238,7 +3262,7 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
             // neither a right click nor Esc does anything (no quit window, which would close every
             // window; the book beneath stays): the colour button, still there and reachable, stops
             // the reels and the end is reported; then the chest may close.
-            "+1500 key PRINTSCREEN\n" + shot + "chest-turning.png\n"
+            "p46 key PRINTSCREEN\n" + shot + "chest-turning.png\n"
             "+300 move 400 300\n+200 click right 400 300\n"
             "+300 key ESCAPE\n+300 key ESCAPE\n"
             "+300 move 377 369\n+200 click left 377 369\n" + until + "boxbonus 888\n"
@@ -3372,7 +3396,7 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
             "+300 move 300 400\n"
             "+300 key F5\n"
             "+100 key F5\n" + until("act 1") +
-            "+1100 key F6\n" + until("act 2") +
+            "p34 key F6\n" + until("act 2") +
             "+300 key SPACE\n" + until("get 52 50") +
             "+200 key SPACE\n"
             "+300 key K\n" + until("store") +
@@ -3591,12 +3615,12 @@ TEST_F(PlayerRoad, SnowFallsOnTheSeasonalMapAndTheCrossingPassesEveryThreeMinute
     const std::string log = PlayRoad(Scenario("seasonal.scenario"), [&](const std::string& serverLog) {
         // The crossing moves a few pixels a frame, so where it is in a picture depends on the frame
         // rate: one from the right passes under the menu column first, one from the bottom later
-        // under the chat area's shading. Pictures every half second catch it in the open.
+        // under the chat area's shading. Pictures every fifteen frames catch it in the open.
         std::string script = "0 date 1798113600\n" +   // 2026-12-24 12:00:00
             EnterTheGame(serverLog) +
-            "+1500 shot " + snow + "\n"
+            "p46 shot " + snow + "\n"
             "+500 clock 180000\n";
-        for (int i = 1; i <= 6; ++i) script += "+500 shot " + crossing(i) + "\n";
+        for (int i = 1; i <= 6; ++i) script += "p15 shot " + crossing(i) + "\n";
         script += "+300 quit\n";
         return script;
     });
@@ -3659,7 +3683,7 @@ TEST_F(PlayerRoad, TheConsignmentPutsUpPointsBuysAndLooksAfterTheOwnOnes) {
     const std::string seen = PlayRoad(Scenario("mall.scenario"), [&](const std::string& log) {
         auto until = [&](const std::string& line) { return "+0 until " + log + " line: " + line + "\n"; };
         return EnterTheGame(log) +
-            "+2000 click left 237 252\n"      // 50 points
+            "p61 click left 237 252\n"      // 50 points
             "+300 click left 237 357\n"       // 8 hours
             "+300 click left 350 414\n"       // the price box
             "+200 text 10000\n" + shoot("sale") +
@@ -3749,7 +3773,7 @@ TEST_F(PlayerRoad, TheSceneDrawsStandingObjectsAndAltShowsTheNamesInTheirMarkers
     for (const char* shot : {"plain", "alt"}) std::filesystem::remove(path(shot));
     PlayRoad(Scenario("scene.scenario"), [&](const std::string& log) {
         return EnterTheGame(log) +
-            "+1500 move 700 100\n"
+            "p46 move 700 100\n"
             "+200 shot " + path("plain") + "\n"
             "+200 keydown ALT\n"
             "+300 shot " + path("alt") + "\n"
@@ -3831,7 +3855,7 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     const std::string firstWalk = std::to_string(fx) + "," + std::to_string(fy);
     const std::string log = PlayRoad(Scenario("world_map.scenario"), [&](const std::string& serverLog) {
         return EnterTheGame(serverLog) +
-            "+1500 move 780 30\n"
+            "p46 move 780 30\n"
             "+300 click left 780 30\n"
             "+500 move 300 300\n"
             "+300 click left 300 300\n"
@@ -3878,7 +3902,7 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
             "+0 until " + serverLog + " demo: arrived at 28,30\n"
             "+0 until " + serverLog + " demo: arrived at 30,34\n"
             "+0 until " + serverLog + " demo: walk ends at " + std::to_string(tx) + "," + std::to_string(ty) + "\n"
-            "+1000 shot " + arrived + "\n" +
+            "p31 shot " + arrived + "\n" +
             // The travel map: opened by the server, a click on Qi sends the record's first 19 bytes
             // and the place's name; a click in the peach spring's third spot alone sends nothing;
             // a right click closes it (the Enter after it reaches the chat line again); reopened
