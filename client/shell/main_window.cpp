@@ -521,6 +521,10 @@ void UpdateWindowStack(CWidget* window) {
     for (int i = count; i > 0; --i) entries[i] = entries[i - 1];
     entries[0] = window;
     ++count;
+    // A window that opens under the pointer covers whatever the tooltip or description was
+    // about; the window's own hover fills the box once the pointer rests or moves.
+    if (g_winGame->m_hoverBox && window->HitTest(g_winGame->m_mouseX, g_winGame->m_mouseY))
+        g_winGame->m_hoverBox->Clear();
 }
 
 // ---- Display mode and screenshots ----

@@ -165,16 +165,17 @@ TEST_F(HoverRoad, AButtonLitUnderAStillPointerGoesDarkWhenThePointerLeaves) {
 }
 
 // The status window opens at the right-hand edge in front of the menu column, as the game
-// places it: while it is open, clicks where SHOP and QUST lie land in the window and send
-// nothing, the keys the column's tooltips name still work, and once W has closed it the column
-// shows again and SHOP answers.
+// places it, and ATTR's tooltip goes with the click that opened it: while it is open, clicks
+// where SHOP and QUST lie land in the window and send nothing, the keys the column's tooltips
+// name still work, and once W has closed it the column shows again and SHOP answers.
 TEST_F(HoverRoad, TheStatusWindowLiesOverTheMenuColumnUntilItIsClosed) {
     const std::string log = PlayDemoWorld([&](const std::string& serverLog) {
         return LogInFirstTime(serverLog) +
             "+1500 key ENTER\n"
             "+0 until " + serverLog + " demo: entered the game\n"
             "+1500 move 250 200\n" + Shot("column_before.png") +
-            "+200 click left 779 259\n"
+            "+200 move 779 259\n" + Shot("attr_tip.png") +
+            "+200 click left 779 259\n" + Shot("status_under_pointer.png") +
             "+200 move 250 200\n" + Shot("status_open.png") +
             "+200 click left 779 499\n"
             "+200 click left 779 379\n"
@@ -190,9 +191,15 @@ TEST_F(HoverRoad, TheStatusWindowLiesOverTheMenuColumnUntilItIsClosed) {
     EXPECT_EQ(SentLines(log, "quest list").size(), 1u) << log;
     EXPECT_EQ(SentLines(log, "list_adv -2").size(), 1u) << log;
     EXPECT_LT(log.find("line: quest list"), log.find("line: list_adv -2")) << log;
-    const ::Shot before(Picture("column_before.png")), open(Picture("status_open.png")),
+    const ::Shot before(Picture("column_before.png")), tip(Picture("attr_tip.png")),
+        underPointer(Picture("status_under_pointer.png")), open(Picture("status_open.png")),
         clicked(Picture("status_clicked.png")), closed(Picture("status_closed.png"));
-    for (const ::Shot* s : {&before, &open, &clicked, &closed}) ASSERT_TRUE(s->Valid());
+    for (const ::Shot* s : {&before, &tip, &underPointer, &open, &clicked, &closed}) ASSERT_TRUE(s->Valid());
+    // ATTR's tooltip left of it goes with the click that opens the window over it: under the
+    // still pointer the window looks as it does once the pointer has gone.
+    const FramedBox t = FindFramedBox(before, tip, 560, 230, 775, 300);
+    ASSERT_TRUE(t.whole) << t.left << "," << t.top << " - " << t.right << "," << t.bottom;
+    EXPECT_EQ(underPointer.Changed(open, t.left, t.top, t.right + 1, t.bottom + 1), 0);
     // The column from DICT (759, 215) to SHOP (759, 485), 40 x 28 each: covered by the window
     // while it is open, unchanged by the clicks, as before once it is closed.
     const int column = 40 * (513 - 215);
