@@ -292,6 +292,9 @@ void CSelPersonWnd::SetCharacterValue(const CRecordReader& record) {
     const int slot = record.U8(3) - 1;
     if (slot < 0 || slot >= kSlots || record.I32(4) <= 0) return;
     m_looks[slot].deletionMark = record.I32(8);
+    // The mark comes after the slot's look, which selected a slot already: the selected slot's
+    // buttons follow its mark (a marked character can be neither entered nor deleted again).
+    if (slot == m_selected) SelectSlot(slot);
     m_dirty = 1;
 }
 

@@ -1,8 +1,10 @@
 #include "tools/testserver/demo_world.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <sstream>
 #include <string>
 
@@ -73,6 +75,21 @@ const ShopGoods kShop[] = {
     {5, 900, 830, 1, "Ring", "Ring: a plain silver ring."},
 };
 
+// What a bag item's description says, by its picture (item template).
+const char* ItemAbout(int32_t picture) {
+    for (const ShopGoods& g : kShop)
+        if (g.picture == picture) return g.about;
+    switch (picture) {
+        case 800: return "Blade: a short blade of good steel.";
+        case 810: return "Helm: an old iron helm, dented but sound.";
+        default: return "Nothing special.";
+    }
+}
+
+// What a herb and a tonic restore when used.
+constexpr int kHerbHealth = 40;
+constexpr int kTonicMana = 50;
+
 // Chat: the command word of a channel line and the channel its record comes back on.
 struct ChatChannel {
     const char* verb;
@@ -105,7 +122,39 @@ const QuestEntry kQuests[] = {
     {2, 1, 1, "Talk to Mira beside you", "Click Mira, two steps to your right, and hear what she sells."},
 };
 constexpr int32_t kStartMoney = 5000;
-constexpr int kHeroLevel = 12;
+// What Ctrl and a right click on the NPC tell about her (her talk window, with one answer).
+constexpr const char* kNpcAbout =
+    "Mira, trader of the Meadow. She has kept her stall here for twenty summers and sells herbs, "
+    "rope, tonics, pelts and the odd ring.\n"
+    "\x1b" "Farewell\nCLOSE\n";
+// F5 to F8 send "act 1" to "act 4", a Shift click "act 11": the action each plays on the hero
+// (record 64): sitting (a pose kept until the hero walks), the fight stance and two strikes.
+struct Gesture {
+    int act;
+    int action;
+    const char* name;
+};
+const Gesture kGestures[] = {{1, 4, "sits down"}, {2, 11, "takes the fight stance"}, {3, 6, "strikes"},
+                             {4, 7, "strikes twice"}, {11, 11, "takes the fight stance"}};
+
+// A character's stamina at its fullest: 20 for every ten levels, and 10.
+int MaxStamina(int level) { return 20 * (level / 10) + 10; }
+
+// The id in an object word ("5001#"), or 0.
+int32_t ObjectId(const std::string& word) {
+    if (word.size() < 2 || word.size() > 9 || word.back() != '#') return 0;
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(word.c_str(), &end, 16);
+    return end == word.c_str() + word.size() - 1 && v > 0 && v <= 0x7fffffff ? int32_t(v) : 0;
+}
+
+// A system line in the chat (record 67 on the system channel).
+DemoRecord SystemLine(const std::string& text) {
+    DemoRecord r{67, {2}};
+    Put32(&r.payload, 0);
+    PutText(&r.payload, text, text.size() + 1, 0);
+    return r;
+}
 
 std::vector<uint8_t> FromHex(const char* hex) {
     std::vector<uint8_t> out;
@@ -215,64 +264,124 @@ std::vector<std::string> SplitWords(const std::string& line) {
 
 CDemoWorld::CDemoWorld(bool fullCast) {
     m_money = kStartMoney;
+    m_hp = 320;
+    m_maxHp = 400;
+    m_mp = 150;
+    m_maxMp = 200;
     int cell = 0;
     for (const BagItem& item : kStartBag) {
         m_bag[cell] = item;
         m_bag[cell++].id = m_nextItemId++;
     }
-    m_slots[0] = {5, "Ardent", 10010};
-    m_slots[1] = {6, "Brisk", 10020};
+    m_slots[0] = {5, "Ardent", 10010, 0, 12, 1};
+    m_slots[1] = {6, "Brisk", 10020, 0, 8, 2};
     if (!fullCast) return;
-    m_slots[2] = {7, "Cirrus", 10000, 0xF800};
-    m_slots[3] = {8, "Dune", 10010, 0x07E0};
-    m_slots[4] = {9, "Ember", 10020, 0xFFE0};
-    m_slots[5] = {10, "Fable", 10000, 0x001F};
+    m_slots[2] = {7, "Cirrus", 10000, 0xF800, 21, 3};
+    m_slots[3] = {8, "Dune", 10010, 0x07E0, 5, 4};
+    m_slots[4] = {9, "Ember", 10020, 0xFFE0, 33, 5};
+    m_slots[5] = {10, "Fable", 10000, 0x001F, 1, 1};
     m_nextId = 111;
+}
+
+const char* CDemoWorld::ClassName(int cls) {
+    static const char* const kNames[] = {"Knight", "Mage", "Archer", "Priest", "Rogue"};
+    return cls >= 1 && cls <= 5 ? kNames[cls - 1] : kNames[0];
+}
+
+// Record 73 sub-type 9 (the summary) or 11 (the summary with the looks) of a slot's character:
+// its slot, id, level (the number the page labels "Level"), body, name (12 bytes) and class (the
+// page's 6-byte text, labelled "Class").
+DemoRecord CDemoWorld::SlotRecord(int s, bool looks) const {
+    const Character& c = m_slots[s - 1];
+    DemoRecord r{73, {uint8_t(looks ? 11 : 9), uint8_t(s)}};
+    Put32(&r.payload, c.id);
+    r.payload.push_back(uint8_t(c.level < 1 ? 1 : c.level > 255 ? 255 : c.level));
+    Put32(&r.payload, c.body);
+    if (looks) {
+        // The look block: the colours at bytes 0, 4, 8, 12, 36 and 38, the posture and the
+        // weapon variant at 34 and 35 (plain looks stay all zero).
+        std::vector<uint8_t> block(40, 0);
+        if (c.colour) {
+            for (size_t at : {0u, 4u, 8u, 12u, 36u, 38u}) {
+                block[at] = uint8_t(c.colour);
+                block[at + 1] = uint8_t(c.colour >> 8);
+            }
+            block[34] = 60;
+            block[35] = 1;
+        }
+        r.payload.insert(r.payload.end(), block.begin(), block.end());
+    }
+    PutText(&r.payload, c.name, 12, ' ');
+    PutText(&r.payload, ClassName(c.cls), 6, ' ');
+    return r;
+}
+
+// Sub-type 12: the slot's deletion mark (0: none).
+DemoRecord CDemoWorld::MarkRecord(int s) const {
+    DemoRecord r{73, {12, uint8_t(s)}};
+    Put32(&r.payload, m_slots[s - 1].id);
+    Put32(&r.payload, m_slots[s - 1].mark);
+    return r;
 }
 
 void CDemoWorld::CharacterList(std::vector<DemoRecord>* out) const {
     bool first = true;
     for (int s = 1; s <= kSlots; ++s) {
-        const Character& c = m_slots[s - 1];
-        if (!c.id) continue;
-        DemoRecord r{73, {}};
-        if (first) {
-            // Sub-type 9: slot, id, number, body, the name (12 bytes) and the slot's text.
-            r.payload = {9, uint8_t(s)};
-            Put32(&r.payload, c.id);
-            r.payload.push_back(uint8_t(s));
-            Put32(&r.payload, c.body);
-            PutText(&r.payload, c.name, 12, ' ');
-            PutText(&r.payload, "", 6, ' ');
-        } else {
-            // Sub-type 11: the same with the looks (40 bytes, all plain) before the name.
-            r.payload = {11, uint8_t(s)};
-            Put32(&r.payload, c.id);
-            r.payload.push_back(uint8_t(s));
-            Put32(&r.payload, c.body);
-            // The look block: the colours at bytes 0, 4, 8, 12, 36 and 38, the posture and the
-            // weapon variant at 34 and 35 (plain looks stay all zero).
-            std::vector<uint8_t> looks(40, 0);
-            if (c.colour) {
-                for (size_t at : {0u, 4u, 8u, 12u, 36u, 38u}) {
-                    looks[at] = uint8_t(c.colour);
-                    looks[at + 1] = uint8_t(c.colour >> 8);
-                }
-                looks[34] = 60;
-                looks[35] = 1;
-            }
-            r.payload.insert(r.payload.end(), looks.begin(), looks.end());
-            PutText(&r.payload, c.name, 12, ' ');
-            PutText(&r.payload, "", 6, ' ');
-        }
+        if (!m_slots[s - 1].id) continue;
+        out->push_back(SlotRecord(s, !first));
         first = false;
-        out->push_back(r);
-        // Sub-type 12: no deletion pending.
-        DemoRecord value{73, {12, uint8_t(s)}};
-        Put32(&value.payload, c.id);
-        Put32(&value.payload, 0);
-        out->push_back(value);
+        out->push_back(MarkRecord(s));
     }
+}
+
+// The answer to a delete: the slot as it now is, in the look form that ends the page's wait for
+// its delete (the page's mark goes with the look, so the mark follows it). A freed slot is
+// answered with id 0, which fills nothing and still ends the wait.
+void CDemoWorld::SlotRecords(int s, std::vector<DemoRecord>* out) const {
+    if (m_slots[s - 1].id) {
+        out->push_back(SlotRecord(s, true));
+        out->push_back(MarkRecord(s));
+        return;
+    }
+    DemoRecord freed{73, {11, uint8_t(s)}};
+    PutZeros(&freed.payload, 4 + 1 + 4 + 40);
+    PutText(&freed.payload, "", 18, ' ');
+    out->push_back(freed);
+}
+
+// DELETE_USER version account digits id type: 1 marks the character (it may go once the wait
+// is over), 3 takes the mark back, 2 deletes a marked character whose wait is over for good.
+void CDemoWorld::Delete(const std::vector<std::string>& words, std::vector<DemoRecord>* out, std::string* note) {
+    const int32_t id = Number(words[4], 0);
+    const int type = Number(words[5], 0);
+    int s = 0;
+    for (int i = 1; i <= kSlots && id > 0; ++i)
+        if (m_slots[i - 1].id == id) s = i;
+    if (!s) {
+        *note = "delete refused: no character " + words[4];
+        // Something must end the page's wait: the account's list as it is.
+        for (int i = 1; i <= kSlots; ++i)
+            if (m_slots[i - 1].id) SlotRecords(i, out);
+        if (out->empty()) SlotRecords(1, out);
+        return;
+    }
+    Character& c = m_slots[s - 1];
+    const int32_t now = int32_t(std::time(nullptr));
+    if (type == 1 && !c.mark) {
+        c.mark = now + m_deleteWait;
+        *note = "marked " + c.name + " for deletion";
+    } else if (type == 3 && c.mark) {
+        c.mark = 0;
+        *note = "kept " + c.name;
+    } else if (type == 2 && c.mark && c.mark <= now) {
+        *note = "deleted " + c.name + " from slot " + std::to_string(s);
+        c = Character();
+        if (m_heroSlot == s) m_heroSlot = 0;
+    } else {
+        *note = "delete refused: type " + words[5] + " for " + c.name;
+    }
+    Save();
+    SlotRecords(s, out);
 }
 
 void CDemoWorld::EnterWorld(const Character& hero, std::vector<DemoRecord>* outp) {
@@ -288,15 +397,15 @@ void CDemoWorld::EnterWorld(const Character& hero, std::vector<DemoRecord>* outp
     PutText(&first.payload, "", 8, ' ');
     PutText(&first.payload, "", 10, 0);        // group
     PutText(&first.payload, "Meadow", 8, 0);   // country
-    PutText(&first.payload, "Warrior", 8, 0);  // profession
+    PutText(&first.payload, ClassName(hero.cls), 8, 0);  // profession
     PutText(&first.payload, "Newcomer", 20, 0);
     out.push_back(first);
     DemoRecord second = PlayerData(162);  // physique, spirit, strength, endurance, speed
     for (int v : {14, 9, 16, 12, 10}) Put16(&second.payload, v);
     out.push_back(second);
     DemoRecord third = PlayerData(163);
-    // Health 320 of 400, mana 150 of 200, attack, defence, magic attack and defence (low, high).
-    for (int v : {320, 400, 150, 200, 30, 42, 18, 25, 12, 20, 10, 16, 0}) Put16(&third.payload, v);
+    // Health, mana, attack, defence, magic attack and defence (low, high).
+    for (int v : {m_hp, m_maxHp, m_mp, m_maxMp, 30, 42, 18, 25, 12, 20, 10, 16, 0}) Put16(&third.payload, v);
     third.payload.push_back(0);  // ring value and maximum
     third.payload.push_back(0);
     PutZeros(&third.payload, 200);
@@ -307,7 +416,7 @@ void CDemoWorld::EnterWorld(const Character& hero, std::vector<DemoRecord>* outp
     Put32(&fourth.payload, 0);
     Put32(&fourth.payload, 0);
     Put16(&fourth.payload, 3);        // attribute points
-    Put16(&fourth.payload, kHeroLevel);
+    Put16(&fourth.payload, hero.level);
     Put32(&fourth.payload, 1500);     // experience of the level and the next level's
     Put32(&fourth.payload, 4000);
     Put32(&fourth.payload, m_money);
@@ -315,7 +424,8 @@ void CDemoWorld::EnterWorld(const Character& hero, std::vector<DemoRecord>* outp
     out.push_back(fourth);
     DemoRecord fifth = PlayerData(165);
     for (int v : {10, 12, 8, 9, 11, 7, 5, 3}) Put32(&fifth.payload, v);
-    fifth.payload.push_back(80);      // stamina, of 100
+    // Stamina, full for the hero's level (the status page shows it against that maximum).
+    fifth.payload.push_back(uint8_t(MaxStamina(hero.level)));
     Put16(&fifth.payload, 100);
     Put32(&fifth.payload, 0);
     out.push_back(fifth);
@@ -397,6 +507,58 @@ void CDemoWorld::Buy(int slot, int count, std::vector<DemoRecord>* out, std::str
     *note = "sold " + std::to_string(count) + " " + goods->name + ", money " + std::to_string(m_money);
 }
 
+int CDemoWorld::HeroLevel() const {
+    return m_heroSlot >= 1 && m_heroSlot <= kSlots && m_slots[m_heroSlot - 1].id ? m_slots[m_heroSlot - 1].level
+                                                                                  : kDefaultLevel;
+}
+
+// Using a bag item: a herb heals, a tonic restores mana, each uses one up (record 78 with the
+// count left, record 45 when none is left); what cannot be used, or would do nothing, says so.
+void CDemoWorld::Use(int32_t id, std::vector<DemoRecord>* out, std::string* note) {
+    int cell = -1;
+    for (int c = 0; c < kBagCells; ++c)
+        if (m_bag[c].id == id) cell = c;
+    if (cell < 0) {
+        char word[16];
+        std::snprintf(word, sizeof word, "%x#", unsigned(id));
+        *note = std::string("use refused: no item ") + word;
+        return;
+    }
+    BagItem& item = m_bag[cell];
+    const bool herb = item.picture == 500, tonic = item.picture == 600;
+    if (!herb && !tonic) {
+        out->push_back(SystemLine("The " + item.name + " cannot be used."));
+        *note = "use refused: " + item.name;
+        return;
+    }
+    int& value = herb ? m_hp : m_mp;
+    const int most = herb ? m_maxHp : m_maxMp;
+    if (value >= most) {
+        out->push_back(SystemLine(herb ? "Your health is full." : "Your mana is full."));
+        *note = "use refused: " + std::string(herb ? "health" : "mana") + " full";
+        return;
+    }
+    value = std::min(most, value + (herb ? kHerbHealth : kTonicMana));
+    // Player data 20 (health) or 22 (mana).
+    DemoRecord restored = PlayerData(herb ? 20 : 22);
+    Put16(&restored.payload, value);
+    out->push_back(restored);
+    const std::string name = item.name;
+    if (--item.count > 0) {
+        DemoRecord count{78, {}};
+        Put32(&count.payload, item.id);
+        Put16(&count.payload, item.count);
+        out->push_back(count);
+    } else {
+        DemoRecord gone{45, {}};
+        Put32(&gone.payload, item.id);
+        out->push_back(gone);
+        item = BagItem();
+    }
+    *note = "used a " + name + ", " + std::to_string(item.id ? item.count : 0) + " left, " +
+            (herb ? "health " : "mana ") + std::to_string(value);
+}
+
 std::vector<DemoRecord> CDemoWorld::WorldAnswer(const std::string& line, const std::vector<std::string>& words,
                                                 std::string* note) {
     std::vector<DemoRecord> out;
@@ -460,7 +622,7 @@ std::vector<DemoRecord> CDemoWorld::WorldAnswer(const std::string& line, const s
             }
     } else if (verb == "zgdict" && words.size() == 2 && words[1] == "open") {
         // The guide book at the hero's level (sub-type 1), then the pages of its tabs.
-        out.push_back({166, {1, 0, 0, uint8_t(kHeroLevel)}});
+        out.push_back({166, {1, 0, 0, uint8_t(HeroLevel())}});
         for (int tab = 0; tab < 4; ++tab) out.push_back(BookTab(tab, kBookPages[tab]));
         *note = "the guide book";
     } else if (verb == "zgdict" && words.size() == 3 && words[1] == "lv" && Number(words[2], 0) >= 1 &&
@@ -472,12 +634,45 @@ std::vector<DemoRecord> CDemoWorld::WorldAnswer(const std::string& line, const s
         *note = "the guide book of level " + std::to_string(level);
     } else if (verb == "org" && words.size() == 2 && words[1] == "status") {
         // The tribe page asks for its tribe; the hero has none, which the system line says.
-        DemoRecord none{67, {2}};
-        Put32(&none.payload, 0);
-        const std::string text = "You belong to no tribe yet.";
-        PutText(&none.payload, text, text.size() + 1, 0);
-        out.push_back(none);
+        out.push_back(SystemLine("You belong to no tribe yet."));
         *note = "no tribe";
+    } else if (verb == "desc" && words.size() == 2 && ObjectId(words[1])) {
+        // A bag item's description, for its hover box (record 49: the item's id, the text).
+        const int32_t id = ObjectId(words[1]);
+        for (const BagItem& item : m_bag) {
+            if (item.id != id) continue;
+            DemoRecord about{49, {}};
+            Put32(&about.payload, id);
+            const char* text = ItemAbout(item.picture);
+            PutText(&about.payload, text, std::strlen(text) + 1, 0);
+            out.push_back(about);
+            *note = "description of " + item.name;
+        }
+    } else if (verb == "desc" && words.size() == 3 && words[1] == "npc" && words[2] == npc) {
+        DemoRecord about{58, {3}};
+        Put16(&about.payload, kNpcPortrait);
+        PutText(&about.payload, kNpcAbout, std::strlen(kNpcAbout) + 1, 0);
+        out.push_back(about);
+        *note = std::string("description of ") + kNpcName;
+    } else if (verb == "use" && words.size() == 2 && ObjectId(words[1])) {
+        Use(ObjectId(words[1]), &out, note);
+    } else if (verb == "buy" && words.size() == 2 && words[1] == "close") {
+        *note = "the shop closed";  // the client tells; nothing to answer
+    } else if (verb == "act" && words.size() == 2 && m_heroSlot > 0) {
+        for (const Gesture& g : kGestures) {
+            if (g.act != Number(words[1], 0)) continue;
+            // Record 64: the hero's id, the value, the action.
+            DemoRecord act{64, {}};
+            Put32(&act.payload, m_slots[m_heroSlot - 1].id);
+            Put32(&act.payload, 0);
+            act.payload.push_back(uint8_t(g.action));
+            out.push_back(act);
+            *note = m_slots[m_heroSlot - 1].name + " " + g.name;
+        }
+    } else if (verb == "quit" && words.size() == 1) {
+        // The player leaves the game (or changes server); the client does not wait for an answer.
+        *note = m_heroSlot > 0 ? m_slots[m_heroSlot - 1].name + " left the game" : std::string("quit");
+        m_heroSlot = 0;
     } else if (verb == "key") {
         *note = "hot key kept";  // the client keeps its hot keys; nothing to answer
     }
@@ -497,6 +692,10 @@ std::vector<DemoRecord> CDemoWorld::Answer(const std::string& line, std::string*
         *note = "version kept";  // the line before a creation's; nothing to answer
         return out;
     }
+    if (words[0] == "DELETE_USER" && words.size() == 6) {
+        Delete(words, &out, note);
+        return out;
+    }
     if (words[0] != "LOGIN") {
         if (m_world) return WorldAnswer(line, words, note);
         *note = "not answered";
@@ -506,7 +705,9 @@ std::vector<DemoRecord> CDemoWorld::Answer(const std::string& line, std::string*
         // An account login: logged in, and the character list.
         out.push_back({73, {2}});
         CharacterList(&out);
-        *note = "logged in " + words[2] + " (login " + std::to_string(++m_logins) + ")";
+        *note = "logged in " + words[2] + " (login " + std::to_string(++m_logins) + "):";
+        for (const Character& c : m_slots)
+            if (c.id) *note += " " + c.name;
     } else if (words.size() == 5) {
         // Entering the game with a slot: the hero arrives in the scene.
         const int slot = Number(words[4], 0);
@@ -528,7 +729,9 @@ std::vector<DemoRecord> CDemoWorld::Answer(const std::string& line, std::string*
             CharacterList(&out);
             return out;
         }
-        m_slots[slot - 1] = {m_nextId++, words[4], Number(words[5], 1) == 2 ? 10020 : 10010};
+        const int cls = Number(words[10], 1);
+        m_slots[slot - 1] = {m_nextId++, words[4], Number(words[5], 1) == 2 ? 10020 : 10010, 0, 1,
+                             cls >= 1 && cls <= 5 ? cls : 1};
         Save();
         CharacterList(&out);
         *note = "created " + words[4] + " in slot " + words[9];
@@ -538,7 +741,8 @@ std::vector<DemoRecord> CDemoWorld::Answer(const std::string& line, std::string*
     return out;
 }
 
-// The account file: one line per character, "slot id body colour name".
+// The account file: one line per character, "slot id body colour name level class mark" (files
+// of earlier runs end after the name: their characters take the default level and class).
 bool CDemoWorld::Keep(const std::string& path) {
     m_keepPath = path;
     std::FILE* f = std::fopen(path.c_str(), "r");
@@ -548,11 +752,22 @@ bool CDemoWorld::Keep(const std::string& path) {
     char line[256];
     while (std::fgets(line, sizeof line, f)) {
         const std::vector<std::string> w = SplitWords(line);
-        if (w.size() != 5 || w[0][0] == '#') continue;
+        if (w.size() < 5 || w.size() > 8 || w[0][0] == '#') continue;
         const int slot = Number(w[0], 0), id = Number(w[1], 0), body = Number(w[2], 0), colour = Number(w[3], -1);
-        if (slot < 1 || slot > kSlots || id < 1 || body < 0 || colour < 0 || colour > 0xFFFF || w[4].size() > 15)
+        const int level = w.size() > 5 ? Number(w[5], 0) : kDefaultLevel;
+        const int cls = w.size() > 6 ? Number(w[6], 0) : 1;
+        if (slot < 1 || slot > kSlots || id < 1 || body < 0 || colour < 0 || colour > 0xFFFF || w[4].size() > 15 ||
+            level < 1 || level > 255 || cls < 1 || cls > 5)
             continue;
-        loaded[slot - 1] = {id, w[4], body, uint16_t(colour)};
+        // The mark is a time in seconds, larger than Number takes.
+        int32_t markValue = 0;
+        if (w.size() > 7) {
+            char* end = nullptr;
+            const long long v = std::strtoll(w[7].c_str(), &end, 10);
+            if (!end || *end || v < 0 || v > 0x7fffffff) continue;
+            markValue = int32_t(v);
+        }
+        loaded[slot - 1] = {id, w[4], body, uint16_t(colour), level, cls, markValue};
         if (id >= nextId) nextId = id + 1;
     }
     std::fclose(f);
@@ -566,10 +781,12 @@ void CDemoWorld::Save() const {
     const std::string part = m_keepPath + ".part";
     std::FILE* f = std::fopen(part.c_str(), "w");
     if (!f) return;
-    std::fprintf(f, "# The demo account's characters: slot id body colour name\n");
+    std::fprintf(f, "# The demo account's characters: slot id body colour name level class mark\n");
     for (int s = 1; s <= kSlots; ++s) {
         const Character& c = m_slots[s - 1];
-        if (c.id) std::fprintf(f, "%d %d %d %d %s\n", s, int(c.id), int(c.body), int(c.colour), c.name.c_str());
+        if (c.id)
+            std::fprintf(f, "%d %d %d %d %s %d %d %d\n", s, int(c.id), int(c.body), int(c.colour), c.name.c_str(),
+                         c.level, c.cls, int(c.mark));
     }
     const bool ok = std::fclose(f) == 0;
     if (ok) std::rename(part.c_str(), m_keepPath.c_str());

@@ -32,17 +32,28 @@ public:
     // the bag; chat lines come back on their channel; the quest log, the guide book and the
     // tribe page get their answers.
     void SetWorld(bool on) { m_world = on; }
+    // How long a character marked for deletion waits before it may be deleted for good (the
+    // select page offers the final delete once the mark is reached).
+    void SetDeleteWait(int seconds) { m_deleteWait = seconds; }
     // Keeps the account's characters in the file `path`: read now when it is there (false when
     // it is not), written after each change.
     bool Keep(const std::string& path);
     // The NPC of the world, standing beside the hero's entry cell.
     static constexpr int32_t kNpcId = 0x2f1;
 
+    // A character's level, unless the account file or its making says otherwise.
+    static constexpr int kDefaultLevel = 12;
+    // The classes of the creation page (1-5), short enough for the select page's class field.
+    static const char* ClassName(int cls);
+
     struct Character {
         int32_t id = 0;  // 0: the slot is free
         std::string name;
         int32_t body = 0;
         uint16_t colour = 0;  // RGB 5-6-5 of the look block's colours; 0 plain looks
+        int level = kDefaultLevel;
+        int cls = 1;          // 1-5, as the creation page numbers its classes
+        int32_t mark = 0;     // marked for deletion: the time (seconds) from which it may go; 0 none
     };
     const Character& Slot(int slot) const { return m_slots[slot - 1]; }
     // Heroes enter on this map and cell instead of the demo map's, facing digit 1-8.
@@ -72,6 +83,12 @@ private:
     void EnterWorld(const Character& hero, std::vector<DemoRecord>* out);
     void ShopRecords(int type, int32_t id, const char* name, std::vector<DemoRecord>* out) const;
     void Buy(int goods, int count, std::vector<DemoRecord>* out, std::string* note);
+    void Use(int32_t item, std::vector<DemoRecord>* out, std::string* note);
+    void Delete(const std::vector<std::string>& words, std::vector<DemoRecord>* out, std::string* note);
+    void SlotRecords(int slot, std::vector<DemoRecord>* out) const;
+    DemoRecord SlotRecord(int slot, bool looks) const;
+    DemoRecord MarkRecord(int slot) const;
+    int HeroLevel() const;
     void Save() const;
     void CharacterList(std::vector<DemoRecord>* out) const;
     void Place(const Character& c, int map, int x, int y, std::vector<DemoRecord>* out) const;
@@ -84,7 +101,9 @@ private:
     int m_heroSlot = 0;   // the slot of the hero last entered (0: none)
     bool m_world = false;
     std::string m_keepPath;  // the account file, when kept
+    int m_deleteWait = 0;
     int32_t m_money = 0;  // the hero's money while the world is on
+    int m_hp = 0, m_maxHp = 0, m_mp = 0, m_maxMp = 0;  // the hero's health and mana while the world is on
     BagItem m_bag[kBagCells];
     int32_t m_nextItemId = 0x5001;
 };

@@ -173,6 +173,24 @@ TEST_F(SelectPageTest, DeleteDialogueAndMarks) {
     EXPECT_EQ(page->m_deleteType2, 0);
 }
 
+// A mark arrives after the look that selected its slot (as the server sends a list, and as it
+// answers a delete): the selected marked character can no longer be entered or deleted again.
+TEST_F(SelectPageTest, AMarkForTheSelectedSlotTakesItsEnterAndDeleteAway) {
+    Feed(Look(1, 61, "Hero"));
+    CSelPersonWnd* page = Page();
+    ASSERT_EQ(page->m_selected, 0);
+    EXPECT_NE(page->m_enterButton->m_state, kButtonDisabled);
+    Feed(Mark(1, 61, 1000));
+    EXPECT_EQ(page->m_enterButton->m_state, kButtonDisabled);
+    EXPECT_EQ(page->m_deleteButton->m_state, kButtonDisabled);
+    EXPECT_EQ(page->m_clickList[2 * 1 + 3], page->m_action3Button);
+    EXPECT_EQ(page->OnChar(13, 0), 0);
+    // The mark taken back: enter and delete again.
+    Feed(Mark(1, 61, 0));
+    EXPECT_NE(page->m_enterButton->m_state, kButtonDisabled);
+    EXPECT_EQ(page->m_clickList[2 * 1 + 3], page->m_deleteButton);
+}
+
 // Esc closes the borrowed window of the delete dialogue that is up, the name prompt or the
 // question, and nothing is sent; Enter then enters the game with the selected character.
 TEST_F(SelectPageTest, EscClosesTheDeleteDialogueAndEnterWorksAgain) {

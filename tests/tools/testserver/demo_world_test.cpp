@@ -53,6 +53,12 @@ TEST(DemoWorld, EnteringBringsTheHerosValuesBagSkillsAndTheNpc) {
         if (r.type == 61 && r.payload[0] == 164) {
             EXPECT_EQ(Int16(r.payload, 17), 12);  // level
         }
+        if (r.type == 61 && r.payload[0] == 165) {
+            EXPECT_EQ(r.payload[33], 30);  // stamina: full at level 12 (20 x 1 + 10)
+        }
+        if (r.type == 61 && r.payload[0] == 161) {
+            EXPECT_EQ(Text(r.payload, 36).substr(0, 6), "Knight");  // the profession, as the class
+        }
         items += r.type == 43;
         skills += r.type == 80;
         if (r.type == 105 && Int32(r.payload, 1) == CDemoWorld::kNpcId) {
@@ -110,6 +116,18 @@ TEST(DemoWorld, AnswersChatTalkShopAndBuying) {
         {"zgdict lv 999", 0, "not answered"},
         {"version 0", 0, "version kept"},
         {"org status", 67, "no tribe"},
+        {"desc 5001#", 49, "description of Herb"},
+        {"desc 5fff#", 0, "not answered"},
+        {"desc zz#", 0, "not answered"},
+        {"desc npc 2f1#", 58, "description of Mira"},
+        {"desc npc 2f2#", 0, "not answered"},
+        {"use 5002#", 67, "use refused: Rope"},
+        {"use 5fff#", 0, "use refused: no item 5fff#"},
+        {"buy close", 0, "the shop closed"},
+        {"act 1", 64, "Ardent sits down"},
+        {"act 11", 64, "Ardent takes the fight stance"},
+        {"act 9", 0, "not answered"},
+        {"quit", 0, "Ardent left the game"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -120,6 +138,12 @@ TEST(DemoWorld, AnswersChatTalkShopAndBuying) {
             EXPECT_EQ(records[0].type, c.type);
         }
     }
+    // A bag item's description: record 49 with the item's id and its text.
+    const std::vector<DemoRecord> about = world.Answer("desc 5001#", &note);
+    ASSERT_EQ(about.size(), 1u);
+    EXPECT_EQ(Int32(about[0].payload, 0), 0x5001);
+    EXPECT_EQ(Text(about[0].payload, 4), "Herb: eaten raw it closes small wounds.");
+    world.Answer("LOGIN 1.0.0.1 tester 00 1", &note);
     // The chat comes back from the hero, the text after a link to the hero, spaces kept.
     const std::vector<DemoRecord> chat = world.Answer("say hello  there", &note);
     ASSERT_EQ(chat.size(), 1u);
@@ -164,6 +188,113 @@ TEST(DemoWorld, AnswersChatTalkShopAndBuying) {
     EXPECT_EQ(Int16(tonic[0].payload, 9), 2);
 }
 
+// A herb heals 40 and is used up one by one: the health (player data 20) and the count left
+// (record 78), the last one removed (record 45); with full health nothing is used.
+TEST(DemoWorld, UsingHerbsHealsAndUsesThemUp) {
+    CDemoWorld world = EnteredWorld();
+    std::string note;
+    std::vector<DemoRecord> used = world.Answer("use 5001#", &note);
+    EXPECT_EQ(note, "used a Herb, 4 left, health 360");
+    ASSERT_EQ(used.size(), 2u);
+    EXPECT_EQ(used[0].type, 61);
+    EXPECT_EQ(used[0].payload[0], 20);
+    EXPECT_EQ(Int16(used[0].payload, 1), 360);
+    EXPECT_EQ(used[1].type, 78);
+    EXPECT_EQ(Int32(used[1].payload, 0), 0x5001);
+    EXPECT_EQ(Int16(used[1].payload, 4), 4);
+    world.Answer("use 5001#", &note);
+    EXPECT_EQ(note, "used a Herb, 3 left, health 400");
+    used = world.Answer("use 5001#", &note);
+    EXPECT_EQ(note, "use refused: health full");
+    ASSERT_EQ(used.size(), 1u);
+    EXPECT_EQ(used[0].type, 67);
+    // The entry after this shows the health the herbs gave.
+    for (const DemoRecord& r : world.Answer("LOGIN 1.0.0.1 tester 00 1", &note))
+        if (r.type == 61 && r.payload[0] == 163) EXPECT_EQ(Int16(r.payload, 1), 400);
+    // A tonic restores mana; the last of a stack goes from the bag.
+    world.Answer("buy 2f1# 3 1", &note);
+    used = world.Answer("use 5005#", &note);
+    EXPECT_EQ(note, "used a Tonic, 0 left, mana 200");
+    ASSERT_EQ(used.size(), 2u);
+    EXPECT_EQ(used[0].payload[0], 22);
+    EXPECT_EQ(used[1].type, 45);
+    EXPECT_EQ(Int32(used[1].payload, 0), 0x5005);
+    world.Answer("use 5005#", &note);
+    EXPECT_EQ(note, "use refused: no item 5005#");
+}
+
+// The select page's list: each character's level as its number and its class as its text, then
+// its deletion mark.
+TEST(DemoWorld, TheListShowsLevelClassAndMark) {
+    CDemoWorld world;
+    std::string note;
+    const std::vector<DemoRecord> list = world.Answer("LOGIN 1.0.0.1 tester 00", &note);
+    ASSERT_EQ(list.size(), 5u);
+    EXPECT_EQ(list[1].payload[0], 9);
+    EXPECT_EQ(list[1].payload[6], 12);  // Ardent's level
+    EXPECT_EQ(std::string(list[1].payload.begin() + 23, list[1].payload.begin() + 29), "Knight");
+    EXPECT_EQ(list[3].payload[0], 11);
+    EXPECT_EQ(list[3].payload[6], 8);   // Brisk's level
+    EXPECT_EQ(std::string(list[3].payload.begin() + 63, list[3].payload.begin() + 69), "Mage  ");
+    EXPECT_EQ(list[4].payload[0], 12);
+    EXPECT_EQ(Int32(list[4].payload, 6), 0);
+    // A new character starts at level 1 in the class it chose.
+    world.Answer("LOGIN 1.0.0.1 tester 00 Nova 2 1 1 1 3 4", &note);
+    EXPECT_EQ(world.Slot(3).level, 1);
+    EXPECT_EQ(world.Slot(3).cls, 4);
+}
+
+// A delete as the select page asks it: marked (the look and the mark come back), taken back,
+// marked again and deleted for good once the wait is over (a freed slot, id 0, ends the page's
+// wait); the account file no longer holds the character.
+TEST(DemoWorld, DeletingMarksThenRemovesTheCharacterForGood) {
+    test_support::TempDir dir;
+    const std::string account = dir / "account.txt";
+    std::string note;
+    {
+        CDemoWorld world;
+        world.Keep(account);
+        world.SetDeleteWait(3600);
+        // A final delete without a mark, or before the wait is over, is refused and the slot
+        // comes back as it is.
+        std::vector<DemoRecord> answer = world.Answer("DELETE_USER 1.0.0.1 tester 00 6 2", &note);
+        EXPECT_EQ(note, "delete refused: type 2 for Brisk");
+        ASSERT_EQ(answer.size(), 2u);
+        EXPECT_EQ(answer[0].payload[0], 11);
+        EXPECT_EQ(Int32(answer[0].payload, 2), 6);
+        answer = world.Answer("DELETE_USER 1.0.0.1 tester 00 6 1", &note);
+        EXPECT_EQ(note, "marked Brisk for deletion");
+        ASSERT_EQ(answer.size(), 2u);
+        EXPECT_EQ(answer[0].payload[0], 11);
+        EXPECT_EQ(answer[1].payload[0], 12);
+        EXPECT_GT(Int32(answer[1].payload, 6), 0);
+        world.Answer("DELETE_USER 1.0.0.1 tester 00 6 2", &note);
+        EXPECT_EQ(note, "delete refused: type 2 for Brisk");
+        answer = world.Answer("DELETE_USER 1.0.0.1 tester 00 6 3", &note);
+        EXPECT_EQ(note, "kept Brisk");
+        EXPECT_EQ(Int32(answer[1].payload, 6), 0);
+        world.Answer("DELETE_USER 1.0.0.1 tester 00 77 1", &note);
+        EXPECT_EQ(note, "delete refused: no character 77");
+    }
+    {
+        CDemoWorld world;
+        ASSERT_TRUE(world.Keep(account));
+        world.Answer("DELETE_USER 1.0.0.1 tester 00 6 1", &note);
+        const std::vector<DemoRecord> answer = world.Answer("DELETE_USER 1.0.0.1 tester 00 6 2", &note);
+        EXPECT_EQ(note, "deleted Brisk from slot 2");
+        ASSERT_EQ(answer.size(), 1u);
+        EXPECT_EQ(answer[0].payload.size(), 69u);
+        EXPECT_EQ(answer[0].payload[0], 11);
+        EXPECT_EQ(answer[0].payload[1], 2);
+        EXPECT_EQ(Int32(answer[0].payload, 2), 0);
+    }
+    CDemoWorld world;
+    ASSERT_TRUE(world.Keep(account));
+    EXPECT_EQ(world.Slot(1).name, "Ardent");
+    EXPECT_EQ(world.Slot(2).id, 0);
+    EXPECT_EQ(world.Answer("LOGIN 1.0.0.1 tester 00", &note).size(), 3u);
+}
+
 TEST(DemoWorld, RingsTakeACellEachAndMoneyRunsOut) {
     CDemoWorld world = EnteredWorld();
     std::string note;
@@ -206,6 +337,16 @@ TEST(DemoWorld, TheAccountIsKeptBetweenRuns) {
     EXPECT_EQ(world.Slot(1).name, "Ardent");
     for (int s : {2, 3, 4, 5}) EXPECT_EQ(world.Slot(s).id, 0) << s;
     EXPECT_EQ(world.Slot(6).name, "Fable");
+    EXPECT_EQ(world.Slot(6).level, CDemoWorld::kDefaultLevel);
+    // Level, class and mark, each checked.
+    std::ofstream(account) << "1 5 10010 0 Ardent 30 2 1700000000\n2 6 10010 0 Lvl 0 1 0\n3 7 10010 0 Cls 5 6 0\n"
+                              "4 8 10010 0 Mark 5 1 -3\n5 9 10010 0 Huge 5 1 99999999999\n";
+    CDemoWorld marks;
+    ASSERT_TRUE(marks.Keep(account));
+    EXPECT_EQ(marks.Slot(1).level, 30);
+    EXPECT_EQ(marks.Slot(1).cls, 2);
+    EXPECT_EQ(marks.Slot(1).mark, 1700000000);
+    for (int s : {2, 3, 4, 5}) EXPECT_EQ(marks.Slot(s).id, 0) << s;
 }
 
 }  // namespace
