@@ -1343,7 +1343,16 @@ void LoginPages(ArtWriter& a) {
     a.Button("menu/newlogin/right_button.tca", 24, 24, ">");
 
     a.Use("menu/selperson.dat");
-    a.Background("menu/selperson/back.tga", Page("SELECT CHARACTER", Cube(1, 1, 0)));
+    {
+        // The labels of what the page writes for the selected character: its name, its id, and
+        // side by side its class (the slot's text) and its level (the slot's number).
+        IndexedImage back = Page("SELECT CHARACTER", Cube(1, 1, 0));
+        back.CentredText(43, 166, 143, 10, "NAME", kGrey, 1);
+        back.CentredText(43, 223, 143, 10, "ID", kGrey, 1);
+        back.CentredText(37, 285, 57, 10, "CLASS", kGrey, 1);
+        back.CentredText(130, 285, 57, 10, "LEVEL", kGrey, 1);
+        a.Background("menu/selperson/back.tga", back);
+    }
     {
         // Each slot's picture covers its area (203 x 98) and shows a plate with the slot's
         // name where no figure of the page reaches: the figures (144 x 168 frames standing on

@@ -8,6 +8,14 @@
 
 namespace {
 
+// The bag window (E) stands at (450, 130); its first cell, the herbs', spans (463, 202) to
+// (499, 238). A hovered cell's box hangs below the cell, centred under it.
+constexpr const char* kHerbCell = "481 220";
+constexpr const char* kHerbCellNearby = "483 222";
+constexpr int kCountLeft = 463, kCountTop = 202, kCountRight = 499, kCountBottom = 238;
+constexpr int kBoxLeft = 330, kBoxTop = 240, kBoxRight = 630, kBoxBottom = 340;
+constexpr int kDescriptionPixels = 1500;
+
 class DemoWorldRoad : public PlayerRoad {
 protected:
     // The demo server as scripts/demo runs it: the world on, the account kept in `account`, the
@@ -201,6 +209,91 @@ TEST_F(DemoWorldRoad, ANewcomersTwoRunsOfTheDemo) {
     EXPECT_NE(seen.find("demo: entered the game as Nova on map 80"), std::string::npos) << seen;
     EXPECT_EQ(seen.find("demo: created"), std::string::npos) << seen;
     EXPECT_NE(ReadText(m_game.Path() + "/kv.ini").find("Port=" + std::to_string(port)), std::string::npos);
+}
+
+// A newcomer deletes a demo character: the name typed, the question's delete answered, the
+// server marks Ardent and the page offers the final delete ("Delete now"), which removes him from
+// the kept account. The next start of the demo server on the same account lists Brisk alone, and
+// the select page shows no one in Ardent's slot.
+TEST_F(DemoWorldRoad, DeletingADemoCharacterRemovesItForGood) {
+    std::filesystem::remove(m_account);
+    {
+        auto server = StartDemo("demo_delete");
+        ASSERT_GT(server->Port(), 0);
+        const std::string log = server->LogPath();
+        const std::string script = LogInFirstTime(log) +
+            "p46 " + ShotLine("delete_before") +
+            "+300 move 5 5\n"
+            "p5 click left 117 355\n"
+            "p10 text Ardent\n"
+            "p5 key ENTER\n"
+            "p10 click left 260 407\n"
+            "+0 until " + log + " demo: marked Ardent for deletion\n"
+            "p30 " + ShotLine("delete_marked") +
+            // The final delete, under the line that says Ardent can be deleted now.
+            "+300 click left 511 312\n"
+            "+0 until " + log + " demo: deleted Ardent from slot 1\n"
+            "p30 " + ShotLine("delete_done") +
+            // The page takes the player again: Brisk enters the game.
+            "+300 click left 600 380\n"
+            "p5 key ENTER\n"
+            "+0 until " + log + " demo: entered the game as Brisk\n"
+            "+300 quit\n";
+        EXPECT_EQ(RunClient(*server, script), 0);
+        for (const char* page : {"delete_before", "delete_marked", "delete_done"}) Keep(page);
+        const std::string seen = server->Log();
+        EXPECT_EQ(SentLines(seen, "DELETE_USER").size(), 2u) << seen;
+        EXPECT_EQ(ReadText(m_account).find("Ardent"), std::string::npos) << ReadText(m_account);
+    }
+    auto server = StartDemo("demo_delete2");
+    ASSERT_GT(server->Port(), 0);
+    const std::string log = server->LogPath();
+    EXPECT_EQ(RunClient(*server, LogInFirstTime(log) + "p46 " + ShotLine("delete_again") + "+300 quit\n"), 0);
+    Keep("delete_again");
+    const std::string seen = server->Log();
+    EXPECT_NE(seen.find("demo: logged in tester (login 1): Brisk\n"), std::string::npos) << seen;
+    // Ardent's figure stood on the first slot's preview point: gone on the second run, while
+    // Brisk's stands as before.
+    const Shot before(m_game.Path() + "/delete_before.png"), again(m_game.Path() + "/delete_again.png");
+    ASSERT_TRUE(before.Valid() && again.Valid());
+    EXPECT_GT(again.Changed(before, 365, 330, 445, 420), 500);
+    EXPECT_LT(again.Changed(before, 590, 330, 650, 420), 200);
+}
+
+// In the game the bag answers as a newcomer expects: the herb's hover box brings its description
+// from the server, and a right click uses one herb: the health rises and the herb's count drops.
+TEST_F(DemoWorldRoad, ABagHerbDescribesItselfAndHealsWhenUsed) {
+    std::filesystem::remove(m_account);
+    auto server = StartDemo("demo_herb");
+    ASSERT_GT(server->Port(), 0);
+    const std::string log = server->LogPath();
+    const std::string script = LogInFirstTime(log) +
+        "p46 key ENTER\n"
+        "+0 until " + log + " demo: entered the game as Ardent\n"
+        "p60 key E\n"
+        "p30 move " + kHerbCell + "\n"
+        "+0 until " + log + " demo: description of Herb\n"
+        // The box takes the text that came on the next move over the herb.
+        "p10 move " + kHerbCellNearby + "\n"
+        "p30 " + ShotLine("herb_hover") +
+        "+300 move 700 60\n"
+        "p30 " + ShotLine("herb_before") +
+        "+300 click right " + kHerbCell + "\n"
+        "+0 until " + log + " demo: used a Herb\n"
+        "+300 move 700 60\n"
+        "p30 " + ShotLine("herb_used") +
+        "+300 quit\n";
+    EXPECT_EQ(RunClient(*server, script), 0);
+    for (const char* page : {"herb_hover", "herb_before", "herb_used"}) Keep(page);
+    const std::string seen = server->Log();
+    EXPECT_NE(seen.find("demo: used a Herb, 4 left, health 360"), std::string::npos) << seen;
+    const Shot hover(m_game.Path() + "/herb_hover.png"), before(m_game.Path() + "/herb_before.png"),
+        used(m_game.Path() + "/herb_used.png");
+    ASSERT_TRUE(hover.Valid() && before.Valid() && used.Valid());
+    // The description's line in the box below the herb.
+    EXPECT_GT(hover.Changed(before, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom), kDescriptionPixels);
+    // The count in the herb's cell changed (5 to 4); the cell's picture did not go.
+    EXPECT_GT(used.Changed(before, kCountLeft, kCountTop, kCountRight, kCountBottom), 5);
 }
 
 // A crash of the client in a game folder as scripts/demo makes it (a report program beside the
