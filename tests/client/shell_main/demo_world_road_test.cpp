@@ -13,8 +13,8 @@ namespace {
 constexpr const char* kHerbCell = "481 220";
 constexpr const char* kHerbCellNearby = "483 222";
 constexpr int kCountLeft = 463, kCountTop = 202, kCountRight = 499, kCountBottom = 238;
-constexpr int kBoxLeft = 330, kBoxTop = 240, kBoxRight = 630, kBoxBottom = 340;
-constexpr int kDescriptionPixels = 1500;
+constexpr int kTextLeft = 412, kTextTop = 246, kTextRight = 600, kTextBottom = 284;
+constexpr int kDescriptionPixels = 120;
 
 class DemoWorldRoad : public PlayerRoad {
 protected:
@@ -290,8 +290,18 @@ TEST_F(DemoWorldRoad, ABagHerbDescribesItselfAndHealsWhenUsed) {
     const Shot hover(m_game.Path() + "/herb_hover.png"), before(m_game.Path() + "/herb_before.png"),
         used(m_game.Path() + "/herb_used.png");
     ASSERT_TRUE(hover.Valid() && before.Valid() && used.Valid());
-    // The description's line in the box below the herb.
-    EXPECT_GT(hover.Changed(before, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom), kDescriptionPixels);
+    // The description's two lines of white text in the box below the herb, right of the item's
+    // picture.
+    auto white = [](const Shot& shot) {
+        int n = 0;
+        for (int y = kTextTop; y < kTextBottom; ++y)
+            for (int x = kTextLeft; x < kTextRight; ++x) {
+                const uint32_t p = shot.Pixel(x, y);
+                n += (p >> 16 & 255) > 0xC0 && (p >> 8 & 255) > 0xC0 && (p & 255) > 0xC0;
+            }
+        return n;
+    };
+    EXPECT_GT(white(hover), white(before) + kDescriptionPixels);
     // The count in the herb's cell changed (5 to 4); the cell's picture did not go.
     EXPECT_GT(used.Changed(before, kCountLeft, kCountTop, kCountRight, kCountBottom), 5);
 }
