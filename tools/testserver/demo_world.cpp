@@ -128,7 +128,7 @@ constexpr const char* kNpcAbout =
     "rope, tonics, pelts and the odd ring.\n"
     "\x1b" "Farewell\nCLOSE\n";
 // F5 to F8 send "act 1" to "act 4", a Shift click "act 11": the action each plays on the hero
-// (record 64): sitting (a pose kept until the hero walks), the fight stance and two strikes.
+// (record 64): sitting (a pose the hero keeps), the fight stance and two strikes.
 struct Gesture {
     int act;
     int action;
