@@ -143,7 +143,7 @@ const std::map<int, std::string>& Texts() {
         {163, "Block player"},
         {164, "That name is too long."},
         {165, "Any"},
-        {166, "Knight"},
+        {166, "Warrior"},
         {167, "Mage"},
         {168, "Priest"},
         {169, "Archer"},
@@ -337,7 +337,7 @@ const std::map<int, std::string>& Texts() {
         {362, "Website"},
         {363, "The account must be 3 to 20 characters long."},
         // Character creation: class descriptions and name checks.
-        {364, "Knight: strong in close combat, wears heavy armour."},
+        {364, "Warrior: strong in close combat, wears heavy armour."},
         {365, "Mage: casts spells from afar, weak in close combat."},
         {366, "Archer: strikes from a distance with bow and arrow."},
         {367, "Priest: heals friends and weakens foes."},

@@ -284,8 +284,15 @@ CDemoWorld::CDemoWorld(bool fullCast) {
 }
 
 const char* CDemoWorld::ClassName(int cls) {
-    static const char* const kNames[] = {"Knight", "Mage", "Archer", "Priest", "Rogue"};
+    static const char* const kNames[] = {"Warrior", "Mage", "Archer", "Priest", "Rogue"};
     return cls >= 1 && cls <= 5 ? kNames[cls - 1] : kNames[0];
+}
+
+// The class as the select page's 6-byte text holds it: cut where it must be, and then marked
+// as cut.
+std::string CDemoWorld::ShortClassName(int cls) {
+    const std::string name = ClassName(cls);
+    return name.size() <= 6 ? name : name.substr(0, 4) + ".";
 }
 
 // Record 73 sub-type 9 (the summary) or 11 (the summary with the looks) of a slot's character:
@@ -312,7 +319,7 @@ DemoRecord CDemoWorld::SlotRecord(int s, bool looks) const {
         r.payload.insert(r.payload.end(), block.begin(), block.end());
     }
     PutText(&r.payload, c.name, 12, ' ');
-    PutText(&r.payload, ClassName(c.cls), 6, ' ');
+    PutText(&r.payload, ShortClassName(c.cls), 6, ' ');
     return r;
 }
 

@@ -43,8 +43,10 @@ public:
 
     // A character's level, unless the account file or its making says otherwise.
     static constexpr int kDefaultLevel = 12;
-    // The classes of the creation page (1-5), short enough for the select page's class field.
+    // The classes of the creation page (1-5), and as the select page's 6-byte class field
+    // holds them.
     static const char* ClassName(int cls);
+    static std::string ShortClassName(int cls);
 
     struct Character {
         int32_t id = 0;  // 0: the slot is free

@@ -57,7 +57,7 @@ TEST(DemoWorld, EnteringBringsTheHerosValuesBagSkillsAndTheNpc) {
             EXPECT_EQ(r.payload[33], 30);  // stamina: full at level 12 (20 x 1 + 10)
         }
         if (r.type == 61 && r.payload[0] == 161) {
-            EXPECT_EQ(Text(r.payload, 36).substr(0, 6), "Knight");  // the profession, as the class
+            EXPECT_EQ(Text(r.payload, 36).substr(0, 7), "Warrior");  // the profession, as the class
         }
         items += r.type == 43;
         skills += r.type == 80;
@@ -232,7 +232,7 @@ TEST(DemoWorld, TheListShowsLevelClassAndMark) {
     ASSERT_EQ(list.size(), 5u);
     EXPECT_EQ(list[1].payload[0], 9);
     EXPECT_EQ(list[1].payload[6], 12);  // Ardent's level
-    EXPECT_EQ(std::string(list[1].payload.begin() + 23, list[1].payload.begin() + 29), "Knight");
+    EXPECT_EQ(std::string(list[1].payload.begin() + 23, list[1].payload.begin() + 29), "Warr. ");  // cut to fit
     EXPECT_EQ(list[3].payload[0], 11);
     EXPECT_EQ(list[3].payload[6], 8);   // Brisk's level
     EXPECT_EQ(std::string(list[3].payload.begin() + 63, list[3].payload.begin() + 69), "Mage  ");
