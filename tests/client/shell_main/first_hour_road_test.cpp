@@ -117,13 +117,13 @@ TEST_F(PlayerRoad, TheSelectPagesSlotPlatesStayClearOfTheFigures) {
     }
 }
 
-// While the creation's request waits for the server (its login key comes late), the page is
-// locked: a click into the name field and typing, a click on another class and a second press
-// of Create change nothing, and the one creation line carries the name and class that were
-// checked.
+// While the creation's request waits for the server (its login key comes late: once the script
+// has tried the page), the page is locked: a click into the name field and typing, a click on
+// another class and a second press of Create change nothing, and the one creation line carries
+// the name and class that were checked.
 TEST_F(PlayerRoad, TheCreationPageIsLockedUntilTheServerAnswers) {
     std::string scenario = m_scenario;
-    scenario.insert(scenario.find("\ndemo ") + 1, "keylate 2500\n");
+    scenario.insert(scenario.find("\ndemo ") + 1, "keywhen key_now\n");
     const std::string log = PlayRoad(scenario, [](const std::string& serverLog) {
         return LogInFirstTime(serverLog) +
             "p46 click left 740 536\n"
@@ -135,6 +135,7 @@ TEST_F(PlayerRoad, TheCreationPageIsLockedUntilTheServerAnswers) {
             "+200 click left 89 335\n"
             "+200 click left 740 488\n"
             "+200 shot " + Picture("creation_waiting.png") + "\n"
+            "p1 title key_now\n"
             "+0 until " + serverLog + " demo: created\n"
             "p31 quit\n";
     });
@@ -166,9 +167,12 @@ TEST_F(PlayerRoad, AHudButtonGoesBackWhenThePointerLeavesTheWindow) {
     std::thread player([&] {
         if (!WaitForFile(dir + "/ready", 120000)) return;
         if (FindClientWindow(screen.name, &windowX, &windowY)) {
+            // After a move, frames drawn by the client (a turn is a third of a frame or so): the
+            // hover shows, or goes, in them.
+            const std::string heartbeat = m_game.Path() + "/heartbeat.txt";
             auto moveTo = [&](int sx, int sy) {
                 run("xdotool mousemove " + std::to_string(sx) + " " + std::to_string(sy));
-                std::this_thread::sleep_for(std::chrono::milliseconds(800));
+                WaitTurns(heartbeat, 75);
             };
             moveTo(windowX + 600, windowY + 120);
             run("import -window root " + dir + "/before.png");
