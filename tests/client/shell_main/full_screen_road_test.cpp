@@ -34,52 +34,55 @@ protected:
             return int(lines.size());
         };
         auto waitQuestLists = [&](int n) {
-            for (int t = 0; t < 15000 && questLists() < n; t += 100) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            for (int t = 0; t < 120000 && questLists() < n; t += 100) std::this_thread::sleep_for(std::chrono::milliseconds(100));
             return questLists();
         };
+        // After an X event: frames drawn by the client (a turn is a third of a frame or so; a
+        // change of the screen mode gets more).
+        const std::string heartbeat = m_game.Path() + "/heartbeat.txt";
+        auto frames = [&](int n) { WaitTurns(heartbeat, 3 * n); };
 
         int windowX = -1, windowY = -1, listsInFullScreen = 0, listsAfter = 0;
         std::thread player([&] {
             if (!WaitForFile(dir + "/ready", 120000)) return;
             // The 800 x 600 window of the client.
             FindClientWindow(display, &windowX, &windowY);
-            auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
             auto click = [&](int screenX, int screenY) {
                 run("xdotool mousemove " + std::to_string(screenX) + " " + std::to_string(screenY));
-                pause(300);
+                frames(10);
                 run("xdotool click 1");
             };
             if (windowX >= 0) {
                 const std::string rest = std::to_string(windowX + 620) + " " + std::to_string(windowY + 160);
                 run("xdotool mousemove " + rest);
-                pause(800);
+                frames(25);
                 run("import -window root " + dir + "/window.png");
                 run("xdotool key alt+Return");
-                pause(1500);
+                frames(45);
                 run("import -window root " + dir + "/full.png");
                 run("xdotool key alt+Return");
-                pause(1500);
+                frames(45);
                 run("xdotool mousemove " + rest);
-                pause(800);
+                frames(25);
                 run("import -window root " + dir + "/window_again.png");
                 // The quest button (765, 375) of the HUD column opens the quest log, which asks
                 // for its list; a second click closes it.
                 click(windowX + 765, windowY + 375);
                 listsAfter = waitQuestLists(1);
-                pause(500);
+                frames(15);
                 run("xdotool click 1");
-                pause(500);
+                frames(15);
                 // Once more in full screen: 1024 / 800 = 768 / 600, the button lies at 1.28 times
                 // its place.
                 run("xdotool key alt+Return");
-                pause(1500);
+                frames(45);
                 click(980, 480);
                 listsInFullScreen = waitQuestLists(2);
-                pause(500);
+                frames(15);
                 run("xdotool click 1");
-                pause(500);
+                frames(15);
                 run("xdotool key alt+Return");
-                pause(1000);
+                frames(30);
             }
             std::ofstream(dir + "/done") << "finished\n";
         });

@@ -42,6 +42,35 @@ inline bool WaitForFile(const std::string& path, int ms) {
     return false;
 }
 
+// The turns the client has run, from the last line of its heartbeat ("beat MS TURNS LINE
+// LONGEST", which PlayerRoad's RunClient asks for); -1 before the first beat.
+inline int HeartbeatTurns(const std::string& heartbeat) {
+    const std::string beats = ReadText(heartbeat);
+    const size_t end = beats.rfind('\n');
+    if (end == std::string::npos) return -1;
+    const size_t start = end == 0 ? std::string::npos : beats.rfind('\n', end - 1);
+    unsigned ms = 0;
+    int turns = -1;
+    if (std::sscanf(beats.c_str() + (start == std::string::npos ? 0 : start + 1), "beat %u %d", &ms, &turns) != 2) return -1;
+    return turns;
+}
+
+// Waits until the client has run `turns` more turns (a few to a frame drawn) than when called,
+// so that what an X event sent it shows in its window, however slowly a busy machine runs it;
+// false when its heartbeat stands still for `stillMs`.
+inline bool WaitTurns(const std::string& heartbeat, int turns, int stillMs = 60000) {
+    const int from = HeartbeatTurns(heartbeat);
+    int last = from, still = 0;
+    while (still < stillMs) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const int now = HeartbeatTurns(heartbeat);
+        if (from >= 0 && now >= from + turns) return true;
+        still = now == last ? still + 50 : 0;
+        last = now;
+    }
+    return false;
+}
+
 // A picture of the whole X screen.
 struct ScreenShot : PictureFile {
     using PictureFile::PictureFile;
@@ -61,9 +90,15 @@ public:
         StartOptions start;
         start.searchPath = true;
         m_pid = StartProcess("xvfb-run", {"-a", "-s", "-screen 0 1024x768x24 -ac", "sh", "-c", body}, start);
-        if (m_pid > 0 && WaitForFile(m_display, 20000)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(windowManager ? 1500 : 300));
+        // xvfb-run starts the command once the server takes clients; a window manager has taken
+        // the screen once it names its check window on the root window.
+        if (m_pid > 0 && WaitForFile(m_display, 60000)) {
             name = FirstLine("cat " + m_display);
+            for (int t = 0; windowManager && t < 60000; t += 100) {
+                if (FirstLine("DISPLAY=" + name + " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
         }
     }
     ~XScreen() {
