@@ -53,6 +53,7 @@ public:
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     const std::vector<uint8_t>& Shape() const { return m_shape; }
+    const CDib& Background() const { return m_background; }
     CSkinButton& OkButton() { return m_ok; }
 
 private:

@@ -1,6 +1,9 @@
 #include "launcher/play_app.h"
 
+#include <algorithm>
+
 #include "launcher/common.h"
+#include "launcher/msg_box.h"
 #include "launcher/play_dlg.h"
 #include "platform/crash/crash_message.h"
 
@@ -24,11 +27,54 @@ const WMessageMap CPlayApp::messageEntries = {&WApplication::messageEntries, kEn
 CPlayApp::CPlayApp() = default;
 CPlayApp::~CPlayApp() = default;
 
-bool CPlayApp::CreateMainWindow() { return m_window.Create("Vesk Auto-patching", 0, 800, 600, 171, 74); }
+bool CPlayApp::CreateMainWindow() {
+    return m_window.Create("Vesk Auto-patching", WS_POPUP, WWindow::kAreaWidth, WWindow::kAreaHeight, 171, 74);
+}
 
 void CPlayApp::AfterCreate() {
     m_dlg->OnInitDialog();
+    Shape(m_window, m_dlg->m_region);
+    // A box asked for before the window existed (a second launcher's refusal) opens now.
+    if (CSkinMsgBox* box = m_dlg->OpenBox()) m_dlg->SetBoxWindowed(OpenBoxWindow(*box));
     Present();
+}
+
+void CPlayApp::Shape(WWindow& window, const std::vector<RegionRect>& region) {
+    std::vector<WShapeRect> rects;
+    rects.reserve(region.size());
+    for (const RegionRect& r : region) rects.push_back({r.left, r.top, r.right, r.bottom});
+    if (window.SetShape(rects) || m_shapeRefusedLogged) return;
+    m_shapeRefusedLogged = true;
+    WriteLauncherLog("This display cannot shape windows: the launcher's windows stay rectangles.\n");
+}
+
+bool CPlayApp::OpenBoxWindow(CSkinMsgBox& box) {
+    // A box bitmap larger than the dialog's area is drawn, cut, over the dialog instead.
+    if (!m_window.IsCreated() || box.Width() > WWindow::kAreaWidth || box.Height() > WWindow::kAreaHeight) return false;
+    if (m_boxWindow.IsCreated() &&
+        (m_boxWindow.AreaWidth() != box.Width() || m_boxWindow.AreaHeight() != box.Height()))
+        m_boxWindow.Destroy();
+    if (!m_boxWindow.IsCreated() &&
+        !m_boxWindow.Create(box.Title(), WS_POPUP, box.Width(), box.Height(), kMsgBoxScreenX, kMsgBoxScreenY))
+        return false;
+    m_boxWindow.Move(kMsgBoxScreenX, kMsgBoxScreenY, box.Width(), box.Height());
+    m_boxWindow.SetOwner(&m_window);
+    Shape(m_boxWindow, RegionFromBitmap(box.Background()));
+    m_boxWindow.Raise();
+    m_boxFrame.Create(box.Width(), box.Height());
+    m_boxCanvas.Create(box.Width(), box.Height());
+    PresentBox(true);
+    return true;
+}
+
+void CPlayApp::CloseBoxWindow() { m_boxWindow.Destroy(); }
+
+void CPlayApp::PresentBox(bool force) {
+    CSkinMsgBox* box = m_dlg->OpenBox();
+    if (!box || !m_boxWindow.IsCreated() || !box->Paint(m_boxFrame, 0, 0, force)) return;
+    const int w = std::min(m_boxFrame.Width(), m_boxCanvas.GetW()), h = std::min(m_boxFrame.Height(), m_boxCanvas.GetH());
+    for (int y = 0; y < h; ++y) std::copy(m_boxFrame.Row(y), m_boxFrame.Row(y) + w, m_boxCanvas.Row(y));
+    m_boxWindow.Present(m_boxCanvas, 0, 0, 0, 0, w, h);
 }
 
 int CPlayApp::Run(const std::vector<std::string>& args) {
@@ -40,7 +86,14 @@ int CPlayApp::Run(const std::vector<std::string>& args) {
     m_dlg->moveWindowHook = [this](int dx, int dy) {
         int x = 0, y = 0;
         m_window.GetPosition(&x, &y);
-        m_window.Move(x + dx, y + dy, WWindow::kAreaWidth, WWindow::kAreaHeight);
+        m_window.Move(x + dx, y + dy, m_window.AreaWidth(), m_window.AreaHeight());
+    };
+    m_dlg->boxOpenedHook = [this](CSkinMsgBox& box) { return OpenBoxWindow(box); };
+    m_dlg->boxClosedHook = [this] { CloseBoxWindow(); };
+    m_dlg->moveBoxHook = [this](int dx, int dy) {
+        int x = 0, y = 0;
+        m_boxWindow.GetPosition(&x, &y);
+        m_boxWindow.Move(x + dx, y + dy, m_boxWindow.AreaWidth(), m_boxWindow.AreaHeight());
     };
     m_canvas.Create(WWindow::kAreaWidth, WWindow::kAreaHeight);
     return Excute();
@@ -48,32 +101,48 @@ int CPlayApp::Run(const std::vector<std::string>& args) {
 
 void CPlayApp::Idle() {
     if (m_dlg->Tick()) Present();
+    if (m_dlg->BoxWindowed()) PresentBox(false);
 }
 
+// The window shows the skin bitmap in window coordinates: the dialog's frame inside its 3-pixel
+// border, the bitmap's own pixels in that border.
 void CPlayApp::Present() {
     const CDib& frame = m_dlg->Frame();
+    const CDib& back = m_dlg->m_back;
+    const WPixel565 key = back.Pixel(0, 0);
     for (int y = 0; y < WWindow::kAreaHeight; ++y) {
         WPixel* row = m_canvas.Row(y);
-        for (int x = 0; x < WWindow::kAreaWidth; ++x)
-            row[x] = (y < frame.Height() && x < frame.Width()) ? frame.Row(y)[x] : 0;
+        for (int x = 0; x < WWindow::kAreaWidth; ++x) {
+            const int fx = x - kDialogFrame, fy = y - kDialogFrame;
+            if (fx >= 0 && fy >= 0 && fx < frame.Width() && fy < frame.Height()) {
+                row[x] = frame.Row(fy)[fx];
+            } else {
+                // Outside the shape (the key colour) nothing of the window shows.
+                const WPixel565 p = back.Pixel(x, y);
+                row[x] = p == key ? 0 : p;
+            }
+        }
     }
     m_window.Present(m_canvas, 0, 0, 0, 0, WWindow::kAreaWidth, WWindow::kAreaHeight);
 }
 
 int CPlayApp::OnMouseMove(WPARAM, LPARAM l) {
-    m_dlg->OnMouseMove(PointX(l), PointY(l));
+    if (FromBox()) m_dlg->OnBoxMouseMove(PointX(l), PointY(l));
+    else m_dlg->OnMouseMove(PointX(l) - kDialogFrame, PointY(l) - kDialogFrame);
     return 1;
 }
 int CPlayApp::OnLButtonDown(WPARAM, LPARAM l) {
-    m_dlg->OnLButtonDown(PointX(l), PointY(l));
+    if (FromBox()) m_dlg->OnBoxLButtonDown(PointX(l), PointY(l));
+    else m_dlg->OnLButtonDown(PointX(l) - kDialogFrame, PointY(l) - kDialogFrame);
     return 1;
 }
 int CPlayApp::OnLButtonUp(WPARAM, LPARAM l) {
-    m_dlg->OnLButtonUp(PointX(l), PointY(l));
+    if (FromBox()) m_dlg->OnBoxLButtonUp(PointX(l), PointY(l));
+    else m_dlg->OnLButtonUp(PointX(l) - kDialogFrame, PointY(l) - kDialogFrame);
     return 1;
 }
 int CPlayApp::OnRButtonDown(WPARAM, LPARAM l) {
-    m_dlg->OnRButtonDown(PointX(l), PointY(l));
+    if (!FromBox()) m_dlg->OnRButtonDown(PointX(l) - kDialogFrame, PointY(l) - kDialogFrame);
     return 1;
 }
 int CPlayApp::OnKeyDown(WPARAM w, LPARAM) {
@@ -82,11 +151,14 @@ int CPlayApp::OnKeyDown(WPARAM w, LPARAM) {
 }
 int CPlayApp::OnMouseWheel(WPARAM w, LPARAM l) {
     // The wheel's steps are in the high word of wParam, the pointer in lParam.
-    m_dlg->OnMouseWheel(PointX(l), PointY(l), int(int16_t((w >> 16) & 0xFFFF)));
+    if (!FromBox())
+        m_dlg->OnMouseWheel(PointX(l) - kDialogFrame, PointY(l) - kDialogFrame, int(int16_t((w >> 16) & 0xFFFF)));
     return 1;
 }
 
 int CPlayApp::OnClose(WPARAM, LPARAM) {
-    m_dlg->OnCancel();
+    // Closing the box's window ends the box; closing the dialog's quits.
+    if (FromBox()) m_dlg->OnBoxClose();
+    else m_dlg->OnCancel();
     return 1;
 }

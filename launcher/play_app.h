@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "launcher/dib.h"
 #include "platform/engine/application.h"
 #include "platform/engine/canvas.h"
 
 class CPlayDlg;
+class CSkinMsgBox;
 
 class CPlayApp : public WApplication {
 public:
@@ -34,7 +36,28 @@ public:
     int OnClose(WPARAM wParam, LPARAM lParam);
 private:
     void Present();
+    // The window takes the skin's shape; where the display cannot shape windows the launcher
+    // says so once in its log and the plain rectangle stays.
+    void Shape(WWindow& window, const std::vector<RegionRect>& region);
+    // The open message box in a window of its own: made when a box opens, shown while it is
+    // open, gone when it closes. False when no window could be made (the box is then drawn
+    // over the dialog).
+    bool OpenBoxWindow(CSkinMsgBox& box);
+    void CloseBoxWindow();
+    void PresentBox(bool force);
+    bool FromBox() { return m_boxWindow.IsCreated() && MessageWindow() == &m_boxWindow; }
 
     std::unique_ptr<CPlayDlg> m_dlg;
     WCanvas m_canvas;
+    WWindow m_boxWindow;
+    CDib m_boxFrame;
+    WCanvas m_boxCanvas;
+    bool m_shapeRefusedLogged = false;
 };
+
+// The dialog's frame: its client area stands this far inside the window, whose shape (and the
+// skin bitmap) is in window coordinates.
+constexpr int kDialogFrame = 3;
+// Where a message box's window opens on the screen.
+constexpr int kMsgBoxScreenX = 351;
+constexpr int kMsgBoxScreenY = 288;

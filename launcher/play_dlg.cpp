@@ -178,7 +178,7 @@ bool CPlayDlg::DrawFrame() {
             size_t i = size_t(y + 3) * m_back.Width() + size_t(x + 3);
             if (i < m_shape.size() && !m_shape[i]) m_frame.Row(y)[x] = 0;
         }
-    if (m_box) m_box->Paint(m_frame, m_boxX, m_boxY, true);
+    if (m_box && !m_boxWindowed) m_box->Paint(m_frame, m_boxX, m_boxY, true);
     m_lastFrame = now;
     m_framed = true;
     m_dirty = false;
@@ -222,6 +222,7 @@ bool CPlayDlg::Tick() {
 
 void CPlayDlg::OnMouseMove(int x, int y) {
     if (m_box) {
+        if (m_boxWindowed) return;
         if (m_box->Dragging()) {
             // The box follows the pointer while it is dragged by its body.
             m_boxX += x - m_dragX;
@@ -254,6 +255,7 @@ void CPlayDlg::OnMouseMove(int x, int y) {
 
 void CPlayDlg::OnLButtonDown(int x, int y) {
     if (m_box) {
+        if (m_boxWindowed) return;
         m_box->OnLButtonDown(x - m_boxX, y - m_boxY);
         m_dragX = x;
         m_dragY = y;
@@ -283,6 +285,7 @@ void CPlayDlg::OnLButtonDown(int x, int y) {
 
 void CPlayDlg::OnLButtonUp(int x, int y) {
     if (m_box) {
+        if (m_boxWindowed) return;
         if (m_box->OnLButtonUp(x - m_boxX, y - m_boxY)) CloseMessage();
         Invalidate();
         return;
@@ -301,6 +304,31 @@ void CPlayDlg::OnLButtonUp(int x, int y) {
     }
     Invalidate();
     if (clicked && clicked->action) clicked->action();
+}
+
+void CPlayDlg::OnBoxMouseMove(int x, int y) {
+    if (!BoxWindowed()) return;
+    // A box dragged by its body moves its window, which keeps the pointer where it was pressed.
+    if (m_box->Dragging()) {
+        if (moveBoxHook) moveBoxHook(x - m_dragX, y - m_dragY);
+        return;
+    }
+    m_box->OnMouseMove(x, y);
+}
+
+void CPlayDlg::OnBoxLButtonDown(int x, int y) {
+    if (!BoxWindowed()) return;
+    m_box->OnLButtonDown(x, y);
+    m_dragX = x;
+    m_dragY = y;
+}
+
+void CPlayDlg::OnBoxLButtonUp(int x, int y) {
+    if (BoxWindowed() && m_box->OnLButtonUp(x, y)) CloseMessage();
+}
+
+void CPlayDlg::OnBoxClose() {
+    if (m_box) CloseMessage();
 }
 
 void CPlayDlg::OnRButtonDown(int x, int y) {
@@ -409,6 +437,7 @@ void CPlayDlg::OpenNextMessage() {
     m_boxX = kMsgBoxX;
     m_boxY = kMsgBoxY;
     m_box->OnInitDialog(LauncherFolder());
+    m_boxWindowed = boxOpenedHook && boxOpenedHook(*m_box);
     Invalidate();
 }
 
@@ -416,7 +445,9 @@ void CPlayDlg::CloseMessage() {
     if (m_messages.empty()) return;
     std::shared_ptr<MessageWait> wait = m_messages.front().wait;
     m_messages.pop_front();
+    if (boxClosedHook) boxClosedHook();
     m_box.reset();
+    m_boxWindowed = false;
     m_msgDone = 1;
     if (wait) {
         std::lock_guard<std::mutex> lock(wait->lock);

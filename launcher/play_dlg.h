@@ -79,6 +79,21 @@ public:
     void OnRestartUpdate();
     const CDib& Frame() const { return m_frame; }
 
+    // ---- the message box in a window of its own ----
+    // The open message box, null when none.
+    CSkinMsgBox* OpenBox() { return m_box.get(); }
+    // While the box stands in a window of its own (boxOpenedHook said so), the dialog leaves it
+    // out of its frame and ignores its own mouse (the box is modal); the host hands the box the
+    // mouse of the box's window, in the box's coordinates, through these.
+    bool BoxWindowed() const { return m_box && m_boxWindowed; }
+    // For a box opened before the host could show windows: whether it now stands in its own.
+    void SetBoxWindowed(bool windowed) { m_boxWindowed = windowed && m_box; }
+    void OnBoxMouseMove(int x, int y);
+    void OnBoxLButtonDown(int x, int y);
+    void OnBoxLButtonUp(int x, int y);
+    // The window system closed the box's window: the box ends as with Esc.
+    void OnBoxClose();
+
     // Button actions.
     void OpenWebPage();
     void OpenRegisterPage();
@@ -119,6 +134,10 @@ public:
     std::function<void(int dx, int dy)> moveWindowHook;        // drags the window
     std::function<void(const char* title)> titleHook;
     std::function<void(const std::string& text)> standardBoxHook;  // the plain system box
+    // A box opened: true when the host shows it in a window of its own; closed (or replaced).
+    std::function<bool(CSkinMsgBox& box)> boxOpenedHook;
+    std::function<void()> boxClosedHook;
+    std::function<void(int dx, int dy)> moveBoxHook;  // drags the box's own window
     std::atomic<int> quitRequests{0};
     std::vector<std::string> launcherArgs;  // the launcher's own arguments (after its name)
 
@@ -198,6 +217,7 @@ private:
     std::deque<Request> m_queue;
     std::deque<Request> m_messages;  // boxes waiting to be shown; the front one is open
     std::unique_ptr<CSkinMsgBox> m_box;
+    bool m_boxWindowed = false;
     bool m_quitAfterMessages = false;
     bool m_dragging = false;
     int m_boxX = 180, m_boxY = 214;

@@ -7,6 +7,7 @@
 #include "client/actor/character.h"
 #include "client/actor/hero.h"
 #include "client/shell/language_text.h"
+#include "client/login/login_common.h"
 #include "client/login/login_wnd.h"
 #include "client/shell/settings.h"
 #include "client/shell/main_window.h"
@@ -41,6 +42,11 @@ void CancelCursorMode() {
 
 bool IsOpen(CWidget* w) { return w && w->IsOpen(); }
 
+// The connection of the select page's request ended without its answer: the page comes back.
+void EndSelectPageRequest() {
+    if (g_selPersonWnd && g_selPersonWnd->Waiting()) g_selPersonWnd->EndRequest();
+}
+
 void EnsureServerList() {
     if (!g_serverWnd) g_serverWnd = new (std::nothrow) CServerWnd(g_hInstance, 0, 0, 0, 0);
 }
@@ -68,12 +74,14 @@ void NoConnection(uint8_t* buffer, size_t size) {
     // A creation whose connection failed on every port is over: the creation page, locked while
     // it waited, takes input again (its name kept) and can ask once more.
     if (g_newLoginWnd) g_newLoginWnd->m_busy = 0;
+    EndSelectPageRequest();
     CancelCursorMode();
 }
 
 void SendFailed(uint8_t* buffer, size_t size) {
     WriteBuffer(buffer, size, LanguageLine(3));
     ShowBufferInNotice(buffer);
+    EndSelectPageRequest();
     if (g_winGame) g_winGame->Show(0);
     g_netStop = 1;
     EnsureServerList();
@@ -102,23 +110,31 @@ void ReturnToServerList() {
     if (g_mainWindow) g_mainWindow->UpdateTitle();
     ResetView();
     if (g_serverWnd && !IsOpen(g_selPersonWnd)) g_serverWnd->Show(1);
-    if (IsOpen(g_newLoginWnd)) SetInputFocus(&g_newLoginWnd->m_nameEdit, 0);
+    if (IsOpen(g_newLoginWnd)) {
+        // The name field takes what is typed next, as when the page opens.
+        g_newLoginWnd->m_nameEdit.m_focused = 1;
+        SetInputFocus(&g_newLoginWnd->m_nameEdit, 0);
+    }
 }
 
 // Code 9 (also reached from code 8 and fed by the quit window).
 void LostConnection() {
     if (!g_gmMode) std::remove("record.txt");
     if (g_exiting) return;
-    // Reset the front-end screen in front.
+    // Reset the front-end screen in front, noting whether it waited for the server.
+    bool waited = false;
     if (IsOpen(g_newLoginWnd)) {
+        waited = g_newLoginWnd->m_busy != 0;
         g_newLoginWnd->m_busy = 0;
         g_newLoginWnd->m_nameEdit.SetText("");
     } else if (IsOpen(g_loginWnd)) {
+        waited = LoginRequestBusy();
         g_loginWnd->m_passwordEdit.SetText("");
     } else if (IsOpen(g_selPersonWnd)) {
-        CancelCursorMode();
-        g_selPersonWnd->m_busy = 0;
-        g_selPersonWnd->SetEnterButtonState(1);
+        // The wait cursor goes, no request is pending any more, and the buttons follow the
+        // selection again.
+        waited = g_selPersonWnd->Waiting();
+        g_selPersonWnd->EndRequest();
     }
     // The client ended the connection itself.
     if (g_netStop) return;
@@ -131,6 +147,8 @@ void LostConnection() {
         }
     }
     ReturnToServerList();
+    // A page that waited for its answer says why none will come.
+    if (waited) ShowNotice(LanguageLine(3));
 }
 
 void LoginRefused() {
@@ -141,6 +159,9 @@ void LoginRefused() {
     } else if (IsOpen(g_loginWnd)) {
         g_loginWnd->m_accountEdit.SetText("");
         g_loginWnd->m_passwordEdit.SetText("");
+    } else if (IsOpen(g_selPersonWnd)) {
+        // A refused entry or delete: the page takes input again.
+        EndSelectPageRequest();
     }
     CancelCursorMode();
 }
@@ -151,6 +172,7 @@ void WrongProtocol() {
     NetClientDisconnect();
     NetClientResume();
     ShowNotice(kWrongProtocol);
+    EndSelectPageRequest();
     ReturnToServerList();
 }
 
@@ -170,6 +192,7 @@ void HandleConnectionStatus(uint8_t* buffer, size_t size, const CRecordReader& r
             WriteBuffer(buffer, size, LanguageLine(2));
             ShowBufferInNotice(buffer);
             g_netStop = 1;
+            EndSelectPageRequest();
             break;
         case 6: SendFailed(buffer, size); break;
         case 8:

@@ -16,6 +16,8 @@ constexpr size_t kNameAt = 24, kNameBytes = 12;
 
 void CWinGame::OnMailMessage(const CRecordReader& data) {
     const uint8_t more = ReadMailMoreFlag(data);
+    // Each message says whether more waits on the server: the mail button fetches only then.
+    m_mailOnServer = more ? 1 : 0;
     int32_t sender = ReadMailSenderId(data);
     // System mail carries the system's name; any other mail from id 0 has no sender.
     char raw[kNameBytes + 1] = {};
@@ -43,8 +45,8 @@ void CWinGame::OnMailMessage(const CRecordReader& data) {
     RefreshMailIndicator();
     RememberTellPartner(sender, name);
     if (more) {
-        // More waits on the server: fetched now, and the mail button fetches again.
-        m_mailOnServer = 1;
+        // More waits on the server: fetched now (and by the mail button until a message says
+        // that none is left).
         char line[] = "mail\r\n";
         SendCommand(line, static_cast<int>(sizeof line - 1));
     }

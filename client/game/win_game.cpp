@@ -398,6 +398,9 @@ CWinGame::CWinGame(void* instance, int x, int y, int width, int height)
         "menu/main/wordcor3.tcb", "menu/main/wordcor4.tcb", "menu/main/wordtop.tcb",
         "menu/main/wordbottom.tcb", "menu/main/wordleft.tcb", "menu/main/wordright.tcb"};
     for (int i = 0; i < 9; ++i) m_balloonFrame[i].LoadTcb(kBalloon[i]);
+    // The hover box frames its texts with the same nine pictures, in the same order.
+    static_assert(kFramePieces == 9, "the hover box's frame pieces are the balloon pictures");
+    for (int i = 0; i < kFramePieces; ++i) m_hoverBox->m_frame[i] = &m_balloonFrame[i];
     for (int i = 0; i < kSkins; ++i) m_skins[i].Load(i);
     m_forbidMark.LoadTcb("menu/main/forbit.tcb");
     m_criticalMark.LoadTcb("menu/main/critical.tcb");
@@ -576,6 +579,9 @@ void CWinGame::ResetScreen() {
     m_autoSkillSlot = -1;
     m_autoSkillMark = 0;
 
+    // The bag empties for the next session; item updates the lottery wheel still holds belong to
+    // this one and go with it (its reset below would hand them to the empty bag).
+    if (m_ernieWnd) m_ernieWnd->DropQueuedMessages();
     if (m_itemBag) m_itemBag->Clear();
     m_noticeLines.clear();
     if (m_worldMapWnd) m_worldMapWnd->Reset(0);

@@ -419,14 +419,16 @@ void CItemWnd::OnBuyCount(int count) {
     CBuyWnd* shop = item_links::Shop();
     if (!shop) return;
     // The goods carried from the shop (a page entry or a hot-sale entry), at the shop's total.
+    // Gone (the shop closed and opened again while the count was asked): nothing is bought.
     const ShopGoodsEntry* entry = shop->DraggedEntry();
+    if (!entry || entry->slot == 0) return;
     const int32_t price = shop->m_total;
     if (item_links::HeroMoney() < price && shop->m_shopId != CBuyWnd::kSignShopId && !shop->m_advanced) {
         ShowNotice(LanguageLine(kNoMoneyLine));
         return;
     }
     if (price < 0) return;
-    const int goods = entry ? entry->slot : 0;
+    const int goods = entry->slot;
     const unsigned npc = static_cast<unsigned>(shop->m_shopId);
     if (shop->m_shopId == CBuyWnd::kSignShopId)
         Send("sign buy|||%d\r\n", goods);

@@ -147,10 +147,9 @@ void CLearnWnd::Open(const CRecordReader& data) {
     m_number2 = data.I16(6);
     char number[16];
     std::snprintf(number, sizeof number, "%d", static_cast<int>(data.I16(4)));
+    // The number is kept, but its field is neither drawn nor read: it takes no keyboard focus, so
+    // that the game's keys (hot-key digits, Space, the emote key) keep working with the window open.
     m_numberField->SetText(number);
-    ClearInputFocus();
-    SetInputFocus(m_numberField, 0);
-    m_numberField->m_focused = 1;
     m_scrollBar->SetPosition(0);
     m_selected = -1;
     Show(true);
@@ -235,11 +234,6 @@ int CLearnWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     }
     if (m_inertButton->Contains(x, y)) {
         PressButton(m_inertButton, wParam, lParam);
-        return 1;
-    }
-    if (x >= kFieldX && x < kFieldX + kFieldW && y >= kFieldY && y < kFieldY + kFieldH) {
-        SetInputFocus(m_numberField, 0);
-        m_numberField->OnLButtonDown(wParam, LPARAM(x | (y << 16)));
         return 1;
     }
     if (x >= kListX && x <= kListRight && y >= kListY && y <= kListBottom) {
@@ -377,8 +371,8 @@ void CLearnWnd::Draw(WCanvas& canvas) {
     const bool enabled = CanLearn();
     if (enabled != (m_learnButton->m_state != kButtonDisabled)) m_learnButton->SetEnabled(enabled);
     DrawTexts(canvas);
-    // The number field keeps its focus and text but is not drawn: it stands where the cost
-    // lines run, and nothing reads it.
+    // The number field keeps its text but is not drawn: it stands where the cost lines run, and
+    // nothing reads it.
     DrawButtons(canvas);
     DrawBackground(canvas);
 }

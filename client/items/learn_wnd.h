@@ -19,7 +19,7 @@ public:
     static constexpr int kVisibleRows = 7;
     static constexpr int kRowHeight = 20;
     static constexpr int kListX = 28, kListRight = 186, kListY = 80, kListBottom = 219;
-    // The number field (focus and text kept, not drawn).
+    // The number field (its text kept; never drawn, never focused).
     static constexpr int kFieldX = 105, kFieldY = 325, kFieldW = 80, kFieldH = 18;
     static constexpr int kTopLevel = 150;
 

@@ -5,6 +5,7 @@
 #include "client/items/item_links.h"
 #include "client/items/skill_icons.h"
 #include "client/net/record_reader.h"
+#include "client/shell/main_window.h"
 #include "client/ui/mouse_cursor.h"
 #include "client/ui/picture.h"
 #include "platform/engine/canvas.h"
@@ -22,6 +23,11 @@ void CSkillOfferBar::OnMessage(const CRecordReader& data) {
     if (skills && skills->FindSkill(id)) m_ids.push_back(id);
 }
 
+const SkillEntry* CSkillOfferBar::Shows(CSkillWnd& skills, int32_t id, int* group, int* index) {
+    const SkillEntry* s = skills.FindSkill(id, group, index);
+    return s && s->icon > 0 ? s : nullptr;
+}
+
 void CSkillOfferBar::DropMissing(CSkillWnd& skills) {
     m_ids.erase(std::remove_if(m_ids.begin(), m_ids.end(), [&skills](int32_t id) { return !skills.FindSkill(id); }),
                 m_ids.end());
@@ -29,20 +35,26 @@ void CSkillOfferBar::DropMissing(CSkillWnd& skills) {
 
 int CSkillOfferBar::OnLButtonDown(int packedPoint) {
     const int x = packedPoint & 0xFFFF, y = (packedPoint >> 16) & 0xFFFF;
-    const int n = static_cast<int>(m_ids.size());
-    if (x < kX || x > kX + kPitch * n || y < kY || y > kBottom) return 0;
-    const int entry = (x - kX) / kPitch;
-    if (entry >= n) return 0;
+    if (x < kX || y < kY || y > kBottom) return 0;
     CSkillWnd* skills = item_links::SkillWindow(false);
-    int group = 0, index = 0;
-    if (!skills || !skills->FindSkillPosition(m_ids[size_t(entry)], &group, &index)) return 0;
-    if (CMouseCursor* cursor = item_links::Cursor()) {
-        cursor->SetMode(17, nullptr);
-        cursor->m_dragValue = group * 100 + index;
+    if (!skills) return 0;
+    // The click takes the skill whose icon stands at that place: offered skills without one (no
+    // longer on the skill page, or without an icon) hold no place, as in the drawing.
+    const int place = (x - kX) / kPitch;
+    int placed = 0;
+    for (size_t i = 0; i < m_ids.size(); ++i) {
+        int group = 0, index = 0;
+        if (!Shows(*skills, m_ids[i], &group, &index)) continue;
+        if (placed++ != place) continue;
+        if (CMouseCursor* cursor = item_links::Cursor()) {
+            cursor->SetMode(17, nullptr);
+            cursor->m_dragValue = group * 100 + index;
+        }
+        skills->m_carryPage = CSkillWnd::kSkillPage;
+        m_ids.erase(m_ids.begin() + std::ptrdiff_t(i));
+        return 1;
     }
-    skills->m_carryPage = CSkillWnd::kSkillPage;
-    m_ids.erase(m_ids.begin() + entry);
-    return 1;
+    return 0;
 }
 
 int CSkillOfferBar::CancelTargeting() {
@@ -53,18 +65,18 @@ int CSkillOfferBar::CancelTargeting() {
 }
 
 void CSkillOfferBar::Draw(WCanvas& canvas) {
-    // Game-area coordinates: the canvas's origin is the game area's.
-    int x = kX;
     CSkillWnd* skills = item_links::SkillWindow(false);
     if (!skills) return;
-    const size_t shown = std::min(m_ids.size(), size_t(kShown));
-    for (size_t i = 0; i < shown; ++i) {
-        const SkillEntry* s = skills->FindSkill(m_ids[i]);
-        if (!s || s->icon <= 0) continue;
+    // The bar stands in the game area, which lies in the canvas at the view origin.
+    const int ox = g_mainWindow ? g_mainWindow->m_viewX : 0, oy = g_mainWindow ? g_mainWindow->m_viewY : 0;
+    int drawn = 0;
+    for (size_t i = 0; i < m_ids.size() && drawn < kShown; ++i) {
+        const SkillEntry* s = Shows(*skills, m_ids[i]);
+        if (!s) continue;
         if (CPicture* icon = SkillIconPicture(s->icon)) {
             icon->m_sprite.SetUserData(255);
-            canvas.SetPos(x, kY).Draw(icon->m_sprite, kDrawOpaque);
+            canvas.SetPos(ox + kX + kPitch * drawn, oy + kY).Draw(icon->m_sprite, kDrawOpaque);
         }
-        x += kPitch;
+        ++drawn;
     }
 }

@@ -10,7 +10,9 @@ class WCanvas;
 // above the HUD. It keeps the offered skills' ids and finds their records on the skill page
 // each time it draws or takes a click: the page's records move and are emptied and refilled
 // (a removed skill or group, a full resend of the groups), and an id always names the skill
-// the server offered.
+// the server offered. Only an offered skill that the page holds, with an icon, takes a place on
+// the bar: the places are numbered among those skills alone, so that the icon drawn at a place
+// is the skill a click there takes.
 class CSkillOfferBar {
 public:
     static constexpr int kShown = 5;
@@ -32,6 +34,9 @@ public:
     void Clear() { m_ids.clear(); }
     // A skill or group removed from the skill page: offered skills no longer on it leave the bar.
     void DropMissing(CSkillWnd& skills);
+    // The page's record of an offered skill when it takes a place on the bar (held, with an
+    // icon); its group and index on the skill page.
+    static const SkillEntry* Shows(CSkillWnd& skills, int32_t id, int* group = nullptr, int* index = nullptr);
 
     std::vector<int32_t> m_ids;
 };

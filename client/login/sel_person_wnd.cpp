@@ -320,6 +320,25 @@ void CSelPersonWnd::StartRequest(uint8_t enter, uint8_t type1, uint8_t type3, ui
     m_deleteType1 = type1;
     m_deleteType3 = type3;
     m_deleteType2 = type2;
+    m_requestSlot = m_selected;
+}
+
+void CSelPersonWnd::EndRequest() {
+    const bool waited = AnyRequest();
+    m_busy = m_deleteType1 = m_deleteType3 = m_deleteType2 = 0;
+    CancelLoginCursorMode();
+    // The wait is over, and with it the login time-out.
+    g_loginTimer = 0;
+    // A delete for good emptied its slot when its line went out: nothing is selected then.
+    const int slot = m_selected >= 0 ? m_selected : waited && SlotOccupied(m_requestSlot) ? m_requestSlot : -1;
+    m_requestSlot = -1;
+    // The buttons follow the selection again: enter and delete for a character that can take
+    // them, undo for a marked one.
+    if (slot >= 0)
+        SelectSlot(slot);
+    else
+        SetEnterButtonState(kButtonNormal);
+    m_dirty = 1;
 }
 
 void CSelPersonWnd::OnEnterGame() {
@@ -436,7 +455,9 @@ void CSelPersonWnd::SendLogin() {
 }
 
 void CSelPersonWnd::SendDeleteUser(int type) {
-    const int s = m_selected;
+    // Sent again on the next port after a time-out, the line still names the request's
+    // character, though the first sending cleared the selection.
+    const int s = m_selected >= 0 ? m_selected : m_requestSlot;
     if (s < 0 || s >= kSlots || !g_winGame) return;
     const int mode = g_mainWindow ? g_mainWindow->m_loginMode : 0;
     char line[300] = {};

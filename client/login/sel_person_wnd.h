@@ -69,6 +69,11 @@ public:
 
     // Button states as seen by the dispatcher's connection handling.
     void SetEnterButtonState(int state);
+    // True while a request waits for the server (enter or one of the deletes).
+    bool Waiting() const { return AnyRequest(); }
+    // The request's connection failed, ended or was refused, so no answer will come: the page
+    // takes input again, with the request's character selected as before.
+    void EndRequest();
 
     bool SlotOccupied(int slot) const { return slot >= 0 && slot < kSlots && m_previews[slot].id != -1; }
     bool SlotMarked(int slot) const { return SlotOccupied(slot) && m_looks[slot].deletionMark != 0; }
@@ -87,6 +92,9 @@ public:
     uint8_t m_deleteType3 = 0;
     uint8_t m_deleteType2 = 0;
     int32_t m_noCharacterChecks = 0;
+    // The slot the pending request is for (-1 none): a delete clears the selection when its line
+    // goes out, and a request sent again on the next port, or ended, still knows its character.
+    int32_t m_requestSlot = -1;
 
     CImageButton* m_rotateLeft[kSlots] = {};
     CImageButton* m_rotateRight[kSlots] = {};

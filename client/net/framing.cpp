@@ -138,6 +138,7 @@ void CFrameBuffer::Clear() {
     m_total = 0;
     m_ready = 0;
     m_held = false;
+    m_heldResyncing = false;
 }
 
 size_t CFrameBuffer::ResyncAt(CFrameSink& sink, size_t at) {
@@ -146,7 +147,7 @@ size_t CFrameBuffer::ResyncAt(CFrameSink& sink, size_t at) {
     const size_t skip = ResyncSkipCount(front, ready);
     uint8_t record[kMaxResyncBytesPerRecord + 4];
     const size_t countLength = MakeResyncCountRecord(skip, record);
-    sink.PushRecord(record, countLength);
+    sink.PushStatus(record, countLength);
     // The skipped bytes themselves, in records small enough for the short form.
     const size_t have = skip < ready ? skip : ready;
     const size_t report = have < kMaxResyncBytesReported ? have : kMaxResyncBytesReported;
@@ -154,7 +155,7 @@ size_t CFrameBuffer::ResyncAt(CFrameSink& sink, size_t at) {
     do {
         const size_t part = report - sent < kMaxResyncBytesPerRecord ? report - sent : kMaxResyncBytesPerRecord;
         const size_t length = MakeResyncBytesRecord(front + sent, part, record);
-        sink.PushRecord(record, length);
+        sink.PushStatus(record, length);
         sent += part;
     } while (sent < report);
     sink.ResyncPause();
@@ -170,37 +171,42 @@ size_t CFrameBuffer::FramePass(CFrameSink& sink) {
     // pass over many small records moves the rest of the buffer once, not once per record.
     size_t records = 0;
     size_t at = 0;
-    bool resyncing = false;
+    // A pass held while re-synchronising goes on with it; a pass after a read starts without.
+    bool resyncing = m_held && m_heldResyncing;
     m_held = false;
     while (at < m_ready && !sink.StopRequested()) {
         const uint8_t* front = m_bytes + at;
         const int result = SplitFrame(front, m_ready - at);
-        // A record, or the statuses of a bad frame, that the sink cannot take without dropping
-        // records it holds wait in the buffer, and with them everything behind.
-        if ((result > 0 && !sink.HasRoom(static_cast<size_t>(result))) || (result == kFrameBad && !sink.HasRoom(kResyncRoom))) {
-            m_held = true;
-            break;
-        }
         if (result > 0) {
             const size_t length = static_cast<size_t>(result);
-            if (IsForgedStatusRecord(front, length))
+            if (IsForgedStatusRecord(front, length)) {
                 sink.ForgedStatusDropped(front, length);
-            else
-                sink.PushRecord(front, length);
+            } else if (!sink.PushRecord(front, length)) {
+                // No room: the record waits in the buffer, and with it everything behind.
+                m_held = true;
+                break;
+            }
             at += length;
             ++records;
             resyncing = false;
             continue;
         }
         if (result == kFrameIncomplete && !resyncing) break;
+        // A bad frame, or a further skip, reports itself in status records: it waits until the
+        // sink has room for all of them, so that they neither crowd out records nor pile up.
+        if (!sink.HasRoom(kResyncRoom)) {
+            m_held = true;
+            break;
+        }
         if (result == kFrameBad) {
             uint8_t status[8];
-            sink.PushRecord(status, MakeStatusRecord(kNetBadFrame, status));
+            sink.PushStatus(status, MakeStatusRecord(kNetBadFrame, status));
             resyncing = true;
         }
         const size_t skip = ResyncAt(sink, at);
         at = skip < m_ready - at ? at + skip : m_ready;
     }
+    m_heldResyncing = m_held && resyncing;
     if (at) Consume(at);
     return records;
 }

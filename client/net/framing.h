@@ -75,22 +75,27 @@ size_t MakeRecordDroppedRecord(uint32_t length, uint8_t out[8]);
 class CFrameSink {
 public:
     virtual ~CFrameSink() = default;
-    // One framed record or status record, whole, terminator included.
-    virtual void PushRecord(const uint8_t* record, size_t length) = 0;
+    // One framed record, whole, terminator included. False when the sink has no room for it now
+    // (it takes nothing then): the pass stops before it, and it waits in the buffer.
+    virtual bool PushRecord(const uint8_t* record, size_t length) = 0;
+    // A status record the framing makes (a bad frame, a skip); the sink takes it whatever it
+    // holds.
+    virtual void PushStatus(const uint8_t* record, size_t length) { PushRecord(record, length); }
     // True once the connection is to stop: framing ends between records.
     virtual bool StopRequested() = 0;
     // The pause after each re-synchronisation skip.
     virtual void ResyncPause() = 0;
     // A record from the stream that was dropped because it forged a status record.
     virtual void ForgedStatusDropped(const uint8_t* /*record*/, size_t /*length*/) {}
-    // True while the sink can take `length` more bytes of records without dropping any it
-    // holds; framing waits while it cannot.
+    // True while the sink can take status records of `length` bytes in all (their queue counts
+    // included) at once; a bad frame waits while it cannot.
     virtual bool HasRoom(size_t /*length*/) { return true; }
 };
 
-// The room a bad frame needs in the sink: status 10, status 15 and the status-20 records of the
-// longest skip reported.
-constexpr size_t kResyncRoom = 8 + 6 + kMaxResyncBytesReported + 4 * ((kMaxResyncBytesReported + kMaxResyncBytesPerRecord - 1) / kMaxResyncBytesPerRecord);
+// The room a bad frame needs in the sink, each record with a 2-byte queue count: status 10,
+// status 15 and the status-20 records of the longest skip reported.
+constexpr size_t kResyncRoom = (4 + 2) + (6 + 2) + kMaxResyncBytesReported +
+                               (4 + 2) * ((kMaxResyncBytesReported + kMaxResyncBytesPerRecord - 1) / kMaxResyncBytesPerRecord);
 
 // The network thread's buffer of received bytes. `Total` bytes are held at its front;
 // the first `Ready` of them are plaintext (the rest wait for the rest of a cipher block).
@@ -123,8 +128,9 @@ public:
     // One framing pass over the ready bytes (bytes behind them, a part of a cipher block, wait
     // for their rest): records go to the sink until the rule needs more bytes; bad frames are
     // skipped by re-synchronisation with statuses 10, 15 and 20. Returns the number of records
-    // framed. A pass also ends before a record the sink has no room for: the rest stays ready
-    // in the buffer (Held) for the next pass.
+    // framed. A pass also ends before a record, or a bad frame's statuses, that the sink has no
+    // room for: the rest stays ready in the buffer (Held) for the next pass, which goes on as
+    // this one would have (re-synchronising, if it was).
     size_t FramePass(CFrameSink& sink);
     // True when the last pass stopped for want of room in the sink.
     bool Held() const { return m_held; }
@@ -142,4 +148,5 @@ private:
     size_t m_total = 0;
     size_t m_ready = 0;
     bool m_held = false;
+    bool m_heldResyncing = false;  // the held pass was re-synchronising
 };

@@ -47,7 +47,7 @@ CNetClient::CNetClient(const std::string& pluginPath) {
         if (stat(pluginPath.c_str(), &st) == 0) NetLog("cipher plug-in %s did not load; using AES-256", pluginPath.c_str());
     }
     m_cipher.UseOperations(m_plugin);
-    m_receiveRing.Clear();
+    EmptyReceived(true);
     m_commandRing.Clear();
     g_netStop = 1;
     g_netBusyDepth = 0;
@@ -107,7 +107,7 @@ void CNetClient::Connect(const char* text) {
         NetLog("connect text of %zu or more characters ignored", kMaxConnectText);
     }
     g_netStop = 0;
-    m_receiveRing.Drain();
+    EmptyReceived(false);
     m_thread = std::thread(&CNetClient::ThreadMain, this);
 }
 
@@ -182,44 +182,84 @@ void CNetClient::Send(const uint8_t* data, int length) {
 int CNetClient::Receive(uint8_t* buffer, size_t capacity) {
     BusyScope busy;
     if (!buffer || capacity == 0) return 0;
-    return static_cast<int>(m_receiveRing.Pop(buffer, capacity));
+    return static_cast<int>(PopReceived(buffer, capacity));
+}
+
+size_t CNetClient::PopReceived(uint8_t* out, size_t capacity) {
+    if (m_statusWaiting.load()) {
+        std::lock_guard<std::mutex> lock(m_statusLock);
+        MoveWaitingStatusesLocked();
+    }
+    return m_receiveRing.Pop(out, capacity);
 }
 
 void CNetClient::PostStatus(int code) {
     BusyScope busy;
     uint8_t record[8];
-    PushReceived(record, MakeStatusRecord(code, record));
+    QueueStatus(record, MakeStatusRecord(code, record));
 }
 
 void CNetClient::PostSocketError(int error) {
     uint8_t record[8];
-    PushReceived(record, MakeSocketErrorRecord(static_cast<uint32_t>(error), record));
+    QueueStatus(record, MakeSocketErrorRecord(static_cast<uint32_t>(error), record));
 }
 
 bool CNetClient::HasRoom(size_t length) {
-    // A record too long for the ring is refused and reported when pushed, room or not.
-    if (length > kMaxReceived) return true;
-    // Room for the record, its count, and a status record behind it, so that a status the
-    // thread posts after the records (a closed connection) drops none of them.
-    constexpr size_t kStatusReserve = 2 + 8;
-    return kReceiveRingSize - 1 - m_receiveRing.Used() >= length + 2 + kStatusReserve;
+    return !m_statusWaiting.load() && m_receiveRing.Free() >= length;
+}
+
+void CNetClient::MoveWaitingStatusesLocked() {
+    while (!m_waitingStatuses.empty()) {
+        const std::vector<uint8_t>& status = m_waitingStatuses.front();
+        if (!m_receiveRing.TryPush(status.data(), status.size())) break;
+        m_waitingStatuses.pop_front();
+    }
+    m_statusWaiting = !m_waitingStatuses.empty();
+}
+
+void CNetClient::QueueStatus(const uint8_t* record, size_t length) {
+    std::lock_guard<std::mutex> lock(m_statusLock);
+    if (m_waitingStatuses.empty() && m_receiveRing.TryPush(record, length)) return;
+    if (m_waitingStatuses.size() >= kMaxWaitingStatuses) {
+        // Only a main thread that takes no records for a long while gets here.
+        NetLog("receive queue full: status %u dropped, %zu status records waiting for room", unsigned(record[2]),
+               m_waitingStatuses.size());
+        return;
+    }
+    m_waitingStatuses.emplace_back(record, record + length);
+    m_statusWaiting = true;
+}
+
+void CNetClient::EmptyReceived(bool toZero) {
+    std::lock_guard<std::mutex> lock(m_statusLock);
+    m_waitingStatuses.clear();
+    m_statusWaiting = false;
+    if (toZero)
+        m_receiveRing.Clear();
+    else
+        m_receiveRing.Drain();
+}
+
+CNetClient::Offer CNetClient::OfferRecord(const uint8_t* record, size_t length) {
+    if (!record || length == 0) return Offer::Refused;
+    {
+        std::lock_guard<std::mutex> lock(m_statusLock);
+        // Records keep their place behind the status records that wait for room.
+        if (!m_waitingStatuses.empty()) return Offer::NoRoom;
+        if (length <= kMaxReceived) return m_receiveRing.TryPush(record, length) ? Offer::Queued : Offer::NoRoom;
+    }
+    // Too long for the ring, however empty: refused, and reported in its place.
+    NetLog("record of %zu bytes (type %u) is too long for the receive queue; dropped (%llu so far)", length,
+           static_cast<unsigned>(length > 4 && record[0] == 0xFF && record[1] == 0xFF ? record[4] : record[1]),
+           static_cast<unsigned long long>(m_droppedRecords.load() + 1));
+    uint8_t status[8];
+    QueueStatus(status, MakeRecordDroppedRecord(static_cast<uint32_t>(length), status));
+    m_droppedRecords.fetch_add(1);
+    return Offer::Refused;
 }
 
 bool CNetClient::PushReceived(const uint8_t* record, size_t length) {
-    const bool pushed = m_receiveRing.Push(record, length);
-    const uint64_t ringDrops = m_receiveRing.Dropped();
-    const uint64_t logged = m_ringDropsLogged.exchange(ringDrops);
-    if (ringDrops > logged)
-        NetLog("receive queue full: %llu oldest records dropped", static_cast<unsigned long long>(ringDrops - logged));
-    if (pushed) return true;
-    if (length == 0) return false;
-    const uint64_t dropped = m_droppedRecords.fetch_add(1) + 1;
-    NetLog("record of %zu bytes (type %u) is too long for the receive queue; dropped (%llu so far)", length,
-           static_cast<unsigned>(length > 4 && record[0] == 0xFF && record[1] == 0xFF ? record[4] : record[1]),
-           static_cast<unsigned long long>(dropped));
-    uint8_t status[8];
-    m_receiveRing.Push(status, MakeRecordDroppedRecord(static_cast<uint32_t>(length), status));
-    return false;
+    return OfferRecord(record, length) == Offer::Queued;
 }
 
 void CNetClient::ForgedStatusDropped(const uint8_t* record, size_t length) {
@@ -269,7 +309,7 @@ void CNetClient::ThreadMain() {
         }
         if (ThreadShouldEnd()) {
             m_commandRing.Clear();
-            m_receiveRing.Clear();
+            EmptyReceived(true);
             break;
         }
         if (CurrentSocket() < 0) continue;
@@ -549,7 +589,7 @@ void CNetClient::HandleKeyMessage() {
         m_frame.Clear();
         CloseSocket();
         uint8_t record[kMaxResyncBytesPerRecord + 4];
-        PushReceived(record, MakeResyncBytesRecord(nullptr, 0, record));
+        QueueStatus(record, MakeResyncBytesRecord(nullptr, 0, record));
         return;
     }
     m_frame.Consume(kServerKeyMessageSize);

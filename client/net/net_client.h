@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -55,6 +56,8 @@ public:
     static constexpr uint32_t kConnectTimeoutMs = 10000;
     // Lines held back until the key exchange ends, at most.
     static constexpr size_t kMaxHeldLines = 64;
+    // Status records waiting for room in the receive ring, at most.
+    static constexpr size_t kMaxWaitingStatuses = 256;
 
     // Loads the cipher plug-in from the program folder.
     CNetClient();
@@ -77,6 +80,8 @@ public:
     // length; 0 when nothing is queued.
     int Receive(uint8_t* buffer, size_t capacity = kMaxReceived);
     // Queues the status record of a code (codes of 20 and above give the eight-byte status 8).
+    // A status record never pushes a queued record out: when the receive ring has no room it
+    // waits, and the records framed after it wait behind it.
     void PostStatus(int code);
     // Queues status 8 carrying a socket error number.
     void PostSocketError(int error);
@@ -86,10 +91,13 @@ public:
     void Resume() {}
 
     // Receive ring: pushed by the network thread, popped by the main thread. A record too
-    // long for the ring is refused, counted, logged and reported by status 11.
+    // long for the ring is refused, counted, logged and reported by status 11. True when the
+    // record was queued; false for a refused record and for one that finds no room (it is not
+    // queued then: the network thread keeps it and offers it again).
     bool PushReceived(const uint8_t* record, size_t length);
-    size_t PopReceived(uint8_t* out, size_t capacity) { return m_receiveRing.Pop(out, capacity); }
-    bool HasReceived() const { return m_receiveRing.Has(); }
+    // Takes the oldest record out, after letting waiting status records in as room allows.
+    size_t PopReceived(uint8_t* out, size_t capacity);
+    bool HasReceived() const { return m_receiveRing.Has() || m_statusWaiting.load(); }
     // Command ring: pushed by the main thread, popped by the network thread.
     bool PushCommand(const uint8_t* head, size_t headLength, const uint8_t* body = nullptr, size_t bodyLength = 0);
     size_t PopCommand(uint8_t* out, size_t capacity) { return m_commandRing.Pop(out, capacity); }
@@ -132,11 +140,23 @@ private:
     void HandleKeyMessage();
     void SessionEstablished();
     void QueueData(const uint8_t* data, size_t length);
+    // What became of a record offered to the receive ring.
+    enum class Offer { Queued, Refused, NoRoom };
+    Offer OfferRecord(const uint8_t* record, size_t length);
+    // Into the receive ring when it fits and no status waits before it; else it waits.
+    void QueueStatus(const uint8_t* record, size_t length);
+    // Moves waiting status records into the ring, oldest first, as far as room allows; called
+    // with m_statusLock held.
+    void MoveWaitingStatusesLocked();
+    // Empties the receive ring (all indices to 0, or the read index to the write index) and
+    // forgets the status records that wait for it.
+    void EmptyReceived(bool toZero);
     size_t PrepareLine(const uint8_t* data, size_t length, uint8_t* out);
     int CurrentSocket();
 
     // CFrameSink: where the framing pass puts records.
-    void PushRecord(const uint8_t* record, size_t length) override { PushReceived(record, length); }
+    bool PushRecord(const uint8_t* record, size_t length) override { return OfferRecord(record, length) != Offer::NoRoom; }
+    void PushStatus(const uint8_t* record, size_t length) override { QueueStatus(record, length); }
     bool StopRequested() override { return ThreadShouldEnd(); }
     bool HasRoom(size_t length) override;
     void ForgedStatusDropped(const uint8_t* record, size_t length) override;
@@ -145,7 +165,11 @@ private:
     CRingQueue<kReceiveRingSize> m_receiveRing;
     CRingQueue<kCommandRingSize> m_commandRing;
     std::atomic<uint64_t> m_droppedRecords{0};
-    std::atomic<uint64_t> m_ringDropsLogged{0};  // the receive ring's drops already logged
+    // Status records that found the receive ring full, oldest first. They go in before any
+    // record framed after them; the main thread lets them in as it takes records out.
+    std::mutex m_statusLock;
+    std::deque<std::vector<uint8_t>> m_waitingStatuses;
+    std::atomic<bool> m_statusWaiting{false};
     uint32_t m_resyncPauseMs = 500;
 
     // The socket; Disconnect on the main thread only shuts it down, the network thread

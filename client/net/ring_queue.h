@@ -4,8 +4,9 @@
 // length + 2) followed by its bytes; elements lie back to back and wrap byte by byte at the
 // ring's end, so a count may straddle the end. Read index == write index means empty, so one
 // byte always stays free. A push that does not fit drops the oldest elements: a full ring
-// loses its oldest entries, never the newest. One lock guards the indices, because dropping
-// moves the consumer's read index from the producer's side.
+// loses its oldest entries, never the newest; TryPush instead leaves a full ring as it is. One
+// lock guards the indices, because dropping moves the consumer's read index from the
+// producer's side.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +37,19 @@ public:
         WriteLocked(count, 2);
         WriteLocked(head, headLen);
         WriteLocked(body, bodyLen);
+        return true;
+    }
+
+    // Appends n bytes as one element only when they fit beside what the ring holds: a full ring
+    // keeps its elements and answers false, as it does for an empty or over-long element.
+    bool TryPush(const uint8_t* data, size_t n) {
+        if (n == 0 || n > kMaxPush || !data) return false;
+        std::lock_guard<std::mutex> lock(m_lock);
+        const size_t element = n + 2;
+        if (kSize - UsedLocked() <= element) return false;
+        const uint8_t count[2] = {static_cast<uint8_t>(element & 0xFF), static_cast<uint8_t>(element >> 8)};
+        WriteLocked(count, 2);
+        WriteLocked(data, n);
         return true;
     }
 
@@ -83,6 +97,11 @@ public:
     size_t Used() const {
         std::lock_guard<std::mutex> lock(m_lock);
         return UsedLocked();
+    }
+    // The bytes a push may still take, counts included.
+    size_t Free() const {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return kSize - 1 - UsedLocked();
     }
     size_t ReadIndex() const {
         std::lock_guard<std::mutex> lock(m_lock);

@@ -84,6 +84,12 @@ public:
     // Record 43 held until the landing (see CHeldItemUpdates for a full list).
     void QueueMessage(const CRecordReader& record);
     void ReleaseQueuedMessages();
+    // The session ends with its bag (the game screen's reset): what the wheel holds is dropped,
+    // so that its reset cannot hand it to the next session's bag.
+    void DropQueuedMessages() {
+        m_held.Clear();
+        m_holding = 0;
+    }
     // The hover box's row of this window: the prize's description in a centred box.
     static bool DrawHoverRow(CHoverBox& box, CTextTarget& target);
 

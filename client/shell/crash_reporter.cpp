@@ -16,6 +16,7 @@
 #include "client/shell/settings.h"
 #include "platform/crash/cabinet.h"
 #include "platform/crash/crash_message.h"
+#include "platform/engine/message_box.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/path.h"
 #include "platform/win32/process.h"
@@ -293,7 +294,9 @@ void CCrashReporter::Report(const CrashInfo& info) {
             char message[kCrashNameSize + 64];
             std::snprintf(message, sizeof message, "%s %s\n%s %d", name.c_str(), "run error!", "Error Code return:",
                           error);
-            ShowCrashMessage("", message);
+            // The program's own box where there is a display (the system's when it cannot be
+            // made), else standard error. This runs in the crash helper, a sound process.
+            if (!WMessageBox("", message)) ShowCrashMessage("", message);
         }
     }
     if (folderLock >= 0) close(folderLock);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "client/actor/character.h"
@@ -26,6 +27,7 @@
 #include "client/social/word_hash_filter.h"
 #include "client/net/net_client.h"
 #include "client/ui/modifier_keys.h"
+#include "client/ui/text_ring.h"
 #include "client/shell/language_text.h"
 #include "client/shell/settings.h"
 #include "client/shell/sound.h"
@@ -189,7 +191,8 @@ void CMainWindow::AfterCreate() {
         g_sendWordFilter = new CWordHashFilter(500);
         WFile::OpenDataFile("menu/share.dat");
         if (!g_sendWordFilter->Load("menu/share/newmap.txt")) {
-            WindowHost().ShowMessageBox(LanguageLine(kWordListLine), "");
+            std::string text = LanguageLine(kWordListLine);
+            WindowHost().ShowMessageBox(DisplayText(text.data()), "");
             WindowHost().PostQuit();
             return;
         }
@@ -518,6 +521,10 @@ void UpdateWindowStack(CWidget* window) {
     for (int i = count; i > 0; --i) entries[i] = entries[i - 1];
     entries[0] = window;
     ++count;
+    // A window that opens under the pointer covers whatever the tooltip or description was
+    // about; the window's own hover fills the box once the pointer rests or moves.
+    if (g_winGame->m_hoverBox && window->HitTest(g_winGame->m_mouseX, g_winGame->m_mouseY))
+        g_winGame->m_hoverBox->Clear();
 }
 
 // ---- Display mode and screenshots ----

@@ -39,9 +39,11 @@
 #include "client/shell/title.h"
 #include "client/shell/window_host.h"
 #include "client/ui/list_box.h"
+#include "client/ui/text_ring.h"
 #include "client/ui/modifier_keys.h"
 #include "client/shell/crash_reporter.h"
 #include "platform/crash/crash_handler.h"
+#include "platform/engine/display_lost.h"
 #include "platform/engine/file.h"
 #include "platform/win32/clock.h"
 #include "client/items/item_image_cache.h"
@@ -74,9 +76,15 @@ constexpr const char* kLauncherCopyFailedText =
 constexpr int kNetWaitStepMs = 15;
 constexpr int kNetWaitMs = 3000;
 
-void Message(int textLine, int captionLine) {
-    WindowHost().ShowMessageBox(LanguageLine(textLine), LanguageLine(captionLine));
+// A start-up message: caption and text in their display form.
+void Message(const char* text, const char* caption) {
+    std::string shownText = text ? text : "", shownCaption = caption ? caption : "";
+    const std::string textForm = DisplayText(shownText.data());
+    const std::string captionForm = DisplayText(shownCaption.data());
+    WindowHost().ShowMessageBox(textForm.c_str(), captionForm.c_str());
 }
+
+void Message(int textLine, int captionLine) { Message(LanguageLine(textLine), LanguageLine(captionLine)); }
 
 void FreeLog(const char* text) {
     if (g_gmMode) AppendLog("_Free.txt", "%s\n", text);
@@ -140,6 +148,23 @@ std::string JoinArguments(const std::vector<std::string>& args) {
         line += args[i];
     }
     return line;
+}
+
+// The display went away under the client (its X server ended, the session logged out): the
+// process ends at once, without the window or the rest of the shutdown. What a normal quit
+// leaves behind is left here too: a player in the game keeps the chat channel (as leaving
+// through the quit window keeps it), and record.txt goes unless developer mode keeps it.
+// Everything else a normal quit writes is written when it changes.
+void SaveOnDisplayLost() {
+    WriteProgressLog("display lost !");
+    if (!g_exiting && g_winGame && g_winGame->IsOpen()) {
+        char channel[16];
+        std::snprintf(channel, sizeof channel, "%d", g_winGame->GetChannelSelectorIndex());
+        WritePrivateProfileString("channelsetting", "channelsetting", channel, kSettingsFile);
+    }
+    g_exiting = 1;
+    if (!g_gmMode) DeleteResolvedFile(kRecordFile);
+    FreeLog("display lost");
 }
 
 // The version text is the first blank-separated field of every login line: it never holds a blank.
@@ -260,7 +285,7 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
             // The player is told; play.tmp is kept for the next start.
             WriteProgressLog("update play.exe failed !");
             AppendLog("kverror.txt", "update play.exe failed: play.tmp kept\n");
-            WindowHost().ShowMessageBox(kLauncherCopyFailedText, LanguageLine(kCaptionLine));
+            Message(kLauncherCopyFailedText, LanguageLine(kCaptionLine));
             break;
         case LauncherUpdate::None:
             break;
@@ -290,6 +315,7 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
     // 15-17. The main window. The hooks through which the toolkit reaches the screens above it
     // are in place before any screen exists.
     InstallProgramHooks();
+    SetDisplayLostHandler(&SaveOnDisplayLost);
     g_startTime = timeGetTime();
     WriteProgressLog("new main object");
     g_mainWindow = new CMainWindow(instance, 0, 0, CMainWindow::kCanvasWidth, CMainWindow::kCanvasHeight);
@@ -348,6 +374,8 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
     ShutdownNetworkClient();
     ReleaseGlobals();
     RemoveProgramHooks();
+    // Past this point only the mutex is left: a display lost now has nothing to save.
+    SetDisplayLostHandler(nullptr);
     if (mutex) mutex->Release();
     mutex.reset();
     FreeLog("------------------------------------------");

@@ -2,11 +2,26 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
 
+#include "client/shell/log.h"
 #include "client/shell/main_window.h"
+#include "platform/engine/application.h"
+#include "platform/engine/message_box.h"
 
 namespace {
+// A message for the player also goes to standard error (in the terminal's UTF-8) and, when
+// progress logging is on, to log.txt as "[caption] text", so that it is not lost where no box
+// can be shown.
+void EchoMessage(const char* text, const char* caption) {
+    const std::string shownCaption = GbkToUtf8(caption ? caption : "");
+    const std::string shownText = GbkToUtf8(text ? text : "");
+    std::fprintf(stderr, "[%s] %s\n", shownCaption.c_str(), shownText.c_str());
+    const std::string line = "[" + std::string(caption ? caption : "") + "] " + (text ? text : "");
+    WriteProgressLog(line.c_str());
+}
+
 // The engine's window of the main window (the application object).
 class CEngineHost : public CWindowHost {
 public:
@@ -41,8 +56,12 @@ public:
     void PostQuit() override {
         if (g_mainWindow) g_mainWindow->PostQuitMessage(0);
     }
+    // A modal box over the window (or alone, before the window exists); without a display
+    // the echo is all there is.
     void ShowMessageBox(const char* text, const char* caption) override {
-        std::fprintf(stderr, "[%s] %s\n", caption ? caption : "", text ? text : "");
+        EchoMessage(text, caption);
+        WWindow* w = Window();
+        WMessageBox(caption, text, w && w->IsCreated() ? w : nullptr);
     }
     int Run(CMainWindow& app) override { return app.Excute(); }
 
@@ -74,7 +93,7 @@ void CHeadlessHost::SetTitle(const char* title) { std::snprintf(m_title, sizeof 
 
 void CHeadlessHost::ShowMessageBox(const char* text, const char* caption) {
     ++m_messageBoxes;
-    std::fprintf(stderr, "[%s] %s\n", caption ? caption : "", text ? text : "");
+    EchoMessage(text, caption);
 }
 
 int CHeadlessHost::Run(CMainWindow& app) {

@@ -27,6 +27,8 @@ public:
     virtual void GetClientOrigin(int& x, int& y) = 0;
     // Asks the message loop to end after the current turn.
     virtual void PostQuit() = 0;
+    // Shows the player a message (GBK texts) in a modal box and returns once it is closed; the
+    // message also goes to standard error and, with progress logging on, to log.txt.
     virtual void ShowMessageBox(const char* text, const char* caption) = 0;
     // Runs the message loop on the created window: AfterCreate, then messages and one Idle per
     // turn, until the quit request; returns the loop's exit code.

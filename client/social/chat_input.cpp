@@ -416,26 +416,53 @@ bool RunToolCommand(CWinGame& game, char* line) {
 
 // ---- chat lines ----
 
-// "/<name>(<id>)<text>": mail to a listed partner.
-void SendToPartner(CWinGame& game, const char* line) {
+// The partner form the recent-partner ring writes into the chat line: "/<name>(<id>)<text>".
+struct PartnerLine {
+    bool wellFormed = false;   // a '(' with a non-zero id, and a ')' after it
+    int id = 0;
+    const char* text = nullptr;   // after the ')'
+    bool listed = false;          // the ring holds that id under exactly that name
+};
+
+PartnerLine ReadPartnerLine(const CWinGame& game, const char* line) {
+    PartnerLine p;
     const char* open = std::strchr(line + 1, '(');
     const char* close = open ? std::strchr(open, ')') : nullptr;
-    const int id = open ? chat_input::LeadingNumber(open + 1) : 0;
-    if (!open || !close || id == 0) {
+    p.id = open ? chat_input::LeadingNumber(open + 1) : 0;
+    if (!open || !close || p.id == 0) return p;
+    p.wellFormed = true;
+    p.text = close + 1;
+    // The ring writes the text it keeps from its first blank on: that blank only parts it from
+    // the ')'.
+    if (*p.text == ' ') ++p.text;
+    const size_t nameLength = size_t(open - (line + 1));
+    for (const CWinGame::RecentTell& partner : game.m_recentTells) {
+        if (partner.id != p.id || nameLength >= sizeof partner.name) continue;
+        if (std::memcmp(partner.name, line + 1, nameLength) != 0 || partner.name[nameLength] != 0) continue;
+        p.listed = true;
+        break;
+    }
+    return p;
+}
+
+void MailPartner(CWinGame& game, const PartnerLine& partner) {
+    char text[300];
+    std::snprintf(text, sizeof text, "mail %d %s", partner.id, partner.text);
+    SendWithLineEnd(text);
+    game.RememberTellPartner(partner.id, nullptr);
+}
+
+// "/<name>(<id>)<text>": mail to a listed partner.
+void SendToPartner(CWinGame& game, const char* line) {
+    const PartnerLine partner = ReadPartnerLine(game, line);
+    if (!partner.wellFormed) {
         SendWithLineEnd(line + 1);
         return;
     }
-    const size_t nameLength = size_t(open - (line + 1));
-    for (const CWinGame::RecentTell& partner : game.m_recentTells) {
-        if (partner.id != id || nameLength >= sizeof partner.name) continue;
-        if (std::memcmp(partner.name, line + 1, nameLength) != 0 || partner.name[nameLength] != 0) continue;
-        char text[300];
-        std::snprintf(text, sizeof text, "mail %d %s", id, close + 1);
-        SendWithLineEnd(text);
-        game.RememberTellPartner(id, nullptr);
-        return;
-    }
-    AddMainLanguageLine(game, kUnknownPartnerLine);
+    if (partner.listed)
+        MailPartner(game, partner);
+    else
+        AddMainLanguageLine(game, kUnknownPartnerLine);
 }
 
 void SlashLine(CWinGame& game, const char* line) {
@@ -453,6 +480,12 @@ void SlashLine(CWinGame& game, const char* line) {
         return;
     }
     if (second != 0 && second < 0x80) {
+        // A line the ring wrote for a partner whose name begins in ASCII, or for one it holds
+        // without a name ("/(77) hi"), is mail to that partner, not a command.
+        if (const PartnerLine partner = ReadPartnerLine(game, line); partner.listed) {
+            MailPartner(game, partner);
+            return;
+        }
         SendWithLineEnd(line + 1);
         return;
     }

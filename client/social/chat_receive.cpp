@@ -124,8 +124,9 @@ void ShowBubble(const char* text, int32_t sender) {
 
 // Channel 11: the sender becomes the quick-reply target, its display name the one of the first
 // player link ('+' and a digit, then ',' name '='). Without a link the name is the text's first
-// byte; without the '=' it runs to the next TAB. At most 19 bytes, whole characters only.
-void RememberReplySender(const char* text, int32_t sender) {
+// byte; without the '=' it runs to the next TAB. At most 19 bytes, whole characters only. A
+// player who whispers joins the recent partners, under that name.
+void RememberReplySender(CWinGame& game, const char* text, int32_t sender) {
     if (!g_hero) return;
     const char* link = text;
     while ((link = std::strchr(link, '+')) && !IsDigit(link[1])) ++link;
@@ -141,6 +142,7 @@ void RememberReplySender(const char* text, int32_t sender) {
     }
     CopyWholeCharacters(g_hero->m_rumorLink, sizeof g_hero->m_rumorLink, name, length, kReplyNameBytes);
     g_hero->m_rumorSender = sender;
+    if (sender > 0) game.RememberTellPartner(sender, g_hero->m_rumorLink);
 }
 
 void QueueNoticeLine(CWinGame* game, const char* text) {
@@ -272,7 +274,7 @@ void OnChatMessage(const CRecordReader& data) {
     // 7-8. The line as the lists show it.
     char line[kLineSize] = {};
     if (channel == 11) {
-        RememberReplySender(text, sender);
+        RememberReplySender(*game, text, sender);
         std::snprintf(line, sizeof line, "%s", text);
     } else if (channel == 17) {
         QueueNoticeLine(game, text);

@@ -151,6 +151,7 @@ void CButtonBase::SetEnabled(bool enabled) {
 int CButtonBase::OnMouseOver(WPARAM, LPARAM) {
     if (m_state == kButtonNormal) m_state = kButtonHover;
     MarkChanged();
+    TakeHoverOfKind();
     return 0;
 }
 
@@ -163,6 +164,8 @@ int CButtonBase::OnMouseLeave(WPARAM, LPARAM) {
 int CButtonBase::OnPress(WPARAM, LPARAM) {
     if (m_state > kButtonDisabled) {
         m_state = kButtonPressed;
+        // Remembered before the click runs: the click may open a page whose buttons lie here.
+        TakeHoverOfKind();
         if (m_onClick) m_onClick();
     }
     MarkChanged();
@@ -170,9 +173,17 @@ int CButtonBase::OnPress(WPARAM, LPARAM) {
 }
 
 int CButtonBase::OnRelease(WPARAM, LPARAM) {
-    if (m_state > kButtonDisabled) m_state = kButtonHover;
+    if (m_state > kButtonDisabled) {
+        m_state = kButtonHover;
+        TakeHoverOfKind();
+    }
     MarkChanged();
     return 0;
+}
+
+void CButtonBase::TakeHoverOfKind() {
+    if (m_kind == Kind::Image) TakeHover(static_cast<CImageButton*>(this));
+    if (m_kind == Kind::MultiImage) TakeHover(static_cast<CMultiImageButton*>(this));
 }
 
 int CButtonBase::BeginButtonDraw(WCanvas& canvas, int ox, int oy, int state, int count) {
@@ -192,7 +203,9 @@ int CButtonBase::BeginButtonDraw(WCanvas& canvas, int ox, int oy, int state, int
 
 CImageButton::CImageButton(void* parent, int x, int y, int width, int height, const char* caption, const char* face,
                            int weight, int fontHeight, int fontWidth, int vertical, int engineParam)
-    : CButtonBase(parent, x, y, width, height, caption, face, weight, fontHeight, fontWidth, vertical, engineParam) {}
+    : CButtonBase(parent, x, y, width, height, caption, face, weight, fontHeight, fontWidth, vertical, engineParam) {
+    m_kind = Kind::Image;
+}
 
 CImageButton::~CImageButton() {
     if (g_hoveredImageButton == this) g_hoveredImageButton = nullptr;
@@ -237,6 +250,7 @@ CMultiImageButton::CMultiImageButton(void* parent, int x, int y, int width, int 
                                      const char* caption, const char* face, int weight, int fontHeight,
                                      int fontWidth, int vertical, int engineParam)
     : CButtonBase(parent, x, y, width, height, caption, face, weight, fontHeight, fontWidth, vertical, engineParam) {
+    m_kind = Kind::MultiImage;
     if (count <= 0) return;
     m_count = count;
     m_images = new CPicture[size_t(count)];
@@ -352,6 +366,7 @@ int CTextButton::OnMouseOver(WPARAM, LPARAM) {
     if (m_state == kButtonNormal) m_state = kButtonHover;
     m_redrawAll = 1;
     m_changed = 1;
+    TakeHover(this);
     return 0;
 }
 
@@ -363,7 +378,10 @@ int CTextButton::OnMouseLeave(WPARAM, LPARAM) {
 }
 
 int CTextButton::OnPress(WPARAM, LPARAM) {
-    if (m_state > kButtonDisabled) m_state = kButtonPressed;
+    if (m_state > kButtonDisabled) {
+        m_state = kButtonPressed;
+        TakeHover(this);
+    }
     if (m_onClick) m_onClick();
     m_redrawAll = 1;
     m_changed = 1;
@@ -371,7 +389,10 @@ int CTextButton::OnPress(WPARAM, LPARAM) {
 }
 
 int CTextButton::OnRelease(WPARAM, LPARAM) {
-    if (m_state > kButtonDisabled) m_state = kButtonHover;
+    if (m_state > kButtonDisabled) {
+        m_state = kButtonHover;
+        TakeHover(this);
+    }
     m_redrawAll = 1;
     m_changed = 1;
     return 0;
@@ -417,6 +438,44 @@ bool StillHolds(const CControl& c, int x, int y) {
 }
 
 }  // namespace
+
+namespace {
+
+// Returns every remembered button other than `keep` to normal and forgets it.
+void LeaveAllBut(const void* keep) {
+    if (g_hoveredMultiImageButton && g_hoveredMultiImageButton != keep) {
+        CMultiImageButton* b = g_hoveredMultiImageButton;
+        g_hoveredMultiImageButton = nullptr;
+        b->OnMouseLeave(0, 0);
+    }
+    if (g_hoveredImageButton && g_hoveredImageButton != keep) {
+        CImageButton* b = g_hoveredImageButton;
+        g_hoveredImageButton = nullptr;
+        b->OnMouseLeave(0, 0);
+    }
+    if (g_hoveredTextButton && g_hoveredTextButton != keep) {
+        CTextButton* b = g_hoveredTextButton;
+        g_hoveredTextButton = nullptr;
+        b->OnMouseLeave(0, 0);
+    }
+}
+
+}  // namespace
+
+void TakeHover(CImageButton* button) {
+    LeaveAllBut(button);
+    g_hoveredImageButton = button;
+}
+
+void TakeHover(CMultiImageButton* button) {
+    LeaveAllBut(button);
+    g_hoveredMultiImageButton = button;
+}
+
+void TakeHover(CTextButton* button) {
+    LeaveAllBut(button);
+    g_hoveredTextButton = button;
+}
 
 void LeaveHoveredButtons(int x, int y) {
     const LPARAM point = MAKELPARAM(x, y);

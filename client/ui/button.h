@@ -6,12 +6,13 @@
 //
 // The calling protocol every window follows:
 //   - hit test in window coordinates with all four edges excluded (`Contains`);
-//   - mouse move: the button under the point gets OnMouseOver and is remembered in the
-//     matching g_hovered... global; the main window calls `LeaveHoveredButtons` first, which
-//     returns buttons the point has left to normal;
+//   - mouse move: the button under the point gets OnMouseOver, which remembers it in the
+//     matching g_hovered... global (`TakeHover`); the main window calls `LeaveHoveredButtons`
+//     first, which returns buttons the point has left to normal;
 //   - mouse down on a button: the window plays UI sound 2024 and, when the button has a click
 //     callback, calls OnPress, which runs the callback at once (a click fires on press);
-//   - mouse up: the button under the point gets OnRelease;
+//   - mouse up: the button under the point gets OnRelease, which lights it and remembers it
+//     like a mouse-over;
 //   - the window draws each button with Draw(canvas, window x, window y, alpha);
 //   - disabling writes state 0 (`SetEnabled`), enabling state 1.
 #include <cstdint>
@@ -86,6 +87,11 @@ public:
     ButtonCallback m_onClick = nullptr;
 
 protected:
+    // Which of the two image button classes this is, for the hovered-button globals.
+    enum class Kind : uint8_t { Base, Image, MultiImage };
+    Kind m_kind = Kind::Base;
+    void TakeHoverOfKind();
+
     void MarkChanged() {
         m_redrawAll = 1;
         m_changed = 1;
@@ -168,6 +174,17 @@ public:
 extern CImageButton* g_hoveredImageButton;
 extern CMultiImageButton* g_hoveredMultiImageButton;
 extern CTextButton* g_hoveredTextButton;
+
+// The button under the pointer takes the hover: it becomes the remembered button of its class,
+// and every other remembered button returns to normal and is forgotten, whether or not its
+// rectangle still holds the point (a page that opened over another one has its buttons where
+// the hidden page's were). OnMouseOver and a press or release that lights a button call it, so
+// that a button lit by a release is returned to normal when the pointer leaves it, and at most
+// one button is lit at a time. A press takes the hover too, so that a button pressed and
+// released elsewhere returns to normal when the pointer leaves it, even when no move came first.
+void TakeHover(CImageButton* button);
+void TakeHover(CMultiImageButton* button);
+void TakeHover(CTextButton* button);
 
 // Hover leave, for the main window's mouse move (x, y in game-area pixels): each remembered
 // button whose rectangle where it was last drawn no longer holds the point returns to normal

@@ -1,5 +1,6 @@
 #include "client/ui/hover_box.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -357,7 +358,10 @@ void CHoverBox::DrawFrame(CTextTarget& t, int left, int top, int width, int line
     const int columns = fillW > 0 ? (width + fillW - 1) / fillW : 0;
     for (int i = 0; i < lines; ++i)
         for (int j = 0; j < columns; ++j) {
-            const int x = left + j * fillW;
+            // The last column ends where the text does, overlapping the one before it, so that
+            // neither fill nor edge runs out past the right-hand side of the frame.
+            int x = left + j * fillW;
+            if (j == columns - 1 && j > 0) x = left + width - fillW;
             if (i == 0) piece(kFrameTop, x, top - PieceH(kFrameTop));
             if (i == lines - 1) piece(kFrameBottom, x, top + lines * L);
             if (j == 0) piece(kFrameLeft, left - PieceW(kFrameLeft), top + i * L);
@@ -386,12 +390,29 @@ int CHoverBox::AnchoredTop(int height) const {
     return m_posA + height > kGameAreaHeight ? above - height : m_posA;
 }
 
+void CHoverBox::KeepInside(int* left, int* top, int width, int lines, int pitch) const {
+    // How far the frame reaches out of the text's rectangle on each side: its corners and edges,
+    // and a fill or edge picture that is wider or taller than the text it lies behind.
+    const int reachLeft = std::max({PieceW(kFrameTopLeft), PieceW(kFrameLeft), PieceW(kFrameBottomLeft)});
+    const int reachRight = std::max({PieceW(kFrameTopRight), PieceW(kFrameRight), PieceW(kFrameBottomRight),
+                                     width > 0 ? PieceW(kFrameFill) - width : 0});
+    const int reachTop = std::max(PieceH(kFrameTopLeft), PieceH(kFrameTop));
+    const int overhang = lines > 0 ? std::max({PieceH(kFrameFill), PieceH(kFrameLeft), PieceH(kFrameRight)}) - pitch : 0;
+    const int reachBottom =
+        std::max({PieceH(kFrameBottomLeft), PieceH(kFrameBottom), PieceH(kFrameBottomRight), overhang});
+    const int height = lines * pitch;
+    if (*left + width + reachRight > kGameAreaWidth) *left = kGameAreaWidth - width - reachRight;
+    if (*left - reachLeft < 0) *left = reachLeft;
+    if (*top + height + reachBottom > kGameAreaHeight) *top = kGameAreaHeight - height - reachBottom;
+    if (*top - reachTop < 0) *top = reachTop;
+}
+
 void CHoverBox::DrawCentredBox(CTextTarget& t, const char* text) {
     const int H = Height(t), L = H + 2;
     const std::vector<Line> lines = Layout(t, text, kCentredWidth, false);
     const Box b = Extent(lines, kCentredWidth);
     const int W = b.width, n = b.lines;
-    const int top = m_anchored ? AnchoredTop(n * L) : m_posB;
+    int top = m_anchored ? AnchoredTop(n * L) : m_posB;
     int left;
     if (m_anchored && n <= 1) {
         left = m_centreX - W / 2;
@@ -404,6 +425,7 @@ void CHoverBox::DrawCentredBox(CTextTarget& t, const char* text) {
     } else {
         left = m_posA - W - 8 >= kMinLeft ? m_posA - W - 8 : m_posA;
     }
+    KeepInside(&left, &top, W, n, L);
     for (int i = 0; i < n; ++i) {
         const int lw = lines[size_t(i)].width < W ? lines[size_t(i)].width : W;
         int x = left + W / 2 - lw / 2;
@@ -430,10 +452,11 @@ void CHoverBox::DrawItemBox(CTextTarget& t, CPicture* picture, const char* text,
     Box b = Extent(lines, kItemWidth);
     if (b.width < indent) b.width = indent < kItemWidth ? indent : kItemWidth;
     const int W = b.width, n = b.lines > beside ? b.lines : beside;
-    const int top = AnchoredTop(n * L);
+    int top = AnchoredTop(n * L);
     int left = m_centreX - W / 2;
     if (left < kMinLeft) left = m_centreX;
     if (left + W > kGameAreaWidth) left = kGameAreaWidth - W;
+    KeepInside(&left, &top, W, n, L);
     for (size_t i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];
         const int y = top + static_cast<int>(i) * L;
@@ -460,7 +483,7 @@ void CHoverBox::DrawPlainBox(CTextTarget& t, const char* text) {
     const std::vector<Line> lines = Layout(t, text, kPlainWidth, false);
     const Box b = Extent(lines, kPlainWidth);
     const int W = b.width, n = b.lines;
-    const int top = m_anchored ? AnchoredTop(n * L) : m_posB;
+    int top = m_anchored ? AnchoredTop(n * L) : m_posB;
     const int bytes = text ? static_cast<int>(std::strlen(text)) : 0;
     int left;
     if (m_anchored && n <= 1) {
@@ -474,6 +497,7 @@ void CHoverBox::DrawPlainBox(CTextTarget& t, const char* text) {
         const int l = m_posA - bytes * H / 2 - 8;
         left = l >= kMinLeft ? l : m_posA;
     }
+    KeepInside(&left, &top, W, n, L);
     for (int i = 0; i < n; ++i) DrawLine(t, text, lines[size_t(i)], left, top + i * L, false);
     DrawFrame(t, left, top, W, n);
 }
@@ -482,7 +506,7 @@ void CHoverBox::DrawColumnBox(CTextTarget& t, const char* text, int columns) {
     const int H = Height(t), L = H + 2;
     const std::vector<Line> lines = Layout(t, text, INT_MAX / 2, false);
     const int W = columns * (H / 2), n = static_cast<int>(lines.size());
-    const int top = m_anchored ? AnchoredTop(n * L) : m_posB;
+    int top = m_anchored ? AnchoredTop(n * L) : m_posB;
     const int bytes = text ? static_cast<int>(std::strlen(text)) : 0;
     int left;
     if (m_anchored) {
@@ -493,6 +517,7 @@ void CHoverBox::DrawColumnBox(CTextTarget& t, const char* text, int columns) {
         const int l = m_posA - (H / 2) * bytes - 8;
         left = l >= kMinLeft ? l : m_posA;
     }
+    KeepInside(&left, &top, W, n, L);
     for (int i = 0; i < n; ++i) DrawLine(t, text, lines[size_t(i)], left, top + i * L, false);
     DrawFrame(t, left, top, W, n);
 }
@@ -512,6 +537,7 @@ CHoverBox::Rect CHoverBox::DrawBoxAt(CTextTarget& t, int x, int y, const char* t
     if (top < 0) top = 0;
     if (left + W > kGameAreaWidth) left = kGameAreaWidth - W;
     if (top + height > kGameAreaHeight) top = kGameAreaHeight - height;
+    KeepInside(&left, &top, W, n, L);
     const int first = buttons == 1 ? 1 : 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];

@@ -132,6 +132,10 @@ private:
     // The top of an anchored box `height` pixels tall: at the anchor (m_posA), or when that
     // would run past the game area's foot, ending at m_posB (m_posA when that is 0).
     int AnchoredTop(int height) const;
+    // Moves a box laid out at (left, top), `width` wide and `lines` lines of `pitch` pixels, the
+    // least distance that puts it wholly inside the game area, frame and all: the placement
+    // rules keep the text inside, the frame pictures reach out around it.
+    void KeepInside(int* left, int* top, int width, int lines, int pitch) const;
     int Height(CTextTarget& t) const;
     int PieceW(int piece) const;
     int PieceH(int piece) const;

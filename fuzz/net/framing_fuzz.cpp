@@ -15,7 +15,7 @@ namespace {
 
 class CheckingSink : public CFrameSink {
 public:
-    void PushRecord(const uint8_t* record, size_t length) override {
+    bool PushRecord(const uint8_t* record, size_t length) override {
         // Every record, status records included, must frame as exactly itself.
         if (length == 0 || SplitFrame(record, length) != static_cast<int>(length)) std::abort();
         if (ring.Push(record, length)) {
@@ -23,6 +23,7 @@ public:
             if (n != length || std::memcmp(out.data(), record, n) != 0) std::abort();
         }
         Walk(record, length);
+        return true;
     }
     bool StopRequested() override { return false; }
     void ResyncPause() override {}

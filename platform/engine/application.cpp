@@ -127,6 +127,7 @@ struct ScriptEvent {
     int shotCount = 1;      //   (with N, each to FILE with "-0", "-1", ... before its extension)
     uint32_t clockAdvance = 0;  // "clock MS": the program's clock jumps MS milliseconds ahead
     int64_t wallAdvance = 0;    // "wallclock S": the calendar clock jumps S seconds ahead
+    int64_t date = 0;           // "date S": the calendar clock is set to S seconds since 1970
     std::string titleFile;  // "title FILE": the window's title (UTF-8) goes to this file
     std::string waitFile;   // "until FILE TEXT": the script waits until the file holds the text
     std::string waitText;
@@ -145,8 +146,31 @@ class Input {
 public:
     explicit Input(WApplication& app) : m_app(app) {}
 
-    // Turns one SDL event into messages, dispatched at once in order.
+    // Turns one SDL event into messages, dispatched at once in order, as messages of the
+    // window the event came from.
     void Translate(const SDL_Event& e) {
+        WWindow* from = WWindow::FromSystemId(EventWindowId(e));
+        if (from == m_app.GetWindow()) from = nullptr;
+        m_app.SetMessageWindow(from);
+        TranslateFor(e);
+        m_app.SetMessageWindow(nullptr);
+    }
+
+    static uint32_t EventWindowId(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_WINDOWEVENT: return e.window.windowID;
+        case SDL_MOUSEMOTION: return e.motion.windowID;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: return e.button.windowID;
+        case SDL_MOUSEWHEEL: return e.wheel.windowID;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: return e.key.windowID;
+        case SDL_TEXTINPUT: return e.text.windowID;
+        default: return 0;
+        }
+    }
+
+    void TranslateFor(const SDL_Event& e) {
         switch (e.type) {
         case SDL_QUIT:
             Send(WM_CLOSE, 0, 0);
@@ -170,29 +194,55 @@ public:
             default: break;
             }
             break;
-        case SDL_MOUSEMOTION:
+        // The game sees the pointer over its 800 x 600 picture only. Full screen on a display of
+        // another shape shows the picture between black bars, and SDL reports the bars' points
+        // outside the picture: a press or a wheel turn there is no input to the game, nor is a
+        // move. While a button pressed on the picture is held, a move or its release out there
+        // comes at the picture's nearest edge, so that what the press began (a drag, a held
+        // walk) follows and ends.
+        case SDL_MOUSEMOTION: {
             Mouse(e.motion.x, e.motion.y);
-            Send(WM_MOUSEMOVE, KeyState(), MAKELPARAM(m_x, m_y));
+            int x = m_x, y = m_y;
+            if (!InPicture(x, y)) {
+                if (!m_left && !m_right && !m_middle) break;
+                ClampToPicture(x, y);
+            }
+            Send(WM_MOUSEMOVE, KeyState(), MAKELPARAM(x, y));
             break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
             Mouse(e.button.x, e.button.y);
+            bool* held = nullptr;
             UINT msg = 0;
             if (e.button.button == SDL_BUTTON_LEFT) {
-                m_left = down;
+                held = &m_left;
                 msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
             } else if (e.button.button == SDL_BUTTON_RIGHT) {
-                m_right = down;
+                held = &m_right;
                 msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
             } else if (e.button.button == SDL_BUTTON_MIDDLE) {
-                m_middle = down;
+                held = &m_middle;
                 msg = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
             }
-            if (msg) Send(msg, KeyState(), MAKELPARAM(m_x, m_y));
+            if (!msg) break;
+            int x = m_x, y = m_y;
+            if (down) {
+                // A button counts as held only when its press reached the game.
+                if (!InPicture(x, y)) break;
+                *held = true;
+            } else {
+                // The release of a press the game never saw is not its business either.
+                if (!*held) break;
+                *held = false;
+                ClampToPicture(x, y);
+            }
+            Send(msg, KeyState(), MAKELPARAM(x, y));
             break;
         }
         case SDL_MOUSEWHEEL: {
+            if (!InPicture(m_x, m_y)) break;
             int steps = e.wheel.y;
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
             if (steps == 0) break;
@@ -277,6 +327,11 @@ public:
                 clock_facade::AdvanceWallSeconds(s.wallAdvance);
                 continue;
             }
+            if (s.date) {
+                // Set through the same advance, so the calendar runs on from the date.
+                clock_facade::AdvanceWallSeconds(s.date - WallTime());
+                continue;
+            }
             if (s.clockAdvance) {
                 // The script's own pace moves with the clock: the next "+N" line still waits N.
                 clock_facade::AdvanceMilliseconds(s.clockAdvance);
@@ -334,8 +389,14 @@ public:
     void Mouse(int x, int y) {
         m_x = x;
         m_y = y;
-        m_app.GetWindow()->m_mouseX = x;
-        m_app.GetWindow()->m_mouseY = y;
+        m_app.MessageWindow()->m_mouseX = x;
+        m_app.MessageWindow()->m_mouseY = y;
+    }
+
+    static bool InPicture(int x, int y) { return x >= 0 && x < WWindow::kAreaWidth && y >= 0 && y < WWindow::kAreaHeight; }
+    static void ClampToPicture(int& x, int& y) {
+        x = x < 0 ? 0 : x >= WWindow::kAreaWidth ? WWindow::kAreaWidth - 1 : x;
+        y = y < 0 ? 0 : y >= WWindow::kAreaHeight ? WWindow::kAreaHeight - 1 : y;
     }
 
 private:
@@ -512,6 +573,11 @@ private:
             long long seconds = 0;
             if (!(in >> seconds) || seconds <= 0) return false;
             s.wallAdvance = seconds;
+            m_script.push_back(s);
+        } else if (what == "date") {
+            long long seconds = 0;
+            if (!(in >> seconds) || seconds <= 0) return false;
+            s.date = seconds;
             m_script.push_back(s);
         } else if (what == "title") {
             if (!(in >> s.titleFile)) return false;

@@ -72,6 +72,11 @@ public:
     bool IsQuitting() const { return m_quit; }
 
     WWindow* GetWindow() { return &m_window; }
+    // The window the message being handled came from: the application's own window, or
+    // another window the program made (a message box of its own); posted and scripted
+    // messages come from the application's window.
+    WWindow* MessageWindow() { return m_messageWindow ? m_messageWindow : &m_window; }
+    void SetMessageWindow(WWindow* window) { m_messageWindow = window; }
     HINSTANCE GetInstance() const { return m_instance; }
     int GetFrameCount() const { return m_turns; }
     static WApplication* Current() { return s_current; }
@@ -100,6 +105,7 @@ private:
     int m_turns = 0;
     int m_presented = 0;
     void* m_input = nullptr;  // the input translator and script player
+    WWindow* m_messageWindow = nullptr;
     static WApplication* s_current;
 };
 

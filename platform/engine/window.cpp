@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "platform/engine/application.h"
+#include "platform/engine/display_lost.h"
+#include "platform/engine/window_shape.h"
 
 namespace {
 SDL_Window* Win(void* p) { return static_cast<SDL_Window*>(p); }
@@ -22,6 +24,9 @@ void MarkScreenStale(SDL_Window* w, bool stale) {
     SDL_SetWindowData(w, kScreenStale, stale ? &marker : nullptr);
 }
 bool ScreenStale(SDL_Window* w) { return SDL_GetWindowData(w, kScreenStale) != nullptr; }
+
+// The engine's window object of an SDL window, kept as the SDL window's own data.
+constexpr const char* kEngineWindow = "tovarin-engine-window";
 
 int WatchWindowEvents(void*, SDL_Event* e) {
     if (e->type != SDL_WINDOWEVENT) return 1;
@@ -50,25 +55,34 @@ bool WWindow::Create(const char* title, DWORD style, int width, int height, int 
         SDL_Log("window: no video: %s", SDL_GetError());
         return false;
     }
+    // A display that goes away ends the program before SDL_Quit below could touch it again.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0) WatchForLostDisplay();
     // SDL_Quit at exit also shuts down what SDL started inside system libraries.
     static bool quitRegistered = false;
     if (!quitRegistered) {
         quitRegistered = true;
         std::atexit(SDL_Quit);
     }
+    m_areaW = width > 0 && height > 0 ? width : kAreaWidth;
+    m_areaH = width > 0 && height > 0 ? height : kAreaHeight;
+    m_windowedW = m_areaW;
+    m_windowedH = m_areaH;
     m_titleUtf8 = GbkToUtf8(title ? title : "");
-    // The window's inside is the game area; the frame the caller allowed for is the window
+    // The window's inside is the area; the frame the caller allowed for is the window
     // manager's business here.
     int px = x < 0 ? int(SDL_WINDOWPOS_UNDEFINED) : x;
     int py = y < 0 ? int(SDL_WINDOWPOS_UNDEFINED) : y;
-    SDL_Window* w = SDL_CreateWindow(m_titleUtf8.c_str(), px, py, kAreaWidth, kAreaHeight, SDL_WINDOW_SHOWN);
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
+    SDL_Window* w = SDL_CreateWindow(m_titleUtf8.c_str(), px, py, m_areaW, m_areaH, flags);
     if (!w) {
         SDL_Log("window: cannot create: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     m_window = w;
-    m_frame.assign(size_t(kAreaWidth) * kAreaHeight, 0);
+    SDL_SetWindowData(w, kEngineWindow, this);
+    m_frame.assign(size_t(m_areaW) * m_areaH, 0);
     SDL_StartTextInput();
     // Without a display (the dummy video driver) nobody sees the window: the presented frame
     // is kept for pictures and tests, but drawing it into a renderer would be wasted work.
@@ -79,14 +93,33 @@ bool WWindow::Create(const char* title, DWORD style, int width, int height, int 
     return true;
 }
 
+WWindow* WWindow::FromSystemId(uint32_t id) {
+    SDL_Window* w = id ? SDL_GetWindowFromID(id) : nullptr;
+    return w ? static_cast<WWindow*>(SDL_GetWindowData(w, kEngineWindow)) : nullptr;
+}
+
+uint32_t WWindow::SystemId() const { return m_window ? SDL_GetWindowID(Win(m_window)) : 0; }
+
+void WWindow::SetOwner(WWindow* owner) {
+    if (m_window && owner && owner->m_window) SDL_SetWindowModalFor(Win(m_window), Win(owner->m_window));
+}
+
+void WWindow::Raise() {
+    if (m_window) SDL_RaiseWindow(Win(m_window));
+}
+
+bool WWindow::SetShape(const std::vector<WShapeRect>& rects) {
+    return m_window && ShapeSystemWindow(m_window, rects);
+}
+
 bool WWindow::EnsureRenderer() {
     if (m_texture) return true;
     if (!m_window) return false;
     SDL_Renderer* r = SDL_CreateRenderer(Win(m_window), -1, 0);
     if (!r) r = SDL_CreateRenderer(Win(m_window), -1, SDL_RENDERER_SOFTWARE);
     if (!r) return false;
-    SDL_RenderSetLogicalSize(r, kAreaWidth, kAreaHeight);
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, kAreaWidth, kAreaHeight);
+    SDL_RenderSetLogicalSize(r, m_areaW, m_areaH);
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, m_areaW, m_areaH);
     if (!t) {
         SDL_DestroyRenderer(r);
         return false;
@@ -106,6 +139,7 @@ void WWindow::Destroy() {
     if (m_texture) SDL_DestroyTexture(Tex(m_texture));
     if (m_renderer) SDL_DestroyRenderer(Ren(m_renderer));
     if (m_window) {
+        SDL_SetWindowData(Win(m_window), kEngineWindow, nullptr);
         SDL_DestroyWindow(Win(m_window));
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -141,28 +175,31 @@ void WWindow::GetCursorPos(int* x, int* y) const {
 }
 
 void WWindow::Present(const WCanvas& canvas, int dx, int dy, int sx, int sy, int width, int height) {
-    if (m_frame.empty()) m_frame.assign(size_t(kAreaWidth) * kAreaHeight, 0);
-    // Compose the game area: the canvas part at (dx, dy), black elsewhere. Each row is composed
+    const int areaW = m_areaW, areaH = m_areaH;
+    if (m_frame.empty()) m_frame.assign(size_t(areaW) * areaH, 0);
+    // Compose the area: the canvas part at (dx, dy), black elsewhere. Each row is composed
     // apart and kept only where it differs from the frame before.
     const int ox = canvas.GetOriginX() + sx, oy = canvas.GetOriginY() + sy;
-    WPixel composed[kAreaWidth];
-    int firstChanged = kAreaHeight, lastChanged = -1;
-    for (int row = 0; row < kAreaHeight; ++row) {
-        WPixel* line = &m_frame[size_t(row) * kAreaWidth];
+    m_row.resize(size_t(areaW));
+    WPixel* composed = m_row.data();
+    const size_t rowBytes = size_t(areaW) * sizeof(WPixel);
+    int firstChanged = areaH, lastChanged = -1;
+    for (int row = 0; row < areaH; ++row) {
+        WPixel* line = &m_frame[size_t(row) * areaW];
         const int cy = oy + row - dy;
         // Columns of the area that show canvas pixels: [from, to).
         const int from = std::max({0, dx, dx - ox});
-        const int to = std::min({kAreaWidth, dx + width, dx - ox + canvas.GetW()});
+        const int to = std::min({areaW, dx + width, dx - ox + canvas.GetW()});
         if (row < dy || row - dy >= height || cy < 0 || cy >= canvas.GetH() || from >= to) {
-            std::memset(composed, 0, sizeof composed);
+            std::memset(composed, 0, rowBytes);
         } else {
             if (from > 0) std::memset(composed, 0, size_t(from) * sizeof(WPixel));
             std::memcpy(composed + from, canvas.Row(cy) + (ox + from - dx), size_t(to - from) * sizeof(WPixel));
-            if (to < kAreaWidth) std::memset(composed + to, 0, size_t(kAreaWidth - to) * sizeof(WPixel));
+            if (to < areaW) std::memset(composed + to, 0, size_t(areaW - to) * sizeof(WPixel));
         }
-        if (std::memcmp(line, composed, sizeof composed) == 0) continue;
-        std::memcpy(line, composed, sizeof composed);
-        if (firstChanged == kAreaHeight) firstChanged = row;
+        if (std::memcmp(line, composed, rowBytes) == 0) continue;
+        std::memcpy(line, composed, rowBytes);
+        if (firstChanged == areaH) firstChanged = row;
         lastChanged = row;
     }
     // The upload and the renderer's copy cost far more than the composition (the software
@@ -171,20 +208,21 @@ void WWindow::Present(const WCanvas& canvas, int dx, int dy, int sx, int sy, int
     const bool stale = m_texture && ScreenStale(Win(m_window));
     if (m_texture && (lastChanged >= 0 || stale)) {
         MarkScreenStale(Win(m_window), false);
-        if (stale) firstChanged = 0, lastChanged = kAreaHeight - 1;
-        const SDL_Rect rows{0, firstChanged, kAreaWidth, lastChanged - firstChanged + 1};
-        SDL_UpdateTexture(Tex(m_texture), &rows, &m_frame[size_t(firstChanged) * kAreaWidth], kAreaWidth * 2);
+        if (stale) firstChanged = 0, lastChanged = areaH - 1;
+        const SDL_Rect rows{0, firstChanged, areaW, lastChanged - firstChanged + 1};
+        SDL_UpdateTexture(Tex(m_texture), &rows, &m_frame[size_t(firstChanged) * areaW], areaW * 2);
         // Borders around the scaled area (a window of another shape) are cleared to black; a
         // window of the area's own size is covered whole by the copy.
         int outW = 0, outH = 0;
-        if (SDL_GetRendererOutputSize(Ren(m_renderer), &outW, &outH) != 0 || outW != kAreaWidth || outH != kAreaHeight) {
+        if (SDL_GetRendererOutputSize(Ren(m_renderer), &outW, &outH) != 0 || outW != areaW || outH != areaH) {
             SDL_SetRenderDrawColor(Ren(m_renderer), 0, 0, 0, 255);
             SDL_RenderClear(Ren(m_renderer));
         }
         SDL_RenderCopy(Ren(m_renderer), Tex(m_texture), nullptr, nullptr);
         SDL_RenderPresent(Ren(m_renderer));
     }
-    if (WApplication* app = WApplication::Current()) app->NotifyPresented(canvas);
+    // Only the application's own window counts its frames (a message box's do not).
+    if (WApplication* app = WApplication::Current(); app && app->GetWindow() == this) app->NotifyPresented(canvas);
 }
 
 void WWindow::SetFullScreen(bool on) {
@@ -226,7 +264,7 @@ void WWindow::SetFullScreen(bool on) {
 void WCanvas::Blit2DC(HDC dc) const {
     WWindow* window = WWindow::FromHandle(dc);
     if (!window) return;
-    window->Present(*this, 0, 0, m_posX, m_posY, WWindow::kAreaWidth, WWindow::kAreaHeight);
+    window->Present(*this, 0, 0, m_posX, m_posY, window->AreaWidth(), window->AreaHeight());
 }
 
 bool WSurface::Create(WWindow* window, WCanvas* canvas) {
@@ -244,7 +282,7 @@ bool WSurface::SetDisplay(int width, int height) {
 
 void WSurface::Blit2Screen(int x, int y) {
     if (!m_window || !m_canvas) return;
-    m_window->Present(*m_canvas, x, y, 0, 0, WWindow::kAreaWidth, WWindow::kAreaHeight);
+    m_window->Present(*m_canvas, x, y, 0, 0, m_window->AreaWidth(), m_window->AreaHeight());
 }
 
 void WSurface::RestoreDesktop() {

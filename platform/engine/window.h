@@ -1,13 +1,21 @@
 #pragma once
-// The game's window and its full-screen surface. The window shows the 800 x 600 game area,
-// scaled to whatever size the window has; headless runs (SDL's dummy driver) get a window that
-// is never seen, and everything else works the same.
+// The game's window and its full-screen surface. The window shows its area (the 800 x 600 game
+// area unless made with another size), scaled to whatever size the window has; headless runs
+// (SDL's dummy driver) get a window that is never seen, and everything else works the same.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/engine/canvas.h"
 #include "platform/engine/messages.h"
+
+// Window styles the engine acts on; others are kept for callers.
+constexpr DWORD WS_POPUP = 0x80000000;  // no caption and no frame of the window manager's
+
+// One rectangle of a window's shape, in the window's pixels (right and bottom exclusive).
+struct WShapeRect {
+    int left, top, right, bottom;
+};
 
 class WWindow {
 public:
@@ -16,11 +24,26 @@ public:
     WWindow& operator=(const WWindow&) = delete;
     ~WWindow();
 
-    // Opens the window; the title is GBK text. Style is kept for callers; x, y of -1 mean
-    // "anywhere". Returns true on success. The first window made becomes the application's.
+    // Opens the window with an area of width x height pixels (the game area's size when either
+    // is 0 or less); the title is GBK text. WS_POPUP makes a window without the window
+    // manager's caption and frame; x, y of -1 mean "anywhere". Returns true on success.
     bool Create(const char* title, DWORD style, int width, int height, int x = -1, int y = -1);
     void Destroy();
     bool IsCreated() const { return m_window != nullptr; }
+    int AreaWidth() const { return m_areaW; }
+    int AreaHeight() const { return m_areaH; }
+
+    // Gives the window the shape of the union of the rectangles (in area pixels, the window
+    // being as large as its area): what lies outside is neither drawn nor takes the mouse. An
+    // empty list makes it a plain rectangle again. False, leaving the window as it was, where
+    // the display cannot shape windows (not an X display, or one without the SHAPE extension).
+    bool SetShape(const std::vector<WShapeRect>& rects);
+    // Keeps the window above `owner` as its modal dialog (where the window system knows it).
+    void SetOwner(WWindow* owner);
+    void Raise();
+    // The engine's window of a system window id (the id events carry); null for none.
+    static WWindow* FromSystemId(uint32_t id);
+    uint32_t SystemId() const;
 
     // The device context that Blit2DC draws into (this window).
     HDC GetDC() { return reinterpret_cast<HDC>(this); }
@@ -38,18 +61,18 @@ public:
     void GetCursorPos(int* x, int* y) const;
 
     // Presents `width` x `height` pixels of the canvas, from its origin plus (sx, sy), at the
-    // game area's (dx, dy).
+    // area's (dx, dy).
     void Present(const WCanvas& canvas, int dx, int dy, int sx, int sy, int width, int height);
     // Full screen as a borderless window covering the display (true) or windowed (false).
     void SetFullScreen(bool on);
     bool IsFullScreen() const { return m_fullScreen; }
-    // The game area as last presented (800 x 600), for tests and screenshots.
+    // The area as last presented, for tests and screenshots.
     WPixel GetPresentedPixel(int x, int y) const {
-        if (m_frame.empty() || x < 0 || y < 0 || x >= kAreaWidth || y >= kAreaHeight) return 0;
-        return m_frame[size_t(y) * kAreaWidth + size_t(x)];
+        if (m_frame.empty() || x < 0 || y < 0 || x >= m_areaW || y >= m_areaH) return 0;
+        return m_frame[size_t(y) * m_areaW + size_t(x)];
     }
 
-    // The size of the game area (800 x 600).
+    // The size of the game area (800 x 600), every window's area unless made with another.
     static constexpr int kAreaWidth = 800;
     static constexpr int kAreaHeight = 600;
 
@@ -62,12 +85,15 @@ private:
 
     void* m_window = nullptr;    // SDL_Window
     void* m_renderer = nullptr;  // SDL_Renderer
-    void* m_texture = nullptr;   // SDL_Texture, 800 x 600 RGB565
+    void* m_texture = nullptr;   // SDL_Texture of the area, RGB565
+    int m_areaW = kAreaWidth;
+    int m_areaH = kAreaHeight;
     std::string m_titleUtf8;
     bool m_fullScreen = false;
     bool m_managedFullScreen = false;  // the window manager keeps the full screen (see SetFullScreen)
     int m_windowedX = 0, m_windowedY = 0, m_windowedW = kAreaWidth, m_windowedH = kAreaHeight;
     std::vector<WPixel> m_frame;
+    std::vector<WPixel> m_row;  // one composed row of the area
 };
 
 // The full-screen display: the window switched to full screen, showing a canvas.

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <mutex>
 
 namespace {
@@ -27,28 +26,12 @@ uint32_t timeGetTime() {
 
 uint32_t GetTickCount() { return timeGetTime(); }
 
-namespace {
-// TOVARIN_WALL_START (calendar seconds) makes the wall clock of this run start there and run on
-// from it, so that a whole program can be run on a chosen date.
-int64_t WallOffset() {
-    static const int64_t offset = [] {
-        const char* start = std::getenv("TOVARIN_WALL_START");
-        if (!start || !*start) return int64_t(0);
-        char* end = nullptr;
-        const long long seconds = std::strtoll(start, &end, 10);
-        if (!end || *end || seconds <= 0) return int64_t(0);
-        return int64_t(seconds) - static_cast<int64_t>(std::time(nullptr));
-    }();
-    return offset;
-}
-}  // namespace
-
 int64_t WallTime() {
     {
         std::lock_guard<std::mutex> lock(g_sourceLock);
         if (g_wallSource) return g_wallSource() + g_wallAdvance.load(std::memory_order_relaxed);
     }
-    return static_cast<int64_t>(std::time(nullptr)) + WallOffset() + g_wallAdvance.load(std::memory_order_relaxed);
+    return static_cast<int64_t>(std::time(nullptr)) + g_wallAdvance.load(std::memory_order_relaxed);
 }
 
 std::tm LocalTime(int64_t seconds) {

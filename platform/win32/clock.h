@@ -9,8 +9,7 @@
 uint32_t timeGetTime();
 // Same clock under its other common name.
 uint32_t GetTickCount();
-// Wall clock in calendar seconds. With the environment variable TOVARIN_WALL_START (calendar
-// seconds) the clock of the whole run starts there and runs on in real time.
+// Wall clock in calendar seconds.
 int64_t WallTime();
 // Local broken-down time of a calendar time (thread-safe).
 std::tm LocalTime(int64_t seconds);

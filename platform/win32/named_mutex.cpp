@@ -56,9 +56,7 @@ private:
 
 std::string RuntimeFolder() {
     std::string dir;
-    if (const char* own = std::getenv("TOVARIN_RUNTIME_DIR"); own && *own) {
-        dir = own;
-    } else if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg) {
+    if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg) {
         dir = std::string(xdg) + "/tovarin";
     } else {
         dir = "/tmp/tovarin-" + std::to_string(::getuid());

@@ -39,7 +39,7 @@ private:
     std::string m_base;   // path of the lock files without their suffix
 };
 
-// The folder of lock files: $TOVARIN_RUNTIME_DIR when set, else $XDG_RUNTIME_DIR/tovarin, else
-// /tmp/tovarin-<uid>. Made (mode 0700) when missing; empty when it is not a folder of this user
-// (no mutex can then be made or seen).
+// The folder of lock files: $XDG_RUNTIME_DIR/tovarin, or /tmp/tovarin-<uid> without it. Made
+// (mode 0700) when missing; empty when it is not a folder of this user (no mutex can then be
+// made or seen).
 std::string RuntimeFolder();

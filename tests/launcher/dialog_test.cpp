@@ -182,6 +182,51 @@ TEST_F(DialogTest, SkinnedBoxBlocksTheWorkerUntilClosedAndDelaysQuit) {
     EXPECT_EQ(quits, 2);
 }
 
+// A box the host shows in a window of its own: left out of the dialog's frame, the dialog's own
+// mouse ignored while it is open, the box's mouse in the box's coordinates (OK closes it, a
+// press elsewhere drags its window), and the box's window closed by the window system ends it.
+TEST_F(DialogTest, BoxInAWindowOfItsOwnTakesItsOwnMouse) {
+    MakeDialog();
+    dlg->messageHook = nullptr;
+    int opened = 0, closed = 0;
+    std::vector<std::pair<int, int>> moves;
+    dlg->boxOpenedHook = [&](CSkinMsgBox&) { return ++opened, true; };
+    dlg->boxClosedHook = [&] { ++closed; };
+    dlg->moveBoxHook = [&](int dx, int dy) { moves.push_back({dx, dy}); };
+    ASSERT_TRUE(dlg->DrawFrame());
+    const CDib before = dlg->Frame();
+    dlg->ShowMessage("In a window");
+    ASSERT_TRUE(dlg->BoxWindowed());
+    EXPECT_EQ(opened, 1);
+    clock_facade::ManualClock clock(timeGetTime() + 1000);
+    ASSERT_TRUE(dlg->DrawFrame());
+    EXPECT_EQ(dlg->Frame().Pixel(kMsgBoxX + 100, kMsgBoxY + 100), before.Pixel(kMsgBoxX + 100, kMsgBoxY + 100));
+    // The dialog's own mouse is not the box's: a click where the box's OK would stand in the
+    // dialog closes nothing.
+    dlg->OnLButtonDown(kMsgBoxX + 180, kMsgBoxY + 180);
+    dlg->OnLButtonUp(kMsgBoxX + 180, kMsgBoxY + 180);
+    EXPECT_TRUE(dlg->BoxWindowed());
+    // Dragged by its body: the window moves by the pointer's offset from the press.
+    dlg->OnBoxLButtonDown(20, 20);
+    dlg->OnBoxMouseMove(25, 18);
+    dlg->OnBoxLButtonUp(25, 18);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0], std::make_pair(5, -2));
+    EXPECT_TRUE(dlg->BoxWindowed());
+    // A click on OK closes it.
+    dlg->OnBoxLButtonDown(180, 180);
+    dlg->OnBoxLButtonUp(180, 180);
+    EXPECT_EQ(dlg->OpenBox(), nullptr);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(dlg->m_msgDone, 1);
+    // The next one is ended by its window's close.
+    dlg->ShowMessage("Another");
+    ASSERT_TRUE(dlg->BoxWindowed());
+    dlg->OnBoxClose();
+    EXPECT_EQ(dlg->OpenBox(), nullptr);
+    EXPECT_EQ(closed, 2);
+}
+
 TEST_F(DialogTest, SecondLauncherRefusesAndLeavesTheLogAlone) {
     MakeDialog();
     dir.Write("log.txt", "first\n");

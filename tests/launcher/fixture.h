@@ -23,7 +23,9 @@
 class LauncherTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("TOVARIN_RUNTIME_DIR", (dir / "run").c_str(), 1);
+        // The launcher's and clients' mutexes live in a runtime folder of the test's own.
+        std::filesystem::create_directories(dir / "run");
+        setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
         SetLauncherFolder(dir.Path());
         g_launcherStop = 0;
         // Never the built-in patch server: a closed port of this machine unless a test says otherwise.

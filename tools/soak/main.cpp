@@ -252,7 +252,7 @@ Watch RunSegment(const Options& o, const std::string& dir, const std::vector<std
 
     setenv("TOVARIN_INPUT_SCRIPT", (game + "/input.txt").c_str(), 1);
     setenv("TOVARIN_HEARTBEAT", beat.c_str(), 1);
-    setenv("TOVARIN_RUNTIME_DIR", (dir + "/run").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (dir + "/run").c_str(), 1);
     const pid_t client = Spawn({game + "/tovarin"}, game, dir + "/client.out", dir + "/client.err");
     if (client <= 0) {
         w.failure = "cannot start " + o.client;

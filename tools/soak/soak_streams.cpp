@@ -218,15 +218,37 @@ void EdgeField(Rng& rng, std::vector<uint8_t>* payload) {
     for (int i = 0; i < width; ++i) (*payload)[at + size_t(i)] = uint8_t(value >> (8 * i));
 }
 
+// The types the client reads in the long form.
+const int kLongTypes[] = {33, 34, 38, 39, 49, 51, 52, 53, 54, 55, 57, 58, 59, 61, 62, 77, 81, 86, 87, 93, 145, 149, 162, 166};
+
+Record LongRecord(Rng& rng) {
+    Record record;
+    record.longForm = true;
+    record.type = rng.Chance(80) ? kLongTypes[rng.Below(std::size(kLongTypes))] : rng.Between(0, 255);
+    // Half at the limit or up to 17 bytes below it, the rest longer than a short record holds.
+    const size_t size = rng.Chance(50) ? kMaxLongPayload - rng.Below(18) : size_t(rng.Between(253, 4000));
+    const uint8_t edges[] = {0, 1, 2, 0x7F, 0x80, 0xFE, 0xFF};
+    for (int n = rng.Between(0, 12); n > 0; --n) record.payload.push_back(rng.Chance(70) ? edges[rng.Below(7)] : uint8_t(rng.Below(256)));
+    const uint8_t fills[] = {uint8_t('a' + rng.Below(26)), 0xB0, 0, 0xFF};
+    record.payload.resize(size, fills[rng.Below(std::size(fills))]);
+    return record;
+}
+
 }  // namespace
 
 std::vector<Record> MakeRecords(uint64_t seed, int count, const RecordSources& sources) {
     Rng rng(seed ^ 0x5EC0DULL);
+    // A stream of its own for the long records, so that the others stay as they were.
+    Rng longRng(seed ^ 0x10C6ULL);
     std::vector<Record> records;
     records.reserve(size_t(count > 0 ? count : 0));
     for (int i = 0; i < count; ++i) {
         const int kind = rng.Below(100);
         Record record;
+        if (longRng.Chance(2)) {
+            records.push_back(LongRecord(longRng));
+            continue;
+        }
         if (kind < 25 && !sources.valid.empty()) {
             record = sources.valid[rng.Below(uint32_t(sources.valid.size()))];
             for (int edits = rng.Between(0, 2); edits > 0; --edits) EdgeField(rng, &record.payload);
@@ -278,12 +300,24 @@ std::string IngameLine(const Record& record) {
     if (record.burstBytes)
         return "ingameburst " + std::to_string(record.burstBytes) + " " + std::to_string(record.burstSeed) + " 16";
     static const char digits[] = "0123456789abcdef";
-    std::string line = "ingame " + std::to_string(record.type);
+    std::string line = std::string(record.longForm ? "ingame long " : "ingame ") + std::to_string(record.type);
     if (!record.payload.empty()) line += ' ';
-    for (uint8_t b : record.payload) {
-        line += digits[b >> 4];
-        line += digits[b & 15];
+    const std::vector<uint8_t>& p = record.payload;
+    for (size_t i = 0; i < p.size();) {
+        size_t run = 1;
+        while (i + run < p.size() && p[i + run] == p[i]) ++run;
+        const std::string hex{digits[p[i] >> 4], digits[p[i] & 15]};
+        if (run >= 8) {
+            // A run as one word of its own.
+            if (line.back() != ' ') line += ' ';
+            line += hex + "*" + std::to_string(run) + " ";
+            i += run;
+            continue;
+        }
+        line += hex;
+        ++i;
     }
+    if (line.back() == ' ') line.pop_back();
     return line;
 }
 

@@ -38,15 +38,20 @@ std::vector<std::string> InputLines(uint64_t seed, int count, int perSecond, int
 // text one event per character, each after the gap).
 uint64_t ScriptDurationMs(const std::vector<std::string>& lines);
 
-// A record as the test server sends it: type and payload (at most 252 bytes, a short record).
-// With burstBytes set it is a burst instead: that many bytes of numbered well-formed records
-// in one write (the test server's "ingameburst", seeded by burstSeed).
+// A record as the test server sends it: type and payload (at most 252 bytes in a short record;
+// a long one, longForm set, holds up to kMaxLongPayload). With burstBytes set it is a burst
+// instead: that many bytes of numbered well-formed records in one write (the test server's
+// "ingameburst", seeded by burstSeed).
 struct Record {
     int type = 0;
     std::vector<uint8_t> payload;
     uint32_t burstBytes = 0;
     uint32_t burstSeed = 0;
+    bool longForm = false;
 };
+
+// The longest payload of a long record the client's receive queue holds (59,997 bytes whole).
+constexpr size_t kMaxLongPayload = 59997 - 6;
 
 // The records to start from: well-formed ones (the test server's scenarios) and the record
 // fuzz targets' corpora.
@@ -60,8 +65,11 @@ struct RecordSources {
 RecordSources LoadRecordSources(const std::string& root);
 
 // `count` records: well-formed records with a field (one, two or four bytes) set to an edge of
-// its range or just past it, cut short or grown; corpus entries as they are; and every record
-// type with short payloads of edge bytes.
+// its range or just past it, cut short or grown; corpus entries as they are; every record type
+// with short payloads of edge bytes; and now and then a long record, of a type the client reads
+// in the long form or any type, half of them at the receive queue's limit or just below it,
+// whose payload after a few edge bytes is one byte repeated (a text to the record's end, a
+// double-byte lead byte, zeros or 0xFF).
 std::vector<Record> MakeRecords(uint64_t seed, int count, const RecordSources& sources);
 
 // Puts a burst of about `bytes` bytes among the records now and then: after every `every`
@@ -76,7 +84,8 @@ bool EndsTheSession(const Record& record);
 // The records without those that can end the session.
 std::vector<Record> WithoutSessionEnders(std::vector<Record> records);
 
-// The record as a test-server "ingame" line (a burst as an "ingameburst" line).
+// The record as a test-server "ingame" line ("ingame long" for a long record, runs of eight or
+// more equal bytes written as "XX*N"; a burst as an "ingameburst" line).
 std::string IngameLine(const Record& record);
 
 }  // namespace soak

@@ -1,5 +1,7 @@
 #include "tools/testserver/burst.h"
 
+#include <cstdint>
+
 namespace testserver {
 
 namespace {
@@ -24,6 +26,10 @@ BurstInfo AppendBurst(std::vector<uint8_t>* out, size_t bytes, uint32_t seed, ui
     const size_t start = out->size();
     const size_t markerEvery = markers > 1 ? bytes / markers : bytes + 1;
     size_t nextMarker = markerEvery;
+    // Now and then a long record at the receive queue's limit or just below it (not in a burst
+    // of a few such records' size: they would be all of it).
+    size_t nextHuge = bytes < 4 * kBurstLongestRecord ? SIZE_MAX
+                      : bytes / 2 < kBurstHugeEvery / 2 ? bytes / 2 : kBurstHugeEvery / 2;
     uint32_t sequence = firstSequence;
     for (;;) {
         const size_t written = out->size() - start;
@@ -43,8 +49,15 @@ BurstInfo AppendBurst(std::vector<uint8_t>* out, size_t bytes, uint32_t seed, ui
             continue;
         }
         const uint64_t draw = Next(&state);
-        if (draw % 8 == 0) {
-            const size_t payload = 4 + static_cast<size_t>(Next(&state) % 4000);
+        const bool huge = written >= nextHuge;
+        if (huge || draw % 8 == 0) {
+            size_t payload = 4 + static_cast<size_t>(Next(&state) % 4000);
+            if (huge) {
+                // About half exactly at the limit, the rest up to 17 bytes below it.
+                const size_t below = (Next(&state) & 1) ? 0 : static_cast<size_t>(Next(&state) % 18);
+                payload = kBurstLongestRecord - below - 6;
+                nextHuge += kBurstHugeEvery;
+            }
             const size_t length = payload + 3;
             const uint8_t head[5] = {0xFF, 0xFF, static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
                                      static_cast<uint8_t>(kBurstLongType)};

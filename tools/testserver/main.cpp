@@ -1,7 +1,7 @@
 // testserver: a scripted game server on 127.0.0.1 for tests and the demo.
 //
 //   testserver --scenario FILE [--port N] [--log FILE] [--plugin PATH] [--wait MS] [--timeout S]
-//              [--world FILE] [--web DIR]
+//              [--world FILE] [--web DIR] [--web-port N]
 //   testserver --send-rate BYTES
 //
 // Prints "port N" on its first output line once it listens (port 0 picks a free one), plays
@@ -9,7 +9,8 @@
 // It ends by itself after --timeout seconds (default 60) whatever happens.
 // --world turns the demo's world on (see demo_world.h) and keeps the demo account's characters
 // in FILE between runs. --web serves the files of DIR over HTTP (GET /NAME, plain names only) on
-// a second free port, while a "demo" step runs, and prints "web N" as the second output line.
+// a second free port (--web-port N: that port when it is free), while a "demo" step runs, and
+// prints "web N" as the second output line.
 // With --send-rate it measures how fast it sends a burst of BYTES bytes (made, encrypted and
 // written over loopback to a reader that only reads) and prints the rate.
 #include <algorithm>
@@ -45,6 +46,7 @@ namespace {
 struct Options {
     std::string scenario, log, plugin, world, web;
     int port = 0;
+    int webPort = 0;
     int waitMs = 5000;
     int timeoutS = 60;
 };
@@ -93,12 +95,20 @@ public:
         std::printf("port %d\n", ntohs(address.sin_port));
         if (!m_options.web.empty()) {
             m_web = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (m_web < 0) return false;
+            setsockopt(m_web, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
             sockaddr_in web{};
             web.sin_family = AF_INET;
             web.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            web.sin_port = htons(static_cast<uint16_t>(m_options.webPort));
+            // The port asked for when it is free, else any free one.
+            bool bound = bind(m_web, reinterpret_cast<sockaddr*>(&web), sizeof web) == 0;
+            if (!bound && m_options.webPort != 0) {
+                web.sin_port = 0;
+                bound = bind(m_web, reinterpret_cast<sockaddr*>(&web), sizeof web) == 0;
+            }
             size = sizeof web;
-            if (m_web < 0 || bind(m_web, reinterpret_cast<sockaddr*>(&web), sizeof web) != 0 || listen(m_web, 8) != 0 ||
-                getsockname(m_web, reinterpret_cast<sockaddr*>(&web), &size) != 0)
+            if (!bound || listen(m_web, 8) != 0 || getsockname(m_web, reinterpret_cast<sockaddr*>(&web), &size) != 0)
                 return false;
             std::printf("web %d\n", ntohs(web.sin_port));
             Log("web: serving %s on port %d", m_options.web.c_str(), ntohs(web.sin_port));
@@ -178,6 +188,13 @@ public:
                     m_replyGroups.back().replies.push_back(step);
                 continue;
             }
+            if (step.command == "hangup") {
+                if (m_replyGroups.empty())
+                    Fail(step, "hangup without an \"on\" line");
+                else
+                    m_replyGroups.back().hangUp = true;
+                continue;
+            }
             if (step.command == "dropafter") {
                 m_dropAfterMs = Number(step, 0, 0);
                 continue;
@@ -192,6 +209,13 @@ public:
             }
             if (step.command == "keywhen") {
                 if (!step.args.empty()) m_keyWhenFile = step.args[0];
+                continue;
+            }
+            if (step.command == "silent" || step.command == "closeon") {
+                if (step.args.empty())
+                    Fail(step, "no line text");
+                else
+                    m_withheld.push_back({step.command == "closeon", step.args[0], Number(step, 1, 0), 0, false});
                 continue;
             }
             if (step.command == "enterat") {
@@ -312,6 +336,17 @@ private:
                 const std::string text(line.begin(), line.end());
                 Log("line: %s", Escaped(line.data(), line.size()).c_str());
                 NoteBurstAnswer(text);
+                // "closeon" and "silent": a server that goes away, or says nothing, while the
+                // client waits for its answer.
+                if (const Withheld* w = WithholdAnswer(text)) {
+                    if (w->close) {
+                        Log("demo: closed the connection on %s", w->text.c_str());
+                        CloseConnection();
+                        return;
+                    }
+                    Log("demo: left %s unanswered", w->text.c_str());
+                    continue;
+                }
                 // A line of CR LF alone keeps the connection alive.
                 if (line.empty()) Log("demo: keep-alive");
                 std::string note;
@@ -331,6 +366,10 @@ private:
                     if (!m_dropWhenFile.empty()) m_dropArmed = true;
                 }
                 if (!records.empty() || answered) SendWaiting();
+                if (m_hangUpNow) {
+                    HangUp();
+                    return;
+                }
             }
             SendDueAnswers();
             SendDueBatches();
@@ -421,6 +460,21 @@ private:
         return true;
     }
 
+    // The "silent" or "closeon" step that takes this line, counting the lines each one matches;
+    // null when the line is answered as usual. A "closeon" step takes one line only.
+    struct Withheld;
+    const Withheld* WithholdAnswer(const std::string& line) {
+        for (Withheld& w : m_withheld) {
+            if (!BeginsWithAnswerText(line, w.text)) continue;
+            ++w.seen;
+            if (w.close && w.used) continue;
+            if (w.nth > 0 && w.seen != w.nth) continue;
+            w.used = true;
+            return &w;
+        }
+        return nullptr;
+    }
+
     void ArmAnswers(const std::string& line) {
         for (Answer& a : m_answers) {
             if (a.armed || a.step.args.size() < 3) continue;
@@ -477,14 +531,15 @@ private:
                 *m_trickleAt += std::chrono::milliseconds(m_trickleMs);
                 continue;
             }
+            bool longForm = false;
             std::vector<uint8_t> payload;
-            if (!InGamePayload(step, static_cast<int64_t>(time(nullptr)), &payload)) {
-                Fail(step, "bad ingame record");
-                continue;
-            }
-            const int type = std::atoi(step.args[0].c_str());
-            Log("record %zu: type %d, %s", m_nextInGame, type, Hex(payload.data(), payload.size()).c_str());
-            AddShortRecord(type, payload);
+            const int type = AddInGameRecord(step, &longForm, &payload);
+            if (type < 0) continue;
+            if (longForm)
+                Log("record %zu: long type %d, %zu bytes: %s ...", m_nextInGame, type, payload.size(),
+                    Hex(payload.data(), payload.size() < 32 ? payload.size() : 32).c_str());
+            else
+                Log("record %zu: type %d, %s", m_nextInGame, type, Hex(payload.data(), payload.size()).c_str());
             added = true;
             *m_trickleAt += std::chrono::milliseconds(m_trickleMs);
         }
@@ -543,6 +598,7 @@ private:
                 !std::equal(a.prefix.begin(), a.prefix.end(), words.begin()))
                 continue;
             a.used = true;
+            m_hangUpNow = a.hangUp;
             std::string prefix;
             for (const std::string& w : a.prefix) prefix += (prefix.empty() ? "" : " ") + w;
             Log("demo: answered %s (group %d)", prefix.c_str(), group);
@@ -595,12 +651,28 @@ private:
             AddBurst(step);
             return;
         }
+        AddInGameRecord(step);
+    }
+
+    // An "ingame" record into the outgoing plaintext: "ingame long TYPE WORDS..." in the long
+    // form, else the short one. Returns its type (-1 when its words are bad); the payload goes to
+    // `shown` when asked for.
+    int AddInGameRecord(const ScenarioStep& step, bool* longForm = nullptr, std::vector<uint8_t>* shown = nullptr) {
+        ScenarioStep record = step;
+        const bool isLong = !record.args.empty() && record.args[0] == "long";
+        if (isLong) record.args.erase(record.args.begin());
         std::vector<uint8_t> payload;
-        if (!InGamePayload(step, static_cast<int64_t>(time(nullptr)), &payload)) {
+        if (!InGamePayload(record, static_cast<int64_t>(time(nullptr)), &payload)) {
             Fail(step, "bad ingame record");
-            return;
+            return -1;
         }
-        AddShortRecord(std::atoi(step.args[0].c_str()), payload);
+        if (isLong)
+            AddRecord(record, true, payload);
+        else
+            AddShortRecord(std::atoi(record.args[0].c_str()), payload);
+        if (longForm) *longForm = isLong;
+        if (shown) *shown = std::move(payload);
+        return std::atoi(record.args[0].c_str());
     }
 
     // Sends the in-game batches whose time has come: a wait counts from the batch before it.
@@ -662,6 +734,20 @@ private:
         m_plain.push_back(static_cast<uint8_t>(type));
         m_plain.insert(m_plain.end(), payload.begin(), payload.end());
         m_plain.push_back(0);
+    }
+
+    // Closes the connection as a server that is done: what it sent goes first, then its end of
+    // the stream; the client's lines still on the way are read (so that the close does not turn
+    // into a reset that could cost the client what it has not read yet) until the client closes
+    // its side, or for ten seconds at most.
+    void HangUp() {
+        m_hangUpNow = false;
+        Log("demo: hung up");
+        shutdown(m_conn, SHUT_WR);
+        m_peerClosed = false;
+        for (int waited = 0; waited < 10000 && !m_peerClosed; waited += 50) ReadSome(50);
+        Log(m_peerClosed ? "demo: the client closed its side" : "demo: the client kept its side open");
+        CloseConnection();
     }
 
     void CloseConnection() {
@@ -943,9 +1029,11 @@ private:
         bool used = false;
         // "arrive X Y MAP NX NY": a walk that ends on (X, Y) moves the hero to (NX, NY) of MAP.
         int arrive[5] = {-1, -1, -1, -1, -1};
+        bool hangUp = false;  // "hangup": the server closes the connection after the replies
     };
     std::vector<ReplyGroup> m_replyGroups;  // the "on" groups, in scenario order
     bool m_answerWalks = false;             // "walkanswers": each walk line gets record 7
+    bool m_hangUpNow = false;               // the group just answered ends with "hangup"
     struct Batch {
         int waitMs = 0;      // "ingamewait": this long after the batch before it
         std::string file;    // "ingamewhen": once this file exists
@@ -955,6 +1043,14 @@ private:
     std::chrono::steady_clock::time_point m_lastBatchAt;  // when the batch before them went
     int m_batchesSent = 0;
     int m_dropAfterMs = 0;                // "dropafter": close this long after the first entry
+    struct Withheld {
+        bool close;        // "closeon": the connection closes; "silent": the line goes unanswered
+        std::string text;  // what the line begins with ('_' for a blank)
+        int nth;           // only the nth such line (from 1); 0: every one ("closeon": the first)
+        int seen;
+        bool used;
+    };
+    std::vector<Withheld> m_withheld;     // the "silent" and "closeon" steps
     std::string m_dropWhenFile;           // "dropwhen": close once this file exists, after the first entry
     bool m_dropArmed = false;
     int m_keyLateMs = 0;                  // "keylate": the login key of later connections waits
@@ -1062,10 +1158,11 @@ int main(int argc, char** argv) {
         else if (a == "--timeout") options.timeoutS = std::atoi(value);
         else if (a == "--world") options.world = value;
         else if (a == "--web") options.web = value;
+        else if (a == "--web-port") options.webPort = std::atoi(value);
         else if (a == "--send-rate") return MeasureSendRate(std::strtoul(value, nullptr, 10));
         else {
             std::fprintf(stderr, "usage: testserver --scenario FILE [--port N] [--log FILE] [--plugin PATH] [--wait MS] [--timeout S]"
-                                 " [--world FILE] [--web DIR]\n"
+                                 " [--world FILE] [--web DIR] [--web-port N]\n"
                                  "       testserver --send-rate BYTES\n");
             return 2;
         }

@@ -56,9 +56,9 @@ bool LoadScenarioFile(const std::string& path, std::vector<ScenarioStep>* steps,
     static const std::set<std::string> known = {"accept", "hello", "keymsg", "badkey", "short", "long",
                                                 "text", "longtext", "empty", "bytes", "send", "expect",
                                                 "expectraw", "quiet", "sleep", "close", "log", "loginkey",
-                                                "checkpassword", "demo", "ingame", "ingamewait", "dropafter", "keylate", "enterat",
+                                                "checkpassword", "demo", "ingame", "ingamewait", "dropafter", "keylate", "enterat", "silent", "closeon",
                                                 "include", "answer", "trickle", "on", "reply", "arrive", "walkanswers",
-                                                "burst", "ingameburst", "ingamewhen", "dropwhen", "answerwhen", "keywhen"};
+                                                "burst", "ingameburst", "hangup", "ingamewhen", "dropwhen", "answerwhen", "keywhen"};
     std::ifstream in(path);
     if (!in) {
         *error = "cannot open " + path;

@@ -33,9 +33,10 @@
 //                           12), a creation is accepted into its free slot and the list sent
 //                           again, entering the game with a slot gets record 60 (mkgame's
 //                           map 80) and the hero's record 105 on it
-//   ingame TYPE WORDS...    (with demo) a short record sent after the hero's record 105 each
-//                           time a character enters the game; WORDS are HEX, or "now+N" /
-//                           "now-N" for the calendar time N seconds from then (4 bytes)
+//   ingame [long] TYPE WORDS...  (with demo) a record sent after the hero's record 105 each
+//                           time a character enters the game, short unless "long"; WORDS are
+//                           HEX, or "now+N" / "now-N" for the calendar time N seconds from then
+//                           (4 bytes)
 //   trickle MS              (with demo) the "ingame" records go out one every MS ms instead of
 //                           all at once, each logged ("record N: type T, HEX"); a hero entering
 //                           again carries on where the last one stopped
@@ -43,6 +44,10 @@
 //                           begins with WORDS; each group answers once, groups in their order
 //   reply [long] TYPE WORDS...  (with demo) a record of the last "on" or "arrive" group,
 //                           written as for "ingame"; "long" sends the long form
+//   hangup                  (with demo) after the last "on" group's replies the server closes
+//                           the connection as a server that is done: its end of the stream
+//                           first, then the socket once the client has closed its side (logged
+//                           "demo: hung up", then "demo: the client closed its side")
 //   arrive X Y MAP NX NY    (with demo) starts a group answered once, by the first walk line
 //                           ("go x,y digits") whose steps end on cell (X, Y): the hero moves to
 //                           cell (NX, NY) of MAP (record 60, then its record 105 there)
@@ -53,6 +58,12 @@
 //                           "demo: in-game batch N sent"
 //   dropafter MS            (with demo) the first time a hero enters the game, the server
 //                           closes that connection MS ms later, as a server that goes away
+//   silent TEXT [N]         (with demo) a client line that begins with TEXT ('_' stands for a
+//                           blank) is logged and left unanswered ("demo: left TEXT unanswered"),
+//                           as by a server that never answers it; with N only the N-th such line
+//   closeon TEXT [N]        (with demo) the first (or N-th) client line that begins with TEXT is
+//                           logged and the server closes that connection at once, without an
+//                           answer ("demo: closed the connection on TEXT")
 //   ingamewhen FILE         (with demo) as ingamewait, but the records after it go out once
 //                           FILE exists (a relative name is found in the server's working
 //                           folder): a test's input script writes it ("title FILE") when the

@@ -115,7 +115,8 @@ int DrawScene(const char* out, const std::string& scenario, bool check) {
         shop->OnLButtonDown(0, At(*shop, 98 + 38 + 10, 58 + 10));
         draw("the advanced shop");
         need(Drew(canvas, shop->m_x + 230, shop->m_y - 120, 120, 110), "the keeper");
-        need(Drew(canvas, shop->m_x + 425, shop->m_y + 60, 100, 300), "the hover box");
+        // Right of the window; near the screen's bottom the box is raised to stay on the screen.
+        need(Drew(canvas, shop->m_x + shop->m_width + 1, shop->m_y - 40, 100, 400), "the hover box");
         shop->Show(false);
         Feed(stages[7]);  // the shop of id -2
         shop->Show(false);

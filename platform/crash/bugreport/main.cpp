@@ -6,32 +6,16 @@
 // Its first line is "##<folder>/<cabinet>", naming the cabinet that holds the crash report; the
 // rest describes the crash. The cabinet stays where it is, for the player to send.
 // The text is shown in a message box, or on standard output when there is no display.
-// With TOVARIN_BUGREPORT_ARGS set to a file name, the arguments are written to that file (each
-// followed by a NUL byte) instead, for tests.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
-#include "platform/crash/crash_message.h"
+#include "platform/win32/message_box.h"
 
 namespace {
-
-bool WriteArguments(const char* path, int argc, char** argv) {
-    std::string tmp = std::string(path) + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (f == nullptr) return false;
-    for (int i = 0; i < argc; ++i) {
-        std::fwrite(argv[i], 1, std::strlen(argv[i]) + 1, f);
-    }
-    bool ok = std::fclose(f) == 0;
-    // Appear whole or not at all.
-    return ok && std::rename(tmp.c_str(), path) == 0;
-}
 
 // The message for the player: the description, then where the report file lies.
 std::string BuildMessage(const std::string& text) {
@@ -58,11 +42,6 @@ std::string BuildMessage(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* argsFile = std::getenv("TOVARIN_BUGREPORT_ARGS");
-    if (argsFile != nullptr && *argsFile != '\0') {
-        return WriteArguments(argsFile, argc, argv) ? 0 : 1;
-    }
-
     std::string text;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) text += ' ';
@@ -70,9 +49,7 @@ int main(int argc, char** argv) {
     }
     std::string message = BuildMessage(text);
     const char* title = "Tovarin crash report";
-    if (CrashMessageHasDisplay() && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, message.c_str(), nullptr) == 0) {
-        return 0;
-    }
+    if (ShowSystemMessageBox(title, message.c_str())) return 0;
     std::fputs(title, stdout);
     std::fputs("\n\n", stdout);
     std::fputs(message.c_str(), stdout);

@@ -2,6 +2,8 @@
 #include <cstring>
 
 #include "client/dispatch/dispatch_internal.h"
+#include "client/login/sel_person_wnd.h"
+#include "client/shell/send_command.h"
 #include "client/ui/button.h"
 #include "client/ui/input_focus.h"
 #include "client/ui/mouse_cursor.h"
@@ -16,6 +18,15 @@ protected:
     static int LoginButtonState() { return g_loginWnd->m_loginButton ? g_loginWnd->m_loginButton->m_state : -1; }
     std::vector<uint8_t> Status(int code) { return ShortRecord(255, Bytes().U8(code)); }
     std::string BufferText(const std::vector<uint8_t>& buf) { return reinterpret_cast<const char*>(buf.data()); }
+    // The select page with Hero (id 61) in slot 1, selected, as the server's character record
+    // shows it.
+    CSelPersonWnd* SelectPageWithHero() {
+        std::string name = "Hero";
+        name.resize(12, ' ');
+        Feed(ShortRecord(73, Bytes().U8(9).U8(1).I32(61).U8(3).I32(10010).Raw(name).Raw("text  ")));
+        return g_selPersonWnd;
+    }
+    static std::vector<uint8_t> LoginKey() { return ShortRecord(73, Bytes().U8(1).Zeros(34).I32(1000)); }
 };
 
 TEST_F(ConnectionStatus, FailedConnectionsWalkThePortsThenShowLineOne) {
@@ -211,6 +222,102 @@ TEST_F(ConnectionStatus, SendFailureTakesTheClientToTheServerList) {
     EXPECT_TRUE(g_serverWnd->IsOpen());
     EXPECT_EQ(g_heroCharacter->id, -1);
     EXPECT_EQ(g_hoverCharacter, nullptr);
+}
+
+// A request of the select page whose connection ends without its answer, for every way a
+// connection ends: no port answers (after the login time-out, say), the server closes it, the
+// server refuses, a send fails, a send finds no socket, or the protocol is wrong. The page takes
+// input again: no request pending, no wait cursor, no login timer left to fire later, and the
+// request's character selected with its buttons, whatever the request was.
+TEST_F(ConnectionStatus, ASelectPageRequestWhoseConnectionEndsGivesThePageBack) {
+    dispatch::g_sleepMs = [](int) {};
+    struct Request { const char* name; void (*start)(); bool linesOnKey; };
+    const Request requests[] = {{"enter", &CSelPersonWnd::OnEnterGame, true},
+                                {"delete", &CSelPersonWnd::ConfirmDelete, true},
+                                {"delete before the key", &CSelPersonWnd::ConfirmDelete, false}};
+    struct End { int code; const char* notice; };
+    const End ends[] = {{3, "line 1"}, {9, "line 3"}, {17, ""}, {6, "line 3"}, {5, "line 2"},
+                        {20, "The client received wrong protocol."}};
+    for (const Request& r : requests)
+        for (const End& e : ends) {
+            SCOPED_TRACE(std::string(r.name) + ", code " + std::to_string(e.code));
+            CSelPersonWnd* page = SelectPageWithHero();
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(page->IsOpen());
+            g_netStop = 0;
+            r.start();
+            StartLoginTimer();
+            ASSERT_TRUE(page->Waiting());
+            ASSERT_EQ(g_winGame->m_cursor->m_mode, 49);
+            if (r.linesOnKey) Feed(LoginKey());
+            g_winGame->m_noticePopup->m_text[0] = 0;
+            Feed(Status(e.code));
+            EXPECT_FALSE(page->Waiting());
+            EXPECT_NE(g_winGame->m_cursor->m_mode, 49);
+            EXPECT_EQ(g_loginTimer, 0u);
+            EXPECT_EQ(page->m_selected, 0);
+            EXPECT_EQ(page->m_enterButton->m_state, kButtonNormal);
+            EXPECT_EQ(page->m_deleteButton->m_state, kButtonNormal);
+            EXPECT_STREQ(g_winGame->m_noticePopup->m_text, e.notice);
+            // A click and Enter are taken again.
+            EXPECT_EQ(page->OnChar(13, 0), 1);
+            EXPECT_EQ(page->m_busy, 1);
+            delete g_selPersonWnd;
+            g_selPersonWnd = nullptr;
+            g_winGame->m_visible = 0;
+        }
+}
+
+// A delete whose login time-out moves on to the server's next port sends its line again there:
+// the first sending cleared the selection, but the request still knows its character.
+TEST_F(ConnectionStatus, ADeleteTriedOnTheNextPortSendsItsLineAgain) {
+    dispatch::g_sleepMs = [](int) {};
+    g_serverPorts[1] = 8889;
+    CSelPersonWnd* page = SelectPageWithHero();
+    ASSERT_NE(page, nullptr);
+    CSelPersonWnd::ConfirmDelete();
+    page->m_deleteId = 61;
+    Feed(LoginKey());
+    ASSERT_EQ(m_sent.size(), 1u);
+    EXPECT_EQ(page->m_selected, -1);
+    Feed(Status(3));
+    EXPECT_TRUE(page->Waiting());
+    g_netStop = 0;  // the reconnection cleared it
+    Feed(LoginKey());
+    ASSERT_EQ(m_sent.size(), 2u);
+    EXPECT_EQ(m_sent[1], m_sent[0]);
+    EXPECT_NE(m_sent[1].find(" 61 1\r\n"), std::string::npos) << m_sent[1];
+}
+
+// A connection that ends while the login or creation page waits for its answer says so; one that
+// ends while nothing waits leaves no notice. The creation page's name field, emptied, takes the
+// name again.
+TEST_F(ConnectionStatus, ALostConnectionTellsTheWaitingLoginPagesWhatHappened) {
+    g_loginWnd = new CLoginWnd(nullptr, 0, 0, 0, 0);
+    g_newLoginWnd = new CNewLoginWnd(nullptr, 0, 0, 0, 0);
+    struct Case { const char* page; bool waiting; const char* notice; };
+    const Case cases[] = {{"login", true, "line 3"}, {"login", false, ""}, {"creation", true, "line 3"},
+                          {"creation", false, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.page) + (c.waiting ? ", waiting" : ""));
+        const bool login = std::string(c.page) == "login";
+        g_loginWnd->m_open = login;
+        g_newLoginWnd->m_open = !login;
+        g_newLoginWnd->m_busy = !login && c.waiting;
+        g_winGame->m_cursor->m_mode = login && c.waiting ? 49 : 0;
+        g_winGame->m_noticePopup->m_text[0] = 0;
+        g_netStop = 0;
+        Feed(Status(9));
+        EXPECT_STREQ(g_winGame->m_noticePopup->m_text, c.notice);
+        EXPECT_EQ(g_newLoginWnd->m_busy, 0);
+        EXPECT_NE(g_winGame->m_cursor->m_mode, 49);
+        // The creation page's name field takes the name typed again.
+        if (!login) {
+            EXPECT_EQ(g_focusedInput, &g_newLoginWnd->m_nameEdit);
+            g_newLoginWnd->m_nameEdit.OnChar('N', 0);
+            EXPECT_STREQ(g_newLoginWnd->m_nameEdit.m_text, "N");
+        }
+    }
 }
 
 }  // namespace

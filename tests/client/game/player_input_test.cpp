@@ -171,6 +171,20 @@ TEST_F(PlayerInputTest, TheMailButtonFetchesMailTheServerHoldsOnce) {
     EXPECT_EQ(m_sent, Lines{"mail\r\n"});
 }
 
+// A message that says more waits fetches the next at once; when that one says nothing more
+// waits, the mail button has nothing to fetch.
+TEST_F(PlayerInputTest, TheMailButtonDoesNotFetchAgainWhatTheMessagesFetched) {
+    m_game->OnMailButton();
+    m_sent.clear();
+    Mail(1, 31, "Ann", "one");
+    Mail(1, 31, "Ann", "two");
+    Mail(0, 31, "Ann", "three");
+    EXPECT_EQ(m_sent, (Lines{"mail\r\n", "mail\r\n"}));
+    m_sent.clear();
+    m_game->OnMailButton();
+    EXPECT_TRUE(m_sent.empty()) << m_sent[0];
+}
+
 TEST_F(PlayerInputTest, ThePreviewKeysStepTheHerosPreviewAndWrapAtTheirEnds) {
     // Off, the keys leave the preview alone.
     Key(VK_UP);
@@ -226,6 +240,11 @@ TEST_F(PlayerInputTest, TheRecentPartnersAreThoseOfTellsSentAndReceivedNewestFir
     // Each partner is listed once.
     Key(VK_UP);
     EXPECT_STREQ(m_game->m_chatEdit->m_text, "/Bo(45) hello");
+    // The line the ring made is mail to that partner.
+    char line[256];
+    std::snprintf(line, sizeof line, "%s", m_game->m_chatEdit->m_text);
+    OnChatInputLine(line);
+    EXPECT_EQ(m_sent.back(), "mail 45 hello\r\n");
     // A full ring gives way at its oldest end.
     for (int id = 100; id < 100 + CWinGame::kRecentTells; ++id) m_game->RememberTellPartner(id, "P");
     int listed = 0;

@@ -22,6 +22,7 @@
 #include "client/ui/scroll_bar.h"
 #include "platform/engine/canvas.h"
 #include "tests/client/items/items_fixture.h"
+#include "tests/support/picture_files.h"
 
 namespace {
 
@@ -288,6 +289,56 @@ TEST_F(SkillsTest, TheOfferBarKeepsItsSkillThroughAResentSkillPage) {
     EXPECT_EQ(Cursor().m_dragValue, 100);
 }
 
+// The server sends the skill page again (record 83 with group 0) without the group of two
+// offered skills: the bar draws the offered skill it still holds in its first place, and a
+// click takes the skill whose icon is drawn under it, never one that is not drawn.
+TEST_F(SkillsTest, AClickOnTheOfferBarTakesTheSkillDrawnUnderIt) {
+    const std::vector<uint16_t> palette = imgcodec::StandardPalette();
+    const struct { int32_t id; int colour; } icons[] = {{2101, imgcodec::kRed}, {2102, imgcodec::kOrange}, {2201, imgcodec::kBlue}};
+    for (const auto& icon : icons) {
+        imgcodec::TcbHeader header;
+        header.plus = true;
+        header.width = header.height = 33;
+        const imgcodec::IndexedImage box(33, 33, icon.colour);
+        ASSERT_TRUE(test_support::WriteFileBytes("menu/pic/" + std::to_string(icon.id) + ".tcb",
+                                                 imgcodec::WriteTcb(palette, imgcodec::EncodeFrame(box, {}), header)));
+    }
+    Group(2100, 3);
+    Group(2200, 3);
+    for (int32_t id : {2101, 2102, 2201}) Skill(id, 1);
+    for (int32_t id : {2101, 2201, 2102}) Rec(185).U8(2).U8(0).I32(id).Send();
+    // Resent: 2200 takes the first group's record (Slash and Stab go), 2100 the second (Fire
+    // goes), and only Fire comes back.
+    Group(0, 0);
+    Group(2200, 3);
+    Group(2100, 3);
+    Skill(2201, 1);
+    CSkillOfferBar& bar = *g_winGame->m_skillOfferBar;
+    WCanvas canvas(800, 600);
+    bar.Draw(canvas);
+    const int y = CSkillOfferBar::kY + 16;
+    auto place = [&](int n) { return CSkillOfferBar::kX + CSkillOfferBar::kPitch * n + 16; };
+    EXPECT_EQ(canvas.GetPixel(place(0), y), palette[imgcodec::kBlue]);
+    for (int n = 1; n < CSkillOfferBar::kShown; ++n) EXPECT_EQ(canvas.GetPixel(place(n), y), 0) << n;
+    // The empty place beside Fire takes nothing; Fire's own place carries Fire.
+    EXPECT_EQ(bar.OnLButtonDown(place(1) | (y << 16)), 0);
+    EXPECT_EQ(Cursor().m_mode, 0);
+    ASSERT_EQ(bar.OnLButtonDown(place(0) | (y << 16)), 1);
+    EXPECT_EQ(Cursor().m_mode, 17);
+    const int carried = Cursor().m_dragValue;
+    EXPECT_EQ(Skills().Groups(CSkillWnd::kSkillPage)[carried / 100].skills[carried % 100].id, 2201);
+    // Slash comes back (its group kept it offered): it is drawn, and taken, in the first place.
+    Cursor().m_mode = 0;
+    Skill(2101, 1);
+    WCanvas again(800, 600);
+    bar.Draw(again);
+    EXPECT_EQ(again.GetPixel(place(0), y), palette[imgcodec::kRed]);
+    EXPECT_EQ(again.GetPixel(place(1), y), 0);
+    ASSERT_EQ(bar.OnLButtonDown(place(0) | (y << 16)), 1);
+    const int slash = Cursor().m_dragValue;
+    EXPECT_EQ(Skills().Groups(CSkillWnd::kSkillPage)[slash / 100].skills[slash % 100].id, 2101);
+}
+
 TEST_F(SkillsTest, LifeSkillsByTargetKind) {
     Skill(570010, 11);
     Skill(570020, 13);
@@ -381,7 +432,6 @@ TEST_F(LearnTest, OpeningRowsAndTheSkillCopy) {
     EXPECT_TRUE(Learn().IsOpen());
     EXPECT_EQ(Learn().m_teacherId, 0x1a2b);
     EXPECT_STREQ(Learn().m_numberField->m_text, "25");
-    EXPECT_EQ(g_focusedInput, Learn().m_numberField);
     Row(2100, 3, 10, "Blades");
     Row(2200, 1, 5);
     EXPECT_EQ(Learn().m_rows[0].level, 3);
@@ -432,12 +482,17 @@ TEST_F(LearnTest, CostsLevelCapAndTheLearnButton) {
     g_skillCostTable[3] = {};
 }
 
-// The number field holds its number and the focus, and draws nothing over the cost lines.
-TEST_F(LearnTest, TheNumberFieldIsNotDrawn) {
+// The number field holds its number, draws nothing over the cost lines and takes no keys: with
+// the window open, and after a click where the field lies, the keyboard stays the game's.
+TEST_F(LearnTest, TheNumberFieldIsNotDrawnAndTakesNoKeys) {
     Open();
     CLearnWnd& w = Learn();
-    ASSERT_EQ(g_focusedInput, w.m_numberField);
     ASSERT_STREQ(w.m_numberField->m_text, "25");
+    EXPECT_EQ(g_focusedInput, nullptr);
+    w.OnLButtonDown(0, At(w, CLearnWnd::kFieldX + 5, CLearnWnd::kFieldY + 5));
+    g_dragWindow = nullptr;
+    EXPECT_EQ(g_focusedInput, nullptr);
+    EXPECT_EQ(g_winGame->OnHotkeyChar('1', 0), 1);
     auto field = [&w] {
         WCanvas canvas(800, 600);
         canvas.Clear(0);
@@ -449,9 +504,7 @@ TEST_F(LearnTest, TheNumberFieldIsNotDrawn) {
         return out;
     };
     const std::vector<WPixel> shown = field();
-    // The same window with an empty, unfocused field.
-    ClearInputFocus();
-    w.m_numberField->m_focused = 0;
+    // The same window with an empty field.
     w.m_numberField->Clear();
     EXPECT_EQ(field(), shown);
     EXPECT_STREQ(w.m_numberField->m_text, "");

@@ -198,4 +198,33 @@ TEST_F(SelectPageTest, EscClosesTheDeleteDialogueAndEnterWorksAgain) {
     EXPECT_TRUE(m_sent.empty());
 }
 
+// A request that ends without its answer gives the page back as its selection allows: the
+// undo of a mark leaves the marked character selected with the undo button and no enter; the
+// final delete, whose line emptied the slot, leaves nothing selected.
+TEST_F(SelectPageTest, AnEndedRequestGivesTheButtonsBackAsTheSelectionAllows) {
+    Feed(Look(1, 61, "Hero"));
+    Feed(Mark(1, 61, 1000));
+    CSelPersonWnd* page = Page();
+    page->SelectSlot(0);
+    CSelPersonWnd::OnSlotAction3();
+    page->SendDeleteUser(3);
+    Feed(Mark(1, 61, 1000));  // the server did not take the undo
+    ASSERT_TRUE(page->Waiting());
+    page->EndRequest();
+    EXPECT_FALSE(page->Waiting());
+    EXPECT_NE(CursorMode(), 49);
+    EXPECT_EQ(page->m_selected, 0);
+    EXPECT_EQ(page->m_enterButton->m_state, kButtonDisabled);
+    EXPECT_EQ(page->m_clickList[2 * 1 + 3], page->m_action3Button);
+
+    CSelPersonWnd::OnSlotAction2();
+    page->SendDeleteUser(2);
+    page->EndRequest();
+    EXPECT_FALSE(page->Waiting());
+    EXPECT_FALSE(page->SlotOccupied(0));
+    EXPECT_EQ(page->m_selected, -1);
+    EXPECT_EQ(page->OnChar(13, 0), 1);  // nothing selected: Enter does nothing
+    EXPECT_FALSE(page->Waiting());
+}
+
 }  // namespace

@@ -15,8 +15,9 @@ int64_t BurstSequence(const Bytes& r) {
     return int64_t(r[payload]) | int64_t(r[payload + 1]) << 8 | int64_t(r[payload + 2]) << 16 | int64_t(r[payload + 3]) << 24;
 }
 
-// Every record reaches the receive queue whole and in order, none is dropped to make room, and
-// the connection stays open: a line sent afterwards reaches the server.
+// Every record reaches the receive queue whole and in order (those as long as the queue takes
+// among them), none is dropped to make room, and the connection stays open: a line sent
+// afterwards reaches the server.
 TEST(NetBurst, SeveralMegabytesInOneWriteArriveWholeAndInOrder) {
     TestServer server(R"(
 hello 1 0
@@ -32,6 +33,7 @@ close
     probe.client->Connect(server.Address().c_str());
     int64_t next = 0;
     bool inOrder = true, after = false;
+    int longest = 0;  // records of 59,980 bytes and more: as long as the receive queue takes
     ASSERT_TRUE(probe.RunUntilClosed([&](const Bytes& r) {
         if (r == TextRecord(40, "after the burst")) {
             after = true;
@@ -40,6 +42,7 @@ close
         }
         const int64_t sequence = BurstSequence(r);
         if (sequence < 0) return;
+        longest += r.size() >= 59980;
         if (sequence != next && inOrder) {
             inOrder = false;
             ADD_FAILURE() << "record " << sequence << " came where " << next << " was due";
@@ -48,6 +51,7 @@ close
     }, 60000));
     EXPECT_TRUE(inOrder);
     EXPECT_TRUE(after);
+    EXPECT_GE(longest, 3);
     EXPECT_EQ(probe.client->ReceiveRing().Dropped(), 0u);
     EXPECT_EQ(server.Wait(), 0) << server.Log();
     // All the burst's records, and nothing but them and the line's record before the close.

@@ -40,7 +40,10 @@ inline Bytes LongRecord(uint8_t type, const Bytes& payload) {
 // Collects what a framing pass produces.
 class VectorSink : public CFrameSink {
 public:
-    void PushRecord(const uint8_t* record, size_t length) override { records.emplace_back(record, record + length); }
+    bool PushRecord(const uint8_t* record, size_t length) override {
+        records.emplace_back(record, record + length);
+        return true;
+    }
     bool StopRequested() override { return stop; }
     void ResyncPause() override { ++pauses; }
 

@@ -275,6 +275,59 @@ TEST(FramePass, LongRunReadInOddPiecesComesOutWholeAndInOrder) {
     }
 }
 
+// A sink with a budget of bytes (each record costs its length and a 2-byte count): records
+// it has no room for are refused and wait in the buffer.
+class RoomSink : public VectorSink {
+public:
+    bool PushRecord(const uint8_t* record, size_t length) override {
+        if (room < length + 2) return false;
+        room -= length + 2;
+        return VectorSink::PushRecord(record, length);
+    }
+    void PushStatus(const uint8_t* record, size_t length) override {
+        room = room > length + 2 ? room - length - 2 : 0;
+        VectorSink::PushRecord(record, length);
+    }
+    bool HasRoom(size_t length) override { return room >= length; }
+    size_t room = 0;
+};
+
+// Framing waits where the sink has no room (before a record, before a bad frame's statuses,
+// between two skips) and the next pass goes on from there as if it had never stopped.
+TEST(FramePass, WaitsForRoomAndGoesOnWhereItStopped) {
+    const Bytes a = ShortRecord(40, B({1, 2, 3}));
+    // A record, garbage up to a zero, then two bytes that need more while re-synchronising.
+    const Bytes stream = Cat({a, B({2, 5, 7, 0, 9, 1})});
+    const std::vector<Bytes> whole = FrameAll(stream);
+    struct Step {
+        const char* name;
+        size_t firstRoom;  // the room for the first pass
+        size_t firstRecords;
+    };
+    // The first skip's three statuses cost 6 + 8 + 10 bytes with their counts: less than the
+    // room for another skip is left after them.
+    const Step steps[] = {
+        {"no room for the record", a.size() + 1, 0},
+        {"no room for the bad frame's statuses", a.size() + 2 + kResyncRoom - 1, 1},
+        {"no room for the second skip", a.size() + 2 + kResyncRoom + 22, 4},
+    };
+    for (const Step& step : steps) {
+        CFrameBuffer buffer;
+        RoomSink sink;
+        sink.room = step.firstRoom;
+        buffer.Append(stream.data(), stream.size());
+        buffer.SetReady(buffer.Total());
+        buffer.FramePass(sink);
+        EXPECT_TRUE(buffer.Held()) << step.name;
+        EXPECT_EQ(sink.records.size(), step.firstRecords) << step.name;
+        sink.room = 100000;
+        buffer.FramePass(sink);
+        EXPECT_FALSE(buffer.Held()) << step.name;
+        EXPECT_EQ(sink.records, whole) << step.name;
+        EXPECT_EQ(buffer.Total(), 0u) << step.name;
+    }
+}
+
 TEST(FramePass, StopsBetweenRecordsWhenAsked) {
     CFrameBuffer buffer;
     VectorSink sink;

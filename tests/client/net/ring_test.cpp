@@ -168,6 +168,32 @@ TEST(NetClientQueues, RecordTooLongForTheRingIsReportedNotLostSilently) {
     EXPECT_EQ(Bytes(buf.get(), buf.get() + 59997), fits);
 }
 
+// A status record posted while the queue is full (the login time-out, from the main thread)
+// waits for room behind the records, and no record slips in ahead of it meanwhile.
+TEST(NetClientQueues, AStatusPostedIntoAFullQueueWaitsBehindTheRecords) {
+    auto client = std::make_unique<CNetClient>();
+    std::vector<Bytes> queued;
+    // Five records of 9,999 bytes and one of 9,990, each with its 2-byte count, leave 2 of the
+    // queue's 59,999 usable bytes: no room for a status record.
+    for (uint8_t i = 0; i < 6; ++i) {
+        queued.push_back(LongRecord(34, Bytes(i < 5 ? 9993 : 9984, i)));
+        ASSERT_TRUE(client->PushReceived(queued.back().data(), queued.back().size()));
+    }
+    EXPECT_EQ(client->ReceiveRing().Used(), 59997u);
+    client->PostStatus(3);
+    const Bytes late = ShortRecord(40, B({1}));
+    EXPECT_FALSE(client->PushReceived(late.data(), late.size())) << "a record may not pass the waiting status";
+    auto buf = std::make_unique<uint8_t[]>(CNetClient::kMaxReceived);
+    for (size_t i = 0; i < queued.size(); ++i) {
+        ASSERT_EQ(client->Receive(buf.get()), int(queued[i].size())) << "record " << i;
+        EXPECT_TRUE(Bytes(buf.get(), buf.get() + queued[i].size()) == queued[i]) << "record " << i;
+    }
+    ASSERT_EQ(client->Receive(buf.get()), 4);
+    EXPECT_EQ(Bytes(buf.get(), buf.get() + 4), B({3, 255, 3, 0}));
+    EXPECT_EQ(client->Receive(buf.get()), 0);
+    EXPECT_EQ(client->ReceiveRing().Dropped(), 0u);
+}
+
 TEST(NetClientQueues, NoCommandIsTakenWhileStopped) {
     auto client = std::make_unique<CNetClient>();
     const Bytes close = B({0xFF, 0xFF});

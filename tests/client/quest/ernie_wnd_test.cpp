@@ -183,6 +183,25 @@ TEST_F(LotteryWheel, AResetOrTheEndOfTheWheelReleasesTheHeldUpdates) {
     EXPECT_EQ(BagId(2), 903);
 }
 
+// The connection goes while the wheel stops: the game screen's reset empties the bag for the
+// next character, and the prize updates the wheel held stay out of it.
+TEST_F(LotteryWheel, TheGameScreensResetLeavesTheNextSessionsBagEmpty) {
+    Fill();
+    Wheel({4});
+    Wheel({5, uint8_t(W().m_slots[2].marker)});
+    ItemUpdate(901, 1);
+    ItemUpdate(902, 2);
+    ASSERT_EQ(W().m_held.Count(), 2);
+    g_winGame->ResetScreen();
+    for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(BagId(slot), 0) << slot;
+    EXPECT_EQ(W().m_held.Count(), 0);
+    // Nothing comes later either: not with the wheel's next reset, nor when it goes.
+    W().Reset(0);
+    delete g_winGame->m_ernieWnd;
+    g_winGame->m_ernieWnd = nullptr;
+    for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(BagId(slot), 0) << slot;
+}
+
 // A prize's description is kept in display form, converted where it is stored.
 TEST_F(LotteryWheel, APrizeDescriptionIsConvertedInPlace) {
     struct Upper : CTextConverter {

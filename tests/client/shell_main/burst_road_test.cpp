@@ -38,3 +38,56 @@ TEST_F(BurstRoad, TheGameHoldsThroughABurstRightAfterEntering) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record just short of the receive queue's limit (long_record.scenario): right after the hero
+// enters, the server sends a long chat record of 59,990 bytes and a short record behind it. Both
+// reach the client, which notes every record it takes in record.txt (kv.ini Record=1). Then a
+// key's "act" line makes the server hang up: the client shows the connection-failed box as for
+// any close, and its OK leads back to the server list, from where the player logs in again.
+TEST_F(BurstRoad, ARecordNearTheQueueLimitArrivesAndTheCloseBehindItIsShown) {
+    std::string scenario = Scenario("long_record.scenario");
+    const std::string include = "include demo.txt";
+    const size_t at = scenario.find(include);
+    ASSERT_NE(at, std::string::npos);
+    scenario.replace(at, include.size(), "include " TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/demo.txt");
+    const std::string records = m_game.Path() + "/record.txt";
+    const auto road = [&](const std::string& serverLog) {
+        return EnterTheGame(serverLog) +
+            // L = 59,987 (0xEA53), type 62; then the short record whole.
+            "+0 until " + records + " ff_ff_53_ea_3e_4c_6f_6e_67_\n"
+            "+0 until " + records + " 07_80_a2_0b_5e_c0_d1_00_\n"
+            "+300 move 300 400\n"
+            "p3 key PRINTSCREEN\n"
+            "+300 key F5\n"
+            "+0 until " + serverLog + " demo: the client closed its side\n"
+            "p5 key PRINTSCREEN\n"
+            // The box's OK: the server list; the login page keeps the account.
+            "+200 click left 400 366\n"
+            "+300 move 5 5\n"
+            "p5 key PRINTSCREEN\n"
+            "+300 click left 745 477\n"
+            "p10 text Pass123\n"
+            "+200 key ENTER\n"
+            "+0 until " + serverLog + " (login 2)\n"
+            "+300 quit\n";
+    };
+    const std::string log = PlayRoad(scenario, road, [](const std::string& game) {
+        WritePrivateProfileStringA("LOGIN", "Record", "1", (game + "/kv.ini").c_str());
+    });
+    EXPECT_NE(log.find("demo: hung up"), std::string::npos) << log;
+    EXPECT_NE(log.find("demo: the client closed its side"), std::string::npos) << log;
+    EXPECT_NE(log.find("demo: logged in tester (login 2)"), std::string::npos) << log;
+    const std::vector<std::string> names = Screenshots(m_game.Path());
+    ASSERT_EQ(names.size(), 3u);
+    Screenshot inGame{ReadText(names[0])}, notice{ReadText(names[1])}, serverList{ReadText(names[2])};
+    for (const Screenshot* s : {&inGame, &notice, &serverList}) ASSERT_TRUE(s->Valid());
+    // The box (400 x 190, centred) comes over the game and is gone on the server list.
+    EXPECT_TRUE(inGame.DiffersIn(notice, 200, 205, 600, 395));
+    EXPECT_TRUE(notice.DiffersIn(serverList, 200, 205, 600, 395));
+    const std::string errors = m_game.Exists("kverror.txt") ? m_game.Read("kverror.txt") : "";
+    EXPECT_EQ(errors.find("net: "), std::string::npos) << errors;
+}
+
+}  // namespace

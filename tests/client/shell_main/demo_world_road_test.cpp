@@ -203,9 +203,10 @@ TEST_F(DemoWorldRoad, ANewcomersTwoRunsOfTheDemo) {
     EXPECT_NE(ReadText(m_game.Path() + "/kv.ini").find("Port=" + std::to_string(port)), std::string::npos);
 }
 
-// A crash of the client in a game folder as scripts/demo makes it (the report program beside
-// the client): the report closes with the language table's line, not a built-in Chinese one,
-// and the dump's backtrace names the program's own functions.
+// A crash of the client in a game folder as scripts/demo makes it (a report program beside the
+// client: here a stand-in that records how it was started): the report closes with the language
+// table's line, not a built-in Chinese one, and the dump's backtrace names the program's own
+// functions.
 TEST_F(PlayerRoad, ACrashOfTheDemoClientIsReportedInItsLanguageWithNamedFunctions) {
     mkgame::GameFolderOptions options;
     options.port = 1;
@@ -214,17 +215,15 @@ TEST_F(PlayerRoad, ACrashOfTheDemoClientIsReportedInItsLanguageWithNamedFunction
     ASSERT_TRUE(mkgame::MakeGameFolder(m_game.Path(), options, &error)) << error;
     const std::string program = m_game.Path() + "/tovarin";
     for (const auto& [from, to] : {std::pair<std::string, std::string>{TOVARIN_BUILD_DIR "/client/tovarin", program},
-                                   {TOVARIN_BUILD_DIR "/platform/crash/bugreport/BugReport", m_game.Path() + "/BugReport"}})
+                                   {TOVARIN_BUILD_DIR "/tests/platform/crash/report_recorder/report_recorder", m_game.Path() + "/BugReport"}})
         std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
-    const std::string up = m_game.Path() + "/up.png", args = m_game.Path() + "/args";
+    const std::string up = m_game.Path() + "/up.png", args = m_game.Path() + "/BugReport.args";
     m_game.Write("input.txt", "500 move 400 300\n+300 shot " + up + "\n");
     ::setenv("TOVARIN_INPUT_SCRIPT", (m_game.Path() + "/input.txt").c_str(), 1);
-    ::setenv("TOVARIN_BUGREPORT_ARGS", args.c_str(), 1);
     StartOptions start;
     start.workDir = m_game.Path().c_str();
     const int pid = StartProcess(program.c_str(), {"ran"}, start);
     ::unsetenv("TOVARIN_INPUT_SCRIPT");
-    ::unsetenv("TOVARIN_BUGREPORT_ARGS");
     ASSERT_GT(pid, 0);
     // Once the server list is up, the client is struck down.
     for (int waited = 0; waited < 60000 && !std::filesystem::exists(up); waited += 100) usleep(100000);

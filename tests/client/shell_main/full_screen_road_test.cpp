@@ -1,9 +1,11 @@
 // Full screen and back (Alt+Enter) in the real program, in a real window on an X server of the
-// test's own (Xvfb, 1024 x 768), with and without a window manager, driven by X events.
+// test's own (Xvfb, 1024 x 768, and a wide 1280 x 720), with and without a window manager, driven
+// by X events.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -134,17 +136,125 @@ protected:
     }
 };
 
-// Without a window manager (the bare X screen) and with one (openbox, when installed).
+// Without a window manager (the bare X screen).
 TEST_F(FullScreenRoad, AltEnterShowsTheWholePictureInFullScreenAndBringsTheWindowBack) {
     if (!XToolsInstalled())
         GTEST_SKIP() << "needs xvfb-run, xdotool, ImageMagick's import and xwininfo";
-    for (bool windowManager : {false, true}) {
-        if (windowManager && !OnPath("openbox")) continue;
-        SCOPED_TRACE(windowManager ? "with a window manager" : "without a window manager");
-        XScreen screen(std::filesystem::absolute(".").string() + (windowManager ? "/x-wm" : "/x-bare"), windowManager);
-        ASSERT_FALSE(screen.name.empty());
-        Road(screen.name, windowManager);
+    XScreen screen(std::filesystem::absolute(".").string() + "/x-bare", false);
+    ASSERT_FALSE(screen.name.empty());
+    Road(screen.name, false);
+}
+
+// Under a window manager (openbox), which takes the full-screen request itself.
+TEST_F(FullScreenRoad, AltEnterDoesTheSameUnderAWindowManager) {
+    if (!XToolsInstalled())
+        GTEST_SKIP() << "needs xvfb-run, xdotool, ImageMagick's import and xwininfo";
+    if (!OnPath("openbox")) GTEST_SKIP() << "needs the window manager openbox (scripts/setup installs it)";
+    XScreen screen(std::filesystem::absolute(".").string() + "/x-wm", true);
+    ASSERT_FALSE(screen.name.empty());
+    Road(screen.name, true);
+}
+
+// Full screen on a wide display (1280 x 720, 16:9): the picture, 1.2 times as large (960 x 720),
+// stands between two black bars 160 pixels wide. A click in either bar, and a press in a bar held
+// into the picture and released over the ground, walk nobody and leave nothing behind, however
+// many frames the pointer then rests over the ground. The HUD's quest button and then the ground
+// show that the picture itself takes clicks at their places. The picture stays in the build folder
+// (full_screen_wide/full.png).
+TEST_F(FullScreenRoad, OnAWideDisplayAClickInTheBlackBarsWalksNobody) {
+    if (!XToolsInstalled())
+        GTEST_SKIP() << "needs xvfb-run, xdotool, ImageMagick's import and xwininfo";
+    XScreen screen(std::filesystem::absolute(".").string() + "/x-wide", false, "1280x720");
+    ASSERT_FALSE(screen.name.empty());
+    const std::string display = screen.name;
+    // The hero on free ground (mkgame's map 12), every walk answered.
+    ScriptedServer server("full_screen_wide", "enterat 12 50 50\nwalkanswers\n" + Scenario("demo.txt"), {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    const std::string dir = std::string(TOVARIN_BUILD_DIR) + "/full_screen_wide";
+    std::filesystem::create_directories(dir);
+    for (const char* f : {"ready", "step", "settled1", "settled2", "settled3", "full.png"}) std::filesystem::remove(dir + "/" + f);
+    const std::string x = "DISPLAY=" + display + " ";
+    auto run = [&](const std::string& command) { return std::system((x + command + " >/dev/null 2>&1").c_str()); };
+    auto lines = [&](const std::string& prefix) { return int(SentLines(server.Log(), prefix).size()); };
+    // Walks go out as "go" or, signed, as "go2".
+    auto walks = [&] { return lines("go ") + lines("go2 "); };
+    // Waits until `count` reaches `n` (or 20 s have passed); gives the count.
+    auto waitFor = [](const std::function<int()>& count, int n) {
+        for (int t = 0; t < 20000 && count() < n; t += 100) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return count();
+    };
+    // Stage k: the client draws 20 more frames once it has seen the stage begin (the events sent
+    // before it are taken by then).
+    auto settle = [&](int k) {
+        std::ofstream(dir + "/step") << "stage " << k << ".\n";
+        return WaitForFile(dir + "/settled" + std::to_string(k), 60000);
+    };
+    int windowX = -1, windowY = -1, walksAfterBars = -1, questLists = 0, walksAfterGround = 0;
+    bool settled = false;
+    auto play = [&] {
+        if (!WaitForFile(dir + "/ready", 120000)) return;
+        FindClientWindow(display, &windowX, &windowY);
+        if (windowX < 0) return;
+        run("xdotool mousemove " + std::to_string(windowX + 620) + " " + std::to_string(windowY + 160));
+        run("xdotool key alt+Return");
+        if (!settle(1)) return;
+        run("import -window root " + dir + "/full.png");
+        // The bars: a click in the left one (game x -100), one in the right one (x 900), and a
+        // press in the left one released over the ground beside the hero; then the pointer rests
+        // over the ground.
+        run("xdotool mousemove 40 360 click 1");
+        run("xdotool mousemove 1240 300 click 1");
+        run("xdotool mousemove 60 500 mousedown 1 mousemove 640 330 mouseup 1");
+        run("xdotool mousemove 560 330");
+        if (!settle(2)) return;
+        // The quest button (765, 375) at 160 + 1.2 x, 1.2 y asks for the quest list; the server
+        // then has every line the bars could have made.
+        run("xdotool mousemove 1078 450 click 1");
+        questLists = waitFor([&] { return lines("quest list"); }, 1);
+        walksAfterBars = walks();
+        run("xdotool click 1");
+        if (!settle(3)) return;
+        // The ground at (300, 400) of the picture: the hero walks there.
+        run("xdotool mousemove 520 480 click 1");
+        walksAfterGround = waitFor(walks, 1);
+        settled = true;
+    };
+    // However the player's part ends, the client's road ends then.
+    std::thread player([&] {
+        play();
+        std::ofstream(dir + "/step") << "done.\n";
+    });
+
+    std::string script = EnterTheGame(server.LogPath()) + "p10 title " + dir + "/ready\n";
+    for (int k = 1; k <= 3; ++k)
+        script += "+0 until " + dir + "/step stage " + std::to_string(k) + ".\np20 title " + dir + "/settled" +
+                  std::to_string(k) + "\n";
+    script += "+0 until " + dir + "/step done.\n+300 quit\n";
+    int code = 0;
+    {
+        XClientEnvironment inX(display);
+        code = RunClient(server, script);
     }
+    std::ofstream(dir + "/step") << "done.\n";
+    player.join();
+    EXPECT_EQ(code, 0);
+    ASSERT_GE(windowX, 0) << "no 800 x 600 window found";
+    EXPECT_TRUE(settled) << server.Log();
+    EXPECT_EQ(questLists, 1) << server.Log();
+    EXPECT_EQ(walksAfterBars, 0) << server.Log();
+    EXPECT_GE(walksAfterGround, 1) << server.Log();
+    // Full screen: black bars, the picture between them.
+    const ScreenShot full(dir + "/full.png");
+    ASSERT_EQ(full.picture.GetW(), 1280);
+    int lit = 0, barLit = 0;
+    for (int y = 0; y < 720; y += 4)
+        for (int px = 0; px < 1280; px += 4) {
+            const bool bar = px < 160 || px >= 1120;
+            const bool black = full.At(px, y) == 0;
+            (bar ? barLit : lit) += black ? 0 : 1;
+        }
+    EXPECT_EQ(barLit, 0);
+    EXPECT_GT(lit, 240 * 180 / 2);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/win32/process.h"
 #include "platform/win32/profile.h"
 #include "tests/client/shell_main/shell_test_support.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/scripted_server.h"
 #include "tools/mkgame/game_folder.h"
 #include "tools/mkgame/road_in.h"
@@ -98,13 +99,13 @@ inline std::string PasswordDigits(const std::string& keyHex, const std::string& 
 class PlayerRoad : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::setenv("TOVARIN_RUNTIME_DIR", m_runtime.Path().c_str(), 1);
+        m_runtimeEnv = std::make_unique<test_support::ScopedEnv>("XDG_RUNTIME_DIR", m_runtime.Path());
         m_scenario = Scenario("demo.txt");
         const size_t at = m_scenario.find("\ndemo ");
         ASSERT_NE(at, std::string::npos);
         m_keyHex = m_scenario.substr(at + 6, 64);
     }
-    void TearDown() override { ::unsetenv("TOVARIN_RUNTIME_DIR"); }
+    void TearDown() override { m_runtimeEnv.reset(); }
 
     // The demo scenario with all six character slots of the select page taken.
     std::string SixCharactersScenario() const {
@@ -239,6 +240,7 @@ protected:
     }
 
     ScratchFolder m_runtime;
+    std::unique_ptr<test_support::ScopedEnv> m_runtimeEnv;  // the clients' mutexes lie in m_runtime
     ScratchFolder m_game;
     std::string m_scenario, m_keyHex;
 };

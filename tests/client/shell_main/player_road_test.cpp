@@ -316,11 +316,12 @@ TEST_F(PlayerRoad, APrivateChatTakesTypedLinesAndBlinksWhenMinimised) {
     EXPECT_NE(seen.find("demo: entered the game as Nova"), std::string::npos) << seen;
     // The two lines as one mail line, the break as '\' 'n', the typed code as typed.
     EXPECT_NE(seen.find("line: mail 4711 hi Ann\\x5cnsee #95 you\n"), std::string::npos) << seen;
-    // Ben's notice was answered with "mail", and it said more waits, so Ctrl+Z (the mail button)
-    // fetched once more; Dee's, after she went onto the black list, was not answered.
+    // Ben's notice was answered with "mail"; Ann's message said no more waits, so Ctrl+Z (the
+    // mail button) only opened her chat and fetched nothing again; Dee's notice, after she went
+    // onto the black list, was not answered.
     size_t requests = 0;
     for (size_t at = seen.find("line: mail\n"); at != std::string::npos; at = seen.find("line: mail\n", at + 1)) ++requests;
-    EXPECT_EQ(requests, 2u) << seen;
+    EXPECT_EQ(requests, 1u) << seen;
     EXPECT_TRUE(std::filesystem::exists(fullShot));
     EXPECT_TRUE(std::filesystem::exists(minimisedShot));
 
@@ -1288,9 +1289,9 @@ TEST_F(PlayerRoad, MessagesShowInTheNoticeBoxTheBannerAndTheOnlineMessageWindow)
         return "+100 shot " + std::string(TOVARIN_BUILD_DIR) + "/messages_" + std::to_string(n) + ".png\n+100 key PRINTSCREEN\n";
     };
     ::setenv("TZ", "UTC", 1);
-    ::setenv("TOVARIN_WALL_START", "1203589805", 1);   // 2008-02-21 10:30:05
     const std::string seen = PlayRoad(Scenario("messages.scenario"), [&](const std::string& log) {
-        return EnterTheGame(log) +
+        return "0 date 1203589805\n" +   // 2008-02-21 10:30:05
+            EnterTheGame(log) +
             "p37 move 5 5\n" + shot(0) +
             // The person window opens and closes again.
             "+300 text W\n"
@@ -1319,7 +1320,6 @@ TEST_F(PlayerRoad, MessagesShowInTheNoticeBoxTheBannerAndTheOnlineMessageWindow)
             "+300 move 5 6\n" + shot(7) +
             "+500 quit\n";
     });
-    ::unsetenv("TOVARIN_WALL_START");
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     // The link handed exactly its address to the browser.
     EXPECT_EQ(ReadText(opened), "http://127.0.0.1:8000/news.html\n");
@@ -3612,19 +3612,18 @@ TEST_F(PlayerRoad, SnowFallsOnTheSeasonalMapAndTheCrossingPassesEveryThreeMinute
     const std::string snow = std::string(TOVARIN_BUILD_DIR) + "/seasonal_snow.png";
     auto crossing = [](int i) { return std::string(TOVARIN_BUILD_DIR) + "/seasonal_crossing_" + std::to_string(i) + ".png"; };
     ::setenv("TZ", "UTC", 1);
-    ::setenv("TOVARIN_WALL_START", "1798113600", 1);   // 2026-12-24 12:00:00
     const std::string log = PlayRoad(Scenario("seasonal.scenario"), [&](const std::string& serverLog) {
         // The crossing moves a few pixels a frame, so where it is in a picture depends on the frame
         // rate: one from the right passes under the menu column first, one from the bottom later
         // under the chat area's shading. Pictures every fifteen frames catch it in the open.
-        std::string script = EnterTheGame(serverLog) +
+        std::string script = "0 date 1798113600\n" +   // 2026-12-24 12:00:00
+            EnterTheGame(serverLog) +
             "p46 shot " + snow + "\n"
             "+500 clock 180000\n";
         for (int i = 1; i <= 6; ++i) script += "p15 shot " + crossing(i) + "\n";
         script += "+300 quit\n";
         return script;
     });
-    ::unsetenv("TOVARIN_WALL_START");
     EXPECT_NE(log.find("demo: entered the game as Nova"), std::string::npos) << log;
     const Shot before(snow);
     ASSERT_TRUE(before.Valid());

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -17,6 +18,7 @@
 #include "platform/win32/named_mutex.h"
 #include "platform/win32/process.h"
 #include "tests/client/shell_main/shell_test_support.h"
+#include "tests/support/scoped_env.h"
 #include "tools/mkgame/game_folder.h"
 #include "tools/mkgame/ground_art.h"
 
@@ -148,10 +150,11 @@ class ClientRun : public ::testing::Test {
 protected:
     void SetUp() override {
         // Mutexes of these runs live in a folder of their own.
-        ::setenv("TOVARIN_RUNTIME_DIR", (m_runtime.Path()).c_str(), 1);
+        m_runtimeEnv = std::make_unique<test_support::ScopedEnv>("XDG_RUNTIME_DIR", m_runtime.Path());
     }
-    void TearDown() override { ::unsetenv("TOVARIN_RUNTIME_DIR"); }
+    void TearDown() override { m_runtimeEnv.reset(); }
     ScratchFolder m_runtime;
+    std::unique_ptr<test_support::ScopedEnv> m_runtimeEnv;
     ScratchFolder m_game;
 };
 

@@ -78,10 +78,12 @@ struct ScreenShot : PictureFile {
 };
 
 // An X server (Xvfb through xvfb-run) with or without a window manager, for as long as it lives;
-// it takes clients from outside its own process tree (no access control).
+// it takes clients from outside its own process tree (no access control). `size` is the screen's
+// width and height ("1280x720" for a wide display).
 class XScreen {
 public:
-    XScreen(const std::string& dir, bool windowManager) : m_stop(dir + "/x-stop"), m_display(dir + "/x-display") {
+    XScreen(const std::string& dir, bool windowManager, const std::string& size = "1024x768")
+        : m_stop(dir + "/x-stop"), m_display(dir + "/x-display") {
         std::filesystem::create_directories(dir);
         std::filesystem::remove(m_stop);
         std::filesystem::remove(m_display);
@@ -89,7 +91,7 @@ public:
                                  m_display + "; while [ ! -e " + m_stop + " ]; do sleep 0.2; done";
         StartOptions start;
         start.searchPath = true;
-        m_pid = StartProcess("xvfb-run", {"-a", "-s", "-screen 0 1024x768x24 -ac", "sh", "-c", body}, start);
+        m_pid = StartProcess("xvfb-run", {"-a", "-s", "-screen 0 " + size + "x24 -ac", "sh", "-c", body}, start);
         // xvfb-run starts the command once the server takes clients; a window manager has taken
         // the screen once it names its check window on the root window.
         if (m_pid > 0 && WaitForFile(m_display, 60000)) {

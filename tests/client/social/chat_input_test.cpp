@@ -183,6 +183,24 @@ TEST_F(ChatInputTest, PartnerLinesMailOnlyListedPartners) {
         EXPECT_EQ(Enter("/" + rest), Lines{rest + "\r\n"}) << rest;
 }
 
+// The recent-partner ring writes "/<name>(<id>)" and the text: a listed partner is mailed whatever
+// its name begins with, and so is one listed without a name. Any other such line is a command.
+TEST_F(ChatInputTest, TheRingsLinesMailTheirPartnersWhateverTheirNamesBeginWith) {
+    std::snprintf(m_game->m_recentTells[3].name, sizeof m_game->m_recentTells[3].name, "Ann");
+    m_game->m_recentTells[3].id = 4711;
+    m_game->m_recentTells[4].id = 77;   // a tell to a number: no name
+    const struct { const char* line; const char* sent; } cases[] = {
+        {"/Ann(4711) hey", "mail 4711 hey\r\n"},
+        {"/(77) yo", "mail 77 yo\r\n"},
+        {"/(77)", "mail 77 \r\n"},
+        {"/Ann(4712) hey", "Ann(4712) hey\r\n"},
+        {"/Annie(4711) hey", "Annie(4711) hey\r\n"},
+        {"/(78) yo", "(78) yo\r\n"},
+        {"/who", "who\r\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Enter(c.line), Lines{c.sent}) << c.line;
+}
+
 TEST_F(ChatInputTest, FocusChatFirstAndTheCursorsPickingMode) {
     CChatEdit* edit = m_game->m_chatEdit;
     // An unfocused line does nothing.

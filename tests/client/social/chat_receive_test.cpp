@@ -324,6 +324,11 @@ TEST_F(ChatReceive, ChannelElevenRemembersTheSenderForAQuickReply) {
         EXPECT_STREQ(g_hero->m_rumorLink, c.name) << c.text;
         EXPECT_EQ(g_hero->m_rumorSender, 4242);
     }
+    // The whisperer is a recent partner, listed once under the name of its last whisper.
+    std::vector<std::string> partners;
+    for (const CWinGame::RecentTell& t : g_winGame->m_recentTells)
+        if (t.id != 0) partners.push_back(std::string(t.name, strnlen(t.name, sizeof t.name)) + "(" + std::to_string(t.id) + ")");
+    EXPECT_EQ(partners, std::vector<std::string>{"Cy(4242)"});
 }
 
 TEST_F(ChatReceive, ChannelSeventeenQueuesNoticeLinesOnly) {

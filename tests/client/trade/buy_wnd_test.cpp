@@ -598,6 +598,28 @@ TEST_F(ShopTradeTest, GoodsDraggedOntoTheBagAreBoughtThroughItsCallback) {
     EXPECT_EQ(TakeSent(), Lines{"buy 1a2b# 2 4\r\n"});
 }
 
+// The count asked for goods dropped on the bag is answered after the shop closed and opened
+// again: the goods carried are gone, and nothing is bought (no goods number 0 goes out).
+TEST_F(ShopTradeTest, ACountForGoodsNoLongerCarriedBuysNothing) {
+    for (int type : {40, 170}) {
+        SCOPED_TRACE(type);
+        OpenShop(type, Header(0, 0x1a2b, "Grocer"));
+        Feed(type, Goods(2, 50, 501, 0, "Rope"));
+        Shop().PickCell(1, false);
+        ASSERT_EQ(Shop().DraggedEntry()->slot, 2);
+        Shop().Show(false);
+        OpenShop(type, Header(0, 0x1a2b, "Grocer"));
+        TakeSent();
+        CItemWnd::OnBuyCount(4);
+        EXPECT_TRUE(TakeSent().empty());
+        // Reopened with goods that nobody picked: still nothing.
+        Feed(type, Goods(2, 50, 501, 0, "Rope"));
+        CItemWnd::OnBuyCount(4);
+        EXPECT_TRUE(TakeSent().empty());
+        Shop().Show(false);
+    }
+}
+
 // A hot-sale entry carried onto the bag buys that entry, not the page entry at the same index;
 // a page entry picked afterwards is bought from the page again.
 TEST_F(ShopTradeTest, AHotSaleEntryDraggedOntoTheBagBuysThatEntry) {

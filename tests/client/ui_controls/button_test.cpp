@@ -15,6 +15,8 @@ void Click() { ++g_clicks; }
 
 enum Op { kOver, kLeave, kPress, kRelease };
 
+// One operation on a button alone: the hovered-button globals are emptied afterwards, so that
+// the next button's hover does not return this one to normal.
 template <typename Button>
 void Apply(Button& b, Op op) {
     switch (op) {
@@ -23,6 +25,9 @@ void Apply(Button& b, Op op) {
     case kPress: b.OnPress(0, 0); break;
     case kRelease: b.OnRelease(0, 0); break;
     }
+    g_hoveredImageButton = nullptr;
+    g_hoveredMultiImageButton = nullptr;
+    g_hoveredTextButton = nullptr;
 }
 
 struct StateCase {
@@ -242,4 +247,50 @@ TEST(Buttons, HoverLeaveReturnsButtonsTheMouseLeft) {
     EXPECT_EQ(b.m_state, kButtonNormal);
     EXPECT_TRUE(b.Contains(11, 11));
     EXPECT_FALSE(b.Contains(10, 11));
+}
+
+// A page that opens under a still pointer: the release over its button lights it, and the
+// button is remembered like a mouse-over, so the pointer's leaving returns it to normal. The
+// button of the hidden page that was pressed at the same place goes back to normal at once:
+// one button is lit at a time, whatever its class. A pressed button is remembered as well.
+TEST(Buttons, ButtonLitByAReleaseGoesBackWhenThePointerLeaves) {
+    ArtFolder art;
+    art.Anim("b.tca", 4, 40, 20);
+    CImageButton create(nullptr, 10, 10, 0, 0, nullptr, nullptr, 700, 13, 6, 0, 0);
+    CImageButton back(nullptr, 10, 10, 0, 0, nullptr, nullptr, 700, 13, 6, 0, 0);
+    CMultiImageButton menu(nullptr, 10, 100, 0, 0, 2, nullptr, nullptr, 700, 12, 6, 0, 0);
+    CTextButton answer(nullptr, 10, 150, 100, 20);
+    create.SetImage("b.tca");
+    back.SetImage("b.tca");
+    WCanvas canvas(200, 200);
+    create.Draw(canvas, 0, 0, 255);
+    back.Draw(canvas, 0, 0, 255);
+    // A click that no move came before (a pointer put there, a script) is remembered too.
+    create.OnPress(0, 0);  // its click hides its page and shows the other
+    EXPECT_EQ(g_hoveredImageButton, &create);
+    back.OnRelease(0, 0);
+    EXPECT_EQ(back.m_state, kButtonHover);
+    EXPECT_EQ(g_hoveredImageButton, &back);
+    EXPECT_EQ(create.m_state, kButtonNormal);
+    LeaveHoveredButtons(30, 20);  // still on it
+    EXPECT_EQ(back.m_state, kButtonHover);
+    LeaveHoveredButtons(100, 100);
+    EXPECT_EQ(back.m_state, kButtonNormal);
+    EXPECT_EQ(g_hoveredImageButton, nullptr);
+    // A disabled button's release lights nothing and remembers nothing.
+    back.SetEnabled(false);
+    back.OnRelease(0, 0);
+    EXPECT_EQ(g_hoveredImageButton, nullptr);
+    // Over buttons of the other classes the lit one goes back too.
+    back.SetEnabled(true);
+    back.OnMouseOver(0, 0);
+    menu.OnMouseOver(0, 0);
+    EXPECT_EQ(back.m_state, kButtonNormal);
+    EXPECT_EQ(g_hoveredImageButton, nullptr);
+    EXPECT_EQ(g_hoveredMultiImageButton, &menu);
+    answer.OnRelease(0, 0);
+    EXPECT_EQ(menu.m_state, kButtonNormal);
+    EXPECT_EQ(g_hoveredMultiImageButton, nullptr);
+    EXPECT_EQ(g_hoveredTextButton, &answer);
+    EXPECT_EQ(answer.m_state, kButtonHover);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -190,6 +191,117 @@ TEST_F(Hover, FreeTextFollowsTheMouseUnlessAnOwnerRowDrewInstead) {
     EXPECT_EQ(m_box->m_owner, nullptr);
     EXPECT_EQ(m_box->m_text[0], 0);
     EXPECT_EQ(m_box->m_posB, 50);
+}
+
+// The box with its nine frame pictures: 6-pixel corners and edges round a 16 x 16 fill.
+class FramedHover : public Hover {
+protected:
+    void SetUp() override {
+        Hover::SetUp();
+        static const char* const kNames[kFramePieces] = {"fill", "tl", "tr", "br", "bl", "top", "bottom", "left", "right"};
+        const int w[kFramePieces] = {16, 6, 6, 6, 6, 16, 16, 6, 6};
+        const int h[kFramePieces] = {16, 6, 6, 6, 6, 6, 6, 16, 16};
+        for (int i = 0; i < kFramePieces; ++i) {
+            const std::string path = std::string("frame/") + kNames[i] + ".tcb";
+            m_art.Picture(path, w[i], h[i]);
+            m_pieces[i].LoadTcb(path.c_str());
+            ASSERT_TRUE(m_pieces[i].m_sprite.IsValid()) << path;
+            m_box->m_frame[i] = &m_pieces[i];
+        }
+    }
+    // The rectangle every glyph and frame piece of the last drawing covers, in game-area pixels.
+    struct Extent {
+        int left = 1 << 20, top = 1 << 20, right = -(1 << 20), bottom = -(1 << 20);
+        int fills = 0;
+    };
+    Extent Drawn() const {
+        Extent e;
+        auto grow = [&](int x, int y, int w, int h) {
+            e.left = std::min(e.left, x);
+            e.top = std::min(e.top, y);
+            e.right = std::max(e.right, x + w);
+            e.bottom = std::max(e.bottom, y + h);
+        };
+        for (const DrawOp& op : m_rec.ops) {
+            if (op.kind == DrawOp::Glyph) grow(X(op), Y(op), op.length, 14);
+            if (op.kind != DrawOp::Object) continue;
+            for (int i = 0; i < kFramePieces; ++i)
+                if (op.text == std::to_string(reinterpret_cast<uintptr_t>(&m_pieces[i].m_sprite))) {
+                    grow(X(op), Y(op), m_pieces[i].m_sprite.GetW(), m_pieces[i].m_sprite.GetH());
+                    e.fills += i == kFrameFill;
+                }
+        }
+        return e;
+    }
+    CPicture m_pieces[kFramePieces];
+};
+
+// Each layout, anchored or following the mouse, at the edges and corners of the game area: the
+// text keeps its place by the placement rules where they leave room, and the whole box, frame
+// included, lies inside the 800 x 600 area behind a fill drawn after the text.
+TEST_F(FramedHover, EveryLayoutKeepsItsFrameInsideTheGameArea) {
+    struct Case {
+        const char* name;
+        int yBelow, yAbove, centreX, anchored;
+        int mouseX, mouseY;
+    };
+    const Case cases[] = {
+        {"right edge", 300, 300, 795, 1, 0, 0},       {"left edge", 300, 300, 2, 1, 0, 0},
+        {"foot", 596, 596, 400, 1, 0, 0},             {"top", 0, 0, 400, 1, 0, 0},
+        {"mouse top left", 0, 0, 0, 0, 3, 4},         {"mouse foot", 0, 0, 0, 0, 400, 598},
+        {"mouse right edge", 0, 0, 0, 0, 797, 300},
+    };
+    const std::string oneLine = "BackPack (E)", lines = "World map\n(M)", wide(40, 'w');
+    for (const Case& c : cases)
+        for (int layout = 0; layout < 5; ++layout)
+            for (const std::string* text : {&oneLine, &lines, &wide}) {
+                SCOPED_TRACE(std::string(c.name) + ", layout " + std::to_string(layout) + ": " + *text);
+                if (layout == 3 && !c.anchored) continue;  // the item box does not follow the mouse
+                if (layout == 2 && text == &wide) continue;  // the column box does not wrap
+                m_rec.ops.clear();
+                m_box->m_posA = c.mouseX;
+                m_box->m_posB = c.mouseY - 16;
+                if (c.anchored) m_box->SetAnchor(c.yBelow, c.yAbove, c.centreX, 1);
+                else m_box->m_anchored = 0;
+                switch (layout) {
+                case 0: m_box->DrawPlainBox(m_rec, text->c_str()); break;
+                case 1: m_box->DrawCentredBox(m_rec, text->c_str()); break;
+                case 2: m_box->DrawColumnBox(m_rec, text->c_str(), 25); break;
+                case 3: m_box->DrawItemBox(m_rec, &m_pieces[kFrameLeft], text->c_str(), 2); break;
+                default: m_box->DrawBoxAt(m_rec, c.centreX, c.yBelow, text->c_str(), 0, 1, false); break;
+                }
+                const Extent e = Drawn();
+                EXPECT_GE(e.left, 0);
+                EXPECT_GE(e.top, 0);
+                EXPECT_LE(e.right, 800);
+                EXPECT_LE(e.bottom, 600);
+                EXPECT_GT(e.fills, 0);
+                // The text comes first, so that it lies in front of its frame and fill.
+                ASSERT_FALSE(m_rec.ops.empty());
+                EXPECT_EQ(m_rec.ops.front().kind, DrawOp::Glyph);
+            }
+}
+
+// Where the placement rules leave room the frame changes nothing: one line of the plain box
+// anchored left of a button at x 719 is centred on the anchor, its frame round it; the last
+// column of fill and edges ends where the text does.
+TEST_F(FramedHover, AFrameWithRoomLeavesThePlacementAlone) {
+    m_box->SetAnchor(280, 280, 719, 1);
+    m_box->DrawPlainBox(m_rec, "BackPack (E)");  // 12 glyphs, 84 pixels
+    const std::vector<DrawOp> g = m_rec.Glyphs();
+    ASSERT_EQ(g.size(), 12u);
+    EXPECT_EQ(X(g[0]), 719 - 42);
+    EXPECT_EQ(Y(g[0]), 280);
+    const Extent e = Drawn();
+    EXPECT_EQ(e.left, 719 - 42 - 6);
+    EXPECT_EQ(e.right, 719 + 42 + 6);
+    EXPECT_EQ(e.top, 280 - 6);
+    EXPECT_EQ(e.bottom, 280 + 16 + 6);
+    int lastFill = 0;
+    for (const DrawOp& op : m_rec.ops)
+        if (op.kind == DrawOp::Object && op.text == std::to_string(reinterpret_cast<uintptr_t>(&m_pieces[kFrameFill].m_sprite)))
+            lastFill = std::max(lastFill, X(op) + 16);
+    EXPECT_EQ(lastFill, 719 + 42);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/platform/crash/crash_test_support.h"
@@ -42,10 +43,15 @@ TEST(BugReport, SaysSoWhenNoCabinetWasMade) {
     EXPECT_NE(out.find("No crash report file could be made."), std::string::npos) << out;
 }
 
-TEST(BugReport, CanWriteItsArgumentsToAFileForTests) {
+// The program the player gets has no way around showing the report: no variable of the
+// environment turns it into writing its arguments somewhere.
+TEST(BugReport, ShowsTheReportWhateverTheEnvironmentSays) {
     TempDir dir;
     std::string text = "##/games/tovarin/1.2.3_12251830.cab\n" + kDescription;
-    int status = crash_test::RunProgram(BUGREPORT_PATH, {text}, dir.Path(), {"TOVARIN_BUGREPORT_ARGS=" + (dir / "args")});
+    int status = crash_test::RunProgram(BUGREPORT_PATH, {text}, dir.Path(),
+                                        {"SDL_VIDEODRIVER=dummy", "DISPLAY=", "TOVARIN_BUGREPORT_ARGS=" + (dir / "args")},
+                                        dir / "out.txt");
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(dir.Read("args"), std::string(BUGREPORT_PATH) + '\0' + text + '\0');
+    EXPECT_NE(dir.Read("out.txt").find(kDescription), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "args"));
 }

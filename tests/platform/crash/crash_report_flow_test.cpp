@@ -47,28 +47,29 @@ std::vector<std::string> SplitNul(const std::string& bytes) {
     return parts;
 }
 
-// A game folder holding the crashing program and the report program.
+// A game folder holding the crashing program and, as its report program, a stand-in that
+// records how it was started.
 class CrashFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         namespace fs = std::filesystem;
         fs::copy_file(CRASHER_PATH, m_dir / "tovarin");
-        fs::copy_file(BUGREPORT_PATH, m_dir / "BugReport");
+        fs::copy_file(REPORT_RECORDER_PATH, m_dir / "BugReport");
         m_dir.Write("patchlog.ini", "[VERVION]\r\nCurDatVersion=1.2.3\r\n");
     }
 
     // Runs the client-like program to its crash and waits for BugReport's arguments.
     int Crash(const std::string& how = "segv") {
-        std::filesystem::remove(m_dir / "args");
+        std::filesystem::remove(m_dir / "BugReport.args");
         int status = crash_test::RunProgram(
             m_dir / "tovarin", {"--client", "--wall=" + std::to_string(ChristmasEvening()), "--crash=" + how},
-            m_dir.Path(), {"TZ=UTC", "TOVARIN_BUGREPORT_ARGS=" + (m_dir / "args"), "SDL_VIDEODRIVER=dummy"});
+            m_dir.Path(), {"TZ=UTC", "SDL_VIDEODRIVER=dummy"});
         return status;
     }
 
     std::vector<std::string> ReportArguments() {
-        if (!crash_test::WaitForFile(m_dir / "args", 10000)) return {};
-        return SplitNul(m_dir.Read("args"));
+        if (!crash_test::WaitForFile(m_dir / "BugReport.args", 10000)) return {};
+        return SplitNul(m_dir.Read("BugReport.args"));
     }
 
     TempDir m_dir;

@@ -174,6 +174,38 @@ TEST_F(Loop, ThePointerLeavingTheWindowArrivesAsMouseLeave) {
     EXPECT_EQ(mouse, (std::vector<UINT>{WM_MOUSEMOVE, WM_MOUSELEAVE}));
 }
 
+// Full screen on a display of another shape: points in the black bars beside the picture (x below
+// 0 or from 800 on) are no input to the game. A press there leaves nothing held behind it; a press
+// on the picture dragged out into a bar follows and ends at the picture's edge.
+TEST_F(Loop, PointsOutsideThePictureReachTheGameOnlyToEndWhatAPressOnItBegan) {
+    WApplication::Options().inputScript = Script(
+        "f1 move -100 300\n"          // in the left bar
+        "f1 click left -100 300\n"
+        "f1 click right 900 300\n"    // in the right bar
+        "f1 wheel 1 850 10\n"
+        "f2 move 400 300\n"           // into the picture: no button is held
+        "f3 down left 400 300\n"
+        "f3 move -50 650\n"           // dragged out below the left bar: at the corner
+        "f3 up left -60 300\n"
+        "f4 move -70 300\n"           // nothing held any more
+        "f5 quit\n");
+    TraceApp app;
+    EXPECT_EQ(app.Excute(), 0);
+    std::vector<std::string> seen;
+    for (const Msg& m : app.seen) {
+        const char* name = m.message == WM_MOUSEMOVE     ? "move"
+                           : m.message == WM_LBUTTONDOWN ? "down"
+                           : m.message == WM_LBUTTONUP   ? "up"
+                           : m.message == WM_RBUTTONDOWN ? "right"
+                           : m.message == WM_MOUSEWHEEL  ? "wheel"
+                                                         : nullptr;
+        if (!name) continue;
+        seen.push_back(std::string(name) + " " + std::to_string(GET_X_LPARAM(m.l)) + "," + std::to_string(GET_Y_LPARAM(m.l)) +
+                       ((m.w & MK_LBUTTON) ? " held" : ""));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"move 400,300", "down 400,300 held", "move 0,599 held", "up 0,300"}));
+}
+
 // Every turn takes 100 ms on a manual clock; the keys each turn delivered are counted.
 class SlowApp : public TraceApp {
 public:

@@ -2,6 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
+#include "tests/support/scoped_env.h"
+
+// The calendar is the system's: nothing in the environment moves a shipped program's clock
+// (tests and maintainers move it through the clock facade or an input script's "date" line).
+TEST(Clock, TheWallClockIsTheSystemsWhateverTheEnvironmentSays) {
+    test_support::ScopedEnv date("TOVARIN_WALL_START", "1203589805");
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    EXPECT_NEAR(double(WallTime()), double(now), 2.0);
+}
+
 TEST(Random, FollowsTheClassicSequenceFromSeedOne) {
     RandSeed(1);
     // The first draws of the classic generator with seed 1.

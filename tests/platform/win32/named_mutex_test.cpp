@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -16,8 +17,6 @@ namespace {
 // Each test gets its own runtime folder, so parallel test runs never see each other's mutexes.
 class NamedMutexTest : public ::testing::Test {
 protected:
-    void SetUp() override { ::setenv("TOVARIN_RUNTIME_DIR", m_dir.Path().c_str(), 1); }
-    void TearDown() override { ::unsetenv("TOVARIN_RUNTIME_DIR"); }
 
     // Forks a child that creates the mutex owned, reports on `ready` and then waits to be told
     // (a byte on `go`) to exit, or to be killed.
@@ -36,6 +35,7 @@ protected:
     }
 
     test_support::TempDir m_dir;
+    test_support::ScopedEnv m_runtime{"XDG_RUNTIME_DIR", m_dir.Path()};
 };
 
 }  // namespace
@@ -105,12 +105,27 @@ TEST_F(NamedMutexTest, NamesWithSeparatorsStayInTheRuntimeFolder) {
     EXPECT_FALSE(NamedMutex::Exists("x/y"));
 }
 
+// The user's runtime folder holds the lock files; without one, a folder of the user's in /tmp.
+// Nothing else in the environment moves them: the launcher and the client must meet there.
+TEST_F(NamedMutexTest, TheLocksLieInTheUsersRuntimeFolder) {
+    const std::string other = m_dir / "other";
+    ::mkdir(other.c_str(), 0700);
+    test_support::ScopedEnv stray("TOVARIN_RUNTIME_DIR", other);
+    EXPECT_EQ(RuntimeFolder(), m_dir / "tovarin");
+    auto m = NamedMutex::Create("kvclient.exe", true);
+    ASSERT_NE(m, nullptr);
+    struct stat st;
+    EXPECT_EQ(::stat((m_dir / "tovarin/kvclient.exe.lock").c_str(), &st), 0);
+    {
+        test_support::ScopedEnv none("XDG_RUNTIME_DIR", nullptr);
+        EXPECT_EQ(RuntimeFolder(), "/tmp/tovarin-" + std::to_string(::getuid()));
+    }
+}
+
 TEST_F(NamedMutexTest, ARuntimeFolderThatIsNotOurOwnFolderIsRefused) {
     std::string target = m_dir / "elsewhere";
     ::mkdir(target.c_str(), 0700);
-    std::string link = m_dir / "link";
-    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
-    ::setenv("TOVARIN_RUNTIME_DIR", link.c_str(), 1);
+    ASSERT_EQ(::symlink(target.c_str(), (m_dir / "tovarin").c_str()), 0);
     EXPECT_EQ(RuntimeFolder(), "");
     EXPECT_EQ(NamedMutex::Create("kvclient.exe", true), nullptr);
     EXPECT_FALSE(NamedMutex::Exists("kvclient.exe"));

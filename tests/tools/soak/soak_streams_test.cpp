@@ -59,21 +59,33 @@ TEST(SoakStreams, TheDurationCountsEachEventOfALine) {
               5u + 6u + 4u + 12u + 7u);
 }
 
-TEST(SoakStreams, RecordsKeepToShortRecordsAndMixEveryKind) {
+TEST(SoakStreams, RecordsKeepToWhatTheQueueHoldsAndMixEveryKind) {
     const soak::RecordSources sources = SmallSources();
     std::set<int> types;
-    int edited = 0;
+    int edited = 0, longOnes = 0, atTheLimit = 0;
     for (const soak::Record& r : soak::MakeRecords(11, 4000, sources)) {
-        ASSERT_LE(r.payload.size(), 252u);
+        ASSERT_LE(r.payload.size(), r.longForm ? soak::kMaxLongPayload : 252u);
         ASSERT_TRUE(r.type >= 0 && r.type < 256);
         types.insert(r.type);
         if (r.type == 105 && r.payload != sources.valid[0].payload) ++edited;
+        longOnes += r.longForm;
+        atTheLimit += r.payload.size() == soak::kMaxLongPayload;
+        if (r.longForm) EXPECT_GT(r.payload.size(), 252u);
     }
-    // Every type is drawn, and well-formed records are sent with fields at their edges.
+    // Every type is drawn, well-formed records are sent with fields at their edges, and long
+    // records come now and then, some as long as the client's receive queue takes.
     EXPECT_GT(types.size(), 250u);
     EXPECT_GT(edited, 0);
+    EXPECT_GT(longOnes, 40);
+    EXPECT_LT(longOnes, 160);
+    EXPECT_GT(atTheLimit, 0);
     EXPECT_EQ(soak::IngameLine({61, {0xa6, 0x00, 0xff}}), "ingame 61 a600ff");
     EXPECT_EQ(soak::IngameLine({5, {}}), "ingame 5");
+    soak::Record text{62, {0x01}};
+    text.longForm = true;
+    text.payload.resize(59000, 'a');
+    text.payload.push_back(0);
+    EXPECT_EQ(soak::IngameLine(text), "ingame long 62 01 61*58999 00");
 }
 
 }  // namespace

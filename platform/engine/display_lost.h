@@ -1,0 +1,16 @@
+#pragma once
+// A program whose display goes away (its X server ended, a remote display dropped) ends at once,
+// with a line on stderr and this exit code: it cannot draw or take input any more, and any
+// further call into the display's library would wait for ever. The window installs the watch
+// when it is made under X.
+
+constexpr int kDisplayLostExitCode = 1;
+
+// `save` runs before the process ends, on the thread that made the window, to keep what a
+// normal quit keeps (settings, files); it must not use the window, SDL or the display. nullptr:
+// nothing to save.
+void SetDisplayLostHandler(void (*save)());
+
+// Installs the watch (once) for the display's connection; called on the thread that makes the
+// window, once the display is open.
+void WatchForLostDisplay();

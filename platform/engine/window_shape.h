@@ -1,0 +1,10 @@
+#pragma once
+// The window system's own shape call, kept apart from the window code: its headers define names
+// (None, Window, Status ...) that clash with everything else.
+#include <vector>
+
+#include "platform/engine/window.h"
+
+// Sets the bounding shape of an SDL window (`sdlWindow`) to the union of the rectangles, or back
+// to its plain rectangle for an empty list. False where the window system cannot shape it.
+bool ShapeSystemWindow(void* sdlWindow, const std::vector<WShapeRect>& rects);

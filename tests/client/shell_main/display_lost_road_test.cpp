@@ -1,0 +1,208 @@
+// The real client in a window of an X server that goes away under it: killed or ended while the
+// server list shows, while the player is in the game, and while the client is quitting. Each
+// time the client must end (within moments on a quiet machine), by a plain exit (no abort, no crash report),
+// saying on stderr that it lost its display, and with the files a normal quit leaves.
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "platform/engine/display_lost.h"
+#include "tests/client/shell_main/player_road.h"
+#include "tests/client/shell_main/x_screen.h"
+#include "tests/support/scoped_env.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// An X server of the test's own that the test can stop and kill: Xvfb started directly, on a
+// display number it picks itself.
+class OwnXServer {
+public:
+    explicit OwnXServer(const std::string& dir) {
+        const std::string numberFile = dir + "/x-number";
+        std::filesystem::remove(numberFile);
+        StartOptions start;
+        start.searchPath = true;
+        m_pid = StartProcess("sh", {"-c", "exec Xvfb -displayfd 1 -screen 0 1024x768x24 -ac -nolisten tcp >'" + numberFile + "' 2>/dev/null"}, start);
+        for (int waited = 0; m_pid > 0 && waited < 20000; waited += 50) {
+            const std::string number = ReadText(numberFile);
+            if (!number.empty() && number.back() == '\n') {
+                m_number = number.substr(0, number.size() - 1);
+                name = ":" + m_number;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    ~OwnXServer() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGCONT);
+            Kill(SIGKILL);
+        }
+    }
+    OwnXServer(const OwnXServer&) = delete;
+    OwnXServer& operator=(const OwnXServer&) = delete;
+
+    void Stop() { ::kill(m_pid, SIGSTOP); }
+    // Ends the server with `signal` and waits for it; a killed server leaves its lock and socket
+    // behind, which go with it.
+    void Kill(int signal) {
+        if (m_pid <= 0) return;
+        ::kill(m_pid, signal);
+        int code = 0;
+        if (WaitProcess(m_pid, 10000, &code) != WaitResult::Exited) {
+            EndProcess(m_pid);
+            WaitProcess(m_pid, 5000, &code);
+        }
+        const std::string lock = "/tmp/.X" + m_number + "-lock";
+        if (std::atoi(ReadText(lock).c_str()) == m_pid) {
+            std::filesystem::remove(lock);
+            std::filesystem::remove("/tmp/.X11-unix/X" + m_number);
+        }
+        m_pid = -1;
+    }
+
+    std::string name;  // ":N", empty when the server did not start
+
+private:
+    int m_pid = -1;
+    std::string m_number;
+};
+
+class DisplayLostRoad : public PlayerRoad {
+protected:
+    // A game folder for a server on `port` with the client in it, and a record.txt left by an
+    // earlier run (a normal quit deletes it).
+    void MakeGame(int port) {
+        mkgame::GameFolderOptions options;
+        options.port = port;
+        options.samples = false;
+        std::string error;
+        ASSERT_TRUE(mkgame::MakeGameFolder(m_game.Path(), options, &error)) << error;
+        std::filesystem::copy_file(TOVARIN_BUILD_DIR "/client/tovarin", m_game.Path() + "/tovarin",
+                                   std::filesystem::copy_options::overwrite_existing);
+        m_game.Write("record.txt", "an earlier run\n");
+    }
+
+    // Starts the client in a window on `display` with the input script; its stderr goes to
+    // client.err in the game folder.
+    int StartClient(const std::string& display, const std::string& script) {
+        m_game.Write("input.txt", script);
+        std::filesystem::remove(m_game.Path() + "/client.err");
+        test_support::ScopedEnv input("TOVARIN_INPUT_SCRIPT", m_game.Path() + "/input.txt");
+        XClientEnvironment x(display);
+        StartOptions start;
+        start.workDir = m_game.Path().c_str();
+        start.searchPath = true;
+        return StartProcess("sh", {"-c", "exec ./tovarin ran 2>client.err"}, start);
+    }
+
+    bool WaitForGameFile(const std::string& name, int ms) { return WaitForFile(m_game.Path() + "/" + name, ms); }
+
+    // Waits for the client to end once its display went (a client still
+    // running then is ended and fails the test), and checks that it ended as a lost display
+    // ends it.
+    void ExpectGoneAsALostDisplayEnds(int pid, const std::string& display) {
+        const auto lost = Clock::now();
+        int code = -100;
+        // The client ends within moments on a quiet machine; the wait is long so that a busy one
+        // (a sanitized build beside many others) does not fail it: what matters is that it ends
+        // rather than spin or hang on the dead connection.
+        if (WaitProcess(pid, 60000, &code) != WaitResult::Exited) {
+            EndProcess(pid);
+            WaitProcess(pid, 5000, &code);
+            ADD_FAILURE() << "the client still ran 60 s after its display went; stderr:\n" << m_game.Read("client.err");
+            return;
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - lost).count();
+        const std::string err = m_game.Read("client.err");
+        EXPECT_EQ(code, kDisplayLostExitCode) << "after " << seconds << " s; stderr:\n" << err;
+        EXPECT_NE(err.find("lost the display " + display + " "), std::string::npos) << err;
+        EXPECT_EQ(err.find("Sanitizer"), std::string::npos) << err;
+        // No crash was reported, and record.txt went as at a normal quit.
+        for (const auto& entry : std::filesystem::directory_iterator(m_game.Path()))
+            EXPECT_NE(entry.path().extension(), ".cab") << entry.path();
+        EXPECT_FALSE(m_game.Exists("record.txt"));
+    }
+};
+
+}  // namespace
+
+// On the server list page, the X server killed (or ended) under the client, several times.
+TEST_F(DisplayLostRoad, TheClientOnTheServerListEndsWhenItsXServerIsKilled) {
+    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    MakeGame(1);
+    const int signals[] = {SIGKILL, SIGKILL, SIGTERM, SIGKILL, SIGKILL};
+    for (size_t trial = 0; trial < std::size(signals); ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial) + ", signal " + std::to_string(signals[trial]));
+        m_game.Write("record.txt", "an earlier run\n");
+        std::filesystem::remove(m_game.Path() + "/up.png");
+        OwnXServer x(m_game.Path());
+        ASSERT_FALSE(x.name.empty()) << "Xvfb did not start";
+        const int pid = StartClient(x.name, "p3 shot " + m_game.Path() + "/up.png\n");
+        ASSERT_GT(pid, 0);
+        if (!WaitForGameFile("up.png", 60000)) {
+            EndProcess(pid);
+            WaitProcess(pid, 5000);
+            FAIL() << "the server list did not come up; stderr:\n" << m_game.Read("client.err");
+        }
+        x.Kill(signals[trial]);
+        ExpectGoneAsALostDisplayEnds(pid, x.name);
+    }
+}
+
+// In the game: the client ends and keeps the chat channel, as leaving through the quit window
+// keeps it.
+TEST_F(DisplayLostRoad, APlayerInTheGameKeepsTheChatChannelWhenTheDisplayGoes) {
+    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    ScriptedServer server(RunningTestName(), m_scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    MakeGame(server.Port());
+    OwnXServer x(m_game.Path());
+    ASSERT_FALSE(x.name.empty()) << "Xvfb did not start";
+    const int pid = StartClient(x.name, EnterTheGame(server.LogPath()) + "p10 shot " + m_game.Path() + "/in.png\n");
+    ASSERT_GT(pid, 0);
+    if (!WaitForGameFile("in.png", 120000)) {
+        EndProcess(pid);
+        WaitProcess(pid, 5000);
+        FAIL() << "the client did not enter the game; server log:\n" << server.Log();
+    }
+    EXPECT_EQ(m_game.Read("kv.ini").find("channelsetting"), std::string::npos);
+    x.Kill(SIGKILL);
+    ExpectGoneAsALostDisplayEnds(pid, x.name);
+    const std::string settings = m_game.Read("kv.ini");
+    const size_t section = settings.find("[channelsetting]");
+    ASSERT_NE(section, std::string::npos) << settings;
+    EXPECT_NE(settings.find("channelsetting=", section), std::string::npos) << settings;
+}
+
+// The player quits while the display is going (a desktop session logging out): the X server
+// stops answering, the client leaves its loop and starts its shutdown, then the server dies.
+TEST_F(DisplayLostRoad, AClientQuittingAsItsDisplayGoesStillEnds) {
+    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    MakeGame(1);
+    OwnXServer x(m_game.Path());
+    ASSERT_FALSE(x.name.empty()) << "Xvfb did not start";
+    const std::string go = m_game.Path() + "/go";
+    const int pid = StartClient(x.name, "p3 shot " + m_game.Path() + "/up.png\n+0 until " + go + " quit\n+0 quit\n");
+    ASSERT_GT(pid, 0);
+    if (!WaitForGameFile("up.png", 60000)) {
+        EndProcess(pid);
+        WaitProcess(pid, 5000);
+        FAIL() << "the server list did not come up; stderr:\n" << m_game.Read("client.err");
+    }
+    x.Stop();
+    m_game.Write("go", "quit\n");
+    // The shutdown's first step deletes record.txt: from there on the client is quitting.
+    for (int waited = 0; waited < 60000 && m_game.Exists("record.txt"); waited += 50)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_FALSE(m_game.Exists("record.txt")) << "the client did not start quitting";
+    x.Kill(SIGKILL);
+    ExpectGoneAsALostDisplayEnds(pid, x.name);
+}

@@ -1,0 +1,367 @@
+// The launcher `play` as a player sees it on an X display (Xvfb of the test's own, no window
+// manager): its window has the shape of back.bmp and its message box the shape of MB.bmp (read
+// back through the X SHAPE extension, and seen on a picture of the screen over a coloured root
+// window), the box closes with a click on its OK, the Quit button ends the launcher. Without a
+// display that can shape windows the launcher says so once in its log.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "launcher/dib.h"
+#include "platform/engine/bitmap.h"
+#include "platform/win32/process.h"
+#include "platform/win32/profile.h"
+#include "tests/launcher/http_server.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Rgb {
+    uint8_t r, g, b;
+};
+constexpr Rgb kKey{255, 0, 255};
+
+// A 24-bit .bmp of the picture `colour(x, y)` gives.
+template <class F>
+void WriteBmp(const std::string& path, int width, int height, F colour) {
+    const int stride = (width * 3 + 3) / 4 * 4;
+    const uint32_t pixels = uint32_t(stride * height), size = 54 + pixels;
+    std::vector<uint8_t> file(size, 0);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) file[at + size_t(i)] = uint8_t(v >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, size);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, uint32_t(width));
+    put32(22, uint32_t(height));
+    file[26] = 1;
+    file[28] = 24;
+    put32(34, pixels);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Rgb c = colour(x, y);
+            uint8_t* p = &file[54 + size_t(height - 1 - y) * size_t(stride) + size_t(x) * 3];
+            p[0] = c.b;
+            p[1] = c.g;
+            p[2] = c.r;
+        }
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+}
+
+// Skin pictures whose corners carry the key colour of pixel (0, 0); back.bmp also has a notch
+// at the top and a column that is opaque only in its last rows.
+void WriteSkin(const std::string& folder) {
+    WriteBmp(folder + "/back.bmp", 650, 578, [](int x, int y) {
+        const bool corner = (x < 24 || x >= 626) && (y < 24 || y >= 554);
+        const bool notch = x >= 300 && x < 310 && y < 12;
+        const bool column = x == 200 && y < 570;
+        return corner || notch || column ? kKey : Rgb{60, 80, 120};
+    });
+    WriteBmp(folder + "/MB.bmp", 326, 200, [](int x, int y) {
+        const bool corner = (x < 12 || x >= 314) && (y < 12 || y >= 188);
+        return corner ? kKey : Rgb{50, 70, 110};
+    });
+}
+
+std::string FirstLine(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[256];
+        if (std::fgets(buf, sizeof buf, p)) out = buf;
+        pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
+bool OnPath(const char* program) {
+    return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// An X server of the test's own for as long as this lives.
+class XServer {
+public:
+    explicit XServer(const std::string& dir) : m_stop(dir + "/x-stop"), m_file(dir + "/x-display") {
+        const std::string body = "echo $DISPLAY > " + m_file + "; while [ ! -e " + m_stop + " ]; do sleep 0.2; done";
+        StartOptions start;
+        start.searchPath = true;
+        m_pid = StartProcess("xvfb-run", {"-a", "-s", "-screen 0 1024x768x24 -ac", "sh", "-c", body}, start);
+        for (int t = 0; m_pid > 0 && t < 20000 && name.empty(); t += 50) {
+            std::this_thread::sleep_for(50ms);
+            std::ifstream in(m_file);
+            std::getline(in, name);
+        }
+        if (!name.empty()) display = XOpenDisplay(name.c_str());
+    }
+    ~XServer() {
+        if (display) XCloseDisplay(display);
+        std::ofstream(m_stop) << "stop\n";
+        if (m_pid > 0 && WaitProcess(m_pid, 20000) != WaitResult::Exited) EndProcess(m_pid);
+    }
+    std::string name;
+    Display* display = nullptr;
+
+private:
+    std::string m_stop, m_file;
+    int m_pid = -1;
+};
+
+struct WindowPlace {
+    unsigned long id = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+class LauncherShapeRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("TOVARIN_RUNTIME_DIR", (m_dir / "run").c_str(), 1);
+        // The update check finds no patch on a server of its own, so no box of its own opens.
+        m_server.Set("/1/0.html", "END\r\n");
+        WritePrivateProfileString("Net", "patch", m_server.Url("/").c_str(), (m_dir / "patch.ini").c_str());
+        WritePrivateProfileString("Net", "dlsl", "0", (m_dir / "patch.ini").c_str());
+        WriteSkin(m_dir.Path());
+    }
+    void TearDown() override {
+        for (int pid : m_started)
+            if (WaitProcess(pid, 0) == WaitResult::TimedOut) {
+                EndProcess(pid);
+                WaitProcess(pid, 5000);
+            }
+        ::unsetenv("TOVARIN_RUNTIME_DIR");
+    }
+
+    // Starts the launcher in the game folder on the display; its environment is this one's
+    // but for the display.
+    int StartPlay(const std::string& display) {
+        StartOptions start;
+        start.workDir = m_dir.Path().c_str();
+        const char* names[] = {"DISPLAY", "SDL_VIDEODRIVER", "ASAN_OPTIONS"};
+        std::vector<std::pair<bool, std::string>> saved;
+        for (const char* name : names) {
+            const char* value = std::getenv(name);
+            saved.push_back({value != nullptr, value ? value : ""});
+        }
+        ::setenv("DISPLAY", display.c_str(), 1);
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        // X and D-Bus libraries keep a few blocks until exit; those are not ours to free.
+        ::setenv("ASAN_OPTIONS", (saved[2].second + (saved[2].second.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+        const int pid = StartProcess(PLAY_PATH, {}, start);
+        for (size_t i = 0; i < saved.size(); ++i) {
+            if (saved[i].first) ::setenv(names[i], saved[i].second.c_str(), 1);
+            else ::unsetenv(names[i]);
+        }
+        if (pid > 0) m_started.push_back(pid);
+        return pid;
+    }
+
+    // The visible window of process `pid` titled `title`, once it shows (id 0 when it did not).
+    static WindowPlace WaitWindow(const std::string& display, int pid, const std::string& title) {
+        WindowPlace place;
+        const std::string x = "DISPLAY=" + display + " ";
+        for (int t = 0; t < 60000 && !place.id; t += 100) {
+            const std::string id = FirstLine(x + "xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
+                                             " --name '^" + title + "$' 2>/dev/null");
+            if (!id.empty()) {
+                place.id = std::stoul(id);
+                break;
+            }
+            if (WaitProcess(pid, 0) != WaitResult::TimedOut) return place;
+            std::this_thread::sleep_for(100ms);
+        }
+        if (!place.id) return place;
+        const std::string geometry = FirstLine(
+            x + "xwininfo -id " + std::to_string(place.id) +
+            " | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'");
+        std::sscanf(geometry.c_str(), "%d %d %d %d", &place.x, &place.y, &place.width, &place.height);
+        return place;
+    }
+
+    // The window's bounding shape once it is `wanted` (the window takes its shape a moment
+    // after it shows), else as it was after a long wait.
+    static std::vector<uint8_t> WaitShape(Display* display, const WindowPlace& window, const std::vector<uint8_t>& wanted) {
+        std::vector<uint8_t> shape;
+        for (int t = 0; t < 30000; t += 100) {
+            shape = ShapeOf(display, window);
+            if (shape == wanted) break;
+            std::this_thread::sleep_for(100ms);
+        }
+        return shape;
+    }
+
+    // The window's bounding shape as the X server keeps it: one byte per pixel, 1 inside.
+    static std::vector<uint8_t> ShapeOf(Display* display, const WindowPlace& window) {
+        std::vector<uint8_t> mask(size_t(window.width) * size_t(window.height), 0);
+        int count = 0, ordering = 0;
+        XRectangle* rects = XShapeGetRectangles(display, Window(window.id), ShapeBounding, &count, &ordering);
+        for (int i = 0; i < count; ++i)
+            for (int y = std::max(0, int(rects[i].y)); y < std::min(window.height, rects[i].y + rects[i].height); ++y)
+                for (int x = std::max(0, int(rects[i].x)); x < std::min(window.width, rects[i].x + rects[i].width); ++x)
+                    mask[size_t(y) * size_t(window.width) + size_t(x)] = 1;
+        if (rects) XFree(rects);
+        return mask;
+    }
+
+    // The shape the skin bitmap gives, over a window of the given size.
+    std::vector<uint8_t> ExpectedShape(const std::string& bitmap, int width, int height) {
+        CDib dib;
+        EXPECT_TRUE(dib.LoadFile(m_dir / bitmap));
+        return RegionMask(RegionFromBitmap(dib), width, height);
+    }
+
+    // A picture of the whole screen.
+    std::unique_ptr<WBitmap> Screen(const std::string& display) {
+        const std::string picture = m_dir / "screen.png";
+        std::system(("DISPLAY=" + display + " import -window root " + picture + " >/dev/null 2>&1").c_str());
+        std::ifstream in(picture, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto screen = std::make_unique<WBitmap>();
+        screen->Load(bytes.data(), bytes.size());
+        return screen;
+    }
+    // Waits until a picture of the screen passes the check.
+    bool ScreenShows(const std::string& display, const std::function<bool(const WBitmap&)>& check) {
+        for (int t = 0; t < 30000; t += 250) {
+            const std::unique_ptr<WBitmap> screen = Screen(display);
+            if (screen->GetW() > 0 && check(*screen)) return true;
+            std::this_thread::sleep_for(250ms);
+        }
+        return false;
+    }
+
+    test_support::TempDir m_dir;
+    TestHttpServer m_server;
+    std::vector<int> m_started;
+};
+
+TEST_F(LauncherShapeRoad, WindowAndMessageBoxTakeTheirSkinsShapes) {
+    if (!OnPath("xvfb-run") || !OnPath("xdotool") || !OnPath("xwininfo") || !OnPath("import"))
+        GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
+    std::filesystem::create_directories(m_dir / "x");
+    XServer x(m_dir / "x");
+    ASSERT_NE(x.display, nullptr);
+    // A green root window shows wherever no window covers it.
+    XColor green{};
+    green.red = 0;
+    green.green = 0xFFFF;
+    green.blue = 0;
+    green.flags = DoRed | DoGreen | DoBlue;
+    ASSERT_TRUE(XAllocColor(x.display, DefaultColormap(x.display, 0), &green));
+    XSetWindowBackground(x.display, DefaultRootWindow(x.display), green.pixel);
+    XClearWindow(x.display, DefaultRootWindow(x.display));
+    XFlush(x.display);
+
+    const int first = StartPlay(x.name);
+    ASSERT_GT(first, 0);
+    const WindowPlace main = WaitWindow(x.name, first, "Vesk Auto-patching");
+    ASSERT_NE(main.id, 0u);
+    ASSERT_EQ(main.width, 800);
+    ASSERT_EQ(main.height, 600);
+
+    // The shape: exactly the key-free runs of back.bmp, in window coordinates.
+    const std::vector<uint8_t> expected = ExpectedShape("back.bmp", 800, 600);
+    std::vector<uint8_t> shape = WaitShape(x.display, main, expected);
+    EXPECT_TRUE(shape == expected);
+    auto inside = [&](const std::vector<uint8_t>& mask, const WindowPlace& w, int px, int py) {
+        return mask[size_t(py) * size_t(w.width) + size_t(px)] != 0;
+    };
+    EXPECT_FALSE(inside(shape, main, 0, 0));
+    EXPECT_FALSE(inside(shape, main, 649, 0));
+    EXPECT_FALSE(inside(shape, main, 0, 577));
+    EXPECT_FALSE(inside(shape, main, 649, 577));
+    EXPECT_FALSE(inside(shape, main, 305, 5));   // the notch
+    EXPECT_FALSE(inside(shape, main, 200, 100));  // the column above its run
+    EXPECT_TRUE(inside(shape, main, 200, 572));   // ... whose run reaches the bottom row
+    EXPECT_FALSE(inside(shape, main, 700, 300));  // past the bitmap
+    EXPECT_TRUE(inside(shape, main, 325, 289));
+
+    // On the screen the corners show the root window; the skin shows inside, once drawn.
+    const WPixel rootGreen = RgbTo565(0x00FF00);
+    EXPECT_TRUE(ScreenShows(x.name, [&](const WBitmap& screen) { return screen.GetPixel(main.x + 30, main.y + 30) != rootGreen; }));
+    const std::unique_ptr<WBitmap> screen = Screen(x.name);
+    EXPECT_EQ(screen->GetPixel(main.x + 2, main.y + 2), rootGreen);
+    EXPECT_EQ(screen->GetPixel(main.x + 647, main.y + 575), rootGreen);
+    EXPECT_EQ(screen->GetPixel(main.x + 305, main.y + 5), rootGreen);
+    EXPECT_EQ(screen->GetPixel(main.x + 700, main.y + 300), rootGreen);
+    EXPECT_EQ(screen->GetPixel(main.x + 200, main.y + 100), rootGreen);
+    EXPECT_NE(screen->GetPixel(main.x + 200, main.y + 572), rootGreen);
+
+    // A second launcher refuses in a message box: a window of its own, shaped by MB.bmp, where
+    // the box opens on the screen.
+    const int second = StartPlay(x.name);
+    ASSERT_GT(second, 0);
+    const WindowPlace box = WaitWindow(x.name, second, "Notice");
+    ASSERT_NE(box.id, 0u);
+    EXPECT_EQ(box.width, 326);
+    EXPECT_EQ(box.height, 200);
+    EXPECT_EQ(box.x, 351);
+    EXPECT_EQ(box.y, 288);
+    shape = WaitShape(x.display, box, ExpectedShape("MB.bmp", 326, 200));
+    EXPECT_TRUE(shape == ExpectedShape("MB.bmp", 326, 200));
+    EXPECT_FALSE(inside(shape, box, 0, 0));
+    EXPECT_FALSE(inside(shape, box, 325, 199));
+    EXPECT_TRUE(inside(shape, box, 163, 100));
+
+    // A click on its OK (once it shows the pointer over it) closes the box, and the second
+    // launcher ends.
+    const std::string xdo = "DISPLAY=" + x.name + " xdotool ";
+    const WPixel hover = Rgb565(100, 150, 215);  // the built-in OK and Quit art under the pointer
+    std::system((xdo + "mousemove " + std::to_string(box.x + 177 + 31) + " " + std::to_string(box.y + 176 + 10) +
+                 " >/dev/null 2>&1").c_str());
+    EXPECT_TRUE(ScreenShows(x.name, [&](const WBitmap& s) { return s.GetPixel(box.x + 177 + 3, box.y + 176 + 3) == hover; }));
+    std::system((xdo + "click 1 >/dev/null 2>&1").c_str());
+    int code = -100;
+    EXPECT_EQ(WaitProcess(second, 30000, &code), WaitResult::Exited);
+    EXPECT_EQ(code, 0);
+
+    // The first launcher's Quit button, as it stands in its window (the dialog's client area is
+    // 3 pixels inside the window), ends it.
+    std::system((xdo + "mousemove " + std::to_string(main.x + 3 + 407 + 40) + " " + std::to_string(main.y + 3 + 517 + 20) +
+                 " >/dev/null 2>&1").c_str());
+    EXPECT_TRUE(ScreenShows(x.name, [&](const WBitmap& s) { return s.GetPixel(main.x + 3 + 407 + 3, main.y + 3 + 517 + 3) == hover; }));
+    std::system((xdo + "click 1 >/dev/null 2>&1").c_str());
+    EXPECT_EQ(WaitProcess(first, 30000, &code), WaitResult::Exited);
+    EXPECT_EQ(code, 0);
+    std::ifstream log(m_dir / "log.txt");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("cannot shape"), std::string::npos) << text;
+}
+
+// Without a display that can shape windows (SDL's dummy driver) the window stays the plain
+// rectangle and the launcher says so once in its log.
+TEST_F(LauncherShapeRoad, WithoutShapesTheLogSaysSoOnce) {
+    StartOptions start;
+    start.workDir = m_dir.Path().c_str();
+    ::setenv("TOVARIN_MAX_FRAMES", "60", 1);
+    const int pid = StartProcess(PLAY_PATH, {}, start);
+    ::unsetenv("TOVARIN_MAX_FRAMES");
+    ASSERT_GT(pid, 0);
+    m_started.push_back(pid);
+    int code = -100;
+    ASSERT_EQ(WaitProcess(pid, 60000, &code), WaitResult::Exited);
+    EXPECT_EQ(code, 0);
+    std::ifstream log(m_dir / "log.txt");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    const std::string line = "This display cannot shape windows: the launcher's windows stay rectangles.\n";
+    const size_t at = text.find(line);
+    EXPECT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(text.find(line, at + 1), std::string::npos) << text;
+}
+
+}  // namespace
