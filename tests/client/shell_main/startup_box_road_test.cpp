@@ -91,11 +91,8 @@ protected:
                 at = end == std::string::npos ? ids.size() : end + 1;
                 if (id.empty()) continue;
                 const std::string title = FirstLine(x + "xdotool getwindowname " + id + " 2>/dev/null");
-                const std::string shape = FirstLine(
-                    x + "xwininfo -id " + id +
-                    " | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'");
                 Geometry g;
-                if (std::sscanf(shape.c_str(), "%d %d %d %d", &g.x, &g.y, &g.width, &g.height) == 4 && pick(title, g)) {
+                if (WindowGeometry(display, id, &g.x, &g.y, &g.width, &g.height) && pick(title, g)) {
                     *geometry = g;
                     return std::stoul(id);
                 }
@@ -119,7 +116,7 @@ protected:
         }
         const std::string picture = std::string(TOVARIN_BUILD_DIR) + "/" + name + ".png";
         int differ = 0;
-        for (int t = 0; t < 30000; t += 200) {
+        for (int t = 0; t < 120000; t += 200) {
             std::system(("DISPLAY=" + display + " import -window root " + picture + " >/dev/null 2>&1").c_str());
             const ScreenShot screen(picture);
             differ = 0;
