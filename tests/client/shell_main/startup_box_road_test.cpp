@@ -77,6 +77,18 @@ protected:
         return code;
     }
 
+    // What the client left when the window looked for did not show: how it ended (when it did),
+    // its standard error and its log.
+    std::string WhyNoWindow() {
+        int code = -100;
+        std::string how = "the client still runs";
+        if (m_pid > 0 && WaitProcess(m_pid, 0, &code) == WaitResult::Exited) {
+            how = "the client ended with " + std::to_string(code);
+            m_pid = -1;
+        }
+        return how + "; its standard error:\n" + m_game.Read("stderr.txt") + "its log:\n" + m_game.Read("log.txt");
+    }
+
     // The client's window that `pick` chooses (by its title and size), once it shows; 0 when none
     // showed within a long time.
     unsigned long WaitWindow(const std::string& display, const std::function<bool(const std::string& title, const Geometry&)>& pick,
@@ -155,7 +167,7 @@ TEST_F(StartupBoxRoad, DataCheckBoxWaitsForThePlayerThenStartUpGoesOn) {
     }
     Geometry box;
     const unsigned long id = WaitWindow(screen.name, [](const std::string& t, const Geometry&) { return IsTitled(t, Line(379)); }, &box);
-    ASSERT_NE(id, 0u) << m_game.Read("stderr.txt");
+    ASSERT_NE(id, 0u) << WhyNoWindow();
     EXPECT_TRUE(ScreenShowsBox(screen.name, box, Line(381), "startup_box_data_check"));
     // The box holds start-up: the launcher update check comes only after it.
     const std::string logWhileOpen = m_game.Read("log.txt");
@@ -187,7 +199,7 @@ TEST_F(StartupBoxRoad, WordListBoxOverTheWindowAndTheClientQuits) {
     }
     Geometry box;
     unsigned long id = WaitWindow(screen.name, [](const std::string& t, const Geometry&) { return IsTitled(t, Line(379)); }, &box);
-    ASSERT_NE(id, 0u) << m_game.Read("stderr.txt");
+    ASSERT_NE(id, 0u) << WhyNoWindow();
     EXPECT_TRUE(ScreenShowsBox(screen.name, box, Line(381), "startup_box_first"));
     const WMessageBoxLayout layout = LayoutMessageBox(Line(381).c_str());
     Run(screen.name, "xdotool mousemove " + std::to_string(box.x + layout.buttonX + layout.buttonW / 2) + " " +
@@ -197,7 +209,7 @@ TEST_F(StartupBoxRoad, WordListBoxOverTheWindowAndTheClientQuits) {
     id = WaitWindow(screen.name,
                     [](const std::string& t, const Geometry& g) { return t.empty() && !(g.width == 800 && g.height == 600); },
                     &wordBox);
-    ASSERT_NE(id, 0u) << m_game.Read("stderr.txt");
+    ASSERT_NE(id, 0u) << WhyNoWindow();
     EXPECT_TRUE(ScreenShowsBox(screen.name, wordBox, Line(387), "startup_box_word_list"));
     int mainX = 0, mainY = 0;
     EXPECT_TRUE(FindClientWindow(screen.name, &mainX, &mainY));  // the game's window stands behind it
@@ -235,7 +247,7 @@ TEST_F(StartupBoxRoad, RunningLauncherIsEndedAndTheClientEndsAfterTheBox) {
     }
     Geometry box;
     const unsigned long id = WaitWindow(screen.name, [](const std::string& t, const Geometry&) { return IsTitled(t, Line(379)); }, &box);
-    ASSERT_NE(id, 0u) << m_game.Read("stderr.txt");
+    ASSERT_NE(id, 0u) << WhyNoWindow();
     EXPECT_TRUE(ScreenShowsBox(screen.name, box, Line(384), "startup_box_launcher_ended"));
     EXPECT_EQ(WaitProcess(launcher, 10000), WaitResult::Exited);
     const WMessageBoxLayout layout = LayoutMessageBox(Line(384).c_str());
