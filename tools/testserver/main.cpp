@@ -207,6 +207,10 @@ public:
                 m_keyLateMs = Number(step, 0, 0);
                 continue;
             }
+            if (step.command == "keywhen") {
+                if (!step.args.empty()) m_keyWhenFile = step.args[0];
+                continue;
+            }
             if (step.command == "silent" || step.command == "closeon") {
                 if (step.args.empty())
                     Fail(step, "no line text");
@@ -296,9 +300,15 @@ private:
                 if (s.command == "loginkey") {
                     s.args = {keyHex, timeText};
                     // The first connection that gets this far is the account's login.
-                    if (m_keyLateMs > 0 && ++m_keyedConnections > 1) {
-                        Log("demo: a login key waits %d ms", m_keyLateMs);
-                        std::this_thread::sleep_for(std::chrono::milliseconds(m_keyLateMs));
+                    if ((m_keyLateMs > 0 || !m_keyWhenFile.empty()) && ++m_keyedConnections > 1) {
+                        if (m_keyWhenFile.empty()) {
+                            Log("demo: a login key waits %d ms", m_keyLateMs);
+                            std::this_thread::sleep_for(std::chrono::milliseconds(m_keyLateMs));
+                        } else {
+                            Log("demo: a login key waits for %s", m_keyWhenFile.c_str());
+                            while (!std::filesystem::exists(m_keyWhenFile) && remainingMs() > 0)
+                                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                        }
                     }
                 }
                 Do(s);
@@ -1044,6 +1054,7 @@ private:
     std::string m_dropWhenFile;           // "dropwhen": close once this file exists, after the first entry
     bool m_dropArmed = false;
     int m_keyLateMs = 0;                  // "keylate": the login key of later connections waits
+    std::string m_keyWhenFile;            // "keywhen": ... until this file exists
     int m_keyedConnections = 0;           //   counting the connections that reached their key
     int m_entry[4] = {CDemoWorld::kDemoMap, CDemoWorld::kDemoX, CDemoWorld::kDemoY, 3};   // "enterat"
     std::optional<std::chrono::steady_clock::time_point> m_dropAt;

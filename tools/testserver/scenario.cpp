@@ -58,7 +58,7 @@ bool LoadScenarioFile(const std::string& path, std::vector<ScenarioStep>* steps,
                                                 "expectraw", "quiet", "sleep", "close", "log", "loginkey",
                                                 "checkpassword", "demo", "ingame", "ingamewait", "dropafter", "keylate", "enterat", "silent", "closeon",
                                                 "include", "answer", "trickle", "on", "reply", "arrive", "walkanswers",
-                                                "burst", "ingameburst", "hangup", "ingamewhen", "dropwhen", "answerwhen"};
+                                                "burst", "ingameburst", "hangup", "ingamewhen", "dropwhen", "answerwhen", "keywhen"};
     std::ifstream in(path);
     if (!in) {
         *error = "cannot open " + path;

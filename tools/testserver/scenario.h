@@ -72,6 +72,8 @@
 //   keylate MS              (with demo) the login key of every connection after the first that
 //                           reaches it (the account's login) goes out MS ms after its key
 //                           exchange, as from a slow server; logged "demo: a login key waits"
+//   keywhen FILE            (with demo) as keylate, but the key goes out once FILE exists;
+//                           logged "demo: a login key waits for FILE"
 //   enterat MAP X Y [FACING]  (with demo) heroes enter on this map and cell instead of map 80,
 //                           facing the digit FACING (1-8, default 3)
 //   include FILE            the steps of another scenario file (a relative name is found beside

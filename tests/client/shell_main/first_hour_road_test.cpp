@@ -117,13 +117,13 @@ TEST_F(PlayerRoad, TheSelectPagesSlotPlatesStayClearOfTheFigures) {
     }
 }
 
-// While the creation's request waits for the server (its login key comes late), the page is
-// locked: a click into the name field and typing, a click on another class and a second press
-// of Create change nothing, and the one creation line carries the name and class that were
-// checked.
+// While the creation's request waits for the server (its login key comes late: once the script
+// has tried the page), the page is locked: a click into the name field and typing, a click on
+// another class and a second press of Create change nothing, and the one creation line carries
+// the name and class that were checked.
 TEST_F(PlayerRoad, TheCreationPageIsLockedUntilTheServerAnswers) {
     std::string scenario = m_scenario;
-    scenario.insert(scenario.find("\ndemo ") + 1, "keylate 2500\n");
+    scenario.insert(scenario.find("\ndemo ") + 1, "keywhen key_now\n");
     const std::string log = PlayRoad(scenario, [](const std::string& serverLog) {
         return LogInFirstTime(serverLog) +
             "p46 click left 740 536\n"
@@ -135,6 +135,7 @@ TEST_F(PlayerRoad, TheCreationPageIsLockedUntilTheServerAnswers) {
             "+200 click left 89 335\n"
             "+200 click left 740 488\n"
             "+200 shot " + Picture("creation_waiting.png") + "\n"
+            "p1 title key_now\n"
             "+0 until " + serverLog + " demo: created\n"
             "p31 quit\n";
     });
@@ -156,44 +157,33 @@ TEST_F(PlayerRoad, AHudButtonGoesBackWhenThePointerLeavesTheWindow) {
     ASSERT_FALSE(screen.name.empty());
     ScriptedServer server(RunningTestName(), m_scenario, {"--timeout", kServerSeconds});
     ASSERT_GT(server.Port(), 0);
-    const std::string serverLog = server.LogPath();
     const std::string dir = Picture("leave");
     std::filesystem::create_directories(dir);
-    for (const char* f : {"/ready", "/done", "/before.png", "/hovered.png", "/left.png"}) std::filesystem::remove(dir + f);
+    for (const char* f : {"/before.png", "/hovered.png", "/left.png"}) std::filesystem::remove(dir + f);
     const std::string x = "DISPLAY=" + screen.name + " ";
     auto run = [&](const std::string& command) { return std::system((x + command + " >/dev/null 2>&1").c_str()); };
     int windowX = -1, windowY = -1;
-    std::thread player([&] {
-        if (!WaitForFile(dir + "/ready", 120000)) return;
-        if (FindClientWindow(screen.name, &windowX, &windowY)) {
-            auto moveTo = [&](int sx, int sy) {
-                run("xdotool mousemove " + std::to_string(sx) + " " + std::to_string(sy));
-                std::this_thread::sleep_for(std::chrono::milliseconds(800));
-            };
-            moveTo(windowX + 600, windowY + 120);
-            run("import -window root " + dir + "/before.png");
-            moveTo(windowX + 779, windowY + 289);
-            run("import -window root " + dir + "/hovered.png");
-            // Out of the window, beside it or below it, wherever the screen has room.
-            if (windowX + 900 < 1024)
-                moveTo(windowX + 900, windowY + 289);
-            else if (windowY + 680 < 768)
-                moveTo(windowX + 779, windowY + 680);
-            else
-                moveTo(windowX > 100 ? windowX - 50 : 0, windowY > 100 ? windowY - 50 : 0);
-            run("import -window root " + dir + "/left.png");
-        }
-        std::ofstream(dir + "/done") << "finished\n";
-    });
-    const std::string script = EnterTheGame(serverLog) + "p61 title " + dir + "/ready\n+0 until " + dir +
-                               "/done finished\n+300 quit\n";
-    int code = 0;
-    {
-        XClientEnvironment inX(screen.name);
-        code = RunClient(server, script);
-    }
-    std::ofstream(dir + "/done") << "finished\n";
-    player.join();
+    const int code = PlayInX(screen.name, dir, EnterTheGame(server.LogPath()), [&](const std::string& script) { return RunClient(server, script); }, [&] {
+        // After a move, frames drawn by the client (a turn is a third of a frame or so): the
+        // hover shows, or goes, in them.
+        const std::string heartbeat = m_game.Path() + "/heartbeat.txt";
+        auto moveTo = [&](int sx, int sy) {
+            run("xdotool mousemove " + std::to_string(sx) + " " + std::to_string(sy));
+            WaitTurns(heartbeat, 75);
+        };
+        moveTo(windowX + 600, windowY + 120);
+        run("import -window root " + dir + "/before.png");
+        moveTo(windowX + 779, windowY + 289);
+        run("import -window root " + dir + "/hovered.png");
+        // Out of the window, beside it or below it, wherever the screen has room.
+        if (windowX + 900 < 1024)
+            moveTo(windowX + 900, windowY + 289);
+        else if (windowY + 680 < 768)
+            moveTo(windowX + 779, windowY + 680);
+        else
+            moveTo(windowX > 100 ? windowX - 50 : 0, windowY > 100 ? windowY - 50 : 0);
+        run("import -window root " + dir + "/left.png");
+    }, &windowX, &windowY);
     EXPECT_EQ(code, 0);
     ASSERT_GE(windowX, 0) << "no 800 x 600 window found";
     const ScreenShot before(dir + "/before.png"), hovered(dir + "/hovered.png"), left(dir + "/left.png");

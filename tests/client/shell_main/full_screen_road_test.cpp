@@ -26,9 +26,6 @@ protected:
         const std::string serverLog = server.LogPath();
         // The pictures stay in the build folder for a person to look at.
         const std::string dir = std::string(TOVARIN_BUILD_DIR) + "/" + name;
-        std::filesystem::create_directories(dir);
-        std::filesystem::remove(dir + "/ready");
-        std::filesystem::remove(dir + "/done");
         const std::string x = "DISPLAY=" + display + " ";
         auto run = [&](const std::string& command) { return std::system((x + command + " >/dev/null 2>&1").c_str()); };
         auto questLists = [&] {
@@ -36,66 +33,65 @@ protected:
             return int(lines.size());
         };
         auto waitQuestLists = [&](int n) {
-            for (int t = 0; t < 15000 && questLists() < n; t += 100) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            for (int t = 0; t < 120000 && questLists() < n; t += 100) std::this_thread::sleep_for(std::chrono::milliseconds(100));
             return questLists();
         };
+        // After an X event: frames drawn by the client (a turn is a third of a frame or so).
+        const std::string heartbeat = m_game.Path() + "/heartbeat.txt";
+        auto frames = [&](int n) { WaitTurns(heartbeat, 3 * n); };
 
         int windowX = -1, windowY = -1, listsInFullScreen = 0, listsAfter = 0;
-        std::thread player([&] {
-            if (!WaitForFile(dir + "/ready", 120000)) return;
-            // The 800 x 600 window of the client.
-            FindClientWindow(display, &windowX, &windowY);
-            auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+        bool fullShown = false, windowBack = false;
+        const int code = PlayInX(display, dir, EnterTheGame(serverLog), [&](const std::string& script) { return RunClient(server, script); }, [&] {
+            int fx = -1, fy = -1, wx = -1, wy = -1;
+            // Alt+Enter: the client's window takes the whole screen (a window manager's part
+            // in it comes in its own time); back, it stands where it stood.
+            auto toFullScreen = [&] {
+                run("xdotool key alt+Return");
+                fullShown = WaitForWindow(display, 1024, 768, &fx, &fy);
+                frames(30);
+            };
+            auto toWindow = [&] {
+                run("xdotool key alt+Return");
+                windowBack = WaitForWindow(display, 800, 600, &wx, &wy, windowX, windowY);
+                frames(30);
+            };
             auto click = [&](int screenX, int screenY) {
                 run("xdotool mousemove " + std::to_string(screenX) + " " + std::to_string(screenY));
-                pause(300);
+                frames(10);
                 run("xdotool click 1");
             };
-            if (windowX >= 0) {
-                const std::string rest = std::to_string(windowX + 620) + " " + std::to_string(windowY + 160);
-                run("xdotool mousemove " + rest);
-                pause(800);
-                run("import -window root " + dir + "/window.png");
-                run("xdotool key alt+Return");
-                pause(1500);
-                run("import -window root " + dir + "/full.png");
-                run("xdotool key alt+Return");
-                pause(1500);
-                run("xdotool mousemove " + rest);
-                pause(800);
-                run("import -window root " + dir + "/window_again.png");
-                // The quest button (765, 375) of the HUD column opens the quest log, which asks
-                // for its list; a second click closes it.
-                click(windowX + 765, windowY + 375);
-                listsAfter = waitQuestLists(1);
-                pause(500);
-                run("xdotool click 1");
-                pause(500);
-                // Once more in full screen: 1024 / 800 = 768 / 600, the button lies at 1.28 times
-                // its place.
-                run("xdotool key alt+Return");
-                pause(1500);
-                click(980, 480);
-                listsInFullScreen = waitQuestLists(2);
-                pause(500);
-                run("xdotool click 1");
-                pause(500);
-                run("xdotool key alt+Return");
-                pause(1000);
-            }
-            std::ofstream(dir + "/done") << "finished\n";
-        });
-        const std::string script = EnterTheGame(serverLog) + "p61 title " + dir + "/ready\n+0 until " + dir +
-                                   "/done finished\n+500 quit\n";
-        int code = 0;
-        {
-            XClientEnvironment inX(display);
-            code = RunClient(server, script);
-        }
-        std::ofstream(dir + "/done") << "finished\n";
-        player.join();
+            const std::string rest = std::to_string(windowX + 620) + " " + std::to_string(windowY + 160);
+            run("xdotool mousemove " + rest);
+            frames(25);
+            run("import -window root " + dir + "/window.png");
+            toFullScreen();
+            run("import -window root " + dir + "/full.png");
+            toWindow();
+            run("xdotool mousemove " + rest);
+            frames(25);
+            run("import -window root " + dir + "/window_again.png");
+            // The quest button (765, 375) of the HUD column opens the quest log, which asks
+            // for its list; a second click closes it.
+            click(windowX + 765, windowY + 375);
+            listsAfter = waitQuestLists(1);
+            frames(15);
+            run("xdotool click 1");
+            frames(15);
+            // Once more in full screen: 1024 / 800 = 768 / 600, the button lies at 1.28 times
+            // its place.
+            toFullScreen();
+            click(980, 480);
+            listsInFullScreen = waitQuestLists(2);
+            frames(15);
+            run("xdotool click 1");
+            frames(15);
+            toWindow();
+        }, &windowX, &windowY);
         EXPECT_EQ(code, 0);
         ASSERT_GE(windowX, 0) << "no 800 x 600 window found";
+        EXPECT_TRUE(fullShown) << "the window never took the whole screen";
+        EXPECT_TRUE(windowBack) << "the window never stood where it stood before";
         EXPECT_EQ(listsAfter, 1) << server.Log();
         EXPECT_EQ(listsInFullScreen, 2) << server.Log();
 
@@ -175,9 +171,9 @@ TEST_F(FullScreenRoad, OnAWideDisplayAClickInTheBlackBarsWalksNobody) {
     auto lines = [&](const std::string& prefix) { return int(SentLines(server.Log(), prefix).size()); };
     // Walks go out as "go" or, signed, as "go2".
     auto walks = [&] { return lines("go ") + lines("go2 "); };
-    // Waits until `count` reaches `n` (or 20 s have passed); gives the count.
+    // Waits until `count` reaches `n` (or two minutes have passed); gives the count.
     auto waitFor = [](const std::function<int()>& count, int n) {
-        for (int t = 0; t < 20000 && count() < n; t += 100) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (int t = 0; t < 120000 && count() < n; t += 100) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         return count();
     };
     // Stage k: the client draws 20 more frames once it has seen the stage begin (the events sent
@@ -190,8 +186,7 @@ TEST_F(FullScreenRoad, OnAWideDisplayAClickInTheBlackBarsWalksNobody) {
     bool settled = false;
     auto play = [&] {
         if (!WaitForFile(dir + "/ready", 120000)) return;
-        FindClientWindow(display, &windowX, &windowY);
-        if (windowX < 0) return;
+        if (!WaitForWindow(display, 800, 600, &windowX, &windowY)) return;
         run("xdotool mousemove " + std::to_string(windowX + 620) + " " + std::to_string(windowY + 160));
         run("xdotool key alt+Return");
         if (!settle(1)) return;

@@ -45,6 +45,19 @@ protected:
             "p10 click left " + kDeleteAnswer + "\n";
     }
 
+    // The page given back: a click on Brisk's slot and Enter enter the game with him.
+    static std::string EnterAsBrisk(const std::string& serverLog) {
+        return "p5 click left " + std::string(kSecondSlot) + "\n"
+            "p5 key ENTER\n"
+            "+0 until " + serverLog + " demo: entered the game\n"
+            "p30 quit\n";
+    }
+    // The one delete went out and the game was entered with Brisk.
+    static void ExpectOneDeleteAndBriskEntered(const std::string& log) {
+        EXPECT_EQ(SentLines(log, "DELETE_USER").size(), 1u) << log;
+        EXPECT_NE(log.find("demo: entered the game as Brisk"), std::string::npos) << log;
+    }
+
     // A picture of the road, kept beside the test's log for a person to look at.
     static std::string Picture(const std::string& name) {
         return TOVARIN_BUILD_DIR "/select_wait_" + RunningTestName() + "_" + name;
@@ -73,14 +86,10 @@ TEST_F(SelectWaitRoad, ADeleteTheServerNeverAnswersGivesThePageBackAfterTheTimeO
             "p10 shot " + Picture("waiting.png") + "\n"
             "p5 clock 91000\n"
             "+0 until " + serverLog + " connection 2 closed\n"
-            "p60 shot " + Picture("back.png") + "\n"
-            "p5 click left " + kSecondSlot + "\n"
-            "p5 key ENTER\n"
-            "+0 until " + serverLog + " demo: entered the game\n"
-            "p30 quit\n";
+            "p60 shot " + Picture("back.png") + "\n" +
+            EnterAsBrisk(serverLog);
     });
-    EXPECT_EQ(SentLines(log, "DELETE_USER").size(), 1u) << log;
-    EXPECT_NE(log.find("demo: entered the game as Brisk"), std::string::npos) << log;
+    ExpectOneDeleteAndBriskEntered(log);
     const Shot waiting(Picture("waiting.png")), back(Picture("back.png"));
     ASSERT_TRUE(waiting.Valid());
     ASSERT_TRUE(back.Valid());
@@ -95,14 +104,10 @@ TEST_F(SelectWaitRoad, ADeleteWhoseConnectionClosesGivesThePageBackAtOnce) {
     const std::string log = PlayRoad(WithDemo("delete_dropped.scenario"), [&](const std::string& serverLog) {
         return DeleteArdent(serverLog) +
             "+0 until " + serverLog + " demo: closed the connection on DELETE_USER\n"
-            "p30 shot " + Picture("back.png") + "\n"
-            "p5 click left " + kSecondSlot + "\n"
-            "p5 key ENTER\n"
-            "+0 until " + serverLog + " demo: entered the game\n"
-            "p30 quit\n";
+            "p30 shot " + Picture("back.png") + "\n" +
+            EnterAsBrisk(serverLog);
     });
-    EXPECT_EQ(SentLines(log, "DELETE_USER").size(), 1u) << log;
-    EXPECT_NE(log.find("demo: entered the game as Brisk"), std::string::npos) << log;
+    ExpectOneDeleteAndBriskEntered(log);
     const Shot back(Picture("back.png"));
     ASSERT_TRUE(back.Valid());
     EXPECT_GT(NoticeText(back), 80);

@@ -5,9 +5,12 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +31,7 @@
 #include "client/shell/language_text.h"
 #include "client/shell/settings.h"
 #include "client/shell/startup.h"
+#include "platform/win32/process.h"
 
 ScratchFolder::ScratchFolder() {
     char buf[PATH_MAX];
@@ -97,6 +101,36 @@ uint8_t& FrontEndOpenFlag(int i) {
         case 4: return g_selPersonWnd->m_open;
         default: return g_licenceWnd->m_open;
     }
+}
+
+namespace {
+// The processor time the process has used (its user and system clock ticks), -1 once it is gone.
+long long ProcessorTicks(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The fields after the program's name, which is in parentheses and may hold blanks.
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) utime = std::atoll(field.c_str());
+        if (i == 15) stime = std::atoll(field.c_str());
+    }
+    return utime + stime;
+}
+}  // namespace
+
+bool WaitWhileWorking(int pid, int* exitCode, int stillMs) {
+    long long last = -2;
+    for (int still = 0; still < stillMs;) {
+        if (WaitProcess(pid, 500, exitCode) == WaitResult::Exited) return true;
+        const long long ticks = ProcessorTicks(pid);
+        still = ticks == last ? still + 500 : 0;
+        last = ticks;
+    }
+    return false;
 }
 
 std::string LanguageFile(int count, const std::vector<std::pair<int, std::string>>& lines) {

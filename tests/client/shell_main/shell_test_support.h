@@ -33,6 +33,11 @@ public:
     ~ShellWorld();
 };
 
+// Waits for a child process to end, however slowly a busy machine runs it, as long as it works:
+// true with its exit code once it ended; false when its processor time stood still for `stillMs`
+// (a process hung on something that never comes).
+bool WaitWhileWorking(int pid, int* exitCode, int stillMs = 60000);
+
 // A LanguageData.dat of `count` lines "line <n>", with some lines replaced.
 std::string LanguageFile(int count, const std::vector<std::pair<int, std::string>>& lines);
 

@@ -65,45 +65,41 @@ TEST_F(PlayerRoad, AClickOnAnOfferedSkillsIconCarriesThatSkill) {
     ASSERT_GT(server.Port(), 0);
     // The pictures stay in the build folder for a person to look at.
     const std::string dir = std::string(TOVARIN_BUILD_DIR) + "/skill_offer_road";
-    std::filesystem::create_directories(dir);
-    std::filesystem::remove(dir + "/ready");
-    std::filesystem::remove(dir + "/done");
     const std::string x = "DISPLAY=" + screen.name + " ";
     auto run = [&](const std::string& command) { return std::system((x + command + " >/dev/null 2>&1").c_str()); };
-    auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
     auto sent = [&](const std::string& prefix) { return SentLines(server.Log(), prefix).size(); };
     auto waitSent = [&](const std::string& prefix, size_t n) {
-        for (int t = 0; t < 30000 && sent(prefix) < n; t += 100) pause(100);
+        for (int t = 0; t < 120000 && sent(prefix) < n; t += 100) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         return sent(prefix) >= n;
     };
+    // Frames drawn by the client after an X event (a turn is a third of a frame or so).
+    const std::string heartbeat = m_game.Path() + "/heartbeat.txt";
+    auto frames = [&](int n) { WaitTurns(heartbeat, 3 * n); };
 
     int windowX = -1, windowY = -1;
     bool slashFound = false, stabFound = false;
     int slashX = -1, slashY = -1, stabX = -1, stabY = -1;
     size_t walksBeforeSlash = 0, walksAfterSlash = 0, walksBeforeStab = 0, walksAfterStab = 0;
-    std::thread player([&] {
-        if (!WaitForFile(dir + "/ready", 120000) || !FindClientWindow(screen.name, &windowX, &windowY)) {
-            std::ofstream(dir + "/done") << "finished\n";
-            return;
-        }
-        // Pictures of the screen until the icon wanted shows (and the one that must be gone is).
+    auto play = [&] {
+        // Pictures of the screen until the icon wanted shows (and the one that must be gone is),
+        // a few frames apart, as long as the client draws them.
         auto look = [&](const std::string& name, int colour, int goneColour, int* iconX, int* iconY) {
-            for (int t = 0; t < 40; ++t) {
+            for (int t = 0; t < 60; ++t) {
                 run("import -window root " + dir + "/" + name);
                 const ScreenShot shot(dir + "/" + name);
                 int gx = 0, gy = 0;
                 if (shot.picture.GetW() == 1024 && FindIcon(shot, windowX, windowY, colour, iconX, iconY) &&
                     (goneColour < 0 || !FindIcon(shot, windowX, windowY, goneColour, &gx, &gy)))
                     return true;
-                pause(500);
+                frames(15);
             }
             return false;
         };
         auto click = [&](int gx, int gy) {
             run("xdotool mousemove " + std::to_string(windowX + gx) + " " + std::to_string(windowY + gy));
-            pause(300);
+            frames(10);
             run("xdotool click 1");
-            pause(300);
+            frames(10);
         };
         // The hot-key row's entries stand 37 pixels apart from x 374, at the foot of the screen.
         auto hotKey = [&](int key) { click(374 + 37 * (key - 1) + 18, 570); };
@@ -129,17 +125,8 @@ TEST_F(PlayerRoad, AClickOnAnOfferedSkillsIconCarriesThatSkill) {
             waitSent("key 6 2102", 1);
             walksAfterStab = sent("go");
         }
-        std::ofstream(dir + "/done") << "finished\n";
-    });
-    const std::string script = EnterTheGame(server.LogPath()) + "+500 title " + dir + "/ready\n+0 until " + dir +
-                               "/done finished\n+300 quit\n";
-    int code = 0;
-    {
-        XClientEnvironment inX(screen.name);
-        code = RunClient(server, script);
-    }
-    std::ofstream(dir + "/done") << "finished\n";
-    player.join();
+    };
+    const int code = PlayInX(screen.name, dir, EnterTheGame(server.LogPath()), [&](const std::string& script) { return RunClient(server, script); }, play, &windowX, &windowY);
     EXPECT_EQ(code, 0);
     ASSERT_GE(windowX, 0) << "no 800 x 600 window found";
     const std::string log = server.Log();

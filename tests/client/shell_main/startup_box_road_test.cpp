@@ -77,6 +77,18 @@ protected:
         return code;
     }
 
+    // What the client left when the window looked for did not show: how it ended (when it did),
+    // its standard error and its log.
+    std::string WhyNoWindow() {
+        int code = -100;
+        std::string how = "the client still runs";
+        if (m_pid > 0 && WaitProcess(m_pid, 0, &code) == WaitResult::Exited) {
+            how = "the client ended with " + std::to_string(code);
+            m_pid = -1;
+        }
+        return how + "; its standard error:\n" + m_game.Read("stderr.txt") + "its log:\n" + m_game.Read("log.txt");
+    }
+
     // The client's window that `pick` chooses (by its title and size), once it shows; 0 when none
     // showed within a long time.
     unsigned long WaitWindow(const std::string& display, const std::function<bool(const std::string& title, const Geometry&)>& pick,
@@ -91,11 +103,8 @@ protected:
                 at = end == std::string::npos ? ids.size() : end + 1;
                 if (id.empty()) continue;
                 const std::string title = FirstLine(x + "xdotool getwindowname " + id + " 2>/dev/null");
-                const std::string shape = FirstLine(
-                    x + "xwininfo -id " + id +
-                    " | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'");
                 Geometry g;
-                if (std::sscanf(shape.c_str(), "%d %d %d %d", &g.x, &g.y, &g.width, &g.height) == 4 && pick(title, g)) {
+                if (WindowGeometry(display, id, &g.x, &g.y, &g.width, &g.height) && pick(title, g)) {
                     *geometry = g;
                     return std::stoul(id);
                 }
@@ -119,7 +128,7 @@ protected:
         }
         const std::string picture = std::string(TOVARIN_BUILD_DIR) + "/" + name + ".png";
         int differ = 0;
-        for (int t = 0; t < 30000; t += 200) {
+        for (int t = 0; t < 120000; t += 200) {
             std::system(("DISPLAY=" + display + " import -window root " + picture + " >/dev/null 2>&1").c_str());
             const ScreenShot screen(picture);
             differ = 0;
@@ -158,7 +167,7 @@ TEST_F(StartupBoxRoad, DataCheckBoxWaitsForThePlayerThenStartUpGoesOn) {
     }
     Geometry box;
     const unsigned long id = WaitWindow(screen.name, [](const std::string& t, const Geometry&) { return IsTitled(t, Line(379)); }, &box);
-    ASSERT_NE(id, 0u) << m_game.Read("stderr.txt");
+    ASSERT_NE(id, 0u) << WhyNoWindow();
     EXPECT_TRUE(ScreenShowsBox(screen.name, box, Line(381), "startup_box_data_check"));
     // The box holds start-up: the launcher update check comes only after it.
     const std::string logWhileOpen = m_game.Read("log.txt");
@@ -190,7 +199,7 @@ TEST_F(StartupBoxRoad, WordListBoxOverTheWindowAndTheClientQuits) {
     }
     Geometry box;
     unsigned long id = WaitWindow(screen.name, [](const std::string& t, const Geometry&) { return IsTitled(t, Line(379)); }, &box);
-    ASSERT_NE(id, 0u) << m_game.Read("stderr.txt");
+    ASSERT_NE(id, 0u) << WhyNoWindow();
     EXPECT_TRUE(ScreenShowsBox(screen.name, box, Line(381), "startup_box_first"));
     const WMessageBoxLayout layout = LayoutMessageBox(Line(381).c_str());
     Run(screen.name, "xdotool mousemove " + std::to_string(box.x + layout.buttonX + layout.buttonW / 2) + " " +
@@ -200,7 +209,7 @@ TEST_F(StartupBoxRoad, WordListBoxOverTheWindowAndTheClientQuits) {
     id = WaitWindow(screen.name,
                     [](const std::string& t, const Geometry& g) { return t.empty() && !(g.width == 800 && g.height == 600); },
                     &wordBox);
-    ASSERT_NE(id, 0u) << m_game.Read("stderr.txt");
+    ASSERT_NE(id, 0u) << WhyNoWindow();
     EXPECT_TRUE(ScreenShowsBox(screen.name, wordBox, Line(387), "startup_box_word_list"));
     int mainX = 0, mainY = 0;
     EXPECT_TRUE(FindClientWindow(screen.name, &mainX, &mainY));  // the game's window stands behind it
@@ -238,7 +247,7 @@ TEST_F(StartupBoxRoad, RunningLauncherIsEndedAndTheClientEndsAfterTheBox) {
     }
     Geometry box;
     const unsigned long id = WaitWindow(screen.name, [](const std::string& t, const Geometry&) { return IsTitled(t, Line(379)); }, &box);
-    ASSERT_NE(id, 0u) << m_game.Read("stderr.txt");
+    ASSERT_NE(id, 0u) << WhyNoWindow();
     EXPECT_TRUE(ScreenShowsBox(screen.name, box, Line(384), "startup_box_launcher_ended"));
     EXPECT_EQ(WaitProcess(launcher, 10000), WaitResult::Exited);
     const WMessageBoxLayout layout = LayoutMessageBox(Line(384).c_str());

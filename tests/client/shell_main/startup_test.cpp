@@ -66,8 +66,8 @@ int StartFakeLauncher(const std::string& folder) {
     StartOptions options;
     options.workDir = folder.c_str();
     const int pid = StartProcess((folder + "/play").c_str(), {"30"}, options);
-    // Wait until the system reports the new program's file.
-    for (int i = 0; i < 200; ++i) {
+    // Wait until the system reports the new program's file (a busy machine may take its time).
+    for (int i = 0; i < 12000; ++i) {
         for (const ProcessEntry& p : ListProcesses())
             if (p.pid == pid && p.exeName == "play") return pid;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -137,7 +137,11 @@ int RunClient(const ScratchFolder& game, const std::vector<std::string>& args, i
     options.workDir = game.Path().c_str();
     const int pid = StartProcess(program.c_str(), args, options);
     int code = -100;
-    EXPECT_EQ(WaitProcess(pid, 60000, &code), WaitResult::Exited);
+    if (!WaitWhileWorking(pid, &code)) {
+        ADD_FAILURE() << "the client stood still";
+        EndProcess(pid);
+        WaitProcess(pid, 5000, &code);
+    }
     ::unsetenv("TOVARIN_MAX_FRAMES");
     return code;
 }
@@ -159,7 +163,7 @@ TEST_F(ClientRun, WithoutArgumentsItStartsTheLauncherAndExits) {
     m_game.Write("play", "#!/bin/sh\necho \"[$*]\" > started.txt\n");
     ::chmod((m_game.Path() + "/play").c_str(), 0755);
     EXPECT_EQ(RunClient(m_game, {}), 1);
-    for (int i = 0; i < 200 && !m_game.Exists("started.txt"); ++i)
+    for (int i = 0; i < 6000 && !m_game.Exists("started.txt"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(m_game.Read("started.txt"), "[]\n");
     const std::string log = m_game.Read("log.txt");
@@ -170,7 +174,7 @@ TEST_F(ClientRun, WithoutArgumentsItStartsTheLauncherAndExits) {
     std::filesystem::remove(m_game.Path() + "/started.txt");
     m_game.Write("kv.ini", "[LOGIN]\r\nNoUpdate=1\r\n");
     EXPECT_EQ(RunClient(m_game, {"login", std::string(400, 't')}), 1);
-    for (int i = 0; i < 200 && !m_game.Exists("started.txt"); ++i)
+    for (int i = 0; i < 6000 && !m_game.Exists("started.txt"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(m_game.Read("started.txt"), "[login " + std::string(400, 't') + "]\n");
 }

@@ -8,36 +8,43 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
 #include "platform/engine/bitmap.h"
 #include "platform/win32/process.h"
 #include "tests/client/shell_main/player_road.h"
-
-inline bool OnPath(const char* program) {
-    return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
-}
+#include "tests/support/x_display.h"
 
 // What a road under X needs on the machine.
 inline bool XToolsInstalled() { return OnPath("xvfb-run") && OnPath("xdotool") && OnPath("import") && OnPath("xwininfo"); }
 
-// A shell command's first output line.
-inline std::string FirstLine(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[256];
-        if (std::fgets(buf, sizeof buf, p)) out = buf;
-        pclose(p);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out;
+// The turns the client has run, from the last line of its heartbeat ("beat MS TURNS LINE
+// LONGEST", which PlayerRoad's RunClient asks for); -1 before the first beat.
+inline int HeartbeatTurns(const std::string& heartbeat) {
+    const std::string beats = ReadText(heartbeat);
+    const size_t end = beats.rfind('\n');
+    if (end == std::string::npos) return -1;
+    const size_t start = end == 0 ? std::string::npos : beats.rfind('\n', end - 1);
+    unsigned ms = 0;
+    int turns = -1;
+    if (std::sscanf(beats.c_str() + (start == std::string::npos ? 0 : start + 1), "beat %u %d", &ms, &turns) != 2) return -1;
+    return turns;
 }
 
-inline bool WaitForFile(const std::string& path, int ms) {
-    for (int t = 0; t < ms; t += 50) {
-        if (std::filesystem::exists(path)) return true;
+// Waits until the client has run `turns` more turns (a few to a frame drawn) than when called,
+// so that what an X event sent it shows in its window, however slowly a busy machine runs it;
+// false when its heartbeat stands still for `stillMs`.
+inline bool WaitTurns(const std::string& heartbeat, int turns, int stillMs = 60000) {
+    const int from = HeartbeatTurns(heartbeat);
+    int last = from, still = 0;
+    while (still < stillMs) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const int now = HeartbeatTurns(heartbeat);
+        if (from >= 0 && now >= from + turns) return true;
+        still = now == last ? still + 50 : 0;
+        last = now;
     }
     return false;
 }
@@ -48,44 +55,9 @@ struct ScreenShot : PictureFile {
     WPixel At(int x, int y) const { return picture.GetPixel(x, y); }
 };
 
-// An X server (Xvfb through xvfb-run) with or without a window manager, for as long as it lives;
-// it takes clients from outside its own process tree (no access control). `size` is the screen's
-// width and height ("1280x720" for a wide display).
-class XScreen {
-public:
-    XScreen(const std::string& dir, bool windowManager, const std::string& size = "1024x768")
-        : m_stop(dir + "/x-stop"), m_display(dir + "/x-display") {
-        std::filesystem::create_directories(dir);
-        std::filesystem::remove(m_stop);
-        std::filesystem::remove(m_display);
-        const std::string body = std::string(windowManager ? "openbox >/dev/null 2>&1 & " : "") + "echo $DISPLAY > " +
-                                 m_display + "; while [ ! -e " + m_stop + " ]; do sleep 0.2; done";
-        StartOptions start;
-        start.searchPath = true;
-        m_pid = StartProcess("xvfb-run", {"-a", "-s", "-screen 0 " + size + "x24 -ac", "sh", "-c", body}, start);
-        if (m_pid > 0 && WaitForFile(m_display, 20000)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(windowManager ? 1500 : 300));
-            name = FirstLine("cat " + m_display);
-        }
-    }
-    ~XScreen() {
-        std::ofstream(m_stop) << "stop\n";
-        int code = 0;
-        if (m_pid > 0 && WaitProcess(m_pid, 20000, &code) != WaitResult::Exited) EndProcess(m_pid);
-    }
-    XScreen(const XScreen&) = delete;
-    XScreen& operator=(const XScreen&) = delete;
-
-    std::string name;
-
-private:
-    std::string m_stop, m_display;
-    int m_pid = -1;
-};
-
-// The screen position of the client's 800 x 600 window on `display` (xdotool finds other
+// The screen position of a shown window of `width` x `height` on `display` (xdotool finds other
 // windows too); false when there is none.
-inline bool FindClientWindow(const std::string& display, int* windowX, int* windowY) {
+inline bool FindWindowOfSize(const std::string& display, int width, int height, int* windowX, int* windowY) {
     const std::string x = "DISPLAY=" + display + " ";
     const std::string ids = FirstLine(x + "xdotool search --onlyvisible --name . 2>/dev/null | tr '\\n' ' '");
     bool found = false;
@@ -94,9 +66,8 @@ inline bool FindClientWindow(const std::string& display, int* windowX, int* wind
         const std::string id = ids.substr(at, end - at);
         at = end == std::string::npos ? ids.size() : end + 1;
         if (id.empty()) continue;
-        const std::string geometry = FirstLine(x + "xwininfo -id " + id + " | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'");
         int gx, gy, gw, gh;
-        if (std::sscanf(geometry.c_str(), "%d %d %d %d", &gx, &gy, &gw, &gh) == 4 && gw == 800 && gh == 600) {
+        if (WindowGeometry(display, id, &gx, &gy, &gw, &gh) && gw == width && gh == height) {
             *windowX = gx;
             *windowY = gy;
             found = true;
@@ -105,38 +76,60 @@ inline bool FindClientWindow(const std::string& display, int* windowX, int* wind
     return found;
 }
 
-// Runs the client under `display` as a real X11 window (then puts the environment back).
-class XClientEnvironment {
-public:
-    explicit XClientEnvironment(const std::string& display) {
-        Save("SDL_VIDEODRIVER", m_driver, m_hadDriver);
-        Save("DISPLAY", m_display, m_hadDisplay);
-        Save("ASAN_OPTIONS", m_asan, m_hadAsan);
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
-        ::setenv("DISPLAY", display.c_str(), 1);
-        // X and D-Bus libraries keep a few blocks until exit; those are not ours to free.
-        ::setenv("ASAN_OPTIONS", (m_asan + (m_asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
-    }
-    ~XClientEnvironment() {
-        Restore("SDL_VIDEODRIVER", m_driver, m_hadDriver);
-        Restore("DISPLAY", m_display, m_hadDisplay);
-        Restore("ASAN_OPTIONS", m_asan, m_hadAsan);
-    }
-    XClientEnvironment(const XClientEnvironment&) = delete;
-    XClientEnvironment& operator=(const XClientEnvironment&) = delete;
+// The screen position of the client's 800 x 600 window; false when there is none.
+inline bool FindClientWindow(const std::string& display, int* windowX, int* windowY) {
+    return FindWindowOfSize(display, 800, 600, windowX, windowY);
+}
 
-private:
-    static void Save(const char* name, std::string& value, bool& had) {
-        const char* v = std::getenv(name);
-        had = v != nullptr;
-        value = v ? v : "";
+// Waits until a window of `width` x `height` shows on `display`, at (atX, atY) when those are
+// given: the client names and maps its window, and a window manager places it, in their own time
+// on a busy machine. False when none did in two minutes.
+inline bool WaitForWindow(const std::string& display, int width, int height, int* windowX, int* windowY, int atX = -1,
+                          int atY = -1) {
+    for (int t = 0; t < 120000; t += 100) {
+        int x = -1, y = -1;
+        if (FindWindowOfSize(display, width, height, &x, &y) && (atX < 0 || (x == atX && y == atY))) {
+            *windowX = x;
+            *windowY = y;
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    static void Restore(const char* name, const std::string& value, bool had) {
-        if (had)
-            ::setenv(name, value.c_str(), 1);
-        else
-            ::unsetenv(name);
+    return false;
+}
+
+
+// A player at the X screen: the client takes the road in (`roadIn`, then the frames the game's
+// fade-in takes) and lives until `play` has done its part; `play` runs beside it once the game
+// shows and the client's 800 x 600 window with it, which `windowX` and `windowY` then give (-1
+// when it never showed and `play` did not run). `runClient` runs the client with a script
+// (PlayerRoad::RunClient), here in the X screen. `dir` holds the files the two sides meet by.
+// Gives the client's exit code.
+inline int PlayInX(const std::string& display, const std::string& dir, const std::string& roadIn,
+                   const std::function<int(const std::string& script)>& runClient, const std::function<void()>& play,
+                   int* windowX, int* windowY) {
+    std::filesystem::create_directories(dir);
+    std::filesystem::remove(dir + "/ready");
+    std::filesystem::remove(dir + "/done");
+    *windowX = *windowY = -1;
+    std::thread player([&] {
+        // Until the game shows or the client has ended without it.
+        while (!std::filesystem::exists(dir + "/ready") && !std::filesystem::exists(dir + "/done"))
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        int x = -1, y = -1;
+        if (std::filesystem::exists(dir + "/ready") && WaitForWindow(display, 800, 600, &x, &y)) {
+            *windowX = x;
+            *windowY = y;
+            play();
+        }
+        std::ofstream(dir + "/done") << "finished\n";
+    });
+    int code = 0;
+    {
+        XClientEnvironment inX(display);
+        code = runClient(roadIn + "p61 title " + dir + "/ready\n+0 until " + dir + "/done finished\n+300 quit\n");
     }
-    std::string m_driver, m_display, m_asan;
-    bool m_hadDriver = false, m_hadDisplay = false, m_hadAsan = false;
-};
+    std::ofstream(dir + "/done") << "finished\n";
+    player.join();
+    return code;
+}

@@ -25,6 +25,7 @@
 #include "platform/win32/profile.h"
 #include "tests/launcher/http_server.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/x_display.h"
 
 namespace {
 
@@ -80,47 +81,16 @@ void WriteSkin(const std::string& folder) {
     });
 }
 
-std::string FirstLine(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[256];
-        if (std::fgets(buf, sizeof buf, p)) out = buf;
-        pclose(p);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out;
-}
-
-bool OnPath(const char* program) {
-    return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// An X server of the test's own for as long as this lives.
-class XServer {
-public:
-    explicit XServer(const std::string& dir) : m_stop(dir + "/x-stop"), m_file(dir + "/x-display") {
-        const std::string body = "echo $DISPLAY > " + m_file + "; while [ ! -e " + m_stop + " ]; do sleep 0.2; done";
-        StartOptions start;
-        start.searchPath = true;
-        m_pid = StartProcess("xvfb-run", {"-a", "-s", "-screen 0 1024x768x24 -ac", "sh", "-c", body}, start);
-        for (int t = 0; m_pid > 0 && t < 20000 && name.empty(); t += 50) {
-            std::this_thread::sleep_for(50ms);
-            std::ifstream in(m_file);
-            std::getline(in, name);
-        }
+// An X server of the test's own for as long as this lives, with a connection of the test's own
+// to it.
+struct XServer : XScreen {
+    explicit XServer(const std::string& dir) : XScreen(dir, false) {
         if (!name.empty()) display = XOpenDisplay(name.c_str());
     }
     ~XServer() {
         if (display) XCloseDisplay(display);
-        std::ofstream(m_stop) << "stop\n";
-        if (m_pid > 0 && WaitProcess(m_pid, 20000) != WaitResult::Exited) EndProcess(m_pid);
     }
-    std::string name;
     Display* display = nullptr;
-
-private:
-    std::string m_stop, m_file;
-    int m_pid = -1;
 };
 
 struct WindowPlace {
@@ -152,21 +122,8 @@ protected:
     int StartPlay(const std::string& display) {
         StartOptions start;
         start.workDir = m_dir.Path().c_str();
-        const char* names[] = {"DISPLAY", "SDL_VIDEODRIVER", "ASAN_OPTIONS"};
-        std::vector<std::pair<bool, std::string>> saved;
-        for (const char* name : names) {
-            const char* value = std::getenv(name);
-            saved.push_back({value != nullptr, value ? value : ""});
-        }
-        ::setenv("DISPLAY", display.c_str(), 1);
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
-        // X and D-Bus libraries keep a few blocks until exit; those are not ours to free.
-        ::setenv("ASAN_OPTIONS", (saved[2].second + (saved[2].second.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+        XClientEnvironment inX(display);
         const int pid = StartProcess(PLAY_PATH, {}, start);
-        for (size_t i = 0; i < saved.size(); ++i) {
-            if (saved[i].first) ::setenv(names[i], saved[i].second.c_str(), 1);
-            else ::unsetenv(names[i]);
-        }
         if (pid > 0) m_started.push_back(pid);
         return pid;
     }
@@ -186,30 +143,47 @@ protected:
             std::this_thread::sleep_for(100ms);
         }
         if (!place.id) return place;
-        const std::string geometry = FirstLine(
-            x + "xwininfo -id " + std::to_string(place.id) +
-            " | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'");
-        std::sscanf(geometry.c_str(), "%d %d %d %d", &place.x, &place.y, &place.width, &place.height);
+        WindowGeometry(display, std::to_string(place.id), &place.x, &place.y, &place.width, &place.height);
         return place;
     }
 
-    // The window's bounding shape once it is `wanted` (the window takes its shape a moment
-    // after it shows), else as it was after a long wait.
-    static std::vector<uint8_t> WaitShape(Display* display, const WindowPlace& window, const std::vector<uint8_t>& wanted) {
+    // The bounding shape of process `pid`'s window titled `title` once it is `wanted` (the window
+    // takes its shape a moment after it shows), else as it was after a long wait. A window that
+    // went away meanwhile (a program may make its window again) is looked for again: `window`
+    // is the one whose shape it gives.
+    static std::vector<uint8_t> WaitShape(const XServer& x, int pid, const std::string& title, WindowPlace* window,
+                                          const std::vector<uint8_t>& wanted) {
         std::vector<uint8_t> shape;
-        for (int t = 0; t < 30000; t += 100) {
-            shape = ShapeOf(display, window);
+        for (int t = 0; t < 120000; t += 100) {
+            shape = ShapeOf(x.display, *window);
             if (shape == wanted) break;
+            if (!WindowExists(x.display, *window)) *window = WaitWindow(x.name, pid, title);
             std::this_thread::sleep_for(100ms);
         }
         return shape;
+    }
+
+    // Whether the window is still there; asking about one that is gone is an X error, which
+    // would otherwise end the test.
+    static bool WindowExists(Display* display, const WindowPlace& window) {
+        XErrorHandler before = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        XWindowAttributes attributes;
+        const bool there = window.id && XGetWindowAttributes(display, Window(window.id), &attributes) != 0;
+        XSync(display, False);
+        XSetErrorHandler(before);
+        return there;
     }
 
     // The window's bounding shape as the X server keeps it: one byte per pixel, 1 inside.
     static std::vector<uint8_t> ShapeOf(Display* display, const WindowPlace& window) {
         std::vector<uint8_t> mask(size_t(window.width) * size_t(window.height), 0);
         int count = 0, ordering = 0;
+        // A window gone since it was found has no shape (an empty mask), not an X error that
+        // ends the test.
+        XErrorHandler before = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         XRectangle* rects = XShapeGetRectangles(display, Window(window.id), ShapeBounding, &count, &ordering);
+        XSync(display, False);
+        XSetErrorHandler(before);
         for (int i = 0; i < count; ++i)
             for (int y = std::max(0, int(rects[i].y)); y < std::min(window.height, rects[i].y + rects[i].height); ++y)
                 for (int x = std::max(0, int(rects[i].x)); x < std::min(window.width, rects[i].x + rects[i].width); ++x)
@@ -237,7 +211,7 @@ protected:
     }
     // Waits until a picture of the screen passes the check.
     bool ScreenShows(const std::string& display, const std::function<bool(const WBitmap&)>& check) {
-        for (int t = 0; t < 30000; t += 250) {
+        for (int t = 0; t < 120000; t += 250) {
             const std::unique_ptr<WBitmap> screen = Screen(display);
             if (screen->GetW() > 0 && check(*screen)) return true;
             std::this_thread::sleep_for(250ms);
@@ -269,15 +243,15 @@ TEST_F(LauncherShapeRoad, WindowAndMessageBoxTakeTheirSkinsShapes) {
 
     const int first = StartPlay(x.name);
     ASSERT_GT(first, 0);
-    const WindowPlace main = WaitWindow(x.name, first, "Vesk Auto-patching");
+    WindowPlace main = WaitWindow(x.name, first, "Vesk Auto-patching");
     ASSERT_NE(main.id, 0u);
     ASSERT_EQ(main.width, 800);
     ASSERT_EQ(main.height, 600);
 
     // The shape: exactly the key-free runs of back.bmp, in window coordinates.
     const std::vector<uint8_t> expected = ExpectedShape("back.bmp", 800, 600);
-    std::vector<uint8_t> shape = WaitShape(x.display, main, expected);
-    EXPECT_TRUE(shape == expected);
+    std::vector<uint8_t> shape = WaitShape(x, first, "Vesk Auto-patching", &main, expected);
+    ASSERT_TRUE(shape == expected);
     auto inside = [&](const std::vector<uint8_t>& mask, const WindowPlace& w, int px, int py) {
         return mask[size_t(py) * size_t(w.width) + size_t(px)] != 0;
     };
@@ -306,14 +280,14 @@ TEST_F(LauncherShapeRoad, WindowAndMessageBoxTakeTheirSkinsShapes) {
     // the box opens on the screen.
     const int second = StartPlay(x.name);
     ASSERT_GT(second, 0);
-    const WindowPlace box = WaitWindow(x.name, second, "Notice");
+    WindowPlace box = WaitWindow(x.name, second, "Notice");
     ASSERT_NE(box.id, 0u);
     EXPECT_EQ(box.width, 326);
     EXPECT_EQ(box.height, 200);
     EXPECT_EQ(box.x, 351);
     EXPECT_EQ(box.y, 288);
-    shape = WaitShape(x.display, box, ExpectedShape("MB.bmp", 326, 200));
-    EXPECT_TRUE(shape == ExpectedShape("MB.bmp", 326, 200));
+    shape = WaitShape(x, second, "Notice", &box, ExpectedShape("MB.bmp", 326, 200));
+    ASSERT_TRUE(shape == ExpectedShape("MB.bmp", 326, 200));
     EXPECT_FALSE(inside(shape, box, 0, 0));
     EXPECT_FALSE(inside(shape, box, 325, 199));
     EXPECT_TRUE(inside(shape, box, 163, 100));
@@ -327,7 +301,7 @@ TEST_F(LauncherShapeRoad, WindowAndMessageBoxTakeTheirSkinsShapes) {
     EXPECT_TRUE(ScreenShows(x.name, [&](const WBitmap& s) { return s.GetPixel(box.x + 177 + 3, box.y + 176 + 3) == hover; }));
     std::system((xdo + "click 1 >/dev/null 2>&1").c_str());
     int code = -100;
-    EXPECT_EQ(WaitProcess(second, 30000, &code), WaitResult::Exited);
+    EXPECT_EQ(WaitProcess(second, 120000, &code), WaitResult::Exited);
     EXPECT_EQ(code, 0);
 
     // The first launcher's Quit button, as it stands in its window (the dialog's client area is
@@ -336,7 +310,7 @@ TEST_F(LauncherShapeRoad, WindowAndMessageBoxTakeTheirSkinsShapes) {
                  " >/dev/null 2>&1").c_str());
     EXPECT_TRUE(ScreenShows(x.name, [&](const WBitmap& s) { return s.GetPixel(main.x + 3 + 407 + 3, main.y + 3 + 517 + 3) == hover; }));
     std::system((xdo + "click 1 >/dev/null 2>&1").c_str());
-    EXPECT_EQ(WaitProcess(first, 30000, &code), WaitResult::Exited);
+    EXPECT_EQ(WaitProcess(first, 120000, &code), WaitResult::Exited);
     EXPECT_EQ(code, 0);
     std::ifstream log(m_dir / "log.txt");
     const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());

@@ -1,0 +1,126 @@
+// The tools of a test on an X server of its own (Xvfb through xvfb-run): the server itself, the
+// environment a program started on it needs, and the shell's X utilities (xdotool, xwininfo,
+// ImageMagick's import) whose output a test reads.
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "platform/win32/process.h"
+
+inline bool OnPath(const char* program) {
+    return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A shell command's first output line.
+inline std::string FirstLine(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[256];
+        if (std::fgets(buf, sizeof buf, p)) out = buf;
+        pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
+inline bool WaitForFile(const std::string& path, int ms) {
+    for (int t = 0; t < ms; t += 50) {
+        if (std::filesystem::exists(path)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// The screen position and size of X window `id` on `display` (as xwininfo gives them); false
+// when it has none (it is gone).
+inline bool WindowGeometry(const std::string& display, const std::string& id, int* x, int* y, int* width, int* height) {
+    const std::string geometry = FirstLine("DISPLAY=" + display + " xwininfo -id " + id +
+                                           " 2>/dev/null | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} "
+                                           "/Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'");
+    return std::sscanf(geometry.c_str(), "%d %d %d %d", x, y, width, height) == 4;
+}
+
+// An X server (Xvfb through xvfb-run) with or without a window manager, for as long as it lives;
+// it takes clients from outside its own process tree (no access control). `size` is the screen's
+// width and height ("1280x720" for a wide display).
+class XScreen {
+public:
+    XScreen(const std::string& dir, bool windowManager, const std::string& size = "1024x768")
+        : m_stop(dir + "/x-stop"), m_display(dir + "/x-display") {
+        std::filesystem::create_directories(dir);
+        std::filesystem::remove(m_stop);
+        std::filesystem::remove(m_display);
+        const std::string body = std::string(windowManager ? "openbox >/dev/null 2>&1 & " : "") + "echo $DISPLAY > " +
+                                 m_display + "; while [ ! -e " + m_stop + " ]; do sleep 0.2; done";
+        StartOptions start;
+        start.searchPath = true;
+        m_pid = StartProcess("xvfb-run", {"-a", "-s", "-screen 0 " + size + "x24 -ac", "sh", "-c", body}, start);
+        // xvfb-run starts the command once the server takes clients; a window manager has taken
+        // the screen once it names its check window on the root window.
+        if (m_pid > 0 && WaitForFile(m_display, 60000)) {
+            name = FirstLine("cat " + m_display);
+            for (int t = 0; windowManager && t < 60000; t += 100) {
+                if (FirstLine("DISPLAY=" + name + " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
+    }
+    ~XScreen() {
+        std::ofstream(m_stop) << "stop\n";
+        int code = 0;
+        if (m_pid > 0 && WaitProcess(m_pid, 20000, &code) != WaitResult::Exited) EndProcess(m_pid);
+    }
+    XScreen(const XScreen&) = delete;
+    XScreen& operator=(const XScreen&) = delete;
+
+    std::string name;
+
+private:
+    std::string m_stop, m_display;
+    int m_pid = -1;
+};
+
+// Runs the programs started while it lives under `display` as real X11 windows (then puts the
+// environment back).
+class XClientEnvironment {
+public:
+    explicit XClientEnvironment(const std::string& display) {
+        Save("SDL_VIDEODRIVER", m_driver, m_hadDriver);
+        Save("DISPLAY", m_display, m_hadDisplay);
+        Save("ASAN_OPTIONS", m_asan, m_hadAsan);
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        ::setenv("DISPLAY", display.c_str(), 1);
+        // X and D-Bus libraries keep a few blocks until exit; those are not ours to free.
+        ::setenv("ASAN_OPTIONS", (m_asan + (m_asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+    }
+    ~XClientEnvironment() {
+        Restore("SDL_VIDEODRIVER", m_driver, m_hadDriver);
+        Restore("DISPLAY", m_display, m_hadDisplay);
+        Restore("ASAN_OPTIONS", m_asan, m_hadAsan);
+    }
+    XClientEnvironment(const XClientEnvironment&) = delete;
+    XClientEnvironment& operator=(const XClientEnvironment&) = delete;
+
+private:
+    static void Save(const char* name, std::string& value, bool& had) {
+        const char* v = std::getenv(name);
+        had = v != nullptr;
+        value = v ? v : "";
+    }
+    static void Restore(const char* name, const std::string& value, bool had) {
+        if (had)
+            ::setenv(name, value.c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    std::string m_driver, m_display, m_asan;
+    bool m_hadDriver = false, m_hadDisplay = false, m_hadAsan = false;
+};
+
