@@ -86,7 +86,10 @@ TEST_F(SelectWaitRoad, ADeleteTheServerNeverAnswersGivesThePageBackAfterTheTimeO
             "p10 shot " + Picture("waiting.png") + "\n"
             "p5 clock 91000\n"
             "+0 until " + serverLog + " connection 2 closed\n"
-            "p60 shot " + Picture("back.png") + "\n" +
+            // The client then tries the server's other ports, each in its own time; every
+            // refusal shows a notice for 127 frames, so a picture 100 frames on still shows the
+            // last one, and the page is back by then however busy the machine.
+            "p100 shot " + Picture("back.png") + "\n" +
             EnterAsBrisk(serverLog);
     });
     ExpectOneDeleteAndBriskEntered(log);
@@ -122,7 +125,7 @@ TEST_F(SelectWaitRoad, AnEntryTheServerNeverAnswersGivesThePageBackAfterTheTimeO
             "+0 until " + serverLog + " demo: left LOGIN unanswered\n"
             "p10 clock 91000\n"
             "+0 until " + serverLog + " connection 2 closed\n"
-            "p60 shot " + Picture("back.png") + "\n"
+            "p100 shot " + Picture("back.png") + "\n"
             "p5 click left " + kBackButton + "\n"
             "p30 text Pass123\n"
             "p5 key ENTER\n"
