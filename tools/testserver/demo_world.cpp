@@ -102,7 +102,7 @@ const QuestEntry kQuests[] = {
     {1, 2, 0, "Walk the Meadow", "The Meadow is safe to walk. Look around it."},
     {1, 2, 1, "Open the world map (M)", "Press M to see where the Meadow lies."},
     {2, 1, 0, "Meet Mira", "Mira keeps a stall on the Meadow. Go and greet her."},
-    {2, 1, 1, "Talk to Mira beside you", "Click Mira, two steps to your right, and hear what she sells."},
+    {2, 1, 1, "Talk to Mira", "Click Mira, two steps to your right, and hear what she sells."},
 };
 constexpr int32_t kStartMoney = 5000;
 constexpr int kHeroLevel = 12;
@@ -230,6 +230,10 @@ CDemoWorld::CDemoWorld(bool fullCast) {
     m_nextId = 111;
 }
 
+// The slot's text, which the select page and its delete question label "Class": a word of at
+// most six letters by the character's body.
+static const char* ClassWord(int32_t body) { return body == 10020 ? "Archer" : body == 10010 ? "Knight" : "Mage"; }
+
 void CDemoWorld::CharacterList(std::vector<DemoRecord>* out) const {
     bool first = true;
     for (int s = 1; s <= kSlots; ++s) {
@@ -243,7 +247,7 @@ void CDemoWorld::CharacterList(std::vector<DemoRecord>* out) const {
             r.payload.push_back(uint8_t(s));
             Put32(&r.payload, c.body);
             PutText(&r.payload, c.name, 12, ' ');
-            PutText(&r.payload, "", 6, ' ');
+            PutText(&r.payload, ClassWord(c.body), 6, ' ');
         } else {
             // Sub-type 11: the same with the looks (40 bytes, all plain) before the name.
             r.payload = {11, uint8_t(s)};
@@ -263,7 +267,7 @@ void CDemoWorld::CharacterList(std::vector<DemoRecord>* out) const {
             }
             r.payload.insert(r.payload.end(), looks.begin(), looks.end());
             PutText(&r.payload, c.name, 12, ' ');
-            PutText(&r.payload, "", 6, ' ');
+            PutText(&r.payload, ClassWord(c.body), 6, ' ');
         }
         first = false;
         out->push_back(r);
