@@ -849,7 +849,8 @@ void SkillWindows(ArtWriter& a) {
     for (int p = 0; p < 3; ++p) {
         // No title of its own: the window writes its title over the top of the back.
         IndexedImage page = IndexedImage::LabelledBox(262, 480, back, kGold, "");
-        for (int t = 0; t < 3; ++t) page.Outline(28 + 45 * t, 49, 44, 17, t == p ? kYellow : kGrey);
+        // Tabs tall enough for the captions the window writes at y 54.
+        for (int t = 0; t < 3; ++t) page.Outline(28 + 45 * t, 49, 44, 20, t == p ? kYellow : kGrey);
         page.Outline(26, 78, 186, 8 * 17 + 2, kGrey);
         page.Outline(18, 226, 226, 150, kDarkGrey);
         for (int r = 0; r < 2; ++r)

@@ -267,7 +267,7 @@ const std::map<int, std::string>& Texts() {
         {496, "To reach the next level:"},
         {497, "Experience"},
         {499, "Needs"},
-        {779, "Assist"},
+        {779, "Aid"},  // a skill window tab: 34 pixels from its caption to the next tab
         {780, "Life"},
         {781, "Silver"},
         {31, "Delete"},

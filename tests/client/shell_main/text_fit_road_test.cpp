@@ -226,9 +226,20 @@ TEST_F(TextFitRoad, TheGameWindowsKeepTheirTextsInsideTheirBoxes) {
     EXPECT_TRUE(WholeOutline(bag, box, Palette(imgcodec::kGrey))) << box;
     EXPECT_LT(box.right, unit.left) << "box " << box << ", unit " << unit;
 
-    // The skill window at (170, 100): its title (120, 15) stands alone; nothing of the back's
-    // gold is written under it.
+    // Tab captions: 0xFFFF8E on the current tab, 0xFFB63C on the others (not the yellow frame
+    // of the current tab).
+    const Ink tabInk = Near(0xFFFF8E, 40), otherTabInk = Near(0xFFB63C, 40);
+
+    // The skill window at (169, 100): its title (120, 15) stands alone; nothing of the back's
+    // gold is written under it. Its tab captions (y 54) lie inside the tabs (28 + 45 t, 49,
+    // 44 x 20), whose frames they leave whole, looked for up to 10 pixels below them.
     EXPECT_EQ(Count(skills, Box(250, 125, 90, 18), Palette(imgcodec::kGold)), 0);
+    const char* const skillTabs[3] = {"Class", "Aid", "Life"};
+    for (int t = 0; t < 3; ++t) {
+        const Rect tab = Box(197 + 45 * t, 149, 44, 20), inside = Box(198 + 45 * t, 150, 42, 18);
+        EXPECT_TRUE(WholeOutline(skills, tab, Near(skills.Pixel(tab.left, tab.top)))) << skillTabs[t];
+        ExpectInside(skills, {skillTabs[t], Box(inside.left, 151, 42, 26), inside, t == 0 ? tabInk : otherTabInk});
+    }
 
     // The quest log at (210, 25): its list (x 224 to 335) shows the selected step whole, short
     // of the place where a cut text ends in a dot.
@@ -239,9 +250,7 @@ TEST_F(TextFitRoad, TheGameWindowsKeepTheirTextsInsideTheirBoxes) {
     // The friends panel at (600, 157): a title left of its close button, and the tab captions
     // inside the tabs (29 + 45 t, 46, 45 x 18).
     EXPECT_GT(Count(friends, Box(620, 170, 120, 20), kWhiteInk), 60);
-    // The captions: 0xFFFF8E on the current tab, 0xFFB63C on the others (not the yellow frame
-    // of the current tab). Each is looked for up to 30 pixels past its tab's right edge.
-    const Ink tabInk = Near(0xFFFF8E, 40), otherTabInk = Near(0xFFB63C, 40);
+    // Each caption is looked for up to 30 pixels past its tab's right edge.
     const char* const tabs[3] = {"M/A", "Friend", "Bans"};
     for (int t = 0; t < 3; ++t) {
         const Rect inside = Box(630 + 45 * t, 204, 43, 16);
