@@ -1379,7 +1379,7 @@ void LoginPages(ArtWriter& a) {
         // name where no figure of the page reaches: the figures (144 x 168 frames standing on
         // the preview points, with their part strips across the top) lie over the areas of
         // their neighbours, so the third and fifth slots keep their plates aside.
-        static const int kPlate[6][2] = {{0, 0}, {0, 0}, {143, 0}, {0, 0}, {0, 26}, {0, 0}};
+        static const int kPlate[6][2] = {{0, 0}, {0, 0}, {140, 0}, {0, 0}, {0, 26}, {0, 0}};
         for (int i = 1; i <= 6; ++i) {
             const std::string n = std::to_string(i);
             for (bool lit : {true, false}) {

@@ -164,7 +164,7 @@ TEST_F(TextFitRoad, TheRoadInKeepsItsTextsInsideTheirBoxes) {
     // figures stand beside them. Slot 3's plate is lit (the new character is selected).
     struct Plate { const char* name; Rect frame; Ink edge; };
     const Plate plates[] = {{"SLOT2", Box(493, 347, 60, 16), kWhiteInk},
-                            {"SLOT3", Box(708, 239, 60, 16), Palette(imgcodec::kYellow)}};
+                            {"SLOT3", Box(705, 239, 60, 16), Palette(imgcodec::kYellow)}};
     for (const Plate& p : plates) {
         EXPECT_TRUE(WholeOutline(select, p.frame, p.edge)) << p.name;
         ExpectInside(select, {p.name, Box(p.frame.left + 2, p.frame.top + 2, 56, 12),
