@@ -178,7 +178,8 @@ void CBuyWnd::MakeControls() {
         m_allButtons.push_back(b);
         return b;
     };
-    auto shopColours = [](CImageButton* b) { b->SetStateColors(0xD8C6B5, 0x9D0000, 0xFF9A37, 0xFF9A37); };
+    // Caption colours in frame order: normal, hover, pressed, disabled.
+    auto shopColours = [](CImageButton* b) { b->SetStateColors(0x9D0000, 0xFF9A37, 0xFF9A37, 0xD8C6B5); };
     m_buy = make(32, 315, "menu/share/new_button.tca", LanguageLine(kBuyLine), &OnBuyButton);
     m_cancel = make(133, 315, "menu/share/new_button.tca", LanguageLine(kCancelLine), &OnCancelButton);
     m_close = make(193, 16, "menu/share/close.tca", nullptr, &OnCloseButton, LanguageLine(kCloseLine));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <tuple>
 #include <utility>
 
 #include "tools/imgcodec/bmp_jpeg.h"
@@ -260,7 +261,8 @@ void ItemWindows(ArtWriter& a) {
     IndexedImage bag = IndexedImage::LabelledBox(252, 340, back, kGold, "");
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 6; ++c) bag.Outline(13 + 38 * c, 72 + 38 * r, 36, 36, kGrey);
-    bag.Outline(23, 292, 95, 18, kGrey);
+    // The balance's box ends before its unit, which the window writes at x 110.
+    bag.Outline(23, 292, 85, 18, kGrey);
     bag.Outline(140, 292, 56, 18, kGrey);
     bag.Outline(23, 315, 170, 18, kGrey);
     a.Still("menu/itemwnd/back.tcb", bag);
@@ -568,14 +570,29 @@ void ShopWindow(ArtWriter& a) {
         hand.FillRect(92, 60 + 10 * k, 18, 12, kOrange);
         a.Still("menu/buy/cow/hand" + std::to_string(k + 1) + ".tcb", hand);
     }
+    // The pointer blinks over the left end of the two web-page buttons, where their captions
+    // leave room: a small triangle that pulses between two colours.
     std::vector<IndexedImage> arrow;
     for (int k = 0; k < 4; ++k) {
         IndexedImage f(20, 20);
-        f.FillRect(2 + 3 * k, 7, 8, 6, kYellow);
+        for (int i = 0; i < 4; ++i) f.FillRect(3 + i, 6 + i, 1, 8 - 2 * i, k % 2 ? kOrange : kYellow);
         arrow.push_back(std::move(f));
     }
     a.Frames("menu/buy/arrowhead.tca", arrow);
-    a.Button("menu/buy/button.tca", 64, 20, "");
+    {
+        // The mall writes these buttons' captions dark red when normal and orange when hovered
+        // or pressed (the current category stays hovered): a light normal face and dark
+        // hovered and pressed faces keep each caption readable.
+        std::vector<IndexedImage> frames;
+        const int32_t fills[4] = {Cube(5, 5, 4), Cube(1, 0, 0), Cube(0, 0, 0), kDarkGrey};
+        const int32_t borders[4] = {Cube(3, 1, 0), kYellow, kOrange, kGrey};
+        for (int s = 0; s < 4; ++s) {
+            IndexedImage img(64, 20, fills[s]);
+            img.Outline(0, 0, 64, 20, borders[s], 2);
+            frames.push_back(std::move(img));
+        }
+        a.Frames("menu/buy/button.tca", frames);
+    }
 
     a.Use("menu/share.dat");
     a.Button("menu/share/newleft.tca", 16, 16, "<");
@@ -829,11 +846,11 @@ void SkillWindows(ArtWriter& a) {
     a.Use("menu/skill.dat");
     const int32_t back = Cube(0, 1, 1);
     const char* const pages[3] = {"skillback", "assistantback", "lifeback"};
-    const char* const titles[3] = {"SKILLS", "ASSIST", "LIFE"};
     for (int p = 0; p < 3; ++p) {
+        // No title of its own: the window writes its title over the top of the back.
         IndexedImage page = IndexedImage::LabelledBox(262, 480, back, kGold, "");
-        page.Text(90, 30, titles[p], kGold);
-        for (int t = 0; t < 3; ++t) page.Outline(28 + 45 * t, 49, 44, 17, t == p ? kYellow : kGrey);
+        // Tabs tall enough for the captions the window writes at y 54.
+        for (int t = 0; t < 3; ++t) page.Outline(28 + 45 * t, 49, 44, 20, t == p ? kYellow : kGrey);
         page.Outline(26, 78, 186, 8 * 17 + 2, kGrey);
         page.Outline(18, 226, 226, 150, kDarkGrey);
         for (int r = 0; r < 2; ++r)
@@ -1302,8 +1319,20 @@ void LoginPages(ArtWriter& a) {
     tick.Line(2, 6, 5, 9, kGreen);
     tick.Line(5, 9, 10, 2, kGreen);
     a.Still("menu/login/save.tcb", tick);
-    a.Anim("menu/login/fire.tca", 10, 16, 4, kOrange, "");
-    a.Anim("menu/login/fire2.tca", 8, 12, 4, kRed, "");
+    // The fire: sparks that shrink as they age. The page draws them over its back, across
+    // the fields' places, so they stay small and leave the labels and typed text readable.
+    for (const auto& [path, hot, cool] : {std::tuple{"menu/login/fire.tca", kYellow, kOrange},
+                                          std::tuple{"menu/login/fire2.tca", kOrange, kRed}}) {
+        std::vector<IndexedImage> sparks;
+        for (int k = 0; k < 4; ++k) {
+            IndexedImage f(4, 4);
+            static const int kSize[4] = {3, 2, 2, 1};
+            const int size = kSize[k];
+            f.FillRect(0, 0, size, size, k < 2 ? hot : cool);
+            sparks.push_back(std::move(f));
+        }
+        a.Frames(path, sparks);
+    }
     a.Button("menu/login/login.tca", 80, 30, "LOGIN");
     a.Button("menu/login/return.tca", 80, 30, "RETURN");
     // Multi-image buttons: one picture per state (normal, hover, pressed, disabled).
@@ -1322,10 +1351,11 @@ void LoginPages(ArtWriter& a) {
         Region(page, 319, 468, 148, 24, "NAME");
         a.Background("menu/newlogin/back.tga", page);
     }
-    a.Picture("menu/newlogin/boy1.tcb", 50, 50, kBlue, "BOY");
-    a.Picture("menu/newlogin/boy2.tcb", 50, 50, kCyan, "BOY*", kYellow);
-    a.Picture("menu/newlogin/girl1.tcb", 50, 50, kPink, "GIRL");
-    a.Picture("menu/newlogin/girl2.tcb", 50, 50, kMagenta, "GIRL*", kYellow);
+    // 46 wide: the boy's picture at x 314 ends before the head picture at x 362.
+    a.Picture("menu/newlogin/boy1.tcb", 46, 50, kBlue, "BOY");
+    a.Picture("menu/newlogin/boy2.tcb", 46, 50, kCyan, "BOY*", kYellow);
+    a.Picture("menu/newlogin/girl1.tcb", 46, 50, kPink, "GIRL");
+    a.Picture("menu/newlogin/girl2.tcb", 46, 50, kMagenta, "GIRL*", kYellow);
     for (int i = 1; i <= 5; ++i) {
         const std::string n = std::to_string(i);
         a.Picture("menu/newlogin/ZY/high" + n + ".tcb", 74, 58, Cube(1, 2, 0), "CLASS" + n, kYellow);
@@ -1712,7 +1742,11 @@ void SocialPanel(ArtWriter& a) {
     a.Use("menu/mastersys.dat");
     for (int p = 0; p < 3; ++p) {
         IndexedImage page = IndexedImage::LabelledBox(200, 410, Cube(0, 1, 1), kGold, "");
-        for (int t = 0; t < 3; ++t) page.Outline(29 + 45 * t, 46, 44, 18, t == p ? kYellow : kGrey);
+        // The panel writes no title: the back carries it, left of the close button (143, 14).
+        const std::string title = "FRIENDS";
+        page.Text(20 + (120 - IndexedImage::TextWidth(title, 2)) / 2, 16, title, kWhite, 2);
+        // The tabs fill the strip the panel tests (x 29 to 163, 45 pixels a page).
+        for (int t = 0; t < 3; ++t) page.Outline(29 + 45 * t, 46, 45, 18, t == p ? kYellow : kGrey);
         if (p == 0) {
             page.Outline(20, 70, 156, 54, kDarkGrey);
             page.Outline(20, 143, 150, 178, kDarkGrey);

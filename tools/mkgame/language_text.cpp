@@ -163,7 +163,7 @@ const std::map<int, std::string>& Texts() {
         {189, "Block"},
         {190, "Invite to guild"},
         {221, "Team"},
-        {222, "Friends"},
+        {222, "Friend"},   // the social panel's tabs leave 39 and 29 pixels to their captions
         {282, "Seek"},
         {286, "Dismiss"},
         {298, "Block"},
@@ -172,7 +172,7 @@ const std::map<int, std::string>& Texts() {
         {409, "Leave"},
         {410, "Take"},
         {411, "Income"},
-        {413, "Blocked"},
+        {413, "Bans"},
         {421, "Score"},
         {423, "You cannot chat with yourself."},
         {441, "You have no master."},
@@ -253,7 +253,7 @@ const std::map<int, std::string>& Texts() {
         {716, "Appraise"},
         {717, "Repair"},
         {879, "Top up"},
-        {880, "Buy card"},
+        {880, "Card"},   // 64-pixel buttons with the blinking pointer at their left end
         // The skill and learn windows.
         {173, "Skills"},
         {218, "Skills"},
@@ -267,7 +267,7 @@ const std::map<int, std::string>& Texts() {
         {496, "To reach the next level:"},
         {497, "Experience"},
         {499, "Needs"},
-        {779, "Assist"},
+        {779, "Aid"},  // a skill window tab: 34 pixels from its caption to the next tab
         {780, "Life"},
         {781, "Silver"},
         {31, "Delete"},
@@ -692,8 +692,8 @@ const std::map<int, std::string>& Texts() {
         {873, "Make %s a captain?"},
         // The HUD: tooltips of the menu column, the lower bar and the minimap corner; the
         // chat tabs' first and sixth captions.
-        {38, "Next page (Z)"},
-        {39, "Previous page (A)"},
+        {38, "Next"},   // also the captions of the dictionary's 46-pixel page buttons
+        {39, "Prev"},
         {48, "Dictionary"},
         {214, "Attributes (W)"},
         {215, "Level up! See your attributes"},

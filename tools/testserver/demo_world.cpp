@@ -119,7 +119,7 @@ const QuestEntry kQuests[] = {
     {1, 2, 0, "Walk the Meadow", "The Meadow is safe to walk. Look around it."},
     {1, 2, 1, "Open the world map (M)", "Press M to see where the Meadow lies."},
     {2, 1, 0, "Meet Mira", "Mira keeps a stall on the Meadow. Go and greet her."},
-    {2, 1, 1, "Talk to Mira beside you", "Click Mira, two steps to your right, and hear what she sells."},
+    {2, 1, 1, "Talk to Mira", "Click Mira, two steps to your right, and hear what she sells."},
 };
 constexpr int32_t kStartMoney = 5000;
 // What Ctrl and a right click on the NPC tell about her (her talk window, with one answer).

@@ -68,7 +68,7 @@ TEST_F(FirstHourRoad, TheHudWindowsOfTheDemoWorldAnswer) {
     };
     const std::string log = PlayRoad(m_scenario, road, {}, WorldArgs());
     EXPECT_EQ(log.find("demo: not answered"), std::string::npos) << log;
-    EXPECT_NE(log.find("demo: the introduction of Talk to Mira beside you"), std::string::npos) << log;
+    EXPECT_NE(log.find("demo: the introduction of Talk to Mira"), std::string::npos) << log;
 
     const Shot target(Picture("target.png")), quests(Picture("quests.png"));
     ASSERT_TRUE(target.Valid());

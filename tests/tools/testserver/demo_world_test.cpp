@@ -108,7 +108,7 @@ TEST(DemoWorld, AnswersChatTalkShopAndBuying) {
         {"buy_adv -2 2 1", 43, "sold 1 Rope, money 4790"},
         {"key 1 abc", 0, "hot key kept"},
         {"quest list", 81, "the quest list"},
-        {"quest intro 2 1 1", 81, "the introduction of Talk to Mira beside you"},
+        {"quest intro 2 1 1", 81, "the introduction of Talk to Mira"},
         {"quest intro 2 1 7", 0, "not answered"},
         {"quest intro x", 0, "not answered"},
         {"zgdict open", 166, "the guide book"},
@@ -163,7 +163,7 @@ TEST(DemoWorld, AnswersChatTalkShopAndBuying) {
     EXPECT_EQ(Int16(quests[2].payload, 4), 0);
     EXPECT_EQ(quests[7].payload[1], 2);
     EXPECT_EQ(Int16(quests[7].payload, 4), 1);
-    EXPECT_EQ(Text(quests[7].payload, 6), "Talk to Mira beside you");
+    EXPECT_EQ(Text(quests[7].payload, 6), "Talk to Mira");
     EXPECT_EQ(quests[8].payload[0], 2);
     // The guide book opens at the hero's level 12, then its four tabs' pages, each page ended.
     const std::vector<DemoRecord> book = world.Answer("zgdict open", &note);

@@ -1,0 +1,275 @@
+// Texts inside their boxes in the real program, over the demo's pages and windows (the demo
+// server with its world): each drawn text's pixel extent lies inside the frame it belongs to,
+// and no picture of a page lies over another's label or frame. The pictures of the road are
+// kept in the build folder (text_fit_road/) for a person to look at.
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/client/shell_main/player_road.h"
+#include "tools/imgcodec/indexed_image.h"
+
+namespace {
+
+using imgcodec::IndexedImage;
+
+class TextFitRoad : public PlayerRoad {
+protected:
+    // The demo server with its world, the account kept in a file of the test's own.
+    std::string PlayDemoWorld(const Road& road) {
+        const std::string account = std::filesystem::absolute(RunningTestName() + ".account").string();
+        std::filesystem::remove(account);
+        return PlayRoad(m_scenario, road, {}, {"--timeout", "170", "--world", account});
+    }
+    // A picture of the road, kept in the build folder's text_fit_road/.
+    static std::string Picture(const std::string& name) {
+        const std::string kept = TOVARIN_BUILD_DIR "/text_fit_road";
+        std::filesystem::create_directories(kept);
+        return kept + "/" + name;
+    }
+    // A picture taken once the page has drawn a few frames after the line before.
+    static std::string Shot(const std::string& name) { return "p20 shot " + Picture(name) + "\n"; }
+};
+
+struct Rect {
+    int left = 800, top = 600, right = -1, bottom = -1;  // inclusive; empty while right < left
+    bool Empty() const { return right < left; }
+    bool Inside(const Rect& r) const { return left >= r.left && right <= r.right && top >= r.top && bottom <= r.bottom; }
+};
+std::ostream& operator<<(std::ostream& out, const Rect& r) {
+    return out << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+}
+// A rectangle given as x, y, width, height.
+Rect Box(int x, int y, int w, int h) { return {x, y, x + w - 1, y + h - 1}; }
+
+using Ink = std::function<bool(int r, int g, int b)>;
+
+// Colours of the generated art and the windows' texts, to within the 5-6-5 steps.
+Ink Near(uint32_t rgb, int tolerance = 10) {
+    return [rgb, tolerance](int r, int g, int b) {
+        return std::abs(r - int(rgb >> 16 & 255)) <= tolerance && std::abs(g - int(rgb >> 8 & 255)) <= tolerance &&
+               std::abs(b - int(rgb & 255)) <= tolerance;
+    };
+}
+Ink Palette(int32_t index) { return Near(imgcodec::StandardRgb(index)); }
+const Ink kWhiteInk = [](int r, int g, int b) { return r > 190 && g > 190 && b > 190; };
+
+// The extent of the pixels of `ink` inside `search`.
+Rect Extent(const ::Shot& s, const Rect& search, const Ink& ink) {
+    Rect e;
+    for (int y = search.top; y <= search.bottom; ++y)
+        for (int x = search.left; x <= search.right; ++x) {
+            const uint32_t p = s.Pixel(x, y);
+            if (!ink(int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255))) continue;
+            e.left = std::min(e.left, x);
+            e.top = std::min(e.top, y);
+            e.right = std::max(e.right, x);
+            e.bottom = std::max(e.bottom, y);
+        }
+    return e;
+}
+int Count(const ::Shot& s, const Rect& r, const Ink& ink) {
+    int n = 0;
+    for (int y = r.top; y <= r.bottom; ++y)
+        for (int x = r.left; x <= r.right; ++x) {
+            const uint32_t p = s.Pixel(x, y);
+            n += ink(int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255));
+        }
+    return n;
+}
+// Whether every pixel of the rectangle's outline is of `ink`: a frame nothing lies over.
+bool WholeOutline(const ::Shot& s, const Rect& r, const Ink& ink) {
+    const int w = r.right - r.left + 1, h = r.bottom - r.top + 1;
+    return Count(s, Box(r.left, r.top, w, 1), ink) == w && Count(s, Box(r.left, r.bottom, w, 1), ink) == w &&
+           Count(s, Box(r.left, r.top, 1, h), ink) == h && Count(s, Box(r.right, r.top, 1, h), ink) == h;
+}
+
+// One text of a page: where to look for its ink, and the frame it must lie in.
+struct TextInFrame {
+    const char* what;
+    Rect search, frame;
+    Ink ink;
+};
+void ExpectInside(const ::Shot& s, const TextInFrame& t) {
+    const Rect e = Extent(s, t.search, t.ink);
+    EXPECT_FALSE(e.Empty()) << t.what << ": no text drawn in " << t.search;
+    EXPECT_TRUE(e.Inside(t.frame)) << t.what << ": text " << e << " outside its frame " << t.frame;
+}
+
+// The road in: the login page with a typed account, the creation page, the select page with a
+// new character beside the demo's two and the delete question for it. The account's text lies
+// in its field; the sparks of the login page leave the field labels readable; the boy's picture
+// lies whole beside the head picture; the slot plates lie whole beside the figures; the delete
+// question's class line names the class.
+TEST_F(TextFitRoad, TheRoadInKeepsItsTextsInsideTheirBoxes) {
+    PlayDemoWorld([&](const std::string& serverLog) {
+        return
+            "500 move 400 300\n"
+            "p10 click left 745 477\n"
+            "p25 text Tester\n"
+            "p6 move 10 10\n" + Shot("login.png") +
+            "+0 key TAB\n"
+            "p6 text Pass123\n"
+            "p6 key ENTER\n"
+            "p25 click left 641 482\n"
+            "p10 click left 605 518\n"
+            "+0 until " + serverLog + " demo: logged in\n"
+            "p45 click left 740 536\n"
+            "p30 move 400 100\n" + Shot("create.png") +
+            "+0 text Nova\n"
+            "p10 click left 740 488\n"
+            "+0 until " + serverLog + " demo: created Nova\n"
+            "p45 move 400 100\n" + Shot("select.png") +
+            "+0 click left 615 254\n"
+            "p10 click left 120 358\n"
+            "p20 text Nova\n"
+            "p5 key ENTER\n"
+            "p20 move 400 100\n" + Shot("delete_question.png") +
+            "p10 quit\n";
+    });
+    const ::Shot login(Picture("login.png")), create(Picture("create.png")), select(Picture("select.png")),
+        question(Picture("delete_question.png"));
+    for (const ::Shot* s : {&login, &create, &select, &question}) ASSERT_TRUE(s->Valid());
+
+    // The login page: the typed account inside its field (323, 305, 147 x 16; the back frames
+    // it at 321, 303, 151 x 20). The labels over the fields show at least nine tenths of their
+    // letters whatever sparks pass.
+    ExpectInside(login, {"account", Box(316, 296, 184, 40), Box(321, 303, 151, 20), kWhiteInk});
+    for (const auto& [label, y] : {std::pair{"ACCOUNT", 303}, std::pair{"PASSWORD", 354}}) {
+        IndexedImage letters(IndexedImage::TextWidth(label), 8);
+        letters.Text(0, 0, label, imgcodec::kWhite);
+        int inked = 0, shown = 0;
+        for (int yy = 0; yy < 8; ++yy)
+            for (int xx = 0; xx < letters.Width(); ++xx) {
+                if (letters.At(xx, yy) != imgcodec::kWhite) continue;
+                ++inked;
+                const uint32_t p = login.Pixel(324 + xx, y - 9 + yy);
+                shown += Palette(imgcodec::kGrey)(int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255));
+            }
+        EXPECT_GT(inked, 40) << label;
+        EXPECT_GE(shown * 10, inked * 9) << label << ": " << shown << " of " << inked;
+    }
+
+    // The creation page: the boy's picture (314, 280) lies whole left of the head picture at
+    // (362, 306), its caption inside it.
+    const Rect boy = Extent(create, Box(300, 270, 62, 70), kWhiteInk);
+    EXPECT_TRUE(WholeOutline(create, boy, kWhiteInk)) << "boy " << boy;
+    EXPECT_LT(boy.right, 362) << boy;
+    ExpectInside(create, {"BOY", Box(boy.left + 3, boy.top + 3, 40, 44), Box(boy.left + 2, boy.top + 2, 42, 46),
+                          kWhiteInk});
+
+    // The select page: the plates of slots 2 and 3 lie whole, with their names inside; the
+    // figures stand beside them. Slot 3's plate is lit (the new character is selected).
+    struct Plate { const char* name; Rect frame; Ink edge; };
+    const Plate plates[] = {{"SLOT2", Box(493, 347, 60, 16), kWhiteInk},
+                            {"SLOT3", Box(705, 239, 60, 16), Palette(imgcodec::kYellow)}};
+    for (const Plate& p : plates) {
+        EXPECT_TRUE(WholeOutline(select, p.frame, p.edge)) << p.name;
+        ExpectInside(select, {p.name, Box(p.frame.left + 2, p.frame.top + 2, 56, 12),
+                              Box(p.frame.left + 2, p.frame.top + 2, 56, 12), kWhiteInk});
+    }
+
+    // The delete question's fifth line, "Class: <the slot's text>", names the class after its
+    // label (which ends near x 250).
+    EXPECT_GT(Count(question, Box(256, 343, 80, 14), kWhiteInk), 15);
+}
+
+// The game's windows, one at a time: the dictionary's page buttons hold their captions; the
+// friends panel has its title and its tabs hold theirs; the skill window's back carries no
+// title under the window's own; the quest list shows its step whole; the mall's categories
+// read dark red on light, the chosen one orange on dark, and its web-page buttons' pointer
+// lies clear of their captions; the bag's gold box ends before its label.
+TEST_F(TextFitRoad, TheGameWindowsKeepTheirTextsInsideTheirBoxes) {
+    // The pointer rests on the ground between the windows and the chat box.
+    PlayDemoWorld([&](const std::string& serverLog) {
+        return LogInFirstTime(serverLog) +
+            "p45 key ENTER\n"
+            "+0 until " + serverLog + " demo: entered the game\n"
+            "+1500 move 779 229\n"
+            "+300 click left 779 229\n"
+            "+300 move 600 510\n" + Shot("dictionary.png") +
+            "+300 move 779 229\n"
+            "+300 click left 779 229\n"
+            "+300 move 600 510\n"
+            "+300 key E\n" + Shot("bag.png") +
+            "+300 key E\n"
+            "+300 key V\n" + Shot("skills.png") +
+            "+300 key V\n"
+            "+300 key Q\n"
+            "+0 until " + serverLog + " line: quest list\n" + Shot("quests.png") +
+            "+300 key Q\n"
+            "+300 key F\n" + Shot("friends.png") +
+            "+300 key F\n"
+            "+300 move 779 499\n"
+            "+300 click left 779 499\n"
+            "+0 until " + serverLog + " line: list_adv -2\n"
+            "+300 move 600 510\n" + Shot("mall.png") +
+            "p10 quit\n";
+    });
+    const ::Shot dictionary(Picture("dictionary.png")), bag(Picture("bag.png")), skills(Picture("skills.png")),
+        quests(Picture("quests.png")), friends(Picture("friends.png")), mall(Picture("mall.png"));
+    for (const ::Shot* s : {&dictionary, &bag, &skills, &quests, &friends, &mall}) ASSERT_TRUE(s->Valid());
+
+    // Button captions of the generated art's blue buttons: not the white frame, not the fill.
+    const Ink caption = [](int r, int g, int b) { return r > 170 && g > 90 && b < 120; };
+    // The dictionary at (185, 130): previous page (353, 249) and next page (353, 271), 46 x 22;
+    // its scroll bar stands from x 592.
+    ExpectInside(dictionary, {"previous page", Box(520, 376, 71, 23), Box(538, 379, 46, 22), caption});
+    ExpectInside(dictionary, {"next page", Box(520, 401, 71, 22), Box(538, 401, 46, 22), caption});
+
+    // The bag at (450, 130): the balance's box (23, 292) ends before the unit written at x 110.
+    const Rect unit = Extent(bag, Box(555, 424, 35, 14), kWhiteInk);
+    ASSERT_FALSE(unit.Empty());
+    const Rect box = Extent(bag, Box(470, 420, 100, 22), Palette(imgcodec::kGrey));
+    EXPECT_TRUE(WholeOutline(bag, box, Palette(imgcodec::kGrey))) << box;
+    EXPECT_LT(box.right, unit.left) << "box " << box << ", unit " << unit;
+
+    // Tab captions: 0xFFFF8E on the current tab, 0xFFB63C on the others (not the yellow frame
+    // of the current tab).
+    const Ink tabInk = Near(0xFFFF8E, 40), otherTabInk = Near(0xFFB63C, 40);
+
+    // The skill window at (169, 100): its title (120, 15) stands alone; nothing of the back's
+    // gold is written under it. Its tab captions (y 54) lie inside the tabs (28 + 45 t, 49,
+    // 44 x 20), whose frames they leave whole, looked for up to 10 pixels below them.
+    EXPECT_EQ(Count(skills, Box(250, 125, 90, 18), Palette(imgcodec::kGold)), 0);
+    const char* const skillTabs[3] = {"Class", "Aid", "Life"};
+    for (int t = 0; t < 3; ++t) {
+        const Rect tab = Box(197 + 45 * t, 149, 44, 20), inside = Box(198 + 45 * t, 150, 42, 18);
+        EXPECT_TRUE(WholeOutline(skills, tab, Near(skills.Pixel(tab.left, tab.top)))) << skillTabs[t];
+        ExpectInside(skills, {skillTabs[t], Box(inside.left, 151, 42, 26), inside, t == 0 ? tabInk : otherTabInk});
+    }
+
+    // The quest log at (210, 25): its list (x 224 to 335) shows the selected step whole, short
+    // of the place where a cut text ends in a dot.
+    const Rect step = Extent(quests, Box(224, 126, 112, 16), [](int r, int g, int) { return r > 190 && g > 190; });
+    ASSERT_FALSE(step.Empty());
+    EXPECT_LT(step.right, 320) << step;
+
+    // The friends panel at (600, 157): a title left of its close button, and the tab captions
+    // inside the tabs (29 + 45 t, 46, 45 x 18).
+    EXPECT_GT(Count(friends, Box(620, 170, 120, 20), kWhiteInk), 60);
+    // Each caption is looked for up to 30 pixels past its tab's right edge.
+    const char* const tabs[3] = {"M/A", "Friend", "Bans"};
+    for (int t = 0; t < 3; ++t) {
+        const Rect inside = Box(630 + 45 * t, 204, 43, 16);
+        ExpectInside(friends, {tabs[t], Box(inside.left, 205, 70, 14), inside, t == 1 ? tabInk : otherTabInk});
+    }
+
+    // The mall at (30, 135): the chosen category (15, 52) in orange, the next in dark red.
+    const Ink orange = Near(0xFF9A37, 24), darkRed = Near(0x9D0000, 24);
+    EXPECT_GT(Count(mall, Box(45, 187, 64, 20), orange), 25);
+    EXPECT_GT(Count(mall, Box(45, 209, 64, 20), darkRed), 25);
+    // The two web-page buttons (261, 236) and (261, 257), 64 x 20: the captions inside, the
+    // blinking pointer at their left end short of them.
+    for (int top : {371, 392}) {
+        const Rect text = Extent(mall, Box(293, top + 2, 60, 16), darkRed);
+        ASSERT_FALSE(text.Empty()) << top;
+        EXPECT_TRUE(text.Inside(Box(293, top + 2, 60, 16))) << text;
+        const Rect pointer = Extent(mall, Box(291, top, 64, 20), [](int r, int g, int b) { return r > 220 && g > 120 && b < 90; });
+        if (!pointer.Empty()) EXPECT_LT(pointer.right, text.left) << "pointer " << pointer << ", caption " << text;
+    }
+}
+
+}  // namespace
