@@ -292,15 +292,7 @@ TEST_F(DemoWorldRoad, ABagHerbDescribesItselfAndHealsWhenUsed) {
     ASSERT_TRUE(hover.Valid() && before.Valid() && used.Valid());
     // The description's two lines of white text in the box below the herb, right of the item's
     // picture.
-    auto white = [](const Shot& shot) {
-        int n = 0;
-        for (int y = kTextTop; y < kTextBottom; ++y)
-            for (int x = kTextLeft; x < kTextRight; ++x) {
-                const uint32_t p = shot.Pixel(x, y);
-                n += (p >> 16 & 255) > 0xC0 && (p >> 8 & 255) > 0xC0 && (p & 255) > 0xC0;
-            }
-        return n;
-    };
+    auto white = [](const Shot& shot) { return shot.Light(kTextLeft, kTextTop, kTextRight, kTextBottom); };
     EXPECT_GT(white(hover), white(before) + kDescriptionPixels);
     // The count in the herb's cell changed (5 to 4); the cell's picture did not go.
     EXPECT_GT(used.Changed(before, kCountLeft, kCountTop, kCountRight, kCountBottom), 5);

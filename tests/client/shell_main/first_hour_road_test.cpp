@@ -79,15 +79,7 @@ TEST_F(FirstHourRoad, TheHudWindowsOfTheDemoWorldAnswer) {
     EXPECT_EQ(target.CountColours({53}, 468, 0, 520, 30), 0);
     // The log's second tab: the quest and its step in the list, the step's introduction
     // beside it.
-    auto bright = [](const Shot& shot, int left, int top, int right, int bottom) {
-        int n = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) {
-                const uint32_t p = shot.Pixel(x, y);
-                n += (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xC0 && (p & 0xFF) > 0xC0;
-            }
-        return n;
-    };
+    auto bright = [](const Shot& shot, int left, int top, int right, int bottom) { return shot.Light(left, top, right, bottom); };
     EXPECT_GT(bright(quests, 224, 108, 334, 142), 100);
     EXPECT_GT(bright(quests, 356, 105, 566, 140), 100);
     EXPECT_GT(bright(target, 468, 0, 620, 14), 60);

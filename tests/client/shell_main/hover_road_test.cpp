@@ -14,18 +14,8 @@ namespace {
 
 class HoverRoad : public PlayerRoad {
 protected:
-    // The demo server with its world, the account kept in a file of the test's own.
-    std::string PlayDemoWorld(const Road& road) {
-        const std::string account = std::filesystem::absolute(RunningTestName() + ".account").string();
-        std::filesystem::remove(account);
-        return PlayRoad(m_scenario, road, {}, {"--timeout", "170", "--world", account});
-    }
     // A picture of the road, kept in the build folder's hover_road/.
-    static std::string Picture(const std::string& name) {
-        const std::string kept = TOVARIN_BUILD_DIR "/hover_road";
-        std::filesystem::create_directories(kept);
-        return kept + "/" + name;
-    }
+    static std::string Picture(const std::string& name) { return KeptPicture("hover_road", name); }
     static std::string Shot(const std::string& name) { return "+400 shot " + Picture(name) + "\n"; }
 };
 
@@ -38,15 +28,7 @@ bool Near(uint32_t pixel, uint32_t rgb) {
 }
 
 // The light pixels of a rectangle: the tooltips' white text.
-int WhiteIn(const ::Shot& s, int left, int top, int right, int bottom) {
-    int n = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
-            const uint32_t p = s.Pixel(x, y);
-            n += (p >> 16 & 255) > 180 && (p >> 8 & 255) > 180 && (p & 255) > 180;
-        }
-    return n;
-}
+int WhiteIn(const ::Shot& s, int left, int top, int right, int bottom) { return s.Light(left, top, right, bottom, 180); }
 
 // The box a tooltip drew: the rectangle of the gold frame lines that appeared between `before`
 // and `after` inside the search rectangle, and whether each of its four sides is a whole line.

@@ -231,6 +231,21 @@ protected:
         return server.Log();
     }
 
+    // The road against the demo server with its world, the account kept in a file of the test's
+    // own that starts empty.
+    std::string PlayDemoWorld(const Road& road) {
+        const std::string account = std::filesystem::absolute(RunningTestName() + ".account").string();
+        std::filesystem::remove(account);
+        return PlayRoad(m_scenario, road, {}, {"--timeout", "170", "--world", account});
+    }
+
+    // A picture of the road, kept in the build folder's `folder` for a person to look at.
+    static std::string KeptPicture(const std::string& folder, const std::string& name) {
+        const std::string kept = std::string(TOVARIN_BUILD_DIR) + "/" + folder;
+        std::filesystem::create_directories(kept);
+        return kept + "/" + name;
+    }
+
     // "Suite.Test" of the running test, fit for a file name.
     static std::string RunningTestName() {
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -325,6 +340,17 @@ struct Shot : PictureFile {
         int n = 0;
         for (int y = top; y < bottom; ++y)
             for (int x = left; x < right; ++x) n += Pixel(x, y) != other.Pixel(x, y);
+        return n;
+    }
+    // The light pixels of a rectangle, each of whose red, green and blue exceed `above`: white
+    // text against the art's darker ground.
+    int Light(int left, int top, int right, int bottom, int above = 0xC0) const {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const uint32_t p = Pixel(x, y);
+                n += int(p >> 16 & 0xFF) > above && int(p >> 8 & 0xFF) > above && int(p & 0xFF) > above;
+            }
         return n;
     }
     // The mean green of a rectangle.

@@ -66,13 +66,7 @@ protected:
     // White text pixels of the notice, between x `left` and `right` (by default between the
     // select page's two figures).
     static int NoticeText(const Shot& shot, int left = kNoticeLeft, int right = kNoticeRight) {
-        int n = 0;
-        for (int y = kNoticeTop; y < kNoticeBottom; ++y)
-            for (int x = left; x < right; ++x) {
-                const uint32_t p = shot.Pixel(x, y);
-                n += (p >> 16 & 0xFF) > 0xE0 && (p >> 8 & 0xFF) > 0xE0 && (p & 0xFF) > 0xE0;
-            }
-        return n;
+        return shot.Light(left, kNoticeTop, right, kNoticeBottom, 0xE0);
     }
 };
 

@@ -17,18 +17,8 @@ using imgcodec::IndexedImage;
 
 class TextFitRoad : public PlayerRoad {
 protected:
-    // The demo server with its world, the account kept in a file of the test's own.
-    std::string PlayDemoWorld(const Road& road) {
-        const std::string account = std::filesystem::absolute(RunningTestName() + ".account").string();
-        std::filesystem::remove(account);
-        return PlayRoad(m_scenario, road, {}, {"--timeout", "170", "--world", account});
-    }
     // A picture of the road, kept in the build folder's text_fit_road/.
-    static std::string Picture(const std::string& name) {
-        const std::string kept = TOVARIN_BUILD_DIR "/text_fit_road";
-        std::filesystem::create_directories(kept);
-        return kept + "/" + name;
-    }
+    static std::string Picture(const std::string& name) { return KeptPicture("text_fit_road", name); }
     // A picture taken once the page has drawn a few frames after the line before.
     static std::string Shot(const std::string& name) { return "p20 shot " + Picture(name) + "\n"; }
 };
