@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/engine/canvas.h"
@@ -168,7 +169,14 @@ void PaintMessageBox(WCanvas& canvas, const WMessageBoxLayout& layout, bool pres
 bool WMessageBox(const char* gbkCaption, const char* gbkText, WWindow* owner) {
     // Video stays started once a box was shown: the program goes on to its own windows, and
     // SDL's cursor calls fail on a video system that was started and shut down again.
-    if (!MessageBoxHasDisplay() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!MessageBoxHasDisplay()) return false;
+    // A display is named but the box cannot stand on it: the maintainer learns why (the message
+    // itself has gone to standard error already).
+    auto cannotShow = [](const char* why) {
+        std::fprintf(stderr, "message box: not shown: %s\n", why);
+        return false;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return cannotShow(SDL_GetError());
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) return false;
 
@@ -178,7 +186,7 @@ bool WMessageBox(const char* gbkCaption, const char* gbkText, WWindow* owner) {
     const int x = std::max(bounds.x, bounds.x + (bounds.w - layout.width) / 2);
     const int y = std::max(bounds.y, bounds.y + (bounds.h - layout.height) / 2);
     WWindow window;
-    if (!window.Create(gbkCaption ? gbkCaption : "", 0, layout.width, layout.height, x, y)) return false;
+    if (!window.Create(gbkCaption ? gbkCaption : "", 0, layout.width, layout.height, x, y)) return cannotShow(SDL_GetError());
     window.SetOwner(owner);
     window.Raise();
     const uint32_t id = window.SystemId();
@@ -205,6 +213,8 @@ bool WMessageBox(const char* gbkCaption, const char* gbkText, WWindow* owner) {
         }
         switch (e.type) {
         case SDL_QUIT:
+            // The program is asked to end (a signal, the session ending): the box gives way.
+            std::fprintf(stderr, "message box: closed by a request to quit\n");
             done = quit = true;
             break;
         case SDL_WINDOWEVENT:
