@@ -223,7 +223,7 @@ TEST_F(DemoWorldRoad, DeletingADemoCharacterRemovesItForGood) {
         const std::string log = server->LogPath();
         const std::string script = LogInFirstTime(log) +
             "p46 " + ShotLine("delete_before") +
-            "+300 move 5 5\n"
+            "p10 move 5 5\n"
             "p5 click left 117 355\n"
             "p10 text Ardent\n"
             "p5 key ENTER\n"
@@ -231,14 +231,14 @@ TEST_F(DemoWorldRoad, DeletingADemoCharacterRemovesItForGood) {
             "+0 until " + log + " demo: marked Ardent for deletion\n"
             "p30 " + ShotLine("delete_marked") +
             // The final delete, under the line that says Ardent can be deleted now.
-            "+300 click left 511 312\n"
+            "p10 click left 511 312\n"
             "+0 until " + log + " demo: deleted Ardent from slot 1\n"
             "p30 " + ShotLine("delete_done") +
             // The page takes the player again: Brisk enters the game.
-            "+300 click left 600 380\n"
+            "p10 click left 600 380\n"
             "p5 key ENTER\n"
             "+0 until " + log + " demo: entered the game as Brisk\n"
-            "+300 quit\n";
+            "p10 quit\n";
         EXPECT_EQ(RunClient(*server, script), 0);
         for (const char* page : {"delete_before", "delete_marked", "delete_done"}) Keep(page);
         const std::string seen = server->Log();
@@ -248,7 +248,7 @@ TEST_F(DemoWorldRoad, DeletingADemoCharacterRemovesItForGood) {
     auto server = StartDemo("demo_delete2");
     ASSERT_GT(server->Port(), 0);
     const std::string log = server->LogPath();
-    EXPECT_EQ(RunClient(*server, LogInFirstTime(log) + "p46 " + ShotLine("delete_again") + "+300 quit\n"), 0);
+    EXPECT_EQ(RunClient(*server, LogInFirstTime(log) + "p46 " + ShotLine("delete_again") + "p10 quit\n"), 0);
     Keep("delete_again");
     const std::string seen = server->Log();
     EXPECT_NE(seen.find("demo: logged in tester (login 1): Brisk\n"), std::string::npos) << seen;
@@ -276,13 +276,13 @@ TEST_F(DemoWorldRoad, ABagHerbDescribesItselfAndHealsWhenUsed) {
         // The box takes the text that came on the next move over the herb.
         "p10 move " + kHerbCellNearby + "\n"
         "p30 " + ShotLine("herb_hover") +
-        "+300 move 700 60\n"
+        "p10 move 700 60\n"
         "p30 " + ShotLine("herb_before") +
-        "+300 click right " + kHerbCell + "\n"
+        "p10 click right " + kHerbCell + "\n"
         "+0 until " + log + " demo: used a Herb\n"
-        "+300 move 700 60\n"
+        "p10 move 700 60\n"
         "p30 " + ShotLine("herb_used") +
-        "+300 quit\n";
+        "p10 quit\n";
     EXPECT_EQ(RunClient(*server, script), 0);
     for (const char* page : {"herb_hover", "herb_before", "herb_used"}) Keep(page);
     const std::string seen = server->Log();

@@ -177,25 +177,25 @@ TEST_F(TextFitRoad, TheGameWindowsKeepTheirTextsInsideTheirBoxes) {
         return LogInFirstTime(serverLog) +
             "p45 key ENTER\n"
             "+0 until " + serverLog + " demo: entered the game\n"
-            "+1500 move 779 229\n"
-            "+300 click left 779 229\n"
-            "+300 move 600 510\n" + Shot("dictionary.png") +
-            "+300 move 779 229\n"
-            "+300 click left 779 229\n"
-            "+300 move 600 510\n"
-            "+300 key E\n" + Shot("bag.png") +
-            "+300 key E\n"
-            "+300 key V\n" + Shot("skills.png") +
-            "+300 key V\n"
-            "+300 key Q\n"
+            "p45 move 779 229\n"
+            "p10 click left 779 229\n"
+            "p10 move 600 510\n" + Shot("dictionary.png") +
+            "p10 move 779 229\n"
+            "p10 click left 779 229\n"
+            "p10 move 600 510\n"
+            "p10 key E\n" + Shot("bag.png") +
+            "p10 key E\n"
+            "p10 key V\n" + Shot("skills.png") +
+            "p10 key V\n"
+            "p10 key Q\n"
             "+0 until " + serverLog + " line: quest list\n" + Shot("quests.png") +
-            "+300 key Q\n"
-            "+300 key F\n" + Shot("friends.png") +
-            "+300 key F\n"
-            "+300 move 779 499\n"
-            "+300 click left 779 499\n"
+            "p10 key Q\n"
+            "p10 key F\n" + Shot("friends.png") +
+            "p10 key F\n"
+            "p10 move 779 499\n"
+            "p10 click left 779 499\n"
             "+0 until " + serverLog + " line: list_adv -2\n"
-            "+300 move 600 510\n" + Shot("mall.png") +
+            "p10 move 600 510\n" + Shot("mall.png") +
             "p10 quit\n";
     });
     const ::Shot dictionary(Picture("dictionary.png")), bag(Picture("bag.png")), skills(Picture("skills.png")),
