@@ -33,13 +33,15 @@ struct Geometry {
 
 class StartupBoxRoad : public ::testing::Test {
 protected:
-    void SetUp() override { ::setenv("TOVARIN_RUNTIME_DIR", m_runtime.Path().c_str(), 1); }
+    // The client's and the launcher's locks lie in a runtime folder of the test's own, apart
+    // from those of the tests running beside it.
+    void SetUp() override { ::setenv("XDG_RUNTIME_DIR", m_runtime.Path().c_str(), 1); }
     void TearDown() override {
         if (m_pid > 0 && WaitProcess(m_pid, 0) == WaitResult::TimedOut) {
             EndProcess(m_pid);
             WaitProcess(m_pid, 5000);
         }
-        ::unsetenv("TOVARIN_RUNTIME_DIR");
+        ::unsetenv("XDG_RUNTIME_DIR");
     }
 
     // A whole game folder as mkgame writes it, with progress logging on.

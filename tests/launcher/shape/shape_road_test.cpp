@@ -101,7 +101,10 @@ struct WindowPlace {
 class LauncherShapeRoad : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::setenv("TOVARIN_RUNTIME_DIR", (m_dir / "run").c_str(), 1);
+        // The launchers' single-instance locks lie in a runtime folder of the test's own, apart
+        // from those of the tests running beside it.
+        std::filesystem::create_directories(m_dir / "run");
+        ::setenv("XDG_RUNTIME_DIR", (m_dir / "run").c_str(), 1);
         // The update check finds no patch on a server of its own, so no box of its own opens.
         m_server.Set("/1/0.html", "END\r\n");
         WritePrivateProfileString("Net", "patch", m_server.Url("/").c_str(), (m_dir / "patch.ini").c_str());
@@ -114,7 +117,7 @@ protected:
                 EndProcess(pid);
                 WaitProcess(pid, 5000);
             }
-        ::unsetenv("TOVARIN_RUNTIME_DIR");
+        ::unsetenv("XDG_RUNTIME_DIR");
     }
 
     // Starts the launcher in the game folder on the display; its environment is this one's
@@ -132,19 +135,23 @@ protected:
     static WindowPlace WaitWindow(const std::string& display, int pid, const std::string& title) {
         WindowPlace place;
         const std::string x = "DISPLAY=" + display + " ";
-        for (int t = 0; t < 60000 && !place.id; t += 100) {
+        for (int t = 0; t < 60000; t += 100) {
             const std::string id = FirstLine(x + "xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
                                              " --name '^" + title + "$' 2>/dev/null");
+            // A window found may go before its place is read (the program makes it anew): then
+            // the search goes on.
             if (!id.empty()) {
-                place.id = std::stoul(id);
-                break;
+                place = WindowPlace();
+                WindowGeometry(display, id, &place.x, &place.y, &place.width, &place.height);
+                if (place.width > 0) {
+                    place.id = std::stoul(id);
+                    return place;
+                }
             }
-            if (WaitProcess(pid, 0) != WaitResult::TimedOut) return place;
+            if (WaitProcess(pid, 0) != WaitResult::TimedOut) return WindowPlace();
             std::this_thread::sleep_for(100ms);
         }
-        if (!place.id) return place;
-        WindowGeometry(display, std::to_string(place.id), &place.x, &place.y, &place.width, &place.height);
-        return place;
+        return WindowPlace();
     }
 
     // The bounding shape of process `pid`'s window titled `title` once it is `wanted` (the window
