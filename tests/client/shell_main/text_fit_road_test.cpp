@@ -258,7 +258,9 @@ TEST_F(TextFitRoad, TheGameWindowsKeepTheirTextsInsideTheirBoxes) {
         ASSERT_FALSE(text.Empty()) << top;
         EXPECT_TRUE(text.Inside(Box(293, top + 2, 60, 16))) << text;
         const Rect pointer = Extent(mall, Box(291, top, 64, 20), [](int r, int g, int b) { return r > 220 && g > 120 && b < 90; });
-        if (!pointer.Empty()) EXPECT_LT(pointer.right, text.left) << "pointer " << pointer << ", caption " << text;
+        if (!pointer.Empty()) {
+            EXPECT_LT(pointer.right, text.left) << "pointer " << pointer << ", caption " << text;
+        }
     }
 }
 

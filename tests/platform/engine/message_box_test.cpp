@@ -36,7 +36,9 @@ TEST(MessageBoxLayout, LinesBreakAtLineFeedsWordStartsAndBetweenTwoByteCharacter
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const WMessageBoxLayout layout = LayoutMessageBox(c.text.c_str());
-        if (!c.lines.empty()) EXPECT_EQ(layout.lines, c.lines);
+        if (!c.lines.empty()) {
+            EXPECT_EQ(layout.lines, c.lines);
+        }
         // Every line fits the box: its right margin stays background in the text's rows.
         WCanvas picture;
         PaintMessageBox(picture, layout, false);

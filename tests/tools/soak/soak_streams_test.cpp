@@ -70,7 +70,9 @@ TEST(SoakStreams, RecordsKeepToWhatTheQueueHoldsAndMixEveryKind) {
         if (r.type == 105 && r.payload != sources.valid[0].payload) ++edited;
         longOnes += r.longForm;
         atTheLimit += r.payload.size() == soak::kMaxLongPayload;
-        if (r.longForm) EXPECT_GT(r.payload.size(), 252u);
+        if (r.longForm) {
+            EXPECT_GT(r.payload.size(), 252u);
+        }
     }
     // Every type is drawn, well-formed records are sent with fields at their edges, and long
     // records come now and then, some as long as the client's receive queue takes.

@@ -210,7 +210,9 @@ TEST(DemoWorld, UsingHerbsHealsAndUsesThemUp) {
     EXPECT_EQ(used[0].type, 67);
     // The entry after this shows the health the herbs gave.
     for (const DemoRecord& r : world.Answer("LOGIN 1.0.0.1 tester 00 1", &note))
-        if (r.type == 61 && r.payload[0] == 163) EXPECT_EQ(Int16(r.payload, 1), 400);
+        if (r.type == 61 && r.payload[0] == 163) {
+            EXPECT_EQ(Int16(r.payload, 1), 400);
+        }
     // A tonic restores mana; the last of a stack goes from the bag.
     world.Answer("buy 2f1# 3 1", &note);
     used = world.Answer("use 5005#", &note);
