@@ -1,6 +1,8 @@
 #include "tools/mkgame/game_folder.h"
 
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -249,22 +251,33 @@ fs::path CachedContent(const GameFolderOptions& o) {
 }
 
 // Copies the cached content into `root`, writing it to the cache first when no copy is there.
-// Several programs may start at once: each writes its own copy aside and renames it in, and the
-// first rename wins. False when the cache cannot be used (the caller then writes the content).
+// Several programs may start at once: one writes its copy aside and renames it in while the others
+// wait (another maker of the same cache, without the lock, still loses nothing: the first rename
+// wins). False when the cache cannot be used (the caller then writes the content).
 bool CopyCachedContent(const fs::path& cached, const fs::path& root, const GameFolderOptions& o) {
     std::error_code ec;
     if (!fs::is_directory(cached, ec)) {
         fs::create_directories(cached.parent_path(), ec);
-        const fs::path aside = cached.string() + ".part" + std::to_string(::getpid());
-        fs::remove_all(aside, ec);
-        std::string error;
-        if (!WriteContent(aside, o, &error)) {
+        // Test programs start many at once on a fresh build: one writes the content while the
+        // others wait for it, rather than each drawing the same art beside the rest. The lock
+        // goes with the descriptor, also when its writer dies.
+        struct Lock {
+            int fd;
+            ~Lock() { if (fd >= 0) ::close(fd); }
+        } lock{::open((cached.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)};
+        if (lock.fd >= 0) ::flock(lock.fd, LOCK_EX);
+        if (!fs::is_directory(cached, ec)) {
+            const fs::path aside = cached.string() + ".part" + std::to_string(::getpid());
             fs::remove_all(aside, ec);
-            return false;
+            std::string error;
+            if (!WriteContent(aside, o, &error)) {
+                fs::remove_all(aside, ec);
+                return false;
+            }
+            fs::rename(aside, cached, ec);
+            if (ec) fs::remove_all(aside, ec);
+            if (!fs::is_directory(cached, ec)) return false;
         }
-        fs::rename(aside, cached, ec);
-        if (ec) fs::remove_all(aside, ec);
-        if (!fs::is_directory(cached, ec)) return false;
     }
     fs::copy(cached, root, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
     return !ec;
