@@ -43,7 +43,8 @@ std::string ReadText(const std::string& path) {
 
 // Waits until the check passes (true) or a long while has gone by (false).
 bool WaitUntil(const std::function<bool()>& check, int ms = 120000) {
-    for (int t = 0; t < ms; t += 100) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
         if (check()) return true;
         std::this_thread::sleep_for(100ms);
     }
@@ -295,7 +296,7 @@ TEST_F(PlayerStartRoad, AFreshFolderIsPatchedThroughTheLauncherAndStartOpensTheS
     Shown client = Keep(screen.WaitWindow("Tovarin 1.0.0.2"));
     ASSERT_GT(client.pid, 0);
     EXPECT_TRUE(WaitUntil([&] { return ServerLogHas("web: GET /zo.xml 200"); }));
-    EXPECT_TRUE(screen.PictureShows([&](const WBitmap& s) { return s.GetPixel(client.x + 400, client.y + 300) != kRootGreen; }));
+    EXPECT_TRUE(screen.PictureShows([&](const WBitmap& s) { return s.GetPixel(client.x + 50, client.y + 150) != kRootGreen; }));
     EndProcess(client.pid);
     WaitProcess(client.pid, 10000);
 
@@ -330,6 +331,70 @@ TEST_F(PlayerStartRoad, AFreshFolderIsPatchedThroughTheLauncherAndStartOpensTheS
     EXPECT_EQ(WaitProcess(launcher.pid, 120000), WaitResult::Exited);
     EXPECT_FALSE(screen.Shows("Tovarin 1.0.0.2"));
     XCloseDisplay(display);
+}
+
+// scripts/demo run as README says, on a display: the launcher comes first (a fresh folder is
+// patched), then the game through Start. A picture of each is kept beside the test program
+// (demo_launcher.png, demo_game.png).
+TEST_F(PlayerStartRoad, TheDemoScriptShowsTheLauncherFirstThenTheGameThroughStart) {
+    fs::create_directories(m_dir / "x");
+    XScreen x(m_dir / "x", false);
+    ASSERT_FALSE(x.name.empty());
+    Screen screen(m_dir.Path(), x.name);
+    // The script builds in the build folder these tests come from (a build with nothing to do).
+    const std::string root = fs::canonical(TOVARIN_TEST_SOURCE_DIR "/../../..").string();
+    const std::string preset = fs::path(TOVARIN_BUILD_DIR).filename().string();
+    ASSERT_EQ(fs::canonical(TOVARIN_BUILD_DIR).string(), fs::canonical(root + "/build/" + preset).string());
+    const std::string demo = m_dir / "demo";
+    ::setenv("GAME_DIR", demo.c_str(), 1);
+    ::setenv("DEMO_PRESET", preset.c_str(), 1);
+    ::setenv("CMAKE_BUILD_PARALLEL_LEVEL", "2", 1);
+    StartOptions start;
+    start.workDir = root.c_str();
+    int pid;
+    {
+        XClientEnvironment inX(x.name);
+        start.searchPath = true;
+        pid = StartProcess("sh", {"-c", "exec scripts/demo --fresh >\"$0\" 2>&1", m_dir / "demo.out"}, start);
+    }
+    ::unsetenv("GAME_DIR");
+    ::unsetenv("DEMO_PRESET");
+    ::unsetenv("CMAKE_BUILD_PARALLEL_LEVEL");
+    ASSERT_GT(pid, 0);
+    m_started.push_back(pid);
+
+    const Shown launcher = Keep(screen.WaitWindow("Vesk Auto-patching", 600000));
+    ASSERT_GT(launcher.pid, 0) << ReadText(m_dir / "demo.out");
+    const Shown notice = screen.WaitWindow("Notice");
+    ASSERT_GT(notice.pid, 0) << ReadText(demo + "/log.txt");
+    EXPECT_NE(ReadText(demo + "/log.txt").find("Revised Version Number is 1.0.0.2"), std::string::npos);
+    // The launcher as the player meets it: its announcement drawn and the patch applied.
+    const int pageX = launcher.x + kFrame + 45, pageY = launcher.y + kFrame + 176;
+    EXPECT_TRUE(screen.PictureShows([&](const WBitmap& s) {
+        int ink = 0;
+        for (int y = pageY + 8; y < pageY + 24; ++y)
+            for (int x = pageX + 8; x < pageX + 120; ++x) ink += s.GetPixel(x, y) == RgbTo565(0x000000);
+        return ink > 20;
+    }));
+    fs::copy_file(m_dir / "screen.png", "demo_launcher.png", fs::copy_options::overwrite_existing);
+    screen.Click(notice.x + 177 + 31, notice.y + 176 + 10);
+    EXPECT_TRUE(WaitUntil([&] { return !screen.Shows("Notice"); }));
+    screen.Click(launcher.x + kFrame + 512 + 40, launcher.y + kFrame + 517 + 20);
+    EXPECT_EQ(WaitProcess(launcher.pid, 120000), WaitResult::Exited);
+
+    // The game: the client on its server list, showing the installed version.
+    const Shown client = Keep(screen.WaitWindow("Tovarin 1.0.0.2"));
+    ASSERT_GT(client.pid, 0);
+    EXPECT_TRUE(WaitUntil([&] { return ReadText(demo + "/testserver.log").find("web: GET /zo.xml 200") != std::string::npos; }));
+    EXPECT_TRUE(screen.PictureShows([&](const WBitmap& s) { return s.GetPixel(client.x + 50, client.y + 150) != 0; }));
+    fs::copy_file(m_dir / "screen.png", "demo_game.png", fs::copy_options::overwrite_existing);
+
+    // The demo lasts as long as the game: it ends when the client ends.
+    EXPECT_EQ(WaitProcess(pid, 0), WaitResult::TimedOut);
+    EndProcess(client.pid);
+    int code = -1;
+    EXPECT_EQ(WaitProcess(pid, 60000, &code), WaitResult::Exited);
+    EXPECT_EQ(code, 0) << ReadText(m_dir / "demo.out");
 }
 
 }  // namespace
