@@ -10,6 +10,7 @@
 #include <X11/extensions/shape.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -225,6 +226,25 @@ TEST_F(PlayerStartRoad, AFreshFolderIsPatchedThroughTheLauncherAndStartOpensTheS
     StartAsAPlayer(x.name);
     Shown launcher = Keep(screen.WaitWindow("Vesk Auto-patching"));
     ASSERT_GT(launcher.pid, 0);
+    // From here on pictures of the screen are taken on the side until the patch is applied: the
+    // progress bar shows part of its cells while the patch downloads.
+    const int barX = launcher.x + kFrame + 46, barY = launcher.y + kFrame + 499;
+    std::atomic<bool> sawProgress{false}, stopWatching{false};
+    std::thread watcher([&] {
+        while (!stopWatching && !sawProgress) {
+            const std::unique_ptr<WBitmap> p = screen.Picture("progress.png");
+            if (p->GetW() > 0 && p->GetPixel(barX + 5, barY + 6) == kCell && p->GetPixel(barX + 5 + 11 * 49, barY + 6) != kCell)
+                sawProgress = true;
+        }
+    });
+    struct Join {
+        std::atomic<bool>& stop;
+        std::thread& thread;
+        ~Join() {
+            stop = true;
+            if (thread.joinable()) thread.join();
+        }
+    } join{stopWatching, watcher};
 
     // The window takes the shape of the generated back.bmp: not its bounding rectangle.
     CDib back;
@@ -269,12 +289,11 @@ TEST_F(PlayerStartRoad, AFreshFolderIsPatchedThroughTheLauncherAndStartOpensTheS
     // The patch: downloaded with its progress shown, verified against the version page's digest,
     // run, and the version raised; the launcher then tells the player and Start lights up.
     EXPECT_TRUE(WaitUntil([&] { return LogHas("Launch 1 thread to download"); })) << GameFile("log.txt");
-    const int barX = launcher.x + kFrame + 46, barY = launcher.y + kFrame + 499;
-    EXPECT_TRUE(screen.PictureShows([&](const WBitmap& s) {
-        return s.GetPixel(barX + 5, barY + 6) == kCell && s.GetPixel(barX + 5 + 11 * 49, barY + 6) != kCell;  // some cells, not all
-    })) << "no progress showed while the patch downloaded";
     Shown notice = screen.WaitWindow("Notice");
     ASSERT_FALSE(notice.id.empty()) << GameFile("log.txt");
+    stopWatching = true;
+    watcher.join();
+    EXPECT_TRUE(sawProgress) << "no progress showed while the patch downloaded";
     const std::string log = GameFile("log.txt");
     EXPECT_NE(log.find("Download Completed"), std::string::npos) << log;
     EXPECT_NE(log.find("Result0x0"), std::string::npos) << log;
@@ -337,14 +356,16 @@ TEST_F(PlayerStartRoad, AFreshFolderIsPatchedThroughTheLauncherAndStartOpensTheS
 // patched), then the game through Start. A picture of each is kept beside the test program
 // (demo_launcher.png, demo_game.png).
 TEST_F(PlayerStartRoad, TheDemoScriptShowsTheLauncherFirstThenTheGameThroughStart) {
+    // The script builds in the build folder these tests come from (a build with nothing to do).
+    const std::string root = fs::canonical(TOVARIN_TEST_SOURCE_DIR "/../../..").string();
+    const std::string preset = fs::path(TOVARIN_BUILD_DIR).filename().string();
+    if (!fs::exists(root + "/build/" + preset) ||
+        fs::canonical(TOVARIN_BUILD_DIR).string() != fs::canonical(root + "/build/" + preset).string())
+        GTEST_SKIP() << "scripts/demo builds in build/PRESET; these tests come from " << TOVARIN_BUILD_DIR;
     fs::create_directories(m_dir / "x");
     XScreen x(m_dir / "x", false);
     ASSERT_FALSE(x.name.empty());
     Screen screen(m_dir.Path(), x.name);
-    // The script builds in the build folder these tests come from (a build with nothing to do).
-    const std::string root = fs::canonical(TOVARIN_TEST_SOURCE_DIR "/../../..").string();
-    const std::string preset = fs::path(TOVARIN_BUILD_DIR).filename().string();
-    ASSERT_EQ(fs::canonical(TOVARIN_BUILD_DIR).string(), fs::canonical(root + "/build/" + preset).string());
     const std::string demo = m_dir / "demo";
     ::setenv("GAME_DIR", demo.c_str(), 1);
     ::setenv("DEMO_PRESET", preset.c_str(), 1);
