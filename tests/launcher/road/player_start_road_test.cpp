@@ -7,6 +7,10 @@
 // still ends the launcher. Every step is driven with real X input (xdotool) and waits for what it
 // checks: a window, a file, a log line or a picture of the screen.
 #include <X11/Xlib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <X11/extensions/shape.h>
 #include <gtest/gtest.h>
 
@@ -350,6 +354,39 @@ TEST_F(PlayerStartRoad, AFreshFolderIsPatchedThroughTheLauncherAndStartOpensTheS
     EXPECT_EQ(WaitProcess(launcher.pid, 120000), WaitResult::Exited);
     EXPECT_FALSE(screen.Shows("Tovarin 1.0.0.2"));
     XCloseDisplay(display);
+}
+
+// The first line of the test server's web side's answer to a request for `path`, sent as it is
+// written (an HTTP library would tidy the path first).
+std::string WebAnswer(int port, const std::string& path) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(uint16_t(port));
+    std::string answer;
+    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        const std::string request = "GET " + path + " HTTP/1.0\r\n\r\n";
+        if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) == ssize_t(request.size())) {
+            char buffer[512];
+            ssize_t n;
+            while ((n = recv(fd, buffer, sizeof buffer, 0)) > 0) answer.append(buffer, size_t(n));
+        }
+    }
+    if (fd >= 0) close(fd);
+    return answer.substr(0, answer.find("\r\n"));
+}
+
+// The web side serves the files of its folder and of the folders in it, and nothing outside.
+TEST_F(PlayerStartRoad, TheWebSideServesItsFoldersAndNothingOutside) {
+    fs::create_directories(m_game + "/web/patch/1");
+    std::ofstream(m_game + "/web/patch/1/1.0.html") << "END\r\n";
+    std::ofstream(m_game + "/web/.hidden") << "no\n";
+    std::ofstream(m_game + "/secret.txt") << "no\n";
+    EXPECT_EQ(WebAnswer(m_web, "/patch/1/1.0.html"), "HTTP/1.0 200 OK");
+    for (const char* path : {"/../secret.txt", "/patch/../../secret.txt", "/patch/1/../1/1.0.html", "/.hidden", "/patch//1/1.0.html",
+                             "/patch/1/", "/patch/.1/1.0.html", "//secret.txt", "/patch\\1"})
+        EXPECT_EQ(WebAnswer(m_web, path), "HTTP/1.0 404 Not Found") << path;
 }
 
 // scripts/demo run as README says, on a display: the launcher comes first (a fresh folder is
