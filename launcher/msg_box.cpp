@@ -96,11 +96,14 @@ void CSkinMsgBox::OnInitDialog(const std::string& folder) {
     m_ok.width = 63;
     m_ok.height = 20;
     if (!m_background.LoadFile(folder + "/MB.bmp")) {
-        // Without MB.bmp the box still shows: a plain framed panel of the usual size.
+        // Without MB.bmp the box still shows: a plain framed panel of the usual size, with a sign
+        // left of the text column (x 95 to 320) that the title and the OK button stand over.
         m_background.Create(326, 200);
         m_background.Fill(0, 0, 326, 200, Rgb565(1, 1, 1));
         m_background.Fill(2, 2, 322, 196, Rgb565(50, 70, 110));
         m_background.Frame(2, 2, 322, 196, Rgb565(200, 200, 220));
+        m_background.Fill(26, 78, 48, 44, Rgb565(210, 160, 40));
+        m_background.DrawText(LauncherFont(), "!", 48, 92, Rgb565(50, 70, 110));
     }
     m_width = m_background.Width();
     m_height = m_background.Height();

@@ -189,6 +189,8 @@ bool CPlayDlg::OnPaint() {
     bool drawn = DrawFrame();
     if (!m_checkStarted) {
         m_checkStarted = 1;
+        // A second launcher only shows its refusal and ends: it never patches beside the first.
+        if (m_secondInstance) return drawn;
         g_playDlg = this;
         m_checkThread = StartWorker([this] { return UpdateCheckThread(this); });
         WriteLauncherLogF("Creat Executive Command Thread%d\n", m_checkThread->Id());

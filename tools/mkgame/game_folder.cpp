@@ -17,6 +17,7 @@
 #include "tools/mkgame/game_art.h"
 #include "tools/mkgame/ground_art.h"
 #include "tools/mkgame/language_text.h"
+#include "tools/mkgame/launcher_site.h"
 #include "tools/mkgame/quiz_database.h"
 
 namespace mkgame {
@@ -161,10 +162,12 @@ namespace {
 // art, the sounds, the order files and the texts.
 bool WriteContent(const fs::path& root, const GameFolderOptions& o, std::string* error) {
     std::error_code ec;
-    const std::string version = "1.0.0.1";
+    const std::string version = kInstalledVersion;
     if (!WriteText(root / "patchlog.ini", "[VERVION]\r\nCurDatVersion=" + version + "\r\n[Resources]\r\nResourcesNo=0\r\n", error) ||
         !WriteText(root / "patch.ini", "[Net]\r\nDatVersion=" + version + "\r\n", error) ||
         !WriteText(root / "LanguageData.dat", LanguageFile(), error) ||
+        // The launcher downloads patches only into a folder that holds this file.
+        !WriteText(root / "patch.txt", "", error) ||
         // The chat side panel's emote table: command, blank, label; a line that begins with a
         // blank ends it.
         !WriteText(root / "emote.txt", "wave Wave\nbow Bow\r\nlaugh Laugh\ncheer Cheer\n dance Dance\nhidden Hidden\n", error))
@@ -193,6 +196,7 @@ bool WriteContent(const fs::path& root, const GameFolderOptions& o, std::string*
     if (!WriteQuizDatabase((root / "menu" / "IntelligenceQuestion" / "quest_info").string(), error)) return false;
     std::map<std::string, std::vector<uint8_t>> loose = BuildLooseArt();
     loose.merge(GroundTextures());
+    loose.merge(LauncherArt());
     const std::string flat = FlatObjectList();
     loose["object/obj.txt"] = std::vector<uint8_t>(flat.begin(), flat.end());
     loose["object/chkobj.dat"] = GameObjectSizeFile();
@@ -283,10 +287,22 @@ bool CopyCachedContent(const fs::path& cached, const fs::path& root, const GameF
     return !ec;
 }
 
-// A kept kv.ini with its Host and Port keys of [LOGIN] set for the options; every other line
-// (the player's settings) stays as it was.
-std::string KeptKvIni(const std::string& old, const GameFolderOptions& o) {
+// An ini text with the given keys of one section set (ASCII case ignored in the names): a key
+// already there gets the new value in its place, a missing one is added at the end of the
+// section (the section is added when there is none). Every other line stays as it was.
+std::string SetIniKeys(const std::string& old, const std::string& sectionName,
+                       const std::vector<std::pair<std::string, std::string>>& keys) {
+    const std::string wanted = "[" + sectionName + "]";
+    std::vector<bool> done(keys.size(), false);
     std::string out, section;
+    auto addMissing = [&] {
+        for (size_t k = 0; k < keys.size(); ++k)
+            if (!done[k]) {
+                if (!out.empty() && out.back() != '\n') out += "\r\n";
+                out += keys[k].first + "=" + keys[k].second + "\r\n";
+                done[k] = true;
+            }
+    };
     size_t at = 0;
     while (at < old.size()) {
         size_t end = old.find('\n', at);
@@ -295,16 +311,34 @@ std::string KeptKvIni(const std::string& old, const GameFolderOptions& o) {
         at = end;
         std::string bare = line;
         while (!bare.empty() && (bare.back() == '\n' || bare.back() == '\r')) bare.pop_back();
-        if (!bare.empty() && bare[0] == '[') section = bare;
-        auto key = [&](const char* name) {
-            const size_t n = std::strlen(name);
-            return section == "[LOGIN]" && bare.size() > n && strncasecmp(bare.c_str(), name, n) == 0 && bare[n] == '=';
-        };
-        if (key("Host")) line = "Host=" + o.host + "\r\n";
-        else if (key("Port")) line = "Port=" + std::to_string(o.port) + "\r\n";
+        if (!bare.empty() && bare[0] == '[') {
+            if (strcasecmp(section.c_str(), wanted.c_str()) == 0) addMissing();
+            section = bare;
+        }
+        if (strcasecmp(section.c_str(), wanted.c_str()) == 0)
+            for (size_t k = 0; k < keys.size(); ++k) {
+                const std::string& name = keys[k].first;
+                if (bare.size() > name.size() && strncasecmp(bare.c_str(), name.c_str(), name.size()) == 0 &&
+                    bare[name.size()] == '=') {
+                    line = name + "=" + keys[k].second + "\r\n";
+                    done[k] = true;
+                }
+            }
         out += line;
     }
+    if (strcasecmp(section.c_str(), wanted.c_str()) != 0) {
+        if (!out.empty() && out.back() != '\n') out += "\r\n";
+        out += wanted + "\r\n";
+    }
+    addMissing();
     return out;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace
@@ -333,20 +367,41 @@ bool MakeGameFolder(const std::string& dir, const GameFolderOptions& o, std::str
         *error = "cannot create " + dir + ": " + ec.message();
         return false;
     }
+    std::string program;
+    if (!o.patchProgram.empty()) {
+        std::ifstream in(o.patchProgram, std::ios::binary);
+        if (!in) {
+            *error = "cannot read the patch program " + o.patchProgram;
+            return false;
+        }
+        program = ReadFile(o.patchProgram);
+    }
+    // A kept folder keeps the version it has installed (its patches stay applied).
+    std::map<std::string, std::string> kept;
+    if (o.keepSettings)
+        for (const char* name : {"patch.ini", "patchlog.ini"})
+            if (fs::exists(root / name, ec)) kept[name] = ReadFile(root / name);
     const fs::path cached = CachedContent(o);
     if (cached.empty() || !CopyCachedContent(cached, root, o)) {
         if (!WriteContent(root, o, error)) return false;
     }
+    for (const auto& [name, text] : kept)
+        if (!WriteText(root / name, text, error)) return false;
     // The settings that name the servers are written for every folder; a kept kv.ini only gets
     // the new server address.
     std::string kv = KvIni(o);
-    if (o.keepSettings && fs::exists(root / "kv.ini", ec)) {
-        std::ifstream in(root / "kv.ini", std::ios::binary);
-        std::stringstream old;
-        old << in.rdbuf();
-        kv = KeptKvIni(old.str(), o);
-    }
+    if (o.keepSettings && fs::exists(root / "kv.ini", ec)) kv = ReadFile(root / "kv.ini");
+    kv = SetIniKeys(kv, "LOGIN", {{"Host", o.host}, {"Port", std::to_string(o.port)}});
     fs::create_directories(root / "web", ec);
+    if (!o.patchProgram.empty()) {
+        // A player's folder: the client hands over to the launcher, which asks the web port.
+        kv = SetIniKeys(kv, "LOGIN", {{"NoUpdate", "0"}});
+        if (!WriteText(root / "patch.ini", SetIniKeys(ReadFile(root / "patch.ini"), "Net", {{"patch", PatchBase(o)}}),
+                       error))
+            return false;
+        for (const auto& [name, bytes] : PatchSite(o, program))
+            if (!WriteText(root / "web" / name, bytes, error)) return false;
+    }
     return WriteText(root / "kv.ini", kv, error) && WriteText(root / "play.ini", PlayIni(o), error) &&
            WriteText(root / "server.lst", ServerList(o), error) && WriteText(root / "web" / "zo.xml", ServerLoads(o), error);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Writes a small game folder for tests and the demo: settings (kv.ini, play.ini, patch.ini,
-// patchlog.ini), the language text table, the server list and the data packs.
+// patchlog.ini), the language text table, the server list, the data packs and the launcher's
+// skin.
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,10 @@ struct GameFolderOptions {
                                      // address (the demo's folder between runs)
     bool layered = false;            // also write the layered order files, which switch the client
                                      // to layered character sets, and the layered character packs
+    std::string patchProgram;        // when set, the folder starts through the launcher (kv.ini
+                                     // NoUpdate=0, patch.ini naming the web port's patch server)
+                                     // and web/ holds the patch server's files with this program
+                                     // as the patch to the next version (the demo's folder)
 };
 
 // Creates `dir` (and its parents) and writes everything; false with a reason on failure.

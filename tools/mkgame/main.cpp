@@ -1,9 +1,13 @@
 // mkgame OUT_DIR [--host H] [--port N] [--web-port N] [--no-samples] [--layered] [--keep-settings]
-//        [--enter-script SERVER_LOG]
+//        [--enter-script SERVER_LOG] [--patch-server PROGRAM]
 // Writes a small game folder that the client and the tests can run from. With --enter-script it
 // also writes OUT_DIR/enter.txt, the input script that takes a player from the server list into
 // the game against the demo server whose log is SERVER_LOG (what the road tests do first).
-// --keep-settings keeps a kv.ini already there but for the server's address (scripts/demo).
+// --keep-settings keeps a kv.ini already there but for the server's address, and the installed
+// version (patch.ini, patchlog.ini) (scripts/demo). --patch-server makes a player's folder: the
+// client hands over to the launcher, and OUT_DIR/web (served on the web port) holds what the
+// launcher asks for: the announcement, the server list and a patch to the next version, whose
+// program is PROGRAM (the demo's: tools/mkgame/demo_patch.cpp).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +20,7 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr, "usage: mkgame OUT_DIR [--host H] [--port N] [--web-port N] [--no-samples] [--layered]"
-                         " [--keep-settings] [--enter-script SERVER_LOG]\n");
+                         " [--keep-settings] [--enter-script SERVER_LOG] [--patch-server PROGRAM]\n");
     return 2;
 }
 
@@ -48,6 +52,8 @@ int main(int argc, char** argv) {
             options.keepSettings = true;
         } else if (arg == "--layered") {
             options.layered = true;
+        } else if (arg == "--patch-server" && hasValue) {
+            options.patchProgram = argv[++i];
         } else if (arg == "--enter-script" && hasValue) {
             serverLog = argv[++i];
         } else if (!arg.empty() && arg[0] != '-' && dir.empty()) {

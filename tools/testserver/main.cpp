@@ -8,7 +8,7 @@
 // the scenario (see scenario.h) and exits: 0 when every expectation was met, 1 otherwise.
 // It ends by itself after --timeout seconds (default 60) whatever happens.
 // --world turns the demo's world on (see demo_world.h) and keeps the demo account's characters
-// in FILE between runs. --web serves the files of DIR over HTTP (GET /NAME, plain names only) on
+// in FILE between runs. --web serves the files of DIR and its folders over HTTP (GET /PATH) on
 // a second free port (--web-port N: that port when it is free), while a "demo" step runs, and
 // prints "web N" as the second output line.
 // With --send-rate it measures how fast it sends a burst of BYTES bytes (made, encrypted and
@@ -405,9 +405,10 @@ private:
         }
     }
 
-    // One web request: "GET /NAME" answered with the file NAME of the web folder (a plain name:
-    // letters, digits, '.', '-' and '_', not starting with '.'), else 404. The request must come
-    // whole within a second; the connection closes after the answer.
+    // One web request: "GET /NAME" answered with the file NAME of the web folder, else 404. NAME
+    // is a path of plain names separated by '/' (letters, digits, '.', '-' and '_', none starting
+    // with '.'), so nothing outside the folder is served. The request must come whole within a
+    // second; the connection closes after the answer.
     void ServeWeb() {
         const int fd = accept4(m_web, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) return;
@@ -425,8 +426,14 @@ private:
             const size_t end = request.find(' ', 5);
             if (end != std::string::npos) name = request.substr(5, end - 5);
         }
-        bool plain = !name.empty() && name[0] != '.' && name.size() < 100;
-        for (char c : name) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_');
+        bool plain = !name.empty() && name.size() < 200;
+        for (size_t i = 0; plain && i < name.size(); ++i) {
+            const char c = name[i];
+            const bool start = i == 0 || name[i - 1] == '/';
+            if (c == '/') plain = !start && i + 1 < name.size();
+            else if (c == '.') plain = !start;
+            else plain = std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+        }
         std::string body;
         bool found = false;
         if (plain) {

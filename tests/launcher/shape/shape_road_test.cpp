@@ -310,6 +310,8 @@ TEST_F(LauncherShapeRoad, WindowAndMessageBoxTakeTheirSkinsShapes) {
     int code = -100;
     EXPECT_EQ(WaitProcess(second, 120000, &code), WaitResult::Exited);
     EXPECT_EQ(code, 0);
+    // Only the first launcher asked for the version page: the second never checks for patches.
+    EXPECT_EQ(m_server.Count("/1/0.html"), 1);
 
     // The first launcher's Quit button, as it stands in its window (the dialog's client area is
     // 3 pixels inside the window), ends it.

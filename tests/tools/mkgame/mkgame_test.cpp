@@ -307,3 +307,55 @@ TEST(MkGame, ButtonStateLettersKeepClearOfTheirCaptions) {
         WFile::CloseDataFile(c.pack);
     }
 }
+
+// The demo's player folder: it starts through the launcher, whose patch server (the folder's
+// web/) offers the next version with its program and that program's SHA-256. Written again for
+// new ports (--keep-settings), it keeps the version its patches installed and the player's
+// settings, and points the launcher at the new web port.
+TEST(MkGame, APlayersFolderNamesItsPatchServerAndKeepsItsInstalledVersion) {
+    test_support::TempDir dir;
+    dir.Write("program", "abc");
+    mkgame::GameFolderOptions options;
+    options.samples = false;
+    options.port = 9100;
+    options.webPort = 9001;
+    options.patchProgram = dir.Path() + "/program";
+    const std::string game = dir.Path() + "/game";
+    std::string error;
+    ASSERT_TRUE(mkgame::MakeGameFolder(game, options, &error)) << error;
+    auto value = [&](const char* file, const char* section, const char* key) {
+        char text[128];
+        GetPrivateProfileStringA(section, key, "", text, sizeof text, (game + "/" + file).c_str());
+        return std::string(text);
+    };
+    EXPECT_EQ(value("kv.ini", "LOGIN", "NoUpdate"), "0");
+    EXPECT_EQ(value("patch.ini", "Net", "patch"), "http://127.0.0.1:9001/patch/");
+    EXPECT_EQ(value("patch.ini", "Net", "DatVersion"), "1.0.0.1");
+    EXPECT_EQ(dir.Read("game/web/patch/1/1.0.0.1.html"),
+              "[1.0.0.2]\r\nHTTP http://127.0.0.1:9001/patch/1.0.0.2.exe "
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad\r\n");
+    EXPECT_EQ(dir.Read("game/web/patch/1.0.0.2.exe"), "abc");
+    EXPECT_EQ(dir.Read("game/web/patch/1/1.0.0.2.html"), "END\r\n");
+    EXPECT_EQ(dir.Read("game/web/server.lst"), dir.Read("game/server.lst"));
+    EXPECT_NE(dir.Read("game/web/Announce.html").find("<a href="), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(game + "/patch.txt"));
+
+    // The patch ran; the player changed a setting; the server moved.
+    WritePrivateProfileStringA("Net", "DatVersion", "1.0.0.2", (game + "/patch.ini").c_str());
+    WritePrivateProfileStringA("VERVION", "CurDatVersion", "1.0.0.2", (game + "/patchlog.ini").c_str());
+    WritePrivateProfileStringA("LOGIN", "WriteLog", "1", (game + "/kv.ini").c_str());
+    WritePrivateProfileStringA("LOGIN", "NoUpdate", "1", (game + "/kv.ini").c_str());
+    options.keepSettings = true;
+    options.port = 9200;
+    options.webPort = 9002;
+    ASSERT_TRUE(mkgame::MakeGameFolder(game, options, &error)) << error;
+    EXPECT_EQ(value("patch.ini", "Net", "DatVersion"), "1.0.0.2");
+    EXPECT_EQ(value("patchlog.ini", "VERVION", "CurDatVersion"), "1.0.0.2");
+    EXPECT_EQ(value("patch.ini", "Net", "patch"), "http://127.0.0.1:9002/patch/");
+    const std::string patchIni = dir.Read("game/patch.ini");
+    EXPECT_EQ(patchIni.find("patch="), patchIni.rfind("patch=")) << patchIni;
+    EXPECT_EQ(value("kv.ini", "LOGIN", "WriteLog"), "1");
+    EXPECT_EQ(value("kv.ini", "LOGIN", "NoUpdate"), "0");
+    EXPECT_EQ(value("kv.ini", "LOGIN", "Port"), "9200");
+    EXPECT_NE(dir.Read("game/web/patch/1/1.0.0.1.html").find(":9002/patch/1.0.0.2.exe"), std::string::npos);
+}

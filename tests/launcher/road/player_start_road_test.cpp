@@ -1,0 +1,458 @@
+// The game started as a player starts it, on an X display of the test's own (no window manager,
+// a green root window) against the demo's test server and its web side: `tovarin` without
+// arguments hands over to the launcher `play`, whose window (shaped by the generated back.bmp)
+// shows the announcement, writes the server list, downloads, verifies and applies the patch to
+// the next version and then lets Start hand over to the client on its server list. A later
+// start finds nothing newer; a patch server that cannot be reached shows its notice and Quit
+// still ends the launcher. Every step is driven with real X input (xdotool) and waits for what it
+// checks: a window, a file, a log line or a picture of the screen.
+#include <X11/Xlib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <X11/extensions/shape.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "launcher/dib.h"
+#include "platform/engine/bitmap.h"
+#include "platform/win32/process.h"
+#include "platform/win32/profile.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/x_display.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Waits until the check passes (true) or a long while has gone by (false).
+bool WaitUntil(const std::function<bool()>& check, int ms = 120000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        if (check()) return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return check();
+}
+
+struct Shown {
+    std::string id;
+    int pid = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The screen and the program's windows, as a player sees them.
+class Screen {
+public:
+    Screen(const std::string& dir, const std::string& display) : m_dir(dir), m_display(display), m_x("DISPLAY=" + display + " ") {}
+
+    // The visible window titled exactly `title` once it shows, with its process and place.
+    Shown WaitWindow(const std::string& title, int ms = 120000) const {
+        Shown w;
+        WaitUntil([&] {
+            w.id = FirstLine(m_x + "xdotool search --all --onlyvisible --name '^" + title + "$' 2>/dev/null");
+            if (w.id.empty()) return false;
+            w.pid = std::atoi(FirstLine(m_x + "xdotool getwindowpid " + w.id + " 2>/dev/null").c_str());
+            return WindowGeometry(m_display, w.id, &w.x, &w.y, &w.width, &w.height) && w.width > 0 && w.pid > 0;
+        }, ms);
+        return w;
+    }
+    bool Shows(const std::string& title) const {
+        return !FirstLine(m_x + "xdotool search --all --onlyvisible --name '^" + title + "$' 2>/dev/null").empty();
+    }
+    // A left click at a point of the screen, the pointer moved there first (it rests a moment,
+    // so that the program sees it over the point before the button goes down).
+    void Click(int x, int y) const {
+        std::system((m_x + "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 click 1 >/dev/null 2>&1").c_str());
+    }
+    // A picture of the whole screen, also kept as `name` in the test's folder.
+    std::unique_ptr<WBitmap> Picture(const std::string& name = "screen.png") const {
+        const std::string file = m_dir + "/" + name;
+        std::system((m_x + "import -window root " + file + " >/dev/null 2>&1").c_str());
+        const std::string bytes = ReadText(file);
+        auto picture = std::make_unique<WBitmap>();
+        picture->Load(bytes.data(), bytes.size());
+        return picture;
+    }
+    bool PictureShows(const std::function<bool(const WBitmap&)>& check, int ms = 120000) const {
+        return WaitUntil([&] {
+            const std::unique_ptr<WBitmap> p = Picture();
+            return p->GetW() > 0 && check(*p);
+        }, ms);
+    }
+
+private:
+    std::string m_dir, m_display, m_x;
+};
+
+class PlayerStartRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!OnPath("xvfb-run") || !OnPath("xdotool") || !OnPath("xwininfo") || !OnPath("import"))
+            GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
+        m_game = m_dir.Path() + "/game";
+        fs::create_directories(m_game + "/web");
+        // The single-instance locks lie in a runtime folder of the test's own; pages the
+        // launcher opens in a browser are written down instead.
+        fs::create_directories(m_dir / "run");
+        ::setenv("XDG_RUNTIME_DIR", (m_dir / "run").c_str(), 1);
+        fs::create_directories(m_dir / "bin");
+        std::ofstream(m_dir / "bin/xdg-open") << "#!/bin/sh\necho \"$1\" >> " << (m_dir / "opened.txt") << "\n";
+        fs::permissions(m_dir / "bin/xdg-open", fs::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        m_path = path ? path : "";
+        ::setenv("PATH", ((m_dir / "bin") + ":" + m_path).c_str(), 1);
+        StartServer();
+    }
+    void TearDown() override {
+        for (int pid : m_started)
+            if (WaitProcess(pid, 0) == WaitResult::TimedOut) {
+                EndProcess(pid);
+                WaitProcess(pid, 5000);
+            }
+        ::unsetenv("XDG_RUNTIME_DIR");
+        if (!m_path.empty()) ::setenv("PATH", m_path.c_str(), 1);
+    }
+
+    // The demo server with its web side serving the game folder's web/, as scripts/demo runs it.
+    void StartServer() {
+        StartOptions start;
+        start.searchPath = true;
+        const std::string out = m_dir / "server.out";
+        const int pid = StartProcess("sh", {"-c", std::string("exec \"$0\" \"$@\" >") + out, TESTSERVER_PATH, "--scenario",
+                                            TOVARIN_TEST_SOURCE_DIR "/../../../tools/testserver/scenarios/demo.txt",
+                                            "--port", "0", "--timeout", "600", "--world", m_game + "/demo_account.txt",
+                                            "--web", m_game + "/web", "--log", m_dir / "server.log"},
+                                     start);
+        ASSERT_GT(pid, 0);
+        m_started.push_back(pid);
+        ASSERT_TRUE(WaitUntil([&] {
+            const std::string text = ReadText(out);
+            return std::sscanf(text.c_str(), "port %d\nweb %d", &m_port, &m_web) == 2;
+        }, 60000)) << ReadText(out);
+    }
+
+    // A fresh player's folder for the server: mkgame as scripts/demo runs it, the client and
+    // the launcher beside it.
+    void MakeFolder() {
+        StartOptions start;
+        const int pid = StartProcess(MKGAME_PATH, {m_game, "--no-samples", "--port", std::to_string(m_port), "--web-port",
+                                                   std::to_string(m_web), "--patch-server", DEMOPATCH_PATH},
+                                     start);
+        int code = -1;
+        ASSERT_EQ(WaitProcess(pid, 300000, &code), WaitResult::Exited);
+        ASSERT_EQ(code, 0);
+        for (const char* program : {TOVARIN_PATH, PLAY_PATH})
+            fs::copy_file(program, m_game + "/" + fs::path(program).filename().string(), fs::copy_options::overwrite_existing);
+    }
+
+    // `tovarin` without arguments in the game folder, on the display: it hands over to the
+    // launcher and ends with 1.
+    void StartAsAPlayer(const std::string& display) {
+        StartOptions start;
+        start.workDir = m_game.c_str();
+        XClientEnvironment inX(display);
+        const int pid = StartProcess((m_game + "/tovarin").c_str(), {}, start);
+        ASSERT_GT(pid, 0);
+        int code = -100;
+        ASSERT_EQ(WaitProcess(pid, 120000, &code), WaitResult::Exited);
+        EXPECT_EQ(code, 1);
+    }
+
+    // A window's process, ended at the test's end when it is still there.
+    Shown Keep(Shown w) {
+        if (w.pid > 0) m_started.push_back(w.pid);
+        return w;
+    }
+    std::string GameFile(const std::string& name) const { return ReadText(m_game + "/" + name); }
+    bool LogHas(const std::string& text) const { return GameFile("log.txt").find(text) != std::string::npos; }
+    std::string Profile(const char* file, const char* section, const char* key) const {
+        char value[100];
+        GetPrivateProfileString(section, key, "", value, sizeof value, (m_game + "/" + file).c_str());
+        return value;
+    }
+    bool ServerLogHas(const std::string& text) const { return ReadText(m_dir / "server.log").find(text) != std::string::npos; }
+
+    test_support::TempDir m_dir;
+    std::string m_game, m_path;
+    int m_port = 0, m_web = 0;
+    std::vector<int> m_started;
+};
+
+// Window coordinates of the launcher: its dialog draws 3 pixels in from the window's corner.
+constexpr int kFrame = 3;
+const WPixel kRootGreen = RgbTo565(0x00FF00);
+// A filled cell of the progress bar (the launcher's own art).
+const WPixel kCell = Rgb565(60, 190, 80);
+
+TEST_F(PlayerStartRoad, AFreshFolderIsPatchedThroughTheLauncherAndStartOpensTheServerList) {
+    fs::create_directories(m_dir / "x");
+    XScreen x(m_dir / "x", false);
+    ASSERT_FALSE(x.name.empty());
+    Display* display = XOpenDisplay(x.name.c_str());
+    ASSERT_NE(display, nullptr);
+    XColor green{};
+    green.green = 0xFFFF;
+    green.flags = DoRed | DoGreen | DoBlue;
+    ASSERT_TRUE(XAllocColor(display, DefaultColormap(display, 0), &green));
+    XSetWindowBackground(display, DefaultRootWindow(display), green.pixel);
+    XClearWindow(display, DefaultRootWindow(display));
+    XFlush(display);
+    Screen screen(m_dir.Path(), x.name);
+
+    MakeFolder();
+    // What the launcher writes is not there before it runs.
+    fs::remove(m_game + "/server.lst");
+    ASSERT_EQ(Profile("patch.ini", "Net", "DatVersion"), "1.0.0.1");
+    ASSERT_EQ(Profile("patchlog.ini", "VERVION", "CurDatVersion"), "1.0.0.1");
+
+    StartAsAPlayer(x.name);
+    Shown launcher = Keep(screen.WaitWindow("Vesk Auto-patching"));
+    ASSERT_GT(launcher.pid, 0);
+    // From here on pictures of the screen are taken on the side until the patch is applied: the
+    // progress bar shows part of its cells while the patch downloads.
+    const int barX = launcher.x + kFrame + 46, barY = launcher.y + kFrame + 499;
+    std::atomic<bool> sawProgress{false}, stopWatching{false};
+    std::thread watcher([&] {
+        while (!stopWatching && !sawProgress) {
+            const std::unique_ptr<WBitmap> p = screen.Picture("progress.png");
+            if (p->GetW() > 0 && p->GetPixel(barX + 5, barY + 6) == kCell && p->GetPixel(barX + 5 + 11 * 49, barY + 6) != kCell)
+                sawProgress = true;
+        }
+    });
+    struct Join {
+        std::atomic<bool>& stop;
+        std::thread& thread;
+        ~Join() {
+            stop = true;
+            if (thread.joinable()) thread.join();
+        }
+    } join{stopWatching, watcher};
+
+    // The window takes the shape of the generated back.bmp: not its bounding rectangle.
+    CDib back;
+    ASSERT_TRUE(back.LoadFile(m_game + "/back.bmp"));
+    const std::vector<uint8_t> expected = RegionMask(RegionFromBitmap(back), launcher.width, launcher.height);
+    std::vector<uint8_t> shape;
+    ASSERT_TRUE(WaitUntil([&] {
+        shape.assign(expected.size(), 0);
+        int count = 0, ordering = 0;
+        XRectangle* rects = XShapeGetRectangles(display, Window(std::stoul(launcher.id)), ShapeBounding, &count, &ordering);
+        for (int i = 0; i < count; ++i)
+            for (int y = std::max(0, int(rects[i].y)); y < std::min(launcher.height, rects[i].y + rects[i].height); ++y)
+                for (int x = std::max(0, int(rects[i].x)); x < std::min(launcher.width, rects[i].x + rects[i].width); ++x)
+                    shape[size_t(y) * size_t(launcher.width) + size_t(x)] = 1;
+        if (rects) XFree(rects);
+        return shape == expected;
+    }));
+    auto inside = [&](int px, int py) { return shape[size_t(py) * size_t(launcher.width) + size_t(px)] != 0; };
+    EXPECT_FALSE(inside(2, 20));      // a rounded corner
+    EXPECT_FALSE(inside(400, 5));     // beside the name tab, above the body
+    EXPECT_TRUE(inside(100, 5));      // the name tab
+    EXPECT_FALSE(inside(647, 575));   // the lower right corner
+    EXPECT_TRUE(inside(325, 300));
+
+    // The announcement: fetched, and its first line drawn in black on the white page.
+    EXPECT_TRUE(WaitUntil([&] { return ServerLogHas("web: GET /Announce.html 200"); }));
+    const int pageX = launcher.x + kFrame + 45, pageY = launcher.y + kFrame + 176;
+    EXPECT_TRUE(screen.PictureShows([&](const WBitmap& s) {
+        int ink = 0;
+        for (int y = pageY + 8; y < pageY + 24; ++y)
+            for (int x = pageX + 8; x < pageX + 120; ++x) ink += s.GetPixel(x, y) == RgbTo565(0x000000);
+        return ink > 20 && s.GetPixel(pageX + 300, pageY + 200) == RgbTo565(0xFFFFFF);
+    }));
+    // The corner outside the shape shows the root window.
+    EXPECT_EQ(screen.Picture()->GetPixel(launcher.x + 1, launcher.y + 1), kRootGreen);
+
+    // The server list from the web side, line by line.
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(m_game + "/server.lst"); }));
+    EXPECT_TRUE(WaitUntil([&] { return GameFile("server.lst") == ReadText(m_game + "/web/server.lst"); }))
+        << GameFile("server.lst");
+
+    // The patch: downloaded with its progress shown, verified against the version page's digest,
+    // run, and the version raised; the launcher then tells the player and Start lights up.
+    EXPECT_TRUE(WaitUntil([&] { return LogHas("Launch 1 thread to download"); })) << GameFile("log.txt");
+    Shown notice = screen.WaitWindow("Notice");
+    ASSERT_FALSE(notice.id.empty()) << GameFile("log.txt");
+    stopWatching = true;
+    watcher.join();
+    EXPECT_TRUE(sawProgress) << "no progress showed while the patch downloaded";
+    const std::string log = GameFile("log.txt");
+    EXPECT_NE(log.find("Download Completed"), std::string::npos) << log;
+    EXPECT_NE(log.find("Result0x0"), std::string::npos) << log;
+    EXPECT_NE(log.find("Revised Version Number is 1.0.0.2"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Verify Failed"), std::string::npos) << log;
+    EXPECT_EQ(Profile("patch.ini", "Net", "DatVersion"), "1.0.0.2");
+    EXPECT_EQ(Profile("patchlog.ini", "VERVION", "CurDatVersion"), "1.0.0.2");
+    EXPECT_FALSE(fs::exists(m_game + "/1.0.0.2_0.exe"));
+    // The whole bar is full, and the notice's OK closes it.
+    EXPECT_TRUE(screen.PictureShows([&](const WBitmap& s) {
+        return s.GetPixel(barX + 5, barY + 6) == kCell && s.GetPixel(barX + 5 + 11 * 49, barY + 6) == kCell;
+    }));
+    screen.Click(notice.x + 177 + 31, notice.y + 176 + 10);
+    EXPECT_TRUE(WaitUntil([&] { return !screen.Shows("Notice"); }));
+
+    // Start hands over to the client, which opens on its server list showing the new version.
+    screen.Click(launcher.x + kFrame + 512 + 40, launcher.y + kFrame + 517 + 20);
+    EXPECT_EQ(WaitProcess(launcher.pid, 120000), WaitResult::Exited);
+    Shown client = Keep(screen.WaitWindow("Tovarin 1.0.0.2"));
+    ASSERT_GT(client.pid, 0);
+    EXPECT_TRUE(WaitUntil([&] { return ServerLogHas("web: GET /zo.xml 200"); }));
+    EXPECT_TRUE(screen.PictureShows([&](const WBitmap& s) { return s.GetPixel(client.x + 50, client.y + 150) != kRootGreen; }));
+    EndProcess(client.pid);
+    WaitProcess(client.pid, 10000);
+
+    // A second start finds nothing newer: no notice, Start works at once.
+    StartAsAPlayer(x.name);
+    launcher = Keep(screen.WaitWindow("Vesk Auto-patching"));
+    ASSERT_GT(launcher.pid, 0);
+    EXPECT_TRUE(WaitUntil([&] { return LogHas("No update patch available!"); })) << GameFile("log.txt");
+    screen.Click(launcher.x + kFrame + 512 + 40, launcher.y + kFrame + 517 + 20);
+    EXPECT_EQ(WaitProcess(launcher.pid, 120000), WaitResult::Exited);
+    EXPECT_FALSE(screen.Shows("Notice"));
+    client = Keep(screen.WaitWindow("Tovarin 1.0.0.2"));
+    ASSERT_GT(client.pid, 0);
+    EndProcess(client.pid);
+    WaitProcess(client.pid, 10000);
+    EXPECT_EQ(GameFile("log.txt").find("Launch 1 thread"), std::string::npos);
+
+    // A patch server that cannot be reached: "Patch Not Found" in the notice box, the patch page
+    // opened, and after OK the Quit button still ends the launcher.
+    WritePrivateProfileString("Net", "patch", "http://127.0.0.1:1/patch/", (m_game + "/patch.ini").c_str());
+    StartAsAPlayer(x.name);
+    launcher = Keep(screen.WaitWindow("Vesk Auto-patching"));
+    ASSERT_GT(launcher.pid, 0);
+    notice = screen.WaitWindow("Notice");
+    ASSERT_FALSE(notice.id.empty());
+    EXPECT_FALSE(LogHas("Auto-patching Completed")) << GameFile("log.txt");
+    screen.Click(notice.x + 177 + 31, notice.y + 176 + 10);
+    EXPECT_TRUE(WaitUntil([&] { return !screen.Shows("Notice"); }));
+    EXPECT_TRUE(WaitUntil([&] { return LogHas("Patch Not Found"); })) << GameFile("log.txt");
+    EXPECT_TRUE(WaitUntil([&] { return ReadText(m_dir / "opened.txt").find("/Patch.html") != std::string::npos; }));
+    screen.Click(launcher.x + kFrame + 407 + 40, launcher.y + kFrame + 517 + 20);
+    EXPECT_EQ(WaitProcess(launcher.pid, 120000), WaitResult::Exited);
+    EXPECT_FALSE(screen.Shows("Tovarin 1.0.0.2"));
+    XCloseDisplay(display);
+}
+
+// The first line of the test server's web side's answer to a request for `path`, sent as it is
+// written (an HTTP library would tidy the path first).
+std::string WebAnswer(int port, const std::string& path) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(uint16_t(port));
+    std::string answer;
+    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        const std::string request = "GET " + path + " HTTP/1.0\r\n\r\n";
+        if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) == ssize_t(request.size())) {
+            char buffer[512];
+            ssize_t n;
+            while ((n = recv(fd, buffer, sizeof buffer, 0)) > 0) answer.append(buffer, size_t(n));
+        }
+    }
+    if (fd >= 0) close(fd);
+    return answer.substr(0, answer.find("\r\n"));
+}
+
+// The web side serves the files of its folder and of the folders in it, and nothing outside.
+TEST_F(PlayerStartRoad, TheWebSideServesItsFoldersAndNothingOutside) {
+    fs::create_directories(m_game + "/web/patch/1");
+    std::ofstream(m_game + "/web/patch/1/1.0.html") << "END\r\n";
+    std::ofstream(m_game + "/web/.hidden") << "no\n";
+    std::ofstream(m_game + "/secret.txt") << "no\n";
+    EXPECT_EQ(WebAnswer(m_web, "/patch/1/1.0.html"), "HTTP/1.0 200 OK");
+    for (const char* path : {"/../secret.txt", "/patch/../../secret.txt", "/patch/1/../1/1.0.html", "/.hidden", "/patch//1/1.0.html",
+                             "/patch/1/", "/patch/.1/1.0.html", "//secret.txt", "/patch\\1"})
+        EXPECT_EQ(WebAnswer(m_web, path), "HTTP/1.0 404 Not Found") << path;
+}
+
+// scripts/demo run as README says, on a display: the launcher comes first (a fresh folder is
+// patched), then the game through Start. A picture of each is kept beside the test program
+// (demo_launcher.png, demo_game.png).
+TEST_F(PlayerStartRoad, TheDemoScriptShowsTheLauncherFirstThenTheGameThroughStart) {
+    // The script builds in the build folder these tests come from (a build with nothing to do).
+    const std::string root = fs::canonical(TOVARIN_TEST_SOURCE_DIR "/../../..").string();
+    const std::string preset = fs::path(TOVARIN_BUILD_DIR).filename().string();
+    if (!fs::exists(root + "/build/" + preset) ||
+        fs::canonical(TOVARIN_BUILD_DIR).string() != fs::canonical(root + "/build/" + preset).string())
+        GTEST_SKIP() << "scripts/demo builds in build/PRESET; these tests come from " << TOVARIN_BUILD_DIR;
+    fs::create_directories(m_dir / "x");
+    XScreen x(m_dir / "x", false);
+    ASSERT_FALSE(x.name.empty());
+    Screen screen(m_dir.Path(), x.name);
+    const std::string demo = m_dir / "demo";
+    ::setenv("GAME_DIR", demo.c_str(), 1);
+    ::setenv("DEMO_PRESET", preset.c_str(), 1);
+    ::setenv("CMAKE_BUILD_PARALLEL_LEVEL", "2", 1);
+    StartOptions start;
+    start.workDir = root.c_str();
+    int pid;
+    {
+        XClientEnvironment inX(x.name);
+        start.searchPath = true;
+        pid = StartProcess("sh", {"-c", "exec scripts/demo --fresh >\"$0\" 2>&1", m_dir / "demo.out"}, start);
+    }
+    ::unsetenv("GAME_DIR");
+    ::unsetenv("DEMO_PRESET");
+    ::unsetenv("CMAKE_BUILD_PARALLEL_LEVEL");
+    ASSERT_GT(pid, 0);
+    m_started.push_back(pid);
+
+    const Shown launcher = Keep(screen.WaitWindow("Vesk Auto-patching", 600000));
+    ASSERT_GT(launcher.pid, 0) << ReadText(m_dir / "demo.out");
+    const Shown notice = screen.WaitWindow("Notice");
+    ASSERT_GT(notice.pid, 0) << ReadText(demo + "/log.txt");
+    EXPECT_NE(ReadText(demo + "/log.txt").find("Revised Version Number is 1.0.0.2"), std::string::npos);
+    // The launcher as the player meets it: its announcement drawn and the patch applied.
+    const int pageX = launcher.x + kFrame + 45, pageY = launcher.y + kFrame + 176;
+    EXPECT_TRUE(screen.PictureShows([&](const WBitmap& s) {
+        int ink = 0;
+        for (int y = pageY + 8; y < pageY + 24; ++y)
+            for (int x = pageX + 8; x < pageX + 120; ++x) ink += s.GetPixel(x, y) == RgbTo565(0x000000);
+        return ink > 20;
+    }));
+    fs::copy_file(m_dir / "screen.png", "demo_launcher.png", fs::copy_options::overwrite_existing);
+    screen.Click(notice.x + 177 + 31, notice.y + 176 + 10);
+    EXPECT_TRUE(WaitUntil([&] { return !screen.Shows("Notice"); }));
+    screen.Click(launcher.x + kFrame + 512 + 40, launcher.y + kFrame + 517 + 20);
+    EXPECT_EQ(WaitProcess(launcher.pid, 120000), WaitResult::Exited);
+
+    // The game: the client on its server list, showing the installed version.
+    const Shown client = Keep(screen.WaitWindow("Tovarin 1.0.0.2"));
+    ASSERT_GT(client.pid, 0);
+    EXPECT_TRUE(WaitUntil([&] { return ReadText(demo + "/testserver.log").find("web: GET /zo.xml 200") != std::string::npos; }));
+    EXPECT_TRUE(screen.PictureShows([&](const WBitmap& s) { return s.GetPixel(client.x + 50, client.y + 150) != 0; }));
+    fs::copy_file(m_dir / "screen.png", "demo_game.png", fs::copy_options::overwrite_existing);
+
+    // The demo lasts as long as the game: it ends when the client ends.
+    EXPECT_EQ(WaitProcess(pid, 0), WaitResult::TimedOut);
+    EndProcess(client.pid);
+    int code = -1;
+    EXPECT_EQ(WaitProcess(pid, 60000, &code), WaitResult::Exited);
+    EXPECT_EQ(code, 0) << ReadText(m_dir / "demo.out");
+}
+
+}  // namespace
