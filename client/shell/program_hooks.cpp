@@ -47,11 +47,15 @@ void ChatOutput(const char* text) {
     if (g_winGame && g_winGame->m_chatLists[0]) g_winGame->m_chatLists[0]->AddLine(text, 0);
 }
 
-// Settings that could not be saved: the notice over whatever page is open, and in the game a
-// line in the main chat list that stays.
+// Settings that could not be saved: the notice over whatever page is open, and once the player
+// is in the game a line in the main chat list that stays (the lists start anew on entering).
+// Done (true) with the chat line.
 bool SettingsNotice(const char* text) {
+    static bool noticed = false;
     if (!g_winGame || !g_winGame->m_noticePopup) return false;
-    g_winGame->m_noticePopup->Show(text);
+    if (!noticed) g_winGame->m_noticePopup->Show(text);
+    noticed = true;
+    if (!g_winGame->IsOpen() || !g_winGame->m_chatLists[0]) return false;
     ChatOutput(text);
     return true;
 }

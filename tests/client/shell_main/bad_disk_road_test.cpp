@@ -110,7 +110,8 @@ TEST_F(BadDiskRoad, SettingsThatCannotBeWrittenAreToldOnceAndKvIniStaysWhole) {
         [&](const std::string& game) {
             small = std::make_unique<SmallDisk>(disk);
             if (!small->Mounted()) return;
-            std::filesystem::rename(game + "/kv.ini", disk + "/kv.ini");
+            std::filesystem::copy_file(game + "/kv.ini", disk + "/kv.ini");
+            std::filesystem::remove(game + "/kv.ini");
             std::filesystem::create_symlink(disk + "/kv.ini", game + "/kv.ini");
             before = ReadText(disk + "/kv.ini");
             small->Fill();
@@ -120,7 +121,7 @@ TEST_F(BadDiskRoad, SettingsThatCannotBeWrittenAreToldOnceAndKvIniStaysWhole) {
     EXPECT_EQ(ReadText(disk + "/kv.ini"), before);
     // The first login's agreement and the account name were both refused; the player heard it once.
     const std::string chat = ReadText(m_game.Path() + "/test.txt");
-    const std::string told = kSettingsUnsavedText;
+    const std::string told = std::string(kSettingsUnsavedText).substr(0, 30);  // the chat list wraps the line
     const size_t first = chat.find(told);
     EXPECT_NE(first, std::string::npos) << chat;
     EXPECT_EQ(chat.find(told, first + 1), std::string::npos) << chat;
@@ -144,7 +145,8 @@ TEST_F(BadDiskRoad, KvIniAFolderStillLogsInToTheSelectPage) {
     EXPECT_NE(log.find("demo: logged in"), std::string::npos) << log;
     EXPECT_NE(log.find("demo: entered the game"), std::string::npos) << log;
     EXPECT_TRUE(std::filesystem::is_directory(m_game.Path() + "/kv.ini"));
-    EXPECT_NE(ReadText(m_game.Path() + "/test.txt").find(kSettingsUnsavedText), std::string::npos);
+    // The chat list wraps the line: its first words.
+    EXPECT_NE(ReadText(m_game.Path() + "/test.txt").find(std::string(kSettingsUnsavedText).substr(0, 30)), std::string::npos);
     const std::string errors = Errors();
     EXPECT_NE(errors.find("kv.ini: [LOGIN] FirstLogin=0 not saved: Is a directory"), std::string::npos) << errors;
 }

@@ -75,7 +75,8 @@ TEST(KvIniKeys, AValueOutOfItsRangeKeepsTheDefaultAndKverrorNamesTheKey) {
         g_serverPortIndex = 0;
         g_serverPorts[0] = 8888;
         g_writeLog = 0;
-        g_checkObj = g_walkMessage = g_runMode = g_playMode = g_checkMap = g_debugText = g_newCharMessage = 0;
+        g_checkObj = g_walkMessage = g_systemMode = g_gmMode = g_runMode = g_playMode = g_checkMap = g_debugText =
+            g_newCharMessage = 0;
         g_recordMode = g_localAction = 1;
         LoadStartSettings();
         LoadShellSettings();
