@@ -90,7 +90,6 @@ TEST(KvIniKeys, AValueOutOfItsRangeKeepsTheDefaultAndKverrorNamesTheKey) {
             g_playMode = playMode;
             g_recordMode = recordMode;
             g_localAction = localAction;
-            g_winGame->m_settingWnd = new CSettingWnd(nullptr, 0, 0, 0, 0);
             const std::string errors = folder.Read("kverror.txt");
             for (const Key& k : keys) {
                 EXPECT_EQ(k.value(), k.expected[c]) << k.key << "=\"" << kCases[c] << "\"";
