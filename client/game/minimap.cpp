@@ -10,6 +10,7 @@
 #include "client/actor/hero.h"
 #include "client/game/status_panels.h"
 #include "client/game/win_game.h"
+#include "client/shell/damaged_files.h"
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
 #include "client/ui/main_window_text.h"
@@ -49,6 +50,7 @@ bool LoadBitmapFile(WBitmap& bitmap, const char* path) {
     if (file.Load(path) != 0) return false;
     const bool ok = bitmap.Load(file.GetData(), size_t(file.GetSize()));
     file.Close();
+    if (!ok) ReportDamagedFile(path, "not a picture");
     return ok;
 }
 

@@ -9,6 +9,7 @@
 #include "client/game/command_line.h"
 #include "client/game/win_game.h"
 #include "client/login/quit_wnd.h"
+#include "client/shell/settings.h"
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
 #include "client/shell/sound.h"
@@ -43,15 +44,10 @@ constexpr const char* kChannelWords[8] = {"sys", "fig", "chat", "ot", "tt", "ft"
 // The settings file: the current folder's kv.ini.
 const char* SettingsFile() { return ".\\kv.ini"; }
 
-int ReadOption(const char* key, const char* def) {
-    char text[10] = {};
-    GetPrivateProfileString(kSection, key, def, text, sizeof text, SettingsFile());
-    return std::atoi(text);
-}
+// A check box's saved state: 0 or 1; anything else in the file counts as the default.
+int ReadOption(const char* key, int def) { return ReadSettingValue(kSection, key, def, 10, 0, 1, SettingsFile()); }
 
-void WriteOption(const char* key, int value) {
-    WritePrivateProfileString(kSection, key, value ? "1" : "0", SettingsFile());
-}
+void WriteOption(const char* key, int value) { SaveSetting(kSection, key, value ? "1" : "0"); }
 
 CSettingWnd* Self() { return g_winGame ? g_winGame->m_settingWnd : nullptr; }
 
@@ -104,12 +100,12 @@ int CSettingWnd::Reset(int) {
 
 void CSettingWnd::ReadSavedOptions() {
     auto set = [this](int row, int value) { m_options[row].saved = m_options[row].current = value; };
-    set(kOptionMusic, ReadOption("music", "1"));
+    set(kOptionMusic, ReadOption("music", 1));
     if (m_options[kOptionMusic].saved == 0) PlayMapMusic(0);
-    set(kOptionSound, ReadOption("sound", "1"));
-    set(kOptionFriendChat, ReadOption("chat_with_friend", "0"));
-    set(kOptionStrangerChat, ReadOption("chat_with_stranger", "0"));
-    set(kOptionPersonSign, ReadOption("personsign", "1"));
+    set(kOptionSound, ReadOption("sound", 1));
+    set(kOptionFriendChat, ReadOption("chat_with_friend", 0));
+    set(kOptionStrangerChat, ReadOption("chat_with_stranger", 0));
+    set(kOptionPersonSign, ReadOption("personsign", 1));
 }
 
 void CSettingWnd::SetOptionValue(int row, int value) {

@@ -2,6 +2,7 @@
 #include "client/game/win_game.h"
 
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -88,8 +89,9 @@ constexpr std::array<void (*)(), sizeof...(I)> ChatCallbacks(std::integer_sequen
 // Loads a TGA file into every bitmap given; a missing or bad file leaves them empty.
 void LoadTga(const char* path, std::initializer_list<WAlphaBitmap*> bitmaps) {
     ReadImageFile(path, 0, 0, [&](const uint8_t* bytes, size_t size) {
-        for (WAlphaBitmap* b : bitmaps) b->LoadTGA(bytes, size);
-        return 0;
+        bool ok = true;
+        for (WAlphaBitmap* b : bitmaps) ok = b->LoadTGA(bytes, size) && ok;
+        return ok ? 0 : kImageLoadError;
     });
 }
 
@@ -98,7 +100,7 @@ void LoadTgaOrFill(WAlphaBitmap& bitmap, const char* path, int width, int height
     bool loaded = false;
     ReadImageFile(path, 0, 0, [&](const uint8_t* bytes, size_t size) {
         loaded = bitmap.LoadTGA(bytes, size);
-        return 0;
+        return loaded ? 0 : kImageLoadError;
     });
     if (loaded) return;
     bitmap.Create(width, height);
@@ -439,7 +441,8 @@ CWinGame::CWinGame(void* instance, int x, int y, int width, int height)
 void CWinGame::ReadSettings() {
     ReadSettingInt("LOGIN", "NoDraw", "0", 10, &m_noDraw);
     ReadSettingInt("LOGIN", "cmd", "0", 10, &m_cmd);
-    ReadSettingInt("channelsetting", "channelsetting", "0", 30, &m_channelSetting);
+    // -1 is "no channel"; a number past the selector's channels would drop every line typed.
+    ReadSettingInt("channelsetting", "channelsetting", "0", 30, &m_channelSetting, -1, kChannels - 1);
     ReadSettingInt("LOGIN", "useuimaker", "0", 30, &m_useUiMaker);
     ReadSettingInt("LOGIN", "UseChatFirst", "0", 30, &m_useChatFirst);
     ReadSettingInt("TUTORIAL", "Show", "0", 30, &m_tutorialShow);
@@ -481,7 +484,7 @@ void CWinGame::LoadImages() {
     LoadTga("menu/main/maskround.tga", {&m_roundMask});
     LoadTga("menu/main/yuanqiback.tga", {&m_spiritBack[0], &m_spiritBack[1]});
     ReadImageFile("menu/main/team_r_hp.TGA", 0, 0, [&](const uint8_t* bytes, size_t size) {
-        m_teamMemberHpSource.LoadTGA(bytes, size);
+        if (!m_teamMemberHpSource.LoadTGA(bytes, size)) return kImageLoadError;
         for (WAlphaBitmap& b : m_teamMemberHp) b.LoadTGA(bytes, size);
         return 0;
     });
@@ -509,7 +512,8 @@ void CWinGame::LoadImages() {
 
 void CWinGame::CreateChatLists() {
     int maxChar = 23;
-    ReadSettingInt("LOGIN", "maxchar", "23", 10, &maxChar);
+    // The lists stand at x 35 and must end inside the 800-pixel game area.
+    ReadSettingInt("LOGIN", "maxchar", "23", 10, &maxChar, INT_MIN, (800 - 35) / 14);
     const int width = (maxChar > 10 ? maxChar : 10) * 14;
     m_chatVisibleLines = 8;
     static constexpr auto kCallbacks = ChatCallbacks(std::make_integer_sequence<int, kChatLists>());

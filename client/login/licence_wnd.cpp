@@ -106,7 +106,7 @@ int CLicenceWnd::OnScroll(void* object, int value, int maximum) {
 }
 
 void CLicenceWnd::OnAgree() {
-    WritePrivateProfileString("LOGIN", "FirstLogin", "0", kSettingsFile);
+    SaveSetting("LOGIN", "FirstLogin", "0");
     ConnectToLoginServer();
     SetLoginCursorMode(kWaitCursorMode);
 }

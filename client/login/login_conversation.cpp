@@ -147,7 +147,7 @@ void LoggedIn() {
         return;
     }
     if (g_loginWnd && g_loginWnd->m_rememberAccount)
-        WritePrivateProfileString("USER", "name", g_winGame->m_accountName, kSettingsFile);
+        SaveSetting("USER", "name", g_winGame->m_accountName);
     if (g_serverWnd) {
         int port = 0;
         if (g_serverPortIndex >= 0 && g_serverPortIndex < kServerPortCount) port = g_serverPorts[g_serverPortIndex];

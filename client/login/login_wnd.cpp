@@ -1,5 +1,6 @@
 #include "client/login/login_wnd.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "client/login/licence_wnd.h"
 #include "client/login/login_conversation.h"
 #include "client/login/server_wnd.h"
+#include "client/shell/damaged_files.h"
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
 #include "client/shell/send_command.h"
@@ -79,6 +81,7 @@ CLoginWnd::CLoginWnd(void*, int, int, int, int)
         WFile file;
         if (file.Load("menu/login/back.tga") == 0)
             m_art->hasBackground = m_art->background.LoadTGA(file.GetData(), size_t(file.GetSize()));
+        if (file.IsOpen() && !m_art->hasBackground) ReportDamagedFile("menu/login/back.tga", "not a TGA picture");
     }
     m_art->tick.LoadTcb("menu/login/save.tcb");
     m_art->fire.LoadTca("menu/login/fire.tca");
@@ -345,7 +348,7 @@ void CLoginWnd::OnLoginButton() {
     }
     if (LoginRequestBusy()) return;
     // A first login shows the agreement first; agreeing connects.
-    if (GetPrivateProfileInt("LOGIN", "FirstLogin", 1, kSettingsFile) != 0) {
+    if (ReadSettingValue("LOGIN", "FirstLogin", 1, 40, INT_MIN, INT_MAX) != 0) {
         if (!g_licenceWnd) g_licenceWnd = new CLicenceWnd(g_hInstance, 0, 0, 0, 0);
         g_licenceWnd->Show(true);
         page->Show(false);

@@ -7,6 +7,7 @@
 #include "client/login/login_conversation.h"
 #include "client/login/sel_person_wnd.h"
 #include "client/login/server_wnd.h"
+#include "client/shell/damaged_files.h"
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
 #include "client/shell/send_command.h"
@@ -121,6 +122,7 @@ CNewLoginWnd::CNewLoginWnd(void*, int, int, int, int)
         WFile file;
         if (file.Load("menu/newlogin/back.tga") == 0)
             m_art->hasBackground = m_art->background.LoadTGA(file.GetData(), size_t(file.GetSize()));
+        if (file.IsOpen() && !m_art->hasBackground) ReportDamagedFile("menu/newlogin/back.tga", "not a TGA picture");
     }
     m_art->boy[0].LoadTcb("menu/newlogin/boy1.tcb");
     m_art->boy[1].LoadTcb("menu/newlogin/boy2.tcb");

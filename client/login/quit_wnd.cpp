@@ -136,7 +136,7 @@ void CQuitWnd::ExitGame() {
     if (g_winGame) {
         char channel[16];
         std::snprintf(channel, sizeof channel, "%d", g_winGame->GetChannelSelectorIndex());
-        WritePrivateProfileString("channelsetting", "channelsetting", channel, kSettingsFile);
+        SaveSetting("channelsetting", "channelsetting", channel);
     }
     SendQuit();
     if (g_winGame) g_winGame->Show(false);

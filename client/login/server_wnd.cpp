@@ -1,5 +1,6 @@
 #include "client/login/server_wnd.h"
 
+#include <climits>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "client/ui/button.h"
 #include "client/ui/picture.h"
 #include "platform/engine/bitmap.h"
+#include "client/shell/damaged_files.h"
 #include "client/shell/connection_settings.h"
 #include "client/shell/main_window.h"
 #include "client/shell/send_command.h"
@@ -170,6 +172,7 @@ CServerWnd::CServerWnd(void*, int, int, int, int) : CWidget(0, 0, kGameAreaWidth
         WFile file;
         if (file.Load("menu/server/back.tga") == 0)
             m_art->hasBackground = m_art->background.LoadTGA(file.GetData(), size_t(file.GetSize()));
+        if (file.IsOpen() && !m_art->hasBackground) ReportDamagedFile("menu/server/back.tga", "not a TGA picture");
     }
     m_art->listBack.LoadTcb("menu/server/listback.tcb");
     for (CPicture& bar : m_art->bars) bar.LoadTcb("menu/server/bar.tcb");
@@ -299,7 +302,8 @@ bool CServerWnd::ReadServerList(const char* path) {
 }
 
 void CServerWnd::ChooseFromSettings() {
-    m_selGroup = int(GetPrivateProfileInt("LOGIN", "ServerGroup", 1, kSettingsFile)) - 1;
+    // Numbers count from 1; one past the list is handled below, as the list may have shrunk.
+    m_selGroup = ReadSettingValue("LOGIN", "ServerGroup", 1, 40, 1, INT_MAX) - 1;
     if (m_selGroup >= m_groupCount) m_selGroup = std::min(1, m_groupCount - 1);
     if (m_selGroup < 0) {
         // No group chosen: there is no server to check against.
@@ -307,7 +311,7 @@ void CServerWnd::ChooseFromSettings() {
         m_selServer = -1;
         return;
     }
-    m_selServer = int(GetPrivateProfileInt("LOGIN", "SelServer", 1, kSettingsFile)) - 1;
+    m_selServer = ReadSettingValue("LOGIN", "SelServer", 1, 40, 1, INT_MAX) - 1;
     const int count = m_groups[m_selGroup].serverCount;
     if (m_selServer >= count) m_selServer = std::min(1, count - 1);
     if (m_selServer < 0) m_selServer = -1;
@@ -732,15 +736,15 @@ void CServerWnd::SaveServerSettings() {
         std::snprintf(key, sizeof key, "%d", i + 1);
         std::snprintf(value, sizeof value, "%s %s %s %d %d", m_recent[i].groupName, m_recent[i].serverName,
                       m_recent[i].address, m_recent[i].port, m_recent[i].weight);
-        WritePrivateProfileString("DEFAULT SERVER", key, value, kSettingsFile);
+        SaveSetting("DEFAULT SERVER", key, value);
     }
     if (m_selGroup >= 0) {
         std::snprintf(value, sizeof value, "%d", m_selGroup + 1);
-        WritePrivateProfileString("LOGIN", "ServerGroup", value, kSettingsFile);
+        SaveSetting("LOGIN", "ServerGroup", value);
     }
     if (m_selServer >= 0) {
         std::snprintf(value, sizeof value, "%d", m_selServer + 1);
-        WritePrivateProfileString("LOGIN", "SelServer", value, kSettingsFile);
+        SaveSetting("LOGIN", "SelServer", value);
     }
 }
 

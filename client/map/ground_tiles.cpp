@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "client/shell/damaged_files.h"
 #include "client/shell/language_text.h"
 #include "client/shell/settings.h"
 #include "client/ui/animation.h"
@@ -106,7 +107,11 @@ bool CGroundTiles::ReadTexture(const char* stem, WBitmap& out, bool* fromJpg) {
     for (const char* ext : {"jpg", "bmp"}) {
         std::snprintf(path, sizeof path, "surface/tile/%s.%s", stem, ext);
         WFile file;
-        if (file.Open(path) != 0 || !out.Load(file.GetData(), size_t(file.GetSize()))) continue;
+        if (file.Open(path) != 0) continue;
+        if (!out.Load(file.GetData(), size_t(file.GetSize()))) {
+            ReportDamagedFile(path, "not a picture");
+            continue;
+        }
         *fromJpg = ext[0] == 'j';
         if (*fromJpg) LogTextureLoad(path);
         return true;

@@ -11,6 +11,7 @@
 #include "client/game/win_game.h"
 #include "client/map/ini_reader.h"
 #include "client/map/map_grid.h"
+#include "client/shell/damaged_files.h"
 #include "client/shell/language_text.h"
 #include "client/social/team_roster.h"
 #include "client/ui/button.h"
@@ -305,7 +306,7 @@ void YBoxEnter(const char* line) {
 void LoadAlphaBitmap(WAlphaBitmap& bitmap, const char* path) {
     WFile file;
     if (file.Load(path) != 0) return;
-    bitmap.LoadTGA(file.GetData(), size_t(file.GetSize()));
+    if (!bitmap.LoadTGA(file.GetData(), size_t(file.GetSize()))) ReportDamagedFile(path, "not a TGA picture");
 }
 
 }  // namespace

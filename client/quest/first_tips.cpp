@@ -49,7 +49,7 @@ void WriteFlag(const char* key, int value) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", value);
     // The settings file of the game folder (the current folder), whatever its path's length.
-    WritePrivateProfileString(kSection, key, text, kSettingsFile);
+    SaveSetting(kSection, key, text);
 }
 
 // The tip as the guide takes it: the id's low byte, a 0 byte, the title padded with blanks to

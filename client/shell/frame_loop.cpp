@@ -132,6 +132,8 @@ void CMainWindow::Idle() {
         DrawLargeText(m_x + 400, m_y + 20, text, 0xFFFF00, 100, true);
     }
 
+    // Settings that could not be saved before the notice existed are told as soon as it does.
+    TellUnsavedSettings();
     if (g_winGame) {
         CMouseCursor* cursor = g_winGame->m_cursor;
         if (!m_windowed) {

@@ -1,5 +1,6 @@
 #include "client/shell/log.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -11,11 +12,20 @@
 namespace {
 ChatOutputFn g_chatOutput = nullptr;
 
+// A line that cannot reach its file (a folder in its place, a full disk) goes to standard error
+// instead, with the file's name and the reason, so that no error is lost.
 void AppendText(const char* path, const char* text) {
+    const size_t length = std::strlen(text);
     FILE* f = OpenResolvedFile(path, "ab");
-    if (!f) return;
-    std::fwrite(text, 1, std::strlen(text), f);
-    std::fclose(f);
+    int why = f ? 0 : (errno ? errno : EIO);
+    if (f) {
+        errno = 0;
+        if (std::fwrite(text, 1, length, f) != length) why = errno ? errno : ENOSPC;
+        if (std::fclose(f) != 0 && !why) why = errno ? errno : EIO;
+    }
+    if (!why) return;
+    const bool newline = length > 0 && text[length - 1] == '\n';
+    std::fprintf(stderr, "%s: %s: %s%s", path, std::strerror(why), text, newline ? "" : "\n");
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "client/actor/effects.h"
 #include "client/actor/perform_cache.h"
 #include "client/shell/main_window.h"
+#include "client/shell/log.h"
 
 
 #include <cstdio>
@@ -191,6 +192,9 @@ void CMainWindow::AfterCreate() {
         g_sendWordFilter = new CWordHashFilter(500);
         WFile::OpenDataFile("menu/share.dat");
         if (!g_sendWordFilter->Load("menu/share/newmap.txt")) {
+            // The box's text is the language table's; the file is named where it can be found.
+            std::fprintf(stderr, "word list: menu/share/newmap.txt cannot be read from menu/share.dat\n");
+            AppendLog("kverror.txt", "word list: menu/share/newmap.txt cannot be read from menu/share.dat\n");
             std::string text = LanguageLine(kWordListLine);
             WindowHost().ShowMessageBox(DisplayText(text.data()), "");
             WindowHost().PostQuit();

@@ -7,8 +7,10 @@
 #include "client/items/item_image_cache.h"
 #include "client/items/skill_icons.h"
 #include "client/items/skill_wnd.h"
+#include "client/shell/damaged_files.h"
 #include "client/shell/log.h"
 #include "client/shell/main_window.h"
+#include "client/shell/settings.h"
 #include "client/shell/title.h"
 #include "client/game/win_game.h"
 #include "client/login/sel_person_wnd.h"
@@ -16,11 +18,13 @@
 #include "client/ui/dialog_services.h"
 #include "client/ui/input_focus.h"
 #include "client/ui/mouse_cursor.h"
+#include "client/ui/notice_popup.h"
 #include "client/ui/picture.h"
 #include "client/ui/multi_line_edit.h"
 #include "client/ui/text_ring.h"
 #include "client/ui/ui_button.h"
 #include "client/ui/ui_services.h"
+#include "platform/engine/file.h"
 
 namespace {
 
@@ -41,6 +45,19 @@ CMultiLineEdit* MultiLine(void* edit) { return static_cast<CMultiLineEdit*>(edit
 // AppendLog without a file: the game screen's main chat list.
 void ChatOutput(const char* text) {
     if (g_winGame && g_winGame->m_chatLists[0]) g_winGame->m_chatLists[0]->AddLine(text, 0);
+}
+
+// Settings that could not be saved: the notice over whatever page is open, and once the player
+// is in the game a line in the main chat list that stays (the lists start anew on entering).
+// Done (true) with the chat line.
+bool SettingsNotice(const char* text) {
+    static bool noticed = false;
+    if (!g_winGame || !g_winGame->m_noticePopup) return false;
+    if (!noticed) g_winGame->m_noticePopup->Show(text);
+    noticed = true;
+    if (!g_winGame->IsOpen() || !g_winGame->m_chatLists[0]) return false;
+    ChatOutput(text);
+    return true;
 }
 
 const char* DisplayServerText(const char* text) {
@@ -123,6 +140,8 @@ void InstallProgramHooks() {
     g_cursorHooks.hotKeySpecialSkillIcon = BarSkillIcon;
 
     SetChatOutput(ChatOutput);
+    SetSettingsNotice(SettingsNotice);
+    SetFileDamageHandler(&ReportDamagedFile);
     SetDisplayTextHook(DisplayServerText);
     InstallCharacterSelectHooks();
 }
@@ -142,6 +161,8 @@ void RemoveProgramHooks() {
     g_cursorHooks.hotKeySkillIcon = nullptr;
     g_cursorHooks.hotKeySpecialSkillIcon = nullptr;
     SetChatOutput(nullptr);
+    SetSettingsNotice(nullptr);
+    SetFileDamageHandler(nullptr);
     SetDisplayTextHook(nullptr);
     g_dialogServices.characterSelectOpen = nullptr;
     g_dialogServices.askDeleteCharacter = nullptr;
@@ -188,6 +209,8 @@ std::vector<HookSeam> ProgramHookSeams() {
         SEAM(g_dialogServices, hoverRows),
         HookSeam{"g_tooltipCallback", g_tooltipCallback != nullptr},
         HookSeam{"SetChatOutput", HasChatOutput()},
+        HookSeam{"SetSettingsNotice", HasSettingsNotice()},
+        HookSeam{"SetFileDamageHandler", HasFileDamageHandler()},
         HookSeam{"SetWindowTitleHook", HasWindowTitleHook()},
         HookSeam{"SetDisplayTextHook", HasDisplayTextHook()},
     };

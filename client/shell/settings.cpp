@@ -1,12 +1,20 @@
 #include "client/shell/settings.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "client/shell/connection_settings.h"
+#include "client/shell/log.h"
 #include "platform/win32/profile.h"
 
 uint8_t g_writeLog = 0;
@@ -45,19 +53,106 @@ bool ParseSettingInt(const char* text, int* value) {
     return true;
 }
 
+namespace {
+
+std::mutex g_settingsLock;
+std::set<std::string> g_reportedKeys;  // "section/key" named in kverror.txt already
+SettingsNoticeFn g_settingsNotice = nullptr;
+bool g_settingsUnsaved = false;
+bool g_settingsTold = false;
+
+// The number a value holds when it is a whole decimal number that fits 32 bits.
+bool WholeInt(const char* text, int* value) {
+    const char* p = text;
+    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+    const char* sign = p;
+    if (*p == '+' || *p == '-') ++p;
+    if (*p < '0' || *p > '9') return false;
+    errno = 0;
+    const long long v = std::strtoll(sign, nullptr, 10);
+    if (errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
+    *value = static_cast<int>(v);
+    return true;
+}
+
+// Once per key of each settings file (the start folder's kv.ini and the game folder's are two).
+void ReportBadValue(const char* file, const char* section, const char* key, const char* text, int min, int max) {
+    char folder[4096];
+    std::string name = ::getcwd(folder, sizeof folder) ? folder : "";
+    name = name + "/" + (file ? file : "") + "[" + section + "]" + key;
+    {
+        std::lock_guard<std::mutex> lock(g_settingsLock);
+        if (!g_reportedKeys.insert(name).second) return;
+    }
+    AppendLog("kverror.txt", "kv.ini [%s] %s: \"%.40s\" is not a number from %d to %d; not used\n", section, key,
+              text, min, max);
+}
+
+}  // namespace
+
+const char* const kSettingsUnsavedText = "Settings cannot be saved to kv.ini: changes last until you quit.";
+
 void ReadSettingInt(const char* section, const char* key, const char* def, uint32_t bufferSize, int* value,
                     const char* file) {
-    if (bufferSize == 0) return;
+    ReadSettingInt(section, key, def, bufferSize, value, INT_MIN, INT_MAX, file);
+}
+
+void ReadSettingInt(const char* section, const char* key, const char* def, uint32_t bufferSize, int* value, int min,
+                    int max, const char* file) {
+    if (bufferSize == 0 || !value) return;
     std::vector<char> buf(bufferSize);
     GetPrivateProfileString(section, key, def, buf.data(), bufferSize, file);
-    ParseSettingInt(buf.data(), value);
+    int read = 0;
+    if (WholeInt(buf.data(), &read) && read >= min && read <= max)
+        *value = read;
+    else
+        ReportBadValue(file, section, key, buf.data(), min, max);
+}
+
+int ReadSettingValue(const char* section, const char* key, int def, uint32_t bufferSize, int min, int max,
+                     const char* file) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", def);
+    int value = def;
+    ReadSettingInt(section, key, text, bufferSize, &value, min, max, file);
+    return value;
+}
+
+bool SaveSetting(const char* section, const char* key, const char* value) {
+    errno = 0;
+    if (WritePrivateProfileString(section, key, value, kSettingsFile)) return true;
+    const int why = errno;
+    std::fprintf(stderr, "kv.ini: [%s] %s=%s not saved: %s\n", section ? section : "", key ? key : "",
+                 value ? value : "", why ? std::strerror(why) : "the file cannot be written");
+    {
+        std::lock_guard<std::mutex> lock(g_settingsLock);
+        g_settingsUnsaved = true;
+    }
+    TellUnsavedSettings();
+    return false;
+}
+
+void SetSettingsNotice(SettingsNoticeFn notice) { g_settingsNotice = notice; }
+bool HasSettingsNotice() { return g_settingsNotice != nullptr; }
+
+bool SettingsUnsaved() {
+    std::lock_guard<std::mutex> lock(g_settingsLock);
+    return g_settingsUnsaved;
+}
+
+void TellUnsavedSettings() {
+    {
+        std::lock_guard<std::mutex> lock(g_settingsLock);
+        if (!g_settingsUnsaved || g_settingsTold || !g_settingsNotice) return;
+    }
+    if (!g_settingsNotice(kSettingsUnsavedText)) return;
+    std::lock_guard<std::mutex> lock(g_settingsLock);
+    g_settingsTold = true;
 }
 
 void LoadStartSettings(const char* file) {
-    char buf[40];
-    GetPrivateProfileString("LOGIN", "WriteLog", "0", buf, sizeof buf, file);
-    int writeLog = 0;  // like atoi: no number counts as 0
-    ParseSettingInt(buf, &writeLog);
+    int writeLog = 0;  // no number counts as 0
+    ReadSettingInt("LOGIN", "WriteLog", "0", 40, &writeLog, file);
     g_writeLog = writeLog != 0 ? 1 : 0;
     ReadSettingInt("LOGIN", "CheckObj", "0", 10, &g_checkObj, file);
 }
@@ -74,9 +169,10 @@ int LoadShellSettings(const char* file) {
 void LoadLoginSettings(const char* file) {
     GetPrivateProfileString("LOGIN", "Host", "127.0.0.1", g_serverHost, sizeof g_serverHost, file);
     if (g_serverPortIndex < 0 || g_serverPortIndex >= kServerPortCount) g_serverPortIndex = 0;
-    ReadSettingInt("LOGIN", "Port", "8888", 10, &g_serverPorts[g_serverPortIndex], file);
+    ReadSettingInt("LOGIN", "Port", "8888", 10, &g_serverPorts[g_serverPortIndex], 1, 65535, file);
     ReadSettingInt("LOGIN", "RunMode", "0", 10, &g_runMode, file);
-    ReadSettingInt("LOGIN", "PlayMode", "0", 10, &g_playMode, file);
+    // A negative count is the state of a replay that has ended: the frames would take no record.
+    ReadSettingInt("LOGIN", "PlayMode", "0", 10, &g_playMode, 0, INT_MAX, file);
     ReadSettingInt("LOGIN", "RecordMode", "1", 10, &g_recordMode, file);
     ReadSettingInt("LOGIN", "CheckMap", "0", 10, &g_checkMap, file);
     g_loginSettingsLoaded = 1;

@@ -28,9 +28,32 @@ extern int g_loginSettingsLoaded;  // set to 1 by LoadLoginSettings; the game sc
 bool ParseSettingInt(const char* text, int* value);
 
 // Reads `key` of `section` as text of at most bufferSize - 1 characters (default `def`) and
-// converts it into `value`, which stays as it was when the text is not a number.
+// converts it into `value`. A value that is not a number, does not fit 32 bits or lies outside
+// [min, max] leaves `value` as it was (the key's default when read at start) and is named once
+// in kverror.txt; the player's own mistake in kv.ini never reaches the code that uses it.
 void ReadSettingInt(const char* section, const char* key, const char* def, uint32_t bufferSize, int* value,
                     const char* file = kSettingsFile);
+void ReadSettingInt(const char* section, const char* key, const char* def, uint32_t bufferSize, int* value, int min,
+                    int max, const char* file = kSettingsFile);
+// The same as a result: `def` (a number) when the value is missing or bad.
+int ReadSettingValue(const char* section, const char* key, int def, uint32_t bufferSize, int min, int max,
+                     const char* file = kSettingsFile);
+
+// Writes `key` of `section` in kv.ini. When the file cannot be written (a read-only folder, a
+// full disk, kv.ini that is no file) the value lasts only until the client closes: standard
+// error says which key and why each time, and the player is told once (TellUnsavedSettings).
+// Returns false then.
+bool SaveSetting(const char* section, const char* key, const char* value);
+// Shows the player a system message; true when it could be shown now.
+using SettingsNoticeFn = bool (*)(const char* text);
+void SetSettingsNotice(SettingsNoticeFn notice);
+bool HasSettingsNotice();
+// Tells the player that settings could not be saved, once per run, as soon as the notice can be
+// shown (the frame loop calls it every frame; it does nothing otherwise).
+void TellUnsavedSettings();
+// Whether a setting could not be saved in this run; the text the player is told.
+bool SettingsUnsaved();
+extern const char* const kSettingsUnsavedText;
 
 // The first two switches, read from kv.ini in the folder current at start: WriteLog, CheckObj.
 void LoadStartSettings(const char* file = kSettingsFile);

@@ -42,6 +42,7 @@
 #include "client/ui/text_ring.h"
 #include "client/ui/modifier_keys.h"
 #include "client/shell/crash_reporter.h"
+#include "client/shell/damaged_files.h"
 #include "platform/crash/crash_handler.h"
 #include "platform/engine/display_lost.h"
 #include "platform/engine/file.h"
@@ -141,6 +142,37 @@ bool ReplaceByCopy(const std::string& from, const std::string& to) {
     return ok;
 }
 
+// The packs that start-up cannot do without, each with a file that must unpack from it: the quit
+// window's and those of the pages on the way into the game (server list, login, character
+// creation and select), without which a page stays unusable. Each that fails is named on
+// standard error and in kverror.txt; false when any failed.
+bool CheckStartData() {
+    static const struct {
+        const char* pack;
+        const char* probe;
+    } kStartData[] = {
+        {"menu\\quit.dat", "/menu/quit/back.tcb"},
+        {"menu/server.dat", "menu/server/enter.tca"},
+        {"menu/login.dat", "menu/login/login.tca"},
+        {"menu/newlogin.dat", "menu/newlogin/create.tca"},
+        {"menu/selperson.dat", "menu/selperson/enter.tca"},
+    };
+    bool ok = true;
+    for (const auto& data : kStartData) {
+        const bool wasOpen = WFile::IsDataFileOpen(data.pack);
+        WFile::OpenDataFile(data.pack);
+        WFile probe;
+        if (probe.Open(data.probe) != 0) {
+            ok = false;
+            std::fprintf(stderr, "data check: %s cannot be read from %s\n", data.probe, data.pack);
+            AppendLog("kverror.txt", "data check: %s cannot be read from %s\n", data.probe, data.pack);
+        }
+        probe.Close();
+        if (!wasOpen) WFile::CloseDataFile(data.pack);
+    }
+    return ok;
+}
+
 std::string JoinArguments(const std::vector<std::string>& args) {
     std::string line;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -160,7 +192,7 @@ void SaveOnDisplayLost() {
     if (!g_exiting && g_winGame && g_winGame->IsOpen()) {
         char channel[16];
         std::snprintf(channel, sizeof channel, "%d", g_winGame->GetChannelSelectorIndex());
-        WritePrivateProfileString("channelsetting", "channelsetting", channel, kSettingsFile);
+        SaveSetting("channelsetting", "channelsetting", channel);
     }
     g_exiting = 1;
     if (!g_gmMode) DeleteResolvedFile(kRecordFile);
@@ -261,13 +293,10 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
     }
     WriteProgressLog("check version");
 
-    // 6. Data check.
-    WFile::OpenDataFile("menu\\quit.dat");
-    {
-        WFile probe;
-        if (probe.Open("/menu/quit/back.tcb") != 0) Message(kDataCheckLine, kCaptionLine);
-    }
-    WFile::CloseDataFile("menu\\quit.dat");
+    // 6. Data check: the quit window's pack and the packs of the pages on the way into the game.
+    // A damaged file is named in kverror.txt from here on (once each).
+    SetFileDamageHandler(&ReportDamagedFile);
+    if (!CheckStartData()) Message(kDataCheckLine, kCaptionLine);
 
     // 7. A launcher update left by the launcher itself.
     WriteProgressLog("check update for play.exe");
@@ -308,8 +337,8 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
 
     // 12-14.
     UpdateLauncherSecondStage(folder);
-    WritePrivateProfileString("CHS", "LOCAL", "0", kSettingsFile);
-    WritePrivateProfileString("CHS", "ACP", "0", kSettingsFile);
+    SaveSetting("CHS", "LOCAL", "0");
+    SaveSetting("CHS", "ACP", "0");
     const int loginMode = LoginModeFromCommandLine(commandLine, g_launcherToken, sizeof g_launcherToken);
 
     // 15-17. The main window. The hooks through which the toolkit reaches the screens above it

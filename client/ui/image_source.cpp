@@ -1,4 +1,5 @@
 // Reading a picture file's bytes through the engine's file layer.
+#include "client/shell/damaged_files.h"
 #include "client/ui/image_file.h"
 #include "platform/engine/file.h"
 
@@ -7,8 +8,14 @@ int ReadImageFile(const char* path, int skip, int size, const std::function<int(
     WFile file;
     if (file.Open(path) != 0) return kImageLoadError;
     const size_t total = size_t(file.GetSize());
-    if (size_t(skip) > total) return kImageLoadError;
+    if (size_t(skip) > total) {
+        ReportDamagedFile(path, "shorter than the picture it should hold");
+        return kImageLoadError;
+    }
     size_t available = total - size_t(skip);
     if (size > 0 && size_t(size) < available) available = size_t(size);
-    return read(file.GetData() + skip, available);
+    const int result = read(file.GetData() + skip, available);
+    // The file is there but is no picture of its kind: named once, and the holder stays empty.
+    if (result == kImageLoadError) ReportDamagedFile(path, "not a picture of its kind");
+    return result;
 }

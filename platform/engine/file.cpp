@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <atomic>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -15,6 +16,12 @@
 #include <unordered_map>
 
 namespace {
+
+std::atomic<FileDamageHandler> g_damageHandler{nullptr};
+
+void ReportDamage(const std::string& file, const char* why) {
+    if (FileDamageHandler handler = g_damageHandler.load()) handler(file.c_str(), why);
+}
 
 // Files larger than this are refused: nothing the game reads comes near it.
 constexpr uint64_t kMaxFileSize = 512ull << 20;
@@ -108,10 +115,16 @@ void IndexEntry(Pack& pack, const std::string& key, const char* name, zip_uint64
     pack.index.emplace(stem + k, entry);
 }
 
-std::unique_ptr<Pack> LoadPack(const std::string& diskPath, const std::string& key) {
+std::unique_ptr<Pack> LoadPack(const std::string& diskPath, const std::string& key, std::string* why) {
     int err = 0;
     zip_t* z = zip_open(diskPath.c_str(), ZIP_RDONLY, &err);
-    if (!z) return nullptr;
+    if (!z) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, err);
+        *why = std::string("not a readable pack (") + zip_error_strerror(&error) + ")";
+        zip_error_fini(&error);
+        return nullptr;
+    }
     auto pack = std::make_unique<Pack>();
     pack->path = diskPath;
     pack->archive = z;
@@ -199,6 +212,9 @@ std::string WFile::FindLooseFile(const char* path) {
     return Exists(s) ? s : std::string();
 }
 
+void SetFileDamageHandler(FileDamageHandler handler) { g_damageHandler.store(handler); }
+bool HasFileDamageHandler() { return g_damageHandler.load() != nullptr; }
+
 int WFile::OpenDataFile(const char* pack) {
     if (!pack || !*pack) return -1;
     std::string key = PackKey(pack);
@@ -217,8 +233,12 @@ int WFile::OpenDataFile(const char* pack) {
         loaded = TakeClosedPack(key, disk, identity);
     }
     if (!loaded) {
-        loaded = LoadPack(disk, key);
-        if (!loaded) return -1;
+        std::string why;
+        loaded = LoadPack(disk, key, &why);
+        if (!loaded) {
+            ReportDamage(disk, why.c_str());
+            return -1;
+        }
         loaded->identity = identity;
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);
@@ -283,19 +303,27 @@ int WFile::Open(const char* path) {
     Close();
     if (!path || !*path) return -1;
     std::string key = PackKey(path);
+    std::vector<std::string> damaged;  // entries that did not unpack, reported outside the lock
+    bool found = false;
     {
         std::lock_guard<std::mutex> lock(g_packLock);
         for (auto it = g_packs.rbegin(); it != g_packs.rend(); ++it) {
             Pack& pack = *it->second;
-            auto found = pack.index.find(key);
-            if (found == pack.index.end()) continue;
-            if (!ReadEntry(pack, found->second, m_data)) continue;
+            auto entry = pack.index.find(key);
+            if (entry == pack.index.end()) continue;
+            if (!ReadEntry(pack, entry->second, m_data)) {
+                damaged.push_back(pack.path + ":" + key);
+                continue;
+            }
             m_open = true;
             m_pos = 0;
             m_source = pack.path;
-            return 0;
+            found = true;
+            break;
         }
     }
+    for (const std::string& file : damaged) ReportDamage(file, "the entry does not unpack");
+    if (found) return 0;
     std::string disk = FindLooseFile(path);
     if (disk.empty() || !ReadLoose(disk, m_data)) {
         m_data.clear();

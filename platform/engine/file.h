@@ -8,6 +8,14 @@
 #include <utility>
 #include <vector>
 
+// Called when a game file is there but cannot be read: a pack that is no readable archive, or a
+// pack entry that does not unpack (a cut or garbled file). `file` names it ("menu/login.dat", or
+// "menu/login.dat:menu/login/login.tca" for an entry); the reader then goes on as if the file
+// were missing. May be called on any thread that reads files, never with the pack lock held.
+using FileDamageHandler = void (*)(const char* file, const char* why);
+void SetFileDamageHandler(FileDamageHandler handler);
+bool HasFileDamageHandler();
+
 class WFile {
 public:
     WFile() = default;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -110,6 +111,7 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
 }
 
 // Writes the text beside the file and renames it over, so that a reader never sees half a file.
+// On failure errno tells why.
 bool ReplaceFile(const std::string& path, const std::string& text) {
     std::string target = path;
     if (char* real = ::realpath(path.c_str(), nullptr)) {  // write through a symbolic link
@@ -129,15 +131,19 @@ bool ReplaceFile(const std::string& path, const std::string& text) {
     while (done < text.size()) {
         ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
             ok = false;
             break;
         }
         done += static_cast<size_t>(n);
     }
-    ok = ok && ::fchmod(fd, mode) == 0;
-    ok = (::close(fd) == 0) && ok;
+    int why = ok ? 0 : errno;
+    if (ok && ::fchmod(fd, mode) != 0) ok = false, why = errno;
+    if (::close(fd) != 0 && ok) ok = false, why = errno;
     if (ok && ::rename(name.data(), target.c_str()) == 0) return true;
+    if (ok) why = errno;
     ::unlink(name.data());
+    errno = why;  // the caller may say why the file was not written
     return false;
 }
 

@@ -26,7 +26,14 @@ TEST(Log, AppendsFormattedLinesAndCutsLongText) {
     AppendLog("big.txt", "%s", huge.c_str());
     EXPECT_EQ(dir.Read("big.txt").size(), kLogBufferSize - 1);
 
-    AppendLog("no/such/folder/x.txt", "%s", "skipped");  // silently skipped
+    // A line that cannot reach its file goes to standard error with the file and the reason.
+    testing::internal::CaptureStderr();
+    AppendLog("no/such/folder/x.txt", "%s", "not in a file");
+    std::filesystem::create_directory(dir / "kverror.txt");
+    AppendLog("kverror.txt", "map: %s\n", "bad");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors, "no/such/folder/x.txt: No such file or directory: not in a file\n"
+                      "kverror.txt: Is a directory: map: bad\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "no"));
 }
 

@@ -1,0 +1,195 @@
+// What a user's disk and settings can do to the real program, against the demo test server: a
+// chat channel out of range in kv.ini, a kv.ini that cannot be written (on a full disk), a
+// kv.ini that is a folder, damaged packs and pictures.
+#include <sys/mount.h>
+#include <zip.h>
+
+#include "client/shell/settings.h"
+#include "tests/client/shell_main/player_road.h"
+#include "tools/mkgame/language_text.h"
+
+namespace {
+
+class BadDiskRoad : public PlayerRoad {
+protected:
+    // The client's standard error of the last road.
+    std::string Errors() const { return ReadText(m_game.Path() + "/stderr.txt"); }
+    std::string Kverror() const { return ReadText(m_game.Path() + "/kverror.txt"); }
+
+    // PlayRoad with the client's standard error kept in stderr.txt of the game folder.
+    std::string PlayRoadKeepingErrors(const Road& road, const Prepare& prepare) {
+        ScriptedServer server(RunningTestName(), m_scenario, {"--timeout", kServerSeconds});
+        if (server.Port() <= 0) {
+            ADD_FAILURE() << "the scripted server did not start";
+            return {};
+        }
+        mkgame::GameFolderOptions options;
+        options.port = server.Port();
+        options.samples = false;
+        std::string error;
+        EXPECT_TRUE(mkgame::MakeGameFolder(m_game.Path(), options, &error)) << error;
+        if (prepare) prepare(m_game.Path());
+        std::filesystem::copy_file(TOVARIN_BUILD_DIR "/client/tovarin", m_game.Path() + "/tovarin",
+                                   std::filesystem::copy_options::overwrite_existing);
+        m_game.Write("input.txt", road(server.LogPath()));
+        const std::string heartbeat = m_game.Path() + "/heartbeat.txt";
+        ::setenv("TOVARIN_INPUT_SCRIPT", (m_game.Path() + "/input.txt").c_str(), 1);
+        ::setenv("TOVARIN_HEARTBEAT", heartbeat.c_str(), 1);
+        StartOptions start;
+        start.workDir = m_game.Path().c_str();
+        start.searchPath = true;
+        const int pid = StartProcess("sh", {"-c", "exec ./tovarin ran 2>stderr.txt"}, start);
+        ::unsetenv("TOVARIN_INPUT_SCRIPT");
+        ::unsetenv("TOVARIN_HEARTBEAT");
+        int code = -100;
+        if (!WaitForRoad(pid, heartbeat, &code)) {
+            EndProcess(pid);
+            WaitProcess(pid, 5000, &code);
+            ADD_FAILURE() << "the client did not finish its road (its script stood still at line " << ScriptLine(heartbeat)
+                          << "); server log:\n"
+                          << server.Log() << "\nstandard error:\n"
+                          << Errors();
+        }
+        EXPECT_EQ(code, 0) << Errors();
+        return server.Log();
+    }
+
+    static std::string Type(const std::string& text) { return "+300 key ENTER\n+150 text " + text + "\n+150 key ENTER\n"; }
+};
+
+// [channelsetting] channelsetting=7 names no channel of the six: the key keeps its default
+// (channel 0, "say"), kverror.txt says so, and a typed line goes out.
+TEST_F(BadDiskRoad, AChannelOutOfRangeStillSendsTheTypedLineOnTheDefaultChannel) {
+    const std::string log = PlayRoadKeepingErrors(
+        [&](const std::string& serverLog) {
+            return EnterTheGame(serverLog) + Type("hello out there") + Type("/s done") + "+0 until " + serverLog +
+                   " line: say done\n" + Type("/exit") + "+5000 quit\n";
+        },
+        [](const std::string& game) { WritePrivateProfileString("channelsetting", "channelsetting", "7", (game + "/kv.ini").c_str()); });
+    const std::vector<std::string> said = SentLines(log, "say ");
+    EXPECT_NE(std::find(said.begin(), said.end(), "say hello out there"), said.end()) << log;
+    EXPECT_NE(Kverror().find("kv.ini [channelsetting] channelsetting: \"7\""), std::string::npos) << Kverror();
+}
+
+// A tmpfs of its own, unmounted when the test ends; empty when the test may not mount one.
+class SmallDisk {
+public:
+    explicit SmallDisk(const std::string& folder) : m_folder(folder) {
+        std::filesystem::create_directories(folder);
+        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=16k") == 0) m_mounted = true;
+    }
+    ~SmallDisk() {
+        if (m_mounted) ::umount2(m_folder.c_str(), MNT_DETACH);
+    }
+    bool Mounted() const { return m_mounted; }
+    // Writes blocks until the disk is full.
+    void Fill() const {
+        std::ofstream filler(m_folder + "/filler", std::ios::binary);
+        const std::string block(1024, 'x');
+        for (int i = 0; i < 64 && filler.write(block.data(), std::streamsize(block.size())); ++i) {
+        }
+    }
+
+private:
+    std::string m_folder;
+    bool m_mounted = false;
+};
+
+// kv.ini lies on a full disk: the client reads it, but nothing it saves reaches it. The player is
+// told once (the notice, and a line that stays in the chat list, which "savefile" writes out),
+// standard error says which keys and why, and kv.ini keeps what it held.
+TEST_F(BadDiskRoad, SettingsThatCannotBeWrittenAreToldOnceAndKvIniStaysWhole) {
+    const std::string disk = m_game.Path() + "/full";
+    std::unique_ptr<SmallDisk> small;
+    std::string before;
+    const std::string log = PlayRoadKeepingErrors(
+        [&](const std::string& serverLog) {
+            return EnterTheGame(serverLog) + Type("savefile") + Type("/s done") + "+0 until " + serverLog + " line: say done\n" +
+                   Type("/exit") + "+5000 quit\n";
+        },
+        [&](const std::string& game) {
+            small = std::make_unique<SmallDisk>(disk);
+            if (!small->Mounted()) return;
+            std::filesystem::copy_file(game + "/kv.ini", disk + "/kv.ini");
+            std::filesystem::remove(game + "/kv.ini");
+            std::filesystem::create_symlink(disk + "/kv.ini", game + "/kv.ini");
+            before = ReadText(disk + "/kv.ini");
+            small->Fill();
+        });
+    if (!small || !small->Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_NE(log.find("demo: entered the game"), std::string::npos) << log;
+    EXPECT_EQ(ReadText(disk + "/kv.ini"), before);
+    // The first login's agreement and the account name were both refused; the player heard it once.
+    const std::string chat = ReadText(m_game.Path() + "/test.txt");
+    const std::string told = std::string(kSettingsUnsavedText).substr(0, 30);  // the chat list wraps the line
+    const size_t first = chat.find(told);
+    EXPECT_NE(first, std::string::npos) << chat;
+    EXPECT_EQ(chat.find(told, first + 1), std::string::npos) << chat;
+    const std::string errors = Errors();
+    EXPECT_NE(errors.find("kv.ini: [LOGIN] FirstLogin=0 not saved: No space left on device"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("kv.ini: [USER] name=tester not saved: No space left on device"), std::string::npos) << errors;
+}
+
+// kv.ini is a folder: the client runs on the defaults, as with no kv.ini, the player is told
+// that the settings cannot be kept, and the login goes on through the select page into the game.
+TEST_F(BadDiskRoad, KvIniAFolderStillLogsInToTheSelectPage) {
+    const std::string log = PlayRoadKeepingErrors(
+        [&](const std::string& serverLog) {
+            return EnterTheGame(serverLog) + Type("savefile") + Type("/s done") + "+0 until " + serverLog + " line: say done\n" +
+                   Type("/exit") + "+5000 quit\n";
+        },
+        [](const std::string& game) {
+            std::filesystem::remove(game + "/kv.ini");
+            std::filesystem::create_directory(game + "/kv.ini");
+        });
+    EXPECT_NE(log.find("demo: logged in"), std::string::npos) << log;
+    EXPECT_NE(log.find("demo: entered the game"), std::string::npos) << log;
+    EXPECT_TRUE(std::filesystem::is_directory(m_game.Path() + "/kv.ini"));
+    // The chat list wraps the line: its first words.
+    EXPECT_NE(ReadText(m_game.Path() + "/test.txt").find(std::string(kSettingsUnsavedText).substr(0, 30)), std::string::npos);
+    const std::string errors = Errors();
+    EXPECT_NE(errors.find("kv.ini: [LOGIN] FirstLogin=0 not saved: Is a directory"), std::string::npos) << errors;
+}
+
+// Puts `bytes` in place of the pack entry `name`.
+bool ReplaceEntry(const std::string& pack, const std::string& name, const std::string& bytes) {
+    int error = 0;
+    zip_t* z = zip_open(pack.c_str(), 0, &error);
+    if (!z) return false;
+    zip_source_t* source = zip_source_buffer(z, bytes.data(), bytes.size(), 0);
+    if (!source || zip_file_add(z, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_RAW) < 0) {
+        if (source) zip_source_free(source);
+        zip_discard(z);
+        return false;
+    }
+    return zip_close(z) == 0;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// A login pack cut in half and a server-list picture that is no picture (the page loads it for
+// each of its bars): the data check's box names the pack on standard error and in kverror.txt,
+// and kverror.txt names each damaged file once, however often it is opened; the pages still draw.
+TEST_F(BadDiskRoad, DamagedPacksAndPicturesAreNamedOncePerFile) {
+    PlayRoadKeepingErrors([&](const std::string&) { return std::string("500 move 400 300\np30 shot ") + m_game.Path() + "/server.png\np10 quit\n"; },
+                          [](const std::string& game) {
+                              const std::string login = ReadText(game + "/menu/login.dat");
+                              std::ofstream(game + "/menu/login.dat", std::ios::binary | std::ios::trunc)
+                                  << login.substr(0, login.size() / 2);
+                              ASSERT_TRUE(ReplaceEntry(game + "/menu/server.dat", "menu/server/bar.tcb", "TCB garbage"));
+                          });
+    const std::string errors = Errors(), kverror = Kverror();
+    const std::string box = "[" + mkgame::LanguageLines().at(379) + "] " + mkgame::LanguageLines().at(381);
+    EXPECT_EQ(Count(errors, box), 1u) << errors;
+    EXPECT_NE(errors.find("data check: menu/login/login.tca cannot be read from menu/login.dat"), std::string::npos) << errors;
+    EXPECT_NE(kverror.find("data check: menu/login/login.tca cannot be read from menu/login.dat"), std::string::npos) << kverror;
+    EXPECT_EQ(Count(kverror, "damaged file menu/login.dat: not a readable pack"), 1u) << kverror;
+    EXPECT_EQ(Count(kverror, "damaged file menu/server/bar.tcb: not a picture of its kind"), 1u) << kverror;
+    EXPECT_TRUE(std::filesystem::exists(m_game.Path() + "/server.png"));
+}
+
+}  // namespace
