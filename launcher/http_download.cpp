@@ -113,14 +113,15 @@ std::string Sha256OfFile(const std::string& path) {
     return hex;
 }
 
-int RunPatchProgram(const std::string& path) {
+int RunPatchProgram(const std::string& path, bool* killed) {
+    if (killed) *killed = false;
     chmod(path.c_str(), 0700);
     StartOptions options;
     options.workDir = LauncherFolder().c_str();
     int pid = StartProcess(path.c_str(), {}, options);
     if (pid <= 0) return -1;
     int code = -1;
-    WaitProcess(pid, 0xFFFFFFFFu, &code);
+    WaitProcess(pid, 0xFFFFFFFFu, &code, killed);
     return code;
 }
 
@@ -302,9 +303,18 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
     dlg->SetStatus(Concat("Run", version));
     dlg->m_patchRunning = 1;
     WriteLauncherLogF("Run %s\n", fileName);
-    const int code = RunPatchProgram(fileName);
+    bool killed = false;
+    const int code = RunPatchProgram(fileName, &killed);
     if (code >= 0) {
         WriteLauncherLogF("Result0x%x\n", unsigned(code));
+        if (killed) {
+            // Ended by a signal, the program left its patch half applied: the version stays,
+            // and the next start offers the patch again.
+            WriteLauncherLogF("%s was ended by signal %d\n", fileName, code - 128);
+            dlg->SetStatus(Concat("Auto-patching Failed!", version));
+            dlg->ShowMessage(TranslateText("Auto-patching Failed! Please try it again!"), true);
+            return 0;
+        }
         if (code == 3) {
             dlg->ShowMessage("Auto-patching Failed! Please try it again!", true);
             return 0;

@@ -16,8 +16,9 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args);
 void StartDownloadSlot(CPlayDlg* dlg);
 
 // Runs a downloaded patch program and waits for it. Returns its exit code, or -1 when it could
-// not be started. The file is made executable for its owner first.
-int RunPatchProgram(const std::string& path);
+// not be started; `killed` tells whether it was ended by a signal (its patch then stands half
+// applied, whatever the code). The file is made executable for its owner first.
+int RunPatchProgram(const std::string& path, bool* killed = nullptr);
 
 // SHA-256 of a file as lower-case hex; empty when it cannot be read.
 std::string Sha256OfFile(const std::string& path);

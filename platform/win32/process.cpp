@@ -152,8 +152,9 @@ int StartProcess(const char* program, const std::vector<std::string>& args, cons
     return err == 0 ? static_cast<int>(pid) : -1;
 }
 
-WaitResult WaitProcess(int pid, uint32_t timeoutMs, int* exitCode) {
+WaitResult WaitProcess(int pid, uint32_t timeoutMs, int* exitCode, bool* killed) {
     if (exitCode) *exitCode = -1;
+    if (killed) *killed = false;
     if (pid <= 0) return WaitResult::Failed;
 
     // Our own child: the exit code can be collected.
@@ -162,6 +163,7 @@ WaitResult WaitProcess(int pid, uint32_t timeoutMs, int* exitCode) {
         pid_t r = ::waitpid(pid, &status, WNOHANG);
         if (r == pid) {
             if (exitCode) *exitCode = StatusToCode(status);
+            if (killed) *killed = WIFSIGNALED(status);
             reaped = true;
             return true;
         }
@@ -184,7 +186,10 @@ WaitResult WaitProcess(int pid, uint32_t timeoutMs, int* exitCode) {
         if (r < 0) return WaitResult::Failed;
         if (isChild) {
             int status = 0;
-            if (::waitpid(pid, &status, 0) == pid && exitCode) *exitCode = StatusToCode(status);
+            if (::waitpid(pid, &status, 0) == pid) {
+                if (exitCode) *exitCode = StatusToCode(status);
+                if (killed) *killed = WIFSIGNALED(status);
+            }
         }
         return WaitResult::Exited;
     }

@@ -127,6 +127,30 @@ TEST_F(UpdateTest, FailingProgramOrWrongDigestStoresNoVersion) {
     }
 }
 
+// A program ended by a signal (here its own SIGKILL) left its patch half applied: no version is
+// stored, the player is told, and the next start offers the patch again, which then applies.
+TEST_F(UpdateTest, ProgramKilledBySignalIsAFailureOfferedAgain) {
+    server.Set("/files/a.exe", "#!/bin/sh\necho ran >> patched.txt\nkill -9 $$\n");
+    server.Set("/p/1/0.html", "[1.0.7]\nHTTP " + server.Url("/files/a.exe") + "\n");
+    server.Set("/p/1/1.0.7.html", "END\n");
+    MakeDialog(true);
+    ASSERT_TRUE(PumpUntil([&] { return HasMessage("Auto-patching Failed! Please try it again!"); })) << Log();
+    ASSERT_TRUE(WaitForAllWorkers(20000));
+    EXPECT_EQ(dir.Read("patched.txt"), "ran\n");
+    EXPECT_EQ(IniValue("patch.ini", "Net", "DatVersion"), "");
+    EXPECT_FALSE(HasMessage("Auto-patching Completed!"));
+    EXPECT_FALSE(dlg->StartEnabled());
+    EXPECT_NE(Log().find("was ended by signal 9\n"), std::string::npos) << Log();
+    TearDown();
+
+    g_launcherStop = 0;
+    server.Set("/files/a.exe", PatchProgram(0));
+    ASSERT_TRUE(RunToEnd()) << Log();
+    EXPECT_EQ(dir.Read("patched.txt"), "ran\nran\n");
+    EXPECT_EQ(IniValue("patch.ini", "Net", "DatVersion"), "1.0.7");
+    EXPECT_TRUE(HasMessage("Auto-patching Completed!"));
+}
+
 TEST_F(UpdateTest, VersionLineForms) {
     // One closing bracket is removed; a version that would leave the folder is refused.
     server.Set("/p/1/0.html", "[1.0.7]] more\n");
