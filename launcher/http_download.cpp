@@ -51,6 +51,29 @@ void Reslot(CPlayDlg* dlg, const char* version, const char* address, int slot) {
     StartSlot(dlg, args);
 }
 
+// The file beside a partial download that keeps the validator of the server's answer.
+std::string ValidatorFileName(const std::string& fileName) { return fileName + ".validator"; }
+
+std::string ReadValidator(const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return {};
+    char line[256] = {};
+    if (!std::fgets(line, sizeof line, file)) line[0] = 0;
+    std::fclose(file);
+    line[std::strcspn(line, "\r\n")] = 0;
+    return line;
+}
+
+// Keeps the validator for a later resume; without one nothing is kept (and nothing resumed).
+void StoreValidator(const std::string& path, const std::string& validator) {
+    std::remove(path.c_str());
+    if (validator.empty()) return;
+    if (FILE* file = std::fopen(path.c_str(), "wb")) {
+        std::fprintf(file, "%s\n", validator.c_str());
+        std::fclose(file);
+    }
+}
+
 // Waits for a patch program that the player runs by hand: until patchlog.ini [VERVION]
 // CurDatVersion reaches the version. False when the launcher quits meanwhile.
 bool WaitForManualRun(const char* version) {
@@ -188,6 +211,7 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
 
     char fileName[400];
     std::snprintf(fileName, sizeof fileName, "%s/%s_%d.exe", LauncherFolder().c_str(), version, 0);
+    const std::string validatorFile = ValidatorFileName(fileName);
     int64_t position = 0;
     struct stat st;
     const bool existed = stat(fileName, &st) == 0 && S_ISREG(st.st_mode);
@@ -195,11 +219,20 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
         position = st.st_size;
         WriteLauncherLogF("Openning text %s from %d thread\n", fileName, slot + 1);
     }
-    if (position > total) {
-        // A leftover longer than the program cannot be a part of it: start afresh.
-        std::remove(fileName);
+    // A part on disk is resumed only when it is known to be of the file the server has now: the
+    // validator the server gave it still names the server's file. Without one, or with another,
+    // the part may be of another program of the same length, and joining the two would run
+    // neither: the download starts again from byte 0.
+    std::string validator = response->Validator();
+    if (position > 0 && (validator.empty() || ReadValidator(validatorFile) != validator)) {
+        WriteLauncherLogF("%s is not the server's file any more: downloading it again\n", fileName);
         position = 0;
     }
+    if (position > total) {
+        // A leftover longer than the program cannot be a part of it: start afresh.
+        position = 0;
+    }
+    if (position == 0) StoreValidator(validatorFile, validator);
     FILE* out = std::fopen(fileName, position > 0 ? "ab" : "wb");
     if (!out) {
         dlg->ShowWarning("Failed to open the file!");
@@ -211,8 +244,10 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
         if (position > 0) {
             response.reset();
             WriteLauncherLogF("%d thread downloads %s from %lld\n", slot + 1, address, (long long)position);
-            char range[64];
-            std::snprintf(range, sizeof range, "Range: bytes=%lld-", (long long)position);
+            // If-Range: a file changed since the first answer comes whole (200), never as a range.
+            char range[300];
+            std::snprintf(range, sizeof range, "Range: bytes=%lld-\r\nIf-Range: %s", (long long)position,
+                          validator.c_str());
             response = CHttpFile::Open(address, range, false, &error);
             if (!response) {
                 std::fclose(out);
@@ -226,11 +261,12 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
                 if (!out) return 0;
                 position = 0;
                 dlg->m_slotPos = 0;
-                if (!response->StatusOk()) {
+                if (!response->StatusOk() || response->ContentLength() != total) {
                     std::fclose(out);
                     dlg->ShowWarning(DownloadErrorMessage().c_str());
                     return 0;
                 }
+                StoreValidator(validatorFile, response->Validator());
             }
         }
         char piece[512];
@@ -294,6 +330,7 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
         for (char& c : expected) c = char(std::tolower(uint8_t(c)));
         if (Sha256OfFile(fileName) != expected) {
             std::remove(fileName);
+            std::remove(validatorFile.c_str());
             WriteLauncherLogF("%s Verify Failed\n", fileName);
             dlg->ShowMessage(DownloadErrorMessage().c_str(), true);
             return 0;
@@ -337,6 +374,7 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
     }
 
     WritePrivateProfileString("Net", "DatVersion", version, LauncherPath("patch.ini").c_str());
+    std::remove(validatorFile.c_str());
     if (std::remove(fileName) == 0) WriteLauncherLogF("Clearing %s\n", fileName);
     else WriteLauncherLogF("Clearing %s Failed, Reason Code%d\n", fileName, errno);
     WriteLauncherLogF("Revised Version Number is %s\n", version);

@@ -89,17 +89,55 @@ TEST_F(UpdateTest, PatchIsDownloadedVerifiedRunAndTheNextCycleEnds) {
     EXPECT_NE(Log().find("Acquiring new version number1.0.7\n"), std::string::npos);
 }
 
-TEST_F(UpdateTest, PartialProgramIsResumedWithARange) {
-    const std::string program = PatchProgram(0, 5000);
-    server.Set("/files/a.exe", program);
-    dir.Write("1.0.7_0.exe", program.substr(0, 1000));
-    server.Set("/p/1/0.html", "[1.0.7]\nHTTP " + server.Url("/files/a.exe") + "\n");
+// A part left on disk is resumed (Range with If-Range) only while the validator kept beside it
+// still names the server's file; a program replaced by another of the same length, or a part
+// kept without a validator, is fetched again from byte 0 and never joined to the other.
+TEST_F(UpdateTest, PartIsResumedOnlyWhileItIsTheSameFile) {
+    auto program = [](const char* mark) {
+        std::string script = std::string("#!/bin/sh\necho ") + mark + " >> patched.txt\nexit 0\n";
+        return script + "#" + std::string(5000 - script.size() - 1, 'p');
+    };
+    struct Case {
+        const char* name;
+        const char* kept;       // validator beside the part (none when null)
+        const char* etag;       // the server's ETag now
+        const char* modified;   // the server's Last-Modified now
+        const char* served;     // the program the server has now
+        const char* ifRange;    // the If-Range header the resume must carry, or null: no resume
+    } cases[] = {
+        {"same ETag", "\"v1\"", "\"v1\"", "", "old", "If-Range: \"v1\""},
+        {"same date", "Tue, 15 Nov 2022 12:45:26 GMT", "", "Tue, 15 Nov 2022 12:45:26 GMT", "old",
+         "If-Range: Tue, 15 Nov 2022 12:45:26 GMT"},
+        {"replaced", "\"v1\"", "\"v2\"", "", "new", nullptr},
+        {"weak ETag only", "W/\"v1\"", "W/\"v1\"", "", "new", nullptr},
+        {"no validator kept", nullptr, "\"v1\"", "", "new", nullptr},
+    };
     server.Set("/p/1/1.0.7.html", "END\n");
-    ASSERT_TRUE(RunToEnd()) << Log() << Messages().size();
-    bool ranged = false;
-    for (const auto& r : server.Requests()) ranged |= r.headers.find("Range: bytes=1000-") != std::string::npos;
-    EXPECT_TRUE(ranged);
-    EXPECT_EQ(dir.Read("patched.txt"), "ran\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_launcherStop = 0;
+        TestHttpServer files;
+        TestHttpServer::Answer answer;
+        answer.body = program(c.served);
+        answer.etag = c.etag;
+        answer.lastModified = c.modified;
+        files.Set("/a.exe", answer);
+        server.Set("/p/1/0.html", "[1.0.7]\nHTTP " + files.Url("/a.exe") + "\n");
+        Ini("patch.ini", "Net", "DatVersion", "0");
+        dir.Write("1.0.7_0.exe", program("old").substr(0, 1000));
+        if (c.kept) dir.Write("1.0.7_0.exe.validator", std::string(c.kept) + "\n");
+        ASSERT_TRUE(RunToEnd()) << Log() << Messages().size();
+        std::string ranged;
+        for (const auto& r : files.Requests())
+            if (r.headers.find("Range: bytes=1000-") != std::string::npos) ranged = r.headers;
+        if (c.ifRange) EXPECT_NE(ranged.find(c.ifRange), std::string::npos) << ranged;
+        else EXPECT_EQ(ranged, "");
+        EXPECT_EQ(dir.Read("patched.txt"), std::string(c.served) + "\n");
+        EXPECT_FALSE(std::filesystem::exists(dir / "1.0.7_0.exe"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "1.0.7_0.exe.validator"));
+        std::filesystem::remove(dir / "patched.txt");
+        TearDown();
+    }
 }
 
 TEST_F(UpdateTest, FailingProgramOrWrongDigestStoresNoVersion) {
