@@ -22,6 +22,8 @@ const char kPublisherSite[] = "http://www.vesk-online.example";
 
 namespace {
 const char kDefaultPatchBase[] = "http://patch.vesk-online.example/patch/";
+// A version page is a few lines; one far longer is no version page.
+constexpr size_t kMaxVersionPage = 64 * 1024;
 
 std::string DownloadErrorText() {
     return std::string("Auto-Patch Download Error! Please visit the official site (") + kPublisherSite +
@@ -277,6 +279,14 @@ int UpdateCheckThread(CPlayDlg* dlg) {
         return 0;
     }
     Status(dlg, "Downloading long-distance patch file");
+    // The page is read whole before any of it is used: a page cut short (its connection ended
+    // before its Content-Length) may have lost an address's end or the digest that guards the
+    // program, and counts as a page that could not be read.
+    if (!page->ReadWhole(kMaxVersionPage)) {
+        WriteLauncherLogF("Version page unreadable: %s\n", page->Failed() ? page->Error().c_str() : "too long");
+        RefusePatch(dlg, "Patch Download Failed!\n");
+        return 0;
+    }
     char line[98] = {};
     page->ReadString(line, sizeof line);
     if (StartsWith(line, "END")) {

@@ -189,6 +189,25 @@ TEST_F(UpdateTest, ProgramKilledBySignalIsAFailureOfferedAgain) {
     EXPECT_TRUE(HasMessage("Auto-patching Completed!"));
 }
 
+// A version page whose connection ends before its Content-Length (here inside the HTTP line,
+// before the program's digest) could not be read: nothing is downloaded or run.
+TEST_F(UpdateTest, VersionPageCutShortIsNotUsed) {
+    server.Set("/files/a.exe", PatchProgram(0));
+    const std::string page = "[1.0.7]\nHTTP " + server.Url("/files/a.exe") + " " + std::string(64, 'a') + "\n";
+    TestHttpServer::Answer answer;
+    answer.body = page;
+    answer.cutAfter = int(page.find(' ', page.find("HTTP ") + 5));
+    server.Set("/p/1/0.html", answer);
+    MakeDialog(true);
+    ASSERT_TRUE(PumpUntil([&] { return HasMessage("Auto-Patch Download Error!"); })) << Log();
+    ASSERT_TRUE(WaitForAllWorkers(20000));
+    EXPECT_EQ(server.Count("/files/a.exe"), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "patched.txt"));
+    EXPECT_EQ(IniValue("patch.ini", "Net", "DatVersion"), "");
+    EXPECT_FALSE(dlg->StartEnabled());
+    EXPECT_EQ(dlg->m_checkRunning, 0);
+}
+
 TEST_F(UpdateTest, VersionLineForms) {
     // One closing bracket is removed; a version that would leave the folder is refused.
     server.Set("/p/1/0.html", "[1.0.7]] more\n");
