@@ -158,6 +158,9 @@ public:
     char m_slotUrl[100] = {};
     char m_slotDigest[80] = {};  // SHA-256 of the patch program when the version page gives it
     std::atomic<int> m_reconnects{0};
+    // Every version installed at the start of a check cycle of this run (guarded by m_shared): a
+    // version page that offers one of them again would patch in a circle.
+    std::vector<std::string> m_seenVersions;
     char m_msgText[256] = {};
     WorkerHandle m_slotThread;
     WorkerHandle m_watchdogThread;

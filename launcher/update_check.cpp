@@ -252,6 +252,10 @@ int UpdateCheckThread(CPlayDlg* dlg) {
     GetPrivateProfileString("Net", "patch", kDefaultPatchBase, base, sizeof base, ini.c_str());
     WriteLauncherLog("Patch Address Found\n");
     GetPrivateProfileString("Net", "DatVersion", "0", version, sizeof version, ini.c_str());
+    {
+        std::lock_guard<std::mutex> lock(dlg->m_shared);
+        dlg->m_seenVersions.push_back(version);
+    }
     char versionUrl[300];
     std::snprintf(versionUrl, sizeof versionUrl, "%s%d/%s.html", base, 1, version);
     dlg->SetTitle();
@@ -306,6 +310,18 @@ int UpdateCheckThread(CPlayDlg* dlg) {
     // The version names the files the patch is stored in: it must be a plain file name.
     if (!IsSafeFileName(newVersion)) {
         RefusePatch(dlg, "Bad Version Number\n");
+        return 0;
+    }
+    // A page that offers the installed version, or one this run has already installed, would
+    // download and run the same patches for ever.
+    bool seen = false;
+    {
+        std::lock_guard<std::mutex> lock(dlg->m_shared);
+        for (const std::string& v : dlg->m_seenVersions) seen |= v == newVersion;
+    }
+    if (seen) {
+        WriteLauncherLogF("Version %s offered again\n", newVersion);
+        RefusePatch(dlg, "Patch Download Failed!\n");
         return 0;
     }
     WriteLauncherLogF("Acquiring new version number%s\n", newVersion);

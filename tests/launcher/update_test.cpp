@@ -208,6 +208,37 @@ TEST_F(UpdateTest, VersionPageCutShortIsNotUsed) {
     EXPECT_EQ(dlg->m_checkRunning, 0);
 }
 
+// A version page that offers the installed version, or one installed earlier in this run,
+// stops the walk with the download error (Start stays disabled) instead of patching in a circle.
+TEST_F(UpdateTest, VersionOfferedAgainStopsTheWalk) {
+    server.Set("/files/a.exe", PatchProgram(0));
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> pages;
+        int runs;  // programs run before the walk stops
+    } cases[] = {
+        {"installed version", {{"/p/1/0.html", "[0]"}}, 0},
+        {"a circle", {{"/p/1/0.html", "[1.0.7]"}, {"/p/1/1.0.7.html", "[1.0.8]"}, {"/p/1/1.0.8.html", "[1.0.7]"}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_launcherStop = 0;
+        Ini("patch.ini", "Net", "DatVersion", "0");
+        for (const auto& [path, version] : c.pages)
+            server.Set(path, version + "\nHTTP " + server.Url("/files/a.exe") + "\n");
+        MakeDialog(true);
+        ASSERT_TRUE(PumpUntil([&] { return HasMessage("Auto-Patch Download Error!"); }, 30000)) << Log();
+        ASSERT_TRUE(WaitForAllWorkers(20000));
+        std::string ran;
+        for (int i = 0; i < c.runs; ++i) ran += "ran\n";
+        EXPECT_EQ(dir.Read("patched.txt"), ran);
+        EXPECT_FALSE(dlg->StartEnabled());
+        EXPECT_EQ(dlg->m_checkRunning, 0);
+        std::filesystem::remove(dir / "patched.txt");
+        TearDown();
+    }
+}
+
 TEST_F(UpdateTest, VersionLineForms) {
     // One closing bracket is removed; a version that would leave the folder is refused.
     server.Set("/p/1/0.html", "[1.0.7]] more\n");
