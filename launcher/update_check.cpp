@@ -333,7 +333,7 @@ int UpdateCheckThread(CPlayDlg* dlg) {
         std::lock_guard<std::mutex> lock(dlg->m_shared);
         dlg->m_slotThread.reset();
     }
-    bool taken = false;
+    bool taken = false, torrent = false;
     // Address lines may carry the program's SHA-256 as a third word, so they are read whole
     // (up to 400 bytes) rather than in the 97-byte pieces of the other lines.
     char addressLine[400];
@@ -359,10 +359,20 @@ int UpdateCheckThread(CPlayDlg* dlg) {
                 args = dlg->m_btArgs;
             }
             dlg->m_btActive = 1;
+            torrent = true;
             dlg->m_btThread = StartWorker([dlg, args] { return BtTorrentThread(dlg, args); });
         }
     }
-    if (!taken) return 1;
+    if (!taken) {
+        // A new version with nowhere to fetch it from: the patch cannot be found, as when the
+        // version page is missing. (A BitTorrent download already started goes on by itself.)
+        if (torrent) return 1;
+        dlg->ShowWarning("Patch Not Found");
+        dlg->OpenPatchPage();
+        dlg->m_checkRunning = 0;
+        WriteLauncherLog("Patch Not Found\n");
+        return 0;
+    }
     dlg->m_patchRunning = 0;
     dlg->m_checkRunning = 0;
     dlg->m_slotPos = 0;

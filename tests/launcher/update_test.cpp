@@ -239,6 +239,19 @@ TEST_F(UpdateTest, VersionOfferedAgainStopsTheWalk) {
     }
 }
 
+// A new version with no HTTP line says that the patch could not be found and sends the player
+// to the patch page, as a missing version page does.
+TEST_F(UpdateTest, NewVersionWithoutAnHttpLineIsNotFound) {
+    Ini("play.ini", "URLLINK", "Patch", "http://patch-page.example/");
+    server.Set("/p/1/0.html", "[1.0.7]\nFTP somewhere\n");
+    MakeDialog(true);
+    ASSERT_TRUE(PumpUntil([&] { return HasMessage("Patch Not Found"); })) << Log();
+    ASSERT_TRUE(WaitForAllWorkers(20000));
+    EXPECT_EQ(Urls(), std::vector<std::string>{"http://patch-page.example/"});
+    EXPECT_FALSE(dlg->StartEnabled());
+    EXPECT_EQ(dlg->m_checkRunning, 0);
+}
+
 TEST_F(UpdateTest, VersionLineForms) {
     // One closing bracket is removed; a version that would leave the folder is refused.
     server.Set("/p/1/0.html", "[1.0.7]] more\n");
