@@ -56,6 +56,7 @@ public:
         close(m_socket);
     }
 
+    int Port() const { return m_port; }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
     void Set(const std::string& path, const std::string& body, int status = 200) {
         std::lock_guard<std::mutex> lock(m_lock);
