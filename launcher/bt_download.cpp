@@ -130,11 +130,17 @@ int CompleteBtDownload(CPlayDlg* dlg) {
         ResumeSlot(dlg);
         return 0;
     }
-    RunPatchProgram(path);
+    if (RunPatch(dlg, path) == kPatchNotRun) return 0;
     WritePrivateProfileString("Net", "DatVersion", version.c_str(), LauncherPath("patch.ini").c_str());
     DeleteWorkingFiles(dlg, true);
     std::remove(path.c_str());
     WriteLauncherLogF("Revised Version Number is %s\n", version.c_str());
+    if (dlg->m_quitAfterPatch) {
+        // The player asked to quit while the program ran.
+        g_launcherStop = 1;
+        dlg->RequestQuit();
+        return 1;
+    }
     dlg->m_btFinished = 1;
     RestoreStatus(dlg);
     if (!ResumeSlot(dlg)) return 0;

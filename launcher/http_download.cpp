@@ -148,6 +148,35 @@ int RunPatchProgram(const std::string& path, bool* killed) {
     return code;
 }
 
+bool WaitForOtherCopies(CPlayDlg* dlg, const std::string& path) {
+    bool said = false;
+    while (!ProcessesRunningFile(path).empty()) {
+        if (!said) {
+            const std::string name = path.substr(path.rfind('/') + 1);
+            dlg->SetStatus(std::string(TranslateText("Waiting for the patch program that still runs:")) + " " + name);
+            WriteLauncherLogF("%s still runs: waiting for it\n", path.c_str());
+            said = true;
+        }
+        if (g_launcherStop || dlg->m_quitAfterPatch) return false;
+        Sleep(200);
+    }
+    return true;
+}
+
+int RunPatch(CPlayDlg* dlg, const std::string& path, bool* killed) {
+    if (killed) *killed = false;
+    if (!WaitForOtherCopies(dlg, path)) return kPatchNotRun;
+    {
+        std::lock_guard<std::mutex> lock(dlg->m_patchLock);
+        if (g_launcherStop) return kPatchNotRun;
+        dlg->m_patchProgramRunning = true;
+    }
+    const int code = RunPatchProgram(path, killed);
+    std::lock_guard<std::mutex> lock(dlg->m_patchLock);
+    dlg->m_patchProgramRunning = false;
+    return code;
+}
+
 void StartDownloadSlot(CPlayDlg* dlg) {
     std::string args;
     {
@@ -212,6 +241,9 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
     char fileName[400];
     std::snprintf(fileName, sizeof fileName, "%s/%s_%d.exe", LauncherFolder().c_str(), version, 0);
     const std::string validatorFile = ValidatorFileName(fileName);
+    // A copy of the program left running by an earlier launcher reads the file still: it is
+    // neither written nor run again until that copy has ended.
+    if (!WaitForOtherCopies(dlg, fileName)) return 0;
     int64_t position = 0;
     struct stat st;
     const bool existed = stat(fileName, &st) == 0 && S_ISREG(st.st_mode);
@@ -340,8 +372,17 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
     dlg->SetStatus(Concat("Run", version));
     dlg->m_patchRunning = 1;
     WriteLauncherLogF("Run %s\n", fileName);
+    // The player asked to quit while the program ran: once its outcome is recorded, the
+    // launcher closes instead of going on.
+    auto quitAfterPatch = [dlg] {
+        if (!dlg->m_quitAfterPatch) return false;
+        g_launcherStop = 1;
+        dlg->RequestQuit();
+        return true;
+    };
     bool killed = false;
-    const int code = RunPatchProgram(fileName, &killed);
+    const int code = RunPatch(dlg, fileName, &killed);
+    if (code == kPatchNotRun) return 0;
     if (code >= 0) {
         WriteLauncherLogF("Result0x%x\n", unsigned(code));
         if (killed) {
@@ -350,14 +391,17 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
             WriteLauncherLogF("%s was ended by signal %d\n", fileName, code - 128);
             dlg->SetStatus(Concat("Auto-patching Failed!", version));
             dlg->ShowMessage(TranslateText("Auto-patching Failed! Please try it again!"), true);
+            quitAfterPatch();
             return 0;
         }
         if (code == 3) {
             dlg->ShowMessage("Auto-patching Failed! Please try it again!", true);
+            quitAfterPatch();
             return 0;
         }
         if (code == 9) {
             dlg->ShowMessage("Auto-patching Failed! Please close the client process.", true);
+            quitAfterPatch();
             return 0;
         }
     } else {
@@ -378,6 +422,7 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
     if (std::remove(fileName) == 0) WriteLauncherLogF("Clearing %s\n", fileName);
     else WriteLauncherLogF("Clearing %s Failed, Reason Code%d\n", fileName, errno);
     WriteLauncherLogF("Revised Version Number is %s\n", version);
+    if (quitAfterPatch()) return 1;
     dlg->m_checkRunning = 0;
     StartWorker([dlg] { return UpdateCheckThread(dlg); });
     return 1;

@@ -42,3 +42,7 @@ WaitResult WaitProcess(int pid, uint32_t timeoutMs, int* exitCode = nullptr, boo
 
 // Full path of this program's own file; empty when the system does not tell it.
 std::string ProgramPath();
+
+// The ids of the other processes that run the program file `path`: as their program, or as the
+// script that an interpreter runs. Empty when none does (or the file does not exist).
+std::vector<int> ProcessesRunningFile(const std::string& path);

@@ -6,7 +6,9 @@
 
 #include "launcher/http_download.h"
 #include "launcher/shell_open.h"
+#include "platform/engine/messages.h"
 #include "platform/win32/named_mutex.h"
+#include "platform/win32/process.h"
 #include "tests/launcher/fixture.h"
 
 namespace {
@@ -250,6 +252,61 @@ TEST_F(UpdateTest, NewVersionWithoutAnHttpLineIsNotFound) {
     EXPECT_EQ(Urls(), std::vector<std::string>{"http://patch-page.example/"});
     EXPECT_FALSE(dlg->StartEnabled());
     EXPECT_EQ(dlg->m_checkRunning, 0);
+}
+
+namespace {
+// A patch program that marks its start and end, and between them waits for the file "go" (or
+// for the test's folder to go).
+const char kWaitingProgram[] =
+    "#!/bin/sh\necho start >> patched.txt\nwhile [ ! -e go ] && [ -e patch.txt ]; do sleep 0.05; done\n"
+    "echo end >> patched.txt\nexit 0\n";
+}  // namespace
+
+// Quit while the patch program runs says so and waits for it: the launcher closes once the
+// program has ended and its version is recorded, and starts no further cycle.
+TEST_F(UpdateTest, QuitWhileAPatchRunsWaitsForIt) {
+    server.Set("/files/a.exe", kWaitingProgram);
+    server.Set("/p/1/0.html", "[1.0.7]\nHTTP " + server.Url("/files/a.exe") + "\n");
+    server.Set("/p/1/1.0.7.html", "END\n");
+    MakeDialog(true);
+    ASSERT_TRUE(PumpUntil([&] { return dir.Read("patched.txt") == "start\n"; })) << Log();
+    dlg->OnKeyDown(VK_ESCAPE);
+    EXPECT_TRUE(HasMessage("A patch is being applied. The launcher will close when it has finished."));
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(quits, 0);
+    dir.Write("go", "");
+    ASSERT_TRUE(PumpUntil([&] { return quits.load() == 1; })) << Log();
+    ASSERT_TRUE(WaitForAllWorkers(20000));
+    EXPECT_EQ(dir.Read("patched.txt"), "start\nend\n");
+    EXPECT_EQ(IniValue("patch.ini", "Net", "DatVersion"), "1.0.7");
+    EXPECT_EQ(server.Count("/p/1/1.0.7.html"), 0);
+    EXPECT_EQ(g_launcherStop, 1);
+}
+
+// A copy of the patch program left running by an earlier launcher: the next launcher neither
+// rewrites nor runs the file until that copy has ended, and then runs it after it, not beside it.
+TEST_F(UpdateTest, PatchIsNeverRunBesideACopyOfItself) {
+    server.Set("/files/a.exe", kWaitingProgram);
+    server.Set("/p/1/0.html", "[1.0.7]\nHTTP " + server.Url("/files/a.exe") + "\n");
+    server.Set("/p/1/1.0.7.html", "END\n");
+    dir.Write("1.0.7_0.exe", kWaitingProgram);
+    std::filesystem::permissions(dir / "1.0.7_0.exe", std::filesystem::perms::owner_all);
+    StartOptions start;
+    start.workDir = dir.Path().c_str();
+    const int earlier = StartProcess((dir / "1.0.7_0.exe").c_str(), {}, start);
+    ASSERT_GT(earlier, 0);
+    ASSERT_TRUE(PumpUntil([&] { return dir.Read("patched.txt") == "start\n"; }));
+    MakeDialog(true);
+    ASSERT_TRUE(PumpUntil([&] { return dlg->Status().find("Waiting for the patch program that still runs") == 0; })) << Log();
+    PumpUntil([] { return false; }, 500);
+    EXPECT_EQ(dir.Read("patched.txt"), "start\n");
+    EXPECT_EQ(server.Count("/files/a.exe"), 1);  // the first answer only: nothing written yet
+    EXPECT_EQ(dir.Read("1.0.7_0.exe"), kWaitingProgram);
+    dir.Write("go", "");
+    EXPECT_EQ(WaitProcess(earlier, 20000), WaitResult::Exited);
+    ASSERT_TRUE(PumpUntil([&] { return dlg->StartEnabled(); })) << Log();
+    EXPECT_EQ(dir.Read("patched.txt"), "start\nend\nstart\nend\n");
+    EXPECT_EQ(IniValue("patch.ini", "Net", "DatVersion"), "1.0.7");
 }
 
 TEST_F(UpdateTest, VersionLineForms) {
