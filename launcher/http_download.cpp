@@ -15,7 +15,6 @@
 #include "launcher/common.h"
 #include "launcher/http.h"
 #include "launcher/play_dlg.h"
-#include "launcher/shell_open.h"
 #include "launcher/update_check.h"
 #include "platform/win32/path.h"
 #include "platform/win32/process.h"
@@ -74,19 +73,6 @@ void StoreValidator(const std::string& path, const std::string& validator) {
     }
 }
 
-// Waits for a patch program that the player runs by hand: until patchlog.ini [VERVION]
-// CurDatVersion reaches the version. False when the launcher quits meanwhile.
-bool WaitForManualRun(const char* version) {
-    const int target = VersionTail(version);
-    const std::string log = LauncherPath("patchlog.ini");
-    for (;;) {
-        char current[40];
-        GetPrivateProfileString("VERVION", "CurDatVersion", version, current, sizeof current, log.c_str());
-        if (VersionTail(current) >= target) return true;
-        Sleep(200);
-        if (g_launcherStop) return false;
-    }
-}
 }  // namespace
 
 char* FormatByteCount(long long value, char* buffer, size_t size, int group, char separator) {
@@ -405,16 +391,16 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
             return 0;
         }
     } else {
-        dlg->ShowMessage((std::string(TranslateText("The patch program could not be started: ")) + fileName).c_str(),
-                         true);
-        char line[200];
-        std::snprintf(line, sizeof line, "%s%s%s", TranslateText("Please Execute manually"), version, "_0.exe file!!");
-        dlg->SetStatus(line);
-        if (dlg->openUrlHook) dlg->openUrlHook(LauncherFolder());
-        else ShellOpen(LauncherFolder());
-        if (!WaitForManualRun(version)) return 0;
-        std::snprintf(line, sizeof line, "%s%s%s", TranslateText("Executed"), version, Gbk("_0.exe文件!").c_str());
-        dlg->SetStatus(line);
+        // A file that cannot be started (a web page served in the program's place, say) is a
+        // failed download: no one on this system could run it by hand either. It is removed, so
+        // that the next start fetches the patch again.
+        WriteLauncherLogF("%s cannot be started\n", fileName);
+        std::remove(fileName);
+        std::remove(validatorFile.c_str());
+        dlg->SetStatus(Concat("Download failed:", version));
+        dlg->ShowMessage(DownloadErrorMessage().c_str(), true);
+        quitAfterPatch();
+        return 0;
     }
 
     WritePrivateProfileString("Net", "DatVersion", version, LauncherPath("patch.ini").c_str());

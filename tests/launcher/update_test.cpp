@@ -309,6 +309,20 @@ TEST_F(UpdateTest, PatchIsNeverRunBesideACopyOfItself) {
     EXPECT_EQ(IniValue("patch.ini", "Net", "DatVersion"), "1.0.7");
 }
 
+// A download that is no program (an HTML page served with 200 in its place) cannot be started:
+// a failed download, reported at once and removed so that the next start fetches it again.
+TEST_F(UpdateTest, DownloadThatIsNoProgramIsAFailedDownload) {
+    server.Set("/files/a.exe", "<html><body>Welcome to your provider's portal</body></html>\n");
+    server.Set("/p/1/0.html", "[1.0.7]\nHTTP " + server.Url("/files/a.exe") + "\n");
+    MakeDialog(true);
+    ASSERT_TRUE(PumpUntil([&] { return HasMessage("Auto-Patch Download Error!"); })) << Log();
+    ASSERT_TRUE(WaitForAllWorkers(20000));
+    EXPECT_FALSE(std::filesystem::exists(dir / "1.0.7_0.exe"));
+    EXPECT_EQ(IniValue("patch.ini", "Net", "DatVersion"), "");
+    EXPECT_TRUE(Urls().empty());
+    EXPECT_FALSE(dlg->StartEnabled());
+}
+
 TEST_F(UpdateTest, VersionLineForms) {
     // One closing bracket is removed; a version that would leave the folder is refused.
     server.Set("/p/1/0.html", "[1.0.7]] more\n");
