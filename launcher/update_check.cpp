@@ -1,5 +1,6 @@
 #include "launcher/update_check.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +48,35 @@ std::string Md5Hex(const std::string& path) {
     return hex;
 }
 
+// Whether a server list holds a group the client can read: a "[name]" header, its probe line,
+// at least one server line "name address id port ...", and after them the next header or
+// "[END]" (the client leaves the servers of a last group without one uncounted).
+bool ServerListHasGroup(const std::string& text) {
+    bool inGroup = false, probeNext = false;
+    int servers = 0;
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t end = text.find_first_of("\r\n", from);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(from, std::min<size_t>(end - from, 99));
+        from = text.find_first_not_of("\r\n", end);
+        if (from == std::string::npos) from = text.size();
+        if (line.compare(0, 5, "[END]") == 0 || (!line.empty() && line[0] == '[')) {
+            if (inGroup && servers > 0) return true;
+            if (line.compare(0, 5, "[END]") == 0) return false;
+            inGroup = probeNext = true;
+            servers = 0;
+        } else if (probeNext) {
+            probeNext = false;
+        } else if (inGroup) {
+            char name[100], address[100];
+            int id = 0, port = 0;
+            if (std::sscanf(line.c_str(), "%99s %99s %d %d", name, address, &id, &port) == 4) ++servers;
+        }
+    }
+    return false;
+}
+
 // The server list: every line of the response, each ended with CR LF, through server.tmp.
 // Returns false when the launcher must stop (the error was shown).
 bool FetchServerList(CPlayDlg* dlg) {
@@ -75,13 +105,22 @@ bool FetchServerList(CPlayDlg* dlg) {
     FILE* out = std::fopen(tmp.c_str(), "w");
     if (!out) return true;
     char line[98];
+    std::string written;
     while (file->ReadString(line, sizeof line)) {
         size_t n = std::strlen(line);
         if (n && line[n - 1] == '\n') line[--n] = 0;
         std::fprintf(out, "%s\r\n", line);
+        if (written.size() < (1u << 20)) written.append(line).append("\r\n");
     }
     bool failed = file->Failed();
     std::fclose(out);
+    if (!failed && !ServerListHasGroup(written)) {
+        // A page that is no server list (a provider's portal page, an empty answer) would leave
+        // the client with no server at all: the installed list stays.
+        DeleteResolvedFile(tmp.c_str());
+        WriteLauncherLog("Server List Unreadable, the installed one stays\n");
+        return true;
+    }
     if (failed) {
         // A list cut off by the network is not installed.
         DeleteResolvedFile(tmp.c_str());

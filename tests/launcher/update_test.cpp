@@ -402,19 +402,39 @@ TEST_F(UpdateTest, CipherPluginIsInstalledOnlyWhenItMatchesItsDigest) {
     }
 }
 
+// server.lst is replaced only by an answer that holds a group the client can read: an error
+// status, a web page served with 200 in its place or an empty answer leave the installed list.
 TEST_F(UpdateTest, ServerListIsReplacedOnlyByAGoodAnswer) {
     Ini("patch.ini", "Net", "dlsl", "1");
     Ini("play.ini", "URLLINK", "ServerListAddr", server.Url("/server.lst"));
-    server.Set("/server.lst", "1|Alpha|127.0.0.1\n2|Beta|127.0.0.2\n");
+    const std::string good = "[Local]\r\n127.0.0.1 1\r\nAlpha 127.0.0.1 101 8888 8889 8890 8891\r\n[END]\r\n";
+    server.Set("/server.lst", "[Local]\n127.0.0.1 1\nAlpha 127.0.0.1 101 8888 8889 8890 8891\n[END]\n");
     ASSERT_TRUE(RunToEnd()) << Log() << Messages().size();
-    EXPECT_EQ(dir.Read("server.lst"), "1|Alpha|127.0.0.1\r\n2|Beta|127.0.0.2\r\n");
+    EXPECT_EQ(dir.Read("server.lst"), good);
     TearDown();
 
-    g_launcherStop = 0;
-    server.Set("/server.lst", "gone", 404);
-    ASSERT_TRUE(RunToEnd()) << Log() << Messages().size();
-    EXPECT_EQ(dir.Read("server.lst"), "1|Alpha|127.0.0.1\r\n2|Beta|127.0.0.2\r\n");
-    TearDown();
+    struct Case {
+        const char* name;
+        std::string body;
+        int status;
+    } cases[] = {
+        {"not found", "gone", 404},
+        {"a web page", "<html>\n<head><title>Welcome</title></head>\n<body>[Sign in]\nPlease log in to continue</body>\n</html>\n", 200},
+        {"empty", "", 200},
+        {"a group without servers", "[Local]\n127.0.0.1 1\n[END]\n", 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_launcherStop = 0;
+        server.Set("/server.lst", c.body, c.status);
+        ASSERT_TRUE(RunToEnd()) << Log() << Messages().size();
+        EXPECT_EQ(dir.Read("server.lst"), good);
+        EXPECT_FALSE(std::filesystem::exists(dir / "server.tmp"));
+        if (c.status == 200) {
+            EXPECT_NE(Log().find("Server List Unreadable"), std::string::npos) << Log();
+        }
+        TearDown();
+    }
 
     g_launcherStop = 0;
     Ini("patch.ini", "Net", "dlsl", "0");
