@@ -323,12 +323,9 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
             dlg->ShowMessage(DownloadErrorMessage().c_str(), true);
             return 0;
         }
-        char url[100];
-        {
-            std::lock_guard<std::mutex> lock(dlg->m_shared);
-            CopyText(url, sizeof url, dlg->m_slotUrl);
-        }
-        Reslot(dlg, version, url, slot);
+        // The new slot resumes from the address this one was given whole (the dialog's copy of
+        // it keeps only its first 99 characters).
+        Reslot(dlg, version, address, slot);
         WriteLauncherLogF("Reconnecting %d thread\n", slot);
         return 1;
     }

@@ -142,6 +142,31 @@ TEST_F(UpdateTest, PartIsResumedOnlyWhileItIsTheSameFile) {
     }
 }
 
+// A transfer that ends early is resumed from the whole address, however long, with the range
+// and the validator of the first answer, until the program is whole.
+TEST_F(UpdateTest, TransferCutShortResumesFromTheWholeAddress) {
+    const std::string path = "/files/" + std::string(120, 'x') + ".exe";
+    TestHttpServer::Answer answer;
+    answer.body = PatchProgram(0, 3000);
+    answer.etag = "\"v1\"";
+    answer.cutAfter = 1000;
+    server.Set(path, answer);
+    server.Set("/p/1/0.html", "[1.0.7]\nHTTP " + server.Url(path) + "\n");
+    server.Set("/p/1/1.0.7.html", "END\n");
+    ASSERT_TRUE(RunToEnd()) << Log() << Messages().size();
+    EXPECT_EQ(dir.Read("patched.txt"), "ran\n");
+    EXPECT_EQ(IniValue("patch.ini", "Net", "DatVersion"), "1.0.7");
+    std::vector<std::string> ranges;
+    for (const auto& r : server.Requests()) {
+        EXPECT_TRUE(r.path == path || r.path.rfind("/p/1/", 0) == 0) << r.path;
+        if (r.path == path && r.headers.find("Range: bytes=") != std::string::npos) {
+            EXPECT_NE(r.headers.find("If-Range: \"v1\""), std::string::npos) << r.headers;
+            ranges.push_back(r.headers.substr(r.headers.find("Range: bytes="), 18));
+        }
+    }
+    EXPECT_EQ(ranges, (std::vector<std::string>{"Range: bytes=1000-", "Range: bytes=2000-"}));
+}
+
 TEST_F(UpdateTest, FailingProgramOrWrongDigestStoresNoVersion) {
     struct Case {
         int exitCode;
