@@ -6,9 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <mutex>
 
 namespace {
+std::atomic<int> g_stallSeconds{60};
+
 void GlobalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -91,9 +94,9 @@ std::unique_ptr<CHttpFile> CHttpFile::Open(const std::string& url, const std::st
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "test");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 20L);
-    // A transfer that stalls for a minute counts as ended; the callers resume or report.
+    // A transfer that stalls counts as ended; the callers resume or report.
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(g_stallSeconds.load()));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, HttpWriteBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, file.get());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, HttpWriteHeader);
@@ -143,6 +146,8 @@ bool CHttpFile::Pump() {
     curl_multi_poll(multi, nullptr, 0, 100, nullptr);
     return true;
 }
+
+void CHttpFile::SetStallSeconds(int seconds) { g_stallSeconds = seconds > 0 ? seconds : 60; }
 
 std::string CHttpFile::Validator() const {
     // A weak ETag cannot vouch for the bytes of a range: the date stands in for it.

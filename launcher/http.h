@@ -19,6 +19,10 @@ public:
     static std::unique_ptr<CHttpFile> Open(const std::string& url, const std::string& header = "",
                                            bool reload = false, std::string* error = nullptr);
 
+    // How long a transfer may go without receiving anything before it counts as ended (the
+    // callers then resume or report): 60 seconds unless set otherwise for the whole program.
+    static void SetStallSeconds(int seconds);
+
     int StatusCode() const { return m_status; }
     bool StatusOk() const { return m_status >= 200 && m_status < 300; }
     // The Content-Length header read as a number; 0 when missing.

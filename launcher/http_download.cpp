@@ -189,7 +189,10 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
     }
     WriteLauncherLogF("Launch %d thread to download %s\n", slot + 1, address);
     dlg->m_slotPos = 0;
-    dlg->SetStatus(Concat("Trying to download", version));
+    // After a transfer ended early the status keeps saying that the slot reconnects, until the
+    // transfer moves again.
+    const bool reconnecting = dlg->m_reconnects > 0;
+    if (!reconnecting) dlg->SetStatus(Concat("Trying to download", version));
 
     FILE* marker = OpenResolvedFile(LauncherPath("patch.txt").c_str(), "r");
     if (!marker) {
@@ -222,7 +225,7 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
         dlg->ShowWarning(DownloadErrorMessage().c_str());
         return 0;
     }
-    dlg->SetStatus(Concat("Download", version));
+    if (!reconnecting) dlg->SetStatus(Concat("Download", version));
 
     char fileName[400];
     std::snprintf(fileName, sizeof fileName, "%s/%s_%d.exe", LauncherFolder().c_str(), version, 0);
@@ -319,10 +322,15 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
 
     if (position != total) {
         WriteLauncherLogF("%d Download Error, closing %d thread\n", slot, slot);
-        if (++dlg->m_reconnects > kMaxReconnects) {
+        const int tries = ++dlg->m_reconnects;
+        if (tries > kMaxReconnects) {
             dlg->ShowMessage(DownloadErrorMessage().c_str(), true);
             return 0;
         }
+        char line[300];
+        std::snprintf(line, sizeof line, "%s %s: %s %d %s %d", TranslateText("Reconnecting to download"), version,
+                      TranslateText("try"), tries, TranslateText("of"), kMaxReconnects);
+        dlg->SetStatus(line);
         // The new slot resumes from the address this one was given whole (the dialog's copy of
         // it keeps only its first 99 characters).
         Reslot(dlg, version, address, slot);

@@ -3,7 +3,9 @@
 #include <openssl/evp.h>
 
 #include <filesystem>
+#include <set>
 
+#include "launcher/http.h"
 #include "launcher/http_download.h"
 #include "launcher/shell_open.h"
 #include "platform/engine/messages.h"
@@ -165,6 +167,30 @@ TEST_F(UpdateTest, TransferCutShortResumesFromTheWholeAddress) {
         }
     }
     EXPECT_EQ(ranges, (std::vector<std::string>{"Range: bytes=1000-", "Range: bytes=2000-"}));
+}
+
+// A transfer that stalls is ended and resumed, and meanwhile the status says that it is
+// reconnecting and how often it has tried.
+TEST_F(UpdateTest, StalledTransferSaysItReconnects) {
+    CHttpFile::SetStallSeconds(1);
+    TestHttpServer::Answer answer;
+    answer.body = PatchProgram(0, 3000);
+    answer.etag = "\"v1\"";
+    answer.stallAfter = 1000;
+    server.Set("/files/a.exe", answer);
+    server.Set("/p/1/0.html", "[1.0.7]\nHTTP " + server.Url("/files/a.exe") + "\n");
+    server.Set("/p/1/1.0.7.html", "END\n");
+    MakeDialog(true);
+    std::set<std::string> shown;
+    const bool ended = PumpUntil([&] {
+        shown.insert(dlg->Status());
+        return dlg->StartEnabled();
+    }, 60000);
+    CHttpFile::SetStallSeconds(60);
+    ASSERT_TRUE(ended) << Log();
+    EXPECT_EQ(dir.Read("patched.txt"), "ran\n");
+    EXPECT_EQ(shown.count("Reconnecting to download 1.0.7: try 1 of 20"), 1u);
+    EXPECT_EQ(shown.count("Reconnecting to download 1.0.7: try 2 of 20"), 1u);
 }
 
 TEST_F(UpdateTest, FailingProgramOrWrongDigestStoresNoVersion) {
