@@ -130,11 +130,48 @@ int CompleteBtDownload(CPlayDlg* dlg) {
         ResumeSlot(dlg);
         return 0;
     }
-    RunPatchProgram(path);
+    bool killed = false;
+    const int code = RunPatch(dlg, path, &killed);
+    if (code == kPatchNotRun) return 0;
+    if (code >= 0) WriteLauncherLogF("Result0x%x\n", unsigned(code));
+    // A program that could not start, was ended by a signal or reports a failure has not applied
+    // its patch: the version stays, the player is told, and the HTTP slot ends unused, as after
+    // a failed program of its own.
+    std::string failure;
+    if (code < 0) {
+        WriteLauncherLogF("%s cannot be started\n", path.c_str());
+        std::remove(path.c_str());
+        failure = DownloadErrorMessage();
+    } else if (killed || code == 3) {
+        failure = "Auto-patching Failed! Please try it again!";
+    } else if (code == 9) {
+        failure = "Auto-patching Failed! Please close the client process.";
+    }
+    if (!failure.empty()) {
+        dlg->m_btFinished = 1;
+        WorkerHandle slot;
+        {
+            std::lock_guard<std::mutex> lock(dlg->m_shared);
+            slot = dlg->m_slotThread;
+        }
+        if (slot) slot->Resume();
+        dlg->ShowMessage(failure.c_str(), true);
+        if (dlg->m_quitAfterPatch) {
+            g_launcherStop = 1;
+            dlg->RequestQuit();
+        }
+        return 0;
+    }
     WritePrivateProfileString("Net", "DatVersion", version.c_str(), LauncherPath("patch.ini").c_str());
     DeleteWorkingFiles(dlg, true);
     std::remove(path.c_str());
     WriteLauncherLogF("Revised Version Number is %s\n", version.c_str());
+    if (dlg->m_quitAfterPatch) {
+        // The player asked to quit while the program ran.
+        g_launcherStop = 1;
+        dlg->RequestQuit();
+        return 1;
+    }
     dlg->m_btFinished = 1;
     RestoreStatus(dlg);
     if (!ResumeSlot(dlg)) return 0;

@@ -35,7 +35,17 @@ void CPlayDlg::StartClient() {
 }
 
 void CPlayDlg::Quit() {
-    g_launcherStop = 1;
+    {
+        std::lock_guard<std::mutex> lock(m_patchLock);
+        if (!m_patchProgramRunning) g_launcherStop = 1;
+    }
+    if (!g_launcherStop) {
+        // A patch program half way through its work would go on alone, and the next start would
+        // run it again beside it: the launcher closes once it has finished.
+        m_quitAfterPatch = 1;
+        ShowMessage(TranslateText("A patch is being applied. The launcher will close when it has finished."));
+        return;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     RequestQuit();
 }

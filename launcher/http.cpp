@@ -2,15 +2,30 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <mutex>
 
 namespace {
+std::atomic<int> g_stallSeconds{60};
+
 void GlobalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+// A header's value: after the name, without the blanks around it and the line end, and only
+// when it is plain printable text (it may be sent back in a later request).
+std::string HeaderValue(const std::string& line, size_t nameLength) {
+    size_t begin = nameLength, end = line.size();
+    while (begin < end && (line[begin] == ' ' || line[begin] == '\t')) ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(line[end - 1]))) --end;
+    if (end - begin > 200) return {};
+    for (size_t i = begin; i < end; ++i)
+        if (static_cast<unsigned char>(line[i]) < 0x20 || line[i] == 0x7F) return {};
+    return line.substr(begin, end - begin);
 }
 }  // namespace
 
@@ -32,6 +47,12 @@ size_t HttpWriteHeader(char* data, size_t size, size_t count, void* user) {
         file->m_status = status;
         file->m_contentLength = 0;
         file->m_location = false;
+        file->m_etag.clear();
+        file->m_lastModified.clear();
+    } else if (line.size() > 5 && strncasecmp(line.c_str(), "ETag:", 5) == 0) {
+        file->m_etag = HeaderValue(line, 5);
+    } else if (line.size() > 14 && strncasecmp(line.c_str(), "Last-Modified:", 14) == 0) {
+        file->m_lastModified = HeaderValue(line, 14);
     } else if (line.size() > 15 && strncasecmp(line.c_str(), "Content-Length:", 15) == 0) {
         long long length = 0;
         if (std::sscanf(line.c_str() + 15, "%lld", &length) == 1 && length > 0) file->m_contentLength = length;
@@ -73,15 +94,20 @@ std::unique_ptr<CHttpFile> CHttpFile::Open(const std::string& url, const std::st
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "test");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 20L);
-    // A transfer that stalls for a minute counts as ended; the callers resume or report.
+    // A transfer that stalls counts as ended; the callers resume or report.
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(g_stallSeconds.load()));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, HttpWriteBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, file.get());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, HttpWriteHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, file.get());
     curl_slist* headers = nullptr;
-    if (!header.empty()) headers = curl_slist_append(headers, header.c_str());
+    for (size_t from = 0; from < header.size();) {
+        size_t end = header.find("\r\n", from);
+        if (end == std::string::npos) end = header.size();
+        if (end > from) headers = curl_slist_append(headers, header.substr(from, end - from).c_str());
+        from = end + 2;
+    }
     if (reload) {
         headers = curl_slist_append(headers, "Cache-Control: no-cache");
         headers = curl_slist_append(headers, "Pragma: no-cache");
@@ -119,6 +145,19 @@ bool CHttpFile::Pump() {
     }
     curl_multi_poll(multi, nullptr, 0, 100, nullptr);
     return true;
+}
+
+void CHttpFile::SetStallSeconds(int seconds) { g_stallSeconds = seconds > 0 ? seconds : 60; }
+
+std::string CHttpFile::Validator() const {
+    // A weak ETag cannot vouch for the bytes of a range: the date stands in for it.
+    if (!m_etag.empty() && m_etag.rfind("W/", 0) != 0) return m_etag;
+    return m_lastModified;
+}
+
+bool CHttpFile::ReadWhole(size_t limit) {
+    while (!m_done && m_buffer.size() - m_bufferPos <= limit) Pump();
+    return m_error.empty() && m_buffer.size() - m_bufferPos <= limit;
 }
 
 int CHttpFile::Read(void* buffer, int size) {

@@ -15,7 +15,6 @@
 #include "launcher/common.h"
 #include "launcher/http.h"
 #include "launcher/play_dlg.h"
-#include "launcher/shell_open.h"
 #include "launcher/update_check.h"
 #include "platform/win32/path.h"
 #include "platform/win32/process.h"
@@ -51,19 +50,29 @@ void Reslot(CPlayDlg* dlg, const char* version, const char* address, int slot) {
     StartSlot(dlg, args);
 }
 
-// Waits for a patch program that the player runs by hand: until patchlog.ini [VERVION]
-// CurDatVersion reaches the version. False when the launcher quits meanwhile.
-bool WaitForManualRun(const char* version) {
-    const int target = VersionTail(version);
-    const std::string log = LauncherPath("patchlog.ini");
-    for (;;) {
-        char current[40];
-        GetPrivateProfileString("VERVION", "CurDatVersion", version, current, sizeof current, log.c_str());
-        if (VersionTail(current) >= target) return true;
-        Sleep(200);
-        if (g_launcherStop) return false;
+// The file beside a partial download that keeps the validator of the server's answer.
+std::string ValidatorFileName(const std::string& fileName) { return fileName + ".validator"; }
+
+std::string ReadValidator(const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return {};
+    char line[256] = {};
+    if (!std::fgets(line, sizeof line, file)) line[0] = 0;
+    std::fclose(file);
+    line[std::strcspn(line, "\r\n")] = 0;
+    return line;
+}
+
+// Keeps the validator for a later resume; without one nothing is kept (and nothing resumed).
+void StoreValidator(const std::string& path, const std::string& validator) {
+    std::remove(path.c_str());
+    if (validator.empty()) return;
+    if (FILE* file = std::fopen(path.c_str(), "wb")) {
+        std::fprintf(file, "%s\n", validator.c_str());
+        std::fclose(file);
     }
 }
+
 }  // namespace
 
 char* FormatByteCount(long long value, char* buffer, size_t size, int group, char separator) {
@@ -113,14 +122,44 @@ std::string Sha256OfFile(const std::string& path) {
     return hex;
 }
 
-int RunPatchProgram(const std::string& path) {
+int RunPatchProgram(const std::string& path, bool* killed) {
+    if (killed) *killed = false;
     chmod(path.c_str(), 0700);
     StartOptions options;
     options.workDir = LauncherFolder().c_str();
     int pid = StartProcess(path.c_str(), {}, options);
     if (pid <= 0) return -1;
     int code = -1;
-    WaitProcess(pid, 0xFFFFFFFFu, &code);
+    WaitProcess(pid, 0xFFFFFFFFu, &code, killed);
+    return code;
+}
+
+bool WaitForOtherCopies(CPlayDlg* dlg, const std::string& path) {
+    bool said = false;
+    while (!ProcessesRunningFile(path).empty()) {
+        if (!said) {
+            const std::string name = path.substr(path.rfind('/') + 1);
+            dlg->SetStatus(std::string(TranslateText("Waiting for the patch program that still runs:")) + " " + name);
+            WriteLauncherLogF("%s still runs: waiting for it\n", path.c_str());
+            said = true;
+        }
+        if (g_launcherStop || dlg->m_quitAfterPatch) return false;
+        Sleep(200);
+    }
+    return true;
+}
+
+int RunPatch(CPlayDlg* dlg, const std::string& path, bool* killed) {
+    if (killed) *killed = false;
+    if (!WaitForOtherCopies(dlg, path)) return kPatchNotRun;
+    {
+        std::lock_guard<std::mutex> lock(dlg->m_patchLock);
+        if (g_launcherStop) return kPatchNotRun;
+        dlg->m_patchProgramRunning = true;
+    }
+    const int code = RunPatchProgram(path, killed);
+    std::lock_guard<std::mutex> lock(dlg->m_patchLock);
+    dlg->m_patchProgramRunning = false;
     return code;
 }
 
@@ -150,7 +189,10 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
     }
     WriteLauncherLogF("Launch %d thread to download %s\n", slot + 1, address);
     dlg->m_slotPos = 0;
-    dlg->SetStatus(Concat("Trying to download", version));
+    // After a transfer ended early the status keeps saying that the slot reconnects, until the
+    // transfer moves again.
+    const bool reconnecting = dlg->m_reconnects > 0;
+    if (!reconnecting) dlg->SetStatus(Concat("Trying to download", version));
 
     FILE* marker = OpenResolvedFile(LauncherPath("patch.txt").c_str(), "r");
     if (!marker) {
@@ -183,10 +225,14 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
         dlg->ShowWarning(DownloadErrorMessage().c_str());
         return 0;
     }
-    dlg->SetStatus(Concat("Download", version));
+    if (!reconnecting) dlg->SetStatus(Concat("Download", version));
 
     char fileName[400];
     std::snprintf(fileName, sizeof fileName, "%s/%s_%d.exe", LauncherFolder().c_str(), version, 0);
+    const std::string validatorFile = ValidatorFileName(fileName);
+    // A copy of the program left running by an earlier launcher reads the file still: it is
+    // neither written nor run again until that copy has ended.
+    if (!WaitForOtherCopies(dlg, fileName)) return 0;
     int64_t position = 0;
     struct stat st;
     const bool existed = stat(fileName, &st) == 0 && S_ISREG(st.st_mode);
@@ -194,11 +240,20 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
         position = st.st_size;
         WriteLauncherLogF("Openning text %s from %d thread\n", fileName, slot + 1);
     }
-    if (position > total) {
-        // A leftover longer than the program cannot be a part of it: start afresh.
-        std::remove(fileName);
+    // A part on disk is resumed only when it is known to be of the file the server has now: the
+    // validator the server gave it still names the server's file. Without one, or with another,
+    // the part may be of another program of the same length, and joining the two would run
+    // neither: the download starts again from byte 0.
+    std::string validator = response->Validator();
+    if (position > 0 && (validator.empty() || ReadValidator(validatorFile) != validator)) {
+        WriteLauncherLogF("%s is not the server's file any more: downloading it again\n", fileName);
         position = 0;
     }
+    if (position > total) {
+        // A leftover longer than the program cannot be a part of it: start afresh.
+        position = 0;
+    }
+    if (position == 0) StoreValidator(validatorFile, validator);
     FILE* out = std::fopen(fileName, position > 0 ? "ab" : "wb");
     if (!out) {
         dlg->ShowWarning("Failed to open the file!");
@@ -210,8 +265,10 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
         if (position > 0) {
             response.reset();
             WriteLauncherLogF("%d thread downloads %s from %lld\n", slot + 1, address, (long long)position);
-            char range[64];
-            std::snprintf(range, sizeof range, "Range: bytes=%lld-", (long long)position);
+            // If-Range: a file changed since the first answer comes whole (200), never as a range.
+            char range[300];
+            std::snprintf(range, sizeof range, "Range: bytes=%lld-\r\nIf-Range: %s", (long long)position,
+                          validator.c_str());
             response = CHttpFile::Open(address, range, false, &error);
             if (!response) {
                 std::fclose(out);
@@ -225,11 +282,12 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
                 if (!out) return 0;
                 position = 0;
                 dlg->m_slotPos = 0;
-                if (!response->StatusOk()) {
+                if (!response->StatusOk() || response->ContentLength() != total) {
                     std::fclose(out);
                     dlg->ShowWarning(DownloadErrorMessage().c_str());
                     return 0;
                 }
+                StoreValidator(validatorFile, response->Validator());
             }
         }
         char piece[512];
@@ -264,16 +322,18 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
 
     if (position != total) {
         WriteLauncherLogF("%d Download Error, closing %d thread\n", slot, slot);
-        if (++dlg->m_reconnects > kMaxReconnects) {
+        const int tries = ++dlg->m_reconnects;
+        if (tries > kMaxReconnects) {
             dlg->ShowMessage(DownloadErrorMessage().c_str(), true);
             return 0;
         }
-        char url[100];
-        {
-            std::lock_guard<std::mutex> lock(dlg->m_shared);
-            CopyText(url, sizeof url, dlg->m_slotUrl);
-        }
-        Reslot(dlg, version, url, slot);
+        char line[300];
+        std::snprintf(line, sizeof line, "%s %s: %s %d %s %d", TranslateText("Reconnecting to download"), version,
+                      TranslateText("try"), tries, TranslateText("of"), kMaxReconnects);
+        dlg->SetStatus(line);
+        // The new slot resumes from the address this one was given whole (the dialog's copy of
+        // it keeps only its first 99 characters).
+        Reslot(dlg, version, address, slot);
         WriteLauncherLogF("Reconnecting %d thread\n", slot);
         return 1;
     }
@@ -293,6 +353,7 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
         for (char& c : expected) c = char(std::tolower(uint8_t(c)));
         if (Sha256OfFile(fileName) != expected) {
             std::remove(fileName);
+            std::remove(validatorFile.c_str());
             WriteLauncherLogF("%s Verify Failed\n", fileName);
             dlg->ShowMessage(DownloadErrorMessage().c_str(), true);
             return 0;
@@ -302,34 +363,57 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
     dlg->SetStatus(Concat("Run", version));
     dlg->m_patchRunning = 1;
     WriteLauncherLogF("Run %s\n", fileName);
-    const int code = RunPatchProgram(fileName);
+    // The player asked to quit while the program ran: once its outcome is recorded, the
+    // launcher closes instead of going on.
+    auto quitAfterPatch = [dlg] {
+        if (!dlg->m_quitAfterPatch) return false;
+        g_launcherStop = 1;
+        dlg->RequestQuit();
+        return true;
+    };
+    bool killed = false;
+    const int code = RunPatch(dlg, fileName, &killed);
+    if (code == kPatchNotRun) return 0;
     if (code >= 0) {
         WriteLauncherLogF("Result0x%x\n", unsigned(code));
+        if (killed) {
+            // Ended by a signal, the program left its patch half applied: the version stays,
+            // and the next start offers the patch again.
+            WriteLauncherLogF("%s was ended by signal %d\n", fileName, code - 128);
+            dlg->SetStatus(Concat("Auto-patching Failed!", version));
+            dlg->ShowMessage(TranslateText("Auto-patching Failed! Please try it again!"), true);
+            quitAfterPatch();
+            return 0;
+        }
         if (code == 3) {
             dlg->ShowMessage("Auto-patching Failed! Please try it again!", true);
+            quitAfterPatch();
             return 0;
         }
         if (code == 9) {
             dlg->ShowMessage("Auto-patching Failed! Please close the client process.", true);
+            quitAfterPatch();
             return 0;
         }
     } else {
-        dlg->ShowMessage((std::string(TranslateText("The patch program could not be started: ")) + fileName).c_str(),
-                         true);
-        char line[200];
-        std::snprintf(line, sizeof line, "%s%s%s", TranslateText("Please Execute manually"), version, "_0.exe file!!");
-        dlg->SetStatus(line);
-        if (dlg->openUrlHook) dlg->openUrlHook(LauncherFolder());
-        else ShellOpen(LauncherFolder());
-        if (!WaitForManualRun(version)) return 0;
-        std::snprintf(line, sizeof line, "%s%s%s", TranslateText("Executed"), version, Gbk("_0.exe文件!").c_str());
-        dlg->SetStatus(line);
+        // A file that cannot be started (a web page served in the program's place, say) is a
+        // failed download: no one on this system could run it by hand either. It is removed, so
+        // that the next start fetches the patch again.
+        WriteLauncherLogF("%s cannot be started\n", fileName);
+        std::remove(fileName);
+        std::remove(validatorFile.c_str());
+        dlg->SetStatus(Concat("Download failed:", version));
+        dlg->ShowMessage(DownloadErrorMessage().c_str(), true);
+        quitAfterPatch();
+        return 0;
     }
 
     WritePrivateProfileString("Net", "DatVersion", version, LauncherPath("patch.ini").c_str());
+    std::remove(validatorFile.c_str());
     if (std::remove(fileName) == 0) WriteLauncherLogF("Clearing %s\n", fileName);
     else WriteLauncherLogF("Clearing %s Failed, Reason Code%d\n", fileName, errno);
     WriteLauncherLogF("Revised Version Number is %s\n", version);
+    if (quitAfterPatch()) return 1;
     dlg->m_checkRunning = 0;
     StartWorker([dlg] { return UpdateCheckThread(dlg); });
     return 1;

@@ -81,7 +81,8 @@ void CPlayDlg::OnInitDialog() {
         std::lock_guard<std::mutex> lock(m_shared);
         m_status[0] = 0;
     }
-    if (m_links[kLinkAnnounce].size() > 7) {
+    // A second launcher only says that one runs already: it fetches no announcement either.
+    if (m_links[kLinkAnnounce].size() > 7 && !m_secondInstance) {
         m_showPage = 1;
         m_page.ReplaceStatic(kPageX, kPageY, kPageW, kPageH);
         m_page.Navigate(m_links[kLinkAnnounce]);
@@ -187,10 +188,10 @@ bool CPlayDlg::DrawFrame() {
 
 bool CPlayDlg::OnPaint() {
     bool drawn = DrawFrame();
-    if (!m_checkStarted) {
+    // A second launcher checks nothing: the first one patches this folder, and this one only
+    // shows its refusal and quits.
+    if (!m_checkStarted && !m_secondInstance) {
         m_checkStarted = 1;
-        // A second launcher only shows its refusal and ends: it never patches beside the first.
-        if (m_secondInstance) return drawn;
         g_playDlg = this;
         m_checkThread = StartWorker([this] { return UpdateCheckThread(this); });
         WriteLauncherLogF("Creat Executive Command Thread%d\n", m_checkThread->Id());
@@ -218,7 +219,7 @@ bool CPlayDlg::Tick() {
             OnTimer(ids[i]);
         }
     DrainRequests();
-    if (!m_dirty && m_checkStarted && !m_box) return false;
+    if (!m_dirty && (m_checkStarted || m_secondInstance) && !m_box) return false;
     return OnPaint();
 }
 
@@ -472,7 +473,7 @@ void CPlayDlg::OnCommand(int id, intptr_t lParam) {
 }
 
 void CPlayDlg::OnRestartUpdate() {
-    if (m_restartCount >= 10) return;
+    if (m_restartCount >= 10 || m_secondInstance) return;
     m_checkStarted = 1;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     m_cycle = 0;

@@ -158,6 +158,14 @@ public:
     char m_slotUrl[100] = {};
     char m_slotDigest[80] = {};  // SHA-256 of the patch program when the version page gives it
     std::atomic<int> m_reconnects{0};
+    // Every version installed at the start of a check cycle of this run (guarded by m_shared): a
+    // version page that offers one of them again would patch in a circle.
+    std::vector<std::string> m_seenVersions;
+    // A patch program runs (guarded by m_patchLock, which Quit takes too, so that no program
+    // starts once the launcher is on its way out); a quit asked for meanwhile waits for its end.
+    std::mutex m_patchLock;
+    bool m_patchProgramRunning = false;
+    std::atomic<uint8_t> m_quitAfterPatch{0};
     char m_msgText[256] = {};
     WorkerHandle m_slotThread;
     WorkerHandle m_watchdogThread;

@@ -1,5 +1,6 @@
 #include "launcher/update_check.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,8 @@ const char kPublisherSite[] = "http://www.vesk-online.example";
 
 namespace {
 const char kDefaultPatchBase[] = "http://patch.vesk-online.example/patch/";
+// A version page is a few lines; one far longer is no version page.
+constexpr size_t kMaxVersionPage = 64 * 1024;
 
 std::string DownloadErrorText() {
     return std::string("Auto-Patch Download Error! Please visit the official site (") + kPublisherSite +
@@ -43,6 +46,35 @@ std::string Md5Hex(const std::string& path) {
     char hex[33];
     for (int i = 0; i < 16; ++i) std::snprintf(hex + i * 2, 3, "%02x", digest[i]);
     return hex;
+}
+
+// Whether a server list holds a group the client can read: a "[name]" header, its probe line,
+// at least one server line "name address id port ...", and after them the next header or
+// "[END]" (the client leaves the servers of a last group without one uncounted).
+bool ServerListHasGroup(const std::string& text) {
+    bool inGroup = false, probeNext = false;
+    int servers = 0;
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t end = text.find_first_of("\r\n", from);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(from, std::min<size_t>(end - from, 99));
+        from = text.find_first_not_of("\r\n", end);
+        if (from == std::string::npos) from = text.size();
+        if (line.compare(0, 5, "[END]") == 0 || (!line.empty() && line[0] == '[')) {
+            if (inGroup && servers > 0) return true;
+            if (line.compare(0, 5, "[END]") == 0) return false;
+            inGroup = probeNext = true;
+            servers = 0;
+        } else if (probeNext) {
+            probeNext = false;
+        } else if (inGroup) {
+            char name[100], address[100];
+            int id = 0, port = 0;
+            if (std::sscanf(line.c_str(), "%99s %99s %d %d", name, address, &id, &port) == 4) ++servers;
+        }
+    }
+    return false;
 }
 
 // The server list: every line of the response, each ended with CR LF, through server.tmp.
@@ -73,13 +105,22 @@ bool FetchServerList(CPlayDlg* dlg) {
     FILE* out = std::fopen(tmp.c_str(), "w");
     if (!out) return true;
     char line[98];
+    std::string written;
     while (file->ReadString(line, sizeof line)) {
         size_t n = std::strlen(line);
         if (n && line[n - 1] == '\n') line[--n] = 0;
         std::fprintf(out, "%s\r\n", line);
+        if (written.size() < (1u << 20)) written.append(line).append("\r\n");
     }
     bool failed = file->Failed();
     std::fclose(out);
+    if (!failed && !ServerListHasGroup(written)) {
+        // A page that is no server list (a provider's portal page, an empty answer) would leave
+        // the client with no server at all: the installed list stays.
+        DeleteResolvedFile(tmp.c_str());
+        WriteLauncherLog("Server List Unreadable, the installed one stays\n");
+        return true;
+    }
     if (failed) {
         // A list cut off by the network is not installed.
         DeleteResolvedFile(tmp.c_str());
@@ -250,6 +291,10 @@ int UpdateCheckThread(CPlayDlg* dlg) {
     GetPrivateProfileString("Net", "patch", kDefaultPatchBase, base, sizeof base, ini.c_str());
     WriteLauncherLog("Patch Address Found\n");
     GetPrivateProfileString("Net", "DatVersion", "0", version, sizeof version, ini.c_str());
+    {
+        std::lock_guard<std::mutex> lock(dlg->m_shared);
+        dlg->m_seenVersions.push_back(version);
+    }
     char versionUrl[300];
     std::snprintf(versionUrl, sizeof versionUrl, "%s%d/%s.html", base, 1, version);
     dlg->SetTitle();
@@ -277,6 +322,14 @@ int UpdateCheckThread(CPlayDlg* dlg) {
         return 0;
     }
     Status(dlg, "Downloading long-distance patch file");
+    // The page is read whole before any of it is used: a page cut short (its connection ended
+    // before its Content-Length) may have lost an address's end or the digest that guards the
+    // program, and counts as a page that could not be read.
+    if (!page->ReadWhole(kMaxVersionPage)) {
+        WriteLauncherLogF("Version page unreadable: %s\n", page->Failed() ? page->Error().c_str() : "too long");
+        RefusePatch(dlg, "Patch Download Failed!\n");
+        return 0;
+    }
     char line[98] = {};
     page->ReadString(line, sizeof line);
     if (StartsWith(line, "END")) {
@@ -298,6 +351,18 @@ int UpdateCheckThread(CPlayDlg* dlg) {
         RefusePatch(dlg, "Bad Version Number\n");
         return 0;
     }
+    // A page that offers the installed version, or one this run has already installed, would
+    // download and run the same patches for ever.
+    bool seen = false;
+    {
+        std::lock_guard<std::mutex> lock(dlg->m_shared);
+        for (const std::string& v : dlg->m_seenVersions) seen |= v == newVersion;
+    }
+    if (seen) {
+        WriteLauncherLogF("Version %s offered again\n", newVersion);
+        RefusePatch(dlg, "Patch Download Failed!\n");
+        return 0;
+    }
     WriteLauncherLogF("Acquiring new version number%s\n", newVersion);
     WriteLauncherLog("Analyzing patch address\n");
     dlg->m_btActive = 0;
@@ -307,7 +372,7 @@ int UpdateCheckThread(CPlayDlg* dlg) {
         std::lock_guard<std::mutex> lock(dlg->m_shared);
         dlg->m_slotThread.reset();
     }
-    bool taken = false;
+    bool taken = false, torrent = false;
     // Address lines may carry the program's SHA-256 as a third word, so they are read whole
     // (up to 400 bytes) rather than in the 97-byte pieces of the other lines.
     char addressLine[400];
@@ -333,10 +398,20 @@ int UpdateCheckThread(CPlayDlg* dlg) {
                 args = dlg->m_btArgs;
             }
             dlg->m_btActive = 1;
+            torrent = true;
             dlg->m_btThread = StartWorker([dlg, args] { return BtTorrentThread(dlg, args); });
         }
     }
-    if (!taken) return 1;
+    if (!taken) {
+        // A new version with nowhere to fetch it from: the patch cannot be found, as when the
+        // version page is missing. (A BitTorrent download already started goes on by itself.)
+        if (torrent) return 1;
+        dlg->ShowWarning("Patch Not Found");
+        dlg->OpenPatchPage();
+        dlg->m_checkRunning = 0;
+        WriteLauncherLog("Patch Not Found\n");
+        return 0;
+    }
     dlg->m_patchRunning = 0;
     dlg->m_checkRunning = 0;
     dlg->m_slotPos = 0;

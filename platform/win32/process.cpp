@@ -152,8 +152,9 @@ int StartProcess(const char* program, const std::vector<std::string>& args, cons
     return err == 0 ? static_cast<int>(pid) : -1;
 }
 
-WaitResult WaitProcess(int pid, uint32_t timeoutMs, int* exitCode) {
+WaitResult WaitProcess(int pid, uint32_t timeoutMs, int* exitCode, bool* killed) {
     if (exitCode) *exitCode = -1;
+    if (killed) *killed = false;
     if (pid <= 0) return WaitResult::Failed;
 
     // Our own child: the exit code can be collected.
@@ -162,6 +163,7 @@ WaitResult WaitProcess(int pid, uint32_t timeoutMs, int* exitCode) {
         pid_t r = ::waitpid(pid, &status, WNOHANG);
         if (r == pid) {
             if (exitCode) *exitCode = StatusToCode(status);
+            if (killed) *killed = WIFSIGNALED(status);
             reaped = true;
             return true;
         }
@@ -184,7 +186,10 @@ WaitResult WaitProcess(int pid, uint32_t timeoutMs, int* exitCode) {
         if (r < 0) return WaitResult::Failed;
         if (isChild) {
             int status = 0;
-            if (::waitpid(pid, &status, 0) == pid && exitCode) *exitCode = StatusToCode(status);
+            if (::waitpid(pid, &status, 0) == pid) {
+                if (exitCode) *exitCode = StatusToCode(status);
+                if (killed) *killed = WIFSIGNALED(status);
+            }
         }
         return WaitResult::Exited;
     }
@@ -204,3 +209,31 @@ WaitResult WaitProcess(int pid, uint32_t timeoutMs, int* exitCode) {
 }
 
 std::string ProgramPath() { return ReadLink("/proc/self/exe"); }
+
+std::vector<int> ProcessesRunningFile(const std::string& path) {
+    std::vector<int> found;
+    char real[PATH_MAX];
+    if (path.empty() || !::realpath(path.c_str(), real)) return found;
+    const std::string want = real;
+    const int self = static_cast<int>(::getpid());
+    DIR* proc = ::opendir("/proc");
+    if (!proc) return found;
+    while (dirent* e = ::readdir(proc)) {
+        if (!AllDigits(e->d_name) || std::atoi(e->d_name) == self) continue;
+        const std::string dir = std::string("/proc/") + e->d_name;
+        bool match = ReadLink(dir + "/exe") == want;
+        // A script runs as its interpreter, with the script's path among its first arguments
+        // (relative to the process's own folder when it is not absolute).
+        std::ifstream cmd(dir + "/cmdline", std::ios::binary);
+        std::string arg;
+        for (int i = 0; i < 3 && !match && std::getline(cmd, arg, '\0'); ++i) {
+            if (arg.empty()) continue;
+            const std::string full = arg[0] == '/' ? arg : ReadLink(dir + "/cwd") + "/" + arg;
+            char resolved[PATH_MAX];
+            match = ::realpath(full.c_str(), resolved) && want == resolved;
+        }
+        if (match) found.push_back(std::atoi(e->d_name));
+    }
+    ::closedir(proc);
+    return found;
+}

@@ -36,8 +36,13 @@ enum class WaitResult { Exited, TimedOut, Failed };
 
 // Waits up to `timeoutMs` for the process to end. For a child of this process the exit code
 // (or 128 + signal number) goes to `exitCode` and the child is reaped; for another process the
-// code is unknown (-1).
-WaitResult WaitProcess(int pid, uint32_t timeoutMs, int* exitCode = nullptr);
+// code is unknown (-1). `killed` tells whether a child ended by a signal rather than by exiting
+// itself (an exit code of 137 may be either).
+WaitResult WaitProcess(int pid, uint32_t timeoutMs, int* exitCode = nullptr, bool* killed = nullptr);
 
 // Full path of this program's own file; empty when the system does not tell it.
 std::string ProgramPath();
+
+// The ids of the other processes that run the program file `path`: as their program, or as the
+// script that an interpreter runs. Empty when none does (or the file does not exist).
+std::vector<int> ProcessesRunningFile(const std::string& path);

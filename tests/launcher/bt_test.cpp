@@ -50,6 +50,22 @@ TEST_F(BtTest, CompletedDownloadRunsOnceAndTheHttpSlotEnds) {
     EXPECT_NE(Log().find("BT Download Completed"), std::string::npos);
 }
 
+// A program that arrived through BitTorrent and was ended by a signal is a failed patch, as
+// over HTTP: no version is stored and the HTTP slot ends without fetching it.
+TEST_F(BtTest, KilledProgramFromBitTorrentStoresNoVersion) {
+    dir.Write("source.bin", "#!/bin/sh\necho ran >> patched.txt\nkill -9 $$\n");
+    std::string torrent = "FAKE 1.0.7.exe " + (dir / "source.bin") + "\n";
+    Page(torrent, Sha256OfFile(dir / "source.bin"));
+    MakeDialog(true);
+    ASSERT_TRUE(PumpUntil([&] { return HasMessage("Auto-patching Failed! Please try it again!"); }, 30000)) << Log();
+    ASSERT_TRUE(WaitForAllWorkers(20000));
+    EXPECT_EQ(dir.Read("patched.txt"), "ran\n");
+    EXPECT_EQ(IniValue("patch.ini", "Net", "DatVersion"), "");
+    EXPECT_EQ(server.Count("/files/a.exe"), 0);
+    EXPECT_FALSE(HasMessage("Auto-patching Completed!"));
+    EXPECT_FALSE(dlg->StartEnabled());
+}
+
 TEST_F(BtTest, NoProgressOrABadTorrentFallsBackToHttp) {
     struct Case {
         std::string torrent;

@@ -227,11 +227,38 @@ TEST_F(DialogTest, BoxInAWindowOfItsOwnTakesItsOwnMouse) {
     EXPECT_EQ(closed, 2);
 }
 
+// A second launcher in the folder shows its refusal and quits: painted and run like the first,
+// it checks nothing, fetches nothing and writes nothing, while the first one patches.
 TEST_F(DialogTest, SecondLauncherRefusesAndLeavesTheLogAlone) {
+    TestHttpServer server;
+    server.Set("/p/1/0.html", "END\n");
+    server.Set("/server.lst", "[Local]\n127.0.0.1 1\nA 127.0.0.1 101 1 2 3 4\n[END]\n");
+    server.Set("/a", "<p>news</p>");
+    Ini("patch.ini", "Net", "patch", server.Url("/p/"));
+    Ini("patch.ini", "Net", "dlsl", "1");
+    Ini("play.ini", "URLLINK", "ServerListAddr", server.Url("/server.lst"));
     MakeDialog();
+    Ini("play.ini", "URLLINK", "Announce", server.Url("/a"));
     dir.Write("log.txt", "first\n");
+    const auto before = std::filesystem::directory_iterator(dir.Path());
+    const size_t files = size_t(std::distance(before, std::filesystem::directory_iterator()));
+
     CPlayDlg second;
+    second.quitHook = [] {};
+    second.OnInitDialog();
+    for (int i = 0; i < 20; ++i) {
+        second.Tick();
+        second.OnPaint();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(WaitForAllWorkers(20000));
     EXPECT_TRUE(second.SecondInstance());
     EXPECT_EQ(second.quitRequests, 1);
+    ASSERT_NE(second.OpenBox(), nullptr);
+    EXPECT_STREQ(second.m_msgText, "Please don't run two update program at the same time.");
+    EXPECT_EQ(second.m_checkStarted, 0);
+    EXPECT_TRUE(server.Requests().empty());
     EXPECT_EQ(dir.Read("log.txt"), "first\n");
+    EXPECT_EQ(size_t(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator())),
+              files);
 }
