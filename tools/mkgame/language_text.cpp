@@ -698,7 +698,7 @@ const std::map<int, std::string>& Texts() {
         {214, "Attributes (W)"},
         {215, "Level up! See your attributes"},
         {216, "Points to spend"},
-        {224, "Shop (S)"},
+        {224, "Item mall"},  // no key opens the mall (S finds an NPC)
         {226, "Show the bar"},
         {227, "Hide the bar"},
         {228, "Hide the menu (C)"},
