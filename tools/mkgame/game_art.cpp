@@ -22,6 +22,9 @@ namespace {
 // A colour of the standard palette's 6×6×6 cube (components 0..5).
 int32_t Cube(int r, int g, int b) { return 16 + 36 * r + 6 * g + b; }
 
+// 0xB2B2B2 of the palette's grey ramp.
+constexpr int32_t kLightGrey = 249;
+
 const std::vector<uint16_t>& Palette() {
     static const std::vector<uint16_t> p = StandardPalette();
     return p;
@@ -71,9 +74,10 @@ public:
         static const char* const kState[4] = {"", "H", "P", "D"};
         std::vector<IndexedImage> frames;
         for (int s = 0; s < 4; ++s) {
-            const int32_t f = s == 3 ? kDarkGrey : s == 2 ? Cube(0, 0, 2) : fill;
+            // The disabled frame is light: the client writes a disabled caption in dark grey.
+            const int32_t f = s == 3 ? kLightGrey : s == 2 ? Cube(0, 0, 2) : fill;
             const int32_t border = s == 1 ? kYellow : s == 3 ? kGrey : kWhite;
-            const int32_t ink = s == 3 ? kGrey : s == 1 ? kYellow : kWhite;
+            const int32_t ink = s == 3 ? kDarkGrey : s == 1 ? kYellow : kWhite;
             IndexedImage img(w, h, f);
             img.Outline(0, 0, w, h, border, w >= 12 && h >= 12 ? 2 : 1);
             const int shift = s == 2 ? 1 : 0;
@@ -531,8 +535,10 @@ void ShopWindow(ArtWriter& a) {
             for (int c = 0; c < 6; ++c) img.Outline(x0 + dx * c, y0 + dy * r, 36, 36, kGrey);
     };
     auto footer = [](IndexedImage& img, int y0) {
-        img.Outline(10, y0, 226, 80, kDarkGrey);
-        img.Outline(86, y0 + 18, 56, 18, kGrey);  // the count place
+        // Down to the buttons at y 315: the total's row (y 294) stands inside.
+        img.Outline(10, y0, 226, 88, kDarkGrey);
+        // The count place, between the arrows (71 and 140) and below the picked name (y 232).
+        img.Outline(88, y0 + 24, 52, 18, kGrey);
     };
     IndexedImage ordinary = IndexedImage::LabelledBox(246, 350, back, kGold, "");
     ordinary.Outline(62, 8, 114, 22, kGold);
@@ -861,7 +867,6 @@ void SkillWindows(ArtWriter& a) {
     learn.Text(90, 30, "LEARN", kGold);
     learn.Outline(26, 78, 210, 7 * 20 + 2, kGrey);
     learn.Outline(18, 226, 226, 60, kDarkGrey);
-    learn.Outline(104, 324, 82, 20, kGrey);
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 6; ++c) learn.Outline(24 + 38 * c - 1, 388 + 38 * r - 1, 35, 35, kGrey);
     a.Still("menu/skill/learnback.tcb", learn);
@@ -1387,8 +1392,10 @@ void LoginPages(ArtWriter& a) {
         // Each slot's picture covers its area (203 x 98) and shows a plate with the slot's
         // name where no figure of the page reaches: the figures (144 x 168 frames standing on
         // the preview points, with their part strips across the top) lie over the areas of
-        // their neighbours, so the third and fifth slots keep their plates aside.
-        static const int kPlate[6][2] = {{0, 0}, {0, 0}, {140, 0}, {0, 0}, {0, 26}, {0, 0}};
+        // their neighbours, so the third and fifth slots keep their plates aside. The second
+        // slot's plate lies below the first slot's deletion frame (345..513 x 334..362), the
+        // fourth's right of the name prompt (300..500 x 145..305).
+        static const int kPlate[6][2] = {{0, 0}, {0, 80}, {140, 0}, {4, 26}, {0, 26}, {0, 0}};
         for (int i = 1; i <= 6; ++i) {
             const std::string n = std::to_string(i);
             for (bool lit : {true, false}) {
