@@ -1,5 +1,6 @@
 #include "tools/mkgame/game_art.h"
 #include "tools/mkgame/help_files.h"
+#include "tools/mkgame/language_text.h"
 #include "tools/mkgame/map_pack.h"
 #include "client/map/dak_places.h"
 
@@ -2124,18 +2125,30 @@ void WorldMap(ArtWriter& a) {
     a.Use("menu/worldmap.dat");
     static const int kLabels[10][2] = {{196, 221}, {476, 168}, {410, 336}, {558, 285}, {588, 406},
                                        {354, 264}, {385, 413}, {171, 365}, {104, 454}, {205, 320}};
+    static const int kHighlights[10][2] = {{49, 138}, {307, 49}, {367, 307}, {477, 184}, {483, 318},
+                                           {206, 199}, {270, 344}, {78, 324}, {12, 378}, {133, 286}};
+    const std::vector<std::string> names = LanguageLines();
     std::string dollop;
     IndexedImage overview = Page("World map", Cube(0, 1, 2));
     // 34 high: regions 7 and 9 lie 45 pixels apart, and a taller box would cover region 7's
-    // caption above it.
+    // caption above it. Each box carries its region's name in its upper half (the name box of
+    // a hovered region covers the lower half); the region's highlight, drawn at its own point
+    // up and left of the box, lights the box.
     for (int r = 0; r < 10; ++r) {
-        const int x = kLabels[r][0] - 50, y = kLabels[r][1] - 17;
+        const int hx = kHighlights[r][0], hy = kHighlights[r][1];
+        const int x = std::max(kLabels[r][0] - 50, hx), y = std::max(kLabels[r][1] - 17, hy);
         char line[64];
         std::snprintf(line, sizeof line, "x=%3d,y=%3d,w=%3d,h=%3d\r\n", x, y, 100, 34);
         dollop += line;
         if (r < 9) dollop += "\r\n";
+        const std::string name = size_t(800 + r) < names.size() ? names[size_t(800 + r)] : "Region " + std::to_string(r);
         Region(overview, x, y, 100, 34, "Region " + std::to_string(r));
-        a.Picture("menu/worldmap/dollop" + std::to_string(r) + ".tcb", 100, 34, Cube(1, 1, 4), "Lit " + std::to_string(r));
+        overview.CentredText(x + 2, y + 2, 96, 14, name, kWhite, 1);
+        IndexedImage lit(x - hx + 100, y - hy + 34, kTransparent);
+        lit.FillRect(x - hx, y - hy, 100, 34, Cube(1, 1, 4));
+        lit.Outline(x - hx, y - hy, 100, 34, kYellow, 2);
+        lit.CentredText(x - hx + 2, y - hy + 2, 96, 14, name, kWhite, 1);
+        a.Still("menu/worldmap/dollop" + std::to_string(r) + ".tcb", lit);
         a.Picture("menu/worldmap/dollop/" + std::to_string(r) + ".tcb", 560, 400, Cube(0, 2, 1), "Region " + std::to_string(r));
     }
     a.Raw("menu/worldmap/dollop.txt", std::vector<uint8_t>(dollop.begin(), dollop.end()));
