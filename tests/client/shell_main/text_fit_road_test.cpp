@@ -153,7 +153,7 @@ TEST_F(TextFitRoad, TheRoadInKeepsItsTextsInsideTheirBoxes) {
     // The select page: the plates of slots 2 and 3 lie whole, with their names inside; the
     // figures stand beside them. Slot 3's plate is lit (the new character is selected).
     struct Plate { const char* name; Rect frame; Ink edge; };
-    const Plate plates[] = {{"SLOT2", Box(493, 347, 60, 16), kWhiteInk},
+    const Plate plates[] = {{"SLOT2", Box(493, 427, 60, 16), kWhiteInk},
                             {"SLOT3", Box(705, 239, 60, 16), Palette(imgcodec::kYellow)}};
     for (const Plate& p : plates) {
         EXPECT_TRUE(WholeOutline(select, p.frame, p.edge)) << p.name;
