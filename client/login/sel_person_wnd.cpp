@@ -186,8 +186,19 @@ int CSelPersonWnd::OccupiedCount() const {
 
 void CSelPersonWnd::Show(bool open) {
     m_dirty = 1;
+    const bool wasOpen = m_open != 0;
     m_open = open ? 1 : 0;
-    if (open) SelectSlot(0);
+    if (open) {
+        // A page that comes up selects the first slot. The server's answer to a delete shows
+        // the page again while it is up: the character the player acted on stays selected (the
+        // delete line took the selection away), else the selection stays as it was.
+        int slot = 0;
+        if (wasOpen && m_selected >= 0)
+            slot = m_selected;
+        else if (wasOpen && m_requestSlot >= 0 && SlotOccupied(m_requestSlot))
+            slot = m_requestSlot;
+        SelectSlot(slot);
+    }
     g_loginTimer = 0;
 }
 
@@ -202,6 +213,7 @@ void CSelPersonWnd::ResetPreviews() {
         m_slotTexts[i][0] = 0;
     }
     m_selected = -1;
+    m_requestSlot = -1;
 }
 
 void CSelPersonWnd::RebuildClickList() {

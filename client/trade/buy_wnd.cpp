@@ -260,6 +260,8 @@ void CBuyWnd::Show(bool open) {
         m_hotSalePicked = 0;
     } else {
         m_advanced = 0;
+        // Goods picked here do not outlive the shop on the pointer.
+        DropCarry();
         if (CItemWnd* bag = item_links::ItemWindow(false)) bag->Show(false);
         ClearInputFocus();
         DialogSendCommand("buy close\r\n");
@@ -269,6 +271,16 @@ void CBuyWnd::Show(bool open) {
 }
 
 void CBuyWnd::OnShow(bool) { UpdateButtons(); }
+
+bool CBuyWnd::DropCarry() {
+    CMouseCursor* cursor = item_links::Cursor();
+    if (!cursor || cursor->m_mode != kCarryMode) return false;
+    cursor->m_dragValue = 0;
+    m_dragKind = m_dragShopId = m_dragIndex = 0;
+    m_dragHotSale = 0;
+    cursor->m_mode = 0;
+    return true;
+}
 
 int CBuyWnd::Reset(int) {
     m_open = 0;

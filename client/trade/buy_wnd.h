@@ -244,6 +244,9 @@ private:
     void MakeControls();
     void ClearShop();
     void SetUnit();
+    // Goods carried on the pointer are put back: the pointer and the drag origin forget them.
+    // Returns whether the pointer carried any.
+    bool DropCarry();
     CEditBox* CountBoxInUse() const { return m_advanced ? m_advCountBox : m_countBox; }
     // The box lets the keyboard go.
     void DropCountFocus(CEditBox* box);

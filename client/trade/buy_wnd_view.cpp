@@ -567,14 +567,7 @@ int CBuyWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
 
 int CBuyWnd::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
     if (m_listMode == 2 && m_petTab && m_petList && m_petList->RightClickRow(wParam, lParam)) return 1;
-    CMouseCursor* cursor = item_links::Cursor();
-    if (cursor && cursor->m_mode == kCarryMode) {
-        cursor->m_dragValue = 0;
-        m_dragKind = m_dragShopId = m_dragIndex = 0;
-        m_dragHotSale = 0;
-        cursor->m_mode = 0;
-        return 1;
-    }
+    if (DropCarry()) return 1;
     if (ButtonAt(LocalX(lParam), LocalY(lParam))) return 1;
     Show(false);
     return 0;

@@ -1,5 +1,6 @@
 #include "tools/mkgame/game_art.h"
 #include "tools/mkgame/help_files.h"
+#include "tools/mkgame/language_text.h"
 #include "tools/mkgame/map_pack.h"
 #include "client/map/dak_places.h"
 
@@ -21,6 +22,9 @@ namespace {
 
 // A colour of the standard palette's 6×6×6 cube (components 0..5).
 int32_t Cube(int r, int g, int b) { return 16 + 36 * r + 6 * g + b; }
+
+// 0xB2B2B2 of the palette's grey ramp.
+constexpr int32_t kLightGrey = 249;
 
 const std::vector<uint16_t>& Palette() {
     static const std::vector<uint16_t> p = StandardPalette();
@@ -71,9 +75,10 @@ public:
         static const char* const kState[4] = {"", "H", "P", "D"};
         std::vector<IndexedImage> frames;
         for (int s = 0; s < 4; ++s) {
-            const int32_t f = s == 3 ? kDarkGrey : s == 2 ? Cube(0, 0, 2) : fill;
+            // The disabled frame is light: the client writes a disabled caption in dark grey.
+            const int32_t f = s == 3 ? kLightGrey : s == 2 ? Cube(0, 0, 2) : fill;
             const int32_t border = s == 1 ? kYellow : s == 3 ? kGrey : kWhite;
-            const int32_t ink = s == 3 ? kGrey : s == 1 ? kYellow : kWhite;
+            const int32_t ink = s == 3 ? kDarkGrey : s == 1 ? kYellow : kWhite;
             IndexedImage img(w, h, f);
             img.Outline(0, 0, w, h, border, w >= 12 && h >= 12 ? 2 : 1);
             const int shift = s == 2 ? 1 : 0;
@@ -531,8 +536,10 @@ void ShopWindow(ArtWriter& a) {
             for (int c = 0; c < 6; ++c) img.Outline(x0 + dx * c, y0 + dy * r, 36, 36, kGrey);
     };
     auto footer = [](IndexedImage& img, int y0) {
-        img.Outline(10, y0, 226, 80, kDarkGrey);
-        img.Outline(86, y0 + 18, 56, 18, kGrey);  // the count place
+        // Down to the buttons at y 315: the total's row (y 294) stands inside.
+        img.Outline(10, y0, 226, 88, kDarkGrey);
+        // The count place, between the arrows (71 and 140) and below the picked name (y 232).
+        img.Outline(88, y0 + 24, 52, 18, kGrey);
     };
     IndexedImage ordinary = IndexedImage::LabelledBox(246, 350, back, kGold, "");
     ordinary.Outline(62, 8, 114, 22, kGold);
@@ -861,7 +868,6 @@ void SkillWindows(ArtWriter& a) {
     learn.Text(90, 30, "LEARN", kGold);
     learn.Outline(26, 78, 210, 7 * 20 + 2, kGrey);
     learn.Outline(18, 226, 226, 60, kDarkGrey);
-    learn.Outline(104, 324, 82, 20, kGrey);
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 6; ++c) learn.Outline(24 + 38 * c - 1, 388 + 38 * r - 1, 35, 35, kGrey);
     a.Still("menu/skill/learnback.tcb", learn);
@@ -1387,8 +1393,10 @@ void LoginPages(ArtWriter& a) {
         // Each slot's picture covers its area (203 x 98) and shows a plate with the slot's
         // name where no figure of the page reaches: the figures (144 x 168 frames standing on
         // the preview points, with their part strips across the top) lie over the areas of
-        // their neighbours, so the third and fifth slots keep their plates aside.
-        static const int kPlate[6][2] = {{0, 0}, {0, 0}, {140, 0}, {0, 0}, {0, 26}, {0, 0}};
+        // their neighbours, so the third and fifth slots keep their plates aside. The second
+        // slot's plate lies below the first slot's deletion frame (345..513 x 334..362), the
+        // fourth's right of the name prompt (300..500 x 145..305).
+        static const int kPlate[6][2] = {{0, 0}, {0, 80}, {140, 0}, {4, 26}, {0, 26}, {0, 0}};
         for (int i = 1; i <= 6; ++i) {
             const std::string n = std::to_string(i);
             for (bool lit : {true, false}) {
@@ -2117,18 +2125,30 @@ void WorldMap(ArtWriter& a) {
     a.Use("menu/worldmap.dat");
     static const int kLabels[10][2] = {{196, 221}, {476, 168}, {410, 336}, {558, 285}, {588, 406},
                                        {354, 264}, {385, 413}, {171, 365}, {104, 454}, {205, 320}};
+    static const int kHighlights[10][2] = {{49, 138}, {307, 49}, {367, 307}, {477, 184}, {483, 318},
+                                           {206, 199}, {270, 344}, {78, 324}, {12, 378}, {133, 286}};
+    const std::vector<std::string> names = LanguageLines();
     std::string dollop;
     IndexedImage overview = Page("World map", Cube(0, 1, 2));
     // 34 high: regions 7 and 9 lie 45 pixels apart, and a taller box would cover region 7's
-    // caption above it.
+    // caption above it. Each box carries its region's name in its upper half (the name box of
+    // a hovered region covers the lower half); the region's highlight, drawn at its own point
+    // up and left of the box, lights the box.
     for (int r = 0; r < 10; ++r) {
-        const int x = kLabels[r][0] - 50, y = kLabels[r][1] - 17;
+        const int hx = kHighlights[r][0], hy = kHighlights[r][1];
+        const int x = std::max(kLabels[r][0] - 50, hx), y = std::max(kLabels[r][1] - 17, hy);
         char line[64];
         std::snprintf(line, sizeof line, "x=%3d,y=%3d,w=%3d,h=%3d\r\n", x, y, 100, 34);
         dollop += line;
         if (r < 9) dollop += "\r\n";
+        const std::string name = size_t(800 + r) < names.size() ? names[size_t(800 + r)] : "Region " + std::to_string(r);
         Region(overview, x, y, 100, 34, "Region " + std::to_string(r));
-        a.Picture("menu/worldmap/dollop" + std::to_string(r) + ".tcb", 100, 34, Cube(1, 1, 4), "Lit " + std::to_string(r));
+        overview.CentredText(x + 2, y + 2, 96, 14, name, kWhite, 1);
+        IndexedImage lit(x - hx + 100, y - hy + 34, kTransparent);
+        lit.FillRect(x - hx, y - hy, 100, 34, Cube(1, 1, 4));
+        lit.Outline(x - hx, y - hy, 100, 34, kYellow, 2);
+        lit.CentredText(x - hx + 2, y - hy + 2, 96, 14, name, kWhite, 1);
+        a.Still("menu/worldmap/dollop" + std::to_string(r) + ".tcb", lit);
         a.Picture("menu/worldmap/dollop/" + std::to_string(r) + ".tcb", 560, 400, Cube(0, 2, 1), "Region " + std::to_string(r));
     }
     a.Raw("menu/worldmap/dollop.txt", std::vector<uint8_t>(dollop.begin(), dollop.end()));

@@ -155,7 +155,7 @@ const std::map<int, std::string>& Texts() {
         {179, "Search your friends"},
         {180, "Reply"},
         {181, "Chat"},
-        {182, "Remove"},
+        {182, "Drop"},  // the friend panel's 46-pixel button
         {183, "Strangers"},
         {184, "Search"},
         {185, "Look"},
@@ -304,7 +304,7 @@ const std::map<int, std::string>& Texts() {
         {157, "Deal"},
         {701, "Trade"},
         {702, "Near"},
-        {703, "System"},
+        {703, "Sys"},  // the last chat tab, 38 pixels wide
         {213, "Free pick"},
         {223, "Guild"},
         {823, "Local"},
@@ -416,7 +416,7 @@ const std::map<int, std::string>& Texts() {
         {738, "Do you really want to delete this character?"},
         {739, "Type the character's name to delete it:"},
         {740, "Marked for deletion"},
-        {741, "This character can be deleted now."},
+        {741, "Can be deleted now."},  // inside its 189-pixel frame
         // Layout tool.
         {794, "x %d y %d w %d h %d"},  // %d: x, y, width, height
         {795, "mouse %d, %d"},         // %d: x, y
@@ -451,7 +451,7 @@ const std::map<int, std::string>& Texts() {
         {593, "Merit"},
         {594, "Honour"},
         {595, "Exp"},
-        {553, "Level up"},
+        {553, "Lv up"},  // the status page's 46-pixel button
         {554, "Save"},
         {555, "Clear"},
         {829, "Apply"},
@@ -698,7 +698,7 @@ const std::map<int, std::string>& Texts() {
         {214, "Attributes (W)"},
         {215, "Level up! See your attributes"},
         {216, "Points to spend"},
-        {224, "Shop (S)"},
+        {224, "Item mall"},  // no key opens the mall (S finds an NPC)
         {226, "Show the bar"},
         {227, "Hide the bar"},
         {228, "Hide the menu (C)"},

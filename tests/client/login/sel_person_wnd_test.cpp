@@ -191,6 +191,38 @@ TEST_F(SelectPageTest, AMarkForTheSelectedSlotTakesItsEnterAndDeleteAway) {
     EXPECT_EQ(page->m_clickList[2 * 1 + 3], page->m_deleteButton);
 }
 
+// The server answers a mark, or the undo of one, with the slot's look and its mark, each of
+// which shows the page again: the character the player acted on stays selected, with the undo
+// and the final delete for a mark, with enter and delete again after the undo.
+TEST_F(SelectPageTest, TheAnswerToAMarkKeepsTheMarkedCharacterSelected) {
+    for (int slot : {2, 3}) {
+        SCOPED_TRACE(slot);
+        Feed(Look(1, 61, "Hero"));
+        Feed(Look(2, 62, "Second"));
+        Feed(Look(3, 63, "Third"));
+        CSelPersonWnd* page = Page();
+        const int index = slot - 1, id = 60 + slot;
+        page->SelectSlot(index);
+        CSelPersonWnd::ConfirmDelete();
+        page->SendDeleteUser(1);
+        EXPECT_EQ(page->m_selected, -1);
+        Feed(Look(slot, id, slot == 2 ? "Second" : "Third"));
+        Feed(Mark(slot, id, 1000));
+        EXPECT_FALSE(page->Waiting());
+        EXPECT_EQ(page->m_selected, index);
+        EXPECT_EQ(page->m_enterButton->m_state, kButtonDisabled);
+        EXPECT_EQ(page->m_clickList[2 * 3 + 3], page->m_action3Button);
+
+        CSelPersonWnd::OnSlotAction3();
+        page->SendDeleteUser(3);
+        Feed(Look(slot, id, slot == 2 ? "Second" : "Third"));
+        Feed(Mark(slot, id, 0));
+        EXPECT_EQ(page->m_selected, index);
+        EXPECT_NE(page->m_enterButton->m_state, kButtonDisabled);
+        EXPECT_EQ(page->m_clickList[2 * 3 + 3], page->m_deleteButton);
+    }
+}
+
 // Esc closes the borrowed window of the delete dialogue that is up, the name prompt or the
 // question, and nothing is sent; Enter then enters the game with the selected character.
 TEST_F(SelectPageTest, EscClosesTheDeleteDialogueAndEnterWorksAgain) {

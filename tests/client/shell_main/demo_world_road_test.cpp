@@ -260,6 +260,58 @@ TEST_F(DemoWorldRoad, DeletingADemoCharacterRemovesItForGood) {
     EXPECT_LT(again.Changed(before, 590, 330, 650, 420), 200);
 }
 
+// Marking a character that is not in the first slot keeps it selected once the server has
+// answered: the page shows its undo ("Keep") and, the demo's wait being none, "Delete now" with
+// its line. Brisk (slot 2) is marked and deleted now; Cirrus (slot 3) is marked and kept. Each
+// button acts on the marked character, so the server's log names it.
+TEST_F(DemoWorldRoad, AMarkedCharacterInTheSecondOrThirdSlotStaysSelected) {
+    std::filesystem::remove(m_account);
+    ScriptedServer server("demo_mark", SixCharactersScenario(),
+                          {"--timeout", kServerSeconds, "--world", m_account});
+    ASSERT_GT(server.Port(), 0);
+    const std::string log = server.LogPath();
+    // Select the slot's character, ask to delete it, type its name and answer DELETE.
+    auto mark = [&](const std::string& at, const std::string& name) {
+        return "p10 click left " + at + "\n"
+               "p10 click left 117 355\n"
+               "p10 text " + name + "\n"
+               "p5 key ENTER\n"
+               "p10 click left 260 407\n"
+               "+0 until " + log + " demo: marked " + name + " for deletion\n"
+               "p30 move 400 560\n";
+    };
+    const std::string script = LogInFirstTime(log) + "p46 move 400 560\n" +
+        mark("600 380", "Brisk") + "p10 " + ShotLine("marked_slot2") +
+        // "Delete now", under the line that says the character can be deleted now.
+        "p10 click left 511 312\n"
+        "+0 until " + log + " demo: deleted Brisk from slot 2\n" +
+        mark("615 254", "Cirrus") + "p10 " + ShotLine("marked_slot3") +
+        // Keep: the undo in the delete button's place.
+        "p10 click left 117 355\n"
+        "+0 until " + log + " demo: kept Cirrus\n"
+        "p10 quit\n";
+    EXPECT_EQ(RunClient(server, script), 0);
+    for (const char* page : {"marked_slot2", "marked_slot3"}) Keep(page);
+    const std::string seen = server.Log();
+    EXPECT_EQ(SentLines(seen, "DELETE_USER").size(), 4u) << seen;
+    EXPECT_EQ(seen.find("delete refused"), std::string::npos) << seen;
+    for (const char* page : {"marked_slot2", "marked_slot3"}) {
+        const Shot shot(m_game.Path() + "/" + page + ".png");
+        ASSERT_TRUE(shot.Valid()) << page;
+        // Line 741 and "Delete now" in their frame at (415, 275), and the Keep button's caption
+        // where the delete button stands.
+        auto caption = [&](int left, int top, int right, int bottom) {
+            int n = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = left; x < right; ++x) n += (shot.Pixel(x, y) >> 16 & 255) > 0xC0 && (shot.Pixel(x, y) >> 8 & 255) > 0x80;
+            return n;
+        };
+        EXPECT_GT(shot.Light(420, 279, 600, 296), 60) << page;
+        EXPECT_GT(caption(478, 303, 546, 323), 20) << page;
+        EXPECT_GT(caption(84, 346, 152, 366), 20) << page;
+    }
+}
+
 // In the game the bag answers as a newcomer expects: the herb's hover box brings its description
 // from the server, and a right click uses one herb: the health rises and the herb's count drops.
 TEST_F(DemoWorldRoad, ABagHerbDescribesItselfAndHealsWhenUsed) {

@@ -3992,9 +3992,11 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     EXPECT_GT(arrowWhite(region, 368, 499), 30);
     EXPECT_GT(arrowWhite(region4, 368, 43), 30);
     EXPECT_EQ(arrowWhite(region4, 368, 499), 0);
-    // The overview: region 5's highlight at (206, 199).
+    // The overview: region 5's highlight, drawn at its point (206, 199), lights the region's
+    // box (304, 247), which lies 98 and 48 pixels into the picture (the name box covers its
+    // lower half).
     const int32_t lit = 16 + 36 + 6 + 4;
-    EXPECT_GT(reach(overview, lit, 206, 199, 100, 50), 1500);
+    EXPECT_GT(reach(overview, lit, 304, 247, 100, 34), 800);
     // Labels are white like much else: they are looked for where the map view put them. The map
     // picture's band (white edge from row 98, 800 wide) gives the map's place in the window.
     const auto place = [](const Shot& s) {

@@ -153,7 +153,7 @@ TEST_F(TextFitRoad, TheRoadInKeepsItsTextsInsideTheirBoxes) {
     // The select page: the plates of slots 2 and 3 lie whole, with their names inside; the
     // figures stand beside them. Slot 3's plate is lit (the new character is selected).
     struct Plate { const char* name; Rect frame; Ink edge; };
-    const Plate plates[] = {{"SLOT2", Box(493, 347, 60, 16), kWhiteInk},
+    const Plate plates[] = {{"SLOT2", Box(493, 427, 60, 16), kWhiteInk},
                             {"SLOT3", Box(705, 239, 60, 16), Palette(imgcodec::kYellow)}};
     for (const Plate& p : plates) {
         EXPECT_TRUE(WholeOutline(select, p.frame, p.edge)) << p.name;
@@ -262,6 +262,135 @@ TEST_F(TextFitRoad, TheGameWindowsKeepTheirTextsInsideTheirBoxes) {
             EXPECT_LT(pointer.right, text.left) << "pointer " << pointer << ", caption " << text;
         }
     }
+}
+
+// A player's first hour, window by window: the select page's name prompt and its marked
+// character; in the game the chat tabs, the friend panel's buttons, the status page's greyed
+// buttons, the help window with a page open, the world map's overview with a region under the
+// pointer, and Mira's shop with goods picked, then closed after the purchase. Each caption lies
+// inside its button, the deletion texts inside their frames, and the shop's picked name above
+// its count box; the pictures are kept.
+TEST_F(TextFitRoad, AFirstHoursWindowsKeepTheirTextsInsideTheirBoxes) {
+    PlayDemoWorld([&](const std::string& serverLog) {
+        return LogInFirstTime(serverLog) +
+            "p45 move 400 560\n"
+            "p10 click left 117 355\n"
+            "p10 text Ardent\n"
+            "p10 move 400 560\n" + Shot("select_name_prompt.png") +
+            "p10 key ENTER\n"
+            "p10 click left 260 407\n"
+            "+0 until " + serverLog + " demo: marked Ardent for deletion\n"
+            "p30 move 400 560\n" + Shot("select_marked.png") +
+            "p10 click left 600 380\n"
+            "p10 key ENTER\n"
+            "+0 until " + serverLog + " demo: entered the game as Brisk\n"
+            "p45 move 600 510\n" + Shot("chat_tabs.png") +
+            "p10 key F\n" + Shot("friend_buttons.png") +
+            "p10 key F\n"
+            "p10 key W\n" + Shot("status_greyed.png") +
+            "p10 key W\n"
+            "p10 move 770 500\n" + Shot("shop_tooltip.png") +
+            "p10 move 600 510\n"
+            "p10 key H\n"
+            "p20 click left 250 162\n"
+            "p10 click left 260 179\n"
+            "p10 click left 270 196\n"
+            "p10 move 600 510\n" + Shot("help_page.png") +
+            "p10 key H\n"
+            "p10 key M\n"
+            "p20 key ESCAPE\n"
+            "p10 move 190 214\n" + Shot("world_map_region.png") +
+            "p10 key M\n"
+            "p20 move 526 270\n"
+            "p10 click left 526 270\n"
+            "+0 until " + serverLog + " demo: talk of Mira\n"
+            "p30 move 275 407\n"
+            "p10 click left 275 407\n"
+            "+0 until " + serverLog + " demo: shop of Mira\n"
+            "p30 click left 134 224\n" + Shot("shop_count.png") +
+            "p10 click left 96 460\n"
+            "+0 until " + serverLog + " demo: sold 1 Tonic\n"
+            "p10 click left 198 461\n"
+            "p10 move 400 300\n" + Shot("shop_closed.png") +
+            "p10 quit\n";
+    });
+    const ::Shot prompt(Picture("select_name_prompt.png")), marked(Picture("select_marked.png")),
+        tabs(Picture("chat_tabs.png")), friends(Picture("friend_buttons.png")), status(Picture("status_greyed.png")),
+        help(Picture("help_page.png")), worldMap(Picture("world_map_region.png")), shop(Picture("shop_count.png")),
+        closed(Picture("shop_closed.png"));
+    for (const ::Shot* s : {&prompt, &marked, &tabs, &friends, &status, &help, &worldMap, &shop, &closed})
+        ASSERT_TRUE(s->Valid());
+
+    // The name prompt (300..499 x 145..304) stands clear of SLOT4's plate, which lies whole
+    // right of it.
+    EXPECT_TRUE(WholeOutline(prompt, Box(503, 168, 60, 16), kWhiteInk));
+    // Ardent marked: "Marked for deletion" inside its frame over his figure (345, 334, 168 x 28),
+    // SLOT2's plate whole below it; the selected character's line inside its frame (415, 275,
+    // 189 x 56) over "Delete now".
+    ExpectInside(marked, {"marked for deletion", Box(330, 336, 180, 24), Box(345, 334, 168, 28), kWhiteInk});
+    EXPECT_TRUE(WholeOutline(marked, Box(493, 427, 60, 16), kWhiteInk));
+    ExpectInside(marked, {"can be deleted now", Box(405, 279, 280, 16), Box(415, 275, 189, 56), kWhiteInk});
+
+    // Button captions: orange, or white on the current tab; the buttons' fill is blue and their
+    // outline white.
+    const Ink caption = [](int r, int g, int b) { return r > 170 && g > 90 && b < 120; };
+    const Ink anyCaption = [](int r, int g, int) { return r > 170 && g > 90; };
+    // The chat tabs (55 + 40 k, 545, 38 x 18): a caption inside each, nothing of one in the gaps
+    // between them or right of the last.
+    for (int k = 0; k < 7; ++k) {
+        EXPECT_GT(Count(tabs, Box(57 + 40 * k, 547, 34, 14), anyCaption), 10) << "tab " << k;
+        EXPECT_EQ(Count(tabs, Box(93 + 40 * k, 547, 2, 14), anyCaption), 0) << "after tab " << k;
+    }
+    EXPECT_EQ(Count(tabs, Box(333, 547, 8, 14), anyCaption), 0) << "after the last tab";
+
+    // The friend panel at (600, 157): its six buttons (46 x 22) hold their captions.
+    for (const auto& [x, y] : {std::pair{29, 355}, std::pair{29, 377}, std::pair{81, 355}, std::pair{81, 377},
+                               std::pair{131, 355}, std::pair{131, 377}}) {
+        const int bx = 600 + x, by = 157 + y;
+        ExpectInside(friends, {"friend button", Box(bx - 5, by + 2, 56, 18), Box(bx + 1, by + 1, 44, 20), caption});
+    }
+
+    // The status page at (490, 48): the greyed Apply, Reset and level-up buttons show their dark
+    // captions on a light fill.
+    for (const auto& [x, y] : {std::pair{191, 247}, std::pair{242, 247}, std::pair{236, 431}}) {
+        const int bx = 490 + x, by = 48 + y;
+        const uint32_t fill = status.Pixel(bx + 3, by + 3);
+        EXPECT_GT(int(fill >> 8 & 255), 0x90) << x << "," << y;
+        ExpectInside(status, {"greyed button", Box(bx - 5, by + 2, 56, 18), Box(bx + 1, by + 1, 44, 20), Near(0x4C4C4C, 5)});
+    }
+
+    // The help window at (205, 100): the page of the topic opened, in its text view (358, 179).
+    EXPECT_GT(help.Light(358, 179, 558, 300), 150);
+    // The world map's overview: region 0's box (146, 204) lit and named.
+    EXPECT_GT(Count(worldMap, Box(146, 204, 100, 34), Palette(imgcodec::kYellow)), 100);
+    EXPECT_GT(Count(worldMap, Box(148, 206, 96, 14), kWhiteInk), 20);
+
+    // Mira's shop at (30, 135): the picked name (80, 232) ends above the count box (118, 385),
+    // the count stands inside it.
+    const Rect name = Extent(shop, Box(100, 362, 100, 22), kWhiteInk);
+    ASSERT_FALSE(name.Empty());
+    EXPECT_LT(name.bottom, 385) << name;
+    EXPECT_TRUE(WholeOutline(shop, Box(118, 385, 52, 18), Palette(imgcodec::kGrey)));
+    // Closed after the purchase: nothing of the tonic (a red icon) stays on the pointer.
+    const Ink red = [](int r, int g, int b) { return r > 0xB0 && g < 0x60 && b < 0x60; };
+    EXPECT_LT(Count(closed, Box(392, 292, 48, 48), red), 20);
+}
+
+// The learn window that a teacher opens (the keys scenario's Tutor): no box where a number field
+// stood, which the window no longer draws.
+TEST_F(TextFitRoad, TheLearnWindowDrawsNoBoxForAFieldItHasNot) {
+    PlayRoad(Scenario("keys.scenario"), [&](const std::string& serverLog) {
+        return EnterTheGame(serverLog) +
+               "p10 move 46 340\n"
+               "p10 click left 46 340\n"
+               "+0 until " + serverLog + " line: look 3001#\n"
+               "p30 move 600 510\n" + Shot("learn.png") +
+               "p10 quit\n";
+    });
+    const ::Shot learn(Picture("learn.png"));
+    ASSERT_TRUE(learn.Valid());
+    // The window at (30, 35): the field stood at (105, 325), 80 x 18.
+    EXPECT_LT(Count(learn, Box(132, 357, 86, 24), Palette(imgcodec::kGrey)), 20);
 }
 
 }  // namespace

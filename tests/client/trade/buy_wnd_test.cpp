@@ -298,6 +298,21 @@ TEST_F(ShopTest, RestingOnGoodsAsksForTheirDescription) {
     }
 }
 
+// Goods picked and still carried when the shop closes are put back: the pointer does not keep
+// them after the window that sold them has gone.
+TEST_F(ShopTest, ClosingTheShopPutsCarriedGoodsBack) {
+    OpenShop(40, Header(0, 0x1a2b, "Grocer"));
+    Feed(40, Goods(1, 10, 500, 0, "G"));
+    CBuyWnd& shop = Shop();
+    shop.OnLButtonDown(0, At(shop, 13 + 10, 74 + 10));
+    CMouseCursor& cursor = *g_winGame->m_cursor;
+    ASSERT_EQ(cursor.m_mode, CBuyWnd::kCarryMode);
+    shop.Show(false);
+    EXPECT_EQ(cursor.m_mode, 0);
+    EXPECT_EQ(cursor.m_dragValue, 0);
+    EXPECT_EQ(shop.m_dragIndex, 0);
+}
+
 // Presses find the column in steps of 37 pixels although cells are drawn 38 apart; a pick
 // carries the entry, and the right button first drops the carry, then closes the shop.
 TEST_F(ShopTest, PressesPickCellsAndTheRightButtonDropsThenCloses) {

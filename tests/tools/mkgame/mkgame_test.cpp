@@ -358,4 +358,41 @@ TEST(MkGame, APlayersFolderNamesItsPatchServerAndKeepsItsInstalledVersion) {
     EXPECT_EQ(value("kv.ini", "LOGIN", "NoUpdate"), "0");
     EXPECT_EQ(value("kv.ini", "LOGIN", "Port"), "9200");
     EXPECT_NE(dir.Read("game/web/patch/1/1.0.0.1.html").find(":9002/patch/1.0.0.2.exe"), std::string::npos);
+
+// A tooltip that names a hot key names one that does what its button does: the letter keys of
+// the game screen open the same windows as these HUD buttons (the mall, which the shop button
+// opens, has no key of its own).
+TEST(MkGame, TooltipsNameTheKeysThatDoWhatTheirButtonsDo) {
+    struct Tooltip { int line; const char* keys; };
+    static const Tooltip kButtons[] = {
+        {214, "W"},   // attributes: the person window's status page
+        {224, ""},    // shop: the item mall
+        {225, "H"},   // help
+        {228, "C"},   // hide the menu column
+        {229, "C"},   // show it
+        {236, "MD"},  // the world map (the second half of its tooltip)
+    };
+    const std::vector<std::string> lines = mkgame::LanguageLines();
+    for (const Tooltip& t : kButtons) {
+        ASSERT_LT(size_t(t.line), lines.size());
+        const std::string& text = lines[size_t(t.line)];
+        const size_t open = text.rfind('(');
+        if (!t.keys[0]) {
+            EXPECT_EQ(open, std::string::npos) << t.line << ": " << text;
+            continue;
+        }
+        ASSERT_NE(open, std::string::npos) << t.line << ": " << text;
+        ASSERT_EQ(text.size(), open + 3) << t.line << ": " << text;
+        EXPECT_NE(std::strchr(t.keys, text[open + 1]), nullptr) << t.line << ": " << text;
+    }
+    // No other line names a key in the tooltips' form "(K)".
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const std::string& text = lines[n];
+        const size_t at = text.find('(');
+        if (at == std::string::npos || at + 2 >= text.size() || text[at + 2] != ')' || !std::isupper(uint8_t(text[at + 1])))
+            continue;
+        bool listed = false;
+        for (const Tooltip& t : kButtons) listed = listed || size_t(t.line) == n;
+        EXPECT_TRUE(listed) << n << ": " << text;
+    }
 }
