@@ -358,6 +358,7 @@ TEST(MkGame, APlayersFolderNamesItsPatchServerAndKeepsItsInstalledVersion) {
     EXPECT_EQ(value("kv.ini", "LOGIN", "NoUpdate"), "0");
     EXPECT_EQ(value("kv.ini", "LOGIN", "Port"), "9200");
     EXPECT_NE(dir.Read("game/web/patch/1/1.0.0.1.html").find(":9002/patch/1.0.0.2.exe"), std::string::npos);
+}
 
 // A tooltip that names a hot key names one that does what its button does: the letter keys of
 // the game screen open the same windows as these HUD buttons (the mall, which the shop button
