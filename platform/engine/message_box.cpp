@@ -12,6 +12,7 @@
 #include "platform/engine/shapes.h"
 #include "platform/engine/window.h"
 #include "platform/win32/message_box.h"
+#include "platform/win32/quit_signals.h"
 
 namespace {
 constexpr int kMargin = 20;
@@ -207,9 +208,15 @@ bool WMessageBox(const char* gbkCaption, const char* gbkText, WWindow* owner) {
     show();
     bool done = false, quit = false;
     while (!done) {
+        // A request to end from outside (a signal) closes the box; the program's own loop then
+        // ends as that request asks.
+        if (QuitSignalReceived()) {
+            std::fprintf(stderr, "message box: closed by a request to end\n");
+            break;
+        }
         SDL_Event e;
         // The picture is shown again now and then: what the window system lost is drawn anew.
-        if (!SDL_WaitEventTimeout(&e, 250)) {
+        if (!SDL_WaitEventTimeout(&e, 100)) {
             show();
             continue;
         }

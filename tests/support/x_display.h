@@ -37,6 +37,20 @@ inline bool WaitForFile(const std::string& path, int ms) {
     return false;
 }
 
+// A display name (":N") where no X server listens: neither its socket (in the file system or
+// the abstract namespace) nor its lock file is there.
+inline std::string UnusedDisplay() {
+    const std::string sockets = FirstLine("cat /proc/net/unix 2>/dev/null | grep -o 'X11-unix/X[0-9]*$' | tr '\\n' ' '") + " ";
+    for (int n = 199; n < 1000; ++n) {
+        const std::string number = std::to_string(n);
+        if (std::filesystem::exists("/tmp/.X11-unix/X" + number) || std::filesystem::exists("/tmp/.X" + number + "-lock") ||
+            sockets.find("X11-unix/X" + number + " ") != std::string::npos)
+            continue;
+        return ":" + number;
+    }
+    return ":999";
+}
+
 // The screen position and size of X window `id` on `display` (as xwininfo gives them); false
 // when it has none (it is gone).
 inline bool WindowGeometry(const std::string& display, const std::string& id, int* x, int* y, int* width, int* height) {
