@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/win32/process.h"
 
@@ -99,6 +100,48 @@ public:
 private:
     std::string m_stop, m_display;
     int m_pid = -1;
+};
+
+// Runs the programs started while it lives where no display can be opened: DISPLAY names
+// `display` (one nobody listens on, see UnusedDisplay) or, when it is empty, nothing;
+// WAYLAND_DISPLAY is unset and SDL_VIDEODRIVER is `driver` (nullptr: SDL's own choice). Puts the
+// environment back when it goes.
+class NoDisplayEnvironment {
+public:
+    NoDisplayEnvironment(const std::string& display, const char* driver) {
+        Set("DISPLAY", display.empty() ? nullptr : display.c_str());
+        Set("WAYLAND_DISPLAY", nullptr);
+        Set("SDL_VIDEODRIVER", driver);
+        // SDL's try at the display starts D-Bus, whose few blocks are not ours to free.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+        Set("ASAN_OPTIONS", options.c_str());
+    }
+    ~NoDisplayEnvironment() {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+            if (it->had)
+                ::setenv(it->name.c_str(), it->value.c_str(), 1);
+            else
+                ::unsetenv(it->name.c_str());
+        }
+    }
+    NoDisplayEnvironment(const NoDisplayEnvironment&) = delete;
+    NoDisplayEnvironment& operator=(const NoDisplayEnvironment&) = delete;
+
+private:
+    struct Saved {
+        std::string name, value;
+        bool had;
+    };
+    void Set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        m_saved.push_back({name, old ? old : "", old != nullptr});
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    std::vector<Saved> m_saved;
 };
 
 // Runs the programs started while it lives under `display` as real X11 windows (then puts the

@@ -260,9 +260,7 @@ TEST_F(EndRequestRoad, WithoutADisplayTheClientSaysSoAndEnds) {
         std::filesystem::remove(m_game.Path() + "/kverror.txt");
         int pid = -1;
         {
-            test_support::ScopedEnv display("DISPLAY", c.named ? unused.c_str() : nullptr);
-            test_support::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
-            test_support::ScopedEnv driver("SDL_VIDEODRIVER", c.driver);
+            NoDisplayEnvironment without(c.named ? unused : "", c.driver);
             StartOptions start;
             start.workDir = m_game.Path().c_str();
             start.searchPath = true;

@@ -29,7 +29,6 @@
 #include "platform/win32/process.h"
 #include "platform/win32/profile.h"
 #include "tests/launcher/http_server.h"
-#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/x_display.h"
 
@@ -373,9 +372,7 @@ TEST_F(LauncherEndRoad, WithoutADisplayItSaysSoAndEnds) {
         std::filesystem::remove(m_dir / "play.err");
         int pid = -1;
         {
-            test_support::ScopedEnv display("DISPLAY", c.named ? unused.c_str() : nullptr);
-            test_support::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
-            test_support::ScopedEnv driver("SDL_VIDEODRIVER", c.driver);
+            NoDisplayEnvironment without(c.named ? unused : "", c.driver);
             StartOptions start;
             start.workDir = m_dir.Path().c_str();
             start.searchPath = true;

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "tests/platform/crash/crash_test_support.h"
-#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/x_display.h"
 
@@ -69,9 +68,7 @@ TEST(BugReport, WithoutADisplayOfItsOwnItSaysSoAndEndsWithCode1) {
         const std::string text = "##" + dir.Path() + "/\n" + kDescription;
         int status = -1;
         {
-            test_support::ScopedEnv display("DISPLAY", named ? unused.c_str() : nullptr);
-            test_support::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
-            test_support::ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+            NoDisplayEnvironment without(named ? unused : "", nullptr);
             status = crash_test::RunProgram("/bin/sh", {"-c", "exec \"$0\" \"$1\" 2>err.txt", BUGREPORT_PATH, text},
                                             dir.Path(), {}, dir / "out.txt");
         }
