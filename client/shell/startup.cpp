@@ -237,8 +237,8 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
     // folder we were started in.
     CCrashReporter::Instance()->SetReportProgram((startFolder + "/" + ProgramFileName("BugReport.exe")).c_str());
     // A request to end from outside (SIGTERM, SIGINT, SIGHUP) is answered by the message loop,
-    // as a quit that keeps what the quit window keeps; the crash helper forked above keeps the
-    // default ends.
+    // as a quit that keeps what the quit window keeps. Installed after the crash helper was
+    // forked above, which keeps its own handling of those signals.
     WatchForQuitSignals();
 
     // 2. The mutex only tells the launcher that a client runs; a second client still runs.
