@@ -1,6 +1,8 @@
 #include "launcher/play_app.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "launcher/common.h"
 #include "launcher/msg_box.h"
@@ -97,6 +99,16 @@ int CPlayApp::Run(const std::vector<std::string>& args) {
     };
     m_canvas.Create(WWindow::kAreaWidth, WWindow::kAreaHeight);
     return Excute();
+}
+
+void CPlayApp::OnEndRequest(int signal) {
+    WriteLauncherLogF("Ending on signal %d\n", signal);
+    // The download loops stop at their next look at the flag, as after the Quit button; an open
+    // box is closed unanswered, so no worker goes on from it (a patch page opened, a download
+    // begun) while the launcher ends.
+    g_launcherStop = 1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    PostQuitMessage(0);
 }
 
 void CPlayApp::Idle() {

@@ -30,8 +30,10 @@
 #include "client/ui/modifier_keys.h"
 #include "client/ui/text_ring.h"
 #include "client/shell/language_text.h"
+#include "client/shell/log.h"
 #include "client/shell/settings.h"
 #include "client/shell/sound.h"
+#include "client/shell/startup.h"
 #include "client/shell/title.h"
 #include "client/shell/window_host.h"
 #include "platform/engine/file.h"
@@ -185,6 +187,14 @@ void CMainWindow::MoveCanvasTo(int x, int y) {
 }
 
 void CMainWindow::UpdateTitle() { UpdateWindowTitle(g_hero ? g_hero->m_id : 0, g_hero ? g_hero->m_name : ""); }
+
+void CMainWindow::OnEndRequest(int signal) {
+    char line[48];
+    std::snprintf(line, sizeof line, "end requested by signal %d", signal);
+    WriteProgressLog(line);
+    KeepChatChannel();
+    PostQuitMessage(0);
+}
 
 void CMainWindow::AfterCreate() {
     if (!g_systemMode) {

@@ -39,6 +39,9 @@ public:
     void AfterCreate() override;
     void BeforeExit() override {}
     void Idle() override;
+    // A signal asked the client to end: it keeps what the quit window keeps and leaves the loop,
+    // whatever page or window is open (the quit window answers the window's close, not this).
+    void OnEndRequest(int signal) override;
 
     // Message handlers. The widget's own key handler (an int key) is not hidden by the message one.
     using CWidget::OnKeyDown;

@@ -46,12 +46,14 @@
 #include "platform/crash/crash_handler.h"
 #include "platform/engine/display_lost.h"
 #include "platform/engine/file.h"
+#include "platform/engine/window.h"
 #include "platform/win32/clock.h"
 #include "client/items/item_image_cache.h"
 #include "client/items/skill_icons.h"
 #include "platform/win32/named_mutex.h"
 #include "platform/win32/path.h"
 #include "platform/win32/process.h"
+#include "platform/win32/quit_signals.h"
 #include "platform/win32/profile.h"
 #include "platform/win32/program_name.h"
 
@@ -189,11 +191,7 @@ std::string JoinArguments(const std::vector<std::string>& args) {
 // Everything else a normal quit writes is written when it changes.
 void SaveOnDisplayLost() {
     WriteProgressLog("display lost !");
-    if (!g_exiting && g_winGame && g_winGame->IsOpen()) {
-        char channel[16];
-        std::snprintf(channel, sizeof channel, "%d", g_winGame->GetChannelSelectorIndex());
-        SaveSetting("channelsetting", "channelsetting", channel);
-    }
+    KeepChatChannel();
     g_exiting = 1;
     if (!g_gmMode) DeleteResolvedFile(kRecordFile);
     FreeLog("display lost");
@@ -206,6 +204,13 @@ void LoadVersionText() {
         if (*p == ' ' || *p == '\t') *p = '_';
 }
 }  // namespace
+
+void KeepChatChannel() {
+    if (g_exiting || !g_winGame || !g_winGame->IsOpen()) return;
+    char channel[16];
+    std::snprintf(channel, sizeof channel, "%d", g_winGame->GetChannelSelectorIndex());
+    SaveSetting("channelsetting", "channelsetting", channel);
+}
 
 bool ShouldRunClient(int noUpdate, const std::string& commandLine) {
     return (noUpdate != 0 || !commandLine.empty()) && (commandLine.size() < 4 || commandLine.rfind("ran", 0) == 0);
@@ -263,6 +268,10 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
     // 1. The crash handler, before any thread starts; reports go to the report program of the
     // folder we were started in.
     CCrashReporter::Instance()->SetReportProgram((startFolder + "/" + ProgramFileName("BugReport.exe")).c_str());
+    // A request to end from outside (SIGTERM, SIGINT, SIGHUP) is answered by the message loop,
+    // as a quit that keeps what the quit window keeps. Installed after the crash helper was
+    // forked above, which keeps its own handling of those signals.
+    WatchForQuitSignals();
 
     // 2. The mutex only tells the launcher that a client runs; a second client still runs.
     std::unique_ptr<NamedMutex> mutex = NamedMutex::Open(kClientMutexName);
@@ -332,6 +341,17 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
             WriteProgressLog("execute play.exe error !");
         }
         WriteProgressLog("run play.exe and execute Ostmere.exe !");
+        return 1;
+    }
+
+    // A client that nobody can see is no client: without a display it says so and ends, before
+    // it writes a setting or opens a connection. (SDL would otherwise draw off screen for ever.)
+    // A maintainer who asks SDL for its dummy or offscreen driver runs it without one on purpose.
+    std::string displayProblem;
+    if (!WWindow::OpenDisplay(&displayProblem)) {
+        std::fprintf(stderr, "%s: %s\n", ProgramFileName("tovarin.exe").c_str(), displayProblem.c_str());
+        WriteProgressLog(displayProblem.c_str());
+        AppendLog("kverror.txt", "%s\n", displayProblem.c_str());
         return 1;
     }
 

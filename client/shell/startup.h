@@ -37,6 +37,11 @@ LauncherUpdate UpdateLauncherFirstStage(const std::string& folder);
 // over play.
 bool UpdateLauncherSecondStage(const std::string& folder);
 
+// A player in the game keeps the chosen chat channel for the next start, as leaving through the
+// quit window keeps it; called where the client ends without that window (a signal, a lost
+// display). Nothing is written once the client is quitting or outside the game.
+void KeepChatChannel();
+
 // The whole run; `args` are the program's arguments after its name. Returns the exit code.
 int WinMain(void* instance, const std::vector<std::string>& args);
 // Waits (at most about 3 seconds) for the network thread to go idle, then deletes the network

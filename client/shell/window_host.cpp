@@ -18,7 +18,12 @@ void EchoMessage(const char* text, const char* caption) {
     const std::string shownCaption = GbkToUtf8(caption ? caption : "");
     const std::string shownText = GbkToUtf8(text ? text : "");
     std::fprintf(stderr, "[%s] %s\n", shownCaption.c_str(), shownText.c_str());
-    const std::string line = "[" + std::string(caption ? caption : "") + "] " + (text ? text : "");
+    // Built by appending: a text put in front of another (operator+ of a literal and a string)
+    // makes gcc 12 at -O3 warn of an overlapping copy that cannot happen.
+    std::string line = "[";
+    line += caption ? caption : "";
+    line += "] ";
+    line += text ? text : "";
     WriteProgressLog(line.c_str());
 }
 

@@ -18,6 +18,7 @@
 #include "platform/engine/png_dump.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/key_state.h"
+#include "platform/win32/quit_signals.h"
 
 // ---- text conversion ----
 
@@ -710,9 +711,20 @@ int WApplication::Excute() {
     const std::string beatPath = !HeartbeatPath().empty() ? HeartbeatPath() : beatEnv ? beatEnv : "";
     FILE* heartbeat = beatPath.empty() ? nullptr : std::fopen(beatPath.c_str(), "a");
     uint32_t lastBeat = start, longestTurn = 0;
+    // A request to end from outside, noted by the signal handler, is answered at the next turn
+    // (or before the first), whatever the program shows.
+    auto answerEndRequest = [&] {
+        const int sig = QuitSignalReceived();
+        if (sig == 0 || m_endRequested) return;
+        m_endRequested = true;
+        OnEndRequest(sig);
+    };
+    answerEndRequest();
     while (!m_quit) {
         uint32_t turnStart = SDL_GetTicks();
         const uint32_t turnStartMs = timeGetTime();
+        answerEndRequest();
+        if (m_quit) break;
         // Posted messages first, then the system's events and the script's due input.
         while (!m_postedMsg.empty() && !m_quit) {
             UINT msg = m_postedMsg.front();

@@ -61,6 +61,10 @@ public:
     virtual void Idle() {}
     // Makes the window (through m_window); called by Excute when no window exists yet.
     virtual bool CreateMainWindow() { return false; }
+    // A request to end came from outside (SIGTERM, SIGINT or SIGHUP, see quit_signals.h): the
+    // loop, which looks for one every turn, calls this once. The program keeps what its own
+    // quit keeps and ends the loop; by default the loop just ends, as with PostQuitMessage.
+    virtual void OnEndRequest(int /*signal*/) { PostQuitMessage(0); }
 
     // Runs the message loop until the window closes or a quit is posted; returns the exit code.
     int Excute();
@@ -101,6 +105,7 @@ private:
     std::deque<WPARAM> m_postedW;
     std::deque<LPARAM> m_postedL;
     bool m_quit = false;
+    bool m_endRequested = false;  // OnEndRequest was called
     int m_exitCode = 0;
     int m_turns = 0;
     int m_presented = 0;

@@ -12,6 +12,7 @@
 #include "platform/engine/shapes.h"
 #include "platform/engine/window.h"
 #include "platform/win32/message_box.h"
+#include "platform/win32/quit_signals.h"
 
 namespace {
 constexpr int kMargin = 20;
@@ -48,9 +49,10 @@ WFont& BoxFont() {
 }
 
 // One piece of text the layout places whole: a word of single-byte characters, a blank, a
-// two-byte character or a line feed.
+// two-byte character or a line feed. It points into the text being laid out.
 struct Piece {
-    std::string text;
+    const char* start = nullptr;
+    size_t length = 0;
     bool blank = false;
     bool lineFeed = false;
 };
@@ -58,28 +60,28 @@ struct Piece {
 std::vector<Piece> Pieces(const char* text) {
     std::vector<Piece> pieces;
     const auto* p = reinterpret_cast<const uint8_t*>(text ? text : "");
+    auto twoByteLead = [](const uint8_t* at) { return *at >= 0x81 && *at <= 0xFE && at[1] != 0; };
     while (*p) {
-        Piece piece;
+        const uint8_t* start = p;
+        bool blank = false, lineFeed = false;
         if (*p == '\n') {
-            piece.lineFeed = true;
+            lineFeed = true;
             ++p;
         } else if (*p == '\r') {
             ++p;
             continue;
         } else if (*p == ' ' || *p == '\t') {
-            piece.text = " ";
-            piece.blank = true;
+            blank = true;
             ++p;
-        } else if (*p >= 0x81 && *p <= 0xFE && p[1] != 0) {
-            piece.text.assign(reinterpret_cast<const char*>(p), 2);
+        } else if (twoByteLead(p)) {
             p += 2;
         } else {
-            const uint8_t* start = p;
-            while (*p && *p != '\n' && *p != '\r' && *p != ' ' && *p != '\t' && !(*p >= 0x81 && *p <= 0xFE && p[1] != 0))
-                ++p;
-            piece.text.assign(reinterpret_cast<const char*>(start), size_t(p - start));
+            while (*p && *p != '\n' && *p != '\r' && *p != ' ' && *p != '\t' && !twoByteLead(p)) ++p;
         }
-        pieces.push_back(std::move(piece));
+        // A line feed carries no text; a blank (a tab too) stands as one blank.
+        const char* from = lineFeed ? "" : blank ? " " : reinterpret_cast<const char*>(start);
+        const size_t length = lineFeed ? 0 : blank ? 1 : size_t(p - start);
+        pieces.push_back(Piece{from, length, blank, lineFeed});
     }
     return pieces;
 }
@@ -107,9 +109,10 @@ WMessageBoxLayout LayoutMessageBox(const char* gbkText) {
         // Blanks at the start of a wrapped line are dropped; a line the player began with blanks
         // keeps them.
         if (piece.blank && width == 0 && !lines.back().empty()) continue;
-        const int w = font.GetTextWidth(piece.text.c_str());
+        const std::string text(piece.start, piece.length);
+        const int w = font.GetTextWidth(text.c_str());
         if (width + w <= kTextWidth) {
-            lines.back() += piece.text;
+            lines.back() += text;
             width += w;
             continue;
         }
@@ -119,12 +122,12 @@ WMessageBoxLayout LayoutMessageBox(const char* gbkText) {
         }
         if (width > 0) newLine();
         if (w <= kTextWidth) {
-            lines.back() = piece.text;
+            lines.back() = text;
             width = w;
             continue;
         }
         // A word wider than a line is cut where it fills one.
-        for (char c : piece.text) {
+        for (char c : text) {
             const char one[2] = {c, 0};
             const int cw = font.GetTextWidth(one);
             if (width + cw > kTextWidth && width > 0) newLine();
@@ -205,9 +208,15 @@ bool WMessageBox(const char* gbkCaption, const char* gbkText, WWindow* owner) {
     show();
     bool done = false, quit = false;
     while (!done) {
+        // A request to end from outside (a signal) closes the box; the program's own loop then
+        // ends as that request asks.
+        if (QuitSignalReceived()) {
+            std::fprintf(stderr, "message box: closed by a request to end\n");
+            break;
+        }
         SDL_Event e;
         // The picture is shown again now and then: what the window system lost is drawn anew.
-        if (!SDL_WaitEventTimeout(&e, 250)) {
+        if (!SDL_WaitEventTimeout(&e, 100)) {
             show();
             continue;
         }

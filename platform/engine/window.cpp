@@ -9,6 +9,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/display_lost.h"
 #include "platform/engine/window_shape.h"
+#include "platform/win32/display_env.h"
 
 namespace {
 SDL_Window* Win(void* p) { return static_cast<SDL_Window*>(p); }
@@ -45,16 +46,9 @@ int WatchWindowEvents(void*, SDL_Event* e) {
     }
     return 1;
 }
-}  // namespace
 
-WWindow::~WWindow() { Destroy(); }
-
-bool WWindow::Create(const char* title, DWORD style, int width, int height, int x, int y) {
-    if (m_window) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        SDL_Log("window: no video: %s", SDL_GetError());
-        return false;
-    }
+// What every start of the video system does once it succeeded.
+void AfterVideoStarted() {
     // A display that goes away ends the program before SDL_Quit below could touch it again.
     if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0) WatchForLostDisplay();
     // SDL_Quit at exit also shuts down what SDL started inside system libraries.
@@ -63,6 +57,34 @@ bool WWindow::Create(const char* title, DWORD style, int width, int height, int 
         quitRegistered = true;
         std::atexit(SDL_Quit);
     }
+}
+}  // namespace
+
+WWindow::~WWindow() { Destroy(); }
+
+bool WWindow::OpenDisplay(std::string* problem) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (problem) *problem = CannotOpenDisplayText(SDL_GetError());
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool shows = driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+    if (!shows && !HeadlessDriverRequested()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (problem) *problem = CannotOpenDisplayText("no X or Wayland display could be reached");
+        return false;
+    }
+    AfterVideoStarted();
+    return true;
+}
+
+bool WWindow::Create(const char* title, DWORD style, int width, int height, int x, int y) {
+    if (m_window) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        SDL_Log("window: no video: %s", SDL_GetError());
+        return false;
+    }
+    AfterVideoStarted();
     m_areaW = width > 0 && height > 0 ? width : kAreaWidth;
     m_areaH = width > 0 && height > 0 ? height : kAreaHeight;
     m_windowedW = m_areaW;

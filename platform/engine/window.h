@@ -41,6 +41,12 @@ public:
     // Keeps the window above `owner` as its modal dialog (where the window system knows it).
     void SetOwner(WWindow* owner);
     void Raise();
+    // Starts the video system on the display the environment names and keeps it started for
+    // the program's windows. False when no display can be opened: none is reachable (SDL would
+    // fall back to its offscreen driver, where a window "opens" that nobody ever sees), unless
+    // SDL_VIDEODRIVER asks for the dummy or offscreen driver on purpose; `problem` then gets
+    // the line that says so ("cannot open the display :1 (...)").
+    static bool OpenDisplay(std::string* problem);
     // The engine's window of a system window id (the id events carry); null for none.
     static WWindow* FromSystemId(uint32_t id);
     uint32_t SystemId() const;

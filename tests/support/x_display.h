@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/win32/process.h"
 
@@ -35,6 +36,20 @@ inline bool WaitForFile(const std::string& path, int ms) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
+}
+
+// A display name (":N") where no X server listens: neither its socket (in the file system or
+// the abstract namespace) nor its lock file is there.
+inline std::string UnusedDisplay() {
+    const std::string sockets = FirstLine("cat /proc/net/unix 2>/dev/null | grep -o 'X11-unix/X[0-9]*$' | tr '\\n' ' '") + " ";
+    for (int n = 199; n < 1000; ++n) {
+        const std::string number = std::to_string(n);
+        if (std::filesystem::exists("/tmp/.X11-unix/X" + number) || std::filesystem::exists("/tmp/.X" + number + "-lock") ||
+            sockets.find("X11-unix/X" + number + " ") != std::string::npos)
+            continue;
+        return ":" + number;
+    }
+    return ":999";
 }
 
 // The screen position and size of X window `id` on `display` (as xwininfo gives them); false
@@ -85,6 +100,48 @@ public:
 private:
     std::string m_stop, m_display;
     int m_pid = -1;
+};
+
+// Runs the programs started while it lives where no display can be opened: DISPLAY names
+// `display` (one nobody listens on, see UnusedDisplay) or, when it is empty, nothing;
+// WAYLAND_DISPLAY is unset and SDL_VIDEODRIVER is `driver` (nullptr: SDL's own choice). Puts the
+// environment back when it goes.
+class NoDisplayEnvironment {
+public:
+    NoDisplayEnvironment(const std::string& display, const char* driver) {
+        Set("DISPLAY", display.empty() ? nullptr : display.c_str());
+        Set("WAYLAND_DISPLAY", nullptr);
+        Set("SDL_VIDEODRIVER", driver);
+        // SDL's try at the display starts D-Bus, whose few blocks are not ours to free.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+        Set("ASAN_OPTIONS", options.c_str());
+    }
+    ~NoDisplayEnvironment() {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+            if (it->had)
+                ::setenv(it->name.c_str(), it->value.c_str(), 1);
+            else
+                ::unsetenv(it->name.c_str());
+        }
+    }
+    NoDisplayEnvironment(const NoDisplayEnvironment&) = delete;
+    NoDisplayEnvironment& operator=(const NoDisplayEnvironment&) = delete;
+
+private:
+    struct Saved {
+        std::string name, value;
+        bool had;
+    };
+    void Set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        m_saved.push_back({name, old ? old : "", old != nullptr});
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    std::vector<Saved> m_saved;
 };
 
 // Runs the programs started while it lives under `display` as real X11 windows (then puts the

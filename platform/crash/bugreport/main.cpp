@@ -5,7 +5,9 @@
 // The report text is the rest of the command line (several arguments are joined with blanks).
 // Its first line is "##<folder>/<cabinet>", naming the cabinet that holds the crash report; the
 // rest describes the crash. The cabinet stays where it is, for the player to send.
-// The text is shown in a message box, or on standard output when there is no display.
+// The text is shown in a message box. Without a display it goes to standard output, and the
+// program says on standard error that it could not open one and ends with exit code 1, unless
+// SDL's dummy or offscreen driver was asked for on purpose (exit code 0 then).
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <sys/stat.h>
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/win32/display_env.h"
 #include "platform/win32/message_box.h"
 
 namespace {
@@ -54,5 +57,8 @@ int main(int argc, char** argv) {
     std::fputs("\n\n", stdout);
     std::fputs(message.c_str(), stdout);
     std::fflush(stdout);
-    return 0;
+    if (HeadlessDriverRequested()) return 0;
+    const std::string why = MessageBoxHasDisplay() ? SDL_GetError() : "";
+    std::fprintf(stderr, "BugReport: %s\n", CannotOpenDisplayText(why).c_str());
+    return 1;
 }

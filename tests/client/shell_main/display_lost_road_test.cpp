@@ -2,6 +2,10 @@
 // server list shows, while the player is in the game, and while the client is quitting. Each
 // time the client must end (within moments on a quiet machine), by a plain exit (no abort, no crash report),
 // saying on stderr that it lost its display, and with the files a normal quit leaves.
+//
+// And the client that cannot be seen or is asked to end (EndRequestRoad): started where no
+// display can be opened it says so and ends at once; SIGTERM, SIGINT and SIGHUP end it on the
+// server list, behind a start-up box and in the game, with what a normal quit keeps.
 #include <signal.h>
 #include <unistd.h>
 
@@ -12,6 +16,7 @@
 #include <thread>
 
 #include "platform/engine/display_lost.h"
+#include "platform/win32/profile.h"
 #include "tests/client/shell_main/player_road.h"
 #include "tests/client/shell_main/x_screen.h"
 #include "tests/support/scoped_env.h"
@@ -205,4 +210,141 @@ TEST_F(DisplayLostRoad, AClientQuittingAsItsDisplayGoesStillEnds) {
     ASSERT_FALSE(m_game.Exists("record.txt")) << "the client did not start quitting";
     x.Kill(SIGKILL);
     ExpectGoneAsALostDisplayEnds(pid, x.name);
+}
+
+namespace {
+
+class EndRequestRoad : public DisplayLostRoad {
+protected:
+    // Waits for the client to end after a request to end (a client still running after a long
+    // wait is ended and fails the test); its exit code, -100 when it had to be ended.
+    int WaitEnded(int pid, const char* after) {
+        const auto asked = Clock::now();
+        int code = -100;
+        if (WaitProcess(pid, 60000, &code) != WaitResult::Exited) {
+            EndProcess(pid);
+            WaitProcess(pid, 5000, &code);
+            ADD_FAILURE() << "the client still ran 60 s after " << after << "; stderr:\n" << m_game.Read("client.err");
+            return -100;
+        }
+        std::printf("the client ended %.2f s after %s\n", std::chrono::duration<double>(Clock::now() - asked).count(), after);
+        EXPECT_EQ(m_game.Read("client.err").find("Sanitizer"), std::string::npos) << m_game.Read("client.err");
+        return code;
+    }
+};
+
+}  // namespace
+
+// Where no display can be opened (an X display nobody listens on, with SDL left to choose its
+// driver or asked for X11, or no display named at all) the client says so on standard error and
+// in its logs and ends with exit code 1 at once, before it writes a setting: it never runs
+// unseen.
+TEST_F(EndRequestRoad, WithoutADisplayTheClientSaysSoAndEnds) {
+    MakeGame(1);
+    WritePrivateProfileString("LOGIN", "WriteLog", "1", (m_game.Path() + "/kv.ini").c_str());
+    const std::string settings = m_game.Read("kv.ini");
+    const std::string unused = UnusedDisplay();
+    struct Case {
+        const char* what;
+        bool named;          // DISPLAY names the display nobody listens on; else no display is named
+        const char* driver;  // SDL_VIDEODRIVER, nullptr for SDL's own choice
+    };
+    const Case cases[] = {
+        {"a display nobody listens on", true, nullptr},
+        {"a display nobody listens on, SDL asked for X11", true, "x11"},
+        {"no display named", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(m_game.Path() + "/client.err");
+        std::filesystem::remove(m_game.Path() + "/kverror.txt");
+        int pid = -1;
+        {
+            NoDisplayEnvironment without(c.named ? unused : "", c.driver);
+            StartOptions start;
+            start.workDir = m_game.Path().c_str();
+            start.searchPath = true;
+            pid = StartProcess("sh", {"-c", "exec ./tovarin ran 2>client.err"}, start);
+        }
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(WaitEnded(pid, "its start"), 1);
+        const std::string line = c.named ? "cannot open the display " + unused + " (" : "cannot open the display: none is named";
+        EXPECT_NE(m_game.Read("client.err").find("tovarin: " + line), std::string::npos) << m_game.Read("client.err");
+        EXPECT_NE(m_game.Read("log.txt").find(line), std::string::npos) << m_game.Read("log.txt");
+        EXPECT_NE(m_game.Read("kverror.txt").find(line), std::string::npos) << m_game.Read("kverror.txt");
+        EXPECT_EQ(m_game.Read("kv.ini"), settings);
+    }
+}
+
+// On the server list each request to end (SIGTERM, SIGINT, SIGHUP) ends the client as its own
+// quit does: exit code 0, record.txt gone.
+TEST_F(EndRequestRoad, TheClientOnTheServerListEndsOnARequestToEnd) {
+    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    MakeGame(1);
+    OwnXServer x(m_game.Path());
+    ASSERT_FALSE(x.name.empty()) << "Xvfb did not start";
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE("signal " + std::to_string(signal));
+        m_game.Write("record.txt", "an earlier run\n");
+        std::filesystem::remove(m_game.Path() + "/up.png");
+        const int pid = StartClient(x.name, "p3 shot " + m_game.Path() + "/up.png\n");
+        ASSERT_GT(pid, 0);
+        if (!WaitForGameFile("up.png", 60000)) {
+            EndProcess(pid);
+            WaitProcess(pid, 5000);
+            FAIL() << "the server list did not come up; stderr:\n" << m_game.Read("client.err");
+        }
+        ::kill(pid, signal);
+        EXPECT_EQ(WaitEnded(pid, "the signal"), 0);
+        EXPECT_FALSE(m_game.Exists("record.txt"));
+    }
+}
+
+// A start-up message box (the data check's, menu/quit.dat gone) stands open: SIGTERM closes it
+// and the client ends, rather than go on to its window.
+TEST_F(EndRequestRoad, AStartUpBoxGivesWayToARequestToEnd) {
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+    MakeGame(1);
+    std::filesystem::remove(m_game.Path() + "/menu/quit.dat");
+    OwnXServer x(m_game.Path());
+    ASSERT_FALSE(x.name.empty()) << "Xvfb did not start";
+    const int pid = StartClient(x.name, "");
+    ASSERT_GT(pid, 0);
+    // The box is the only window the client shows before its own.
+    bool shown = false;
+    for (int waited = 0; waited < 60000 && !shown; waited += 100) {
+        shown = !FirstLine("DISPLAY=" + x.name + " xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null").empty();
+        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(shown) << "no box showed; stderr:\n" << m_game.Read("client.err");
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(WaitEnded(pid, "SIGTERM"), 0);
+    EXPECT_NE(m_game.Read("client.err").find("message box: closed by a request to end"), std::string::npos)
+        << m_game.Read("client.err");
+}
+
+// In the game, with the quit window open (the window's close opened it): SIGTERM ends the client
+// at once, and the chat channel is kept, as leaving through the quit window keeps it.
+TEST_F(EndRequestRoad, APlayerInTheGameKeepsTheChatChannelWhenAskedToEnd) {
+    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    ScriptedServer server(RunningTestName(), m_scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    MakeGame(server.Port());
+    OwnXServer x(m_game.Path());
+    ASSERT_FALSE(x.name.empty()) << "Xvfb did not start";
+    const int pid = StartClient(x.name, EnterTheGame(server.LogPath()) + "p10 close\np10 shot " + m_game.Path() + "/in.png\n");
+    ASSERT_GT(pid, 0);
+    if (!WaitForGameFile("in.png", 120000)) {
+        EndProcess(pid);
+        WaitProcess(pid, 5000);
+        FAIL() << "the client did not enter the game; server log:\n" << server.Log();
+    }
+    EXPECT_EQ(m_game.Read("kv.ini").find("channelsetting"), std::string::npos);
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(WaitEnded(pid, "SIGTERM"), 0);
+    EXPECT_FALSE(m_game.Exists("record.txt"));
+    const std::string settings = m_game.Read("kv.ini");
+    const size_t section = settings.find("[channelsetting]");
+    ASSERT_NE(section, std::string::npos) << settings;
+    EXPECT_NE(settings.find("channelsetting=", section), std::string::npos) << settings;
 }

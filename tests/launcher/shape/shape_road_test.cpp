@@ -3,10 +3,15 @@
 // back through the X SHAPE extension, and seen on a picture of the screen over a coloured root
 // window), the box closes with a click on its OK, the Quit button ends the launcher. Without a
 // display that can shape windows the launcher says so once in its log.
+//
+// And the launcher that cannot be seen or is asked to end (LauncherEndRoad): where no display can
+// be opened it says so and ends at once; SIGTERM, SIGINT and SIGHUP end it while its message box
+// stands open.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cstdio>
@@ -345,6 +350,70 @@ TEST_F(LauncherShapeRoad, WithoutShapesTheLogSaysSoOnce) {
     const size_t at = text.find(line);
     EXPECT_NE(at, std::string::npos) << text;
     EXPECT_EQ(text.find(line, at + 1), std::string::npos) << text;
+}
+
+using LauncherEndRoad = LauncherShapeRoad;
+
+// Where no display can be opened (an X display nobody listens on, with SDL left to choose its
+// driver or asked for X11, or no display named at all) the launcher says so on standard error
+// and ends with exit code 1 at once, before it touches the folder (its log stays unwritten).
+TEST_F(LauncherEndRoad, WithoutADisplayItSaysSoAndEnds) {
+    const std::string unused = UnusedDisplay();
+    struct Case {
+        const char* what;
+        bool named;          // DISPLAY names the display nobody listens on; else no display is named
+        const char* driver;  // SDL_VIDEODRIVER, nullptr for SDL's own choice
+    };
+    const Case cases[] = {
+        {"a display nobody listens on", true, nullptr},
+        {"a display nobody listens on, SDL asked for X11", true, "x11"},
+        {"no display named", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(m_dir / "play.err");
+        int pid = -1;
+        {
+            NoDisplayEnvironment without(c.named ? unused : "", c.driver);
+            StartOptions start;
+            start.workDir = m_dir.Path().c_str();
+            start.searchPath = true;
+            pid = StartProcess("sh", {"-c", "exec \"$0\" 2>play.err", PLAY_PATH}, start);
+        }
+        ASSERT_GT(pid, 0);
+        m_started.push_back(pid);
+        int code = -100;
+        ASSERT_EQ(WaitProcess(pid, 60000, &code), WaitResult::Exited) << "the launcher still ran 60 s after its start";
+        EXPECT_EQ(code, 1);
+        const std::string line = c.named ? "play: cannot open the display " + unused + " ("
+                                         : "play: cannot open the display: none is named";
+        EXPECT_NE(m_dir.Read("play.err").find(line), std::string::npos) << m_dir.Read("play.err");
+        EXPECT_FALSE(std::filesystem::exists(m_dir / "log.txt"));
+    }
+}
+
+// The update check finds no patch server ("Patch Not Found" in the message box, its worker
+// waiting for the box): each request to end (SIGTERM, SIGINT, SIGHUP) ends the launcher with the
+// box still open, as its Quit button would (exit code 0), and says so in its log.
+TEST_F(LauncherEndRoad, ItsMessageBoxGivesWayToARequestToEnd) {
+    if (!OnPath("xvfb-run") || !OnPath("xdotool") || !OnPath("xwininfo")) GTEST_SKIP() << "needs xvfb-run, xdotool and xwininfo";
+    WritePrivateProfileString("Net", "patch", "http://127.0.0.1:1/", (m_dir / "patch.ini").c_str());
+    std::filesystem::create_directories(m_dir / "x");
+    XServer x(m_dir / "x");
+    ASSERT_NE(x.display, nullptr);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE("signal " + std::to_string(signal));
+        const int pid = StartPlay(x.name);
+        ASSERT_GT(pid, 0);
+        ASSERT_NE(WaitWindow(x.name, pid, "Notice").id, 0u) << "no box showed; log:\n" << m_dir.Read("log.txt");
+        ASSERT_NE(m_dir.Read("log.txt").find("Downloading Now"), std::string::npos) << m_dir.Read("log.txt");
+        ::kill(pid, signal);
+        int code = -100;
+        ASSERT_EQ(WaitProcess(pid, 60000, &code), WaitResult::Exited) << "the launcher still ran 60 s after the signal";
+        EXPECT_EQ(code, 0);
+        EXPECT_NE(m_dir.Read("log.txt").find("Ending on signal " + std::to_string(signal) + "\n"), std::string::npos)
+            << m_dir.Read("log.txt");
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "tests/platform/crash/crash_test_support.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/x_display.h"
 
 using test_support::TempDir;
 
@@ -54,4 +55,28 @@ TEST(BugReport, ShowsTheReportWhateverTheEnvironmentSays) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_NE(dir.Read("out.txt").find(kDescription), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "args"));
+}
+
+// Where no display can be opened (one nobody listens on, or none named) and no headless driver
+// was asked for, the report still goes to standard output, and the program says on standard
+// error that it could not open the display and ends with exit code 1.
+TEST(BugReport, WithoutADisplayOfItsOwnItSaysSoAndEndsWithCode1) {
+    const std::string unused = UnusedDisplay();
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "a display nobody listens on" : "no display named");
+        TempDir dir;
+        const std::string text = "##" + dir.Path() + "/\n" + kDescription;
+        int status = -1;
+        {
+            NoDisplayEnvironment without(named ? unused : "", nullptr);
+            status = crash_test::RunProgram("/bin/sh", {"-c", "exec \"$0\" \"$1\" 2>err.txt", BUGREPORT_PATH, text},
+                                            dir.Path(), {}, dir / "out.txt");
+        }
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_NE(dir.Read("out.txt").find(kDescription), std::string::npos) << dir.Read("out.txt");
+        const std::string line = named ? "BugReport: cannot open the display " + unused + " ("
+                                       : "BugReport: cannot open the display: none is named";
+        EXPECT_NE(dir.Read("err.txt").find(line), std::string::npos) << dir.Read("err.txt");
+    }
 }
