@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "client/shell/settings.h"
 
 #include <unistd.h>
@@ -38,18 +39,27 @@ int g_serverPortIndex = 0;
 char g_serverGroupName[kServerNameSize] = "";
 char g_serverName[kServerNameSize] = "";
 
-bool ParseSettingInt(const char* text, int* value) {
-    if (!text || !value) return false;
+namespace {
+
+// The whole decimal number a text starts with, after blanks and a sign; errno holds ERANGE when
+// it does not fit a long long.
+bool LeadingNumber(const char* text, long long* value) {
     const char* p = text;
     while (std::isspace(static_cast<unsigned char>(*p))) ++p;
     const char* sign = p;
     if (*p == '+' || *p == '-') ++p;
     if (*p < '0' || *p > '9') return false;
     errno = 0;
-    long long v = std::strtoll(sign, nullptr, 10);
-    if (v > INT_MAX) v = INT_MAX;
-    if (v < INT_MIN) v = INT_MIN;
-    *value = static_cast<int>(v);
+    *value = std::strtoll(sign, nullptr, 10);
+    return true;
+}
+
+}  // namespace
+
+bool ParseSettingInt(const char* text, int* value) {
+    long long v = 0;
+    if (!text || !value || !LeadingNumber(text, &v)) return false;
+    *value = static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
     return true;
 }
 
@@ -63,14 +73,8 @@ bool g_settingsTold = false;
 
 // The number a value holds when it is a whole decimal number that fits 32 bits.
 bool WholeInt(const char* text, int* value) {
-    const char* p = text;
-    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
-    const char* sign = p;
-    if (*p == '+' || *p == '-') ++p;
-    if (*p < '0' || *p > '9') return false;
-    errno = 0;
-    const long long v = std::strtoll(sign, nullptr, 10);
-    if (errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
+    long long v = 0;
+    if (!LeadingNumber(text, &v) || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
     *value = static_cast<int>(v);
     return true;
 }
