@@ -110,6 +110,23 @@ protected:
 
     bool WaitForGameFile(const std::string& name, int ms) { return WaitForFile(m_game.Path() + "/" + name, ms); }
 
+    // Starts the client on `display`, takes it into the game on `server` and plays `then` there;
+    // the client's pid once it is in, else -1 with the test failed and the client ended.
+    int StartInTheGame(const std::string& display, const ScriptedServer& server, const std::string& then) {
+        const int pid = StartClient(display, EnterTheGame(server.LogPath()) + then + "p10 shot " + m_game.Path() + "/in.png\n");
+        if (pid <= 0) {
+            ADD_FAILURE() << "the client did not start";
+            return -1;
+        }
+        if (!WaitForGameFile("in.png", 120000)) {
+            EndProcess(pid);
+            WaitProcess(pid, 5000);
+            ADD_FAILURE() << "the client did not enter the game; server log:\n" << server.Log();
+            return -1;
+        }
+        return pid;
+    }
+
     // Waits for the client to end once its display went (a client still
     // running then is ended and fails the test), and checks that it ended as a lost display
     // ends it.
@@ -171,13 +188,8 @@ TEST_F(DisplayLostRoad, APlayerInTheGameKeepsTheChatChannelWhenTheDisplayGoes) {
     MakeGame(server.Port());
     OwnXServer x(m_game.Path());
     ASSERT_FALSE(x.name.empty()) << "Xvfb did not start";
-    const int pid = StartClient(x.name, EnterTheGame(server.LogPath()) + "p10 shot " + m_game.Path() + "/in.png\n");
-    ASSERT_GT(pid, 0);
-    if (!WaitForGameFile("in.png", 120000)) {
-        EndProcess(pid);
-        WaitProcess(pid, 5000);
-        FAIL() << "the client did not enter the game; server log:\n" << server.Log();
-    }
+    const int pid = StartInTheGame(x.name, server, "");
+    if (pid <= 0) return;
     EXPECT_EQ(m_game.Read("kv.ini").find("channelsetting"), std::string::npos);
     x.Kill(SIGKILL);
     ExpectGoneAsALostDisplayEnds(pid, x.name);
@@ -332,13 +344,8 @@ TEST_F(EndRequestRoad, APlayerInTheGameKeepsTheChatChannelWhenAskedToEnd) {
     MakeGame(server.Port());
     OwnXServer x(m_game.Path());
     ASSERT_FALSE(x.name.empty()) << "Xvfb did not start";
-    const int pid = StartClient(x.name, EnterTheGame(server.LogPath()) + "p10 close\np10 shot " + m_game.Path() + "/in.png\n");
-    ASSERT_GT(pid, 0);
-    if (!WaitForGameFile("in.png", 120000)) {
-        EndProcess(pid);
-        WaitProcess(pid, 5000);
-        FAIL() << "the client did not enter the game; server log:\n" << server.Log();
-    }
+    const int pid = StartInTheGame(x.name, server, "p10 close\n");
+    if (pid <= 0) return;
     EXPECT_EQ(m_game.Read("kv.ini").find("channelsetting"), std::string::npos);
     ::kill(pid, SIGTERM);
     EXPECT_EQ(WaitEnded(pid, "SIGTERM"), 0);
