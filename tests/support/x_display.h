@@ -102,6 +102,19 @@ private:
     int m_pid = -1;
 };
 
+// The ways a program finds no display: one named that nobody listens on (SDL left to choose its
+// driver, or asked for X11), and none named at all.
+struct NoDisplayCase {
+    const char* what;
+    bool named;          // DISPLAY names the display nobody listens on; else no display is named
+    const char* driver;  // SDL_VIDEODRIVER, nullptr for SDL's own choice
+};
+inline constexpr NoDisplayCase kNoDisplayCases[] = {
+    {"a display nobody listens on", true, nullptr},
+    {"a display nobody listens on, SDL asked for X11", true, "x11"},
+    {"no display named", false, nullptr},
+};
+
 // Runs the programs started while it lives where no display can be opened: DISPLAY names
 // `display` (one nobody listens on, see UnusedDisplay) or, when it is empty, nothing;
 // WAYLAND_DISPLAY is unset and SDL_VIDEODRIVER is `driver` (nullptr: SDL's own choice). Puts the

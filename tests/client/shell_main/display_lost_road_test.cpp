@@ -256,17 +256,7 @@ TEST_F(EndRequestRoad, WithoutADisplayTheClientSaysSoAndEnds) {
     WritePrivateProfileString("LOGIN", "WriteLog", "1", (m_game.Path() + "/kv.ini").c_str());
     const std::string settings = m_game.Read("kv.ini");
     const std::string unused = UnusedDisplay();
-    struct Case {
-        const char* what;
-        bool named;          // DISPLAY names the display nobody listens on; else no display is named
-        const char* driver;  // SDL_VIDEODRIVER, nullptr for SDL's own choice
-    };
-    const Case cases[] = {
-        {"a display nobody listens on", true, nullptr},
-        {"a display nobody listens on, SDL asked for X11", true, "x11"},
-        {"no display named", false, nullptr},
-    };
-    for (const Case& c : cases) {
+    for (const NoDisplayCase& c : kNoDisplayCases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(m_game.Path() + "/client.err");
         std::filesystem::remove(m_game.Path() + "/kverror.txt");

@@ -359,17 +359,7 @@ using LauncherEndRoad = LauncherShapeRoad;
 // and ends with exit code 1 at once, before it touches the folder (its log stays unwritten).
 TEST_F(LauncherEndRoad, WithoutADisplayItSaysSoAndEnds) {
     const std::string unused = UnusedDisplay();
-    struct Case {
-        const char* what;
-        bool named;          // DISPLAY names the display nobody listens on; else no display is named
-        const char* driver;  // SDL_VIDEODRIVER, nullptr for SDL's own choice
-    };
-    const Case cases[] = {
-        {"a display nobody listens on", true, nullptr},
-        {"a display nobody listens on, SDL asked for X11", true, "x11"},
-        {"no display named", false, nullptr},
-    };
-    for (const Case& c : cases) {
+    for (const NoDisplayCase& c : kNoDisplayCases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(m_dir / "play.err");
         int pid = -1;
