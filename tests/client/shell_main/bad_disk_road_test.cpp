@@ -23,33 +23,7 @@ protected:
             ADD_FAILURE() << "the scripted server did not start";
             return {};
         }
-        mkgame::GameFolderOptions options;
-        options.port = server.Port();
-        options.samples = false;
-        std::string error;
-        EXPECT_TRUE(mkgame::MakeGameFolder(m_game.Path(), options, &error)) << error;
-        if (prepare) prepare(m_game.Path());
-        std::filesystem::copy_file(TOVARIN_BUILD_DIR "/client/tovarin", m_game.Path() + "/tovarin",
-                                   std::filesystem::copy_options::overwrite_existing);
-        m_game.Write("input.txt", road(server.LogPath()));
-        const std::string heartbeat = m_game.Path() + "/heartbeat.txt";
-        ::setenv("TOVARIN_INPUT_SCRIPT", (m_game.Path() + "/input.txt").c_str(), 1);
-        ::setenv("TOVARIN_HEARTBEAT", heartbeat.c_str(), 1);
-        StartOptions start;
-        start.workDir = m_game.Path().c_str();
-        start.searchPath = true;
-        const int pid = StartProcess("sh", {"-c", "exec ./tovarin ran 2>stderr.txt"}, start);
-        ::unsetenv("TOVARIN_INPUT_SCRIPT");
-        ::unsetenv("TOVARIN_HEARTBEAT");
-        int code = -100;
-        if (!WaitForRoad(pid, heartbeat, &code)) {
-            EndProcess(pid);
-            WaitProcess(pid, 5000, &code);
-            ADD_FAILURE() << "the client did not finish its road (its script stood still at line " << ScriptLine(heartbeat)
-                          << "); server log:\n"
-                          << server.Log() << "\nstandard error:\n"
-                          << Errors();
-        }
+        const int code = RunClient(server.Port(), road(server.LogPath()), &server, prepare, true);
         EXPECT_EQ(code, 0) << Errors();
         return server.Log();
     }

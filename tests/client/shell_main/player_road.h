@@ -149,12 +149,14 @@ protected:
     }
 
     // Makes the game folder for the server's port (then lets `prepare` change it) and runs the
-    // client with the script until it ends; returns its exit code.
+    // client with the script until it ends; returns its exit code. With `keepErrors` the client's
+    // standard error goes to stderr.txt in the game folder.
     using Prepare = std::function<void(const std::string& game)>;
     int RunClient(const ScriptedServer& server, const std::string& script, const Prepare& prepare = {}) {
         return RunClient(server.Port(), script, &server, prepare);
     }
-    int RunClient(int port, const std::string& script, const ScriptedServer* server = nullptr, const Prepare& prepare = {}) {
+    int RunClient(int port, const std::string& script, const ScriptedServer* server = nullptr, const Prepare& prepare = {},
+                  bool keepErrors = false) {
         mkgame::GameFolderOptions options;
         options.port = port;
         options.samples = false;
@@ -171,7 +173,9 @@ protected:
         ::setenv("TOVARIN_HEARTBEAT", heartbeat.c_str(), 1);
         StartOptions start;
         start.workDir = m_game.Path().c_str();
-        const int pid = StartProcess(program.c_str(), {"ran"}, start);
+        start.searchPath = keepErrors;
+        const int pid = keepErrors ? StartProcess("sh", {"-c", "exec ./tovarin ran 2>stderr.txt"}, start)
+                                   : StartProcess(program.c_str(), {"ran"}, start);
         ::unsetenv("TOVARIN_INPUT_SCRIPT");
         ::unsetenv("TOVARIN_HEARTBEAT");
         int code = -100;
@@ -179,7 +183,8 @@ protected:
             EndProcess(pid);
             WaitProcess(pid, 5000, &code);
             ADD_FAILURE() << "the client did not finish its road (its script stood still at line "
-                          << ScriptLine(heartbeat) << "); server log:\n" << (server ? server->Log() : "");
+                          << ScriptLine(heartbeat) << "); server log:\n" << (server ? server->Log() : "")
+                          << (keepErrors ? "\nstandard error:\n" + ReadText(m_game.Path() + "/stderr.txt") : "");
         }
         return code;
     }
