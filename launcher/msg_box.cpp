@@ -112,7 +112,9 @@ void CSkinMsgBox::OnInitDialog(const std::string& folder) {
 
 bool CSkinMsgBox::Paint(CDib& target, int x, int y, bool force) {
     uint32_t now = timeGetTime();
-    if (!force && m_painted && now - m_lastFrame < 33) return false;
+    // Unforced, the box is drawn only when something of it changed (its button), at most every
+    // 33 ms: a box that waits for the player costs nothing.
+    if (!force && (m_painted || now - m_lastFrame < 33)) return false;
     CDib frame(m_width, m_height);
     if (m_background.Valid()) frame.Blit(m_background, 0, 0, 0, 0, m_width, m_height);
     m_ok.Draw(frame);
@@ -140,9 +142,10 @@ bool CSkinMsgBox::OnLButtonDown(int x, int y) {
 
 void CSkinMsgBox::OnMouseMove(int x, int y) {
     if (m_ok.state == kButtonDisabled) return;
+    const int before = m_ok.state;
     if (m_ok.state == kButtonHover || m_ok.state == kButtonPressed) m_ok.state = kButtonNormal;
     if (m_ok.Contains(x, y)) m_ok.state = kButtonHover;
-    m_painted = false;
+    if (m_ok.state != before) m_painted = false;
 }
 
 bool CSkinMsgBox::OnLButtonUp(int x, int y) {

@@ -33,9 +33,10 @@ public:
     explicit CSkinMsgBox(const char* text);
     // Loads MB.bmp from the folder and the OK button's bitmaps; takes the box's shape.
     void OnInitDialog(const std::string& folder);
-    // Paints the box into the target with its top-left at (x, y); skipped when fewer than
-    // 33 ms passed since the last frame (returns false then) unless `force` is set, as it is
-    // when the owner has just composed a frame of its own underneath.
+    // Paints the box into the target with its top-left at (x, y); skipped (returning false)
+    // when nothing of the box changed since its last frame or fewer than 33 ms passed since
+    // then, unless `force` is set, as it is when the owner has just composed a frame of its own
+    // underneath or the box's window must be shown again.
     bool Paint(CDib& target, int x, int y, bool force = false);
 
     // Mouse in box coordinates. Each returns true when the box closed (OK).

@@ -18,6 +18,7 @@ const WMessageEntry kEntries[] = {
     W_MESSAGE(WM_KEYDOWN, &CPlayApp::OnKeyDown),
     W_MESSAGE(WM_MOUSEWHEEL, &CPlayApp::OnMouseWheel),
     W_MESSAGE(WM_CLOSE, &CPlayApp::OnClose),
+    W_MESSAGE(WM_PAINT, &CPlayApp::OnPaint),
     {0, nullptr},
 };
 int PointX(LPARAM l) { return int(int16_t(l & 0xFFFF)); }
@@ -165,6 +166,13 @@ int CPlayApp::OnMouseWheel(WPARAM w, LPARAM l) {
     // The wheel's steps are in the high word of wParam, the pointer in lParam.
     if (!FromBox())
         m_dlg->OnMouseWheel(PointX(l) - kDialogFrame, PointY(l) - kDialogFrame, int(int16_t((w >> 16) & 0xFFFF)));
+    return 1;
+}
+
+int CPlayApp::OnPaint(WPARAM, LPARAM) {
+    // A window that was covered or hidden is drawn again; otherwise only what changed is.
+    if (FromBox()) PresentBox(true);
+    else m_dlg->Invalidate();
     return 1;
 }
 

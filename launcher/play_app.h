@@ -37,6 +37,7 @@ public:
     int OnKeyDown(WPARAM wParam, LPARAM lParam);
     int OnMouseWheel(WPARAM wParam, LPARAM lParam);
     int OnClose(WPARAM wParam, LPARAM lParam);
+    int OnPaint(WPARAM wParam, LPARAM lParam);
 private:
     void Present();
     // The window takes the skin's shape; where the display cannot shape windows the launcher

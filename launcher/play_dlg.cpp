@@ -205,7 +205,8 @@ void CPlayDlg::OnTimer(int id) {
         m_nextPage = m_nextPage ? 0 : 1;
         Invalidate();
     } else if (id == kPageStepTimer) {
-        Invalidate();
+        // The step timer drives a slide; between slides the page stands still and costs nothing.
+        if (m_sliding) Invalidate();
     }
 }
 
@@ -219,7 +220,9 @@ bool CPlayDlg::Tick() {
             OnTimer(ids[i]);
         }
     DrainRequests();
-    if (!m_dirty && (m_checkStarted || m_secondInstance) && !m_box) return false;
+    // Only what changed is drawn again: an open box that waits for the player, like the idle
+    // dialog, costs nothing until the mouse, a worker or a timer changes something.
+    if (!m_dirty && (m_checkStarted || m_secondInstance)) return false;
     return OnPaint();
 }
 

@@ -227,6 +227,45 @@ TEST_F(DialogTest, BoxInAWindowOfItsOwnTakesItsOwnMouse) {
     EXPECT_EQ(closed, 2);
 }
 
+// A box that waits for the player costs nothing: while nothing changes, neither the dialog nor the
+// box is drawn again, whether the box stands over the dialog or in a window of its own (as after
+// the page slide, the idle dialog draws nothing either); the pointer lighting its OK is drawn.
+TEST_F(DialogTest, AnOpenBoxIsDrawnOnlyWhenSomethingChanges) {
+    for (bool windowed : {false, true}) {
+        SCOPED_TRACE(windowed);
+        MakeDialog();
+        dlg->messageHook = nullptr;
+        dlg->boxOpenedHook = [windowed](CSkinMsgBox&) { return windowed; };
+        clock_facade::ManualClock clock(timeGetTime() + 1000);
+        for (int i = 0; i < 1000 && dlg->m_sliding; ++i) {
+            clock.Advance(40);
+            dlg->Tick();
+        }
+        ASSERT_EQ(dlg->m_sliding, 0);
+        dlg->ShowMessage("Patch Not Found");
+        CSkinMsgBox* box = dlg->OpenBox();
+        ASSERT_NE(box, nullptr);
+        CDib window(box->Width(), box->Height());
+        clock.Advance(40);
+        EXPECT_TRUE(dlg->Tick());
+        EXPECT_EQ(box->Paint(window, 0, 0), windowed);
+        int frames = 0, boxFrames = 0;
+        for (int i = 0; i < 100; ++i) {
+            clock.Advance(40);
+            frames += dlg->Tick();
+            boxFrames += box->Paint(window, 0, 0);
+        }
+        EXPECT_EQ(frames, 0);
+        EXPECT_EQ(boxFrames, 0);
+        if (windowed) dlg->OnBoxMouseMove(180, 180);
+        else dlg->OnMouseMove(kMsgBoxX + 180, kMsgBoxY + 180);
+        clock.Advance(40);
+        EXPECT_EQ(box->OkButton().state, kButtonHover);
+        EXPECT_TRUE(windowed ? box->Paint(window, 0, 0) : dlg->Tick());
+        TearDown();
+    }
+}
+
 // A second launcher in the folder shows its refusal and quits: painted and run like the first,
 // it checks nothing, fetches nothing and writes nothing, while the first one patches.
 TEST_F(DialogTest, SecondLauncherRefusesAndLeavesTheLogAlone) {
