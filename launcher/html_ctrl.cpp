@@ -8,7 +8,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 
+#include "launcher/common.h"
 #include "launcher/http.h"
 #include "launcher/worker.h"
 #include "platform/engine/application.h"
@@ -22,9 +24,41 @@ struct CHtmlCtrl::Shared {
     int pending = 0;
     int generation = 0;
     bool stopped = false;
+    std::string notice;              // said in the view while no page could be loaded
+    std::function<void()> onChange;  // the view shows something new
+    // Tells the owner, under the lock, unless the view was destroyed.
+    void Changed() {
+        if (!stopped && onChange) onChange();
+    }
 };
 
 namespace {
+// A page that cannot be fetched is asked for again this many times in all, the waits between
+// the tries doubling from the first: its server may still be coming up.
+constexpr int kLoadTries = 5;
+constexpr int kFirstRetryMs = 2000;
+const char kNotLoaded[] = "The announcement could not be loaded.";
+const char kRetrying[] = "The announcement could not be loaded. Trying again...";
+
+// The page's bytes; false (with the reason) when no whole page came.
+bool FetchPage(const std::string& url, std::string* body, std::string* why) {
+    std::unique_ptr<CHttpFile> file = CHttpFile::Open(url, "", false, why);
+    if (!file) return false;
+    if (!file->StatusOk()) {
+        *why = "status " + std::to_string(file->StatusCode());
+        return false;
+    }
+    char chunk[4096];
+    int n;
+    // An announcement page is small; a bound keeps a wrong address from filling memory.
+    while (body->size() < (1u << 20) && (n = file->Read(chunk, sizeof chunk)) > 0) body->append(chunk, size_t(n));
+    if (file->Failed()) {
+        *why = file->Error();
+        return false;
+    }
+    return true;
+}
+
 bool IsBlock(const char* name) {
     static const char* const kBlocks[] = {"p", "div", "br", "li", "ul", "ol", "h1", "h2", "h3", "h4", "h5", "h6",
                                           "tr", "table", "hr", "title", "center", "blockquote", "pre"};
@@ -160,16 +194,37 @@ void CHtmlCtrl::Navigate(const std::string& url) {
     }
     const int width = m_width - 16;
     StartWorker([shared, url, generation, width] {
-        std::string body;
-        if (std::unique_ptr<CHttpFile> file = CHttpFile::Open(url)) {
-            char chunk[4096];
-            int n;
-            // An announcement page is small; a bound keeps a wrong address from filling memory.
-            while (body.size() < (1u << 20) && (n = file->Read(chunk, sizeof chunk)) > 0) body.append(chunk, size_t(n));
+        // Whether this load is still wanted: the view stands and no other address replaced it.
+        auto wanted = [&] { return !shared->stopped && generation == shared->generation && !g_launcherStop; };
+        int waitMs = kFirstRetryMs;
+        for (int attempt = 1;; ++attempt) {
+            std::string body, why;
+            const bool fetched = FetchPage(url, &body, &why);
+            HtmlPage page;
+            if (fetched) page = LayoutHtml(body, url, width);
+            std::unique_lock<std::mutex> lock(shared->lock);
+            if (!wanted()) break;
+            if (fetched) {
+                shared->page = std::move(page);
+                shared->notice.clear();
+                shared->Changed();
+                break;
+            }
+            const bool last = attempt >= kLoadTries;
+            WriteLauncherLogF("The announcement %s could not be loaded (%s): try %d of %d\n", url.c_str(), why.c_str(),
+                              attempt, kLoadTries);
+            shared->page = HtmlPage{};
+            shared->notice = last ? kNotLoaded : kRetrying;
+            shared->Changed();
+            if (last) break;
+            // The wait ends early when the view goes, another page is asked for, or the launcher quits.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+            while (wanted() && std::chrono::steady_clock::now() < until)
+                shared->changed.wait_for(lock, std::chrono::milliseconds(100));
+            if (!wanted()) break;
+            waitMs *= 2;
         }
-        HtmlPage page = LayoutHtml(body, url, width);
         std::lock_guard<std::mutex> lock(shared->lock);
-        if (generation == shared->generation && !shared->stopped) shared->page = std::move(page);
         --shared->pending;
         shared->changed.notify_all();
         return 1;
@@ -195,6 +250,8 @@ void CHtmlCtrl::Draw(CDib& target) {
     if (!m_created) return;
     target.Fill(m_x, m_y, m_width, m_height, Rgb565(255, 255, 255));
     std::lock_guard<std::mutex> lock(m_shared->lock);
+    if (m_shared->page.runs.empty() && !m_shared->notice.empty())
+        target.DrawText(LauncherFont(), m_shared->notice.c_str(), m_x + 8, m_y + 8, Rgb565(0, 0, 0));
     for (const HtmlRun& run : m_shared->page.runs) {
         int rx = m_x + 8 + run.x, ry = m_y + 8 + run.y - m_scroll;
         if (ry < m_y) continue;
@@ -223,6 +280,8 @@ void CHtmlCtrl::Destroy() {
         std::lock_guard<std::mutex> lock(m_shared->lock);
         m_shared->stopped = true;
         m_shared->page = HtmlPage{};
+        m_shared->onChange = nullptr;
+        m_shared->changed.notify_all();
     }
     m_created = false;
 }
@@ -231,6 +290,18 @@ HtmlPage CHtmlCtrl::Page() {
     if (!m_shared) return {};
     std::lock_guard<std::mutex> lock(m_shared->lock);
     return m_shared->page;
+}
+
+void CHtmlCtrl::SetChangeHook(std::function<void()> hook) {
+    if (!m_shared) m_shared = std::make_shared<Shared>();
+    std::lock_guard<std::mutex> lock(m_shared->lock);
+    m_shared->onChange = std::move(hook);
+}
+
+std::string CHtmlCtrl::Notice() {
+    if (!m_shared) return {};
+    std::lock_guard<std::mutex> lock(m_shared->lock);
+    return m_shared->notice;
 }
 
 std::string CHtmlCtrl::Address() {

@@ -3,6 +3,7 @@
 // a page, shows its text (headings, paragraphs, line breaks, list items) and its links, and
 // follows a clicked link; "app:" links are the launcher's own and never navigate.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,7 +34,9 @@ public:
     // Takes the place of the placeholder: the view's rectangle in the dialog. False for an
     // empty rectangle.
     bool ReplaceStatic(int x, int y, int width, int height);
-    // Starts loading the address (on a worker thread). "app:" addresses go to OnAppLink.
+    // Starts loading the address (on a worker thread). "app:" addresses go to OnAppLink. A page
+    // that cannot be fetched is asked for again a few times, a little later each time, while
+    // the view says that the announcement could not be loaded.
     void Navigate(const std::string& url);
     // Handles an address as a click on a link would: true when it was cancelled ("app:").
     bool OnBeforeNavigate(const std::string& url);
@@ -53,6 +56,10 @@ public:
     // Stops loading and forgets the page.
     void Destroy();
     bool Created() const { return m_created; }
+    // Called (on any thread) whenever the view has something new to show.
+    void SetChangeHook(std::function<void()> hook);
+    // What the view says in place of a page that could not be loaded; empty when nothing.
+    std::string Notice();
     // The page shown now (a copy), for tests.
     HtmlPage Page();
     std::string Address();

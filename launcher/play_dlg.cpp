@@ -85,6 +85,7 @@ void CPlayDlg::OnInitDialog() {
     if (m_links[kLinkAnnounce].size() > 7 && !m_secondInstance) {
         m_showPage = 1;
         m_page.ReplaceStatic(kPageX, kPageY, kPageW, kPageH);
+        m_page.SetChangeHook([this] { Invalidate(); });
         m_page.Navigate(m_links[kLinkAnnounce]);
     } else {
         m_pages[0].LoadFile(LauncherFolder() + "/page.bmp");
