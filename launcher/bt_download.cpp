@@ -13,6 +13,7 @@
 #include "launcher/common.h"
 #include "launcher/http.h"
 #include "launcher/http_download.h"
+#include "launcher/patch_run.h"
 #include "launcher/play_dlg.h"
 #include "launcher/update_check.h"
 #include "platform/win32/clock.h"
@@ -41,10 +42,9 @@ void* Resolve(void* library, const std::string& path, const char* name) {
     return symbol;
 }
 
-std::string FirstWord(const char* text) {
-    char word[300] = {};
-    std::sscanf(text, "%299s", word);
-    return word;
+std::string FirstWord(const std::string& text) {
+    SlotArgs args;
+    return ParseSlotArgs(text, &args) ? args.version : std::string();
 }
 
 void DeleteInFolder(const std::string& name) {
@@ -66,7 +66,7 @@ void DeleteWorkingFiles(CPlayDlg* dlg, bool torrentToo) {
     }
     if (!version.empty()) DeleteInFolder(version + ".bt");
     if (torrentToo) {
-        std::string first = FirstWord(args.c_str());
+        std::string first = FirstWord(args);
         if (!first.empty()) DeleteInFolder(first + ".torrent");
     }
 }
@@ -130,24 +130,16 @@ int CompleteBtDownload(CPlayDlg* dlg) {
         ResumeSlot(dlg);
         return 0;
     }
-    bool killed = false;
-    const int code = RunPatch(dlg, path, &killed);
-    if (code == kPatchNotRun) return 0;
-    if (code >= 0) WriteLauncherLogF("Result0x%x\n", unsigned(code));
+    PatchOutcome outcome;
+    if (!RunPatch(dlg, version, path, &outcome)) return 0;
+    LogPatchOutcome(outcome, path);
     // A program that could not start, was ended by a signal or reports a failure has not applied
     // its patch: the version stays, the player is told, and the HTTP slot ends unused, as after
     // a failed program of its own.
-    std::string failure;
-    if (code < 0) {
-        WriteLauncherLogF("%s cannot be started\n", path.c_str());
-        std::remove(path.c_str());
-        failure = DownloadErrorMessage();
-    } else if (killed || code == 3) {
-        failure = "Auto-patching Failed! Please try it again!";
-    } else if (code == 9) {
-        failure = "Auto-patching Failed! Please close the client process.";
-    }
+    const std::string failure = PatchFailure(outcome);
     if (!failure.empty()) {
+        if (outcome.kind == PatchOutcome::kNotStarted) std::remove(path.c_str());
+        ForgetPatchRun(LauncherFolder());
         dlg->m_btFinished = 1;
         WorkerHandle slot;
         {
@@ -166,6 +158,7 @@ int CompleteBtDownload(CPlayDlg* dlg) {
     DeleteWorkingFiles(dlg, true);
     std::remove(path.c_str());
     WriteLauncherLogF("Revised Version Number is %s\n", version.c_str());
+    ForgetPatchRun(LauncherFolder());
     if (dlg->m_quitAfterPatch) {
         // The player asked to quit while the program ran.
         g_launcherStop = 1;
@@ -286,13 +279,16 @@ bool BtFallback(CPlayDlg* dlg) {
 }
 
 int BtTorrentThread(CPlayDlg* dlg, const std::string& args) {
-    char version[100] = {}, address[300] = {};
-    int slots = 0, cycle = 0;
-    if (std::sscanf(args.c_str(), "%99s %299s %d %d", version, address, &slots, &cycle) != 4 ||
-        !IsSafeFileName(version)) {
+    SlotArgs parsed;
+    if (!ParseSlotArgs(args, &parsed) || !IsSafeFileName(parsed.version)) {
+        // The HTTP slot takes over; the log says why.
+        WriteLauncherLogF("The BitTorrent download cannot start: unusable arguments (%zu characters)\n", args.size());
         BtFallback(dlg);
         return 0;
     }
+    const char* version = parsed.version.c_str();
+    const std::string& address = parsed.address;
+    const int slots = parsed.slot, cycle = parsed.cycle;
     dlg->SetStatus(std::string(TranslateText("Trying to download")) + " " + version);
     FILE* marker = OpenResolvedFile(LauncherPath("patch.txt").c_str(), "r");
     if (!marker) {

@@ -34,18 +34,31 @@ void CPlayDlg::StartClient() {
     RequestQuit();
 }
 
-void CPlayDlg::Quit() {
-    {
-        std::lock_guard<std::mutex> lock(m_patchLock);
-        if (!m_patchProgramRunning) g_launcherStop = 1;
+bool CPlayDlg::QuitAfterRunningPatch() {
+    std::lock_guard<std::mutex> lock(m_patchLock);
+    if (!m_patchProgramRunning) {
+        g_launcherStop = 1;
+        return false;
     }
-    if (!g_launcherStop) {
-        // A patch program half way through its work would go on alone, and the next start would
-        // run it again beside it: the launcher closes once it has finished.
-        m_quitAfterPatch = 1;
+    // A patch program half way through its work would go on alone, and its outcome would go
+    // unrecorded: the launcher closes once it has finished and its outcome is stored.
+    m_quitAfterPatch = 1;
+    return true;
+}
+
+void CPlayDlg::Quit() {
+    if (QuitAfterRunningPatch()) {
         ShowMessage(TranslateText("A patch is being applied. The launcher will close when it has finished."));
         return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     RequestQuit();
+}
+
+bool CPlayDlg::EndRequested() {
+    m_endRequested = 1;
+    if (!QuitAfterRunningPatch()) return false;
+    WriteLauncherLog("A patch program runs: the launcher ends once it has finished and its outcome is recorded\n");
+    SetStatus(TranslateText("A patch is being applied. The launcher will close when it has finished."));
+    return true;
 }

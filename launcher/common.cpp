@@ -4,8 +4,11 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "platform/engine/application.h"
 
@@ -50,12 +53,25 @@ int WriteLauncherLog(const char* text) {
 }
 
 int WriteLauncherLogF(const char* format, ...) {
+    // A line may carry a long download address: it is written whole, up to a bound that keeps a
+    // wrong one from filling the disk.
     char line[1024];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
-    return WriteLauncherLog(line);
+    if (length < int(sizeof line)) {
+        va_end(again);
+        return WriteLauncherLog(line);
+    }
+    std::string whole(std::min<size_t>(size_t(length), 4 * kMaxAddressLength) + 1, '\0');
+    std::vsnprintf(whole.data(), whole.size(), format, again);
+    va_end(again);
+    whole.pop_back();
+    if (size_t(length) > whole.size()) whole += "...\n";
+    return WriteLauncherLog(whole.c_str());
 }
 
 bool IsSafeFileName(std::string_view name) {
@@ -70,6 +86,31 @@ void CopyText(char* out, size_t size, std::string_view text) {
     size_t n = text.size() < size - 1 ? text.size() : size - 1;
     std::memcpy(out, text.data(), n);
     out[n] = 0;
+}
+
+std::string FormatSlotArgs(const std::string& version, const std::string& address, int slot, int cycle) {
+    return version + " " + address + " " + std::to_string(slot) + " " + std::to_string(cycle);
+}
+
+bool ParseSlotArgs(const std::string& text, SlotArgs* out) {
+    std::vector<std::string> words;
+    size_t from = text.find_first_not_of(" \t\r\n");
+    while (from != std::string::npos && words.size() < 5) {
+        const size_t end = text.find_first_of(" \t\r\n", from);
+        words.push_back(text.substr(from, end == std::string::npos ? std::string::npos : end - from));
+        from = end == std::string::npos ? end : text.find_first_not_of(" \t\r\n", end);
+    }
+    if (words.size() < 4 || words[0].size() >= 100 || words[1].size() > kMaxAddressLength) return false;
+    char* end = nullptr;
+    const long slot = std::strtol(words[2].c_str(), &end, 10);
+    if (*end || slot < 0 || slot > 1000) return false;
+    const long cycle = std::strtol(words[3].c_str(), &end, 10);
+    if (*end || cycle < 0 || cycle > 1000000000) return false;
+    out->version = words[0];
+    out->address = words[1];
+    out->slot = int(slot);
+    out->cycle = int(cycle);
+    return true;
 }
 
 std::string Gbk(const char* utf8) { return Utf8ToGbk(utf8 ? utf8 : ""); }

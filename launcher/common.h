@@ -33,5 +33,17 @@ bool IsSafeFileName(std::string_view name);
 // Copies at most size - 1 bytes of text into the buffer and ends it with NUL.
 void CopyText(char* out, size_t size, std::string_view text);
 
+// The arguments a download thread is started with: "version address slot cycle". Addresses of
+// any length up to kMaxAddressLength work (a content network's signed addresses run to a few
+// thousand characters); a longer one is refused where it is read.
+constexpr size_t kMaxAddressLength = 8192;
+struct SlotArgs {
+    std::string version, address;
+    int slot = 0, cycle = 0;
+};
+std::string FormatSlotArgs(const std::string& version, const std::string& address, int slot, int cycle);
+// False when the text does not hold the four words, or a word is too long to be one of them.
+bool ParseSlotArgs(const std::string& text, SlotArgs* out);
+
 // UTF-8 literal of the source to the GBK bytes the launcher shows and logs.
 std::string Gbk(const char* utf8);

@@ -189,3 +189,18 @@ bool CHttpFile::ReadString(char* out, int size) {
     out[n] = 0;
     return any;
 }
+
+bool CHttpFile::ReadLine(std::string& out, size_t limit, bool* cut) {
+    out.clear();
+    if (cut) *cut = false;
+    bool any = false;
+    char c;
+    while (Read(&c, 1) == 1) {
+        any = true;
+        if (c == '\r') continue;
+        if (out.size() < limit) out += c;
+        else if (cut) *cut = true;
+        if (c == '\n') break;
+    }
+    return any;
+}

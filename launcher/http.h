@@ -42,6 +42,10 @@ public:
     // Reads one line into `out` (at most size - 1 bytes): the read ends after a line feed, which
     // stays at the end; carriage returns are dropped. False at the end of the response.
     bool ReadString(char* out, int size);
+    // Reads one whole line, however long, into `out` as ReadString does (line feed kept, carriage
+    // returns dropped); bytes past `limit` are read but not kept, and `cut` tells so. False at
+    // the end of the response.
+    bool ReadLine(std::string& out, size_t limit, bool* cut = nullptr);
     // True when the transfer stopped on an error (the text in Error()).
     bool Failed() const { return !m_error.empty(); }
     const std::string& Error() const { return m_error; }

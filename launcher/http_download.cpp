@@ -14,6 +14,7 @@
 
 #include "launcher/common.h"
 #include "launcher/http.h"
+#include "launcher/patch_run.h"
 #include "launcher/play_dlg.h"
 #include "launcher/update_check.h"
 #include "platform/win32/path.h"
@@ -28,11 +29,6 @@ void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 
 std::string Concat(const char* fixed, const char* tail) { return std::string(TranslateText(fixed)) + " " + tail; }
 
-// Reads the slot's arguments; false when they are unusable.
-bool ParseArgs(const std::string& args, char* version, char* address, int* slot, int* cycle) {
-    return std::sscanf(args.c_str(), "%99s %299s %d %d", version, address, slot, cycle) == 4;
-}
-
 void StartSlot(CPlayDlg* dlg, const std::string& args) {
     WorkerHandle handle = StartWorker([dlg, args] { return HttpDownloadThread(dlg, args); });
     std::lock_guard<std::mutex> lock(dlg->m_shared);
@@ -43,8 +39,7 @@ void Reslot(CPlayDlg* dlg, const char* version, const char* address, int slot) {
     std::string args;
     {
         std::lock_guard<std::mutex> lock(dlg->m_shared);
-        std::snprintf(dlg->m_slotArgs, sizeof dlg->m_slotArgs, "%s %s %d %d", version, address, slot,
-                      dlg->m_cycle.load() + 1);
+        dlg->m_slotArgs = FormatSlotArgs(version, address, slot, dlg->m_cycle.load() + 1);
         args = dlg->m_slotArgs;
     }
     StartSlot(dlg, args);
@@ -122,18 +117,6 @@ std::string Sha256OfFile(const std::string& path) {
     return hex;
 }
 
-int RunPatchProgram(const std::string& path, bool* killed) {
-    if (killed) *killed = false;
-    chmod(path.c_str(), 0700);
-    StartOptions options;
-    options.workDir = LauncherFolder().c_str();
-    int pid = StartProcess(path.c_str(), {}, options);
-    if (pid <= 0) return -1;
-    int code = -1;
-    WaitProcess(pid, 0xFFFFFFFFu, &code, killed);
-    return code;
-}
-
 bool WaitForOtherCopies(CPlayDlg* dlg, const std::string& path) {
     bool said = false;
     while (!ProcessesRunningFile(path).empty()) {
@@ -149,18 +132,40 @@ bool WaitForOtherCopies(CPlayDlg* dlg, const std::string& path) {
     return true;
 }
 
-int RunPatch(CPlayDlg* dlg, const std::string& path, bool* killed) {
-    if (killed) *killed = false;
-    if (!WaitForOtherCopies(dlg, path)) return kPatchNotRun;
+bool RunPatch(CPlayDlg* dlg, const std::string& version, const std::string& path, PatchOutcome* outcome) {
+    *outcome = PatchOutcome{};
+    if (!WaitForOtherCopies(dlg, path)) return false;
     {
         std::lock_guard<std::mutex> lock(dlg->m_patchLock);
-        if (g_launcherStop) return kPatchNotRun;
+        if (g_launcherStop) return false;
         dlg->m_patchProgramRunning = true;
     }
-    const int code = RunPatchProgram(path, killed);
+    *outcome = RunKeptPatch(LauncherFolder(), path.substr(path.rfind('/') + 1), version);
     std::lock_guard<std::mutex> lock(dlg->m_patchLock);
     dlg->m_patchProgramRunning = false;
-    return code;
+    return true;
+}
+
+std::string PatchFailure(const PatchOutcome& outcome) {
+    switch (outcome.kind) {
+    case PatchOutcome::kExited:
+        if (outcome.code == 3) return "Auto-patching Failed! Please try it again!";
+        if (outcome.code == 9) return "Auto-patching Failed! Please close the client process.";
+        return {};
+    case PatchOutcome::kNotStarted: return DownloadErrorMessage();
+    default: return TranslateText("Auto-patching Failed! Please try it again!");
+    }
+}
+
+void LogPatchOutcome(const PatchOutcome& outcome, const std::string& path) {
+    switch (outcome.kind) {
+    case PatchOutcome::kExited: WriteLauncherLogF("Result0x%x\n", unsigned(outcome.code)); break;
+    // Ended by a signal, the program left its patch half applied: the version stays, and the
+    // next start offers the patch again.
+    case PatchOutcome::kKilled: WriteLauncherLogF("%s was ended by signal %d\n", path.c_str(), outcome.code); break;
+    case PatchOutcome::kNotStarted: WriteLauncherLogF("%s cannot be started\n", path.c_str()); break;
+    default: WriteLauncherLogF("%s ended, but how is not known\n", path.c_str()); break;
+    }
 }
 
 void StartDownloadSlot(CPlayDlg* dlg) {
@@ -173,9 +178,16 @@ void StartDownloadSlot(CPlayDlg* dlg) {
 }
 
 int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
-    char version[100] = {}, address[300] = {};
-    int slot = 0, cycle = 0;
-    if (!ParseArgs(args, version, address, &slot, &cycle) || !IsSafeFileName(version)) return 0;
+    SlotArgs parsed;
+    if (!ParseSlotArgs(args, &parsed) || !IsSafeFileName(parsed.version)) {
+        // Never silently: the player would wait for a download that does not come.
+        WriteLauncherLogF("The download cannot start: unusable arguments (%zu characters)\n", args.size());
+        dlg->ShowMessage(DownloadErrorMessage().c_str(), true);
+        return 0;
+    }
+    const char* version = parsed.version.c_str();
+    const char* address = parsed.address.c_str();
+    const int slot = parsed.slot, cycle = parsed.cycle;
 
     if (dlg->m_btActive) {
         WriteLauncherLogF("%d thread suspends\n", slot + 1);
@@ -371,39 +383,23 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
         dlg->RequestQuit();
         return true;
     };
-    bool killed = false;
-    const int code = RunPatch(dlg, fileName, &killed);
-    if (code == kPatchNotRun) return 0;
-    if (code >= 0) {
-        WriteLauncherLogF("Result0x%x\n", unsigned(code));
-        if (killed) {
-            // Ended by a signal, the program left its patch half applied: the version stays,
-            // and the next start offers the patch again.
-            WriteLauncherLogF("%s was ended by signal %d\n", fileName, code - 128);
+    PatchOutcome outcome;
+    if (!RunPatch(dlg, version, fileName, &outcome)) return 0;
+    LogPatchOutcome(outcome, fileName);
+    const std::string failure = PatchFailure(outcome);
+    if (!failure.empty()) {
+        // Nothing to store: the version stays, and so does the downloaded file, unless it is no
+        // program at all (a web page served in the program's place, say), which no one on this
+        // system could run by hand either: the next start fetches it again.
+        if (outcome.kind == PatchOutcome::kNotStarted) {
+            std::remove(fileName);
+            std::remove(validatorFile.c_str());
+            dlg->SetStatus(Concat("Download failed:", version));
+        } else if (outcome.kind != PatchOutcome::kExited) {
             dlg->SetStatus(Concat("Auto-patching Failed!", version));
-            dlg->ShowMessage(TranslateText("Auto-patching Failed! Please try it again!"), true);
-            quitAfterPatch();
-            return 0;
         }
-        if (code == 3) {
-            dlg->ShowMessage("Auto-patching Failed! Please try it again!", true);
-            quitAfterPatch();
-            return 0;
-        }
-        if (code == 9) {
-            dlg->ShowMessage("Auto-patching Failed! Please close the client process.", true);
-            quitAfterPatch();
-            return 0;
-        }
-    } else {
-        // A file that cannot be started (a web page served in the program's place, say) is a
-        // failed download: no one on this system could run it by hand either. It is removed, so
-        // that the next start fetches the patch again.
-        WriteLauncherLogF("%s cannot be started\n", fileName);
-        std::remove(fileName);
-        std::remove(validatorFile.c_str());
-        dlg->SetStatus(Concat("Download failed:", version));
-        dlg->ShowMessage(DownloadErrorMessage().c_str(), true);
+        ForgetPatchRun(LauncherFolder());
+        dlg->ShowMessage(failure.c_str(), true);
         quitAfterPatch();
         return 0;
     }
@@ -413,6 +409,7 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
     if (std::remove(fileName) == 0) WriteLauncherLogF("Clearing %s\n", fileName);
     else WriteLauncherLogF("Clearing %s Failed, Reason Code%d\n", fileName, errno);
     WriteLauncherLogF("Revised Version Number is %s\n", version);
+    ForgetPatchRun(LauncherFolder());
     if (quitAfterPatch()) return 1;
     dlg->m_checkRunning = 0;
     StartWorker([dlg] { return UpdateCheckThread(dlg); });

@@ -5,6 +5,7 @@
 #include <string>
 
 class CPlayDlg;
+struct PatchOutcome;
 
 // Digits of the value with the separator between groups of `group` counted from the right
 // (1234567 -> "1,234,567"). Returns the buffer, or null for a null buffer.
@@ -15,16 +16,15 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args);
 // Starts a slot thread with the dialog's slot arguments and keeps its handle.
 void StartDownloadSlot(CPlayDlg* dlg);
 
-// Runs a downloaded patch program and waits for it. Returns its exit code, or -1 when it could
-// not be started; `killed` tells whether it was ended by a signal (its patch then stands half
-// applied, whatever the code). The file is made executable for its owner first.
-int RunPatchProgram(const std::string& path, bool* killed = nullptr);
-
-// Runs the dialog's patch program: never beside another copy of it (it waits for that one to
-// end, saying so), never once the launcher quits, and so that a quit asked for while it runs
-// waits for it. Returns as RunPatchProgram, or kPatchNotRun when the launcher quit first.
-constexpr int kPatchNotRun = -2;
-int RunPatch(CPlayDlg* dlg, const std::string& path, bool* killed = nullptr);
+// Runs the dialog's patch program (through its keeper, so that its outcome is recorded in the
+// folder whatever becomes of the launcher): never beside another copy of it (it waits for that
+// one to end, saying so), never once the launcher quits, and so that a quit asked for while it
+// runs waits for it. False when the launcher quit first and nothing ran.
+bool RunPatch(CPlayDlg* dlg, const std::string& version, const std::string& path, PatchOutcome* outcome);
+// The message a run that did not apply its patch shows; empty when the patch applied.
+std::string PatchFailure(const PatchOutcome& outcome);
+// The log line of a run's end.
+void LogPatchOutcome(const PatchOutcome& outcome, const std::string& path);
 // Waits while another process runs the program file; false when the launcher quits meanwhile.
 bool WaitForOtherCopies(CPlayDlg* dlg, const std::string& path);
 

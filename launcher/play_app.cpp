@@ -104,10 +104,12 @@ int CPlayApp::Run(const std::vector<std::string>& args) {
 
 void CPlayApp::OnEndRequest(int signal) {
     WriteLauncherLogF("Ending on signal %d\n", signal);
-    // The download loops stop at their next look at the flag, as after the Quit button; an open
-    // box is closed unanswered, so no worker goes on from it (a patch page opened, a download
-    // begun) while the launcher ends.
-    g_launcherStop = 1;
+    // As the Quit button: a patch program that runs is waited for and its outcome stored (a patch
+    // applied twice may break the installation), then the launcher ends by itself.
+    if (m_dlg->EndRequested()) return;
+    // Otherwise the download loops stop at their next look at the flag, as after the Quit button;
+    // an open box is closed unanswered, so no worker goes on from it (a patch page opened, a
+    // download begun) while the launcher ends.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     PostQuitMessage(0);
 }

@@ -23,8 +23,10 @@ public:
     bool CreateMainWindow() override;
     void AfterCreate() override;
     void Idle() override;
-    // A signal asked the launcher to end: it ends as its Quit button ends it, but at once,
-    // whatever box is open. A worker waiting for its box stays waiting and ends with the process.
+    // A signal asked the launcher to end: it ends as its Quit button ends it, without a box.
+    // While a patch program runs it ends once the program has ended and its outcome is stored;
+    // otherwise at once, whatever box is open (a worker waiting for its box stays waiting and
+    // ends with the process).
     void OnEndRequest(int signal) override;
 
     CPlayDlg* Dialog() { return m_dlg.get(); }

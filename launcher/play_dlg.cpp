@@ -7,6 +7,7 @@
 
 #include "launcher/bt_download.h"
 #include "launcher/common.h"
+#include "launcher/folder_lock.h"
 #include "launcher/update_check.h"
 #include "platform/engine/font.h"
 #include "platform/engine/messages.h"
@@ -42,16 +43,26 @@ CPlayDlg::CPlayDlg() : m_uiThread(std::this_thread::get_id()) {
                                 sizeof value, ini.c_str());
         m_links[i] = value;
     }
-    if (NamedMutex::Exists("kvplay.exe")) {
+    // One launcher works in a game folder at a time, whoever started it: its lock lies in the
+    // folder. A second launcher of the folder only says that one runs; launchers of other
+    // folders go their own ways.
+    m_folderLock = std::make_unique<CFolderLock>(LauncherPath("play.lock"));
+    std::string lockError;
+    const CFolderLock::Result lock = m_folderLock->TryTake(&lockError);
+    if (lock == CFolderLock::kHeld) {
         m_secondInstance = true;
         ShowMessage(TranslateText("Please don't run two update program at the same time."));
         RequestQuit();
         return;
     }
+    // The runtime folder's mutex still tells the user's other programs that a launcher runs.
     m_mutex = NamedMutex::Create("kvplay.exe", true);
     m_cycle = 0;
     DeleteResolvedFile(LauncherPath("log.txt").c_str());
     WriteLauncherLog("Auto-patch is being processed.\n");
+    if (lock == CFolderLock::kUnavailable)
+        WriteLauncherLogF("The game folder cannot be locked (%s): another launcher would not be kept out\n",
+                          lockError.c_str());
 }
 
 CPlayDlg::~CPlayDlg() {
@@ -370,6 +381,13 @@ void CPlayDlg::PostCommand(int id, intptr_t lParam) {
 int CPlayDlg::ShowMessage(const char* text, bool wait) {
     m_msgDone = 0;
     if (!text) return 0;
+    if (m_endRequested) {
+        // The launcher ends on a request from outside: a box would keep it waiting for an answer
+        // that never comes. The text goes to the log.
+        WriteLauncherLogF("Not shown while ending: %s\n", text);
+        m_msgDone = 1;
+        return 1;
+    }
     {
         std::lock_guard<std::mutex> lock(m_shared);
         CopyText(m_msgText, sizeof m_msgText, text);

@@ -20,6 +20,7 @@
 
 class NamedMutex;
 class CBtEventSink;
+class CFolderLock;
 
 // Commands the BitTorrent sink posts to the dialog.
 constexpr int kBtOpenedCommand = 50200;
@@ -101,6 +102,10 @@ public:
     void OpenPatchPage();
     void StartClient();
     void Quit();
+    // A request to end from outside (a signal): ends as Quit does, without asking anything. True
+    // when a patch program runs and the launcher ends once its outcome is recorded; false when
+    // the caller ends it now.
+    bool EndRequested();
 
     // BitTorrent events, on the UI thread.
     void OnBtOpened(int error);
@@ -153,8 +158,8 @@ public:
     char m_btFileName[100] = {};
     char m_btVersion[100] = {};
     std::atomic<int> m_btCycle{0};
-    char m_slotArgs[300] = {};
-    char m_btArgs[300] = {};
+    std::string m_slotArgs;  // guarded by m_shared; an address may be long
+    std::string m_btArgs;    // guarded by m_shared
     char m_slotUrl[100] = {};
     char m_slotDigest[80] = {};  // SHA-256 of the patch program when the version page gives it
     std::atomic<int> m_reconnects{0};
@@ -166,6 +171,8 @@ public:
     std::mutex m_patchLock;
     bool m_patchProgramRunning = false;
     std::atomic<uint8_t> m_quitAfterPatch{0};
+    // A request to end came from outside: no box is shown any more (nobody would answer it).
+    std::atomic<uint8_t> m_endRequested{0};
     char m_msgText[256] = {};
     WorkerHandle m_slotThread;
     WorkerHandle m_watchdogThread;
@@ -207,9 +214,13 @@ private:
     void LayoutButtons();
     void OpenLink(UrlLink link);
     void DoQuit();
+    // Raises the stop flag unless a patch program runs; true when one runs (the launcher then
+    // ends after it).
+    bool QuitAfterRunningPatch();
 
     std::string m_links[kLinkCount];
     std::unique_ptr<NamedMutex> m_mutex;
+    std::unique_ptr<CFolderLock> m_folderLock;  // this game folder's launcher lock
     bool m_secondInstance = false;
     std::thread::id m_uiThread;
     char m_status[100] = {};

@@ -1,16 +1,21 @@
 #include "launcher/update_check.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "launcher/bt_download.h"
 #include "launcher/common.h"
 #include "launcher/http.h"
 #include "launcher/http_download.h"
+#include "launcher/patch_run.h"
 #include "launcher/play_dlg.h"
 #include "platform/cipher/cipher_plugin.h"
 #include "platform/win32/named_mutex.h"
@@ -272,6 +277,44 @@ void FinishPatching(CPlayDlg* dlg, int cycle) {
     dlg->SetStartEnabled(true);
 }
 
+// A patch program an earlier launcher of this folder started: the launcher waits while it still
+// runs and records its outcome, as that launcher would have, so that the same patch is never run
+// twice. False when the launcher quits meanwhile.
+bool SettleEarlierPatchRun(CPlayDlg* dlg) {
+    const std::string folder = LauncherFolder();
+    PatchOutcome run = RecordedPatchRun(folder);
+    if (run.kind == PatchOutcome::kNoRecord) return true;
+    const std::string path = LauncherPath(run.program);
+    if (PatchRunGoingOn(folder)) {
+        dlg->SetStatus(std::string(TranslateText("Waiting for the patch program that still runs:")) + " " + run.program);
+        WriteLauncherLogF("%s still runs: waiting for it\n", path.c_str());
+        while (PatchRunGoingOn(folder)) {
+            if (g_launcherStop) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        run = RecordedPatchRun(folder);
+        if (run.kind == PatchOutcome::kNoRecord) return true;
+    }
+    WriteLauncherLogF("The patch program %s of version %s was run by an earlier launcher\n", run.program.c_str(),
+                      run.version.c_str());
+    LogPatchOutcome(run, path);
+    if (PatchFailure(run).empty()) {
+        // It applied its patch: the version is stored and the program goes, as after a run of
+        // this launcher's own.
+        WritePrivateProfileString("Net", "DatVersion", run.version.c_str(), LauncherPath("patch.ini").c_str());
+        std::remove((path + ".validator").c_str());
+        if (std::remove(path.c_str()) == 0) WriteLauncherLogF("Clearing %s\n", path.c_str());
+        WriteLauncherLogF("Revised Version Number is %s\n", run.version.c_str());
+    } else {
+        // Its patch did not apply: the version stays, and the patch is offered again (fetched
+        // anew when the file was no program).
+        if (run.kind == PatchOutcome::kNotStarted) std::remove(path.c_str());
+        WriteLauncherLogF("The patch of version %s did not apply and is offered again\n", run.version.c_str());
+    }
+    ForgetPatchRun(folder);
+    return true;
+}
+
 void RefusePatch(CPlayDlg* dlg, const char* log) {
     dlg->ShowWarning(DownloadErrorText().c_str());
     dlg->OpenPatchPage();
@@ -286,6 +329,7 @@ int UpdateCheckThread(CPlayDlg* dlg) {
     if (dlg->m_checkRunning.exchange(1)) return 1;
     const int cycle = ++dlg->m_cycle;
     if (cycle == 1) WriteLauncherLog(Gbk("Downloading Online Notice…\n").c_str());
+    if (!SettleEarlierPatchRun(dlg)) return 0;
     const std::string ini = LauncherPath("patch.ini");
     char base[100], version[40];
     GetPrivateProfileString("Net", "patch", kDefaultPatchBase, base, sizeof base, ini.c_str());
@@ -373,28 +417,41 @@ int UpdateCheckThread(CPlayDlg* dlg) {
         dlg->m_slotThread.reset();
     }
     bool taken = false, torrent = false;
-    // Address lines may carry the program's SHA-256 as a third word, so they are read whole
-    // (up to 400 bytes) rather than in the 97-byte pieces of the other lines.
-    char addressLine[400];
-    while (!taken && page->ReadString(addressLine, sizeof addressLine)) {
-        char kind[400], address[400], digest[400] = {};
-        if (std::sscanf(addressLine, "%399s %399s %399s", kind, address, digest) < 2) continue;
-        if (StartsWith(kind, "HTTP")) {
+    // Address lines may carry the program's SHA-256 as a third word, and a content network's
+    // signed address runs to thousands of characters: lines are read whole. An address past the
+    // bound is refused with the download error, never cut.
+    std::string addressLine;
+    bool cut = false;
+    while (!taken && page->ReadLine(addressLine, kMaxAddressLength + 200, &cut)) {
+        std::vector<std::string> words;
+        for (size_t from = addressLine.find_first_not_of(" \t\n"); from != std::string::npos && words.size() < 3;) {
+            const size_t end = addressLine.find_first_of(" \t\n", from);
+            words.push_back(addressLine.substr(from, end == std::string::npos ? std::string::npos : end - from));
+            from = end == std::string::npos ? end : addressLine.find_first_not_of(" \t\n", end);
+        }
+        if (words.size() < 2) continue;
+        const std::string& kind = words[0];
+        const std::string& address = words[1];
+        const std::string digest = words.size() > 2 ? words[2] : std::string();
+        const bool http = StartsWith(kind.c_str(), "HTTP"), bt = StartsWith(kind.c_str(), "BT");
+        if ((http || bt) && (cut || address.size() > kMaxAddressLength)) {
+            WriteLauncherLogF("The %s address of %s is too long (more than %zu characters)\n", http ? "HTTP" : "BT",
+                              newVersion, kMaxAddressLength);
+            RefusePatch(dlg, "Patch Download Failed!\n");
+            return 0;
+        }
+        if (http) {
             std::lock_guard<std::mutex> lock(dlg->m_shared);
-            if (std::snprintf(dlg->m_slotArgs, sizeof dlg->m_slotArgs, "%s %s %d %d", newVersion, address, 0, cycle) >=
-                int(sizeof dlg->m_slotArgs))
-                WriteLauncherLogF("The download's arguments were cut: %s\n", dlg->m_slotArgs);
+            dlg->m_slotArgs = FormatSlotArgs(newVersion, address, 0, cycle);
             CopyText(dlg->m_slotUrl, sizeof dlg->m_slotUrl, address);
             CopyText(dlg->m_slotDigest, sizeof dlg->m_slotDigest, digest);
             taken = true;
-        } else if (StartsWith(kind, "BT")) {
+        } else if (bt) {
             WriteLauncherLog("Launching BT Download Thread\n");
             std::string args;
             {
                 std::lock_guard<std::mutex> lock(dlg->m_shared);
-                if (std::snprintf(dlg->m_btArgs, sizeof dlg->m_btArgs, "%s %s %d %d", newVersion, address, 0, cycle) >=
-                    int(sizeof dlg->m_btArgs))
-                    WriteLauncherLogF("The BitTorrent download's arguments were cut: %s\n", dlg->m_btArgs);
+                dlg->m_btArgs = FormatSlotArgs(newVersion, address, 0, cycle);
                 args = dlg->m_btArgs;
             }
             dlg->m_btActive = 1;

@@ -412,7 +412,7 @@ TEST_F(UpdateTest, SlotWaitsWhileABitTorrentDownloadRuns) {
     MakeDialog();
     dlg->m_btActive = 1;
     dlg->m_cycle = 1;
-    std::snprintf(dlg->m_slotArgs, sizeof dlg->m_slotArgs, "1.0.7 %s 0 1", server.Url("/files/a.exe").c_str());
+    dlg->m_slotArgs = "1.0.7 " + server.Url("/files/a.exe") + " 0 1";
     StartDownloadSlot(dlg.get());
     ASSERT_TRUE(PumpUntil([&] { return Log().find("1 thread suspends\n") != std::string::npos; }));
     PumpUntil([] { return false; }, 300);
