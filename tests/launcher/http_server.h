@@ -35,7 +35,9 @@ public:
         std::string headers;
     };
 
-    TestHttpServer() {
+    // Not `listening`: the port is taken but refuses connections until Listen(), as a server's
+    // that is still coming up.
+    explicit TestHttpServer(bool listening = true) {
         m_socket = socket(AF_INET, SOCK_STREAM, 0);
         int one = 1;
         setsockopt(m_socket, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -46,12 +48,16 @@ public:
         socklen_t length = sizeof addr;
         getsockname(m_socket, reinterpret_cast<sockaddr*>(&addr), &length);
         m_port = ntohs(addr.sin_port);
+        if (listening) Listen();
+    }
+    void Listen() {
+        if (m_thread.joinable()) return;
         listen(m_socket, 16);
         m_thread = std::thread([this] { Serve(); });
     }
     ~TestHttpServer() {
         m_stop = true;
-        m_thread.join();
+        if (m_thread.joinable()) m_thread.join();
         for (std::thread& t : m_clients) t.join();
         close(m_socket);
     }

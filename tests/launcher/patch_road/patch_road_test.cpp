@@ -3,6 +3,7 @@
 // local patch server. Each road waits for what the launcher shows (its windows, its log lines,
 // its requests), and keeps pictures of the screen in the build folder for a person to look at.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "platform/win32/process.h"
 #include "platform/win32/profile.h"
 #include "tests/launcher/http_server.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/x_display.h"
 #include "tools/mkgame/game_folder.h"
@@ -64,9 +66,16 @@ protected:
     }
     bool Ready() const { return OnPath("xvfb-run") && OnPath("xdotool") && OnPath("xwininfo") && OnPath("import"); }
 
-    int StartPlay() {
+    int StartPlay() { return StartPlay(m_game, {}); }
+    // A launcher of `game`; with `runtime`, under that runtime folder (another session's).
+    int StartPlay(const std::string& game, const std::string& runtime) {
         StartOptions start;
-        start.workDir = m_game.c_str();
+        start.workDir = game.c_str();
+        std::unique_ptr<test_support::ScopedEnv> session;
+        if (!runtime.empty()) {
+            std::filesystem::create_directories(runtime);
+            session = std::make_unique<test_support::ScopedEnv>("XDG_RUNTIME_DIR", runtime);
+        }
         XClientEnvironment inX(m_x->name);
         const int pid = StartProcess(PLAY_PATH, {}, start);
         if (pid > 0) m_started.push_back(pid);
@@ -90,17 +99,31 @@ protected:
         return {};
     }
 
+    // Asks the launcher to end as the system does (SIGTERM) and waits until it has.
+    void EndAndWait(int pid) {
+        ::kill(pid, SIGTERM);
+        int code = -100;
+        EXPECT_EQ(WaitProcess(pid, 90000, &code), WaitResult::Exited);
+        EXPECT_EQ(code, 0);
+    }
+
     std::string Read(const std::string& name) {
         std::ifstream in(m_game + "/" + name, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     std::string Log() { return Read("log.txt"); }
-    bool WaitLog(const std::string& line) {
+    bool WaitLog(const std::string& line) { return WaitFor([&] { return Log().find(line) != std::string::npos; }); }
+    bool WaitFor(const std::function<bool()>& done) {
         for (int t = 0; t < 90000; t += 100) {
-            if (Log().find(line) != std::string::npos) return true;
+            if (done()) return true;
             std::this_thread::sleep_for(100ms);
         }
         return false;
+    }
+    static int Occurrences(const std::string& text, const std::string& part) {
+        int n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
     }
     std::string Version() {
         char out[64];
@@ -143,6 +166,14 @@ protected:
         m_server.Set("/p/1/1.0.0.1.html", "[1.0.0.2]\r\nHTTP " + m_server.Url("/files/1.0.0.2.exe") + "\r\n");
         m_server.Set("/p/1/1.0.0.2.html", "END\r\n");
     }
+
+    // A patch program that says it started (started.txt) and goes on only once the test lets it
+    // (go.txt), then notes its run in patched.txt.
+    static constexpr const char* kHeldProgram =
+        "#!/bin/sh\necho started > started.txt\nwhile [ ! -e go.txt ]; do sleep 0.05; done\necho ran >> patched.txt\nexit 0\n";
+    bool WaitStarted() { return WaitFor([&] { return std::filesystem::exists(m_game + "/started.txt"); }); }
+    void LetProgramEnd() { std::ofstream(m_game + "/go.txt") << "go\n"; }
+    bool Running(int pid) { return WaitProcess(pid, 0) == WaitResult::TimedOut; }
 
     test_support::TempDir m_dir;
     std::string m_game = m_dir / "game";
@@ -230,6 +261,189 @@ TEST_F(LauncherPatchRoad, InstalledVersionOfferedAgainStops) {
     EXPECT_EQ(m_server.Count("/files/1.0.0.1.exe"), 0);
     EXPECT_EQ(Read("patched.txt"), "");
     EXPECT_EQ(Version(), "1.0.0.1");
+}
+
+// Patch addresses are taken whole however long a content network makes them: 288 and 2,000
+// characters download and run; one past the launcher's bound (10,000) gets the download-error
+// box and a log line, and nothing is fetched.
+TEST_F(LauncherPatchRoad, LongPatchAddressesDownloadOrAreRefusedAloud) {
+    if (!Ready()) GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
+    ASSERT_FALSE(m_x->name.empty());
+    struct Case {
+        size_t length;
+        bool runs;
+    } cases[] = {{288, true}, {2000, true}, {10000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        WritePrivateProfileString("Net", "DatVersion", "1.0.0.1", (m_game + "/patch.ini").c_str());
+        std::filesystem::remove(m_game + "/patched.txt");
+        // A signed address: a long query after the file's path, as a content network gives it.
+        std::string url = m_server.Url("/files/1.0.0.2.exe?sig=");
+        url += std::string(c.length - url.size(), 'x');
+        ASSERT_EQ(url.size(), c.length);
+        const std::string path = url.substr(url.find("/files/"));
+        m_server.Set(path, "#!/bin/sh\necho ran >> patched.txt\nexit 0\n");
+        m_server.Set("/p/1/1.0.0.1.html", "[1.0.0.2]\r\nHTTP " + url + "\r\n");
+        m_server.Set("/p/1/1.0.0.2.html", "END\r\n");
+        const int pid = StartPlay();
+        ASSERT_GT(pid, 0);
+        const WindowPlace box = WaitWindow(pid, "Notice");
+        ASSERT_FALSE(box.id.empty()) << Log();
+        Screen("length-" + std::to_string(c.length));
+        if (c.runs) {
+            EXPECT_TRUE(WaitLog("Revised Version Number is 1.0.0.2\n")) << Log();
+            EXPECT_EQ(Read("patched.txt"), "ran\n");
+            EXPECT_EQ(Version(), "1.0.0.2");
+            EXPECT_EQ(m_server.Count(path), 1);
+        } else {
+            EXPECT_NE(Log().find("is too long"), std::string::npos) << Log();
+            EXPECT_EQ(Read("patched.txt"), "");
+            EXPECT_EQ(Version(), "1.0.0.1");
+            EXPECT_EQ(m_server.Count(path), 0);
+        }
+        EndAndWait(pid);
+    }
+}
+
+// A request to end (SIGTERM, SIGINT or SIGHUP) while the patch program runs waits for it, as
+// Quit does, and stores its outcome: the next start finds the patch applied and runs nothing.
+TEST_F(LauncherPatchRoad, EndRequestDuringAPatchWaitsAndStoresItOnce) {
+    if (!Ready()) GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
+    ASSERT_FALSE(m_x->name.empty());
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        WritePrivateProfileString("Net", "DatVersion", "1.0.0.1", (m_game + "/patch.ini").c_str());
+        for (const char* name : {"patched.txt", "started.txt", "go.txt"}) std::filesystem::remove(m_game + "/" + name);
+        OfferPatch(kHeldProgram);
+        const int pid = StartPlay();
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(WaitStarted()) << Log();
+        ::kill(pid, sig);
+        EXPECT_TRUE(WaitLog("the launcher ends once it has finished")) << Log();
+        EXPECT_TRUE(Running(pid)) << Log();
+        LetProgramEnd();
+        int code = -100;
+        ASSERT_EQ(WaitProcess(pid, 90000, &code), WaitResult::Exited);
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(Version(), "1.0.0.2") << Log();
+        EXPECT_EQ(Occurrences(Log(), "Revised Version Number is 1.0.0.2\n"), 1) << Log();
+        EXPECT_FALSE(std::filesystem::exists(m_game + "/1.0.0.2_0.exe"));
+
+        const int next = StartPlay();
+        ASSERT_GT(next, 0);
+        EXPECT_TRUE(WaitLog("No update patch available!\n")) << Log();
+        EXPECT_EQ(Read("patched.txt"), "ran\n");
+        EXPECT_EQ(Version(), "1.0.0.2");
+        EndAndWait(next);
+    }
+}
+
+// A launcher killed outright while its patch program runs leaves the program's outcome to the
+// next launcher, which waits for the program, stores the version it brought and never runs it
+// again.
+TEST_F(LauncherPatchRoad, AnEarlierLaunchersPatchIsRecordedNotRunAgain) {
+    if (!Ready()) GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
+    ASSERT_FALSE(m_x->name.empty());
+    OfferPatch(kHeldProgram);
+    const int first = StartPlay();
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(WaitStarted()) << Log();
+    EndProcess(first);
+    ASSERT_EQ(WaitProcess(first, 90000), WaitResult::Exited);
+
+    const int next = StartPlay();
+    ASSERT_GT(next, 0);
+    EXPECT_TRUE(WaitLog("still runs: waiting for it\n")) << Log();
+    LetProgramEnd();
+    EXPECT_TRUE(WaitLog("No update patch available!\n")) << Log();
+    EXPECT_NE(Log().find("was run by an earlier launcher"), std::string::npos) << Log();
+    EXPECT_EQ(Read("patched.txt"), "ran\n");
+    EXPECT_EQ(Version(), "1.0.0.2");
+    EXPECT_EQ(m_server.Count("/files/1.0.0.2.exe"), 1);
+    EndAndWait(next);
+}
+
+// One game folder is patched by one launcher, whoever starts the second (here a session with a
+// runtime folder of its own): the second only refuses, fetching and writing nothing. A launcher
+// of another game folder is not refused.
+TEST_F(LauncherPatchRoad, OneFolderOneLauncherWhoeverStartsIt) {
+    if (!Ready()) GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
+    ASSERT_FALSE(m_x->name.empty());
+    OfferPatch(kHeldProgram);
+    const int first = StartPlay(m_game, m_dir / "session1");
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(WaitStarted()) << Log();
+    const std::string log = Log();
+    const size_t requests = m_server.Requests().size();
+    const int second = StartPlay(m_game, m_dir / "session2");
+    ASSERT_GT(second, 0);
+    const WindowPlace refusal = WaitWindow(second, "Notice");
+    ASSERT_FALSE(refusal.id.empty()) << Log();
+    Screen("refusal");
+    EXPECT_EQ(Log(), log);
+    EXPECT_EQ(m_server.Requests().size(), requests);
+    EndAndWait(second);
+    LetProgramEnd();
+    ASSERT_TRUE(WaitLog("Revised Version Number is 1.0.0.2\n")) << Log();
+    EXPECT_EQ(Read("patched.txt"), "ran\n");
+    EXPECT_EQ(Version(), "1.0.0.2");
+    EXPECT_EQ(m_server.Count("/files/1.0.0.2.exe"), 1);
+
+    // Another game folder of the same session patches beside this one's launcher.
+    const std::string other = m_dir / "other";
+    mkgame::GameFolderOptions options;
+    options.samples = false;
+    options.webPort = m_server.Port();
+    std::string error;
+    ASSERT_TRUE(mkgame::MakeGameFolder(other, options, &error)) << error;
+    WritePrivateProfileString("Net", "patch", m_server.Url("/q/").c_str(), (other + "/patch.ini").c_str());
+    m_server.Set("/q/1/1.0.0.1.html", "END\r\n");
+    const int third = StartPlay(other, m_dir / "session1");
+    ASSERT_GT(third, 0);
+    EXPECT_TRUE(WaitFor([&] {
+        std::ifstream in(other + "/log.txt");
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())
+                   .find("No update patch available!\n") != std::string::npos;
+    }));
+    EXPECT_TRUE(Running(first));
+    EndAndWait(third);
+    EndAndWait(first);
+}
+
+// An announcement whose server is not up yet says so in the page area and is asked for again:
+// once the server takes connections the page shows.
+TEST_F(LauncherPatchRoad, AnnouncementOfALateServerShowsOnceItIsUp) {
+    if (!Ready()) GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
+    ASSERT_FALSE(m_x->name.empty());
+    TestHttpServer late(false);
+    std::string news = "<h1>News of the late server</h1>";
+    for (int i = 0; i < 8; ++i) news += "<p>It came up after the launcher, which asked again until it answered.</p>";
+    late.Set("/news.html", news);
+    WritePrivateProfileString("URLLINK", "Announce", late.Url("/news.html").c_str(), (m_game + "/play.ini").c_str());
+    m_server.Set("/p/1/1.0.0.1.html", "END\r\n");
+    const int pid = StartPlay();
+    ASSERT_GT(pid, 0);
+    const WindowPlace main = WaitWindow(pid, "Vesk Auto-patching");
+    ASSERT_FALSE(main.id.empty());
+    ASSERT_TRUE(WaitLog("could not be loaded")) << Log();
+    // The page area (560 x 316 at (45, 176) inside the 3-pixel frame) holds dark pixels: words.
+    auto inkInPage = [&](const std::string& name) {
+        const std::unique_ptr<WBitmap> screen = Screen(name);
+        int ink = 0;
+        for (int y = 176; y < 176 + 316; y += 2)
+            for (int x = 45; x < 45 + 560; x += 2) {
+                const WPixel p = screen->GetPixel(main.x + 3 + x, main.y + 3 + y);
+                ink += p != screen->GetPixel(main.x + 3 + 45, main.y + 3 + 176 + 315);
+            }
+        return ink;
+    };
+    int notice = 0;
+    EXPECT_TRUE(WaitFor([&] { return (notice = inkInPage("notice")) > 0; }));
+    late.Listen();
+    EXPECT_TRUE(WaitFor([&] { return late.Count("/news.html") > 0; })) << Log();
+    // The page's heading and paragraph are more words than the one line that said it was missing.
+    EXPECT_TRUE(WaitFor([&] { return inkInPage("page") > notice; })) << Log();
+    EndAndWait(pid);
 }
 
 }  // namespace
