@@ -4,9 +4,9 @@
 // mouse state the other input reads, fills the hover box with the tooltip of what lies under the
 // mouse, asks the server for the descriptions it lacks ("desc pf", "desc loop", "desc <kind>
 // <item>#") and sets the cursor's shape for the scene character under the mouse.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
