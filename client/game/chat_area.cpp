@@ -2,6 +2,7 @@
 // list of the current tab, the chat line with its frame, the private-target box, the text box
 // and the translucent panel behind the chat lines; and the chat side panel's emote and phrase
 // pages, which lie over the world.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -95,6 +96,11 @@ void CWinGame::DrawEmotePicker(WCanvas& canvas) {
             DrawColourBox(canvas, hud::ViewX() + 411 + 7 * length + 23 * i, hud::ViewY() + 388, 13, 13, kSwatches[i]);
     }
     DrawBackPanel(*this, canvas, 20, 42, 44, 23, kDrawBlend, 105, 100);
+}
+
+int CWinGame::ChannelListRight() const {
+    constexpr int kLeft = 41, kRight = 96;
+    return std::max(kRight, kLeft + m_channelPicture.m_width - 1);
 }
 
 void CWinGame::DrawChatArea(WCanvas& canvas) {

@@ -4,6 +4,7 @@
 // mouse state the other input reads, fills the hover box with the tooltip of what lies under the
 // mouse, asks the server for the descriptions it lacks ("desc pf", "desc loop", "desc <kind>
 // <item>#") and sets the cursor's shape for the scene character under the mouse.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -96,17 +97,35 @@ void Hover(CMultiImageButton* b, WPARAM wParam, LPARAM lParam) {
     g_hoveredMultiImageButton = b;
 }
 
+// Keeps a tooltip's box clear of `b`, and of the minimap's coordinates line (x 700, y 58, 70 x
+// 16) where the button stands above it in the minimap's corner, so that a tooltip covers
+// neither its own button nor the text beside it.
+void AvoidButton(CWinGame& game, const CButtonBase& b) {
+    if (!game.m_hoverBox) return;
+    int left = game.m_x + b.m_x, top = game.m_y + b.m_y;
+    int right = left + b.m_width - 1, bottom = top + b.m_height - 1;
+    constexpr int kCoordsLeft = 700, kCoordsTop = 58, kCoordsRight = 769, kCoordsBottom = 73;
+    if (game.m_minimapShown && bottom < kCoordsTop && right >= kCoordsLeft - 60) {
+        left = std::min(left, kCoordsLeft);
+        right = std::max(right, kCoordsRight);
+        bottom = kCoordsBottom;
+    }
+    game.m_hoverBox->SetAvoid(left, top, right, bottom);
+}
+
 // The below-tooltip of a HUD button: anchored under its middle.
 void BelowTooltip(CWinGame& game, const CButtonBase& b) {
     if (!b.m_tooltip[0]) return;
     Anchor(game, game.m_y + b.m_y + b.m_height + 22, game.m_y + b.m_y + b.m_height + 22, game.m_x + b.m_x + b.m_width / 2);
     SetHoverText(game, b.m_tooltip);
+    AvoidButton(game, b);
 }
 
 void LeftTooltip(CWinGame& game, const CButtonBase& b) {
     if (!b.m_tooltip[0]) return;
     Anchor(game, b.m_y + 5, b.m_y + 5, game.m_x + b.m_x - b.m_width);
     SetHoverText(game, b.m_tooltip);
+    AvoidButton(game, b);
 }
 
 // ---- the hot-key row ----
@@ -417,7 +436,7 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
             return 1;
         }
     }
-    if (m_channelListOpen && In(x, y, 41, 470, 96, 606)) {
+    if (m_channelListOpen && In(x, y, 41, 470, ChannelListRight(), 606)) {
         CancelNonSticky(*this);
         const int e = (y - 470) / 17;
         if (e < m_channelCount - 1) {
@@ -580,6 +599,7 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
             const int d = slide ? 10 : column ? 40 : 0;
             Anchor(*this, m_y + b->m_y, m_y + b->m_y, m_x + b->m_x - b->m_width - d);
             SetHoverText(*this, b->m_tooltip);
+            AvoidButton(*this, *b);
         }
         return 1;
     }

@@ -192,7 +192,7 @@ int CWinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         m_chatEdit->OnLButtonDown(wParam, lParam);
         return 1;
     }
-    if (m_channelListOpen && In(x, y, 41, 470, 96, 606)) {
+    if (m_channelListOpen && In(x, y, 41, 470, ChannelListRight(), 606)) {
         const int entry = (y - 470) / 17;
         if (entry < m_channelCount - 1 && entry >= 0 && entry < kChannels) {
             if (m_channelCallbacks[entry]) m_channelCallbacks[entry]();

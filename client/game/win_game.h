@@ -691,6 +691,8 @@ public:
     CPicture m_balloonFrame[9];
     CSkinPictures m_skins[kSkins];
     CPicture m_channelPicture, m_channelSelect, m_forbidMark, m_criticalMark;
+    // The right edge of the open channel list's entries: the frame picture's, at least x 96.
+    int ChannelListRight() const;
     CPicture m_levelIcons[4];
     int32_t m_hoverState = -1;
     int32_t m_minimapState = 1;

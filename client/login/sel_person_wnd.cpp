@@ -2,6 +2,7 @@
 
 #include "client/ui/dialog_services.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -66,6 +67,22 @@ constexpr SlotGeometry kSlotGeometry[CSelPersonWnd::kSlots] = {
     {565, 239, 203, 98, 691, 310, 520, 226, 645, 226}, {499, 142, 203, 98, 625, 213, 140, 429, 265, 429},
     {314, 142, 203, 98, 429, 212, 330, 429, 455, 429}, {220, 239, 203, 98, 335, 309, 520, 429, 645, 429},
 };
+
+// Where a marked character's line and its frame stand: above the figure's head, below the
+// strips its picture draws across the top, and clear of the figures, plates and selection
+// marks of the other slots, so that the line reads whole on every slot whichever are filled.
+// The sixth slot's stands further left, off the fifth figure's markers. Offsets from the
+// preview point; the frame is kMarkColumns pieces of 7 pixels by two rows of 14.
+struct MarkPlace {
+    int dx, dy;
+};
+constexpr MarkPlace kMarkPlace[CSelPersonWnd::kSlots] = {{-77, -131}, {-77, -131}, {-77, -131},
+                                                         {-77, -131}, {-77, -131}, {-127, -131}};
+constexpr int kMarkColumns = 22;
+// The box that says the marked character can be deleted now, with its Delete now button: in
+// the left-hand column under Keep and Back, where it covers no figure.
+constexpr int kReadyBoxX = 30, kReadyBoxY = 420, kReadyColumns = 27, kReadyRows = 4;
+constexpr int kReadyButtonX = kReadyBoxX + 61, kReadyButtonY = kReadyBoxY + 26;
 
 // Copies `size` bytes of a record field into a zeroed buffer and removes trailing blanks.
 void CopyField(const CRecordReader& record, size_t offset, size_t size, char* dst, size_t dstSize) {
@@ -148,7 +165,7 @@ CSelPersonWnd::CSelPersonWnd(void*, int, int, int, int) : CWidget(0, 0, kGameAre
     m_createButton = MakeButton(this, 695, 521, "menu/selperson/create.tca", nullptr, &CSelPersonWnd::OnCreate);
     m_deleteButton = MakeButton(this, 82, 344, "menu/selperson/new_button.tca", LanguageLine(733), &CSelPersonWnd::OnDeleteButton);
     m_action3Button = MakeButton(this, 82, 344, "menu/selperson/new_button.tca", LanguageLine(734), &CSelPersonWnd::OnSlotAction3);
-    m_action2Button = MakeButton(this, 476, 301, "menu/selperson/new_button.tca", LanguageLine(735), &CSelPersonWnd::OnSlotAction2);
+    m_action2Button = MakeButton(this, kReadyButtonX, kReadyButtonY, "menu/selperson/new_button.tca", LanguageLine(735), &CSelPersonWnd::OnSlotAction2);
     m_backButton = MakeButton(this, 82, 378, "menu/selperson/new_button.tca", LanguageLine(736), &CSelPersonWnd::OnBack);
     m_enterButton->SetEnabled(false);
     m_deleteButton->SetEnabled(false);
@@ -651,13 +668,18 @@ void CSelPersonWnd::Draw(WCanvas& canvas) {
         const SlotGeometry& g = kSlotGeometry[i];
         m_previews[i].DrawAt(canvas, m_x + g.previewX, m_y + g.previewY, nullptr);
         if (m_looks[i].deletionMark == 0) continue;
-        if (g_mainWindow) g_mainWindow->DrawPlainText(g.previewX - 46, g.previewY - 80, LanguageLine(740), kWhite);
-        DrawSlotFrame(canvas, g.previewX - 60, g.previewY - 85, 24, 2);
+        const int frameX = g.previewX + kMarkPlace[i].dx, frameY = g.previewY + kMarkPlace[i].dy;
+        if (g_mainWindow) {
+            const char* line = LanguageLine(740);
+            const int margin = (7 * kMarkColumns - g_mainWindow->PlainTextWidth(line)) / 2;
+            g_mainWindow->DrawPlainText(frameX + std::max(margin, 7), frameY + 5, line, kWhite);
+        }
+        DrawSlotFrame(canvas, frameX, frameY, kMarkColumns, 2);
     }
     if (s >= 0 && SlotMarked(s) && m_looks[s].deletionMark <= now) {
-        if (g_mainWindow) g_mainWindow->DrawPlainText(426, 283, LanguageLine(741), kWhite);
+        if (g_mainWindow) g_mainWindow->DrawPlainText(kReadyBoxX + 11, kReadyBoxY + 8, LanguageLine(741), kWhite);
         m_action2Button->Draw(canvas, m_x, m_y, 140);
-        DrawSlotFrame(canvas, 415, 275, 27, 4);
+        DrawSlotFrame(canvas, kReadyBoxX, kReadyBoxY, kReadyColumns, kReadyRows);
     }
     for (int i = m_clickCount - 5; i >= 0 && i <= m_clickCount - 2; ++i)
         if (m_clickList[i]) m_clickList[i]->Draw(canvas, m_x, m_y, 140);

@@ -454,11 +454,13 @@ void CWorldMapWnd::DrawOverview(WCanvas& canvas) {
     if (r < 0 || r >= kRegions) return;
     const WorldMapRegion& region = m_regions[r];
     const char* name = LanguageLine(kLineRegionNames + r);
-    const int length = int(std::strlen(name));
-    const int left = region.labelX - (7 * length) / 2, y = region.labelY;
+    // The box is sized at 7 pixels a character, or wider where the name as drawn is wider.
+    int width = 7 * int(std::strlen(name));
+    if (CMainWindowText* t = MainWindowText()) width = std::max(width, t->PlainTextWidth(name));
+    const int left = region.labelX - width / 2, y = region.labelY;
     PlainText(left + 12, y + 3, name, kWhite);
     DrawPicture(canvas, m_nameBox[0], left, y, kNameBoxAlpha);
-    const int pieces = (7 * length + 11) / 12;
+    const int pieces = (width + 11) / 12;
     for (int i = 0; i < pieces; ++i) DrawPicture(canvas, m_nameBox[1], left + 12 + 12 * i, y, kNameBoxAlpha);
     DrawPicture(canvas, m_nameBox[2], left + 12 + 12 * pieces, y, kNameBoxAlpha);
     DrawPicture(canvas, m_highlights[r], region.highlightX, region.highlightY);

@@ -163,6 +163,12 @@ void CHoverBox::Clear() {
     m_text[0] = 0;
     m_anchored = 0;
     m_owner = nullptr;
+    m_avoidSet = false;
+}
+
+void CHoverBox::SetAvoid(int left, int top, int right, int bottom) {
+    m_avoid = Rect{left, top, right, bottom};
+    m_avoidSet = true;
 }
 
 void CHoverBox::SetAnchor(int yBelow, int yAbove, int centreX, int anchored) {
@@ -405,6 +411,29 @@ void CHoverBox::KeepInside(int* left, int* top, int width, int lines, int pitch)
     if (*left - reachLeft < 0) *left = reachLeft;
     if (*top + height + reachBottom > kGameAreaHeight) *top = kGameAreaHeight - height - reachBottom;
     if (*top - reachTop < 0) *top = reachTop;
+    if (!m_avoidSet) return;
+    // The box with its frame, against the rectangle to keep clear of.
+    const int boxLeft = *left - reachLeft, boxTop = *top - reachTop;
+    const int boxRight = *left + width + reachRight - 1, boxBottom = *top + height + reachBottom - 1;
+    const Rect& a = m_avoid;
+    if (boxRight < a.left || boxLeft > a.right || boxBottom < a.top || boxTop > a.bottom) return;
+    // The four ways out, the shortest that keeps the box inside the game area.
+    const int toLeft = a.left - 1 - boxRight, toRight = a.right + 1 - boxLeft;
+    const int toTop = a.top - 1 - boxBottom, toBottom = a.bottom + 1 - boxTop;
+    int bestX = 0, bestY = 0, best = INT_MAX;
+    auto consider = [&](int dx, int dy) {
+        if (boxLeft + dx < 0 || boxRight + dx >= kGameAreaWidth || boxTop + dy < 0 || boxBottom + dy >= kGameAreaHeight)
+            return;
+        const int distance = std::abs(dx) + std::abs(dy);
+        if (distance < best) best = distance, bestX = dx, bestY = dy;
+    };
+    consider(toLeft, 0);
+    consider(toRight, 0);
+    consider(0, toTop);
+    consider(0, toBottom);
+    if (best == INT_MAX) return;
+    *left += bestX;
+    *top += bestY;
 }
 
 void CHoverBox::DrawCentredBox(CTextTarget& t, const char* text) {

@@ -59,6 +59,10 @@ public:
     void ResetAt(void* window, int packedPoint);
     void Clear();
     void SetAnchor(int yBelow, int yAbove, int centreX, int anchored);
+    // A rectangle (game-area coordinates, both ends included) the box keeps clear of: the
+    // button a tooltip belongs to, or the text it explains. Once inside the game area, a box
+    // over it moves the least distance that clears it. Forgotten with the box's contents.
+    void SetAvoid(int left, int top, int right, int bottom);
 
     // The per-frame drawing.
     void Draw(WCanvas& canvas);
@@ -145,4 +149,6 @@ private:
     void DrawLine(CTextTarget& t, const char* text, const Line& line, int x, int y, bool shadow);
     void DrawGemRow(CTextTarget& t, const Line& line, int x, int y);
     WFont* m_drawFont = &m_font;
+    bool m_avoidSet = false;
+    Rect m_avoid{0, 0, 0, 0};
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "client/ui/coloured_text.h"
 #include "client/ui/text_ring.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/text_strip.h"
@@ -291,6 +292,25 @@ void CMainWindowText::DrawPlainText(int x, int y, const char* text, int colour) 
     CopyTextCut(buffer, sizeof buffer, text);
     ConvertTextInPlace(buffer);
     Target().DrawFontText(m_fonts.arial16Bold, buffer, Rgb888ToRgb565(colour), x, y);
+}
+
+int CMainWindowText::PlainTextWidth(const char* text) {
+    if (!m_fonts.arial16Bold || !text) return 0;
+    char buffer[100];
+    CopyTextCut(buffer, sizeof buffer, text);
+    ConvertTextInPlace(buffer);
+    CTextTarget& target = Target();
+    const size_t length = std::strlen(buffer);
+    int width = 0;
+    for (size_t k = 0; k < length;) {
+        const int bytes = GbkCharBytes(buffer + k, length - k);
+        if (bytes == 0) break;
+        const unsigned char c = static_cast<unsigned char>(buffer[k]);
+        width += target.GlyphAdvance(m_fonts.arial16Bold,
+                                     bytes == 2 ? c * 256u + static_cast<unsigned char>(buffer[k + 1]) : c);
+        k += static_cast<size_t>(bytes);
+    }
+    return width;
 }
 
 void CMainWindowText::LowerCase(char* text) {

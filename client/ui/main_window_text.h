@@ -72,6 +72,8 @@ public:
 
     // One piece of at most 99 bytes, no markup, through the display conversion.
     void DrawPlainText(int x, int y, const char* text, int colour);
+    // The width in pixels of what DrawPlainText draws for `text`.
+    int PlainTextWidth(const char* text);
     // Centred, always-wrapping text whose glyphs are faded copies (alpha 0-256) in workFont.
     void DrawFadedText(int x, int y, WFont* font, WFont* workFont, const WString& text, int colour, int width,
                        int alpha, bool wordWrapA, bool wordWrapB);

@@ -535,26 +535,30 @@ void ShopWindow(ArtWriter& a) {
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 6; ++c) img.Outline(x0 + dx * c, y0 + dy * r, 36, 36, kGrey);
     };
+    // The backs leave room right of the price unit the window writes at x 210 ("Cash" reaches
+    // about x 241).
+    constexpr int kBackWidth = 262, kFooterWidth = 242;
     auto footer = [](IndexedImage& img, int y0) {
-        // Down to the buttons at y 315: the total's row (y 294) stands inside.
-        img.Outline(10, y0, 226, 88, kDarkGrey);
+        // Down to the buttons at y 315: the total's row (y 294) stands inside, and the price
+        // unit written at x 210 ends inside its right edge.
+        img.Outline(10, y0, kFooterWidth, 88, kDarkGrey);
         // The count place, between the arrows (71 and 140) and below the picked name (y 232).
         img.Outline(88, y0 + 24, 52, 18, kGrey);
     };
-    IndexedImage ordinary = IndexedImage::LabelledBox(246, 350, back, kGold, "");
+    IndexedImage ordinary = IndexedImage::LabelledBox(kBackWidth, 350, back, kGold, "");
     ordinary.Outline(62, 8, 114, 22, kGold);
     grid(ordinary, 13, 74, 38, 37);
     footer(ordinary, 226);
     a.Still("menu/buy/newback.tcb", ordinary);
-    IndexedImage items = IndexedImage::LabelledBox(246, 350, Cube(1, 0, 1), kGold, "");
+    IndexedImage items = IndexedImage::LabelledBox(kBackWidth, 350, Cube(1, 0, 1), kGold, "");
     items.Outline(62, 8, 114, 22, kGold);
     grid(items, 13, 74, 38, 37);
     footer(items, 226);
     a.Still("menu/buy/buyitems.tcb", items);
-    IndexedImage pets = IndexedImage::LabelledBox(246, 350, Cube(0, 1, 1), kGold, "");
+    IndexedImage pets = IndexedImage::LabelledBox(kBackWidth, 350, Cube(0, 1, 1), kGold, "");
     pets.Outline(62, 8, 114, 22, kGold);
     pets.Outline(27, 82, 198, 134, kGrey);
-    pets.Outline(10, 222, 226, 88, kDarkGrey);
+    pets.Outline(10, 222, kFooterWidth, 88, kDarkGrey);
     a.Still("menu/buy/buypet.tcb", pets);
     IndexedImage advanced = IndexedImage::LabelledBox(420, 370, Cube(1, 0, 0), kGold, "");
     advanced.Outline(117, 8, 114, 22, kGold);
@@ -803,7 +807,10 @@ void GameScreen(ArtWriter& a) {
     a.Background("menu/main/my_pet_zc.TGA", Gauge(60, 4, kGreen));
     for (const char* level : {"01", "03", "09", "27"})
         a.Picture(std::string("menu/main/level") + level + ".tcb", 16, 16, kGold, level);
-    a.Picture("menu/main/channel_sel.tcb", 60, 16, Cube(0, 2, 4), "", kYellow);
+    // The chat channel menu's mark of the entry under the pointer, as wide as the menu inside
+    // its frame (menu/main/blue/channelframe.tcb: 84 x 96 at (41, 462), so that the widest
+    // caption from x 52 and the fifth entry's foot at y 555 lie inside it).
+    a.Picture("menu/main/channel_sel.tcb", 76, 16, Cube(0, 2, 4), "", kYellow);
     IndexedImage critical(40, 16);
     critical.CentredText(0, 0, 40, 16, "CRIT", kRed);
     a.Still("menu/main/critical.tcb", critical);
@@ -1251,7 +1258,7 @@ void Hud(ArtWriter& a) {
         {"lock_status", 110, 30, Cube(1, 0, 1), ""}, {"lock_npc_status", 110, 30, Cube(1, 1, 0), ""},
         {"team_status", 100, 30, Cube(0, 1, 1), ""}, {"team_status2", 100, 30, Cube(0, 2, 1), ""},
         {"team_pet_status", 80, 20, Cube(0, 1, 0), "PET"},  {"my_pet_status_open", 90, 60, Cube(1, 1, 2), "PET"},
-        {"my_pet_status_close", 90, 30, Cube(1, 1, 2), "PET"}, {"channelframe", 56, 86, Cube(0, 0, 2), ""},
+        {"my_pet_status_close", 90, 30, Cube(1, 1, 2), "PET"}, {"channelframe", 84, 96, Cube(0, 0, 2), ""},
     };
     for (const auto& p : kPictures)
         a.Picture(std::string("menu/main/blue/") + p.file + ".tcb", p.w, p.h, p.fill, p.label);
@@ -1394,9 +1401,10 @@ void LoginPages(ArtWriter& a) {
         // name where no figure of the page reaches: the figures (144 x 168 frames standing on
         // the preview points, with their part strips across the top) lie over the areas of
         // their neighbours, so the third and fifth slots keep their plates aside. The second
-        // slot's plate lies below the first slot's deletion frame (345..513 x 334..362), the
-        // fourth's right of the name prompt (300..500 x 145..305).
-        static const int kPlate[6][2] = {{0, 0}, {0, 80}, {140, 0}, {4, 26}, {0, 26}, {0, 0}};
+        // slot's plate lies below the first slot's figure, the fourth's right of the name
+        // prompt (300..500 x 145..305), the fifth's right of its figure's legs, clear of the
+        // sixth slot's deletion frame (208..361 x 178..205).
+        static const int kPlate[6][2] = {{0, 0}, {0, 80}, {140, 0}, {4, 26}, {131, 50}, {0, 0}};
         for (int i = 1; i <= 6; ++i) {
             const std::string n = std::to_string(i);
             for (bool lit : {true, false}) {
@@ -1414,8 +1422,18 @@ void LoginPages(ArtWriter& a) {
         if (i != 2 && i != 6 && i != 9) piece.Outline(0, 0, 7, 14, kGold);
         a.Still("menu/selperson/notice/" + std::to_string(i) + ".tcb", piece);
     }
-    a.Anim("menu/selperson/sel.tca", 60, 20, 4, Cube(0, 2, 0), "SEL");
-    a.Anim("menu/selperson/sel2.tca", 60, 20, 4, Cube(0, 3, 1), "TOP");
+    // The selected figure's marks: a ring round its trunk (the picture's offset puts it 14
+    // pixels left of and 88 above the preview point), where no other slot's text or plate lies.
+    for (const auto& [path, ink] : {std::pair{"menu/selperson/sel.tca", kGreen}, std::pair{"menu/selperson/sel2.tca", kYellow}}) {
+        std::vector<IndexedImage> frames;
+        for (int k = 0; k < 4; ++k) {
+            IndexedImage ring(28, 48, kTransparent);
+            ring.Outline(0, 0, 28, 48, ink, 2);
+            ring.FillRect(2 + 6 * k, 44, 2, 2, kWhite);
+            frames.push_back(std::move(ring));
+        }
+        a.Frames(path, frames, 14, 88);
+    }
     a.Button("menu/selperson/enter.tca", 90, 30, "ENTER");
     a.Button("menu/selperson/create.tca", 90, 30, "CREATE");
     a.Button("menu/selperson/new_button.tca", 70, 22, "");

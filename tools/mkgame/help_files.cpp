@@ -38,33 +38,36 @@ std::string Gbk(const std::string& utf8) {
 
 namespace {
 
-// The outline: a root, folders and numbered and unnumbered pages, nested three deep and with
-// more rows than the tree shows at once when every folder is open.
+// The outline: a root, folders and pages, nested three deep and with more rows than the tree
+// shows at once when every folder is open. Every topic has a page of its own; the pages a
+// newcomer opens first are plain English. Double-byte text (a page's lines and a title) stands
+// in the last folder, where the chat's languages are told about.
 const char* const kOutline =
     "Tovarin Help\r\n"
     "\tGetting started\r\n"
-    "\t\t#Walking(0012)\r\n"
-    "\t\t#Talking\r\n"
-    "\t\t#Next steps(0013)\r\n"
+    "\t\t#Walking(0010)\r\n"
+    "\t\t#Talking(0011)\r\n"
+    "\t\t#Next steps(0014)\r\n"
     "\tFighting\r\n"
     "\t\t#Fight(0012)\r\n"
     "\t\t#Skills(0013)\r\n"
     "\t\tAdvanced\r\n"
-    "\t\t\t#Combos(0012)\r\n"
-    "\t\t\t#Pet fights(0013)\r\n"
+    "\t\t\t#Combos(0015)\r\n"
+    "\t\t\t#Pet fights(0016)\r\n"
     "\t#Quests(0023)\r\n"
     "\t#Tasks(0024)\r\n"
-    "\t地图与旅行\r\n"
-    "\t\t#世界地图(0023)\r\n"
-    "\t\t#传送(0024)\r\n"
+    "\tMaps and travel\r\n"
+    "\t\t#World map(0017)\r\n"
+    "\t\t#Travel(0018)\r\n"
     "\tMore topics\r\n"
-    "\t\t#Trading\r\n"
-    "\t\t#Crafting\r\n"
-    "\t\t#Pets\r\n"
-    "\t\t#Friends\r\n"
-    "\t\t#Teams\r\n"
-    "\t\t#Mail\r\n"
-    "\t\t#Settings\r\n";
+    "\t\t#Trading(0030)\r\n"
+    "\t\t#Crafting(0031)\r\n"
+    "\t\t#Pets(0032)\r\n"
+    "\t\t#Friends(0033)\r\n"
+    "\t\t#Teams(0034)\r\n"
+    "\t\t#Mail(0035)\r\n"
+    "\t\t#Settings(0036)\r\n"
+    "\t\t#聊天语言(0037)\r\n";
 
 const char* const kDescriptions =
     "#Tovarin Help\r\n"
@@ -75,25 +78,85 @@ const char* const kDescriptions =
     "How battles work, and how to win them.\r\n"
     "#Advanced\r\n"
     "For heroes who know the basics.\r\n"
-    "#地图与旅行\r\n"
-    "如何在世界中旅行。\r\n"
+    "#Maps and travel\r\n"
+    "Finding your way across the world.\r\n"
     "#More topics\r\n"
     "Everything else.\r\n";
 
-// Page 12: Chinese and ASCII text, a page link, a map link and a link without target.
+// One page a topic: its title line, then its text.
+const char* const kPages[][2] = {
+    {"help/0010.dat",
+     "Walking\r\n"
+     "Click the ground where you want to go: your hero walks there around what stands in the way.\r\n"
+     "Hold the left button down and your hero follows the pointer.\r\n"
+     "The small map in the top right corner shows where you are; M opens the world map.\r\n"},
+    {"help/0011.dat",
+     "Talking\r\n"
+     "Click a person to talk to them; their answers show in a window with choices to click.\r\n"
+     "Press Enter to write in the chat line, and Enter again to send what you wrote.\r\n"
+     "The tabs under the chat list show one channel each.\r\n"},
+    {"help/0014.dat",
+     "Next steps\r\n"
+     "Talk to the people near you: some of them have quests for you, others sell goods.\r\n"
+     "Open your bag with E and your attributes with W.\r\n"
+     "When you are ready, read about fighting in the next folder.\r\n"},
+    {"help/0015.dat",
+     "Combos\r\n"
+     "Some skills go well one after another: a strike that stuns, then a heavy blow.\r\n"
+     "Put them side by side on the hot-key row and press their keys in turn.\r\n"},
+    {"help/0016.dat",
+     "Pet fights\r\n"
+     "A pet fights beside you once you call it out with R.\r\n"
+     "It attacks what you attack, and its own bar shows its health.\r\n"},
+    {"help/0017.dat",
+     "World map\r\n"
+     "M opens the world map. Point at a region to see its name, click it to see its maps.\r\n"
+     "Esc goes back to the overview of all regions.\r\n"},
+    {"help/0018.dat",
+     "Travel\r\n"
+     "Gatekeepers send you to far towns for a fee. Talk to one and pick a place on the travel map.\r\n"},
+    {"help/0030.dat",
+     "Trading\r\n"
+     "Click Mira beside you to see her goods. Pick one, set the count and press OK to buy.\r\n"},
+    {"help/0031.dat",
+     "Crafting\r\n"
+     "Crafters turn herbs and ores into potions and gear. Ask them what they can make.\r\n"},
+    {"help/0032.dat",
+     "Pets\r\n"
+     "Pets follow you, learn skills and grow with you. R shows your pets.\r\n"},
+    {"help/0033.dat",
+     "Friends\r\n"
+     "F opens your friend list. Add a player to chat with them wherever they are.\r\n"},
+    {"help/0034.dat",
+     "Teams\r\n"
+     "T opens the team window. A team shares the spoils of its fights.\r\n"},
+    {"help/0035.dat",
+     "Mail\r\n"
+     "Letters from other players wait for you in your mail box.\r\n"},
+    {"help/0036.dat",
+     "Settings\r\n"
+     "The system settings set the sound, the channels you see and full screen.\r\n"},
+    {"help/0037.dat",
+     "聊天语言\r\n"
+     "The chat takes Chinese as well as English:\r\n"
+     "点击怪物即可进行攻击，英雄会走到怪物身边不断攻击，直到一方倒下为止。\r\n"
+     "任务由地图上标记的人物发布。\r\n"
+     "A link shows in colour: <#ff8000,[help\\0023]任务#>, and a label may lead nowhere: "
+     "<#ffff00,[]no target#>.\r\n"},
+};
+
+// Page 12: the fighting page, with a link to the skills page and a place on the map.
 const char* const kPageFight =
     "Fight\r\n"
     "Click a monster to attack it. Your hero walks up to it and strikes until one of you falls.\r\n"
-    "点击怪物即可进行攻击，英雄会走到怪物身边不断攻击，直到一方倒下为止。\r\n"
-    "Read on: <#ff0000,[help\\0013]Next#> page.\r\n"
-    "The arena: <#00ff00,[(101, 20, 30)]Go#> there now.\r\n"
-    "<#ffff00,[]A label without target#>\r\n";
+    "Read about <#ff0000,[help\\0013]Skills#> next.\r\n"
+    "Practise in <#00ff00,[(101, 20, 30)]the arena#>.\r\n";
 
 std::string LongPage() {
     std::string page = "Skills\r\n";
     for (int i = 1; i <= 30; ++i) {
         page += "Line " + std::to_string(i) + ": every skill has a level, a cost and a cool-down time.\r\n";
-        if (i % 5 == 0) page += "技能等级越高，效果越强。\r\n";
+        if (i % 5 == 0) page += "The higher a skill's level, the stronger it works.\r\n";
     }
     page += "Back to <#00ffff,[help\\0012]the fight page#>.\r\n";
     return page;
@@ -102,13 +165,11 @@ std::string LongPage() {
 const char* const kPageQuests =
     "Quests\r\n"
     "Quests are given by people marked on the map. Open the quest log with the quest button.\r\n"
-    "任务由地图上标记的人物发布。\r\n"
     "See also <#ff8000,[help\\0024]Tasks#>.\r\n";
 
 const char* const kPageTasks =
     "Tasks\r\n"
     "Tasks are short jobs that can be repeated every day.\r\n"
-    "每日任务可以重复完成。\r\n"
     "Where to go: <#00ff00,[(80, 12, 14)]the first town#>.\r\n";
 
 const char* const kHyperlinks =
@@ -126,6 +187,7 @@ void AddHelpFiles(PackWriter& pack) {
     pack.Add("help/0013.dat", Complemented(Gbk(LongPage())));
     pack.Add("help/0023.dat", Complemented(Gbk(kPageQuests)));
     pack.Add("help/0024.dat", Complemented(Gbk(kPageTasks)));
+    for (const auto& page : kPages) pack.Add(page[0], Complemented(Gbk(page[1])));
     pack.Add("help/hyperlink.dat", Complemented(kHyperlinks));
     // The friend panel's three pages and the chat window's page.
     const char* const social[][2] = {

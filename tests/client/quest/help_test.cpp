@@ -400,13 +400,13 @@ TEST_F(HelpWindow, TreeClicksScrollAndPageLinksWalkOrOpen) {
     const CHelpLink* next = DrawnLink("help\\0013");
     ASSERT_TRUE(next);
     ClickLink(*next);
-    EXPECT_STREQ(m_wnd->m_data->m_pageTitle, "Next");
+    EXPECT_STREQ(m_wnd->m_data->m_pageTitle, "Skills");
     EXPECT_EQ(std::string(m_wnd->m_data->m_pageText).rfind("Skills", 0), 0u);
-    // The links of the earlier page take no clicks now: a click where "Next" was is text.
+    // The links of the earlier page take no clicks now: a click where "Skills" was is text.
     const CHelpLink old = *next;
     DrawnLink("nothing");
     ClickLink(old);
-    EXPECT_STREQ(m_wnd->m_data->m_pageTitle, "Next");
+    EXPECT_STREQ(m_wnd->m_data->m_pageTitle, "Skills");
 }
 
 TEST_F(HelpWindow, BadMapTargetsAndPagesOutsideTheFolderAreNotFollowed) {

@@ -231,7 +231,7 @@ TEST_F(DemoWorldRoad, DeletingADemoCharacterRemovesItForGood) {
             "+0 until " + log + " demo: marked Ardent for deletion\n"
             "p30 " + ShotLine("delete_marked") +
             // The final delete, under the line that says Ardent can be deleted now.
-            "p10 click left 511 312\n"
+            "p10 click left 126 457\n"
             "+0 until " + log + " demo: deleted Ardent from slot 1\n"
             "p30 " + ShotLine("delete_done") +
             // The page takes the player again: Brisk enters the game.
@@ -283,7 +283,7 @@ TEST_F(DemoWorldRoad, AMarkedCharacterInTheSecondOrThirdSlotStaysSelected) {
     const std::string script = LogInFirstTime(log) + "p46 move 400 560\n" +
         mark("600 380", "Brisk") + "p10 " + ShotLine("marked_slot2") +
         // "Delete now", under the line that says the character can be deleted now.
-        "p10 click left 511 312\n"
+        "p10 click left 126 457\n"
         "+0 until " + log + " demo: deleted Brisk from slot 2\n" +
         mark("615 254", "Cirrus") + "p10 " + ShotLine("marked_slot3") +
         // Keep: the undo in the delete button's place.
@@ -298,7 +298,7 @@ TEST_F(DemoWorldRoad, AMarkedCharacterInTheSecondOrThirdSlotStaysSelected) {
     for (const char* page : {"marked_slot2", "marked_slot3"}) {
         const Shot shot(m_game.Path() + "/" + page + ".png");
         ASSERT_TRUE(shot.Valid()) << page;
-        // Line 741 and "Delete now" in their frame at (415, 275), and the Keep button's caption
+        // Line 741 and "Delete now" in their frame at (30, 420), and the Keep button's caption
         // where the delete button stands.
         auto caption = [&](int left, int top, int right, int bottom) {
             int n = 0;
@@ -306,8 +306,8 @@ TEST_F(DemoWorldRoad, AMarkedCharacterInTheSecondOrThirdSlotStaysSelected) {
                 for (int x = left; x < right; ++x) n += (shot.Pixel(x, y) >> 16 & 255) > 0xC0 && (shot.Pixel(x, y) >> 8 & 255) > 0x80;
             return n;
         };
-        EXPECT_GT(shot.Light(420, 279, 600, 296), 60) << page;
-        EXPECT_GT(caption(478, 303, 546, 323), 20) << page;
+        EXPECT_GT(shot.Light(35, 424, 215, 441), 60) << page;
+        EXPECT_GT(caption(93, 448, 161, 468), 20) << page;
         EXPECT_GT(caption(84, 346, 152, 366), 20) << page;
     }
 }

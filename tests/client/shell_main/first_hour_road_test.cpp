@@ -97,7 +97,7 @@ TEST_F(PlayerRoad, TheSelectPagesSlotPlatesStayClearOfTheFigures) {
     const Shot page(Picture("select.png"));
     ASSERT_TRUE(page.Valid());
     // The plates (60 x 16) inside the slot areas; the first slot is selected (lit).
-    const int plates[6][2] = {{279, 347}, {493, 427}, {705, 239}, {503, 168}, {314, 168}, {220, 239}};
+    const int plates[6][2] = {{279, 347}, {493, 427}, {705, 239}, {503, 168}, {445, 192}, {220, 239}};
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE("slot " + std::to_string(i + 1));
         const int x = plates[i][0], y = plates[i][1];

@@ -78,12 +78,13 @@ TEST_F(HoverRoad, HudTooltipsLieOnTheScreenInsideTheirFrame) {
         experience(Picture("tip_experience.png"));
     for (const ::Shot* s : {&before, &bag, &worldMap, &experience}) ASSERT_TRUE(s->Valid());
 
-    // "BackPack (E)", one line centred on x 719, left of BAG (759, 275); the box ends by BAG's
-    // left edge.
+    // "BackPack (E)", one line anchored on x 719 left of BAG (759, 275): the box ends before
+    // BAG's left edge, moved left from its anchor no further than that takes.
     const FramedBox b = FindFramedBox(before, bag, 560, 240, 766, 330);
     EXPECT_TRUE(b.whole) << b.left << "," << b.top << " - " << b.right << "," << b.bottom;
     EXPECT_GT(b.right - b.left, 70);
-    EXPECT_LT(std::abs((b.left + b.right) / 2 - 719), 3);
+    EXPECT_EQ(b.right, 758);
+    EXPECT_LT(std::abs((b.left + b.right) / 2 - 719), 12);
     EXPECT_GT(b.fill, (b.right - b.left) * (b.bottom - b.top) / 3);
     EXPECT_GT(WhiteIn(bag, b.left, b.top, b.right, b.bottom), 30);  // its text
 

@@ -76,6 +76,26 @@ bool WholeOutline(const ::Shot& s, const Rect& r, const Ink& ink) {
            Count(s, Box(r.left, r.top, 1, h), ink) == h && Count(s, Box(r.right, r.top, 1, h), ink) == h;
 }
 
+// The extent of the pixels of `ink` inside `search` that differ from `base`: what a hover added.
+// Pixels inside `except` are passed over.
+Rect NewInk(const ::Shot& s, const ::Shot& base, const Rect& search, const Ink& ink, const Rect& except = Rect{}) {
+    Rect e;
+    for (int y = search.top; y <= search.bottom; ++y)
+        for (int x = search.left; x <= search.right; ++x) {
+            if (x >= except.left && x <= except.right && y >= except.top && y <= except.bottom) continue;
+            const uint32_t p = s.Pixel(x, y);
+            if (p == base.Pixel(x, y) || !ink(int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255))) continue;
+            e.left = std::min(e.left, x);
+            e.top = std::min(e.top, y);
+            e.right = std::max(e.right, x);
+            e.bottom = std::max(e.bottom, y);
+        }
+    return e;
+}
+bool Overlap(const Rect& a, const Rect& b) {
+    return !a.Empty() && !b.Empty() && a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
 // One text of a page: where to look for its ink, and the frame it must lie in.
 struct TextInFrame {
     const char* what;
@@ -324,12 +344,12 @@ TEST_F(TextFitRoad, AFirstHoursWindowsKeepTheirTextsInsideTheirBoxes) {
     // The name prompt (300..499 x 145..304) stands clear of SLOT4's plate, which lies whole
     // right of it.
     EXPECT_TRUE(WholeOutline(prompt, Box(503, 168, 60, 16), kWhiteInk));
-    // Ardent marked: "Marked for deletion" inside its frame over his figure (345, 334, 168 x 28),
-    // SLOT2's plate whole below it; the selected character's line inside its frame (415, 275,
-    // 189 x 56) over "Delete now".
-    ExpectInside(marked, {"marked for deletion", Box(330, 336, 180, 24), Box(345, 334, 168, 28), kWhiteInk});
+    // Ardent marked: "Marked for deletion" inside its frame above his figure (328, 288, 154 x
+    // 28), SLOT2's plate whole; the selected character's line inside its frame (30, 420, 189 x
+    // 56) over "Delete now".
+    ExpectInside(marked, {"marked for deletion", Box(322, 291, 166, 22), Box(330, 290, 150, 24), kWhiteInk});
     EXPECT_TRUE(WholeOutline(marked, Box(493, 427, 60, 16), kWhiteInk));
-    ExpectInside(marked, {"can be deleted now", Box(405, 279, 280, 16), Box(415, 275, 189, 56), kWhiteInk});
+    ExpectInside(marked, {"can be deleted now", Box(20, 424, 260, 16), Box(30, 420, 189, 56), kWhiteInk});
 
     // Button captions: orange, or white on the current tab; the buttons' fill is blue and their
     // outline white.
@@ -359,8 +379,11 @@ TEST_F(TextFitRoad, AFirstHoursWindowsKeepTheirTextsInsideTheirBoxes) {
         ExpectInside(status, {"greyed button", Box(bx - 5, by + 2, 56, 18), Box(bx + 1, by + 1, 44, 20), Near(0x4C4C4C, 5)});
     }
 
-    // The help window at (205, 100): the page of the topic opened, in its text view (358, 179).
+    // The help window at (205, 100): Getting started's Walking opened, in its text view (358,
+    // 179): a page of plain text, none of the fighting page's coloured links.
     EXPECT_GT(help.Light(358, 179, 558, 300), 150);
+    for (uint32_t link : {0xFF0000u, 0x00FF00u, 0xFFFF00u})
+        EXPECT_LT(Count(help, Box(355, 175, 210, 320), Near(link, 40)), 5) << std::hex << link;
     // The world map's overview: region 0's box (146, 204) lit and named.
     EXPECT_GT(Count(worldMap, Box(146, 204, 100, 34), Palette(imgcodec::kYellow)), 100);
     EXPECT_GT(Count(worldMap, Box(148, 206, 96, 14), kWhiteInk), 20);
@@ -371,9 +394,135 @@ TEST_F(TextFitRoad, AFirstHoursWindowsKeepTheirTextsInsideTheirBoxes) {
     ASSERT_FALSE(name.Empty());
     EXPECT_LT(name.bottom, 385) << name;
     EXPECT_TRUE(WholeOutline(shop, Box(118, 385, 52, 18), Palette(imgcodec::kGrey)));
+    // The footer (40, 361, 242 x 88) whole, and the unit "Cash" of the price and total rows
+    // inside it.
+    EXPECT_TRUE(WholeOutline(shop, Box(40, 361, 242, 88), Palette(imgcodec::kDarkGrey)));
+    ExpectInside(shop, {"price unit", Box(236, 405, 60, 40), Box(41, 362, 240, 86), kWhiteInk});
     // Closed after the purchase: nothing of the tonic (a red icon) stays on the pointer.
     const Ink red = [](int r, int g, int b) { return r > 0xB0 && g < 0x60 && b < 0x60; };
     EXPECT_LT(Count(closed, Box(392, 292, 48, 48), red), 20);
+}
+
+// The HUD's tooltips, the chat channel menu and the world map's region names: the tooltips of
+// ATTR and BAG in the menu column, of the minimap's WM and of the lower bar's slide button lie
+// whole inside the picture, frame and all, clear of their own buttons (and WM's of the
+// minimap's coordinates); the channel menu holds its five entries; the overview's box holds
+// each long name.
+TEST_F(TextFitRoad, HudTooltipsTheChannelMenuAndRegionNamesStayWhole) {
+    PlayDemoWorld([&](const std::string& serverLog) {
+        return LogInFirstTime(serverLog) +
+            "p45 key ENTER\n"
+            "+0 until " + serverLog + " demo: entered the game\n"
+            "p45 move 600 510\n" + Shot("hud_plain.png") +
+            "p10 move 779 259\n" + Shot("tip_attr.png") +
+            "p10 move 779 289\n" + Shot("tip_bag.png") +
+            "p10 move 783 30\n" + Shot("tip_wm.png") +
+            "p10 move 787 586\n" + Shot("tip_slide.png") +
+            "p10 move 600 510\n"
+            "p10 click left 82 576\n"
+            "p10 move 60 475\n" + Shot("channel_menu.png") +
+            "p10 click left 82 576\n"
+            "p10 move 600 510\n"
+            "p10 key M\n"
+            "p20 key ESCAPE\n"
+            "p10 move 190 214\n" + Shot("region_north.png") +
+            "p10 move 170 360\n" + Shot("region_west.png") +
+            "p10 key M\n"
+            "p10 quit\n";
+    });
+    const ::Shot plain(Picture("hud_plain.png")), attr(Picture("tip_attr.png")), bag(Picture("tip_bag.png")),
+        wm(Picture("tip_wm.png")), slide(Picture("tip_slide.png")), channels(Picture("channel_menu.png")),
+        north(Picture("region_north.png")), west(Picture("region_west.png"));
+    for (const ::Shot* s : {&plain, &attr, &bag, &wm, &slide, &channels, &north, &west}) ASSERT_TRUE(s->Valid());
+
+    // Each tooltip: its gold frame whole (all four sides inside the picture), its text inside
+    // the frame, and neither over its own button nor over the text it must leave readable.
+    struct Tip { const char* what; const ::Shot* shot; Rect button, keepClear; };
+    const Tip tips[] = {
+        {"ATTR", &attr, Box(760, 246, 38, 26), Box(760, 246, 38, 26)},
+        {"BAG", &bag, Box(760, 276, 38, 26), Box(760, 276, 38, 26)},
+        {"WM", &wm, Box(771, 22, 25, 18), Box(700, 58, 70, 15)},  // the minimap's "X: .. Y: .."
+        {"slide", &slide, Box(778, 576, 20, 20), Box(778, 576, 20, 20)},
+    };
+    const Ink gold = Palette(imgcodec::kGold);
+    for (const Tip& t : tips) {
+        const Rect frame = NewInk(*t.shot, plain, Box(400, 0, 400, 600), gold);
+        ASSERT_FALSE(frame.Empty()) << t.what << ": no tooltip frame";
+        EXPECT_TRUE(WholeOutline(*t.shot, frame, gold)) << t.what << ": frame " << frame << " not whole";
+        const Rect text = NewInk(*t.shot, plain, Box(frame.left - 20, frame.top, frame.right - frame.left + 41,
+                                                     frame.bottom - frame.top + 1), kWhiteInk, t.button);
+        EXPECT_FALSE(text.Empty()) << t.what;
+        EXPECT_TRUE(text.Inside(Box(frame.left + 1, frame.top + 1, frame.right - frame.left - 1, frame.bottom - frame.top - 1)))
+            << t.what << ": text " << text << " outside its frame " << frame;
+        EXPECT_FALSE(Overlap(frame, t.button)) << t.what << ": frame " << frame << " over its button " << t.button;
+        EXPECT_FALSE(Overlap(frame, t.keepClear)) << t.what << ": frame " << frame << " over " << t.keepClear;
+    }
+
+    // The channel menu: its frame (41, 462) whole, the five captions inside it.
+    const Rect menu = Box(41, 462, 84, 96);
+    EXPECT_TRUE(WholeOutline(channels, menu, kWhiteInk)) << "channel menu frame";
+    const Ink captionInk = [](int r, int g, int b) {
+        return Near(0x8CA5F8, 30)(r, g, b) || Near(0xEFEA67, 30)(r, g, b);
+    };
+    ExpectInside(channels, {"channel captions", Box(42, 463, 130, 100), Box(42, 463, 82, 94), captionInk});
+    EXPECT_GT(Count(channels, Box(42, 538, 82, 18), captionInk), 20) << "the fifth entry";
+
+    // The overview's name boxes: the name (white) between the outlines of the box's end pieces
+    // (12 x 20 at the label point's row, light over the map), for the two longest names.
+    struct Name { const char* what; const ::Shot* shot; int labelX, labelY; };
+    for (const Name& n : {Name{"Northern Wastes", &north, 196, 221}, Name{"Western Woods", &west, 171, 365}}) {
+        const Ink light = [](int r, int g, int b) { return r > 140 && g > 140 && b > 140; };
+        std::vector<int> columns;  // the end pieces' upright edges
+        for (int x = n.labelX - 120; x <= n.labelX + 120; ++x)
+            if (Count(*n.shot, Box(x, n.labelY, 1, 20), light) >= 18) columns.push_back(x);
+        ASSERT_GE(columns.size(), 4u) << n.what;
+        const Rect name = Extent(*n.shot, Box(columns[1] + 1, n.labelY + 2, columns[columns.size() - 2] - columns[1] + 40, 16),
+                                 kWhiteInk);
+        ASSERT_FALSE(name.Empty()) << n.what;
+        EXPECT_LT(name.right, columns[columns.size() - 2]) << n.what << ": name " << name << " runs into the box's end";
+        EXPECT_GT(name.left, columns[1]) << n.what;
+    }
+}
+
+// Three characters marked for deletion on the select page of a full account (slots 1, 2 and 3):
+// each line "Marked for deletion" whole in its frame above its figure, every slot's plate whole,
+// and the box that offers the final delete in the left-hand column, covering no figure.
+TEST_F(TextFitRoad, MarksOnTheFirstThreeSlotsReadWhole) {
+    PlayRoad(SixCharactersScenario(), [&](const std::string& serverLog) {
+        auto mark = [&](const std::string& at, const std::string& name) {
+            return "p10 click left " + at + "\n"
+                   "p10 click left 117 355\n"
+                   "p10 text " + name + "\n"
+                   "p5 key ENTER\n"
+                   "p10 click left 260 407\n"
+                   "+0 until " + serverLog + " demo: marked " + name + " for deletion\n"
+                   "p30 move 400 560\n";
+        };
+        return LogInFirstTime(serverLog) + "p46 move 400 560\n" + mark("300 400", "Ardent") + mark("600 380", "Brisk") +
+               mark("615 254", "Cirrus") + Shot("select_three_marks.png") + "p10 quit\n";
+    });
+    const ::Shot marks(Picture("select_three_marks.png"));
+    ASSERT_TRUE(marks.Valid());
+    // The frames (154 x 28) stand 77 left of and 131 above the preview points (405, 419),
+    // (619, 419) and (691, 310).
+    const int previews[3][2] = {{405, 419}, {619, 419}, {691, 310}};
+    for (const auto& p : previews) {
+        const Rect frame = Box(p[0] - 77, p[1] - 131, 154, 28);
+        ExpectInside(marks, {"marked for deletion", Box(frame.left - 6, frame.top + 3, 166, 22),
+                             Box(frame.left + 2, frame.top + 2, 150, 24), kWhiteInk});
+        EXPECT_TRUE(WholeOutline(marks, Box(frame.left, frame.top, 7, 14), Palette(imgcodec::kGold))) << p[0];
+    }
+    // Every plate whole; the selected third lit.
+    const Rect plates[6] = {Box(279, 347, 60, 16), Box(493, 427, 60, 16), Box(705, 239, 60, 16),
+                            Box(503, 168, 60, 16), Box(445, 192, 60, 16), Box(220, 239, 60, 16)};
+    for (int i = 0; i < 6; ++i) {
+        const Ink edge = i == 2 ? Palette(imgcodec::kYellow) : kWhiteInk;
+        EXPECT_TRUE(WholeOutline(marks, plates[i], edge)) << "SLOT" << i + 1;
+        ExpectInside(marks, {"plate", Box(plates[i].left + 2, plates[i].top + 2, 56, 12),
+                             Box(plates[i].left + 2, plates[i].top + 2, 56, 12), kWhiteInk});
+    }
+    // "Can be deleted now." with its button in the box at (30, 420), 189 x 56.
+    ExpectInside(marks, {"can be deleted now", Box(20, 424, 260, 16), Box(30, 420, 189, 56), kWhiteInk});
 }
 
 // The learn window that a teacher opens (the keys scenario's Tutor): no box where a number field
