@@ -88,6 +88,10 @@ public:
 
 private:
     bool EnsureRenderer();
+    // Maps the window (made hidden) once its first frame is drawn, and draws that frame into it.
+    void ShowDrawn();
+    // Copies the area's texture to the window and shows it.
+    void DrawTexture();
 
     void* m_window = nullptr;    // SDL_Window
     void* m_renderer = nullptr;  // SDL_Renderer
@@ -96,6 +100,7 @@ private:
     int m_areaH = kAreaHeight;
     std::string m_titleUtf8;
     bool m_fullScreen = false;
+    bool m_shown = false;  // mapped: its first frame was presented
     bool m_managedFullScreen = false;  // the window manager keeps the full screen (see SetFullScreen)
     int m_windowedX = 0, m_windowedY = 0, m_windowedW = kAreaWidth, m_windowedH = kAreaHeight;
     std::vector<WPixel> m_frame;
