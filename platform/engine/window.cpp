@@ -164,11 +164,20 @@ bool WWindow::EnsureRenderer() {
     return true;
 }
 
+void WWindow::Show() {
+    if (!m_window || m_shown) return;
+    // Before its first frame the texture holds nothing yet: it shows the frame kept (black).
+    if (m_texture && !m_frame.empty()) SDL_UpdateTexture(Tex(m_texture), nullptr, m_frame.data(), m_areaW * 2);
+    ShowDrawn();
+}
+
 void WWindow::ShowDrawn() {
     m_shown = true;
-    // SDL_ShowWindow returns once the window is mapped; the frame is drawn again into it at
-    // once, since what was drawn into the window before it was mapped is not kept.
+    // SDL_ShowWindow returns once the window is mapped; the frame is drawn into it then, since
+    // what is drawn into a window before it is mapped is not kept.
     SDL_ShowWindow(Win(m_window));
+    // Being shown marked the window's picture lost; it is drawn right here.
+    MarkScreenStale(Win(m_window), false);
     if (m_texture) DrawTexture();
 }
 
@@ -261,7 +270,7 @@ void WWindow::Present(const WCanvas& canvas, int dx, int dy, int sx, int sy, int
         if (stale) firstChanged = 0, lastChanged = areaH - 1;
         const SDL_Rect rows{0, firstChanged, areaW, lastChanged - firstChanged + 1};
         SDL_UpdateTexture(Tex(m_texture), &rows, &m_frame[size_t(firstChanged) * areaW], areaW * 2);
-        DrawTexture();
+        if (m_shown) DrawTexture();
     }
     if (!m_shown && m_window) ShowDrawn();
     // Only the application's own window counts its frames (a message box's do not).

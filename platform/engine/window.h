@@ -41,6 +41,9 @@ public:
     // Keeps the window above `owner` as its modal dialog (where the window system knows it).
     void SetOwner(WWindow* owner);
     void Raise();
+    // Shows the window now, with what it last presented (black before its first frame); a
+    // window otherwise shows at its first presented frame.
+    void Show();
     // Starts the video system on the display the environment names and keeps it started for
     // the program's windows. False when no display can be opened: none is reachable (SDL would
     // fall back to its offscreen driver, where a window "opens" that nobody ever sees), unless
