@@ -46,6 +46,9 @@ std::string LauncherPath(std::string_view name) {
 }
 
 int WriteLauncherLog(const char* text) {
+    // The UI thread and the workers write lines of their own: one at a time, each whole.
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
     FILE* file = std::fopen(LauncherPath("log.txt").c_str(), "a+");
     if (!file) return 0;
     std::fprintf(file, "%s", text ? text : "");

@@ -37,9 +37,10 @@ bool CPlayApp::CreateMainWindow() {
 void CPlayApp::AfterCreate() {
     m_dlg->OnInitDialog();
     Shape(m_window, m_dlg->m_region);
-    // A box asked for before the window existed (a second launcher's refusal) opens now.
-    if (CSkinMsgBox* box = m_dlg->OpenBox()) m_dlg->SetBoxWindowed(OpenBoxWindow(*box));
+    // The window shows with its first frame; a box asked for before it existed (a second
+    // launcher's refusal) opens after it, so that it shows in front.
     Present();
+    if (CSkinMsgBox* box = m_dlg->OpenBox()) m_dlg->SetBoxWindowed(OpenBoxWindow(*box));
 }
 
 void CPlayApp::Shape(WWindow& window, const std::vector<RegionRect>& region) {

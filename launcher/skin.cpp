@@ -31,7 +31,8 @@ void CSkinProgress::Init(int first, int middle, int last) {
 void CSkinProgress::SetPercent(int percent) { filledCells = percent * cellCount / 100; }
 
 void CSkinProgress::Draw(CDib& target) const {
-    for (int i = 0; i < filledCells; ++i) {
+    const int filled = filledCells;
+    for (int i = 0; i < filled; ++i) {
         const CDib* cell = i == 0 ? cells[0] : (i + 1 == cellCount ? cells[2] : cells[1]);
         if (cell) DrawTransparentBitmap(target, x + 11 * i, y, *cell, 11, 12, 0);
     }

@@ -2,6 +2,7 @@
 // The launcher's skin widgets: bitmap buttons, the segmented progress bar, and a scroll bar and
 // paged text box that the main dialog builds but never shows. All treat pure black as
 // transparent and are drawn by their owner into its frame.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,7 +26,8 @@ public:
     bool Contains(int px, int py) const { return px >= x && px <= x + width && py >= y && py <= y + height; }
 
     int x = 0, y = 0, width = 0, height = 0;
-    int state = kButtonNormal;
+    // Set by the update check's thread too (Start lights up when it ends), drawn by the UI thread.
+    std::atomic<int> state{kButtonNormal};
     WPixel565 transparent = 0;
     const CDib* bitmaps[4] = {};
     std::function<void()> action;
@@ -41,7 +43,8 @@ public:
     void Draw(CDib& target) const;
 
     int x = 0, y = 0;
-    int filledCells = 0;
+    // Set by the download threads, drawn by the UI thread.
+    std::atomic<int> filledCells{0};
     int cellCount = 0;
     const CDib* cells[3] = {};
 };

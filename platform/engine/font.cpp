@@ -220,16 +220,23 @@ WFont::~WFont() { Destroy(); }
 
 void WFont::Destroy() {
     static std::atomic<uint64_t> generations{0};
+    std::lock_guard<std::mutex> lock(m_lock);
     m_generation = ++generations;
     m_rewritten = false;
+    m_valid.store(false, std::memory_order_release);
     m_impl.reset();
+    for (std::atomic<WGlyph*>& glyph : m_byteGlyphs) glyph.store(nullptr, std::memory_order_relaxed);
     m_table.clear();
     m_glyphs.clear();
-    std::fill(std::begin(m_byteGlyphs), std::end(m_byteGlyphs), nullptr);
     m_height = 0;
 }
 
-bool WFont::IsValid() const { return m_impl != nullptr; }
+bool WFont::IsValid() const { return m_valid.load(std::memory_order_acquire); }
+
+int WFont::GetGlyphCount() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return int(m_table.size());
+}
 
 int WFont::Create(HFONT font, int spacing, int cacheSize) {
     Destroy();
@@ -275,15 +282,22 @@ int WFont::Create(HFONT font, int spacing, int cacheSize) {
         }
     }
     impl->underline = font->underline != 0;
+    std::lock_guard<std::mutex> lock(m_lock);
     m_impl = std::move(impl);
     m_height = h;
     m_spacing = spacing;
     m_cacheSize = cacheSize;
     m_drawCounter = 0;
+    m_valid.store(true, std::memory_order_release);
     return 0;
 }
 
 int WFont::FindGlyph(uint32_t code) const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return FindGlyphLocked(code);
+}
+
+int WFont::FindGlyphLocked(uint32_t code) const {
     int lo = 0, hi = int(m_table.size()) - 1;
     while (lo <= hi) {
         int mid = (lo + hi) / 2;
@@ -361,10 +375,18 @@ WGlyph* WFont::Render(uint32_t code) {
 }
 
 WGlyph* WFont::GetChar(uint32_t code) {
+    if (code < 256)
+        if (WGlyph* known = m_byteGlyphs[code].load(std::memory_order_acquire)) return known;
+    std::lock_guard<std::mutex> lock(m_lock);
+    return GetCharLocked(code);
+}
+
+WGlyph* WFont::GetCharLocked(uint32_t code) {
     if (!m_impl) return nullptr;
     const bool single = code < 256;
-    if (single && m_byteGlyphs[code]) return m_byteGlyphs[code];
-    int at = FindGlyph(code);
+    if (single)
+        if (WGlyph* known = m_byteGlyphs[code].load(std::memory_order_relaxed)) return known;
+    int at = FindGlyphLocked(code);
     WGlyph* g;
     if (at >= 0) {
         g = m_table[size_t(at)].glyph;
@@ -372,13 +394,14 @@ WGlyph* WFont::GetChar(uint32_t code) {
         g = Render(code);
         m_table.insert(m_table.begin() + (-1 - at), WGlyphEntry{code, g});
     }
-    if (single) m_byteGlyphs[code] = g;
+    if (single) m_byteGlyphs[code].store(g, std::memory_order_release);
     return g;
 }
 
 WGlyph* WFont::GetWiderChar(uint32_t code) {
+    std::lock_guard<std::mutex> lock(m_lock);
     if (!m_impl) return nullptr;
-    WGlyph* plain = GetChar(code);
+    WGlyph* plain = GetCharLocked(code);
     m_rewritten = true;   // the caller builds its own bytes into the wider glyph
     if (plain->wider) return plain;
     auto g = std::make_unique<WGlyph>();
@@ -394,13 +417,13 @@ WGlyph* WFont::GetWiderChar(uint32_t code) {
     // The entry now names the wider glyph; the plain one stays alive for glyphs made earlier.
     WGlyph* out = g.get();
     m_glyphs.push_back(std::move(g));
-    m_table[size_t(FindGlyph(code))].glyph = out;
-    if (code < 256) m_byteGlyphs[code] = out;
+    m_table[size_t(FindGlyphLocked(code))].glyph = out;
+    if (code < 256) m_byteGlyphs[code].store(out, std::memory_order_release);
     return out;
 }
 
 void WFont::Draw(WCanvas& canvas, const char* text, WPixel colour, int flags) {
-    if (!m_impl) return;
+    if (!IsValid()) return;
     const int x0 = canvas.GetPosX(), y = canvas.GetPosY();
     int x = x0;
     WalkFontCodes(text, [&](uint32_t code) {

@@ -9,8 +9,13 @@
 //
 // Glyphs are kept in the font's glyph table (sorted by code) for the font's life. Their
 // coverage bytes are writable: text effects build faded or outlined glyphs in a spare font.
+// Several threads may measure and draw with one font at once (the launcher lays out its
+// announcement on a worker while its window is built): looking up and adding glyphs is guarded,
+// and a glyph, once made, stays where it is until the font is destroyed or made again.
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/engine/gdi_font.h"
@@ -90,7 +95,9 @@ public:
     void MarkRewritten() { m_rewritten = true; }
     bool IsRewritten() const { return m_rewritten; }
     int GetLevel() const { return kGlyphLevels; }
-    int GetGlyphCount() const { return int(m_table.size()); }
+    int GetGlyphCount() const;
+    // The table itself, for a font only one thread uses (a text effect's work font): another
+    // thread's GetChar may move it.
     const WGlyphEntry* GetGlyphTable() const { return m_table.data(); }
     // Index of a code in the glyph table, or -1 - (insertion point).
     int FindGlyph(uint32_t code) const;
@@ -104,14 +111,21 @@ public:
 private:
     struct Impl;
     WGlyph* Render(uint32_t code);
+    // GetChar and FindGlyph with m_lock held.
+    WGlyph* GetCharLocked(uint32_t code);
+    int FindGlyphLocked(uint32_t code) const;
+
+    // Guards the glyph table, the glyphs' list and the faces (Render).
+    mutable std::mutex m_lock;
     std::unique_ptr<Impl> m_impl;
+    std::atomic<bool> m_valid{false};  // m_impl is there, read without the lock
     std::vector<WGlyphEntry> m_table;
     uint64_t m_generation = 0;
     bool m_rewritten = false;
     std::vector<std::unique_ptr<WGlyph>> m_glyphs;
     // The glyphs of the single-byte codes once looked up, so that most text needs no search
-    // of the table; kept equal to the table's entries.
-    WGlyph* m_byteGlyphs[256] = {};
+    // of the table (nor the lock); kept equal to the table's entries.
+    std::atomic<WGlyph*> m_byteGlyphs[256] = {};
 };
 
 // One glyph of a font in one colour. Drawn with its pen at the drawing position: modes 0 and 1

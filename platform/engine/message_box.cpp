@@ -188,6 +188,9 @@ bool WMessageBox(const char* gbkCaption, const char* gbkText, WWindow* owner) {
     SDL_GetDisplayBounds(0, &bounds);
     const int x = std::max(bounds.x, bounds.x + (bounds.w - layout.width) / 2);
     const int y = std::max(bounds.y, bounds.y + (bounds.h - layout.height) / 2);
+    // The window the box belongs to stands behind it, even when the box comes before its first
+    // frame (a start-up box): shown first, so that the box shows in front.
+    if (owner) owner->Show();
     WWindow window;
     if (!window.Create(gbkCaption ? gbkCaption : "", 0, layout.width, layout.height, x, y)) return cannotShow(SDL_GetError());
     window.SetOwner(owner);

@@ -49,6 +49,11 @@ int WatchWindowEvents(void*, SDL_Event* e) {
 
 // What every start of the video system does once it succeeded.
 void AfterVideoStarted() {
+    // A press on a window that has just taken the focus is a click like any other, as on the
+    // desktops the programs were made for. Without this SDL's X11 side drops a press it handles
+    // within 10 ms of a focus gain (and the release with it): a window that takes the focus as
+    // it shows and is read a moment later finds both waiting together, and loses that click.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // A display that goes away ends the program before SDL_Quit below could touch it again.
     if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0) WatchForLostDisplay();
     // SDL_Quit at exit also shuts down what SDL started inside system libraries.
@@ -94,7 +99,9 @@ bool WWindow::Create(const char* title, DWORD style, int width, int height, int 
     // manager's business here.
     int px = x < 0 ? int(SDL_WINDOWPOS_UNDEFINED) : x;
     int py = y < 0 ? int(SDL_WINDOWPOS_UNDEFINED) : y;
-    Uint32 flags = SDL_WINDOW_SHOWN;
+    // The window shows at its first presented frame (Present): mapped before it is drawn it
+    // would be found on the screen, and clicked, while it shows nothing and reads no input.
+    Uint32 flags = SDL_WINDOW_HIDDEN;
     if (style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
     SDL_Window* w = SDL_CreateWindow(m_titleUtf8.c_str(), px, py, m_areaW, m_areaH, flags);
     if (!w) {
@@ -157,6 +164,35 @@ bool WWindow::EnsureRenderer() {
     return true;
 }
 
+void WWindow::Show() {
+    if (!m_window || m_shown) return;
+    // Before its first frame the texture holds nothing yet: it shows the frame kept (black).
+    if (m_texture && !m_frame.empty()) SDL_UpdateTexture(Tex(m_texture), nullptr, m_frame.data(), m_areaW * 2);
+    ShowDrawn();
+}
+
+void WWindow::ShowDrawn() {
+    m_shown = true;
+    // SDL_ShowWindow returns once the window is mapped; the frame is drawn into it then, since
+    // what is drawn into a window before it is mapped is not kept.
+    SDL_ShowWindow(Win(m_window));
+    // Being shown marked the window's picture lost; it is drawn right here.
+    MarkScreenStale(Win(m_window), false);
+    if (m_texture) DrawTexture();
+}
+
+void WWindow::DrawTexture() {
+    // Borders around the scaled area (a window of another shape) are cleared to black; a
+    // window of the area's own size is covered whole by the copy.
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(Ren(m_renderer), &outW, &outH) != 0 || outW != m_areaW || outH != m_areaH) {
+        SDL_SetRenderDrawColor(Ren(m_renderer), 0, 0, 0, 255);
+        SDL_RenderClear(Ren(m_renderer));
+    }
+    SDL_RenderCopy(Ren(m_renderer), Tex(m_texture), nullptr, nullptr);
+    SDL_RenderPresent(Ren(m_renderer));
+}
+
 void WWindow::Destroy() {
     if (m_texture) SDL_DestroyTexture(Tex(m_texture));
     if (m_renderer) SDL_DestroyRenderer(Ren(m_renderer));
@@ -166,6 +202,7 @@ void WWindow::Destroy() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     m_texture = m_renderer = m_window = nullptr;
+    m_shown = false;
 }
 
 void WWindow::SetTitle(const char* gbkTitle) {
@@ -233,16 +270,9 @@ void WWindow::Present(const WCanvas& canvas, int dx, int dy, int sx, int sy, int
         if (stale) firstChanged = 0, lastChanged = areaH - 1;
         const SDL_Rect rows{0, firstChanged, areaW, lastChanged - firstChanged + 1};
         SDL_UpdateTexture(Tex(m_texture), &rows, &m_frame[size_t(firstChanged) * areaW], areaW * 2);
-        // Borders around the scaled area (a window of another shape) are cleared to black; a
-        // window of the area's own size is covered whole by the copy.
-        int outW = 0, outH = 0;
-        if (SDL_GetRendererOutputSize(Ren(m_renderer), &outW, &outH) != 0 || outW != areaW || outH != areaH) {
-            SDL_SetRenderDrawColor(Ren(m_renderer), 0, 0, 0, 255);
-            SDL_RenderClear(Ren(m_renderer));
-        }
-        SDL_RenderCopy(Ren(m_renderer), Tex(m_texture), nullptr, nullptr);
-        SDL_RenderPresent(Ren(m_renderer));
+        if (m_shown) DrawTexture();
     }
+    if (!m_shown && m_window) ShowDrawn();
     // Only the application's own window counts its frames (a message box's do not).
     if (WApplication* app = WApplication::Current(); app && app->GetWindow() == this) app->NotifyPresented(canvas);
 }

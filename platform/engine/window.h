@@ -41,6 +41,9 @@ public:
     // Keeps the window above `owner` as its modal dialog (where the window system knows it).
     void SetOwner(WWindow* owner);
     void Raise();
+    // Shows the window now, with what it last presented (black before its first frame); a
+    // window otherwise shows at its first presented frame.
+    void Show();
     // Starts the video system on the display the environment names and keeps it started for
     // the program's windows. False when no display can be opened: none is reachable (SDL would
     // fall back to its offscreen driver, where a window "opens" that nobody ever sees), unless
@@ -88,6 +91,10 @@ public:
 
 private:
     bool EnsureRenderer();
+    // Maps the window (made hidden) once its first frame is drawn, and draws that frame into it.
+    void ShowDrawn();
+    // Copies the area's texture to the window and shows it.
+    void DrawTexture();
 
     void* m_window = nullptr;    // SDL_Window
     void* m_renderer = nullptr;  // SDL_Renderer
@@ -96,6 +103,7 @@ private:
     int m_areaH = kAreaHeight;
     std::string m_titleUtf8;
     bool m_fullScreen = false;
+    bool m_shown = false;  // mapped: its first frame was presented
     bool m_managedFullScreen = false;  // the window manager keeps the full screen (see SetFullScreen)
     int m_windowedX = 0, m_windowedY = 0, m_windowedW = kAreaWidth, m_windowedH = kAreaHeight;
     std::vector<WPixel> m_frame;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "launcher/skin.h"
+#include "platform/engine/application.h"
+#include "platform/engine/font.h"
 #include "platform/engine/messages.h"
 #include "platform/win32/clock.h"
 #include "tests/launcher/fixture.h"
@@ -99,6 +101,32 @@ TEST_F(DialogTest, AnnounceAddressPicksPageOrSlide) {
     EXPECT_LE(bottom, dlg->m_page.Page().height);
     dlg->OnMouseWheel(100, 300, 120 * 100);
     EXPECT_EQ(dlg->m_page.ScrollOffset(), 0);
+}
+
+// The announcement is laid out on its worker while the UI thread measures text with the same
+// font (the buttons' labels, a box's lines): both meet glyphs the font has not made yet. Each
+// glyph is made once, and the page's words are as wide as the same text measured alone.
+TEST_F(DialogTest, AnnouncementLaidOutWhileTheUiThreadMeasuresText) {
+    std::string gbk;
+    for (int lead = 0xC0; lead < 0xD0; ++lead)
+        for (int trail = 0xA1; trail < 0xFF; ++trail) gbk += {char(lead), char(trail)};
+    TestHttpServer server;
+    server.Set("/a", "<html><head><meta charset=\"utf-8\"></head><body><p>" + GbkToUtf8(gbk) + "</p></body></html>");
+    Ini("play.ini", "URLLINK", "Announce", server.Url("/a"));
+    WFont& font = LauncherFont();
+    const int before = font.GetGlyphCount();
+    MakeDialog();
+    // The UI thread measures the page's text from the worker's first new glyph on, in its order.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (font.GetGlyphCount() == before && !dlg->m_page.WaitLoaded(0) && std::chrono::steady_clock::now() < end)
+        std::this_thread::yield();
+    const int width = TextWidth(font, gbk.c_str());
+    ASSERT_TRUE(dlg->m_page.WaitLoaded(20000));
+    int laidOut = 0;
+    for (const HtmlRun& run : dlg->m_page.Page().runs) laidOut += run.width;
+    EXPECT_EQ(laidOut, width);
+    const WGlyphEntry* table = font.GetGlyphTable();
+    for (int i = 1; i < font.GetGlyphCount(); ++i) ASSERT_LT(table[i - 1].code, table[i].code) << i;
 }
 
 TEST_F(DialogTest, FramesAreThrottledTo33Ms) {

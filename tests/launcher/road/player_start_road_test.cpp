@@ -85,6 +85,18 @@ public:
     void Click(int x, int y) const {
         std::system((m_x + "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 click 1 >/dev/null 2>&1").c_str());
     }
+    // Clicks at a point until `done` holds: a click the program drops for a reason the test
+    // cannot see (it came before the program could take it, on a machine too busy to tell) is
+    // tried again, at most three times, each given 30 s. The clicks it took go to `clicks`;
+    // false when `done` never held.
+    bool ClickUntil(int x, int y, const std::function<bool()>& done, int* clicks) const {
+        for (*clicks = 1; *clicks <= 3; ++*clicks) {
+            Click(x, y);
+            if (WaitUntil(done, 30000)) return true;
+        }
+        *clicks = 3;
+        return false;
+    }
     // A picture of the whole screen, also kept as `name` in the test's folder.
     std::unique_ptr<WBitmap> Picture(const std::string& name = "screen.png") const {
         const std::string file = m_dir + "/" + name;
@@ -104,6 +116,9 @@ public:
 private:
     std::string m_dir, m_display, m_x;
 };
+
+// Window coordinates of the launcher: its dialog draws 3 pixels in from the window's corner.
+constexpr int kFrame = 3;
 
 class PlayerStartRoad : public ::testing::Test {
 protected:
@@ -193,14 +208,31 @@ protected:
     }
     bool ServerLogHas(const std::string& text) const { return ReadText(m_dir / "server.log").find(text) != std::string::npos; }
 
+    // The notice box's OK, clicked once a picture shows the box drawn; the box then goes.
+    void CloseNotice(const Screen& screen, const Shown& notice) {
+        const int okX = notice.x + 177 + 31, okY = notice.y + 176 + 10;
+        ASSERT_TRUE(screen.PictureShows([&](const WBitmap& s) { return s.GetPixel(okX, okY) != RgbTo565(0x00FF00); }))
+            << "the notice box's window never showed its picture";
+        int clicks = 0;
+        ASSERT_TRUE(screen.ClickUntil(okX, okY, [&] { return !screen.Shows("Notice"); }, &clicks))
+            << "the notice box stayed after three clicks on its OK; log:\n" << GameFile("log.txt");
+        EXPECT_EQ(clicks, 1) << "a click on the notice box's OK was lost";
+    }
+    // Start, clicked until the launcher hands over and ends (it lights up a moment after the
+    // check ends).
+    void ClickStart(const Screen& screen, const Shown& launcher) {
+        int clicks = 0;
+        ASSERT_TRUE(screen.ClickUntil(launcher.x + kFrame + 512 + 40, launcher.y + kFrame + 517 + 20,
+                                      [&] { return WaitProcess(launcher.pid, 0) == WaitResult::Exited; }, &clicks))
+            << "the launcher still ran after three clicks on Start; log:\n" << GameFile("log.txt");
+    }
+
     test_support::TempDir m_dir;
     std::string m_game, m_path;
     int m_port = 0, m_web = 0;
     std::vector<int> m_started;
 };
 
-// Window coordinates of the launcher: its dialog draws 3 pixels in from the window's corner.
-constexpr int kFrame = 3;
 const WPixel kRootGreen = RgbTo565(0x00FF00);
 // A filled cell of the progress bar (the launcher's own art).
 const WPixel kCell = Rgb565(60, 190, 80);
@@ -291,12 +323,10 @@ TEST_F(PlayerStartRoad, AFreshFolderIsPatchedThroughTheLauncherAndStartOpensTheS
     EXPECT_TRUE(screen.PictureShows([&](const WBitmap& s) {
         return s.GetPixel(barX + 5, barY + 6) == kCell && s.GetPixel(barX + 5 + 11 * 49, barY + 6) == kCell;
     }));
-    screen.Click(notice.x + 177 + 31, notice.y + 176 + 10);
-    EXPECT_TRUE(WaitUntil([&] { return !screen.Shows("Notice"); }));
+    ASSERT_NO_FATAL_FAILURE(CloseNotice(screen, notice));
 
     // Start hands over to the client, which opens on its server list showing the new version.
-    screen.Click(launcher.x + kFrame + 512 + 40, launcher.y + kFrame + 517 + 20);
-    EXPECT_EQ(WaitProcess(launcher.pid, 120000), WaitResult::Exited);
+    ASSERT_NO_FATAL_FAILURE(ClickStart(screen, launcher));
     Shown client = Keep(screen.WaitWindow("Tovarin 1.0.0.2"));
     ASSERT_GT(client.pid, 0);
     EXPECT_TRUE(WaitUntil([&] { return ServerLogHas("web: GET /zo.xml 200"); }));
@@ -309,8 +339,7 @@ TEST_F(PlayerStartRoad, AFreshFolderIsPatchedThroughTheLauncherAndStartOpensTheS
     launcher = Keep(screen.WaitWindow("Vesk Auto-patching"));
     ASSERT_GT(launcher.pid, 0);
     EXPECT_TRUE(WaitUntil([&] { return LogHas("No update patch available!"); })) << GameFile("log.txt");
-    screen.Click(launcher.x + kFrame + 512 + 40, launcher.y + kFrame + 517 + 20);
-    EXPECT_EQ(WaitProcess(launcher.pid, 120000), WaitResult::Exited);
+    ASSERT_NO_FATAL_FAILURE(ClickStart(screen, launcher));
     EXPECT_FALSE(screen.Shows("Notice"));
     client = Keep(screen.WaitWindow("Tovarin 1.0.0.2"));
     ASSERT_GT(client.pid, 0);
@@ -327,12 +356,14 @@ TEST_F(PlayerStartRoad, AFreshFolderIsPatchedThroughTheLauncherAndStartOpensTheS
     notice = screen.WaitWindow("Notice");
     ASSERT_FALSE(notice.id.empty());
     EXPECT_FALSE(LogHas("Auto-patching Completed")) << GameFile("log.txt");
-    screen.Click(notice.x + 177 + 31, notice.y + 176 + 10);
-    EXPECT_TRUE(WaitUntil([&] { return !screen.Shows("Notice"); }));
+    ASSERT_NO_FATAL_FAILURE(CloseNotice(screen, notice));
     EXPECT_TRUE(WaitUntil([&] { return LogHas("Patch Not Found"); })) << GameFile("log.txt");
     EXPECT_TRUE(WaitUntil([&] { return ReadText(m_dir / "opened.txt").find("/Patch.html") != std::string::npos; }));
-    screen.Click(launcher.x + kFrame + 407 + 40, launcher.y + kFrame + 517 + 20);
-    EXPECT_EQ(WaitProcess(launcher.pid, 120000), WaitResult::Exited);
+    int clicks = 0;
+    ASSERT_TRUE(screen.ClickUntil(launcher.x + kFrame + 407 + 40, launcher.y + kFrame + 517 + 20,
+                                  [&] { return WaitProcess(launcher.pid, 0) == WaitResult::Exited; }, &clicks))
+        << "the launcher still ran after three clicks on Quit; log:\n" << GameFile("log.txt");
+    EXPECT_EQ(clicks, 1) << "a click on Quit was lost";
     EXPECT_FALSE(screen.Shows("Tovarin 1.0.0.2"));
     XCloseDisplay(display);
 }
@@ -416,10 +447,8 @@ TEST_F(PlayerStartRoad, TheDemoScriptShowsTheLauncherFirstThenTheGameThroughStar
         return ink > 20;
     }));
     fs::copy_file(m_dir / "screen.png", "demo_launcher.png", fs::copy_options::overwrite_existing);
-    screen.Click(notice.x + 177 + 31, notice.y + 176 + 10);
-    EXPECT_TRUE(WaitUntil([&] { return !screen.Shows("Notice"); }));
-    screen.Click(launcher.x + kFrame + 512 + 40, launcher.y + kFrame + 517 + 20);
-    EXPECT_EQ(WaitProcess(launcher.pid, 120000), WaitResult::Exited);
+    ASSERT_NO_FATAL_FAILURE(CloseNotice(screen, notice));
+    ASSERT_NO_FATAL_FAILURE(ClickStart(screen, launcher));
 
     // The game: the client on its server list, showing the installed version.
     const Shown client = Keep(screen.WaitWindow("Tovarin 1.0.0.2"));

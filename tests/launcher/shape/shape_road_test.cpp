@@ -186,6 +186,17 @@ protected:
         return there;
     }
 
+    // Whether the window is there and mapped (an X error for one that is gone is no error here).
+    static bool Viewable(Display* display, const WindowPlace& window) {
+        XErrorHandler before = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        XWindowAttributes attributes;
+        const bool viewable = window.id && XGetWindowAttributes(display, Window(window.id), &attributes) != 0 &&
+                              attributes.map_state == IsViewable;
+        XSync(display, False);
+        XSetErrorHandler(before);
+        return viewable;
+    }
+
     // The window's bounding shape as the X server keeps it: one byte per pixel, 1 inside.
     static std::vector<uint8_t> ShapeOf(Display* display, const WindowPlace& window) {
         std::vector<uint8_t> mask(size_t(window.width) * size_t(window.height), 0);
@@ -329,6 +340,61 @@ TEST_F(LauncherShapeRoad, WindowAndMessageBoxTakeTheirSkinsShapes) {
     std::ifstream log(m_dir / "log.txt");
     const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.find("cannot shape"), std::string::npos) << text;
+}
+
+// A message box takes a click the moment it shows: the test watches the screen for the box's
+// window to be mapped and clicks its OK at once, with no pause (a player who clicks as the box
+// appears, or a busy machine that shows it late). The box shows only once it is drawn, and the
+// press that comes with its focus counts.
+TEST_F(LauncherShapeRoad, AMessageBoxTakesAClickTheMomentItShows) {
+    if (!OnPath("xvfb-run") || !OnPath("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+    // No patch server: "Patch Not Found" opens the box; the patch page it then opens is written
+    // down instead of shown.
+    WritePrivateProfileString("Net", "patch", "http://127.0.0.1:1/", (m_dir / "patch.ini").c_str());
+    std::filesystem::create_directories(m_dir / "bin");
+    std::ofstream(m_dir / "bin/xdg-open") << "#!/bin/sh\necho \"$1\" >> " << (m_dir / "opened.txt") << "\n";
+    std::filesystem::permissions(m_dir / "bin/xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", ((m_dir / "bin") + ":" + path).c_str(), 1);
+    std::filesystem::create_directories(m_dir / "x");
+    XServer x(m_dir / "x");
+    ASSERT_NE(x.display, nullptr);
+    const int pid = StartPlay(x.name);
+    ::setenv("PATH", path.c_str(), 1);
+    ASSERT_GT(pid, 0);
+
+    // The box's window (MB.bmp's size) as soon as the X server maps it, looked for every few
+    // milliseconds.
+    WindowPlace box;
+    const auto end = std::chrono::steady_clock::now() + 120s;
+    while (!box.id && std::chrono::steady_clock::now() < end && WaitProcess(pid, 0) == WaitResult::TimedOut) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(x.display, DefaultRootWindow(x.display), &root, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count && !box.id; ++i) {
+                XWindowAttributes a;
+                if (XGetWindowAttributes(x.display, children[i], &a) && a.map_state == IsViewable && a.width == 326 && a.height == 200)
+                    box = WindowPlace{children[i], a.x, a.y, a.width, a.height};
+            }
+            if (children) XFree(children);
+        }
+        if (!box.id) std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_NE(box.id, 0u) << "no box showed; log:\n" << m_dir.Read("log.txt");
+    std::system(("DISPLAY=" + x.name + " xdotool mousemove " + std::to_string(box.x + 177 + 31) + " " +
+                 std::to_string(box.y + 176 + 10) + " click 1 >/dev/null 2>&1").c_str());
+
+    // The one click closes the box (its window goes), and the launcher goes on to the patch page.
+    bool gone = false;
+    for (int t = 0; t < 60000 && !gone; t += 50) {
+        gone = !Viewable(x.display, box);
+        if (!gone) std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_TRUE(gone) << "the box still showed 60 s after a click on its OK that came as it showed: the click was lost";
+    EXPECT_NE(m_dir.Read("log.txt").find("Patch Not Found"), std::string::npos) << m_dir.Read("log.txt");
+    ::kill(pid, SIGTERM);
+    int code = -100;
+    EXPECT_EQ(WaitProcess(pid, 60000, &code), WaitResult::Exited);
 }
 
 // Without a display that can shape windows (SDL's dummy driver) the window stays the plain

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "platform/engine/canvas.h"
 #include "platform/engine/font.h"
@@ -127,6 +129,28 @@ TEST(Font, GlyphsDrawTheirCoverageAndRefuseBadRequests) {
     EXPECT_EQ(f.font.GetTextWidth("AA"), 2 * f.font.GetChar('A')->advance);
     c.SetPos(0, 0);
     f.font.Draw(c, "A\xD6", 0xFFFF, 0);
+}
+
+// Two threads measuring with one font, both meeting glyphs it has not made yet: each glyph is
+// made once and stays where it was handed out, and the table stays a sorted list of codes.
+TEST(Font, TwoThreadsAddGlyphsToOneFont) {
+    FontHolder f(14, FW_NORMAL);
+    ASSERT_EQ(f.font.Create(f.gdi, 0, 1024), 0);
+    std::vector<uint32_t> codes;
+    for (uint32_t lead = 0xB0; lead < 0xC0; ++lead)
+        for (uint32_t trail = 0xA1; trail < 0xFF; ++trail) codes.push_back(lead << 8 | trail);
+    for (uint32_t c = 0x21; c < 0x7F; ++c) codes.push_back(c);
+    std::vector<WGlyph*> first(codes.size()), second(codes.size());
+    auto measure = [&](std::vector<WGlyph*>& out) {
+        for (size_t i = 0; i < codes.size(); ++i) out[i] = f.font.GetChar(codes[i]);
+    };
+    std::thread other(measure, std::ref(second));
+    measure(first);
+    other.join();
+    EXPECT_EQ(first, second);
+    ASSERT_EQ(f.font.GetGlyphCount(), int(codes.size()));
+    const WGlyphEntry* table = f.font.GetGlyphTable();
+    for (int i = 1; i < f.font.GetGlyphCount(); ++i) ASSERT_LT(table[i - 1].code, table[i].code) << i;
 }
 
 }  // namespace
