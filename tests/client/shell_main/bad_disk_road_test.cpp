@@ -125,6 +125,26 @@ TEST_F(BadDiskRoad, KvIniAFolderStillLogsInToTheSelectPage) {
     EXPECT_NE(errors.find("kv.ini: [LOGIN] FirstLogin=0 not saved: Is a directory"), std::string::npos) << errors;
 }
 
+// WriteLog=1 with a folder named log.txt: the progress log, which writes lines every frame,
+// cannot reach its file. Standard error names the file once, with why, however many frames pass.
+TEST_F(BadDiskRoad, ALogFileThatCannotBeWrittenIsNamedOnce) {
+    const std::string shot = m_game.Path() + "/server.png";
+    const int code = RunClient(1, "300 move 400 300\np300 shot " + shot + "\np10 quit\n", nullptr,
+                               [](const std::string& game) {
+                                   WritePrivateProfileString("LOGIN", "WriteLog", "1", (game + "/kv.ini").c_str());
+                                   std::filesystem::create_directory(game + "/log.txt");
+                               },
+                               true);
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(std::filesystem::exists(shot)) << Errors();  // the frames were drawn
+    const std::string errors = Errors();
+    size_t named = 0;
+    for (size_t at = errors.find("log.txt: Is a directory: "); at != std::string::npos;
+         at = errors.find("log.txt: Is a directory: ", at + 1))
+        ++named;
+    EXPECT_EQ(named, 1u) << errors.substr(0, 2000);
+}
+
 // Puts `bytes` in place of the pack entry `name`.
 bool ReplaceEntry(const std::string& pack, const std::string& name, const std::string& bytes) {
     int error = 0;
