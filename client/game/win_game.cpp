@@ -441,8 +441,9 @@ CWinGame::CWinGame(void* instance, int x, int y, int width, int height)
 void CWinGame::ReadSettings() {
     ReadSettingInt("LOGIN", "NoDraw", "0", 10, &m_noDraw);
     ReadSettingInt("LOGIN", "cmd", "0", 10, &m_cmd);
-    // -1 is "no channel"; a number past the selector's channels would drop every line typed.
-    ReadSettingInt("channelsetting", "channelsetting", "0", 30, &m_channelSetting, -1, kChannels - 1);
+    // One of the selector's channels; any other number (-1 too, which no entry of the selector
+    // sets) keeps the default and is named in kverror.txt.
+    ReadSettingInt("channelsetting", "channelsetting", "0", 30, &m_channelSetting, 0, kChannels - 1);
     ReadSettingInt("LOGIN", "useuimaker", "0", 30, &m_useUiMaker);
     ReadSettingInt("LOGIN", "UseChatFirst", "0", 30, &m_useChatFirst);
     ReadSettingInt("TUTORIAL", "Show", "0", 30, &m_tutorialShow);

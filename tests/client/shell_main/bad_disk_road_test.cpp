@@ -31,18 +31,25 @@ protected:
     static std::string Type(const std::string& text) { return "+300 key ENTER\n+150 text " + text + "\n+150 key ENTER\n"; }
 };
 
-// [channelsetting] channelsetting=7 names no channel of the six: the key keeps its default
-// (channel 0, "say"), kverror.txt says so, and a typed line goes out.
+// [channelsetting] channelsetting=7 names no channel of the six, and -1 none that the selector
+// offers: the key keeps its default (channel 0, "say"), kverror.txt names the value, and a typed
+// line goes out.
 TEST_F(BadDiskRoad, AChannelOutOfRangeStillSendsTheTypedLineOnTheDefaultChannel) {
-    const std::string log = PlayRoadKeepingErrors(
-        [&](const std::string& serverLog) {
-            return EnterTheGame(serverLog) + Type("hello out there") + Type("/s done") + "+0 until " + serverLog +
-                   " line: say done\n" + Type("/exit") + "+5000 quit\n";
-        },
-        [](const std::string& game) { WritePrivateProfileString("channelsetting", "channelsetting", "7", (game + "/kv.ini").c_str()); });
-    const std::vector<std::string> said = SentLines(log, "say ");
-    EXPECT_NE(std::find(said.begin(), said.end(), "say hello out there"), said.end()) << log;
-    EXPECT_NE(Kverror().find("kv.ini [channelsetting] channelsetting: \"7\""), std::string::npos) << Kverror();
+    for (const std::string value : {"7", "-1"}) {
+        SCOPED_TRACE("channelsetting=" + value);
+        const std::string log = PlayRoadKeepingErrors(
+            [&](const std::string& serverLog) {
+                return EnterTheGame(serverLog) + Type("hello out there") + Type("/s done") + "+0 until " + serverLog +
+                       " line: say done\n" + Type("/exit") + "+5000 quit\n";
+            },
+            [&](const std::string& game) {
+                std::filesystem::remove(game + "/kverror.txt");
+                WritePrivateProfileString("channelsetting", "channelsetting", value.c_str(), (game + "/kv.ini").c_str());
+            });
+        const std::vector<std::string> said = SentLines(log, "say ");
+        EXPECT_NE(std::find(said.begin(), said.end(), "say hello out there"), said.end()) << log;
+        EXPECT_NE(Kverror().find("kv.ini [channelsetting] channelsetting: \"" + value + "\""), std::string::npos) << Kverror();
+    }
 }
 
 // A tmpfs of its own, unmounted when the test ends; empty when the test may not mount one.
