@@ -369,8 +369,8 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
     WriteProgressLog("new main object");
     g_mainWindow = new CMainWindow(instance, 0, 0, CMainWindow::kCanvasWidth, CMainWindow::kCanvasHeight);
     g_mainWindow->m_loginMode = loginMode;
-    ReadSettingInt("LOGIN", "FocusMin", "0", 40, &g_mainWindow->m_focusMin);
-    ReadSettingInt("LOGIN", "Record", "1", 40, &g_recordMessages);
+    ReadSettingInt("LOGIN", "FocusMin", "0", &g_mainWindow->m_focusMin);
+    ReadSettingInt("LOGIN", "Record", "1", &g_recordMessages);
     DeleteResolvedFile("kv.exe");
     DeleteResolvedFile("zo.exe");
 

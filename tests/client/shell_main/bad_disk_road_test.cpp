@@ -152,6 +152,26 @@ TEST_F(BadDiskRoad, ALogFileThatCannotBeWrittenIsNamedOnce) {
     EXPECT_EQ(named, 1u) << errors.substr(0, 2000);
 }
 
+// Numbers too big for their keys, read whole: kverror.txt quotes each as kv.ini holds it (the
+// keys keep their defaults, as the key table's test shows).
+TEST_F(BadDiskRoad, HugeNumbersInKvIniAreRefusedAsWritten) {
+    const std::string shot = m_game.Path() + "/server.png";
+    const int code = RunClient(1, "300 move 400 300\np30 shot " + shot + "\np10 quit\n", nullptr,
+                               [](const std::string& game) {
+                                   const std::string kv = game + "/kv.ini";
+                                   WritePrivateProfileString("LOGIN", "CheckObj", "99999999999", kv.c_str());
+                                   WritePrivateProfileString("LOGIN", "RunMode", "12345678901234567890", kv.c_str());
+                                   WritePrivateProfileString("syssetting", "sound", "4294967297", kv.c_str());
+                               },
+                               true);
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(std::filesystem::exists(shot)) << Errors();
+    const std::string kverror = Kverror();
+    EXPECT_NE(kverror.find("kv.ini [LOGIN] CheckObj: \"99999999999\" is not a number"), std::string::npos) << kverror;
+    EXPECT_NE(kverror.find("kv.ini [LOGIN] RunMode: \"12345678901234567890\" is not a number"), std::string::npos) << kverror;
+    EXPECT_NE(kverror.find("kv.ini [syssetting] sound: \"4294967297\" is not a number"), std::string::npos) << kverror;
+}
+
 // Puts `bytes` in place of the pack entry `name`.
 bool ReplaceEntry(const std::string& pack, const std::string& name, const std::string& bytes) {
     int error = 0;
