@@ -157,6 +157,20 @@ bool SaveSetting(const char* section, const char* key, const char* value) {
     return false;
 }
 
+void CheckSettingsWritable() {
+    if (SettingsUnsaved()) return;  // a change was refused already and said so
+    errno = 0;
+    if (RewriteProfileFile(kSettingsFile)) return;
+    const int why = errno;
+    std::fprintf(stderr, "kv.ini: cannot be written: %s; settings changed in this run last until the client closes\n",
+                 why ? std::strerror(why) : "unknown reason");
+    {
+        std::lock_guard<std::mutex> lock(g_settingsLock);
+        g_settingsUnsaved = true;
+    }
+    TellUnsavedSettings();
+}
+
 void SetSettingsNotice(SettingsNoticeFn notice) { g_settingsNotice = notice; }
 bool HasSettingsNotice() { return g_settingsNotice != nullptr; }
 

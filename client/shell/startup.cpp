@@ -359,6 +359,8 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
     UpdateLauncherSecondStage(folder);
     SaveSetting("CHS", "LOCAL", "0");
     SaveSetting("CHS", "ACP", "0");
+    // A kv.ini that cannot take the player's changes is told now, not only when they are lost.
+    CheckSettingsWritable();
     const int loginMode = LoginModeFromCommandLine(commandLine, g_launcherToken, sizeof g_launcherToken);
 
     // 15-17. The main window. The hooks through which the toolkit reaches the screens above it

@@ -63,6 +63,10 @@ public:
         if (m_mounted) ::umount2(m_folder.c_str(), MNT_DETACH);
     }
     bool Mounted() const { return m_mounted; }
+    // Makes the disk read-only: nothing on it can be changed from here on.
+    bool MakeReadOnly() const {
+        return m_mounted && ::mount(nullptr, m_folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
     // Writes blocks until the disk is full.
     void Fill() const {
         std::ofstream filler(m_folder + "/filler", std::ios::binary);
@@ -109,6 +113,58 @@ TEST_F(BadDiskRoad, SettingsThatCannotBeWrittenAreToldOnceAndKvIniStaysWhole) {
     const std::string errors = Errors();
     EXPECT_NE(errors.find("kv.ini: [LOGIN] FirstLogin=0 not saved: No space left on device"), std::string::npos) << errors;
     EXPECT_NE(errors.find("kv.ini: [USER] name=tester not saved: No space left on device"), std::string::npos) << errors;
+}
+
+// A returning player's kv.ini on a read-only disk: nothing the road in writes is new to it, so
+// the first change is the chat channel written when the player quits. The client finds out at
+// start and tells the player once, on screen and in the chat list, while the player can still be
+// told; standard error says why.
+TEST_F(BadDiskRoad, AReadOnlyKvIniIsToldOnScreenBeforeAnyChangeIsLost) {
+    const std::string disk = m_game.Path() + "/readonly";
+    std::unique_ptr<SmallDisk> small;
+    bool readOnly = false;
+    std::string before;
+    const std::string log = PlayRoadKeepingErrors(
+        [&](const std::string& serverLog) {
+            // The login page shows the account kept in kv.ini, with the password field focused.
+            return "500 move 400 300\n"
+                   "p10 click left 745 477\n"
+                   "p25 text Pass123\n"
+                   "p6 key ENTER\n"
+                   "+0 until " + serverLog + " demo: logged in\n"
+                   "p45 key ENTER\n"
+                   "+0 until " + serverLog + " demo: entered the game\n" +
+                   Type("savefile") + Type("/s done") + "+0 until " + serverLog + " line: say done\n" + Type("/exit") +
+                   "+5000 quit\n";
+        },
+        [&](const std::string& game) {
+            const std::string kv = game + "/kv.ini";
+            // What the road in writes is there already, as after an earlier run.
+            WritePrivateProfileString("LOGIN", "FirstLogin", "0", kv.c_str());
+            WritePrivateProfileString("USER", "name", "tester", kv.c_str());
+            WritePrivateProfileString("CHS", "LOCAL", "0", kv.c_str());
+            WritePrivateProfileString("CHS", "ACP", "0", kv.c_str());
+            small = std::make_unique<SmallDisk>(disk);
+            if (!small->Mounted()) return;
+            std::filesystem::copy_file(kv, disk + "/kv.ini");
+            std::filesystem::remove(kv);
+            std::filesystem::create_symlink(disk + "/kv.ini", kv);
+            before = ReadText(disk + "/kv.ini");
+            readOnly = small->MakeReadOnly();
+        });
+    if (!small || !small->Mounted() || !readOnly) GTEST_SKIP() << "no read-only tmpfs can be mounted here";
+    EXPECT_NE(log.find("demo: entered the game as Ardent"), std::string::npos) << log;
+    EXPECT_EQ(ReadText(disk + "/kv.ini"), before);
+    // Told in the game, before the quit (savefile wrote the chat list out then), and once.
+    const std::string chat = ReadText(m_game.Path() + "/test.txt");
+    const std::string told = std::string(kSettingsUnsavedText).substr(0, 30);  // the chat list wraps the line
+    const size_t first = chat.find(told);
+    EXPECT_NE(first, std::string::npos) << chat;
+    EXPECT_EQ(chat.find(told, first + 1), std::string::npos) << chat;
+    const std::string errors = Errors();
+    EXPECT_NE(errors.find("kv.ini: cannot be written: Read-only file system"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("kv.ini: [channelsetting] channelsetting=0 not saved: Read-only file system"), std::string::npos)
+        << errors;
 }
 
 // kv.ini is a folder: the client runs on the defaults, as with no kv.ini, the player is told
