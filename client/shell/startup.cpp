@@ -63,7 +63,7 @@ uint32_t g_startTime = 0;
 namespace {
 // Language lines of the start-up messages.
 constexpr int kNoFolderLine = 378;
-constexpr int kCaptionLine = 379;
+constexpr int kCaptionLine = kStartupCaptionLine;
 constexpr int kDataCheckLine = 381;
 constexpr int kProcessListLine = 382;
 constexpr int kProcessListCaptionLine = 383;
@@ -211,6 +211,8 @@ void KeepChatChannel() {
     std::snprintf(channel, sizeof channel, "%d", g_winGame->GetChannelSelectorIndex());
     SaveSetting("channelsetting", "channelsetting", channel);
 }
+
+void ShowStartupMessage(int textLine) { Message(textLine, kCaptionLine); }
 
 bool ShouldRunClient(int noUpdate, const std::string& commandLine) {
     return (noUpdate != 0 || !commandLine.empty()) && (commandLine.size() < 4 || commandLine.rfind("ran", 0) == 0);
