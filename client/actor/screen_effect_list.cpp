@@ -5,6 +5,7 @@
 #include "client/actor/character.h"
 #include "client/actor/effect_texts.h"
 #include "client/actor/pack_scope.h"
+#include "client/actor/record_cell.h"
 #include "client/game/win_game.h"
 #include "client/shell/main_window.h"
 #include "client/ui/animation.h"
@@ -78,11 +79,14 @@ void CScreenEffectList::AddPerformEffect(int id, int x, int y, int repeats, int 
             RemoveEntry(i);
             return;
         }
+        if (!RecordCellFits(x, y)) return;
         Place(e, x, y, repeats, screenFlag, delay);
         for (int32_t& d : e.frameDelays) d = kRestartDelay;
         LoadSpeedTrack(e);
         return;
     }
+    // A cell or point no map or screen has is refused before any drawing works with it.
+    if (!RecordCellFits(x, y)) return;
     PackScope pack(kPerformPack);
     ScreenEffectEntry e;
     e.id = id;
@@ -97,7 +101,7 @@ void CScreenEffectList::AddPerformEffect(int id, int x, int y, int repeats, int 
 
 void CScreenEffectList::AddSpecialEffect(int id, int file, int direction, int x, int y, int repeats, int screenFlag,
                                          int delay) {
-    if (id < 1 || Find(id)) return;
+    if (id < 1 || Find(id) || !RecordCellFits(x, y)) return;
     PackScope pack(kSpecialPack);
     ScreenEffectEntry e;
     e.id = id;

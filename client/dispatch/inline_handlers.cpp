@@ -16,6 +16,7 @@
 #include "client/social/social_windows.h"
 #include "client/actor/character.h"
 #include "client/actor/hero.h"
+#include "client/actor/record_cell.h"
 #include "client/shell/sound.h"
 #include "client/ui/text_ring.h"
 #include "client/map/world_map_wnd.h"
@@ -299,7 +300,10 @@ void HandleMapMarkers(const CRecordReader& rec) {
             if (g_hero && SetPosition(g_hero->m_positionMarksB, CHero::kPositionMarks, id, a, b, true)) return;
             break;
         case 40:
-            if (g_hero) {
+            // A cell no map has clears the target rather than reach the world map's drawing.
+            if (g_hero && !RecordCellFits(rec.I32(4), rec.I16(8))) {
+                g_hero->m_worldTarget = {};
+            } else if (g_hero) {
                 g_hero->m_worldTarget.id = rec.U8(3);
                 g_hero->m_worldTarget.x = rec.I32(4);
                 g_hero->m_worldTarget.y = rec.I16(8);

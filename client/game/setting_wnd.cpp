@@ -45,7 +45,7 @@ constexpr const char* kChannelWords[8] = {"sys", "fig", "chat", "ot", "tt", "ft"
 const char* SettingsFile() { return ".\\kv.ini"; }
 
 // A check box's saved state: 0 or 1; anything else in the file counts as the default.
-int ReadOption(const char* key, int def) { return ReadSettingValue(kSection, key, def, 10, 0, 1, SettingsFile()); }
+int ReadOption(const char* key, int def) { return ReadSettingValue(kSection, key, def, 0, 1, SettingsFile()); }
 
 void WriteOption(const char* key, int value) { SaveSetting(kSection, key, value ? "1" : "0"); }
 

@@ -439,19 +439,20 @@ CWinGame::CWinGame(void* instance, int x, int y, int width, int height)
 }
 
 void CWinGame::ReadSettings() {
-    ReadSettingInt("LOGIN", "NoDraw", "0", 10, &m_noDraw);
-    ReadSettingInt("LOGIN", "cmd", "0", 10, &m_cmd);
-    // -1 is "no channel"; a number past the selector's channels would drop every line typed.
-    ReadSettingInt("channelsetting", "channelsetting", "0", 30, &m_channelSetting, -1, kChannels - 1);
-    ReadSettingInt("LOGIN", "useuimaker", "0", 30, &m_useUiMaker);
-    ReadSettingInt("LOGIN", "UseChatFirst", "0", 30, &m_useChatFirst);
-    ReadSettingInt("TUTORIAL", "Show", "0", 30, &m_tutorialShow);
-    ReadSettingInt("TUTORIAL", "FirstMove", "0", 30, &m_tutorialFirstMove);
-    ReadSettingInt("TUTORIAL", "FirstLock", "0", 30, &m_tutorialFirstLock);
-    ReadSettingInt("TUTORIAL", "FirstClickPlayer", "0", 30, &m_tutorialFirstClickPlayer);
-    ReadSettingInt("TUTORIAL", "FirstSeeBugbear", "0", 30, &m_tutorialFirstSeeBugbear);
-    ReadSettingInt("TUTORIAL", "PersonWindow", "0", 30, &m_tutorialPersonWindow);
-    ReadSettingInt("TUTORIAL", "SkillWindow", "0", 30, &m_tutorialSkillWindow);
+    ReadSettingInt("LOGIN", "NoDraw", "0", &m_noDraw);
+    ReadSettingInt("LOGIN", "cmd", "0", &m_cmd);
+    // One of the selector's channels; any other number (-1 too, which no entry of the selector
+    // sets) keeps the default and is named in kverror.txt.
+    ReadSettingInt("channelsetting", "channelsetting", "0", &m_channelSetting, 0, kChannels - 1);
+    ReadSettingInt("LOGIN", "useuimaker", "0", &m_useUiMaker);
+    ReadSettingInt("LOGIN", "UseChatFirst", "0", &m_useChatFirst);
+    ReadSettingInt("TUTORIAL", "Show", "0", &m_tutorialShow);
+    ReadSettingInt("TUTORIAL", "FirstMove", "0", &m_tutorialFirstMove);
+    ReadSettingInt("TUTORIAL", "FirstLock", "0", &m_tutorialFirstLock);
+    ReadSettingInt("TUTORIAL", "FirstClickPlayer", "0", &m_tutorialFirstClickPlayer);
+    ReadSettingInt("TUTORIAL", "FirstSeeBugbear", "0", &m_tutorialFirstSeeBugbear);
+    ReadSettingInt("TUTORIAL", "PersonWindow", "0", &m_tutorialPersonWindow);
+    ReadSettingInt("TUTORIAL", "SkillWindow", "0", &m_tutorialSkillWindow);
 }
 
 void CWinGame::LoadImages() {
@@ -513,7 +514,7 @@ void CWinGame::LoadImages() {
 void CWinGame::CreateChatLists() {
     int maxChar = 23;
     // The lists stand at x 35 and must end inside the 800-pixel game area.
-    ReadSettingInt("LOGIN", "maxchar", "23", 10, &maxChar, INT_MIN, (800 - 35) / 14);
+    ReadSettingInt("LOGIN", "maxchar", "23", &maxChar, INT_MIN, (800 - 35) / 14);
     const int width = (maxChar > 10 ? maxChar : 10) * 14;
     m_chatVisibleLines = 8;
     static constexpr auto kCallbacks = ChatCallbacks(std::make_integer_sequence<int, kChatLists>());

@@ -348,7 +348,7 @@ void CLoginWnd::OnLoginButton() {
     }
     if (LoginRequestBusy()) return;
     // A first login shows the agreement first; agreeing connects.
-    if (ReadSettingValue("LOGIN", "FirstLogin", 1, 40, INT_MIN, INT_MAX) != 0) {
+    if (ReadSettingValue("LOGIN", "FirstLogin", 1, INT_MIN, INT_MAX) != 0) {
         if (!g_licenceWnd) g_licenceWnd = new CLicenceWnd(g_hInstance, 0, 0, 0, 0);
         g_licenceWnd->Show(true);
         page->Show(false);

@@ -204,6 +204,9 @@ void CNewLoginWnd::Show(bool open) {
     m_dirty = 1;
     ClearInputFocus();
     if (!open) return;
+    // Each visit starts with an empty name: a name left from the character made before would
+    // otherwise run on into the one typed now.
+    m_nameEdit.ClearText();
     m_nameEdit.m_focused = 1;
     SetInputFocus(&m_nameEdit, 0);
     SetCreateButtonState(kButtonNormal);

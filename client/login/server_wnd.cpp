@@ -304,7 +304,7 @@ bool CServerWnd::ReadServerList(const char* path) {
 void CServerWnd::ChooseFromSettings() {
     // Numbers count from 1; one past the list is handled below, as the list may have shrunk, and 0
     // or below chooses nothing. Only a value that is no number at all is refused.
-    m_selGroup = ReadSettingValue("LOGIN", "ServerGroup", 1, 40, INT_MIN + 1, INT_MAX) - 1;
+    m_selGroup = ReadSettingValue("LOGIN", "ServerGroup", 1, INT_MIN + 1, INT_MAX) - 1;
     if (m_selGroup >= m_groupCount) m_selGroup = std::min(1, m_groupCount - 1);
     if (m_selGroup < 0) {
         // No group chosen: there is no server to check against.
@@ -312,7 +312,7 @@ void CServerWnd::ChooseFromSettings() {
         m_selServer = -1;
         return;
     }
-    m_selServer = ReadSettingValue("LOGIN", "SelServer", 1, 40, INT_MIN + 1, INT_MAX) - 1;
+    m_selServer = ReadSettingValue("LOGIN", "SelServer", 1, INT_MIN + 1, INT_MAX) - 1;
     const int count = m_groups[m_selGroup].serverCount;
     if (m_selServer >= count) m_selServer = std::min(1, count - 1);
     if (m_selServer < 0) m_selServer = -1;

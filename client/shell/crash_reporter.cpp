@@ -274,7 +274,7 @@ void CCrashReporter::Report(const CrashInfo& info) {
 
     // The recording is kept only for developers.
     int gmMode = 0;
-    ReadSettingInt("LOGIN", "I_am_a_gm_yo", "0", 40, &gmMode);
+    ReadSettingInt("LOGIN", "I_am_a_gm_yo", "0", &gmMode);
     if (gmMode == 0 && FileExists(kRecordFile)) std::remove(kRecordFile);
 
     AppendCrashLog(nullptr, "%s\n", m_reportProgram);

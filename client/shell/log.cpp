@@ -4,6 +4,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "client/shell/settings.h"
 #include "platform/win32/clock.h"
@@ -12,8 +15,25 @@
 namespace {
 ChatOutputFn g_chatOutput = nullptr;
 
-// A line that cannot reach its file (a folder in its place, a full disk) goes to standard error
-// instead, with the file's name and the reason, so that no error is lost.
+// The files whose last write failed and that standard error has named already. A file that fails
+// every frame (the progress log in a folder named log.txt, a full disk) is named once; after a
+// write that reaches it, the next failure is named again.
+std::mutex g_failedLock;
+std::set<std::string> g_failedFiles;
+
+// Whether the failure of `path` is new: true once, until a write to it succeeds.
+bool NewFailure(const char* path, bool failed) {
+    std::lock_guard<std::mutex> lock(g_failedLock);
+    if (!failed) {
+        if (!g_failedFiles.empty()) g_failedFiles.erase(path);
+        return false;
+    }
+    return g_failedFiles.insert(path).second;
+}
+
+// A line that cannot reach its file (a folder in its place, a full disk) is named on standard
+// error with the file and the reason, so that the error is not lost without a word; the lines
+// that follow it to the same file are left out until the file can be written again.
 void AppendText(const char* path, const char* text) {
     const size_t length = std::strlen(text);
     FILE* f = OpenResolvedFile(path, "ab");
@@ -23,9 +43,10 @@ void AppendText(const char* path, const char* text) {
         if (std::fwrite(text, 1, length, f) != length) why = errno ? errno : ENOSPC;
         if (std::fclose(f) != 0 && !why) why = errno ? errno : EIO;
     }
-    if (!why) return;
-    const bool newline = length > 0 && text[length - 1] == '\n';
-    std::fprintf(stderr, "%s: %s: %s%s", path, std::strerror(why), text, newline ? "" : "\n");
+    if (!NewFailure(path, why != 0)) return;
+    const int shown = int(length > 0 && text[length - 1] == '\n' ? length - 1 : length);
+    std::fprintf(stderr, "%s: %s: %.*s (further lines to it are left out until it can be written)\n", path,
+                 std::strerror(why), shown, text);
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 // The plain-text log files of the program folder. Each call opens the file, appends and closes
-// it again, so that a crash loses nothing; a file that cannot be opened is skipped silently.
+// it again, so that a crash loses nothing. A file that cannot be written is named on standard
+// error once, with the reason and the first line it missed, and again only after a write reached it.
 #include <cstddef>
 
 constexpr size_t kLogBufferSize = 10240;

@@ -205,8 +205,7 @@ void CMainWindow::AfterCreate() {
             // The box's text is the language table's; the file is named where it can be found.
             std::fprintf(stderr, "word list: menu/share/newmap.txt cannot be read from menu/share.dat\n");
             AppendLog("kverror.txt", "word list: menu/share/newmap.txt cannot be read from menu/share.dat\n");
-            std::string text = LanguageLine(kWordListLine);
-            WindowHost().ShowMessageBox(DisplayText(text.data()), "");
+            ShowStartupMessage(kWordListLine);
             WindowHost().PostQuit();
             return;
         }

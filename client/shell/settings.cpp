@@ -65,6 +65,11 @@ bool ParseSettingInt(const char* text, int* value) {
 
 namespace {
 
+// The longest value read whole (a line of kv.ini is seldom longer than a few dozen bytes; no
+// number is near it), and how much of a refused one kverror.txt quotes.
+constexpr size_t kLongestValue = 1 << 16;
+constexpr size_t kQuotedValue = 80;
+
 std::mutex g_settingsLock;
 std::set<std::string> g_reportedKeys;  // "section/key" named in kverror.txt already
 SettingsNoticeFn g_settingsNotice = nullptr;
@@ -79,8 +84,24 @@ bool WholeInt(const char* text, int* value) {
     return true;
 }
 
+// The whole value of a key: a number is judged as the file holds it, never cut to a buffer's
+// size first. False (with the value's start) for a value longer than any number can be.
+bool WholeValue(const char* section, const char* key, const char* def, const char* file, std::string* text) {
+    std::vector<char> buf(64);
+    for (;;) {
+        const uint32_t n = GetPrivateProfileString(section, key, def, buf.data(), uint32_t(buf.size()), file);
+        const bool whole = n + 1 < buf.size();
+        if (whole || buf.size() >= kLongestValue) {
+            text->assign(buf.data(), n);
+            return whole;
+        }
+        buf.resize(buf.size() * 4);
+    }
+}
+
 // Once per key of each settings file (the start folder's kv.ini and the game folder's are two).
-void ReportBadValue(const char* file, const char* section, const char* key, const char* text, int min, int max) {
+void ReportBadValue(const char* file, const char* section, const char* key, const std::string& text, int min,
+                    int max) {
     char folder[4096];
     std::string name = ::getcwd(folder, sizeof folder) ? folder : "";
     name = name + "/" + (file ? file : "") + "[" + section + "]" + key;
@@ -88,37 +109,37 @@ void ReportBadValue(const char* file, const char* section, const char* key, cons
         std::lock_guard<std::mutex> lock(g_settingsLock);
         if (!g_reportedKeys.insert(name).second) return;
     }
-    AppendLog("kverror.txt", "kv.ini [%s] %s: \"%.40s\" is not a number from %d to %d; not used\n", section, key,
-              text, min, max);
+    // A value too long to be any number is quoted in part, and says so.
+    const bool cut = text.size() > kQuotedValue;
+    AppendLog("kverror.txt", "kv.ini [%s] %s: \"%.*s%s\" is not a number from %d to %d; not used\n", section, key,
+              int(cut ? kQuotedValue : text.size()), text.c_str(), cut ? "..." : "", min, max);
 }
 
 }  // namespace
 
 const char* const kSettingsUnsavedText = "Settings cannot be saved to kv.ini: changes last until you quit.";
 
-void ReadSettingInt(const char* section, const char* key, const char* def, uint32_t bufferSize, int* value,
-                    const char* file) {
-    ReadSettingInt(section, key, def, bufferSize, value, INT_MIN, INT_MAX, file);
+void ReadSettingInt(const char* section, const char* key, const char* def, int* value, const char* file) {
+    ReadSettingInt(section, key, def, value, INT_MIN, INT_MAX, file);
 }
 
-void ReadSettingInt(const char* section, const char* key, const char* def, uint32_t bufferSize, int* value, int min,
-                    int max, const char* file) {
-    if (bufferSize == 0 || !value) return;
-    std::vector<char> buf(bufferSize);
-    GetPrivateProfileString(section, key, def, buf.data(), bufferSize, file);
+void ReadSettingInt(const char* section, const char* key, const char* def, int* value, int min, int max,
+                    const char* file) {
+    if (!value) return;
+    std::string text;
+    const bool whole = WholeValue(section, key, def, file, &text);
     int read = 0;
-    if (WholeInt(buf.data(), &read) && read >= min && read <= max)
+    if (whole && WholeInt(text.c_str(), &read) && read >= min && read <= max)
         *value = read;
     else
-        ReportBadValue(file, section, key, buf.data(), min, max);
+        ReportBadValue(file, section, key, text, min, max);
 }
 
-int ReadSettingValue(const char* section, const char* key, int def, uint32_t bufferSize, int min, int max,
-                     const char* file) {
+int ReadSettingValue(const char* section, const char* key, int def, int min, int max, const char* file) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", def);
     int value = def;
-    ReadSettingInt(section, key, text, bufferSize, &value, min, max, file);
+    ReadSettingInt(section, key, text, &value, min, max, file);
     return value;
 }
 
@@ -134,6 +155,20 @@ bool SaveSetting(const char* section, const char* key, const char* value) {
     }
     TellUnsavedSettings();
     return false;
+}
+
+void CheckSettingsWritable() {
+    if (SettingsUnsaved()) return;  // a change was refused already and said so
+    errno = 0;
+    if (RewriteProfileFile(kSettingsFile)) return;
+    const int why = errno;
+    std::fprintf(stderr, "kv.ini: cannot be written: %s; settings changed in this run last until the client closes\n",
+                 why ? std::strerror(why) : "unknown reason");
+    {
+        std::lock_guard<std::mutex> lock(g_settingsLock);
+        g_settingsUnsaved = true;
+    }
+    TellUnsavedSettings();
 }
 
 void SetSettingsNotice(SettingsNoticeFn notice) { g_settingsNotice = notice; }
@@ -156,31 +191,31 @@ void TellUnsavedSettings() {
 
 void LoadStartSettings(const char* file) {
     int writeLog = 0;  // no number counts as 0
-    ReadSettingInt("LOGIN", "WriteLog", "0", 40, &writeLog, file);
+    ReadSettingInt("LOGIN", "WriteLog", "0", &writeLog, file);
     g_writeLog = writeLog != 0 ? 1 : 0;
-    ReadSettingInt("LOGIN", "CheckObj", "0", 10, &g_checkObj, file);
+    ReadSettingInt("LOGIN", "CheckObj", "0", &g_checkObj, file);
 }
 
 int LoadShellSettings(const char* file) {
-    ReadSettingInt("LOGIN", "WalkMessage", "0", 40, &g_walkMessage, file);
-    ReadSettingInt("LOGIN", "System", "0", 40, &g_systemMode, file);
-    ReadSettingInt("LOGIN", "I_am_a_gm_yo", "0", 40, &g_gmMode, file);
+    ReadSettingInt("LOGIN", "WalkMessage", "0", &g_walkMessage, file);
+    ReadSettingInt("LOGIN", "System", "0", &g_systemMode, file);
+    ReadSettingInt("LOGIN", "I_am_a_gm_yo", "0", &g_gmMode, file);
     int noUpdate = 0;
-    ReadSettingInt("LOGIN", "NoUpdate", "0", 40, &noUpdate, file);
+    ReadSettingInt("LOGIN", "NoUpdate", "0", &noUpdate, file);
     return noUpdate;
 }
 
 void LoadLoginSettings(const char* file) {
     GetPrivateProfileString("LOGIN", "Host", "127.0.0.1", g_serverHost, sizeof g_serverHost, file);
     if (g_serverPortIndex < 0 || g_serverPortIndex >= kServerPortCount) g_serverPortIndex = 0;
-    ReadSettingInt("LOGIN", "Port", "8888", 10, &g_serverPorts[g_serverPortIndex], 1, 65535, file);
-    ReadSettingInt("LOGIN", "RunMode", "0", 10, &g_runMode, file);
+    ReadSettingInt("LOGIN", "Port", "8888", &g_serverPorts[g_serverPortIndex], 1, 65535, file);
+    ReadSettingInt("LOGIN", "RunMode", "0", &g_runMode, file);
     // A negative count is the state of a replay that has ended: the frames would take no record.
-    ReadSettingInt("LOGIN", "PlayMode", "0", 10, &g_playMode, 0, INT_MAX, file);
-    ReadSettingInt("LOGIN", "RecordMode", "1", 10, &g_recordMode, file);
-    ReadSettingInt("LOGIN", "CheckMap", "0", 10, &g_checkMap, file);
+    ReadSettingInt("LOGIN", "PlayMode", "0", &g_playMode, 0, INT_MAX, file);
+    ReadSettingInt("LOGIN", "RecordMode", "1", &g_recordMode, file);
+    ReadSettingInt("LOGIN", "CheckMap", "0", &g_checkMap, file);
     g_loginSettingsLoaded = 1;
-    ReadSettingInt("LOGIN", "debug", "0", 10, &g_debugText, file);
-    ReadSettingInt("LOGIN", "newchar_message", "0", 10, &g_newCharMessage, file);
-    ReadSettingInt("LOGIN", "local_action", "1", 10, &g_localAction, file);
+    ReadSettingInt("LOGIN", "debug", "0", &g_debugText, file);
+    ReadSettingInt("LOGIN", "newchar_message", "0", &g_newCharMessage, file);
+    ReadSettingInt("LOGIN", "local_action", "1", &g_localAction, file);
 }

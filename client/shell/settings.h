@@ -27,23 +27,25 @@ extern int g_loginSettingsLoaded;  // set to 1 by LoadLoginSettings; the game sc
 // are held at the int limits.
 bool ParseSettingInt(const char* text, int* value);
 
-// Reads `key` of `section` as text of at most bufferSize - 1 characters (default `def`) and
-// converts it into `value`. A value that is not a number, does not fit 32 bits or lies outside
-// [min, max] leaves `value` as it was (the key's default when read at start) and is named once
-// in kverror.txt; the player's own mistake in kv.ini never reaches the code that uses it.
-void ReadSettingInt(const char* section, const char* key, const char* def, uint32_t bufferSize, int* value,
+// Reads the whole value of `key` in `section` (default `def`) and converts it into `value`. A
+// value that is not a number, does not fit 32 bits or lies outside [min, max] leaves `value` as
+// it was (the key's default when read at start) and is named once in kverror.txt, quoted as the
+// file holds it; the player's own mistake in kv.ini never reaches the code that uses it.
+void ReadSettingInt(const char* section, const char* key, const char* def, int* value, const char* file = kSettingsFile);
+void ReadSettingInt(const char* section, const char* key, const char* def, int* value, int min, int max,
                     const char* file = kSettingsFile);
-void ReadSettingInt(const char* section, const char* key, const char* def, uint32_t bufferSize, int* value, int min,
-                    int max, const char* file = kSettingsFile);
 // The same as a result: `def` (a number) when the value is missing or bad.
-int ReadSettingValue(const char* section, const char* key, int def, uint32_t bufferSize, int min, int max,
-                     const char* file = kSettingsFile);
+int ReadSettingValue(const char* section, const char* key, int def, int min, int max, const char* file = kSettingsFile);
 
 // Writes `key` of `section` in kv.ini. When the file cannot be written (a read-only folder, a
 // full disk, kv.ini that is no file) the value lasts only until the client closes: standard
 // error says which key and why each time, and the player is told once (TellUnsavedSettings).
 // Returns false then.
 bool SaveSetting(const char* section, const char* key, const char* value);
+// Finds out at start whether kv.ini can take the player's changes (it is written again as it
+// is): when it cannot, standard error says why and the player is told as for a setting not
+// saved, before any change is lost rather than after.
+void CheckSettingsWritable();
 // Shows the player a system message; true when it could be shown now.
 using SettingsNoticeFn = bool (*)(const char* text);
 void SetSettingsNotice(SettingsNoticeFn notice);

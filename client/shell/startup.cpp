@@ -63,7 +63,7 @@ uint32_t g_startTime = 0;
 namespace {
 // Language lines of the start-up messages.
 constexpr int kNoFolderLine = 378;
-constexpr int kCaptionLine = 379;
+constexpr int kCaptionLine = kStartupCaptionLine;
 constexpr int kDataCheckLine = 381;
 constexpr int kProcessListLine = 382;
 constexpr int kProcessListCaptionLine = 383;
@@ -212,6 +212,8 @@ void KeepChatChannel() {
     SaveSetting("channelsetting", "channelsetting", channel);
 }
 
+void ShowStartupMessage(int textLine) { Message(textLine, kCaptionLine); }
+
 bool ShouldRunClient(int noUpdate, const std::string& commandLine) {
     return (noUpdate != 0 || !commandLine.empty()) && (commandLine.size() < 4 || commandLine.rfind("ran", 0) == 0);
 }
@@ -261,6 +263,88 @@ bool UpdateLauncherSecondStage(const std::string& folder) {
     return ::rename(tmp.c_str(), launcher.c_str()) == 0;
 }
 
+namespace {
+
+// A request to end that came during start-up: start-up stops between its steps, rather than
+// make the window and every page first (seconds on a busy machine, longer than a desktop's
+// logout waits). Nothing has been changed by then that a normal quit would keep.
+bool EndAskedDuringStartup() {
+    if (QuitSignalReceived() == 0) return false;
+    WriteProgressLog("asked to end during start-up");
+    return true;
+}
+
+// The end of a start-up stopped before the main window: what a normal quit leaves, with nothing
+// made yet to release (record.txt goes unless developer mode keeps it). The exit code of a quit.
+int EndBeforeTheWindow() {
+    if (!g_gmMode) DeleteResolvedFile(kRecordFile);
+    FreeLog("ended during start-up");
+    return 0;
+}
+
+// Steps 15-27: the main window, the start pages, the game screen, the network client and the
+// music. False when a request to end came between two steps; what was made is released by the
+// shutdown as after the loop.
+bool MakeScreens(void* instance, int loginMode) {
+    // 15-17. The main window. The hooks through which the toolkit reaches the screens above it
+    // are in place before any screen exists.
+    InstallProgramHooks();
+    SetDisplayLostHandler(&SaveOnDisplayLost);
+    g_startTime = timeGetTime();
+    WriteProgressLog("new main object");
+    g_mainWindow = new CMainWindow(instance, 0, 0, CMainWindow::kCanvasWidth, CMainWindow::kCanvasHeight);
+    g_mainWindow->m_loginMode = loginMode;
+    ReadSettingInt("LOGIN", "FocusMin", "0", &g_mainWindow->m_focusMin);
+    ReadSettingInt("LOGIN", "Record", "1", &g_recordMessages);
+    DeleteResolvedFile("kv.exe");
+    DeleteResolvedFile("zo.exe");
+    if (EndAskedDuringStartup()) return false;
+
+    // 18, 19. The start-up screens.
+    WFile::OpenDataFile("menu/share.dat");
+    WriteProgressLog("new 4 window");
+    g_serverWnd = new CServerWnd(instance, 0, 0, 0, 0);
+    if (EndAskedDuringStartup()) return false;
+    g_loginWnd = new CLoginWnd(instance, 0, 0, 0, 0);
+    g_newLoginWnd = new CNewLoginWnd(instance, 0, 0, 0, 0);
+    if (EndAskedDuringStartup()) return false;
+    g_staffWnd = new CStaffWnd(instance, 0, 0, 0, 0);
+    g_serverWnd->Show(true);
+
+    // 20, 21. The game screen.
+    RandSeed(uint32_t(WallTime()));
+    g_mainWindow->m_cursorShown = 0;
+    WindowHost().ShowSystemCursor(false);
+    WriteProgressLog("new wingame");
+    if (EndAskedDuringStartup()) return false;
+    g_winGame = CWinGame::Create(instance, 0, 0, 800, 600);
+    if (g_winGame->m_othersWnd) g_winGame->m_othersWnd->Show(true);
+    WriteProgressLog("new hero");
+    if (EndAskedDuringStartup()) return false;
+
+    // 22, 23. The object size file is rebuilt from the object packs on request, and read again
+    // so that this run already draws with the new sizes.
+    if (g_checkObj && g_winGame->m_objectImages.RebuildSizeFile()) g_winGame->m_objectImages.ReadSizeFile();
+    g_hero = new CHero();
+    if (EndAskedDuringStartup()) return false;
+
+    // 24-27.
+    WriteProgressLog(g_mainWindow->CreateMainWindow() ? "CreateMainWindow succeed !" : "CreateMainWindow error !");
+    LoadVersionText();
+    g_mainWindow->UpdateTitle();
+    g_debugEcho = 0;
+    g_netClient = new CNetClient();
+    if (EndAskedDuringStartup()) return false;
+    LoadMusicTable();
+    PlayMapMusic(1);
+    WriteProgressLog("Execute");
+    // Every screen that installs hooks exists now: a hook still unset is a fault of this program.
+    ReportMissingProgramHooks();
+    return true;
+}
+
+}  // namespace
+
 int WinMain(void* instance, const std::vector<std::string>& args) {
     const std::string commandLine = JoinArguments(args);
     const std::string startFolder = CurrentFolder();
@@ -306,6 +390,7 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
     // A damaged file is named in kverror.txt from here on (once each).
     SetFileDamageHandler(&ReportDamagedFile);
     if (!CheckStartData()) Message(kDataCheckLine, kCaptionLine);
+    if (EndAskedDuringStartup()) return EndBeforeTheWindow();
 
     // 7. A launcher update left by the launcher itself.
     WriteProgressLog("check update for play.exe");
@@ -328,6 +413,8 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
         case LauncherUpdate::None:
             break;
     }
+
+    if (EndAskedDuringStartup()) return EndBeforeTheWindow();
 
     // 8-10.
     MakeResolvedFolder("txt");
@@ -359,64 +446,20 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
     UpdateLauncherSecondStage(folder);
     SaveSetting("CHS", "LOCAL", "0");
     SaveSetting("CHS", "ACP", "0");
+    // A kv.ini that cannot take the player's changes is told now, not only when they are lost.
+    CheckSettingsWritable();
     const int loginMode = LoginModeFromCommandLine(commandLine, g_launcherToken, sizeof g_launcherToken);
 
-    // 15-17. The main window. The hooks through which the toolkit reaches the screens above it
-    // are in place before any screen exists.
-    InstallProgramHooks();
-    SetDisplayLostHandler(&SaveOnDisplayLost);
-    g_startTime = timeGetTime();
-    WriteProgressLog("new main object");
-    g_mainWindow = new CMainWindow(instance, 0, 0, CMainWindow::kCanvasWidth, CMainWindow::kCanvasHeight);
-    g_mainWindow->m_loginMode = loginMode;
-    ReadSettingInt("LOGIN", "FocusMin", "0", 40, &g_mainWindow->m_focusMin);
-    ReadSettingInt("LOGIN", "Record", "1", 40, &g_recordMessages);
-    DeleteResolvedFile("kv.exe");
-    DeleteResolvedFile("zo.exe");
+    if (EndAskedDuringStartup()) return EndBeforeTheWindow();
 
-    // 18, 19. The start-up screens.
-    WFile::OpenDataFile("menu/share.dat");
-    WriteProgressLog("new 4 window");
-    g_serverWnd = new CServerWnd(instance, 0, 0, 0, 0);
-    g_loginWnd = new CLoginWnd(instance, 0, 0, 0, 0);
-    g_newLoginWnd = new CNewLoginWnd(instance, 0, 0, 0, 0);
-    g_staffWnd = new CStaffWnd(instance, 0, 0, 0, 0);
-    g_serverWnd->Show(true);
-
-    // 20, 21. The game screen.
-    RandSeed(uint32_t(WallTime()));
-    g_mainWindow->m_cursorShown = 0;
-    WindowHost().ShowSystemCursor(false);
-    WriteProgressLog("new wingame");
-    g_winGame = CWinGame::Create(instance, 0, 0, 800, 600);
-    if (g_winGame->m_othersWnd) g_winGame->m_othersWnd->Show(true);
-    WriteProgressLog("new hero");
-
-    // 22, 23. The object size file is rebuilt from the object packs on request, and read again
-    // so that this run already draws with the new sizes.
-    if (g_checkObj && g_winGame->m_objectImages.RebuildSizeFile()) g_winGame->m_objectImages.ReadSizeFile();
-    g_hero = new CHero();
-
-    // 24-27.
-    WriteProgressLog(g_mainWindow->CreateMainWindow() ? "CreateMainWindow succeed !" : "CreateMainWindow error !");
-    LoadVersionText();
-    g_mainWindow->UpdateTitle();
-    g_debugEcho = 0;
-    g_netClient = new CNetClient();
-    LoadMusicTable();
-    PlayMapMusic(1);
-    WriteProgressLog("Execute");
-    // Every screen that installs hooks exists now: a hook still unset is a fault of this program.
-    ReportMissingProgramHooks();
-
-    // 28. The message loop.
-    WindowHost().Run(*g_mainWindow);
+    // 15-27, then 28: the message loop.
+    if (MakeScreens(instance, loginMode)) WindowHost().Run(*g_mainWindow);
 
     // Shutdown.
     g_exiting = 1;
     if (!g_gmMode) DeleteResolvedFile(kRecordFile);
     WindowHost().ShowSystemCursor(true);
-    g_mainWindow->m_cursorShown = 1;
+    if (g_mainWindow) g_mainWindow->m_cursorShown = 1;
     delete g_mainWindow;
     g_mainWindow = nullptr;
     FreeLog("winMain");

@@ -37,6 +37,12 @@ LauncherUpdate UpdateLauncherFirstStage(const std::string& folder);
 // over play.
 bool UpdateLauncherSecondStage(const std::string& folder);
 
+// The caption of every start-up box, a line of the language table.
+constexpr int kStartupCaptionLine = 379;
+// A start-up box with the language table's line `textLine` under that caption, both in their
+// display form; returns once the player closed it.
+void ShowStartupMessage(int textLine);
+
 // A player in the game keeps the chosen chat channel for the next start, as leaving through the
 // quit window keeps it; called where the client ends without that window (a signal, a lost
 // display). Nothing is written once the client is quitting or outside the game.

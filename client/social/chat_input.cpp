@@ -509,8 +509,10 @@ void PlainLine(CWinGame& game, char* line) {
         SendWithLineEnd(line);
         return;
     }
-    const int channel = game.m_channelSetting;
-    if (channel == -1) return;
+    // A channel the selector does not offer (only a hand-edited kv.ini gives one) sends on the
+    // default channel: a typed line never vanishes without a word.
+    const int setting = game.m_channelSetting;
+    const int channel = setting >= 0 && setting < CWinGame::kChannels ? setting : 0;
     if (!(g_hero && g_hero->m_colourChat) && HasColourTag(line)) return;
     if (CEditBox* target = game.m_privateTargetEdit; target && target->m_text[0]) {
         // A box without a number at its start names nobody: nothing goes out.
@@ -533,7 +535,7 @@ void PlainLine(CWinGame& game, char* line) {
         return;
     }
     chat_input::RemoveChannelCodes(line);
-    if (!line[0] || channel < 0 || channel >= CWinGame::kChannels || !game.m_chatVerbs[channel]) return;
+    if (!line[0] || !game.m_chatVerbs[channel]) return;
     SendWordLine(game.m_chatVerbs[channel], line);
     game.m_channelListOpen = 0;
 }

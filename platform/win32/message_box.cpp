@@ -19,3 +19,13 @@ bool ShowSystemMessageBox(const char* caption, const char* text) {
     if (!MessageBoxHasDisplay()) return false;
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption ? caption : "", text ? text : "", nullptr) == 0;
 }
+
+std::string DisplayFailure() {
+    if (!MessageBoxHasDisplay()) return "";
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
+    // SDL falls back to a driver that shows nothing when no display answers.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool shows = driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return shows ? "" : "no X or Wayland display could be reached";
+}

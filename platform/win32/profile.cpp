@@ -310,3 +310,25 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
     if (existed && result == text) return true;
     return ReplaceFile(path, result);
 }
+
+bool RewriteProfileFile(const char* file) {
+    if (!file || !*file) return false;
+    const std::string path = ProfilePath(file);
+    std::string text;
+    if (ReadWholeFile(path, text)) return ReplaceFile(path, text);
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) {
+        errno = EACCES;  // there but unreadable: no change could be written either
+        return false;
+    }
+    // No file yet: the first change makes one beside where it would stand.
+    const size_t slash = path.rfind('/');
+    std::string probe = (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/.kvprobe.XXXXXX";
+    std::vector<char> name(probe.begin(), probe.end());
+    name.push_back('\0');
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(name.data());
+    return true;
+}

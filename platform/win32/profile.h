@@ -24,6 +24,11 @@ uint32_t GetPrivateProfileInt(const char* section, const char* key, int def, con
 // add lines of its own. Returns false when the file cannot be read or written.
 bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* file);
 
+// Writes the file again with the bytes it holds, the way every change is written, so that a
+// program learns at once whether its changes could be kept. False (errno says why) when they
+// could not; a missing file is not made, its folder is tried instead.
+bool RewriteProfileFile(const char* file);
+
 // The same under the names with the byte-text suffix.
 inline uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* def, char* out,
                                          uint32_t size, const char* file) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/setup against stand-ins of dpkg-query and apt-get on PATH: a package that was never
 # installed is asked for (dpkg-query then exits 1, as the real one does) and the script
-# succeeds; with everything installed nothing is asked for.
+# succeeds; with everything installed nothing is asked for; when dpkg-query fails for another
+# reason (a damaged status file) its message is shown and nothing is installed.
 set -uo pipefail
 setup="$1"
 work=$(mktemp -d)
@@ -10,7 +11,7 @@ fail=0
 
 # Reads the package list from the script itself, so the stand-in knows every name it is asked.
 run_case() {
-  local name=$1 missing=$2
+  local name=$1 missing=$2 damaged=${3:-}
   local bin="$work/$name/bin" log="$work/$name/apt.log"
   mkdir -p "$bin"
   : >"$log"
@@ -18,6 +19,7 @@ run_case() {
 #!/usr/bin/env bash
 # Prints an "installed" line for every named package but the missing one; like the real
 # dpkg-query it says so on stderr and exits 1 when one was never installed.
+if [ -n "$damaged" ]; then echo "dpkg-query: error: parsing file '/var/lib/dpkg/status' near line 7: $damaged" >&2; exit 2; fi
 rc=0
 for a in "\$@"; do
   case "\$a" in -*) continue ;; esac
@@ -35,7 +37,11 @@ STUB
   chmod +x "$bin"/*
   local out rc
   out=$(PATH="$bin:$PATH" bash "$setup" 2>&1); rc=$?
-  if [ -n "$missing" ]; then
+  if [ -n "$damaged" ]; then
+    if [ $rc -eq 0 ]; then echo "FAIL $name: setup succeeded although dpkg-query failed: $out"; fail=1; fi
+    if [[ "$out" != *"$damaged"* ]]; then echo "FAIL $name: dpkg-query's reason was not shown: $out"; fail=1; fi
+    if [ -s "$log" ]; then echo "FAIL $name: apt-get ran on a guess: $(cat "$log")"; fail=1; fi
+  elif [ -n "$missing" ]; then
     if [ $rc -ne 0 ]; then echo "FAIL $name: setup exited $rc: $out"; fail=1; fi
     if ! grep -q "^apt-get install .* $missing\$\|^apt-get install .* $missing " "$log"; then
       echo "FAIL $name: $missing was not asked for; apt-get saw: $(cat "$log")"; fail=1
@@ -52,4 +58,5 @@ STUB
 
 run_case one_missing cabextract
 run_case none_missing ""
+run_case damaged_status "" "missing 'Status' field"
 exit $fail

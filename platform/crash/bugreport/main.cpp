@@ -58,7 +58,14 @@ int main(int argc, char** argv) {
     std::fputs(message.c_str(), stdout);
     std::fflush(stdout);
     if (HeadlessDriverRequested()) return 0;
-    const std::string why = MessageBoxHasDisplay() ? SDL_GetError() : "";
-    std::fprintf(stderr, "BugReport: %s\n", CannotOpenDisplayText(why).c_str());
+    // The box's own error names the helper it tried last (a dialog program), not the display:
+    // the display is asked why it does not open.
+    const std::string boxError = SDL_GetError();
+    const std::string why = DisplayFailure();
+    if (MessageBoxHasDisplay() && why.empty())
+        std::fprintf(stderr, "BugReport: the message box cannot be shown on the display %s (%s)\n", NamedDisplay().c_str(),
+                     boxError.c_str());
+    else
+        std::fprintf(stderr, "BugReport: %s\n", CannotOpenDisplayText(why).c_str());
     return 1;
 }

@@ -138,6 +138,37 @@ TEST_F(ScreenEffects, ACellEffectFollowsTheHeroCellRestartsAndIsRemovedByRepeats
     EXPECT_TRUE(list.m_effectEntries.empty());
 }
 
+// A record's cell near int's limits (found by the soak: the drawing's cell-to-pixel step
+// overflowed) is refused where it is taken, an existing entry keeps its place, and a repeat count
+// of 0 still removes it; the cells a scene record can give, to their 16-bit ends, are drawn, off
+// screen, with the hero at either end as well.
+TEST_F(ScreenEffects, ACellNoMapHasIsRefusedAndTheEdgesOfTheCellRangeDraw) {
+    CScreenEffectList list;
+    const int id = mkgame::kPlainScreenEffectId;
+    for (const int cell : {-2147418153, INT_MIN, INT_MAX, 32768, -32769}) {
+        list.AddEffect(id, cell, 59, -1, 0, 100, 0, 0);
+        list.AddEffect(id, 52, cell, -1, 0, 100, 0, 0);
+        EXPECT_TRUE(list.m_effectEntries.empty()) << cell;
+    }
+    list.AddEffect(mkgame::kScreenEffectId, INT_MIN, 300, 2, 1, 200, 0, 0);  // a screen point alike
+    EXPECT_TRUE(list.m_effectEntries.empty());
+    list.AddEffect(id, 52, 59, -1, 0, 100, 0, 0);
+    list.AddEffect(id, -2147418153, 59, 3, 0, 100, 0, 0);
+    ASSERT_EQ(list.m_effectEntries.size(), 1u);
+    EXPECT_EQ(list.m_effectEntries[0].x, 52);
+    list.AddEffect(id, -2147418153, 59, 0, 0, 100, 0, 0);
+    EXPECT_TRUE(list.m_effectEntries.empty());
+    for (const int hero : {-32768, 32767}) {
+        g_heroCharacter->x = g_heroCharacter->y = hero;
+        for (const int cell : {-32768, 32767}) {
+            list.AddEffect(id, cell, cell, -1, 0, 100, 0, 0);
+            ASSERT_EQ(list.m_effectEntries.size(), 1u);
+            DrawFrame(list);
+            list.AddEffect(id, 0, 0, 0, 0, 100, 0, 0);
+        }
+    }
+}
+
 // A missing animation leaves an entry without frames or delays: it is skipped, undrawn, until a
 // record with repeats 0 removes it.
 TEST_F(ScreenEffects, AnEffectWithoutItsFileWaitsUndrawnUntilRemoved) {

@@ -245,6 +245,13 @@ TEST_F(InlineHandlers, MapMarkerTablesUpdateOrFallThroughToTheTeamRoster) {
     EXPECT_EQ(g_hero->m_positionMarksA[0].id, 0);
     EXPECT_TRUE(feed12(20, 9, 3, 4));
     EXPECT_EQ(g_hero->m_markedPosition.x, 3);
+    // The task target: a cell no map has clears it rather than reach the world map's drawing.
+    Feed(ShortRecord(84, Bytes().U8(40).U8(3).I32(120).I16(80).I16(1).I16(12)));
+    EXPECT_EQ(g_hero->m_worldTarget.x, 120);
+    EXPECT_EQ(g_hero->m_worldTarget.mapId, 12);
+    Feed(ShortRecord(84, Bytes().U8(40).U8(3).I32(2147418153).I16(80).I16(1).I16(12)));
+    EXPECT_EQ(g_hero->m_worldTarget.x, 0);
+    EXPECT_EQ(g_hero->m_worldTarget.mapId, 0);
     EXPECT_FALSE(g_winGame->m_requestFlag);
     Feed(ShortRecordWithLength(2, 84));
     EXPECT_EQ(g_winGame->m_requestFlag, 1);

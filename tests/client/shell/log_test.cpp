@@ -26,15 +26,25 @@ TEST(Log, AppendsFormattedLinesAndCutsLongText) {
     AppendLog("big.txt", "%s", huge.c_str());
     EXPECT_EQ(dir.Read("big.txt").size(), kLogBufferSize - 1);
 
-    // A line that cannot reach its file goes to standard error with the file and the reason.
+    // A file that cannot be written is named on standard error with the reason and the line it
+    // missed, once: the lines after it (the progress log writes two a frame) are left out.
     testing::internal::CaptureStderr();
     AppendLog("no/such/folder/x.txt", "%s", "not in a file");
     std::filesystem::create_directory(dir / "kverror.txt");
-    AppendLog("kverror.txt", "map: %s\n", "bad");
+    for (int frame = 0; frame < 100; ++frame) AppendLog("kverror.txt", "map: %s\n", "bad");
+    // Written again in between, it is named again at its next failure.
+    std::filesystem::remove(dir / "kverror.txt");
+    AppendLog("kverror.txt", "%s\n", "written");
+    std::filesystem::remove(dir / "kverror.txt");
+    std::filesystem::create_directory(dir / "kverror.txt");
+    AppendLog("kverror.txt", "%s\n", "again");
+    AppendLog("kverror.txt", "%s\n", "and again");
     const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(errors, "no/such/folder/x.txt: No such file or directory: not in a file\n"
-                      "kverror.txt: Is a directory: map: bad\n");
+    const std::string tail = " (further lines to it are left out until it can be written)\n";
+    EXPECT_EQ(errors, "no/such/folder/x.txt: No such file or directory: not in a file" + tail +
+                      "kverror.txt: Is a directory: map: bad" + tail + "kverror.txt: Is a directory: again" + tail);
     EXPECT_FALSE(std::filesystem::exists(dir / "no"));
+    std::filesystem::remove(dir / "kverror.txt");
 }
 
 TEST(Log, WithoutAPathTheTextGoesToTheChatOutput) {

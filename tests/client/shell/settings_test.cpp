@@ -50,7 +50,7 @@ TEST(Settings, LoginKeysWithTheirDefaultsAndBadValues) {
               "RunMode=2\r\n"
               "PlayMode=1x\r\n"
               "RecordMode=zero\r\n"
-              "CheckMap=12345678901\r\n"  // read with a 10-byte buffer: 9 digits count
+              "CheckMap=12345678901\r\n"  // read whole: too big for an int, refused
               "debug= 5\r\n"
               "newchar_message=\r\n"
               "local_action=0\r\n");
@@ -64,7 +64,7 @@ TEST(Settings, LoginKeysWithTheirDefaultsAndBadValues) {
     EXPECT_EQ(g_runMode, 2);
     EXPECT_EQ(g_playMode, 1);
     EXPECT_EQ(g_recordMode, 3);
-    EXPECT_EQ(g_checkMap, 123456789);
+    EXPECT_EQ(g_checkMap, 0);
     EXPECT_EQ(g_debugText, 5);
     EXPECT_EQ(g_newCharMessage, 4);  // present but empty: not a number
     EXPECT_EQ(g_localAction, 0);

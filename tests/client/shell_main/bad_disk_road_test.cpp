@@ -31,18 +31,25 @@ protected:
     static std::string Type(const std::string& text) { return "+300 key ENTER\n+150 text " + text + "\n+150 key ENTER\n"; }
 };
 
-// [channelsetting] channelsetting=7 names no channel of the six: the key keeps its default
-// (channel 0, "say"), kverror.txt says so, and a typed line goes out.
+// [channelsetting] channelsetting=7 names no channel of the six, and -1 none that the selector
+// offers: the key keeps its default (channel 0, "say"), kverror.txt names the value, and a typed
+// line goes out.
 TEST_F(BadDiskRoad, AChannelOutOfRangeStillSendsTheTypedLineOnTheDefaultChannel) {
-    const std::string log = PlayRoadKeepingErrors(
-        [&](const std::string& serverLog) {
-            return EnterTheGame(serverLog) + Type("hello out there") + Type("/s done") + "+0 until " + serverLog +
-                   " line: say done\n" + Type("/exit") + "+5000 quit\n";
-        },
-        [](const std::string& game) { WritePrivateProfileString("channelsetting", "channelsetting", "7", (game + "/kv.ini").c_str()); });
-    const std::vector<std::string> said = SentLines(log, "say ");
-    EXPECT_NE(std::find(said.begin(), said.end(), "say hello out there"), said.end()) << log;
-    EXPECT_NE(Kverror().find("kv.ini [channelsetting] channelsetting: \"7\""), std::string::npos) << Kverror();
+    for (const std::string value : {"7", "-1"}) {
+        SCOPED_TRACE("channelsetting=" + value);
+        const std::string log = PlayRoadKeepingErrors(
+            [&](const std::string& serverLog) {
+                return EnterTheGame(serverLog) + Type("hello out there") + Type("/s done") + "+0 until " + serverLog +
+                       " line: say done\n" + Type("/exit") + "+5000 quit\n";
+            },
+            [&](const std::string& game) {
+                std::filesystem::remove(game + "/kverror.txt");
+                WritePrivateProfileString("channelsetting", "channelsetting", value.c_str(), (game + "/kv.ini").c_str());
+            });
+        const std::vector<std::string> said = SentLines(log, "say ");
+        EXPECT_NE(std::find(said.begin(), said.end(), "say hello out there"), said.end()) << log;
+        EXPECT_NE(Kverror().find("kv.ini [channelsetting] channelsetting: \"" + value + "\""), std::string::npos) << Kverror();
+    }
 }
 
 // A tmpfs of its own, unmounted when the test ends; empty when the test may not mount one.
@@ -56,6 +63,10 @@ public:
         if (m_mounted) ::umount2(m_folder.c_str(), MNT_DETACH);
     }
     bool Mounted() const { return m_mounted; }
+    // Makes the disk read-only: nothing on it can be changed from here on.
+    bool MakeReadOnly() const {
+        return m_mounted && ::mount(nullptr, m_folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
     // Writes blocks until the disk is full.
     void Fill() const {
         std::ofstream filler(m_folder + "/filler", std::ios::binary);
@@ -104,6 +115,58 @@ TEST_F(BadDiskRoad, SettingsThatCannotBeWrittenAreToldOnceAndKvIniStaysWhole) {
     EXPECT_NE(errors.find("kv.ini: [USER] name=tester not saved: No space left on device"), std::string::npos) << errors;
 }
 
+// A returning player's kv.ini on a read-only disk: nothing the road in writes is new to it, so
+// the first change is the chat channel written when the player quits. The client finds out at
+// start and tells the player once, on screen and in the chat list, while the player can still be
+// told; standard error says why.
+TEST_F(BadDiskRoad, AReadOnlyKvIniIsToldOnScreenBeforeAnyChangeIsLost) {
+    const std::string disk = m_game.Path() + "/readonly";
+    std::unique_ptr<SmallDisk> small;
+    bool readOnly = false;
+    std::string before;
+    const std::string log = PlayRoadKeepingErrors(
+        [&](const std::string& serverLog) {
+            // The login page shows the account kept in kv.ini, with the password field focused.
+            return "500 move 400 300\n"
+                   "p10 click left 745 477\n"
+                   "p25 text Pass123\n"
+                   "p6 key ENTER\n"
+                   "+0 until " + serverLog + " demo: logged in\n"
+                   "p45 key ENTER\n"
+                   "+0 until " + serverLog + " demo: entered the game\n" +
+                   Type("savefile") + Type("/s done") + "+0 until " + serverLog + " line: say done\n" + Type("/exit") +
+                   "+5000 quit\n";
+        },
+        [&](const std::string& game) {
+            const std::string kv = game + "/kv.ini";
+            // What the road in writes is there already, as after an earlier run.
+            WritePrivateProfileString("LOGIN", "FirstLogin", "0", kv.c_str());
+            WritePrivateProfileString("USER", "name", "tester", kv.c_str());
+            WritePrivateProfileString("CHS", "LOCAL", "0", kv.c_str());
+            WritePrivateProfileString("CHS", "ACP", "0", kv.c_str());
+            small = std::make_unique<SmallDisk>(disk);
+            if (!small->Mounted()) return;
+            std::filesystem::copy_file(kv, disk + "/kv.ini");
+            std::filesystem::remove(kv);
+            std::filesystem::create_symlink(disk + "/kv.ini", kv);
+            before = ReadText(disk + "/kv.ini");
+            readOnly = small->MakeReadOnly();
+        });
+    if (!small || !small->Mounted() || !readOnly) GTEST_SKIP() << "no read-only tmpfs can be mounted here";
+    EXPECT_NE(log.find("demo: entered the game as Ardent"), std::string::npos) << log;
+    EXPECT_EQ(ReadText(disk + "/kv.ini"), before);
+    // Told in the game, before the quit (savefile wrote the chat list out then), and once.
+    const std::string chat = ReadText(m_game.Path() + "/test.txt");
+    const std::string told = std::string(kSettingsUnsavedText).substr(0, 30);  // the chat list wraps the line
+    const size_t first = chat.find(told);
+    EXPECT_NE(first, std::string::npos) << chat;
+    EXPECT_EQ(chat.find(told, first + 1), std::string::npos) << chat;
+    const std::string errors = Errors();
+    EXPECT_NE(errors.find("kv.ini: cannot be written: Read-only file system"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("kv.ini: [channelsetting] channelsetting=0 not saved: Read-only file system"), std::string::npos)
+        << errors;
+}
+
 // kv.ini is a folder: the client runs on the defaults, as with no kv.ini, the player is told
 // that the settings cannot be kept, and the login goes on through the select page into the game.
 TEST_F(BadDiskRoad, KvIniAFolderStillLogsInToTheSelectPage) {
@@ -123,6 +186,46 @@ TEST_F(BadDiskRoad, KvIniAFolderStillLogsInToTheSelectPage) {
     EXPECT_NE(ReadText(m_game.Path() + "/test.txt").find(std::string(kSettingsUnsavedText).substr(0, 30)), std::string::npos);
     const std::string errors = Errors();
     EXPECT_NE(errors.find("kv.ini: [LOGIN] FirstLogin=0 not saved: Is a directory"), std::string::npos) << errors;
+}
+
+// WriteLog=1 with a folder named log.txt: the progress log, which writes lines every frame,
+// cannot reach its file. Standard error names the file once, with why, however many frames pass.
+TEST_F(BadDiskRoad, ALogFileThatCannotBeWrittenIsNamedOnce) {
+    const std::string shot = m_game.Path() + "/server.png";
+    const int code = RunClient(1, "300 move 400 300\np300 shot " + shot + "\np10 quit\n", nullptr,
+                               [](const std::string& game) {
+                                   WritePrivateProfileString("LOGIN", "WriteLog", "1", (game + "/kv.ini").c_str());
+                                   std::filesystem::create_directory(game + "/log.txt");
+                               },
+                               true);
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(std::filesystem::exists(shot)) << Errors();  // the frames were drawn
+    const std::string errors = Errors();
+    size_t named = 0;
+    for (size_t at = errors.find("log.txt: Is a directory: "); at != std::string::npos;
+         at = errors.find("log.txt: Is a directory: ", at + 1))
+        ++named;
+    EXPECT_EQ(named, 1u) << errors.substr(0, 2000);
+}
+
+// Numbers too big for their keys, read whole: kverror.txt quotes each as kv.ini holds it (the
+// keys keep their defaults, as the key table's test shows).
+TEST_F(BadDiskRoad, HugeNumbersInKvIniAreRefusedAsWritten) {
+    const std::string shot = m_game.Path() + "/server.png";
+    const int code = RunClient(1, "300 move 400 300\np30 shot " + shot + "\np10 quit\n", nullptr,
+                               [](const std::string& game) {
+                                   const std::string kv = game + "/kv.ini";
+                                   WritePrivateProfileString("LOGIN", "CheckObj", "99999999999", kv.c_str());
+                                   WritePrivateProfileString("LOGIN", "RunMode", "12345678901234567890", kv.c_str());
+                                   WritePrivateProfileString("syssetting", "sound", "4294967297", kv.c_str());
+                               },
+                               true);
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(std::filesystem::exists(shot)) << Errors();
+    const std::string kverror = Kverror();
+    EXPECT_NE(kverror.find("kv.ini [LOGIN] CheckObj: \"99999999999\" is not a number"), std::string::npos) << kverror;
+    EXPECT_NE(kverror.find("kv.ini [LOGIN] RunMode: \"12345678901234567890\" is not a number"), std::string::npos) << kverror;
+    EXPECT_NE(kverror.find("kv.ini [syssetting] sound: \"4294967297\" is not a number"), std::string::npos) << kverror;
 }
 
 // Puts `bytes` in place of the pack entry `name`.

@@ -303,10 +303,13 @@ TEST_F(EndRequestRoad, TheClientOnTheServerListEndsOnARequestToEnd) {
 }
 
 // A start-up message box (the data check's, menu/quit.dat gone) stands open: SIGTERM closes it
-// and the client ends, rather than go on to its window.
+// and the client ends within moments, as a desktop's logout or a service stop waits for: start-up
+// stops there rather than make its window and pages first (which took seconds on a busy machine).
 TEST_F(EndRequestRoad, AStartUpBoxGivesWayToARequestToEnd) {
     if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
     MakeGame(1);
+    WritePrivateProfileString("LOGIN", "WriteLog", "1", (m_game.Path() + "/kv.ini").c_str());
+    const std::string settings = m_game.Read("kv.ini");
     std::filesystem::remove(m_game.Path() + "/menu/quit.dat");
     OwnXServer x(m_game.Path());
     ASSERT_FALSE(x.name.empty()) << "Xvfb did not start";
@@ -319,10 +322,21 @@ TEST_F(EndRequestRoad, AStartUpBoxGivesWayToARequestToEnd) {
         if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ASSERT_TRUE(shown) << "no box showed; stderr:\n" << m_game.Read("client.err");
+    const auto asked = Clock::now();
     ::kill(pid, SIGTERM);
     EXPECT_EQ(WaitEnded(pid, "SIGTERM"), 0);
+    const double seconds = std::chrono::duration<double>(Clock::now() - asked).count();
+    const std::string log = m_game.Read("log.txt");
+    // Start-up made nothing after the box: the main window's step never began.
+    EXPECT_NE(log.find("asked to end during start-up"), std::string::npos) << log;
+    EXPECT_EQ(log.find("new main object"), std::string::npos) << log;
+    // What is left to do takes a small part of a second even under load; the limit is what a
+    // player's logout waits for before it kills a program.
+    EXPECT_LT(seconds, 1.5) << "the client took " << seconds << " s to end; its log:\n" << log;
     EXPECT_NE(m_game.Read("client.err").find("message box: closed by a request to end"), std::string::npos)
         << m_game.Read("client.err");
+    EXPECT_EQ(m_game.Read("kv.ini"), settings);
+    EXPECT_FALSE(m_game.Exists("record.txt"));
 }
 
 // In the game, with the quit window open (the window's close opened it): SIGTERM ends the client

@@ -160,4 +160,26 @@ TEST_F(SelectWaitRoad, ACreationWhoseConnectionClosesSaysSoAndCanBeSentAgain) {
     EXPECT_GT(NoticeText(back, 515, 645), 80);
 }
 
+
+// Two characters made one after the other: the creation page opens the second time with an empty
+// name field, so the second character is named as typed, not after the first.
+TEST_F(SelectWaitRoad, TheSecondCharacterMadeIsNamedAsTyped) {
+    const std::string log = PlayRoad(m_scenario, [&](const std::string& serverLog) {
+        return LogInFirstTime(serverLog) +
+            "p30 click left 740 536\n"
+            "p30 click left 390 480\n"
+            "p5 text Second\n"
+            "p5 click left 740 488\n"
+            "+0 until " + serverLog + " in slot 3\n"
+            "p30 click left 740 536\n"
+            "p30 click left 390 480\n"
+            "p5 text Third\n"
+            "p5 click left 740 488\n"
+            "+0 until " + serverLog + " in slot 4\n"
+            "p30 quit\n";
+    });
+    EXPECT_NE(log.find("demo: created Second in slot 3"), std::string::npos) << log;
+    EXPECT_NE(log.find("demo: created Third in slot 4"), std::string::npos) << log;
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // Every kv.ini key the client reads as a number, each given an empty value, garbage, a negative
-// and a huge number: a value outside the key's range leaves the key's default (values in range
-// are taken as they are), and kverror.txt names each key that was refused, once.
+// and a huge number (read whole, never cut to a buffer first): a value outside the key's range
+// leaves the key's default (values in range are taken as they are), and kverror.txt names each
+// key that was refused, once, quoting the value as the file holds it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -31,23 +32,22 @@ const char* const kCases[4] = {"", "x7", "-5", "99999999999"};
 int Option(int row) { return g_winGame->m_settingWnd->OptionValue(row); }
 
 TEST(KvIniKeys, AValueOutOfItsRangeKeepsTheDefaultAndKverrorNamesTheKey) {
-    constexpr int kHugeCut = 999999999;  // "99999999999" read through a 10-byte buffer
     const std::vector<Key> keys = {
         {"LOGIN", "WriteLog", {0, 0, 1, 0}, "RR-R", [] { return int(g_writeLog); }},
-        {"LOGIN", "CheckObj", {0, 0, -5, kHugeCut}, "RR--", [] { return g_checkObj; }},
+        {"LOGIN", "CheckObj", {0, 0, -5, 0}, "RR-R", [] { return g_checkObj; }},
         {"LOGIN", "WalkMessage", {0, 0, -5, 0}, "RR-R", [] { return g_walkMessage; }},
         {"LOGIN", "System", {0, 0, -5, 0}, "RR-R", [] { return g_systemMode; }},
         {"LOGIN", "I_am_a_gm_yo", {0, 0, -5, 0}, "RR-R", [] { return g_gmMode; }},
         {"LOGIN", "Port", {8888, 8888, 8888, 8888}, "RRRR", [] { return g_serverPorts[0]; }},
-        {"LOGIN", "RunMode", {0, 0, -5, kHugeCut}, "RR--", [] { return g_runMode; }},
-        {"LOGIN", "PlayMode", {0, 0, 0, kHugeCut}, "RRR-", [] { return g_playMode; }},
-        {"LOGIN", "RecordMode", {1, 1, -5, kHugeCut}, "RR--", [] { return g_recordMode; }},
-        {"LOGIN", "CheckMap", {0, 0, -5, kHugeCut}, "RR--", [] { return g_checkMap; }},
-        {"LOGIN", "debug", {0, 0, -5, kHugeCut}, "RR--", [] { return g_debugText; }},
-        {"LOGIN", "newchar_message", {0, 0, -5, kHugeCut}, "RR--", [] { return g_newCharMessage; }},
-        {"LOGIN", "local_action", {1, 1, -5, kHugeCut}, "RR--", [] { return g_localAction; }},
-        {"LOGIN", "NoDraw", {0, 0, -5, kHugeCut}, "RR--", [] { return g_winGame->m_noDraw; }},
-        {"LOGIN", "cmd", {0, 0, -5, kHugeCut}, "RR--", [] { return g_winGame->m_cmd; }},
+        {"LOGIN", "RunMode", {0, 0, -5, 0}, "RR-R", [] { return g_runMode; }},
+        {"LOGIN", "PlayMode", {0, 0, 0, 0}, "RRRR", [] { return g_playMode; }},
+        {"LOGIN", "RecordMode", {1, 1, -5, 1}, "RR-R", [] { return g_recordMode; }},
+        {"LOGIN", "CheckMap", {0, 0, -5, 0}, "RR-R", [] { return g_checkMap; }},
+        {"LOGIN", "debug", {0, 0, -5, 0}, "RR-R", [] { return g_debugText; }},
+        {"LOGIN", "newchar_message", {0, 0, -5, 0}, "RR-R", [] { return g_newCharMessage; }},
+        {"LOGIN", "local_action", {1, 1, -5, 1}, "RR-R", [] { return g_localAction; }},
+        {"LOGIN", "NoDraw", {0, 0, -5, 0}, "RR-R", [] { return g_winGame->m_noDraw; }},
+        {"LOGIN", "cmd", {0, 0, -5, 0}, "RR-R", [] { return g_winGame->m_cmd; }},
         {"LOGIN", "useuimaker", {0, 0, -5, 0}, "RR-R", [] { return g_winGame->m_useUiMaker; }},
         {"LOGIN", "UseChatFirst", {0, 0, -5, 0}, "RR-R", [] { return g_winGame->m_useChatFirst; }},
         // Six channels, -1 for none: anything else would drop every typed line.
@@ -99,6 +99,9 @@ TEST(KvIniKeys, AValueOutOfItsRangeKeepsTheDefaultAndKverrorNamesTheKey) {
                 size_t count = 0;
                 for (size_t at = errors.find(named); at != std::string::npos; at = errors.find(named, at + 1)) ++count;
                 EXPECT_EQ(count, taken ? 0u : 1u) << k.key << "=\"" << kCases[c] << "\"\n" << errors;
+                // The value refused is quoted whole, as the file holds it.
+                if (!taken)
+                    EXPECT_NE(errors.find(named + "\"" + kCases[c] + "\" is not"), std::string::npos) << k.key << "\n" << errors;
             }
         }
     }

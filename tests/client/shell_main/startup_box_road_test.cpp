@@ -187,8 +187,8 @@ TEST_F(StartupBoxRoad, DataCheckBoxWaitsForThePlayerThenStartUpGoesOn) {
 }
 
 // In a folder that holds only the settings and the language table, both the data check's box
-// and, once the window is made, the word list's box (its caption empty) show; a click on OK
-// closes the first, Esc the second, and the client quits.
+// and, once the window is made, the word list's box show, each under the start-up boxes' caption;
+// a click on OK closes the first, Esc the second, and the client quits.
 TEST_F(StartupBoxRoad, WordListBoxOverTheWindowAndTheClientQuits) {
     if (!XToolsInstalled()) GTEST_SKIP() << "needs xvfb-run, xdotool, ImageMagick's import and xwininfo";
     XScreen screen(m_game.Path() + "/x", false);
@@ -209,7 +209,10 @@ TEST_F(StartupBoxRoad, WordListBoxOverTheWindowAndTheClientQuits) {
 
     Geometry wordBox;
     id = WaitWindow(screen.name,
-                    [](const std::string& t, const Geometry& g) { return t.empty() && !(g.width == 800 && g.height == 600); },
+                    [&](const std::string& t, const Geometry& g) {
+                        return IsTitled(t, Line(379)) && !(g.width == 800 && g.height == 600) &&
+                               (g.width != box.width || g.height != box.height);
+                    },
                     &wordBox);
     ASSERT_NE(id, 0u) << WhyNoWindow();
     EXPECT_TRUE(ScreenShowsBox(screen.name, wordBox, Line(387), "startup_box_word_list"));
@@ -218,7 +221,7 @@ TEST_F(StartupBoxRoad, WordListBoxOverTheWindowAndTheClientQuits) {
     Run(screen.name, "xdotool windowfocus " + std::to_string(id) + " key Escape");
     EXPECT_EQ(WaitClient(), 0);
     const std::string err = m_game.Read("stderr.txt");
-    EXPECT_NE(err.find("[] " + Line(387)), std::string::npos) << err;
+    EXPECT_NE(err.find("[" + Line(379) + "] " + Line(387)), std::string::npos) << err;
 }
 
 // A launcher update is pending while the launcher of this folder runs (the one way a copy already
@@ -274,7 +277,7 @@ TEST_F(StartupBoxRoad, WithoutADisplayTheMessagesGoToStandardError) {
     EXPECT_EQ(WaitClient(), 0);
     const std::string err = m_game.Read("stderr.txt");
     EXPECT_NE(err.find("[" + Line(379) + "] " + Line(381) + "\n"), std::string::npos) << err;
-    EXPECT_NE(err.find("[] " + Line(387) + "\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("[" + Line(379) + "] " + Line(387) + "\n"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -118,8 +118,9 @@ TEST_F(ChatInputTest, TypedLinesGoOutAsTheseCommandLines) {
         // A link's display text of 28 bytes goes, of 29 does not.
         {0, "a *1," + text28 + "=2/ b", {"say a *1," + text28 + "=2/ b\r\n"}},
         {0, "a +1,short=2/ b *1," + text29 + "=2/", {}},
-        // Without a channel plain lines are dropped silently.
-        {-1, "hello", {}},
+        // A channel the selector does not offer (a hand-edited kv.ini) sends on the default one.
+        {-1, "hello", {"say hello\r\n"}},
+        {7, "hello", {"say hello\r\n"}},
         // A colour tag needs the hero's right to colour.
         {0, "x ^piv*Rred", {}},
     };
@@ -161,10 +162,10 @@ TEST_F(ChatInputTest, ThePrivateTargetTakesPlainLinesOnce) {
     m_game->m_privateTargetEdit->SetText("x7");
     EXPECT_EQ(Enter("hello"), Lines{});
     EXPECT_STREQ(m_game->m_privateTargetEdit->m_text, "");
-    // Without a channel nothing goes, whatever the box holds.
+    // A channel the selector does not offer takes nothing from the box's line.
     m_game->m_channelSetting = -1;
     m_game->m_privateTargetEdit->SetText("77");
-    EXPECT_EQ(Enter("hello"), Lines{});
+    EXPECT_EQ(Enter("hello"), Lines{"tell 77 hello\r\n"});
 }
 
 TEST_F(ChatInputTest, PartnerLinesMailOnlyListedPartners) {

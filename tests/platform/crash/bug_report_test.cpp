@@ -59,24 +59,32 @@ TEST(BugReport, ShowsTheReportWhateverTheEnvironmentSays) {
 
 // Where no display can be opened (one nobody listens on, or none named) and no headless driver
 // was asked for, the report still goes to standard output, and the program says on standard
-// error that it could not open the display and ends with exit code 1.
+// error that it could not open the display, with the display's own reason (not that of the
+// dialog helper the message box tried last), and ends with exit code 1.
 TEST(BugReport, WithoutADisplayOfItsOwnItSaysSoAndEndsWithCode1) {
     const std::string unused = UnusedDisplay();
-    for (const bool named : {true, false}) {
-        SCOPED_TRACE(named ? "a display nobody listens on" : "no display named");
+    for (const NoDisplayCase& c : kNoDisplayCases) {
+        SCOPED_TRACE(c.what);
         TempDir dir;
         const std::string text = "##" + dir.Path() + "/\n" + kDescription;
         int status = -1;
         {
-            NoDisplayEnvironment without(named ? unused : "", nullptr);
+            NoDisplayEnvironment without(c.named ? unused : "", c.driver);
             status = crash_test::RunProgram("/bin/sh", {"-c", "exec \"$0\" \"$1\" 2>err.txt", BUGREPORT_PATH, text},
                                             dir.Path(), {}, dir / "out.txt");
         }
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1);
         EXPECT_NE(dir.Read("out.txt").find(kDescription), std::string::npos) << dir.Read("out.txt");
-        const std::string line = named ? "BugReport: cannot open the display " + unused + " ("
-                                       : "BugReport: cannot open the display: none is named";
-        EXPECT_NE(dir.Read("err.txt").find(line), std::string::npos) << dir.Read("err.txt");
+        const std::string err = dir.Read("err.txt");
+        if (!c.named) {
+            EXPECT_NE(err.find("BugReport: cannot open the display: none is named"), std::string::npos) << err;
+            continue;
+        }
+        EXPECT_NE(err.find("BugReport: cannot open the display " + unused + " ("), std::string::npos) << err;
+        if (!c.driver)
+            EXPECT_NE(err.find("(no X or Wayland display could be reached)"), std::string::npos) << err;
+        EXPECT_EQ(err.find("zenity"), std::string::npos) << err;
+        EXPECT_EQ(err.find("message box"), std::string::npos) << err;
     }
 }
