@@ -16,6 +16,15 @@ protected:
     std::string Errors() const { return ReadText(m_game.Path() + "/stderr.txt"); }
     std::string Kverror() const { return ReadText(m_game.Path() + "/kverror.txt"); }
 
+    // The chat list (written out as test.txt) holds the unsaved-settings line exactly once.
+    void ExpectToldOnceInTheChatList() const {
+        const std::string chat = ReadText(m_game.Path() + "/test.txt");
+        const std::string told = std::string(kSettingsUnsavedText).substr(0, 30);  // the chat list wraps the line
+        const size_t first = chat.find(told);
+        EXPECT_NE(first, std::string::npos) << chat;
+        EXPECT_EQ(chat.find(told, first + 1), std::string::npos) << chat;
+    }
+
     // PlayRoad with the client's standard error kept in stderr.txt of the game folder.
     std::string PlayRoadKeepingErrors(const Road& road, const Prepare& prepare) {
         ScriptedServer server(RunningTestName(), m_scenario, {"--timeout", kServerSeconds});
@@ -105,11 +114,7 @@ TEST_F(BadDiskRoad, SettingsThatCannotBeWrittenAreToldOnceAndKvIniStaysWhole) {
     EXPECT_NE(log.find("demo: entered the game"), std::string::npos) << log;
     EXPECT_EQ(ReadText(disk + "/kv.ini"), before);
     // The first login's agreement and the account name were both refused; the player heard it once.
-    const std::string chat = ReadText(m_game.Path() + "/test.txt");
-    const std::string told = std::string(kSettingsUnsavedText).substr(0, 30);  // the chat list wraps the line
-    const size_t first = chat.find(told);
-    EXPECT_NE(first, std::string::npos) << chat;
-    EXPECT_EQ(chat.find(told, first + 1), std::string::npos) << chat;
+    ExpectToldOnceInTheChatList();
     const std::string errors = Errors();
     EXPECT_NE(errors.find("kv.ini: [LOGIN] FirstLogin=0 not saved: No space left on device"), std::string::npos) << errors;
     EXPECT_NE(errors.find("kv.ini: [USER] name=tester not saved: No space left on device"), std::string::npos) << errors;
@@ -156,11 +161,7 @@ TEST_F(BadDiskRoad, AReadOnlyKvIniIsToldOnScreenBeforeAnyChangeIsLost) {
     EXPECT_NE(log.find("demo: entered the game as Ardent"), std::string::npos) << log;
     EXPECT_EQ(ReadText(disk + "/kv.ini"), before);
     // Told in the game, before the quit (savefile wrote the chat list out then), and once.
-    const std::string chat = ReadText(m_game.Path() + "/test.txt");
-    const std::string told = std::string(kSettingsUnsavedText).substr(0, 30);  // the chat list wraps the line
-    const size_t first = chat.find(told);
-    EXPECT_NE(first, std::string::npos) << chat;
-    EXPECT_EQ(chat.find(told, first + 1), std::string::npos) << chat;
+    ExpectToldOnceInTheChatList();
     const std::string errors = Errors();
     EXPECT_NE(errors.find("kv.ini: cannot be written: Read-only file system"), std::string::npos) << errors;
     EXPECT_NE(errors.find("kv.ini: [channelsetting] channelsetting=0 not saved: Read-only file system"), std::string::npos)
