@@ -366,13 +366,16 @@ TEST_F(LauncherShapeRoad, AMessageBoxTakesAClickTheMomentItShows) {
     // The box's window (MB.bmp's size) as soon as the X server maps it, looked for every few
     // milliseconds.
     WindowPlace box;
+    // A window the tree listed may be gone before its attributes are asked for: that X error
+    // is no error here.
+    XErrorHandler before = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     const auto end = std::chrono::steady_clock::now() + 120s;
     while (!box.id && std::chrono::steady_clock::now() < end && WaitProcess(pid, 0) == WaitResult::TimedOut) {
         Window root = 0, parent = 0, *children = nullptr;
         unsigned count = 0;
         if (XQueryTree(x.display, DefaultRootWindow(x.display), &root, &parent, &children, &count)) {
             for (unsigned i = 0; i < count && !box.id; ++i) {
-                XWindowAttributes a;
+                XWindowAttributes a{};
                 if (XGetWindowAttributes(x.display, children[i], &a) && a.map_state == IsViewable && a.width == 326 && a.height == 200)
                     box = WindowPlace{children[i], a.x, a.y, a.width, a.height};
             }
@@ -380,6 +383,8 @@ TEST_F(LauncherShapeRoad, AMessageBoxTakesAClickTheMomentItShows) {
         }
         if (!box.id) std::this_thread::sleep_for(5ms);
     }
+    XSync(x.display, False);
+    XSetErrorHandler(before);
     ASSERT_NE(box.id, 0u) << "no box showed; log:\n" << m_dir.Read("log.txt");
     std::system(("DISPLAY=" + x.name + " xdotool mousemove " + std::to_string(box.x + 177 + 31) + " " +
                  std::to_string(box.y + 176 + 10) + " click 1 >/dev/null 2>&1").c_str());
