@@ -50,7 +50,7 @@ protected:
         g_hero->m_walkOutstanding = 0;
     }
     // Frames of the auto-pilot, one every 521 ms, until the walk has ended or `frames` ran out;
-    // the planning thread gets real time to finish. The times of the lines sent are kept.
+    // the planning thread gets the real time it needs to finish. The times of the lines sent are kept.
     void Walk(int frames) {
         for (int i = 0; i < frames; ++i) {
             const size_t before = m_sent.size();
@@ -58,7 +58,10 @@ protected:
             m_clock->Advance(521);
             m_hero->UpdateAutoPilot(m_canvas);
             for (size_t n = before; n < m_sent.size(); ++n) m_sentAt.push_back(m_clock->Now());
-            if (m_world->m_planningPending.load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            // The planning thread ends by itself: the auto-pilot's clock waits for it, however
+            // slow the machine (a minute at most), as a quick planner would have been done.
+            for (int t = 0; t < 60000 && m_world->m_planningPending.load(); t += 2)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
             if (m_world->m_targetMap == -1 && g_pendingStepIndex == 0) break;
         }
         Arrive();

@@ -396,7 +396,11 @@ TEST_F(LauncherShapeRoad, AMessageBoxTakesAClickTheMomentItShows) {
         if (!gone) std::this_thread::sleep_for(50ms);
     }
     EXPECT_TRUE(gone) << "the box still showed 60 s after a click on its OK that came as it showed: the click was lost";
-    EXPECT_NE(m_dir.Read("log.txt").find("Patch Not Found"), std::string::npos) << m_dir.Read("log.txt");
+    // The launcher logs the box's text once the box is answered, on a thread of its own.
+    bool logged = false;
+    for (int t = 0; t < 60000 && !(logged = m_dir.Read("log.txt").find("Patch Not Found") != std::string::npos); t += 50)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(logged) << m_dir.Read("log.txt");
     ::kill(pid, SIGTERM);
     int code = -100;
     EXPECT_EQ(WaitProcess(pid, 60000, &code), WaitResult::Exited);
