@@ -58,9 +58,10 @@ protected:
             m_clock->Advance(521);
             m_hero->UpdateAutoPilot(m_canvas);
             for (size_t n = before; n < m_sent.size(); ++n) m_sentAt.push_back(m_clock->Now());
-            // The planning thread ends by itself: the auto-pilot's clock waits for it, however
-            // slow the machine (a minute at most), as a quick planner would have been done.
-            for (int t = 0; t < 60000 && m_world->m_planningPending.load(); t += 2)
+            // Once the walk has said that it waits for the plan, the auto-pilot's clock waits for
+            // the planning thread, however slow the machine (a minute at most).
+            if (m_world->m_planningPending.load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            for (int t = 0; t < 60000 && m_world->m_planningPending.load() && !m_world->m_planningAnnounced; t += 2)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             if (m_world->m_targetMap == -1 && g_pendingStepIndex == 0) break;
         }
