@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,7 +68,7 @@ inline bool WindowGeometry(const std::string& display, const std::string& id, in
 class XScreen {
 public:
     XScreen(const std::string& dir, bool windowManager, const std::string& size = "1024x768")
-        : m_stop(dir + "/x-stop"), m_display(dir + "/x-display") {
+        : m_stop(dir + "/x-stop"), m_display(dir + "/x-display"), m_errors(dir + "/x-errors") {
         std::filesystem::create_directories(dir);
         std::filesystem::remove(m_stop);
         std::filesystem::remove(m_display);
@@ -75,7 +76,7 @@ public:
                                  m_display + "; while [ ! -e " + m_stop + " ]; do sleep 0.2; done";
         StartOptions start;
         start.searchPath = true;
-        m_pid = StartProcess("xvfb-run", {"-a", "-s", "-screen 0 " + size + "x24 -ac", "sh", "-c", body}, start);
+        m_pid = StartProcess("xvfb-run", {"-a", "-e", m_errors, "-s", "-screen 0 " + size + "x24 -ac", "sh", "-c", body}, start);
         // xvfb-run starts the command once the server takes clients; a window manager has taken
         // the screen once it names its check window on the root window.
         if (m_pid > 0 && WaitForFile(m_display, 60000)) {
@@ -97,8 +98,14 @@ public:
 
     std::string name;
 
+    // What the X server wrote (its errors, a crash), for a failure's message.
+    std::string Errors() const {
+        std::ifstream in(m_errors, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
 private:
-    std::string m_stop, m_display;
+    std::string m_stop, m_display, m_errors;
     int m_pid = -1;
 };
 

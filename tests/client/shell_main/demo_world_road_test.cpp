@@ -270,16 +270,7 @@ TEST_F(DemoWorldRoad, AMarkedCharacterInTheSecondOrThirdSlotStaysSelected) {
                           {"--timeout", kServerSeconds, "--world", m_account});
     ASSERT_GT(server.Port(), 0);
     const std::string log = server.LogPath();
-    // Select the slot's character, ask to delete it, type its name and answer DELETE.
-    auto mark = [&](const std::string& at, const std::string& name) {
-        return "p10 click left " + at + "\n"
-               "p10 click left 117 355\n"
-               "p10 text " + name + "\n"
-               "p5 key ENTER\n"
-               "p10 click left 260 407\n"
-               "+0 until " + log + " demo: marked " + name + " for deletion\n"
-               "p30 move 400 560\n";
-    };
+    auto mark = [&](const std::string& at, const std::string& name) { return MarkForDeletion(log, at, name); };
     const std::string script = LogInFirstTime(log) + "p46 move 400 560\n" +
         mark("600 380", "Brisk") + "p10 " + ShotLine("marked_slot2") +
         // "Delete now", under the line that says the character can be deleted now.

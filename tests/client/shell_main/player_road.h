@@ -120,6 +120,19 @@ protected:
     static std::string LogInFirstTime(const std::string& serverLog) { return mkgame::LogInFirstTimeScript(serverLog); }
     static std::string EnterTheGame(const std::string& serverLog) { return mkgame::EnterTheGameScript(serverLog); }
 
+    // Script steps that mark a character of the select page for deletion: click its slot at
+    // `at` ("X Y"), ask to delete it, type its name, answer DELETE and wait until the demo server
+    // has marked it.
+    static std::string MarkForDeletion(const std::string& serverLog, const std::string& at, const std::string& name) {
+        return "p10 click left " + at + "\n"
+               "p10 click left 117 355\n"
+               "p10 text " + name + "\n"
+               "p5 key ENTER\n"
+               "p10 click left 260 407\n"
+               "+0 until " + serverLog + " demo: marked " + name + " for deletion\n"
+               "p30 move 400 560\n";
+    }
+
     // A script step that waits until the demo server has answered the client's `line` with the
     // scenario's reply group `group` (counted from 1), as its log says.
     static std::string UntilAnswered(const std::string& serverLog, const std::string& line, int group) {

@@ -100,8 +100,9 @@ TEST(KvIniKeys, AValueOutOfItsRangeKeepsTheDefaultAndKverrorNamesTheKey) {
                 for (size_t at = errors.find(named); at != std::string::npos; at = errors.find(named, at + 1)) ++count;
                 EXPECT_EQ(count, taken ? 0u : 1u) << k.key << "=\"" << kCases[c] << "\"\n" << errors;
                 // The value refused is quoted whole, as the file holds it.
-                if (!taken)
+                if (!taken) {
                     EXPECT_NE(errors.find(named + "\"" + kCases[c] + "\" is not"), std::string::npos) << k.key << "\n" << errors;
+                }
             }
         }
     }

@@ -489,15 +489,7 @@ TEST_F(TextFitRoad, HudTooltipsTheChannelMenuAndRegionNamesStayWhole) {
 // and the box that offers the final delete in the left-hand column, covering no figure.
 TEST_F(TextFitRoad, MarksOnTheFirstThreeSlotsReadWhole) {
     PlayRoad(SixCharactersScenario(), [&](const std::string& serverLog) {
-        auto mark = [&](const std::string& at, const std::string& name) {
-            return "p10 click left " + at + "\n"
-                   "p10 click left 117 355\n"
-                   "p10 text " + name + "\n"
-                   "p5 key ENTER\n"
-                   "p10 click left 260 407\n"
-                   "+0 until " + serverLog + " demo: marked " + name + " for deletion\n"
-                   "p30 move 400 560\n";
-        };
+        auto mark = [&](const std::string& at, const std::string& name) { return MarkForDeletion(serverLog, at, name); };
         return LogInFirstTime(serverLog) + "p46 move 400 560\n" + mark("300 400", "Ardent") + mark("600 380", "Brisk") +
                mark("615 254", "Cirrus") + Shot("select_three_marks.png") + "p10 quit\n";
     });

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -61,6 +62,8 @@ protected:
                 EndProcess(pid);
                 WaitProcess(pid, 5000);
             }
+        // A display that went away under the test is the X server's to explain.
+        if (HasFailure() && m_x) std::cerr << "the X server said:\n" << m_x->Errors() << "\n";
         m_x.reset();
         ::unsetenv("XDG_RUNTIME_DIR");
     }

@@ -77,6 +77,17 @@ public:
         }, ms);
         return w;
     }
+    // The titles of the visible windows, a line each (for a failure's message).
+    std::string Titles() const {
+        std::string out;
+        if (FILE* p = popen((m_x + "sh -c 'for w in $(xdotool search --all --onlyvisible --name . 2>/dev/null); do "
+                                   "xdotool getwindowname $w; done' 2>/dev/null").c_str(), "r")) {
+            char buf[256];
+            while (std::fgets(buf, sizeof buf, p)) out += buf;
+            pclose(p);
+        }
+        return out.empty() ? "(none)\n" : out;
+    }
     bool Shows(const std::string& title) const {
         return !FirstLine(m_x + "xdotool search --all --onlyvisible --name '^" + title + "$' 2>/dev/null").empty();
     }
@@ -328,7 +339,9 @@ TEST_F(PlayerStartRoad, AFreshFolderIsPatchedThroughTheLauncherAndStartOpensTheS
     // Start hands over to the client, which opens on its server list showing the new version.
     ASSERT_NO_FATAL_FAILURE(ClickStart(screen, launcher));
     Shown client = Keep(screen.WaitWindow("Tovarin 1.0.0.2"));
-    ASSERT_GT(client.pid, 0) << "the game's window never showed; the launcher's log:\n" << GameFile("log.txt");
+    ASSERT_GT(client.pid, 0) << "the game's window never showed; the windows shown:\n" << screen.Titles()
+                             << "the launcher's log:\n" << GameFile("log.txt") << "\nkverror.txt:\n" << GameFile("kverror.txt")
+                             << "\nthe X server said:\n" << x.Errors();
     EXPECT_TRUE(WaitUntil([&] { return ServerLogHas("web: GET /zo.xml 200"); }));
     EXPECT_TRUE(screen.PictureShows([&](const WBitmap& s) { return s.GetPixel(client.x + 50, client.y + 150) != kRootGreen; }));
     EndProcess(client.pid);
@@ -342,7 +355,9 @@ TEST_F(PlayerStartRoad, AFreshFolderIsPatchedThroughTheLauncherAndStartOpensTheS
     ASSERT_NO_FATAL_FAILURE(ClickStart(screen, launcher));
     EXPECT_FALSE(screen.Shows("Notice"));
     client = Keep(screen.WaitWindow("Tovarin 1.0.0.2"));
-    ASSERT_GT(client.pid, 0) << "the game's window never showed; the launcher's log:\n" << GameFile("log.txt");
+    ASSERT_GT(client.pid, 0) << "the game's window never showed; the windows shown:\n" << screen.Titles()
+                             << "the launcher's log:\n" << GameFile("log.txt") << "\nkverror.txt:\n" << GameFile("kverror.txt")
+                             << "\nthe X server said:\n" << x.Errors();
     EndProcess(client.pid);
     WaitProcess(client.pid, 10000);
     EXPECT_EQ(GameFile("log.txt").find("Launch 1 thread"), std::string::npos);
@@ -452,8 +467,10 @@ TEST_F(PlayerStartRoad, TheDemoScriptShowsTheLauncherFirstThenTheGameThroughStar
 
     // The game: the client on its server list, showing the installed version.
     const Shown client = Keep(screen.WaitWindow("Tovarin 1.0.0.2"));
-    ASSERT_GT(client.pid, 0) << "the game's window never showed; the demo said:\n"
-                             << ReadText(m_dir / "demo.out") << "\nthe launcher's log:\n" << ReadText(demo + "/log.txt");
+    ASSERT_GT(client.pid, 0) << "the game's window never showed; the windows shown:\n" << screen.Titles()
+                             << "the demo said:\n" << ReadText(m_dir / "demo.out") << "\nthe launcher's log:\n"
+                             << ReadText(demo + "/log.txt") << "\nkverror.txt:\n" << ReadText(demo + "/kverror.txt")
+                             << "\nthe X server said:\n" << x.Errors();
     EXPECT_TRUE(WaitUntil([&] { return ReadText(demo + "/testserver.log").find("web: GET /zo.xml 200") != std::string::npos; }));
     EXPECT_TRUE(screen.PictureShows([&](const WBitmap& s) { return s.GetPixel(client.x + 50, client.y + 150) != 0; }));
     fs::copy_file(m_dir / "screen.png", "demo_game.png", fs::copy_options::overwrite_existing);

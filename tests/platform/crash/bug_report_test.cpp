@@ -82,8 +82,9 @@ TEST(BugReport, WithoutADisplayOfItsOwnItSaysSoAndEndsWithCode1) {
             continue;
         }
         EXPECT_NE(err.find("BugReport: cannot open the display " + unused + " ("), std::string::npos) << err;
-        if (!c.driver)
+        if (!c.driver) {
             EXPECT_NE(err.find("(no X or Wayland display could be reached)"), std::string::npos) << err;
+        }
         EXPECT_EQ(err.find("zenity"), std::string::npos) << err;
         EXPECT_EQ(err.find("message box"), std::string::npos) << err;
     }
