@@ -57,11 +57,43 @@ int EndOnLostDisplay(Display* display) {
     std::fflush(stdout);
     ::_exit(kDisplayLostExitCode);
 }
+
+// A request the X server refused. Such an error comes back long after the request, and the ones
+// a working program meets are races it cannot avoid: a window that another connection has just
+// destroyed (SDL wakes its own event wait through a second connection, aimed at a window that may
+// be gone by the time the server reads it). libX11's own handler ends the process for any of
+// them, which loses the player's launcher or game over a message nobody needed. So the error is
+// named on stderr and the program goes on; after a few, the rest are only counted.
+std::atomic<int> g_protocolErrors{0};
+constexpr int kProtocolErrorsShown = 10;
+
+int ReportProtocolError(Display* display, XErrorEvent* error) {
+    const int count = ++g_protocolErrors;
+    if (count > kProtocolErrorsShown + 1) return 0;
+    char line[512];
+    int n;
+    if (count > kProtocolErrorsShown) {
+        n = std::snprintf(line, sizeof line, "%s: more requests refused by the X server; no more are named\n",
+                          program_invocation_short_name);
+    } else {
+        char text[160] = "";
+        if (display && error) XGetErrorText(display, error->error_code, text, sizeof text);
+        n = std::snprintf(line, sizeof line,
+                          "%s: the X server refused a request (%s; request %d.%d, resource 0x%lx); going on\n",
+                          program_invocation_short_name, text[0] ? text : "unknown error", error ? error->request_code : 0,
+                          error ? error->minor_code : 0, error ? static_cast<unsigned long>(error->resourceid) : 0ul);
+    }
+    if (n > 0) WriteAll(line, std::min(size_t(n), sizeof line - 1));
+    return 0;
+}
 }  // namespace
 
 void SetDisplayLostHandler(void (*save)()) { g_save.store(save); }
 
 void WatchForLostDisplay() {
+    // SDL puts its own protocol error handler back (one that ends the process) each time its
+    // video starts: ours goes in again each time.
+    XSetErrorHandler(&ReportProtocolError);
     if (g_watching.exchange(true)) return;
     g_windowThread = pthread_self();
     XSetIOErrorHandler(&EndOnLostDisplay);

@@ -12,5 +12,6 @@ constexpr int kDisplayLostExitCode = 1;
 void SetDisplayLostHandler(void (*save)());
 
 // Installs the watch (once) for the display's connection; called on the thread that makes the
-// window, once the display is open.
+// window, once the display is open. With it, a request the X server refuses (a window already
+// gone) is named on stderr and the program goes on, where libX11 alone would end it.
 void WatchForLostDisplay();
