@@ -98,10 +98,24 @@ public:
 
     std::string name;
 
-    // What the X server wrote (its errors, a crash), for a failure's message.
+    // What the X server wrote (its errors, a crash), and what stands for its display now (its
+    // lock's process, who listens), for a failure's message.
     std::string Errors() const {
         std::ifstream in(m_errors, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::string out(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+        if (name.size() < 2) return out;
+        const std::string n = name.substr(1);
+        out += "xvfb-run " + std::string(m_pid > 0 && WaitProcess(m_pid, 0) == WaitResult::TimedOut ? "runs" : "has ended") + "\n";
+        FILE* p = popen(("pid=$(cat /tmp/.X" + n + "-lock 2>/dev/null | tr -d ' '); echo \"lock: ${pid:-none} $(tr '\\0' ' ' "
+                         "</proc/${pid:-0}/cmdline 2>/dev/null)\"; ss -xlp 2>/dev/null | grep 'X11-unix/X" + n + " '; "
+                         "DISPLAY=" + name + " xdpyinfo >/dev/null 2>&1 && echo 'the display takes clients' || echo 'the display takes no client'")
+                            .c_str(), "r");
+        if (p) {
+            char buf[512];
+            while (std::fgets(buf, sizeof buf, p)) out += buf;
+            pclose(p);
+        }
+        return out;
     }
 
 private:

@@ -67,9 +67,12 @@ public:
     Screen(const std::string& dir, const std::string& display) : m_dir(dir), m_display(display), m_x("DISPLAY=" + display + " ") {}
 
     // The visible window titled exactly `title` once it shows, with its process and place.
-    Shown WaitWindow(const std::string& title, int ms = 120000) const {
+    // `running`, when given, says whether whatever should show it still runs: the wait ends
+    // early once it does not.
+    Shown WaitWindow(const std::string& title, int ms = 120000, const std::function<bool()>& running = nullptr) const {
         Shown w;
         WaitUntil([&] {
+            if (running && !running()) return true;
             w.id = FirstLine(m_x + "xdotool search --all --onlyvisible --name '^" + title + "$' 2>/dev/null");
             if (w.id.empty()) return false;
             w.pid = std::atoi(FirstLine(m_x + "xdotool getwindowpid " + w.id + " 2>/dev/null").c_str());
@@ -448,7 +451,10 @@ TEST_F(PlayerStartRoad, TheDemoScriptShowsTheLauncherFirstThenTheGameThroughStar
     ASSERT_GT(pid, 0);
     m_started.push_back(pid);
 
-    const Shown launcher = Keep(screen.WaitWindow("Vesk Auto-patching", 600000));
+    // The script builds first (nothing to do here, but a cold machine may take long); it ends
+    // only with the game, so an ended script will show nothing.
+    const auto demoRuns = [&] { return WaitProcess(pid, 0) == WaitResult::TimedOut; };
+    const Shown launcher = Keep(screen.WaitWindow("Vesk Auto-patching", 600000, demoRuns));
     ASSERT_GT(launcher.pid, 0) << ReadText(m_dir / "demo.out");
     const Shown notice = screen.WaitWindow("Notice");
     ASSERT_GT(notice.pid, 0) << ReadText(demo + "/log.txt");
