@@ -76,7 +76,10 @@ public:
                                  m_display + "; while [ ! -e " + m_stop + " ]; do sleep 0.2; done";
         StartOptions start;
         start.searchPath = true;
-        m_pid = StartProcess("xvfb-run", {"-a", "-e", m_errors, "-s", "-screen 0 " + size + "x24 -ac", "sh", "-c", body}, start);
+        // -noreset: an X server whose last client leaves starts itself anew, and refuses the
+        // connections that come meanwhile (about one in forty while a test's X tools come and go);
+        // a desktop's server always has clients and never does.
+        m_pid = StartProcess("xvfb-run", {"-a", "-e", m_errors, "-s", "-screen 0 " + size + "x24 -ac -noreset", "sh", "-c", body}, start);
         // xvfb-run starts the command once the server takes clients; a window manager has taken
         // the screen once it names its check window on the root window.
         if (m_pid > 0 && WaitForFile(m_display, 60000)) {

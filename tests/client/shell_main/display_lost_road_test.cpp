@@ -26,7 +26,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // An X server of the test's own that the test can stop and kill: Xvfb started directly, on a
-// display number it picks itself.
+// display number it picks itself (and, as XScreen's, one that never resets between clients).
 class OwnXServer {
 public:
     explicit OwnXServer(const std::string& dir) {
@@ -34,7 +34,7 @@ public:
         std::filesystem::remove(numberFile);
         StartOptions start;
         start.searchPath = true;
-        m_pid = StartProcess("sh", {"-c", "exec Xvfb -displayfd 1 -screen 0 1024x768x24 -ac -nolisten tcp >'" + numberFile + "' 2>/dev/null"}, start);
+        m_pid = StartProcess("sh", {"-c", "exec Xvfb -displayfd 1 -screen 0 1024x768x24 -ac -noreset -nolisten tcp >'" + numberFile + "' 2>/dev/null"}, start);
         for (int waited = 0; m_pid > 0 && waited < 20000; waited += 50) {
             const std::string number = ReadText(numberFile);
             if (!number.empty() && number.back() == '\n') {
