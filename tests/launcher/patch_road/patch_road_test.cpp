@@ -496,6 +496,9 @@ TEST_F(LauncherPatchRoad, WindowClosedWhileABoxWaitsEndsOnceTheBoxIsAnswered) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The pointer leaves the spot where the last box's OK stood, so that the next one shows
+        // it lit only once the pointer comes.
+        std::system(("DISPLAY=" + m_x->name + " xdotool mousemove 0 0 >/dev/null 2>&1").c_str());
         WritePrivateProfileString("Net", "DatVersion", "1.0.0.1", (m_game + "/patch.ini").c_str());
         c.serve();
         const bool second = std::string(c.name) == "second launcher's refusal";
