@@ -14,6 +14,7 @@
 #include "launcher/http.h"
 #include "launcher/http_download.h"
 #include "launcher/patch_run.h"
+#include "launcher/launcher_state.h"
 #include "launcher/play_dlg.h"
 #include "launcher/update_check.h"
 #include "platform/win32/clock.h"
@@ -52,13 +53,13 @@ void DeleteInFolder(const std::string& name) {
 }
 
 // The library's working files of a download, and the .torrent file.
-void DeleteWorkingFiles(CPlayDlg* dlg, bool torrentToo) {
+void DeleteWorkingFiles(CLauncherState& state, bool torrentToo) {
     std::string fileName, version, args;
     {
-        std::lock_guard<std::mutex> lock(dlg->m_shared);
-        fileName = dlg->m_btFileName;
-        version = dlg->m_btVersion;
-        args = dlg->m_btArgs;
+        std::lock_guard<std::mutex> lock(state.m_shared);
+        fileName = state.m_btFileName;
+        version = state.m_btVersion;
+        args = state.m_btArgs;
     }
     if (!fileName.empty()) {
         DeleteInFolder(fileName + ".bt!");
@@ -71,67 +72,60 @@ void DeleteWorkingFiles(CPlayDlg* dlg, bool torrentToo) {
     }
 }
 
-CBtEventSink* TakeSink(CPlayDlg* dlg) {
-    std::lock_guard<std::mutex> lock(dlg->m_shared);
-    CBtEventSink* sink = dlg->m_btSink;
-    dlg->m_btSink = nullptr;
-    return sink;
-}
-
-void RestoreStatus(CPlayDlg* dlg) {
+void RestoreStatus(CLauncherState& state) {
     char line[100];
     std::snprintf(line, sizeof line, "%s%d", TranslateText("Restore Thread"), 1);
-    dlg->SetStatus(line);
+    state.SetStatus(line);
     WriteLauncherLogF("%s\n", line);
 }
 
-bool ResumeSlot(CPlayDlg* dlg) {
+bool ResumeSlot(CLauncherState& state) {
     // The check starts the slot right after reading the page: a BitTorrent side that fails at
     // once may get here first, and waits a little for it.
     WorkerHandle slot;
     for (int waited = 0; waited <= 10000; waited += 10) {
         {
-            std::lock_guard<std::mutex> lock(dlg->m_shared);
-            slot = dlg->m_slotThread;
+            std::lock_guard<std::mutex> lock(state.m_shared);
+            slot = state.m_slotThread;
         }
         if (slot) break;
         Sleep(10);
     }
     if (slot && slot->Resume()) return true;
-    dlg->ShowMessage(TranslateText("Restore Thread Failed"), true);
-    dlg->RequestQuit();
+    state.ShowMessage(TranslateText("Restore Thread Failed"), true);
+    state.RequestQuit();
     return false;
 }
 
 // Runs the downloaded program and hands over to the next check cycle (on a worker, so that
 // the dialog stays alive while the program runs).
-int CompleteBtDownload(CPlayDlg* dlg) {
+int CompleteBtDownload(CLauncherState& state) {
     std::string version, fileName, expected;
     {
-        std::lock_guard<std::mutex> lock(dlg->m_shared);
-        version = dlg->m_btVersion;
-        fileName = dlg->m_btFileName;
-        expected = dlg->m_slotDigest;
+        std::lock_guard<std::mutex> lock(state.m_shared);
+        version = state.m_btVersion;
+        fileName = state.m_btFileName;
+        expected = state.m_slotDigest;
     }
     const std::string path = LauncherPath(fileName);
-    dlg->SetStatus(std::string(TranslateText("Run")) + " " + version);
+    state.SetStatus(std::string(TranslateText("Run")) + " " + version);
     WriteLauncherLogF("Run %s\n", version.c_str());
-    dlg->m_patchRunning = 1;
+    state.m_patchRunning = 1;
     for (char& c : expected) c = char(std::tolower(uint8_t(c)));
     if (!expected.empty() && Sha256OfFile(path) != expected) {
         // A program that is not the one the version page names is never run; the HTTP slot
         // fetches it instead.
         WriteLauncherLogF("%s Verify Failed\n", path.c_str());
         std::remove(path.c_str());
-        dlg->m_patchRunning = 0;
-        dlg->m_btActive = 0;
-        dlg->m_btFinished = 0;
-        RestoreStatus(dlg);
-        ResumeSlot(dlg);
+        state.m_patchRunning = 0;
+        state.m_btActive = 0;
+        state.m_btFinished = 0;
+        RestoreStatus(state);
+        ResumeSlot(state);
         return 0;
     }
     PatchOutcome outcome;
-    if (!RunPatch(dlg, version, path, &outcome)) return 0;
+    if (!RunPatch(state, version, path, &outcome)) return 0;
     LogPatchOutcome(outcome, path);
     // A program that could not start, was ended by a signal or reports a failure has not applied
     // its patch: the version stays, the player is told, and the HTTP slot ends unused, as after
@@ -140,44 +134,44 @@ int CompleteBtDownload(CPlayDlg* dlg) {
     if (!failure.empty()) {
         if (outcome.kind == PatchOutcome::kNotStarted) std::remove(path.c_str());
         ForgetPatchRun(LauncherFolder());
-        dlg->m_btFinished = 1;
+        state.m_btFinished = 1;
         WorkerHandle slot;
         {
-            std::lock_guard<std::mutex> lock(dlg->m_shared);
-            slot = dlg->m_slotThread;
+            std::lock_guard<std::mutex> lock(state.m_shared);
+            slot = state.m_slotThread;
         }
         if (slot) slot->Resume();
-        dlg->ShowMessage(failure.c_str(), true);
-        if (dlg->m_quitAfterPatch) {
+        state.ShowMessage(failure.c_str(), true);
+        if (state.m_quitAfterPatch) {
             g_launcherStop = 1;
-            dlg->RequestQuit();
+            state.RequestQuit();
         }
         return 0;
     }
     WritePrivateProfileString("Net", "DatVersion", version.c_str(), LauncherPath("patch.ini").c_str());
-    DeleteWorkingFiles(dlg, true);
+    DeleteWorkingFiles(state, true);
     std::remove(path.c_str());
     WriteLauncherLogF("Revised Version Number is %s\n", version.c_str());
     ForgetPatchRun(LauncherFolder());
-    if (dlg->m_quitAfterPatch) {
+    if (state.m_quitAfterPatch) {
         // The player asked to quit while the program ran.
         g_launcherStop = 1;
-        dlg->RequestQuit();
+        state.RequestQuit();
         return 1;
     }
-    dlg->m_btFinished = 1;
-    RestoreStatus(dlg);
-    if (!ResumeSlot(dlg)) return 0;
+    state.m_btFinished = 1;
+    RestoreStatus(state);
+    if (!ResumeSlot(state)) return 0;
     WriteLauncherLog("BT Download Completed\n");
     WorkerHandle slot;
     {
-        std::lock_guard<std::mutex> lock(dlg->m_shared);
-        slot = dlg->m_slotThread;
+        std::lock_guard<std::mutex> lock(state.m_shared);
+        slot = state.m_slotThread;
     }
     if (slot) slot->WaitDone(258 + 1000);
     WriteLauncherLog("HTTP Thread 1,2 Completed\n");
-    dlg->m_checkRunning = 0;
-    StartWorker([dlg] { return UpdateCheckThread(dlg); });
+    state.m_checkRunning = 0;
+    state.Start([](const LauncherState& shared) { return UpdateCheckThread(*shared); });
     WriteLauncherLog("------New Download Now!------ \n");
     return 1;
 }
@@ -269,48 +263,48 @@ CBtEventSink* CreateBtDownloader() {
 
 void DestroyBtSink(CBtEventSink* sink) { delete sink; }
 
-bool BtFallback(CPlayDlg* dlg) {
-    RestoreStatus(dlg);
-    if (!ResumeSlot(dlg)) return false;
-    dlg->m_btActive = 0;
-    dlg->m_btFinished = 0;
-    dlg->DestroyBtDownloader();
+bool BtFallback(CLauncherState& state) {
+    RestoreStatus(state);
+    if (!ResumeSlot(state)) return false;
+    state.m_btActive = 0;
+    state.m_btFinished = 0;
+    DestroyBtDownload(state);
     return true;
 }
 
-int BtTorrentThread(CPlayDlg* dlg, const std::string& args) {
+int BtTorrentThread(CLauncherState& state, const std::string& args) {
     SlotArgs parsed;
     if (!ParseSlotArgs(args, &parsed) || !IsSafeFileName(parsed.version)) {
         // The HTTP slot takes over; the log says why.
         WriteLauncherLogF("The BitTorrent download cannot start: unusable arguments (%zu characters)\n", args.size());
-        BtFallback(dlg);
+        BtFallback(state);
         return 0;
     }
     const char* version = parsed.version.c_str();
     const std::string& address = parsed.address;
     const int slots = parsed.slot, cycle = parsed.cycle;
-    dlg->SetStatus(std::string(TranslateText("Trying to download")) + " " + version);
+    state.SetStatus(std::string(TranslateText("Trying to download")) + " " + version);
     FILE* marker = OpenResolvedFile(LauncherPath("patch.txt").c_str(), "r");
     if (!marker) {
-        dlg->ShowWarning("Failed to open the file!");
-        BtFallback(dlg);
+        state.ShowWarning("Failed to open the file!");
+        BtFallback(state);
         return 0;
     }
     std::fclose(marker);
     std::unique_ptr<CHttpFile> response = CHttpFile::Open(address);
     if (!response || !response->StatusOk()) {
-        BtFallback(dlg);
+        BtFallback(state);
         return 0;
     }
     const int64_t total = response->ContentLength();
-    dlg->SetStatus(std::string(TranslateText("Downloading BT file(s)")) + " " + version);
+    state.SetStatus(std::string(TranslateText("Downloading BT file(s)")) + " " + version);
     const std::string torrent = LauncherPath(std::string(version) + ".torrent");
     int64_t length = 0;
     struct stat st;
     if (stat(torrent.c_str(), &st) == 0 && S_ISREG(st.st_mode)) length = st.st_size;
     FILE* out = std::fopen(torrent.c_str(), length > 0 ? "ab" : "wb");
     if (!out) {
-        BtFallback(dlg);
+        BtFallback(state);
         return 0;
     }
     if (length > 0) {
@@ -319,7 +313,7 @@ int BtTorrentThread(CPlayDlg* dlg, const std::string& args) {
         response = CHttpFile::Open(address, range);
         if (!response || !response->StatusOk()) {
             std::fclose(out);
-            BtFallback(dlg);
+            BtFallback(state);
             return 0;
         }
         if (response->StatusCode() != 206) {
@@ -328,7 +322,7 @@ int BtTorrentThread(CPlayDlg* dlg, const std::string& args) {
             out = std::fopen(torrent.c_str(), "wb");
             length = 0;
             if (!out) {
-                BtFallback(dlg);
+                BtFallback(state);
                 return 0;
             }
         }
@@ -336,83 +330,87 @@ int BtTorrentThread(CPlayDlg* dlg, const std::string& args) {
     char piece[512];
     int n;
     while ((n = response->Read(piece, sizeof piece)) > 0) {
-        dlg->Invalidate();
+        state.Invalidate();
         length += n;
         if (total <= 0 || length > total) {
-            dlg->m_progress.SetPercent(100);
-        } else if (dlg->m_progress.Percent() < int(length * 100 / total)) {
-            dlg->m_progress.SetPercent(int(length * 100 / total));
+            state.SetProgress(100);
+        } else if (state.Progress() < int(length * 100 / total)) {
+            state.SetProgress(int(length * 100 / total));
             char line[200];
             std::snprintf(line, sizeof line, "%s%d:%s(%lld/%lld)", TranslateText("Downloading file info"), slots + 1,
                           version, (long long)length, (long long)total);
-            dlg->SetStatus(line);
+            state.SetStatus(line);
         }
         std::fwrite(piece, 1, size_t(n), out);
     }
     const bool failed = response->Failed();
     std::fclose(out);
     if (failed) {
-        BtFallback(dlg);
+        BtFallback(state);
         return 0;
     }
-    if (cycle != dlg->m_cycle || dlg->m_patchRunning) {
+    if (cycle != state.m_cycle || state.m_patchRunning) {
         std::remove(torrent.c_str());
         return 0;
     }
     CBtEventSink* sink = LoadBtLibrary() ? CreateBtDownloader() : nullptr;
     if (!sink) {
-        BtFallback(dlg);
+        BtFallback(state);
         return 0;
     }
     // The downloader is opened under the lock that hands it over: its answer may reach the
     // window (which can release it) before Open has returned, and the window takes the
     // downloader only through this lock, so it is never released while Open still runs.
-    std::lock_guard<std::mutex> lock(dlg->m_shared);
-    if (dlg->m_btSink) {
-        // One BitTorrent download at a time: a second BT line of the page is not used.
+    std::lock_guard<std::mutex> lock(state.m_shared);
+    if (state.m_btSink || state.Closed()) {
+        // One BitTorrent download at a time: a second BT line of the page is not used. Nor is one
+        // that comes after the dialog has gone.
         delete sink;
         return 0;
     }
-    sink->owner = dlg;
-    dlg->m_btSink = sink;
-    CopyText(dlg->m_btVersion, sizeof dlg->m_btVersion, version);
+    sink->owner = &state;
+    state.m_btSink = sink;
+    CopyText(state.m_btVersion, sizeof state.m_btVersion, version);
     sink->Downloader()->SetProperty(kBtPropertyTorrentFile, torrent.c_str());
     sink->Downloader()->SetProperty(kBtPropertySaveFolder, (LauncherFolder() + "/").c_str());
-    dlg->m_btCycle = dlg->m_cycle.load();
+    state.m_btCycle = state.m_cycle.load();
     sink->Downloader()->Open();
     return 1;
 }
 
-int BtWatchdogThread(CPlayDlg* dlg) {
-    while (dlg->m_btActive) {
-        if (dlg->m_progress.Percent() > 0) return 1;
+int BtWatchdogThread(CLauncherState& state) {
+    while (state.m_btActive && !g_launcherStop) {
+        if (state.Progress() > 0) return 1;
         const int64_t now = WallTime();
         Sleep(1000);
-        const int64_t elapsed = now - dlg->m_btStartTime;
+        const int64_t elapsed = now - state.m_btStartTime;
         WriteLauncherLogF("Bt Download, Current Status: Running%llds, Percentage: %d\n", (long long)elapsed,
-                          dlg->m_progress.Percent());
+                          state.Progress());
         if (elapsed > g_btWatchdogSeconds) {
-            BtFallback(dlg);
+            BtFallback(state);
             return 0;
         }
     }
     return 1;
 }
 
-void CPlayDlg::DestroyBtDownloader() {
-    CBtEventSink* sink = TakeSink(this);
+void CPlayDlg::DestroyBtDownloader() { DestroyBtDownload(*m_state); }
+
+void DestroyBtDownload(CLauncherState& state) {
+    CBtEventSink* sink = TakeBtSink(state);
     if (!sink) return;
     DestroyBtSink(sink);
-    DeleteWorkingFiles(this, true);
-    std::lock_guard<std::mutex> lock(m_shared);
-    m_btThread.reset();
+    DeleteWorkingFiles(state, true);
+    std::lock_guard<std::mutex> lock(state.m_shared);
+    state.m_btThread.reset();
 }
 
 void CPlayDlg::OnBtOpened(int error) {
+    CLauncherState& state = *m_state;
     CBtEventSink* sink;
     {
-        std::lock_guard<std::mutex> lock(m_shared);
-        sink = m_btSink;
+        std::lock_guard<std::mutex> lock(state.m_shared);
+        sink = state.m_btSink;
     }
     if (!sink) return;
     std::string content = sink->ContentFile();
@@ -421,45 +419,50 @@ void CPlayDlg::OnBtOpened(int error) {
         SetStatus(TranslateText("BT File Error!"));
         if (standardBoxHook) standardBoxHook("BT File Error!");
         else ShowMessage("BT File Error!");
-        BtFallback(this);
+        BtFallback(state);
         return;
     }
-    if (m_btCycle != m_cycle || m_patchRunning) {
-        DestroyBtSink(TakeSink(this));
+    if (state.m_btCycle != state.m_cycle || state.m_patchRunning) {
+        DestroyBtSink(TakeBtSink(state));
         std::string version;
         {
-            std::lock_guard<std::mutex> lock(m_shared);
-            version = m_btVersion;
+            std::lock_guard<std::mutex> lock(state.m_shared);
+            version = state.m_btVersion;
         }
         DeleteInFolder(version + ".bt");
         return;
     }
     {
-        std::lock_guard<std::mutex> lock(m_shared);
-        CopyText(m_btFileName, sizeof m_btFileName, content);
+        std::lock_guard<std::mutex> lock(state.m_shared);
+        CopyText(state.m_btFileName, sizeof state.m_btFileName, content);
     }
     sink->Downloader()->Start();
-    m_progress.SetPercent(0);
+    state.SetProgress(0);
     SetStatus(TranslateText("BT Downloading..."));
-    m_btStartTime = WallTime();
-    m_watchdogThread = StartWorker([this] { return BtWatchdogThread(this); });
-    WriteLauncherLogF("Starting Time: %lld\n", (long long)m_btStartTime.load());
+    state.m_btStartTime = WallTime();
+    WorkerHandle watchdog = state.Start([](const LauncherState& shared) { return BtWatchdogThread(*shared); });
+    {
+        std::lock_guard<std::mutex> lock(state.m_shared);
+        state.m_watchdogThread = watchdog;
+    }
+    WriteLauncherLogF("Starting Time: %lld\n", (long long)state.m_btStartTime.load());
 }
 
 void CPlayDlg::OnBtProgress(BtProgressRecord* record) {
+    CLauncherState& state = *m_state;
     const int64_t total = record ? record->total : 0;
     const int64_t done = record ? record->done : 0;
     delete record;
-    if (!m_btActive) return;
-    if (m_btCycle != m_cycle || m_patchRunning) {
-        if (CBtEventSink* sink = TakeSink(this)) DestroyBtSink(sink);
-        DeleteWorkingFiles(this, false);
+    if (!state.m_btActive) return;
+    if (state.m_btCycle != state.m_cycle || state.m_patchRunning) {
+        if (CBtEventSink* sink = TakeBtSink(state)) DestroyBtSink(sink);
+        DeleteWorkingFiles(state, false);
         return;
     }
     if (total <= 0) return;
     const int percent = int(done * 100 / total);
-    if (m_progress.Percent() < percent) {
-        m_progress.SetPercent(percent);
+    if (state.Progress() < percent) {
+        state.SetProgress(percent);
         char line[100];
         std::snprintf(line, sizeof line, "%s(%lld/%lld)", TranslateText("BT Download Info"), (long long)done,
                       (long long)total);
@@ -468,6 +471,6 @@ void CPlayDlg::OnBtProgress(BtProgressRecord* record) {
     }
     if (done < total) return;
     // Later events of this download are dropped from here on.
-    m_btActive = 0;
-    StartWorker([this] { return CompleteBtDownload(this); });
+    state.m_btActive = 0;
+    state.Start([](const LauncherState& shared) { return CompleteBtDownload(*shared); });
 }

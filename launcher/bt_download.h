@@ -7,7 +7,7 @@
 
 #include "platform/btdl/btdl.h"
 
-class CPlayDlg;
+class CLauncherState;
 
 // The launcher's event sink: every event becomes a command posted to the dialog.
 class CBtEventSink final : public IBtEventSink {
@@ -23,7 +23,7 @@ public:
     IBtDownloader* Downloader() const { return m_downloader; }
     std::string ContentFile();
 
-    CPlayDlg* owner = nullptr;
+    CLauncherState* owner = nullptr;  // co-owned by the dialog and the workers; outlives the sink
     int pieceCount = 0, pieceSize = 0;
     bool complete = false;
 
@@ -43,9 +43,11 @@ CBtEventSink* CreateBtDownloader();
 // Destroys the sink (releasing its downloader).
 void DestroyBtSink(CBtEventSink* sink);
 
-int BtTorrentThread(CPlayDlg* dlg, const std::string& args);
-int BtWatchdogThread(CPlayDlg* dlg);
+int BtTorrentThread(CLauncherState& state, const std::string& args);
+int BtWatchdogThread(CLauncherState& state);
+// Releases the downloader and deletes its working files and the .torrent file.
+void DestroyBtDownload(CLauncherState& state);
 // Hands the download back to the HTTP slot. False when the slot could not be resumed.
-bool BtFallback(CPlayDlg* dlg);
+bool BtFallback(CLauncherState& state);
 // Seconds the watchdog waits for the first progress.
 extern int g_btWatchdogSeconds;

@@ -35,14 +35,14 @@ void CPlayDlg::StartClient() {
 }
 
 bool CPlayDlg::QuitAfterRunningPatch() {
-    std::lock_guard<std::mutex> lock(m_patchLock);
-    if (!m_patchProgramRunning) {
+    std::lock_guard<std::mutex> lock(m_state->m_patchLock);
+    if (!m_state->m_patchProgramRunning) {
         g_launcherStop = 1;
         return false;
     }
     // A patch program half way through its work would go on alone, and its outcome would go
     // unrecorded: the launcher closes once it has finished and its outcome is stored.
-    m_quitAfterPatch = 1;
+    m_state->m_quitAfterPatch = 1;
     return true;
 }
 
@@ -56,7 +56,7 @@ void CPlayDlg::Quit() {
 }
 
 bool CPlayDlg::EndRequested() {
-    m_endRequested = 1;
+    m_state->m_endRequested = 1;
     if (!QuitAfterRunningPatch()) return false;
     WriteLauncherLog("A patch program runs: the launcher ends once it has finished and its outcome is recorded\n");
     SetStatus(TranslateText("A patch is being applied. The launcher will close when it has finished."));

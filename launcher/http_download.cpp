@@ -15,7 +15,7 @@
 #include "launcher/common.h"
 #include "launcher/http.h"
 #include "launcher/patch_run.h"
-#include "launcher/play_dlg.h"
+#include "launcher/launcher_state.h"
 #include "launcher/update_check.h"
 #include "platform/win32/path.h"
 #include "platform/win32/process.h"
@@ -29,20 +29,20 @@ void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 
 std::string Concat(const char* fixed, const char* tail) { return std::string(TranslateText(fixed)) + " " + tail; }
 
-void StartSlot(CPlayDlg* dlg, const std::string& args) {
-    WorkerHandle handle = StartWorker([dlg, args] { return HttpDownloadThread(dlg, args); });
-    std::lock_guard<std::mutex> lock(dlg->m_shared);
-    dlg->m_slotThread = handle;
+void StartSlot(CLauncherState& state, const std::string& args) {
+    WorkerHandle handle = state.Start([args](const LauncherState& shared) { return HttpDownloadThread(*shared, args); });
+    std::lock_guard<std::mutex> lock(state.m_shared);
+    state.m_slotThread = handle;
 }
 
-void Reslot(CPlayDlg* dlg, const char* version, const char* address, int slot) {
+void Reslot(CLauncherState& state, const char* version, const char* address, int slot) {
     std::string args;
     {
-        std::lock_guard<std::mutex> lock(dlg->m_shared);
-        dlg->m_slotArgs = FormatSlotArgs(version, address, slot, dlg->m_cycle.load() + 1);
-        args = dlg->m_slotArgs;
+        std::lock_guard<std::mutex> lock(state.m_shared);
+        state.m_slotArgs = FormatSlotArgs(version, address, slot, state.m_cycle.load() + 1);
+        args = state.m_slotArgs;
     }
-    StartSlot(dlg, args);
+    StartSlot(state, args);
 }
 
 // The file beside a partial download that keeps the validator of the server's answer.
@@ -117,32 +117,32 @@ std::string Sha256OfFile(const std::string& path) {
     return hex;
 }
 
-bool WaitForOtherCopies(CPlayDlg* dlg, const std::string& path) {
+bool WaitForOtherCopies(CLauncherState& state, const std::string& path) {
     bool said = false;
     while (!ProcessesRunningFile(path).empty()) {
         if (!said) {
             const std::string name = path.substr(path.rfind('/') + 1);
-            dlg->SetStatus(std::string(TranslateText("Waiting for the patch program that still runs:")) + " " + name);
+            state.SetStatus(std::string(TranslateText("Waiting for the patch program that still runs:")) + " " + name);
             WriteLauncherLogF("%s still runs: waiting for it\n", path.c_str());
             said = true;
         }
-        if (g_launcherStop || dlg->m_quitAfterPatch) return false;
+        if (g_launcherStop || state.m_quitAfterPatch) return false;
         Sleep(200);
     }
     return true;
 }
 
-bool RunPatch(CPlayDlg* dlg, const std::string& version, const std::string& path, PatchOutcome* outcome) {
+bool RunPatch(CLauncherState& state, const std::string& version, const std::string& path, PatchOutcome* outcome) {
     *outcome = PatchOutcome{};
-    if (!WaitForOtherCopies(dlg, path)) return false;
+    if (!WaitForOtherCopies(state, path)) return false;
     {
-        std::lock_guard<std::mutex> lock(dlg->m_patchLock);
+        std::lock_guard<std::mutex> lock(state.m_patchLock);
         if (g_launcherStop) return false;
-        dlg->m_patchProgramRunning = true;
+        state.m_patchProgramRunning = true;
     }
     *outcome = RunKeptPatch(LauncherFolder(), path.substr(path.rfind('/') + 1), version);
-    std::lock_guard<std::mutex> lock(dlg->m_patchLock);
-    dlg->m_patchProgramRunning = false;
+    std::lock_guard<std::mutex> lock(state.m_patchLock);
+    state.m_patchProgramRunning = false;
     return true;
 }
 
@@ -168,47 +168,47 @@ void LogPatchOutcome(const PatchOutcome& outcome, const std::string& path) {
     }
 }
 
-void StartDownloadSlot(CPlayDlg* dlg) {
+void StartDownloadSlot(CLauncherState& state) {
     std::string args;
     {
-        std::lock_guard<std::mutex> lock(dlg->m_shared);
-        args = dlg->m_slotArgs;
+        std::lock_guard<std::mutex> lock(state.m_shared);
+        args = state.m_slotArgs;
     }
-    StartSlot(dlg, args);
+    StartSlot(state, args);
 }
 
-int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
+int HttpDownloadThread(CLauncherState& state, const std::string& args) {
     SlotArgs parsed;
     if (!ParseSlotArgs(args, &parsed) || !IsSafeFileName(parsed.version)) {
         // Never silently: the player would wait for a download that does not come.
         WriteLauncherLogF("The download cannot start: unusable arguments (%zu characters)\n", args.size());
-        dlg->ShowMessage(DownloadErrorMessage().c_str(), true);
+        state.ShowMessage(DownloadErrorMessage().c_str(), true);
         return 0;
     }
     const char* version = parsed.version.c_str();
     const char* address = parsed.address.c_str();
     const int slot = parsed.slot, cycle = parsed.cycle;
 
-    if (dlg->m_btActive) {
+    if (state.m_btActive) {
         WriteLauncherLogF("%d thread suspends\n", slot + 1);
         Sleep(30);
         if (CWorkerThread* self = CurrentWorker()) self->SuspendSelf();
     }
     Sleep(500);
-    if (dlg->m_btFinished) {
+    if (state.m_btFinished) {
         WriteLauncherLogF("BT Download finished, closing HTTP process%d\n", slot + 1);
         return 1;
     }
     WriteLauncherLogF("Launch %d thread to download %s\n", slot + 1, address);
-    dlg->m_slotPos = 0;
+    state.m_slotPos = 0;
     // After a transfer ended early the status keeps saying that the slot reconnects, until the
     // transfer moves again.
-    const bool reconnecting = dlg->m_reconnects > 0;
-    if (!reconnecting) dlg->SetStatus(Concat("Trying to download", version));
+    const bool reconnecting = state.m_reconnects > 0;
+    if (!reconnecting) state.SetStatus(Concat("Trying to download", version));
 
     FILE* marker = OpenResolvedFile(LauncherPath("patch.txt").c_str(), "r");
     if (!marker) {
-        dlg->ShowWarning("Failed to open the file!");
+        state.ShowWarning("Failed to open the file!");
         return 0;
     }
     std::fclose(marker);
@@ -217,34 +217,34 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
     std::string error;
     std::unique_ptr<CHttpFile> response = CHttpFile::Open(address, "", false, &error);
     if (!response) {
-        if (cycle == dlg->m_cycle) {
+        if (cycle == state.m_cycle) {
             WriteLauncherLogF("%d Thread Download Failed, launching %d thread %s\n", slot + 1, 2 - slot, address);
-            Reslot(dlg, version, address, slot);
+            Reslot(state, version, address, slot);
         } else {
-            dlg->ShowMessage((DownloadErrorMessage() + error).c_str(), true);
+            state.ShowMessage((DownloadErrorMessage() + error).c_str(), true);
         }
         return 0;
     }
     if (!response->StatusOk()) {
         // The address answered with an error page: nothing to run, and the player is told.
         WriteLauncherLogF("%d thread: status %d\n", slot + 1, response->StatusCode());
-        dlg->ShowWarning(DownloadErrorMessage().c_str());
+        state.ShowWarning(DownloadErrorMessage().c_str());
         return 0;
     }
     const int64_t total = response->ContentLength();
     if (total <= 0) {
         // Without a length a download cannot be known to be whole: it is never run.
-        dlg->ShowWarning(DownloadErrorMessage().c_str());
+        state.ShowWarning(DownloadErrorMessage().c_str());
         return 0;
     }
-    if (!reconnecting) dlg->SetStatus(Concat("Download", version));
+    if (!reconnecting) state.SetStatus(Concat("Download", version));
 
     char fileName[400];
     std::snprintf(fileName, sizeof fileName, "%s/%s_%d.exe", LauncherFolder().c_str(), version, 0);
     const std::string validatorFile = ValidatorFileName(fileName);
     // A copy of the program left running by an earlier launcher reads the file still: it is
     // neither written nor run again until that copy has ended.
-    if (!WaitForOtherCopies(dlg, fileName)) return 0;
+    if (!WaitForOtherCopies(state, fileName)) return 0;
     int64_t position = 0;
     struct stat st;
     const bool existed = stat(fileName, &st) == 0 && S_ISREG(st.st_mode);
@@ -268,10 +268,10 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
     if (position == 0) StoreValidator(validatorFile, validator);
     FILE* out = std::fopen(fileName, position > 0 ? "ab" : "wb");
     if (!out) {
-        dlg->ShowWarning("Failed to open the file!");
+        state.ShowWarning("Failed to open the file!");
         return 0;
     }
-    dlg->m_slotPos = position;
+    state.m_slotPos = position;
 
     if (position < total) {
         if (position > 0) {
@@ -284,7 +284,7 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
             response = CHttpFile::Open(address, range, false, &error);
             if (!response) {
                 std::fclose(out);
-                dlg->ShowMessage((DownloadErrorMessage() + error).c_str(), true);
+                state.ShowMessage((DownloadErrorMessage() + error).c_str(), true);
                 return 0;
             }
             if (response->StatusCode() != 206) {
@@ -293,10 +293,10 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
                 out = std::fopen(fileName, "wb");
                 if (!out) return 0;
                 position = 0;
-                dlg->m_slotPos = 0;
+                state.m_slotPos = 0;
                 if (!response->StatusOk() || response->ContentLength() != total) {
                     std::fclose(out);
-                    dlg->ShowWarning(DownloadErrorMessage().c_str());
+                    state.ShowWarning(DownloadErrorMessage().c_str());
                     return 0;
                 }
                 StoreValidator(validatorFile, response->Validator());
@@ -311,55 +311,55 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
             }
             if (position + n > total) n = int(total - position);
             position += n;
-            dlg->Invalidate();
-            const int percent = int(dlg->m_slotPos.load() * 100 / total);
-            if (dlg->m_progress.Percent() < percent) {
-                dlg->m_progress.SetPercent(percent);
+            state.Invalidate();
+            const int percent = int(state.m_slotPos.load() * 100 / total);
+            if (state.Progress() < percent) {
+                state.SetProgress(percent);
                 char done[32], whole[32], line[200];
                 std::snprintf(line, sizeof line, "%s:%s(%s/%s) %s:%.1fM", TranslateText("Download Info"), version,
-                              FormatByteCount(dlg->m_slotPos, done, sizeof done, 3, ','),
+                              FormatByteCount(state.m_slotPos, done, sizeof done, 3, ','),
                               FormatByteCount(total, whole, sizeof whole, 3, ','), TranslateText("Total Size"),
                               double(total) / 1048576.0);
-                dlg->SetStatus(line);
+                state.SetStatus(line);
             }
             std::fwrite(piece, 1, size_t(n), out);
             if (position >= total) break;
-            dlg->m_slotPos = position;
+            state.m_slotPos = position;
             Sleep(10);
         }
         response.reset();
     }
     std::fclose(out);
-    dlg->m_slotPos = position;
+    state.m_slotPos = position;
 
     if (position != total) {
         WriteLauncherLogF("%d Download Error, closing %d thread\n", slot, slot);
-        const int tries = ++dlg->m_reconnects;
+        const int tries = ++state.m_reconnects;
         if (tries > kMaxReconnects) {
-            dlg->ShowMessage(DownloadErrorMessage().c_str(), true);
+            state.ShowMessage(DownloadErrorMessage().c_str(), true);
             return 0;
         }
         char line[300];
         std::snprintf(line, sizeof line, "%s %s: %s %d %s %d", TranslateText("Reconnecting to download"), version,
                       TranslateText("try"), tries, TranslateText("of"), kMaxReconnects);
-        dlg->SetStatus(line);
+        state.SetStatus(line);
         // The new slot resumes from the address this one was given whole (the dialog's copy of
         // it keeps only its first 99 characters).
-        Reslot(dlg, version, address, slot);
+        Reslot(state, version, address, slot);
         WriteLauncherLogF("Reconnecting %d thread\n", slot);
         return 1;
     }
     {
-        std::lock_guard<std::mutex> lock(dlg->m_shared);
-        WriteLauncherLogF("%d Thread %s Download Completed\n", slot + 1, dlg->m_slotUrl);
+        std::lock_guard<std::mutex> lock(state.m_shared);
+        WriteLauncherLogF("%d Thread %s Download Completed\n", slot + 1, state.m_slotUrl);
     }
 
     // The program came from the network: when the version page names its SHA-256, a file that
     // does not match it is never run.
     std::string expected;
     {
-        std::lock_guard<std::mutex> lock(dlg->m_shared);
-        expected = dlg->m_slotDigest;
+        std::lock_guard<std::mutex> lock(state.m_shared);
+        expected = state.m_slotDigest;
     }
     if (!expected.empty()) {
         for (char& c : expected) c = char(std::tolower(uint8_t(c)));
@@ -367,24 +367,24 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
             std::remove(fileName);
             std::remove(validatorFile.c_str());
             WriteLauncherLogF("%s Verify Failed\n", fileName);
-            dlg->ShowMessage(DownloadErrorMessage().c_str(), true);
+            state.ShowMessage(DownloadErrorMessage().c_str(), true);
             return 0;
         }
     }
 
-    dlg->SetStatus(Concat("Run", version));
-    dlg->m_patchRunning = 1;
+    state.SetStatus(Concat("Run", version));
+    state.m_patchRunning = 1;
     WriteLauncherLogF("Run %s\n", fileName);
     // The player asked to quit while the program ran: once its outcome is recorded, the
     // launcher closes instead of going on.
-    auto quitAfterPatch = [dlg] {
-        if (!dlg->m_quitAfterPatch) return false;
+    auto quitAfterPatch = [&state] {
+        if (!state.m_quitAfterPatch) return false;
         g_launcherStop = 1;
-        dlg->RequestQuit();
+        state.RequestQuit();
         return true;
     };
     PatchOutcome outcome;
-    if (!RunPatch(dlg, version, fileName, &outcome)) return 0;
+    if (!RunPatch(state, version, fileName, &outcome)) return 0;
     LogPatchOutcome(outcome, fileName);
     const std::string failure = PatchFailure(outcome);
     if (!failure.empty()) {
@@ -394,12 +394,12 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
         if (outcome.kind == PatchOutcome::kNotStarted) {
             std::remove(fileName);
             std::remove(validatorFile.c_str());
-            dlg->SetStatus(Concat("Download failed:", version));
+            state.SetStatus(Concat("Download failed:", version));
         } else if (outcome.kind != PatchOutcome::kExited) {
-            dlg->SetStatus(Concat("Auto-patching Failed!", version));
+            state.SetStatus(Concat("Auto-patching Failed!", version));
         }
         ForgetPatchRun(LauncherFolder());
-        dlg->ShowMessage(failure.c_str(), true);
+        state.ShowMessage(failure.c_str(), true);
         quitAfterPatch();
         return 0;
     }
@@ -411,7 +411,7 @@ int HttpDownloadThread(CPlayDlg* dlg, const std::string& args) {
     WriteLauncherLogF("Revised Version Number is %s\n", version);
     ForgetPatchRun(LauncherFolder());
     if (quitAfterPatch()) return 1;
-    dlg->m_checkRunning = 0;
-    StartWorker([dlg] { return UpdateCheckThread(dlg); });
+    state.m_checkRunning = 0;
+    state.Start([](const LauncherState& shared) { return UpdateCheckThread(*shared); });
     return 1;
 }

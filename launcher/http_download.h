@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-class CPlayDlg;
+class CLauncherState;
 struct PatchOutcome;
 
 // Digits of the value with the separator between groups of `group` counted from the right
@@ -12,21 +12,21 @@ struct PatchOutcome;
 char* FormatByteCount(long long value, char* buffer, size_t size, int group, char separator);
 
 // Thread procedure of the slot; `args` is "version address slot cycle".
-int HttpDownloadThread(CPlayDlg* dlg, const std::string& args);
+int HttpDownloadThread(CLauncherState& state, const std::string& args);
 // Starts a slot thread with the dialog's slot arguments and keeps its handle.
-void StartDownloadSlot(CPlayDlg* dlg);
+void StartDownloadSlot(CLauncherState& state);
 
 // Runs the dialog's patch program (through its keeper, so that its outcome is recorded in the
 // folder whatever becomes of the launcher): never beside another copy of it (it waits for that
 // one to end, saying so), never once the launcher quits, and so that a quit asked for while it
 // runs waits for it. False when the launcher quit first and nothing ran.
-bool RunPatch(CPlayDlg* dlg, const std::string& version, const std::string& path, PatchOutcome* outcome);
+bool RunPatch(CLauncherState& state, const std::string& version, const std::string& path, PatchOutcome* outcome);
 // The message a run that did not apply its patch shows; empty when the patch applied.
 std::string PatchFailure(const PatchOutcome& outcome);
 // The log line of a run's end.
 void LogPatchOutcome(const PatchOutcome& outcome, const std::string& path);
 // Waits while another process runs the program file; false when the launcher quits meanwhile.
-bool WaitForOtherCopies(CPlayDlg* dlg, const std::string& path);
+bool WaitForOtherCopies(CLauncherState& state, const std::string& path);
 
 // SHA-256 of a file as lower-case hex; empty when it cannot be read.
 std::string Sha256OfFile(const std::string& path);

@@ -7,6 +7,7 @@
 #include "launcher/common.h"
 #include "launcher/gbk_big5.h"
 #include "launcher/play_app.h"
+#include "launcher/worker.h"
 #include "platform/engine/application.h"
 #include "platform/engine/window.h"
 #include "platform/win32/quit_signals.h"
@@ -34,7 +35,11 @@ int main(int argc, char** argv) {
         code = app.Run(args);
         g_launcherStop = 1;
     }
-    // Worker threads end with the process, wherever they are.
+    // The dialog has gone: a worker that waited for a box has woken and the download loops stop
+    // at the flag. The workers touch only what they co-own, so they may finish what they were
+    // doing (a log line, a file closed) meanwhile; one held up longer (a request the network
+    // does not answer) ends with the process.
+    WaitForAllWorkers(3000);
     std::fflush(nullptr);
     _exit(code);
 }

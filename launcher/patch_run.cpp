@@ -25,6 +25,23 @@ const char kRunLock[] = "patchrun.lock";
 
 std::string In(const std::string& folder, const char* name) { return folder + "/" + name; }
 
+// The signals the launcher was started with ignoring, and its signal mask then: read before
+// main, before the launcher sets its own.
+sigset_t g_startIgnored;
+sigset_t g_startMask;
+[[maybe_unused]] const bool g_startSignalsRead = [] {
+    sigemptyset(&g_startIgnored);
+    for (int sig = 1; sig < NSIG; ++sig) {
+        struct sigaction action;
+        if (sig != SIGKILL && sig != SIGSTOP && ::sigaction(sig, nullptr, &action) == 0 &&
+            action.sa_handler == SIG_IGN)
+            sigaddset(&g_startIgnored, sig);
+    }
+    sigemptyset(&g_startMask);
+    ::sigprocmask(SIG_SETMASK, nullptr, &g_startMask);
+    return true;
+}();
+
 // ---- the keeper: after fork only calls that are safe in a copy of a threaded process ----
 
 void WriteAll(int fd, const char* data, size_t size) {
@@ -85,15 +102,19 @@ struct KeeperPlan {
     if (::pipe2(report, O_CLOEXEC) != 0) report[0] = report[1] = -1;
     const pid_t child = ::fork();
     if (child == 0) {
-        struct sigaction standard;
-        std::memset(&standard, 0, sizeof standard);
-        standard.sa_handler = SIG_DFL;
-        sigemptyset(&standard.sa_mask);
-        for (int sig = 1; sig < NSIG; ++sig)
-            if (sig != SIGKILL && sig != SIGSTOP) ::sigaction(sig, &standard, nullptr);
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        // The program gets the signals as the launcher got them when it started (a hang-up
+        // ignored under nohup stays ignored), and a session of its own: the terminal that
+        // started the launcher can neither interrupt it (Ctrl-C) nor hang it up half way.
+        for (int sig = 1; sig < NSIG; ++sig) {
+            if (sig == SIGKILL || sig == SIGSTOP) continue;
+            struct sigaction start;
+            std::memset(&start, 0, sizeof start);
+            start.sa_handler = sigismember(&g_startIgnored, sig) == 1 ? SIG_IGN : SIG_DFL;
+            sigemptyset(&start.sa_mask);
+            ::sigaction(sig, &start, nullptr);
+        }
+        ::sigprocmask(SIG_SETMASK, &g_startMask, nullptr);
+        ::setsid();
         int error = 0;
         if (::chdir(plan.folder) != 0) error = errno;
         if (error == 0) {

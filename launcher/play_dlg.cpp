@@ -16,15 +16,6 @@
 #include "platform/win32/path.h"
 #include "platform/win32/profile.h"
 
-std::atomic<CPlayDlg*> g_playDlg{nullptr};
-
-// A worker waiting for its message box to close.
-struct MessageWait {
-    std::mutex lock;
-    std::condition_variable closed;
-    bool done = false;
-};
-
 namespace {
 const char* const kLinkKeys[kLinkCount] = {"Guest", "Help",   "Web",      "Register", "Pay",     "Forum",
                                            "Exp",   "Welcome", "Patch",   "Announce", "ManMaps", "Products"};
@@ -34,7 +25,7 @@ const char kDefaultWelcome[] = "http://www.vesk-online.example/welcome.txt";
 constexpr int kPageX = 45, kPageY = 176, kPageW = 560, kPageH = 316;
 }  // namespace
 
-CPlayDlg::CPlayDlg() : m_uiThread(std::this_thread::get_id()) {
+CPlayDlg::CPlayDlg() : m_state(CLauncherState::Create()) {
     m_progress.Init(193, 192, 194);
     const std::string ini = LauncherPath("play.ini");
     for (int i = 0; i < kLinkCount; ++i) {
@@ -57,7 +48,7 @@ CPlayDlg::CPlayDlg() : m_uiThread(std::this_thread::get_id()) {
     }
     // The runtime folder's mutex still tells the user's other programs that a launcher runs.
     m_mutex = NamedMutex::Create("kvplay.exe", true);
-    m_cycle = 0;
+    m_state->m_cycle = 0;
     DeleteResolvedFile(LauncherPath("log.txt").c_str());
     WriteLauncherLog("Auto-patch is being processed.\n");
     if (lock == CFolderLock::kUnavailable)
@@ -66,12 +57,9 @@ CPlayDlg::CPlayDlg() : m_uiThread(std::this_thread::get_id()) {
 }
 
 CPlayDlg::~CPlayDlg() {
-    if (g_playDlg == this) g_playDlg = nullptr;
-    if (m_btSink) DestroyBtSink(m_btSink);
-    m_btSink = nullptr;
-    // Progress records that never reached the UI thread are freed here.
-    for (Request& r : m_queue)
-        if (r.kind == Request::Command && r.id == kBtProgressCommand) delete reinterpret_cast<BtProgressRecord*>(r.lParam);
+    // From here on no worker reaches the dialog: a worker that waits for a box wakes, and what
+    // the workers still post is dropped. They keep the state they co-own.
+    m_state->Close();
     m_page.Destroy();
 }
 
@@ -88,15 +76,12 @@ void CPlayDlg::OnInitDialog() {
     }
     m_region = RegionFromBitmap(m_back);
     m_shape = RegionMask(m_region, m_back.Width(), m_back.Height());
-    {
-        std::lock_guard<std::mutex> lock(m_shared);
-        m_status[0] = 0;
-    }
+    m_status[0] = 0;
     // A second launcher only says that one runs already: it fetches no announcement either.
     if (m_links[kLinkAnnounce].size() > 7 && !m_secondInstance) {
         m_showPage = 1;
         m_page.ReplaceStatic(kPageX, kPageY, kPageW, kPageH);
-        m_page.SetChangeHook([this] { Invalidate(); });
+        m_page.SetChangeHook([state = m_state] { state->Invalidate(); });
         m_page.Navigate(m_links[kLinkAnnounce]);
     } else {
         m_pages[0].LoadFile(LauncherFolder() + "/page.bmp");
@@ -110,8 +95,8 @@ void CPlayDlg::OnInitDialog() {
         m_slideX = 0;
         Invalidate();
     }
-    m_btActive = 0;
-    m_btFinished = 0;
+    m_state->m_btActive = 0;
+    m_state->m_btFinished = 0;
     m_restartCount = 0;
     CreateSkinButtons();
     LayoutButtons();
@@ -167,6 +152,7 @@ bool CPlayDlg::DrawFrame() {
     if (m_frame.Width() != width || m_frame.Height() != height) m_frame.Create(width, height);
     m_frame.Blit(m_back, 3, 3, 0, 0, width, height);
     for (int i = 0; i < m_buttonCount; ++i) m_buttonOrder[i]->Draw(m_frame);
+    m_progress.SetPercent(m_state->Progress());
     m_progress.Draw(m_frame);
     if (!m_showPage) {
         if (m_pages[m_shownPage].Valid()) m_frame.Blit(m_pages[m_shownPage], 0, 0, kPageX, kPageY, kPageW, kPageH);
@@ -184,7 +170,7 @@ bool CPlayDlg::DrawFrame() {
     } else {
         m_page.Draw(m_frame);
     }
-    m_frame.DrawText(LauncherFont(), Status().c_str(), 46, 517, 0);
+    m_frame.DrawText(LauncherFont(), m_status, 46, 517, 0);
     // Outside the window's shape nothing of the dialog shows.
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -194,7 +180,6 @@ bool CPlayDlg::DrawFrame() {
     if (m_box && !m_boxWindowed) m_box->Paint(m_frame, m_boxX, m_boxY, true);
     m_lastFrame = now;
     m_framed = true;
-    m_dirty = false;
     return true;
 }
 
@@ -204,9 +189,7 @@ bool CPlayDlg::OnPaint() {
     // shows its refusal and quits.
     if (!m_checkStarted && !m_secondInstance) {
         m_checkStarted = 1;
-        g_playDlg = this;
-        m_checkThread = StartWorker([this] { return UpdateCheckThread(this); });
-        WriteLauncherLogF("Creat Executive Command Thread%d\n", m_checkThread->Id());
+        StartUpdateCheck("Creat Executive Command Thread");
     }
     return drawn;
 }
@@ -232,10 +215,14 @@ bool CPlayDlg::Tick() {
             OnTimer(ids[i]);
         }
     DrainRequests();
+    m_progress.SetPercent(m_state->Progress());
     // Only what changed is drawn again: an open box that waits for the player, like the idle
     // dialog, costs nothing until the mouse, a worker or a timer changes something.
-    if (!m_dirty && (m_checkStarted || m_secondInstance)) return false;
-    return OnPaint();
+    if (!m_state->TakeDirty() && (m_checkStarted || m_secondInstance)) return false;
+    if (OnPaint()) return true;
+    // Too soon after the last frame: drawn in a later turn.
+    Invalidate();
+    return false;
 }
 
 void CPlayDlg::OnMouseMove(int x, int y) {
@@ -366,55 +353,22 @@ void CPlayDlg::OnKeyDown(int key) {
     else if (key == VK_RETURN) OnOK();
 }
 
-// ---- requests from any thread ----
+// ---- requests ----
 
-void CPlayDlg::Post(Request request) {
-    std::lock_guard<std::mutex> lock(m_queueLock);
-    m_queue.push_back(std::move(request));
-}
-
-void CPlayDlg::PostCommand(int id, intptr_t lParam) {
-    Request r{Request::Command, {}, id, lParam, nullptr};
-    Post(std::move(r));
-}
-
-int CPlayDlg::ShowMessage(const char* text, bool wait) {
+int CPlayDlg::ShowMessage(const char* text, bool) {
     m_msgDone = 0;
     if (!text) return 0;
-    if (m_endRequested) {
+    if (m_state->m_endRequested) {
         // The launcher ends on a request from outside: a box would keep it waiting for an answer
         // that never comes. The text goes to the log.
         WriteLauncherLogF("Not shown while ending: %s\n", text);
         m_msgDone = 1;
         return 1;
     }
-    {
-        std::lock_guard<std::mutex> lock(m_shared);
-        CopyText(m_msgText, sizeof m_msgText, text);
-    }
-    std::string shown;
-    {
-        std::lock_guard<std::mutex> lock(m_shared);
-        shown = m_msgText;
-    }
-    if (messageHook) {
-        messageHook(shown);
-        m_msgDone = 1;
-        return 1;
-    }
-    if (OnUiThread()) {
-        // On the UI thread the box opens over the dialog and the caller goes on; a quit asked
-        // for meanwhile waits until the box is closed.
-        m_messages.push_back(Request{Request::Message, shown, 0, 0, nullptr});
-        if (!m_box) OpenNextMessage();
-        return 1;
-    }
-    auto waitState = std::make_shared<MessageWait>();
-    Post(Request{Request::Message, shown, 0, 0, waitState});
-    std::unique_lock<std::mutex> lock(waitState->lock);
-    waitState->closed.wait(lock, [&] { return waitState->done; });
-    lock.unlock();
-    while (wait && !m_msgDone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The box opens over the dialog and the caller goes on; a quit asked for meanwhile waits
+    // until the box is closed.
+    m_messages.push_back(Request{Request::Message, text, 0, 0, nullptr, nullptr});
+    if (!m_box) OpenNextMessage();
     return 1;
 }
 
@@ -422,12 +376,8 @@ int CPlayDlg::ShowWarning(const char* text) { return ShowMessage(TranslateText(t
 
 void CPlayDlg::RequestQuit() {
     ++quitRequests;
-    if (OnUiThread()) {
-        if (m_box || !m_messages.empty()) m_quitAfterMessages = true;
-        else DoQuit();
-        return;
-    }
-    Post(Request{Request::Quit, {}, 0, 0, nullptr});
+    if (m_box || !m_messages.empty()) m_quitAfterMessages = true;
+    else DoQuit();
 }
 
 void CPlayDlg::DoQuit() {
@@ -435,22 +385,25 @@ void CPlayDlg::DoQuit() {
 }
 
 void CPlayDlg::DrainRequests() {
-    std::deque<Request> taken;
-    {
-        std::lock_guard<std::mutex> lock(m_queueLock);
-        taken.swap(m_queue);
-    }
-    for (Request& r : taken) {
+    for (Request& r : m_state->TakeRequests()) {
         switch (r.kind) {
         case Request::Message:
+            if (m_state->m_endRequested) {
+                WriteLauncherLogF("Not shown while ending: %s\n", r.text.c_str());
+                m_state->Answer(r.wait);
+                break;
+            }
             m_messages.push_back(std::move(r));
             if (!m_box) OpenNextMessage();
             break;
         case Request::Quit:
-            DoQuit();
+            RequestQuit();
             break;
         case Request::Command:
             OnCommand(r.id, r.lParam);
+            break;
+        case Request::Call:
+            if (r.call) r.call(*this);
             break;
         }
     }
@@ -458,7 +411,9 @@ void CPlayDlg::DrainRequests() {
 
 void CPlayDlg::OpenNextMessage() {
     if (m_messages.empty()) return;
-    m_box = std::make_unique<CSkinMsgBox>(m_messages.front().text.c_str());
+    // The box shows at most 255 bytes of its text.
+    CopyText(m_msgText, sizeof m_msgText, m_messages.front().text);
+    m_box = std::make_unique<CSkinMsgBox>(m_msgText);
     m_boxX = kMsgBoxX;
     m_boxY = kMsgBoxY;
     m_box->OnInitDialog(LauncherFolder());
@@ -468,20 +423,26 @@ void CPlayDlg::OpenNextMessage() {
 
 void CPlayDlg::CloseMessage() {
     if (m_messages.empty()) return;
-    std::shared_ptr<MessageWait> wait = m_messages.front().wait;
+    std::shared_ptr<CLauncherState::MessageWait> wait = m_messages.front().wait;
     m_messages.pop_front();
     if (boxClosedHook) boxClosedHook();
     m_box.reset();
     m_boxWindowed = false;
     m_msgDone = 1;
-    if (wait) {
-        std::lock_guard<std::mutex> lock(wait->lock);
-        wait->done = true;
-        wait->closed.notify_all();
-    }
+    m_state->Answer(wait);
     if (!m_messages.empty()) OpenNextMessage();
     else if (m_quitAfterMessages) DoQuit();
     Invalidate();
+}
+
+void CPlayDlg::StartUpdateCheck(const char* logLine) {
+    WorkerHandle check = m_state->Start([](const LauncherState& state) { return UpdateCheckThread(*state); });
+    if (!check) return;
+    {
+        std::lock_guard<std::mutex> lock(m_state->m_shared);
+        m_state->m_checkThread = check;
+    }
+    WriteLauncherLogF("%s%d\n", logLine, check->Id());
 }
 
 void CPlayDlg::OnCommand(int id, intptr_t lParam) {
@@ -489,7 +450,6 @@ void CPlayDlg::OnCommand(int id, intptr_t lParam) {
     case kBtOpenedCommand: OnBtOpened(int(lParam)); break;
     case kBtStatusCommand: OnBtStatus(lParam); break;
     case kBtProgressCommand: OnBtProgress(reinterpret_cast<BtProgressRecord*>(lParam)); break;
-    case kSetTitleCommand: SetTitle(); break;
     default: break;
     }
 }
@@ -498,33 +458,18 @@ void CPlayDlg::OnRestartUpdate() {
     if (m_restartCount >= 10 || m_secondInstance) return;
     m_checkStarted = 1;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    m_cycle = 0;
-    m_checkThread = StartWorker([this] { return UpdateCheckThread(this); });
-    WriteLauncherLogF("%s%d\n", Gbk("Download server.lst failed，reconnect and create thread").c_str(),
-                      m_checkThread->Id());
+    m_state->m_cycle = 0;
+    StartUpdateCheck(Gbk("Download server.lst failed，reconnect and create thread").c_str());
     ++m_restartCount;
 }
 
 void CPlayDlg::SetTitle() {
-    // The window belongs to the UI thread: a worker's request is carried over to it.
-    if (!OnUiThread()) {
-        PostCommand(kSetTitleCommand, 0);
-        return;
-    }
     char title[256];
     std::snprintf(title, sizeof title, "%s", "Vesk Auto-patching");
     if (titleHook) titleHook(title);
 }
 
 void CPlayDlg::SetStatus(const std::string& text) {
-    {
-        std::lock_guard<std::mutex> lock(m_shared);
-        CopyText(m_status, sizeof m_status, text);
-    }
+    CopyText(m_status, sizeof m_status, text);
     Invalidate();
-}
-
-std::string CPlayDlg::Status() {
-    std::lock_guard<std::mutex> lock(m_shared);
-    return m_status;
 }

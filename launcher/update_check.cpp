@@ -16,7 +16,7 @@
 #include "launcher/http.h"
 #include "launcher/http_download.h"
 #include "launcher/patch_run.h"
-#include "launcher/play_dlg.h"
+#include "launcher/launcher_state.h"
 #include "platform/cipher/cipher_plugin.h"
 #include "platform/win32/named_mutex.h"
 #include "platform/win32/path.h"
@@ -36,7 +36,7 @@ std::string DownloadErrorText() {
            ") to manually download the update patches.";
 }
 
-void Status(CPlayDlg* dlg, const char* text) { dlg->SetStatus(TranslateText(text)); }
+void Status(CLauncherState& state, const char* text) { state.SetStatus(TranslateText(text)); }
 
 bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
@@ -84,10 +84,10 @@ bool ServerListHasGroup(const std::string& text) {
 
 // The server list: every line of the response, each ended with CR LF, through server.tmp.
 // Returns false when the launcher must stop (the error was shown).
-bool FetchServerList(CPlayDlg* dlg) {
+bool FetchServerList(CLauncherState& state) {
     char address[260];
     GetPrivateProfileString("URLLINK", "ServerListAddr", "", address, sizeof address, LauncherPath("play.ini").c_str());
-    Status(dlg, "Downloading Server List");
+    Status(state, "Downloading Server List");
     WriteLauncherLog("Downloading Server List\n");
     if (!address[0]) {
         // Nothing to fetch from: the installed list stays.
@@ -97,8 +97,8 @@ bool FetchServerList(CPlayDlg* dlg) {
     std::string error;
     std::unique_ptr<CHttpFile> file = CHttpFile::Open(address, "", true, &error);
     if (!file) {
-        dlg->ShowMessage((std::string(TranslateText("Server List Opening Error:")) + error).c_str(), true);
-        dlg->RequestQuit();
+        state.ShowMessage((std::string(TranslateText("Server List Opening Error:")) + error).c_str(), true);
+        state.RequestQuit();
         return false;
     }
     if (!file->StatusOk()) {
@@ -129,8 +129,8 @@ bool FetchServerList(CPlayDlg* dlg) {
     if (failed) {
         // A list cut off by the network is not installed.
         DeleteResolvedFile(tmp.c_str());
-        dlg->ShowMessage((std::string(TranslateText("Server List Opening Error:")) + file->Error()).c_str(), true);
-        dlg->RequestQuit();
+        state.ShowMessage((std::string(TranslateText("Server List Opening Error:")) + file->Error()).c_str(), true);
+        state.RequestQuit();
         return false;
     }
     const std::string list = LauncherPath("server.lst");
@@ -156,12 +156,12 @@ bool ClientRunning(bool& listed) {
 
 // The cipher plug-in named by code.txt, fetched when both its digest and its version differ
 // from the installed one, and installed only when the file matches the announced digest.
-PluginResult UpdateCipherPlugin(CPlayDlg* dlg, const std::string& base) {
+PluginResult UpdateCipherPlugin(CLauncherState& state, const std::string& base) {
     const std::string codeUrl = base + "1/code.txt";
     WriteLauncherLog(codeUrl.c_str());
     WriteLauncherLog("\n");
     std::unique_ptr<CHttpFile> file = CHttpFile::Open(codeUrl, "", true);
-    Status(dlg, "Searching new MD5 codes");
+    Status(state, "Searching new MD5 codes");
     if (!file) return PluginResult::Continue;
     if (!file->StatusOk()) {
         WriteLauncherLog("code.dll Format Error\n");
@@ -184,27 +184,27 @@ PluginResult UpdateCipherPlugin(CPlayDlg* dlg, const std::string& base) {
     GetPrivateProfileString("Net", "MD5", "0", stored, sizeof stored, ini.c_str());
     std::sscanf(stored, "%1023s", storedWord);
     int storedVersion = int(GetPrivateProfileInt("Net", "CodeVer", 0, ini.c_str()));
-    Status(dlg, "Veryfying MD5 codes");
+    Status(state, "Veryfying MD5 codes");
     if (digest == storedWord || codeVersion == storedVersion) return PluginResult::Continue;
 
     bool listed = false;
     const bool running = ClientRunning(listed);
     if (!listed) {
-        dlg->ShowMessage(TranslateText("Snapshot Error!"), true);
-        dlg->RequestQuit();
+        state.ShowMessage(TranslateText("Snapshot Error!"), true);
+        state.RequestQuit();
         return PluginResult::Stop;
     }
     if (running) {
-        dlg->ShowMessage(TranslateText("Please shut down the client before auto-patching!"), true);
-        dlg->RequestQuit();
+        state.ShowMessage(TranslateText("Please shut down the client before auto-patching!"), true);
+        state.RequestQuit();
         return PluginResult::Stop;
     }
-    Status(dlg, "Downloading code.dll");
+    Status(state, "Downloading code.dll");
     WriteLauncherLog("Downloading code.dll\n");
     std::string error;
     std::unique_ptr<CHttpFile> plugin = CHttpFile::Open(address, "", false, &error);
     if (!plugin) {
-        dlg->ShowMessage((std::string(TranslateText("code.dll Opening Error")) + error).c_str(), true);
+        state.ShowMessage((std::string(TranslateText("code.dll Opening Error")) + error).c_str(), true);
         return PluginResult::Stop;
     }
     // The plug-in is code the client loads: it is fetched beside its place and installed only
@@ -246,47 +246,47 @@ int ReadResourceCount(const char* file) {
     return std::atoi(value);
 }
 
-void FinishPatching(CPlayDlg* dlg, int cycle) {
+void FinishPatching(CLauncherState& state, int cycle) {
     WriteLauncherLog("End\n");
-    dlg->m_checkRunning = 0;
+    state.m_checkRunning = 0;
     const int expected = ReadResourceCount("patchlog.ini");
     const int installed = expected > 0 ? ReadResourceCount("resource.ini") : 0;
     const bool missing = expected > 0 && installed < expected;
     const std::string site = kPublisherSite;
     if (cycle == 1) {
-        Status(dlg, "No Update Patch!");
-        dlg->m_progress.SetPercent(0);
+        Status(state, "No Update Patch!");
+        state.SetProgress(0);
         if (missing) {
-            dlg->ShowMessage((std::string("The system detects that the latest resource is missing. Please go to official site(") +
+            state.ShowMessage((std::string("The system detects that the latest resource is missing. Please go to official site(") +
                               site + ") to download it!").c_str(), true);
-            dlg->OpenPatchPage();
+            state.OpenPatchPage();
         }
         WriteLauncherLog("No update patch available!\n");
     } else {
-        Status(dlg, "Auto-patching Completed");
-        dlg->m_progress.SetPercent(100);
+        Status(state, "Auto-patching Completed");
+        state.SetProgress(100);
         if (missing) {
-            dlg->ShowMessage((std::string("Auto-patching Completed! The system detects that the latest resource is missing. "
+            state.ShowMessage((std::string("Auto-patching Completed! The system detects that the latest resource is missing. "
                                           "Please go to official site(") + site + ") to download it!").c_str(), true);
-            dlg->OpenPatchPage();
+            state.OpenPatchPage();
         } else {
-            dlg->ShowMessage(TranslateText("Auto-patching Completed!"), true);
+            state.ShowMessage(TranslateText("Auto-patching Completed!"), true);
         }
         WriteLauncherLog("Auto-patching Completed\n");
     }
-    dlg->SetStartEnabled(true);
+    state.SetStartEnabled(true);
 }
 
 // A patch program an earlier launcher of this folder started: the launcher waits while it still
 // runs and records its outcome, as that launcher would have, so that the same patch is never run
 // twice. False when the launcher quits meanwhile.
-bool SettleEarlierPatchRun(CPlayDlg* dlg) {
+bool SettleEarlierPatchRun(CLauncherState& state) {
     const std::string folder = LauncherFolder();
     PatchOutcome run = RecordedPatchRun(folder);
     if (run.kind == PatchOutcome::kNoRecord) return true;
     const std::string path = LauncherPath(run.program);
     if (PatchRunGoingOn(folder)) {
-        dlg->SetStatus(std::string(TranslateText("Waiting for the patch program that still runs:")) + " " + run.program);
+        state.SetStatus(std::string(TranslateText("Waiting for the patch program that still runs:")) + " " + run.program);
         WriteLauncherLogF("%s still runs: waiting for it\n", path.c_str());
         while (PatchRunGoingOn(folder)) {
             if (g_launcherStop) return false;
@@ -315,75 +315,75 @@ bool SettleEarlierPatchRun(CPlayDlg* dlg) {
     return true;
 }
 
-void RefusePatch(CPlayDlg* dlg, const char* log) {
-    dlg->ShowWarning(DownloadErrorText().c_str());
-    dlg->OpenPatchPage();
-    dlg->m_checkRunning = 0;
+void RefusePatch(CLauncherState& state, const char* log) {
+    state.ShowWarning(DownloadErrorText().c_str());
+    state.OpenPatchPage();
+    state.m_checkRunning = 0;
     WriteLauncherLog(log);
 }
 }  // namespace
 
 std::string DownloadErrorMessage() { return DownloadErrorText(); }
 
-int UpdateCheckThread(CPlayDlg* dlg) {
-    if (dlg->m_checkRunning.exchange(1)) return 1;
-    const int cycle = ++dlg->m_cycle;
+int UpdateCheckThread(CLauncherState& state) {
+    if (state.m_checkRunning.exchange(1)) return 1;
+    const int cycle = ++state.m_cycle;
     if (cycle == 1) WriteLauncherLog(Gbk("Downloading Online Notice…\n").c_str());
-    if (!SettleEarlierPatchRun(dlg)) return 0;
+    if (!SettleEarlierPatchRun(state)) return 0;
     const std::string ini = LauncherPath("patch.ini");
     char base[100], version[40];
     GetPrivateProfileString("Net", "patch", kDefaultPatchBase, base, sizeof base, ini.c_str());
     WriteLauncherLog("Patch Address Found\n");
     GetPrivateProfileString("Net", "DatVersion", "0", version, sizeof version, ini.c_str());
     {
-        std::lock_guard<std::mutex> lock(dlg->m_shared);
-        dlg->m_seenVersions.push_back(version);
+        std::lock_guard<std::mutex> lock(state.m_shared);
+        state.m_seenVersions.push_back(version);
     }
     char versionUrl[300];
     std::snprintf(versionUrl, sizeof versionUrl, "%s%d/%s.html", base, 1, version);
-    dlg->SetTitle();
+    state.SetTitle();
 
     if (cycle == 1) {
         char dlsl[1024];
         GetPrivateProfileString("Net", "dlsl", "1", dlsl, sizeof dlsl, ini.c_str());
-        if (std::atoi(dlsl) != 0 && !FetchServerList(dlg)) return 0;
-        if (UpdateCipherPlugin(dlg, base) == PluginResult::Stop) return 0;
+        if (std::atoi(dlsl) != 0 && !FetchServerList(state)) return 0;
+        if (UpdateCipherPlugin(state, base) == PluginResult::Stop) return 0;
     }
 
-    Status(dlg, "Downloading Version Info");
+    Status(state, "Downloading Version Info");
     WriteLauncherLogF("Downloading Now%s\n", versionUrl);
     std::unique_ptr<CHttpFile> page = CHttpFile::Open(versionUrl);
-    Status(dlg, "Updating Patch");
+    Status(state, "Updating Patch");
     if (!page) {
-        dlg->ShowWarning("Patch Not Found");
-        dlg->OpenPatchPage();
-        dlg->m_checkRunning = 0;
+        state.ShowWarning("Patch Not Found");
+        state.OpenPatchPage();
+        state.m_checkRunning = 0;
         WriteLauncherLog("Patch Not Found\n");
         return 0;
     }
     if (!page->StatusOk()) {
-        RefusePatch(dlg, "Patch Download Failed!\n");
+        RefusePatch(state, "Patch Download Failed!\n");
         return 0;
     }
-    Status(dlg, "Downloading long-distance patch file");
+    Status(state, "Downloading long-distance patch file");
     // The page is read whole before any of it is used: a page cut short (its connection ended
     // before its Content-Length) may have lost an address's end or the digest that guards the
     // program, and counts as a page that could not be read.
     if (!page->ReadWhole(kMaxVersionPage)) {
         WriteLauncherLogF("Version page unreadable: %s\n", page->Failed() ? page->Error().c_str() : "too long");
-        RefusePatch(dlg, "Patch Download Failed!\n");
+        RefusePatch(state, "Patch Download Failed!\n");
         return 0;
     }
     char line[98] = {};
     page->ReadString(line, sizeof line);
     if (StartsWith(line, "END")) {
-        FinishPatching(dlg, cycle);
+        FinishPatching(state, cycle);
         return 1;
     }
 
     if (NamedMutex::Exists("kvclient.exe")) {
-        dlg->ShowMessage(TranslateText("Please shut down the client before auto-patching"), true);
-        dlg->RequestQuit();
+        state.ShowMessage(TranslateText("Please shut down the client before auto-patching"), true);
+        state.RequestQuit();
         return 0;
     }
     char newVersion[100] = {};
@@ -392,29 +392,29 @@ int UpdateCheckThread(CPlayDlg* dlg) {
     if (length && newVersion[length - 1] == ']') newVersion[length - 1] = 0;
     // The version names the files the patch is stored in: it must be a plain file name.
     if (!IsSafeFileName(newVersion)) {
-        RefusePatch(dlg, "Bad Version Number\n");
+        RefusePatch(state, "Bad Version Number\n");
         return 0;
     }
     // A page that offers the installed version, or one this run has already installed, would
     // download and run the same patches for ever.
     bool seen = false;
     {
-        std::lock_guard<std::mutex> lock(dlg->m_shared);
-        for (const std::string& v : dlg->m_seenVersions) seen |= v == newVersion;
+        std::lock_guard<std::mutex> lock(state.m_shared);
+        for (const std::string& v : state.m_seenVersions) seen |= v == newVersion;
     }
     if (seen) {
         WriteLauncherLogF("Version %s offered again\n", newVersion);
-        RefusePatch(dlg, "Patch Download Failed!\n");
+        RefusePatch(state, "Patch Download Failed!\n");
         return 0;
     }
     WriteLauncherLogF("Acquiring new version number%s\n", newVersion);
     WriteLauncherLog("Analyzing patch address\n");
-    dlg->m_btActive = 0;
-    dlg->m_btFinished = 0;
+    state.m_btActive = 0;
+    state.m_btFinished = 0;
     {
         // The slot of an earlier cycle has ended; the BitTorrent side waits for this cycle's.
-        std::lock_guard<std::mutex> lock(dlg->m_shared);
-        dlg->m_slotThread.reset();
+        std::lock_guard<std::mutex> lock(state.m_shared);
+        state.m_slotThread.reset();
     }
     bool taken = false, torrent = false;
     // Address lines may carry the program's SHA-256 as a third word, and a content network's
@@ -437,43 +437,46 @@ int UpdateCheckThread(CPlayDlg* dlg) {
         if ((http || bt) && (cut || address.size() > kMaxAddressLength)) {
             WriteLauncherLogF("The %s address of %s is too long (more than %zu characters)\n", http ? "HTTP" : "BT",
                               newVersion, kMaxAddressLength);
-            RefusePatch(dlg, "Patch Download Failed!\n");
+            RefusePatch(state, "Patch Download Failed!\n");
             return 0;
         }
         if (http) {
-            std::lock_guard<std::mutex> lock(dlg->m_shared);
-            dlg->m_slotArgs = FormatSlotArgs(newVersion, address, 0, cycle);
-            CopyText(dlg->m_slotUrl, sizeof dlg->m_slotUrl, address);
-            CopyText(dlg->m_slotDigest, sizeof dlg->m_slotDigest, digest);
+            std::lock_guard<std::mutex> lock(state.m_shared);
+            state.m_slotArgs = FormatSlotArgs(newVersion, address, 0, cycle);
+            CopyText(state.m_slotUrl, sizeof state.m_slotUrl, address);
+            CopyText(state.m_slotDigest, sizeof state.m_slotDigest, digest);
             taken = true;
         } else if (bt) {
             WriteLauncherLog("Launching BT Download Thread\n");
             std::string args;
             {
-                std::lock_guard<std::mutex> lock(dlg->m_shared);
-                dlg->m_btArgs = FormatSlotArgs(newVersion, address, 0, cycle);
-                args = dlg->m_btArgs;
+                std::lock_guard<std::mutex> lock(state.m_shared);
+                state.m_btArgs = FormatSlotArgs(newVersion, address, 0, cycle);
+                args = state.m_btArgs;
             }
-            dlg->m_btActive = 1;
+            state.m_btActive = 1;
             torrent = true;
-            dlg->m_btThread = StartWorker([dlg, args] { return BtTorrentThread(dlg, args); });
+            WorkerHandle torrentThread =
+                state.Start([args](const LauncherState& shared) { return BtTorrentThread(*shared, args); });
+            std::lock_guard<std::mutex> lock(state.m_shared);
+            state.m_btThread = torrentThread;
         }
     }
     if (!taken) {
         // A new version with nowhere to fetch it from: the patch cannot be found, as when the
         // version page is missing. (A BitTorrent download already started goes on by itself.)
         if (torrent) return 1;
-        dlg->ShowWarning("Patch Not Found");
-        dlg->OpenPatchPage();
-        dlg->m_checkRunning = 0;
+        state.ShowWarning("Patch Not Found");
+        state.OpenPatchPage();
+        state.m_checkRunning = 0;
         WriteLauncherLog("Patch Not Found\n");
         return 0;
     }
-    dlg->m_patchRunning = 0;
-    dlg->m_checkRunning = 0;
-    dlg->m_slotPos = 0;
-    dlg->m_reconnects = 0;
-    dlg->m_progress.SetPercent(0);
-    StartDownloadSlot(dlg);
+    state.m_patchRunning = 0;
+    state.m_checkRunning = 0;
+    state.m_slotPos = 0;
+    state.m_reconnects = 0;
+    state.SetProgress(0);
+    StartDownloadSlot(state);
     return 1;
 }

@@ -3,7 +3,7 @@
 // cycle), then the version page, which either ends the patching or starts the downloads.
 #include <string>
 
-class CPlayDlg;
+class CLauncherState;
 
 // The publisher's site named in the messages that send players to download by hand.
 extern const char kPublisherSite[];
@@ -11,4 +11,4 @@ extern const char kPublisherSite[];
 std::string DownloadErrorMessage();
 
 // Thread procedure of a check cycle. 1 when the cycle ended normally (or one already ran).
-int UpdateCheckThread(CPlayDlg* dlg);
+int UpdateCheckThread(CLauncherState& state);

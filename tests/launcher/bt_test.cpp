@@ -83,7 +83,7 @@ TEST_F(BtTest, NoProgressOrABadTorrentFallsBackToHttp) {
         EXPECT_EQ(server.Count("/files/a.exe"), before + 1);
         EXPECT_EQ(dir.Read("patched.txt"), "ran\n");
         EXPECT_EQ(HasMessage("BT File Error!"), c.errorShown);
-        EXPECT_EQ(dlg->m_btSink, nullptr);
+        EXPECT_EQ(dlg->State().m_btSink, nullptr);
         TearDown();
         g_launcherStop = 0;
     }
@@ -91,11 +91,11 @@ TEST_F(BtTest, NoProgressOrABadTorrentFallsBackToHttp) {
 
 TEST_F(BtTest, StaleProgressDropsTheDownloadOnly) {
     MakeDialog();
-    dlg->m_btActive = 1;
-    dlg->m_btCycle = 1;
-    dlg->m_cycle = 2;
-    std::snprintf(dlg->m_btFileName, sizeof dlg->m_btFileName, "%s", "1.0.7.exe");
-    std::snprintf(dlg->m_btVersion, sizeof dlg->m_btVersion, "%s", "1.0.7");
+    dlg->State().m_btActive = 1;
+    dlg->State().m_btCycle = 1;
+    dlg->State().m_cycle = 2;
+    std::snprintf(dlg->State().m_btFileName, sizeof dlg->State().m_btFileName, "%s", "1.0.7.exe");
+    std::snprintf(dlg->State().m_btVersion, sizeof dlg->State().m_btVersion, "%s", "1.0.7");
     dir.Write("1.0.7.exe.bt!", "w");
     dir.Write("1.0.7.exe.rsm", "w");
     dir.Write("1.0.7.bt", "w");
@@ -103,10 +103,10 @@ TEST_F(BtTest, StaleProgressDropsTheDownloadOnly) {
     EXPECT_FALSE(std::filesystem::exists(dir / "1.0.7.exe.bt!"));
     EXPECT_FALSE(std::filesystem::exists(dir / "1.0.7.bt"));
     EXPECT_EQ(IniValue("patch.ini", "Net", "DatVersion"), "");
-    EXPECT_EQ(dlg->m_progress.Percent(), 0);
+    EXPECT_EQ(dlg->State().Progress(), 0);
     // While no BitTorrent download runs, progress is ignored.
-    dlg->m_btActive = 0;
-    dlg->m_btCycle = 2;
+    dlg->State().m_btActive = 0;
+    dlg->State().m_btCycle = 2;
     dlg->OnBtProgress(new BtProgressRecord{100, 50});
-    EXPECT_EQ(dlg->m_progress.Percent(), 0);
+    EXPECT_EQ(dlg->State().Progress(), 0);
 }

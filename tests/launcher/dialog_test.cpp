@@ -186,12 +186,12 @@ TEST_F(DialogTest, MessagesAreCutAndNullIsRefused) {
 
 TEST_F(DialogTest, SkinnedBoxBlocksTheWorkerUntilClosedAndDelaysQuit) {
     MakeDialog();
-    dlg->messageHook = nullptr;
+    answerBoxes = false;
     std::atomic<bool> returned{false};
-    WorkerHandle worker = StartWorker([&] {
-        dlg->ShowMessage("From a worker", true);
+    WorkerHandle worker = dlg->State().Start([&](const LauncherState& state) {
+        state->ShowMessage("From a worker", true);
         returned = true;
-        dlg->RequestQuit();
+        state->RequestQuit();
         return 1;
     });
     ASSERT_TRUE(PumpUntil([&] { return std::string(dlg->m_msgText) == "From a worker"; }));
@@ -215,7 +215,7 @@ TEST_F(DialogTest, SkinnedBoxBlocksTheWorkerUntilClosedAndDelaysQuit) {
 // press elsewhere drags its window), and the box's window closed by the window system ends it.
 TEST_F(DialogTest, BoxInAWindowOfItsOwnTakesItsOwnMouse) {
     MakeDialog();
-    dlg->messageHook = nullptr;
+    answerBoxes = false;
     int opened = 0, closed = 0;
     std::vector<std::pair<int, int>> moves;
     dlg->boxOpenedHook = [&](CSkinMsgBox&) { return ++opened, true; };
@@ -262,7 +262,7 @@ TEST_F(DialogTest, AnOpenBoxIsDrawnOnlyWhenSomethingChanges) {
     for (bool windowed : {false, true}) {
         SCOPED_TRACE(windowed);
         MakeDialog();
-        dlg->messageHook = nullptr;
+        answerBoxes = false;
         dlg->boxOpenedHook = [windowed](CSkinMsgBox&) { return windowed; };
         clock_facade::ManualClock clock(timeGetTime() + 1000);
         for (int i = 0; i < 1000 && dlg->m_sliding; ++i) {

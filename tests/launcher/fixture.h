@@ -15,6 +15,7 @@
 #include "launcher/bt_download.h"
 #include "launcher/common.h"
 #include "launcher/play_dlg.h"
+#include "platform/engine/messages.h"
 #include "launcher/worker.h"
 #include "platform/win32/profile.h"
 #include "tests/launcher/http_server.h"
@@ -52,9 +53,17 @@ protected:
     // The dialog, set up as the program does; `check` false keeps the update check from starting.
     CPlayDlg& MakeDialog(bool check = false) {
         dlg = std::make_unique<CPlayDlg>();
-        dlg->messageHook = [this](const std::string& text) {
+        {
+            // What a dialog showed and opened is its own.
             std::lock_guard<std::mutex> lock(m_lock);
-            m_messages.push_back(text);
+            m_messages.clear();
+            m_urls.clear();
+        }
+        // Every box is noted as it opens, over the dialog.
+        dlg->boxOpenedHook = [this](CSkinMsgBox&) {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_messages.push_back(dlg->m_msgText);
+            return false;
         };
         dlg->quitHook = [this] { ++quits; };
         dlg->openUrlHook = [this](const std::string& url) {
@@ -65,11 +74,13 @@ protected:
         if (!check) dlg->m_checkStarted = 1;
         return *dlg;
     }
-    // Plays the UI thread until the condition holds (true) or a long time passed (false).
+    // Plays the UI thread until the condition holds (true) or a long time passed (false). With
+    // `answerBoxes` the player answers every box as it opens (Enter).
     bool PumpUntil(const std::function<bool()>& done, int ms = 20000) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < end) {
             if (dlg) dlg->Tick();
+            while (dlg && answerBoxes && dlg->OpenBox()) dlg->OnKeyDown(VK_RETURN);
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -93,6 +104,7 @@ protected:
     test_support::TempDir dir;
     std::unique_ptr<CPlayDlg> dlg;
     std::atomic<int> quits{0};
+    bool answerBoxes = true;
 
 private:
     std::mutex m_lock;

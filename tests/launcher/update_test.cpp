@@ -57,7 +57,7 @@ TEST_F(UpdateTest, NothingNewerEnablesStart) {
     EXPECT_EQ(server.Count("/p/1/0.html"), 1);  // no DatVersion: version 0
     EXPECT_EQ(server.Count("/p/1/code.txt"), 1);
     EXPECT_NE(Log().find("No update patch available!"), std::string::npos);
-    EXPECT_EQ(dlg->m_checkRunning, 0);
+    EXPECT_EQ(dlg->State().m_checkRunning, 0);
 }
 
 TEST_F(UpdateTest, MissingResourcesSendThePlayerToThePatchPage) {
@@ -258,7 +258,7 @@ TEST_F(UpdateTest, VersionPageCutShortIsNotUsed) {
     EXPECT_FALSE(std::filesystem::exists(dir / "patched.txt"));
     EXPECT_EQ(IniValue("patch.ini", "Net", "DatVersion"), "");
     EXPECT_FALSE(dlg->StartEnabled());
-    EXPECT_EQ(dlg->m_checkRunning, 0);
+    EXPECT_EQ(dlg->State().m_checkRunning, 0);
 }
 
 // A version page that offers the installed version, or one installed earlier in this run,
@@ -286,7 +286,7 @@ TEST_F(UpdateTest, VersionOfferedAgainStopsTheWalk) {
         for (int i = 0; i < c.runs; ++i) ran += "ran\n";
         EXPECT_EQ(dir.Read("patched.txt"), ran);
         EXPECT_FALSE(dlg->StartEnabled());
-        EXPECT_EQ(dlg->m_checkRunning, 0);
+        EXPECT_EQ(dlg->State().m_checkRunning, 0);
         std::filesystem::remove(dir / "patched.txt");
         TearDown();
     }
@@ -298,11 +298,11 @@ TEST_F(UpdateTest, NewVersionWithoutAnHttpLineIsNotFound) {
     Ini("play.ini", "URLLINK", "Patch", "http://patch-page.example/");
     server.Set("/p/1/0.html", "[1.0.7]\nFTP somewhere\n");
     MakeDialog(true);
-    ASSERT_TRUE(PumpUntil([&] { return HasMessage("Patch Not Found"); })) << Log();
+    ASSERT_TRUE(PumpUntil([&] { return HasMessage("Patch Not Found") && !Urls().empty(); })) << Log();
     ASSERT_TRUE(WaitForAllWorkers(20000));
     EXPECT_EQ(Urls(), std::vector<std::string>{"http://patch-page.example/"});
     EXPECT_FALSE(dlg->StartEnabled());
-    EXPECT_EQ(dlg->m_checkRunning, 0);
+    EXPECT_EQ(dlg->State().m_checkRunning, 0);
 }
 
 namespace {
@@ -378,7 +378,8 @@ TEST_F(UpdateTest, VersionLineForms) {
     // One closing bracket is removed; a version that would leave the folder is refused.
     server.Set("/p/1/0.html", "[1.0.7]] more\n");
     MakeDialog(true);
-    ASSERT_TRUE(PumpUntil([&] { return Log().find("Acquiring new version number1.0.7]\n") != std::string::npos; }));
+    ASSERT_TRUE(PumpUntil([&] { return HasMessage("Patch Not Found"); }));
+    EXPECT_NE(Log().find("Acquiring new version number1.0.7]\n"), std::string::npos);
     ASSERT_TRUE(WaitForAllWorkers(20000));
     dlg.reset();
 
@@ -410,16 +411,16 @@ TEST_F(UpdateTest, SlotWaitsWhileABitTorrentDownloadRuns) {
     server.Set("/files/a.exe", PatchProgram(0));
     server.Set("/p/1/1.0.7.html", "END\n");
     MakeDialog();
-    dlg->m_btActive = 1;
-    dlg->m_cycle = 1;
-    dlg->m_slotArgs = "1.0.7 " + server.Url("/files/a.exe") + " 0 1";
-    StartDownloadSlot(dlg.get());
+    dlg->State().m_btActive = 1;
+    dlg->State().m_cycle = 1;
+    dlg->State().m_slotArgs = "1.0.7 " + server.Url("/files/a.exe") + " 0 1";
+    StartDownloadSlot(dlg->State());
     ASSERT_TRUE(PumpUntil([&] { return Log().find("1 thread suspends\n") != std::string::npos; }));
     PumpUntil([] { return false; }, 300);
     EXPECT_EQ(server.Count("/files/a.exe"), 0);
     // Resumed without a finished BitTorrent download, the slot fetches and runs the program.
-    dlg->m_btActive = 0;
-    ASSERT_TRUE(dlg->m_slotThread->Resume());
+    dlg->State().m_btActive = 0;
+    ASSERT_TRUE(dlg->State().m_slotThread->Resume());
     ASSERT_TRUE(PumpUntil([&] { return dlg->StartEnabled(); })) << Log();
     EXPECT_EQ(dir.Read("patched.txt"), "ran\n");
 }
@@ -508,7 +509,7 @@ TEST_F(UpdateTest, UnreachableServerIsReported) {
     MakeDialog(true);
     ASSERT_TRUE(PumpUntil([&] { return HasMessage("Patch Not Found"); }));
     ASSERT_TRUE(WaitForAllWorkers(20000));
-    EXPECT_EQ(dlg->m_checkRunning, 0);
+    EXPECT_EQ(dlg->State().m_checkRunning, 0);
     EXPECT_FALSE(dlg->StartEnabled());
 }
 
@@ -530,5 +531,7 @@ TEST_F(ClientStartTest, MissingClientIsReportedAndTheLauncherStillQuits) {
     MakeDialog();
     dlg->StartClient();
     EXPECT_TRUE(HasMessage("Executive Programme not found"));
-    EXPECT_EQ(quits, 1);
+    // The launcher quits once the player has answered the box.
+    EXPECT_EQ(quits, 0);
+    ASSERT_TRUE(PumpUntil([&] { return quits.load() == 1; }));
 }

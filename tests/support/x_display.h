@@ -82,8 +82,13 @@ public:
         m_pid = StartProcess("xvfb-run", {"-a", "-e", m_errors, "-s", "-screen 0 " + size + "x24 -ac -noreset", "sh", "-c", body}, start);
         // xvfb-run starts the command once the server takes clients; a window manager has taken
         // the screen once it names its check window on the root window.
-        if (m_pid > 0 && WaitForFile(m_display, 60000)) {
-            name = FirstLine("cat " + m_display);
+        // The file exists from the moment the shell opens it for echo's line: it counts once it
+        // holds the line.
+        for (int t = 0; m_pid > 0 && name.empty() && t < 60000; t += 50) {
+            if (std::filesystem::exists(m_display)) name = FirstLine("cat " + m_display);
+            if (name.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (!name.empty()) {
             for (int t = 0; windowManager && t < 60000; t += 100) {
                 if (FirstLine("DISPLAY=" + name + " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos)
                     break;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +26,9 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/x_display.h"
 #include "tools/mkgame/game_folder.h"
+
+// Last: Xlib's macros would stand in the way of the headers above.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -162,6 +167,23 @@ protected:
     // The OK button of a message box's window; the Quit button of the launcher's.
     void ClickOk(const WindowPlace& box) { Click(box.x + 177 + 31, box.y + 176 + 12, "ok"); }
     void ClickQuit(const WindowPlace& main) { Click(main.x + 3 + 407 + 40, main.y + 3 + 517 + 20, "quit"); }
+
+    // Closes the window as a window manager or a task bar does: WM_DELETE_WINDOW, sent and
+    // taken by the X server before this returns.
+    void CloseAsTheWindowManagerDoes(const WindowPlace& window) {
+        Display* display = XOpenDisplay(m_x->name.c_str());
+        ASSERT_NE(display, nullptr);
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = Window(std::stoul(window.id));
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+        XSync(display, False);
+        XCloseDisplay(display);
+    }
 
     // The patch program the version page of 1.0.0.1 offers as 1.0.0.2.
     void OfferPatch(const std::string& program) {
@@ -447,6 +469,138 @@ TEST_F(LauncherPatchRoad, AnnouncementOfALateServerShowsOnceItIsUp) {
     // The page's heading and paragraph are more words than the one line that said it was missing.
     EXPECT_TRUE(WaitFor([&] { return inkInPage("page") > notice; })) << Log();
     EndAndWait(pid);
+}
+
+// The launcher's window closed by the window manager while a box waits for the player, then the
+// box answered: the launcher ends as its Quit ends it (code 0, the box's worker finishing what
+// it does after the box, its log line included), whichever box it was: a worker's (the patch
+// not found, a download error, the end of patching) or the second launcher's refusal.
+TEST_F(LauncherPatchRoad, WindowClosedWhileABoxWaitsEndsOnceTheBoxIsAnswered) {
+    if (!Ready()) GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
+    ASSERT_FALSE(m_x->name.empty());
+    struct Case {
+        const char* name;
+        std::function<void()> serve;
+        const char* lastLog;  // the log's last line once the launcher has ended
+    } cases[] = {
+        {"patch not found", [&] { m_server.Set("/p/1/1.0.0.1.html", "[1.0.0.2]\r\n"); }, "Patch Not Found\n"},
+        {"download error",
+         [&] {
+             m_server.Set("/p/1/1.0.0.1.html", "[1.0.0.2]\r\nHTTP " + m_server.Url("/files/missing.exe") + "\r\n");
+         },
+         "1 thread: status 404\n"},
+        {"patching completed", [&] { OfferPatch("#!/bin/sh\necho ran >> patched.txt\nexit 0\n"); },
+         "Auto-patching Completed\n"},
+        {"second launcher's refusal", [&] { m_server.Set("/p/1/1.0.0.1.html", "END\r\n"); },
+         "No update patch available!\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The pointer leaves the spot where the last box's OK stood, so that the next one shows
+        // it lit only once the pointer comes.
+        std::system(("DISPLAY=" + m_x->name + " xdotool mousemove 0 0 >/dev/null 2>&1").c_str());
+        WritePrivateProfileString("Net", "DatVersion", "1.0.0.1", (m_game + "/patch.ini").c_str());
+        c.serve();
+        const bool second = std::string(c.name) == "second launcher's refusal";
+        int first = 0;
+        if (second) {
+            first = StartPlay();
+            ASSERT_GT(first, 0);
+            ASSERT_TRUE(WaitLog("No update patch available!\n")) << Log();
+        }
+        const int pid = StartPlay();
+        ASSERT_GT(pid, 0);
+        const WindowPlace box = WaitWindow(pid, "Notice");
+        ASSERT_FALSE(box.id.empty()) << Log();
+        const WindowPlace main = WaitWindow(pid, "Vesk Auto-patching");
+        ASSERT_FALSE(main.id.empty()) << Log();
+        CloseAsTheWindowManagerDoes(main);
+        // The launcher waits for the box.
+        ASSERT_FALSE(WaitWindow(pid, "Notice").id.empty());
+        ClickOk(box);
+        int code = -100;
+        ASSERT_EQ(WaitProcess(pid, 90000, &code), WaitResult::Exited);
+        EXPECT_EQ(code, 0) << Log();
+        const std::string log = Log();
+        EXPECT_EQ(log.substr(log.size() - std::min(log.size(), std::strlen(c.lastLog))), c.lastLog) << log;
+        if (second) {
+            EXPECT_TRUE(Running(first));
+            EndAndWait(first);
+        }
+    }
+}
+
+// A launcher started from a terminal as a job: Ctrl-C (SIGINT to the job's process group) or the
+// terminal's hang-up (SIGHUP to it) while the patch program runs leaves the program to finish
+// its work whole; the launcher ends once it has, with the version stored, and the next start
+// finds nothing to do. Under nohup the program keeps the hang-up ignored, as the launcher had it.
+TEST_F(LauncherPatchRoad, TerminalsSignalsNeverCutAPatchProgram) {
+    if (!Ready()) GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
+    if (!OnPath("setsid") || !OnPath("nohup")) GTEST_SKIP() << "needs setsid and nohup";
+    ASSERT_FALSE(m_x->name.empty());
+    // Notes its start and end, and whether it ignores hang-ups (bit 1 of its ignored signals).
+    const std::string program =
+        "#!/bin/sh\necho start >> patched.txt\n"
+        "hup=$(( 0x$(sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status) & 1 ))\necho \"hup ignored $hup\" >> patched.txt\n"
+        "while [ ! -e go.txt ]; do sleep 0.05; done\necho end >> patched.txt\nexit 0\n";
+    struct Case {
+        const char* folder;
+        int signal;
+        bool nohup;
+    } cases[] = {{"interrupted", SIGINT, false}, {"hung-up", SIGHUP, false}, {"under-nohup", SIGINT, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const std::string game = m_dir / c.folder;
+        mkgame::GameFolderOptions options;
+        options.samples = false;
+        options.webPort = m_server.Port();
+        std::string error;
+        ASSERT_TRUE(mkgame::MakeGameFolder(game, options, &error)) << error;
+        WritePrivateProfileString("Net", "patch", m_server.Url("/p/").c_str(), (game + "/patch.ini").c_str());
+        std::ofstream(game + "/patch.txt") << "";
+        OfferPatch(program);
+        auto read = [&](const char* name) {
+            std::ifstream in(game + "/" + name, std::ios::binary);
+            return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        };
+        auto version = [&] {
+            char out[64];
+            GetPrivateProfileString("Net", "DatVersion", "", out, sizeof out, (game + "/patch.ini").c_str());
+            return std::string(out);
+        };
+        // As a terminal starts a job: a process group of its own, whose id is the launcher's.
+        StartOptions start;
+        start.workDir = game.c_str();
+        start.searchPath = true;
+        int pid;
+        {
+            XClientEnvironment inX(m_x->name);
+            std::vector<std::string> args{PLAY_PATH};
+            if (c.nohup) args.insert(args.begin(), "nohup");
+            pid = StartProcess("setsid", args, start);
+        }
+        ASSERT_GT(pid, 0);
+        m_started.push_back(pid);
+        ASSERT_TRUE(WaitFor([&] { return read("patched.txt").find("hup ignored") != std::string::npos; })) << read("log.txt");
+        ::kill(-pid, c.signal);
+        ASSERT_TRUE(WaitFor([&] { return read("log.txt").find("the launcher ends once it has finished") != std::string::npos; }))
+            << read("log.txt");
+        EXPECT_TRUE(Running(pid));
+        std::ofstream(game + "/go.txt") << "go\n";
+        int code = -100;
+        ASSERT_EQ(WaitProcess(pid, 90000, &code), WaitResult::Exited);
+        EXPECT_EQ(code, 0) << read("log.txt");
+        EXPECT_EQ(read("patched.txt"), std::string("start\nhup ignored ") + (c.nohup ? "1" : "0") + "\nend\n")
+            << read("log.txt");
+        EXPECT_EQ(version(), "1.0.0.2") << read("log.txt");
+
+        const int next = StartPlay(game, {});
+        ASSERT_GT(next, 0);
+        EXPECT_TRUE(WaitFor([&] { return read("log.txt").find("No update patch available!\n") != std::string::npos; }))
+            << read("log.txt");
+        EXPECT_EQ(read("patched.txt").find("start", 1), std::string::npos);
+        EndAndWait(next);
+    }
 }
 
 }  // namespace
