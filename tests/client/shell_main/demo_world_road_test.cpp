@@ -260,6 +260,30 @@ TEST_F(DemoWorldRoad, DeletingADemoCharacterRemovesItForGood) {
     EXPECT_LT(again.Changed(before, 590, 330, 650, 420), 200);
 }
 
+// An account with no character (every demo character deleted): the login lands on the creation
+// page, and the character made there enters the game from the select page.
+TEST_F(DemoWorldRoad, AnAccountWithNoCharacterLandsOnTheCreationPage) {
+    std::ofstream(m_account) << "# The demo account's characters: slot id body colour name level class mark\n";
+    auto server = StartDemo("demo_empty");
+    ASSERT_GT(server->Port(), 0);
+    const std::string log = server->LogPath();
+    const std::string script = LogInFirstTime(log) +
+        "p46 " + ShotLine("no_character") +
+        "p10 text Nova\n"
+        "p10 click left 740 488\n"
+        "+0 until " + log + " demo: created Nova in slot 1\n"
+        "p45 click left 380 400\n"
+        "p10 key ENTER\n"
+        "+0 until " + log + " demo: entered the game as Nova\n"
+        "p10 quit\n";
+    EXPECT_EQ(RunClient(*server, script), 0);
+    Keep("no_character");
+    const std::string seen = server->Log();
+    EXPECT_NE(seen.find("demo: logged in tester (login 1):\n"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("demo: entered the game as Nova on map 80"), std::string::npos) << seen;
+    EXPECT_NE(ReadText(m_account).find(" Nova "), std::string::npos) << ReadText(m_account);
+}
+
 // Marking a character that is not in the first slot keeps it selected once the server has
 // answered: the page shows its undo ("Keep") and, the demo's wait being none, "Delete now" with
 // its line. Brisk (slot 2) is marked and deleted now; Cirrus (slot 3) is marked and kept. Each
