@@ -182,7 +182,7 @@ bool SaveSetting(const char* section, const char* key, const char* value) {
 void CheckSettingsWritable() {
     if (SettingsUnsaved()) return;  // a change was refused already and said so
     errno = 0;
-    if (RewriteProfileFile(kSettingsFile)) return;
+    if (ProfileFileWritable(kSettingsFile)) return;
     const int why = errno;
     std::fprintf(stderr, "kv.ini: cannot be written: %s; settings changed in this run last until the client closes\n",
                  why ? std::strerror(why) : "unknown reason");
