@@ -388,6 +388,9 @@ int CPlayDlg::ShowMessage(const char* text, bool wait) {
         m_msgDone = 1;
         return 1;
     }
+    // The log keeps what the player is told: a launcher that ends on a refusal leaves its
+    // reason as the last line.
+    WriteLauncherLogF("Notice: %s\n", text);
     {
         std::lock_guard<std::mutex> lock(m_shared);
         CopyText(m_msgText, sizeof m_msgText, text);
@@ -500,8 +503,7 @@ void CPlayDlg::OnRestartUpdate() {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     m_cycle = 0;
     m_checkThread = StartWorker([this] { return UpdateCheckThread(this); });
-    WriteLauncherLogF("%s%d\n", Gbk("Download server.lst failed，reconnect and create thread").c_str(),
-                      m_checkThread->Id());
+    WriteLauncherLogF("Download server.lst failed，reconnect and create thread%d\n", m_checkThread->Id());
     ++m_restartCount;
 }
 
