@@ -389,8 +389,8 @@ int CPlayDlg::ShowMessage(const char* text, bool wait) {
         return 1;
     }
     // The log keeps what the player is told: a launcher that ends on a refusal leaves its
-    // reason as the last line.
-    WriteLauncherLogF("Notice: %s\n", text);
+    // reason as the last line. (A second launcher of the folder leaves the first one's log alone.)
+    if (!m_secondInstance) WriteLauncherLogF("Notice: %s\n", text);
     {
         std::lock_guard<std::mutex> lock(m_shared);
         CopyText(m_msgText, sizeof m_msgText, text);
