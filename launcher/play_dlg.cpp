@@ -365,6 +365,7 @@ int CPlayDlg::ShowMessage(const char* text, bool) {
         m_msgDone = 1;
         return 1;
     }
+    NoteMessage(text);
     // The box opens over the dialog and the caller goes on; a quit asked for meanwhile waits
     // until the box is closed.
     m_messages.push_back(Request{Request::Message, text, 0, 0, nullptr, nullptr});
@@ -380,6 +381,12 @@ void CPlayDlg::RequestQuit() {
     else DoQuit();
 }
 
+void CPlayDlg::NoteMessage(const char* text) {
+    // The log keeps what the player is told: a launcher that ends on a refusal leaves its reason
+    // as the last line. (A second launcher of the folder leaves the first one's log alone.)
+    if (!m_secondInstance) WriteLauncherLogF("Notice: %s\n", text);
+}
+
 void CPlayDlg::DoQuit() {
     if (quitHook) quitHook();
 }
@@ -393,6 +400,7 @@ void CPlayDlg::DrainRequests() {
                 m_state->Answer(r.wait);
                 break;
             }
+            NoteMessage(r.text.c_str());
             m_messages.push_back(std::move(r));
             if (!m_box) OpenNextMessage();
             break;
@@ -459,7 +467,7 @@ void CPlayDlg::OnRestartUpdate() {
     m_checkStarted = 1;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     m_state->m_cycle = 0;
-    StartUpdateCheck(Gbk("Download server.lst failed，reconnect and create thread").c_str());
+    StartUpdateCheck("Download server.lst failed，reconnect and create thread");
     ++m_restartCount;
 }
 

@@ -160,6 +160,8 @@ private:
     void LayoutButtons();
     void OpenLink(UrlLink link);
     void DoQuit();
+    // Writes what a box tells the player into the log.
+    void NoteMessage(const char* text);
     // Starts a check cycle's worker and logs the line with its number.
     void StartUpdateCheck(const char* logLine);
     // Raises the stop flag unless a patch program runs; true when one runs (the launcher then

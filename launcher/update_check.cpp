@@ -328,7 +328,7 @@ std::string DownloadErrorMessage() { return DownloadErrorText(); }
 int UpdateCheckThread(CLauncherState& state) {
     if (state.m_checkRunning.exchange(1)) return 1;
     const int cycle = ++state.m_cycle;
-    if (cycle == 1) WriteLauncherLog(Gbk("Downloading Online Notice…\n").c_str());
+    if (cycle == 1) WriteLauncherLog("Downloading Online Notice…\n");
     if (!SettleEarlierPatchRun(state)) return 0;
     const std::string ini = LauncherPath("patch.ini");
     char base[100], version[40];

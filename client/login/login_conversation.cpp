@@ -13,6 +13,7 @@
 #include "client/net/record_reader.h"
 #include "client/shell/connection_settings.h"
 #include "client/shell/main_window.h"
+#include "client/shell/send_command.h"
 #include "client/shell/settings.h"
 #include "client/actor/character.h"
 #include "client/login/licence_wnd.h"
@@ -96,9 +97,35 @@ void ResetSelectPagePreviews() {
     if (g_selPersonWnd) g_selPersonWnd->ResetPreviews();
 }
 
+namespace {
+
+// A server that logs the account in sends the character list with it (a look record for every
+// slot). One that sends none would leave the player waiting for ever: after this long the
+// player is told and may try again.
+constexpr uint32_t kCharacterListWaitMs = 10000;
+bool g_characterListAwaited = false;
+uint32_t g_loggedInAt = 0;
+
+}  // namespace
+
+const char* const kNoCharacterListText = "Logged in, but the server sent no character list. Please try again later.";
+
 void ConnectToLoginServer() {
+    g_characterListAwaited = false;
     ResetSelectPagePreviews();
     ConnectToChosenServer(true);
+}
+
+void CheckCharacterListWait() {
+    if (!g_characterListAwaited || timeGetTime() - g_loggedInAt < kCharacterListWaitMs) return;
+    g_characterListAwaited = false;
+    // Only a login page that still waits is told: a page the player left, or a connection that
+    // was lost meanwhile, has said what it had to.
+    if (!LoginRequestBusy() || (g_selPersonWnd && g_selPersonWnd->IsOpen())) return;
+    CancelLoginCursorMode();
+    g_loginTimer = 0;
+    if (g_loginWnd) g_loginWnd->SetLoginButtonState(kButtonNormal);
+    ShowLoginNotice(kNoCharacterListText);
 }
 
 namespace {
@@ -139,13 +166,16 @@ void LoginKey(const CRecordReader& record) {
     EnsureEmoteIcons();
 }
 
-// Sub-type 2: logged in. The account is remembered and the server goes to the recent list.
+// Sub-type 2: logged in. The account is remembered and the server goes to the recent list; the
+// character list is awaited.
 void LoggedIn() {
     SetLoginCursorMode(kWaitCursorMode);
     if (g_playMode > 0) {
         if (g_heroCharacter) g_heroCharacter->id = -1;
         return;
     }
+    g_characterListAwaited = true;
+    g_loggedInAt = timeGetTime();
     if (g_loginWnd && g_loginWnd->m_rememberAccount)
         SaveSetting("USER", "name", g_winGame->m_accountName);
     if (g_serverWnd) {
@@ -182,6 +212,7 @@ void OnLoginRecord(const CRecordReader& record) {
         case 2: LoggedIn(); break;
         case 3: StampServerTime(record.I32(3)); break;
         case 9:
+            g_characterListAwaited = false;
             EnsureSelectPage()->SetCharacter(record);
             ShowSelectPage();
             break;
@@ -190,6 +221,7 @@ void OnLoginRecord(const CRecordReader& record) {
             g_winGame->m_actionClockTime = timeGetTime();
             break;
         case 11:
+            g_characterListAwaited = false;
             EnsureSelectPage()->SetCharacterLook(record);
             ShowSelectPage();
             if (Open(g_selPersonWnd)) g_selPersonWnd->CheckNoCharacter();

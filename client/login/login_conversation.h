@@ -38,5 +38,11 @@ void OnLoginRecord(const CRecordReader& record);
 // and connects to the chosen server.
 void ConnectToLoginServer();
 
+// A login answered with "logged in" but no character list: once the list has been awaited a
+// while, the page that waits takes input again and the player is told (kNoCharacterListText).
+// The start-up pages call it every frame.
+void CheckCharacterListWait();
+extern const char* const kNoCharacterListText;
+
 // The select page's six previews reset and its choice cleared, when the page exists.
 void ResetSelectPagePreviews();

@@ -237,6 +237,7 @@ void CLoginWnd::DrawFire(WCanvas& canvas, int emitter) {
 
 void CLoginWnd::Draw(WCanvas& canvas) {
     if (IsLoginTimedOut()) ReportLoginTimeout();
+    CheckCharacterListWait();
     m_accountEdit.DrawAt(canvas, m_x, m_y, -1);
     m_passwordEdit.DrawAt(canvas, m_x, m_y, -1);
     for (CImageButton* b : m_imageButtons)

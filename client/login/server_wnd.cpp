@@ -386,6 +386,7 @@ void CServerWnd::DrawLists(WCanvas& canvas) {
 
 void CServerWnd::Draw(WCanvas& canvas) {
     if (IsLoginTimedOut()) ReportLoginTimeout();
+    CheckCharacterListWait();
     const int savedChange = canvas.GetChange();
     canvas.SetChange(1);
     if (m_groups) DrawLists(canvas);

@@ -99,6 +99,27 @@ bool WholeValue(const char* section, const char* key, const char* def, const cha
     }
 }
 
+// A value as kverror.txt quotes it: printable ASCII as it is, a backslash and a quote escaped,
+// and every other byte (control bytes, bytes of other code pages, garbage) as \xNN, so that the
+// file stays readable text whatever kv.ini holds.
+std::string QuotedValue(const std::string& text) {
+    std::string out;
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte == '\\' || byte == '"') {
+            out += '\\';
+            out += ch;
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            out += ch;
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+        }
+    }
+    return out;
+}
+
 // Once per key of each settings file (the start folder's kv.ini and the game folder's are two).
 void ReportBadValue(const char* file, const char* section, const char* key, const std::string& text, int min,
                     int max) {
@@ -111,8 +132,9 @@ void ReportBadValue(const char* file, const char* section, const char* key, cons
     }
     // A value too long to be any number is quoted in part, and says so.
     const bool cut = text.size() > kQuotedValue;
-    AppendLog("kverror.txt", "kv.ini [%s] %s: \"%.*s%s\" is not a number from %d to %d; not used\n", section, key,
-              int(cut ? kQuotedValue : text.size()), text.c_str(), cut ? "..." : "", min, max);
+    const std::string quoted = QuotedValue(text.substr(0, cut ? kQuotedValue : text.size()));
+    AppendLog("kverror.txt", "kv.ini [%s] %s: \"%s%s\" is not a number from %d to %d; not used\n", section, key,
+              quoted.c_str(), cut ? "..." : "", min, max);
 }
 
 }  // namespace
@@ -160,7 +182,7 @@ bool SaveSetting(const char* section, const char* key, const char* value) {
 void CheckSettingsWritable() {
     if (SettingsUnsaved()) return;  // a change was refused already and said so
     errno = 0;
-    if (RewriteProfileFile(kSettingsFile)) return;
+    if (ProfileFileWritable(kSettingsFile)) return;
     const int why = errno;
     std::fprintf(stderr, "kv.ini: cannot be written: %s; settings changed in this run last until the client closes\n",
                  why ? std::strerror(why) : "unknown reason");

@@ -42,9 +42,9 @@ int ReadSettingValue(const char* section, const char* key, int def, int min, int
 // error says which key and why each time, and the player is told once (TellUnsavedSettings).
 // Returns false then.
 bool SaveSetting(const char* section, const char* key, const char* value);
-// Finds out at start whether kv.ini can take the player's changes (it is written again as it
-// is): when it cannot, standard error says why and the player is told as for a setting not
-// saved, before any change is lost rather than after.
+// Finds out at start whether kv.ini can take the player's changes (without writing it: a file
+// nothing changed in is never replaced): when it cannot, standard error says why and the player
+// is told as for a setting not saved, before any change is lost rather than after.
 void CheckSettingsWritable();
 // Shows the player a system message; true when it could be shown now.
 using SettingsNoticeFn = bool (*)(const char* text);

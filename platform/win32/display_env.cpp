@@ -24,8 +24,16 @@ bool HeadlessDriverRequested() {
 
 std::string CannotOpenDisplayText(const std::string& why) {
     const std::string name = NamedDisplay();
-    // Where none is named, that is the whole reason.
-    if (name.empty()) return "cannot open the display: none is named (DISPLAY and WAYLAND_DISPLAY are unset)";
+    // Where none is named, that is the whole reason: what each variable holds (unset or empty).
+    if (name.empty()) {
+        const bool x11Set = std::getenv("DISPLAY") != nullptr, waylandSet = std::getenv("WAYLAND_DISPLAY") != nullptr;
+        const char* x11 = x11Set ? "empty" : "unset";
+        const char* wayland = waylandSet ? "empty" : "unset";
+        if (x11Set == waylandSet)
+            return std::string("cannot open the display: none is named (DISPLAY and WAYLAND_DISPLAY are ") + x11 + ")";
+        return std::string("cannot open the display: none is named (DISPLAY is ") + x11 + ", WAYLAND_DISPLAY is " + wayland +
+               ")";
+    }
     std::string text = "cannot open the display " + name;
     if (!why.empty()) {
         text += " (";

@@ -12,5 +12,6 @@ std::string NamedDisplay();
 bool HeadlessDriverRequested();
 
 // "cannot open the display :1", or "cannot open the display: none is named (DISPLAY and
-// WAYLAND_DISPLAY are unset)"; a named display's is followed by " (why)" when `why` is not empty.
+// WAYLAND_DISPLAY are unset)" (each variable said to be unset or empty, as it is); a named
+// display's is followed by " (why)" when `why` is not empty.
 std::string CannotOpenDisplayText(const std::string& why);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -110,14 +111,32 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
     return true;
 }
 
-// Writes the text beside the file and renames it over, so that a reader never sees half a file.
-// On failure errno tells why.
-bool ReplaceFile(const std::string& path, const std::string& text) {
+// The file a change is written to: the file itself, through a symbolic link.
+std::string WriteTarget(const std::string& path) {
     std::string target = path;
-    if (char* real = ::realpath(path.c_str(), nullptr)) {  // write through a symbolic link
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
         target = real;
         std::free(real);
     }
+    return target;
+}
+
+// An existing file that may not be written (read-only, immutable, another account's, no file)
+// is never replaced either: renaming over it would take it over. True when there is no file.
+bool MayWriteExisting(const std::string& target) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);  // nothing written: the file keeps its bytes and its time
+        return true;
+    }
+    return errno == ENOENT;
+}
+
+// Writes the text beside the file and renames it over, so that a reader never sees half a file.
+// On failure errno tells why.
+bool ReplaceFile(const std::string& path, const std::string& text) {
+    const std::string target = WriteTarget(path);
+    if (!MayWriteExisting(target)) return false;
     mode_t mode = 0644;
     struct stat st;
     if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
@@ -311,24 +330,48 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
     return ReplaceFile(path, result);
 }
 
-bool RewriteProfileFile(const char* file) {
+bool ProfileFileWritable(const char* file) {
     if (!file || !*file) return false;
-    const std::string path = ProfilePath(file);
-    std::string text;
-    if (ReadWholeFile(path, text)) return ReplaceFile(path, text);
+    const std::string target = WriteTarget(ProfilePath(file));
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0) {
-        errno = EACCES;  // there but unreadable: no change could be written either
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
         return false;
     }
-    // No file yet: the first change makes one beside where it would stand.
-    const size_t slash = path.rfind('/');
-    std::string probe = (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/.kvprobe.XXXXXX";
-    std::vector<char> name(probe.begin(), probe.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
+    if (exists && !MayWriteExisting(target)) return false;
+    // A change is written to a new file beside the target and renamed over it: the folder must
+    // take a new file of the target's size. An unnamed file leaves nothing behind whatever
+    // happens to the program meanwhile; where the file system has none, a named one is made
+    // and removed.
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : slash == 0 ? "/" : target.substr(0, slash);
+    std::string probeName;
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        std::string probe = target + ".XXXXXX";
+        std::vector<char> name(probe.begin(), probe.end());
+        name.push_back('\0');
+        fd = ::mkstemp(name.data());
+        if (fd >= 0) probeName = name.data();
+    }
     if (fd < 0) return false;
-    ::close(fd);
-    ::unlink(name.data());
-    return true;
+    bool ok = true;
+    int why = 0;
+    if (exists && st.st_size > 0) {
+        std::vector<char> filler(std::min<size_t>(size_t(st.st_size), size_t(1) << 20), '\0');
+        for (off_t done = 0; ok && done < st.st_size;) {
+            const ssize_t n = ::write(fd, filler.data(), std::min<size_t>(filler.size(), size_t(st.st_size - done)));
+            if (n <= 0) {
+                ok = false;
+                why = n == 0 ? ENOSPC : errno;
+            } else {
+                done += n;
+            }
+        }
+    }
+    if (::close(fd) != 0 && ok) ok = false, why = errno;
+    if (!probeName.empty()) ::unlink(probeName.c_str());
+    errno = why;
+    return ok;
 }

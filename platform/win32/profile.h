@@ -24,10 +24,14 @@ uint32_t GetPrivateProfileInt(const char* section, const char* key, int def, con
 // add lines of its own. Returns false when the file cannot be read or written.
 bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* file);
 
-// Writes the file again with the bytes it holds, the way every change is written, so that a
-// program learns at once whether its changes could be kept. False (errno says why) when they
-// could not; a missing file is not made, its folder is tried instead.
-bool RewriteProfileFile(const char* file);
+// Whether a change to the file could be written, found out without writing it: the file is
+// opened for writing (nothing is written, so its bytes, inode, links and time stay) and the
+// folder a change goes through (that of the file a symbolic link names) must take a new file
+// of its size. A missing file counts as writable when its folder is. False (errno says why)
+// otherwise: a read-only or full disk, a folder the program may not write, a file it may not
+// write (read-only, immutable, another account's), a folder in the file's place. Every change
+// refuses the same files, and is written whole to a new file renamed over the old.
+bool ProfileFileWritable(const char* file);
 
 // The same under the names with the byte-text suffix.
 inline uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* def, char* out,

@@ -2,7 +2,8 @@
 # scripts/setup against stand-ins of dpkg-query and apt-get on PATH: a package that was never
 # installed is asked for (dpkg-query then exits 1, as the real one does) and the script
 # succeeds; with everything installed nothing is asked for; when dpkg-query fails for another
-# reason (a damaged status file) its message is shown and nothing is installed.
+# reason (a damaged status file, exit 2; a status file it may not read, exit 1 as for a missing
+# package) the script stops with its message and nothing is installed.
 set -uo pipefail
 setup="$1"
 work=$(mktemp -d)
@@ -11,7 +12,7 @@ fail=0
 
 # Reads the package list from the script itself, so the stand-in knows every name it is asked.
 run_case() {
-  local name=$1 missing=$2 damaged=${3:-}
+  local name=$1 missing=$2 damaged=${3:-} damagedCode=${4:-2}
   local bin="$work/$name/bin" log="$work/$name/apt.log"
   mkdir -p "$bin"
   : >"$log"
@@ -19,7 +20,7 @@ run_case() {
 #!/usr/bin/env bash
 # Prints an "installed" line for every named package but the missing one; like the real
 # dpkg-query it says so on stderr and exits 1 when one was never installed.
-if [ -n "$damaged" ]; then echo "dpkg-query: error: parsing file '/var/lib/dpkg/status' near line 7: $damaged" >&2; exit 2; fi
+if [ -n "$damaged" ]; then echo "dpkg-query: error: $damaged" >&2; exit $damagedCode; fi
 rc=0
 for a in "\$@"; do
   case "\$a" in -*) continue ;; esac
@@ -58,5 +59,6 @@ STUB
 
 run_case one_missing cabextract
 run_case none_missing ""
-run_case damaged_status "" "missing 'Status' field"
+run_case damaged_status "" "parsing file '/var/lib/dpkg/status' near line 7: missing 'Status' field"
+run_case unreadable_status "" "cannot open /var/lib/dpkg/status: Permission denied" 1
 exit $fail

@@ -138,6 +138,10 @@ std::map<std::string, std::string> PatchSite(const GameFolderOptions& o, const s
     files["patch/1/" + installed + ".html"] =
         "[" + offered + "]\r\nHTTP " + base + offered + ".exe " + Sha256Hex(program) + "\r\n";
     files["patch/1/" + offered + ".html"] = "END\r\n";
+    // The cipher plug-in the launcher asks about at every start: version 0, the one a folder
+    // without a plug-in has (the client and the demo server use the built-in cipher), so nothing
+    // is fetched.
+    files["patch/1/code.txt"] = "HTTP " + base + "code/0.dll\r\nMD5:0\r\n";
     return files;
 }
 

@@ -22,8 +22,9 @@ std::map<std::string, std::vector<uint8_t>> LauncherArt();
 // The files of the demo's web folder that the launcher asks for, by path below the folder:
 // Announce.html and news.html (a few lines and a link), server.lst (the folder's own list),
 // patch/1/<installed>.html naming the next version, its program (the bytes of `program`) and
-// that program's SHA-256, and patch/1/<offered>.html answering "END". The addresses point at
-// the options' host and web port.
+// that program's SHA-256, patch/1/<offered>.html answering "END" and patch/1/code.txt naming
+// the cipher plug-in a folder without one has. The addresses point at the options' host and web
+// port.
 std::map<std::string, std::string> PatchSite(const GameFolderOptions& options, const std::string& program);
 
 // The base address of the patch server (patch.ini [Net] patch): the version page of version V

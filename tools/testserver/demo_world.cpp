@@ -295,29 +295,27 @@ std::string CDemoWorld::ShortClassName(int cls) {
     return name.size() <= 6 ? name : name.substr(0, 4) + ".";
 }
 
-// Record 73 sub-type 9 (the summary) or 11 (the summary with the looks) of a slot's character:
-// its slot, id, level (the number the page labels "Level"), body, name (12 bytes) and class (the
-// page's 6-byte text, labelled "Class").
-DemoRecord CDemoWorld::SlotRecord(int s, bool looks) const {
+// Record 73 sub-type 11 (the summary with the looks) of a slot's character: its slot, id, level
+// (the number the page labels "Level"), body, looks, name (12 bytes) and class (the page's 6-byte
+// text, labelled "Class").
+DemoRecord CDemoWorld::SlotRecord(int s) const {
     const Character& c = m_slots[s - 1];
-    DemoRecord r{73, {uint8_t(looks ? 11 : 9), uint8_t(s)}};
+    DemoRecord r{73, {11, uint8_t(s)}};
     Put32(&r.payload, c.id);
     r.payload.push_back(uint8_t(c.level < 1 ? 1 : c.level > 255 ? 255 : c.level));
     Put32(&r.payload, c.body);
-    if (looks) {
-        // The look block: the colours at bytes 0, 4, 8, 12, 36 and 38, the posture and the
-        // weapon variant at 34 and 35 (plain looks stay all zero).
-        std::vector<uint8_t> block(40, 0);
-        if (c.colour) {
-            for (size_t at : {0u, 4u, 8u, 12u, 36u, 38u}) {
-                block[at] = uint8_t(c.colour);
-                block[at + 1] = uint8_t(c.colour >> 8);
-            }
-            block[34] = 60;
-            block[35] = 1;
+    // The look block: the colours at bytes 0, 4, 8, 12, 36 and 38, the posture and the weapon
+    // variant at 34 and 35 (plain looks stay all zero).
+    std::vector<uint8_t> block(40, 0);
+    if (c.colour) {
+        for (size_t at : {0u, 4u, 8u, 12u, 36u, 38u}) {
+            block[at] = uint8_t(c.colour);
+            block[at + 1] = uint8_t(c.colour >> 8);
         }
-        r.payload.insert(r.payload.end(), block.begin(), block.end());
+        block[34] = 60;
+        block[35] = 1;
     }
+    r.payload.insert(r.payload.end(), block.begin(), block.end());
     PutText(&r.payload, c.name, 12, ' ');
     PutText(&r.payload, ShortClassName(c.cls), 6, ' ');
     return r;
@@ -331,22 +329,19 @@ DemoRecord CDemoWorld::MarkRecord(int s) const {
     return r;
 }
 
+// The account's list as the game server sends it: every slot's look record, an empty slot's
+// with id 0, and after each character its mark. The select page opens the creation page once it
+// has had all six looks with no character among them.
 void CDemoWorld::CharacterList(std::vector<DemoRecord>* out) const {
-    bool first = true;
-    for (int s = 1; s <= kSlots; ++s) {
-        if (!m_slots[s - 1].id) continue;
-        out->push_back(SlotRecord(s, !first));
-        first = false;
-        out->push_back(MarkRecord(s));
-    }
+    for (int s = 1; s <= kSlots; ++s) SlotRecords(s, out);
 }
 
-// The answer to a delete: the slot as it now is, in the look form that ends the page's wait for
-// its delete (the page's mark goes with the look, so the mark follows it). A freed slot is
-// answered with id 0, which fills nothing and still ends the wait.
+// A slot as it now is, in the look form (which also ends the page's wait for a delete; the
+// page's mark goes with the look, so the mark follows it). A free slot has id 0, which fills
+// nothing and still counts as the slot's record.
 void CDemoWorld::SlotRecords(int s, std::vector<DemoRecord>* out) const {
     if (m_slots[s - 1].id) {
-        out->push_back(SlotRecord(s, true));
+        out->push_back(SlotRecord(s));
         out->push_back(MarkRecord(s));
         return;
     }

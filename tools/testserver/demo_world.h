@@ -88,7 +88,7 @@ private:
     void Use(int32_t item, std::vector<DemoRecord>* out, std::string* note);
     void Delete(const std::vector<std::string>& words, std::vector<DemoRecord>* out, std::string* note);
     void SlotRecords(int slot, std::vector<DemoRecord>* out) const;
-    DemoRecord SlotRecord(int slot, bool looks) const;
+    DemoRecord SlotRecord(int slot) const;
     DemoRecord MarkRecord(int slot) const;
     int HeroLevel() const;
     void Save() const;

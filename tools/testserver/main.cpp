@@ -244,6 +244,8 @@ public:
 private:
     void Accept(const ScenarioStep& step) {
         if (m_conn >= 0) CloseConnection();
+        // The client that closed the last connection has not closed the next one.
+        m_peerClosed = false;
         pollfd p{m_listen, POLLIN, 0};
         if (poll(&p, 1, m_options.timeoutS * 1000) <= 0) {
             Fail(step, "no connection came");

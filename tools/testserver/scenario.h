@@ -29,8 +29,8 @@
 //   demo [KEYHEX]           the demo game server until the time-out: every connection gets the
 //                           key exchange and record 73 sub-type 1 with the login key (default
 //                           32 bytes of 0x33); then its login lines are answered: an account
-//                           login gets sub-type 2 and the list of characters (sub-types 9, 11,
-//                           12), a creation is accepted into its free slot and the list sent
+//                           login gets sub-type 2 and the list of characters (sub-type 11 for
+//                           each of the six slots, empty ones with id 0, and 12), a creation is accepted into its free slot and the list sent
 //                           again, entering the game with a slot gets record 60 (mkgame's
 //                           map 80) and the hero's record 105 on it
 //   ingame [long] TYPE WORDS...  (with demo) a record sent after the hero's record 105 each

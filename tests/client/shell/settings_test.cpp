@@ -99,3 +99,23 @@ TEST(Settings, StartAndShellSwitches) {
     g_walkMessage = g_systemMode = g_checkObj = 0;
     g_writeLog = 0;
 }
+
+// kverror.txt quotes a refused value so that the file stays readable text: control bytes, bytes
+// outside ASCII, a quote and a backslash escaped; a long value cut to its first 80 bytes.
+TEST(Settings, ARefusedValueIsQuotedAsReadableText) {
+    TempDir dir;
+    test_support::ScopedCurrentDir cd(dir.Path());
+    dir.Write("kv.ini", std::string("[LOGIN]\r\nRunMode=\x01x\xff\"\\\x1b[2J\r\nCheckMap=") + std::string(79, '7') +
+                            "\x02\x03z\r\n");
+    int value = 4;
+    ReadSettingInt("LOGIN", "RunMode", "0", &value);
+    ReadSettingInt("LOGIN", "CheckMap", "0", &value);
+    EXPECT_EQ(value, 4);
+    const std::string errors = dir.Read("kverror.txt");
+    EXPECT_NE(errors.find("kv.ini [LOGIN] RunMode: \"\\x01x\\xff\\\"\\\\\\x1b[2J\" is not a number"), std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("kv.ini [LOGIN] CheckMap: \"" + std::string(79, '7') + "\\x02...\" is not a number"),
+              std::string::npos)
+        << errors;
+    for (const char c : errors) EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << int(uint8_t(c));
+}

@@ -1,7 +1,10 @@
 // What a user's disk and settings can do to the real program, against the demo test server: a
 // chat channel out of range in kv.ini, a kv.ini that cannot be written (on a full disk), a
-// kv.ini that is a folder, damaged packs and pictures.
+// kv.ini that is a folder, a kv.ini with a hard link, damaged packs and pictures.
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include "client/shell/settings.h"
@@ -166,6 +169,50 @@ TEST_F(BadDiskRoad, AReadOnlyKvIniIsToldOnScreenBeforeAnyChangeIsLost) {
     EXPECT_NE(errors.find("kv.ini: cannot be written: Read-only file system"), std::string::npos) << errors;
     EXPECT_NE(errors.find("kv.ini: [channelsetting] channelsetting=0 not saved: Read-only file system"), std::string::npos)
         << errors;
+}
+
+// A start and an end of the client that change no setting leave kv.ini alone: a hard link to it
+// still shares its inode, and its time stays. A start that changes a value writes kv.ini whole,
+// the rest of its bytes as they were.
+TEST_F(BadDiskRoad, KvIniIsWrittenOnlyWhenAValueChanged) {
+    struct stat before {}, after {};
+    std::string bytes;
+    const auto prepare = [&](const char* local) {
+        return [&, local](const std::string& game) {
+            const std::string kv = game + "/kv.ini";
+            WritePrivateProfileString("CHS", "LOCAL", local, kv.c_str());
+            WritePrivateProfileString("CHS", "ACP", "0", kv.c_str());
+            std::filesystem::remove(game + "/kv.link");
+            ASSERT_EQ(::link(kv.c_str(), (game + "/kv.link").c_str()), 0);
+            const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, kv.c_str(), old, 0), 0);
+            ASSERT_EQ(::stat(kv.c_str(), &before), 0);
+            bytes = ReadText(kv);
+        };
+    };
+    const std::string shot = m_game.Path() + "/server.png";
+    const std::string script = "300 move 400 300\np30 shot " + shot + "\np10 quit\n";
+    EXPECT_EQ(RunClient(1, script, nullptr, prepare("0"), true), 0);
+    ASSERT_TRUE(std::filesystem::exists(shot)) << Errors();
+    const std::string kv = m_game.Path() + "/kv.ini";
+    ASSERT_EQ(::stat(kv.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(ReadText(kv), bytes);
+    EXPECT_EQ(Errors().find("kv.ini"), std::string::npos) << Errors();
+
+    // LOCAL=1: the client's start writes 0, and only that changes.
+    std::filesystem::remove(shot);
+    EXPECT_EQ(RunClient(1, script, nullptr, prepare("1"), true), 0);
+    ASSERT_TRUE(std::filesystem::exists(shot)) << Errors();
+    std::string expected = bytes;
+    const size_t at = expected.find("LOCAL=1");
+    ASSERT_NE(at, std::string::npos);
+    expected[at + 6] = '0';
+    EXPECT_EQ(ReadText(kv), expected);
+    EXPECT_EQ(ReadText(m_game.Path() + "/kv.link"), bytes);
 }
 
 // kv.ini is a folder: the client runs on the defaults, as with no kv.ini, the player is told

@@ -260,6 +260,63 @@ TEST_F(DemoWorldRoad, DeletingADemoCharacterRemovesItForGood) {
     EXPECT_LT(again.Changed(before, 590, 330, 650, 420), 200);
 }
 
+// An account with no character (every demo character deleted): the login lands on the creation
+// page, and the character made there enters the game from the select page.
+TEST_F(DemoWorldRoad, AnAccountWithNoCharacterLandsOnTheCreationPage) {
+    std::ofstream(m_account) << "# The demo account's characters: slot id body colour name level class mark\n";
+    auto server = StartDemo("demo_empty");
+    ASSERT_GT(server->Port(), 0);
+    const std::string log = server->LogPath();
+    const std::string script = LogInFirstTime(log) +
+        "p46 " + ShotLine("no_character") +
+        "p10 text Nova\n"
+        "p10 click left 740 488\n"
+        "+0 until " + log + " demo: created Nova in slot 1\n"
+        "p45 click left 380 400\n"
+        "p10 key ENTER\n"
+        "+0 until " + log + " demo: entered the game as Nova\n"
+        "p10 quit\n";
+    EXPECT_EQ(RunClient(*server, script), 0);
+    Keep("no_character");
+    const std::string seen = server->Log();
+    EXPECT_NE(seen.find("demo: logged in tester (login 1):\n"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("demo: entered the game as Nova on map 80"), std::string::npos) << seen;
+    EXPECT_NE(ReadText(m_account).find(" Nova "), std::string::npos) << ReadText(m_account);
+}
+
+// A server that logs the account in and sends no character list at all: the login page, which
+// waits for the list, tells the player after a while and takes the login again.
+TEST_F(PlayerRoad, ALoginAnsweredWithoutAnyCharacterListIsToldAndCanBeTriedAgain) {
+    const std::string handshake = "accept\nhello 1\nkeymsg 1\nloginkey " + m_keyHex + " 1000\nsend\n";
+    // The first connection stays open until the client closes it for its next try.
+    const std::string scenario = handshake + "expect\nshort 73 02\nsend\nlog logged in without a list\nquiet 200000\n" +
+                                 handshake + "expect\nlog the login came again\nsleep 1000\n";
+    ScriptedServer server(RunningTestName(), scenario, {"--timeout", kServerSeconds});
+    ASSERT_GT(server.Port(), 0);
+    const std::string log = server.LogPath();
+    const std::string script = LogIn() +
+        "+0 until " + log + " logged in without a list\n"
+        "p30 shot " + m_game.Path() + "/waiting.png\n"
+        // Long enough for any server to have sent its list.
+        "+0 clock 11000\n"
+        "p30 shot " + m_game.Path() + "/told.png\n"
+        "p10 key ENTER\n"
+        "+0 until " + log + " the login came again\n"
+        "p10 quit\n";
+    // A returning player: no agreement first.
+    EXPECT_EQ(RunClient(server, script,
+                        [](const std::string& game) {
+                            WritePrivateProfileString("LOGIN", "FirstLogin", "0", (game + "/kv.ini").c_str());
+                        }),
+              0);
+    const std::string seen = server.Log();
+    EXPECT_EQ(SentLines(seen, "LOGIN ").size(), 2u) << seen;
+    // The notice's two lines of white text across the middle of the page.
+    const Shot waiting(m_game.Path() + "/waiting.png"), told(m_game.Path() + "/told.png");
+    ASSERT_TRUE(waiting.Valid() && told.Valid());
+    EXPECT_GT(told.Light(300, 380, 700, 440), waiting.Light(300, 380, 700, 440) + 300);
+}
+
 // Marking a character that is not in the first slot keeps it selected once the server has
 // answered: the page shows its undo ("Keep") and, the demo's wait being none, "Delete now" with
 // its line. Brisk (slot 2) is marked and deleted now; Cirrus (slot 3) is marked and kept. Each

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -28,6 +29,7 @@
 
 #include "launcher/dib.h"
 #include "platform/engine/bitmap.h"
+#include "platform/win32/named_mutex.h"
 #include "platform/win32/process.h"
 #include "platform/win32/profile.h"
 #include "tests/support/temp_dir.h"
@@ -407,6 +409,19 @@ std::string WebAnswer(int port, const std::string& path) {
     return answer.substr(0, answer.find("\r\n"));
 }
 
+// Whether the bytes are UTF-8 text.
+bool Utf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = uint8_t(text[i]);
+        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (size_t k = 1; k < length; ++k)
+            if ((uint8_t(text[i + k]) >> 6) != 2) return false;
+        i += length;
+    }
+    return true;
+}
+
 // The web side serves the files of its folder and of the folders in it, and nothing outside.
 TEST_F(PlayerStartRoad, TheWebSideServesItsFoldersAndNothingOutside) {
     fs::create_directories(m_game + "/web/patch/1");
@@ -419,37 +434,66 @@ TEST_F(PlayerStartRoad, TheWebSideServesItsFoldersAndNothingOutside) {
         EXPECT_EQ(WebAnswer(m_web, path), "HTTP/1.0 404 Not Found") << path;
 }
 
+// scripts/demo and its game folder, run on a display as README says.
+class DemoScriptRoad : public PlayerStartRoad {
+protected:
+    void SetUp() override {
+        PlayerStartRoad::SetUp();
+        if (IsSkipped()) return;
+        // The script builds in the build folder these tests come from (a build with nothing to do).
+        m_root = fs::canonical(TOVARIN_TEST_SOURCE_DIR "/../../..").string();
+        m_preset = fs::path(TOVARIN_BUILD_DIR).filename().string();
+        if (!fs::exists(m_root + "/build/" + m_preset) ||
+            fs::canonical(TOVARIN_BUILD_DIR).string() != fs::canonical(m_root + "/build/" + m_preset).string())
+            GTEST_SKIP() << "scripts/demo builds in build/PRESET; these tests come from " << TOVARIN_BUILD_DIR;
+    }
+
+    // scripts/demo with `args`, its output in `out`, on the display, with the game folder `demo`.
+    int StartDemo(const std::string& display, const std::string& args, const std::string& out) {
+        ::setenv("GAME_DIR", m_demo.c_str(), 1);
+        ::setenv("DEMO_PRESET", m_preset.c_str(), 1);
+        ::setenv("CMAKE_BUILD_PARALLEL_LEVEL", "2", 1);
+        StartOptions start;
+        start.workDir = m_root.c_str();
+        start.searchPath = true;
+        int pid;
+        {
+            XClientEnvironment inX(display);
+            pid = StartProcess("sh", {"-c", "exec scripts/demo " + args + " >\"$0\" 2>&1", out}, start);
+        }
+        ::unsetenv("GAME_DIR");
+        ::unsetenv("DEMO_PRESET");
+        ::unsetenv("CMAKE_BUILD_PARALLEL_LEVEL");
+        if (pid > 0) m_started.push_back(pid);
+        return pid;
+    }
+
+    // Every file of the game folder, its bytes and its time, by path.
+    std::map<std::string, std::string> FolderState() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(m_demo)) {
+            if (!entry.is_regular_file()) continue;
+            const auto time = entry.last_write_time().time_since_epoch().count();
+            files[fs::relative(entry.path(), m_demo).string()] = std::to_string(time) + " " + ReadText(entry.path());
+        }
+        return files;
+    }
+
+    std::string m_root, m_preset;
+    const std::string m_demo = m_dir / "demo";
+};
+
 // scripts/demo run as README says, on a display: the launcher comes first (a fresh folder is
 // patched), then the game through Start. A picture of each is kept beside the test program
 // (demo_launcher.png, demo_game.png).
-TEST_F(PlayerStartRoad, TheDemoScriptShowsTheLauncherFirstThenTheGameThroughStart) {
-    // The script builds in the build folder these tests come from (a build with nothing to do).
-    const std::string root = fs::canonical(TOVARIN_TEST_SOURCE_DIR "/../../..").string();
-    const std::string preset = fs::path(TOVARIN_BUILD_DIR).filename().string();
-    if (!fs::exists(root + "/build/" + preset) ||
-        fs::canonical(TOVARIN_BUILD_DIR).string() != fs::canonical(root + "/build/" + preset).string())
-        GTEST_SKIP() << "scripts/demo builds in build/PRESET; these tests come from " << TOVARIN_BUILD_DIR;
+TEST_F(DemoScriptRoad, TheDemoScriptShowsTheLauncherFirstThenTheGameThroughStart) {
     fs::create_directories(m_dir / "x");
     XScreen x(m_dir / "x", false);
     ASSERT_FALSE(x.name.empty());
     Screen screen(m_dir.Path(), x.name);
-    const std::string demo = m_dir / "demo";
-    ::setenv("GAME_DIR", demo.c_str(), 1);
-    ::setenv("DEMO_PRESET", preset.c_str(), 1);
-    ::setenv("CMAKE_BUILD_PARALLEL_LEVEL", "2", 1);
-    StartOptions start;
-    start.workDir = root.c_str();
-    int pid;
-    {
-        XClientEnvironment inX(x.name);
-        start.searchPath = true;
-        pid = StartProcess("sh", {"-c", "exec scripts/demo --fresh >\"$0\" 2>&1", m_dir / "demo.out"}, start);
-    }
-    ::unsetenv("GAME_DIR");
-    ::unsetenv("DEMO_PRESET");
-    ::unsetenv("CMAKE_BUILD_PARALLEL_LEVEL");
+    const std::string& demo = m_demo;
+    const int pid = StartDemo(x.name, "--fresh", m_dir / "demo.out");
     ASSERT_GT(pid, 0);
-    m_started.push_back(pid);
 
     // The script builds first (nothing to do here, but a cold machine may take long); it ends
     // only with the game, so an ended script will show nothing.
@@ -458,7 +502,15 @@ TEST_F(PlayerStartRoad, TheDemoScriptShowsTheLauncherFirstThenTheGameThroughStar
     ASSERT_GT(launcher.pid, 0) << ReadText(m_dir / "demo.out");
     const Shown notice = screen.WaitWindow("Notice");
     ASSERT_GT(notice.pid, 0) << ReadText(demo + "/log.txt");
-    EXPECT_NE(ReadText(demo + "/log.txt").find("Revised Version Number is 1.0.0.2"), std::string::npos);
+    const std::string log = ReadText(demo + "/log.txt");
+    EXPECT_NE(log.find("Revised Version Number is 1.0.0.2"), std::string::npos) << log;
+    // A normal start finds on the demo's web side all that the launcher asks for, and its log is
+    // text a terminal shows.
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    EXPECT_TRUE(Utf8(log)) << log;
+    const std::string served = ReadText(demo + "/testserver.log");
+    EXPECT_NE(served.find("web: GET /patch/1/code.txt 200"), std::string::npos) << served;
+    EXPECT_EQ(served.find(" 404"), std::string::npos) << served;
     // The launcher as the player meets it: its announcement drawn and the patch applied.
     const int pageX = launcher.x + kFrame + 45, pageY = launcher.y + kFrame + 176;
     EXPECT_TRUE(screen.PictureShows([&](const WBitmap& s) {
@@ -487,6 +539,50 @@ TEST_F(PlayerStartRoad, TheDemoScriptShowsTheLauncherFirstThenTheGameThroughStar
     int code = -1;
     EXPECT_EQ(WaitProcess(pid, 60000, &code), WaitResult::Exited);
     EXPECT_EQ(code, 0) << ReadText(m_dir / "demo.out");
+}
+
+// A demo whose launcher refuses to patch while a client runs (here one of another game folder,
+// which holds the client's mutex). While its box is up, a second demo of the same folder says
+// that one runs and ends, every file of the folder as it was; the first demo, once the box is
+// answered, says why its launcher ended and ends with exit code 1.
+TEST_F(DemoScriptRoad, ASecondDemoChangesNothingAndALauncherThatEndsOnARefusalIsNamed) {
+    fs::create_directories(m_dir / "x");
+    XScreen x(m_dir / "x", false);
+    ASSERT_FALSE(x.name.empty());
+    Screen screen(m_dir.Path(), x.name);
+    std::unique_ptr<NamedMutex> client = NamedMutex::Create("kvclient.exe", true);
+    ASSERT_TRUE(client);
+    const int first = StartDemo(x.name, "--fresh", m_dir / "demo.out");
+    ASSERT_GT(first, 0);
+    const auto demoRuns = [&] { return WaitProcess(first, 0) == WaitResult::TimedOut; };
+    const Shown notice = Keep(screen.WaitWindow("Notice", 600000, demoRuns));
+    ASSERT_GT(notice.pid, 0) << ReadText(m_dir / "demo.out");
+    const std::string refusal = "Please shut down the client before auto-patching";
+    ASSERT_TRUE(WaitUntil([&] { return ReadText(m_demo + "/log.txt").find(refusal) != std::string::npos; }))
+        << ReadText(m_demo + "/log.txt");
+
+    const std::map<std::string, std::string> before = FolderState();
+    ASSERT_TRUE(before.count("demo.port"));
+    const int second = StartDemo(x.name, "", m_dir / "second.out");
+    ASSERT_GT(second, 0);
+    int code = 0;
+    ASSERT_EQ(WaitProcess(second, 600000, &code), WaitResult::Exited);
+    EXPECT_EQ(code, 1);
+    const std::string said = ReadText(m_dir / "second.out");
+    EXPECT_NE(said.find("demo: " + m_demo + " is in use by another scripts/demo"), std::string::npos) << said;
+    const std::map<std::string, std::string> after = FolderState();
+    EXPECT_EQ(after.size(), before.size());
+    for (const auto& [name, state] : before) {
+        const auto it = after.find(name);
+        EXPECT_TRUE(it != after.end() && it->second == state) << name << " changed";
+    }
+    EXPECT_TRUE(screen.Shows("Notice"));
+
+    ASSERT_NO_FATAL_FAILURE(CloseNotice(screen, notice));
+    ASSERT_EQ(WaitProcess(first, 60000, &code), WaitResult::Exited);
+    EXPECT_EQ(code, 1);
+    const std::string told = ReadText(m_dir / "demo.out");
+    EXPECT_NE(told.find("demo: the launcher ended without starting the game: Notice: " + refusal), std::string::npos) << told;
 }
 
 }  // namespace

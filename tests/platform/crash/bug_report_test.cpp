@@ -89,3 +89,30 @@ TEST(BugReport, WithoutADisplayOfItsOwnItSaysSoAndEndsWithCode1) {
         EXPECT_EQ(err.find("message box"), std::string::npos) << err;
     }
 }
+
+// No display named: the line says what each of the two variables holds, unset or set but empty.
+TEST(BugReport, WithNoDisplayNamedItSaysWhatEachVariableHolds) {
+    struct Case {
+        std::vector<std::string> env;
+        const char* says;
+    } cases[] = {
+        {{}, "(DISPLAY and WAYLAND_DISPLAY are unset)"},
+        {{"DISPLAY="}, "(DISPLAY is empty, WAYLAND_DISPLAY is unset)"},
+        {{"WAYLAND_DISPLAY="}, "(DISPLAY is unset, WAYLAND_DISPLAY is empty)"},
+        {{"DISPLAY=", "WAYLAND_DISPLAY="}, "(DISPLAY and WAYLAND_DISPLAY are empty)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        TempDir dir;
+        int status = -1;
+        {
+            NoDisplayEnvironment without("", nullptr);
+            status = crash_test::RunProgram("/bin/sh", {"-c", "exec \"$0\" \"$1\" 2>err.txt", BUGREPORT_PATH, "##" + dir.Path() + "/"},
+                                            dir.Path(), c.env, dir / "out.txt");
+        }
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        const std::string err = dir.Read("err.txt");
+        EXPECT_NE(err.find(std::string("BugReport: cannot open the display: none is named ") + c.says), std::string::npos) << err;
+    }
+}

@@ -1,8 +1,18 @@
 #include "platform/win32/profile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <random>
 #include <string>
+#include <thread>
 
 #include "tests/support/temp_dir.h"
 
@@ -164,4 +174,123 @@ TEST(Profile, WritesCreateFilesAndFollowTheFileLineEnds) {
     EXPECT_STREQ(buf, "2");
 
     EXPECT_FALSE(WritePrivateProfileString("a", "b", "c", (dir / "no/such/folder/x.ini").c_str()));
+}
+
+namespace {
+
+struct FileState {
+    ino_t inode = 0;
+    nlink_t links = 0;
+    timespec modified{};
+    std::string bytes;
+};
+
+FileState State(const TempDir& dir, const char* name) {
+    FileState s;
+    struct stat st {};
+    EXPECT_EQ(::stat((dir / name).c_str(), &st), 0) << name;
+    s.inode = st.st_ino;
+    s.links = st.st_nlink;
+    s.modified = st.st_mtim;
+    s.bytes = dir.Read(name);
+    return s;
+}
+
+// A time long past, so that any write would show in the file's time.
+void MakeOld(const std::string& path) {
+    const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+}
+
+}  // namespace
+
+// Finding out whether a change could be kept writes nothing: the file keeps its inode, its hard
+// link and its time, and so does a write of a value it holds already. A changed value is written
+// whole, through a new file, beside which nothing is left.
+TEST(Profile, TheWritabilityCheckAndUnchangedValuesLeaveTheFileAlone) {
+    TempDir dir;
+    const std::string file = dir.Write("kv.ini", "[CHS]\r\nLOCAL=0\r\nACP=0\r\n[LOGIN]\r\nPort=8888\r\n");
+    ASSERT_EQ(::link(file.c_str(), (dir / "link.ini").c_str()), 0);
+    MakeOld(file);
+    const FileState before = State(dir, "kv.ini");
+    ASSERT_EQ(before.links, 2u);
+
+    EXPECT_TRUE(ProfileFileWritable(file.c_str()));
+    EXPECT_TRUE(WritePrivateProfileString("CHS", "LOCAL", "0", file.c_str()));
+    EXPECT_TRUE(WritePrivateProfileString("login", "port", "8888", file.c_str()));
+    const FileState after = State(dir, "kv.ini");
+    EXPECT_EQ(after.inode, before.inode);
+    EXPECT_EQ(after.links, 2u);
+    EXPECT_EQ(after.modified.tv_sec, before.modified.tv_sec);
+    EXPECT_EQ(after.modified.tv_nsec, before.modified.tv_nsec);
+    EXPECT_EQ(after.bytes, before.bytes);
+
+    EXPECT_TRUE(WritePrivateProfileString("LOGIN", "Port", "9000", file.c_str()));
+    EXPECT_EQ(dir.Read("kv.ini"), "[CHS]\r\nLOCAL=0\r\nACP=0\r\n[LOGIN]\r\nPort=9000\r\n");
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) files += entry.is_regular_file();
+    EXPECT_EQ(files, 2u);  // kv.ini and the link's old bytes: no temporary file left
+
+    // A missing file: its folder decides, and nothing is made.
+    EXPECT_TRUE(ProfileFileWritable((dir / "new.ini").c_str()));
+    EXPECT_FALSE(std::filesystem::exists(dir / "new.ini"));
+}
+
+// A file the program may not write (here one it may only read) is refused by the check and by
+// every change alike: it is never taken over by a new file renamed over it, even in a folder the
+// program may write. A folder in the file's place is refused too. As root, whom no mode stops,
+// the program runs as another account.
+TEST(Profile, AFileThatMayNotBeWrittenIsRefusedAndKept) {
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+    const std::string file = dir.Write("kv.ini", "[CHS]\r\nLOCAL=0\r\n");
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    const FileState before = State(dir, "kv.ini");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::getuid() == 0 && ::setresuid(65534, 65534, 65534) != 0) _exit(10);
+        if (ProfileFileWritable(file.c_str()) || errno != EACCES) _exit(11);
+        if (WritePrivateProfileString("CHS", "LOCAL", "1", file.c_str()) || errno != EACCES) _exit(12);
+        if (!WritePrivateProfileString("CHS", "LOCAL", "0", file.c_str())) _exit(13);  // nothing to change
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const FileState after = State(dir, "kv.ini");
+    EXPECT_EQ(after.inode, before.inode);
+    EXPECT_EQ(after.bytes, before.bytes);
+
+    std::filesystem::create_directory(dir / "folder.ini");
+    errno = 0;
+    EXPECT_FALSE(ProfileFileWritable((dir / "folder.ini").c_str()));
+    EXPECT_EQ(errno, EISDIR);
+}
+
+// A program killed at any moment while it checks and changes the file never leaves it half
+// written: every time, the file holds one whole version or the other.
+TEST(Profile, AKillAtAnyMomentLeavesTheFileWhole) {
+    TempDir dir;
+    const std::string padding(200000, 'p');
+    const std::string one = "[LOGIN]\r\nPort=1111\r\nPad=" + padding + "\r\n";
+    const std::string two = "[LOGIN]\r\nPort=2222\r\nPad=" + padding + "\r\n";
+    const std::string file = dir.Write("kv.ini", one);
+    std::mt19937 random(7);
+    for (int kill = 0; kill < 80; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) {
+                ProfileFileWritable(file.c_str());
+                WritePrivateProfileString("LOGIN", "Port", i % 2 ? "1111" : "2222", file.c_str());
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+        const std::string now = dir.Read("kv.ini");
+        ASSERT_TRUE(now == one || now == two) << "kill " << kill << ": " << now.size() << " bytes";
+    }
 }

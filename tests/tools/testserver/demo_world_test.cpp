@@ -225,21 +225,45 @@ TEST(DemoWorld, UsingHerbsHealsAndUsesThemUp) {
     EXPECT_EQ(note, "use refused: no item 5005#");
 }
 
-// The select page's list: each character's level as its number and its class as its text, then
-// its deletion mark.
-TEST(DemoWorld, TheListShowsLevelClassAndMark) {
+// The select page's list, as the game server sends it: a look record for each of the six slots
+// in order (a free one with id 0), each character's with its level as its number and its class
+// as its text, then its deletion mark. An account with no character gets the six empty slots,
+// on which the page opens the creation page.
+TEST(DemoWorld, TheListShowsEverySlotWithLevelClassAndMark) {
     CDemoWorld world;
     std::string note;
     const std::vector<DemoRecord> list = world.Answer("LOGIN 1.0.0.1 tester 00", &note);
-    ASSERT_EQ(list.size(), 5u);
-    EXPECT_EQ(list[1].payload[0], 9);
+    ASSERT_EQ(list.size(), 1u + 6u + 2u);
+    EXPECT_EQ(list[0].payload, std::vector<uint8_t>{2});
+    EXPECT_EQ(list[1].payload[0], 11);
     EXPECT_EQ(list[1].payload[6], 12);  // Ardent's level
-    EXPECT_EQ(std::string(list[1].payload.begin() + 23, list[1].payload.begin() + 29), "Warr. ");  // cut to fit
+    EXPECT_EQ(std::string(list[1].payload.begin() + 63, list[1].payload.begin() + 69), "Warr. ");  // cut to fit
+    EXPECT_EQ(list[2].payload[0], 12);
     EXPECT_EQ(list[3].payload[0], 11);
     EXPECT_EQ(list[3].payload[6], 8);   // Brisk's level
     EXPECT_EQ(std::string(list[3].payload.begin() + 63, list[3].payload.begin() + 69), "Mage  ");
     EXPECT_EQ(list[4].payload[0], 12);
     EXPECT_EQ(Int32(list[4].payload, 6), 0);
+    for (int slot = 3; slot <= 6; ++slot) {
+        const DemoRecord& free = list[size_t(slot + 2)];
+        EXPECT_EQ(free.payload[0], 11) << slot;
+        EXPECT_EQ(free.payload[1], slot);
+        EXPECT_EQ(Int32(free.payload, 2), 0) << slot;
+        EXPECT_EQ(free.payload.size(), list[1].payload.size()) << slot;
+    }
+
+    test_support::TempDir dir;
+    std::ofstream(dir / "none.txt") << "# no character\n";
+    CDemoWorld none;
+    ASSERT_TRUE(none.Keep(dir / "none.txt"));
+    const std::vector<DemoRecord> empty = none.Answer("LOGIN 1.0.0.1 tester 00", &note);
+    EXPECT_EQ(note, "logged in tester (login 1):");
+    ASSERT_EQ(empty.size(), 7u);
+    for (int slot = 1; slot <= 6; ++slot) {
+        EXPECT_EQ(empty[size_t(slot)].payload[0], 11) << slot;
+        EXPECT_EQ(empty[size_t(slot)].payload[1], slot);
+        EXPECT_EQ(Int32(empty[size_t(slot)].payload, 2), 0) << slot;
+    }
     // A new character starts at level 1 in the class it chose.
     world.Answer("LOGIN 1.0.0.1 tester 00 Nova 2 1 1 1 3 4", &note);
     EXPECT_EQ(world.Slot(3).level, 1);
@@ -294,7 +318,7 @@ TEST(DemoWorld, DeletingMarksThenRemovesTheCharacterForGood) {
     ASSERT_TRUE(world.Keep(account));
     EXPECT_EQ(world.Slot(1).name, "Ardent");
     EXPECT_EQ(world.Slot(2).id, 0);
-    EXPECT_EQ(world.Answer("LOGIN 1.0.0.1 tester 00", &note).size(), 3u);
+    EXPECT_EQ(world.Answer("LOGIN 1.0.0.1 tester 00", &note).size(), 1u + 6u + 1u);
 }
 
 TEST(DemoWorld, RingsTakeACellEachAndMoneyRunsOut) {
