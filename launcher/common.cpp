@@ -116,4 +116,3 @@ bool ParseSlotArgs(const std::string& text, SlotArgs* out) {
     return true;
 }
 
-std::string Gbk(const char* utf8) { return Utf8ToGbk(utf8 ? utf8 : ""); }

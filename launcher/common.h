@@ -44,6 +44,3 @@ struct SlotArgs {
 std::string FormatSlotArgs(const std::string& version, const std::string& address, int slot, int cycle);
 // False when the text does not hold the four words, or a word is too long to be one of them.
 bool ParseSlotArgs(const std::string& text, SlotArgs* out);
-
-// UTF-8 literal of the source to the GBK bytes the launcher shows and logs.
-std::string Gbk(const char* utf8);
