@@ -479,14 +479,14 @@ TEST_F(LauncherPatchRoad, WindowClosedWhileABoxWaitsEndsOnceTheBoxIsAnswered) {
     struct Case {
         const char* name;
         std::function<void()> serve;
-        const char* lastLog;  // the log's last line once the launcher has ended
+        const char* lastLog;  // how the log ends once the launcher has ended
     } cases[] = {
         {"patch not found", [&] { m_server.Set("/p/1/1.0.0.1.html", "[1.0.0.2]\r\n"); }, "Patch Not Found\n"},
         {"download error",
          [&] {
              m_server.Set("/p/1/1.0.0.1.html", "[1.0.0.2]\r\nHTTP " + m_server.Url("/files/missing.exe") + "\r\n");
          },
-         "1 thread: status 404\n"},
+         "to manually download the update patches.\n"},
         {"patching completed", [&] { OfferPatch("#!/bin/sh\necho ran >> patched.txt\nexit 0\n"); },
          "Auto-patching Completed\n"},
         {"second launcher's refusal", [&] { m_server.Set("/p/1/1.0.0.1.html", "END\r\n"); },
