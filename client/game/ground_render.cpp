@@ -121,7 +121,9 @@ void CWinGame::RenderGround(int a, int b, int mode) {
             if (WObject* frame = m_groundTiles.GetAnimFrame(word)) target->Draw(*frame, 0);
         }
     }
-    if (m_dirty == 1)
+    // A background render (on the map worker) goes by the screen's state at its request.
+    const int32_t dirty = mode == 1 ? m_groundDirty.load(std::memory_order_acquire) : m_dirty;
+    if (dirty == 1)
         target->Change();
     else if (!target->m_redraw)
         target->UnChange();

@@ -735,6 +735,9 @@ public:
     int32_t m_groundMargin[2] = {768, 384};
     std::atomic<int32_t> m_groundFlip{0};
     std::atomic<int32_t> m_groundRequest{0};
+    // Whether the screen was to be drawn whole when the background render was asked for: the
+    // worker reads this, never the screen's own m_dirty, which the main thread keeps.
+    std::atomic<int32_t> m_groundDirty{0};
     std::mutex m_groundRenderLock;       // one render at a time; guards the last render origin
     int32_t m_lastRenderOrigin[2] = {};  // the origin of the last render, whole or abandoned
     std::atomic<int32_t> m_groundStamp{0};           // the frame counter as the renders read it

@@ -31,6 +31,9 @@ public:
 
     // The last result: -1 not measured, -2 timed out, else the average round trip in ms.
     int32_t Result() const { return m_result.load(std::memory_order_relaxed); }
+    // Keeps a result another probe measured (a record that shows results apart from the probes
+    // that measure them).
+    void SetResult(int32_t result) { m_result.store(result, std::memory_order_relaxed); }
 
     // The Internet checksum: 16-bit little-endian words summed, a last odd byte as a word, the
     // carries folded twice, the one's complement.

@@ -168,8 +168,7 @@ void CServerLoadStates::ParseLoadStates(xmlNodePtr domNode) {
                 int state = ReadNumber(attrText.Text());
                 // The file counts from 1; out-of-range numbers stay out of range.
                 int32_t stored = state == INT32_MIN ? INT32_MIN : state - 1;
-                // One whole 32-bit store: the page reads it while drawing.
-                std::atomic_ref<int32_t>(group.loadStates[m_walkServer]).store(stored, std::memory_order_relaxed);
+                group.loadStates[m_walkServer] = stored;
             }
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The load state of every server, from zo.xml: downloaded from play.ini [URLLINK] ServerLoadAddr
-// into the game folder and walked over the server list's group table. Runs on the server list's
-// load thread.
+// into the game folder and walked over a group table. The server list's load thread runs it over
+// its own copy of the page's table and hands the states to the page.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>

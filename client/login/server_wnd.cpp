@@ -2,13 +2,18 @@
 
 #include <climits>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <vector>
 
 #include "client/login/login_common.h"
 #include "client/login/login_conversation.h"
+#include "client/login/server_load_states.h"
 #include "client/login/text_file.h"
 #include "client/ui/button.h"
 #include "client/ui/picture.h"
@@ -47,8 +52,23 @@ struct CServerWnd::Art {
 int CServerWnd::ThumbHeight(int list) const { return list >= 0 && list < 3 ? m_art->bars[list].m_height : 0; }
 ServerProbeTarget g_serverProbeTargets[kMaxServerGroups];
 CPingProbe g_serverProbes[kServerProbeCount];
-std::atomic<uint8_t> g_serverThreadsStop{0};
 std::atomic<uint32_t> g_serverPingRoundTime{0};
+
+// What a page and its two threads share. The threads co-own it, so nothing they touch goes with
+// the page: they read the two flags and leave their results here, and the page takes them in its
+// frame (CServerWnd::TakeThreadResults).
+struct ServerListMailbox {
+    std::atomic<uint8_t> stop{0};  // ends both threads
+    std::atomic<uint8_t> open{0};  // the page is shown: the load thread reloads only then
+    std::mutex lock;
+    // Under the lock: the load states of the last zo.xml walked, one row per group, and when its
+    // load began (waiting until the page takes them); the latest latency of every probe slot
+    // measured since the page last looked.
+    std::vector<std::array<int32_t, kMaxGroupServers>> loadStates;
+    bool loadStatesWaiting = false;
+    uint32_t loadTime = 0;
+    std::map<int, int32_t> latencies;
+};
 
 namespace {
 
@@ -121,39 +141,61 @@ void ServerLine(const char* line, ServerGroupEntry& group, int index) {
 }
 
 // Sleeps in short steps so that a stop request ends the wait soon.
-void PauseUnlessStopped(int ms) {
-    for (int waited = 0; waited < ms && !g_serverThreadsStop; waited += 20)
+void PauseUnlessStopped(const ServerListMailbox& mailbox, int ms) {
+    for (int waited = 0; waited < ms && !mailbox.stop; waited += 20)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
-void LoadStateThread(CServerWnd* page) {
-    page->m_lastLoadTime = timeGetTime();
-    page->m_loadStates.DownloadLoadStates();
-    while (!g_serverThreadsStop) {
-        if (timeGetTime() - page->m_lastLoadTime > kServerRefreshMs && page->m_open) {
-            page->m_lastLoadTime = timeGetTime();
-            page->m_loadStates.DownloadLoadStates();
-        }
-        PauseUnlessStopped(500);
+// Downloads and walks zo.xml over the thread's own copy of the group table; a walked file's
+// states go to the mailbox. Returns when the load began.
+uint32_t LoadStatesOnce(ServerListMailbox& mailbox, CServerLoadStates& walker,
+                        const std::vector<ServerGroupEntry>& groups) {
+    const uint32_t began = timeGetTime();
+    if (walker.DownloadLoadStates() != 1) return began;
+    std::lock_guard<std::mutex> lock(mailbox.lock);
+    mailbox.loadStates.resize(groups.size());
+    for (size_t g = 0; g < groups.size(); ++g)
+        std::copy(std::begin(groups[g].loadStates), std::end(groups[g].loadStates), mailbox.loadStates[g].begin());
+    mailbox.loadStatesWaiting = true;
+    mailbox.loadTime = began;
+    return began;
+}
+
+// At once, then every 20 s while the page is shown. `groups` is the page's table as it was when
+// the thread started (empty without server.lst: files are still fetched, nothing is walked).
+void LoadStateThread(std::shared_ptr<ServerListMailbox> mailbox, std::vector<ServerGroupEntry> groups) {
+    CServerLoadStates walker;
+    walker.SetGroups(groups.empty() ? nullptr : groups.data(), groups.empty() ? -1 : int32_t(groups.size()));
+    walker.SetStopFlag(&mailbox->stop);
+    uint32_t lastLoad = LoadStatesOnce(*mailbox, walker, groups);
+    while (!mailbox->stop) {
+        if (timeGetTime() - lastLoad > kServerRefreshMs && mailbox->open)
+            lastLoad = LoadStatesOnce(*mailbox, walker, groups);
+        PauseUnlessStopped(*mailbox, 500);
     }
 }
 
-void PingThread() {
-    while (!g_serverThreadsStop) {
+// Rounds over the probe targets the page had when the thread started; each group's latency
+// goes to the mailbox as soon as its probe ends.
+void PingThread(std::shared_ptr<ServerListMailbox> mailbox, std::array<ServerProbeTarget, kMaxServerGroups> targets) {
+    while (!mailbox->stop) {
         const uint32_t last = g_serverPingRoundTime;
         if (last != 0 && timeGetTime() - last < kServerRefreshMs) {
-            PauseUnlessStopped(100);
+            PauseUnlessStopped(*mailbox, 100);
             continue;
         }
         g_serverPingRoundTime = std::max<uint32_t>(timeGetTime(), 1);
-        for (const ServerProbeTarget& target : g_serverProbeTargets) {
-            if (g_serverThreadsStop) break;
+        for (const ServerProbeTarget& target : targets) {
+            if (mailbox->stop) break;
             if (target.pingCount == 0) continue;
             const int slot = target.groupIndex * kMaxGroupServers + target.serverIndex;
             if (slot < 0 || slot >= kServerProbeCount) continue;
             // One probe at a time, on a thread of its own that is waited for.
-            std::thread probe([&target, slot] { g_serverProbes[slot].Ping(unsigned(target.pingCount), target.host); });
-            probe.join();
+            CPingProbe probe;
+            std::thread prober([&probe, &target] { probe.Ping(unsigned(target.pingCount), target.host); });
+            prober.join();
+            std::lock_guard<std::mutex> lock(mailbox->lock);
+            mailbox->latencies[slot] = probe.Result();
         }
     }
 }
@@ -198,7 +240,7 @@ CServerWnd::CServerWnd(void*, int, int, int, int) : CWidget(0, 0, kGameAreaWidth
     m_buttons[1] = m_exitButton;
     m_buttons[2] = m_downButton;
 
-    g_serverThreadsStop = 0;
+    m_mailbox = std::make_shared<ServerListMailbox>();
     std::memset(g_serverProbeTargets, 0, sizeof g_serverProbeTargets);
     m_recentCount = 0;
     std::memset(m_recent, 0, sizeof m_recent);
@@ -215,8 +257,6 @@ CServerWnd::CServerWnd(void*, int, int, int, int) : CWidget(0, 0, kGameAreaWidth
         if (m_recentCount > 0) m_selRecent = m_recentTop = m_recentCount - 1;
         ChooseFromSettings();
     }
-    m_loadStates.SetGroups(m_groups, m_groupCount);
-    m_loadStates.SetStopFlag(&g_serverThreadsStop);
     m_dirty = 1;
 }
 
@@ -228,7 +268,6 @@ CServerWnd::~CServerWnd() {
         button = nullptr;
     }
     m_enterButton = m_exitButton = m_downButton = nullptr;
-    m_loadStates.SetGroups(nullptr, -1);
     delete[] m_groups;
     m_groups = nullptr;
     delete m_art;
@@ -240,9 +279,24 @@ CServerWnd::~CServerWnd() {
 }
 
 void CServerWnd::StopThreads() {
-    g_serverThreadsStop = 1;
+    m_mailbox->stop = 1;
     if (m_loadThread.joinable()) m_loadThread.join();
     if (m_pingThread.joinable()) m_pingThread.join();
+}
+
+void CServerWnd::TakeThreadResults() {
+    std::lock_guard<std::mutex> lock(m_mailbox->lock);
+    if (m_mailbox->loadStatesWaiting) {
+        m_mailbox->loadStatesWaiting = false;
+        m_lastLoadTime = m_mailbox->loadTime;
+        // The table the thread walked is the one the page read; it has as many groups.
+        const int groups = m_groups ? std::min(m_groupCount, int(m_mailbox->loadStates.size())) : 0;
+        for (int g = 0; g < groups; ++g)
+            std::copy(m_mailbox->loadStates[size_t(g)].begin(), m_mailbox->loadStates[size_t(g)].end(),
+                      m_groups[g].loadStates);
+    }
+    for (const auto& [slot, result] : m_mailbox->latencies) g_serverProbes[slot].SetResult(result);
+    m_mailbox->latencies.clear();
 }
 
 void CServerWnd::StartPingThread() {
@@ -253,7 +307,9 @@ void CServerWnd::StartPingThread() {
         target.pingCount = 1;
         CopyLoginText(target.host, m_groups[g].probeHost);
     }
-    m_pingThread = std::thread(PingThread);
+    std::array<ServerProbeTarget, kMaxServerGroups> targets;
+    std::copy(std::begin(g_serverProbeTargets), std::end(g_serverProbeTargets), targets.begin());
+    m_pingThread = std::thread(PingThread, m_mailbox, targets);
 }
 
 bool CServerWnd::ReadServerList(const char* path) {
@@ -326,10 +382,15 @@ int CServerWnd::SelectedGroupServerCount() const {
 void CServerWnd::Show(bool open) {
     m_dirty = 1;
     m_open = open ? 1 : 0;
+    m_mailbox->open = m_open;
     if (g_mainWindow && (g_mainWindow->m_loginMode == 1 || g_mainWindow->m_loginMode == 2) && m_enterButton)
         m_enterButton->m_state = kButtonNormal;
     g_loginTimer = 0;
-    if (open && !m_loadThread.joinable() && !g_serverThreadsStop) m_loadThread = std::thread(LoadStateThread, this);
+    if (open && !m_loadThread.joinable() && !m_mailbox->stop) {
+        std::vector<ServerGroupEntry> groups;
+        if (m_groups && m_groupCount > 0) groups.assign(m_groups, m_groups + m_groupCount);
+        m_loadThread = std::thread(LoadStateThread, m_mailbox, std::move(groups));
+    }
 }
 
 // ---- drawing ------------------------------------------------------------------------------
@@ -385,6 +446,7 @@ void CServerWnd::DrawLists(WCanvas& canvas) {
 }
 
 void CServerWnd::Draw(WCanvas& canvas) {
+    TakeThreadResults();
     if (IsLoginTimedOut()) ReportLoginTimeout();
     CheckCharacterListWait();
     const int savedChange = canvas.GetChange();

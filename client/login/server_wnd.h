@@ -5,13 +5,17 @@
 // time) and a drop-down of the ten servers used last (kv.ini [DEFAULT SERVER]). Confirming a
 // server copies its address, ports and names into the connection settings and opens the login
 // page, or, in the launcher login modes, connects at once.
+//
+// The two threads never hold the page: each works on copies made when it started and leaves
+// what it found (load states, latencies) in a mailbox it co-owns with the page; the page takes
+// them in its frame. The page's destruction stops both threads and waits for them.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <thread>
 
 #include "client/login/ping_probe.h"
 #include "client/login/server_group.h"
-#include "client/login/server_load_states.h"
 #include "client/ui/widget.h"
 
 class CImageButton;
@@ -36,11 +40,13 @@ struct ServerProbeTarget {
 
 constexpr int kServerProbeCount = kMaxServerGroups * kMaxGroupServers;
 extern ServerProbeTarget g_serverProbeTargets[kMaxServerGroups];
-// Latency results, one per group and server slot (group * 30 + server); only slot group * 30
-// is measured.
+// Latency results as the page shows them, one per group and server slot (group * 30 +
+// server); only slot group * 30 is measured. Written by the page when it takes a probe's result.
 extern CPingProbe g_serverProbes[kServerProbeCount];
-extern std::atomic<uint8_t> g_serverThreadsStop;
 extern std::atomic<uint32_t> g_serverPingRoundTime;  // start of the last probe round, 0 at start
+
+// What a page shares with its threads (defined with them).
+struct ServerListMailbox;
 
 // The page's file names and timing.
 constexpr const char* kServerListFile = "server.lst";
@@ -95,7 +101,10 @@ public:
     // The chosen group's server count (0 without a choice).
     int SelectedGroupServerCount() const;
 
-    CServerLoadStates m_loadStates;  // the zo.xml walk over m_groups
+    // Takes what the threads found since the last frame: the load states of the last zo.xml
+    // into the group table, the probes' latencies into g_serverProbes. Each Draw starts with it.
+    void TakeThreadResults();
+
     ServerGroupEntry* m_groups = nullptr;  // kMaxServerGroups records, null without server.lst
     int32_t m_groupCount = -1;
     int32_t m_groupTop = -1;
@@ -128,7 +137,7 @@ public:
     RecentServerEntry m_recent[kRecentServerCount] = {};
     int32_t m_recentCount = 0;
     int32_t m_selRecent = -1;
-    std::atomic<uint32_t> m_lastLoadTime{0};
+    uint32_t m_lastLoadTime = 0;  // when the load whose states the page shows began
 
 private:
     void ChooseFromSettings();
@@ -139,6 +148,7 @@ private:
     void StopThreads();
     void DrawLists(WCanvas& canvas);
 
+    std::shared_ptr<ServerListMailbox> m_mailbox;
     std::thread m_loadThread;
     std::thread m_pingThread;
 };

@@ -480,6 +480,7 @@ void CMapGrid::UpdateView(int x, int y) {
     const int cx = game->m_groundRenderTile[0].load(std::memory_order_acquire);
     const int cy = game->m_groundRenderTile[1].load(std::memory_order_acquire);
     if (cx == -1000 || GroundCovers(cx, cy)) return;
+    game->m_groundDirty.store(game->m_dirty, std::memory_order_relaxed);
     game->m_groundRequest.store(1, std::memory_order_release);
     SignalWorker();
 }

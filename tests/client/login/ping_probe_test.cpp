@@ -9,6 +9,8 @@
 
 #include <vector>
 
+#include "tests/client/login/loopback_listener.h"
+
 namespace {
 
 // Restores the process-wide probe settings after each test.
@@ -20,22 +22,6 @@ protected:
         CPingProbe::SetRequestPause(1000);
     }
 };
-
-// A listening socket on 127.0.0.1; its port.
-int Listen(int backlog, uint16_t* port) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a {};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd, backlog) != 0) {
-        close(fd);
-        return -1;
-    }
-    socklen_t length = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
-    *port = ntohs(a.sin_port);
-    return fd;
-}
 
 bool IcmpMethodAvailable(CPingProbe::Method method) {
     int type = method == CPingProbe::Method::IcmpDatagram ? SOCK_DGRAM : SOCK_RAW;
@@ -126,28 +112,13 @@ TEST_F(PingProbeTest, HostThatCannotBeLookedUpIsNotMeasured) {
 }
 
 TEST_F(PingProbeTest, SilentHostTimesOut) {
-    // A listener whose queue is full drops new connection attempts without answering.
-    uint16_t port = 0;
-    int listener = Listen(0, &port);
-    ASSERT_GE(listener, 0);
-    sockaddr_in a {};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(port);
-    std::vector<int> fillers;
-    for (int i = 0; i < 4; ++i) {
-        int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        fillers.push_back(fd);
-    }
-    usleep(50 * 1000);
+    SilentListener silent;
+    ASSERT_TRUE(silent.Ok());
     CPingProbe::SetMethod(CPingProbe::Method::TcpConnect);
-    CPingProbe::SetTcpPort(port);
+    CPingProbe::SetTcpPort(silent.Port());
     CPingProbe probe;
     EXPECT_EQ(probe.Ping(1, "127.0.0.1"), 0);
     EXPECT_EQ(probe.Result(), CPingProbe::kTimedOut);
-    for (int fd : fillers) close(fd);
-    close(listener);
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 // The server list page: reading server.lst, the kv.ini choice, the recent servers, choosing
 // with the mouse and entering a server in the normal and the launcher login modes.
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "client/login/login_conversation.h"
 #include "client/shell/startup.h"
 #include "client/shell/title.h"
 #include "client/ui/button.h"
+#include "platform/engine/canvas.h"
 #include "tests/client/login/login_fixture.h"
+#include "tests/client/login/loopback_listener.h"
+#include "tests/client/login/tiny_http_server.h"
 
 namespace {
 
@@ -247,6 +252,107 @@ TEST_F(ServerListTest, ThumbsScrollTheListsWithinTheirTracks) {
     EXPECT_EQ(page->m_groupTop, 0);
     page->SetServerThumb(171 + 287 / 2);
     EXPECT_EQ(page->m_serverTop, 14);  // 143 * 30 / 287, truncated
+}
+
+// The page with its real threads: the load thread fetches zo.xml from a web server on
+// 127.0.0.1, the ping thread probes 127.0.0.1, and the page takes what they found in its frames.
+class ServerListThreadsTest : public ServerListTest {
+protected:
+    void SetUp() override {
+        ServerListTest::SetUp();
+        CPingProbe::SetMethod(CPingProbe::Method::TcpConnect);
+        // A port nobody listens on: the refusal answers each probe at once.
+        uint16_t port = 0;
+        close(Listen(1, &port));
+        m_refusingPort = port;
+        CPingProbe::SetTcpPort(m_refusingPort);
+        LoadFrom(m_web.Url());
+        for (CPingProbe& probe : g_serverProbes) probe.SetResult(CPingProbe::kNotMeasured);
+    }
+    void TearDown() override {
+        ServerListTest::TearDown();
+        CPingProbe::SetMethod(CPingProbe::Method::Auto);
+        CPingProbe::SetTcpPort(80);
+    }
+    void LoadFrom(const std::string& url) { Write("play.ini", "[URLLINK]\r\nServerLoadAddr=" + url + "\r\n"); }
+    // A page of two groups (ids 7 and 8) whose threads start at once: a probe round is due.
+    CServerWnd* MakeShown() {
+        g_serverPingRoundTime = 0;
+        CServerWnd* page = Make(kTwoGroups);
+        page->Show(true);
+        return page;
+    }
+    // Runs the client's frames (the page draws while it is open) until `done` holds; false when
+    // it does not within a minute. `between` runs after each frame.
+    template <class Done, class Between>
+    bool FramesUntil(Done done, Between between) {
+        WCanvas canvas(800, 600);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (g_serverWnd->IsOpen()) g_serverWnd->Draw(canvas);
+            if (done()) return true;
+            between();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    template <class Done>
+    bool FramesUntil(Done done) {
+        return FramesUntil(done, [] {});
+    }
+    static int State(int group, int server) { return g_serverWnd->m_groups[group].loadStates[server]; }
+    static int Latency(int group) { return g_serverProbes[group * kMaxGroupServers].Result(); }
+
+    static std::string Zone(int alphaState, int betaState) {
+        return "<Zone><Area id=\"7\"><Server id=\"101\" state=\"" + std::to_string(alphaState) +
+               "\"/></Area><Area id=\"8\"><Server id=\"100\" state=\"" + std::to_string(betaState) +
+               "\"/></Area></Zone>";
+    }
+
+    TinyHttpServer m_web;
+    uint16_t m_refusingPort = 0;
+};
+
+TEST_F(ServerListThreadsTest, LoadStatesAndLatenciesReachThePageInItsFrames) {
+    m_web.Serve(200, Zone(1, 2));
+    MakeShown();
+    EXPECT_TRUE(FramesUntil([] { return State(0, 1) == kLoadFree && State(1, 0) == 1 && Latency(0) >= 0 && Latency(1) >= 0; }))
+        << State(0, 1) << " " << State(1, 0) << " " << Latency(0) << " " << Latency(1);
+    EXPECT_EQ(State(0, 0), kLoadFull);  // not named in the file
+
+    // Twenty seconds on, an open page loads again; the player hides and shows it meanwhile.
+    m_web.Serve(200, Zone(3, 4));
+    clock_facade::AdvanceMilliseconds(kServerRefreshMs + 1);
+    int frame = 0;
+    EXPECT_TRUE(FramesUntil([] { return State(0, 1) == 2 && State(1, 0) == kLoadFull; },
+                            [&] { g_serverWnd->Show(++frame % 3 != 0); }));
+    g_serverWnd->Show(true);
+}
+
+TEST_F(ServerListThreadsTest, DestroyingThePageWhileItsThreadsWaitEndsThemAndANewPageWorks) {
+    // A zo.xml address that takes the connection and never answers, and a probe host that
+    // never answers: both threads are in the middle of their work.
+    MuteListener mute;
+    SilentListener silent;
+    ASSERT_TRUE(mute.Ok() && silent.Ok());
+    LoadFrom("http://127.0.0.1:" + std::to_string(mute.Port()) + "/zo.xml");
+    CPingProbe::SetTcpPort(silent.Port());
+    MakeShown();
+    ASSERT_TRUE(mute.HasCaller(30000));
+    delete g_serverWnd;
+    g_serverWnd = nullptr;
+
+    // The next page (as after leaving the game for the server list) gets threads of its own.
+    LoadFrom(m_web.Url());
+    m_web.Serve(200, Zone(2, 1));
+    CPingProbe::SetTcpPort(m_refusingPort);
+    MakeShown();
+    EXPECT_TRUE(FramesUntil([] { return State(0, 1) == 1 && State(1, 0) == kLoadFree && Latency(0) >= 0; }));
+    // Destroyed as the game's start destroys it, right after a frame.
+    clock_facade::AdvanceMilliseconds(kServerRefreshMs + 1);
+    g_serverPingRoundTime = 0;
+    WCanvas canvas(800, 600);
+    g_serverWnd->Draw(canvas);
 }
 
 }  // namespace

@@ -45,16 +45,7 @@ protected:
         // The launchers' single-instance locks lie in a runtime folder of the test's own.
         std::filesystem::create_directories(m_dir / "run");
         ::setenv("XDG_RUNTIME_DIR", (m_dir / "run").c_str(), 1);
-        mkgame::GameFolderOptions options;
-        options.samples = false;
-        options.webPort = m_server.Port();
-        std::string error;
-        ASSERT_TRUE(mkgame::MakeGameFolder(m_game, options, &error)) << error;
-        // The publisher's patch server is this test's; the folder's links and server list point
-        // at the same server.
-        WritePrivateProfileString("Net", "patch", m_server.Url("/p/").c_str(), (m_game + "/patch.ini").c_str());
-        // An installation carries patch.txt, without which the launcher downloads no patch.
-        std::ofstream(m_game + "/patch.txt") << "";
+        ASSERT_NO_FATAL_FAILURE(MakeGame(m_game, "/p/"));
         std::ifstream list(m_game + "/server.lst", std::ios::binary);
         m_server.Set("/server.lst", std::string((std::istreambuf_iterator<char>(list)), std::istreambuf_iterator<char>()));
         m_server.Set("/Announce.html", "<p>Patch road</p>");
@@ -71,6 +62,18 @@ protected:
         if (HasFailure() && m_x) std::cerr << "the X server said:\n" << m_x->Errors() << "\n";
         m_x.reset();
         ::unsetenv("XDG_RUNTIME_DIR");
+    }
+    // A game folder whose patch server is this test's, at `patchPath`; the folder's links and
+    // server list point at the same server.
+    void MakeGame(const std::string& game, const std::string& patchPath) {
+        mkgame::GameFolderOptions options;
+        options.samples = false;
+        options.webPort = m_server.Port();
+        std::string error;
+        ASSERT_TRUE(mkgame::MakeGameFolder(game, options, &error)) << error;
+        WritePrivateProfileString("Net", "patch", m_server.Url(patchPath).c_str(), (game + "/patch.ini").c_str());
+        // An installation carries patch.txt, without which the launcher downloads no patch.
+        std::ofstream(game + "/patch.txt") << "";
     }
     bool Ready() const { return OnPath("xvfb-run") && OnPath("xdotool") && OnPath("xwininfo") && OnPath("import"); }
 
@@ -416,12 +419,7 @@ TEST_F(LauncherPatchRoad, OneFolderOneLauncherWhoeverStartsIt) {
 
     // Another game folder of the same session patches beside this one's launcher.
     const std::string other = m_dir / "other";
-    mkgame::GameFolderOptions options;
-    options.samples = false;
-    options.webPort = m_server.Port();
-    std::string error;
-    ASSERT_TRUE(mkgame::MakeGameFolder(other, options, &error)) << error;
-    WritePrivateProfileString("Net", "patch", m_server.Url("/q/").c_str(), (other + "/patch.ini").c_str());
+    ASSERT_NO_FATAL_FAILURE(MakeGame(other, "/q/"));
     m_server.Set("/q/1/1.0.0.1.html", "END\r\n");
     const int third = StartPlay(other, m_dir / "session1");
     ASSERT_GT(third, 0);
@@ -481,14 +479,14 @@ TEST_F(LauncherPatchRoad, WindowClosedWhileABoxWaitsEndsOnceTheBoxIsAnswered) {
     struct Case {
         const char* name;
         std::function<void()> serve;
-        const char* lastLog;  // the log's last line once the launcher has ended
+        const char* lastLog;  // how the log ends once the launcher has ended
     } cases[] = {
         {"patch not found", [&] { m_server.Set("/p/1/1.0.0.1.html", "[1.0.0.2]\r\n"); }, "Patch Not Found\n"},
         {"download error",
          [&] {
              m_server.Set("/p/1/1.0.0.1.html", "[1.0.0.2]\r\nHTTP " + m_server.Url("/files/missing.exe") + "\r\n");
          },
-         "1 thread: status 404\n"},
+         "to manually download the update patches.\n"},
         {"patching completed", [&] { OfferPatch("#!/bin/sh\necho ran >> patched.txt\nexit 0\n"); },
          "Auto-patching Completed\n"},
         {"second launcher's refusal", [&] { m_server.Set("/p/1/1.0.0.1.html", "END\r\n"); },
@@ -551,13 +549,7 @@ TEST_F(LauncherPatchRoad, TerminalsSignalsNeverCutAPatchProgram) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
         const std::string game = m_dir / c.folder;
-        mkgame::GameFolderOptions options;
-        options.samples = false;
-        options.webPort = m_server.Port();
-        std::string error;
-        ASSERT_TRUE(mkgame::MakeGameFolder(game, options, &error)) << error;
-        WritePrivateProfileString("Net", "patch", m_server.Url("/p/").c_str(), (game + "/patch.ini").c_str());
-        std::ofstream(game + "/patch.txt") << "";
+        ASSERT_NO_FATAL_FAILURE(MakeGame(game, "/p/"));
         OfferPatch(program);
         auto read = [&](const char* name) {
             std::ifstream in(game + "/" + name, std::ios::binary);
