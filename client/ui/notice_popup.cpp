@@ -66,7 +66,9 @@ void CNoticePopup::Show(const char* text) {
 
 int CNoticePopup::Draw(WCanvas& canvas) {
     canvas.m_redraw = 1;
-    const int X = m_x + kGameAreaOriginX, Y = m_y + kGameAreaOriginY;
+    // Drawn where the picture lies on the canvas: the game area, which the ground view's slide
+    // moves, or the front-end pages' picture at the canvas's corner.
+    const int X = m_x + canvas.GetOriginX(), Y = m_y + canvas.GetOriginY();
     WFont* font = &m_font;
     const int length = int(strnlen(m_text, kTextSize - 1));
 

@@ -76,13 +76,31 @@ bool WholeOutline(const ::Shot& s, const Rect& r, const Ink& ink) {
            Count(s, Box(r.left, r.top, 1, h), ink) == h && Count(s, Box(r.right, r.top, 1, h), ink) == h;
 }
 
+// Whether every pixel of the rectangle's outline outside `except` is of `ink`: a frame nothing
+// but what lies in `except` (the pointer, drawn in front of everything) lies over.
+bool WholeOutlineBut(const ::Shot& s, const Rect& r, const Ink& ink, const Rect& except) {
+    auto fine = [&](int x, int y) {
+        if (x >= except.left && x <= except.right && y >= except.top && y <= except.bottom) return true;
+        const uint32_t p = s.Pixel(x, y);
+        return ink(int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255));
+    };
+    for (int x = r.left; x <= r.right; ++x)
+        if (!fine(x, r.top) || !fine(x, r.bottom)) return false;
+    for (int y = r.top; y <= r.bottom; ++y)
+        if (!fine(r.left, y) || !fine(r.right, y)) return false;
+    return true;
+}
+
 // The extent of the pixels of `ink` inside `search` that differ from `base`: what a hover added.
-// Pixels inside `except` are passed over.
-Rect NewInk(const ::Shot& s, const ::Shot& base, const Rect& search, const Ink& ink, const Rect& except = Rect{}) {
+// Pixels inside the rectangles `except` are passed over.
+Rect NewInk(const ::Shot& s, const ::Shot& base, const Rect& search, const Ink& ink, const std::vector<Rect>& except) {
     Rect e;
     for (int y = search.top; y <= search.bottom; ++y)
         for (int x = search.left; x <= search.right; ++x) {
-            if (x >= except.left && x <= except.right && y >= except.top && y <= except.bottom) continue;
+            if (std::any_of(except.begin(), except.end(), [&](const Rect& r) {
+                    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+                }))
+                continue;
             const uint32_t p = s.Pixel(x, y);
             if (p == base.Pixel(x, y) || !ink(int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255))) continue;
             e.left = std::min(e.left, x);
@@ -91,6 +109,9 @@ Rect NewInk(const ::Shot& s, const ::Shot& base, const Rect& search, const Ink& 
             e.bottom = std::max(e.bottom, y);
         }
     return e;
+}
+Rect NewInk(const ::Shot& s, const ::Shot& base, const Rect& search, const Ink& ink, const Rect& except = Rect{}) {
+    return NewInk(s, base, search, ink, std::vector<Rect>{except});
 }
 bool Overlap(const Rect& a, const Rect& b) {
     return !a.Empty() && !b.Empty() && a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
@@ -187,7 +208,8 @@ TEST_F(TextFitRoad, TheRoadInKeepsItsTextsInsideTheirBoxes) {
 }
 
 // The game's windows, one at a time: the dictionary's page buttons hold their captions; the
-// friends panel has its title and its tabs hold theirs; the skill window's back carries no
+// friends panel has its title and its tabs hold theirs, as the system messages' nine tabs hold
+// theirs; the skill window's back carries no
 // title under the window's own; the quest list shows its step whole; the mall's categories
 // read dark red on light, the chosen one orange on dark, and its web-page buttons' pointer
 // lies clear of their captions; the bag's gold box ends before its label.
@@ -212,6 +234,11 @@ TEST_F(TextFitRoad, TheGameWindowsKeepTheirTextsInsideTheirBoxes) {
             "p10 key Q\n"
             "p10 key F\n" + Shot("friends.png") +
             "p10 key F\n"
+            "p10 move 11 563\n"
+            "p10 click left 11 563\n"
+            "p10 move 600 510\n" + Shot("system_messages.png") +
+            "p10 move 11 563\n"
+            "p10 click left 11 563\n"
             "p10 move 779 499\n"
             "p10 click left 779 499\n"
             "+0 until " + serverLog + " line: list_adv -2\n"
@@ -219,8 +246,9 @@ TEST_F(TextFitRoad, TheGameWindowsKeepTheirTextsInsideTheirBoxes) {
             "p10 quit\n";
     });
     const ::Shot dictionary(Picture("dictionary.png")), bag(Picture("bag.png")), skills(Picture("skills.png")),
-        quests(Picture("quests.png")), friends(Picture("friends.png")), mall(Picture("mall.png"));
-    for (const ::Shot* s : {&dictionary, &bag, &skills, &quests, &friends, &mall}) ASSERT_TRUE(s->Valid());
+        quests(Picture("quests.png")), friends(Picture("friends.png")), mall(Picture("mall.png")),
+        system(Picture("system_messages.png"));
+    for (const ::Shot* s : {&dictionary, &bag, &skills, &quests, &friends, &mall, &system}) ASSERT_TRUE(s->Valid());
 
     // Button captions of the generated art's blue buttons: not the white frame, not the fill.
     const Ink caption = [](int r, int g, int b) { return r > 170 && g > 90 && b < 120; };
@@ -265,6 +293,17 @@ TEST_F(TextFitRoad, TheGameWindowsKeepTheirTextsInsideTheirBoxes) {
     for (int t = 0; t < 3; ++t) {
         const Rect inside = Box(630 + 45 * t, 204, 43, 16);
         ExpectInside(friends, {tabs[t], Box(inside.left, 205, 70, 14), inside, t == 1 ? tabInk : otherTabInk});
+    }
+
+    // The system messages at (180, 102), opened by the chat column's SY: its nine tabs take
+    // clicks 37 pixels apart from x 35 (y 51 to 64), their captions written 3 pixels in. Each
+    // caption (yellow or orange, antialiased, on blue) lies inside its tab: nothing of it in the
+    // last 3 pixels before the next caption begins, nor past the last tab.
+    const Ink anyTabInk = [](int r, int g, int b) { return r > 140 && g > 80 && r > b + 40; };
+    for (int k = 0; k < 9; ++k) {
+        const int left = 180 + 35 + 37 * k;
+        EXPECT_GT(Count(system, Box(left + 3, 150, 31, 20), anyTabInk), 10) << "tab " << k;
+        EXPECT_EQ(Count(system, Box(left + 37, 150, 3, 20), anyTabInk), 0) << "the edge after tab " << k;
     }
 
     // The mall at (30, 135): the chosen category (15, 52) in orange, the next in dark red.
@@ -532,6 +571,130 @@ TEST_F(TextFitRoad, TheLearnWindowDrawsNoBoxForAFieldItHasNot) {
     ASSERT_TRUE(learn.Valid());
     // The window at (30, 35): the field stood at (105, 325), 80 x 18.
     EXPECT_LT(Count(learn, Box(132, 357, 86, 24), Palette(imgcodec::kGrey)), 20);
+}
+
+// The HUD's tooltips, column by column: where the pointer rests, the control the tooltip
+// belongs to and the controls of its cluster (game-area pixels), which the box keeps clear of.
+struct HudTip {
+    const char* name;
+    int x, y;
+    Rect own;
+    const std::vector<Rect>* cluster;
+};
+
+// The right-hand edge: the menu column's eleven buttons, then the lower bar's corner below it
+// (the hot-key pages ^ and v, the menu column's and the bar's slides).
+const std::vector<Rect>& RightEdge() {
+    static const std::vector<Rect> edge = [] {
+        std::vector<Rect> r;
+        for (int y = 215; y <= 515; y += 30) r.push_back(Box(759, y, 40, 28));
+        for (const Rect& c : {Box(752, 553, 16, 14), Box(752, 569, 16, 14), Box(777, 543, 20, 22), Box(777, 575, 20, 22)})
+            r.push_back(c);
+        return r;
+    }();
+    return edge;
+}
+// The minimap's buttons (-, WM, HP, GM, NP) and its "X: .. Y: .." line.
+const std::vector<Rect> kMinimap = {Box(662, 21, 16, 16), Box(770, 21, 28, 20), Box(662, 112, 20, 16),
+                                    Box(770, 112, 20, 16), Box(751, 132, 20, 16), Box(700, 58, 70, 16)};
+// The chat side column's buttons (x 0, y 414 + row, 22 x 14), the private target's box with its
+// "ID", the channel button and the chat tabs beside them.
+const std::vector<Rect>& ChatColumn() {
+    static const std::vector<Rect> column = [] {
+        std::vector<Rect> r;
+        for (int y : {0, 16, 32, 48, 64, 80, 96, 112, 128, 142, 158}) r.push_back(Box(0, 414 + y, 22, 14));
+        r.push_back(Box(30, 570, 45, 18));
+        r.push_back(Box(69, 568, 28, 18));
+        for (int k = 0; k < 7; ++k) r.push_back(Box(55 + 40 * k, 545, 38, 18));
+        return r;
+    }();
+    return column;
+}
+
+std::vector<HudTip> HudTips() {
+    std::vector<HudTip> tips;
+    const char* const column[] = {"dict", "attr", "bag", "skill", "pet", "quest", "friend", "team", "org", "shop", "help"};
+    for (int i = 0; i < 11; ++i) tips.push_back({column[i], 779, 229 + 30 * i, RightEdge()[size_t(i)], &RightEdge()});
+    tips.push_back({"page_up", 760, 559, RightEdge()[11], &RightEdge()});
+    tips.push_back({"page_down", 760, 575, RightEdge()[12], &RightEdge()});
+    tips.push_back({"hide_menu", 787, 554, RightEdge()[13], &RightEdge()});
+    tips.push_back({"hide_bar", 787, 586, RightEdge()[14], &RightEdge()});
+    tips.push_back({"smaller_map", 670, 29, kMinimap[0], &kMinimap});
+    tips.push_back({"world_map", 783, 30, kMinimap[1], &kMinimap});
+    tips.push_back({"hide_players", 672, 120, kMinimap[2], &kMinimap});
+    tips.push_back({"ask_gm", 780, 120, kMinimap[3], &kMinimap});
+    tips.push_back({"find_npc", 761, 140, kMinimap[4], &kMinimap});
+    const char* const chat[] = {"scroll_up", "scroll_down", "newest", "chat_lists", "find_player", "smileys", "phrases"};
+    for (int i = 0; i < 7; ++i) tips.push_back({chat[i], 11, 421 + 16 * i, ChatColumn()[size_t(i)], &ChatColumn()});
+    tips.push_back({"system", 11, 563, ChatColumn()[9], &ChatColumn()});
+    tips.push_back({"hide_chat", 11, 579, ChatColumn()[10], &ChatColumn()});
+    static const std::vector<Rect> none, bars = {Box(62, 26, 63, 12), Box(62, 40, 65, 9)};
+    tips.push_back({"health", 90, 31, bars[0], &bars});
+    tips.push_back({"mana", 90, 44, bars[1], &bars});
+    tips.push_back({"experience", 300, 594, Box(5, 589, 791, 11), &none});
+    tips.push_back({"map_name", 720, 8, Box(674, 0, 126, 21), &none});
+    return tips;
+}
+
+// Script lines that rest the pointer on the ground and then on each tooltip's control, with a
+// picture of each ("TAG_plain.png", "TAG_NAME.png").
+std::string TipShots(const std::string& tag, const std::function<std::string(const std::string&)>& shot) {
+    std::string script = "p10 move 600 510\n" + shot(tag + "_plain.png");
+    for (const HudTip& t : HudTips())
+        script += "p2 move " + std::to_string(t.x) + " " + std::to_string(t.y) + "\n" + shot(tag + "_" + t.name + ".png");
+    return script;
+}
+
+// Each tooltip of the pictures of TAG: its gold frame whole inside the picture, its text inside
+// the frame, the frame clear of its own control and of the controls of its cluster.
+void ExpectTipsWholeAndClear(const std::string& tag, const std::function<std::string(const std::string&)>& picture) {
+    const ::Shot plain(picture(tag + "_plain.png"));
+    ASSERT_TRUE(plain.Valid()) << tag;
+    const Ink gold = Palette(imgcodec::kGold);
+    for (const HudTip& t : HudTips()) {
+        const ::Shot s(picture(tag + "_" + t.name + ".png"));
+        ASSERT_TRUE(s.Valid()) << tag << " " << t.name;
+        const std::string what = tag + " " + t.name;
+        const Rect frame = NewInk(s, plain, Box(0, 0, 800, 600), gold);
+        if (frame.Empty()) {
+            ADD_FAILURE() << what << ": no tooltip frame";
+            continue;
+        }
+        // The pointer's picture (an arrow with its mode's code column) lies in front of everything.
+        const Rect pointer = Box(t.x - 4, t.y - 36, 40, 64);
+        EXPECT_TRUE(WholeOutlineBut(s, frame, gold, pointer)) << what << ": frame " << frame << " not whole";
+        // White that the hover added outside the own control and the pointer.
+        const Rect text = NewInk(s, plain, Box(frame.left - 20, frame.top, frame.right - frame.left + 41, frame.bottom - frame.top + 1),
+                                 kWhiteInk, {t.own, pointer});
+        EXPECT_FALSE(text.Empty()) << what << ": no text";
+        EXPECT_TRUE(text.Inside(Box(frame.left + 1, frame.top + 1, frame.right - frame.left - 1, frame.bottom - frame.top - 1)))
+            << what << ": text " << text << " outside its frame " << frame;
+        EXPECT_FALSE(Overlap(frame, t.own)) << what << ": frame " << frame << " over its own control " << t.own;
+        for (const Rect& r : *t.cluster)
+            if (!Overlap(r, t.own)) EXPECT_FALSE(Overlap(frame, r)) << what << ": frame " << frame << " over " << r;
+    }
+}
+
+// The HUD's tooltips where the ground view stands at its three kinds of place: the entry cell
+// (X 40 Y 41, the view at rest), X 36 Y 46 (the view slid a step and more off its rest) and a
+// cell on the map's top row (Y 49): every tooltip whole inside the picture, clear of its control
+// and of its cluster. The minimap's line names the cell.
+TEST_F(TextFitRoad, HudTooltipsStayWholeWhereverTheViewStands) {
+    const auto shot = [](const std::string& name) { return "p8 shot " + Picture(name) + "\n"; };
+    PlayDemoWorld([&](const std::string& serverLog) {
+        return LogInFirstTime(serverLog) +
+            "p45 key ENTER\n"
+            "+0 until " + serverLog + " demo: entered the game\n"
+            "p45 move 600 510\n" + TipShots("entry", shot) +
+            "p10 click left 230 158\n"
+            "+0 until " + serverLog + " line: go2 37,45 6 \n"
+            "p90 move 600 510\n" + TipShots("slid", shot) +
+            "p10 click left 420 222\n"
+            "+0 until " + serverLog + " line: go2 36,48 7 \n"
+            "p90 move 600 510\n" + TipShots("edge", shot) +
+            "p10 quit\n";
+    });
+    for (const char* tag : {"entry", "slid", "edge"}) ExpectTipsWholeAndClear(tag, Picture);
 }
 
 }  // namespace

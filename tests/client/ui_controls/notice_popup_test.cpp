@@ -76,15 +76,19 @@ TEST(NoticePopup, LongTextsAreCut) {
     notice.Draw(canvas);
 }
 
+// The notice stands where the picture lies on the canvas: here the game area with the ground
+// view slid a step right and down, as the hero's walk leaves it.
 TEST(NoticePopup, ShortTextCentredLongTextWrapped) {
     ArtFolder art;
     art.Picture("menu/notice/back.tcb", kPlateW, kPlateH, imgcodec::kNavy);
     CNoticePopup notice(nullptr, 0, 0, 0, 0);
-    const int X = notice.m_x + kGameAreaOriginX, Y = notice.m_y + kGameAreaOriginY;
+    constexpr int kViewX = kGameAreaOriginX + 48, kViewY = kGameAreaOriginY + 32;
+    const int X = notice.m_x + kViewX, Y = notice.m_y + kViewY;
     const WPixel white = RgbTo565(0xFFFFFF);
 
     notice.Show("Hi");
     WCanvas shortCanvas(1000, 800);
+    shortCanvas.MoveTo(kViewX, kViewY);
     notice.Draw(shortCanvas);
     const Covered s = TextBox(shortCanvas, white);
     ASSERT_TRUE(s.any());
@@ -93,6 +97,7 @@ TEST(NoticePopup, ShortTextCentredLongTextWrapped) {
 
     notice.Show("The warehouse has expired and every stored item waits for you at the keeper.");
     WCanvas longCanvas(1000, 800);
+    longCanvas.MoveTo(kViewX, kViewY);
     notice.Draw(longCanvas);
     const Covered l = TextBox(longCanvas, white);
     ASSERT_TRUE(l.any());
@@ -108,6 +113,7 @@ TEST(NoticePopup, ColourEscapesAndTranslucentPlate) {
     CNoticePopup notice(nullptr, 0, 0, 0, 0);
     notice.Show("\x1bRRed \x1bWwhite");
     WCanvas canvas(1000, 800);
+    canvas.MoveTo(kGameAreaOriginX, kGameAreaOriginY);
     notice.Draw(canvas);
     EXPECT_TRUE(TextBox(canvas, RgbTo565(0xFF0000)).any());
     EXPECT_TRUE(TextBox(canvas, RgbTo565(0xFFFFFF)).any());
