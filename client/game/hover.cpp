@@ -31,6 +31,7 @@
 #include "client/shell/main_window.h"
 #include "client/shell/settings.h"
 #include "client/social/team_roster.h"
+#include "client/ui/game_area.h"
 #include "client/ui/input_focus.h"
 #include "client/ui/popup_menu.h"
 #include "client/ui/ui_button.h"
@@ -188,6 +189,14 @@ void LeftTooltip(CWinGame& game, const CButtonBase& b) {
 
 // ---- the hot-key row ----
 
+// A hot key's tooltip keeps clear of its cell and, where the picture has room, of the row.
+void KeepClearOfHotKeyRow(CWinGame& game, int cell) {
+    if (!game.m_hoverBox) return;
+    const int top = game.m_barOffset + 552, left = kHotKeyRowLeft + kHotKeyPitch * cell;
+    game.m_hoverBox->SetAvoid(left, top, left + kHotKeyPitch - 1, kGameAreaHeight - 1);
+    game.m_hoverBox->AddNeighbour(kHotKeyRowLeft, top, kHotKeyRowRight - 1, kGameAreaHeight - 1);
+}
+
 int HotKeyRowHover(CWinGame& game, int x, int y, LPARAM lParam) {
     (void)y;
     const int cell = (x - kHotKeyRowLeft) / kHotKeyPitch;
@@ -200,6 +209,7 @@ int HotKeyRowHover(CWinGame& game, int x, int y, LPARAM lParam) {
         game.m_hoverBox->ResetAt(nullptr, int(lParam));
         game.m_hoverBox->m_index = i + 1;
         Anchor(game, 540, 540, kHotKeyPitch * cell + 389);
+        KeepClearOfHotKeyRow(game, cell);
         int line = 0;
         switch (entry.itemKind) {
         case 9100: line = 252; break;
@@ -229,6 +239,7 @@ int HotKeyRowHover(CWinGame& game, int x, int y, LPARAM lParam) {
     if (entry.skillId <= 0) return 1;
     game.m_selectedHotKey = i + 1;
     Anchor(game, 540, 540, kHotKeyPitch * cell + 395);
+    KeepClearOfHotKeyRow(game, cell);
     SkillEntry* skill = game.HotKeySkill(i);
     if (!skill) return 1;
     char command[32];

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -415,7 +416,8 @@ TEST_F(HelpWindow, TreeClicksScrollAndPageLinksWalkOrOpen) {
 // The demo's help book, every row opened in turn with all folders open: a folder shows its own
 // description, a page topic the page that begins with its title; no two rows show the same text;
 // every row's label reads whole in its row of the tree at its depth (the width it is drawn in
-// unless the pointer rests on it).
+// unless the pointer rests on it); every link of the pages leads to a page or to a place on the
+// demo's map.
 TEST_F(HelpWindow, EveryTopicOfTheDemoShowsItsOwnPageUnderItsWholeTitle) {
     CHelpData& data = *m_wnd->m_data;
     std::vector<std::pair<CHelpTopic*, int>> rows;  // display order, with each row's depth
@@ -433,7 +435,7 @@ TEST_F(HelpWindow, EveryTopicOfTheDemoShowsItsOwnPageUnderItsWholeTitle) {
     measure.m_fonts.Create();
     WCanvas canvas(992, 728);
     measure.SetTextCanvas(&canvas);
-    std::vector<std::string> shown;
+    std::vector<std::string> shown, targets;
     for (size_t r = 0; r < rows.size(); ++r) {
         CHelpTopic& topic = *rows[r].first;
         const std::string label = data.RowLabel(topic);
@@ -452,6 +454,20 @@ TEST_F(HelpWindow, EveryTopicOfTheDemoShowsItsOwnPageUnderItsWholeTitle) {
         }
         EXPECT_EQ(std::count(shown.begin(), shown.end(), text), 0) << text;
         shown.push_back(text);
+        // Its links: each leads to a page of the book or to a place on the demo's map (80).
+        m_wnd->LayoutPage(-1);
+        size_t links = 0;
+        for (size_t at = text.find("<#"); at != std::string::npos; at = text.find("<#", at + 2)) ++links;
+        for (size_t k = 0; k < links && k < CHelpData::kLinkRecords; ++k) {
+            const std::string target = data.m_links[k].target;
+            int map = 0, x = 0, y = 0;
+            if (target.rfind("(", 0) == 0) {
+                EXPECT_EQ(std::sscanf(target.c_str(), "(%d, %d, %d)", &map, &x, &y), 3) << target;
+                EXPECT_EQ(map, 80) << target;
+            } else {
+                targets.push_back(target);
+            }
+        }
         // Drawn in its row's width, the label stops early when it does not fit: the width drawn
         // then falls short of the whole label's.
         int whole = 0, drawn = 0;
@@ -461,6 +477,8 @@ TEST_F(HelpWindow, EveryTopicOfTheDemoShowsItsOwnPageUnderItsWholeTitle) {
         EXPECT_TRUE(drawn == 0 || drawn == whole) << drawn << " of " << whole;
     }
     measure.m_fonts.Destroy();
+    ASSERT_FALSE(targets.empty());
+    for (const std::string& target : targets) EXPECT_EQ(m_wnd->ShowTopic(target.c_str(), "Linked"), 1) << target;
 }
 
 TEST_F(HelpWindow, BadMapTargetsAndPagesOutsideTheFolderAreNotFollowed) {

@@ -3,12 +3,17 @@
 // and no picture of a page lies over another's label or frame. The pictures of the road are
 // kept in the build folder (text_fit_road/) for a person to look at.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <thread>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/client/shell_main/player_road.h"
+#include "tests/client/shell_main/x_screen.h"
 #include "tools/imgcodec/indexed_image.h"
 
 namespace {
@@ -573,6 +578,13 @@ TEST_F(TextFitRoad, TheLearnWindowDrawsNoBoxForAFieldItHasNot) {
     EXPECT_LT(Count(learn, Box(132, 357, 86, 24), Palette(imgcodec::kGrey)), 20);
 }
 
+// A picture of the text-fit roads, kept in the build folder's text_fit_road/.
+std::string TextFitPicture(const std::string& name) {
+    const std::string kept = std::string(TOVARIN_BUILD_DIR) + "/text_fit_road";
+    std::filesystem::create_directories(kept);
+    return kept + "/" + name;
+}
+
 // The HUD's tooltips, column by column: where the pointer rests, the control the tooltip
 // belongs to and the controls of its cluster (game-area pixels), which the box keeps clear of.
 struct HudTip {
@@ -611,8 +623,19 @@ const std::vector<Rect>& ChatColumn() {
     return column;
 }
 
+// The hot-key row's ten cells (374 + 37 k, from y 552 to the picture's foot).
+const std::vector<Rect>& HotKeyRow() {
+    static const std::vector<Rect> row = [] {
+        std::vector<Rect> r;
+        for (int k = 0; k < 10; ++k) r.push_back(Box(374 + 37 * k, 552, 37, 48));
+        return r;
+    }();
+    return row;
+}
+
 std::vector<HudTip> HudTips() {
     std::vector<HudTip> tips;
+    tips.push_back({"hot_key", 392, 575, HotKeyRow()[0], &HotKeyRow()});
     const char* const column[] = {"dict", "attr", "bag", "skill", "pet", "quest", "friend", "team", "org", "shop", "help"};
     for (int i = 0; i < 11; ++i) tips.push_back({column[i], 779, 229 + 30 * i, RightEdge()[size_t(i)], &RightEdge()});
     tips.push_back({"page_up", 760, 559, RightEdge()[11], &RightEdge()});
@@ -636,22 +659,44 @@ std::vector<HudTip> HudTips() {
     return tips;
 }
 
+// The bag, dragged to the picture's lower right corner (548, 380; its foot lies below the
+// picture): its first two items (a herb and a rope, 38-pixel cells from (561, 452)), whose
+// descriptions the server gives.
+const std::vector<HudTip>& BagItems() {
+    static const std::vector<Rect> none;
+    static const std::vector<HudTip> items = {{"bag_herb", 577, 468, Box(561, 452, 38, 38), &none},
+                                              {"bag_rope", 615, 468, Box(599, 452, 38, 38), &none}};
+    return items;
+}
+
 // Script lines that rest the pointer on the ground and then on each tooltip's control, with a
-// picture of each ("TAG_plain.png", "TAG_NAME.png").
-std::string TipShots(const std::string& tag, const std::function<std::string(const std::string&)>& shot) {
+// picture of each ("TAG_plain.png", "TAG_NAME.png"); then open the bag, rest the pointer on its
+// title and on each of its items once the server has described it ("TAG_bag_plain.png", ...).
+std::string TipShots(const std::string& serverLog, const std::string& tag,
+                     const std::function<std::string(const std::string&)>& shot) {
+    auto at = [](const HudTip& t) { return "p2 move " + std::to_string(t.x) + " " + std::to_string(t.y) + "\n"; };
     std::string script = "p10 move 600 510\n" + shot(tag + "_plain.png");
-    for (const HudTip& t : HudTips())
-        script += "p2 move " + std::to_string(t.x) + " " + std::to_string(t.y) + "\n" + shot(tag + "_" + t.name + ".png");
-    return script;
+    for (const HudTip& t : HudTips()) script += at(t) + shot(tag + "_" + t.name + ".png");
+    script += "p4 move 700 400\np4 key E\n" + shot(tag + "_bag_plain.png");
+    for (const char* item : {"Herb", "Rope"}) {
+        const HudTip& t = BagItems()[item[0] == 'H' ? 0 : 1];
+        script += at(t) + "+0 until " + serverLog + " description of " + item + "\n" + shot(tag + "_" + t.name + ".png");
+    }
+    return script + "p4 move 700 400\np4 key E\n";
 }
 
 // Each tooltip of the pictures of TAG: its gold frame whole inside the picture, its text inside
-// the frame, the frame clear of its own control and of the controls of its cluster.
+// the frame, the frame clear of its own control and of the controls of its cluster; the same for
+// the bag's items against the picture of the open bag.
 void ExpectTipsWholeAndClear(const std::string& tag, const std::function<std::string(const std::string&)>& picture) {
-    const ::Shot plain(picture(tag + "_plain.png"));
-    ASSERT_TRUE(plain.Valid()) << tag;
+    std::vector<HudTip> tips = HudTips();
+    tips.insert(tips.end(), BagItems().begin(), BagItems().end());
+    const ::Shot hud(picture(tag + "_plain.png")), bag(picture(tag + "_bag_plain.png"));
+    ASSERT_TRUE(hud.Valid()) << tag;
+    ASSERT_TRUE(bag.Valid()) << tag;
     const Ink gold = Palette(imgcodec::kGold);
-    for (const HudTip& t : HudTips()) {
+    for (const HudTip& t : tips) {
+        const ::Shot& plain = std::string(t.name).rfind("bag_", 0) == 0 ? bag : hud;
         const ::Shot s(picture(tag + "_" + t.name + ".png"));
         ASSERT_TRUE(s.Valid()) << tag << " " << t.name;
         const std::string what = tag + " " + t.name;
@@ -675,26 +720,70 @@ void ExpectTipsWholeAndClear(const std::string& tag, const std::function<std::st
     }
 }
 
-// The HUD's tooltips where the ground view stands at its three kinds of place: the entry cell
+// The road of the HUD's tooltips: in the game (after `display`, which may switch to full screen),
+// the tooltips' pictures where the ground view stands at its three kinds of place: the entry cell
 // (X 40 Y 41, the view at rest), X 36 Y 46 (the view slid a step and more off its rest) and a
-// cell on the map's top row (Y 49): every tooltip whole inside the picture, clear of its control
-// and of its cluster. The minimap's line names the cell.
+// cell on the map's top row (Y 49). Their pictures' names begin with `tag`.
+// First the herb goes from the bag onto the first hot key, and the bag is dragged by its title
+// to the picture's lower right corner.
+std::string TipRoad(const std::string& serverLog, const std::string& display, const std::string& tag) {
+    const auto shot = [](const std::string& name) { return "p8 shot " + TextFitPicture(name) + "\n"; };
+    return mkgame::LogInFirstTimeScript(serverLog) +
+        "p45 key ENTER\n"
+        "+0 until " + serverLog + " demo: entered the game\n" + display +
+        "p45 move 600 510\n"
+        "p4 key E\n"
+        "p10 click left 479 218\n"
+        "p10 click left 392 575\n"
+        "+0 until " + serverLog + " line: key 1 Herb\n"
+        "p10 move 560 150\n"
+        "p4 down left 560 150\n"
+        "p4 move 600 250\n"
+        "p4 move 658 400\n"
+        "p4 up left 658 400\n"
+        "p4 key E\n" + TipShots(serverLog, tag + "entry", shot) +
+        "p10 click left 230 158\n"
+        "+0 until " + serverLog + " line: go2 37,45 6 \n"
+        "p90 move 600 510\n" + TipShots(serverLog, tag + "slid", shot) +
+        "p10 click left 420 222\n"
+        "+0 until " + serverLog + " line: go2 36,48 7 \n"
+        "p90 move 600 510\n" + TipShots(serverLog, tag + "edge", shot) +
+        "p10 quit\n";
+}
+
+// The HUD's tooltips in the window, wherever the view stands: every tooltip whole inside the
+// picture, clear of its control and of its cluster.
 TEST_F(TextFitRoad, HudTooltipsStayWholeWhereverTheViewStands) {
-    const auto shot = [](const std::string& name) { return "p8 shot " + Picture(name) + "\n"; };
-    PlayDemoWorld([&](const std::string& serverLog) {
-        return LogInFirstTime(serverLog) +
-            "p45 key ENTER\n"
-            "+0 until " + serverLog + " demo: entered the game\n"
-            "p45 move 600 510\n" + TipShots("entry", shot) +
-            "p10 click left 230 158\n"
-            "+0 until " + serverLog + " line: go2 37,45 6 \n"
-            "p90 move 600 510\n" + TipShots("slid", shot) +
-            "p10 click left 420 222\n"
-            "+0 until " + serverLog + " line: go2 36,48 7 \n"
-            "p90 move 600 510\n" + TipShots("edge", shot) +
-            "p10 quit\n";
-    });
+    PlayDemoWorld([&](const std::string& serverLog) { return TipRoad(serverLog, "", ""); });
     for (const char* tag : {"entry", "slid", "edge"}) ExpectTipsWholeAndClear(tag, Picture);
+}
+
+// The same in full screen, on an X screen of the test's own: Alt+Enter puts the client's window
+// over the whole screen (1024 x 768), and the picture it shows scaled there holds every tooltip
+// as the window does.
+TEST_F(TextFitRoad, HudTooltipsStayWholeInFullScreen) {
+    if (!XToolsInstalled()) GTEST_SKIP() << "needs xvfb-run, xdotool, ImageMagick's import and xwininfo";
+    XScreen screen(std::filesystem::absolute(".").string() + "/x-tips", false);
+    ASSERT_FALSE(screen.name.empty()) << screen.Errors();
+    // Looks for the full-screen window while the road runs.
+    std::atomic<bool> ended{false}, full{false};
+    std::thread watch([&] {
+        int x = 0, y = 0;
+        while (!ended && !full) {
+            full = FindWindowOfSize(screen.name, 1024, 768, &x, &y);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+    });
+    {
+        XClientEnvironment inX(screen.name);
+        PlayDemoWorld([&](const std::string& serverLog) {
+            return TipRoad(serverLog, "p10 keydown ALT\np2 key ENTER\np2 keyup ALT\np30 move 600 510\n", "full_");
+        });
+    }
+    ended = true;
+    watch.join();
+    EXPECT_TRUE(full) << "the window never took the whole screen";
+    for (const char* tag : {"full_entry", "full_slid", "full_edge"}) ExpectTipsWholeAndClear(tag, Picture);
 }
 
 }  // namespace
