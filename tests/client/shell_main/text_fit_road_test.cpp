@@ -530,7 +530,8 @@ TEST_F(TextFitRoad, HudTooltipsTheChannelMenuAndRegionNamesStayWhole) {
 
 // Three characters marked for deletion on the select page of a full account (slots 1, 2 and 3):
 // each line "Marked for deletion" whole in its frame above its figure, every slot's plate whole,
-// and the box that offers the final delete in the left-hand column, covering no figure.
+// slot 4's figure whole beside slot 3's frame, and the box that offers the final delete in the
+// left-hand column, covering no figure.
 TEST_F(TextFitRoad, MarksOnTheFirstThreeSlotsReadWhole) {
     PlayRoad(SixCharactersScenario(), [&](const std::string& serverLog) {
         auto mark = [&](const std::string& at, const std::string& name) { return MarkForDeletion(serverLog, at, name); };
@@ -539,12 +540,12 @@ TEST_F(TextFitRoad, MarksOnTheFirstThreeSlotsReadWhole) {
     });
     const ::Shot marks(Picture("select_three_marks.png"));
     ASSERT_TRUE(marks.Valid());
-    // The frames (154 x 28) stand 77 left of and 131 above the preview points (405, 419),
-    // (619, 419) and (691, 310).
-    const int previews[3][2] = {{405, 419}, {619, 419}, {691, 310}};
+    // The frames (154 x 28) stand 131 above the preview points (405, 419), (619, 419) and
+    // (691, 310), 77 left of the first two and 51 left of the third.
+    const int previews[3][3] = {{405, 419, 77}, {619, 419, 77}, {691, 310, 51}};
     for (const auto& p : previews) {
-        const Rect frame = Box(p[0] - 77, p[1] - 131, 154, 28);
-        ExpectInside(marks, {"marked for deletion", Box(frame.left - 6, frame.top + 3, 166, 22),
+        const Rect frame = Box(p[0] - p[2], p[1] - 131, 154, 28);
+        ExpectInside(marks, {"marked for deletion", Box(frame.left - 4, frame.top + 3, 162, 22),
                              Box(frame.left + 2, frame.top + 2, 150, 24), kWhiteInk});
         EXPECT_TRUE(WholeOutline(marks, Box(frame.left, frame.top, 7, 14), Palette(imgcodec::kGold))) << p[0];
     }
@@ -557,6 +558,12 @@ TEST_F(TextFitRoad, MarksOnTheFirstThreeSlotsReadWhole) {
         ExpectInside(marks, {"plate", Box(plates[i].left + 2, plates[i].top + 2, 56, 12),
                              Box(plates[i].left + 2, plates[i].top + 2, 56, 12), kWhiteInk});
     }
+    // Slot 4's figure (its preview point at 625, 213) stands whole beside the third frame: its
+    // legs (from y 168) reach down to its feet.
+    const Rect legs = Extent(marks, Box(606, 160, 34, 50), Near(0x31659C, 8));
+    ASSERT_FALSE(legs.Empty());
+    EXPECT_GE(legs.bottom, 186) << legs;
+    EXPECT_FALSE(Overlap(legs, Box(691 - 51, 310 - 131, 154, 28))) << legs;
     // "Can be deleted now." with its button in the box at (30, 420), 189 x 56.
     ExpectInside(marks, {"can be deleted now", Box(20, 424, 260, 16), Box(30, 420, 189, 56), kWhiteInk});
 }
