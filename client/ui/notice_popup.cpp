@@ -64,11 +64,11 @@ void CNoticePopup::Show(const char* text) {
     m_shown = 1;
 }
 
-int CNoticePopup::Draw(WCanvas& canvas) {
+int CNoticePopup::Draw(WCanvas& canvas) { return DrawAt(canvas, kGameAreaOriginX, kGameAreaOriginY); }
+
+int CNoticePopup::DrawAt(WCanvas& canvas, int originX, int originY) {
     canvas.m_redraw = 1;
-    // Drawn where the picture lies on the canvas: the game area, which the ground view's slide
-    // moves, or the front-end pages' picture at the canvas's corner.
-    const int X = m_x + canvas.GetOriginX(), Y = m_y + canvas.GetOriginY();
+    const int X = m_x + originX, Y = m_y + originY;
     WFont* font = &m_font;
     const int length = int(strnlen(m_text, kTextSize - 1));
 

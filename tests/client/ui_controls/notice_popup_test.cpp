@@ -76,19 +76,15 @@ TEST(NoticePopup, LongTextsAreCut) {
     notice.Draw(canvas);
 }
 
-// The notice stands where the picture lies on the canvas: here the game area with the ground
-// view slid a step right and down, as the hero's walk leaves it.
 TEST(NoticePopup, ShortTextCentredLongTextWrapped) {
     ArtFolder art;
     art.Picture("menu/notice/back.tcb", kPlateW, kPlateH, imgcodec::kNavy);
     CNoticePopup notice(nullptr, 0, 0, 0, 0);
-    constexpr int kViewX = kGameAreaOriginX + 48, kViewY = kGameAreaOriginY + 32;
-    const int X = notice.m_x + kViewX, Y = notice.m_y + kViewY;
+    const int X = notice.m_x + kGameAreaOriginX, Y = notice.m_y + kGameAreaOriginY;
     const WPixel white = RgbTo565(0xFFFFFF);
 
     notice.Show("Hi");
     WCanvas shortCanvas(1000, 800);
-    shortCanvas.MoveTo(kViewX, kViewY);
     notice.Draw(shortCanvas);
     const Covered s = TextBox(shortCanvas, white);
     ASSERT_TRUE(s.any());
@@ -97,7 +93,6 @@ TEST(NoticePopup, ShortTextCentredLongTextWrapped) {
 
     notice.Show("The warehouse has expired and every stored item waits for you at the keeper.");
     WCanvas longCanvas(1000, 800);
-    longCanvas.MoveTo(kViewX, kViewY);
     notice.Draw(longCanvas);
     const Covered l = TextBox(longCanvas, white);
     ASSERT_TRUE(l.any());
@@ -107,13 +102,30 @@ TEST(NoticePopup, ShortTextCentredLongTextWrapped) {
     EXPECT_GT(l.bottom, Y + 32);  // the second line
 }
 
+// Over the game the notice stands in the picture the player sees: with the ground view slid a
+// step right and down, the text goes with it.
+TEST(NoticePopup, OverTheGameTheNoticeGoesWithTheSlidView) {
+    ArtFolder art;
+    art.Picture("menu/notice/back.tcb", kPlateW, kPlateH, imgcodec::kNavy);
+    CNoticePopup notice(nullptr, 0, 0, 0, 0);
+    notice.Show("Hi");
+    WCanvas home(1000, 800), slid(1000, 800);
+    notice.Draw(home);
+    notice.DrawAt(slid, kGameAreaOriginX + 48, kGameAreaOriginY + 32);
+    const WPixel white = RgbTo565(0xFFFFFF);
+    const Covered h = TextBox(home, white), s = TextBox(slid, white);
+    ASSERT_TRUE(h.any());
+    ASSERT_TRUE(s.any());
+    EXPECT_EQ(s.left, h.left + 48);
+    EXPECT_EQ(s.top, h.top + 32);
+}
+
 TEST(NoticePopup, ColourEscapesAndTranslucentPlate) {
     ArtFolder art;
     art.Picture("menu/notice/back.tcb", kPlateW, kPlateH, imgcodec::kNavy);
     CNoticePopup notice(nullptr, 0, 0, 0, 0);
     notice.Show("\x1bRRed \x1bWwhite");
     WCanvas canvas(1000, 800);
-    canvas.MoveTo(kGameAreaOriginX, kGameAreaOriginY);
     notice.Draw(canvas);
     EXPECT_TRUE(TextBox(canvas, RgbTo565(0xFF0000)).any());
     EXPECT_TRUE(TextBox(canvas, RgbTo565(0xFFFFFF)).any());
