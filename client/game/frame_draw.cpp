@@ -260,6 +260,7 @@ void CWinGame::DrawPinnedTip(WCanvas& canvas) {
     if (!m_pinnedTipShown || !m_hoverBox) return;
     canvas.Change();
     CEngineTextTarget target(&canvas);
+    m_hoverBox->FollowCanvas(canvas);
     const CHoverBox::Rect r = m_hoverBox->DrawBoxAt(target, m_pinnedTipX, m_pinnedTipY, m_pinnedTipText, 2, 1, true);
     m_pinnedTipCloseX = r.right - 15;
     m_pinnedTipCloseY = r.top;

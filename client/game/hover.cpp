@@ -31,6 +31,7 @@
 #include "client/shell/main_window.h"
 #include "client/shell/settings.h"
 #include "client/social/team_roster.h"
+#include "client/ui/game_area.h"
 #include "client/ui/input_focus.h"
 #include "client/ui/popup_menu.h"
 #include "client/ui/ui_button.h"
@@ -97,20 +98,78 @@ void Hover(CMultiImageButton* b, WPARAM wParam, LPARAM lParam) {
     g_hoveredMultiImageButton = b;
 }
 
-// Keeps a tooltip's box clear of `b`, and of the minimap's coordinates line (x 700, y 58, 70 x
-// 16) where the button stands above it in the minimap's corner, so that a tooltip covers
-// neither its own button nor the text beside it.
-void AvoidButton(CWinGame& game, const CButtonBase& b) {
-    if (!game.m_hoverBox) return;
-    int left = game.m_x + b.m_x, top = game.m_y + b.m_y;
-    int right = left + b.m_width - 1, bottom = top + b.m_height - 1;
-    constexpr int kCoordsLeft = 700, kCoordsTop = 58, kCoordsRight = 769, kCoordsBottom = 73;
-    if (game.m_minimapShown && bottom < kCoordsTop && right >= kCoordsLeft - 60) {
-        left = std::min(left, kCoordsLeft);
-        right = std::max(right, kCoordsRight);
-        bottom = kCoordsBottom;
+// A control's rectangle in game-area pixels, both ends included.
+CHoverBox::Rect ControlRect(const CWinGame& game, const CButtonBase& b) {
+    const int left = game.m_x + b.m_x, top = game.m_y + b.m_y;
+    return {left, top, left + b.m_width - 1, top + b.m_height - 1};
+}
+
+// The minimap's "X: .. Y: .." line under its top buttons (x 700, y 58, 70 x 16), while the
+// minimap shows.
+constexpr CHoverBox::Rect kMinimapCoords{700, 58, 769, 73};
+
+// The minimap corner's buttons as they show: the map's size, GM, NPC finder, world map and
+// players buttons.
+void MinimapButtons(const CWinGame& game, CImageButton* out[5]) {
+    CImageButton* const* hud = game.m_hudImageButtons;
+    out[0] = hud[game.m_minimapShown ? CWinGame::kMinimapUpButton : CWinGame::kMinimapDownButton];
+    out[1] = hud[CWinGame::kGmButton];
+    out[2] = hud[CWinGame::kFindNpcButton];
+    out[3] = hud[CWinGame::kWorldMapButton];
+    out[4] = hud[g_showOtherPlayers ? CWinGame::kHidePlayersButton : CWinGame::kShowPlayersButton];
+}
+
+// The controls of the minimap's corner, but `own`, as rectangles the hover box keeps clear of
+// where the picture has room: its buttons and, while the minimap shows, its coordinates line.
+void AddMinimapNeighbours(CWinGame& game, const CButtonBase* own) {
+    CHoverBox* box = game.m_hoverBox;
+    if (!box) return;
+    CImageButton* buttons[5];
+    MinimapButtons(game, buttons);
+    for (const CImageButton* b : buttons)
+        if (b && b != own && b->m_width > 0 && b->m_height > 0) {
+            const CHoverBox::Rect r = ControlRect(game, *b);
+            box->AddNeighbour(r.left, r.top, r.right, r.bottom);
+        }
+    if (game.m_minimapShown)
+        box->AddNeighbour(kMinimapCoords.left, kMinimapCoords.top, kMinimapCoords.right, kMinimapCoords.bottom);
+}
+
+// Keeps a tooltip's box clear of its own control `b`, and where the picture has room of the other
+// controls of b's cluster: the right-hand edge (the menu column, the level tips beside it and the
+// lower bar's corner below it with the hot-key pages and the two slides) or the minimap's
+// corner. A tooltip then covers neither its button nor the buttons and text beside it.
+void KeepTooltipClear(CWinGame& game, const CButtonBase& b) {
+    CHoverBox* box = game.m_hoverBox;
+    if (!box) return;
+    const CHoverBox::Rect own = ControlRect(game, b);
+    box->SetAvoid(own.left, own.top, own.right, own.bottom);
+    auto add = [&](const CButtonBase* n) {
+        if (!n || n == &b || n->m_width <= 0 || n->m_height <= 0) return;
+        const CHoverBox::Rect r = ControlRect(game, *n);
+        box->AddNeighbour(r.left, r.top, r.right, r.bottom);
+    };
+    auto in = [&](auto* const* list, int count) {
+        for (int i = 0; i < count; ++i)
+            if (list[i] == &b) return true;
+        return false;
+    };
+    const int columnCount = std::min(game.m_menuColumnCount, int(CWinGame::kMenuButtons));
+    CButtonBase* const tips[] = {game.m_expTipShown ? game.m_expTipButton : nullptr,
+                                 game.m_pointTipShown ? game.m_pointTipButton : nullptr};
+    CImageButton* const* lower = game.m_lowerBarButtons;
+    CImageButton* const corner[] = {lower[CWinGame::kPageUpButton], lower[CWinGame::kPageDownButton],
+                                    lower[game.m_barShown ? CWinGame::kSlideDownButton : CWinGame::kSlideUpButton],
+                                    lower[game.m_menuHidden ? CWinGame::kShowColumnButton : CWinGame::kHideColumnButton]};
+    CImageButton* minimap[5];
+    MinimapButtons(game, minimap);
+    if (in(game.m_menuColumn, columnCount) || in(tips, 2) || in(corner, 4)) {
+        for (int i = 0; i < columnCount; ++i) add(game.m_menuColumn[i]);
+        for (CButtonBase* t : tips) add(t);
+        for (CButtonBase* c : corner) add(c);
+    } else if (in(minimap, 5)) {
+        AddMinimapNeighbours(game, &b);
     }
-    game.m_hoverBox->SetAvoid(left, top, right, bottom);
 }
 
 // The below-tooltip of a HUD button: anchored under its middle.
@@ -118,17 +177,25 @@ void BelowTooltip(CWinGame& game, const CButtonBase& b) {
     if (!b.m_tooltip[0]) return;
     Anchor(game, game.m_y + b.m_y + b.m_height + 22, game.m_y + b.m_y + b.m_height + 22, game.m_x + b.m_x + b.m_width / 2);
     SetHoverText(game, b.m_tooltip);
-    AvoidButton(game, b);
+    KeepTooltipClear(game, b);
 }
 
 void LeftTooltip(CWinGame& game, const CButtonBase& b) {
     if (!b.m_tooltip[0]) return;
     Anchor(game, b.m_y + 5, b.m_y + 5, game.m_x + b.m_x - b.m_width);
     SetHoverText(game, b.m_tooltip);
-    AvoidButton(game, b);
+    KeepTooltipClear(game, b);
 }
 
 // ---- the hot-key row ----
+
+// A hot key's tooltip keeps clear of its cell and, where the picture has room, of the row.
+void KeepClearOfHotKeyRow(CWinGame& game, int cell) {
+    if (!game.m_hoverBox) return;
+    const int top = game.m_barOffset + 552, left = kHotKeyRowLeft + kHotKeyPitch * cell;
+    game.m_hoverBox->SetAvoid(left, top, left + kHotKeyPitch - 1, kGameAreaHeight - 1);
+    game.m_hoverBox->AddNeighbour(kHotKeyRowLeft, top, kHotKeyRowRight - 1, kGameAreaHeight - 1);
+}
 
 int HotKeyRowHover(CWinGame& game, int x, int y, LPARAM lParam) {
     (void)y;
@@ -142,6 +209,7 @@ int HotKeyRowHover(CWinGame& game, int x, int y, LPARAM lParam) {
         game.m_hoverBox->ResetAt(nullptr, int(lParam));
         game.m_hoverBox->m_index = i + 1;
         Anchor(game, 540, 540, kHotKeyPitch * cell + 389);
+        KeepClearOfHotKeyRow(game, cell);
         int line = 0;
         switch (entry.itemKind) {
         case 9100: line = 252; break;
@@ -171,6 +239,7 @@ int HotKeyRowHover(CWinGame& game, int x, int y, LPARAM lParam) {
     if (entry.skillId <= 0) return 1;
     game.m_selectedHotKey = i + 1;
     Anchor(game, 540, 540, kHotKeyPitch * cell + 395);
+    KeepClearOfHotKeyRow(game, cell);
     SkillEntry* skill = game.HotKeySkill(i);
     if (!skill) return 1;
     char command[32];
@@ -599,7 +668,7 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
             const int d = slide ? 10 : column ? 40 : 0;
             Anchor(*this, m_y + b->m_y, m_y + b->m_y, m_x + b->m_x - b->m_width - d);
             SetHoverText(*this, b->m_tooltip);
-            AvoidButton(*this, *b);
+            KeepTooltipClear(*this, *b);
         }
         return 1;
     }
@@ -613,6 +682,9 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         CancelNonSticky(*this);
         SetHoverText(*this, g_hero ? g_hero->m_mapName : "");
         Anchor(*this, m_y + 28, m_y + 28, 700);
+        // The map's name clear of the strip it is shown for and of the minimap's buttons.
+        if (m_hoverBox) m_hoverBox->SetAvoid(674, 0, 799, 20);
+        AddMinimapNeighbours(*this, nullptr);
         return 1;
     }
     // While a held button walks the hero, the walk follows the mouse.

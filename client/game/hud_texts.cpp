@@ -73,15 +73,21 @@ private:
     int m_x;
 };
 
+using Region = CHoverBox::Rect;
+
 // Writes the hover box's text and anchor for one HUD part (after cancelling a cursor mode that
-// does not stick).
-void SetHudTip(CWinGame& game, const char* text, int yBelow, int yAbove, int centreX) {
+// does not stick). The box keeps clear of the part `own` it tells about (both ends included) and,
+// where the picture has room, of the part `beside` it.
+void SetHudTip(CWinGame& game, const char* text, int yBelow, int yAbove, int centreX, const Region& own,
+               const Region* beside = nullptr) {
     if (game.m_cursor && !CMouseCursor::IsStickyMode(game.m_cursor->m_mode)) game.m_cursor->CancelMode();
     CHoverBox* box = game.m_hoverBox;
     if (!box) return;
     std::memset(box->m_text, 0, sizeof box->m_text);
     std::snprintf(box->m_text, sizeof box->m_text, "%s", text);
     box->SetAnchor(yBelow, yAbove, centreX, 1);
+    box->SetAvoid(own.left, own.top, own.right, own.bottom);
+    if (beside) box->AddNeighbour(beside->left, beside->top, beside->right, beside->bottom);
 }
 
 // A language line through the display conversion (the copy lives until the next call).
@@ -179,7 +185,7 @@ int CWinGame::UpdateHudTooltip(int x, int y) {
     if (Within(x, 5, 795) && Within(y, 589, 600)) {
         std::snprintf(text, sizeof text, "%s: %d\n%s: %d\n", LanguageLine(824), hero ? int(hero->m_experience) : 0,
                       LanguageLine(825), hero ? int(hero->m_nextLevelExp) : 0);
-        SetHudTip(*this, text, 589, 589, 400);
+        SetHudTip(*this, text, 589, 589, 400, {5, 589, 795, 600});
         return 1;
     }
     // The durability groups w, s, n, d (their warning pictures lie under these regions).
@@ -194,19 +200,21 @@ int CWinGame::UpdateHudTooltip(int x, int y) {
         for (int slot = 0; slot < CCharacter::kEquipmentSlots; ++slot)
             if (kSlotGroup[slot] == g && hc && hc->m_slotMaximum[slot] != 0)
                 AppendDurabilityLine(lines, sizeof lines, slot);
-        SetHudTip(*this, lines, r.anchorY, r.anchorY, r.centreX);
+        SetHudTip(*this, lines, r.anchorY, r.anchorY, r.centreX, {r.left, r.top, r.right, r.bottom});
         return 1;
     }
-    if (Within(x, 62, 124) && Within(y, 26, 37)) {
+    // The health and mana bars, each tooltip clear of both.
+    static constexpr Region kHpBar{62, 26, 124, 37}, kMpBar{62, 40, 126, 48};
+    if (Within(x, kHpBar.left, kHpBar.right) && Within(y, kHpBar.top, kHpBar.bottom)) {
         const int n = std::snprintf(text, sizeof text, "%s: %d/%d", LanguageLine(583), hero ? hero->m_hp : 0,
                                     hero ? hero->m_maxHp : 0);
-        SetHudTip(*this, text, 26, 0, m_heroHpSource.GetW() + 7 * std::max(n, 0) / 2 + 72);
+        SetHudTip(*this, text, 26, 0, m_heroHpSource.GetW() + 7 * std::max(n, 0) / 2 + 72, kHpBar, &kMpBar);
         return 1;
     }
-    if (Within(x, 62, 126) && Within(y, 40, 48)) {
+    if (Within(x, kMpBar.left, kMpBar.right) && Within(y, kMpBar.top, kMpBar.bottom)) {
         const int n = std::snprintf(text, sizeof text, "%s: %d/%d", LanguageLine(584), hero ? hero->m_mp : 0,
                                     hero ? hero->m_maxMp : 0);
-        SetHudTip(*this, text, 40, 0, m_heroMpSource.GetW() + 7 * std::max(n, 0) / 2 + 72);
+        SetHudTip(*this, text, 40, 0, m_heroMpSource.GetW() + 7 * std::max(n, 0) / 2 + 72, kMpBar, &kHpBar);
         return 1;
     }
     // The rank marks: the region is one column wide when there are none.
@@ -216,7 +224,7 @@ int CWinGame::UpdateHudTooltip(int x, int y) {
     if (Within(x, 92, 92 + marksWidth) && Within(y, 52, 64)) {
         char line[200];
         FormatLanguageLine(line, sizeof line, 262, "%d", rank);
-        SetHudTip(*this, DisplayText(line), 102, 102, 152);
+        SetHudTip(*this, DisplayText(line), 102, 102, 152, {92, 52, 92 + marksWidth, 64});
         return 1;
     }
 
@@ -241,14 +249,16 @@ int CWinGame::UpdateHudTooltip(int x, int y) {
             std::snprintf(second, sizeof second, "%s", ShownLine(584));
             std::snprintf(text, sizeof text, "%s%s%d / %d\n%s%s%d / %d", first, kWideColon, record->value583,
                           record->value583Max, second, kWideColon, record->value584, record->value584Max);
-            SetHudTip(*this, text, py + 50, py + 50, px + 20);
+            SetHudTip(*this, text, py + 50, py + 50, px + 20, {px + 15, py + 45, px + 35, py + 55});
         } else if (Within(x, px + 45, px + 79) && Within(y, py + 2, py + 8)) {
             const int n = std::snprintf(text, sizeof text, "%s%s%d / %d", ShownLine(597), kWideColon, record->value597, 100);
-            SetHudTip(*this, text, py + 2, py + 2, m_ownPetLoyaltySource.GetW() + px + 7 * std::max(n, 0) / 2 + 38);
+            SetHudTip(*this, text, py + 2, py + 2, m_ownPetLoyaltySource.GetW() + px + 7 * std::max(n, 0) / 2 + 38,
+                      {px + 45, py + 2, px + 79, py + 8});
         } else if (Within(x, px + 45, px + 79) && Within(y, py + 12, py + 18)) {
             const int n = std::snprintf(text, sizeof text, "%s%s%d / %d", ShownLine(595), kWideColon, record->experience,
                                         record->nextExperience);
-            SetHudTip(*this, text, py + 20, py + 20, m_ownPetExpSource.GetW() + px + 7 * std::max(n, 0) / 2 + 38);
+            SetHudTip(*this, text, py + 20, py + 20, m_ownPetExpSource.GetW() + px + 7 * std::max(n, 0) / 2 + 38,
+                      {px + 45, py + 12, px + 79, py + 18});
         }
     }
     return 0;

@@ -290,7 +290,10 @@ int RightClick(const CellClick& click, uint32_t* lastUse) {
     return 1;
 }
 
-void HoverCell(CGameWindow* window, int slot, int c, int r) {
+// The pitch of the bag windows' cells.
+constexpr int kCellPitch = 38;
+
+void HoverCell(CGameWindow* window, int slot, int c, int r, int gridX, int gridY) {
     CMouseCursor* cursor = item_links::Cursor();
     const int mode = CursorMode();
     if (!CanUseSlot(slot)) {
@@ -303,6 +306,9 @@ void HoverCell(CGameWindow* window, int slot, int c, int r) {
         box->m_index = slot + 1;
         const int wx = window ? window->m_x : 0, wy = window ? window->m_y : 0;
         box->SetAnchor(wy + 118 + 38 * r, wy + 52 + 38 * r, wx + 20 + 38 * c, 1);
+        // The description keeps clear of the cell it tells about, wherever the window stands.
+        const int left = wx + gridX + kCellPitch * c, top = wy + gridY + kCellPitch * r;
+        box->SetAvoid(left, top, left + kCellPitch - 1, top + kCellPitch - 1);
     }
     if (CItemBag* bag = item_links::Bag()) {
         char command[40];

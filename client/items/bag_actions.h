@@ -33,9 +33,10 @@ int LeftClick(const CellClick& click);
 // busy, else 1.
 int RightClick(const CellClick& click, uint32_t* lastUse);
 
-// The mouse over cell `cell` at window-relative column/row (c, r): the hover-box entry and
-// anchor, the description request and the cursor's over-item look. `window` is the owner.
-void HoverCell(CGameWindow* window, int slot, int c, int r);
+// The mouse over cell `cell` at window-relative column/row (c, r) of the window's grid of 38-pixel
+// cells from (gridX, gridY): the hover-box entry, its anchor and the cell it keeps clear of, the
+// description request and the cursor's over-item look. `window` is the owner.
+void HoverCell(CGameWindow* window, int slot, int c, int r, int gridX, int gridY);
 // The mouse over the window but not over a cell or control.
 void HoverNothing();
 

@@ -128,7 +128,7 @@ int CItemExtBagWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         // Here the selection box follows the mouse.
         m_selectedCell = cell;
         m_selectedSlot = m_hoveredSlot = CItemWnd::kCells * m_bag + cell;
-        bag_actions::HoverCell(this, m_hoveredSlot, cell % m_columns, cell / m_columns);
+        bag_actions::HoverCell(this, m_hoveredSlot, cell % m_columns, cell / m_columns, kGridX, kGridY);
         return 1;
     }
     if (CHoverBox* box = item_links::HoverBox(); box && box->m_owner == this) box->m_index = 0;

@@ -322,7 +322,7 @@ int CItemWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     const int cell = CellAt(x, y);
     if (cell >= 0) {
         m_hoveredSlot = cell + kCells * m_shownBag;
-        bag_actions::HoverCell(this, m_hoveredSlot, cell % kColumns, cell / kColumns);
+        bag_actions::HoverCell(this, m_hoveredSlot, cell % kColumns, cell / kColumns, kGridX, kGridY);
         return 1;
     }
     if (CHoverBox* box = item_links::HoverBox(); box && box->m_owner == this) box->m_index = 0;

@@ -71,12 +71,13 @@ constexpr SlotGeometry kSlotGeometry[CSelPersonWnd::kSlots] = {
 // Where a marked character's line and its frame stand: above the figure's head, below the
 // strips its picture draws across the top, and clear of the figures, plates and selection
 // marks of the other slots, so that the line reads whole on every slot whichever are filled.
-// The sixth slot's stands further left, off the fifth figure's markers. Offsets from the
-// preview point; the frame is kMarkColumns pieces of 7 pixels by two rows of 14.
+// The third slot's stands further right, off the fourth figure's feet; the sixth slot's further
+// left, off the fifth figure's markers. Offsets from the preview point; the frame is
+// kMarkColumns pieces of 7 pixels by two rows of 14.
 struct MarkPlace {
     int dx, dy;
 };
-constexpr MarkPlace kMarkPlace[CSelPersonWnd::kSlots] = {{-77, -131}, {-77, -131}, {-77, -131},
+constexpr MarkPlace kMarkPlace[CSelPersonWnd::kSlots] = {{-77, -131}, {-77, -131}, {-51, -131},
                                                          {-77, -131}, {-77, -131}, {-127, -131}};
 constexpr int kMarkColumns = 22;
 // The box that says the marked character can be deleted now, with its Delete now button: in

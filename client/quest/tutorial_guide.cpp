@@ -391,7 +391,8 @@ void CTutorialGuide::RunItem(int item) {
 void CTutorialGuide::Draw(WCanvas& canvas) {
     Update(timeGetTime());
     if (!m_active) return;
-    const int ox = kGameAreaOriginX, oy = kGameAreaOriginY;
+    // Drawn where the game area lies on the canvas, which the ground view's slide moves.
+    const int ox = canvas.GetOriginX(), oy = canvas.GetOriginY();
     if (m_popup) m_popup->Draw(canvas);
     if (m_balloonOpen) {
         const int bx = BalloonX(), by = BalloonY();

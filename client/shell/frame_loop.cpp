@@ -145,7 +145,14 @@ void CMainWindow::Idle() {
         } else if (!m_cursorShown && cursor) {
             cursor->Draw(canvas, cursorX - m_clientOffsetX, cursorY - m_clientOffsetY);
         }
-        if (g_winGame->m_noticePopup && g_winGame->m_noticePopup->m_shown) g_winGame->m_noticePopup->Draw(canvas);
+        if (CNoticePopup* notice = g_winGame->m_noticePopup; notice && notice->m_shown) {
+            // Over the game the notice stands in the picture the player sees, which the ground
+            // view's slide moves on the canvas.
+            if (g_winGame->IsOpen())
+                notice->DrawAt(canvas, canvas.GetOriginX(), canvas.GetOriginY());
+            else
+                notice->Draw(canvas);
+        }
     }
     m_markCursor = timeGetTime();
 

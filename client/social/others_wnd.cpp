@@ -416,8 +416,32 @@ int COthersWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     if (b->m_tooltip[0]) {
         const int below = b->m_y + b->m_height + m_y + 22;
         ShowHoverText(b->m_tooltip, below, below, m_x + b->m_x + b->m_width / 2);
+        KeepTooltipClear(*b);
     }
     return 1;
+}
+
+void COthersWnd::KeepTooltipClear(const CImageButton& own) const {
+    CHoverBox* box = g_winGame ? g_winGame->m_hoverBox : nullptr;
+    if (!box) return;
+    auto rect = [](const CButtonBase& c, int x, int y, bool asOwn, CHoverBox& to) {
+        if (c.m_width <= 0 || c.m_height <= 0) return;
+        const int left = x + c.m_x, top = y + c.m_y, right = left + c.m_width - 1, bottom = top + c.m_height - 1;
+        if (asOwn) to.SetAvoid(left, top, right, bottom);
+        else to.AddNeighbour(left, top, right, bottom);
+    };
+    // Its own button always; where the picture has room, the column's other buttons and the chat
+    // bar's controls beside the column's foot (the private target's box and its "ID", the
+    // channel button, the chat tabs), so that the box covers none of them.
+    rect(own, m_x, m_y, true, *box);
+    for (const CImageButton* b : m_buttonList)
+        if (b && b != &own) rect(*b, m_x, m_y, false, *box);
+    if (g_winGame->m_privateTargetEdit) {
+        const CEditBox& e = *g_winGame->m_privateTargetEdit;
+        box->AddNeighbour(e.m_x, e.m_y, e.m_x + e.m_width - 1, e.m_y + e.m_height - 1);
+    }
+    for (int i = CWinGame::kChannelButton; i < CWinGame::kChatTabButton0 + kChatLists; ++i)
+        if (const CImageButton* b = g_winGame->m_lowerBarButtons[i]) rect(*b, g_winGame->m_x, g_winGame->m_y, false, *box);
 }
 
 void COthersWnd::Draw(WCanvas& canvas) {

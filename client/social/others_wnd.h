@@ -92,6 +92,8 @@ private:
     // The area's new size: every list's top, visible lines and the game screen's copies.
     void SetChatArea(int lines);
     CImageButton* ButtonAt(int x, int y) const;
+    // Keeps the hover box's tooltip of `own` clear of it and of the controls beside it.
+    void KeepTooltipClear(const CImageButton& own) const;
 };
 
 // The chat area's sizes in lines and the top of every chat list for each.

@@ -116,7 +116,8 @@ void CBitmapHolder::Draw(WCanvas& canvas) {
     canvas.SetChange(saved);
 }
 
-CHoverBox::CHoverBox(void* parent, int x, int y, int width, int height) : CControl(parent, x, y, width, height) {
+CHoverBox::CHoverBox(void* parent, int x, int y, int width, int height)
+    : CControl(parent, x, y, width, height), m_areaX(kGameAreaOriginX), m_areaY(kGameAreaOriginY) {
     auto arial = [](int h, int weight) {
         return CreateFontA(h, 0, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
                            ANTIALIASED_QUALITY, DEFAULT_PITCH, "Arial");
@@ -164,11 +165,21 @@ void CHoverBox::Clear() {
     m_anchored = 0;
     m_owner = nullptr;
     m_avoidSet = false;
+    m_neighbourCount = 0;
 }
 
 void CHoverBox::SetAvoid(int left, int top, int right, int bottom) {
     m_avoid = Rect{left, top, right, bottom};
     m_avoidSet = true;
+}
+
+void CHoverBox::AddNeighbour(int left, int top, int right, int bottom) {
+    if (m_neighbourCount < kNeighbours) m_neighbours[m_neighbourCount++] = Rect{left, top, right, bottom};
+}
+
+void CHoverBox::FollowCanvas(const WCanvas& canvas) {
+    m_areaX = canvas.GetOriginX();
+    m_areaY = canvas.GetOriginY();
 }
 
 void CHoverBox::SetAnchor(int yBelow, int yAbove, int centreX, int anchored) {
@@ -178,8 +189,8 @@ void CHoverBox::SetAnchor(int yBelow, int yAbove, int centreX, int anchored) {
     m_anchored = anchored;
 }
 
-int CHoverBox::OriginX() const { return kGameAreaOriginX + m_x; }
-int CHoverBox::OriginY() const { return kGameAreaOriginY + m_y; }
+int CHoverBox::OriginX() const { return m_areaX + m_x; }
+int CHoverBox::OriginY() const { return m_areaY + m_y; }
 int CHoverBox::Height(CTextTarget& t) const { return m_drawFont ? t.FontHeight(m_drawFont) : 0; }
 
 int CHoverBox::PieceW(int piece) const {
@@ -411,27 +422,49 @@ void CHoverBox::KeepInside(int* left, int* top, int width, int lines, int pitch)
     if (*left - reachLeft < 0) *left = reachLeft;
     if (*top + height + reachBottom > kGameAreaHeight) *top = kGameAreaHeight - height - reachBottom;
     if (*top - reachTop < 0) *top = reachTop;
-    if (!m_avoidSet) return;
-    // The box with its frame, against the rectangle to keep clear of.
-    const int boxLeft = *left - reachLeft, boxTop = *top - reachTop;
-    const int boxRight = *left + width + reachRight - 1, boxBottom = *top + height + reachBottom - 1;
-    const Rect& a = m_avoid;
-    if (boxRight < a.left || boxLeft > a.right || boxBottom < a.top || boxTop > a.bottom) return;
-    // The four ways out, the shortest that keeps the box inside the game area.
-    const int toLeft = a.left - 1 - boxRight, toRight = a.right + 1 - boxLeft;
-    const int toTop = a.top - 1 - boxBottom, toBottom = a.bottom + 1 - boxTop;
-    int bestX = 0, bestY = 0, best = INT_MAX;
-    auto consider = [&](int dx, int dy) {
-        if (boxLeft + dx < 0 || boxRight + dx >= kGameAreaWidth || boxTop + dy < 0 || boxBottom + dy >= kGameAreaHeight)
-            return;
-        const int distance = std::abs(dx) + std::abs(dy);
-        if (distance < best) best = distance, bestX = dx, bestY = dy;
+    if (!m_avoidSet && m_neighbourCount == 0) return;
+    // The box with its frame, against the rectangles to keep clear of.
+    const Rect box{*left - reachLeft, *top - reachTop, *left + width + reachRight - 1, *top + height + reachBottom - 1};
+    auto over = [](const Rect& a, const Rect& b) {
+        return !(a.right < b.left || a.left > b.right || a.bottom < b.top || a.top > b.bottom);
     };
-    consider(toLeft, 0);
-    consider(toRight, 0);
-    consider(0, toTop);
-    consider(0, toBottom);
-    if (best == INT_MAX) return;
+    auto moved = [&](int dx, int dy) { return Rect{box.left + dx, box.top + dy, box.right + dx, box.bottom + dy}; };
+    // How well a move does: 2 clears everything, 1 the own control only, 0 not even that.
+    auto clears = [&](int dx, int dy) {
+        const Rect b = moved(dx, dy);
+        if (m_avoidSet && over(b, m_avoid)) return 0;
+        for (int i = 0; i < m_neighbourCount; ++i)
+            if (over(b, m_neighbours[i])) return 1;
+        return 2;
+    };
+    if (clears(0, 0) == 2) return;
+    // The moves that put the box's edge beside one of the rectangles' edges, across and down,
+    // and their pairs: of those that keep the box inside the game area, the shortest that
+    // clears most.
+    constexpr int kMoves = 2 * (kNeighbours + 1) + 1;
+    int xs[kMoves] = {0}, ys[kMoves] = {0}, moves = 1;
+    auto edges = [&](const Rect& a) {
+        xs[moves] = a.left - 1 - box.right;
+        ys[moves++] = a.top - 1 - box.bottom;
+        xs[moves] = a.right + 1 - box.left;
+        ys[moves++] = a.bottom + 1 - box.top;
+    };
+    if (m_avoidSet) edges(m_avoid);
+    for (int i = 0; i < m_neighbourCount; ++i) edges(m_neighbours[i]);
+    int bestX = 0, bestY = 0, bestScore = clears(0, 0), bestDistance = 0;
+    for (int i = 0; i < moves; ++i)
+        for (int j = 0; j < moves; ++j) {
+            const int dx = xs[i], dy = ys[j];
+            const Rect b = moved(dx, dy);
+            if (b.left < 0 || b.right >= kGameAreaWidth || b.top < 0 || b.bottom >= kGameAreaHeight) continue;
+            const int score = clears(dx, dy), distance = std::abs(dx) + std::abs(dy);
+            if (score > bestScore || (score == bestScore && score > 0 && distance < bestDistance)) {
+                bestScore = score;
+                bestDistance = distance;
+                bestX = dx;
+                bestY = dy;
+            }
+        }
     *left += bestX;
     *top += bestY;
 }
@@ -608,6 +641,7 @@ void CHoverBox::DrawComparison(CTextTarget& t, int position, char* desc, size_t 
 
 void CHoverBox::Draw(WCanvas& canvas) {
     if (m_frameCounter < 0 || m_frameCounter > 4) m_frameCounter = 0;
+    FollowCanvas(canvas);
     CEngineTextTarget target(&canvas);
     DrawTo(target);
 }

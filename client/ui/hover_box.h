@@ -59,10 +59,19 @@ public:
     void ResetAt(void* window, int packedPoint);
     void Clear();
     void SetAnchor(int yBelow, int yAbove, int centreX, int anchored);
-    // A rectangle (game-area coordinates, both ends included) the box keeps clear of: the
-    // button a tooltip belongs to, or the text it explains. Once inside the game area, a box
-    // over it moves the least distance that clears it. Forgotten with the box's contents.
+    // Rectangles (game-area coordinates, both ends included) the box keeps clear of, forgotten
+    // with the box's contents. Once inside the game area, a box over them moves the least
+    // distance that clears them: the control it belongs to (or the text it explains) always,
+    // where the game area has room for it; the controls beside it (the rest of a button's
+    // cluster) as well where the area has room for that too.
     void SetAvoid(int left, int top, int right, int bottom);
+    void AddNeighbour(int left, int top, int right, int bottom);
+    static constexpr int kNeighbours = 24;
+
+    // Where the game area lies on the canvas: the canvas's presented origin, which the ground
+    // view's slide moves while the hero walks. Draw takes it from its canvas; a caller that
+    // draws a layout on a canvas itself sets it first.
+    void FollowCanvas(const WCanvas& canvas);
 
     // The per-frame drawing.
     void Draw(WCanvas& canvas);
@@ -149,6 +158,9 @@ private:
     void DrawLine(CTextTarget& t, const char* text, const Line& line, int x, int y, bool shadow);
     void DrawGemRow(CTextTarget& t, const Line& line, int x, int y);
     WFont* m_drawFont = &m_font;
+    int m_areaX, m_areaY;
     bool m_avoidSet = false;
     Rect m_avoid{0, 0, 0, 0};
+    int m_neighbourCount = 0;
+    Rect m_neighbours[kNeighbours] = {};
 };

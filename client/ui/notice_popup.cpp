@@ -64,9 +64,11 @@ void CNoticePopup::Show(const char* text) {
     m_shown = 1;
 }
 
-int CNoticePopup::Draw(WCanvas& canvas) {
+int CNoticePopup::Draw(WCanvas& canvas) { return DrawAt(canvas, kGameAreaOriginX, kGameAreaOriginY); }
+
+int CNoticePopup::DrawAt(WCanvas& canvas, int originX, int originY) {
     canvas.m_redraw = 1;
-    const int X = m_x + kGameAreaOriginX, Y = m_y + kGameAreaOriginY;
+    const int X = m_x + originX, Y = m_y + originY;
     WFont* font = &m_font;
     const int length = int(strnlen(m_text, kTextSize - 1));
 

@@ -29,6 +29,9 @@ public:
     // Draws the message and the plate at the game-area origin + position and counts the frame
     // down; the caller draws only while m_shown is 1. Returns 0.
     int Draw(WCanvas& canvas);
+    // The same with the game area at (originX, originY) of the canvas: over the game, where the
+    // picture the player sees lies while the ground view slides.
+    int DrawAt(WCanvas& canvas, int originX, int originY);
 
     char m_text[kTextSize] = {};
     WFont m_font;

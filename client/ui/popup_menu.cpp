@@ -198,7 +198,8 @@ int CPopupMenu::Click(void*, int) {
 
 void CPopupMenu::Draw(WCanvas& canvas) {
     if (m_count >= kMaxItems || !m_open) return;
-    const int ox = m_x + kGameAreaOriginX, oy = m_y + kGameAreaOriginY;
+    // Drawn where the game area lies on the canvas, which the ground view's slide moves.
+    const int ox = m_x + canvas.GetOriginX(), oy = m_y + canvas.GetOriginY();
 
     // Arrows of submenu items.
     const int arrowW = m_arrow && m_arrow->m_sprite.IsValid() ? m_arrow->m_sprite.GetW() : 0;

@@ -1621,7 +1621,7 @@ void Messages(ArtWriter& a) {
     for (int k = 1; k <= 9; ++k) {
         IndexedImage img = IndexedImage::LabelledBox(440, 345, Cube(0, 1, 1), kWhite, "");
         img.FillRect(20, 48, 400, 20, Cube(0, 0, 1));                     // the tab strip
-        img.FillRect(25 + 37 * (k - 1), 48, 37, 20, Cube(1, 2, 2));      // this page's tab
+        img.FillRect(35 + 37 * (k - 1), 48, 37, 20, Cube(1, 2, 2));      // this page's tab, where it takes clicks
         img.FillRect(24, 76, 378, 252, Cube(0, 0, 1));                   // the text view
         img.Text(12, 330, "PAGE " + std::to_string(k), kGrey);
         a.Still("menu/sysmsn/" + std::to_string(k) + ".tcb", img);

@@ -39,9 +39,11 @@ std::string Gbk(const std::string& utf8) {
 namespace {
 
 // The outline: a root, folders and pages, nested three deep and with more rows than the tree
-// shows at once when every folder is open. Every topic has a page of its own; the pages a
-// newcomer opens first are plain English. Double-byte text (a page's lines and a title) stands
-// in the last folder, where the chat's languages are told about.
+// shows at once when every folder is open. Every topic has a page of its own: a folder shows its
+// description, a page topic its numbered page. A folder takes the number of the numbered page
+// listed before it on its level (and would show that page), so on each level the folders come
+// before the pages. Every title fits its row of the 106-pixel tree at its depth. The pages are
+// plain English; one of them shows double-byte text, as a chat in Chinese reads.
 const char* const kOutline =
     "Tovarin Help\r\n"
     "\tGetting started\r\n"
@@ -49,16 +51,14 @@ const char* const kOutline =
     "\t\t#Talking(0011)\r\n"
     "\t\t#Next steps(0014)\r\n"
     "\tFighting\r\n"
-    "\t\t#Fight(0012)\r\n"
-    "\t\t#Skills(0013)\r\n"
     "\t\tAdvanced\r\n"
     "\t\t\t#Combos(0015)\r\n"
     "\t\t\t#Pet fights(0016)\r\n"
-    "\t#Quests(0023)\r\n"
-    "\t#Tasks(0024)\r\n"
-    "\tMaps and travel\r\n"
+    "\t\t#Fight(0012)\r\n"
+    "\t\t#Skills(0013)\r\n"
+    "\tTravel\r\n"
     "\t\t#World map(0017)\r\n"
-    "\t\t#Travel(0018)\r\n"
+    "\t\t#Gatekeepers(0018)\r\n"
     "\tMore topics\r\n"
     "\t\t#Trading(0030)\r\n"
     "\t\t#Crafting(0031)\r\n"
@@ -67,7 +67,9 @@ const char* const kOutline =
     "\t\t#Teams(0034)\r\n"
     "\t\t#Mail(0035)\r\n"
     "\t\t#Settings(0036)\r\n"
-    "\t\t#聊天语言(0037)\r\n";
+    "\t\t#Chinese(0037)\r\n"
+    "\t#Quests(0023)\r\n"
+    "\t#Tasks(0024)\r\n";
 
 const char* const kDescriptions =
     "#Tovarin Help\r\n"
@@ -77,11 +79,11 @@ const char* const kDescriptions =
     "#Fighting\r\n"
     "How battles work, and how to win them.\r\n"
     "#Advanced\r\n"
-    "For heroes who know the basics.\r\n"
-    "#Maps and travel\r\n"
+    "For heroes who know the basics: skills in a row, and pets at your side.\r\n"
+    "#Travel\r\n"
     "Finding your way across the world.\r\n"
     "#More topics\r\n"
-    "Everything else.\r\n";
+    "Everything else: trade, crafts, pets, friends, teams, mail and settings.\r\n";
 
 // One page a topic: its title line, then its text.
 const char* const kPages[][2] = {
@@ -106,18 +108,18 @@ const char* const kPages[][2] = {
      "Put them side by side on the hot-key row and press their keys in turn.\r\n"},
     {"help/0016.dat",
      "Pet fights\r\n"
-     "A pet fights beside you once you call it out with R.\r\n"
+     "R opens your pets. Call one out there and it fights beside you.\r\n"
      "It attacks what you attack, and its own bar shows its health.\r\n"},
     {"help/0017.dat",
      "World map\r\n"
      "M opens the world map. Point at a region to see its name, click it to see its maps.\r\n"
      "Esc goes back to the overview of all regions.\r\n"},
     {"help/0018.dat",
-     "Travel\r\n"
+     "Gatekeepers\r\n"
      "Gatekeepers send you to far towns for a fee. Talk to one and pick a place on the travel map.\r\n"},
     {"help/0030.dat",
      "Trading\r\n"
-     "Click Mira beside you to see her goods. Pick one, set the count and press OK to buy.\r\n"},
+     "Click Mira beside you and ask to see her goods. Pick one, set the count and press OK to buy.\r\n"},
     {"help/0031.dat",
      "Crafting\r\n"
      "Crafters turn herbs and ores into potions and gear. Ask them what they can make.\r\n"},
@@ -129,42 +131,61 @@ const char* const kPages[][2] = {
      "F opens your friend list. Add a player to chat with them wherever they are.\r\n"},
     {"help/0034.dat",
      "Teams\r\n"
-     "T opens the team window. A team shares the spoils of its fights.\r\n"},
+     "T, or the TEAM button, turns the pointer into a team invitation: click a player to ask them "
+     "into your team. T again puts the invitation away.\r\n"
+     "A team shares the spoils of its fights.\r\n"},
     {"help/0035.dat",
      "Mail\r\n"
      "Letters from other players wait for you in your mail box.\r\n"},
     {"help/0036.dat",
      "Settings\r\n"
-     "The system settings set the sound, the channels you see and full screen.\r\n"},
+     "Y opens the system settings: the sound, the channels you see and full screen.\r\n"
+     "Alt and Enter switch between the window and full screen.\r\n"},
     {"help/0037.dat",
-     "聊天语言\r\n"
+     "Chinese\r\n"
      "The chat takes Chinese as well as English:\r\n"
      "点击怪物即可进行攻击，英雄会走到怪物身边不断攻击，直到一方倒下为止。\r\n"
      "任务由地图上标记的人物发布。\r\n"
-     "A link shows in colour: <#ff8000,[help\\0023]任务#>, and a label may lead nowhere: "
-     "<#ffff00,[]no target#>.\r\n"},
+     "A link shows in colour, in Chinese too: <#ff8000,[help\\0023]任务#> opens the quests page.\r\n"},
 };
 
-// Page 12: the fighting page, with a link to the skills page and a place on the map.
+// Page 12: the fighting page, with a link to the skills page and a place on the Meadow to walk to.
 const char* const kPageFight =
     "Fight\r\n"
     "Click a monster to attack it. Your hero walks up to it and strikes until one of you falls.\r\n"
     "Read about <#ff0000,[help\\0013]Skills#> next.\r\n"
-    "Practise in <#00ff00,[(101, 20, 30)]the arena#>.\r\n";
+    "Practise by <#00ff00,[(80, 35, 40)]the Meadow's gate#>.\r\n";
 
-std::string LongPage() {
+// Page 13: the skills page, long enough that its text scrolls.
+std::string SkillsPage() {
+    static const char* const kLines[] = {
+        "V opens your skills, and P does too.",
+        "Each skill has a level, a cost in mana and a cool-down time.",
+        "The higher a skill's level, the stronger it works.",
+        "Drag a skill onto the hot-key row to use it with a number key.",
+        "A and Z turn the hot-key row's pages: four pages of ten keys.",
+        "F5 to F8 make your hero sit, stand ready or strike.",
+        "Teachers in the towns teach new skills. Talk to one and pick the skill from the list.",
+        "The skill window's pages list class, aid and life skills.",
+        "Class skills grow with your class; life skills with your crafts.",
+        "Aid skills help your team: they heal, shield or speed your friends.",
+        "Hover a skill to read what it does.",
+        "Mana comes back slowly; a tonic from Mira fills it at once.",
+        "Health comes back slowly too; a herb heals at once.",
+        "Right-click a herb or a tonic in your bag to use it.",
+        "Pets have skills of their own; R shows them.",
+        "Points from new levels raise your attributes, not your skills.",
+        "Practise on the small monsters near the towns first.",
+    };
     std::string page = "Skills\r\n";
-    for (int i = 1; i <= 30; ++i) {
-        page += "Line " + std::to_string(i) + ": every skill has a level, a cost and a cool-down time.\r\n";
-        if (i % 5 == 0) page += "The higher a skill's level, the stronger it works.\r\n";
-    }
+    for (const char* line : kLines) page += std::string(line) + "\r\n";
     page += "Back to <#00ffff,[help\\0012]the fight page#>.\r\n";
     return page;
 }
 
 const char* const kPageQuests =
     "Quests\r\n"
-    "Quests are given by people marked on the map. Open the quest log with the quest button.\r\n"
+    "Quests are given by people marked on the map. Q opens the quest log, as the QUST button does.\r\n"
     "See also <#ff8000,[help\\0024]Tasks#>.\r\n";
 
 const char* const kPageTasks =
@@ -184,7 +205,7 @@ void AddHelpFiles(PackWriter& pack) {
     pack.Add("help/help.txt", Complemented(Gbk(kOutline)));
     pack.Add("help/desc.dat", Complemented(Gbk(kDescriptions)));
     pack.Add("help/0012.dat", Complemented(Gbk(kPageFight)));
-    pack.Add("help/0013.dat", Complemented(Gbk(LongPage())));
+    pack.Add("help/0013.dat", Complemented(Gbk(SkillsPage())));
     pack.Add("help/0023.dat", Complemented(Gbk(kPageQuests)));
     pack.Add("help/0024.dat", Complemented(Gbk(kPageTasks)));
     for (const auto& page : kPages) pack.Add(page[0], Complemented(Gbk(page[1])));

@@ -296,7 +296,7 @@ const std::map<int, std::string>& Texts() {
         {205, "Rumour"},
         {206, "Private"},
         {207, "Rank"},
-        {209, "Rumour"},
+        {209, "Buzz"},  // the rumour channel: also a tab of the system messages, 37 pixels apart
         {210, "World"},
         {211, "Team"},
         {212, "Leader picks"},
@@ -562,7 +562,7 @@ const std::map<int, std::string>& Texts() {
         {460, "Mind ward"},
         {461, "Battle cry"},
         {462, "Mending"},
-        {463, "Savings"},
+        {463, "Funds"},  // a tab of the organisation window, 46 pixels apart
         {464, "Exit"},
         {465, "Members"},
         {466, "Applicants"},

@@ -28,9 +28,9 @@ int DrawScene(const char* out, bool check) {
             w->OnLButtonDown(0, LPARAM(x | (y << 16)));
         };
         click(1);  // the root opens
-        click(3);  // "Fighting" opens
-        click(4);  // "Fight": page 12
-        const int hx = w->m_x + CHelpWnd::kTreeX + 20, hy = w->m_y + CHelpWnd::kTreeY + 4 * 17 + 4;
+        click(3);  // "Fighting" opens: its folder "Advanced" first, then its pages
+        click(5);  // "Fight": page 12
+        const int hx = w->m_x + CHelpWnd::kTreeX + 20, hy = w->m_y + CHelpWnd::kTreeY + 5 * 17 + 4;
         w->OnMouseMove(0, LPARAM(hx | (hy << 16)));  // "Skills" hovered
         const int ox = kGameAreaOriginX, oy = kGameAreaOriginY;
         scene.text.DrawLargeText(ox + 20, oy + 20, "The help book", 0xFFFFFF, 0, true);

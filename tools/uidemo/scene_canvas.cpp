@@ -12,6 +12,10 @@
 #include "platform/engine/png_dump.h"
 
 SceneCanvas::SceneCanvas(int width, int height) : canvas(width, height), text(canvas) {
+    // The picture starts at the game area's place on the canvas, as the game's canvas does while
+    // the ground view stands at rest: what draws from the canvas's origin (the hover box, menus,
+    // notices) lies where the windows drawn from that place expect it.
+    canvas.MoveTo(kGameAreaOriginX, kGameAreaOriginY);
     m_ready = text.m_fonts.Create();
     if (!m_ready) {
         std::fprintf(stderr, "uidemo: the fonts could not be made\n");

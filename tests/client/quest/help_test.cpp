@@ -2,7 +2,10 @@
 // window's pages, links and buttons over a generated game folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -13,6 +16,7 @@
 #include "client/quest/help_wnd.h"
 #include "client/shell/language_text.h"
 #include "tests/support/call_log.h"
+#include "client/ui/main_window_text.h"
 #include "client/ui/scroll_bar.h"
 #include "client/ui/text_target.h"
 #include "platform/engine/canvas.h"
@@ -374,7 +378,7 @@ TEST_F(HelpWindow, TreeClicksScrollAndPageLinksWalkOrOpen) {
     EXPECT_EQ(std::string(m_wnd->m_data->m_pageText).rfind("Welcome", 0), 0u);
     EXPECT_EQ(m_wnd->m_treeBar->GetCount(), 0);
     for (int row : {7, 6, 5, 2}) clickRow(row);  // from the bottom, so the rows above stay put
-    clickRow(1 + 1 + 3 + 1);                    // Fighting's own "Advanced"
+    clickRow(1 + 1 + 3 + 1);                    // Fighting, below Getting started's three pages
     EXPECT_GT(m_wnd->m_data->m_contentHeight, 329);
     EXPECT_EQ(m_wnd->m_treeBar->GetCount(), (m_wnd->m_data->m_contentHeight - 329) / 17 + 1);
     EXPECT_GT(m_wnd->m_data->m_topRow, 0);  // each click scrolls one row further
@@ -387,12 +391,12 @@ TEST_F(HelpWindow, TreeClicksScrollAndPageLinksWalkOrOpen) {
 
     // Page 12 and its links.
     m_wnd->ShowTopic("help\\0012.dat", "Fight");
-    const CHelpLink* walk = DrawnLink("(101, 20, 30)");
+    const CHelpLink* walk = DrawnLink("(80, 35, 40)");
     ASSERT_TRUE(walk);
     ASSERT_FALSE(g_winGame->m_worldMapWnd);
     ClickLink(*walk);
     ASSERT_TRUE(g_winGame->m_worldMapWnd);
-    EXPECT_EQ(WalkTarget(), std::make_tuple(101, 20, 30));
+    EXPECT_EQ(WalkTarget(), std::make_tuple(80, 35, 40));
     const std::vector<std::string> chat = ChatLines(g_winGame->m_chatLists[0]);
     ASSERT_FALSE(chat.empty());
     EXPECT_EQ(chat.back(), "\x1bGWalking to the marked place.");
@@ -407,6 +411,74 @@ TEST_F(HelpWindow, TreeClicksScrollAndPageLinksWalkOrOpen) {
     DrawnLink("nothing");
     ClickLink(old);
     EXPECT_STREQ(m_wnd->m_data->m_pageTitle, "Skills");
+}
+
+// The demo's help book, every row opened in turn with all folders open: a folder shows its own
+// description, a page topic the page that begins with its title; no two rows show the same text;
+// every row's label reads whole in its row of the tree at its depth (the width it is drawn in
+// unless the pointer rests on it); every link of the pages leads to a page or to a place on the
+// demo's map.
+TEST_F(HelpWindow, EveryTopicOfTheDemoShowsItsOwnPageUnderItsWholeTitle) {
+    CHelpData& data = *m_wnd->m_data;
+    std::vector<std::pair<CHelpTopic*, int>> rows;  // display order, with each row's depth
+    std::function<void(CHelpTopic&, int)> open = [&](CHelpTopic& t, int depth) {
+        rows.emplace_back(&t, depth);
+        t.m_expanded = t.m_children.empty() ? 0 : 1;
+        for (auto& child : t.m_children) open(*child, depth + 1);
+    };
+    open(data.m_root, 0);
+    ASSERT_GT(rows.size(), 20u);
+    data.ContentHeight();
+    ASSERT_GT(m_wnd->m_icons.m_frameCount, 2);
+    const int iconW = m_wnd->m_icons.m_frames[2].GetW();
+    CMainWindowText measure;
+    measure.m_fonts.Create();
+    WCanvas canvas(992, 728);
+    measure.SetTextCanvas(&canvas);
+    std::vector<std::string> shown, targets;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        CHelpTopic& topic = *rows[r].first;
+        const std::string label = data.RowLabel(topic);
+        SCOPED_TRACE(label);
+        ASSERT_EQ(data.ClickAt(data.m_x + 5, data.m_y + int(r) * CHelpData::kRowHeight + 3), 1);
+        topic.m_expanded = topic.m_children.empty() ? 0 : 1;  // the click folded it
+        const std::string text = data.m_pageText;
+        if (topic.m_children.empty()) {
+            EXPECT_EQ(text.rfind(label + "\r\n", 0), 0u) << text;
+        } else {
+            const std::string& name = &topic == &data.m_root ? topic.m_title : label;
+            const auto d = std::find_if(data.m_descriptions.begin(), data.m_descriptions.end(),
+                                        [&](const CHelpDescription& e) { return e.name == name; });
+            ASSERT_NE(d, data.m_descriptions.end());
+            EXPECT_EQ(text, d->text);
+        }
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), text), 0) << text;
+        shown.push_back(text);
+        // Its links: each leads to a page of the book or to a place on the demo's map (80).
+        m_wnd->LayoutPage(-1);
+        size_t links = 0;
+        for (size_t at = text.find("<#"); at != std::string::npos; at = text.find("<#", at + 2)) ++links;
+        for (size_t k = 0; k < links && k < CHelpData::kLinkRecords; ++k) {
+            const std::string target = data.m_links[k].target;
+            int map = 0, x = 0, y = 0;
+            if (target.rfind("(", 0) == 0) {
+                EXPECT_EQ(std::sscanf(target.c_str(), "(%d, %d, %d)", &map, &x, &y), 3) << target;
+                EXPECT_EQ(map, 80) << target;
+            } else {
+                targets.push_back(target);
+            }
+        }
+        // Drawn in its row's width, the label stops early when it does not fit: the width drawn
+        // then falls short of the whole label's.
+        int whole = 0, drawn = 0;
+        measure.DrawTextWrapped(0, 0, label.c_str(), 0xFFFFFF, 0, false, false, false, &whole);
+        measure.DrawTextWrapped(0, 0, label.c_str(), 0xFFFFFF, CHelpWnd::kTreeW - CHelpData::kIndent * rows[r].second - iconW,
+                                false, false, false, &drawn);
+        EXPECT_TRUE(drawn == 0 || drawn == whole) << drawn << " of " << whole;
+    }
+    measure.m_fonts.Destroy();
+    ASSERT_FALSE(targets.empty());
+    for (const std::string& target : targets) EXPECT_EQ(m_wnd->ShowTopic(target.c_str(), "Linked"), 1) << target;
 }
 
 TEST_F(HelpWindow, BadMapTargetsAndPagesOutsideTheFolderAreNotFollowed) {

@@ -88,11 +88,13 @@ TEST_F(HoverRoad, HudTooltipsLieOnTheScreenInsideTheirFrame) {
     EXPECT_GT(b.fill, (b.right - b.left) * (b.bottom - b.top) / 3);
     EXPECT_GT(WhiteIn(bag, b.left, b.top, b.right, b.bottom), 30);  // its text
 
-    // "World map" over "(M)" under the button at (770, 21): pushed left so that its frame's
-    // right-hand line is the screen's last column.
-    const FramedBox w = FindFramedBox(before, worldMap, 600, 40, 800, 120);
+    // "World map" over "(M)" under the button at (770, 21): on the screen, below the minimap's
+    // coordinates line (y 58 to 73) and clear of the GM button below it (770, 112, 20 x 16).
+    const FramedBox w = FindFramedBox(before, worldMap, 600, 40, 800, 160);
     EXPECT_TRUE(w.whole) << w.left << "," << w.top << " - " << w.right << "," << w.bottom;
-    EXPECT_EQ(w.right, 799);
+    EXPECT_LE(w.right, 799);
+    EXPECT_GT(w.top, 73);
+    EXPECT_TRUE(w.right < 770 || w.bottom < 112) << w.right << "," << w.bottom;
     EXPECT_GT(w.bottom - w.top, 2 * 16);
     EXPECT_GT(w.fill, (w.right - w.left) * (w.bottom - w.top) / 3);
 

@@ -3,12 +3,17 @@
 // and no picture of a page lies over another's label or frame. The pictures of the road are
 // kept in the build folder (text_fit_road/) for a person to look at.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <thread>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/client/shell_main/player_road.h"
+#include "tests/client/shell_main/x_screen.h"
 #include "tools/imgcodec/indexed_image.h"
 
 namespace {
@@ -76,13 +81,31 @@ bool WholeOutline(const ::Shot& s, const Rect& r, const Ink& ink) {
            Count(s, Box(r.left, r.top, 1, h), ink) == h && Count(s, Box(r.right, r.top, 1, h), ink) == h;
 }
 
+// Whether every pixel of the rectangle's outline outside `except` is of `ink`: a frame nothing
+// but what lies in `except` (the pointer, drawn in front of everything) lies over.
+bool WholeOutlineBut(const ::Shot& s, const Rect& r, const Ink& ink, const Rect& except) {
+    auto fine = [&](int x, int y) {
+        if (x >= except.left && x <= except.right && y >= except.top && y <= except.bottom) return true;
+        const uint32_t p = s.Pixel(x, y);
+        return ink(int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255));
+    };
+    for (int x = r.left; x <= r.right; ++x)
+        if (!fine(x, r.top) || !fine(x, r.bottom)) return false;
+    for (int y = r.top; y <= r.bottom; ++y)
+        if (!fine(r.left, y) || !fine(r.right, y)) return false;
+    return true;
+}
+
 // The extent of the pixels of `ink` inside `search` that differ from `base`: what a hover added.
-// Pixels inside `except` are passed over.
-Rect NewInk(const ::Shot& s, const ::Shot& base, const Rect& search, const Ink& ink, const Rect& except = Rect{}) {
+// Pixels inside the rectangles `except` are passed over.
+Rect NewInk(const ::Shot& s, const ::Shot& base, const Rect& search, const Ink& ink, const std::vector<Rect>& except) {
     Rect e;
     for (int y = search.top; y <= search.bottom; ++y)
         for (int x = search.left; x <= search.right; ++x) {
-            if (x >= except.left && x <= except.right && y >= except.top && y <= except.bottom) continue;
+            if (std::any_of(except.begin(), except.end(), [&](const Rect& r) {
+                    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+                }))
+                continue;
             const uint32_t p = s.Pixel(x, y);
             if (p == base.Pixel(x, y) || !ink(int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255))) continue;
             e.left = std::min(e.left, x);
@@ -91,6 +114,9 @@ Rect NewInk(const ::Shot& s, const ::Shot& base, const Rect& search, const Ink& 
             e.bottom = std::max(e.bottom, y);
         }
     return e;
+}
+Rect NewInk(const ::Shot& s, const ::Shot& base, const Rect& search, const Ink& ink, const Rect& except = Rect{}) {
+    return NewInk(s, base, search, ink, std::vector<Rect>{except});
 }
 bool Overlap(const Rect& a, const Rect& b) {
     return !a.Empty() && !b.Empty() && a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
@@ -187,7 +213,8 @@ TEST_F(TextFitRoad, TheRoadInKeepsItsTextsInsideTheirBoxes) {
 }
 
 // The game's windows, one at a time: the dictionary's page buttons hold their captions; the
-// friends panel has its title and its tabs hold theirs; the skill window's back carries no
+// friends panel has its title and its tabs hold theirs, as the system messages' nine tabs hold
+// theirs; the skill window's back carries no
 // title under the window's own; the quest list shows its step whole; the mall's categories
 // read dark red on light, the chosen one orange on dark, and its web-page buttons' pointer
 // lies clear of their captions; the bag's gold box ends before its label.
@@ -212,6 +239,11 @@ TEST_F(TextFitRoad, TheGameWindowsKeepTheirTextsInsideTheirBoxes) {
             "p10 key Q\n"
             "p10 key F\n" + Shot("friends.png") +
             "p10 key F\n"
+            "p10 move 11 563\n"
+            "p10 click left 11 563\n"
+            "p10 move 600 510\n" + Shot("system_messages.png") +
+            "p10 move 11 563\n"
+            "p10 click left 11 563\n"
             "p10 move 779 499\n"
             "p10 click left 779 499\n"
             "+0 until " + serverLog + " line: list_adv -2\n"
@@ -219,8 +251,9 @@ TEST_F(TextFitRoad, TheGameWindowsKeepTheirTextsInsideTheirBoxes) {
             "p10 quit\n";
     });
     const ::Shot dictionary(Picture("dictionary.png")), bag(Picture("bag.png")), skills(Picture("skills.png")),
-        quests(Picture("quests.png")), friends(Picture("friends.png")), mall(Picture("mall.png"));
-    for (const ::Shot* s : {&dictionary, &bag, &skills, &quests, &friends, &mall}) ASSERT_TRUE(s->Valid());
+        quests(Picture("quests.png")), friends(Picture("friends.png")), mall(Picture("mall.png")),
+        system(Picture("system_messages.png"));
+    for (const ::Shot* s : {&dictionary, &bag, &skills, &quests, &friends, &mall, &system}) ASSERT_TRUE(s->Valid());
 
     // Button captions of the generated art's blue buttons: not the white frame, not the fill.
     const Ink caption = [](int r, int g, int b) { return r > 170 && g > 90 && b < 120; };
@@ -265,6 +298,17 @@ TEST_F(TextFitRoad, TheGameWindowsKeepTheirTextsInsideTheirBoxes) {
     for (int t = 0; t < 3; ++t) {
         const Rect inside = Box(630 + 45 * t, 204, 43, 16);
         ExpectInside(friends, {tabs[t], Box(inside.left, 205, 70, 14), inside, t == 1 ? tabInk : otherTabInk});
+    }
+
+    // The system messages at (180, 102), opened by the chat column's SY: its nine tabs take
+    // clicks 37 pixels apart from x 35 (y 51 to 64), their captions written 3 pixels in. Each
+    // caption (yellow or orange, antialiased, on blue) lies inside its tab: nothing of it in the
+    // last 3 pixels before the next caption begins, nor past the last tab.
+    const Ink anyTabInk = [](int r, int g, int b) { return r > 140 && g > 80 && r > b + 40; };
+    for (int k = 0; k < 9; ++k) {
+        const int left = 180 + 35 + 37 * k;
+        EXPECT_GT(Count(system, Box(left + 3, 150, 31, 20), anyTabInk), 10) << "tab " << k;
+        EXPECT_EQ(Count(system, Box(left + 37, 150, 3, 20), anyTabInk), 0) << "the edge after tab " << k;
     }
 
     // The mall at (30, 135): the chosen category (15, 52) in orange, the next in dark red.
@@ -486,7 +530,8 @@ TEST_F(TextFitRoad, HudTooltipsTheChannelMenuAndRegionNamesStayWhole) {
 
 // Three characters marked for deletion on the select page of a full account (slots 1, 2 and 3):
 // each line "Marked for deletion" whole in its frame above its figure, every slot's plate whole,
-// and the box that offers the final delete in the left-hand column, covering no figure.
+// slot 4's figure whole beside slot 3's frame, and the box that offers the final delete in the
+// left-hand column, covering no figure.
 TEST_F(TextFitRoad, MarksOnTheFirstThreeSlotsReadWhole) {
     PlayRoad(SixCharactersScenario(), [&](const std::string& serverLog) {
         auto mark = [&](const std::string& at, const std::string& name) { return MarkForDeletion(serverLog, at, name); };
@@ -495,12 +540,12 @@ TEST_F(TextFitRoad, MarksOnTheFirstThreeSlotsReadWhole) {
     });
     const ::Shot marks(Picture("select_three_marks.png"));
     ASSERT_TRUE(marks.Valid());
-    // The frames (154 x 28) stand 77 left of and 131 above the preview points (405, 419),
-    // (619, 419) and (691, 310).
-    const int previews[3][2] = {{405, 419}, {619, 419}, {691, 310}};
+    // The frames (154 x 28) stand 131 above the preview points (405, 419), (619, 419) and
+    // (691, 310), 77 left of the first two and 51 left of the third.
+    const int previews[3][3] = {{405, 419, 77}, {619, 419, 77}, {691, 310, 51}};
     for (const auto& p : previews) {
-        const Rect frame = Box(p[0] - 77, p[1] - 131, 154, 28);
-        ExpectInside(marks, {"marked for deletion", Box(frame.left - 6, frame.top + 3, 166, 22),
+        const Rect frame = Box(p[0] - p[2], p[1] - 131, 154, 28);
+        ExpectInside(marks, {"marked for deletion", Box(frame.left - 4, frame.top + 3, 162, 22),
                              Box(frame.left + 2, frame.top + 2, 150, 24), kWhiteInk});
         EXPECT_TRUE(WholeOutline(marks, Box(frame.left, frame.top, 7, 14), Palette(imgcodec::kGold))) << p[0];
     }
@@ -513,6 +558,12 @@ TEST_F(TextFitRoad, MarksOnTheFirstThreeSlotsReadWhole) {
         ExpectInside(marks, {"plate", Box(plates[i].left + 2, plates[i].top + 2, 56, 12),
                              Box(plates[i].left + 2, plates[i].top + 2, 56, 12), kWhiteInk});
     }
+    // Slot 4's figure (its preview point at 625, 213) stands whole beside the third frame: its
+    // legs (from y 168) reach down to its feet.
+    const Rect legs = Extent(marks, Box(606, 160, 34, 50), Near(0x31659C, 8));
+    ASSERT_FALSE(legs.Empty());
+    EXPECT_GE(legs.bottom, 186) << legs;
+    EXPECT_FALSE(Overlap(legs, Box(691 - 51, 310 - 131, 154, 28))) << legs;
     // "Can be deleted now." with its button in the box at (30, 420), 189 x 56.
     ExpectInside(marks, {"can be deleted now", Box(20, 424, 260, 16), Box(30, 420, 189, 56), kWhiteInk});
 }
@@ -532,6 +583,214 @@ TEST_F(TextFitRoad, TheLearnWindowDrawsNoBoxForAFieldItHasNot) {
     ASSERT_TRUE(learn.Valid());
     // The window at (30, 35): the field stood at (105, 325), 80 x 18.
     EXPECT_LT(Count(learn, Box(132, 357, 86, 24), Palette(imgcodec::kGrey)), 20);
+}
+
+// A picture of the text-fit roads, kept in the build folder's text_fit_road/.
+std::string TextFitPicture(const std::string& name) {
+    const std::string kept = std::string(TOVARIN_BUILD_DIR) + "/text_fit_road";
+    std::filesystem::create_directories(kept);
+    return kept + "/" + name;
+}
+
+// The HUD's tooltips, column by column: where the pointer rests, the control the tooltip
+// belongs to and the controls of its cluster (game-area pixels), which the box keeps clear of.
+struct HudTip {
+    const char* name;
+    int x, y;
+    Rect own;
+    const std::vector<Rect>* cluster;
+};
+
+// The right-hand edge: the menu column's eleven buttons, then the lower bar's corner below it
+// (the hot-key pages ^ and v, the menu column's and the bar's slides).
+const std::vector<Rect>& RightEdge() {
+    static const std::vector<Rect> edge = [] {
+        std::vector<Rect> r;
+        for (int y = 215; y <= 515; y += 30) r.push_back(Box(759, y, 40, 28));
+        for (const Rect& c : {Box(752, 553, 16, 14), Box(752, 569, 16, 14), Box(777, 543, 20, 22), Box(777, 575, 20, 22)})
+            r.push_back(c);
+        return r;
+    }();
+    return edge;
+}
+// The minimap's buttons (-, WM, HP, GM, NP) and its "X: .. Y: .." line.
+const std::vector<Rect> kMinimap = {Box(662, 21, 16, 16), Box(770, 21, 28, 20), Box(662, 112, 20, 16),
+                                    Box(770, 112, 20, 16), Box(751, 132, 20, 16), Box(700, 58, 70, 16)};
+// The chat side column's buttons (x 0, y 414 + row, 22 x 14), the private target's box with its
+// "ID", the channel button and the chat tabs beside them.
+const std::vector<Rect>& ChatColumn() {
+    static const std::vector<Rect> column = [] {
+        std::vector<Rect> r;
+        for (int y : {0, 16, 32, 48, 64, 80, 96, 112, 128, 142, 158}) r.push_back(Box(0, 414 + y, 22, 14));
+        r.push_back(Box(30, 570, 45, 18));
+        r.push_back(Box(69, 568, 28, 18));
+        for (int k = 0; k < 7; ++k) r.push_back(Box(55 + 40 * k, 545, 38, 18));
+        return r;
+    }();
+    return column;
+}
+
+// The hot-key row's ten cells (374 + 37 k, from y 552 to the picture's foot).
+const std::vector<Rect>& HotKeyRow() {
+    static const std::vector<Rect> row = [] {
+        std::vector<Rect> r;
+        for (int k = 0; k < 10; ++k) r.push_back(Box(374 + 37 * k, 552, 37, 48));
+        return r;
+    }();
+    return row;
+}
+
+std::vector<HudTip> HudTips() {
+    std::vector<HudTip> tips;
+    tips.push_back({"hot_key", 392, 575, HotKeyRow()[0], &HotKeyRow()});
+    const char* const column[] = {"dict", "attr", "bag", "skill", "pet", "quest", "friend", "team", "org", "shop", "help"};
+    for (int i = 0; i < 11; ++i) tips.push_back({column[i], 779, 229 + 30 * i, RightEdge()[size_t(i)], &RightEdge()});
+    tips.push_back({"page_up", 760, 559, RightEdge()[11], &RightEdge()});
+    tips.push_back({"page_down", 760, 575, RightEdge()[12], &RightEdge()});
+    tips.push_back({"hide_menu", 787, 554, RightEdge()[13], &RightEdge()});
+    tips.push_back({"hide_bar", 787, 586, RightEdge()[14], &RightEdge()});
+    tips.push_back({"smaller_map", 670, 29, kMinimap[0], &kMinimap});
+    tips.push_back({"world_map", 783, 30, kMinimap[1], &kMinimap});
+    tips.push_back({"hide_players", 672, 120, kMinimap[2], &kMinimap});
+    tips.push_back({"ask_gm", 780, 120, kMinimap[3], &kMinimap});
+    tips.push_back({"find_npc", 761, 140, kMinimap[4], &kMinimap});
+    const char* const chat[] = {"scroll_up", "scroll_down", "newest", "chat_lists", "find_player", "smileys", "phrases"};
+    for (int i = 0; i < 7; ++i) tips.push_back({chat[i], 11, 421 + 16 * i, ChatColumn()[size_t(i)], &ChatColumn()});
+    tips.push_back({"system", 11, 563, ChatColumn()[9], &ChatColumn()});
+    tips.push_back({"hide_chat", 11, 579, ChatColumn()[10], &ChatColumn()});
+    static const std::vector<Rect> none, bars = {Box(62, 26, 63, 12), Box(62, 40, 65, 9)};
+    tips.push_back({"health", 90, 31, bars[0], &bars});
+    tips.push_back({"mana", 90, 44, bars[1], &bars});
+    tips.push_back({"experience", 300, 594, Box(5, 589, 791, 11), &none});
+    tips.push_back({"map_name", 720, 8, Box(674, 0, 126, 21), &none});
+    return tips;
+}
+
+// The bag, dragged to the picture's lower right corner (548, 380; its foot lies below the
+// picture): its first two items (a herb and a rope, 38-pixel cells from (561, 452)), whose
+// descriptions the server gives.
+const std::vector<HudTip>& BagItems() {
+    static const std::vector<Rect> none;
+    static const std::vector<HudTip> items = {{"bag_herb", 577, 468, Box(561, 452, 38, 38), &none},
+                                              {"bag_rope", 615, 468, Box(599, 452, 38, 38), &none}};
+    return items;
+}
+
+// Script lines that rest the pointer on the ground and then on each tooltip's control, with a
+// picture of each ("TAG_plain.png", "TAG_NAME.png"); then open the bag, rest the pointer on its
+// title and on each of its items once the server has described it ("TAG_bag_plain.png", ...).
+std::string TipShots(const std::string& serverLog, const std::string& tag,
+                     const std::function<std::string(const std::string&)>& shot) {
+    auto at = [](const HudTip& t) { return "p2 move " + std::to_string(t.x) + " " + std::to_string(t.y) + "\n"; };
+    std::string script = "p10 move 600 510\n" + shot(tag + "_plain.png");
+    for (const HudTip& t : HudTips()) script += at(t) + shot(tag + "_" + t.name + ".png");
+    script += "p4 move 700 400\np4 key E\n" + shot(tag + "_bag_plain.png");
+    for (const char* item : {"Herb", "Rope"}) {
+        const HudTip& t = BagItems()[item[0] == 'H' ? 0 : 1];
+        script += at(t) + "+0 until " + serverLog + " description of " + item + "\n" + shot(tag + "_" + t.name + ".png");
+    }
+    return script + "p4 move 700 400\np4 key E\n";
+}
+
+// Each tooltip of the pictures of TAG: its gold frame whole inside the picture, its text inside
+// the frame, the frame clear of its own control and of the controls of its cluster; the same for
+// the bag's items against the picture of the open bag.
+void ExpectTipsWholeAndClear(const std::string& tag, const std::function<std::string(const std::string&)>& picture) {
+    std::vector<HudTip> tips = HudTips();
+    tips.insert(tips.end(), BagItems().begin(), BagItems().end());
+    const ::Shot hud(picture(tag + "_plain.png")), bag(picture(tag + "_bag_plain.png"));
+    ASSERT_TRUE(hud.Valid()) << tag;
+    ASSERT_TRUE(bag.Valid()) << tag;
+    const Ink gold = Palette(imgcodec::kGold);
+    for (const HudTip& t : tips) {
+        const ::Shot& plain = std::string(t.name).rfind("bag_", 0) == 0 ? bag : hud;
+        const ::Shot s(picture(tag + "_" + t.name + ".png"));
+        ASSERT_TRUE(s.Valid()) << tag << " " << t.name;
+        const std::string what = tag + " " + t.name;
+        const Rect frame = NewInk(s, plain, Box(0, 0, 800, 600), gold);
+        if (frame.Empty()) {
+            ADD_FAILURE() << what << ": no tooltip frame";
+            continue;
+        }
+        // The pointer's picture (an arrow with its mode's code column) lies in front of everything.
+        const Rect pointer = Box(t.x - 4, t.y - 36, 40, 64);
+        EXPECT_TRUE(WholeOutlineBut(s, frame, gold, pointer)) << what << ": frame " << frame << " not whole";
+        // White that the hover added outside the own control and the pointer.
+        const Rect text = NewInk(s, plain, Box(frame.left - 20, frame.top, frame.right - frame.left + 41, frame.bottom - frame.top + 1),
+                                 kWhiteInk, {t.own, pointer});
+        EXPECT_FALSE(text.Empty()) << what << ": no text";
+        EXPECT_TRUE(text.Inside(Box(frame.left + 1, frame.top + 1, frame.right - frame.left - 1, frame.bottom - frame.top - 1)))
+            << what << ": text " << text << " outside its frame " << frame;
+        EXPECT_FALSE(Overlap(frame, t.own)) << what << ": frame " << frame << " over its own control " << t.own;
+        for (const Rect& r : *t.cluster)
+            if (!Overlap(r, t.own)) EXPECT_FALSE(Overlap(frame, r)) << what << ": frame " << frame << " over " << r;
+    }
+}
+
+// The road of the HUD's tooltips: in the game (after `display`, which may switch to full screen),
+// the tooltips' pictures where the ground view stands at its three kinds of place: the entry cell
+// (X 40 Y 41, the view at rest), X 36 Y 46 (the view slid a step and more off its rest) and a
+// cell on the map's top row (Y 49). Their pictures' names begin with `tag`.
+// First the herb goes from the bag onto the first hot key, and the bag is dragged by its title
+// to the picture's lower right corner.
+std::string TipRoad(const std::string& serverLog, const std::string& display, const std::string& tag) {
+    const auto shot = [](const std::string& name) { return "p8 shot " + TextFitPicture(name) + "\n"; };
+    return mkgame::LogInFirstTimeScript(serverLog) +
+        "p45 key ENTER\n"
+        "+0 until " + serverLog + " demo: entered the game\n" + display +
+        "p45 move 600 510\n"
+        "p4 key E\n"
+        "p10 click left 479 218\n"
+        "p10 click left 392 575\n"
+        "+0 until " + serverLog + " line: key 1 Herb\n"
+        "p10 move 560 150\n"
+        "p4 down left 560 150\n"
+        "p4 move 600 250\n"
+        "p4 move 658 400\n"
+        "p4 up left 658 400\n"
+        "p4 key E\n" + TipShots(serverLog, tag + "entry", shot) +
+        "p10 click left 230 158\n"
+        "+0 until " + serverLog + " line: go2 37,45 6 \n"
+        "p90 move 600 510\n" + TipShots(serverLog, tag + "slid", shot) +
+        "p10 click left 420 222\n"
+        "+0 until " + serverLog + " line: go2 36,48 7 \n"
+        "p90 move 600 510\n" + TipShots(serverLog, tag + "edge", shot) +
+        "p10 quit\n";
+}
+
+// The HUD's tooltips in the window, wherever the view stands: every tooltip whole inside the
+// picture, clear of its control and of its cluster.
+TEST_F(TextFitRoad, HudTooltipsStayWholeWhereverTheViewStands) {
+    PlayDemoWorld([&](const std::string& serverLog) { return TipRoad(serverLog, "", ""); });
+    for (const char* tag : {"entry", "slid", "edge"}) ExpectTipsWholeAndClear(tag, Picture);
+}
+
+// The same in full screen, on an X screen of the test's own: Alt+Enter puts the client's window
+// over the whole screen (1024 x 768), and the picture it shows scaled there holds every tooltip
+// as the window does.
+TEST_F(TextFitRoad, HudTooltipsStayWholeInFullScreen) {
+    if (!XToolsInstalled()) GTEST_SKIP() << "needs xvfb-run, xdotool, ImageMagick's import and xwininfo";
+    XScreen screen(std::filesystem::absolute(".").string() + "/x-tips", false);
+    ASSERT_FALSE(screen.name.empty()) << screen.Errors();
+    // Looks for the full-screen window while the road runs.
+    std::atomic<bool> ended{false}, full{false};
+    std::thread watch([&] {
+        int x = 0, y = 0;
+        while (!ended && !full) {
+            full = FindWindowOfSize(screen.name, 1024, 768, &x, &y);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+    });
+    {
+        XClientEnvironment inX(screen.name);
+        PlayDemoWorld([&](const std::string& serverLog) {
+            return TipRoad(serverLog, "p10 keydown ALT\np2 key ENTER\np2 keyup ALT\np30 move 600 510\n", "full_");
+        });
+    }
+    ended = true;
+    watch.join();
+    EXPECT_TRUE(full) << "the window never took the whole screen";
+    for (const char* tag : {"full_entry", "full_slid", "full_edge"}) ExpectTipsWholeAndClear(tag, Picture);
 }
 
 }  // namespace

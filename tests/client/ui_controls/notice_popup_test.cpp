@@ -102,6 +102,24 @@ TEST(NoticePopup, ShortTextCentredLongTextWrapped) {
     EXPECT_GT(l.bottom, Y + 32);  // the second line
 }
 
+// Over the game the notice stands in the picture the player sees: with the ground view slid a
+// step right and down, the text goes with it.
+TEST(NoticePopup, OverTheGameTheNoticeGoesWithTheSlidView) {
+    ArtFolder art;
+    art.Picture("menu/notice/back.tcb", kPlateW, kPlateH, imgcodec::kNavy);
+    CNoticePopup notice(nullptr, 0, 0, 0, 0);
+    notice.Show("Hi");
+    WCanvas home(1000, 800), slid(1000, 800);
+    notice.Draw(home);
+    notice.DrawAt(slid, kGameAreaOriginX + 48, kGameAreaOriginY + 32);
+    const WPixel white = RgbTo565(0xFFFFFF);
+    const Covered h = TextBox(home, white), s = TextBox(slid, white);
+    ASSERT_TRUE(h.any());
+    ASSERT_TRUE(s.any());
+    EXPECT_EQ(s.left, h.left + 48);
+    EXPECT_EQ(s.top, h.top + 32);
+}
+
 TEST(NoticePopup, ColourEscapesAndTranslucentPlate) {
     ArtFolder art;
     art.Picture("menu/notice/back.tcb", kPlateW, kPlateH, imgcodec::kNavy);

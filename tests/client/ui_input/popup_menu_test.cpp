@@ -216,10 +216,14 @@ TEST_F(PopupMenuTest, DrawsTheBarUnderTheHoveredRowAndTheFrameBehind) {
     Add(menu, "Another item", 2);
     menu.OpenAt(100, 100);
     menu.OnMouseMove(&m_window, Packed(110, 100 + 18 + 4));
+    // The menu lies where the game area lies on the canvas: here with the ground view slid a
+    // step left and up, as the hero's walk leaves it.
     WCanvas& canvas = m_text.m_canvas;
+    const int viewX = kGameAreaOriginX - 48, viewY = kGameAreaOriginY - 32;
+    canvas.MoveTo(viewX, viewY);
     menu.Draw(canvas);
     g_languageText[213] = "";
-    const int ox = 100 + kGameAreaOriginX, oy = 100 + kGameAreaOriginY;
+    const int ox = 100 + viewX, oy = 100 + viewY;
     // The bar's right end (no text there) on the second row, blue.
     EXPECT_EQ(canvas.GetPixel(ox + menu.m_width - 4, oy + 18 + 8), RgbTo565(0x0000FF));
     // First row is not highlighted: frame (white art) shows there.

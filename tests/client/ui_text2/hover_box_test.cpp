@@ -13,6 +13,7 @@
 #include "client/ui/picture.h"
 #include "client/ui/widget.h"
 #include "client/ui/dialog_services.h"
+#include "platform/engine/canvas.h"
 #include "platform/win32/clock.h"
 #include "tests/client/ui_controls/art_fixture.h"
 #include "tests/client/ui_text/recording_target.h"
@@ -302,6 +303,49 @@ TEST_F(FramedHover, AFrameWithRoomLeavesThePlacementAlone) {
         if (op.kind == DrawOp::Object && op.text == std::to_string(reinterpret_cast<uintptr_t>(&m_pieces[kFrameFill].m_sprite)))
             lastFill = std::max(lastFill, X(op) + 16);
     EXPECT_EQ(lastFill, 719 + 42);
+}
+
+// A tooltip left of the lower bar's slide button (777, 575, 20 x 22): clear of its own button
+// always, and of the hot-key page buttons beside it (752, 553 and 752, 569, 16 x 14) where the
+// area has room; where the cluster leaves no room at all, clear of its own button alone. Drawn on
+// a canvas whose picture starts elsewhere (the ground view slid), the box goes with it.
+TEST_F(FramedHover, ATooltipKeepsClearOfItsButtonAndWhereThereIsRoomOfItsCluster) {
+    struct Box {
+        int left, top, right, bottom;
+    };
+    auto over = [](const Extent& e, const Box& b) {
+        return e.left <= b.right && b.left < e.right && e.top <= b.bottom && b.top < e.bottom;
+    };
+    const Box own{777, 575, 796, 596}, pageUp{752, 553, 767, 566}, pageDown{752, 569, 767, 582};
+    auto draw = [&](bool crowd) {
+        m_rec.ops.clear();
+        m_box->Clear();
+        m_box->SetAnchor(575, 575, 777 - 20 - 10, 1);
+        m_box->SetAvoid(own.left, own.top, own.right, own.bottom);
+        for (const Box& b : {pageUp, pageDown}) m_box->AddNeighbour(b.left, b.top, b.right, b.bottom);
+        // A neighbour over the whole area but a strip round the own button: no room for the
+        // cluster.
+        if (crowd) m_box->AddNeighbour(0, 0, 799, 500);
+        m_box->DrawPlainBox(m_rec, "Hide the bar");
+        return Drawn();
+    };
+    const Extent spaced = draw(false);
+    EXPECT_FALSE(over(spaced, own));
+    EXPECT_FALSE(over(spaced, pageUp));
+    EXPECT_FALSE(over(spaced, pageDown));
+    EXPECT_GE(spaced.left, 0);
+    EXPECT_LE(spaced.right, 800);
+    EXPECT_LE(spaced.bottom, 600);
+    const Extent crowded = draw(true);
+    EXPECT_FALSE(over(crowded, own));
+    EXPECT_LE(crowded.bottom, 600);
+
+    WCanvas canvas(992, 728);
+    canvas.MoveTo(kGameAreaOriginX + 48, kGameAreaOriginY - 32);
+    m_box->FollowCanvas(canvas);
+    const Extent slid = draw(false);
+    EXPECT_EQ(slid.left, spaced.left + 48);
+    EXPECT_EQ(slid.top, spaced.top - 32);
 }
 
 }  // namespace
