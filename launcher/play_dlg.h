@@ -108,14 +108,12 @@ public:
     void SetStatus(const std::string& text);
     std::string Status() const { return m_status; }
     void Invalidate() { m_state->Invalidate(); }
-    bool OnUiThread() const { return m_state->OnUiThread(); }
     const std::string& Link(UrlLink link) const { return m_links[link]; }
     void SetLink(UrlLink link, const std::string& address) { m_links[link] = address; }
     void SetStartEnabled(bool enabled);
     bool StartEnabled() const { return m_start.state != kButtonDisabled; }
     // What the dialog shares with its workers.
     CLauncherState& State() { return *m_state; }
-    const LauncherState& SharedState() const { return m_state; }
 
     // ---- hooks of the host (and of tests) ----
     std::function<void()> quitHook;                            // ends the host's loop
