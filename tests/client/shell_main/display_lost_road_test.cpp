@@ -20,6 +20,7 @@
 #include "tests/client/shell_main/player_road.h"
 #include "tests/client/shell_main/x_screen.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/place_program.h"
 
 namespace {
 
@@ -90,8 +91,7 @@ protected:
         options.samples = false;
         std::string error;
         ASSERT_TRUE(mkgame::MakeGameFolder(m_game.Path(), options, &error)) << error;
-        std::filesystem::copy_file(TOVARIN_BUILD_DIR "/client/tovarin", m_game.Path() + "/tovarin",
-                                   std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(test_support::PlaceProgram(TOVARIN_BUILD_DIR "/client/tovarin", m_game.Path() + "/tovarin"));
         m_game.Write("record.txt", "an earlier run\n");
     }
 
@@ -109,6 +109,19 @@ protected:
     }
 
     bool WaitForGameFile(const std::string& name, int ms) { return WaitForFile(m_game.Path() + "/" + name, ms); }
+
+    // Waits for the client `pid` to write `name` in the game folder, as long as it runs: a busy
+    // machine may take minutes to start a sanitised client, and a client that ended without it
+    // is not waited for. A client that did not write it in four minutes is ended; false then.
+    bool WaitForClientFile(int pid, const std::string& name) {
+        for (int t = 0; t < 240000; t += 50) {
+            if (m_game.Exists(name)) return true;
+            if (WaitProcess(pid, 50) == WaitResult::Exited) return m_game.Exists(name);
+        }
+        EndProcess(pid);
+        WaitProcess(pid, 5000);
+        return false;
+    }
 
     // Starts the client on `display`, takes it into the game on `server` and plays `then` there;
     // the client's pid once it is in, else -1 with the test failed and the client ended.
@@ -156,28 +169,25 @@ protected:
 
 }  // namespace
 
-// On the server list page, the X server killed (or ended) under the client, several times.
-TEST_F(DisplayLostRoad, TheClientOnTheServerListEndsWhenItsXServerIsKilled) {
+// On the server list page, the X server killed (or ended) under the client, several times: each
+// trial is a test of its own, so that they run side by side.
+class DisplayLostTrial : public DisplayLostRoad, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DisplayLostTrial, TheClientOnTheServerListEndsWhenItsXServerIsKilled) {
     if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    const int signal = GetParam();
+    SCOPED_TRACE("signal " + std::to_string(signal));
     MakeGame(1);
-    const int signals[] = {SIGKILL, SIGKILL, SIGTERM, SIGKILL, SIGKILL};
-    for (size_t trial = 0; trial < std::size(signals); ++trial) {
-        SCOPED_TRACE("trial " + std::to_string(trial) + ", signal " + std::to_string(signals[trial]));
-        m_game.Write("record.txt", "an earlier run\n");
-        std::filesystem::remove(m_game.Path() + "/up.png");
-        OwnXServer x(m_game.Path());
-        ASSERT_FALSE(x.name.empty()) << "Xvfb did not start";
-        const int pid = StartClient(x.name, "p3 shot " + m_game.Path() + "/up.png\n");
-        ASSERT_GT(pid, 0);
-        if (!WaitForGameFile("up.png", 60000)) {
-            EndProcess(pid);
-            WaitProcess(pid, 5000);
-            FAIL() << "the server list did not come up; stderr:\n" << m_game.Read("client.err");
-        }
-        x.Kill(signals[trial]);
-        ExpectGoneAsALostDisplayEnds(pid, x.name);
-    }
+    OwnXServer x(m_game.Path());
+    ASSERT_FALSE(x.name.empty()) << "Xvfb did not start";
+    const int pid = StartClient(x.name, "p3 shot " + m_game.Path() + "/up.png\n");
+    ASSERT_GT(pid, 0);
+    if (!WaitForClientFile(pid, "up.png")) FAIL() << "the server list did not come up; stderr:\n" << m_game.Read("client.err");
+    x.Kill(signal);
+    ExpectGoneAsALostDisplayEnds(pid, x.name);
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, DisplayLostTrial, ::testing::Values(SIGKILL, SIGKILL, SIGTERM, SIGKILL, SIGKILL));
 
 // In the game: the client ends and keeps the chat channel, as leaving through the quit window
 // keeps it.
@@ -209,11 +219,7 @@ TEST_F(DisplayLostRoad, AClientQuittingAsItsDisplayGoesStillEnds) {
     const std::string go = m_game.Path() + "/go";
     const int pid = StartClient(x.name, "p3 shot " + m_game.Path() + "/up.png\n+0 until " + go + " quit\n+0 quit\n");
     ASSERT_GT(pid, 0);
-    if (!WaitForGameFile("up.png", 60000)) {
-        EndProcess(pid);
-        WaitProcess(pid, 5000);
-        FAIL() << "the server list did not come up; stderr:\n" << m_game.Read("client.err");
-    }
+    if (!WaitForClientFile(pid, "up.png")) FAIL() << "the server list did not come up; stderr:\n" << m_game.Read("client.err");
     x.Stop();
     m_game.Write("go", "quit\n");
     // The shutdown's first step deletes record.txt: from there on the client is quitting.

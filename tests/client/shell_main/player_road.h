@@ -29,6 +29,7 @@
 #include "tools/mkgame/game_folder.h"
 #include "tools/mkgame/road_in.h"
 #include "tools/imgcodec/indexed_image.h"
+#include "tests/support/place_program.h"
 
 // How long a road's test server lives: as long as the test itself may run, so that a road that
 // a busy machine runs slowly keeps its server (the server ends with the test in any case).
@@ -177,8 +178,7 @@ protected:
         EXPECT_TRUE(mkgame::MakeGameFolder(m_game.Path(), options, &error)) << error;
         if (prepare) prepare(m_game.Path());
         const std::string program = m_game.Path() + "/tovarin";
-        std::filesystem::copy_file(TOVARIN_BUILD_DIR "/client/tovarin", program,
-                                   std::filesystem::copy_options::overwrite_existing);
+        EXPECT_TRUE(test_support::PlaceProgram(TOVARIN_BUILD_DIR "/client/tovarin", program));
         m_game.Write("input.txt", script);
         const std::string heartbeat = m_game.Path() + "/heartbeat.txt";
         std::filesystem::remove(heartbeat);

@@ -20,6 +20,7 @@
 #include "tests/client/shell_main/x_screen.h"
 #include "tools/mkgame/game_folder.h"
 #include "tools/mkgame/language_text.h"
+#include "tests/support/place_program.h"
 
 namespace {
 
@@ -58,8 +59,7 @@ protected:
     // Starts the client program (copied into the game folder) with "ran", its standard error
     // going to stderr.txt of the folder; it ends by itself after `frames` turns of its loop.
     void StartClient(int frames) {
-        std::filesystem::copy_file(TOVARIN_BUILD_DIR "/client/tovarin", m_game.Path() + "/tovarin",
-                                   std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(test_support::PlaceProgram(TOVARIN_BUILD_DIR "/client/tovarin", m_game.Path() + "/tovarin"));
         ::setenv("TOVARIN_MAX_FRAMES", std::to_string(frames).c_str(), 1);
         StartOptions start;
         start.workDir = m_game.Path().c_str();

@@ -21,6 +21,7 @@
 #include "tests/support/scoped_env.h"
 #include "tools/mkgame/game_folder.h"
 #include "tools/mkgame/ground_art.h"
+#include "tests/support/place_program.h"
 
 namespace {
 
@@ -129,9 +130,7 @@ int RunClient(const ScratchFolder& game, const std::vector<std::string>& args, i
     const std::string program = game.Path() + "/tovarin";
     // Copied beside and renamed over: the crash helper of an earlier run may still be running
     // the old file for a moment, and a busy program file cannot be written in place.
-    std::filesystem::copy_file(TOVARIN_BUILD_DIR "/client/tovarin", program + ".new",
-                               std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::rename(program + ".new", program);
+    EXPECT_TRUE(test_support::PlaceProgram(TOVARIN_BUILD_DIR "/client/tovarin", program));
     ::setenv("TOVARIN_MAX_FRAMES", std::to_string(frames).c_str(), 1);
     StartOptions options;
     options.workDir = game.Path().c_str();

@@ -722,19 +722,34 @@ void ExpectTipsWholeAndClear(const std::string& tag, const std::function<std::st
         EXPECT_TRUE(text.Inside(Box(frame.left + 1, frame.top + 1, frame.right - frame.left - 1, frame.bottom - frame.top - 1)))
             << what << ": text " << text << " outside its frame " << frame;
         EXPECT_FALSE(Overlap(frame, t.own)) << what << ": frame " << frame << " over its own control " << t.own;
-        for (const Rect& r : *t.cluster)
+        for (const Rect& r : *t.cluster) {
             if (!Overlap(r, t.own)) EXPECT_FALSE(Overlap(frame, r)) << what << ": frame " << frame << " over " << r;
+        }
     }
 }
 
+// Where the ground view stands for the HUD's tooltip pictures: its three kinds of place. The
+// entry cell (X 40 Y 41, the view at rest), X 36 Y 46 (the view slid a step and more off its
+// rest) and a cell on the map's top row (Y 49).
+struct TipPlace {
+    const char* tag;
+    std::string walk;  // the script lines that take the hero there from the entry cell
+};
+const TipPlace kTipPlaces[] = {
+    {"entry", ""},
+    {"slid", "p10 click left 230 158\n+0 until SERVER_LOG line: go2 37,45 6 \np90 move 600 510\n"},
+    {"edge", "p10 click left 230 158\n+0 until SERVER_LOG line: go2 37,45 6 \np90 move 600 510\n"
+             "p10 click left 420 222\n+0 until SERVER_LOG line: go2 36,48 7 \np90 move 600 510\n"},
+};
+
 // The road of the HUD's tooltips: in the game (after `display`, which may switch to full screen),
-// the tooltips' pictures where the ground view stands at its three kinds of place: the entry cell
-// (X 40 Y 41, the view at rest), X 36 Y 46 (the view slid a step and more off its rest) and a
-// cell on the map's top row (Y 49). Their pictures' names begin with `tag`.
-// First the herb goes from the bag onto the first hot key, and the bag is dragged by its title
-// to the picture's lower right corner.
-std::string TipRoad(const std::string& serverLog, const std::string& display, const std::string& tag) {
+// the tooltips' pictures where the ground view stands at `place`. Their pictures' names begin
+// with `tag` and the place's own. First the herb goes from the bag onto the first hot key, and
+// the bag is dragged by its title to the picture's lower right corner.
+std::string TipRoad(const std::string& serverLog, const std::string& display, const std::string& tag, const TipPlace& place) {
     const auto shot = [](const std::string& name) { return "p8 shot " + TextFitPicture(name) + "\n"; };
+    std::string walk = place.walk;
+    for (size_t at; (at = walk.find("SERVER_LOG")) != std::string::npos;) walk.replace(at, 10, serverLog);
     return mkgame::LogInFirstTimeScript(serverLog) +
         "p45 key ENTER\n"
         "+0 until " + serverLog + " demo: entered the game\n" + display +
@@ -748,29 +763,30 @@ std::string TipRoad(const std::string& serverLog, const std::string& display, co
         "p4 move 600 250\n"
         "p4 move 658 400\n"
         "p4 up left 658 400\n"
-        "p4 key E\n" + TipShots(serverLog, tag + "entry", shot) +
-        "p10 click left 230 158\n"
-        "+0 until " + serverLog + " line: go2 37,45 6 \n"
-        "p90 move 600 510\n" + TipShots(serverLog, tag + "slid", shot) +
-        "p10 click left 420 222\n"
-        "+0 until " + serverLog + " line: go2 36,48 7 \n"
-        "p90 move 600 510\n" + TipShots(serverLog, tag + "edge", shot) +
+        "p4 key E\n" + walk + TipShots(serverLog, tag + place.tag, shot) +
         "p10 quit\n";
 }
 
+// Each place of the view is a test of its own, in the window and in full screen, so that the
+// long roads run side by side.
+class TextFitTips : public TextFitRoad, public ::testing::WithParamInterface<int> {
+protected:
+    const TipPlace& Place() const { return kTipPlaces[GetParam()]; }
+};
+
 // The HUD's tooltips in the window, wherever the view stands: every tooltip whole inside the
 // picture, clear of its control and of its cluster.
-TEST_F(TextFitRoad, HudTooltipsStayWholeWhereverTheViewStands) {
-    PlayDemoWorld([&](const std::string& serverLog) { return TipRoad(serverLog, "", ""); });
-    for (const char* tag : {"entry", "slid", "edge"}) ExpectTipsWholeAndClear(tag, Picture);
+TEST_P(TextFitTips, HudTooltipsStayWholeWhereverTheViewStands) {
+    PlayDemoWorld([&](const std::string& serverLog) { return TipRoad(serverLog, "", "", Place()); });
+    ExpectTipsWholeAndClear(Place().tag, Picture);
 }
 
 // The same in full screen, on an X screen of the test's own: Alt+Enter puts the client's window
 // over the whole screen (1024 x 768), and the picture it shows scaled there holds every tooltip
 // as the window does.
-TEST_F(TextFitRoad, HudTooltipsStayWholeInFullScreen) {
+TEST_P(TextFitTips, HudTooltipsStayWholeInFullScreen) {
     if (!XToolsInstalled()) GTEST_SKIP() << "needs xvfb-run, xdotool, ImageMagick's import and xwininfo";
-    XScreen screen(std::filesystem::absolute(".").string() + "/x-tips", false);
+    XScreen screen(std::filesystem::absolute(".").string() + "/x-tips-" + Place().tag, false);
     ASSERT_FALSE(screen.name.empty()) << screen.Errors();
     // Looks for the full-screen window while the road runs.
     std::atomic<bool> ended{false}, full{false};
@@ -784,13 +800,16 @@ TEST_F(TextFitRoad, HudTooltipsStayWholeInFullScreen) {
     {
         XClientEnvironment inX(screen.name);
         PlayDemoWorld([&](const std::string& serverLog) {
-            return TipRoad(serverLog, "p10 keydown ALT\np2 key ENTER\np2 keyup ALT\np30 move 600 510\n", "full_");
+            return TipRoad(serverLog, "p10 keydown ALT\np2 key ENTER\np2 keyup ALT\np30 move 600 510\n", "full_", Place());
         });
     }
     ended = true;
     watch.join();
     EXPECT_TRUE(full) << "the window never took the whole screen";
-    for (const char* tag : {"full_entry", "full_slid", "full_edge"}) ExpectTipsWholeAndClear(tag, Picture);
+    ExpectTipsWholeAndClear(std::string("full_") + Place().tag, Picture);
 }
+
+INSTANTIATE_TEST_SUITE_P(Places, TextFitTips, ::testing::Range(0, int(std::size(kTipPlaces))),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::string(kTipPlaces[info.param].tag); });
 
 }  // namespace

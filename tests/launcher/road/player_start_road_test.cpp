@@ -34,6 +34,7 @@
 #include "platform/win32/profile.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/x_display.h"
+#include "tests/support/place_program.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ protected:
         ASSERT_EQ(WaitProcess(pid, 300000, &code), WaitResult::Exited);
         ASSERT_EQ(code, 0);
         for (const char* program : {TOVARIN_PATH, PLAY_PATH})
-            fs::copy_file(program, m_game + "/" + fs::path(program).filename().string(), fs::copy_options::overwrite_existing);
+            ASSERT_TRUE(test_support::PlaceProgram(program, m_game + "/" + fs::path(program).filename().string()));
     }
 
     // `tovarin` without arguments in the game folder, on the display: it hands over to the
