@@ -131,8 +131,9 @@ function(tovarin_call_seams target)
   endforeach()
 endfunction()
 
-# tovarin_test(NAME [DEPS ...] [SPLIT_SUITES suite...]): one GoogleTest program of every .cpp in
-# the current folder. With TOVARIN_TEST_PER_SUITE (the ci preset) each test suite is one ctest
+# tovarin_test(NAME [DEPS ...] [SPLIT_SUITES suite...] [TSAN_SOURCES file...]): one GoogleTest
+# program of every .cpp in the current folder; in the ThreadSanitizer build (TOVARIN_TSAN), of the
+# TSAN_SOURCES alone when they are given: the files whose tests run threads, which that build runs. With TOVARIN_TEST_PER_SUITE (the ci preset) each test suite is one ctest
 # test; the SPLIT_SUITES (tests that take seconds each, such as whole client runs) stay one ctest
 # test per test, so that they run side by side.
 # Tests run headless, from their build folder, with the fixtures folder in TOVARIN_FIXTURES and
@@ -147,8 +148,12 @@ set(TOVARIN_MKGAME_CACHE_ENV "TOVARIN_MKGAME_CACHE=${PROJECT_BINARY_DIR}/mkgame-
 # take TOVARIN_TEST_COMPILE_OPTIONS (the ci preset compiles tests unoptimised: the code they test is
 # in the libraries, and the tests' own code only drives it).
 function(tovarin_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SPLIT_SUITES" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DEPS;SPLIT_SUITES;TSAN_SOURCES" ${ARGN})
+  if(TOVARIN_TSAN AND ARG_TSAN_SOURCES)
+    list(TRANSFORM ARG_TSAN_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE srcs)
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} tovarin_test_env GTest::gtest_main GTest::gmock Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})

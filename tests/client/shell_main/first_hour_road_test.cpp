@@ -50,7 +50,7 @@ TEST_F(FirstHourRoad, TheHudWindowsOfTheDemoWorldAnswer) {
             "+300 move 779 379\n+200 click left 779 379\n"
             "+0 until " + serverLog + " demo: the quest list\n"
             "p31 move 600 560\n"
-            "+300 shot " + Picture("quests.png") + "\n"
+            "p9 shot " + Picture("quests.png") + "\n"
             "+300 move 779 379\n+200 click left 779 379\n";
         // The column from the top: dictionary, attributes, bag, skills, pets, friends, tribe and
         // help, each window closed with Esc (some cover the column); the team button only changes
@@ -63,7 +63,7 @@ TEST_F(FirstHourRoad, TheHudWindowsOfTheDemoWorldAnswer) {
             "+300 move 779 499\n+200 click left 779 499\n"
             "+0 until " + serverLog + " demo: the mall\n"
             "+800 key ESCAPE\n"
-            "+500 shot " + Picture("end.png") + "\n"
+            "p15 shot " + Picture("end.png") + "\n"
             "+300 quit\n";
     };
     const std::string log = PlayRoad(m_scenario, road, {}, WorldArgs());
@@ -91,7 +91,7 @@ TEST_F(PlayerRoad, TheSelectPagesSlotPlatesStayClearOfTheFigures) {
     PlayRoad(SixCharactersScenario(), [](const std::string& serverLog) {
         return LogInFirstTime(serverLog) +
             "p61 move 5 5\n"
-            "+300 shot " + Picture("select.png") + "\n"
+            "p9 shot " + Picture("select.png") + "\n"
             "+300 quit\n";
     });
     const Shot page(Picture("select.png"));
@@ -126,7 +126,7 @@ TEST_F(PlayerRoad, TheCreationPageIsLockedUntilTheServerAnswers) {
             "+200 text X\n"
             "+200 click left 89 335\n"
             "+200 click left 740 488\n"
-            "+200 shot " + Picture("creation_waiting.png") + "\n"
+            "p6 shot " + Picture("creation_waiting.png") + "\n"
             "p1 title key_now\n"
             "+0 until " + serverLog + " demo: created\n"
             "p31 quit\n";

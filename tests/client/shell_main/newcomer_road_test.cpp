@@ -26,20 +26,20 @@ TEST_F(PlayerRoad, ACancelledDeleteLeavesEnterWorking) {
     const std::string log = PlayRoad(m_scenario, [&](const std::string& serverLog) {
         return LogInFirstTime(serverLog) +
             "p46 move 5 5\n"
-            "+300 shot " + Picture("page.png") + "\n"
+            "p9 shot " + Picture("page.png") + "\n"
             "+300 click left " + kDeleteButton + "\n"
             "+200 move 5 5\n"
-            "+300 shot " + Picture("prompt.png") + "\n"
+            "p9 shot " + Picture("prompt.png") + "\n"
             "+300 key ESCAPE\n"
-            "+300 shot " + Picture("escaped.png") + "\n"
+            "p9 shot " + Picture("escaped.png") + "\n"
             "+300 click left " + kDeleteButton + "\n"
             "+300 text Ardent\n"
             "+200 key ENTER\n"
             "+200 move 5 5\n"
-            "+300 shot " + Picture("question.png") + "\n"
+            "p9 shot " + Picture("question.png") + "\n"
             "+300 click left " + kCloseAnswer + "\n"
             "+200 move 5 5\n"
-            "+300 shot " + Picture("closed.png") + "\n"
+            "p9 shot " + Picture("closed.png") + "\n"
             "+300 key ENTER\n"
             "+0 until " + serverLog + " demo: entered the game\n"
             "+500 quit\n";
@@ -82,10 +82,10 @@ TEST_F(PlayerRoad, TheWheelAloneReadsTheAgreementToTheEnd) {
     const std::string log = PlayRoad(m_scenario, [&](const std::string& serverLog) {
         std::string script = LogIn() +
             "+800 move 400 300\n"
-            "+300 shot " + Picture("top.png") + "\n";
+            "p9 shot " + Picture("top.png") + "\n";
         for (int i = 0; i < 40; ++i) script += "+50 wheel -1 400 300\n";
         script +=
-            "+300 shot " + Picture("end.png") + "\n"
+            "p9 shot " + Picture("end.png") + "\n"
             "+300 click left 605 518\n"
             "+0 until " + serverLog + " demo: logged in\n"
             "+500 quit\n";
@@ -114,9 +114,9 @@ TEST_F(PlayerRoad, ALongChatLineStaysInsideItsBox) {
             "+0 until " + serverLog + " demo: entered the game\n"
             "p46 move 700 120\n"
             "+300 key ENTER\n"
-            "+300 shot " + Picture("empty.png") + "\n"
+            "p9 shot " + Picture("empty.png") + "\n"
             "+300 text " + text + "\n"
-            "+300 shot " + Picture("typed.png") + "\n"
+            "p9 shot " + Picture("typed.png") + "\n"
             "+300 key ENTER\n"
             "+0 until " + serverLog + " line: say \n"
             "+500 quit\n";
@@ -144,9 +144,9 @@ TEST_F(PlayerRoad, TheCreationPageShowsItsNameField) {
         return LogInFirstTime(serverLog) +
             "p46 click left 740 536\n"
             "p31 move 5 5\n"
-            "+300 shot " + Picture("creation.png") + "\n"
+            "p9 shot " + Picture("creation.png") + "\n"
             "+300 text Nova\n"
-            "+300 shot " + Picture("named.png") + "\n"
+            "p9 shot " + Picture("named.png") + "\n"
             "+300 quit\n";
     });
     const Shot page(Picture("creation.png")), named(Picture("named.png"));
@@ -172,18 +172,18 @@ TEST_F(PlayerRoad, HudButtonsAndTooltipsGoBackWhenThePointerLeaves) {
             "p46 key ENTER\n"
             "+0 until " + serverLog + " demo: entered the game\n"
             "p45 move 600 120\n"
-            "+300 shot " + Picture("before.png") + "\n"
+            "p9 shot " + Picture("before.png") + "\n"
             "+200 move 779 289\n"
-            "+300 shot " + Picture("hovered.png") + "\n"
+            "p9 shot " + Picture("hovered.png") + "\n"
             "+200 move 600 120\n"
-            "+300 shot " + Picture("left.png") + "\n"
+            "p9 shot " + Picture("left.png") + "\n"
             "+200 move 779 289\n"
             "+200 click left 779 289\n"
             "+300 move 647 156\n"
             // The tip shows once the pointer has rested on the button for a while of frames.
             "p15 shot " + Picture("close_tip.png") + "\n"
             "+300 click left 647 156\n"
-            "+300 shot " + Picture("closed_bag.png") + "\n"
+            "p9 shot " + Picture("closed_bag.png") + "\n"
             "+300 quit\n";
     });
     const Shot before(Picture("before.png")), hovered(Picture("hovered.png")), left(Picture("left.png")),
