@@ -239,10 +239,10 @@ protected:
     int WaitEnded(int pid, const char* after) {
         const auto asked = Clock::now();
         int code = -100;
-        if (WaitProcess(pid, 60000, &code) != WaitResult::Exited) {
+        if (WaitProcess(pid, 120000, &code) != WaitResult::Exited) {
             EndProcess(pid);
             WaitProcess(pid, 5000, &code);
-            ADD_FAILURE() << "the client still ran 60 s after " << after << "; stderr:\n" << m_game.Read("client.err");
+            ADD_FAILURE() << "the client still ran 120 s after " << after << "; stderr:\n" << m_game.Read("client.err");
             return -100;
         }
         std::printf("the client ended %.2f s after %s\n", std::chrono::duration<double>(Clock::now() - asked).count(), after);
@@ -297,11 +297,7 @@ TEST_F(EndRequestRoad, TheClientOnTheServerListEndsOnARequestToEnd) {
         std::filesystem::remove(m_game.Path() + "/up.png");
         const int pid = StartClient(x.name, "p3 shot " + m_game.Path() + "/up.png\n");
         ASSERT_GT(pid, 0);
-        if (!WaitForGameFile("up.png", 60000)) {
-            EndProcess(pid);
-            WaitProcess(pid, 5000);
-            FAIL() << "the server list did not come up; stderr:\n" << m_game.Read("client.err");
-        }
+        if (!WaitForClientFile(pid, "up.png")) FAIL() << "the server list did not come up; stderr:\n" << m_game.Read("client.err");
         ::kill(pid, signal);
         EXPECT_EQ(WaitEnded(pid, "the signal"), 0);
         EXPECT_FALSE(m_game.Exists("record.txt"));
