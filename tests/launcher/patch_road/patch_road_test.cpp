@@ -595,4 +595,82 @@ TEST_F(LauncherPatchRoad, TerminalsSignalsNeverCutAPatchProgram) {
     }
 }
 
+
+// The processes of the launcher program (launchers and their keepers) working in `game`.
+std::vector<int> LauncherProcessesIn(const std::string& game) {
+    std::vector<int> found;
+    std::error_code error;
+    const std::filesystem::path play = std::filesystem::canonical(PLAY_PATH, error);
+    const std::filesystem::path folder = std::filesystem::canonical(game, error);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code gone;
+        const auto exe = std::filesystem::read_symlink(entry.path() / "exe", gone);
+        const auto cwd = std::filesystem::read_symlink(entry.path() / "cwd", gone);
+        if (!gone && exe == play && cwd == folder) found.push_back(std::stoi(name));
+    }
+    return found;
+}
+
+// A launcher started from a terminal as a job and killed outright while its patch program runs:
+// SIGKILL to the job's whole process group (a shell's `kill -9 %1`), or to the launcher alone.
+// The program works on to its end, its outcome is recorded, and a launcher started again at once
+// waits for it and stores the version it brought: the program runs once, and once it has ended
+// nothing of the first launcher is left.
+TEST_F(LauncherPatchRoad, AKilledJobsPatchRunsOnceAndIsRecorded) {
+    if (!Ready()) GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
+    if (!OnPath("setsid")) GTEST_SKIP() << "needs setsid";
+    ASSERT_FALSE(m_x->name.empty());
+    const std::string program =
+        "#!/bin/sh\necho start >> run.log\nwhile [ ! -e go.txt ]; do sleep 0.05; done\necho end >> run.log\nexit 0\n";
+    struct Case {
+        const char* folder;
+        bool wholeGroup;
+    } cases[] = {{"group-killed", true}, {"launcher-killed", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const std::string game = m_dir / c.folder;
+        ASSERT_NO_FATAL_FAILURE(MakeGame(game, "/p/"));
+        OfferPatch(program);
+        auto read = [&](const char* name) {
+            std::ifstream in(game + "/" + name, std::ios::binary);
+            return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        };
+        StartOptions start;
+        start.workDir = game.c_str();
+        start.searchPath = true;
+        int pid;
+        {
+            XClientEnvironment inX(m_x->name);
+            pid = StartProcess("setsid", {PLAY_PATH}, start);
+        }
+        ASSERT_GT(pid, 0);
+        m_started.push_back(pid);
+        ASSERT_TRUE(WaitFor([&] { return read("run.log") == "start\n"; })) << read("log.txt");
+        ASSERT_NE(read("log.txt").find("Run "), std::string::npos) << read("log.txt");
+        ::kill(c.wholeGroup ? -pid : pid, SIGKILL);
+        ASSERT_EQ(WaitProcess(pid, 90000), WaitResult::Exited);
+
+        const int next = StartPlay(game, {});
+        ASSERT_GT(next, 0);
+        EXPECT_TRUE(WaitFor([&] { return read("log.txt").find("still runs: waiting for it\n") != std::string::npos; }))
+            << read("log.txt");
+        std::ofstream(game + "/go.txt") << "go\n";
+        EXPECT_TRUE(WaitFor([&] { return read("log.txt").find("No update patch available!\n") != std::string::npos; }))
+            << read("log.txt");
+        const std::string log = read("log.txt");
+        EXPECT_NE(log.find("was run by an earlier launcher"), std::string::npos) << log;
+        EXPECT_EQ(log.find("offered again"), std::string::npos) << log;
+        EXPECT_EQ(read("run.log"), "start\nend\n") << log;
+        char version[64];
+        GetPrivateProfileString("Net", "DatVersion", "", version, sizeof version, (game + "/patch.ini").c_str());
+        EXPECT_STREQ(version, "1.0.0.2") << log;
+        // Only the second launcher is left in the folder.
+        EXPECT_TRUE(WaitFor([&] { return LauncherProcessesIn(game) == std::vector<int>{next}; }))
+            << LauncherProcessesIn(game).size() << " launcher processes in the folder";
+        EndAndWait(next);
+    }
+}
+
 }  // namespace
