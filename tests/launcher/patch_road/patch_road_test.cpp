@@ -596,6 +596,33 @@ TEST_F(LauncherPatchRoad, TerminalsSignalsNeverCutAPatchProgram) {
 }
 
 
+// One close of the launcher's window by the window manager while a patch program runs is one
+// request to quit: one box says that the launcher closes once the patch is applied, the log
+// names it once, and the launcher ends once that box is answered and the program has ended.
+TEST_F(LauncherPatchRoad, OneCloseDuringAPatchShowsOneBox) {
+    if (!Ready()) GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
+    ASSERT_FALSE(m_x->name.empty());
+    OfferPatch(kHeldProgram);
+    const int pid = StartPlay();
+    ASSERT_GT(pid, 0);
+    const WindowPlace main = WaitWindow(pid, "Vesk Auto-patching");
+    ASSERT_FALSE(main.id.empty());
+    ASSERT_TRUE(WaitStarted()) << Log();
+    CloseAsTheWindowManagerDoes(main);
+    const WindowPlace box = WaitWindow(pid, "Notice");
+    ASSERT_FALSE(box.id.empty()) << Log();
+    Screen("box");
+    const char* notice = "Notice: A patch is being applied. The launcher will close when it has finished.\n";
+    EXPECT_EQ(Occurrences(Log(), notice), 1) << Log();
+    ClickOk(box);
+    LetProgramEnd();
+    int code = -100;
+    ASSERT_EQ(WaitProcess(pid, 90000, &code), WaitResult::Exited) << "the launcher waits for a second box:\n" << Log();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Occurrences(Log(), notice), 1) << Log();
+    EXPECT_EQ(Version(), "1.0.0.2") << Log();
+}
+
 // The processes of the launcher program (launchers and their keepers) working in `game`.
 std::vector<int> LauncherProcessesIn(const std::string& game) {
     std::vector<int> found;
