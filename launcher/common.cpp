@@ -45,7 +45,14 @@ std::string LauncherPath(std::string_view name) {
     return path;
 }
 
+namespace {
+std::atomic<bool> g_logLeftAlone{false};
+}
+
+void LeaveLauncherLogAlone() { g_logLeftAlone = true; }
+
 int WriteLauncherLog(const char* text) {
+    if (g_logLeftAlone) return 0;
     // The UI thread and the workers write lines of their own: one at a time, each whole.
     static std::mutex lock;
     std::lock_guard<std::mutex> guard(lock);

@@ -42,6 +42,7 @@ CPlayDlg::CPlayDlg() : m_state(CLauncherState::Create()) {
     const CFolderLock::Result lock = m_folderLock->TryTake(&lockError);
     if (lock == CFolderLock::kHeld) {
         m_secondInstance = true;
+        LeaveLauncherLogAlone();
         ShowMessage(TranslateText("Please don't run two update program at the same time."));
         RequestQuit();
         return;

@@ -8,6 +8,7 @@
 // checks: a window, a file, a log line or a picture of the screen.
 #include <X11/Xlib.h>
 #include <arpa/inet.h>
+#include <signal.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -386,6 +387,66 @@ TEST_F(PlayerStartRoad, AFreshFolderIsPatchedThroughTheLauncherAndStartOpensTheS
     EXPECT_EQ(clicks, 1) << "a click on Quit was lost";
     EXPECT_FALSE(screen.Shows("Tovarin 1.0.0.2"));
     XCloseDisplay(display);
+}
+
+// A launcher of the folder other than `first` once one runs and shows a window (0 when none came).
+int OtherLauncherShown(const std::string& game, int first, const std::string& display) {
+    int found = 0;
+    WaitUntil([&] {
+        std::error_code error;
+        const fs::path play = fs::canonical(game + "/play", error);
+        for (const auto& entry : fs::directory_iterator("/proc", error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos || std::stoi(name) == first) continue;
+            std::error_code gone;
+            if (fs::read_symlink(entry.path() / "exe", gone) == play && !gone) found = std::stoi(name);
+        }
+        return found > 0 && !FirstLine("DISPLAY=" + display + " xdotool search --all --onlyvisible --pid " +
+                                       std::to_string(found) + " --name . 2>/dev/null")
+                                .empty();
+    });
+    return found;
+}
+
+// While the launcher runs (its patch applied, its box up), a second launcher of the folder,
+// started directly or by `tovarin` started again as a player starts it, is refused; ended by a
+// request to end (SIGTERM), it goes without a word in the first one's log, which stays
+// byte for byte as it was: the client that handed over deleted nothing either.
+TEST_F(PlayerStartRoad, ARefusedLauncherAndAClientHandingOverLeaveTheRunningLaunchersLogAlone) {
+    fs::create_directories(m_dir / "x");
+    XScreen x(m_dir / "x", false);
+    ASSERT_FALSE(x.name.empty());
+    Screen screen(m_dir.Path(), x.name);
+    MakeFolder();
+    StartAsAPlayer(x.name);
+    const Shown launcher = Keep(screen.WaitWindow("Vesk Auto-patching"));
+    ASSERT_GT(launcher.pid, 0);
+    ASSERT_TRUE(WaitUntil([&] { return LogHas("Notice: Auto-patching Completed!\n"); })) << GameFile("log.txt");
+    const std::string log = GameFile("log.txt");
+    for (const bool asAPlayer : {false, true}) {
+        SCOPED_TRACE(asAPlayer ? "tovarin started again" : "play started again");
+        if (asAPlayer) {
+            ASSERT_NO_FATAL_FAILURE(StartAsAPlayer(x.name));
+        } else {
+            StartOptions start;
+            start.workDir = m_game.c_str();
+            XClientEnvironment inX(x.name);
+            m_started.push_back(StartProcess((m_game + "/play").c_str(), {}, start));
+        }
+        const int second = OtherLauncherShown(m_game, launcher.pid, x.name);
+        ASSERT_GT(second, 0) << "no second launcher showed; the windows shown:\n" << screen.Titles();
+        EXPECT_EQ(GameFile("log.txt"), log);
+        ::kill(second, SIGTERM);
+        // Ended (reaped by whoever is its parent now, or a zombie: its program gone).
+        EXPECT_TRUE(WaitUntil([&] {
+            WaitProcess(second, 0);
+            std::error_code gone;
+            (void)fs::read_symlink("/proc/" + std::to_string(second) + "/exe", gone);
+            return bool(gone);
+        }));
+        EXPECT_EQ(GameFile("log.txt"), log);
+    }
+    EXPECT_EQ(WaitProcess(launcher.pid, 0), WaitResult::TimedOut);
 }
 
 // The first line of the test server's web side's answer to a request for `path`, sent as it is
