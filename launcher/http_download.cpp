@@ -193,6 +193,8 @@ int HttpDownloadThread(CLauncherState& state, const std::string& args) {
         WriteLauncherLogF("%d thread suspends\n", slot + 1);
         Sleep(30);
         if (CWorkerThread* self = CurrentWorker()) self->SuspendSelf();
+        // Woken because the launcher ends: nothing more to do.
+        if (g_launcherStop || state.Closed()) return 1;
     }
     Sleep(500);
     if (state.m_btFinished) {

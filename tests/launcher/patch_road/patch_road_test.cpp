@@ -3,7 +3,12 @@
 // local patch server. Each road waits for what the launcher shows (its windows, its log lines,
 // its requests), and keeps pictures of the screen in the build folder for a person to look at.
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -621,6 +626,46 @@ TEST_F(LauncherPatchRoad, OneCloseDuringAPatchShowsOneBox) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(Occurrences(Log(), notice), 1) << Log();
     EXPECT_EQ(Version(), "1.0.0.2") << Log();
+}
+
+// Quit while the announcement's worker waits on a server that takes the connection and never
+// answers: the transfer ends at the stop, and the process ends with its window, no worker left
+// behind (the log would name one).
+TEST_F(LauncherPatchRoad, QuitEndsTheLauncherWhileTheAnnouncementServerIsSilent) {
+    if (!Ready()) GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
+    ASSERT_FALSE(m_x->name.empty());
+    const int silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(silent, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(silent, 8), 0);
+    ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    const std::string page = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/news.html";
+    WritePrivateProfileString("URLLINK", "Announce", page.c_str(), (m_game + "/play.ini").c_str());
+    m_server.Set("/p/1/1.0.0.1.html", "END\r\n");
+    const int pid = StartPlay();
+    ASSERT_GT(pid, 0);
+    // The announcement's request reaches the server, which says nothing.
+    pollfd waiting{silent, POLLIN, 0};
+    ASSERT_EQ(::poll(&waiting, 1, 90000), 1) << Log();
+    const int connection = ::accept4(silent, nullptr, nullptr, SOCK_CLOEXEC);
+    ASSERT_GE(connection, 0);
+    const WindowPlace main = WaitWindow(pid, "Vesk Auto-patching");
+    ASSERT_FALSE(main.id.empty());
+    ASSERT_TRUE(WaitLog("No update patch available!\n")) << Log();
+    ClickQuit(main);
+    const auto quit = std::chrono::steady_clock::now();
+    int code = -100;
+    EXPECT_EQ(WaitProcess(pid, 90000, &code), WaitResult::Exited);
+    std::printf("the launcher ended %.2f s after Quit\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - quit).count());
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Log().find("still ran as the launcher ended"), std::string::npos) << Log();
+    ::close(connection);
+    ::close(silent);
 }
 
 // The processes of the launcher program (launchers and their keepers) working in `game`.
