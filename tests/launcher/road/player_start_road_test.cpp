@@ -449,6 +449,57 @@ TEST_F(PlayerStartRoad, ARefusedLauncherAndAClientHandingOverLeaveTheRunningLaun
     EXPECT_EQ(WaitProcess(launcher.pid, 0), WaitResult::TimedOut);
 }
 
+// Web, Register and Pay on a machine where no program can open an address: the desktop's
+// handler finds none (xdg-open's exit code 3, as without a browser), or there is no handler at
+// all. The launcher says so in its status line and in its log, naming the address.
+TEST_F(PlayerStartRoad, WebRegisterAndPaySayWhenNoProgramCanOpenTheirAddress) {
+    fs::create_directories(m_dir / "x");
+    XScreen x(m_dir / "x", false);
+    ASSERT_FALSE(x.name.empty());
+    Screen screen(m_dir.Path(), x.name);
+    MakeFolder();
+    std::ofstream(m_dir / "bin/xdg-open") << "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n";
+    StartAsAPlayer(x.name);
+    const Shown launcher = Keep(screen.WaitWindow("Vesk Auto-patching"));
+    ASSERT_GT(launcher.pid, 0);
+    const Shown notice = screen.WaitWindow("Notice");
+    ASSERT_GT(notice.pid, 0) << GameFile("log.txt");
+    ASSERT_NO_FATAL_FAILURE(CloseNotice(screen, notice));
+    // The status line's strip, as the screen shows it.
+    const int statusX = launcher.x + kFrame + 46, statusY = launcher.y + kFrame + 505;
+    auto statusStrip = [&] {
+        std::vector<WPixel> strip;
+        const std::unique_ptr<WBitmap> p = screen.Picture();
+        for (int y = statusY; y < statusY + 24; ++y)
+            for (int x = statusX; x < statusX + 350; ++x) strip.push_back(p->GetPixel(x, y));
+        return strip;
+    };
+    struct Button {
+        const char* key;
+        int x;
+    } buttons[] = {{"Web", 134}, {"Register", 213}, {"Pay", 292}};
+    for (const bool handler : {true, false}) {
+        if (!handler) {
+            // No handler at all (where the system has none of its own).
+            fs::remove(m_dir / "bin/xdg-open");
+            if (OnPath("xdg-open")) break;
+        }
+        for (const Button& b : buttons) {
+            SCOPED_TRACE(std::string(b.key) + (handler ? " (the handler finds no program)" : " (no handler)"));
+            const std::string line = "No program can open " + Profile("play.ini", "URLLINK", b.key) + "\n";
+            const size_t before = GameFile("log.txt").size();
+            const std::vector<WPixel> strip = statusStrip();
+            int clicks = 0;
+            ASSERT_TRUE(screen.ClickUntil(launcher.x + kFrame + b.x + 36, launcher.y + kFrame + 142 + 12,
+                                          [&] { return GameFile("log.txt").find(line, before) != std::string::npos; },
+                                          &clicks))
+                << GameFile("log.txt");
+            EXPECT_TRUE(WaitUntil([&] { return statusStrip() != strip; }, 30000)) << "the status line did not change";
+        }
+    }
+    EXPECT_EQ(WaitProcess(launcher.pid, 0), WaitResult::TimedOut);
+}
+
 // The first line of the test server's web side's answer to a request for `path`, sent as it is
 // written (an HTTP library would tidy the path first).
 std::string WebAnswer(int port, const std::string& path) {
