@@ -66,6 +66,8 @@ void CPlayDlg::Quit() {
         ShowMessage(TranslateText("A patch is being applied. The launcher will close when it has finished."));
         return;
     }
+    // The log's last line says that the player ended the launcher (not a refusal, not a failure).
+    WriteLauncherLog(kPlayerClosedLine);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     RequestQuit();
 }

@@ -381,6 +381,8 @@ int HttpDownloadThread(CLauncherState& state, const std::string& args) {
     // launcher closes instead of going on.
     auto quitAfterPatch = [&state] {
         if (!state.m_quitAfterPatch) return false;
+        // The player's Quit (not a request to end from outside) waited for the program.
+        if (!state.m_endRequested) WriteLauncherLog(kPlayerClosedLine);
         g_launcherStop = 1;
         state.RequestQuit();
         return true;

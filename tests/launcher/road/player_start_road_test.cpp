@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -591,6 +592,27 @@ protected:
         return files;
     }
 
+    // The test servers serving the demo's folder (their command line names it).
+    std::vector<int> DemoServers() const {
+        std::vector<int> found;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator("/proc", error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+            std::string line = ReadText(entry.path() / "cmdline");
+            std::replace(line.begin(), line.end(), '\0', ' ');
+            if (line.find("testserver") != std::string::npos && line.find(m_demo + "/demo_account.txt") != std::string::npos)
+                found.push_back(std::stoi(name));
+        }
+        return found;
+    }
+    // Quit on the launcher's window, clicked until `ended` holds.
+    void ClickQuit(const Screen& screen, const Shown& launcher, const std::function<bool()>& ended) {
+        int clicks = 0;
+        ASSERT_TRUE(screen.ClickUntil(launcher.x + kFrame + 407 + 40, launcher.y + kFrame + 517 + 20, ended, &clicks))
+            << "the launcher still ran after three clicks on Quit; log:\n" << ReadText(m_demo + "/log.txt");
+    }
+
     std::string m_root, m_preset;
     const std::string m_demo = m_dir / "demo";
 };
@@ -695,6 +717,58 @@ TEST_F(DemoScriptRoad, ASecondDemoChangesNothingAndALauncherThatEndsOnARefusalIs
     EXPECT_EQ(code, 1);
     const std::string told = ReadText(m_dir / "demo.out");
     EXPECT_NE(told.find("demo: the launcher ended without starting the game: Notice: " + refusal), std::string::npos) << told;
+}
+
+
+// The first demo killed outright (SIGKILL) while its launcher runs: its lock lives on with its
+// game, so a second demo of the folder is refused and every file stays as it was; once the
+// player closes the launcher nothing of the first demo is left (its server included). A demo
+// whose launcher the player closes with Quit ends with exit code 0 and says so.
+TEST_F(DemoScriptRoad, AKilledDemosLockLivesWithItsGameAndQuitEndsADemoWell) {
+    fs::create_directories(m_dir / "x");
+    XScreen x(m_dir / "x", false);
+    ASSERT_FALSE(x.name.empty());
+    Screen screen(m_dir.Path(), x.name);
+    const int first = StartDemo(x.name, "--fresh", m_dir / "demo.out");
+    ASSERT_GT(first, 0);
+    const auto firstRuns = [&] { return WaitProcess(first, 0) == WaitResult::TimedOut; };
+    const Shown launcher = Keep(screen.WaitWindow("Vesk Auto-patching", 600000, firstRuns));
+    ASSERT_GT(launcher.pid, 0) << ReadText(m_dir / "demo.out");
+    const Shown notice = screen.WaitWindow("Notice");
+    ASSERT_GT(notice.pid, 0) << ReadText(m_demo + "/log.txt");
+    ASSERT_EQ(DemoServers().size(), 1u);
+    ::kill(first, SIGKILL);
+    ASSERT_EQ(WaitProcess(first, 60000), WaitResult::Exited);
+
+    const std::map<std::string, std::string> before = FolderState();
+    const int second = StartDemo(x.name, "", m_dir / "second.out");
+    ASSERT_GT(second, 0);
+    int code = 0;
+    ASSERT_EQ(WaitProcess(second, 600000, &code), WaitResult::Exited);
+    EXPECT_EQ(code, 1);
+    const std::string said = ReadText(m_dir / "second.out");
+    EXPECT_NE(said.find("demo: " + m_demo + " is in use by another scripts/demo"), std::string::npos) << said;
+    EXPECT_EQ(FolderState(), before);
+    EXPECT_EQ(DemoServers().size(), 1u);
+
+    ASSERT_NO_FATAL_FAILURE(CloseNotice(screen, notice));
+    ASSERT_NO_FATAL_FAILURE(ClickQuit(screen, launcher, [&] { return WaitProcess(launcher.pid, 0) == WaitResult::Exited; }));
+    EXPECT_TRUE(WaitUntil([&] { return DemoServers().empty(); })) << DemoServers().size() << " servers of the demo left";
+
+    // The next demo of the folder runs; the player's Quit ends it well.
+    const int third = StartDemo(x.name, "", m_dir / "third.out");
+    ASSERT_GT(third, 0);
+    const auto thirdRuns = [&] { return WaitProcess(third, 0) == WaitResult::TimedOut; };
+    const Shown again = Keep(screen.WaitWindow("Vesk Auto-patching", 600000, thirdRuns));
+    ASSERT_GT(again.pid, 0) << ReadText(m_dir / "third.out");
+    ASSERT_TRUE(WaitUntil([&] { return ReadText(m_demo + "/log.txt").find("No update patch available!") != std::string::npos; }))
+        << ReadText(m_demo + "/log.txt");
+    ASSERT_NO_FATAL_FAILURE(ClickQuit(screen, again, [&] { return WaitProcess(again.pid, 0) == WaitResult::Exited; }));
+    ASSERT_EQ(WaitProcess(third, 60000, &code), WaitResult::Exited);
+    EXPECT_EQ(code, 0) << ReadText(m_dir / "third.out");
+    EXPECT_NE(ReadText(m_dir / "third.out").find("demo: the player closed the launcher\n"), std::string::npos)
+        << ReadText(m_dir / "third.out");
+    EXPECT_TRUE(WaitUntil([&] { return DemoServers().empty(); })) << DemoServers().size() << " servers of the demo left";
 }
 
 }  // namespace
