@@ -46,13 +46,13 @@ std::string LauncherPath(std::string_view name) {
 }
 
 namespace {
-std::atomic<bool> g_logLeftAlone{false};
+std::atomic<bool> g_logOwned{true};
 }
 
-void LeaveLauncherLogAlone() { g_logLeftAlone = true; }
+void OwnLauncherLog(bool owned) { g_logOwned = owned; }
 
 int WriteLauncherLog(const char* text) {
-    if (g_logLeftAlone) return 0;
+    if (!g_logOwned) return 0;
     // The UI thread and the workers write lines of their own: one at a time, each whole.
     static std::mutex lock;
     std::lock_guard<std::mutex> guard(lock);

@@ -70,22 +70,6 @@ void AppendLog(const char* path, const char* format, ...) {
 
 void AppendTempLog(const char* text) { AppendLog("templog.txt", "%x %s\n", timeGetTime(), text ? text : ""); }
 
-namespace {
-// Progress lines written while the client has not yet decided to run the game itself.
-bool g_progressHeld = false;
-std::string g_heldProgress;
-}  // namespace
-
 void WriteProgressLog(const char* text) {
-    if (!g_writeLog) return;
-    if (g_progressHeld) g_heldProgress.append(text ? text : "").append("\n");
-    else AppendLog("log.txt", "%s\n", text ? text : "");
-}
-
-void HoldProgressLog() { g_progressHeld = true; }
-
-void ReleaseProgressLog(bool write) {
-    g_progressHeld = false;
-    if (write && !g_heldProgress.empty()) AppendText("log.txt", g_heldProgress.c_str());
-    g_heldProgress.clear();
+    if (g_writeLog) AppendLog("log.txt", "%s\n", text ? text : "");
 }

@@ -16,10 +16,6 @@ void AppendTempLog(const char* text);
 
 // A start-up progress line: "<text>\n" to log.txt, only while kv.ini WriteLog is on (g_writeLog).
 void WriteProgressLog(const char* text);
-// Until the client knows whether it runs the game or hands over to the launcher, log.txt may be
-// a running launcher's: progress lines are kept back, and written (or dropped) once it knows.
-void HoldProgressLog();
-void ReleaseProgressLog(bool write);
 
 // Where AppendLog sends text that has no file: the game screen's chat list once it exists.
 using ChatOutputFn = void (*)(const char* text);

@@ -277,7 +277,6 @@ bool EndAskedDuringStartup() {
 // The end of a start-up stopped before the main window: what a normal quit leaves, with nothing
 // made yet to release (record.txt goes unless developer mode keeps it). The exit code of a quit.
 int EndBeforeTheWindow() {
-    ReleaseProgressLog(true);
     if (!g_gmMode) DeleteResolvedFile(kRecordFile);
     FreeLog("ended during start-up");
     return 0;
@@ -346,6 +345,17 @@ bool MakeScreens(void* instance, int loginMode) {
 
 }  // namespace
 
+namespace {
+// Whether this start runs the game rather than hand over to the launcher (the decision taken
+// below, read from the program folder's kv.ini before that folder becomes the current one).
+bool RunsTheGame(const std::string& commandLine) {
+    const std::string program = ProgramPath();
+    const size_t slash = program.rfind('/');
+    const std::string settings = (slash == std::string::npos ? std::string(".") : program.substr(0, slash)) + "/kv.ini";
+    return ShouldRunClient(PeekNoUpdate(settings.c_str()), commandLine);
+}
+}  // namespace
+
 int WinMain(void* instance, const std::vector<std::string>& args) {
     const std::string commandLine = JoinArguments(args);
     const std::string startFolder = CurrentFolder();
@@ -369,10 +379,9 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
     // The crash report closes with the player's language (the helper that writes it was made
     // before the table was loaded).
     SetCrashClosingLine(LanguageLine(kCrashClosingLine));
-    // log.txt is deleted only once the client goes on to run the game itself: a client that
-    // hands over to the launcher leaves the log to it (and to a launcher that runs already).
-    HoldProgressLog();
-    const std::string startLog = startFolder + "/log.txt";
+    // log.txt is the client's to delete only when it goes on to run the game itself: a client
+    // that hands over to the launcher leaves the log to it (and to a launcher that runs already).
+    if (RunsTheGame(commandLine)) DeleteResolvedFile("log.txt");
     LoadStartSettings();
     WriteProgressLog("program start !");
 
@@ -427,18 +436,13 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
 
     // 11. Run, or hand over to the launcher with our own arguments.
     if (!ShouldRunClient(noUpdate, commandLine)) {
-        const bool handedOver = StartProcess("play.exe", args) >= 0;
-        if (!handedOver) {
+        if (StartProcess("play.exe", args) < 0) {
             Message(g_systemMode == 1 ? kLauncherStartSystemLine : kLauncherStartLine, kCaptionLine);
             WriteProgressLog("execute play.exe error !");
         }
         WriteProgressLog("run play.exe and execute Ostmere.exe !");
-        // The launcher starts a log of its own; one that cannot start leaves the reason here.
-        ReleaseProgressLog(!handedOver);
         return 1;
     }
-    DeleteResolvedFile(startLog.c_str());
-    ReleaseProgressLog(true);
 
     // A client that nobody can see is no client: without a display it says so and ends, before
     // it writes a setting or opens a connection. (SDL would otherwise draw off screen for ever.)

@@ -491,7 +491,8 @@ TEST_F(LauncherPatchRoad, WindowClosedWhileABoxWaitsEndsOnceTheBoxIsAnswered) {
          [&] {
              m_server.Set("/p/1/1.0.0.1.html", "[1.0.0.2]\r\nHTTP " + m_server.Url("/files/missing.exe") + "\r\n");
          },
-         "to manually download the update patches.\n"},
+         // Its worker writes nothing after the box: the player's close is the log's last word.
+         "to manually download the update patches.\nThe player closed the launcher\n"},
         {"patching completed", [&] { OfferPatch("#!/bin/sh\necho ran >> patched.txt\nexit 0\n"); },
          "Auto-patching Completed\n"},
         {"second launcher's refusal", [&] { m_server.Set("/p/1/1.0.0.1.html", "END\r\n"); },
