@@ -25,7 +25,7 @@
 #include "tests/support/scoped_env.h"
 
 // Last: Xlib's macros would stand in the way of the headers above.
-#include <X11/Xlib.h>
+#include "tests/support/window_close.h"
 
 namespace {
 
@@ -391,18 +391,7 @@ TEST_F(EndRequestRoad, OneCloseOfTheGamesWindowOpensTheQuitWindowOnce) {
         pclose(search);
     }
     ASSERT_FALSE(id.empty() || id == "0");
-    Display* display = XOpenDisplay(x.name.c_str());
-    ASSERT_NE(display, nullptr);
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = Window(std::stoul(id));
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
-    XSync(display, False);
-    XCloseDisplay(display);
+    ASSERT_TRUE(CloseAsAWindowManagerDoes(x.name, std::stoul(id)));
     const std::string close = "msg 0x0010 ";
     ASSERT_TRUE(WaitForGameFile("client.out", 1000));
     ASSERT_TRUE(waitUntil([&] { return m_game.Read("client.out").find(close) != std::string::npos; }, 60000));

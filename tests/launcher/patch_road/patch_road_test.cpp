@@ -33,7 +33,7 @@
 #include "tools/mkgame/game_folder.h"
 
 // Last: Xlib's macros would stand in the way of the headers above.
-#include <X11/Xlib.h>
+#include "tests/support/window_close.h"
 
 namespace {
 
@@ -123,8 +123,9 @@ protected:
         EXPECT_EQ(code, 0);
     }
 
-    std::string Read(const std::string& name) {
-        std::ifstream in(m_game + "/" + name, std::ios::binary);
+    std::string Read(const std::string& name) { return ReadIn(m_game, name); }
+    static std::string ReadIn(const std::string& game, const std::string& name) {
+        std::ifstream in(game + "/" + name, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     std::string Log() { return Read("log.txt"); }
@@ -141,10 +142,24 @@ protected:
         for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
         return n;
     }
-    std::string Version() {
+    std::string Version() { return VersionIn(m_game); }
+    static std::string VersionIn(const std::string& game) {
         char out[64];
-        GetPrivateProfileString("Net", "DatVersion", "", out, sizeof out, (m_game + "/patch.ini").c_str());
+        GetPrivateProfileString("Net", "DatVersion", "", out, sizeof out, (game + "/patch.ini").c_str());
         return out;
+    }
+    // `play` in `game` started as a terminal starts a job: a process group of its own, whose id
+    // is the launcher's (under nohup with `nohup`).
+    int StartAsAJob(const std::string& game, bool nohup) {
+        StartOptions start;
+        start.workDir = game.c_str();
+        start.searchPath = true;
+        XClientEnvironment inX(m_x->name);
+        std::vector<std::string> args{PLAY_PATH};
+        if (nohup) args.insert(args.begin(), "nohup");
+        const int pid = StartProcess("setsid", args, start);
+        if (pid > 0) m_started.push_back(pid);
+        return pid;
     }
 
     // A picture of the whole screen, kept in the build folder under the test's name.
@@ -179,18 +194,7 @@ protected:
     // Closes the window as a window manager or a task bar does: WM_DELETE_WINDOW, sent and
     // taken by the X server before this returns.
     void CloseAsTheWindowManagerDoes(const WindowPlace& window) {
-        Display* display = XOpenDisplay(m_x->name.c_str());
-        ASSERT_NE(display, nullptr);
-        XEvent event = {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = Window(std::stoul(window.id));
-        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
-        XSync(display, False);
-        XCloseDisplay(display);
+        ASSERT_TRUE(CloseAsAWindowManagerDoes(m_x->name, std::stoul(window.id)));
     }
 
     // The patch program the version page of 1.0.0.1 offers as 1.0.0.2.
@@ -557,28 +561,9 @@ TEST_F(LauncherPatchRoad, TerminalsSignalsNeverCutAPatchProgram) {
         const std::string game = m_dir / c.folder;
         ASSERT_NO_FATAL_FAILURE(MakeGame(game, "/p/"));
         OfferPatch(program);
-        auto read = [&](const char* name) {
-            std::ifstream in(game + "/" + name, std::ios::binary);
-            return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        };
-        auto version = [&] {
-            char out[64];
-            GetPrivateProfileString("Net", "DatVersion", "", out, sizeof out, (game + "/patch.ini").c_str());
-            return std::string(out);
-        };
-        // As a terminal starts a job: a process group of its own, whose id is the launcher's.
-        StartOptions start;
-        start.workDir = game.c_str();
-        start.searchPath = true;
-        int pid;
-        {
-            XClientEnvironment inX(m_x->name);
-            std::vector<std::string> args{PLAY_PATH};
-            if (c.nohup) args.insert(args.begin(), "nohup");
-            pid = StartProcess("setsid", args, start);
-        }
+        auto read = [&](const char* name) { return ReadIn(game, name); };
+        const int pid = StartAsAJob(game, c.nohup);
         ASSERT_GT(pid, 0);
-        m_started.push_back(pid);
         ASSERT_TRUE(WaitFor([&] { return read("patched.txt").find("hup ignored") != std::string::npos; })) << read("log.txt");
         ::kill(-pid, c.signal);
         ASSERT_TRUE(WaitFor([&] { return read("log.txt").find("the launcher ends once it has finished") != std::string::npos; }))
@@ -590,7 +575,7 @@ TEST_F(LauncherPatchRoad, TerminalsSignalsNeverCutAPatchProgram) {
         EXPECT_EQ(code, 0) << read("log.txt");
         EXPECT_EQ(read("patched.txt"), std::string("start\nhup ignored ") + (c.nohup ? "1" : "0") + "\nend\n")
             << read("log.txt");
-        EXPECT_EQ(version(), "1.0.0.2") << read("log.txt");
+        EXPECT_EQ(VersionIn(game), "1.0.0.2") << read("log.txt");
 
         const int next = StartPlay(game, {});
         ASSERT_GT(next, 0);
@@ -706,20 +691,9 @@ TEST_F(LauncherPatchRoad, AKilledJobsPatchRunsOnceAndIsRecorded) {
         const std::string game = m_dir / c.folder;
         ASSERT_NO_FATAL_FAILURE(MakeGame(game, "/p/"));
         OfferPatch(program);
-        auto read = [&](const char* name) {
-            std::ifstream in(game + "/" + name, std::ios::binary);
-            return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        };
-        StartOptions start;
-        start.workDir = game.c_str();
-        start.searchPath = true;
-        int pid;
-        {
-            XClientEnvironment inX(m_x->name);
-            pid = StartProcess("setsid", {PLAY_PATH}, start);
-        }
+        auto read = [&](const char* name) { return ReadIn(game, name); };
+        const int pid = StartAsAJob(game, false);
         ASSERT_GT(pid, 0);
-        m_started.push_back(pid);
         ASSERT_TRUE(WaitFor([&] { return read("run.log") == "start\n"; })) << read("log.txt");
         ASSERT_NE(read("log.txt").find("Run "), std::string::npos) << read("log.txt");
         ::kill(c.wholeGroup ? -pid : pid, SIGKILL);
@@ -736,9 +710,7 @@ TEST_F(LauncherPatchRoad, AKilledJobsPatchRunsOnceAndIsRecorded) {
         EXPECT_NE(log.find("was run by an earlier launcher"), std::string::npos) << log;
         EXPECT_EQ(log.find("offered again"), std::string::npos) << log;
         EXPECT_EQ(read("run.log"), "start\nend\n") << log;
-        char version[64];
-        GetPrivateProfileString("Net", "DatVersion", "", version, sizeof version, (game + "/patch.ini").c_str());
-        EXPECT_STREQ(version, "1.0.0.2") << log;
+        EXPECT_EQ(VersionIn(game), "1.0.0.2") << log;
         // Only the second launcher is left in the folder.
         EXPECT_TRUE(WaitFor([&] { return LauncherProcessesIn(game) == std::vector<int>{next}; }))
             << LauncherProcessesIn(game).size() << " launcher processes in the folder";

@@ -606,6 +606,38 @@ protected:
         }
         return found;
     }
+    // scripts/demo with `args` (its output in `out`) until its launcher's window and then a notice
+    // box show. The script builds first (nothing to do here, but a cold machine may take long);
+    // a script that ended shows nothing, and the wait ends with it.
+    void StartDemoToItsNotice(const Screen& screen, const std::string& display, const std::string& args,
+                              const std::string& out, int* demo, Shown* launcher, Shown* notice) {
+        const int pid = *demo = StartDemo(display, args, out);
+        ASSERT_GT(pid, 0);
+        const auto demoRuns = [&] { return WaitProcess(pid, 0) == WaitResult::TimedOut; };
+        *launcher = Keep(screen.WaitWindow("Vesk Auto-patching", 600000, demoRuns));
+        ASSERT_GT(launcher->pid, 0) << ReadText(out);
+        *notice = screen.WaitWindow("Notice");
+        ASSERT_GT(notice->pid, 0) << ReadText(m_demo + "/log.txt");
+    }
+    // A second demo of the folder while the first one or its game runs: it says that the folder
+    // is in use and ends with exit code 1, every file of the folder as it was.
+    void ExpectASecondDemoRefused(const std::string& display) {
+        const std::map<std::string, std::string> before = FolderState();
+        ASSERT_TRUE(before.count("demo.port"));
+        const int second = StartDemo(display, "", m_dir / "second.out");
+        ASSERT_GT(second, 0);
+        int code = 0;
+        ASSERT_EQ(WaitProcess(second, 600000, &code), WaitResult::Exited);
+        EXPECT_EQ(code, 1);
+        const std::string said = ReadText(m_dir / "second.out");
+        EXPECT_NE(said.find("demo: " + m_demo + " is in use by another scripts/demo"), std::string::npos) << said;
+        const std::map<std::string, std::string> after = FolderState();
+        EXPECT_EQ(after.size(), before.size());
+        for (const auto& [name, state] : before) {
+            const auto it = after.find(name);
+            EXPECT_TRUE(it != after.end() && it->second == state) << name << " changed";
+        }
+    }
     // Quit on the launcher's window, clicked until `ended` holds.
     void ClickQuit(const Screen& screen, const Shown& launcher, const std::function<bool()>& ended) {
         int clicks = 0;
@@ -626,16 +658,9 @@ TEST_F(DemoScriptRoad, TheDemoScriptShowsTheLauncherFirstThenTheGameThroughStart
     ASSERT_FALSE(x.name.empty());
     Screen screen(m_dir.Path(), x.name);
     const std::string& demo = m_demo;
-    const int pid = StartDemo(x.name, "--fresh", m_dir / "demo.out");
-    ASSERT_GT(pid, 0);
-
-    // The script builds first (nothing to do here, but a cold machine may take long); it ends
-    // only with the game, so an ended script will show nothing.
-    const auto demoRuns = [&] { return WaitProcess(pid, 0) == WaitResult::TimedOut; };
-    const Shown launcher = Keep(screen.WaitWindow("Vesk Auto-patching", 600000, demoRuns));
-    ASSERT_GT(launcher.pid, 0) << ReadText(m_dir / "demo.out");
-    const Shown notice = screen.WaitWindow("Notice");
-    ASSERT_GT(notice.pid, 0) << ReadText(demo + "/log.txt");
+    int pid = 0;
+    Shown launcher, notice;
+    ASSERT_NO_FATAL_FAILURE(StartDemoToItsNotice(screen, x.name, "--fresh", m_dir / "demo.out", &pid, &launcher, &notice));
     const std::string log = ReadText(demo + "/log.txt");
     EXPECT_NE(log.find("Revised Version Number is 1.0.0.2"), std::string::npos) << log;
     // A normal start finds on the demo's web side all that the launcher asks for, and its log is
@@ -695,22 +720,9 @@ TEST_F(DemoScriptRoad, ASecondDemoChangesNothingAndALauncherThatEndsOnARefusalIs
     ASSERT_TRUE(WaitUntil([&] { return ReadText(m_demo + "/log.txt").find(refusal) != std::string::npos; }))
         << ReadText(m_demo + "/log.txt");
 
-    const std::map<std::string, std::string> before = FolderState();
-    ASSERT_TRUE(before.count("demo.port"));
-    const int second = StartDemo(x.name, "", m_dir / "second.out");
-    ASSERT_GT(second, 0);
-    int code = 0;
-    ASSERT_EQ(WaitProcess(second, 600000, &code), WaitResult::Exited);
-    EXPECT_EQ(code, 1);
-    const std::string said = ReadText(m_dir / "second.out");
-    EXPECT_NE(said.find("demo: " + m_demo + " is in use by another scripts/demo"), std::string::npos) << said;
-    const std::map<std::string, std::string> after = FolderState();
-    EXPECT_EQ(after.size(), before.size());
-    for (const auto& [name, state] : before) {
-        const auto it = after.find(name);
-        EXPECT_TRUE(it != after.end() && it->second == state) << name << " changed";
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectASecondDemoRefused(x.name));
     EXPECT_TRUE(screen.Shows("Notice"));
+    int code = 0;
 
     ASSERT_NO_FATAL_FAILURE(CloseNotice(screen, notice));
     ASSERT_EQ(WaitProcess(first, 60000, &code), WaitResult::Exited);
@@ -729,26 +741,14 @@ TEST_F(DemoScriptRoad, AKilledDemosLockLivesWithItsGameAndQuitEndsADemoWell) {
     XScreen x(m_dir / "x", false);
     ASSERT_FALSE(x.name.empty());
     Screen screen(m_dir.Path(), x.name);
-    const int first = StartDemo(x.name, "--fresh", m_dir / "demo.out");
-    ASSERT_GT(first, 0);
-    const auto firstRuns = [&] { return WaitProcess(first, 0) == WaitResult::TimedOut; };
-    const Shown launcher = Keep(screen.WaitWindow("Vesk Auto-patching", 600000, firstRuns));
-    ASSERT_GT(launcher.pid, 0) << ReadText(m_dir / "demo.out");
-    const Shown notice = screen.WaitWindow("Notice");
-    ASSERT_GT(notice.pid, 0) << ReadText(m_demo + "/log.txt");
+    int first = 0;
+    Shown launcher, notice;
+    ASSERT_NO_FATAL_FAILURE(StartDemoToItsNotice(screen, x.name, "--fresh", m_dir / "demo.out", &first, &launcher, &notice));
     ASSERT_EQ(DemoServers().size(), 1u);
     ::kill(first, SIGKILL);
     ASSERT_EQ(WaitProcess(first, 60000), WaitResult::Exited);
 
-    const std::map<std::string, std::string> before = FolderState();
-    const int second = StartDemo(x.name, "", m_dir / "second.out");
-    ASSERT_GT(second, 0);
-    int code = 0;
-    ASSERT_EQ(WaitProcess(second, 600000, &code), WaitResult::Exited);
-    EXPECT_EQ(code, 1);
-    const std::string said = ReadText(m_dir / "second.out");
-    EXPECT_NE(said.find("demo: " + m_demo + " is in use by another scripts/demo"), std::string::npos) << said;
-    EXPECT_EQ(FolderState(), before);
+    ASSERT_NO_FATAL_FAILURE(ExpectASecondDemoRefused(x.name));
     EXPECT_EQ(DemoServers().size(), 1u);
 
     ASSERT_NO_FATAL_FAILURE(CloseNotice(screen, notice));
@@ -764,6 +764,7 @@ TEST_F(DemoScriptRoad, AKilledDemosLockLivesWithItsGameAndQuitEndsADemoWell) {
     ASSERT_TRUE(WaitUntil([&] { return ReadText(m_demo + "/log.txt").find("No update patch available!") != std::string::npos; }))
         << ReadText(m_demo + "/log.txt");
     ASSERT_NO_FATAL_FAILURE(ClickQuit(screen, again, [&] { return WaitProcess(again.pid, 0) == WaitResult::Exited; }));
+    int code = -1;
     ASSERT_EQ(WaitProcess(third, 60000, &code), WaitResult::Exited);
     EXPECT_EQ(code, 0) << ReadText(m_dir / "third.out");
     EXPECT_NE(ReadText(m_dir / "third.out").find("demo: the player closed the launcher\n"), std::string::npos)
