@@ -382,7 +382,9 @@ int BtWatchdogThread(CLauncherState& state) {
     while (state.m_btActive && !g_launcherStop) {
         if (state.Progress() > 0) return 1;
         const int64_t now = WallTime();
-        Sleep(1000);
+        // A second between looks, cut short when the launcher stops.
+        for (int waited = 0; waited < 1000 && !g_launcherStop; waited += 50) Sleep(50);
+        if (g_launcherStop) break;
         const int64_t elapsed = now - state.m_btStartTime;
         WriteLauncherLogF("Bt Download, Current Status: Running%llds, Percentage: %d\n", (long long)elapsed,
                           state.Progress());

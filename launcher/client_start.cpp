@@ -8,8 +8,23 @@
 #include "platform/win32/process.h"
 
 void CPlayDlg::OpenLink(UrlLink link) {
-    if (openUrlHook) openUrlHook(m_links[link]);
-    else ShellOpen(m_links[link]);
+    const std::string address = m_links[link];
+    if (openUrlHook) {
+        openUrlHook(address);
+        return;
+    }
+    // Where no program can open the address (no browser installed) the player is told so, and
+    // the log keeps the whole address. The handler's end comes on a thread of its own: it
+    // reaches the dialog through the state, like a worker's result.
+    auto cannotOpen = [address](CPlayDlg& dlg) {
+        dlg.SetStatus(std::string(TranslateText("No program can open")) + " " + address);
+        WriteLauncherLogF("No program can open %s\n", address.c_str());
+    };
+    LauncherState state = m_state;
+    const bool started = ShellOpen(address, [state, cannotOpen](bool opened) {
+        if (!opened) state->Post(cannotOpen);
+    });
+    if (!started) cannotOpen(*this);
 }
 
 void CPlayDlg::OpenRegisterPage() { OpenLink(kLinkRegister); }
@@ -51,6 +66,8 @@ void CPlayDlg::Quit() {
         ShowMessage(TranslateText("A patch is being applied. The launcher will close when it has finished."));
         return;
     }
+    // The log's last line says that the player ended the launcher (not a refusal, not a failure).
+    WriteLauncherLog(kPlayerClosedLine);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     RequestQuit();
 }

@@ -45,7 +45,14 @@ std::string LauncherPath(std::string_view name) {
     return path;
 }
 
+namespace {
+std::atomic<bool> g_logOwned{true};
+}
+
+void OwnLauncherLog(bool owned) { g_logOwned = owned; }
+
 int WriteLauncherLog(const char* text) {
+    if (!g_logOwned) return 0;
     // The UI thread and the workers write lines of their own: one at a time, each whole.
     static std::mutex lock;
     std::lock_guard<std::mutex> guard(lock);

@@ -15,6 +15,11 @@ const char* TranslateText(const char* text);
 int WriteLauncherLog(const char* text);
 // The same with a printf-style format of the launcher's own.
 int WriteLauncherLogF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Whether this launcher owns the folder's log. A launcher refused because another one works in
+// the folder leaves that one's log alone: its lines go nowhere.
+void OwnLauncherLog(bool owned);
+// The log's last line when the player closed the launcher (Quit, Esc, the window's close).
+constexpr const char kPlayerClosedLine[] = "The player closed the launcher\n";
 
 // The game folder: the current folder when the launcher started (at most 100 characters, as
 // the launcher keeps it). Tests point it elsewhere.

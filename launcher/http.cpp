@@ -1,5 +1,7 @@
 #include "launcher/http.h"
 
+#include "launcher/common.h"
+
 #include <curl/curl.h>
 
 #include <cctype>
@@ -126,6 +128,14 @@ std::unique_ptr<CHttpFile> CHttpFile::Open(const std::string& url, const std::st
 
 bool CHttpFile::Pump() {
     if (m_done) return false;
+    // A launcher on its way out waits for no server: a transfer (a silent server's included)
+    // ends at the stop flag, within one turn of the poll below.
+    if (g_launcherStop) {
+        m_error = "the launcher stops";
+        m_done = true;
+        m_headersDone = true;
+        return false;
+    }
     CURLM* multi = static_cast<CURLM*>(m_multi);
     int running = 0;
     CURLMcode code = curl_multi_perform(multi, &running);

@@ -193,6 +193,8 @@ int HttpDownloadThread(CLauncherState& state, const std::string& args) {
         WriteLauncherLogF("%d thread suspends\n", slot + 1);
         Sleep(30);
         if (CWorkerThread* self = CurrentWorker()) self->SuspendSelf();
+        // Woken because the launcher ends: nothing more to do.
+        if (g_launcherStop || state.Closed()) return 1;
     }
     Sleep(500);
     if (state.m_btFinished) {
@@ -379,6 +381,8 @@ int HttpDownloadThread(CLauncherState& state, const std::string& args) {
     // launcher closes instead of going on.
     auto quitAfterPatch = [&state] {
         if (!state.m_quitAfterPatch) return false;
+        // The player's Quit (not a request to end from outside) waited for the program.
+        if (!state.m_endRequested) WriteLauncherLog(kPlayerClosedLine);
         g_launcherStop = 1;
         state.RequestQuit();
         return true;

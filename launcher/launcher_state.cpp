@@ -122,6 +122,14 @@ void CLauncherState::Close() {
     for (Request& r : dropped)
         if (r.kind == Request::Command && r.id == kBtProgressCommand) delete reinterpret_cast<BtProgressRecord*>(r.lParam);
     if (CBtEventSink* sink = TakeBtSink(*this)) DestroyBtSink(sink);
+    // A download slot that suspended itself for a BitTorrent download is woken, so that it
+    // ends now rather than wait for a resume that no longer comes.
+    WorkerHandle slot;
+    {
+        std::lock_guard<std::mutex> lock(m_shared);
+        slot = m_slotThread;
+    }
+    if (slot) slot->Resume();
 }
 
 CBtEventSink* TakeBtSink(CLauncherState& state) {

@@ -35,11 +35,11 @@ int main(int argc, char** argv) {
         code = app.Run(args);
         g_launcherStop = 1;
     }
-    // The dialog has gone: a worker that waited for a box has woken and the download loops stop
-    // at the flag. The workers touch only what they co-own, so they may finish what they were
-    // doing (a log line, a file closed) meanwhile; one held up longer (a request the network
-    // does not answer) ends with the process.
-    WaitForAllWorkers(3000);
+    // The dialog has gone: a worker that waited for a box has woken, a suspended download slot
+    // too, and transfers and download loops stop at the flag. The workers touch only what they
+    // co-own, so they may finish what they were doing (a log line, a file closed) meanwhile; one
+    // held up longer ends with the process, and the log says so.
+    if (!WaitForAllWorkers(3000)) WriteLauncherLogF("%d workers still ran as the launcher ended\n", RunningWorkers());
     std::fflush(nullptr);
     _exit(code);
 }

@@ -91,7 +91,11 @@ struct KeeperPlan {
 };
 
 [[noreturn]] void RunKeeper(const KeeperPlan& plan) {
-    // The requests that end the launcher do not end its keeper: it stays to see the end.
+    // The keeper leaves the launcher's process group and session at once: a kill of the whole
+    // job (a shell's `kill -9 %1`, a session ending its group) ends the launcher but not the one
+    // who writes down how the program ended, so that no launcher runs the program again.
+    ::setsid();
+    // The requests that end the launcher do not end its keeper either: it stays to see the end.
     struct sigaction ignore;
     std::memset(&ignore, 0, sizeof ignore);
     ignore.sa_handler = SIG_IGN;

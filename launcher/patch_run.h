@@ -1,8 +1,9 @@
 #pragma once
 // Running a patch program so that its outcome is never lost. A small keeper process (a copy of
 // the launcher that only starts the program, waits for it and writes down how it ended) stands
-// between the launcher and the program: a launcher that ends, or is killed, while the program
-// works leaves the keeper behind, and the next launcher of the folder finds the program's
+// between the launcher and the program, in a session of its own: a launcher that ends, or is
+// killed with its whole process group or session, while the program works leaves the keeper
+// behind, and the next launcher of the folder finds the program's
 // outcome in the folder (patchrun.txt) instead of running the same patch again. While the
 // program runs the keeper holds the folder's lock patchrun.lock.
 #include <string>

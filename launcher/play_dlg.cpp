@@ -42,11 +42,13 @@ CPlayDlg::CPlayDlg() : m_state(CLauncherState::Create()) {
     const CFolderLock::Result lock = m_folderLock->TryTake(&lockError);
     if (lock == CFolderLock::kHeld) {
         m_secondInstance = true;
+        OwnLauncherLog(false);
         ShowMessage(TranslateText("Please don't run two update program at the same time."));
         RequestQuit();
         return;
     }
     // The runtime folder's mutex still tells the user's other programs that a launcher runs.
+    OwnLauncherLog(true);
     m_mutex = NamedMutex::Create("kvplay.exe", true);
     m_state->m_cycle = 0;
     DeleteResolvedFile(LauncherPath("log.txt").c_str());

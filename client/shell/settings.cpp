@@ -227,6 +227,13 @@ int LoadShellSettings(const char* file) {
     return noUpdate;
 }
 
+int PeekNoUpdate(const char* file) {
+    std::string text;
+    int value = 0;
+    if (!WholeValue("LOGIN", "NoUpdate", "0", file, &text) || !WholeInt(text.c_str(), &value)) return 0;
+    return value;
+}
+
 void LoadLoginSettings(const char* file) {
     GetPrivateProfileString("LOGIN", "Host", "127.0.0.1", g_serverHost, sizeof g_serverHost, file);
     if (g_serverPortIndex < 0 || g_serverPortIndex >= kServerPortCount) g_serverPortIndex = 0;

@@ -61,6 +61,9 @@ extern const char* const kSettingsUnsavedText;
 void LoadStartSettings(const char* file = kSettingsFile);
 // WalkMessage, System and I_am_a_gm_yo from the program folder's kv.ini; returns NoUpdate.
 int LoadShellSettings(const char* file = kSettingsFile);
+// [LOGIN] NoUpdate of `file` as LoadShellSettings reads it, without reporting a bad value (that is
+// LoadShellSettings' to do).
+int PeekNoUpdate(const char* file);
 // The connection and debugging group: Host, Port (into the current entry of g_serverPorts),
 // RunMode, PlayMode, RecordMode, CheckMap, debug, newchar_message, local_action.
 void LoadLoginSettings(const char* file = kSettingsFile);

@@ -345,6 +345,17 @@ bool MakeScreens(void* instance, int loginMode) {
 
 }  // namespace
 
+namespace {
+// Whether this start runs the game rather than hand over to the launcher (the decision taken
+// below, read from the program folder's kv.ini before that folder becomes the current one).
+bool RunsTheGame(const std::string& commandLine) {
+    const std::string program = ProgramPath();
+    const size_t slash = program.rfind('/');
+    const std::string settings = (slash == std::string::npos ? std::string(".") : program.substr(0, slash)) + "/kv.ini";
+    return ShouldRunClient(PeekNoUpdate(settings.c_str()), commandLine);
+}
+}  // namespace
+
 int WinMain(void* instance, const std::vector<std::string>& args) {
     const std::string commandLine = JoinArguments(args);
     const std::string startFolder = CurrentFolder();
@@ -368,7 +379,9 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
     // The crash report closes with the player's language (the helper that writes it was made
     // before the table was loaded).
     SetCrashClosingLine(LanguageLine(kCrashClosingLine));
-    DeleteResolvedFile("log.txt");
+    // log.txt is the client's to delete only when it goes on to run the game itself: a client
+    // that hands over to the launcher leaves the log to it (and to a launcher that runs already).
+    if (RunsTheGame(commandLine)) DeleteResolvedFile("log.txt");
     LoadStartSettings();
     WriteProgressLog("program start !");
 

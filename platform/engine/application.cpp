@@ -697,6 +697,10 @@ int WApplication::Excute() {
     Input& input = *static_cast<Input*>(m_input);
     if (!o.inputScript.empty()) input.LoadScript(o.inputScript);
     bool eventsReady = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    // A window closed by the window system comes as its close event; SDL would also ask the
+    // program to quit when that window is the last one, and one close would reach the program
+    // as two (a quit window opened twice, a box asked for twice).
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (!m_window.IsCreated()) CreateMainWindow();
     const char* driver = SDL_GetCurrentVideoDriver();
     if (o.traceMessages) {

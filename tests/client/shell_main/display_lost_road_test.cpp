@@ -10,7 +10,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -21,6 +24,9 @@
 #include "tests/client/shell_main/x_screen.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/place_program.h"
+
+// Last: Xlib's macros would stand in the way of the headers above.
+#include "tests/support/window_close.h"
 
 namespace {
 
@@ -95,8 +101,8 @@ protected:
         m_game.Write("record.txt", "an earlier run\n");
     }
 
-    // Starts the client in a window on `display` with the input script; its stderr goes to
-    // client.err in the game folder.
+    // Starts the client in a window on `display` with the input script; its stdout goes to
+    // client.out, its stderr to client.err in the game folder.
     int StartClient(const std::string& display, const std::string& script) {
         m_game.Write("input.txt", script);
         std::filesystem::remove(m_game.Path() + "/client.err");
@@ -105,7 +111,7 @@ protected:
         StartOptions start;
         start.workDir = m_game.Path().c_str();
         start.searchPath = true;
-        return StartProcess("sh", {"-c", "exec ./tovarin ran 2>client.err"}, start);
+        return StartProcess("sh", {"-c", "exec ./tovarin ran >client.out 2>client.err"}, start);
     }
 
     bool WaitForGameFile(const std::string& name, int ms) { return WaitForFile(m_game.Path() + "/" + name, ms); }
@@ -357,4 +363,51 @@ TEST_F(EndRequestRoad, APlayerInTheGameKeepsTheChatChannelWhenAskedToEnd) {
     const size_t section = settings.find("[channelsetting]");
     ASSERT_NE(section, std::string::npos) << settings;
     EXPECT_NE(settings.find("channelsetting=", section), std::string::npos) << settings;
+}
+
+// One close of the game's window by the window system (WM_DELETE_WINDOW, as a window manager
+// sends it) is one close: the client takes it once and opens its quit window, and goes on
+// running. (The engine's message trace shows what reached the client.)
+TEST_F(EndRequestRoad, OneCloseOfTheGamesWindowOpensTheQuitWindowOnce) {
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+    ScriptedServer server(RunningTestName(), m_scenario, {"--timeout", "170"});
+    ASSERT_GT(server.Port(), 0);
+    MakeGame(server.Port());
+    OwnXServer x(m_game.Path());
+    ASSERT_FALSE(x.name.empty()) << "Xvfb did not start";
+    test_support::ScopedEnv trace("TOVARIN_TRACE_MESSAGES", "1");
+    const int pid = StartInTheGame(x.name, server, "");
+    if (pid <= 0) return;
+    auto waitUntil = [](const std::function<bool()>& done, int ms) {
+        for (int waited = 0; waited < ms; waited += 100) {
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return done();
+    };
+    const std::string xdo = "DISPLAY=" + x.name + " xdotool ";
+    std::string id;
+    if (FILE* search = popen((xdo + "search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null").c_str(), "r")) {
+        char line[64] = {};
+        if (std::fgets(line, sizeof line, search)) id = std::to_string(std::strtoul(line, nullptr, 10));
+        pclose(search);
+    }
+    ASSERT_FALSE(id.empty() || id == "0");
+    ASSERT_TRUE(CloseAsAWindowManagerDoes(x.name, std::stoul(id)));
+    const std::string close = "msg 0x0010 ";
+    ASSERT_TRUE(WaitForGameFile("client.out", 1000));
+    ASSERT_TRUE(waitUntil([&] { return m_game.Read("client.out").find(close) != std::string::npos; }, 60000));
+    // A move of the pointer over the window comes after everything the close brought.
+    std::system((xdo + "mousemove --window " + id + " 123 45 mousemove --window " + id + " 400 300 >/dev/null 2>&1").c_str());
+    ASSERT_TRUE(waitUntil([&] {
+        const std::string out = m_game.Read("client.out");
+        return out.find("msg 0x0200 ", out.find(close)) != std::string::npos;
+    }, 60000)) << m_game.Read("client.out").substr(m_game.Read("client.out").find(close));
+    std::string out = m_game.Read("client.out");
+    int closes = 0;
+    for (size_t at = out.find(close); at != std::string::npos; at = out.find(close, at + 1)) ++closes;
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(WaitProcess(pid, 0), WaitResult::TimedOut) << "one close ended the client";
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(WaitEnded(pid, "SIGTERM"), 0);
 }

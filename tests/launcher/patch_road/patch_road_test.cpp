@@ -3,7 +3,12 @@
 // local patch server. Each road waits for what the launcher shows (its windows, its log lines,
 // its requests), and keeps pictures of the screen in the build folder for a person to look at.
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,7 +33,7 @@
 #include "tools/mkgame/game_folder.h"
 
 // Last: Xlib's macros would stand in the way of the headers above.
-#include <X11/Xlib.h>
+#include "tests/support/window_close.h"
 
 namespace {
 
@@ -118,8 +123,9 @@ protected:
         EXPECT_EQ(code, 0);
     }
 
-    std::string Read(const std::string& name) {
-        std::ifstream in(m_game + "/" + name, std::ios::binary);
+    std::string Read(const std::string& name) { return ReadIn(m_game, name); }
+    static std::string ReadIn(const std::string& game, const std::string& name) {
+        std::ifstream in(game + "/" + name, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     std::string Log() { return Read("log.txt"); }
@@ -136,10 +142,24 @@ protected:
         for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
         return n;
     }
-    std::string Version() {
+    std::string Version() { return VersionIn(m_game); }
+    static std::string VersionIn(const std::string& game) {
         char out[64];
-        GetPrivateProfileString("Net", "DatVersion", "", out, sizeof out, (m_game + "/patch.ini").c_str());
+        GetPrivateProfileString("Net", "DatVersion", "", out, sizeof out, (game + "/patch.ini").c_str());
         return out;
+    }
+    // `play` in `game` started as a terminal starts a job: a process group of its own, whose id
+    // is the launcher's (under nohup with `nohup`).
+    int StartAsAJob(const std::string& game, bool nohup) {
+        StartOptions start;
+        start.workDir = game.c_str();
+        start.searchPath = true;
+        XClientEnvironment inX(m_x->name);
+        std::vector<std::string> args{PLAY_PATH};
+        if (nohup) args.insert(args.begin(), "nohup");
+        const int pid = StartProcess("setsid", args, start);
+        if (pid > 0) m_started.push_back(pid);
+        return pid;
     }
 
     // A picture of the whole screen, kept in the build folder under the test's name.
@@ -174,18 +194,7 @@ protected:
     // Closes the window as a window manager or a task bar does: WM_DELETE_WINDOW, sent and
     // taken by the X server before this returns.
     void CloseAsTheWindowManagerDoes(const WindowPlace& window) {
-        Display* display = XOpenDisplay(m_x->name.c_str());
-        ASSERT_NE(display, nullptr);
-        XEvent event = {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = Window(std::stoul(window.id));
-        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
-        XSync(display, False);
-        XCloseDisplay(display);
+        ASSERT_TRUE(CloseAsAWindowManagerDoes(m_x->name, std::stoul(window.id)));
     }
 
     // The patch program the version page of 1.0.0.1 offers as 1.0.0.2.
@@ -486,7 +495,8 @@ TEST_F(LauncherPatchRoad, WindowClosedWhileABoxWaitsEndsOnceTheBoxIsAnswered) {
          [&] {
              m_server.Set("/p/1/1.0.0.1.html", "[1.0.0.2]\r\nHTTP " + m_server.Url("/files/missing.exe") + "\r\n");
          },
-         "to manually download the update patches.\n"},
+         // Its worker writes nothing after the box: the player's close is the log's last word.
+         "to manually download the update patches.\nThe player closed the launcher\n"},
         {"patching completed", [&] { OfferPatch("#!/bin/sh\necho ran >> patched.txt\nexit 0\n"); },
          "Auto-patching Completed\n"},
         {"second launcher's refusal", [&] { m_server.Set("/p/1/1.0.0.1.html", "END\r\n"); },
@@ -551,28 +561,9 @@ TEST_F(LauncherPatchRoad, TerminalsSignalsNeverCutAPatchProgram) {
         const std::string game = m_dir / c.folder;
         ASSERT_NO_FATAL_FAILURE(MakeGame(game, "/p/"));
         OfferPatch(program);
-        auto read = [&](const char* name) {
-            std::ifstream in(game + "/" + name, std::ios::binary);
-            return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        };
-        auto version = [&] {
-            char out[64];
-            GetPrivateProfileString("Net", "DatVersion", "", out, sizeof out, (game + "/patch.ini").c_str());
-            return std::string(out);
-        };
-        // As a terminal starts a job: a process group of its own, whose id is the launcher's.
-        StartOptions start;
-        start.workDir = game.c_str();
-        start.searchPath = true;
-        int pid;
-        {
-            XClientEnvironment inX(m_x->name);
-            std::vector<std::string> args{PLAY_PATH};
-            if (c.nohup) args.insert(args.begin(), "nohup");
-            pid = StartProcess("setsid", args, start);
-        }
+        auto read = [&](const char* name) { return ReadIn(game, name); };
+        const int pid = StartAsAJob(game, c.nohup);
         ASSERT_GT(pid, 0);
-        m_started.push_back(pid);
         ASSERT_TRUE(WaitFor([&] { return read("patched.txt").find("hup ignored") != std::string::npos; })) << read("log.txt");
         ::kill(-pid, c.signal);
         ASSERT_TRUE(WaitFor([&] { return read("log.txt").find("the launcher ends once it has finished") != std::string::npos; }))
@@ -584,13 +575,145 @@ TEST_F(LauncherPatchRoad, TerminalsSignalsNeverCutAPatchProgram) {
         EXPECT_EQ(code, 0) << read("log.txt");
         EXPECT_EQ(read("patched.txt"), std::string("start\nhup ignored ") + (c.nohup ? "1" : "0") + "\nend\n")
             << read("log.txt");
-        EXPECT_EQ(version(), "1.0.0.2") << read("log.txt");
+        EXPECT_EQ(VersionIn(game), "1.0.0.2") << read("log.txt");
 
         const int next = StartPlay(game, {});
         ASSERT_GT(next, 0);
         EXPECT_TRUE(WaitFor([&] { return read("log.txt").find("No update patch available!\n") != std::string::npos; }))
             << read("log.txt");
         EXPECT_EQ(read("patched.txt").find("start", 1), std::string::npos);
+        EndAndWait(next);
+    }
+}
+
+
+// One close of the launcher's window by the window manager while a patch program runs is one
+// request to quit: one box says that the launcher closes once the patch is applied, the log
+// names it once, and the launcher ends once that box is answered and the program has ended.
+TEST_F(LauncherPatchRoad, OneCloseDuringAPatchShowsOneBox) {
+    if (!Ready()) GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
+    ASSERT_FALSE(m_x->name.empty());
+    OfferPatch(kHeldProgram);
+    const int pid = StartPlay();
+    ASSERT_GT(pid, 0);
+    const WindowPlace main = WaitWindow(pid, "Vesk Auto-patching");
+    ASSERT_FALSE(main.id.empty());
+    ASSERT_TRUE(WaitStarted()) << Log();
+    CloseAsTheWindowManagerDoes(main);
+    const WindowPlace box = WaitWindow(pid, "Notice");
+    ASSERT_FALSE(box.id.empty()) << Log();
+    Screen("box");
+    const char* notice = "Notice: A patch is being applied. The launcher will close when it has finished.\n";
+    EXPECT_EQ(Occurrences(Log(), notice), 1) << Log();
+    ClickOk(box);
+    LetProgramEnd();
+    int code = -100;
+    ASSERT_EQ(WaitProcess(pid, 90000, &code), WaitResult::Exited) << "the launcher waits for a second box:\n" << Log();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Occurrences(Log(), notice), 1) << Log();
+    EXPECT_EQ(Version(), "1.0.0.2") << Log();
+}
+
+// Quit while the announcement's worker waits on a server that takes the connection and never
+// answers: the transfer ends at the stop, and the process ends with its window, no worker left
+// behind (the log would name one).
+TEST_F(LauncherPatchRoad, QuitEndsTheLauncherWhileTheAnnouncementServerIsSilent) {
+    if (!Ready()) GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
+    ASSERT_FALSE(m_x->name.empty());
+    const int silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(silent, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(silent, 8), 0);
+    ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    const std::string page = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/news.html";
+    WritePrivateProfileString("URLLINK", "Announce", page.c_str(), (m_game + "/play.ini").c_str());
+    m_server.Set("/p/1/1.0.0.1.html", "END\r\n");
+    const int pid = StartPlay();
+    ASSERT_GT(pid, 0);
+    // The announcement's request reaches the server, which says nothing.
+    pollfd waiting{silent, POLLIN, 0};
+    ASSERT_EQ(::poll(&waiting, 1, 90000), 1) << Log();
+    const int connection = ::accept4(silent, nullptr, nullptr, SOCK_CLOEXEC);
+    ASSERT_GE(connection, 0);
+    const WindowPlace main = WaitWindow(pid, "Vesk Auto-patching");
+    ASSERT_FALSE(main.id.empty());
+    ASSERT_TRUE(WaitLog("No update patch available!\n")) << Log();
+    ClickQuit(main);
+    const auto quit = std::chrono::steady_clock::now();
+    int code = -100;
+    EXPECT_EQ(WaitProcess(pid, 90000, &code), WaitResult::Exited);
+    std::printf("the launcher ended %.2f s after Quit\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - quit).count());
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Log().find("still ran as the launcher ended"), std::string::npos) << Log();
+    ::close(connection);
+    ::close(silent);
+}
+
+// The processes of the launcher program (launchers and their keepers) working in `game`.
+std::vector<int> LauncherProcessesIn(const std::string& game) {
+    std::vector<int> found;
+    std::error_code error;
+    const std::filesystem::path play = std::filesystem::canonical(PLAY_PATH, error);
+    const std::filesystem::path folder = std::filesystem::canonical(game, error);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code gone;
+        const auto exe = std::filesystem::read_symlink(entry.path() / "exe", gone);
+        const auto cwd = std::filesystem::read_symlink(entry.path() / "cwd", gone);
+        if (!gone && exe == play && cwd == folder) found.push_back(std::stoi(name));
+    }
+    return found;
+}
+
+// A launcher started from a terminal as a job and killed outright while its patch program runs:
+// SIGKILL to the job's whole process group (a shell's `kill -9 %1`), or to the launcher alone.
+// The program works on to its end, its outcome is recorded, and a launcher started again at once
+// waits for it and stores the version it brought: the program runs once, and once it has ended
+// nothing of the first launcher is left.
+TEST_F(LauncherPatchRoad, AKilledJobsPatchRunsOnceAndIsRecorded) {
+    if (!Ready()) GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
+    if (!OnPath("setsid")) GTEST_SKIP() << "needs setsid";
+    ASSERT_FALSE(m_x->name.empty());
+    const std::string program =
+        "#!/bin/sh\necho start >> run.log\nwhile [ ! -e go.txt ]; do sleep 0.05; done\necho end >> run.log\nexit 0\n";
+    struct Case {
+        const char* folder;
+        bool wholeGroup;
+    } cases[] = {{"group-killed", true}, {"launcher-killed", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const std::string game = m_dir / c.folder;
+        ASSERT_NO_FATAL_FAILURE(MakeGame(game, "/p/"));
+        OfferPatch(program);
+        auto read = [&](const char* name) { return ReadIn(game, name); };
+        const int pid = StartAsAJob(game, false);
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(WaitFor([&] { return read("run.log") == "start\n"; })) << read("log.txt");
+        ASSERT_NE(read("log.txt").find("Run "), std::string::npos) << read("log.txt");
+        ::kill(c.wholeGroup ? -pid : pid, SIGKILL);
+        ASSERT_EQ(WaitProcess(pid, 90000), WaitResult::Exited);
+
+        const int next = StartPlay(game, {});
+        ASSERT_GT(next, 0);
+        EXPECT_TRUE(WaitFor([&] { return read("log.txt").find("still runs: waiting for it\n") != std::string::npos; }))
+            << read("log.txt");
+        std::ofstream(game + "/go.txt") << "go\n";
+        EXPECT_TRUE(WaitFor([&] { return read("log.txt").find("No update patch available!\n") != std::string::npos; }))
+            << read("log.txt");
+        const std::string log = read("log.txt");
+        EXPECT_NE(log.find("was run by an earlier launcher"), std::string::npos) << log;
+        EXPECT_EQ(log.find("offered again"), std::string::npos) << log;
+        EXPECT_EQ(read("run.log"), "start\nend\n") << log;
+        EXPECT_EQ(VersionIn(game), "1.0.0.2") << log;
+        // Only the second launcher is left in the folder.
+        EXPECT_TRUE(WaitFor([&] { return LauncherProcessesIn(game) == std::vector<int>{next}; }))
+            << LauncherProcessesIn(game).size() << " launcher processes in the folder";
         EndAndWait(next);
     }
 }

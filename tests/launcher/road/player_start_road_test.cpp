@@ -8,6 +8,7 @@
 // checks: a window, a file, a log line or a picture of the screen.
 #include <X11/Xlib.h>
 #include <arpa/inet.h>
+#include <signal.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -389,6 +391,117 @@ TEST_F(PlayerStartRoad, AFreshFolderIsPatchedThroughTheLauncherAndStartOpensTheS
     XCloseDisplay(display);
 }
 
+// A launcher of the folder other than `first` once one runs and shows a window (0 when none came).
+int OtherLauncherShown(const std::string& game, int first, const std::string& display) {
+    int found = 0;
+    WaitUntil([&] {
+        std::error_code error;
+        const fs::path play = fs::canonical(game + "/play", error);
+        for (const auto& entry : fs::directory_iterator("/proc", error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos || std::stoi(name) == first) continue;
+            std::error_code gone;
+            if (fs::read_symlink(entry.path() / "exe", gone) == play && !gone) found = std::stoi(name);
+        }
+        return found > 0 && !FirstLine("DISPLAY=" + display + " xdotool search --all --onlyvisible --pid " +
+                                       std::to_string(found) + " --name . 2>/dev/null")
+                                .empty();
+    });
+    return found;
+}
+
+// While the launcher runs (its patch applied, its box up), a second launcher of the folder,
+// started directly or by `tovarin` started again as a player starts it, is refused; ended by a
+// request to end (SIGTERM), it goes without a word in the first one's log, which stays
+// byte for byte as it was: the client that handed over deleted nothing either.
+TEST_F(PlayerStartRoad, ARefusedLauncherAndAClientHandingOverLeaveTheRunningLaunchersLogAlone) {
+    fs::create_directories(m_dir / "x");
+    XScreen x(m_dir / "x", false);
+    ASSERT_FALSE(x.name.empty());
+    Screen screen(m_dir.Path(), x.name);
+    MakeFolder();
+    StartAsAPlayer(x.name);
+    const Shown launcher = Keep(screen.WaitWindow("Vesk Auto-patching"));
+    ASSERT_GT(launcher.pid, 0);
+    ASSERT_TRUE(WaitUntil([&] { return LogHas("Notice: Auto-patching Completed!\n"); })) << GameFile("log.txt");
+    const std::string log = GameFile("log.txt");
+    for (const bool asAPlayer : {false, true}) {
+        SCOPED_TRACE(asAPlayer ? "tovarin started again" : "play started again");
+        if (asAPlayer) {
+            ASSERT_NO_FATAL_FAILURE(StartAsAPlayer(x.name));
+        } else {
+            StartOptions start;
+            start.workDir = m_game.c_str();
+            XClientEnvironment inX(x.name);
+            m_started.push_back(StartProcess((m_game + "/play").c_str(), {}, start));
+        }
+        const int second = OtherLauncherShown(m_game, launcher.pid, x.name);
+        ASSERT_GT(second, 0) << "no second launcher showed; the windows shown:\n" << screen.Titles();
+        EXPECT_EQ(GameFile("log.txt"), log);
+        ::kill(second, SIGTERM);
+        // Ended (reaped by whoever is its parent now, or a zombie: its program gone).
+        EXPECT_TRUE(WaitUntil([&] {
+            WaitProcess(second, 0);
+            std::error_code gone;
+            (void)fs::read_symlink("/proc/" + std::to_string(second) + "/exe", gone);
+            return bool(gone);
+        }));
+        EXPECT_EQ(GameFile("log.txt"), log);
+    }
+    EXPECT_EQ(WaitProcess(launcher.pid, 0), WaitResult::TimedOut);
+}
+
+// Web, Register and Pay on a machine where no program can open an address: the desktop's
+// handler finds none (xdg-open's exit code 3, as without a browser), or there is no handler at
+// all. The launcher says so in its status line and in its log, naming the address.
+TEST_F(PlayerStartRoad, WebRegisterAndPaySayWhenNoProgramCanOpenTheirAddress) {
+    fs::create_directories(m_dir / "x");
+    XScreen x(m_dir / "x", false);
+    ASSERT_FALSE(x.name.empty());
+    Screen screen(m_dir.Path(), x.name);
+    MakeFolder();
+    std::ofstream(m_dir / "bin/xdg-open") << "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n";
+    StartAsAPlayer(x.name);
+    const Shown launcher = Keep(screen.WaitWindow("Vesk Auto-patching"));
+    ASSERT_GT(launcher.pid, 0);
+    const Shown notice = screen.WaitWindow("Notice");
+    ASSERT_GT(notice.pid, 0) << GameFile("log.txt");
+    ASSERT_NO_FATAL_FAILURE(CloseNotice(screen, notice));
+    // The status line's strip, as the screen shows it.
+    const int statusX = launcher.x + kFrame + 46, statusY = launcher.y + kFrame + 505;
+    auto statusStrip = [&] {
+        std::vector<WPixel> strip;
+        const std::unique_ptr<WBitmap> p = screen.Picture();
+        for (int y = statusY; y < statusY + 24; ++y)
+            for (int x = statusX; x < statusX + 350; ++x) strip.push_back(p->GetPixel(x, y));
+        return strip;
+    };
+    struct Button {
+        const char* key;
+        int x;
+    } buttons[] = {{"Web", 134}, {"Register", 213}, {"Pay", 292}};
+    for (const bool handler : {true, false}) {
+        if (!handler) {
+            // No handler at all (where the system has none of its own).
+            fs::remove(m_dir / "bin/xdg-open");
+            if (OnPath("xdg-open")) break;
+        }
+        for (const Button& b : buttons) {
+            SCOPED_TRACE(std::string(b.key) + (handler ? " (the handler finds no program)" : " (no handler)"));
+            const std::string line = "No program can open " + Profile("play.ini", "URLLINK", b.key) + "\n";
+            const size_t before = GameFile("log.txt").size();
+            const std::vector<WPixel> strip = statusStrip();
+            int clicks = 0;
+            ASSERT_TRUE(screen.ClickUntil(launcher.x + kFrame + b.x + 36, launcher.y + kFrame + 142 + 12,
+                                          [&] { return GameFile("log.txt").find(line, before) != std::string::npos; },
+                                          &clicks))
+                << GameFile("log.txt");
+            EXPECT_TRUE(WaitUntil([&] { return statusStrip() != strip; }, 30000)) << "the status line did not change";
+        }
+    }
+    EXPECT_EQ(WaitProcess(launcher.pid, 0), WaitResult::TimedOut);
+}
+
 // The first line of the test server's web side's answer to a request for `path`, sent as it is
 // written (an HTTP library would tidy the path first).
 std::string WebAnswer(int port, const std::string& path) {
@@ -480,6 +593,59 @@ protected:
         return files;
     }
 
+    // The test servers serving the demo's folder (their command line names it).
+    std::vector<int> DemoServers() const {
+        std::vector<int> found;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator("/proc", error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+            std::string line = ReadText(entry.path() / "cmdline");
+            std::replace(line.begin(), line.end(), '\0', ' ');
+            if (line.find("testserver") != std::string::npos && line.find(m_demo + "/demo_account.txt") != std::string::npos)
+                found.push_back(std::stoi(name));
+        }
+        return found;
+    }
+    // scripts/demo with `args` (its output in `out`) until its launcher's window and then a notice
+    // box show. The script builds first (nothing to do here, but a cold machine may take long);
+    // a script that ended shows nothing, and the wait ends with it.
+    void StartDemoToItsNotice(const Screen& screen, const std::string& display, const std::string& args,
+                              const std::string& out, int* demo, Shown* launcher, Shown* notice) {
+        const int pid = *demo = StartDemo(display, args, out);
+        ASSERT_GT(pid, 0);
+        const auto demoRuns = [&] { return WaitProcess(pid, 0) == WaitResult::TimedOut; };
+        *launcher = Keep(screen.WaitWindow("Vesk Auto-patching", 600000, demoRuns));
+        ASSERT_GT(launcher->pid, 0) << ReadText(out);
+        *notice = screen.WaitWindow("Notice");
+        ASSERT_GT(notice->pid, 0) << ReadText(m_demo + "/log.txt");
+    }
+    // A second demo of the folder while the first one or its game runs: it says that the folder
+    // is in use and ends with exit code 1, every file of the folder as it was.
+    void ExpectASecondDemoRefused(const std::string& display) {
+        const std::map<std::string, std::string> before = FolderState();
+        ASSERT_TRUE(before.count("demo.port"));
+        const int second = StartDemo(display, "", m_dir / "second.out");
+        ASSERT_GT(second, 0);
+        int code = 0;
+        ASSERT_EQ(WaitProcess(second, 600000, &code), WaitResult::Exited);
+        EXPECT_EQ(code, 1);
+        const std::string said = ReadText(m_dir / "second.out");
+        EXPECT_NE(said.find("demo: " + m_demo + " is in use by another scripts/demo"), std::string::npos) << said;
+        const std::map<std::string, std::string> after = FolderState();
+        EXPECT_EQ(after.size(), before.size());
+        for (const auto& [name, state] : before) {
+            const auto it = after.find(name);
+            EXPECT_TRUE(it != after.end() && it->second == state) << name << " changed";
+        }
+    }
+    // Quit on the launcher's window, clicked until `ended` holds.
+    void ClickQuit(const Screen& screen, const Shown& launcher, const std::function<bool()>& ended) {
+        int clicks = 0;
+        ASSERT_TRUE(screen.ClickUntil(launcher.x + kFrame + 407 + 40, launcher.y + kFrame + 517 + 20, ended, &clicks))
+            << "the launcher still ran after three clicks on Quit; log:\n" << ReadText(m_demo + "/log.txt");
+    }
+
     std::string m_root, m_preset;
     const std::string m_demo = m_dir / "demo";
 };
@@ -493,16 +659,9 @@ TEST_F(DemoScriptRoad, TheDemoScriptShowsTheLauncherFirstThenTheGameThroughStart
     ASSERT_FALSE(x.name.empty());
     Screen screen(m_dir.Path(), x.name);
     const std::string& demo = m_demo;
-    const int pid = StartDemo(x.name, "--fresh", m_dir / "demo.out");
-    ASSERT_GT(pid, 0);
-
-    // The script builds first (nothing to do here, but a cold machine may take long); it ends
-    // only with the game, so an ended script will show nothing.
-    const auto demoRuns = [&] { return WaitProcess(pid, 0) == WaitResult::TimedOut; };
-    const Shown launcher = Keep(screen.WaitWindow("Vesk Auto-patching", 600000, demoRuns));
-    ASSERT_GT(launcher.pid, 0) << ReadText(m_dir / "demo.out");
-    const Shown notice = screen.WaitWindow("Notice");
-    ASSERT_GT(notice.pid, 0) << ReadText(demo + "/log.txt");
+    int pid = 0;
+    Shown launcher, notice;
+    ASSERT_NO_FATAL_FAILURE(StartDemoToItsNotice(screen, x.name, "--fresh", m_dir / "demo.out", &pid, &launcher, &notice));
     const std::string log = ReadText(demo + "/log.txt");
     EXPECT_NE(log.find("Revised Version Number is 1.0.0.2"), std::string::npos) << log;
     // A normal start finds on the demo's web side all that the launcher asks for, and its log is
@@ -562,28 +721,56 @@ TEST_F(DemoScriptRoad, ASecondDemoChangesNothingAndALauncherThatEndsOnARefusalIs
     ASSERT_TRUE(WaitUntil([&] { return ReadText(m_demo + "/log.txt").find(refusal) != std::string::npos; }))
         << ReadText(m_demo + "/log.txt");
 
-    const std::map<std::string, std::string> before = FolderState();
-    ASSERT_TRUE(before.count("demo.port"));
-    const int second = StartDemo(x.name, "", m_dir / "second.out");
-    ASSERT_GT(second, 0);
-    int code = 0;
-    ASSERT_EQ(WaitProcess(second, 600000, &code), WaitResult::Exited);
-    EXPECT_EQ(code, 1);
-    const std::string said = ReadText(m_dir / "second.out");
-    EXPECT_NE(said.find("demo: " + m_demo + " is in use by another scripts/demo"), std::string::npos) << said;
-    const std::map<std::string, std::string> after = FolderState();
-    EXPECT_EQ(after.size(), before.size());
-    for (const auto& [name, state] : before) {
-        const auto it = after.find(name);
-        EXPECT_TRUE(it != after.end() && it->second == state) << name << " changed";
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectASecondDemoRefused(x.name));
     EXPECT_TRUE(screen.Shows("Notice"));
+    int code = 0;
 
     ASSERT_NO_FATAL_FAILURE(CloseNotice(screen, notice));
     ASSERT_EQ(WaitProcess(first, 60000, &code), WaitResult::Exited);
     EXPECT_EQ(code, 1);
     const std::string told = ReadText(m_dir / "demo.out");
     EXPECT_NE(told.find("demo: the launcher ended without starting the game: Notice: " + refusal), std::string::npos) << told;
+}
+
+
+// The first demo killed outright (SIGKILL) while its launcher runs: its lock lives on with its
+// game, so a second demo of the folder is refused and every file stays as it was; once the
+// player closes the launcher nothing of the first demo is left (its server included). A demo
+// whose launcher the player closes with Quit ends with exit code 0 and says so.
+TEST_F(DemoScriptRoad, AKilledDemosLockLivesWithItsGameAndQuitEndsADemoWell) {
+    fs::create_directories(m_dir / "x");
+    XScreen x(m_dir / "x", false);
+    ASSERT_FALSE(x.name.empty());
+    Screen screen(m_dir.Path(), x.name);
+    int first = 0;
+    Shown launcher, notice;
+    ASSERT_NO_FATAL_FAILURE(StartDemoToItsNotice(screen, x.name, "--fresh", m_dir / "demo.out", &first, &launcher, &notice));
+    ASSERT_EQ(DemoServers().size(), 1u);
+    ::kill(first, SIGKILL);
+    ASSERT_EQ(WaitProcess(first, 60000), WaitResult::Exited);
+
+    ASSERT_NO_FATAL_FAILURE(ExpectASecondDemoRefused(x.name));
+    EXPECT_EQ(DemoServers().size(), 1u);
+
+    ASSERT_NO_FATAL_FAILURE(CloseNotice(screen, notice));
+    ASSERT_NO_FATAL_FAILURE(ClickQuit(screen, launcher, [&] { return WaitProcess(launcher.pid, 0) == WaitResult::Exited; }));
+    EXPECT_TRUE(WaitUntil([&] { return DemoServers().empty(); })) << DemoServers().size() << " servers of the demo left";
+
+    // The next demo of the folder runs; the player's Quit ends it well.
+    const int third = StartDemo(x.name, "", m_dir / "third.out");
+    ASSERT_GT(third, 0);
+    const auto thirdRuns = [&] { return WaitProcess(third, 0) == WaitResult::TimedOut; };
+    const Shown again = Keep(screen.WaitWindow("Vesk Auto-patching", 600000, thirdRuns));
+    ASSERT_GT(again.pid, 0) << ReadText(m_dir / "third.out");
+    ASSERT_TRUE(WaitUntil([&] { return ReadText(m_demo + "/log.txt").find("No update patch available!") != std::string::npos; }))
+        << ReadText(m_demo + "/log.txt");
+    ASSERT_NO_FATAL_FAILURE(ClickQuit(screen, again, [&] { return WaitProcess(again.pid, 0) == WaitResult::Exited; }));
+    int code = -1;
+    ASSERT_EQ(WaitProcess(third, 60000, &code), WaitResult::Exited);
+    EXPECT_EQ(code, 0) << ReadText(m_dir / "third.out");
+    EXPECT_NE(ReadText(m_dir / "third.out").find("demo: the player closed the launcher\n"), std::string::npos)
+        << ReadText(m_dir / "third.out");
+    EXPECT_TRUE(WaitUntil([&] { return DemoServers().empty(); })) << DemoServers().size() << " servers of the demo left";
 }
 
 }  // namespace
