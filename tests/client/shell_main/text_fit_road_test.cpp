@@ -747,7 +747,7 @@ const TipPlace kTipPlaces[] = {
 // with `tag` and the place's own. First the herb goes from the bag onto the first hot key, and
 // the bag is dragged by its title to the picture's lower right corner.
 std::string TipRoad(const std::string& serverLog, const std::string& display, const std::string& tag, const TipPlace& place) {
-    const auto shot = [](const std::string& name) { return "p8 shot " + TextFitPicture(name) + "\n"; };
+    const auto shot = [](const std::string& name) { return "p4 shot " + TextFitPicture(name) + "\n"; };
     std::string walk = place.walk;
     for (size_t at; (at = walk.find("SERVER_LOG")) != std::string::npos;) walk.replace(at, 10, serverLog);
     return mkgame::LogInFirstTimeScript(serverLog) +

@@ -236,10 +236,13 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     EXPECT_GT(labelWhite(typedShot, exitLabel, 56), 20);
     EXPECT_EQ(labelWhite(alt, {besideTower.first + 20, besideTower.second + 20}, 70), 0);
     // The walk's lines: at most two steps each (one on 210, after the server's limit), stamped
-    // at least half a second apart; the last ends on the target.
+    // at least half a second apart; the last ends on the target. The server sends the limit after
+    // the hero's arrival on 210: a line the client sent before the limit reached it (the first
+    // after the arrival, on a busy machine) may still take two steps.
     std::istringstream lines(log);
     std::string line;
     bool on210 = false;
+    int linesOn210 = 0;
     long previous = -1;
     int walks = 0;
     while (std::getline(lines, line)) {
@@ -249,7 +252,8 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
         char digits[128] = {};
         long stamp = 0;
         ASSERT_EQ(std::sscanf(line.c_str(), "line: go2 %d,%d %127s %ld", &x, &y, digits, &stamp), 4) << line;
-        EXPECT_LE(std::strlen(digits), on210 ? 1u : 2u) << line;
+        const bool limited = on210 && ++linesOn210 > 1;
+        EXPECT_LE(std::strlen(digits), limited ? 1u : 2u) << line;
         if (previous >= 0) { EXPECT_GE(stamp - previous, 5) << line; }
         previous = stamp;
         ++walks;
