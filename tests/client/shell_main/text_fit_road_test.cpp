@@ -896,4 +896,38 @@ TEST_F(TextFitRoad, TheNewestChatLineStandsWholeAboveTheTabsInFullScreen) {
     ExpectNewestChatLineWhole("full_", Picture);
 }
 
+// The settings window (Y) names the chat channels as the system messages' tabs (SY) do: each of
+// the six channels both show reads as wide in one as in the other (the demo's rumour channel
+// once read "Rumour" in the settings and "Buzz" everywhere else).
+TEST_F(TextFitRoad, TheSettingsNameTheChannelsAsTheSystemMessagesDo) {
+    PlayDemoWorld([&](const std::string& serverLog) {
+        return LogInFirstTime(serverLog) +
+            "p45 key ENTER\n"
+            "+0 until " + serverLog + " demo: entered the game\n"
+            "p45 move 600 510\n"
+            "p10 key Y\n" + Shot("settings_channels.png") +
+            "p10 key Y\n"
+            "p10 move 11 563\n"
+            "p10 click left 11 563\n"
+            "p10 move 600 510\n" + Shot("system_message_tabs.png") +
+            "p10 quit\n";
+    });
+    const ::Shot settings(Picture("settings_channels.png")), system(Picture("system_message_tabs.png"));
+    ASSERT_TRUE(settings.Valid());
+    ASSERT_TRUE(system.Valid());
+    // The settings window at (256, 95): a channel switch's label (white) at its row's place; the
+    // system messages at (180, 102): page k's tab caption (orange) from x 218 + 37 k, y 155.
+    const Ink orange = Near(0xFFB63C, 40);
+    struct Channel { const char* name; int labelX, labelY, page; };
+    for (const Channel& c : {Channel{"World", 31, 237, 2}, Channel{"Tribe", 31, 253, 5}, Channel{"Team", 160, 205, 6},
+                             Channel{"Class", 160, 221, 4}, Channel{"Local", 160, 237, 8}, Channel{"Buzz", 160, 253, 7}}) {
+        const Rect label = Extent(settings, Box(256 + c.labelX, 95 + c.labelY - 2, 60, 16), kWhiteInk);
+        const Rect tab = Extent(system, Box(216 + 37 * c.page, 152, 36, 18), orange);
+        ASSERT_FALSE(label.Empty()) << c.name;
+        ASSERT_FALSE(tab.Empty()) << c.name;
+        EXPECT_NEAR(label.right - label.left, tab.right - tab.left, 4)
+            << c.name << ": the settings' label " << label << ", the tab's caption " << tab;
+    }
+}
+
 }  // namespace
