@@ -930,4 +930,20 @@ TEST_F(TextFitRoad, TheSettingsNameTheChannelsAsTheSystemMessagesDo) {
     }
 }
 
+// The licence page as a first login meets it: the scroll bar's track (630, 125, 22 x 362) is
+// drawn beside the text, so that a reader sees the text goes on, and the text box (150, 130,
+// 474 x 355, rows of 16 pixels) is filled to its last row.
+TEST_F(TextFitRoad, TheLicencePageShowsItsTrackAndFillsItsBox) {
+    PlayDemoWorld([&](const std::string&) { return LogIn() + "p25 move 400 560\n" + Shot("licence.png") + "p10 quit\n"; });
+    const ::Shot page(Picture("licence.png"));
+    ASSERT_TRUE(page.Valid());
+    // The track's outline, beside and below the thumb at its top.
+    const Ink grey = Palette(imgcodec::kGrey);
+    EXPECT_EQ(Count(page, Box(630, 160, 1, 326), grey), 326) << "the track's left side";
+    EXPECT_EQ(Count(page, Box(651, 160, 1, 326), grey), 326) << "the track's right side";
+    EXPECT_EQ(Count(page, Box(630, 486, 22, 1), grey), 22) << "the track's foot";
+    // Text in the box's last row (from y 130 + 21 x 16 = 466).
+    EXPECT_GT(Count(page, Box(150, 466, 474, 16), kWhiteInk), 50) << "the box's last row is empty";
+}
+
 }  // namespace
