@@ -98,6 +98,17 @@ void CWinGame::DrawEmotePicker(WCanvas& canvas) {
     DrawBackPanel(*this, canvas, 20, 42, 44, 23, kDrawBlend, 105, 100);
 }
 
+int CWinGame::ChatListY(const CChatList& list) const {
+    // A row's glyphs reach this far below its top: capitals start 3 pixels down, descenders end
+    // 18 down and their shadow one more.
+    constexpr int kRowInk = 20;
+    const int home = m_chatHomeY[1] + m_chatAreaOffset - 2;
+    if (!m_lowerBar[5]) return home;
+    const int rows = std::max(list.m_visibleLines, 1);
+    const int fit = m_lowerBarHomeY[5] - kRowInk - CChatList::kTextTop - (rows - 1) * list.m_lineHeight;
+    return std::min(home, fit);
+}
+
 int CWinGame::ChannelListRight() const {
     constexpr int kLeft = 41, kRight = 96;
     return std::max(kRight, kLeft + m_channelPicture.m_width - 1);
@@ -151,7 +162,7 @@ void CWinGame::DrawChatArea(WCanvas& canvas) {
                 canvas.Change();
             else
                 canvas.UnChange();
-            list->m_y = m_chatHomeY[1] + m_chatAreaOffset - 2;
+            list->m_y = ChatListY(*list);
             list->DrawAt(&canvas, vx, vy);
             list->m_changed = 0;
         }
@@ -188,7 +199,7 @@ void CWinGame::DrawChatArea(WCanvas& canvas) {
     // The panel behind the chat lines (drawn after them, it lies behind).
     if (m_chatPanelShown && !layout && m_chatVisibleLines > 0 && m_chatLists[0]) {
         const CChatList& main = *m_chatLists[0];
-        DrawBackPanel(*this, canvas, main.m_x - 11, main.m_y, main.m_width / 16 + 1, main.m_visibleLines + 2,
+        DrawBackPanel(*this, canvas, main.m_x - 11, ChatListY(main) + 2, main.m_width / 16 + 1, main.m_visibleLines + 2,
                       kDrawOpaque, 105, 96);
     }
 }

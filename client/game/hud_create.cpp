@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "client/game/win_game.h"
+#include "client/shell/channel_names.h"
 #include "client/shell/language_text.h"
 #include "client/ui/button.h"
 #include "client/ui/text_ring.h"
@@ -152,12 +153,12 @@ void CWinGame::CreateHud() {
         {kShowColumnButton, 777, 543, 229, false, &CWinGame::OnShowMenuColumnButton},
         {kChannelButton, 69, 568, 0, false, &CWinGame::OnChannelButton},
         {kChatTabButton0 + 0, 55, 545, 877, true, &CWinGame::OnChatTab0},
-        {kChatTabButton0 + 1, 95, 545, 210, true, &CWinGame::OnChatTab1},
-        {kChatTabButton0 + 2, 135, 545, 211, true, &CWinGame::OnChatTab2},
-        {kChatTabButton0 + 3, 175, 545, 223, true, &CWinGame::OnChatTab3},
-        {kChatTabButton0 + 4, 215, 545, 208, true, &CWinGame::OnChatTab4},
+        {kChatTabButton0 + 1, 95, 545, ChatChannelLine(ChatChannel::World), true, &CWinGame::OnChatTab1},
+        {kChatTabButton0 + 2, 135, 545, ChatChannelLine(ChatChannel::Team), true, &CWinGame::OnChatTab2},
+        {kChatTabButton0 + 3, 175, 545, ChatChannelLine(ChatChannel::Tribe), true, &CWinGame::OnChatTab3},
+        {kChatTabButton0 + 4, 215, 545, ChatChannelLine(ChatChannel::Class), true, &CWinGame::OnChatTab4},
         {kChatTabButton0 + 5, 255, 545, 878, true, &CWinGame::OnChatTab5},
-        {kChatTabButton0 + 6, 295, 545, 703, true, &CWinGame::OnChatTab6},
+        {kChatTabButton0 + 6, 295, 545, ChatChannelLine(ChatChannel::System), true, &CWinGame::OnChatTab6},
     };
     for (const LowerInfo& info : kLower) {
         if (m_lowerBarButtons[info.index]) continue;

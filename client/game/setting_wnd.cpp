@@ -9,6 +9,7 @@
 #include "client/game/command_line.h"
 #include "client/game/win_game.h"
 #include "client/login/quit_wnd.h"
+#include "client/shell/channel_names.h"
 #include "client/shell/settings.h"
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
@@ -40,6 +41,10 @@ constexpr int kHeadings[] = {0, 1, 3, 12, 21};
 // Chat channel codes of rows 13 to 20, and the words the server knows them by.
 constexpr int kChannelCodes[8] = {10, -1, 1, 4, 7, 5, 6, 11};
 constexpr const char* kChannelWords[8] = {"sys", "fig", "chat", "ot", "tt", "ft", "say", "rumor"};
+// The channels of those rows by name: their labels are the names every other window uses.
+constexpr ChatChannel kChannelNames[8] = {ChatChannel::System, ChatChannel::Fight, ChatChannel::World,
+                                          ChatChannel::Tribe,  ChatChannel::Team,  ChatChannel::Class,
+                                          ChatChannel::Local,  ChatChannel::Buzz};
 
 // The settings file: the current folder's kv.ini.
 const char* SettingsFile() { return ".\\kv.ini"; }
@@ -74,8 +79,10 @@ CSettingWnd::CSettingWnd(void*, int, int, int, int) {
             o.saved = o.current = 1;
             o.x = kRows[row].x;
             o.y = kRows[row].y;
+            const bool channel = row >= kFirstChannel && row <= kLastChannel;
             char line[256];
-            std::snprintf(line, sizeof line, "%s", LanguageLine(kFirstLabelLine + row));
+            std::snprintf(line, sizeof line, "%s",
+                          channel ? ChatChannelName(kChannelNames[row - kFirstChannel]) : LanguageLine(kFirstLabelLine + row));
             std::snprintf(o.label, sizeof o.label, "%s", DisplayText(line));
         }
         for (int row : kHeadings) m_options[row].locked = 1;

@@ -21,6 +21,7 @@
 #include "client/quest/tutorial_guide.h"
 #include "client/quest/tutorial_history_wnd.h"
 #include "client/game/hover_rows.h"
+#include "client/shell/channel_names.h"
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
 #include "client/shell/random_table.h"
@@ -270,8 +271,10 @@ CWinGame::CWinGame(void* instance, int x, int y, int width, int height)
     static void (*const kSelectors[kChannels])() = {SelectChannelSay,   SelectChannelFt,   SelectChannelOt,
                                                     SelectChannelRumor, SelectChannelChat, SelectChannelTt};
     for (int i = 0; i < kChannels; ++i) m_channelCallbacks[i] = kSelectors[i];
-    static const int kCaptionLines[kChannels] = {823, 208, 223, 209, 210, 211};
-    for (int i = 0; i < kChannels; ++i) std::snprintf(m_channelCaptions[i], sizeof m_channelCaptions[i], "%s", LanguageLine(kCaptionLines[i]));
+    static const ChatChannel kCaptions[kChannels] = {ChatChannel::Local, ChatChannel::Class, ChatChannel::Tribe,
+                                                     ChatChannel::Buzz,  ChatChannel::World, ChatChannel::Team};
+    for (int i = 0; i < kChannels; ++i)
+        std::snprintf(m_channelCaptions[i], sizeof m_channelCaptions[i], "%s", ChatChannelName(kCaptions[i]));
     m_channelCount = kChannels;
     SwapChannelEntry(m_channelSetting);
     m_channelSelect.LoadTcb("menu/main/channel_sel.tcb");

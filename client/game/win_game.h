@@ -692,6 +692,9 @@ public:
     CSkinPictures m_skins[kSkins];
     CPicture m_channelPicture, m_channelSelect, m_forbidMark, m_criticalMark;
     // The right edge of the open channel list's entries: the frame picture's, at least x 96.
+    // The top of a chat list as it is drawn: where the chat area's height puts it, or higher, so
+    // that its bottom row (the newest line) ends above the chat tabs.
+    int ChatListY(const CChatList& list) const;
     int ChannelListRight() const;
     CPicture m_levelIcons[4];
     int32_t m_hoverState = -1;

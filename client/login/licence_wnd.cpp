@@ -62,6 +62,8 @@ CLicenceWnd::CLicenceWnd(void*, int, int, int, int) : CWidget(0, 0, kGameAreaWid
     m_scrollBar->m_value = 0;
     m_textBox = new CTextBox(this, kTextX, kTextY, kTextWidth, kTextHeight, g_emoteIcons, nullptr);
     m_textBox->SetCapacity(kMaxLines, kMaxLineBytes);
+    // The box is filled to its foot: a box that ends in empty rows reads as a text that ended.
+    m_textBox->FillHeight();
     LoadText("licence.txt");
     WFile::CloseDataFile("menu/licence.dat");
 }

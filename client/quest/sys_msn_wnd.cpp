@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "client/game/win_game.h"
+#include "client/shell/channel_names.h"
 #include "client/ui/button.h"
 #include "client/ui/dialog_services.h"
 #include "client/ui/emote_icons.h"
@@ -20,8 +21,17 @@ namespace {
 constexpr const char* kPack = "menu/sysmsn.dat";
 constexpr int kLineCloseTooltip = 19;
 constexpr int kLineTitle = 783;
-// The tab captions by page: language lines, with page 1's own caption.
-constexpr int kTabLines[CSysMsnWnd::kPages] = {827, 0, 210, 157, 208, 223, 211, 209, 823};
+// The tab captions by page: language lines (the channels' by their names), with page 1's own caption.
+using C = ChatChannel;
+constexpr int kTabLines[CSysMsnWnd::kPages] = {827,
+                                               0,
+                                               ChatChannelLine(C::World),
+                                               ChatChannelLine(C::Deal),
+                                               ChatChannelLine(C::Class),
+                                               ChatChannelLine(C::Tribe),
+                                               ChatChannelLine(C::Team),
+                                               ChatChannelLine(C::Buzz),
+                                               ChatChannelLine(C::Local)};
 constexpr int kCurrentTabColour = 0xFFFF8E, kTabColour = 0xFFB63C;
 
 int PageBarMoved(void* window, int position, int) {
@@ -122,10 +132,15 @@ void CSysMsnWnd::Toggle(uint8_t* waiting) {
     Show(true);
 }
 
+const char* CSysMsnWnd::TabCaption(int page) {
+    if (page < 0 || page >= kPages) return "";
+    return page == 1 ? "G M" : DialogLanguageLine(kTabLines[page]);
+}
+
 void CSysMsnWnd::Draw(WCanvas& canvas) {
     if (CMainWindowText* text = MainWindowText()) {
         for (int k = 0; k < kPages; ++k) {
-            const char* caption = k == 1 ? "G M" : DialogLanguageLine(kTabLines[k]);
+            const char* caption = TabCaption(k);
             text->DrawText(m_x + kTabX + kTabStep * k, m_y + kTabY, caption, k == m_page ? kCurrentTabColour : kTabColour,
                            0, false);
         }

@@ -37,6 +37,8 @@ public:
     void AddTypedLine(int type, const char* text);
     // The page of a message type, or -1.
     static int PageOfType(int type);
+    // The caption of page `page`'s tab (a channel's name for the channels' pages).
+    static const char* TabCaption(int page);
 
     // The toggle of the game screen and of the chat side panel: closes the window when it is
     // open, else opens it; while `*waiting` (the game screen's new-system-message byte) is set

@@ -9,6 +9,7 @@
 #include "client/actor/hero.h"
 #include "client/game/win_game.h"
 #include "client/net/record_reader.h"
+#include "client/shell/channel_names.h"
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
 #include "client/shell/text_utils.h"
@@ -187,10 +188,13 @@ int ExtraListOfChannel(int channel) {
 }
 
 const char* LogChannelName(int channel) {
-    static const int kLines[11] = {0, 210, 209, 701, 223, 208, 702, 211, 157, 0, 703};
+    // By channel code from 1; 9 has a name of its own.
+    using C = ChatChannel;
+    static const C kNames[11] = {C::System, C::World, C::Buzz, C::Trade, C::Tribe, C::Class,
+                                 C::Local,  C::Team,  C::Deal, C::System, C::System};
     if (channel < 1 || channel > 10) return nullptr;
     if (channel == 9) return "VIP";
-    return LanguageLine(kLines[channel]);
+    return ChatChannelName(kNames[channel]);
 }
 
 // Colour escapes left out of the log: ESC '[' '1' .. 'm' (7 bytes), ESC '[' '2' .. 'm' (9),

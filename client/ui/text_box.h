@@ -50,6 +50,9 @@ public:
     void UpdateAtEnd();
 
     void SetRect(int x, int y, int w, int h);
+    // Shows as many rows as the box's height holds (rows are kRowHeight tall, whatever the
+    // font), so that no row is left empty below the last one shown.
+    void FillHeight() { m_visibleLines = m_height / kRowHeight; }
     // Starts a new empty line and puts the view on it.
     void NewLine();
     // Uses another font (and measuring target) from now on; the metrics follow its height.

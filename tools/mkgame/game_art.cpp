@@ -1450,6 +1450,10 @@ void LoginPages(ArtWriter& a) {
         const std::string title = "LICENCE AGREEMENT";
         page.Text(150 + (474 - IndexedImage::TextWidth(title, 2)) / 2, 104, title, kWhite, 2);
         page.Outline(146, 126, 482, 363, kGrey);
+        // The scroll bar's track (630, 125, 22 x 362), which its thumb moves along: it shows that
+        // the text goes on below.
+        page.FillRect(630, 125, 22, 362, kDarkGrey);
+        page.Outline(630, 125, 22, 362, kGrey);
         a.Still("menu/licence/back.tcb", page);
     }
     a.Anim("menu/licence/sel.tca", 80, 30, 2, kYellow, "");

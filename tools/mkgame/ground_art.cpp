@@ -325,6 +325,7 @@ MapPackSpec CheckMap() {
     object(136, 164, 1, 3);
     object(145, 154, 2, 1);
     object(152, 150, 100, 1);
+    BlockBareCells(s);
     return s;
 }
 

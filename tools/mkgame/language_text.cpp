@@ -296,7 +296,10 @@ const std::map<int, std::string>& Texts() {
         {205, "Rumour"},
         {206, "Private"},
         {207, "Rank"},
-        {209, "Buzz"},  // the rumour channel: also a tab of the system messages, 37 pixels apart
+        // The rumour channel: also a tab of the system messages, 37 pixels apart. The client names
+        // each channel by one line everywhere (208-211, 223, 157, 701, 703, 764, 823); the
+        // selector's and the settings' own channel lines (198-206, 763-770) and 702 go unshown.
+        {209, "Buzz"},
         {210, "World"},
         {211, "Team"},
         {212, "Leader picks"},

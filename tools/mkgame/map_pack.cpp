@@ -1,6 +1,7 @@
 #include "tools/mkgame/map_pack.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "tools/mkgame/ground_art.h"
@@ -35,7 +36,32 @@ MapPackSpec TiledMap(int width, int height, Tile tile) {
     return s;
 }
 
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
 }  // namespace
+
+bool CellOnGround(const MapPackSpec& s, int x, int y) {
+    const int w = std::clamp(s.width, 50, 700), h = std::clamp(s.height, 50, 500);
+    // The cell's 48 x 32 box: centred on its point (48 x, 32 y) across, above it (on the screen)
+    // up; a point (px, py) of the ground lies on the tile the client's cell-to-tile rule gives.
+    for (int dx : {-24, 0, 23})
+        for (int dy : {0, 16, 31}) {
+            const int px = 48 * x + dx, py = 32 * y + dy;
+            const int tx = FloorDiv(px + 32 * w - 2 * py, 64), ty = FloorDiv(px + 2 * py - 32 * w, 64);
+            if (tx < 0 || ty < 0 || tx >= w || ty >= h) return false;
+        }
+    return true;
+}
+
+void BlockBareCells(MapPackSpec& s) {
+    int cw = 0, ch = 0;
+    CellGridSize(s.width, s.height, &cw, &ch);
+    std::set<std::pair<int, int>> listed;
+    for (auto [x, y, kind] : s.blocks) listed.emplace(x, y);
+    for (int y = 0; y < ch; ++y)
+        for (int x = 0; x < cw; ++x)
+            if (!CellOnGround(s, x, y) && !listed.count({x, y})) s.blocks.emplace_back(x, y, 3);
+}
 
 void CellGridSize(int width, int height, int* cellWidth, int* cellHeight) {
     const int w = std::clamp(width, 50, 700), h = std::clamp(height, 50, 500);
@@ -108,6 +134,7 @@ MapPackSpec DemoMap() {
     s.mapPoints = "(30,30) 1\r\n";
     s.ambient = "#1 #2\r\n0 (10,10,20,20) (1,12,12) (1,15,15)\r\n1 (40,10,50,20) (2,45,15) (2,41,11)\r\n";
     s.positions = "1 (20,20) Well\r\n2 (35,40) Gate\r\n";
+    BlockBareCells(s);
     return s;
 }
 
@@ -125,6 +152,7 @@ MapPackSpec WalkMap() {
             for (int dx = -1; dx <= 1; ++dx)
                 if (dx || dy) s.blocks.emplace_back(cx + dx, cy + dy, 3);
     s.areaNames = "[area]\r\n1=Field\r\n";
+    BlockBareCells(s);
     return s;
 }
 
@@ -163,6 +191,7 @@ MapPackSpec GapMap() {
         for (int y = 0; y < ch; ++y)
             if (y / 5 != kGapBlockY) s.blocks.emplace_back(x, y, 3);
     s.areaNames = "[area]\r\n1=Gap\r\n";
+    BlockBareCells(s);
     return s;
 }
 
@@ -173,6 +202,7 @@ MapPackSpec SceneMap() {
     s.objects[size_t(kSceneTreeTileY * s.width + kSceneTreeTileX)] = object(kTreeGroup, kTreeImage);
     s.objects[size_t(kSceneMissingTileY * s.width + kSceneMissingTileX)] = object(kTreeGroup, kMissingObjectImage);
     s.areaNames = "[area]\r\n1=Glade\r\n";
+    BlockBareCells(s);
     return s;
 }
 

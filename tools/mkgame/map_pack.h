@@ -27,6 +27,13 @@ struct MapPackSpec {
 // The cell grid of a tile grid (clamped like the client does).
 void CellGridSize(int width, int height, int* cellWidth, int* cellHeight);
 
+// Whether the ground the client draws for the map covers cell (x, y) whole: the client draws
+// nothing but black outside the tile grid, and the cell grid reaches beyond it at every corner.
+bool CellOnGround(const MapPackSpec& spec, int x, int y);
+// Blocks (both passes) every cell of the map that does not lie whole on its ground, so that no
+// walk or route leads the hero off the drawn map. Every map below has it done.
+void BlockBareCells(MapPackSpec& spec);
+
 // File name (inside the pack) -> bytes.
 std::map<std::string, std::vector<uint8_t>> MapFiles(const std::string& name, const MapPackSpec& spec);
 

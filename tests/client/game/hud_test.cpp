@@ -12,7 +12,10 @@
 #include "client/game/setting_wnd.h"
 #include "client/game/win_game.h"
 #include "client/quest/quest_wnd.h"
+#include "client/quest/sys_msn_wnd.h"
+#include "client/shell/channel_names.h"
 #include "client/shell/language_text.h"
+#include "client/social/chat_receive.h"
 #include "client/social/friend_wnd.h"
 #include "client/social/team_roster.h"
 #include "platform/engine/messages.h"
@@ -357,6 +360,56 @@ TEST_F(HudTest, ApplyWritesThePlayersOwnRowsAndSwitchesTheSoundOff) {
     CSettingWnd again(nullptr, 0, 0, 0, 0);
     EXPECT_EQ(again.OptionValue(CSettingWnd::kOptionMusic), 0);
     EXPECT_EQ(again.OptionValue(CSettingWnd::kOptionFriendChat), 1);
+}
+
+// Every place that names a chat channel calls it by the same name: the settings' channel
+// switches, the channel menu, the chat tabs, the system messages' tabs and the chat log. The
+// demo's rumour channel is "Buzz" and its local one "Local" in each of them, and a new name
+// for a channel reaches every one of them at once.
+TEST_F(HudTest, EachChannelHasOneNameWhereverItIsShown) {
+    using C = ChatChannel;
+    const auto name = [](C c) { return std::string(ChatChannelName(c)); };
+    const auto shown = [this](C c) {
+        std::vector<std::string> places;
+        static const C kSwitches[8] = {C::System, C::Fight, C::World, C::Tribe, C::Team, C::Class, C::Local, C::Buzz};
+        for (int i = 0; i < 8; ++i)
+            if (kSwitches[i] == c) places.push_back(m_game->m_settingWnd->m_options[CSettingWnd::kFirstChannel + i].label);
+        static const struct { int tab; C channel; } kTabs[] = {{1, C::World}, {2, C::Team}, {3, C::Tribe}, {4, C::Class}, {6, C::System}};
+        for (const auto& t : kTabs)
+            if (t.channel == c) places.push_back(m_game->m_lowerBar[5 + t.tab]->m_caption);
+        static const struct { int page; C channel; } kPages[] = {{2, C::World}, {3, C::Deal}, {4, C::Class}, {5, C::Tribe},
+                                                                 {6, C::Team},  {7, C::Buzz}, {8, C::Local}};
+        for (const auto& p : kPages)
+            if (p.channel == c) places.push_back(CSysMsnWnd::TabCaption(p.page));
+        static const struct { int code; C channel; } kLog[] = {{1, C::World}, {2, C::Buzz}, {3, C::Trade}, {4, C::Tribe}, {5, C::Class},
+                                                               {6, C::Local}, {7, C::Team}, {8, C::Deal},  {10, C::System}};
+        for (const auto& l : kLog)
+            if (l.channel == c) places.push_back(chat_receive::LogChannelName(l.code));
+        return places;
+    };
+    // The demo's names, in every place.
+    const struct { C channel; const char* demo; size_t places; } kChannels[] = {
+        {C::System, "Sys", 3},  {C::Fight, "Fight", 1}, {C::World, "World", 4}, {C::Tribe, "Tribe", 4},
+        {C::Team, "Team", 4},   {C::Class, "Class", 4}, {C::Local, "Local", 3}, {C::Buzz, "Buzz", 3},
+        {C::Trade, "Trade", 1}, {C::Deal, "Deal", 2}};
+    for (const auto& k : kChannels) {
+        const std::vector<std::string> places = shown(k.channel);
+        EXPECT_EQ(places.size(), k.places) << k.demo;
+        for (const std::string& p : places) EXPECT_EQ(p, k.demo) << "a place that names " << k.demo;
+        EXPECT_EQ(name(k.channel), k.demo);
+    }
+    // The channel menu's six entries, in any order (the chosen channel's moves).
+    std::vector<std::string> menu(std::begin(m_game->m_channelCaptions), std::end(m_game->m_channelCaptions));
+    std::sort(menu.begin(), menu.end());
+    EXPECT_EQ(menu, (std::vector<std::string>{"Buzz", "Class", "Local", "Team", "Tribe", "World"}));
+    // A new name for the rumour channel: the windows made after it show it, and the log writes it.
+    const char* const before = g_languageText[ChatChannelLine(C::Buzz)];
+    g_languageText[ChatChannelLine(C::Buzz)] = "Gossip";
+    CSettingWnd settings(nullptr, 0, 0, 0, 0);
+    EXPECT_STREQ(settings.m_options[CSettingWnd::kLastChannel].label, "Gossip");
+    EXPECT_STREQ(CSysMsnWnd::TabCaption(7), "Gossip");
+    EXPECT_STREQ(chat_receive::LogChannelName(2), "Gossip");
+    g_languageText[ChatChannelLine(C::Buzz)] = before;
 }
 
 TEST_F(HudTest, HeadingsAndUnknownChannelsStayOutOfTheSwitches) {

@@ -9,6 +9,7 @@
 #include "client/map/map_grid.h"
 #include "platform/engine/file.h"
 #include "tests/support/temp_dir.h"
+#include "tools/mkgame/ground_art.h"
 #include "tools/mkgame/map_pack.h"
 #include "tools/mkgame/pack_writer.h"
 
@@ -302,6 +303,43 @@ TEST(IniReader, FindsSectionsAndKeysByExactName) {
     EXPECT_FALSE(ini.Load("map/0005/none.co"));
     ini.Close();
     EXPECT_FALSE(ini.GetString("area", "k", buf, sizeof buf));
+}
+
+// Ground under every cell a hero can stand on, in each map the game folder writer makes: the
+// client draws a cell's 48 x 32 box centred across on its point (48 x, 32 y) of the ground's
+// picture and above it (on the screen), and black where a point of the picture lies on no tile
+// of the grid (the cell grid reaches past the tiles' diamond at every corner). Each cell the
+// loaded map leaves free lies whole on tiles.
+TEST(MapLoader, EveryFreeCellOfTheWritersMapsLiesOnItsGround) {
+    const auto floorDiv = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    const struct { const char* name; MapPackSpec spec; } kMaps[] = {
+        {"map/0080", mkgame::DemoMap()}, {"map/0012", mkgame::WalkMap()},  {"map/0013", mkgame::GapMap()},
+        {"map/0031", mkgame::SceneMap()}, {"map/0101", mkgame::WorldMapPlaces(mkgame::kRouteMaps[0].positions)},
+        {"map/080", mkgame::CheckMap()}};
+    for (const auto& m : kMaps) {
+        MapFolder folder;
+        folder.Write(m.name, m.spec);
+        auto g = NewGrid();
+        ASSERT_TRUE(g->Load(m.name)) << m.name;
+        int free = 0, bare = 0;
+        std::string first;
+        for (int x = 0; x < g->m_cellWidth; ++x)
+            for (int y = 0; y < g->m_cellHeight; ++y) {
+                if (g->GetBlock(x, y) != 0) continue;
+                ++free;
+                bool whole = true;
+                for (int dx : {-24, 0, 23})
+                    for (int dy : {0, 16, 31}) {
+                        const int px = 48 * x + dx, py = 32 * y + dy;
+                        const int tx = floorDiv(px + 32 * g->m_width - 2 * py, 64);
+                        const int ty = floorDiv(px + 2 * py - 32 * g->m_width, 64);
+                        whole = whole && tx >= 0 && ty >= 0 && tx < g->m_width && ty < g->m_height;
+                    }
+                if (!whole && bare++ == 0) first = std::to_string(x) + "," + std::to_string(y);
+            }
+        EXPECT_GT(free, g->m_cellWidth * g->m_cellHeight / 3) << m.name;
+        EXPECT_EQ(bare, 0) << m.name << ": free cells off the ground, the first " << first;
+    }
 }
 
 }  // namespace

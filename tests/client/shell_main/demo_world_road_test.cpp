@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "client/map/world_map_wnd.h"
 #include "tests/client/shell_main/player_road.h"
 
 namespace {
@@ -450,6 +451,70 @@ TEST_F(PlayerRoad, ACrashOfTheDemoClientIsReportedInItsLanguageWithNamedFunction
     ASSERT_NE(trace, std::string::npos) << dump;
     const std::string backtrace = dump.substr(trace, dump.find("Memory map:", trace) - trace);
     EXPECT_NE(backtrace.find("WinMain"), std::string::npos) << backtrace;
+}
+
+// The demo's map 80 as a player walks it: its cell grid reaches past its ground (a diamond of
+// tiles) at every corner. The world map's route to the far corner (69, 5), to the western
+// corners and to the far sides that its picture shows green ((70, 46), (24, 53)) is refused
+// ("That place cannot be reached.") and sends no walk line; a walk to the last cell of ground on the hero's side of the map (43, 46)
+// and a click past it end on ground. Under the hero lies ground in every picture, never the
+// black outside the map. The pictures are kept in the build folder's demo_map_ground/.
+TEST_F(PlayerRoad, TheDemoMapsRoutesAndWalksEndOnItsGround) {
+    // Every walk line is answered with the cell it ends on, so that the road can wait for it.
+    m_scenario.insert(m_scenario.find("\ndemo ") + 1, "walkanswers\n");
+    struct Target { const char* name; int x, y; };
+    const Target targets[] = {{"far_corner", 69, 5}, {"north_west", 2, 53}, {"south_west", 2, 2},
+                              {"far_east", 70, 46},  {"far_north", 24, 53}};
+    const auto picture = [](const std::string& name) { return KeptPicture("demo_map_ground", name + ".png"); };
+    const std::string log = PlayDemoWorld([&](const std::string& serverLog) {
+        std::string script = LogInFirstTime(serverLog) +
+            "p45 key ENTER\n"
+            "+0 until " + serverLog + " demo: entered the game\n"
+            "p45 move 600 510\n";
+        // The world map's button opens the map view, its X (780, 20) closes it.
+        for (const Target& t : targets) {
+            int px = 0, py = 0;
+            world_map::CellToPoint(74, 56, t.x, t.y, &px, &py);
+            const std::string at = std::to_string(px) + " " + std::to_string(py);
+            script += "p10 move 780 30\np10 click left 780 30\np20 move " + at + "\np10 click left " + at +
+                      "\np20 shot " + picture(std::string("route_") + t.name) +
+                      "\np10 move 780 20\np10 click left 780 20\np10 move 600 510\n"
+                      "p10 shot " + picture(std::string("ground_") + t.name) + "\n";
+        }
+        // A line in the chat marks the end of the routes in the server's log.
+        script += "p5 key ENTER\np5 text ground\np5 key ENTER\n+0 until " + serverLog + " line: say ground\n";
+        // From (40, 41): a click on (43, 46), its row's last cell of ground, then on (45, 47) past it.
+        return script +
+            "p10 click left 574 142\n"
+            "+0 until " + serverLog + " demo: walk ends at 43,46\n"
+            "p60 move 600 510\n"
+            "p10 shot " + picture("ground_east_side") + "\n"
+            "p10 click left 526 270\n"
+            "p60 move 600 510\n"
+            "p10 shot " + picture("ground_beyond") + "\n"
+            "p10 quit\n";
+    });
+    // No route walked: the first walk line is the click's, after the chat line.
+    const size_t said = log.find("line: say ground"), walked = log.find("line: go2");
+    ASSERT_NE(said, std::string::npos) << log;
+    EXPECT_TRUE(walked == std::string::npos || walked > said) << "a route walked; the server's log:\n" << log;
+    // The hero's cell (406, 287) to (453, 318) on the screen: its two sides (the figure and its
+    // shadow stand between them) show ground above the notice that may lie over its foot.
+    std::vector<std::string> names;
+    for (const Target& t : targets) names.push_back(std::string("ground_") + t.name);
+    names.push_back("ground_east_side");
+    names.push_back("ground_beyond");
+    for (const std::string& name : names) {
+        const Shot s(picture(name));
+        ASSERT_TRUE(s.Valid()) << name;
+        int black = 0, all = 0;
+        for (int y = 287; y <= 310; ++y)
+            for (int x : {406, 407, 408, 409, 410, 411, 412, 447, 448, 449, 450, 451, 452, 453}) {
+                ++all;
+                black += s.Pixel(x, y) == 0;
+            }
+        EXPECT_EQ(black, 0) << name << ": " << black << " of " << all << " pixels under the hero are black";
+    }
 }
 
 }  // namespace

@@ -251,10 +251,10 @@ protected:
 
     // The road against the demo server with its world, the account kept in a file of the test's
     // own that starts empty.
-    std::string PlayDemoWorld(const Road& road) {
+    std::string PlayDemoWorld(const Road& road, const Prepare& prepare = {}) {
         const std::string account = std::filesystem::absolute(RunningTestName() + ".account").string();
         std::filesystem::remove(account);
-        return PlayRoad(m_scenario, road, {}, {"--timeout", "170", "--world", account});
+        return PlayRoad(m_scenario, road, prepare, {"--timeout", "170", "--world", account});
     }
 
     // A picture of the road, kept in the build folder's `folder` for a person to look at.

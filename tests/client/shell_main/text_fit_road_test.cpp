@@ -812,4 +812,157 @@ TEST_P(TextFitTips, HudTooltipsStayWholeInFullScreen) {
 INSTANTIATE_TEST_SUITE_P(Places, TextFitTips, ::testing::Range(0, int(std::size(kTipPlaces))),
                          [](const ::testing::TestParamInfo<int>& info) { return std::string(kTipPlaces[info.param].tag); });
 
+// The chat list's newest line: the rows of white ink (text) in the chat area above the tab row
+// (from y 396 to the tabs' top at 545), top to bottom, each as its first and last y. They are
+// looked for from x 140 to 356, right of a line's channel icon and its sender's underlined name.
+// The faint tips of a row's glyphs can leave a pixel row without white between them and the
+// rest; rows of text lie at least three pixel rows apart.
+std::vector<std::pair<int, int>> ChatRows(const ::Shot& s) {
+    std::vector<std::pair<int, int>> rows;
+    for (int y = 396; y < 545; ++y) {
+        if (Count(s, Box(140, y, 217, 1), kWhiteInk) == 0) continue;
+        if (rows.empty() || y - rows.back().second > 3)
+            rows.push_back({y, y});
+        else
+            rows.back().second = y;
+    }
+    return rows;
+}
+
+// Every line of the chat road is made of "Jumpy" words, so that each row of it reaches from a
+// capital's top to a descender's foot: a row drawn whole is as tall as every other row.
+void ExpectNewestChatLineWhole(const std::string& tag, const std::function<std::string(const std::string&)>& picture) {
+    for (const char* height : {"8", "5", "2"})
+        for (const char* step : {"long", "short", "again"}) {
+            const std::string what = tag + " " + step + " at height " + height;
+            const ::Shot s(picture(tag + "chat_" + height + "_" + step + ".png"));
+            ASSERT_TRUE(s.Valid()) << what;
+            const std::vector<std::pair<int, int>> rows = ChatRows(s);
+            ASSERT_GE(rows.size(), 2u) << what;
+            int tallest = 0;
+            for (size_t i = 0; i + 1 < rows.size(); ++i) tallest = std::max(tallest, rows[i].second - rows[i].first);
+            EXPECT_EQ(rows.back().second - rows.back().first, tallest)
+                << what << ": the newest row (y " << rows.back().first << " to " << rows.back().second
+                << ") is cut short of the others' height " << tallest + 1 << " by the tabs below it";
+        }
+}
+
+// The road of the chat list's newest line: in the game (after `display`), at each height of the
+// chat list (8 lines, then 5 and 2 through the side column's PD), a line that wraps over four
+// rows, then two one-row lines, each pictured once the client has taken it.
+std::string ChatRoad(const std::string& serverLog, const std::string& game, const std::string& display,
+                     const std::string& tag) {
+    int said = 0;
+    const auto say = [&](int words, const std::string& name) {
+        std::string text;
+        for (int i = 0; i < words; ++i) text += "Jumpy ";
+        text += "Jy" + std::to_string(++said);
+        // The client keeps each record it takes in record.txt, its bytes in hex: the line's
+        // text ends the chat record, a NUL after it.
+        std::string hex;
+        for (unsigned char c : text) {
+            char b[4];
+            std::snprintf(b, sizeof b, "%02x_", c);
+            hex += b;
+        }
+        return "p5 key ENTER\np5 text " + text + "\np5 key ENTER\n+0 until " + game + "/record.txt _" + hex + "00_\n" +
+               "p8 shot " + TextFitPicture(tag + "chat_" + name + ".png") + "\n";
+    };
+    std::string script = mkgame::LogInFirstTimeScript(serverLog) +
+        "p45 key ENTER\n"
+        "+0 until " + serverLog + " demo: entered the game\n" + display + "p45 move 600 510\n";
+    for (const char* height : {"8", "5", "2"}) {
+        script += say(22, std::string(height) + "_long") + say(2, std::string(height) + "_short") +
+                  say(3, std::string(height) + "_again");
+        script += "p4 click left 11 548\np10 move 600 510\n";   // PD: the list shrinks a size
+    }
+    return script + "p10 quit\n";
+}
+
+// The chat list's newest line stands whole above the tab row at every height of the list, in
+// the window.
+TEST_F(TextFitRoad, TheNewestChatLineStandsWholeAboveTheTabs) {
+    PlayDemoWorld([&](const std::string& serverLog) { return ChatRoad(serverLog, m_game.Path(), "", ""); },
+                  RecordReceived);
+    ExpectNewestChatLineWhole("", Picture);
+}
+
+// The same in full screen (Alt+Enter on an X screen of the test's own, 1024 x 768).
+TEST_F(TextFitRoad, TheNewestChatLineStandsWholeAboveTheTabsInFullScreen) {
+    if (!XToolsInstalled()) GTEST_SKIP() << "needs xvfb-run, xdotool, ImageMagick's import and xwininfo";
+    XScreen screen(std::filesystem::absolute(".").string() + "/x-chat", false);
+    ASSERT_FALSE(screen.name.empty()) << screen.Errors();
+    std::atomic<bool> ended{false}, full{false};
+    std::thread watch([&] {
+        int x = 0, y = 0;
+        while (!ended && !full) {
+            full = FindWindowOfSize(screen.name, 1024, 768, &x, &y);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+    });
+    {
+        XClientEnvironment inX(screen.name);
+        PlayDemoWorld(
+            [&](const std::string& serverLog) {
+                return ChatRoad(serverLog, m_game.Path(), "p10 keydown ALT\np2 key ENTER\np2 keyup ALT\np30 move 600 510\n",
+                                "full_");
+            },
+            RecordReceived);
+    }
+    ended = true;
+    watch.join();
+    EXPECT_TRUE(full) << "the window never took the whole screen";
+    ExpectNewestChatLineWhole("full_", Picture);
+}
+
+// The settings window (Y) names the chat channels as the system messages' tabs (SY) do: each of
+// the six channels both show reads as wide in one as in the other (the demo's rumour channel
+// once read "Rumour" in the settings and "Buzz" everywhere else).
+TEST_F(TextFitRoad, TheSettingsNameTheChannelsAsTheSystemMessagesDo) {
+    PlayDemoWorld([&](const std::string& serverLog) {
+        return LogInFirstTime(serverLog) +
+            "p45 key ENTER\n"
+            "+0 until " + serverLog + " demo: entered the game\n"
+            "p45 move 600 510\n"
+            "p10 key Y\n" + Shot("settings_channels.png") +
+            "p10 key Y\n"
+            "p10 move 11 563\n"
+            "p10 click left 11 563\n"
+            "p10 move 600 510\n" + Shot("system_message_tabs.png") +
+            "p10 quit\n";
+    });
+    const ::Shot settings(Picture("settings_channels.png")), system(Picture("system_message_tabs.png"));
+    ASSERT_TRUE(settings.Valid());
+    ASSERT_TRUE(system.Valid());
+    // The settings window at (256, 95): a channel switch's label (white) at its row's place; the
+    // system messages at (180, 102): page k's tab caption (orange) from x 218 + 37 k, y 155.
+    const Ink orange = Near(0xFFB63C, 40);
+    struct Channel { const char* name; int labelX, labelY, page; };
+    for (const Channel& c : {Channel{"World", 31, 237, 2}, Channel{"Tribe", 31, 253, 5}, Channel{"Team", 160, 205, 6},
+                             Channel{"Class", 160, 221, 4}, Channel{"Local", 160, 237, 8}, Channel{"Buzz", 160, 253, 7}}) {
+        const Rect label = Extent(settings, Box(256 + c.labelX, 95 + c.labelY - 2, 60, 16), kWhiteInk);
+        const Rect tab = Extent(system, Box(216 + 37 * c.page, 152, 36, 18), orange);
+        ASSERT_FALSE(label.Empty()) << c.name;
+        ASSERT_FALSE(tab.Empty()) << c.name;
+        EXPECT_NEAR(label.right - label.left, tab.right - tab.left, 4)
+            << c.name << ": the settings' label " << label << ", the tab's caption " << tab;
+    }
+}
+
+// The licence page as a first login meets it: the scroll bar's track (630, 125, 22 x 362) is
+// drawn beside the text, so that a reader sees the text goes on, and the text box (150, 130,
+// 474 x 355, rows of 16 pixels) is filled to its last row.
+TEST_F(TextFitRoad, TheLicencePageShowsItsTrackAndFillsItsBox) {
+    PlayDemoWorld([&](const std::string&) { return LogIn() + "p25 move 400 560\n" + Shot("licence.png") + "p10 quit\n"; });
+    const ::Shot page(Picture("licence.png"));
+    ASSERT_TRUE(page.Valid());
+    // The track's outline, beside and below the thumb at its top.
+    const Ink grey = Palette(imgcodec::kGrey);
+    EXPECT_EQ(Count(page, Box(630, 160, 1, 326), grey), 326) << "the track's left side";
+    EXPECT_EQ(Count(page, Box(651, 160, 1, 326), grey), 326) << "the track's right side";
+    EXPECT_EQ(Count(page, Box(630, 486, 22, 1), grey), 22) << "the track's foot";
+    // Text in the box's last row (from y 130 + 21 x 16 = 466).
+    EXPECT_GT(Count(page, Box(150, 466, 474, 16), kWhiteInk), 50) << "the box's last row is empty";
+}
+
 }  // namespace
