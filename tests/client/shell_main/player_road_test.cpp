@@ -234,12 +234,12 @@ TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
     // Two lines shown: the upper rows of the chat area are empty; eight again fill them.
     EXPECT_GT(large.BrightIn(40, 420, 300, 500), 20);
     EXPECT_EQ(small.BrightIn(40, 420, 300, 500), 0);
-    // The main list's last rows, 19 pixels each from y 426, icons at x 57..75 and text from x 90:
+    // The main list's last rows, 19 pixels each from y 420, icons at x 57..75 and text from x 90:
     // the two-row filtered line of channel -1 (its icon on the upper row), "09x", the removed
     // code, the link and, newest at the bottom, the colon line. Below them the chat tabs with
     // their captions; the notice box of the mail notice from x 380.
-    for (int row : {0, 2, 3, 4, 5}) EXPECT_GT(shot.BrightIn(57, 426 + 19 * row, 76, 445 + 19 * row), 20) << "icon of row " << row;
-    for (int row = 1; row < 6; ++row) EXPECT_GT(shot.BrightIn(90, 426 + 19 * row, 300, 445 + 19 * row), 20) << "text of row " << row;
+    for (int row : {0, 2, 3, 4, 5}) EXPECT_GT(shot.BrightIn(57, 420 + 19 * row, 76, 439 + 19 * row), 20) << "icon of row " << row;
+    for (int row = 1; row < 6; ++row) EXPECT_GT(shot.BrightIn(90, 420 + 19 * row, 300, 439 + 19 * row), 20) << "text of row " << row;
     EXPECT_GT(shot.BrightIn(57, 545, 335, 562), 20);
     EXPECT_GT(shot.BrightIn(380, 484, 760, 540), 20);
     // "chartest": the hero's weapon part (its red strip 157 pixels over the feet) shows in
