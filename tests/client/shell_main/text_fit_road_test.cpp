@@ -592,6 +592,32 @@ std::string TextFitPicture(const std::string& name) {
     return kept + "/" + name;
 }
 
+// Plays a road in the client on an X screen of the test's own (1024 x 768, its files in `dir`):
+// `play` runs it, given the script lines that put the window over the whole screen (Alt+Enter).
+// True when the window took the whole screen while the road ran.
+bool PlayInFullScreen(const std::string& dir, const std::function<void(const std::string& fullScreen)>& play) {
+    XScreen screen(dir, false);
+    if (screen.name.empty()) {
+        ADD_FAILURE() << "no X screen: " << screen.Errors();
+        return false;
+    }
+    std::atomic<bool> ended{false}, full{false};
+    std::thread watch([&] {
+        int x = 0, y = 0;
+        while (!ended && !full) {
+            full = FindWindowOfSize(screen.name, 1024, 768, &x, &y);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+    });
+    {
+        XClientEnvironment inX(screen.name);
+        play("p10 keydown ALT\np2 key ENTER\np2 keyup ALT\np30 move 600 510\n");
+    }
+    ended = true;
+    watch.join();
+    return full;
+}
+
 // The HUD's tooltips, column by column: where the pointer rests, the control the tooltip
 // belongs to and the controls of its cluster (game-area pixels), which the box keeps clear of.
 struct HudTip {
@@ -786,25 +812,9 @@ TEST_P(TextFitTips, HudTooltipsStayWholeWhereverTheViewStands) {
 // as the window does.
 TEST_P(TextFitTips, HudTooltipsStayWholeInFullScreen) {
     if (!XToolsInstalled()) GTEST_SKIP() << "needs xvfb-run, xdotool, ImageMagick's import and xwininfo";
-    XScreen screen(std::filesystem::absolute(".").string() + "/x-tips-" + Place().tag, false);
-    ASSERT_FALSE(screen.name.empty()) << screen.Errors();
-    // Looks for the full-screen window while the road runs.
-    std::atomic<bool> ended{false}, full{false};
-    std::thread watch([&] {
-        int x = 0, y = 0;
-        while (!ended && !full) {
-            full = FindWindowOfSize(screen.name, 1024, 768, &x, &y);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        }
+    const bool full = PlayInFullScreen(std::filesystem::absolute(".").string() + "/x-tips-" + Place().tag, [&](const std::string& fullScreen) {
+        PlayDemoWorld([&](const std::string& serverLog) { return TipRoad(serverLog, fullScreen, "full_", Place()); });
     });
-    {
-        XClientEnvironment inX(screen.name);
-        PlayDemoWorld([&](const std::string& serverLog) {
-            return TipRoad(serverLog, "p10 keydown ALT\np2 key ENTER\np2 keyup ALT\np30 move 600 510\n", "full_", Place());
-        });
-    }
-    ended = true;
-    watch.join();
     EXPECT_TRUE(full) << "the window never took the whole screen";
     ExpectTipsWholeAndClear(std::string("full_") + Place().tag, Picture);
 }
@@ -890,27 +900,10 @@ TEST_F(TextFitRoad, TheNewestChatLineStandsWholeAboveTheTabs) {
 // The same in full screen (Alt+Enter on an X screen of the test's own, 1024 x 768).
 TEST_F(TextFitRoad, TheNewestChatLineStandsWholeAboveTheTabsInFullScreen) {
     if (!XToolsInstalled()) GTEST_SKIP() << "needs xvfb-run, xdotool, ImageMagick's import and xwininfo";
-    XScreen screen(std::filesystem::absolute(".").string() + "/x-chat", false);
-    ASSERT_FALSE(screen.name.empty()) << screen.Errors();
-    std::atomic<bool> ended{false}, full{false};
-    std::thread watch([&] {
-        int x = 0, y = 0;
-        while (!ended && !full) {
-            full = FindWindowOfSize(screen.name, 1024, 768, &x, &y);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        }
+    const bool full = PlayInFullScreen(std::filesystem::absolute(".").string() + "/x-chat", [&](const std::string& fullScreen) {
+        PlayDemoWorld([&](const std::string& serverLog) { return ChatRoad(serverLog, m_game.Path(), fullScreen, "full_"); },
+                      RecordReceived);
     });
-    {
-        XClientEnvironment inX(screen.name);
-        PlayDemoWorld(
-            [&](const std::string& serverLog) {
-                return ChatRoad(serverLog, m_game.Path(), "p10 keydown ALT\np2 key ENTER\np2 keyup ALT\np30 move 600 510\n",
-                                "full_");
-            },
-            RecordReceived);
-    }
-    ended = true;
-    watch.join();
     EXPECT_TRUE(full) << "the window never took the whole screen";
     ExpectNewestChatLineWhole("full_", Picture);
 }
