@@ -144,9 +144,13 @@ int CHelpTextView::Layout(const char* text, WFont* font, CHelpLink* links, int c
             // A word broken at the width goes on in the new line: its rest is not a new word
             // (which would be moved whole to a line of its own, one character at a time).
             const bool inWord = word;
-            if (!newLine(pos, record != nullptr)) return false;
+            // A blank that reaches the width ends the line: the next begins after it, with the
+            // word that follows, not with a space.
+            const bool blank = code == ' ' && !record;
+            if (!newLine(blank ? pos + *size : pos, record != nullptr)) return false;
             word = inWord && code != '\n';
             wrapped = true;
+            if (blank) return true;
         }
         if (wrapped && record) {
             const int previous = *record;

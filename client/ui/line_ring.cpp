@@ -107,6 +107,7 @@ struct CLineRing::Breaker {
     int word = -1;     // start of the word being laid out; -1 when clear
     bool tall = false;
     bool pending = false;  // bytes taken since the last line ended
+    bool wrapped = false;  // the current line began where the one before ran out of width
     uint8_t marker = 0;
 
     Breaker(CLineRing& ring, const char* t, int w, int tg)
@@ -119,6 +120,7 @@ struct CLineRing::Breaker {
     void Put(char c) {
         if (o < r.m_lineBytes) line[o++] = c;
         pending = true;
+        wrapped = false;
     }
     void PutBytes(const char* p, int n) {
         for (int k = 0; k < n; ++k) Put(p[k]);
@@ -150,6 +152,7 @@ struct CLineRing::Breaker {
         tall = false;
         word = -1;
         pending = false;  // a carried escape alone is no content
+        wrapped = carry;
     }
 
     bool StopsWord(const char* p) const {
@@ -304,6 +307,12 @@ struct CLineRing::Breaker {
             }
             const int w = Advance(c);
             if ((x > 0 && x + w >= width) || o >= r.m_lineBytes - 1) Finish(true);
+            // The blanks between two words that a line break parts would start the next line
+            // with spaces: the break takes their place.
+            if (c == ' ' && wrapped && x == 0) {
+                ++i;
+                continue;
+            }
             x += w;
             Put(static_cast<char>(c));
             ++i;

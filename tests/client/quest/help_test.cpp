@@ -246,6 +246,25 @@ TEST_F(HelpView, WordsWrapWholeAndLongWordsAndChineseBreakAtTheWidth) {
     EXPECT_EQ(m_view.Layout(nullptr, &m_font, m_links, 100), 0);
 }
 
+// A page's line that ends where a blank reaches the width: the next line starts with the word
+// after it, never with a space (the demo's help read " of them have quests"). Sentences shifted
+// by one letter at a time put a blank at the edge more than once.
+TEST_F(HelpView, AWrappedLineStartsWithAWordNotABlank) {
+    int blanksAtTheEdge = 0;
+    for (int shift = 0; shift < 24; ++shift) {
+        const std::string page = std::string(size_t(shift), 'i') + " Talk to the people near you: some of them have "
+                                 "quests for you, others sell goods at a fair price in the town.";
+        m_view.Layout(page.c_str(), &m_font, m_links, 100);
+        for (int i = 1; i < m_view.LineCount(); ++i) {
+            const std::string line = LineText(page, i);
+            EXPECT_NE(line[0], ' ') << "shift " << shift << ", line " << i << ": \"" << line << "\"";
+            blanksAtTheEdge += page[size_t(m_view.LineAt(i).start) - 1] == ' ' &&
+                               Width(LineText(page, i - 1)) + Width(" ") >= 201;
+        }
+    }
+    EXPECT_GT(blanksAtTheEdge, 0);
+}
+
 TEST_F(HelpView, LinksAreDrawnWhereTheyStandAndAWrappedLabelIsClickableOnBothLines) {
     const std::string label = "a long link label that wraps onto the next line";
     const std::string page = "Intro text <#ff0000,[help\\0013]" + label + "#> after\n<#00ff00,[]no target#>\nend";

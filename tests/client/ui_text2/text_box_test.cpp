@@ -76,6 +76,19 @@ TEST(TextBox, WordsMoveWholeOrAreCutWhenWiderThanALine) {
     EXPECT_EQ(b.Line(1), "defghijklmn");
 }
 
+// A line broken at the blank between two words: the next line starts with the second word,
+// not with the blank (a help page read " of them have quests"); a blank after a line feed stays.
+TEST(TextBox, AWrappedLineStartsWithItsWordNotTheBlankBeforeIt) {
+    Box b;
+    b.box.AddText("abcdefghijklm nop");   // the first word ends one letter short of the width
+    b.box.AddText("wwwwwwwwwwwwww  xy\n indented");
+    ASSERT_EQ(b.box.GetLineCount(), 5);
+    EXPECT_EQ(b.Line(1), "nop");
+    EXPECT_EQ(b.Line(2), std::string(14, 'w'));
+    EXPECT_EQ(b.Line(3), "xy");
+    EXPECT_EQ(b.Line(4), " indented");
+}
+
 TEST(TextBox, TwoByteCharacterStaysWholeAtTheEdge) {
     Box b(50);
     // Two-byte characters are one font height (14) wide: three fit before 50 pixels, and the
