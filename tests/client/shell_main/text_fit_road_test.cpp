@@ -749,7 +749,9 @@ void ExpectTipsWholeAndClear(const std::string& tag, const std::function<std::st
             << what << ": text " << text << " outside its frame " << frame;
         EXPECT_FALSE(Overlap(frame, t.own)) << what << ": frame " << frame << " over its own control " << t.own;
         for (const Rect& r : *t.cluster) {
-            if (!Overlap(r, t.own)) EXPECT_FALSE(Overlap(frame, r)) << what << ": frame " << frame << " over " << r;
+            if (!Overlap(r, t.own)) {
+                EXPECT_FALSE(Overlap(frame, r)) << what << ": frame " << frame << " over " << r;
+            }
         }
     }
 }
