@@ -1578,8 +1578,9 @@ TEST_F(CheckMapStart, WalkingAcrossTheMapShowsTheBackgroundRenderedGroundWithout
     constexpr int kLegs = 4, kFrames = 30, kLegCells = 7;
     // A leg of seven steps takes its frames (eight a step, and the route's planning before them),
     // however slowly they come on a loaded machine; a click before the hero has arrived would
-    // start the next leg from elsewhere.
-    constexpr int kRestFrames = 150;
+    // start the next leg from elsewhere. The 30 pictured frames and the rest give it 123 frames,
+    // twice the 56 of its steps.
+    constexpr int kRestFrames = 90;
     std::string script = "p75 move 96 302\np10 shot " + g + "/start.png\np15 shot " + g + "/still.png\n";
     for (int leg = 0; leg < kLegs; ++leg) {
         // The way back is clicked left of the cell's middle: the HUD's menu column (x 759 on) shows
