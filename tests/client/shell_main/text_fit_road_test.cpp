@@ -643,11 +643,13 @@ const std::vector<Rect>& RightEdge() {
 const std::vector<Rect> kMinimap = {Box(662, 21, 16, 16), Box(770, 21, 28, 20), Box(662, 112, 20, 16),
                                     Box(770, 112, 20, 16), Box(751, 132, 20, 16), Box(700, 58, 70, 16)};
 // The chat side column's buttons (x 0, y 414 + row, 22 x 14), the private target's box with its
-// "ID", the channel button and the chat tabs beside them.
+// "ID", the channel button and the chat tabs beside them, and the chat list's scroll strip right
+// of the column (its track from x 24, the bar on it to x 37, from y 414 to 561).
 const std::vector<Rect>& ChatColumn() {
     static const std::vector<Rect> column = [] {
         std::vector<Rect> r;
         for (int y : {0, 16, 32, 48, 64, 80, 96, 112, 128, 142, 158}) r.push_back(Box(0, 414 + y, 22, 14));
+        r.push_back(Box(24, 414, 14, 148));
         r.push_back(Box(30, 570, 45, 18));
         r.push_back(Box(69, 568, 28, 18));
         for (int k = 0; k < 7; ++k) r.push_back(Box(55 + 40 * k, 545, 38, 18));
