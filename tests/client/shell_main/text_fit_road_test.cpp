@@ -453,6 +453,16 @@ TEST_F(TextFitRoad, AFirstHoursWindowsKeepTheirTextsInsideTheirBoxes) {
 // minimap's coordinates); the channel menu holds its five entries; the overview's box holds
 // each long name.
 TEST_F(TextFitRoad, HudTooltipsTheChannelMenuAndRegionNamesStayWhole) {
+    // The overview's ten regions by their label points, each hovered a little up and left of it.
+    struct Region { const char* name; int labelX, labelY; };
+    const Region regions[10] = {{"Northern Wastes", 196, 221}, {"Frost Peaks", 476, 168}, {"River Lands", 410, 336},
+                                {"Eastern March", 558, 285},   {"Southern Hills", 588, 406}, {"Central Plain", 354, 264},
+                                {"Jade Coast", 385, 413},      {"Western Woods", 171, 365}, {"Far West", 104, 454},
+                                {"Isle of Mist", 205, 320}};
+    std::string regionShots;
+    for (int r = 0; r < 10; ++r)
+        regionShots += "p10 move " + std::to_string(regions[r].labelX - 2) + " " + std::to_string(regions[r].labelY - 8) +
+                       "\n" + Shot("region_" + std::to_string(r) + ".png");
     PlayDemoWorld([&](const std::string& serverLog) {
         return LogInFirstTime(serverLog) +
             "p45 key ENTER\n"
@@ -468,16 +478,13 @@ TEST_F(TextFitRoad, HudTooltipsTheChannelMenuAndRegionNamesStayWhole) {
             "p10 click left 82 576\n"
             "p10 move 600 510\n"
             "p10 key M\n"
-            "p20 key ESCAPE\n"
-            "p10 move 190 214\n" + Shot("region_north.png") +
-            "p10 move 170 360\n" + Shot("region_west.png") +
+            "p20 key ESCAPE\n" + regionShots +
             "p10 key M\n"
             "p10 quit\n";
     });
     const ::Shot plain(Picture("hud_plain.png")), attr(Picture("tip_attr.png")), bag(Picture("tip_bag.png")),
-        wm(Picture("tip_wm.png")), slide(Picture("tip_slide.png")), channels(Picture("channel_menu.png")),
-        north(Picture("region_north.png")), west(Picture("region_west.png"));
-    for (const ::Shot* s : {&plain, &attr, &bag, &wm, &slide, &channels, &north, &west}) ASSERT_TRUE(s->Valid());
+        wm(Picture("tip_wm.png")), slide(Picture("tip_slide.png")), channels(Picture("channel_menu.png"));
+    for (const ::Shot* s : {&plain, &attr, &bag, &wm, &slide, &channels}) ASSERT_TRUE(s->Valid());
 
     // Each tooltip: its gold frame whole (all four sides inside the picture), its text inside
     // the frame, and neither over its own button nor over the text it must leave readable.
@@ -512,19 +519,33 @@ TEST_F(TextFitRoad, HudTooltipsTheChannelMenuAndRegionNamesStayWhole) {
     EXPECT_GT(Count(channels, Box(42, 538, 82, 18), captionInk), 20) << "the fifth entry";
 
     // The overview's name boxes: the name (white) between the outlines of the box's end pieces
-    // (12 x 20 at the label point's row, light over the map), for the two longest names.
-    struct Name { const char* what; const ::Shot* shot; int labelX, labelY; };
-    for (const Name& n : {Name{"Northern Wastes", &north, 196, 221}, Name{"Western Woods", &west, 171, 365}}) {
-        const Ink light = [](int r, int g, int b) { return r > 140 && g > 140 && b > 140; };
-        std::vector<int> columns;  // the end pieces' upright edges
-        for (int x = n.labelX - 120; x <= n.labelX + 120; ++x)
-            if (Count(*n.shot, Box(x, n.labelY, 1, 20), light) >= 18) columns.push_back(x);
-        ASSERT_GE(columns.size(), 4u) << n.what;
-        const Rect name = Extent(*n.shot, Box(columns[1] + 1, n.labelY + 2, columns[columns.size() - 2] - columns[1] + 40, 16),
+    // (12 x 20 at the label point's row, light over the map), and the name box inside the
+    // hovered region's lit box, clear of its yellow border (2 pixels) on every side.
+    const Ink light = [](int r, int g, int b) { return r > 140 && g > 140 && b > 140; };
+    const Ink yellow = Palette(imgcodec::kYellow);
+    for (int r = 0; r < 10; ++r) {
+        const Region& n = regions[r];
+        const ::Shot shot(Picture("region_" + std::to_string(r) + ".png"));
+        ASSERT_TRUE(shot.Valid()) << n.name;
+        std::vector<int> columns;  // the end pieces' upright edges, inside the page's white frame
+        for (int x = std::max(2, n.labelX - 120); x <= std::min(797, n.labelX + 120); ++x)
+            if (Count(shot, Box(x, n.labelY, 1, 20), light) >= 18) columns.push_back(x);
+        ASSERT_GE(columns.size(), 4u) << n.name;
+        const Rect name = Extent(shot, Box(columns[1] + 1, n.labelY + 2, columns[columns.size() - 2] - columns[1] + 40, 16),
                                  kWhiteInk);
-        ASSERT_FALSE(name.Empty()) << n.what;
-        EXPECT_LT(name.right, columns[columns.size() - 2]) << n.what << ": name " << name << " runs into the box's end";
-        EXPECT_GT(name.left, columns[1]) << n.what;
+        ASSERT_FALSE(name.Empty()) << n.name;
+        EXPECT_LT(name.right, columns[columns.size() - 2]) << n.name << ": name " << name << " runs into the box's end";
+        EXPECT_GT(name.left, columns[1]) << n.name;
+        const int left = std::max(0, n.labelX - 130), top = n.labelY - 40;
+        const Rect lit = Extent(shot, Box(left, top, std::min(799, n.labelX + 170) - left + 1, 90), yellow);
+        // The left end piece's edge, up and down from its middle.
+        const auto lightAt = [&](int y) { return Count(shot, Box(columns.front(), y, 1, 1), light) == 1; };
+        Rect box{columns.front(), n.labelY + 10, columns.back(), n.labelY + 10};
+        while (box.top > 0 && lightAt(box.top - 1)) --box.top;
+        while (box.bottom < 599 && lightAt(box.bottom + 1)) ++box.bottom;
+        ASSERT_FALSE(lit.Empty()) << n.name << ": no lit box";
+        EXPECT_TRUE(box.Inside(Box(lit.left + 2, lit.top + 2, lit.right - lit.left - 3, lit.bottom - lit.top - 3)))
+            << n.name << ": name box " << box << " not inside the region's box " << lit;
     }
 }
 
