@@ -447,6 +447,59 @@ TEST_F(TextFitRoad, AFirstHoursWindowsKeepTheirTextsInsideTheirBoxes) {
     EXPECT_LT(Count(closed, Box(392, 292, 48, 48), red), 20);
 }
 
+// The bag's stack counts, over the herb's icon in the bag's first cell: its five herbs when
+// Mira's shop opens the bag, then twelve once seven more are bought. Each count's digits lie
+// inside the slot's outline, clear of its lower and right-hand edges.
+TEST_F(TextFitRoad, TheBagsStackCountsStandInsideTheirSlots) {
+    PlayDemoWorld([&](const std::string& serverLog) {
+        std::string more;
+        for (int i = 0; i < 6; ++i) more += "p5 click left 177 395\n";  // the count's up button
+        return LogInFirstTime(serverLog) +
+            "p45 key ENTER\n"
+            "+0 until " + serverLog + " demo: entered the game\n"
+            "p45 move 526 270\n"
+            "p10 click left 526 270\n"
+            "+0 until " + serverLog + " demo: talk of Mira\n"
+            "p30 move 275 407\n"
+            "p10 click left 275 407\n"
+            "+0 until " + serverLog + " demo: shop of Mira\n"
+            "p30 move 400 560\n" + Shot("bag_count_5.png") +
+            "p10 click left 58 224\n" + more +
+            "p10 click left 96 460\n"
+            "+0 until " + serverLog + " demo: sold 7 Herb\n"
+            "p30 move 400 560\n" + Shot("bag_count_12.png") +
+            "p10 quit\n";
+    });
+    // The bag at (450, 130): the first cell's outline (463, 202, 36 x 36); the herb's icon, a
+    // white-edged box labelled HERB, at (463, 203). The count (white, and its shadow) is what
+    // differs from the icon's own colours there, and what is white or black beside the icon.
+    const int x = 463, y = 202;
+    const IndexedImage icon = IndexedImage::LabelledBox(32, 32, imgcodec::kDarkGreen, imgcodec::kWhite, "HERB");
+    const auto counted = [&](const ::Shot& s, int px, int py) {
+        const uint32_t p = s.Pixel(px, py);
+        const int r = int(p >> 16 & 255), g = int(p >> 8 & 255), b = int(p & 255);
+        const int ix = px - x, iy = py - y - 1;
+        if (ix < 0 || iy < 0 || ix >= icon.Width() || iy >= icon.Height())
+            return kWhiteInk(r, g, b) || (r < 40 && g < 40 && b < 40);
+        const uint32_t e = imgcodec::StandardRgb(icon.At(ix, iy));
+        return std::abs(r - int(e >> 16 & 255)) + std::abs(g - int(e >> 8 & 255)) + std::abs(b - int(e & 255)) > 60;
+    };
+    for (const char* name : {"bag_count_5.png", "bag_count_12.png"}) {
+        const ::Shot s(Picture(name));
+        ASSERT_TRUE(s.Valid()) << name;
+        Rect count;
+        int inked = 0;
+        for (int py = y + 14; py < y + 44; ++py)
+            for (int px = x; px < x + 38; ++px) {
+                if (!counted(s, px, py)) continue;
+                ++inked;
+                count = {std::min(count.left, px), std::min(count.top, py), std::max(count.right, px), std::max(count.bottom, py)};
+            }
+        EXPECT_GT(inked, 8) << name << ": no count drawn";
+        EXPECT_TRUE(count.Inside(Box(x + 1, y + 1, 34, 34))) << name << ": count " << count << " on the slot's edge";
+    }
+}
+
 // The HUD's tooltips, the chat channel menu and the world map's region names: the tooltips of
 // ATTR and BAG in the menu column, of the minimap's WM and of the lower bar's slide button lie
 // whole inside the picture, frame and all, clear of their own buttons (and WM's of the
