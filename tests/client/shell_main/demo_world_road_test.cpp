@@ -455,16 +455,17 @@ TEST_F(PlayerRoad, ACrashOfTheDemoClientIsReportedInItsLanguageWithNamedFunction
 
 // The demo's map 80 as a player walks it: its cell grid reaches past its ground (a diamond of
 // tiles) at every corner. The world map's route to the far corner (69, 5), to the western
-// corners and to the far sides that its picture shows green ((70, 46), (24, 53)) is refused
-// ("That place cannot be reached.") and sends no walk line; a walk to the last cell of ground on the hero's side of the map (43, 46)
-// and a click past it end on ground. Under the hero lies ground in every picture, never the
+// corners, to the north-eastern corner (71, 53), whose block of 7 x 5 cells reaches past the
+// grid, and to the far sides that its picture shows green ((70, 46), (24, 53)) is refused
+// ("That place cannot be reached.") and sends no walk line; a walk to the last cell of ground
+// on the hero's side of the map (43, 46) and a click past it end on ground. Under the hero lies ground in every picture, never the
 // black outside the map. The pictures are kept in the build folder's demo_map_ground/.
 TEST_F(PlayerRoad, TheDemoMapsRoutesAndWalksEndOnItsGround) {
     // Every walk line is answered with the cell it ends on, so that the road can wait for it.
     m_scenario.insert(m_scenario.find("\ndemo ") + 1, "walkanswers\n");
     struct Target { const char* name; int x, y; };
     const Target targets[] = {{"far_corner", 69, 5}, {"north_west", 2, 53}, {"south_west", 2, 2},
-                              {"far_east", 70, 46},  {"far_north", 24, 53}};
+                              {"north_east", 71, 53}, {"far_east", 70, 46},  {"far_north", 24, 53}};
     const auto picture = [](const std::string& name) { return KeptPicture("demo_map_ground", name + ".png"); };
     const std::string log = PlayDemoWorld([&](const std::string& serverLog) {
         std::string script = LogInFirstTime(serverLog) +
