@@ -1,6 +1,7 @@
 #include "client/actor/perform_cache.h"
 #include "client/items/bag_actions.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -292,6 +293,10 @@ int RightClick(const CellClick& click, uint32_t* lastUse) {
 
 // The pitch of the bag windows' cells.
 constexpr int kCellPitch = 38;
+// Where a cell's stack count is written: from x 20 of the cell, its advance ending by x 32 for a
+// wide count; its line at y 21, so that the digits end by y 32, the icon's last row, and their
+// shadow a row below.
+constexpr int kCountX = 20, kCountRight = 32, kCountY = 21;
 
 void HoverCell(CGameWindow* window, int slot, int c, int r, int gridX, int gridY) {
     CMouseCursor* cursor = item_links::Cursor();
@@ -334,9 +339,14 @@ void DrawCell(WCanvas& canvas, int slot, int x, int y, int lockFrame) {
     const int count = bag->GetCount(slot);
     if (count > 1) {
         if (CMainWindowText* text = MainWindowText()) {
+            // The count stands in the slot's lower right corner, over the icon: its digits end
+            // above the slot's lower edge and, however many there are, left of its right edge.
+            // A black copy one pixel down and right keeps them readable on a light icon.
             char digits[16];
             std::snprintf(digits, sizeof digits, "%d", count);
-            text->DrawText(x + 20, y + 24, digits, 0xFFFFFF, 0, false);
+            const int left = std::min(x + kCountX, x + kCountRight - text->TextWidth(digits, false));
+            text->DrawText(left, y + kCountY, digits, 0xFFFFFF, 0, false);
+            text->DrawText(left + 1, y + kCountY + 1, digits, 0x000000, 0, false);
         }
     }
     CPicture* icon = GetItemBagImage(bag->GetTemplateId(slot));

@@ -57,7 +57,7 @@ void PickFreeCellOf(const Blocks& blocks, int bx, int by, int* x, int* y) {
     const int x0 = CWorldMapWnd::kBlockWidth * bx, y0 = CWorldMapWnd::kBlockHeight * by;
     for (int dx : kColumns)
         for (int dy : kRows)
-            if (blocks.GetBlock(x0 + dx, y0 + dy) == 0) {
+            if (blocks.IsCellInside(x0 + dx, y0 + dy) && blocks.GetBlock(x0 + dx, y0 + dy) == 0) {
                 *x = x0 + dx;
                 *y = y0 + dy;
                 return;

@@ -685,8 +685,9 @@ int CWorldMapWnd::CountBlockedInBlock(int bx, int by) const {
     int n = 0;
     for (int x = x0; x < x0 + kBlockWidth; ++x)
         for (int y = y0; y < y0 + kBlockHeight; ++y)
-            // Cells beyond the grid count as free: GetBlock would clamp them onto the edge.
-            if (grid->IsCellInside(x, y) && grid->GetBlock(x, y) != 0) ++n;
+            // Cells beyond the grid count as blocked: nobody stands there (a read of them
+            // would clamp them onto the edge's cells instead).
+            if (!grid->IsCellInside(x, y) || grid->GetBlock(x, y) != 0) ++n;
     return n;
 }
 

@@ -240,10 +240,11 @@ public:
     const CMapGrid* Grid() const;
     // Recounts every block of the coarse grid for the current map.
     void BuildCoarseGrid();
-    // The blocked cells of block (bx, by) that lie inside the map's cell grid.
+    // The blocked cells of block (bx, by); its cells beyond the map's cell grid count as blocked.
     int CountBlockedInBlock(int bx, int by) const;
-    // The first free cell of block (bx, by), columns x0 + 3, + 2, + 1, + 0, + 4, + 5, + 6 and in
-    // each rows y0 + 2, + 1, + 0, + 3, + 4; the outputs stay as they were when none is free.
+    // The first free cell of block (bx, by) inside the map's cell grid, columns x0 + 3, + 2, + 1,
+    // + 0, + 4, + 5, + 6 and in each rows y0 + 2, + 1, + 0, + 3, + 4; the outputs stay as they
+    // were when none is free.
     void PickFreeCell(int bx, int by, int* x, int* y) const;
     // What the path finder's coarse search reads of this object: the counts, planning pending
     // and PickFreeCell.

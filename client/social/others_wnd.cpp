@@ -29,7 +29,10 @@ namespace {
 
 constexpr int kClickSound = 2024;
 constexpr int kAddFriendMode = 55;
+// The scroll strip's track: pieces stacked down the panel, right of the button column.
 constexpr int kTrackPieces = 24;
+constexpr int kTrackX = 24;
+constexpr int kTrackStep = 6;
 constexpr size_t kEmoteFileLimit = 64 * 1024;
 
 // The buttons by image name: their y in the panel, tooltip (a language line, 0 none, -1 the
@@ -442,6 +445,34 @@ void COthersWnd::KeepTooltipClear(const CImageButton& own) const {
     }
     for (int i = CWinGame::kChannelButton; i < CWinGame::kChatTabButton0 + kChatLists; ++i)
         if (const CImageButton* b = g_winGame->m_lowerBarButtons[i]) rect(*b, g_winGame->m_x, g_winGame->m_y, false, *box);
+    // The chat list's scroll strip beside the column, while it is drawn: its track and the
+    // selected list's bar on it.
+    if (ScrollStripShown()) {
+        int left = m_x + kTrackX, top = m_y, right = left - 1, bottom = top - 1;
+        for (int i = 0; i < kTrackPieces; ++i)
+            if (const CPicture* piece = TrackPiece(i)) {
+                right = std::max(right, left + piece->m_sprite.GetW() - 1);
+                bottom = std::max(bottom, top + kTrackStep * i + piece->m_sprite.GetH() - 1);
+            }
+        if (CScrollBar* bar = SelectedBar()) {
+            const int x = bar->GetScreenX(), y = bar->GetScreenY();
+            left = std::min(left, x);
+            top = std::min(top, y);
+            right = std::max(right, x + bar->m_rect.m_width - 1);
+            bottom = std::max(bottom, y + bar->m_rect.m_height - 1);
+        }
+        if (right >= left && bottom >= top) box->AddNeighbour(left, top, right, bottom);
+    }
+}
+
+bool COthersWnd::ScrollStripShown() const {
+    const CWinGame* game = g_winGame;
+    return !g_chatPanelLayout && game && game->m_chatLists[0] && game->m_chatPanelShown;
+}
+
+CPicture* COthersWnd::TrackPiece(int i) const {
+    CPicture* piece = m_track[i == 0 ? 0 : i == kTrackPieces - 1 ? 2 : 1];
+    return piece && piece->m_data ? piece : nullptr;
 }
 
 void COthersWnd::Draw(WCanvas& canvas) {
@@ -471,13 +502,13 @@ void COthersWnd::Draw(WCanvas& canvas) {
         }
         b->Draw(canvas, m_x, m_y, 140);
     }
-    if (!g_chatPanelLayout && game && game->m_chatLists[0] && listsShown) {
+    if (ScrollStripShown()) {
         if (CScrollBar* bar = SelectedBar()) bar->Draw(canvas, 0, 255);
         for (int i = 0; i < kTrackPieces; ++i) {
-            CPicture* piece = m_track[i == 0 ? 0 : i == kTrackPieces - 1 ? 2 : 1];
-            if (!piece || !piece->m_data) continue;
+            CPicture* piece = TrackPiece(i);
+            if (!piece) continue;
             piece->m_sprite.SetUserData(255);
-            canvas.SetPos(m_x + 24, m_y + 6 * i).Draw(piece->m_sprite, kDrawOpaque);
+            canvas.SetPos(m_x + kTrackX, m_y + kTrackStep * i).Draw(piece->m_sprite, kDrawOpaque);
         }
     }
     m_redraw = 0;

@@ -94,6 +94,10 @@ private:
     CImageButton* ButtonAt(int x, int y) const;
     // Keeps the hover box's tooltip of `own` clear of it and of the controls beside it.
     void KeepTooltipClear(const CImageButton& own) const;
+    // The chat list's scroll strip (track and bar) is drawn while the lists show in the wide layout.
+    bool ScrollStripShown() const;
+    // Track piece i of the strip (its top, middle or foot picture), null when not loaded.
+    CPicture* TrackPiece(int i) const;
 };
 
 // The chat area's sizes in lines and the top of every chat list for each.

@@ -299,15 +299,23 @@ int CMainWindowText::PlainTextWidth(const char* text) {
     char buffer[100];
     CopyTextCut(buffer, sizeof buffer, text);
     ConvertTextInPlace(buffer);
+    return Advance(m_fonts.arial16Bold, buffer);
+}
+
+int CMainWindowText::TextWidth(const char* text, bool bold) {
+    WFont* font = bold ? m_fonts.arial14Bold : m_fonts.arial14;
+    return font && text ? Advance(font, text) : 0;
+}
+
+int CMainWindowText::Advance(WFont* font, const char* text) {
     CTextTarget& target = Target();
-    const size_t length = std::strlen(buffer);
+    const size_t length = std::strlen(text);
     int width = 0;
     for (size_t k = 0; k < length;) {
-        const int bytes = GbkCharBytes(buffer + k, length - k);
+        const int bytes = GbkCharBytes(text + k, length - k);
         if (bytes == 0) break;
-        const unsigned char c = static_cast<unsigned char>(buffer[k]);
-        width += target.GlyphAdvance(m_fonts.arial16Bold,
-                                     bytes == 2 ? c * 256u + static_cast<unsigned char>(buffer[k + 1]) : c);
+        const unsigned char c = static_cast<unsigned char>(text[k]);
+        width += target.GlyphAdvance(font, bytes == 2 ? c * 256u + static_cast<unsigned char>(text[k + 1]) : c);
         k += static_cast<size_t>(bytes);
     }
     return width;

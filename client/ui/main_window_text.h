@@ -74,6 +74,8 @@ public:
     void DrawPlainText(int x, int y, const char* text, int colour);
     // The width in pixels of what DrawPlainText draws for `text`.
     int PlainTextWidth(const char* text);
+    // The width in pixels of one line of plain text (no markup) as DrawText draws it.
+    int TextWidth(const char* text, bool bold);
     // Centred, always-wrapping text whose glyphs are faded copies (alpha 0-256) in workFont.
     void DrawFadedText(int x, int y, WFont* font, WFont* workFont, const WString& text, int colour, int width,
                        int alpha, bool wordWrapA, bool wordWrapB);
@@ -100,6 +102,8 @@ public:
     void SetTextCanvas(WCanvas* canvas) { m_textCanvas = canvas; }
 
 private:
+    // The sum of the glyph advances of `text` in `font`.
+    int Advance(WFont* font, const char* text);
     // Outlined lines prepared once, by text and colour; see DrawOutlinedText.
     struct OutlinedStrips;
     WTextStrip* OutlinedStrip(const char* text, WPixel colour);

@@ -2152,24 +2152,30 @@ void WorldMap(ArtWriter& a) {
     const std::vector<std::string> names = LanguageLines();
     std::string dollop;
     IndexedImage overview = Page("World map", Cube(0, 1, 2));
-    // 34 high: regions 7 and 9 lie 45 pixels apart, and a taller box would cover region 7's
-    // caption above it. Each box carries its region's name in its upper half (the name box of
-    // a hovered region covers the lower half); the region's highlight, drawn at its own point
-    // up and left of the box, lights the box.
+    // Each box holds the name box that the client draws for a hovered region at the label
+    // point: 20 pixels high from the label point's row, from half the name's width left of the
+    // point to 12-pixel pieces that end at most 34 pixels past the name's other half (names
+    // are taken at 8.5 pixels a character, a little wider than the game font's). Above the
+    // name box, the box's upper band carries the region's name in the art's own letters. The
+    // boxes begin no higher than 13 pixels above their label points: regions 7 and 9 lie 45
+    // pixels apart, and a taller box would cover region 7's caption. The region's highlight,
+    // drawn at its own point up and left of the box, lights the box.
     for (int r = 0; r < 10; ++r) {
-        const int hx = kHighlights[r][0], hy = kHighlights[r][1];
-        const int x = std::max(kLabels[r][0] - 50, hx), y = std::max(kLabels[r][1] - 17, hy);
+        const int hx = kHighlights[r][0], hy = kHighlights[r][1], lx = kLabels[r][0], ly = kLabels[r][1];
+        const std::string name = size_t(800 + r) < names.size() ? names[size_t(800 + r)] : "Region " + std::to_string(r);
+        const int half = 17 * int(name.size()) / 4;
+        const int x = std::max(lx - half - 2, hx), y = std::max(ly - 13, hy);
+        const int w = std::max(100, lx + half + 36 - x + 1), h = ly + 21 - y + 1;
         char line[64];
-        std::snprintf(line, sizeof line, "x=%3d,y=%3d,w=%3d,h=%3d\r\n", x, y, 100, 34);
+        std::snprintf(line, sizeof line, "x=%3d,y=%3d,w=%3d,h=%3d\r\n", x, y, w, h);
         dollop += line;
         if (r < 9) dollop += "\r\n";
-        const std::string name = size_t(800 + r) < names.size() ? names[size_t(800 + r)] : "Region " + std::to_string(r);
-        Region(overview, x, y, 100, 34, "Region " + std::to_string(r));
-        overview.CentredText(x + 2, y + 2, 96, 14, name, kWhite, 1);
-        IndexedImage lit(x - hx + 100, y - hy + 34, kTransparent);
-        lit.FillRect(x - hx, y - hy, 100, 34, Cube(1, 1, 4));
-        lit.Outline(x - hx, y - hy, 100, 34, kYellow, 2);
-        lit.CentredText(x - hx + 2, y - hy + 2, 96, 14, name, kWhite, 1);
+        Region(overview, x, y, w, h, "Region " + std::to_string(r));
+        overview.CentredText(x + 2, y + 2, w - 4, ly - y - 3, name, kWhite, 1);
+        IndexedImage lit(x - hx + w, y - hy + h, kTransparent);
+        lit.FillRect(x - hx, y - hy, w, h, Cube(1, 1, 4));
+        lit.Outline(x - hx, y - hy, w, h, kYellow, 2);
+        lit.CentredText(x - hx + 2, y - hy + 2, w - 4, ly - y - 3, name, kWhite, 1);
         a.Still("menu/worldmap/dollop" + std::to_string(r) + ".tcb", lit);
         a.Picture("menu/worldmap/dollop/" + std::to_string(r) + ".tcb", 560, 400, Cube(0, 2, 1), "Region " + std::to_string(r));
     }

@@ -122,6 +122,10 @@ const QuestEntry kQuests[] = {
     {2, 1, 1, "Talk to Mira", "Click Mira, two steps to your right, and hear what she sells."},
 };
 constexpr int32_t kStartMoney = 5000;
+// The hero's balance of the mall's currency, in hundredths (the client shows whole units and
+// hundredths, "Gold" and "Silver" in the demo's language table): the mall's prices are in the
+// same hundredths and the mall takes them from it, never from the money. 20 Gold to start with.
+constexpr int32_t kStartBalance = 2000;
 // What Ctrl and a right click on the NPC tell about her (her talk window, with one answer).
 constexpr const char* kNpcAbout =
     "Mira, trader of the Meadow. She has kept her stall here for twenty summers and sells herbs, "
@@ -264,6 +268,7 @@ std::vector<std::string> SplitWords(const std::string& line) {
 
 CDemoWorld::CDemoWorld(bool fullCast) {
     m_money = kStartMoney;
+    m_balance = kStartBalance;
     m_hp = 320;
     m_maxHp = 400;
     m_mp = 150;
@@ -424,6 +429,7 @@ void CDemoWorld::EnterWorld(const Character& hero, std::vector<DemoRecord>* outp
     Put32(&fourth.payload, m_money);
     Put32(&fourth.payload, 0);        // stored money
     out.push_back(fourth);
+    out.push_back(BalanceRecord());
     DemoRecord fifth = PlayerData(165);
     for (int v : {10, 12, 8, 9, 11, 7, 5, 3}) Put32(&fifth.payload, v);
     // Stamina, full for the hero's level (the status page shows it against that maximum).
@@ -469,7 +475,13 @@ void CDemoWorld::ShopRecords(int type, int32_t id, const char* name, std::vector
     }
 }
 
-void CDemoWorld::Buy(int slot, int count, std::vector<DemoRecord>* out, std::string* note) {
+DemoRecord CDemoWorld::BalanceRecord() const {
+    DemoRecord r{69, {7}};
+    Put32(&r.payload, m_balance);
+    return r;
+}
+
+void CDemoWorld::Buy(int slot, int count, bool mall, std::vector<DemoRecord>* out, std::string* note) {
     const ShopGoods* goods = nullptr;
     for (const ShopGoods& g : kShop)
         if (g.slot == slot) goods = &g;
@@ -477,8 +489,15 @@ void CDemoWorld::Buy(int slot, int count, std::vector<DemoRecord>* out, std::str
         *note = "no such goods";
         return;
     }
-    if (int64_t(goods->price) * count > m_money) {
-        *note = "not enough money";
+    // The NPC's shop is paid from the money, the mall from the balance its prices are shown in.
+    int32_t& purse = mall ? m_balance : m_money;
+    if (int64_t(goods->price) * count > purse) {
+        if (mall) {
+            out->push_back(SystemLine("You have too little Gold and Silver for that."));
+            *note = "not enough balance";
+        } else {
+            *note = "not enough money";
+        }
         return;
     }
     // A stack of the same picture grows; else the first empty cell takes the goods.
@@ -501,12 +520,18 @@ void CDemoWorld::Buy(int slot, int count, std::vector<DemoRecord>* out, std::str
     } else {
         item = {m_nextItemId++, goods->picture, count, goods->kind, goods->name};
     }
-    m_money -= goods->price * count;
+    purse -= goods->price * count;
     out->push_back(ItemRecord(item, cell));
+    *note = "sold " + std::to_string(count) + " " + goods->name;
+    if (mall) {
+        out->push_back(BalanceRecord());
+        *note += ", balance " + std::to_string(m_balance);
+        return;
+    }
     DemoRecord money = PlayerData(70);
     Put32(&money.payload, m_money);
     out->push_back(money);
-    *note = "sold " + std::to_string(count) + " " + goods->name + ", money " + std::to_string(m_money);
+    *note += ", money " + std::to_string(m_money);
 }
 
 int CDemoWorld::HeroLevel() const {
@@ -591,7 +616,7 @@ std::vector<DemoRecord> CDemoWorld::WorldAnswer(const std::string& line, const s
         ShopRecords(40, kNpcId, kNpcName, &out);
         *note = std::string("shop of ") + kNpcName;
     } else if (verb == "list_adv" && words.size() == 2 && words[1] == "-2") {
-        // The HUD's shop button: the mall, with the same goods.
+        // The HUD's shop button: the mall, with the same goods (priced in the balance's hundredths).
         ShopRecords(170, -2, "Mall", &out);
         *note = "the mall";
     } else if ((verb == "desc" && words.size() == 3 && words[1] == npc) ||
@@ -605,7 +630,7 @@ std::vector<DemoRecord> CDemoWorld::WorldAnswer(const std::string& line, const s
         }
     } else if ((verb == "buy" && words.size() == 4 && words[1] == npc) ||
                (verb == "buy_adv" && words.size() == 4 && words[1] == "-2")) {
-        Buy(Number(words[2], 0), Number(words[3], 0), &out, note);
+        Buy(Number(words[2], 0), Number(words[3], 0), verb == "buy_adv", &out, note);
     } else if (verb == "quest" && words.size() == 2 && words[1] == "list") {
         // The log afresh: cleared, then each entry's line (a header before its steps) and its
         // introduction. The log shows the tab of the last record, so the second tab comes last.

@@ -84,7 +84,10 @@ private:
                                         std::string* note);
     void EnterWorld(const Character& hero, std::vector<DemoRecord>* out);
     void ShopRecords(int type, int32_t id, const char* name, std::vector<DemoRecord>* out) const;
-    void Buy(int goods, int count, std::vector<DemoRecord>* out, std::string* note);
+    // Buys from the NPC's shop, or from the mall when `mall` is set.
+    void Buy(int goods, int count, bool mall, std::vector<DemoRecord>* out, std::string* note);
+    // The hero's balance of the mall's currency (record 69 sub-type 7).
+    DemoRecord BalanceRecord() const;
     void Use(int32_t item, std::vector<DemoRecord>* out, std::string* note);
     void Delete(const std::vector<std::string>& words, std::vector<DemoRecord>* out, std::string* note);
     void SlotRecords(int slot, std::vector<DemoRecord>* out) const;
@@ -105,6 +108,7 @@ private:
     std::string m_keepPath;  // the account file, when kept
     int m_deleteWait = 0;
     int32_t m_money = 0;  // the hero's money while the world is on
+    int32_t m_balance = 0;  // the hero's balance of the mall's currency, in hundredths
     int m_hp = 0, m_maxHp = 0, m_mp = 0, m_maxMp = 0;  // the hero's health and mana while the world is on
     BagItem m_bag[kBagCells];
     int32_t m_nextItemId = 0x5001;

@@ -58,10 +58,9 @@ TEST_F(CoarseBlocks, PickFreeCellScansColumnsFromTheMiddleOutward) {
     }
 }
 
-TEST_F(CoarseBlocks, BlockedCellsAreCountedInsideTheCellGridOnly) {
+TEST_F(CoarseBlocks, BlockedCellsAreCountedAndCellsBeyondTheGridAreBlocked) {
     BlockAll(3, 4);
     m_grid->SetBlock(50, 12, 2);
-    m_grid->SetBlock(133, 100, 1);   // the grid's last cell: block (19, 20)
     m_world->BuildCoarseGrid();
     EXPECT_EQ(m_world->CountBlockedInBlock(3, 4), 35);
     EXPECT_EQ(m_world->m_coarseGrid[3][4], 35);
@@ -69,10 +68,20 @@ TEST_F(CoarseBlocks, BlockedCellsAreCountedInsideTheCellGridOnly) {
     EXPECT_EQ(m_world->m_coarseGrid[3][5], 0);
     EXPECT_EQ(m_world->m_coarseGrid[7][2], 1);
     EXPECT_EQ(m_world->m_coarseGrid[7][1], 0);
-    // Cells beyond the grid count 0 (they are not the edge cells a clamped read would give).
-    EXPECT_EQ(m_world->m_coarseGrid[19][20], 1);
-    EXPECT_EQ(m_world->m_coarseGrid[20][20], 0);
-    EXPECT_EQ(m_world->m_coarseGrid[100][100], 0);
+    // Blocks across the grid's last column (133) and row (100) hold cells beyond it, which
+    // count as blocked though the edge cells a clamped read would give are free; a block
+    // beyond the grid is blocked whole.
+    EXPECT_EQ(m_world->m_coarseGrid[19][5], 30);
+    EXPECT_EQ(m_world->m_coarseGrid[5][20], 28);
+    EXPECT_EQ(m_world->m_coarseGrid[19][20], 34);
+    EXPECT_EQ(m_world->m_coarseGrid[20][20], 35);
+    EXPECT_EQ(m_world->m_coarseGrid[100][100], 35);
+    // A waypoint of such a block is one of its free cells inside the grid.
+    int x = -1, y = -1;
+    m_world->PickFreeCell(19, 5, &x, &y);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(133, 27));
+    m_world->PickFreeCell(20, 20, &x, &y);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(133, 27));   // none: left as they were
 }
 
 TEST_F(CoarseBlocks, TheQuickSearchGoesRoundFullBlocks) {

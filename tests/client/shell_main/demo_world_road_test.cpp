@@ -453,18 +453,81 @@ TEST_F(PlayerRoad, ACrashOfTheDemoClientIsReportedInItsLanguageWithNamedFunction
     EXPECT_NE(backtrace.find("WinMain"), std::string::npos) << backtrace;
 }
 
+// The mall (the HUD's SHOP button) shows its prices in Gold and Silver, the units of the balance
+// that the bag shows above the money (Cash), and the demo server takes them from that balance:
+// 20 Gold to start with, a Rope (50) leaves 19 Gold 50 Silver, two Rings (900 each) leave 1 Gold
+// 50 Silver, and a third Ring is refused with a line in the chat. The Cash stays as it was. The
+// pictures are kept in the build folder's demo_mall/.
+TEST_F(PlayerRoad, TheMallIsPaidInTheGoldAndSilverItsPricesAreShownIn) {
+    const auto picture = [](const std::string& name) { return KeptPicture("demo_mall", name + ".png"); };
+    // The balance record (69 sub-type 7) with its hundredths, as four bytes of hex.
+    const auto balance = [](int32_t hundredths) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%02x%02x%02x%02x", hundredths & 255, hundredths >> 8 & 255, hundredths >> 16 & 255,
+                      hundredths >> 24 & 255);
+        return std::string("69 07") + hex;
+    };
+    const std::string refusal = "You have too little Gold and Silver for that.";
+    std::string refusalHex;
+    for (unsigned char c : refusal) {
+        char b[4];
+        std::snprintf(b, sizeof b, "%02x", c);
+        refusalHex += b;
+    }
+    const std::string log = PlayDemoWorld([&](const std::string& serverLog) {
+        // The mall's Rope (its second cell) and Ring (its fifth), then its OK.
+        const auto buy = [&](const char* cell, const std::string& until) {
+            return std::string("p10 click left ") + cell + "\np10 click left 160 471\n+0 until " + serverLog + " demo: " +
+                   until + "\n";
+        };
+        return LogInFirstTime(serverLog) +
+            "p45 key ENTER\n"
+            "+0 until " + serverLog + " demo: entered the game\n" + UntilReceived(balance(2000)) +
+            "p45 move 779 499\n"
+            "p10 click left 779 499\n"
+            "+0 until " + serverLog + " demo: the mall\n"
+            "p30 move 600 510\n"
+            "p10 shot " + picture("open") + "\n" +
+            buy("182 209", "sold 1 Rope, balance 1950") + UntilReceived(balance(1950)) +
+            "p10 move 600 510\n"
+            "p10 shot " + picture("rope") + "\n" +
+            buy("294 209", "sold 1 Ring, balance 1050") + UntilReceived(balance(1050)) +
+            buy("294 209", "sold 1 Ring, balance 150") + UntilReceived(balance(150)) +
+            buy("294 209", "not enough balance") + UntilReceived("67 02 00000000 " + refusalHex) +
+            "p10 move 600 510\n"
+            "p10 shot " + picture("refused") + "\n"
+            "p10 quit\n";
+    }, RecordReceived);
+    EXPECT_EQ(log.find(", money "), std::string::npos) << "the mall took money:\n" << log;
+    const Shot open(picture("open")), rope(picture("rope")), refused(picture("refused"));
+    ASSERT_TRUE(open.Valid() && rope.Valid() && refused.Valid());
+    // The bag at (450, 130): the balance's whole units (centred in 95 pixels from x 473, y 425),
+    // its hundredths (65 pixels from x 590) and the money (188 pixels from x 473, y 448).
+    const auto units = [](const Shot& a, const Shot& b) { return a.Changed(b, 474, 424, 567, 441); };
+    const auto hundredths = [](const Shot& a, const Shot& b) { return a.Changed(b, 591, 424, 654, 441); };
+    const auto money = [](const Shot& a, const Shot& b) { return a.Changed(b, 474, 447, 660, 464); };
+    EXPECT_GT(units(open, rope), 5) << "20 Gold became 19";
+    EXPECT_GT(hundredths(open, rope), 5) << "0 Silver became 50";
+    EXPECT_GT(units(rope, refused), 5) << "19 Gold became 1";
+    EXPECT_EQ(money(open, rope), 0) << "the Cash changed";
+    EXPECT_EQ(money(open, refused), 0) << "the Cash changed";
+    // The refusal's line in the chat list, above the tab row.
+    EXPECT_GT(refused.Light(140, 500, 357, 545), rope.Light(140, 500, 357, 545) + 20);
+}
+
 // The demo's map 80 as a player walks it: its cell grid reaches past its ground (a diamond of
 // tiles) at every corner. The world map's route to the far corner (69, 5), to the western
-// corners and to the far sides that its picture shows green ((70, 46), (24, 53)) is refused
-// ("That place cannot be reached.") and sends no walk line; a walk to the last cell of ground on the hero's side of the map (43, 46)
-// and a click past it end on ground. Under the hero lies ground in every picture, never the
+// corners, to the north-eastern corner (71, 53), whose block of 7 x 5 cells reaches past the
+// grid, and to the far sides that its picture shows green ((70, 46), (24, 53)) is refused
+// ("That place cannot be reached.") and sends no walk line; a walk to the last cell of ground
+// on the hero's side of the map (43, 46) and a click past it end on ground. Under the hero lies ground in every picture, never the
 // black outside the map. The pictures are kept in the build folder's demo_map_ground/.
 TEST_F(PlayerRoad, TheDemoMapsRoutesAndWalksEndOnItsGround) {
     // Every walk line is answered with the cell it ends on, so that the road can wait for it.
     m_scenario.insert(m_scenario.find("\ndemo ") + 1, "walkanswers\n");
     struct Target { const char* name; int x, y; };
     const Target targets[] = {{"far_corner", 69, 5}, {"north_west", 2, 53}, {"south_west", 2, 2},
-                              {"far_east", 70, 46},  {"far_north", 24, 53}};
+                              {"north_east", 71, 53}, {"far_east", 70, 46},  {"far_north", 24, 53}};
     const auto picture = [](const std::string& name) { return KeptPicture("demo_map_ground", name + ".png"); };
     const std::string log = PlayDemoWorld([&](const std::string& serverLog) {
         std::string script = LogInFirstTime(serverLog) +

@@ -447,12 +447,75 @@ TEST_F(TextFitRoad, AFirstHoursWindowsKeepTheirTextsInsideTheirBoxes) {
     EXPECT_LT(Count(closed, Box(392, 292, 48, 48), red), 20);
 }
 
+// The bag's stack counts, over the herb's icon in the bag's first cell: its five herbs when
+// Mira's shop opens the bag, then twelve once seven more are bought. Each count's digits lie
+// inside the slot's outline, clear of its lower and right-hand edges.
+TEST_F(TextFitRoad, TheBagsStackCountsStandInsideTheirSlots) {
+    PlayDemoWorld([&](const std::string& serverLog) {
+        std::string more;
+        for (int i = 0; i < 6; ++i) more += "p5 click left 177 395\n";  // the count's up button
+        return LogInFirstTime(serverLog) +
+            "p45 key ENTER\n"
+            "+0 until " + serverLog + " demo: entered the game\n"
+            "p45 move 526 270\n"
+            "p10 click left 526 270\n"
+            "+0 until " + serverLog + " demo: talk of Mira\n"
+            "p30 move 275 407\n"
+            "p10 click left 275 407\n"
+            "+0 until " + serverLog + " demo: shop of Mira\n"
+            "p30 move 400 560\n" + Shot("bag_count_5.png") +
+            "p10 click left 58 224\n" + more +
+            "p10 click left 96 460\n"
+            "+0 until " + serverLog + " demo: sold 7 Herb\n"
+            "p30 move 400 560\n" + Shot("bag_count_12.png") +
+            "p10 quit\n";
+    });
+    // The bag at (450, 130): the first cell's outline (463, 202, 36 x 36); the herb's icon, a
+    // white-edged box labelled HERB, at (463, 203). The count (white, and its shadow) is what
+    // differs from the icon's own colours there, and what is white or black beside the icon.
+    const int x = 463, y = 202;
+    const IndexedImage icon = IndexedImage::LabelledBox(32, 32, imgcodec::kDarkGreen, imgcodec::kWhite, "HERB");
+    const auto counted = [&](const ::Shot& s, int px, int py) {
+        const uint32_t p = s.Pixel(px, py);
+        const int r = int(p >> 16 & 255), g = int(p >> 8 & 255), b = int(p & 255);
+        const int ix = px - x, iy = py - y - 1;
+        if (ix < 0 || iy < 0 || ix >= icon.Width() || iy >= icon.Height())
+            return kWhiteInk(r, g, b) || (r < 40 && g < 40 && b < 40);
+        const uint32_t e = imgcodec::StandardRgb(icon.At(ix, iy));
+        return std::abs(r - int(e >> 16 & 255)) + std::abs(g - int(e >> 8 & 255)) + std::abs(b - int(e & 255)) > 60;
+    };
+    for (const char* name : {"bag_count_5.png", "bag_count_12.png"}) {
+        const ::Shot s(Picture(name));
+        ASSERT_TRUE(s.Valid()) << name;
+        Rect count;
+        int inked = 0;
+        for (int py = y + 14; py < y + 44; ++py)
+            for (int px = x; px < x + 38; ++px) {
+                if (!counted(s, px, py)) continue;
+                ++inked;
+                count = {std::min(count.left, px), std::min(count.top, py), std::max(count.right, px), std::max(count.bottom, py)};
+            }
+        EXPECT_GT(inked, 8) << name << ": no count drawn";
+        EXPECT_TRUE(count.Inside(Box(x + 1, y + 1, 34, 34))) << name << ": count " << count << " on the slot's edge";
+    }
+}
+
 // The HUD's tooltips, the chat channel menu and the world map's region names: the tooltips of
 // ATTR and BAG in the menu column, of the minimap's WM and of the lower bar's slide button lie
 // whole inside the picture, frame and all, clear of their own buttons (and WM's of the
 // minimap's coordinates); the channel menu holds its five entries; the overview's box holds
 // each long name.
 TEST_F(TextFitRoad, HudTooltipsTheChannelMenuAndRegionNamesStayWhole) {
+    // The overview's ten regions by their label points, each hovered a little up and left of it.
+    struct Region { const char* name; int labelX, labelY; };
+    const Region regions[10] = {{"Northern Wastes", 196, 221}, {"Frost Peaks", 476, 168}, {"River Lands", 410, 336},
+                                {"Eastern March", 558, 285},   {"Southern Hills", 588, 406}, {"Central Plain", 354, 264},
+                                {"Jade Coast", 385, 413},      {"Western Woods", 171, 365}, {"Far West", 104, 454},
+                                {"Isle of Mist", 205, 320}};
+    std::string regionShots;
+    for (int r = 0; r < 10; ++r)
+        regionShots += "p10 move " + std::to_string(regions[r].labelX - 2) + " " + std::to_string(regions[r].labelY - 8) +
+                       "\n" + Shot("region_" + std::to_string(r) + ".png");
     PlayDemoWorld([&](const std::string& serverLog) {
         return LogInFirstTime(serverLog) +
             "p45 key ENTER\n"
@@ -468,16 +531,13 @@ TEST_F(TextFitRoad, HudTooltipsTheChannelMenuAndRegionNamesStayWhole) {
             "p10 click left 82 576\n"
             "p10 move 600 510\n"
             "p10 key M\n"
-            "p20 key ESCAPE\n"
-            "p10 move 190 214\n" + Shot("region_north.png") +
-            "p10 move 170 360\n" + Shot("region_west.png") +
+            "p20 key ESCAPE\n" + regionShots +
             "p10 key M\n"
             "p10 quit\n";
     });
     const ::Shot plain(Picture("hud_plain.png")), attr(Picture("tip_attr.png")), bag(Picture("tip_bag.png")),
-        wm(Picture("tip_wm.png")), slide(Picture("tip_slide.png")), channels(Picture("channel_menu.png")),
-        north(Picture("region_north.png")), west(Picture("region_west.png"));
-    for (const ::Shot* s : {&plain, &attr, &bag, &wm, &slide, &channels, &north, &west}) ASSERT_TRUE(s->Valid());
+        wm(Picture("tip_wm.png")), slide(Picture("tip_slide.png")), channels(Picture("channel_menu.png"));
+    for (const ::Shot* s : {&plain, &attr, &bag, &wm, &slide, &channels}) ASSERT_TRUE(s->Valid());
 
     // Each tooltip: its gold frame whole (all four sides inside the picture), its text inside
     // the frame, and neither over its own button nor over the text it must leave readable.
@@ -512,19 +572,33 @@ TEST_F(TextFitRoad, HudTooltipsTheChannelMenuAndRegionNamesStayWhole) {
     EXPECT_GT(Count(channels, Box(42, 538, 82, 18), captionInk), 20) << "the fifth entry";
 
     // The overview's name boxes: the name (white) between the outlines of the box's end pieces
-    // (12 x 20 at the label point's row, light over the map), for the two longest names.
-    struct Name { const char* what; const ::Shot* shot; int labelX, labelY; };
-    for (const Name& n : {Name{"Northern Wastes", &north, 196, 221}, Name{"Western Woods", &west, 171, 365}}) {
-        const Ink light = [](int r, int g, int b) { return r > 140 && g > 140 && b > 140; };
-        std::vector<int> columns;  // the end pieces' upright edges
-        for (int x = n.labelX - 120; x <= n.labelX + 120; ++x)
-            if (Count(*n.shot, Box(x, n.labelY, 1, 20), light) >= 18) columns.push_back(x);
-        ASSERT_GE(columns.size(), 4u) << n.what;
-        const Rect name = Extent(*n.shot, Box(columns[1] + 1, n.labelY + 2, columns[columns.size() - 2] - columns[1] + 40, 16),
+    // (12 x 20 at the label point's row, light over the map), and the name box inside the
+    // hovered region's lit box, clear of its yellow border (2 pixels) on every side.
+    const Ink light = [](int r, int g, int b) { return r > 140 && g > 140 && b > 140; };
+    const Ink yellow = Palette(imgcodec::kYellow);
+    for (int r = 0; r < 10; ++r) {
+        const Region& n = regions[r];
+        const ::Shot shot(Picture("region_" + std::to_string(r) + ".png"));
+        ASSERT_TRUE(shot.Valid()) << n.name;
+        std::vector<int> columns;  // the end pieces' upright edges, inside the page's white frame
+        for (int x = std::max(2, n.labelX - 120); x <= std::min(797, n.labelX + 120); ++x)
+            if (Count(shot, Box(x, n.labelY, 1, 20), light) >= 18) columns.push_back(x);
+        ASSERT_GE(columns.size(), 4u) << n.name;
+        const Rect name = Extent(shot, Box(columns[1] + 1, n.labelY + 2, columns[columns.size() - 2] - columns[1] + 40, 16),
                                  kWhiteInk);
-        ASSERT_FALSE(name.Empty()) << n.what;
-        EXPECT_LT(name.right, columns[columns.size() - 2]) << n.what << ": name " << name << " runs into the box's end";
-        EXPECT_GT(name.left, columns[1]) << n.what;
+        ASSERT_FALSE(name.Empty()) << n.name;
+        EXPECT_LT(name.right, columns[columns.size() - 2]) << n.name << ": name " << name << " runs into the box's end";
+        EXPECT_GT(name.left, columns[1]) << n.name;
+        const int left = std::max(0, n.labelX - 130), top = n.labelY - 40;
+        const Rect lit = Extent(shot, Box(left, top, std::min(799, n.labelX + 170) - left + 1, 90), yellow);
+        // The left end piece's edge, up and down from its middle.
+        const auto lightAt = [&](int y) { return Count(shot, Box(columns.front(), y, 1, 1), light) == 1; };
+        Rect box{columns.front(), n.labelY + 10, columns.back(), n.labelY + 10};
+        while (box.top > 0 && lightAt(box.top - 1)) --box.top;
+        while (box.bottom < 599 && lightAt(box.bottom + 1)) ++box.bottom;
+        ASSERT_FALSE(lit.Empty()) << n.name << ": no lit box";
+        EXPECT_TRUE(box.Inside(Box(lit.left + 2, lit.top + 2, lit.right - lit.left - 3, lit.bottom - lit.top - 3)))
+            << n.name << ": name box " << box << " not inside the region's box " << lit;
     }
 }
 
@@ -643,11 +717,13 @@ const std::vector<Rect>& RightEdge() {
 const std::vector<Rect> kMinimap = {Box(662, 21, 16, 16), Box(770, 21, 28, 20), Box(662, 112, 20, 16),
                                     Box(770, 112, 20, 16), Box(751, 132, 20, 16), Box(700, 58, 70, 16)};
 // The chat side column's buttons (x 0, y 414 + row, 22 x 14), the private target's box with its
-// "ID", the channel button and the chat tabs beside them.
+// "ID", the channel button and the chat tabs beside them, and the chat list's scroll strip right
+// of the column (its track from x 24, the bar on it to x 37, from y 414 to 561).
 const std::vector<Rect>& ChatColumn() {
     static const std::vector<Rect> column = [] {
         std::vector<Rect> r;
         for (int y : {0, 16, 32, 48, 64, 80, 96, 112, 128, 142, 158}) r.push_back(Box(0, 414 + y, 22, 14));
+        r.push_back(Box(24, 414, 14, 148));
         r.push_back(Box(30, 570, 45, 18));
         r.push_back(Box(69, 568, 28, 18));
         for (int k = 0; k < 7; ++k) r.push_back(Box(55 + 40 * k, 545, 38, 18));

@@ -81,7 +81,7 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
             "+200 click right 300 300\n"
             "+0 until " + serverLog + " demo: answered get_info luori (group 2)\n"
             "+200 click right 300 300\n"
-            "+200 move 354 250\n"
+            "+200 move 354 256\n"
             "p9 shot " + picture("overview") + "\n"
             "+200 click left 558 285\n"
             // Region 3's down arrow leads to region 4, whose right arrow leads back to region 3.
@@ -191,10 +191,10 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     EXPECT_GT(arrowWhite(region4, 368, 43), 30);
     EXPECT_EQ(arrowWhite(region4, 368, 499), 0);
     // The overview: region 5's highlight, drawn at its point (206, 199), lights the region's
-    // box (304, 247), which lies 98 and 48 pixels into the picture (the name box covers its
-    // lower half).
+    // box (297, 251), which lies 91 and 52 pixels into the picture (the name box covers its
+    // lower part).
     const int32_t lit = 16 + 36 + 6 + 4;
-    EXPECT_GT(reach(overview, lit, 304, 247, 100, 34), 800);
+    EXPECT_GT(reach(overview, lit, 297, 251, 149, 35), 800);
     // Labels are white like much else: they are looked for where the map view put them. The map
     // picture's band (white edge from row 98, 800 wide) gives the map's place in the window.
     const auto place = [](const Shot& s) {

@@ -105,7 +105,7 @@ TEST(DemoWorld, AnswersChatTalkShopAndBuying) {
         {"buy 2f1# 1 99999999999", 0, "no such goods"},
         {"list_adv -2", 170, "the mall"},
         {"desc adv -2 2", 51, "description of Rope"},
-        {"buy_adv -2 2 1", 43, "sold 1 Rope, money 4790"},
+        {"buy_adv -2 2 1", 43, "sold 1 Rope, balance 1950"},
         {"key 1 abc", 0, "hot key kept"},
         {"quest list", 81, "the quest list"},
         {"quest intro 2 1 1", 81, "the introduction of Talk to Mira"},
@@ -182,7 +182,7 @@ TEST(DemoWorld, AnswersChatTalkShopAndBuying) {
     EXPECT_EQ(Int16(more[0].payload, 9), 8);
     EXPECT_EQ(more[1].type, 61);
     EXPECT_EQ(more[1].payload[0], 70);
-    EXPECT_EQ(Int32(more[1].payload, 1), 4770);
+    EXPECT_EQ(Int32(more[1].payload, 1), 4820);  // the mall's rope was paid from the balance
     const std::vector<DemoRecord> tonic = world.Answer("buy 2f1# 3 1", &note);
     EXPECT_EQ(tonic[0].payload[4], 5);
     EXPECT_EQ(Int16(tonic[0].payload, 9), 2);
@@ -333,6 +333,38 @@ TEST(DemoWorld, RingsTakeACellEachAndMoneyRunsOut) {
     EXPECT_EQ(note, "sold 1 Ring, money 500");
     EXPECT_TRUE(world.Answer("buy 2f1# 5 1", &note).empty());
     EXPECT_EQ(note, "not enough money");
+}
+
+// The mall's prices are in the hundredths of the balance that entering the game gives (record 69
+// sub-type 7, 2000), and the mall takes them from it: two rings of 900 leave 200 and a third is
+// refused with a line in the chat, while the money still pays Mira.
+TEST(DemoWorld, TheMallIsPaidFromTheBalanceItsPricesAreIn) {
+    CDemoWorld world;
+    world.SetWorld(true);
+    std::string note;
+    int balances = 0;
+    for (const DemoRecord& r : world.Answer("LOGIN 1.0.0.1 tester 00 1", &note))
+        if (r.type == 69 && r.payload[0] == 7) {
+            EXPECT_EQ(Int32(r.payload, 1), 2000);
+            ++balances;
+        }
+    EXPECT_EQ(balances, 1);
+    for (int left : {1100, 200}) {
+        const std::vector<DemoRecord> ring = world.Answer("buy_adv -2 5 1", &note);
+        EXPECT_EQ(note, "sold 1 Ring, balance " + std::to_string(left));
+        ASSERT_EQ(ring.size(), 2u);
+        EXPECT_EQ(ring[0].type, 43);
+        EXPECT_EQ(ring[1].type, 69);
+        EXPECT_EQ(ring[1].payload[0], 7);
+        EXPECT_EQ(Int32(ring[1].payload, 1), left);
+    }
+    const std::vector<DemoRecord> refused = world.Answer("buy_adv -2 5 1", &note);
+    EXPECT_EQ(note, "not enough balance");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].type, 67);
+    EXPECT_EQ(Text(refused[0].payload, 5), "You have too little Gold and Silver for that.");
+    world.Answer("buy 2f1# 1 1", &note);
+    EXPECT_EQ(note, "sold 1 Herb, money 4980");
 }
 
 TEST(DemoWorld, TheAccountIsKeptBetweenRuns) {
