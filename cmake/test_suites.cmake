@@ -15,7 +15,7 @@
 #
 # A suite keeps its processor busy, but a client run mostly waits for its script and server (a
 # third of a core on average, with peaks while it starts): a suite counts as SLOTS ctest jobs, a
-# client run as one, so that `ctest -j (SLOTS x cores)` runs two client runs a core, or one suite.
+# client run as one, so that a suite holds the room of two client runs.
 set(SLOTS 2)
 execute_process(COMMAND "${EXE}" --gtest_list_tests
   WORKING_DIRECTORY "${WORKDIR}" OUTPUT_VARIABLE listing RESULT_VARIABLE result TIMEOUT 60)
