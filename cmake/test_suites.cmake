@@ -6,7 +6,8 @@
 #
 # Variables: EXE, WORKDIR, OUT (the file of add_test calls to write), ENV (the tests'
 # environment, entries separated by "|"), TIMEOUT (seconds per test of a suite), SPLIT (suites,
-# separated by "|", whose tests are listed one by one).
+# separated by "|", whose tests are listed one by one), EACH (ON: every test is listed alone, as
+# the builds without TOVARIN_TEST_PER_SUITE want it).
 #
 # Small suites of one program share a process: consecutive suites are run together, by one
 # ctest test named after all of them ("SuiteA+SuiteB"), until the batch holds BATCH tests, since
@@ -86,9 +87,10 @@ foreach(line IN LISTS lines)
   if(name MATCHES "^DISABLED_" OR suite MATCHES "^DISABLED_")
     continue()
   endif()
-  if(suite MATCHES "/" OR (SPLIT AND suite MATCHES "^(${SPLIT})$"))
+  if(EACH OR suite MATCHES "/" OR (SPLIT AND suite MATCHES "^(${SPLIT})$"))
     # These run the client or walk a table against a server in real time: on a busy machine
-    # they take several times as long, so they get more than one test's time.
+    # they take several times as long, so they get more than one test's time. So does a test
+    # listed alone in a build that runs slower than ci (ThreadSanitizer's).
     set(full "${suite}.${name}")
     math(EXPR limit "${TIMEOUT} * 5 / 2")
     string(APPEND script "add_test([=[${full}]=] \"${EXE}\" [=[--gtest_filter=${full}]=])\n"

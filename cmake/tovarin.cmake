@@ -170,19 +170,26 @@ function(tovarin_test name)
     TOVARIN_BUILD_DIR="${PROJECT_BINARY_DIR}"
     TOVARIN_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   set(environment "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;${TOVARIN_MKGAME_CACHE_ENV}")
+  # The tests are listed when ctest starts, again only after the program was rebuilt: with
+  # TOVARIN_TEST_PER_SUITE one ctest test per test suite (see cmake/test_suites.cmake), otherwise
+  # one per test. The environment goes to the listing whole, separated by "|": each of its
+  # entries is a value of the one ENVIRONMENT property.
   if(TOVARIN_TEST_PER_SUITE)
-    # One ctest test per test suite (see cmake/test_suites.cmake), listed when ctest starts,
-    # again only after the program was rebuilt.
-    string(REPLACE ";" "|" env_arg "${environment}")
-    string(REPLACE ";" "|" split "${ARG_SPLIT_SUITES}")
-    set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake)
-    set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
-    file(GENERATE OUTPUT ${include_file} CONTENT
+    set(each OFF)
+  else()
+    set(each ON)
+  endif()
+  string(REPLACE ";" "|" env_arg "${environment}")
+  string(REPLACE ";" "|" split "${ARG_SPLIT_SUITES}")
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
 "set(exe [==[$<TARGET_FILE:${name}>]==])
 if(EXISTS \"\${exe}\")
-  if(NOT EXISTS [==[${list_file}]==] OR NOT [==[${list_file}]==] IS_NEWER_THAN \"\${exe}\")
+  if(NOT EXISTS [==[${list_file}]==] OR NOT [==[${list_file}]==] IS_NEWER_THAN \"\${exe}\"
+     OR NOT [==[${list_file}]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")
     execute_process(COMMAND [==[${CMAKE_COMMAND}]==] -DEXE=\${exe} [==[-DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}]==]
-      [==[-DOUT=${list_file}]==] [==[-DENV=${env_arg}]==] -DTIMEOUT=120 [==[-DSPLIT=${split}]==]
+      [==[-DOUT=${list_file}]==] [==[-DENV=${env_arg}]==] -DTIMEOUT=120 [==[-DSPLIT=${split}]==] -DEACH=${each}
       -P [==[${PROJECT_SOURCE_DIR}/cmake/test_suites.cmake]==] RESULT_VARIABLE listed)
     if(NOT listed EQUAL 0)
       file(REMOVE [==[${list_file}]==])
@@ -195,14 +202,7 @@ else()
   add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
 endif()
 ")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
-  else()
-    gtest_discover_tests(${name}
-      DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT 60
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 120)
-  endif()
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # What every test program shares: the headless environment (one object for all) and the
