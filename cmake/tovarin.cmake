@@ -170,8 +170,8 @@ function(tovarin_test name)
     TOVARIN_BUILD_DIR="${PROJECT_BINARY_DIR}"
     TOVARIN_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   set(environment "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;${TOVARIN_MKGAME_CACHE_ENV}")
-  # The tests are listed when ctest starts, again only after the program was rebuilt: with
-  # TOVARIN_TEST_PER_SUITE one ctest test per test suite (see cmake/test_suites.cmake), otherwise
+  # The tests are listed when ctest starts, again only after the program or this listing changed:
+  # with TOVARIN_TEST_PER_SUITE one ctest test per test suite (see cmake/test_suites.cmake), otherwise
   # one per test. The environment goes to the listing whole, separated by "|": each of its
   # entries is a value of the one ENVIRONMENT property.
   if(TOVARIN_TEST_PER_SUITE)
