@@ -271,14 +271,16 @@ endfunction()
 function(tovarin_fuzz name source)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   if(TOVARIN_LIBFUZZER)
-    add_executable(${name} ${source} ${PROJECT_SOURCE_DIR}/fuzz/sanitizer_options.cpp)
+    add_executable(${name} ${source} ${PROJECT_SOURCE_DIR}/fuzz/sanitizer_options.cpp
+                   ${PROJECT_SOURCE_DIR}/fuzz/headless_env.cpp)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/fuzz-targets/${name} CONTENT "$<TARGET_FILE:${name}>\n")
   else()
     # The replaying main is the same for every target: compiled once, linked into each.
     if(NOT TARGET tovarin_fuzz_replay)
-      add_library(tovarin_fuzz_replay OBJECT ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+      add_library(tovarin_fuzz_replay OBJECT ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp
+                  ${PROJECT_SOURCE_DIR}/fuzz/headless_env.cpp)
     endif()
     add_executable(${name} ${source} $<TARGET_OBJECTS:tovarin_fuzz_replay>)
     add_test(NAME ${name}_corpus COMMAND ${name} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
