@@ -21,17 +21,19 @@ int32_t SlotColour(int slot) {
     return kColours[slot % 12];
 }
 
-// One frame of a part: its strip with "<slot> <file> D<d>F<k>" and its marker square in the
-// shared marker row, where the layers overlap in their drawing order.
+// One frame of a part: its strip with "<slot> D<d>F<k>" and its marker square in the shared
+// marker row, where the layers overlap in their drawing order. The strip stays within the
+// figure's own column (kCharStripWidth round the anchor), so that figures standing side by side
+// (the select page's previews, a crowd in the scene) keep their strips and labels to themselves.
 // Drawn over `img` (a kCharFrameWidth × kCharFrameHeight image) from transparent: one image
 // serves every frame of a part, since a fresh one per frame made most of the folder's cost.
-void PartFrame(IndexedImage& img, int slot, const std::string& tag, int d, int k) {
+void PartFrame(IndexedImage& img, int slot, int d, int k) {
     img.Fill(kTransparent);
-    const int y = slot * kCharStripHeight;
-    img.FillRect(0, y, kCharFrameWidth, kCharStripHeight - 1, SlotColour(slot));
-    char label[64];
-    std::snprintf(label, sizeof label, "%d %s D%dF%d", slot, tag.c_str(), d, k);
-    img.Text(2, y + 2, label, kWhite);
+    const int x = (kCharFrameWidth - kCharStripWidth) / 2, y = slot * kCharStripHeight;
+    img.FillRect(x, y, kCharStripWidth, kCharStripHeight - 1, SlotColour(slot));
+    char label[32];
+    std::snprintf(label, sizeof label, "%d D%dF%d", slot, d, k);
+    img.Text(x + 2, y + 2, label, kWhite);
     const int my = kCharStripHeight * 12 + 4;
     img.FillRect(6 + slot * 9, my, 16, 16, SlotColour(slot));
     img.Outline(6 + slot * 9, my, 16, 16, kWhite);
@@ -67,14 +69,13 @@ void AddPart(PackSet& packs, const std::string& pack, const std::string& name, i
     h.offsetX = kCharFrameWidth / 2;
     h.offsetY = kCharFrameHeight;
     std::vector<Bytes> stored;
-    const std::string tag = name.substr(5);   // without "char/"
     IndexedImage frame(kCharFrameWidth, kCharFrameHeight);
     for (int d = 0; d < directions; ++d)
         for (int k = 0; k < frames; ++k) {
             FrameOptions o;
             o.offsetX = kCharFrameWidth / 2;
             o.offsetY = kCharFrameHeight;
-            PartFrame(frame, slot, tag, d, k);
+            PartFrame(frame, slot, d, k);
             stored.push_back(EncodeFrame(frame, o));
         }
     packs[pack].Add(name + ".tcp", WriteTcp(Palette(), stored, h));

@@ -16,6 +16,8 @@ namespace mkgame {
 // Frame size of every character picture; a part slot's strip lies at kCharStripHeight × slot.
 constexpr int kCharFrameWidth = 144;
 constexpr int kCharStripHeight = 12;
+// Width of a part's strip, centred on the anchor: about the figure's own width.
+constexpr int kCharStripWidth = 72;
 constexpr int kCharFrameHeight = kCharStripHeight * 12 + 24;
 
 // Adds the character packs to `packs`; the layered packs only when `layered`.

@@ -240,7 +240,14 @@ void Dialogs(ArtWriter& a) {
     a.Use("menu/messagewnd.dat");
     a.Picture("menu/messagewnd/back.tcb", 200, 160, Cube(0, 0, 2), "");
     a.Use("menu/answer.dat");
-    a.Picture("menu/answer/back.tcb", 200, 160, Cube(0, 1, 2), "");
+    {
+        // The answer's field: the window's edit box (28, 104, 133 x 18) writes the typed text
+        // inside a dark frame two pixels clear of it, below the prompt and above the buttons.
+        IndexedImage back = IndexedImage::LabelledBox(200, 160, Cube(0, 1, 2), kWhite, "");
+        back.FillRect(26, 102, 137, 22, Cube(0, 0, 1));
+        back.Outline(26, 102, 137, 22, kGrey);
+        a.Still("menu/answer/back.tcb", back);
+    }
     a.Use("menu/inputcount.dat");
     a.Picture("menu/inputcount/back.tcb", 182, 110, Cube(0, 1, 1), "");
     a.Anim("menu/inputcount/bar.tca", 8, 12, 3, kGold, "");
@@ -1398,9 +1405,10 @@ void LoginPages(ArtWriter& a) {
     }
     {
         // Each slot's picture covers its area (203 x 98) and shows a plate with the slot's
-        // name where no figure of the page reaches: the figures (144 x 168 frames standing on
-        // the preview points, with their part strips across the top) lie over the areas of
-        // their neighbours, so the third and fifth slots keep their plates aside. The second
+        // name where no figure of the page reaches: the figures (168 pixels tall over the
+        // preview points, with their part strips across the top and their marker rows beside
+        // the feet) reach into the areas of their neighbours, so the third and fifth slots keep
+        // their plates aside. The second
         // slot's plate lies below the first slot's figure, the fourth's right of the name
         // prompt (300..500 x 145..305), the fifth's right of its figure's legs, clear of the
         // sixth slot's deletion frame (208..361 x 178..205).
@@ -1456,7 +1464,17 @@ void LoginPages(ArtWriter& a) {
         page.Outline(630, 125, 22, 362, kGrey);
         a.Still("menu/licence/back.tcb", page);
     }
-    a.Anim("menu/licence/sel.tca", 80, 30, 2, kYellow, "");
+    {
+        // The agree button's highlight, which blinks over the button once it is usable: a ring
+        // round its edge, open in the middle, so that the caption reads through it.
+        std::vector<IndexedImage> frames;
+        for (int k = 0; k < 2; ++k) {
+            IndexedImage ring(80, 30, kTransparent);
+            ring.Outline(0, 0, 80, 30, kYellow, 2);
+            frames.push_back(std::move(ring));
+        }
+        a.Frames("menu/licence/sel.tca", frames);
+    }
     a.Button("menu/licence/agree.tca", 80, 30, "AGREE");
     a.Button("menu/licence/disagree.tca", 80, 30, "DISAGREE", kRed);
 

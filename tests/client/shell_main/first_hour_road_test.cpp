@@ -86,7 +86,8 @@ TEST_F(FirstHourRoad, TheHudWindowsOfTheDemoWorldAnswer) {
 }
 
 // Six characters on the select page: each slot's plate shows whole, in its own colours, with
-// no part of a figure drawn over it.
+// no part of a figure drawn over it, and each figure's trunk shows only its own colours, with no
+// neighbour's part strip or label across it.
 TEST_F(PlayerRoad, TheSelectPagesSlotPlatesStayClearOfTheFigures) {
     PlayRoad(SixCharactersScenario(), [](const std::string& serverLog) {
         return LogInFirstTime(serverLog) +
@@ -106,6 +107,22 @@ TEST_F(PlayerRoad, TheSelectPagesSlotPlatesStayClearOfTheFigures) {
         EXPECT_EQ(page.CountColours(own, x, y, x + 60, y + 16), 60 * 16);
         // The fill shows round the name.
         EXPECT_GT(page.CountColours({own[0]}, x, y, x + 60, y + 16), 400);
+    }
+    // The trunks (24 x 44, 86 pixels over the preview points): a whole white outline round the
+    // body's blue, above and below the facing digit. A neighbour's part strip (of the same blue,
+    // or another part's colour) or label would cut the outline or lie on the blue.
+    const int32_t blue = 16 + 36 * 1 + 6 * 2 + 3;
+    const int previews[6][2] = {{405, 419}, {619, 419}, {691, 310}, {625, 213}, {429, 212}, {335, 309}};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE("figure " + std::to_string(i + 1));
+        const int x = previews[i][0], y = previews[i][1];
+        const int left = x - 12, top = y - 86, right = x + 12, bottom = y - 42;
+        EXPECT_EQ(page.CountColours({imgcodec::kWhite}, left, top, right, top + 1), 24);
+        EXPECT_EQ(page.CountColours({imgcodec::kWhite}, left, bottom - 1, right, bottom), 24);
+        EXPECT_EQ(page.CountColours({imgcodec::kWhite}, left, top, left + 1, bottom), 44);
+        EXPECT_EQ(page.CountColours({imgcodec::kWhite}, right - 1, top, right, bottom), 44);
+        EXPECT_EQ(page.CountColours({blue}, left + 1, top + 1, right - 1, y - 71), 22 * 14);
+        EXPECT_EQ(page.CountColours({blue}, left + 1, y - 62, right - 1, y - 46), 22 * 16);
     }
 }
 

@@ -2,6 +2,7 @@
 // read with the wheel, a long chat line, and a HUD button the pointer leaves. The demo game
 // server answers; the input script drives keyboard and mouse; the server's log and the
 // program's pictures show what happened.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,8 @@ TEST_F(PlayerRoad, ACancelledDeleteLeavesEnterWorking) {
             "p9 shot " + Picture("escaped.png") + "\n"
             "+300 click left " + kDeleteButton + "\n"
             "+300 text Ardent\n"
-            "+200 key ENTER\n"
+            "p9 shot " + Picture("typed.png") + " 5\n"
+            "p6 key ENTER\n"
             "+200 move 5 5\n"
             "p9 shot " + Picture("question.png") + "\n"
             "+300 click left " + kCloseAnswer + "\n"
@@ -56,6 +58,28 @@ TEST_F(PlayerRoad, ACancelledDeleteLeavesEnterWorking) {
     EXPECT_EQ(page.Changed(escaped, 300, 145, 500, 245), 0);
     EXPECT_GT(page.Changed(question, 190, 280, 380, 390), 10000);
     EXPECT_EQ(page.Changed(closed, 190, 280, 380, 390), 0);
+
+    // The prompt shows where the name goes: a grey frame (326, 247, 137 x 22) round its edit
+    // box, dark inside. The typed name stands inside the frame, and its caret blinks after it:
+    // of five frames running, some show it and some do not.
+    const int left = 326, top = 247, right = left + 137, bottom = top + 22;
+    EXPECT_EQ(prompt.CountColours({imgcodec::kGrey}, left, top, right, top + 1), 137);
+    EXPECT_EQ(prompt.CountColours({imgcodec::kGrey}, left, bottom - 1, right, bottom), 137);
+    EXPECT_EQ(prompt.CountColours({imgcodec::kGrey}, left, top, left + 1, bottom), 22);
+    EXPECT_EQ(prompt.CountColours({imgcodec::kGrey}, right - 1, top, right, bottom), 22);
+    EXPECT_GT(prompt.CountColours({16 + 1}, left + 1, top + 1, right - 1, bottom - 1), 2500);
+    std::set<int> inks;
+    for (int k = 0; k < 5; ++k) {
+        const Shot typed(Picture("typed-" + std::to_string(k) + ".png"));
+        ASSERT_TRUE(typed.Valid()) << k;
+        const int inside = typed.Light(left + 1, top + 1, right - 1, bottom - 1);
+        EXPECT_GT(inside, 40) << k;
+        // The window's middle band round the field (its prompt above, its buttons below): no
+        // light pixel outside the frame.
+        EXPECT_EQ(typed.Light(303, 236, 497, 272), inside) << k;
+        inks.insert(inside);
+    }
+    EXPECT_GT(inks.size(), 1u) << "no caret blinks after the typed name";
 }
 
 // Delete, the name, and the question's delete answer: the delete line goes out on the server's
@@ -86,6 +110,7 @@ TEST_F(PlayerRoad, TheWheelAloneReadsTheAgreementToTheEnd) {
         for (int i = 0; i < 40; ++i) script += "+50 wheel -1 400 300\n";
         script +=
             "p9 shot " + Picture("end.png") + "\n"
+            "p2 shot " + Picture("lit.png") + " 4\n"
             "+300 click left 605 518\n"
             "+0 until " + serverLog + " demo: logged in\n"
             "+500 quit\n";
@@ -101,6 +126,18 @@ TEST_F(PlayerRoad, TheWheelAloneReadsTheAgreementToTheEnd) {
     EXPECT_GT(top.Changed(end, 150, 130, 624, 485), 2000);
     EXPECT_GT(top.Changed(end, 630, 125, 652, 160), 50);
     EXPECT_GT(top.Changed(end, 630, 450, 652, 487), 50);
+    // Agree, lit, at (567, 504), 80 x 30: its highlight blinks round its edge in two frames of
+    // every four, and in every frame the button shows its blue face and its caption.
+    int ringed = 0;
+    for (int k = 0; k < 4; ++k) {
+        const Shot lit(Picture("lit-" + std::to_string(k) + ".png"));
+        ASSERT_TRUE(lit.Valid()) << k;
+        EXPECT_GT(lit.CountColours({16 + 6 * 1 + 3}, 569, 506, 645, 532), 1200) << k;
+        EXPECT_GT(lit.Light(575, 510, 639, 528), 40) << k;
+        ringed += lit.CountColours({imgcodec::kYellow}, 567, 504, 647, 506) == 160;
+    }
+    EXPECT_GT(ringed, 0);
+    EXPECT_LT(ringed, 4);
 }
 
 // A long typed chat line stays inside the chat line's box: the picture changes only there; the
