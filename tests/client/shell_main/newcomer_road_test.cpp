@@ -21,8 +21,9 @@ constexpr const char* kCloseAnswer = "260 425";
 // A picture of the road, kept beside the test's log for a person to look at.
 std::string Picture(const std::string& name) { return TOVARIN_BUILD_DIR "/newcomer_" + name; }
 
-// Delete, then Esc: the name prompt shows on the select page and goes; Delete again, the name,
-// and the question shows; its close answer goes back to the page, where Enter enters the game.
+// Delete, then Esc: the name prompt shows on the select page and goes; Delete again, the name
+// (typed into the prompt's field), and the question shows; its close answer goes back to the
+// page, where Enter enters the game.
 TEST_F(PlayerRoad, ACancelledDeleteLeavesEnterWorking) {
     const std::string log = PlayRoad(m_scenario, [&](const std::string& serverLog) {
         return LogInFirstTime(serverLog) +
@@ -101,7 +102,7 @@ TEST_F(PlayerRoad, AConfirmedDeleteSendsTheDeleteLine) {
 }
 
 // The agreement read with the wheel alone: the thumb goes down to the end of its track, agree
-// becomes usable, and agreeing logs in.
+// becomes usable (lit, still reading its caption), and agreeing logs in.
 TEST_F(PlayerRoad, TheWheelAloneReadsTheAgreementToTheEnd) {
     const std::string log = PlayRoad(m_scenario, [&](const std::string& serverLog) {
         std::string script = LogIn() +
