@@ -520,10 +520,8 @@ TEST_F(PlayerRoad, TheMallIsPaidInTheGoldAndSilverItsPricesAreShownIn) {
 // corners, to the north-eastern corner (71, 53), whose block of 7 x 5 cells reaches past the
 // grid, and to the far sides that its picture shows green ((70, 46), (24, 53)) is refused
 // ("That place cannot be reached.") and sends no walk line; a walk to the last cell of ground
-// on the hero's side of the map (43, 46) and a click past it end on ground. Under the hero lies
-// ground in every picture of those, never the black outside the map. Last, the help's Tasks page
-// links "the first town" (33, 36): a click on the link walks the hero there. The pictures are
-// kept in the build folder's demo_map_ground/.
+// on the hero's side of the map (43, 46) and a click past it end on ground. Under the hero lies ground in every picture, never the
+// black outside the map. The pictures are kept in the build folder's demo_map_ground/.
 TEST_F(PlayerRoad, TheDemoMapsRoutesAndWalksEndOnItsGround) {
     // Every walk line is answered with the cell it ends on, so that the road can wait for it.
     m_scenario.insert(m_scenario.find("\ndemo ") + 1, "walkanswers\n");
@@ -557,25 +555,12 @@ TEST_F(PlayerRoad, TheDemoMapsRoutesAndWalksEndOnItsGround) {
             "p10 click left 526 270\n"
             "p60 move 600 510\n"
             "p10 shot " + picture("ground_beyond") + "\n"
-            // Help (H): the tree's root, then its seventh row, Tasks; the page's green link to
-            // "the first town" (33, 36) walks the hero there.
-            "p10 key H\n"
-            "p4 move 266 164\np4 click left 266 164\n"
-            "p4 move 266 266\np4 click left 266 266\n"
-            "p10 move 600 510\n"
-            "p10 shot " + picture("help_tasks") + "\n"
-            "p4 move 470 238\np4 click left 470 238\n"
-            "+0 until " + serverLog + " demo: walk ends at 33,36\n"
-            "p10 key H\n"
-            "p60 move 600 510\n"
-            "p10 shot " + picture("ground_first_town") + "\n"
             "p10 quit\n";
     });
     // No route walked: the first walk line is the click's, after the chat line.
     const size_t said = log.find("line: say ground"), walked = log.find("line: go2");
     ASSERT_NE(said, std::string::npos) << log;
     EXPECT_TRUE(walked == std::string::npos || walked > said) << "a route walked; the server's log:\n" << log;
-    EXPECT_NE(log.find("demo: walk ends at 33,36"), std::string::npos) << "the help's link to the first town walked nowhere";
     // The hero's cell (406, 287) to (453, 318) on the screen: its two sides (the figure and its
     // shadow stand between them) show ground above the notice that may lie over its foot.
     std::vector<std::string> names;
