@@ -1,7 +1,7 @@
 // Every place the demo names, read from the game folder mkgame writes and from what the demo
 // server tells a hero entering the game: the help pages' place links, the NPC finder's entries,
 // the world map's places, each map's jump cells and the NPC beside the entry cell. The hero
-// stands on each map's entry cell (the demo server's, or the map's first jump cell) and the
+// starts on the demo server's entry cell, or on another map's first jump cell, and the
 // world map walks it to each place, as a click on the place does: every place lies on a free
 // cell of the map and the walk ends on it.
 #include <gtest/gtest.h>
@@ -153,8 +153,8 @@ TEST_F(DemoPlaces, EveryPlaceTheDemoNamesIsWalkedToFromWhereHeroesEnter) {
     NamedPlace entry{-1, -1, -1, ""};
     DemoEntry(&entry, &places);
     ASSERT_GE(entry.map, 0);
-    // Every map the world map shows: its places and its jump cells. A map's heroes come onto it
-    // on its first jump cell, the demo server's map on the server's entry cell.
+    // Every map the world map shows: its places and its jump cells. The walks on a map start
+    // from the server's entry cell on its map, else from the map's first jump cell.
     std::map<int, NamedPlace> starts{{entry.map, entry}};
     std::vector<int> maps;
     for (const SubMapRecord& r : m_world->m_extraMaps) maps.push_back(r.mapId);
