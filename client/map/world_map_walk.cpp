@@ -118,9 +118,10 @@ int CWorldMapWnd::GoTo(int x, int y) {
                       (g_rightButtonHeld && now - g_rightButtonDownTime >= kHeldWalkMs);
     if (hero->m_heldButtonWalk == 1 || held) return DirectionStep(x, y);
 
-    // A target on a wall nobody stands on cannot be reached.
+    // A target on a wall nobody stands on cannot be reached: a blocked cell nobody stands on,
+    // in a block whose cells are nearly all blocked or beyond the map's edge.
     if (!grid->IsCellInside(x, y) ||
-        (grid->GetBlock(x, y) != 0 && CountBlockedInBlock(x / kBlockWidth, y / kBlockHeight) > kMostlyBlocked &&
+        (grid->GetBlock(x, y) != 0 && CountShutCellsInBlock(x / kBlockWidth, y / kBlockHeight) > kMostlyBlocked &&
          !grid->CellSlot(x, y).occupants)) {
         Notice(kLineUnreachable);
         m_planningPending.store(0, std::memory_order_release);

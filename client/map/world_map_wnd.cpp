@@ -678,18 +678,25 @@ const CMapGrid* CWorldMapWnd::Grid() const {
     return g_winGame ? &g_winGame->m_map : nullptr;
 }
 
-int CWorldMapWnd::CountBlockedInBlock(int bx, int by) const {
-    const CMapGrid* grid = Grid();
+namespace {
+
+// The cells of block (bx, by) that are blocked, and those beyond the grid when `beyondCounts`.
+// A cell beyond the grid is never read: the read would clamp it onto an edge cell.
+int CountInBlock(const CMapGrid* grid, int bx, int by, bool beyondCounts) {
     if (!grid) return 0;
-    const int x0 = kBlockWidth * bx, y0 = kBlockHeight * by;
+    const int x0 = CWorldMapWnd::kBlockWidth * bx, y0 = CWorldMapWnd::kBlockHeight * by;
     int n = 0;
-    for (int x = x0; x < x0 + kBlockWidth; ++x)
-        for (int y = y0; y < y0 + kBlockHeight; ++y)
-            // Cells beyond the grid count as blocked: nobody stands there (a read of them
-            // would clamp them onto the edge's cells instead).
-            if (!grid->IsCellInside(x, y) || grid->GetBlock(x, y) != 0) ++n;
+    for (int x = x0; x < x0 + CWorldMapWnd::kBlockWidth; ++x)
+        for (int y = y0; y < y0 + CWorldMapWnd::kBlockHeight; ++y)
+            if (grid->IsCellInside(x, y) ? grid->GetBlock(x, y) != 0 : beyondCounts) ++n;
     return n;
 }
+
+}  // namespace
+
+int CWorldMapWnd::CountBlockedInBlock(int bx, int by) const { return CountInBlock(Grid(), bx, by, false); }
+
+int CWorldMapWnd::CountShutCellsInBlock(int bx, int by) const { return CountInBlock(Grid(), bx, by, true); }
 
 void CWorldMapWnd::BuildCoarseGrid() {
     for (int bx = 0; bx < kCoarseSize; ++bx)

@@ -240,8 +240,13 @@ public:
     const CMapGrid* Grid() const;
     // Recounts every block of the coarse grid for the current map.
     void BuildCoarseGrid();
-    // The blocked cells of block (bx, by); its cells beyond the map's cell grid count as blocked.
+    // The blocked cells of block (bx, by) that lie inside the map's cell grid: what the quick
+    // coarse search judges a block by, so that a block across the map's edge is as passable as
+    // its cells on the map.
     int CountBlockedInBlock(int bx, int by) const;
+    // The cells of block (bx, by) nobody stands on: its blocked cells and those beyond the
+    // map's cell grid. A blocked goal in a block that is mostly such cells cannot be reached.
+    int CountShutCellsInBlock(int bx, int by) const;
     // The first free cell of block (bx, by) inside the map's cell grid, columns x0 + 3, + 2, + 1,
     // + 0, + 4, + 5, + 6 and in each rows y0 + 2, + 1, + 0, + 3, + 4; the outputs stay as they
     // were when none is free.

@@ -2240,9 +2240,19 @@ void WorldMap(ArtWriter& a) {
         std::snprintf(path, sizeof path, "menu/worldmap/map/%04d.tcb", m.id);
         a.Still(path, img);
     }
-    a.Picture("menu/worldmap/left.tcb", 12, 20, Cube(0, 0, 2), "");
-    a.Picture("menu/worldmap/med.tcb", 12, 20, Cube(0, 0, 2), "", Cube(0, 0, 2));
-    a.Picture("menu/worldmap/right.tcb", 12, 20, Cube(0, 0, 2), "");
+    // The hovered region's name plate: a left end, middle pieces under the name and a right end,
+    // 12 x 20 each. The name begins where the left end's picture ends and ends before the right
+    // end's begins, so each end is edged on its outer side only (and along the plate's top and
+    // bottom, like the middle): the name lies on the plate's plain inside, ten pixels clear of
+    // either end's edge.
+    IndexedImage plateMiddle(12, 20, Cube(0, 0, 2));
+    plateMiddle.FillRect(0, 0, 12, 2, kWhite);
+    plateMiddle.FillRect(0, 18, 12, 2, kWhite);
+    IndexedImage plateEnd = plateMiddle;
+    plateEnd.FillRect(0, 0, 2, 20, kWhite);
+    a.Still("menu/worldmap/left.tcb", plateEnd);
+    a.Still("menu/worldmap/med.tcb", plateMiddle);
+    a.Still("menu/worldmap/right.tcb", plateEnd.Mirrored());
     a.Picture("menu/worldmap/autogo.tcb", 16, 16, kRed, "T");
     a.Picture("menu/worldmap/xyback.tcb", 150, 70, Cube(0, 0, 2), "x      y");
     a.Picture("menu/worldmap/Overlord.tcb", 40, 30, kGold, "Lord");

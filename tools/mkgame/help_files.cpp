@@ -191,7 +191,7 @@ const char* const kPageQuests =
 const char* const kPageTasks =
     "Tasks\r\n"
     "Tasks are short jobs that can be repeated every day.\r\n"
-    "Where to go: <#00ff00,[(80, 12, 14)]the first town#>.\r\n";
+    "Where to go: <#00ff00,[(80, 33, 36)]the first town#>.\r\n";
 
 const char* const kHyperlinks =
     "#Fight\r\n"
@@ -241,7 +241,7 @@ std::string NpcOutline() {
         "\t\tHighpass\r\n";
     char line[64];
     for (int i = 1; i <= 15; ++i) {
-        std::snprintf(line, sizeof line, "\t\t\t#Guard %02d(080,%03d,%03d)\r\n", i, 10 + i, 20 + i);
+        std::snprintf(line, sizeof line, "\t\t\t#Guard %02d(080,%03d,%03d)\r\n", i, 12 + i, 20 + i);
         text += line;
     }
     text += "\t\tCold Lake\r\n\t\t\t#Hermit(080,044,045)\r\n";
@@ -254,7 +254,7 @@ std::string PortalOutline() {
         "\tPlains\r\n"
         "\t\tMeadow\r\n"
         "\t\t\t#To Riverside(080,050,010)\r\n"
-        "\t\t\t#To Highpass(080,005,045)\r\n"
+        "\t\t\t#To Highpass(080,024,043)\r\n"
         "\tMountains\r\n"
         "\t\tHighpass\r\n";
     char line[64];

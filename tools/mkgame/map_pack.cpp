@@ -166,7 +166,7 @@ MapPackSpec WorldMapPlaces(const std::string& positions) {
 // Heroes enter each map at (12, 30); the jump cells lie 16 cells east of it, so that a walk
 // there takes coarse legs.
 const RouteMap kRouteMaps[6] = {
-    {101, "0 (60,30) Stone Town,East gate\r\n1 (20,20) Well\r\n4 (50,15) Smithy\r\n12 (50,45) Old Tower\r\n", "J 1 east 0,0,36,25 a 102 0\r\n"},
+    {101, "0 (60,30) Stone Town,East gate\r\n1 (20,20) Well\r\n4 (50,15) Smithy\r\n12 (45,42) Old Tower\r\n", "J 1 east 0,0,36,25 a 102 0\r\n"},
     {102, "0 (10,30) Green Field,West gate\r\n", "J 1 west 0,0,10,30 a 101 0\r\nJ 1 east 0,0,28,30 a 103 0\r\n"},
     {103, "0 (10,30) Stone Town,West gate\r\n", "J 1 west 0,0,10,30 a 102 0\r\nJ 1 north 0,0,30,34 a 210 0\r\n"},
     {206, "1 (20,20) Ford\r\n", "J 1 river 0,0,12,30 a 210 0\r\nJ 1 bridge 0,0,30,20 a 303 0\r\n"},

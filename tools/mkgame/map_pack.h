@@ -41,7 +41,10 @@ std::map<std::string, std::vector<uint8_t>> MapFiles(const std::string& name, co
 void AddMapPack(PackSet& packs, const std::string& name, const MapPackSpec& spec);
 
 // The demo map of the game folder (map 80): a 60 x 50 grass map with a pond, a few named areas,
-// a map point, ambient birds and named positions.
+// a map point, ambient birds and named positions. Its ground is a diamond of tiles inside the
+// 74 x 56 cell grid, and every place the demo names on it or on the maps made from it (help
+// links, the NPC finder's entries, world-map places, jump cells, entry cells) lies on a free cell
+// of that ground.
 MapPackSpec DemoMap();
 
 // The walking map (map 12): a 100 x 100 grass map (cells 134 x 101) whose hero cell (50, 50) has

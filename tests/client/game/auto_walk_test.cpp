@@ -147,6 +147,14 @@ TEST_F(AutoWalk, RefusalsAndWaits) {
     EXPECT_EQ(m_world->m_targetMap, -1);
     EXPECT_TRUE(m_sent.empty());
     EXPECT_STREQ(m_game->m_noticePopup->m_text, "That place cannot be reached.");
+    // So does a blocked target in a block across the map's edge (cells 81 x 61): block (11, 12)
+    // holds four cells on the map, (77..80, 60), all blocked, and 31 beyond it.
+    for (int x = 77; x < 81; ++x) Block(x, 60);
+    m_game->m_noticePopup->m_text[0] = 0;
+    m_world->GoToMapPos(kMap, 78, 60);
+    EXPECT_EQ(m_world->m_targetMap, -1);
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_STREQ(m_game->m_noticePopup->m_text, "That place cannot be reached.");
     // Somebody standing there makes it a goal.
     Place(77, 30, 22);
     EXPECT_EQ(m_world->GoTo(30, 22), 0);

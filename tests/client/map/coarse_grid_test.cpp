@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/game/walk.h"
 #include "client/map/map_grid.h"
 #include "client/map/path_finder.h"
 #include "client/map/world_map_wnd.h"
@@ -58,7 +59,7 @@ TEST_F(CoarseBlocks, PickFreeCellScansColumnsFromTheMiddleOutward) {
     }
 }
 
-TEST_F(CoarseBlocks, BlockedCellsAreCountedAndCellsBeyondTheGridAreBlocked) {
+TEST_F(CoarseBlocks, BlockedCellsAreCountedOnTheGridAndCellsBeyondItAreShut) {
     BlockAll(3, 4);
     m_grid->SetBlock(50, 12, 2);
     m_world->BuildCoarseGrid();
@@ -68,20 +69,38 @@ TEST_F(CoarseBlocks, BlockedCellsAreCountedAndCellsBeyondTheGridAreBlocked) {
     EXPECT_EQ(m_world->m_coarseGrid[3][5], 0);
     EXPECT_EQ(m_world->m_coarseGrid[7][2], 1);
     EXPECT_EQ(m_world->m_coarseGrid[7][1], 0);
-    // Blocks across the grid's last column (133) and row (100) hold cells beyond it, which
-    // count as blocked though the edge cells a clamped read would give are free; a block
-    // beyond the grid is blocked whole.
-    EXPECT_EQ(m_world->m_coarseGrid[19][5], 30);
-    EXPECT_EQ(m_world->m_coarseGrid[5][20], 28);
-    EXPECT_EQ(m_world->m_coarseGrid[19][20], 34);
-    EXPECT_EQ(m_world->m_coarseGrid[20][20], 35);
-    EXPECT_EQ(m_world->m_coarseGrid[100][100], 35);
+    // Blocks across the grid's last column (133) and row (100) hold cells beyond it. The coarse
+    // grid counts only their cells on the grid (free here, though the edge cells that a clamped
+    // read would give are free too); nobody stands on the cells beyond, so they are shut.
+    m_grid->SetBlock(133, 25, 1);
+    m_world->BuildCoarseGrid();
+    const struct { int bx, by, blocked, shut; } blocks[] = {
+        {19, 5, 1, 31}, {5, 20, 0, 28}, {19, 20, 0, 34}, {20, 20, 0, 35}, {100, 100, 0, 35}, {3, 4, 35, 35}, {7, 2, 1, 1}};
+    for (const auto& b : blocks) {
+        EXPECT_EQ(m_world->m_coarseGrid[b.bx][b.by], b.blocked) << b.bx << "," << b.by;
+        EXPECT_EQ(m_world->CountShutCellsInBlock(b.bx, b.by), b.shut) << b.bx << "," << b.by;
+    }
     // A waypoint of such a block is one of its free cells inside the grid.
     int x = -1, y = -1;
     m_world->PickFreeCell(19, 5, &x, &y);
     EXPECT_EQ(std::make_pair(x, y), std::make_pair(133, 27));
     m_world->PickFreeCell(20, 20, &x, &y);
     EXPECT_EQ(std::make_pair(x, y), std::make_pair(133, 27));   // none: left as they were
+}
+
+TEST_F(CoarseBlocks, TheQuickSearchPassesABlockAcrossTheMapsEdge) {
+    // A wall of full blocks down block column 7 leaves one way round: block (7, 20), whose
+    // one row on the grid (cells 49..55 of row 100) is free.
+    for (int by = 0; by < 20; ++by) BlockAll(7, by);
+    const std::string route = Coarse(5, 19, 9, 19, 0);
+    int bx = 5, by = 19;
+    bool edge = false;
+    for (char d : route) {
+        StepCell(d, &bx, &by);
+        edge = edge || (bx == 7 && by == 20);
+    }
+    EXPECT_EQ(std::make_pair(bx, by), std::make_pair(9, 19)) << route;
+    EXPECT_TRUE(edge) << route;
 }
 
 TEST_F(CoarseBlocks, TheQuickSearchGoesRoundFullBlocks) {

@@ -94,7 +94,7 @@ TEST_F(NpcFinder, ASearchListsTwentyHitsNpcsFirstAndAHitWalks) {
     EXPECT_EQ(w.m_hitScrollBar->GetCount(), 20);
     // The first hit row walks to its guard.
     w.OnLButtonDown(0, At(w, 30, 127 + 3));
-    EXPECT_EQ(WalkTarget(), std::make_tuple(80, 11, 21));
+    EXPECT_EQ(WalkTarget(), std::make_tuple(80, 13, 21));
     // No hit: the notice; the old hits are gone.
     w.FindEntries("Dragon");
     EXPECT_EQ(w.m_hitList->GetRowCount(), 0);

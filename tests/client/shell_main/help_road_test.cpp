@@ -53,9 +53,11 @@ bool SamePage(const ::Shot& a, const ::Shot& b) {
 
 // Every topic and folder of the demo's help, opened in turn: each shows a page (white text in
 // the view) that no other topic shows. Then the links: the quests page's "Tasks" opens the same
-// page as the tree's Tasks, and the fight page's green link to the Meadow's gate walks the hero
-// there.
+// page as the tree's Tasks, the fight page's green link to the Meadow's gate walks the hero
+// there, and the tasks page's green link to "the first town" (33, 36) walks the hero on to it.
 TEST_F(HelpRoad, EveryTopicOpensAPageOfItsOwnAndItsLinksLeadSomewhere) {
+    // Every walk line is answered with the cell it ends on, so that the road can wait for it.
+    m_scenario.insert(m_scenario.find("\ndemo ") + 1, "walkanswers\n");
     const std::string log = PlayDemoWorld([&](const std::string& serverLog) {
         std::string script = LogInFirstTime(serverLog) +
             "p45 key ENTER\n"
@@ -71,6 +73,12 @@ TEST_F(HelpRoad, EveryTopicOpensAPageOfItsOwnAndItsLinksLeadSomewhere) {
                   ClickRow(3) + ClickRow(5) + Shot("fight_again") +
                   "p4 move 480 272\np4 click left 480 272\n"
                   "+0 until " + serverLog + " line: go2 \n"
+                  "+0 until " + serverLog + " demo: walk ends at 35,40\n" +
+                  // Once there: Tasks, the tree's tenth row now that Fighting is open, and its
+                  // link (on its fourth line).
+                  ClickRow(10) + Shot("tasks_again") +
+                  "p4 move 470 238\np4 click left 470 238\n"
+                  "+0 until " + serverLog + " demo: walk ends at 33,36\n"
                   "p10 key H\n"
                   "p10 quit\n";
         return script;
@@ -92,10 +100,11 @@ TEST_F(HelpRoad, EveryTopicOpensAPageOfItsOwnAndItsLinksLeadSomewhere) {
     // The links: "Tasks" leads to the page the tree's Tasks shows; the gate's link walks.
     const ::Shot quests(Picture("quests.png")), questsAgain(Picture("quests_again.png")),
         linked(Picture("tasks_by_link.png")), tasks(Picture("tasks.png")), fight(Picture("fight.png")),
-        fightAgain(Picture("fight_again.png"));
-    for (const ::Shot* s : {&quests, &questsAgain, &linked, &tasks, &fight, &fightAgain}) ASSERT_TRUE(s->Valid());
+        fightAgain(Picture("fight_again.png")), tasksAgain(Picture("tasks_again.png"));
+    for (const ::Shot* s : {&quests, &questsAgain, &linked, &tasks, &fight, &fightAgain, &tasksAgain}) ASSERT_TRUE(s->Valid());
     EXPECT_TRUE(SamePage(quests, questsAgain));
     EXPECT_TRUE(SamePage(linked, tasks));
+    EXPECT_TRUE(SamePage(tasks, tasksAgain));
     EXPECT_TRUE(SamePage(fight, fightAgain));
     auto colourNear = [](const ::Shot& s, int x, int y, uint32_t rgb) {
         int n = 0;
@@ -110,10 +119,14 @@ TEST_F(HelpRoad, EveryTopicOpensAPageOfItsOwnAndItsLinksLeadSomewhere) {
     };
     EXPECT_GT(colourNear(quests, 430, 272, 0xFF8000), 20) << "the Tasks link is not where the road clicks";
     EXPECT_GT(colourNear(fight, 480, 272, 0x00FF00), 20) << "the gate's link is not where the road clicks";
+    EXPECT_GT(colourNear(tasks, 470, 238, 0x00FF00), 20) << "the first town's link is not where the road clicks";
     // The hero walks towards the gate (35, 40), west of the entry cell (40, 41).
     const std::vector<std::string> walks = SentLines(log, "go2 ");
     ASSERT_FALSE(walks.empty()) << log;
     EXPECT_EQ(walks.front().rfind("go2 40,41 5", 0), 0u) << walks.front();
+    // The first town's link walked the hero onto its cell (a place off the drawn ground would
+    // be refused, and no walk would end there).
+    EXPECT_NE(log.find("demo: walk ends at 33,36"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -572,8 +572,9 @@ TEST_F(TextFitRoad, HudTooltipsTheChannelMenuAndRegionNamesStayWhole) {
     EXPECT_GT(Count(channels, Box(42, 538, 82, 18), captionInk), 20) << "the fifth entry";
 
     // The overview's name boxes: the name (white) between the outlines of the box's end pieces
-    // (12 x 20 at the label point's row, light over the map), and the name box inside the
-    // hovered region's lit box, clear of its yellow border (2 pixels) on every side.
+    // (12 x 20 at the label point's row, light over the map) and clear of every upright edge of
+    // them, and the name box inside the hovered region's lit box, clear of its yellow border (2
+    // pixels) on every side.
     const Ink light = [](int r, int g, int b) { return r > 140 && g > 140 && b > 140; };
     const Ink yellow = Palette(imgcodec::kYellow);
     for (int r = 0; r < 10; ++r) {
@@ -589,6 +590,9 @@ TEST_F(TextFitRoad, HudTooltipsTheChannelMenuAndRegionNamesStayWhole) {
         ASSERT_FALSE(name.Empty()) << n.name;
         EXPECT_LT(name.right, columns[columns.size() - 2]) << n.name << ": name " << name << " runs into the box's end";
         EXPECT_GT(name.left, columns[1]) << n.name;
+        for (int x : columns)
+            EXPECT_TRUE(x < name.left - 3 || x > name.right + 3) << n.name << ": an end piece's edge at x " << x
+                                                                  << " lies over or beside the name " << name;
         const int left = std::max(0, n.labelX - 130), top = n.labelY - 40;
         const Rect lit = Extent(shot, Box(left, top, std::min(799, n.labelX + 170) - left + 1, 90), yellow);
         // The left end piece's edge, up and down from its middle.

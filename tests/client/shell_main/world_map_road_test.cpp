@@ -39,8 +39,8 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
         world_map::CellToPoint(74, 56, x, y, &px, &py);
         return std::make_pair(px, py);
     };
-    const auto well = point(20, 20), smithy = point(50, 15), tower = point(50, 45), task = point(30, 40), typed = point(20, 30);
-    const auto besideTower = point(48, 45);   // within the place's reach, the cursor clear of its label
+    const auto well = point(20, 20), smithy = point(50, 15), tower = point(45, 42), task = point(30, 40), typed = point(20, 30);
+    const auto besideTower = point(43, 42);   // within the place's reach, the cursor clear of its label
     const auto besideExit = point(59, 29);    // next to the exit to Stone Town (60, 30)
     const auto westGate = point(10, 30);      // Stone Town's exit back to Green Field
     int px = 0, py = 0, tx = 0, ty = 0;
