@@ -418,10 +418,14 @@ TEST_F(HudTest, EachChatCodeHasOneNameWhereverItIsShown) {
                                               {3, "Trade"}, {4, "Tribe"},  {5, "Class"}, {6, "Local"}, {7, "Team"},
                                               {8, "Deal"},  {9, "VIP"},    {11, "Buzz"}};
     std::map<int, std::string> shown;
+    std::map<std::string, std::set<int>> codesOfName;
     for (const auto& [code, set] : names) {
         EXPECT_EQ(set.size(), 1u) << "code " << code << " is called " << ::testing::PrintToString(set);
         shown[code] = *set.begin();
+        for (const std::string& name : set) codesOfName[name].insert(code);
     }
+    for (const auto& [name, codes] : codesOfName)
+        EXPECT_EQ(codes.size(), 1u) << "\"" << name << "\" names codes " << ::testing::PrintToString(codes);
     EXPECT_EQ(shown, kDemo);
     EXPECT_EQ(menuCodes, (std::set<int>{1, 4, 5, 6, 7, 11}));
     // A channel of the menu shows its lines under the tab of its name (Local's only under All).
