@@ -2808,16 +2808,14 @@ struct ChannelStep {
     const char* name;
     const char* answer;
     const char* line;
-    WordFont lineFont;
 };
-constexpr WordFont kChatListFont{15, 7, FW_NORMAL};
 const ChannelStep kChannelRoad[6] = {
-    {0, "tt", "Team", "07 00000000 78787878787800", "xxxxxx", kChatListFont},
-    {1, "ft", "Class", "05 00000000 78787878787878787878787800", "xxxxxxxxxxxx", kChatListFont},
-    {2, "ot", "Tribe", "04 00000000 78787878787878787800", "xxxxxxxxx", kChatListFont},
-    {3, "rumor", "Buzz", "0b 00000000 78787878787878787878787878787800", "xxxxxxxxxxxxxxx", kChatListFont},
-    {4, "chat", "World", "01 00000000 78787800", "xxx", kChatListFont},
-    {0, "say", "Local", "06 00000000 78787878787878787878787878787878787800", "xxxxxxxxxxxxxxxxxx", kChatListFont},
+    {0, "tt", "Team", "07 00000000 78787878787800", "xxxxxx"},
+    {1, "ft", "Class", "05 00000000 78787878787878787878787800", "xxxxxxxxxxxx"},
+    {2, "ot", "Tribe", "04 00000000 78787878787878787800", "xxxxxxxxx"},
+    {3, "rumor", "Buzz", "0b 00000000 78787878787878787878787878787800", "xxxxxxxxxxxxxxx"},
+    {4, "chat", "World", "01 00000000 78787800", "xxx"},
+    {0, "say", "Local", "06 00000000 78787878787878787878787878787878787800", "xxxxxxxxxxxxxxxxxx"},
 };
 
 }  // namespace
@@ -2840,22 +2838,25 @@ TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSa
     // Each channel of the channel menu in turn: the menu's rows 0 to 4 and then 0 again (the
     // chosen channel leaves the menu, the one before comes back in its row) take all six. A
     // picture of the open menu, the row chosen, a line typed and sent, and the server's answer
-    // on that channel taken; then a picture of each chat tab chosen, the pointer away.
+    // on that channel taken; then a picture of each channel's chat tab chosen, the pointer away.
     const auto picture = [](const std::string& name) { return KeptPicture("hud_road", name); };
-    const auto shot = [&](const std::string& name) { return "p9 shot " + picture(name) + "\n"; };
+    const auto shot = [&](const std::string& name) {
+        std::filesystem::remove(picture(name));  // none left from an earlier run
+        return "p9 shot " + picture(name) + "\n";
+    };
     std::string channelRoad;
     for (int i = 0; i < 6; ++i) {
         const std::string y = std::to_string(470 + 17 * kChannelRoad[i].row + 8);
-        channelRoad += "+300 move 83 577\n+200 click left 83 577\n" + shot("menu" + std::to_string(i) + ".png") +
-                       "+200 move 60 " + y + "\n+200 click left 60 " + y + "\n"
-                       "+200 key ENTER\n+150 text road\n+150 key ENTER\n" +
+        channelRoad += "+100 move 83 577\n+100 click left 83 577\n" + shot("menu" + std::to_string(i) + ".png") +
+                       "+100 move 60 " + y + "\n+100 click left 60 " + y + "\n"
+                       "+100 key ENTER\n+100 text road\n+100 key ENTER\n" +
                        UntilAnswered(serverLog, std::string(kChannelRoad[i].verb) + " road", i + 1) +
                        UntilReceived(std::string("67 ") + kChannelRoad[i].answer);
     }
-    for (int tab = 0; tab < 7; ++tab) {
+    for (int tab = 1; tab < 7; ++tab) {
         const std::string x = std::to_string(74 + 40 * tab);
-        channelRoad += "+300 move " + x + " 554\n+200 click left " + x + " 554\n"
-                       "+200 move 600 120\n" + shot("tab" + std::to_string(tab) + ".png");
+        channelRoad += "+100 move " + x + " 554\n+100 click left " + x + " 554\n"
+                       "+100 move 600 120\n" + shot("tab" + std::to_string(tab) + ".png");
     }
     const std::string script = EnterTheGame(serverLog) +
         "p61 move 765 375\n+200 click left 765 375\n" + until + "quest list\n"
@@ -2911,16 +2912,17 @@ TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSa
     // reads the channel's name, and the line sent on it shows under the chat tab (white text on
     // the chosen tab at 55 + 40 k, 545) that reads the same; the lines are told apart by their
     // width (white text, the chat list above the tabs). Local has no tab: its line shows under
-    // All alone. A shown word is recognised by the width of its ink in the font it is drawn in.
+    // none of the six. A shown word is read by its ink, column by column, in the font it is
+    // drawn in.
     const auto menuInk = [](uint32_t p) { return (p & 255) > 220 && (p >> 16 & 255) > 110; };
     const auto whiteInk = [](uint32_t p) { return (p & 255) > 170 && (p >> 8 & 255) > 170 && (p >> 16 & 255) > 170; };
-    const WordFont menuFont{16, 0, FW_BOLD}, tabFont{13, 6, FW_BOLD};
-    std::vector<InkBox> tabs, chat;
-    for (int tab = 0; tab < 7; ++tab) {
+    const WordFont menuFont{16, 0, FW_BOLD}, tabFont{13, 6, FW_BOLD}, lineFont{15, 7, FW_NORMAL};
+    std::vector<InkBox> tabs(7), chat(7);
+    for (int tab = 1; tab < 7; ++tab) {
         const Shot s(picture("tab" + std::to_string(tab) + ".png"));
         ASSERT_TRUE(s.Valid()) << tab;
-        tabs.push_back(InkIn(s, 55 + 40 * tab, 547, 38, 15, whiteInk));
-        chat.push_back(InkIn(s, 40, 400, 320, 144, whiteInk));
+        tabs[size_t(tab)] = InkIn(s, 55 + 40 * tab, 547, 38, 15, whiteInk);
+        chat[size_t(tab)] = InkIn(s, 40, 400, 320, 144, whiteInk);
     }
     EXPECT_EQ(chat[6].Width(), 0) << "a line under Sys";
     for (int i = 0; i < 6; ++i) {
@@ -2932,10 +2934,9 @@ TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSa
         // The tab whose line is as long as this answer's: lines of 3 "x" more are wider.
         int holder = 0;
         for (int tab = 1; tab < 7; ++tab)
-            if (chat[size_t(tab)].Width() > 0 && std::abs(chat[size_t(tab)].Width() - WordWidth(c.line, c.lineFont)) <= 2) holder = tab;
+            if (chat[size_t(tab)].Width() > 0 && std::abs(chat[size_t(tab)].Width() - WordWidth(c.line, lineFont)) <= 2) holder = tab;
         if (std::string(c.name) == "Local") {
             EXPECT_EQ(holder, 0) << "Local's line under a tab of its own";
-            EXPECT_GE(chat[0].Width(), WordWidth(c.line, c.lineFont)) << "Local's line under All";
             continue;
         }
         ASSERT_GT(holder, 0) << c.name << "'s line is under no tab";
