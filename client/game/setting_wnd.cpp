@@ -44,7 +44,7 @@ constexpr const char* kChannelWords[8] = {"sys", "fig", "chat", "ot", "tt", "ft"
 // The channels of those rows by name: their labels are the names every other window uses.
 constexpr ChatChannel kChannelNames[8] = {ChatChannel::System, ChatChannel::Fight, ChatChannel::World,
                                           ChatChannel::Tribe,  ChatChannel::Team,  ChatChannel::Class,
-                                          ChatChannel::Local,  ChatChannel::Buzz};
+                                          ChatChannel::Local,  ChatChannel::Rumour};
 
 // The settings file: the current folder's kv.ini.
 const char* SettingsFile() { return ".\\kv.ini"; }

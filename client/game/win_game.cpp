@@ -272,7 +272,7 @@ CWinGame::CWinGame(void* instance, int x, int y, int width, int height)
                                                     SelectChannelRumor, SelectChannelChat, SelectChannelTt};
     for (int i = 0; i < kChannels; ++i) m_channelCallbacks[i] = kSelectors[i];
     static const ChatChannel kCaptions[kChannels] = {ChatChannel::Local, ChatChannel::Class, ChatChannel::Tribe,
-                                                     ChatChannel::Buzz,  ChatChannel::World, ChatChannel::Team};
+                                                     ChatChannel::Rumour, ChatChannel::World, ChatChannel::Team};
     for (int i = 0; i < kChannels; ++i)
         std::snprintf(m_channelCaptions[i], sizeof m_channelCaptions[i], "%s", ChatChannelName(kCaptions[i]));
     m_channelCount = kChannels;

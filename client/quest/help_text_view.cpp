@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "client/ui/text_target.h"
+#include "client/ui/wrap_blanks.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/font.h"
 
@@ -146,7 +147,7 @@ int CHelpTextView::Layout(const char* text, WFont* font, CHelpLink* links, int c
             const bool inWord = word;
             // A blank that reaches the width ends the line: the next begins after it, with the
             // word that follows, not with a space.
-            const bool blank = code == ' ' && !record;
+            const bool blank = DroppedAtWrap(code, true, false) && !record;
             if (!newLine(blank ? pos + *size : pos, record != nullptr)) return false;
             word = inWord && code != '\n';
             wrapped = true;

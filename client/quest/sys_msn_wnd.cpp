@@ -30,7 +30,7 @@ constexpr int kTabLines[CSysMsnWnd::kPages] = {827,
                                                ChatChannelLine(C::Class),
                                                ChatChannelLine(C::Tribe),
                                                ChatChannelLine(C::Team),
-                                               ChatChannelLine(C::Buzz),
+                                               ChatChannelLine(C::Info),
                                                ChatChannelLine(C::Local)};
 constexpr int kCurrentTabColour = 0xFFFF8E, kTabColour = 0xFFB63C;
 

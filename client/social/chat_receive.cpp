@@ -190,7 +190,7 @@ int ExtraListOfChannel(int channel) {
 const char* LogChannelName(int channel) {
     // By channel code from 1; 9 has a name of its own.
     using C = ChatChannel;
-    static const C kNames[11] = {C::System, C::World, C::Buzz, C::Trade, C::Tribe, C::Class,
+    static const C kNames[11] = {C::System, C::World, C::Info, C::Trade, C::Tribe, C::Class,
                                  C::Local,  C::Team,  C::Deal, C::System, C::System};
     if (channel < 1 || channel > 10) return nullptr;
     if (channel == 9) return "VIP";

@@ -13,6 +13,7 @@
 #include "client/ui/text_target.h"
 #include "client/ui/dialog_services.h"
 #include "client/ui/widget.h"
+#include "client/ui/wrap_blanks.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/file.h"
 #include "platform/win32/clock.h"
@@ -252,6 +253,8 @@ std::vector<CHoverBox::Line> CHoverBox::Layout(CTextTarget& t, const char* text,
     Line cur;
     int w = indentOf(0);
     bool prevAlnum = false;
+    bool wrapped = false;   // the current line began where the one before ran out of width
+    bool hasGlyph = false;  // the current line holds a glyph
     auto finish = [&](int end, int next, bool hard) {
         cur.end = end;
         cur.width = w < wrap ? w : wrap;
@@ -262,6 +265,8 @@ std::vector<CHoverBox::Line> CHoverBox::Layout(CTextTarget& t, const char* text,
         cur.colour = colour;
         w = indentOf(lines.size());
         prevAlnum = false;
+        wrapped = !hard;
+        hasGlyph = false;
     };
     size_t k = 0;
     while (k < len) {
@@ -295,6 +300,8 @@ std::vector<CHoverBox::Line> CHoverBox::Layout(CTextTarget& t, const char* text,
                 cur.colour = colour;
                 w = indentOf(lines.size());
                 prevAlnum = false;
+                wrapped = false;
+                hasGlyph = false;
             } else if (e.colour) {
                 colour = e.value;
             }
@@ -310,7 +317,15 @@ std::vector<CHoverBox::Line> CHoverBox::Layout(CTextTarget& t, const char* text,
         } else if (IsAlnum(c) && !prevAlnum && lineHasText && WordOverflows(t, text, static_cast<int>(k), w, wrap)) {
             finish(static_cast<int>(k), static_cast<int>(k), false);
         }
+        if (DroppedAtWrap(code, wrapped, hasGlyph)) {
+            // The line starts after the blank, in the colour the escapes before it set.
+            k += static_cast<size_t>(bytes);
+            cur.start = static_cast<int>(k);
+            cur.colour = colour;
+            continue;
+        }
         w += t.GlyphAdvance(m_drawFont, code);
+        hasGlyph = true;
         prevAlnum = bytes == 1 && IsAlnum(c);
         k += static_cast<size_t>(bytes);
     }

@@ -8,6 +8,7 @@
 #include "client/ui/emote_icons.h"
 #include "client/ui/hyperlink.h"
 #include "client/ui/text_target.h"
+#include "client/ui/wrap_blanks.h"
 #include "platform/win32/clock.h"
 
 namespace {
@@ -309,7 +310,7 @@ struct CLineRing::Breaker {
             if ((x > 0 && x + w >= width) || o >= r.m_lineBytes - 1) Finish(true);
             // The blanks between two words that a line break parts would start the next line
             // with spaces: the break takes their place.
-            if (c == ' ' && wrapped && x == 0) {
+            if (DroppedAtWrap(c, wrapped, x != 0)) {
                 ++i;
                 continue;
             }

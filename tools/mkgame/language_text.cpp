@@ -296,10 +296,12 @@ const std::map<int, std::string>& Texts() {
         {205, "Rumour"},
         {206, "Private"},
         {207, "Rank"},
-        // The rumour channel: also a tab of the system messages, 37 pixels apart. The client names
-        // each channel by one line everywhere (208-211, 223, 157, 701, 703, 764, 823); the
-        // selector's and the settings' own channel lines (198-206, 763-770) and 702 go unshown.
+        // The rumour channel (the channel menu's entry, the settings' switch and its chat tab).
+        // The client names each channel by one line everywhere (157, 208-211, 223, 701, 703,
+        // 764, 823, 826); the selector's and the settings' own channel lines (198-206, 763-770),
+        // 702 and 878 go unshown. The system messages' tabs stand 37 pixels apart.
         {209, "Buzz"},
+        {826, "Info"},  // the channel the demo's own notices come on
         {210, "World"},
         {211, "Team"},
         {212, "Leader picks"},
@@ -694,7 +696,7 @@ const std::map<int, std::string>& Texts() {
         {872, "Make %s a protector?"},
         {873, "Make %s a captain?"},
         // The HUD: tooltips of the menu column, the lower bar and the minimap corner; the
-        // chat tabs' first and sixth captions.
+        // first chat tab's caption.
         {38, "Next"},   // also the captions of the dictionary's 46-pixel page buttons
         {39, "Prev"},
         {48, "Dictionary"},

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -362,54 +365,82 @@ TEST_F(HudTest, ApplyWritesThePlayersOwnRowsAndSwitchesTheSoundOff) {
     EXPECT_EQ(again.OptionValue(CSettingWnd::kOptionFriendChat), 1);
 }
 
-// Every place that names a chat channel calls it by the same name: the settings' channel
-// switches, the channel menu, the chat tabs, the system messages' tabs and the chat log. The
-// demo's rumour channel is "Buzz" and its local one "Local" in each of them, and a new name
-// for a channel reaches every one of them at once.
-TEST_F(HudTest, EachChannelHasOneNameWhereverItIsShown) {
-    using C = ChatChannel;
-    const auto name = [](C c) { return std::string(ChatChannelName(c)); };
-    const auto shown = [this](C c) {
-        std::vector<std::string> places;
-        static const C kSwitches[8] = {C::System, C::Fight, C::World, C::Tribe, C::Team, C::Class, C::Local, C::Buzz};
-        for (int i = 0; i < 8; ++i)
-            if (kSwitches[i] == c) places.push_back(m_game->m_settingWnd->m_options[CSettingWnd::kFirstChannel + i].label);
-        static const struct { int tab; C channel; } kTabs[] = {{1, C::World}, {2, C::Team}, {3, C::Tribe}, {4, C::Class}, {6, C::System}};
-        for (const auto& t : kTabs)
-            if (t.channel == c) places.push_back(m_game->m_lowerBar[5 + t.tab]->m_caption);
-        static const struct { int page; C channel; } kPages[] = {{2, C::World}, {3, C::Deal}, {4, C::Class}, {5, C::Tribe},
-                                                                 {6, C::Team},  {7, C::Buzz}, {8, C::Local}};
-        for (const auto& p : kPages)
-            if (p.channel == c) places.push_back(CSysMsnWnd::TabCaption(p.page));
-        static const struct { int code; C channel; } kLog[] = {{1, C::World}, {2, C::Buzz}, {3, C::Trade}, {4, C::Tribe}, {5, C::Class},
-                                                               {6, C::Local}, {7, C::Team}, {8, C::Deal},  {10, C::System}};
-        for (const auto& l : kLog)
-            if (l.channel == c) places.push_back(chat_receive::LogChannelName(l.code));
-        return places;
-    };
-    // The demo's names, in every place.
-    const struct { C channel; const char* demo; size_t places; } kChannels[] = {
-        {C::System, "Sys", 3},  {C::Fight, "Fight", 1}, {C::World, "World", 4}, {C::Tribe, "Tribe", 4},
-        {C::Team, "Team", 4},   {C::Class, "Class", 4}, {C::Local, "Local", 3}, {C::Buzz, "Buzz", 3},
-        {C::Trade, "Trade", 1}, {C::Deal, "Deal", 2}};
-    for (const auto& k : kChannels) {
-        const std::vector<std::string> places = shown(k.channel);
-        EXPECT_EQ(places.size(), k.places) << k.demo;
-        for (const std::string& p : places) EXPECT_EQ(p, k.demo) << "a place that names " << k.demo;
-        EXPECT_EQ(name(k.channel), k.demo);
+// Every place that names a chat channel calls it by one name, and no name stands for two
+// channels. Each place is tied to the chat codes whose lines it is about by the client's own
+// routing: a settings switch to the codes it silences, a channel menu entry to the code of the
+// word it sends by (the switch that "set"s that word), a chat tab to the codes whose lines its
+// list collects, a system messages page to the codes it files, and the log to its code.
+TEST_F(HudTest, EachChatCodeHasOneNameWhereverItIsShown) {
+    CSettingWnd* settings = m_game->m_settingWnd;
+    std::map<int, std::set<std::string>> names;  // by chat code
+    std::map<std::string, int> wordCode;
+    for (int row = CSettingWnd::kFirstChannel; row <= CSettingWnd::kLastChannel; ++row) {
+        for (int r = CSettingWnd::kFirstChannel; r <= CSettingWnd::kLastChannel; ++r) settings->SetOptionValue(r, 1);
+        settings->SetOptionValue(row, 0);
+        std::vector<int> silenced;
+        for (int code = -1; code <= 17; ++code)
+            if (settings->IsChannelBlocked(code)) silenced.push_back(code);
+        ASSERT_EQ(silenced.size(), 1u) << "row " << row;
+        names[silenced[0]].insert(settings->m_options[row].label);
+        m_sent.clear();
+        settings->ToggleOption(row);
+        settings->Apply();
+        ASSERT_EQ(m_sent.size(), 1u);
+        char word[16] = {};
+        ASSERT_EQ(std::sscanf(m_sent[0].c_str(), "set %15s 1", word), 1) << m_sent[0];
+        wordCode[word] = silenced[0];
     }
-    // The channel menu's six entries, in any order (the chosen channel's moves).
-    std::vector<std::string> menu(std::begin(m_game->m_channelCaptions), std::end(m_game->m_channelCaptions));
-    std::sort(menu.begin(), menu.end());
-    EXPECT_EQ(menu, (std::vector<std::string>{"Buzz", "Class", "Local", "Team", "Tribe", "World"}));
-    // A new name for the rumour channel: the windows made after it show it, and the log writes it.
-    const char* const before = g_languageText[ChatChannelLine(C::Buzz)];
-    g_languageText[ChatChannelLine(C::Buzz)] = "Gossip";
-    CSettingWnd settings(nullptr, 0, 0, 0, 0);
-    EXPECT_STREQ(settings.m_options[CSettingWnd::kLastChannel].label, "Gossip");
-    EXPECT_STREQ(CSysMsnWnd::TabCaption(7), "Gossip");
-    EXPECT_STREQ(chat_receive::LogChannelName(2), "Gossip");
-    g_languageText[ChatChannelLine(C::Buzz)] = before;
+    std::set<int> menuCodes;
+    for (int i = 0; i < CWinGame::kChannels; ++i) {
+        m_game->m_channelCallbacks[i]();
+        const std::string word = m_game->m_chatVerbs[m_game->m_channelSetting];
+        ASSERT_TRUE(wordCode.count(word)) << word;
+        names[wordCode[word]].insert(m_game->m_channelCaptions[i]);
+        menuCodes.insert(wordCode[word]);
+    }
+    // A tab whose list collects one code's lines is named for it; the World and the Sys tab
+    // also collect the lines of codes 2 and 8, which have their own names elsewhere.
+    std::map<int, std::vector<int>> tabCodes;
+    for (int code = -1; code <= 17; ++code)
+        if (chat_receive::ExtraListOfChannel(code) > 0) tabCodes[chat_receive::ExtraListOfChannel(code)].push_back(code);
+    const std::map<int, int> kSharedTabs = {{1, 1}, {6, 10}};  // tab: the code it is named for
+    for (const auto& [tab, codes] : tabCodes) {
+        const int code = kSharedTabs.count(tab) ? kSharedTabs.at(tab) : codes.front();
+        EXPECT_TRUE(codes.size() == 1 || kSharedTabs.count(tab)) << "tab " << tab;
+        names[code].insert(m_game->m_lowerBar[5 + tab]->m_caption);
+    }
+    for (int code = -1; code <= 17; ++code)
+        if (CSysMsnWnd::PageOfType(code) >= 0) names[code].insert(CSysMsnWnd::TabCaption(CSysMsnWnd::PageOfType(code)));
+    for (int code = 1; code <= 10; ++code) names[code].insert(chat_receive::LogChannelName(code));
+
+    // The demo's name of each code, the same in every place.
+    const std::map<int, std::string> kDemo = {{10, "Sys"},  {-1, "Fight"}, {0, "G M"},   {1, "World"}, {2, "Info"},
+                                              {3, "Trade"}, {4, "Tribe"},  {5, "Class"}, {6, "Local"}, {7, "Team"},
+                                              {8, "Deal"},  {9, "VIP"},    {11, "Buzz"}};
+    std::map<int, std::string> shown;
+    std::map<std::string, std::set<int>> codesOfName;
+    for (const auto& [code, set] : names) {
+        EXPECT_EQ(set.size(), 1u) << "code " << code << " is called " << ::testing::PrintToString(set);
+        shown[code] = *set.begin();
+        for (const std::string& name : set) codesOfName[name].insert(code);
+    }
+    for (const auto& [name, codes] : codesOfName)
+        EXPECT_EQ(codes.size(), 1u) << "\"" << name << "\" names codes " << ::testing::PrintToString(codes);
+    EXPECT_EQ(shown, kDemo);
+    EXPECT_EQ(menuCodes, (std::set<int>{1, 4, 5, 6, 7, 11}));
+    // A channel of the menu shows its lines under the tab of its name (Local's only under All).
+    for (int code : menuCodes) {
+        const int tab = chat_receive::ExtraListOfChannel(code);
+        if (tab > 0) EXPECT_EQ(m_game->m_lowerBar[5 + tab]->m_caption, shown[code]) << "code " << code;
+    }
+    // Another name for the rumour channel changes none of the places that name code 2.
+    const char* const before = g_languageText[ChatChannelLine(ChatChannel::Rumour)];
+    g_languageText[ChatChannelLine(ChatChannel::Rumour)] = "Gossip";
+    CSettingWnd renamed(nullptr, 0, 0, 0, 0);
+    EXPECT_STREQ(renamed.m_options[CSettingWnd::kLastChannel].label, "Gossip");
+    EXPECT_STREQ(CSysMsnWnd::TabCaption(CSysMsnWnd::PageOfType(2)), "Info");
+    EXPECT_STREQ(chat_receive::LogChannelName(2), "Info");
+    g_languageText[ChatChannelLine(ChatChannel::Rumour)] = before;
 }
 
 TEST_F(HudTest, HeadingsAndUnknownChannelsStayOutOfTheSwitches) {

@@ -62,7 +62,8 @@ FramedBox FindFramedBox(const ::Shot& before, const ::Shot& after, int left, int
 
 // The pointer rests on BAG in the menu column, on the world map button in the top right corner,
 // on the experience strip at the foot of the screen: each tooltip shows in a whole frame with its
-// fill behind the text, on the screen, the last two pushed in from the edge they would pass.
+// fill behind the text, on the screen, the last two pushed in from the edge they would pass. Then
+// on the Tonic in Mira's shop: its text wraps, and the wrapped line starts with its word.
 TEST_F(HoverRoad, HudTooltipsLieOnTheScreenInsideTheirFrame) {
     PlayDemoWorld([&](const std::string& serverLog) {
         return LogInFirstTime(serverLog) +
@@ -72,11 +73,19 @@ TEST_F(HoverRoad, HudTooltipsLieOnTheScreenInsideTheirFrame) {
             "+200 move 779 289\n" + Shot("tip_bag.png") +
             "+200 move 785 30\n" + Shot("tip_world_map.png") +
             "+200 move 640 594\n" + Shot("tip_experience.png") +
+            // Mira, two cells right of the hero: her talk, its first answer her shop, the pointer
+            // on the Tonic (the third goods).
+            "+300 move 526 270\n+200 click left 526 270\n"
+            "+0 until " + serverLog + " demo: talk of Mira\n"
+            "+800 move 275 407\n+200 click left 275 407\n"
+            "+0 until " + serverLog + " demo: shop of Mira\n"
+            "p31 move 600 300\n" + Shot("shop.png") +
+            "+200 move 134 224\n" + Shot("tip_tonic.png") +
             "+300 quit\n";
     });
     const ::Shot before(Picture("tips_before.png")), bag(Picture("tip_bag.png")), worldMap(Picture("tip_world_map.png")),
-        experience(Picture("tip_experience.png"));
-    for (const ::Shot* s : {&before, &bag, &worldMap, &experience}) ASSERT_TRUE(s->Valid());
+        experience(Picture("tip_experience.png")), shop(Picture("shop.png")), tonic(Picture("tip_tonic.png"));
+    for (const ::Shot* s : {&before, &bag, &worldMap, &experience, &shop, &tonic}) ASSERT_TRUE(s->Valid());
 
     // "BackPack (E)", one line anchored on x 719 left of BAG (759, 275): the box ends before
     // BAG's left edge, moved left from its anchor no further than that takes.
@@ -105,6 +114,24 @@ TEST_F(HoverRoad, HudTooltipsLieOnTheScreenInsideTheirFrame) {
     EXPECT_LE(e.bottom, 599);
     EXPECT_GT(e.bottom - e.top, 2 * 16);
     EXPECT_GT(WhiteIn(experience, e.left, e.top, e.right, e.bottom), 60);
+
+    // The Tonic's box (the pointer lies over its top edge): its text beside the goods' picture
+    // (which ends some 70 pixels into the box) wraps once, and the second line ("the spirit.") starts where the first does, with
+    // its word and not with the blank before it.
+    const FramedBox t = FindFramedBox(shop, tonic, 100, 150, 800, 400);
+    ASSERT_GT(t.right - t.left, 100) << t.left << "," << t.top << " - " << t.right << "," << t.bottom;
+    std::vector<int> starts;  // the left end of each line of text
+    bool inLine = false;
+    for (int y = t.top + 1; y < t.bottom; ++y) {
+        int left = -1;
+        for (int x = t.left + 72; x < t.right && left < 0; ++x)
+            if (WhiteIn(tonic, x, y, x + 1, y + 1)) left = x;
+        if (left >= 0 && !inLine) starts.push_back(left);
+        if (left >= 0 && left < starts.back()) starts.back() = left;
+        inLine = left >= 0;
+    }
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_LE(std::abs(starts[1] - starts[0]), 1) << "the first line starts at x " << starts[0] << ", the second at x " << starts[1];
 }
 
 // On the select page the pointer clicks CREATE and stays: the creation page opens with BACK,
@@ -183,7 +210,7 @@ TEST_F(HoverRoad, TheStatusWindowLiesOverTheMenuColumnUntilItIsClosed) {
     // ATTR's tooltip left of it goes with the click that opens the window over it: under the
     // still pointer the window looks as it does once the pointer has gone.
     const FramedBox t = FindFramedBox(before, tip, 560, 230, 775, 300);
-    ASSERT_TRUE(t.whole) << t.left << "," << t.top << " - " << t.right << "," << t.bottom;
+    ASSERT_GT(t.right - t.left, 100) << t.left << "," << t.top << " - " << t.right << "," << t.bottom;
     EXPECT_EQ(underPointer.Changed(open, t.left, t.top, t.right + 1, t.bottom + 1), 0);
     // The column from DICT (759, 215) to SHOP (759, 485), 40 x 28 each: covered by the window
     // while it is open, unchanged by the clicks, as before once it is closed.

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,8 @@
 #include <vector>
 
 #include "platform/engine/bitmap.h"
+#include "platform/engine/font.h"
+#include "platform/engine/gdi_font.h"
 #include "platform/win32/process.h"
 #include "platform/win32/profile.h"
 #include "tests/client/shell_main/shell_test_support.h"
@@ -442,4 +445,95 @@ inline std::vector<std::string> SentLines(const std::string& log, const std::str
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("line: " + prefix, 0) == 0) out.push_back(line.substr(6));
     return out;
+}
+
+// One of the program's Arial fonts, as it makes it: height, average width (0: the face's own)
+// and weight; and the coverage (in sixteenths) from which a glyph's pixel counts as ink, to
+// match what a text colour on its ground shows as ink on a shot.
+struct WordFont {
+    int height, width, weight;
+    int inkLevel = 13;
+};
+
+// A word's ink drawn in a font, column by column: how many pixels of each column a glyph covers
+// at least the font's ink level of, from the first column with ink to the last.
+inline std::vector<int> WordInk(const std::string& word, const WordFont& f) {
+    HFONT gdi = CreateFontA(f.height, f.width, 0, 0, f.weight, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS,
+                            CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH, "Arial");
+    WFont font;
+    std::vector<int> columns;
+    int first = INT_MAX, pen = 0;
+    if (gdi && font.Create(gdi, 0, 1024) == 0)
+        for (unsigned char c : word) {
+            const WGlyph* g = font.GetChar(c);
+            for (int y = 0; y < g->height; ++y)
+                for (int x = 0; x < g->width; ++x)
+                    if (g->bits[size_t(y * g->width + x)] >= f.inkLevel) {
+                        const int at = pen + g->left + x + 64;  // room for a negative bearing
+                        if (at >= int(columns.size())) columns.resize(size_t(at) + 1);
+                        ++columns[size_t(at)];
+                        first = std::min(first, at);
+                    }
+            pen += g->advance;
+        }
+    font.Destroy();
+    if (gdi) DeleteObject(gdi);
+    if (first == INT_MAX) return {};
+    return std::vector<int>(columns.begin() + first, columns.end());
+}
+inline int WordWidth(const std::string& word, const WordFont& f) { return int(WordInk(word, f).size()); }
+
+// The ink of a shot's rectangle (x, y, w, h): the pixels that pass `ink`, their extent and their
+// count in each column of it.
+struct InkBox {
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    std::vector<int> columns;
+    int Width() const { return right >= left ? right - left + 1 : 0; }
+    int Height() const { return bottom >= top ? bottom - top + 1 : 0; }
+};
+inline InkBox InkIn(const Shot& s, int x0, int y0, int w, int h, const std::function<bool(uint32_t)>& ink) {
+    InkBox b;
+    std::vector<int> columns(size_t(w), 0);
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            if (ink(s.Pixel(x, y))) {
+                b.left = std::min(b.left, x);
+                b.right = std::max(b.right, x);
+                b.top = std::min(b.top, y);
+                b.bottom = std::max(b.bottom, y);
+                ++columns[size_t(x - x0)];
+            }
+    if (b.Width() > 0) b.columns.assign(columns.begin() + (b.left - x0), columns.begin() + (b.right - x0 + 1));
+    return b;
+}
+
+// Which of `names` a shown text reads as: the name whose ink in the text's font matches the
+// text's column by column (shifted by a pixel at most) and, by a clear margin, better than any
+// other name (names as wide as each other differ in their columns); "" when none does.
+inline std::string ReadsAs(const InkBox& shown, const WordFont& font, const std::vector<std::string>& names,
+                           std::string* scoresOut = nullptr) {
+    std::vector<std::pair<int, std::string>> scores;
+    for (const std::string& name : names) {
+        const std::vector<int> word = WordInk(name, font);
+        int best = INT_MAX;
+        for (int shift = -1; shift <= 1; ++shift) {
+            int miss = 0;
+            const int n = int(std::max(word.size(), shown.columns.size())) + 1;
+            for (int x = -1; x < n; ++x) {
+                const int a = x >= 0 && x < int(word.size()) ? word[size_t(x)] : 0;
+                const int b = x + shift >= 0 && x + shift < int(shown.columns.size()) ? shown.columns[size_t(x + shift)] : 0;
+                miss += std::abs(a - b);
+            }
+            best = std::min(best, miss);
+        }
+        int total = 0;
+        for (int v : word) total += v;
+        scores.emplace_back(total ? 100 * best / total : 100, name);  // per cent of the word's ink
+    }
+    std::sort(scores.begin(), scores.end());
+    if (scoresOut)
+        for (const auto& [score, name] : scores) *scoresOut += name + " " + std::to_string(score) + "% ";
+    // The word itself misses by a fifth at most (its ink's edges), any other by half and more.
+    if (scores.empty() || scores[0].first > 40 || (scores.size() > 1 && scores[1].first - scores[0].first < 30)) return "";
+    return scores[0].second;
 }

@@ -2795,6 +2795,29 @@ TEST_F(PlayerRoad, TheLifeSkillWindowsChooseMakeAndCompoundWithThePlayersClicks)
     EXPECT_TRUE(verdict.DiffersIn(additives, 320, 332, 480, 350));
 }
 
+// The names the demo's chat windows show (its tab row, its channel menu).
+const std::vector<std::string> kShownChannelNames = {"All", "World", "Team", "Tribe", "Class",
+                                                     "Buzz", "Sys", "Local", "Priv"};
+
+// The HUD road's lines on each channel of the channel menu, in the order it takes them: the
+// menu's row chosen, the channel's word and name, the server's answer (hud.scenario: channel,
+// sender 0, a run of "x") and the text of that answer as the chat list shows it.
+struct ChannelStep {
+    int row;
+    const char* verb;
+    const char* name;
+    const char* answer;
+    const char* line;
+};
+const ChannelStep kChannelRoad[6] = {
+    {0, "tt", "Team", "07 00000000 78787878787800", "xxxxxx"},
+    {1, "ft", "Class", "05 00000000 78787878787878787878787800", "xxxxxxxxxxxx"},
+    {2, "ot", "Tribe", "04 00000000 78787878787878787800", "xxxxxxxxx"},
+    {3, "rumor", "Buzz", "0b 00000000 78787878787878787878787878787800", "xxxxxxxxxxxxxxx"},
+    {4, "chat", "World", "01 00000000 78787800", "xxx"},
+    {0, "say", "Local", "06 00000000 78787878787878787878787878787878787800", "xxxxxxxxxxxxxxxxxx"},
+};
+
 }  // namespace
 
 // The HUD in the running game: the menu column's quest, shop and dictionary buttons send their
@@ -2802,7 +2825,8 @@ TEST_F(PlayerRoad, TheLifeSkillWindowsChooseMakeAndCompoundWithThePlayersClicks)
 // portrait opens its menu, whose "start a team" entry asks for a team (the hero's own number);
 // the quit window's settings button opens the settings window, where Defaults and Apply ask the
 // server to switch its five switches off, and a channel row and the effects row switched off
-// and applied send the channel's "set" line and write kv.ini; "ft" is chosen from the channel
+// and applied send the channel's "set" line and write kv.ini; a line sent on each channel of the
+// channel list shows under the chat tab of that channel's name; "ft" is chosen from the channel
 // list and quitting saves it as the channel of the next start.
 TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSaved) {
     const std::string name = "hud";
@@ -2811,6 +2835,29 @@ TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSa
     ASSERT_GT(server.Port(), 0);
     const std::string serverLog = server.LogPath();
     const std::string until = "+0 until " + serverLog + " line: ";
+    // Each channel of the channel menu in turn: the menu's rows 0 to 4 and then 0 again (the
+    // chosen channel leaves the menu, the one before comes back in its row) take all six. A
+    // picture of the open menu, the row chosen, a line typed and sent, and the server's answer
+    // on that channel taken; then a picture of each channel's chat tab chosen, the pointer away.
+    const auto picture = [](const std::string& name) { return KeptPicture("hud_road", name); };
+    const auto shot = [&](const std::string& name) {
+        std::filesystem::remove(picture(name));  // none left from an earlier run
+        return "p9 shot " + picture(name) + "\n";
+    };
+    std::string channelRoad;
+    for (int i = 0; i < 6; ++i) {
+        const std::string y = std::to_string(470 + 17 * kChannelRoad[i].row + 8);
+        channelRoad += "+100 move 83 577\n+100 click left 83 577\n" + shot("menu" + std::to_string(i) + ".png") +
+                       "+100 move 60 " + y + "\n+100 click left 60 " + y + "\n"
+                       "+100 key ENTER\n+100 text road\n+100 key ENTER\n" +
+                       UntilAnswered(serverLog, std::string(kChannelRoad[i].verb) + " road", i + 1) +
+                       UntilReceived(std::string("67 ") + kChannelRoad[i].answer);
+    }
+    for (int tab = 1; tab < 7; ++tab) {
+        const std::string x = std::to_string(74 + 40 * tab);
+        channelRoad += "+100 move " + x + " 554\n+100 click left " + x + " 554\n"
+                       "+100 move 600 120\n" + shot("tab" + std::to_string(tab) + ".png");
+    }
     const std::string script = EnterTheGame(serverLog) +
         "p61 move 765 375\n+200 click left 765 375\n" + until + "quest list\n"
         "+600 click left 765 375\n"
@@ -2833,14 +2880,14 @@ TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSa
         "+300 move 291 403\n+200 click left 291 403\n"
         "p9 shot " + m_game.Path() + "/hud_settings.png\n"
         "+300 move 505 435\n+200 click left 505 435\n" + until + "set ot 0\n"
-        "+600 move 483 118\n+200 click left 483 118\n"
-        // "ft" from the channel list, then quit.
+        "+600 move 483 118\n+200 click left 483 118\n" + channelRoad +
+        // "ft" from the channel list (its third row now), then quit.
         "+600 move 83 577\n+200 click left 83 577\n"
-        "+400 move 60 495\n+200 click left 60 495\n"
+        "+400 move 60 512\n+200 click left 60 512\n"
         "+600 close\n"
         "+600 move 400 305\n+200 click left 400 305\n"
         "p91 quit\n";
-    RunClient(server, script);
+    RunClient(server, script, RecordReceived);
     const std::vector<std::string> lines = ReceivedLines(server.Log());
     auto count = [&](const std::string& line) { return std::count(lines.begin(), lines.end(), line); };
     EXPECT_EQ(count("quest list"), 1) << server.Log();
@@ -2860,6 +2907,42 @@ TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSa
     EXPECT_NE(kv.find("channelsetting=1"), std::string::npos) << kv;
     EXPECT_TRUE(std::filesystem::exists(m_game.Path() + "/hud_menu.png"));
     EXPECT_TRUE(std::filesystem::exists(m_game.Path() + "/hud_settings.png"));
+
+    // The channel menu's chosen row (light blue text on the menu from x 44, 17 pixels a row)
+    // reads the channel's name, and the line sent on it shows under the chat tab (white text on
+    // the chosen tab at 55 + 40 k, 545) that reads the same; the lines are told apart by their
+    // width (white text, the chat list above the tabs). Local has no tab: its line shows under
+    // none of the six. A shown word is read by its ink, column by column, in the font it is
+    // drawn in.
+    const auto menuInk = [](uint32_t p) { return (p & 255) > 220 && (p >> 16 & 255) > 110; };
+    const auto whiteInk = [](uint32_t p) { return (p & 255) > 170 && (p >> 8 & 255) > 170 && (p >> 16 & 255) > 170; };
+    const WordFont menuFont{16, 0, FW_BOLD}, tabFont{13, 6, FW_BOLD}, lineFont{15, 7, FW_NORMAL};
+    std::vector<InkBox> tabs(7), chat(7);
+    for (int tab = 1; tab < 7; ++tab) {
+        const Shot s(picture("tab" + std::to_string(tab) + ".png"));
+        ASSERT_TRUE(s.Valid()) << tab;
+        tabs[size_t(tab)] = InkIn(s, 55 + 40 * tab, 547, 38, 15, whiteInk);
+        chat[size_t(tab)] = InkIn(s, 40, 400, 320, 144, whiteInk);
+    }
+    EXPECT_EQ(chat[6].Width(), 0) << "a line under Sys";
+    for (int i = 0; i < 6; ++i) {
+        const ChannelStep& c = kChannelRoad[i];
+        const Shot menu(picture("menu" + std::to_string(i) + ".png"));
+        ASSERT_TRUE(menu.Valid()) << i;
+        const InkBox row = InkIn(menu, 44, 470 + 17 * c.row, 52, 17, menuInk);
+        EXPECT_EQ(ReadsAs(row, menuFont, kShownChannelNames), c.name) << "the menu's row " << c.row << " " << row.Width();
+        // The tab whose line is as long as this answer's: lines of 3 "x" more are wider.
+        int holder = 0;
+        for (int tab = 1; tab < 7; ++tab)
+            if (chat[size_t(tab)].Width() > 0 && std::abs(chat[size_t(tab)].Width() - WordWidth(c.line, lineFont)) <= 2) holder = tab;
+        if (std::string(c.name) == "Local") {
+            EXPECT_EQ(holder, 0) << "Local's line under a tab of its own";
+            continue;
+        }
+        ASSERT_GT(holder, 0) << c.name << "'s line is under no tab";
+        EXPECT_LE(chat[size_t(holder)].Height(), 16) << "tab " << holder << " holds more than one line";
+        EXPECT_EQ(ReadsAs(tabs[size_t(holder)], tabFont, kShownChannelNames), c.name) << "tab " << holder;
+    }
 }
 
 // The status panels in the real program (tools/testserver/scenarios/status_panels.scenario), with

@@ -990,9 +990,11 @@ TEST_F(TextFitRoad, TheNewestChatLineStandsWholeAboveTheTabsInFullScreen) {
     ExpectNewestChatLineWhole("full_", Picture);
 }
 
-// The settings window (Y) names the chat channels as the system messages' tabs (SY) do: each of
-// the six channels both show reads as wide in one as in the other (the demo's rumour channel
-// once read "Rumour" in the settings and "Buzz" everywhere else).
+// The settings window (Y) and the system messages' tabs (SY) call a chat channel by one name,
+// and no name stands for two channels: the switch and the page of each channel that has both
+// read the same, and the rumour channel's switch ("Buzz") and the page of the channel whose
+// lines once showed under that name (now "Info") read differently. The demo's rumour channel
+// once read "Rumour" in the settings and "Buzz" everywhere else.
 TEST_F(TextFitRoad, TheSettingsNameTheChannelsAsTheSystemMessagesDo) {
     PlayDemoWorld([&](const std::string& serverLog) {
         return LogInFirstTime(serverLog) +
@@ -1009,18 +1011,35 @@ TEST_F(TextFitRoad, TheSettingsNameTheChannelsAsTheSystemMessagesDo) {
     const ::Shot settings(Picture("settings_channels.png")), system(Picture("system_message_tabs.png"));
     ASSERT_TRUE(settings.Valid());
     ASSERT_TRUE(system.Valid());
-    // The settings window at (256, 95): a channel switch's label (white) at its row's place; the
-    // system messages at (180, 102): page k's tab caption (orange) from x 218 + 37 k, y 155.
-    const Ink orange = Near(0xFFB63C, 40);
-    struct Channel { const char* name; int labelX, labelY, page; };
-    for (const Channel& c : {Channel{"World", 31, 237, 2}, Channel{"Tribe", 31, 253, 5}, Channel{"Team", 160, 205, 6},
-                             Channel{"Class", 160, 221, 4}, Channel{"Local", 160, 237, 8}, Channel{"Buzz", 160, 253, 7}}) {
-        const Rect label = Extent(settings, Box(256 + c.labelX, 95 + c.labelY - 2, 60, 16), kWhiteInk);
-        const Rect tab = Extent(system, Box(216 + 37 * c.page, 152, 36, 18), orange);
-        ASSERT_FALSE(label.Empty()) << c.name;
-        ASSERT_FALSE(tab.Empty()) << c.name;
-        EXPECT_NEAR(label.right - label.left, tab.right - tab.left, 4)
-            << c.name << ": the settings' label " << label << ", the tab's caption " << tab;
+    // The settings window at (256, 95): a channel switch's label (white, the 13-pixel font) at its
+    // row's place; the system messages at (180, 102): page k's tab caption (orange, the 14-pixel
+    // font) from x 218 + 37 k, y 155.
+    const std::vector<std::string> names = {"Sys", "Fight", "World", "Info", "Tribe", "Class",
+                                            "Local", "Team", "Deal", "Buzz", "News"};
+    const WordFont labelFont{13, 6, FW_NORMAL}, tabFont{14, 7, FW_NORMAL, 9};
+    const auto white = [](uint32_t p) { return (p >> 16 & 255) > 190 && (p >> 8 & 255) > 190 && (p & 255) > 190; };
+    // Orange over at least half its pixel: the thin strokes of the tabs' font cover few pixels whole.
+    const auto orange = [](uint32_t p) { return (p >> 16 & 255) > 145 && (p >> 8 & 255) > 90 && (p & 255) < 130; };
+    std::string scores;
+    auto label = [&](int x, int y) {
+        scores.clear();
+        return ReadsAs(InkIn(settings, 256 + x, 95 + y - 2, 60, 16, white), labelFont, names, &scores);
+    };
+    auto tab = [&](int page) {
+        scores.clear();
+        return ReadsAs(InkIn(system, 216 + 37 * page, 152, 36, 18, orange), tabFont, names, &scores);
+    };
+    // By chat code: the switch's row place and the page (-1: none).
+    struct Channel { int code; const char* name; int labelX, labelY, page; };
+    for (const Channel& c : {Channel{1, "World", 31, 237, 2}, Channel{4, "Tribe", 31, 253, 5}, Channel{7, "Team", 160, 205, 6},
+                             Channel{5, "Class", 160, 221, 4}, Channel{6, "Local", 160, 237, 8},
+                             Channel{11, "Buzz", 160, 253, -1}, Channel{2, "Info", -1, -1, 7}}) {
+        if (c.labelX >= 0) {
+            EXPECT_EQ(label(c.labelX, c.labelY), c.name) << "the switch of chat code " << c.code << ": " << scores;
+        }
+        if (c.page >= 0) {
+            EXPECT_EQ(tab(c.page), c.name) << "the page of chat code " << c.code << ": " << scores;
+        }
     }
 }
 

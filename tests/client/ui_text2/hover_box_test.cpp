@@ -75,6 +75,23 @@ TEST_F(Hover, WordsThatDoNotFitStartTheNextLine) {
     EXPECT_FALSE(m_box->WordOverflows(m_rec, text.c_str(), 31, 0, 245));
 }
 
+// A line broken at the blanks between two words starts with the second word, in the colour an
+// escape among the blanks set (an item text read "wakes / " and " the spirit."); a blank after a
+// line feed is the player's own and stays.
+TEST_F(Hover, AWrappedLineStartsWithItsWordNotTheBlanksBeforeIt) {
+    m_box->SetAnchor(100, 0, 300, 1);
+    const std::string text = std::string(30, 'a') + " \x1bG bb\n c";  // 30 glyphs fill the 210 pixels
+    m_box->DrawPlainBox(m_rec, text.c_str());
+    EXPECT_EQ(m_rec.GlyphText(), std::string(30, 'a') + "bb c");
+    const std::vector<DrawOp> g = m_rec.Glyphs();
+    ASSERT_EQ(g.size(), 34u);
+    EXPECT_EQ(X(g[30]), 300);
+    EXPECT_EQ(Y(g[30]), 116);
+    EXPECT_EQ(g[30].pixel, Rgb888ToRgb565(0x00FF00));
+    EXPECT_EQ(X(g[33]), 307);
+    EXPECT_EQ(Y(g[33]), 132);
+}
+
 TEST_F(Hover, CentredBoxStaysInsideTheGameArea) {
     m_box->SetAnchor(100, 80, 5, 1);
     m_box->DrawCentredBox(m_rec, "abc");
