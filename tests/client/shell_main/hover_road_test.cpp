@@ -210,7 +210,7 @@ TEST_F(HoverRoad, TheStatusWindowLiesOverTheMenuColumnUntilItIsClosed) {
     // ATTR's tooltip left of it goes with the click that opens the window over it: under the
     // still pointer the window looks as it does once the pointer has gone.
     const FramedBox t = FindFramedBox(before, tip, 560, 230, 775, 300);
-    ASSERT_GT(t.right - t.left, 100) << t.left << "," << t.top << " - " << t.right << "," << t.bottom;
+    ASSERT_TRUE(t.whole) << t.left << "," << t.top << " - " << t.right << "," << t.bottom;
     EXPECT_EQ(underPointer.Changed(open, t.left, t.top, t.right + 1, t.bottom + 1), 0);
     // The column from DICT (759, 215) to SHOP (759, 485), 40 x 28 each: covered by the window
     // while it is open, unchanged by the clicks, as before once it is closed.
