@@ -457,11 +457,14 @@ TEST_F(PlayerRoad, ACrashOfTheDemoClientIsReportedInItsLanguageWithNamedFunction
 // that the bag shows above the money (Cash), and the demo server takes them from that balance:
 // 20 Gold to start with, a Rope (50) leaves 19 Gold 50 Silver, two Rings (900 each) leave 1 Gold
 // 50 Silver, and a third Ring is refused with a line in the chat. The Cash stays as it was.
-// Goods bought with a click and OK leave nothing on the pointer, in Mira's shop (paid in Cash)
-// before the mall and in the mall after it: a click on an empty bag cell and Enter then buy
-// nothing more, and the Cash and the balance stay as the one buy left them. The pictures are
-// kept in the build folder's demo_mall/.
+// Goods bought with a click and OK leave nothing on the pointer, in the mall and in Mira's shop
+// (paid in Cash): a click on an empty bag cell and Enter then buy nothing more, and the balance
+// and the Cash stay as the one buy left them. The hero walks four cells from Mira first: a click
+// on her figure, just after a buy in the mall, asks her ("look") and her talk opens, whose
+// answer opens her shop. The pictures are kept in the build folder's demo_mall/.
 TEST_F(PlayerRoad, TheMallIsPaidInTheGoldAndSilverItsPricesAreShownIn) {
+    // Every walk line is answered with the cell it ends on, so that the road can wait for it.
+    m_scenario.insert(m_scenario.find("\ndemo ") + 1, "walkanswers\n");
     const auto picture = [](const std::string& name) { return KeptPicture("demo_mall", name + ".png"); };
     // The balance record (69 sub-type 7) with its hundredths, as four bytes of hex.
     const auto balance = [](int32_t hundredths) {
@@ -493,22 +496,9 @@ TEST_F(PlayerRoad, TheMallIsPaidInTheGoldAndSilverItsPricesAreShownIn) {
         return LogInFirstTime(serverLog) +
             "p45 key ENTER\n"
             "+0 until " + serverLog + " demo: entered the game\n" + UntilReceived(balance(2000)) +
-            // Mira, two cells right of the hero: her talk, her shop, its Rope (second cell) and OK.
-            "p10 move 526 270\np10 click left 526 270\n"
-            "+0 until " + serverLog + " demo: talk of Mira\n"
-            "p30 move 275 407\np10 click left 275 407\n"
-            "+0 until " + serverLog + " demo: shop of Mira\n"
-            "p30 move 600 510\n"
-            "p10 shot " + picture("mira_open") + "\n"
-            "p10 move 97 224\np10 click left 97 224\np10 move 96 460\np10 click left 96 460\n"
-            "+0 until " + serverLog + " demo: sold 1 Rope, money\n"
-            "p30 move 600 510\n"
-            "p10 shot " + picture("mira_rope") + "\n" + bagCellAndEnter("Herb", "481 220") +
-            "p30 move 600 510\n"
-            "p10 shot " + picture("mira_bag") + "\n"
-            // Mira's shop closes by its X.
-            "p10 move 230 158\np10 click left 230 158\n"
-            "+0 until " + serverLog + " demo: the shop closed\n"
+            // Four cells down from Mira, who stood two cells right of the hero.
+            "p45 move 430 430\np10 click left 430 430\n"
+            "+0 until " + serverLog + " demo: walk ends at 40,37\n"
             "p45 move 779 499\n"
             "p10 click left 779 499\n"
             "+0 until " + serverLog + " demo: the mall\n"
@@ -527,17 +517,34 @@ TEST_F(PlayerRoad, TheMallIsPaidInTheGoldAndSilverItsPricesAreShownIn) {
             "p10 move 600 510\n"
             "p10 shot " + picture("rope_again") + "\n" + bagCellAndEnter("Blade", "557 220") +
             "p30 move 600 510\n"
-            "p10 shot " + picture("rope_bag") + "\n"
+            "p10 shot " + picture("rope_bag") + "\n" +
+            // A Rope bought, then a click on Mira's figure (above the bag): her talk, its first
+            // answer her shop; its Rope (second cell) and OK, the empty bag cell and Enter.
+            buy("182 209", "sold 1 Rope, balance 50") +
+            "p10 move 526 110\np10 click left 526 110\n"
+            "+0 until " + serverLog + " demo: talk of Mira\n"
+            "p30 move 275 407\np10 click left 275 407\n"
+            "+0 until " + serverLog + " demo: shop of Mira\n"
+            "p30 move 600 510\n"
+            "p10 shot " + picture("mira_open") + "\n"
+            "p10 move 97 224\np10 click left 97 224\np10 move 96 460\np10 click left 96 460\n"
+            "+0 until " + serverLog + " demo: sold 1 Rope, money\n"
+            "p30 move 600 510\n"
+            "p10 shot " + picture("mira_rope") + "\n" + bagCellAndEnter("Herb", "481 220") +
+            "p30 move 600 510\n"
+            "p10 shot " + picture("mira_bag") + "\n"
             "p10 quit\n";
     }, RecordReceived);
     // One buy for each OK, none for the bag's click and Enter.
     EXPECT_EQ(SentLines(log, "buy 2f1#"), std::vector<std::string>{"buy 2f1# 2 1"}) << log;
     EXPECT_EQ(SentLines(log, "buy_adv"), (std::vector<std::string>{"buy_adv -2 2 1", "buy_adv -2 5 1", "buy_adv -2 5 1",
-                                                                  "buy_adv -2 5 1", "buy_adv -2 2 1"}))
+                                                                  "buy_adv -2 5 1", "buy_adv -2 2 1", "buy_adv -2 2 1"}))
         << log;
-    const size_t mall = log.find("demo: the mall");
+    EXPECT_EQ(SentLines(log, "look "), std::vector<std::string>{"look 2f1#"}) << log;
+    const size_t mall = log.find("demo: the mall"), miraShop = log.find("demo: shop of Mira");
     ASSERT_NE(mall, std::string::npos) << log;
-    EXPECT_EQ(log.find(", money ", mall), std::string::npos) << "the mall took money:\n" << log;
+    ASSERT_NE(miraShop, std::string::npos) << log;
+    EXPECT_EQ(log.substr(mall, miraShop - mall).find(", money "), std::string::npos) << "the mall took money:\n" << log;
     const Shot open(picture("open")), rope(picture("rope")), refused(picture("refused"));
     ASSERT_TRUE(open.Valid() && rope.Valid() && refused.Valid());
     const Shot miraOpen(picture("mira_open")), miraRope(picture("mira_rope")), miraBag(picture("mira_bag")),
