@@ -106,6 +106,12 @@ TEST_F(MouseRoutingTest, ShopGoodsLeaveThePointerAtTheReleaseThatPickedThem) {
         EXPECT_EQ(m_game->m_cursor->m_dragValue, 0) << x;
     }
     EXPECT_EQ(shop->releases, 1);
+    // While the button still holds them, a right press drops them and reaches no window.
+    m_game->OnLButtonDown(0, At(100, 200));
+    m_game->m_cursor->m_mode = 32;
+    EXPECT_EQ(m_game->OnRButtonDown(0, At(100, 200)), 1);
+    EXPECT_EQ(m_game->m_cursor->m_mode, 0);
+    EXPECT_EQ(shop->rightPresses, 0);
     EXPECT_TRUE(m_sent.empty());
 }
 
