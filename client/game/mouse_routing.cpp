@@ -497,9 +497,10 @@ int CWinGame::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
     g_petPanelDrag = 0;
     m_hotkeyBar.EndDrag();
     if (g_hero) g_hero->m_heldButtonWalk = 0;
-    // Goods dragged from the shop onto the item window: how many? A drag that ends anywhere
-    // else is dropped; a click that picks goods (released where it was pressed) keeps them.
-    const int pressX = g_mouseDownX, pressY = g_mouseDownY;
+    // Goods dragged from the shop onto the item window: how many? The carry ends with the
+    // release wherever it comes: a click that picks goods leaves them picked in the shop (its
+    // Buy button buys them) but not on the pointer, so that a later click on the item window
+    // cannot buy them a second time.
     g_mouseDownX = g_mouseDownY = -1;
     if (m_cursor && m_cursor->m_mode == 32) {
         const int x = MouseX(lParam), y = MouseY(lParam);
@@ -513,10 +514,8 @@ int CWinGame::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
             UpdateWindowStack(m_inputCountWnd);
             return 1;
         }
-        if (x != pressX || y != pressY) {
-            m_cursor->m_mode = 0;
-            m_cursor->m_dragValue = 0;
-        }
+        m_cursor->m_mode = 0;
+        m_cursor->m_dragValue = 0;
     }
     // The guide's figure being dragged takes the release.
     if (CTutorialGuide* guide = m_tutorialGuide; guide && guide->m_state != CTutorialGuide::kIdle &&

@@ -92,6 +92,29 @@ TEST_F(MouseRoutingTest, AScenePressWalksAndTheReleaseEndsTheHeldButton) {
     EXPECT_EQ(g_mouseDownX, -1);
 }
 
+// Goods picked in a shop ride on the pointer only while the button is held: the release of the
+// press that picked them (on the shop, where it was pressed) drops them, and so does a release
+// anywhere else off the item window.
+TEST_F(MouseRoutingTest, ShopGoodsLeaveThePointerAtTheReleaseThatPickedThem) {
+    CountingWindow* shop = Open(20, 100, 270, 350);
+    for (auto [x, y] : {std::pair{100, 200}, std::pair{574, 302}}) {
+        m_game->OnLButtonDown(0, At(100, 200));
+        m_game->m_cursor->m_mode = 32;  // as the shop's press on its goods leaves it
+        m_game->m_cursor->m_dragValue = 501;
+        m_game->OnLButtonUp(0, At(x, y));
+        EXPECT_EQ(m_game->m_cursor->m_mode, 0) << x;
+        EXPECT_EQ(m_game->m_cursor->m_dragValue, 0) << x;
+    }
+    EXPECT_EQ(shop->releases, 1);
+    // While the button still holds them, a right press drops them and reaches no window.
+    m_game->OnLButtonDown(0, At(100, 200));
+    m_game->m_cursor->m_mode = 32;
+    EXPECT_EQ(m_game->OnRButtonDown(0, At(100, 200)), 1);
+    EXPECT_EQ(m_game->m_cursor->m_mode, 0);
+    EXPECT_EQ(shop->rightPresses, 0);
+    EXPECT_TRUE(m_sent.empty());
+}
+
 TEST_F(MouseRoutingTest, TheChatAreaAndTheLowerBarSwallowPresses) {
     for (auto [x, y] : {std::pair{100, 560}, std::pair{600, 580}}) {
         EXPECT_EQ(m_game->OnLButtonDown(0, At(x, y)), 1);

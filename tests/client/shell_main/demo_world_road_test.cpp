@@ -456,9 +456,15 @@ TEST_F(PlayerRoad, ACrashOfTheDemoClientIsReportedInItsLanguageWithNamedFunction
 // The mall (the HUD's SHOP button) shows its prices in Gold and Silver, the units of the balance
 // that the bag shows above the money (Cash), and the demo server takes them from that balance:
 // 20 Gold to start with, a Rope (50) leaves 19 Gold 50 Silver, two Rings (900 each) leave 1 Gold
-// 50 Silver, and a third Ring is refused with a line in the chat. The Cash stays as it was. The
-// pictures are kept in the build folder's demo_mall/.
+// 50 Silver, and a third Ring is refused with a line in the chat. The Cash stays as it was.
+// Goods bought with a click and OK leave nothing on the pointer, in the mall and in Mira's shop
+// (paid in Cash): a click on an empty bag cell and Enter then buy nothing more, and the balance
+// and the Cash stay as the one buy left them. The hero walks four cells from Mira first: a click
+// on her figure, just after a buy in the mall, asks her ("look") and her talk opens, whose
+// answer opens her shop. The pictures are kept in the build folder's demo_mall/.
 TEST_F(PlayerRoad, TheMallIsPaidInTheGoldAndSilverItsPricesAreShownIn) {
+    // Every walk line is answered with the cell it ends on, so that the road can wait for it.
+    m_scenario.insert(m_scenario.find("\ndemo ") + 1, "walkanswers\n");
     const auto picture = [](const std::string& name) { return KeptPicture("demo_mall", name + ".png"); };
     // The balance record (69 sub-type 7) with its hundredths, as four bytes of hex.
     const auto balance = [](int32_t hundredths) {
@@ -480,9 +486,19 @@ TEST_F(PlayerRoad, TheMallIsPaidInTheGoldAndSilverItsPricesAreShownIn) {
             return std::string("p10 click left ") + cell + "\np10 click left 160 471\n+0 until " + serverLog + " demo: " +
                    until + "\n";
         };
+        // A click on an empty cell of the bag (its third row) and Enter, then a rest on a bag
+        // item whose description the server is asked for: once that is answered, whatever the
+        // click and Enter sent has reached the server before it.
+        const auto bagCellAndEnter = [&](const std::string& item, const char* at) {
+            return "p10 move 633 296\np10 click left 633 296\np10 key ENTER\np10 move " + std::string(at) + "\n+0 until " +
+                   serverLog + " demo: description of " + item + "\n";
+        };
         return LogInFirstTime(serverLog) +
             "p45 key ENTER\n"
             "+0 until " + serverLog + " demo: entered the game\n" + UntilReceived(balance(2000)) +
+            // Four cells down from Mira, who stood two cells right of the hero.
+            "p45 move 430 430\np10 click left 430 430\n"
+            "+0 until " + serverLog + " demo: walk ends at 40,37\n"
             "p45 move 779 499\n"
             "p10 click left 779 499\n"
             "+0 until " + serverLog + " demo: the mall\n"
@@ -495,12 +511,51 @@ TEST_F(PlayerRoad, TheMallIsPaidInTheGoldAndSilverItsPricesAreShownIn) {
             buy("294 209", "sold 1 Ring, balance 150") + UntilReceived(balance(150)) +
             buy("294 209", "not enough balance") + UntilReceived("67 02 00000000 " + refusalHex) +
             "p10 move 600 510\n"
-            "p10 shot " + picture("refused") + "\n"
+            "p10 shot " + picture("refused") + "\n" +
+            // One more Rope, then the empty bag cell and Enter.
+            buy("182 209", "sold 1 Rope, balance 100") + UntilReceived(balance(100)) +
+            "p10 move 600 510\n"
+            "p10 shot " + picture("rope_again") + "\n" + bagCellAndEnter("Blade", "557 220") +
+            "p30 move 600 510\n"
+            "p10 shot " + picture("rope_bag") + "\n" +
+            // A Rope bought, then a click on Mira's figure (above the bag): her talk, its first
+            // answer her shop; its Rope (second cell) and OK, the empty bag cell and Enter.
+            buy("182 209", "sold 1 Rope, balance 50") +
+            "p10 move 526 110\np10 click left 526 110\n"
+            "+0 until " + serverLog + " demo: talk of Mira\n"
+            "p30 move 275 407\np10 click left 275 407\n"
+            "+0 until " + serverLog + " demo: shop of Mira\n"
+            "p30 move 600 510\n"
+            "p10 shot " + picture("mira_open") + "\n"
+            "p10 move 97 224\np10 click left 97 224\np10 move 96 460\np10 click left 96 460\n"
+            "+0 until " + serverLog + " demo: sold 1 Rope, money\n"
+            "p30 move 600 510\n"
+            "p10 shot " + picture("mira_rope") + "\n" + bagCellAndEnter("Herb", "481 220") +
+            "p30 move 600 510\n"
+            "p10 shot " + picture("mira_bag") + "\n"
             "p10 quit\n";
     }, RecordReceived);
-    EXPECT_EQ(log.find(", money "), std::string::npos) << "the mall took money:\n" << log;
+    // One buy for each OK, none for the bag's click and Enter.
+    EXPECT_EQ(SentLines(log, "buy 2f1#"), std::vector<std::string>{"buy 2f1# 2 1"}) << log;
+    EXPECT_EQ(SentLines(log, "buy_adv"), (std::vector<std::string>{"buy_adv -2 2 1", "buy_adv -2 5 1", "buy_adv -2 5 1",
+                                                                  "buy_adv -2 5 1", "buy_adv -2 2 1", "buy_adv -2 2 1"}))
+        << log;
+    EXPECT_EQ(SentLines(log, "look "), std::vector<std::string>{"look 2f1#"}) << log;
+    const size_t mall = log.find("demo: the mall"), miraShop = log.find("demo: shop of Mira");
+    ASSERT_NE(mall, std::string::npos) << log;
+    ASSERT_NE(miraShop, std::string::npos) << log;
+    EXPECT_EQ(log.substr(mall, miraShop - mall).find(", money "), std::string::npos) << "the mall took money:\n" << log;
     const Shot open(picture("open")), rope(picture("rope")), refused(picture("refused"));
     ASSERT_TRUE(open.Valid() && rope.Valid() && refused.Valid());
+    const Shot miraOpen(picture("mira_open")), miraRope(picture("mira_rope")), miraBag(picture("mira_bag")),
+        ropeAgain(picture("rope_again")), ropeBag(picture("rope_bag"));
+    ASSERT_TRUE(miraOpen.Valid() && miraRope.Valid() && miraBag.Valid() && ropeAgain.Valid() && ropeBag.Valid());
+    // Nothing on the pointer at (600, 510) after a buy: no goods' icon beside it, the place looks
+    // as it did before anything was picked.
+    const auto pointer = [](const Shot& a, const Shot& b) { return a.Changed(b, 570, 480, 640, 545); };
+    EXPECT_EQ(pointer(miraRope, miraOpen), 0) << "goods on the pointer after Mira's OK";
+    EXPECT_EQ(pointer(rope, open), 0) << "goods on the pointer after the mall's OK";
+    EXPECT_EQ(pointer(ropeAgain, open), 0) << "goods on the pointer after the mall's OK";
     // The bag at (450, 130): the balance's whole units (centred in 95 pixels from x 473, y 425),
     // its hundredths (65 pixels from x 590) and the money (188 pixels from x 473, y 448).
     const auto units = [](const Shot& a, const Shot& b) { return a.Changed(b, 474, 424, 567, 441); };
@@ -511,6 +566,12 @@ TEST_F(PlayerRoad, TheMallIsPaidInTheGoldAndSilverItsPricesAreShownIn) {
     EXPECT_GT(units(rope, refused), 5) << "19 Gold became 1";
     EXPECT_EQ(money(open, rope), 0) << "the Cash changed";
     EXPECT_EQ(money(open, refused), 0) << "the Cash changed";
+    // Mira's Rope changed the Cash once; the bag's click and Enter changed neither it nor the
+    // balance.
+    EXPECT_GT(money(miraOpen, miraRope), 5) << "the Cash did not change for Mira's Rope";
+    EXPECT_EQ(money(miraRope, miraBag), 0) << "the Cash changed again";
+    EXPECT_GT(hundredths(refused, ropeAgain), 5) << "50 Silver did not become 0";
+    EXPECT_EQ(units(ropeAgain, ropeBag) + hundredths(ropeAgain, ropeBag), 0) << "the balance changed again";
     // The refusal's line in the chat list, above the tab row.
     EXPECT_GT(refused.Light(140, 500, 357, 545), rope.Light(140, 500, 357, 545) + 20);
 }

@@ -528,13 +528,13 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
             // Its charm (stock 3) dragged onto the bag window: the count window's Max is the stock.
             dragBuy(91, "buy 7 2 3") +
             // Picked: 9 typed is refused by the box, 2 entered; the up arrow stops at the stock; Buy
-            // empties the grid; a right press drops the carry.
+            // empties the grid. The pick's own release left nothing on the pointer, so the shop
+            // stays open for its pets tab.
             "+300 click left 91 219\n"
             "+300 click left 130 393\n"
             "+300 text 9\n+200 text 2\n+200 key ENTER\n"
             "+300 click left 178 395\n+200 click left 178 395\n+200 click left 178 395\n"
             "+300 click left 72 458\n" + until("buy 7 2 3") +
-            "+300 click right 200 300\n"
             "+300 move 200 500\n"
             "+300 key PRINTSCREEN\n"
             // The pets tab: the first pet picked (no quality window: nothing shows) and bought; the
@@ -564,12 +564,10 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
             // page 5 (at (45, 275)) shows goods 100 in its cell 3, bought likewise.
             + advancedBuy(390, 355, "buy_adv 1a2b# 243 2") +
             "+300 click left 77 285\n" + advancedBuy(260, 210, "buy_adv 1a2b# 100 2") +
-            // The first right press only drops the picked entry, the second closes.
-            "+300 click right 180 375\n"
+            // Nothing picked rides on the pointer after Buy: the first right press closes.
             "+300 click right 180 375\n" + group(7) +
             "p31 move 390 355\n"
-            "+0 until " + serverLog + " line: desc adv -2 243\n" + advancedBuy(390, 355, "buy_adv -2 243 2") +
-            "+300 click right 180 375\n" + closeShop + group(8) +
+            "+0 until " + serverLog + " line: desc adv -2 243\n" + advancedBuy(390, 355, "buy_adv -2 243 2") + closeShop + group(8) +
             // The sign shop: the herb dropped on it is not sold, the carry ends; its charm dragged
             // onto the bag (the count window's maximum is 1), then
             // picked, the count box takes no keyboard, Buy; then a shop the server closes itself.
@@ -580,8 +578,7 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
             dragBuy(129, "sign buy|||3") +
             "+300 click left 129 219\n"
             "+300 click left 130 393\n"
-            "+300 click left 72 458\n" + until("sign buy|||3") +
-            "+300 click right 200 300\n" + closeShop + group(10) +
+            "+300 click left 72 458\n" + until("sign buy|||3") + closeShop + group(10) +
             "p31 move 5 5\n"
             "+700 key PRINTSCREEN\n"
             "+300 quit\n";
