@@ -295,6 +295,13 @@ bool SettleEarlierPatchRun(CLauncherState& state) {
         run = RecordedPatchRun(folder);
         if (run.kind == PatchOutcome::kNoRecord) return true;
     }
+    // Started, and ended since while nothing watched it (its keeper and launcher were killed),
+    // on this boot of the system: it ran to its end and is not run again. One that never got to
+    // start, or was cut off by the system's restart, is offered again.
+    if (run.kind == PatchOutcome::kUnknown && RecordedOnThisBoot(run)) {
+        RecordUnseenEnd(folder, run);
+        run = RecordedPatchRun(folder);
+    }
     WriteLauncherLogF("The patch program %s of version %s was run by an earlier launcher\n", run.program.c_str(),
                       run.version.c_str());
     LogPatchOutcome(run, path);

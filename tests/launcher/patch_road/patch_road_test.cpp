@@ -671,41 +671,118 @@ std::vector<int> LauncherProcessesIn(const std::string& game) {
     return found;
 }
 
+// The processes whose name (as ps, pkill and killall see it, or as pidof reads it from the
+// command) is `name` and that work in `game`.
+std::vector<int> ProcessesNamedIn(const std::string& game, const std::string& name) {
+    std::vector<int> found;
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::canonical(game, error);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string id = entry.path().filename().string();
+        if (id.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code gone;
+        if (std::filesystem::read_symlink(entry.path() / "cwd", gone) != folder || gone) continue;
+        std::ifstream comm(entry.path() / "comm"), cmdline(entry.path() / "cmdline", std::ios::binary);
+        std::string shown, command;
+        std::getline(comm, shown);
+        std::getline(cmdline, command, '\0');
+        if (shown == name || std::filesystem::path(command).filename() == name) found.push_back(std::stoi(id));
+    }
+    return found;
+}
+
+// The parent of the process that runs the patch program `file` in `game`: what watches it.
+int ProgramsWatcher(const std::string& game, const std::string& file) {
+    const std::vector<int> running = ProcessesRunningFile(game + "/" + file);
+    if (running.empty()) return 0;
+    std::ifstream stat("/proc/" + std::to_string(running.front()) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    char state = 0;
+    int parent = 0;
+    return std::sscanf(text.c_str() + close + 1, " %c %d", &state, &parent) == 2 ? parent : 0;
+}
+
 // A launcher started from a terminal as a job and killed outright while its patch program runs:
-// SIGKILL to the job's whole process group (a shell's `kill -9 %1`), or to the launcher alone.
-// The program works on to its end, its outcome is recorded, and a launcher started again at once
-// waits for it and stores the version it brought: the program runs once, and once it has ended
-// nothing of the first launcher is left.
+// SIGKILL to the job's whole process group (a shell's `kill -9 %1`), to the launcher alone, to
+// every process named `play` in the folder (as `pkill -9 play`, `killall -9 play` or
+// `kill -9 $(pidof play)` do), to the program's watcher alone, or to all of them. The program
+// works on to its end and runs once: its outcome is recorded, a launcher started again (at once,
+// or after the program's end) stores the version it brought, a launcher that still runs goes on
+// without a word of failure, and once it has ended nothing of the first launcher is left.
 TEST_F(LauncherPatchRoad, AKilledJobsPatchRunsOnceAndIsRecorded) {
     if (!Ready()) GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
     if (!OnPath("setsid")) GTEST_SKIP() << "needs setsid";
     ASSERT_FALSE(m_x->name.empty());
     const std::string program =
         "#!/bin/sh\necho start >> run.log\nwhile [ ! -e go.txt ]; do sleep 0.05; done\necho end >> run.log\nexit 0\n";
+    enum Kill { kGroup, kLauncher, kEveryPlay, kWatcher, kEveryPlayAndWatcher };
+    enum Next { kAtOnce, kAfterTheEnd, kNone };
     struct Case {
         const char* folder;
-        bool wholeGroup;
-    } cases[] = {{"group-killed", true}, {"launcher-killed", false}};
+        Kill kill;
+        Next next;
+    } cases[] = {{"group-killed", kGroup, kAtOnce},
+                 {"launcher-killed", kLauncher, kAtOnce},
+                 {"every-play-killed", kEveryPlay, kAtOnce},
+                 {"every-play-killed-then-ended", kEveryPlay, kAfterTheEnd},
+                 {"watcher-killed", kWatcher, kNone},
+                 {"all-killed-then-ended", kEveryPlayAndWatcher, kAfterTheEnd}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
         const std::string game = m_dir / c.folder;
         ASSERT_NO_FATAL_FAILURE(MakeGame(game, "/p/"));
         OfferPatch(program);
         auto read = [&](const char* name) { return ReadIn(game, name); };
+        auto logSays = [&](const char* line) {
+            return WaitFor([&] { return read("log.txt").find(line) != std::string::npos; });
+        };
         const int pid = StartAsAJob(game, false);
         ASSERT_GT(pid, 0);
         ASSERT_TRUE(WaitFor([&] { return read("run.log") == "start\n"; })) << read("log.txt");
         ASSERT_NE(read("log.txt").find("Run "), std::string::npos) << read("log.txt");
-        ::kill(c.wholeGroup ? -pid : pid, SIGKILL);
-        ASSERT_EQ(WaitProcess(pid, 90000), WaitResult::Exited);
+        const int watcher = ProgramsWatcher(game, "1.0.0.2_0.exe");
+        ASSERT_GT(watcher, 0);
+        if (c.kill == kGroup) ::kill(-pid, SIGKILL);
+        if (c.kill == kLauncher) ::kill(pid, SIGKILL);
+        if (c.kill == kEveryPlay || c.kill == kEveryPlayAndWatcher) {
+            const std::vector<int> named = ProcessesNamedIn(game, "play");
+            EXPECT_EQ(named, std::vector<int>{pid});
+            for (int each : named) ::kill(each, SIGKILL);
+        }
+        if (c.kill == kWatcher || c.kill == kEveryPlayAndWatcher) ::kill(watcher, SIGKILL);
+        if (c.kill != kWatcher) {
+            ASSERT_EQ(WaitProcess(pid, 90000), WaitResult::Exited);
+        }
 
+        if (c.next == kNone) {
+            // The launcher that still runs waits for the program and says nothing of a failure.
+            ASSERT_TRUE(logSays("the launcher watches the program")) << read("log.txt");
+            ASSERT_TRUE(Running(pid));
+            EXPECT_EQ(read("log.txt").find("Failed"), std::string::npos) << read("log.txt");
+            std::ofstream(game + "/go.txt") << "go\n";
+            EXPECT_TRUE(logSays("Auto-patching Completed")) << read("log.txt");
+            EXPECT_EQ(read("log.txt").find("Failed"), std::string::npos) << read("log.txt");
+            EXPECT_EQ(read("run.log"), "start\nend\n");
+            EXPECT_EQ(VersionIn(game), "1.0.0.2");
+            EndAndWait(pid);
+            continue;
+        }
+        if (c.next == kAfterTheEnd) {
+            std::ofstream(game + "/go.txt") << "go\n";
+            ASSERT_TRUE(WaitFor([&] {
+                return read("run.log") == "start\nend\n" && ProcessesRunningFile(game + "/1.0.0.2_0.exe").empty() &&
+                       (c.kill == kEveryPlayAndWatcher || read("patchrun.txt").find("exited 0") != std::string::npos);
+            }));
+        }
         const int next = StartPlay(game, {});
         ASSERT_GT(next, 0);
-        EXPECT_TRUE(WaitFor([&] { return read("log.txt").find("still runs: waiting for it\n") != std::string::npos; }))
-            << read("log.txt");
-        std::ofstream(game + "/go.txt") << "go\n";
-        EXPECT_TRUE(WaitFor([&] { return read("log.txt").find("No update patch available!\n") != std::string::npos; }))
-            << read("log.txt");
+        if (c.next == kAtOnce) {
+            EXPECT_TRUE(logSays("still runs: waiting for it\n")) << read("log.txt");
+            std::ofstream(game + "/go.txt") << "go\n";
+        }
+        EXPECT_TRUE(logSays("No update patch available!\n")) << read("log.txt");
         const std::string log = read("log.txt");
         EXPECT_NE(log.find("was run by an earlier launcher"), std::string::npos) << log;
         EXPECT_EQ(log.find("offered again"), std::string::npos) << log;
