@@ -479,9 +479,10 @@ TEST_F(LauncherPatchRoad, AnnouncementOfALateServerShowsOnceItIsUp) {
 }
 
 // The launcher's window closed by the window manager while a box waits for the player, then the
-// box answered: the launcher ends as its Quit ends it (code 0, the box's worker finishing what
-// it does after the box, its log line included), whichever box it was: a worker's (the patch
-// not found, a download error, the end of patching) or the second launcher's refusal.
+// box answered: the launcher ends as its Quit ends it (code 0, the player's close the log's last
+// line, after what the box's worker logged), whichever box it was: a worker's (the patch not
+// found, a download error, the end of patching) or the second launcher's refusal, which leaves
+// the first launcher's log alone.
 TEST_F(LauncherPatchRoad, WindowClosedWhileABoxWaitsEndsOnceTheBoxIsAnswered) {
     if (!Ready()) GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
     ASSERT_FALSE(m_x->name.empty());
@@ -490,15 +491,15 @@ TEST_F(LauncherPatchRoad, WindowClosedWhileABoxWaitsEndsOnceTheBoxIsAnswered) {
         std::function<void()> serve;
         const char* lastLog;  // how the log ends once the launcher has ended
     } cases[] = {
-        {"patch not found", [&] { m_server.Set("/p/1/1.0.0.1.html", "[1.0.0.2]\r\n"); }, "Patch Not Found\n"},
+        {"patch not found", [&] { m_server.Set("/p/1/1.0.0.1.html", "[1.0.0.2]\r\n"); },
+         "Patch Not Found\nNotice: Patch Not Found\nThe player closed the launcher\n"},
         {"download error",
          [&] {
              m_server.Set("/p/1/1.0.0.1.html", "[1.0.0.2]\r\nHTTP " + m_server.Url("/files/missing.exe") + "\r\n");
          },
-         // Its worker writes nothing after the box: the player's close is the log's last word.
          "to manually download the update patches.\nThe player closed the launcher\n"},
         {"patching completed", [&] { OfferPatch("#!/bin/sh\necho ran >> patched.txt\nexit 0\n"); },
-         "Auto-patching Completed\n"},
+         "Auto-patching Completed\nNotice: Auto-patching Completed!\nThe player closed the launcher\n"},
         {"second launcher's refusal", [&] { m_server.Set("/p/1/1.0.0.1.html", "END\r\n"); },
          "No update patch available!\n"},
     };
@@ -614,44 +615,63 @@ TEST_F(LauncherPatchRoad, OneCloseDuringAPatchShowsOneBox) {
     EXPECT_EQ(Version(), "1.0.0.2") << Log();
 }
 
-// Quit while the announcement's worker waits on a server that takes the connection and never
-// answers: the transfer ends at the stop, and the process ends with its window, no worker left
-// behind (the log would name one).
+// Quit while a worker waits on a server that takes the connection and never answers (the
+// announcement's, or the patch server's): the transfer ends at the stop, and the process ends
+// with its window, no worker left behind (the log would name one). A transfer stopped so is no
+// failure: the player's close stays the log's last line.
 TEST_F(LauncherPatchRoad, QuitEndsTheLauncherWhileTheAnnouncementServerIsSilent) {
     if (!Ready()) GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
     ASSERT_FALSE(m_x->name.empty());
-    const int silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(silent, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(silent, 8), 0);
-    ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &size), 0);
-    const std::string page = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/news.html";
-    WritePrivateProfileString("URLLINK", "Announce", page.c_str(), (m_game + "/play.ini").c_str());
-    m_server.Set("/p/1/1.0.0.1.html", "END\r\n");
-    const int pid = StartPlay();
-    ASSERT_GT(pid, 0);
-    // The announcement's request reaches the server, which says nothing.
-    pollfd waiting{silent, POLLIN, 0};
-    ASSERT_EQ(::poll(&waiting, 1, 90000), 1) << Log();
-    const int connection = ::accept4(silent, nullptr, nullptr, SOCK_CLOEXEC);
-    ASSERT_GE(connection, 0);
-    const WindowPlace main = WaitWindow(pid, "Vesk Auto-patching");
-    ASSERT_FALSE(main.id.empty());
-    ASSERT_TRUE(WaitLog("No update patch available!\n")) << Log();
-    ClickQuit(main);
-    const auto quit = std::chrono::steady_clock::now();
-    int code = -100;
-    EXPECT_EQ(WaitProcess(pid, 90000, &code), WaitResult::Exited);
-    std::printf("the launcher ended %.2f s after Quit\n",
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - quit).count());
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(Log().find("still ran as the launcher ended"), std::string::npos) << Log();
-    ::close(connection);
-    ::close(silent);
+    for (const bool patchServer : {false, true}) {
+        SCOPED_TRACE(patchServer ? "silent patch server" : "silent announcement server");
+        std::filesystem::remove(m_game + "/log.txt");
+        // The pointer leaves the Quit button of the last round, which then shows it lit only
+        // once the pointer comes.
+        std::system(("DISPLAY=" + m_x->name + " xdotool mousemove 0 0 >/dev/null 2>&1").c_str());
+        const int silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(silent, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::listen(silent, 8), 0);
+        ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &size), 0);
+        const std::string base = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+        if (patchServer) {
+            WritePrivateProfileString("URLLINK", "Announce", m_server.Url("/Announce.html").c_str(),
+                                      (m_game + "/play.ini").c_str());
+            WritePrivateProfileString("Net", "patch", (base + "p/").c_str(), (m_game + "/patch.ini").c_str());
+        } else {
+            WritePrivateProfileString("URLLINK", "Announce", (base + "news.html").c_str(), (m_game + "/play.ini").c_str());
+        }
+        m_server.Set("/p/1/1.0.0.1.html", "END\r\n");
+        const int pid = StartPlay();
+        ASSERT_GT(pid, 0);
+        // The request reaches the server, which says nothing.
+        pollfd waiting{silent, POLLIN, 0};
+        ASSERT_EQ(::poll(&waiting, 1, 90000), 1) << Log();
+        const int connection = ::accept4(silent, nullptr, nullptr, SOCK_CLOEXEC);
+        ASSERT_GE(connection, 0);
+        const WindowPlace main = WaitWindow(pid, "Vesk Auto-patching");
+        ASSERT_FALSE(main.id.empty());
+        if (!patchServer) {
+            ASSERT_TRUE(WaitLog("No update patch available!\n")) << Log();
+        }
+        ClickQuit(main);
+        const auto quit = std::chrono::steady_clock::now();
+        int code = -100;
+        EXPECT_EQ(WaitProcess(pid, 90000, &code), WaitResult::Exited);
+        std::printf("the launcher ended %.2f s after Quit\n",
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - quit).count());
+        EXPECT_EQ(code, 0);
+        const std::string log = Log();
+        EXPECT_EQ(log.find("still ran as the launcher ended"), std::string::npos) << log;
+        const std::string close = "\nThe player closed the launcher\n";
+        EXPECT_EQ(log.substr(log.size() - std::min(log.size(), close.size())), close) << log;
+        ::close(connection);
+        ::close(silent);
+    }
 }
 
 // The processes of the launcher program (launchers and their keepers) working in `game`.
@@ -666,7 +686,10 @@ std::vector<int> LauncherProcessesIn(const std::string& game) {
         std::error_code gone;
         const auto exe = std::filesystem::read_symlink(entry.path() / "exe", gone);
         const auto cwd = std::filesystem::read_symlink(entry.path() / "cwd", gone);
-        if (!gone && exe == play && cwd == folder) found.push_back(std::stoi(name));
+        std::ifstream comm(entry.path() / "comm");
+        std::string shown;
+        std::getline(comm, shown);
+        if (!gone && (exe == play || shown == "patchkeeper") && cwd == folder) found.push_back(std::stoi(name));
     }
     return found;
 }
