@@ -6,7 +6,6 @@
 
 #include "launcher/common.h"
 #include "launcher/gbk_big5.h"
-#include "launcher/patch_run.h"
 #include "launcher/play_app.h"
 #include "launcher/worker.h"
 #include "platform/engine/application.h"
@@ -14,8 +13,6 @@
 #include "platform/win32/quit_signals.h"
 
 int main(int argc, char** argv) {
-    // The keeper of a patch program the launcher runs: a process of its own, without a window.
-    if (argc > 1 && std::string(argv[1]) == kPatchKeeperArg) _exit(RunPatchKeeper(argc, argv));
     // A request to end from outside (SIGTERM, SIGINT, SIGHUP) ends the launcher at its next
     // turn, whatever box is open.
     WatchForQuitSignals();

@@ -48,6 +48,11 @@ sigset_t g_startMask;
     return true;
 }();
 
+int RunKeeperIfAsked();
+// The launcher's program started as a keeper does the keeper's work and nothing else, before
+// anything of the program it was copied from starts (whatever program links the launcher).
+[[maybe_unused]] const int g_keeperRun = RunKeeperIfAsked();
+
 // ---- starting the keeper: after fork only calls that are safe in a copy of a threaded process ----
 
 // Replaces the forked copy of the launcher with the keeper: the launcher's program run again as
@@ -400,3 +405,26 @@ int RunPatchKeeper(int argc, char** argv) {
     else if (r == child) PutRecord(folder, prefix + EndLine(status) + process);
     ::_exit(0);
 }
+
+namespace {
+int RunKeeperIfAsked() {
+    FILE* file = std::fopen("/proc/self/cmdline", "rb");
+    if (!file) return 0;
+    std::string command;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0 && command.size() < 65536) command.append(buffer, n);
+    std::fclose(file);
+    std::vector<std::string> words;
+    for (size_t at = 0; at < command.size();) {
+        const size_t end = command.find('\0', at);
+        words.push_back(command.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end == std::string::npos ? command.size() : end + 1;
+    }
+    if (words.size() < 2 || words[1] != kPatchKeeperArg) return 0;
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    ::_exit(RunPatchKeeper(int(words.size()), argv.data()));
+}
+}  // namespace
