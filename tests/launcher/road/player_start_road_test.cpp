@@ -413,7 +413,8 @@ int OtherLauncherShown(const std::string& game, int first, const std::string& di
 // While the launcher runs (its patch applied, its box up), a second launcher of the folder,
 // started directly or by `tovarin` started again as a player starts it, is refused; ended by a
 // request to end (SIGTERM), it goes without a word in the first one's log, which stays
-// byte for byte as it was: the client that handed over deleted nothing either.
+// byte for byte as it was: the client that handed over deleted nothing either, and wrote none of
+// its progress lines there although kv.ini asks for them (WriteLog=1).
 TEST_F(PlayerStartRoad, ARefusedLauncherAndAClientHandingOverLeaveTheRunningLaunchersLogAlone) {
     fs::create_directories(m_dir / "x");
     XScreen x(m_dir / "x", false);
@@ -428,6 +429,7 @@ TEST_F(PlayerStartRoad, ARefusedLauncherAndAClientHandingOverLeaveTheRunningLaun
     for (const bool asAPlayer : {false, true}) {
         SCOPED_TRACE(asAPlayer ? "tovarin started again" : "play started again");
         if (asAPlayer) {
+            WritePrivateProfileString("LOGIN", "WriteLog", "1", (m_game + "/kv.ini").c_str());
             ASSERT_NO_FATAL_FAILURE(StartAsAPlayer(x.name));
         } else {
             StartOptions start;
