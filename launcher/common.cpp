@@ -49,17 +49,39 @@ namespace {
 std::atomic<bool> g_logOwned{true};
 }
 
-void OwnLauncherLog(bool owned) { g_logOwned = owned; }
+namespace {
+// The UI thread and the workers write lines of their own: one at a time, each whole.
+std::mutex g_logLock;
+// The player's close has been written: it stays the log's last word, whatever a worker that
+// has not yet seen the stop would add.
+bool g_logClosed = false;
 
-int WriteLauncherLog(const char* text) {
-    if (!g_logOwned) return 0;
-    // The UI thread and the workers write lines of their own: one at a time, each whole.
-    static std::mutex lock;
-    std::lock_guard<std::mutex> guard(lock);
+int AppendToLog(const char* text) {
     FILE* file = std::fopen(LauncherPath("log.txt").c_str(), "a+");
     if (!file) return 0;
     std::fprintf(file, "%s", text ? text : "");
     return std::fclose(file);
+}
+}  // namespace
+
+void OwnLauncherLog(bool owned) {
+    std::lock_guard<std::mutex> guard(g_logLock);
+    g_logOwned = owned;
+    g_logClosed = false;  // a new log
+}
+
+int WriteLauncherEndLog(const char* text) {
+    if (!g_logOwned) return 0;
+    std::lock_guard<std::mutex> guard(g_logLock);
+    return AppendToLog(text);
+}
+
+int WriteLauncherLog(const char* text) {
+    if (!g_logOwned) return 0;
+    std::lock_guard<std::mutex> guard(g_logLock);
+    if (g_logClosed) return 0;
+    if (text && std::strcmp(text, kPlayerClosedLine) == 0) g_logClosed = true;
+    return AppendToLog(text);
 }
 
 int WriteLauncherLogF(const char* format, ...) {

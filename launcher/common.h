@@ -13,6 +13,10 @@ const char* TranslateText(const char* text);
 // Appends the text to log.txt of the game folder (opened and closed for every line). Returns 0
 // when the file cannot be opened, else the result of closing it.
 int WriteLauncherLog(const char* text);
+// Once the player's close (kPlayerClosedLine) is written, later lines are dropped: the close
+// stays the log's last word. WriteLauncherEndLog writes even then: what the launcher's own end
+// has to report about itself (a worker still running).
+int WriteLauncherEndLog(const char* text);
 // The same with a printf-style format of the launcher's own.
 int WriteLauncherLogF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Whether this launcher owns the folder's log. A launcher refused because another one works in

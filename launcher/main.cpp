@@ -39,7 +39,10 @@ int main(int argc, char** argv) {
     // too, and transfers and download loops stop at the flag. The workers touch only what they
     // co-own, so they may finish what they were doing (a log line, a file closed) meanwhile; one
     // held up longer ends with the process, and the log says so.
-    if (!WaitForAllWorkers(3000)) WriteLauncherLogF("%d workers still ran as the launcher ended\n", RunningWorkers());
+    if (!WaitForAllWorkers(3000)) {
+        const std::string line = std::to_string(RunningWorkers()) + " workers still ran as the launcher ended\n";
+        WriteLauncherEndLog(line.c_str());
+    }
     std::fflush(nullptr);
     _exit(code);
 }

@@ -253,18 +253,21 @@ void FinishPatching(CLauncherState& state, int cycle) {
     const int installed = expected > 0 ? ReadResourceCount("resource.ini") : 0;
     const bool missing = expected > 0 && installed < expected;
     const std::string site = kPublisherSite;
+    // Each line is logged before its box: a player who closes the launcher while the box waits
+    // has the log's last word.
     if (cycle == 1) {
         Status(state, "No Update Patch!");
         state.SetProgress(0);
+        WriteLauncherLog("No update patch available!\n");
         if (missing) {
             state.ShowMessage((std::string("The system detects that the latest resource is missing. Please go to official site(") +
                               site + ") to download it!").c_str(), true);
             state.OpenPatchPage();
         }
-        WriteLauncherLog("No update patch available!\n");
     } else {
         Status(state, "Auto-patching Completed");
         state.SetProgress(100);
+        WriteLauncherLog("Auto-patching Completed\n");
         if (missing) {
             state.ShowMessage((std::string("Auto-patching Completed! The system detects that the latest resource is missing. "
                                           "Please go to official site(") + site + ") to download it!").c_str(), true);
@@ -272,7 +275,6 @@ void FinishPatching(CLauncherState& state, int cycle) {
         } else {
             state.ShowMessage(TranslateText("Auto-patching Completed!"), true);
         }
-        WriteLauncherLog("Auto-patching Completed\n");
     }
     state.SetStartEnabled(true);
 }
@@ -295,6 +297,13 @@ bool SettleEarlierPatchRun(CLauncherState& state) {
         run = RecordedPatchRun(folder);
         if (run.kind == PatchOutcome::kNoRecord) return true;
     }
+    // Started, and ended since while nothing watched it (its keeper and launcher were killed),
+    // on this boot of the system: it ran to its end and is not run again. One that never got to
+    // start, or was cut off by the system's restart, is offered again.
+    if (run.kind == PatchOutcome::kUnknown && RecordedOnThisBoot(run)) {
+        RecordUnseenEnd(folder, run);
+        run = RecordedPatchRun(folder);
+    }
     WriteLauncherLogF("The patch program %s of version %s was run by an earlier launcher\n", run.program.c_str(),
                       run.version.c_str());
     LogPatchOutcome(run, path);
@@ -315,11 +324,20 @@ bool SettleEarlierPatchRun(CLauncherState& state) {
     return true;
 }
 
+// The log says it before the box: a player who closes the launcher meanwhile has the last word.
+void NoPatchFound(CLauncherState& state) {
+    WriteLauncherLog("Patch Not Found\n");
+    state.ShowWarning("Patch Not Found");
+    state.OpenPatchPage();
+    state.m_checkRunning = 0;
+}
+
 void RefusePatch(CLauncherState& state, const char* log) {
+    if (g_launcherStop) return;  // the launcher ends: a stopped transfer is no failure
+    WriteLauncherLog(log);
     state.ShowWarning(DownloadErrorText().c_str());
     state.OpenPatchPage();
     state.m_checkRunning = 0;
-    WriteLauncherLog(log);
 }
 }  // namespace
 
@@ -330,6 +348,7 @@ int UpdateCheckThread(CLauncherState& state) {
     const int cycle = ++state.m_cycle;
     if (cycle == 1) WriteLauncherLog("Downloading Online Notice…\n");
     if (!SettleEarlierPatchRun(state)) return 0;
+    if (g_launcherStop) return 0;
     const std::string ini = LauncherPath("patch.ini");
     char base[100], version[40];
     GetPrivateProfileString("Net", "patch", kDefaultPatchBase, base, sizeof base, ini.c_str());
@@ -349,16 +368,16 @@ int UpdateCheckThread(CLauncherState& state) {
         if (std::atoi(dlsl) != 0 && !FetchServerList(state)) return 0;
         if (UpdateCipherPlugin(state, base) == PluginResult::Stop) return 0;
     }
+    if (g_launcherStop) return 0;
 
     Status(state, "Downloading Version Info");
     WriteLauncherLogF("Downloading Now%s\n", versionUrl);
     std::unique_ptr<CHttpFile> page = CHttpFile::Open(versionUrl);
+    // A transfer the launcher's end stopped found nothing missing: nothing to say.
+    if (g_launcherStop) return 0;
     Status(state, "Updating Patch");
     if (!page) {
-        state.ShowWarning("Patch Not Found");
-        state.OpenPatchPage();
-        state.m_checkRunning = 0;
-        WriteLauncherLog("Patch Not Found\n");
+        NoPatchFound(state);
         return 0;
     }
     if (!page->StatusOk()) {
@@ -466,10 +485,7 @@ int UpdateCheckThread(CLauncherState& state) {
         // A new version with nowhere to fetch it from: the patch cannot be found, as when the
         // version page is missing. (A BitTorrent download already started goes on by itself.)
         if (torrent) return 1;
-        state.ShowWarning("Patch Not Found");
-        state.OpenPatchPage();
-        state.m_checkRunning = 0;
-        WriteLauncherLog("Patch Not Found\n");
+        NoPatchFound(state);
         return 0;
     }
     state.m_patchRunning = 0;

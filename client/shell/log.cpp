@@ -70,6 +70,35 @@ void AppendLog(const char* path, const char* format, ...) {
 
 void AppendTempLog(const char* text) { AppendLog("templog.txt", "%x %s\n", timeGetTime(), text ? text : ""); }
 
+namespace {
+bool g_progressHeld = false;
+bool g_heldDropped = false;
+std::string g_heldProgress;
+}  // namespace
+
 void WriteProgressLog(const char* text) {
-    if (g_writeLog) AppendLog("log.txt", "%s\n", text ? text : "");
+    if (!g_writeLog) return;
+    if (g_progressHeld) {
+        if (!g_heldDropped && g_heldProgress.size() < kLogBufferSize) g_heldProgress += std::string(text ? text : "") + "\n";
+        return;
+    }
+    AppendLog("log.txt", "%s\n", text ? text : "");
+}
+
+CProgressLogHold::CProgressLogHold(bool hold) {
+    g_progressHeld = hold;
+    g_heldDropped = false;
+    g_heldProgress.clear();
+}
+
+CProgressLogHold::~CProgressLogHold() {
+    if (!g_progressHeld) return;
+    g_progressHeld = false;
+    if (!g_heldProgress.empty()) AppendLog("log.txt", "%s", g_heldProgress.c_str());
+    g_heldProgress.clear();
+}
+
+void CProgressLogHold::Drop() {
+    g_heldDropped = true;  // the lines still to come go as well
+    g_heldProgress.clear();
 }

@@ -17,6 +17,18 @@ void AppendTempLog(const char* text);
 // A start-up progress line: "<text>\n" to log.txt, only while kv.ini WriteLog is on (g_writeLog).
 void WriteProgressLog(const char* text);
 
+// Progress lines of a client that is about to hand over to the launcher: log.txt is the
+// launcher's (one may run already and write it), so the lines are held back while this lives and
+// written when it ends, unless Drop says that the launcher was started and owns the log.
+class CProgressLogHold {
+public:
+    explicit CProgressLogHold(bool hold);
+    ~CProgressLogHold();
+    CProgressLogHold(const CProgressLogHold&) = delete;
+    CProgressLogHold& operator=(const CProgressLogHold&) = delete;
+    void Drop();
+};
+
 // Where AppendLog sends text that has no file: the game screen's chat list once it exists.
 using ChatOutputFn = void (*)(const char* text);
 void SetChatOutput(ChatOutputFn output);

@@ -381,7 +381,9 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
     SetCrashClosingLine(LanguageLine(kCrashClosingLine));
     // log.txt is the client's to delete only when it goes on to run the game itself: a client
     // that hands over to the launcher leaves the log to it (and to a launcher that runs already).
-    if (RunsTheGame(commandLine)) DeleteResolvedFile("log.txt");
+    const bool runsTheGame = RunsTheGame(commandLine);
+    if (runsTheGame) DeleteResolvedFile("log.txt");
+    CProgressLogHold progressHold(!runsTheGame);
     LoadStartSettings();
     WriteProgressLog("program start !");
 
@@ -439,6 +441,9 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
         if (StartProcess("play.exe", args) < 0) {
             Message(g_systemMode == 1 ? kLauncherStartSystemLine : kLauncherStartLine, kCaptionLine);
             WriteProgressLog("execute play.exe error !");
+        } else {
+            // The launcher (this one, or one that ran already and refuses it) owns log.txt.
+            progressHold.Drop();
         }
         WriteProgressLog("run play.exe and execute Ostmere.exe !");
         return 1;

@@ -165,9 +165,10 @@ TEST_F(ClientRun, WithoutArgumentsItStartsTheLauncherAndExits) {
     for (int i = 0; i < 6000 && !m_game.Exists("started.txt"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(m_game.Read("started.txt"), "[]\n");
+    // The launcher it started owns log.txt: the client's progress lines stay out of it.
     const std::string log = m_game.Read("log.txt");
-    EXPECT_NE(log.find("run play.exe and execute Ostmere.exe !"), std::string::npos);
-    EXPECT_EQ(log.find("CreateMainWindow"), std::string::npos);  // no window was made
+    EXPECT_EQ(log.find("run play.exe and execute Ostmere.exe !"), std::string::npos);
+    EXPECT_EQ(log.find("program start !"), std::string::npos);
 
     // A long command line not beginning with "ran" goes to the launcher whole, word by word.
     std::filesystem::remove(m_game.Path() + "/started.txt");

@@ -479,9 +479,10 @@ TEST_F(LauncherPatchRoad, AnnouncementOfALateServerShowsOnceItIsUp) {
 }
 
 // The launcher's window closed by the window manager while a box waits for the player, then the
-// box answered: the launcher ends as its Quit ends it (code 0, the box's worker finishing what
-// it does after the box, its log line included), whichever box it was: a worker's (the patch
-// not found, a download error, the end of patching) or the second launcher's refusal.
+// box answered: the launcher ends as its Quit ends it (code 0, the player's close the log's last
+// line, after what the box's worker logged), whichever box it was: a worker's (the patch not
+// found, a download error, the end of patching) or the second launcher's refusal, which leaves
+// the first launcher's log alone.
 TEST_F(LauncherPatchRoad, WindowClosedWhileABoxWaitsEndsOnceTheBoxIsAnswered) {
     if (!Ready()) GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
     ASSERT_FALSE(m_x->name.empty());
@@ -490,15 +491,15 @@ TEST_F(LauncherPatchRoad, WindowClosedWhileABoxWaitsEndsOnceTheBoxIsAnswered) {
         std::function<void()> serve;
         const char* lastLog;  // how the log ends once the launcher has ended
     } cases[] = {
-        {"patch not found", [&] { m_server.Set("/p/1/1.0.0.1.html", "[1.0.0.2]\r\n"); }, "Patch Not Found\n"},
+        {"patch not found", [&] { m_server.Set("/p/1/1.0.0.1.html", "[1.0.0.2]\r\n"); },
+         "Patch Not Found\nNotice: Patch Not Found\nThe player closed the launcher\n"},
         {"download error",
          [&] {
              m_server.Set("/p/1/1.0.0.1.html", "[1.0.0.2]\r\nHTTP " + m_server.Url("/files/missing.exe") + "\r\n");
          },
-         // Its worker writes nothing after the box: the player's close is the log's last word.
          "to manually download the update patches.\nThe player closed the launcher\n"},
         {"patching completed", [&] { OfferPatch("#!/bin/sh\necho ran >> patched.txt\nexit 0\n"); },
-         "Auto-patching Completed\n"},
+         "Auto-patching Completed\nNotice: Auto-patching Completed!\nThe player closed the launcher\n"},
         {"second launcher's refusal", [&] { m_server.Set("/p/1/1.0.0.1.html", "END\r\n"); },
          "No update patch available!\n"},
     };
@@ -614,44 +615,63 @@ TEST_F(LauncherPatchRoad, OneCloseDuringAPatchShowsOneBox) {
     EXPECT_EQ(Version(), "1.0.0.2") << Log();
 }
 
-// Quit while the announcement's worker waits on a server that takes the connection and never
-// answers: the transfer ends at the stop, and the process ends with its window, no worker left
-// behind (the log would name one).
+// Quit while a worker waits on a server that takes the connection and never answers (the
+// announcement's, or the patch server's): the transfer ends at the stop, and the process ends
+// with its window, no worker left behind (the log would name one). A transfer stopped so is no
+// failure: the player's close stays the log's last line.
 TEST_F(LauncherPatchRoad, QuitEndsTheLauncherWhileTheAnnouncementServerIsSilent) {
     if (!Ready()) GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
     ASSERT_FALSE(m_x->name.empty());
-    const int silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(silent, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(silent, 8), 0);
-    ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &size), 0);
-    const std::string page = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/news.html";
-    WritePrivateProfileString("URLLINK", "Announce", page.c_str(), (m_game + "/play.ini").c_str());
-    m_server.Set("/p/1/1.0.0.1.html", "END\r\n");
-    const int pid = StartPlay();
-    ASSERT_GT(pid, 0);
-    // The announcement's request reaches the server, which says nothing.
-    pollfd waiting{silent, POLLIN, 0};
-    ASSERT_EQ(::poll(&waiting, 1, 90000), 1) << Log();
-    const int connection = ::accept4(silent, nullptr, nullptr, SOCK_CLOEXEC);
-    ASSERT_GE(connection, 0);
-    const WindowPlace main = WaitWindow(pid, "Vesk Auto-patching");
-    ASSERT_FALSE(main.id.empty());
-    ASSERT_TRUE(WaitLog("No update patch available!\n")) << Log();
-    ClickQuit(main);
-    const auto quit = std::chrono::steady_clock::now();
-    int code = -100;
-    EXPECT_EQ(WaitProcess(pid, 90000, &code), WaitResult::Exited);
-    std::printf("the launcher ended %.2f s after Quit\n",
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - quit).count());
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(Log().find("still ran as the launcher ended"), std::string::npos) << Log();
-    ::close(connection);
-    ::close(silent);
+    for (const bool patchServer : {false, true}) {
+        SCOPED_TRACE(patchServer ? "silent patch server" : "silent announcement server");
+        std::filesystem::remove(m_game + "/log.txt");
+        // The pointer leaves the Quit button of the last round, which then shows it lit only
+        // once the pointer comes.
+        std::system(("DISPLAY=" + m_x->name + " xdotool mousemove 0 0 >/dev/null 2>&1").c_str());
+        const int silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(silent, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::listen(silent, 8), 0);
+        ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &size), 0);
+        const std::string base = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+        if (patchServer) {
+            WritePrivateProfileString("URLLINK", "Announce", m_server.Url("/Announce.html").c_str(),
+                                      (m_game + "/play.ini").c_str());
+            WritePrivateProfileString("Net", "patch", (base + "p/").c_str(), (m_game + "/patch.ini").c_str());
+        } else {
+            WritePrivateProfileString("URLLINK", "Announce", (base + "news.html").c_str(), (m_game + "/play.ini").c_str());
+        }
+        m_server.Set("/p/1/1.0.0.1.html", "END\r\n");
+        const int pid = StartPlay();
+        ASSERT_GT(pid, 0);
+        // The request reaches the server, which says nothing.
+        pollfd waiting{silent, POLLIN, 0};
+        ASSERT_EQ(::poll(&waiting, 1, 90000), 1) << Log();
+        const int connection = ::accept4(silent, nullptr, nullptr, SOCK_CLOEXEC);
+        ASSERT_GE(connection, 0);
+        const WindowPlace main = WaitWindow(pid, "Vesk Auto-patching");
+        ASSERT_FALSE(main.id.empty());
+        if (!patchServer) {
+            ASSERT_TRUE(WaitLog("No update patch available!\n")) << Log();
+        }
+        ClickQuit(main);
+        const auto quit = std::chrono::steady_clock::now();
+        int code = -100;
+        EXPECT_EQ(WaitProcess(pid, 90000, &code), WaitResult::Exited);
+        std::printf("the launcher ended %.2f s after Quit\n",
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - quit).count());
+        EXPECT_EQ(code, 0);
+        const std::string log = Log();
+        EXPECT_EQ(log.find("still ran as the launcher ended"), std::string::npos) << log;
+        const std::string close = "\nThe player closed the launcher\n";
+        EXPECT_EQ(log.substr(log.size() - std::min(log.size(), close.size())), close) << log;
+        ::close(connection);
+        ::close(silent);
+    }
 }
 
 // The processes of the launcher program (launchers and their keepers) working in `game`.
@@ -666,46 +686,126 @@ std::vector<int> LauncherProcessesIn(const std::string& game) {
         std::error_code gone;
         const auto exe = std::filesystem::read_symlink(entry.path() / "exe", gone);
         const auto cwd = std::filesystem::read_symlink(entry.path() / "cwd", gone);
-        if (!gone && exe == play && cwd == folder) found.push_back(std::stoi(name));
+        std::ifstream comm(entry.path() / "comm");
+        std::string shown;
+        std::getline(comm, shown);
+        if (!gone && (exe == play || shown == "patchkeeper") && cwd == folder) found.push_back(std::stoi(name));
     }
     return found;
 }
 
+// The processes whose name (as ps, pkill and killall see it, or as pidof reads it from the
+// command) is `name` and that work in `game`.
+std::vector<int> ProcessesNamedIn(const std::string& game, const std::string& name) {
+    std::vector<int> found;
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::canonical(game, error);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string id = entry.path().filename().string();
+        if (id.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code gone;
+        if (std::filesystem::read_symlink(entry.path() / "cwd", gone) != folder || gone) continue;
+        std::ifstream comm(entry.path() / "comm"), cmdline(entry.path() / "cmdline", std::ios::binary);
+        std::string shown, command;
+        std::getline(comm, shown);
+        std::getline(cmdline, command, '\0');
+        if (shown == name || std::filesystem::path(command).filename() == name) found.push_back(std::stoi(id));
+    }
+    return found;
+}
+
+// The parent of the process that runs the patch program `file` in `game`: what watches it.
+int ProgramsWatcher(const std::string& game, const std::string& file) {
+    const std::vector<int> running = ProcessesRunningFile(game + "/" + file);
+    if (running.empty()) return 0;
+    std::ifstream stat("/proc/" + std::to_string(running.front()) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    char state = 0;
+    int parent = 0;
+    return std::sscanf(text.c_str() + close + 1, " %c %d", &state, &parent) == 2 ? parent : 0;
+}
+
 // A launcher started from a terminal as a job and killed outright while its patch program runs:
-// SIGKILL to the job's whole process group (a shell's `kill -9 %1`), or to the launcher alone.
-// The program works on to its end, its outcome is recorded, and a launcher started again at once
-// waits for it and stores the version it brought: the program runs once, and once it has ended
-// nothing of the first launcher is left.
+// SIGKILL to the job's whole process group (a shell's `kill -9 %1`), to the launcher alone, to
+// every process named `play` in the folder (as `pkill -9 play`, `killall -9 play` or
+// `kill -9 $(pidof play)` do), to the program's watcher alone, or to all of them. The program
+// works on to its end and runs once: its outcome is recorded, a launcher started again (at once,
+// or after the program's end) stores the version it brought, a launcher that still runs goes on
+// without a word of failure, and once it has ended nothing of the first launcher is left.
 TEST_F(LauncherPatchRoad, AKilledJobsPatchRunsOnceAndIsRecorded) {
     if (!Ready()) GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
     if (!OnPath("setsid")) GTEST_SKIP() << "needs setsid";
     ASSERT_FALSE(m_x->name.empty());
     const std::string program =
         "#!/bin/sh\necho start >> run.log\nwhile [ ! -e go.txt ]; do sleep 0.05; done\necho end >> run.log\nexit 0\n";
+    enum Kill { kGroup, kLauncher, kEveryPlay, kWatcher, kEveryPlayAndWatcher };
+    enum Next { kAtOnce, kAfterTheEnd, kNone };
     struct Case {
         const char* folder;
-        bool wholeGroup;
-    } cases[] = {{"group-killed", true}, {"launcher-killed", false}};
+        Kill kill;
+        Next next;
+    } cases[] = {{"group-killed", kGroup, kAtOnce},
+                 {"launcher-killed", kLauncher, kAtOnce},
+                 {"every-play-killed", kEveryPlay, kAtOnce},
+                 {"every-play-killed-then-ended", kEveryPlay, kAfterTheEnd},
+                 {"watcher-killed", kWatcher, kNone},
+                 {"all-killed-then-ended", kEveryPlayAndWatcher, kAfterTheEnd}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
         const std::string game = m_dir / c.folder;
         ASSERT_NO_FATAL_FAILURE(MakeGame(game, "/p/"));
         OfferPatch(program);
         auto read = [&](const char* name) { return ReadIn(game, name); };
+        auto logSays = [&](const char* line) {
+            return WaitFor([&] { return read("log.txt").find(line) != std::string::npos; });
+        };
         const int pid = StartAsAJob(game, false);
         ASSERT_GT(pid, 0);
         ASSERT_TRUE(WaitFor([&] { return read("run.log") == "start\n"; })) << read("log.txt");
         ASSERT_NE(read("log.txt").find("Run "), std::string::npos) << read("log.txt");
-        ::kill(c.wholeGroup ? -pid : pid, SIGKILL);
-        ASSERT_EQ(WaitProcess(pid, 90000), WaitResult::Exited);
+        const int watcher = ProgramsWatcher(game, "1.0.0.2_0.exe");
+        ASSERT_GT(watcher, 0);
+        if (c.kill == kGroup) ::kill(-pid, SIGKILL);
+        if (c.kill == kLauncher) ::kill(pid, SIGKILL);
+        if (c.kill == kEveryPlay || c.kill == kEveryPlayAndWatcher) {
+            const std::vector<int> named = ProcessesNamedIn(game, "play");
+            EXPECT_EQ(named, std::vector<int>{pid});
+            for (int each : named) ::kill(each, SIGKILL);
+        }
+        if (c.kill == kWatcher || c.kill == kEveryPlayAndWatcher) ::kill(watcher, SIGKILL);
+        if (c.kill != kWatcher) {
+            ASSERT_EQ(WaitProcess(pid, 90000), WaitResult::Exited);
+        }
 
+        if (c.next == kNone) {
+            // The launcher that still runs waits for the program and says nothing of a failure.
+            ASSERT_TRUE(logSays("the launcher watches the program")) << read("log.txt");
+            ASSERT_TRUE(Running(pid));
+            EXPECT_EQ(read("log.txt").find("Failed"), std::string::npos) << read("log.txt");
+            std::ofstream(game + "/go.txt") << "go\n";
+            EXPECT_TRUE(logSays("Auto-patching Completed")) << read("log.txt");
+            EXPECT_EQ(read("log.txt").find("Failed"), std::string::npos) << read("log.txt");
+            EXPECT_EQ(read("run.log"), "start\nend\n");
+            EXPECT_EQ(VersionIn(game), "1.0.0.2");
+            EndAndWait(pid);
+            continue;
+        }
+        if (c.next == kAfterTheEnd) {
+            std::ofstream(game + "/go.txt") << "go\n";
+            ASSERT_TRUE(WaitFor([&] {
+                return read("run.log") == "start\nend\n" && ProcessesRunningFile(game + "/1.0.0.2_0.exe").empty() &&
+                       (c.kill == kEveryPlayAndWatcher || read("patchrun.txt").find("exited 0") != std::string::npos);
+            }));
+        }
         const int next = StartPlay(game, {});
         ASSERT_GT(next, 0);
-        EXPECT_TRUE(WaitFor([&] { return read("log.txt").find("still runs: waiting for it\n") != std::string::npos; }))
-            << read("log.txt");
-        std::ofstream(game + "/go.txt") << "go\n";
-        EXPECT_TRUE(WaitFor([&] { return read("log.txt").find("No update patch available!\n") != std::string::npos; }))
-            << read("log.txt");
+        if (c.next == kAtOnce) {
+            EXPECT_TRUE(logSays("still runs: waiting for it\n")) << read("log.txt");
+            std::ofstream(game + "/go.txt") << "go\n";
+        }
+        EXPECT_TRUE(logSays("No update patch available!\n")) << read("log.txt");
         const std::string log = read("log.txt");
         EXPECT_NE(log.find("was run by an earlier launcher"), std::string::npos) << log;
         EXPECT_EQ(log.find("offered again"), std::string::npos) << log;

@@ -413,7 +413,8 @@ int OtherLauncherShown(const std::string& game, int first, const std::string& di
 // While the launcher runs (its patch applied, its box up), a second launcher of the folder,
 // started directly or by `tovarin` started again as a player starts it, is refused; ended by a
 // request to end (SIGTERM), it goes without a word in the first one's log, which stays
-// byte for byte as it was: the client that handed over deleted nothing either.
+// byte for byte as it was: the client that handed over deleted nothing either, and wrote none of
+// its progress lines there although kv.ini asks for them (WriteLog=1).
 TEST_F(PlayerStartRoad, ARefusedLauncherAndAClientHandingOverLeaveTheRunningLaunchersLogAlone) {
     fs::create_directories(m_dir / "x");
     XScreen x(m_dir / "x", false);
@@ -428,6 +429,7 @@ TEST_F(PlayerStartRoad, ARefusedLauncherAndAClientHandingOverLeaveTheRunningLaun
     for (const bool asAPlayer : {false, true}) {
         SCOPED_TRACE(asAPlayer ? "tovarin started again" : "play started again");
         if (asAPlayer) {
+            WritePrivateProfileString("LOGIN", "WriteLog", "1", (m_game + "/kv.ini").c_str());
             ASSERT_NO_FATAL_FAILURE(StartAsAPlayer(x.name));
         } else {
             StartOptions start;
@@ -567,6 +569,7 @@ protected:
         ::setenv("GAME_DIR", m_demo.c_str(), 1);
         ::setenv("DEMO_PRESET", m_preset.c_str(), 1);
         ::setenv("CMAKE_BUILD_PARALLEL_LEVEL", "2", 1);
+        if (!m_patchHold.empty()) ::setenv("DEMO_PATCH_HOLD", m_patchHold.c_str(), 1);
         StartOptions start;
         start.workDir = m_root.c_str();
         start.searchPath = true;
@@ -578,6 +581,7 @@ protected:
         ::unsetenv("GAME_DIR");
         ::unsetenv("DEMO_PRESET");
         ::unsetenv("CMAKE_BUILD_PARALLEL_LEVEL");
+        ::unsetenv("DEMO_PATCH_HOLD");
         if (pid > 0) m_started.push_back(pid);
         return pid;
     }
@@ -648,6 +652,8 @@ protected:
 
     std::string m_root, m_preset;
     const std::string m_demo = m_dir / "demo";
+    // While set, the demo's patch program works until this file exists.
+    std::string m_patchHold;
 };
 
 // scripts/demo run as README says, on a display: the launcher comes first (a fresh folder is
@@ -693,12 +699,16 @@ TEST_F(DemoScriptRoad, TheDemoScriptShowsTheLauncherFirstThenTheGameThroughStart
     EXPECT_TRUE(screen.PictureShows([&](const WBitmap& s) { return s.GetPixel(client.x + 50, client.y + 150) != 0; }));
     fs::copy_file(m_dir / "screen.png", "demo_game.png", fs::copy_options::overwrite_existing);
 
-    // The demo lasts as long as the game: it ends when the client ends.
+    // The demo lasts as long as the game: it ends when the client ends, and names a client that
+    // was killed (not by the player) as the reason.
     EXPECT_EQ(WaitProcess(pid, 0), WaitResult::TimedOut);
     EndProcess(client.pid);
     int code = -1;
     EXPECT_EQ(WaitProcess(pid, 60000, &code), WaitResult::Exited);
-    EXPECT_EQ(code, 0) << ReadText(m_dir / "demo.out");
+    const std::string said = ReadText(m_dir / "demo.out");
+    EXPECT_EQ(code, 1) << said;
+    EXPECT_NE(said.find("demo: the game was killed (SIGKILL)\n"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Killed"), std::string::npos) << said;
 }
 
 // A demo whose launcher refuses to patch while a client runs (here one of another game folder,
@@ -733,18 +743,50 @@ TEST_F(DemoScriptRoad, ASecondDemoChangesNothingAndALauncherThatEndsOnARefusalIs
 }
 
 
-// The first demo killed outright (SIGKILL) while its launcher runs: its lock lives on with its
-// game, so a second demo of the folder is refused and every file stays as it was; once the
-// player closes the launcher nothing of the first demo is left (its server included). A demo
-// whose launcher the player closes with Quit ends with exit code 0 and says so.
+// A demo whose launcher is killed (SIGKILL) while its patch program works: the demo lasts, and
+// holds the folder, until the program has ended (a second demo is refused, every file as it
+// was), then names the killed launcher as the reason and ends with exit code 1. A demo started
+// the moment it ended starts, and finds the patch applied. That demo killed outright while its
+// launcher runs: its lock lives on with its game, so a second demo of the folder is refused;
+// once the player closes the launcher nothing of the killed demo is left (its server included).
+// A demo whose launcher the player closes with Quit ends with exit code 0 and says so.
 TEST_F(DemoScriptRoad, AKilledDemosLockLivesWithItsGameAndQuitEndsADemoWell) {
     fs::create_directories(m_dir / "x");
     XScreen x(m_dir / "x", false);
     ASSERT_FALSE(x.name.empty());
     Screen screen(m_dir.Path(), x.name);
+    const std::string program = m_demo + "/1.0.0.2_0.exe";
+    m_patchHold = m_dir / "patch-may-end";
+    const int patched = StartDemo(x.name, "--fresh", m_dir / "patched.out");
+    m_patchHold.clear();
+    ASSERT_GT(patched, 0);
+    const auto patchedRuns = [&] { return WaitProcess(patched, 0) == WaitResult::TimedOut; };
+    const Shown patching = Keep(screen.WaitWindow("Vesk Auto-patching", 600000, patchedRuns));
+    ASSERT_GT(patching.pid, 0) << ReadText(m_dir / "patched.out");
+    ASSERT_TRUE(WaitUntil([&] { return !ProcessesRunningFile(program).empty(); })) << ReadText(m_demo + "/log.txt");
+    ::kill(patching.pid, SIGKILL);
+    ASSERT_NO_FATAL_FAILURE(ExpectASecondDemoRefused(x.name));
+    EXPECT_FALSE(ProcessesRunningFile(program).empty());
+    EXPECT_TRUE(patchedRuns());
+    std::ofstream(m_dir / "patch-may-end") << "end\n";
+    int code = 0;
+    ASSERT_EQ(WaitProcess(patched, 60000, &code), WaitResult::Exited);
+    const std::string told = ReadText(m_dir / "patched.out");
+    EXPECT_EQ(code, 1) << told;
+    EXPECT_NE(told.find("demo: the launcher was killed (SIGKILL)\n"), std::string::npos) << told;
+
+    // Started the moment the last one ended.
     int first = 0;
-    Shown launcher, notice;
-    ASSERT_NO_FATAL_FAILURE(StartDemoToItsNotice(screen, x.name, "--fresh", m_dir / "demo.out", &first, &launcher, &notice));
+    Shown launcher;
+    first = StartDemo(x.name, "", m_dir / "demo.out");
+    ASSERT_GT(first, 0);
+    const auto firstRuns = [&] { return WaitProcess(first, 0) == WaitResult::TimedOut; };
+    launcher = Keep(screen.WaitWindow("Vesk Auto-patching", 600000, firstRuns));
+    ASSERT_GT(launcher.pid, 0) << ReadText(m_dir / "demo.out");
+    ASSERT_TRUE(WaitUntil([&] { return ReadText(m_demo + "/log.txt").find("No update patch available!") != std::string::npos; }))
+        << ReadText(m_demo + "/log.txt");
+    EXPECT_NE(ReadText(m_demo + "/log.txt").find("was run by an earlier launcher"), std::string::npos)
+        << ReadText(m_demo + "/log.txt");
     ASSERT_EQ(DemoServers().size(), 1u);
     ::kill(first, SIGKILL);
     ASSERT_EQ(WaitProcess(first, 60000), WaitResult::Exited);
@@ -752,7 +794,6 @@ TEST_F(DemoScriptRoad, AKilledDemosLockLivesWithItsGameAndQuitEndsADemoWell) {
     ASSERT_NO_FATAL_FAILURE(ExpectASecondDemoRefused(x.name));
     EXPECT_EQ(DemoServers().size(), 1u);
 
-    ASSERT_NO_FATAL_FAILURE(CloseNotice(screen, notice));
     ASSERT_NO_FATAL_FAILURE(ClickQuit(screen, launcher, [&] { return WaitProcess(launcher.pid, 0) == WaitResult::Exited; }));
     EXPECT_TRUE(WaitUntil([&] { return DemoServers().empty(); })) << DemoServers().size() << " servers of the demo left";
 
@@ -765,7 +806,7 @@ TEST_F(DemoScriptRoad, AKilledDemosLockLivesWithItsGameAndQuitEndsADemoWell) {
     ASSERT_TRUE(WaitUntil([&] { return ReadText(m_demo + "/log.txt").find("No update patch available!") != std::string::npos; }))
         << ReadText(m_demo + "/log.txt");
     ASSERT_NO_FATAL_FAILURE(ClickQuit(screen, again, [&] { return WaitProcess(again.pid, 0) == WaitResult::Exited; }));
-    int code = -1;
+    code = -1;
     ASSERT_EQ(WaitProcess(third, 60000, &code), WaitResult::Exited);
     EXPECT_EQ(code, 0) << ReadText(m_dir / "third.out");
     EXPECT_NE(ReadText(m_dir / "third.out").find("demo: the player closed the launcher\n"), std::string::npos)

@@ -3,13 +3,19 @@
 // the version as installed. The program installs that version: patchlog.ini [VERVION]
 // CurDatVersion, the version the client shows (its window title, "Local Version" on the server
 // list page) and sends at login. Exit code 3 (the launcher's "failed, try again") when its own
-// name gives no version or the file cannot be written.
+// name gives no version or the file cannot be written. With DEMO_PATCH_HOLD naming a file it
+// works, as a big patch does, until that file exists: to try what a player meets while a patch
+// runs (a launcher closed or killed, a second demo started).
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -61,6 +67,12 @@ int main(int, char** argv) {
     if (version.empty()) {
         std::fprintf(stderr, "demopatch: no version in the program's name %s\n", argv[0]);
         return 3;
+    }
+    if (const char* hold = std::getenv("DEMO_PATCH_HOLD"); hold && *hold) {
+        std::printf("demopatch: working until %s exists\n", hold);
+        std::fflush(stdout);
+        std::error_code error;
+        while (!std::filesystem::exists(hold, error)) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     std::stringstream old;
     old << std::ifstream("patchlog.ini", std::ios::binary).rdbuf();
