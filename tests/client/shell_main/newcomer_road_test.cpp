@@ -112,7 +112,9 @@ TEST_F(PlayerRoad, TheWheelAloneReadsTheAgreementToTheEnd) {
         script +=
             "p9 shot " + Picture("end.png") + "\n"
             "p2 shot " + Picture("lit.png") + " 4\n"
-            "+300 click left 605 518\n"
+            // After the four pictures, however long they take: the pointer on agree lights it
+            // in its own way.
+            "p6 click left 605 518\n"
             "+0 until " + serverLog + " demo: logged in\n"
             "+500 quit\n";
         return script;
