@@ -75,14 +75,15 @@ int RunKeeperIfAsked();
 
 // ---- the keeper ----
 
-void WriteAll(int fd, const char* data, size_t size) {
+bool WriteAll(int fd, const char* data, size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
+        if (n <= 0) return false;
         data += n;
         size -= size_t(n);
     }
+    return true;
 }
 
 // Closes every descriptor the launcher had (its display connection, its folder lock) but the
@@ -110,15 +111,14 @@ void SignalSet(uint64_t bits, sigset_t* set) {
 }
 
 // Written beside the record and then put in its place: a reader sees the old record or the
-// whole new one.
-void PutRecord(const std::string& folder, const std::string& text) {
+// whole new one. False when the record could not be written whole.
+bool WriteRecord(const std::string& folder, const std::string& text) {
     const std::string part = In(folder, kRecordPart);
     const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return;
-    WriteAll(fd, text.data(), text.size());
-    ::fsync(fd);
-    ::close(fd);
-    ::rename(part.c_str(), In(folder, kRecord).c_str());
+    if (fd < 0) return false;
+    const bool written = WriteAll(fd, text.data(), text.size()) && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !written) return false;
+    return ::rename(part.c_str(), In(folder, kRecord).c_str()) == 0;
 }
 
 std::string ProcessLine(int pid, uint64_t startTime, const std::string& boot) {
@@ -165,14 +165,6 @@ std::string BootId() {
     return IsSafeFileName(id) && id.size() < 64 ? id : "-";
 }
 
-bool WriteRecord(const std::string& folder, const std::string& text) {
-    const std::string part = In(folder, kRecordPart);
-    FILE* file = std::fopen(part.c_str(), "wb");
-    if (!file) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (std::fclose(file) != 0 || !written) return false;
-    return std::rename(part.c_str(), In(folder, kRecord).c_str()) == 0;
-}
 
 std::string Prefix(const PatchOutcome& run) { return run.version + "\n" + run.program + "\n"; }
 
@@ -186,7 +178,7 @@ PatchOutcome TakeOverProgram(const std::string& folder, const PatchOutcome& run)
     do r = ::waitpid(run.pid, &status, 0);
     while (r < 0 && errno == EINTR);
     if (r == run.pid) {
-        PutRecord(folder, Prefix(run) + EndLine(status) + ProcessLine(run.pid, run.startTime, run.boot));
+        WriteRecord(folder, Prefix(run) + EndLine(status) + ProcessLine(run.pid, run.startTime, run.boot));
         return RecordedPatchRun(folder);
     }
     while (RecordedProgramAlive(run)) std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -309,7 +301,7 @@ PatchOutcome RecordedPatchRun(const std::string& folder) {
 void ForgetPatchRun(const std::string& folder) { std::remove(In(folder, kRecord).c_str()); }
 
 void RecordUnseenEnd(const std::string& folder, const PatchOutcome& run) {
-    PutRecord(folder, Prefix(run) + "unseen 0\n" + ProcessLine(run.pid, run.startTime, run.boot));
+    WriteRecord(folder, Prefix(run) + "unseen 0\n" + ProcessLine(run.pid, run.startTime, run.boot));
 }
 
 int RunPatchKeeper(int argc, char** argv) {
@@ -344,7 +336,7 @@ int RunPatchKeeper(int argc, char** argv) {
     // it did.
     int report[2] = {-1, -1}, go[2] = {-1, -1};
     if (::pipe2(report, O_CLOEXEC) != 0 || ::pipe2(go, O_CLOEXEC) != 0) {
-        PutRecord(folder, prefix + "nostart " + std::to_string(errno) + "\n");
+        WriteRecord(folder, prefix + "nostart " + std::to_string(errno) + "\n");
         ::_exit(0);
     }
     const pid_t child = ::fork();
@@ -382,11 +374,11 @@ int RunPatchKeeper(int argc, char** argv) {
     ::close(report[1]);
     ::close(go[0]);
     if (child < 0) {
-        PutRecord(folder, prefix + "nostart " + std::to_string(errno) + "\n");
+        WriteRecord(folder, prefix + "nostart " + std::to_string(errno) + "\n");
         ::_exit(0);
     }
     const std::string process = ProcessLine(child, ProcessStartTime(child), boot);
-    PutRecord(folder, prefix + "running 0\n" + process);
+    WriteRecord(folder, prefix + "running 0\n" + process);
     WriteAll(go[1], "g", 1);
     ::close(go[1]);
     int startError = 0;
@@ -401,8 +393,8 @@ int RunPatchKeeper(int argc, char** argv) {
     pid_t r;
     do r = ::waitpid(child, &status, 0);
     while (r < 0 && errno == EINTR);
-    if (startError != 0) PutRecord(folder, prefix + "nostart " + std::to_string(startError) + "\n");
-    else if (r == child) PutRecord(folder, prefix + EndLine(status) + process);
+    if (startError != 0) WriteRecord(folder, prefix + "nostart " + std::to_string(startError) + "\n");
+    else if (r == child) WriteRecord(folder, prefix + EndLine(status) + process);
     ::_exit(0);
 }
 
