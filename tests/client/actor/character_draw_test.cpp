@@ -1,5 +1,6 @@
 // Drawing scene characters, their floating numbers, the speech bubble's layout, titles,
 // signatures and stall signs, and the game screen's pop-ups and attack test.
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "client/actor/animation_set.h"
 #include "client/actor/character_draw.h"
 #include "client/actor/hero.h"
+#include "client/actor/speech.h"
 #include "client/ui/animation.h"
 #include "client/ui/modifier_keys.h"
 #include "platform/engine/canvas.h"
@@ -38,6 +40,18 @@ protected:
         c->y = c->end_y = 60;
         c->LoadAnimation();
         return *c;
+    }
+    // A figure without parts at cell (52, 60) (only its texts are drawn), saying `speech`.
+    CCharacter& Speaker(int id, const char* speech) {
+        CCharacter& m = *TakeFreeCharacter();
+        m.id = id;
+        m.iFlag = CCharacter::kPerson;
+        m.x = 52;
+        m.y = 60;
+        std::snprintf(m.m_speech, sizeof m.m_speech, "%s", speech);
+        m.m_speechAge = 1;
+        m.LayoutSpeechBubble();
+        return m;
     }
     WCanvas m_canvas{992, 728};
 };
@@ -121,6 +135,21 @@ TEST(SpeechBubble, LaysOutLinesWordsAndEmotes) {
     c.LayoutSpeechBubble();
     EXPECT_EQ(c.m_speechEmoteLines[0], 0);
     EXPECT_EQ(c.m_speechEmoteLines[1], 1);
+}
+
+// A wrap at a blank leaves the blank out: the next line starts with its word, and a line of
+// five rows ends where the next would begin.
+TEST(SpeechBubble, WrappedLinesStartWithAWord) {
+    const std::string full = std::string(20, 'a') + " bb";   // 140 pixels, then the blank
+    SpeechBubblePlan plan = PlanSpeechBubble(full.c_str(), nullptr);
+    ASSERT_EQ(plan.count, 2);
+    EXPECT_EQ(plan.lines[0].end, 20);
+    EXPECT_TRUE(plan.lines[1].wrapped);
+    EXPECT_EQ(plan.lines[1].width, 14);   // "bb" alone
+    plan = PlanSpeechBubble("1\n2\n3\n4\n5\n6", nullptr);
+    EXPECT_EQ(plan.count, 5);
+    EXPECT_EQ(plan.lines[4].start, 8);
+    EXPECT_EQ(plan.cut, 9);   // the fifth line holds "5"; "\n6" is left out
 }
 
 TEST(SpeechBubble, AFullBufferWithoutItsTerminatorIsLaidOutInsideIt) {
@@ -453,19 +482,42 @@ TEST_F(CharacterDrawTest, UpdateBarsAreSeeThroughAndTheHeroShowsItsRingUnderItsL
     g_hero = nullptr;
 }
 
+// The bubble is laid out in the font it is drawn in: each line it draws is the line planned,
+// begins with a word, and ends within the bubble's width.
+TEST_F(CharacterDrawTest, ABubbleIsDrawnAsItIsLaidOutWithWholeWords) {
+    const char* text = "Tonic is a bitter drink that wakes";
+    CCharacter& m = Speaker(503, text);
+    ASSERT_NE(SpeechBubbleFont(), nullptr);
+    const SpeechBubblePlan plan = PlanSpeechBubble(m.m_speech, SpeechBubbleFont());
+    ASSERT_EQ(plan.count, 2);
+    EXPECT_EQ(m.m_speechLines, 2);
+    EXPECT_EQ(m.m_speechWidth, std::max(plan.lines[0].width, plan.lines[1].width));
+    EXPECT_EQ(plan.lines[1].start, int(std::strstr(text, "that") - text)) << "the second line starts with a word";
+    m_canvas.Clear();
+    m.Draw(m_canvas, nullptr);
+    int ax, ay;
+    m.ScreenAnchor(&ax, &ay, true);
+    const int left = ax - m.m_speechWidth / 2, top = ay - 107 - 2 * 16;
+    // The ink of each 16-pixel row: from the bubble's left edge up to the planned width.
+    for (int k = 0; k < 2; ++k) {
+        int first = INT_MAX, last = INT_MIN;
+        for (int y = top + 16 * k; y < top + 16 * (k + 1); ++y)
+            for (int x = left - 20; x < left + 160; ++x)
+                if (m_canvas.GetCover(x, y) != 0) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        EXPECT_LE(std::abs(first - left), 1) << k;
+        EXPECT_LE(last, left + plan.lines[k].width) << k;
+        EXPECT_GE(last, left + plan.lines[k].width - 12) << k;
+    }
+}
+
 TEST_F(CharacterDrawTest, HoldingAltHidesNamesAndTitlesButNotNumbersOrSpeech) {
-    // A figure without parts: only its texts are drawn.
-    CCharacter& m = *TakeFreeCharacter();
-    m.id = 502;
-    m.iFlag = CCharacter::kPerson;
-    m.x = 52;
-    m.y = 60;
+    CCharacter& m = Speaker(502, "speech");
     std::snprintf(m.charname, sizeof m.charname, "Named");
     std::snprintf(m.m_title, sizeof m.m_title, "Titled");
     m.AddFloatingNumber(77, 0, 0);
-    std::snprintf(m.m_speech, sizeof m.m_speech, "speech");
-    m.m_speechAge = 1;
-    m.LayoutSpeechBubble();
     int ax, ay;
     m.ScreenAnchor(&ax, &ay, true);
     // Name and title lie below the anchor, the number 90 and the bubble 107 pixels over it.
