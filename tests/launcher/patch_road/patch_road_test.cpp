@@ -512,10 +512,17 @@ TEST_F(LauncherPatchRoad, WindowClosedWhileABoxWaitsEndsOnceTheBoxIsAnswered) {
         c.serve();
         const bool second = std::string(c.name) == "second launcher's refusal";
         int first = 0;
+        std::string before;
         if (second) {
             first = StartPlay();
             ASSERT_GT(first, 0);
             ASSERT_TRUE(WaitLog("No update patch available!\n")) << Log();
+            // The first launcher's start is in the log whole: the check's thread is named before
+            // what the thread found, on a busy machine too.
+            before = Log();
+            const size_t thread = before.find("Creat Executive Command Thread");
+            EXPECT_NE(thread, std::string::npos) << before;
+            EXPECT_LT(thread, before.find("No update patch available!\n")) << before;
         }
         const int pid = StartPlay();
         ASSERT_GT(pid, 0);
@@ -533,6 +540,8 @@ TEST_F(LauncherPatchRoad, WindowClosedWhileABoxWaitsEndsOnceTheBoxIsAnswered) {
         const std::string log = Log();
         EXPECT_EQ(log.substr(log.size() - std::min(log.size(), std::strlen(c.lastLog))), c.lastLog) << log;
         if (second) {
+            // The refused second launcher left the first one's log as it was.
+            EXPECT_EQ(log, before);
             EXPECT_TRUE(Running(first));
             EndAndWait(first);
         }
