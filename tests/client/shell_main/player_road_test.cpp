@@ -3391,7 +3391,7 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // missing description of Slash. E opens the bag; resting on the Herb asks for its description,
 // again only after ten seconds; carried to another cell it moves there, a right click uses it
 // (a second at once does not); the Herb stack carried onto the scene asks how many to drop: the
-// count typed into the count window is the count dropped. In the skill window a digit over a
+// count window's cancel drops nothing, and the count typed into it is the count dropped. In the skill window a digit over a
 // skill puts it on that hot key of the current page, over an empty cell takes the key's skill
 // off, and the digit does not use that hot key as well (over the scene it does: Slash is cast);
 // a hot key moved to an empty one is sent as taken off the one and put on the other. On the life page a right click uses a life skill
@@ -3501,8 +3501,13 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
             // A right click uses it; a second one at once does not.
             "+300 click right 482 220\n" + until("use 500#") +
             "+100 click right 482 220\n"
+            // Dropped on the scene, the Herb stack opens the count window at 1: its cancel drops
+            // nothing; carried again, the count typed is the count dropped.
             "+500 click left 482 220\n"       // the bag's cell 0: the Herb stack
-            "+300 click left 300 400\n"       // dropped on the scene: the count window at 1
+            "+300 click left 300 400\n"       // the count window, centred at (309, 245)
+            "+500 click left 446 337\n"       // its cancel
+            "+500 click left 482 220\n"
+            "+300 click left 300 400\n"
             "+500 key BACK\n"
             "+200 text 7\n"
             "+200 key ENTER\n" + until("drop 500#7") +
