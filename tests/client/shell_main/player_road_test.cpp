@@ -2792,6 +2792,10 @@ TEST_F(PlayerRoad, TheLifeSkillWindowsChooseMakeAndCompoundWithThePlayersClicks)
     EXPECT_GT(medicine.CountIn(288, 288, 312, 312, navy), 200);
     EXPECT_GT(medicine.CountIn(288, 210, 312, 234, green), 200);
     EXPECT_GT(medicine.CountIn(334, 410, 420, 426, red), 10);
+    // The chance line at (330, 435): "100%" with five tools in and for the medicine that lacks
+    // nothing, "5%" with the one tool left after Cancel; only the longer line reaches x 378.
+    for (const Screenshot* full : {&tools, &medicine}) EXPECT_GT(full->BrightIn(378, 432, 394, 450), 15);
+    EXPECT_EQ(shortOf.BrightIn(378, 432, 394, 450), 0);
     // The working material's chance "30%", and the placed Blade drawn faded in the bag.
     EXPECT_GT(working.BrightIn(428, 295, 462, 312), 10);
     EXPECT_TRUE(working.DiffersIn(medicine, 654, 240, 690, 276));
