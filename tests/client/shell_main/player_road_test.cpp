@@ -3518,8 +3518,8 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
             // nothing; carried again, the count typed is the count dropped.
             "+500 click left 482 220\n"       // the bag's cell 0: the Herb stack
             "+300 click left 300 400\n"       // the count window, centred at (309, 245)
-            "+500 click left 446 337\n"       // its cancel
-            "+500 click left 482 220\n"
+            "+300 click left 446 337\n"       // its cancel
+            "+300 click left 482 220\n"
             "+300 click left 300 400\n"
             "+500 key BACK\n"
             "+200 text 7\n"
