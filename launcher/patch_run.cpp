@@ -186,11 +186,13 @@ PatchOutcome RunPatchProgram(const std::string& folder, const std::string& progr
     ::close(report[1]);
     ::close(go[0]);
     if (child < 0) {
-        const int error = errno;
+        // No process for the program now (the system's limit, say): it did not run, and the
+        // next try may start it.
+        WriteLauncherLogF("Cannot start %s: %s\n", path.c_str(), std::strerror(errno));
         ::close(report[0]);
         ::close(go[1]);
-        WriteRecord(folder, prefix + "nostart " + std::to_string(error) + "\n");
-        return RecordedPatchRun(folder);
+        ForgetPatchRun(folder);
+        return outcome;
     }
     const std::string process = ProcessLine(child, ProcessStartTime(child), boot);
     const bool recorded = WriteRecord(folder, prefix + "running 0\n" + process);
@@ -215,10 +217,18 @@ PatchOutcome RunPatchProgram(const std::string& folder, const std::string& progr
         ForgetPatchRun(folder);
         return outcome;
     }
-    if (startError != 0) WriteRecord(folder, prefix + "nostart " + std::to_string(startError) + "\n");
-    else if (r == child) WriteRecord(folder, prefix + EndLine(status) + process);
-    const PatchOutcome ended = RecordedPatchRun(folder);
-    return ended.kind == PatchOutcome::kNoRecord ? outcome : ended;
+    // The end is written down for a launcher that starts after this one ended before it could
+    // store the outcome; this launcher goes by what it saw.
+    if (startError != 0) {
+        outcome.kind = PatchOutcome::kNotStarted;
+        outcome.code = startError;
+        WriteRecord(folder, prefix + "nostart " + std::to_string(startError) + "\n");
+    } else if (r == child && (WIFEXITED(status) || WIFSIGNALED(status))) {
+        outcome.kind = WIFEXITED(status) ? PatchOutcome::kExited : PatchOutcome::kKilled;
+        outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status);
+        WriteRecord(folder, prefix + EndLine(status) + process);
+    }
+    return outcome;
 }
 
 bool RecordedProgramAlive(const PatchOutcome& run) {
@@ -256,7 +266,7 @@ PatchOutcome RecordedPatchRun(const std::string& folder) {
                  {"exited", PatchOutcome::kExited},
                  {"killed", PatchOutcome::kKilled},
                  {"nostart", PatchOutcome::kNotStarted},
-                 // an older launcher's word for an end that its keepers did not see
+                 // an older launcher's word for an end that nothing watched
                  {"unseen", PatchOutcome::kUnknown}};
     for (const auto& k : kinds)
         if (std::strcmp(kind, k.word) == 0) outcome.kind = k.kind;
