@@ -74,7 +74,8 @@ std::string EndLine(int status) {
     return "running 0\n";
 }
 
-// The start time of process `pid` (clock ticks after the boot), 0 when it does not exist.
+// The start time of process `pid` (clock ticks after the boot), 0 when it does not exist or has
+// ended.
 uint64_t ProcessStartTime(int pid) {
     if (pid <= 0) return 0;
     FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "rb");
@@ -88,6 +89,9 @@ uint64_t ProcessStartTime(int pid) {
     const char* at = std::strrchr(text, ')');
     if (!at) return 0;
     ++at;
+    // An ended process that its parent has not reaped yet (a zombie) has ended all the same.
+    char state = 0;
+    if (std::sscanf(at, " %c", &state) != 1 || state == 'Z' || state == 'X') return 0;
     for (int field = 0; field < 19; ++field) {
         while (*at == ' ') ++at;
         while (*at && *at != ' ') ++at;

@@ -2,6 +2,7 @@
 // lines), records that name the program's process, and damaged ones; whether the named process
 // still runs; and whether what a program left says its patch is in place.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -69,6 +70,21 @@ TEST(PatchRunRecord, ReadsOldAndNewRecordsAndRefusesDamagedOnes) {
             EXPECT_EQ(run.program, "1.0.0.2_0.exe");
         }
     }
+}
+
+// A program that has ended is not running while its parent has yet to reap it.
+TEST(PatchRunRecord, AnEndedProgramNotYetReapedHasEnded) {
+    test_support::TempDir folder;
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    const std::string start = StartTimeOf(child);
+    std::ofstream(folder / "patchrun.txt", std::ios::binary | std::ios::trunc)
+        << "1.0.0.2\n1.0.0.2_0.exe\nrunning 0\npid " << child << " " << start << " " << BootIdNow() << "\n";
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, child, &info, WEXITED | WNOWAIT), 0);  // ended, not reaped
+    EXPECT_FALSE(RecordedProgramAlive(RecordedPatchRun(folder.Path())));
+    ::waitpid(child, nullptr, 0);
 }
 
 TEST(PatchRunRecord, CurDatVersionSaysWhetherAPatchIsInPlace) {

@@ -807,6 +807,8 @@ TEST_P(LauncherKilledRoad, APatchIsJudgedByWhatItsProgramLeft) {
     EXPECT_TRUE(logSays(runsAgain ? "Auto-patching Completed\n" : "No update patch available!\n")) << Log();
     const std::string log = Log();
     EXPECT_NE(log.find("was run by an earlier launcher"), std::string::npos) << log;
+    // A program that has ended is settled at once, whatever it left running.
+    if (c.next == Next::kAfterTheEnd) EXPECT_EQ(log.find("still runs"), std::string::npos) << log;
     EXPECT_EQ(log.find("the outcome of that run is not known") != std::string::npos, runsAgain) << log;
     EXPECT_EQ(log.find("offered again") != std::string::npos, runsAgain) << log;
     EXPECT_EQ(Read("run.log"), cutOff ? "start\nstart\nend\n" : fails ? "start\nend\nstart\nend\n" : "start\nend\n") << log;

@@ -789,6 +789,7 @@ TEST_F(DemoScriptRoad, ASecondDemoChangesNothingAndALauncherThatEndsOnARefusalIs
     const std::string log = built.substr(at + logLine.size(), built.find('\n', at) - at - logLine.size());
     EXPECT_EQ(log, m_root + "/build/" + preset + "/demo-build.log") << built;
     EXPECT_NE(ReadText(log).find(preset), std::string::npos) << ReadText(log);
+    ExpectOnlyTheDemosWords(m_dir / "failed.out");
     fs::remove_all(m_root + "/build/" + preset);
 }
 
