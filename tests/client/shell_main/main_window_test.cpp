@@ -92,6 +92,26 @@ TEST_F(MainWindowTest, MouseInputReachesOnlyThePageInFront) {
     EXPECT_EQ(m_window->Dispatch(WM_LBUTTONUP, 0, p), 1);
     EXPECT_EQ(g_mouseDown, 0);
     EXPECT_TRUE(Trace().empty());
+
+    // The wheel moves the server list's list only while no page covers the server list.
+    static int moved = 0;
+    moved = 0;
+    const MainWindowHooks saved = g_mainWindowHooks;
+    g_mainWindowHooks.wheelReceiver = [] {
+        static MainWindowHooks::WheelReceiver receiver{g_serverWnd, 171, 100, 10, [](int) { ++moved; }};
+        return static_cast<const MainWindowHooks::WheelReceiver*>(&receiver);
+    };
+    g_winGame->m_visible = 0;
+    g_serverWnd->m_open = 1;
+    for (int covering : {2, 0}) {  // the login page, the agreement
+        FrontEndOpenFlag(covering) = 1;
+        m_window->Dispatch(WM_MOUSEWHEEL, WPARAM(uint32_t(-120) << 16), p);
+        FrontEndOpenFlag(covering) = 0;
+    }
+    EXPECT_EQ(moved, 0);
+    m_window->Dispatch(WM_MOUSEWHEEL, WPARAM(uint32_t(-120) << 16), p);
+    EXPECT_EQ(moved, 1);
+    g_mainWindowHooks = saved;
 }
 
 // Keys and characters go to the page in front and to a focused field the player sees: the
