@@ -1,8 +1,10 @@
 // What the pointer shows in the real program, in the demo's world (the demo server with --world):
-// the HUD's tooltips lie wholly on the screen inside their frame; a button lit under a still
-// pointer goes dark once the pointer leaves it; the status window lies over the menu column,
-// which answers again once the window is closed. The pictures of the road are kept in the build
-// folder (hover_road/) for a person to look at.
+// the HUD's tooltips lie wholly on the screen inside their frame, and only while their button lies
+// uncovered under the pointer, with the text of the button there now; nothing but the arrow
+// follows the pointer, on the login page and in the game; a button lit under a still pointer goes
+// dark once the pointer leaves it; the status window lies over the menu column, which answers
+// again once the window is closed. The pictures of the road are kept in the build folder
+// (hover_road/) for a person to look at.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -205,7 +207,8 @@ TEST_F(HoverRoad, HudTooltipsLieOnTheScreenInsideTheirFrame) {
     EXPECT_LE(std::abs(starts[1] - starts[0]), 1) << "the first line starts at x " << starts[0] << ", the second at x " << starts[1];
 }
 
-// On the select page the pointer clicks CREATE and stays: the creation page opens with BACK,
+// On the login page the pointer moves over the page's sparks. On the select page the pointer
+// clicks CREATE and stays: the creation page opens with BACK,
 // at the same place, lit under the pointer; once the pointer leaves it goes dark, and it lights
 // again only while the pointer is on it, never together with CREATE. Back on the select page,
 // CREATE lights under the still pointer and goes dark when the pointer leaves.
