@@ -554,9 +554,6 @@ void UpdateWindowStack(CWidget* window) {
             for (int i = found; i + 1 < count; ++i) entries[i] = entries[i + 1];
             entries[count - 1] = nullptr;
             --count;
-            // A window that closes takes its tooltip or description with it (its close button's
-            // "Close" among them); the next mouse move fills the box for what is under the mouse.
-            if (g_winGame->m_hoverBox) g_winGame->m_hoverBox->Clear();
         }
         return;
     }
@@ -564,10 +561,6 @@ void UpdateWindowStack(CWidget* window) {
     for (int i = count; i > 0; --i) entries[i] = entries[i - 1];
     entries[0] = window;
     ++count;
-    // A window that opens under the pointer covers whatever the tooltip or description was
-    // about; the window's own hover fills the box once the pointer rests or moves.
-    if (g_winGame->m_hoverBox && window->HitTest(g_winGame->m_mouseX, g_winGame->m_mouseY))
-        g_winGame->m_hoverBox->Clear();
 }
 
 // ---- Display mode and screenshots ----
