@@ -49,6 +49,13 @@ std::string Resolved(const std::string& path) {
     return ::realpath(path.c_str(), real) ? std::string(real) : std::string();
 }
 
+// The program file a process runs, or nothing once it has begun to end.
+std::string ProgramOf(int pid) {
+    char link[PATH_MAX];
+    const ssize_t n = ::readlink(("/proc/" + std::to_string(pid) + "/exe").c_str(), link, sizeof link - 1);
+    return n > 0 ? std::string(link, size_t(n)) : std::string();
+}
+
 // True while a process of the game runs among this process's descendants.
 bool GameRuns(const std::string& folder) {
     const std::string play = Resolved(folder + "/play"), client = Resolved(folder + "/tovarin");
@@ -65,9 +72,16 @@ bool GameRuns(const std::string& folder) {
         const size_t close = stat.rfind(')');
         char state = 0;
         int parent = 0;
-        if (close != std::string::npos && std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &parent) == 2 &&
-            state != 'Z')
-            parents[int(pid)] = parent;
+        if (close == std::string::npos || std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &parent) != 2)
+            continue;
+        // A child of this process that is ending, or has ended and is not reaped, is waited for:
+        // how it ended is yet to be written down. Its program can no longer be read once it has
+        // begun to end.
+        if (parent == ::getpid() && (state == 'Z' || !ProgramOf(int(pid)).size())) {
+            ::closedir(proc);
+            return true;
+        }
+        if (state != 'Z') parents[int(pid)] = parent;
     }
     ::closedir(proc);
     std::vector<int> tree{int(::getpid())};
@@ -76,10 +90,7 @@ bool GameRuns(const std::string& folder) {
             if (parent == tree[at]) tree.push_back(pid);
     for (size_t at = 1; at < tree.size(); ++at) {
         if (tree[at] == patch) return true;
-        std::string exe;
-        char link[PATH_MAX];
-        const ssize_t n = ::readlink(("/proc/" + std::to_string(tree[at]) + "/exe").c_str(), link, sizeof link - 1);
-        if (n > 0) exe.assign(link, size_t(n));
+        const std::string exe = ProgramOf(tree[at]);
         if (!exe.empty() && (exe == play || exe == client)) return true;
     }
     return false;
@@ -124,15 +135,25 @@ int main(int argc, char** argv) {
         ::_exit(127);
     }
     // Every end of a child is a moment at which the game may have ended: the last of its
-    // processes is this one's child once its parents have gone.
-    do {
+    // processes is this one's child once its parents have gone. Every child that has ended by
+    // then is written down before that is asked: a game that crashed ends a moment before its
+    // crash helper, which only then becomes this one's child, and a game that has ended but is
+    // not reaped yet no longer counts as running.
+    bool block = true;
+    for (;;) {
         siginfo_t info{};
         // Looked at before it is reaped: its name can still be read.
-        if (::waitid(P_ALL, 0, &info, WEXITED | WNOWAIT) != 0) {
+        if (::waitid(P_ALL, 0, &info, WEXITED | WNOWAIT | (block ? 0 : WNOHANG)) != 0) {
             if (errno == EINTR) continue;
             break;  // no process of the game is left
         }
         const pid_t pid = info.si_pid;
+        if (pid == 0) {  // nothing more has ended for now
+            if (!GameRuns(folder)) break;
+            block = true;
+            continue;
+        }
+        block = false;
         std::string name = ReadFile("/proc/" + std::to_string(pid) + "/comm");
         while (!name.empty() && name.back() == '\n') name.pop_back();
         int status = 0;
@@ -142,6 +163,6 @@ int main(int argc, char** argv) {
         if (WIFSIGNALED(status)) how = "signal " + std::to_string(WTERMSIG(status));
         else how = "exit " + std::to_string(WEXITSTATUS(status));
         std::ofstream(ends, std::ios::app) << how << " " << Word(name) << "\n";
-    } while (GameRuns(folder));
+    }
     return 0;
 }

@@ -690,7 +690,7 @@ TEST_F(DemoScriptRoad, TheDemoScriptShowsTheLauncherFirstThenTheGameThroughStart
     EXPECT_TRUE(Utf8(log)) << log;
     const std::string served = ReadText(demo + "/testserver.log");
     EXPECT_NE(served.find("web: GET /patch/1/code.txt 200"), std::string::npos) << served;
-    EXPECT_EQ(served.find(" 404"), std::string::npos) << served;
+    EXPECT_EQ(served.find(" 404\n"), std::string::npos) << served;
     // The launcher as the player meets it: its announcement drawn and the patch applied.
     const int pageX = launcher.x + kFrame + 45, pageY = launcher.y + kFrame + 176;
     EXPECT_TRUE(screen.PictureShows([&](const WBitmap& s) {
@@ -726,7 +726,9 @@ TEST_F(DemoScriptRoad, TheDemoScriptShowsTheLauncherFirstThenTheGameThroughStart
     EXPECT_LT(took, 20.0);
     const std::string said = ReadText(m_dir / "demo.out");
     EXPECT_EQ(code, 1) << said;
-    EXPECT_NE(said.find("demo: the game crashed (SIGSEGV)\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("demo: the game crashed (SIGSEGV)\n"), std::string::npos)
+        << said << "\nhow the game's programs ended:\n" << ReadText(demo + "/.demo-ends") << "kverror.txt:\n"
+        << ReadText(demo + "/kverror.txt") << "_log.txt:\n" << ReadText(demo + "/_log.txt");
     bool cabinet = false;
     for (const auto& entry : fs::directory_iterator(demo))
         cabinet = cabinet || (entry.path().filename().string().rfind("1.0.0.2_", 0) == 0 && entry.path().extension() == ".cab");
