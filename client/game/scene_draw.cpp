@@ -374,9 +374,10 @@ void CWinGame::DrawScene(WCanvas& canvas) {
         for (int n = kFrontRow; n >= kBackRow; --n)
             if (RowParity(n) == 0) DrawSceneBlockRow(*this, canvas, n);
 
-    // 11. Characters and standing objects, front to back. Their speech bubbles come first: what
-    // is drawn first lies in front, and no figure may lie over a bubble's text.
-    if (hero && SceneShowsCharacter(*hero)) hero->DrawSpeechBubble(canvas);
+    // 11. Characters and standing objects, front to back. The speech bubbles of the figures on
+    // the tiles come first: what is drawn first lies in front, and no figure may lie over a
+    // bubble's text (a hero off the grid was drawn whole in step 3, its bubble with it).
+    if (hero && hero->m_onTile && SceneShowsCharacter(*hero)) hero->DrawSpeechBubble(canvas);
     for (CCharacter* c : g_characters)
         if (c && c->id >= 0 && c->m_onTile && SceneShowsCharacter(*c)) c->DrawSpeechBubble(canvas);
     g_bubblesDrawnAhead = true;

@@ -10,6 +10,7 @@
 #include "client/actor/hero.h"
 #include "client/actor/speech.h"
 #include "client/ui/animation.h"
+#include "client/ui/coloured_text.h"
 #include "client/ui/modifier_keys.h"
 #include "platform/engine/canvas.h"
 #include "tests/client/actor/effects_fixture.h"
@@ -510,6 +511,59 @@ TEST_F(CharacterDrawTest, ABubbleIsDrawnAsItIsLaidOutWithWholeWords) {
         EXPECT_LE(std::abs(first - left), 1) << k;
         EXPECT_LE(last, left + plan.lines[k].width) << k;
         EXPECT_GE(last, left + plan.lines[k].width - 12) << k;
+    }
+}
+
+// The scene draws front to back (what is drawn first lies in front). A figure a cell in front of
+// a speaker, its part strips across the bubble's first line, lies behind the bubble's text:
+// every pixel the text whitens alone stays white with the figure there, wherever the view
+// stands, also where the bubble runs off the canvas at either side.
+TEST_F(CharacterDrawTest, AFigureInFrontOfASpeakerLiesBehindTheBubblesText) {
+    CMapGrid& map = g_winGame->m_map;
+    map.SetSize(100, 100);
+    CCharacter& speaker = Speaker(503, "Tonic is a bitter drink that wakes");
+    CCharacter& front = Monster();
+    front.y = front.end_y = 59;
+    const WPixel white = Rgb888ToRgb565(0xFFFFFF);
+    struct View {
+        const char* name;
+        int heroX, baseX, baseY;
+    };
+    const View views[] = {
+        {"at home", 50, 96, 64}, {"moved", 50, 96 - 29, 64 + 13}, {"at the left edge", 62, 96, 64}, {"at the right edge", 42, 96, 64}};
+    for (const View& v : views) {
+        g_heroCharacter->x = v.heroX;
+        g_mainWindow->base_canvas_x = v.baseX;
+        g_mainWindow->base_canvas_y = v.baseY;
+        map.UpdateView(v.heroX, 60);
+        int ax, ay;
+        speaker.ScreenAnchor(&ax, &ay, true);
+        const int left = ax - speaker.m_speechWidth / 2, top = ay - 107 - speaker.m_speechLines * 16;
+        // The scene's pixels over the bubble, drawn with and without the figure in front.
+        const auto bubble = [&](bool withFront) {
+            map.MoveToTile(52, 60, &speaker, 1);
+            if (withFront) map.MoveToTile(52, 59, &front, 1);
+            WCanvas canvas(992, 728);
+            g_winGame->DrawScene(canvas);
+            canvas.Clear(0);
+            if (withFront) map.RemoveFromTile(front.cur_x2, front.cur_y2, &front);
+            std::vector<WPixel> pixels;
+            for (int y = top; y < top + 32; ++y)
+                for (int x = left; x < left + 140; ++x)
+                    pixels.push_back(x >= 0 && x < 992 && y >= 0 && y < 728 ? canvas.GetPixel(x, y) : 0);
+            return pixels;
+        };
+        const std::vector<WPixel> alone = bubble(false), both = bubble(true);
+        int text = 0, covered = 0, changed = 0;
+        for (size_t i = 0; i < alone.size(); ++i) {
+            changed += alone[i] != both[i];
+            if (alone[i] != white) continue;
+            ++text;
+            covered += both[i] != white;
+        }
+        EXPECT_GT(text, v.heroX == 50 ? 100 : 30) << v.name;
+        EXPECT_GT(changed, 100) << v.name << ": the figure is not where the bubble is";
+        EXPECT_EQ(covered, 0) << v.name << ": of the bubble's " << text << " text pixels";
     }
 }
 
