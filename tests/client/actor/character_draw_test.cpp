@@ -512,6 +512,23 @@ TEST_F(CharacterDrawTest, ABubbleIsDrawnAsItIsLaidOutWithWholeWords) {
         EXPECT_LE(last, left + plan.lines[k].width) << k;
         EXPECT_GE(last, left + plan.lines[k].width - 12) << k;
     }
+    // Each row shows its words as a bubble of those words alone does, glyph for glyph.
+    const auto row = [&](int x0, int y0) {
+        std::vector<uint8_t> ink;
+        for (int y = y0; y < y0 + 16; ++y)
+            for (int x = x0 - 4; x < x0 + 150; ++x) ink.push_back(m_canvas.GetCover(x, y) != 0);
+        return ink;
+    };
+    const std::vector<uint8_t> rows[2] = {row(left, top), row(left, top + 16)};
+    const char* const words[2] = {"Tonic is a bitter drink", "that wakes"};
+    for (int k = 0; k < 2; ++k) {
+        std::snprintf(m.m_speech, sizeof m.m_speech, "%s", words[k]);
+        m.LayoutSpeechBubble();
+        ASSERT_EQ(m.m_speechLines, 1) << words[k];
+        m_canvas.Clear();
+        m.Draw(m_canvas, nullptr);
+        EXPECT_TRUE(row(ax - m.m_speechWidth / 2, ay - 107 - 16) == rows[k]) << "row " << k << " is not \"" << words[k] << "\"";
+    }
 }
 
 // The scene draws front to back (what is drawn first lies in front). A figure a cell in front of
