@@ -66,6 +66,7 @@ TEST_F(ServerListTest, OddFilesAreReadWithoutOverrun) {
         {"header as the last line", "[G]\r\nh 1\r\n" + Servers("s", 1) + "[H]", 2, 0},
         {"[END] before any header", "[END]\r\n[G]\r\nh 1\r\n", 0, -1},
         {"servers before the first header are skipped", Servers("x", 2) + "[G]\r\nh 1\r\n" + Servers("s", 1) + "[END]", 1, 1},
+        {"[END] right after a header is its probe line", "[G]\r\n[END]\r\n" + Servers("s", 2) + "[END]\r\n", 1, 2},
     };
     for (const Case& c : cases) {
         CServerWnd* page = Make(c.list);
@@ -170,6 +171,15 @@ TEST_F(ServerListTest, ChoosingARecentEntryAndAServerExcludeEachOther) {
     EXPECT_EQ(page->m_selRecent, -1);
     // A row past the group's servers is not taken.
     EXPECT_EQ(page->OnLButtonDown(0, Point(400, 175 + 5 * 22 + 5)), 0);
+    // Another group keeps the chosen server's index, but it has no third server: Enter takes
+    // nothing. Back in the first group the server is chosen still.
+    EXPECT_EQ(page->OnLButtonDown(0, Point(200, 170 + 24 + 3)), 1);
+    ASSERT_EQ(page->m_selGroup, 1);
+    CServerWnd::OnEnter();
+    EXPECT_EQ(g_loginWnd, nullptr);
+    EXPECT_STREQ(g_serverHost, "");
+    EXPECT_EQ(page->OnLButtonDown(0, Point(200, 170 + 3)), 1);
+    EXPECT_EQ(page->m_selServer, 2);
     // The drop-down: its top row is the newest entry.
     CServerWnd::ToggleRecentList();
     EXPECT_EQ(page->OnLButtonDown(0, Point(400, 522 + 18 + 3)), 1);
@@ -252,6 +262,22 @@ TEST_F(ServerListTest, ThumbsScrollTheListsWithinTheirTracks) {
     EXPECT_EQ(page->m_groupTop, 0);
     page->SetServerThumb(171 + 287 / 2);
     EXPECT_EQ(page->m_serverTop, 14);  // 143 * 30 / 287, truncated
+    delete page;
+
+    // The server list scrolled to the end of a long group, then a group of three: the thumb
+    // stays where it is and the list shows the small group's servers from the row it stands for.
+    page = Make("[Big]\r\nh 1\r\n" + Servers("s", 30) + "[Small]\r\nh 2\r\n" + Servers("t", 3) + "[END]\r\n");
+    page->m_selGroup = 0;
+    page->SetServerThumb(1000);
+    const int thumbY = page->m_serverThumbY;
+    ASSERT_GE(page->m_serverTop, 3);
+    EXPECT_EQ(page->OnLButtonDown(0, Point(200, 170 + 24 + 3)), 1);
+    ASSERT_EQ(page->m_selGroup, 1);
+    EXPECT_EQ(page->m_serverThumbY, thumbY);
+    EXPECT_EQ(page->m_serverTop, (thumbY - 171) * 3 / 287);
+    // Its top row can be chosen.
+    EXPECT_EQ(page->OnLButtonDown(0, Point(400, 175 + 5)), 1);
+    EXPECT_EQ(page->m_selServer, page->m_serverTop);
 }
 
 // The page with its real threads: the load thread fetches zo.xml from a web server on
