@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "client/login/login_conversation.h"
+#include "client/shell/program_hooks.h"
 #include "client/shell/startup.h"
 #include "client/shell/title.h"
 #include "client/ui/button.h"
@@ -101,6 +102,11 @@ TEST_F(ServerListTest, MissingFileLeavesThePageEmptyAndDeaf) {
     EXPECT_EQ(g_serverWnd->m_groups, nullptr);
     EXPECT_EQ(g_serverWnd->m_groupCount, -1);
     EXPECT_EQ(g_serverWnd->OnLButtonDown(0, Point(200, 200)), 1);
+    // Not even its buttons react: the down button (given a size, as its picture would) opens
+    // no drop-down.
+    g_serverWnd->m_downButton->m_width = g_serverWnd->m_downButton->m_height = 16;
+    EXPECT_EQ(g_serverWnd->OnLButtonDown(0, Point(572, 498)), 1);
+    EXPECT_EQ(g_serverWnd->m_recentOpen, 0);
     CServerWnd::OnEnter();  // nothing chosen: nothing happens
     EXPECT_EQ(g_loginWnd, nullptr);
 }
@@ -278,6 +284,30 @@ TEST_F(ServerListTest, ThumbsScrollTheListsWithinTheirTracks) {
     // Its top row can be chosen.
     EXPECT_EQ(page->OnLButtonDown(0, Point(400, 175 + 5)), 1);
     EXPECT_EQ(page->m_selServer, page->m_serverTop);
+}
+
+// The wheel handler keeps one position for every list: the first notch over the server list
+// after the group list was scrolled starts from where the group list was left.
+TEST_F(ServerListTest, TheWheelKeepsOnePositionForEveryList) {
+    std::string list = "[G]\r\nh 1\r\n" + Servers("s", 30);
+    for (int i = 0; i < 40; ++i) list += "[g" + std::to_string(i) + "]\r\nh 1\r\n";
+    CServerWnd* page = Make(list + "[END]\r\n");
+    page->m_selGroup = 0;
+    page->Show(true);
+    InstallProgramHooks();
+    auto wheel = [](int notch) { g_mainWindow->Dispatch(WM_MOUSEWHEEL, WPARAM(uint32_t(notch * 120) << 16), Point(400, 300)); };
+    EXPECT_EQ(page->OnLButtonDown(0, Point(200, 175)), 1);  // the group list
+    for (int i = 0; i < 40; ++i) wheel(-1);                  // to the top, wherever the wheel stood
+    EXPECT_EQ(page->m_groupThumbY, 171);
+    for (int i = 0; i < 3; ++i) wheel(1);
+    const int groupStep = page->m_groupCount * 197 / (286 - page->ThumbHeight(0));
+    EXPECT_EQ(page->m_groupThumbY, 171 + 3 * groupStep);
+    EXPECT_EQ(page->OnLButtonDown(0, Point(400, 180)), 1);  // the server list
+    EXPECT_EQ(page->m_serverThumbY, 171);
+    wheel(1);
+    const int serverStep = 30 * 197 / (286 - page->ThumbHeight(1));
+    EXPECT_EQ(page->m_serverThumbY, 171 + 3 * groupStep + serverStep);
+    RemoveProgramHooks();
 }
 
 // The page with its real threads: the load thread fetches zo.xml from a web server on
