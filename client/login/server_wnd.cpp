@@ -572,10 +572,7 @@ int CServerWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         const int row = std::max(0, m_groupTop) + (y - 170) / 24;
         if (row >= 0 && row < m_groupCount) {
             m_selGroup = row;
-            // The server thumb stays where it is; when its first row lies past this group's
-            // servers (a longer group was scrolled down), the row it stands for in this group
-            // becomes the first, so that the group's servers show.
-            if (m_serverTop >= SelectedGroupServerCount()) SetServerThumb(m_serverThumbY);
+            KeepServerRowsInView();
             m_dirty = 1;
         }
         return 1;
@@ -651,8 +648,18 @@ void CServerWnd::SetGroupThumb(int y) {
     m_groupThumbY = std::max(kTrackTop, std::min(y, 457 - m_art->bars[0].m_height));
     m_groupTop = std::max(0, m_groupCount * (m_groupThumbY - kTrackTop) / 287);
     m_groupBottom = std::min(m_groupTop + kGroupRows, m_groupCount);
-    if (m_selGroup >= m_groupTop + 5) m_selGroup = m_groupTop + 4;
+    if (m_selGroup >= m_groupTop + 5) {
+        m_selGroup = m_groupTop + 4;
+        KeepServerRowsInView();
+    }
     m_dirty = 1;
+}
+
+void CServerWnd::KeepServerRowsInView() {
+    // The server thumb stays where it is when another group is chosen; when its first row lies
+    // past this group's servers (a longer group was scrolled down), the row it stands for in
+    // this group becomes the first, so that the group's servers show.
+    if (m_serverTop >= SelectedGroupServerCount()) SetServerThumb(m_serverThumbY);
 }
 
 void CServerWnd::SetServerThumb(int y) {

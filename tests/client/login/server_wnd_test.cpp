@@ -284,6 +284,18 @@ TEST_F(ServerListTest, ThumbsScrollTheListsWithinTheirTracks) {
     // Its top row can be chosen.
     EXPECT_EQ(page->OnLButtonDown(0, Point(400, 175 + 5)), 1);
     EXPECT_EQ(page->m_selServer, page->m_serverTop);
+    delete page;
+
+    // The same when the group list's thumb moves the choice up to a group of three.
+    std::string five;
+    for (int i = 0; i < 5; ++i) five += "[g" + std::to_string(i) + "]\r\nh 1\r\n" + Servers("t", 3);
+    page = Make(five + "[Big]\r\nh 1\r\n" + Servers("s", 30) + "[END]\r\n");
+    page->m_selGroup = 5;
+    page->SetServerThumb(1000);
+    ASSERT_GE(page->m_serverTop, 3);
+    page->SetGroupThumb(171);
+    ASSERT_EQ(page->m_selGroup, 4);
+    EXPECT_EQ(page->m_serverTop, (page->m_serverThumbY - 171) * 3 / 287);
 }
 
 // The wheel handler keeps one position for every list: the first notch over the server list
