@@ -65,10 +65,15 @@ TEST_F(PlayerRoad, TypesTheLoginCreatesACharacterAndEntersTheGame) {
 }
 
 // On the server list a player scrolls the groups with the wheel (after picking the list), and a
-// hovered button returns to normal when the pointer leaves it. PrintScreen takes the pictures.
+// hovered button returns to normal when the pointer leaves it. Before, the first group's list
+// (two servers) was scrolled to its end by its bar and its second server chosen; then the second
+// group (one server) shows its server, and Enter takes nothing and the page stays. PrintScreen
+// takes the pictures.
 TEST_F(PlayerRoad, TheWheelScrollsTheGroupsAndAHoveredButtonReturnsToNormal) {
     std::string script =
         "500 move 400 300\n"
+        "+300 click left 400 202\n"
+        "+300 click left 656 440\n"
         "+300 click left 200 200\n"
         "+700 key PRINTSCREEN\n";
     for (int i = 0; i < 8; ++i) script += "+100 wheel 1 200 300\n";
@@ -78,12 +83,20 @@ TEST_F(PlayerRoad, TheWheelScrollsTheGroupsAndAHoveredButtonReturnsToNormal) {
         "+700 key PRINTSCREEN\n"
         "+200 move 500 100\n"
         "+700 key PRINTSCREEN\n"
+        "p6 key ENTER\n"
+        "p9 key PRINTSCREEN\n"
         "+300 quit\n";
     EXPECT_EQ(RunClient(9, script), 0);
     const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 4u);
-    Screenshot before{ReadText(names[0])}, scrolled{ReadText(names[1])}, hovered{ReadText(names[2])}, left{ReadText(names[3])};
-    for (const Screenshot* s : {&before, &scrolled, &hovered, &left}) ASSERT_TRUE(s->Valid());
+    ASSERT_EQ(names.size(), 5u);
+    Screenshot before{ReadText(names[0])}, scrolled{ReadText(names[1])}, hovered{ReadText(names[2])}, left{ReadText(names[3])},
+        entered{ReadText(names[4])};
+    for (const Screenshot* s : {&before, &scrolled, &hovered, &left, &entered}) ASSERT_TRUE(s->Valid());
+    // The second group's server stands in the list's first row.
+    EXPECT_GT(before.BrightIn(357, 177, 450, 193), 20);
+    // Enter left the server list as it was: the group names and the server names (no login page).
+    EXPECT_FALSE(left.DiffersIn(entered, 135, 175, 245, 450));
+    EXPECT_FALSE(left.DiffersIn(entered, 355, 175, 505, 450));
     // The group names (left of the pointer and of the latency column) moved.
     EXPECT_TRUE(before.DiffersIn(scrolled, 135, 175, 195, 450));
     // The Enter button's left part (the pointer is drawn right of and below its point) is lit
