@@ -135,6 +135,11 @@ int CItemWnd::Reset(int) {
 void CItemWnd::Show(bool open) {
     m_petMode = 0;
     if (open) m_shownBag = 0;
+    // A bag item on the pointer goes back to its cell when the bag closes (the shop's X closes
+    // it too): it does not stay on the pointer for a drop whose bag the player no longer sees.
+    CarriedItem carried;
+    if (!open && PeekCarriedItem(&carried) && carried.sourceSlot >= 0 && carried.sourceSlot < CItemBag::kBagSlots)
+        EndCarry();
     CGameWindow::Show(open);
 }
 
@@ -417,12 +422,15 @@ void CItemWnd::OnSplitButton() {
 void CItemWnd::OnBuyCount(int count) {
     if (count <= 0) return;
     CBuyWnd* shop = item_links::Shop();
-    if (!shop) return;
-    // The goods carried from the shop (a page entry or a hot-sale entry), at the shop's total.
+    // Nothing is bought from a shop that is closed.
+    if (!shop || !shop->IsOpen()) return;
+    // The goods carried from the shop (a page entry or a hot-sale entry).
     // Gone (the shop closed and opened again while the count was asked): nothing is bought.
     const ShopGoodsEntry* entry = shop->DraggedEntry();
     if (!entry || entry->slot == 0) return;
-    const int32_t price = shop->m_total;
+    // The money test of the Buy button, for the count asked here: its price times that count
+    // (in 64 bits: a large count must not wrap).
+    const int64_t price = int64_t(entry->price) * count;
     if (item_links::HeroMoney() < price && shop->m_shopId != CBuyWnd::kSignShopId && !shop->m_advanced) {
         ShowNotice(LanguageLine(kNoMoneyLine));
         return;

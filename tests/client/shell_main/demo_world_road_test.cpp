@@ -16,6 +16,9 @@ constexpr const char* kHerbCellNearby = "483 222";
 constexpr int kCountLeft = 463, kCountTop = 202, kCountRight = 499, kCountBottom = 238;
 constexpr int kTextLeft = 412, kTextTop = 246, kTextRight = 600, kTextBottom = 284;
 constexpr int kDescriptionPixels = 120;
+// Mira's shop stands at (30, 135): its Herb in the first cell, its Ring in the fifth.
+constexpr const char* kMiraHerb = "59 224";
+constexpr const char* kMiraRing = "211 224";
 
 class DemoWorldRoad : public PlayerRoad {
 protected:
@@ -461,7 +464,12 @@ TEST_F(PlayerRoad, ACrashOfTheDemoClientIsReportedInItsLanguageWithNamedFunction
 // (paid in Cash): a click on an empty bag cell and Enter then buy nothing more, and the balance
 // and the Cash stay as the one buy left them. The hero walks four cells from Mira first: a click
 // on her figure, just after a buy in the mall, asks her ("look") and her talk opens, whose
-// answer opens her shop. The pictures are kept in the build folder's demo_mall/.
+// answer opens her shop. Her shop then sells only when asked and paid: "How many?" for goods
+// dragged onto the bag closes with the shop's X, and Enter after it buys nothing; five Rings
+// leave 450 of the Cash and thirty Herbs (600) are refused with the no-money notice; the X
+// pressed on its rim with a Herb of the bag held closes the shop and puts the Herb back; with
+// the bag window dragged under the shop a plain click on goods asks nothing. The pictures are
+// kept in the build folder's demo_mall/.
 TEST_F(PlayerRoad, TheMallIsPaidInTheGoldAndSilverItsPricesAreShownIn) {
     // Every walk line is answered with the cell it ends on, so that the road can wait for it.
     m_scenario.insert(m_scenario.find("\ndemo ") + 1, "walkanswers\n");
@@ -492,6 +500,29 @@ TEST_F(PlayerRoad, TheMallIsPaidInTheGoldAndSilverItsPricesAreShownIn) {
         const auto bagCellAndEnter = [&](const std::string& item, const char* at) {
             return "p10 move 633 296\np10 click left 633 296\np10 key ENTER\np10 move " + std::string(at) + "\n+0 until " +
                    serverLog + " demo: description of " + item + "\n";
+        };
+        // Goods of Mira's shop (at (30, 135)) dragged onto the bag window (at (450, 130)).
+        const auto dragToBag = [](const char* cell) {
+            return std::string("p5 move ") + cell + "\np5 down left " + cell +
+                   "\np5 move 300 220\np5 move 520 300\np5 up left 520 300\n";
+        };
+        // A count typed into "How many?" (at (309, 245)) in place of its 1, and Enter.
+        const auto typeCount = [](const std::string& count) { return "p5 key BACK\np5 text " + count + "\np5 key ENTER\n"; };
+        // The shop's X (at (223, 151), 16 x 16) pressed at `at`, until the server knows the shop
+        // closed.
+        const auto closeShop = [&](const char* at, const std::string& closed) {
+            return std::string("p5 move ") + at + "\np5 click left " + at + "\n+0 until " + serverLog + " demo: " + closed + "\n";
+        };
+        // Enter, then a line typed into the chat field, until it reached the server.
+        const auto enterThenSay = [&](const std::string& word) {
+            return "p5 key ENTER\np5 move 200 577\np5 click left 200 577\np5 text " + word + "\np5 key ENTER\n+0 until " +
+                   serverLog + " line: say " + word + "\n";
+        };
+        // Mira's talk and shop for the n-th time.
+        const auto openShop = [&](int n) {
+            const std::string time = " (" + std::to_string(n) + ")";
+            return "p5 move 526 110\np5 click left 526 110\n+0 until " + serverLog + " demo: talk of Mira" + time +
+                   "\np30 move 275 407\np5 click left 275 407\n+0 until " + serverLog + " demo: shop of Mira" + time + "\n";
         };
         return LogInFirstTime(serverLog) +
             "p45 key ENTER\n"
@@ -532,15 +563,48 @@ TEST_F(PlayerRoad, TheMallIsPaidInTheGoldAndSilverItsPricesAreShownIn) {
             "p30 move 600 510\n"
             "p10 shot " + picture("mira_rope") + "\n" + bagCellAndEnter("Herb", "481 220") +
             "p30 move 600 510\n"
-            "p10 shot " + picture("mira_bag") + "\n"
+            "p10 shot " + picture("mira_bag") + "\n" +
+            // The Herb dragged onto the bag: "How many?"; the shop's X closes it with the shop,
+            // and Enter then buys nothing (the chat line typed after it has reached the server
+            // once whatever Enter sent has).
+            dragToBag(kMiraHerb) +
+            "p30 move 600 510\n"
+            "p10 shot " + picture("mira_count") + "\n" + closeShop("231 159", "the shop closed") +
+            "p30 move 600 510\n"
+            "p10 shot " + picture("mira_count_closed") + "\n" + enterThenSay("first") + openShop(2) +
+            // Five Rings dragged onto the bag leave 450 of the Cash; thirty Herbs (600) are then
+            // refused with a line, and the Cash stays.
+            dragToBag(kMiraRing) + typeCount("5") + "+0 until " + serverLog + " demo: sold 5 Ring\n"
+            "p30 move 600 510\n"
+            "p10 shot " + picture("mira_rings") + "\n" +
+            dragToBag(kMiraHerb) + typeCount("30") +
+            "p10 move 600 510\n"
+            "p10 shot " + picture("mira_too_dear") + "\n" +
+            // A Herb of the bag held on the pointer, the shop's X pressed on its rim: the shop
+            // closes, the Herb goes back to its cell, no sell count.
+            "p5 move " + kHerbCell + "\np5 click left " + kHerbCell + "\n" + closeShop("223 159", "the shop closed (2)") +
+            "p30 move 600 510\n"
+            "p10 shot " + picture("mira_held_closed") + "\n" + enterThenSay("second") + openShop(3) +
+            // The bag window dragged under the shop's right half, the shop clicked to the front,
+            // a plain click on the Ring: no "How many?", and Enter buys nothing.
+            "p5 move 520 140\np5 down left 520 140\np5 move 400 140\np5 move 240 140\np5 up left 240 140\n"
+            "p5 move 60 180\np5 click left 60 180\n"
+            "p5 move " + kMiraRing + "\np5 click left " + kMiraRing + "\n"
+            "p30 move 600 510\n"
+            "p10 shot " + picture("mira_under") + "\n" + enterThenSay("third") +
             "p10 quit\n";
     }, RecordReceived);
-    // One buy for each OK, none for the bag's click and Enter.
-    EXPECT_EQ(SentLines(log, "buy 2f1#"), std::vector<std::string>{"buy 2f1# 2 1"}) << log;
+    // One buy for each OK and for the Rings' count, none for the bag's click and Enter, for
+    // Enter in a count whose shop had closed, for the Herbs the Cash did not pay, nor for a plain
+    // click on the Ring above the bag; nothing was sold.
+    EXPECT_EQ(SentLines(log, "buy 2f1#"), (std::vector<std::string>{"buy 2f1# 2 1", "buy 2f1# 5 5"})) << log;
+    EXPECT_NE(log.find("demo: sold 5 Ring, money 450"), std::string::npos) << log;
+    EXPECT_EQ(SentLines(log, "sell "), std::vector<std::string>{}) << log;
     EXPECT_EQ(SentLines(log, "buy_adv"), (std::vector<std::string>{"buy_adv -2 2 1", "buy_adv -2 5 1", "buy_adv -2 5 1",
                                                                   "buy_adv -2 5 1", "buy_adv -2 2 1", "buy_adv -2 2 1"}))
         << log;
-    EXPECT_EQ(SentLines(log, "look "), std::vector<std::string>{"look 2f1#"}) << log;
+    // One look for each of the three clicks on Mira's figure.
+    EXPECT_EQ(SentLines(log, "look "), std::vector<std::string>(3, "look 2f1#")) << log;
     const size_t mall = log.find("demo: the mall"), miraShop = log.find("demo: shop of Mira");
     ASSERT_NE(mall, std::string::npos) << log;
     ASSERT_NE(miraShop, std::string::npos) << log;
@@ -574,6 +638,32 @@ TEST_F(PlayerRoad, TheMallIsPaidInTheGoldAndSilverItsPricesAreShownIn) {
     EXPECT_EQ(units(ropeAgain, ropeBag) + hundredths(ropeAgain, ropeBag), 0) << "the balance changed again";
     // The refusal's line in the chat list, above the tab row.
     EXPECT_GT(refused.Light(140, 500, 357, 545), rope.Light(140, 500, 357, 545) + 20);
+
+    const Shot miraCount(picture("mira_count")), countClosed(picture("mira_count_closed")), rings(picture("mira_rings")),
+        tooDear(picture("mira_too_dear")), heldClosed(picture("mira_held_closed")), under(picture("mira_under"));
+    for (const Shot* s : {&miraCount, &countClosed, &rings, &tooDear, &heldClosed, &under}) ASSERT_TRUE(s->Valid());
+    // "How many?" (at (309, 245), 182 x 110, its back the cube colour (0, 1, 1)) shows for the
+    // drag onto the bag, and is gone with the shop, after the X with a Herb held and after a plain
+    // click on goods with the bag behind the shop.
+    const auto countBack = [](const Shot& s) { return s.CountColours({16 + 6 + 1}, 309, 245, 491, 355); };
+    EXPECT_GT(countBack(miraCount), 5000);
+    EXPECT_LT(countBack(countClosed), 100) << "\"How many?\" outlived the shop";
+    EXPECT_LT(countBack(heldClosed), 100) << "the X with a Herb held asked how many";
+    EXPECT_LT(countBack(under), 100) << "a click on goods above the bag asked how many";
+    // Its count stands in a field framed between Min (318 to 363) and Max: the frame from x 367,
+    // the "1" inside it, nothing light in the gap.
+    EXPECT_GT(miraCount.CountColours({imgcodec::kGrey}, 367, 282, 433, 304), 100);
+    EXPECT_EQ(miraCount.Light(364, 284, 369, 302), 0);
+    EXPECT_GT(miraCount.Light(369, 284, 431, 302), 5);
+    // Thirty Herbs beyond the Cash: the no-money notice over the middle of the screen, the Cash
+    // (450) as it was.
+    EXPECT_GT(tooDear.Light(215, 320, 585, 360), rings.Light(215, 320, 585, 360) + 100) << "no word of the missing money";
+    EXPECT_EQ(money(rings, tooDear), 0) << "the Cash changed";
+    // The X with a Herb held: the shop closed (its red X is gone) and the Herb is not on the
+    // pointer, which looks as it did after the shop's first close.
+    EXPECT_GT(miraCount.CountColours({imgcodec::kRed}, 223, 151, 239, 167), 50);
+    EXPECT_EQ(heldClosed.CountColours({imgcodec::kRed}, 223, 151, 239, 167), 0) << "the X did not close the shop";
+    EXPECT_EQ(pointer(heldClosed, countClosed), 0) << "the Herb stayed on the pointer";
 }
 
 // The demo's map 80 as a player walks it: its cell grid reaches past its ground (a diamond of
