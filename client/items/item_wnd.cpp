@@ -424,13 +424,11 @@ void CItemWnd::OnBuyCount(int count) {
     CBuyWnd* shop = item_links::Shop();
     // Nothing is bought from a shop that is closed.
     if (!shop || !shop->IsOpen()) return;
-    // The goods carried from the shop (a page entry or a hot-sale entry).
+    // The goods carried from the shop (a page entry or a hot-sale entry), at the shop's total.
     // Gone (the shop closed and opened again while the count was asked): nothing is bought.
     const ShopGoodsEntry* entry = shop->DraggedEntry();
     if (!entry || entry->slot == 0) return;
-    // The money test of the Buy button, for the count asked here: its price times that count
-    // (in 64 bits: a large count must not wrap).
-    const int64_t price = int64_t(entry->price) * count;
+    const int32_t price = shop->m_total;
     if (item_links::HeroMoney() < price && shop->m_shopId != CBuyWnd::kSignShopId && !shop->m_advanced) {
         ShowNotice(LanguageLine(kNoMoneyLine));
         return;

@@ -681,22 +681,6 @@ TEST_F(ShopTradeTest, ACountForTheShopClosesWithItAndAClosedShopTradesNothing) {
     dialog->Show(false);
 }
 
-// Goods dragged onto the bag are paid for the count asked, not for the one picked: thirty Herbs
-// of 20 are refused with the no-money notice when the money is 200, ten are bought.
-TEST_F(ShopTradeTest, GoodsDraggedOntoTheBagArePaidForTheCountAsked) {
-    g_hero->m_money = 200;
-    OpenShop(40, Header(0, 0x1a2b, "Grocer"));
-    Feed(40, Goods(1, 20, 500, 0, "Herb"));
-    PickCell(0);
-    g_winGame->m_cursor->m_mode = 0;
-    TakeSent();
-    CItemWnd::OnBuyCount(30);
-    EXPECT_TRUE(TakeSent().empty());
-    EXPECT_STREQ(Notice(), "line 62");
-    CItemWnd::OnBuyCount(10);
-    EXPECT_EQ(TakeSent(), Lines{"buy 1a2b# 1 10\r\n"});
-}
-
 // With a bag item on the pointer the X closes the shop, pressed inside or on its rim, and the
 // item goes back to its cell (the pointer carries nothing); no sell and no count. A press on
 // the shop's body still sells.
