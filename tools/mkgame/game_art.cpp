@@ -249,7 +249,14 @@ void Dialogs(ArtWriter& a) {
         a.Still("menu/answer/back.tcb", back);
     }
     a.Use("menu/inputcount.dat");
-    a.Picture("menu/inputcount/back.tcb", 182, 110, Cube(0, 1, 1), "");
+    {
+        // The count's field: the window's edit box (60, 39, 62 x 18) writes the count inside a
+        // dark frame two pixels clear of it, between the Min (9, 37) and Max (128, 37) buttons.
+        IndexedImage back = IndexedImage::LabelledBox(182, 110, Cube(0, 1, 1), kWhite, "");
+        back.FillRect(58, 37, 66, 22, Cube(0, 0, 1));
+        back.Outline(58, 37, 66, 22, kGrey);
+        a.Still("menu/inputcount/back.tcb", back);
+    }
     a.Anim("menu/inputcount/bar.tca", 8, 12, 3, kGold, "");
     a.Use("menu/notice.dat");
     a.Picture("menu/notice/back.tcb", 380, 56, Cube(1, 1, 1), "", kGold);  // two lines of 16-pixel text

@@ -13,8 +13,11 @@
 
 #include "client/shell/language_text.h"
 #include "client/ui/animation.h"
+#include "client/ui/button.h"
 #include "client/ui/dir_animation.h"
+#include "client/ui/edit_box.h"
 #include "client/ui/image_file.h"
+#include "client/ui/input_count_wnd.h"
 #include "client/ui/picture.h"
 #include "platform/engine/bitmap.h"
 #include "platform/engine/canvas.h"
@@ -307,6 +310,41 @@ TEST(MkGame, ButtonStateLettersKeepClearOfTheirCaptions) {
         }
         WFile::CloseDataFile(c.pack);
     }
+}
+
+// "How many?" as the client builds it from the folder: its count's field lies between the Min
+// and Max buttons, clear of both, and the back picture frames it: a rim two pixels out that
+// stands apart from the window's fill, and a dark field inside it.
+TEST(MkGame, TheCountWindowFramesItsFieldClearOfMinAndMax) {
+    test_support::TempDir dir;
+    ASSERT_TRUE(MakeFolderWithoutSamples(dir.Path()));
+    InFolder in(dir.Path());
+    CInputCountWnd window(nullptr, 0, 0, 0, 0);
+    const CEditBox& field = *window.m_edit;
+    const CImageButton &min = *window.m_minButton, &max = *window.m_maxButton;
+    EXPECT_GE(field.m_x, min.m_x + min.m_width);
+    EXPECT_LE(field.m_x + field.m_width, max.m_x);
+    ASSERT_NE(window.m_back, nullptr);
+    WCanvas canvas(window.m_width, window.m_height);
+    canvas.SetPos(0, 0).Draw(window.m_back->m_sprite, kDrawOpaque);
+    const WPixel fill = canvas.GetPixel(window.m_width / 2, 8);
+    const int left = field.m_x - 2, top = field.m_y - 2, right = field.m_x + field.m_width + 1,
+              bottom = field.m_y + field.m_height + 1;
+    int rim = 0, rimPixels = 0, inside = 0, insidePixels = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            const bool onRim = x == left || x == right || y == top || y == bottom;
+            const WPixel p = canvas.GetPixel(x, y);
+            if (onRim) {
+                ++rimPixels;
+                rim += p != fill;
+            } else {
+                ++insidePixels;
+                inside += p != fill && (p >> 11) < 8 && (p >> 5 & 63) < 16;  // dark, not the fill
+            }
+        }
+    EXPECT_EQ(rim, rimPixels);
+    EXPECT_EQ(inside, insidePixels);
 }
 
 // Each cursor animation carries its mode's number in its arrow: a picture of any of its frames
