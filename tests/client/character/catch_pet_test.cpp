@@ -77,7 +77,7 @@ TEST_F(CatchPet, AClickThrowsAndAUsedUpItemGivesWayToTheNextInTheBag) {
     Frames(w, 2);
     Click(w, 50, 80);
     EXPECT_EQ(TakeSent(), Lines{"use 52# for 7001#\r\n"});
-    EXPECT_EQ(w.m_phase, CCatchPetWnd::kThrown);
+    EXPECT_EQ(w.m_phase, 3);
     // A failure answer: the failure animation, then the close.
     Feed(161, {31, 0});
     EXPECT_EQ(w.m_result, 0);
@@ -95,7 +95,7 @@ TEST_F(CatchPet, WithNoCaptureItemLeftTheThrowClosesWithTheNoticeAndSendsNothing
     EXPECT_TRUE(TakeSent().empty());
     EXPECT_FALSE(w.IsOpen());
     ASSERT_FALSE(g_notices.empty());
-    EXPECT_EQ(g_notices.back(), LanguageLine(CCatchPetWnd::kNoItemLine));
+    EXPECT_EQ(g_notices.back(), LanguageLine(72));
     // Without a target nothing is thrown either.
     PutCaptureItem(4, 0x53, 1);
     g_selectedCharacter = nullptr;
