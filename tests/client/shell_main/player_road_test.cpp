@@ -1143,6 +1143,13 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
             "+300 click right 457 519\n" + line("pet 3001# 12") +
             "+300 click left 522 519\n" + line("pf5 580016") +
             "+300 click right 522 519\n" + line("pet 3001# ski 580016") +
+            // Resting on Roar asks for its description; the box then hangs 20 above the bar's
+            // top, at the same place whether the mouse is high or low in the cell.
+            "+300 move 522 506\n" + line("desc pf 580016") +
+            "+300 move 523 507\n"
+            "+800 shot " + picture(6) + "\n"
+            "+300 move 523 531\n"
+            "+800 shot " + picture(7) + "\n"
             "+300 move 400 300\n"
             "p9 shot " + picture(5) + "\n"
             "+200 key PRINTSCREEN\n"
@@ -1213,7 +1220,7 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
                              "line: org appoint 2007.2\n", "line: org banish 2007\n", "line: friend + 2007\n",
                              "line: org joinlist\n", "line: org note\n", "line: leave_tribe\n", "line: org stutus\n",
                              "line: pet 3001# 12 5\n", "line: pet 3001# 12\n", "line: pf5 580016\n",
-                             "line: pet 3001# ski 580016\n"}) {
+                             "line: pet 3001# ski 580016\n", "line: desc pf 580016\n"}) {
         const size_t found = seen.find(sent);
         EXPECT_NE(found, std::string::npos) << sent << seen;
         EXPECT_EQ(seen.find(sent, found + 1), std::string::npos) << sent;
@@ -1236,6 +1243,12 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
             red += r > 100 && r > 2 * g && r > 2 * b;   // small glyphs blend with what lies behind
         }
     EXPECT_GT(red, 3);
+    // Roar's description over the bar (at 404, 502): the box's top 20 above the bar, its text
+    // light there, and the same picture above the bar for a mouse high or low in the cell.
+    const Shot high(picture(6)), low(picture(7));
+    ASSERT_TRUE(high.Valid() && low.Valid());
+    EXPECT_GT(high.Light(404, 482, 728, 502), 10);
+    EXPECT_EQ(high.Changed(low, 380, 400, 760, 502), 0);
 
     // The organisation page's sub-pages (window points).
     const Screenshot members{ReadText(names[3])}, joins{ReadText(names[4])}, note{ReadText(names[5])};
