@@ -1758,7 +1758,8 @@ namespace {
 // at 202, 192) lists the two channels; Draw sends nothing without a selection or past the list,
 // and draws from the second channel. The vote window (at 0, 0) ranks its three candidates, asks
 // for the clicked one's text and votes. The dice window (200 x 80 at 300, 260) fills its bar
-// with the program's clock, asks for the item's description once, bets and closes; the second
+// with the program's clock, asks for the item's description once, shows it in the hover box
+// under the icon once it is in, bets and closes; the second
 // offer closes itself when its ten seconds are over. The PNG shots are kept in the build folder
 // (events_*.png) to look at.
 TEST_F(PlayerRoad, TheGourdChannelsTheVoteAndTheDiceWindowsTakeThePlayersClicks) {
@@ -1788,18 +1789,23 @@ TEST_F(PlayerRoad, TheGourdChannelsTheVoteAndTheDiceWindowsTakeThePlayersClicks)
             "p1 clock 5000\n"
             "p1 move 700 101\np1 shot " TOVARIN_BUILD_DIR "/events_dice_half.png\np1 key PRINTSCREEN\n"
             "p1 move 320 280\n" + answered("desc ? 5a1#", 4) +
+            // Once the description is in and the mouse rested a quarter of a second on the icon,
+            // the hover box shows it under the icon.
+            UntilReceived("49 a1050000 412072696e6720666f7220746865206c6f6e67206e696768742e00") +
             "p2 move 321 280\n"
+            "+0 clock 250\n"
+            "p3 shot " TOVARIN_BUILD_DIR "/events_dice_desc.png\np1 key PRINTSCREEN\n"
             "p2 click left 458 319\n" + answered("team bet 5a1#", 5) +
             "+800 clock 11000\n"
             "+500 move 700 100\n" + shot("dice_over") +
             "+300 quit\n";
-    });
+    }, [](const std::string& game) { RecordReceived(game); });
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     EXPECT_EQ(LinesAfterEntering(seen), (std::vector<std::string>{"hulu 4 2", "hulu 8", "talk 7b# info.1.12",
                                                                   "talk 7b# vote.12", "desc ? 5a1#", "team bet 5a1#"}))
         << seen;
     const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 5u) << seen;
+    ASSERT_EQ(names.size(), 6u) << seen;
     std::vector<Screenshot> shots;
     for (const std::string& name : names) shots.push_back(Screenshot{ReadText(name)});
     for (const Screenshot& s : shots) ASSERT_TRUE(s.Valid());
@@ -1817,9 +1823,12 @@ TEST_F(PlayerRoad, TheGourdChannelsTheVoteAndTheDiceWindowsTakeThePlayersClicks)
     // The bar: a second's worth at the first shot, five more seconds' worth (52 steps) later.
     EXPECT_LT(shots[2].CountIn(316, 316, 430, 320, green), 100);
     EXPECT_GT(shots[3].CountIn(316, 316, 430, 320, green), shots[2].CountIn(316, 316, 430, 320, green) + 150);
+    // The description in white on the hover box's line under the icon, centred on the icon's
+    // middle (x 327): its left part lies over the ground left of the window.
+    EXPECT_GT(shots[4].BrightIn(256, 294, 298, 312), shots[3].BrightIn(256, 294, 298, 312) + 40);
     // The second offer ran out: the window (its gold bottom edge at y 338) is gone.
     EXPECT_GT(shots[2].BrightIn(300, 338, 500, 340), 100);
-    EXPECT_EQ(shots[4].BrightIn(300, 338, 500, 340), 0);
+    EXPECT_EQ(shots[5].BrightIn(300, 338, 500, 340), 0);
 }
 
 }  // namespace
@@ -2796,6 +2805,10 @@ TEST_F(PlayerRoad, TheLifeSkillWindowsChooseMakeAndCompoundWithThePlayersClicks)
     EXPECT_GT(medicine.CountIn(288, 288, 312, 312, navy), 200);
     EXPECT_GT(medicine.CountIn(288, 210, 312, 234, green), 200);
     EXPECT_GT(medicine.CountIn(334, 410, 420, 426, red), 10);
+    // The chance line at (330, 435): "100%" with five tools in and for the medicine that lacks
+    // nothing, "5%" with the one tool left after Cancel; only the longer line reaches x 378.
+    for (const Screenshot* full : {&tools, &medicine}) EXPECT_GT(full->BrightIn(378, 432, 394, 450), 15);
+    EXPECT_EQ(shortOf.BrightIn(378, 432, 394, 450), 0);
     // The working material's chance "30%", and the placed Blade drawn faded in the bag.
     EXPECT_GT(working.BrightIn(428, 295, 462, 312), 10);
     EXPECT_TRUE(working.DiffersIn(medicine, 654, 240, 690, 276));
@@ -3404,7 +3417,7 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // missing description of Slash. E opens the bag; resting on the Herb asks for its description,
 // again only after ten seconds; carried to another cell it moves there, a right click uses it
 // (a second at once does not); the Herb stack carried onto the scene asks how many to drop: the
-// count typed into the count window is the count dropped. In the skill window a digit over a
+// count window's cancel drops nothing, and the count typed into it is the count dropped. In the skill window a digit over a
 // skill puts it on that hot key of the current page, over an empty cell takes the key's skill
 // off, and the digit does not use that hot key as well (over the scene it does: Slash is cast);
 // a hot key moved to an empty one is sent as taken off the one and put on the other. On the life page a right click uses a life skill
@@ -3514,8 +3527,13 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
             // A right click uses it; a second one at once does not.
             "+300 click right 482 220\n" + until("use 500#") +
             "+100 click right 482 220\n"
+            // Dropped on the scene, the Herb stack opens the count window at 1: its cancel drops
+            // nothing; carried again, the count typed is the count dropped.
             "+500 click left 482 220\n"       // the bag's cell 0: the Herb stack
-            "+300 click left 300 400\n"       // dropped on the scene: the count window at 1
+            "+300 click left 300 400\n"       // the count window, centred at (309, 245)
+            "+300 click left 446 337\n"       // its cancel
+            "+300 click left 482 220\n"
+            "+300 click left 300 400\n"
             "+500 key BACK\n"
             "+200 text 7\n"
             "+200 key ENTER\n" + until("drop 500#7") +

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -306,6 +307,43 @@ TEST(MkGame, ButtonStateLettersKeepClearOfTheirCaptions) {
         }
         WFile::CloseDataFile(c.pack);
     }
+}
+
+// Each cursor animation carries its mode's number in its arrow: a picture of any of its frames
+// drawn at a point reads back as the mode there; the plain arrow (mode 0) draws nothing beside
+// the arrow, whose rows widen by one pixel every second row from the point down.
+TEST(MkGame, CursorsCarryTheirModeInTheArrowAlone) {
+    test_support::TempDir dir;
+    ASSERT_TRUE(MakeFolderWithoutSamples(dir.Path()));
+    InFolder in(dir.Path());
+    ASSERT_EQ(WFile::OpenDataFile("cursor.dat"), 0);
+    constexpr int kX = 10, kY = 10;
+    for (int mode = 0; mode < 80; ++mode) {
+        char path[32];
+        std::snprintf(path, sizeof path, "cursor/%02d.tca", mode);
+        CAnimation a;
+        ASSERT_EQ(a.LoadTca(path, 0, 0), 0) << path;
+        for (int k = 0; k < a.m_frameCount; ++k) {
+            SCOPED_TRACE(std::string(path) + " frame " + std::to_string(k));
+            WCanvas canvas(60, 50);
+            canvas.SetPos(kX, kY).Draw(a.m_frames[k], kDrawOpaque);
+            auto rgb = [&](int x, int y) {
+                const WPixel p = canvas.GetPixel(x, y);
+                return uint32_t(p >> 11 << 3) << 16 | uint32_t((p >> 5 & 63) << 2) << 8 | uint32_t((p & 31) << 3);
+            };
+            EXPECT_EQ(mkgame::CursorModeInShot(rgb, kX, kY), mode);
+            if (mode != 0) continue;
+            int beside = 0;
+            for (int y = 0; y < canvas.GetH(); ++y)
+                for (int x = 0; x < canvas.GetW(); ++x) {
+                    const int dx = x - kX, dy = y - kY;
+                    const bool arrow = dy >= 0 && dy < 14 && dx >= 0 && dx <= dy / 2 + 1;
+                    beside += !arrow && canvas.GetCover(x, y) != 0;
+                }
+            EXPECT_EQ(beside, 0);
+        }
+    }
+    WFile::CloseDataFile("cursor.dat");
 }
 
 // The demo's player folder: it starts through the launcher, whose patch server (the folder's
