@@ -47,6 +47,8 @@ TEST_F(CatchPet, WithoutAClickTheThrowComesAfterTwoRoundsAndTheWindowClosesThree
     PutCaptureItem(3, 0x51, 2);
     CCatchPetWnd& w = Use(0x51);
     ASSERT_TRUE(w.IsOpen());
+    ASSERT_GT(g_winGame->m_openWindowCount, 0);
+    EXPECT_EQ(g_winGame->m_openWindows[0], &w);
     EXPECT_EQ(w.m_x, (800 - w.m_width) / 2);
     EXPECT_GT(w.m_width, 0);
     Frames(w, 23);
@@ -68,6 +70,8 @@ TEST_F(CatchPet, WithoutAClickTheThrowComesAfterTwoRoundsAndTheWindowClosesThree
     m_clock->Advance(1);
     Frames(w, 1);
     EXPECT_FALSE(w.IsOpen());
+    // Closed, it leaves the open-window stack: the window behind it is the front one again.
+    for (int i = 0; i < g_winGame->m_openWindowCount; ++i) EXPECT_NE(g_winGame->m_openWindows[i], &w) << i;
 }
 
 TEST_F(CatchPet, AClickThrowsAndAUsedUpItemGivesWayToTheNextInTheBag) {
