@@ -65,10 +65,15 @@ TEST_F(PlayerRoad, TypesTheLoginCreatesACharacterAndEntersTheGame) {
 }
 
 // On the server list a player scrolls the groups with the wheel (after picking the list), and a
-// hovered button returns to normal when the pointer leaves it. PrintScreen takes the pictures.
+// hovered button returns to normal when the pointer leaves it. Before, the first group's list
+// (two servers) was scrolled to its end by its bar and its second server chosen; then the second
+// group (one server) shows its server, and Enter takes nothing and the page stays. PrintScreen
+// takes the pictures.
 TEST_F(PlayerRoad, TheWheelScrollsTheGroupsAndAHoveredButtonReturnsToNormal) {
     std::string script =
         "500 move 400 300\n"
+        "+300 click left 400 202\n"
+        "+300 click left 656 440\n"
         "+300 click left 200 200\n"
         "+700 key PRINTSCREEN\n";
     for (int i = 0; i < 8; ++i) script += "+100 wheel 1 200 300\n";
@@ -78,12 +83,20 @@ TEST_F(PlayerRoad, TheWheelScrollsTheGroupsAndAHoveredButtonReturnsToNormal) {
         "+700 key PRINTSCREEN\n"
         "+200 move 500 100\n"
         "+700 key PRINTSCREEN\n"
+        "p6 key ENTER\n"
+        "p9 key PRINTSCREEN\n"
         "+300 quit\n";
     EXPECT_EQ(RunClient(9, script), 0);
     const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 4u);
-    Screenshot before{ReadText(names[0])}, scrolled{ReadText(names[1])}, hovered{ReadText(names[2])}, left{ReadText(names[3])};
-    for (const Screenshot* s : {&before, &scrolled, &hovered, &left}) ASSERT_TRUE(s->Valid());
+    ASSERT_EQ(names.size(), 5u);
+    Screenshot before{ReadText(names[0])}, scrolled{ReadText(names[1])}, hovered{ReadText(names[2])}, left{ReadText(names[3])},
+        entered{ReadText(names[4])};
+    for (const Screenshot* s : {&before, &scrolled, &hovered, &left, &entered}) ASSERT_TRUE(s->Valid());
+    // The second group's server stands in the list's first row.
+    EXPECT_GT(before.BrightIn(357, 177, 450, 193), 20);
+    // Enter left the server list as it was: the group names and the server names (no login page).
+    EXPECT_FALSE(left.DiffersIn(entered, 135, 175, 245, 450));
+    EXPECT_FALSE(left.DiffersIn(entered, 355, 175, 505, 450));
     // The group names (left of the pointer and of the latency column) moved.
     EXPECT_TRUE(before.DiffersIn(scrolled, 135, 175, 195, 450));
     // The Enter button's left part (the pointer is drawn right of and below its point) is lit
@@ -2913,8 +2926,15 @@ TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSa
                        "+100 move 60 " + y + "\n+100 click left 60 " + y + "\n"
                        "+100 key ENTER\n+100 text road\n+100 key ENTER\n" +
                        UntilAnswered(serverLog, std::string(kChannelRoad[i].verb) + " road", i + 1) +
-                       UntilReceived(std::string("67 ") + kChannelRoad[i].answer);
+                       UntilReceived(std::string("67 ") + kChannelRoad[i].answer) +
+                       "+100 move 600 120\n" + shot("all" + std::to_string(i) + ".png");
     }
+    channelRoad += "+100 key ENTER\n+100 text tonic\n+100 key ENTER\n" + UntilAnswered(serverLog, "say tonic", 7) +
+                   UntilReceived("67 06 65000000 546f6e6963206973206120626974746572206472696e6b20746861742077616b657300") +
+                   "+100 move 600 120\n" + shot("bubble.png") +
+                   "+100 key ENTER\n+100 text near\n+100 key ENTER\n" + UntilAnswered(serverLog, "say near", 8) +
+                   UntilReceived("105 00 10270000 3200 3100 03 80 01 e9030000 0000 3c 0000000000 00000000 49766f00") +
+                   shot("bubble_near.png");
     for (int tab = 1; tab < 7; ++tab) {
         const std::string x = std::to_string(74 + 40 * tab);
         channelRoad += "+100 move " + x + " 554\n+100 click left " + x + " 554\n"
@@ -2997,6 +3017,12 @@ TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSa
         int holder = 0;
         for (int tab = 1; tab < 7; ++tab)
             if (chat[size_t(tab)].Width() > 0 && std::abs(chat[size_t(tab)].Width() - WordWidth(c.line, lineFont)) <= 2) holder = tab;
+        // Every answer shows at once as the bottom line of the All tab, below the two lines of
+        // two rows that the chat codes 12 and 16 make: Local's line has only that list.
+        const Shot all(picture("all" + std::to_string(i) + ".png"));
+        ASSERT_TRUE(all.Valid()) << i;
+        EXPECT_NEAR(InkIn(all, 40, 522, 320, 22, whiteInk).Width(), WordWidth(c.line, lineFont), 2)
+            << c.name << "'s line is not the newest of the All tab";
         if (std::string(c.name) == "Local") {
             EXPECT_EQ(holder, 0) << "Local's line under a tab of its own";
             continue;
@@ -3005,6 +3031,30 @@ TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSa
         EXPECT_LE(chat[size_t(holder)].Height(), 16) << "tab " << holder << " holds more than one line";
         EXPECT_EQ(ReadsAs(tabs[size_t(holder)], tabFont, kShownChannelNames), c.name) << "tab " << holder;
     }
+
+    // The hero's speech bubble (white text in 16-pixel lines from 139 pixels over the hero's
+    // anchor at (430, 302), centred on it): each of its two lines starts with a word and is the
+    // width that word and the rest of the line take in the bubble's font. Ivo, standing in front
+    // of the hero with his strip across the first line, lies behind the text: every pixel that
+    // the text covers whole stays white.
+    const Shot bubble(picture("bubble.png")), near(picture("bubble_near.png"));
+    ASSERT_TRUE(bubble.Valid() && near.Valid());
+    const WordFont bubbleFont{14, 7, FW_NORMAL};
+    const InkBox first = InkIn(bubble, 340, 163, 180, 16, whiteInk), second = InkIn(bubble, 340, 179, 180, 16, whiteInk);
+    EXPECT_NEAR(first.Width(), WordWidth("Tonic is a bitter drink", bubbleFont), 2) << "the bubble's first line";
+    EXPECT_NEAR(second.Width(), WordWidth("that wakes", bubbleFont), 2) << "the bubble's second line";
+    EXPECT_NEAR(second.left, first.left, 1) << "the lines start where the bubble does";
+    const auto whole = [](uint32_t p) { return (p & 0xF0F0F0) == 0xF0F0F0; };
+    int covered = 0, text = 0;
+    for (int y = 163; y < 195; ++y)
+        for (int x = 340; x < 520; ++x)
+            if (whole(bubble.Pixel(x, y))) {
+                ++text;
+                covered += !whole(near.Pixel(x, y));
+            }
+    EXPECT_GT(text, 100);
+    EXPECT_EQ(covered, 0) << "of the bubble's " << text << " text pixels";
+    EXPECT_GT(near.CountColours({16 + 36 * 1 + 6 * 2 + 3}, 394, 163, 466, 179), 200) << "Ivo's strip is not where the bubble is";
 }
 
 // The status panels in the real program (tools/testserver/scenarios/status_panels.scenario), with
