@@ -245,9 +245,13 @@ void CWinGame::DrawHoverBoxStep(WCanvas& canvas) {
 }
 
 void CWinGame::DrawOpenWindows(WCanvas& canvas) {
-    const int count = m_openWindowCount < kOpenWindows ? m_openWindowCount : kOpenWindows;
+    // Drawn from a copy: a window that closes itself while it draws leaves the stack, and the
+    // one behind it moves up into its place.
+    CWidget* windows[kOpenWindows] = {};
+    const int count = m_openWindowCount < kOpenWindows ? (m_openWindowCount > 0 ? m_openWindowCount : 0) : kOpenWindows;
+    for (int i = 0; i < count; ++i) windows[i] = m_openWindows[i];
     for (int i = 0; i < count; ++i) {
-        CWidget* w = m_openWindows[i];
+        CWidget* w = windows[i];
         if (!w || !w->IsOpen() || w == static_cast<CWidget*>(m_petCmdWnd) || w == static_cast<CWidget*>(m_progressWnd))
             continue;
         if (m_redrawAll || m_dirty == 1 || (w == static_cast<CWidget*>(m_friendWnd) && (m_menuSlideOut || m_menuSlideIn)))

@@ -1124,7 +1124,8 @@ TEST_F(PlayerRoad, TheSocialPanelShowsFriendsMasterAndFindWindows) {
 // freed through the question, renamed, and fed the Meat of bag slot 0 carried onto its figure
 // (a right click on the Rope beside it, no pet item, uses nothing there) (the Shift click on Fern's row puts her link into the chat line, which is not drawn or sent
 // yet); the quality window (at (100, 100)) asks for
-// Bite's description once. Pictures: build/<preset>/pets_<N>.png.
+// Bite's description once. First a Net is thrown at a Wolf through the capture window.
+// Pictures: build/<preset>/pets_<N>.png.
 TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
     std::string scenario = Scenario("pets.scenario");
     const std::string include = "include demo.txt";
@@ -1150,12 +1151,32 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
             "p46 click left 330 362\n"
             "+300 key ENTER\n"
             "+0 until " + serverLog + " demo: entered the game as Ardent\n"
+            // Tab picks the Wolf two cells left of the hero; the Net, used on it from the bag (450,
+            // 130) by a right click, opens the capture window in the middle (300, 220), which throws
+            // by itself after two rounds of its bar, shows the server's answer and goes three
+            // seconds after it. Esc closes the bag, a second Esc drops the Wolf.
+            "p46 move 300 400\n"
+            "+200 key TAB\n"
+            "+300 click left 778 289\n"
+            "+500 click right 559 220\n"
+            "+300 move 400 580\n" + line("use 79# for 7a2b#") + UntilAnswered(serverLog, "use 79# for 7a2b#", 1) +
+            "p15 shot " + picture(8) + "\n"
+            "+3500 move 401 580\n"
+            "p15 shot " + picture(9) + "\n"
+            "+300 key ESCAPE\n"
             // The pet command bar (x 404, y 502 above the raised HUD): F2 follows, a right click on follow only sends the
             // code, Roar's slot uses it at once and a right click asks for its automatic use.
             "p46 key F2\n" + line("pet 3001# 12 5") +
             "+300 click right 457 519\n" + line("pet 3001# 12") +
             "+300 click left 522 519\n" + line("pf5 580016") +
             "+300 click right 522 519\n" + line("pet 3001# ski 580016") +
+            // Resting on Roar asks for its description; the box then hangs 20 above the bar's
+            // top, at the same place whether the mouse is high or low in the cell.
+            "+300 move 522 506\n" + line("desc pf 580016") +
+            "+300 move 523 507\n"
+            "+800 shot " + picture(6) + "\n"
+            "+300 move 523 531\n"
+            "+800 shot " + picture(7) + "\n"
             "+300 move 400 300\n"
             "p9 shot " + picture(5) + "\n"
             "+200 key PRINTSCREEN\n"
@@ -1226,7 +1247,7 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
                              "line: org appoint 2007.2\n", "line: org banish 2007\n", "line: friend + 2007\n",
                              "line: org joinlist\n", "line: org note\n", "line: leave_tribe\n", "line: org stutus\n",
                              "line: pet 3001# 12 5\n", "line: pet 3001# 12\n", "line: pf5 580016\n",
-                             "line: pet 3001# ski 580016\n"}) {
+                             "line: pet 3001# ski 580016\n", "line: desc pf 580016\n", "line: use 79# for 7a2b#\n"}) {
         const size_t found = seen.find(sent);
         EXPECT_NE(found, std::string::npos) << sent << seen;
         EXPECT_EQ(seen.find(sent, found + 1), std::string::npos) << sent;
@@ -1249,6 +1270,37 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
             red += r > 100 && r > 2 * g && r > 2 * b;   // small glyphs blend with what lies behind
         }
     EXPECT_GT(red, 3);
+    // Roar's description over the bar (at 404, 502): the box's top 20 above the bar, its text
+    // light there, and the same picture above the bar for a mouse high or low in the cell.
+    const Shot high(picture(6)), low(picture(7));
+    ASSERT_TRUE(high.Valid() && low.Valid());
+    EXPECT_GT(high.Light(404, 482, 728, 502), 10);
+    EXPECT_EQ(high.Changed(low, 380, 400, 760, 502), 0);
+
+    // The capture window after the throw: the success animation at (34, 65) over the fourth
+    // back, whose bar shows no lit square and whose capture area is outlined in grey, not yellow;
+    // three seconds after the answer the window is gone.
+    const Shot thrown(picture(8)), gone(picture(9));
+    ASSERT_TRUE(thrown.Valid() && gone.Valid());
+    auto count = [](const Shot& s, int l, int t, int r, int b, auto test) {
+        int n = 0;
+        for (int y = t; y < b; ++y)
+            for (int x = l; x < r; ++x) {
+                const uint32_t p = s.Pixel(x, y);
+                n += test(int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF), p);
+            }
+        return n;
+    };
+    auto success = [](int r, int g, int b, uint32_t) { return r < 0x40 && g > 0xA0 && b < 0x40; };
+    auto lit = [](int r, int g, int b, uint32_t) { return r > 0xD0 && g > 0xD0 && b < 0x40; };
+    const uint32_t ground = thrown.Pixel(305, 240);
+    auto back = [ground](int, int, int, uint32_t p) { return p == ground; };
+    EXPECT_GT(count(thrown, 334, 285, 394, 325, success), 1000);
+    EXPECT_EQ(count(thrown, 410, 290, 494, 310, lit), 0);
+    EXPECT_EQ(count(thrown, 319, 269, 399, 270, lit), 0);
+    EXPECT_GT(count(thrown, 300, 220, 450, 380, back), 5000);
+    EXPECT_EQ(count(gone, 300, 220, 450, 380, success), 0);
+    EXPECT_LT(count(gone, 300, 220, 450, 380, back), 100);
 
     // The organisation page's sub-pages (window points).
     const Screenshot members{ReadText(names[3])}, joins{ReadText(names[4])}, note{ReadText(names[5])};
