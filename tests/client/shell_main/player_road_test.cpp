@@ -1347,6 +1347,9 @@ TEST_F(PlayerRoad, MessagesShowInTheNoticeBoxTheBannerAndTheOnlineMessageWindow)
     // player's message in the notice box differs from the system message.
     EXPECT_GT(shots[0].BrightIn(405, 438, 800, 482), 100);
     EXPECT_GT(shots[0].BrightIn(380, 484, 760, 540), 100);
+    // The system message's three lines end "to level 3..": cut after the third line feed, the
+    // "3" (x 455 to 462 of the third line) stays before the dots.
+    EXPECT_GT(shots[0].BrightIn(455, 528, 463, 534), 4);
     EXPECT_GT(shots[1].BrightIn(380, 484, 760, 560), 100);
     EXPECT_TRUE(shots[1].DiffersIn(shots[0], 380, 484, 760, 560));
     // The New Year look (570 x 360 at 115, 120) with the message's lines; gone after Enter.
