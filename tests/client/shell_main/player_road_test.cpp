@@ -2132,7 +2132,7 @@ TEST_F(PlayerRoad, TheOrganisationRanksRollAndStateWindowsTakeThePlayersClicks) 
         "talk 7d# upgrade"};
     EXPECT_EQ(LinesAfterEntering(seen), expected) << seen;
     const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 9u) << seen;
+    ASSERT_EQ(names.size(), 8u) << seen;
     const Screenshot info{ReadText(names[1])}, state{ReadText(names[6])}, closed{ReadText(names[7])};
     ASSERT_TRUE(info.Valid() && state.Valid() && closed.Valid());
     // The info window (at 300, 100) shows Foxes once: two cyan rows from y 190, no third.
