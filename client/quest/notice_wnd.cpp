@@ -84,17 +84,14 @@ void CNoticeWnd::SetContent(const char*, int32_t, const char* text) {
 
 void CNoticeWnd::Layout() {
     int i = 0, column = 0, widest = 0, breaks = 0;
-    bool brokeAtLf = false;
     while (breaks < kMaxLines && m_text[i] && i < kLayoutBytes) {
         if (m_text[i] == '\n') {
             if (column > widest) widest = column;
             ++breaks;
-            brokeAtLf = true;
             column = 1;  // the line feed is the first column of the next line
             ++i;
             continue;
         }
-        brokeAtLf = false;
         const bool wide = IsLeadByte(m_text[i]) && m_text[i + 1];
         column += wide ? 2 : 1;
         i += wide ? 2 : 1;
@@ -110,9 +107,9 @@ void CNoticeWnd::Layout() {
     if (i >= kLayoutBytes && m_text[i]) {
         CutWithDots(m_text, kLayoutBytes);
     } else if (breaks >= kMaxLines && m_text[i]) {
-        // Three lines are full: the rest goes, and the third line ends in dots (a line feed
-        // that ended it is not kept).
-        CutWithDots(m_text, brokeAtLf ? i - 1 : i);
+        // Three lines are full: the rest goes, cut where the walk stopped (after the line feed
+        // that ended the third line, when one did), and the end is marked with dots.
+        CutWithDots(m_text, i);
     }
     if (m_closeButton) m_closeButton->SetPosition(kPieceStep * m_columns + 39, kCloseY);
 }

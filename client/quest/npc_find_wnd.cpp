@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "client/game/map_walk.h"
 #include "client/game/win_game.h"
 #include "client/ui/button.h"
 #include "client/ui/dialog_services.h"
@@ -15,7 +16,6 @@
 #include "client/ui/text_ring.h"
 #include "client/ui/ui_services.h"
 #include "platform/engine/canvas.h"
-#include "client/map/world_map_wnd.h"
 
 CNpcFindWnd* CNpcFindWnd::s_window = nullptr;
 
@@ -92,7 +92,6 @@ CNpcFindWnd::CNpcFindWnd(void*, int, int, int, int) {
     m_closeButton = AddButton(145, 16, "menu/share/close.tca", nullptr, &OnCloseClick, DialogLanguageLine(kLineClose));
     m_searchBox = new CEditBox(this, kBoxX, kBoxY, kBoxW, kBoxH, 0);
     m_searchBox->m_textColour = kWhite;
-    m_searchBox->m_onEnter = &OnSearchEnter;
     m_searchButton = AddButton(70, 94, "menu/share/newbutton.tca", DialogLanguageLine(kLineSearch), &OnSearchClick);
     m_npcTree = std::make_unique<CFindTree>("Find/npc.dat", &m_foldIcons, &m_selPicture);
     m_portalTree = std::make_unique<CFindTree>("Find/map.dat", &m_foldIcons, &m_selPicture);
@@ -161,22 +160,12 @@ void CNpcFindWnd::FindEntries(const char* pattern) {
     m_dirty = 1;
 }
 
-void CNpcFindWnd::Walk(int map, int x, int y) {
-    if (!g_winGame) return;
-    if (!g_winGame->m_worldMapWnd) g_winGame->m_worldMapWnd = new CWorldMapWnd();
-    g_winGame->m_worldMapWnd->GoToMapPos(map, x, y);
-}
-
 void CNpcFindWnd::OnCloseClick() {
     if (s_window) s_window->Show(false);
 }
 
 void CNpcFindWnd::OnSearchClick() {
     if (s_window) s_window->FindEntries(s_window->m_searchBox->m_text);
-}
-
-void CNpcFindWnd::OnSearchEnter(const char* line) {
-    if (s_window) s_window->FindEntries(line);
 }
 
 void CNpcFindWnd::Draw(WCanvas& canvas) {
@@ -213,7 +202,7 @@ bool CNpcFindWnd::ClickTree(CFindTree& tree, CScrollBar& bar, int px, int py) {
         bar.SetCount(tree.ScrollCount());
         bar.SetPosition(before + 1);
     }
-    if (node && node->HasPosition()) Walk(node->map, node->x, node->y);
+    if (node && node->HasPosition()) StartMapWalk(node->map, node->x, node->y);
     return true;
 }
 
@@ -256,7 +245,8 @@ int CNpcFindWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         }
         if (m_hitList->ClickRow(wParam, lParam)) {
             const int row = m_hitList->GetSelected();
-            if (row >= 0 && row < kHits && m_hits[row].map > 0) Walk(m_hits[row].map, m_hits[row].x, m_hits[row].y);
+            if (row >= 0 && row < kHits && m_hits[row].map > 0)
+                StartMapWalk(m_hits[row].map, m_hits[row].x, m_hits[row].y);
             m_dirty = 1;
             return 1;
         }

@@ -73,8 +73,6 @@ private:
     // Hovering an outline: the row under the mouse marked, the cursor's link mode over an
     // entry with a position. True when the point lies on the tree.
     bool HoverTree(CFindTree& tree, int px, int py);
-    static void Walk(int map, int x, int y);
     static void OnCloseClick();
     static void OnSearchClick();
-    static void OnSearchEnter(const char* line);
 };

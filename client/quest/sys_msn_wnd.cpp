@@ -82,7 +82,6 @@ int CSysMsnWnd::Reset(int) {
         m_scrollBars[k]->SetPosition(0);
     }
     m_page = 0;
-    m_newestPage = 0;
     return 1;
 }
 
@@ -101,7 +100,6 @@ void CSysMsnWnd::FileLine(int page, const char* text) {
     // The page's bar covers every line the page holds, wherever the line came from.
     m_scrollBars[page]->SetCount(view->GetLineCount());
     m_scrollBars[page]->SetPosition(view->GetViewLine());
-    m_newestPage = page;
     m_dirty = 1;
 }
 
@@ -126,7 +124,7 @@ void CSysMsnWnd::Toggle(uint8_t* waiting) {
         return;
     }
     if (waiting && *waiting) {
-        m_page = m_newestPage;
+        m_page = kSystemPage;
         *waiting = 0;
     }
     Show(true);

@@ -14,6 +14,8 @@ class CTextBox;
 class CSysMsnWnd : public CGameWindow {
 public:
     static constexpr int kPages = 9;
+    // The page of the messages of type 0, the system's own.
+    static constexpr int kSystemPage = 1;
     // Announcements this long or longer are dropped.
     static constexpr int kLineLimit = 1600;
     static constexpr int kViewX = 28, kViewY = 80, kViewW = 370, kViewH = 244;
@@ -42,7 +44,7 @@ public:
 
     // The toggle of the game screen and of the chat side panel: closes the window when it is
     // open, else opens it; while `*waiting` (the game screen's new-system-message byte) is set
-    // it opens on the page the newest line went to and clears the byte.
+    // it opens on the system messages' page, where the waiting message went, and clears the byte.
     void Toggle(uint8_t* waiting);
 
     CImageButton* m_closeButton = nullptr;
@@ -50,7 +52,6 @@ public:
     CScrollBar* m_scrollBars[kPages] = {};
     CPicture m_backs[kPages];
     int m_page = 0;
-    int m_newestPage = 0;  // the page the last line went to
 
 private:
     void FileLine(int page, const char* text);

@@ -256,7 +256,13 @@ int CTaskLogWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         else if (x > 272 && x <= 346) Sort(kSortPlace);
         else if (x > 420 && x < 495) Sort(kSortKind);
     }
-    if (const TaskRecord* task = LinkAt(x, y)) WalkToMapPosition(task->mapId, task->x, task->y);
+    if (x > kLinkLeft && x < kLinkRight && y > kLinkTop && y < kLinkBottom) {
+        // The place column: a listed task with a map walks there; an empty row or a task
+        // without a map takes the press no further (the window is not dragged from there).
+        const TaskRecord* task = LinkAt(x, y);
+        if (!task) return 0;
+        StartMapWalk(task->mapId, task->x, task->y);
+    }
     BeginDrag();
     return 1;
 }

@@ -183,7 +183,7 @@ TEST_F(Mail, PrivateMessagesMarkAMinimisedChatWindowOrBuildASystemLine) {
     ASSERT_FALSE(filed.empty());
     EXPECT_EQ(filed[0].substr(0, 22), line.substr(0, 22));
     EXPECT_EQ(g_winGame->m_noticeWnd->m_text, line);
-    EXPECT_EQ(g_winGame->m_sysMsnWnd->m_newestPage, 1);
+    EXPECT_EQ(g_winGame->m_noticeFlag, 1);
 }
 
 TEST_F(InlineHandlers, BagCountsUpdateTheTotalsOfItemsOfTheSameName) {

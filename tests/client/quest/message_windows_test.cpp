@@ -137,7 +137,8 @@ TEST_F(MessageWindows, TheNoticeLaysOutUpToThreeLinesOf42ColumnsAndCutsWithDots)
         // 150 characters on one line: lines of 42, 42 and 12 columns, the third ending in dots.
         {std::string(150, 'a'), std::string(94, 'a') + "..", 2, 42},
         {"ab\ncd", "ab\ncd", 1, 3},
-        {"one\ntwo\nthree\nfour", "one\ntwo\nthr..", 3, 6},
+        // Three lines full: the text is cut after the third line feed, whose byte takes a dot.
+        {"one\ntwo\nthree\nfour", "one\ntwo\nthre..", 3, 6},
         // A cut that would split a double-byte character comes one byte earlier.
         {std::string(95, 'a') + gbk + "zz", std::string(93, 'a') + "..", 2, 42},
         // Dots that would split a double-byte character take it whole.
@@ -199,11 +200,13 @@ TEST_F(MessageWindows, CategoriesGoToTheirPagesWhileClosedAndShowWhenTheWindowOp
     EXPECT_EQ(filed, 8);   // types 3 and 9 went nowhere
     EXPECT_EQ(w.m_scrollBars[3]->GetCount(), 1);
 
-    // A system message (record 77 from sender 0) waits: the toggle opens on its page.
+    // A system message (record 77 from sender 0) waits: the toggle opens on its page, though a
+    // chat line went to another page after it.
     std::vector<uint8_t> rec = {0, 77, 1, 0, 0, 0, 0};
     rec.insert(rec.end(), 31, 'n');
     Feed(Text(rec, "Guild news"));
     EXPECT_EQ(g_winGame->m_noticeFlag, 1);
+    w.AddTypedLine(6, "a local line");
     ToggleSysMsnWnd();
     EXPECT_TRUE(w.IsOpen());
     EXPECT_EQ(w.m_page, 1);

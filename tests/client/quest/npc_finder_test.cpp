@@ -100,8 +100,12 @@ TEST_F(NpcFinder, ASearchListsTwentyHitsNpcsFirstAndAHitWalks) {
     EXPECT_EQ(w.m_hitList->GetRowCount(), 0);
     EXPECT_STREQ(g_winGame->m_noticePopup->m_text, "NPC not found!");
     EXPECT_EQ(w.m_hits[0].map, -1);
-    // Typed into the box and searched with the button.
-    std::snprintf(w.m_searchBox->m_text, sizeof w.m_searchBox->m_text, "Smith");
+    // Typed into the box (Enter there searches nothing) and searched with the button.
+    w.OnLButtonDown(0, At(w, 33 + 5, 76 + 5));
+    ASSERT_EQ(w.m_searchBox->m_focused, 1);
+    for (const char c : std::string("Smith\r")) w.m_searchBox->OnChar(c, 0);
+    EXPECT_STREQ(w.m_searchBox->m_text, "Smith");
+    EXPECT_EQ(w.m_hitList->GetRowCount(), 0);
     w.OnLButtonDown(0, At(w, 70 + 10, 94 + 5));
     ASSERT_EQ(w.m_hitList->GetRowCount(), 1);
     EXPECT_STREQ(w.m_hitList->GetCellText(0, 0), "Meadow:Smith");

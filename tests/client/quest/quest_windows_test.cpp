@@ -14,6 +14,7 @@
 #include "client/quest/talk_wnd.h"
 #include "client/quest/task_log_wnd.h"
 #include "client/shell/language_text.h"
+#include "client/shell/main_window.h"
 #include "client/ui/button.h"
 #include "client/ui/chat_list.h"
 #include "client/ui/scroll_bar.h"
@@ -358,13 +359,23 @@ TEST_F(QuestWindows, TaskRecordsWithSevenWordsGetAWalkLinkAndOtherCountsOrLongWo
     EXPECT_EQ(w.m_tasks[1].mapId, 0);
     EXPECT_EQ(w.m_tasks[1].progressTotal, -1);
 
-    // Value 9 opens the window; a click on a linked place walks, an unlinked one does not.
+    // Value 9 opens the window; a click on a linked place walks (without a word in the chat)
+    // and drags the window; an unlinked place and an empty row take the press no further.
     LogTask(9);
     EXPECT_TRUE(w.IsOpen());
-    w.OnLButtonDown(0, At(w, 300, CTaskLogWnd::kRowsY + 8 + 16));
-    EXPECT_NE(WalkTarget(), std::make_tuple(80, 40, 41));
-    w.OnLButtonDown(0, At(w, 300, CTaskLogWnd::kRowsY + 8));
+    for (const int row : {1, 5}) {
+        g_dragWindow = nullptr;
+        EXPECT_EQ(w.OnLButtonDown(0, At(w, 300, CTaskLogWnd::kRowsY + 8 + 16 * row)), 0) << row;
+        EXPECT_NE(WalkTarget(), std::make_tuple(80, 40, 41)) << row;
+        EXPECT_EQ(g_dragWindow, nullptr) << row;
+    }
+    CChatList* chat = g_winGame->m_chatLists[0];
+    const int chatLines = chat->GetLineCount();
+    EXPECT_EQ(w.OnLButtonDown(0, At(w, 300, CTaskLogWnd::kRowsY + 8)), 1);
     EXPECT_EQ(WalkTarget(), std::make_tuple(80, 40, 41));
+    EXPECT_EQ(g_dragWindow, &w);
+    EXPECT_EQ(chat->GetLineCount(), chatLines);
+    g_dragWindow = nullptr;
     LogTask(0);
     EXPECT_TRUE(w.m_tasks.empty());
 }

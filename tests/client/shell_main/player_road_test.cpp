@@ -423,9 +423,11 @@ TEST_F(PlayerRoad, AnNpcTalksOffersTasksAndTheTaskLogListsThem) {
             // A mode-2 task keeps the take button.
             "p31 click left 400 451\n"
             "+0 until " + log + " line: task take 13\n"
-            // Fourteen tasks, sorted by kind as the log opens; the second row's place walks; the
-            // level header sorts up, then down.
+            // Fourteen tasks, sorted by kind as the log opens; a press on the first row's place,
+            // which has no map, neither walks nor drags the window; the second row's place walks;
+            // the level header sorts up, then down.
             "p31 key PRINTSCREEN\n" + shot + "task-log.png\n"
+            "+300 down left 445 221\n+100 move 445 260\n+100 move 445 300\n+100 up left 445 300\n"
             "+300 click left 445 237\n"
             "+300 click left 345 200\n"
             "+300 click left 345 200\n"
@@ -454,9 +456,10 @@ TEST_F(PlayerRoad, AnNpcTalksOffersTasksAndTheTaskLogListsThem) {
     // The missing portrait 99 shows nothing above the window; the take-task window is light.
     EXPECT_EQ(tasks.BrightIn(222, 170, 298, 228), 0);
     EXPECT_GT(tasks.BrightIn(310, 130, 490, 170), 5000);
-    // The task log's rows, and the sort by level changed them.
+    // The task log's rows, and the sort by level changed them; its title stayed where it was.
     EXPECT_GT(log1.BrightIn(170, 213, 640, 421), 200);
     EXPECT_TRUE(log1.DiffersIn(log2, 170, 213, 640, 421));
+    EXPECT_FALSE(log1.DiffersIn(log2, 300, 140, 500, 170));
 }
 
 }  // namespace
@@ -1343,7 +1346,8 @@ namespace {
 // lower right, the tip in the banner, the person window's first opening and the first monster
 // written to kv.ini, the player's long message cut to three lines, the online message in its New
 // Year look whose link goes to the browser (a recorder on the PATH), Enter and a right click
-// closing it. The PNGs (build/<preset>/messages_<N>.png) are for a person to look at.
+// closing it, and the system messages opening on the waiting system message's page. The PNGs
+// (build/<preset>/messages_<N>.png) are for a person to look at.
 TEST_F(PlayerRoad, MessagesShowInTheNoticeBoxTheBannerAndTheOnlineMessageWindow) {
     BrowserRecorder browser;
     const std::string& opened = browser.opened;
@@ -1380,6 +1384,10 @@ TEST_F(PlayerRoad, MessagesShowInTheNoticeBoxTheBannerAndTheOnlineMessageWindow)
             "+300 move 5 5\n" + shot(6) +
             "+200 click right 732 488\n+200 click right 732 488\n+200 click right 732 488\n"
             "+300 move 5 6\n" + shot(7) +
+            // The system messages (the chat column's SY) open on the waiting system message's
+            // page, though the team line came after it.
+            "+300 click left 11 563\n"
+            "+300 move 600 510\n" + shot(8) +
             "+500 quit\n";
     });
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
@@ -1396,7 +1404,7 @@ TEST_F(PlayerRoad, MessagesShowInTheNoticeBoxTheBannerAndTheOnlineMessageWindow)
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "key 1 0"), 1) << seen;
 
     const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 8u) << seen;
+    ASSERT_EQ(names.size(), 9u) << seen;
     std::vector<Screenshot> shots;
     for (const std::string& name : names) shots.push_back(Screenshot{ReadText(name)});
     for (const Screenshot& s : shots) ASSERT_TRUE(s.Valid());
@@ -1404,6 +1412,9 @@ TEST_F(PlayerRoad, MessagesShowInTheNoticeBoxTheBannerAndTheOnlineMessageWindow)
     // player's message in the notice box differs from the system message.
     EXPECT_GT(shots[0].BrightIn(405, 438, 800, 482), 100);
     EXPECT_GT(shots[0].BrightIn(380, 484, 760, 540), 100);
+    // The system message's three lines end "to level 3..": cut after the third line feed, the
+    // "3" (x 455 to 462 of the third line) stays before the dots.
+    EXPECT_GT(shots[0].BrightIn(455, 528, 463, 534), 4);
     EXPECT_GT(shots[1].BrightIn(380, 484, 760, 560), 100);
     EXPECT_TRUE(shots[1].DiffersIn(shots[0], 380, 484, 760, 560));
     // The New Year look (570 x 360 at 115, 120) with the message's lines; gone after Enter.
@@ -1422,6 +1433,11 @@ TEST_F(PlayerRoad, MessagesShowInTheNoticeBoxTheBannerAndTheOnlineMessageWindow)
     // The hint panels (589..749 x 475..535) stand above the lower bar, then are gone.
     EXPECT_TRUE(shots[7].DiffersIn(shots[6], 589, 475, 749, 535));
     EXPECT_TRUE(shots[6].DiffersIn(shots[3], 589, 475, 749, 535));
+    // The system messages at (180, 102): the current tab's caption (light yellow, the others
+    // orange) is page 1's ("G M", at 218 + 37), not the team page's (page 6).
+    auto lightYellow = [](int r, int g, int b) { return r > 0xD8 && g > 0xD8 && b < 0xC8; };
+    EXPECT_GT(shots[8].CountIn(218 + 37, 150, 218 + 37 + 31, 170, lightYellow), 10);
+    EXPECT_EQ(shots[8].CountIn(218 + 37 * 6, 150, 218 + 37 * 6 + 31, 170, lightYellow), 0);
 }
 
 }  // namespace
@@ -3128,7 +3144,8 @@ namespace {
 // and asks for its second row; the tab-1 label shows the expiring introduction, which asks
 // again once the clock passes its expiry; give up asks first and OK sends; the help button
 // opens the help book. The log sits at (210, 25), the finder (from the HUD's finder button) at
-// (300, 100) with its outline at (321, 185), 17 pixels a row.
+// (300, 100) with its outline at (321, 185), 17 pixels a row; its search runs from its button,
+// not from Enter in its box.
 TEST_F(PlayerRoad, TheQuestLogAsksForIntroductionsGivesUpAndTheFinderWalksAndSearches) {
     const std::string seen = PlayRoad(Scenario("quests.scenario"), [&](const std::string& log) {
         const std::string until = "+0 until " + log + " line: ";
@@ -3164,6 +3181,9 @@ TEST_F(PlayerRoad, TheQuestLogAsksForIntroductionsGivesUpAndTheFinderWalksAndSea
             "+600 key PRINTSCREEN\n" + shot + "finder-search.png\n"
             "+300 move 353 182\n+200 click left 353 182\n"
             "+300 text x\n"
+            // Enter in the box searches nothing: the hits stay until the button is pressed.
+            "+300 key ENTER\n"
+            "+600 key PRINTSCREEN\n"
             "+300 move 402 205\n+200 click left 402 205\n"
             "+600 key PRINTSCREEN\n"
             "+500 quit\n";
@@ -3182,12 +3202,12 @@ TEST_F(PlayerRoad, TheQuestLogAsksForIntroductionsGivesUpAndTheFinderWalksAndSea
                                                "quest intro 1 7 1", "quest giveup 1 7 1", "quest intro 1 7 1"}))
         << seen;
     const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 8u);
+    ASSERT_EQ(names.size(), 9u);
     std::vector<Screenshot> s;
     for (const std::string& n : names) s.push_back(Screenshot{ReadText(n)});
     for (const Screenshot& shotN : s) ASSERT_TRUE(shotN.Valid());
     const Screenshot &tab2 = s[0], &tab1 = s[1], &expired = s[2], &help = s[3], &npc = s[4], &portal = s[5],
-                     &hits = s[6], &none = s[7];
+                     &hits = s[6], &afterEnter = s[7], &none = s[8];
     // The lists (x 226..333 from y 110) and the introductions (x 359..565 from y 107).
     EXPECT_GT(tab2.BrightIn(226, 110, 333, 145), 50);
     EXPECT_GT(tab2.BrightIn(359, 107, 565, 140), 50);
@@ -3200,6 +3220,7 @@ TEST_F(PlayerRoad, TheQuestLogAsksForIntroductionsGivesUpAndTheFinderWalksAndSea
     EXPECT_GT(npc.BrightIn(321, 185 + 17 * 6, 470, 185 + 17 * 9), 50);
     EXPECT_EQ(portal.BrightIn(321, 185 + 17 * 7, 470, 185 + 17 * 9), 0);
     EXPECT_GT(hits.BrightIn(320, 227, 462, 380), 200);
+    EXPECT_FALSE(afterEnter.DiffersIn(hits, 320, 227, 462, 380));
     EXPECT_EQ(none.BrightIn(320, 227, 462, 290), 0);   // above the notice plate
 }
 
