@@ -104,10 +104,14 @@ TEST_F(PlayerRoad, AConfirmedDeleteSendsTheDeleteLine) {
 // The agreement read with the wheel alone: the thumb goes down to the end of its track, agree
 // becomes usable (lit, still reading its caption), and agreeing logs in. Enter and typing while
 // the agreement shows reach no page behind it: the server list does not open the login page
-// again, the login page's fields keep what the player typed there, and agree still works.
+// again, the login page's fields keep what the player typed there, and agree still works. The
+// account typed has the 20 characters an account may have, and the login line carries them all.
+// The server closes the connection on the first login line: the agreement, still in front, says
+// so, and agree connects again.
 TEST_F(PlayerRoad, TheWheelAloneReadsTheAgreementToTheEnd) {
-    const std::string log = PlayRoad(m_scenario, [&](const std::string& serverLog) {
-        std::string script = LogIn() +
+    const std::string account = "Abcdefghijklmn";  // and "Tester" typed after it
+    const std::string log = PlayRoad("closeon LOGIN 1\n" + m_scenario, [&](const std::string& serverLog) {
+        std::string script = mkgame::LogInScript("p25 text " + account + "\n") +
             "+800 move 400 300\n"
             "p6 key ENTER\n"
             "p6 text qwertyuiop\n"
@@ -120,23 +124,30 @@ TEST_F(PlayerRoad, TheWheelAloneReadsTheAgreementToTheEnd) {
             // After the four pictures, however long they take: the pointer on agree lights it
             // in its own way.
             "p6 click left 605 518\n"
+            "+0 until " + serverLog + " demo: closed the connection on LOGIN\n"
+            "p30 shot " + Picture("dropped.png") + "\n"
+            "p5 click left 605 518\n"
             "+0 until " + serverLog + " demo: logged in\n"
             "+500 quit\n";
         return script;
     });
-    EXPECT_NE(log.find("demo: logged in"), std::string::npos) << log;
-    EXPECT_EQ(SentLines(log, "LOGIN "),
-              std::vector<std::string>{"LOGIN 1.0.0.1 tester " + PasswordDigits(m_keyHex, "Pass123")})
-        << log;
-    const Shot top(Picture("top.png")), end(Picture("end.png"));
+    EXPECT_NE(log.find("demo: logged in abcdefghijklmntester"), std::string::npos) << log;
+    const std::string login = "LOGIN 1.0.0.1 abcdefghijklmntester " + PasswordDigits(m_keyHex, "Pass123");
+    EXPECT_EQ(SentLines(log, "LOGIN "), (std::vector<std::string>{login, login})) << log;
+    const Shot top(Picture("top.png")), end(Picture("end.png")), dropped(Picture("dropped.png"));
     ASSERT_TRUE(top.Valid());
     ASSERT_TRUE(end.Valid());
+    ASSERT_TRUE(dropped.Valid());
     // The title stands above the text box (150, 130, 474 x 355), clear of the text.
     EXPECT_GT(top.CountColours({imgcodec::kWhite}, 150, 96, 624, 124), 200);
     // The text moved, and the thumb left the top of its track (630, 125, 22 x 362) for its end.
     EXPECT_GT(top.Changed(end, 150, 130, 624, 485), 2000);
     EXPECT_GT(top.Changed(end, 630, 125, 652, 160), 50);
     EXPECT_GT(top.Changed(end, 630, 450, 652, 487), 50);
+    // The dropped connection's notice (its plate, 380 x 56 at (306, 377)) over the agreement's
+    // last lines, which stand as they were round it.
+    EXPECT_GT(dropped.Changed(end, 306, 377, 686, 433), 5000);
+    EXPECT_EQ(dropped.Changed(end, 150, 130, 380, 370), 0);
     // Agree, lit, at (567, 504), 80 x 30: its highlight blinks round its edge in two frames of
     // every four, and in every frame the button shows its blue face and its caption.
     int ringed = 0;
