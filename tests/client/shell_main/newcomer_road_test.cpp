@@ -197,7 +197,8 @@ TEST_F(PlayerRoad, ALongChatLineStaysInsideItsBox) {
 }
 
 // The creation page shows where the name goes: a framed field at (321, 470), 144 x 20, with its
-// caption; the field has the keys when the page opens, so a typed name shows in it.
+// caption; the field has the keys when the page opens, so a typed name shows in it. The rotate
+// left button (306, 200) turns the figure: the direction its trunk shows goes from 0 to 1.
 TEST_F(PlayerRoad, TheCreationPageShowsItsNameField) {
     PlayRoad(m_scenario, [&](const std::string& serverLog) {
         return LogInFirstTime(serverLog) +
@@ -206,11 +207,19 @@ TEST_F(PlayerRoad, TheCreationPageShowsItsNameField) {
             "p9 shot " + Picture("creation.png") + "\n"
             "+300 text Nova\n"
             "p9 shot " + Picture("named.png") + "\n"
+            "+300 click left 315 210\n"
+            "+200 move 5 5\n"
+            "p9 shot " + Picture("turned.png") + "\n"
             "+300 quit\n";
     });
-    const Shot page(Picture("creation.png")), named(Picture("named.png"));
+    const Shot page(Picture("creation.png")), named(Picture("named.png")), turned(Picture("turned.png"));
     ASSERT_TRUE(page.Valid());
     ASSERT_TRUE(named.Valid());
+    ASSERT_TRUE(turned.Valid());
+    // The figure stands at (400, 255); its trunk (388, 169, 24 x 44) carries the direction digit,
+    // the same in every frame of a direction.
+    EXPECT_EQ(page.Changed(named, 389, 170, 411, 212), 0);
+    EXPECT_GT(named.Changed(turned, 389, 170, 411, 212), 5);
     // The frame's four edges round the field, and its caption just above it.
     EXPECT_GT(page.CountColours({imgcodec::kGrey}, 319, 468, 467, 469), 140);
     EXPECT_GT(page.CountColours({imgcodec::kGrey}, 319, 491, 467, 492), 140);
