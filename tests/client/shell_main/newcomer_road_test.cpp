@@ -105,13 +105,21 @@ TEST_F(PlayerRoad, AConfirmedDeleteSendsTheDeleteLine) {
 // becomes usable (lit, still reading its caption), and agreeing logs in. Enter and typing while
 // the agreement shows reach no page behind it: the server list does not open the login page
 // again, the login page's fields keep what the player typed there, and agree still works. The
-// account typed has the 20 characters an account may have, and the login line carries them all.
+// account typed has the 20 characters an account may have: the field shows them all, and the
+// login line carries them all.
 // The server closes the connection on the first login line: the agreement, still in front, says
 // so, and agree connects again.
 TEST_F(PlayerRoad, TheWheelAloneReadsTheAgreementToTheEnd) {
-    const std::string account = "Abcdefghijklmn";  // and "Tester" typed after it
     const std::string log = PlayRoad("closeon LOGIN 1\n" + m_scenario, [&](const std::string& serverLog) {
-        std::string script = mkgame::LogInScript("p25 text " + account + "\n") +
+        std::string script =
+            "500 move 400 300\n"
+            "p10 click left 745 477\n"
+            "p25 text AbcdefghijklmnTester\n"
+            "p6 text X\n"
+            "p9 shot " + Picture("account.png") + "\n"
+            "p6 key TAB\n"
+            "p6 text Pass123\n"
+            "p6 key ENTER\n"
             "+800 move 400 300\n"
             "p6 key ENTER\n"
             "p6 text qwertyuiop\n"
@@ -134,10 +142,15 @@ TEST_F(PlayerRoad, TheWheelAloneReadsTheAgreementToTheEnd) {
     EXPECT_NE(log.find("demo: logged in abcdefghijklmntester"), std::string::npos) << log;
     const std::string login = "LOGIN 1.0.0.1 abcdefghijklmntester " + PasswordDigits(m_keyHex, "Pass123");
     EXPECT_EQ(SentLines(log, "LOGIN "), (std::vector<std::string>{login, login})) << log;
-    const Shot top(Picture("top.png")), end(Picture("end.png")), dropped(Picture("dropped.png"));
+    const Shot account(Picture("account.png")), top(Picture("top.png")), end(Picture("end.png")),
+        dropped(Picture("dropped.png"));
+    ASSERT_TRUE(account.Valid());
     ASSERT_TRUE(top.Valid());
     ASSERT_TRUE(end.Valid());
     ASSERT_TRUE(dropped.Valid());
+    // The account field (323, 305, 147 x 16) shows the twentieth character, the last "r",
+    // after the nineteen before it (they end at x 445).
+    EXPECT_GT(account.Light(446, 306, 471, 318), 3);
     // The title stands above the text box (150, 130, 474 x 355), clear of the text.
     EXPECT_GT(top.CountColours({imgcodec::kWhite}, 150, 96, 624, 124), 200);
     // The text moved, and the thumb left the top of its track (630, 125, 22 x 362) for its end.
