@@ -7,6 +7,7 @@
 #include "client/actor/character.h"
 #include "client/actor/hero.h"
 #include "client/shell/language_text.h"
+#include "client/login/licence_wnd.h"
 #include "client/login/login_common.h"
 #include "client/login/login_wnd.h"
 #include "client/shell/settings.h"
@@ -130,6 +131,10 @@ void LostConnection() {
     } else if (IsOpen(g_loginWnd)) {
         waited = LoginRequestBusy();
         g_loginWnd->m_passwordEdit.SetText("");
+    } else if (IsOpen(g_licenceWnd)) {
+        // Agreed to on a first login: the agreement stays in front of the login page it hid,
+        // and its agree connects again.
+        waited = LoginRequestBusy();
     } else if (IsOpen(g_selPersonWnd)) {
         // The wait cursor goes, no request is pending any more, and the buttons follow the
         // selection again.
@@ -139,7 +144,7 @@ void LostConnection() {
     // The client ended the connection itself.
     if (g_netStop) return;
     CWinGame* game = g_winGame;
-    if (!IsOpen(g_selPersonWnd) && !IsOpen(g_newLoginWnd) && !IsOpen(g_loginWnd)) {
+    if (!IsOpen(g_selPersonWnd) && !IsOpen(g_newLoginWnd) && !IsOpen(g_loginWnd) && !IsOpen(g_licenceWnd)) {
         CQuitWnd* quit = Ensure(game->m_quitWnd);
         if (!quit || !quit->m_changeServer) {
             if (CErrorNoticeWnd* notice = Ensure(game->m_errorNoticeWnd)) notice->Show(1);

@@ -453,7 +453,17 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     m_pointerY = y;
     m_pointerLayer = LayerAt(x, y);
     m_hoverTipButton = nullptr;
-    if (m_errorNoticeWnd && m_errorNoticeWnd->IsOpen()) return m_errorNoticeWnd->OnMouseMove(wParam, lParam);
+    if (CErrorNoticeWnd* notice = m_errorNoticeWnd; notice && notice->IsOpen()) {
+        // The box alone takes the mouse; held down on its background, it follows it.
+        if (g_mouseDown == 1 && g_dragWindow == notice && notice->m_movable) {
+            notice->SetX(notice->m_x + x - m_mouseX);
+            notice->SetY(notice->m_y + y - m_mouseY);
+            notice->m_dirty = 1;
+        }
+        m_mouseX = x;
+        m_mouseY = y;
+        return notice->OnMouseMove(wParam, lParam);
+    }
     m_mouseOverWindow = 0;
     // The pet bar's buttons are lit again only by a move that reaches the bar.
     if (m_petCmdWnd && m_petCmdWnd->IsOpen())

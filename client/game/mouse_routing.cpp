@@ -98,6 +98,12 @@ int CWinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     const int x = MouseX(lParam), y = MouseY(lParam);
     // Modal boxes and the maps that cover the screen.
     if (m_errorNoticeWnd && m_errorNoticeWnd->IsOpen()) {
+        // A press on the box's background makes it the dragged window: the button is held, and
+        // the moves that follow carry the box from this point.
+        g_mouseDown = 1;
+        g_dragWindow = nullptr;
+        m_mouseX = x;
+        m_mouseY = y;
         m_errorNoticeWnd->OnLButtonDown(wParam, lParam);
         return 1;
     }

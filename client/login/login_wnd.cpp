@@ -71,6 +71,10 @@ CLoginWnd::CLoginWnd(void*, int, int, int, int)
     m_homeX = 0;
     m_homeY = 0;
     m_passwordEdit.m_password = 1;
+    // The field is a little short of the 20 half-width cells an account may have: it takes
+    // them all and shows them all.
+    m_accountEdit.m_limit = kMaxAccount;
+    m_accountEdit.m_fitCount = kMaxAccount;
     m_edits[0] = &m_passwordEdit;
     m_edits[1] = &m_accountEdit;
     m_art = new Art;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "client/actor/item_bag.h"
 #include "client/login/login_common.h"
 #include "client/login/login_conversation.h"
 #include "client/login/sel_person_wnd.h"
@@ -162,12 +163,14 @@ CNewLoginWnd::CNewLoginWnd(void*, int, int, int, int)
     m_previews[1].cloth = 11024;
     m_previews[0].weapon = 60;
     m_previews[1].weapon = 70;
+    m_previews[0].hair = 1;
+    m_previews[1].hair = 1001;
     for (CCharacter& c : m_previews) {
         c.action = 1;
         c.iFlag = CCharacter::kPerson;
         c.is_trans = -1;
         c.m_previewMode = 1;
-        c.m_partColours[5] = 0;
+        c.m_partColours[5] = int32_t(Rgb565ToRgb888(uint32_t(kHairColours[0])));
         c.LoadAnimation();
     }
     if (!g_systemMode) m_filter = new CWordFilter("menu/newlogin/newlogin_banstr.dat");
@@ -191,10 +194,14 @@ void CNewLoginWnd::SetCreateButtonState(int state) {
     if (m_createButton) m_createButton->m_state = state;
 }
 
+CCharacter& CNewLoginWnd::ChosenPreview() { return m_previews[m_sex == 1 ? 0 : 1]; }
+
+// The chosen figure wears the chosen hair style in the chosen colour (the colour the creation
+// line sends).
 void CNewLoginWnd::ApplyHair() {
-    m_hairImage[0] = m_sex == 1 ? m_hair + 1 : 1;
-    m_hairImage[1] = m_sex == 2 ? m_hair + 1001 : 1001;
-    CCharacter& c = m_previews[m_sex == 1 ? 0 : 1];
+    CCharacter& c = ChosenPreview();
+    c.hair = m_hair + (m_sex == 1 ? 1 : 1001);
+    c.m_partColours[5] = int32_t(Rgb565ToRgb888(uint32_t(kHairColours[m_colourIndex % 5])));
     c.LoadAnimation();
 }
 
@@ -211,10 +218,13 @@ void CNewLoginWnd::Show(bool open) {
     SetInputFocus(&m_nameEdit, 0);
     SetCreateButtonState(kButtonNormal);
     m_head = m_hair = 0;
-    m_hairImage[0] = 1;
-    m_hairImage[1] = 1001;
+    m_previews[0].hair = 1;
+    m_previews[1].hair = 1001;
     m_colourIndex = 0;
-    for (CCharacter& c : m_previews) c.LoadAnimation();
+    for (CCharacter& c : m_previews) {
+        c.m_partColours[5] = int32_t(Rgb565ToRgb888(uint32_t(kHairColours[0])));
+        c.LoadAnimation();
+    }
     const int mode = g_mainWindow ? g_mainWindow->m_loginMode : 0;
     if (mode >= 0 && mode <= 2) {
         m_hairCount = 5;
@@ -300,7 +310,7 @@ void CNewLoginWnd::OnHairColour() {
     CNewLoginWnd* page = g_newLoginWnd;
     if (!page || page->m_hairCount <= 0) return;
     page->m_colourIndex = (page->m_colourIndex + 1) % 5;
-    page->m_previews[page->m_sex == 1 ? 0 : 1].LoadAnimation();
+    page->ApplyHair();
 }
 
 void CNewLoginWnd::OnTurnLeft() {
@@ -318,14 +328,14 @@ void CNewLoginWnd::OnTurnRight() {
 void CNewLoginWnd::OnRotateLeft() {
     CNewLoginWnd* page = g_newLoginWnd;
     if (!page) return;
-    int& facing = page->m_facing[page->m_sex == 1 ? 0 : 1];
+    int& facing = page->ChosenPreview().cur_dir;
     facing = (facing + 1) % 8;
 }
 
 void CNewLoginWnd::OnRotateRight() {
     CNewLoginWnd* page = g_newLoginWnd;
     if (!page) return;
-    int& facing = page->m_facing[page->m_sex == 1 ? 0 : 1];
+    int& facing = page->ChosenPreview().cur_dir;
     facing = (facing + 7) % 8;
 }
 

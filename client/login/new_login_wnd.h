@@ -59,8 +59,6 @@ public:
     CImageButton* m_buttons[8] = {};  // previous step, create, hair style, hair colour, turn l/r, rotate l/r
     CImageButton*& m_createButton = m_buttons[1];
     CCharacter m_previews[2];  // male, female
-    int32_t m_facing[2] = {0, 0};
-    int32_t m_hairImage[2] = {1, 1001};
     int32_t m_sex = 2;
     int32_t m_head = 0;
     int32_t m_hair = 0;
@@ -74,6 +72,9 @@ public:
 
     struct Art;
     Art* m_art = nullptr;
+
+    // The figure of the chosen sex.
+    CCharacter& ChosenPreview();
 
 private:
     void ApplyHair();

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "client/dispatch/dispatch_internal.h"
+#include "client/login/licence_wnd.h"
 #include "client/login/sel_person_wnd.h"
 #include "client/shell/send_command.h"
 #include "client/ui/button.h"
@@ -289,35 +290,42 @@ TEST_F(ConnectionStatus, ADeleteTriedOnTheNextPortSendsItsLineAgain) {
     EXPECT_NE(m_sent[1].find(" 61 1\r\n"), std::string::npos) << m_sent[1];
 }
 
-// A connection that ends while the login or creation page waits for its answer says so; one that
-// ends while nothing waits leaves no notice. The creation page's name field, emptied, takes the
-// name again.
+// A connection that ends while the login, creation or agreement page waits for its answer says
+// so on that page; one that ends while nothing waits leaves no notice. The creation page's name
+// field, emptied, takes the name again. The agreement (agreed to, the login page hidden behind
+// it) is a start page like the others: no connection-failed notice opens in the hidden game
+// screen, and the wait cursor goes.
 TEST_F(ConnectionStatus, ALostConnectionTellsTheWaitingLoginPagesWhatHappened) {
     g_loginWnd = new CLoginWnd(nullptr, 0, 0, 0, 0);
     g_newLoginWnd = new CNewLoginWnd(nullptr, 0, 0, 0, 0);
-    struct Case { const char* page; bool waiting; const char* notice; };
-    const Case cases[] = {{"login", true, "line 3"}, {"login", false, ""}, {"creation", true, "line 3"},
-                          {"creation", false, ""}};
+    g_licenceWnd = new CLicenceWnd(nullptr, 0, 0, 0, 0);
+    struct Case { std::string page; bool waiting; const char* notice; };
+    const Case cases[] = {{"login", true, "line 3"},     {"login", false, ""},    {"creation", true, "line 3"},
+                          {"creation", false, ""},       {"agreement", true, "line 3"}, {"agreement", false, ""}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.page) + (c.waiting ? ", waiting" : ""));
-        const bool login = std::string(c.page) == "login";
-        g_loginWnd->m_open = login;
-        g_newLoginWnd->m_open = !login;
-        g_newLoginWnd->m_busy = !login && c.waiting;
-        g_winGame->m_cursor->m_mode = login && c.waiting ? 49 : 0;
+        SCOPED_TRACE(c.page + (c.waiting ? ", waiting" : ""));
+        g_loginWnd->m_open = c.page == "login";
+        g_newLoginWnd->m_open = c.page == "creation";
+        g_licenceWnd->m_open = c.page == "agreement";
+        g_newLoginWnd->m_busy = c.page == "creation" && c.waiting;
+        g_winGame->m_cursor->m_mode = c.page != "creation" && c.waiting ? 49 : 0;
         g_winGame->m_noticePopup->m_text[0] = 0;
         g_netStop = 0;
         Feed(Status(9));
         EXPECT_STREQ(g_winGame->m_noticePopup->m_text, c.notice);
         EXPECT_EQ(g_newLoginWnd->m_busy, 0);
         EXPECT_NE(g_winGame->m_cursor->m_mode, 49);
+        EXPECT_FALSE(g_winGame->m_errorNoticeWnd && g_winGame->m_errorNoticeWnd->IsOpen());
         // The creation page's name field takes the name typed again.
-        if (!login) {
+        if (c.page == "creation") {
             EXPECT_EQ(g_focusedInput, &g_newLoginWnd->m_nameEdit);
             g_newLoginWnd->m_nameEdit.OnChar('N', 0);
             EXPECT_STREQ(g_newLoginWnd->m_nameEdit.m_text, "N");
         }
     }
+    EXPECT_TRUE(g_licenceWnd->IsOpen());
+    delete g_licenceWnd;
+    g_licenceWnd = nullptr;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "client/game/win_game.h"
 #include "client/items/item_links.h"
 #include "client/items/item_wnd.h"
+#include "client/login/staff_wnd.h"
 #include "client/net/send_command.h"
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
@@ -196,6 +197,22 @@ TEST_F(MouseRoutingTest, ADraggedWindowFollowsTheMouse) {
     EXPECT_EQ(window->m_x, 115);
     m_game->OnLButtonUp(0, At(140, 125));
     EXPECT_EQ(g_dragWindow, nullptr);
+
+    // The connection-failed box takes the mouse alone: a press on its background drags it until
+    // the release.
+    auto* notice = m_game->m_errorNoticeWnd = new CErrorNoticeWnd(nullptr, 0, 0, 0, 0);
+    notice->Show(true);
+    const int nx = notice->m_x, ny = notice->m_y;
+    m_game->OnMouseMove(0, At(nx + 5, ny + 5));
+    m_game->OnLButtonDown(0, At(nx + 5, ny + 5));
+    EXPECT_EQ(g_dragWindow, notice);
+    m_game->OnMouseMove(0, At(nx + 25, ny - 5));
+    EXPECT_EQ(notice->m_x, nx + 20);
+    EXPECT_EQ(notice->m_y, ny - 10);
+    m_game->OnLButtonUp(0, At(nx + 25, ny - 5));
+    m_game->OnMouseMove(0, At(nx + 60, ny + 40));
+    EXPECT_EQ(notice->m_x, nx + 20);
+    EXPECT_TRUE(notice->IsOpen());
 }
 
 TEST_F(MouseRoutingTest, TheWindowUnderARestingMouseHoversAndKeepsThePartItsMoveNamed) {

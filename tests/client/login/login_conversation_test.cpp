@@ -87,15 +87,28 @@ TEST_F(LoginPageTest, PasswordDigitsDecryptToThePassword) {
 TEST_F(LoginPageTest, AccountLengthIsCheckedBeforeConnecting) {
     CLoginWnd* page = MakeLogin();
     g_languageText[363] = "bad account";
+    // Typed accounts go in key by key: the field takes every length the check allows, and no
+    // more.
     struct Case {
         int length;
+        bool typed;
+        int kept;
         bool connects;
-    } cases[] = {{2, false}, {21, false}, {3, true}, {20, true}};  // the last one leaves a request waiting
+    } cases[] = {{2, false, 2, false}, {21, false, 21, false}, {3, false, 3, true}, {20, false, 20, true},
+                 {20, true, 20, true}, {21, true, 20, true}};  // the last one leaves a request waiting
     for (const Case& c : cases) {
         g_winGame->m_cursor->CancelMode();
         ClearNotice();
         page->SetLoginButtonState(kButtonNormal);
-        page->m_accountEdit.SetText(std::string(size_t(c.length), 'a').c_str());
+        const std::string account(size_t(c.length), 'a');
+        if (c.typed) {
+            page->m_accountEdit.Clear();
+            page->m_accountEdit.m_focused = 1;
+            for (char ch : account) page->m_accountEdit.OnChar(ch, 0);
+        } else {
+            page->m_accountEdit.SetText(account.c_str());
+        }
+        EXPECT_EQ(page->m_accountEdit.Length(), c.kept) << c.length << (c.typed ? " typed" : "");
         CLoginWnd::OnLoginButton();
         EXPECT_EQ(CursorMode(), c.connects ? 49 : 0) << c.length;
         EXPECT_EQ(page->m_loginButton->m_state, c.connects ? kButtonPressed : kButtonNormal) << c.length;

@@ -109,6 +109,20 @@ TEST_F(CreatePageTest, LooksAndTheCreationLines) {
     for (int i = 0; i < 5; ++i) CNewLoginWnd::OnHairColour();  // five presses come back
     EXPECT_EQ(page->m_colourIndex, 0);
     CNewLoginWnd::OnHairColour();
+    // The chosen figure shows what the line will carry: its hair style, the hair colour on its
+    // hair part, and the facing the rotate buttons gave it (left raises it, 7 wraps to 0).
+    const CCharacter& female = page->m_previews[1];
+    EXPECT_EQ(female.hair, 1002);
+    EXPECT_EQ(female.m_partColours[5], int32_t(Rgb565ToRgb888(14823)));
+    struct Turn {
+        void (*press)();
+        int facing;
+    } turns[] = {{&CNewLoginWnd::OnRotateRight, 7}, {&CNewLoginWnd::OnRotateLeft, 0}, {&CNewLoginWnd::OnRotateLeft, 1}};
+    for (const Turn& t : turns) {
+        t.press();
+        EXPECT_EQ(female.cur_dir, t.facing);
+    }
+    EXPECT_EQ(page->m_previews[0].cur_dir, 0);  // the other figure stays as it was
     page->m_nameEdit.SetText("Hero");
     page->SendCreate();
     ASSERT_EQ(m_sent.size(), 2u);
@@ -123,6 +137,13 @@ TEST_F(CreatePageTest, LooksAndTheCreationLines) {
     page->SendCreate();
     EXPECT_EQ(m_sent, (std::vector<std::string>{"version 1\r\n", "LOGIN2 1.0.0.1 tok Hero 2 1003 1002 2\r\n"}));
     EXPECT_EQ(Rgb565ToRgb888(0xFFFF), 0xF8FCF8u);
+
+    // Shown again, the figures wear the first hair style in the first colour.
+    page->Show(false);
+    page->Show(true);
+    EXPECT_EQ(female.hair, 1001);
+    EXPECT_EQ(page->m_previews[0].hair, 1);
+    EXPECT_EQ(female.m_partColours[5], int32_t(Rgb565ToRgb888(32999)));
 }
 
 }  // namespace

@@ -71,6 +71,10 @@ TEST_F(SmallPagesTest, MissingAgreementLeavesAnEmptyLockedPage) {
     EXPECT_EQ(g_licenceWnd->m_textBox->GetLineCount(), 0);
     EXPECT_EQ(g_licenceWnd->m_scrollBar->m_max, 0);
     EXPECT_EQ(g_licenceWnd->m_agreeButton->m_state, kButtonDisabled);
+    // Nothing to scroll: a press on the scroll bar's track still reaches the end, and agree
+    // becomes usable.
+    g_licenceWnd->OnLButtonDown(0, Point(641, 300));
+    EXPECT_EQ(g_licenceWnd->m_agreeButton->m_state, kButtonNormal);
 }
 
 TEST_F(SmallPagesTest, QuitWindowClosesOtherWindowsAndRightClickOutsideClosesIt) {
@@ -86,9 +90,17 @@ TEST_F(SmallPagesTest, QuitWindowClosesOtherWindowsAndRightClickOutsideClosesIt)
     EXPECT_TRUE(quit->IsOpen());
     EXPECT_FALSE(other->IsOpen());
     EXPECT_TRUE(keep->IsOpen());
-    // A right click away from the buttons closes it.
+    // A right click on a button does nothing; one away from the buttons closes it. Closing
+    // gives the exit, back and change-server buttons their normal look; settings keeps its own.
+    for (CImageButton* b : quit->m_buttons) b->m_state = kButtonPressed;
+    CImageButton* exit = quit->m_buttons[0];
+    exit->m_width = 106;  // the size its picture gives it
+    exit->m_height = 20;
+    EXPECT_EQ(quit->OnRButtonDown(0, Point(quit->m_x + exit->m_x + 1, quit->m_y + exit->m_y + 1)), 1);
+    EXPECT_TRUE(quit->IsOpen());
     EXPECT_EQ(quit->OnRButtonDown(0, Point(quit->m_x + 1, quit->m_y + 1)), 0);
     EXPECT_FALSE(quit->IsOpen());
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(quit->m_buttons[i]->m_state, i < 3 ? kButtonNormal : kButtonPressed) << i;
     delete other;
 }
 

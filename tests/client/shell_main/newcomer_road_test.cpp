@@ -104,10 +104,22 @@ TEST_F(PlayerRoad, AConfirmedDeleteSendsTheDeleteLine) {
 // The agreement read with the wheel alone: the thumb goes down to the end of its track, agree
 // becomes usable (lit, still reading its caption), and agreeing logs in. Enter and typing while
 // the agreement shows reach no page behind it: the server list does not open the login page
-// again, the login page's fields keep what the player typed there, and agree still works.
+// again, the login page's fields keep what the player typed there, and agree still works. The
+// account typed has the 20 characters an account may have: the field shows them all, and the
+// login line carries them all.
+// The server closes the connection on the first login line: the agreement, still in front, says
+// so, and agree connects again.
 TEST_F(PlayerRoad, TheWheelAloneReadsTheAgreementToTheEnd) {
-    const std::string log = PlayRoad(m_scenario, [&](const std::string& serverLog) {
-        std::string script = LogIn() +
+    const std::string log = PlayRoad("closeon LOGIN 1\n" + m_scenario, [&](const std::string& serverLog) {
+        std::string script =
+            "500 move 400 300\n"
+            "p10 click left 745 477\n"
+            "p25 text AbcdefghijklmnTester\n"
+            "p6 text X\n"
+            "p9 shot " + Picture("account.png") + "\n"
+            "p6 key TAB\n"
+            "p6 text Pass123\n"
+            "p6 key ENTER\n"
             "+800 move 400 300\n"
             "p6 key ENTER\n"
             "p6 text qwertyuiop\n"
@@ -120,23 +132,35 @@ TEST_F(PlayerRoad, TheWheelAloneReadsTheAgreementToTheEnd) {
             // After the four pictures, however long they take: the pointer on agree lights it
             // in its own way.
             "p6 click left 605 518\n"
+            "+0 until " + serverLog + " demo: closed the connection on LOGIN\n"
+            "p30 shot " + Picture("dropped.png") + "\n"
+            "p5 click left 605 518\n"
             "+0 until " + serverLog + " demo: logged in\n"
             "+500 quit\n";
         return script;
     });
-    EXPECT_NE(log.find("demo: logged in"), std::string::npos) << log;
-    EXPECT_EQ(SentLines(log, "LOGIN "),
-              std::vector<std::string>{"LOGIN 1.0.0.1 tester " + PasswordDigits(m_keyHex, "Pass123")})
-        << log;
-    const Shot top(Picture("top.png")), end(Picture("end.png"));
+    EXPECT_NE(log.find("demo: logged in abcdefghijklmntester"), std::string::npos) << log;
+    const std::string login = "LOGIN 1.0.0.1 abcdefghijklmntester " + PasswordDigits(m_keyHex, "Pass123");
+    EXPECT_EQ(SentLines(log, "LOGIN "), (std::vector<std::string>{login, login})) << log;
+    const Shot account(Picture("account.png")), top(Picture("top.png")), end(Picture("end.png")),
+        dropped(Picture("dropped.png"));
+    ASSERT_TRUE(account.Valid());
     ASSERT_TRUE(top.Valid());
     ASSERT_TRUE(end.Valid());
+    ASSERT_TRUE(dropped.Valid());
+    // The account field (323, 305, 147 x 16) shows the twentieth character, the last "r",
+    // after the nineteen before it (they end at x 445).
+    EXPECT_GT(account.Light(446, 306, 471, 318), 3);
     // The title stands above the text box (150, 130, 474 x 355), clear of the text.
     EXPECT_GT(top.CountColours({imgcodec::kWhite}, 150, 96, 624, 124), 200);
     // The text moved, and the thumb left the top of its track (630, 125, 22 x 362) for its end.
     EXPECT_GT(top.Changed(end, 150, 130, 624, 485), 2000);
     EXPECT_GT(top.Changed(end, 630, 125, 652, 160), 50);
     EXPECT_GT(top.Changed(end, 630, 450, 652, 487), 50);
+    // The dropped connection's notice (its plate, 380 x 56 at (306, 377)) over the agreement's
+    // last lines, which stand as they were round it.
+    EXPECT_GT(dropped.Changed(end, 306, 377, 686, 433), 5000);
+    EXPECT_EQ(dropped.Changed(end, 150, 130, 380, 370), 0);
     // Agree, lit, at (567, 504), 80 x 30: its highlight blinks round its edge in two frames of
     // every four, and in every frame the button shows its blue face and its caption.
     int ringed = 0;
@@ -186,7 +210,8 @@ TEST_F(PlayerRoad, ALongChatLineStaysInsideItsBox) {
 }
 
 // The creation page shows where the name goes: a framed field at (321, 470), 144 x 20, with its
-// caption; the field has the keys when the page opens, so a typed name shows in it.
+// caption; the field has the keys when the page opens, so a typed name shows in it. The rotate
+// left button (306, 200) turns the figure: the direction its trunk shows goes from 0 to 1.
 TEST_F(PlayerRoad, TheCreationPageShowsItsNameField) {
     PlayRoad(m_scenario, [&](const std::string& serverLog) {
         return LogInFirstTime(serverLog) +
@@ -195,11 +220,19 @@ TEST_F(PlayerRoad, TheCreationPageShowsItsNameField) {
             "p9 shot " + Picture("creation.png") + "\n"
             "+300 text Nova\n"
             "p9 shot " + Picture("named.png") + "\n"
+            "+300 click left 315 210\n"
+            "+200 move 5 5\n"
+            "p9 shot " + Picture("turned.png") + "\n"
             "+300 quit\n";
     });
-    const Shot page(Picture("creation.png")), named(Picture("named.png"));
+    const Shot page(Picture("creation.png")), named(Picture("named.png")), turned(Picture("turned.png"));
     ASSERT_TRUE(page.Valid());
     ASSERT_TRUE(named.Valid());
+    ASSERT_TRUE(turned.Valid());
+    // The figure stands at (400, 255); its trunk (388, 169, 24 x 44) carries the direction digit,
+    // the same in every frame of a direction.
+    EXPECT_EQ(page.Changed(named, 389, 170, 411, 212), 0);
+    EXPECT_GT(named.Changed(turned, 389, 170, 411, 212), 5);
     // The frame's four edges round the field, and its caption just above it.
     EXPECT_GT(page.CountColours({imgcodec::kGrey}, 319, 468, 467, 469), 140);
     EXPECT_GT(page.CountColours({imgcodec::kGrey}, 319, 491, 467, 492), 140);

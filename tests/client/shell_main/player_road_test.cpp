@@ -134,8 +134,9 @@ TEST_F(PlayerRoad, TheQuizSurvivesADamagedQuestionDatabase) {
         << m_game.Read("kverror.txt");
 }
 
-// The server goes away while the player is in the game: the connection-failed box shows, its
-// OK leads back to the server list, and the player logs in and enters the game again. Quitting
+// The server goes away while the player is in the game: the connection-failed box shows, a
+// press on its background drags it 100 pixels up and left, its OK there leads back to the
+// server list, and the player logs in and enters the game again. Quitting
 // then tears the game screen down (under the sanitizers with no report and no leak, or the
 // program's exit code would say so). The server drops the connection once the first screenshot
 // is taken (the script writes the file it waits for).
@@ -152,8 +153,15 @@ TEST_F(PlayerRoad, ALostConnectionShowsTheNoticeAndOkLeadsBackIntoTheGame) {
             "p2 title drop_now\n"
             "+0 until " + serverLog + " demo: dropped the connection\n"
             "p31 key PRINTSCREEN\n"
+            "+200 move 300 260\n"
+            "+100 down left 300 260\n"
+            "+100 move 250 210\n"
+            "+100 move 200 160\n"
+            "+100 up left 200 160\n"
+            "+200 move 5 5\n"
+            "p9 key PRINTSCREEN\n"
             // Its OK: the server list, where the login starts again (the account is remembered).
-            "+200 click left 400 366\n"
+            "+200 click left 300 266\n"
             "+300 move 5 5\n"
             "p31 key PRINTSCREEN\n"
             "+300 click left 745 477\n"
@@ -172,10 +180,14 @@ TEST_F(PlayerRoad, ALostConnectionShowsTheNoticeAndOkLeadsBackIntoTheGame) {
     EXPECT_NE(seen.find("demo: entered the game as Ardent on map 80 (entry 2)"), std::string::npos) << seen;
 
     const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 4u);
-    Screenshot inGame{ReadText(names[0])}, notice{ReadText(names[1])}, serverList{ReadText(names[2])},
-        again{ReadText(names[3])};
-    for (const Screenshot* s : {&inGame, &notice, &serverList, &again}) ASSERT_TRUE(s->Valid());
+    ASSERT_EQ(names.size(), 5u);
+    Screenshot inGame{ReadText(names[0])}, notice{ReadText(names[1])}, dragged{ReadText(names[2])},
+        serverList{ReadText(names[3])}, again{ReadText(names[4])};
+    for (const Screenshot* s : {&inGame, &notice, &dragged, &serverList, &again}) ASSERT_TRUE(s->Valid());
+    // Dragged, the box stands at (100, 105): it left its lower right part's place and covers
+    // the game at its new top left.
+    EXPECT_TRUE(notice.DiffersIn(dragged, 520, 310, 600, 395));
+    EXPECT_TRUE(notice.DiffersIn(dragged, 100, 105, 190, 190));
     // The box (400 x 190, centred) appears over the game, and is gone on the server list and
     // in the game entered again.
     EXPECT_TRUE(inGame.DiffersIn(notice, 200, 205, 600, 395));
