@@ -79,6 +79,16 @@ void EmptyHotKeySkill(HotKeyPageEntry& e) {
     e.position = 0;
 }
 
+// A key given a skill, or emptied, by the keyboard: an item it held goes too, as the server
+// now holds the skill or nothing on that key (an item left in the entry would still be drawn
+// and used, since an entry with an item counts as an item).
+void EmptyHotKeyItem(HotKeyPageEntry& e) {
+    std::memset(e.name, 0, sizeof e.name);
+    e.templateId = 0;
+    e.total = 0;
+    e.itemKind = 0;
+}
+
 CMainWindowText* Text() { return MainWindowText(); }
 
 void DrawSprite(WCanvas& canvas, WObject& sprite, int x, int y, int alpha) {
@@ -732,6 +742,7 @@ void CSkillWnd::AssignDigit(int entry, int cell) {
         return;
     }
     const SkillEntry* s = SkillInCell(cell);
+    EmptyHotKeyItem(e);
     if (s && s->targetKind > 0) {
         e.tableFlag = m_page == kAssistantPage ? 2 : 0;
         e.skillId = s->id;

@@ -188,7 +188,7 @@ const std::map<int, std::string>& Texts() {
         {65, "Silver"},
         {147, "%c%s%c is used up."},  // %c %s %c: ESC, item name, ESC
         {324, "A single piece cannot be split."},
-        {327, "Extension bag"},
+        {327, "Bag"},
         {893, "Split"},
         // The NPC shop: tabs, the pet buy button and the store query, the labels of the picked
         // goods and the total, the pet labels, the price units, the overflow notice and the two
@@ -262,7 +262,7 @@ const std::map<int, std::string>& Texts() {
         {331, "Your level: %d"},  // %d: the group's level
         {332, "are needed for the next level."},
         {333, "Next level:"},
-        {334, "This skill is at its highest level."},
+        {334, "Highest level reached."},
         {494, "Level"},
         {496, "To reach the next level:"},
         {497, "Experience"},

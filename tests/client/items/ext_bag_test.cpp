@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/items/item_carry.h"
+#include "platform/engine/canvas.h"
 #include "tests/client/items/items_fixture.h"
 
 namespace {
@@ -35,14 +36,28 @@ TEST_F(ItemsTest, ExtensionBagOpensLeftOfTheBagAndComesBackWhereItWasLeft) {
     w.Reset(0);
     EXPECT_EQ(w.m_extBagX[1], 0);
 
-    // Bag 3 with the size value 3: 24 cells, all forbidden.
-    w.SetBagSizes(24 + 3 * 1000000);
-    w.ToggleExtBag(3);
-    CItemExtBagWnd* third = g_winGame->m_itemExtBagWnds[2];
-    ASSERT_NE(third, nullptr);
-    EXPECT_EQ(third->BagCells(), 24);
-    EXPECT_EQ(third->m_columns, 6);
-    EXPECT_TRUE(BagCellForbidden(third->m_sizeValue, 0));
+    // Bag 3 with the size value 3: 24 cells, each drawn with the forbidden mark; with the size
+    // value 24 the same cells without it. The mark (40 x 40 with a white frame) lies at the
+    // cell's corner less 4; its right edge halfway down is the one point of it that neither a
+    // mark drawn before it nor the cells' items cover. Elsewhere the window shows its back.
+    for (int size : {3, 24}) {
+        w.SetBagSizes(24 + size * 1000000);
+        w.ToggleExtBag(3);
+        CItemExtBagWnd* third = g_winGame->m_itemExtBagWnds[2];
+        ASSERT_NE(third, nullptr);
+        ASSERT_TRUE(third->IsOpen()) << size;
+        EXPECT_EQ(third->BagCells(), 24);
+        EXPECT_EQ(third->m_columns, 6);
+        WCanvas canvas(800, 600);
+        canvas.Clear(0);
+        third->Draw(canvas);
+        const WPixel back = canvas.GetPixel(third->m_x + 5, third->m_y + 30);
+        for (int cell = 0; cell < 24; ++cell) {
+            const int x = third->m_x + 15 + 38 * (cell % 6) - 4 + 39, y = third->m_y + 44 + 38 * (cell / 6) - 4 + 20;
+            EXPECT_EQ(canvas.GetPixel(x, y) != back, size == 3) << "size " << size << ", cell " << cell;
+        }
+        third->Show(false);
+    }
 }
 
 TEST_F(ItemsTest, ExtensionBagSelectionFollowsTheMouseAndItsCellsAct) {

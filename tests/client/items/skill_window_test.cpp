@@ -187,6 +187,24 @@ TEST_F(SkillsTest, DigitKeysAssignTheSkillUnderTheMouse) {
     w.OnKeyDown('3', 0);
     EXPECT_EQ(TakeSent(), (Lines{"key 3 0\r\n"}));
     EXPECT_EQ(w.m_hotKeys[2].skillId, 0);
+    // A key that held an item: the skill put on it, or the key emptied, leaves no item behind
+    // (an item would still be drawn and used on that key).
+    for (int cell : {0, 5}) {
+        HotKeyPageEntry& e = w.m_hotKeys[2];
+        std::strcpy(e.name, "tonic");
+        e.templateId = 55;
+        e.total = 4;
+        e.itemKind = 6;
+        e.position = 7;
+        MouseAt(AtGrid(cell));
+        w.OnKeyDown('3', 0);
+        EXPECT_EQ(TakeSent(), (Lines{cell == 0 ? "key 3 2101\r\n" : "key 3 0\r\n"})) << cell;
+        EXPECT_EQ(e.templateId, 0) << cell;
+        EXPECT_STREQ(e.name, "") << cell;
+        EXPECT_EQ(e.total, 0) << cell;
+        EXPECT_EQ(e.skillId, cell == 0 ? 2101 : 0) << cell;
+        EXPECT_EQ(e.position, cell == 0 ? 1 : 0) << cell;
+    }
     // While the chat line has the keyboard nothing happens.
     g_winGame->m_chatKeepsFocus = 1;
     EXPECT_EQ(w.OnKeyDown('3', 0), 0);

@@ -3591,7 +3591,8 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     // Tab, then a rest on the target panel's first state icon (its description is asked for at
     // most once a second: the program's clock moves on between them).
     const std::string tab = "+200 move 300 250\n+100 clock 1100\n+200 key TAB\n+300 move 480 8\n";
-    for (const char* name : {"expiry", "expiry_waiting", "expiry_again", "quest_before", "quest_open", "quest_closed"})
+    for (const char* name : {"expiry", "expiry_waiting", "expiry_again", "quest_before", "quest_open", "quest_closed",
+                             "hot_key_skill", "hot_key_empty"})
         std::filesystem::remove(shot(name));
     const std::string shortShot = std::string(TOVARIN_BUILD_DIR) + "/keys_learn_short.png";
     const std::string paidShot = std::string(TOVARIN_BUILD_DIR) + "/keys_learn_paid.png";
@@ -3661,14 +3662,14 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
             "+200 key ENTER\n" + until("drop 500#7") +
             // P opens the skill window (169, 100) and its group is chosen; resting on Slash asks
             // again for its description (the stamp of the hot key's request is past ten seconds);
-            // '3' over Slash in the first cell puts it on hot key 3, '3' over the empty second cell
-            // takes it off again.
+            // '3' over Slash in the first cell puts it on hot key 3 in place of the Herb there,
+            // '3' over the empty second cell takes it off again.
             "+300 key P\n"
             "+500 click left 217 188\n"      // its group Blade arts
             "+300 move 209 504\n"
-            "+300 key 3\n" + until("key 3 2101") +
+            "+300 key 3\n" + until("key 3 2101") + "p9 shot " + shot("hot_key_skill") + "\n"
             "+300 move 247 504\n"
-            "+300 key 3\n" + until("key 3 0") +
+            "+300 key 3\n" + until("key 3 0") + "p9 shot " + shot("hot_key_empty") + "\n"
             // The lower bar's page-down button twice: hot-key page 2, where '0' is key 30.
             "+300 move 757 575\n+200 click left 757 575\n+300 click left 757 575\n"
             "+300 move 209 504\n"
@@ -3747,6 +3748,26 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     EXPECT_GT(banner(expiry), 3000);
     EXPECT_LT(banner(expiryWaiting), 100);
     EXPECT_GT(banner(expiryAgain), 3000);
+    // Hot key 3 (its icon in 452..484, 554..586 of the lower bar): Slash's red where the Herb's
+    // dark green was, then neither once the key is emptied.
+    const Shot keySkill(shot("hot_key_skill")), keyEmpty(shot("hot_key_empty"));
+    for (const Shot* s : {&keySkill, &keyEmpty}) ASSERT_TRUE(s->Valid());
+    auto inKey3 = [](const Shot& s, int32_t colour) {
+        const uint32_t c = imgcodec::StandardRgb(colour);
+        int n = 0;
+        for (int y = 554; y < 586; ++y)
+            for (int x = 452; x < 484; ++x) {
+                const uint32_t p = s.Pixel(x, y);
+                bool near = true;
+                for (int shift : {0, 8, 16}) near = near && std::abs(int(p >> shift & 255) - int(c >> shift & 255)) <= 12;
+                n += near ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_GT(inKey3(keySkill, imgcodec::kRed), 300);
+    EXPECT_LT(inKey3(keySkill, imgcodec::kDarkGreen), 30);
+    EXPECT_LT(inKey3(keyEmpty, imgcodec::kRed), 30);
+    EXPECT_LT(inKey3(keyEmpty, imgcodec::kDarkGreen), 30);
     // How many pixels of the quit window's place (320..480, 200..350) differ between two pictures.
     auto differing = [](const Shot& a, const Shot& b) {
         int n = 0;

@@ -647,7 +647,9 @@ TEST_F(TextFitRoad, MarksOnTheFirstThreeSlotsReadWhole) {
 }
 
 // The learn window that a teacher opens (the keys scenario's Tutor): no box where a number field
-// stood, which the window no longer draws.
+// stood, which the window no longer draws; with Archery's row chosen, at its top level, the
+// window says so left of its Learn button, under which no text runs. Then the first extension
+// bag (6 cells), opened from the bag's tab: its title ends short of its close button.
 TEST_F(TextFitRoad, TheLearnWindowDrawsNoBoxForAFieldItHasNot) {
     PlayRoad(Scenario("keys.scenario"), [&](const std::string& serverLog) {
         return EnterTheGame(serverLog) +
@@ -655,12 +657,31 @@ TEST_F(TextFitRoad, TheLearnWindowDrawsNoBoxForAFieldItHasNot) {
                "p10 click left 46 340\n"
                "+0 until " + serverLog + " line: look 3001#\n"
                "p30 move 600 510\n" + Shot("learn.png") +
+               // Archery's row, the second (rows 20 pixels apart from y 80 of the window).
+               "p10 move 80 142\n"
+               "p10 click left 80 142\n"
+               "+0 until " + serverLog + " line: desc skill 5100\n"
+               "p10 move 600 510\n" + Shot("learn_top.png") +
+               // The bag (450, 130) and its tab 1 (34 + 50, 240).
+               "p10 key E\n"
+               "p10 move 555 385\n"
+               "p10 click left 555 385\n"
+               "p10 move 600 510\n" + Shot("ext_bag.png") +
                "p10 quit\n";
     });
-    const ::Shot learn(Picture("learn.png"));
-    ASSERT_TRUE(learn.Valid());
+    const ::Shot learn(Picture("learn.png")), top(Picture("learn_top.png")), ext(Picture("ext_bag.png"));
+    for (const ::Shot* s : {&learn, &top, &ext}) ASSERT_TRUE(s->Valid());
     // The window at (30, 35): the field stood at (105, 325), 80 x 18.
     EXPECT_LT(Count(learn, Box(132, 357, 86, 24), Palette(imgcodec::kGrey)), 20);
+    // The top-level line at (28, 295) and the Learn button at (187, 288), 46 x 22, greyed: no
+    // white of a text inside the button.
+    EXPECT_FALSE(Extent(top, Box(58, 328, 150, 18), kWhiteInk).Empty());
+    EXPECT_EQ(Count(top, Box(217, 323, 46, 22), kWhiteInk), 0);
+    // Extension bag 1 at (450 - 146, 0): its title centred at y 12, its close button at (94, 9);
+    // the title's last column lies a few pixels short of the button.
+    const Rect title = Extent(ext, Box(305, 8, 92, 20), kWhiteInk);
+    ASSERT_FALSE(title.Empty());
+    EXPECT_LT(title.right, 395) << title;
 }
 
 // A picture of the text-fit roads, kept in the build folder's text_fit_road/.
