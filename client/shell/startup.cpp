@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -367,6 +368,11 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
     // as a quit that keeps what the quit window keeps. Installed after the crash helper was
     // forked above, which keeps its own handling of those signals.
     WatchForQuitSignals();
+    // A write to a connection whose other end has gone (the X server killed as the client
+    // quits, a pipe) fails with EPIPE for its caller, which tells a lost display or server as
+    // such, rather than ending the program with SIGPIPE before it could say so. Programs the
+    // client starts get the default back (they are started with every signal reset).
+    ::signal(SIGPIPE, SIG_IGN);
 
     // 2. The mutex only tells the launcher that a client runs; a second client still runs.
     std::unique_ptr<NamedMutex> mutex = NamedMutex::Open(kClientMutexName);
