@@ -112,7 +112,7 @@ constexpr CHoverBox::Rect kMinimapCoords{700, 58, 769, 73};
 // players buttons.
 void MinimapButtons(const CWinGame& game, CImageButton* out[5]) {
     CImageButton* const* hud = game.m_hudImageButtons;
-    out[0] = hud[game.m_minimapShown ? CWinGame::kMinimapUpButton : CWinGame::kMinimapDownButton];
+    out[0] = hud[game.MinimapSizeButton()];
     out[1] = hud[CWinGame::kGmButton];
     out[2] = hud[CWinGame::kFindNpcButton];
     out[3] = hud[CWinGame::kWorldMapButton];
@@ -495,7 +495,7 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     if (m_skillWnd && x >= kHotKeyRowLeft && x < kHotKeyRowRight && y >= m_barOffset + 552)
         return HotKeyRowHover(*this, x, y, lParam);
     {
-        const int order[] = {m_minimapShown ? kMinimapUpButton : kMinimapDownButton, kGmButton, kFindNpcButton,
+        const int order[] = {MinimapSizeButton(), kGmButton, kFindNpcButton,
                              kWorldMapButton, g_showOtherPlayers ? kHidePlayersButton : kShowPlayersButton};
         for (int index : order) {
             CImageButton* b = m_hudImageButtons[index];

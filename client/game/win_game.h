@@ -519,6 +519,9 @@ public:
     static void OnPrivateTargetEnter();
     // The minimap step shared by both minimap buttons (`up` lifts the side buttons on hiding).
     void StepMinimap(bool up);
+    // The minimap's size button that shows, takes clicks and names itself: "-" (the up button)
+    // while the minimap shows, in either mode, and "+" (the down button) while it is hidden.
+    int MinimapSizeButton() const { return m_minimapShown ? kMinimapUpButton : kMinimapDownButton; }
     // The HUD controls under a left press (menu column, lower bar, corner buttons, tips, the pet
     // panel's buttons). 1 when one took it.
     int HudLButtonDown(int x, int y, WPARAM wParam, LPARAM lParam);

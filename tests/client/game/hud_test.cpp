@@ -431,7 +431,9 @@ TEST_F(HudTest, EachChatCodeHasOneNameWhereverItIsShown) {
     // A channel of the menu shows its lines under the tab of its name (Local's only under All).
     for (int code : menuCodes) {
         const int tab = chat_receive::ExtraListOfChannel(code);
-        if (tab > 0) EXPECT_EQ(m_game->m_lowerBar[5 + tab]->m_caption, shown[code]) << "code " << code;
+        if (tab > 0) {
+            EXPECT_EQ(m_game->m_lowerBar[5 + tab]->m_caption, shown[code]) << "code " << code;
+        }
     }
     // Another name for the rumour channel changes none of the places that name code 2.
     const char* const before = g_languageText[ChatChannelLine(ChatChannel::Rumour)];
