@@ -394,8 +394,11 @@ void CCharacter::UpdateApproach() {
     WalkingPathFinder(game).Search(end_x, end_y, target->end_x, target->end_y, path, kPathDigits);
     if (!path[0] || !ClockAfter(timeGetTime(), game->m_nextMoveTime)) return;
     SendPilotWalk(path, 90);
-    // Arrived next to the target: the attack starts at once.
+    // The walk ends next to the target: the skill use that waited for it goes first, then the
+    // attack starts at once.
     if (g_runMode <= 0 && hero->m_attackTargetId > 0 && std::abs(target->end_x - end_x) <= 1 &&
-        std::abs(target->end_y - end_y) <= 1)
+        std::abs(target->end_y - end_y) <= 1) {
+        game->UseSkillOnArrival();
         StartAttack(this, target);
+    }
 }
