@@ -44,21 +44,7 @@ CFolderLock::Result CFolderLock::TryTake(std::string* error) {
     return kTaken;
 }
 
-int CFolderLock::Detach() {
-    const int fd = m_fd;
-    m_fd = -1;
-    return fd;
-}
-
 void CFolderLock::Release() {
     if (m_fd >= 0) ::close(m_fd);  // closing the last descriptor ends the lock
     m_fd = -1;
-}
-
-bool CFolderLock::HeldByAnyone(const std::string& path) {
-    const int fd = OpenLockFile(path, false);
-    if (fd < 0) return false;
-    const bool held = Flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return held;
 }

@@ -18,13 +18,7 @@ public:
     // lock file can be neither made nor opened (`error` says why).
     Result TryTake(std::string* error = nullptr);
     bool Taken() const { return m_fd >= 0; }
-    // The descriptor that holds the lock (closed when a program is started), -1 when not taken.
-    int Descriptor() const { return m_fd; }
-    // Gives the descriptor, and with it the lock, to the caller.
-    int Detach();
     void Release();
-    // True while some process holds the lock at `path` (it is free when the file is missing).
-    static bool HeldByAnyone(const std::string& path);
 
 private:
     std::string m_path;

@@ -140,7 +140,7 @@ bool RunPatch(CLauncherState& state, const std::string& version, const std::stri
         if (g_launcherStop) return false;
         state.m_patchProgramRunning = true;
     }
-    *outcome = RunKeptPatch(LauncherFolder(), path.substr(path.rfind('/') + 1), version);
+    *outcome = RunPatchProgram(LauncherFolder(), path.substr(path.rfind('/') + 1), version);
     std::lock_guard<std::mutex> lock(state.m_patchLock);
     state.m_patchProgramRunning = false;
     return true;
@@ -153,9 +153,6 @@ std::string PatchFailure(const PatchOutcome& outcome) {
         if (outcome.code == 9) return "Auto-patching Failed! Please close the client process.";
         return {};
     case PatchOutcome::kNotStarted: return DownloadErrorMessage();
-    // Started and ended on this system's run without a signal anyone saw: the program is not
-    // run a second time.
-    case PatchOutcome::kEndedUnseen: return {};
     default: return TranslateText("Auto-patching Failed! Please try it again!");
     }
 }
@@ -167,9 +164,6 @@ void LogPatchOutcome(const PatchOutcome& outcome, const std::string& path) {
     // next start offers the patch again.
     case PatchOutcome::kKilled: WriteLauncherLogF("%s was ended by signal %d\n", path.c_str(), outcome.code); break;
     case PatchOutcome::kNotStarted: WriteLauncherLogF("%s cannot be started\n", path.c_str()); break;
-    case PatchOutcome::kEndedUnseen:
-        WriteLauncherLogF("%s ended while nothing watched it: it ran to its end and is not run again\n", path.c_str());
-        break;
     default: WriteLauncherLogF("%s ended, but how is not known\n", path.c_str()); break;
     }
 }

@@ -16,8 +16,8 @@ int HttpDownloadThread(CLauncherState& state, const std::string& args);
 // Starts a slot thread with the dialog's slot arguments and keeps its handle.
 void StartDownloadSlot(CLauncherState& state);
 
-// Runs the dialog's patch program (through its keeper, so that its outcome is recorded in the
-// folder whatever becomes of the launcher): never beside another copy of it (it waits for that
+// Runs the dialog's patch program (its run recorded in the folder, so that a later launcher can
+// settle it whatever becomes of this one): never beside another copy of it (it waits for that
 // one to end, saying so), never once the launcher quits, and so that a quit asked for while it
 // runs waits for it. False when the launcher quit first and nothing ran.
 bool RunPatch(CLauncherState& state, const std::string& version, const std::string& path, PatchOutcome* outcome);

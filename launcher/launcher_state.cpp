@@ -91,10 +91,10 @@ void CLauncherState::SetProgress(int percent) {
     m_dirty = true;
 }
 
-WorkerHandle CLauncherState::Start(std::function<int(const LauncherState&)> body) {
+WorkerHandle CLauncherState::Start(std::function<int(const LauncherState&)> body, std::function<void(int)> announce) {
     if (m_closed) return nullptr;
     LauncherState self = shared_from_this();
-    return StartWorker([self, body = std::move(body)] { return body(self); });
+    return StartWorker([self, body = std::move(body)] { return body(self); }, std::move(announce));
 }
 
 std::deque<CLauncherState::Request> CLauncherState::TakeRequests() {

@@ -67,7 +67,7 @@ public:
     void SetProgress(int percent);
     int Progress() const { return m_progress; }
     // Starts a worker that co-owns this state. None once the dialog has gone (null).
-    WorkerHandle Start(std::function<int(const LauncherState&)> body);
+    WorkerHandle Start(std::function<int(const LauncherState&)> body, std::function<void(int)> announce = {});
     bool Closed() const { return m_closed; }
     bool OnUiThread() const { return std::this_thread::get_id() == m_uiThread; }
 

@@ -446,13 +446,13 @@ void CPlayDlg::CloseMessage() {
 }
 
 void CPlayDlg::StartUpdateCheck(const char* logLine) {
-    WorkerHandle check = m_state->Start([](const LauncherState& state) { return UpdateCheckThread(*state); });
+    // The line that names the check's thread is written before the thread does anything, so the
+    // log reads in the order things happened: the thread made, then what it found.
+    WorkerHandle check = m_state->Start([](const LauncherState& state) { return UpdateCheckThread(*state); },
+                                        [logLine](int id) { WriteLauncherLogF("%s%d\n", logLine, id); });
     if (!check) return;
-    {
-        std::lock_guard<std::mutex> lock(m_state->m_shared);
-        m_state->m_checkThread = check;
-    }
-    WriteLauncherLogF("%s%d\n", logLine, check->Id());
+    std::lock_guard<std::mutex> lock(m_state->m_shared);
+    m_state->m_checkThread = check;
 }
 
 void CPlayDlg::OnCommand(int id, intptr_t lParam) {

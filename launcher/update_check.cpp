@@ -280,34 +280,44 @@ void FinishPatching(CLauncherState& state, int cycle) {
 }
 
 // A patch program an earlier launcher of this folder started: the launcher waits while it still
-// runs and records its outcome, as that launcher would have, so that the same patch is never run
-// twice. False when the launcher quits meanwhile.
+// runs, and then settles its outcome as that launcher would have. An end the earlier launcher
+// saw is settled by its exit code; a program whose end no launcher saw (it was killed, or its
+// launcher was) is judged by what it left, as a program run by hand is: its patch counts as
+// applied once CurDatVersion has reached its version, and is offered again otherwise. False
+// when the launcher quits meanwhile.
 bool SettleEarlierPatchRun(CLauncherState& state) {
     const std::string folder = LauncherFolder();
-    PatchOutcome run = RecordedPatchRun(folder);
+    const PatchOutcome run = RecordedPatchRun(folder);
     if (run.kind == PatchOutcome::kNoRecord) return true;
     const std::string path = LauncherPath(run.program);
-    if (PatchRunGoingOn(folder)) {
+    if (run.kind == PatchOutcome::kUnknown && RecordedProgramAlive(run)) {
         state.SetStatus(std::string(TranslateText("Waiting for the patch program that still runs:")) + " " + run.program);
         WriteLauncherLogF("%s still runs: waiting for it\n", path.c_str());
-        while (PatchRunGoingOn(folder)) {
+        while (RecordedProgramAlive(run)) {
             if (g_launcherStop) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
-        run = RecordedPatchRun(folder);
-        if (run.kind == PatchOutcome::kNoRecord) return true;
-    }
-    // Started, and ended since while nothing watched it (its keeper and launcher were killed),
-    // on this boot of the system: it ran to its end and is not run again. One that never got to
-    // start, or was cut off by the system's restart, is offered again.
-    if (run.kind == PatchOutcome::kUnknown && RecordedOnThisBoot(run)) {
-        RecordUnseenEnd(folder, run);
-        run = RecordedPatchRun(folder);
     }
     WriteLauncherLogF("The patch program %s of version %s was run by an earlier launcher\n", run.program.c_str(),
                       run.version.c_str());
-    LogPatchOutcome(run, path);
-    if (PatchFailure(run).empty()) {
+    bool applied;
+    if (run.kind == PatchOutcome::kUnknown) {
+        applied = PatchInPlace(folder, run.version);
+        if (applied) {
+            WriteLauncherLogF("%s ended while no launcher watched it, and patchlog.ini says version %s is in place\n",
+                              path.c_str(), run.version.c_str());
+        } else {
+            WriteLauncherLogF("%s ended while no launcher watched it, and version %s is not in place: the outcome of "
+                              "that run is not known\n",
+                              path.c_str(), run.version.c_str());
+            state.SetStatus(std::string(TranslateText("The outcome of the last patch run is not known: patching again")) +
+                            " " + run.version);
+        }
+    } else {
+        LogPatchOutcome(run, path);
+        applied = PatchFailure(run).empty();
+    }
+    if (applied) {
         // It applied its patch: the version is stored and the program goes, as after a run of
         // this launcher's own.
         WritePrivateProfileString("Net", "DatVersion", run.version.c_str(), LauncherPath("patch.ini").c_str());
@@ -315,10 +325,10 @@ bool SettleEarlierPatchRun(CLauncherState& state) {
         if (std::remove(path.c_str()) == 0) WriteLauncherLogF("Clearing %s\n", path.c_str());
         WriteLauncherLogF("Revised Version Number is %s\n", run.version.c_str());
     } else {
-        // Its patch did not apply: the version stays, and the patch is offered again (fetched
-        // anew when the file was no program).
+        // Its patch did not apply, or may not have: the version stays, and the patch is offered
+        // again (fetched anew when the file was no program).
         if (run.kind == PatchOutcome::kNotStarted) std::remove(path.c_str());
-        WriteLauncherLogF("The patch of version %s did not apply and is offered again\n", run.version.c_str());
+        WriteLauncherLogF("The patch of version %s is offered again\n", run.version.c_str());
     }
     ForgetPatchRun(folder);
     return true;

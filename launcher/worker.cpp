@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 namespace {
@@ -42,15 +43,19 @@ int CWorkerThread::Result() {
     return m_result;
 }
 
-WorkerHandle StartWorker(std::function<int()> body) {
+WorkerHandle StartWorker(std::function<int()> body, std::function<void(int)> announce) {
     WorkerHandle handle(new CWorkerThread);
     handle->m_id = g_nextId++;
     {
         std::lock_guard<std::mutex> lock(g_countLock);
         ++g_running;
     }
-    std::thread([handle, body = std::move(body)] {
+    // The body waits until the announcement is made.
+    auto released = std::make_shared<std::promise<void>>();
+    std::shared_future<void> go = released->get_future().share();
+    std::thread([handle, go, body = std::move(body)] {
         t_current = handle.get();
+        go.wait();
         int result = body();
         {
             std::lock_guard<std::mutex> lock(handle->m_lock);
@@ -62,6 +67,8 @@ WorkerHandle StartWorker(std::function<int()> body) {
         --g_running;
         g_countChanged.notify_all();
     }).detach();
+    if (announce) announce(handle->m_id);
+    released->set_value();
     return handle;
 }
 

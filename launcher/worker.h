@@ -22,7 +22,7 @@ public:
     int Result();
 
 private:
-    friend std::shared_ptr<CWorkerThread> StartWorker(std::function<int()> body);
+    friend std::shared_ptr<CWorkerThread> StartWorker(std::function<int()> body, std::function<void(int)> announce);
     std::mutex m_lock;
     std::condition_variable m_changed;
     int m_id = 0;
@@ -33,8 +33,11 @@ private:
 
 using WorkerHandle = std::shared_ptr<CWorkerThread>;
 
-// Starts a detached worker running `body`; its result is kept in the handle.
-WorkerHandle StartWorker(std::function<int()> body);
+// Starts a detached worker running `body`; its result is kept in the handle. `announce`, when
+// given, is called on the starting thread with the new worker's id once the thread exists and
+// before its body runs, so that what it writes (a log line that names the thread) comes before
+// anything the worker writes.
+WorkerHandle StartWorker(std::function<int()> body, std::function<void(int)> announce = {});
 // The worker the calling thread runs, or null on a thread that is no worker.
 CWorkerThread* CurrentWorker();
 // Waits up to `ms` until no worker runs (for tests and orderly exits).

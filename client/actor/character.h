@@ -218,6 +218,12 @@ public:
     int GetTitleLength() const;
     // Lays out m_speech as a head bubble; the chat receiver calls it after filling the bubble.
     void LayoutSpeechBubble();
+    // Whether Draw shows the figure's overhead texts this frame (what ends its drawing before
+    // them: hidden players, ground items and effects, the character test, translucent figures,
+    // an effect before the action).
+    bool ShowsTexts() const;
+    // The speech bubble alone, where the overhead texts put it (nothing without one).
+    void DrawSpeechBubble(WCanvas& canvas);
     // Draws the figure's current frame with its feet at (x, y), front part first. With a
     // background bitmap the figure is composed into it (around its centre bottom, in front of
     // the picture the bitmap held) and the bitmap is drawn at (x - width / 2, y - height).

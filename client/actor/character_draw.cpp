@@ -169,6 +169,17 @@ void CCharacter::DrawEffectLayer(WCanvas& canvas, int ax, int ay, bool beforeBod
     if (beforeBody && !otherNoted && remembered >= 0 && mflag[remembered] == 2) drawEntry(remembered);
 }
 
+bool CCharacter::ShowsTexts() const {
+    // The steps of DrawWith that end before the texts.
+    const bool own = iFlag == kOwn;
+    if ((is_player > 0 && !own && !g_showOtherPlayers) || id == -1) return false;
+    if (iFlag == kGroundItem || iFlag == kFlyingEffect || iFlag == kAreaEffect) return false;
+    if (own && g_charTestMode > 0) return false;
+    if (rush > 0) return true;
+    if (cType == 64) return false;
+    return !(pre_magic[0].slot > 0 && pre_magic[0].slot <= kPerformSlots && PerformAnimation(pre_magic[0].slot));
+}
+
 void CCharacter::Draw(WCanvas& canvas, CMapGrid* grid) {
     DrawWith(canvas, grid, CharacterArt::FromGame());
 }

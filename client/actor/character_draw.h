@@ -55,6 +55,9 @@ class WCanvas;
 // The overhead texts of a figure (the main window's DrawCharacterTexts draws with the game
 // screen's art).
 void DrawCharacterTexts(WCanvas& canvas, CCharacter& character, const CharacterArt& art);
+// While set, the overhead texts leave the speech bubble out: the scene drew the bubbles ahead of
+// its figures (what is drawn first lies in front), so that no figure lies over a bubble's text.
+extern bool g_bubblesDrawnAhead;
 // A 40-pixel gauge at (x, y) filled `filled` columns from the left: a one-pixel cover sprite over
 // each empty column, then the bar (covers first, so that they lie in front of it). With a mode
 // other than opaque both are drawn with `alpha`.

@@ -17,6 +17,7 @@
 #include "client/ui/modifier_keys.h"
 #include "client/ui/picture.h"
 #include "client/ui/ui_services.h"
+#include "client/ui/wrap_blanks.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/font.h"
 #include "platform/win32/clock.h"
@@ -160,69 +161,69 @@ void DrawFloatingNumbers(WCanvas& canvas, const CCharacter& c, int ax, int ay, c
 }
 
 void DrawBubble(WCanvas& canvas, const CCharacter& c, int ax, int ay) {
-    const MainWindowFonts* fonts = Fonts();
-    WFont* font = fonts ? fonts->arial14 : nullptr;
+    WFont* font = SpeechBubbleFont();
     if (!font) return;
-    const int lines = std::max(c.m_speechLines, 1);
+    const int lines = std::clamp(c.m_speechLines, 1, 5);
     int top = ay - 107 - lines * 16;
     if (c.shopflag > 0) top -= StallBoardHeight(c);
     const int left = ax - c.m_speechWidth / 2;
-    const int right = left + std::max(c.m_speechWidth, 14);
-    const char* t = c.m_speech;
-    const int n = static_cast<int>(strnlen(t, sizeof c.m_speech));
-    const char* end = t + n;
+    char text[sizeof c.m_speech] = {};
+    std::memcpy(text, c.m_speech, strnlen(c.m_speech, sizeof c.m_speech - 1));
+    // The lines as the layout planned them, in the font they were measured in.
+    const SpeechBubblePlan plan = PlanSpeechBubble(text, font);
+    const int n = static_cast<int>(std::strlen(text));
+    const char* end = text + n;
     int colour = 0xFFFFFF;
-    int x = left, y = top, line = 0;
-    auto newLine = [&](int height) {
+    int y = top, rows = 0, x = left, lastTop = top;
+    bool more = plan.cut < n;
+    for (int k = 0; k < plan.count; ++k) {
+        const SpeechBubblePlan::Line& line = plan.lines[k];
+        rows += line.emote ? 2 : 1;
+        if (rows > lines) {
+            more = true;
+            break;
+        }
         x = left;
-        y += height;
-        ++line;
-    };
-    for (int i = 0; i < n && line < 5;) {
-        const unsigned char ch = static_cast<unsigned char>(t[i]);
-        if (ch == '\n') {
-            newLine(line < 20 && c.m_speechEmoteLines[line] ? 32 : 16);
-            ++i;
-            continue;
-        }
-        if (ch == kEsc) {
-            if (i + 1 < n) ColorFromLetter(t[i + 1], &colour);
-            i += std::max(EscapeLength(t + i, end), 1);
-            continue;
-        }
-        if (const int tag = ParseColourTag(t + i, end, &colour)) {
-            i += tag;
-            continue;
-        }
-        if (ch == '#' && i + 1 < n && t[i + 1] >= '0' && t[i + 1] <= '9') {
-            const bool two = i + 2 < n && t[i + 2] >= '0' && t[i + 2] <= '9';
-            const int emote = two ? (t[i + 1] - '0') * 10 + (t[i + 2] - '0') : t[i + 1] - '0';
-            if (x + 70 > right && x > left) newLine(32);
-            if (g_emoteIcons) {
-                CAnimation* icon = g_emoteIcons->Icon(emote);
-                if (icon && icon->m_frames && icon->m_frameCount > 0) {
-                    const int f = std::clamp(g_emoteIcons->Frame(emote), 0, icon->m_frameCount - 1);
-                    canvas.SetPos(x, y).Draw(icon->m_frames[f], kDrawOpaque);
+        lastTop = y;
+        for (int i = line.start; i < line.end;) {
+            const unsigned char ch = static_cast<unsigned char>(text[i]);
+            if (ch == kEsc) {
+                if (i + 1 < n) ColorFromLetter(text[i + 1], &colour);
+                i += std::max(EscapeLength(text + i, end), 1);
+                continue;
+            }
+            if (const int tag = ParseColourTag(text + i, end, &colour)) {
+                i += tag;
+                continue;
+            }
+            if (ch == '#' && i + 1 < n && text[i + 1] >= '0' && text[i + 1] <= '9') {
+                const bool two = i + 2 < n && text[i + 2] >= '0' && text[i + 2] <= '9';
+                const int emote = two ? (text[i + 1] - '0') * 10 + (text[i + 2] - '0') : text[i + 1] - '0';
+                if (g_emoteIcons) {
+                    CAnimation* icon = g_emoteIcons->Icon(emote);
+                    if (icon && icon->m_frames && icon->m_frameCount > 0) {
+                        const int f = std::clamp(g_emoteIcons->Frame(emote), 0, icon->m_frameCount - 1);
+                        canvas.SetPos(x, y).Draw(icon->m_frames[f], kDrawOpaque);
+                    }
                 }
+                x += 70;
+                i += two ? 3 : 2;
+                continue;
             }
-            x += 70;
-            i += two ? 3 : 2;
-            continue;
-        }
-        const int bytes = std::max(GbkCharBytes(t + i, size_t(n - i)), 1);
-        const unsigned code = bytes == 2 ? ch * 256u + static_cast<unsigned char>(t[i + 1]) : ch;
-        const int w = GlyphAdvance(font, code);
-        if (x + w > right + 7 && x > left) {
-            if (line + 1 >= std::min(lines, 5)) {
-                // The rest does not fit: the last line ends in dots.
-                for (int d = 0; d < 3; ++d) x += DrawGlyph(canvas, font, '.', colour, x, y);
-                return;
+            const int bytes = std::max(GbkCharBytes(text + i, size_t(n - i)), 1);
+            if (DroppedAtWrap(ch, line.wrapped, x > left)) {
+                i += bytes;
+                continue;
             }
-            newLine(16);
+            const unsigned code = bytes == 2 ? ch * 256u + static_cast<unsigned char>(text[i + 1]) : ch;
+            x += DrawGlyph(canvas, font, code, colour, x, y);
+            i += bytes;
         }
-        x += DrawGlyph(canvas, font, code, colour, x, y);
-        i += bytes;
+        y += line.emote ? 32 : 16;
     }
+    // What did not fit ends in dots after the last line drawn.
+    if (more)
+        for (int d = 0; d < 3; ++d) x += DrawGlyph(canvas, font, '.', colour, x, lastTop);
 }
 
 void DrawNameAndTitle(WCanvas& canvas, const CCharacter& c, int ax, int ay) {
@@ -312,13 +313,8 @@ void DrawCharacterTexts(WCanvas& canvas, CCharacter& c, const CharacterArt& art)
         ax += c.rush_dx;
         ay -= c.rush_dy;
     }
-    const int saved = canvas.GetChange();
     DrawFloatingNumbers(canvas, c, ax, ay, art);
-    if (c.m_speechAge != 0) {
-        canvas.Change();
-        DrawBubble(canvas, c, ax, ay);
-        canvas.SetChange(saved);
-    }
+    if (!g_bubblesDrawnAhead) c.DrawSpeechBubble(canvas);
     c.DrawStallSign(canvas);
     const bool altHeld = g_modifierKeys && g_modifierKeys->m_alt;
     const bool hiddenMonster = c.cloth == 99 && c.hair >= 2000 && c.hair <= 2999;
@@ -326,6 +322,23 @@ void DrawCharacterTexts(WCanvas& canvas, CCharacter& c, const CharacterArt& art)
         DrawNameAndTitle(canvas, c, ax, ay);
         DrawHeadBars(canvas, c, ax, ay, art);
     }
+}
+
+bool g_bubblesDrawnAhead = false;
+
+void CCharacter::DrawSpeechBubble(WCanvas& canvas) {
+    if (m_speechAge == 0 || iFlag == kFlyingEffect || iFlag == kAreaEffect || cloth == kAmbientBody || !ShowsTexts())
+        return;
+    int ax, ay;
+    ScreenAnchor(&ax, &ay, true);
+    if (rush > 0) {
+        ax += rush_dx;
+        ay -= rush_dy;
+    }
+    const int saved = canvas.GetChange();
+    canvas.Change();
+    DrawBubble(canvas, *this, ax, ay);
+    canvas.SetChange(saved);
 }
 
 void CMainWindow::DrawCharacterTexts(WCanvas& canvas, CMapGrid* grid, CCharacter& character) {

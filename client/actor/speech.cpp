@@ -13,7 +13,10 @@
 #include "client/game/setting_wnd.h"
 #include "client/ui/animation.h"
 #include "client/ui/coloured_text.h"
+#include "client/ui/main_window_text.h"
 #include "client/ui/picture.h"
+#include "client/ui/ui_services.h"
+#include "client/ui/wrap_blanks.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/font.h"
 
@@ -30,11 +33,6 @@ constexpr int kSignatureShortChars = 8;
 
 bool IsWordChar(unsigned char c) { return (c < 0x80 && std::isalnum(c)) || c == '\'' || c == '"'; }
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-
-int GlyphWidth(const char* p, size_t avail) {
-    const int bytes = GbkCharBytes(p, avail);
-    return bytes == 2 ? 14 : 7;
-}
 
 }  // namespace
 
@@ -73,11 +71,25 @@ int EscapeLength(const char* p, const char* end) {
 
 // ---- the speech bubble ----
 
-bool MeasureWord(const char* text, int pos, int lineWidth, int* breakPos, int* room) {
+WFont* SpeechBubbleFont() {
+    CMainWindowText* text = MainWindowText();
+    return text ? text->m_fonts.arial14 : nullptr;
+}
+
+int BubbleGlyphWidth(WFont* font, const char* p, size_t avail) {
+    const int bytes = GbkCharBytes(p, avail);
+    if (!font) return bytes == 2 ? 14 : 7;
+    const unsigned char c = static_cast<unsigned char>(*p);
+    const unsigned code = bytes == 2 ? c * 256u + static_cast<unsigned char>(p[1]) : c;
+    WChar glyph;
+    return glyph.Create(font, static_cast<int>(code), 0) ? glyph.GetWidth() : 0;
+}
+
+bool MeasureWord(const char* text, int pos, int lineWidth, int* breakPos, int* room, WFont* font) {
     const int n = static_cast<int>(std::strlen(text));
     int sum = 0;
     for (int j = pos; j < n && IsWordChar(static_cast<unsigned char>(text[j])); ++j) {
-        sum += GlyphWidth(text + j, size_t(n - j));
+        sum += BubbleGlyphWidth(font, text + j, size_t(n - j));
         if (sum > *room) {
             if (*room > kBubbleWidth - 1) {
                 if (*breakPos == 0) *breakPos = j;
@@ -92,12 +104,150 @@ bool MeasureWord(const char* text, int pos, int lineWidth, int* breakPos, int* r
     return false;
 }
 
+namespace {
+
+// The walk of the bubble's layout: lines of at most 140 pixels, each a run of the text. Rows
+// count 16 pixels: an emote line takes two. At most five rows are drawn; once the fifth is
+// opened the walk fills it and ends where the next line would begin.
+struct BubbleWalk {
+    static constexpr int kRows = 5;
+    SpeechBubblePlan& plan;
+    const char* t;
+    int n;
+    WFont* font;
+    int cur = 0;           // pixels on the current line
+    int room = kBubbleWidth;
+    bool wrapped = false;  // the current line began where the one before ran out of width
+    bool done = false;
+
+    SpeechBubblePlan::Line& Current() { return plan.lines[plan.count - 1]; }
+
+    // Ends the current line at `at` and opens the next at `next` (`rows` rows: 1, or 2 for a
+    // line that begins with an emote); false when the bubble has no room for it, which ends the
+    // walk with the rest of the text left out.
+    bool Open(int at, int next, int rows, bool byWidth) {
+        Current().end = at;
+        Current().width = cur;
+        plan.widest = std::max(plan.widest, cur);
+        if (plan.rows + rows > kRows || plan.count >= SpeechBubblePlan::kMaxLines) {
+            plan.cut = at;
+            done = true;
+            return false;
+        }
+        plan.rows += rows;
+        plan.lines[plan.count++] = SpeechBubblePlan::Line{next, next, 0, rows == 2, byWidth};
+        cur = 0;
+        room = kBubbleWidth;
+        wrapped = byWidth;
+        return true;
+    }
+
+    void Run() {
+        const char* end = t + n;
+        plan.lines[0] = SpeechBubblePlan::Line{};
+        plan.count = 1;
+        plan.rows = 1;
+        bool prevWord = false;
+        int i = 0;
+        while (i < n && !done) {
+            const unsigned char c = static_cast<unsigned char>(t[i]);
+            if (c == '\n') {
+                if (!Open(i, i + 1, 1, false)) break;
+                ++i;
+                prevWord = false;
+                continue;
+            }
+            if (c == kEsc) {
+                i += EscapeLength(t + i, end);
+                prevWord = false;
+                continue;
+            }
+            if (c == '#' && i + 1 < n && IsDigit(t[i + 1])) {
+                const int len = i + 2 < n && IsDigit(t[i + 2]) ? 3 : 2;
+                if (cur + kEmoteWidth <= kBubbleWidth) {
+                    if (!Current().emote) {
+                        // The line's first emote makes it two rows high.
+                        if (plan.rows + 1 > kRows) {
+                            Current().end = plan.cut = i;
+                            done = true;
+                            break;
+                        }
+                        Current().emote = true;
+                        ++plan.rows;
+                    }
+                    cur += kEmoteWidth;
+                    room = kBubbleWidth - cur;
+                } else {
+                    if (!Open(i, i, 2, true)) break;
+                    cur = kEmoteWidth;
+                }
+                i += len;
+                prevWord = false;
+                continue;
+            }
+            if (IsColourTag(t + i, end)) {
+                i += 7;
+                prevWord = false;
+                continue;
+            }
+            if (IsWordChar(c) && !prevWord) {
+                int breakPos = 0;
+                if (!MeasureWord(t, i, cur, &breakPos, &room, font)) {
+                    const bool inside = breakPos > i;
+                    if (!(cur == 0 && !inside)) {
+                        // The part before the break stays on this line, the rest opens the next
+                        // as a word of its own; a word that fits a line of its own opens it.
+                        if (inside)
+                            for (int k = i; k < breakPos; ++k) cur += BubbleGlyphWidth(font, t + k, size_t(n - k));
+                        const int next = inside ? breakPos : i;
+                        if (!Open(next, next, 1, true)) break;
+                        i = next;
+                        prevWord = false;
+                        continue;
+                    }
+                }
+            }
+            int bytes = GbkCharBytes(t + i, size_t(n - i));
+            if (bytes == 0) bytes = 1;   // a lone lead byte at the end takes one glyph
+            const int w = BubbleGlyphWidth(font, t + i, size_t(n - i));
+            if (cur + w > kBubbleWidth && !DroppedAtWrap(c, wrapped, cur > 0) && !Open(i, i, 1, true)) break;
+            // A blank that a line begun at the width meets first only parts two words: it takes
+            // no room, and the drawing leaves it out by the same rule.
+            if (DroppedAtWrap(c, wrapped, cur > 0)) {
+                ++i;
+                prevWord = false;
+                continue;
+            }
+            cur += w;
+            room = kBubbleWidth - cur;
+            prevWord = IsWordChar(c);
+            i += bytes;
+        }
+        if (!done) {
+            Current().end = n;
+            Current().width = cur;
+            plan.widest = std::max(plan.widest, cur);
+            plan.cut = n;
+        }
+        plan.widest = std::min(plan.widest, kBubbleWidth);
+    }
+};
+
+}  // namespace
+
+SpeechBubblePlan PlanSpeechBubble(const char* text, WFont* font) {
+    SpeechBubblePlan plan;
+    if (!text) return plan;
+    BubbleWalk walk{plan, text, static_cast<int>(std::strlen(text)), font};
+    walk.Run();
+    return plan;
+}
+
 void CCharacter::LayoutSpeechBubble() {
     m_speech[sizeof m_speech - 1] = 0;
     std::memset(m_speechEmoteLines, 0, sizeof m_speechEmoteLines);
     char* t = m_speech;
     const int n = static_cast<int>(std::strlen(t));
-    const char* end = t + n;
     // Chat channel tags are not emotes: "#88", "#89" and "#90"-"#99" show as digits.
     for (int i = 0; i + 2 < n; ++i) {
         if (t[i] != '#' || !IsDigit(t[i + 1]) || !IsDigit(t[i + 2])) continue;
@@ -107,97 +257,11 @@ void CCharacter::LayoutSpeechBubble() {
             i += 2;
         }
     }
-    m_speechLines = 1;
-    m_speechWidth = 0;
-    int widest = 0, cur = 0, line = 0, room = kBubbleWidth;
-    bool prevWord = false;
-    int i = 0;
-    while (i < n && line < kBubbleLineIndices) {
-        const unsigned char c = static_cast<unsigned char>(t[i]);
-        if (c == '\n') {
-            widest = std::max(widest, cur);
-            cur = 0;
-            room = kBubbleWidth;
-            ++line;
-            ++m_speechLines;
-            ++i;
-            prevWord = false;
-            if (m_speechLines >= 5) break;
-            continue;
-        }
-        if (c == kEsc) {
-            i += EscapeLength(t + i, end);
-            prevWord = false;
-            continue;
-        }
-        if (c == '#' && i + 1 < n && IsDigit(t[i + 1])) {
-            const int len = i + 2 < n && IsDigit(t[i + 2]) ? 3 : 2;
-            if (cur + kEmoteWidth <= kBubbleWidth) {
-                if (!m_speechEmoteLines[line]) {
-                    m_speechEmoteLines[line] = 1;
-                    ++m_speechLines;
-                }
-                cur += kEmoteWidth;
-                room = kBubbleWidth - cur;
-            } else {
-                widest = std::max(widest, cur);
-                cur = kEmoteWidth;
-                ++line;
-                m_speechLines += 2;
-                room = kBubbleWidth;
-                if (line < kBubbleLineIndices) m_speechEmoteLines[line] = 1;
-            }
-            i += len;
-            prevWord = false;
-            if (m_speechLines > 4) break;
-            continue;
-        }
-        if (IsColourTag(t + i, end)) {
-            i += 7;
-            prevWord = false;
-            continue;
-        }
-        if (IsWordChar(c) && !prevWord) {
-            int breakPos = 0;
-            if (!MeasureWord(t, i, cur, &breakPos, &room)) {
-                const bool inside = breakPos > i;
-                const bool freshLine = cur == 0;
-                if (!(freshLine && !inside)) {
-                    // The part before the break stays on this line, the rest opens the next.
-                    if (inside) cur += (breakPos - i) * GlyphWidth(t + i, size_t(n - i));
-                    widest = std::max(widest, cur);
-                    ++line;
-                    ++m_speechLines;
-                    cur = 0;
-                    room = kBubbleWidth;
-                    if (m_speechLines > 5) break;
-                    if (inside) i = breakPos;
-                    prevWord = false;
-                    continue;
-                }
-            }
-        }
-        int bytes = GbkCharBytes(t + i, size_t(n - i));
-        if (bytes == 0) bytes = 1;   // a lone lead byte at the end takes one glyph
-        const int w = bytes == 2 ? 14 : 7;
-        if (cur + w <= kBubbleWidth) {
-            cur += w;
-            room = kBubbleWidth - cur;
-        } else {
-            widest = std::max(widest, cur);
-            cur = w;
-            ++line;
-            ++m_speechLines;
-            room = kBubbleWidth;
-            if (m_speechLines > 5) break;
-        }
-        prevWord = IsWordChar(c);
-        i += bytes;
-    }
-    m_speechWidth = std::min(std::max(widest, cur), kBubbleWidth);
-    // An emote or a broken word past the fourth line can count one line over; only five are
-    // drawn, and the bubble is raised by its line count.
-    m_speechLines = std::min(m_speechLines, 5);
+    // The drawing follows the same plan in the same font (DrawBubble).
+    const SpeechBubblePlan plan = PlanSpeechBubble(t, SpeechBubbleFont());
+    m_speechLines = plan.rows;
+    m_speechWidth = plan.widest;
+    for (int k = 0; k < plan.count && k < int(sizeof m_speechEmoteLines); ++k) m_speechEmoteLines[k] = plan.lines[k].emote ? 1 : 0;
 }
 
 // ---- titles and signatures ----

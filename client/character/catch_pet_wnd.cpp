@@ -111,6 +111,7 @@ void CCatchPetWnd::Draw(WCanvas& canvas) {
             canvas.SetPos(m_x + kAnimX, m_y + kAnimY).Draw(a.m_frames[n], kDrawBlend);
     };
     int back = 3;
+    bool closing = false;
     if (m_phase != kThrown) {
         if (++s_tick >= kTicks) {
             s_tick = 0;
@@ -126,13 +127,16 @@ void CCatchPetWnd::Draw(WCanvas& canvas) {
         back = s_tick / 4;
     } else {
         // The answer's animation; three seconds after the answer the window goes.
-        if (!m_waiting && timeGetTime() - m_resultTime >= kCloseDelay) m_open = 0;
+        closing = !m_waiting && timeGetTime() - m_resultTime >= kCloseDelay;
         CAnimation& shown = m_result ? m_good : m_bad;
         const int ticks = 4 * (shown.m_frameCount > 0 ? shown.m_frameCount : 1);
         if (++s_resultTick >= ticks) s_resultTick = 0;
         frame(shown, s_resultTick / 4);
     }
     DrawBackground(canvas, m_backs[back]);
+    // Closed through Show, so that it leaves the open-window stack too: a closed window left in
+    // front there keeps the pet bar behind it from being the front window.
+    if (closing) Show(false);
 }
 
 int CCatchPetWnd::OnLButtonDown(WPARAM, LPARAM lParam) {

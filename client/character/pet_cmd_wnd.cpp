@@ -434,7 +434,8 @@ int CPetCmdWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
             if (box) {
                 box->ResetAt(this, static_cast<int>(lParam));
                 box->m_owner = this;
-                box->SetAnchor(y - 20, y - 20, m_x + kSkillX + kSkillCell * s, 1);
+                // 20 pixels above the bar's top, over the skill's cell.
+                box->SetAnchor(m_y - 20, m_y - 20, m_x + kSkillX + kSkillCell * s, 1);
                 box->m_text[0] = 0;
             }
             CPetQualityWnd* quality = g_winGame ? CPetQualityWnd::Instance(true) : nullptr;

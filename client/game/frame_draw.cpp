@@ -245,9 +245,13 @@ void CWinGame::DrawHoverBoxStep(WCanvas& canvas) {
 }
 
 void CWinGame::DrawOpenWindows(WCanvas& canvas) {
-    const int count = m_openWindowCount < kOpenWindows ? m_openWindowCount : kOpenWindows;
+    // Drawn from a copy: a window that closes itself while it draws leaves the stack, and the
+    // one behind it moves up into its place.
+    CWidget* windows[kOpenWindows] = {};
+    const int count = m_openWindowCount < kOpenWindows ? (m_openWindowCount > 0 ? m_openWindowCount : 0) : kOpenWindows;
+    for (int i = 0; i < count; ++i) windows[i] = m_openWindows[i];
     for (int i = 0; i < count; ++i) {
-        CWidget* w = m_openWindows[i];
+        CWidget* w = windows[i];
         if (!w || !w->IsOpen() || w == static_cast<CWidget*>(m_petCmdWnd) || w == static_cast<CWidget*>(m_progressWnd))
             continue;
         if (m_redrawAll || m_dirty == 1 || (w == static_cast<CWidget*>(m_friendWnd) && (m_menuSlideOut || m_menuSlideIn)))
@@ -269,18 +273,22 @@ void CWinGame::DrawPinnedTip(WCanvas& canvas) {
 
 void CWinGame::StepWindowHover() {
     if (timeGetTime() - m_lastMouseMoveTime <= 200) return;
+    // The rest fills the box only for what the pointer lies on: the window in front there, or
+    // the HUD when nothing lies over it (a modal box or a menu keeps both from the box).
+    const void* layer = LayerAt(m_pointerX, m_pointerY);
     const int count = m_openWindowCount < kOpenWindows ? m_openWindowCount : kOpenWindows;
     for (int i = 0; i < count; ++i) {
         CWidget* w = m_openWindows[i];
         if (!w || !w->IsOpen()) continue;
         if (m_mouseX > w->m_x && m_mouseX < w->m_x + w->m_width && m_mouseY > w->m_y && m_mouseY < w->m_y + w->m_height) {
+            if (w != layer) break;
             w->OnHover(m_mouseX, m_mouseY);
             // A window whose move named one of its own parts as the owner keeps that part.
             if (m_hoverBox && !m_hoverBox->m_owner) m_hoverBox->m_owner = w;
             break;
         }
     }
-    if (m_mouseOverWindow == 0) UpdateHudTooltip(m_mouseX, m_mouseY);
+    if (m_mouseOverWindow == 0 && !layer) UpdateHudTooltip(m_mouseX, m_mouseY);
 }
 
 void CWinGame::DrawDarkening(WCanvas& canvas) {
@@ -362,6 +370,7 @@ void CWinGame::Draw(WCanvas& canvas) {
     if (m_itemWnd) m_itemWnd->CheckBagExpiry();
     if (m_itemBag) m_itemBag->ExpireCooldowns();
 
+    KeepHoverBoxToPointer();
     // 6: the modal boxes lie in front of everything.
     DrawWindowOf(m_errorNoticeWnd, canvas);
     DrawWindowOf(m_quitWnd, canvas);

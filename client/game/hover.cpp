@@ -172,19 +172,85 @@ void KeepTooltipClear(CWinGame& game, const CButtonBase& b) {
     }
 }
 
-// The below-tooltip of a HUD button: anchored under its middle.
-void BelowTooltip(CWinGame& game, const CButtonBase& b) {
+// A HUD button's tooltip: anchored at (centre x, below / above), clear of the button and its
+// cluster. The button is remembered as the one the box speaks for, so that the frame can take the
+// tooltip again from the button that stands there later.
+void ShowTip(CWinGame& game, const CButtonBase& b, int below, int above, int centreX) {
+    game.m_hoverTipButton = &b;
     if (!b.m_tooltip[0]) return;
-    Anchor(game, game.m_y + b.m_y + b.m_height + 22, game.m_y + b.m_y + b.m_height + 22, game.m_x + b.m_x + b.m_width / 2);
+    Anchor(game, below, above, centreX);
     SetHoverText(game, b.m_tooltip);
     KeepTooltipClear(game, b);
 }
 
-void LeftTooltip(CWinGame& game, const CButtonBase& b) {
-    if (!b.m_tooltip[0]) return;
-    Anchor(game, b.m_y + 5, b.m_y + 5, game.m_x + b.m_x - b.m_width);
-    SetHoverText(game, b.m_tooltip);
-    KeepTooltipClear(game, b);
+// The below-tooltip of a HUD button: anchored under its middle.
+void BelowTooltip(CWinGame& game, const CButtonBase& b) {
+    const int below = game.m_y + b.m_y + b.m_height + 22;
+    ShowTip(game, b, below, below, game.m_x + b.m_x + b.m_width / 2);
+}
+
+void LeftTooltip(CWinGame& game, const CButtonBase& b) { ShowTip(game, b, b.m_y + 5, b.m_y + 5, game.m_x + b.m_x - b.m_width); }
+
+// A lower bar button's tooltip, left of it; the slide and column buttons' further out.
+void LowerBarTooltip(CWinGame& game, const CButtonBase& b) {
+    CImageButton* const* lower = game.m_lowerBarButtons;
+    const bool slide = &b == lower[CWinGame::kSlideUpButton] || &b == lower[CWinGame::kSlideDownButton];
+    const bool column = &b == lower[CWinGame::kHideColumnButton] || &b == lower[CWinGame::kShowColumnButton];
+    const int d = slide ? 10 : column ? 40 : 0;
+    ShowTip(game, b, game.m_y + b.m_y, game.m_y + b.m_y, game.m_x + b.m_x - b.m_width - d);
+}
+
+// ---- the HUD's buttons under a point, as the HUD shows them now ----
+
+CImageButton* MinimapButtonAt(const CWinGame& game, int x, int y) {
+    CImageButton* buttons[5];
+    MinimapButtons(game, buttons);
+    for (CImageButton* b : buttons)
+        if (b && InRect(*b, x, y)) return b;
+    return nullptr;
+}
+
+// The experience and attribute point tips beside the menu column, while they show.
+CMultiImageButton* LevelTipAt(const CWinGame& game, int x, int y) {
+    if (game.m_expTipShown && game.m_expTipButton && InRect(*game.m_expTipButton, x, y) && g_hero && g_hero->m_level >= 10)
+        return game.m_expTipButton;
+    if (game.m_pointTipButton && InRect(*game.m_pointTipButton, x, y) && g_hero && g_hero->m_attributePoints != 0 &&
+        game.m_pointTipShown == 1)
+        return game.m_pointTipButton;
+    return nullptr;
+}
+
+// The row of the menu column under the point, or -1.
+int MenuColumnRowAt(const CWinGame& game, int x, int y) {
+    for (int i = 0; i < game.m_menuColumnCount && i < CWinGame::kMenuButtons; ++i)
+        if (const CButtonBase* b = game.m_menuColumn[i]; b && InRect(*b, x, y)) return i;
+    return -1;
+}
+
+// The lower bar's buttons answer narrower than they are drawn: the chat tabs lose 9 pixels at
+// each side; the second entry is not there while the chat takes the side-panel layout.
+CImageButton* LowerBarButtonAt(const CWinGame& game, int x, int y) {
+    for (int i = 0; i < game.m_lowerBarCount && i < CWinGame::kLowerBarButtons; ++i) {
+        CImageButton* b = game.m_lowerBar[i];
+        if (!b || (i == 1 && g_chatPanelLayout)) continue;
+        const int narrow = i >= 5 && i <= 11 ? 9 : 0;
+        if (In(x, y, b->m_x + narrow, b->m_y, b->m_x + b->m_width - narrow, b->m_y + b->m_height)) return b;
+    }
+    return nullptr;
+}
+
+// The HUD button with a tooltip place that stands under the point, and how its tooltip shows.
+struct HudTip {
+    CButtonBase* button = nullptr;
+    void (*show)(CWinGame&, const CButtonBase&) = nullptr;
+};
+
+HudTip HudTipAt(const CWinGame& game, int x, int y) {
+    if (CImageButton* b = MinimapButtonAt(game, x, y)) return {b, BelowTooltip};
+    if (CMultiImageButton* b = LevelTipAt(game, x, y)) return {b, LeftTooltip};
+    if (const int row = MenuColumnRowAt(game, x, y); row >= 0) return {game.m_menuColumn[row], LeftTooltip};
+    if (CImageButton* b = LowerBarButtonAt(game, x, y)) return {b, LowerBarTooltip};
+    return {};
 }
 
 // ---- the hot-key row ----
@@ -380,6 +446,13 @@ bool Loaded(const CPicture& p) { return p.m_data && p.m_width > 0 && p.m_height 
 
 int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     const int x = MouseX(lParam), y = MouseY(lParam);
+    // Every move starts the hover box afresh, whatever takes it: only the receiver of the move
+    // fills it again, for what lies under the pointer now.
+    if (m_hoverBox) m_hoverBox->ResetAt(nullptr, int(lParam));
+    m_pointerX = x;
+    m_pointerY = y;
+    m_pointerLayer = LayerAt(x, y);
+    m_hoverTipButton = nullptr;
     if (m_errorNoticeWnd && m_errorNoticeWnd->IsOpen()) return m_errorNoticeWnd->OnMouseMove(wParam, lParam);
     m_mouseOverWindow = 0;
     // The pet bar's buttons are lit again only by a move that reaches the bar.
@@ -387,10 +460,7 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         for (CUiImageButton* b : m_petCmdWnd->m_cmdButtons)
             if (b) b->SetHot(false);
     if (m_quitWnd && m_quitWnd->IsOpen()) return m_quitWnd->OnMouseMove(wParam, lParam);
-    if (m_worldMapWnd && m_worldMapWnd->IsOpen()) {
-        if (m_hoverBox) m_hoverBox->ResetAt(nullptr, int(lParam));
-        return m_worldMapWnd->OnMouseMove(wParam, lParam);
-    }
+    if (m_worldMapWnd && m_worldMapWnd->IsOpen()) return m_worldMapWnd->OnMouseMove(wParam, lParam);
     if (m_dakWnd && m_dakWnd->IsOpen()) {
         if (m_talkWnd && m_talkWnd->IsOpen() && m_talkWnd->HitTest(x, y)) {
             m_talkWnd->OnMouseMove(wParam, lParam);
@@ -440,7 +510,6 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     m_mouseY = y;
     m_lastMouseMoveTime = timeGetTime();
     g_dragWindow = nullptr;
-    if (m_hoverBox) m_hoverBox->ResetAt(nullptr, int(lParam));
     if (m_tutorialGuide && m_tutorialGuide->m_state != 3 && m_tutorialGuide->OnMouseMove(wParam, lParam)) return 1;
     if (m_tileCursor) m_tileCursor->OnMouseMove(wParam, lParam);
     if (g_petPanelDrag) {
@@ -494,16 +563,10 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     }
     if (m_skillWnd && x >= kHotKeyRowLeft && x < kHotKeyRowRight && y >= m_barOffset + 552)
         return HotKeyRowHover(*this, x, y, lParam);
-    {
-        const int order[] = {MinimapSizeButton(), kGmButton, kFindNpcButton,
-                             kWorldMapButton, g_showOtherPlayers ? kHidePlayersButton : kShowPlayersButton};
-        for (int index : order) {
-            CImageButton* b = m_hudImageButtons[index];
-            if (!b || !InRect(*b, x, y)) continue;
-            Hover(b, wParam, lParam);
-            BelowTooltip(*this, *b);
-            return 1;
-        }
+    if (CImageButton* b = MinimapButtonAt(*this, x, y)) {
+        Hover(b, wParam, lParam);
+        BelowTooltip(*this, *b);
+        return 1;
     }
     if (m_channelListOpen && In(x, y, 41, 470, ChannelListRight(), 606)) {
         CancelNonSticky(*this);
@@ -629,23 +692,14 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         m_chatEdit->m_focused = 1;
         return 1;
     }
-    {
-        CMultiImageButton* tip = nullptr;
-        if (m_expTipShown && m_expTipButton && InRect(*m_expTipButton, x, y) && g_hero && g_hero->m_level >= 10)
-            tip = m_expTipButton;
-        else if (m_pointTipButton && InRect(*m_pointTipButton, x, y) && g_hero && g_hero->m_attributePoints != 0 &&
-                 m_pointTipShown == 1)
-            tip = m_pointTipButton;
-        if (tip) {
-            CancelNonSticky(*this);
-            Hover(tip, wParam, lParam);
-            LeftTooltip(*this, *tip);
-            return 1;
-        }
+    if (CMultiImageButton* tip = LevelTipAt(*this, x, y)) {
+        CancelNonSticky(*this);
+        Hover(tip, wParam, lParam);
+        LeftTooltip(*this, *tip);
+        return 1;
     }
-    for (int i = 0; i < m_menuColumnCount && i < kMenuButtons; ++i) {
+    if (const int i = MenuColumnRowAt(*this, x, y); i >= 0) {
         CButtonBase* b = m_menuColumn[i];
-        if (!b || !InRect(*b, x, y)) continue;
         CancelNonSticky(*this);
         // The column holds the menu's two-image buttons.
         if (m_menuButtons[i] == b)
@@ -655,21 +709,10 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         LeftTooltip(*this, *b);
         return 1;
     }
-    for (int i = 0; i < m_lowerBarCount && i < kLowerBarButtons; ++i) {
-        CImageButton* b = m_lowerBar[i];
-        if (!b || (i == 1 && g_chatPanelLayout)) continue;
-        const int narrow = i >= 5 && i <= 11 ? 9 : 0;
-        if (!In(x, y, b->m_x + narrow, b->m_y, b->m_x + b->m_width - narrow, b->m_y + b->m_height)) continue;
+    if (CImageButton* b = LowerBarButtonAt(*this, x, y)) {
         CancelNonSticky(*this);
         Hover(b, wParam, lParam);
-        if (b->m_tooltip[0]) {
-            const bool slide = b == m_lowerBarButtons[kSlideUpButton] || b == m_lowerBarButtons[kSlideDownButton];
-            const bool column = b == m_lowerBarButtons[kHideColumnButton] || b == m_lowerBarButtons[kShowColumnButton];
-            const int d = slide ? 10 : column ? 40 : 0;
-            Anchor(*this, m_y + b->m_y, m_y + b->m_y, m_x + b->m_x - b->m_width - d);
-            SetHoverText(*this, b->m_tooltip);
-            KeepTooltipClear(*this, *b);
-        }
+        LowerBarTooltip(*this, *b);
         return 1;
     }
     if (UpdateHudTooltip(x, y)) return 1;
@@ -694,6 +737,39 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     return SceneHover(*this, x, y);
+}
+
+const void* CWinGame::LayerAt(int x, int y) const {
+    // The modal boxes and the maps take every move while they are open.
+    if (m_errorNoticeWnd && m_errorNoticeWnd->IsOpen()) return m_errorNoticeWnd;
+    if (m_quitWnd && m_quitWnd->IsOpen()) return m_quitWnd;
+    if (m_worldMapWnd && m_worldMapWnd->IsOpen()) return m_worldMapWnd;
+    if (m_dakWnd && m_dakWnd->IsOpen()) {
+        if (m_talkWnd && m_talkWnd->IsOpen() && m_talkWnd->HitTest(x, y)) return m_talkWnd;
+        return m_dakWnd;
+    }
+    if (const CPopupMenu* menu = PopupMenuUnder(x, y)) return menu;
+    for (int i = 0; i < m_openWindowCount && i < kOpenWindows; ++i) {
+        CWidget* w = m_openWindows[i];
+        if (!w || !w->IsOpen() || !w->HitTest(x, y) || (m_petBarPass && w == m_petCmdWnd)) continue;
+        return w;
+    }
+    return nullptr;
+}
+
+void CWinGame::KeepHoverBoxToPointer() {
+    CHoverBox* box = m_hoverBox;
+    if (!box) return;
+    // Until the next move the pointer stays where that move left it.
+    if (LayerAt(m_pointerX, m_pointerY) != m_pointerLayer) {
+        box->Clear();
+        return;
+    }
+    if (m_pointerLayer || !m_hoverTipButton || !box->m_text[0]) return;
+    const HudTip tip = HudTipAt(*this, m_pointerX, m_pointerY);
+    box->Clear();
+    m_hoverTipButton = nullptr;
+    if (tip.button) tip.show(*this, *tip.button);
 }
 
 void PinChatItemLink(CWinGame& game, int x, int y, int kind, int itemId) {

@@ -506,8 +506,9 @@ int CWinGame::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
     // cannot buy them a second time.
     g_mouseDownX = g_mouseDownY = -1;
     if (m_cursor && m_cursor->m_mode == 32) {
-        const int x = MouseX(lParam), y = MouseY(lParam);
-        if (m_itemWnd && m_itemWnd->IsOpen() && m_itemWnd->HitTest(x, y)) {
+        // Over the bag only where the bag is what the player sees there: not where it lies
+        // behind the shop or another window.
+        if (m_itemWnd && OpenWindowAt(lParam) == m_itemWnd) {
             m_cursor->m_mode = 0;
             if (!m_inputCountWnd) m_inputCountWnd = new CInputCountWnd(g_hInstance, 0, 0, 0, 0);
             m_inputCountWnd->SetMax(m_buyWnd ? m_buyWnd->DragBuyMaximum() : 30);

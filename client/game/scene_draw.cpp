@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "client/actor/character.h"
+#include "client/actor/character_draw.h"
 #include "client/actor/hero.h"
 #include "client/game/scene_draw.h"
 #include "client/game/win_game.h"
@@ -266,17 +267,21 @@ void DrawSceneLabels(CWinGame& g, WCanvas& canvas) {
     });
 }
 
+// Whether the scene draws a figure of its tiles: not one of the event's dimmed kind, nor another
+// figure while stealthed.
+bool SceneShowsCharacter(const CCharacter& c) {
+    if (g_eventDimLevel != -1 && c.hair == g_eventDimLevel) return false;
+    return !(c.m_stealthed && &c != g_heroCharacter);
+}
+
 int DrawSceneTiles(CWinGame& g, WCanvas& canvas) {
     int cacheFull = 0;
-    const CCharacter* hero = g_heroCharacter;
     const int own = canvas.GetChange();
     const bool scrolling = g.m_map.m_scrollX != 0 || g.m_map.m_scrollY != 0;
     const int offX = g.m_map.m_screenOffsetX, offY = g.m_map.m_screenOffsetY;
     const int vx = g.m_map.m_viewTileX, vy = g.m_map.m_viewTileY;
     auto drawCharacter = [&](CCharacter* c) {
-        if (!c) return;
-        if (g_eventDimLevel != -1 && c->hair == g_eventDimLevel) return;
-        if (c->m_stealthed && c != hero) return;
+        if (!c || !SceneShowsCharacter(*c)) return;
         const bool changed = c->m_moved || scrolling || c->deltax != 0 || c->deltay != 0 || g.m_dirty || c->action == 4;
         canvas.SetChange(changed ? 1 : own);
         c->Draw(canvas, &g.m_map);
@@ -369,8 +374,16 @@ void CWinGame::DrawScene(WCanvas& canvas) {
         for (int n = kFrontRow; n >= kBackRow; --n)
             if (RowParity(n) == 0) DrawSceneBlockRow(*this, canvas, n);
 
-    // 11. Characters and standing objects, front to back.
-    for (int n = DrawSceneTiles(*this, canvas); n > 0; --n) ReportObjectCacheFull(0);
+    // 11. Characters and standing objects, front to back. The speech bubbles of the figures on
+    // the tiles come first: what is drawn first lies in front, and no figure may lie over a
+    // bubble's text (a hero off the grid was drawn whole in step 3, its bubble with it).
+    if (hero && hero->m_onTile && SceneShowsCharacter(*hero)) hero->DrawSpeechBubble(canvas);
+    for (CCharacter* c : g_characters)
+        if (c && c->id >= 0 && c->m_onTile && SceneShowsCharacter(*c)) c->DrawSpeechBubble(canvas);
+    g_bubblesDrawnAhead = true;
+    const int cacheFull = DrawSceneTiles(*this, canvas);
+    g_bubblesDrawnAhead = false;
+    for (int n = cacheFull; n > 0; --n) ReportObjectCacheFull(0);
 
     // 12. Object animations: one frame every three screen frames.
     m_objectImages.AdvanceTicks();

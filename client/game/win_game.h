@@ -349,6 +349,15 @@ public:
     // in that precedence). The pet panel's parts set their text but answer 0; so does anything
     // while the world map is open.
     int UpdateHudTooltip(int x, int y);
+    // What lies over the HUD and the scene at a game-area point and takes the pointer there: an
+    // open modal box or map, a popup menu's rows or the front-most open window; null for the HUD.
+    const void* LayerAt(int x, int y) const;
+    // Once a frame, before the hover box draws: the box speaks only for what lies under the
+    // pointer. When another layer lies there now than at the move that filled it (a window or a
+    // box opened, closed or moved over it), its contents go; a HUD button's tooltip is taken
+    // again from the button that stands under the pointer now, with its present text, and goes
+    // when none does.
+    void KeepHoverBoxToPointer();
     // Takes every private chat window with the partner out of m_privateChats (in order); the
     // windows themselves stay.
     void RemovePrivateChat(int32_t partnerId);
@@ -875,6 +884,11 @@ public:
     uint8_t m_ringBarHidden = 0;       // the ring gauge under the hero's life bar is not drawn
     char m_chatColour = 0;             // the colour letter of the phrase page's marks
     int32_t m_mouseOverWindow = 0;
+    // The point of the last mouse move, the layer that lay under it then (LayerAt), and the HUD
+    // button whose tooltip that move put into the hover box (null for none).
+    int32_t m_pointerX = 0, m_pointerY = 0;
+    const void* m_pointerLayer = nullptr;
+    const CButtonBase* m_hoverTipButton = nullptr;
     // The hero's pixel offset inside its running step, and the name of the area it walked into.
     int32_t m_heroOffsetX = 0, m_heroOffsetY = 0;
     char m_areaText[100] = {};

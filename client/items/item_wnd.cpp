@@ -135,6 +135,11 @@ int CItemWnd::Reset(int) {
 void CItemWnd::Show(bool open) {
     m_petMode = 0;
     if (open) m_shownBag = 0;
+    // A bag item on the pointer goes back to its cell when the bag closes (the shop's X closes
+    // it too): it does not stay on the pointer for a drop whose bag the player no longer sees.
+    CarriedItem carried;
+    if (!open && PeekCarriedItem(&carried) && carried.sourceSlot >= 0 && carried.sourceSlot < CItemBag::kBagSlots)
+        EndCarry();
     CGameWindow::Show(open);
 }
 
@@ -417,7 +422,8 @@ void CItemWnd::OnSplitButton() {
 void CItemWnd::OnBuyCount(int count) {
     if (count <= 0) return;
     CBuyWnd* shop = item_links::Shop();
-    if (!shop) return;
+    // Nothing is bought from a shop that is closed.
+    if (!shop || !shop->IsOpen()) return;
     // The goods carried from the shop (a page entry or a hot-sale entry), at the shop's total.
     // Gone (the shop closed and opened again while the count was asked): nothing is bought.
     const ShopGoodsEntry* entry = shop->DraggedEntry();

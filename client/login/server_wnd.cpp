@@ -324,15 +324,16 @@ bool CServerWnd::ReadServerList(const char* path) {
     int servers = 0;      // its server lines so far
     bool probeNext = false;
     while (file.ReadLine(line, sizeof line) > 0) {
-        if (std::strncmp(line, "[END]", 5) == 0) {
-            if (current >= 0) m_groups[current].serverCount = servers;
-            current = -1;
-            break;
-        }
+        // The line after a header is its probe line, whatever it holds (even "[END]").
         if (probeNext) {
             probeNext = false;
             if (current >= 0) ProbeLine(line, m_groups[current]);
             continue;
+        }
+        if (std::strncmp(line, "[END]", 5) == 0) {
+            if (current >= 0) m_groups[current].serverCount = servers;
+            current = -1;
+            break;
         }
         if (line[0] == '[') {
             if (current >= 0) m_groups[current].serverCount = servers;
@@ -571,6 +572,7 @@ int CServerWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         const int row = std::max(0, m_groupTop) + (y - 170) / 24;
         if (row >= 0 && row < m_groupCount) {
             m_selGroup = row;
+            KeepServerRowsInView();
             m_dirty = 1;
         }
         return 1;
@@ -646,8 +648,18 @@ void CServerWnd::SetGroupThumb(int y) {
     m_groupThumbY = std::max(kTrackTop, std::min(y, 457 - m_art->bars[0].m_height));
     m_groupTop = std::max(0, m_groupCount * (m_groupThumbY - kTrackTop) / 287);
     m_groupBottom = std::min(m_groupTop + kGroupRows, m_groupCount);
-    if (m_selGroup >= m_groupTop + 5) m_selGroup = m_groupTop + 4;
+    if (m_selGroup >= m_groupTop + 5) {
+        m_selGroup = m_groupTop + 4;
+        KeepServerRowsInView();
+    }
     m_dirty = 1;
+}
+
+void CServerWnd::KeepServerRowsInView() {
+    // The server thumb stays where it is when another group is chosen; when its first row lies
+    // past this group's servers (a longer group was scrolled down), the row it stands for in
+    // this group becomes the first, so that the group's servers show.
+    if (m_serverTop >= SelectedGroupServerCount()) SetServerThumb(m_serverThumbY);
 }
 
 void CServerWnd::SetServerThumb(int y) {
@@ -704,8 +716,9 @@ void CServerWnd::OnEnter() {
     CServerWnd* page = g_serverWnd;
     if (!page) return;
     EnsureEmoteIcons();
-    const bool serverChosen = page->m_groups && page->m_selGroup >= 0 && page->m_selGroup < page->m_groupCount &&
-                              page->m_selServer >= 0 && page->m_selServer < kMaxGroupServers;
+    // The chosen server index outlives a change of group: in a group without that many servers
+    // it names no server (whose empty address would only fail to connect).
+    const bool serverChosen = page->m_selServer >= 0 && page->m_selServer < page->SelectedGroupServerCount();
     if (serverChosen) {
         const ServerGroupEntry& group = page->m_groups[page->m_selGroup];
         CopyLoginText(g_serverHost, group.addresses[page->m_selServer]);

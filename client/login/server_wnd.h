@@ -142,6 +142,7 @@ public:
 private:
     void ChooseFromSettings();
     void EnterRow(int row);  // a double click on a server row
+    void KeepServerRowsInView();  // after the chosen group changed
     void RegisterWheel(int list);  // 0 groups, 1 servers, 2 recent; false travel skips it
     bool WheelTravel(int list, int* travel) const;
     void StartPingThread();

@@ -33,6 +33,15 @@ std::vector<uint8_t>& RecordBuffer() {
     return buffer;
 }
 
+// The progress log's line before a start-up page draws, for the pages the log follows.
+const char* DrawLogLine(const CWidget* page) {
+    if (!page) return nullptr;
+    if (page == g_loginWnd) return "menulogin draw";
+    if (page == g_serverWnd) return "menuserver draw";
+    if (page == g_selPersonWnd) return "menuserperson draw";
+    return nullptr;
+}
+
 void DrawIfVisible(CWidget* w, WCanvas& canvas, const char* logLine) {
     if (!w || !w->IsOpen()) return;
     if (logLine) WriteProgressLog(logLine);
@@ -156,15 +165,14 @@ void CMainWindow::Idle() {
     }
     m_markCursor = timeGetTime();
 
-    // Front to back: the agreement page lies over the server list, which stays open behind it.
-    DrawIfVisible(g_licenceWnd, canvas, nullptr);
-    DrawIfVisible(g_newLoginWnd, canvas, nullptr);
-    DrawIfVisible(g_loginWnd, canvas, "menulogin draw");
-    m_markLogin = timeGetTime();
-    DrawIfVisible(g_serverWnd, canvas, "menuserver draw");
-    m_markServer = timeGetTime();
-    DrawIfVisible(g_staffWnd, canvas, nullptr);
-    DrawIfVisible(g_selPersonWnd, canvas, "menuserperson draw");
+    // Front to back, in the order in which the start-up pages get input: the agreement page
+    // lies over the server list, which stays open behind it; the game screen lies behind all.
+    for (int i = 0; i < kStartPages; ++i) {
+        CWidget* page = StartPage(i);
+        DrawIfVisible(page, canvas, DrawLogLine(page));
+        if (page && page == g_loginWnd) m_markLogin = timeGetTime();
+        if (page && page == g_serverWnd) m_markServer = timeGetTime();
+    }
     DrawIfVisible(g_winGame, canvas, "game draw");
     m_markGame = timeGetTime();
 

@@ -27,6 +27,7 @@
 #include "client/ui/emote_icons.h"
 #include "client/social/word_hash_filter.h"
 #include "client/net/net_client.h"
+#include "client/ui/input_focus.h"
 #include "client/ui/modifier_keys.h"
 #include "client/ui/text_ring.h"
 #include "client/shell/language_text.h"
@@ -58,23 +59,36 @@ constexpr int kWordListLine = 387;
 constexpr int kPrintScreenKey = VK_SNAPSHOT;
 constexpr int kAltKey = VK_MENU;
 
-// The front-end screens in the order in which they are offered input.
-CWidget* FrontEndScreen(int i) {
-    switch (i) {
-        case 0: return g_newLoginWnd;
-        case 1: return g_loginWnd;
-        case 2: return g_serverWnd;
-        case 3: return g_staffWnd;
-        case 4: return g_selPersonWnd;
-        case 5: return g_licenceWnd;
-        default: return nullptr;
-    }
-}
-constexpr int kFrontEndScreens = 6;
-
 bool Visible(CWidget* w) { return w && w->IsOpen(); }
 bool GameVisible() { return Visible(g_winGame); }
+// The game screen takes input only while no start-up page covers it.
+bool GameSeen() { return CMainWindow::SeenByPlayer(g_winGame); }
 bool ChatLineFocused() { return g_winGame && g_winGame->ChatLineHasFocus(); }
+
+// Whether the field that has the keyboard focus lies on what the player sees: on a start-up
+// page only the front page's own fields are seen (and, on the select page, the name prompt of
+// its delete dialogue, which it borrows from the game screen); the game screen's fields while it
+// shows. A field on a hidden or covered page keeps its text and gets no key.
+bool FocusedFieldSeen() {
+    if (!g_focusedInput) return false;
+    CWidget* front = CMainWindow::FrontStartPage();
+    if (!front) return GameVisible();
+    const void* owner = FocusedInputOwner();
+    if (!owner) return false;
+    if (owner == static_cast<const void*>(front)) return true;
+    return front == g_selPersonWnd && owner == static_cast<const void*>(CSelPersonWnd::BorrowedAnswerWnd());
+}
+
+// A character for a start-up page, through the page's own character handler.
+int StartPageChar(CWidget* page, int ch, LPARAM lParam) {
+    if (page == g_licenceWnd) return g_licenceWnd->OnChar(ch, lParam);
+    if (page == g_newLoginWnd) return g_newLoginWnd->OnChar(ch, lParam);
+    if (page == g_loginWnd) return g_loginWnd->OnChar(ch, lParam);
+    if (page == g_serverWnd) return g_serverWnd->OnChar(ch, lParam);
+    if (page == g_staffWnd) return g_staffWnd->OnChar(ch, lParam);
+    if (page == g_selPersonWnd) return g_selPersonWnd->OnChar(ch, lParam);
+    return 0;
+}
 
 void UpdateModifiers(UINT message, WPARAM wParam, LPARAM) {
     if (!g_modifierKeys) return;
@@ -275,20 +289,34 @@ void CMainWindow::AfterCreate() {
 }
 
 // ---- Input routing ----
+//
+// Every key, character, click, move and wheel notch goes to what the player sees: the
+// front-most open start-up page, or, while none is open, the game screen. A page left open
+// behind another (the server list behind the login page or the agreement) is covered: it gets
+// nothing, whether the front page took the event or not.
 
-int CMainWindow::RouteButton(int slot, WPARAM wParam, LPARAM lParam) {
-    for (int i = 0; i < kFrontEndScreens; ++i) {
-        CWidget* s = FrontEndScreen(i);
-        if (!Visible(s)) continue;
-        int r = 0;
-        switch (slot) {
-            case 5: r = s->OnLButtonDown(wParam, lParam); break;
-            case 6: r = s->OnButtonUp(wParam, lParam); break;
-            case 7: r = s->OnMouseMove(wParam, lParam); break;
-        }
-        if (r != 0) return 1;
+CWidget* CMainWindow::StartPage(int i) {
+    switch (i) {
+        case 0: return g_licenceWnd;
+        case 1: return g_newLoginWnd;
+        case 2: return g_loginWnd;
+        case 3: return g_serverWnd;
+        case 4: return g_staffWnd;
+        case 5: return g_selPersonWnd;
+        default: return nullptr;
     }
-    return 0;
+}
+
+CWidget* CMainWindow::FrontStartPage() {
+    for (int i = 0; i < kStartPages; ++i)
+        if (CWidget* page = StartPage(i); Visible(page)) return page;
+    return nullptr;
+}
+
+bool CMainWindow::SeenByPlayer(CWidget* window) {
+    if (!Visible(window)) return false;
+    if (CWidget* front = FrontStartPage()) return window == front;
+    return window == g_winGame || GameVisible();
 }
 
 int CMainWindow::OnPaint(WPARAM, LPARAM) {
@@ -308,7 +336,7 @@ int CMainWindow::OnSysKeyUp(WPARAM wParam, LPARAM lParam) {
 int CMainWindow::OnSysKeyDown(WPARAM wParam, LPARAM lParam) {
     UpdateModifiers(WM_SYSKEYDOWN, wParam, lParam);
     if (int(wParam) == kAltKey) return -1;
-    if (GameVisible()) return g_winGame->OnSysKeyDown(int(wParam), lParam);
+    if (GameSeen()) return g_winGame->OnSysKeyDown(int(wParam), lParam);
     return 0;
 }
 
@@ -318,7 +346,7 @@ int CMainWindow::OnSysChar(WPARAM wParam, LPARAM lParam) {
         m_windowed = m_windowed ? 0 : 1;
         SwitchDisplayMode();
     } else if (wParam >= '0' && wParam <= '9') {
-        if (GameVisible()) g_winGame->OnSysChar(int(wParam));
+        if (GameSeen()) g_winGame->OnSysChar(int(wParam));
     }
     return -1;
 }
@@ -327,7 +355,7 @@ int CMainWindow::OnKeyUp(WPARAM wParam, LPARAM lParam) {
     UpdateModifiers(WM_KEYUP, wParam, lParam);
     if (int(wParam) == kPrintScreenKey)
         TakeScreenshot();
-    else if (GameVisible())
+    else if (GameSeen())
         g_winGame->OnKeyUp(int(wParam), lParam);
     return 0;
 }
@@ -335,11 +363,13 @@ int CMainWindow::OnKeyUp(WPARAM wParam, LPARAM lParam) {
 int CMainWindow::OnKeyDown(WPARAM wParam, LPARAM lParam) {
     m_swallowChar = 0;
     UpdateModifiers(WM_KEYDOWN, wParam, lParam);
-    if (Visible(g_loginWnd)) g_loginWnd->OnKeyDown(int(wParam), lParam);
-    // The select page passes keys on to its delete prompt (the answer window).
-    if (Visible(g_selPersonWnd)) g_selPersonWnd->OnKeyDown(int(wParam), lParam);
-    if (GameVisible()) g_winGame->OnKeyDown(int(wParam), lParam);
-    if (!ChatLineFocused() && g_mainWindowHooks.focusedInputKeyDown)
+    // The login page moves its focus with Tab; the select page passes keys on to its delete
+    // prompt (the answer window); the other pages have no keys of their own.
+    if (CWidget* page = FrontStartPage())
+        page->OnKeyDown(int(wParam), lParam);
+    else if (GameVisible())
+        g_winGame->OnKeyDown(int(wParam), lParam);
+    if (!ChatLineFocused() && FocusedFieldSeen() && g_mainWindowHooks.focusedInputKeyDown)
         g_mainWindowHooks.focusedInputKeyDown(int(wParam), lParam);
     return 0;
 }
@@ -348,15 +378,11 @@ int CMainWindow::OnChar(WPARAM wParam, LPARAM lParam) {
     if (!m_swallowChar) {
         const int ch = int(wParam);
         int result = 0;
-        if (Visible(g_loginWnd))
-            result = g_loginWnd->OnChar(ch, lParam);
-        else if (Visible(g_serverWnd))
-            result = g_serverWnd->OnChar(ch, lParam);
-        else if (Visible(g_selPersonWnd))
-            result = g_selPersonWnd->OnChar(ch, lParam);
+        if (CWidget* page = FrontStartPage())
+            result = StartPageChar(page, ch, lParam);
         else if (GameVisible())
             result = g_winGame->OnChar(ch, lParam);
-        if (result != -1 && !ChatLineFocused() && g_mainWindowHooks.focusedInputChar)
+        if (result != -1 && !ChatLineFocused() && FocusedFieldSeen() && g_mainWindowHooks.focusedInputChar)
             g_mainWindowHooks.focusedInputChar(ch, lParam);
     }
     m_swallowChar = 0;
@@ -385,19 +411,22 @@ int CMainWindow::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     }
     if (x == 0 || x >= kScreenWidth || y == 0 || y >= kScreenHeight) return -1;
     if (g_mainWindowHooks.hoverLeave) g_mainWindowHooks.hoverLeave(x, y);
-    if (!RouteButton(7, wParam, lParam) && GameVisible()) g_winGame->OnMouseMove(wParam, lParam);
+    if (CWidget* page = FrontStartPage())
+        page->OnMouseMove(wParam, lParam);
+    else if (GameVisible())
+        g_winGame->OnMouseMove(wParam, lParam);
     return -1;
 }
 
 int CMainWindow::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
     m_buttonDown = 0;
-    if (RouteButton(6, wParam, lParam)) return 1;
+    if (CWidget* page = FrontStartPage()) return page->OnButtonUp(wParam, lParam) != 0 ? 1 : 0;
     if (GameVisible() && g_winGame->OnLButtonUp(wParam, lParam) != 0) return 1;
     return 0;
 }
 
 int CMainWindow::OnRButtonUp(WPARAM wParam, LPARAM lParam) {
-    if (RouteButton(6, wParam, lParam)) return 1;
+    if (CWidget* page = FrontStartPage()) return page->OnButtonUp(wParam, lParam) != 0 ? 1 : 0;
     if (GameVisible() && g_winGame->OnRButtonUp(wParam, lParam) != 0) return 1;
     return 0;
 }
@@ -411,24 +440,25 @@ int CMainWindow::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     g_lastLeftPressX = x;
     g_lastLeftPressY = y;
     m_buttonDown = 1;
-    if (RouteButton(5, wParam, lParam)) return 1;
+    if (CWidget* page = FrontStartPage()) return page->OnLButtonDown(wParam, lParam) != 0 ? 1 : 0;
     if (GameVisible() && g_winGame->OnLButtonDown(wParam, lParam) != 0) return 1;
     return 0;
 }
 
 int CMainWindow::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
     m_buttonDown = 1;
-    if (GameVisible() && g_winGame->OnRButtonDown(wParam, lParam) != 0) return 1;
+    if (GameSeen() && g_winGame->OnRButtonDown(wParam, lParam) != 0) return 1;
     return 0;
 }
 
 int CMainWindow::OnMouseWheel(WPARAM wParam, LPARAM lParam) {
     const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
     // The agreement page scrolls its text with the wheel.
-    if (Visible(g_licenceWnd)) return g_licenceWnd->OnMouseWheel(delta);
+    if (SeenByPlayer(g_licenceWnd)) return g_licenceWnd->OnMouseWheel(delta);
     const MainWindowHooks::WheelReceiver* receiver =
         g_mainWindowHooks.wheelReceiver ? g_mainWindowHooks.wheelReceiver() : nullptr;
-    if (receiver && receiver->visible) {
+    // A list of the server list scrolls only while the page is in front.
+    if (receiver && SeenByPlayer(receiver->window)) {
         // One position for the whole run, starting at the receiver's minimum.
         static bool started = false;
         static int position = 0;
@@ -444,14 +474,14 @@ int CMainWindow::OnMouseWheel(WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     }
-    if (!GameVisible()) return 0;
+    if (!GameSeen()) return 0;
     CTalkWnd* talk = g_winGame->m_talkWnd;
     if (talk && g_winGame->m_openWindowCount > 0 && g_winGame->m_openWindows[0] == talk) return talk->Scroll(delta);
     return g_winGame->OnChatScroll(delta > 0 ? 1 : 0);
 }
 
 int CMainWindow::OnMButtonUp(WPARAM, LPARAM) {
-    if (GameVisible()) return g_winGame->OnChatScroll(2);
+    if (GameSeen()) return g_winGame->OnChatScroll(2);
     return 0;
 }
 
@@ -524,9 +554,6 @@ void UpdateWindowStack(CWidget* window) {
             for (int i = found; i + 1 < count; ++i) entries[i] = entries[i + 1];
             entries[count - 1] = nullptr;
             --count;
-            // A window that closes takes its tooltip or description with it (its close button's
-            // "Close" among them); the next mouse move fills the box for what is under the mouse.
-            if (g_winGame->m_hoverBox) g_winGame->m_hoverBox->Clear();
         }
         return;
     }
@@ -534,10 +561,6 @@ void UpdateWindowStack(CWidget* window) {
     for (int i = count; i > 0; --i) entries[i] = entries[i - 1];
     entries[0] = window;
     ++count;
-    // A window that opens under the pointer covers whatever the tooltip or description was
-    // about; the window's own hover fills the box once the pointer rests or moves.
-    if (g_winGame->m_hoverBox && window->HitTest(g_winGame->m_mouseX, g_winGame->m_mouseY))
-        g_winGame->m_hoverBox->Clear();
 }
 
 // ---- Display mode and screenshots ----

@@ -1,8 +1,9 @@
 #pragma once
 // The client's application object: it owns the two drawing canvases and the display mode,
-// routes every input message to the front-end screens in their fixed order and then to the
-// game screen, keeps the game screen's stack of open windows, saves screenshots and runs the
-// per-frame work (Idle). One instance exists, made at start-up and reachable as g_mainWindow.
+// routes every input message to the screen the player sees (the front-most open start-up page,
+// else the game screen), keeps the game screen's stack of open windows, saves screenshots and
+// runs the per-frame work (Idle). One instance exists, made at start-up and reachable as
+// g_mainWindow.
 #include <cstdint>
 
 #include "client/ui/main_window_text.h"
@@ -66,6 +67,20 @@ public:
     int OnMouseLeave(WPARAM wParam, LPARAM lParam);
     int OnAppMessage(WPARAM wParam, LPARAM lParam);
     int OnClose(WPARAM wParam, LPARAM lParam);
+
+    // The start-up pages from front to back, i from 0 to kStartPages - 1 (null for a page not
+    // made): the agreement, the creation page, the login page, the server list, the staff page
+    // and the select page. The frame draws them in this order, what is drawn first staying in
+    // front, and each covers the whole game area: the player sees the front-most open one only,
+    // and only it gets keys and clicks. The game screen lies behind them all.
+    static constexpr int kStartPages = 6;
+    static CWidget* StartPage(int i);
+    // The front-most open start-up page; null while none is open.
+    static CWidget* FrontStartPage();
+    // Whether the player sees `window`: it is open and nothing covers it (a start-up page is
+    // seen while it is the front one; the game screen and its windows while no start-up page is
+    // open and the game screen shows).
+    static bool SeenByPlayer(CWidget* window);
 
     // Applies m_windowed after it was toggled.
     void SwitchDisplayMode();
@@ -165,7 +180,6 @@ public:
     int m_shotTime[6] = {-1, -1, -1, -1, -1, -1};
 
 private:
-    int RouteButton(int slot, WPARAM wParam, LPARAM lParam);
     void FrameRecords();
 };
 
@@ -195,7 +209,7 @@ struct MainWindowHooks {
     int (*focusedInputChar)(int character, LPARAM keyData) = nullptr;
     // The registered wheel receiver, or null when none is registered.
     struct WheelReceiver {
-        bool visible;
+        CWidget* window;
         int minimum;
         int range;
         int step;

@@ -32,7 +32,7 @@ namespace {
 const MainWindowHooks::WheelReceiver* CurrentWheelReceiver() {
     static MainWindowHooks::WheelReceiver receiver;
     if (!g_wheelReceiver) return nullptr;
-    receiver.visible = g_wheelReceiver->IsOpen();
+    receiver.window = g_wheelReceiver;
     receiver.minimum = g_wheelMinimum;
     receiver.range = g_wheelRange;
     receiver.step = g_wheelStep;

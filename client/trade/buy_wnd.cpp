@@ -17,6 +17,7 @@
 #include "client/ui/dialog_services.h"
 #include "client/ui/edit_box.h"
 #include "client/ui/hover_box.h"
+#include "client/ui/input_count_wnd.h"
 #include "client/ui/input_focus.h"
 #include "client/ui/list_box.h"
 #include "client/ui/mouse_cursor.h"
@@ -260,8 +261,13 @@ void CBuyWnd::Show(bool open) {
         m_hotSalePicked = 0;
     } else {
         m_advanced = 0;
-        // Goods picked here do not outlive the shop on the pointer.
+        // Goods picked here do not outlive the shop on the pointer, nor a count asked for a buy
+        // from it or a sell to it: Enter in a count left behind would trade with a closed shop.
         DropCarry();
+        CInputCountWnd* dialog = g_winGame ? g_winGame->m_inputCountWnd : nullptr;
+        if (dialog && dialog->IsOpen() &&
+            (dialog->m_onResult == &CItemWnd::OnBuyCount || dialog->m_onResult == &CBuyWnd::OnSellCount))
+            dialog->Show(false);
         if (CItemWnd* bag = item_links::ItemWindow(false)) bag->Show(false);
         ClearInputFocus();
         DialogSendCommand("buy close\r\n");

@@ -142,7 +142,7 @@ void CBuyWnd::SellCarriedItem() {
 void CBuyWnd::OnSellCount(int count) {
     CBuyWnd* shop = s_window;
     CItemBag* bag = item_links::Bag();
-    if (!shop || !bag || count <= 0) return;
+    if (!shop || !shop->IsOpen() || !bag || count <= 0) return;
     const int slot = bag->m_windowSlot2;
     if (!bag->HasItem(slot)) return;
     const unsigned item = static_cast<unsigned>(bag->GetItemId(slot));

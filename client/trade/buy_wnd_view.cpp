@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "client/items/item_carry.h"
 #include "client/items/item_image_cache.h"
 #include "client/items/item_links.h"
 #include "client/items/item_wnd.h"
@@ -74,6 +75,13 @@ void DrawCentredNumber(CMainWindowText& text, int ox, int oy, int x, int y, int 
     else
         std::snprintf(digits, sizeof digits, "%d", value);
     text.DrawText(ox + CentredX(x, width, digits), oy + y, digits, kWhite, 0, false);
+}
+
+// The button whose picture holds the point, its rim included.
+CImageButton* ButtonPictureAt(const std::vector<CImageButton*>& buttons, int x, int y) {
+    for (CImageButton* b : buttons)
+        if (x >= b->m_x && x < b->m_x + b->m_width && y >= b->m_y && y < b->m_y + b->m_height) return b;
+    return nullptr;
 }
 
 bool InsideBox(const CEditBox* box, int x, int y) {
@@ -463,7 +471,12 @@ void CBuyWnd::DrawOrdinaryGoods(WCanvas& canvas) {
 
 int CBuyWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     const int x = LocalX(lParam), y = LocalY(lParam);
-    if (CImageButton* b = ButtonAt(x, y)) {
+    CMouseCursor* cursor = item_links::Cursor();
+    CImageButton* b = ButtonAt(x, y);
+    // With a bag item on the pointer a press on a button's rim is the button's too: a player
+    // who aims at X means to close the shop, not to sell to it.
+    if (!b && cursor && cursor->m_mode == kCarryItemMode) b = ButtonPictureAt(m_buttons, x, y);
+    if (b) {
         m_countFocusAtPress = m_countBox && m_countBox->m_focused ? 1 : 0;
         PressButton(b, wParam, lParam);
         m_countFocusAtPress = 0;
@@ -474,8 +487,7 @@ int CBuyWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         BeginDrag();
         return 0;
     }
-    CMouseCursor* cursor = item_links::Cursor();
-    if (cursor && cursor->m_mode == 16) {
+    if (cursor && cursor->m_mode == kCarryItemMode) {
         // A bag item dropped on the shop is sold; the carry ends either way.
         SellCarriedItem();
         cursor->m_mode = 0;

@@ -83,19 +83,8 @@ void CChatList::AddLine(const char* text, int tag) {
     m_redrawAll = 1;
     if (!text || !m_lines || m_ringSize <= 0) return;
     BreakText(text, tag, m_textWidth);
-    // The live page ends with the newest line, on the bottom row even while the list holds
-    // fewer rows than the page (the rows above are then empty buffers).
-    // A two-row line that no longer fits at the top stays above the page: taking it would push
-    // the newest line off the bottom, since drawing stops once the page's rows are used.
-    int v = m_write, count = 0;
-    for (int guard = 0; count < m_visibleLines && guard < m_ringSize; ++guard) {
-        const int above = Step(v, -1);
-        if (count > 0 && count + Rows(above) > m_visibleLines) break;
-        v = above;
-        count += Rows(v);
-    }
-    m_view = v;
-    if (m_follow) m_browseView = v;
+    m_view = EndViewFor(m_visibleLines);
+    if (m_follow) m_browseView = m_view;
     if (m_onAdd) m_onAdd();
 }
 
@@ -125,17 +114,21 @@ int CChatList::DrawTo(CTextTarget& t) {
     if (!m_lines || m_ringSize <= 0 || !m_font) return 1;
     int line = m_browsing ? m_browseView : m_view;
     int x = m_x + kTextLeft, y = m_y + kTextTop, rows = 0;
+    rows = FreeRowsAbove(line);
+    y += rows * m_lineHeight;
     bool underline = false;
     const bool shadow = (m_shadow & 1) != 0;
     // Plain glyphs go to the target in runs; anything else drawn ends the run first.
     CGlyphRun run(t, m_font, shadow);
     for (int guard = 0; rows < m_visibleLines && guard < m_ringSize; ++guard) {
-        if (m_lineTall[line]) {
+        // The rows a line takes are the ones its layout counted (the page's walk counts the
+        // same): an icon of the upper row is raised only on a line that has that row.
+        const bool tall = m_lineTall[line] != 0;
+        if (tall) {
             if (rows + 2 > m_visibleLines) break;
             y += m_lineHeight;
         }
         int colour = m_colour;
-        bool drewTall = false;
         const char* p = m_lines[line];
         const int len = static_cast<int>(std::strlen(p + 1)) + 1;
         const char* end = p + len;
@@ -177,9 +170,8 @@ int CChatList::DrawTo(CTextTarget& t) {
                     t.SetChange(1);
                     icon->m_frames[frame].SetUserData(255);
                     t.DrawObject(icon->m_frames[frame], x - kEmoteCell + (kEmoteCell - icon->m_width) / 2,
-                                 n < 89 ? y - m_lineHeight : y, kDrawBlend);
+                                 n < 89 && tall ? y - m_lineHeight : y, kDrawBlend);
                     t.SetChange(saved);
-                    if (n < 89) drewTall = true;
                     k += code;
                     continue;
                 }
@@ -206,7 +198,7 @@ int CChatList::DrawTo(CTextTarget& t) {
             k += bytes;
         }
         if (line == m_write) break;
-        rows += drewTall ? 2 : 1;
+        rows += Rows(line);
         line = Step(line, 1);
         x = m_x + kTextLeft;
         y += m_lineHeight;
@@ -218,14 +210,27 @@ int CChatList::DrawTo(CTextTarget& t) {
 
 // ---- scrolling --------------------------------------------------------------------------------
 
+int CChatList::FreeRowsAbove(int top) const {
+    int held = 0;
+    for (int l = top, guard = 0; l != m_write && held < m_visibleLines && guard < m_ringSize; l = Step(l, 1), ++guard)
+        held += Rows(l);
+    return held < m_visibleLines ? m_visibleLines - held : 0;
+}
+
 int CChatList::EndViewFor(int rows) const {
     if (m_ringSize <= 0) return 0;
-    int i = m_write, r = Rows(m_write);
-    for (int guard = 0; r <= rows && guard < m_ringSize; ++guard) {
-        i = Step(i, -1);
-        r += Rows(i);
+    // The page ends with the newest line, on the bottom row even while the list holds fewer rows
+    // than the page (the rows above are then empty buffers). A two-row line that no longer fits
+    // at the top stays above the page: taking it would push the newest line off the bottom,
+    // since drawing stops once the page's rows are used.
+    int top = m_write, count = 0;
+    for (int guard = 0; count < rows && guard < m_ringSize; ++guard) {
+        const int above = Step(top, -1);
+        if (count > 0 && count + Rows(above) > rows) break;
+        top = above;
+        count += Rows(top);
     }
-    return i;
+    return top;
 }
 
 void CChatList::UpdateAtEnd() {
@@ -344,12 +349,14 @@ bool CChatList::Contains(int x, int y) const {
 bool CChatList::LineAt(int x, int y, int* line, int* upperRow) const {
     (void)x;
     if (!m_lines || m_ringSize <= 0 || m_lineHeight <= 0 || y < m_y + kTextTop) return false;
-    const int row = (y - m_y - kTextTop) / m_lineHeight;
+    int row = (y - m_y - kTextTop) / m_lineHeight;
     int l = m_browseView;
     if (!m_scrolledBack) {
         if (row >= m_maxVisibleLines) return false;
         l = m_view;
     }
+    row -= FreeRowsAbove(l);
+    if (row < 0) return false;
     for (int count = 0, guard = 0; guard < m_ringSize; ++guard) {
         if (l == m_write) return false;
         const int r = Rows(l);

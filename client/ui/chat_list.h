@@ -86,6 +86,10 @@ protected:
 
 private:
     int Rows(int line) const { return m_lineTall[line] ? 2 : 1; }
+    // The rows left empty at the top of a page from `top` that ends with the newest line before
+    // the page is full: a two-row line that did not fit stayed above it, and the newest line
+    // keeps the bottom row.
+    int FreeRowsAbove(int top) const;
     void Recompute();
     // The link of `kind` under the point, parsed; false when none starts there.
     bool LinkOfKindAt(int x, int y, bool (*isKind)(const char*), struct HyperlinkInfo* info) const;

@@ -1,6 +1,7 @@
 #include "client/ui/input_focus.h"
 
 #include "client/ui/edit_box.h"
+#include "client/ui/multi_line_edit.h"
 
 void* g_focusedInput = nullptr;
 int32_t g_focusedInputKind = 0;
@@ -38,6 +39,12 @@ void ClearInputFocus() {
         const bool chatFirst = g_inputFocusHooks.chatFirst && g_inputFocusHooks.chatFirst();
         if (!chatFirst) *chat = 0;
     }
+}
+
+const void* FocusedInputOwner() {
+    if (!g_focusedInput) return nullptr;
+    if (g_focusedInputKind == 0) return static_cast<CEditBox*>(g_focusedInput)->m_parent;
+    return static_cast<CMultiLineEdit*>(g_focusedInput)->m_parent;
 }
 
 int FocusedInputKeyDown(int key, LPARAM keyData) {

@@ -36,6 +36,10 @@ void SetInputFocus(void* field, int kind);
 // exactly when chat-first mode is on.
 void ClearInputFocus();
 
+// The window (or element) the focused field was made in, null when no field has the focus or
+// the field was made without one: the main window hands keys only to a field the player sees.
+const void* FocusedInputOwner();
+
 // The main window's routing of keys and characters to the focused field (results unused).
 int FocusedInputKeyDown(int key, LPARAM keyData);
 int FocusedInputChar(int character, LPARAM keyData);

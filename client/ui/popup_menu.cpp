@@ -282,6 +282,14 @@ int RoutePopupMenuMove(void* window, int point) {
     return 0;
 }
 
+CPopupMenu* PopupMenuUnder(int x, int y) {
+    for (int i = g_menuCount - 1; i >= 0; --i) {
+        CPopupMenu* menu = g_menus[i];
+        if (Reachable(menu) && menu->m_count < CPopupMenu::kMaxItems && menu->Inside(x, y)) return menu;
+    }
+    return nullptr;
+}
+
 int RoutePopupMenuClick(void* window, int point) {
     for (int i = g_menuCount - 1; i >= 0; --i) {
         CPopupMenu* menu = g_menus[i];

@@ -104,8 +104,10 @@ public:
     void* m_lastWindow = nullptr;
     int32_t m_lastPoint = 0;
 
-private:
+    // The point lies on one of the menu's rows.
     bool Inside(int x, int y) const;
+
+private:
     int PieceWidth(int index) const;
     int PieceHeight(int index) const;
     // The object a callback runs on: the target's most-derived object + offset.
@@ -124,3 +126,5 @@ CPopupMenu* PopupMenuAt(int index);
 // item ran (the walk stops there, menus earlier in the list stay as they are).
 int RoutePopupMenuMove(void* window, int point);
 int RoutePopupMenuClick(void* window, int point);
+// The menu of that walk whose rows hold the point (the newest first), or null.
+CPopupMenu* PopupMenuUnder(int x, int y);

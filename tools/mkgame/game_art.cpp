@@ -249,7 +249,14 @@ void Dialogs(ArtWriter& a) {
         a.Still("menu/answer/back.tcb", back);
     }
     a.Use("menu/inputcount.dat");
-    a.Picture("menu/inputcount/back.tcb", 182, 110, Cube(0, 1, 1), "");
+    {
+        // The count's field: the window's edit box (60, 39, 62 x 18) writes the count inside a
+        // dark frame two pixels clear of it, between the Min (9, 37) and Max (128, 37) buttons.
+        IndexedImage back = IndexedImage::LabelledBox(182, 110, Cube(0, 1, 1), kWhite, "");
+        back.FillRect(58, 37, 66, 22, Cube(0, 0, 1));
+        back.Outline(58, 37, 66, 22, kGrey);
+        a.Still("menu/inputcount/back.tcb", back);
+    }
     a.Anim("menu/inputcount/bar.tca", 8, 12, 3, kGold, "");
     a.Use("menu/notice.dat");
     a.Picture("menu/notice/back.tcb", 380, 56, Cube(1, 1, 1), "", kGold);  // two lines of 16-pixel text
@@ -1492,15 +1499,18 @@ void CursorAndEmotes(ArtWriter& a) {
         std::vector<IndexedImage> frames;
         for (int k = 0; k < count; ++k) {
             IndexedImage c(28, 24);
-            for (int y = 0; y < 14; ++y) c.FillRect(0, y, y / 2 + 1, 1, n == 0 ? kWhite : n > 40 && n <= 70 ? kCyan : kYellow);
+            // The arrow carries the mode's number in its own rows, from the lowest bit down,
+            // blue for 1, so that a screenshot tells the modes apart (`CursorModeInShot` reads
+            // it back) while nothing but the arrow and its mode's marks follows the pointer.
+            const int32_t fill = n == 0 ? kWhite : n > 40 && n <= 70 ? kCyan : kYellow;
+            for (int y = 0; y < 14; ++y) {
+                const int bit = y - kCursorCodeTop;
+                const bool one = bit >= 0 && bit < kCursorCodeBits && ((n >> bit) & 1);
+                c.FillRect(0, y, y / 2 + 1, 1, one ? kBlue : fill);
+            }
             c.Line(0, 0, 7, 13, kBlack);
             if (n > 0) c.Text(8, 12, std::to_string(n), kWhite);
             if (count > 1) c.FillRect(0, 21, 7 * (k + 1), 2, kOrange);
-            // The mode's number in a column at the right, seven cells of 3 rows from the
-            // lowest bit down, white for 1 and blue for 0, so that a screenshot tells the
-            // modes apart (`CursorModeInShot` reads it back).
-            for (int bit = 0; bit < kCursorCodeBits; ++bit)
-                c.FillRect(kCursorCodeX, kCursorCodeRow * bit, 4, kCursorCodeRow, (n >> bit) & 1 ? kWhite : kBlue);
             frames.push_back(std::move(c));
         }
         char path[32];

@@ -9,21 +9,23 @@
 
 namespace mkgame {
 
-// Every cursor animation (cursor/NN.tca) carries its mode's number in a column at its right
-// edge: bit b in rows 3b..3b+2 of columns kCursorCodeX..+3, white for 1, blue for 0.
-constexpr int kCursorCodeX = 24, kCursorCodeRow = 3, kCursorCodeBits = 7;
+// Every cursor animation (cursor/NN.tca) carries its mode's number in its own arrow, whose tip
+// (black) is the pointer's point: bit b in row kCursorCodeTop + b of the arrow's left column, blue
+// for 1 and the arrow's colour (white, cyan or yellow) for 0.
+constexpr int kCursorCodeTop = 2, kCursorCodeBits = 7;
 
-// The cursor mode drawn with its point at (x, y) in a screenshot, read from that column;
-// `pixel(x, y)` gives 0xRRGGBB. -1 when the column is not there (no generated cursor).
+// The cursor mode drawn with its point at (x, y) in a screenshot, read from the arrow;
+// `pixel(x, y)` gives 0xRRGGBB. -1 when no generated arrow is there.
 template <class Pixel>
 int CursorModeInShot(const Pixel& pixel, int x, int y) {
+    const uint32_t tip = pixel(x, y);
+    if ((tip >> 16 & 255) > 60 || (tip >> 8 & 255) > 60 || (tip & 255) > 60) return -1;
     int mode = 0;
     for (int bit = 0; bit < kCursorCodeBits; ++bit) {
-        const uint32_t p = pixel(x + kCursorCodeX + 1, y + kCursorCodeRow * bit + 1);
+        const uint32_t p = pixel(x, y + kCursorCodeTop + bit);
         const int r = int(p >> 16 & 255), g = int(p >> 8 & 255), b = int(p & 255);
-        if (b < 200) return -1;                    // neither white nor blue
-        if (r > 200 && g > 200) mode |= 1 << bit;  // white
-        else if (r > 100 || g > 100) return -1;    // not the palette's blue either
+        if (b > 200 && r < 100 && g < 100) mode |= 1 << bit;      // blue
+        else if (g < 200 || (r < 200 && b < 200)) return -1;      // neither white, cyan nor yellow
     }
     return mode;
 }

@@ -152,6 +152,12 @@ int32_t ObjectId(const std::string& word) {
     return end == word.c_str() + word.size() - 1 && v > 0 && v <= 0x7fffffff ? int32_t(v) : 0;
 }
 
+// A note of something that happens again and again: from its second time on it carries its
+// number ("shop of Mira (2)"), so that a road can wait for that time.
+std::string Numbered(const std::string& note, int* times) {
+    return ++*times == 1 ? note : note + " (" + std::to_string(*times) + ")";
+}
+
 // A system line in the chat (record 67 on the system channel).
 DemoRecord SystemLine(const std::string& text) {
     DemoRecord r{67, {2}};
@@ -496,6 +502,7 @@ void CDemoWorld::Buy(int slot, int count, bool mall, std::vector<DemoRecord>* ou
             out->push_back(SystemLine("You have too little Gold and Silver for that."));
             *note = "not enough balance";
         } else {
+            out->push_back(SystemLine("You have too little Cash for that."));
             *note = "not enough money";
         }
         return;
@@ -571,19 +578,64 @@ void CDemoWorld::Use(int32_t id, std::vector<DemoRecord>* out, std::string* note
     Put16(&restored.payload, value);
     out->push_back(restored);
     const std::string name = item.name;
-    if (--item.count > 0) {
-        DemoRecord count{78, {}};
-        Put32(&count.payload, item.id);
-        Put16(&count.payload, item.count);
-        out->push_back(count);
-    } else {
-        DemoRecord gone{45, {}};
-        Put32(&gone.payload, item.id);
-        out->push_back(gone);
-        item = BagItem();
+    const int left = TakeFromCell(cell, 1, out);
+    *note = "used a " + name + ", " + std::to_string(left) + " left, " + (herb ? "health " : "mana ") + std::to_string(value);
+}
+
+int CDemoWorld::TakeFromCell(int cell, int count, std::vector<DemoRecord>* out) {
+    BagItem& item = m_bag[cell];
+    item.count -= count;
+    if (item.count > 0) {
+        // Record 78: the item's id and the count left.
+        DemoRecord left{78, {}};
+        Put32(&left.payload, item.id);
+        Put16(&left.payload, item.count);
+        out->push_back(left);
+        return item.count;
     }
-    *note = "used a " + name + ", " + std::to_string(item.id ? item.count : 0) + " left, " +
-            (herb ? "health " : "mana ") + std::to_string(value);
+    // Record 45: the item is gone from the bag.
+    DemoRecord gone{45, {}};
+    Put32(&gone.payload, item.id);
+    out->push_back(gone);
+    item = BagItem();
+    return 0;
+}
+
+// Selling to Mira: she buys back what her shop sells, at its price there, and pays into the
+// money; an item she does not deal in, one not in the bag, or more than the bag holds is refused
+// with a line.
+void CDemoWorld::Sell(int32_t id, int count, std::vector<DemoRecord>* out, std::string* note) {
+    int cell = -1;
+    for (int c = 0; c < kBagCells; ++c)
+        if (m_bag[c].id == id) cell = c;
+    if (cell < 0) {
+        char word[16];
+        std::snprintf(word, sizeof word, "%x#", unsigned(id));
+        out->push_back(SystemLine("That is not in your bag."));
+        *note = std::string("sell refused: no item ") + word;
+        return;
+    }
+    const BagItem& item = m_bag[cell];
+    const ShopGoods* goods = nullptr;
+    for (const ShopGoods& g : kShop)
+        if (g.picture == item.picture) goods = &g;
+    if (!goods) {
+        out->push_back(SystemLine(std::string(kNpcName) + " does not buy the " + item.name + "."));
+        *note = "sell refused: " + item.name;
+        return;
+    }
+    if (count < 1 || count > item.count) {
+        out->push_back(SystemLine("You do not have that many."));
+        *note = "sell refused: " + std::to_string(count) + " " + item.name;
+        return;
+    }
+    const std::string name = item.name;
+    TakeFromCell(cell, count, out);
+    m_money += goods->price * count;
+    DemoRecord money = PlayerData(70);
+    Put32(&money.payload, m_money);
+    out->push_back(money);
+    *note = "bought back " + std::to_string(count) + " " + name + ", money " + std::to_string(m_money);
 }
 
 std::vector<DemoRecord> CDemoWorld::WorldAnswer(const std::string& line, const std::vector<std::string>& words,
@@ -611,10 +663,10 @@ std::vector<DemoRecord> CDemoWorld::WorldAnswer(const std::string& line, const s
         Put16(&talk.payload, kNpcPortrait);
         PutText(&talk.payload, kNpcTalk, std::strlen(kNpcTalk) + 1, 0);
         out.push_back(talk);
-        *note = std::string("talk of ") + kNpcName;
+        *note = Numbered(std::string("talk of ") + kNpcName, &m_talks);
     } else if (verb == "shop" && words.size() == 2 && words[1] == npc) {
         ShopRecords(40, kNpcId, kNpcName, &out);
-        *note = std::string("shop of ") + kNpcName;
+        *note = Numbered(std::string("shop of ") + kNpcName, &m_shops);
     } else if (verb == "list_adv" && words.size() == 2 && words[1] == "-2") {
         // The HUD's shop button: the mall, with the same goods (priced in the balance's hundredths).
         ShopRecords(170, -2, "Mall", &out);
@@ -628,6 +680,8 @@ std::vector<DemoRecord> CDemoWorld::WorldAnswer(const std::string& line, const s
             out.push_back(about);
             *note = std::string("description of ") + g.name;
         }
+    } else if (verb == "sell" && words.size() == 4 && words[1] == npc && ObjectId(words[2])) {
+        Sell(ObjectId(words[2]), Number(words[3], 0), &out, note);
     } else if ((verb == "buy" && words.size() == 4 && words[1] == npc) ||
                (verb == "buy_adv" && words.size() == 4 && words[1] == "-2")) {
         Buy(Number(words[2], 0), Number(words[3], 0), verb == "buy_adv", &out, note);
@@ -684,7 +738,7 @@ std::vector<DemoRecord> CDemoWorld::WorldAnswer(const std::string& line, const s
     } else if (verb == "use" && words.size() == 2 && ObjectId(words[1])) {
         Use(ObjectId(words[1]), &out, note);
     } else if (verb == "buy" && words.size() == 2 && words[1] == "close") {
-        *note = "the shop closed";  // the client tells; nothing to answer
+        *note = Numbered("the shop closed", &m_shopCloses);  // the client tells; nothing to answer
     } else if (verb == "act" && words.size() == 2 && m_heroSlot > 0) {
         for (const Gesture& g : kGestures) {
             if (g.act != Number(words[1], 0)) continue;

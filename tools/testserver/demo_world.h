@@ -89,6 +89,11 @@ private:
     // The hero's balance of the mall's currency (record 69 sub-type 7).
     DemoRecord BalanceRecord() const;
     void Use(int32_t item, std::vector<DemoRecord>* out, std::string* note);
+    // Sells `count` of a bag item to the NPC.
+    void Sell(int32_t item, int count, std::vector<DemoRecord>* out, std::string* note);
+    // Takes `count` items out of a bag cell (the cell holds at least that many): the record of
+    // the count left, or of the item gone. Returns the count left.
+    int TakeFromCell(int cell, int count, std::vector<DemoRecord>* out);
     void Delete(const std::vector<std::string>& words, std::vector<DemoRecord>* out, std::string* note);
     void SlotRecords(int slot, std::vector<DemoRecord>* out) const;
     DemoRecord SlotRecord(int slot) const;
@@ -111,6 +116,7 @@ private:
     int32_t m_balance = 0;  // the hero's balance of the mall's currency, in hundredths
     int m_hp = 0, m_maxHp = 0, m_mp = 0, m_maxMp = 0;  // the hero's health and mana while the world is on
     BagItem m_bag[kBagCells];
+    int m_talks = 0, m_shops = 0, m_shopCloses = 0;  // how often the NPC talked, opened and closed her shop
     int32_t m_nextItemId = 0x5001;
 };
 

@@ -1,5 +1,6 @@
 // Drawing scene characters, their floating numbers, the speech bubble's layout, titles,
 // signatures and stall signs, and the game screen's pop-ups and attack test.
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -7,7 +8,9 @@
 #include "client/actor/animation_set.h"
 #include "client/actor/character_draw.h"
 #include "client/actor/hero.h"
+#include "client/actor/speech.h"
 #include "client/ui/animation.h"
+#include "client/ui/coloured_text.h"
 #include "client/ui/modifier_keys.h"
 #include "platform/engine/canvas.h"
 #include "tests/client/actor/effects_fixture.h"
@@ -38,6 +41,18 @@ protected:
         c->y = c->end_y = 60;
         c->LoadAnimation();
         return *c;
+    }
+    // A figure without parts at cell (52, 60) (only its texts are drawn), saying `speech`.
+    CCharacter& Speaker(int id, const char* speech) {
+        CCharacter& m = *TakeFreeCharacter();
+        m.id = id;
+        m.iFlag = CCharacter::kPerson;
+        m.x = 52;
+        m.y = 60;
+        std::snprintf(m.m_speech, sizeof m.m_speech, "%s", speech);
+        m.m_speechAge = 1;
+        m.LayoutSpeechBubble();
+        return m;
     }
     WCanvas m_canvas{992, 728};
 };
@@ -121,6 +136,21 @@ TEST(SpeechBubble, LaysOutLinesWordsAndEmotes) {
     c.LayoutSpeechBubble();
     EXPECT_EQ(c.m_speechEmoteLines[0], 0);
     EXPECT_EQ(c.m_speechEmoteLines[1], 1);
+}
+
+// A wrap at a blank leaves the blank out: the next line starts with its word, and a line of
+// five rows ends where the next would begin.
+TEST(SpeechBubble, WrappedLinesStartWithAWord) {
+    const std::string full = std::string(20, 'a') + " bb";   // 140 pixels, then the blank
+    SpeechBubblePlan plan = PlanSpeechBubble(full.c_str(), nullptr);
+    ASSERT_EQ(plan.count, 2);
+    EXPECT_EQ(plan.lines[0].end, 20);
+    EXPECT_TRUE(plan.lines[1].wrapped);
+    EXPECT_EQ(plan.lines[1].width, 14);   // "bb" alone
+    plan = PlanSpeechBubble("1\n2\n3\n4\n5\n6", nullptr);
+    EXPECT_EQ(plan.count, 5);
+    EXPECT_EQ(plan.lines[4].start, 8);
+    EXPECT_EQ(plan.cut, 9);   // the fifth line holds "5"; "\n6" is left out
 }
 
 TEST(SpeechBubble, AFullBufferWithoutItsTerminatorIsLaidOutInsideIt) {
@@ -453,19 +483,112 @@ TEST_F(CharacterDrawTest, UpdateBarsAreSeeThroughAndTheHeroShowsItsRingUnderItsL
     g_hero = nullptr;
 }
 
+// The bubble is laid out in the font it is drawn in: each line it draws is the line planned,
+// begins with a word, and ends within the bubble's width.
+TEST_F(CharacterDrawTest, ABubbleIsDrawnAsItIsLaidOutWithWholeWords) {
+    const char* text = "Tonic is a bitter drink that wakes";
+    CCharacter& m = Speaker(503, text);
+    ASSERT_NE(SpeechBubbleFont(), nullptr);
+    const SpeechBubblePlan plan = PlanSpeechBubble(m.m_speech, SpeechBubbleFont());
+    ASSERT_EQ(plan.count, 2);
+    EXPECT_EQ(m.m_speechLines, 2);
+    EXPECT_EQ(m.m_speechWidth, std::max(plan.lines[0].width, plan.lines[1].width));
+    EXPECT_EQ(plan.lines[1].start, int(std::strstr(text, "that") - text)) << "the second line starts with a word";
+    m_canvas.Clear();
+    m.Draw(m_canvas, nullptr);
+    int ax, ay;
+    m.ScreenAnchor(&ax, &ay, true);
+    const int left = ax - m.m_speechWidth / 2, top = ay - 107 - 2 * 16;
+    // The ink of each 16-pixel row: from the bubble's left edge up to the planned width.
+    for (int k = 0; k < 2; ++k) {
+        int first = INT_MAX, last = INT_MIN;
+        for (int y = top + 16 * k; y < top + 16 * (k + 1); ++y)
+            for (int x = left - 20; x < left + 160; ++x)
+                if (m_canvas.GetCover(x, y) != 0) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        EXPECT_LE(std::abs(first - left), 1) << k;
+        EXPECT_LE(last, left + plan.lines[k].width) << k;
+        EXPECT_GE(last, left + plan.lines[k].width - 12) << k;
+    }
+    // Each row shows its words as a bubble of those words alone does, glyph for glyph.
+    const auto row = [&](int x0, int y0) {
+        std::vector<uint8_t> ink;
+        for (int y = y0; y < y0 + 16; ++y)
+            for (int x = x0 - 4; x < x0 + 150; ++x) ink.push_back(m_canvas.GetCover(x, y) != 0);
+        return ink;
+    };
+    const std::vector<uint8_t> rows[2] = {row(left, top), row(left, top + 16)};
+    const char* const words[2] = {"Tonic is a bitter drink", "that wakes"};
+    for (int k = 0; k < 2; ++k) {
+        std::snprintf(m.m_speech, sizeof m.m_speech, "%s", words[k]);
+        m.LayoutSpeechBubble();
+        ASSERT_EQ(m.m_speechLines, 1) << words[k];
+        m_canvas.Clear();
+        m.Draw(m_canvas, nullptr);
+        EXPECT_TRUE(row(ax - m.m_speechWidth / 2, ay - 107 - 16) == rows[k]) << "row " << k << " is not \"" << words[k] << "\"";
+    }
+}
+
+// The scene draws front to back (what is drawn first lies in front). A figure a cell in front of
+// a speaker, its part strips across the bubble's first line, lies behind the bubble's text:
+// every pixel the text whitens alone stays white with the figure there, wherever the view
+// stands, also where the bubble runs off the canvas at either side.
+TEST_F(CharacterDrawTest, AFigureInFrontOfASpeakerLiesBehindTheBubblesText) {
+    CMapGrid& map = g_winGame->m_map;
+    map.SetSize(100, 100);
+    CCharacter& speaker = Speaker(503, "Tonic is a bitter drink that wakes");
+    CCharacter& front = Monster();
+    front.y = front.end_y = 59;
+    const WPixel white = Rgb888ToRgb565(0xFFFFFF);
+    struct View {
+        const char* name;
+        int heroX, baseX, baseY;
+    };
+    const View views[] = {
+        {"at home", 50, 96, 64}, {"moved", 50, 96 - 29, 64 + 13}, {"at the left edge", 62, 96, 64}, {"at the right edge", 42, 96, 64}};
+    for (const View& v : views) {
+        g_heroCharacter->x = v.heroX;
+        g_mainWindow->base_canvas_x = v.baseX;
+        g_mainWindow->base_canvas_y = v.baseY;
+        map.UpdateView(v.heroX, 60);
+        int ax, ay;
+        speaker.ScreenAnchor(&ax, &ay, true);
+        const int left = ax - speaker.m_speechWidth / 2, top = ay - 107 - speaker.m_speechLines * 16;
+        // The scene's pixels over the bubble, drawn with and without the figure in front.
+        const auto bubble = [&](bool withFront) {
+            map.MoveToTile(52, 60, &speaker, 1);
+            if (withFront) map.MoveToTile(52, 59, &front, 1);
+            WCanvas canvas(992, 728);
+            g_winGame->DrawScene(canvas);
+            canvas.Clear(0);
+            if (withFront) map.RemoveFromTile(front.cur_x2, front.cur_y2, &front);
+            std::vector<WPixel> pixels;
+            for (int y = top; y < top + 32; ++y)
+                for (int x = left; x < left + 140; ++x)
+                    pixels.push_back(x >= 0 && x < 992 && y >= 0 && y < 728 ? canvas.GetPixel(x, y) : 0);
+            return pixels;
+        };
+        const std::vector<WPixel> alone = bubble(false), both = bubble(true);
+        int text = 0, covered = 0, changed = 0;
+        for (size_t i = 0; i < alone.size(); ++i) {
+            changed += alone[i] != both[i];
+            if (alone[i] != white) continue;
+            ++text;
+            covered += both[i] != white;
+        }
+        EXPECT_GT(text, v.heroX == 50 ? 100 : 30) << v.name;
+        EXPECT_GT(changed, 100) << v.name << ": the figure is not where the bubble is";
+        EXPECT_EQ(covered, 0) << v.name << ": of the bubble's " << text << " text pixels";
+    }
+}
+
 TEST_F(CharacterDrawTest, HoldingAltHidesNamesAndTitlesButNotNumbersOrSpeech) {
-    // A figure without parts: only its texts are drawn.
-    CCharacter& m = *TakeFreeCharacter();
-    m.id = 502;
-    m.iFlag = CCharacter::kPerson;
-    m.x = 52;
-    m.y = 60;
+    CCharacter& m = Speaker(502, "speech");
     std::snprintf(m.charname, sizeof m.charname, "Named");
     std::snprintf(m.m_title, sizeof m.m_title, "Titled");
     m.AddFloatingNumber(77, 0, 0);
-    std::snprintf(m.m_speech, sizeof m.m_speech, "speech");
-    m.m_speechAge = 1;
-    m.LayoutSpeechBubble();
     int ax, ay;
     m.ScreenAnchor(&ax, &ay, true);
     // Name and title lie below the anchor, the number 90 and the bubble 107 pixels over it.

@@ -155,8 +155,8 @@ TEST_F(ArkWindow, ElevenHeldItemUpdatesAllReachTheBagInOrder) {
     OpenBox(1);
     Data(Bytes().U8(5).U8(1));
     ASSERT_TRUE(Ark().HoldsItemUpdates());
-    for (int i = 0; i < CArkWnd::kHeldRecords; ++i) ItemUpdate(0x100 + i);
-    EXPECT_EQ(Ark().m_held.Count(), CArkWnd::kHeldRecords);
+    for (int i = 0; i < 10; ++i) ItemUpdate(0x100 + i);
+    EXPECT_EQ(Ark().m_held.Count(), 10);
     EXPECT_EQ(FirstSlotId(), 0);
     ItemUpdate(0x10A);
     EXPECT_EQ(Ark().m_held.Count(), 0);
@@ -242,7 +242,7 @@ TEST_F(ArkWindow, ABoxOfNoKnownKindIsIgnoredAndAPrizeNoCellHoldsStopsTheHighligh
     for (int k = 1; k <= 8; ++k) Prize(k, 0x700 + k, 500);
     Data(Bytes().U8(4));
     Data(Bytes().U8(5).U8(77));  // no cell holds key 77
-    EXPECT_EQ(Ark().m_resultCell, CArkWnd::kNoResult);
+    EXPECT_EQ(Ark().m_resultCell, 9);
     ItemUpdate(0x905);
     const int before = Ark().m_currentCell;
     for (int i = 0; i < 20 && !Ark().m_stopped; ++i) {

@@ -47,6 +47,8 @@ TEST_F(CatchPet, WithoutAClickTheThrowComesAfterTwoRoundsAndTheWindowClosesThree
     PutCaptureItem(3, 0x51, 2);
     CCatchPetWnd& w = Use(0x51);
     ASSERT_TRUE(w.IsOpen());
+    ASSERT_GT(g_winGame->m_openWindowCount, 0);
+    EXPECT_EQ(g_winGame->m_openWindows[0], &w);
     EXPECT_EQ(w.m_x, (800 - w.m_width) / 2);
     EXPECT_GT(w.m_width, 0);
     Frames(w, 23);
@@ -68,6 +70,8 @@ TEST_F(CatchPet, WithoutAClickTheThrowComesAfterTwoRoundsAndTheWindowClosesThree
     m_clock->Advance(1);
     Frames(w, 1);
     EXPECT_FALSE(w.IsOpen());
+    // Closed, it leaves the open-window stack: the window behind it is the front one again.
+    for (int i = 0; i < g_winGame->m_openWindowCount; ++i) EXPECT_NE(g_winGame->m_openWindows[i], &w) << i;
 }
 
 TEST_F(CatchPet, AClickThrowsAndAUsedUpItemGivesWayToTheNextInTheBag) {
@@ -77,7 +81,7 @@ TEST_F(CatchPet, AClickThrowsAndAUsedUpItemGivesWayToTheNextInTheBag) {
     Frames(w, 2);
     Click(w, 50, 80);
     EXPECT_EQ(TakeSent(), Lines{"use 52# for 7001#\r\n"});
-    EXPECT_EQ(w.m_phase, CCatchPetWnd::kThrown);
+    EXPECT_EQ(w.m_phase, 3);
     // A failure answer: the failure animation, then the close.
     Feed(161, {31, 0});
     EXPECT_EQ(w.m_result, 0);
@@ -95,7 +99,7 @@ TEST_F(CatchPet, WithNoCaptureItemLeftTheThrowClosesWithTheNoticeAndSendsNothing
     EXPECT_TRUE(TakeSent().empty());
     EXPECT_FALSE(w.IsOpen());
     ASSERT_FALSE(g_notices.empty());
-    EXPECT_EQ(g_notices.back(), LanguageLine(CCatchPetWnd::kNoItemLine));
+    EXPECT_EQ(g_notices.back(), LanguageLine(72));
     // Without a target nothing is thrown either.
     PutCaptureItem(4, 0x53, 1);
     g_selectedCharacter = nullptr;

@@ -68,9 +68,23 @@ TEST_F(LookWindow, APlayerFillsTheTwelveCellsTheTextsAndTheFigure) {
         EXPECT_EQ(w.m_slots[slot].flag, 7);
         EXPECT_EQ(std::string(w.m_slots[slot].name), "Item" + std::to_string(slot));
     }
-    // The layout: cell 1 shows slot 3, cell 6 slot 1.
-    EXPECT_EQ(CLookWnd::kCellSlot[1], 3);
-    EXPECT_EQ(CLookWnd::kCellSlot[6], 1);
+    // The layout, cell by cell through the mouse: the cell's 40 x 40 place around the figure and
+    // the slot it shows (cell 1 slot 3, cell 6 slot 1), the hover box 60 below the cell's top and
+    // centred on it, with the slot's item.
+    struct Cell { int x, y, slot; };
+    const Cell cells[12] = {{20, 93, 0},   {20, 132, 3},  {20, 171, 2},  {58, 209, 6},
+                            {98, 209, 8},  {138, 209, 9}, {218, 93, 1},  {218, 132, 4},
+                            {218, 171, 5}, {178, 209, 7}, {20, 209, 10}, {218, 209, 11}};
+    CHoverBox& box = *g_winGame->m_hoverBox;
+    for (const Cell& c : cells) {
+        box.m_index = 0;
+        EXPECT_EQ(w.OnMouseMove(0, At(w, c.x + 20, c.y + 20)), 1) << c.x << "," << c.y;
+        EXPECT_EQ(box.m_owner, &w);
+        EXPECT_EQ(box.m_index, c.slot + 1) << c.x << "," << c.y;
+        EXPECT_EQ(box.m_posA, w.m_y + c.y + 60);
+        EXPECT_EQ(box.m_centreX, w.m_x + c.x + 20);
+        EXPECT_EQ(w.m_slots[box.m_index - 1].itemId, 800 + c.slot);
+    }
     EXPECT_EQ(w.m_level, 42);
     EXPECT_STREQ(w.m_levelText, "Knight");
     EXPECT_STREQ(w.m_title, "TheBrave");

@@ -1,6 +1,8 @@
 // The person window over a generated game folder: the frame's pages and tabs, and the status
 // page filled by the person scenario's records (attributes 10, 12, 7, 8, 7 with 2 free points,
 // level 10 with its experience reached, two titles, the signature, four equipped items).
+#include <utility>
+
 #include "tests/client/character/person_fixture.h"
 
 namespace {
@@ -298,10 +300,40 @@ TEST_F(PersonWindow, EquipmentCellsTakeOffDescribeAndTakeDrops) {
     m_clock->Advance(1000);
     w.OnMouseMove(0, helmet);
     EXPECT_EQ(TakeSent(), Lines{"desc 1\r\n"});
-    // An empty cell shows its hint.
-    w.OnMouseMove(0, At(w, CPersonWnd::m_equipSlotX[0] + 20, CPersonWnd::m_equipSlotY[0] + 20));
-    EXPECT_STREQ(g_winGame->m_hoverBox->m_text, LanguageLine(633));
+    // The twelve cells around the figure, each 40 x 40 at its place with the bag slot it shows:
+    // the hover box takes the slot + 1, 41 below the cell's top and centred on it; a filled cell
+    // asks for its item's description ("desc" with slot - 95), an empty one shows its hint.
+    struct Cell { int x, y, slot, hint; };
+    const Cell cells[12] = {{136, 148, 100, 633}, {79, 72, 96, 845},   {22, 110, 97, 350},  {22, 148, 99, 632},
+                            {22, 186, 98, 631},   {79, 224, 101, 349}, {41, 224, 102, 634}, {117, 224, 103, 634},
+                            {136, 110, 104, 635}, {117, 72, 105, 630}, {41, 72, 106, 959},  {136, 186, 107, 960}};
+    CHoverBox& box = *g_winGame->m_hoverBox;
+    m_clock->Advance(11000);
+    for (const Cell& c : cells) {
+        box.m_text[0] = 0;
+        w.OnMouseMove(0, At(w, c.x + 20, c.y + 20));
+        EXPECT_EQ(w.m_hoveredEquipSlot, c.slot) << c.x << "," << c.y;
+        EXPECT_EQ(box.m_index, c.slot + 1);
+        EXPECT_EQ(box.m_posA, w.m_y + c.y + 41);
+        EXPECT_EQ(box.m_posB, w.m_y + c.y);
+        EXPECT_EQ(box.m_centreX, w.m_x + c.x + 20);
+        if (g_winGame->m_itemBag->HasItem(c.slot)) {
+            EXPECT_EQ(TakeSent(), Lines{"desc " + std::to_string(c.slot - 95) + "\r\n"}) << c.slot;
+        } else {
+            EXPECT_STREQ(box.m_text, LanguageLine(c.hint)) << c.slot;
+            EXPECT_EQ(TakeSent(), Lines{}) << c.slot;
+        }
+    }
+    // Taken off, every cell shows its own hint.
+    int32_t kept[12];
+    for (int k = 0; k < 12; ++k) kept[k] = std::exchange(g_winGame->m_itemBag->m_ids[cells[k].slot], 0);
+    for (const Cell& c : cells) {
+        w.OnMouseMove(0, At(w, c.x + 20, c.y + 20));
+        ASSERT_NE(LanguageLine(c.hint)[0], 0) << c.hint;
+        EXPECT_STREQ(box.m_text, LanguageLine(c.hint)) << c.slot;
+    }
     EXPECT_EQ(TakeSent(), Lines{});
+    for (int k = 0; k < 12; ++k) g_winGame->m_itemBag->m_ids[cells[k].slot] = kept[k];
 
     // A bag item carried onto the window is used once for two drops within a second.
     Feed(43, {0x99, 0x00, 0x00, 0x00, 0x01, 0x20, 0x03, 0x00, 0x00, 0x01, 0x00, 0x01, 0x02, 0x01, 0x00, 'S', 0});

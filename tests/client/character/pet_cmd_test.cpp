@@ -310,11 +310,17 @@ TEST_F(PetBar, RestingOnASkillAsksForItsDescriptionOnceAndShowsTheCachedText) {
     bar.OnMouseMove(0, At(bar, SkillX(1), 12));
     EXPECT_EQ(TakeSent(), Lines{"desc pf 581020\r\n"});
     Pet(21, Bytes().I32(0x51).I32(581020).Field("Bites hard", 20));
-    bar.OnMouseMove(0, At(bar, SkillX(1), 10));
-    EXPECT_TRUE(TakeSent().empty());
-    if (box) {
+    // The box hangs 20 pixels above the bar's top over the skill's cell, wherever the mouse is
+    // in the cell's height.
+    ASSERT_NE(box, nullptr);
+    for (int y : {2, 10, 30}) {
+        bar.OnMouseMove(0, At(bar, SkillX(1), y));
+        EXPECT_TRUE(TakeSent().empty());
         EXPECT_EQ(box->m_owner, &bar);
         EXPECT_STREQ(g_winGame->m_petQualityWnd->GetEntryText(box->m_index - 1), "Bites hard");
+        EXPECT_EQ(box->m_posA, bar.m_y - 20) << y;
+        EXPECT_EQ(box->m_posB, bar.m_y - 20) << y;
+        EXPECT_EQ(box->m_centreX, bar.m_x + 108 + 36) << y;
     }
     // Another pet selected: no description.
     g_hero->m_selectedPet = 1;

@@ -479,19 +479,19 @@ TEST_F(PetCompound, TwoPetsFuseAndAPetCannotBeChosenTwice) {
     CPetCompoundWnd& w = Window();
     ASSERT_TRUE(w.IsOpen());
     EXPECT_EQ(w.m_firstList->GetRowCount(), 3);
-    EXPECT_EQ(w.m_firstList->GetRowColor(2), CPetCompoundWnd::kYellow);  // the special pet
-    EXPECT_EQ(w.m_firstList->GetRowColor(0), CPetCompoundWnd::kBlack);
+    EXPECT_EQ(w.m_firstList->GetRowColor(2), 0xF2F200);  // the special pet
+    EXPECT_EQ(w.m_firstList->GetRowColor(0), 0x000000);
     Click(w, 120, 15);  // the second tab
     ASSERT_EQ(w.m_tab, 1);
     ClickList(w, w.m_firstList, 0);
     EXPECT_EQ(w.m_firstPetId, 0x3001);
-    EXPECT_EQ(w.m_secondList->GetRowColor(0), CPetCompoundWnd::kGrey);
+    EXPECT_EQ(w.m_secondList->GetRowColor(0), 0xC0C0C0);
     EXPECT_FALSE((w.m_fuseButton->m_state != kButtonDisabled));
     ClickList(w, w.m_secondList, 0);  // greyed: nothing happens
     EXPECT_EQ(w.m_secondPetId, 0);
     ClickList(w, w.m_secondList, 1);
     EXPECT_EQ(w.m_secondPetId, 0x3002);
-    EXPECT_EQ(w.m_firstList->GetRowColor(1), CPetCompoundWnd::kGrey);
+    EXPECT_EQ(w.m_firstList->GetRowColor(1), 0xC0C0C0);
     TakeSent();
     Fuse(w);
     EXPECT_EQ(TakeSent(), Lines{"pet 3001# fuse 3002#\r\n"});
@@ -540,7 +540,7 @@ TEST_F(PetCompound, ListsFollowThePetRecordsAddedRenamedAndRemoved) {
     EXPECT_STREQ(w.m_secondList->GetCellText(3, 0), "Moss");
     EXPECT_EQ(w.m_names[0].petId, 0x3004);
     EXPECT_EQ(w.m_firstSelected, 2);  // Kit stays chosen
-    EXPECT_EQ(w.m_secondList->GetRowColor(2), CPetCompoundWnd::kGrey);
+    EXPECT_EQ(w.m_secondList->GetRowColor(2), 0xC0C0C0);
     Pet(9, Bytes().I32(0x3002).Str("Kitten", 19));
     EXPECT_STREQ(w.m_firstList->GetCellText(2, 0), "Kitten");
     EXPECT_STREQ(w.m_names[2].name, "Kitten");

@@ -2,6 +2,7 @@
 // scenario's records: the target and its items in the grid and the side cells, the attempts a
 // click sends, the selection, the hover box's entries, the right button and the two looks.
 #include <cstring>
+#include <utility>
 
 #include "client/character/look_wnd.h"
 #include "client/character/steal_wnd.h"
@@ -41,8 +42,6 @@ TEST_F(StealWindow, TheScenariosTargetFillsTheGridAndTheSideCells) {
     EXPECT_STREQ(w.m_slots[0].description, "A rope.");
     // Sub-types 17..23 are slots 16..22, which the side cells show too.
     for (int slot = 16; slot <= 22; ++slot) EXPECT_EQ(w.m_slots[slot].number, slot + 1) << slot;
-    EXPECT_EQ(CStealWnd::kSideSlot[1], 16);
-    EXPECT_EQ(CStealWnd::kSideSlot[7], 22);
     // Sub-types 24 and 109 are ignored.
     for (int slot = 23; slot < CStealWnd::kSlots; ++slot) EXPECT_EQ(w.m_slots[slot].number, 0) << slot;
     // The short look: body and hair from signed bytes, the weapon from byte 15, its level from 16.
@@ -105,12 +104,28 @@ TEST_F(StealWindow, TheMouseSelectsCellsAndTheHoverBoxDescribesOccupiedSlots) {
     EXPECT_EQ(box.m_posA, w.m_y + 277 + 44);
     EXPECT_EQ(box.m_posB, w.m_y + 233 + 44);
     EXPECT_EQ(box.m_centreX, w.m_x + 45 + 44);
-    // Side cell 0 shows slot 24: index 25; side cell 1 slot 16: index 17.
-    w.OnMouseMove(0, At(w, 18 + 40, 37 + 40));
-    EXPECT_EQ(box.m_index, 25);
-    w.OnMouseMove(0, At(w, 18 + 5, 73 + 20));
-    EXPECT_EQ(box.m_index, 17);
-    EXPECT_EQ(box.m_posA, w.m_y + 73 + 44);
+    // The eight side cells, 40 x 40 with their edges, beside the figure: the left column at x 18
+    // and the right at x 201, rows at y 37, 73, 109 and 145; they show slots 24 and 16..22, so
+    // the hover box's index is the slot + 1, anchored 44 below the cell's top and centred on it.
+    // The rows are 36 apart: a cell's top 4 pixels belong to the cell above, which is tried first.
+    struct Side { int x, y, slot; };
+    const Side sides[] = {{18, 37, 24},  {18, 73, 16},  {18, 109, 17},  {18, 145, 18},
+                          {201, 37, 19}, {201, 73, 20}, {201, 109, 21}, {201, 145, 22}};
+    for (const Side& side : sides)
+        for (const auto& [px, py] : {std::pair{side.x + 20, side.y + 20}, std::pair{side.x + 40, side.y + 40}}) {
+            box.m_index = 0;
+            EXPECT_EQ(w.OnMouseMove(0, At(w, px, py)), 1) << px << "," << py;
+            EXPECT_EQ(box.m_owner, &w);
+            EXPECT_EQ(box.m_index, side.slot + 1) << px << "," << py;
+            EXPECT_EQ(box.m_posA, w.m_y + side.y + 44);
+            EXPECT_EQ(box.m_posB, w.m_y + side.y);
+            EXPECT_EQ(box.m_centreX, w.m_x + side.x + 20);
+        }
+    EXPECT_EQ((w.OnMouseMove(0, At(w, 201, 37)), box.m_index), 20);
+    EXPECT_EQ((w.OnMouseMove(0, At(w, 201, 73)), box.m_index), 20);
+    // Between the two columns, level with the figure, is no cell.
+    EXPECT_EQ(w.OnMouseMove(0, At(w, 18 + 41, 73 + 20)), 0);
+    EXPECT_EQ(w.OnMouseMove(0, At(w, 200, 73 + 20)), 0);
 
     FakeFont font;
     box.SetFont(AsFont(font));

@@ -14,6 +14,7 @@
 #include "client/actor/hero.h"
 #include "client/game/setting_wnd.h"
 #include "client/game/win_game.h"
+#include "client/login/quit_wnd.h"
 #include "client/quest/quest_wnd.h"
 #include "client/quest/sys_msn_wnd.h"
 #include "client/shell/channel_names.h"
@@ -158,6 +159,58 @@ TEST_F(HudTest, SlidesIgnoreAPressWhileOneRuns) {
     CWinGame::OnShowMenuColumnButton();
     EXPECT_EQ(m_game->m_menuSlideIn, 1);
     EXPECT_EQ(m_game->m_lowerBar[0], m_game->m_lowerBarButtons[CWinGame::kHideColumnButton]);
+}
+
+// A HUD button's tooltip lasts while the button lies uncovered under the pointer, with the text
+// of the button that stands there now: a window opened elsewhere leaves it, one opened over the
+// point takes it, and so does the system menu that Esc opens (the move off the button brings no
+// other); the bar's slide button shows what it does once its slide has ended.
+TEST_F(HudTest, ATooltipLastsWhileItsButtonLiesUncoveredUnderThePointer) {
+    struct Window : CWidget {
+        using CWidget::CWidget;
+        bool IsOpen() override { return open; }
+        bool open = true;
+    };
+    auto shown = [&] {
+        m_game->Draw(m_canvas);
+        return std::string(m_game->m_hoverBox->m_text);
+    };
+    const CButtonBase* team = m_game->m_menuButtons[CWinGame::kTeamRow];
+    const std::string tip = team->m_tooltip;
+    ASSERT_FALSE(tip.empty());
+    const int x = team->m_x + team->m_width / 2, y = team->m_y + team->m_height / 2;
+    m_game->OnMouseMove(0, At(x, y));
+    EXPECT_EQ(shown(), tip);
+    Window elsewhere(100, 100, 50, 50), over(x - 5, y - 5, 20, 20);
+    UpdateWindowStack(&elsewhere);
+    EXPECT_EQ(shown(), tip);
+    UpdateWindowStack(&over);
+    EXPECT_EQ(shown(), "");
+    for (Window* w : {&over, &elsewhere}) {
+        w->open = false;
+        UpdateWindowStack(w);
+    }
+
+    m_game->OnMouseMove(0, At(x, y));
+    EXPECT_EQ(shown(), tip);
+    m_game->OnKeyDown(VK_ESCAPE, 0);
+    ASSERT_TRUE(m_game->m_quitWnd && m_game->m_quitWnd->IsOpen());
+    EXPECT_EQ(shown(), "");
+    m_game->OnMouseMove(0, At(600, 300));
+    EXPECT_EQ(shown(), "");
+    m_game->OnKeyDown(VK_ESCAPE, 0);
+    ASSERT_FALSE(m_game->m_quitWnd->IsOpen());
+
+    CImageButton* down = m_game->m_lowerBarButtons[CWinGame::kSlideDownButton];
+    CImageButton* up = m_game->m_lowerBarButtons[CWinGame::kSlideUpButton];
+    ASSERT_EQ(m_game->m_lowerBar[4], down);
+    ASSERT_STRNE(down->m_tooltip, up->m_tooltip);
+    m_game->OnMouseMove(0, At(down->m_x + down->m_width / 2, down->m_y + down->m_height / 2));
+    EXPECT_EQ(shown(), down->m_tooltip);
+    CWinGame::OnSlideBarButton();
+    for (int frame = 0; frame < 40 && m_game->m_barSlideOut; ++frame) EXPECT_EQ(shown(), down->m_tooltip);
+    ASSERT_EQ(m_game->m_lowerBar[4], up);
+    EXPECT_EQ(shown(), up->m_tooltip);
 }
 
 TEST_F(HudTest, TheExpTipWaitsForLevelTen) {

@@ -9,9 +9,12 @@
 
 #include "client/actor/hero.h"
 #include "client/game/win_game.h"
+#include "client/items/item_links.h"
+#include "client/items/item_wnd.h"
 #include "client/net/send_command.h"
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
+#include "client/ui/input_count_wnd.h"
 #include "platform/engine/file.h"
 #include "platform/engine/messages.h"
 #include "platform/win32/clock.h"
@@ -112,6 +115,31 @@ TEST_F(MouseRoutingTest, ShopGoodsLeaveThePointerAtTheReleaseThatPickedThem) {
     EXPECT_EQ(m_game->OnRButtonDown(0, At(100, 200)), 1);
     EXPECT_EQ(m_game->m_cursor->m_mode, 0);
     EXPECT_EQ(shop->rightPresses, 0);
+    EXPECT_TRUE(m_sent.empty());
+}
+
+// Goods released over the bag window ask how many only where the bag is what the player sees:
+// where the bag lies behind the shop the release drops them, where it shows it asks.
+TEST_F(MouseRoutingTest, ShopGoodsReleasedOverTheBagAskOnlyWhereTheBagShows) {
+    CItemWnd* bag = item_links::ItemWindow(true);
+    bag->m_x = 200;
+    bag->m_y = 100;
+    bag->m_width = 250;
+    bag->m_height = 340;
+    bag->Show(true);
+    Open(20, 100, 270, 350);  // the shop, in front of the bag's left part
+    for (auto [x, asks] : {std::pair{250, false}, std::pair{350, true}}) {
+        SCOPED_TRACE(x);
+        m_game->m_cursor->m_mode = 32;
+        m_game->OnLButtonUp(0, At(x, 200));
+        EXPECT_EQ(m_game->m_cursor->m_mode, 0);
+        CInputCountWnd* dialog = m_game->m_inputCountWnd;
+        EXPECT_EQ(dialog && dialog->IsOpen(), asks);
+        if (asks) {
+            EXPECT_EQ(dialog->m_onResult, &CItemWnd::OnBuyCount);
+        }
+    }
+    m_game->m_inputCountWnd->Show(false);
     EXPECT_TRUE(m_sent.empty());
 }
 

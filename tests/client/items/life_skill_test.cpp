@@ -15,8 +15,10 @@
 #include "client/shell/language_text.h"
 #include "client/ui/notice_popup.h"
 #include "client/ui/popup_menu.h"
+#include "client/ui/ui_services.h"
 #include "platform/engine/canvas.h"
 #include "tests/client/items/items_fixture.h"
+#include "tests/client/ui_text/recorded_text.h"
 
 namespace {
 
@@ -271,6 +273,42 @@ TEST_F(LifeSkillTest, TheMakeWindowNeedsEveryMaterialAndATool) {
     EXPECT_FALSE(Make().CostTooHigh());
     g_hero->m_money = 499;
     EXPECT_TRUE(Make().CostTooHigh());
+}
+
+TEST_F(LifeSkillTest, TheChanceLineFollowsTheToolsPutInOrForAMedicineTheMaterials) {
+    const char* rateLine = g_languageText[152];
+    g_languageText[152] = "Success rate:";
+    RecordedText text;  // installed only while the make window draws: the menus make real glyphs
+    GiveItem(0, 0x100, 160010, 5, 40, "Iron");
+    GiveItem(2, 0x102, 6007, 6, 7, "Hammer");
+    struct Case {
+        const char* what;
+        int kind, tool, need, drops;
+        const char* shown;
+    } cases[] = {
+        {"no tool in the bag", 1, 3004, 4, 0, "Success rate:0%"},
+        {"a tool in the bag counts one", 1, 3003, 4, 0, "Success rate:5%"},
+        {"one put in", 1, 3003, 4, 1, "Success rate:5%"},
+        {"two", 1, 3003, 4, 2, "Success rate:15%"},
+        {"three", 1, 3003, 4, 3, "Success rate:30%"},
+        {"four", 1, 3003, 4, 4, "Success rate:45%"},
+        {"five", 2, 3003, 4, 5, "Success rate:100%"},
+        {"a sixth changes nothing", 3, 3003, 4, 6, "Success rate:100%"},
+        {"a medicine with every material", 7, 0, 4, 0, "Success rate:100%"},
+        {"a medicine short of one", 7, 0, 6, 0, "Success rate:0%"},
+    };
+    for (const Case& c : cases) {
+        Open(c.kind);
+        SendRecipe(500, c.tool, {{3001, c.need}});
+        Press(Make(), Make().m_cancelButton);
+        for (int i = 0; i < c.drops; ++i) Drop(Make(), 2, 100, 170);
+        text.rec.ops.clear();
+        SetMainWindowText(&text);
+        Make().Draw(m_canvas);
+        SetMainWindowText(nullptr);
+        EXPECT_EQ(text.LineAt(Make().m_x + 65, Make().m_y + 300), c.shown) << c.what;
+    }
+    g_languageText[152] = rateLine;
 }
 
 TEST_F(LifeSkillTest, MedicinesPutTheirLeadingLowIdsInTheLowerRowAndCostVitality) {

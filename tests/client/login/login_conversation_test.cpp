@@ -90,7 +90,7 @@ TEST_F(LoginPageTest, AccountLengthIsCheckedBeforeConnecting) {
     struct Case {
         int length;
         bool connects;
-    } cases[] = {{2, false}, {3, true}, {19, true}};
+    } cases[] = {{2, false}, {21, false}, {3, true}, {20, true}};  // the last one leaves a request waiting
     for (const Case& c : cases) {
         g_winGame->m_cursor->CancelMode();
         ClearNotice();

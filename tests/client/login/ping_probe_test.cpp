@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <vector>
 
 #include "tests/client/login/loopback_listener.h"
@@ -56,8 +57,9 @@ TEST_F(PingProbeTest, ChecksumFollowsTheInternetRules) {
 
 TEST_F(PingProbeTest, CountZeroChangesNothing) {
     CPingProbe probe;
+    probe.SetResult(17);  // an earlier measurement
     EXPECT_EQ(probe.Ping(0, "127.0.0.1"), 0);
-    EXPECT_EQ(probe.Result(), CPingProbe::kNotMeasured);
+    EXPECT_EQ(probe.Result(), 17);
 }
 
 TEST_F(PingProbeTest, LoopbackAnswersOverEveryAvailableWay) {
@@ -90,6 +92,12 @@ TEST_F(PingProbeTest, TcpRefusalCountsAsAnAnswer) {
     int average = probe.Ping(3, "127.0.0.1");
     EXPECT_EQ(average, probe.Result());
     EXPECT_GE(probe.Result(), 0);
+
+    // A single request (what the server list sends) has no pause after it.
+    CPingProbe::SetRequestPause(3000);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_GE(probe.Ping(1, "127.0.0.1"), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
 }
 
 TEST_F(PingProbeTest, MethodThatCannotOpenLeavesNotMeasured) {
@@ -104,6 +112,7 @@ TEST_F(PingProbeTest, HostThatCannotBeLookedUpIsNotMeasured) {
     // Names the resolver refuses without asking anyone.
     for (const char* host : {"", "a..b"}) {
         CPingProbe probe;
+        probe.SetResult(5);  // the host answered last time: its old latency does not stay
         EXPECT_EQ(probe.Ping(1, host), 0) << host;
         EXPECT_EQ(probe.Result(), CPingProbe::kNotMeasured) << host;
     }

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "client/login/login_conversation.h"
+#include "client/shell/program_hooks.h"
 #include "client/shell/startup.h"
 #include "client/shell/title.h"
 #include "client/ui/button.h"
@@ -66,6 +67,7 @@ TEST_F(ServerListTest, OddFilesAreReadWithoutOverrun) {
         {"header as the last line", "[G]\r\nh 1\r\n" + Servers("s", 1) + "[H]", 2, 0},
         {"[END] before any header", "[END]\r\n[G]\r\nh 1\r\n", 0, -1},
         {"servers before the first header are skipped", Servers("x", 2) + "[G]\r\nh 1\r\n" + Servers("s", 1) + "[END]", 1, 1},
+        {"[END] right after a header is its probe line", "[G]\r\n[END]\r\n" + Servers("s", 2) + "[END]\r\n", 1, 2},
     };
     for (const Case& c : cases) {
         CServerWnd* page = Make(c.list);
@@ -100,6 +102,11 @@ TEST_F(ServerListTest, MissingFileLeavesThePageEmptyAndDeaf) {
     EXPECT_EQ(g_serverWnd->m_groups, nullptr);
     EXPECT_EQ(g_serverWnd->m_groupCount, -1);
     EXPECT_EQ(g_serverWnd->OnLButtonDown(0, Point(200, 200)), 1);
+    // Not even its buttons react: the down button (given a size, as its picture would) opens
+    // no drop-down.
+    g_serverWnd->m_downButton->m_width = g_serverWnd->m_downButton->m_height = 16;
+    EXPECT_EQ(g_serverWnd->OnLButtonDown(0, Point(572, 498)), 1);
+    EXPECT_EQ(g_serverWnd->m_recentOpen, 0);
     CServerWnd::OnEnter();  // nothing chosen: nothing happens
     EXPECT_EQ(g_loginWnd, nullptr);
 }
@@ -170,6 +177,15 @@ TEST_F(ServerListTest, ChoosingARecentEntryAndAServerExcludeEachOther) {
     EXPECT_EQ(page->m_selRecent, -1);
     // A row past the group's servers is not taken.
     EXPECT_EQ(page->OnLButtonDown(0, Point(400, 175 + 5 * 22 + 5)), 0);
+    // Another group keeps the chosen server's index, but it has no third server: Enter takes
+    // nothing. Back in the first group the server is chosen still.
+    EXPECT_EQ(page->OnLButtonDown(0, Point(200, 170 + 24 + 3)), 1);
+    ASSERT_EQ(page->m_selGroup, 1);
+    CServerWnd::OnEnter();
+    EXPECT_EQ(g_loginWnd, nullptr);
+    EXPECT_STREQ(g_serverHost, "");
+    EXPECT_EQ(page->OnLButtonDown(0, Point(200, 170 + 3)), 1);
+    EXPECT_EQ(page->m_selServer, 2);
     // The drop-down: its top row is the newest entry.
     CServerWnd::ToggleRecentList();
     EXPECT_EQ(page->OnLButtonDown(0, Point(400, 522 + 18 + 3)), 1);
@@ -252,6 +268,58 @@ TEST_F(ServerListTest, ThumbsScrollTheListsWithinTheirTracks) {
     EXPECT_EQ(page->m_groupTop, 0);
     page->SetServerThumb(171 + 287 / 2);
     EXPECT_EQ(page->m_serverTop, 14);  // 143 * 30 / 287, truncated
+    delete page;
+
+    // The server list scrolled to the end of a long group, then a group of three: the thumb
+    // stays where it is and the list shows the small group's servers from the row it stands for.
+    page = Make("[Big]\r\nh 1\r\n" + Servers("s", 30) + "[Small]\r\nh 2\r\n" + Servers("t", 3) + "[END]\r\n");
+    page->m_selGroup = 0;
+    page->SetServerThumb(1000);
+    const int thumbY = page->m_serverThumbY;
+    ASSERT_GE(page->m_serverTop, 3);
+    EXPECT_EQ(page->OnLButtonDown(0, Point(200, 170 + 24 + 3)), 1);
+    ASSERT_EQ(page->m_selGroup, 1);
+    EXPECT_EQ(page->m_serverThumbY, thumbY);
+    EXPECT_EQ(page->m_serverTop, (thumbY - 171) * 3 / 287);
+    // Its top row can be chosen.
+    EXPECT_EQ(page->OnLButtonDown(0, Point(400, 175 + 5)), 1);
+    EXPECT_EQ(page->m_selServer, page->m_serverTop);
+    delete page;
+
+    // The same when the group list's thumb moves the choice up to a group of three.
+    std::string five;
+    for (int i = 0; i < 5; ++i) five += "[g" + std::to_string(i) + "]\r\nh 1\r\n" + Servers("t", 3);
+    page = Make(five + "[Big]\r\nh 1\r\n" + Servers("s", 30) + "[END]\r\n");
+    page->m_selGroup = 5;
+    page->SetServerThumb(1000);
+    ASSERT_GE(page->m_serverTop, 3);
+    page->SetGroupThumb(171);
+    ASSERT_EQ(page->m_selGroup, 4);
+    EXPECT_EQ(page->m_serverTop, (page->m_serverThumbY - 171) * 3 / 287);
+}
+
+// The wheel handler keeps one position for every list: the first notch over the server list
+// after the group list was scrolled starts from where the group list was left.
+TEST_F(ServerListTest, TheWheelKeepsOnePositionForEveryList) {
+    std::string list = "[G]\r\nh 1\r\n" + Servers("s", 30);
+    for (int i = 0; i < 40; ++i) list += "[g" + std::to_string(i) + "]\r\nh 1\r\n";
+    CServerWnd* page = Make(list + "[END]\r\n");
+    page->m_selGroup = 0;
+    page->Show(true);
+    InstallProgramHooks();
+    auto wheel = [](int notch) { g_mainWindow->Dispatch(WM_MOUSEWHEEL, WPARAM(uint32_t(notch * 120) << 16), Point(400, 300)); };
+    EXPECT_EQ(page->OnLButtonDown(0, Point(200, 175)), 1);  // the group list
+    for (int i = 0; i < 40; ++i) wheel(-1);                  // to the top, wherever the wheel stood
+    EXPECT_EQ(page->m_groupThumbY, 171);
+    for (int i = 0; i < 3; ++i) wheel(1);
+    const int groupStep = page->m_groupCount * 197 / (286 - page->ThumbHeight(0));
+    EXPECT_EQ(page->m_groupThumbY, 171 + 3 * groupStep);
+    EXPECT_EQ(page->OnLButtonDown(0, Point(400, 180)), 1);  // the server list
+    EXPECT_EQ(page->m_serverThumbY, 171);
+    wheel(1);
+    const int serverStep = 30 * 197 / (286 - page->ThumbHeight(1));
+    EXPECT_EQ(page->m_serverThumbY, 171 + 3 * groupStep + serverStep);
+    RemoveProgramHooks();
 }
 
 // The page with its real threads: the load thread fetches zo.xml from a web server on

@@ -9,11 +9,15 @@
 
 namespace {
 
-// Every line the reader gives, with the bytes each call consumed.
+// Every line the reader gives, with the bytes each call consumed; a file that does not open
+// fails the test.
 std::vector<std::pair<std::string, int>> ReadAll(const std::string& path, unsigned capacity = 100) {
     CTextFile file;
     std::vector<std::pair<std::string, int>> lines;
-    if (!file.Open(path.c_str(), "rb")) return lines;
+    if (!file.Open(path.c_str(), "rb")) {
+        ADD_FAILURE() << path << " did not open";
+        return lines;
+    }
     std::vector<char> line(capacity);
     for (int guard = 0; guard < 100; ++guard) {
         int moved = file.ReadLine(line.data(), capacity);

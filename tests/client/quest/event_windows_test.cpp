@@ -142,23 +142,55 @@ TEST_F(Dice, BetSendsOnceAndARightClickOutsideTheButtonsClosesWithoutBetting) {
 
 TEST_F(Dice, TheIconAsksForTheDescriptionOnceInTenSecondsAndTheHoverBoxShowsIt) {
     Offer(0xabc, 830, 60, "Ring");
-    Window().OnMouseMove(0, At(Window(), 20, 20));
-    Window().OnMouseMove(0, At(Window(), 21, 20));
+    CHoverBox& box = *g_winGame->m_hoverBox;
+    FakeFont font;  // 7-pixel glyphs
+    box.SetFont(AsFont(font));
+    // The mouse rests at a point of the window: the game screen routes the move (which starts the
+    // box afresh), the frame's window hover names the window the box's owner once the mouse
+    // rested, and the box draws. What it shows, and where.
+    struct Shown {
+        std::string text;
+        int left = 0, right = 0, top = 0;
+    };
+    auto rest = [&](int x, int y) {
+        g_winGame->OnMouseMove(0, At(Window(), x, y));
+        m_clock->Advance(201);
+        box.m_owner = &Window();
+        RecordingTarget target;
+        box.DrawTo(target);
+        Shown shown;
+        for (const DrawOp& g : target.Glyphs()) {
+            if (g.pixel == 0) continue;  // the black copy under each glyph
+            if (shown.text.empty()) shown.left = g.x - box.OriginX(), shown.top = g.y - box.OriginY();
+            shown.text += char(g.code);
+            shown.right = g.x - box.OriginX() + g.length;
+        }
+        return shown;
+    };
+    // Asked for on the first rest on the icon; the box shows nothing while it is on its way.
+    EXPECT_EQ(rest(20, 20).text, "");
     EXPECT_EQ(Sent(), (S{"desc ? abc#"}));
-    m_clock->Advance(10000);
+    Window().OnMouseMove(0, At(Window(), 21, 20));
+    EXPECT_TRUE(Sent().empty());
+    m_clock->Advance(10000 - 201);
     Window().OnMouseMove(0, At(Window(), 20, 20));
     EXPECT_TRUE(Sent().empty());
     m_clock->Advance(1000);
     Window().OnMouseMove(0, At(Window(), 20, 20));
     EXPECT_EQ(Sent(), (S{"desc ? abc#"}));
     Record(49, Bytes().I32(0xabc).Text("A ring."));
-    EXPECT_STREQ(Window().m_itemDesc, "A ring.");
-    CHoverBox& box = *g_winGame->m_hoverBox;
-    box.m_owner = &Window();
-    box.m_index = 1;
-    RecordingTarget target;
-    EXPECT_TRUE(g_dialogServices.hoverRows(box, target));
-    box.m_owner = nullptr;
+    // Arrived: the box shows it on one line under the icon, centred on the icon's middle, at both
+    // corners of the icon's area.
+    for (const auto& at : {std::pair{9, 7}, std::pair{42, 42}}) {
+        const Shown s = rest(at.first, at.second);
+        EXPECT_EQ(s.text, "A ring.") << at.first;
+        EXPECT_EQ(s.top, Window().m_y + 35) << at.first;
+        EXPECT_NEAR((s.left + s.right) / 2.0, Window().m_x + 27, 1.0) << at.first;
+    }
+    EXPECT_TRUE(Sent().empty());
+    // Off the icon, and off it by one pixel, the box no longer shows it.
+    for (const auto& at : {std::pair{100, 30}, std::pair{43, 20}, std::pair{20, 6}})
+        EXPECT_EQ(rest(at.first, at.second).text, "") << at.first << "," << at.second;
 }
 
 TEST_F(Dice, TheTextShowsTwoLinesOfFourteenBytesAndEndsInDots) {

@@ -16,6 +16,20 @@ constexpr const char* kHerbCellNearby = "483 222";
 constexpr int kCountLeft = 463, kCountTop = 202, kCountRight = 499, kCountBottom = 238;
 constexpr int kTextLeft = 412, kTextTop = 246, kTextRight = 600, kTextBottom = 284;
 constexpr int kDescriptionPixels = 120;
+// Mira's shop stands at (30, 135): its Herb in the first cell, its Ring in the fifth.
+constexpr const char* kMiraHerb = "59 224";
+constexpr const char* kMiraRing = "211 224";
+
+// Script steps: a click on Mira's figure at `at` ("X Y"), her talk's first answer, until her
+// shop opened for the n-th time (the demo server numbers the openings from the second on).
+std::string OpenMirasShop(const std::string& serverLog, const std::string& at, int n) {
+    const std::string time = n > 1 ? " (" + std::to_string(n) + ")" : "";
+    return "p10 move " + at + "\np10 click left " + at + "\n+0 until " + serverLog + " demo: talk of Mira" + time +
+           "\np30 move 275 407\np10 click left 275 407\n+0 until " + serverLog + " demo: shop of Mira" + time + "\n";
+}
+
+// The pixels of the back of "How many?" (at (309, 245), 182 x 110, the cube colour (0, 1, 1)).
+int CountBack(const Shot& s) { return s.CountColours({16 + 6 + 1}, 309, 245, 491, 355); }
 
 class DemoWorldRoad : public PlayerRoad {
 protected:
@@ -363,11 +377,16 @@ TEST_F(DemoWorldRoad, AMarkedCharacterInTheSecondOrThirdSlotStaysSelected) {
 
 // In the game the bag answers as a newcomer expects: the herb's hover box brings its description
 // from the server, and a right click uses one herb: the health rises and the herb's count drops.
+// Beside Mira's shop the bag trades only when asked: the shop's X pressed on its rim with a Herb
+// held closes the shop and puts the Herb back, and with the bag window dragged under the shop a
+// plain click on goods asks nothing.
 TEST_F(DemoWorldRoad, ABagHerbDescribesItselfAndHealsWhenUsed) {
     std::filesystem::remove(m_account);
     auto server = StartDemo("demo_herb");
     ASSERT_GT(server->Port(), 0);
     const std::string log = server->LogPath();
+    // Mira stands two cells right of the hero.
+    const auto openShop = [&](int n) { return OpenMirasShop(log, "526 270", n); };
     const std::string script = LogInFirstTime(log) +
         "p46 key ENTER\n"
         "+0 until " + log + " demo: entered the game as Ardent\n"
@@ -383,11 +402,42 @@ TEST_F(DemoWorldRoad, ABagHerbDescribesItselfAndHealsWhenUsed) {
         "+0 until " + log + " demo: used a Herb\n"
         "p10 move 700 60\n"
         "p30 " + ShotLine("herb_used") +
+        // The bag closed, Mira's shop opens it again beside her shop (at (30, 135)).
+        "p10 key E\n" + openShop(1) +
+        // A Herb of the bag held on the pointer, the shop's X (at (223, 151), 16 x 16) pressed on
+        // its rim: the shop closes and the Herb goes back to its cell; no sell count.
+        "p5 move " + kHerbCell + "\np5 click left " + kHerbCell + "\np5 move 223 159\np5 click left 223 159\n"
+        "+0 until " + log + " demo: the shop closed\n"
+        "p20 move 600 510\n"
+        "p10 " + ShotLine("herb_held_closed") + openShop(2) +
+        // The bag window dragged under the shop's right half, the shop clicked to the front, a
+        // plain click on its Ring: no "How many?", and Enter then buys nothing (the chat line
+        // typed after it reaches the server once whatever Enter sent has).
+        "p5 move 520 140\np5 down left 520 140\np5 move 400 140\np5 move 240 140\np5 up left 240 140\n"
+        "p5 move 60 180\np5 click left 60 180\n"
+        "p5 move " + kMiraRing + "\np5 click left " + kMiraRing + "\n"
+        "p20 move 600 510\n"
+        "p10 " + ShotLine("herb_bag_under") +
+        "p5 key ENTER\np5 click left 200 577\np5 text under\np5 key ENTER\n"
+        "+0 until " + log + " line: say under\n"
         "p10 quit\n";
     EXPECT_EQ(RunClient(*server, script), 0);
-    for (const char* page : {"herb_hover", "herb_before", "herb_used"}) Keep(page);
+    for (const char* page : {"herb_hover", "herb_before", "herb_used", "herb_held_closed", "herb_bag_under"}) Keep(page);
     const std::string seen = server->Log();
     EXPECT_NE(seen.find("demo: used a Herb, 4 left, health 360"), std::string::npos) << seen;
+    // Nothing was bought nor sold in Mira's shop.
+    EXPECT_EQ(SentLines(seen, "buy "), std::vector<std::string>{"buy close"}) << seen;
+    EXPECT_EQ(SentLines(seen, "sell "), std::vector<std::string>{}) << seen;
+    const Shot heldClosed(m_game.Path() + "/herb_held_closed.png"), under(m_game.Path() + "/herb_bag_under.png");
+    ASSERT_TRUE(heldClosed.Valid() && under.Valid());
+    // The X with a Herb held: the shop closed (its red X is gone), no "How many?", and the Herb is
+    // not on the pointer at (600, 510), which looks as it does once the bag lies under the shop.
+    EXPECT_GT(under.CountColours({imgcodec::kRed}, 223, 151, 239, 167), 50);
+    EXPECT_EQ(heldClosed.CountColours({imgcodec::kRed}, 223, 151, 239, 167), 0) << "the X did not close the shop";
+    EXPECT_LT(CountBack(heldClosed), 100) << "the X with a Herb held asked how many";
+    EXPECT_EQ(heldClosed.Changed(under, 570, 480, 640, 545), 0) << "the Herb stayed on the pointer";
+    // A plain click on goods above the bag asks nothing.
+    EXPECT_LT(CountBack(under), 100) << "a click on goods above the bag asked how many";
     const Shot hover(m_game.Path() + "/herb_hover.png"), before(m_game.Path() + "/herb_before.png"),
         used(m_game.Path() + "/herb_used.png");
     ASSERT_TRUE(hover.Valid() && before.Valid() && used.Valid());
@@ -461,7 +511,10 @@ TEST_F(PlayerRoad, ACrashOfTheDemoClientIsReportedInItsLanguageWithNamedFunction
 // (paid in Cash): a click on an empty bag cell and Enter then buy nothing more, and the balance
 // and the Cash stay as the one buy left them. The hero walks four cells from Mira first: a click
 // on her figure, just after a buy in the mall, asks her ("look") and her talk opens, whose
-// answer opens her shop. The pictures are kept in the build folder's demo_mall/.
+// answer opens her shop. Her shop then sells only when asked and paid: "How many?" for goods
+// dragged onto the bag closes with the shop's X, and Enter after it buys nothing; five Rings
+// leave 450 of the Cash and thirty Herbs (600) are refused with a line in the chat. The
+// pictures are kept in the build folder's demo_mall/.
 TEST_F(PlayerRoad, TheMallIsPaidInTheGoldAndSilverItsPricesAreShownIn) {
     // Every walk line is answered with the cell it ends on, so that the road can wait for it.
     m_scenario.insert(m_scenario.find("\ndemo ") + 1, "walkanswers\n");
@@ -473,13 +526,16 @@ TEST_F(PlayerRoad, TheMallIsPaidInTheGoldAndSilverItsPricesAreShownIn) {
                       hundredths >> 24 & 255);
         return std::string("69 07") + hex;
     };
-    const std::string refusal = "You have too little Gold and Silver for that.";
-    std::string refusalHex;
-    for (unsigned char c : refusal) {
-        char b[4];
-        std::snprintf(b, sizeof b, "%02x", c);
-        refusalHex += b;
-    }
+    // A system line of the chat (record 67 on channel 2) as the client receives it.
+    const auto systemLine = [](const std::string& text) {
+        std::string hex = "67 02 00000000 ";
+        for (unsigned char c : text) {
+            char b[4];
+            std::snprintf(b, sizeof b, "%02x", c);
+            hex += b;
+        }
+        return hex;
+    };
     const std::string log = PlayDemoWorld([&](const std::string& serverLog) {
         // The mall's Rope (its second cell) and Ring (its fifth), then its OK.
         const auto buy = [&](const char* cell, const std::string& until) {
@@ -493,6 +549,24 @@ TEST_F(PlayerRoad, TheMallIsPaidInTheGoldAndSilverItsPricesAreShownIn) {
             return "p10 move 633 296\np10 click left 633 296\np10 key ENTER\np10 move " + std::string(at) + "\n+0 until " +
                    serverLog + " demo: description of " + item + "\n";
         };
+        // Goods of Mira's shop (at (30, 135)) dragged onto the bag window (at (450, 130)).
+        const auto dragToBag = [](const char* cell) {
+            return std::string("p5 move ") + cell + "\np5 down left " + cell +
+                   "\np5 move 300 220\np5 move 520 300\np5 up left 520 300\n";
+        };
+        // A count typed into "How many?" (at (309, 245)) in place of its 1, and Enter.
+        const auto typeCount = [](const std::string& count) { return "p5 key BACK\np5 text " + count + "\np5 key ENTER\n"; };
+        // The shop's X (at (223, 151), 16 x 16) pressed at `at`, until the server knows the shop
+        // closed.
+        const auto closeShop = [&](const char* at, const std::string& closed) {
+            return std::string("p5 move ") + at + "\np5 click left " + at + "\n+0 until " + serverLog + " demo: " + closed + "\n";
+        };
+        // Enter, then a line typed into the chat field, until it reached the server.
+        const auto enterThenSay = [&](const std::string& word) {
+            return "p5 key ENTER\np5 click left 200 577\np5 text " + word + "\np5 key ENTER\n+0 until " +
+                   serverLog + " line: say " + word + "\n";
+        };
+        const auto openShop = [&](int n) { return OpenMirasShop(serverLog, "526 110", n); };
         return LogInFirstTime(serverLog) +
             "p45 key ENTER\n"
             "+0 until " + serverLog + " demo: entered the game\n" + UntilReceived(balance(2000)) +
@@ -509,7 +583,7 @@ TEST_F(PlayerRoad, TheMallIsPaidInTheGoldAndSilverItsPricesAreShownIn) {
             "p10 shot " + picture("rope") + "\n" +
             buy("294 209", "sold 1 Ring, balance 1050") + UntilReceived(balance(1050)) +
             buy("294 209", "sold 1 Ring, balance 150") + UntilReceived(balance(150)) +
-            buy("294 209", "not enough balance") + UntilReceived("67 02 00000000 " + refusalHex) +
+            buy("294 209", "not enough balance") + UntilReceived(systemLine("You have too little Gold and Silver for that.")) +
             "p10 move 600 510\n"
             "p10 shot " + picture("refused") + "\n" +
             // One more Rope, then the empty bag cell and Enter.
@@ -532,15 +606,37 @@ TEST_F(PlayerRoad, TheMallIsPaidInTheGoldAndSilverItsPricesAreShownIn) {
             "p30 move 600 510\n"
             "p10 shot " + picture("mira_rope") + "\n" + bagCellAndEnter("Herb", "481 220") +
             "p30 move 600 510\n"
-            "p10 shot " + picture("mira_bag") + "\n"
+            "p10 shot " + picture("mira_bag") + "\n" +
+            // The Herb dragged onto the bag: "How many?"; the shop's X closes it with the shop,
+            // and Enter then buys nothing (the chat line typed after it has reached the server
+            // once whatever Enter sent has).
+            dragToBag(kMiraHerb) +
+            "p20 move 600 510\n"
+            "p10 shot " + picture("mira_count") + "\n" + closeShop("231 159", "the shop closed") +
+            "p20 move 600 510\n"
+            "p10 shot " + picture("mira_count_closed") + "\n" + enterThenSay("first") + openShop(2) +
+            // Five Rings dragged onto the bag leave 450 of the Cash; thirty Herbs (600) are then
+            // refused by Mira with a line in the chat, and the Cash stays.
+            dragToBag(kMiraRing) + typeCount("5") + "+0 until " + serverLog + " demo: sold 5 Ring\n"
+            "p20 move 600 510\n"
+            "p10 shot " + picture("mira_rings") + "\n" +
+            dragToBag(kMiraHerb) + typeCount("30") + "+0 until " + serverLog + " demo: not enough money\n" +
+            UntilReceived(systemLine("You have too little Cash for that.")) +
+            "p10 move 600 510\n"
+            "p10 shot " + picture("mira_too_dear") + "\n"
             "p10 quit\n";
     }, RecordReceived);
-    // One buy for each OK, none for the bag's click and Enter.
-    EXPECT_EQ(SentLines(log, "buy 2f1#"), std::vector<std::string>{"buy 2f1# 2 1"}) << log;
+    // One buy for each OK and for each count asked for goods dragged onto the bag (the Herbs'
+    // refused by the server), none for the bag's click and Enter, nor for Enter in a count whose
+    // shop had closed.
+    EXPECT_EQ(SentLines(log, "buy 2f1#"), (std::vector<std::string>{"buy 2f1# 2 1", "buy 2f1# 5 5", "buy 2f1# 1 30"}))
+        << log;
+    EXPECT_NE(log.find("demo: sold 5 Ring, money 450"), std::string::npos) << log;
     EXPECT_EQ(SentLines(log, "buy_adv"), (std::vector<std::string>{"buy_adv -2 2 1", "buy_adv -2 5 1", "buy_adv -2 5 1",
                                                                   "buy_adv -2 5 1", "buy_adv -2 2 1", "buy_adv -2 2 1"}))
         << log;
-    EXPECT_EQ(SentLines(log, "look "), std::vector<std::string>{"look 2f1#"}) << log;
+    // One look for each of the two clicks on Mira's figure.
+    EXPECT_EQ(SentLines(log, "look "), std::vector<std::string>(2, "look 2f1#")) << log;
     const size_t mall = log.find("demo: the mall"), miraShop = log.find("demo: shop of Mira");
     ASSERT_NE(mall, std::string::npos) << log;
     ASSERT_NE(miraShop, std::string::npos) << log;
@@ -574,6 +670,21 @@ TEST_F(PlayerRoad, TheMallIsPaidInTheGoldAndSilverItsPricesAreShownIn) {
     EXPECT_EQ(units(ropeAgain, ropeBag) + hundredths(ropeAgain, ropeBag), 0) << "the balance changed again";
     // The refusal's line in the chat list, above the tab row.
     EXPECT_GT(refused.Light(140, 500, 357, 545), rope.Light(140, 500, 357, 545) + 20);
+
+    const Shot miraCount(picture("mira_count")), countClosed(picture("mira_count_closed")), rings(picture("mira_rings")),
+        tooDear(picture("mira_too_dear"));
+    for (const Shot* s : {&miraCount, &countClosed, &rings, &tooDear}) ASSERT_TRUE(s->Valid());
+    // "How many?" (at (309, 245)) shows for the drag onto the bag, and is gone with the shop.
+    EXPECT_GT(CountBack(miraCount), 5000);
+    EXPECT_LT(CountBack(countClosed), 100) << "\"How many?\" outlived the shop";
+    // Its count stands in a field framed between Min (318 to 363) and Max: the frame from x 367,
+    // the "1" inside it, nothing light in the gap.
+    EXPECT_GT(miraCount.CountColours({imgcodec::kGrey}, 367, 282, 433, 304), 100);
+    EXPECT_EQ(miraCount.Light(364, 284, 369, 302), 0);
+    EXPECT_GT(miraCount.Light(369, 284, 431, 302), 5);
+    // Thirty Herbs beyond the Cash: Mira's line in the chat list, the Cash (450) as it was.
+    EXPECT_GT(tooDear.Changed(rings, 140, 500, 357, 545), 20) << "no word of the missing money";
+    EXPECT_EQ(money(rings, tooDear), 0) << "the Cash changed";
 }
 
 // The demo's map 80 as a player walks it: its cell grid reaches past its ground (a diamond of

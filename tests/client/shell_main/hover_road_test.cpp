@@ -1,8 +1,10 @@
 // What the pointer shows in the real program, in the demo's world (the demo server with --world):
-// the HUD's tooltips lie wholly on the screen inside their frame; a button lit under a still
-// pointer goes dark once the pointer leaves it; the status window lies over the menu column,
-// which answers again once the window is closed. The pictures of the road are kept in the build
-// folder (hover_road/) for a person to look at.
+// the HUD's tooltips lie wholly on the screen inside their frame, and only while their button lies
+// uncovered under the pointer, with the text of the button there now; nothing but the arrow
+// follows the pointer, on the login page and in the game; a button lit under a still pointer goes
+// dark once the pointer leaves it; the status window lies over the menu column, which answers
+// again once the window is closed. The pictures of the road are kept in the build folder
+// (hover_road/) for a person to look at.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -17,6 +19,10 @@ protected:
     // A picture of the road, kept in the build folder's hover_road/.
     static std::string Picture(const std::string& name) { return KeptPicture("hover_road", name); }
     static std::string Shot(const std::string& name) { return "+400 shot " + Picture(name) + "\n"; }
+    // A picture once `frames` more frames are drawn.
+    static std::string ShotAfter(int frames, const std::string& name) {
+        return "p" + std::to_string(frames) + " shot " + Picture(name) + "\n";
+    }
 };
 
 // The colour of the generated art's frame lines (the hover box's edges, the buttons' hover
@@ -60,10 +66,37 @@ FramedBox FindFramedBox(const ::Shot& before, const ::Shot& after, int left, int
     return box;
 }
 
+// The pixels beside the pointer's arrow (8 x 14 from its point) that move with the pointer, from
+// (ax, ay) in picture `a` to (bx, by) in picture `b`: the same at the same place relative to the
+// point in both pictures, and not what the other picture shows at that place. The page's own
+// animation (the login page's sparks) does not follow the pointer.
+int FollowsPointer(const ::Shot& a, int ax, int ay, const ::Shot& b, int bx, int by) {
+    int n = 0;
+    for (int dy = -10; dy < 40; ++dy)
+        for (int dx = -10; dx < 50; ++dx) {
+            if (dx >= 0 && dx < 8 && dy >= 0 && dy < 14) continue;
+            const uint32_t pa = a.Pixel(ax + dx, ay + dy), pb = b.Pixel(bx + dx, by + dy);
+            n += pa == pb && pa != b.Pixel(ax + dx, ay + dy) && pb != a.Pixel(bx + dx, by + dy);
+        }
+    return n;
+}
+
+// The pixels of a rectangle that are light in one picture and not in the other: where two
+// tooltips' white texts differ.
+int TextDiffers(const ::Shot& a, const ::Shot& b, int left, int top, int right, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) n += (WhiteIn(a, x, y, x + 1, y + 1) > 0) != (WhiteIn(b, x, y, x + 1, y + 1) > 0);
+    return n;
+}
+
 // The pointer rests on BAG in the menu column, on the world map button in the top right corner,
 // on the experience strip at the foot of the screen: each tooltip shows in a whole frame with its
-// fill behind the text, on the screen, the last two pushed in from the edge they would pass. Then
-// on the Tonic in Mira's shop: its text wraps, and the wrapped line starts with its word.
+// fill behind the text, on the screen, the last two pushed in from the edge they would pass.
+// Nothing but the arrow follows the pointer over the ground. TEAM's tooltip goes with the system
+// menu that Esc opens, and stays gone once the pointer has left TEAM; the bar's slide button,
+// clicked, shows the tooltip of what it does now. Then on the Tonic in Mira's shop: its text
+// wraps, and the wrapped line starts with its word.
 TEST_F(HoverRoad, HudTooltipsLieOnTheScreenInsideTheirFrame) {
     PlayDemoWorld([&](const std::string& serverLog) {
         return LogInFirstTime(serverLog) +
@@ -73,6 +106,19 @@ TEST_F(HoverRoad, HudTooltipsLieOnTheScreenInsideTheirFrame) {
             "+200 move 779 289\n" + Shot("tip_bag.png") +
             "+200 move 785 30\n" + Shot("tip_world_map.png") +
             "+200 move 640 594\n" + Shot("tip_experience.png") +
+            "p5 move 640 360\n" + ShotAfter(10, "pointer_moved.png") +
+            // TEAM, Esc (the system menu), away from TEAM; Esc closes the menu again.
+            "p5 move 779 439\n" + ShotAfter(10, "tip_team.png") +
+            "p5 key ESCAPE\n" + ShotAfter(10, "esc_on_team.png") +
+            "p5 move 600 300\n" + ShotAfter(10, "esc_moved.png") +
+            "p5 key ESCAPE\n"
+            // "Hide the bar", clicked: once the bar is down the button shows "Show the bar".
+            "p10 move 786 583\n" + ShotAfter(10, "tip_hide_bar.png") +
+            "p5 click left 786 583\n" + ShotAfter(40, "tip_after_click.png") +
+            "p5 move 600 300\n" + ShotAfter(10, "bar_hidden.png") +
+            "p5 move 786 583\n" + ShotAfter(10, "tip_show_bar.png") +
+            "p5 click left 786 583\n"
+            "p40 move 600 300\n"
             // Mira, two cells right of the hero: her talk, its first answer her shop, the pointer
             // on the Tonic (the third goods).
             "+300 move 526 270\n+200 click left 526 270\n"
@@ -86,6 +132,33 @@ TEST_F(HoverRoad, HudTooltipsLieOnTheScreenInsideTheirFrame) {
     const ::Shot before(Picture("tips_before.png")), bag(Picture("tip_bag.png")), worldMap(Picture("tip_world_map.png")),
         experience(Picture("tip_experience.png")), shop(Picture("shop.png")), tonic(Picture("tip_tonic.png"));
     for (const ::Shot* s : {&before, &bag, &worldMap, &experience, &shop, &tonic}) ASSERT_TRUE(s->Valid());
+    const ::Shot moved(Picture("pointer_moved.png")), team(Picture("tip_team.png")), escOnTeam(Picture("esc_on_team.png")),
+        escMoved(Picture("esc_moved.png")), hideBar(Picture("tip_hide_bar.png")), afterClick(Picture("tip_after_click.png")),
+        barHidden(Picture("bar_hidden.png")), showBar(Picture("tip_show_bar.png"));
+    for (const ::Shot* s : {&moved, &team, &escOnTeam, &escMoved, &hideBar, &afterClick, &barHidden, &showBar})
+        ASSERT_TRUE(s->Valid());
+
+    // The pointer at (600, 300) and at (640, 360) over the ground: its arrow is drawn at its
+    // point, and nothing beside the arrow moves with it.
+    EXPECT_GT(before.Changed(moved, 600, 300, 608, 314), 20);
+    EXPECT_EQ(FollowsPointer(before, 600, 300, moved, 640, 360), 0);
+
+    // "Team (T)" left of TEAM (759, 425): gone once Esc has opened the system menu, which takes
+    // the pointer, and still gone once the pointer has left TEAM.
+    const FramedBox tt = FindFramedBox(before, team, 560, 390, 766, 480);
+    ASSERT_TRUE(tt.whole) << tt.left << "," << tt.top << " - " << tt.right << "," << tt.bottom;
+    for (const ::Shot* s : {&escOnTeam, &escMoved}) {
+        const FramedBox left = FindFramedBox(before, *s, tt.left - 2, tt.top - 2, tt.right + 3, tt.bottom + 3);
+        EXPECT_LT(left.right, left.left) << "a frame at " << left.left << "," << left.top << " - " << left.right << "," << left.bottom;
+        EXPECT_LT(WhiteIn(*s, tt.left, tt.top, tt.right, tt.bottom), 5);
+    }
+
+    // The slide button's tooltip after the click that took the bar down reads as the tooltip
+    // the pointer finds there afresh ("Show the bar"), not as the one before the click.
+    const FramedBox fresh = FindFramedBox(barHidden, showBar, 500, 500, 777, 600);
+    ASSERT_TRUE(fresh.whole) << fresh.left << "," << fresh.top << " - " << fresh.right << "," << fresh.bottom;
+    EXPECT_GT(TextDiffers(hideBar, showBar, fresh.left, fresh.top, fresh.right, fresh.bottom), 20);
+    EXPECT_EQ(afterClick.Changed(showBar, fresh.left, fresh.top, fresh.right + 1, fresh.bottom + 1), 0);
 
     // "BackPack (E)", one line anchored on x 719 left of BAG (759, 275): the box ends before
     // BAG's left edge, moved left from its anchor no further than that takes.
@@ -134,13 +207,15 @@ TEST_F(HoverRoad, HudTooltipsLieOnTheScreenInsideTheirFrame) {
     EXPECT_LE(std::abs(starts[1] - starts[0]), 1) << "the first line starts at x " << starts[0] << ", the second at x " << starts[1];
 }
 
-// On the select page the pointer clicks CREATE and stays: the creation page opens with BACK,
+// On the login page the pointer moves over the page's sparks. On the select page the pointer
+// clicks CREATE and stays: the creation page opens with BACK,
 // at the same place, lit under the pointer; once the pointer leaves it goes dark, and it lights
 // again only while the pointer is on it, never together with CREATE. Back on the select page,
 // CREATE lights under the still pointer and goes dark when the pointer leaves.
 TEST_F(HoverRoad, AButtonLitUnderAStillPointerGoesDarkWhenThePointerLeaves) {
     PlayDemoWorld([&](const std::string& serverLog) {
-        return LogInFirstTime(serverLog) +
+        return LogInFirstTime(serverLog, "p25 move 220 150\n" + ShotAfter(10, "login_pointer_a.png") +
+                                             "p5 move 360 230\n" + ShotAfter(10, "login_pointer_b.png")) +
             "+1500 click left 740 536\n" + Shot("back_under_pointer.png") +
             "+200 move 600 300\n" + Shot("back_left.png") +
             "+200 move 740 488\n" + Shot("create_hovered.png") +
@@ -154,6 +229,13 @@ TEST_F(HoverRoad, AButtonLitUnderAStillPointerGoesDarkWhenThePointerLeaves) {
         create(Picture("create_hovered.png")), bothLeft(Picture("both_left.png")),
         selectUnder(Picture("select_under_pointer.png")), selectLeft(Picture("select_left.png"));
     for (const ::Shot* s : {&under, &left, &create, &bothLeft, &selectUnder, &selectLeft}) ASSERT_TRUE(s->Valid());
+    // On the login page the pointer at (220, 150) and at (360, 230): its arrow is drawn at its
+    // point, and nothing beside the arrow moves with it.
+    const ::Shot loginA(Picture("login_pointer_a.png")), loginB(Picture("login_pointer_b.png"));
+    ASSERT_TRUE(loginA.Valid());
+    ASSERT_TRUE(loginB.Valid());
+    EXPECT_GT(loginA.Changed(loginB, 220, 150, 228, 164), 20);
+    EXPECT_EQ(FollowsPointer(loginA, 220, 150, loginB, 360, 230), 0);
     // A lit button of the generated art has a yellow border and caption. The creation page's
     // CREATE lies at (695, 473) and BACK at (695, 521), each 90 x 30; the select page's CREATE
     // at BACK's place. The pointer is drawn at its point, inside the button, not on its border.

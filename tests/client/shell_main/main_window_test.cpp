@@ -14,6 +14,9 @@
 #include "client/login/server_wnd.h"
 #include "tests/support/call_log.h"
 #include "client/login/staff_wnd.h"
+#include "client/ui/answer_wnd.h"
+#include "client/ui/edit_box.h"
+#include "client/ui/input_focus.h"
 #include "tests/support/plain_window.h"
 #include "client/game/win_game.h"
 #include "client/shell/language_text.h"
@@ -50,45 +53,123 @@ protected:
     CMainWindow* m_window = nullptr;
 };
 
-TEST_F(MainWindowTest, ClicksReachTheStartScreensInOrderThenTheGameScreen) {
-    for (int i = 0; i < 6; ++i) FrontEndOpenFlag(i) = 1;
-    g_winGame->m_visible = 1;
+// Clicks, releases and moves go to the front-most open start-up page alone, taken or not (the
+// pages behind it and the game screen are covered); with no start-up page open, to the game
+// screen.
+TEST_F(MainWindowTest, MouseInputReachesOnlyThePageInFront) {
     const LPARAM p = Point(100, 200);
-
-    // Nobody takes the press: every screen sees it in the fixed order, the game screen last
-    // (which notes where the button went down).
-    g_mouseDownX = -1;
+    const std::string at = "," + std::to_string(p) + ")";
+    const char* names[] = {"CLicenceWnd", "CNewLoginWnd", "CLoginWnd", "CServerWnd", "CStaffWnd", "CSelPersonWnd"};
+    g_winGame->m_visible = 1;
+    for (int front = 0; front < CMainWindow::kStartPages; ++front) {
+        for (int i = 0; i < CMainWindow::kStartPages; ++i) FrontEndOpenFlag(i) = i >= front;
+        ASSERT_EQ(CMainWindow::FrontStartPage(), CMainWindow::StartPage(front));
+        for (int taken : {0, 1}) {
+            for (int* result : {&Recording(g_licenceWnd)->m_inputResult, &Recording(g_newLoginWnd)->m_inputResult,
+                                &Recording(g_loginWnd)->m_inputResult, &Recording(g_serverWnd)->m_inputResult,
+                                &Recording(g_staffWnd)->m_inputResult, &Recording(g_selPersonWnd)->m_inputResult})
+                *result = taken;
+            call_log::Clear();
+            g_mouseDownX = -1;
+            g_mouseDown = 1;
+            EXPECT_EQ(m_window->Dispatch(WM_LBUTTONDOWN, MK_LBUTTON, p), taken) << names[front];
+            EXPECT_EQ(m_window->Dispatch(WM_LBUTTONUP, 0, p), taken) << names[front];
+            EXPECT_EQ(m_window->Dispatch(WM_RBUTTONUP, 0, p), taken) << names[front];
+            m_window->Dispatch(WM_RBUTTONDOWN, 0, p);
+            m_window->Dispatch(WM_MOUSEMOVE, 0, p);
+            const std::string page = names[front];
+            EXPECT_EQ(Trace(), (std::vector<std::string>{page + "::OnLButtonDown(1" + at, page + "::OnButtonUp(0" + at,
+                                                         page + "::OnButtonUp(0" + at, page + "::OnMouseMove(0" + at}));
+            // The game screen noted no press and no release.
+            EXPECT_EQ(g_mouseDownX, -1) << names[front];
+            EXPECT_EQ(g_mouseDown, 1) << names[front];
+        }
+    }
+    for (int i = 0; i < CMainWindow::kStartPages; ++i) FrontEndOpenFlag(i) = 0;
+    call_log::Clear();
     m_window->Dispatch(WM_LBUTTONDOWN, MK_LBUTTON, p);
-    const std::string args = "(1," + std::to_string(p) + ")";
-    const std::vector<std::string> all = {
-        "CNewLoginWnd::OnLButtonDown" + args, "CLoginWnd::OnLButtonDown" + args,
-        "CServerWnd::OnLButtonDown" + args,   "CStaffWnd::OnLButtonDown" + args,
-        "CSelPersonWnd::OnLButtonDown" + args, "CLicenceWnd::OnLButtonDown" + args};
-    EXPECT_EQ(Trace(), all);
     EXPECT_EQ(g_mouseDownX, 100);
-
-    // The server list takes it: the screens after it and the game screen never see it.
-    call_log::Clear();
-    g_mouseDownX = -1;
-    Recording(g_serverWnd)->m_inputResult = 1;
-    EXPECT_EQ(m_window->Dispatch(WM_LBUTTONDOWN, MK_LBUTTON, p), 1);
-    EXPECT_EQ(Trace(), std::vector<std::string>(all.begin(), all.begin() + 3));
-    EXPECT_EQ(g_mouseDownX, -1);
-
-    // Releases go through OnButtonUp, then the game screen's own release handlers.
-    call_log::Clear();
-    Recording(g_serverWnd)->m_inputResult = 0;
-    for (int i = 0; i < 6; ++i) FrontEndOpenFlag(i) = 0;
-    g_loginWnd->m_open = 1;
-    g_mouseDown = 1;
     EXPECT_EQ(m_window->Dispatch(WM_LBUTTONUP, 0, p), 1);
     EXPECT_EQ(g_mouseDown, 0);
-    g_mouseDown = 1;
-    EXPECT_EQ(m_window->Dispatch(WM_RBUTTONUP, 0, p), 1);
-    EXPECT_EQ(g_mouseDown, 0);
-    EXPECT_EQ(m_window->Dispatch(WM_RBUTTONDOWN, 0, p), 1);
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"CLoginWnd::OnButtonUp(0," + std::to_string(p) + ")",
-                                                 "CLoginWnd::OnButtonUp(0," + std::to_string(p) + ")"}));
+    EXPECT_TRUE(Trace().empty());
+
+    // The wheel moves the server list's list only while no page covers the server list.
+    static int moved = 0;
+    moved = 0;
+    const MainWindowHooks saved = g_mainWindowHooks;
+    g_mainWindowHooks.wheelReceiver = [] {
+        static MainWindowHooks::WheelReceiver receiver{g_serverWnd, 171, 100, 10, [](int) { ++moved; }};
+        return static_cast<const MainWindowHooks::WheelReceiver*>(&receiver);
+    };
+    g_winGame->m_visible = 0;
+    g_serverWnd->m_open = 1;
+    for (int covering : {2, 0}) {  // the login page, the agreement
+        FrontEndOpenFlag(covering) = 1;
+        m_window->Dispatch(WM_MOUSEWHEEL, WPARAM(uint32_t(-120) << 16), p);
+        FrontEndOpenFlag(covering) = 0;
+    }
+    EXPECT_EQ(moved, 0);
+    m_window->Dispatch(WM_MOUSEWHEEL, WPARAM(uint32_t(-120) << 16), p);
+    EXPECT_EQ(moved, 1);
+    g_mainWindowHooks = saved;
+}
+
+// Keys and characters go to the page in front and to a focused field the player sees: the
+// agreement shown over the server list gets Enter (and has no use for it), the server list
+// behind it does not open the login page, and a field of a page that is hidden or covered
+// keeps what it holds.
+TEST_F(MainWindowTest, KeysReachOnlyThePageInFrontAndItsFields) {
+    static std::vector<int> fieldKeys;
+    fieldKeys.clear();
+    const MainWindowHooks saved = g_mainWindowHooks;
+    g_mainWindowHooks.focusedInputKeyDown = [](int key, LPARAM) { return fieldKeys.push_back(key), 0; };
+    g_mainWindowHooks.focusedInputChar = [](int ch, LPARAM) { return fieldKeys.push_back(ch), 0; };
+    g_winGame->m_answerWnd = new CAnswerWnd(nullptr, 0, 0, 0, 0);
+    g_winGame->m_answerWnd->m_open = 1;
+    CEditBox* loginField = &g_loginWnd->m_accountEdit;
+    CEditBox* creationField = &g_newLoginWnd->m_nameEdit;
+    CEditBox* promptField = g_winGame->m_answerWnd->m_edit;
+    struct Case {
+        const char* what;
+        std::vector<int> open;  // start-up pages open, by their place from the front
+        bool game;
+        CEditBox* field;
+        std::vector<std::string> pageCalls;  // of Enter's key and its character
+        bool fieldGetsKeys;
+    } cases[] = {
+        {"the agreement over the server list", {0, 3}, false, nullptr,
+         {"CLicenceWnd::OnKeyDown(13,0)", "CLicenceWnd::OnChar(13,0)"}, false},
+        {"the agreement over the server list, the hidden login page's field focused", {0, 3}, false, loginField,
+         {"CLicenceWnd::OnKeyDown(13,0)", "CLicenceWnd::OnChar(13,0)"}, false},
+        {"the login page over the server list", {2, 3}, false, loginField,
+         {"CLoginWnd::OnKeyDown(13,0)", "CLoginWnd::OnChar(13,0)"}, true},
+        {"the server list alone", {3}, false, nullptr, {"CServerWnd::OnKeyDown(13,0)", "CServerWnd::OnChar(13,0)"}, false},
+        {"the creation page over the server list", {1, 3}, false, creationField,
+         {"CNewLoginWnd::OnKeyDown(13,0)", "CNewLoginWnd::OnChar(13,0)"}, true},
+        {"the select page with its delete prompt", {5}, false, promptField,
+         {"CSelPersonWnd::OnKeyDown(13,0)", "CSelPersonWnd::OnChar(13,0)"}, true},
+        {"the select page, the hidden creation page's field focused", {5}, false, creationField,
+         {"CSelPersonWnd::OnKeyDown(13,0)", "CSelPersonWnd::OnChar(13,0)"}, false},
+        {"the server list over the game screen, the prompt focused", {3}, true, promptField,
+         {"CServerWnd::OnKeyDown(13,0)", "CServerWnd::OnChar(13,0)"}, false},
+        {"the game screen, the prompt focused", {}, true, promptField, {}, true},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < CMainWindow::kStartPages; ++i) FrontEndOpenFlag(i) = 0;
+        for (int i : c.open) FrontEndOpenFlag(i) = 1;
+        g_winGame->m_visible = c.game ? 1 : 0;
+        g_focusedInput = c.field;
+        g_focusedInputKind = 0;
+        call_log::Clear();
+        fieldKeys.clear();
+        m_window->Dispatch(WM_KEYDOWN, VK_RETURN, 0);
+        m_window->Dispatch(WM_CHAR, 13, 0);
+        EXPECT_EQ(Trace(), c.pageCalls) << c.what;
+        const std::vector<int> handedOn = c.fieldGetsKeys ? std::vector<int>{13, 13} : std::vector<int>();
+        EXPECT_EQ(fieldKeys, handedOn) << c.what;
+    }
+    g_focusedInput = nullptr;
+    g_mainWindowHooks = saved;
 }
 
 TEST_F(MainWindowTest, MouseMovesOnTheEdgeReachNoWindow) {
@@ -200,7 +281,7 @@ TEST_F(MainWindowTest, KeysAltEnterAndCharacters) {
     m_window->Dispatch(WM_SYSCHAR, 13, KF_ALTDOWN_BIT);
     EXPECT_FALSE(m_host.m_fullScreen);
 
-    // Characters go to the first visible text screen only; a swallowed character goes nowhere.
+    // A swallowed character goes nowhere.
     call_log::Clear();
     g_serverWnd->m_open = 1;
     m_window->Dispatch(WM_CHAR, 'a', 0);
@@ -208,14 +289,6 @@ TEST_F(MainWindowTest, KeysAltEnterAndCharacters) {
     m_window->Dispatch(WM_CHAR, 'b', 0);
     EXPECT_EQ(m_window->m_swallowChar, 0);
     EXPECT_EQ(Trace(), std::vector<std::string>{"CServerWnd::OnChar(97,0)"});
-
-    // Keys go to the login page, the select page (for its delete prompt) and the game screen.
-    call_log::Clear();
-    g_serverWnd->m_open = 0;
-    g_loginWnd->m_open = 1;
-    g_selPersonWnd->m_open = 1;
-    m_window->Dispatch(WM_KEYDOWN, VK_BACK, 1);
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"CLoginWnd::OnKeyDown(8,1)", "CSelPersonWnd::OnKeyDown(8,1)"}));
 }
 
 TEST_F(MainWindowTest, PrintScreenWritesNumberedBitmaps) {

@@ -102,11 +102,16 @@ TEST_F(PlayerRoad, AConfirmedDeleteSendsTheDeleteLine) {
 }
 
 // The agreement read with the wheel alone: the thumb goes down to the end of its track, agree
-// becomes usable (lit, still reading its caption), and agreeing logs in.
+// becomes usable (lit, still reading its caption), and agreeing logs in. Enter and typing while
+// the agreement shows reach no page behind it: the server list does not open the login page
+// again, the login page's fields keep what the player typed there, and agree still works.
 TEST_F(PlayerRoad, TheWheelAloneReadsTheAgreementToTheEnd) {
     const std::string log = PlayRoad(m_scenario, [&](const std::string& serverLog) {
         std::string script = LogIn() +
             "+800 move 400 300\n"
+            "p6 key ENTER\n"
+            "p6 text qwertyuiop\n"
+            "p6 key ENTER\n"
             "p9 shot " + Picture("top.png") + "\n";
         for (int i = 0; i < 40; ++i) script += "+50 wheel -1 400 300\n";
         script +=
@@ -120,6 +125,9 @@ TEST_F(PlayerRoad, TheWheelAloneReadsTheAgreementToTheEnd) {
         return script;
     });
     EXPECT_NE(log.find("demo: logged in"), std::string::npos) << log;
+    EXPECT_EQ(SentLines(log, "LOGIN "),
+              std::vector<std::string>{"LOGIN 1.0.0.1 tester " + PasswordDigits(m_keyHex, "Pass123")})
+        << log;
     const Shot top(Picture("top.png")), end(Picture("end.png"));
     ASSERT_TRUE(top.Valid());
     ASSERT_TRUE(end.Valid());

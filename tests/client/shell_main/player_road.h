@@ -121,7 +121,9 @@ protected:
     // The scripts of the road in (tools/mkgame/road_in.h); `serverLog` is where the demo server
     // writes its log (the scripts wait on its lines).
     static std::string LogIn() { return mkgame::LogInScript(); }
-    static std::string LogInFirstTime(const std::string& serverLog) { return mkgame::LogInFirstTimeScript(serverLog); }
+    static std::string LogInFirstTime(const std::string& serverLog, const std::string& onLoginPage = {}) {
+        return mkgame::LogInFirstTimeScript(serverLog, onLoginPage);
+    }
     static std::string EnterTheGame(const std::string& serverLog) { return mkgame::EnterTheGameScript(serverLog); }
 
     // Script steps that mark a character of the select page for deletion: click its slot at

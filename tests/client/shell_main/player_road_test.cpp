@@ -65,10 +65,15 @@ TEST_F(PlayerRoad, TypesTheLoginCreatesACharacterAndEntersTheGame) {
 }
 
 // On the server list a player scrolls the groups with the wheel (after picking the list), and a
-// hovered button returns to normal when the pointer leaves it. PrintScreen takes the pictures.
+// hovered button returns to normal when the pointer leaves it. Before, the first group's list
+// (two servers) was scrolled to its end by its bar and its second server chosen; then the second
+// group (one server) shows its server, and Enter takes nothing and the page stays. PrintScreen
+// takes the pictures.
 TEST_F(PlayerRoad, TheWheelScrollsTheGroupsAndAHoveredButtonReturnsToNormal) {
     std::string script =
         "500 move 400 300\n"
+        "+300 click left 400 202\n"
+        "+300 click left 656 440\n"
         "+300 click left 200 200\n"
         "+700 key PRINTSCREEN\n";
     for (int i = 0; i < 8; ++i) script += "+100 wheel 1 200 300\n";
@@ -78,12 +83,20 @@ TEST_F(PlayerRoad, TheWheelScrollsTheGroupsAndAHoveredButtonReturnsToNormal) {
         "+700 key PRINTSCREEN\n"
         "+200 move 500 100\n"
         "+700 key PRINTSCREEN\n"
+        "p6 key ENTER\n"
+        "p9 key PRINTSCREEN\n"
         "+300 quit\n";
     EXPECT_EQ(RunClient(9, script), 0);
     const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 4u);
-    Screenshot before{ReadText(names[0])}, scrolled{ReadText(names[1])}, hovered{ReadText(names[2])}, left{ReadText(names[3])};
-    for (const Screenshot* s : {&before, &scrolled, &hovered, &left}) ASSERT_TRUE(s->Valid());
+    ASSERT_EQ(names.size(), 5u);
+    Screenshot before{ReadText(names[0])}, scrolled{ReadText(names[1])}, hovered{ReadText(names[2])}, left{ReadText(names[3])},
+        entered{ReadText(names[4])};
+    for (const Screenshot* s : {&before, &scrolled, &hovered, &left, &entered}) ASSERT_TRUE(s->Valid());
+    // The second group's server stands in the list's first row.
+    EXPECT_GT(before.BrightIn(357, 177, 450, 193), 20);
+    // Enter left the server list as it was: the group names and the server names (no login page).
+    EXPECT_FALSE(left.DiffersIn(entered, 135, 175, 245, 450));
+    EXPECT_FALSE(left.DiffersIn(entered, 355, 175, 505, 450));
     // The group names (left of the pointer and of the latency column) moved.
     EXPECT_TRUE(before.DiffersIn(scrolled, 135, 175, 195, 450));
     // The Enter button's left part (the pointer is drawn right of and below its point) is lit
@@ -1111,7 +1124,8 @@ TEST_F(PlayerRoad, TheSocialPanelShowsFriendsMasterAndFindWindows) {
 // freed through the question, renamed, and fed the Meat of bag slot 0 carried onto its figure
 // (a right click on the Rope beside it, no pet item, uses nothing there) (the Shift click on Fern's row puts her link into the chat line, which is not drawn or sent
 // yet); the quality window (at (100, 100)) asks for
-// Bite's description once. Pictures: build/<preset>/pets_<N>.png.
+// Bite's description once. First a Net is thrown at a Wolf through the capture window.
+// Pictures: build/<preset>/pets_<N>.png.
 TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
     std::string scenario = Scenario("pets.scenario");
     const std::string include = "include demo.txt";
@@ -1137,12 +1151,32 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
             "p46 click left 330 362\n"
             "+300 key ENTER\n"
             "+0 until " + serverLog + " demo: entered the game as Ardent\n"
+            // Tab picks the Wolf two cells left of the hero; the Net, used on it from the bag (450,
+            // 130) by a right click, opens the capture window in the middle (300, 220), which throws
+            // by itself after two rounds of its bar, shows the server's answer and goes three
+            // seconds after it. Esc closes the bag, a second Esc drops the Wolf.
+            "p46 move 300 400\n"
+            "+200 key TAB\n"
+            "+300 click left 778 289\n"
+            "+500 click right 559 220\n"
+            "+300 move 400 580\n" + line("use 79# for 7a2b#") + UntilAnswered(serverLog, "use 79# for 7a2b#", 1) +
+            "p15 shot " + picture(8) + "\n"
+            "+3500 move 401 580\n"
+            "p15 shot " + picture(9) + "\n"
+            "+300 key ESCAPE\n"
             // The pet command bar (x 404, y 502 above the raised HUD): F2 follows, a right click on follow only sends the
             // code, Roar's slot uses it at once and a right click asks for its automatic use.
             "p46 key F2\n" + line("pet 3001# 12 5") +
             "+300 click right 457 519\n" + line("pet 3001# 12") +
             "+300 click left 522 519\n" + line("pf5 580016") +
             "+300 click right 522 519\n" + line("pet 3001# ski 580016") +
+            // Resting on Roar asks for its description; the box then hangs 20 above the bar's
+            // top, at the same place whether the mouse is high or low in the cell.
+            "+300 move 522 506\n" + line("desc pf 580016") +
+            "+300 move 523 507\n"
+            "+800 shot " + picture(6) + "\n"
+            "+300 move 523 531\n"
+            "+800 shot " + picture(7) + "\n"
             "+300 move 400 300\n"
             "p9 shot " + picture(5) + "\n"
             "+200 key PRINTSCREEN\n"
@@ -1213,7 +1247,7 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
                              "line: org appoint 2007.2\n", "line: org banish 2007\n", "line: friend + 2007\n",
                              "line: org joinlist\n", "line: org note\n", "line: leave_tribe\n", "line: org stutus\n",
                              "line: pet 3001# 12 5\n", "line: pet 3001# 12\n", "line: pf5 580016\n",
-                             "line: pet 3001# ski 580016\n"}) {
+                             "line: pet 3001# ski 580016\n", "line: desc pf 580016\n", "line: use 79# for 7a2b#\n"}) {
         const size_t found = seen.find(sent);
         EXPECT_NE(found, std::string::npos) << sent << seen;
         EXPECT_EQ(seen.find(sent, found + 1), std::string::npos) << sent;
@@ -1236,6 +1270,37 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
             red += r > 100 && r > 2 * g && r > 2 * b;   // small glyphs blend with what lies behind
         }
     EXPECT_GT(red, 3);
+    // Roar's description over the bar (at 404, 502): the box's top 20 above the bar, its text
+    // light there, and the same picture above the bar for a mouse high or low in the cell.
+    const Shot high(picture(6)), low(picture(7));
+    ASSERT_TRUE(high.Valid() && low.Valid());
+    EXPECT_GT(high.Light(404, 482, 728, 502), 10);
+    EXPECT_EQ(high.Changed(low, 380, 400, 760, 502), 0);
+
+    // The capture window after the throw: the success animation at (34, 65) over the fourth
+    // back, whose bar shows no lit square and whose capture area is outlined in grey, not yellow;
+    // three seconds after the answer the window is gone.
+    const Shot thrown(picture(8)), gone(picture(9));
+    ASSERT_TRUE(thrown.Valid() && gone.Valid());
+    auto count = [](const Shot& s, int l, int t, int r, int b, auto test) {
+        int n = 0;
+        for (int y = t; y < b; ++y)
+            for (int x = l; x < r; ++x) {
+                const uint32_t p = s.Pixel(x, y);
+                n += test(int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF), p);
+            }
+        return n;
+    };
+    auto success = [](int r, int g, int b, uint32_t) { return r < 0x40 && g > 0xA0 && b < 0x40; };
+    auto lit = [](int r, int g, int b, uint32_t) { return r > 0xD0 && g > 0xD0 && b < 0x40; };
+    const uint32_t ground = thrown.Pixel(305, 240);
+    auto back = [ground](int, int, int, uint32_t p) { return p == ground; };
+    EXPECT_GT(count(thrown, 334, 285, 394, 325, success), 1000);
+    EXPECT_EQ(count(thrown, 410, 290, 494, 310, lit), 0);
+    EXPECT_EQ(count(thrown, 319, 269, 399, 270, lit), 0);
+    EXPECT_GT(count(thrown, 300, 220, 450, 380, back), 5000);
+    EXPECT_EQ(count(gone, 300, 220, 450, 380, success), 0);
+    EXPECT_LT(count(gone, 300, 220, 450, 380, back), 100);
 
     // The organisation page's sub-pages (window points).
     const Screenshot members{ReadText(names[3])}, joins{ReadText(names[4])}, note{ReadText(names[5])};
@@ -1745,7 +1810,8 @@ namespace {
 // at 202, 192) lists the two channels; Draw sends nothing without a selection or past the list,
 // and draws from the second channel. The vote window (at 0, 0) ranks its three candidates, asks
 // for the clicked one's text and votes. The dice window (200 x 80 at 300, 260) fills its bar
-// with the program's clock, asks for the item's description once, bets and closes; the second
+// with the program's clock, asks for the item's description once, shows it in the hover box
+// under the icon once it is in, bets and closes; the second
 // offer closes itself when its ten seconds are over. The PNG shots are kept in the build folder
 // (events_*.png) to look at.
 TEST_F(PlayerRoad, TheGourdChannelsTheVoteAndTheDiceWindowsTakeThePlayersClicks) {
@@ -1775,18 +1841,23 @@ TEST_F(PlayerRoad, TheGourdChannelsTheVoteAndTheDiceWindowsTakeThePlayersClicks)
             "p1 clock 5000\n"
             "p1 move 700 101\np1 shot " TOVARIN_BUILD_DIR "/events_dice_half.png\np1 key PRINTSCREEN\n"
             "p1 move 320 280\n" + answered("desc ? 5a1#", 4) +
+            // Once the description is in and the mouse rested a quarter of a second on the icon,
+            // the hover box shows it under the icon.
+            UntilReceived("49 a1050000 412072696e6720666f7220746865206c6f6e67206e696768742e00") +
             "p2 move 321 280\n"
+            "+0 clock 250\n"
+            "p3 shot " TOVARIN_BUILD_DIR "/events_dice_desc.png\np1 key PRINTSCREEN\n"
             "p2 click left 458 319\n" + answered("team bet 5a1#", 5) +
             "+800 clock 11000\n"
             "+500 move 700 100\n" + shot("dice_over") +
             "+300 quit\n";
-    });
+    }, [](const std::string& game) { RecordReceived(game); });
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     EXPECT_EQ(LinesAfterEntering(seen), (std::vector<std::string>{"hulu 4 2", "hulu 8", "talk 7b# info.1.12",
                                                                   "talk 7b# vote.12", "desc ? 5a1#", "team bet 5a1#"}))
         << seen;
     const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 5u) << seen;
+    ASSERT_EQ(names.size(), 6u) << seen;
     std::vector<Screenshot> shots;
     for (const std::string& name : names) shots.push_back(Screenshot{ReadText(name)});
     for (const Screenshot& s : shots) ASSERT_TRUE(s.Valid());
@@ -1804,9 +1875,12 @@ TEST_F(PlayerRoad, TheGourdChannelsTheVoteAndTheDiceWindowsTakeThePlayersClicks)
     // The bar: a second's worth at the first shot, five more seconds' worth (52 steps) later.
     EXPECT_LT(shots[2].CountIn(316, 316, 430, 320, green), 100);
     EXPECT_GT(shots[3].CountIn(316, 316, 430, 320, green), shots[2].CountIn(316, 316, 430, 320, green) + 150);
+    // The description in white on the hover box's line under the icon, centred on the icon's
+    // middle (x 327): its left part lies over the ground left of the window.
+    EXPECT_GT(shots[4].BrightIn(256, 294, 298, 312), shots[3].BrightIn(256, 294, 298, 312) + 40);
     // The second offer ran out: the window (its gold bottom edge at y 338) is gone.
     EXPECT_GT(shots[2].BrightIn(300, 338, 500, 340), 100);
-    EXPECT_EQ(shots[4].BrightIn(300, 338, 500, 340), 0);
+    EXPECT_EQ(shots[5].BrightIn(300, 338, 500, 340), 0);
 }
 
 }  // namespace
@@ -2804,6 +2878,10 @@ TEST_F(PlayerRoad, TheLifeSkillWindowsChooseMakeAndCompoundWithThePlayersClicks)
     EXPECT_GT(medicine.CountIn(288, 288, 312, 312, navy), 200);
     EXPECT_GT(medicine.CountIn(288, 210, 312, 234, green), 200);
     EXPECT_GT(medicine.CountIn(334, 410, 420, 426, red), 10);
+    // The chance line at (330, 435): "100%" with five tools in and for the medicine that lacks
+    // nothing, "5%" with the one tool left after Cancel; only the longer line reaches x 378.
+    for (const Screenshot* full : {&tools, &medicine}) EXPECT_GT(full->BrightIn(378, 432, 394, 450), 15);
+    EXPECT_EQ(shortOf.BrightIn(378, 432, 394, 450), 0);
     // The working material's chance "30%", and the placed Blade drawn faded in the bag.
     EXPECT_GT(working.BrightIn(428, 295, 462, 312), 10);
     EXPECT_TRUE(working.DiffersIn(medicine, 654, 240, 690, 276));
@@ -2869,8 +2947,15 @@ TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSa
                        "+100 move 60 " + y + "\n+100 click left 60 " + y + "\n"
                        "+100 key ENTER\n+100 text road\n+100 key ENTER\n" +
                        UntilAnswered(serverLog, std::string(kChannelRoad[i].verb) + " road", i + 1) +
-                       UntilReceived(std::string("67 ") + kChannelRoad[i].answer);
+                       UntilReceived(std::string("67 ") + kChannelRoad[i].answer) +
+                       "+100 move 600 120\n" + shot("all" + std::to_string(i) + ".png");
     }
+    channelRoad += "+100 key ENTER\n+100 text tonic\n+100 key ENTER\n" + UntilAnswered(serverLog, "say tonic", 7) +
+                   UntilReceived("67 06 65000000 546f6e6963206973206120626974746572206472696e6b20746861742077616b657300") +
+                   "+100 move 600 120\n" + shot("bubble.png") +
+                   "+100 key ENTER\n+100 text near\n+100 key ENTER\n" + UntilAnswered(serverLog, "say near", 8) +
+                   UntilReceived("105 00 10270000 3200 3100 03 80 01 e9030000 0000 3c 0000000000 00000000 49766f00") +
+                   shot("bubble_near.png");
     for (int tab = 1; tab < 7; ++tab) {
         const std::string x = std::to_string(74 + 40 * tab);
         channelRoad += "+100 move " + x + " 554\n+100 click left " + x + " 554\n"
@@ -2953,6 +3038,12 @@ TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSa
         int holder = 0;
         for (int tab = 1; tab < 7; ++tab)
             if (chat[size_t(tab)].Width() > 0 && std::abs(chat[size_t(tab)].Width() - WordWidth(c.line, lineFont)) <= 2) holder = tab;
+        // Every answer shows at once as the bottom line of the All tab, below the two lines of
+        // two rows that the chat codes 12 and 16 make: Local's line has only that list.
+        const Shot all(picture("all" + std::to_string(i) + ".png"));
+        ASSERT_TRUE(all.Valid()) << i;
+        EXPECT_NEAR(InkIn(all, 40, 522, 320, 22, whiteInk).Width(), WordWidth(c.line, lineFont), 2)
+            << c.name << "'s line is not the newest of the All tab";
         if (std::string(c.name) == "Local") {
             EXPECT_EQ(holder, 0) << "Local's line under a tab of its own";
             continue;
@@ -2961,6 +3052,30 @@ TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSa
         EXPECT_LE(chat[size_t(holder)].Height(), 16) << "tab " << holder << " holds more than one line";
         EXPECT_EQ(ReadsAs(tabs[size_t(holder)], tabFont, kShownChannelNames), c.name) << "tab " << holder;
     }
+
+    // The hero's speech bubble (white text in 16-pixel lines from 139 pixels over the hero's
+    // anchor at (430, 302), centred on it): each of its two lines starts with a word and is the
+    // width that word and the rest of the line take in the bubble's font. Ivo, standing in front
+    // of the hero with his strip across the first line, lies behind the text: every pixel that
+    // the text covers whole stays white.
+    const Shot bubble(picture("bubble.png")), near(picture("bubble_near.png"));
+    ASSERT_TRUE(bubble.Valid() && near.Valid());
+    const WordFont bubbleFont{14, 7, FW_NORMAL};
+    const InkBox first = InkIn(bubble, 340, 163, 180, 16, whiteInk), second = InkIn(bubble, 340, 179, 180, 16, whiteInk);
+    EXPECT_NEAR(first.Width(), WordWidth("Tonic is a bitter drink", bubbleFont), 2) << "the bubble's first line";
+    EXPECT_NEAR(second.Width(), WordWidth("that wakes", bubbleFont), 2) << "the bubble's second line";
+    EXPECT_NEAR(second.left, first.left, 1) << "the lines start where the bubble does";
+    const auto whole = [](uint32_t p) { return (p & 0xF0F0F0) == 0xF0F0F0; };
+    int covered = 0, text = 0;
+    for (int y = 163; y < 195; ++y)
+        for (int x = 340; x < 520; ++x)
+            if (whole(bubble.Pixel(x, y))) {
+                ++text;
+                covered += !whole(near.Pixel(x, y));
+            }
+    EXPECT_GT(text, 100);
+    EXPECT_EQ(covered, 0) << "of the bubble's " << text << " text pixels";
+    EXPECT_GT(near.CountColours({16 + 36 * 1 + 6 * 2 + 3}, 394, 163, 466, 179), 200) << "Ivo's strip is not where the bubble is";
 }
 
 // The status panels in the real program (tools/testserver/scenarios/status_panels.scenario), with
@@ -3412,7 +3527,7 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // missing description of Slash. E opens the bag; resting on the Herb asks for its description,
 // again only after ten seconds; carried to another cell it moves there, a right click uses it
 // (a second at once does not); the Herb stack carried onto the scene asks how many to drop: the
-// count typed into the count window is the count dropped. In the skill window a digit over a
+// count window's cancel drops nothing, and the count typed into it is the count dropped. In the skill window a digit over a
 // skill puts it on that hot key of the current page, over an empty cell takes the key's skill
 // off, and the digit does not use that hot key as well (over the scene it does: Slash is cast);
 // a hot key moved to an empty one is sent as taken off the one and put on the other. On the life page a right click uses a life skill
@@ -3522,8 +3637,13 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
             // A right click uses it; a second one at once does not.
             "+300 click right 482 220\n" + until("use 500#") +
             "+100 click right 482 220\n"
+            // Dropped on the scene, the Herb stack opens the count window at 1: its cancel drops
+            // nothing; carried again, the count typed is the count dropped.
             "+500 click left 482 220\n"       // the bag's cell 0: the Herb stack
-            "+300 click left 300 400\n"       // dropped on the scene: the count window at 1
+            "+300 click left 300 400\n"       // the count window, centred at (309, 245)
+            "+300 click left 446 337\n"       // its cancel
+            "+300 click left 482 220\n"
+            "+300 click left 300 400\n"
             "+500 key BACK\n"
             "+200 text 7\n"
             "+200 key ENTER\n" + until("drop 500#7") +

@@ -94,12 +94,12 @@ ShellWorld::~ShellWorld() {
 
 uint8_t& FrontEndOpenFlag(int i) {
     switch (i) {
-        case 0: return g_newLoginWnd->m_open;
-        case 1: return g_loginWnd->m_open;
-        case 2: return g_serverWnd->m_open;
-        case 3: return g_staffWnd->m_open;
-        case 4: return g_selPersonWnd->m_open;
-        default: return g_licenceWnd->m_open;
+        case 0: return g_licenceWnd->m_open;
+        case 1: return g_newLoginWnd->m_open;
+        case 2: return g_loginWnd->m_open;
+        case 3: return g_serverWnd->m_open;
+        case 4: return g_staffWnd->m_open;
+        default: return g_selPersonWnd->m_open;
     }
 }
 

@@ -65,8 +65,9 @@ public:
     int m_drawCount = 0;
 };
 
-// The open flag of front-end page i, in the order the main window offers input:
-// creation, login, server list, staff, select, licence.
+// The open flag of start-up page i, counted from the front as the main window draws them and
+// offers them input (CMainWindow::StartPage): licence, creation, login, server list, staff,
+// select.
 uint8_t& FrontEndOpenFlag(int i);
 // The recording pages ShellWorld makes for the pages that are real classes.
 template <class Page>

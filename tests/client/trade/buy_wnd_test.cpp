@@ -12,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "client/actor/item_bag.h"
 #include "client/dispatch/dispatch.h"
+#include "client/items/item_carry.h"
 #include "client/items/item_image_cache.h"
+#include "client/items/item_links.h"
 #include "client/items/item_wnd.h"
 #include "client/login/login_common.h"
 #include "client/login/login_conversation.h"
@@ -633,6 +636,98 @@ TEST_F(ShopTradeTest, ACountForGoodsNoLongerCarriedBuysNothing) {
         EXPECT_TRUE(TakeSent().empty());
         Shop().Show(false);
     }
+}
+
+// "How many?" asked for a buy from the shop or a sell to it closes with the shop, and a count
+// that comes after all trades nothing with the closed shop; a count asked for something else
+// stays.
+TEST_F(ShopTradeTest, ACountForTheShopClosesWithItAndAClosedShopTradesNothing) {
+    CItemBag& bag = *g_winGame->m_itemBag;
+    bag.m_ids[3] = 0x3003;
+    bag.m_counts[3] = 20;
+    bag.m_kinds[3] = 2;
+    CMouseCursor& cursor = *g_winGame->m_cursor;
+    OpenShop(40, Header(0, 0x1a2b, "Grocer"));
+    Feed(40, Goods(2, 50, 501, 0, "Rope"));
+    CBuyWnd& shop = Shop();
+    PickCell(1);
+    cursor.m_mode = 0;  // as the release over the bag leaves it, before it asks how many
+    CInputCountWnd* dialog = g_winGame->m_inputCountWnd ? g_winGame->m_inputCountWnd
+                                                        : (g_winGame->m_inputCountWnd = new CInputCountWnd(nullptr, 0, 0, 0, 0));
+    dialog->m_onResult = &CItemWnd::OnBuyCount;
+    dialog->Show(true);
+    TakeSent();
+    shop.Show(false);
+    EXPECT_FALSE(dialog->IsOpen());
+    CItemWnd::OnBuyCount(4);
+    EXPECT_EQ(TakeSent(), Lines{"buy close\r\n"});
+    // The stack dropped on the shop asks how many to sell; the shop closes.
+    OpenShop(40, Header(0, 0x1a2b, "Grocer"));
+    bag.m_windowSlot1 = 3;
+    cursor.m_mode = 16;
+    shop.OnLButtonDown(0, At(shop, 120, 200));
+    ASSERT_TRUE(dialog->IsOpen());
+    TakeSent();
+    shop.Show(false);
+    EXPECT_FALSE(dialog->IsOpen());
+    CBuyWnd::OnSellCount(7);
+    EXPECT_EQ(TakeSent(), Lines{"buy close\r\n"});
+    // A count for a split is none of the shop's.
+    OpenShop(40, Header(0, 0x1a2b, "Grocer"));
+    dialog->m_onResult = &CItemWnd::OnSplitCount;
+    dialog->Show(true);
+    shop.Show(false);
+    EXPECT_TRUE(dialog->IsOpen());
+    dialog->Show(false);
+}
+
+// With a bag item on the pointer the X closes the shop, pressed inside or on its rim, and the
+// item goes back to its cell (the pointer carries nothing); no sell and no count. A press on
+// the shop's body still sells.
+TEST_F(ShopTradeTest, TheXWithABagItemHeldClosesTheShopAndPutsTheItemBack) {
+    CItemBag& bag = *g_winGame->m_itemBag;
+    bag.m_ids[3] = 0x3003;
+    bag.m_counts[3] = 20;
+    bag.m_kinds[3] = 2;
+    CMouseCursor& cursor = *g_winGame->m_cursor;
+    for (int dx : {0, 5, 15}) {
+        SCOPED_TRACE(dx);
+        OpenShop(40, Header(0, 0x1a2b, "Grocer"));
+        CBuyWnd& shop = Shop();
+        ASSERT_TRUE(StartItemCarry(3));
+        TakeSent();
+        shop.OnLButtonDown(0, At(shop, shop.m_close->m_x + dx, shop.m_close->m_y + 8));
+        EXPECT_FALSE(shop.IsOpen());
+        EXPECT_EQ(cursor.m_mode, 0);
+        EXPECT_TRUE(g_winGame->m_inputCountWnd == nullptr || !g_winGame->m_inputCountWnd->IsOpen());
+        EXPECT_EQ(TakeSent(), Lines{"buy close\r\n"});
+    }
+    OpenShop(40, Header(0, 0x1a2b, "Grocer"));
+    ASSERT_TRUE(StartItemCarry(3));
+    Shop().OnLButtonDown(0, At(Shop(), 120, 200));
+    ASSERT_NE(g_winGame->m_inputCountWnd, nullptr);
+    EXPECT_TRUE(g_winGame->m_inputCountWnd->IsOpen());
+    g_winGame->m_inputCountWnd->Show(false);
+}
+
+// A bag item on the pointer goes back when the bag closes; an item carried from the person
+// window's equipment (slot 96 and above) is none of the bag's and stays on the pointer.
+TEST_F(ShopTest, ClosingTheBagPutsItsCarriedItemBack) {
+    CItemBag& bag = *g_winGame->m_itemBag;
+    bag.m_ids[3] = 0x3003;
+    bag.m_counts[3] = 1;
+    CItemWnd* window = item_links::ItemWindow(true);
+    CMouseCursor& cursor = *g_winGame->m_cursor;
+    window->Show(true);
+    ASSERT_TRUE(StartItemCarry(3));
+    window->Show(false);
+    EXPECT_EQ(cursor.m_mode, 0);
+    window->Show(true);
+    cursor.m_mode = kCarryItemMode;
+    bag.m_windowSlot1 = 100;
+    window->Show(false);
+    EXPECT_EQ(cursor.m_mode, kCarryItemMode);
+    cursor.m_mode = 0;
 }
 
 // A hot-sale entry carried onto the bag buys that entry, not the page entry at the same index;

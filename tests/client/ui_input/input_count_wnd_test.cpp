@@ -105,14 +105,31 @@ TEST_F(InputCountWndTest, OkReportsTheFieldAndClosesOnce) {
     EXPECT_EQ(g_closes, 2);
 }
 
-TEST_F(InputCountWndTest, RightClickClosesWithoutAResult) {
-    Ask(40, 9);
-    EXPECT_EQ(m_wnd->OnRButtonDown(0, Packed(m_wnd->m_x + 50, m_wnd->m_y + 20)), 1);
-    EXPECT_FALSE(m_wnd->IsOpen());
-    EXPECT_TRUE(g_results.empty());
-    EXPECT_EQ(g_closes, 1);
-    m_wnd->Show(false);  // the close function ran once and is gone
-    EXPECT_EQ(g_closes, 1);
+TEST_F(InputCountWndTest, CancelAndARightClickCloseWithoutAResult) {
+    struct Case {
+        const char* what;
+        void (*close)(CInputCountWnd&);
+    } cases[] = {
+        {"cancel", [](CInputCountWnd& w) { w.OnLButtonDown(1, Packed(w.m_x + 114 + 5, w.m_y + 81 + 5)); }},
+        {"right click", [](CInputCountWnd& w) { EXPECT_EQ(w.OnRButtonDown(0, Packed(w.m_x + 50, w.m_y + 20)), 1); }},
+    };
+    for (const Case& c : cases) {
+        g_results.clear();
+        g_closes = 0;
+        Ask(40, 9);
+        c.close(*m_wnd);
+        EXPECT_FALSE(m_wnd->IsOpen()) << c.what;
+        EXPECT_TRUE(g_results.empty()) << c.what;
+        EXPECT_EQ(g_closes, 1) << c.what;
+        // Closed, the dialog keeps nothing of the count it was asked for.
+        EXPECT_EQ(Field(), "") << c.what;
+        EXPECT_EQ(m_wnd->m_slider->m_value, 0) << c.what;
+        EXPECT_FALSE(m_wnd->m_edit->m_focused) << c.what;
+        m_wnd->OnKeyDown(13, 0);  // nor does a late Enter report one
+        m_wnd->Show(false);       // and the close function ran once and is gone
+        EXPECT_TRUE(g_results.empty()) << c.what;
+        EXPECT_EQ(g_closes, 1) << c.what;
+    }
 }
 
 TEST_F(InputCountWndTest, ClickOnTheSliderSetsTheField) {

@@ -72,6 +72,56 @@ TEST(ChatList, TheNewestLineStaysOnThePageBelowATallLine) {
     EXPECT_EQ(c.list.m_view, c.list.Step(c.list.m_first, 1));
 }
 
+// The chat codes 12 and 16 make the icon codes #100 and #104: read as emote 10 and a digit, two
+// rows each. Whatever the page holds, every line added shows on its bottom row at once, also
+// once the page is put at its end again (the side panel does after each line), and a line
+// counts the rows it is drawn in: an emote in a line that is not a chat message (no extra row)
+// stays on its own row.
+TEST(ChatList, EveryNewLineShowsOnTheBottomRowWhateverThePageHolds) {
+    TestEmotes emotes;
+    auto* ten = new CAnimation;
+    ten->LoadTca("e.tca");
+    emotes.icons.m_anims[10] = ten;
+    const std::vector<std::vector<std::string>> pages = {
+        {"#104code16", "#100code12"},
+        {"#100code12", "#89a", "#104code16"},
+        {"system #05 line", "#89a"},
+    };
+    for (const std::vector<std::string>& held : pages) {
+        Chat c(&emotes.icons, 322, 144);   // the game's list: 7 rows of 19 pixels
+        ASSERT_EQ(c.list.m_visibleLines, 7);
+        for (const std::string& line : held) c.list.AddLine(line.c_str(), 0);
+        for (int typed = 0; typed < 6; ++typed) {
+            const std::string line = "#89" + std::string(size_t(typed + 1), char('K' + typed));
+            c.list.AddLine(line.c_str(), 0);
+            for (bool toEnd : {false, true}) {
+                if (toEnd) c.list.ScrollToEnd();
+                int bottom = 0, newest = 0, rows = 0;
+                for (const DrawOp& op : c.Draw().ops) {
+                    if (op.kind == DrawOp::Glyph) bottom = std::max(bottom, op.y);
+                    if (op.kind == DrawOp::Glyph && op.code == unsigned('K' + typed)) ++newest;
+                    if (op.kind == DrawOp::Object) rows = std::max(rows, op.y);
+                }
+                const std::string trace = held[0] + " + " + std::to_string(typed + 1) + (toEnd ? " at the end" : "");
+                EXPECT_EQ(newest, 2 * (typed + 1)) << trace;   // each glyph with its shadow
+                EXPECT_EQ(bottom, 5 + 19 * 6 + 1) << trace;   // the shadow one pixel down
+                EXPECT_LE(rows, 5 + 19 * 6) << trace;
+            }
+        }
+    }
+    // The emote of the plain line is drawn on the line's own row, not over the line above.
+    Chat c(&emotes.icons, 322, 144);
+    c.list.AddLine("#89a", 0);
+    c.list.AddLine("x #05", 0);
+    int glyph = -1, icon = -1;
+    for (const DrawOp& op : c.Draw().ops) {
+        if (op.kind == DrawOp::Glyph && op.code == 'x' && glyph < 0) glyph = op.y;
+        if (op.kind == DrawOp::Object) icon = op.y;
+    }
+    EXPECT_EQ(glyph, 5 + 19 * 6);
+    EXPECT_EQ(icon, glyph);
+}
+
 TEST(ChatList, UnderlinedSenderAndHeaderWidth) {
     Chat c;
     c.list.AddLine(("to " + Esc("[") + "Ann" + Esc("]") + ": hi" + Esc("[2;37;0m")).c_str(), 0);

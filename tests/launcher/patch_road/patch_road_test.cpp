@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -250,6 +251,8 @@ TEST_F(LauncherPatchRoad, SecondLauncherOnlyRefuses) {
     EXPECT_EQ(WaitProcess(first, 90000, &code), WaitResult::Exited);
 }
 
+int ZombiesUnder(int pid);
+
 // A patch program killed by a signal is a failed patch: the version stays, and the next start
 // offers the patch again, which then applies.
 TEST_F(LauncherPatchRoad, KilledPatchIsOfferedAgain) {
@@ -271,7 +274,9 @@ TEST_F(LauncherPatchRoad, KilledPatchIsOfferedAgain) {
     int code = -100;
     ASSERT_EQ(WaitProcess(pid, 90000, &code), WaitResult::Exited);
 
-    OfferPatch("#!/bin/sh\necho ran >> patched.txt\nexit 0\n");
+    // This time the program also leaves a child that ends at once: the launcher holds no ended
+    // child (a zombie) of what its program left.
+    OfferPatch("#!/bin/sh\necho ran >> patched.txt\n( : & )\nexit 0\n");
     pid = StartPlay();
     ASSERT_GT(pid, 0);
     box = WaitWindow(pid, "Notice");
@@ -279,6 +284,7 @@ TEST_F(LauncherPatchRoad, KilledPatchIsOfferedAgain) {
     Screen("applied");
     EXPECT_EQ(Read("patched.txt"), "ran\nran\n");
     EXPECT_EQ(Version(), "1.0.0.2");
+    EXPECT_EQ(ZombiesUnder(pid), 0);
 }
 
 // A version page that offers the installed version stops with the download error at once: no
@@ -373,31 +379,6 @@ TEST_F(LauncherPatchRoad, EndRequestDuringAPatchWaitsAndStoresItOnce) {
         EXPECT_EQ(Version(), "1.0.0.2");
         EndAndWait(next);
     }
-}
-
-// A launcher killed outright while its patch program runs leaves the program's outcome to the
-// next launcher, which waits for the program, stores the version it brought and never runs it
-// again.
-TEST_F(LauncherPatchRoad, AnEarlierLaunchersPatchIsRecordedNotRunAgain) {
-    if (!Ready()) GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
-    ASSERT_FALSE(m_x->name.empty());
-    OfferPatch(kHeldProgram);
-    const int first = StartPlay();
-    ASSERT_GT(first, 0);
-    ASSERT_TRUE(WaitStarted()) << Log();
-    EndProcess(first);
-    ASSERT_EQ(WaitProcess(first, 90000), WaitResult::Exited);
-
-    const int next = StartPlay();
-    ASSERT_GT(next, 0);
-    EXPECT_TRUE(WaitLog("still runs: waiting for it\n")) << Log();
-    LetProgramEnd();
-    EXPECT_TRUE(WaitLog("No update patch available!\n")) << Log();
-    EXPECT_NE(Log().find("was run by an earlier launcher"), std::string::npos) << Log();
-    EXPECT_EQ(Read("patched.txt"), "ran\n");
-    EXPECT_EQ(Version(), "1.0.0.2");
-    EXPECT_EQ(m_server.Count("/files/1.0.0.2.exe"), 1);
-    EndAndWait(next);
 }
 
 // One game folder is patched by one launcher, whoever starts the second (here a session with a
@@ -512,10 +493,17 @@ TEST_F(LauncherPatchRoad, WindowClosedWhileABoxWaitsEndsOnceTheBoxIsAnswered) {
         c.serve();
         const bool second = std::string(c.name) == "second launcher's refusal";
         int first = 0;
+        std::string before;
         if (second) {
             first = StartPlay();
             ASSERT_GT(first, 0);
             ASSERT_TRUE(WaitLog("No update patch available!\n")) << Log();
+            // The first launcher's start is in the log whole: the check's thread is named before
+            // what the thread found, on a busy machine too.
+            before = Log();
+            const size_t thread = before.find("Creat Executive Command Thread");
+            EXPECT_NE(thread, std::string::npos) << before;
+            EXPECT_LT(thread, before.find("No update patch available!\n")) << before;
         }
         const int pid = StartPlay();
         ASSERT_GT(pid, 0);
@@ -533,6 +521,8 @@ TEST_F(LauncherPatchRoad, WindowClosedWhileABoxWaitsEndsOnceTheBoxIsAnswered) {
         const std::string log = Log();
         EXPECT_EQ(log.substr(log.size() - std::min(log.size(), std::strlen(c.lastLog))), c.lastLog) << log;
         if (second) {
+            // The refused second launcher left the first one's log as it was.
+            EXPECT_EQ(log, before);
             EXPECT_TRUE(Running(first));
             EndAndWait(first);
         }
@@ -674,7 +664,7 @@ TEST_F(LauncherPatchRoad, QuitEndsTheLauncherWhileTheAnnouncementServerIsSilent)
     }
 }
 
-// The processes of the launcher program (launchers and their keepers) working in `game`.
+// The launchers working in `game`.
 std::vector<int> LauncherProcessesIn(const std::string& game) {
     std::vector<int> found;
     std::error_code error;
@@ -686,10 +676,7 @@ std::vector<int> LauncherProcessesIn(const std::string& game) {
         std::error_code gone;
         const auto exe = std::filesystem::read_symlink(entry.path() / "exe", gone);
         const auto cwd = std::filesystem::read_symlink(entry.path() / "cwd", gone);
-        std::ifstream comm(entry.path() / "comm");
-        std::string shown;
-        std::getline(comm, shown);
-        if (!gone && (exe == play || shown == "patchkeeper") && cwd == folder) found.push_back(std::stoi(name));
+        if (!gone && exe == play && cwd == folder) found.push_back(std::stoi(name));
     }
     return found;
 }
@@ -714,108 +701,137 @@ std::vector<int> ProcessesNamedIn(const std::string& game, const std::string& na
     return found;
 }
 
-// The parent of the process that runs the patch program `file` in `game`: what watches it.
-int ProgramsWatcher(const std::string& game, const std::string& file) {
-    const std::vector<int> running = ProcessesRunningFile(game + "/" + file);
-    if (running.empty()) return 0;
-    std::ifstream stat("/proc/" + std::to_string(running.front()) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos) return 0;
-    char state = 0;
-    int parent = 0;
-    return std::sscanf(text.c_str() + close + 1, " %c %d", &state, &parent) == 2 ? parent : 0;
+// Every process's parent and state, by process id.
+std::map<int, std::pair<int, char>> ProcessParents() {
+    std::map<int, std::pair<int, char>> parents;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string id = entry.path().filename().string();
+        if (id.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const size_t close = text.rfind(')');
+        char state = 0;
+        int parent = 0;
+        if (close != std::string::npos && std::sscanf(text.c_str() + close + 1, " %c %d", &state, &parent) == 2)
+            parents[std::stoi(id)] = {parent, state};
+    }
+    return parents;
 }
 
-// A launcher started from a terminal as a job and killed outright while its patch program runs:
-// SIGKILL to the job's whole process group (a shell's `kill -9 %1`), to the launcher alone, to
-// every process named `play` in the folder (as `pkill -9 play`, `killall -9 play` or
-// `kill -9 $(pidof play)` do), to the program's watcher alone, or to all of them. The program
-// works on to its end and runs once: its outcome is recorded, a launcher started again (at once,
-// or after the program's end) stores the version it brought, a launcher that still runs goes on
-// without a word of failure, and once it has ended nothing of the first launcher is left.
-TEST_F(LauncherPatchRoad, AKilledJobsPatchRunsOnceAndIsRecorded) {
+// `pid` and every process it started that still runs under it, but those in `spared` and what
+// they started.
+std::vector<int> ProcessTree(int pid, const std::vector<int>& spared = {}) {
+    const std::map<int, std::pair<int, char>> parents = ProcessParents();
+    std::vector<int> tree{pid};
+    for (size_t at = 0; at < tree.size(); ++at)
+        for (const auto& [child, parent] : parents)
+            if (parent.first == tree[at] && std::find(spared.begin(), spared.end(), child) == spared.end())
+                tree.push_back(child);
+    return tree;
+}
+
+// The ended children that `pid` holds without reaping them.
+int ZombiesUnder(int pid) {
+    int zombies = 0;
+    for (const auto& [child, parent] : ProcessParents()) zombies += parent.first == pid && parent.second == 'Z';
+    return zombies;
+}
+
+// How the launcher of a patch run is killed, and when the next one starts.
+enum class Kill { kLauncher, kEveryPlay, kGroup, kEverything, kAllButTheProgram };
+enum class Next { kAtOnce, kAfterTheEnd };
+struct KilledRun {
+    const char* name;
+    Kill kill;
+    int after;  // seconds into the program's work
+    Next next;
+};
+const KilledRun kKilledRuns[] = {{"Launcher1sNextAtOnce", Kill::kLauncher, 1, Next::kAtOnce},
+                                 {"Launcher3sNextAfterTheEnd", Kill::kLauncher, 3, Next::kAfterTheEnd},
+                                 {"EveryPlay1sNextAfterTheEnd", Kill::kEveryPlay, 1, Next::kAfterTheEnd},
+                                 {"EveryPlay3sNextAtOnce", Kill::kEveryPlay, 3, Next::kAtOnce},
+                                 {"Group1sNextAfterTheEnd", Kill::kGroup, 1, Next::kAfterTheEnd},
+                                 {"Group3sNextAtOnce", Kill::kGroup, 3, Next::kAtOnce},
+                                 {"Everything1sNextAtOnce", Kill::kEverything, 1, Next::kAtOnce},
+                                 {"Everything3sNextAfterTheEnd", Kill::kEverything, 3, Next::kAfterTheEnd},
+                                 {"AllButAFailingProgram3sNextAfterTheEnd", Kill::kAllButTheProgram, 3, Next::kAfterTheEnd}};
+
+class LauncherKilledRoad : public LauncherPatchRoad, public ::testing::WithParamInterface<KilledRun> {};
+
+// A launcher started from a terminal as a job and killed outright (SIGKILL) one or three seconds
+// into its six-second patch program: alone, with every process named `play` in the folder (as
+// `pkill -9 play`, `killall -9 play` or `kill -9 $(pidof play)` do), with its job's process group
+// (a shell's `kill -9 %1`), with everything it started, the program included, or with everything
+// but the program, which then ends with exit code 3 while nothing watches it. A launcher started
+// again (at once, or after the program's end) waits while the program runs, and then reads its
+// outcome from what it left, as after a program run by hand: the program that ran to its end
+// wrote CurDatVersion, its version is stored and it runs once; a program cut off, or one that
+// failed while nothing watched, left the version as it was: the launcher says that the earlier
+// run's outcome is not known and runs it again. What the program leaves behind (a daemon, an
+// ended child) neither holds a launcher nor stays with one as a zombie.
+TEST_P(LauncherKilledRoad, APatchIsJudgedByWhatItsProgramLeft) {
     if (!Ready()) GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
     if (!OnPath("setsid")) GTEST_SKIP() << "needs setsid";
     ASSERT_FALSE(m_x->name.empty());
+    const KilledRun& c = GetParam();
+    // Six seconds of work between "start" and "end"; then the version in patchlog.ini, as the
+    // demo's program writes it, a daemon left running and a child left to end at once. With
+    // fails-once in the folder its first run fails (exit code 3) instead.
     const std::string program =
-        "#!/bin/sh\necho start >> run.log\nwhile [ ! -e go.txt ]; do sleep 0.05; done\necho end >> run.log\nexit 0\n";
-    enum Kill { kGroup, kLauncher, kEveryPlay, kWatcher, kEveryPlayAndWatcher };
-    enum Next { kAtOnce, kAfterTheEnd, kNone };
-    struct Case {
-        const char* folder;
-        Kill kill;
-        Next next;
-    } cases[] = {{"group-killed", kGroup, kAtOnce},
-                 {"launcher-killed", kLauncher, kAtOnce},
-                 {"every-play-killed", kEveryPlay, kAtOnce},
-                 {"every-play-killed-then-ended", kEveryPlay, kAfterTheEnd},
-                 {"watcher-killed", kWatcher, kNone},
-                 {"all-killed-then-ended", kEveryPlayAndWatcher, kAfterTheEnd}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.folder);
-        const std::string game = m_dir / c.folder;
-        ASSERT_NO_FATAL_FAILURE(MakeGame(game, "/p/"));
-        OfferPatch(program);
-        auto read = [&](const char* name) { return ReadIn(game, name); };
-        auto logSays = [&](const char* line) {
-            return WaitFor([&] { return read("log.txt").find(line) != std::string::npos; });
-        };
-        const int pid = StartAsAJob(game, false);
-        ASSERT_GT(pid, 0);
-        ASSERT_TRUE(WaitFor([&] { return read("run.log") == "start\n"; })) << read("log.txt");
-        ASSERT_NE(read("log.txt").find("Run "), std::string::npos) << read("log.txt");
-        const int watcher = ProgramsWatcher(game, "1.0.0.2_0.exe");
-        ASSERT_GT(watcher, 0);
-        if (c.kill == kGroup) ::kill(-pid, SIGKILL);
-        if (c.kill == kLauncher) ::kill(pid, SIGKILL);
-        if (c.kill == kEveryPlay || c.kill == kEveryPlayAndWatcher) {
-            const std::vector<int> named = ProcessesNamedIn(game, "play");
-            EXPECT_EQ(named, std::vector<int>{pid});
-            for (int each : named) ::kill(each, SIGKILL);
-        }
-        if (c.kill == kWatcher || c.kill == kEveryPlayAndWatcher) ::kill(watcher, SIGKILL);
-        if (c.kill != kWatcher) {
-            ASSERT_EQ(WaitProcess(pid, 90000), WaitResult::Exited);
-        }
-
-        if (c.next == kNone) {
-            // The launcher that still runs waits for the program and says nothing of a failure.
-            ASSERT_TRUE(logSays("the launcher watches the program")) << read("log.txt");
-            ASSERT_TRUE(Running(pid));
-            EXPECT_EQ(read("log.txt").find("Failed"), std::string::npos) << read("log.txt");
-            std::ofstream(game + "/go.txt") << "go\n";
-            EXPECT_TRUE(logSays("Auto-patching Completed")) << read("log.txt");
-            EXPECT_EQ(read("log.txt").find("Failed"), std::string::npos) << read("log.txt");
-            EXPECT_EQ(read("run.log"), "start\nend\n");
-            EXPECT_EQ(VersionIn(game), "1.0.0.2");
-            EndAndWait(pid);
-            continue;
-        }
-        if (c.next == kAfterTheEnd) {
-            std::ofstream(game + "/go.txt") << "go\n";
-            ASSERT_TRUE(WaitFor([&] {
-                return read("run.log") == "start\nend\n" && ProcessesRunningFile(game + "/1.0.0.2_0.exe").empty() &&
-                       (c.kill == kEveryPlayAndWatcher || read("patchrun.txt").find("exited 0") != std::string::npos);
-            }));
-        }
-        const int next = StartPlay(game, {});
-        ASSERT_GT(next, 0);
-        if (c.next == kAtOnce) {
-            EXPECT_TRUE(logSays("still runs: waiting for it\n")) << read("log.txt");
-            std::ofstream(game + "/go.txt") << "go\n";
-        }
-        EXPECT_TRUE(logSays("No update patch available!\n")) << read("log.txt");
-        const std::string log = read("log.txt");
-        EXPECT_NE(log.find("was run by an earlier launcher"), std::string::npos) << log;
-        EXPECT_EQ(log.find("offered again"), std::string::npos) << log;
-        EXPECT_EQ(read("run.log"), "start\nend\n") << log;
-        EXPECT_EQ(VersionIn(game), "1.0.0.2") << log;
-        // Only the second launcher is left in the folder.
-        EXPECT_TRUE(WaitFor([&] { return LauncherProcessesIn(game) == std::vector<int>{next}; }))
-            << LauncherProcessesIn(game).size() << " launcher processes in the folder";
-        EndAndWait(next);
+        "#!/bin/sh\necho start >> run.log\nsleep 6\n"
+        "if [ -e fails-once ] && [ ! -e failed ]; then : > failed; echo end >> run.log; exit 3; fi\n"
+        "echo end >> run.log\nsed -i 's/^CurDatVersion=1\\.0\\.0\\.1/CurDatVersion=1.0.0.2/' patchlog.ini\n"
+        "setsid sleep 100 </dev/null >/dev/null 2>&1 &\n( : & )\nexit 0\n";
+    const std::string& game = m_game;
+    const std::string file = game + "/1.0.0.2_0.exe";
+    const bool fails = c.kill == Kill::kAllButTheProgram;
+    if (fails) std::ofstream(game + "/fails-once") << "";
+    OfferPatch(program);
+    auto logSays = [&](const char* line) { return WaitLog(line); };
+    const int pid = StartAsAJob(game, false);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(WaitFor([&] { return Read("run.log") == "start\n"; })) << Log();
+    std::this_thread::sleep_for(std::chrono::seconds(c.after));
+    ASSERT_EQ(Read("run.log"), "start\n");
+    std::vector<int> killed;
+    if (c.kill == Kill::kLauncher) killed = {pid};
+    if (c.kill == Kill::kEveryPlay) {
+        killed = ProcessesNamedIn(game, "play");
+        EXPECT_EQ(killed, std::vector<int>{pid});
     }
+    if (c.kill == Kill::kEverything) killed = ProcessTree(pid);
+    if (c.kill == Kill::kAllButTheProgram) killed = ProcessTree(pid, ProcessesRunningFile(file));
+    if (c.kill == Kill::kGroup) ::kill(-pid, SIGKILL);
+    for (int each : killed) ::kill(each, SIGKILL);
+    ASSERT_EQ(WaitProcess(pid, 90000), WaitResult::Exited);
+    const bool cutOff = c.kill == Kill::kEverything;
+    if (c.next == Next::kAfterTheEnd)
+        ASSERT_TRUE(WaitFor([&] { return (cutOff || Read("run.log") == "start\nend\n") && ProcessesRunningFile(file).empty(); }));
+
+    const int next = StartPlay(game, {});
+    ASSERT_GT(next, 0);
+    const bool runsAgain = cutOff || fails;
+    if (c.next == Next::kAtOnce && !cutOff) EXPECT_TRUE(logSays("still runs: waiting for it\n")) << Log();
+    EXPECT_TRUE(logSays(runsAgain ? "Auto-patching Completed\n" : "No update patch available!\n")) << Log();
+    const std::string log = Log();
+    EXPECT_NE(log.find("was run by an earlier launcher"), std::string::npos) << log;
+    // A program that has ended is settled at once, whatever it left running.
+    if (c.next == Next::kAfterTheEnd) EXPECT_EQ(log.find("still runs"), std::string::npos) << log;
+    EXPECT_EQ(log.find("the outcome of that run is not known") != std::string::npos, runsAgain) << log;
+    EXPECT_EQ(log.find("offered again") != std::string::npos, runsAgain) << log;
+    EXPECT_EQ(Read("run.log"), cutOff ? "start\nstart\nend\n" : fails ? "start\nend\nstart\nend\n" : "start\nend\n") << log;
+    EXPECT_EQ(Version(), "1.0.0.2") << log;
+    // Only the second launcher is left in the folder, and it holds no ended child.
+    EXPECT_TRUE(WaitFor([&] { return LauncherProcessesIn(game) == std::vector<int>{next}; }))
+        << LauncherProcessesIn(game).size() << " launcher processes in the folder";
+    EXPECT_EQ(ZombiesUnder(next), 0);
+    ::kill(next, SIGKILL);
+    WaitProcess(next, 90000);
+    for (int daemon : ProcessesNamedIn(game, "sleep")) ::kill(daemon, SIGKILL);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kills, LauncherKilledRoad, ::testing::ValuesIn(kKilledRuns),
+                         [](const ::testing::TestParamInfo<KilledRun>& run) { return std::string(run.param.name); });
 
 }  // namespace

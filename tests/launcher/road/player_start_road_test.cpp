@@ -570,6 +570,8 @@ protected:
         ::setenv("DEMO_PRESET", m_preset.c_str(), 1);
         ::setenv("CMAKE_BUILD_PARALLEL_LEVEL", "2", 1);
         if (!m_patchHold.empty()) ::setenv("DEMO_PATCH_HOLD", m_patchHold.c_str(), 1);
+        const std::string path = ::getenv("PATH") ? ::getenv("PATH") : "";
+        if (!m_programs.empty()) ::setenv("PATH", (m_programs + ":" + path).c_str(), 1);
         StartOptions start;
         start.workDir = m_root.c_str();
         start.searchPath = true;
@@ -578,6 +580,7 @@ protected:
             XClientEnvironment inX(display);
             pid = StartProcess("sh", {"-c", "exec scripts/demo " + args + " >\"$0\" 2>&1", out}, start);
         }
+        ::setenv("PATH", path.c_str(), 1);
         ::unsetenv("GAME_DIR");
         ::unsetenv("DEMO_PRESET");
         ::unsetenv("CMAKE_BUILD_PARALLEL_LEVEL");
@@ -650,10 +653,21 @@ protected:
             << "the launcher still ran after three clicks on Quit; log:\n" << ReadText(m_demo + "/log.txt");
     }
 
+    // What a demo said, all of it: only its own words, no shell's complaint (a file it could not
+    // open) and no report of a job of its own that ended.
+    static void ExpectOnlyTheDemosWords(const std::string& out) {
+        const std::string said = ReadText(out);
+        for (const char* word : {"No such file", "scripts/demo: line", "Killed", "Terminated", "Segmentation fault",
+                                 "core dumped", "Done"})
+            EXPECT_EQ(said.find(word), std::string::npos) << word << " in what the demo said:\n" << said;
+    }
+
     std::string m_root, m_preset;
     const std::string m_demo = m_dir / "demo";
     // While set, the demo's patch program works until this file exists.
     std::string m_patchHold;
+    // While set, a folder of programs found before the system's (an xdg-open of the test's).
+    std::string m_programs;
 };
 
 // scripts/demo run as README says, on a display: the launcher comes first (a fresh folder is
@@ -676,7 +690,7 @@ TEST_F(DemoScriptRoad, TheDemoScriptShowsTheLauncherFirstThenTheGameThroughStart
     EXPECT_TRUE(Utf8(log)) << log;
     const std::string served = ReadText(demo + "/testserver.log");
     EXPECT_NE(served.find("web: GET /patch/1/code.txt 200"), std::string::npos) << served;
-    EXPECT_EQ(served.find(" 404"), std::string::npos) << served;
+    EXPECT_EQ(served.find(" 404\n"), std::string::npos) << served;
     // The launcher as the player meets it: its announcement drawn and the patch applied.
     const int pageX = launcher.x + kFrame + 45, pageY = launcher.y + kFrame + 176;
     EXPECT_TRUE(screen.PictureShows([&](const WBitmap& s) {
@@ -699,16 +713,29 @@ TEST_F(DemoScriptRoad, TheDemoScriptShowsTheLauncherFirstThenTheGameThroughStart
     EXPECT_TRUE(screen.PictureShows([&](const WBitmap& s) { return s.GetPixel(client.x + 50, client.y + 150) != 0; }));
     fs::copy_file(m_dir / "screen.png", "demo_game.png", fs::copy_options::overwrite_existing);
 
-    // The demo lasts as long as the game: it ends when the client ends, and names a client that
-    // was killed (not by the player) as the reason.
+    // The demo lasts as long as the game: the client crashes (SIGSEGV), its crash report is made
+    // (the cabinet named by the version, the report program started), and the demo ends within
+    // seconds, naming the crash; the report's box stays for the player.
     EXPECT_EQ(WaitProcess(pid, 0), WaitResult::TimedOut);
-    EndProcess(client.pid);
+    ::kill(client.pid, SIGSEGV);
+    const auto crashed = std::chrono::steady_clock::now();
     int code = -1;
     EXPECT_EQ(WaitProcess(pid, 60000, &code), WaitResult::Exited);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - crashed).count();
+    std::printf("the demo ended %.2f s after the crash\n", took);
+    EXPECT_LT(took, 20.0);
     const std::string said = ReadText(m_dir / "demo.out");
     EXPECT_EQ(code, 1) << said;
-    EXPECT_NE(said.find("demo: the game was killed (SIGKILL)\n"), std::string::npos) << said;
-    EXPECT_EQ(said.find("Killed"), std::string::npos) << said;
+    EXPECT_NE(said.find("demo: the game crashed (SIGSEGV)\n"), std::string::npos)
+        << said << "\nhow the game's programs ended:\n" << ReadText(demo + "/.demo-ends") << "kverror.txt:\n"
+        << ReadText(demo + "/kverror.txt") << "_log.txt:\n" << ReadText(demo + "/_log.txt");
+    bool cabinet = false;
+    for (const auto& entry : fs::directory_iterator(demo))
+        cabinet = cabinet || (entry.path().filename().string().rfind("1.0.0.2_", 0) == 0 && entry.path().extension() == ".cab");
+    EXPECT_TRUE(cabinet) << ReadText(demo + "/_log.txt");
+    EXPECT_NE(ReadText(demo + "/_log.txt").find("run -- 1\n"), std::string::npos) << ReadText(demo + "/_log.txt");
+    for (int report : ProcessesRunningFile(demo + "/BugReport")) ::kill(report, SIGKILL);
+    ExpectOnlyTheDemosWords(m_dir / "demo.out");
 }
 
 // A demo whose launcher refuses to patch while a client runs (here one of another game folder,
@@ -740,6 +767,32 @@ TEST_F(DemoScriptRoad, ASecondDemoChangesNothingAndALauncherThatEndsOnARefusalIs
     EXPECT_EQ(code, 1);
     const std::string told = ReadText(m_dir / "demo.out");
     EXPECT_NE(told.find("demo: the launcher ended without starting the game: Notice: " + refusal), std::string::npos) << told;
+    ExpectOnlyTheDemosWords(m_dir / "demo.out");
+    ExpectOnlyTheDemosWords(m_dir / "second.out");
+
+    // A build that fails names the file that keeps its output so that it opens from where the
+    // player stands (here a build that cannot even be configured, the demo started from another
+    // folder).
+    const std::string preset = "no-such-preset-" + std::to_string(::getpid());
+    StartOptions elsewhere;
+    elsewhere.workDir = m_dir.Path().c_str();
+    elsewhere.searchPath = true;
+    ::setenv("DEMO_PRESET", preset.c_str(), 1);
+    const int failed = StartProcess(
+        "sh", {"-c", "exec \"$1\"/scripts/demo --build-only >\"$0\" 2>&1", m_dir / "failed.out", m_root}, elsewhere);
+    ::unsetenv("DEMO_PRESET");
+    ASSERT_GT(failed, 0);
+    ASSERT_EQ(WaitProcess(failed, 600000, &code), WaitResult::Exited);
+    EXPECT_EQ(code, 1);
+    const std::string built = ReadText(m_dir / "failed.out");
+    const std::string logLine = "its output is in ";
+    const size_t at = built.find(logLine);
+    ASSERT_NE(at, std::string::npos) << built;
+    const std::string log = built.substr(at + logLine.size(), built.find('\n', at) - at - logLine.size());
+    EXPECT_EQ(log, m_root + "/build/" + preset + "/demo-build.log") << built;
+    EXPECT_NE(ReadText(log).find(preset), std::string::npos) << ReadText(log);
+    ExpectOnlyTheDemosWords(m_dir / "failed.out");
+    fs::remove_all(m_root + "/build/" + preset);
 }
 
 
@@ -797,21 +850,39 @@ TEST_F(DemoScriptRoad, AKilledDemosLockLivesWithItsGameAndQuitEndsADemoWell) {
     ASSERT_NO_FATAL_FAILURE(ClickQuit(screen, launcher, [&] { return WaitProcess(launcher.pid, 0) == WaitResult::Exited; }));
     EXPECT_TRUE(WaitUntil([&] { return DemoServers().empty(); })) << DemoServers().size() << " servers of the demo left";
 
-    // The next demo of the folder runs; the player's Quit ends it well.
+    // The next demo of the folder runs. Its Web button opens the page through an xdg-open that
+    // leaves the browser running; the player's Quit then ends the demo well, at once: the demo
+    // lasts while its game runs, not while the page is open.
+    fs::create_directories(m_dir / "programs");
+    const std::string opened = m_dir / "opened.txt", browser = m_dir / "browser.pid";
+    std::ofstream(m_dir / "programs/xdg-open") << "#!/bin/sh\nsleep 600 </dev/null >/dev/null 2>&1 &\necho $! > '"
+                                              << browser << "'\necho \"$1\" >> '" << opened << "'\n";
+    fs::permissions(m_dir / "programs/xdg-open", fs::perms::owner_all);
+    m_programs = m_dir / "programs";
     const int third = StartDemo(x.name, "", m_dir / "third.out");
+    m_programs.clear();
     ASSERT_GT(third, 0);
     const auto thirdRuns = [&] { return WaitProcess(third, 0) == WaitResult::TimedOut; };
     const Shown again = Keep(screen.WaitWindow("Vesk Auto-patching", 600000, thirdRuns));
     ASSERT_GT(again.pid, 0) << ReadText(m_dir / "third.out");
     ASSERT_TRUE(WaitUntil([&] { return ReadText(m_demo + "/log.txt").find("No update patch available!") != std::string::npos; }))
         << ReadText(m_demo + "/log.txt");
+    int clicks = 0;
+    ASSERT_TRUE(screen.ClickUntil(again.x + kFrame + 134 + 36, again.y + kFrame + 142 + 12,
+                                  [&] { return !ReadText(browser).empty(); }, &clicks))
+        << "no page opened after three clicks on Web; log:\n" << ReadText(m_demo + "/log.txt");
+    const int page = std::atoi(ReadText(browser).c_str());
+    ASSERT_GT(page, 0);
     ASSERT_NO_FATAL_FAILURE(ClickQuit(screen, again, [&] { return WaitProcess(again.pid, 0) == WaitResult::Exited; }));
     code = -1;
     ASSERT_EQ(WaitProcess(third, 60000, &code), WaitResult::Exited);
+    EXPECT_EQ(::kill(page, 0), 0) << "the page's program ended before the demo";
     EXPECT_EQ(code, 0) << ReadText(m_dir / "third.out");
     EXPECT_NE(ReadText(m_dir / "third.out").find("demo: the player closed the launcher\n"), std::string::npos)
         << ReadText(m_dir / "third.out");
     EXPECT_TRUE(WaitUntil([&] { return DemoServers().empty(); })) << DemoServers().size() << " servers of the demo left";
+    ::kill(page, SIGKILL);
+    for (const char* out : {"patched.out", "demo.out", "second.out", "third.out"}) ExpectOnlyTheDemosWords(m_dir / out);
 }
 
 }  // namespace

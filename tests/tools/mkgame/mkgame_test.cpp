@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,8 +13,11 @@
 
 #include "client/shell/language_text.h"
 #include "client/ui/animation.h"
+#include "client/ui/button.h"
 #include "client/ui/dir_animation.h"
+#include "client/ui/edit_box.h"
 #include "client/ui/image_file.h"
+#include "client/ui/input_count_wnd.h"
 #include "client/ui/picture.h"
 #include "platform/engine/bitmap.h"
 #include "platform/engine/canvas.h"
@@ -306,6 +310,78 @@ TEST(MkGame, ButtonStateLettersKeepClearOfTheirCaptions) {
         }
         WFile::CloseDataFile(c.pack);
     }
+}
+
+// "How many?" as the client builds it from the folder: its count's field lies between the Min
+// and Max buttons, clear of both, and the back picture frames it: a rim two pixels out that
+// stands apart from the window's fill, and a dark field inside it.
+TEST(MkGame, TheCountWindowFramesItsFieldClearOfMinAndMax) {
+    test_support::TempDir dir;
+    ASSERT_TRUE(MakeFolderWithoutSamples(dir.Path()));
+    InFolder in(dir.Path());
+    CInputCountWnd window(nullptr, 0, 0, 0, 0);
+    const CEditBox& field = *window.m_edit;
+    const CImageButton &min = *window.m_minButton, &max = *window.m_maxButton;
+    EXPECT_GE(field.m_x, min.m_x + min.m_width);
+    EXPECT_LE(field.m_x + field.m_width, max.m_x);
+    ASSERT_NE(window.m_back, nullptr);
+    WCanvas canvas(window.m_width, window.m_height);
+    canvas.SetPos(0, 0).Draw(window.m_back->m_sprite, kDrawOpaque);
+    const WPixel fill = canvas.GetPixel(window.m_width / 2, 8);
+    const int left = field.m_x - 2, top = field.m_y - 2, right = field.m_x + field.m_width + 1,
+              bottom = field.m_y + field.m_height + 1;
+    int rim = 0, rimPixels = 0, inside = 0, insidePixels = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            const bool onRim = x == left || x == right || y == top || y == bottom;
+            const WPixel p = canvas.GetPixel(x, y);
+            if (onRim) {
+                ++rimPixels;
+                rim += p != fill;
+            } else {
+                ++insidePixels;
+                inside += p != fill && (p >> 11) < 8 && (p >> 5 & 63) < 16;  // dark, not the fill
+            }
+        }
+    EXPECT_EQ(rim, rimPixels);
+    EXPECT_EQ(inside, insidePixels);
+}
+
+// Each cursor animation carries its mode's number in its arrow: a picture of any of its frames
+// drawn at a point reads back as the mode there; the plain arrow (mode 0) draws nothing beside
+// the arrow, whose rows widen by one pixel every second row from the point down.
+TEST(MkGame, CursorsCarryTheirModeInTheArrowAlone) {
+    test_support::TempDir dir;
+    ASSERT_TRUE(MakeFolderWithoutSamples(dir.Path()));
+    InFolder in(dir.Path());
+    ASSERT_EQ(WFile::OpenDataFile("cursor.dat"), 0);
+    constexpr int kX = 10, kY = 10;
+    for (int mode = 0; mode < 80; ++mode) {
+        char path[32];
+        std::snprintf(path, sizeof path, "cursor/%02d.tca", mode);
+        CAnimation a;
+        ASSERT_EQ(a.LoadTca(path, 0, 0), 0) << path;
+        for (int k = 0; k < a.m_frameCount; ++k) {
+            SCOPED_TRACE(std::string(path) + " frame " + std::to_string(k));
+            WCanvas canvas(60, 50);
+            canvas.SetPos(kX, kY).Draw(a.m_frames[k], kDrawOpaque);
+            auto rgb = [&](int x, int y) {
+                const WPixel p = canvas.GetPixel(x, y);
+                return uint32_t(p >> 11 << 3) << 16 | uint32_t((p >> 5 & 63) << 2) << 8 | uint32_t((p & 31) << 3);
+            };
+            EXPECT_EQ(mkgame::CursorModeInShot(rgb, kX, kY), mode);
+            if (mode != 0) continue;
+            int beside = 0;
+            for (int y = 0; y < canvas.GetH(); ++y)
+                for (int x = 0; x < canvas.GetW(); ++x) {
+                    const int dx = x - kX, dy = y - kY;
+                    const bool arrow = dy >= 0 && dy < 14 && dx >= 0 && dx <= dy / 2 + 1;
+                    beside += !arrow && canvas.GetCover(x, y) != 0;
+                }
+            EXPECT_EQ(beside, 0);
+        }
+    }
+    WFile::CloseDataFile("cursor.dat");
 }
 
 // The demo's player folder: it starts through the launcher, whose patch server (the folder's

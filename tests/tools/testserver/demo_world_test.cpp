@@ -99,7 +99,7 @@ TEST(DemoWorld, AnswersChatTalkShopAndBuying) {
         {"desc 2f1# 9", 0, "not answered"},
         {"buy 2f1# 1 2", 43, "sold 2 Herb, money 4960"},
         {"buy 2f1# 3 1", 43, "sold 1 Tonic, money 4840"},
-        {"buy 2f1# 5 6", 0, "not enough money"},
+        {"buy 2f1# 5 6", 67, "not enough money"},
         {"buy 2f1# 7 1", 0, "no such goods"},
         {"buy 2f1# 1 0", 0, "no such goods"},
         {"buy 2f1# 1 99999999999", 0, "no such goods"},
@@ -331,8 +331,79 @@ TEST(DemoWorld, RingsTakeACellEachAndMoneyRunsOut) {
         EXPECT_EQ(ring[0].payload[4], 5 + i);
     }
     EXPECT_EQ(note, "sold 1 Ring, money 500");
-    EXPECT_TRUE(world.Answer("buy 2f1# 5 1", &note).empty());
+    // A buy the money does not pay is refused with a line in the chat, and changes nothing.
+    const std::vector<DemoRecord> refused = world.Answer("buy 2f1# 5 1", &note);
     EXPECT_EQ(note, "not enough money");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].type, 67);
+    EXPECT_EQ(Text(refused[0].payload, 5), "You have too little Cash for that.");
+    world.Answer("buy 2f1# 1 25", &note);
+    EXPECT_EQ(note, "sold 25 Herb, money 0");
+}
+
+// Mira buys back what her shop sells, at its price there: part of the herbs (the count left in
+// record 78), then the rest (record 45, the item gone), each paid into the money (player data
+// 70). What she does not deal in, what is not in the bag and more than the bag holds are refused
+// with a line, and leave the bag and the money as they were.
+TEST(DemoWorld, MiraBuysBackHerGoodsAndRefusesTheRestWithALine) {
+    CDemoWorld world = EnteredWorld();
+    std::string note;
+    const std::vector<DemoRecord> some = world.Answer("sell 2f1# 5001# 2", &note);
+    EXPECT_EQ(note, "bought back 2 Herb, money 5040");
+    ASSERT_EQ(some.size(), 2u);
+    EXPECT_EQ(some[0].type, 78);
+    EXPECT_EQ(Int32(some[0].payload, 0), 0x5001);
+    EXPECT_EQ(Int16(some[0].payload, 4), 3);
+    EXPECT_EQ(some[1].type, 61);
+    EXPECT_EQ(some[1].payload[0], 70);
+    EXPECT_EQ(Int32(some[1].payload, 1), 5040);
+    struct Refusal {
+        const char* line;
+        const char* note;
+        const char* text;
+    };
+    const Refusal refusals[] = {
+        {"sell 2f1# 5001# 4", "sell refused: 4 Herb", "You do not have that many."},
+        {"sell 2f1# 5001# 0", "sell refused: 0 Herb", "You do not have that many."},
+        {"sell 2f1# 5003# 1", "sell refused: Blade", "Mira does not buy the Blade."},
+        {"sell 2f1# 5fff# 1", "sell refused: no item 5fff#", "That is not in your bag."},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.line);
+        const std::vector<DemoRecord> answer = world.Answer(r.line, &note);
+        EXPECT_EQ(note, r.note);
+        ASSERT_EQ(answer.size(), 1u);
+        EXPECT_EQ(answer[0].type, 67);
+        EXPECT_EQ(Text(answer[0].payload, 5), r.text);
+    }
+    const std::vector<DemoRecord> rest = world.Answer("sell 2f1# 5001# 3", &note);
+    EXPECT_EQ(note, "bought back 3 Herb, money 5100");
+    ASSERT_EQ(rest.size(), 2u);
+    EXPECT_EQ(rest[0].type, 45);
+    EXPECT_EQ(Int32(rest[0].payload, 0), 0x5001);
+    world.Answer("sell 2f1# 5001# 1", &note);
+    EXPECT_EQ(note, "sell refused: no item 5001#");
+    // Another shop's sell is not Mira's.
+    world.Answer("sell 2f2# 5002# 1", &note);
+    EXPECT_EQ(note, "not answered");
+}
+
+// The notes of what comes again carry its number from the second time on, so that a road can
+// wait for the second opening of the shop.
+TEST(DemoWorld, RepeatedOpeningsAreNumberedInTheNotes) {
+    CDemoWorld world = EnteredWorld();
+    std::string note;
+    for (const char* expected : {"shop of Mira", "shop of Mira (2)", "shop of Mira (3)"}) {
+        world.Answer("shop 2f1#", &note);
+        EXPECT_EQ(note, expected);
+    }
+    world.Answer("look 2f1#", &note);
+    EXPECT_EQ(note, "talk of Mira");
+    world.Answer("look 2f1#", &note);
+    EXPECT_EQ(note, "talk of Mira (2)");
+    world.Answer("buy close", &note);
+    world.Answer("buy close", &note);
+    EXPECT_EQ(note, "the shop closed (2)");
 }
 
 // The mall's prices are in the hundredths of the balance that entering the game gives (record 69
