@@ -204,9 +204,7 @@ void CCharacter::UpdateAutoPilot(WCanvas& canvas) {
     }
 
     if (held && hero->m_attackTargetId == 0) {
-        if (ClockAfter(now, game->m_nextMoveTime) && RingEmpty(this)) {
-            if (game->m_cursor) game->ClickToWalk(game->m_cursor->m_mouseX, game->m_cursor->m_mouseY);
-        }
+        if (ClockAfter(now, game->m_nextMoveTime) && RingEmpty(this)) HeldWalk();
         finish();
         return;
     }
@@ -228,6 +226,19 @@ void CCharacter::UpdateAutoPilot(WCanvas& canvas) {
         UpdateApproach();
     }
     finish();
+}
+
+// A held button walks: held on the open world map (on a map of a region, 100 or above) on to the
+// cell the press's walk leads to, else toward the pointer.
+void CCharacter::HeldWalk() {
+    CWinGame* game = g_winGame;
+    const CWorldMapWnd* world = game->m_worldMapWnd;
+    if (world && world->IsOpen() && world->InHeldWalk() && g_hero->m_mapId >= 100) {
+        int cx = 0, cy = 0;
+        if (world->HeldWalkCell(g_hero->m_mapId, &cx, &cy)) game->WalkToCell(cx, cy);
+        return;
+    }
+    if (game->m_cursor) game->ClickToWalk(game->m_cursor->m_mouseX, game->m_cursor->m_mouseY);
 }
 
 bool CCharacter::FollowWorldMapRoute() {
@@ -383,8 +394,11 @@ void CCharacter::UpdateApproach() {
     WalkingPathFinder(game).Search(end_x, end_y, target->end_x, target->end_y, path, kPathDigits);
     if (!path[0] || !ClockAfter(timeGetTime(), game->m_nextMoveTime)) return;
     SendPilotWalk(path, 90);
-    // Arrived next to the target: the attack starts at once.
+    // The walk ends next to the target: the skill use that waited for it goes first, then the
+    // attack starts at once.
     if (g_runMode <= 0 && hero->m_attackTargetId > 0 && std::abs(target->end_x - end_x) <= 1 &&
-        std::abs(target->end_y - end_y) <= 1)
+        std::abs(target->end_y - end_y) <= 1) {
+        game->UseSkillOnArrival();
         StartAttack(this, target);
+    }
 }

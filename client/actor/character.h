@@ -233,6 +233,7 @@ private:
     // The auto-pilot's parts: the world map's route (true ends the frame), the local attack loop,
     // walking to a dropped item, the waiting route's next piece and the approach to a target.
     bool FollowWorldMapRoute();
+    void HeldWalk();
     void UpdateAutoAttack();
     void UpdatePickUp();
     void SendRoutePiece();

@@ -30,13 +30,16 @@ constexpr uint32_t kUseInterval = 1000;   // one use of an entry per second
 
 bool Held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
-// The left button's close-combat skills (and the one that only approaches).
-bool IsLeftApproachSkill(int32_t s) {
+// The melee skills, which wait for the hero's approach to their target.
+bool IsMeleeSkill(int32_t s) {
     switch (s) {
-    case 510010: case 510020: case 510030: case 510040: case 510050: case 510060: case 570140: return true;
+    case 510010: case 510020: case 510030: case 510040: case 510050: case 510060: return true;
     default: return false;
     }
 }
+
+// The left button's close-combat skills (and the one that only approaches).
+bool IsLeftApproachSkill(int32_t s) { return IsMeleeSkill(s) || s == 570140; }
 
 void ResetCursor(CMouseCursor* cursor) {
     if (!cursor) return;
@@ -251,6 +254,39 @@ void CWinGame::ApproachOrAttack(int slot, bool leftButton) {
         hero->m_attackTarget = t;
     }
     finish();
+}
+
+void CWinGame::UseSkillOnArrival() {
+    if (!m_chatKeepsFocus && m_pendingHotkey.values[0] > 0 && m_pendingHotkey.values[1] > 0) {
+        SendPerform(m_pendingHotkey.values[0], m_pendingHotkey.values[1]);
+        m_pendingHotkey.values[0] = m_pendingHotkey.values[1] = -1;
+        return;
+    }
+    const CCharacter* clicked = m_clickedCharacter;
+    const bool clickedAlive = clicked && clicked->id != -1 && !clicked->if_die;
+    // The entry's skill, when it is ready for a use.
+    const auto ready = [this](int entry) -> int32_t {
+        if (!m_skillWnd || entry < 0 || entry >= kHotKeyPageEntries) return 0;
+        const SkillEntry* skill = HotKeySkill(entry);
+        if (!skill || skill->cooldownLength != 0) return 0;
+        return m_skillWnd->m_hotKeys[entry].skillId;
+    };
+    if (m_pendingHotkey.on) {
+        const int entry = m_pendingHotkey.entry;
+        const int32_t s = ready(entry);
+        if (clickedAlive && IsMeleeSkill(s)) UseSkillSlot(entry);
+        m_pendingHotkey.on = 0;
+        m_pendingHotkey.entry = -1;
+        ResetCursor(m_cursor);
+        return;
+    }
+    if (m_clickSkill.on) {
+        const int entry = m_clickSkill.entry;
+        if (clickedAlive && ready(entry) > 0) UseSkillSlot(entry);
+        m_clickSkill.on = 0;
+        m_clickSkill.entry = -1;
+        ResetCursor(m_cursor);
+    }
 }
 
 bool CWinGame::AutoSkillClick(int x, int y, bool leftButton) {

@@ -112,7 +112,7 @@ constexpr CHoverBox::Rect kMinimapCoords{700, 58, 769, 73};
 // players buttons.
 void MinimapButtons(const CWinGame& game, CImageButton* out[5]) {
     CImageButton* const* hud = game.m_hudImageButtons;
-    out[0] = hud[game.m_minimapShown ? CWinGame::kMinimapUpButton : CWinGame::kMinimapDownButton];
+    out[0] = hud[game.MinimapSizeButton()];
     out[1] = hud[CWinGame::kGmButton];
     out[2] = hud[CWinGame::kFindNpcButton];
     out[3] = hud[CWinGame::kWorldMapButton];

@@ -303,7 +303,7 @@ void CWinGame::DrawLevelTipsAndCorner(WCanvas& canvas) {
         StepAttention(m_attentionAnim, &g_tipAttentionFrame[1], &g_tipAttentionTime[1]);
         m_pointTipButton->Draw(canvas, vx, vy, kButtonAlpha);
     }
-    const int corner[] = {m_minimapShown && m_minimapMode ? kMinimapUpButton : kMinimapDownButton, kGmButton, kFindNpcButton,
+    const int corner[] = {MinimapSizeButton(), kGmButton, kFindNpcButton,
                           g_showOtherPlayers ? kHidePlayersButton : kShowPlayersButton, kWorldMapButton};
     for (int index : corner)
         if (CImageButton* b = m_hudImageButtons[index]) b->Draw(canvas, vx, vy, kButtonAlpha);

@@ -494,15 +494,18 @@ int CWinGame::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
 bool CWinGame::IsOnHotKeyRow(int x, int y) const { return x >= 374 && x < 744 && y >= LowerBarSlide(*this) + 552; }
 
 int CWinGame::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
+    // Every release ends the held button's walk, whoever takes it: a walk held on the world
+    // map, or one held on the scene before the world map or the travel map opened over it,
+    // would otherwise go on by itself.
+    if (g_hero) g_hero->m_heldButtonWalk = 0;
+    g_leftButtonHeld = 0;
+    g_leftButtonDownTime = 0;
     if (m_worldMapWnd && m_worldMapWnd->IsOpen()) return m_worldMapWnd->OnLButtonUp(wParam, lParam);
     if (m_dakWnd && m_dakWnd->IsOpen()) return m_dakWnd->OnLButtonUp(wParam, lParam);
     g_mouseDown = 0;
     g_dragWindow = nullptr;
-    g_leftButtonHeld = 0;
-    g_leftButtonDownTime = 0;
     g_petPanelDrag = 0;
     m_hotkeyBar.EndDrag();
-    if (g_hero) g_hero->m_heldButtonWalk = 0;
     // Goods dragged from the shop onto the item window: how many? The carry ends with the
     // release wherever it comes: a click that picks goods leaves them picked in the shop (its
     // Buy button buys them) but not on the pointer, so that a later click on the item window
@@ -635,7 +638,7 @@ int CWinGame::HudLButtonDown(int x, int y, WPARAM wParam, LPARAM lParam) {
         return press(b, true);
     }
     CImageButton* corner[] = {
-        m_minimapShown && m_minimapMode ? m_hudImageButtons[kMinimapUpButton] : m_hudImageButtons[kMinimapDownButton],
+        m_hudImageButtons[MinimapSizeButton()],
         m_hudImageButtons[kFindNpcButton], m_hudImageButtons[kGmButton],
         g_showOtherPlayers ? m_hudImageButtons[kHidePlayersButton] : m_hudImageButtons[kShowPlayersButton],
         m_hudImageButtons[kWorldMapButton]};

@@ -292,6 +292,10 @@ public:
     bool DropHotKeyOnScene();
     // A close-combat skill: attack the target in reach or walk toward it.
     void ApproachOrAttack(int slot, bool leftButton);
+    // The hero's approach has come next to its target: the skill use that waited for it goes
+    // out first, once: a perform the hot key handed over, else the melee skill of the hot key
+    // pressed, else the skill of the digit key pressed.
+    void UseSkillOnArrival();
     // Frees the marker pictures of the hero's map-marker table (at shutdown).
     void FreeMapMarkerIcons();
     // True while the chat input line holds the keyboard focus.
@@ -528,6 +532,9 @@ public:
     static void OnPrivateTargetEnter();
     // The minimap step shared by both minimap buttons (`up` lifts the side buttons on hiding).
     void StepMinimap(bool up);
+    // The minimap's size button that shows, takes clicks and names itself: "-" (the up button)
+    // while the minimap shows, in either mode, and "+" (the down button) while it is hidden.
+    int MinimapSizeButton() const { return m_minimapShown ? kMinimapUpButton : kMinimapDownButton; }
     // The HUD controls under a left press (menu column, lower bar, corner buttons, tips, the pet
     // panel's buttons). 1 when one took it.
     int HudLButtonDown(int x, int y, WPARAM wParam, LPARAM lParam);
@@ -777,8 +784,12 @@ public:
     CAnimation m_roundAnims[4];
     CCharOrderTable m_charOrder;       // the drawing-order tables, read from the game folder
     uint8_t m_sceneBytes[4] = {};
-    struct PendingHotkey { uint8_t on = 0; int32_t entry = 0; int32_t values[2] = {}; };
+    // A skill use handed to the hero's approach: its flag, the hot-key entry and a perform's
+    // skill id and target kind (-1: none). The hot-key row sets m_pendingHotkey, the digit keys
+    // m_clickSkill.
+    struct PendingHotkey { uint8_t on = 0; int32_t entry = -1; int32_t values[2] = {-1, -1}; };
     PendingHotkey m_pendingHotkey;
+    PendingHotkey m_clickSkill;
     // The HUD pictures CreateHud loads, in load order (the menu column's hide and show images,
     // loaded between the first two, belong to their buttons).
     enum HudPicture {

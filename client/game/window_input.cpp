@@ -702,9 +702,9 @@ int CWinGame::OnSysChar(int character) {
         return 1;
     }
     if (entry.skillId <= 0 || entry.position <= 0) return 0;
-    m_pendingHotkey.on = 1;
-    m_pendingHotkey.entry = i;
-    m_pendingHotkey.values[0] = m_pendingHotkey.values[1] = -1;
+    m_clickSkill.on = 1;
+    m_clickSkill.entry = i;
+    m_clickSkill.values[0] = m_clickSkill.values[1] = -1;
     if (entry.skillId != 570140) UseSkillSlot(i);
     switch (entry.skillId) {
     case 510010: case 510020: case 510030: case 510040: case 510050: case 510060: case 570140: {

@@ -734,9 +734,12 @@ int CWorldMapWnd::OnLButtonDown(WPARAM, LPARAM lParam) {
             }
             return 1;
         }
-    // 7: the game screen's held button.
+    // 7: the game screen's held button, and the world map's held walk (its cell is the one the
+    // walk below leads to).
     g_leftButtonHeld = 1;
     g_leftButtonDownTime = now;
+    m_heldWalk = 1;
+    m_heldWalkMap = m_heldWalkX = m_heldWalkY = -1;
     // 8: a click while a plan is made cancels it.
     if (m_planningPending.load(std::memory_order_acquire)) {
         ShowNotice(kLinePlanningCancelled);
@@ -776,8 +779,23 @@ void CWorldMapWnd::WalkTimerProc() {
     if (g_hero) g_hero->m_heldButtonWalk = 0;
 }
 
-int CWorldMapWnd::OnLButtonUp(WPARAM, LPARAM) {
+bool CWorldMapWnd::HeldWalkCell(int map, int* x, int* y) const {
+    if (!m_heldWalk || m_heldWalkMap < 0 || m_heldWalkMap != map) return false;
+    *x = m_heldWalkX < 0 ? 0 : m_heldWalkX;
+    *y = m_heldWalkY < 0 ? 0 : m_heldWalkY;
+    return true;
+}
+
+void CWorldMapWnd::EndHeldWalk() {
+    m_heldWalk = 0;
+    m_heldWalkMap = m_heldWalkX = m_heldWalkY = -1;
     g_leftButtonHeld = 0;
+    g_leftButtonDownTime = 0;
+    if (g_hero) g_hero->m_heldButtonWalk = 0;
+}
+
+int CWorldMapWnd::OnLButtonUp(WPARAM, LPARAM) {
+    EndHeldWalk();
     for (CImageButton* b : m_buttons)
         if (b && b->m_state == kButtonPressed) b->OnRelease(0, 0);
     return 1;

@@ -90,6 +90,12 @@ bool CWorldMapWnd::Arrived(int endX, int endY) const {
 }
 
 int CWorldMapWnd::GoTo(int x, int y) {
+    // A press held on the world map walks on to the cell its walk leads to on this map.
+    if (m_heldWalk) {
+        m_heldWalkMap = HeroMap();
+        m_heldWalkX = x;
+        m_heldWalkY = y;
+    }
     CWinGame* game = g_winGame;
     CCharacter* hc = g_heroCharacter;
     CHero* hero = g_hero;

@@ -428,6 +428,7 @@ void CWorldMapWnd::Close() {
     }
     m_open = 0;
     m_walkTimerOn = 0;
+    m_heldWalk = 0;
     ClearInputFocus();
     DialogPlaySound(2011);
 }

@@ -264,6 +264,21 @@ public:
     bool HasPlanningResult();
     void ClearPlanningResult() { TakePlanningResult(nullptr, 0); }
 
+    // ---- the held walk ----
+    // A press on the map view that reaches the walk holds the world map in its held walk until
+    // the button comes up: while it stays down the hero walks on to the cell the press's walk
+    // leads to on the map it stands on, and never by the pointer's direction on the screen. A
+    // press that started no walk holds the hero where it is.
+    bool InHeldWalk() const { return m_heldWalk != 0; }
+    // The held walk's cell on map `map` (a coordinate of -1 counts as 0); false when the held
+    // walk has none there.
+    bool HeldWalkCell(int map, int* x, int* y) const;
+    // The release (or the window's closing) ends the held walk, the hero's by the held button
+    // with it.
+    void EndHeldWalk();
+    uint8_t m_heldWalk = 0;
+    int32_t m_heldWalkMap = -1, m_heldWalkX = -1, m_heldWalkY = -1;
+
     // An auto-walk is under way: planning pending, a coarse route left or a target set.
     bool AutoWalkUnderWay() const;
     // Cancels the auto-walk: planning pending, the coarse route, the re-plan flag, the route,

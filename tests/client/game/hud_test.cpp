@@ -145,6 +145,47 @@ TEST_F(HudTest, TheMinimapButtonsStepThroughTheirCycle) {
     EXPECT_EQ(gm->m_y, 114);
 }
 
+// The minimap's size button shows, names and takes one and the same button in each state of
+// the minimap: "-" with the up button's tooltip while the minimap shows (in either mode), "+"
+// with the down button's while it is hidden; a press there presses that button.
+TEST_F(HudTest, TheMinimapsSizeButtonShowsNamesAndTakesOneButton) {
+    CImageButton* up = m_game->m_hudImageButtons[CWinGame::kMinimapUpButton];
+    CImageButton* down = m_game->m_hudImageButtons[CWinGame::kMinimapDownButton];
+    ASSERT_STRNE(up->m_tooltip, down->m_tooltip);
+    // Light pixels of the caption's rows in [top, bottom) across the button's middle.
+    const auto light = [this](int top, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 665; x < 675; ++x) {
+                const uint32_t p = Rgb565To888(m_canvas.GetPixel(x, y));
+                n += (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xC0 && (p & 0xFF) > 0xC0;
+            }
+        return n;
+    };
+    struct State {
+        int shown, mode;
+        bool minus;
+    };
+    for (const State s : {State{1, 0, true}, State{1, 1, true}, State{0, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << "shown " << s.shown << ", mode " << s.mode);
+        CImageButton* const b = s.minus ? up : down;
+        m_game->m_minimapShown = s.shown;
+        m_game->m_minimapMode = s.mode;
+        m_game->OnMouseMove(0, At(400, 300));
+        m_canvas.Clear();
+        m_game->Draw(m_canvas);
+        EXPECT_GT(light(27, 30), 3) << "no caption";
+        EXPECT_EQ(light(23, 27) + light(30, 34) == 0, s.minus) << "the upright of a \"+\"";
+        m_game->OnMouseMove(0, At(670, 29));
+        m_game->Draw(m_canvas);
+        EXPECT_STREQ(m_game->m_hoverBox->m_text, b->m_tooltip);
+        Press(670, 29);
+        EXPECT_EQ(b->m_state, kButtonPressed);
+        EXPECT_NE((s.minus ? down : up)->m_state, kButtonPressed);
+        m_game->OnLButtonUp(0, At(670, 29));
+    }
+}
+
 TEST_F(HudTest, SlidesIgnoreAPressWhileOneRuns) {
     CWinGame::OnSlideBarButton();
     EXPECT_EQ(m_game->m_barSlideOut, 1);
@@ -484,7 +525,9 @@ TEST_F(HudTest, EachChatCodeHasOneNameWhereverItIsShown) {
     // A channel of the menu shows its lines under the tab of its name (Local's only under All).
     for (int code : menuCodes) {
         const int tab = chat_receive::ExtraListOfChannel(code);
-        if (tab > 0) EXPECT_EQ(m_game->m_lowerBar[5 + tab]->m_caption, shown[code]) << "code " << code;
+        if (tab > 0) {
+            EXPECT_EQ(m_game->m_lowerBar[5 + tab]->m_caption, shown[code]) << "code " << code;
+        }
     }
     // Another name for the rumour channel changes none of the places that name code 2.
     const char* const before = g_languageText[ChatChannelLine(ChatChannel::Rumour)];

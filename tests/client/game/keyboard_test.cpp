@@ -199,7 +199,7 @@ TEST_F(KeyboardTest, LetterAndDigitHotKeys) {
     e.skillId = 2101;
     e.position = 1;
     EXPECT_EQ(Char('0'), 1);
-    EXPECT_EQ(m_game->m_pendingHotkey.entry, 29);
+    EXPECT_EQ(m_game->m_clickSkill.entry, 29);
     EXPECT_EQ(e.lastUse, m_clock->Now());
     m_sent.clear();
     // Typing in the chat line: letters are no hot keys.

@@ -435,6 +435,83 @@ TEST_F(SceneClickTest, ACloseCombatSkillWalksTowardATargetTwoCellsAway) {
     EXPECT_EQ(m_sent, (Lines{"pf 2110 2b#\r\n", "kill 2b#\r\n"}));
 }
 
+// A melee skill pressed on a target out of reach goes out at once (its plain form) and walks
+// toward it; the walk that ends next to the target uses the skill once more, then attacks. The
+// hot key's and the digit key's uses wait alike; one on a clicked character that died, or a
+// skill that cools down, is not used; another skill than a melee one does not wait.
+TEST_F(SceneClickTest, AMeleeSkillOnAFarTargetIsUsedWhenTheApproachArrives) {
+    g_localAction = 0;
+    m_hero->maxframe = 8;
+    CCharacter* monster = Place(0x2b, 54, 50);
+    struct Case {
+        const char* what;
+        int32_t skill;
+        bool digitKey, clickedDies, coolsDown;
+        std::vector<std::string> onArrival;
+    };
+    const Case cases[] = {
+        {"a melee hot key", 510020, false, false, false, {"pf 510020 2b#\r\n", "kill 2b#\r\n"}},
+        {"a melee digit key", 510060, true, false, false, {"pf 510060 2b#\r\n", "kill 2b#\r\n"}},
+        {"the clicked character died", 510020, false, true, false, {"kill 2b#\r\n"}},
+        {"the skill cools down", 510020, true, false, true, {"kill 2b#\r\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_hero->x = m_hero->end_x = m_hero->cur_x = 50;
+        m_hero->ClearSteps();
+        g_hero->m_walkOutstanding = 0;
+        m_clock->Advance(2000);
+        Select(monster);
+        CCharacter dead;
+        dead.id = 0x2c;
+        dead.if_die = 1;
+        m_game->m_clickedCharacter = c.clickedDies ? &dead : monster;
+        SkillEntry& e = LearnSkill(c.skill, 3, 0, 0);
+        m_sent.clear();
+        if (c.digitKey) {
+            EXPECT_EQ(m_game->OnSysChar('1'), 1);
+        } else {
+            EXPECT_EQ(m_game->HotKeyRowLButtonDown(RowX(0), kRowY), 1);
+        }
+        ASSERT_EQ(m_sent.size(), 2u);
+        EXPECT_EQ(m_sent[0], "pf " + std::to_string(c.skill) + " 2b#\r\n");
+        EXPECT_EQ(m_sent[1].rfind("go 50,50 11 ", 0), 0u) << m_sent[1];
+        e.cooldownLength = c.coolsDown ? 3 : 0;
+        // The hero walks the two steps; the next walk ends beside the target.
+        m_hero->x = m_hero->cur_x = m_hero->end_x;
+        m_hero->ClearSteps();
+        m_clock->Advance(521);
+        m_sent.clear();
+        m_hero->UpdateAutoPilot(m_canvas);
+        ASSERT_EQ(m_sent.size(), c.onArrival.size() + 1);
+        EXPECT_EQ(m_sent[0].rfind("go 52,50 11 ", 0), 0u) << m_sent[0];
+        for (size_t i = 0; i < c.onArrival.size(); ++i) EXPECT_EQ(m_sent[i + 1], c.onArrival[i]);
+        EXPECT_EQ(m_game->m_pendingHotkey.on + m_game->m_clickSkill.on, 0);
+        // Nothing is used twice.
+        m_hero->x = m_hero->cur_x = m_hero->end_x;
+        m_hero->ClearSteps();
+        m_clock->Advance(521);
+        m_sent.clear();
+        m_hero->UpdateAutoPilot(m_canvas);
+        EXPECT_TRUE(m_sent.empty()) << m_sent[0];
+        m_game->m_clickedCharacter = nullptr;
+    }
+    // A skill that is not a melee one is not used again on arrival.
+    m_hero->x = m_hero->end_x = m_hero->cur_x = 50;
+    m_clock->Advance(2000);
+    m_game->m_clickedCharacter = monster;
+    LearnSkill(570140, 3, 0, 0);
+    m_game->HotKeyRowLButtonDown(RowX(0), kRowY);
+    m_hero->x = m_hero->cur_x = m_hero->end_x;
+    m_hero->ClearSteps();
+    m_clock->Advance(521);
+    m_sent.clear();
+    m_hero->UpdateAutoPilot(m_canvas);
+    ASSERT_EQ(m_sent.size(), 2u);
+    EXPECT_EQ(m_sent[1], "kill 2b#\r\n");
+    m_game->m_clickedCharacter = nullptr;
+}
+
 TEST_F(SceneClickTest, ThePetItemSlotsRefuseASwapWithTheLetterSlots) {
     CHotKeyBar& bar = m_game->m_hotkeyBar;
     bar.m_letterKeys = 1;

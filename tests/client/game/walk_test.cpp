@@ -317,6 +317,125 @@ TEST_F(WalkTest, AClickEndsTheWorldMapsAutoWalk) {
     EXPECT_FALSE(world->AutoWalkUnderWay());
 }
 
+// A button held on the open world map: on a map of a region (100 or above) the hero walks on to
+// the held walk's cell whatever the pointer's direction on the screen, on a map below 100 toward
+// the pointer. The release ends the held walk: only the rest of the walk to the cell goes out.
+TEST_F(WalkTest, AButtonHeldOnTheWorldMapWalksToItsCellAndTheReleaseEndsTheWalk) {
+    CWorldMapWnd* world = m_game->m_worldMapWnd = new CWorldMapWnd();
+    for (int map : {101, 12}) {
+        SCOPED_TRACE(map);
+        g_hero->m_mapId = map;
+        world->m_open = 1;
+        world->m_heldWalk = 1;
+        world->m_heldWalkMap = map;
+        world->m_heldWalkX = 55;
+        world->m_heldWalkY = 50;
+        g_leftButtonHeld = 1;
+        g_leftButtonDownTime = m_clock->Now();
+        g_hero->m_heldButtonWalk = 1;   // as the frame marks a button held half a second
+        // The pointer lies left of the hero on the screen.
+        m_game->m_cursor->m_mouseX = PointX(-5);
+        m_game->m_cursor->m_mouseY = PointY(0);
+        m_sent.clear();
+        Arrive();
+        g_hero->m_walkOutstanding = 0;
+        m_hero->UpdateAutoPilot(m_canvas);
+        ASSERT_EQ(m_sent.size(), 1u);
+        EXPECT_EQ(m_sent[0].rfind(map >= 100 ? "go2 50,50 11 " : "go2 50,50 55 ", 0), 0u) << m_sent[0];
+        m_game->OnLButtonUp(0, LPARAM(PointX(-5) | PointY(0) << 16));
+        EXPECT_FALSE(world->InHeldWalk());
+        EXPECT_EQ(g_hero->m_heldButtonWalk, 0);
+        EXPECT_EQ(g_leftButtonHeld, 0);
+        const int endX = map >= 100 ? 55 : 48;
+        for (int frame = 0; frame < 6; ++frame) {
+            Arrive();
+            g_hero->m_walkOutstanding = 0;
+            m_hero->UpdateAutoPilot(m_canvas);
+        }
+        EXPECT_EQ(std::make_pair(m_hero->end_x, m_hero->end_y), std::make_pair(endX, 50));
+        EXPECT_EQ(m_sent.size(), map >= 100 ? 3u : 1u);
+        Arrive();
+        m_hero->x = m_hero->end_x = m_hero->cur_x = 50;
+    }
+}
+
+// The approach to a target: an attack target is in reach within 2 cells and is attacked by one
+// "kill" when within 1, a target only approached within 3; farther off the hero walks toward
+// it, and when that walk ends next to an attack target the attack starts at once. 10 cells and
+// more end the approach; a target gone, dead, stealthed or a hidden player is dropped.
+TEST_F(WalkTest, TheApproachWalksIntoItsReachAndAttacksOnArrival) {
+    g_localAction = 0;
+    m_hero->maxframe = 8;
+    CCharacter* monster = Place(0x2a, 50, 40);
+    struct Case {
+        const char* what;
+        int x, y;
+        bool attack;
+        std::vector<std::string> sent;
+        bool kept;   // the hero still approaches the target afterwards
+    };
+    const Case cases[] = {
+        {"an attack target beside the hero", 51, 51, true, {"kill 2a#\r\n"}, false},
+        {"an attack target 2 cells away", 52, 50, true, {"go 50,50 11 ", "kill 2a#\r\n"}, false},
+        {"an attack target 4 cells away", 54, 50, true, {"go 50,50 11 "}, true},
+        {"an attack target 9 cells away", 59, 50, true, {"go 50,50 11 "}, true},
+        {"an attack target 10 cells away", 60, 50, true, {}, false},
+        {"a target approached 2 cells away", 52, 49, false, {}, true},
+        {"a target approached 3 cells away", 53, 50, false, {"go 50,50 11 "}, true},
+        {"a target approached 10 cells up", 50, 60, false, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Arrive();
+        m_hero->x = m_hero->end_x = m_hero->cur_x = 50;
+        m_hero->y = m_hero->end_y = m_hero->cur_y = 50;
+        monster->x = monster->end_x = c.x;
+        monster->y = monster->end_y = c.y;
+        g_hero->m_walkOutstanding = 0;
+        g_hero->m_attackTarget = monster;
+        g_hero->m_attackTargetId = c.attack ? monster->id : 0;
+        g_hero->m_pendingAction = c.attack ? 0 : 1;
+        g_hero->m_autoAttack = 0;
+        m_sent.clear();
+        m_hero->UpdateAutoPilot(m_canvas);
+        ASSERT_EQ(m_sent.size(), c.sent.size());
+        for (size_t i = 0; i < c.sent.size(); ++i) EXPECT_EQ(m_sent[i].rfind(c.sent[i], 0), 0u) << m_sent[i];
+        EXPECT_EQ(g_hero->m_attackTarget == monster && (g_hero->m_attackTargetId > 0 || g_hero->m_pendingAction > 0), c.kept);
+    }
+    // The drop rules: the target goes, the hero's attack target stays set.
+    struct Drop {
+        const char* what;
+        void (*make)(CCharacter*);
+    };
+    const Drop drops[] = {
+        {"gone", [](CCharacter* t) { t->id = -1; }},
+        {"dead", [](CCharacter* t) { t->if_die = 1; }},
+        {"stealthed", [](CCharacter* t) { t->m_stealthed = 1; }},
+        {"a player while players are hidden", [](CCharacter* t) { t->iFlag = CCharacter::kPerson, t->is_player = 1, g_showOtherPlayers = 0; }},
+    };
+    for (const Drop& d : drops) {
+        SCOPED_TRACE(d.what);
+        Arrive();
+        monster->id = 0x2a;
+        monster->if_die = 0;
+        monster->m_stealthed = 0;
+        monster->iFlag = CCharacter::kPerson;
+        monster->is_player = 0;
+        g_showOtherPlayers = 1;
+        monster->x = monster->end_x = 55;
+        d.make(monster);
+        g_hero->m_attackTarget = monster;
+        g_hero->m_attackTargetId = 0x2a;
+        g_hero->m_pendingAction = 1;
+        m_sent.clear();
+        m_hero->UpdateAutoPilot(m_canvas);
+        EXPECT_TRUE(m_sent.empty()) << m_sent[0];
+        EXPECT_EQ(g_hero->m_attackTarget, nullptr);
+        EXPECT_EQ(g_hero->m_pendingAction, 0);
+    }
+    g_showOtherPlayers = 1;
+}
+
 TEST_F(WalkTest, TheAutoPilotTakesTheHandedOverRouteOnce) {
     m_game->m_worldMapWnd = new CWorldMapWnd();
     CWorldMapWnd* world = m_game->m_worldMapWnd;

@@ -327,6 +327,16 @@ TEST_F(WorldMapWindow, ClicksOnTheMapWalkOrOpenTheNamedMap) {
     ASSERT_TRUE(world_map::PointToCell(74, 56, 216, 429, &cx, &cy));
     w.OnLButtonDown(0, At(216, 429));
     EXPECT_EQ(Walk(), std::make_tuple(101, cx, cy));
+    // Held, the press walks on to that cell of the hero's map, until the release.
+    int hx = -1, hy = -1;
+    EXPECT_TRUE(w.HeldWalkCell(101, &hx, &hy));
+    EXPECT_EQ(std::make_pair(hx, hy), std::make_pair(cx, cy));
+    EXPECT_FALSE(w.HeldWalkCell(102, &hx, &hy));
+    m_hero->m_heldButtonWalk = 1;
+    w.OnLButtonUp(0, At(216, 429));
+    EXPECT_FALSE(w.InHeldWalk());
+    EXPECT_FALSE(w.HeldWalkCell(101, &hx, &hy));
+    EXPECT_EQ(m_hero->m_heldButtonWalk, 0);
     w.m_targetMap = -1;
     int px = 0, py = 0;
     // Next to the exit (60, 30): a single click walks 500 ms later.

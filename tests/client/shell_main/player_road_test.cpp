@@ -2433,7 +2433,10 @@ std::vector<std::string> ReceivedLines(const std::string& log) {
 
 // The "act" scene: a Shift-click on bare ground turns the standing hero (and it does not walk),
 // a click on the NPC looks at it, the Slash hot key sends its signed perform (its plain one
-// without local actions) and the Herb hot key uses the smaller of the two stacks.
+// without local actions) and the Herb hot key uses the smaller of the two stacks. Without local
+// actions the melee skill Strike, pressed on the Boar four cells off (locked by a right click),
+// goes out at once and walks the hero toward it; the walk that ends beside the Boar uses Strike
+// again before the attack.
 TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
     const std::string name = "act";
     const std::string scenario = Scenario("act.scenario");
@@ -2487,6 +2490,12 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
             "p61 move 380 560\n"
             "+200 click left 380 560\n"
             "+0 until " + serverLog + " line: pf \n"
+            // The Boar, four cells right and four down, locked by a right click, then Strike.
+            "+600 move 622 418\n"
+            "+200 click right 622 418\n"
+            "+300 move 429 560\n"
+            "+200 click left 429 560\n"
+            "+0 until " + serverLog + " demo: answered pf 510020 1a2c# (group 2)\n"
             "+500 quit\n";
         EXPECT_EQ(RunClient(server, script, [](const std::string& game) {
                       std::string kv = ReadText(game + "/kv.ini");
@@ -2496,6 +2505,18 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
                   0);
         const std::vector<std::string> lines = ReceivedLines(server.Log());
         EXPECT_NE(std::find(lines.begin(), lines.end(), "pf 2101"), lines.end()) << server.Log();
+        // Strike at once, the walks toward the Boar, Strike once more beside it, then the attack.
+        std::vector<std::string> strike;
+        for (const std::string& l : lines)
+            if (l == "pf 510020 1a2c#" || l == "kill 1a2c#" || (l.rfind("go ", 0) == 0 && !strike.empty()))
+                strike.push_back(l.substr(0, 3) == "go " ? "go" : l);
+        // (The attack's "kill" goes out only from a figure whose animation has more than two
+        // frames: the generated hero's standing figure has not, so none may follow.)
+        if (!strike.empty() && strike.back() == "kill 1a2c#") strike.pop_back();
+        ASSERT_GE(strike.size(), 3u) << server.Log();
+        EXPECT_EQ(strike.front(), "pf 510020 1a2c#") << server.Log();
+        EXPECT_EQ(std::count(strike.begin(), strike.end(), "go"), std::ptrdiff_t(strike.size() - 2)) << server.Log();
+        EXPECT_EQ(strike.back(), "pf 510020 1a2c#") << server.Log();
     }
 }
 

@@ -828,6 +828,11 @@ void ExpectTipsWholeAndClear(const std::string& tag, const std::function<std::st
     const ::Shot hud(picture(tag + "_plain.png")), bag(picture(tag + "_bag_plain.png"));
     ASSERT_TRUE(hud.Valid()) << tag;
     ASSERT_TRUE(bag.Valid()) << tag;
+    // The minimap's size button (662, 21, 16 x 16) shows "-" while the minimap shows, as its
+    // tooltip ("Smaller map") and its click have it: a bar across its middle, nothing of the
+    // upright of a "+" above or below the bar.
+    EXPECT_GT(hud.Light(665, 28, 675, 29), 3) << tag << ": no caption on the minimap's size button";
+    EXPECT_EQ(hud.Light(665, 23, 675, 28) + hud.Light(665, 29, 675, 34), 0) << tag << ": the minimap's size button shows \"+\"";
     const Ink gold = Palette(imgcodec::kGold);
     for (const HudTip& t : tips) {
         const ::Shot& plain = std::string(t.name).rfind("bag_", 0) == 0 ? bag : hud;

@@ -15,7 +15,9 @@ namespace {
 // The world map in the real program (tools/testserver/scenarios/world_map.scenario): the hero
 // stands on map 101, a map of region 3. The world-map button opens the map view of the hero's
 // map (its tips rolled out, the hero's marker at its cell, the task target's mark); a click on
-// the map walks there; Alt names the places of kinds 1 to 10 and hides the hover label; typed
+// the map walks there, also when it is held (600 ms: the hero walks on to the clicked cell, never
+// by the pointer's direction on the screen, which lies west of the hero, and stops there once
+// the button is up); Alt names the places of kinds 1 to 10 and hides the hover label; typed
 // coordinates place their marker, and a typed 1000 leaves it; a double click beside the exit to
 // Stone Town opens Stone Town's view. A right click goes back to region
 // 3's view, which asks the server for its info text as a whole line: the text shows in its six
@@ -56,7 +58,8 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
             "p46 move 780 30\n"
             "+300 click left 780 30\n"
             "+500 move 300 300\n"
-            "+300 click left 300 300\n"
+            "+300 down left 300 300\n"
+            "+600 up left 300 300\n"
             "p9 shot " + view + "\n"
             // Alt over the Old Tower.
             "+200 move " + std::to_string(besideTower.first) + " " + std::to_string(besideTower.second) + "\n"
@@ -259,6 +262,20 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
         ++walks;
     }
     EXPECT_TRUE(on210) << log;
+    // The held press on (300, 300): every walk line until the region's view asked for its text
+    // leads east and north to the clicked cell; none goes west, whither the pointer lies from
+    // the hero on the screen (digits 4, 5 and 6).
+    const std::string beforeRegion = log.substr(0, log.find("line: get_info luori\n"));
+    int heldWalks = 0;
+    for (size_t at = beforeRegion.find("line: go2 "); at != std::string::npos; at = beforeRegion.find("line: go2 ", at + 1)) {
+        const std::string walk = beforeRegion.substr(at, beforeRegion.find('\n', at) - at);
+        char digits[128] = {};
+        int x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(walk.c_str(), "line: go2 %d,%d %127s", &x, &y, digits), 3) << walk;
+        EXPECT_EQ(std::string(digits).find_first_of("456"), std::string::npos) << walk;
+        ++heldWalks;
+    }
+    EXPECT_GE(heldWalks, 2) << log;
     EXPECT_GE(walks, 20) << log;
     EXPECT_NE(log.find("demo: walk ends at " + std::to_string(tx) + "," + std::to_string(ty) + "\n"), std::string::npos) << log;
     EXPECT_TRUE(Shot(arrived).Valid());
