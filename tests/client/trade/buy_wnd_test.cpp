@@ -36,6 +36,10 @@
 #include "client/ui/mouse_cursor.h"
 #include "platform/win32/clock.h"
 #include "tests/client/trade/trade_records.h"
+#include "tests/client/ui_text/recorded_text.h"
+#include "client/ui/coloured_text.h"
+#include "client/ui/ui_services.h"
+#include "platform/engine/canvas.h"
 #include "tests/support/dispatch_world.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/temp_dir.h"
@@ -354,6 +358,57 @@ TEST_F(ShopTest, PressesPickCellsAndTheRightButtonDropsThenCloses) {
     EXPECT_EQ(shop.m_total, 0);
     ASSERT_TRUE(g_winGame->m_noticePopup->m_shown);
     EXPECT_STREQ(g_winGame->m_noticePopup->m_text, "line 66");
+}
+
+// The shop's name over its top: white from x 65 in a shop that is not advanced, gold from x 120
+// in an advanced one whatever its list; centred by 7 pixels a character in 108. In an advanced
+// shop of non-zero kind a press in the count box in use takes the keyboard, and the count is
+// then not drawn under the box.
+TEST_F(ShopTest, TheNameOverTheShopAndTheCountUnderAFocusedBox) {
+    struct Case {
+        const char* what;
+        int record, kind;
+        const char* name;
+        int x, colour;
+    } cases[] = {
+        {"ordinary", 40, 0, "Grocer", 65, 0xFFFFFF},
+        {"kind 2", 40, 2, "Owner", 65, 0xFFFFFF},
+        {"advanced", 170, 0, "Mall", 120, 0xFFD700},
+        {"advanced of kind 2", 170, 2, "Owner", 120, 0xFFD700},
+    };
+    WCanvas canvas(800, 600);
+    RecordedText text;
+    CBuyWnd& shop = Shop();
+    auto drawn = [&](int y) {
+        std::vector<DrawOp> out;
+        for (const DrawOp& op : text.rec.ops)
+            if ((op.kind == DrawOp::Text || op.kind == DrawOp::Glyph) && op.y == shop.m_y + y) out.push_back(op);
+        return out;
+    };
+    for (const Case& c : cases) {
+        OpenShop(c.record, Header(c.kind, 7, c.kind ? "Stall" : c.name, c.kind ? c.name : ""));
+        text.rec.ops.clear();
+        SetMainWindowText(&text);
+        shop.Draw(canvas);
+        SetMainWindowText(nullptr);
+        const std::vector<DrawOp> ops = drawn(13);
+        ASSERT_EQ(ops.size(), 1u) << c.what;
+        EXPECT_EQ(ops[0].text, c.name) << c.what;
+        EXPECT_EQ(ops[0].x, shop.m_x + c.x + (108 - 7 * int(std::strlen(c.name))) / 2) << c.what;
+        EXPECT_EQ(ops[0].pixel, Rgb888ToRgb565(c.colour)) << c.what;
+    }
+    // The last shop: advanced, kind 2, on its goods tab. A pick, then a press in the count box.
+    Feed(170, Goods(1, 10, 500, 0, "Rope"));
+    shop.OnLButtonDown(0, At(shop, 20, 80));
+    ASSERT_EQ(shop.m_selected, 0);
+    shop.OnLButtonDown(0, At(shop, shop.m_advCountBox->m_x + 10, shop.m_advCountBox->m_y + 5));
+    ASSERT_TRUE(shop.m_advCountBox->m_focused);
+    text.rec.ops.clear();
+    SetMainWindowText(&text);
+    shop.Draw(canvas);
+    SetMainWindowText(nullptr);
+    for (const DrawOp& op : drawn(253)) ADD_FAILURE() << "drawn under the focused box at x " << op.x << ": " << char(op.code) << op.text;
+    ClearInputFocus();
 }
 
 // The visible buttons of each variant, and the tabs that switch them.
