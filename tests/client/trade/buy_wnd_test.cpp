@@ -149,7 +149,7 @@ TEST_F(ShopTest, AnOrdinaryShopStoresGoodsPagesAndPets) {
     EXPECT_EQ(shop.m_page, 0);
     for (int n = 100; n <= 111; ++n) Feed(40, Pet(n, 1000 + n, n == 101, "Pet" + std::to_string(n)));
     Feed(40, Pet(100, 5, 0, "again"));
-    EXPECT_EQ(shop.m_petCount, CBuyWnd::kPets);
+    EXPECT_EQ(shop.m_petCount, 10) << "ten pets at most";
     EXPECT_EQ(shop.m_pets[0].index, 99);
     EXPECT_STREQ(shop.m_pets[0].name, "Pet100");
     EXPECT_EQ(shop.m_pets[1].highlight, 1);
@@ -232,7 +232,7 @@ TEST_F(ShopTest, ClosingAndTheSignShop) {
     EXPECT_EQ(shop.m_shopId, 0x1a2b);
     Feed(168, Payload().U8(2).U8(0).Str("Signs"));
     EXPECT_TRUE(shop.IsOpen());
-    EXPECT_EQ(shop.m_shopId, CBuyWnd::kSignShopId);
+    EXPECT_EQ(shop.m_shopId, -1);
     EXPECT_EQ(shop.m_shopKind, 0);
     EXPECT_STREQ(shop.m_shownName, "line 13");
     Feed(168, Payload().U8(3).Append(Goods(3, 10, 500, 0, "Sign")));
@@ -313,7 +313,7 @@ TEST_F(ShopTest, ClosingTheShopPutsCarriedGoodsBack) {
     CBuyWnd& shop = Shop();
     shop.OnLButtonDown(0, At(shop, 13 + 10, 74 + 10));
     CMouseCursor& cursor = *g_winGame->m_cursor;
-    ASSERT_EQ(cursor.m_mode, CBuyWnd::kCarryMode);
+    ASSERT_EQ(cursor.m_mode, 32);
     shop.Show(false);
     EXPECT_EQ(cursor.m_mode, 0);
     EXPECT_EQ(cursor.m_dragValue, 0);
@@ -333,7 +333,7 @@ TEST_F(ShopTest, PressesPickCellsAndTheRightButtonDropsThenCloses) {
     EXPECT_EQ(shop.m_goods[0][5].count, 1);
     EXPECT_EQ(shop.m_total, 60);
     CMouseCursor& cursor = *g_winGame->m_cursor;
-    EXPECT_EQ(cursor.m_mode, CBuyWnd::kCarryMode);
+    EXPECT_EQ(cursor.m_mode, 32);
     EXPECT_EQ(cursor.m_dragValue, 500);
     EXPECT_EQ(shop.m_dragIndex, 5);
     // An empty cell takes nothing.
@@ -574,7 +574,7 @@ TEST_F(ShopTradeTest, AdvancedAndSignShopsBuyWithoutAMoneyTest) {
     Feed(168, Payload().U8(2).U8(0).Str("Signs"));
     Feed(168, Payload().U8(3).Append(Goods(3, 700, 501, 0, "Signature charm")));
     CBuyWnd& shop = Shop();
-    ASSERT_EQ(shop.m_shopId, CBuyWnd::kSignShopId);
+    ASSERT_EQ(shop.m_shopId, -1);
     TakeSent();
     PickCell(2);
     PressCountBox();
