@@ -299,7 +299,6 @@ void CBuyWnd::DrawBack(WCanvas& canvas, CPicture& picture) {
 }
 
 void CBuyWnd::Draw(WCanvas& canvas) {
-    const bool adv = UsesAdvancedLayout();
     // The arrow over the two web-page buttons blinks while they are in their normal look.
     if (m_advanced && m_arrow.m_frames && m_arrow.m_frameCount > 0) {
         if (++m_arrowCounter >= 10 * m_arrow.m_frameCount) m_arrowCounter = 0;
@@ -320,10 +319,11 @@ void CBuyWnd::Draw(WCanvas& canvas) {
             b->Draw(canvas, m_x, m_y, kWindowButtonAlpha);
         }
     }
+    // The name: an advanced shop's in gold further right, on either of its layouts.
     if (CMainWindowText* text = MainWindowText()) {
-        const int x = adv ? 120 : 65;
+        const int x = m_advanced ? 120 : 65;
         text->DrawPlainText(m_x + CentredX(x, 108, m_shownName), m_y + 13, m_shownName,
-                            adv ? kAdvancedNameColour : kWhite);
+                            m_advanced ? kAdvancedNameColour : kWhite);
     }
     if (m_listMode == 2 && m_petTab)
         DrawPetsTab(canvas);
@@ -413,7 +413,8 @@ void CBuyWnd::DrawAdvancedGoods(WCanvas& canvas) {
             text->DrawText(m_x + 210, m_y + 282, m_unit, kWhite, 0, false);
         } else {
             if (picked) text->DrawText(m_x + 80, m_y + 232, picked->name, QualityColour(picked->quality), 0, false);
-            if (!(m_countBox && m_countBox->m_focused))
+            // The box in use here is the advanced one: a count under it would show through.
+            if (!(m_advCountBox && m_advCountBox->m_focused) && !(m_countBox && m_countBox->m_focused))
                 DrawCentredNumber(*text, m_x, m_y, 89, 253, 50, picked ? picked->count : 0, false);
             DrawCentredNumber(*text, m_x, m_y, 80, 273, 130, picked ? picked->price : 0, true);
             text->DrawText(m_x + 210, m_y + 274, m_unit, kWhite, 0, false);

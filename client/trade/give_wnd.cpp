@@ -82,6 +82,7 @@ int CGiveWnd::Reset(int) {
     m_targetName[0] = 0;
     m_hoveredSlot = 0;
     m_countSlot = -1;
+    m_moneyAtOpen = 0;
     return 0;
 }
 
@@ -100,6 +101,7 @@ void CGiveWnd::DropBoxFocus() {
 void CGiveWnd::Open(CCharacter* target) {
     m_moneyBox->ClearText();
     const int32_t money = item_links::HeroMoney();
+    m_moneyAtOpen = money;
     m_moneyBox->SetNumericMax(money);
     for (int slot = 0; slot < kPlaces; ++slot) {
         m_countBoxes[slot]->ClearText();
@@ -205,9 +207,15 @@ int CGiveWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     }
     const int slot = SlotAt(x, y);
     if (slot >= 0) return PutItem(slot);
-    // Anything else gives the money box the keyboard, and drags the window.
-    m_moneyBox->OnLButtonDown(wParam, MAKELPARAM(x, y));
-    FocusEditBox(m_moneyBox.get());
+    // Anything else gives the money box the keyboard, and drags the window. A box's maximum of 0
+    // stands for none, so without money the box takes no keyboard at all: it cannot take more
+    // than there is.
+    if (m_moneyAtOpen > 0) {
+        m_moneyBox->OnLButtonDown(wParam, MAKELPARAM(x, y));
+        FocusEditBox(m_moneyBox.get());
+    } else {
+        DropBoxFocus();
+    }
     BeginDrag();
     return 0;
 }

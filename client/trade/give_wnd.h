@@ -53,6 +53,8 @@ public:
     int32_t m_itemKinds[kPlaces] = {};
     std::unique_ptr<CEditBox> m_countBoxes[kPlaces];
     std::unique_ptr<CEditBox> m_moneyBox;
+    // The money carried when the window opened: the most the money box takes (none without any).
+    int32_t m_moneyAtOpen = 0;
     int32_t m_hoveredSlot = 0;   // 1..6 while the mouse is over a slot, else the last one
     int32_t m_countSlot = -1;    // the slot the count window fills
 

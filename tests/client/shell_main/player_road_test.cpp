@@ -2705,8 +2705,9 @@ TEST_F(PlayerRoad, TheMasterSystemWindowsShowTheServersListsAndSendThePlayersCho
 // again without pets); Ash is added and the new offer carries it; confirm sends "="; the X key,
 // the cancel button and Esc each send "-" (the server reopens twice and then ends the trade).
 // Then the give window for the NPC Elder: a Blade dropped on the third slot fills the first, and
-// Give sends it; then for Kira: 3 of the (now stacked) Blades and 50 money. PNGs of the windows in
-// the build folder (trade_*.png).
+// Give sends it; then for Kira: 3 of the (now stacked) Blades and 50 money; and once the money is
+// spent, the give window for Kira again takes no money typed. PNGs of the windows in the build
+// folder (trade_*.png).
 TEST_F(PlayerRoad, TheTradeAndGiveWindowsSendOffersLocksCancelsAndGifts) {
     auto shot = [](const char* name) {
         return "p15 shot " + std::string(TOVARIN_BUILD_DIR) + "/trade_" + name + ".png\n+100 key PRINTSCREEN\n";
@@ -2760,6 +2761,11 @@ TEST_F(PlayerRoad, TheTradeAndGiveWindowsSendOffersLocksCancelsAndGifts) {
             "+300 click left 80 316\n"                    // the money box
             "+300 text 50\n" + shot("give_player") +
             "+300 click left 106 337\n" + sent("give 42") +
+            // No money left: the box takes no "50", and Give sends none.
+            "+0 until " + log + " demo: answered give 42 (group 6)\n"
+            "p46 click left 80 316\n"
+            "+300 text 50\n"
+            "+300 click left 106 337\n" + sent("give 42 0#0") +
             "+500 quit\n";
     });
     const std::vector<std::string> lines = ReceivedLines(seen);
@@ -2777,6 +2783,7 @@ TEST_F(PlayerRoad, TheTradeAndGiveWindowsSendOffersLocksCancelsAndGifts) {
                          "exchange - 42",
                          "give 3039# 1a#1 0#0 0#0 0#0 0#0 0#0 $0",
                          "give 42 1a#3 0#0 0#0 0#0 0#0 0#0 $50",
+                         "give 42 0#0 0#0 0#0 0#0 0#0 0#0 $0",
                      }))
         << seen;
     // The program's own pictures: the count window, the locked offer, the offer with a pet, the

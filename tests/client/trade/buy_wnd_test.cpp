@@ -36,6 +36,10 @@
 #include "client/ui/mouse_cursor.h"
 #include "platform/win32/clock.h"
 #include "tests/client/trade/trade_records.h"
+#include "tests/client/ui_text/recorded_text.h"
+#include "client/ui/coloured_text.h"
+#include "client/ui/ui_services.h"
+#include "platform/engine/canvas.h"
 #include "tests/support/dispatch_world.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/temp_dir.h"
@@ -145,7 +149,7 @@ TEST_F(ShopTest, AnOrdinaryShopStoresGoodsPagesAndPets) {
     EXPECT_EQ(shop.m_page, 0);
     for (int n = 100; n <= 111; ++n) Feed(40, Pet(n, 1000 + n, n == 101, "Pet" + std::to_string(n)));
     Feed(40, Pet(100, 5, 0, "again"));
-    EXPECT_EQ(shop.m_petCount, CBuyWnd::kPets);
+    EXPECT_EQ(shop.m_petCount, 10) << "ten pets at most";
     EXPECT_EQ(shop.m_pets[0].index, 99);
     EXPECT_STREQ(shop.m_pets[0].name, "Pet100");
     EXPECT_EQ(shop.m_pets[1].highlight, 1);
@@ -228,7 +232,7 @@ TEST_F(ShopTest, ClosingAndTheSignShop) {
     EXPECT_EQ(shop.m_shopId, 0x1a2b);
     Feed(168, Payload().U8(2).U8(0).Str("Signs"));
     EXPECT_TRUE(shop.IsOpen());
-    EXPECT_EQ(shop.m_shopId, CBuyWnd::kSignShopId);
+    EXPECT_EQ(shop.m_shopId, -1);
     EXPECT_EQ(shop.m_shopKind, 0);
     EXPECT_STREQ(shop.m_shownName, "line 13");
     Feed(168, Payload().U8(3).Append(Goods(3, 10, 500, 0, "Sign")));
@@ -309,7 +313,7 @@ TEST_F(ShopTest, ClosingTheShopPutsCarriedGoodsBack) {
     CBuyWnd& shop = Shop();
     shop.OnLButtonDown(0, At(shop, 13 + 10, 74 + 10));
     CMouseCursor& cursor = *g_winGame->m_cursor;
-    ASSERT_EQ(cursor.m_mode, CBuyWnd::kCarryMode);
+    ASSERT_EQ(cursor.m_mode, 32);
     shop.Show(false);
     EXPECT_EQ(cursor.m_mode, 0);
     EXPECT_EQ(cursor.m_dragValue, 0);
@@ -329,7 +333,7 @@ TEST_F(ShopTest, PressesPickCellsAndTheRightButtonDropsThenCloses) {
     EXPECT_EQ(shop.m_goods[0][5].count, 1);
     EXPECT_EQ(shop.m_total, 60);
     CMouseCursor& cursor = *g_winGame->m_cursor;
-    EXPECT_EQ(cursor.m_mode, CBuyWnd::kCarryMode);
+    EXPECT_EQ(cursor.m_mode, 32);
     EXPECT_EQ(cursor.m_dragValue, 500);
     EXPECT_EQ(shop.m_dragIndex, 5);
     // An empty cell takes nothing.
@@ -354,6 +358,57 @@ TEST_F(ShopTest, PressesPickCellsAndTheRightButtonDropsThenCloses) {
     EXPECT_EQ(shop.m_total, 0);
     ASSERT_TRUE(g_winGame->m_noticePopup->m_shown);
     EXPECT_STREQ(g_winGame->m_noticePopup->m_text, "line 66");
+}
+
+// The shop's name over its top: white from x 65 in a shop that is not advanced, gold from x 120
+// in an advanced one whatever its list; centred by 7 pixels a character in 108. In an advanced
+// shop of non-zero kind a press in the count box in use takes the keyboard, and the count is
+// then not drawn under the box.
+TEST_F(ShopTest, TheNameOverTheShopAndTheCountUnderAFocusedBox) {
+    struct Case {
+        const char* what;
+        int record, kind;
+        const char* name;
+        int x, colour;
+    } cases[] = {
+        {"ordinary", 40, 0, "Grocer", 65, 0xFFFFFF},
+        {"kind 2", 40, 2, "Owner", 65, 0xFFFFFF},
+        {"advanced", 170, 0, "Mall", 120, 0xFFD700},
+        {"advanced of kind 2", 170, 2, "Owner", 120, 0xFFD700},
+    };
+    WCanvas canvas(800, 600);
+    RecordedText text;
+    CBuyWnd& shop = Shop();
+    auto drawn = [&](int y) {
+        std::vector<DrawOp> out;
+        for (const DrawOp& op : text.rec.ops)
+            if ((op.kind == DrawOp::Text || op.kind == DrawOp::Glyph) && op.y == shop.m_y + y) out.push_back(op);
+        return out;
+    };
+    for (const Case& c : cases) {
+        OpenShop(c.record, Header(c.kind, 7, c.kind ? "Stall" : c.name, c.kind ? c.name : ""));
+        text.rec.ops.clear();
+        SetMainWindowText(&text);
+        shop.Draw(canvas);
+        SetMainWindowText(nullptr);
+        const std::vector<DrawOp> ops = drawn(13);
+        ASSERT_EQ(ops.size(), 1u) << c.what;
+        EXPECT_EQ(ops[0].text, c.name) << c.what;
+        EXPECT_EQ(ops[0].x, shop.m_x + c.x + (108 - 7 * int(std::strlen(c.name))) / 2) << c.what;
+        EXPECT_EQ(ops[0].pixel, Rgb888ToRgb565(c.colour)) << c.what;
+    }
+    // The last shop: advanced, kind 2, on its goods tab. A pick, then a press in the count box.
+    Feed(170, Goods(1, 10, 500, 0, "Rope"));
+    shop.OnLButtonDown(0, At(shop, 20, 80));
+    ASSERT_EQ(shop.m_selected, 0);
+    shop.OnLButtonDown(0, At(shop, shop.m_advCountBox->m_x + 10, shop.m_advCountBox->m_y + 5));
+    ASSERT_TRUE(shop.m_advCountBox->m_focused);
+    text.rec.ops.clear();
+    SetMainWindowText(&text);
+    shop.Draw(canvas);
+    SetMainWindowText(nullptr);
+    for (const DrawOp& op : drawn(253)) ADD_FAILURE() << "drawn under the focused box at x " << op.x << ": " << char(op.code) << op.text;
+    ClearInputFocus();
 }
 
 // The visible buttons of each variant, and the tabs that switch them.
@@ -519,7 +574,7 @@ TEST_F(ShopTradeTest, AdvancedAndSignShopsBuyWithoutAMoneyTest) {
     Feed(168, Payload().U8(2).U8(0).Str("Signs"));
     Feed(168, Payload().U8(3).Append(Goods(3, 700, 501, 0, "Signature charm")));
     CBuyWnd& shop = Shop();
-    ASSERT_EQ(shop.m_shopId, CBuyWnd::kSignShopId);
+    ASSERT_EQ(shop.m_shopId, -1);
     TakeSent();
     PickCell(2);
     PressCountBox();

@@ -502,6 +502,22 @@ TEST_F(GiveTest, APlayerGetsPartOfAStackAndMoney) {
     EXPECT_FALSE(w.IsOpen());
 }
 
+// The money box takes no more than the money carried when the window opened: with none at all
+// it takes no typing, and Give sends no money.
+TEST_F(GiveTest, WithoutMoneyTheMoneyBoxTakesNone) {
+    g_hero->m_money = 0;
+    Give(1, 1, kPartner, "Kira");
+    CGiveWnd& w = *W();
+    w.OnLButtonDown(0, At(w, 60, 120));
+    // The main window hands typed characters to the field with the keyboard.
+    for (char c : std::string("50"))
+        if (g_focusedInput == w.m_moneyBox.get()) w.m_moneyBox->OnChar(c, 0);
+    EXPECT_STREQ(w.m_moneyBox->m_text, "");
+    TakeSent();
+    Press(w.m_give);
+    EXPECT_EQ(TakeSent(), Lines{"give 42 0#0 0#0 0#0 0#0 0#0 0#0 $0\r\n"});
+}
+
 // Only sub-type 1 opens the window.
 TEST_F(GiveTest, OtherSubTypesChangeNothing) {
     Give(2, 1, kPartner, "Kira");
