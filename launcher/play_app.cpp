@@ -41,6 +41,7 @@ void CPlayApp::AfterCreate() {
     // launcher's refusal) opens after it, so that it shows in front.
     Present();
     if (CSkinMsgBox* box = m_dlg->OpenBox()) m_dlg->SetBoxWindowed(OpenBoxWindow(*box));
+    m_dlg->PayOwedBeep();
 }
 
 void CPlayApp::Shape(WWindow& window, const std::vector<RegionRect>& region) {
@@ -94,6 +95,11 @@ int CPlayApp::Run(const std::vector<std::string>& args) {
     };
     m_dlg->boxOpenedHook = [this](CSkinMsgBox& box) { return OpenBoxWindow(box); };
     m_dlg->boxClosedHook = [this] { CloseBoxWindow(); };
+    m_dlg->beepHook = [this] {
+        if (!m_window.IsCreated()) return false;
+        m_window.Beep();
+        return true;
+    };
     m_dlg->moveBoxHook = [this](int dx, int dy) {
         int x = 0, y = 0;
         m_boxWindow.GetPosition(&x, &y);

@@ -141,6 +141,8 @@ bool WWindow::SetShape(const std::vector<WShapeRect>& rects) {
     return m_window && ShapeSystemWindow(m_window, rects);
 }
 
+bool WWindow::Beep() { return m_window && RingSystemBell(m_window); }
+
 bool WWindow::EnsureRenderer() {
     if (m_texture) return true;
     if (!m_window) return false;

@@ -41,6 +41,9 @@ public:
     // Keeps the window above `owner` as its modal dialog (where the window system knows it).
     void SetOwner(WWindow* owner);
     void Raise();
+    // Sounds the display's bell (the simple beep that comes with a message box). False where the
+    // display has none (no window, SDL's dummy driver).
+    bool Beep();
     // Shows the window now, with what it last presented (black before its first frame); a
     // window otherwise shows at its first presented frame.
     void Show();

@@ -1,12 +1,14 @@
 // The launcher `play` as a player sees it on an X display (Xvfb of the test's own, no window
 // manager): its window has the shape of back.bmp and its message box the shape of MB.bmp (read
 // back through the X SHAPE extension, and seen on a picture of the screen over a coloured root
-// window), the box closes with a click on its OK, the Quit button ends the launcher. Without a
+// window), the box rings the display's bell as it opens, the box closes with a click on its OK,
+// the Quit button ends the launcher. Without a
 // display that can shape windows the launcher says so once in its log.
 //
 // And the launcher that cannot be seen or is asked to end (LauncherEndRoad): where no display can
 // be opened it says so and ends at once; SIGTERM, SIGINT and SIGHUP end it while its message box
 // stands open.
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
@@ -222,10 +224,35 @@ protected:
         return RegionMask(RegionFromBitmap(dib), width, height);
     }
 
+    // The bells the X server rang since the last look, once bell events were asked for
+    // (WatchBells); waits up to `ms` for the first.
+    static int Bells(Display* display, int xkbEvent, int ms) {
+        int bells = 0;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        do {
+            while (XPending(display)) {
+                XEvent event;
+                XNextEvent(display, &event);
+                if (event.type == xkbEvent && reinterpret_cast<XkbEvent&>(event).any.xkb_type == XkbBellNotify) ++bells;
+            }
+            if (bells) break;
+            std::this_thread::sleep_for(20ms);
+        } while (std::chrono::steady_clock::now() < end);
+        return bells;
+    }
+    // Asks the X server for an event at every bell; the event type of those events.
+    static int WatchBells(Display* display) {
+        int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+        if (!XkbQueryExtension(display, &opcode, &event, &error, &major, &minor)) return -1;
+        XkbSelectEvents(display, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
+        XSync(display, False);
+        return event;
+    }
+
     // A picture of the whole screen.
     std::unique_ptr<WBitmap> Screen(const std::string& display) {
         const std::string picture = m_dir / "screen.png";
-        std::system(("DISPLAY=" + display + " import -window root " + picture + " >/dev/null 2>&1").c_str());
+        std::system(("DISPLAY=" + display + " import -silent -window root " + picture + " >/dev/null 2>&1").c_str());
         std::ifstream in(picture, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         auto screen = std::make_unique<WBitmap>();
@@ -299,8 +326,13 @@ TEST_F(LauncherShapeRoad, WindowAndMessageBoxTakeTheirSkinsShapes) {
     EXPECT_EQ(screen->GetPixel(main.x + 200, main.y + 100), rootGreen);
     EXPECT_NE(screen->GetPixel(main.x + 200, main.y + 572), rootGreen);
 
+    // A launcher without a box rings no bell.
+    const int bellEvent = WatchBells(x.display);
+    ASSERT_GE(bellEvent, 0) << "the X server has no keyboard extension to tell of bells";
+    EXPECT_EQ(Bells(x.display, bellEvent, 200), 0);
+
     // A second launcher refuses in a message box: a window of its own, shaped by MB.bmp, where
-    // the box opens on the screen.
+    // the box opens on the screen, with the display's bell.
     const int second = StartPlay(x.name);
     ASSERT_GT(second, 0);
     WindowPlace box = WaitWindow(x.name, second, "Notice");
@@ -309,6 +341,8 @@ TEST_F(LauncherShapeRoad, WindowAndMessageBoxTakeTheirSkinsShapes) {
     EXPECT_EQ(box.height, 200);
     EXPECT_EQ(box.x, 351);
     EXPECT_EQ(box.y, 288);
+    EXPECT_EQ(Bells(x.display, bellEvent, 60000), 1) << "the box opened without the bell";
+    EXPECT_EQ(Bells(x.display, bellEvent, 300), 0);  // one box, one bell
     shape = WaitShape(x, second, "Notice", &box, ExpectedShape("MB.bmp", 326, 200));
     ASSERT_TRUE(shape == ExpectedShape("MB.bmp", 326, 200));
     EXPECT_FALSE(inside(shape, box, 0, 0));
