@@ -230,6 +230,18 @@ void WWindow::Minimize() {
 
 void WWindow::ShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
+bool WWindow::GetScreenCursorPos(int* x, int* y) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    // The dummy and offscreen drivers have no screen: what they answer is no pointer's place.
+    if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) return false;
+    int px = 0, py = 0;
+    SDL_GetGlobalMouseState(&px, &py);
+    if (x) *x = px;
+    if (y) *y = py;
+    return true;
+}
+
 void WWindow::GetCursorPos(int* x, int* y) const {
     if (x) *x = m_mouseX;
     if (y) *y = m_mouseY;

@@ -71,6 +71,10 @@ public:
     void ShowCursor(bool show);
     // The mouse position in game-area pixels (the last one the window saw).
     void GetCursorPos(int* x, int* y) const;
+    // Where the pointer stands on the screen now (asked of the window system, not taken from an
+    // event, whose position is that of the window when the event was made). False when the
+    // window system does not tell.
+    static bool GetScreenCursorPos(int* x, int* y);
 
     // Presents `width` x `height` pixels of the canvas, from its origin plus (sx, sy), at the
     // area's (dx, dy).

@@ -363,6 +363,24 @@ TEST_F(LauncherShapeRoad, WindowAndMessageBoxTakeTheirSkinsShapes) {
     // Only the first launcher asked for the version page: the second never checks for patches.
     EXPECT_EQ(m_server.Count("/1/0.html"), 1);
 
+    // Pressed outside its buttons and swept in one quick move (the moves come faster than the
+    // window follows them), the window goes as far as the pointer went, and no farther.
+    {
+        const int px = main.x + 3 + 300, py = main.y + 3 + 60;
+        std::string sweep = xdo + "mousemove " + std::to_string(px) + " " + std::to_string(py) + " mousedown 1";
+        for (int i = 0; i < 8; ++i) sweep += " mousemove_relative -- 5 3";
+        std::system((sweep + " mouseup 1 >/dev/null 2>&1").c_str());
+        WindowPlace moved;
+        for (int t = 0; t < 60000; t += 50) {
+            moved = WaitWindow(x.name, first, "Vesk Auto-patching");
+            if (moved.x == main.x + 40 && moved.y == main.y + 24) break;
+            std::this_thread::sleep_for(50ms);
+        }
+        EXPECT_EQ(moved.x, main.x + 40);
+        EXPECT_EQ(moved.y, main.y + 24);
+        main = moved;
+    }
+
     // The first launcher's Quit button, as it stands in its window (the dialog's client area is
     // 3 pixels inside the window), ends it.
     std::system((xdo + "mousemove " + std::to_string(main.x + 3 + 407 + 40) + " " + std::to_string(main.y + 3 + 517 + 20) +
