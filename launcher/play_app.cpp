@@ -35,6 +35,8 @@ bool CPlayApp::CreateMainWindow() {
 }
 
 void CPlayApp::AfterCreate() {
+    // The window carries the program's icon, big and small alike.
+    if (const CDib* icon = ResourceBitmap(kProgramIcon)) m_window.SetIcon(icon->Row(0), icon->Width(), icon->Height());
     m_dlg->OnInitDialog();
     Shape(m_window, m_dlg->m_region);
     // The window shows with its first frame; a box asked for before it existed (a second

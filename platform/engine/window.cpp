@@ -217,6 +217,15 @@ void WWindow::Move(int x, int y, int width, int height) {
     SDL_SetWindowPosition(Win(m_window), x, y);
 }
 
+void WWindow::SetIcon(const uint16_t* pixels, int width, int height) {
+    if (!m_window || !pixels || width <= 0 || height <= 0) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint16_t*>(pixels), width, height, 16,
+                                                           width * 2, SDL_PIXELFORMAT_RGB565);
+    if (!icon) return;
+    SDL_SetWindowIcon(Win(m_window), icon);
+    SDL_FreeSurface(icon);
+}
+
 void WWindow::GetPosition(int* x, int* y) const {
     int px = 0, py = 0;
     if (m_window) SDL_GetWindowPosition(Win(m_window), &px, &py);

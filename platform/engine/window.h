@@ -63,6 +63,9 @@ public:
     static WWindow* FromHandle(void* handle) { return static_cast<WWindow*>(handle); }
 
     void SetTitle(const char* gbkTitle);
+    // Gives the window the icon the window system shows for it (its task bar button, the
+    // window list): width x height RGB565 pixels, row by row.
+    void SetIcon(const uint16_t* pixels, int width, int height);
     const std::string& GetTitleUtf8() const { return m_titleUtf8; }
     void Move(int x, int y, int width, int height);
     void GetPosition(int* x, int* y) const;

@@ -224,6 +224,24 @@ protected:
         return RegionMask(RegionFromBitmap(dib), width, height);
     }
 
+    // The icon the window carries for the window system (_NET_WM_ICON): width, height, then the
+    // pixels as 0xAARRGGBB; empty when it carries none.
+    static std::vector<unsigned long> IconOf(Display* display, const WindowPlace& window) {
+        std::vector<unsigned long> icon;
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, rest = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, Window(window.id), XInternAtom(display, "_NET_WM_ICON", False), 0, 1 << 16,
+                               False, AnyPropertyType, &type, &format, &count, &rest, &data) == Success &&
+            data && format == 32) {
+            const auto* values = reinterpret_cast<const unsigned long*>(data);  // Xlib hands 32-bit items as longs
+            icon.assign(values, values + count);
+        }
+        if (data) XFree(data);
+        return icon;
+    }
+
     // The bells the X server rang since the last look, once bell events were asked for
     // (WatchBells); waits up to `ms` for the first.
     static int Bells(Display* display, int xkbEvent, int ms) {
@@ -314,6 +332,19 @@ TEST_F(LauncherShapeRoad, WindowAndMessageBoxTakeTheirSkinsShapes) {
     EXPECT_TRUE(inside(shape, main, 200, 572));   // ... whose run reaches the bottom row
     EXPECT_FALSE(inside(shape, main, 700, 300));  // past the bitmap
     EXPECT_TRUE(inside(shape, main, 325, 289));
+
+    // The window carries the program's icon for the window system: 32 x 32, a gold frame
+    // around the skin's blue.
+    const std::vector<unsigned long> icon = IconOf(x.display, main);
+    ASSERT_EQ(icon.size(), 2u + 32u * 32u) << "the window carries no icon of 32 x 32";
+    EXPECT_EQ(icon[0], 32u);
+    EXPECT_EQ(icon[1], 32u);
+    auto near = [](unsigned long argb, int r, int g, int b) {
+        return std::abs(int((argb >> 16) & 0xFF) - r) < 12 && std::abs(int((argb >> 8) & 0xFF) - g) < 12 &&
+               std::abs(int(argb & 0xFF) - b) < 12;
+    };
+    EXPECT_TRUE(near(icon[2], 220, 160, 40)) << std::hex << icon[2];               // its corner
+    EXPECT_TRUE(near(icon[2 + 4 * 32 + 4], 0, 50, 100)) << std::hex << icon[2 + 4 * 32 + 4];
 
     // On the screen the corners show the root window; the skin shows inside, once drawn.
     const WPixel rootGreen = RgbTo565(0x00FF00);
