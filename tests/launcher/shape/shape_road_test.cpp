@@ -243,11 +243,12 @@ protected:
     }
 
     // The bells the X server rang since the last look, once bell events were asked for
-    // (WatchBells); waits up to `ms` for the first.
+    // (WatchBells); waits up to `ms` for the first (0: only those already rung).
     static int Bells(Display* display, int xkbEvent, int ms) {
         int bells = 0;
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         do {
+            XSync(display, False);  // every event the server made so far is here
             while (XPending(display)) {
                 XEvent event;
                 XNextEvent(display, &event);
@@ -360,7 +361,7 @@ TEST_F(LauncherShapeRoad, WindowAndMessageBoxTakeTheirSkinsShapes) {
     // A launcher without a box rings no bell.
     const int bellEvent = WatchBells(x.display);
     ASSERT_GE(bellEvent, 0) << "the X server has no keyboard extension to tell of bells";
-    EXPECT_EQ(Bells(x.display, bellEvent, 200), 0);
+    EXPECT_EQ(Bells(x.display, bellEvent, 0), 0);
 
     // A second launcher refuses in a message box: a window of its own, shaped by MB.bmp, where
     // the box opens on the screen, with the display's bell.
@@ -373,7 +374,6 @@ TEST_F(LauncherShapeRoad, WindowAndMessageBoxTakeTheirSkinsShapes) {
     EXPECT_EQ(box.x, 351);
     EXPECT_EQ(box.y, 288);
     EXPECT_EQ(Bells(x.display, bellEvent, 60000), 1) << "the box opened without the bell";
-    EXPECT_EQ(Bells(x.display, bellEvent, 300), 0);  // one box, one bell
     shape = WaitShape(x, second, "Notice", &box, ExpectedShape("MB.bmp", 326, 200));
     ASSERT_TRUE(shape == ExpectedShape("MB.bmp", 326, 200));
     EXPECT_FALSE(inside(shape, box, 0, 0));
@@ -391,6 +391,7 @@ TEST_F(LauncherShapeRoad, WindowAndMessageBoxTakeTheirSkinsShapes) {
     int code = -100;
     EXPECT_EQ(WaitProcess(second, 120000, &code), WaitResult::Exited);
     EXPECT_EQ(code, 0);
+    EXPECT_EQ(Bells(x.display, bellEvent, 0), 0);  // one box, one bell
     // Only the first launcher asked for the version page: the second never checks for patches.
     EXPECT_EQ(m_server.Count("/1/0.html"), 1);
 
