@@ -142,7 +142,7 @@ namespace {
 struct ArtSpec {
     int id;
     int width, height;
-    int state;  // 0 normal, 1 hover, 2 pressed, 3 disabled, 4 progress cell, 5 thumb
+    int state;  // 0 normal, 1 hover, 2 pressed, 3 disabled, 4 progress cell, 5 thumb, 6 icon
     const char* label;
 };
 
@@ -155,12 +155,14 @@ const ArtSpec kArt[] = {
     {153, 80, 41, 0, "Start"},  {157, 80, 41, 1, "Start"},    {158, 80, 41, 2, "Start"},    {159, 80, 41, 3, "Start"},
     {288, 63, 20, 0, "OK"},     {289, 63, 20, 1, "OK"},       {290, 63, 20, 2, "OK"},       {291, 63, 20, 3, "OK"},
     {192, 11, 12, 4, nullptr},  {193, 11, 12, 4, nullptr},    {194, 11, 12, 4, nullptr},    {264, 16, 30, 5, nullptr},
+    {kProgramIcon, 32, 32, 6, "T"},
 };
 
 std::unique_ptr<CDib> MakeArt(const ArtSpec& spec) {
     auto dib = std::make_unique<CDib>(spec.width, spec.height);
     static const WPixel565 faces[] = {Rgb565(70, 110, 170), Rgb565(100, 150, 215), Rgb565(40, 70, 120),
-                                      Rgb565(128, 128, 128), Rgb565(60, 190, 80), Rgb565(150, 150, 150)};
+                                      Rgb565(128, 128, 128), Rgb565(60, 190, 80), Rgb565(150, 150, 150),
+                                      Rgb565(0, 50, 100)};
     dib->Fill(0, 0, spec.width, spec.height, faces[spec.state]);
     if (spec.state <= 3) {
         dib->Frame(0, 0, spec.width, spec.height, Rgb565(230, 230, 230));
@@ -172,6 +174,14 @@ std::unique_ptr<CDib> MakeArt(const ArtSpec& spec) {
         }
     } else if (spec.state == 4) {
         dib->Frame(0, 0, spec.width, spec.height, Rgb565(30, 110, 40));
+    } else if (spec.state == 6) {
+        // The program's icon: the skin's gold on its blue.
+        const WPixel565 gold = Rgb565(220, 160, 40);
+        dib->Frame(0, 0, spec.width, spec.height, gold);
+        dib->Frame(1, 1, spec.width - 2, spec.height - 2, gold);
+        WFont& font = LauncherFont();
+        dib->DrawText(font, spec.label, (spec.width - TextWidth(font, spec.label)) / 2,
+                      (spec.height - font.GetHeight()) / 2, gold);
     }
     return dib;
 }

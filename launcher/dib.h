@@ -63,6 +63,8 @@ WFont& LauncherFont();
 // A bitmap of the program's own resources by number; null when it has none. Files
 // "<program folder>/play-res/<id>.bmp" take precedence over the built-in plain art.
 const CDib* ResourceBitmap(int id);
+// The program's icon among its bitmaps.
+constexpr int kProgramIcon = 128;
 
 struct RegionRect {
     int left, top, right, bottom;  // right and bottom exclusive

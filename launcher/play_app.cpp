@@ -35,12 +35,15 @@ bool CPlayApp::CreateMainWindow() {
 }
 
 void CPlayApp::AfterCreate() {
+    // The window carries the program's icon, big and small alike.
+    if (const CDib* icon = ResourceBitmap(kProgramIcon)) m_window.SetIcon(icon->Row(0), icon->Width(), icon->Height());
     m_dlg->OnInitDialog();
     Shape(m_window, m_dlg->m_region);
     // The window shows with its first frame; a box asked for before it existed (a second
     // launcher's refusal) opens after it, so that it shows in front.
     Present();
     if (CSkinMsgBox* box = m_dlg->OpenBox()) m_dlg->SetBoxWindowed(OpenBoxWindow(*box));
+    m_dlg->PayOwedBeep();
 }
 
 void CPlayApp::Shape(WWindow& window, const std::vector<RegionRect>& region) {
@@ -87,18 +90,15 @@ int CPlayApp::Run(const std::vector<std::string>& args) {
     m_dlg->quitHook = [this] { PostQuitMessage(0); };
     m_dlg->titleHook = [this](const char* title) { m_window.SetTitle(title); };
     m_dlg->standardBoxHook = [](const std::string& text) { ShowCrashMessage("play", text.c_str()); };
-    m_dlg->moveWindowHook = [this](int dx, int dy) {
-        int x = 0, y = 0;
-        m_window.GetPosition(&x, &y);
-        m_window.Move(x + dx, y + dy, m_window.AreaWidth(), m_window.AreaHeight());
-    };
+    m_dlg->moveWindowHook = [this](int dx, int dy) { FollowPointer(m_window, dx, dy); };
     m_dlg->boxOpenedHook = [this](CSkinMsgBox& box) { return OpenBoxWindow(box); };
     m_dlg->boxClosedHook = [this] { CloseBoxWindow(); };
-    m_dlg->moveBoxHook = [this](int dx, int dy) {
-        int x = 0, y = 0;
-        m_boxWindow.GetPosition(&x, &y);
-        m_boxWindow.Move(x + dx, y + dy, m_boxWindow.AreaWidth(), m_boxWindow.AreaHeight());
+    m_dlg->beepHook = [this] {
+        if (!m_window.IsCreated()) return false;
+        m_window.Beep();
+        return true;
     };
+    m_dlg->moveBoxHook = [this](int dx, int dy) { FollowPointer(m_boxWindow, dx, dy); };
     m_canvas.Create(WWindow::kAreaWidth, WWindow::kAreaHeight);
     return Excute();
 }
@@ -148,9 +148,28 @@ int CPlayApp::OnMouseMove(WPARAM, LPARAM l) {
     return 1;
 }
 int CPlayApp::OnLButtonDown(WPARAM, LPARAM l) {
+    NotePress(FromBox() ? m_boxWindow : m_window, PointX(l), PointY(l));
     if (FromBox()) m_dlg->OnBoxLButtonDown(PointX(l), PointY(l));
     else m_dlg->OnLButtonDown(PointX(l) - kDialogFrame, PointY(l) - kDialogFrame);
     return 1;
+}
+
+void CPlayApp::NotePress(WWindow& window, int x, int y) {
+    window.GetPosition(&m_pressWindowX, &m_pressWindowY);
+    m_pressPointerX = m_pressWindowX + x;
+    m_pressPointerY = m_pressWindowY + y;
+    m_pressKnown = WWindow::GetScreenCursorPos(nullptr, nullptr);
+}
+
+void CPlayApp::FollowPointer(WWindow& window, int dx, int dy) {
+    int x = 0, y = 0;
+    if (m_pressKnown && WWindow::GetScreenCursorPos(&x, &y)) {
+        window.Move(m_pressWindowX + x - m_pressPointerX, m_pressWindowY + y - m_pressPointerY, window.AreaWidth(),
+                    window.AreaHeight());
+        return;
+    }
+    window.GetPosition(&x, &y);
+    window.Move(x + dx, y + dy, window.AreaWidth(), window.AreaHeight());
 }
 int CPlayApp::OnLButtonUp(WPARAM, LPARAM l) {
     if (FromBox()) m_dlg->OnBoxLButtonUp(PointX(l), PointY(l));

@@ -52,6 +52,14 @@ private:
     void CloseBoxWindow();
     void PresentBox(bool force);
     bool FromBox() { return m_boxWindow.IsCreated() && MessageWindow() == &m_boxWindow; }
+    // A press at (x, y) of `window` that may start a drag: where the window and the pointer
+    // stood (the window stands still until the drag moves it, so the press's own place holds).
+    void NotePress(WWindow& window, int x, int y);
+    // Moves the dragged window by the pointer's way since the press, as the window system tells
+    // it now: a burst of moves handled in one turn carries positions taken before the window
+    // followed the first of them, and summing those would run the window ahead of the pointer.
+    // Where the window system does not tell, by the event's offset (dx, dy).
+    void FollowPointer(WWindow& window, int dx, int dy);
 
     std::unique_ptr<CPlayDlg> m_dlg;
     WCanvas m_canvas;
@@ -59,6 +67,8 @@ private:
     CDib m_boxFrame;
     WCanvas m_boxCanvas;
     bool m_shapeRefusedLogged = false;
+    bool m_pressKnown = false;
+    int m_pressWindowX = 0, m_pressWindowY = 0, m_pressPointerX = 0, m_pressPointerY = 0;
 };
 
 // The dialog's frame: its client area stands this far inside the window, whose shape (and the

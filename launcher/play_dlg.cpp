@@ -428,7 +428,13 @@ void CPlayDlg::OpenNextMessage() {
     m_boxY = kMsgBoxY;
     m_box->OnInitDialog(LauncherFolder());
     m_boxWindowed = boxOpenedHook && boxOpenedHook(*m_box);
+    // Every box opens with the system's simple beep.
+    m_beepOwed = !beepHook || !beepHook();
     Invalidate();
+}
+
+void CPlayDlg::PayOwedBeep() {
+    if (m_beepOwed && beepHook && beepHook()) m_beepOwed = false;
 }
 
 void CPlayDlg::CloseMessage() {

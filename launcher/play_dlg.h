@@ -125,6 +125,11 @@ public:
     std::function<bool(CSkinMsgBox& box)> boxOpenedHook;
     std::function<void()> boxClosedHook;
     std::function<void(int dx, int dy)> moveBoxHook;  // drags the box's own window
+    // The simple beep that comes with every box as it opens; false while the host has no window
+    // to beep with yet: a box opened before (a second launcher's refusal) beeps once it has
+    // (PayOwedBeep).
+    std::function<bool()> beepHook;
+    void PayOwedBeep();
     std::atomic<int> quitRequests{0};
     std::vector<std::string> launcherArgs;  // the launcher's own arguments (after its name)
 
@@ -182,6 +187,7 @@ private:
     std::deque<Request> m_messages;  // boxes waiting to be shown; the front one is open
     std::unique_ptr<CSkinMsgBox> m_box;
     bool m_boxWindowed = false;
+    bool m_beepOwed = false;
     bool m_quitAfterMessages = false;
     bool m_dragging = false;
     int m_boxX = 180, m_boxY = 214;

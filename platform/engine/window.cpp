@@ -141,6 +141,8 @@ bool WWindow::SetShape(const std::vector<WShapeRect>& rects) {
     return m_window && ShapeSystemWindow(m_window, rects);
 }
 
+bool WWindow::Beep() { return m_window && RingSystemBell(m_window); }
+
 bool WWindow::EnsureRenderer() {
     if (m_texture) return true;
     if (!m_window) return false;
@@ -215,6 +217,15 @@ void WWindow::Move(int x, int y, int width, int height) {
     SDL_SetWindowPosition(Win(m_window), x, y);
 }
 
+void WWindow::SetIcon(const uint16_t* pixels, int width, int height) {
+    if (!m_window || !pixels || width <= 0 || height <= 0) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint16_t*>(pixels), width, height, 16,
+                                                           width * 2, SDL_PIXELFORMAT_RGB565);
+    if (!icon) return;
+    SDL_SetWindowIcon(Win(m_window), icon);
+    SDL_FreeSurface(icon);
+}
+
 void WWindow::GetPosition(int* x, int* y) const {
     int px = 0, py = 0;
     if (m_window) SDL_GetWindowPosition(Win(m_window), &px, &py);
@@ -227,6 +238,18 @@ void WWindow::Minimize() {
 }
 
 void WWindow::ShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+bool WWindow::GetScreenCursorPos(int* x, int* y) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    // The dummy and offscreen drivers have no screen: what they answer is no pointer's place.
+    if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) return false;
+    int px = 0, py = 0;
+    SDL_GetGlobalMouseState(&px, &py);
+    if (x) *x = px;
+    if (y) *y = py;
+    return true;
+}
 
 void WWindow::GetCursorPos(int* x, int* y) const {
     if (x) *x = m_mouseX;

@@ -41,6 +41,9 @@ public:
     // Keeps the window above `owner` as its modal dialog (where the window system knows it).
     void SetOwner(WWindow* owner);
     void Raise();
+    // Sounds the display's bell (the simple beep that comes with a message box). False where the
+    // display has none (no window, SDL's dummy driver).
+    bool Beep();
     // Shows the window now, with what it last presented (black before its first frame); a
     // window otherwise shows at its first presented frame.
     void Show();
@@ -60,6 +63,9 @@ public:
     static WWindow* FromHandle(void* handle) { return static_cast<WWindow*>(handle); }
 
     void SetTitle(const char* gbkTitle);
+    // Gives the window the icon the window system shows for it (its task bar button, the
+    // window list): width x height RGB565 pixels, row by row.
+    void SetIcon(const uint16_t* pixels, int width, int height);
     const std::string& GetTitleUtf8() const { return m_titleUtf8; }
     void Move(int x, int y, int width, int height);
     void GetPosition(int* x, int* y) const;
@@ -68,6 +74,10 @@ public:
     void ShowCursor(bool show);
     // The mouse position in game-area pixels (the last one the window saw).
     void GetCursorPos(int* x, int* y) const;
+    // Where the pointer stands on the screen now (asked of the window system, not taken from an
+    // event, whose position is that of the window when the event was made). False when the
+    // window system does not tell.
+    static bool GetScreenCursorPos(int* x, int* y);
 
     // Presents `width` x `height` pixels of the canvas, from its origin plus (sx, sy), at the
     // area's (dx, dy).

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 
-#if defined(TOVARIN_X11_SHAPE) && defined(SDL_VIDEO_DRIVER_X11)
+#if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
+#endif
+#if defined(TOVARIN_X11_SHAPE) && defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/extensions/shape.h>
 #endif
 
@@ -42,6 +44,23 @@ bool ShapeSystemWindow(void* sdlWindow, const std::vector<WShapeRect>& rects) {
 #else
     (void)sdlWindow;
     (void)rects;
+    return false;
+#endif
+}
+
+bool RingSystemBell(void* sdlWindow) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!sdlWindow || !SDL_GetWindowWMInfo(static_cast<SDL_Window*>(sdlWindow), &info) ||
+        info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
+        return false;
+    // The display's own bell at its base volume, as the user has set it.
+    XBell(info.info.x11.display, 0);
+    XFlush(info.info.x11.display);
+    return true;
+#else
+    (void)sdlWindow;
     return false;
 #endif
 }

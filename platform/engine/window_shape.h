@@ -1,5 +1,5 @@
 #pragma once
-// The window system's own shape call, kept apart from the window code: its headers define names
+// The window system's own shape and bell calls, kept apart from the window code: its headers define names
 // (None, Window, Status ...) that clash with everything else.
 #include <vector>
 
@@ -8,3 +8,7 @@
 // Sets the bounding shape of an SDL window (`sdlWindow`) to the union of the rectangles, or back
 // to its plain rectangle for an empty list. False where the window system cannot shape it.
 bool ShapeSystemWindow(void* sdlWindow, const std::vector<WShapeRect>& rects);
+
+// Rings the bell of the display that shows the SDL window (`sdlWindow`). False where there is
+// none to ring (no window, not an X display).
+bool RingSystemBell(void* sdlWindow);

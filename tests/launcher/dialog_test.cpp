@@ -187,6 +187,9 @@ TEST_F(DialogTest, MessagesAreCutAndNullIsRefused) {
 TEST_F(DialogTest, SkinnedBoxBlocksTheWorkerUntilClosedAndDelaysQuit) {
     MakeDialog();
     answerBoxes = false;
+    // Each box opens with the simple beep.
+    int beeps = 0;
+    dlg->beepHook = [&] { return ++beeps, true; };
     std::atomic<bool> returned{false};
     WorkerHandle worker = dlg->State().Start([&](const LauncherState& state) {
         state->ShowMessage("From a worker", true);
@@ -197,12 +200,14 @@ TEST_F(DialogTest, SkinnedBoxBlocksTheWorkerUntilClosedAndDelaysQuit) {
     ASSERT_TRUE(PumpUntil([&] { return std::string(dlg->m_msgText) == "From a worker"; }));
     PumpUntil([] { return false; }, 100);
     EXPECT_FALSE(returned);
+    EXPECT_EQ(beeps, 1);
     dlg->OnKeyDown(VK_RETURN);  // closes the box
     ASSERT_TRUE(PumpUntil([&] { return quits.load() == 1; }));
     EXPECT_TRUE(returned);
 
     // On the UI thread the box opens and a quit waits for it.
     dlg->ShowMessage("Executive Programme not found");
+    EXPECT_EQ(beeps, 2);
     dlg->RequestQuit();
     EXPECT_EQ(quits, 1);
     dlg->OnLButtonDown(kMsgBoxX + 180, kMsgBoxY + 180);
@@ -312,7 +317,13 @@ TEST_F(DialogTest, SecondLauncherRefusesAndLeavesTheLogAlone) {
 
     CPlayDlg second;
     second.quitHook = [] {};
+    // Its box opened before there was a window to beep with: it beeps once there is.
+    int beeps = 0;
+    second.beepHook = [&] { return ++beeps, true; };
     second.OnInitDialog();
+    second.PayOwedBeep();
+    second.PayOwedBeep();
+    EXPECT_EQ(beeps, 1);
     for (int i = 0; i < 20; ++i) {
         second.Tick();
         second.OnPaint();

@@ -1,12 +1,14 @@
 // The launcher `play` as a player sees it on an X display (Xvfb of the test's own, no window
 // manager): its window has the shape of back.bmp and its message box the shape of MB.bmp (read
 // back through the X SHAPE extension, and seen on a picture of the screen over a coloured root
-// window), the box closes with a click on its OK, the Quit button ends the launcher. Without a
+// window), the box rings the display's bell as it opens, the box closes with a click on its OK,
+// the Quit button ends the launcher. Without a
 // display that can shape windows the launcher says so once in its log.
 //
 // And the launcher that cannot be seen or is asked to end (LauncherEndRoad): where no display can
 // be opened it says so and ends at once; SIGTERM, SIGINT and SIGHUP end it while its message box
 // stands open.
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
@@ -222,10 +224,54 @@ protected:
         return RegionMask(RegionFromBitmap(dib), width, height);
     }
 
+    // The icon the window carries for the window system (_NET_WM_ICON): width, height, then the
+    // pixels as 0xAARRGGBB; empty when it carries none.
+    static std::vector<unsigned long> IconOf(Display* display, const WindowPlace& window) {
+        std::vector<unsigned long> icon;
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, rest = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, Window(window.id), XInternAtom(display, "_NET_WM_ICON", False), 0, 1 << 16,
+                               False, AnyPropertyType, &type, &format, &count, &rest, &data) == Success &&
+            data && format == 32) {
+            const auto* values = reinterpret_cast<const unsigned long*>(data);  // Xlib hands 32-bit items as longs
+            icon.assign(values, values + count);
+        }
+        if (data) XFree(data);
+        return icon;
+    }
+
+    // The bells the X server rang since the last look, once bell events were asked for
+    // (WatchBells); waits up to `ms` for the first (0: only those already rung).
+    static int Bells(Display* display, int xkbEvent, int ms) {
+        int bells = 0;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        do {
+            XSync(display, False);  // every event the server made so far is here
+            while (XPending(display)) {
+                XEvent event;
+                XNextEvent(display, &event);
+                if (event.type == xkbEvent && reinterpret_cast<XkbEvent&>(event).any.xkb_type == XkbBellNotify) ++bells;
+            }
+            if (bells) break;
+            std::this_thread::sleep_for(20ms);
+        } while (std::chrono::steady_clock::now() < end);
+        return bells;
+    }
+    // Asks the X server for an event at every bell; the event type of those events.
+    static int WatchBells(Display* display) {
+        int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+        if (!XkbQueryExtension(display, &opcode, &event, &error, &major, &minor)) return -1;
+        XkbSelectEvents(display, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
+        XSync(display, False);
+        return event;
+    }
+
     // A picture of the whole screen.
     std::unique_ptr<WBitmap> Screen(const std::string& display) {
         const std::string picture = m_dir / "screen.png";
-        std::system(("DISPLAY=" + display + " import -window root " + picture + " >/dev/null 2>&1").c_str());
+        std::system(("DISPLAY=" + display + " import -silent -window root " + picture + " >/dev/null 2>&1").c_str());
         std::ifstream in(picture, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         auto screen = std::make_unique<WBitmap>();
@@ -288,6 +334,19 @@ TEST_F(LauncherShapeRoad, WindowAndMessageBoxTakeTheirSkinsShapes) {
     EXPECT_FALSE(inside(shape, main, 700, 300));  // past the bitmap
     EXPECT_TRUE(inside(shape, main, 325, 289));
 
+    // The window carries the program's icon for the window system: 32 x 32, a gold frame
+    // around the skin's blue.
+    const std::vector<unsigned long> icon = IconOf(x.display, main);
+    ASSERT_EQ(icon.size(), 2u + 32u * 32u) << "the window carries no icon of 32 x 32";
+    EXPECT_EQ(icon[0], 32u);
+    EXPECT_EQ(icon[1], 32u);
+    auto near = [](unsigned long argb, int r, int g, int b) {
+        return std::abs(int((argb >> 16) & 0xFF) - r) < 12 && std::abs(int((argb >> 8) & 0xFF) - g) < 12 &&
+               std::abs(int(argb & 0xFF) - b) < 12;
+    };
+    EXPECT_TRUE(near(icon[2], 220, 160, 40)) << std::hex << icon[2];               // its corner
+    EXPECT_TRUE(near(icon[2 + 4 * 32 + 4], 0, 50, 100)) << std::hex << icon[2 + 4 * 32 + 4];
+
     // On the screen the corners show the root window; the skin shows inside, once drawn.
     const WPixel rootGreen = RgbTo565(0x00FF00);
     EXPECT_TRUE(ScreenShows(x.name, [&](const WBitmap& screen) { return screen.GetPixel(main.x + 30, main.y + 30) != rootGreen; }));
@@ -299,8 +358,13 @@ TEST_F(LauncherShapeRoad, WindowAndMessageBoxTakeTheirSkinsShapes) {
     EXPECT_EQ(screen->GetPixel(main.x + 200, main.y + 100), rootGreen);
     EXPECT_NE(screen->GetPixel(main.x + 200, main.y + 572), rootGreen);
 
+    // A launcher without a box rings no bell.
+    const int bellEvent = WatchBells(x.display);
+    ASSERT_GE(bellEvent, 0) << "the X server has no keyboard extension to tell of bells";
+    EXPECT_EQ(Bells(x.display, bellEvent, 0), 0);
+
     // A second launcher refuses in a message box: a window of its own, shaped by MB.bmp, where
-    // the box opens on the screen.
+    // the box opens on the screen, with the display's bell.
     const int second = StartPlay(x.name);
     ASSERT_GT(second, 0);
     WindowPlace box = WaitWindow(x.name, second, "Notice");
@@ -309,6 +373,7 @@ TEST_F(LauncherShapeRoad, WindowAndMessageBoxTakeTheirSkinsShapes) {
     EXPECT_EQ(box.height, 200);
     EXPECT_EQ(box.x, 351);
     EXPECT_EQ(box.y, 288);
+    EXPECT_EQ(Bells(x.display, bellEvent, 60000), 1) << "the box opened without the bell";
     shape = WaitShape(x, second, "Notice", &box, ExpectedShape("MB.bmp", 326, 200));
     ASSERT_TRUE(shape == ExpectedShape("MB.bmp", 326, 200));
     EXPECT_FALSE(inside(shape, box, 0, 0));
@@ -326,8 +391,27 @@ TEST_F(LauncherShapeRoad, WindowAndMessageBoxTakeTheirSkinsShapes) {
     int code = -100;
     EXPECT_EQ(WaitProcess(second, 120000, &code), WaitResult::Exited);
     EXPECT_EQ(code, 0);
+    EXPECT_EQ(Bells(x.display, bellEvent, 0), 0);  // one box, one bell
     // Only the first launcher asked for the version page: the second never checks for patches.
     EXPECT_EQ(m_server.Count("/1/0.html"), 1);
+
+    // Pressed outside its buttons and swept in one quick move (the moves come faster than the
+    // window follows them), the window goes as far as the pointer went, and no farther.
+    {
+        const int px = main.x + 3 + 300, py = main.y + 3 + 60;
+        std::string sweep = xdo + "mousemove " + std::to_string(px) + " " + std::to_string(py) + " mousedown 1";
+        for (int i = 0; i < 8; ++i) sweep += " mousemove_relative -- 5 3";
+        std::system((sweep + " mouseup 1 >/dev/null 2>&1").c_str());
+        WindowPlace moved;
+        for (int t = 0; t < 60000; t += 50) {
+            moved = WaitWindow(x.name, first, "Vesk Auto-patching");
+            if (moved.x == main.x + 40 && moved.y == main.y + 24) break;
+            std::this_thread::sleep_for(50ms);
+        }
+        EXPECT_EQ(moved.x, main.x + 40);
+        EXPECT_EQ(moved.y, main.y + 24);
+        main = moved;
+    }
 
     // The first launcher's Quit button, as it stands in its window (the dialog's client area is
     // 3 pixels inside the window), ends it.
