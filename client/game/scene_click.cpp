@@ -108,6 +108,12 @@ void SendLabelCommand(const char* label, const CCharacter* c) {
 // A ground command's label is "#" and one more character before the command itself.
 const char* GroundCommand(const char* label) { return label[0] && label[1] ? label + 2 : ""; }
 
+// After a pick-up the cursor plays the pick-up mode's leaving animation from its first frame:
+// the counter left at the end by the last pick-up would end it at once.
+void StartPickUpLeave(CMouseCursor* cursor) {
+    if (cursor) cursor->SetMode(46, nullptr);
+}
+
 void ResetCursor(CMouseCursor* cursor) {
     if (!cursor) return;
     cursor->m_mode = 0;
@@ -304,7 +310,7 @@ bool CWinGame::SceneClick(int x, int y) {
     }
     if (mode == 7 && near(cx, cy)) {
         SendGameLine("get %d %d%c%c", cx, cy);
-        if (m_cursor) m_cursor->m_mode = 46;
+        StartPickUpLeave(m_cursor);
         return true;
     }
     if (mode == 16 && m_cursor) m_cursor->m_mode = 0;
@@ -357,7 +363,7 @@ bool CWinGame::SceneClick(int x, int y) {
     if (m && m->iFlag == CCharacter::kGroundItem) {
         if (near(m->x, m->y)) {
             SendGameLine("get %d %d%c%c", m->x, m->y);
-            if (m_cursor) m_cursor->m_mode = 46;
+            StartPickUpLeave(m_cursor);
             return true;
         }
         if (hero->m_walkBlocked || HeroRushing()) return true;
@@ -375,6 +381,7 @@ bool CWinGame::SceneClick(int x, int y) {
         return true;
     }
     if (m && m->m_stealthed) {
+        if (mode == 28 && m_chatEdit) m_chatEdit->m_focused = 0;
         if (m_cursor) m_cursor->CancelMode();
         return true;
     }

@@ -14,6 +14,8 @@
 #include "client/game/win_game.h"
 #include "client/items/skill_wnd.h"
 #include "client/quest/talk_wnd.h"
+#include "client/ui/answer_wnd.h"
+#include "client/ui/edit_box.h"
 #include "client/shell/main_window.h"
 #include "platform/engine/application.h"
 #include "platform/engine/messages.h"
@@ -114,6 +116,19 @@ TEST_F(SceneClickTest, AHiddenPlayerIsPassedOverForTheItemOnItsCell) {
     EXPECT_EQ(m_sent, Lines{"look 77\r\n"});
 }
 
+TEST_F(SceneClickTest, AClickOnAStealthedCharacterOnlyCancelsTheModeAndModeTwentyEightLeavesTheChatLine) {
+    CCharacter* hidden = Place(0x22, 52, 50);
+    hidden->m_stealthed = 1;
+    ASSERT_NE(m_game->m_chatEdit, nullptr);
+    m_game->m_chatEdit->m_focused = 1;
+    m_game->m_cursor->m_mode = 28;
+    EXPECT_TRUE(m_game->SceneClick(BodyX(52), BodyY(50)));
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_EQ(m_game->m_chatEdit->m_focused, 0);
+    EXPECT_NE(m_game->m_cursor->m_mode, 28);
+    EXPECT_EQ(g_selectedCharacter, nullptr);
+}
+
 TEST_F(SceneClickTest, ShiftOnBareGroundTurnsTheStandingHeroWithoutWalking) {
     NoteKeyState(VK_SHIFT, true);
     EXPECT_TRUE(m_game->SceneClick(574, 302));
@@ -141,9 +156,11 @@ TEST_F(SceneClickTest, AnNpcIsTalkedToAndAPickUpFourCellsAwayWalksInstead) {
     Place(0x30, 53, 47, CCharacter::kGroundItem, true);
     Place(0x31, 54, 47, CCharacter::kGroundItem, true);
     m_game->m_cursor->m_mode = 7;
+    m_game->m_cursor->m_frame[46] = 5;   // where the last pick-up's leaving animation ended
     EXPECT_TRUE(m_game->SceneClick(BodyX(53), 302 + 3 * 32 - 2));
     EXPECT_EQ(m_sent, Lines{"get 53 47\r\n"});
     EXPECT_EQ(m_game->m_cursor->m_mode, 46);
+    EXPECT_EQ(m_game->m_cursor->m_frame[46], 0);
     m_sent.clear();
     m_game->m_cursor->m_mode = 7;
     EXPECT_TRUE(m_game->SceneClick(BodyX(54), 302 + 3 * 32 - 2));
@@ -355,6 +372,26 @@ TEST_F(SceneClickTest, AHotKeyIsUsedAtMostOncePerSecond) {
     LearnSkill(1235, 1, 1, 10);
     m_game->HotKeyRowLButtonDown(RowX(0), kRowY);
     EXPECT_EQ(m_sent.back(), "pf 1235\r\n");
+}
+
+TEST_F(SceneClickTest, TheSkillThatAsksForAPlayerIdTakesANumberEvenAfterAPasswordQuestion) {
+    // The server's last question through the same box asked for a password in free text.
+    m_game->m_answerWnd = new CAnswerWnd(g_hInstance, 0, 0, 0, 0);
+    CEditBox* edit = m_game->m_answerWnd->m_edit;
+    ASSERT_NE(edit, nullptr);
+    edit->m_password = 1;
+    edit->SetNumeric(0);
+    g_localAction = 0;
+    LearnSkill(4091, 3, 0, 0);
+    m_game->UseSkillSlot(0);
+    EXPECT_TRUE(m_sent.empty());
+    ASSERT_TRUE(m_game->m_answerWnd->IsOpen());
+    EXPECT_STREQ(m_game->m_answerWnd->m_template, "pf 4091.%s");
+    EXPECT_EQ(edit->m_password, 0);
+    // Letters are refused; a number is held to 100000000.
+    for (const char* c = "7a999999999"; *c; ++c) edit->InsertChar(uint8_t(*c));
+    EXPECT_STREQ(edit->m_text, "100000000");
+    g_localAction = 1;
 }
 
 TEST_F(SceneClickTest, CtrlOnASkillHotKeyTogglesTheAutomaticSkill) {
