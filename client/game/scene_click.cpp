@@ -108,6 +108,15 @@ void SendLabelCommand(const char* label, const CCharacter* c) {
 // A ground command's label is "#" and one more character before the command itself.
 const char* GroundCommand(const char* label) { return label[0] && label[1] ? label + 2 : ""; }
 
+// The give window for a character, and the bag beside it to give from (made on first use: the
+// player may not have opened it yet).
+void OpenGiveWindowFor(CWinGame& game, CCharacter* c) {
+    if (!game.m_giveWnd) game.m_giveWnd = new CGiveWnd(g_hInstance, 0, 0, 0, 0);
+    game.m_giveWnd->Open(c);
+    if (!game.m_itemWnd) game.m_itemWnd = new CItemWnd(g_hInstance, 0, 0, 0, 0);
+    game.m_itemWnd->Show(true);
+}
+
 // After a pick-up the cursor plays the pick-up mode's leaving animation from its first frame:
 // the counter left at the end by the last pick-up would end it at once.
 void StartPickUpLeave(CMouseCursor* cursor) {
@@ -216,9 +225,7 @@ bool CWinGame::ActorModeClick(int x, int y) {
         return true;
     case 3:
         if (!c->if_die && c->iFlag != CCharacter::kOwn) {
-            if (!m_giveWnd) m_giveWnd = new CGiveWnd(g_hInstance, 0, 0, 0, 0);
-            m_giveWnd->Open(c);
-            if (m_itemWnd) m_itemWnd->Show(true);
+            OpenGiveWindowFor(*this, c);
             m_cursor->CancelMode();
         }
         return true;
@@ -436,11 +443,7 @@ bool CWinGame::SceneClick(int x, int y) {
             ResetCursor(m_cursor);
             break;
         case 3:
-            if (!m->if_die && m->iFlag != CCharacter::kOwn) {
-                if (!m_giveWnd) m_giveWnd = new CGiveWnd(g_hInstance, 0, 0, 0, 0);
-                m_giveWnd->Open(m);
-                if (m_itemWnd) m_itemWnd->Show(true);
-            }
+            if (!m->if_die && m->iFlag != CCharacter::kOwn) OpenGiveWindowFor(*this, m);
             if (m_cursor) m_cursor->CancelMode();
             break;
         case 4:

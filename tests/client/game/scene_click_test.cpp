@@ -13,6 +13,8 @@
 #include "client/actor/item_bag.h"
 #include "client/game/win_game.h"
 #include "client/items/skill_wnd.h"
+#include "client/items/item_wnd.h"
+#include "client/trade/give_wnd.h"
 #include "client/quest/talk_wnd.h"
 #include "client/ui/answer_wnd.h"
 #include "client/ui/edit_box.h"
@@ -127,6 +129,25 @@ TEST_F(SceneClickTest, AClickOnAStealthedCharacterOnlyCancelsTheModeAndModeTwent
     EXPECT_EQ(m_game->m_chatEdit->m_focused, 0);
     EXPECT_NE(m_game->m_cursor->m_mode, 28);
     EXPECT_EQ(g_selectedCharacter, nullptr);
+}
+
+TEST_F(SceneClickTest, AGiveClickOpensTheGiveWindowWithTheBagNeverOpenedBefore) {
+    CCharacter* player = Place(0x23, 52, 50);
+    player->is_player = 1;
+    player->real_id = 88;
+    // Through the left button's actor modes and through the scene click alike.
+    for (bool actorMode : {true, false}) {
+        delete m_game->m_itemWnd;
+        m_game->m_itemWnd = nullptr;
+        m_game->m_cursor->m_mode = 3;
+        EXPECT_TRUE(actorMode ? m_game->ActorModeClick(BodyX(52), BodyY(50)) : m_game->SceneClick(BodyX(52), BodyY(50)));
+        ASSERT_NE(m_game->m_giveWnd, nullptr);
+        EXPECT_TRUE(m_game->m_giveWnd->IsOpen());
+        ASSERT_NE(m_game->m_itemWnd, nullptr) << actorMode;
+        EXPECT_TRUE(m_game->m_itemWnd->IsOpen()) << actorMode;
+        EXPECT_TRUE(m_sent.empty());
+        m_game->m_giveWnd->Show(false);
+    }
 }
 
 TEST_F(SceneClickTest, ShiftOnBareGroundTurnsTheStandingHeroWithoutWalking) {
