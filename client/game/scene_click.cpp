@@ -342,8 +342,9 @@ bool CWinGame::SceneClick(int x, int y) {
                 m_pendingSkill = m_groundSkill;
                 hc->m_skillDelay = m_pendingSkill->values[5];
                 hc->m_autoAttackPending = 1;
-                hero->m_pickupCellX = cx;
-                hero->m_pickupCellY = cy;
+                // The cell the auto-pilot casts it at (not a pick-up: nothing lies there).
+                hc->m_skillCellX = cx;
+                hc->m_skillCellY = cy;
             }
             ResetCursor(m_cursor);
         } else {

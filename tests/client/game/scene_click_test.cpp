@@ -232,6 +232,25 @@ TEST_F(SceneClickTest, AGroundTargetSendsTheLabelWithTheCellAndSwitchesTheMarker
     m_game->m_cursor->SetMode(14, "# use 1a# for 12");
     EXPECT_TRUE(m_game->SceneClick(574, 302));
     EXPECT_EQ(m_sent, Lines{"use 1a# for 12 53 50\r\n"});
+    // An area skill of the local actions clicked before the next move: the hero keeps the cell
+    // for it, and the auto-pilot casts it there later; the cell is no pick-up.
+    m_sent.clear();
+    LearnSkill(530010, 4, 0, 0);
+    m_game->UseSkillSlot(0);
+    ASSERT_EQ(m_game->m_cursor->m_mode, 14);
+    m_game->m_nextMoveTime = m_clock->Now() + 1000;
+    EXPECT_TRUE(m_game->SceneClick(574, 302));
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_EQ(m_hero->m_skillCellX, 53);
+    EXPECT_EQ(m_hero->m_skillCellY, 50);
+    EXPECT_EQ(g_hero->m_pickupCellX, 0);
+    for (int frame = 0; frame < 5; ++frame) {
+        m_clock->Advance(1500);
+        m_hero->UpdateAutoPilot(m_canvas);
+    }
+    ASSERT_FALSE(m_sent.empty());
+    EXPECT_EQ(m_sent[0], "pf6 " + std::to_string(m_game->m_actionClock) + " 530010 53,50\r\n");
+    EXPECT_EQ(m_sent.size(), 1u) << m_sent.back();
 }
 
 TEST_F(SceneClickTest, ABagStackDroppedOnTheGroundAsksHowMany) {
