@@ -335,7 +335,7 @@ bool CWinGame::SceneClick(int x, int y) {
                 m_pendingSkill = m_groundSkill;
                 hc->StartLocalAttack(nullptr, m_pendingSkill->values[3], m_pendingSkill->values[4]);
                 UpdateActionClock();
-                SendSignedCellPerform(m_pendingSkill->id, cx, cy);
+                SendCellPerform(m_pendingSkill->id, cx, cy);
                 m_groundSkill = nullptr;
                 m_pendingSkill = nullptr;
             } else if (!m_pendingSkill) {

@@ -105,14 +105,11 @@ void CWinGame::SendSignedPerformAt(int32_t skillId, const CCharacter* target) {
         SendSignedPerform(skillId, kSignOther, target->id);
 }
 
-void CWinGame::SendSignedCellPerform(int32_t skillId, int cellX, int cellY) {
+// A skill cast at a cell: "pf6 <clock> <skill> <x>,<y>", the one form of a cell cast, whether the
+// click casts it at once or the auto-pilot casts it later.
+void CWinGame::SendCellPerform(int32_t skillId, int cellX, int cellY) {
     UpdateActionClock();
-    const int clock = m_actionClock;
-    char sign[kSignSize];
-    std::snprintf(sign, sizeof sign, "pf6%d %d %d,%d%s", clock, skillId, cellX, cellY, m_signText);
-    char digest[40] = {};
-    std::snprintf(digest, sizeof digest, "%s", Md5Hex(sign, std::strlen(sign), nullptr));
-    SendGameLine("pf6 %s %d %d %d,%d%c%c", digest, clock, skillId, cellX, cellY);
+    SendGameLine("pf6 %d %d %d,%d%c%c", m_actionClock, skillId, cellX, cellY);
 }
 
 bool CWinGame::IsSelfCastSkill(int32_t s) {

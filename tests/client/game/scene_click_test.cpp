@@ -251,6 +251,12 @@ TEST_F(SceneClickTest, AGroundTargetSendsTheLabelWithTheCellAndSwitchesTheMarker
     ASSERT_FALSE(m_sent.empty());
     EXPECT_EQ(m_sent[0], "pf6 " + std::to_string(m_game->m_actionClock) + " 530010 53,50\r\n");
     EXPECT_EQ(m_sent.size(), 1u) << m_sent.back();
+    // In time, the click casts it at once, in the same form.
+    m_sent.clear();
+    m_game->UseSkillSlot(0);
+    ASSERT_EQ(m_game->m_cursor->m_mode, 14);
+    EXPECT_TRUE(m_game->SceneClick(574, 302 + 64));
+    EXPECT_EQ(m_sent, Lines{"pf6 " + std::to_string(m_game->m_actionClock) + " 530010 53,48\r\n"});
 }
 
 TEST_F(SceneClickTest, ABagStackDroppedOnTheGroundAsksHowMany) {
