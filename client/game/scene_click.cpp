@@ -108,6 +108,21 @@ void SendLabelCommand(const char* label, const CCharacter* c) {
 // A ground command's label is "#" and one more character before the command itself.
 const char* GroundCommand(const char* label) { return label[0] && label[1] ? label + 2 : ""; }
 
+// The give window for a character, and the bag beside it to give from (made on first use: the
+// player may not have opened it yet).
+void OpenGiveWindowFor(CWinGame& game, CCharacter* c) {
+    if (!game.m_giveWnd) game.m_giveWnd = new CGiveWnd(g_hInstance, 0, 0, 0, 0);
+    game.m_giveWnd->Open(c);
+    if (!game.m_itemWnd) game.m_itemWnd = new CItemWnd(g_hInstance, 0, 0, 0, 0);
+    game.m_itemWnd->Show(true);
+}
+
+// After a pick-up the cursor plays the pick-up mode's leaving animation from its first frame:
+// the counter left at the end by the last pick-up would end it at once.
+void StartPickUpLeave(CMouseCursor* cursor) {
+    if (cursor) cursor->SetMode(46, nullptr);
+}
+
 void ResetCursor(CMouseCursor* cursor) {
     if (!cursor) return;
     cursor->m_mode = 0;
@@ -210,9 +225,7 @@ bool CWinGame::ActorModeClick(int x, int y) {
         return true;
     case 3:
         if (!c->if_die && c->iFlag != CCharacter::kOwn) {
-            if (!m_giveWnd) m_giveWnd = new CGiveWnd(g_hInstance, 0, 0, 0, 0);
-            m_giveWnd->Open(c);
-            if (m_itemWnd) m_itemWnd->Show(true);
+            OpenGiveWindowFor(*this, c);
             m_cursor->CancelMode();
         }
         return true;
@@ -304,7 +317,7 @@ bool CWinGame::SceneClick(int x, int y) {
     }
     if (mode == 7 && near(cx, cy)) {
         SendGameLine("get %d %d%c%c", cx, cy);
-        if (m_cursor) m_cursor->m_mode = 46;
+        StartPickUpLeave(m_cursor);
         return true;
     }
     if (mode == 16 && m_cursor) m_cursor->m_mode = 0;
@@ -322,15 +335,16 @@ bool CWinGame::SceneClick(int x, int y) {
                 m_pendingSkill = m_groundSkill;
                 hc->StartLocalAttack(nullptr, m_pendingSkill->values[3], m_pendingSkill->values[4]);
                 UpdateActionClock();
-                SendSignedCellPerform(m_pendingSkill->id, cx, cy);
+                SendCellPerform(m_pendingSkill->id, cx, cy);
                 m_groundSkill = nullptr;
                 m_pendingSkill = nullptr;
             } else if (!m_pendingSkill) {
                 m_pendingSkill = m_groundSkill;
                 hc->m_skillDelay = m_pendingSkill->values[5];
                 hc->m_autoAttackPending = 1;
-                hero->m_pickupCellX = cx;
-                hero->m_pickupCellY = cy;
+                // The cell the auto-pilot casts it at (not a pick-up: nothing lies there).
+                hc->m_skillCellX = cx;
+                hc->m_skillCellY = cy;
             }
             ResetCursor(m_cursor);
         } else {
@@ -357,7 +371,7 @@ bool CWinGame::SceneClick(int x, int y) {
     if (m && m->iFlag == CCharacter::kGroundItem) {
         if (near(m->x, m->y)) {
             SendGameLine("get %d %d%c%c", m->x, m->y);
-            if (m_cursor) m_cursor->m_mode = 46;
+            StartPickUpLeave(m_cursor);
             return true;
         }
         if (hero->m_walkBlocked || HeroRushing()) return true;
@@ -375,6 +389,7 @@ bool CWinGame::SceneClick(int x, int y) {
         return true;
     }
     if (m && m->m_stealthed) {
+        if (mode == 28 && m_chatEdit) m_chatEdit->m_focused = 0;
         if (m_cursor) m_cursor->CancelMode();
         return true;
     }
@@ -429,11 +444,7 @@ bool CWinGame::SceneClick(int x, int y) {
             ResetCursor(m_cursor);
             break;
         case 3:
-            if (!m->if_die && m->iFlag != CCharacter::kOwn) {
-                if (!m_giveWnd) m_giveWnd = new CGiveWnd(g_hInstance, 0, 0, 0, 0);
-                m_giveWnd->Open(m);
-                if (m_itemWnd) m_itemWnd->Show(true);
-            }
+            if (!m->if_die && m->iFlag != CCharacter::kOwn) OpenGiveWindowFor(*this, m);
             if (m_cursor) m_cursor->CancelMode();
             break;
         case 4:

@@ -28,6 +28,7 @@ namespace {
 
 constexpr size_t kSignSize = 200;   // the signed text keeps at most 199 characters
 constexpr int kEsc = 27;            // the chat lines' colour escape
+constexpr int kLargestPlayerId = 100000000;
 
 bool AltHeld() { return (GetKeyState(VK_MENU) & 0x8000) != 0; }
 
@@ -104,14 +105,11 @@ void CWinGame::SendSignedPerformAt(int32_t skillId, const CCharacter* target) {
         SendSignedPerform(skillId, kSignOther, target->id);
 }
 
-void CWinGame::SendSignedCellPerform(int32_t skillId, int cellX, int cellY) {
+// A skill cast at a cell: "pf6 <clock> <skill> <x>,<y>", the one form of a cell cast, whether the
+// click casts it at once or the auto-pilot casts it later.
+void CWinGame::SendCellPerform(int32_t skillId, int cellX, int cellY) {
     UpdateActionClock();
-    const int clock = m_actionClock;
-    char sign[kSignSize];
-    std::snprintf(sign, sizeof sign, "pf6%d %d %d,%d%s", clock, skillId, cellX, cellY, m_signText);
-    char digest[40] = {};
-    std::snprintf(digest, sizeof digest, "%s", Md5Hex(sign, std::strlen(sign), nullptr));
-    SendGameLine("pf6 %s %d %d %d,%d%c%c", digest, clock, skillId, cellX, cellY);
+    SendGameLine("pf6 %d %d %d,%d%c%c", m_actionClock, skillId, cellX, cellY);
 }
 
 bool CWinGame::IsSelfCastSkill(int32_t s) {
@@ -324,7 +322,14 @@ void CWinGame::AskForPlayerId(int32_t s) {
             w->AddChoice(id);
         }
     FormatLanguageLine(w->m_prompt, sizeof w->m_prompt, 277, "Whose id?");
-    if (w->m_edit) w->m_edit->SetText(first);
+    if (CEditBox* edit = w->m_edit) {
+        // The box may still be set up for the server's last question (a password, a text):
+        // here it takes a player id, a number up to 100000000.
+        edit->m_password = 0;
+        edit->SetNumeric(1);
+        edit->SetNumericMax(kLargestPlayerId);
+        edit->SetText(first);
+    }
     // The template keeps a "%s" for the id the player types.
     if (g_localAction)
         std::snprintf(w->m_template, sizeof w->m_template, "pf6 %s %d.%s", "%d", s, "%s");

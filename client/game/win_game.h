@@ -268,7 +268,7 @@ public:
     enum { kSignNoTarget = 0, kSignPlayer = 1, kSignOther = 2 };
     void SendSignedPerform(int32_t skillId, int targetForm, int32_t target);
     void SendSignedPerformAt(int32_t skillId, const CCharacter* target);
-    void SendSignedCellPerform(int32_t skillId, int cellX, int cellY);
+    void SendCellPerform(int32_t skillId, int cellX, int cellY);
     // The answer window asks which player a skill goes to.
     void AskForPlayerId(int32_t skillId);
     // A skill of the hot-key page entry 0..39: checks, local effects, then SendPerform.

@@ -139,7 +139,7 @@ const std::map<int, std::string>& Texts() {
         {75, "ID"},
         {80, "Stars"},
         {161, "Add"},
-        {162, "Find player"},
+        {162, "Add friend"},   // also the find window's title while it looks for a friend to add
         {163, "Block player"},
         {164, "That name is too long."},
         {165, "Any"},
@@ -152,7 +152,7 @@ const std::map<int, std::string>& Texts() {
         {172, "Sex"},
         {177, "Search your friends"},
         {178, "Search"},
-        {179, "Search your friends"},
+        {179, "Block"},
         {180, "Reply"},
         {181, "Chat"},
         {182, "Drop"},  // the friend panel's 46-pixel button

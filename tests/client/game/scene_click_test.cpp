@@ -13,7 +13,11 @@
 #include "client/actor/item_bag.h"
 #include "client/game/win_game.h"
 #include "client/items/skill_wnd.h"
+#include "client/items/item_wnd.h"
+#include "client/trade/give_wnd.h"
 #include "client/quest/talk_wnd.h"
+#include "client/ui/answer_wnd.h"
+#include "client/ui/edit_box.h"
 #include "client/shell/main_window.h"
 #include "platform/engine/application.h"
 #include "platform/engine/messages.h"
@@ -114,6 +118,38 @@ TEST_F(SceneClickTest, AHiddenPlayerIsPassedOverForTheItemOnItsCell) {
     EXPECT_EQ(m_sent, Lines{"look 77\r\n"});
 }
 
+TEST_F(SceneClickTest, AClickOnAStealthedCharacterOnlyCancelsTheModeAndModeTwentyEightLeavesTheChatLine) {
+    CCharacter* hidden = Place(0x22, 52, 50);
+    hidden->m_stealthed = 1;
+    ASSERT_NE(m_game->m_chatEdit, nullptr);
+    m_game->m_chatEdit->m_focused = 1;
+    m_game->m_cursor->m_mode = 28;
+    EXPECT_TRUE(m_game->SceneClick(BodyX(52), BodyY(50)));
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_EQ(m_game->m_chatEdit->m_focused, 0);
+    EXPECT_NE(m_game->m_cursor->m_mode, 28);
+    EXPECT_EQ(g_selectedCharacter, nullptr);
+}
+
+TEST_F(SceneClickTest, AGiveClickOpensTheGiveWindowWithTheBagNeverOpenedBefore) {
+    CCharacter* player = Place(0x23, 52, 50);
+    player->is_player = 1;
+    player->real_id = 88;
+    // Through the left button's actor modes and through the scene click alike.
+    for (bool actorMode : {true, false}) {
+        delete m_game->m_itemWnd;
+        m_game->m_itemWnd = nullptr;
+        m_game->m_cursor->m_mode = 3;
+        EXPECT_TRUE(actorMode ? m_game->ActorModeClick(BodyX(52), BodyY(50)) : m_game->SceneClick(BodyX(52), BodyY(50)));
+        ASSERT_NE(m_game->m_giveWnd, nullptr);
+        EXPECT_TRUE(m_game->m_giveWnd->IsOpen());
+        ASSERT_NE(m_game->m_itemWnd, nullptr) << actorMode;
+        EXPECT_TRUE(m_game->m_itemWnd->IsOpen()) << actorMode;
+        EXPECT_TRUE(m_sent.empty());
+        m_game->m_giveWnd->Show(false);
+    }
+}
+
 TEST_F(SceneClickTest, ShiftOnBareGroundTurnsTheStandingHeroWithoutWalking) {
     NoteKeyState(VK_SHIFT, true);
     EXPECT_TRUE(m_game->SceneClick(574, 302));
@@ -141,9 +177,11 @@ TEST_F(SceneClickTest, AnNpcIsTalkedToAndAPickUpFourCellsAwayWalksInstead) {
     Place(0x30, 53, 47, CCharacter::kGroundItem, true);
     Place(0x31, 54, 47, CCharacter::kGroundItem, true);
     m_game->m_cursor->m_mode = 7;
+    m_game->m_cursor->m_frame[46] = 5;   // where the last pick-up's leaving animation ended
     EXPECT_TRUE(m_game->SceneClick(BodyX(53), 302 + 3 * 32 - 2));
     EXPECT_EQ(m_sent, Lines{"get 53 47\r\n"});
     EXPECT_EQ(m_game->m_cursor->m_mode, 46);
+    EXPECT_EQ(m_game->m_cursor->m_frame[46], 0);
     m_sent.clear();
     m_game->m_cursor->m_mode = 7;
     EXPECT_TRUE(m_game->SceneClick(BodyX(54), 302 + 3 * 32 - 2));
@@ -194,6 +232,31 @@ TEST_F(SceneClickTest, AGroundTargetSendsTheLabelWithTheCellAndSwitchesTheMarker
     m_game->m_cursor->SetMode(14, "# use 1a# for 12");
     EXPECT_TRUE(m_game->SceneClick(574, 302));
     EXPECT_EQ(m_sent, Lines{"use 1a# for 12 53 50\r\n"});
+    // An area skill of the local actions clicked before the next move: the hero keeps the cell
+    // for it, and the auto-pilot casts it there later; the cell is no pick-up.
+    m_sent.clear();
+    LearnSkill(530010, 4, 0, 0);
+    m_game->UseSkillSlot(0);
+    ASSERT_EQ(m_game->m_cursor->m_mode, 14);
+    m_game->m_nextMoveTime = m_clock->Now() + 1000;
+    EXPECT_TRUE(m_game->SceneClick(574, 302));
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_EQ(m_hero->m_skillCellX, 53);
+    EXPECT_EQ(m_hero->m_skillCellY, 50);
+    EXPECT_EQ(g_hero->m_pickupCellX, 0);
+    for (int frame = 0; frame < 5; ++frame) {
+        m_clock->Advance(1500);
+        m_hero->UpdateAutoPilot(m_canvas);
+    }
+    ASSERT_FALSE(m_sent.empty());
+    EXPECT_EQ(m_sent[0], "pf6 " + std::to_string(m_game->m_actionClock) + " 530010 53,50\r\n");
+    EXPECT_EQ(m_sent.size(), 1u) << m_sent.back();
+    // In time, the click casts it at once, in the same form.
+    m_sent.clear();
+    m_game->UseSkillSlot(0);
+    ASSERT_EQ(m_game->m_cursor->m_mode, 14);
+    EXPECT_TRUE(m_game->SceneClick(574, 302 + 64));
+    EXPECT_EQ(m_sent, Lines{"pf6 " + std::to_string(m_game->m_actionClock) + " 530010 53,48\r\n"});
 }
 
 TEST_F(SceneClickTest, ABagStackDroppedOnTheGroundAsksHowMany) {
@@ -355,6 +418,26 @@ TEST_F(SceneClickTest, AHotKeyIsUsedAtMostOncePerSecond) {
     LearnSkill(1235, 1, 1, 10);
     m_game->HotKeyRowLButtonDown(RowX(0), kRowY);
     EXPECT_EQ(m_sent.back(), "pf 1235\r\n");
+}
+
+TEST_F(SceneClickTest, TheSkillThatAsksForAPlayerIdTakesANumberEvenAfterAPasswordQuestion) {
+    // The server's last question through the same box asked for a password in free text.
+    m_game->m_answerWnd = new CAnswerWnd(g_hInstance, 0, 0, 0, 0);
+    CEditBox* edit = m_game->m_answerWnd->m_edit;
+    ASSERT_NE(edit, nullptr);
+    edit->m_password = 1;
+    edit->SetNumeric(0);
+    g_localAction = 0;
+    LearnSkill(4091, 3, 0, 0);
+    m_game->UseSkillSlot(0);
+    EXPECT_TRUE(m_sent.empty());
+    ASSERT_TRUE(m_game->m_answerWnd->IsOpen());
+    EXPECT_STREQ(m_game->m_answerWnd->m_template, "pf 4091.%s");
+    EXPECT_EQ(edit->m_password, 0);
+    // Letters are refused; a number is held to 100000000.
+    for (const char* c = "7a999999999"; *c; ++c) edit->InsertChar(uint8_t(*c));
+    EXPECT_STREQ(edit->m_text, "100000000");
+    g_localAction = 1;
 }
 
 TEST_F(SceneClickTest, CtrlOnASkillHotKeyTogglesTheAutomaticSkill) {

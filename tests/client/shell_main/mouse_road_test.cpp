@@ -58,7 +58,8 @@ TEST_F(PlayerRoad, AGroundClickPlaysTheWalkMarkerOnTheClickedCell) {
 // the log) mouse moves send no walk; and the mail button fetches the mail the server holds (a
 // second "mail" after the one the message itself asked for).
 TEST_F(PlayerRoad, CtrlRightClickInspectsTheMailButtonFetchesAndTheRightButtonsWalkEndsWithIt) {
-    const std::string log = PlayRoad(Scenario("mouse_and_mail.scenario"), [](const std::string& serverLog) {
+    const std::string give = std::string(TOVARIN_BUILD_DIR) + "/mouse_give";
+    const std::string log = PlayRoad(Scenario("mouse_and_mail.scenario"), [&](const std::string& serverLog) {
         return EnterTheGame(serverLog) +
             "+0 until " + serverLog + " line: mail\n"
             // Shade's body, two cells to the hero's right.
@@ -67,6 +68,14 @@ TEST_F(PlayerRoad, CtrlRightClickInspectsTheMailButtonFetchesAndTheRightButtonsW
             "+200 click right 526 285\n"
             "+200 keyup CTRL\n"
             "+0 until " + serverLog + " line: desc char 77\n"
+            // G and a click on Shade: the give window opens, and the bag beside it (never opened
+            // before); two Esc close them again.
+            "+300 shot " + give + "_before.png\n"
+            "+100 key G\n"
+            "p46 click left 526 285\n"
+            "p15 shot " + give + "_after.png\n"
+            "+200 key ESCAPE\n"
+            "+200 key ESCAPE\n"
             "+500 move 300 300\n"
             "+300 key ENTER\n"
             "+200 text rbconvention\n"
@@ -102,6 +111,11 @@ TEST_F(PlayerRoad, CtrlRightClickInspectsTheMailButtonFetchesAndTheRightButtonsW
     EXPECT_EQ(lines.back(), "mail") << log;
     EXPECT_GE(held, 2) << log;
     EXPECT_EQ(after, 0) << log;
+    // The bag (at x 450 to 702, y 130 to 470) covers bare ground below Shade.
+    const Shot before(give + "_before.png"), opened(give + "_after.png");
+    ASSERT_TRUE(before.Valid());
+    ASSERT_TRUE(opened.Valid());
+    EXPECT_GT(opened.Changed(before, 560, 400, 640, 460), 2000) << "no bag beside the give window";
 }
 
 // The test map without a server (kv.ini CheckMap 1) shows its chat: "/help" typed into the chat

@@ -3616,6 +3616,7 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
                        shot(std::string("cursor_") + p.name) + "\n";
     }
     for (const char* name : escShots) std::filesystem::remove(shot(name));
+    for (int k = 0; k < 4; ++k) std::filesystem::remove(shot("pickup_again-" + std::to_string(k)));
     // Tab, then a rest on the target panel's first state icon (its description is asked for at
     // most once a second: the program's clock moves on between them).
     const std::string tab = "+200 move 300 250\n+100 clock 1100\n+200 key TAB\n+300 move 480 8\n";
@@ -3636,6 +3637,10 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
             // Still over the player with Ctrl held: C copies its number; Enter, Ctrl+V and Enter say it.
             "+100 key C\n+200 keyup CTRL\n"
             "+200 key ENTER\n+200 keydown CTRL\n+100 key V\n+100 keyup CTRL\n+200 key ENTER\n" + until("say 4711") +
+            // A click on the Gem picks it up (the server leaves it there), and so does a second
+            // one; each plays the pick-up's leaving animation.
+            "+300 move 525 305\np9 click left 525 305\n" + until("get 52 50") +
+            "p15 move 300 250\n+300 move 525 305\np9 click left 525 305\n+0 shot " + shot("pickup_again") + " 4\n" +
             tab + until("desc loop 1a2d# 5001") + tab + until("desc loop 1a2c# 5001") + tab + until("desc loop 1a2b# 5001") +
             "+200 move 300 250\n+300 key E\np9 shot " + shot(escShots[0]) + "\n+100 key ESCAPE\np9 shot " +
             shot(escShots[1]) + "\n+100 key ESCAPE\np9 shot " + shot(escShots[2]) + "\n+100 key ESCAPE\np9 shot " +
@@ -3753,6 +3758,14 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
             "p9 shot " + shot("expiry_waiting") + "\n+100 wallclock 300\np35 shot " + shot("expiry_again") + "\n"
             "+500 quit\n";
     }, gmWithRecords);
+    // The second pick-up's leaving animation (mode 46) plays from its start: four frames.
+    int leaving = 0;
+    for (int k = 0; k < 4; ++k) {
+        const Shot s(shot("pickup_again-" + std::to_string(k)));
+        ASSERT_TRUE(s.Valid()) << k;
+        leaving += mkgame::CursorModeInShot([&](int x, int y) { return s.Pixel(x, y); }, 525, 305) == 46 ? 1 : 0;
+    }
+    EXPECT_GE(leaving, 2) << "the second pick-up showed no leaving animation";
     for (const CursorPoint& p : cursorPoints) {
         const Shot s(shot(std::string("cursor_") + p.name));
         ASSERT_TRUE(s.Valid()) << p.name;
@@ -3840,7 +3853,7 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         for (const char* verb : {"set", "act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3", "key 30", "key 25", "key 22", "pf", "pf2", "pf6", "say", "look", "learn"})
             if (l.rfind(std::string(verb) + " ", 0) == 0 || l == verb) lines.push_back(l);
     }
-    EXPECT_EQ(lines, (std::vector<std::string>{"say 4711", "desc loop 1a2d# 5001", "desc loop 1a2c# 5001", "desc loop 1a2b# 5001", "set attack! 2", "desc loop 101 5001", "desc loop 101 5001", "act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
+    EXPECT_EQ(lines, (std::vector<std::string>{"say 4711", "get 52 50", "get 52 50", "desc loop 1a2d# 5001", "desc loop 1a2c# 5001", "desc loop 1a2b# 5001", "set attack! 2", "desc loop 101 5001", "desc loop 101 5001", "act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
                                                "quest list", "desc pf 2101", "desc 500#", "desc 500#", "move 500# 3",
                                                "use 500#", "drop 500#7", "desc pf 2101", "key 3 2101", "key 3 0", "key 30 2101", "pf6 2101", "key 30 0",
                                                "key 25 2101", "desc pf 570010", "pf2 570010",

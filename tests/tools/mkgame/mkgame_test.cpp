@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -471,5 +472,18 @@ TEST(MkGame, TooltipsNameTheKeysThatDoWhatTheirButtonsDo) {
         bool listed = false;
         for (const Tooltip& t : kButtons) listed = listed || size_t(t.line) == n;
         EXPECT_TRUE(listed) << n << ": " << text;
+    }
+}
+
+// The menus on a player (its portrait, a party member's bar) and the one on a player link in the
+// chat offer the same commands: an entry that sends the same line reads the same in both.
+TEST(MkGame, PlayerMenusNameTheSameCommandAlike) {
+    struct Pair { int playerMenu, chatLinkMenu; const char* sends; };
+    static const Pair kPairs[] = {
+        {162, 841, "friend +"}, {179, 298, "black +"}, {186, 296, "team +"}, {190, 299, "org invite"}};
+    const std::vector<std::string> lines = mkgame::LanguageLines();
+    for (const Pair& p : kPairs) {
+        ASSERT_LT(size_t(std::max(p.playerMenu, p.chatLinkMenu)), lines.size());
+        EXPECT_EQ(lines[size_t(p.playerMenu)], lines[size_t(p.chatLinkMenu)]) << p.sends;
     }
 }
