@@ -162,6 +162,15 @@ TEST_F(Contacts, OpeningAChatReplaysUnreadAndHistoryAndTurnsTheIndicatorOff) {
     EXPECT_EQ(OpenChats(), 1);
     EXPECT_EQ(chat->m_fullForm, 1);
     EXPECT_EQ(Lines(chat->m_historyView), "h1||h2||u1||u2||u3||Bo 2026-12-14 19:00|live||");
+
+    // A chat is named with at most 12 bytes of the friend's name, never half a character: "a"
+    // and six double-byte characters keep "a" and five.
+    const std::string wide = "a" + std::string("\xc0\xee\xc0\xee\xc0\xee\xc0\xee\xc0\xee\xc0\xee");
+    test_contacts::AddFriend(*m_friends, 32, wide);
+    m_friends->m_selectedFriend = m_friends->FindFriend(32);
+    m_friends->OpenFriendChat();
+    ASSERT_EQ(OpenChats(), 2);
+    EXPECT_EQ(std::string(g_winGame->m_privateChats[1]->m_partnerName), wide.substr(0, 11));
 }
 
 TEST_F(Contacts, AStrangerWhoBecomesAFriendBringsEveryText) {
