@@ -18,6 +18,7 @@
 #include "client/ui/list_box.h"
 #include "client/ui/multi_line_edit.h"
 #include "client/ui/notice_popup.h"
+#include "client/ui/scroll_bar.h"
 #include "client/ui/text_box.h"
 #include "platform/engine/file.h"
 #include "platform/win32/clock.h"
@@ -229,6 +230,17 @@ TEST_F(Contacts, TheFriendsListOrdersOnlineAndMarkedFriendsFirst) {
     EXPECT_EQ(names(), "ZY");
     EXPECT_EQ(list->GetRowColor(0), CFriendWnd::kColourSpecial);
     EXPECT_EQ(list->GetRowColor(1), CFriendWnd::kColourMarkedOnline);
+
+    // Scrolled down a long list, a friend coming online leaves the list where the player put it,
+    // in step with its scroll bar.
+    m_friends->Reset(0);
+    for (int32_t id = 1; id <= 30; ++id) test_contacts::AddFriend(*m_friends, id);
+    m_friends->m_friendsBar->SetPosition(6);
+    ASSERT_EQ(list->GetTopRow(), 6);
+    Record(70, Id(9, 20));
+    EXPECT_EQ(names().substr(0, 3), "F20");
+    EXPECT_EQ(m_friends->m_friendsBar->GetPosition(), 6);
+    EXPECT_EQ(list->GetTopRow(), 6);
 }
 
 TEST_F(Contacts, TheBlackListTakesFriendsFromTheServerAndRefusesWhatItCannotTake) {
