@@ -552,8 +552,9 @@ CChatWnd* OpenPrivateChat(int32_t partnerId, const char* name, bool* created) {
     }
     auto* w = new CChatWnd(g_hInstance, 0, 0, 0, 0);
     w->m_partnerId = partnerId;
+    // The title keeps 12 bytes of the name, never half a double-byte character.
     std::memset(w->m_partnerName, 0, sizeof w->m_partnerName);
-    if (name) std::strncpy(w->m_partnerName, name, sizeof w->m_partnerName - 1);
+    if (name) CopyTextCut(w->m_partnerName, sizeof w->m_partnerName, name);
     g_winGame->m_privateChats.push_back(w);
     w->Show(true);
     if (created) *created = true;

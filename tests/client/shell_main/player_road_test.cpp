@@ -1042,7 +1042,8 @@ TEST_F(PlayerRoad, TheSocialPanelShowsFriendsMasterAndFindWindows) {
             // Ben (offline) selected: Team sends nothing.
             left(rowX, ben) + left(763, 523) +
             // Below the rows: the empty-area menu's Find opens the find-player window (300, 142).
-            right(rowX, 380) + left(650, 388) +
+            // An id beyond any player's number asks for nobody (it once wrapped round to 123).
+            right(rowX, 380) + left(650, 388) + left(350, 262) + "+200 text 4294967419\n" + left(367, 285) +
             left(350, 216) + "+200 text abc\n" + left(350, 262) + "+200 text 123\n" + left(367, 285) +
             until("friend ? 123") + "+800 move 5 5\n" + shot("find") + left(455, 285) +
             // The black-list page: Eve selected, Befriend is disabled, Look asks; Find 2 adds to the
@@ -1077,6 +1078,7 @@ TEST_F(PlayerRoad, TheSocialPanelShowsFriendsMasterAndFindWindows) {
                              "desc char 77", "black + 123 abc", "teacher mytudi", "teacher dissolve_shifu 601",
                              "black + 401 Uma"})
         EXPECT_EQ(count(line), 1u) << line << "\n" << seen;
+    // Two searches for 123, none for the id that would wrap round to it.
     EXPECT_EQ(count("friend ? 123"), 2u) << seen;
     EXPECT_EQ(count("teacher mytongmen"), 3u) << seen;
     // Nothing for the offline friend's team, the disabled Befriend or the empty find name.

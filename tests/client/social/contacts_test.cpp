@@ -18,6 +18,7 @@
 #include "client/ui/list_box.h"
 #include "client/ui/multi_line_edit.h"
 #include "client/ui/notice_popup.h"
+#include "client/ui/scroll_bar.h"
 #include "client/ui/text_box.h"
 #include "platform/engine/file.h"
 #include "platform/win32/clock.h"
@@ -162,6 +163,15 @@ TEST_F(Contacts, OpeningAChatReplaysUnreadAndHistoryAndTurnsTheIndicatorOff) {
     EXPECT_EQ(OpenChats(), 1);
     EXPECT_EQ(chat->m_fullForm, 1);
     EXPECT_EQ(Lines(chat->m_historyView), "h1||h2||u1||u2||u3||Bo 2026-12-14 19:00|live||");
+
+    // A chat is named with at most 12 bytes of the friend's name, never half a character: "a"
+    // and six double-byte characters keep "a" and five.
+    const std::string wide = "a" + std::string("\xc0\xee\xc0\xee\xc0\xee\xc0\xee\xc0\xee\xc0\xee");
+    test_contacts::AddFriend(*m_friends, 32, wide);
+    m_friends->m_selectedFriend = m_friends->FindFriend(32);
+    m_friends->OpenFriendChat();
+    ASSERT_EQ(OpenChats(), 2);
+    EXPECT_EQ(std::string(g_winGame->m_privateChats[1]->m_partnerName), wide.substr(0, 11));
 }
 
 TEST_F(Contacts, AStrangerWhoBecomesAFriendBringsEveryText) {
@@ -220,6 +230,17 @@ TEST_F(Contacts, TheFriendsListOrdersOnlineAndMarkedFriendsFirst) {
     EXPECT_EQ(names(), "ZY");
     EXPECT_EQ(list->GetRowColor(0), CFriendWnd::kColourSpecial);
     EXPECT_EQ(list->GetRowColor(1), CFriendWnd::kColourMarkedOnline);
+
+    // Scrolled down a long list, a friend coming online leaves the list where the player put it,
+    // in step with its scroll bar.
+    m_friends->Reset(0);
+    for (int32_t id = 1; id <= 30; ++id) test_contacts::AddFriend(*m_friends, id);
+    m_friends->m_friendsBar->SetPosition(6);
+    ASSERT_EQ(list->GetTopRow(), 6);
+    Record(70, Id(9, 20));
+    EXPECT_EQ(names().substr(0, 3), "F20");
+    EXPECT_EQ(m_friends->m_friendsBar->GetPosition(), 6);
+    EXPECT_EQ(list->GetTopRow(), 6);
 }
 
 TEST_F(Contacts, TheBlackListTakesFriendsFromTheServerAndRefusesWhatItCannotTake) {

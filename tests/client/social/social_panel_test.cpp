@@ -314,6 +314,9 @@ TEST_F(SocialPanel, FindPlayerSearchesByIdBeforeNameAndAddsByMode) {
     find->m_nameBox->SetText("abc");
     find->m_idBox->SetText("123");
     find->Search();
+    // An id beyond any player's number asks for nobody (it once wrapped round to 123).
+    find->m_idBox->SetText("4294967419");
+    find->Search();
     // A click into a box empties the other.
     find->OnLButtonDown(0, At(*find, 30, 65 + 9));
     EXPECT_STREQ(find->m_idBox->m_text, "");
