@@ -56,7 +56,8 @@ void CFindPairWnd::Confirm() {
     const char* name = m_nameBox->m_text;
     if (m_mode == kModeLuck) {
         if (id[0]) {
-            SendSocialLine("friend luck %d", std::atoi(id));
+            int number = 0;
+            if (ReadPlayerId(id, &number)) SendSocialLine("friend luck %d", number);
         } else if (name[0]) {
             // At most the name the marry mode takes, cut at a character boundary.
             char cut[kMaxNameBytes + 1];
@@ -66,7 +67,8 @@ void CFindPairWnd::Confirm() {
     } else if (m_mode == kModeMarry) {
         if (id[0]) {
             if (std::strlen(id) > kMaxIdBytes) return master_sys::Notice(846);
-            SendSocialLine("friend marry %d", std::atoi(id));
+            int number = 0;
+            if (ReadPlayerId(id, &number)) SendSocialLine("friend marry %d", number);
         } else if (name[0]) {
             if (std::strlen(name) > kMaxNameBytes) return master_sys::Notice(847);
             SendSocialLine("friend marry %s", name);

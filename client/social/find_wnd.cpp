@@ -1,7 +1,5 @@
 #include "client/social/find_wnd.h"
 
-#include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -175,13 +173,8 @@ void CFindWnd::ShowResult(int32_t id, const CRecordReader& data) {
 
 void CFindWnd::Search() {
     if (m_idBox->m_text[0]) {
-        // The box takes digits only; a number beyond a player id asks for nobody, rather than
-        // wrap round to some other player's id.
-        errno = 0;
-        char* end = nullptr;
-        const long long id = std::strtoll(m_idBox->m_text, &end, 10);
-        if (errno == 0 && end != m_idBox->m_text && id >= 0 && id <= INT32_MAX)
-            SendSocialLine("friend ? %d", static_cast<int>(id));
+        int id = 0;
+        if (ReadPlayerId(m_idBox->m_text, &id)) SendSocialLine("friend ? %d", id);
     } else if (m_nameBox->m_text[0]) {
         const size_t firstWord = std::strcspn(m_nameBox->m_text, " ");
         if (firstWord > size_t(kNameBytes)) {

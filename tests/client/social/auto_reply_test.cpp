@@ -144,6 +144,9 @@ TEST_F(AutoReply, FindPairSendsByIdOrNameWithinTheModesLimits) {
         // Mode 0 sends at most 24 bytes of a name.
         {0, "", std::string(30, 'n'), "friend luck " + std::string(24, 'n') + "\r\n", 0},
         {0, "", "", "", 0},
+        // A number beyond a player id asks for nobody (it wrapped round to id 123 before).
+        {0, "4294967419", "", "", 0},
+        {1, "4294967419", "", "", 0},
         {1, "12345678901", "", "", 846},
         {1, "1234567890", "", "friend marry 1234567890\r\n", 0},
         {1, "", std::string(25, 'n'), "", 847},
