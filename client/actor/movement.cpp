@@ -1008,7 +1008,9 @@ void CCharacter::Update(WCanvas* canvas, int frameTime) {
     if (framecount == 0) framecount = 16;
     cur_frame = CountChar / framecount;
     if (CountDir >= 0 && cloth != 99) cur_frame = RunCountChar / (2 * framecount);
-    if (action == 6 && m_hitKind == 6 && cur_frame == 4 && (dart_ex || dart_ey) && g_mainWindow)
+    // The dart leaves the hand once, in the update that reaches frame 4: the frame lasts several
+    // updates, and a dart for each of them would fly (and strike) two or three times over.
+    if (action == 6 && m_hitKind == 6 && cur_frame >= 4 && startFrame < 4 && (dart_ex || dart_ey) && g_mainWindow)
         g_mainWindow->LaunchFlyingEffect(id, x, y, dart_ex, dart_ey, 16101, 0, 0, 0, 1, 0);
     m_alpha = is_trans >= 2 ? is_trans : -1;
     if (UpdateEffectSlots(speed)) return;   // freed, laid on the ground or waiting

@@ -489,3 +489,32 @@ TEST_F(Movement, FrameDurationsByKindAndAction) {
     c.SetFrameDuration();
     EXPECT_EQ(c.framecount, 7);
 }
+
+// A thrown hit (kind 6) sends one dart when its strike reaches frame 4, however many updates that
+// frame lasts. The generated strike sets have four frames; the figure is given eight.
+TEST_F(Movement, AThrownHitSendsOneDart) {
+    CCharacter* c = Person(0, 77, 8, 5);
+    Person(1, 78, 12, 5);
+    const auto flying = [] {
+        int n = 0;
+        for (const CCharacter* r : g_characters) n += r && r->id != -1 && r->iFlag == CCharacter::kFlyingEffect;
+        return n;
+    };
+    for (int frameTime : {33, 16}) {
+        c->QueueHitAction(6, 0, 0, 0, 0, 9, 78);
+        c->Update(nullptr, frameTime);
+        ASSERT_EQ(c->action, 6);
+        c->maxframe = 8;
+        int launched = 0, framesAtFour = 0;
+        for (int n = 0; n < 200 && c->action == 6; ++n) {
+            const int before = flying();
+            c->Update(nullptr, frameTime);
+            framesAtFour += c->cur_frame == 4;
+            launched += flying() - before;
+        }
+        EXPECT_GT(framesAtFour, 1) << frameTime;   // frame 4 lasts several updates
+        EXPECT_EQ(launched, 1) << frameTime;
+        for (CCharacter* r : g_characters)
+            if (r && r->iFlag == CCharacter::kFlyingEffect) r->id = -1;
+    }
+}
