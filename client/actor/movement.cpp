@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "client/actor/perform_cache.h"
+#include "client/actor/animation_set.h"
 #include "client/actor/effects.h"
 #include "client/actor/character.h"
 #include "client/actor/character_draw.h"
@@ -539,6 +540,8 @@ void CCharacter::SetFrameDuration() {
         case 9: framecount = 20; break;
         default: break;
     }
+    // The developer's frame-duration override ("debug_framecount", "setframecount= %d").
+    if (g_debugFrameCount) framecount = g_d_framecount;
     if (rush == 3) framecount = t;
     framecount = std::clamp(framecount, 0, kMaxFrameCount);
 }

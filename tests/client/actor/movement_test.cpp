@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/actor/animation_set.h"
 #include "client/actor/char_order_table.h"
 #include "client/actor/character.h"
 #include "client/actor/hero.h"
@@ -446,6 +447,7 @@ TEST_F(Movement, FrameDurationsByKindAndAction) {
         const char* what;
         int cloth, hair, cType, action, weapon, maxframe, countDir, layered, moveSpeed;
         int framecount;
+        int override = 0;   // the developer frame-duration override, 0 off
     };
     const Case cases[] = {
         {"npc standing", 10010, 0, 128, 1, 60, 4, -1, 0, 0, 40},
@@ -467,6 +469,10 @@ TEST_F(Movement, FrameDurationsByKindAndAction) {
         {"layered action 8", 10010, 0, 0, 8, 60, 4, -2, 1, 0, 48},
         {"ambient 50", 100, 50, 0, 1, 0, 4, -1, 0, 0, 16},
         {"ambient 51", 100, 51, 0, 1, 0, 4, -1, 0, 0, 8},
+        {"player standing, override", 10010, 0, 0, 1, 60, 4, -1, 0, 0, 5, 5},
+        {"player walking, override", 10010, 0, 0, 2, 60, 4, 0, 0, 0, 7, 7},
+        {"monster striking, no override", 99, 1001, 130, 6, 60, 7, -2, 0, 0, 32, 5},
+        {"npc standing, no override", 10010, 0, 128, 1, 60, 4, -1, 0, 0, 40, 5},
     };
     for (const Case& k : cases) {
         c.cloth = k.cloth;
@@ -479,10 +485,14 @@ TEST_F(Movement, FrameDurationsByKindAndAction) {
         c.m_moveSpeed = k.moveSpeed;
         c.begin = c.end = 0;
         g_layeredCharacters = k.layered;
+        g_debugFrameCount = k.override != 0;
+        g_d_framecount = k.override != 0 ? k.override : 1;
         c.SetFrameDuration();
         EXPECT_EQ(c.framecount, k.framecount) << k.what;
     }
     g_layeredCharacters = 0;
+    g_debugFrameCount = 0;
+    g_d_framecount = 1;
     // Effects have none of their own.
     c.iFlag = CCharacter::kFlyingEffect;
     c.framecount = 7;
