@@ -421,7 +421,7 @@ void CCharacter::DrawWith(WCanvas& canvas, CMapGrid* grid, const CharacterArt& a
 
     // 16. Selection rings.
     if (!ambient) {
-        const bool selected = g_selectedCharacter == this && g_selectedCharacterId == id && iLife > 0 && !if_die;
+        const bool selected = g_selectedCharacter == this && g_selectedCharacterId == id && !if_die;
         if (is_trans == 1 || selected || m_inAreaTarget) {
             const bool attackable = g_winGame && g_winGame->IsAttackable(*this);
             const CAnimation* ring = attackable ? art.ringRed : art.ringBlue;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "client/actor/perform_cache.h"
+#include "client/actor/animation_set.h"
 #include "client/actor/effects.h"
 #include "client/actor/character.h"
 #include "client/actor/character_draw.h"
@@ -539,6 +540,8 @@ void CCharacter::SetFrameDuration() {
         case 9: framecount = 20; break;
         default: break;
     }
+    // The developer's frame-duration override ("debug_framecount", "setframecount= %d").
+    if (g_debugFrameCount) framecount = g_d_framecount;
     if (rush == 3) framecount = t;
     framecount = std::clamp(framecount, 0, kMaxFrameCount);
 }
@@ -1008,7 +1011,9 @@ void CCharacter::Update(WCanvas* canvas, int frameTime) {
     if (framecount == 0) framecount = 16;
     cur_frame = CountChar / framecount;
     if (CountDir >= 0 && cloth != 99) cur_frame = RunCountChar / (2 * framecount);
-    if (action == 6 && m_hitKind == 6 && cur_frame == 4 && (dart_ex || dart_ey) && g_mainWindow)
+    // The dart leaves the hand once, in the update that reaches frame 4: the frame lasts several
+    // updates, and a dart for each of them would fly (and strike) two or three times over.
+    if (action == 6 && m_hitKind == 6 && cur_frame >= 4 && startFrame < 4 && (dart_ex || dart_ey) && g_mainWindow)
         g_mainWindow->LaunchFlyingEffect(id, x, y, dart_ex, dart_ey, 16101, 0, 0, 0, 1, 0);
     m_alpha = is_trans >= 2 ? is_trans : -1;
     if (UpdateEffectSlots(speed)) return;   // freed, laid on the ground or waiting

@@ -609,3 +609,31 @@ TEST_F(CharacterDrawTest, HoldingAltHidesNamesAndTitlesButNotNumbersOrSpeech) {
 }
 
 }  // namespace
+
+// The selected character wears its ring drawn plain (the hovered one's is see-through): alive and
+// still the one selected, whatever its life value, which no record fills.
+TEST_F(CharacterDrawTest, TheSelectedCharacterWearsAPlainRingWhileItLives) {
+    CCharacter& m = Monster();
+    m.m_stealthed = 1;   // the body at alpha 150: every opaque pixel is the ring's or the overlay's
+    ASSERT_EQ(m.iLife, 0);
+    m.Draw(m_canvas, nullptr);
+    const int bare = Covers(m_canvas)[255];
+    struct Case { const char* what; bool selected; int32_t selectedId; uint8_t dead; bool ring; };
+    const Case cases[] = {
+        {"selected and alive", true, 501, 0, true},
+        {"selected but dead", true, 501, 1, false},
+        {"another id is selected", true, 502, 0, false},
+        {"nobody selected", false, 0, 0, false},
+    };
+    for (const Case& k : cases) {
+        m_canvas.Clear();
+        g_selectedCharacter = k.selected ? &m : nullptr;
+        g_selectedCharacterId = k.selectedId;
+        m.if_die = k.dead;
+        m.m_ringTick = 0;
+        m.Draw(m_canvas, nullptr);
+        EXPECT_EQ(Covers(m_canvas)[255] > bare, k.ring) << k.what;
+    }
+    g_selectedCharacter = nullptr;
+    g_selectedCharacterId = 0;
+}

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/actor/animation_set.h"
 #include "client/actor/char_order_table.h"
 #include "client/actor/character.h"
 #include "client/actor/hero.h"
@@ -446,6 +447,7 @@ TEST_F(Movement, FrameDurationsByKindAndAction) {
         const char* what;
         int cloth, hair, cType, action, weapon, maxframe, countDir, layered, moveSpeed;
         int framecount;
+        int override = 0;   // the developer frame-duration override, 0 off
     };
     const Case cases[] = {
         {"npc standing", 10010, 0, 128, 1, 60, 4, -1, 0, 0, 40},
@@ -467,6 +469,10 @@ TEST_F(Movement, FrameDurationsByKindAndAction) {
         {"layered action 8", 10010, 0, 0, 8, 60, 4, -2, 1, 0, 48},
         {"ambient 50", 100, 50, 0, 1, 0, 4, -1, 0, 0, 16},
         {"ambient 51", 100, 51, 0, 1, 0, 4, -1, 0, 0, 8},
+        {"player standing, override", 10010, 0, 0, 1, 60, 4, -1, 0, 0, 5, 5},
+        {"player walking, override", 10010, 0, 0, 2, 60, 4, 0, 0, 0, 7, 7},
+        {"monster striking, no override", 99, 1001, 130, 6, 60, 7, -2, 0, 0, 32, 5},
+        {"npc standing, no override", 10010, 0, 128, 1, 60, 4, -1, 0, 0, 40, 5},
     };
     for (const Case& k : cases) {
         c.cloth = k.cloth;
@@ -479,13 +485,46 @@ TEST_F(Movement, FrameDurationsByKindAndAction) {
         c.m_moveSpeed = k.moveSpeed;
         c.begin = c.end = 0;
         g_layeredCharacters = k.layered;
+        g_debugFrameCount = k.override != 0;
+        g_d_framecount = k.override != 0 ? k.override : 1;
         c.SetFrameDuration();
         EXPECT_EQ(c.framecount, k.framecount) << k.what;
     }
     g_layeredCharacters = 0;
+    g_debugFrameCount = 0;
+    g_d_framecount = 1;
     // Effects have none of their own.
     c.iFlag = CCharacter::kFlyingEffect;
     c.framecount = 7;
     c.SetFrameDuration();
     EXPECT_EQ(c.framecount, 7);
+}
+
+// A thrown hit (kind 6) sends one dart when its strike reaches frame 4, however many updates that
+// frame lasts. The generated strike sets have four frames; the figure is given eight.
+TEST_F(Movement, AThrownHitSendsOneDart) {
+    CCharacter* c = Person(0, 77, 8, 5);
+    Person(1, 78, 12, 5);
+    const auto flying = [] {
+        int n = 0;
+        for (const CCharacter* r : g_characters) n += r && r->id != -1 && r->iFlag == CCharacter::kFlyingEffect;
+        return n;
+    };
+    for (int frameTime : {33, 16}) {
+        c->QueueHitAction(6, 0, 0, 0, 0, 9, 78);
+        c->Update(nullptr, frameTime);
+        ASSERT_EQ(c->action, 6);
+        c->maxframe = 8;
+        int launched = 0, framesAtFour = 0;
+        for (int n = 0; n < 200 && c->action == 6; ++n) {
+            const int before = flying();
+            c->Update(nullptr, frameTime);
+            framesAtFour += c->cur_frame == 4;
+            launched += flying() - before;
+        }
+        EXPECT_GT(framesAtFour, 1) << frameTime;   // frame 4 lasts several updates
+        EXPECT_EQ(launched, 1) << frameTime;
+        for (CCharacter* r : g_characters)
+            if (r && r->iFlag == CCharacter::kFlyingEffect) r->id = -1;
+    }
 }

@@ -38,10 +38,11 @@ bool HasBar(const Shot& shot, int red, int grey, bool anyCover = false) {
     return false;
 }
 
-// The monster's record 42 halves its bar, shown once Tab made it the target; the pet's bar shows
-// its record 42 (10 of 50: 8 of 40 pixels) and, under it, the life of its own record (30 of 100:
-// 12 pixels); the hero's spent ring lies all covered under the hero's life bar. The hero's
-// signature shows in the box style its record names (the generated styles differ in colour).
+// The monster's record 42 halves its bar, shown once Tab made it the target (which then wears the
+// plain selection ring); the pet's bar shows its record 42 (10 of 50: 8 of 40 pixels) and, under
+// it, the life of its own record (30 of 100: 12 pixels); the hero's spent ring lies all covered
+// under the hero's life bar. The hero's signature shows in the box style its record names (the
+// generated styles differ in colour).
 TEST_F(PlayerRoad, HeadBarsShowWhatTheServerSaysOfAMonsterAPetAndTheHerosRing) {
     const std::string picture = m_game.Path() + "/head_bars.png";
     const std::string log = PlayRoad(Scenario("head_bars.scenario"), [&](const std::string& serverLog) {
@@ -57,6 +58,10 @@ TEST_F(PlayerRoad, HeadBarsShowWhatTheServerSaysOfAMonsterAPetAndTheHerosRing) {
     EXPECT_TRUE(HasBar(shot, 8, 32, true));   // the pet's bar, see-through
     EXPECT_TRUE(HasBar(shot, 12, 28));   // the pet's life
     EXPECT_TRUE(HasBar(shot, 0, 40));    // the spent ring
+    // The target Tab chose wears the red selection ring, drawn plain round its feet (two cells
+    // left of the hero, whose feet stand at (430, 302)): the generated ring is a red outline of
+    // 56 x 24 pixels, its sides 2 pixels wide, partly behind the monster's legs and shadow.
+    EXPECT_GT(shot.CountColours({imgcodec::kRed}, 300, 286, 372, 318), 100);
     const auto boxPixels = [&](int style) {
         const int32_t fill = 16 + 36 * (style % 3 + 1) + 6 * ((style / 2) % 3 + 1) + (style + 1) % 4 + 1;
         return shot.CountColours({fill}, 0, 0, 800, 600);
