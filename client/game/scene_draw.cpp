@@ -34,6 +34,7 @@ constexpr int kLabelColumns = 10, kLabelRows = 15;
 constexpr int kNameRow = 314, kHoverNameRow = 310, kGaugeRow = 214;
 constexpr int kTitleColour = 0x39D339, kProtectedItemColour = 0xB2B2B2;
 constexpr int kAveragedFrames = 20;
+constexpr int kLetterBackdropAlpha = 127;
 
 // n / 2 rounds toward zero; p is 1 on odd rows of either sign.
 int RowParity(int n) { return n % 2 != 0 ? 1 : 0; }
@@ -123,13 +124,15 @@ void DrawSceneGauge(CWinGame& g, WCanvas& canvas, int x, int y, int health, bool
     if (frame.m_sprite.IsValid()) canvas.SetPos(x - 19, y).Draw(frame.m_sprite, kDrawOpaque);
 }
 
+// With the title (the Alt names) a marker-132 name is cut before its last "(" and followed by
+// the marker's icon; the hovered label shows it whole.
 void DrawSceneName(CWinGame& g, WCanvas& canvas, const CCharacter& c, int x, int y, int colour, bool withTitle) {
     CMainWindowText* text = MainWindowText();
     if (!text) return;
     char name[sizeof c.charname];
     std::snprintf(name, sizeof name, "%.*s", int(sizeof c.charname) - 1, c.charname);
     bool cut = false;
-    if (c.cType == kCutNameMarker)
+    if (withTitle && c.cType == kCutNameMarker)
         if (char* paren = std::strrchr(name, '(')) {
             *paren = 0;
             cut = true;
@@ -173,6 +176,13 @@ void DrawSceneLabels(CWinGame& g, WCanvas& canvas) {
             SceneLabelPoint(*h, kGaugeRow, &gx, &gy);
         }
         DrawSceneName(g, canvas, *h, x, y, item ? SceneGroundItemColour(*h, now) : SceneNameColour(*h, true), false);
+        // A ground item's name stands on a dimmed strip, one block under each letter: drawn after
+        // the letters, so that they stay in front.
+        if (item && g.m_letterBackdrop.IsValid()) {
+            const int len = int(strnlen(h->charname, sizeof h->charname));
+            g.m_letterBackdrop.SetUserData(kLetterBackdropAlpha);
+            for (int i = 0; i < len; ++i) canvas.SetPos(x - len * 7 / 2 + 8 * i, y).Draw(g.m_letterBackdrop, kDrawBlend);
+        }
         if (h->cType != kNpcMarker && h->iFlag < CCharacter::kGroundItem && (!LabelSuppressed(*h) || h->is_player == 1)) {
             if (h->is_player != 0) gy -= 20;
             if (Mounted(*h)) gy -= 50;

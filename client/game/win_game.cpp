@@ -398,6 +398,7 @@ CWinGame::CWinGame(void* instance, int x, int y, int width, int height)
     MakeBlack(m_workBitmap96, 96, 16);
     MakeBlack(m_workBitmap16, 16, 16);
     MakeBlack(m_workBitmap7, 7, 20);
+    MakeBlack(m_letterBackdrop, 8, 16);
     static const char* const kBalloon[9] = {
         "menu/main/wordback.tcb", "menu/main/wordcor1.tcb", "menu/main/wordcor2.tcb",
         "menu/main/wordcor3.tcb", "menu/main/wordcor4.tcb", "menu/main/wordtop.tcb",

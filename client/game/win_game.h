@@ -704,6 +704,7 @@ public:
     WBitmap m_workBitmap48;            // 48 x 32
     uint8_t m_blinded = 0;             // the hero is blinded: the view darkens
     WBitmap m_workBitmap96, m_workBitmap16, m_workBitmap7;   // 96 x 16, 16 x 16, 7 x 20
+    WBitmap m_letterBackdrop;          // 8 x 16, black: under each letter of a hovered ground item's name
     CPicture m_balloonFrame[9];
     CSkinPictures m_skins[kSkins];
     CPicture m_channelPicture, m_channelSelect, m_forbidMark, m_criticalMark;

@@ -779,7 +779,17 @@ void CMapGrid::ReadPositions(const char* path) {
     std::unique_ptr<char[]> text = ReadTextFile(path);
     if (!text) return;
     char line[512];
-    for (const char* p = NextLine(text.get(), line, sizeof line); p; p = NextLine(p, line, sizeof line)) {
+    // Line by line as written: a blank line is a line without the three numbers and ends the
+    // table, like any other such line.
+    for (const char* p = text.get(); *p;) {
+        size_t n = 0;
+        while (*p && *p != '\n') {
+            if (n + 1 < sizeof line) line[n++] = *p;
+            ++p;
+        }
+        if (*p == '\n') ++p;
+        if (n > 0 && line[n - 1] == '\r') --n;
+        line[n] = 0;
         int id = 0, x = 0, y = 0;
         if (std::sscanf(line, "%d (%d,%d)", &id, &x, &y) != 3) break;
         const char* close = std::strstr(line, ") ");

@@ -365,6 +365,7 @@ const std::map<int, std::string>& Texts() {
         {388, "Tovarin %s"},  // %s: client version
         {389, "No character has that id."},
         {390, "This line cannot be sent."},
+        {404, "Cannot load the map %s."},  // %s: map name
         {405, "#IN#"},  // four-byte marker of an instance map name
         {490, "Name"},
         {704, "Close"},

@@ -14,8 +14,10 @@
 #include "client/game/win_game.h"
 #include "client/shell/language_text.h"
 #include "platform/engine/file.h"
+#include "tests/support/chat_lines.h"
 #include "tests/support/temp_dir.h"
 #include "tools/mkgame/ground_art.h"
+#include "tools/mkgame/language_text.h"
 #include "platform/engine/thread_state.h"
 
 namespace {
@@ -167,6 +169,20 @@ TEST_F(GroundTest, AnOvertakenBackgroundRenderStopsAtItsNextCellAndIsNeverShown)
     again.join();
     EXPECT_TRUE(published);
     EXPECT_EQ(Shown()->GetPixel(800, 500), shown->GetPixel(800, 500));
+}
+
+// A map the folder does not hold is named in the main chat list; the ground stays as it was.
+TEST_F(GroundTest, AMapThatCannotBeLoadedIsToldInTheChatAndTheGroundStays) {
+    // The game folder's texts: the message is the folder's language line 404.
+    m_dir.Write("LanguageData.dat", mkgame::LanguageFile());
+    LoadLanguageText();
+    m_game->m_map.SetTile(4, 5, kSand);
+    EXPECT_FALSE(m_game->m_map.Load("map/0777"));
+    const std::vector<std::string> lines = ChatLines(m_game->m_chatLists[0]);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("map/0777"), std::string::npos) << lines.back();
+    EXPECT_EQ(m_game->m_map.m_width, kMapSize);
+    EXPECT_EQ(m_game->m_map.GetTile(4, 5), kSand);
 }
 
 TEST(ViewHelpers, CountVisibleCharsSkipsColourCodesWithinTheText) {

@@ -2,6 +2,7 @@
 // standing objects and their animation, the averaged frame time, and the NoDraw ground.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -209,6 +210,59 @@ TEST_F(SceneDrawTest, TheTargetsGaugeShowsWhileACellNearTheHeroListsIt) {
     }
     g_targetCharacter = nullptr;
     g_targetCharacterId = 0;
+}
+
+// A hovered ground item's name lies on a dimmed strip, one 8-pixel block under each letter,
+// from the name's left end (3.5 pixels a letter left of the item) down 16 rows.
+TEST_F(SceneDrawTest, AHoveredGroundItemsNameLiesOnADimmedStrip) {
+    EnterMap();
+    CCharacter* gem = Place(90, 52, 50, CCharacter::kGroundItem, true);
+    std::snprintf(gem->charname, sizeof gem->charname, "Gem");
+    // The item's label point: 48 a cell right of the hero's 430, at the view's 302.
+    const int x = 48 * 2 + g_mainWindow->base_canvas_x + 430, y = g_mainWindow->base_canvas_y + 302;
+    const int left = x - 3 * 7 / 2;
+    // The strip's pixels that one DrawScene covers (the rest is cleared to the sentinel).
+    auto covered = [&](CCharacter* hovered) {
+        g_hoverCharacter = hovered;
+        WCanvas canvas(992, 728);
+        m_game->DrawScene(canvas);
+        canvas.Clear(RgbTo565(kSentinel));
+        g_hoverCharacter = nullptr;
+        int n = 0;
+        for (int py = y; py < y + 16; ++py)
+            for (int px = left; px < left + 3 * 8; ++px)
+                n += Rgb565To888(canvas.GetPixel(px, py)) != Rgb565To888(RgbTo565(kSentinel));
+        return n;
+    };
+    EXPECT_LT(covered(nullptr), 3 * 8 * 16);
+    EXPECT_EQ(covered(gem), 3 * 8 * 16);
+}
+
+// The hovered label shows a marker-132 name whole (in black); only the Alt names are cut
+// before their last "(".
+TEST_F(SceneDrawTest, AHoveredMarkedNameIsShownWhole) {
+    EnterMap();
+    CCharacter* marked = Place(91, 52, 50);
+    std::snprintf(marked->charname, sizeof marked->charname, "Ab(cd)");
+    marked->cType = 132;
+    marked->is_player = 1;
+    // The label point: 48 a cell right of the hero's 430, at the hovered name's row 310. Cut,
+    // "Ab" would end 7 pixels right of it; whole, "(cd)" runs on to 21 pixels right of it.
+    const int x = 48 * 2 + g_mainWindow->base_canvas_x + 430, y = g_mainWindow->base_canvas_y + 310;
+    auto covered = [&](CCharacter* hovered) {
+        g_hoverCharacter = hovered;
+        WCanvas canvas(992, 728);
+        m_game->DrawScene(canvas);
+        canvas.Clear(RgbTo565(kSentinel));
+        g_hoverCharacter = nullptr;
+        int n = 0;
+        for (int py = y; py < y + 14; ++py)
+            for (int px = x + 10; px < x + 21; ++px)
+                n += Rgb565To888(canvas.GetPixel(px, py)) != Rgb565To888(RgbTo565(kSentinel));
+        return n;
+    };
+    // More than the outline of the "b" that a cut name would reach there.
+    EXPECT_GT(covered(marked), covered(nullptr) + 20);
 }
 
 TEST_F(SceneDrawTest, TheAveragedFrameTimeIsTrimmedOnceItsCountReachesTwenty) {

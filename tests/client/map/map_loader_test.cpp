@@ -67,7 +67,8 @@ MapPackSpec SmallMap() {
         "1 (10,10,4,4) (1,7,7) (2,8,7)\r\n"
         "0 (0,0,5,5) (1,9,9) (1,1,1) (1,2,2) (1,3,3) (1,4,4) (1,5,5) (1,0,0)\r\n";
     s.positions = "1 (20,21) Old well\r\n2 (22,23) \r\n3 (1,1) Never read\r\n";
-    s.extraPositions = "9 (30,31) Harbour\r\n";
+    // A blank line does not start with the three numbers: it ends the reading too.
+    s.extraPositions = "9 (30,31) Harbour\r\n\r\n10 (32,33) After the blank\r\n";
     return s;
 }
 

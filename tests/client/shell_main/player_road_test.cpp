@@ -3584,7 +3584,7 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // costs are red while the money is one short, Learn sends the row's group to the teacher once
 // the money is there, and on a row at the top level Learn does nothing.
 // First the cursor and the selection: the cursor takes its modes over the chat's item link, the
-// Gem on the ground, the NPC, a monster, a bare blocked cell and (with Ctrl) the player; with
+// Gem on the ground (whose hovered name lies on a dimmed strip), the NPC, a monster, a bare blocked cell and (with Ctrl) the player; with
 // Ctrl held over the player, C copies its player number (the road runs in GM mode,
 // I_am_a_gm_yo=1), and pasted into the chat line it is said. Tab picks the three wolves at equal
 // distance below the hero (facing 1) in descending x, passing over the ground items nearer to the
@@ -3607,7 +3607,7 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     // show the mode it settles into once the entering animation has played).
     struct CursorPoint { const char* name; int x, y, entering, settled; };
     const CursorPoint cursorPoints[] = {
-        {"link", 150, 538, 43, 31}, {"item", 525, 305, 45, 7}, {"npc", 525, 205, 47, 25},
+        {"link", 150, 538, 43, 31}, {"item", 525, 305, 45, 7}, {"item_edge", 506, 316, 45, 7}, {"npc", 525, 205, 47, 25},
         {"monster", 573, 370, 53, 1}, {"blocked", 745, 300, 61, 27}, {"player", 285, 150, 51, 29}};
     const char* escShots[] = {"esc_bag", "esc_window", "esc_selection", "esc_quit", "esc_closed"};
     std::string cursorSteps;
@@ -3773,6 +3773,21 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         ASSERT_TRUE(s.Valid()) << p.name;
         const int mode = mkgame::CursorModeInShot([&](int x, int y) { return s.Pixel(x, y); }, p.x, p.y);
         EXPECT_TRUE(mode == p.entering || mode == p.settled) << p.name << ": mode " << mode;
+    }
+    // The hovered Gem's name (516..539, 302..317, clear of the pointer on the cell's lower left)
+    // lies on a strip dimmed to about half of what the same place shows while the mouse rests on
+    // the NPC; the letters and their outline are not half of anything.
+    {
+        const Shot hovered(shot("cursor_item_edge")), away(shot("cursor_npc"));
+        int dimmed = 0;
+        for (int y = 302; y <= 317; ++y)
+            for (int x = 516; x <= 539; ++x) {
+                const uint32_t h = hovered.Pixel(x, y), a = away.Pixel(x, y);
+                const int hs = int((h >> 16 & 255) + (h >> 8 & 255) + (h & 255));
+                const int as = int((a >> 16 & 255) + (a >> 8 & 255) + (a & 255));
+                dimmed += as > 0 && 100 * hs >= 25 * as && 100 * hs <= 60 * as;
+            }
+        EXPECT_GE(dimmed, 150) << "of the 384 pixels behind the hovered Gem's name";
     }
     // The expiry warning of the first extension bag in the banner (405..790, 440..480): its text
     // over its dark purple back (0x310062, translucent over the bag); at once, and again only
