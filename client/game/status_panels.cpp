@@ -367,7 +367,10 @@ void CWinGame::DrawHeroPanel(WCanvas& canvas) {
     const int o = m_heroPanelOffset;
     char text[32];
     std::snprintf(text, sizeof text, "%.19s", hero->m_name);
-    Text(59 + (71 - 7 * int(std::strlen(text))) / 2, 8 - o, text, kWhite);
+    // Centred over the panel's 71 pixels; a name wider than that starts left of its edge, and
+    // the halving then rounds down, as it does for a narrower one.
+    const int spare = 71 - 7 * int(std::strlen(text));
+    Text(59 + (spare >= 0 ? spare / 2 : -((1 - spare) / 2)), 8 - o, text, kWhite);
     std::snprintf(text, sizeof text, "%d", hero->m_level);
     ShadowText(58 + (23 - 7 * int(std::strlen(text))) / 2, 50 - o, text, kWhite);
     if (hero->m_teamLeader) DrawPicture(canvas, m_mapMarkerImages[kLeaderMark], 1, 0);

@@ -272,6 +272,30 @@ TEST_F(PanelTest, TheClockShowsTheWallTimeOfEachFrame) {
     clock_facade::SetWallSource({});
 }
 
+// The hero's name is centred over the panel's 71 pixels with the halving rounding down: past
+// ten bytes the start goes left of the panel's edge, half a glyph (3 or 4 pixels) a byte.
+TEST_F(PanelTest, TheHeroNameCentresWithItsHalvingRoundingDown) {
+    WCanvas* text = g_mainWindow->m_canvas[g_mainWindow->m_canvasIndex & 1];
+    ASSERT_NE(text, nullptr);
+    WCanvas pictures(992, 728);
+    auto firstInk = [&](int bytes) {
+        std::memset(g_hero->m_name, 0, sizeof g_hero->m_name);
+        std::memset(g_hero->m_name, 'W', size_t(bytes));
+        text->Clear(0);
+        pictures.Clear(0);
+        m_game->DrawHeroPanel(pictures);
+        for (int x = 0; x < 96 + 200; ++x)
+            for (int y = 64 + 8; y < 64 + 8 + 14; ++y)
+                if (text->GetCover(x, y) && text->GetPixel(x, y) == RgbTo565(0xFFFFFF)) return x - 96;
+        return -1000;
+    };
+    const int ten = firstInk(10);
+    ASSERT_GT(ten, -1000);
+    // 59 + (71 - 7 * len) / 2 rounded down: 59, 56, 52, 49.
+    const struct { int bytes, shift; } cases[] = {{11, -3}, {12, -7}, {13, -10}};
+    for (const auto& c : cases) EXPECT_EQ(firstInk(c.bytes) - ten, c.shift) << c.bytes << " bytes";
+}
+
 TEST_F(PanelTest, RankMarksDecomposeIntoWeightsAndStandFifteenApart) {
     CCharacter c(1);
     int width = -1;
