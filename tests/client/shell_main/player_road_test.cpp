@@ -364,6 +364,10 @@ TEST_F(PlayerRoad, APrivateChatTakesTypedLinesAndBlinksWhenMinimised) {
     EXPECT_TRUE(before.DiffersIn(full, 279, 470, 520, 598));
     EXPECT_GT(full.BrightIn(293, 192, 503, 317), 20) << "message view";
     EXPECT_GT(full.BrightIn(293, 486, 503, 598), 20) << "history view";
+    // The message bar (x 503..512 from y 203) lies over its track (x 500..505): its grey thumb
+    // shows in the columns the two share.
+    const auto thumbGrey = [](int r, int g, int b) { return r > 100 && r < 160 && g > 100 && g < 160 && b > 100 && b < 160; };
+    EXPECT_GT(full.CountIn(503, 203, 505, 329, thumbGrey), 50) << "message bar over its track";
     // Minimised: the bar (150 x 22) and nothing of the window below it.
     EXPECT_TRUE(before.DiffersIn(minimised, 277, 130, 427, 152));
     EXPECT_FALSE(before.DiffersIn(minimised, 277, 200, 522, 420));
