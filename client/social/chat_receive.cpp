@@ -57,11 +57,14 @@ void CopyWholeCharacters(char* out, size_t size, const char* text, size_t length
 
 // Removes the channel-icon codes "#88".."#99" that a player typed, in the order 88 to 99.
 void RemoveChannelCodes(char* text) {
+    // The bytes behind the shortened text are zero, as the caller's buffer was: a "_" appended
+    // after a hanging colon is then still followed by the text's end.
     char scratch[kTextSize];
     for (int code = 88; code <= 99; ++code) {
         char find[8];
         std::snprintf(find, sizeof find, "#%d", code);
         if (!std::strstr(text, find)) continue;
+        std::memset(scratch, 0, sizeof scratch);
         ReplaceAll(text, find, "", scratch, sizeof scratch);
         std::memcpy(text, scratch, sizeof scratch);
     }

@@ -487,10 +487,12 @@ void CChatWnd::Draw(WCanvas& canvas) {
         char title[32];
         std::snprintf(title, sizeof title, "with %s", m_partnerName);
         if (text) text->DrawText(m_x + m_width / 2 - 7 * length / 2 + 9, m_y + 20, title, kWhite, 0, false);
-        DrawTrack(canvas, m_x + kTrackX, m_y + kMessageTrackY, kMessageTrackPieces);
+        // What is drawn first stays in front: each bar before the track it lies on, so that its
+        // thumb shows whole where the two overlap.
         m_messageBar->Draw(canvas, 0, 255);
-        DrawTrack(canvas, m_x + kTrackX, m_y + kInputTrackY, kInputTrackPieces);
+        DrawTrack(canvas, m_x + kTrackX, m_y + kMessageTrackY, kMessageTrackPieces);
         m_inputBar->Draw(canvas, 0, 255);
+        DrawTrack(canvas, m_x + kTrackX, m_y + kInputTrackY, kInputTrackPieces);
         if (m_historyShown) m_historyBar->Draw(canvas, 0, 255);
         DrawButtons(canvas);
         m_messageView->DrawAt(&canvas, m_x, m_y);

@@ -223,7 +223,7 @@ TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
             "+300 click left 10 533\n+300 click left 10 533\n+800 key PRINTSCREEN\n" +
             // The developer character test: the hero bare with all its parts, then its body alone.
             type("chartest 5") + "+600 key PRINTSCREEN\n" + type("chartest 1") + "+600 key PRINTSCREEN\n" +
-            type("chartest 0") + type("/s hello") + type("/shello") + type("/123 hi") + type("!hi") + type("!!hi") + type("a #88 b") +
+            type("chartest 0") + type("savefile") + type("/s hello") + type("/shello") + type("/123 hi") + type("!hi") + type("!!hi") + type("a #88 b") +
             type("#9x") + type("badword001 here") + type("follow 0") + type("showanimarea") +
             "+300 click left 50 578\n+200 text 77\n+150 key ENTER\n" + type("hello friend") + type("/s done") +
             "+0 until " + serverLog + " line: say done\n" + type("/exit") + "+5000 quit\n";
@@ -246,6 +246,10 @@ TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
         EXPECT_EQ(line.find("chartest"), std::string::npos) << line;
     }
     EXPECT_TRUE(m_game.Exists("chat.png"));
+    // The main list as "savefile" wrote it: the colon line lost its typed code 98 and ends
+    // right after its "_".
+    EXPECT_NE(ReadText(m_game.Path() + "/test.txt").find("ends in a colon\xA3\xBA_\n"), std::string::npos)
+        << ReadText(m_game.Path() + "/test.txt");
     const std::vector<std::string> names = Screenshots(m_game.Path());
     ASSERT_EQ(names.size(), 6u);
     const Screenshot shot{ReadText(names[0])}, blinking{ReadText(names[1])}, small{ReadText(names[2])},
@@ -360,6 +364,10 @@ TEST_F(PlayerRoad, APrivateChatTakesTypedLinesAndBlinksWhenMinimised) {
     EXPECT_TRUE(before.DiffersIn(full, 279, 470, 520, 598));
     EXPECT_GT(full.BrightIn(293, 192, 503, 317), 20) << "message view";
     EXPECT_GT(full.BrightIn(293, 486, 503, 598), 20) << "history view";
+    // The message bar (x 503..512 from y 203) lies over its track (x 500..505): its grey thumb
+    // shows in the columns the two share.
+    const auto thumbGrey = [](int r, int g, int b) { return r > 100 && r < 160 && g > 100 && g < 160 && b > 100 && b < 160; };
+    EXPECT_GT(full.CountIn(503, 203, 505, 329, thumbGrey), 50) << "message bar over its track";
     // Minimised: the bar (150 x 22) and nothing of the window below it.
     EXPECT_TRUE(before.DiffersIn(minimised, 277, 130, 427, 152));
     EXPECT_FALSE(before.DiffersIn(minimised, 277, 200, 522, 420));

@@ -230,7 +230,7 @@ TEST_F(ChatReceive, EachChannelReachesTheMainListAndItsOwnList) {
 }
 
 TEST_F(ChatReceive, TheTextIsCleanedBeforeItIsListed) {
-    struct Case { const char* text; const char* line; };
+    struct Case { std::string text; std::string line; };
     const Case cases[] = {
         // The typed icon code 95 goes; "#9" and a letter shows "09" and the letter.
         {"a#95b", "#89ab"},
@@ -240,6 +240,8 @@ TEST_F(ChatReceive, TheTextIsCleanedBeforeItIsListed) {
         // A hanging full-width colon gains "_"; two bytes alone do not.
         {"say\xA3\xBA", "#89say\xA3\xBA_"},
         {"\xA3\xBA", "#89\xA3\xBA"},
+        // A code removed before the colon: the text still ends right after the "_".
+        {"a#98b\xA3\xBA", "#89ab\xA3\xBA_"},
     };
     for (const Case& c : cases) {
         g_winGame->m_chatLists[0]->Clear();
