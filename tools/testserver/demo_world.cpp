@@ -549,13 +549,9 @@ int CDemoWorld::HeroLevel() const {
 // Using a bag item: a herb heals, a tonic restores mana, each uses one up (record 78 with the
 // count left, record 45 when none is left); what cannot be used, or would do nothing, says so.
 void CDemoWorld::Use(int32_t id, std::vector<DemoRecord>* out, std::string* note) {
-    int cell = -1;
-    for (int c = 0; c < kBagCells; ++c)
-        if (m_bag[c].id == id) cell = c;
+    const int cell = CellOf(id);
     if (cell < 0) {
-        char word[16];
-        std::snprintf(word, sizeof word, "%x#", unsigned(id));
-        *note = std::string("use refused: no item ") + word;
+        *note = "use refused: no item " + ItemWord(id);
         return;
     }
     BagItem& item = m_bag[cell];
@@ -582,6 +578,21 @@ void CDemoWorld::Use(int32_t id, std::vector<DemoRecord>* out, std::string* note
     *note = "used a " + name + ", " + std::to_string(left) + " left, " + (herb ? "health " : "mana ") + std::to_string(value);
 }
 
+// The bag cell that holds the item `id` (the last one, should two), or -1.
+int CDemoWorld::CellOf(int32_t id) const {
+    int cell = -1;
+    for (int c = 0; c < kBagCells; ++c)
+        if (m_bag[c].id == id) cell = c;
+    return cell;
+}
+
+// An item id as the lines name it: hexadecimal with its "#".
+std::string CDemoWorld::ItemWord(int32_t id) {
+    char word[16];
+    std::snprintf(word, sizeof word, "%x#", unsigned(id));
+    return word;
+}
+
 int CDemoWorld::TakeFromCell(int cell, int count, std::vector<DemoRecord>* out) {
     BagItem& item = m_bag[cell];
     item.count -= count;
@@ -605,14 +616,10 @@ int CDemoWorld::TakeFromCell(int cell, int count, std::vector<DemoRecord>* out) 
 // money; an item she does not deal in, one not in the bag, or more than the bag holds is refused
 // with a line.
 void CDemoWorld::Sell(int32_t id, int count, std::vector<DemoRecord>* out, std::string* note) {
-    int cell = -1;
-    for (int c = 0; c < kBagCells; ++c)
-        if (m_bag[c].id == id) cell = c;
+    const int cell = CellOf(id);
     if (cell < 0) {
-        char word[16];
-        std::snprintf(word, sizeof word, "%x#", unsigned(id));
         out->push_back(SystemLine("That is not in your bag."));
-        *note = std::string("sell refused: no item ") + word;
+        *note = "sell refused: no item " + ItemWord(id);
         return;
     }
     const BagItem& item = m_bag[cell];

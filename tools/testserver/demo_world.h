@@ -94,6 +94,8 @@ private:
     // Takes `count` items out of a bag cell (the cell holds at least that many): the record of
     // the count left, or of the item gone. Returns the count left.
     int TakeFromCell(int cell, int count, std::vector<DemoRecord>* out);
+    int CellOf(int32_t id) const;
+    static std::string ItemWord(int32_t id);
     void Delete(const std::vector<std::string>& words, std::vector<DemoRecord>* out, std::string* note);
     void SlotRecords(int slot, std::vector<DemoRecord>* out) const;
     DemoRecord SlotRecord(int slot) const;

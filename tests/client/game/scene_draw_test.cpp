@@ -59,6 +59,20 @@ protected:
             for (int x = 0; x < 992; ++x) covered += Rgb565To888(canvas.GetPixel(x, y)) != Rgb565To888(RgbTo565(kSentinel));
         return covered;
     }
+    // How many pixels of the rectangle (x, y, w, h) one DrawScene covers with `hovered` under
+    // the pointer (the rest of the canvas is cleared to the sentinel).
+    int DrawnWhileHovered(CCharacter* hovered, int x, int y, int w, int h) {
+        g_hoverCharacter = hovered;
+        WCanvas canvas(992, 728);
+        m_game->DrawScene(canvas);
+        canvas.Clear(RgbTo565(kSentinel));
+        g_hoverCharacter = nullptr;
+        int n = 0;
+        for (int py = y; py < y + h; ++py)
+            for (int px = x; px < x + w; ++px)
+                n += Rgb565To888(canvas.GetPixel(px, py)) != Rgb565To888(RgbTo565(kSentinel));
+        return n;
+    }
     // The sizes of (group 5, images 3 and 4) and, unless `frames` is empty, image 3's picture.
     void ObjectImage(const std::vector<int>& frames) {
         std::vector<uint8_t> sizes(256 * 64 * 16, 0);
@@ -221,19 +235,8 @@ TEST_F(SceneDrawTest, AHoveredGroundItemsNameLiesOnADimmedStrip) {
     // The item's label point: 48 a cell right of the hero's 430, at the view's 302.
     const int x = 48 * 2 + g_mainWindow->base_canvas_x + 430, y = g_mainWindow->base_canvas_y + 302;
     const int left = x - 3 * 7 / 2;
-    // The strip's pixels that one DrawScene covers (the rest is cleared to the sentinel).
-    auto covered = [&](CCharacter* hovered) {
-        g_hoverCharacter = hovered;
-        WCanvas canvas(992, 728);
-        m_game->DrawScene(canvas);
-        canvas.Clear(RgbTo565(kSentinel));
-        g_hoverCharacter = nullptr;
-        int n = 0;
-        for (int py = y; py < y + 16; ++py)
-            for (int px = left; px < left + 3 * 8; ++px)
-                n += Rgb565To888(canvas.GetPixel(px, py)) != Rgb565To888(RgbTo565(kSentinel));
-        return n;
-    };
+    // The strip's pixels that one DrawScene covers.
+    auto covered = [&](CCharacter* hovered) { return DrawnWhileHovered(hovered, left, y, 3 * 8, 16); };
     EXPECT_LT(covered(nullptr), 3 * 8 * 16);
     EXPECT_EQ(covered(gem), 3 * 8 * 16);
 }
@@ -249,18 +252,7 @@ TEST_F(SceneDrawTest, AHoveredMarkedNameIsShownWhole) {
     // The label point: 48 a cell right of the hero's 430, at the hovered name's row 310. Cut,
     // "Ab" would end 7 pixels right of it; whole, "(cd)" runs on to 21 pixels right of it.
     const int x = 48 * 2 + g_mainWindow->base_canvas_x + 430, y = g_mainWindow->base_canvas_y + 310;
-    auto covered = [&](CCharacter* hovered) {
-        g_hoverCharacter = hovered;
-        WCanvas canvas(992, 728);
-        m_game->DrawScene(canvas);
-        canvas.Clear(RgbTo565(kSentinel));
-        g_hoverCharacter = nullptr;
-        int n = 0;
-        for (int py = y; py < y + 14; ++py)
-            for (int px = x + 10; px < x + 21; ++px)
-                n += Rgb565To888(canvas.GetPixel(px, py)) != Rgb565To888(RgbTo565(kSentinel));
-        return n;
-    };
+    auto covered = [&](CCharacter* hovered) { return DrawnWhileHovered(hovered, x + 10, y, 11, 14); };
     // More than the outline of the "b" that a cut name would reach there.
     EXPECT_GT(covered(marked), covered(nullptr) + 20);
 }
