@@ -296,8 +296,12 @@ bool CTextBox::Contains(int x, int y) const {
 
 bool CTextBox::LineAt(int x, int y, int* line, int* column) const {
     if (!Contains(x, y) || m_ringSize <= 0) return false;
-    const int l = m_view + (y - m_y) / kRowHeight;
-    if (l >= m_ringSize) return false;
+    // Rows run from the view round the ring; a row at or past the line being written shows
+    // nothing, although the ring may still hold an old line at that index.
+    const int rows = (y - m_y) / kRowHeight;
+    const int shown = ((m_write - m_view) % m_ringSize + m_ringSize) % m_ringSize;
+    if (rows >= shown) return false;
+    const int l = Step(m_view, rows);
     if (line) *line = l;
     if (column) *column = 0;
     return true;

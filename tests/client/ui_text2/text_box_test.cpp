@@ -201,6 +201,32 @@ TEST(TextBox, LinksUnderTheMouse) {
     EXPECT_FALSE(b.box.GetKind3LinkAt(40, 19, &v1, &v2, &v3));
 }
 
+TEST(TextBox, LinksUnderTheMouseInAFullRing) {
+    // A ring of 4 holds the last 3 of 5 lines: "gate=3,4,5" (oldest, ring index 2), "c" and
+    // "gate=6,7,8" (newest, ring index 0, the row where the ring wraps round).
+    Box b(400, 80, nullptr, 4, 300);
+    b.box.AddText("a\nb\n\t#16777215,gate=3,4,5\t$\nc\n\t#16777215,gate=6,7,8\t$");
+    ASSERT_EQ(b.box.GetLineCount(), 3);
+    int v1 = 0, v2 = 0, v3 = 0;
+    b.box.ScrollToTop();
+    // The third row shows the newest line, past the ring's last index.
+    EXPECT_TRUE(b.box.GetKind3LinkAt(10, 37, &v1, &v2, &v3));
+    EXPECT_EQ(v1 * 100 + v2 * 10 + v3, 678);
+    EXPECT_TRUE(b.box.GetKind3LinkAt(10, 5, &v1, &v2, &v3));
+    EXPECT_EQ(v1 * 100 + v2 * 10 + v3, 345);
+    // With the newest line on top, the rows below it are blank: a click there finds no line,
+    // not the oldest line that the ring holds after the blank one.
+    b.box.ScrollDown();
+    b.box.ScrollDown();
+    ASSERT_EQ(b.box.GetViewLine(), 2);
+    EXPECT_TRUE(b.box.GetKind3LinkAt(10, 5, &v1, &v2, &v3));
+    EXPECT_EQ(v1 * 100 + v2 * 10 + v3, 678);
+    EXPECT_FALSE(b.box.GetKind3LinkAt(10, 21, &v1, &v2, &v3));
+    EXPECT_FALSE(b.box.GetKind3LinkAt(10, 37, &v1, &v2, &v3));
+    int line = -1;
+    EXPECT_FALSE(b.box.LineAt(10, 37, &line, nullptr));
+}
+
 TEST(TextBox, MalformedLinkEndsTheText) {
     Box b(400);
     b.box.AddText("ok \t+123 no closer here\nnext");
