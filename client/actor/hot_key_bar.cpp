@@ -828,8 +828,10 @@ void CHotKeyBar::Draw(WCanvas& canvas) {
     const uint32_t now = timeGetTime();
     int first = 0, last = 0;
     GetActiveRange(first, last);
+    // Slot positions are game-area points; the game area starts at the view origin.
+    const int viewX = g_mainWindow ? g_mainWindow->m_viewX : 0, viewY = g_mainWindow ? g_mainWindow->m_viewY : 0;
     for (int slot = first; slot <= last; ++slot) {
-        const int x = m_x[slot], y = m_y[slot];
+        const int x = viewX + m_x[slot], y = viewY + m_y[slot];
         if (!game || !game->m_chatKeepsFocus) DrawShadowedText(x + 21, y + 21, kKeyLabels[slot], kGreen);
         switch (m_kinds[slot]) {
         case kSkill: {

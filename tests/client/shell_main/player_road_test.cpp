@@ -1327,6 +1327,14 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
     EXPECT_EQ(count(gone, 300, 220, 450, 380, success), 0);
     EXPECT_LT(count(gone, 300, 220, 450, 380, back), 100);
 
+    // The pet's bar slots F3 and F4 under the pet panel (130, 5): their green labels stand 21
+    // into the cells at (180, 25) and (215, 25).
+    const Shot panel(picture(5));
+    ASSERT_TRUE(panel.Valid());
+    auto green = [](int r, int g, int b, uint32_t) { return g > 0xA0 && r < 0x60 && b < 0x60; };
+    EXPECT_GT(count(panel, 200, 45, 216, 60, green), 5);
+    EXPECT_GT(count(panel, 235, 45, 251, 60, green), 5);
+
     // The organisation page's sub-pages (window points).
     const Screenshot members{ReadText(names[3])}, joins{ReadText(names[4])}, note{ReadText(names[5])};
     ASSERT_TRUE(members.Valid() && joins.Valid() && note.Valid());
