@@ -742,7 +742,8 @@ bool CHotKeyBar::OnMouseMove(int x, int y) {
     if (!game) return true;
     if (game->m_cursor && !IsActionMode(game->m_cursor->m_mode)) game->m_cursor->CancelMode();
     CHoverBox* box = game->m_hoverBox;
-    const bool petSelected = g_hero && g_hero->m_petCount > 0;
+    // The pet's slots stand on the pet panel, which shows only while one pet is chosen.
+    const bool petSelected = g_hero && g_hero->m_petCount > 0 && g_hero->HasSelectedPet() && !g_hero->AllPetsSelected();
     auto place = [&] {
         if (!box) return;
         int bx = IsPetSlot(slot) ? x - 160 : x - 230;
