@@ -943,21 +943,27 @@ TEST_F(PlayerRoad, TheOrganisationWindowShowsItsPages) {
 // (tools/testserver/scenarios/screen_event.scenario). The ground of map 80 fills the game area
 // behind the hero. The ride event (record 162 sub-type 21, switch 1) shakes the world: between
 // two frames the ground moves by 8 pixels on both axes, while the view's texts stay; and it
-// darkens the world to alpha 154; its end (switch 0) brings the light back. Then the script moves
-// the program's clock: after 150 s without a walk, an attack or a skill the server gets one line
-// of CR LF alone, and 145 s later still nothing more, the next one only after 150 s.
+// darkens the world to alpha 154; its end (switch 0) brings the light back. Before the ride the
+// effect at the screen point is stopped twice, the second time when it no longer plays: it stays
+// gone. Then the script moves the program's clock: after 150 s without a walk, an attack or a
+// skill the server gets one line of CR LF alone, and 145 s later still nothing more, the next
+// one only after 150 s.
 TEST_F(PlayerRoad, TheWorldShakesDarkensAndAnIdlePlayerKeepsTheConnectionAlive) {
     const std::string g = m_game.Path();
     const std::string log = PlayRoad(Scenario("screen_event.scenario"), [&](const std::string& serverLog) {
         return EnterTheGame(serverLog) +
             "p46 shot " + g + "/entered.png\n"
+            // 7001 stopped twice: the second stop comes when it no longer plays.
+            "p1 title stop_now\n"
+            "+0 until " + serverLog + " demo: in-game batch 2 sent\n"
+            "p15 shot " + g + "/stopped.png\n"
             // The ride once the world is pictured without it, its end once it is pictured dark.
             "p1 title ride_now\n"
-            "+0 until " + serverLog + " demo: in-game batch 2 sent\n"
+            "+0 until " + serverLog + " demo: in-game batch 3 sent\n"
             "p15 shot " + g + "/shake.png 3\n"
             "+8000 shot " + g + "/dark.png\n"
             "p1 title light_now\n"
-            "+0 until " + serverLog + " demo: in-game batch 3 sent\n"
+            "+0 until " + serverLog + " demo: in-game batch 4 sent\n"
             "p91 shot " + g + "/lit.png\n"
             "+12000 clock 150001\n"
             "+0 until " + serverLog + " demo: keep-alive\n"
@@ -1009,6 +1015,11 @@ TEST_F(PlayerRoad, TheWorldShakesDarkensAndAnIdlePlayerKeepsTheConnectionAlive) 
     EXPECT_GT(entered.CountColours(first, 370, 270, 430, 330), 1500);
     EXPECT_GT(entered.CountColours(second, 544, 284, 604, 344), 1500);
     EXPECT_EQ(entered.CountColours(event, 0, 0, 800, 600), 0);
+    // Stopped, 7001 is gone and stays gone after the second stop; 7002 plays on.
+    const Shot stopped(g + "/stopped.png");
+    ASSERT_TRUE(stopped.Valid());
+    EXPECT_EQ(stopped.CountColours(first, 370, 270, 430, 330), 0);
+    EXPECT_GT(stopped.CountColours(second, 544, 284, 604, 344), 1500);
     EXPECT_GT(shake[0]->CountColours(event, 370, 0, 430, 100), 300);
     EXPECT_GT(dark.CountColours(event, 370, 0, 430, 600), 1500);
     EXPECT_EQ(dark.CountColours(first, 370, 270, 430, 330), 0);
@@ -1326,6 +1337,14 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
     EXPECT_GT(count(thrown, 300, 220, 450, 380, back), 5000);
     EXPECT_EQ(count(gone, 300, 220, 450, 380, success), 0);
     EXPECT_LT(count(gone, 300, 220, 450, 380, back), 100);
+
+    // The pet's bar slots F3 and F4 under the pet panel (130, 5): their green labels stand 21
+    // into the cells at (180, 25) and (215, 25).
+    const Shot panel(picture(5));
+    ASSERT_TRUE(panel.Valid());
+    auto green = [](int r, int g, int b, uint32_t) { return g > 0xA0 && r < 0x60 && b < 0x60; };
+    EXPECT_GT(count(panel, 200, 45, 216, 60, green), 5);
+    EXPECT_GT(count(panel, 235, 45, 251, 60, green), 5);
 
     // The organisation page's sub-pages (window points).
     const Screenshot members{ReadText(names[3])}, joins{ReadText(names[4])}, note{ReadText(names[5])};
