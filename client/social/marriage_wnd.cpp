@@ -124,11 +124,17 @@ void CMarriageWnd::Show(bool open) {
     m_open = open ? 1 : 0;
     if (g_dialogServices.updateWindowStack) g_dialogServices.updateWindowStack(this);
     m_dirty = 1;
+    // The lists start again from their first row: a top row left from a longer list would hide
+    // every row of the shorter one that comes next.
     for (int t = 0; t < kTabs; ++t) {
         m_lists[t].clear();
         m_profiles[t].clear();
+        m_top[t] = 0;
+        m_bars[t]->SetCount(0);
+        m_bars[t]->SetPosition(0);
     }
     m_selected = -1;
+    m_hovered = -1;
     if (!open && g_focusedInput == m_textView) ClearInputFocus();
 }
 

@@ -3411,6 +3411,11 @@ struct PairClicks {
     std::string log;
 
     static std::string At(int x, int y) { return "+200 click left " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
+    // The left button pressed at (x, y), moved down by `dy` and let go there.
+    static std::string Drag(int x, int y, int dy) {
+        const std::string at = std::to_string(x) + " ", from = std::to_string(y), to = std::to_string(y + dy);
+        return "+200 down left " + at + from + "\n+100 move " + at + to + "\n+100 up left " + at + to + "\n";
+    }
     static std::string Keys(const char* key, int count) {
         std::string keys;
         for (int k = 0; k < count; ++k) keys += std::string("+30 key ") + key + "\n";
@@ -3446,8 +3451,9 @@ struct PairClicks {
 // player made), the find pair window by id, by name (the server switches it to marry), its two
 // refusals and a marry id of ten digits; the marriage window's lists, a profile asked once and
 // shown in the hover box, no row menu on the hero's own row (the first, Ardent, id 5) but one on the
-// next, the own description refused empty and then sent, and the answer emptied before the last
-// notice. The server's log holds
+// next, the own description refused empty and then sent, the answer emptied before the last
+// notice, and a shorter list sent after the list was scrolled showing from its first row. The
+// server's log holds
 // the automatic answers; PNGs of the three windows stay in the build folder (auto_reply_*.png).
 TEST_F(PlayerRoad, AutoRepliesFindPairAndTheMarriageListsAnswerThePlayersChoices) {
     using P = PairClicks;
@@ -3480,13 +3486,17 @@ TEST_F(PlayerRoad, AutoRepliesFindPairAndTheMarriageListsAnswerThePlayersChoices
             P::Keys("END", 1) + P::Keys("BACK", 20) + "+200 text Hi there\n" + P::OkOwn() + p.Sent("desc marry_2 Hi there") + P::ClickRow("left", 2) +
             // The first answer emptied and saved; the next notice gets an empty answer.
             P::OpenAutoReply() + P::Clear() + P::Save() + P::CloseAutoReply() + P::Row(1) + p.Sent("desc marry 102") +
-            "p31 move 5 5\n+500 quit\n";
+            // The list scrolled down by one (its bar's thumb dragged to the end): the second row
+            // shown is Bride2 (103). The server then sends the window a shorter list, which shows
+            // from its first row again: its second row asks for Bride12's profile.
+            "p31 move 5 5\n" + P::Drag(P::mx + 183, P::my + 120, 12) + P::ClickRow("right", 1) + P::MenuTeam(1) +
+            p.Sent("team + 103") + "+600 move 5 5\n" + P::Row(1) + p.Sent("desc marry 112") + "+500 quit\n";
     }, makeTxt);
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     const std::vector<std::string> expected = {"friend luck 77", "mail 4321 \\x09back soon", "mail", "friend luck Ann", "mail",
                                                "friend marry 1234567890", "desc marry 5", "team + 102",
                                                "desc marry_2 Hi there", "desc marry 102",
-                                               "mail 4321 \\x09", "mail"};
+                                               "mail 4321 \\x09", "mail", "team + 103", "desc marry 112"};
     EXPECT_EQ(LinesAfterEntering(seen), expected) << seen;
     // The answer file: all ten keys, the first one emptied.
     std::string file;

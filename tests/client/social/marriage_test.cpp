@@ -55,11 +55,26 @@ TEST_F(Marriage, EntriesAreReplacedInPlaceAndTheEleventhMakesTheListScroll) {
     for (int id = 20; id < 29; ++id) Entry(id, 1, 0, "P" + std::to_string(id), "");
     EXPECT_EQ(w.m_lists[0].size(), 11u);
     EXPECT_EQ(w.m_bars[0]->GetCount(), 2);
-    // Every Show empties both lists and caches.
+    // Every Show empties both lists and caches, and a list scrolled down starts at its top
+    // again: the shorter list the server sends next shows from its first row.
     Profile(11, 30, 1, 2, "Ann");
+    w.OnMouseMove(0, Row(w, 1));
+    EXPECT_EQ(Sent(), Lines{"desc marry 12\r\n"});
+    w.m_bars[0]->SetPosition(1);
+    w.Scrolled(0, 1);
+    ASSERT_EQ(w.m_top[0], 1);
     w.Show(true);
     EXPECT_TRUE(w.m_lists[0].empty());
     EXPECT_TRUE(w.m_profiles[0].empty());
+    Entry(30, 1, 0, "Dee", "");
+    Entry(31, 1, 0, "Eve", "");
+    EXPECT_EQ(w.m_top[0], 0);
+    EXPECT_EQ(w.m_bars[0]->GetCount(), 0);
+    // The row under the mouse before belongs to the old list: the new one's row there asks.
+    w.OnMouseMove(0, Row(w, 1));
+    EXPECT_EQ(Sent(), Lines{"desc marry 31\r\n"});
+    w.OnLButtonDown(0, Row(w, 0));
+    EXPECT_EQ(w.m_selected, 0);
 }
 
 TEST_F(Marriage, AHoveredRowAsksForItsProfileOnceAndTheAnswerIsShown) {
