@@ -153,7 +153,9 @@ COrgWnd::COrgWnd(void*, int, int, int, int) {
     m_detailsBox->m_textColour = kWhite;
     m_detailsBox->m_itemHeight = 16;
     m_applicantMenu = new CPopupMenu(this, 1);
+    m_applicantMenu->m_itemHeight = 17;
     m_researchMenu = new CPopupMenu(this, 1);
+    m_researchMenu->m_itemHeight = 17;
     m_researchSubmenu = new CPopupMenu(this, 1);
     m_researchSubmenu->m_itemHeight = 17;
     for (CPopupMenu* menu : {m_memberMenu, m_appointMenu, m_detailsBox, m_applicantMenu, m_researchMenu, m_researchSubmenu})
