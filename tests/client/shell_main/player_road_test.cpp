@@ -2073,6 +2073,11 @@ struct OrgClicks {
     static std::string At(int x, int y) { return "+150 click left " + Pt(x, y) + "\n"; }
     static std::string RClick(int x, int y) { return "+150 click right " + Pt(wx + x, wy + y) + "\n"; }
     static std::string Move(int x, int y) { return "+100 move " + Pt(x, y) + "\n"; }
+    // A press at window point (x, from), the mouse moved to (x, to) and let go there.
+    static std::string Drag(int x, int from, int to) {
+        return "+150 down left " + Pt(wx + x, wy + from) + "\n+100 move " + Pt(wx + x, wy + to) + "\n+100 up left " +
+               Pt(wx + x, wy + to) + "\n";
+    }
     static std::string Ok() { return At(368, 359); }
     static std::string Cancel() { return At(454, 359); }
     static int RowY(int row) { return 122 + 18 * row; }
@@ -2111,7 +2116,8 @@ struct OrgClicks {
 // The leader's roll: the tabs ask once each, the member menu with its appoint submenu and the
 // questions (a cancelled one sends nothing), the player himself without a menu, the
 // contribution sort both ways, notes (one refused for a banned word), an empty donation, the
-// applicants' menu, and the research page's menus and Learn in and out of learn mode.
+// applicants' menu and their list scrolled to its end and back, and the research page's menus
+// and Learn in and out of learn mode.
 TEST_F(PlayerRoad, TheOrganisationWindowsMenusAndButtonsSendTheirLines) {
     const std::string seen = PlayRoad(Scenario("org_commands.scenario"), [&](const std::string& serverLog) {
         const OrgClicks o{serverLog};
@@ -2146,23 +2152,29 @@ TEST_F(PlayerRoad, TheOrganisationWindowsMenusAndButtonsSendTheirLines) {
             C::Click(117, 81) + o.Answered("talk 7b# apply") +
             C::RClick(60, 100) + C::Move(C::wx + 80, C::wy + 110) + C::At(C::wx + 80, C::wy + 110) +
             o.Sent("talk 7b# accept.41") +
+            // Nine applicants, seven shown: the bar dragged to its end shows Rhea (49) on the last
+            // row, accepted; dragged back, the first row is Jory again.
+            C::Drag(252, 150, 300) + C::RClick(60, 208) + C::Move(C::wx + 80, C::wy + 218) +
+            C::At(C::wx + 80, C::wy + 218) + o.Sent("talk 7b# accept.49") + C::Drag(252, 250, 95) +
             C::RClick(60, 100) + C::Move(C::wx + 80, C::wy + 127) + C::At(C::wx + 80, C::wy + 127) +
             o.Answered("talk 7b# refuse.41") +
             // Research: levels 1, 2, 3 and 0, then abandon (confirmed); Learn outside learn mode,
-            // then in learn mode on list 2 (a click on its first item asks for its description).
+            // then in learn mode on list 2 (a click on its first item's right half, under the
+            // member list's column heads, takes the item and asks for its description).
             C::Research(0) + o.Sent("talk 7b# research.560010.1") + C::Research(1) + o.Sent("talk 7b# research.560010.2") +
             C::Research(2) + o.Sent("talk 7b# research.560010.3") + C::Research(3) + o.Sent("talk 7b# research.560010.0") +
             C::RClick(60, 100) + C::Move(C::wx + 80, C::wy + 127) + C::At(C::wx + 80, C::wy + 127) + C::Ok() +
             o.Sent("talk 7b# abandon.560010") +
             C::Click(230, 324) + o.Answered("learn 7b# !") +
-            C::Click(60, 105) + C::Click(230, 324) + o.Sent("learn3 2 55# 561010") + "+500 quit\n";
+            C::Click(180, 105) + C::Click(230, 324) + o.Sent("learn3 2 55# 561010") + "+500 quit\n";
     });
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     const std::vector<std::string> expected = {
         "talk 7b# savings", "talk 7b# note", "talk 7b# war", "talk 7b# info", "talk 7b# info.22", "org appoint 22.4",
         "talk 7b# appoint.22.5", "talk 7b# info.21", "talk 7b# banish.21", "talk 7b# info.23", "talk 7b# demise.23",
         "talk 7b# info.5", "talk 7b# info.22", "talk 7b# info.21", "talk 7b# note.1.Meet at dusk^NBring tea",
-        "talk 7b# savings.", "talk 7b# apply", "talk 7b# apply.41", "talk 7b# accept.41", "talk 7b# refuse.41",
+        "talk 7b# savings.", "talk 7b# apply", "talk 7b# apply.41", "talk 7b# accept.41", "talk 7b# apply.49",
+        "talk 7b# accept.49", "talk 7b# apply.41", "talk 7b# refuse.41",
         "talk 7b# research.560010.1", "talk 7b# research.560010.2", "talk 7b# research.560010.3",
         "talk 7b# research.560010.0", "talk 7b# abandon.560010", "learn 7b# ! 560010", "desc skl 561010",
         "learn3 2 55# 561010"};
