@@ -263,7 +263,9 @@ void COrgWnd::LayoutPage() {
             add(kList2);
             if (m_learnList == 0 || m_learnMode) add(kLearn);
             m_buttonList[kList2]->SetEnabled(!m_learnMode);
-            m_activeEntry = m_researchBox;
+            // The research and war pages keep their entry boxes (header B writes the research
+            // value into one) but draw neither, so neither takes the keyboard on a click: typed
+            // keys never go into a box the player cannot see.
             m_bars[m_learnList == 0 ? kList1Bar : kList2Bar]->SetEnabled(true);
             break;
         case kNotesPage:
@@ -285,7 +287,6 @@ void COrgWnd::LayoutPage() {
                 add(m_warKind == 0 ? kWar0 : kWar1);
             else if (m_warKind != 0)
                 add(kWar1);
-            m_activeEntry = m_warBox;
             m_bars[kWarBar]->SetEnabled(true);
             break;
         default: break;

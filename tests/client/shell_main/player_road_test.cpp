@@ -2078,6 +2078,8 @@ struct OrgClicks {
         return "+150 down left " + Pt(wx + x, wy + from) + "\n+100 move " + Pt(wx + x, wy + to) + "\n+100 up left " +
                Pt(wx + x, wy + to) + "\n";
     }
+    // A chat line typed and sent.
+    static std::string Say(const std::string& text) { return "+300 key ENTER\n+150 text /s " + text + "\n+150 key ENTER\n"; }
     static std::string Ok() { return At(368, 359); }
     static std::string Cancel() { return At(454, 359); }
     static int RowY(int row) { return 122 + 18 * row; }
@@ -2128,7 +2130,10 @@ TEST_F(PlayerRoad, TheOrganisationWindowsMenusAndButtonsSendTheirLines) {
             // The tabs, each twice: one request each; the gap between the third and the fourth takes
             // nothing.
             C::Click(90, 55) + C::Click(90, 55) + C::Click(180, 55) + C::Click(180, 55) + C::Click(220, 55) +
-            C::Click(220, 55) + C::Click(40, 55) + C::Click(40, 55) + C::Click(120, 55) + o.Sent("talk 7b# info") +
+            C::Click(220, 55) +
+            // A click where the war page keeps its undrawn entry box leaves the keys to the chat.
+            C::Click(262, 205) + C::Say("war") + o.Sent("say war") + C::Click(40, 55) + C::Click(40, 55) +
+            C::Click(120, 55) + o.Sent("talk 7b# info") +
             // Cato (row 1), twice: one request. His menu with the appoint submenu; Elder, cancelled.
             C::RClick(60, cato) + C::RClick(60, cato) + C::Move(C::wx + 80, sy + 10) + C::Shot("member_menu") +
             C::Move(sx, sy + 8) + C::Move(sx, sy + 59) + C::At(sx, sy + 59) + C::Shot("question") + C::Cancel() +
@@ -2170,7 +2175,7 @@ TEST_F(PlayerRoad, TheOrganisationWindowsMenusAndButtonsSendTheirLines) {
     });
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     const std::vector<std::string> expected = {
-        "talk 7b# savings", "talk 7b# note", "talk 7b# war", "talk 7b# info", "talk 7b# info.22", "org appoint 22.4",
+        "talk 7b# savings", "talk 7b# note", "talk 7b# war", "say war", "talk 7b# info", "talk 7b# info.22", "org appoint 22.4",
         "talk 7b# appoint.22.5", "talk 7b# info.21", "talk 7b# banish.21", "talk 7b# info.23", "talk 7b# demise.23",
         "talk 7b# info.5", "talk 7b# info.22", "talk 7b# info.21", "talk 7b# note.1.Meet at dusk^NBring tea",
         "talk 7b# savings.", "talk 7b# apply", "talk 7b# apply.41", "talk 7b# accept.41", "talk 7b# apply.49",

@@ -13,6 +13,7 @@
 #include "client/social/org_wnd.h"
 #include "client/social/word_filter.h"
 #include "client/ui/edit_box.h"
+#include "client/ui/input_focus.h"
 #include "client/ui/list_box.h"
 #include "client/ui/message_wnd.h"
 #include "client/ui/multi_line_edit.h"
@@ -258,6 +259,19 @@ TEST_F(OrgInput, AClickOnAnotherListsFirstRowTakesTheRowNotTheMemberHeads) {
     EXPECT_EQ(Sent(), (std::vector<std::string>{"desc skl 560010\r\n"}));
     EXPECT_EQ(w.m_members[0].id, first);
     EXPECT_EQ(w.m_sortDirection, 0);
+}
+
+// Of the pages' entry boxes only the donation amount is drawn, and only it takes the keyboard:
+// a click where the war page keeps its hidden box leaves the keys where they were.
+TEST_F(OrgInput, OnlyTheDrawnDonationBoxTakesTheKeyboard) {
+    Org(PayloadBytes().U8(60).I32(0x7b).I32(500));
+    COrgWnd& w = Window();
+    w.OnLButtonDown(0, At(w, 60, 325));
+    EXPECT_EQ(g_focusedInput, static_cast<void*>(w.m_donationBox));
+    ClearInputFocus();
+    Org(PayloadBytes().U8(50).I32(0x7b).U8(9).U8(0).Field("Wolves", 12));
+    w.OnLButtonDown(0, At(w, 262, 205));
+    EXPECT_EQ(g_focusedInput, nullptr);
 }
 
 TEST_F(OrgInput, ResearchMenuAndLearnSendTheirLines) {
