@@ -292,6 +292,13 @@ void COrgWnd::LayoutPage() {
         default: break;
     }
     m_activeEntryCount = m_activeEntry ? 1 : 0;
+    // The keyboard stays only with a control this page shows: keys typed after a change of page
+    // never go into the donation amount or the notes behind it.
+    if (m_page != kSavingsPage && g_focusedInput == m_donationBox) ClearInputFocus();
+    if (m_page != kNotesPage) {
+        if (g_focusedInput == m_notesEdit) ClearInputFocus();
+        m_notesEdit->m_focused = 0;
+    }
     m_dirty = 1;
 }
 

@@ -2151,8 +2151,10 @@ TEST_F(PlayerRoad, TheOrganisationWindowsMenusAndButtonsSendTheirLines) {
             C::Click(180, 55) + C::Click(202, 329) + "+300 text Meet at dusk\n+200 key ENTER\n+200 text Bring tea\n" +
             C::Click(249, 329) + o.Sent("talk 7b# note.1.Meet at dusk^NBring tea") +
             C::Click(202, 329) + "+300 text  uglyword\n" + C::Click(249, 329) + C::Shot("sensitive") +
+            // Editing again, then the funds tab: the keys go to the chat, not to the hidden notes.
+            C::Click(202, 329) + C::Click(90, 55) + C::Say("funds") + o.Sent("say funds") +
             // An empty donation.
-            C::Click(90, 55) + C::Click(244, 326) + o.Sent("talk 7b# savings.") + C::Click(40, 55) +
+            C::Click(244, 326) + o.Sent("talk 7b# savings.") + C::Click(40, 55) +
             // The applicants: Jory accepted, then refused (which opens the research page).
             C::Click(117, 81) + o.Answered("talk 7b# apply") +
             C::RClick(60, 100) + C::Move(C::wx + 80, C::wy + 110) + C::At(C::wx + 80, C::wy + 110) +
@@ -2178,7 +2180,7 @@ TEST_F(PlayerRoad, TheOrganisationWindowsMenusAndButtonsSendTheirLines) {
         "talk 7b# savings", "talk 7b# note", "talk 7b# war", "say war", "talk 7b# info", "talk 7b# info.22", "org appoint 22.4",
         "talk 7b# appoint.22.5", "talk 7b# info.21", "talk 7b# banish.21", "talk 7b# info.23", "talk 7b# demise.23",
         "talk 7b# info.5", "talk 7b# info.22", "talk 7b# info.21", "talk 7b# note.1.Meet at dusk^NBring tea",
-        "talk 7b# savings.", "talk 7b# apply", "talk 7b# apply.41", "talk 7b# accept.41", "talk 7b# apply.49",
+        "say funds", "talk 7b# savings.", "talk 7b# apply", "talk 7b# apply.41", "talk 7b# accept.41", "talk 7b# apply.49",
         "talk 7b# accept.49", "talk 7b# apply.41", "talk 7b# refuse.41",
         "talk 7b# research.560010.1", "talk 7b# research.560010.2", "talk 7b# research.560010.3",
         "talk 7b# research.560010.0", "talk 7b# abandon.560010", "learn 7b# ! 560010", "desc skl 561010",

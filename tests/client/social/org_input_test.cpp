@@ -274,6 +274,24 @@ TEST_F(OrgInput, OnlyTheDrawnDonationBoxTakesTheKeyboard) {
     EXPECT_EQ(g_focusedInput, nullptr);
 }
 
+// A change of page takes the keyboard from the donation amount and the notes it hides.
+TEST_F(OrgInput, AChangeOfPageTakesTheKeyboardFromTheControlsItHides) {
+    Org(PayloadBytes().U8(60).I32(0x7b).I32(500));
+    COrgWnd& w = Window();
+    w.OnLButtonDown(0, At(w, 60, 325));
+    ASSERT_EQ(g_focusedInput, static_cast<void*>(w.m_donationBox));
+    w.OnLButtonDown(0, At(w, 40, 55));  // the roll's tab
+    EXPECT_EQ(g_focusedInput, nullptr);
+    EXPECT_EQ(w.m_donationBox->m_focused, 0);
+
+    Org(PayloadBytes().U8(40).I32(0x7b).U8(9).Text("Meet at dusk"));
+    w.PressAction(COrgWnd::kEditNotes);
+    ASSERT_EQ(g_focusedInput, static_cast<void*>(w.m_notesEdit));
+    w.OnLButtonDown(0, At(w, 220, 55));  // the wars' tab
+    EXPECT_EQ(g_focusedInput, nullptr);
+    EXPECT_EQ(w.m_notesEdit->m_focused, 0);
+}
+
 TEST_F(OrgInput, ResearchMenuAndLearnSendTheirLines) {
     Org(PayloadBytes().U8(30).I32(0x7b).U8(9).U16(5).U16(0).Field("Wolves", 12));
     COrgWnd& w = Window();
