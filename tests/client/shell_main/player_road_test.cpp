@@ -2092,6 +2092,13 @@ struct OrgClicks {
     static std::string At(int x, int y) { return "+150 click left " + Pt(x, y) + "\n"; }
     static std::string RClick(int x, int y) { return "+150 click right " + Pt(wx + x, wy + y) + "\n"; }
     static std::string Move(int x, int y) { return "+100 move " + Pt(x, y) + "\n"; }
+    // A press at window point (x, from), the mouse moved to (x, to) and let go there.
+    static std::string Drag(int x, int from, int to) {
+        return "+150 down left " + Pt(wx + x, wy + from) + "\n+100 move " + Pt(wx + x, wy + to) + "\n+100 up left " +
+               Pt(wx + x, wy + to) + "\n";
+    }
+    // A chat line typed and sent.
+    static std::string Say(const std::string& text) { return "+300 key ENTER\n+150 text /s " + text + "\n+150 key ENTER\n"; }
     static std::string Ok() { return At(368, 359); }
     static std::string Cancel() { return At(454, 359); }
     static int RowY(int row) { return 122 + 18 * row; }
@@ -2130,7 +2137,8 @@ struct OrgClicks {
 // The leader's roll: the tabs ask once each, the member menu with its appoint submenu and the
 // questions (a cancelled one sends nothing), the player himself without a menu, the
 // contribution sort both ways, notes (one refused for a banned word), an empty donation, the
-// applicants' menu, and the research page's menus and Learn in and out of learn mode.
+// applicants' menu and their list scrolled to its end and back, and the research page's menus
+// and Learn in and out of learn mode.
 TEST_F(PlayerRoad, TheOrganisationWindowsMenusAndButtonsSendTheirLines) {
     const std::string seen = PlayRoad(Scenario("org_commands.scenario"), [&](const std::string& serverLog) {
         const OrgClicks o{serverLog};
@@ -2141,7 +2149,10 @@ TEST_F(PlayerRoad, TheOrganisationWindowsMenusAndButtonsSendTheirLines) {
             // The tabs, each twice: one request each; the gap between the third and the fourth takes
             // nothing.
             C::Click(90, 55) + C::Click(90, 55) + C::Click(180, 55) + C::Click(180, 55) + C::Click(220, 55) +
-            C::Click(220, 55) + C::Click(40, 55) + C::Click(40, 55) + C::Click(120, 55) + o.Sent("talk 7b# info") +
+            C::Click(220, 55) +
+            // A click where the war page keeps its undrawn entry box leaves the keys to the chat.
+            C::Click(262, 205) + C::Say("war") + o.Sent("say war") + C::Click(40, 55) + C::Click(40, 55) +
+            C::Click(120, 55) + o.Sent("talk 7b# info") +
             // Cato (row 1), twice: one request. His menu with the appoint submenu; Elder, cancelled.
             C::RClick(60, cato) + C::RClick(60, cato) + C::Move(C::wx + 80, sy + 10) + C::Shot("member_menu") +
             C::Move(sx, sy + 8) + C::Move(sx, sy + 59) + C::At(sx, sy + 59) + C::Shot("question") + C::Cancel() +
@@ -2159,29 +2170,37 @@ TEST_F(PlayerRoad, TheOrganisationWindowsMenusAndButtonsSendTheirLines) {
             C::Click(180, 55) + C::Click(202, 329) + "+300 text Meet at dusk\n+200 key ENTER\n+200 text Bring tea\n" +
             C::Click(249, 329) + o.Sent("talk 7b# note.1.Meet at dusk^NBring tea") +
             C::Click(202, 329) + "+300 text  uglyword\n" + C::Click(249, 329) + C::Shot("sensitive") +
+            // Editing again, then the funds tab: the keys go to the chat, not to the hidden notes.
+            C::Click(202, 329) + C::Click(90, 55) + C::Say("funds") + o.Sent("say funds") +
             // An empty donation.
-            C::Click(90, 55) + C::Click(244, 326) + o.Sent("talk 7b# savings.") + C::Click(40, 55) +
+            C::Click(244, 326) + o.Sent("talk 7b# savings.") + C::Click(40, 55) +
             // The applicants: Jory accepted, then refused (which opens the research page).
             C::Click(117, 81) + o.Answered("talk 7b# apply") +
             C::RClick(60, 100) + C::Move(C::wx + 80, C::wy + 110) + C::At(C::wx + 80, C::wy + 110) +
             o.Sent("talk 7b# accept.41") +
+            // Nine applicants, seven shown: the bar dragged to its end shows Rhea (49) on the last
+            // row, accepted; dragged back, the first row is Jory again.
+            C::Drag(252, 150, 300) + C::RClick(60, 208) + C::Move(C::wx + 80, C::wy + 218) +
+            C::At(C::wx + 80, C::wy + 218) + o.Sent("talk 7b# accept.49") + C::Drag(252, 250, 95) +
             C::RClick(60, 100) + C::Move(C::wx + 80, C::wy + 127) + C::At(C::wx + 80, C::wy + 127) +
             o.Answered("talk 7b# refuse.41") +
             // Research: levels 1, 2, 3 and 0, then abandon (confirmed); Learn outside learn mode,
-            // then in learn mode on list 2 (a click on its first item asks for its description).
+            // then in learn mode on list 2 (a click on its first item's right half, under the
+            // member list's column heads, takes the item and asks for its description).
             C::Research(0) + o.Sent("talk 7b# research.560010.1") + C::Research(1) + o.Sent("talk 7b# research.560010.2") +
             C::Research(2) + o.Sent("talk 7b# research.560010.3") + C::Research(3) + o.Sent("talk 7b# research.560010.0") +
             C::RClick(60, 100) + C::Move(C::wx + 80, C::wy + 127) + C::At(C::wx + 80, C::wy + 127) + C::Ok() +
             o.Sent("talk 7b# abandon.560010") +
             C::Click(230, 324) + o.Answered("learn 7b# !") +
-            C::Click(60, 105) + C::Click(230, 324) + o.Sent("learn3 2 55# 561010") + "+500 quit\n";
+            C::Click(180, 105) + C::Click(230, 324) + o.Sent("learn3 2 55# 561010") + "+500 quit\n";
     });
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     const std::vector<std::string> expected = {
-        "talk 7b# savings", "talk 7b# note", "talk 7b# war", "talk 7b# info", "talk 7b# info.22", "org appoint 22.4",
+        "talk 7b# savings", "talk 7b# note", "talk 7b# war", "say war", "talk 7b# info", "talk 7b# info.22", "org appoint 22.4",
         "talk 7b# appoint.22.5", "talk 7b# info.21", "talk 7b# banish.21", "talk 7b# info.23", "talk 7b# demise.23",
         "talk 7b# info.5", "talk 7b# info.22", "talk 7b# info.21", "talk 7b# note.1.Meet at dusk^NBring tea",
-        "talk 7b# savings.", "talk 7b# apply", "talk 7b# apply.41", "talk 7b# accept.41", "talk 7b# refuse.41",
+        "say funds", "talk 7b# savings.", "talk 7b# apply", "talk 7b# apply.41", "talk 7b# accept.41", "talk 7b# apply.49",
+        "talk 7b# accept.49", "talk 7b# apply.41", "talk 7b# refuse.41",
         "talk 7b# research.560010.1", "talk 7b# research.560010.2", "talk 7b# research.560010.3",
         "talk 7b# research.560010.0", "talk 7b# abandon.560010", "learn 7b# ! 560010", "desc skl 561010",
         "learn3 2 55# 561010"};
