@@ -224,7 +224,9 @@ bool CWinGame::ActorModeClick(int x, int y) {
         m_cursor->CancelMode();
         return true;
     case 3:
-        if (!c->if_die && c->iFlag != CCharacter::kOwn) {
+        // A gift goes to a living player or NPC: not to the hero's own records nor to an item
+        // lying on the ground.
+        if (!c->if_die && c->iFlag != CCharacter::kOwn && c->iFlag != CCharacter::kGroundItem) {
             OpenGiveWindowFor(*this, c);
             m_cursor->CancelMode();
         }
