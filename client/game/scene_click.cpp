@@ -216,6 +216,9 @@ bool CWinGame::ActorModeClick(int x, int y) {
     }
     CCharacter* c = PickActor(x, y);
     if (HiddenPlayer(c)) c = nullptr;
+    // An item lying on the ground is no one to give to, invite or aim at: the press goes on to
+    // the scene, which picks it up as a press on its cell does.
+    if (c && c->iFlag == CCharacter::kGroundItem) c = nullptr;
     if (!c) return false;
     switch (mode) {
     case 5:
@@ -224,9 +227,7 @@ bool CWinGame::ActorModeClick(int x, int y) {
         m_cursor->CancelMode();
         return true;
     case 3:
-        // A gift goes to a living player or NPC: not to the hero's own records nor to an item
-        // lying on the ground.
-        if (!c->if_die && c->iFlag != CCharacter::kOwn && c->iFlag != CCharacter::kGroundItem) {
+        if (!c->if_die && c->iFlag != CCharacter::kOwn) {
             OpenGiveWindowFor(*this, c);
             m_cursor->CancelMode();
         }

@@ -150,8 +150,8 @@ TEST_F(SceneClickTest, AGiveClickOpensTheGiveWindowWithTheBagNeverOpenedBefore) 
         EXPECT_TRUE(m_sent.empty());
         m_game->m_giveWnd->Show(false);
     }
-    // An item lying on the ground is no one to give to: the press is swallowed, the give mode
-    // stays and no give window opens on the item.
+    // An item lying on the ground is no one to give to: no give window opens on it, the press
+    // goes on to the scene, which picks the item up.
     CCharacter* item = Place(0x24, 53, 50, CCharacter::kGroundItem);
     item->m_itemId = 4242;
     const std::vector<uint8_t> art =
@@ -160,10 +160,11 @@ TEST_F(SceneClickTest, AGiveClickOpensTheGiveWindowWithTheBagNeverOpenedBefore) 
     ASSERT_EQ(GetItemBagImage(item->m_itemId)->LoadTcbBytes(art.data(), art.size()), 0);
     ASSERT_EQ(m_game->PickActor(BodyX(53) + 10, BodyY(50) + 30), item);
     m_game->m_cursor->m_mode = 3;
-    EXPECT_TRUE(m_game->ActorModeClick(BodyX(53) + 10, BodyY(50) + 30));
+    EXPECT_FALSE(m_game->ActorModeClick(BodyX(53) + 10, BodyY(50) + 30));
     EXPECT_FALSE(m_game->m_giveWnd->IsOpen());
-    EXPECT_EQ(m_game->m_cursor->m_mode, 3);
-    EXPECT_TRUE(m_sent.empty());
+    EXPECT_TRUE(m_game->SceneClick(BodyX(53) + 10, BodyY(50) + 30));
+    EXPECT_FALSE(m_game->m_giveWnd->IsOpen());
+    EXPECT_EQ(m_sent, Lines{"get 53 50\r\n"});
 }
 
 TEST_F(SceneClickTest, ShiftOnBareGroundTurnsTheStandingHeroWithoutWalking) {
