@@ -31,6 +31,8 @@ using master_sys::Notice;
 constexpr int kWhite = 0xFFFFFF, kYellow = 0xFFFF00, kTabColour = 0xFFEC8B;
 constexpr WPixel kSelectionPixel = 0xEC48, kHoverPixel = 0xD680;
 constexpr int kBarWidth = 155;
+// A profile in the hover box is laid out 25 half-width cells wide.
+constexpr int kHoverColumns = 25;
 constexpr int kTabTop = 46, kTabBottom = 64;
 constexpr int kTabLeft[2] = {31, 71}, kTabRight[2] = {64, 104};
 constexpr int kClassLines[5] = {166, 167, 168, 169, 170};
@@ -415,6 +417,8 @@ bool CMarriageWnd::DrawHoverRow(CHoverBox& box, CTextTarget& target) {
     std::snprintf(text, sizeof text, "%s:%s\n%s:%s\n%s:%d\n%s:%s\n%s:%s\n", lines[0].c_str(), p.name, lines[1].c_str(),
                   p.sex, lines[2].c_str(), int(p.level), lines[3].c_str(), p.cls, lines[4].c_str(), p.text);
     CutHalfCharacter(text);
-    box.DrawPlainBox(target, text);
-    return true;
+    ConvertTextInPlace(text);
+    box.DrawColumnBox(target, text, kHoverColumns);
+    // The profile does not end the search: the box's own text, when it has one, is drawn too.
+    return false;
 }

@@ -3486,7 +3486,13 @@ TEST_F(PlayerRoad, AutoRepliesFindPairAndTheMarriageListsAnswerThePlayersChoices
     auto selection = [](int r, int g, int b) { return r > 0xD0 && g > 0x70 && g < 0xA0 && b > 0x20 && b < 0x60; };
     EXPECT_GT(marriage.CountIn(P::mx + 16, P::my + 118, P::mx + 168, P::my + 132, selection), 500);
     EXPECT_EQ(marriage.CountIn(P::mx + 16, P::my + 150, P::mx + 168, P::my + 164, selection), 0);
-    EXPECT_GT(marriage.BrightIn(P::mx - 70, P::my + 100, P::mx - 5, P::my + 180), 50);
+    EXPECT_GT(marriage.BrightIn(P::mx - 170, P::my + 100, P::mx - 5, P::my + 180), 50);
+    // The profile's box is laid out 25 half-width cells wide: its gold top edge runs at least
+    // 25 x 7 pixels, whatever the length of its lines.
+    auto gold = [](int r, int g, int b) { return r > 0xC0 && g > 0x90 && g < 0xB0 && b < 0x40; };
+    int edge = 0;
+    for (int y = P::my + 80; y < P::my + 110; ++y) edge = std::max(edge, marriage.CountIn(P::mx - 200, y, P::mx + 60, y + 1, gold));
+    EXPECT_GE(edge, 25 * 7);
 }
 
 namespace {
