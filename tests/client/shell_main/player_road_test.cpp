@@ -3534,13 +3534,20 @@ TEST_F(PlayerRoad, AutoRepliesFindPairAndTheMarriageListsAnswerThePlayersChoices
     auto selection = [](int r, int g, int b) { return r > 0xD0 && g > 0x70 && g < 0xA0 && b > 0x20 && b < 0x60; };
     EXPECT_GT(marriage.CountIn(P::mx + 16, P::my + 118, P::mx + 168, P::my + 132, selection), 500);
     EXPECT_EQ(marriage.CountIn(P::mx + 16, P::my + 150, P::mx + 168, P::my + 164, selection), 0);
-    EXPECT_GT(marriage.BrightIn(P::mx - 70, P::my + 100, P::mx - 5, P::my + 180), 50);
+    EXPECT_GT(marriage.BrightIn(P::mx - 170, P::my + 100, P::mx - 5, P::my + 180), 50);
+    // The profile's box is laid out 25 half-width cells wide: its gold top edge runs at least
+    // 25 x 7 pixels, whatever the length of its lines.
+    auto gold = [](int r, int g, int b) { return r > 0xC0 && g > 0x90 && g < 0xB0 && b < 0x40; };
+    int edge = 0;
+    for (int y = P::my + 80; y < P::my + 110; ++y) edge = std::max(edge, marriage.CountIn(P::mx - 200, y, P::mx + 60, y + 1, gold));
+    EXPECT_GE(edge, 25 * 7);
 }
 
 namespace {
 
 // The lottery wheel and the guide book (lottery.scenario). The wheel opens in its small layout
-// at (300, 170) with eight prizes; resting on a slot asks for its prize; play asks for the draw,
+// at (300, 170) with eight prizes; resting on a slot asks for its prize, resting on play shows its
+// tooltip and keeps it; play asks for the draw,
 // the server spins it and names marker 3 while three bag updates follow; an Esc while it turns
 // leaves it (and opens the quit window, which a second Esc hides), and once it has landed Esc
 // closes it. The menu column's dictionary button opens the book at (185, 130) on its first
@@ -3554,7 +3561,7 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
         return EnterTheGame(log) +
             "p61 key PRINTSCREEN\n" + shot + "wheel.png\n"
             "+300 move 332 218\n" + until + "zgdict rock ? \n"
-            "+300 move 398 273\n+200 click left 398 273\n" + until + "openbox\n"
+            "+300 move 398 273\n+900 shot " TOVARIN_BUILD_DIR "/lottery_wheel_tip.png\n+200 click left 398 273\n" + until + "openbox\n"
             "+800 key PRINTSCREEN\n" + shot + "wheel-spinning.png\n"
             // Esc while it turns: the wheel may not close, so Esc goes on (no other window: the quit
             // window opens) and a second Esc hides the quit window.
@@ -3601,6 +3608,17 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
     for (const Screenshot& one : s) ASSERT_TRUE(one.Valid());
     const Screenshot &loaded = s[0], &spinning = s[1], &landed = s[2], &wheelGone = s[3], &book = s[4], &second = s[5],
                      &turning = s[6], &finished = s[7], &closed = s[8];
+    // Resting on the play button keeps its tooltip's frame on the screen below the button.
+    const Shot before(m_game.Path() + "/wheel.png"), tip(TOVARIN_BUILD_DIR "/lottery_wheel_tip.png");
+    ASSERT_TRUE(before.Valid() && tip.Valid());
+    int tipFrame = 0;
+    for (int y = 270; y < 360; ++y)
+        for (int x = 280; x < 520; ++x) {
+            const uint32_t p = tip.Pixel(x, y);
+            tipFrame += p != before.Pixel(x, y) && (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0x90 &&
+                        (p >> 8 & 0xFF) < 0xB0 && (p & 0xFF) < 0x40;
+        }
+    EXPECT_GT(tipFrame, 60);
     // The highlight moves over the ring; once landed, the other prizes fade.
     EXPECT_TRUE(spinning.DiffersIn(loaded, 300, 200, 500, 350));
     EXPECT_TRUE(landed.DiffersIn(spinning, 300, 200, 500, 350));

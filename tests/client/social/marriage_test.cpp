@@ -3,16 +3,20 @@
 // the self-description's checks, the own row without a menu, and every Show emptying the lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "client/actor/character.h"
+#include "client/game/hover_rows.h"
 #include "client/social/marriage_wnd.h"
 #include "client/ui/hover_box.h"
 #include "client/ui/multi_line_edit.h"
 #include "client/ui/popup_menu.h"
 #include "client/ui/scroll_bar.h"
 #include "tests/client/social/social_world.h"
+#include "tests/client/ui_text/recording_target.h"
 #include "tests/support/payload_bytes.h"
 
 namespace {
@@ -92,6 +96,25 @@ TEST_F(Marriage, AHoveredRowAsksForItsProfileOnceAndTheAnswerIsShown) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->m_owner, &w);
     EXPECT_EQ(box->m_index, 1);
+
+    // The profile is laid out 25 half-width cells wide, centred on the anchor, and the box's own
+    // text is drawn as well: the profile does not end the owners' search.
+    FakeFont font;
+    box->SetFont(AsFont(font));
+    box->SetAnchor(300, 280, 400, 1);
+    std::snprintf(box->m_text, sizeof box->m_text, "%s", "Tip");
+    RecordingTarget target;
+    EXPECT_FALSE(DrawHoverOwnerRows(*box, target));
+    box->DrawTo(target);
+    const std::string glyphs = target.GlyphText();
+    EXPECT_NE(glyphs.find("Ann"), std::string::npos) << glyphs;
+    EXPECT_NE(glyphs.find("likes tea"), std::string::npos) << glyphs;
+    EXPECT_NE(glyphs.find("Tip"), std::string::npos) << glyphs;
+    int left = 1 << 20;  // every line of the profile starts at the box's left
+    for (const DrawOp& op : target.Glyphs()) left = std::min(left, op.x);
+    EXPECT_EQ(left - box->OriginX(), 400 - 25 * (font.height / 2) / 2);
+    box->SetFont(nullptr);
+    box->m_text[0] = 0;
 }
 
 TEST_F(Marriage, TheOwnDescriptionIsCheckedAndSentWithoutLineBreaks) {
