@@ -96,6 +96,9 @@ TEST(MkGame, FolderHoldsSettingsTextsAndServerList) {
     EXPECT_STREQ(out, "Tovarin 1.0.0.1");
     FormatLanguageLine(out, sizeof out, 794, "fallback", 1, 2, 3, 4);
     EXPECT_STREQ(out, "x 1 y 2 w 3 h 4");
+    // Ctrl+C over a chat sender's name says which number was copied.
+    FormatLanguageLine(out, sizeof out, 247, "fallback", 4711);
+    EXPECT_STREQ(out, "Copied 4711");
     FreeLanguageText();
 
     // Server list: groups with a probe line, servers on the host with four ports, [END].
