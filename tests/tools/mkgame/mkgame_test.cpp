@@ -78,6 +78,9 @@ TEST(MkGame, FolderHoldsSettingsTextsAndServerList) {
     EXPECT_STREQ(value, "127.0.0.1");
     EXPECT_EQ(GetPrivateProfileIntA("LOGIN", "Port", 0, "./kv.ini"), 9123);
     EXPECT_EQ(GetPrivateProfileIntA("LOGIN", "NoUpdate", 0, "./kv.ini"), 1);
+    // One [LOGIN] section: a key a player adds at the file's end is one the client reads.
+    const std::string kv = dir.Read("kv.ini");
+    EXPECT_EQ(kv.find("[LOGIN]"), kv.rfind("[LOGIN]")) << kv;
     GetPrivateProfileStringA("VERVION", "CurDatVersion", "", value, sizeof value, "./patchlog.ini");
     EXPECT_STREQ(value, "1.0.0.1");
     GetPrivateProfileStringA("URLLINK", "ServerLoadAddr", "", value, sizeof value, "./play.ini");
