@@ -39,6 +39,12 @@ void GroupLabel(const CRecordReader& rec, int32_t realId) {
     char heroLabel[sizeof c->m_groupLabel + 1] = {};
     if (g_heroCharacter) std::memcpy(heroLabel, g_heroCharacter->m_groupLabel, sizeof c->m_groupLabel);
     c->UpdateSameGroup(heroLabel);
+    // The hero's own label changed: the marks of the players in view were taken against the
+    // old one (a group left or joined), so each is compared with the new label. Monsters and
+    // NPCs carry no group label and keep theirs.
+    if (c != g_heroCharacter) return;
+    for (CCharacter* other : g_characters)
+        if (other && other != c && other->id != -1 && other->is_player > 0) other->UpdateSameGroup(heroLabel);
 }
 
 void HeroGroupMark(const CRecordReader& rec) {

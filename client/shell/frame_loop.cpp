@@ -138,7 +138,9 @@ void CMainWindow::Idle() {
         }
         WString text;
         text.Format("fps : %d", m_fps);
-        DrawLargeText(m_x + 400, m_y + 20, text, 0xFFFF00, 100, true);
+        // At its place in the picture the player sees: in the game the view has moved the
+        // canvas's presented part away from the canvas's corner.
+        DrawLargeText(m_x + 400 + canvas.GetOriginX(), m_y + 20 + canvas.GetOriginY(), text, 0xFFFF00, 100, true);
     }
 
     // Settings that could not be saved before the notice existed are told as soon as it does.

@@ -34,7 +34,11 @@ CUIMakerWnd* g_uiMaker = nullptr;
 
 void OnEditEnter(const char*) {
     if (!g_uiMaker) return;
-    ClearInputFocus();
+    // The box drops its own focus only: what is typed here also goes to the chat line, whose
+    // Enter comes after this one and gives the tool its commands ("/ui lef"), so the chat line
+    // keeps its focus and its line.
+    g_uiMaker->m_editBox.m_focused = 0;
+    if (g_focusedInput == &g_uiMaker->m_editBox) ClearInputFocus();
     g_uiMaker->m_editBox.ClearText();
     g_uiMaker->m_editActive = 0;
     g_uiMaker->m_dirty = 1;

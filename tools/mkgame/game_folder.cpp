@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -326,7 +327,10 @@ std::string SetIniKeys(const std::string& old, const std::string& sectionName,
             }
         out += line;
     }
-    if (strcasecmp(section.c_str(), wanted.c_str()) != 0) {
+    // Keys the file's section did not have go at its end; a section of that name is begun
+    // only when the last one is another and some key is still to be written.
+    const bool missing = std::find(done.begin(), done.end(), false) != done.end();
+    if (missing && strcasecmp(section.c_str(), wanted.c_str()) != 0) {
         if (!out.empty() && out.back() != '\n') out += "\r\n";
         out += wanted + "\r\n";
     }

@@ -31,6 +31,10 @@ const std::map<int, std::string>& Texts() {
         {17, "Ready"},
         {158, "Add pet"},
         {284, "Give"},
+        // Ctrl+C: the line before a copied item's name and id; the copied chat sender's number
+        // (%d), which also frames a copied character's name and number.
+        {246, "Copied "},
+        {247, "Copied %d"},
         // A map link followed (%c: the escape byte before the colour letter).
         {43, "%cGWalking to the marked place."},
         // The world map: the ten region names, the buttons, the hints and the walk's notices.
@@ -720,9 +724,8 @@ const std::map<int, std::string>& Texts() {
         {263, "World map"},
         {877, "All"},
         {878, "Buzz"},  // the rumour channel's chat tab: the channel's name
-        // The character menus.
+        // The character menus (284, "Give", is the exchange window's give button's above).
         {283, "Look"},
-        {284, "Give"},
         {285, "Make leader"},
         {292, "Gain type"},
         {293, "Leave team"},

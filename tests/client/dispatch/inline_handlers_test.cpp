@@ -416,6 +416,22 @@ TEST_F(InlineHandlers, SmallRecordsOfType162) {
     Feed(ShortRecord(162, Bytes().U8(12).I32(5000).Str("a very long group name")));
     EXPECT_EQ(g_heroCharacter->m_groupId, 5000);
     EXPECT_STREQ(g_heroCharacter->m_groupLabel, "a very lon");
+    // A player's label is compared with the hero's; when the hero's own label changes, every
+    // player in view is compared again, so a group mark never outlives the hero's group.
+    auto* other = g_characters[3] = new CCharacter();
+    other->id = 71;
+    other->real_id = 7100;
+    other->is_player = 1;
+    auto* monster = g_characters[4] = new CCharacter();
+    monster->id = 72;
+    Feed(ShortRecord(162, Bytes().U8(13).I32(7100).Str("blue")));
+    EXPECT_EQ(other->IsSameGroup(), 0);
+    Feed(ShortRecord(162, Bytes().U8(13).I32(5000).Str("blue")));
+    EXPECT_EQ(other->IsSameGroup(), 1);
+    Feed(ShortRecord(162, Bytes().U8(13).I32(5000).Str("red")));
+    EXPECT_EQ(other->IsSameGroup(), 0);
+    Feed(ShortRecord(162, Bytes().U8(13).I32(5000).Str("")));
+    EXPECT_EQ(monster->IsSameGroup(), 0);
     // Display names are cut at 39 bytes.
     Feed(ShortRecord(162, Bytes().U8(20).I32(1000).Str(std::string(60, 'n'))));
     EXPECT_EQ(std::strlen(g_heroCharacter->charname), 39u);

@@ -153,6 +153,36 @@ TEST_F(FrameTest, TheGameCursorAndTheNoticeAreDrawnEveryFrame) {
     EXPECT_EQ(cursor->m_mouseY, 90);
 }
 
+// Counts the yellow of the frame-rate line in the part of the canvas a frame presents.
+class FrameRateHost : public CHeadlessHost {
+public:
+    void Present(const WCanvas& canvas) override {
+        CHeadlessHost::Present(canvas);
+        m_yellow = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 380; x < 520; ++x)
+                m_yellow += canvas.GetPixel(canvas.GetOriginX() + x, canvas.GetOriginY() + y) == Rgb888ToRgb565(0xFFFF00);
+    }
+    int m_yellow = 0;
+};
+
+// In developer mode the frame rate stands at the same place of the picture on the start pages
+// and in the game, whose view has moved the canvas's presented part.
+TEST_F(FrameTest, DeveloperModeShowsTheFrameRateWhereverTheViewLies) {
+    FrameRateHost host;
+    SetWindowHost(&host);
+    g_gmMode = 1;
+    for (const int origin : {0, 96}) {
+        m_window->MoveCanvasTo(origin, origin * 2 / 3);
+        Frame();
+        EXPECT_GT(host.m_yellow, 20) << "view at " << origin;
+    }
+    g_gmMode = 0;
+    Frame();
+    EXPECT_EQ(host.m_yellow, 0);
+    SetWindowHost(&m_host);
+}
+
 class ReplayTest : public FrameTest {
 protected:
     void Record(const std::string& text) { m_folder.Write("record.txt", text); }

@@ -12,6 +12,7 @@
 #include "client/shell/log.h"
 #include "client/shell/main_window.h"
 #include "client/shell/ui_maker.h"
+#include "client/ui/input_focus.h"
 #include "client/ui/modifier_keys.h"
 #include "tests/support/temp_dir.h"
 
@@ -213,6 +214,19 @@ TEST_F(UIMaker, APictureThatCannotBeReadLeavesABlankPictureAndSaysSo) {
                                                 "Cannot open menu/missing.JPG (not shown)"}));
     EXPECT_EQ(m_tool->m_pictureKind, 2);
     EXPECT_STREQ(m_tool->m_path, "menu/missing.JPG");
+}
+
+// What is typed while the tool shows also goes to the chat line, where the tool's commands are
+// given: the tool's box, emptied by Enter, leaves the chat line its focus, so the line is sent.
+TEST_F(UIMaker, EnterInTheToolsBoxLeavesTheChatLineItsLine) {
+    static uint8_t chatFocus = 0;
+    g_inputFocusHooks.chatLineFocus = [] { return &chatFocus; };
+    chatFocus = 1;
+    for (char c : std::string("/ui lef\r")) m_tool->OnChar(c, 0);
+    EXPECT_EQ(chatFocus, 1);
+    EXPECT_EQ(m_tool->m_editActive, 0);
+    EXPECT_STREQ(m_tool->m_editBox.m_text, "");
+    g_inputFocusHooks.chatLineFocus = nullptr;
 }
 
 TEST(UIMakerCommand, TheToolIsMadeOnTheFirstUiLineAndShown) {

@@ -78,6 +78,9 @@ TEST(MkGame, FolderHoldsSettingsTextsAndServerList) {
     EXPECT_STREQ(value, "127.0.0.1");
     EXPECT_EQ(GetPrivateProfileIntA("LOGIN", "Port", 0, "./kv.ini"), 9123);
     EXPECT_EQ(GetPrivateProfileIntA("LOGIN", "NoUpdate", 0, "./kv.ini"), 1);
+    // One [LOGIN] section: a key a player adds at the file's end is one the client reads.
+    const std::string kv = dir.Read("kv.ini");
+    EXPECT_EQ(kv.find("[LOGIN]"), kv.rfind("[LOGIN]")) << kv;
     GetPrivateProfileStringA("VERVION", "CurDatVersion", "", value, sizeof value, "./patchlog.ini");
     EXPECT_STREQ(value, "1.0.0.1");
     GetPrivateProfileStringA("URLLINK", "ServerLoadAddr", "", value, sizeof value, "./play.ini");
@@ -96,6 +99,9 @@ TEST(MkGame, FolderHoldsSettingsTextsAndServerList) {
     EXPECT_STREQ(out, "Tovarin 1.0.0.1");
     FormatLanguageLine(out, sizeof out, 794, "fallback", 1, 2, 3, 4);
     EXPECT_STREQ(out, "x 1 y 2 w 3 h 4");
+    // Ctrl+C over a chat sender's name says which number was copied.
+    FormatLanguageLine(out, sizeof out, 247, "fallback", 4711);
+    EXPECT_STREQ(out, "Copied 4711");
     FreeLanguageText();
 
     // Server list: groups with a probe line, servers on the host with four ports, [END].
