@@ -3279,7 +3279,8 @@ TEST_F(PlayerRoad, TheQuestLogAsksForIntroductionsGivesUpAndTheFinderWalksAndSea
 // with the bag beside it (the warehouse at (0, 105), the bag at (508, 120)); bag items go in
 // (a stack through the count window), warehouse items move to another slot, out to the bag and
 // to another warehouse's tab; the unusable tabs send nothing; money goes in and out; the tab of
-// warehouse 4 opens it; the close button and a right click outside the grid close it. Then the
+// warehouse 4 opens it; the close button (closing a deposit's count left open: an OK after it
+// sends nothing) and a right click outside the grid close it. Then the
 // stall opens (at (100, 127)) with its name emptied: an item and a pet go up at their prices, the
 // name is typed and sent with Enter, and the close-stall button ends the stall. The server's log
 // shows every line exactly, and nothing for the unusable tabs.
@@ -3323,8 +3324,10 @@ TEST_F(PlayerRoad, TheWarehouseAndTheStallSendTheirLinesForThePlayersClicks) {
             "+300 move " + slot(4) +
             "+300 move " + slot(3) + shot("description") +
             "+300 move " + tab(0) + shot("tabs") +        // warehouse 1's tab: its expiry date
+            "+300 click left 66 420\n"                    // deposit's count, left open
             "+300 click left 201 129\n" + sent("pawn close") +
             "+0 until " + log + " demo: answered pawn close (group 4)\n"
+            "+300 click left 362 336\n"                   // its OK's place: the count went with the warehouse
             "+600 click right 128 145\n"                  // outside the grid: warehouse and bag close
             "+0 until " + log + " demo: answered pawn close (group 5)\n"
             "+800 click left 131 219\n"                   // the stall's slot 0: the Blade
