@@ -700,7 +700,8 @@ namespace {
 //    item dropped on the shop sells at once, and the server opens the repair window.
 //  - Repair: a click on the repairable item asks once however soon the click comes again; the
 //    server's cost question, OK asks again. Page 2 chosen, its item repaired; page 3 (no bag)
-//    refused; repair-all, and the server opens the appraise window: page 1 chosen again, the
+//    refused; repair-all, the server's cost question, OK asks for all again, and the server
+//    opens the appraise window: page 1 chosen again, the
 //    first item appraised; the server opens the repair window of the second kind: repair-all
 //    and a right click on the item ask with ">>", a right click on empty space closes.
 TEST_F(PlayerRoad, TheShopBuysTheTypedCountSellsADroppedItemAndTheSmithRepairsAndAppraises) {
@@ -766,6 +767,9 @@ TEST_F(PlayerRoad, TheShopBuysTheTypedCountSellsADroppedItemAndTheSmithRepairsAn
             "+300 key PRINTSCREEN\n"         // 7: page 2
             "+300 click left 250 104\n"      // ALL
             + until("repair > 50# all") +
+            "+0 until " + serverLog + " demo: answered repair > 50# all (group 3)\n"
+            "p31 click left 368 359\n"      // OK to its cost: all again, not page 2's item
+            "+0 until " + serverLog + " demo: answered repair > 50# all (group 4)\n"
             "p31 click left 78 284\n"      // page 1 in the appraise window
             "+300 move 200 560\n"
             "+300 key PRINTSCREEN\n"         // 8: the appraise window
@@ -782,12 +786,13 @@ TEST_F(PlayerRoad, TheShopBuysTheTypedCountSellsADroppedItemAndTheSmithRepairsAn
     const std::vector<std::string> lines = ReceivedLines(seen);
     auto times = [&](const std::string& line) { return std::count(lines.begin(), lines.end(), line); };
     for (const char* line : {"buy 1a2b# 2 5", "buy 1a2b# 2 99", "buy 1a2b# 3 3", "buy 1a2b# 2 30", "sell 1a2b# 3003# 7",
-                             "sell 1a2b# 3004# 1", "repair > 50# all", "repair < 50# 3005#", "repair >> 50# all",
+                             "sell 1a2b# 3004# 1", "repair < 50# 3005#", "repair >> 50# all",
                              "repair >> 50# 3005#"})
         EXPECT_EQ(times(line), 1) << line << "\n" << seen;
     // The repeated click sent nothing; OK sent the line again; page 3 kept page 2.
     EXPECT_EQ(times("repair > 50# 3005#"), 2) << seen;
     EXPECT_EQ(times("repair > 50# 3006#"), 2) << seen;
+    EXPECT_EQ(times("repair > 50# all"), 2) << "repair-all, and OK to its cost\n" << seen;
     // Nothing else was bought: neither 5 tonics nor the gems.
     EXPECT_EQ(seen.find("line: buy 1a2b# 3 5"), std::string::npos);
     EXPECT_EQ(seen.find("line: buy 1a2b# 4"), std::string::npos);
