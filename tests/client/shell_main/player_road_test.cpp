@@ -3994,7 +3994,8 @@ TEST_F(PlayerRoad, AHeroNextToAMapPointTellsTheServer) {
 // form opens on entering at (190, 100): 50 points, 8 hours and a price of 10,000 typed into the
 // box send the sale; the server answers with the market page at (230, 70), where entry 12 was
 // taken off again, so the second row's buy button buys 13; the answer is the own page, whose
-// waiting entry only refuses, the finished one takes out and the running one cancels.
+// waiting entry only refuses and the finished one takes out; then the server tells that the
+// running one finished and the waiting one runs: their rows take out and cancel at once.
 // The cancel is answered with the ingot exchange at (300, 200) (rate 10, a balance of 12,345
 // hundredths): 2 ingots and 50 hundredths exchange 250; the answer is the item mall at (30,
 // 50). Its pets tab lists three goods; the tonic's icon shows the detail view, whose only live
@@ -4020,7 +4021,9 @@ TEST_F(PlayerRoad, TheConsignmentPutsUpPointsBuysAndLooksAfterTheOwnOnes) {
             "+300 click left 499 232\n" + until("consign buy 13") + "+700 move 400 560\n" + shoot("own") +
             "+300 click left 499 277\n"
             "+300 click left 499 187\n" + until("consign get 21") +
-            "+300 click left 499 232\n" + until("consign cancel 22") +
+            "+0 until " + log + " demo: answered consign get 21 (group 3)\n"
+            "+300 click left 499 232\n" + until("consign get 22") +   // 22 finished since: take out
+            "+300 click left 499 277\n" + until("consign cancel 23") +   // 23 runs since
             // The exchange: the ingot box, 2, the hundredths box, 50, a picture, Exchange.
             "+700 click left 397 419\n"
             "+200 text 2\n"
@@ -4048,7 +4051,7 @@ TEST_F(PlayerRoad, TheConsignmentPutsUpPointsBuysAndLooksAfterTheOwnOnes) {
     for (const std::string& line : LinesAfterEntering(seen))
         if (line.rfind("consign", 0) == 0 || line.rfind("bank", 0) == 0 || line.rfind("buyitem", 0) == 0) sent.push_back(line);
     EXPECT_EQ(sent, (std::vector<std::string>{"consign sale 50 28800 10000", "consign buy 13", "consign get 21",
-                                              "consign cancel 22", "bank exchange 250", "buyitem 3", "buyitem desc 3 0",
+                                              "consign get 22", "consign cancel 23", "bank exchange 250", "buyitem 3", "buyitem desc 3 0",
                                               "buyitem 3 0 1", "buyitem 3 0 2", "buyitem 3 0 1", "buyitem notice"}))
         << seen;
     std::ifstream in(browser.opened);
