@@ -3504,7 +3504,9 @@ namespace {
 // the server spins it and names marker 3 while three bag updates follow; an Esc while it turns
 // leaves it (and opens the quit window, which a second Esc hides), and once it has landed Esc
 // closes it. The menu column's dictionary button opens the book at (185, 130) on its first
-// page; next shows the second; the level typed into the field goes out with the level button; the bonus button asks for the bonus draw, to which the server answers with a
+// page; next shows the second; the level typed into the field goes out with the level button,
+// and the server's pages for it show from the first, next again the second; the bonus button
+// asks for the bonus draw, to which the server answers with a
 // mystery chest game. Until its end is reported, neither a right click nor Esc does anything to
 // the chest or the windows beneath it.
 TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndAsks) {
@@ -3532,6 +3534,9 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
             "+300 move 409 445\n+200 click left 409 445\n"
             "+300 text 40\n"
             "+300 move 570 447\n+200 click left 570 447\n" + until + "zgdict lv 40\n"
+            // The level's pages come back on their first page, from which next shows the second.
+            "+0 until " + log + " demo: answered zgdict lv (group 3)\n"
+            "+300 move 570 412\n+200 click left 570 412\n"
             "+300 move 514 447\n+200 click left 514 447\n" + until + "zgdict xxy_bonus\n"
             // The chest at (205, 110): the ring and the reels turn. Before its end is reported
             // neither a right click nor Esc does anything (no quit window, which would close every
