@@ -1258,6 +1258,9 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
             "+300 move " + at_(70, 379) + "\n"
             "+300 click left " + at_(70, 379) + "\n"
             "+500 click left 368 359\n" + line("org banish 2007") +
+            // Just below the six rows shown (Gale's, the seventh, is not one of them): Hale stays
+            // chosen, and add-friend asks for him.
+            "+300 click left " + at_(60, 439) + "\n"
             "+300 click left " + at_(60, 460) + "\n" + line("friend + 2007") +
             "+300 click left " + at_(100, 300) + "\n" + line("org joinlist") +
             "+800 move 5 5\n"
