@@ -584,7 +584,8 @@ int CPersonWnd::OrgLButtonDown(WPARAM wParam, LPARAM lParam, int x, int y) {
                 m_dirty = 1;
                 return 1;
             }
-    const bool inRows = x > 22 && x < 277 && y > 329 && y < 440;
+    // Only the rows shown take a click: a member or request below them is not the player's choice.
+    const bool inRows = x > 22 && x < 277 && y > 329 && y < 440 && (y - kRowsTop) / kRowHeight < kOrgRows;
     if (m_orgSubPage == 0) {
         RefreshPage(2);
         if (m_memberMenu->Click(this, int(lParam)) > 0 || m_appointMenu->Click(this, int(lParam)) > 0) return 1;
@@ -663,7 +664,8 @@ int CPersonWnd::OrgMouseMove(WPARAM wParam, LPARAM lParam, int x, int y) {
 
 int CPersonWnd::OrgRButtonDown(LPARAM lParam, int x, int y) {
     if (m_orgSubPage == 0) {
-        if (!(x > 19 && x < 224 && y > 329 && y < 456)) return -1;
+        // The menu is for a member the player sees: the six rows shown, not the one below them.
+        if (!(x > 19 && x < 224 && y > 329 && y < 456) || (y - kRowsTop) / kRowHeight >= kOrgRows) return -1;
         const int row = (y - kRowsTop) / kRowHeight + m_memberTop;
         if (row < 0 || row >= kMaxMembers || m_members[row].id == 0) return -1;
         const COrgMember& m = m_members[row];
@@ -714,7 +716,7 @@ int CPersonWnd::OrgRButtonDown(LPARAM lParam, int x, int y) {
         return 1;
     }
     if (m_orgSubPage == 1) {
-        if (!(x > 22 && x < 224 && y > 329 && y < 456)) return -1;
+        if (!(x > 22 && x < 224 && y > 329 && y < 456) || (y - kRowsTop) / kRowHeight >= kOrgRows) return -1;
         const int row = (y - kRowsTop) / kRowHeight + m_joinTop;
         if (row < 0 || row >= kMaxJoinRequests || m_joinRequests[row].id == 0) return -1;
         if (m_joinRequests[row].id != m_infoJoinId) {

@@ -391,7 +391,8 @@ void CItemWnd::DrawMoney() {
 void CItemWnd::OnPawnCount(int count) {
     CPawnWnd* pawn = item_links::Warehouse();
     CItemBag* bag = item_links::Bag();
-    if (!pawn || !bag) return;
+    // Nothing is taken out of a warehouse the player has closed.
+    if (!pawn || !pawn->IsOpen() || !bag) return;
     Send("pawn - %x# %d#%d %d\r\n", static_cast<unsigned>(pawn->m_keeperId), pawn->SlotCode(pawn->m_countSlot), count,
          bag->m_windowSlot2 + 1);
 }

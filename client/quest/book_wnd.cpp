@@ -142,6 +142,10 @@ void CBookWnd::OnMessage(const CRecordReader& payload) {
             m_pages[tab].emplace_back(text.substr(at, mark - at));
             at = mark + 2;
         }
+        // New pages are read from their first; the view shows the current tab's first page, and
+        // next and previous step from it.
+        m_pageIndex[tab] = 0;
+        m_pageIndex[m_tab] = 0;
         m_textBox->Clear();
         if (!m_pages[m_tab].empty()) {
             char page[kPageSize];

@@ -131,7 +131,7 @@ void CHelpWnd::LayoutPage(int position) {
     const int last = m_view->Layout(m_data->m_pageText, &m_font, m_data->m_links, CHelpData::kLinkRecords);
     if (last > kVisibleLines) {
         m_textBar->SetCount(last - (kVisibleLines - 1));
-        if (position >= 0) m_textBar->SetPosition(position + 1);
+        if (position >= 0) m_textBar->SetPosition(position);
     } else {
         m_textBar->SetCount(0);
     }
@@ -184,15 +184,17 @@ CHelpWnd::LinkResult CHelpWnd::FollowLinkAt(int rx, int ry) {
 }
 
 int CHelpWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
-    const int treePosition = m_treeBar->SyncPosition();
-    int textPosition = m_textBar->SyncPosition();
+    // The tree and the page keep the rows they show: a click neither scrolls the rows under the
+    // pointer nor the text it lands on.
+    const int treePosition = m_data->m_topRow;
+    int textPosition = m_view->FirstLine();
     PlaceTree();
     if (m_treeBar->OnLButtonDown(wParam, lParam) || m_textBar->OnLButtonDown(wParam, lParam)) return 1;
     const int rx = LocalX(lParam), ry = LocalY(lParam);
     if (m_data->ClickAt(MouseX(lParam), MouseY(lParam))) {
         if (m_data->ContentHeight() > kTreeH) {
             m_treeBar->SetCount((m_data->m_contentHeight - kTreeH) / CHelpData::kRowHeight + 1);
-            m_treeBar->SetPosition(treePosition + 1);
+            m_treeBar->SetPosition(treePosition);
         } else {
             // Everything fits again: the tree shows from its first row, not scrolled past its end.
             m_treeBar->SetCount(0);

@@ -54,7 +54,7 @@ public:
     const char* FindHyperlink(const char* name) const;
     void LoadHyperlinks(const char* path);
     // Lays the page out again and sets the text scroll bar's count (and, with `position` >= 0,
-    // its position + 1) from the last line.
+    // that position) from the last line.
     void LayoutPage(int position);
 
     CPicture m_highlight;

@@ -204,6 +204,9 @@ void CDianCardWnd::OnData(const CRecordReader& data) {
         for (Entry& own : m_own)
             if (own.id == e.id) {
                 own = e;
+                // The row's button follows its new state, as its state text does: take out once
+                // it is done, cancel while it runs.
+                if (m_page == kOwnPage) LayOut();
                 m_dirty = 1;
                 return;
             }

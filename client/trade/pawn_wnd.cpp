@@ -128,8 +128,20 @@ int CPawnWnd::Reset(int) {
 void CPawnWnd::Show(bool open) {
     if (open && !m_open) MoveBagAside();
     const bool closing = !open && m_open;
+    // A count asked for the warehouse goes with it: its OK would deposit or take out at a
+    // keeper the player has left.
+    if (closing) CloseCountAsked(false);
     CGameWindow::Show(open);
     if (closing) SendTradeLine("pawn close\r\n");
+}
+
+void CPawnWnd::CloseCountAsked(bool itemsOnly) {
+    CInputCountWnd* dialog = g_winGame ? g_winGame->m_inputCountWnd : nullptr;
+    if (!dialog || !dialog->IsOpen()) return;
+    const auto asked = dialog->m_onResult;
+    const bool item = asked == &CPawnWnd::OnStoreCount || asked == &CItemWnd::OnPawnCount;
+    const bool money = asked == &CPawnWnd::OnDepositCount || asked == &CPawnWnd::OnWithdrawCount;
+    if (item || (money && !itemsOnly)) dialog->Show(false);
 }
 
 void CPawnWnd::EmptySlots() {
@@ -154,6 +166,8 @@ bool CPawnWnd::OpenWarehouse(const CRecordReader& record) {
     // A warehouse the list does not know is taken at its own position, when the list has one.
     if (entry < 0) entry = number - 1;
     if (entry < 0 || entry >= kWarehouses) return false;
+    // The slots shown change: a count asked for one of the old ones would move another item.
+    CloseCountAsked(true);
     EmptySlots();
     m_keeperId = record.I32(4);
     m_current = entry;
@@ -306,17 +320,17 @@ void CPawnWnd::Deposit() { AskCount(item_links::HeroMoney(), item_links::HeroMon
 void CPawnWnd::Withdraw() { AskCount(HeroSavings(), 1, &OnWithdrawCount, nullptr); }
 
 void CPawnWnd::OnDepositCount(int count) {
-    if (CPawnWnd* w = Self()) SendTradeLine("savings + %x# %d\r\n", static_cast<unsigned>(w->m_keeperId), count);
+    if (CPawnWnd* w = Self(); w && w->IsOpen()) SendTradeLine("savings + %x# %d\r\n", static_cast<unsigned>(w->m_keeperId), count);
 }
 
 void CPawnWnd::OnWithdrawCount(int count) {
-    if (CPawnWnd* w = Self()) SendTradeLine("savings - %x# %d\r\n", static_cast<unsigned>(w->m_keeperId), count);
+    if (CPawnWnd* w = Self(); w && w->IsOpen()) SendTradeLine("savings - %x# %d\r\n", static_cast<unsigned>(w->m_keeperId), count);
 }
 
 void CPawnWnd::OnStoreCount(int count) {
     CPawnWnd* w = Self();
     CItemBag* bag = item_links::Bag();
-    if (!w || !bag || !bag->HasItem(w->m_depositBagSlot)) return;
+    if (!w || !w->IsOpen() || !bag || !bag->HasItem(w->m_depositBagSlot)) return;
     SendTradeLine("pawn + %x# %x#%d %d\r\n", static_cast<unsigned>(w->m_keeperId),
                   static_cast<unsigned>(bag->GetItemId(w->m_depositBagSlot)), count, w->m_pickedSlot);
 }

@@ -125,6 +125,9 @@ private:
     int Activate(int at);
     int Deactivate(int at);
     int TabHeight() const { return m_tabStrip.m_frames ? m_tabStrip.m_height : 20; }
+    // Closes the count window while it asks for this warehouse: for any of its amounts, or
+    // (items only) for an item going in or out, whose slots another warehouse does not share.
+    void CloseCountAsked(bool itemsOnly);
     static void OnDepositCount(int count);
     static void OnWithdrawCount(int count);
     static void OnStoreCount(int count);

@@ -47,6 +47,7 @@ void OnRepairAll() {
     CRepairWnd* w = Self();
     if (!w) return;
     const unsigned npc = static_cast<unsigned>(w->m_npcId);
+    w->m_askedAll = 1;
     if (w->m_repairKind == 1)
         SendTradeLine("repair > %x# all\r\n", npc);
     else
@@ -92,6 +93,7 @@ int CRepairWnd::Reset(int) {
     SetX(20);
     SetY((550 - m_height) / 2);
     m_repairKind = m_npcId = m_itemId = 0;
+    m_askedAll = 0;
     m_appraise = 0;
     DressPreview();
     // The bag keeps the last bag sizes the server sent; a window made later takes them too.
@@ -167,7 +169,8 @@ void CRepairWnd::SendRepairLine(bool all) {
 }
 
 void CRepairWnd::RepairSelected() {
-    SendRepairLine(false);
+    // The price confirmed is that of what was asked: everything after repair-all.
+    SendRepairLine(m_askedAll != 0);
     DialogPlaySound(kRepairSound);
 }
 
@@ -191,10 +194,12 @@ void CRepairWnd::RequestSelected() {
     m_itemId = bag->GetItemId(slot);
     last = now;
     requested = 1;
-    if (m_appraise)
+    if (m_appraise) {
         SendTradeLine("repair < %x# %x#\r\n", static_cast<unsigned>(m_npcId), static_cast<unsigned>(m_itemId));
-    else
+    } else {
+        m_askedAll = 0;
         SendRepairLine(false);
+    }
 }
 
 bool CRepairWnd::ChooseAt(int x, int y) {

@@ -57,7 +57,8 @@ public:
     void SetAppraise(bool appraise);
     // Player data 72: base-100 digit i non-zero makes bag page i choosable.
     void SetBagPages(int32_t packedSizes);
-    // The cost confirmation's OK: the repair line of the last chosen item again, sound 2028.
+    // The cost confirmation's OK: the repair line that asked for the cost again (the last chosen
+    // item's, or all after repair-all), sound 2028.
     void RepairSelected();
     // Record 82 sub-type 0: the cost and the value after it.
     void SetCost(int32_t cost, int32_t value2);
@@ -80,6 +81,7 @@ public:
     int32_t m_repairKind = 0;  // 1: "repair >", else "repair >>"
     int32_t m_npcId = 0;
     int32_t m_itemId = 0;
+    uint8_t m_askedAll = 0;  // the last repair asked for was repair-all
     int32_t m_cost = 0;
     int32_t m_value2 = 0;
     uint32_t m_lastRepairTime = 0;

@@ -202,13 +202,31 @@ TEST_F(OrgPage, LowerPostsGetReducedMenusOrNone) {
         w.m_orgPost = c.post;
         w.m_memberMenu->Clear();
         w.m_appointMenu->Clear();
-        RightClick(w, 60, RowY(c.row));
+        // Gale, the seventh, is shown once the list is scrolled by one.
+        w.m_memberTop = c.row >= CPersonWnd::kOrgRows ? 1 : 0;
+        RightClick(w, 60, RowY(c.row - w.m_memberTop));
         EXPECT_EQ(w.m_memberMenu->IsOpen(), !c.menu.empty()) << c.post << " " << c.row;
         if (c.menu.empty()) continue;
         EXPECT_EQ(Items(w.m_memberMenu), c.menu) << c.post << " " << c.row;
         EXPECT_EQ(Items(w.m_appointMenu), c.submenu) << c.post << " " << c.row;
     }
     EXPECT_TRUE(w.IsOpen());
+    // Unscrolled, the seventh member lies below the six rows shown: clicks there choose nobody,
+    // ask nothing and open no menu (the right click closes the window, as below the rows).
+    w.m_memberTop = 0;
+    w.m_orgPost = 9;
+    w.m_memberMenu->m_open = 0;
+    TakeSent();
+    Click(w, 60, 330 + 18 * 6 + 1);
+    EXPECT_NE(w.m_selectedMember, 6);
+    RightClick(w, 60, RowY(6));
+    EXPECT_FALSE(w.m_memberMenu->IsOpen());
+    EXPECT_NE(w.m_selectedMember, 6);
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_FALSE(w.IsOpen());
+    w.Show(true);
+    w.SelectPage(2);
+    TakeSent();
     // A right click below the rows closes the window.
     RightClick(w, 160, 470);
     EXPECT_FALSE(w.IsOpen());

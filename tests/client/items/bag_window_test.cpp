@@ -220,6 +220,7 @@ TEST_F(ItemsTest, WarehouseItemsDroppedOnEmptyCells) {
     w.SetBagSizes(24);
     g_winGame->m_pawnWnd = new CPawnWnd(nullptr, 0, 0, 0, 0);
     CPawnWnd& pawn = *g_winGame->m_pawnWnd;
+    pawn.Show(true);   // items come out of an open warehouse only
     pawn.m_keeperId = 0x4d2;
     pawn.m_carriedSlot = 7;
     pawn.m_slots[7].count = 5;

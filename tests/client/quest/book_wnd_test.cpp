@@ -69,13 +69,16 @@ TEST_F(BookWindow, TheBookButtonAsksAndOpensAndPagesSplitAtTheMarks) {
     // A record for tab 2 while tab 0 is current shows tab 0's first page.
     Long(Pages(2, "x&&y&&"));
     EXPECT_EQ(View(), "first");
-    // Next and previous stop at the ends (the index kept its old value, 1).
+    // The page shown is the page counted: next shows the second, and stops there; previous
+    // comes back to the first and stops there.
+    EXPECT_EQ(W().m_pageIndex[0], 0);
     Press(W().m_nextButton);
-    EXPECT_EQ(View(), "first");
+    EXPECT_EQ(View(), "second");
+    Press(W().m_nextButton);
+    EXPECT_EQ(View(), "second");
     EXPECT_EQ(W().m_pageIndex[0], 1);
     Press(W().m_prevButton);
     EXPECT_EQ(View(), "first");
-    EXPECT_EQ(W().m_pageIndex[0], 0);
     Press(W().m_prevButton);
     EXPECT_EQ(W().m_pageIndex[0], 0);
     // A tab without pages empties the view; a tab outside 0..3 is ignored.

@@ -400,7 +400,15 @@ TEST_F(HelpWindow, TreeClicksScrollAndPageLinksWalkOrOpen) {
     clickRow(1 + 1 + 3 + 1);                    // Fighting, below Getting started's three pages
     EXPECT_GT(m_wnd->m_data->m_contentHeight, 329);
     EXPECT_EQ(m_wnd->m_treeBar->GetCount(), (m_wnd->m_data->m_contentHeight - 329) / 17 + 1);
-    EXPECT_GT(m_wnd->m_data->m_topRow, 0);  // each click scrolls one row further
+    // A click leaves the rows where they stand, at the top and scrolled: the next click on the
+    // same place finds the same row.
+    EXPECT_EQ(m_wnd->m_data->m_topRow, 0);
+    for (int k = 0; k < 2; ++k) {
+        clickRow(4);
+        EXPECT_EQ(m_wnd->m_data->m_topRow, 0);
+        EXPECT_EQ(m_wnd->m_treeBar->GetPosition(), 0);
+        EXPECT_EQ(m_wnd->m_data->m_selectedRow, 4);
+    }
     // Back at the top, the root folds: the bar empties and the tree shows from its first row.
     m_wnd->m_treeBar->SetPosition(0);
     clickRow(1);
@@ -430,6 +438,19 @@ TEST_F(HelpWindow, TreeClicksScrollAndPageLinksWalkOrOpen) {
     DrawnLink("nothing");
     ClickLink(old);
     EXPECT_STREQ(m_wnd->m_data->m_pageTitle, "Skills");
+    // Nor does a click on the text move it, at its top or scrolled.
+    const auto clickText = [&] {
+        m_wnd->OnLButtonDown(0, Point(m_wnd->m_x + CHelpWnd::kTextX + 198, m_wnd->m_y + CHelpWnd::kTextY + 302));
+    };
+    ASSERT_GT(m_wnd->m_textBar->GetCount(), 3);
+    m_wnd->m_textBar->SetPosition(0);
+    clickText();
+    EXPECT_EQ(m_wnd->m_view->FirstLine(), 0);
+    m_wnd->m_textBar->SetPosition(3);
+    clickText();
+    clickText();
+    EXPECT_EQ(m_wnd->m_view->FirstLine(), 3);
+    EXPECT_EQ(m_wnd->m_textBar->GetPosition(), 3);
 }
 
 // The demo's help book, every row opened in turn with all folders open: a folder shows its own

@@ -53,8 +53,10 @@ bool SamePage(const ::Shot& a, const ::Shot& b) {
 
 // Every topic and folder of the demo's help, opened in turn: each shows a page (white text in
 // the view) that no other topic shows. Then the links: the quests page's "Tasks" opens the same
-// page as the tree's Tasks, the fight page's green link to the Meadow's gate walks the hero
-// there, and the tasks page's green link to "the first town" (33, 36) walks the hero on to it.
+// page as the tree's Tasks, the fight page's red link the skills page as the tree shows it, from
+// its first line (and a click on its text leaves it as it was), the fight page's green link to
+// the Meadow's gate walks the hero there, and the tasks page's green link to "the first town"
+// (33, 36) walks the hero on to it.
 TEST_F(HelpRoad, EveryTopicOpensAPageOfItsOwnAndItsLinksLeadSomewhere) {
     // Every walk line is answered with the cell it ends on, so that the road can wait for it.
     m_scenario.insert(m_scenario.find("\ndemo ") + 1, "walkanswers\n");
@@ -64,13 +66,20 @@ TEST_F(HelpRoad, EveryTopicOpensAPageOfItsOwnAndItsLinksLeadSomewhere) {
             "+0 until " + serverLog + " demo: entered the game\n"
             "p45 move 600 510\n"
             "p10 key H\n";
-        for (const Step& s : kSteps) script += ClickRow(s.row) + (s.name ? Shot(s.name) : "");
+        for (const Step& s : kSteps) {
+            script += ClickRow(s.row) + (s.name ? Shot(s.name) : "");
+            // The long skills page: a click on its text (no link there) leaves it where it stands.
+            if (s.name && std::string(s.name) == "skills")
+                script += "p4 move 556 481\np4 click left 556 481\np4 move 600 510\n" + Shot("skills_clicked");
+        }
         // The quests page again, its link to the tasks page (orange, on its sixth line); then
         // the fight page again (Fighting's second row) and its green link to the gate (on its
         // sixth line).
         script += ClickRow(6) + Shot("quests_again") +
                   "p4 move 430 272\np4 click left 430 272\np4 move 600 510\n" + Shot("tasks_by_link") +
                   ClickRow(3) + ClickRow(5) + Shot("fight_again") +
+                  // Its red link to the skills page (on its fourth line), and back to it.
+                  "p4 move 443 255\np4 click left 443 255\np4 move 600 510\n" + Shot("skills_by_link") + ClickRow(5) +
                   "p4 move 480 272\np4 click left 480 272\n"
                   "+0 until " + serverLog + " line: go2 \n"
                   "+0 until " + serverLog + " demo: walk ends at 35,40\n" +
@@ -106,6 +115,13 @@ TEST_F(HelpRoad, EveryTopicOpensAPageOfItsOwnAndItsLinksLeadSomewhere) {
     EXPECT_TRUE(SamePage(linked, tasks));
     EXPECT_TRUE(SamePage(tasks, tasksAgain));
     EXPECT_TRUE(SamePage(fight, fightAgain));
+    const ::Shot skills(Picture("skills.png")), skillsClicked(Picture("skills_clicked.png"));
+    ASSERT_TRUE(skillsClicked.Valid());
+    EXPECT_TRUE(SamePage(skills, skillsClicked)) << "a click on the page's text scrolled it";
+    // The long page opened from the tree shows its first line, as when a link opens it.
+    const ::Shot skillsByLink(Picture("skills_by_link.png"));
+    ASSERT_TRUE(skillsByLink.Valid());
+    EXPECT_TRUE(SamePage(skills, skillsByLink)) << "the tree opened the skills page past its first line";
     auto colourNear = [](const ::Shot& s, int x, int y, uint32_t rgb) {
         int n = 0;
         for (int yy = y - 8; yy <= y + 8; ++yy)

@@ -700,7 +700,8 @@ namespace {
 //    item dropped on the shop sells at once, and the server opens the repair window.
 //  - Repair: a click on the repairable item asks once however soon the click comes again; the
 //    server's cost question, OK asks again. Page 2 chosen, its item repaired; page 3 (no bag)
-//    refused; repair-all, and the server opens the appraise window: page 1 chosen again, the
+//    refused; repair-all, the server's cost question, OK asks for all again, and the server
+//    opens the appraise window: page 1 chosen again, the
 //    first item appraised; the server opens the repair window of the second kind: repair-all
 //    and a right click on the item ask with ">>", a right click on empty space closes.
 TEST_F(PlayerRoad, TheShopBuysTheTypedCountSellsADroppedItemAndTheSmithRepairsAndAppraises) {
@@ -766,6 +767,9 @@ TEST_F(PlayerRoad, TheShopBuysTheTypedCountSellsADroppedItemAndTheSmithRepairsAn
             "+300 key PRINTSCREEN\n"         // 7: page 2
             "+300 click left 250 104\n"      // ALL
             + until("repair > 50# all") +
+            "+0 until " + serverLog + " demo: answered repair > 50# all (group 3)\n"
+            "p31 click left 368 359\n"      // OK to its cost: all again, not page 2's item
+            "+0 until " + serverLog + " demo: answered repair > 50# all (group 4)\n"
             "p31 click left 78 284\n"      // page 1 in the appraise window
             "+300 move 200 560\n"
             "+300 key PRINTSCREEN\n"         // 8: the appraise window
@@ -782,12 +786,13 @@ TEST_F(PlayerRoad, TheShopBuysTheTypedCountSellsADroppedItemAndTheSmithRepairsAn
     const std::vector<std::string> lines = ReceivedLines(seen);
     auto times = [&](const std::string& line) { return std::count(lines.begin(), lines.end(), line); };
     for (const char* line : {"buy 1a2b# 2 5", "buy 1a2b# 2 99", "buy 1a2b# 3 3", "buy 1a2b# 2 30", "sell 1a2b# 3003# 7",
-                             "sell 1a2b# 3004# 1", "repair > 50# all", "repair < 50# 3005#", "repair >> 50# all",
+                             "sell 1a2b# 3004# 1", "repair < 50# 3005#", "repair >> 50# all",
                              "repair >> 50# 3005#"})
         EXPECT_EQ(times(line), 1) << line << "\n" << seen;
     // The repeated click sent nothing; OK sent the line again; page 3 kept page 2.
     EXPECT_EQ(times("repair > 50# 3005#"), 2) << seen;
     EXPECT_EQ(times("repair > 50# 3006#"), 2) << seen;
+    EXPECT_EQ(times("repair > 50# all"), 2) << "repair-all, and OK to its cost\n" << seen;
     // Nothing else was bought: neither 5 tonics nor the gems.
     EXPECT_EQ(seen.find("line: buy 1a2b# 3 5"), std::string::npos);
     EXPECT_EQ(seen.find("line: buy 1a2b# 4"), std::string::npos);
@@ -1264,6 +1269,9 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
             "+300 move " + at_(70, 379) + "\n"
             "+300 click left " + at_(70, 379) + "\n"
             "+500 click left 368 359\n" + line("org banish 2007") +
+            // Just below the six rows shown (Gale's, the seventh, is not one of them): Hale stays
+            // chosen, and add-friend asks for him.
+            "+300 click left " + at_(60, 439) + "\n"
             "+300 click left " + at_(60, 460) + "\n" + line("friend + 2007") +
             "+300 click left " + at_(100, 300) + "\n" + line("org joinlist") +
             "+800 move 5 5\n"
@@ -3317,7 +3325,8 @@ TEST_F(PlayerRoad, TheQuestLogAsksForIntroductionsGivesUpAndTheFinderWalksAndSea
 // with the bag beside it (the warehouse at (0, 105), the bag at (508, 120)); bag items go in
 // (a stack through the count window), warehouse items move to another slot, out to the bag and
 // to another warehouse's tab; the unusable tabs send nothing; money goes in and out; the tab of
-// warehouse 4 opens it; the close button and a right click outside the grid close it. Then the
+// warehouse 4 opens it; the close button (closing a deposit's count left open: an OK after it
+// sends nothing) and a right click outside the grid close it. Then the
 // stall opens (at (100, 127)) with its name emptied: an item and a pet go up at their prices, the
 // name is typed and sent with Enter, and the close-stall button ends the stall. The server's log
 // shows every line exactly, and nothing for the unusable tabs.
@@ -3361,8 +3370,10 @@ TEST_F(PlayerRoad, TheWarehouseAndTheStallSendTheirLinesForThePlayersClicks) {
             "+300 move " + slot(4) +
             "+300 move " + slot(3) + shot("description") +
             "+300 move " + tab(0) + shot("tabs") +        // warehouse 1's tab: its expiry date
+            "+300 click left 66 420\n"                    // deposit's count, left open
             "+300 click left 201 129\n" + sent("pawn close") +
             "+0 until " + log + " demo: answered pawn close (group 4)\n"
+            "+300 click left 362 336\n"                   // its OK's place: the count went with the warehouse
             "+600 click right 128 145\n"                  // outside the grid: warehouse and bag close
             "+0 until " + log + " demo: answered pawn close (group 5)\n"
             "+800 click left 131 219\n"                   // the stall's slot 0: the Blade
@@ -3551,7 +3562,9 @@ namespace {
 // the server spins it and names marker 3 while three bag updates follow; an Esc while it turns
 // leaves it (and opens the quit window, which a second Esc hides), and once it has landed Esc
 // closes it. The menu column's dictionary button opens the book at (185, 130) on its first
-// page; next shows the second; the level typed into the field goes out with the level button; the bonus button asks for the bonus draw, to which the server answers with a
+// page; next shows the second; the level typed into the field goes out with the level button,
+// and the server's pages for it show from the first, next again the second; the bonus button
+// asks for the bonus draw, to which the server answers with a
 // mystery chest game. Until its end is reported, neither a right click nor Esc does anything to
 // the chest or the windows beneath it.
 TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndAsks) {
@@ -3579,6 +3592,9 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
             "+300 move 409 445\n+200 click left 409 445\n"
             "+300 text 40\n"
             "+300 move 570 447\n+200 click left 570 447\n" + until + "zgdict lv 40\n"
+            // The level's pages come back on their first page, from which next shows the second.
+            "+0 until " + log + " demo: answered zgdict lv (group 3)\n"
+            "+300 move 570 412\n+200 click left 570 412\n"
             "+300 move 514 447\n+200 click left 514 447\n" + until + "zgdict xxy_bonus\n"
             // The chest at (205, 110): the ring and the reels turn. Before its end is reported
             // neither a right click nor Esc does anything (no quit window, which would close every
@@ -4052,7 +4068,8 @@ TEST_F(PlayerRoad, AHeroNextToAMapPointTellsTheServer) {
 // form opens on entering at (190, 100): 50 points, 8 hours and a price of 10,000 typed into the
 // box send the sale; the server answers with the market page at (230, 70), where entry 12 was
 // taken off again, so the second row's buy button buys 13; the answer is the own page, whose
-// waiting entry only refuses, the finished one takes out and the running one cancels.
+// waiting entry only refuses and the finished one takes out; then the server tells that the
+// running one finished and the waiting one runs: their rows take out and cancel at once.
 // The cancel is answered with the ingot exchange at (300, 200) (rate 10, a balance of 12,345
 // hundredths): 2 ingots and 50 hundredths exchange 250; the answer is the item mall at (30,
 // 50). Its pets tab lists three goods; the tonic's icon shows the detail view, whose only live
@@ -4078,7 +4095,9 @@ TEST_F(PlayerRoad, TheConsignmentPutsUpPointsBuysAndLooksAfterTheOwnOnes) {
             "+300 click left 499 232\n" + until("consign buy 13") + "+700 move 400 560\n" + shoot("own") +
             "+300 click left 499 277\n"
             "+300 click left 499 187\n" + until("consign get 21") +
-            "+300 click left 499 232\n" + until("consign cancel 22") +
+            "+0 until " + log + " demo: answered consign get 21 (group 3)\n"
+            "+300 click left 499 232\n" + until("consign get 22") +   // 22 finished since: take out
+            "+300 click left 499 277\n" + until("consign cancel 23") +   // 23 runs since
             // The exchange: the ingot box, 2, the hundredths box, 50, a picture, Exchange.
             "+700 click left 397 419\n"
             "+200 text 2\n"
@@ -4106,7 +4125,7 @@ TEST_F(PlayerRoad, TheConsignmentPutsUpPointsBuysAndLooksAfterTheOwnOnes) {
     for (const std::string& line : LinesAfterEntering(seen))
         if (line.rfind("consign", 0) == 0 || line.rfind("bank", 0) == 0 || line.rfind("buyitem", 0) == 0) sent.push_back(line);
     EXPECT_EQ(sent, (std::vector<std::string>{"consign sale 50 28800 10000", "consign buy 13", "consign get 21",
-                                              "consign cancel 22", "bank exchange 250", "buyitem 3", "buyitem desc 3 0",
+                                              "consign get 22", "consign cancel 23", "bank exchange 250", "buyitem 3", "buyitem desc 3 0",
                                               "buyitem 3 0 1", "buyitem 3 0 2", "buyitem 3 0 1", "buyitem notice"}))
         << seen;
     std::ifstream in(browser.opened);

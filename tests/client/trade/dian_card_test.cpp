@@ -152,10 +152,18 @@ TEST_F(DianCardTest, OwnConsignmentsOfferTakeOutCancelOrARefusalByState) {
     Press(w.m_annul[2]);
     EXPECT_EQ(TakeSent(), (Lines{"consign get 21\r\n", "consign cancel 22\r\n"}));
     EXPECT_EQ(g_shown, Lines{"not yet"});
-    // An update in place: the finished entry's button follows when the page is laid out again.
+    // An update in place: the finished entry's row offers take-out at once, and one that starts
+    // running can be cancelled.
     Own(22, 2);
+    Own(23, 1);
     EXPECT_EQ(w.m_own.size(), 3u);
     EXPECT_EQ(w.m_own[1].state, 2);
+    ASSERT_EQ(w.m_buttons.size(), 5u);
+    EXPECT_EQ(w.m_buttons[1], w.m_takeOut[1]);
+    EXPECT_NE(w.m_buttons[2]->m_state, kButtonDisabled);
+    Press(w.m_takeOut[1]);
+    Press(w.m_annul[2]);
+    EXPECT_EQ(TakeSent(), (Lines{"consign get 22\r\n", "consign cancel 23\r\n"}));
     // A right click beside the buttons closes the window.
     w.OnRButtonDown(0, At(w, 5, 5));
     EXPECT_FALSE(w.IsOpen());

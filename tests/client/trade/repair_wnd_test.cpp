@@ -184,6 +184,19 @@ TEST_F(RepairTest, RepairAllAndTheCostConfirmation) {
     confirm->OnKeyDown(13, 0);
     EXPECT_EQ(TakeSent(), Lines{"repair > 50# 1001#\r\n"});
     EXPECT_EQ(s_sounds, std::vector<int>{2028});
+    // The price of repair-all, confirmed, repairs all: not the item chosen before it.
+    Left(204 + 5, 59 + 5);
+    TakeSent();
+    Feed(82, {0, 144, 1, 0, 0, 0, 0, 0, 0});
+    confirm->OnKeyDown(13, 0);
+    EXPECT_EQ(TakeSent(), Lines{"repair > 50# all\r\n"});
+    // An item chosen after it asks for its own price again.
+    m_clock->Advance(600);
+    Left(CellX(0), CellY(0));
+    TakeSent();
+    Feed(82, {0, 150, 0, 0, 0, 0, 0, 0, 0});
+    confirm->OnKeyDown(13, 0);
+    EXPECT_EQ(TakeSent(), Lines{"repair > 50# 1001#\r\n"});
 }
 
 TEST_F(RepairTest, RestingOnItemsAsksForDescriptionsAndEmptyPlacesShowTheirNames) {

@@ -302,6 +302,42 @@ TEST_F(WarehouseTest, RestingAsksForDescriptionsAndTabsShowTheirExpiry) {
     EXPECT_EQ(TakeSent(), (Lines{"pawn close\r\n"}));
 }
 
+// A count asked for the warehouse goes with it: closing the warehouse closes a deposit's count,
+// and another warehouse opening closes a take-out's count (its slot is another item there) but
+// keeps an amount of money; an OK after them sends nothing.
+TEST_F(WarehouseTest, ACountAskedForTheWarehouseEndsWithIt) {
+    OpenScene();
+    CPawnWnd& w = W();
+    CItemWnd* bag = g_winGame->m_itemWnd;
+    bag->SetBagSizes(24);
+    const auto takeOutOre = [&] {
+        w.OnLButtonDown(0, SlotPoint(6));
+        bag->OnLButtonDown(0, At(*bag, CItemWnd::CellX(4) + 19, CItemWnd::CellY(4) + 19));
+    };
+    Press(w.m_deposit);
+    ASSERT_TRUE(CountWindow()->IsOpen());
+    Press(w.m_close);
+    EXPECT_FALSE(CountWindow()->IsOpen());
+    CountWindow()->Ok();
+    EXPECT_EQ(TakeSent(), (Lines{"pawn close\r\n"}));
+
+    Open(1);
+    SetItem(1, 6, 0x302, 5, "Ore");
+    takeOutOre();
+    ASSERT_TRUE(CountWindow()->IsOpen()) << "a stack of five asks how many";
+    Open(4);
+    EXPECT_FALSE(CountWindow()->IsOpen());
+    EXPECT_EQ(w.m_carriedSlot, -1);
+    CountWindow()->Ok();
+    EXPECT_TRUE(TakeSent().empty());
+
+    Press(w.m_withdraw);
+    Open(1);
+    EXPECT_TRUE(CountWindow()->IsOpen()) << "the savings are the keeper's, whichever warehouse is shown";
+    CountWindow()->Ok();
+    EXPECT_EQ(TakeSent(), (Lines{"savings - 5a# 1\r\n"}));
+}
+
 // With six warehouses the arrows scroll the strip; a current tab scrolled out of view is left
 // for the first visible usable one, which is asked for.
 TEST_F(WarehouseTest, TheArrowsScrollTheTabs) {
