@@ -742,7 +742,8 @@ bool CHotKeyBar::OnMouseMove(int x, int y) {
     if (!game) return true;
     if (game->m_cursor && !IsActionMode(game->m_cursor->m_mode)) game->m_cursor->CancelMode();
     CHoverBox* box = game->m_hoverBox;
-    const bool petSelected = g_hero && g_hero->m_petCount > 0;
+    // The pet's slots stand on the pet panel, which shows only while one pet is chosen.
+    const bool petSelected = g_hero && g_hero->m_petCount > 0 && g_hero->HasSelectedPet() && !g_hero->AllPetsSelected();
     auto place = [&] {
         if (!box) return;
         int bx = IsPetSlot(slot) ? x - 160 : x - 230;
@@ -828,8 +829,10 @@ void CHotKeyBar::Draw(WCanvas& canvas) {
     const uint32_t now = timeGetTime();
     int first = 0, last = 0;
     GetActiveRange(first, last);
+    // Slot positions are game-area points; the game area starts at the view origin.
+    const int viewX = g_mainWindow ? g_mainWindow->m_viewX : 0, viewY = g_mainWindow ? g_mainWindow->m_viewY : 0;
     for (int slot = first; slot <= last; ++slot) {
-        const int x = m_x[slot], y = m_y[slot];
+        const int x = viewX + m_x[slot], y = viewY + m_y[slot];
         if (!game || !game->m_chatKeepsFocus) DrawShadowedText(x + 21, y + 21, kKeyLabels[slot], kGreen);
         switch (m_kinds[slot]) {
         case kSkill: {

@@ -20,6 +20,7 @@
 #include "client/shell/main_window.h"
 #include "client/shell/settings.h"
 #include "client/ui/dir_animation.h"
+#include "client/ui/notice_popup.h"
 #include "client/actor/item_bag.h"
 #include "platform/win32/clock.h"
 
@@ -727,6 +728,8 @@ void CCharacter::CompleteStep() {
                 grid->m_currentArea = static_cast<uint8_t>(area);
                 const int name = std::min(area, CMapGrid::kAreaNames);
                 std::snprintf(game->m_areaText, sizeof game->m_areaText, "%s", grid->m_areaNames[name - 1]);
+                // The player is told where he has come: the name shows in the notice plate.
+                if (game->m_noticePopup && game->m_areaText[0]) game->m_noticePopup->Show(game->m_areaText);
             }
             const int help = grid->GetHelp(x, y);
             if (help != 0) {

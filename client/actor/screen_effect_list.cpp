@@ -85,6 +85,9 @@ void CScreenEffectList::AddPerformEffect(int id, int x, int y, int repeats, int 
         LoadSpeedTrack(e);
         return;
     }
+    // No passes asks to stop an effect; for one that is not playing (it ended already) there is
+    // nothing to do: an entry with no passes would never count down to its end.
+    if (repeats == 0) return;
     // A cell or point no map or screen has is refused before any drawing works with it.
     if (!RecordCellFits(x, y)) return;
     PackScope pack(kPerformPack);

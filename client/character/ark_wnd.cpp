@@ -207,6 +207,8 @@ bool CArkWnd::BlocksItemUse(const char* name) {
 bool CArkWnd::DrawHoverRow(CHoverBox& box, CTextTarget& target) {
     CArkWnd* w = Window();
     if (!w || box.m_owner != w) return false;
+    // Off the cells the row passes, so the box's own text (the play button's tooltip) shows.
+    if (box.m_index < 1 || box.m_index > kCells) return false;
     if (w->HasDescription(box.m_index)) box.DrawCentredBox(target, w->GetDescription(box.m_index));
     return true;
 }

@@ -465,10 +465,11 @@ bool CPetCmdWnd::DrawHoverRow(CHoverBox& box, CTextTarget& target) {
     CPetCmdWnd* bar = Bar();
     if (!bar || box.m_owner != bar) return false;
     CPetQualityWnd* quality = g_winGame->m_petQualityWnd;
-    if (quality && SummonedPet() && box.m_index >= 1 && box.m_index <= 99) {
-        const char* text = quality->GetEntryText(box.m_index - 1);
-        if (DescriptionStateOf(text) == DescriptionState::Known) box.DrawCentredBox(target, text);
-    }
+    // Off the pet's skills (over a command button, say) the row passes, so the box's own text
+    // (the button's tooltip) shows.
+    if (!quality || !SummonedPet() || box.m_index < 1 || box.m_index > CPetQualityWnd::kHoverEntries) return false;
+    const char* text = quality->GetEntryText(box.m_index - 1);
+    if (DescriptionStateOf(text) == DescriptionState::Known) box.DrawCentredBox(target, text);
     return true;
 }
 

@@ -155,6 +155,8 @@ int CPetQualityWnd::DescriptionIndex(int32_t skillId, bool* found) {
 bool CPetQualityWnd::DrawHoverRow(CHoverBox& box, CTextTarget& target) {
     CPetQualityWnd* w = g_winGame ? g_winGame->m_petQualityWnd : nullptr;
     if (!w || box.m_owner != w) return false;
+    // Off the skill entries the row passes, so the box's own text (a button's tooltip) shows.
+    if (box.m_index < 1 || box.m_index > kHoverEntries) return false;
     const char* text = w->GetEntryText(box.m_index - 1);
     if (text[0] && !IsRequestMark(text)) box.DrawCentredBox(target, text);
     return true;

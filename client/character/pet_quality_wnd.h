@@ -22,6 +22,7 @@ public:
     static constexpr int kValues = 8;
     static constexpr int kSkills = 10;
     static constexpr int kCacheEntries = 100;
+    static constexpr int kHoverEntries = 99;  // hover entries 1..99 name cache entries 0..98
     static constexpr int kTextSize = 500;
     static constexpr int kOverlayFrames = 147;   // frames of a full cooldown's overlay
     static constexpr uint32_t kRequestRepeatSeconds = 10;

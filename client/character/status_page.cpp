@@ -367,7 +367,9 @@ bool CPersonWnd::DrawHoverRow(CHoverBox& box, CTextTarget& target) {
     CItemBag* bag = Bag();
     if (!bag || slot < CItemBag::kBagSlots || slot >= CItemBag::kSlots || !bag->HasItem(slot)) return false;
     const char* desc = bag->GetDescription(slot);
-    if (DescriptionStateOf(desc) != DescriptionState::Known) return true;
+    // An equipped item shows its picture even without a description; while the description is
+    // asked for, the row passes and the box's own text decides.
+    if (DescriptionStateOf(desc) == DescriptionState::Pending) return false;
     box.DrawItemBox(target, GetItemBigImage(bag->GetTemplateId(slot)), desc, 2);
     return true;
 }

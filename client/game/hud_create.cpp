@@ -157,7 +157,7 @@ void CWinGame::CreateHud() {
         {kChatTabButton0 + 2, 135, 545, ChatChannelLine(ChatChannel::Team), true, &CWinGame::OnChatTab2},
         {kChatTabButton0 + 3, 175, 545, ChatChannelLine(ChatChannel::Tribe), true, &CWinGame::OnChatTab3},
         {kChatTabButton0 + 4, 215, 545, ChatChannelLine(ChatChannel::Class), true, &CWinGame::OnChatTab4},
-        {kChatTabButton0 + 5, 255, 545, ChatChannelLine(ChatChannel::Rumour), true, &CWinGame::OnChatTab5},
+        {kChatTabButton0 + 5, 255, 545, 878, true, &CWinGame::OnChatTab5},
         {kChatTabButton0 + 6, 295, 545, ChatChannelLine(ChatChannel::System), true, &CWinGame::OnChatTab6},
     };
     for (const LowerInfo& info : kLower) {

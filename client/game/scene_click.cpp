@@ -216,6 +216,9 @@ bool CWinGame::ActorModeClick(int x, int y) {
     }
     CCharacter* c = PickActor(x, y);
     if (HiddenPlayer(c)) c = nullptr;
+    // An item lying on the ground is no one to give to, invite or aim at: the press goes on to
+    // the scene, which picks it up as a press on its cell does.
+    if (c && c->iFlag == CCharacter::kGroundItem) c = nullptr;
     if (!c) return false;
     switch (mode) {
     case 5:

@@ -482,9 +482,13 @@ bool CItemWnd::DrawHoverRow(CHoverBox& box, CTextTarget& target) {
     const char* desc = bag->GetDescription(slot);
     if (DescriptionStateOf(desc) != DescriptionState::Known) return true;
     box.DrawItemBox(target, GetItemBigImage(bag->GetTemplateId(slot)), desc, 2);
-    // The item's equipment position (1..12, 0 none) is the record's signed value beside the level.
-    const int position = bag->m_spareValues[slot];
-    if (position >= 1 && position <= 12 && bag->HasItem(95 + position))
-        box.DrawComparison(target, position, bag->GetDescription(95 + position), CItemBag::kDescriptionSize);
+    DrawCurrentEquip(box, target, *bag, slot);
     return true;
+}
+
+void CItemWnd::DrawCurrentEquip(CHoverBox& box, CTextTarget& target, CItemBag& bag, int slot) {
+    // The item's equipment position (1..12, 0 none) is the record's signed value beside the level.
+    const int position = CItemBag::Valid(slot) ? bag.m_spareValues[slot] : 0;
+    if (position >= 1 && position <= 12 && bag.HasItem(95 + position))
+        box.DrawComparison(target, position, bag.GetDescription(95 + position), CItemBag::kDescriptionSize);
 }

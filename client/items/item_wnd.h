@@ -9,6 +9,7 @@
 #include "client/items/bag_actions.h"
 #include "client/ui/game_window.h"
 
+class CItemBag;
 class CTextTarget;
 class CHoverBox;
 
@@ -72,6 +73,8 @@ public:
     // bag descriptions, 1..96 with the item box and the comparison box). True when the row
     // applied (the search ends), whether or not it drew.
     static bool DrawHoverRow(CHoverBox& box, CTextTarget& target);
+    // After a bag item's box: the "Current Equip" box of the item equipped in the same position.
+    static void DrawCurrentEquip(CHoverBox& box, CTextTarget& target, CItemBag& bag, int slot);
 
     // Tab i's size value, the shown-bag number and the cell grid.
     static int CellAt(int x, int y);   // window-relative point → cell 0..23, or -1

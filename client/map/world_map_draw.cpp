@@ -685,7 +685,7 @@ int CWorldMapWnd::OnLButtonDown(WPARAM, LPARAM lParam) {
         const std::vector<SubMapRecord>& list = m_subMaps[m_selectedRegion];
         for (const SubMapRecord& record : list)
             if (record.rect.Contains(x, y)) {
-                if (ShowMap(record.mapId)) {
+                if (ShowMap(record.mapId) && ShownRecord()) {
                     m_mapViewOpen = 1;
                     m_overviewBackground = 0;
                 }

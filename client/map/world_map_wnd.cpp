@@ -496,6 +496,7 @@ void CWorldMapWnd::SelectSubMapByName(const char* text) {
 bool CWorldMapWnd::ShowMap(int mapId) {
     int region = -1, index = -1;
     if (!FindSubMap(mapId, &region, &index)) return false;
+    const int selected = m_selectedRegion, shown = m_shownRegion;
     m_shownRegion = region;
     m_selectedRegion = -1;
     LoadMapView(region, index);
@@ -504,11 +505,21 @@ bool CWorldMapWnd::ShowMap(int mapId) {
         SubMapRecord* record = Record(region, index);
         CopyText(record->name, sizeof record->name, Hero()->m_mapName);
     }
+    if (m_shownSubMap < 0) {
+        // A map without its picture cannot be shown: the region page or overview shown before
+        // stays and takes its clicks (a map view, whose picture went with the load, closes),
+        // rather than an overview drawn in a map view that no click reaches.
+        m_selectedRegion = selected;
+        m_shownRegion = shown;
+        m_mapViewOpen = 0;
+        if (m_selectedRegion < 0) m_overviewBackground = 1;
+        m_redraw = 1;
+    }
     return true;
 }
 
 bool CWorldMapWnd::OpenMapView(int mapId) {
-    if (!ShowMap(mapId)) return false;
+    if (!ShowMap(mapId) || !ShownRecord()) return false;
     m_overviewBackground = 0;
     m_mapViewOpen = 1;
     m_redraw = 1;

@@ -334,6 +334,8 @@ int CErnieWnd::OnRButtonDown(WPARAM, LPARAM) {
 bool CErnieWnd::DrawHoverRow(CHoverBox& box, CTextTarget& target) {
     CErnieWnd* w = s_window;
     if (!w || box.m_owner != w) return false;
+    // Off the prize slots the row passes, so the box's own text (a button's tooltip) shows.
+    if (box.m_index < 1 || box.m_index > kSlots) return false;
     if (w->HasPrize(box.m_index)) box.DrawCentredBox(target, w->GetPrize(box.m_index));
     return true;
 }

@@ -380,10 +380,10 @@ int CMysteryChestWnd::OnRButtonDown(WPARAM, LPARAM) {
 bool CMysteryChestWnd::DrawHoverRow(CHoverBox& box, CTextTarget& target) {
     CMysteryChestWnd* w = s_window;
     if (!w || box.m_owner != w) return false;
+    // Off the slots the row passes, so the box's own text shows.
+    if (box.m_index < 1 || box.m_index > kSlots) return false;
     if (!w->HasItem(box.m_index)) return true;
-    if (CPicture* big = GetItemBigImage(w->GetItemId(box.m_index)))
-        box.DrawItemBox(target, big, w->GetItemText(box.m_index), 2);
-    else
-        box.DrawPlainBox(target, w->GetItemText(box.m_index));
+    // Without a big picture of the item the item box is the centred box.
+    box.DrawItemBox(target, GetItemBigImage(w->GetItemId(box.m_index)), w->GetItemText(box.m_index), 2);
     return true;
 }

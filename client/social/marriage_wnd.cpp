@@ -31,6 +31,8 @@ using master_sys::Notice;
 constexpr int kWhite = 0xFFFFFF, kYellow = 0xFFFF00, kTabColour = 0xFFEC8B;
 constexpr WPixel kSelectionPixel = 0xEC48, kHoverPixel = 0xD680;
 constexpr int kBarWidth = 155;
+// A profile in the hover box is laid out 25 half-width cells wide.
+constexpr int kHoverColumns = 25;
 constexpr int kTabTop = 46, kTabBottom = 64;
 constexpr int kTabLeft[2] = {31, 71}, kTabRight[2] = {64, 104};
 constexpr int kClassLines[5] = {166, 167, 168, 169, 170};
@@ -124,11 +126,17 @@ void CMarriageWnd::Show(bool open) {
     m_open = open ? 1 : 0;
     if (g_dialogServices.updateWindowStack) g_dialogServices.updateWindowStack(this);
     m_dirty = 1;
+    // The lists start again from their first row: a top row left from a longer list would hide
+    // every row of the shorter one that comes next.
     for (int t = 0; t < kTabs; ++t) {
         m_lists[t].clear();
         m_profiles[t].clear();
+        m_top[t] = 0;
+        m_bars[t]->SetCount(0);
+        m_bars[t]->SetPosition(0);
     }
     m_selected = -1;
+    m_hovered = -1;
     if (!open && g_focusedInput == m_textView) ClearInputFocus();
 }
 
@@ -408,13 +416,23 @@ bool CMarriageWnd::DrawHoverRow(CHoverBox& box, CTextTarget& target) {
     const auto& cache = w->m_profiles[w->m_tab];
     if (box.m_index < 1 || size_t(box.m_index) > cache.size()) return false;
     const Profile& p = cache[size_t(box.m_index) - 1];
+    // The language-table texts are converted for display here; the name and the profile text
+    // were converted when the record came.
+    auto shown = [](const char* line) {
+        char buffer[CHoverBox::kTextSize];
+        std::snprintf(buffer, sizeof buffer, "%s", line);
+        ConvertTextInPlace(buffer);
+        return std::string(buffer);
+    };
     char text[CHoverBox::kTextSize];
     std::string lines[5];
-    for (int k = 0; const int line : {424, 172, 174, 208, 223}) lines[k++] = LanguageLine(line);
+    for (int k = 0; const int line : {424, 172, 174, 208, 223}) lines[k++] = shown(LanguageLine(line));
     // The profile's texts go in as values, never as the format.
     std::snprintf(text, sizeof text, "%s:%s\n%s:%s\n%s:%d\n%s:%s\n%s:%s\n", lines[0].c_str(), p.name, lines[1].c_str(),
-                  p.sex, lines[2].c_str(), int(p.level), lines[3].c_str(), p.cls, lines[4].c_str(), p.text);
+                  shown(p.sex).c_str(), lines[2].c_str(), int(p.level), lines[3].c_str(), shown(p.cls).c_str(),
+                  lines[4].c_str(), p.text);
     CutHalfCharacter(text);
-    box.DrawPlainBox(target, text);
-    return true;
+    box.DrawColumnBox(target, text, kHoverColumns);
+    // The profile does not end the search: the box's own text, when it has one, is drawn too.
+    return false;
 }

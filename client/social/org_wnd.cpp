@@ -346,6 +346,9 @@ void COrgWnd::OnApplicant(const CRecordReader& data) {
         break;
     }
     UpdateScrollRange(2);
+    // The applicants' own bar: one position for each row the list runs past the seven shown, so
+    // that every applicant can be scrolled into view.
+    if (m_bars[kApplicantBar]) m_bars[kApplicantBar]->SetCount(ApplicantCount() - (kVisibleApplicants - 1));
 }
 
 void COrgWnd::OnApplicantDetails(const CRecordReader& data) {

@@ -502,7 +502,9 @@ int COrgWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
             PressButton(m_activeButtons[i], wParam, lParam);
             return 1;
         }
-    if (Inside(x, y, 121, 96, 219, 109)) {
+    // The member list's column heads sort it where they stand, as their tooltip says: on the
+    // member list only, so that a click on the first row of another page's list reaches that row.
+    if (m_page == kMembersPage && m_membersView && Inside(x, y, 121, 96, 219, 109)) {
         SortMembers(x < 170 ? 1 : 2);
         return 1;
     }

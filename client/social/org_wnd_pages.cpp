@@ -153,7 +153,9 @@ COrgWnd::COrgWnd(void*, int, int, int, int) {
     m_detailsBox->m_textColour = kWhite;
     m_detailsBox->m_itemHeight = 16;
     m_applicantMenu = new CPopupMenu(this, 1);
+    m_applicantMenu->m_itemHeight = 17;
     m_researchMenu = new CPopupMenu(this, 1);
+    m_researchMenu->m_itemHeight = 17;
     m_researchSubmenu = new CPopupMenu(this, 1);
     m_researchSubmenu->m_itemHeight = 17;
     for (CPopupMenu* menu : {m_memberMenu, m_appointMenu, m_detailsBox, m_applicantMenu, m_researchMenu, m_researchSubmenu})
@@ -261,7 +263,9 @@ void COrgWnd::LayoutPage() {
             add(kList2);
             if (m_learnList == 0 || m_learnMode) add(kLearn);
             m_buttonList[kList2]->SetEnabled(!m_learnMode);
-            m_activeEntry = m_researchBox;
+            // The research and war pages keep their entry boxes (header B writes the research
+            // value into one) but draw neither, so neither takes the keyboard on a click: typed
+            // keys never go into a box the player cannot see.
             m_bars[m_learnList == 0 ? kList1Bar : kList2Bar]->SetEnabled(true);
             break;
         case kNotesPage:
@@ -283,12 +287,18 @@ void COrgWnd::LayoutPage() {
                 add(m_warKind == 0 ? kWar0 : kWar1);
             else if (m_warKind != 0)
                 add(kWar1);
-            m_activeEntry = m_warBox;
             m_bars[kWarBar]->SetEnabled(true);
             break;
         default: break;
     }
     m_activeEntryCount = m_activeEntry ? 1 : 0;
+    // The keyboard stays only with a control this page shows: keys typed after a change of page
+    // never go into the donation amount or the notes behind it.
+    if (m_page != kSavingsPage && g_focusedInput == m_donationBox) ClearInputFocus();
+    if (m_page != kNotesPage) {
+        if (g_focusedInput == m_notesEdit) ClearInputFocus();
+        m_notesEdit->m_focused = 0;
+    }
     m_dirty = 1;
 }
 

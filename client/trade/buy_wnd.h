@@ -65,6 +65,7 @@ public:
     static constexpr int kFirstHotSaleSlot = 241;
     static constexpr int kPetSlotStart = 100;
     static constexpr int kPets = 10;
+    static constexpr int kHoverPets = 5;  // hover entries of the pet tab
     static constexpr int kCategories = 8;
     static constexpr int32_t kSignShopId = -1;
     static constexpr int32_t kSpecialShopId = -2;

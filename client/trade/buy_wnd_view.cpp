@@ -592,11 +592,14 @@ bool CBuyWnd::DrawHoverRow(CHoverBox& box, CTextTarget& target) {
     CBuyWnd* shop = s_window;
     if (!shop || box.m_owner != shop) return false;
     const int index = box.m_index;
+    // Off the shop's entries (over a button, say) the row passes, so the box's own text shows.
     if (shop->m_listMode == 2 && shop->m_petTab) {
-        if (index < 1 || index > shop->m_petCount) return true;
+        if (index < 1 || index > kHoverPets) return false;
+        if (index > shop->m_petCount) return true;
         box.DrawCentredBox(target, shop->m_pets[index - 1].name);
         return true;
     }
+    if (index < 1 || index > kCells) return false;
     ShopGoodsEntry* e = shop->m_hotSaleHover ? shop->HotSaleEntry(index - 1) : shop->PageEntry(index - 1);
     if (!e || e->slot == 0 || DescriptionStateOf(e->desc) != DescriptionState::Known) return true;
     box.DrawItemBox(target, GetItemBigImage(e->templateId), e->desc, 2);

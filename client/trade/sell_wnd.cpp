@@ -662,8 +662,10 @@ bool CSellWnd::DrawHoverRow(CHoverBox& box, CTextTarget& target) {
     const int slot = box.m_index - 1;
     if (!bag->HasItem(slot)) return true;
     const char* desc = bag->GetDescription(slot);
-    if (DescriptionStateOf(desc) == DescriptionState::Known)
-        box.DrawItemBox(target, GetItemBigImage(bag->GetTemplateId(slot)), desc, 2);
+    if (DescriptionStateOf(desc) != DescriptionState::Known) return true;
+    box.DrawItemBox(target, GetItemBigImage(bag->GetTemplateId(slot)), desc, 2);
+    // As in the bag: the item equipped in the same position is described beside it.
+    CItemWnd::DrawCurrentEquip(box, target, *bag, slot);
     return true;
 }
 

@@ -296,10 +296,11 @@ const std::map<int, std::string>& Texts() {
         {205, "Rumour"},
         {206, "Private"},
         {207, "Rank"},
-        // The rumour channel (the channel menu's entry, the settings' switch and its chat tab).
-        // The client names each channel by one line everywhere (157, 208-211, 223, 701, 703,
-        // 764, 823, 826); the selector's and the settings' own channel lines (198-206, 763-770),
-        // 702 and 878 go unshown. The system messages' tabs stand 37 pixels apart.
+        // The rumour channel (the channel menu's entry and the settings' switch; its chat tab has
+        // line 878, the same name). The client names each channel by one line everywhere (157,
+        // 208-211, 223, 701, 703, 764, 823, 826); the selector's and the settings' own channel
+        // lines (198-206, 763-770) and 702 go unshown. The system messages' tabs stand 37 pixels
+        // apart.
         {209, "Buzz"},
         {826, "Info"},  // the channel the demo's own notices come on
         {210, "World"},
@@ -718,7 +719,7 @@ const std::map<int, std::string>& Texts() {
         {236, "(M)"},
         {263, "World map"},
         {877, "All"},
-        {878, "Priv"},
+        {878, "Buzz"},  // the rumour channel's chat tab: the channel's name
         // The character menus.
         {283, "Look"},
         {284, "Give"},

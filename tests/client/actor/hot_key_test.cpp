@@ -113,6 +113,30 @@ TEST_F(HotKeys, PetItemsUseTheFirstSmallStackFromTheEnd) {
     }
 }
 
+// The pet's slots tell about themselves only while a pet is chosen (the pet panel they stand on
+// shows only then): an empty one asks for a pet item, one holding an item describes it.
+TEST_F(HotKeys, PetSlotTooltipsNeedAChosenPet) {
+    CHotKeyBar& bar = g_winGame->m_hotkeyBar;
+    CHoverBox* box = g_winGame->m_hoverBox;
+    ASSERT_NE(box, nullptr);
+    GiveItem(0x22, 3, 8, 5, 3, "feed");
+    g_hero->m_petCount = 1;
+    g_hero->m_pets[0].values[HeroPetRecord::kId] = 0x99;
+    struct Case { int32_t selected; bool item; bool told; };
+    for (const Case& c : {Case{CHero::kNoPet, false, false}, Case{CHero::kAllPets, false, false}, Case{0, false, true},
+                          Case{CHero::kNoPet, true, false}, Case{0, true, true}}) {
+        g_hero->m_selectedPet = c.selected;
+        bar.Reset();
+        if (c.item) bar.SetItemSlot(8, "feed");
+        std::memset(box->m_text, 0, sizeof box->m_text);
+        std::snprintf(Bag().m_descriptions[2], CItemBag::kDescriptionSize, "Good feed");
+        m_sent.clear();
+        bar.OnMouseMove(bar.m_x[8] + 10, bar.m_y[8] + 20);
+        EXPECT_EQ(box->m_text[0] != 0, c.told) << c.selected << " " << c.item;
+        EXPECT_TRUE(m_sent.empty());
+    }
+}
+
 TEST_F(HotKeys, KeysChooseSlotsByTheActiveSwitches) {
     CHotKeyBar& bar = g_winGame->m_hotkeyBar;
     struct Case { uint8_t letters, digits; int key; int slot; };

@@ -17,6 +17,7 @@
 #include "client/shell/main_window.h"
 #include "client/shell/settings.h"
 #include "client/game/win_game.h"
+#include "client/ui/notice_popup.h"
 #include "platform/engine/file.h"
 #include "platform/win32/clock.h"
 #include "tests/client/actor/actor_fixture.h"
@@ -378,6 +379,11 @@ TEST_F(Movement, TheAreaAndHelpBytesOfTheHerosNewCell) {
     g_heroCharacter->QueueSteps("1", 0);
     RunUntilIdle(*g_heroCharacter);
     EXPECT_STREQ(g_winGame->m_areaText, "Harbour");
+    // The player is shown the area he enters in the notice plate.
+    ASSERT_NE(g_winGame->m_noticePopup, nullptr);
+    EXPECT_EQ(g_winGame->m_noticePopup->m_shown, 1);
+    EXPECT_STREQ(g_winGame->m_noticePopup->m_text, "Harbour");
+    g_winGame->m_noticePopup->m_shown = 0;
     EXPECT_EQ(m_sent, std::vector<std::string>{"tips 4\r\n"});
     g_heroCharacter->QueueSteps("5", 0);
     g_heroCharacter->QueueSteps("1", 0);
@@ -386,6 +392,7 @@ TEST_F(Movement, TheAreaAndHelpBytesOfTheHerosNewCell) {
     RunUntilIdle(*g_heroCharacter);
     EXPECT_EQ(m_sent.size(), 1u);   // each tip once
     EXPECT_STREQ(g_winGame->m_areaText, "Far");
+    EXPECT_STREQ(g_winGame->m_noticePopup->m_text, "Far");
 }
 
 TEST_F(Movement, AnIdleNpcWandersOneCellOutAndBackAndKeepsRecordsInOrder) {

@@ -108,7 +108,8 @@ TEST_F(ScreenEffects, AScreenPointEffectPlaysByItsSpeedTrackAndEndsAfterItsPasse
 }
 
 // On a map cell, placed from the hero's cell (50, 60); the same id again restarts it at 100 ms a
-// frame with its new passes, or with repeats 0 removes it; repeats -1 plays on.
+// frame with its new passes, or with repeats 0 removes it (and makes nothing once it is gone);
+// repeats -1 plays on.
 TEST_F(ScreenEffects, ACellEffectFollowsTheHeroCellRestartsAndIsRemovedByRepeatsZero) {
     CScreenEffectList list;
     const int id = mkgame::kPlainScreenEffectId;
@@ -132,6 +133,9 @@ TEST_F(ScreenEffects, ACellEffectFollowsTheHeroCellRestartsAndIsRemovedByRepeats
     EXPECT_EQ(e.lastFrameTime, m_clock.Now());
     EXPECT_EQ(e.screenFlag, 1);
     EXPECT_EQ(e.defaultDelay, 200);
+    list.AddEffect(id, 0, 0, 0, 1, 200, 0, 0);
+    EXPECT_TRUE(list.m_effectEntries.empty());
+    // A stop that comes after the effect ended starts nothing (with no passes it would play on).
     list.AddEffect(id, 0, 0, 0, 1, 200, 0, 0);
     EXPECT_TRUE(list.m_effectEntries.empty());
     list.AddEffect(0, 400, 300, 1, 1, 200, 0, 0);

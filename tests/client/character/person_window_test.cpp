@@ -1,9 +1,13 @@
 // The person window over a generated game folder: the frame's pages and tabs, and the status
 // page filled by the person scenario's records (attributes 10, 12, 7, 8, 7 with 2 free points,
 // level 10 with its experience reached, two titles, the signature, four equipped items).
+#include <cstdio>
 #include <utility>
 
+#include "client/game/hover_rows.h"
+#include "client/items/item_image_cache.h"
 #include "tests/client/character/person_fixture.h"
+#include "tests/client/ui_text/recording_target.h"
 
 namespace {
 
@@ -300,6 +304,34 @@ TEST_F(PersonWindow, EquipmentCellsTakeOffDescribeAndTakeDrops) {
     m_clock->Advance(1000);
     w.OnMouseMove(0, helmet);
     EXPECT_EQ(TakeSent(), Lines{"desc 1\r\n"});
+    {
+        // Over the helmet the box shows the item box with its big picture, also while the
+        // description is still empty; while it is asked for, the row passes to the box's own text.
+        CHoverBox& box = *g_winGame->m_hoverBox;
+        CItemBag& bag = *g_winGame->m_itemBag;
+        const int32_t helmetTemplate = std::exchange(bag.m_templateIds[96], 810);
+        ASSERT_NE(GetItemBigImage(810), nullptr);
+        FakeFont font;
+        box.SetFont(AsFont(font));
+        auto objects = [&](const char* desc, bool* applied) {
+            std::snprintf(bag.GetDescription(96), CItemBag::kDescriptionSize, "%s", desc);
+            RecordingTarget target;
+            *applied = DrawHoverOwnerRows(box, target);
+            int n = 0;
+            for (const DrawOp& op : target.ops) n += op.kind == DrawOp::Object;
+            return n;
+        };
+        bool applied = false;
+        EXPECT_GT(objects("", &applied), 0);
+        EXPECT_TRUE(applied);
+        EXPECT_EQ(objects("X123", &applied), 0);
+        EXPECT_FALSE(applied);
+        EXPECT_GT(objects("Steel cap", &applied), 0);
+        EXPECT_TRUE(applied);
+        bag.GetDescription(96)[0] = 0;
+        bag.m_templateIds[96] = helmetTemplate;
+        box.SetFont(nullptr);
+    }
     // The twelve cells around the figure, each 40 x 40 at its place with the bag slot it shows:
     // the hover box takes the slot + 1, 41 below the cell's top and centred on it; a filled cell
     // asks for its item's description ("desc" with slot - 95), an empty one shows its hint.

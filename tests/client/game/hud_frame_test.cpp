@@ -392,6 +392,31 @@ TEST_F(HudFrameTest, TheHotKeyRowPlacesLabelsCountsAndCooldownsAndDropsAMovedLif
     EXPECT_EQ(life.skillId, 570020);
 }
 
+// The pet's two bar slots stand on the pet panel, whose parts are drawn from the view origin:
+// the slot's item picture is there, not a view origin up and left of it.
+TEST_F(HudFrameTest, ThePetBarSlotsAreDrawnOnThePetPanel) {
+    CHotKeyBar& bar = m_game->m_hotkeyBar;
+    auto draw = [&](WCanvas& canvas) {
+        canvas.Create(992, 728);
+        bar.m_redraw = 1;
+        bar.Draw(canvas);
+    };
+    // Pixels that differ between two pictures inside the 36-pixel cell at (x, y).
+    auto changed = [](WCanvas& a, WCanvas& b, int x, int y) {
+        int n = 0;
+        for (int dy = 0; dy < CHotKeyBar::kSlotSize; ++dy)
+            for (int dx = 0; dx < CHotKeyBar::kSlotSize; ++dx) n += a.GetPixel(x + dx, y + dy) != b.GetPixel(x + dx, y + dy);
+        return n;
+    };
+    WCanvas empty, filled;
+    draw(empty);
+    bar.m_kinds[8] = CHotKeyBar::kItem;
+    bar.m_templateIds[8] = 2001;
+    draw(filled);
+    EXPECT_GT(changed(empty, filled, 96 + bar.m_x[8], 64 + bar.m_y[8]), 20) << "the item's picture in the cell";
+    EXPECT_EQ(changed(empty, filled, bar.m_x[8], bar.m_y[8]), 0) << "nothing up and left of the panel";
+}
+
 TEST_F(HudFrameTest, RemovingAPartnersChatsKeepsTheOthersInOrder) {
     CWinGame& g = *m_game;
     std::vector<CChatWnd*> made;

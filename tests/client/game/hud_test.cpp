@@ -98,6 +98,15 @@ TEST_F(HudTest, AGeneratedFolderGivesEveryHudControlItsImage) {
     EXPECT_NE(m_game->m_hintAnims[2].m_frameCount, 0);
     // The chat tab captions and the dictionary's tooltip are the lines as written.
     EXPECT_STREQ(m_game->m_lowerBar[5]->m_caption, "All");
+    // The rumour channel's tab reads its own line, 878 (the demo names it as the channel).
+    const char* const tabLine = g_languageText[878];
+    g_languageText[878] = "Rumours";
+    CImageButton*& rumourTab = m_game->m_lowerBarButtons[CWinGame::kChatTabButton0 + 5];
+    delete rumourTab;
+    rumourTab = nullptr;
+    m_game->CreateHud();
+    g_languageText[878] = tabLine;
+    EXPECT_STREQ(m_game->m_lowerBar[10]->m_caption, "Rumours");
     EXPECT_STREQ(m_game->m_menuButtons[CWinGame::kDictionaryRow]->m_tooltip, "Dictionary");
     EXPECT_STREQ(m_game->m_hudImageButtons[CWinGame::kWorldMapButton]->m_tooltip, "World map\n(M)");
 }

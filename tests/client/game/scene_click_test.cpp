@@ -13,6 +13,7 @@
 #include "client/actor/item_bag.h"
 #include "client/game/win_game.h"
 #include "client/items/skill_wnd.h"
+#include "client/items/item_image_cache.h"
 #include "client/items/item_wnd.h"
 #include "client/trade/give_wnd.h"
 #include "client/quest/talk_wnd.h"
@@ -24,6 +25,7 @@
 #include "platform/win32/key_state.h"
 #include "tests/client/game/hero_world.h"
 #include "tests/support/md5_text.h"
+#include "tools/imgcodec/encoder.h"
 
 namespace {
 
@@ -148,6 +150,21 @@ TEST_F(SceneClickTest, AGiveClickOpensTheGiveWindowWithTheBagNeverOpenedBefore) 
         EXPECT_TRUE(m_sent.empty());
         m_game->m_giveWnd->Show(false);
     }
+    // An item lying on the ground is no one to give to: no give window opens on it, the press
+    // goes on to the scene, which picks the item up.
+    CCharacter* item = Place(0x24, 53, 50, CCharacter::kGroundItem);
+    item->m_itemId = 4242;
+    const std::vector<uint8_t> art =
+        imgcodec::WriteTcb(imgcodec::StandardPalette(), imgcodec::EncodeFrame(imgcodec::IndexedImage::LabelledBox(
+                                                              32, 32, imgcodec::kWhite, imgcodec::kWhite, "")));
+    ASSERT_EQ(GetItemBagImage(item->m_itemId)->LoadTcbBytes(art.data(), art.size()), 0);
+    ASSERT_EQ(m_game->PickActor(BodyX(53) + 10, BodyY(50) + 30), item);
+    m_game->m_cursor->m_mode = 3;
+    EXPECT_FALSE(m_game->ActorModeClick(BodyX(53) + 10, BodyY(50) + 30));
+    EXPECT_FALSE(m_game->m_giveWnd->IsOpen());
+    EXPECT_TRUE(m_game->SceneClick(BodyX(53) + 10, BodyY(50) + 30));
+    EXPECT_FALSE(m_game->m_giveWnd->IsOpen());
+    EXPECT_EQ(m_sent, Lines{"get 53 50\r\n"});
 }
 
 TEST_F(SceneClickTest, ShiftOnBareGroundTurnsTheStandingHeroWithoutWalking) {

@@ -4,9 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
+#include <typeinfo>
 #include <string>
 
 #include "client/actor/skill_cost.h"
+#include "client/character/ark_wnd.h"
+#include "client/character/pet_cmd_wnd.h"
+#include "client/character/pet_quality_wnd.h"
+#include "client/quest/ernie_wnd.h"
+#include "client/quest/mystery_chest_wnd.h"
+#include "client/trade/buy_wnd.h"
+#include "client/ui/hover_box.h"
 #include "client/game/win_game.h"
 #include "client/shell/language_text.h"
 #include "client/shell/random_table.h"
@@ -18,6 +27,7 @@
 #include "client/ui/ui_button.h"
 #include "client/ui/ui_compound.h"
 #include "platform/engine/file.h"
+#include "tests/client/ui_text/recording_target.h"
 #include "tests/support/call_log.h"
 #include "tests/support/temp_dir.h"
 #include "tools/mkgame/game_art.h"
@@ -273,6 +283,33 @@ TEST_F(GameScreenTest, AGeneratedFolderFillsTheSkillCostTableAndTheHudPictures) 
     EXPECT_STREQ(game->m_channelCaptions[5], "Local");
     EXPECT_STREQ(game->m_channelCaptions[0], "Team");
     EXPECT_STREQ(g_popupTexts[3], "Free fight");
+}
+
+// A window whose entries the hover box describes lets the box's own text (a button's tooltip)
+// be drawn while the pointer lies on none of its entries (index 0): the shop, the treasure box,
+// the lottery wheel, the mystery chest, the pet quality window and the pet command bar.
+TEST_F(GameScreenTest, OffItsEntriesAWindowLeavesTheHoverBoxItsOwnText) {
+    CWinGame* game = Make();
+    game->m_arkWnd = new CArkWnd(0, 0, 0, 0);
+    game->m_ernieWnd = new CErnieWnd(nullptr, 0, 0, 0, 0);
+    game->m_mysteryChestWnd = new CMysteryChestWnd(nullptr, 0, 0, 0, 0);
+    game->m_petQualityWnd = new CPetQualityWnd(0, 0, 0, 0);
+    if (!game->m_petCmdWnd) game->m_petCmdWnd = new CPetCmdWnd(nullptr, 0, 0, 0, 0);
+    CHoverBox& box = *game->m_hoverBox;
+    FakeFont font;
+    box.SetFont(AsFont(font));
+    for (CWidget* owner : std::initializer_list<CWidget*>{game->m_buyWnd, game->m_arkWnd, game->m_ernieWnd,
+                                                         game->m_mysteryChestWnd, game->m_petQualityWnd,
+                                                         game->m_petCmdWnd}) {
+        ASSERT_NE(owner, nullptr);
+        box.ResetAt(nullptr, 300 | 200 << 16);
+        g_dialogServices.showTooltip("Tip", 240, 240, 300);
+        box.m_owner = owner;
+        RecordingTarget target;
+        box.DrawTo(target);
+        EXPECT_EQ(target.GlyphText(), "Tip") << typeid(*owner).name();
+    }
+    box.SetFont(nullptr);
 }
 
 TEST_F(GameScreenTest, TheToolkitHooksReachTheHoverBoxAndGoWithTheScreen) {

@@ -251,10 +251,26 @@ TEST_F(WorldMapWindow, MapsOfTheExtraListAndMapsWithoutPictures) {
     EXPECT_EQ(w.m_shownRegion, -1);
     EXPECT_STREQ(w.ShownRecord()->name, "Hero Town");
     EXPECT_TRUE(w.m_mapViewOpen);
-    // Map 60 is listed but has no picture: found, not shown.
+    // Map 60 is listed but has no picture: found, not shown. The map view closes, and the
+    // overview it leaves answers its clicks; so does the hero's own map 60 when the window
+    // opens on it.
     EXPECT_TRUE(w.ShowMap(60));
     EXPECT_EQ(w.ShownRecord(), nullptr);
     EXPECT_EQ(w.m_shownSubMap, -1);
+    EXPECT_FALSE(w.m_mapViewOpen);
+    EXPECT_EQ(w.m_overviewBackground, 1);
+    m_hero->m_mapId = 60;
+    w.Close();
+    w.Open();
+    EXPECT_FALSE(w.m_mapViewOpen);
+    w.OnLButtonDown(0, At(220, 50));
+    EXPECT_EQ(w.m_selectedRegion, 3);
+    // In region 3's page a map without its picture (the fillers at (0, 0)) leaves the page there.
+    w.OnLButtonDown(0, At(1, 1));
+    EXPECT_FALSE(w.m_mapViewOpen);
+    EXPECT_EQ(w.m_selectedRegion, 3);
+    EXPECT_EQ(w.m_shownRegion, 3);
+    EXPECT_EQ(w.m_overviewBackground, 0);
     EXPECT_FALSE(w.ShowMap(70));
     // A city flag of 0 has no animation; Stone Town's animation is missing from the pack.
     EXPECT_EQ(w.m_subMaps[3][12].city, nullptr);

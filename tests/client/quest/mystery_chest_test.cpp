@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "client/game/hover_rows.h"
 #include "client/game/win_game.h"
+#include "client/items/item_image_cache.h"
 #include "client/quest/mystery_chest_wnd.h"
+#include "client/ui/hover_box.h"
 #include "platform/engine/canvas.h"
 #include "platform/win32/clock.h"
 #include "tests/client/quest/quest_fixture.h"
+#include "tests/client/ui_text/recording_target.h"
 
 namespace {
 
@@ -166,6 +170,21 @@ TEST_F(MysteryChest, MarksFollowTheValuesAndQualityAndHoveringAsksForTheItem) {
     EXPECT_FALSE(W().HasItem(27));
     WCanvas canvas(800, 600);
     W().Draw(canvas);
+
+    // Item 7 has no big picture, so its text is shown in the centred box: each glyph with its
+    // shadow copy.
+    ASSERT_EQ(GetItemBigImage(7), nullptr);
+    CHoverBox& box = *g_winGame->m_hoverBox;
+    box.m_owner = &W();
+    box.m_index = slot + 1;
+    box.SetAnchor(300, 280, 400, 1);
+    FakeFont font;
+    box.SetFont(AsFont(font));
+    RecordingTarget target;
+    EXPECT_TRUE(DrawHoverOwnerRows(box, target));
+    EXPECT_NE(target.GlyphText().find("JJaaddee  rriinngg"), std::string::npos) << target.GlyphText();
+    box.SetFont(nullptr);
+    box.Clear();
 }
 
 }  // namespace

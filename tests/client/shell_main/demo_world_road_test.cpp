@@ -692,7 +692,8 @@ TEST_F(PlayerRoad, TheMallIsPaidInTheGoldAndSilverItsPricesAreShownIn) {
 // corners, to the north-eastern corner (71, 53), whose block of 7 x 5 cells reaches past the
 // grid, and to the far sides that its picture shows green ((70, 46), (24, 53)) is refused
 // ("That place cannot be reached.") and sends no walk line; a walk to the last cell of ground
-// on the hero's side of the map (43, 46) and a click past it end on ground. Under the hero lies ground in every picture, never the
+// on the hero's side of the map (43, 46) and a click past it end on ground; arrived on (43, 46),
+// the notice plate names its one-cell area. Under the hero lies ground in every picture, never the
 // black outside the map. The pictures are kept in the build folder's demo_map_ground/.
 TEST_F(PlayerRoad, TheDemoMapsRoutesAndWalksEndOnItsGround) {
     // Every walk line is answered with the cell it ends on, so that the road can wait for it.
@@ -719,9 +720,13 @@ TEST_F(PlayerRoad, TheDemoMapsRoutesAndWalksEndOnItsGround) {
         // A line in the chat marks the end of the routes in the server's log.
         script += "p5 key ENTER\np5 text ground\np5 key ENTER\n+0 until " + serverLog + " line: say ground\n";
         // From (40, 41): a click on (43, 46), its row's last cell of ground, then on (45, 47) past it.
+        // That cell is the one-cell area "East End" with a help tip: the tip's request tells that
+        // the hero stands on it, and the notice plate names the area.
         return script +
             "p10 click left 574 142\n"
             "+0 until " + serverLog + " demo: walk ends at 43,46\n"
+            "+0 until " + serverLog + " line: tips 2\n"
+            "p3 shot " + picture("area_notice") + "\n"
             "p60 move 600 510\n"
             "p10 shot " + picture("ground_east_side") + "\n"
             "p10 click left 526 270\n"
@@ -750,6 +755,13 @@ TEST_F(PlayerRoad, TheDemoMapsRoutesAndWalksEndOnItsGround) {
             }
         EXPECT_EQ(black, 0) << name << ": " << black << " of " << all << " pixels under the hero are black";
     }
+    // Arrived on "East End": the notice plate (210, 313 to 590, 369) names the area, a short
+    // text in its middle, where the routes' longer refusal reached out to the plate's sides.
+    const Shot notice(picture("area_notice"));
+    ASSERT_TRUE(notice.Valid());
+    EXPECT_GT(notice.Light(360, 333, 440, 350, 0xE0), 30) << "no area name on the notice plate";
+    EXPECT_EQ(notice.Light(215, 322, 355, 365, 0xE0) + notice.Light(445, 322, 585, 365, 0xE0), 0)
+        << "the plate shows a longer text than the area's name";
 }
 
 }  // namespace

@@ -943,21 +943,27 @@ TEST_F(PlayerRoad, TheOrganisationWindowShowsItsPages) {
 // (tools/testserver/scenarios/screen_event.scenario). The ground of map 80 fills the game area
 // behind the hero. The ride event (record 162 sub-type 21, switch 1) shakes the world: between
 // two frames the ground moves by 8 pixels on both axes, while the view's texts stay; and it
-// darkens the world to alpha 154; its end (switch 0) brings the light back. Then the script moves
-// the program's clock: after 150 s without a walk, an attack or a skill the server gets one line
-// of CR LF alone, and 145 s later still nothing more, the next one only after 150 s.
+// darkens the world to alpha 154; its end (switch 0) brings the light back. Before the ride the
+// effect at the screen point is stopped twice, the second time when it no longer plays: it stays
+// gone. Then the script moves the program's clock: after 150 s without a walk, an attack or a
+// skill the server gets one line of CR LF alone, and 145 s later still nothing more, the next
+// one only after 150 s.
 TEST_F(PlayerRoad, TheWorldShakesDarkensAndAnIdlePlayerKeepsTheConnectionAlive) {
     const std::string g = m_game.Path();
     const std::string log = PlayRoad(Scenario("screen_event.scenario"), [&](const std::string& serverLog) {
         return EnterTheGame(serverLog) +
             "p46 shot " + g + "/entered.png\n"
+            // 7001 stopped twice: the second stop comes when it no longer plays.
+            "p1 title stop_now\n"
+            "+0 until " + serverLog + " demo: in-game batch 2 sent\n"
+            "p15 shot " + g + "/stopped.png\n"
             // The ride once the world is pictured without it, its end once it is pictured dark.
             "p1 title ride_now\n"
-            "+0 until " + serverLog + " demo: in-game batch 2 sent\n"
+            "+0 until " + serverLog + " demo: in-game batch 3 sent\n"
             "p15 shot " + g + "/shake.png 3\n"
             "+8000 shot " + g + "/dark.png\n"
             "p1 title light_now\n"
-            "+0 until " + serverLog + " demo: in-game batch 3 sent\n"
+            "+0 until " + serverLog + " demo: in-game batch 4 sent\n"
             "p91 shot " + g + "/lit.png\n"
             "+12000 clock 150001\n"
             "+0 until " + serverLog + " demo: keep-alive\n"
@@ -1009,6 +1015,11 @@ TEST_F(PlayerRoad, TheWorldShakesDarkensAndAnIdlePlayerKeepsTheConnectionAlive) 
     EXPECT_GT(entered.CountColours(first, 370, 270, 430, 330), 1500);
     EXPECT_GT(entered.CountColours(second, 544, 284, 604, 344), 1500);
     EXPECT_EQ(entered.CountColours(event, 0, 0, 800, 600), 0);
+    // Stopped, 7001 is gone and stays gone after the second stop; 7002 plays on.
+    const Shot stopped(g + "/stopped.png");
+    ASSERT_TRUE(stopped.Valid());
+    EXPECT_EQ(stopped.CountColours(first, 370, 270, 430, 330), 0);
+    EXPECT_GT(stopped.CountColours(second, 544, 284, 604, 344), 1500);
     EXPECT_GT(shake[0]->CountColours(event, 370, 0, 430, 100), 300);
     EXPECT_GT(dark.CountColours(event, 370, 0, 430, 600), 1500);
     EXPECT_EQ(dark.CountColours(first, 370, 270, 430, 330), 0);
@@ -1326,6 +1337,14 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
     EXPECT_GT(count(thrown, 300, 220, 450, 380, back), 5000);
     EXPECT_EQ(count(gone, 300, 220, 450, 380, success), 0);
     EXPECT_LT(count(gone, 300, 220, 450, 380, back), 100);
+
+    // The pet's bar slots F3 and F4 under the pet panel (130, 5): their green labels stand 21
+    // into the cells at (180, 25) and (215, 25).
+    const Shot panel(picture(5));
+    ASSERT_TRUE(panel.Valid());
+    auto green = [](int r, int g, int b, uint32_t) { return g > 0xA0 && r < 0x60 && b < 0x60; };
+    EXPECT_GT(count(panel, 200, 45, 216, 60, green), 5);
+    EXPECT_GT(count(panel, 235, 45, 251, 60, green), 5);
 
     // The organisation page's sub-pages (window points).
     const Screenshot members{ReadText(names[3])}, joins{ReadText(names[4])}, note{ReadText(names[5])};
@@ -2073,6 +2092,13 @@ struct OrgClicks {
     static std::string At(int x, int y) { return "+150 click left " + Pt(x, y) + "\n"; }
     static std::string RClick(int x, int y) { return "+150 click right " + Pt(wx + x, wy + y) + "\n"; }
     static std::string Move(int x, int y) { return "+100 move " + Pt(x, y) + "\n"; }
+    // A press at window point (x, from), the mouse moved to (x, to) and let go there.
+    static std::string Drag(int x, int from, int to) {
+        return "+150 down left " + Pt(wx + x, wy + from) + "\n+100 move " + Pt(wx + x, wy + to) + "\n+100 up left " +
+               Pt(wx + x, wy + to) + "\n";
+    }
+    // A chat line typed and sent.
+    static std::string Say(const std::string& text) { return "+300 key ENTER\n+150 text /s " + text + "\n+150 key ENTER\n"; }
     static std::string Ok() { return At(368, 359); }
     static std::string Cancel() { return At(454, 359); }
     static int RowY(int row) { return 122 + 18 * row; }
@@ -2111,7 +2137,8 @@ struct OrgClicks {
 // The leader's roll: the tabs ask once each, the member menu with its appoint submenu and the
 // questions (a cancelled one sends nothing), the player himself without a menu, the
 // contribution sort both ways, notes (one refused for a banned word), an empty donation, the
-// applicants' menu, and the research page's menus and Learn in and out of learn mode.
+// applicants' menu and their list scrolled to its end and back, and the research page's menus
+// and Learn in and out of learn mode.
 TEST_F(PlayerRoad, TheOrganisationWindowsMenusAndButtonsSendTheirLines) {
     const std::string seen = PlayRoad(Scenario("org_commands.scenario"), [&](const std::string& serverLog) {
         const OrgClicks o{serverLog};
@@ -2122,7 +2149,10 @@ TEST_F(PlayerRoad, TheOrganisationWindowsMenusAndButtonsSendTheirLines) {
             // The tabs, each twice: one request each; the gap between the third and the fourth takes
             // nothing.
             C::Click(90, 55) + C::Click(90, 55) + C::Click(180, 55) + C::Click(180, 55) + C::Click(220, 55) +
-            C::Click(220, 55) + C::Click(40, 55) + C::Click(40, 55) + C::Click(120, 55) + o.Sent("talk 7b# info") +
+            C::Click(220, 55) +
+            // A click where the war page keeps its undrawn entry box leaves the keys to the chat.
+            C::Click(262, 205) + C::Say("war") + o.Sent("say war") + C::Click(40, 55) + C::Click(40, 55) +
+            C::Click(120, 55) + o.Sent("talk 7b# info") +
             // Cato (row 1), twice: one request. His menu with the appoint submenu; Elder, cancelled.
             C::RClick(60, cato) + C::RClick(60, cato) + C::Move(C::wx + 80, sy + 10) + C::Shot("member_menu") +
             C::Move(sx, sy + 8) + C::Move(sx, sy + 59) + C::At(sx, sy + 59) + C::Shot("question") + C::Cancel() +
@@ -2140,29 +2170,37 @@ TEST_F(PlayerRoad, TheOrganisationWindowsMenusAndButtonsSendTheirLines) {
             C::Click(180, 55) + C::Click(202, 329) + "+300 text Meet at dusk\n+200 key ENTER\n+200 text Bring tea\n" +
             C::Click(249, 329) + o.Sent("talk 7b# note.1.Meet at dusk^NBring tea") +
             C::Click(202, 329) + "+300 text  uglyword\n" + C::Click(249, 329) + C::Shot("sensitive") +
+            // Editing again, then the funds tab: the keys go to the chat, not to the hidden notes.
+            C::Click(202, 329) + C::Click(90, 55) + C::Say("funds") + o.Sent("say funds") +
             // An empty donation.
-            C::Click(90, 55) + C::Click(244, 326) + o.Sent("talk 7b# savings.") + C::Click(40, 55) +
+            C::Click(244, 326) + o.Sent("talk 7b# savings.") + C::Click(40, 55) +
             // The applicants: Jory accepted, then refused (which opens the research page).
             C::Click(117, 81) + o.Answered("talk 7b# apply") +
             C::RClick(60, 100) + C::Move(C::wx + 80, C::wy + 110) + C::At(C::wx + 80, C::wy + 110) +
             o.Sent("talk 7b# accept.41") +
+            // Nine applicants, seven shown: the bar dragged to its end shows Rhea (49) on the last
+            // row, accepted; dragged back, the first row is Jory again.
+            C::Drag(252, 150, 300) + C::RClick(60, 208) + C::Move(C::wx + 80, C::wy + 218) +
+            C::At(C::wx + 80, C::wy + 218) + o.Sent("talk 7b# accept.49") + C::Drag(252, 250, 95) +
             C::RClick(60, 100) + C::Move(C::wx + 80, C::wy + 127) + C::At(C::wx + 80, C::wy + 127) +
             o.Answered("talk 7b# refuse.41") +
             // Research: levels 1, 2, 3 and 0, then abandon (confirmed); Learn outside learn mode,
-            // then in learn mode on list 2 (a click on its first item asks for its description).
+            // then in learn mode on list 2 (a click on its first item's right half, under the
+            // member list's column heads, takes the item and asks for its description).
             C::Research(0) + o.Sent("talk 7b# research.560010.1") + C::Research(1) + o.Sent("talk 7b# research.560010.2") +
             C::Research(2) + o.Sent("talk 7b# research.560010.3") + C::Research(3) + o.Sent("talk 7b# research.560010.0") +
             C::RClick(60, 100) + C::Move(C::wx + 80, C::wy + 127) + C::At(C::wx + 80, C::wy + 127) + C::Ok() +
             o.Sent("talk 7b# abandon.560010") +
             C::Click(230, 324) + o.Answered("learn 7b# !") +
-            C::Click(60, 105) + C::Click(230, 324) + o.Sent("learn3 2 55# 561010") + "+500 quit\n";
+            C::Click(180, 105) + C::Click(230, 324) + o.Sent("learn3 2 55# 561010") + "+500 quit\n";
     });
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     const std::vector<std::string> expected = {
-        "talk 7b# savings", "talk 7b# note", "talk 7b# war", "talk 7b# info", "talk 7b# info.22", "org appoint 22.4",
+        "talk 7b# savings", "talk 7b# note", "talk 7b# war", "say war", "talk 7b# info", "talk 7b# info.22", "org appoint 22.4",
         "talk 7b# appoint.22.5", "talk 7b# info.21", "talk 7b# banish.21", "talk 7b# info.23", "talk 7b# demise.23",
         "talk 7b# info.5", "talk 7b# info.22", "talk 7b# info.21", "talk 7b# note.1.Meet at dusk^NBring tea",
-        "talk 7b# savings.", "talk 7b# apply", "talk 7b# apply.41", "talk 7b# accept.41", "talk 7b# refuse.41",
+        "say funds", "talk 7b# savings.", "talk 7b# apply", "talk 7b# apply.41", "talk 7b# accept.41", "talk 7b# apply.49",
+        "talk 7b# accept.49", "talk 7b# apply.41", "talk 7b# refuse.41",
         "talk 7b# research.560010.1", "talk 7b# research.560010.2", "talk 7b# research.560010.3",
         "talk 7b# research.560010.0", "talk 7b# abandon.560010", "learn 7b# ! 560010", "desc skl 561010",
         "learn3 2 55# 561010"};
@@ -3392,6 +3430,11 @@ struct PairClicks {
     std::string log;
 
     static std::string At(int x, int y) { return "+200 click left " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
+    // The left button pressed at (x, y), moved down by `dy` and let go there.
+    static std::string Drag(int x, int y, int dy) {
+        const std::string at = std::to_string(x) + " ", from = std::to_string(y), to = std::to_string(y + dy);
+        return "+200 down left " + at + from + "\n+100 move " + at + to + "\n+100 up left " + at + to + "\n";
+    }
     static std::string Keys(const char* key, int count) {
         std::string keys;
         for (int k = 0; k < count; ++k) keys += std::string("+30 key ") + key + "\n";
@@ -3427,8 +3470,9 @@ struct PairClicks {
 // player made), the find pair window by id, by name (the server switches it to marry), its two
 // refusals and a marry id of ten digits; the marriage window's lists, a profile asked once and
 // shown in the hover box, no row menu on the hero's own row (the first, Ardent, id 5) but one on the
-// next, the own description refused empty and then sent, and the answer emptied before the last
-// notice. The server's log holds
+// next, the own description refused empty and then sent, the answer emptied before the last
+// notice, and a shorter list sent after the list was scrolled showing from its first row. The
+// server's log holds
 // the automatic answers; PNGs of the three windows stay in the build folder (auto_reply_*.png).
 TEST_F(PlayerRoad, AutoRepliesFindPairAndTheMarriageListsAnswerThePlayersChoices) {
     using P = PairClicks;
@@ -3461,13 +3505,17 @@ TEST_F(PlayerRoad, AutoRepliesFindPairAndTheMarriageListsAnswerThePlayersChoices
             P::Keys("END", 1) + P::Keys("BACK", 20) + "+200 text Hi there\n" + P::OkOwn() + p.Sent("desc marry_2 Hi there") + P::ClickRow("left", 2) +
             // The first answer emptied and saved; the next notice gets an empty answer.
             P::OpenAutoReply() + P::Clear() + P::Save() + P::CloseAutoReply() + P::Row(1) + p.Sent("desc marry 102") +
-            "p31 move 5 5\n+500 quit\n";
+            // The list scrolled down by one (its bar's thumb dragged to the end): the second row
+            // shown is Bride2 (103). The server then sends the window a shorter list, which shows
+            // from its first row again: its second row asks for Bride12's profile.
+            "p31 move 5 5\n" + P::Drag(P::mx + 183, P::my + 120, 12) + P::ClickRow("right", 1) + P::MenuTeam(1) +
+            p.Sent("team + 103") + "+600 move 5 5\n" + P::Row(1) + p.Sent("desc marry 112") + "+500 quit\n";
     }, makeTxt);
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
     const std::vector<std::string> expected = {"friend luck 77", "mail 4321 \\x09back soon", "mail", "friend luck Ann", "mail",
                                                "friend marry 1234567890", "desc marry 5", "team + 102",
                                                "desc marry_2 Hi there", "desc marry 102",
-                                               "mail 4321 \\x09", "mail"};
+                                               "mail 4321 \\x09", "mail", "team + 103", "desc marry 112"};
     EXPECT_EQ(LinesAfterEntering(seen), expected) << seen;
     // The answer file: all ten keys, the first one emptied.
     std::string file;
@@ -3486,13 +3534,20 @@ TEST_F(PlayerRoad, AutoRepliesFindPairAndTheMarriageListsAnswerThePlayersChoices
     auto selection = [](int r, int g, int b) { return r > 0xD0 && g > 0x70 && g < 0xA0 && b > 0x20 && b < 0x60; };
     EXPECT_GT(marriage.CountIn(P::mx + 16, P::my + 118, P::mx + 168, P::my + 132, selection), 500);
     EXPECT_EQ(marriage.CountIn(P::mx + 16, P::my + 150, P::mx + 168, P::my + 164, selection), 0);
-    EXPECT_GT(marriage.BrightIn(P::mx - 70, P::my + 100, P::mx - 5, P::my + 180), 50);
+    EXPECT_GT(marriage.BrightIn(P::mx - 170, P::my + 100, P::mx - 5, P::my + 180), 50);
+    // The profile's box is laid out 25 half-width cells wide: its gold top edge runs at least
+    // 25 x 7 pixels, whatever the length of its lines.
+    auto gold = [](int r, int g, int b) { return r > 0xC0 && g > 0x90 && g < 0xB0 && b < 0x40; };
+    int edge = 0;
+    for (int y = P::my + 80; y < P::my + 110; ++y) edge = std::max(edge, marriage.CountIn(P::mx - 200, y, P::mx + 60, y + 1, gold));
+    EXPECT_GE(edge, 25 * 7);
 }
 
 namespace {
 
 // The lottery wheel and the guide book (lottery.scenario). The wheel opens in its small layout
-// at (300, 170) with eight prizes; resting on a slot asks for its prize; play asks for the draw,
+// at (300, 170) with eight prizes; resting on a slot asks for its prize, resting on play shows its
+// tooltip and keeps it; play asks for the draw,
 // the server spins it and names marker 3 while three bag updates follow; an Esc while it turns
 // leaves it (and opens the quit window, which a second Esc hides), and once it has landed Esc
 // closes it. The menu column's dictionary button opens the book at (185, 130) on its first
@@ -3506,7 +3561,7 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
         return EnterTheGame(log) +
             "p61 key PRINTSCREEN\n" + shot + "wheel.png\n"
             "+300 move 332 218\n" + until + "zgdict rock ? \n"
-            "+300 move 398 273\n+200 click left 398 273\n" + until + "openbox\n"
+            "+300 move 398 273\n+900 shot " TOVARIN_BUILD_DIR "/lottery_wheel_tip.png\n+200 click left 398 273\n" + until + "openbox\n"
             "+800 key PRINTSCREEN\n" + shot + "wheel-spinning.png\n"
             // Esc while it turns: the wheel may not close, so Esc goes on (no other window: the quit
             // window opens) and a second Esc hides the quit window.
@@ -3553,6 +3608,17 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
     for (const Screenshot& one : s) ASSERT_TRUE(one.Valid());
     const Screenshot &loaded = s[0], &spinning = s[1], &landed = s[2], &wheelGone = s[3], &book = s[4], &second = s[5],
                      &turning = s[6], &finished = s[7], &closed = s[8];
+    // Resting on the play button keeps its tooltip's frame on the screen below the button.
+    const Shot before(m_game.Path() + "/wheel.png"), tip(TOVARIN_BUILD_DIR "/lottery_wheel_tip.png");
+    ASSERT_TRUE(before.Valid() && tip.Valid());
+    int tipFrame = 0;
+    for (int y = 270; y < 360; ++y)
+        for (int x = 280; x < 520; ++x) {
+            const uint32_t p = tip.Pixel(x, y);
+            tipFrame += p != before.Pixel(x, y) && (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0x90 &&
+                        (p >> 8 & 0xFF) < 0xB0 && (p & 0xFF) < 0x40;
+        }
+    EXPECT_GT(tipFrame, 60);
     // The highlight moves over the ring; once landed, the other prizes fade.
     EXPECT_TRUE(spinning.DiffersIn(loaded, 300, 200, 500, 350));
     EXPECT_TRUE(landed.DiffersIn(spinning, 300, 200, 500, 350));

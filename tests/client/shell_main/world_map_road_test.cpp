@@ -21,7 +21,9 @@ namespace {
 // coordinates place their marker, and a typed 1000 leaves it; a double click beside the exit to
 // Stone Town opens Stone Town's view. A right click goes back to region
 // 3's view, which asks the server for its info text as a whole line: the text shows in its six
-// colours over the region and over its map Lord's Keep. The overview names the hovered region.
+// colours over the region and over its map Lord's Keep, which a click opens after a click on
+// Hill, a map without its picture, left the region's page as it was. The overview names the
+// hovered region.
 // A click on a cell of River Gate (210, in the next region) walks the hero there across 101, 102
 // and 103: each walk line that ends on a jump cell moves the hero on (the server's "arrive"
 // steps). There the server opens the travel map, whose places the player clicks. Pictures in
@@ -78,6 +80,9 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
             "+0 until " + serverLog + " line: get_info luori\n"
             "+0 until " + serverLog + " demo: answered get_info luori (group 1)\n"
             "p9 shot " + picture("region") + "\n"
+            // Hill, a map without its picture, cannot be shown: the region's page stays and takes
+            // the next click.
+            "+200 click left 150 118\n"
             // Lord's Keep, the region's thirteenth map; back to the region (asking again), the overview.
             "+200 click left 630 275\n"
             "p9 shot " + picture("keep") + "\n"

@@ -3,16 +3,20 @@
 // the self-description's checks, the own row without a menu, and every Show emptying the lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "client/actor/character.h"
+#include "client/game/hover_rows.h"
 #include "client/social/marriage_wnd.h"
 #include "client/ui/hover_box.h"
 #include "client/ui/multi_line_edit.h"
 #include "client/ui/popup_menu.h"
 #include "client/ui/scroll_bar.h"
 #include "tests/client/social/social_world.h"
+#include "tests/client/ui_text/recording_target.h"
 #include "tests/support/payload_bytes.h"
 
 namespace {
@@ -55,11 +59,26 @@ TEST_F(Marriage, EntriesAreReplacedInPlaceAndTheEleventhMakesTheListScroll) {
     for (int id = 20; id < 29; ++id) Entry(id, 1, 0, "P" + std::to_string(id), "");
     EXPECT_EQ(w.m_lists[0].size(), 11u);
     EXPECT_EQ(w.m_bars[0]->GetCount(), 2);
-    // Every Show empties both lists and caches.
+    // Every Show empties both lists and caches, and a list scrolled down starts at its top
+    // again: the shorter list the server sends next shows from its first row.
     Profile(11, 30, 1, 2, "Ann");
+    w.OnMouseMove(0, Row(w, 1));
+    EXPECT_EQ(Sent(), Lines{"desc marry 12\r\n"});
+    w.m_bars[0]->SetPosition(1);
+    w.Scrolled(0, 1);
+    ASSERT_EQ(w.m_top[0], 1);
     w.Show(true);
     EXPECT_TRUE(w.m_lists[0].empty());
     EXPECT_TRUE(w.m_profiles[0].empty());
+    Entry(30, 1, 0, "Dee", "");
+    Entry(31, 1, 0, "Eve", "");
+    EXPECT_EQ(w.m_top[0], 0);
+    EXPECT_EQ(w.m_bars[0]->GetCount(), 0);
+    // The row under the mouse before belongs to the old list: the new one's row there asks.
+    w.OnMouseMove(0, Row(w, 1));
+    EXPECT_EQ(Sent(), Lines{"desc marry 31\r\n"});
+    w.OnLButtonDown(0, Row(w, 0));
+    EXPECT_EQ(w.m_selected, 0);
 }
 
 TEST_F(Marriage, AHoveredRowAsksForItsProfileOnceAndTheAnswerIsShown) {
@@ -77,6 +96,25 @@ TEST_F(Marriage, AHoveredRowAsksForItsProfileOnceAndTheAnswerIsShown) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->m_owner, &w);
     EXPECT_EQ(box->m_index, 1);
+
+    // The profile is laid out 25 half-width cells wide, centred on the anchor, and the box's own
+    // text is drawn as well: the profile does not end the owners' search.
+    FakeFont font;
+    box->SetFont(AsFont(font));
+    box->SetAnchor(300, 280, 400, 1);
+    std::snprintf(box->m_text, sizeof box->m_text, "%s", "Tip");
+    RecordingTarget target;
+    EXPECT_FALSE(DrawHoverOwnerRows(*box, target));
+    box->DrawTo(target);
+    const std::string glyphs = target.GlyphText();
+    EXPECT_NE(glyphs.find("Ann"), std::string::npos) << glyphs;
+    EXPECT_NE(glyphs.find("likes tea"), std::string::npos) << glyphs;
+    EXPECT_NE(glyphs.find("Tip"), std::string::npos) << glyphs;
+    int left = 1 << 20;  // every line of the profile starts at the box's left
+    for (const DrawOp& op : target.Glyphs()) left = std::min(left, op.x);
+    EXPECT_EQ(left - box->OriginX(), 400 - 25 * (font.height / 2) / 2);
+    box->SetFont(nullptr);
+    box->m_text[0] = 0;
 }
 
 TEST_F(Marriage, TheOwnDescriptionIsCheckedAndSentWithoutLineBreaks) {

@@ -13,10 +13,12 @@
 #include "client/social/org_wnd.h"
 #include "client/social/word_filter.h"
 #include "client/ui/edit_box.h"
+#include "client/ui/input_focus.h"
 #include "client/ui/list_box.h"
 #include "client/ui/message_wnd.h"
 #include "client/ui/multi_line_edit.h"
 #include "client/ui/popup_menu.h"
+#include "client/ui/scroll_bar.h"
 #include "tests/client/social/social_world.h"
 #include "tests/support/payload_bytes.h"
 
@@ -206,6 +208,88 @@ TEST_F(OrgInput, MenuQuestionsSendOnOkAndNothingOnCancel) {
     Choose(w.m_applicantMenu, "Accept");
     Choose(w.m_applicantMenu, "Refuse");
     EXPECT_EQ(Sent(), (std::vector<std::string>{"talk 7b# accept.41\r\n", "talk 7b# refuse.41\r\n"}));
+}
+
+// Nine applicants: the list shows seven, and its bar reaches the last two. Right-clicked there,
+// the ninth is asked for, and its menu takes the row under the mouse (rows of 17 pixels: 35
+// pixels down is the closing item, not Refuse).
+TEST_F(OrgInput, EveryApplicantScrollsIntoViewAndTheMenuTakesTheRowUnderTheMouse) {
+    Org(PayloadBytes().U8(20).I32(0x7b).U8(9).Field("Wolves", 12));
+    for (int32_t id = 41; id <= 49; ++id) Org(PayloadBytes().U8(21).I32(id).U16(12).Field("A" + std::to_string(id), 19));
+    COrgWnd& w = Window();
+    CScrollBar* bar = w.m_bars[COrgWnd::kApplicantBar];
+    EXPECT_EQ(bar->GetCount(), 3);
+    bar->SetPosition(2);  // the thumb at the end of its track
+    EXPECT_EQ(w.m_applicantTop, 2);
+    Sent();
+    w.OnRButtonDown(0, At(w, 60, 95 + 18 * 6 + 5));  // the seventh row shown
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"talk 7b# apply.49\r\n"}));
+    CPopupMenu* menu = w.m_applicantMenu;
+    ASSERT_TRUE(menu->IsOpen());
+    auto click = [&](int down) {
+        if (menu->m_width < 40) menu->m_width = 100;  // the frame's art, which gives its width, is not loaded here
+        const LPARAM point = LPARAM((menu->m_x + 20) | ((menu->m_y + down) << 16));
+        w.OnMouseMove(0, point);
+        w.OnLButtonDown(0, point);
+    };
+    click(35);
+    EXPECT_FALSE(menu->IsOpen());
+    EXPECT_TRUE(Sent().empty());
+    w.OnRButtonDown(0, At(w, 60, 95 + 18 * 6 + 5));
+    click(20);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"talk 7b# refuse.49\r\n"}));
+}
+
+// The member list's column heads stand over the first row of the applicant and research lists:
+// there a click takes that row (and the members keep their order).
+TEST_F(OrgInput, AClickOnAnotherListsFirstRowTakesTheRowNotTheMemberHeads) {
+    OpenRoll(9);
+    Member(1, "Member", 30);
+    Member(2, "Member", 10);
+    COrgWnd& w = Window();
+    const int32_t first = w.m_members[0].id;
+    Org(PayloadBytes().U8(20).I32(0x7b).U8(9).Field("Wolves", 12));
+    Org(PayloadBytes().U8(21).I32(41).U16(12).Field("Jory", 19));
+    w.OnLButtonDown(0, At(w, 150, 100));
+    EXPECT_EQ(w.m_selectedApplicant, 0);
+    Org(PayloadBytes().U8(30).I32(0x7b).U8(9).U16(5).U16(0).Field("Wolves", 12));
+    Sent();
+    w.OnLButtonDown(0, At(w, 180, 104));  // the level text of the first research item
+    EXPECT_EQ(w.m_selected1, 0);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"desc skl 560010\r\n"}));
+    EXPECT_EQ(w.m_members[0].id, first);
+    EXPECT_EQ(w.m_sortDirection, 0);
+}
+
+// Of the pages' entry boxes only the donation amount is drawn, and only it takes the keyboard:
+// a click where the war page keeps its hidden box leaves the keys where they were.
+TEST_F(OrgInput, OnlyTheDrawnDonationBoxTakesTheKeyboard) {
+    Org(PayloadBytes().U8(60).I32(0x7b).I32(500));
+    COrgWnd& w = Window();
+    w.OnLButtonDown(0, At(w, 60, 325));
+    EXPECT_EQ(g_focusedInput, static_cast<void*>(w.m_donationBox));
+    ClearInputFocus();
+    Org(PayloadBytes().U8(50).I32(0x7b).U8(9).U8(0).Field("Wolves", 12));
+    w.OnLButtonDown(0, At(w, 262, 205));
+    EXPECT_EQ(g_focusedInput, nullptr);
+}
+
+// A change of page takes the keyboard from the donation amount and the notes it hides.
+TEST_F(OrgInput, AChangeOfPageTakesTheKeyboardFromTheControlsItHides) {
+    Org(PayloadBytes().U8(60).I32(0x7b).I32(500));
+    COrgWnd& w = Window();
+    w.OnLButtonDown(0, At(w, 60, 325));
+    ASSERT_EQ(g_focusedInput, static_cast<void*>(w.m_donationBox));
+    w.OnLButtonDown(0, At(w, 40, 55));  // the roll's tab
+    EXPECT_EQ(g_focusedInput, nullptr);
+    EXPECT_EQ(w.m_donationBox->m_focused, 0);
+
+    Org(PayloadBytes().U8(40).I32(0x7b).U8(9).Text("Meet at dusk"));
+    w.PressAction(COrgWnd::kEditNotes);
+    ASSERT_EQ(g_focusedInput, static_cast<void*>(w.m_notesEdit));
+    w.OnLButtonDown(0, At(w, 220, 55));  // the wars' tab
+    EXPECT_EQ(g_focusedInput, nullptr);
+    EXPECT_EQ(w.m_notesEdit->m_focused, 0);
 }
 
 TEST_F(OrgInput, ResearchMenuAndLearnSendTheirLines) {

@@ -331,8 +331,11 @@ TEST_F(OrgWindow, TheResearchPageDescribesItsEntriesInTheHoverBox) {
     box.m_owner = &Window();
     box.m_index = 1;
     EXPECT_TRUE(g_dialogServices.hoverRows(box, target));
-    box.m_index = 2;   // no description yet: the row still ends the search
+    EXPECT_NE(target.GlyphText().find("vigour"), std::string::npos) << target.GlyphText();
+    target.ops.clear();
+    box.m_index = 2;   // no description yet: the row still ends the search, and shows nothing
     EXPECT_TRUE(g_dialogServices.hoverRows(box, target));
+    EXPECT_EQ(target.GlyphText(), "");
     Window().m_page = COrgWnd::kNotesPage;
     EXPECT_FALSE(g_dialogServices.hoverRows(box, target));
     box.m_owner = nullptr;

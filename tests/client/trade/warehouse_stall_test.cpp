@@ -29,7 +29,9 @@
 #include "client/ui/mouse_cursor.h"
 #include "client/ui/notice_popup.h"
 #include "client/ui/text_box.h"
+#include "client/ui/dialog_services.h"
 #include "tests/client/trade/trade_records.h"
+#include "tests/client/ui_text/recording_target.h"
 #include "tests/support/chat_lines.h"
 #include "tests/support/picture_files.h"
 
@@ -444,6 +446,27 @@ TEST_F(StallTest, AnItemInTheMaterialCompoundCannotGoUp) {
     Price("500");
     Press(w.m_putUp);
     EXPECT_TRUE(TakeSent().empty());
+}
+
+// Resting on a stall item describes it as the bag does: with the item equipped in the same
+// position beside it, whose description is asked for while it is missing.
+TEST_F(StallTest, AStallItemIsComparedWithTheEquippedOne) {
+    OpenStall();
+    CSellWnd& w = W();
+    CItemBag& bag = *g_winGame->m_itemBag;
+    bag.m_spareValues[1] = 3;  // slot 1 is worn in equipment position 3
+    Put(98, 0x2b, 1);          // and something is worn there
+    bag.GetDescription(98)[0] = 0;
+    w.OnMouseMove(0, SlotPoint(1));
+    EXPECT_EQ(TakeSent(), Lines{"desc 1b#\r\n"});
+    std::snprintf(bag.GetDescription(1), CItemBag::kDescriptionSize, "%s", "Five ropes");
+    CHoverBox& box = *g_winGame->m_hoverBox;
+    ASSERT_EQ(box.m_owner, &w);
+    ASSERT_NE(g_dialogServices.hoverRows, nullptr);
+    RecordingTarget target;
+    EXPECT_TRUE(g_dialogServices.hoverRows(box, target));
+    EXPECT_EQ(TakeSent(), Lines{"desc 3\r\n"});
+    EXPECT_EQ(DescriptionStateOf(bag.GetDescription(98)), DescriptionState::Pending);
 }
 
 // Three pets at most; a pet already on sale is not sent twice; a pet leaving the list lowers the

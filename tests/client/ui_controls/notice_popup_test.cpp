@@ -102,6 +102,49 @@ TEST(NoticePopup, ShortTextCentredLongTextWrapped) {
     EXPECT_GT(l.bottom, Y + 32);  // the second line
 }
 
+// A word of exactly `width` pixels in the notice's font, or "" when its letters cannot make one.
+std::string WordOfWidth(CNoticePopup& notice, int width) {
+    const char first = 'M';
+    const int firstWidth = WChar(&notice.m_font, first, 0).GetWidth();
+    for (char a = 'a'; a <= 'z'; ++a)
+        for (char b = 'a'; b <= 'z'; ++b) {
+            const int wa = WChar(&notice.m_font, a, 0).GetWidth(), wb = WChar(&notice.m_font, b, 0).GetWidth();
+            if (wa <= 0 || wb <= 0) continue;
+            for (int n = 0; firstWidth + n * wa <= width; ++n)
+                if ((width - firstWidth - n * wa) % wb == 0)
+                    return first + std::string(size_t(n), a) + std::string(size_t((width - firstWidth - n * wa) / wb), b);
+        }
+    return "";
+}
+
+// The width that decides: a text of 308 pixels is centred in the plate, one of 309 starts 32
+// pixels from the plate's left and 14 from its top.
+TEST(NoticePopup, ThreeHundredAndNinePixelsLeaveTheCentre) {
+    ArtFolder art;
+    art.Picture("menu/notice/back.tcb", kPlateW, kPlateH, imgcodec::kNavy);
+    CNoticePopup notice(nullptr, 0, 0, 0, 0);
+    const WPixel white = RgbTo565(0xFFFFFF);
+    Covered at[2];
+    for (int k = 0; k < 2; ++k) {
+        const std::string word = WordOfWidth(notice, 308 + k);
+        ASSERT_FALSE(word.empty());
+        notice.Show(word.c_str());
+        WCanvas canvas(1000, 800);
+        notice.Draw(canvas);
+        at[k] = TextBox(canvas, white);
+        ASSERT_TRUE(at[k].any());
+        // The top of the first letter's ink (the words' other letters may reach higher).
+        at[k].top = canvas.GetH();
+        for (int y = 0; y < canvas.GetH(); ++y)
+            for (int x = at[k].left; x < at[k].left + 3; ++x)
+                if (canvas.GetCover(x, y) == 255 && canvas.GetPixel(x, y) == white) at[k].top = std::min(at[k].top, y);
+    }
+    // Both words begin with the same letter, so its ink moves as their starting points do.
+    const int height = notice.m_font.GetHeight();
+    EXPECT_EQ(at[1].left - at[0].left, 32 - (kPlateW - 308) / 2);
+    EXPECT_EQ(at[1].top - at[0].top, 14 - (kPlateH - height) / 2);
+}
+
 // Over the game the notice stands in the picture the player sees: with the ground view slid a
 // step right and down, the text goes with it.
 TEST(NoticePopup, OverTheGameTheNoticeGoesWithTheSlidView) {

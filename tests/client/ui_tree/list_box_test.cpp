@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -156,6 +157,46 @@ TEST(ListBox, LongCellIsCutWithADotUnlessHovered) {
     b.list.Draw(whole, 0, 255);
     // Hovered: drawn in full over the highlight band, which reaches past the text.
     EXPECT_GT(RightEdge(whole, 110, y, 400, y + 16), 110 + 100);
+}
+
+// The first and last column of the hover band's colour in a row of the canvas, or -1.
+std::pair<int, int> BandSpan(const WCanvas& c, int y) {
+    int first = -1, last = -1;
+    for (int x = 0; x < c.GetW(); ++x)
+        if (c.GetPixel(x, y) == RgbTo565(0xD0D000)) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    return {first, last};
+}
+
+// The hover band is the hovered row's glyph width plus half the font height, at least the last
+// column's width, laid from the start of each column that has a hover strip (the first one
+// only, unless an owner gives the others a colour): a short text in one column gives a band as
+// wide as the list, from the indent on.
+TEST(ListBox, HoverBandSpansTheRowsTextOrTheLastColumn) {
+    struct Case {
+        int columns, indent;
+        const char* text;
+    } cases[] = {{1, 0, "ab"}, {1, 10, "ab"}, {2, 0, "WWWWWWWWWWWWWWWW"}};
+    for (const Case& c : cases) {
+        ListBench b;
+        b.list.SetColumnCount(c.columns);
+        if (c.columns == 2) {
+            b.list.SetColumnWidth(0, 40);
+            b.list.SetColumnWidth(1, 80);
+        }
+        if (c.indent) b.list.SetSelectionIndent(c.indent);
+        b.list.AddRow(c.text);
+        b.list.AddRow("other");
+        b.list.HoverRow(0, b.Row(0));
+        WCanvas canvas(400, 300);
+        b.list.Draw(canvas, 0, 255);
+        const int lastColumn = b.list.m_columnWidth[c.columns - 1];
+        const int band = std::max(b.list.m_rows[0]->m_textWidth[0] + 7, lastColumn);
+        EXPECT_EQ(BandSpan(canvas, 70 + 8), std::make_pair(110 + c.indent, 110 + c.indent + band - 1)) << c.text;
+        EXPECT_EQ(BandSpan(canvas, 70 + 16 + 8), std::make_pair(-1, -1)) << c.text;  // the row not hovered
+    }
 }
 
 TEST(ListBox, SelectedRowTextIsTheComplementOfTheSelectionColour) {
