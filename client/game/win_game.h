@@ -848,6 +848,9 @@ public:
         char text[212];      // at most 209 bytes, NUL-terminated
     };
     std::vector<NoticeLine> m_noticeLines;
+    // Each line stays ten seconds and more: a flood from the server waits at most this many
+    // lines (as the banner's queue does); later ones are dropped.
+    static constexpr size_t kNoticeLinesMax = 100;
     int32_t m_channelCount = kChannels;
     uint8_t m_visible = 0;
     uint8_t m_minimapShown = 1;

@@ -150,6 +150,7 @@ void RememberReplySender(CWinGame& game, const char* text, int32_t sender) {
 }
 
 void QueueNoticeLine(CWinGame* game, const char* text) {
+    if (game->m_noticeLines.size() >= CWinGame::kNoticeLinesMax) return;
     CWinGame::NoticeLine line{};
     line.kind = 1;
     line.alpha = 255;

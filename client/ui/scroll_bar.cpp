@@ -101,6 +101,24 @@ int CScrollBar::MoveThumbTo(WPARAM, int x, int y) {
     return 1;
 }
 
+// A step of track / count pixels maps onto less than one item (an offset's position counts
+// count - 1 items along the track), so on its own the thumb would move while the list stayed.
+// A click beside the thumb moves the list at least one item in the click's direction: the
+// offset goes on to the nearest offset of the next item.
+int CScrollBar::TrackClickOffset(int offset, int direction) const {
+    const int64_t span = m_count < 1 ? 0 : m_count - 1;
+    const int64_t track = m_track;
+    if (track < 1 || span < 1) return offset;
+    const int clamped = offset < 0 ? 0 : offset > m_track ? m_track : offset;
+    const int64_t moved = clamped * span / track;
+    if (direction > 0 ? moved > m_position : moved < m_position) return offset;
+    const int64_t wanted = int64_t(m_position) + direction;
+    if (wanted < 0 || wanted > span) return offset;
+    // Forward: the first offset of the wanted item; back: the last offset of the wanted item.
+    const int64_t a = direction > 0 ? (wanted * track + span - 1) / span : ((wanted + 1) * track - 1) / span;
+    return int(a < 0 ? 0 : a > track ? track : a);
+}
+
 int CScrollBar::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     if (!m_enabled || !m_visible) return 0;
     const int x = LocalX(lParam), y = LocalY(lParam);
@@ -110,10 +128,10 @@ int CScrollBar::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     m_pressed = 1;
     const int along = Vertical() ? y : x;
     const int offset = ThumbOffset();
-    if (along < offset) {
-        Vertical() ? MoveThumbTo(wParam, m_thumbX, offset - step) : MoveThumbTo(wParam, offset - step, m_thumbY);
-    } else if (along > offset + m_thumbLength) {
-        Vertical() ? MoveThumbTo(wParam, m_thumbX, offset + step) : MoveThumbTo(wParam, offset + step, m_thumbY);
+    if (along < offset || along > offset + m_thumbLength) {
+        const int direction = along < offset ? -1 : 1;
+        const int target = TrackClickOffset(offset + direction * step, direction);
+        Vertical() ? MoveThumbTo(wParam, m_thumbX, target) : MoveThumbTo(wParam, target, m_thumbY);
     } else {
         m_dragging = 1;
         m_dragX = x;

@@ -38,6 +38,9 @@ public:
     virtual void SetThumbLength(int pixels) { m_thumbLength = pixels; }
     // Moves the thumb to a point along the bar (element coordinates) and reports the position.
     virtual int MoveThumbTo(WPARAM wParam, int x, int y);
+    // The thumb offset a click beside the thumb moves to from `offset` (one step on), going
+    // further where that step would leave the list on its item.
+    int TrackClickOffset(int offset, int direction) const;
     // Recomputes the track and thumb lengths from the count and the thumb scale.
     virtual void UpdateThumb();
 

@@ -35,12 +35,30 @@ TEST(GbkBig5Tables, ConvertPairsThroughTheLoadedCells) {
     ConvertGbkToBig5(text);
     EXPECT_EQ(std::string(text), std::string("\xA4\x40" "a\x80" "bZY" "\x81"));  // last lead byte stays
 
+    // A lead byte of 0xFF lies past the table's last row: it and its neighbour pass unchanged.
+    char high[] = "\xFF\x40" "c";
+    ConvertGbkToBig5(high);
+    EXPECT_EQ(std::string(high), std::string("\xFF\x40" "c"));
+
     char other[] = "\x81\x40\x81\x45";
     ConvertBig5ToGbk(other);
     EXPECT_EQ(uint8_t(other[0]), 0xB0);
     EXPECT_EQ(uint8_t(other[1]), 0xA1);
     EXPECT_EQ(other[2], 0);  // a zero cell
     EXPECT_EQ(Big5ToGbkTable()[20], 0);
+}
+
+TEST(GbkBig5Tables, AMissingSecondFileLeavesOnlyItsTableZeroAndALoadClearsTheLastOne) {
+    test_support::TempDir full;
+    full.Write("t_gbktob5.txt", Table(0xA4, 0x40, 4));
+    full.Write("t_b5togbk.txt", Table(0xB0, 0xA1, 4));
+    LoadGbkBig5Tables(full.Path());
+    ASSERT_EQ(Big5ToGbkTable()[0], 0xB0);
+    test_support::TempDir half;
+    half.Write("t_gbktob5.txt", Table(0xA5, 0x41, 4));
+    LoadGbkBig5Tables(half.Path());
+    EXPECT_EQ(GbkToBig5Table()[0], 0xA5);
+    EXPECT_EQ(Big5ToGbkTable()[0], 0);  // the earlier load's cell is gone
 }
 
 TEST(GbkBig5Tables, MissingFirstFileReadsNeither) {

@@ -347,6 +347,11 @@ TEST_F(ChatReceive, ChannelSeventeenQueuesNoticeLinesOnly) {
     EXPECT_EQ(first.startTime, 7000u);
     EXPECT_STREQ(first.text, "first notice");
     EXPECT_EQ(std::string(g_winGame->m_noticeLines[1].text), std::string(209, 'n'));
+    // A flood waits a hundred lines at most; the later ones are dropped, the first stay.
+    for (int i = 0; i < 500; ++i) Receive(17, 0, "flood " + std::to_string(i));
+    ASSERT_EQ(g_winGame->m_noticeLines.size(), CWinGame::kNoticeLinesMax);
+    EXPECT_STREQ(g_winGame->m_noticeLines[0].text, "first notice");
+    EXPECT_STREQ(g_winGame->m_noticeLines.back().text, "flood 97");
 }
 
 TEST_F(ChatReceive, ShortAndUnendedRecordsStayInsideTheirBytes) {

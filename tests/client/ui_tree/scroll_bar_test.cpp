@@ -84,11 +84,28 @@ TEST(ScrollBar, DraggingToTheEndReportsTheLastItem) {
 
 TEST(ScrollBar, TrackClickStepsByTrackOverCount) {
     BarBench b;
-    b.bar->SetCount(5);  // track 12, thumb 0..80
+    b.bar->SetCount(100);  // track 71: a step of 71 / 100 pixels is no pixel at all
     EXPECT_EQ(b.bar->OnLButtonDown(MK_LBUTTON, b.On(95)), 1);
-    EXPECT_EQ(b.bar->GetThumbOffset(), 2);
+    EXPECT_EQ(b.bar->GetPosition(), 1);
+    b.bar->SetCount(5);  // track 12, thumb 0..80: a step of 2 pixels
+    b.bar->SetPosition(0);
+    EXPECT_EQ(b.bar->OnLButtonDown(MK_LBUTTON, b.On(95)), 1);
     EXPECT_FALSE(b.bar->IsDragging());
-    EXPECT_EQ(b.bar->OnLButtonDown(MK_LBUTTON, b.On(1)), 1);  // before the thumb
+    // Every click beside the thumb moves the list one item, down to the last and back: two
+    // pixels alone would leave it on its item while the thumb moved.
+    std::vector<int> positions = {b.bar->GetPosition()};
+    for (int i = 0; i < 4; ++i) {
+        b.bar->OnLButtonDown(MK_LBUTTON, b.On(100));
+        positions.push_back(b.bar->GetPosition());
+    }
+    EXPECT_EQ(positions, (std::vector<int>{1, 2, 3, 4, 4}));
+    EXPECT_EQ(g_reports.back().position, 4);
+    positions.clear();
+    for (int i = 0; i < 5; ++i) {
+        b.bar->OnLButtonDown(MK_LBUTTON, b.On(1));  // before the thumb
+        positions.push_back(b.bar->GetPosition());
+    }
+    EXPECT_EQ(positions, (std::vector<int>{3, 2, 1, 0, 0}));
     EXPECT_EQ(b.bar->GetThumbOffset(), 0);
     EXPECT_EQ(b.bar->OnLButtonDown(MK_LBUTTON, b.On(102)), 0);  // below the bar
     b.bar->SetEnabled(false);
