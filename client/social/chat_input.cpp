@@ -401,6 +401,9 @@ bool RunToolCommand(CWinGame& game, char* line) {
     for (int i = 0; i < 99 && line[i]; ++i) lower[i] = char(std::tolower(uint8_t(line[i])));
     if (StartsWith(lower, "/chatfirst") && game.m_useChatFirst) {
         game.m_chatKeepsFocus = 1;
+        // Chat-first mode means the chat line has the keyboard: the line that turned it on
+        // gave the focus up before the mode was on, and Enter no longer brings it back.
+        if (game.m_chatEdit) game.m_chatEdit->m_focused = 1;
         return true;
     }
     if (StartsWith(lower, "/nochatfirst") && game.m_useChatFirst) {

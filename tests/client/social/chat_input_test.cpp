@@ -274,6 +274,8 @@ TEST_F(ChatInputTest, ToolCommandsSetTheirSwitchesAndNeverReachTheChat) {
     m_game->m_useChatFirst = 1;
     EXPECT_EQ(Enter("/ChatFirst"), Lines{});
     EXPECT_EQ(m_game->m_chatKeepsFocus, 1);
+    EXPECT_EQ(m_game->m_chatEdit->m_focused, 1);  // the next line is typed at once
+    EXPECT_EQ(Enter("hello"), Lines{"say hello\r\n"});
     EXPECT_EQ(Enter("/nochatfirst"), Lines{});
     EXPECT_EQ(m_game->m_chatKeepsFocus, 0);
     m_game->m_useUiMaker = 0;
