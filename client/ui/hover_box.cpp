@@ -292,6 +292,7 @@ std::vector<CHoverBox::Line> CHoverBox::Layout(CTextTarget& t, const char* text,
                 g.end = static_cast<int>(k) + e.length;
                 g.width = GemRowWidth(t, e.holes);
                 g.colour = colour;
+                g.gemRow = true;
                 g.gems = e.holes;
                 g.filled = e.filled;
                 lines.push_back(g);
@@ -346,7 +347,7 @@ int CHoverBox::VisibleLength(const char* text) { return VisibleLineLength(text);
 // ---- drawing pieces ---------------------------------------------------------------------------
 
 void CHoverBox::DrawLine(CTextTarget& t, const char* text, const Line& line, int x, int y, bool shadow) {
-    if (line.gems > 0 || !text) return;
+    if (line.gemRow || !text) return;
     int colour = line.colour;
     const size_t len = static_cast<size_t>(line.end);
     for (size_t k = static_cast<size_t>(line.start); k < len;) {
@@ -537,7 +538,7 @@ void CHoverBox::DrawItemBox(CTextTarget& t, CPicture* picture, const char* text,
     for (size_t i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];
         const int y = top + static_cast<int>(i) * L;
-        if (l.gems > 0) {
+        if (l.gemRow) {
             DrawGemRow(t, l, left, y);
             continue;
         }
@@ -619,7 +620,7 @@ CHoverBox::Rect CHoverBox::DrawBoxAt(CTextTarget& t, int x, int y, const char* t
     for (size_t i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];
         const int ly = top + (static_cast<int>(i) + first) * L;
-        if (l.gems > 0) {
+        if (l.gemRow) {
             DrawGemRow(t, l, left, ly);
             continue;
         }

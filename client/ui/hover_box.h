@@ -131,9 +131,11 @@ public:
     CPicture* m_frame[kFramePieces] = {};
 
     // One laid-out line: bytes [start, end) of the text, its width (with its indentation), the
-    // colour it starts in, and for a gem row the hole counts.
+    // colour it starts in, and for a gem row the hole counts (a row of no holes is still a gem
+    // row: its bytes are the escape, never text).
     struct Line {
         int start = 0, end = 0, width = 0, colour = 0xFFFFFF;
+        bool gemRow = false;
         int gems = 0, filled = 0;
     };
     // Lays the text out at `wrap` pixels. With `gems` a gem escape takes a line of its own, from

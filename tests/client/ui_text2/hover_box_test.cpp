@@ -134,6 +134,11 @@ TEST_F(Hover, GemRowsTakeALineOfTheirOwn) {
     EXPECT_EQ(X(objects[1]), 100 + 16);
     EXPECT_EQ(Y(objects[0]), 100 + 16 - 2);
     EXPECT_EQ(m_rec.GlyphText(), "abcd");
+    // An item without holes: its row of none still takes its line, and its bytes show nothing.
+    m_rec.ops.clear();
+    const CHoverBox::Rect none = m_box->DrawBoxAt(m_rec, 100, 100, "ab\x1b[4:H0:U0xcd", 0, 0, false);
+    EXPECT_EQ(none.bottom - none.top, 48);
+    EXPECT_EQ(m_rec.GlyphText(), "abcd");
     // Outside the item and corner boxes the gem escape is an unknown escape: its ESC is dropped.
     m_rec.ops.clear();
     m_box->SetAnchor(100, 0, 300, 1);
