@@ -244,7 +244,7 @@ bool CHoverBox::WordOverflows(CTextTarget& t, const char* text, int pos, int wid
 }
 
 std::vector<CHoverBox::Line> CHoverBox::Layout(CTextTarget& t, const char* text, int wrap, bool gems,
-                                               int indentLines, int indent, int firstFree) {
+                                               int indentLines, int indent, int firstFree, bool fitGlyphs) {
     std::vector<Line> lines;
     if (!text) return lines;
     const size_t len = std::strlen(text);
@@ -313,7 +313,8 @@ std::vector<CHoverBox::Line> CHoverBox::Layout(CTextTarget& t, const char* text,
         if (bytes == 0) break;
         const unsigned code = bytes == 2 ? c * 256u + static_cast<unsigned char>(text[k + 1]) : c;
         const bool lineHasText = static_cast<int>(k) > cur.start && w > indentOf(lines.size());
-        if (w > wrap - 1) {
+        const int advance = t.GlyphAdvance(m_drawFont, code);
+        if (w > wrap - 1 || (fitGlyphs && hasGlyph && w + advance > wrap)) {
             finish(static_cast<int>(k), static_cast<int>(k), false);
         } else if (IsAlnum(c) && !prevAlnum && lineHasText && WordOverflows(t, text, static_cast<int>(k), w, wrap)) {
             finish(static_cast<int>(k), static_cast<int>(k), false);
@@ -325,7 +326,7 @@ std::vector<CHoverBox::Line> CHoverBox::Layout(CTextTarget& t, const char* text,
             cur.colour = colour;
             continue;
         }
-        w += t.GlyphAdvance(m_drawFont, code);
+        w += advance;
         hasGlyph = true;
         prevAlnum = bytes == 1 && IsAlnum(c);
         k += static_cast<size_t>(bytes);
@@ -558,7 +559,8 @@ void CHoverBox::DrawItemBox(CTextTarget& t, CPicture* picture, const char* text,
 
 void CHoverBox::DrawPlainBox(CTextTarget& t, const char* text) {
     const int H = Height(t), L = H + 2;
-    const std::vector<Line> lines = Layout(t, text, kPlainWidth, false);
+    // The plain box breaks before a glyph that would end beyond its right edge.
+    const std::vector<Line> lines = Layout(t, text, kPlainWidth, false, 0, 0, 0, true);
     const Box b = Extent(lines, kPlainWidth);
     const int W = b.width, n = b.lines;
     int top = m_anchored ? AnchoredTop(n * L) : m_posB;

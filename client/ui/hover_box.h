@@ -139,9 +139,11 @@ public:
         int gems = 0, filled = 0;
     };
     // Lays the text out at `wrap` pixels. With `gems` a gem escape takes a line of its own, from
-    // line `firstFree` on; lines below `indentLines` are `indent` pixels narrower.
+    // line `firstFree` on; lines below `indentLines` are `indent` pixels narrower. A line takes
+    // characters until it is wider than `wrap` - 1; with `fitGlyphs` a character that would end
+    // beyond `wrap` starts the next line instead (unless it is the line's first).
     std::vector<Line> Layout(CTextTarget& t, const char* text, int wrap, bool gems, int indentLines = 0,
-                             int indent = 0, int firstFree = 0);
+                             int indent = 0, int firstFree = 0, bool fitGlyphs = false);
 
 private:
     // The top of an anchored box `height` pixels tall: at the anchor (m_posA), or when that

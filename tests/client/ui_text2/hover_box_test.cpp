@@ -114,6 +114,14 @@ TEST_F(Hover, PlainBoxOfSeveralLinesStartsAtTheAnchor) {
     ASSERT_EQ(g.size(), 4u);  // drawn once, without copies
     EXPECT_EQ(X(g[0]), 300);
     EXPECT_EQ(Y(g[2]), 116);
+    // A double-byte character that would end past the box's 210 pixels starts the next line.
+    m_rec.ops.clear();
+    m_box->DrawPlainBox(m_rec, (std::string(29, 'x') + "\xb0\xa1y").c_str());
+    g = m_rec.Glyphs();
+    ASSERT_EQ(g.size(), 31u);
+    for (const DrawOp& op : g) EXPECT_LE(X(op) + op.length, 300 + 210) << op.code;
+    EXPECT_EQ(X(g[29]), 300);
+    EXPECT_EQ(Y(g[29]), 116);
 }
 
 TEST_F(Hover, GemRowsTakeALineOfTheirOwn) {
