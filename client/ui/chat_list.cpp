@@ -272,10 +272,17 @@ int CChatList::ScrollDown() {
     return 1;
 }
 
+int CChatList::PageStep() const {
+    // A long list pages by a page less eleven lines; a page of eleven rows or fewer (the game
+    // screen's lists show seven) still moves a line at a time rather than not at all.
+    const int k = m_maxVisibleLines - (m_ringSize >= 200 ? 11 : 0);
+    return k > 0 ? k : 1;
+}
+
 void CChatList::PageUp() {
     m_redrawAll = 1;
     if (m_ringSize <= 0) return;
-    const int k = m_maxVisibleLines - (m_ringSize >= 200 ? 11 : 0);
+    const int k = PageStep();
     for (int s = 0; s < k && m_view != m_first; ++s) m_view = Step(m_view, -1);
     m_scrolledBack = 1;
 }
@@ -283,7 +290,7 @@ void CChatList::PageUp() {
 void CChatList::PageDown() {
     m_redrawAll = 1;
     if (m_ringSize <= 0) return;
-    const int k = m_maxVisibleLines - (m_ringSize >= 200 ? 11 : 0);
+    const int k = PageStep();
     for (int s = 0; s < k && m_view != m_write && Step(m_view, 1) != m_write; ++s) m_view = Step(m_view, 1);
 }
 
@@ -350,11 +357,10 @@ bool CChatList::LineAt(int x, int y, int* line, int* upperRow) const {
     (void)x;
     if (!m_lines || m_ringSize <= 0 || m_lineHeight <= 0 || y < m_y + kTextTop) return false;
     int row = (y - m_y - kTextTop) / m_lineHeight;
-    int l = m_browseView;
-    if (!m_scrolledBack) {
-        if (row >= m_maxVisibleLines) return false;
-        l = m_view;
-    }
+    if (!m_scrolledBack && row >= m_maxVisibleLines) return false;
+    // The walk starts where drawing starts: a page moved but not shown (the browsed page while
+    // the live one shows, or the live page paged while browsing) holds other lines.
+    int l = m_browsing ? m_browseView : m_view;
     row -= FreeRowsAbove(l);
     if (row < 0) return false;
     for (int count = 0, guard = 0; guard < m_ringSize; ++guard) {

@@ -86,6 +86,8 @@ protected:
 
 private:
     int Rows(int line) const { return m_lineTall[line] ? 2 : 1; }
+    // Lines a page key moves the live page.
+    int PageStep() const;
     // The rows left empty at the top of a page from `top` that ends with the newest line before
     // the page is full: a two-row line that did not fit stayed above it, and the newest line
     // keeps the bottom row.

@@ -244,7 +244,7 @@ bool CHoverBox::WordOverflows(CTextTarget& t, const char* text, int pos, int wid
 }
 
 std::vector<CHoverBox::Line> CHoverBox::Layout(CTextTarget& t, const char* text, int wrap, bool gems,
-                                               int indentLines, int indent, int firstFree) {
+                                               int indentLines, int indent, int firstFree, bool fitGlyphs) {
     std::vector<Line> lines;
     if (!text) return lines;
     const size_t len = std::strlen(text);
@@ -292,6 +292,7 @@ std::vector<CHoverBox::Line> CHoverBox::Layout(CTextTarget& t, const char* text,
                 g.end = static_cast<int>(k) + e.length;
                 g.width = GemRowWidth(t, e.holes);
                 g.colour = colour;
+                g.gemRow = true;
                 g.gems = e.holes;
                 g.filled = e.filled;
                 lines.push_back(g);
@@ -312,7 +313,8 @@ std::vector<CHoverBox::Line> CHoverBox::Layout(CTextTarget& t, const char* text,
         if (bytes == 0) break;
         const unsigned code = bytes == 2 ? c * 256u + static_cast<unsigned char>(text[k + 1]) : c;
         const bool lineHasText = static_cast<int>(k) > cur.start && w > indentOf(lines.size());
-        if (w > wrap - 1) {
+        const int advance = t.GlyphAdvance(m_drawFont, code);
+        if (w > wrap - 1 || (fitGlyphs && hasGlyph && w + advance > wrap)) {
             finish(static_cast<int>(k), static_cast<int>(k), false);
         } else if (IsAlnum(c) && !prevAlnum && lineHasText && WordOverflows(t, text, static_cast<int>(k), w, wrap)) {
             finish(static_cast<int>(k), static_cast<int>(k), false);
@@ -324,7 +326,7 @@ std::vector<CHoverBox::Line> CHoverBox::Layout(CTextTarget& t, const char* text,
             cur.colour = colour;
             continue;
         }
-        w += t.GlyphAdvance(m_drawFont, code);
+        w += advance;
         hasGlyph = true;
         prevAlnum = bytes == 1 && IsAlnum(c);
         k += static_cast<size_t>(bytes);
@@ -346,7 +348,7 @@ int CHoverBox::VisibleLength(const char* text) { return VisibleLineLength(text);
 // ---- drawing pieces ---------------------------------------------------------------------------
 
 void CHoverBox::DrawLine(CTextTarget& t, const char* text, const Line& line, int x, int y, bool shadow) {
-    if (line.gems > 0 || !text) return;
+    if (line.gemRow || !text) return;
     int colour = line.colour;
     const size_t len = static_cast<size_t>(line.end);
     for (size_t k = static_cast<size_t>(line.start); k < len;) {
@@ -537,7 +539,7 @@ void CHoverBox::DrawItemBox(CTextTarget& t, CPicture* picture, const char* text,
     for (size_t i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];
         const int y = top + static_cast<int>(i) * L;
-        if (l.gems > 0) {
+        if (l.gemRow) {
             DrawGemRow(t, l, left, y);
             continue;
         }
@@ -557,7 +559,8 @@ void CHoverBox::DrawItemBox(CTextTarget& t, CPicture* picture, const char* text,
 
 void CHoverBox::DrawPlainBox(CTextTarget& t, const char* text) {
     const int H = Height(t), L = H + 2;
-    const std::vector<Line> lines = Layout(t, text, kPlainWidth, false);
+    // The plain box breaks before a glyph that would end beyond its right edge.
+    const std::vector<Line> lines = Layout(t, text, kPlainWidth, false, 0, 0, 0, true);
     const Box b = Extent(lines, kPlainWidth);
     const int W = b.width, n = b.lines;
     int top = m_anchored ? AnchoredTop(n * L) : m_posB;
@@ -619,7 +622,7 @@ CHoverBox::Rect CHoverBox::DrawBoxAt(CTextTarget& t, int x, int y, const char* t
     for (size_t i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];
         const int ly = top + (static_cast<int>(i) + first) * L;
-        if (l.gems > 0) {
+        if (l.gemRow) {
             DrawGemRow(t, l, left, ly);
             continue;
         }

@@ -131,15 +131,19 @@ public:
     CPicture* m_frame[kFramePieces] = {};
 
     // One laid-out line: bytes [start, end) of the text, its width (with its indentation), the
-    // colour it starts in, and for a gem row the hole counts.
+    // colour it starts in, and for a gem row the hole counts (a row of no holes is still a gem
+    // row: its bytes are the escape, never text).
     struct Line {
         int start = 0, end = 0, width = 0, colour = 0xFFFFFF;
+        bool gemRow = false;
         int gems = 0, filled = 0;
     };
     // Lays the text out at `wrap` pixels. With `gems` a gem escape takes a line of its own, from
-    // line `firstFree` on; lines below `indentLines` are `indent` pixels narrower.
+    // line `firstFree` on; lines below `indentLines` are `indent` pixels narrower. A line takes
+    // characters until it is wider than `wrap` - 1; with `fitGlyphs` a character that would end
+    // beyond `wrap` starts the next line instead (unless it is the line's first).
     std::vector<Line> Layout(CTextTarget& t, const char* text, int wrap, bool gems, int indentLines = 0,
-                             int indent = 0, int firstFree = 0);
+                             int indent = 0, int firstFree = 0, bool fitGlyphs = false);
 
 private:
     // The top of an anchored box `height` pixels tall: at the anchor (m_posA), or when that

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "client/ui/coloured_text.h"
+#include "client/ui/font_cache.h"
 #include "client/ui/picture.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/font.h"
@@ -331,4 +332,13 @@ void CColorPulse::Step() {
         out |= c << shift;
     }
     SetColor(out);
+}
+
+void CreateEngineFont(WFont** fontSlot, HFONT* hfontSlot, int height, int width, int weight, int engineParam,
+                      int engineSize, const char* face, uint32_t charSet, int escapement, int orientation,
+                      uint32_t italic, uint32_t underline, uint32_t strikeOut, int outPrecision, int clipPrecision,
+                      int quality, int pitchAndFamily) {
+    // The same making as the font cache's entries.
+    CreateCachedFont(fontSlot, hfontSlot, height, width, weight, engineParam, engineSize, face, charSet, escapement,
+                     orientation, italic, underline, strikeOut, outPrecision, clipPrecision, quality, pitchAndFamily);
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "client/ui/ui_element.h"
+#include "platform/engine/gdi_font.h"
 
 class CPicture;
 class WChar;
@@ -192,3 +193,12 @@ public:
     uint8_t m_rising = 1;
     uint8_t m_running = 0;
 };
+
+// Makes a GDI font from the description and an engine font over it (WFont::Create with the two
+// engine parameters) into the two slots; the GDI font the slot held is deleted and replaced.
+// Nothing changes when the GDI font cannot be made; both slots are emptied when the engine font
+// cannot be made over it.
+void CreateEngineFont(WFont** fontSlot, HFONT* hfontSlot, int height, int width, int weight, int engineParam,
+                      int engineSize, const char* face, uint32_t charSet, int escapement, int orientation,
+                      uint32_t italic, uint32_t underline, uint32_t strikeOut, int outPrecision, int clipPrecision,
+                      int quality, int pitchAndFamily);

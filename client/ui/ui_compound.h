@@ -9,10 +9,12 @@
 
 #include "client/ui/button.h"
 #include "client/ui/chat_edit.h"
+#include "client/ui/chat_list.h"
 #include "client/ui/edit_box.h"
 #include "client/ui/list_box.h"
 #include "client/ui/multi_line_edit.h"
 #include "client/ui/scroll_bar.h"
+#include "client/ui/text_box.h"
 #include "client/ui/text_painter.h"
 #include "client/ui/ui_panel.h"
 #include "client/ui/window_pos_keeper.h"
@@ -58,6 +60,8 @@ public:
 using CImageButtonNode = CControlNode<CImageButton>;
 using CChatEditNode = CControlNode<CChatEdit>;
 using CMultiLineEditNode = CControlNode<CMultiLineEdit>;
+using CTextBoxNode = CControlNode<CTextBox>;
+using CChatListNode = CControlNode<CChatList>;
 
 class CUiNumberEdit : public CShadowLabel {
 public:

@@ -379,9 +379,21 @@ TEST_F(DemoWorldRoad, AMarkedCharacterInTheSecondOrThirdSlotStaysSelected) {
 // from the server, and a right click uses one herb: the health rises and the herb's count drops.
 // Beside Mira's shop the bag trades only when asked: the shop's X pressed on its rim with a Herb
 // held closes the shop and puts the Herb back, and with the bag window dragged under the shop a
-// plain click on goods asks nothing.
+// plain click on goods asks nothing. In the chat, where the hero's line came back and Bob spoke
+// after it, a name's menu asks about the name drawn where it was opened: after the wheel turned
+// over the chat (which moves the page the side panel browses, not the one shown), Bob on the
+// bottom row; after Shift+PgUp (a line up on a page as short as this one), the hero's line there.
 TEST_F(DemoWorldRoad, ABagHerbDescribesItselfAndHealsWhenUsed) {
     std::filesystem::remove(m_account);
+    // Bob's chat line (record 67 on channel 6, his id 42 and a link to him), after the hero's.
+    std::string bob = "67 06 2a000000 ";
+    for (unsigned char c : std::string("\t+65535,Bob=42\t-:hello")) {
+        char b[4];
+        std::snprintf(b, sizeof b, "%02x", c);
+        bob += b;
+    }
+    bob += "00";
+    m_scenario.insert(m_scenario.find("\ndemo ") + 1, "on say under\nreply " + bob + "\n");
     auto server = StartDemo("demo_herb");
     ASSERT_GT(server->Port(), 0);
     const std::string log = server->LogPath();
@@ -419,15 +431,25 @@ TEST_F(DemoWorldRoad, ABagHerbDescribesItselfAndHealsWhenUsed) {
         "p20 move 600 510\n"
         "p10 " + ShotLine("herb_bag_under") +
         "p5 key ENTER\np5 click left 200 577\np5 text under\np5 key ENTER\n"
-        "+0 until " + log + " line: say under\n"
+        "+0 until " + log + " line: say under\n" + UntilReceived(bob) +
+        // The bottom row's name (the chat's rows, 19 pixels from 419, name after the channel
+        // icon at 90), its menu (opened at the row's top held to 498), the menu's fourth row.
+        "p5 wheel 1 150 480\np5 wheel 1 150 480\n"
+        "p5 move 100 540\np5 click right 100 540\np5 move 130 561\np5 click left 130 561\n"
+        "+0 until " + log + " line: desc char\n"
+        "p5 keydown SHIFT\np5 key PAGEUP\np5 keyup SHIFT\n"
+        "p5 move 100 540\np5 click right 100 540\np5 move 130 561\np5 click left 130 561\n"
+        "+0 until " + log + " line: desc char 5\n"
         "p10 quit\n";
-    EXPECT_EQ(RunClient(*server, script), 0);
+    EXPECT_EQ(RunClient(*server, script, RecordReceived), 0);
     for (const char* page : {"herb_hover", "herb_before", "herb_used", "herb_held_closed", "herb_bag_under"}) Keep(page);
     const std::string seen = server->Log();
     EXPECT_NE(seen.find("demo: used a Herb, 4 left, health 360"), std::string::npos) << seen;
     // Nothing was bought nor sold in Mira's shop.
     EXPECT_EQ(SentLines(seen, "buy "), std::vector<std::string>{"buy close"}) << seen;
     EXPECT_EQ(SentLines(seen, "sell "), std::vector<std::string>{}) << seen;
+    // Bob's menu asked about Bob, the hero's about the hero.
+    EXPECT_EQ(SentLines(seen, "desc char"), (std::vector<std::string>{"desc char 42", "desc char 5"})) << seen;
     const Shot heldClosed(m_game.Path() + "/herb_held_closed.png"), under(m_game.Path() + "/herb_bag_under.png");
     ASSERT_TRUE(heldClosed.Valid() && under.Valid());
     // The X with a Herb held: the shop closed (its red X is gone), no "How many?", and the Herb is

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -214,6 +215,38 @@ TEST(ChatList, LinksAndLinesUnderTheMouse) {
     EXPECT_TRUE(c.list.GetPetLinkAt(10, y1, &id));
     EXPECT_EQ(id, 9);
     EXPECT_FALSE(c.list.GetPetLinkAt(10, y1 + 19, &id));
+}
+
+// A click on a name answers with the name drawn under it, whichever page is drawn and whatever
+// moved the page not drawn: the live page paged up (Shift+PgUp, a line at a time on a page as
+// short as the game screen's), the browsed page moved while the live one shows (the wheel), and
+// the browsed page shown.
+TEST(ChatList, AClickFindsTheLineOfThePageDrawn) {
+    Chat c;
+    for (int i = 0; i < 20; ++i)
+        c.list.AddLine(("\t+16777215,P" + std::to_string(i) + "=" + std::to_string(i) + "\t- hi").c_str(), 0);
+    // The number of the name drawn on the top row, and the id a click on it finds.
+    const auto top = [&c]() {
+        const std::string text = c.Draw().GlyphText();  // every glyph with its shadow
+        std::string drawn;
+        for (size_t k = 2; k + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[k])); k += 2)
+            drawn += text[k];
+        int id = -1;
+        c.list.GetPlayerLinkAt(12, 5 + 3, &id, nullptr, 0);
+        return std::make_pair(std::stoi(drawn), id);
+    };
+    EXPECT_EQ(top(), std::make_pair(12, 12));
+    c.list.PageUp();
+    EXPECT_EQ(top(), std::make_pair(11, 11));
+    c.list.PageDown();
+    EXPECT_EQ(top(), std::make_pair(12, 12));
+    c.list.ScrollUp();
+    c.list.ScrollUp();
+    EXPECT_EQ(top(), std::make_pair(12, 12));
+    c.list.m_browsing = 1;
+    EXPECT_EQ(top(), std::make_pair(10, 10));
+    c.list.PageUp();
+    EXPECT_EQ(top(), std::make_pair(10, 10));
 }
 
 TEST(ChatList, AppendToFileWritesEveryLine) {

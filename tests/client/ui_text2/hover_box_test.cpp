@@ -114,6 +114,14 @@ TEST_F(Hover, PlainBoxOfSeveralLinesStartsAtTheAnchor) {
     ASSERT_EQ(g.size(), 4u);  // drawn once, without copies
     EXPECT_EQ(X(g[0]), 300);
     EXPECT_EQ(Y(g[2]), 116);
+    // A double-byte character that would end past the box's 210 pixels starts the next line.
+    m_rec.ops.clear();
+    m_box->DrawPlainBox(m_rec, (std::string(29, 'x') + "\xb0\xa1y").c_str());
+    g = m_rec.Glyphs();
+    ASSERT_EQ(g.size(), 31u);
+    for (const DrawOp& op : g) EXPECT_LE(X(op) + op.length, 300 + 210) << op.code;
+    EXPECT_EQ(X(g[29]), 300);
+    EXPECT_EQ(Y(g[29]), 116);
 }
 
 TEST_F(Hover, GemRowsTakeALineOfTheirOwn) {
@@ -133,6 +141,11 @@ TEST_F(Hover, GemRowsTakeALineOfTheirOwn) {
     EXPECT_EQ(objects[1].text, name(m_box->m_holePicture->m_sprite));
     EXPECT_EQ(X(objects[1]), 100 + 16);
     EXPECT_EQ(Y(objects[0]), 100 + 16 - 2);
+    EXPECT_EQ(m_rec.GlyphText(), "abcd");
+    // An item without holes: its row of none still takes its line, and its bytes show nothing.
+    m_rec.ops.clear();
+    const CHoverBox::Rect none = m_box->DrawBoxAt(m_rec, 100, 100, "ab\x1b[4:H0:U0xcd", 0, 0, false);
+    EXPECT_EQ(none.bottom - none.top, 48);
     EXPECT_EQ(m_rec.GlyphText(), "abcd");
     // Outside the item and corner boxes the gem escape is an unknown escape: its ESC is dropped.
     m_rec.ops.clear();

@@ -151,6 +151,11 @@ TEST(ControlNode, PlainControlsTakeTheirPlaceInATree) {
     EXPECT_EQ(chat.GetScreenY(), 126);
     EXPECT_EQ(lines.GetScreenX(), 207);  // at the top: the host window's position
     EXPECT_EQ(lines.GetY(), 8);
+    CTextBoxNode box(&holder, &window, 1, 2, 60, 40, nullptr, nullptr);
+    CChatListNode list(nullptr, &window, 3, 4, 100, 60, nullptr);
+    EXPECT_EQ(box.GetScreenX(), 231);
+    EXPECT_EQ(box.GetY(), 22);
+    EXPECT_EQ(list.GetScreenY(), 104);
 }
 
 }  // namespace

@@ -122,3 +122,35 @@ TEST(ColorPulse, RisesThenFallsEachPeriod) {
 }
 
 }  // namespace
+
+namespace {
+
+// An engine font over a new GDI font; the slot's old GDI font is replaced, and a font that
+// cannot be made leaves both slots as they were.
+TEST(EngineFont, MadeOverANewGdiFontThatReplacesTheOld) {
+    WFont* font = nullptr;
+    HFONT hfont = nullptr;
+    auto make = [&](int height) {
+        CreateEngineFont(&font, &hfont, height, 0, FW_NORMAL, 0, 1024, "Arial", DEFAULT_CHARSET, 0, 0, 0, 0, 0,
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH);
+    };
+    make(14);
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(hfont, nullptr);
+    EXPECT_EQ(font->GetHeight(), 14);
+    WFont* first = font;
+    const HFONT firstGdi = hfont;
+    make(5000);
+    EXPECT_EQ(font, first);
+    EXPECT_EQ(hfont, firstGdi);
+    make(12);
+    EXPECT_NE(hfont, firstGdi);
+    EXPECT_EQ(font->GetHeight(), 12);
+    first->Destroy();
+    delete first;
+    font->Destroy();
+    delete font;
+    DeleteObject(hfont);
+}
+
+}  // namespace
