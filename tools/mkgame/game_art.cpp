@@ -2275,9 +2275,10 @@ void WorldMap(ArtWriter& a) {
     a.Button("menu/worldmap/bottom.tca", 60, 20, "Down");
     a.Button("menu/worldmap/pre.tca", 20, 60, "<");
     a.Button("menu/worldmap/next.tca", 20, 60, ">");
-    // The tips of map 101, stored inverted, with the colour markup.
+    // The tips of map 101, stored inverted, with the colour markup. The panel's roll-up toggle
+    // stands at the start of the first line, so the title begins a few blanks in.
     a.Use("map/tips.dat");
-    a.Raw("map/tips/0101.txt", Complemented("Green Field\r\n<#FF4040,1,Beware#> of the wolves\r\n"
+    a.Raw("map/tips/0101.txt", Complemented("    Green Field\r\n<#FF4040,1,Beware#> of the wolves\r\n"
                                             "Rest at the <#40FF40,0,well#>.\r\n"));
 }
 

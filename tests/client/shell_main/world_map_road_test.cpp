@@ -242,6 +242,14 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     EXPECT_GT(labelWhite(named, westGate, 70), 20);
     EXPECT_EQ(labelWhite(named, exitLabel, 56), 0);
     EXPECT_GT(labelWhite(typedShot, exitLabel, 56), 20);
+    // The tips panel's toggle (14 x 14 at (15, 14)) stands on the first line, whose text begins
+    // clear of it: nothing of the title lies in the three columns right of the toggle, and the
+    // title follows after them.
+    {
+        const auto [dx, dy] = place(shot);
+        EXPECT_EQ(shot.Light(29 + dx, 15 + dy, 32 + dx, 28 + dy, 0x60), 0);
+        EXPECT_GT(shot.Light(32 + dx, 15 + dy, 100 + dx, 28 + dy, 0x60), 40);
+    }
     EXPECT_EQ(labelWhite(alt, {besideTower.first + 20, besideTower.second + 20}, 70), 0);
     // The walk's lines: at most two steps each (one on 210, after the server's limit), stamped
     // at least half a second apart; the last ends on the target. The server sends the limit after
