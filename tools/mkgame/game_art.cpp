@@ -2264,7 +2264,13 @@ void WorldMap(ArtWriter& a) {
     a.Still("menu/worldmap/med.tcb", plateMiddle);
     a.Still("menu/worldmap/right.tcb", plateEnd.Mirrored());
     a.Picture("menu/worldmap/autogo.tcb", 16, 16, kRed, "T");
-    a.Picture("menu/worldmap/xyback.tcb", 150, 70, Cube(0, 0, 2), "x      y");
+    // The coordinate entry's back lies at (15, 496) and its boxes at (61, 525) and (122, 525),
+    // 32 pixels wide: each box's letter stands just left of it, the boxes themselves stay bare
+    // for the typed digits.
+    IndexedImage xyBack = IndexedImage::LabelledBox(150, 70, Cube(0, 0, 2), kWhite, "");
+    xyBack.Text(32, 28, "x", kWhite, 2);
+    xyBack.Text(93, 28, "y", kWhite, 2);
+    a.Still("menu/worldmap/xyback.tcb", xyBack);
     a.Picture("menu/worldmap/Overlord.tcb", 40, 30, kGold, "Lord");
     a.Anim("menu/worldmap/xypos.tca", 12, 12, 2, kMagenta, "");
     a.Anim("menu/worldmap/charpos.tca", 12, 12, 3, kYellow, "");
@@ -2275,9 +2281,10 @@ void WorldMap(ArtWriter& a) {
     a.Button("menu/worldmap/bottom.tca", 60, 20, "Down");
     a.Button("menu/worldmap/pre.tca", 20, 60, "<");
     a.Button("menu/worldmap/next.tca", 20, 60, ">");
-    // The tips of map 101, stored inverted, with the colour markup.
+    // The tips of map 101, stored inverted, with the colour markup. The panel's roll-up toggle
+    // stands at the start of the first line, so the title begins a few blanks in.
     a.Use("map/tips.dat");
-    a.Raw("map/tips/0101.txt", Complemented("Green Field\r\n<#FF4040,1,Beware#> of the wolves\r\n"
+    a.Raw("map/tips/0101.txt", Complemented("    Green Field\r\n<#FF4040,1,Beware#> of the wolves\r\n"
                                             "Rest at the <#40FF40,0,well#>.\r\n"));
 }
 

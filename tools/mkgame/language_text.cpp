@@ -97,9 +97,9 @@ const std::map<int, std::string>& Texts() {
         {113, "Nothing to make."},
         {119, "Smithing"},
         {120, "Tailoring"},
-        {121, "Alchemy"},
+        {121, "Jewelling"},
         {122, "Cooking"},
-        {123, "Jewelling"},
+        {123, "Alchemy"},  // also titles the life-skill choice window for medicines (119 for armour)
         {124, "Carpentry"},
         {125, "Herbalism"},
         {126, "Engraving"},

@@ -242,6 +242,20 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     EXPECT_GT(labelWhite(named, westGate, 70), 20);
     EXPECT_EQ(labelWhite(named, exitLabel, 56), 0);
     EXPECT_GT(labelWhite(typedShot, exitLabel, 56), 20);
+    // The tips panel's toggle (14 x 14 at (15, 14)) stands on the first line, whose text begins
+    // clear of it: nothing of the title lies in the three columns right of the toggle, and the
+    // title follows after them.
+    {
+        const auto [dx, dy] = place(shot);
+        EXPECT_EQ(shot.Light(29 + dx, 15 + dy, 32 + dx, 28 + dy, 0x60), 0);
+        EXPECT_GT(shot.Light(32 + dx, 15 + dy, 100 + dx, 28 + dy, 0x60), 40);
+        // The coordinate boxes (32 x 12 at (61, 525) and (122, 525)), still empty, are bare
+        // for the digits to come; each box's letter stands just left of it.
+        for (const int box : {61, 122}) {
+            EXPECT_EQ(shot.Light(box + dx, 525 + dy, box + 32 + dx, 537 + dy, 0x60), 0) << box;
+            EXPECT_GT(shot.Light(box - 16 + dx, 522 + dy, box + dx, 540 + dy, 0x60), 20) << box;
+        }
+    }
     EXPECT_EQ(labelWhite(alt, {besideTower.first + 20, besideTower.second + 20}, 70), 0);
     // The walk's lines: at most two steps each (one on 210, after the server's limit), stamped
     // at least half a second apart; the last ends on the target. The server sends the limit after

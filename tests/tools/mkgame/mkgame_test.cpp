@@ -493,3 +493,20 @@ TEST(MkGame, PlayerMenusNameTheSameCommandAlike) {
         EXPECT_EQ(lines[size_t(p.playerMenu)], lines[size_t(p.chatLinkMenu)]) << p.sends;
     }
 }
+
+// The life-skill choice window is titled by one line per mode (weapons 336, armour 119,
+// jewellery 337, medicines 123); two of them are also crafting group names. Each mode names its
+// own craft: no two titles begin alike, as "Jeweller" and "Jewelling" did.
+TEST(MkGame, EachLifeSkillChoiceModeIsTitledByItsOwnCraft) {
+    static const int kTitles[] = {336, 119, 337, 123};
+    const std::vector<std::string> lines = mkgame::LanguageLines();
+    std::vector<std::string> stems;
+    for (int line : kTitles) {
+        ASSERT_LT(size_t(line), lines.size());
+        std::string stem = lines[size_t(line)].substr(0, 5);
+        ASSERT_EQ(stem.size(), 5u) << line;
+        for (char& c : stem) c = char(std::tolower(uint8_t(c)));
+        EXPECT_EQ(std::count(stems.begin(), stems.end(), stem), 0) << line << ": " << lines[size_t(line)];
+        stems.push_back(stem);
+    }
+}
