@@ -126,6 +126,12 @@ TEST_F(OthersWndTest, TheArrowsMoveThePageAndItsBarRoundTheRing) {
     Click(COthersWnd::kUp);
     EXPECT_EQ(list.m_browseView, list.m_first);
     EXPECT_EQ(bar->GetPosition(), 5);
+    // Down at the newest lines the live page shows and follows new lines again.
+    const int end = list.EndViewFor(list.m_visibleLines);
+    for (int i = 0; i < 400 && list.m_browseView != end; ++i) Click(COthersWnd::kDown);
+    EXPECT_EQ(list.m_browsing, 0);
+    AddLines(1);
+    EXPECT_EQ(list.m_browseView, list.Step(end, 1));
 }
 
 TEST_F(OthersWndTest, ShowTogglesTheChatListsEveryTime) {
