@@ -361,15 +361,18 @@ int CWinGame::OnChatScroll(int kind) {
     if (m_chatTab < 0 || m_chatTab >= kChatLists) return 1;
     CChatList* list = m_chatLists[m_chatTab];
     if (!list) return 1;
+    // The wheel scrolls the page the player reads, as the side panel's arrows do; the middle
+    // button brings the newest lines back.
+    bool moved = false;
     if (kind == 0) {
-        list->ScrollDown();
+        moved = list->BrowseDown();
     } else if (kind == 1) {
-        list->ScrollUp();
+        moved = list->BrowseUp();
         if (m_popupMenus[0]) m_popupMenus[0]->Clear();
     } else if (kind == 2) {
-        list->ScrollToEnd();
+        list->ShowLive();
     }
-    if ((kind == 0 || kind == 1) && m_othersWnd && m_chatPanelShown) {
+    if (moved && m_othersWnd && m_chatPanelShown) {
         if (CScrollBar* bar = m_othersWnd->m_scrollBars[m_chatTab]) {
             const int position = bar->SyncPosition();
             bar->SetPosition(kind == 0 ? position + 2 : position - 1);

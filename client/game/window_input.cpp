@@ -392,8 +392,8 @@ bool KeyTable(CWinGame& game, int key, LPARAM keyData) {
             if (g_heroCharacter) g_heroCharacter->LoadAnimation();
         }
         if (shift && main) {
-            if (key == VK_UP) main->ScrollUp();
-            else main->ScrollDown();
+            if (key == VK_UP) main->BrowseUp();
+            else main->BrowseDown();
             return true;
         }
         if (game.ChatLineHasFocus() && game.m_chatEdit->m_text[0] == '/') {

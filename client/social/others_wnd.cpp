@@ -261,7 +261,7 @@ void COthersWnd::ScrollUpOne() {
     CChatList* list = SelectedList();
     CScrollBar* bar = SelectedBar();
     if (!list || !bar || !g_winGame->m_chatPanelShown) return;
-    if (!list->ScrollUp()) return;
+    if (!list->BrowseUp()) return;
     bar->SetPosition(bar->SyncPosition() - 1);
     MarkChanged(list);
     SetAtEnd(list, false);
@@ -271,9 +271,10 @@ void COthersWnd::ScrollDownOne() {
     CChatList* list = SelectedList();
     CScrollBar* bar = SelectedBar();
     if (!list || !bar || !g_winGame->m_chatPanelShown) return;
-    if (!list->ScrollDown()) return;
+    if (!list->BrowseDown()) return;
     const int p = bar->SyncPosition();
-    SetAtEnd(list, p >= bar->GetCount() - 1);
+    // Down at the newest lines the list shows its live page, whatever the bar says.
+    SetAtEnd(list, !list->m_browsing || p >= bar->GetCount() - 1);
     bar->SetPosition(p + 2);
     MarkChanged(list);
 }

@@ -272,6 +272,42 @@ int CChatList::ScrollDown() {
     return 1;
 }
 
+bool CChatList::BrowseUp() {
+    if (m_ringSize <= 0) return false;
+    // As many lines from the page's top to the newest as are held: the oldest is on top already,
+    // and above it lie only empty buffers.
+    const int fromTop = (m_write - m_browseView + m_ringSize) % m_ringSize;
+    if (m_scrolledBack && fromTop >= GetLineCount()) return false;
+    const int before = m_browseView;
+    ScrollUp();
+    if (m_browseView == before) return false;
+    m_browsing = 1;
+    m_follow = 0;
+    m_changed = 1;
+    return true;
+}
+
+bool CChatList::BrowseDown() {
+    if (m_ringSize <= 0) return false;
+    const int before = m_browseView;
+    ScrollDown();
+    const bool moved = m_browseView != before;
+    if (moved) {
+        m_browsing = 1;
+        m_follow = 0;
+        m_changed = 1;
+    }
+    if (m_browsing && m_browseView == EndViewFor(m_visibleLines)) ShowLive();
+    return moved;
+}
+
+void CChatList::ShowLive() {
+    ScrollToEnd();
+    m_browsing = 0;
+    m_follow = 1;
+    m_changed = 1;
+}
+
 int CChatList::PageStep() const {
     // A long list pages by a page less eleven lines; a page of eleven rows or fewer (the game
     // screen's lists show seven) still moves a line at a time rather than not at all.

@@ -38,6 +38,14 @@ public:
     // Browsed page, one line; 0 when the page wrapped round the ring, else 1.
     int ScrollUp();
     int ScrollDown();
+    // The player's one-line scroll (the mouse wheel, Shift+Up/Down, the side panel's arrows):
+    // ScrollUp/ScrollDown, and a page that moved is shown and no longer follows new lines; down
+    // at the newest lines again the live page shows and follows them. Up stops once the page
+    // shows the oldest line. True when the page moved.
+    bool BrowseUp();
+    bool BrowseDown();
+    // Back to the newest lines: the live page shows and follows new lines again.
+    void ShowLive();
     // Live page, a page at a time.
     void PageUp();
     void PageDown();

@@ -315,16 +315,35 @@ TEST_F(HudTest, OnlyWordsTheFilterMasksAreBanned) {
     EXPECT_TRUE(m_game->ContainsBannedWord(std::string(5000, 'x').append("badword").c_str()));
 }
 
-TEST_F(HudTest, TheWheelScrollsOnlyAChatTabInRange) {
+// The wheel over the chat scrolls the page the player reads: up shows the browsed page a line
+// higher each turn (the first turn only takes it at the newest lines) and keeps it while lines
+// arrive; down back at the newest lines the live page shows and follows again; the middle button
+// goes there at once. With tab 7 (out of range) nothing scrolls.
+TEST_F(HudTest, TheWheelScrollsTheChatPageShownOfATabInRange) {
     CChatList* list = m_game->m_chatLists[0];
     for (int i = 0; i < 30; ++i) list->AddLine("line", 0);
+    const int end = list->EndViewFor(list->m_visibleLines);
+    for (int i = 0; i < 3; ++i) m_game->OnChatScroll(1);
+    EXPECT_EQ(list->m_browsing, 1) << "the wheel moved a page not shown";
+    EXPECT_EQ(list->m_browseView, list->Step(end, -2));
+    list->AddLine("new", 0);
+    EXPECT_EQ(list->m_browseView, list->Step(end, -2));
+    for (int i = 0; i < 3; ++i) m_game->OnChatScroll(0);
+    EXPECT_EQ(list->m_browsing, 0);
+    list->AddLine("newer", 0);
+    EXPECT_EQ(list->m_browseView, list->m_view);
     m_game->OnChatScroll(1);
+    ASSERT_EQ(list->m_browsing, 1);
+    m_game->OnChatScroll(2);
+    EXPECT_EQ(list->m_browsing, 0);
+    EXPECT_EQ(list->m_view, list->EndViewFor(list->m_visibleLines));
+    EXPECT_EQ(list->m_follow, 1);
+
     const int browsed = list->m_browseView;
-    m_game->OnChatScroll(1);
-    EXPECT_EQ(list->m_browseView, browsed - 1);
     m_game->m_chatTab = 7;
     EXPECT_EQ(m_game->OnChatScroll(1), 1);
-    EXPECT_EQ(list->m_browseView, browsed - 1);
+    EXPECT_EQ(list->m_browseView, browsed);
+    EXPECT_EQ(list->m_browsing, 0);
 }
 
 // ---- the character menus ----

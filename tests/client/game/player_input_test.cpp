@@ -286,6 +286,27 @@ TEST_F(PlayerInputTest, TheMasterSystemsModesFinishOnALivingPlayerOnly) {
     EXPECT_EQ(m_game->m_cursor->m_mode, 0);
 }
 
+// Shift+Up and Shift+Down scroll the main chat's page the player reads a line, as the wheel does.
+TEST_F(PlayerInputTest, ShiftUpAndDownScrollTheMainChatPageShown) {
+    if (!m_game->m_chatLists[0]) {
+        m_game->m_chatLists[0] = new CChatList(nullptr, 35, 414, 320, 144, nullptr);
+        m_game->m_chatLists[0]->SetCapacity(300, 300);
+        m_game->m_chatLists[0]->SetVisibleLines(8);
+    }
+    CChatList* list = m_game->m_chatLists[0];
+    for (int i = 0; i < 20; ++i) list->AddLine("line", 0);
+    const int end = list->EndViewFor(list->m_visibleLines);
+    NoteKeyState(VK_SHIFT, true);
+    for (int i = 0; i < 3; ++i) Key(VK_UP);
+    EXPECT_EQ(list->m_browsing, 1) << "Shift+Up moved a page not shown";
+    EXPECT_EQ(list->m_browseView, list->Step(end, -2));
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    NoteKeyState(VK_SHIFT, false);
+    EXPECT_EQ(list->m_browsing, 0);
+    EXPECT_EQ(list->m_browseView, end);
+}
+
 TEST_F(PlayerInputTest, ARecord34TextOfOneByteReachesTheMainChat) {
     if (!m_game->m_chatLists[0]) {
         m_game->m_chatLists[0] = new CChatList(nullptr, 35, 414, 320, 144, nullptr);

@@ -379,21 +379,29 @@ TEST_F(DemoWorldRoad, AMarkedCharacterInTheSecondOrThirdSlotStaysSelected) {
 // from the server, and a right click uses one herb: the health rises and the herb's count drops.
 // Beside Mira's shop the bag trades only when asked: the shop's X pressed on its rim with a Herb
 // held closes the shop and puts the Herb back, and with the bag window dragged under the shop a
-// plain click on goods asks nothing. In the chat, where the hero's line came back and Bob spoke
-// after it, a name's menu asks about the name drawn where it was opened: after the wheel turned
-// over the chat (which moves the page the side panel browses, not the one shown), Bob on the
-// bottom row; after Shift+PgUp (a line up on a page as short as this one), the hero's line there.
+// plain click on goods asks nothing. In the chat, where Cid spoke seven lines, the hero's line
+// came back and Bob spoke after it, a name's menu asks about the name drawn where it was opened:
+// after the wheel turned up over the chat, Cid on the bottom row; turned back down, Bob there;
+// after Shift+PgUp (a line up on a page as short as this one), the hero's line there.
 TEST_F(DemoWorldRoad, ABagHerbDescribesItselfAndHealsWhenUsed) {
     std::filesystem::remove(m_account);
-    // Bob's chat line (record 67 on channel 6, his id 42 and a link to him), after the hero's.
-    std::string bob = "67 06 2a000000 ";
-    for (unsigned char c : std::string("\t+65535,Bob=42\t-:hello")) {
-        char b[4];
-        std::snprintf(b, sizeof b, "%02x", c);
-        bob += b;
-    }
-    bob += "00";
-    m_scenario.insert(m_scenario.find("\ndemo ") + 1, "on say under\nreply " + bob + "\n");
+    // A chat line (record 67 on channel 6, the speaker's id and a link to him).
+    const auto chat = [](int id, const std::string& name, const std::string& text) {
+        char record[32];
+        std::snprintf(record, sizeof record, "67 06 %02x000000 ", id);
+        std::string line = record;
+        for (unsigned char c : "\t+65535," + name + "=" + std::to_string(id) + "\t-:" + text) {
+            char b[4];
+            std::snprintf(b, sizeof b, "%02x", c);
+            line += b;
+        }
+        return line + "00";
+    };
+    // Cid's seven lines while the shop closes; Bob's after the hero's.
+    const std::string bob = chat(42, "Bob", "hello");
+    std::string cid = "on buy close\n";
+    for (int i = 1; i <= 7; ++i) cid += "reply " + chat(43, "Cid", "hi " + std::to_string(i)) + "\n";
+    m_scenario.insert(m_scenario.find("\ndemo ") + 1, cid + "on say under\nreply " + bob + "\n");
     auto server = StartDemo("demo_herb");
     ASSERT_GT(server->Port(), 0);
     const std::string log = server->LogPath();
@@ -433,10 +441,15 @@ TEST_F(DemoWorldRoad, ABagHerbDescribesItselfAndHealsWhenUsed) {
         "p5 key ENTER\np5 click left 200 577\np5 text under\np5 key ENTER\n"
         "+0 until " + log + " line: say under\n" + UntilReceived(bob) +
         // The bottom row's name (the chat's rows, 19 pixels from 419, name after the channel
-        // icon at 90), its menu (opened at the row's top held to 498), the menu's fourth row.
-        "p5 wheel 1 150 480\np5 wheel 1 150 480\n"
+        // icon at 90), its menu (opened at the row's top held to 498), the menu's fourth row:
+        // three turns of the wheel show the page two lines up, Cid's last line at the bottom;
+        // two turns back bring the newest lines, Bob's at the bottom.
+        "p5 wheel 1 150 480\np5 wheel 1 150 480\np5 wheel 1 150 480\n"
         "p5 move 100 540\np5 click right 100 540\np5 move 130 561\np5 click left 130 561\n"
-        "+0 until " + log + " line: desc char\n"
+        "+0 until " + log + " line: desc char 43\n"
+        "p5 wheel -1 150 480\np5 wheel -1 150 480\n"
+        "p5 move 100 540\np5 click right 100 540\np5 move 130 561\np5 click left 130 561\n"
+        "+0 until " + log + " line: desc char 42\n"
         "p5 keydown SHIFT\np5 key PAGEUP\np5 keyup SHIFT\n"
         "p5 move 100 540\np5 click right 100 540\np5 move 130 561\np5 click left 130 561\n"
         "+0 until " + log + " line: desc char 5\n"
@@ -448,8 +461,8 @@ TEST_F(DemoWorldRoad, ABagHerbDescribesItselfAndHealsWhenUsed) {
     // Nothing was bought nor sold in Mira's shop.
     EXPECT_EQ(SentLines(seen, "buy "), std::vector<std::string>{"buy close"}) << seen;
     EXPECT_EQ(SentLines(seen, "sell "), std::vector<std::string>{}) << seen;
-    // Bob's menu asked about Bob, the hero's about the hero.
-    EXPECT_EQ(SentLines(seen, "desc char"), (std::vector<std::string>{"desc char 42", "desc char 5"})) << seen;
+    // Each menu asked about the name it was opened on: Cid's, Bob's, the hero's.
+    EXPECT_EQ(SentLines(seen, "desc char"), (std::vector<std::string>{"desc char 43", "desc char 42", "desc char 5"})) << seen;
     const Shot heldClosed(m_game.Path() + "/herb_held_closed.png"), under(m_game.Path() + "/herb_bag_under.png");
     ASSERT_TRUE(heldClosed.Valid() && under.Valid());
     // The X with a Herb held: the shop closed (its red X is gone), no "How many?", and the Herb is

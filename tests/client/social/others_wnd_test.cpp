@@ -97,6 +97,43 @@ TEST_F(OthersWndTest, ALineBelowAScrolledUpListBlinksBottomUntilItIsPressed) {
     EXPECT_EQ(m_panel->m_newLinesBelow, 0);
 }
 
+// The arrows move the page and its bar together a line a click, also where the page crosses
+// the end of a full list's ring (where the list answers 0), and nothing moves once the oldest
+// line is on top.
+TEST_F(OthersWndTest, TheArrowsMoveThePageAndItsBarRoundTheRing) {
+    if (!g_winGame->m_chatPanelShown) m_panel->ToggleChatLists();
+    AddLines(310);
+    CChatList& list = Main();
+    CScrollBar* bar = m_panel->m_scrollBars[0];
+    // Up to the ring's first buffer, then one more click crosses to its last.
+    for (int i = 0; i < 40 && list.m_browseView != 0; ++i) Click(COthersWnd::kUp);
+    ASSERT_EQ(list.m_browseView, 0);
+    int position = bar->GetPosition();
+    list.m_changed = 0;
+    Click(COthersWnd::kUp);
+    EXPECT_EQ(list.m_browseView, list.m_ringSize - 1);
+    EXPECT_LT(bar->GetPosition(), position) << "the bar stayed where the page crossed the ring";
+    EXPECT_EQ(list.m_changed, 1);
+    EXPECT_EQ(list.m_browsing, 1);
+    list.m_changed = 0;
+    Click(COthersWnd::kDown);
+    EXPECT_EQ(list.m_browseView, 0);
+    EXPECT_EQ(list.m_changed, 1) << "the panel took the crossing for no move";
+    // At the oldest line nothing moves, the bar neither.
+    for (int i = 0; i < 400 && list.m_browseView != list.m_first; ++i) Click(COthersWnd::kUp);
+    ASSERT_EQ(list.m_browseView, list.m_first);
+    bar->SetPosition(5);
+    Click(COthersWnd::kUp);
+    EXPECT_EQ(list.m_browseView, list.m_first);
+    EXPECT_EQ(bar->GetPosition(), 5);
+    // Down at the newest lines the live page shows and follows new lines again.
+    const int end = list.EndViewFor(list.m_visibleLines);
+    for (int i = 0; i < 400 && list.m_browseView != end; ++i) Click(COthersWnd::kDown);
+    EXPECT_EQ(list.m_browsing, 0);
+    AddLines(1);
+    EXPECT_EQ(list.m_browseView, list.Step(end, 1));
+}
+
 TEST_F(OthersWndTest, ShowTogglesTheChatListsEveryTime) {
     const uint8_t before = g_winGame->m_chatPanelShown;
     m_panel->Show(true);

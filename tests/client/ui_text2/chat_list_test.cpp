@@ -196,6 +196,44 @@ TEST(ChatList, BrowsedPageFollowsOnlyWhenAsked) {
     EXPECT_EQ(c.list.m_browseView, c.list.EndViewFor(8));
 }
 
+// The player's scroll moves the page that is drawn: a line a step, held while lines arrive,
+// up to the oldest line and no further (not into the empty buffers above a short list), and
+// back down at the newest lines the live page shows and follows again.
+TEST(ChatList, ThePlayersScrollShowsThePageItMoves) {
+    Chat c;
+    for (int i = 0; i < 20; ++i) c.list.AddLine(("n" + std::to_string(i + 10)).c_str(), 0);
+    // The number drawn on the top row (every glyph comes with its shadow).
+    const auto top = [&c]() {
+        const std::string text = c.Draw().GlyphText();
+        return text.size() < 6 ? -1 : std::stoi(std::string{text[2], text[4]});
+    };
+    EXPECT_EQ(top(), 22);
+    EXPECT_FALSE(c.list.BrowseUp());   // takes the browsed page at the newest lines
+    EXPECT_EQ(top(), 22);
+    EXPECT_TRUE(c.list.BrowseUp());
+    EXPECT_EQ(top(), 21);
+    c.list.AddLine("n30", 0);
+    EXPECT_EQ(top(), 21);
+    EXPECT_TRUE(c.list.BrowseDown());
+    EXPECT_EQ(c.list.m_browsing, 1);
+    EXPECT_TRUE(c.list.BrowseDown());
+    EXPECT_EQ(c.list.m_browsing, 0);
+    EXPECT_FALSE(c.list.BrowseDown());
+    c.list.AddLine("n31", 0);
+    EXPECT_EQ(top(), 24);
+    int moved = 0;
+    while (c.list.BrowseUp() && moved < 400) ++moved;
+    EXPECT_EQ(moved, 14);
+    EXPECT_EQ(top(), 10);
+    // A list shorter than the page has nothing above it.
+    Chat short_;
+    for (int i = 0; i < 3; ++i) short_.list.AddLine("s", 0);
+    const int live = short_.list.m_view;
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(short_.list.BrowseUp()) << i;
+    EXPECT_EQ(short_.list.m_browsing, 0);
+    EXPECT_EQ(short_.list.m_browseView, live);
+}
+
 TEST(ChatList, LinksAndLinesUnderTheMouse) {
     Chat c;
     c.list.AddLine("\t+16777215,Ann=42\t- sold \t*16777215,sword=1,2,3\t/", 0);
