@@ -34,12 +34,13 @@ bool ProgressRunning() {
     return game && game->m_progressWnd && game->m_progressWnd->m_open;
 }
 
-// Puts a button's tooltip into the hover box, below the button.
+// Puts a button's tooltip into the hover box, below the button's bottom edge, as every
+// window's button tooltip lies.
 void ShowTooltip(const CButtonBase& button) {
     CHoverBox* box = g_winGame ? g_winGame->m_hoverBox : nullptr;
     if (!box || !button.m_tooltip[0]) return;
     std::snprintf(box->m_text, sizeof box->m_text, "%s", button.m_tooltip);
-    const int below = button.m_y + CDakWnd::kTooltipDrop;
+    const int below = button.m_y + button.m_height + CDakWnd::kTooltipDrop;
     box->SetAnchor(below, below, button.m_x + button.m_width / 2, 1);
 }
 

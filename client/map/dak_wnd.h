@@ -20,7 +20,7 @@ public:
     static constexpr int kPrefixSize = 20;   // 19 bytes of the record and the terminator
     static constexpr int kCloseX = 763, kCloseY = 20;
     static constexpr int kButtonAlpha = 140;
-    static constexpr int kTooltipDrop = 22;   // the tooltip lies this far below its button
+    static constexpr int kTooltipDrop = 22;   // the tooltip lies this far below its button's bottom
 
     CDakWnd(void* instance, int x, int y, int width, int height);
     ~CDakWnd();

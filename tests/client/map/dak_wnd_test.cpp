@@ -16,6 +16,7 @@
 #include "client/shell/send_command.h"
 #include "client/shell/sound.h"
 #include "client/ui/button.h"
+#include "client/ui/hover_box.h"
 #include "client/ui/mouse_cursor.h"
 #include "platform/engine/file.h"
 #include "tools/imgcodec/encoder.h"
@@ -224,6 +225,19 @@ TEST_F(TravelMap, TheMouseLightsThePlaceUnderItAndTheGameScreenPassesOnlyKeyDown
     W().OnMouseMove(0, At(CDakWnd::kCloseX + 5, CDakWnd::kCloseY + 5));
     EXPECT_EQ(W().m_places[5]->m_state, kButtonNormal);
     EXPECT_EQ(W().m_close->m_state, kButtonHover);
+    // A tooltip is anchored 22 pixels under the button's bottom edge, centred on it.
+    if (CHoverBox* box = g_winGame->m_hoverBox) {
+        W().m_close->SetTooltip("Close");
+        W().OnMouseMove(0, At(CDakWnd::kCloseX + 5, CDakWnd::kCloseY + 5));
+        EXPECT_STREQ(box->m_text, "Close");
+        EXPECT_EQ(box->m_posA, CDakWnd::kCloseY + 20 + 22);
+        EXPECT_EQ(box->m_posB, CDakWnd::kCloseY + 20 + 22);
+        EXPECT_EQ(box->m_centreX, CDakWnd::kCloseX + 10);
+        W().m_close->SetTooltip(nullptr);
+        box->m_text[0] = 0;
+    } else {
+        ADD_FAILURE() << "the game screen has no hover box";
+    }
     cursor.m_mode = 1;
     W().OnMouseMove(0, At(10, 10));
     EXPECT_NE(cursor.m_mode, 1);

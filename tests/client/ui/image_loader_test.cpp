@@ -10,6 +10,7 @@
 #include "client/ui/dir_animation.h"
 #include "client/ui/image_file.h"
 #include "client/ui/image_list.h"
+#include "client/ui/palette.h"
 #include "client/ui/picture.h"
 #include "tools/imgcodec/encoder.h"
 
@@ -276,6 +277,32 @@ TEST(ImageList, GrowsAndSkipsFilesThatDoNotLoad) {
     EXPECT_EQ(list.m_items[1]->m_animation->m_frameCount, 2);
     EXPECT_EQ(list.m_items[4]->m_tick, 0);
     EXPECT_EQ(list.m_items[4]->m_ticksPerFrame, 1);
+}
+
+// The two palette functions, worked by hand: a component widens to 8 bits (red and blue by
+// 3 bits, green by 2), is scaled, capped at 255 and packed back. The brightening passes touch
+// only entries whose red is at least 50: 48 stays, 56 is brightened.
+TEST(PaletteFunctions, TintAndBrightenScaleEachComponent) {
+    struct Case {
+        uint16_t entry;
+        uint16_t tinted;      // by 0x208040: red halved, green doubled, blue kept
+        uint16_t brightened;  // by 0x808080: + 170 each, then halved
+    } cases[] = {
+        {0xFA10, 0x7C10, 0x7BAF},  // red 248, green 64, blue 128
+        {0x3000, 0x1800, 0x3000},  // red 48: not brightened
+        {0x3800, 0x1800, 0x72AA},  // red 56
+        {0x07E0, 0x07E0, 0x07E0},  // green 252 doubles past 255 and is capped; red 0 stays
+    };
+    for (const Case& c : cases) {
+        uint16_t tint[kPaletteEntries], bright[kPaletteEntries];
+        for (int i = 0; i < kPaletteEntries; ++i) tint[i] = bright[i] = c.entry;
+        TintPalette(tint, 0x208040);
+        BrightenTintPalette(bright, 0x808080);
+        EXPECT_EQ(tint[0], c.tinted) << std::hex << c.entry;
+        EXPECT_EQ(tint[kPaletteEntries - 1], c.tinted) << std::hex << c.entry;
+        EXPECT_EQ(bright[0], c.brightened) << std::hex << c.entry;
+        EXPECT_EQ(bright[kPaletteEntries - 1], c.brightened) << std::hex << c.entry;
+    }
 }
 
 // Every file of the three formats, cut at every length and damaged at every byte of its

@@ -147,7 +147,10 @@ TEST(Buttons, CaptionLayout) {
     CImageButton h(nullptr, 0, 0, 200, 30, "a\xD6", "Arial", 700, 13, 6, 0, 0);
     h.LayoutCaption();
     EXPECT_EQ(h.m_captionY, (30 - 13) / 2);
-    EXPECT_LT(h.m_captionX, 100);
+    const int single = WChar(h.m_font, 'a', 0).GetWidth() + WChar(h.m_font, int(int8_t(0xD6)), 0).GetWidth();
+    EXPECT_EQ(h.m_captionX, (200 - single) / 2);
+    // Read as the lead of a two-byte character it would measure one half-glyph pair more.
+    EXPECT_NE(single, WChar(h.m_font, 'a', 0).GetWidth() + 2 * (13 / 2));
     // A caption wider than the button is clamped to it.
     CImageButton narrow(nullptr, 0, 0, 10, 10, "wwwwwwww", "Arial", 700, 13, 6, 0, 0);
     narrow.LayoutCaption();
