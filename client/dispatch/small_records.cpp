@@ -115,13 +115,14 @@ void Signature(const CRecordReader& rec, int sub) {
     if (sub == 1) {
         c->m_signKind = rec.U8(7);
         CopyTextCut(c->m_signature, sizeof c->m_signature, text);
+        // The box over the figure draws the shown form, for every character alike.
+        c->FormatSignature(0);
     } else {
         std::memset(c->m_signature, 0, sizeof c->m_signature);
         std::memset(c->m_signatureShown, 0, sizeof c->m_signatureShown);
     }
     if (c != g_heroCharacter) return;
     CPersonWnd* person = Ensure(game->m_personWnd);
-    if (sub == 1) c->FormatSignature(0);
     if (!person) return;
     person->SetSignature(sub == 1, text);
 }

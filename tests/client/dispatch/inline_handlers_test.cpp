@@ -217,6 +217,11 @@ TEST_F(InlineHandlers, BagCountsUpdateTheTotalsOfItemsOfTheSameName) {
     EXPECT_EQ(bag.m_counts[100], 2);
     EXPECT_EQ(bar.m_totals[8], 7);
     EXPECT_TRUE(Calls().empty());
+    // The count is signed: 0xffff is -1, no count above 0, so the totals stay.
+    Feed(ShortRecord(78, Bytes().I32(50).I16(-1)));
+    EXPECT_EQ(bag.m_counts[3], -1);
+    EXPECT_EQ(skill->m_hotKeys[5].total, 7);
+    EXPECT_EQ(bar.m_totals[8], 7);
 }
 
 TEST_F(InlineHandlers, MapMarkerTablesUpdateOrFallThroughToTheTeamRoster) {
@@ -494,6 +499,18 @@ TEST_F(InlineHandlers, SignaturesAndTheShopHeader) {
     Feed(ShortRecord(168, Bytes().U8(0).I32(1000)));
     EXPECT_STREQ(g_heroCharacter->m_signature, "");
     EXPECT_EQ(g_winGame->m_personWnd->m_signatureSet, 0);
+    // Another player's signature is shown as it comes, and goes with its clearing; the person
+    // window keeps the hero's.
+    auto* other = g_characters[2] = new CCharacter();
+    other->id = 70;
+    Feed(ShortRecord(168, Bytes().U8(1).I32(70).U8(5).Str("Woof")));
+    EXPECT_STREQ(other->m_signature, "Woof");
+    EXPECT_STREQ(other->m_signatureShown, "Woof");
+    EXPECT_EQ(other->m_signKind, 5);
+    EXPECT_EQ(g_winGame->m_personWnd->m_signatureSet, 0);
+    Feed(ShortRecord(168, Bytes().U8(0).I32(70)));
+    EXPECT_STREQ(other->m_signature, "");
+    EXPECT_STREQ(other->m_signatureShown, "");
 
     // Sub-type 2: the shop's name is the first 12 bytes of a long language line; the record's
     // text is not used.

@@ -41,8 +41,8 @@ bool HasBar(const Shot& shot, int red, int grey, bool anyCover = false) {
 // The monster's record 42 halves its bar, shown once Tab made it the target (which then wears the
 // plain selection ring); the pet's bar shows its record 42 (10 of 50: 8 of 40 pixels) and, under
 // it, the life of its own record (30 of 100: 12 pixels); the hero's spent ring lies all covered
-// under the hero's life bar. The hero's signature shows in the box style its record names (the
-// generated styles differ in colour).
+// under the hero's life bar. The hero's and the monster's signatures show in the box styles their
+// records name (the generated styles differ in colour).
 TEST_F(PlayerRoad, HeadBarsShowWhatTheServerSaysOfAMonsterAPetAndTheHerosRing) {
     const std::string picture = m_game.Path() + "/head_bars.png";
     const std::string log = PlayRoad(Scenario("head_bars.scenario"), [&](const std::string& serverLog) {
@@ -67,6 +67,7 @@ TEST_F(PlayerRoad, HeadBarsShowWhatTheServerSaysOfAMonsterAPetAndTheHerosRing) {
         return shot.CountColours({fill}, 0, 0, 800, 600);
     };
     EXPECT_GT(boxPixels(2), 300);
+    EXPECT_GT(boxPixels(5), 300);   // the monster's, which no pointer has passed over
 }
 
 }  // namespace
