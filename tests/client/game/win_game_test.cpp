@@ -3,6 +3,7 @@
 // installs and removes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <initializer_list>
 #include <typeinfo>
@@ -184,8 +185,16 @@ TEST_F(GameScreenTest, ResetWithNoWindowOpenedTouchesOnlyTheWindowsOfConstructio
     game->m_autoSkillSlot = 4;
     game->m_lowerBarCount = 13;
     game->m_teamRoster->m_memberId[0] = 5;
+    game->m_pinnedTipShown = 1;   // the player pinned an item link's description
+    game->m_pinnedTipItemId = 4242;
+    std::snprintf(game->m_pinnedTipText, sizeof game->m_pinnedTipText, "Old Sword");
     call_log::Clear();
     game->ResetScreen();
+    // Showing the chat side panel again flips the chat lists; they end shown all the same.
+    EXPECT_EQ(game->m_chatPanelShown, 1);
+    EXPECT_EQ(game->m_pinnedTipShown, 0);
+    EXPECT_EQ(game->m_pinnedTipItemId, 0);
+    EXPECT_EQ(game->m_pinnedTipText[0], 0);
     // The chat side panel, shown again, is the one open window.
     EXPECT_EQ(game->m_openWindowCount, 1);
     EXPECT_EQ(game->m_openWindows[0], game->m_othersWnd);
