@@ -658,6 +658,16 @@ void CWinGame::ResetScreen() {
     m_petPanelState[0] = m_petPanelState[1] = 0;
     m_lowerBar[0] = m_lowerBarButtons[0];
     m_lowerBar[4] = m_lowerBarButtons[3];
+    // That slide button is the one of a bar in view: the quick-slot bar comes back in view with
+    // its page buttons, or a bar slid away would show the button that slides it away again.
+    m_barShown = 1;
+    m_barSlideIn = m_barSlideOut = 0;
+    m_barOffset = 0;
+    for (int i = 2; i <= 3; ++i)
+        if (CImageButton* b = m_lowerBar[i]) {
+            b->m_y = m_lowerBarHomeY[i];
+            b->m_redrawAll = 1;
+        }
 
     for (CPopupMenu*& menu : m_popupMenus) {
         delete menu;

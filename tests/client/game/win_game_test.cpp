@@ -237,6 +237,28 @@ TEST_F(GameScreenTest, ResetClosesTheOpenWindowsAndLeavesTheLaterOnesBuilt) {
     EXPECT_NE(game->m_lookWnd, nullptr);   // closed, never freed
 }
 
+// The quick-slot bar slid away when the client goes back to the server list: the next session
+// finds it in view, its page buttons home and the slide button the one that slides it away.
+TEST_F(GameScreenTest, ResetBringsASlidAwayQuickSlotBarBackInView) {
+    CWinGame* game = Make();
+    CImageButton* pageUp = game->m_lowerBar[2];
+    ASSERT_NE(pageUp, nullptr);
+    const int home = game->m_lowerBarHomeY[2];
+    game->OnSlideBarButton();
+    for (int frame = 0; frame < 20; ++frame) game->StepHudSlides();
+    ASSERT_EQ(game->m_barShown, 0);
+    ASSERT_EQ(game->m_lowerBar[4], game->m_lowerBarButtons[CWinGame::kSlideUpButton]);
+    ASSERT_EQ(pageUp->m_y, home + 60);
+    game->ResetScreen();
+    EXPECT_EQ(game->m_lowerBar[4], game->m_lowerBarButtons[CWinGame::kSlideDownButton]);
+    EXPECT_EQ(game->m_barShown, 1);
+    EXPECT_EQ(game->m_barOffset, 0);
+    EXPECT_EQ(pageUp->m_y, home);
+    // Its button slides it away again, as in a first session.
+    game->OnSlideBarButton();
+    EXPECT_EQ(game->m_barSlideOut, 1);
+}
+
 // A folder without any HUD image: construction completes and the item pictures are the filled
 // fallbacks.
 TEST_F(GameScreenTest, MissingItemPicturesGetTheirFilledFallbacks) {
