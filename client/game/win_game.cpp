@@ -567,6 +567,11 @@ void CWinGame::ResetScreen() {
     for (CChatList* list : m_chatLists)
         if (list) list->Clear();
     std::memset(m_textBlock39, 0, sizeof m_textBlock39);
+    // An item link's description pinned in this session goes with the chat line it came from;
+    // the next pin of any link asks for its description afresh.
+    m_pinnedTipShown = 0;
+    m_pinnedTipItemId = 0;
+    std::memset(m_pinnedTipText, 0, sizeof m_pinnedTipText);
 
     if (m_cursor) {
         m_cursor->CancelMode();
@@ -645,11 +650,24 @@ void CWinGame::ResetScreen() {
     }
 
     if (m_othersWnd) m_othersWnd->Show(true);
+    // Each show of the chat side panel flips the chat lists; whatever the flips of this session
+    // left, the lists show again for the next player.
+    m_chatPanelShown = 1;
 
     ClearMenuSlide();
     m_petPanelState[0] = m_petPanelState[1] = 0;
     m_lowerBar[0] = m_lowerBarButtons[0];
     m_lowerBar[4] = m_lowerBarButtons[3];
+    // That slide button is the one of a bar in view: the quick-slot bar comes back in view with
+    // its page buttons, or a bar slid away would show the button that slides it away again.
+    m_barShown = 1;
+    m_barSlideIn = m_barSlideOut = 0;
+    m_barOffset = 0;
+    for (int i = 2; i <= 3; ++i)
+        if (CImageButton* b = m_lowerBar[i]) {
+            b->m_y = m_lowerBarHomeY[i];
+            b->m_redrawAll = 1;
+        }
 
     for (CPopupMenu*& menu : m_popupMenus) {
         delete menu;

@@ -3,6 +3,7 @@
 // installs and removes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <initializer_list>
 #include <typeinfo>
@@ -184,8 +185,16 @@ TEST_F(GameScreenTest, ResetWithNoWindowOpenedTouchesOnlyTheWindowsOfConstructio
     game->m_autoSkillSlot = 4;
     game->m_lowerBarCount = 13;
     game->m_teamRoster->m_memberId[0] = 5;
+    game->m_pinnedTipShown = 1;   // the player pinned an item link's description
+    game->m_pinnedTipItemId = 4242;
+    std::snprintf(game->m_pinnedTipText, sizeof game->m_pinnedTipText, "Old Sword");
     call_log::Clear();
     game->ResetScreen();
+    // Showing the chat side panel again flips the chat lists; they end shown all the same.
+    EXPECT_EQ(game->m_chatPanelShown, 1);
+    EXPECT_EQ(game->m_pinnedTipShown, 0);
+    EXPECT_EQ(game->m_pinnedTipItemId, 0);
+    EXPECT_EQ(game->m_pinnedTipText[0], 0);
     // The chat side panel, shown again, is the one open window.
     EXPECT_EQ(game->m_openWindowCount, 1);
     EXPECT_EQ(game->m_openWindows[0], game->m_othersWnd);
@@ -226,6 +235,28 @@ TEST_F(GameScreenTest, ResetClosesTheOpenWindowsAndLeavesTheLaterOnesBuilt) {
     EXPECT_EQ(game->m_openWindows[1], nullptr);
     EXPECT_EQ(game->m_openWindowCount, 1);
     EXPECT_NE(game->m_lookWnd, nullptr);   // closed, never freed
+}
+
+// The quick-slot bar slid away when the client goes back to the server list: the next session
+// finds it in view, its page buttons home and the slide button the one that slides it away.
+TEST_F(GameScreenTest, ResetBringsASlidAwayQuickSlotBarBackInView) {
+    CWinGame* game = Make();
+    CImageButton* pageUp = game->m_lowerBar[2];
+    ASSERT_NE(pageUp, nullptr);
+    const int home = game->m_lowerBarHomeY[2];
+    game->OnSlideBarButton();
+    for (int frame = 0; frame < 20; ++frame) game->StepHudSlides();
+    ASSERT_EQ(game->m_barShown, 0);
+    ASSERT_EQ(game->m_lowerBar[4], game->m_lowerBarButtons[CWinGame::kSlideUpButton]);
+    ASSERT_EQ(pageUp->m_y, home + 60);
+    game->ResetScreen();
+    EXPECT_EQ(game->m_lowerBar[4], game->m_lowerBarButtons[CWinGame::kSlideDownButton]);
+    EXPECT_EQ(game->m_barShown, 1);
+    EXPECT_EQ(game->m_barOffset, 0);
+    EXPECT_EQ(pageUp->m_y, home);
+    // Its button slides it away again, as in a first session.
+    game->OnSlideBarButton();
+    EXPECT_EQ(game->m_barSlideOut, 1);
 }
 
 // A folder without any HUD image: construction completes and the item pictures are the filled

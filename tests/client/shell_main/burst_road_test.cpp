@@ -45,7 +45,8 @@ namespace {
 // enters, the server sends a long chat record of 59,990 bytes and a short record behind it. Both
 // reach the client, which notes every record it takes in record.txt (kv.ini Record=1). Then a
 // key's "act" line makes the server hang up: the client shows the connection-failed box as for
-// any close, and its OK leads back to the server list, from where the player logs in again.
+// any close, and its OK leads back to the server list, from where the player logs in again and
+// enters with the same character: the quick-slot bar slid away before the close is in view.
 TEST_F(BurstRoad, ARecordNearTheQueueLimitArrivesAndTheCloseBehindItIsShown) {
     std::string scenario = Scenario("long_record.scenario");
     const std::string include = "include demo.txt";
@@ -60,6 +61,9 @@ TEST_F(BurstRoad, ARecordNearTheQueueLimitArrivesAndTheCloseBehindItIsShown) {
             "+0 until " + records + " 07_80_a2_0b_5e_c0_d1_00_\n"
             "+300 move 300 400\n"
             "p3 key PRINTSCREEN\n"
+            // The quick-slot bar slid away (its slide takes 15 frames) before the close.
+            "+300 click left 787 586\n"
+            "p20 move 300 400\n"
             "+300 key F5\n"
             "+0 until " + serverLog + " demo: the client closed its side\n"
             "p5 key PRINTSCREEN\n"
@@ -71,6 +75,12 @@ TEST_F(BurstRoad, ARecordNearTheQueueLimitArrivesAndTheCloseBehindItIsShown) {
             "p10 text Pass123\n"
             "+200 key ENTER\n"
             "+0 until " + serverLog + " (login 2)\n"
+            // The same character enters again: the bar is back in view.
+            "p45 click left 615 254\n"
+            "p10 key ENTER\n"
+            "+0 until " + serverLog + " (entry 2)\n"
+            "+300 move 300 400\n"
+            "p30 key PRINTSCREEN\n"
             "+300 quit\n";
     };
     const std::string log = PlayRoad(scenario, road, [](const std::string& game) {
@@ -80,9 +90,13 @@ TEST_F(BurstRoad, ARecordNearTheQueueLimitArrivesAndTheCloseBehindItIsShown) {
     EXPECT_NE(log.find("demo: the client closed its side"), std::string::npos) << log;
     EXPECT_NE(log.find("demo: logged in tester (login 2)"), std::string::npos) << log;
     const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 3u);
-    Screenshot inGame{ReadText(names[0])}, notice{ReadText(names[1])}, serverList{ReadText(names[2])};
-    for (const Screenshot* s : {&inGame, &notice, &serverList}) ASSERT_TRUE(s->Valid());
+    ASSERT_EQ(names.size(), 4u);
+    Screenshot inGame{ReadText(names[0])}, notice{ReadText(names[1])}, serverList{ReadText(names[2])},
+        again{ReadText(names[3])};
+    for (const Screenshot* s : {&inGame, &notice, &serverList, &again}) ASSERT_TRUE(s->Valid());
+    // The quick-slot bar the player slid away before the close is in view in the next session,
+    // as it was in the first: the bar and its page buttons where they were.
+    EXPECT_FALSE(inGame.DiffersIn(again, 377, 553, 800, 590));
     // The box (400 x 190, centred) comes over the game and is gone on the server list.
     EXPECT_TRUE(inGame.DiffersIn(notice, 200, 205, 600, 395));
     EXPECT_TRUE(notice.DiffersIn(serverList, 200, 205, 600, 395));
