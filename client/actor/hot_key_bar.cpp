@@ -79,6 +79,16 @@ bool FindSkill(SkillGroup (&groups)[CSkillWnd::kGroups], int32_t id, int& group,
     return false;
 }
 
+// A page entry of a life skill (one whose id is 1000 or more, as the crafts' are) holds its
+// life-skill record at its position, and not the skill tables' place the position would name.
+bool HoldsLifeSkill(CSkillWnd& skill, const HotKeyPageEntry& e) {
+    const int r = e.position - 1;
+    if (r < 0 || r >= CSkillWnd::kLifeEntries || skill.m_lifeSkills[r].id != e.skillId) return false;
+    const int g = r / 100, i = r % 100;
+    if (g >= CSkillWnd::kGroups || i >= CSkillWnd::kSkillsPerGroup) return true;
+    return (e.tableFlag == 2 ? skill.m_assistantGroups : skill.m_skillGroups)[g].skills[i].id != e.skillId;
+}
+
 // Page entry e holds skill v, found in the skill window's tables.
 void FillPageSkill(CSkillWnd& skill, HotKeyPageEntry& entry, int32_t v) {
     if (IsLifeSkillId(v)) {
@@ -303,7 +313,19 @@ void CHotKeyBar::SetSkillSlotById(int slot, int32_t id) {
     }
     int group = 0, index = 0, table = 0;
     if (!FindSkill(skill->m_skillGroups, id, group, index)) {
-        if (!FindSkill(skill->m_assistantGroups, id, group, index)) return;
+        if (!FindSkill(skill->m_assistantGroups, id, group, index)) {
+            // A life skill numbered 1000 or more (the crafts) that the player put on the slot.
+            for (int r = 0; r < CSkillWnd::kLifeEntries; ++r)
+                if (skill->m_lifeSkills[r].id == id) {
+                    EmptySlot(slot);
+                    m_kinds[slot] = kLifeSkill;
+                    m_skillIds[slot] = id;
+                    m_groups[slot] = r;
+                    m_redraw = 1;
+                    return;
+                }
+            return;
+        }
         table = 1;
     }
     EmptySlot(slot);
@@ -395,7 +417,7 @@ void CHotKeyBar::MoveFromPageEntry(int slot, int entry) {
         m_templateIds[slot] = e.templateId;
         m_bagSlots[slot] = e.position;
         SendKeyName(key, m_names[slot]);
-    } else if (e.skillId >= 1000) {
+    } else if (e.skillId >= 1000 && !HoldsLifeSkill(*skill, e)) {
         m_kinds[slot] = kSkill;
         m_skillIds[slot] = e.skillId;
         m_tables[slot] = e.tableFlag == 2 ? 1 : 0;

@@ -111,7 +111,8 @@ int CItemBag::GetTotalCount(int i) const {
 
 int CItemBag::HotKeyTotal(int slot) const {
     if (!Valid(slot)) return 0;
-    int total = m_counts[slot];
+    // An item in an equipment place is not in the bag: its own count is not part of the total.
+    int total = slot < kBagSlots ? m_counts[slot] : 0;
     for (int i = 0; i < kBagSlots; ++i)
         if (i != slot && m_ids[i] > 0 && SameName(m_names[i], m_names[slot])) total += m_counts[i];
     return total;
@@ -274,8 +275,9 @@ void CItemBag::SwapSlots(int firstNumber, int secondNumber) {
     std::memcpy(description, m_descriptions[a], kDescriptionSize);
     std::memcpy(m_descriptions[a], m_descriptions[b], kDescriptionSize);
     std::memcpy(m_descriptions[b], description, kDescriptionSize);
+    // A stack that went to an equipment place leaves the bag: its name's hot keys show what stays.
     for (int s : {a, b})
-        if (m_kinds[s] < 10 && m_counts[s] >= 1 && s < kBagSlots) PublishTotal(s, false);
+        if (m_kinds[s] < 10 && m_counts[s] >= 1) PublishTotal(s, false);
     CWinGame* game = g_winGame;
     if (!game) return;
     if (game->m_skillWnd) game->m_skillWnd->SwapHotKeyItems(a, b);

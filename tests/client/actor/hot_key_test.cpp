@@ -97,6 +97,29 @@ TEST_F(HotKeys, SwapsAndMovesReportEverySlotTheyChange) {
     EXPECT_TRUE(m_sent.empty());
 }
 
+// The crafts are life skills numbered above 1000: on the bar they stay life skills, whether they
+// come from a page entry or from the server's key at login.
+TEST_F(HotKeys, CraftsStayLifeSkillsOnTheBar) {
+    CHotKeyBar& bar = g_winGame->m_hotkeyBar;
+    CSkillWnd& skill = Skills();
+    skill.m_lifeSkills[4].id = 570020;
+    skill.m_skillGroups[0].skills[3].id = 2110;   // the first table's place a misread position names
+    SetKey(*this, 3, "570020");
+    ASSERT_EQ(skill.m_hotKeys[2].position, 5);
+    bar.MoveFromPageEntry(8, 2);
+    EXPECT_EQ(bar.m_kinds[8], CHotKeyBar::kLifeSkill);
+    EXPECT_EQ(bar.m_groups[8], 4);
+    EXPECT_EQ(m_sent, (std::vector<std::string>{"key 49 570020\r\n", "key 3 0\r\n"}));
+    bar.Reset();
+    SetKey(*this, 50, "570020");
+    EXPECT_EQ(bar.m_kinds[9], CHotKeyBar::kLifeSkill);
+    EXPECT_EQ(bar.m_skillIds[9], 570020);
+    EXPECT_EQ(bar.m_groups[9], 4);
+    SetKey(*this, 49, "2110");   // a skill of the tables stays a skill
+    EXPECT_EQ(bar.m_kinds[8], CHotKeyBar::kSkill);
+    EXPECT_EQ(bar.m_indexes[8], 3);
+}
+
 TEST_F(HotKeys, PetItemsUseTheFirstSmallStackFromTheEnd) {
     struct Case { int countA, countB; int32_t expectedId; };
     for (const Case& c : {Case{40, 12, 0x72}, Case{40, 35, 0x22}}) {

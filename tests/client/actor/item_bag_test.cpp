@@ -149,9 +149,13 @@ TEST_F(ItemBag, SwapsMoveEverySlotValueAndRefuseNumbersOutsideTheSlots) {
     std::strcpy(entry.name, "herb");
     entry.templateId = 10;
     entry.position = 0;
+    entry.total = 5;
     CHotKeyBar& bar = g_winGame->m_hotkeyBar;
     bar.m_kinds[8] = CHotKeyBar::kItem;
     bar.m_bagSlots[8] = 96;
+    bar.m_kinds[3] = CHotKeyBar::kItem;
+    std::strcpy(bar.m_names[3], "herb");
+    bar.m_totals[3] = 5;
 
     Feed(92, Bytes().U8(1).U8(101));
     EXPECT_FALSE(Bag().HasItem(0));
@@ -162,6 +166,13 @@ TEST_F(ItemBag, SwapsMoveEverySlotValueAndRefuseNumbersOutsideTheSlots) {
     EXPECT_EQ(Bag().GetCount(96), 5);
     EXPECT_EQ(entry.position, 96);
     EXPECT_EQ(bar.m_bagSlots[8], 0);
+    // The stack went to an equipment place: no herb is left in the bag for the hot keys.
+    EXPECT_EQ(entry.total, 0);
+    EXPECT_EQ(bar.m_kinds[3], CHotKeyBar::kEmpty);
+    EXPECT_EQ(m_sent, std::vector<std::string>{"key 44 0\r\n"});
+    Feed(92, Bytes().U8(101).U8(2));   // back into the bag (slot 1): the page shows it again
+    EXPECT_EQ(entry.total, 5);
+    Feed(92, Bytes().U8(2).U8(101));
 
     // The numbers come from the server unchecked; 97-100 name no slot, so a swap with them leaves
     // the equipment place as it is.

@@ -1353,6 +1353,9 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
     auto green = [](int r, int g, int b, uint32_t) { return g > 0xA0 && r < 0x60 && b < 0x60; };
     EXPECT_GT(count(panel, 200, 45, 216, 60, green), 5);
     EXPECT_GT(count(panel, 235, 45, 251, 60, green), 5);
+    // F3 holds the craft Cooking, which the server's key named: its pink icon fills the cell.
+    auto pink = [](int r, int g, int b, uint32_t) { return r > 0xD0 && g > 0x80 && g < 0xC0 && b > 0xA0 && b < 0xE0; };
+    EXPECT_GT(count(panel, 181, 26, 215, 60, pink), 300);
 
     // The organisation page's sub-pages (window points).
     const Screenshot members{ReadText(names[3])}, joins{ReadText(names[4])}, note{ReadText(names[5])};
