@@ -649,9 +649,10 @@ int CWinGame::HudLButtonDown(int x, int y, WPARAM wParam, LPARAM lParam) {
         PlaySoundEffect(kHudButtonSound);
         return 1;
     }
-    // The pet panel's buttons sit relative to the panel's origin.
+    // The pet panel's buttons sit relative to the panel's origin, and answer while it shows them.
     const int px = x - g_petPanelX, py = y - g_petPanelY;
-    if (m_petPanelState[0]) {
+    if (!PetPanelButtonsShown()) {
+    } else if (m_petPanelState[0]) {
         CImageButton* hide = m_hudImageButtons[kHidePetPanelButton];
         if (hide && StrictlyIn(*hide, px, py)) return press(hide, true);
         if (m_hotkeyBar.OnLButtonDown(x, y)) return 1;

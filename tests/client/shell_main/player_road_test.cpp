@@ -1220,6 +1220,9 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
             "+800 shot " + picture(7) + "\n"
             "+300 move 400 300\n"
             "p9 shot " + picture(5) + "\n"
+            // The pet panel's hide button (122, 28 from the panel's corner) lights under the mouse.
+            "+300 move 261 41\n"
+            "p9 shot " + picture(10) + "\n"
             "+200 key PRINTSCREEN\n"
             "+300 text R\n"
             "+500 click left " + row1 + "\n"
@@ -1353,6 +1356,13 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
     auto green = [](int r, int g, int b, uint32_t) { return g > 0xA0 && r < 0x60 && b < 0x60; };
     EXPECT_GT(count(panel, 200, 45, 216, 60, green), 5);
     EXPECT_GT(count(panel, 235, 45, 251, 60, green), 5);
+    // Its hide button at (252, 33): yellow, the look of a button under the mouse, only once the
+    // mouse rests on it.
+    const Shot hideLit(picture(10));
+    ASSERT_TRUE(hideLit.Valid());
+    auto yellowish = [](int r, int g, int b, uint32_t) { return r > 0x90 && g > 0x90 && b < 0x60; };
+    EXPECT_EQ(count(panel, 252, 33, 270, 49, yellowish), 0);
+    EXPECT_GT(count(hideLit, 252, 33, 270, 49, yellowish), 10);
 
     // The organisation page's sub-pages (window points).
     const Screenshot members{ReadText(names[3])}, joins{ReadText(names[4])}, note{ReadText(names[5])};
