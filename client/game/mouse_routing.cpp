@@ -448,9 +448,11 @@ int CWinGame::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
             SendGameLine("desc npc %x#%c%c", unsigned(c->id));
         return 1;
     }
-    // The portraits: the hero's own menu, the target's player menu, a member's or the pet's;
-    // then the scene, unless the hero cannot act or the point is on the chat area or the lower
-    // bar.
+    // The portraits: the hero's own menu, the target's player menu, a member's or the pet's.
+    // A right click on one of them is theirs alone: the scene would lock the character the mouse
+    // last passed over on its way there (or walk the hero toward the corner), and a target that
+    // changed behind the menu would take the commands the menu was opened for.
+    bool onPortrait = true;
     if (In(x, y, 16, 14, 66, 63)) {
         BuildPortraitMenu();
         OpenPopupMenu(kPortraitMenu, x, y);
@@ -470,7 +472,11 @@ int CWinGame::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
                pet > 0 && In(x, y, g_petPanelX + 15, g_petPanelY + 10, g_petPanelX + 35, g_petPanelY + 40)) {
         BuildPetMenu(pet);
         OpenPopupMenu(kPetMenu, x, y);
+    } else {
+        onPortrait = false;
     }
+    if (onPortrait) return 1;
+    // The scene, unless the hero cannot act or the point is on the chat area or the lower bar.
     CCharacter* hc = g_heroCharacter;
     if (!hc || hc->if_die || hc->iBusy) return 1;
     if ((y > ChatSlide(*this) + 526 && x < 360) || (y > LowerBarSlide(*this) + 521 && x > 727) ||
