@@ -3065,10 +3065,13 @@ TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSa
     const std::string script = EnterTheGame(serverLog) +
         "p61 move 765 375\n+200 click left 765 375\n" + until + "quest list\n"
         "+600 click left 765 375\n"
+        // The mouse rests on the hero's figure on its way: the portrait's right click below
+        // leaves the hero untargeted (no target panel shows behind its menu).
+        "+600 move 430 300\n"
         "+600 move 765 495\n+200 click left 765 495\n" + until + "list_adv -2\n"
         "+600 move 765 225\n+200 click left 765 225\n" + until + "zgdict open\n"
         "+600 move 40 40\n+200 click right 40 40\n"
-        "+400 move 62 67\np9 shot " + m_game.Path() + "/hud_menu.png\n"
+        "+400 move 62 67\n" + shot("hud_menu.png") +
         "+300 click left 62 67\n" + until + "team + \n"
         // The quit window, its settings button, Defaults, Apply.
         "+600 close\n"
@@ -3109,7 +3112,18 @@ TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSa
     const std::string kv = ReadText(m_game.Path() + "/kv.ini");
     EXPECT_NE(kv.find("sound=0"), std::string::npos) << kv;
     EXPECT_NE(kv.find("channelsetting=1"), std::string::npos) << kv;
-    EXPECT_TRUE(std::filesystem::exists(m_game.Path() + "/hud_menu.png"));
+    EXPECT_TRUE(std::filesystem::exists(picture("hud_menu.png")));
+    // No target panel (its dark purple picture at 357, 0) behind the portrait's menu.
+    const Shot menuShot(picture("hud_menu.png"));
+    ASSERT_TRUE(menuShot.Valid());
+    int targetPanel = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 357; x < 467; ++x) {
+            const uint32_t p = menuShot.Pixel(x, y);
+            const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+            targetPanel += r >= 0x28 && r <= 0x70 && g < 0x10 && std::abs(r - b) < 8;
+        }
+    EXPECT_LT(targetPanel, 20);
     EXPECT_TRUE(std::filesystem::exists(m_game.Path() + "/hud_settings.png"));
 
     // The channel menu's chosen row (light blue text on the menu from x 44, 17 pixels a row)
