@@ -557,16 +557,19 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         w->OnMouseMove(wParam, lParam);
         return 1;
     }
-    // The pet panel's buttons and its bar slots.
-    if (m_petPanelState[0]) {
+    // The pet panel's buttons and its bar slots, while the panel shows them: the buttons stand
+    // where it draws them, at their places from its origin, as a press finds them.
+    const int petX = x - g_petPanelX, petY = y - g_petPanelY;
+    if (!PetPanelButtonsShown()) {
+    } else if (m_petPanelState[0]) {
         CImageButton* hide = m_hudImageButtons[kHidePetPanelButton];
-        if (hide && InRect(*hide, x, y)) {
+        if (hide && InRect(*hide, petX, petY)) {
             CancelNonSticky(*this);
             Hover(hide, wParam, lParam);
             return 1;
         }
         if (m_hotkeyBar.OnMouseMove(x, y)) return 1;
-    } else if (CImageButton* show = m_hudImageButtons[kShowPetPanelButton]; show && InRect(*show, x, y)) {
+    } else if (CImageButton* show = m_hudImageButtons[kShowPetPanelButton]; show && InRect(*show, petX, petY)) {
         CancelNonSticky(*this);
         Hover(show, wParam, lParam);
         return 1;

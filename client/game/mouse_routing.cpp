@@ -448,9 +448,11 @@ int CWinGame::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
             SendGameLine("desc npc %x#%c%c", unsigned(c->id));
         return 1;
     }
-    // The portraits: the hero's own menu, the target's player menu, a member's or the pet's;
-    // then the scene, unless the hero cannot act or the point is on the chat area or the lower
-    // bar.
+    // The portraits: the hero's own menu, the target's player menu, a member's or the pet's.
+    // A right click on one of them is theirs alone: the scene would lock the character the mouse
+    // last passed over on its way there (or walk the hero toward the corner), and a target that
+    // changed behind the menu would take the commands the menu was opened for.
+    bool onPortrait = true;
     if (In(x, y, 16, 14, 66, 63)) {
         BuildPortraitMenu();
         OpenPopupMenu(kPortraitMenu, x, y);
@@ -470,7 +472,11 @@ int CWinGame::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
                pet > 0 && In(x, y, g_petPanelX + 15, g_petPanelY + 10, g_petPanelX + 35, g_petPanelY + 40)) {
         BuildPetMenu(pet);
         OpenPopupMenu(kPetMenu, x, y);
+    } else {
+        onPortrait = false;
     }
+    if (onPortrait) return 1;
+    // The scene, unless the hero cannot act or the point is on the chat area or the lower bar.
     CCharacter* hc = g_heroCharacter;
     if (!hc || hc->if_die || hc->iBusy) return 1;
     if ((y > ChatSlide(*this) + 526 && x < 360) || (y > LowerBarSlide(*this) + 521 && x > 727) ||
@@ -649,9 +655,10 @@ int CWinGame::HudLButtonDown(int x, int y, WPARAM wParam, LPARAM lParam) {
         PlaySoundEffect(kHudButtonSound);
         return 1;
     }
-    // The pet panel's buttons sit relative to the panel's origin.
+    // The pet panel's buttons sit relative to the panel's origin, and answer while it shows them.
     const int px = x - g_petPanelX, py = y - g_petPanelY;
-    if (m_petPanelState[0]) {
+    if (!PetPanelButtonsShown()) {
+    } else if (m_petPanelState[0]) {
         CImageButton* hide = m_hudImageButtons[kHidePetPanelButton];
         if (hide && StrictlyIn(*hide, px, py)) return press(hide, true);
         if (m_hotkeyBar.OnLButtonDown(x, y)) return 1;

@@ -93,6 +93,11 @@ CCharacter* CharacterByRealId(int32_t id) {
 
 }  // namespace
 
+bool PetPanelButtonsShown() {
+    const CHero* hero = g_hero;
+    return hero && hero->m_petCount != 0 && hero->HasSelectedPet() && !hero->AllPetsSelected();
+}
+
 void TargetPanelTitle(const CCharacter& t, char* out, size_t size) {
     if (!out || size == 0) return;
     const char* name = t.charname;
@@ -128,7 +133,7 @@ void CWinGame::DrawPetPanel(WCanvas& canvas) {
             canvas.UnChange();
     };
     markingByMove();
-    if (hero->HasSelectedPet() && !hero->AllPetsSelected()) {
+    if (PetPanelButtonsShown()) {
         const bool open = m_petPanelState[0] != 0;
         if (CImageButton* b = m_hudImageButtons[open ? kHidePetPanelButton : kShowPetPanelButton])
             b->Draw(canvas, ViewX() + px, ViewY() + py, 140);

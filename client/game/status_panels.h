@@ -13,6 +13,9 @@ extern int g_minimapLoadCount;    // bitmap minimaps loaded so far (the "tile.tx
 // The pet panel was dragged: it is drawn again.
 extern int g_petPanelMoved;
 
+// The pet panel's hide or show button is drawn: the hero has pets and one of them is chosen.
+bool PetPanelButtonsShown();
+
 // The target panel's title: the name (an NPC figure's up to its last '('), cut to 14 bytes and
 // "..." when longer; else the title, or a dash when there is none.
 void TargetPanelTitle(const class CCharacter& target, char* out, size_t size);

@@ -455,6 +455,37 @@ TEST_F(HudTest, ARightClickOnTheHeroPortraitOpensItsMenuAndAnEntrySendsItsLine) 
     EXPECT_FALSE(menu->IsOpen());
 }
 
+// A right click on a portrait is the portrait's: the character the mouse last passed over in
+// the scene does not become the target behind the menu, whose commands act on the target.
+TEST_F(HudTest, ARightClickOnAPortraitKeepsTheTargetItsMenuActsOn) {
+    auto* target = g_characters[0] = new CCharacter(2);
+    target->id = 300;
+    target->real_id = 301;
+    target->is_player = 1;
+    auto* passed = g_characters[1] = new CCharacter(2);
+    passed->id = 400;
+    passed->real_id = 401;
+    passed->is_player = 1;
+    struct Point { int x, y; };
+    for (const Point at : {Point{40, 40}, Point{400, 10}}) {
+        SCOPED_TRACE(at.x);
+        m_game->m_targetLock = 0;
+        g_selectedCharacter = g_targetCharacter = target;
+        g_selectedCharacterId = g_targetCharacterId = target->id;
+        g_hoverCharacter = passed;
+        passed->is_trans = 1;
+        m_game->OnRButtonDown(0, At(at.x, at.y));
+        EXPECT_EQ(g_targetCharacter, target);
+        EXPECT_EQ(m_game->m_targetLock, 0);
+        for (CPopupMenu* menu : m_game->m_popupMenus)
+            if (menu) menu->m_open = 0;
+    }
+    EXPECT_TRUE(m_game->m_popupMenus[CWinGame::kPlayerMenu] && m_game->m_popupMenus[CWinGame::kPlayerMenu]->m_count > 0);
+    g_hoverCharacter = nullptr;
+    g_selectedCharacter = g_targetCharacter = nullptr;
+    g_selectedCharacterId = g_targetCharacterId = 0;
+}
+
 // ---- the settings window ----
 
 TEST_F(HudTest, DefaultsThenApplySendsOnlyTheSwitchesThatChange) {

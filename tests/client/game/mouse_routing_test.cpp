@@ -248,6 +248,40 @@ TEST_F(MouseRoutingTest, TheWindowUnderARestingMouseHoversAndKeepsThePartItsMove
     EXPECT_EQ(plain->hovers + parted->hovers, 4);
 }
 
+// The pet panel's hide and show buttons light under the mouse where the panel draws them (at
+// their places from its origin), not at those places from the screen's corner, and only while
+// the panel shows them: a pet is chosen.
+TEST_F(MouseRoutingTest, ThePetPanelsButtonsLightWhereThePanelDrawsThem) {
+    g_petPanelX = 200;
+    g_petPanelY = 90;
+    g_hero->m_petCount = 1;
+    g_hero->m_pets[0].values[HeroPetRecord::kId] = 0x99;
+    struct Case { bool shown; int32_t pet; bool lit; };
+    for (const Case& c : {Case{true, 0, true}, Case{false, 0, true}, Case{true, CHero::kNoPet, false}}) {
+        SCOPED_TRACE(std::to_string(c.shown) + " " + std::to_string(c.pet));
+        CImageButton* b = m_game->m_hudImageButtons[c.shown ? CWinGame::kHidePetPanelButton : CWinGame::kShowPetPanelButton];
+        ASSERT_NE(b, nullptr);
+        b->m_width = 20;
+        b->m_height = 12;
+        m_game->m_petPanelState[0] = c.shown ? 1 : 0;
+        g_hero->m_selectedPet = c.pet;
+        g_hoveredImageButton = nullptr;
+        m_game->OnMouseMove(0, At(g_petPanelX + b->m_x + 5, g_petPanelY + b->m_y + 5));
+        EXPECT_EQ(g_hoveredImageButton == b, c.lit);
+        g_hoveredImageButton = nullptr;
+        m_game->OnMouseMove(0, At(b->m_x + 5, b->m_y + 5));
+        EXPECT_EQ(g_hoveredImageButton, nullptr);
+        // A press there hides or shows the panel only where the button shows.
+        m_game->OnLButtonDown(0, At(g_petPanelX + b->m_x + 5, g_petPanelY + b->m_y + 5));
+        m_game->OnLButtonUp(0, At(g_petPanelX + b->m_x + 5, g_petPanelY + b->m_y + 5));
+        EXPECT_EQ(m_game->m_petPanelState[0] == (c.shown ? 1 : 0), !c.lit);
+    }
+    g_hero->m_petCount = 0;
+    g_hero->m_selectedPet = CHero::kNoPet;
+    g_petPanelX = 130;
+    g_petPanelY = 5;
+}
+
 TEST_F(MouseRoutingTest, WhileAHeldButtonWalksTheWalkFollowsTheMouse) {
     g_hero->m_heldButtonWalk = 1;
     m_game->OnMouseMove(0, At(432, 100));

@@ -1220,6 +1220,9 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
             "+800 shot " + picture(7) + "\n"
             "+300 move 400 300\n"
             "p9 shot " + picture(5) + "\n"
+            // The pet panel's hide button (122, 28 from the panel's corner) lights under the mouse.
+            "+300 move 261 41\n"
+            "p9 shot " + picture(10) + "\n"
             "+200 key PRINTSCREEN\n"
             "+300 text R\n"
             "+500 click left " + row1 + "\n"
@@ -1356,6 +1359,13 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
     // F3 holds the craft Cooking, which the server's key named: its pink icon fills the cell.
     auto pink = [](int r, int g, int b, uint32_t) { return r > 0xD0 && g > 0x80 && g < 0xC0 && b > 0xA0 && b < 0xE0; };
     EXPECT_GT(count(panel, 181, 26, 215, 60, pink), 300);
+    // Its hide button at (252, 33): yellow, the look of a button under the mouse, only once the
+    // mouse rests on it.
+    const Shot hideLit(picture(10));
+    ASSERT_TRUE(hideLit.Valid());
+    auto yellowish = [](int r, int g, int b, uint32_t) { return r > 0x90 && g > 0x90 && b < 0x60; };
+    EXPECT_EQ(count(panel, 252, 33, 270, 49, yellowish), 0);
+    EXPECT_GT(count(hideLit, 252, 33, 270, 49, yellowish), 10);
 
     // The organisation page's sub-pages (window points).
     const Screenshot members{ReadText(names[3])}, joins{ReadText(names[4])}, note{ReadText(names[5])};
@@ -3058,10 +3068,13 @@ TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSa
     const std::string script = EnterTheGame(serverLog) +
         "p61 move 765 375\n+200 click left 765 375\n" + until + "quest list\n"
         "+600 click left 765 375\n"
+        // The mouse rests on the hero's figure on its way: the portrait's right click below
+        // leaves the hero untargeted (no target panel shows behind its menu).
+        "+600 move 430 300\n"
         "+600 move 765 495\n+200 click left 765 495\n" + until + "list_adv -2\n"
         "+600 move 765 225\n+200 click left 765 225\n" + until + "zgdict open\n"
         "+600 move 40 40\n+200 click right 40 40\n"
-        "+400 move 62 67\np9 shot " + m_game.Path() + "/hud_menu.png\n"
+        "+400 move 62 67\n" + shot("hud_menu.png") +
         "+300 click left 62 67\n" + until + "team + \n"
         // The quit window, its settings button, Defaults, Apply.
         "+600 close\n"
@@ -3102,7 +3115,18 @@ TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSa
     const std::string kv = ReadText(m_game.Path() + "/kv.ini");
     EXPECT_NE(kv.find("sound=0"), std::string::npos) << kv;
     EXPECT_NE(kv.find("channelsetting=1"), std::string::npos) << kv;
-    EXPECT_TRUE(std::filesystem::exists(m_game.Path() + "/hud_menu.png"));
+    EXPECT_TRUE(std::filesystem::exists(picture("hud_menu.png")));
+    // No target panel (its dark purple picture at 357, 0) behind the portrait's menu.
+    const Shot menuShot(picture("hud_menu.png"));
+    ASSERT_TRUE(menuShot.Valid());
+    int targetPanel = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 357; x < 467; ++x) {
+            const uint32_t p = menuShot.Pixel(x, y);
+            const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+            targetPanel += r >= 0x28 && r <= 0x70 && g < 0x10 && std::abs(r - b) < 8;
+        }
+    EXPECT_LT(targetPanel, 20);
     EXPECT_TRUE(std::filesystem::exists(m_game.Path() + "/hud_settings.png"));
 
     // The channel menu's chosen row (light blue text on the menu from x 44, 17 pixels a row)
