@@ -272,8 +272,7 @@ void HandleMail(const CRecordReader& rec, CRecordWriter& edit) {
 }
 
 void HandleBagCount(const CRecordReader& rec) {
-    // The count is signed: a negative one is stored as it is and counts no totals.
-    if (CItemBag* bag = g_winGame->m_itemBag) bag->SetCount(rec.I32(2), rec.I16(6));
+    if (CItemBag* bag = g_winGame->m_itemBag) bag->SetCount(rec.I32(2), rec.U16(6));
 }
 
 void HandleMapMarkers(const CRecordReader& rec) {

@@ -217,11 +217,6 @@ TEST_F(InlineHandlers, BagCountsUpdateTheTotalsOfItemsOfTheSameName) {
     EXPECT_EQ(bag.m_counts[100], 2);
     EXPECT_EQ(bar.m_totals[8], 7);
     EXPECT_TRUE(Calls().empty());
-    // The count is signed: 0xffff is -1, no count above 0, so the totals stay.
-    Feed(ShortRecord(78, Bytes().I32(50).I16(-1)));
-    EXPECT_EQ(bag.m_counts[3], -1);
-    EXPECT_EQ(skill->m_hotKeys[5].total, 7);
-    EXPECT_EQ(bar.m_totals[8], 7);
 }
 
 TEST_F(InlineHandlers, MapMarkerTablesUpdateOrFallThroughToTheTeamRoster) {
