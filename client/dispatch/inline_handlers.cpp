@@ -272,6 +272,7 @@ void HandleMail(const CRecordReader& rec, CRecordWriter& edit) {
 }
 
 void HandleBagCount(const CRecordReader& rec) {
+    // The bag reads its counts unsigned: a stack of 40000 is 40000, not a negative count.
     if (CItemBag* bag = g_winGame->m_itemBag) bag->SetCount(rec.I32(2), rec.U16(6));
 }
 
