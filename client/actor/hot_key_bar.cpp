@@ -299,8 +299,9 @@ void CHotKeyBar::SetItemSlot(int slot, const char* name) {
 void CHotKeyBar::SetSkillSlotById(int slot, int32_t id) {
     CSkillWnd* skill = SkillWindow();
     if (!ValidSlot(slot) || !skill) return;
-    if (id < 1000) {
-        for (int r = 0; r < CSkillWnd::kGroups; ++r)
+    // A life skill: the slot takes its record's row.
+    const auto setLifeSkill = [&] {
+        for (int r = 0; r < CSkillWnd::kLifeEntries; ++r)
             if (skill->m_lifeSkills[r].id == id) {
                 EmptySlot(slot);
                 m_kinds[slot] = kLifeSkill;
@@ -309,21 +310,16 @@ void CHotKeyBar::SetSkillSlotById(int slot, int32_t id) {
                 m_redraw = 1;
                 return;
             }
+    };
+    if (id < 1000) {
+        setLifeSkill();
         return;
     }
     int group = 0, index = 0, table = 0;
     if (!FindSkill(skill->m_skillGroups, id, group, index)) {
         if (!FindSkill(skill->m_assistantGroups, id, group, index)) {
             // A life skill numbered 1000 or more (the crafts) that the player put on the slot.
-            for (int r = 0; r < CSkillWnd::kLifeEntries; ++r)
-                if (skill->m_lifeSkills[r].id == id) {
-                    EmptySlot(slot);
-                    m_kinds[slot] = kLifeSkill;
-                    m_skillIds[slot] = id;
-                    m_groups[slot] = r;
-                    m_redraw = 1;
-                    return;
-                }
+            setLifeSkill();
             return;
         }
         table = 1;
