@@ -171,8 +171,10 @@ void CWinGame::BuildGainTypeMenu() {
     AddLine(m, 17, 291);
 }
 
-void CWinGame::BuildChatLinkMenu(int32_t id) {
+void CWinGame::BuildChatLinkMenu(int32_t id, const char* name) {
     CPopupMenu* m = Begin(*this, kChatLinkMenu);
+    m_linkMenuId = id;
+    std::snprintf(m_linkMenuName, sizeof m_linkMenuName, "%.19s", name ? name : "");
     AddLine(m, 30, 295);
     if (!InRoster(id)) AddLine(m, 31, 296);
     if (!IsFriend(id)) AddLine(m, 32, 841);
@@ -272,17 +274,18 @@ void CWinGame::OnMenuCommand(int code) {
                 ClearInputFocus();
                 m_chatEdit->m_focused = 1;
             }
+            m_replyTarget = m_linkMenuId;
             if (m_privateTargetEdit) {
                 char text[16];
                 std::snprintf(text, sizeof text, "%d", m_replyTarget);
                 m_privateTargetEdit->SetText(text);
             }
             break;
-        case 31: SendGameLine("team + %d%c%c", m_replyTarget); break;
-        case 32: SendGameLine("friend + %d%c%c", m_replyTarget); break;
-        case 33: SendGameLine("desc char %d%c%c", m_replyTarget); break;
-        case 35: SendGameLine("org invite %d%c%c", m_replyTarget); break;
-        case 34: SendGameLine("black + %d %s%c%c", m_replyTarget, m_replyName); break;
+        case 31: SendGameLine("team + %d%c%c", m_linkMenuId); break;
+        case 32: SendGameLine("friend + %d%c%c", m_linkMenuId); break;
+        case 33: SendGameLine("desc char %d%c%c", m_linkMenuId); break;
+        case 35: SendGameLine("org invite %d%c%c", m_linkMenuId); break;
+        case 34: SendGameLine("black + %d %s%c%c", m_linkMenuId, m_linkMenuName); break;
         case 40: {
             if (!m_findWnd) m_findWnd = new CFindWnd(g_hInstance, 0, 0, 0, 0);
             m_findWnd->Show(true);

@@ -386,7 +386,7 @@ TEST_F(HudTest, TheMemberAndPortraitMenusFollowTheLeadership) {
     m_game->BuildPortraitMenu();
     EXPECT_EQ(Codes(CWinGame::kPortraitMenu), (std::vector<int>{60, 18, 41}));
     test_contacts::AddFriend(*m_game->m_friendWnd, 9);
-    m_game->BuildChatLinkMenu(9);
+    m_game->BuildChatLinkMenu(9, "Nine");
     EXPECT_EQ(Codes(CWinGame::kChatLinkMenu), (std::vector<int>{30, 31, 33, 34}));
 }
 
@@ -394,8 +394,7 @@ TEST_F(HudTest, EachMenuCodeSendsItsLineOnce) {
     m_hero->real_id = 77;
     m_game->BuildMemberMenu(0);
     m_game->m_menuTarget->m_id = 42;
-    m_game->m_replyTarget = 9;
-    std::snprintf(m_game->m_replyName, sizeof m_game->m_replyName, "Nine");
+    m_game->BuildChatLinkMenu(9, "Nine");
     m_game->m_petMenuId = 0x1a2b;
     g_hero->m_teamLeader = 1;
     const struct {
@@ -484,6 +483,40 @@ TEST_F(HudTest, ARightClickOnAPortraitKeepsTheTargetItsMenuActsOn) {
     g_hoverCharacter = nullptr;
     g_selectedCharacter = g_targetCharacter = nullptr;
     g_selectedCharacterId = g_targetCharacterId = 0;
+}
+
+// A player link's menu acts on the link that was right-clicked, whatever the pointer passed
+// over on its way to the entry (another link writes its name as the hover's) and whatever the
+// reply key put into the reply target meanwhile.
+TEST_F(HudTest, AChatLinkMenuActsOnTheLinkItWasOpenedFor) {
+    CChatList* chat = m_game->m_chatLists[m_game->m_chatTab];
+    ASSERT_NE(chat, nullptr);
+    chat->AddLine("\t+16777215,Bob=43\t- yo", 0);
+    chat->AddLine("\t+16777215,Ann=42\t- hi", 0);
+    // The first point of each link as the list finds it.
+    struct Point { int x = -1, y = -1; };
+    auto linkAt = [&](int wanted) {
+        for (int y = chat->m_y; y < chat->m_y + chat->m_height; ++y)
+            for (int x = chat->m_x; x < chat->m_x + chat->m_width; ++x)
+                if (int id = 0; chat->GetPlayerLinkAt(x, y, &id, nullptr, 0) && id == wanted) return Point{x + 3, y + 3};
+        return Point{};
+    };
+    const Point ann = linkAt(42), bob = linkAt(43);
+    ASSERT_GE(ann.x, 0);
+    ASSERT_GE(bob.x, 0);
+    ASSERT_LT(bob.y, ann.y);   // above Ann's row, where her menu does not reach
+    g_hero->m_rumorSender = 44;
+    m_game->OnRButtonDown(0, At(ann.x, ann.y));
+    CPopupMenu* menu = m_game->m_popupMenus[CWinGame::kChatLinkMenu];
+    ASSERT_TRUE(menu && menu->IsOpen());
+    m_game->OnChar('u', 1);
+    m_game->OnMouseMove(0, At(bob.x, bob.y));
+    // Row 4 of Ann's menu (30 chat, 31 team, 32 friend, 33 describe, 34 black list).
+    const int x = menu->m_x + menu->m_width / 2, y = menu->m_y + 4 * menu->ItemHeight() + 3;
+    m_game->OnMouseMove(0, At(x, y));
+    m_game->OnLButtonDown(0, At(x, y));
+    EXPECT_EQ(m_sent, std::vector<std::string>{"black + 42 Ann\r\n"});
+    g_hero->m_rumorSender = 0;
 }
 
 // ---- the settings window ----
