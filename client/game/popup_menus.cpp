@@ -97,6 +97,7 @@ static void AddLine(CPopupMenu* menu, int code, int line, bool arrow = false) { 
 
 void CWinGame::BuildPlayerMenu(int32_t n) {
     CPopupMenu* m = Begin(*this, kPlayerMenu);
+    m_playerMenuId = n;
     const bool other = n != HeroNumber();
     if (other && HeroLevelGate()) AddLine(m, 19, 282);
     if (other) AddLine(m, 20, 181);
@@ -215,8 +216,11 @@ void CWinGame::OnPortraitMenuHover(int row) {
 void CWinGame::OnMenuCommand(int code) {
     if ((code == 4 || code == 16) && !HeroLeads()) return;
     const int32_t hero = HeroNumber();
-    // The target codes act on the current target while it is still valid.
-    CCharacter* target = IsTargetValid() ? g_targetCharacter : nullptr;
+    // The target codes act on the current target while it is still valid and is still the
+    // player the menu was opened for: a Tab while the menu is open targets someone else, whom
+    // the player did not choose the entry for.
+    CCharacter* target =
+        IsTargetValid() && g_targetCharacter->real_id == m_playerMenuId ? g_targetCharacter : nullptr;
     const int32_t menuId = m_menuTarget ? m_menuTarget->m_id : 0;
     switch (code) {
         case 2: case 14: SendGameLine("team - %d%c%c", hero); break;

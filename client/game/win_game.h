@@ -875,6 +875,7 @@ public:
     CPopupMenu* m_popupMenus[kPopupMenus] = {};
     CMenuTarget* m_menuTarget = nullptr;
     int32_t m_petMenuId = 0;
+    int32_t m_playerMenuId = 0;        // the player number the player menu was built for
     int32_t m_replyTarget = 0;
     char m_replyName[20] = {};
     // The player link the chat-link menu was opened on: its entries act on it alone, whatever the

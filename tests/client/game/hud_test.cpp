@@ -429,6 +429,7 @@ TEST_F(HudTest, TheTargetCodesActOnTheValidTarget) {
     std::snprintf(other->charname, sizeof other->charname, "Other");
     g_targetCharacter = other;
     g_targetCharacterId = other->id;
+    m_game->BuildPlayerMenu(other->real_id);
     for (int code : {21, 23, 25, 26, 27, 65}) m_game->OnMenuCommand(code);
     EXPECT_EQ(m_sent, (std::vector<std::string>{"desc char 301\r\n", "exchange 301\r\n", "friend + 301\r\n",
                                                 "team + 301\r\n", "org invite 301\r\n", "black + 301 Other\r\n"}));
@@ -517,6 +518,41 @@ TEST_F(HudTest, AChatLinkMenuActsOnTheLinkItWasOpenedFor) {
     m_game->OnLButtonDown(0, At(x, y));
     EXPECT_EQ(m_sent, std::vector<std::string>{"black + 42 Ann\r\n"});
     g_hero->m_rumorSender = 0;
+}
+
+// The player menu opened on the target's portrait acts on that player: Tab, which targets the
+// next character while the menu stays open, hands it nobody else.
+TEST_F(HudTest, APlayerMenuActsOnThePlayerItWasOpenedFor) {
+    auto* chosen = g_characters[0] = new CCharacter(2);
+    chosen->id = 300;
+    chosen->real_id = 301;
+    chosen->is_player = 1;
+    auto* next = g_characters[1] = new CCharacter(2);
+    next->id = 500;
+    next->real_id = 501;
+    next->is_player = 1;
+    for (CCharacter* c : {chosen, next}) {
+        c->x = m_hero->x + 1;
+        c->y = m_hero->y;
+    }
+    g_hero->m_attackMode = 3;   // every player may be targeted
+    g_selectedCharacter = g_targetCharacter = chosen;
+    g_selectedCharacterId = g_targetCharacterId = chosen->id;
+    m_game->OnRButtonDown(0, At(400, 10));
+    CPopupMenu* menu = m_game->m_popupMenus[CWinGame::kPlayerMenu];
+    ASSERT_TRUE(menu && menu->IsOpen());
+    const std::vector<int> codes = Codes(CWinGame::kPlayerMenu);
+    const int row = int(std::find(codes.begin(), codes.end(), 25) - codes.begin());   // befriend
+    ASSERT_LT(row, int(codes.size()));
+    m_game->OnKeyDown(VK_TAB, 1);
+    ASSERT_EQ(g_targetCharacter, next);
+    const int x = menu->m_x + menu->m_width / 2, y = menu->m_y + row * menu->ItemHeight() + 3;
+    m_game->OnMouseMove(0, At(x, y));
+    m_game->OnLButtonDown(0, At(x, y));
+    EXPECT_EQ(m_sent, std::vector<std::string>{});
+    g_hero->m_attackMode = 0;
+    g_selectedCharacter = g_targetCharacter = nullptr;
+    g_selectedCharacterId = g_targetCharacterId = 0;
 }
 
 // ---- the settings window ----
