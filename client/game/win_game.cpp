@@ -599,6 +599,9 @@ void CWinGame::ResetScreen() {
     if (m_itemBag) m_itemBag->Clear();
     m_noticeLines.clear();
     if (m_worldMapWnd) m_worldMapWnd->Reset(0);
+    // The travel map the server opened belongs to this session: the next one starts without it
+    // (its command text was the last server's).
+    if (m_dakWnd) m_dakWnd->SetActive(false);
 
     m_chatTab = 0;
 

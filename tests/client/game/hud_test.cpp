@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "client/actor/hero.h"
+#include "client/dispatch/dispatch.h"
+#include "client/map/dak_wnd.h"
 #include "client/game/setting_wnd.h"
 #include "client/game/win_game.h"
 #include "client/login/quit_wnd.h"
@@ -553,6 +555,28 @@ TEST_F(HudTest, APlayerMenuActsOnThePlayerItWasOpenedFor) {
     g_hero->m_attackMode = 0;
     g_selectedCharacter = g_targetCharacter = nullptr;
     g_selectedCharacterId = g_targetCharacterId = 0;
+}
+
+// The travel map the server opened goes with the session: a player who left the game with it
+// open (the connection lost, Change server) finds the next session's screen without it, and a
+// click where Qi lay sends the last session's travel command nowhere.
+TEST_F(HudTest, TheTravelMapClosesWhenThePlayerLeavesTheGame) {
+    const std::string prefix = "moveto ";
+    std::vector<uint8_t> record = {0, 165, 4};
+    record.insert(record.end(), prefix.begin(), prefix.end());
+    record.push_back(0);
+    record[0] = uint8_t(record.size() - 1);
+    DispatchServerMessage(record.data(), record.size());
+    ASSERT_TRUE(m_game->m_dakWnd && m_game->m_dakWnd->IsOpen());
+    m_game->OnLButtonDown(0, At(600, 220));   // Qi
+    ASSERT_EQ(m_sent.size(), 1u);
+    EXPECT_EQ(m_sent[0].rfind(prefix, 0), 0u) << m_sent[0];
+    m_game->ResetScreen();
+    m_game->Show(true);
+    EXPECT_FALSE(m_game->m_dakWnd->IsOpen());
+    m_sent.clear();
+    m_game->OnLButtonDown(0, At(600, 220));
+    for (const std::string& line : m_sent) EXPECT_NE(line.rfind(prefix, 0), 0u) << line;
 }
 
 // ---- the settings window ----
