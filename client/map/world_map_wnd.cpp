@@ -422,8 +422,11 @@ void CWorldMapWnd::OpenAtMap(int32_t) {
 }
 
 void CWorldMapWnd::Close() {
+    // The map view closes straight to the overview: passing through its region's page would ask
+    // the server for that page's text, which nobody sees once the window is gone.
     if (m_mapViewOpen) {
-        BackToRegionView();
+        m_mapViewOpen = 0;
+        m_shownSubMap = -1;
         BackToOverview();
     }
     m_open = 0;
