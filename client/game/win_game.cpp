@@ -577,7 +577,8 @@ void CWinGame::ResetScreen() {
         m_cursor->CancelMode();
         m_cursor->m_dragValue = 0;
     }
-    m_hotkeyBar.Reset();
+    // The pet panel keeps the place the player dragged it to: its two slots stand on it there.
+    m_hotkeyBar.Reset(g_petPanelX, g_petPanelY);
 
     for (RecentTell& t : m_recentTells) t.id = 0;
     for (CItemExtBagWnd* bag : m_itemExtBagWnds)

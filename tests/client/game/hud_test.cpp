@@ -579,6 +579,39 @@ TEST_F(HudTest, TheTravelMapClosesWhenThePlayerLeavesTheGame) {
     for (const std::string& line : m_sent) EXPECT_NE(line.rfind(prefix, 0), 0u) << line;
 }
 
+// The pet panel keeps the place the player dragged it to into the next session, and its two
+// hot-key slots stand on it there: a press on a slot's place on the panel is the slot's, not a
+// walk on the scene.
+TEST_F(HudTest, ThePetPanelsSlotsStayOnItAfterTheGameIsLeft) {
+    const int homeX = g_petPanelX, homeY = g_petPanelY;
+    m_game->OnLButtonDown(0, At(homeX + 70, homeY + 3));
+    m_game->OnMouseMove(0, At(homeX + 70 + 100, homeY + 3 + 300));
+    m_game->OnLButtonUp(0, At(homeX + 70 + 100, homeY + 3 + 300));
+    const int px = g_petPanelX, py = g_petPanelY;   // clear of the hero's figure
+    ASSERT_EQ(px, homeX + 100);
+    m_game->ResetScreen();
+    m_game->Show(true);
+    m_game->OnShowPetPanelButton();   // the panel comes back closed in a new session
+    // The next session's hero on a map where a press on the scene walks.
+    m_game->m_map.SetSize(60, 60);
+    m_hero->x = m_hero->end_x = m_hero->cur_x = 30;
+    m_hero->y = m_hero->end_y = m_hero->cur_y = 30;
+    m_hero->id = 7;
+    g_hero->m_petCount = 1;   // a pet, which the panel shows
+    g_hero->m_selectedPet = 0;
+    g_hero->m_pets[0].values[HeroPetRecord::kId] = 3001;
+    m_clock->Advance(5000);
+    m_sent.clear();
+    m_game->OnLButtonDown(0, At(px + 60, py + 45));   // on slot F3
+    m_game->OnLButtonUp(0, At(px + 60, py + 45));
+    EXPECT_EQ(m_sent, std::vector<std::string>{});
+    g_hero->m_petCount = 0;
+    g_hero->m_selectedPet = CHero::kNoPet;
+    g_hero->m_pets[0] = HeroPetRecord{};
+    g_petPanelX = homeX;
+    g_petPanelY = homeY;
+}
+
 // ---- the settings window ----
 
 TEST_F(HudTest, DefaultsThenApplySendsOnlyTheSwitchesThatChange) {
