@@ -313,6 +313,15 @@ TEST_F(WorldMapWindow, EscFromTheMapViewShowsTheRegionOrTheOverview) {
     EXPECT_FALSE(w.IsOpen());
     EXPECT_EQ(s_sent, std::vector<std::string>{});
     EXPECT_EQ(w.m_selectedRegion, -1);
+    // Closed from region 3's page, the window asks for nothing when a map change brings it up to
+    // date (the hook of record 60).
+    w.Open();
+    w.OnKeyDown(VK_ESCAPE, 0);
+    ASSERT_EQ(w.m_selectedRegion, 3);
+    w.Close();
+    s_sent.clear();
+    w.SelectCurrentRegion();
+    EXPECT_EQ(s_sent, std::vector<std::string>{});
 }
 
 TEST_F(WorldMapWindow, TheOverviewRegionsAndTheirArrows) {
