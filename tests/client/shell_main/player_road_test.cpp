@@ -143,7 +143,11 @@ TEST_F(PlayerRoad, TheQuizSurvivesADamagedQuestionDatabase) {
 TEST_F(PlayerRoad, ALostConnectionShowsTheNoticeAndOkLeadsBackIntoTheGame) {
     const std::string seen = PlayRoad("dropwhen drop_now\n" + m_scenario, [&](const std::string& serverLog) {
         return LogInFirstTime(serverLog) +
-            // The select page: Ardent in slot 1, and into the game.
+            // The select page: Nova is made in slot 3; then Ardent in slot 1, and into the game.
+            "p45 click left 740 536\n"
+            "p30 text Nova\n"
+            "p10 click left 740 488\n"
+            "+0 until " + serverLog + " demo: created Nova\n"
             "p46 click left 330 362\n"
             "+300 key ENTER\n"
             "+0 until " + serverLog + " (entry 1)\n"
@@ -178,6 +182,8 @@ TEST_F(PlayerRoad, ALostConnectionShowsTheNoticeAndOkLeadsBackIntoTheGame) {
     EXPECT_NE(seen.find("demo: entered the game as Ardent on map 80 (entry 1)"), std::string::npos) << seen;
     EXPECT_NE(seen.find("demo: logged in tester (login 2)"), std::string::npos) << seen;
     EXPECT_NE(seen.find("demo: entered the game as Ardent on map 80 (entry 2)"), std::string::npos) << seen;
+    // The starting hot keys are Nova's: Ardent, entered after Nova was made, keeps its own.
+    EXPECT_TRUE(SentLines(seen, "key ").empty()) << seen;
 
     const std::vector<std::string> names = Screenshots(m_game.Path());
     ASSERT_EQ(names.size(), 5u);
@@ -3550,7 +3556,8 @@ TEST_F(PlayerRoad, AutoRepliesFindPairAndTheMarriageListsAnswerThePlayersChoices
             p.Sent("team + 103") + "+600 move 5 5\n" + P::Row(1) + p.Sent("desc marry 112") + "+500 quit\n";
     }, makeTxt);
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
-    const std::vector<std::string> expected = {"friend luck 77", "mail 4321 \\x09back soon", "mail", "friend luck Ann", "mail",
+    // The system's notice after the first one asks for mail only: no stock answer goes to sender 0.
+    const std::vector<std::string> expected = {"friend luck 77", "mail 4321 \\x09back soon", "mail", "mail", "friend luck Ann", "mail",
                                                "friend marry 1234567890", "desc marry 5", "team + 102",
                                                "desc marry_2 Hi there", "desc marry 102",
                                                "mail 4321 \\x09", "mail", "team + 103", "desc marry 112"};
