@@ -555,6 +555,14 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
                    " 219\n+200 move 300 220\n+200 move 520 300\n+200 up left 520 300\n"
                    "+500 click left 468 292\n+300 click left 360 336\n" + until(line);
         };
+        // The same, with the skill window (its HUD button) opened over the count and Enter pressed
+        // there: the count is not in front, so Enter buys nothing; the window closed, Max and OK.
+        auto dragBuyUnderAWindow = [&](int x, const std::string& line) {
+            return "+300 down left " + std::to_string(x) +
+                   " 219\n+200 move 300 220\n+200 move 520 300\n+200 up left 520 300\n"
+                   "+500 click left 778 318\n+300 key ENTER\n+300 click left 778 318\n"
+                   "+500 click left 468 292\n+300 click left 360 336\n" + until(line);
+        };
         const std::string closeShop = "+500 click right 150 415\n";
         return EnterTheGame(serverLog) +
             // The ordinary shop: rest on the rope (cell 1), its description comes; a picture.
@@ -568,7 +576,7 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
             // The herb carried from bag cell 0 and dropped on the shop sells it in decimal form.
             "+300 click left 482 220\n+300 click left 260 465\n" + until("sell 7 3003# 1") +
             // Its charm (stock 3) dragged onto the bag window: the count window's Max is the stock.
-            dragBuy(91, "buy 7 2 3") +
+            dragBuyUnderAWindow(91, "buy 7 2 3") +
             // Picked: 9 typed is refused by the box, 2 entered; the up arrow stops at the stock; Buy
             // empties the grid. The pick's own release left nothing on the pointer, so the shop
             // stays open for its pets tab.
@@ -650,6 +658,9 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
     for (const char* line : {"buy 7 1 1", "store ? 101 1", "buy_adv 1a2b# 243 2", "buy_adv 1a2b# 100 2", "buy_adv -2 243 2"})
         EXPECT_EQ(times(line), 1) << line << "\n" << seen;
     EXPECT_EQ(times("buy 7 2 3"), 2) << seen;
+    // Enter under the skill window bought nothing: the charm was bought only as the two counts said.
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("buy 7 2 ", 0) == 0; }), 2)
+        << seen;
     EXPECT_EQ(times("sign buy|||3"), 2) << seen;
     // The herb was sold once, to the kind-1 shop.
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("sell ", 0) == 0; }), 1);
