@@ -72,7 +72,9 @@ TEST(PatchRunRecord, ReadsOldAndNewRecordsAndRefusesDamagedOnes) {
         EXPECT_EQ(run.pid > 0, c.named);
         EXPECT_EQ(RecordedProgramAlive(run), c.alive);
         EXPECT_EQ(run.curDatRecorded, c.curDat != nullptr);
-        if (c.curDat) EXPECT_EQ(run.curDatBefore, c.curDat);
+        if (c.curDat) {
+            EXPECT_EQ(run.curDatBefore, c.curDat);
+        }
         if (c.kind != PatchOutcome::kNoRecord) {
             EXPECT_EQ(run.version, "1.0.0.2");
             EXPECT_EQ(run.program, "1.0.0.2_0.exe");
