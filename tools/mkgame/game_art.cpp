@@ -1274,8 +1274,13 @@ void Hud(ArtWriter& a) {
         {"team_pet_status", 80, 20, Cube(0, 1, 0), "PET"},  {"my_pet_status_open", 90, 60, Cube(1, 1, 2), "PET"},
         {"my_pet_status_close", 90, 30, Cube(1, 1, 2), "PET"}, {"channelframe", 84, 96, Cube(0, 0, 2), ""},
     };
-    for (const auto& p : kPictures)
-        a.Picture(std::string("menu/main/blue/") + p.file + ".tcb", p.w, p.h, p.fill, p.label);
+    for (const auto& p : kPictures) {
+        IndexedImage picture = IndexedImage::LabelledBox(p.w, p.h, p.fill, kWhite, p.label);
+        // The hot-key panel (drawn at 368, 534) is open at the top where the pet command bar's
+        // show button stands once the bar has slid down behind the panel (408-423, 537-546).
+        if (std::string(p.file) == "1_0") picture.FillRect(38, 0, 20, 14, kTransparent);
+        a.Still(std::string("menu/main/blue/") + p.file + ".tcb", picture);
+    }
     // The chat line frame (inactive and active), drawn at (23, 563): round the private-target
     // box's hint (31, 568), the channel button (69, 568) and the chat line's 254 x 16 box at
     // (99, 570), which it outlines.
