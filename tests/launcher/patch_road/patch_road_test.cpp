@@ -806,18 +806,23 @@ TEST_P(LauncherKilledRoad, APatchIsJudgedByWhatItsProgramLeft) {
     for (int each : killed) ::kill(each, SIGKILL);
     ASSERT_EQ(WaitProcess(pid, 90000), WaitResult::Exited);
     const bool cutOff = c.kill == Kill::kEverything;
-    if (c.next == Next::kAfterTheEnd)
+    if (c.next == Next::kAfterTheEnd) {
         ASSERT_TRUE(WaitFor([&] { return (cutOff || Read("run.log") == "start\nend\n") && ProcessesRunningFile(file).empty(); }));
+    }
 
     const int next = StartPlay(game, {});
     ASSERT_GT(next, 0);
     const bool runsAgain = cutOff || fails;
-    if (c.next == Next::kAtOnce && !cutOff) EXPECT_TRUE(logSays("still runs: waiting for it\n")) << Log();
+    if (c.next == Next::kAtOnce && !cutOff) {
+        EXPECT_TRUE(logSays("still runs: waiting for it\n")) << Log();
+    }
     EXPECT_TRUE(logSays(runsAgain ? "Auto-patching Completed\n" : "No update patch available!\n")) << Log();
     const std::string log = Log();
     EXPECT_NE(log.find("was run by an earlier launcher"), std::string::npos) << log;
     // A program that has ended is settled at once, whatever it left running.
-    if (c.next == Next::kAfterTheEnd) EXPECT_EQ(log.find("still runs"), std::string::npos) << log;
+    if (c.next == Next::kAfterTheEnd) {
+        EXPECT_EQ(log.find("still runs"), std::string::npos) << log;
+    }
     EXPECT_EQ(log.find("the outcome of that run is not known") != std::string::npos, runsAgain) << log;
     EXPECT_EQ(log.find("offered again") != std::string::npos, runsAgain) << log;
     EXPECT_EQ(Read("run.log"), cutOff ? "start\nstart\nend\n" : fails ? "start\nend\nstart\nend\n" : "start\nend\n") << log;
