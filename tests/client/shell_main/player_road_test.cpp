@@ -1220,6 +1220,17 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
             "+800 shot " + picture(7) + "\n"
             "+300 move 400 300\n"
             "p9 shot " + picture(5) + "\n"
+            // Hide (the toggle 4 right of the bar and 10 above it, at 408, 492): the bar slides
+            // down three pixels a frame, 45 in 15 frames, and the show button stands where it
+            // went (408, 537); a click there brings the bar back and walks nobody.
+            "+300 click left 416 497\n"
+            "+0 move 400 300\n"
+            "p2 shot " + picture(11) + "\n"
+            "p4 shot " + picture(12) + "\n"
+            "p14 shot " + picture(13) + "\n"
+            "+300 click left 416 542\n"
+            "+0 move 400 300\n"
+            "p20 shot " + picture(14) + "\n"
             // The pet panel's hide button (122, 28 from the panel's corner) lights under the mouse.
             "+300 move 261 41\n"
             "p9 shot " + picture(10) + "\n"
@@ -1348,6 +1359,37 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
     EXPECT_GT(count(thrown, 300, 220, 450, 380, back), 5000);
     EXPECT_EQ(count(gone, 300, 220, 450, 380, success), 0);
     EXPECT_LT(count(gone, 300, 220, 450, 380, back), 100);
+
+    // The bar's slide, through the game screen's frames: how far down the bar stands in a
+    // picture (its rows as the picture before Hide shows them from y 502, as far as they are
+    // still seen above the hot-key panel at 534), -1 where it is nowhere. The skill cells,
+    // whose cooldowns change from frame to frame, are left out.
+    const Shot before(picture(5));
+    auto barDrop = [&](const Shot& s) {
+        int best = -1, fewest = INT_MAX;
+        for (int d = 0; d <= 28; ++d) {
+            const int bottom = 534 - d;
+            const int n = before.Changed(s, 404, 502, 512, bottom, 0, d) + before.Changed(s, 620, 502, 728, bottom, 0, d);
+            const int share = 1000 * n / (216 * (bottom - 502));
+            if (share < fewest) fewest = share, best = d;
+        }
+        return fewest < 100 ? best : -1;
+    };
+    const Shot early(picture(11)), later(picture(12)), hidden(picture(13)), shownAgain(picture(14));
+    ASSERT_TRUE(early.Valid() && later.Valid() && hidden.Valid() && shownAgain.Valid());
+    const int dropEarly = barDrop(early), dropLater = barDrop(later);
+    EXPECT_GT(dropEarly, 0) << "2 frames after Hide";
+    EXPECT_GT(dropLater, dropEarly) << "6 frames after Hide";
+    EXPECT_LT(dropLater, 45);
+    EXPECT_EQ(barDrop(hidden), -1) << "20 frames after Hide the bar is still shown";
+    // Hidden, the show button alone stands 45 lower than the hide button did: beside it the
+    // bar's foot row is as before, the button's own place is not, and the hide button's place
+    // shows what lies behind it.
+    EXPECT_GT(hidden.Changed(before, 408, 537, 424, 547), 40);
+    EXPECT_EQ(hidden.Changed(before, 430, 538, 728, 547), 0);
+    EXPECT_GT(hidden.Changed(before, 408, 492, 424, 502), 40);
+    EXPECT_EQ(barDrop(shownAgain), 0) << "the show button's click did not bring the bar back";
+    EXPECT_TRUE(SentLines(seen, "go").empty()) << seen;
 
     // The pet's bar slots F3 and F4 under the pet panel (130, 5): their green labels stand 21
     // into the cells at (180, 25) and (215, 25).
@@ -3059,7 +3101,9 @@ TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSa
                    "+100 move 600 120\n" + shot("bubble.png") +
                    "+100 key ENTER\n+100 text near\n+100 key ENTER\n" + UntilAnswered(serverLog, "say near", 8) +
                    UntilReceived("105 00 10270000 3200 3100 03 80 01 e9030000 0000 3c 0000000000 00000000 49766f00") +
-                   shot("bubble_near.png");
+                   shot("bubble_near.png") +
+                   "+100 key ENTER\n+100 text long\n+100 key ENTER\n" + UntilAnswered(serverLog, "say long", 9) +
+                   UntilReceived("67 06 65000000 41736b2074686520736d6974680a61626f75742074686520746f6e69630a69742077616b657320796f752075700a616e64206b6565707320796f750a77616c6b696e6720616c6c2064617900") + shot("bubble_long.png");
     for (int tab = 1; tab < 7; ++tab) {
         const std::string x = std::to_string(74 + 40 * tab);
         channelRoad += "+100 move " + x + " 554\n+100 click left " + x + " 554\n"
@@ -3193,7 +3237,21 @@ TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSa
             }
     EXPECT_GT(text, 100);
     EXPECT_EQ(covered, 0) << "of the bubble's " << text << " text pixels";
-    EXPECT_GT(near.CountColours({16 + 36 * 1 + 6 * 2 + 3}, 394, 163, 466, 179), 200) << "Ivo's strip is not where the bubble is";
+    // Ivo's strip, across the first line, lies behind the bubble's back: none of it shows there.
+    EXPECT_EQ(near.CountColours({16 + 36 * 1 + 6 * 2 + 3}, 394, 163, 466, 179), 0) << "Ivo's strip shows through the bubble";
+    // Five lines said by the hero: the lower ones lie over the hero's own figure and Ivo's strip.
+    // Each line, 16 pixels apart from 80 over the two-line bubble's top, reads glyph for glyph as
+    // that line drawn alone in the bubble's font, and as none of the others.
+    const std::vector<std::string> rows = {"Ask the smith", "about the tonic", "it wakes you up", "and keeps you",
+                                           "walking all day"};
+    const Shot along(picture("bubble_long.png"));
+    ASSERT_TRUE(along.Valid());
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const InkBox row = InkIn(along, 340, 115 + 16 * int(k), 180, 16, whiteInk);
+        std::string scores;
+        EXPECT_EQ(ReadsAs(row, bubbleFont, rows, &scores), rows[k]) << "row " << k << ": " << scores;
+        EXPECT_NEAR(row.Width(), WordWidth(rows[k], bubbleFont), 2) << "row " << k;
+    }
 }
 
 // The status panels in the real program (tools/testserver/scenarios/status_panels.scenario), with
