@@ -1514,7 +1514,6 @@ void CursorAndEmotes(ArtWriter& a) {
                 c.FillRect(0, y, y / 2 + 1, 1, one ? kBlue : fill);
             }
             c.Line(0, 0, 7, 13, kBlack);
-            if (n > 0) c.Text(8, 12, std::to_string(n), kWhite);
             if (count > 1) c.FillRect(0, 21, 7 * (k + 1), 2, kOrange);
             frames.push_back(std::move(c));
         }
