@@ -2270,8 +2270,8 @@ void WorldMap(ArtWriter& a) {
     a.Picture("menu/worldmap/autogo.tcb", 16, 16, kRed, "T");
     // The coordinate entry's back lies at (15, 496) and its boxes at (61, 525) and (122, 525),
     // 32 pixels wide: each box's letter stands just left of it, the boxes themselves stay bare
-    // for the typed digits.
-    IndexedImage xyBack = IndexedImage::LabelledBox(150, 70, Cube(0, 0, 2), kWhite, "");
+    // for the typed digits. The Go button below them (67, 545, 70 x 22) lies inside it too.
+    IndexedImage xyBack = IndexedImage::LabelledBox(150, 76, Cube(0, 0, 2), kWhite, "");
     xyBack.Text(32, 28, "x", kWhite, 2);
     xyBack.Text(93, 28, "y", kWhite, 2);
     a.Still("menu/worldmap/xyback.tcb", xyBack);

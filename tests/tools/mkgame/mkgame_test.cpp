@@ -392,6 +392,23 @@ TEST(MkGame, CursorsCarryTheirModeInTheArrowAlone) {
     WFile::CloseDataFile("cursor.dat");
 }
 
+// The world map's coordinate entry: its back at (15, 496) holds the Go button at (67, 545) whole.
+TEST(MkGame, TheCoordinateEntrysBackHoldsItsGoButton) {
+    test_support::TempDir dir;
+    ASSERT_TRUE(MakeFolderWithoutSamples(dir.Path()));
+    InFolder in(dir.Path());
+    ASSERT_EQ(WFile::OpenDataFile("menu/worldmap.dat"), 0);
+    ASSERT_EQ(WFile::OpenDataFile("menu/share.dat"), 0);
+    CPicture back;
+    CAnimation go;
+    ASSERT_EQ(back.LoadTcb("menu/worldmap/xyback.tcb", 0, 0), 0);
+    ASSERT_EQ(go.LoadTca("menu/share/new_button.tca", 0, 0), 0);
+    EXPECT_LE(67 + go.m_width, 15 + back.m_width);
+    EXPECT_LE(545 + go.m_height, 496 + back.m_height);
+    WFile::CloseDataFile("menu/share.dat");
+    WFile::CloseDataFile("menu/worldmap.dat");
+}
+
 // The demo's player folder: it starts through the launcher, whose patch server (the folder's
 // web/) offers the next version with its program and that program's SHA-256. Written again for
 // new ports (--keep-settings), it keeps the version its patches installed and the player's
