@@ -492,7 +492,8 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     if (m_areaTarget.m_active && g_heroCharacter) {
         const CCharacter& h = *g_heroCharacter;
         int tx = (h.x * 48 + x - m_map.m_scrollX - 406) / 48, ty = (h.y * 32 + m_map.m_scrollY - y + 318) / 32;
-        const int hw = m_areaTarget.m_width / 2, hh = m_areaTarget.m_height / 2;
+        // The marker keeps its half size (the target stays within centre +- (half size - 1)).
+        const int hw = m_areaTarget.m_width, hh = m_areaTarget.m_height;
         const int cx = m_areaTarget.m_centreX, cy = m_areaTarget.m_centreY;
         tx = tx < cx - hw + 1 ? cx - hw + 1 : tx > cx + hw - 1 ? cx + hw - 1 : tx;
         ty = ty < cy - hh + 1 ? cy - hh + 1 : ty > cy + hh - 1 ? cy + hh - 1 : ty;

@@ -2561,13 +2561,18 @@ std::vector<std::string> ReceivedLines(const std::string& log) {
 
 // The "act" scene: a Shift-click on bare ground turns the standing hero (and it does not walk),
 // a click on the NPC looks at it, the Slash hot key sends its signed perform (its plain one
-// without local actions) and the Herb hot key uses the smaller of the two stacks. Without local
+// without local actions) and the Herb hot key uses the smaller of the two stacks. The Blade
+// carried from the person window's weapon place onto Mira ends the carry and looks at her: her
+// talk opens. The area skill Meteor, used at her cell, places its marker, which follows the
+// pointer three cells left and two up of the hero: its outline and fill reach there (pictures in
+// the build folder's act_road/). Without local
 // actions the melee skill Strike, pressed on the Boar four cells off (locked by a right click),
 // goes out at once and walks the hero toward it; the walk that ends beside the Boar uses Strike
 // again before the attack.
 TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
     const std::string name = "act";
     const std::string scenario = Scenario("act.scenario");
+    const auto actPicture = [](const std::string& shot) { return KeptPicture("act_road", shot + ".png"); };
     {
         ScriptedServer server(name, scenario, {"--timeout", kServerSeconds});
         ASSERT_GT(server.Port(), 0);
@@ -2587,6 +2592,20 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
             "+600 move 454 560\n"
             "+200 click left 454 560\n"
             "+0 until " + serverLog + " line: use \n"
+            // The person window (at 490, 48): the Blade from its weapon place onto Mira.
+            "+300 key W\n"
+            "+300 move 646 216\n+200 click left 646 216\n"
+            "+300 move 238 386\n+200 click left 238 386\n"
+            "+0 until " + serverLog + " demo: answered look 2f3# (group 3)\n"
+            "p20 shot " + actPicture("talk") + "\n"
+            // A click on bare ground closes her talk; the pointer rests where the marker will
+            // lead, then Meteor's hot key (entry 4) and back.
+            "+300 move 300 460\n+200 click left 300 460\n"
+            "+300 move 270 250\n"
+            "p20 shot " + actPicture("no_marker") + "\n"
+            "+200 move 490 560\n+200 click left 490 560\n"
+            "+300 move 380 300\n+100 move 270 250\n"
+            "p20 shot " + actPicture("marker") + "\n"
             "+500 quit\n";
         EXPECT_EQ(RunClient(server, script), 0);
         const std::vector<std::string> lines = ReceivedLines(server.Log());
@@ -2595,7 +2614,7 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
             if (l.rfind("go", 0) == 0 || l.rfind("act", 0) == 0 || l.rfind("look", 0) == 0 || l.rfind("pf", 0) == 0 ||
                 l.rfind("use", 0) == 0)
                 acts.push_back(l);
-        ASSERT_EQ(acts.size(), 5u) << server.Log();
+        ASSERT_EQ(acts.size(), 7u) << server.Log();
         EXPECT_EQ(acts[0], "go >1");
         EXPECT_EQ(acts[1], "act 11");
         EXPECT_EQ(acts[2], "look 2f1#");
@@ -2609,6 +2628,16 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
         EXPECT_EQ(clock.find_first_not_of("0123456789"), std::string::npos) << acts[3];
         EXPECT_EQ(digest, Md5Text("pf6" + clock + " 2101k3y")) << acts[3];
         EXPECT_EQ(acts[4], "use 501#");
+        EXPECT_EQ(acts[5], "look 2f3#");
+        // Meteor goes out at once at Mira's cell, she being the selection; its marker stays.
+        EXPECT_EQ(acts[6], "pf 510070 46,47");
+        const Shot talk(actPicture("talk")), noMarker(actPicture("no_marker")), marker(actPicture("marker"));
+        ASSERT_TRUE(talk.Valid() && noMarker.Valid() && marker.Valid());
+        // Her talk window (at 180, 230, mkgame's back colour 17) left of the person window.
+        EXPECT_GT(talk.CountColours({17}, 190, 240, 480, 380), 5 * noMarker.CountColours({17}, 190, 240, 480, 380) + 1000);
+        // The marker's top row (cell y 52, from y 222) over cell x 48 (x 310 to 358), clear of the
+        // figures and of the pointer at (270, 250).
+        EXPECT_GT(marker.Changed(noMarker, 312, 223, 356, 236), 200) << "the marker does not reach three cells out";
     }
     {
         ScriptedServer server(name + "_plain", scenario, {"--timeout", kServerSeconds});
@@ -3338,10 +3367,11 @@ TEST_F(PlayerRoad, TheMinimapLoadsOnceAMarkerLastsItsSecondsAndABlindedHeroSeesB
 namespace {
 
 // The quest log and the NPC finder (quests.scenario). The menu column's quest button asks for
-// the list and the selected row's introduction; a tab-2 record before any tab click shows tab 2
-// and asks for its second row; the tab-1 label shows the expiring introduction, which asks
-// again once the clock passes its expiry; give up asks first and OK sends; the help button
-// opens the help book. The log sits at (210, 25), the finder (from the HUD's finder button) at
+// the list; a tab-2 record before any tab click shows tab 2 and asks for its second row; a tab-1
+// record after it leaves tab 2 shown and acted on: give up there names tab 2's quest. The tab-1
+// label shows the expiring introduction, which asks again once the clock passes its expiry; give
+// up asks first and OK sends; the help button opens the help book. The log sits at (210, 25), the
+// finder (from the HUD's finder button) at
 // (300, 100) with its outline at (321, 185), 17 pixels a row; its search runs from its button,
 // not from Enter in its box.
 TEST_F(PlayerRoad, TheQuestLogAsksForIntroductionsGivesUpAndTheFinderWalksAndSearches) {
@@ -3353,6 +3383,9 @@ TEST_F(PlayerRoad, TheQuestLogAsksForIntroductionsGivesUpAndTheFinderWalksAndSea
             until + "quest intro 2 20 1\n"
             // Tab 2's list with its introduction; then tab 1's, with one minute left.
             "p46 key PRINTSCREEN\n" + shot + "quests-tab2.png\n"
+            // Give up on the tab shown, confirmed with OK: tab 2's quest.
+            "+300 move 272 410\n+200 click left 272 410\n"
+            "+600 move 368 359\n+200 click left 368 359\n" + until + "quest giveup 2 20 1\n"
             "+300 move 260 81\n+200 click left 260 81\n"
             "+800 key PRINTSCREEN\n" + shot + "quests-tab1.png\n"
             // Past the expiry: the minute refresh shows 0 and asks again.
@@ -3396,7 +3429,7 @@ TEST_F(PlayerRoad, TheQuestLogAsksForIntroductionsGivesUpAndTheFinderWalksAndSea
     // Smith stands on the hero's map: the finder walks the hero to him.
     EXPECT_TRUE(walked) << seen;
     // Closing the log shows the selected row again, and asks for its expired introduction.
-    EXPECT_EQ(quest, (std::vector<std::string>{"quest list", "quest intro 1 7 1", "quest intro 2 20 1",
+    EXPECT_EQ(quest, (std::vector<std::string>{"quest list", "quest intro 2 20 1", "quest giveup 2 20 1",
                                                "quest intro 1 7 1", "quest giveup 1 7 1", "quest intro 1 7 1"}))
         << seen;
     const std::vector<std::string> names = Screenshots(m_game.Path());
