@@ -584,6 +584,11 @@ TEST_F(HudTest, TheTravelMapClosesWhenThePlayerLeavesTheGame) {
 // walk on the scene.
 TEST_F(HudTest, ThePetPanelsSlotsStayOnItAfterTheGameIsLeft) {
     const int homeX = g_petPanelX, homeY = g_petPanelY;
+    // The panel's place is the program's, not the test's: it goes home however the test ends.
+    struct Home {
+        int x, y;
+        ~Home() { g_petPanelX = x, g_petPanelY = y; }
+    } home{homeX, homeY};
     m_game->OnLButtonDown(0, At(homeX + 70, homeY + 3));
     m_game->OnMouseMove(0, At(homeX + 70 + 100, homeY + 3 + 300));
     m_game->OnLButtonUp(0, At(homeX + 70 + 100, homeY + 3 + 300));
@@ -608,8 +613,6 @@ TEST_F(HudTest, ThePetPanelsSlotsStayOnItAfterTheGameIsLeft) {
     g_hero->m_petCount = 0;
     g_hero->m_selectedPet = CHero::kNoPet;
     g_hero->m_pets[0] = HeroPetRecord{};
-    g_petPanelX = homeX;
-    g_petPanelY = homeY;
 }
 
 // ---- the settings window ----
