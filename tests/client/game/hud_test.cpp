@@ -587,7 +587,10 @@ TEST_F(HudTest, ThePetPanelsSlotsStayOnItAfterTheGameIsLeft) {
     // The panel's place is the program's, not the test's: it goes home however the test ends.
     struct Home {
         int x, y;
-        ~Home() { g_petPanelX = x, g_petPanelY = y; }
+        ~Home() {
+            g_petPanelX = x;
+            g_petPanelY = y;
+        }
     } home{homeX, homeY};
     m_game->OnLButtonDown(0, At(homeX + 70, homeY + 3));
     m_game->OnMouseMove(0, At(homeX + 70 + 100, homeY + 3 + 300));
