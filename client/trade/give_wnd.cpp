@@ -99,6 +99,11 @@ void CGiveWnd::DropBoxFocus() {
 }
 
 void CGiveWnd::Open(CCharacter* target) {
+    // A count asked for an item of the give before goes with it.
+    if (CInputCountWnd* dialog = g_winGame ? g_winGame->m_inputCountWnd : nullptr;
+        dialog && dialog->m_onResult == &CGiveWnd::OnCountChosen)
+        dialog->Show(false);
+    m_countSlot = -1;
     m_moneyBox->ClearText();
     const int32_t money = item_links::HeroMoney();
     m_moneyAtOpen = money;

@@ -256,6 +256,15 @@ void CSellWnd::RefreshItemSlot(int slot) {
     ItemSlot& s = m_items[slot];
     if (bag->GetItemId(slot) == s.itemId) return;
     s = ItemSlot{};
+    // The chosen slot's item went (sold, or another came in its place): nothing is chosen, so
+    // that put up and take down act on no item the player did not choose.
+    if (slot == m_selected) {
+        m_selected = -1;
+        if (m_page == 0) {
+            ShowPrice(0);
+            LayOutButtons();
+        }
+    }
     if (!bag->HasItem(slot)) return;
     s.itemId = bag->GetItemId(slot);
     s.count = static_cast<int16_t>(bag->GetCount(slot) > 0 ? bag->GetCount(slot) : 1);

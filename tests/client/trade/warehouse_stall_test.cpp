@@ -470,6 +470,34 @@ TEST_F(StallTest, ItemsGoUpAtTheirPriceAndTheStallFollowsItsRecords) {
     EXPECT_EQ(w.m_takings, 0);
 }
 
+// The chosen slot's item goes (sold: the bag lets it go; or another item comes in its place):
+// nothing is chosen any more, and put up and take down send nothing for an item the player did
+// not choose.
+TEST_F(StallTest, AChosenItemThatLeavesItsSlotIsChosenNoLonger) {
+    OpenStall();
+    CSellWnd& w = W();
+    CItemBag& bag = *g_winGame->m_itemBag;
+    for (const bool sold : {true, false}) {
+        Put(0, 0x1a, 1);
+        w.RefreshItemSlot(0);
+        w.OnLButtonDown(0, SlotPoint(0));
+        ASSERT_EQ(w.m_selected, 0);
+        Price("500");
+        Press(w.m_putUp);
+        EXPECT_EQ(TakeSent(), (Lines{"store + 1a# 500 \r\n"}));
+        if (sold) {
+            bag.RemoveItem(0x1a);
+        } else {
+            Put(0, 0x2a, 1);
+            w.RefreshItemSlot(0);
+        }
+        EXPECT_EQ(w.m_selected, -1) << (sold ? "sold" : "replaced");
+        Press(w.m_takeDown);
+        Press(w.m_putUp);
+        EXPECT_TRUE(TakeSent().empty()) << (sold ? "sold" : "replaced");
+    }
+}
+
 // An item the material compound window holds cannot go up.
 TEST_F(StallTest, AnItemInTheMaterialCompoundCannotGoUp) {
     OpenStall();
