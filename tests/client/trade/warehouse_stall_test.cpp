@@ -575,6 +575,10 @@ TEST_F(StallTest, ThreePetsAtMostAndARemovedPetCountsOnlyWhenOnSale) {
     w.RemovePet(0);
     EXPECT_EQ(w.m_petsOnSale, 2);
     EXPECT_EQ(w.m_pets[0].id, 0x3002);
+    // The chosen pet (0x3002) moved up a row: it stays the one chosen, in the grid too.
+    ASSERT_EQ(w.m_selectedPet, 0) << "the chosen row now names another pet";
+    EXPECT_EQ(w.m_petGrid->GetSelected(), 0);
+    EXPECT_EQ(w.m_petGrid->m_selectedCell, 0);
     for (int k = 0; k < 20; ++k) w.RemovePet(0);
     EXPECT_EQ(w.m_petsOnSale, 0);
 
