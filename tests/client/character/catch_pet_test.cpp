@@ -129,7 +129,9 @@ TEST_F(CatchPet, TheThrowGoesOnlyToTheCreatureTheItemWasUsedOn) {
         Click(w, 50, 80);
         EXPECT_TRUE(TakeSent().empty()) << (died ? "thrown at a dead creature" : "thrown at another creature");
         EXPECT_FALSE(w.IsOpen());
+        w.OnRButtonDown(0, At(w, 5, 5));
         m_monster.if_die = 0;
+        TakeSent();
     }
 }
 
