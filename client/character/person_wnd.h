@@ -264,6 +264,11 @@ public:
     CPicture* m_frame[9] = {};       // the game screen's framed-box pieces (not owned)
     uint8_t m_titleListOpen = 0;
     CListBox* m_titleList = nullptr;
+    // The title keys of the list's rows 1.. as the list was opened: a click sends the title of the
+    // row the player chose, whatever the hero's titles became since.
+    static constexpr int kTitleRows = 20, kTitleKeySize = 6;
+    char m_titleKeys[kTitleRows][kTitleKeySize] = {};
+    int32_t m_titleKeyCount = 0;
     CMultiLineEdit* m_signatureEdit = nullptr;
     WBitmap m_selectionBar;          // 253 x 16, under the organisation page's selected row
     CCharacter* m_heroPreview = nullptr;
