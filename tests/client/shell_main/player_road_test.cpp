@@ -2821,11 +2821,11 @@ TEST_F(PlayerRoad, TheTradeAndGiveWindowsSendOffersLocksCancelsAndGifts) {
             "+300 click left 125 244\n" + shot("give_npc") + // the third slot: the first takes it
             "+300 click left 106 337\n" + sent("give 3039#") +
             "p46 click left " + bag(0) +
-            "+300 click left 57 244\n"                    // 3 of 5 Blades
+            "+300 click left 109 244\n"                   // 3 of 5 Blades, on the second cell's right part
             "+500 click left 400 319\n"
             "+300 click left 362 336\n"
             "+300 click left " + bag(0) +
-            "+300 click left 91 244\n"                    // the same Blade again: refused
+            "+300 click left 57 244\n"                    // the same Blade again: refused
             "+300 click right 600 560\n"
             "+300 click left 80 316\n"                    // the money box
             "+300 text 50\n" + shot("give_player") +
@@ -2851,7 +2851,7 @@ TEST_F(PlayerRoad, TheTradeAndGiveWindowsSendOffersLocksCancelsAndGifts) {
                          "exchange - 42",
                          "exchange - 42",
                          "give 3039# 1a#1 0#0 0#0 0#0 0#0 0#0 $0",
-                         "give 42 1a#3 0#0 0#0 0#0 0#0 0#0 $50",
+                         "give 42 0#0 1a#3 0#0 0#0 0#0 0#0 $50",   // in the second slot, where it was dropped
                          "give 42 0#0 0#0 0#0 0#0 0#0 0#0 $0",
                      }))
         << seen;

@@ -487,6 +487,22 @@ TEST_F(GiveTest, AnNpcTakesOneItemInTheFirstSlot) {
     EXPECT_EQ(w.m_itemIds[0], 0);
 }
 
+// A press answers on the cell it lies in as drawn (38-pixel cells 37 apart from (17, 33)): the
+// right part of the second cell fills the second slot, that of the third cell the third, and the
+// edges of the drawn cells belong to them.
+TEST_F(GiveTest, AnItemGoesIntoTheCellItIsDroppedOnAsDrawn) {
+    const struct {
+        int x, y, slot;
+    } cases[] = {{17, 33, 0}, {89, 50, 1}, {125, 50, 2}, {91, 106, 5}, {53, 70, 3}};
+    for (const auto& c : cases) {
+        Give(1, 1, kPartner, "Kira");
+        Carry(0);
+        W()->OnLButtonDown(0, At(*W(), c.x, c.y));
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(W()->m_itemIds[k], k == c.slot ? 0x1a : 0) << "at " << c.x << ", " << c.y << ": slot " << k;
+    }
+}
+
 // A count asked for a stack of one give goes with it when the window opens for the next (record
 // 144 again): its OK fills nothing of the new give's, whose first item went into the same slot.
 TEST_F(GiveTest, ACountAskedInOneGiveFillsNothingInTheNext) {
