@@ -130,7 +130,10 @@ void CPawnWnd::Show(bool open) {
     const bool closing = !open && m_open;
     // A count asked for the warehouse goes with it: its OK would deposit or take out at a
     // keeper the player has left.
-    if (closing) CloseCountAsked(false);
+    if (closing) {
+        CloseCountAsked(false);
+        EndWarehouseCarry();
+    }
     CGameWindow::Show(open);
     if (closing) SendTradeLine("pawn close\r\n");
 }
@@ -142,6 +145,11 @@ void CPawnWnd::CloseCountAsked(bool itemsOnly) {
     const bool item = asked == &CPawnWnd::OnStoreCount || asked == &CItemWnd::OnPawnCount;
     const bool money = asked == &CPawnWnd::OnDepositCount || asked == &CPawnWnd::OnWithdrawCount;
     if (item || (money && !itemsOnly)) dialog->Show(false);
+}
+
+void CPawnWnd::EndWarehouseCarry() {
+    if (CursorMode() == kModeWarehouseItem) SetCursorMode(0);
+    m_carriedSlot = -1;
 }
 
 void CPawnWnd::EmptySlots() {
@@ -168,6 +176,7 @@ bool CPawnWnd::OpenWarehouse(const CRecordReader& record) {
     if (entry < 0 || entry >= kWarehouses) return false;
     // The slots shown change: a count asked for one of the old ones would move another item.
     CloseCountAsked(true);
+    EndWarehouseCarry();
     EmptySlots();
     m_keeperId = record.I32(4);
     m_current = entry;

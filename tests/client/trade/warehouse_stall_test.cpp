@@ -338,6 +338,33 @@ TEST_F(WarehouseTest, ACountAskedForTheWarehouseEndsWithIt) {
     EXPECT_EQ(TakeSent(), (Lines{"savings - 5a# 1\r\n"}));
 }
 
+// A warehouse item on the pointer goes back when its warehouse closes (its X) or another one is
+// shown (record 91): a drop on the bag then takes nothing out, neither at the keeper the player
+// left nor from the same slot of the other warehouse.
+TEST_F(WarehouseTest, AWarehouseItemCarriedGoesBackWithItsWarehouse) {
+    OpenScene();
+    CPawnWnd& w = W();
+    CItemWnd* bag = g_winGame->m_itemWnd;
+    bag->SetBagSizes(24);
+    for (const bool closed : {true, false}) {
+        Open(1);
+        SetItem(1, 2, 0x300, 1, "Axe");
+        TakeSent();
+        w.OnLButtonDown(0, SlotPoint(2));
+        ASSERT_EQ(Cursor().m_mode, 23);
+        if (closed) {
+            Press(w.m_close);
+        } else {
+            Open(4);
+            SetItem(4, 2, 0x400, 1, "Saw");
+        }
+        EXPECT_EQ(Cursor().m_mode, 0) << (closed ? "closed" : "another shown");
+        bag->OnLButtonDown(0, At(*bag, CItemWnd::CellX(4) + 19, CItemWnd::CellY(4) + 19));
+        for (const std::string& line : TakeSent())
+            EXPECT_EQ(line.rfind("pawn - ", 0), std::string::npos) << (closed ? "closed: " : "another shown: ") << line;
+    }
+}
+
 // With six warehouses the arrows scroll the strip; a current tab scrolled out of view is left
 // for the first visible usable one, which is asked for.
 TEST_F(WarehouseTest, TheArrowsScrollTheTabs) {
