@@ -214,7 +214,32 @@ int CPersonWnd::OnJoinScroll(int position, int) {
     return 1;
 }
 
+void CPersonWnd::FollowOrgSelection(int32_t memberId, int32_t joinId) {
+    // The chosen member and join request stay chosen where their rows went; one that left is
+    // chosen no more. Without a choice (a free row) nothing changes.
+    if (memberId != 0) {
+        m_selectedMember = -1;
+        for (int i = 0; i < kMaxMembers; ++i)
+            if (m_members[i].id == memberId) m_selectedMember = i;
+    }
+    if (joinId != 0) {
+        m_selectedJoin = -1;
+        for (int i = 0; i < kMaxJoinRequests; ++i)
+            if (m_joinRequests[i].id == joinId) m_selectedJoin = i;
+    }
+}
+
 void CPersonWnd::SetOrgMembers(const CRecordReader& data) {
+    const COrgMember* member = SelectedMember();
+    const int32_t memberId = member ? member->id : 0;
+    const int32_t joinId = m_selectedJoin >= 0 && m_selectedJoin < kMaxJoinRequests ? m_joinRequests[m_selectedJoin].id : 0;
+    SetOrgRecord(data);
+    // Rows arrive in their order, leave and move up: the choice goes with its row (a clear of
+    // the page starts afresh).
+    if (data.U8(0) != 255) FollowOrgSelection(memberId, joinId);
+}
+
+void CPersonWnd::SetOrgRecord(const CRecordReader& data) {
     switch (data.U8(0)) {
         case 80: OnOrgNote(data); break;
         case 81: OnOrgHeader(data); break;
@@ -341,6 +366,8 @@ void CPersonWnd::SwapMembers(int row) {
 
 void CPersonWnd::SortMembers(int column) {
     if (column < 2 || column > 4) return;
+    const COrgMember* chosen = SelectedMember();
+    const int32_t chosenId = chosen ? chosen->id : 0;
     const bool descending = m_levelSortDescending != 0;
     // Whether the member at `a` belongs after the one at `b`.
     auto after = [&](const COrgMember& a, const COrgMember& b) {
@@ -360,6 +387,7 @@ void CPersonWnd::SortMembers(int column) {
         if (!swapped) break;
     }
     if (column == 4) m_levelSortDescending = !m_levelSortDescending;
+    FollowOrgSelection(chosenId, 0);
     m_dirty = 1;
 }
 

@@ -337,6 +337,11 @@ private:
     void OnJoinRequest(const CRecordReader& data);
     void OnJoinRequestDetails(const CRecordReader& data);
     const COrgMember* SelectedMember() const;
+    // The member and join request with these ids become the chosen ones again after their rows
+    // moved (0: the choice is left as it is).
+    void FollowOrgSelection(int32_t memberId, int32_t joinId);
+    // One organisation record (SetOrgMembers keeps the choice around it).
+    void SetOrgRecord(const CRecordReader& data);
     // The confirmation window with its OK line and question.
     static void Ask(const char* okLine, const char* question);
 };
