@@ -340,6 +340,7 @@ private:
     // The member and join request with these ids become the chosen ones again after their rows
     // moved (0: the choice is left as it is).
     void FollowOrgSelection(int32_t memberId, int32_t joinId);
+    uint8_t m_memberPicked = 0, m_joinPicked = 0;   // the player picked the chosen row (a click)
     // One organisation record (SetOrgMembers keeps the choice around it).
     void SetOrgRecord(const CRecordReader& data);
     // The confirmation window with its OK line and question.
