@@ -421,6 +421,9 @@ void COrgWnd::SortMembers(int kind) {
         return m_sortDirection == 1 ? first.contribution < second.contribution : first.contribution > second.contribution;
     };
     if (kind != 1 && kind != 2) return;
+    // The selection stays with the member chosen, wherever the sort puts him.
+    const Member* chosen = SelectedMember();
+    const int32_t chosenId = chosen ? chosen->id : 0;
     for (int end = n; end > 1; --end) {
         bool swapped = false;
         for (int i = 0; i + 1 < end; ++i)
@@ -431,6 +434,9 @@ void COrgWnd::SortMembers(int kind) {
         if (!swapped) break;
     }
     if (kind == 2) m_sortDirection = m_sortDirection == 1 ? 0 : 1;
+    if (chosenId != 0)
+        for (int i = 0; i < n; ++i)
+            if (m_members[i].id == chosenId) m_selectedMember = i;
     m_dirty = 1;
 }
 
@@ -685,8 +691,10 @@ int COrgWnd::OnRButtonDown(WPARAM, LPARAM lParam) {
     if (m_page == kMembersPage && m_membersView && Inside(x, y, 20, 95, 194, 289)) {
         const int row = m_memberTop + (y - 95) / kRowHeight - 1;
         if (row < 0 || row >= kMembers || m_members[row].id == 0) return 1;
+        // The menu is for the member under the mouse, even when a rest there already asked for
+        // his details.
+        m_selectedMember = row;
         if (m_members[row].id != m_memberRequestId) {
-            m_selectedMember = row;
             SendSocialLine("talk %x# info.%d", unsigned(m_npcId), int(m_members[row].id));
             m_memberRequestId = m_members[row].id;
         }
@@ -697,8 +705,8 @@ int COrgWnd::OnRButtonDown(WPARAM, LPARAM lParam) {
     if (m_page == kMembersPage && !m_membersView && Inside(x, y, 20, 71, 194, 289)) {
         const int row = m_applicantTop + (y - 95) / kRowHeight;
         if (row < 0 || row >= kApplicants || m_applicants[row].id == 0) return 1;
+        m_selectedApplicant = row;
         if (m_applicants[row].id != m_applicantRequestId) {
-            m_selectedApplicant = row;
             SendSocialLine("talk %x# apply.%d", unsigned(m_npcId), int(m_applicants[row].id));
             m_applicantRequestId = m_applicants[row].id;
         }
