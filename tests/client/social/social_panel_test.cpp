@@ -243,6 +243,9 @@ TEST_F(SocialPanel, TheMasterPageListsFromRecordsWithOfflineEntriesLast) {
     EXPECT_TRUE(m_sent.empty());
     m_host->OnLButtonDown(0, At(*m_host, 40, 147 + 16 + 3));
     EXPECT_EQ(m_host->ShownView().selected, 1);
+    // Fa, above, goes offline and moves last: the selection stays with Eddy.
+    Data(Member(11, 0, 504, "Fa"));
+    EXPECT_EQ(m_host->ShownView().selected, 0);
     Click(*m_host, m_host->m_buttonIds[CMasterSysFriendWnd::kDissolveApprentice]);
     EXPECT_EQ(m_sent, std::vector<std::string>{Sent("teacher dissolve_tudi 503")});
     std::vector<uint8_t> master = {13, 0x59, 0x02, 0, 0, 1, 4, 0x2c, 0x01, 'S', 'a', 'g', 'e'};
