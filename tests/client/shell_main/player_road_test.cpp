@@ -868,10 +868,23 @@ TEST_F(PlayerRoad, TheOrganisationWindowShowsItsPages) {
             if (batch == 2) script += click(60, 140);   // the second member's row
             if (batch == 5) script += click(60, 105);   // the first research item
             script += "p9 shot " + picture(batch - 1) + "\n+100 key PRINTSCREEN\n";
+            if (batch == 3) {
+                // Jory chosen, then a rest on Kell (which asks for his details) and a right click
+                // there: Accept takes Kell.
+                const std::string kell = std::to_string(wx + 60) + " " + std::to_string(wy + 118);
+                script += click(60, 100) + "+100 move " + kell + "\n+0 until " + serverLog +
+                          " line: talk 7b# apply.42\n+100 click right " + kell + "\n+300 click left " +
+                          std::to_string(wx + 80) + " " + std::to_string(wy + 126) + "\n+200 move 5 5\n";
+            }
         }
         script += "+500 quit\n";
         return script;
     });
+    // The applicant right-clicked is the one accepted, and nobody else.
+    std::vector<std::string> accepted;
+    for (const std::string& line : ReceivedLines(log))
+        if (line.find(" accept.") != std::string::npos) accepted.push_back(line);
+    EXPECT_EQ(accepted, std::vector<std::string>{"talk 7b# accept.42"}) << log;
     const std::vector<std::string> names = Screenshots(m_game.Path());
     ASSERT_EQ(names.size(), 7u) << log;
     std::vector<Screenshot> shots;
