@@ -347,6 +347,17 @@ TEST_F(SocialPanel, FindPlayerSearchesByIdBeforeNameAndAddsByMode) {
     }());
     EXPECT_STREQ(find->m_nameBox->m_text, "abc");
     EXPECT_STREQ(find->m_idBox->m_text, "123");
+    // A click into a box to type another player gives the result up: Add sends nothing (it
+    // once added 123 with the boxes showing "" and 77).
+    find->OnLButtonDown(0, At(*find, 30, 111 + 9));
+    find->m_idBox->SetText("77");
+    Click(*find, find->m_addButton);
+    EXPECT_TRUE(m_sent.empty());
+    Record(70, [] {
+        std::vector<uint8_t> p = Id(2, 123);
+        for (char c : std::string("abc defghijkXYZ")) p.push_back(uint8_t(c));
+        return p;
+    }());
     find->m_mode = CFindWnd::kModeBlacklist;
     Click(*find, find->m_addButton);
     EXPECT_EQ(m_sent, std::vector<std::string>{Sent("black + 123 abc")});
