@@ -1082,7 +1082,11 @@ TEST_F(PlayerRoad, TheSocialPanelShowsFriendsMasterAndFindWindows) {
             // An id beyond any player's number asks for nobody (it once wrapped round to 123).
             right(rowX, 380) + left(650, 388) + left(350, 262) + "+200 text 4294967419\n" + left(367, 285) +
             left(350, 216) + "+200 text abc\n" + left(350, 262) + "+200 text 123\n" + left(367, 285) +
-            until("friend ? 123") + "+800 move 5 5\n" + shot("find") + left(455, 285) +
+            until("friend ? 123") + "+800 move 5 5\n" + shot("find") +
+            // A click into the name box to type another player gives the result up: Add sends
+            // nothing. Searched again, the result comes back and Add takes it.
+            left(350, 216) + "+200 text x\n" + left(455, 285) + left(350, 262) + "+200 text 123\n" + left(367, 285) +
+            "+0 until " + serverLog + " demo: answered friend ? 123 (group 2)\n" + "p9 move 5 5\n" + left(455, 285) +
             // The black-list page: Eve selected, Befriend is disabled, Look asks; Find 2 adds to the
             // black list.
             left(731, 211) + left(rowX, ava) + left(747, 528) + left(747, 503) + "+300 move 5 5\n" + shot("blacklist") +
@@ -1115,8 +1119,8 @@ TEST_F(PlayerRoad, TheSocialPanelShowsFriendsMasterAndFindWindows) {
                              "desc char 77", "black + 123 abc", "teacher mytudi", "teacher dissolve_shifu 601",
                              "black + 401 Uma"})
         EXPECT_EQ(count(line), 1u) << line << "\n" << seen;
-    // Two searches for 123, none for the id that would wrap round to it.
-    EXPECT_EQ(count("friend ? 123"), 2u) << seen;
+    // Three searches for 123, none for the id that would wrap round to it.
+    EXPECT_EQ(count("friend ? 123"), 3u) << seen;
     EXPECT_EQ(count("teacher mytongmen"), 3u) << seen;
     // Nothing for the offline friend's team, the disabled Befriend or the empty find name.
     EXPECT_EQ(seen.find("line: team + 202"), std::string::npos) << seen;
