@@ -323,6 +323,9 @@ int CMarriageWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         if (!IsOwn(e)) {
             if (g_focusedInput == m_textView) ClearInputFocus();
             m_textView->m_focused = 0;
+            // Another player's text in the view ends an edit: OK would send it as the player's own.
+            m_okButton->SetEnabled(false);
+            m_cancelButton->SetEnabled(false);
         }
         RefreshEdit();
         m_dirty = 1;

@@ -155,6 +155,14 @@ TEST_F(Marriage, TheOwnDescriptionIsCheckedAndSentWithoutLineBreaks) {
     w.m_textView->SetText("a\r\nb");
     w.Confirm();
     EXPECT_EQ(Sent(), Lines{"desc marry_2 ab\r\n"});
+    // A click on another player's row while editing shows his text and ends the edit: OK sends
+    // nothing (it once sent "hers" as the player's own).
+    w.Edit();
+    w.OnLButtonDown(0, Row(w, 1));
+    EXPECT_STREQ(w.m_textView->m_text, "hers");
+    const CImageButton* ok = w.m_okButton;
+    w.OnLButtonDown(0, At(w, ok->m_x + ok->m_width / 2, ok->m_y + ok->m_height / 2));
+    EXPECT_TRUE(Sent().empty());
 }
 
 }  // namespace
