@@ -3525,7 +3525,8 @@ struct PairClicks {
 // player made), the find pair window by id, by name (the server switches it to marry), its two
 // refusals and a marry id of ten digits; the marriage window's lists, a profile asked once and
 // shown in the hover box, no row menu on the hero's own row (the first, Ardent, id 5) but one on the
-// next, the own description refused empty and then sent, the answer emptied before the last
+// next, the own description refused empty and then sent (and not sent once another row is
+// chosen while it is edited), the answer emptied before the last
 // notice, and a shorter list sent after the list was scrolled showing from its first row. The
 // server's log holds
 // the automatic answers; PNGs of the three windows stay in the build folder (auto_reply_*.png).
@@ -3557,7 +3558,9 @@ TEST_F(PlayerRoad, AutoRepliesFindPairAndTheMarriageListsAnswerThePlayersChoices
             // The own description edited: emptied it is refused (line 897; the button took the
             // keyboard), edited again the new one goes out.
             P::ClickRow("left", 0) + P::EditOwn() + P::Keys("END", 1) + P::Keys("BACK", 20) + P::OkOwn() + P::EditOwn() +
-            P::Keys("END", 1) + P::Keys("BACK", 20) + "+200 text Hi there\n" + P::OkOwn() + p.Sent("desc marry_2 Hi there") + P::ClickRow("left", 2) +
+            P::Keys("END", 1) + P::Keys("BACK", 20) + "+200 text Hi there\n" + P::OkOwn() + p.Sent("desc marry_2 Hi there") +
+            // Edited again, then the next row chosen: its text shows and OK sends nothing.
+            P::EditOwn() + P::ClickRow("left", 1) + P::OkOwn() + P::ClickRow("left", 2) +
             // The first answer emptied and saved; the next notice gets an empty answer.
             P::OpenAutoReply() + P::Clear() + P::Save() + P::CloseAutoReply() + P::Row(1) + p.Sent("desc marry 102") +
             // The list scrolled down by one (its bar's thumb dragged to the end): the second row
