@@ -511,6 +511,10 @@ TEST_F(OrgInput, TheInfoWindowKeepsOneRowPerNameAndSortsBothWays) {
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(info->OnLButtonDown(0, At(*info, 100, 91 + 16)), 1);
     EXPECT_EQ(info->m_selected, 1);
+    // Sorted after the choice: the selection goes with Foxes.
+    info->SortBy(COrgRollWnd::kSortA);
+    EXPECT_EQ(order(), "Foxes,Owls");
+    EXPECT_EQ(info->m_selected, 0);
     info->Act();
     EXPECT_EQ(Sent(), (std::vector<std::string>{"talk 7c# join.Foxes\r\n"}));
     EXPECT_FALSE(info->IsOpen());
@@ -539,9 +543,12 @@ TEST_F(OrgInput, TheListWindowKeepsRepeatsAndAHundredRowsAndSortsDownwardsOnly) 
     Sent();
     list->Act();
     EXPECT_TRUE(Sent().empty());
-    list->m_list->m_selected = 0;
+    // Clan97, the last row, chosen, then sorted by weeks: the selection goes with it to the top.
+    list->m_list->m_selected = 99;
+    list->SortBy(COrgRollWnd::kSortWeeks);
+    EXPECT_EQ(list->m_list->m_selected, 0);
     list->Act();
-    EXPECT_EQ(Sent(), (std::vector<std::string>{"talk 7c# travel.Foxes\r\n"}));
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"talk 7c# travel.Clan97\r\n"}));
     EXPECT_FALSE(list->IsOpen());
 }
 
