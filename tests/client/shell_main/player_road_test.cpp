@@ -2275,9 +2275,9 @@ TEST_F(PlayerRoad, TheOrganisationRanksRollAndStateWindowsTakeThePlayersClicks) 
             // Own rank 7: the deputy Fenn (row 0) gets no menu; the elder Dara (row 2) is dismissed.
             C::RClick(60, C::RowY(0)) + C::Appoint(2, C::reducedMenuW, 1) + C::Ok() +
             o.Answered("talk 7b# appoint.23.5") + C::Shot("info") +
-            // The info window at (300, 100): Action without a choice; Sort A twice (descending: Owls
-            // first); the first row joined.
-            C::At(615, 421) + C::At(576, 176) + C::Shot("info_ascending") + C::At(576, 176) + C::At(400, 198) +
+            // The info window at (300, 100): Action without a choice; Sort A (ascending: Owls on the
+            // second row), Owls chosen, Sort A again (descending: Owls first, still chosen); joined.
+            C::At(615, 421) + C::At(576, 176) + C::Shot("info_ascending") + C::At(400, 214) + C::At(576, 176) +
             C::Shot("info_descending") + C::At(615, 421) + o.Answered("talk 7c# join.Owls") + C::Shot("list") +
             // The list window at (250, 120): Action without a choice; Sort A twice leaves Clan98 (the
             // highest value A of the 100 rows kept) first; travel there.
