@@ -304,6 +304,8 @@ CPopupMenu* const* CFriendWnd::PageMenus(int* count) const {
 }
 
 void CFriendWnd::OpenMenuAt(CPopupMenu* menu, int x, int y) {
+    // The menu takes the place of the profile shown for the row: the box would cover its items.
+    if (g_winGame && g_winGame->m_hoverBox) g_winGame->m_hoverBox->Clear();
     menu->SetHoverArea(m_x, m_y, m_width, m_height);
     menu->OpenAt(x, y);
     // The pointer is on the menu's corner: no item is under it yet.

@@ -115,6 +115,14 @@ TEST_F(Marriage, AHoveredRowAsksForItsProfileOnceAndTheAnswerIsShown) {
     EXPECT_EQ(left - box->OriginX(), 400 - 25 * (font.height / 2) / 2);
     box->SetFont(nullptr);
     box->m_text[0] = 0;
+
+    // Through the game screen: a right click on the row opens its menu in the profile's place.
+    g_winGame->OnMouseMove(0, Row(w, 0) + 3);
+    EXPECT_EQ(box->m_owner, &w);
+    g_winGame->OnRButtonDown(0, Row(w, 0) + 3);
+    EXPECT_TRUE(w.m_menu->IsOpen());
+    EXPECT_EQ(box->m_owner, nullptr);
+    EXPECT_EQ(box->m_index, 0);
 }
 
 TEST_F(Marriage, TheOwnDescriptionIsCheckedAndSentWithoutLineBreaks) {

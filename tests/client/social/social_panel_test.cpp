@@ -18,6 +18,7 @@
 #include "client/social/master_sys_friend_wnd.h"
 #include "client/ui/button.h"
 #include "client/ui/edit_box.h"
+#include "client/ui/hover_box.h"
 #include "client/ui/list_box.h"
 #include "client/ui/mouse_cursor.h"
 #include "client/ui/popup_menu.h"
@@ -198,6 +199,22 @@ TEST_F(SocialPanel, RightClicksOpenTheRowMenuTheEmptyAreaMenuOrCloseThePanel) {
     EXPECT_EQ(m_friends->OnRButtonDown(0, At(*m_host, 100, 40)), 0);
     m_host->OnRButtonDown(0, At(*m_host, 100, 40));
     EXPECT_FALSE(m_host->IsOpen());
+}
+
+// Through the game screen: resting on a friend's row shows the profile; a right click there
+// opens the row menu in its place, so that the box does not cover the menu's items.
+TEST_F(SocialPanel, ARowMenuTakesThePlaceOfTheProfileBox) {
+    AddFriend(41, "Ada", 20);
+    const int rowY = CFriendWnd::kListY + m_friends->m_friendsList->GetRowHeight() / 2;
+    CHoverBox* box = g_winGame->m_hoverBox;
+    ASSERT_NE(box, nullptr);
+    g_winGame->OnMouseMove(0, At(*m_host, 60, rowY));
+    EXPECT_EQ(box->m_owner, m_friends);
+    EXPECT_EQ(box->m_index, 1);
+    g_winGame->OnRButtonDown(0, At(*m_host, 60, rowY));
+    EXPECT_TRUE(m_friends->m_friendMenu->IsOpen());
+    EXPECT_EQ(box->m_owner, nullptr);
+    EXPECT_EQ(box->m_index, 0);
 }
 
 TEST_F(SocialPanel, TheProfileNamesTheFriendAndNeverReadsTheTextsAsFormats) {
