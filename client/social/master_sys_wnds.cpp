@@ -110,7 +110,6 @@ CMasterSysListWnd::~CMasterSysListWnd() { delete m_bar; }
 int CMasterSysListWnd::Reset(int) {
     m_open = 0;
     m_entries.clear();
-    m_listingShown = false;
     m_selected = -1;
     m_topRow = 0;
     m_bar->SetCount(0);
@@ -125,7 +124,6 @@ void CMasterSysListWnd::OnShow(bool open) {
         return;
     }
     m_entries.clear();
-    m_listingShown = false;
     m_bar->SetCount(0);
     m_bar->SetPosition(0);
 }
@@ -147,22 +145,10 @@ void CMasterSysListWnd::OpenSorted() {
         if (!swapped) break;
     }
     std::stable_partition(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.online != 0; });
-    m_listingShown = true;
     Show(true);
 }
 
 void CMasterSysListWnd::InsertEntry(size_t index, const Entry& entry) {
-    // A listing sent while the last one is shown replaces it, rather than listing everyone
-    // twice and moving the chosen row onto someone else.
-    if (m_listingShown) {
-        m_entries.clear();
-        m_selected = -1;
-        m_topRow = 0;
-        m_bar->SetCount(0);
-        m_bar->SetPosition(0);
-        m_listingShown = false;
-        m_dirty = 1;
-    }
     m_entries.insert(m_entries.begin() + std::ptrdiff_t(std::min(index, m_entries.size())), entry);
     if (int(m_entries.size()) > kVisibleRows) {
         // The bar's positions run from 0 to its count - 1: the last one shows the last entry.

@@ -66,8 +66,6 @@ public:
     void Scrolled(int position);
 
     std::vector<Entry> m_entries;
-    // The entries are the listing the last opening showed: the next entry begins a new one.
-    bool m_listingShown = false;
     int32_t m_selected = -1;
     int32_t m_topRow = 0;
     CScrollBar* m_bar = nullptr;

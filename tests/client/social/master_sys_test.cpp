@@ -50,14 +50,6 @@ TEST_F(MasterSys, MastersArriveByScoreAndOpenByStarsWithOfflineOnesLast) {
     Record(169, PayloadBytes().U8(0).U8(1));
     EXPECT_TRUE(w.IsOpen());
     EXPECT_EQ(Names(w), (std::vector<std::string>{"Late", "Early", "Nine", "Away"}));
-    // Listed again while open (the player asks once more): the new listing replaces the shown
-    // one, and the row chosen in it is given up.
-    w.OnLButtonDown(0, At(w, 100, 80));
-    AddMaster(5, 1, 1, 3, "New");
-    EXPECT_EQ(w.m_selected, -1);
-    AddMaster(2, 1, 1, 9, "Nine");
-    Record(169, PayloadBytes().U8(0).U8(1));
-    EXPECT_EQ(Names(w), (std::vector<std::string>{"Nine", "New"}));
     // Flag 0 closes and empties.
     Record(169, PayloadBytes().U8(0).U8(0));
     EXPECT_FALSE(w.IsOpen());
