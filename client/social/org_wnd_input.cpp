@@ -15,6 +15,7 @@
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
 #include "client/social/find_wnd.h"
+#include "client/social/master_sys_draw.h"
 #include "client/social/org_wnd.h"
 #include "client/social/send_line.h"
 #include "client/social/word_filter.h"
@@ -108,7 +109,7 @@ int32_t HeroId() { return g_heroCharacter ? g_heroCharacter->id : 0; }
 // move tracks its submenu even when the mouse has not moved since the menu was last open.
 void OpenMenu(CPopupMenu* menu, int x, int y) {
     menu->m_lastWindow = nullptr;
-    menu->OpenAt(x, y);
+    master_sys::OpenMenuInGameArea(*menu, x, y);
 }
 
 // A date of a details box (UTC).

@@ -1073,9 +1073,10 @@ TEST_F(PlayerRoad, TheSocialPanelShowsFriendsMasterAndFindWindows) {
             "+300 text f\n"
             // The profile of Ava, the hovered row.
             "+500 move " + std::to_string(rowX) + " " + std::to_string(ava) + "\n" + shot("friends") +
-            // Ava's menu: Details, then Team; Ben's: Delete; Cal's: Block.
+            // Ava's menu: Details, then Team; Ben's: Delete; Cal's, opened at the right end of his
+            // row beside the screen's edge, moves left to lie whole on the screen: Block.
             right(rowX, ava) + left(650, ava + 2 * 17 + 8) + right(rowX, ava) + left(650, ava + 17 + 8) +
-            right(rowX, ben) + left(650, ben + 4 * 17 + 8) + right(rowX, cal) + left(650, cal + 3 * 17 + 8) +
+            right(rowX, ben) + left(650, ben + 4 * 17 + 8) + right(765, cal) + left(740, cal + 3 * 17 + 8) +
             // Ben (offline) selected: Team sends nothing.
             left(rowX, ben) + left(763, 523) +
             // Below the rows: the empty-area menu's Find opens the find-player window (300, 142).
