@@ -228,12 +228,12 @@ void CCharacter::UpdateAutoPilot(WCanvas& canvas) {
     finish();
 }
 
-// A held button walks: held on the open world map (on a map of a region, 100 or above) on to the
-// cell the press's walk leads to, else toward the pointer.
+// A held button walks: held on the open world map on to the cell the press's walk leads to on
+// the hero's map (none for a place that cannot be reached), else toward the pointer.
 void CCharacter::HeldWalk() {
     CWinGame* game = g_winGame;
     const CWorldMapWnd* world = game->m_worldMapWnd;
-    if (world && world->IsOpen() && world->InHeldWalk() && g_hero->m_mapId >= 100) {
+    if (world && world->IsOpen() && world->InHeldWalk()) {
         int cx = 0, cy = 0;
         if (world->HeldWalkCell(g_hero->m_mapId, &cx, &cy)) game->WalkToCell(cx, cy);
         return;

@@ -20,6 +20,7 @@
 #include "client/ui/wrap_blanks.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/font.h"
+#include "platform/engine/shapes.h"
 #include "platform/win32/clock.h"
 
 namespace {
@@ -28,6 +29,8 @@ namespace {
 constexpr int kAmbientBody = 100;
 constexpr int kNpcType = 128;
 constexpr int kSignLineWidth = 392;
+constexpr int kBubblePad = 2;               // the speech bubble's back around its lines
+constexpr uint32_t kBubbleBack = 0x1C2833;
 constexpr int kSignAnchorY = 174;
 
 const MainWindowFonts* Fonts() {
@@ -174,7 +177,7 @@ void DrawBubble(WCanvas& canvas, const CCharacter& c, int ax, int ay) {
     const int n = static_cast<int>(std::strlen(text));
     const char* end = text + n;
     int colour = 0xFFFFFF;
-    int y = top, rows = 0, x = left, lastTop = top;
+    int y = top, rows = 0, x = left, lastTop = top, widest = left;
     bool more = plan.cut < n;
     for (int k = 0; k < plan.count; ++k) {
         const SpeechBubblePlan::Line& line = plan.lines[k];
@@ -183,6 +186,7 @@ void DrawBubble(WCanvas& canvas, const CCharacter& c, int ax, int ay) {
             more = true;
             break;
         }
+        if (x > widest) widest = x;
         x = left;
         lastTop = y;
         for (int i = line.start; i < line.end;) {
@@ -224,6 +228,13 @@ void DrawBubble(WCanvas& canvas, const CCharacter& c, int ax, int ay) {
     // What did not fit ends in dots after the last line drawn.
     if (more)
         for (int d = 0; d < 3; ++d) x += DrawGlyph(canvas, font, '.', colour, x, lastTop);
+    if (x > widest) widest = x;
+    // The bubble's own back, behind its lines and in front of whatever stands behind them (the
+    // speaker's own figure, or another's): every line reads whole wherever the speaker stands.
+    if (widest > left && y > top) {
+        WBox back(widest - left + 2 * kBubblePad, y - top + 2 * kBubblePad, RgbTo565(kBubbleBack));
+        canvas.SetPos(left - kBubblePad, top - kBubblePad).Draw(back, kDrawOpaque);
+    }
 }
 
 void DrawNameAndTitle(WCanvas& canvas, const CCharacter& c, int ax, int ay) {

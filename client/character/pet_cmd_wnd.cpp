@@ -501,7 +501,6 @@ void CPetCmdWnd::DrawSkillTimers(WCanvas& canvas) {
 }
 
 void CPetCmdWnd::Draw(WCanvas& canvas) {
-    StepSlide();
     ++m_frame;
     canvas.m_redraw = 1;
     if (m_toggle) m_toggle->Draw(canvas, m_x, m_y, kWindowButtonAlpha);

@@ -186,15 +186,13 @@ void CPersonWnd::OnFreePet() {
     if (!confirm) confirm = new CMessageWnd(g_hInstance, 0, 0, 0, 0);
     char command[64];
     std::snprintf(command, sizeof command, "pet %x# free\r\n", static_cast<unsigned>(pet->id));
-    confirm->SetOkCommand(command);
     char name[CPetRecord::kNameSize];
     std::snprintf(name, sizeof name, "%s", pet->name);
     char first[256], last[256], text[600];
     std::snprintf(first, sizeof first, "%s", Line(573));
     std::snprintf(last, sizeof last, "%s", Line(574));
     std::snprintf(text, sizeof text, "%s%s?%s", first, OutgoingText(name), last);
-    confirm->SetText(text);
-    confirm->Show(true);
+    confirm->Ask(command, text);
 }
 
 void CPersonWnd::OnPetQuality() {

@@ -94,11 +94,8 @@ void HandleRepair(const CRecordReader& rec) {
         if (!confirm) return;
         char text[512];
         FormatLanguageLine(text, sizeof text, 11, "Repair price: %d", static_cast<int>(repair->m_cost));
-        confirm->SetText(text);
-        confirm->m_okTarget = repair;
-        confirm->m_okMethod = RepairSelectedAction;
-        confirm->m_okOffset = 0;
-        confirm->Show(1);
+        // The client's own question: its cancel sends no line left by an earlier one.
+        confirm->Ask("", text, repair, RepairSelectedAction);
     }
 }
 

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int kHoverCaption = 0xEFEA67, kCaption = 0x8CA5F8, kWhite = 0xFFFFFF;
-constexpr int kEmotePageIcons = 89;   // the last of the 90 is never offered
 // The four corners of the back panels among the map marker pictures: left-top, right-top,
 // left-bottom, right-bottom.
 constexpr int kCornerPictures = 40;
@@ -72,7 +71,7 @@ void CWinGame::DrawEmotePicker(WCanvas& canvas) {
     if (!m_othersWnd || m_othersWnd->m_pickerState == COthersWnd::kPickerClosed) return;
     canvas.Change();
     if (m_othersWnd->m_pickerState == COthersWnd::kIconPicker) {
-        for (int n = 0; n < kEmotePageIcons && g_emoteIcons; ++n) {
+        for (int n = 0; n < COthersWnd::kPickerIcons && g_emoteIcons; ++n) {
             CAnimation* icon = g_emoteIcons->Icon(n);
             if (!icon || !icon->m_frames || icon->m_frameCount <= 0) continue;
             hud::DrawFrame(canvas, *icon, g_emoteIcons->Frame(n), 30 + 60 * (n % 10), 50 + 40 * (n / 10), 255,

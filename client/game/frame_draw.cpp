@@ -68,6 +68,14 @@ void CWinGame::DrawWindowOf(CWidget* window, WCanvas& canvas) {
     window->DrawAt(canvas, ViewX(), ViewY());
 }
 
+void CWinGame::DrawPetCmdBar(WCanvas& canvas) {
+    if (!m_petCmdWnd || !m_petCmdWnd->IsOpen()) return;
+    // The slide moves the bar itself, so it steps here and not in the bar's own Draw: the
+    // draw below lends the bar the view's offset and puts its place back afterwards.
+    m_petCmdWnd->StepSlide();
+    m_petCmdWnd->DrawAt(canvas, ViewX(), ViewY());
+}
+
 int CWinGame::AnnouncementAlpha(int age) {
     if (age < 32) return (255 * age) >> 5;
     if (age < 160) return 255;
@@ -479,7 +487,7 @@ void CWinGame::Draw(WCanvas& canvas) {
     if (m_skillWnd) m_skillWnd->UpdateCooldowns();
     if (m_skillOfferBar && !m_skillOfferBar->m_ids.empty()) m_skillOfferBar->Draw(canvas);
     DrawHotKeyRow(canvas);
-    if (m_petCmdWnd && m_petCmdWnd->IsOpen()) m_petCmdWnd->DrawAt(canvas, ViewX(), ViewY());   // 37
+    DrawPetCmdBar(canvas);        // 37
     if (m_blinded) DrawBlackout(canvas);   // 38
     // 39: particles and the crossing overlay on map 104.
     if (m_particleEmitters && g_hero && g_hero->m_mapId == 104) {

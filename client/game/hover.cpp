@@ -492,7 +492,8 @@ int CWinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     if (m_areaTarget.m_active && g_heroCharacter) {
         const CCharacter& h = *g_heroCharacter;
         int tx = (h.x * 48 + x - m_map.m_scrollX - 406) / 48, ty = (h.y * 32 + m_map.m_scrollY - y + 318) / 32;
-        const int hw = m_areaTarget.m_width / 2, hh = m_areaTarget.m_height / 2;
+        // The marker keeps its half size (the target stays within centre +- (half size - 1)).
+        const int hw = m_areaTarget.m_width, hh = m_areaTarget.m_height;
         const int cx = m_areaTarget.m_centreX, cy = m_areaTarget.m_centreY;
         tx = tx < cx - hw + 1 ? cx - hw + 1 : tx > cx + hw - 1 ? cx + hw - 1 : tx;
         ty = ty < cy - hh + 1 ? cy - hh + 1 : ty > cy + hh - 1 ? cy + hh - 1 : ty;
@@ -799,8 +800,9 @@ int CWinGame::MinimapHover(int x, int y) {
     const bool picture = Loaded(m_mapPicture);
     if (m_minimapShown != 1 || !(picture || m_workBitmap160.IsValid()) || !In(x, y, 670, 27, 793, 151)) return 0;
     CancelNonSticky(*this);
-    const int v = m_roundMask.GetW(), c = m_hudPictures[kHudMapCircle].m_width;
-    const int dx = std::abs(x - (816 - c + v / 2)), dy = std::abs(y - (14 + v / 2));
+    // The view is hit where it is drawn.
+    const int v = m_roundMask.GetW(), left = MinimapViewLeft();
+    const int dx = std::abs(x - (left + v / 2)), dy = std::abs(y - (14 + v / 2));
     if (v * v < 4 * (dx * dx + dy * dy)) return 1;
     const int wp = (picture ? m_mapPicture.m_width : m_workBitmap160.GetW()) - 100;
     const int hp = (picture ? m_mapPicture.m_height : m_workBitmap160.GetH()) - 100;
@@ -812,7 +814,7 @@ int CWinGame::MinimapHover(int x, int y) {
     const int oy = m_roundMask.GetH() / 2 - (hc ? 50 + int(hp - hc->cur_y * double(hp) / gh) : hp + 50);
     const int t = oy + 14 + hp;
     auto hit = [&](int cx, int cy, int* hx, int* hy) {
-        const float fx = float(ox - c + 816) + sx * float(cx) + 50.0f;
+        const float fx = float(ox + left) + sx * float(cx) + 50.0f;
         const float fy = float(t) - sy * float(cy) + 50.0f;
         *hx = int(fx);
         *hy = int(fy);

@@ -135,6 +135,8 @@ int CWinGame::MinimapWidth() const {
     return std::max(w, kFallbackSize);
 }
 
+int CWinGame::MinimapViewLeft() const { return 807 - m_hudPictures[kHudMapCircle].m_width; }
+
 void CWinGame::DrawMinimap(WCanvas& canvas) {
     if (m_minimapShown == 1) LoadMinimap();
     const int left = 770 - MinimapWidth();
@@ -290,7 +292,7 @@ void CWinGame::DrawMinimap(WCanvas& canvas) {
     // The round view centred on the dot; the mask's own alpha cuts it round.
     if (m_roundMask.IsValid()) {
         m_roundMask.SetUserData(m_minimapMode == 1 ? 150 : 255);
-        canvas.SetPos(ViewX() + 807 - circle.m_width, ViewY() + 14).Draw(m_roundMask, kDrawBlend);
+        canvas.SetPos(ViewX() + MinimapViewLeft(), ViewY() + 14).Draw(m_roundMask, kDrawBlend);
     }
     canvas.SetChange(saved);
 }

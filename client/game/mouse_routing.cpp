@@ -321,7 +321,7 @@ bool CWinGame::OnEmotePanelClick(int x, int y) {
             return true;
         }
         const int cell = (x - 30) / 60 + ((y - 50) / 40) * 10;
-        if (cell >= 89 || !g_emoteIcons || !g_emoteIcons->Icon(cell) || !g_emoteIcons->Icon(cell)->m_frameCount) return false;
+        if (cell >= COthersWnd::kPickerIcons || !g_emoteIcons || !g_emoteIcons->Icon(cell) || !g_emoteIcons->Icon(cell)->m_frameCount) return false;
         char text[8];
         std::snprintf(text, sizeof text, "#%02d", cell);
         InsertChatText(text);

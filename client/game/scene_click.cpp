@@ -308,7 +308,9 @@ bool CWinGame::SceneClick(int x, int y) {
     if (!hc || !hero) return false;
     int cx = 0, cy = 0;
     ScreenPointToCell(hc->x, hc->y, x, y, &cx, &cy);
-    const int mode = m_cursor ? m_cursor->m_mode : 0;
+    // The mode as it stands at each test: the reset of a carry below makes the click a plain
+    // one (look, talk, Alt+get), not a carry's.
+    int mode = m_cursor ? m_cursor->m_mode : 0;
     const char* label = m_cursor ? m_cursor->m_label : "";
     const uint32_t now = timeGetTime();
     const bool shift = Held(VK_SHIFT), ctrl = Held(VK_CONTROL), alt = Held(VK_MENU);
@@ -323,7 +325,7 @@ bool CWinGame::SceneClick(int x, int y) {
         StartPickUpLeave(m_cursor);
         return true;
     }
-    if (mode == 16 && m_cursor) m_cursor->m_mode = 0;
+    if (mode == 16 && m_cursor) m_cursor->m_mode = mode = 0;
     if (mode == 0 && alt && m_map.IsCellInside(cx, cy) && m_map.CellSlot(cx, cy).main) {
         const CCharacter* item = m_map.CellSlot(cx, cy).main;
         SendGameLine("get %d %d%c%c", item->x, item->y);

@@ -387,6 +387,8 @@ public:
     // The hot-key page buttons, the ten entries of the page (labels, counts, cooldowns, item in
     // use, the automatic skill, the selection frame) and the bottom bar picture.
     void DrawHotKeyRow(WCanvas& canvas);
+    // The pet command bar: one frame of its hide or show slide, then the bar where it now is.
+    void DrawPetCmdBar(WCanvas& canvas);
     // One hot-key entry of the row at (x, y): `i` the entry 0..39, `k` its place 0..9.
     void DrawHotKeyEntry(WCanvas& canvas, int i, int k, int x, int y);
     // The text of hot-key label k (0..9): "1".."9", then "0".
@@ -451,6 +453,9 @@ public:
     void LoadMinimap();
     // The width the minimap and its side text take (at least 160).
     int MinimapWidth() const;
+    // The left edge of the round minimap view in the game area, where it is drawn and where
+    // the pointer finds its markers.
+    int MinimapViewLeft() const;
     // The frame's status panels, front to back as the frame calls them: the pet panel with the
     // hot-key bar; the hero's state icons, the target panel, the clock, the team bars, the area
     // name, the cell coordinates and the minimap; the hero panel.

@@ -391,8 +391,8 @@ void CItemWnd::DrawMoney() {
 void CItemWnd::OnPawnCount(int count) {
     CPawnWnd* pawn = item_links::Warehouse();
     CItemBag* bag = item_links::Bag();
-    // Nothing is taken out of a warehouse the player has closed.
-    if (!pawn || !pawn->IsOpen() || !bag) return;
+    // Nothing is taken out of a warehouse the player has closed, nor a count of 0.
+    if (!pawn || !pawn->IsOpen() || !bag || count <= 0) return;
     Send("pawn - %x# %d#%d %d\r\n", static_cast<unsigned>(pawn->m_keeperId), pawn->SlotCode(pawn->m_countSlot), count,
          bag->m_windowSlot2 + 1);
 }
@@ -425,8 +425,9 @@ void CItemWnd::OnBuyCount(int count) {
     CBuyWnd* shop = item_links::Shop();
     // Nothing is bought from a shop that is closed.
     if (!shop || !shop->IsOpen()) return;
-    // The goods carried from the shop (a page entry or a hot-sale entry), at the shop's total.
-    // Gone (the shop closed and opened again while the count was asked): nothing is bought.
+    // The goods carried from the shop (a page entry or a hot-sale entry), at the shop's total,
+    // from the shop they were dragged from: not from one the window shows since.
+    if (shop->m_dragShopId != shop->m_shopId || shop->m_dragKind != shop->m_shopKind) return;
     const ShopGoodsEntry* entry = shop->DraggedEntry();
     if (!entry || entry->slot == 0) return;
     const int32_t price = shop->m_total;

@@ -107,11 +107,12 @@ CSkillWnd::CSkillWnd(void*, int, int, int, int) {
     m_backs[2].LoadTcb(kBacks[2]);
     m_proficiencyBar.LoadTca("menu/share/SkLine1.tca");
     m_rowBack.LoadTcb("menu/share/org_sk/jnback.tcb");
-    m_highlight.Create(210, 16);
+    // The selected row's highlight ends where the list's scroll bar begins, which stays whole.
+    m_highlight.Create(kListBarX - kListX, 16);
     m_highlight.Clear(16);
     m_closeButton = AddButton(209, 18, "menu/share/close.tca", nullptr, &CSkillWnd::OnClose, Line(kTooltipLine));
     for (int page = 0; page < 2; ++page) {
-        m_scrollBars[page] = new CScrollBar(this, 218, 74, 10, 143, "menu/share/scroll.tca", kScrollVertical, nullptr);
+        m_scrollBars[page] = new CScrollBar(this, kListBarX, 74, 10, 143, "menu/share/scroll.tca", kScrollVertical, nullptr);
         m_scrollBars[page]->SetCount(1);
         m_scrollBars[page]->SetPosition(0);
     }

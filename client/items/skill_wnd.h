@@ -81,6 +81,7 @@ public:
     static constexpr int kVisibleRows = 8;
     static constexpr int kRowHeight = 17;
     static constexpr int kListX = 28, kListRight = 208, kListY = 80;
+    static constexpr int kListBarX = 218;   // the list's scroll bar, right of its rows
     // The skill grid: two rows of six 38-pixel cells, of which the 33 x 33 icon part counts.
     static constexpr int kGridX = 24, kGridY = 388, kGridRight = 252, kGridBottom = 463;
     static constexpr int kCellPitch = 38, kIconSize = 33, kGridColumns = 6;

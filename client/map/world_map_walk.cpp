@@ -90,16 +90,24 @@ bool CWorldMapWnd::Arrived(int endX, int endY) const {
 }
 
 int CWorldMapWnd::GoTo(int x, int y) {
-    // A press held on the world map walks on to the cell its walk leads to on this map.
-    if (m_heldWalk) {
-        m_heldWalkMap = HeroMap();
-        m_heldWalkX = x;
-        m_heldWalkY = y;
-    }
     CWinGame* game = g_winGame;
     CCharacter* hc = g_heroCharacter;
     CHero* hero = g_hero;
     const CMapGrid* grid = Grid();
+    // A target on a wall nobody stands on cannot be reached: a blocked cell nobody stands on,
+    // in a block whose cells are nearly all blocked or beyond the map's edge.
+    const bool unreachable =
+        grid && (!grid->IsCellInside(x, y) ||
+                 (grid->GetBlock(x, y) != 0 && CountShutCellsInBlock(x / kBlockWidth, y / kBlockHeight) > kMostlyBlocked &&
+                  !grid->CellSlot(x, y).occupants));
+    // A press held on the world map walks on to the cell its walk leads to on this map; a place
+    // that cannot be reached gives it none, so that nothing walks there while the press is held
+    // or after it.
+    if (m_heldWalk) {
+        m_heldWalkMap = unreachable ? -1 : HeroMap();
+        m_heldWalkX = unreachable ? -1 : x;
+        m_heldWalkY = unreachable ? -1 : y;
+    }
     if (!game || !hc || !hero || !grid) return 0;
     if (hc->if_die || hc->iBusy) return 0;
     // The test map's block editing: a Ctrl-click frees a cell.
@@ -122,13 +130,9 @@ int CWorldMapWnd::GoTo(int x, int y) {
     const uint32_t now = timeGetTime();
     const bool held = (g_leftButtonHeld && now - g_leftButtonDownTime >= kHeldWalkMs) ||
                       (g_rightButtonHeld && now - g_rightButtonDownTime >= kHeldWalkMs);
-    if (hero->m_heldButtonWalk == 1 || held) return DirectionStep(x, y);
+    if (!unreachable && (hero->m_heldButtonWalk == 1 || held)) return DirectionStep(x, y);
 
-    // A target on a wall nobody stands on cannot be reached: a blocked cell nobody stands on,
-    // in a block whose cells are nearly all blocked or beyond the map's edge.
-    if (!grid->IsCellInside(x, y) ||
-        (grid->GetBlock(x, y) != 0 && CountShutCellsInBlock(x / kBlockWidth, y / kBlockHeight) > kMostlyBlocked &&
-         !grid->CellSlot(x, y).occupants)) {
+    if (unreachable) {
         Notice(kLineUnreachable);
         m_planningPending.store(0, std::memory_order_release);
         m_targetMap = m_targetX = m_targetY = -1;

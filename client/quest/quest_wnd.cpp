@@ -304,8 +304,8 @@ void CQuestWnd::ShowIntroText(const char* text) {
     m_introBox->Clear();
     m_introBox->AddText(text);
     m_introBox->ScrollToTop();
-    if (m_tab == 1 || m_tab == 2) {
-        CScrollBar* bar = m_introScrollBars[m_tab - 1];
+    {
+        CScrollBar* bar = m_introScrollBars[ShownTab() - 1];
         bar->SetCount(BarCount(m_introBox->GetLineCount(), m_introBox->GetVisibleLineCount()));
         bar->SetPosition(0);
     }
@@ -326,17 +326,19 @@ void CQuestWnd::ShowIntro(int entry, int minutes) {
 
 void CQuestWnd::SendIntroRequest(int entry) {
     char line[64];
-    std::snprintf(line, sizeof line, "quest intro %d %d %d%c%c", m_tab, m_keys[entry].quest, m_keys[entry].step, 13, 10);
+    std::snprintf(line, sizeof line, "quest intro %d %d %d%c%c", TabOfEntry(entry), m_keys[entry].quest, m_keys[entry].step,
+                  13, 10);
     DialogSendCommand(line);
 }
 
 void CQuestWnd::RequestIntro() {
-    CListBox* list = ListOf(m_tab);
+    const int tab = ShownTab();
+    CListBox* list = ListOf(tab);
     if (!list) return;
     m_introBox->Clear();
     const int row = list->GetSelected();
     if (row < 0 || row >= list->GetRowCount() || row >= kTabEntries) return;
-    m_selected = row + FirstEntry(m_tab);
+    m_selected = row + FirstEntry(tab);
     if (m_intros[m_selected].empty()) {
         SendIntroRequest(m_selected);
         return;
@@ -397,15 +399,14 @@ void CQuestWnd::OpenHelp() {
 
 void CQuestWnd::AskGiveUp() {
     CWinGame* game = g_winGame;
-    if (!game || m_selected < 0 || m_selected >= kEntries) return;
+    // Only a quest of the tab on show: the row lit there is the one the player gives up.
+    if (!game || m_selected < 0 || m_selected >= kEntries || TabOfEntry(m_selected) != ShownTab()) return;
     if (!game->m_messageWnd) game->m_messageWnd = new CMessageWnd(g_hInstance, 0, 0, 0, 0);
     CMessageWnd* confirm = game->m_messageWnd;
     char line[64];
-    std::snprintf(line, sizeof line, "quest giveup %d %d %d%c%c", m_tab, m_keys[m_selected].quest,
+    std::snprintf(line, sizeof line, "quest giveup %d %d %d%c%c", TabOfEntry(m_selected), m_keys[m_selected].quest,
                   m_keys[m_selected].step, 13, 10);
-    confirm->SetText(DialogLanguageLine(kLineGiveUpQuestion));
-    confirm->SetOkCommand(line);
-    confirm->Show(true);
+    confirm->Ask(line, DialogLanguageLine(kLineGiveUpQuestion));
 }
 
 void CQuestWnd::OnHelpClick() {
@@ -428,7 +429,7 @@ void CQuestWnd::Draw(WCanvas& canvas) {
     }
     if (m_tab != 1 && m_tab != 2) m_tab = 1;
     // Until the player picks a tab, the second tab's list is the one shown.
-    const int shown = m_tabChosen ? m_tab : 2;
+    const int shown = ShownTab();
     if (text) {
         text->DrawPlainText(m_x + 38, m_y + 53, DialogLanguageLine(kLineTab1), shown == 1 ? kLabelOn : kLabelOff);
         text->DrawPlainText(m_x + 84, m_y + 53, DialogLanguageLine(kLineTab2), shown == 2 ? kLabelOn : kLabelOff);
@@ -447,11 +448,10 @@ void CQuestWnd::Draw(WCanvas& canvas) {
 
 int CQuestWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     const int x = LocalX(lParam), y = LocalY(lParam);
-    CListBox* list = ListOf(m_tab);
-    if (list) {
-        if (m_listScrollBars[m_tab - 1]->OnLButtonDown(wParam, lParam)) return 1;
-        if (m_introScrollBars[m_tab - 1]->OnLButtonDown(wParam, lParam)) return 1;
-    }
+    const int tab = ShownTab();
+    CListBox* list = ListOf(tab);
+    if (m_listScrollBars[tab - 1]->OnLButtonDown(wParam, lParam)) return 1;
+    if (m_introScrollBars[tab - 1]->OnLButtonDown(wParam, lParam)) return 1;
     int map = 0, mapX = 0, mapY = 0;
     if (x >= kIntroX && x <= kIntroX + kIntroW && y >= kIntroY && y <= kIntroY + kIntroH &&
         m_introBox->GetKind3LinkAt(x, y, &map, &mapX, &mapY)) {
@@ -482,10 +482,9 @@ int CQuestWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
 }
 
 int CQuestWnd::OnButtonUp(WPARAM wParam, LPARAM lParam) {
-    if (m_tab == 1 || m_tab == 2) {
-        if (m_listScrollBars[m_tab - 1]->OnLButtonUp(wParam, lParam)) return 1;
-        if (m_introScrollBars[m_tab - 1]->OnLButtonUp(wParam, lParam)) return 1;
-    }
+    const int tab = ShownTab();
+    if (m_listScrollBars[tab - 1]->OnLButtonUp(wParam, lParam)) return 1;
+    if (m_introScrollBars[tab - 1]->OnLButtonUp(wParam, lParam)) return 1;
     const int x = LocalX(lParam), y = LocalY(lParam);
     for (int i = 0; i < m_imageButtonCount; ++i)
         if (CImageButton* b = m_imageButtonList[i]; b && b->Contains(x, y)) {
@@ -497,11 +496,10 @@ int CQuestWnd::OnButtonUp(WPARAM wParam, LPARAM lParam) {
 
 int CQuestWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     const int x = LocalX(lParam), y = LocalY(lParam);
-    if (CListBox* list = ListOf(m_tab)) {
-        if (list->HoverRow(wParam, lParam)) return 1;
-        if (m_listScrollBars[m_tab - 1]->OnMouseMove(wParam, lParam)) return 1;
-        if (m_introScrollBars[m_tab - 1]->OnMouseMove(wParam, lParam)) return 1;
-    }
+    const int tab = ShownTab();
+    if (ListOf(tab)->HoverRow(wParam, lParam)) return 1;
+    if (m_listScrollBars[tab - 1]->OnMouseMove(wParam, lParam)) return 1;
+    if (m_introScrollBars[tab - 1]->OnMouseMove(wParam, lParam)) return 1;
     for (int i = 0; i < m_imageButtonCount; ++i)
         if (CImageButton* b = m_imageButtonList[i]; b && b->Contains(x, y)) {
             HoverButton(b, m_x, m_y, wParam, lParam);

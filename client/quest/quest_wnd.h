@@ -60,6 +60,9 @@ public:
     void SelectTab(int tab);
     // The list of a tab (1 or 2), or null for any other tab.
     CListBox* ListOf(int tab) const;
+    // The tab the log draws, and so the one its clicks, introductions and give-up act on: the
+    // second until the player picks a tab, then the one picked.
+    int ShownTab() const { return !m_tabChosen ? 2 : m_tab == 1 || m_tab == 2 ? m_tab : 1; }
     // Marks `row` of a tab's list as selected (the dispatcher's automatic selection).
     void SelectRow(int tab, int row);
     // The entry of a key in a tab's range, or -1.

@@ -28,6 +28,9 @@ public:
     static constexpr int kEmoteSize = 16;    // with the terminating NUL
     // m_pickerState: closed, the icon picker, the text-emote picker.
     static constexpr int kPickerClosed = 0, kIconPicker = 1, kTextPicker = 2;
+    // The icon picker offers the icons below 88: "#88" and on are channel icons, which the chat
+    // line takes out of what it sends.
+    static constexpr int kPickerIcons = 88;
     // Button slots.
     enum Slot { kUp, kDown, kBottom, kAdd, kEmote, kEmote2, kBlacklist, kPageUp, kPageDown, kEnd, kHideShow };
 

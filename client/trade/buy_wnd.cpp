@@ -87,6 +87,12 @@ void CBuyWnd::Open(const CRecordReader& header, int listMode) {
     }
     SetUnit();
     ClearShop();
+    // Another shop (or the same one afresh) in this window: a count asked for the last one's
+    // goods, or for a stack sold to it, goes with it, and so do the goods on the pointer.
+    CloseCountAsked(true, true);
+    DropCarry();
+    m_dragKind = m_dragShopId = m_dragIndex = m_dragPage = 0;
+    m_dragHotSale = 0;
     // The hover box must not take a new shop's goods from the last shop's hot-sale column.
     m_hotSaleHover = 0;
     m_selected = -1;
@@ -175,11 +181,24 @@ ShopGoodsEntry* CBuyWnd::PickedEntry() {
     return m_hotSalePicked && m_advanced ? HotSaleEntry(m_selected) : PageEntry(m_selected);
 }
 
-ShopGoodsEntry* CBuyWnd::DraggedEntry() { return m_dragHotSale ? HotSaleEntry(m_dragIndex) : PageEntry(m_dragIndex); }
+ShopGoodsEntry* CBuyWnd::DraggedEntry() {
+    if (m_dragHotSale) return HotSaleEntry(m_dragIndex);
+    if (m_dragIndex < 0 || m_dragIndex >= kCells || m_dragPage < 0 || m_dragPage >= kPages) return nullptr;
+    return &m_goods[m_dragPage][m_dragIndex];
+}
+
+void CBuyWnd::CloseCountAsked(bool buys, bool sells) {
+    CInputCountWnd* dialog = g_winGame ? g_winGame->m_inputCountWnd : nullptr;
+    if (!dialog || !dialog->IsOpen()) return;
+    if ((buys && dialog->m_onResult == &CItemWnd::OnBuyCount) || (sells && dialog->m_onResult == &CBuyWnd::OnSellCount))
+        dialog->Show(false);
+}
 
 void CBuyWnd::PickCell(int index, bool hotSale) {
     ShopGoodsEntry* entry = hotSale ? HotSaleEntry(index) : PageEntry(index);
     if (!entry) return;
+    // New goods picked: a count still asked for the goods picked before them is not theirs.
+    CloseCountAsked(true, false);
     if (CMouseCursor* cursor = item_links::Cursor()) {
         cursor->m_mode = kCarryMode;
         cursor->m_dragValue = entry->templateId;
@@ -187,6 +206,7 @@ void CBuyWnd::PickCell(int index, bool hotSale) {
     m_dragShopId = m_shopId;
     m_dragKind = m_shopKind;
     m_dragIndex = index;
+    m_dragPage = m_page;
     m_dragHotSale = hotSale ? 1 : 0;
     m_selected = index;
     if (CEditBox* box = CountBoxInUse()) box->SetText("1");
@@ -264,10 +284,7 @@ void CBuyWnd::Show(bool open) {
         // Goods picked here do not outlive the shop on the pointer, nor a count asked for a buy
         // from it or a sell to it: Enter in a count left behind would trade with a closed shop.
         DropCarry();
-        CInputCountWnd* dialog = g_winGame ? g_winGame->m_inputCountWnd : nullptr;
-        if (dialog && dialog->IsOpen() &&
-            (dialog->m_onResult == &CItemWnd::OnBuyCount || dialog->m_onResult == &CBuyWnd::OnSellCount))
-            dialog->Show(false);
+        CloseCountAsked(true, true);
         if (CItemWnd* bag = item_links::ItemWindow(false)) bag->Show(false);
         ClearInputFocus();
         DialogSendCommand("buy close\r\n");
@@ -282,7 +299,7 @@ bool CBuyWnd::DropCarry() {
     CMouseCursor* cursor = item_links::Cursor();
     if (!cursor || cursor->m_mode != kCarryMode) return false;
     cursor->m_dragValue = 0;
-    m_dragKind = m_dragShopId = m_dragIndex = 0;
+    m_dragKind = m_dragShopId = m_dragIndex = m_dragPage = 0;
     m_dragHotSale = 0;
     cursor->m_mode = 0;
     return true;
@@ -293,7 +310,7 @@ int CBuyWnd::Reset(int) {
     m_advanced = 0;
     SetX(30);
     SetY((620 - m_height) / 2);
-    m_dragKind = m_dragShopId = m_dragIndex = 0;
+    m_dragKind = m_dragShopId = m_dragIndex = m_dragPage = 0;
     m_dragHotSale = 0;
     m_shopId = m_shopKind = m_listMode = m_page = 0;
     m_headerName[0] = '\0';

@@ -111,8 +111,12 @@ public:
     ShopGoodsEntry* HotSaleEntry(int index);  // 0..4, null outside
     // The picked entry: the hot-sale entry while a hot-sale entry is picked, else the page entry.
     ShopGoodsEntry* PickedEntry();
-    // The entry the cursor carries: the hot-sale entry or the page entry at the drag origin.
+    // The entry the cursor carries: the hot-sale entry or the page entry at the drag origin
+    // (on the page it was picked from).
     ShopGoodsEntry* DraggedEntry();
+    // Closes "How many?" when it was asked for this shop: for goods dragged from it (`buys`) or
+    // for a bag stack sold to it (`sells`).
+    void CloseCountAsked(bool buys, bool sells);
     // Picking a cell: the carry, the drag origin, count 1 for it and 0 for the rest of its group.
     void PickCell(int index, bool hotSale);
     void RecalcTotal();
@@ -175,6 +179,7 @@ public:
     int32_t m_dragKind = 0;
     int32_t m_dragShopId = 0;
     int32_t m_dragIndex = 0;
+    int32_t m_dragPage = 0;
     // The drag origin's index counts in the hot-sale list (0..4), not in the page.
     uint8_t m_dragHotSale = 0;
     int32_t m_shopId = 0;

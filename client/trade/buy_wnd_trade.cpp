@@ -142,7 +142,10 @@ void CBuyWnd::SellCarriedItem() {
 void CBuyWnd::OnSellCount(int count) {
     CBuyWnd* shop = s_window;
     CItemBag* bag = item_links::Bag();
-    if (!shop || !shop->IsOpen() || !bag || count <= 0) return;
+    // The sign shop and the mall buy nothing, whatever shop the count was asked in.
+    if (!shop || !shop->IsOpen() || !bag || count <= 0 || shop->m_shopId == kSignShopId ||
+        shop->m_shopId == kSpecialShopId)
+        return;
     const int slot = bag->m_windowSlot2;
     if (!bag->HasItem(slot)) return;
     const unsigned item = static_cast<unsigned>(bag->GetItemId(slot));

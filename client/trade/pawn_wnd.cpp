@@ -145,6 +145,8 @@ void CPawnWnd::CloseCountAsked(bool itemsOnly) {
 }
 
 void CPawnWnd::EmptySlots() {
+    // The slots shown change: a count asked for one of the old ones would move another item.
+    CloseCountAsked(true);
     for (Slot& s : m_slots) {
         s.number = 0;
         s.count = 0;
@@ -166,8 +168,6 @@ bool CPawnWnd::OpenWarehouse(const CRecordReader& record) {
     // A warehouse the list does not know is taken at its own position, when the list has one.
     if (entry < 0) entry = number - 1;
     if (entry < 0 || entry >= kWarehouses) return false;
-    // The slots shown change: a count asked for one of the old ones would move another item.
-    CloseCountAsked(true);
     EmptySlots();
     m_keeperId = record.I32(4);
     m_current = entry;
@@ -319,18 +319,19 @@ void CPawnWnd::Deposit() { AskCount(item_links::HeroMoney(), item_links::HeroMon
 
 void CPawnWnd::Withdraw() { AskCount(HeroSavings(), 1, &OnWithdrawCount, nullptr); }
 
+// A count of 0 (the field emptied, or Esc in it) moves nothing.
 void CPawnWnd::OnDepositCount(int count) {
-    if (CPawnWnd* w = Self(); w && w->IsOpen()) SendTradeLine("savings + %x# %d\r\n", static_cast<unsigned>(w->m_keeperId), count);
+    if (CPawnWnd* w = Self(); w && w->IsOpen() && count > 0) SendTradeLine("savings + %x# %d\r\n", static_cast<unsigned>(w->m_keeperId), count);
 }
 
 void CPawnWnd::OnWithdrawCount(int count) {
-    if (CPawnWnd* w = Self(); w && w->IsOpen()) SendTradeLine("savings - %x# %d\r\n", static_cast<unsigned>(w->m_keeperId), count);
+    if (CPawnWnd* w = Self(); w && w->IsOpen() && count > 0) SendTradeLine("savings - %x# %d\r\n", static_cast<unsigned>(w->m_keeperId), count);
 }
 
 void CPawnWnd::OnStoreCount(int count) {
     CPawnWnd* w = Self();
     CItemBag* bag = item_links::Bag();
-    if (!w || !w->IsOpen() || !bag || !bag->HasItem(w->m_depositBagSlot)) return;
+    if (!w || !w->IsOpen() || !bag || count <= 0 || !bag->HasItem(w->m_depositBagSlot)) return;
     SendTradeLine("pawn + %x# %x#%d %d\r\n", static_cast<unsigned>(w->m_keeperId),
                   static_cast<unsigned>(bag->GetItemId(w->m_depositBagSlot)), count, w->m_pickedSlot);
 }

@@ -96,11 +96,12 @@ void CMessageWnd::StoreCommand(char* slot, const char* line) {
 void CMessageWnd::SetOkCommand(const char* line) { StoreCommand(m_okCommand, line); }
 void CMessageWnd::SetCancelCommand(const char* line) { StoreCommand(m_cancelCommand, line); }
 
-void CMessageWnd::Ask(const char* okLine, const char* question) {
+void CMessageWnd::Ask(const char* okLine, const char* question, void* okTarget, void (*okMethod)(void*)) {
     SetCancelCommand("");
-    m_okTarget = nullptr;
-    m_okMethod = nullptr;
-    SetOkCommand(okLine);
+    m_okTarget = okTarget;
+    m_okMethod = okMethod;
+    m_okOffset = 0;
+    SetOkCommand(okLine ? okLine : "");
     SetText(question);
     Show(true);
 }
@@ -127,6 +128,10 @@ void CMessageWnd::OnConfirmMessage(const uint8_t* payload, size_t size) {
         SetText(question);
     }
     m_cancelCommand[0] = 0;
+    // A client window's OK function belongs to its own question, not to the server's.
+    m_okTarget = nullptr;
+    m_okMethod = nullptr;
+    m_okOffset = 0;
     for (size_t k = q; k < len;) {
         if (k + 1 < len && text[k] == '\n' && static_cast<unsigned char>(text[k + 1]) == 27) {
             const char kind = k + 2 < len ? text[k + 2] : 0;
@@ -165,6 +170,8 @@ void CMessageWnd::Cancel() {
 }
 
 int CMessageWnd::OnKeyDown(int key, LPARAM) {
+    // Enter and Esc answer the question the player sees: under another window they pass.
+    if (!DialogIsFront(this)) return 1;
     if (key == kKeyEnter)
         Ok();
     else if (key == kKeyEscape)

@@ -44,12 +44,13 @@ public:
     // line feed or is longer than 246 bytes. An empty line leaves none.
     void SetOkCommand(const char* line);
     void SetCancelCommand(const char* line);
-    // A window's own question whose OK sends one command line: any earlier cancel command and
-    // OK function are forgotten; the window opens.
-    void Ask(const char* okLine, const char* question);
+    // A window's own question whose OK sends one command line (none when empty) and/or runs
+    // `okMethod` on `okTarget`: any earlier cancel command and OK function are forgotten, so
+    // that its cancel answers for this question alone; the window opens.
+    void Ask(const char* okLine, const char* question, void* okTarget = nullptr, void (*okMethod)(void*) = nullptr);
     // Record 89 (from its payload, record byte 2): the question, then optionally "\n" ESC 1,
     // two ignored bytes and the OK command, and "\n" ESC 2, two ignored bytes and the cancel
-    // command. An empty question closes the window.
+    // command. A client window's OK function is forgotten. An empty question closes the window.
     void OnConfirmMessage(const CRecordReader& payload) { OnConfirmMessage(payload.Data(), payload.Size()); }
     void OnConfirmMessage(const uint8_t* payload, size_t size);
 

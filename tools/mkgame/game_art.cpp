@@ -1274,8 +1274,13 @@ void Hud(ArtWriter& a) {
         {"team_pet_status", 80, 20, Cube(0, 1, 0), "PET"},  {"my_pet_status_open", 90, 60, Cube(1, 1, 2), "PET"},
         {"my_pet_status_close", 90, 30, Cube(1, 1, 2), "PET"}, {"channelframe", 84, 96, Cube(0, 0, 2), ""},
     };
-    for (const auto& p : kPictures)
-        a.Picture(std::string("menu/main/blue/") + p.file + ".tcb", p.w, p.h, p.fill, p.label);
+    for (const auto& p : kPictures) {
+        IndexedImage picture = IndexedImage::LabelledBox(p.w, p.h, p.fill, kWhite, p.label);
+        // The hot-key panel (drawn at 368, 534) is open at the top where the pet command bar's
+        // show button stands once the bar has slid down behind the panel (408-423, 537-546).
+        if (std::string(p.file) == "1_0") picture.FillRect(38, 0, 20, 14, kTransparent);
+        a.Still(std::string("menu/main/blue/") + p.file + ".tcb", picture);
+    }
     // The chat line frame (inactive and active), drawn at (23, 563): round the private-target
     // box's hint (31, 568), the channel button (69, 568) and the chat line's 254 x 16 box at
     // (99, 570), which it outlines.
@@ -1509,7 +1514,6 @@ void CursorAndEmotes(ArtWriter& a) {
                 c.FillRect(0, y, y / 2 + 1, 1, one ? kBlue : fill);
             }
             c.Line(0, 0, 7, 13, kBlack);
-            if (n > 0) c.Text(8, 12, std::to_string(n), kWhite);
             if (count > 1) c.FillRect(0, 21, 7 * (k + 1), 2, kOrange);
             frames.push_back(std::move(c));
         }
@@ -2266,8 +2270,8 @@ void WorldMap(ArtWriter& a) {
     a.Picture("menu/worldmap/autogo.tcb", 16, 16, kRed, "T");
     // The coordinate entry's back lies at (15, 496) and its boxes at (61, 525) and (122, 525),
     // 32 pixels wide: each box's letter stands just left of it, the boxes themselves stay bare
-    // for the typed digits.
-    IndexedImage xyBack = IndexedImage::LabelledBox(150, 70, Cube(0, 0, 2), kWhite, "");
+    // for the typed digits. The Go button below them (67, 545, 70 x 22) lies inside it too.
+    IndexedImage xyBack = IndexedImage::LabelledBox(150, 76, Cube(0, 0, 2), kWhite, "");
     xyBack.Text(32, 28, "x", kWhite, 2);
     xyBack.Text(93, 28, "y", kWhite, 2);
     a.Still("menu/worldmap/xyback.tcb", xyBack);

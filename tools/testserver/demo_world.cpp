@@ -677,7 +677,7 @@ std::vector<DemoRecord> CDemoWorld::WorldAnswer(const std::string& line, const s
     } else if (verb == "list_adv" && words.size() == 2 && words[1] == "-2") {
         // The HUD's shop button: the mall, with the same goods (priced in the balance's hundredths).
         ShopRecords(170, -2, "Mall", &out);
-        *note = "the mall";
+        *note = Numbered("the mall", &m_malls);
     } else if ((verb == "desc" && words.size() == 3 && words[1] == npc) ||
                (verb == "desc" && words.size() == 4 && words[1] == "adv" && words[2] == "-2")) {
         for (const ShopGoods& g : kShop) {

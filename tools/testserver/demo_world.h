@@ -119,6 +119,7 @@ private:
     int m_hp = 0, m_maxHp = 0, m_mp = 0, m_maxMp = 0;  // the hero's health and mana while the world is on
     BagItem m_bag[kBagCells];
     int m_talks = 0, m_shops = 0, m_shopCloses = 0;  // how often the NPC talked, opened and closed her shop
+    int m_malls = 0;                                 // how often the mall opened
     int32_t m_nextItemId = 0x5001;
 };
 

@@ -499,12 +499,16 @@ TEST_F(CharacterDrawTest, ABubbleIsDrawnAsItIsLaidOutWithWholeWords) {
     int ax, ay;
     m.ScreenAnchor(&ax, &ay, true);
     const int left = ax - m.m_speechWidth / 2, top = ay - 107 - 2 * 16;
+    // The bubble's back shows just outside its lines; its text is what differs from it.
+    const WPixel back = m_canvas.GetPixel(left - 1, top - 1);
+    ASSERT_NE(m_canvas.GetCover(left - 1, top - 1), 0) << "no back behind the bubble";
+    const auto ink = [&](int x, int y) { return m_canvas.GetCover(x, y) != 0 && m_canvas.GetPixel(x, y) != back; };
     // The ink of each 16-pixel row: from the bubble's left edge up to the planned width.
     for (int k = 0; k < 2; ++k) {
         int first = INT_MAX, last = INT_MIN;
         for (int y = top + 16 * k; y < top + 16 * (k + 1); ++y)
             for (int x = left - 20; x < left + 160; ++x)
-                if (m_canvas.GetCover(x, y) != 0) {
+                if (ink(x, y)) {
                     first = std::min(first, x);
                     last = std::max(last, x);
                 }
@@ -516,10 +520,17 @@ TEST_F(CharacterDrawTest, ABubbleIsDrawnAsItIsLaidOutWithWholeWords) {
     const auto row = [&](int x0, int y0) {
         std::vector<uint8_t> ink;
         for (int y = y0; y < y0 + 16; ++y)
-            for (int x = x0 - 4; x < x0 + 150; ++x) ink.push_back(m_canvas.GetCover(x, y) != 0);
+            for (int x = x0 - 4; x < x0 + 150; ++x) ink.push_back(m_canvas.GetPixel(x, y) != back);
         return ink;
     };
-    const std::vector<uint8_t> rows[2] = {row(left, top), row(left, top + 16)};
+    // Only the text's own pixels: the rows compared stop short of the back's edges.
+    const auto onlyText = [&](std::vector<uint8_t> ink, int width) {
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 154; ++x)
+                if (x < 2 || x >= 4 + width) ink[size_t(y * 154 + x)] = 0;
+        return ink;
+    };
+    const std::vector<uint8_t> rows[2] = {onlyText(row(left, top), plan.lines[0].width), onlyText(row(left, top + 16), plan.lines[1].width)};
     const char* const words[2] = {"Tonic is a bitter drink", "that wakes"};
     for (int k = 0; k < 2; ++k) {
         std::snprintf(m.m_speech, sizeof m.m_speech, "%s", words[k]);
@@ -527,14 +538,17 @@ TEST_F(CharacterDrawTest, ABubbleIsDrawnAsItIsLaidOutWithWholeWords) {
         ASSERT_EQ(m.m_speechLines, 1) << words[k];
         m_canvas.Clear();
         m.Draw(m_canvas, nullptr);
-        EXPECT_TRUE(row(ax - m.m_speechWidth / 2, ay - 107 - 16) == rows[k]) << "row " << k << " is not \"" << words[k] << "\"";
+        const std::vector<uint8_t> alone = onlyText(row(ax - m.m_speechWidth / 2, ay - 107 - 16), plan.lines[k].width);
+        int differ = 0, at = -1;
+        for (size_t i = 0; i < alone.size(); ++i) if (alone[i] != rows[k][i]) { ++differ; if (at < 0) at = int(i); }
+        EXPECT_EQ(differ, 0) << "row " << k << " is not \"" << words[k] << "\" at " << at % 154 << "," << at / 154;
     }
 }
 
 // The scene draws front to back (what is drawn first lies in front). A figure a cell in front of
-// a speaker, its part strips across the bubble's first line, lies behind the bubble's text:
-// every pixel the text whitens alone stays white with the figure there, wherever the view
-// stands, also where the bubble runs off the canvas at either side.
+// a speaker, its part strips across the bubble's first line, lies behind the bubble and its
+// back: the bubble shows as it does alone, every pixel of it, wherever the view stands, also
+// where the bubble runs off the canvas at either side.
 TEST_F(CharacterDrawTest, AFigureInFrontOfASpeakerLiesBehindTheBubblesText) {
     CMapGrid& map = g_winGame->m_map;
     map.SetSize(100, 100);
@@ -557,7 +571,8 @@ TEST_F(CharacterDrawTest, AFigureInFrontOfASpeakerLiesBehindTheBubblesText) {
         speaker.ScreenAnchor(&ax, &ay, true);
         const int left = ax - speaker.m_speechWidth / 2, top = ay - 107 - speaker.m_speechLines * 16;
         // The scene's pixels over the bubble, drawn with and without the figure in front.
-        const auto bubble = [&](bool withFront) {
+        const auto bubble = [&](bool withFront, bool speaking = true) {
+            speaker.m_speechAge = speaking ? 1 : 0;
             map.MoveToTile(52, 60, &speaker, 1);
             if (withFront) map.MoveToTile(52, 59, &front, 1);
             WCanvas canvas(992, 728);
@@ -570,17 +585,19 @@ TEST_F(CharacterDrawTest, AFigureInFrontOfASpeakerLiesBehindTheBubblesText) {
                     pixels.push_back(x >= 0 && x < 992 && y >= 0 && y < 728 ? canvas.GetPixel(x, y) : 0);
             return pixels;
         };
-        const std::vector<WPixel> alone = bubble(false), both = bubble(true);
-        int text = 0, covered = 0, changed = 0;
+        const std::vector<WPixel> alone = bubble(false), both = bubble(true), silent = bubble(true, false);
+        int text = 0, covered = 0, changed = 0, figure = 0;
         for (size_t i = 0; i < alone.size(); ++i) {
             changed += alone[i] != both[i];
+            figure += alone[i] != silent[i];
             if (alone[i] != white) continue;
             ++text;
             covered += both[i] != white;
         }
         EXPECT_GT(text, v.heroX == 50 ? 100 : 30) << v.name;
-        EXPECT_GT(changed, 100) << v.name << ": the figure is not where the bubble is";
+        EXPECT_GT(figure, 100) << v.name << ": the figure is not where the bubble is";
         EXPECT_EQ(covered, 0) << v.name << ": of the bubble's " << text << " text pixels";
+        EXPECT_EQ(changed, 0) << v.name << ": the figure shows through the bubble";
     }
 }
 

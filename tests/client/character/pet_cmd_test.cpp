@@ -85,7 +85,7 @@ protected:
     static int ButtonX(int b) { return Bar().m_cmdButtons[b]->m_rect.m_x + 16; }
     static int SkillX(int slot) { return CPetCmdWnd::kSkillX + CPetCmdWnd::kSkillCell * slot + 10; }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) Bar().Draw(m_canvas);
+        for (int i = 0; i < n; ++i) g_winGame->DrawPetCmdBar(m_canvas);
     }
     static int State(int k) { return g_hero->m_pets[k].values[HeroPetRecord::kState]; }
     static int Mode(int k) { return g_hero->m_pets[k].values[HeroPetRecord::kMode]; }

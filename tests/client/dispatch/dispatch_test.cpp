@@ -2,13 +2,16 @@
 // rows whose behaviour depends on the state of the windows.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "client/trade/exchange_wnd.h"
 #include "client/actor/state_icons.h"
 #include "client/character/ark_wnd.h"
+#include "client/character/person_wnd.h"
 #include "client/quest/ernie_wnd.h"
 #include "client/quest/quest_wnd.h"
 #include "client/ui/list_box.h"
+#include "client/ui/message_wnd.h"
 
 #include "tests/client/dispatch/dispatch_fixture.h"
 #include "tests/support/chat_lines.h"
@@ -273,6 +276,54 @@ TEST_F(Dispatcher, ServerQuestionSendsTheAnswerOfTheButtonPressed) {
     confirm->OnKeyDown(27, 0);  // Esc answers cancel
     EXPECT_EQ(m_sent, std::vector<std::string>{"trade no\r\n"});
     EXPECT_EQ(g_winGame->m_requestFlag, 0);
+}
+
+// Every question the client asks answers for itself alone: after the server's question with
+// its own cancel line (answered), the repair price, the quest log's give-up and the pet's
+// release, each cancelled by Esc, a right click or its cancel button, send nothing.
+TEST_F(Dispatcher, EachClientQuestionAnswersOnlyForItself) {
+    Feed(ShortRecord(82, Bytes().U8(1).I32(0x50)));
+    Feed(ShortRecord(81, Bytes().U8(1).U8(1).I16(7).Str("Wolves")));
+    Feed(ShortRecord(81, Bytes().U8(1).U8(2).I16(7).I16(1).Str("Kill five wolves")));
+    CQuestWnd* quest = g_winGame->m_questWnd;
+    ASSERT_NE(quest, nullptr);
+    quest->SelectTab(1);
+    if (!g_winGame->m_personWnd) g_winGame->m_personWnd = new CPersonWnd(nullptr, 0, 0, 0, 0);
+    CPersonWnd& person = *g_winGame->m_personWnd;
+    person.m_pets[0].id = 0x3001;
+    person.m_petCount = 1;
+    person.m_selectedPet = 0;
+    m_sent.clear();
+    const std::pair<const char*, std::function<void()>> questions[] = {
+        {"repair", [this] { Feed(ShortRecord(82, Bytes().U8(0).I32(150).I32(3))); }},
+        {"give up", [quest] { quest->AskGiveUp(); }},
+        {"pet free", [] { CPersonWnd::OnFreePet(); }},
+    };
+    const std::pair<const char*, void (*)(CMessageWnd&)> cancels[] = {
+        {"Esc", [](CMessageWnd& m) { m.OnKeyDown(27, 0); }},
+        {"right click", [](CMessageWnd& m) { m.OnRButtonDown(0, LPARAM((m.m_x + 5) | ((m.m_y + 5) << 16))); }},
+        {"cancel button", [](CMessageWnd& m) { m.Cancel(); }},
+    };
+    for (const auto& [question, ask] : questions)
+        for (const auto& [answer, cancel] : cancels) {
+            SCOPED_TRACE(std::string(question) + ", " + answer);
+            Feed(ShortRecord(89, Bytes().U8(0).Str("Join the team?\n\x1b\x01..team accept 5\n\x1b\x02..team refuse 5")));
+            CMessageWnd& confirm = *g_winGame->m_messageWnd;
+            confirm.OnKeyDown(13, 0);
+            ASSERT_EQ(m_sent, std::vector<std::string>{"team accept 5\r\n"});
+            m_sent.clear();
+            ask();
+            ASSERT_TRUE(confirm.IsOpen());
+            cancel(confirm);
+            EXPECT_FALSE(confirm.IsOpen());
+            EXPECT_EQ(m_sent, std::vector<std::string>{});
+            m_sent.clear();
+        }
+    // The server's question arriving over the repair price: its OK answers it, and repairs nothing.
+    questions[0].second();
+    Feed(ShortRecord(89, Bytes().U8(0).Str("Join the team?\n\x1b\x01..team accept 5")));
+    g_winGame->m_messageWnd->OnKeyDown(13, 0);
+    EXPECT_EQ(m_sent, std::vector<std::string>{"team accept 5\r\n"});
 }
 
 TEST_F(Dispatcher, SmallRowsWriteTheirFields) {

@@ -147,6 +147,22 @@ TEST_F(AutoWalk, RefusalsAndWaits) {
     EXPECT_EQ(m_world->m_targetMap, -1);
     EXPECT_TRUE(m_sent.empty());
     EXPECT_STREQ(m_game->m_noticePopup->m_text, "That place cannot be reached.");
+    // Held down there on the open world map (two seconds in), the press starts no walk, nor
+    // does the auto-pilot while it is held.
+    m_world->m_open = 1;
+    m_world->m_heldWalk = 1;
+    g_leftButtonHeld = 1;
+    g_leftButtonDownTime = m_clock->Now() - 2000;
+    EXPECT_EQ(m_world->GoTo(30, 22), 0);
+    int hx = 0, hy = 0;
+    EXPECT_FALSE(m_world->HeldWalkCell(kMap, &hx, &hy));
+    for (int i = 0; i < 5; ++i) {
+        m_clock->Advance(521);
+        m_hero->UpdateAutoPilot(m_canvas);
+    }
+    EXPECT_TRUE(m_sent.empty());
+    m_world->EndHeldWalk();
+    m_world->m_open = 0;
     // So does a blocked target in a block across the map's edge (cells 81 x 61): block (11, 12)
     // holds four cells on the map, (77..80, 60), all blocked, and 31 beyond it.
     for (int x = 77; x < 81; ++x) Block(x, 60);

@@ -22,6 +22,9 @@
 #include "tests/support/dispatch_world.h"
 #include "tests/support/temp_dir.h"
 #include "tests/client/game/hero_world.h"
+#include "client/ui/animation.h"
+#include "client/ui/emote_icons.h"
+#include "tests/client/ui_controls/art_fixture.h"
 
 namespace {
 
@@ -179,6 +182,28 @@ TEST_F(MouseRoutingTest, TheEmotePanelClosesOnAPressOutsideAndLetsEmptyCellsThro
     EXPECT_EQ(m_game->OnLButtonDown(0, At(360, 430)), 0);
     EXPECT_EQ(panel->m_pickerState, COthersWnd::kIconPicker);
     EXPECT_EQ(m_sent.size(), 1u);
+    // Icon 88 is a channel's icon, which the chat line would take out again: its cell offers
+    // nothing even where the icon exists; 87 is the last offered.
+    CEmoteIcons icons;
+    {
+        ArtFolder art;
+        art.Anim("e.tca", 2, 20, 10);
+        for (int n : {87, 88}) {
+            icons.m_anims[n] = new CAnimation;
+            ASSERT_EQ(icons.m_anims[n]->LoadTca("e.tca"), 0);
+        }
+    }
+    struct Swap {
+        CEmoteIcons* kept;
+        ~Swap() { g_emoteIcons = kept; }
+    } swap{g_emoteIcons};
+    g_emoteIcons = &icons;
+    m_game->OnLButtonUp(0, At(360, 430));
+    EXPECT_EQ(m_game->OnLButtonDown(0, At(30 + 60 * 8 + 10, 50 + 40 * 8 + 10)), 0) << "icon 88 offered";
+    EXPECT_EQ(panel->m_pickerState, COthersWnd::kIconPicker);
+    m_game->OnLButtonUp(0, At(30 + 60 * 8 + 10, 50 + 40 * 8 + 10));
+    EXPECT_EQ(m_game->OnLButtonDown(0, At(30 + 60 * 7 + 10, 50 + 40 * 8 + 10)), 1) << "icon 87 not offered";
+    EXPECT_EQ(panel->m_pickerState, COthersWnd::kPickerClosed);
 }
 
 TEST_F(MouseRoutingTest, ADraggedWindowFollowsTheMouse) {

@@ -288,6 +288,9 @@ TEST_F(SceneClickTest, ABagStackDroppedOnTheGroundAsksHowMany) {
     EXPECT_TRUE(m_sent.empty());
     ASSERT_NE(m_game->m_inputCountWnd, nullptr);
     EXPECT_TRUE(m_game->m_inputCountWnd->IsOpen());
+    // A count of 0 (Esc in the field, then Enter) drops nothing.
+    m_game->m_inputCountWnd->m_onResult(0);
+    EXPECT_TRUE(m_sent.empty());
     m_game->m_inputCountWnd->m_onResult(7);
     EXPECT_EQ(m_sent, Lines{"drop 78#7\r\n"});
     // A handle the bag does not hold lets the routing go on.
@@ -348,6 +351,8 @@ TEST_F(SceneClickTest, AltMakesASelfCastSkillTargetTheHeroOnly) {
     EXPECT_TRUE(m_sent.empty());
 }
 
+// The area marker's target follows the pointer within four cells of the hero, where the skill
+// placed it and after every move.
 TEST_F(SceneClickTest, TheAreaMarkerIsHeldFourCellsFromTheHero) {
     m_game->m_cursor->m_mouseX = 790;
     m_game->m_cursor->m_mouseY = 20;
@@ -358,6 +363,55 @@ TEST_F(SceneClickTest, TheAreaMarkerIsHeldFourCellsFromTheHero) {
     EXPECT_EQ(m_game->m_areaTarget.m_cornerY, 54);
     EXPECT_EQ(m_game->m_cursor->m_mode, 14);
     EXPECT_TRUE(m_sent.empty());
+    const struct {
+        int x, y, cornerX, cornerY;
+    } moves[] = {
+        {430 + 3 * 48, 302 - 2 * 32, 53, 52},   // three cells right, two up
+        {430 - 3 * 48, 302 + 3 * 32, 47, 47},   // three left, three down
+        {790, 20, 54, 54},                       // far off: held at four
+        {10, 590, 46, 46},
+    };
+    for (const auto& m : moves) {
+        m_game->OnMouseMove(0, LPARAM(m.x | (m.y << 16)));
+        EXPECT_EQ(m_game->m_areaTarget.m_cornerX, m.cornerX) << m.x << "," << m.y;
+        EXPECT_EQ(m_game->m_areaTarget.m_cornerY, m.cornerY) << m.x << "," << m.y;
+    }
+}
+
+// A click reads the cursor's mode as it stands after the carry of an equipped item (which the
+// bag does not hold) ends: the click is a plain one, a look at the NPC (her talk window) or the
+// player, or with Alt a pick-up.
+TEST_F(SceneClickTest, AClickThatEndsTheCarryOfAnEquippedItemLooksAndPicksUp) {
+    PutInBag(100, 0x88, "Blade", 1, 1);
+    CCharacter* npc = Place(0x2f1, 52, 50);
+    npc->cType = 128;
+    CCharacter* player = Place(0x20, 48, 50);
+    player->is_player = 1;
+    player->real_id = 77;
+    Place(0x30, 51, 47, CCharacter::kGroundItem, true);
+    const struct {
+        const char* what;
+        int x, y;
+        bool alt;
+        const char* sent;
+    } clicks[] = {
+        {"the NPC", BodyX(52), BodyY(50), false, "look 2f1#\r\n"},
+        {"the player", BodyX(48), BodyY(50), false, "look 77\r\n"},
+        {"Alt on the item", BodyX(51), 302 + 3 * 32 - 2, true, "get 51 47\r\n"},
+    };
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.what);
+        if (m_game->m_talkWnd) m_game->m_talkWnd->Show(false);
+        m_game->m_cursor->SetMode(16, "5100 136 Blade");
+        NoteKeyState(VK_MENU, c.alt);
+        EXPECT_FALSE(m_game->DropBagItemOnScene());
+        EXPECT_TRUE(m_game->SceneClick(c.x, c.y));
+        NoteKeyState(VK_MENU, false);
+        EXPECT_EQ(m_sent, Lines{c.sent});
+        EXPECT_EQ(m_game->m_cursor->m_mode == 16, false);
+        m_sent.clear();
+    }
+    ASSERT_NE(m_game->m_talkWnd, nullptr);
 }
 
 TEST_F(SceneClickTest, TheTargetKindsChooseTheirForms) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -440,6 +441,40 @@ TEST_F(PanelTest, TheMinimapShowsTheMarkersTheDotAndTheRouteAndAMarkerGoesWithIt
     m_game->m_worldMapWnd->m_coarseStep = 0;
     frame();
     EXPECT_FALSE(hasColour(0xFF0000));
+}
+
+// A marker on the round view answers the pointer where it is drawn: its name shows with the
+// pointer on its middle, and nothing 9 pixels right of it (where no other marker lies).
+TEST_F(PanelTest, AMinimapMarkerAnswersWhereItIsDrawn) {
+    g_hero->m_mapId = 12;
+    m_game->m_map.SetSize(100, 100);
+    m_hero->cur_x = m_hero->x = 50;
+    m_hero->cur_y = m_hero->y = 50;
+    MapPosition& npc = m_game->m_map.m_positions[0];
+    npc.id = 1;
+    npc.x = 58;
+    npc.y = 54;
+    std::strcpy(npc.name, "Mira");
+    m_game->m_map.m_positionCount = 1;
+    m_canvas.Clear(0);
+    m_game->m_redrawAll = 1;
+    m_game->DrawMinimap(m_canvas);
+    // The marker's disc (the first NPC mark's colour) on the canvas, and its middle.
+    const uint32_t mark = Rgb565To888(RgbTo565(imgcodec::StandardRgb(16 + 36 * 1 + 6 * 4 + 1)));
+    int l = INT_MAX, r = INT_MIN, t = INT_MAX, b = INT_MIN;
+    for (int y = 64; y < 64 + 160; ++y)
+        for (int x = 96 + 640; x < 96 + 800; ++x)
+            if (Rgb565To888(m_canvas.GetPixel(x, y)) == mark)
+                l = std::min(l, x), r = std::max(r, x), t = std::min(t, y), b = std::max(b, y);
+    ASSERT_LE(l, r) << "no marker drawn";
+    const int cx = (l + r) / 2 - 96, cy = (t + b) / 2 - 64;
+    auto tip = [&](int x, int y) {
+        m_game->m_hoverBox->Clear();
+        EXPECT_EQ(m_game->MinimapHover(x, y), 1) << x << "," << y;
+        return std::string(m_game->m_hoverBox->m_text);
+    };
+    EXPECT_EQ(tip(cx, cy), "Mira");
+    EXPECT_EQ(tip(cx + 9, cy), "");
 }
 
 // The round view shows the minimap image around the dot, and the image ends at the work

@@ -317,9 +317,9 @@ TEST_F(WalkTest, AClickEndsTheWorldMapsAutoWalk) {
     EXPECT_FALSE(world->AutoWalkUnderWay());
 }
 
-// A button held on the open world map: on a map of a region (100 or above) the hero walks on to
-// the held walk's cell whatever the pointer's direction on the screen, on a map below 100 toward
-// the pointer. The release ends the held walk: only the rest of the walk to the cell goes out.
+// A button held on the open world map: on a map of a region (100 or above) and on one below 100
+// alike the hero walks on to the held walk's cell whatever the pointer's direction on the screen.
+// The release ends the held walk: only the rest of the walk to the cell goes out.
 TEST_F(WalkTest, AButtonHeldOnTheWorldMapWalksToItsCellAndTheReleaseEndsTheWalk) {
     CWorldMapWnd* world = m_game->m_worldMapWnd = new CWorldMapWnd();
     for (int map : {101, 12}) {
@@ -341,19 +341,18 @@ TEST_F(WalkTest, AButtonHeldOnTheWorldMapWalksToItsCellAndTheReleaseEndsTheWalk)
         g_hero->m_walkOutstanding = 0;
         m_hero->UpdateAutoPilot(m_canvas);
         ASSERT_EQ(m_sent.size(), 1u);
-        EXPECT_EQ(m_sent[0].rfind(map >= 100 ? "go2 50,50 11 " : "go2 50,50 55 ", 0), 0u) << m_sent[0];
+        EXPECT_EQ(m_sent[0].rfind("go2 50,50 11 ", 0), 0u) << m_sent[0];
         m_game->OnLButtonUp(0, LPARAM(PointX(-5) | PointY(0) << 16));
         EXPECT_FALSE(world->InHeldWalk());
         EXPECT_EQ(g_hero->m_heldButtonWalk, 0);
         EXPECT_EQ(g_leftButtonHeld, 0);
-        const int endX = map >= 100 ? 55 : 48;
         for (int frame = 0; frame < 6; ++frame) {
             Arrive();
             g_hero->m_walkOutstanding = 0;
             m_hero->UpdateAutoPilot(m_canvas);
         }
-        EXPECT_EQ(std::make_pair(m_hero->end_x, m_hero->end_y), std::make_pair(endX, 50));
-        EXPECT_EQ(m_sent.size(), map >= 100 ? 3u : 1u);
+        EXPECT_EQ(std::make_pair(m_hero->end_x, m_hero->end_y), std::make_pair(55, 50));
+        EXPECT_EQ(m_sent.size(), 3u);
         Arrive();
         m_hero->x = m_hero->end_x = m_hero->cur_x = 50;
     }

@@ -169,6 +169,25 @@ TEST_F(SkillsTest, GroupRemovalAndTheScrollRange) {
     EXPECT_EQ(Skills().m_scrollBars[0]->GetCount(), 5);
 }
 
+// The selected group's highlight lies behind its row and ends where the list's scroll bar
+// begins: nothing of it over the bar's column.
+TEST_F(SkillsTest, TheSelectedRowsHighlightLeavesTheScrollBarWhole) {
+    Group(161, 1, "Blade arts");
+    CSkillWnd& w = Skills();
+    w.m_selected[0] = 0;
+    WCanvas canvas(800, 600);
+    w.Draw(canvas);
+    const int top = w.m_y + CSkillWnd::kListY;
+    auto highlight = [&](int left, int right) {
+        int n = 0;
+        for (int y = top; y < top + 16; ++y)
+            for (int x = w.m_x + left; x < w.m_x + right; ++x) n += canvas.GetCover(x, y) != 0 && canvas.GetPixel(x, y) == 16;
+        return n;
+    };
+    EXPECT_GT(highlight(CSkillWnd::kListX, CSkillWnd::kListBarX), 100);
+    EXPECT_EQ(highlight(CSkillWnd::kListBarX, CSkillWnd::kListX + 210), 0);
+}
+
 TEST_F(SkillsTest, DigitKeysAssignTheSkillUnderTheMouse) {
     Group(2100, 3);
     Skill(2101, 1);

@@ -123,11 +123,15 @@ TEST_F(QuestLog, AStepGoesBelowItsHeaderAndTheLastStepTakesTheHeaderAlong) {
     EXPECT_EQ(W().FindEntry(2, {30, 4}), -1);
 }
 
+// The log opens on its second tab, empty here: nothing is asked until the player picks the
+// first tab, whose selected row's introduction then counts its minutes down.
 TEST_F(QuestLog, TheQuestButtonAsksForTheSelectedIntroductionWhichCountsItsMinutesDown) {
     Wolves();
     CWinGame::OnQuestButton();
-    EXPECT_EQ(Sent(), (std::vector<std::string>{"quest list\r\n", "quest intro 1 7 1\r\n"}));
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"quest list\r\n"}));
     ASSERT_TRUE(W().IsOpen());
+    W().OnLButtonDown(0, At(50, 56));
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"quest intro 1 7 1\r\n"}));
     Short(1, 4, 7, 1, "Kill five wolves. %d minutes left.", 90);
     EXPECT_EQ(Intro(), "Kill five wolves. 1 minutes left.");
     Draw();   // the refresh stamp
@@ -175,6 +179,7 @@ TEST_F(QuestLog, AnExpiringIntroductionIsAFormatOnlyWhenItTakesOneNumber) {
         {"%d and %d", "%d and %d"},
         {"%x", "1"},
     };
+    W().OnLButtonDown(0, At(50, 56));
     for (const auto& c : kCases) {
         Short(1, 4, 7, 1, c.text, 90);
         W().RequestIntro();
@@ -205,6 +210,27 @@ TEST_F(QuestLog, ASecondTabRecordBeforeAnyTabClickShowsThatTabAndAsksForItsSecon
     EXPECT_EQ(W().m_tabChosen, 1);
     Short(2, 2, 20, 2, "Water the plants");
     EXPECT_TRUE(Sent().empty());
+}
+
+// Before any tab click the log draws its second tab, and acts on it: a first-tab record that
+// comes after the second tab's leaves the second tab's introduction shown, Give up names the
+// second tab's lit quest, and a click on a row picks the second tab's row.
+TEST_F(QuestLog, BeforeAnyTabClickTheLogActsOnTheTabItDraws) {
+    Short(2, 1, 20, 0, "Daily chores");
+    Short(2, 2, 20, 1, "Sweep the yard");
+    Short(2, 3, 20, 1, "Sweep it before noon.");
+    Wolves();
+    Short(1, 4, 7, 1, "Kill five wolves. %d minutes left.", 90);
+    EXPECT_EQ(Intro(), "Sweep it before noon.");
+    Sent();
+    W().OnLButtonDown(0, Middle(W().m_giveUpButton));
+    ASSERT_TRUE(g_winGame->m_messageWnd && g_winGame->m_messageWnd->IsOpen());
+    g_winGame->m_messageWnd->Ok();
+    EXPECT_EQ(Sent(), std::vector<std::string>{"quest giveup 2 20 1\r\n"});
+    // The first row of the list drawn (tab 2's header at list y 0) is clicked.
+    W().OnLButtonDown(0, At(30, 88));
+    EXPECT_EQ(W().m_selected, CQuestWnd::kTabEntries);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"quest intro 2 20 0\r\n"});
 }
 
 TEST_F(QuestLog, TheHelpButtonOpensTheHelpPageOfTheTab) {
@@ -239,6 +265,7 @@ TEST_F(QuestLog, TheHelpButtonOpensTheHelpPageOfTheTab) {
 TEST_F(QuestLog, AMapLinkInTheIntroductionWalksThere) {
     Wolves();
     W().Show(true);
+    W().OnLButtonDown(0, At(50, 56));
     Short(1, 3, 7, 1, "Go to \t#16777215,Mill=80,40,41\t$ now");
     CTextBox* view = W().m_introBox;
     int hitX = -1, hitY = -1;

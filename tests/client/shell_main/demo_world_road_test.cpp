@@ -548,8 +548,9 @@ TEST_F(PlayerRoad, ACrashOfTheDemoClientIsReportedInItsLanguageWithNamedFunction
 // on her figure, just after a buy in the mall, asks her ("look") and her talk opens, whose
 // answer opens her shop. Her shop then sells only when asked and paid: "How many?" for goods
 // dragged onto the bag closes with the shop's X, and Enter after it buys nothing; five Rings
-// leave 450 of the Cash and thirty Herbs (600) are refused with a line in the chat. The
-// pictures are kept in the build folder's demo_mall/.
+// leave 450 of the Cash and thirty Herbs (600) are refused with a line in the chat. A count for
+// her Herb closes when the HUD's SHOP opens the mall in her shop's window, and Enter then buys
+// nothing in the mall. The pictures are kept in the build folder's demo_mall/.
 TEST_F(PlayerRoad, TheMallIsPaidInTheGoldAndSilverItsPricesAreShownIn) {
     // Every walk line is answered with the cell it ends on, so that the road can wait for it.
     m_scenario.insert(m_scenario.find("\ndemo ") + 1, "walkanswers\n");
@@ -658,12 +659,19 @@ TEST_F(PlayerRoad, TheMallIsPaidInTheGoldAndSilverItsPricesAreShownIn) {
             dragToBag(kMiraHerb) + typeCount("30") + "+0 until " + serverLog + " demo: not enough money\n" +
             UntilReceived(systemLine("You have too little Cash for that.")) +
             "p10 move 600 510\n"
-            "p10 shot " + picture("mira_too_dear") + "\n"
+            "p10 shot " + picture("mira_too_dear") + "\n" +
+            // A Herb dragged onto the bag, then the HUD's SHOP: the mall opens in the same window,
+            // "How many?" goes with Mira's shop, and Enter buys nothing in the mall.
+            dragToBag(kMiraHerb) +
+            "p10 move 779 499\np10 click left 779 499\n"
+            "+0 until " + serverLog + " demo: the mall (2)\n"
+            "p20 move 600 510\n"
+            "p10 shot " + picture("mall_after_count") + "\n" + enterThenSay("second") +
             "p10 quit\n";
     }, RecordReceived);
     // One buy for each OK and for each count asked for goods dragged onto the bag (the Herbs'
     // refused by the server), none for the bag's click and Enter, nor for Enter in a count whose
-    // shop had closed.
+    // shop had closed or given way to the mall.
     EXPECT_EQ(SentLines(log, "buy 2f1#"), (std::vector<std::string>{"buy 2f1# 2 1", "buy 2f1# 5 5", "buy 2f1# 1 30"}))
         << log;
     EXPECT_NE(log.find("demo: sold 5 Ring, money 450"), std::string::npos) << log;
@@ -709,9 +717,13 @@ TEST_F(PlayerRoad, TheMallIsPaidInTheGoldAndSilverItsPricesAreShownIn) {
     const Shot miraCount(picture("mira_count")), countClosed(picture("mira_count_closed")), rings(picture("mira_rings")),
         tooDear(picture("mira_too_dear"));
     for (const Shot* s : {&miraCount, &countClosed, &rings, &tooDear}) ASSERT_TRUE(s->Valid());
-    // "How many?" (at (309, 245)) shows for the drag onto the bag, and is gone with the shop.
+    // "How many?" (at (309, 245)) shows for the drag onto the bag, and is gone with the shop,
+    // closed or replaced by the mall.
     EXPECT_GT(CountBack(miraCount), 5000);
     EXPECT_LT(CountBack(countClosed), 100) << "\"How many?\" outlived the shop";
+    const Shot mallAfterCount(picture("mall_after_count"));
+    ASSERT_TRUE(mallAfterCount.Valid());
+    EXPECT_LT(CountBack(mallAfterCount), 100) << "\"How many?\" outlived Mira's shop in the mall";
     // Its count stands in a field framed between Min (318 to 363) and Max: the frame from x 367,
     // the "1" inside it, nothing light in the gap.
     EXPECT_GT(miraCount.CountColours({imgcodec::kGrey}, 367, 282, 433, 304), 100);
@@ -726,7 +738,8 @@ TEST_F(PlayerRoad, TheMallIsPaidInTheGoldAndSilverItsPricesAreShownIn) {
 // tiles) at every corner. The world map's route to the far corner (69, 5), to the western
 // corners, to the north-eastern corner (71, 53), whose block of 7 x 5 cells reaches past the
 // grid, and to the far sides that its picture shows green ((70, 46), (24, 53)) is refused
-// ("That place cannot be reached.") and sends no walk line; a walk to the last cell of ground
+// ("That place cannot be reached.") and sends no walk line, the far corner's also while a press
+// is held on it for two seconds and after its release; a walk to the last cell of ground
 // on the hero's side of the map (43, 46) and a click past it end on ground; arrived on (43, 46),
 // the notice plate names its one-cell area. Under the hero lies ground in every picture, never the
 // black outside the map. The pictures are kept in the build folder's demo_map_ground/.
@@ -747,7 +760,9 @@ TEST_F(PlayerRoad, TheDemoMapsRoutesAndWalksEndOnItsGround) {
             int px = 0, py = 0;
             world_map::CellToPoint(74, 56, t.x, t.y, &px, &py);
             const std::string at = std::to_string(px) + " " + std::to_string(py);
-            script += "p10 move 780 30\np10 click left 780 30\np20 move " + at + "\np10 click left " + at +
+            // The first place is pressed for two seconds: held or not, it starts no walk.
+            const std::string press = &t == targets ? "p10 down left " + at + "\n+2000 up left " + at : "p10 click left " + at;
+            script += "p10 move 780 30\np10 click left 780 30\np20 move " + at + "\n" + press +
                       "\np20 shot " + picture(std::string("route_") + t.name) +
                       "\np10 move 780 20\np10 click left 780 20\np10 move 600 510\n"
                       "p10 shot " + picture(std::string("ground_") + t.name) + "\n";

@@ -358,11 +358,11 @@ struct Shot : PictureFile {
     using PictureFile::PictureFile;
     bool Valid() const { return picture.GetW() == 800 && picture.GetH() == 600; }
     uint32_t Pixel(int x, int y) const { return Rgb565To888(picture.GetPixel(x, y)); }
-    // The pixels of the rectangle that differ from `other`.
-    int Changed(const Shot& other, int left, int top, int right, int bottom) const {
+    // The pixels of the rectangle that differ from `other` (from its rectangle moved by dx, dy).
+    int Changed(const Shot& other, int left, int top, int right, int bottom, int dx = 0, int dy = 0) const {
         int n = 0;
         for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) n += Pixel(x, y) != other.Pixel(x, y);
+            for (int x = left; x < right; ++x) n += Pixel(x, y) != other.Pixel(x + dx, y + dy);
         return n;
     }
     // The light pixels of a rectangle, each of whose red, green and blue exceed `above`: white

@@ -143,7 +143,11 @@ TEST_F(PlayerRoad, TheQuizSurvivesADamagedQuestionDatabase) {
 TEST_F(PlayerRoad, ALostConnectionShowsTheNoticeAndOkLeadsBackIntoTheGame) {
     const std::string seen = PlayRoad("dropwhen drop_now\n" + m_scenario, [&](const std::string& serverLog) {
         return LogInFirstTime(serverLog) +
-            // The select page: Ardent in slot 1, and into the game.
+            // The select page: Nova is made in slot 3; then Ardent in slot 1, and into the game.
+            "p45 click left 740 536\n"
+            "p30 text Nova\n"
+            "p10 click left 740 488\n"
+            "+0 until " + serverLog + " demo: created Nova\n"
             "p46 click left 330 362\n"
             "+300 key ENTER\n"
             "+0 until " + serverLog + " (entry 1)\n"
@@ -178,6 +182,8 @@ TEST_F(PlayerRoad, ALostConnectionShowsTheNoticeAndOkLeadsBackIntoTheGame) {
     EXPECT_NE(seen.find("demo: entered the game as Ardent on map 80 (entry 1)"), std::string::npos) << seen;
     EXPECT_NE(seen.find("demo: logged in tester (login 2)"), std::string::npos) << seen;
     EXPECT_NE(seen.find("demo: entered the game as Ardent on map 80 (entry 2)"), std::string::npos) << seen;
+    // The starting hot keys are Nova's: Ardent, entered after Nova was made, keeps its own.
+    EXPECT_TRUE(SentLines(seen, "key ").empty()) << seen;
 
     const std::vector<std::string> names = Screenshots(m_game.Path());
     ASSERT_EQ(names.size(), 5u);
@@ -549,6 +555,14 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
                    " 219\n+200 move 300 220\n+200 move 520 300\n+200 up left 520 300\n"
                    "+500 click left 468 292\n+300 click left 360 336\n" + until(line);
         };
+        // The same, with the skill window (its HUD button) opened over the count and Enter pressed
+        // there: the count is not in front, so Enter buys nothing; the window closed, Max and OK.
+        auto dragBuyUnderAWindow = [&](int x, const std::string& line) {
+            return "+300 down left " + std::to_string(x) +
+                   " 219\n+200 move 300 220\n+200 move 520 300\n+200 up left 520 300\n"
+                   "+500 click left 778 318\n+300 key ENTER\n+300 click left 778 318\n"
+                   "+500 click left 468 292\n+300 click left 360 336\n" + until(line);
+        };
         const std::string closeShop = "+500 click right 150 415\n";
         return EnterTheGame(serverLog) +
             // The ordinary shop: rest on the rope (cell 1), its description comes; a picture.
@@ -562,7 +576,7 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
             // The herb carried from bag cell 0 and dropped on the shop sells it in decimal form.
             "+300 click left 482 220\n+300 click left 260 465\n" + until("sell 7 3003# 1") +
             // Its charm (stock 3) dragged onto the bag window: the count window's Max is the stock.
-            dragBuy(91, "buy 7 2 3") +
+            dragBuyUnderAWindow(91, "buy 7 2 3") +
             // Picked: 9 typed is refused by the box, 2 entered; the up arrow stops at the stock; Buy
             // empties the grid. The pick's own release left nothing on the pointer, so the shop
             // stays open for its pets tab.
@@ -644,6 +658,9 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
     for (const char* line : {"buy 7 1 1", "store ? 101 1", "buy_adv 1a2b# 243 2", "buy_adv 1a2b# 100 2", "buy_adv -2 243 2"})
         EXPECT_EQ(times(line), 1) << line << "\n" << seen;
     EXPECT_EQ(times("buy 7 2 3"), 2) << seen;
+    // Enter under the skill window bought nothing: the charm was bought only as the two counts said.
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("buy 7 2 ", 0) == 0; }), 2)
+        << seen;
     EXPECT_EQ(times("sign buy|||3"), 2) << seen;
     // The herb was sold once, to the kind-1 shop.
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("sell ", 0) == 0; }), 1);
@@ -1238,6 +1255,17 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
             "+800 shot " + picture(7) + "\n"
             "+300 move 400 300\n"
             "p9 shot " + picture(5) + "\n"
+            // Hide (the toggle 4 right of the bar and 10 above it, at 408, 492): the bar slides
+            // down three pixels a frame, 45 in 15 frames, and the show button stands where it
+            // went (408, 537); a click there brings the bar back and walks nobody.
+            "+300 click left 416 497\n"
+            "+0 move 400 300\n"
+            "p2 shot " + picture(11) + "\n"
+            "p4 shot " + picture(12) + "\n"
+            "p14 shot " + picture(13) + "\n"
+            "+300 click left 416 542\n"
+            "+0 move 400 300\n"
+            "p20 shot " + picture(14) + "\n"
             // The pet panel's hide button (122, 28 from the panel's corner) lights under the mouse.
             "+300 move 261 41\n"
             "p9 shot " + picture(10) + "\n"
@@ -1366,6 +1394,37 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
     EXPECT_GT(count(thrown, 300, 220, 450, 380, back), 5000);
     EXPECT_EQ(count(gone, 300, 220, 450, 380, success), 0);
     EXPECT_LT(count(gone, 300, 220, 450, 380, back), 100);
+
+    // The bar's slide, through the game screen's frames: how far down the bar stands in a
+    // picture (its rows as the picture before Hide shows them from y 502, as far as they are
+    // still seen above the hot-key panel at 534), -1 where it is nowhere. The skill cells,
+    // whose cooldowns change from frame to frame, are left out.
+    const Shot before(picture(5));
+    auto barDrop = [&](const Shot& s) {
+        int best = -1, fewest = INT_MAX;
+        for (int d = 0; d <= 28; ++d) {
+            const int bottom = 534 - d;
+            const int n = before.Changed(s, 404, 502, 512, bottom, 0, d) + before.Changed(s, 620, 502, 728, bottom, 0, d);
+            const int share = 1000 * n / (216 * (bottom - 502));
+            if (share < fewest) fewest = share, best = d;
+        }
+        return fewest < 100 ? best : -1;
+    };
+    const Shot early(picture(11)), later(picture(12)), hidden(picture(13)), shownAgain(picture(14));
+    ASSERT_TRUE(early.Valid() && later.Valid() && hidden.Valid() && shownAgain.Valid());
+    const int dropEarly = barDrop(early), dropLater = barDrop(later);
+    EXPECT_GT(dropEarly, 0) << "2 frames after Hide";
+    EXPECT_GT(dropLater, dropEarly) << "6 frames after Hide";
+    EXPECT_LT(dropLater, 45);
+    EXPECT_EQ(barDrop(hidden), -1) << "20 frames after Hide the bar is still shown";
+    // Hidden, the show button alone stands 45 lower than the hide button did: beside it the
+    // bar's foot row is as before, the button's own place is not, and the hide button's place
+    // shows what lies behind it.
+    EXPECT_GT(hidden.Changed(before, 408, 537, 424, 547), 40);
+    EXPECT_EQ(hidden.Changed(before, 430, 538, 728, 547), 0);
+    EXPECT_GT(hidden.Changed(before, 408, 492, 424, 502), 40);
+    EXPECT_EQ(barDrop(shownAgain), 0) << "the show button's click did not bring the bar back";
+    EXPECT_TRUE(SentLines(seen, "go").empty()) << seen;
 
     // The pet's bar slots F3 and F4 under the pet panel (130, 5): their green labels stand 21
     // into the cells at (180, 25) and (215, 25).
@@ -2520,13 +2579,18 @@ std::vector<std::string> ReceivedLines(const std::string& log) {
 
 // The "act" scene: a Shift-click on bare ground turns the standing hero (and it does not walk),
 // a click on the NPC looks at it, the Slash hot key sends its signed perform (its plain one
-// without local actions) and the Herb hot key uses the smaller of the two stacks. Without local
+// without local actions) and the Herb hot key uses the smaller of the two stacks. The Blade
+// carried from the person window's weapon place onto Mira ends the carry and looks at her: her
+// talk opens. The area skill Meteor, used at her cell, places its marker, which follows the
+// pointer three cells left and two up of the hero: its outline and fill reach there (pictures in
+// the build folder's act_road/). Without local
 // actions the melee skill Strike, pressed on the Boar four cells off (locked by a right click),
 // goes out at once and walks the hero toward it; the walk that ends beside the Boar uses Strike
 // again before the attack.
 TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
     const std::string name = "act";
     const std::string scenario = Scenario("act.scenario");
+    const auto actPicture = [](const std::string& shot) { return KeptPicture("act_road", shot + ".png"); };
     {
         ScriptedServer server(name, scenario, {"--timeout", kServerSeconds});
         ASSERT_GT(server.Port(), 0);
@@ -2546,6 +2610,20 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
             "+600 move 454 560\n"
             "+200 click left 454 560\n"
             "+0 until " + serverLog + " line: use \n"
+            // The person window (at 490, 48): the Blade from its weapon place onto Mira.
+            "+300 key W\n"
+            "+300 move 646 216\n+200 click left 646 216\n"
+            "+300 move 238 386\n+200 click left 238 386\n"
+            "+0 until " + serverLog + " demo: answered look 2f3# (group 3)\n"
+            "p20 shot " + actPicture("talk") + "\n"
+            // A click on bare ground closes her talk; the pointer rests where the marker will
+            // lead, then Meteor's hot key (entry 4) and back.
+            "+300 move 300 460\n+200 click left 300 460\n"
+            "+300 move 270 250\n"
+            "p20 shot " + actPicture("no_marker") + "\n"
+            "+200 move 490 560\n+200 click left 490 560\n"
+            "+300 move 380 300\n+100 move 270 250\n"
+            "p20 shot " + actPicture("marker") + "\n"
             "+500 quit\n";
         EXPECT_EQ(RunClient(server, script), 0);
         const std::vector<std::string> lines = ReceivedLines(server.Log());
@@ -2554,7 +2632,7 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
             if (l.rfind("go", 0) == 0 || l.rfind("act", 0) == 0 || l.rfind("look", 0) == 0 || l.rfind("pf", 0) == 0 ||
                 l.rfind("use", 0) == 0)
                 acts.push_back(l);
-        ASSERT_EQ(acts.size(), 5u) << server.Log();
+        ASSERT_EQ(acts.size(), 7u) << server.Log();
         EXPECT_EQ(acts[0], "go >1");
         EXPECT_EQ(acts[1], "act 11");
         EXPECT_EQ(acts[2], "look 2f1#");
@@ -2568,6 +2646,16 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
         EXPECT_EQ(clock.find_first_not_of("0123456789"), std::string::npos) << acts[3];
         EXPECT_EQ(digest, Md5Text("pf6" + clock + " 2101k3y")) << acts[3];
         EXPECT_EQ(acts[4], "use 501#");
+        EXPECT_EQ(acts[5], "look 2f3#");
+        // Meteor goes out at once at Mira's cell, she being the selection; its marker stays.
+        EXPECT_EQ(acts[6], "pf 510070 46,47");
+        const Shot talk(actPicture("talk")), noMarker(actPicture("no_marker")), marker(actPicture("marker"));
+        ASSERT_TRUE(talk.Valid() && noMarker.Valid() && marker.Valid());
+        // Her talk window (at 180, 230, mkgame's back colour 17) left of the person window.
+        EXPECT_GT(talk.CountColours({17}, 190, 240, 480, 380), 5 * noMarker.CountColours({17}, 190, 240, 480, 380) + 1000);
+        // The marker's top row (cell y 52, from y 222) over cell x 48 (x 310 to 358), clear of the
+        // figures and of the pointer at (270, 250).
+        EXPECT_GT(marker.Changed(noMarker, 312, 223, 356, 236), 200) << "the marker does not reach three cells out";
     }
     {
         ScriptedServer server(name + "_plain", scenario, {"--timeout", kServerSeconds});
@@ -3077,7 +3165,9 @@ TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSa
                    "+100 move 600 120\n" + shot("bubble.png") +
                    "+100 key ENTER\n+100 text near\n+100 key ENTER\n" + UntilAnswered(serverLog, "say near", 8) +
                    UntilReceived("105 00 10270000 3200 3100 03 80 01 e9030000 0000 3c 0000000000 00000000 49766f00") +
-                   shot("bubble_near.png");
+                   shot("bubble_near.png") +
+                   "+100 key ENTER\n+100 text long\n+100 key ENTER\n" + UntilAnswered(serverLog, "say long", 9) +
+                   UntilReceived("67 06 65000000 41736b2074686520736d6974680a61626f75742074686520746f6e69630a69742077616b657320796f752075700a616e64206b6565707320796f750a77616c6b696e6720616c6c2064617900") + shot("bubble_long.png");
     for (int tab = 1; tab < 7; ++tab) {
         const std::string x = std::to_string(74 + 40 * tab);
         channelRoad += "+100 move " + x + " 554\n+100 click left " + x + " 554\n"
@@ -3211,7 +3301,21 @@ TEST_F(PlayerRoad, TheHudsButtonsMenusAndSettingsSendTheirLinesAndTheChannelIsSa
             }
     EXPECT_GT(text, 100);
     EXPECT_EQ(covered, 0) << "of the bubble's " << text << " text pixels";
-    EXPECT_GT(near.CountColours({16 + 36 * 1 + 6 * 2 + 3}, 394, 163, 466, 179), 200) << "Ivo's strip is not where the bubble is";
+    // Ivo's strip, across the first line, lies behind the bubble's back: none of it shows there.
+    EXPECT_EQ(near.CountColours({16 + 36 * 1 + 6 * 2 + 3}, 394, 163, 466, 179), 0) << "Ivo's strip shows through the bubble";
+    // Five lines said by the hero: the lower ones lie over the hero's own figure and Ivo's strip.
+    // Each line, 16 pixels apart from 80 over the two-line bubble's top, reads glyph for glyph as
+    // that line drawn alone in the bubble's font, and as none of the others.
+    const std::vector<std::string> rows = {"Ask the smith", "about the tonic", "it wakes you up", "and keeps you",
+                                           "walking all day"};
+    const Shot along(picture("bubble_long.png"));
+    ASSERT_TRUE(along.Valid());
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const InkBox row = InkIn(along, 340, 115 + 16 * int(k), 180, 16, whiteInk);
+        std::string scores;
+        EXPECT_EQ(ReadsAs(row, bubbleFont, rows, &scores), rows[k]) << "row " << k << ": " << scores;
+        EXPECT_NEAR(row.Width(), WordWidth(rows[k], bubbleFont), 2) << "row " << k;
+    }
 }
 
 // The status panels in the real program (tools/testserver/scenarios/status_panels.scenario), with
@@ -3281,10 +3385,11 @@ TEST_F(PlayerRoad, TheMinimapLoadsOnceAMarkerLastsItsSecondsAndABlindedHeroSeesB
 namespace {
 
 // The quest log and the NPC finder (quests.scenario). The menu column's quest button asks for
-// the list and the selected row's introduction; a tab-2 record before any tab click shows tab 2
-// and asks for its second row; the tab-1 label shows the expiring introduction, which asks
-// again once the clock passes its expiry; give up asks first and OK sends; the help button
-// opens the help book. The log sits at (210, 25), the finder (from the HUD's finder button) at
+// the list; a tab-2 record before any tab click shows tab 2 and asks for its second row; a tab-1
+// record after it leaves tab 2 shown and acted on: give up there names tab 2's quest. The tab-1
+// label shows the expiring introduction, which asks again once the clock passes its expiry; give
+// up asks first and OK sends; the help button opens the help book. The log sits at (210, 25), the
+// finder (from the HUD's finder button) at
 // (300, 100) with its outline at (321, 185), 17 pixels a row; its search runs from its button,
 // not from Enter in its box.
 TEST_F(PlayerRoad, TheQuestLogAsksForIntroductionsGivesUpAndTheFinderWalksAndSearches) {
@@ -3296,6 +3401,9 @@ TEST_F(PlayerRoad, TheQuestLogAsksForIntroductionsGivesUpAndTheFinderWalksAndSea
             until + "quest intro 2 20 1\n"
             // Tab 2's list with its introduction; then tab 1's, with one minute left.
             "p46 key PRINTSCREEN\n" + shot + "quests-tab2.png\n"
+            // Give up on the tab shown, confirmed with OK: tab 2's quest.
+            "+300 move 272 410\n+200 click left 272 410\n"
+            "+600 move 368 359\n+200 click left 368 359\n" + until + "quest giveup 2 20 1\n"
             "+300 move 260 81\n+200 click left 260 81\n"
             "+800 key PRINTSCREEN\n" + shot + "quests-tab1.png\n"
             // Past the expiry: the minute refresh shows 0 and asks again.
@@ -3339,7 +3447,7 @@ TEST_F(PlayerRoad, TheQuestLogAsksForIntroductionsGivesUpAndTheFinderWalksAndSea
     // Smith stands on the hero's map: the finder walks the hero to him.
     EXPECT_TRUE(walked) << seen;
     // Closing the log shows the selected row again, and asks for its expired introduction.
-    EXPECT_EQ(quest, (std::vector<std::string>{"quest list", "quest intro 1 7 1", "quest intro 2 20 1",
+    EXPECT_EQ(quest, (std::vector<std::string>{"quest list", "quest intro 2 20 1", "quest giveup 2 20 1",
                                                "quest intro 1 7 1", "quest giveup 1 7 1", "quest intro 1 7 1"}))
         << seen;
     const std::vector<std::string> names = Screenshots(m_game.Path());
@@ -3571,7 +3679,8 @@ TEST_F(PlayerRoad, AutoRepliesFindPairAndTheMarriageListsAnswerThePlayersChoices
             p.Sent("team + 103") + "+600 move 5 5\n" + P::Row(1) + p.Sent("desc marry 112") + "+500 quit\n";
     }, makeTxt);
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
-    const std::vector<std::string> expected = {"friend luck 77", "mail 4321 \\x09back soon", "mail", "friend luck Ann", "mail",
+    // The system's notice after the first one asks for mail only: no stock answer goes to sender 0.
+    const std::vector<std::string> expected = {"friend luck 77", "mail 4321 \\x09back soon", "mail", "mail", "friend luck Ann", "mail",
                                                "friend marry 1234567890", "desc marry 5", "team + 102",
                                                "desc marry_2 Hi there", "desc marry 102",
                                                "mail 4321 \\x09", "mail", "team + 103", "desc marry 112"};
@@ -3699,6 +3808,17 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
     EXPECT_FALSE(closed.DiffersIn(second, 209, 287, 390, 377));
 }
 
+// The pixels of the expiry warning's dark purple back (0x310062) in the banner (410..750, 445..478).
+int Banner(const Shot& s) {
+    int back = 0;
+    for (int y = 445; y < 478; ++y)
+        for (int x = 410; x < 750; ++x) {
+            const uint32_t p = s.Pixel(x, y);
+            back += (p >> 16) >= 0x18 && (p >> 8 & 255) <= 0x10 && (p & 255) >= 0x50 ? 1 : 0;
+        }
+    return back;
+}
+
 // The keys scenario as a player plays it: the hero portrait's menu opens the attack modes beside
 // its first row, and one of them is sent; F5 twice at once sends one "act 1", F6 a second later
 // "act 2"; Space sweeps the ground items around the hero (its own cell first and again in the
@@ -3707,20 +3827,7 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // missing description of Slash. E opens the bag; resting on the Herb asks for its description,
 // again only after ten seconds; carried to another cell it moves there, a right click uses it
 // (a second at once does not); the Herb stack carried onto the scene asks how many to drop: the
-// count window's cancel drops nothing, and the count typed into it is the count dropped. In the skill window a digit over a
-// skill puts it on that hot key of the current page, over an empty cell takes the key's skill
-// off, and the digit does not use that hot key as well (over the scene it does: Slash is cast);
-// a hot key moved to an empty one is sent as taken off the one and put on the other. On the life page a right click uses a life skill
-// aimed at nothing at once; one aimed at a figure sends nothing while no figure is selected, is
-// aimed at the Tutor by a click on it (which selects it), then goes straight to the selected
-// NPC, and to the hero by its player number once the portrait selected the hero; one aimed at a
-// cell goes to the cell under the mouse. A Shift-click on a bag item puts its link into the chat
-// line, and Enter says it. The offer bar keeps a skill offered again with flag 1, drops one
-// withdrawn with flag 0 and adds a new one: the skill then first on it is taken onto a hot key.
-// Looking at the Tutor opens its learn window: only skills sent while it is open are copied into
-// its row; a row without a description asks for it on every click; Learn does nothing and the
-// costs are red while the money is one short, Learn sends the row's group to the teacher once
-// the money is there, and on a row at the top level Learn does nothing.
+// count window's cancel drops nothing, and the count typed into it is the count dropped.
 // First the cursor and the selection: the cursor takes its modes over the chat's item link, the
 // Gem on the ground (whose hovered name lies on a dimmed strip), the NPC, a monster, a bare blocked cell and (with Ctrl) the player; with
 // Ctrl held over the player, C copies its player number (the road runs in GM mode,
@@ -3729,8 +3836,9 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
 // hero; resting on the target panel's state icon asks for the state of the wolf it picked. With
 // the bag opened, Esc closes it, a second Esc clears the selection, a third opens the quit window,
 // a fourth closes it; Q opens the quest log and Q again closes it. The banner
-// warns at once that an extension bag expires (in 1,000 seconds), and again only once the wall
-// clock has gone five minutes on. Pictures: keys_*.png in the build folder.
+// warns at once that an extension bag expires (in 1,000 seconds). Pictures: keys_*.png in the
+// build folder. (The skill window's keys, the life skills and the learn window follow in a road
+// of their own.)
 TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     const auto gmWithRecords = [](const std::string& game) {
         std::string kv = ReadText(game + "/kv.ini");
@@ -3833,6 +3941,141 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
             "+500 key BACK\n"
             "+200 text 7\n"
             "+200 key ENTER\n" + until("drop 500#7") +
+            "+500 quit\n";
+    }, gmWithRecords);
+    // The second pick-up's leaving animation (mode 46) plays from its start. The demo's cursor
+    // draws a bar under its arrow, 7 pixels longer each frame; a leaving animation that did not
+    // start again would show its last frame alone (a bar of 28). On a busy machine fewer of the
+    // four frames may be presented, so what counts is an earlier frame among those shown.
+    const uint32_t orange = imgcodec::StandardRgb(imgcodec::kOrange);
+    int leaving = 0, earliest = 4;
+    for (int k = 0; k < 4; ++k) {
+        const Shot s(shot("pickup_again-" + std::to_string(k)));
+        ASSERT_TRUE(s.Valid()) << k;
+        if (mkgame::CursorModeInShot([&](int x, int y) { return s.Pixel(x, y); }, 525, 305) != 46) continue;
+        ++leaving;
+        int bar = 0;
+        for (int x = 525; x < 525 + 32; ++x) {
+            const uint32_t p = s.Pixel(x, 305 + 21);
+            bool near = true;
+            for (int shift : {0, 8, 16}) near = near && std::abs(int(p >> shift & 255) - int(orange >> shift & 255)) <= 12;
+            bar += near ? 1 : 0;
+        }
+        earliest = std::min(earliest, bar / 7 - 1);
+    }
+    EXPECT_GE(leaving, 1) << "the second pick-up showed no leaving animation";
+    EXPECT_LT(earliest, 3) << "the second pick-up's leaving animation did not play from its start";
+    for (const CursorPoint& p : cursorPoints) {
+        const Shot s(shot(std::string("cursor_") + p.name));
+        ASSERT_TRUE(s.Valid()) << p.name;
+        const int mode = mkgame::CursorModeInShot([&](int x, int y) { return s.Pixel(x, y); }, p.x, p.y);
+        EXPECT_TRUE(mode == p.entering || mode == p.settled) << p.name << ": mode " << mode;
+    }
+    // The hovered Gem's name (516..539, 302..317, clear of the pointer on the cell's lower left)
+    // lies on a strip dimmed to about half of what the same place shows while the mouse rests on
+    // the NPC; the letters and their outline are not half of anything.
+    {
+        const Shot hovered(shot("cursor_item_edge")), away(shot("cursor_npc"));
+        int dimmed = 0;
+        for (int y = 302; y <= 317; ++y)
+            for (int x = 516; x <= 539; ++x) {
+                const uint32_t h = hovered.Pixel(x, y), a = away.Pixel(x, y);
+                const int hs = int((h >> 16 & 255) + (h >> 8 & 255) + (h & 255));
+                const int as = int((a >> 16 & 255) + (a >> 8 & 255) + (a & 255));
+                dimmed += as > 0 && 100 * hs >= 25 * as && 100 * hs <= 60 * as;
+            }
+        EXPECT_GE(dimmed, 150) << "of the 384 pixels behind the hovered Gem's name";
+    }
+    // The expiry warning of the first extension bag in the banner (405..790, 440..480): its text
+    // over its dark purple back (0x310062, translucent over the bag), at once.
+    const Shot expiry(shot("expiry"));
+    ASSERT_TRUE(expiry.Valid());
+    EXPECT_GT(Banner(expiry), 3000);
+    // How many pixels of the quit window's place (320..480, 200..350) differ between two pictures.
+    auto differing = [](const Shot& a, const Shot& b) {
+        int n = 0;
+        for (int y = 200; y < 350; ++y)
+            for (int x = 320; x < 480; ++x) n += a.Pixel(x, y) != b.Pixel(x, y) ? 1 : 0;
+        return n;
+    };
+    // The pixels of a rectangle in exactly one colour.
+    auto countOf = [](const Shot& s, uint32_t rgb, int left, int top, int right, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) n += s.Pixel(x, y) == rgb ? 1 : 0;
+        return n;
+    };
+    // Q opens the quest log (its dark blue lists in 220..580, 80..380) and Q again closes it.
+    const Shot questBefore(shot("quest_before")), questOpen(shot("quest_open")), questClosed(shot("quest_closed"));
+    for (const Shot* s : {&questBefore, &questOpen, &questClosed}) ASSERT_TRUE(s->Valid());
+    EXPECT_GT(countOf(questOpen, 0x000031, 220, 80, 580, 380), 20000);
+    EXPECT_LT(countOf(questClosed, 0x000031, 220, 80, 580, 380), 1000);
+    EXPECT_LT(countOf(questBefore, 0x000031, 220, 80, 580, 380), 1000);
+    const Shot bag(shot(escShots[0])), window(shot(escShots[1])), selection(shot(escShots[2])), quit(shot(escShots[3])),
+        closed(shot(escShots[4]));
+    for (const Shot* s : {&bag, &window, &selection, &quit, &closed}) ASSERT_TRUE(s->Valid());
+    // Esc: the bag (its back 0x313000 round its grid, 460..690, 195..355) closes first; then the
+    // selection goes; then the quit window (320..480, 200..350) opens, and Esc closes it again.
+    EXPECT_GT(countOf(bag, 0x313000, 460, 195, 690, 355), 10000);
+    EXPECT_LT(countOf(window, 0x313000, 460, 195, 690, 355), 100);
+    EXPECT_LT(countOf(selection, 0x313000, 460, 195, 690, 355), 100);
+    EXPECT_GT(differing(selection, quit), 10000);
+    EXPECT_GT(differing(quit, closed), 10000);
+    std::vector<std::string> lines;
+    std::set<std::string> lifeDescriptions;
+    for (const std::string& l : ReceivedLines(log)) {
+        // The life skills are rested on again and again; on a slow machine more than ten seconds
+        // may pass and their descriptions are rightly asked again.
+        if (l.rfind("desc pf 5700", 0) == 0 && !lifeDescriptions.insert(l).second) continue;
+        // A cast carries a digest and the clock: only its skill is compared.
+        if (l.rfind("pf6 ", 0) == 0) {
+            lines.push_back("pf6 " + l.substr(l.rfind(' ') + 1));
+            continue;
+        }
+        for (const char* verb : {"set", "act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3", "key 30", "key 25", "key 22", "pf", "pf2", "pf6", "say", "look", "learn"})
+            if (l.rfind(std::string(verb) + " ", 0) == 0 || l == verb) lines.push_back(l);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"say 4711", "get 52 50", "get 52 50", "desc loop 1a2d# 5001", "desc loop 1a2c# 5001", "desc loop 1a2b# 5001", "set attack! 2", "desc loop 101 5001", "desc loop 101 5001", "act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
+                                               "quest list", "desc pf 2101", "desc 500#", "desc 500#", "move 500# 3",
+                                               "use 500#", "drop 500#7"}))
+        << log;
+}
+
+// The keys scenario again, from the game's entry with the bag open: in the skill window a digit
+// over a skill puts it on that hot key of the current page, over an empty cell takes the key's
+// skill off, and the digit does not use that hot key as well (over the scene it does: Slash is
+// cast); a hot key moved to an empty one is sent as taken off the one and put on the other. On
+// the life page a right click uses a life skill aimed at nothing at once; one aimed at a figure
+// sends nothing while no figure is selected, is aimed at the Tutor by a click on it (which
+// selects it), then goes straight to the selected NPC, and to the hero by its player number once
+// the portrait selected the hero; one aimed at a cell goes to the cell under the mouse. A
+// Shift-click on a bag item puts its link into the chat line, and Enter says it. The offer bar
+// keeps a skill offered again with flag 1, drops one withdrawn with flag 0 and adds a new one:
+// the skill then first on it is taken onto a hot key. Looking at the Tutor opens its learn
+// window: only skills sent while it is open are copied into its row; a row without a
+// description asks for it on every click; Learn does nothing and the costs are red while the
+// money is one short, Learn sends the row's group to the teacher once the money is there, and on
+// a row at the top level Learn does nothing. The expiry warning of the entry is not repeated
+// before the wall clock has gone five minutes on.
+TEST_F(PlayerRoad, KeysPutSkillsOnHotKeysAimLifeSkillsAndLearn) {
+    const auto gmWithRecords = [](const std::string& game) {
+        std::string kv = ReadText(game + "/kv.ini");
+        kv.insert(kv.find("[LOGIN]\r\n") + 9, "I_am_a_gm_yo=1\r\n");
+        kv.replace(kv.find("Record=0"), 8, "Record=1");
+        std::ofstream(game + "/kv.ini", std::ios::binary) << kv;
+    };
+    auto shot = [](const std::string& name) { return std::string(TOVARIN_BUILD_DIR) + "/keys_" + name + ".png"; };
+    for (const char* name : {"expiry_waiting", "expiry_again", "hot_key_skill", "hot_key_empty"}) std::filesystem::remove(shot(name));
+    const std::string shortShot = std::string(TOVARIN_BUILD_DIR) + "/keys_learn_short.png";
+    const std::string paidShot = std::string(TOVARIN_BUILD_DIR) + "/keys_learn_paid.png";
+    for (const std::string& path : {shortShot, paidShot}) std::filesystem::remove(path);
+    const std::string log = PlayRoad(Scenario("keys.scenario"), [&](const std::string& serverLog) {
+        auto until = [&](const std::string& line) { return "+0 until " + serverLog + " line: " + line + "\n"; };
+        return EnterTheGame(serverLog) +
+            // The bag open (450, 130), the pointer away from it.
+            "+0 until " + m_game.Path() + "/record.txt a2_17_01_00_00_00_\n"
+            "+0 move 300 400\n"
+            "+300 key E\n"
             // P opens the skill window (169, 100) and its group is chosen; resting on Slash asks
             // again for its description (the stamp of the hot key's request is past ten seconds);
             // '3' over Slash in the first cell puts it on hot key 3 in place of the Herb there,
@@ -3898,66 +4141,12 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
             "p9 shot " + shot("expiry_waiting") + "\n+100 wallclock 300\np35 shot " + shot("expiry_again") + "\n"
             "+500 quit\n";
     }, gmWithRecords);
-    // The second pick-up's leaving animation (mode 46) plays from its start. The demo's cursor
-    // draws a bar under its arrow, 7 pixels longer each frame; a leaving animation that did not
-    // start again would show its last frame alone (a bar of 28). On a busy machine fewer of the
-    // four frames may be presented, so what counts is an earlier frame among those shown.
-    const uint32_t orange = imgcodec::StandardRgb(imgcodec::kOrange);
-    int leaving = 0, earliest = 4;
-    for (int k = 0; k < 4; ++k) {
-        const Shot s(shot("pickup_again-" + std::to_string(k)));
-        ASSERT_TRUE(s.Valid()) << k;
-        if (mkgame::CursorModeInShot([&](int x, int y) { return s.Pixel(x, y); }, 525, 305) != 46) continue;
-        ++leaving;
-        int bar = 0;
-        for (int x = 525; x < 525 + 32; ++x) {
-            const uint32_t p = s.Pixel(x, 305 + 21);
-            bool near = true;
-            for (int shift : {0, 8, 16}) near = near && std::abs(int(p >> shift & 255) - int(orange >> shift & 255)) <= 12;
-            bar += near ? 1 : 0;
-        }
-        earliest = std::min(earliest, bar / 7 - 1);
-    }
-    EXPECT_GE(leaving, 1) << "the second pick-up showed no leaving animation";
-    EXPECT_LT(earliest, 3) << "the second pick-up's leaving animation did not play from its start";
-    for (const CursorPoint& p : cursorPoints) {
-        const Shot s(shot(std::string("cursor_") + p.name));
-        ASSERT_TRUE(s.Valid()) << p.name;
-        const int mode = mkgame::CursorModeInShot([&](int x, int y) { return s.Pixel(x, y); }, p.x, p.y);
-        EXPECT_TRUE(mode == p.entering || mode == p.settled) << p.name << ": mode " << mode;
-    }
-    // The hovered Gem's name (516..539, 302..317, clear of the pointer on the cell's lower left)
-    // lies on a strip dimmed to about half of what the same place shows while the mouse rests on
-    // the NPC; the letters and their outline are not half of anything.
-    {
-        const Shot hovered(shot("cursor_item_edge")), away(shot("cursor_npc"));
-        int dimmed = 0;
-        for (int y = 302; y <= 317; ++y)
-            for (int x = 516; x <= 539; ++x) {
-                const uint32_t h = hovered.Pixel(x, y), a = away.Pixel(x, y);
-                const int hs = int((h >> 16 & 255) + (h >> 8 & 255) + (h & 255));
-                const int as = int((a >> 16 & 255) + (a >> 8 & 255) + (a & 255));
-                dimmed += as > 0 && 100 * hs >= 25 * as && 100 * hs <= 60 * as;
-            }
-        EXPECT_GE(dimmed, 150) << "of the 384 pixels behind the hovered Gem's name";
-    }
-    // The expiry warning of the first extension bag in the banner (405..790, 440..480): its text
-    // over its dark purple back (0x310062, translucent over the bag); at once, and again only
-    // five minutes later.
-    const Shot expiry(shot("expiry")), expiryWaiting(shot("expiry_waiting")), expiryAgain(shot("expiry_again"));
-    for (const Shot* s : {&expiry, &expiryWaiting, &expiryAgain}) ASSERT_TRUE(s->Valid());
-    auto banner = [](const Shot& s) {
-        int back = 0;
-        for (int y = 445; y < 478; ++y)
-            for (int x = 410; x < 750; ++x) {
-                const uint32_t p = s.Pixel(x, y);
-                back += (p >> 16) >= 0x18 && (p >> 8 & 255) <= 0x10 && (p & 255) >= 0x50 ? 1 : 0;
-            }
-        return back;
-    };
-    EXPECT_GT(banner(expiry), 3000);
-    EXPECT_LT(banner(expiryWaiting), 100);
-    EXPECT_GT(banner(expiryAgain), 3000);
+    // The expiry warning, shown as the hero entered, is not repeated before five minutes of the
+    // wall clock have passed; then it is.
+    const Shot expiryWaiting(shot("expiry_waiting")), expiryAgain(shot("expiry_again"));
+    for (const Shot* s : {&expiryWaiting, &expiryAgain}) ASSERT_TRUE(s->Valid());
+    EXPECT_LT(Banner(expiryWaiting), 100);
+    EXPECT_GT(Banner(expiryAgain), 3000);
     // Hot key 3 (its icon in 452..484, 554..586 of the lower bar): Slash's red where the Herb's
     // dark green was, then neither once the key is emptied.
     const Shot keySkill(shot("hot_key_skill")), keyEmpty(shot("hot_key_empty"));
@@ -3978,36 +4167,6 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     EXPECT_LT(inKey3(keySkill, imgcodec::kDarkGreen), 30);
     EXPECT_LT(inKey3(keyEmpty, imgcodec::kRed), 30);
     EXPECT_LT(inKey3(keyEmpty, imgcodec::kDarkGreen), 30);
-    // How many pixels of the quit window's place (320..480, 200..350) differ between two pictures.
-    auto differing = [](const Shot& a, const Shot& b) {
-        int n = 0;
-        for (int y = 200; y < 350; ++y)
-            for (int x = 320; x < 480; ++x) n += a.Pixel(x, y) != b.Pixel(x, y) ? 1 : 0;
-        return n;
-    };
-    // The pixels of a rectangle in exactly one colour.
-    auto countOf = [](const Shot& s, uint32_t rgb, int left, int top, int right, int bottom) {
-        int n = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) n += s.Pixel(x, y) == rgb ? 1 : 0;
-        return n;
-    };
-    // Q opens the quest log (its dark blue lists in 220..580, 80..380) and Q again closes it.
-    const Shot questBefore(shot("quest_before")), questOpen(shot("quest_open")), questClosed(shot("quest_closed"));
-    for (const Shot* s : {&questBefore, &questOpen, &questClosed}) ASSERT_TRUE(s->Valid());
-    EXPECT_GT(countOf(questOpen, 0x000031, 220, 80, 580, 380), 20000);
-    EXPECT_LT(countOf(questClosed, 0x000031, 220, 80, 580, 380), 1000);
-    EXPECT_LT(countOf(questBefore, 0x000031, 220, 80, 580, 380), 1000);
-    const Shot bag(shot(escShots[0])), window(shot(escShots[1])), selection(shot(escShots[2])), quit(shot(escShots[3])),
-        closed(shot(escShots[4]));
-    for (const Shot* s : {&bag, &window, &selection, &quit, &closed}) ASSERT_TRUE(s->Valid());
-    // Esc: the bag (its back 0x313000 round its grid, 460..690, 195..355) closes first; then the
-    // selection goes; then the quit window (320..480, 200..350) opens, and Esc closes it again.
-    EXPECT_GT(countOf(bag, 0x313000, 460, 195, 690, 355), 10000);
-    EXPECT_LT(countOf(window, 0x313000, 460, 195, 690, 355), 100);
-    EXPECT_LT(countOf(selection, 0x313000, 460, 195, 690, 355), 100);
-    EXPECT_GT(differing(selection, quit), 10000);
-    EXPECT_GT(differing(quit, closed), 10000);
     std::vector<std::string> lines;
     std::set<std::string> lifeDescriptions;
     for (const std::string& l : ReceivedLines(log)) {
@@ -4022,9 +4181,7 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
         for (const char* verb : {"set", "act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3", "key 30", "key 25", "key 22", "pf", "pf2", "pf6", "say", "look", "learn"})
             if (l.rfind(std::string(verb) + " ", 0) == 0 || l == verb) lines.push_back(l);
     }
-    EXPECT_EQ(lines, (std::vector<std::string>{"say 4711", "get 52 50", "get 52 50", "desc loop 1a2d# 5001", "desc loop 1a2c# 5001", "desc loop 1a2b# 5001", "set attack! 2", "desc loop 101 5001", "desc loop 101 5001", "act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
-                                               "quest list", "desc pf 2101", "desc 500#", "desc 500#", "move 500# 3",
-                                               "use 500#", "drop 500#7", "desc pf 2101", "key 3 2101", "key 3 0", "key 30 2101", "pf6 2101", "key 30 0",
+    EXPECT_EQ(lines, (std::vector<std::string>{"desc pf 2101", "key 3 2101", "key 3 0", "key 30 2101", "pf6 2101", "key 30 0",
                                                "key 25 2101", "desc pf 570010", "pf2 570010",
                                                "desc pf 570020", "pf 570020 3001#", "pf2 570020 3001#", "pf2 570020 101",
                                                "desc pf 570080", "pf2 570080 47 44", "desc 500#",

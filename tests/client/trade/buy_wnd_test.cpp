@@ -736,6 +736,89 @@ TEST_F(ShopTradeTest, ACountForTheShopClosesWithItAndAClosedShopTradesNothing) {
     dialog->Show(false);
 }
 
+// "How many?" belongs to the shop and the goods it was asked for. A count asked for goods of
+// one shop, or for a stack sold to it, then any other shop opened in the same window (or the
+// same shop afresh), with goods in the same places: Enter trades nothing. A sell count never
+// sells to the sign shop or the mall, and a count of 0 buys and sells nothing.
+TEST_F(ShopTradeTest, ACountTradesOnlyWithTheShopAndGoodsItWasAskedFor) {
+    CItemBag& bag = *g_winGame->m_itemBag;
+    bag.m_ids[3] = 0x3003;
+    bag.m_counts[3] = 20;
+    bag.m_kinds[3] = 2;
+    CMouseCursor& cursor = *g_winGame->m_cursor;
+    if (!g_winGame->m_inputCountWnd) g_winGame->m_inputCountWnd = new CInputCountWnd(nullptr, 0, 0, 0, 0);
+    CInputCountWnd& dialog = *g_winGame->m_inputCountWnd;
+    // Each shop with a Herb in its first cell.
+    struct Opening {
+        const char* name;
+        int type;
+        Payload header;
+        bool buysFromPlayer;
+    };
+    const Opening shops[] = {
+        {"Mira", 40, Header(0, 0x2f1, "Mira"), true},
+        {"stable", 40, Header(1, 7, "Stable", "Owner"), true},
+        {"mall", 170, Header(0, -2, "Mall"), false},
+        {"signs", 168, Payload(), false},
+    };
+    const auto open = [this](const Opening& shop) {
+        if (shop.type == 168) {
+            Feed(168, Payload().U8(2).U8(0).Str("Signs"));
+            Feed(168, Payload().U8(3).Append(Goods(1, 10, 500, 0, "Sign")));
+            return;
+        }
+        OpenShop(shop.type, shop.header);
+        Feed(shop.type, Goods(1, 10, 500, 9, "Herb"));
+    };
+    const auto traded = [](const Lines& sent) {
+        Lines out;
+        for (const std::string& l : sent)
+            if (l != "buy close\r\n") out.push_back(l);
+        return out;
+    };
+    for (const Opening& first : shops)
+        for (const Opening& next : shops) {
+            SCOPED_TRACE(std::string(first.name) + " then " + next.name);
+            // Goods dragged onto the bag: the release ends the carry and asks how many.
+            open(first);
+            Shop().PickCell(0, false);
+            cursor.m_mode = 0;
+            dialog.SetMax(30);
+            dialog.SetValue(1);
+            dialog.m_onResult = &CItemWnd::OnBuyCount;
+            dialog.Show(true);
+            open(next);
+            TakeSent();
+            dialog.OnKeyDown(13, 0);
+            EXPECT_EQ(traded(TakeSent()), Lines{});
+            if (first.buysFromPlayer) {
+                open(first);
+                bag.m_windowSlot1 = 3;
+                cursor.m_mode = kCarryItemMode;
+                Shop().OnLButtonDown(0, At(Shop(), 120, 200));
+                ASSERT_TRUE(dialog.IsOpen());
+                open(next);
+                TakeSent();
+                dialog.OnKeyDown(13, 0);
+                EXPECT_EQ(traded(TakeSent()), Lines{});
+            }
+            dialog.Show(false);
+            Shop().Show(false);
+        }
+    for (const Opening& shop : shops) {
+        SCOPED_TRACE(shop.name);
+        open(shop);
+        bag.m_windowSlot2 = 3;
+        Shop().PickCell(0, false);
+        TakeSent();
+        // The sign shop and the mall take no sell, however the count came.
+        CBuyWnd::OnSellCount(shop.buysFromPlayer ? 0 : 5);
+        CItemWnd::OnBuyCount(0);
+        EXPECT_EQ(traded(TakeSent()), Lines{});
+        Shop().Show(false);
+    }
+}
+
 // With a bag item on the pointer the X closes the shop, pressed inside or on its rim, and the
 // item goes back to its cell (the pointer carries nothing); no sell and no count. A press on
 // the shop's body still sells.

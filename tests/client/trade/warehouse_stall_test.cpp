@@ -4,10 +4,13 @@
 // rest, and the stall's prices, pets, name and closing.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -336,6 +339,34 @@ TEST_F(WarehouseTest, ACountAskedForTheWarehouseEndsWithIt) {
     EXPECT_TRUE(CountWindow()->IsOpen()) << "the savings are the keeper's, whichever warehouse is shown";
     CountWindow()->Ok();
     EXPECT_EQ(TakeSent(), (Lines{"savings - 5a# 1\r\n"}));
+}
+
+// Esc in "How many?" empties its field; Enter then answers a count of 0, which stores, takes
+// out, deposits and withdraws nothing.
+TEST_F(WarehouseTest, ACountOfNoneMovesNothing) {
+    OpenScene();
+    CPawnWnd& w = W();
+    CItemWnd* bag = g_winGame->m_itemWnd;
+    bag->SetBagSizes(24);
+    const std::pair<const char*, std::function<void()>> asks[] = {
+        {"store", [&] { Carry(1); w.OnLButtonDown(0, SlotPoint(3)); }},
+        {"take out",
+         [&] {
+             w.OnLButtonDown(0, SlotPoint(6));
+             bag->OnLButtonDown(0, At(*bag, CItemWnd::CellX(4) + 19, CItemWnd::CellY(4) + 19));
+         }},
+        {"deposit", [&] { Press(w.m_deposit); }},
+        {"withdraw", [&] { Press(w.m_withdraw); }},
+    };
+    for (const auto& [name, ask] : asks) {
+        SCOPED_TRACE(name);
+        ask();
+        ASSERT_TRUE(CountWindow() && CountWindow()->IsOpen());
+        CountWindow()->OnKeyDown(VK_ESCAPE, 0);
+        CountWindow()->OnKeyDown(13, 0);
+        EXPECT_FALSE(CountWindow()->IsOpen());
+        EXPECT_EQ(TakeSent(), Lines{});
+    }
 }
 
 // With six warehouses the arrows scroll the strip; a current tab scrolled out of view is left

@@ -355,8 +355,9 @@ TEST(MkGame, TheCountWindowFramesItsFieldClearOfMinAndMax) {
 }
 
 // Each cursor animation carries its mode's number in its arrow: a picture of any of its frames
-// drawn at a point reads back as the mode there; the plain arrow (mode 0) draws nothing beside
-// the arrow, whose rows widen by one pixel every second row from the point down.
+// drawn at a point reads back as the mode there; no mode draws anything beside the arrow, whose
+// rows widen by one pixel every second row from the point down, but the frame bar of an
+// animation (two rows under the arrow, 7 pixels longer each frame).
 TEST(MkGame, CursorsCarryTheirModeInTheArrowAlone) {
     test_support::TempDir dir;
     ASSERT_TRUE(MakeFolderWithoutSamples(dir.Path()));
@@ -377,18 +378,35 @@ TEST(MkGame, CursorsCarryTheirModeInTheArrowAlone) {
                 return uint32_t(p >> 11 << 3) << 16 | uint32_t((p >> 5 & 63) << 2) << 8 | uint32_t((p & 31) << 3);
             };
             EXPECT_EQ(mkgame::CursorModeInShot(rgb, kX, kY), mode);
-            if (mode != 0) continue;
             int beside = 0;
             for (int y = 0; y < canvas.GetH(); ++y)
                 for (int x = 0; x < canvas.GetW(); ++x) {
                     const int dx = x - kX, dy = y - kY;
                     const bool arrow = dy >= 0 && dy < 14 && dx >= 0 && dx <= dy / 2 + 1;
-                    beside += !arrow && canvas.GetCover(x, y) != 0;
+                    const bool frameBar = a.m_frameCount > 1 && (dy == 21 || dy == 22) && dx >= 0 && dx < 7 * (k + 1);
+                    beside += !arrow && !frameBar && canvas.GetCover(x, y) != 0;
                 }
             EXPECT_EQ(beside, 0);
         }
     }
     WFile::CloseDataFile("cursor.dat");
+}
+
+// The world map's coordinate entry: its back at (15, 496) holds the Go button at (67, 545) whole.
+TEST(MkGame, TheCoordinateEntrysBackHoldsItsGoButton) {
+    test_support::TempDir dir;
+    ASSERT_TRUE(MakeFolderWithoutSamples(dir.Path()));
+    InFolder in(dir.Path());
+    ASSERT_EQ(WFile::OpenDataFile("menu/worldmap.dat"), 0);
+    ASSERT_EQ(WFile::OpenDataFile("menu/share.dat"), 0);
+    CPicture back;
+    CAnimation go;
+    ASSERT_EQ(back.LoadTcb("menu/worldmap/xyback.tcb", 0, 0), 0);
+    ASSERT_EQ(go.LoadTca("menu/share/new_button.tca", 0, 0), 0);
+    EXPECT_LE(67 + go.m_width, 15 + back.m_width);
+    EXPECT_LE(545 + go.m_height, 496 + back.m_height);
+    WFile::CloseDataFile("menu/share.dat");
+    WFile::CloseDataFile("menu/worldmap.dat");
 }
 
 // The demo's player folder: it starts through the launcher, whose patch server (the folder's
