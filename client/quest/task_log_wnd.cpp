@@ -117,6 +117,8 @@ int CTaskLogWnd::Reset(int) {
     m_open = 0;
     m_hoverColumn = 0;
     m_topRow = 0;
+    // The thumb stands where the rows start again.
+    m_scrollBar->SetPosition(0);
     m_levelDescending = 0;
     return 1;
 }
@@ -132,7 +134,13 @@ void CTaskLogWnd::OnCloseClick() {
 void CTaskLogWnd::OnMessage(const CRecordReader& payload) {
     const int value = payload.U8(0);
     if (value == kValueClear) {
+        // The tasks that come next are read from their first: a view left further down would
+        // hide the first rows, and with fewer than a page of tasks nothing scrolls back to them.
         m_tasks.clear();
+        m_topRow = 0;
+        m_scrollBar->SetCount(0);
+        m_scrollBar->SetPosition(0);
+        m_dirty = 1;
         return;
     }
     if (value == kValueShow) {
