@@ -88,11 +88,6 @@ char* FormatByteCount(long long value, char* buffer, size_t size, int group, cha
     return buffer;
 }
 
-int VersionTail(const char* version) {
-    const char* dot = std::strrchr(version, '.');
-    return std::atoi(dot ? dot + 1 : version);
-}
-
 std::string Sha256OfFile(const std::string& path) {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return {};
@@ -140,7 +135,20 @@ bool RunPatch(CLauncherState& state, const std::string& version, const std::stri
         if (g_launcherStop) return false;
         state.m_patchProgramRunning = true;
     }
+    // A patch whose last run nobody saw end runs again: the player sees why while it runs (the
+    // text alone: with the version it would run far into the Quit button).
+    bool again;
+    {
+        std::lock_guard<std::mutex> lock(state.m_shared);
+        again = state.m_rerunVersion == version;
+    }
+    state.SetStatus(again ? TranslateText("The outcome of the last patch run is not known: patching again")
+                          : Concat("Run", version.c_str()));
     *outcome = RunPatchProgram(LauncherFolder(), path.substr(path.rfind('/') + 1), version);
+    {
+        std::lock_guard<std::mutex> lock(state.m_shared);
+        if (again) state.m_rerunVersion.clear();
+    }
     std::lock_guard<std::mutex> lock(state.m_patchLock);
     state.m_patchProgramRunning = false;
     return true;

@@ -30,6 +30,3 @@ bool WaitForOtherCopies(CLauncherState& state, const std::string& path);
 
 // SHA-256 of a file as lower-case hex; empty when it cannot be read.
 std::string Sha256OfFile(const std::string& path);
-
-// The number after the last "." of a version text (of the whole text when it has none).
-int VersionTail(const char* version);

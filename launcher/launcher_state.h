@@ -126,6 +126,9 @@ public:
     // Every version installed at the start of a check cycle of this run: a version page that
     // offers one of them again would patch in a circle.
     std::vector<std::string> m_seenVersions;
+    // The version whose last run nobody saw end, so that its outcome is not known: its next run
+    // says so in the status line while it lasts.
+    std::string m_rerunVersion;
     // The current BitTorrent downloader's sink; the one who takes it out releases it.
     CBtEventSink* m_btSink = nullptr;
 

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +15,6 @@
 #include <vector>
 
 #include "launcher/common.h"
-#include "launcher/http_download.h"
 #include "platform/win32/profile.h"
 
 extern char** environ;
@@ -114,9 +114,21 @@ std::string BootId() {
 
 std::string Prefix(const std::string& version, const std::string& program) { return version + "\n" + program + "\n"; }
 
+// The record's line of what CurDatVersion said before the run (an ini value holds no line feed).
+std::string CurDatLine(const std::string& before) { return "curdat " + before + "\n"; }
+
+// A descriptor moved to 3 or above (close-on-exec), so that the program's copy can put it in
+// place of 0, 1 or 2 whatever of those the launcher was started without. -1 when it cannot be.
+int AboveStandard(int fd) {
+    if (fd < 0 || fd > 2) return fd;
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    ::close(fd);
+    return moved;
+}
+
 // The forked copy of the launcher becomes the patch program. Only calls that are safe in a copy
 // of a threaded process: everything it needs was made before the fork.
-[[noreturn]] void BecomeProgram(const char* folder, const char* path, int go, int report) {
+[[noreturn]] void BecomeProgram(const char* folder, const char* path, int go, int report, int input, int output) {
     char byte = 0;
     ssize_t n;
     do n = ::read(go, &byte, 1);
@@ -138,6 +150,10 @@ std::string Prefix(const std::string& version, const std::string& program) { ret
     }
     ::sigprocmask(SIG_SETMASK, &g_startMask, nullptr);
     ::setsid();
+    // Nothing of the terminal the launcher was started from: a program (or a daemon it leaves)
+    // that held it would hold whoever reads the launcher's output, and could read the player's
+    // keys. It reads nothing, and writes into the launcher's log.
+    if (::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 || ::dup2(output, 2) < 0) ::_exit(127);
     // Nothing of the launcher's stays open in the program or what it leaves running: not its
     // folder lock, its display connection or its log.
     if (::syscall(SYS_close_range, 3u, ~0u, 4u /* CLOSE_RANGE_CLOEXEC */) != 0)
@@ -163,19 +179,31 @@ PatchOutcome RunPatchProgram(const std::string& folder, const std::string& progr
     const std::string path = In(folder, program.c_str());
     ::chmod(path.c_str(), 0700);
     const std::string prefix = Prefix(version, program);
+    // What CurDatVersion says before the program can change it: a later launcher that did not
+    // see the end tells from it whether the program wrote its version.
+    const std::string curDat = CurDatLine(CurDatVersion(folder));
     // The run is written down before the program can start: a launcher that ends before it has
     // seen the end leaves the version and the program known to the next one.
-    if (!WriteRecord(folder, prefix + "running 0\n")) {
+    if (!WriteRecord(folder, prefix + "running 0\n" + curDat)) {
         WriteLauncherLogF("Cannot write %s/%s: %s\n", folder.c_str(), kRecord, std::strerror(errno));
         return outcome;
     }
     // `report` carries the system's error when the program cannot be started; `go` lets the
     // program start once its process is recorded.
     int report[2] = {-1, -1}, go[2] = {-1, -1};
-    if (::pipe2(report, O_CLOEXEC) != 0 || ::pipe2(go, O_CLOEXEC) != 0) {
+    // The program's standard descriptors: nothing to read, and the launcher's log to write to.
+    const int input = AboveStandard(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    int output = AboveStandard(::open(In(folder, "log.txt").c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+    if (output < 0) output = AboveStandard(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+    auto closeStandard = [&] {
+        for (int fd : {input, output})
+            if (fd >= 0) ::close(fd);
+    };
+    if (input < 0 || output < 0 || ::pipe2(report, O_CLOEXEC) != 0 || ::pipe2(go, O_CLOEXEC) != 0) {
         const int error = errno;
         for (int fd : {report[0], report[1]})
             if (fd >= 0) ::close(fd);
+        closeStandard();
         WriteLauncherLogF("Cannot start %s: %s\n", path.c_str(), std::strerror(error));
         ForgetPatchRun(folder);
         return outcome;
@@ -185,10 +213,11 @@ PatchOutcome RunPatchProgram(const std::string& folder, const std::string& progr
     if (child == 0) {
         ::close(go[1]);
         ::close(report[0]);
-        BecomeProgram(folder.c_str(), path.c_str(), go[0], report[1]);
+        BecomeProgram(folder.c_str(), path.c_str(), go[0], report[1], input, output);
     }
     ::close(report[1]);
     ::close(go[0]);
+    closeStandard();
     if (child < 0) {
         // No process for the program now (the system's limit, say): it did not run, and the
         // next try may start it.
@@ -199,7 +228,7 @@ PatchOutcome RunPatchProgram(const std::string& folder, const std::string& progr
         return outcome;
     }
     const std::string process = ProcessLine(child, ProcessStartTime(child), boot);
-    const bool recorded = WriteRecord(folder, prefix + "running 0\n" + process);
+    const bool recorded = WriteRecord(folder, prefix + "running 0\n" + process + curDat);
     // A program whose process could not be written down is not run: no launcher could tell
     // whether it still runs.
     if (recorded) WriteAll(go[1], "g", 1);
@@ -226,11 +255,11 @@ PatchOutcome RunPatchProgram(const std::string& folder, const std::string& progr
     if (startError != 0) {
         outcome.kind = PatchOutcome::kNotStarted;
         outcome.code = startError;
-        WriteRecord(folder, prefix + "nostart " + std::to_string(startError) + "\n");
+        WriteRecord(folder, prefix + "nostart " + std::to_string(startError) + "\n" + curDat);
     } else if (r == child && (WIFEXITED(status) || WIFSIGNALED(status))) {
         outcome.kind = WIFEXITED(status) ? PatchOutcome::kExited : PatchOutcome::kKilled;
         outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status);
-        WriteRecord(folder, prefix + EndLine(status) + process);
+        WriteRecord(folder, prefix + EndLine(status) + process + curDat);
     }
     return outcome;
 }
@@ -247,19 +276,18 @@ PatchOutcome RecordedPatchRun(const std::string& folder) {
     const size_t n = std::fread(text, 1, sizeof text - 1, file);
     std::fclose(file);
     text[n] = 0;
-    char* lines[4] = {};
-    char* at = text;
-    for (int i = 0; i < 4; ++i) {
+    // The version, the program and how the run ended, then lines that name the program's process
+    // and what CurDatVersion said before it (records of older launchers have fewer). Each line
+    // ends in a line feed: a record cut short is none.
+    std::vector<char*> lines;
+    for (char* at = text; lines.size() < 8;) {
         char* end = std::strchr(at, '\n');
-        if (!end) {
-            if (i < 3) return outcome;
-            break;  // a record of an older launcher names no process
-        }
+        if (!end) break;
         *end = 0;
-        lines[i] = at;
+        lines.push_back(at);
         at = end + 1;
     }
-    if (!IsSafeFileName(lines[0]) || !IsSafeFileName(lines[1])) return outcome;
+    if (lines.size() < 3 || !IsSafeFileName(lines[0]) || !IsSafeFileName(lines[1])) return outcome;
     char kind[16] = {};
     int code = 0;
     if (std::sscanf(lines[2], "%15s %d", kind, &code) != 2 || code < 0 || code > 100000) return outcome;
@@ -278,21 +306,61 @@ PatchOutcome RecordedPatchRun(const std::string& folder) {
     outcome.code = code;
     outcome.version = lines[0];
     outcome.program = lines[1];
-    int pid = 0;
-    unsigned long long start = 0;
-    char boot[64] = {};
-    if (lines[3] && std::sscanf(lines[3], "pid %d %llu %63s", &pid, &start, boot) == 3 && pid > 0) {
-        outcome.pid = pid;
-        outcome.startTime = start;
-        outcome.boot = boot;
+    for (size_t i = 3; i < lines.size(); ++i) {
+        int pid = 0;
+        unsigned long long start = 0;
+        char boot[64] = {};
+        if (std::sscanf(lines[i], "pid %d %llu %63s", &pid, &start, boot) == 3 && pid > 0) {
+            outcome.pid = pid;
+            outcome.startTime = start;
+            outcome.boot = boot;
+        } else if (std::strncmp(lines[i], "curdat ", 7) == 0) {
+            outcome.curDatRecorded = true;
+            outcome.curDatBefore = lines[i] + 7;
+        }
     }
     return outcome;
 }
 
 void ForgetPatchRun(const std::string& folder) { std::remove(In(folder, kRecord).c_str()); }
 
-bool PatchInPlace(const std::string& folder, const std::string& version) {
+std::string CurDatVersion(const std::string& folder) {
     char installed[40];
     GetPrivateProfileString("VERVION", "CurDatVersion", "", installed, sizeof installed, In(folder, "patchlog.ini").c_str());
-    return installed[0] != 0 && VersionTail(installed) >= VersionTail(version.c_str());
+    return installed;
+}
+
+bool UnseenRunApplied(const std::string& folder, const PatchOutcome& run) {
+    if (!run.curDatRecorded) return false;
+    const std::string now = CurDatVersion(folder);
+    return now != run.curDatBefore && VersionReached(now, run.version);
+}
+
+namespace {
+// The numbers of a version ("1.0.12": 1, 0 and 12) as their digits without leading zeros, so
+// that numbers of any length compare; false when the text is no version.
+bool VersionNumbers(const std::string& text, std::vector<std::string>* numbers) {
+    numbers->clear();
+    size_t at = 0;
+    for (;;) {
+        const size_t dot = text.find('.', at);
+        const std::string number = text.substr(at, dot == std::string::npos ? std::string::npos : dot - at);
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return false;
+        const size_t first = number.find_first_not_of('0');
+        numbers->push_back(first == std::string::npos ? "" : number.substr(first));
+        if (dot == std::string::npos) return true;
+        at = dot + 1;
+    }
+}
+}  // namespace
+
+bool VersionReached(const std::string& installed, const std::string& version) {
+    std::vector<std::string> have, want;
+    if (!VersionNumbers(installed, &have) || !VersionNumbers(version, &want)) return false;
+    for (size_t i = 0; i < std::max(have.size(), want.size()); ++i) {
+        const std::string a = i < have.size() ? have[i] : "", b = i < want.size() ? want[i] : "";
+        if (a.size() != b.size()) return a.size() > b.size();
+        if (a != b) return a > b;
+    }
+    return true;
 }

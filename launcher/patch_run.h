@@ -1,13 +1,15 @@
 #pragma once
 // Running a patch program so that its outcome is never taken for more than is known. Before the
 // program starts, the launcher writes down the run in the game folder (patchrun.txt: the version,
-// the program, and the program's process once it is made); it then waits for the program and
-// writes down how it ended. A launcher that did not see the end (it was killed, or the system
-// ended it) leaves the record to the next launcher of the folder: that one waits while the
-// recorded program still runs, and then reads the outcome from what the program left, as after a
-// program run by hand: the patch counts as applied once patchlog.ini's CurDatVersion has reached
-// its version, and is offered again otherwise. The program runs in a session of its own and
-// inherits no descriptor of the launcher's (its folder lock among them).
+// the program, what patchlog.ini's CurDatVersion said just before it, and the program's process
+// once it is made); it then waits for the program and writes down how it ended. A launcher that
+// did not see the end (it was killed, or the system ended it) leaves the record to the next
+// launcher of the folder: that one waits while the recorded program still runs, and then reads
+// the outcome from what the program left: the patch counts as applied when CurDatVersion changed
+// during the run and reached its version, and is offered again otherwise. The program runs in a
+// session of its own, inherits no descriptor of the launcher's (its folder lock among them) and
+// none of the terminal the launcher was started from: it reads nothing, and what it writes goes
+// to the launcher's log.
 #include <cstdint>
 #include <string>
 
@@ -29,6 +31,10 @@ struct PatchOutcome {
     int pid = 0;
     uint64_t startTime = 0;
     std::string boot;
+    // What patchlog.ini [VERVION] CurDatVersion said as the program started (empty when it named
+    // none); `curDatRecorded` false when the record does not tell (a record of an older launcher).
+    bool curDatRecorded = false;
+    std::string curDatBefore;
 };
 
 // Runs `program` (a file in the game folder, made executable for its owner first) in the game
@@ -42,6 +48,13 @@ bool RecordedProgramAlive(const PatchOutcome& run);
 PatchOutcome RecordedPatchRun(const std::string& folder);
 // Removes the record once its outcome has been recorded where it belongs (the installed version).
 void ForgetPatchRun(const std::string& folder);
-// True when the folder's patchlog.ini [VERVION] CurDatVersion has reached `version` (the number
-// after the last "." of each, as for a program run by hand); false when it names none.
-bool PatchInPlace(const std::string& folder, const std::string& version);
+// What the folder's patchlog.ini [VERVION] CurDatVersion says; empty when it names none.
+std::string CurDatVersion(const std::string& folder);
+// True when the recorded run whose end nobody saw put its version in place: CurDatVersion
+// changed while it ran and has reached its version. False when that is not known (the record
+// does not say what CurDatVersion said before the run).
+bool UnseenRunApplied(const std::string& folder, const PatchOutcome& run);
+// True when `installed` is at or past `version`, both versions of numbers separated by "."
+// compared number by number from the first (a number missing at the end counts as 0). False
+// when either is no such version.
+bool VersionReached(const std::string& installed, const std::string& version);

@@ -8,6 +8,9 @@ bool ShellOpen(const std::string& address, std::function<void(bool opened)> ende
     if (address.empty() || address[0] == '-') return false;
     StartOptions options;
     options.searchPath = true;
+    // The page's program (a browser that goes on after the launcher) holds nothing of the
+    // player's terminal: a pipe the launcher's output goes into ends with the launcher.
+    options.detached = true;
     int pid = StartProcess("xdg-open", {address}, options);
     if (pid <= 0) return false;
     // Reaped on the side, so that it leaves no zombie behind and nobody waits for a browser it

@@ -1,6 +1,6 @@
 #pragma once
 // Opening an address or a folder with the desktop's handler (xdg-open), the address passed as
-// one argument and never through a shell.
+// one argument and never through a shell, its standard descriptors /dev/null.
 #include <functional>
 #include <string>
 #include <vector>

@@ -282,9 +282,9 @@ void FinishPatching(CLauncherState& state, int cycle) {
 // A patch program an earlier launcher of this folder started: the launcher waits while it still
 // runs, and then settles its outcome as that launcher would have. An end the earlier launcher
 // saw is settled by its exit code; a program whose end no launcher saw (it was killed, or its
-// launcher was) is judged by what it left, as a program run by hand is: its patch counts as
-// applied once CurDatVersion has reached its version, and is offered again otherwise. False
-// when the launcher quits meanwhile.
+// launcher was) is judged by what it left: its patch counts as applied when CurDatVersion
+// changed during its run and reached its version, and is offered again otherwise, the player
+// told why for as long as it runs again. False when the launcher quits meanwhile.
 bool SettleEarlierPatchRun(CLauncherState& state) {
     const std::string folder = LauncherFolder();
     const PatchOutcome run = RecordedPatchRun(folder);
@@ -302,16 +302,16 @@ bool SettleEarlierPatchRun(CLauncherState& state) {
                       run.version.c_str());
     bool applied;
     if (run.kind == PatchOutcome::kUnknown) {
-        applied = PatchInPlace(folder, run.version);
+        applied = UnseenRunApplied(folder, run);
         if (applied) {
             WriteLauncherLogF("%s ended while no launcher watched it, and patchlog.ini says version %s is in place\n",
                               path.c_str(), run.version.c_str());
         } else {
-            WriteLauncherLogF("%s ended while no launcher watched it, and version %s is not in place: the outcome of "
-                              "that run is not known\n",
+            WriteLauncherLogF("%s ended while no launcher watched it, and its run did not put version %s in place: the "
+                              "outcome of that run is not known\n",
                               path.c_str(), run.version.c_str());
-            state.SetStatus(std::string(TranslateText("The outcome of the last patch run is not known: patching again")) +
-                            " " + run.version);
+            std::lock_guard<std::mutex> lock(state.m_shared);
+            state.m_rerunVersion = run.version;
         }
     } else {
         LogPatchOutcome(run, path);

@@ -1,6 +1,7 @@
 #include "platform/win32/process.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -8,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -134,6 +137,11 @@ int StartProcess(const char* program, const std::vector<std::string>& args, cons
     posix_spawn_file_actions_init(&actions);
     posix_spawnattr_init(&attr);
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);  // no handle is inherited
+    if (options.detached) {
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    }
     if (options.workDir) posix_spawn_file_actions_addchdir_np(&actions, options.workDir);
     sigset_t none, all;
     sigemptyset(&none);
@@ -210,27 +218,71 @@ WaitResult WaitProcess(int pid, uint32_t timeoutMs, int* exitCode, bool* killed)
 
 std::string ProgramPath() { return ReadLink("/proc/self/exe"); }
 
+namespace {
+// The file's interpreter as the system would start it for the file's first line "#!" (with
+// "/usr/bin/env NAME", NAME found on PATH), resolved; empty when the file names none.
+std::string ScriptInterpreter(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    char head[256] = {};
+    in.read(head, sizeof head - 1);
+    std::string line(head, size_t(in.gcount()));
+    if (line.compare(0, 2, "#!") != 0) return {};
+    line = line.substr(2, line.find('\n') == std::string::npos ? std::string::npos : line.find('\n') - 2);
+    std::vector<std::string> words;
+    for (size_t at = 0; (at = line.find_first_not_of(" \t\r", at)) != std::string::npos;) {
+        const size_t end = line.find_first_of(" \t\r", at);
+        words.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end;
+    }
+    if (words.empty()) return {};
+    std::string program = words[0];
+    if (BaseName(program) == "env" && words.size() > 1) {
+        program = words[1];
+        if (program.find('/') == std::string::npos) {
+            const char* path = std::getenv("PATH");
+            const std::string dirs = path ? path : "";
+            const std::string name = program;
+            program.clear();
+            for (size_t at = 0; at <= dirs.size() && program.empty();) {
+                const size_t end = std::min(dirs.find(':', at), dirs.size());
+                const std::string candidate = (end > at ? dirs.substr(at, end - at) : std::string(".")) + "/" + name;
+                if (::access(candidate.c_str(), X_OK) == 0) program = candidate;
+                at = end + 1;
+            }
+        }
+    }
+    char real[PATH_MAX];
+    return !program.empty() && ::realpath(program.c_str(), real) ? std::string(real) : std::string();
+}
+}  // namespace
+
 std::vector<int> ProcessesRunningFile(const std::string& path) {
     std::vector<int> found;
     char real[PATH_MAX];
     if (path.empty() || !::realpath(path.c_str(), real)) return found;
     const std::string want = real;
+    const std::string interpreter = ScriptInterpreter(want);
     const int self = static_cast<int>(::getpid());
     DIR* proc = ::opendir("/proc");
     if (!proc) return found;
     while (dirent* e = ::readdir(proc)) {
         if (!AllDigits(e->d_name) || std::atoi(e->d_name) == self) continue;
         const std::string dir = std::string("/proc/") + e->d_name;
-        bool match = ReadLink(dir + "/exe") == want;
-        // A script runs as its interpreter, with the script's path among its first arguments
-        // (relative to the process's own folder when it is not absolute).
-        std::ifstream cmd(dir + "/cmdline", std::ios::binary);
-        std::string arg;
-        for (int i = 0; i < 3 && !match && std::getline(cmd, arg, '\0'); ++i) {
-            if (arg.empty()) continue;
-            const std::string full = arg[0] == '/' ? arg : ReadLink(dir + "/cwd") + "/" + arg;
-            char resolved[PATH_MAX];
-            match = ::realpath(full.c_str(), resolved) && want == resolved;
+        const std::string exe = ReadLink(dir + "/exe");
+        bool match = exe == want;
+        // A script runs as its interpreter, with the script's path as the first argument that
+        // is no option (relative to the process's own folder when it is not absolute).
+        if (!match && !interpreter.empty() && exe == interpreter) {
+            std::ifstream cmd(dir + "/cmdline", std::ios::binary);
+            std::string arg;
+            std::getline(cmd, arg, '\0');  // the interpreter's own name
+            while (std::getline(cmd, arg, '\0') && (arg.empty() || arg[0] == '-')) {
+            }
+            if (!arg.empty() && arg[0] != '-') {
+                const std::string full = arg[0] == '/' ? arg : ReadLink(dir + "/cwd") + "/" + arg;
+                char resolved[PATH_MAX];
+                match = ::realpath(full.c_str(), resolved) && want == resolved;
+            }
         }
         if (match) found.push_back(std::atoi(e->d_name));
     }

@@ -25,11 +25,14 @@ bool EndProcess(int pid);
 struct StartOptions {
     const char* workDir = nullptr;  // folder the program starts in; nullptr: the current one
     bool searchPath = false;        // a bare name is also looked for on PATH (for system tools)
+    // The child's 0, 1 and 2 are /dev/null, not this process's: what it starts (a browser that
+    // outlives it, say) holds nothing of the terminal or pipe this process was started with.
+    bool detached = false;
 };
 
 // Starts `program` (its name mapped by ProgramFileName and looked up by ResolvePath; a bare name
 // means the current folder) with argv = { program, args... }. The child gets no descriptor but
-// 0, 1 and 2, and default signal handling. Returns its id, or -1 when it could not be started.
+// 0, 1 and 2 (this process's, or /dev/null when `detached`), and default signal handling. Returns its id, or -1 when it could not be started.
 int StartProcess(const char* program, const std::vector<std::string>& args, const StartOptions& options = {});
 
 enum class WaitResult { Exited, TimedOut, Failed };
@@ -44,5 +47,7 @@ WaitResult WaitProcess(int pid, uint32_t timeoutMs, int* exitCode = nullptr, boo
 std::string ProgramPath();
 
 // The ids of the other processes that run the program file `path`: as their program, or as the
-// script that an interpreter runs. Empty when none does (or the file does not exist).
+// script that an interpreter runs (the interpreter that the file's first line "#!" names, with
+// the file as its first argument that is no option). A process that only names the file (an
+// editor, `tail -f`) does not run it. Empty when none does (or the file does not exist).
 std::vector<int> ProcessesRunningFile(const std::string& path);

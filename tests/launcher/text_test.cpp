@@ -84,12 +84,6 @@ TEST(FormatByteCount, GroupsFromTheRight) {
     EXPECT_EQ(FormatByteCount(1, nullptr, 0, 3, ','), nullptr);
 }
 
-TEST(VersionTail, NumberAfterTheLastDot) {
-    EXPECT_EQ(VersionTail("1.0.12"), 12);
-    EXPECT_EQ(VersionTail("1.0.9"), 9);
-    EXPECT_EQ(VersionTail("7"), 7);
-}
-
 TEST(SkinMsgBox, WrapsWordsAtTheirStartAndKeepsFiveLines) {
     CSkinMsgBox box("Auto-patching Failed! Please try it again! The patch server could not be reached today.");
     EXPECT_STREQ(box.Title(), "Notice");

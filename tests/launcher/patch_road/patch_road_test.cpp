@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "launcher/dib.h"
 #include "platform/engine/bitmap.h"
 #include "platform/win32/process.h"
 #include "platform/win32/profile.h"
@@ -150,13 +151,15 @@ protected:
         return out;
     }
     // `play` in `game` started as a terminal starts a job: a process group of its own, whose id
-    // is the launcher's (under nohup with `nohup`).
+    // is the launcher's (under nohup with `nohup`). Its standard descriptors are the file
+    // `terminal` of the folder, which stands for the terminal, and it holds descriptor 7 as a
+    // shell leaves it one it was given.
     int StartAsAJob(const std::string& game, bool nohup) {
         StartOptions start;
         start.workDir = game.c_str();
         start.searchPath = true;
         XClientEnvironment inX(m_x->name);
-        std::vector<std::string> args{PLAY_PATH};
+        std::vector<std::string> args{"sh", "-c", "exec \"$0\" <>terminal >&0 2>&0 7<terminal", PLAY_PATH};
         if (nohup) args.insert(args.begin(), "nohup");
         const int pid = StartProcess("setsid", args, start);
         if (pid > 0) m_started.push_back(pid);
@@ -168,13 +171,38 @@ protected:
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         const std::string folder = std::string(TOVARIN_BUILD_DIR) + "/launcher-patch-road";
         std::filesystem::create_directories(folder);
-        const std::string picture = folder + "/" + test->name() + "-" + name + ".png";
+        // A test of a table is named "Test/Row".
+        std::string file = std::string(test->name()) + "-" + name + ".png";
+        std::replace(file.begin(), file.end(), '/', '-');
+        const std::string picture = folder + "/" + file;
         std::system(("DISPLAY=" + m_x->name + " import -window root " + picture + " >/dev/null 2>&1").c_str());
         std::ifstream in(picture, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         auto screen = std::make_unique<WBitmap>();
         screen->Load(bytes.data(), bytes.size());
         return screen;
+    }
+    // Whether the launcher's status line shows `text` in a picture of the screen (kept as `name`):
+    // the pixels its letters cover whole are black, and those they leave untouched are not, up
+    // to the Quit button.
+    bool StatusReads(const WindowPlace& main, const std::string& text, const std::string& name) {
+        const std::unique_ptr<WBitmap> screen = Screen(name);
+        constexpr int kX = 46, kY = 517, kQuit = 407;
+        const WPixel565 white = Rgb565(255, 255, 255);
+        WFont& font = LauncherFont();
+        CDib expected(kQuit + 100, kY + 40);
+        expected.Fill(0, 0, expected.Width(), expected.Height(), white);
+        expected.DrawText(font, text.c_str(), kX, kY, 0);
+        const int right = std::min(kX + TextWidth(font, text.c_str()), kQuit);
+        int ink = 0;
+        for (int y = kY - 20; y < kY + 20; ++y)
+            for (int x = kX; x < right; ++x) {
+                const WPixel565 letter = expected.Pixel(x, y);
+                const bool black = screen->GetPixel(main.x + 3 + x, main.y + 3 + y) == 0;
+                if ((letter == 0 && !black) || (letter == white && black)) return false;
+                ink += letter == 0;
+            }
+        return ink > 0;
     }
     // Moves the pointer onto (x, y) and clicks once the spot shows the pointer over it (the
     // button's picture changes).
@@ -198,11 +226,11 @@ protected:
         ASSERT_TRUE(CloseAsAWindowManagerDoes(m_x->name, std::stoul(window.id)));
     }
 
-    // The patch program the version page of 1.0.0.1 offers as 1.0.0.2.
-    void OfferPatch(const std::string& program) {
-        m_server.Set("/files/1.0.0.2.exe", program);
-        m_server.Set("/p/1/1.0.0.1.html", "[1.0.0.2]\r\nHTTP " + m_server.Url("/files/1.0.0.2.exe") + "\r\n");
-        m_server.Set("/p/1/1.0.0.2.html", "END\r\n");
+    // The patch program the version page of `from` offers as `to`.
+    void OfferPatch(const std::string& program, const std::string& from = "1.0.0.1", const std::string& to = "1.0.0.2") {
+        m_server.Set("/files/" + to + ".exe", program);
+        m_server.Set("/p/1/" + from + ".html", "[" + to + "]\r\nHTTP " + m_server.Url("/files/" + to + ".exe") + "\r\n");
+        m_server.Set("/p/1/" + to + ".html", "END\r\n");
     }
 
     // A patch program that says it started (started.txt) and goes on only once the test lets it
@@ -533,15 +561,20 @@ TEST_F(LauncherPatchRoad, WindowClosedWhileABoxWaitsEndsOnceTheBoxIsAnswered) {
 // terminal's hang-up (SIGHUP to it) while the patch program runs leaves the program to finish
 // its work whole; the launcher ends once it has, with the version stored, and the next start
 // finds nothing to do. Under nohup the program keeps the hang-up ignored, as the launcher had it.
+// The program holds nothing of the terminal, nor any other descriptor of the launcher's: its
+// descriptors are 0 (/dev/null), 1 and 2 (the launcher's log) only.
 TEST_F(LauncherPatchRoad, TerminalsSignalsNeverCutAPatchProgram) {
     if (!Ready()) GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
     if (!OnPath("setsid") || !OnPath("nohup")) GTEST_SKIP() << "needs setsid and nohup";
     ASSERT_FALSE(m_x->name.empty());
-    // Notes its start and end, and whether it ignores hang-ups (bit 1 of its ignored signals).
+    // Notes its start and end, and whether it ignores hang-ups (bit 1 of its ignored signals);
+    // then, its process id written down, it becomes a shell that reads no script, so that the
+    // descriptors it holds are those it was given.
     const std::string program =
         "#!/bin/sh\necho start >> patched.txt\n"
         "hup=$(( 0x$(sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status) & 1 ))\necho \"hup ignored $hup\" >> patched.txt\n"
-        "while [ ! -e go.txt ]; do sleep 0.05; done\necho end >> patched.txt\nexit 0\n";
+        "echo $$ > program.pid\n"
+        "exec sh -c 'while [ ! -e go.txt ]; do sleep 0.05; done; echo end >> patched.txt; exit 0'\n";
     struct Case {
         const char* folder;
         int signal;
@@ -556,6 +589,18 @@ TEST_F(LauncherPatchRoad, TerminalsSignalsNeverCutAPatchProgram) {
         const int pid = StartAsAJob(game, c.nohup);
         ASSERT_GT(pid, 0);
         ASSERT_TRUE(WaitFor([&] { return read("patched.txt").find("hup ignored") != std::string::npos; })) << read("log.txt");
+        int program = 0;
+        ASSERT_TRUE(WaitFor([&] {
+            program = std::atoi(read("program.pid").c_str());
+            return program > 0 && ReadIn("/proc/" + std::to_string(program), "cmdline").rfind(std::string("sh\0-c\0", 6), 0) == 0;
+        })) << read("log.txt");
+        std::map<std::string, std::string> descriptors;
+        std::error_code error;
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(program) + "/fd", error))
+            descriptors[fd.path().filename().string()] = std::filesystem::read_symlink(fd.path(), error).string();
+        const std::string log = std::filesystem::canonical(game + "/log.txt").string();
+        const std::map<std::string, std::string> expected{{"0", "/dev/null"}, {"1", log}, {"2", log}};
+        EXPECT_EQ(descriptors, expected) << "the terminal: " << std::filesystem::canonical(game + "/terminal").string();
         ::kill(-pid, c.signal);
         ASSERT_TRUE(WaitFor([&] { return read("log.txt").find("the launcher ends once it has finished") != std::string::npos; }))
             << read("log.txt");
@@ -746,6 +791,11 @@ struct KilledRun {
     Kill kill;
     int after;  // seconds into the program's work
     Next next;
+    // The installed version (patch.ini's DatVersion), what patchlog.ini's CurDatVersion says
+    // before the run, and the version the program brings.
+    const char* installed = "1.0.0.1";
+    const char* curDat = "1.0.0.1";
+    const char* offered = "1.0.0.2";
 };
 const KilledRun kKilledRuns[] = {{"Launcher1sNextAtOnce", Kill::kLauncher, 1, Next::kAtOnce},
                                  {"Launcher3sNextAfterTheEnd", Kill::kLauncher, 3, Next::kAfterTheEnd},
@@ -755,7 +805,13 @@ const KilledRun kKilledRuns[] = {{"Launcher1sNextAtOnce", Kill::kLauncher, 1, Ne
                                  {"Group3sNextAtOnce", Kill::kGroup, 3, Next::kAtOnce},
                                  {"Everything1sNextAtOnce", Kill::kEverything, 1, Next::kAtOnce},
                                  {"Everything3sNextAfterTheEnd", Kill::kEverything, 3, Next::kAfterTheEnd},
-                                 {"AllButAFailingProgram3sNextAfterTheEnd", Kill::kAllButTheProgram, 3, Next::kAfterTheEnd}};
+                                 {"AllButAFailingProgram3sNextAfterTheEnd", Kill::kAllButTheProgram, 3, Next::kAfterTheEnd},
+                                 // The version's last number falls (1.0.0.9 to 1.0.1.0).
+                                 {"LastNumberFallsEverything1sNextAfterTheEnd", Kill::kEverything, 1, Next::kAfterTheEnd,
+                                  "1.0.0.9", "1.0.0.9", "1.0.1.0"},
+                                 // patchlog.ini, copied from another install, is past the version before the run.
+                                 {"CurDatPastTheVersionEverything1sNextAfterTheEnd", Kill::kEverything, 1,
+                                  Next::kAfterTheEnd, "1.0.0.1", "1.0.0.9", "1.0.0.2"}};
 
 class LauncherKilledRoad : public LauncherPatchRoad, public ::testing::WithParamInterface<KilledRun> {};
 
@@ -765,11 +821,13 @@ class LauncherKilledRoad : public LauncherPatchRoad, public ::testing::WithParam
 // (a shell's `kill -9 %1`), with everything it started, the program included, or with everything
 // but the program, which then ends with exit code 3 while nothing watches it. A launcher started
 // again (at once, or after the program's end) waits while the program runs, and then reads its
-// outcome from what it left, as after a program run by hand: the program that ran to its end
-// wrote CurDatVersion, its version is stored and it runs once; a program cut off, or one that
-// failed while nothing watched, left the version as it was: the launcher says that the earlier
-// run's outcome is not known and runs it again. What the program leaves behind (a daemon, an
-// ended child) neither holds a launcher nor stays with one as a zombie.
+// outcome from what it left: the program that ran to its end changed CurDatVersion to its
+// version, which is stored, and it runs once; a program cut off, or one that failed while
+// nothing watched, left CurDatVersion as it was (whatever it says, a version past the offered
+// one or one whose last number is higher): the launcher says that the earlier run's outcome is
+// not known and runs it again, its status line saying so while it runs. What the program leaves
+// behind (a daemon, an ended child) neither holds a launcher nor stays with one as a zombie, and
+// neither does a `tail -f` of the program file.
 TEST_P(LauncherKilledRoad, APatchIsJudgedByWhatItsProgramLeft) {
     if (!Ready()) GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
     if (!OnPath("setsid")) GTEST_SKIP() << "needs setsid";
@@ -781,13 +839,15 @@ TEST_P(LauncherKilledRoad, APatchIsJudgedByWhatItsProgramLeft) {
     const std::string program =
         "#!/bin/sh\necho start >> run.log\nsleep 6\n"
         "if [ -e fails-once ] && [ ! -e failed ]; then : > failed; echo end >> run.log; exit 3; fi\n"
-        "echo end >> run.log\nsed -i 's/^CurDatVersion=1\\.0\\.0\\.1/CurDatVersion=1.0.0.2/' patchlog.ini\n"
+        "echo end >> run.log\nsed -i 's/^CurDatVersion=[0-9.]*/CurDatVersion=" + std::string(c.offered) + "/' patchlog.ini\n"
         "setsid sleep 100 </dev/null >/dev/null 2>&1 &\n( : & )\nexit 0\n";
     const std::string& game = m_game;
-    const std::string file = game + "/1.0.0.2_0.exe";
+    const std::string file = game + "/" + c.offered + "_0.exe";
     const bool fails = c.kill == Kill::kAllButTheProgram;
     if (fails) std::ofstream(game + "/fails-once") << "";
-    OfferPatch(program);
+    WritePrivateProfileString("Net", "DatVersion", c.installed, (game + "/patch.ini").c_str());
+    WritePrivateProfileString("VERVION", "CurDatVersion", c.curDat, (game + "/patchlog.ini").c_str());
+    OfferPatch(program, c.installed, c.offered);
     auto logSays = [&](const char* line) { return WaitLog(line); };
     const int pid = StartAsAJob(game, false);
     ASSERT_GT(pid, 0);
@@ -806,22 +866,51 @@ TEST_P(LauncherKilledRoad, APatchIsJudgedByWhatItsProgramLeft) {
     for (int each : killed) ::kill(each, SIGKILL);
     ASSERT_EQ(WaitProcess(pid, 90000), WaitResult::Exited);
     const bool cutOff = c.kill == Kill::kEverything;
-    if (c.next == Next::kAfterTheEnd)
+    if (c.next == Next::kAfterTheEnd) {
         ASSERT_TRUE(WaitFor([&] { return (cutOff || Read("run.log") == "start\nend\n") && ProcessesRunningFile(file).empty(); }));
+    }
+    // Someone follows the program file (`tail -f`): that is no run of it.
+    int tail = 0;
+    if (c.next == Next::kAfterTheEnd) {
+        StartOptions start;
+        start.workDir = game.c_str();
+        start.searchPath = true;
+        start.detached = true;
+        tail = StartProcess("tail", {"-f", std::string(c.offered) + "_0.exe"}, start);
+        ASSERT_GT(tail, 0);
+        m_started.push_back(tail);
+    }
 
     const int next = StartPlay(game, {});
     ASSERT_GT(next, 0);
     const bool runsAgain = cutOff || fails;
-    if (c.next == Next::kAtOnce && !cutOff) EXPECT_TRUE(logSays("still runs: waiting for it\n")) << Log();
+    if (c.next == Next::kAtOnce && !cutOff) {
+        EXPECT_TRUE(logSays("still runs: waiting for it\n")) << Log();
+    }
+    if (runsAgain) {
+        // While the program runs again, the launcher's window says why.
+        const std::string again = cutOff ? "start\nstart\n" : "start\nend\nstart\n";
+        ASSERT_TRUE(WaitFor([&] { return Read("run.log") == again; })) << Log();
+        const WindowPlace main = WaitWindow(next, "Vesk Auto-patching");
+        ASSERT_FALSE(main.id.empty());
+        bool shown = false;
+        WaitFor([&] {
+            shown = StatusReads(main, "The outcome of the last patch run is not known: patching again", "not-known");
+            return shown || Read("run.log") != again;
+        });
+        EXPECT_TRUE(shown) << "the status line did not say why the patch runs again\n" << Log();
+    }
     EXPECT_TRUE(logSays(runsAgain ? "Auto-patching Completed\n" : "No update patch available!\n")) << Log();
     const std::string log = Log();
     EXPECT_NE(log.find("was run by an earlier launcher"), std::string::npos) << log;
     // A program that has ended is settled at once, whatever it left running.
-    if (c.next == Next::kAfterTheEnd) EXPECT_EQ(log.find("still runs"), std::string::npos) << log;
+    if (c.next == Next::kAfterTheEnd) {
+        EXPECT_EQ(log.find("still runs"), std::string::npos) << log;
+    }
     EXPECT_EQ(log.find("the outcome of that run is not known") != std::string::npos, runsAgain) << log;
     EXPECT_EQ(log.find("offered again") != std::string::npos, runsAgain) << log;
     EXPECT_EQ(Read("run.log"), cutOff ? "start\nstart\nend\n" : fails ? "start\nend\nstart\nend\n" : "start\nend\n") << log;
-    EXPECT_EQ(Version(), "1.0.0.2") << log;
+    EXPECT_EQ(Version(), c.offered) << log;
     // Only the second launcher is left in the folder, and it holds no ended child.
     EXPECT_TRUE(WaitFor([&] { return LauncherProcessesIn(game) == std::vector<int>{next}; }))
         << LauncherProcessesIn(game).size() << " launcher processes in the folder";

@@ -564,8 +564,9 @@ protected:
             GTEST_SKIP() << "scripts/demo builds in build/PRESET; these tests come from " << TOVARIN_BUILD_DIR;
     }
 
-    // scripts/demo with `args`, its output in `out`, on the display, with the game folder `demo`.
-    int StartDemo(const std::string& display, const std::string& args, const std::string& out) {
+    // scripts/demo with `args`, its output in `out` (through a pipe, `scripts/demo | cat`, when
+    // `piped`), on the display, with the game folder `demo`.
+    int StartDemo(const std::string& display, const std::string& args, const std::string& out, bool piped = false) {
         ::setenv("GAME_DIR", m_demo.c_str(), 1);
         ::setenv("DEMO_PRESET", m_preset.c_str(), 1);
         ::setenv("CMAKE_BUILD_PARALLEL_LEVEL", "2", 1);
@@ -578,7 +579,9 @@ protected:
         int pid;
         {
             XClientEnvironment inX(display);
-            pid = StartProcess("sh", {"-c", "exec scripts/demo " + args + " >\"$0\" 2>&1", out}, start);
+            // Through the pipe the demo's exit code is still the shell's.
+            pid = piped ? StartProcess("bash", {"-c", "set -o pipefail; scripts/demo " + args + " 2>&1 | cat >\"$0\"", out}, start)
+                        : StartProcess("sh", {"-c", "exec scripts/demo " + args + " >\"$0\" 2>&1", out}, start);
         }
         ::setenv("PATH", path.c_str(), 1);
         ::unsetenv("GAME_DIR");
@@ -850,16 +853,18 @@ TEST_F(DemoScriptRoad, AKilledDemosLockLivesWithItsGameAndQuitEndsADemoWell) {
     ASSERT_NO_FATAL_FAILURE(ClickQuit(screen, launcher, [&] { return WaitProcess(launcher.pid, 0) == WaitResult::Exited; }));
     EXPECT_TRUE(WaitUntil([&] { return DemoServers().empty(); })) << DemoServers().size() << " servers of the demo left";
 
-    // The next demo of the folder runs. Its Web button opens the page through an xdg-open that
-    // leaves the browser running; the player's Quit then ends the demo well, at once: the demo
-    // lasts while its game runs, not while the page is open.
+    // The next demo of the folder runs, its output read through a pipe (`scripts/demo | cat`). Its
+    // Web button opens the page through an xdg-open that leaves the browser running with the
+    // descriptors it was given; the player's Quit then ends the demo well, at once, and the pipe
+    // with it: the demo lasts while its game runs, not while the page is open, and the page holds
+    // nothing of the demo's output.
     fs::create_directories(m_dir / "programs");
     const std::string opened = m_dir / "opened.txt", browser = m_dir / "browser.pid";
-    std::ofstream(m_dir / "programs/xdg-open") << "#!/bin/sh\nsleep 600 </dev/null >/dev/null 2>&1 &\necho $! > '"
-                                              << browser << "'\necho \"$1\" >> '" << opened << "'\n";
+    std::ofstream(m_dir / "programs/xdg-open") << "#!/bin/sh\nsleep 600 &\necho $! > '" << browser << "'\necho \"$1\" >> '"
+                                              << opened << "'\n";
     fs::permissions(m_dir / "programs/xdg-open", fs::perms::owner_all);
     m_programs = m_dir / "programs";
-    const int third = StartDemo(x.name, "", m_dir / "third.out");
+    const int third = StartDemo(x.name, "", m_dir / "third.out", true);
     m_programs.clear();
     ASSERT_GT(third, 0);
     const auto thirdRuns = [&] { return WaitProcess(third, 0) == WaitResult::TimedOut; };

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 
@@ -73,4 +78,50 @@ TEST(Process, MissingProgramsAreNotStarted) {
     EXPECT_EQ(StartProcess((dir / "nothing").c_str(), {}), -1);
     EXPECT_EQ(StartProcess("", {}), -1);
     EXPECT_FALSE(ProgramPath().empty());
+}
+
+// A process runs a program file when the file is its program, or when it is the interpreter the
+// file's "#!" line names with the file as its script (started by the system for the file, or by
+// hand). One that only names the file or holds it open does not run it.
+TEST(Process, RunningAFileIsBeingItOrInterpretingIt) {
+    test_support::TempDir dir;
+    const std::string script = dir / "1.0.0.2_0.exe", binary = dir / "1.0.0.3_0.exe";
+    std::ofstream(script) << "#!/bin/sh\nwhile [ ! -e stop ]; do sleep 0.05; done\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    std::filesystem::copy_file("/bin/sleep", binary);
+    auto real = [](const std::string& path) { return std::filesystem::canonical(path).string(); };
+    const std::string shell = real("/bin/sh");
+    struct Case {
+        const char* name;
+        std::string program;
+        std::vector<std::string> args;
+        std::string file;  // the file asked about
+        std::string exe;   // the process's program once it is under way
+        bool runs;
+    } cases[] = {
+        {"the script started", script, {}, script, shell, true},
+        {"the script started by hand", "/bin/sh", {"-e", "1.0.0.2_0.exe"}, script, shell, true},
+        {"the program started", binary, {"30"}, binary, binary, true},
+        {"tail -f on the script", "/usr/bin/tail", {"-f", "1.0.0.2_0.exe"}, script, real("/usr/bin/tail"), false},
+        {"tail -f on the program", "/usr/bin/tail", {"-f", binary}, binary, real("/usr/bin/tail"), false},
+        {"a shell that holds the script open", "/bin/sh",
+         {"-c", "exec 3<\"$0\"; while :; do sleep 0.05; done", "1.0.0.2_0.exe"}, script, shell, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOptions start;
+        start.workDir = dir.Path().c_str();
+        start.detached = true;  // tail's output goes nowhere
+        const int pid = StartProcess(c.program.c_str(), c.args, start);
+        ASSERT_GT(pid, 0);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        std::error_code gone;
+        while (std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", gone) != c.exe &&
+               std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const std::vector<int> running = ProcessesRunningFile(c.file);
+        EXPECT_EQ(std::find(running.begin(), running.end(), pid) != running.end(), c.runs);
+        EndProcess(pid);
+        WaitProcess(pid, 10000);
+    }
 }
