@@ -56,6 +56,8 @@ int CGourdChannelWnd::Reset(int) {
     m_selected = -1;
     m_open = 0;
     m_topRow = 0;
+    // The channels were the last server's: the next session lists its own.
+    ClearChannels();
     return 1;
 }
 

@@ -114,6 +114,10 @@ CTaskLogWnd::~CTaskLogWnd() {
 }
 
 int CTaskLogWnd::Reset(int) {
+    // The game screen resets its windows when it goes back to the server list: the tasks were
+    // that session's hero's, and the next hero's come from its own server.
+    m_tasks.clear();
+    m_scrollBar->SetCount(0);
     m_open = 0;
     m_hoverColumn = 0;
     m_topRow = 0;

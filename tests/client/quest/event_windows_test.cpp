@@ -329,6 +329,11 @@ TEST_F(Gourd, ChannelsAreListedUpdatedInPlaceAndDrawnFrom) {
     EXPECT_EQ(Channels().SelectedChannel(), nullptr);
     Press(Channels(), Channels().m_drawButton);
     EXPECT_TRUE(Sent().empty());
+    // After Change server the next server's channels are listed alone.
+    g_winGame->ResetScreen();
+    Channel(7, 10, 1, "Far");
+    ASSERT_EQ(Channels().m_channels.size(), 1u);
+    EXPECT_STREQ(Channels().m_channels[0].name, "Far");
 }
 
 // New channel ids without end: the list keeps the newest, and the selection its channel.

@@ -407,12 +407,15 @@ TEST_F(QuestWindows, AKnownTaskIsReplacedInPlaceAndTheFourteenthGivesTheScrollBa
     EXPECT_EQ(w.m_topRow, 1);   // past the last page
     LogTask(1, 15, 1, "a\nb\nc\nd\n");
     EXPECT_EQ(w.m_topRow, 0);   // a new task returns to the top
-    // A map change shows the rows from the top, and the thumb with them.
+    // Back to the server list and in again (Change server): the log shows the rows from the
+    // top, the thumb with them, and none of the last hero's tasks.
     w.m_scrollBar->SetPosition(1);   // the thumb dragged one place down
     w.OnScroll(1);
-    w.Reset(0);
+    g_winGame->ResetScreen();
     EXPECT_EQ(w.m_topRow, 0);
     EXPECT_EQ(w.m_scrollBar->GetPosition(), 0);
+    EXPECT_TRUE(w.m_tasks.empty());
+    for (int id = 1; id <= 15; ++id) LogTask(1, id, id, "a\nb\nc\nd\n");
     // Scrolled down, then emptied and filled with three: the view starts at the first of them
     // and the scroll bar has nothing left to move (else the first rows stay out of reach).
     w.m_scrollBar->SetPosition(2);
