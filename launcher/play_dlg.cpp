@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "launcher/bt_download.h"
 #include "launcher/common.h"
@@ -23,6 +24,39 @@ const char kDefaultWelcome[] = "http://www.vesk-online.example/welcome.txt";
 
 // The page area.
 constexpr int kPageX = 45, kPageY = 176, kPageW = 560, kPageH = 316;
+// The status line stands left of the Quit button, in the status strip (which ends at y 574):
+// a text wider than that room goes on below it, broken after a blank where it can be.
+constexpr int kStatusX = 46, kStatusY = 517, kStatusRight = 403, kStatusBottom = 574, kStatusLineHeight = 16;
+
+// The bytes of the one character at `text` (a GBK pair or a single byte).
+size_t CharBytes(const char* text) { return uint8_t(text[0]) >= 0x80 && text[1] ? 2 : 1; }
+
+// Draws the status text within the room left of the lower buttons, line by line.
+void DrawStatus(CDib& frame, const char* text) {
+    WFont& font = LauncherFont();
+    const int room = kStatusRight - kStatusX;
+    int y = kStatusY;
+    while (*text && y + kStatusLineHeight <= kStatusBottom) {
+        // The longest run that fits, and the last blank within it.
+        size_t end = 0, lastBlank = 0;
+        int width = 0;
+        while (text[end]) {
+            const size_t n = CharBytes(text + end);
+            const uint32_t code = n == 2 ? uint32_t(uint8_t(text[end])) << 8 | uint8_t(text[end + 1]) : uint8_t(text[end]);
+            const int advance = GlyphAdvance(font, code);
+            if (end > 0 && width + advance > room) break;
+            if (text[end] == ' ') lastBlank = end;
+            width += advance;
+            end += n;
+        }
+        const size_t cut = text[end] && lastBlank > 0 ? lastBlank : end;
+        const std::string line(text, cut);
+        frame.DrawText(font, line.c_str(), kStatusX, y, 0);
+        text += cut;
+        while (*text == ' ') ++text;
+        y += kStatusLineHeight;
+    }
+}
 }  // namespace
 
 CPlayDlg::CPlayDlg() : m_state(CLauncherState::Create()) {
@@ -172,7 +206,7 @@ bool CPlayDlg::DrawFrame() {
     } else {
         m_page.Draw(m_frame);
     }
-    m_frame.DrawText(LauncherFont(), m_status, 46, 517, 0);
+    DrawStatus(m_frame, m_status);
     // Outside the window's shape nothing of the dialog shows.
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {

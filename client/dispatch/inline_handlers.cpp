@@ -84,7 +84,10 @@ void HandleNoticeBoardMessage(CWinGame* game, const CRecordReader& rec) {
     }
     if (notice) notice->SetContent("", sender, text.c_str());
     CAutoWnd* autoWnd = game->m_autoWnd;
-    if (autoWnd && autoWnd->m_enabled && autoWnd->m_selected >= 0 && autoWnd->m_selected <= 9 && !noAnswer) {
+    // The stock answer is for players who write: a notice of the system (sender 0) has no one
+    // to read it.
+    if (autoWnd && autoWnd->m_enabled && autoWnd->m_selected >= 0 && autoWnd->m_selected <= 9 && !noAnswer &&
+        sender != 0) {
         char answer[sizeof autoWnd->m_answers[0]];
         CopyTextCut(answer, sizeof answer, autoWnd->m_answers[autoWnd->m_selected]);
         char line[400];

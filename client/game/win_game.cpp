@@ -146,6 +146,9 @@ void InstallToolkitHooks() {
         if (g_winGame) g_winGame->m_requestFlag = 0;
     };
     s.beginDrag = [](CWidget* window) { g_dragWindow = window; };
+    s.isFrontWindow = [](const CWidget* window) {
+        return g_winGame && g_winGame->m_openWindowCount > 0 && g_winGame->m_openWindows[0] == window;
+    };
     s.mousePoint = [](int* x, int* y) {
         const CMouseCursor* cursor = g_winGame ? g_winGame->m_cursor : nullptr;
         *x = cursor ? cursor->m_mouseX : 0;
@@ -173,6 +176,7 @@ void ClearToolkitHooks() {
     s.updateWindowStack = nullptr;
     s.clearRequestFlag = nullptr;
     s.beginDrag = nullptr;
+    s.isFrontWindow = nullptr;
     s.mousePoint = nullptr;
     s.hoverRows = nullptr;
     g_inputFocusHooks.chatLineFocus = nullptr;

@@ -324,6 +324,9 @@ int CLoginWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
 
 int CLoginWnd::OnKeyDown(int key, LPARAM) {
     if (key != 9) return 0;
+    // While the login waits for the server, the fields stay as the press found them: the line
+    // that goes out takes them when the server's key comes.
+    if (LoginRequestBusy()) return 1;
     FocusField(g_focusedInput == &m_accountEdit ? &m_passwordEdit : &m_accountEdit);
     return 1;
 }

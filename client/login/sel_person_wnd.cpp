@@ -470,6 +470,9 @@ void CSelPersonWnd::AskDelete(const char* answer) {
 void CSelPersonWnd::SendLogin() {
     const int s = m_selected;
     if (s < 0 || s >= kSlots || !g_winGame) return;
+    // The two starting hot keys are for the character just made: entering another one (the
+    // page selects the first slot when it opens after the creation) leaves its keys as they are.
+    if (g_winGame->m_createPending && (!g_newLoginWnd || g_newLoginWnd->m_slot != s + 1)) g_winGame->m_createPending = 0;
     const int mode = g_mainWindow ? g_mainWindow->m_loginMode : 0;
     char line[600];
     int n = 0;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -95,6 +96,20 @@ void DrawPicture(WCanvas& canvas, CPicture& picture, int x, int y) {
 
 void PlainText(int x, int y, const char* text, int colour) {
     if (g_mainWindow) g_mainWindow->DrawPlainText(x, y, text, colour);
+}
+
+// The longest start of `text`, in whole characters (a GBK pair counts as one), that the plain
+// text font draws within `room` pixels: a name as long as server.lst allows stays in its column
+// and off the texts and pictures beside it.
+std::string Fitting(const char* text, int room) {
+    std::string shown = text ? text : "";
+    if (!g_mainWindow) return shown;
+    while (!shown.empty() && g_mainWindow->PlainTextWidth(shown.c_str()) > room) {
+        size_t last = 0;
+        for (size_t i = 0; i < shown.size(); i += uint8_t(shown[i]) >= 0x80 && i + 1 < shown.size() ? 2 : 1) last = i;
+        shown.resize(last);
+    }
+    return shown;
 }
 
 void WrappedText(int x, int y, const char* text, int colour) {
@@ -405,11 +420,13 @@ void CServerWnd::DrawLists(WCanvas& canvas) {
         const int end = std::min(top + kServerRows, serverCount);
         for (int i = top; i < end; ++i) {
             const int y = 175 + (i - top) * 22;
+            // The name ends before the state icon at x 513.
+            const std::string name = Fitting(group.serverNames[i], 513 - 2 - 357);
             if (i == m_selServer) {
-                PlainText(357, y, group.serverNames[i], kChosenColour);
+                PlainText(357, y, name.c_str(), kChosenColour);
             } else {
-                PlainText(357, y, group.serverNames[i], kRowColour);
-                PlainText(358, y + 1, group.serverNames[i], 0);
+                PlainText(357, y, name.c_str(), kRowColour);
+                PlainText(358, y + 1, name.c_str(), 0);
             }
             const int state = group.loadStates[i];
             if (state >= 0 && state <= 3) {
@@ -426,7 +443,7 @@ void CServerWnd::DrawLists(WCanvas& canvas) {
     DrawPicture(canvas, m_art->bars[1], m_serverThumbX, m_serverThumbY + 1);
     if (m_selRecent >= 0 && m_selRecent < m_recentCount) {
         std::snprintf(text, sizeof text, "%s-%s", m_recent[m_selRecent].groupName, m_recent[m_selRecent].serverName);
-        PlainText(352, 497, text, kChosenColour);
+        PlainText(352, 497, Fitting(text, 530 - 352).c_str(), kChosenColour);
     }
     const int groupTop = std::max(0, m_groupTop);
     for (int i = groupTop; i < m_groupCount && i < groupTop + kGroupRows; ++i) {
@@ -439,8 +456,11 @@ void CServerWnd::DrawLists(WCanvas& canvas) {
         else
             std::snprintf(text, sizeof text, "N/A");
         WrappedText(249, y + 12, text, i == m_selGroup ? kChosenColour : kRowColour);
+        // Centred on x 184 as 7 pixels a character, within the column's left edge (x 131) and the
+        // latency text (x 249).
         const int width = int(std::strlen(group.name)) * 7;
-        PlainText(184 - width / 2, y + 8, group.name, i == m_selGroup ? kChosenColour : kRowColour);
+        const int x = std::max(131, 184 - width / 2);
+        PlainText(x, y + 8, Fitting(group.name, 249 - 2 - x).c_str(), i == m_selGroup ? kChosenColour : kRowColour);
         if (i == m_selGroup) DrawPicture(canvas, m_art->selGroup, 134, y + 4);
     }
     DrawPicture(canvas, m_art->bars[0], m_groupThumbX + 1, m_groupThumbY + 1);
@@ -460,7 +480,8 @@ void CServerWnd::Draw(WCanvas& canvas) {
         const int top = m_recentTop;
         for (int i = top, k = 0; i >= 0 && i >= top - (kRecentRows - 1) && i < m_recentCount; --i, ++k) {
             std::snprintf(text, sizeof text, "%s-%s", m_recent[i].groupName, m_recent[i].serverName);
-            PlainText(357, 527 + 18 * k, text, i == m_selRecent ? kChosenColour : kRowColour);
+            // Within the rows' click width (x 352 to 530), left of the list's scroll track.
+            PlainText(357, 527 + 18 * k, Fitting(text, 530 - 357).c_str(), i == m_selRecent ? kChosenColour : kRowColour);
             if (i == m_selRecent) DrawPicture(canvas, m_art->selRecent, 351, 527 + 18 * k - 5);
         }
         DrawPicture(canvas, m_art->bars[2], m_recentThumbX, m_recentThumbY);

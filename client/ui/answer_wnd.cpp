@@ -170,6 +170,9 @@ void CAnswerWnd::AddChoice(const char* text) {
 void CAnswerWnd::ClearChoices() { m_choices->Clear(); }
 
 void CAnswerWnd::OnPromptMessage(const CRecordReader& p) {
+    // The server's question replaces a client one shown before: what is typed now answers the
+    // server only, and no follow-up of the earlier question runs on it.
+    m_onSent = nullptr;
     std::memset(m_prompt, 0, sizeof m_prompt);
     std::memset(m_template, 0, sizeof m_template);
     m_edit->ClearText();

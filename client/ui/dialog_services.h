@@ -23,6 +23,8 @@ struct DialogServices {
     void (*clearRequestFlag)() = nullptr;
     // The window follows the mouse until the button is released.
     void (*beginDrag)(CWidget* window) = nullptr;
+    // Whether the window is the front-most of the game screen's open windows.
+    bool (*isFrontWindow)(const CWidget* window) = nullptr;
     // The last mouse point in game-area pixels (the cursor's).
     void (*mousePoint)(int* x, int* y) = nullptr;
     // The hover box's owner rows: draws the owner's entry under the mouse when the owner has
@@ -51,6 +53,10 @@ extern DialogServices g_dialogServices;
 inline const char* DialogLanguageLine(int n) {
     const char* s = g_dialogServices.languageLine ? g_dialogServices.languageLine(n) : nullptr;
     return s ? s : "";
+}
+// A dialog's keys are for the dialog in front: one that another window covers lets them pass.
+inline bool DialogIsFront(const CWidget* window) {
+    return !g_dialogServices.isFrontWindow || g_dialogServices.isFrontWindow(window);
 }
 inline void DialogPlaySound(int id) {
     if (g_dialogServices.playSound) g_dialogServices.playSound(id);

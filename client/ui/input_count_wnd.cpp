@@ -8,6 +8,7 @@
 #include "client/shell/sound.h"
 #include "client/ui/button.h"
 #include "client/ui/coloured_text.h"
+#include "client/ui/dialog_services.h"
 #include "client/ui/edit_box.h"
 #include "client/ui/input_focus.h"
 #include "client/ui/main_window_text.h"
@@ -163,6 +164,8 @@ void CInputCountWnd::Ok() {
 void CInputCountWnd::Cancel() { Show(false); }
 
 int CInputCountWnd::OnKeyDown(int virtualKey, LPARAM keyData) {
+    // The count is asked of the player while it is in front: under another window its keys pass.
+    if (!DialogIsFront(this)) return 1;
     if (virtualKey == 13)
         Ok();
     else

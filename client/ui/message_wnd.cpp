@@ -165,6 +165,8 @@ void CMessageWnd::Cancel() {
 }
 
 int CMessageWnd::OnKeyDown(int key, LPARAM) {
+    // Enter and Esc answer the question the player sees: under another window they pass.
+    if (!DialogIsFront(this)) return 1;
     if (key == kKeyEnter)
         Ok();
     else if (key == kKeyEscape)

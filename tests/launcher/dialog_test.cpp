@@ -139,6 +139,34 @@ TEST_F(DialogTest, FramesAreThrottledTo33Ms) {
     EXPECT_TRUE(dlg->DrawFrame());
 }
 
+// The status line keeps left of the Quit button (at (407, 517)): a longer text goes on in the
+// line below, broken after a blank, or inside an address that has none.
+TEST_F(DialogTest, ALongStatusGoesOnBelowAndLeavesTheQuitButtonClear) {
+    clock_facade::ManualClock clock(1000);
+    MakeDialog();
+    auto frameWith = [&](const std::string& status) {
+        dlg->SetStatus(status);
+        clock.Advance(40);
+        EXPECT_TRUE(dlg->DrawFrame());
+        return dlg->Frame();
+    };
+    auto differs = [](const CDib& a, const CDib& b, int x0, int y0, int x1, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (a.Pixel(x, y) != b.Pixel(x, y)) return true;
+        return false;
+    };
+    const CDib empty = frameWith("");
+    for (const char* status : {"A patch is being applied. The launcher will close when it has finished.",
+                               "No program can open http://www.a-long-address-for-the-register-page.example/register.html"}) {
+        SCOPED_TRACE(status);
+        const CDib shown = frameWith(status);
+        EXPECT_TRUE(differs(empty, shown, 46, 517, 403, 533));   // the first line
+        EXPECT_TRUE(differs(empty, shown, 46, 533, 403, 549));   // the rest, below it
+        EXPECT_FALSE(differs(empty, shown, 403, 500, 626, 574));  // Quit, Start and right of them
+    }
+}
+
 TEST_F(DialogTest, ButtonsActOnReleaseOverThem) {
     Ini("play.ini", "URLLINK", "Web", "http://web.example/");
     MakeDialog();

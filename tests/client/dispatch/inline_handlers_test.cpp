@@ -152,7 +152,10 @@ TEST_F(Mail, ShortRecordArmsTheIndicatorAndAsksForMail) {
     EXPECT_EQ(m_sent, std::vector<std::string>{"mail\r\n"});
     // The next system message refreshes the indicator and disarms it.
     g_winGame->m_friendWnd->QueueMessage(31, "F31", "unread", false);
+    m_sent.clear();
     Feed(Notice(0, "system"));
+    // The system's notice gets no stock answer (the answering is on): only the mail request.
+    EXPECT_EQ(m_sent, std::vector<std::string>{"mail\r\n"});
     EXPECT_EQ(g_winGame->m_mailIconLit, 0);
     EXPECT_EQ(g_winGame->m_noticeFlag, 1);
     // The lower bar takes the mail button as its thirteenth entry.

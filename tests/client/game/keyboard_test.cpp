@@ -12,6 +12,8 @@
 #include "client/items/skill_wnd.h"
 #include "client/quest/mystery_chest_wnd.h"
 #include "client/quest/quest_wnd.h"
+#include "client/ui/input_count_wnd.h"
+#include "client/ui/message_wnd.h"
 #include "client/net/record_reader.h"
 #include "platform/engine/messages.h"
 #include "platform/win32/clipboard.h"
@@ -172,6 +174,51 @@ TEST_F(KeyboardTest, TheCountWindowOnTopTakesTypedCharactersBeforeTheHotKeys) {
     m_game->OnKeyDown(VK_RETURN, 1);
     EXPECT_EQ(counted, 17);
     EXPECT_FALSE(count->IsOpen());
+}
+
+// A question or a count under another window is not what the player sees: Enter and Esc pass
+// it by (a window opened over it lets them through) until it is in front again.
+TEST_F(KeyboardTest, EnterAndEscAnswerAQuestionOrACountOnlyInFront) {
+    static int s_counted = -1;
+    if (!m_game->m_messageWnd) m_game->m_messageWnd = new CMessageWnd(g_hInstance, 0, 0, 0, 0);
+    if (!m_game->m_inputCountWnd) m_game->m_inputCountWnd = new CInputCountWnd(g_hInstance, 0, 0, 0, 0);
+    CMessageWnd* question = m_game->m_messageWnd;
+    CInputCountWnd* count = m_game->m_inputCountWnd;
+    for (int key : {VK_RETURN, VK_ESCAPE}) {
+        for (bool isCount : {false, true}) {
+            m_sent.clear();
+            s_counted = -1;
+            CWidget* dialog = isCount ? static_cast<CWidget*>(count) : question;
+            if (isCount) {
+                count->SetMax(9);
+                count->SetValue(4);
+                count->m_onResult = [](int n) { s_counted = n; };
+            } else {
+                question->SetText("Join?");
+                question->SetOkCommand("team accept 5");
+                question->SetCancelCommand("team refuse 5");
+            }
+            dialog->Show(true);
+            m_game->m_skillWnd->Show(true);
+            ASSERT_EQ(m_game->m_openWindows[0], m_game->m_skillWnd);
+            Key(key);
+            EXPECT_TRUE(m_sent.empty()) << key << isCount;
+            EXPECT_EQ(s_counted, -1) << key << isCount;
+            EXPECT_TRUE(dialog->IsOpen()) << key << isCount;
+            // In front again, the dialog takes the key.
+            m_game->m_skillWnd->Show(false);
+            dialog->Show(true);
+            ASSERT_EQ(m_game->m_openWindows[0], dialog);
+            Key(key);
+            if (isCount) {
+                EXPECT_EQ(s_counted, key == VK_RETURN ? 4 : -1) << key;
+                count->Show(false);
+            } else {
+                EXPECT_EQ(m_sent, std::vector<std::string>{key == VK_RETURN ? "team accept 5\r\n" : "team refuse 5\r\n"}) << key;
+                EXPECT_FALSE(dialog->IsOpen()) << key;
+            }
+        }
+    }
 }
 
 TEST_F(KeyboardTest, LetterAndDigitHotKeys) {

@@ -119,6 +119,10 @@ TEST_F(LoginPageTest, AccountLengthIsCheckedBeforeConnecting) {
     page->m_rememberAccount = 1;
     EXPECT_EQ(page->OnLButtonDown(0, Point(352, 395)), 1);
     EXPECT_EQ(page->m_rememberAccount, 1);
+    // Nor does Tab give a field the keyboard back: the line goes out with what was pressed.
+    ClearInputFocus();
+    EXPECT_EQ(page->OnKeyDown(9, 0), 1);
+    EXPECT_EQ(g_focusedInput, nullptr);
     g_winGame->m_cursor->CancelMode();
     EXPECT_EQ(page->OnLButtonDown(0, Point(352, 395)), 1);
     EXPECT_EQ(page->m_rememberAccount, 0);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/login/login_conversation.h"
+#include "client/login/new_login_wnd.h"
 #include "client/login/sel_person_wnd.h"
 #include "client/net/record_reader.h"
 #include "client/shell/language_text.h"
@@ -126,6 +127,24 @@ TEST_F(SelectPageTest, EnterRequestSendsTheSlotOnTheKey) {
     std::snprintf(g_launcherToken, sizeof g_launcherToken, "tok");
     page->SendLogin();
     EXPECT_EQ(m_sent, std::vector<std::string>{"LOGIN2 1.0.0.1 tok 3\r\n"});
+
+    // The starting hot keys that follow a creation go to the character just made only: entering
+    // another one (the page opens on slot 1 after the creation) keeps that one's keys.
+    struct Case {
+        int createdSlot;  // the creation page's slot; 0: no creation page
+        int pendingAfter;
+    };
+    for (const Case c : {Case{3, 1}, Case{2, 0}, Case{0, 0}}) {
+        delete g_newLoginWnd;
+        g_newLoginWnd = nullptr;
+        if (c.createdSlot) {
+            g_newLoginWnd = new CNewLoginWnd(nullptr, 0, 0, 0, 0);
+            g_newLoginWnd->m_slot = c.createdSlot;
+        }
+        g_winGame->m_createPending = 1;
+        page->SendLogin();
+        EXPECT_EQ(g_winGame->m_createPending, c.pendingAfter) << c.createdSlot;
+    }
 }
 
 TEST_F(SelectPageTest, DeleteDialogueAndMarks) {

@@ -1,10 +1,13 @@
 // The server list page: reading server.lst, the kv.ini choice, the recent servers, choosing
 // with the mouse and entering a server in the normal and the launcher login modes.
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "client/login/login_conversation.h"
+#include "client/shell/main_window.h"
 #include "client/shell/program_hooks.h"
 #include "client/shell/startup.h"
 #include "client/shell/title.h"
@@ -95,6 +98,38 @@ TEST_F(ServerListTest, LongTextsAndTooManyGroupsAreCut) {
     EXPECT_EQ(std::string(page->m_groups[0].probeHost), std::string(19, 'h'));
     EXPECT_EQ(std::string(page->m_groups[0].serverNames[0]), std::string(19, 'n'));
     EXPECT_EQ(std::string(page->m_groups[0].addresses[0]), std::string(19, 'a'));
+}
+
+// A group or server name as long as server.lst allows (19 characters) stays in its column, as
+// the page draws it: off the group's latency text (x 249) and the server's state icon (x 513).
+// The pictures of a long name and of a short one agree right of those edges.
+TEST_F(ServerListTest, ALongNameStaysOffTheLatencyAndTheStateIcon) {
+    auto drawn = [&](const std::string& group, const std::string& server) {
+        delete g_serverWnd;
+        g_serverWnd = nullptr;
+        CServerWnd* page = Make("[" + group + "]\r\n127.0.0.1 7\r\n" + server + " 127.0.0.1 101 7001 0 0 0\r\n[END]\r\n");
+        // The page's texts go to the main window's canvas, as in the running program.
+        delete g_mainWindow;
+        g_mainWindow = new CMainWindow(nullptr, 0, 0, 992, 728);
+        WCanvas& canvas = *g_mainWindow->CurrentCanvas();
+        page->Draw(canvas);
+        auto copy = std::make_unique<std::vector<WPixel>>();
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) copy->push_back(canvas.GetPixel(x, y));
+        return copy;
+    };
+    const std::string longest(19, 'W');
+    const auto shown = drawn(longest, longest), plain = drawn("W", "W");
+    auto differing = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += (*shown)[size_t(y) * 800 + x] != (*plain)[size_t(y) * 800 + x];
+        return n;
+    };
+    EXPECT_GT(differing(131, 174, 247, 196), 0);  // the long group name is there
+    EXPECT_EQ(differing(247, 170, 320, 196), 0);  // the latency text and the scroll bar as they were
+    EXPECT_GT(differing(357, 175, 511, 193), 0);  // the long server name is there
+    EXPECT_EQ(differing(511, 175, 660, 193), 0);  // the state icon and text as they were
 }
 
 TEST_F(ServerListTest, MissingFileLeavesThePageEmptyAndDeaf) {

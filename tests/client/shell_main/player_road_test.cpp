@@ -143,7 +143,11 @@ TEST_F(PlayerRoad, TheQuizSurvivesADamagedQuestionDatabase) {
 TEST_F(PlayerRoad, ALostConnectionShowsTheNoticeAndOkLeadsBackIntoTheGame) {
     const std::string seen = PlayRoad("dropwhen drop_now\n" + m_scenario, [&](const std::string& serverLog) {
         return LogInFirstTime(serverLog) +
-            // The select page: Ardent in slot 1, and into the game.
+            // The select page: Nova is made in slot 3; then Ardent in slot 1, and into the game.
+            "p45 click left 740 536\n"
+            "p30 text Nova\n"
+            "p10 click left 740 488\n"
+            "+0 until " + serverLog + " demo: created Nova\n"
             "p46 click left 330 362\n"
             "+300 key ENTER\n"
             "+0 until " + serverLog + " (entry 1)\n"
@@ -178,6 +182,8 @@ TEST_F(PlayerRoad, ALostConnectionShowsTheNoticeAndOkLeadsBackIntoTheGame) {
     EXPECT_NE(seen.find("demo: entered the game as Ardent on map 80 (entry 1)"), std::string::npos) << seen;
     EXPECT_NE(seen.find("demo: logged in tester (login 2)"), std::string::npos) << seen;
     EXPECT_NE(seen.find("demo: entered the game as Ardent on map 80 (entry 2)"), std::string::npos) << seen;
+    // The starting hot keys are Nova's: Ardent, entered after Nova was made, keeps its own.
+    EXPECT_TRUE(SentLines(seen, "key ").empty()) << seen;
 
     const std::vector<std::string> names = Screenshots(m_game.Path());
     ASSERT_EQ(names.size(), 5u);
@@ -552,6 +558,14 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
                    " 219\n+200 move 300 220\n+200 move 520 300\n+200 up left 520 300\n"
                    "+500 click left 468 292\n+300 click left 360 336\n" + until(line);
         };
+        // The same, with the skill window (its HUD button) opened over the count and Enter pressed
+        // there: the count is not in front, so Enter buys nothing; the window closed, Max and OK.
+        auto dragBuyUnderAWindow = [&](int x, const std::string& line) {
+            return "+300 down left " + std::to_string(x) +
+                   " 219\n+200 move 300 220\n+200 move 520 300\n+200 up left 520 300\n"
+                   "+500 click left 778 318\n+300 key ENTER\n+300 click left 778 318\n"
+                   "+500 click left 468 292\n+300 click left 360 336\n" + until(line);
+        };
         const std::string closeShop = "+500 click right 150 415\n";
         return EnterTheGame(serverLog) +
             // The ordinary shop: rest on the rope (cell 1), its description comes; a picture.
@@ -565,7 +579,7 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
             // The herb carried from bag cell 0 and dropped on the shop sells it in decimal form.
             "+300 click left 482 220\n+300 click left 260 465\n" + until("sell 7 3003# 1") +
             // Its charm (stock 3) dragged onto the bag window: the count window's Max is the stock.
-            dragBuy(91, "buy 7 2 3") +
+            dragBuyUnderAWindow(91, "buy 7 2 3") +
             // Picked: 9 typed is refused by the box, 2 entered; the up arrow stops at the stock; Buy
             // empties the grid. The pick's own release left nothing on the pointer, so the shop
             // stays open for its pets tab.
@@ -647,6 +661,9 @@ TEST_F(PlayerRoad, TheShopAsksForDescriptionsAndClosesOnTheRightButton) {
     for (const char* line : {"buy 7 1 1", "store ? 101 1", "buy_adv 1a2b# 243 2", "buy_adv 1a2b# 100 2", "buy_adv -2 243 2"})
         EXPECT_EQ(times(line), 1) << line << "\n" << seen;
     EXPECT_EQ(times("buy 7 2 3"), 2) << seen;
+    // Enter under the skill window bought nothing: the charm was bought only as the two counts said.
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("buy 7 2 ", 0) == 0; }), 2)
+        << seen;
     EXPECT_EQ(times("sign buy|||3"), 2) << seen;
     // The herb was sold once, to the kind-1 shop.
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("sell ", 0) == 0; }), 1);
@@ -3558,7 +3575,8 @@ TEST_F(PlayerRoad, AutoRepliesFindPairAndTheMarriageListsAnswerThePlayersChoices
             p.Sent("team + 103") + "+600 move 5 5\n" + P::Row(1) + p.Sent("desc marry 112") + "+500 quit\n";
     }, makeTxt);
     EXPECT_EQ(seen.find("FAIL"), std::string::npos) << seen;
-    const std::vector<std::string> expected = {"friend luck 77", "mail 4321 \\x09back soon", "mail", "friend luck Ann", "mail",
+    // The system's notice after the first one asks for mail only: no stock answer goes to sender 0.
+    const std::vector<std::string> expected = {"friend luck 77", "mail 4321 \\x09back soon", "mail", "mail", "friend luck Ann", "mail",
                                                "friend marry 1234567890", "desc marry 5", "team + 102",
                                                "desc marry_2 Hi there", "desc marry 102",
                                                "mail 4321 \\x09", "mail", "team + 103", "desc marry 112"};

@@ -146,6 +146,18 @@ TEST_F(AnswerWndTest, OkSendsTheFilledTemplateAndCloses) {
     EXPECT_EQ(g_sentTexts, std::vector<std::string>{"Ann"});
     EXPECT_FALSE(m_wnd->IsOpen());
     EXPECT_EQ(m_wnd->m_onSent, nullptr);
+
+    // A client question (the player-id prompt of a skill) and then the server's prompt over it:
+    // the count typed answers the server and is not taken as the client's answer.
+    g_sent.clear();
+    g_sentTexts.clear();
+    m_wnd->m_onSent = [](const char* text) { g_sentTexts.emplace_back(text); };
+    m_wnd->Show(true);
+    Receive(Prompt(1, {99}, std::string("How many?\x1b" "count %s") + '\0'));
+    Type("5");
+    m_wnd->Ok();
+    EXPECT_EQ(g_sent, std::vector<std::string>{"count 5\r\n"});
+    EXPECT_TRUE(g_sentTexts.empty());
 }
 
 TEST_F(AnswerWndTest, LongLinesAreCutBeforeTheLineEnd) {
