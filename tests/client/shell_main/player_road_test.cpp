@@ -422,8 +422,11 @@ TEST_F(PlayerRoad, AnNpcTalksOffersTasksAndTheTaskLogListsThem) {
     const std::string shot = "p9 shot " + m_game.Path() + "/";
     const std::string seen = PlayRoad(Scenario("talk.scenario"), [&](const std::string& log) {
         return EnterTheGame(log) +
-            // Portrait 7, "Hello", "1.Accept" and "2.Leave": Accept sends its line and closes.
+            // Portrait 7, "Hello", "1.Accept" and "2.Leave": a click on the panel's bottom piece,
+            // below the answers, is the window's (it neither closes it nor reaches the scene);
+            // Accept then sends its line and closes.
             "p46 key PRINTSCREEN\n" + shot + "talk.png\n"
+            "+300 click left 230 443\n"
             "+300 click left 230 407\n"
             "+0 until " + log + " line: quest accept 7\n"
             // Sub-type 4: "1.Think it over" (NONE) does nothing; "3.Tell me more" sends and stays.
@@ -1963,7 +1966,8 @@ namespace {
 
 // The event windows in the real program (events.scenario). The gourd's channel window (395 x 215
 // at 202, 192) lists the two channels; Draw sends nothing without a selection or past the list,
-// and draws from the second channel. The vote window (at 0, 0) ranks its three candidates, asks
+// and draws from the second channel; in the list that comes back nothing is chosen, and Draw
+// sends nothing. The vote window (at 0, 0) ranks its three candidates, asks
 // for the clicked one's text and votes. The dice window (200 x 80 at 300, 260) fills its bar
 // with the program's clock, asks for the item's description once, shows it in the hover box
 // under the icon once it is in, bets and closes; the second
@@ -1984,6 +1988,10 @@ TEST_F(PlayerRoad, TheGourdChannelsTheVoteAndTheDiceWindowsTakeThePlayersClicks)
             "+300 click left 430 320\n"
             "+300 click left 262 276\n"
             "+300 click left 430 320\n" + answered("hulu 8", 1) +
+            // The channels come back: the row chosen in the old list is not chosen in the new
+            // one, so Draw sends nothing.
+            UntilReceived("164 02 04000000 0a000000 02000000 57657374000000000000000000000000000000") +
+            "+300 click left 430 320\n"
             // A right click beside the draw button closes the channels; Bo heads the vote.
             "+500 click right 500 380\n"
             "+300 click left 60 62\n" + answered("talk 7b# info.1.12", 2) +
@@ -3715,11 +3723,12 @@ namespace {
 
 // The lottery wheel and the guide book (lottery.scenario). The wheel opens in its small layout
 // at (300, 170) with eight prizes; resting on a slot asks for its prize, resting on play shows its
-// tooltip and keeps it; play asks for the draw,
+// tooltip and keeps it; play, pressed twice at once, asks for one draw,
 // the server spins it and names marker 3 while three bag updates follow; an Esc while it turns
 // leaves it (and opens the quit window, which a second Esc hides), and once it has landed Esc
 // closes it. The menu column's dictionary button opens the book at (185, 130) on its first
-// page; next shows the second; the level typed into the field goes out with the level button,
+// page; next shows the second; the level button asks for the level the server put in the
+// field (30), then the level typed into the field goes out with it,
 // and the server's pages for it show from the first, next again the second; the bonus button
 // asks for the bonus draw, to which the server answers with a
 // mystery chest game. Until its end is reported, neither a right click nor Esc does anything to
@@ -3731,7 +3740,7 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
         return EnterTheGame(log) +
             "p61 key PRINTSCREEN\n" + shot + "wheel.png\n"
             "+300 move 332 218\n" + until + "zgdict rock ? \n"
-            "+300 move 398 273\n+900 shot " TOVARIN_BUILD_DIR "/lottery_wheel_tip.png\n+200 click left 398 273\n" + until + "openbox\n"
+            "+300 move 398 273\n+900 shot " TOVARIN_BUILD_DIR "/lottery_wheel_tip.png\n+200 click left 398 273\n+0 click left 398 273\n" + until + "openbox\n"
             "+800 key PRINTSCREEN\n" + shot + "wheel-spinning.png\n"
             // Esc while it turns: the wheel may not close, so Esc goes on (no other window: the quit
             // window opens) and a second Esc hides the quit window.
@@ -3746,11 +3755,13 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
             "p37 key PRINTSCREEN\n" + shot + "book.png\n"
             "+300 move 570 412\n+200 click left 570 412\n"
             "+600 key PRINTSCREEN\n"
+            // The level button before anything is typed asks for the level the field shows.
+            "+300 move 570 447\n+200 click left 570 447\n" + until + "zgdict lv 30\n"
             "+300 move 409 445\n+200 click left 409 445\n"
             "+300 text 40\n"
             "+300 move 570 447\n+200 click left 570 447\n" + until + "zgdict lv 40\n"
             // The level's pages come back on their first page, from which next shows the second.
-            "+0 until " + log + " demo: answered zgdict lv (group 3)\n"
+            "+0 until " + log + " demo: answered zgdict lv (group 4)\n"
             "+300 move 570 412\n+200 click left 570 412\n"
             "+300 move 514 447\n+200 click left 514 447\n" + until + "zgdict xxy_bonus\n"
             // The chest at (205, 110): the ring and the reels turn. Before its end is reported
@@ -3771,8 +3782,8 @@ TEST_F(PlayerRoad, TheLotteryWheelLandsOnTheServersPrizeAndTheGuideBookPagesAndA
     for (const std::string& line : LinesAfterEntering(seen))
         if (line.rfind("openbox", 0) == 0 || line.rfind("zgdict", 0) == 0 || line.rfind("boxbonus", 0) == 0)
             asked.push_back(line.rfind("zgdict rock ? ", 0) == 0 ? "zgdict rock ?" : line);
-    EXPECT_EQ(asked, (std::vector<std::string>{"zgdict rock ?", "openbox", "zgdict open", "zgdict lv 40",
-                                               "zgdict xxy_bonus", "boxbonus 888 "}))
+    EXPECT_EQ(asked, (std::vector<std::string>{"zgdict rock ?", "openbox", "zgdict open", "zgdict lv 30",
+                                               "zgdict lv 40", "zgdict xxy_bonus", "boxbonus 888 "}))
         << seen;
     const std::vector<std::string> names = Screenshots(m_game.Path());
     ASSERT_EQ(names.size(), 9u);
