@@ -44,8 +44,15 @@ int PageBarMoved(void* window, int position, int) {
     return 0;
 }
 
-// The level typed into a field, "%d" style: leading blanks and a sign, then digits.
-int LevelOf(const char* text) { return int(std::strtol(text, nullptr, 10)); }
+// The level typed into a field, "%d" style: leading blanks and a sign, then digits. A field
+// without digits gives no level.
+bool ReadLevel(const char* text, int* level) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text) return false;
+    *level = int(value);
+    return true;
+}
 
 }  // namespace
 
@@ -176,7 +183,8 @@ void CBookWnd::SelectTab(int tab) {
 }
 
 void CBookWnd::TakeLevel() {
-    m_level = LevelOf(m_levelBox->m_text);
+    int typed = 0;
+    if (ReadLevel(m_levelBox->m_text, &typed)) m_level = typed;
     if (LevelBoxFocused()) ClearInputFocus();
     m_levelBox->m_focused = 0;
     m_dirty = 1;
@@ -195,8 +203,8 @@ void CBookWnd::OnPrevClick() {
 }
 
 void CBookWnd::OnLevelClick() {
+    // The level the field shows: a level being typed was taken when the press left the field.
     if (!s_window) return;
-    s_window->TakeLevel();
     char line[32];
     std::snprintf(line, sizeof line, "zgdict lv %d%c%c", s_window->m_level, 13, 10);
     DialogSendCommand(line);
@@ -249,6 +257,9 @@ int CBookWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     if (CImageButton* b = ButtonAt(x, y)) {
+        // A level being typed is taken before the press drops the field's focus; otherwise the
+        // field keeps showing the level it had, and that is the level the button asks for.
+        if (LevelBoxFocused()) TakeLevel();
         PressButton(b, wParam, lParam);
         return 1;
     }

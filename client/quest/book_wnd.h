@@ -44,7 +44,7 @@ public:
     void ShowPage(int n);
     // A tab label clicked: that tab's page at its index, or an empty view.
     void SelectTab(int tab);
-    // The level typed into the field; editing ends.
+    // The level typed into the field (a field without digits keeps the level); editing ends.
     void TakeLevel();
 
     CPicture m_backs[kTabs];

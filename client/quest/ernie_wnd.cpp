@@ -197,7 +197,10 @@ void CErnieWnd::OnPlayClick() {
     if (!w || w->m_spinning || !w->IsReady()) return;
     DialogPlaySound(kPlaySound);
     if (!w->m_large) {
+        // One draw a press: the button takes no second press (a double click) until the server
+        // opens the next draw.
         DialogSendCommand("openbox\r\n");
+        w->m_playButton->m_state = kButtonDisabled;
         return;
     }
     w->StartSpin();

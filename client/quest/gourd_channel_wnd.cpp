@@ -56,6 +56,8 @@ int CGourdChannelWnd::Reset(int) {
     m_selected = -1;
     m_open = 0;
     m_topRow = 0;
+    // The channels were the last server's: the next session lists its own.
+    ClearChannels();
     return 1;
 }
 
@@ -66,7 +68,9 @@ void CGourdChannelWnd::OnShow(bool open) {
 }
 
 void CGourdChannelWnd::ClearChannels() {
+    // The choice goes with the list it was made in: the list that comes next has its own rows.
     m_channels.clear();
+    m_selected = -1;
     m_scrollBar->SetCount(0);
     m_scrollBar->SetPosition(0);
     m_dirty = 1;

@@ -324,7 +324,8 @@ int CIntelligenceQuestionWnd::ResultFrame(uint32_t elapsed) {
 }
 
 void CIntelligenceQuestionWnd::UpdateHelpButtons() {
-    const bool offered = m_answerCountdown >= 1 && m_answerCountdown <= kHelpSeconds;
+    // No help once the answer went out: it would mark a row the player did not send.
+    const bool offered = m_answerCountdown >= 1 && m_answerCountdown <= kHelpSeconds && !m_answered;
     const bool enabled[3] = {offered && m_help[0], offered && m_help[1] && m_chosenRow >= 1 && m_chosenRow <= kAnswers,
                              offered && m_help[2]};
     // Only a change of enabled state touches the button, so its hover look survives the frame.
@@ -345,6 +346,10 @@ void CIntelligenceQuestionWnd::SendAnswer() {
 }
 
 void CIntelligenceQuestionWnd::HelpRequest(int k) {
+    // A help is used once a press: it stays off until the server's switches turn it on again,
+    // and none is used after the answer.
+    if (k < 1 || k > 3 || !m_help[k - 1] || m_answered) return;
+    m_help[k - 1] = 0;
     m_chosenRow = CorrectRow();
     Send("quest_ol button %d %d\r\n", m_currentNo, k);
 }

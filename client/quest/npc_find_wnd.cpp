@@ -192,6 +192,12 @@ void CNpcFindWnd::Draw(WCanvas& canvas) {
     DrawBackground(canvas, m_page >= 0 && m_page < kPages ? m_backs[m_page] : m_background);
 }
 
+CImageButton* CNpcFindWnd::ShownButtonAt(int x, int y) const {
+    // The search button is drawn on the search page alone, and answers only there.
+    CImageButton* b = ButtonAt(x, y);
+    return b == m_searchButton && m_page != kSearchPage ? nullptr : b;
+}
+
 bool CNpcFindWnd::ClickTree(CFindTree& tree, CScrollBar& bar, int px, int py) {
     tree.Place(m_x + kTreeX, m_y + kTreeY);
     const int before = bar.GetPosition();
@@ -251,8 +257,7 @@ int CNpcFindWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
             return 1;
         }
     }
-    // The search button takes clicks on every page, though only the search page draws it.
-    if (CImageButton* b = ButtonAt(x, y))
+    if (CImageButton* b = ShownButtonAt(x, y))
         PressButton(b, wParam, lParam);
     else
         BeginDrag();
@@ -261,7 +266,7 @@ int CNpcFindWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
 
 int CNpcFindWnd::OnButtonUp(WPARAM wParam, LPARAM lParam) {
     m_npcScrollBar->OnLButtonUp(wParam, lParam);
-    if (CImageButton* b = ButtonAt(LocalX(lParam), LocalY(lParam))) b->OnRelease(wParam, lParam);
+    if (CImageButton* b = ShownButtonAt(LocalX(lParam), LocalY(lParam))) b->OnRelease(wParam, lParam);
     return 1;
 }
 
@@ -283,7 +288,7 @@ int CNpcFindWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
             return 1;
         }
     }
-    if (CImageButton* b = ButtonAt(LocalX(lParam), LocalY(lParam))) {
+    if (CImageButton* b = ShownButtonAt(LocalX(lParam), LocalY(lParam))) {
         HoverButton(b, m_x, m_y, wParam, lParam);
         return 1;
     }
@@ -292,7 +297,7 @@ int CNpcFindWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
 }
 
 int CNpcFindWnd::OnRButtonDown(WPARAM, LPARAM lParam) {
-    if (ButtonAt(LocalX(lParam), LocalY(lParam))) return 1;
+    if (ShownButtonAt(LocalX(lParam), LocalY(lParam))) return 1;
     ClearInputFocus();
     Show(false);
     return 1;

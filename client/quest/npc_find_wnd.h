@@ -70,6 +70,8 @@ private:
     // A left press on an outline page: the row search, and the bar one row further when the
     // content passes the tree's height. True when the tree was hit.
     bool ClickTree(CFindTree& tree, CScrollBar& bar, int px, int py);
+    // The button drawn under a window point: the search button only on the search page.
+    CImageButton* ShownButtonAt(int x, int y) const;
     // Hovering an outline: the row under the mouse marked, the cursor's link mode over an
     // entry with a position. True when the point lies on the tree.
     bool HoverTree(CFindTree& tree, int px, int py);

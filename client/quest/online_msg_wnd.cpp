@@ -102,9 +102,10 @@ void COnLineMsgWnd::AddText(const char* text) {
     m_textBox->Clear();
     m_textBox->AddText(text ? text : "");
     m_textBox->ScrollToTop();
-    // A short message leaves nothing to scroll, whatever the last one had.
+    // A short message leaves nothing to scroll, whatever the last one had; a long one scrolls
+    // until its last line is the last of the fifteen shown.
     const int lines = m_textBox->GetLineCount();
-    m_scrollBar->SetCount(lines > kVisibleLines ? lines - kVisibleLines : 0);
+    m_scrollBar->SetCount(lines > kVisibleLines ? lines - kVisibleLines + 1 : 0);
     m_scrollBar->SetPosition(0);
     m_dirty = 1;
 }

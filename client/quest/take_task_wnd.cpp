@@ -110,9 +110,12 @@ void CTakeTaskWnd::SetTask(const CRecordReader& payload) {
 }
 
 void CTakeTaskWnd::OnAction() {
-    char line[kCommandSize + 3];
-    std::snprintf(line, sizeof line, "%s%c%c", m_command, 13, 10);
-    DialogSendCommand(line);
+    // A task text that brought no command asks for nothing: no empty line goes out.
+    if (m_command[0]) {
+        char line[kCommandSize + 3];
+        std::snprintf(line, sizeof line, "%s%c%c", m_command, 13, 10);
+        DialogSendCommand(line);
+    }
     Show(false);
 }
 

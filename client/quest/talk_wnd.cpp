@@ -159,11 +159,11 @@ void CTalkWnd::SetText(const char* text) {
         at = commandEnd > at ? commandEnd - 1 : at;
     }
 
-    // The height: the answer panel has one medium row fewer than it draws.
+    // The height: the answer panel as it is drawn, to its bottom piece, so that the whole panel
+    // takes the clicks and the moves (a row fewer would leave its bottom to the scene beneath).
     m_height = m_background.m_height;
     if (m_optionCount > 0)
-        m_height += m_top.m_height + m_bottom.m_height +
-                    m_medium.m_height * (std::min(m_optionCount, kFirstColumnAnswers) - 1);
+        m_height += m_top.m_height + m_bottom.m_height + m_medium.m_height * std::min(m_optionCount, kFirstColumnAnswers);
     LayoutAnswers();
 }
 

@@ -114,9 +114,15 @@ CTaskLogWnd::~CTaskLogWnd() {
 }
 
 int CTaskLogWnd::Reset(int) {
+    // The game screen resets its windows when it goes back to the server list: the tasks were
+    // that session's hero's, and the next hero's come from its own server.
+    m_tasks.clear();
+    m_scrollBar->SetCount(0);
     m_open = 0;
     m_hoverColumn = 0;
     m_topRow = 0;
+    // The thumb stands where the rows start again.
+    m_scrollBar->SetPosition(0);
     m_levelDescending = 0;
     return 1;
 }
@@ -132,7 +138,13 @@ void CTaskLogWnd::OnCloseClick() {
 void CTaskLogWnd::OnMessage(const CRecordReader& payload) {
     const int value = payload.U8(0);
     if (value == kValueClear) {
+        // The tasks that come next are read from their first: a view left further down would
+        // hide the first rows, and with fewer than a page of tasks nothing scrolls back to them.
         m_tasks.clear();
+        m_topRow = 0;
+        m_scrollBar->SetCount(0);
+        m_scrollBar->SetPosition(0);
+        m_dirty = 1;
         return;
     }
     if (value == kValueShow) {

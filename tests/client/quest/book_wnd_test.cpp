@@ -105,6 +105,30 @@ TEST_F(BookWindow, EnterOnlyStoresTheLevelAndTheButtonsSendTheirLines) {
     EXPECT_TRUE(Sent().empty());
     Press(W().m_levelButton);
     EXPECT_EQ(Sent(), std::vector<std::string>{"zgdict lv 40\r\n"});
+    // The level button asks for the level the field shows, pressed on the game screen: the
+    // server's level, one being typed, and (a field left empty) the level it had.
+    const LPARAM levelButton = Middle(W().m_levelButton);
+    const LPARAM field = At(219 + 5, 310 + 5);
+    struct Step {
+        int serverLevel;   // a record 166/1 first, or -1
+        const char* typed; // the field clicked and this typed, or null
+        const char* sent;
+    };
+    const Step steps[] = {{30, nullptr, "zgdict lv 30\r\n"},
+                          {-1, "41", "zgdict lv 41\r\n"},
+                          {-1, "", "zgdict lv 41\r\n"},
+                          {12, nullptr, "zgdict lv 12\r\n"}};
+    for (const Step& step : steps) {
+        if (step.serverLevel >= 0) Short({1, 0, 0, uint8_t(step.serverLevel)});
+        if (step.typed) {
+            g_winGame->OnLButtonDown(0, field);
+            ASSERT_EQ(g_focusedInput, W().m_levelBox);
+            W().m_levelBox->SetText(step.typed);
+        }
+        g_winGame->OnLButtonDown(0, levelButton);
+        EXPECT_EQ(Sent(), std::vector<std::string>{step.sent}) << step.sent;
+        EXPECT_NE(g_focusedInput, W().m_levelBox);
+    }
     // The bonus button makes the wheel (closed) and asks for the draw.
     Press(W().m_bonusButton);
     EXPECT_EQ(Sent(), std::vector<std::string>{"zgdict xxy_bonus\r\n"});

@@ -100,6 +100,11 @@ TEST_F(LotteryWheel, ADrawSpinsLandsOnTheTargetAndReleasesTheHeldUpdatesInOrder)
     // Play asks for the draw; the spin speeds up for four seconds, then slows.
     W().OnLButtonDown(0, Middle(W().m_playButton));
     EXPECT_EQ(Sent(), std::vector<std::string>{"openbox\r\n"});
+    // A second press before the server starts the spin (a double click) asks for no second
+    // draw: the button stays disabled until the next draw opens.
+    g_winGame->OnLButtonDown(0, Middle(W().m_playButton));
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(W().m_playButton->m_state, kButtonDisabled);
     Wheel({4});
     EXPECT_EQ(W().m_spinning, 1);
     Frames(100, 40);

@@ -323,6 +323,17 @@ TEST_F(Gourd, ChannelsAreListedUpdatedInPlaceAndDrawnFrom) {
     Press(Channels(), Channels().m_drawButton);
     EXPECT_EQ(Sent(), (S{"hulu 4 2", "hulu 8"}));
     EXPECT_TRUE(Channels().m_channels.empty());
+    // The list that answers "hulu 8" has nothing chosen: Draw sends nothing for its second row.
+    Channel(3, 10, 1, "East");
+    Channel(4, 10, 2, "West");
+    EXPECT_EQ(Channels().SelectedChannel(), nullptr);
+    Press(Channels(), Channels().m_drawButton);
+    EXPECT_TRUE(Sent().empty());
+    // After Change server the next server's channels are listed alone.
+    g_winGame->ResetScreen();
+    Channel(7, 10, 1, "Far");
+    ASSERT_EQ(Channels().m_channels.size(), 1u);
+    EXPECT_STREQ(Channels().m_channels[0].name, "Far");
 }
 
 // New channel ids without end: the list keeps the newest, and the selection its channel.

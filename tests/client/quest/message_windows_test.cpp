@@ -342,10 +342,17 @@ TEST_F(MessageWindows, AnOnlineMessageScrollsFromItsFirstLineAndASecondReplacesI
     EXPECT_FALSE(w.m_newYear);
     EXPECT_EQ(w.m_buttons.size(), 2u);
     EXPECT_EQ(w.m_textBox->GetLineCount(), 20);
-    EXPECT_EQ(w.m_scrollBar->GetCount(), 5);
+    EXPECT_EQ(w.m_scrollBar->GetCount(), 6);
     EXPECT_EQ(w.m_textBox->GetViewLine(), 0);
-    w.m_scrollBar->SetPosition(4);
-    w.m_textBox->ScrollToLine(4);
+    // Clicks on the bar's track below the thumb, on the game screen, step the view down until
+    // the last line shows in the window's fifteen.
+    for (int i = 0; i < 10; ++i) {
+        const LPARAM track = At(w, 406 + 5, 56 + 271 - 4);
+        g_winGame->OnLButtonDown(MK_LBUTTON, track);
+        g_winGame->OnLButtonUp(0, track);
+    }
+    EXPECT_EQ(w.m_scrollBar->GetPosition(), 5);
+    EXPECT_EQ(w.m_textBox->GetViewLine() + 15, w.m_textBox->GetLineCount());
     Feed(Text({0, 162, 15}, "short"));
     EXPECT_EQ(ChatLines(w.m_textBox), std::vector<std::string>{"short"});
     EXPECT_EQ(w.m_textBox->GetViewLine(), 0);

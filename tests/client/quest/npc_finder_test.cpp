@@ -60,6 +60,20 @@ TEST_F(NpcFinder, OpeningUnfoldsTheHerosMapAndAnEntryWalksToItsPosition) {
     w.OnLButtonDown(0, Row(w, 5));
     w.OnLButtonDown(0, Row(w, 7));
     EXPECT_EQ(std::get<0>(WalkTarget()), -1);
+    // With the outline folded to its first row, the place the search page gives its search
+    // button is the NPC page's own, where nothing is drawn: a click there searches nothing, a
+    // right click closes the finder as anywhere else on it.
+    w.OnLButtonDown(0, Row(w, 0));
+    ASSERT_EQ(w.m_npcTree->m_contentHeight, CFindTree::kRowHeight);
+    w.m_searchBox->SetText("Dragon");
+    const LPARAM hiddenSearch = At(w, 70 + 10, 94 + 12);
+    auto notice = [] { return std::string(g_winGame->m_noticePopup ? g_winGame->m_noticePopup->m_text : ""); };
+    const std::string before = notice();
+    g_winGame->OnLButtonDown(0, hiddenSearch);
+    g_winGame->OnLButtonUp(0, hiddenSearch);
+    EXPECT_EQ(notice(), before);   // no "NPC not found!" from a search of "Dragon"
+    g_winGame->OnRButtonDown(0, hiddenSearch);
+    EXPECT_FALSE(w.IsOpen());
     // Another map: only its group is open.
     Open("Highpass");
     EXPECT_EQ(Shown(w.m_npcTree->m_root).size(), 3u + 1u + 15u + 1u);

@@ -188,7 +188,8 @@ TEST_F(QuestWindows, TenAnswersMakeASecondColumnAndTheSeventeenthIsIgnored) {
     EXPECT_EQ(tenth->m_y, rowsTop);
     EXPECT_EQ(first->m_width, 160);
     EXPECT_EQ(tenth->m_width, 160);
-    EXPECT_EQ(w.m_height, rowsTop + w.m_bottom.m_height + 8 * w.m_medium.m_height);
+    // The window is as high as its panel is drawn: nine medium rows and the bottom piece.
+    EXPECT_EQ(w.m_height, rowsTop + w.m_bottom.m_height + 9 * w.m_medium.m_height);
     w.OnLButtonDown(0, Answer(9));
     EXPECT_EQ(Sent(), std::vector<std::string>{"cmd 10\r\n"});
 }
@@ -299,6 +300,13 @@ TEST_F(QuestWindows, ATaskOfferShowsItsTextAndTheTakeButtonSendsTheCommand) {
 
     Task(2, "Again\n" + kEsc + "task take 13");   // other modes keep the button
     EXPECT_EQ(w.ActionButton(), w.m_takeButton);
+    // A text without a command keeps the button, which then sends nothing: neither the earlier
+    // task's line nor an empty one.
+    Task(2, "Only news\n");
+    ASSERT_TRUE(w.IsOpen());
+    g_winGame->OnLButtonDown(0, At(w, b->m_x + 5, b->m_y + 5));
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_FALSE(w.IsOpen());
     Task(0, "");
     EXPECT_FALSE(w.IsOpen());
 }
@@ -399,6 +407,25 @@ TEST_F(QuestWindows, AKnownTaskIsReplacedInPlaceAndTheFourteenthGivesTheScrollBa
     EXPECT_EQ(w.m_topRow, 1);   // past the last page
     LogTask(1, 15, 1, "a\nb\nc\nd\n");
     EXPECT_EQ(w.m_topRow, 0);   // a new task returns to the top
+    // Back to the server list and in again (Change server): the log shows the rows from the
+    // top, the thumb with them, and none of the last hero's tasks.
+    w.m_scrollBar->SetPosition(1);   // the thumb dragged one place down
+    w.OnScroll(1);
+    g_winGame->ResetScreen();
+    EXPECT_EQ(w.m_topRow, 0);
+    EXPECT_EQ(w.m_scrollBar->GetPosition(), 0);
+    EXPECT_TRUE(w.m_tasks.empty());
+    for (int id = 1; id <= 15; ++id) LogTask(1, id, id, "a\nb\nc\nd\n");
+    // Scrolled down, then emptied and filled with three: the view starts at the first of them
+    // and the scroll bar has nothing left to move (else the first rows stay out of reach).
+    w.m_scrollBar->SetPosition(2);
+    w.OnScroll(2);
+    ASSERT_EQ(w.m_topRow, 2);
+    LogTask(0);
+    for (int id = 1; id <= 3; ++id) LogTask(1, id, id, "a\nb\nc\nd\n");
+    EXPECT_EQ(w.m_topRow, 0);
+    EXPECT_EQ(w.m_scrollBar->GetCount(), 0);
+    EXPECT_EQ(w.m_scrollBar->GetPosition(), 0);
 }
 
 TEST_F(QuestWindows, HeadersSortTheLevelBothWaysAndOpeningSortsByKindKeepingEqualKindsInOrder) {

@@ -238,10 +238,24 @@ TEST_F(QuizTest, HelpButtonsOpenInTheLastFiveSecondsAndMarkTheCorrectAnswer) {
     w.OnLButtonDown(0, help1);
     EXPECT_EQ(TakeSent(), (Lines{"quest_ol button 5 1\r\n"}));
     EXPECT_EQ(w.m_chosenRow, 3);
+    // One help a press: a second press at once (a double click) and the frames after it use
+    // no second help until the server switches it on again.
+    w.OnLButtonDown(0, help1);
+    EXPECT_TRUE(TakeSent().empty());
     w.UpdateHelpButtons();
+    EXPECT_EQ(w.m_helpButtons[0]->m_state, kButtonDisabled);
     EXPECT_NE(w.m_helpButtons[1]->m_state, kButtonDisabled);
     w.OnLButtonDown(0, help2);
     EXPECT_EQ(TakeSent(), (Lines{"quest_ol button 5 2\r\n"}));
+    // Once answered no help is offered: the marker stays on the row the player sent.
+    Quiz(3, {1, 1, 0});
+    w.OnLButtonDown(0, Row(w, 1));
+    EXPECT_EQ(TakeSent(), (Lines{"quest_ol answer 5 1\r\n"}));
+    w.UpdateHelpButtons();
+    EXPECT_EQ(w.m_helpButtons[0]->m_state, kButtonDisabled);
+    w.OnLButtonDown(0, help1);
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_EQ(w.m_chosenRow, 1);
 
     m_clock->Advance(5000);    // over: all three off
     w.UpdateCountdowns();

@@ -182,21 +182,24 @@ protected:
         screen->Load(bytes.data(), bytes.size());
         return screen;
     }
-    // Whether the launcher's status line shows `text` in a picture of the screen (kept as `name`):
-    // the pixels its letters cover whole are black, and those they leave untouched are not, up
-    // to the Quit button.
-    bool StatusReads(const WindowPlace& main, const std::string& text, const std::string& name) {
+    // Whether the launcher's status strip shows these lines, one under the other, in a picture of
+    // the screen (kept as `name`): the pixels their letters cover whole are black, and those they
+    // leave untouched are not, up to the Quit button.
+    bool StatusReads(const WindowPlace& main, const std::vector<std::string>& lines, const std::string& name) {
         const std::unique_ptr<WBitmap> screen = Screen(name);
-        constexpr int kX = 46, kY = 517, kQuit = 407;
+        constexpr int kX = 46, kY = 517, kLineHeight = 16, kRoomRight = 403;
         const WPixel565 white = Rgb565(255, 255, 255);
         WFont& font = LauncherFont();
-        CDib expected(kQuit + 100, kY + 40);
+        const int bottom = kY + int(lines.size()) * kLineHeight + 20;
+        CDib expected(kRoomRight + 100, bottom + 20);
         expected.Fill(0, 0, expected.Width(), expected.Height(), white);
-        expected.DrawText(font, text.c_str(), kX, kY, 0);
-        const int right = std::min(kX + TextWidth(font, text.c_str()), kQuit);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (kX + TextWidth(font, lines[i].c_str()) > kRoomRight) return false;
+            expected.DrawText(font, lines[i].c_str(), kX, kY + int(i) * kLineHeight, 0);
+        }
         int ink = 0;
-        for (int y = kY - 20; y < kY + 20; ++y)
-            for (int x = kX; x < right; ++x) {
+        for (int y = kY - 20; y < bottom; ++y)
+            for (int x = kX; x < kRoomRight; ++x) {
                 const WPixel565 letter = expected.Pixel(x, y);
                 const bool black = screen->GetPixel(main.x + 3 + x, main.y + 3 + y) == 0;
                 if ((letter == 0 && !black) || (letter == white && black)) return false;
@@ -895,7 +898,7 @@ TEST_P(LauncherKilledRoad, APatchIsJudgedByWhatItsProgramLeft) {
         ASSERT_FALSE(main.id.empty());
         bool shown = false;
         WaitFor([&] {
-            shown = StatusReads(main, "The outcome of the last patch run is not known: patching again", "not-known");
+            shown = StatusReads(main, {"The outcome of the last patch run is not known: patching", "again"}, "not-known");
             return shown || Read("run.log") != again;
         });
         EXPECT_TRUE(shown) << "the status line did not say why the patch runs again\n" << Log();
