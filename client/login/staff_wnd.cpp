@@ -181,7 +181,9 @@ int CErrorNoticeWnd::OnButtonUp(WPARAM, LPARAM) { return 1; }
 int CErrorNoticeWnd::OnRButtonDown(WPARAM, LPARAM) { return 1; }
 
 void CErrorNoticeWnd::OnOk() {
-    if (g_netStop) return;
+    // The box is open only after the connection was lost in the game. A line given since (a
+    // walk step, the keep-alive, a chat line) found no socket and raised the stop already;
+    // waiting for the stop to clear would leave the player on this box for good.
     CWinGame* game = g_winGame;
     if (!game) return;
     if (game->m_chatLists[0]) game->m_chatLists[0]->Clear();

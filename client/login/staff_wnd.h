@@ -52,7 +52,8 @@ public:
     int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
     int Reset(int value) override;
 
-    // OK: back to the server list (nothing while the network is being stopped).
+    // OK: ends the lost connection and goes back to the server list, also when something sent
+    // after the loss has stopped the connection already.
     static void OnOk();
 
     uint8_t m_open = 0;

@@ -86,6 +86,11 @@ void CNetClient::Connect(const char* text) {
     // At most one network thread: the previous one ends first (it empties the rings as it
     // goes, so nothing is queued for the new one before it has ended).
     JoinThread();
+    // What was queued once the previous thread had gone (a walk step, the keep-alive, a chat
+    // line given after the connection was lost) belongs to that connection: carried out ahead
+    // of the new connect it would find no socket and stop the new connection too.
+    if (m_commandRing.Has()) NetLog("requests queued after the previous connection had ended dropped");
+    m_commandRing.Clear();
     {
         // A new connection starts a new handshake; lines held for one that never finished go.
         std::lock_guard<std::mutex> lock(m_cipherLock);

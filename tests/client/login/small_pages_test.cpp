@@ -131,12 +131,11 @@ TEST_F(SmallPagesTest, ConnectionFailedNoticeOpensOnceAndOkReturnsToTheServerLis
         if (w == notice) ++listed;
     EXPECT_EQ(listed, 1);
 
-    g_netStop = 1;  // the network is being stopped: OK waits
+    // A walk step sent after the loss found no socket, and its status stopped the connection:
+    // OK still leads back, and the connection stays stopped.
+    g_netStop = 1;
     CErrorNoticeWnd::OnOk();
-    EXPECT_TRUE(notice->IsOpen());
-    EXPECT_TRUE(g_winGame->IsOpen());
-    g_netStop = 0;
-    CErrorNoticeWnd::OnOk();
+    EXPECT_EQ(g_netStop.load(), 1);
     EXPECT_FALSE(notice->IsOpen());
     EXPECT_FALSE(g_winGame->IsOpen());
     ASSERT_NE(g_serverWnd, nullptr);

@@ -345,6 +345,43 @@ expect 1
                                                  TextRecord(40, "second"), Status(9)}));
 }
 
+// The server drops the connection; the client still sends (a walk step: status 5, which stops
+// the connection), and once the thread has ended it sends again. The next connection carries
+// nothing of the dropped one: no status 5 of its leftovers, only its own line.
+TEST(NetClient, ANewConnectionCarriesNothingOfAStoppedOne) {
+    TestServer server(std::string(kAesSession) + R"(
+text 40 first
+send
+close
+accept
+hello 1 0
+keymsg 1
+text 40 second
+send
+expect 1
+)");
+    ClientProbe probe;
+    probe.client->Connect(server.Address().c_str());
+    ASSERT_TRUE(probe.RunUntilClosed());
+    probe.SendLine("go2 40,41 34 100\r\n");
+    probe.RunUntilClosed(nullptr, 300);
+    EXPECT_EQ(probe.records.back(), Status(5));
+    g_netStop = 1;  // as the dispatcher does on status 5
+    for (int i = 0; i < 400 && g_netBusyDepth.load() != 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(g_netBusyDepth.load(), 0);
+    probe.SendLine("go2 41,41 34 101\r\n");
+    probe.SendLine("\r\n");
+    probe.records.clear();
+
+    probe.client->Connect(server.Address().c_str());
+    probe.SendLine("LOGIN again\r\n");
+    ASSERT_TRUE(probe.RunUntilClosed());
+    EXPECT_EQ(probe.records, (std::vector<Bytes>{Status(0), TextRecord(40, "second"), Status(9)}));
+    EXPECT_EQ(server.Wait(), 0) << server.Log();
+    EXPECT_TRUE(server.LogHas("line: LOGIN again")) << server.Log();
+    EXPECT_FALSE(server.LogHas("go2 41")) << server.Log();
+}
+
 TEST(NetClient, StopEndsTheThreadAndEmptiesTheRings) {
     TestServer server(std::string(kAesSession) + "text 40 x\nsend\nquiet 1000\n");
     ClientProbe probe;

@@ -153,6 +153,8 @@ TEST_F(PlayerRoad, ALostConnectionShowsTheNoticeAndOkLeadsBackIntoTheGame) {
             "+0 until " + serverLog + " (entry 1)\n"
             "p30 move 5 5\n"
             "+500 key PRINTSCREEN\n"
+            // A ground click: the walk's deferred step goes out after the drop, on no socket.
+            "+300 click left 120 520\n"
             // The server drops the connection: the connection-failed box.
             "p2 title drop_now\n"
             "+0 until " + serverLog + " demo: dropped the connection\n"
