@@ -212,6 +212,8 @@ void CItemBag::RemoveItem(int32_t id) {
         m_qualities[slot] = 0;
         m_requiredLevels[slot] = 0;
         m_highlights[slot] = 0;
+        // A stall slot whose item went (sold) lets it go, as one whose item changed does.
+        if (game && game->m_sellWnd && game->m_sellWnd->IsOpen()) game->m_sellWnd->RefreshItemSlot(slot);
     }
 }
 

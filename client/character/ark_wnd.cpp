@@ -65,6 +65,7 @@ CArkWnd::CArkWnd(int x, int y, int width, int height) {
 int CArkWnd::Reset(int) {
     m_stage = 2;
     m_waiting = 1;
+    m_rouletteDue = 0;
     m_boxFrame = 1;
     m_lightIndex = 0;
     m_fadeStep = 0;
@@ -76,6 +77,7 @@ void CArkWnd::OnShow(bool open) {
     if (!open) return;
     m_rolling = m_stopping = 0;
     m_waiting = 1;
+    m_rouletteDue = 0;
     m_boxFrame = 1;
     m_lightIndex = 0;
     m_fadeStep = 0;
@@ -88,6 +90,20 @@ void CArkWnd::OnShow(bool open) {
     m_held.Clear();
     m_playButton->m_x = 0;
     m_playButton->m_y = 0;
+}
+
+void CArkWnd::StepStage() {
+    if (!m_rouletteDue) return;
+    m_rouletteDue = 0;
+    m_stage = kRoulette;
+    if (m_playBack.m_data) {
+        m_width = m_playBack.m_width;
+        m_height = m_playBack.m_height;
+    }
+    CentreInGameArea();
+    m_playButton->m_x = 58;
+    m_playButton->m_y = 59;
+    m_dirty = 1;
 }
 
 bool CArkWnd::HitTest(int x, int y) {
@@ -105,6 +121,7 @@ void CArkWnd::OnServerData(const CRecordReader& p) {
             const int kind = p.U8(1);
             if (kind < 1 || kind > kBoxKinds) break;  // no such box
             m_stage = kind - 1;
+            m_rouletteDue = 0;
             m_boxItemId = p.I32(2);
             Show(true);
             m_stopped = 0;
@@ -376,16 +393,8 @@ void CArkWnd::DrawBox(WCanvas& canvas) {
             }
         } else {
             DrawPicture(canvas, m_lights[2], m_x, m_y, 255);
-            // The roulette takes over: the window takes its back's size, centred.
-            m_stage = kRoulette;
-            if (m_playBack.m_data) {
-                m_width = m_playBack.m_width;
-                m_height = m_playBack.m_height;
-            }
-            CentreInGameArea();
-            m_playButton->m_x = 58;
-            m_playButton->m_y = 59;
-            m_dirty = 1;
+            // The roulette takes over at the next step (StepStage), outside this draw.
+            m_rouletteDue = 1;
             return;
         }
     }

@@ -90,8 +90,13 @@ public:
     static bool BlocksItemUse(const char* name);
     // The hover box's row of this window: the cell's description, centred.
     static bool DrawHoverRow(CHoverBox& box, CTextTarget& target);
+    // Once the box's last light has shown, the roulette takes over: the window takes the
+    // roulette's size and is centred. The game screen steps this in its frame before it draws
+    // the window (the draw lends the window the view's offset and puts its place back after).
+    void StepStage();
 
     uint8_t m_waiting = 1;
+    uint8_t m_rouletteDue = 0;   // the last light has shown; the roulette comes at the next step
     int32_t m_stage = 0;
     CPicture m_boxes[kBoxKinds][kBoxFrames];
     int32_t m_boxFrame = 1;

@@ -19,10 +19,11 @@ namespace {
 
 constexpr int kAnimX = 34, kAnimY = 65;
 
-// The selected character when it is a creature with an id, else null.
-CCharacter* Target() {
+// The selected character when it is the creature the item was used on, still alive, else null:
+// a throw never goes to a character selected since.
+CCharacter* Target(int32_t targetId) {
     CCharacter* c = g_selectedCharacter;
-    return c && c->id >= 1 ? c : nullptr;
+    return c && c->id >= 1 && c->id == targetId && !c->if_die ? c : nullptr;
 }
 
 bool IsCaptureItem(const CItemBag& bag, int slot) {
@@ -53,6 +54,7 @@ int CCatchPetWnd::Reset(int) {
     m_phase = 0;
     m_result = 0;
     m_itemId = 0;
+    m_targetId = 0;
     return 1;
 }
 
@@ -62,10 +64,12 @@ void CCatchPetWnd::Show(bool open) {
     m_result = 0;
     m_resultTime = 0;
     m_waiting = 0;
-    if (open)
+    if (open) {
         s_rounds = 0;
-    else
+    } else {
         m_itemId = 0;
+        m_targetId = 0;
+    }
     CGameWindow::Show(open);
 }
 
@@ -79,7 +83,7 @@ void CCatchPetWnd::Throw() {
     m_phase = kThrown;
     s_rounds = kRounds;
     m_waiting = 1;
-    CCharacter* target = Target();
+    CCharacter* target = Target(m_targetId);
     CItemBag* bag = g_winGame ? g_winGame->m_itemBag : nullptr;
     // The item in hand, unless it has been used up: then the bag's first capture item.
     int32_t item = 0;

@@ -49,6 +49,7 @@ public:
     CAnimation m_good, m_bad;
     uint8_t m_waiting = 0;       // thrown, no answer yet
     int32_t m_itemId = 0;        // the capture item in use; 0 none
+    int32_t m_targetId = 0;      // the creature it was used on (its id); 0 none
     int32_t m_phase = 0;         // 0 running, 3 thrown
     int32_t m_result = 0;        // 0 failure, else success
     uint32_t m_resultTime = 0;   // ms clock

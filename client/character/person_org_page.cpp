@@ -177,6 +177,7 @@ void CPersonWnd::ClearOrgData(bool joinsToo) {
     m_orgSubPage = 0;
     m_memberTop = m_joinTop = 0;
     m_selectedMember = m_selectedJoin = 0;
+    m_memberPicked = m_joinPicked = 0;
     m_infoMemberId = m_infoJoinId = -1;
     if (m_memberScroll) UpdateOrgScrollRange(1);
     if (m_joinScroll) UpdateOrgScrollRange(2);
@@ -214,7 +215,35 @@ int CPersonWnd::OnJoinScroll(int position, int) {
     return 1;
 }
 
+void CPersonWnd::FollowOrgSelection(int32_t memberId, int32_t joinId) {
+    // The chosen member and join request stay chosen where their rows went; one that left is
+    // chosen no more. Without a choice (a free row) nothing changes.
+    if (memberId != 0) {
+        m_selectedMember = -1;
+        for (int i = 0; i < kMaxMembers; ++i)
+            if (m_members[i].id == memberId) m_selectedMember = i;
+    }
+    if (joinId != 0) {
+        m_selectedJoin = -1;
+        for (int i = 0; i < kMaxJoinRequests; ++i)
+            if (m_joinRequests[i].id == joinId) m_selectedJoin = i;
+    }
+}
+
 void CPersonWnd::SetOrgMembers(const CRecordReader& data) {
+    // Only a row the player picked is followed: the first row, chosen before any click, stays
+    // the first row.
+    const COrgMember* member = m_memberPicked ? SelectedMember() : nullptr;
+    const int32_t memberId = member ? member->id : 0;
+    const int32_t joinId =
+        m_joinPicked && m_selectedJoin >= 0 && m_selectedJoin < kMaxJoinRequests ? m_joinRequests[m_selectedJoin].id : 0;
+    SetOrgRecord(data);
+    // Rows arrive in their order, leave and move up: the choice goes with its row (a clear of
+    // the page starts afresh).
+    if (data.U8(0) != 255) FollowOrgSelection(memberId, joinId);
+}
+
+void CPersonWnd::SetOrgRecord(const CRecordReader& data) {
     switch (data.U8(0)) {
         case 80: OnOrgNote(data); break;
         case 81: OnOrgHeader(data); break;
@@ -341,6 +370,8 @@ void CPersonWnd::SwapMembers(int row) {
 
 void CPersonWnd::SortMembers(int column) {
     if (column < 2 || column > 4) return;
+    const COrgMember* chosen = m_memberPicked ? SelectedMember() : nullptr;
+    const int32_t chosenId = chosen ? chosen->id : 0;
     const bool descending = m_levelSortDescending != 0;
     // Whether the member at `a` belongs after the one at `b`.
     auto after = [&](const COrgMember& a, const COrgMember& b) {
@@ -360,6 +391,7 @@ void CPersonWnd::SortMembers(int column) {
         if (!swapped) break;
     }
     if (column == 4) m_levelSortDescending = !m_levelSortDescending;
+    FollowOrgSelection(chosenId, 0);
     m_dirty = 1;
 }
 
@@ -592,7 +624,10 @@ int CPersonWnd::OrgLButtonDown(WPARAM wParam, LPARAM lParam, int x, int y) {
         if (m_memberScroll->OnLButtonDown(wParam, lParam)) return 1;
         if (inRows) {
             const int row = (y - kRowsTop) / kRowHeight + m_memberTop;
-            if (row >= 0 && row < kMaxMembers && m_members[row].id != 0) m_selectedMember = row;
+            if (row >= 0 && row < kMaxMembers && m_members[row].id != 0) {
+                m_selectedMember = row;
+                m_memberPicked = 1;
+            }
             return 1;
         }
         if (x > 30 && x < 255 && y > 310 && y < 330) {
@@ -606,7 +641,10 @@ int CPersonWnd::OrgLButtonDown(WPARAM wParam, LPARAM lParam, int x, int y) {
         // Only the rows take the click: the accept and refuse buttons below them stay usable.
         if (inRows) {
             const int row = (y - kRowsTop) / kRowHeight + m_joinTop;
-            if (row >= 0 && row < kMaxJoinRequests && m_joinRequests[row].id != 0) m_selectedJoin = row;
+            if (row >= 0 && row < kMaxJoinRequests && m_joinRequests[row].id != 0) {
+                m_selectedJoin = row;
+                m_joinPicked = 1;
+            }
             return 1;
         }
     } else {
@@ -671,6 +709,7 @@ int CPersonWnd::OrgRButtonDown(LPARAM lParam, int x, int y) {
         const COrgMember& m = m_members[row];
         if (m.id != m_infoMemberId) {
             m_selectedMember = row;
+            m_memberPicked = 1;
             Send("org info %d\r\n", int(m.id));
             m_infoMemberId = m.id;
         }
@@ -721,6 +760,7 @@ int CPersonWnd::OrgRButtonDown(LPARAM lParam, int x, int y) {
         if (row < 0 || row >= kMaxJoinRequests || m_joinRequests[row].id == 0) return -1;
         if (m_joinRequests[row].id != m_infoJoinId) {
             m_selectedJoin = row;
+            m_joinPicked = 1;
             m_infoJoinId = m_joinRequests[row].id;
         }
         if (m_orgPost >= 5) {

@@ -264,6 +264,11 @@ public:
     CPicture* m_frame[9] = {};       // the game screen's framed-box pieces (not owned)
     uint8_t m_titleListOpen = 0;
     CListBox* m_titleList = nullptr;
+    // The title keys of the list's rows 1.. as the list was opened: a click sends the title of the
+    // row the player chose, whatever the hero's titles became since.
+    static constexpr int kTitleRows = 20, kTitleKeySize = 6;
+    char m_titleKeys[kTitleRows][kTitleKeySize] = {};
+    int32_t m_titleKeyCount = 0;
     CMultiLineEdit* m_signatureEdit = nullptr;
     WBitmap m_selectionBar;          // 253 x 16, under the organisation page's selected row
     CCharacter* m_heroPreview = nullptr;
@@ -332,6 +337,12 @@ private:
     void OnJoinRequest(const CRecordReader& data);
     void OnJoinRequestDetails(const CRecordReader& data);
     const COrgMember* SelectedMember() const;
+    // The member and join request with these ids become the chosen ones again after their rows
+    // moved (0: the choice is left as it is).
+    void FollowOrgSelection(int32_t memberId, int32_t joinId);
+    uint8_t m_memberPicked = 0, m_joinPicked = 0;   // the player picked the chosen row (a click)
+    // One organisation record (SetOrgMembers keeps the choice around it).
+    void SetOrgRecord(const CRecordReader& data);
     // The confirmation window with its OK line and question.
     static void Ask(const char* okLine, const char* question);
 };

@@ -372,7 +372,8 @@ int CPetCmdWnd::UseSkill(int x) {
         break;
     case 1:
         if (CCharacter* target = g_selectedCharacter) {
-            if (target->if_die || !g_winGame || !g_winGame->IsAttackable(*target)) break;
+            // As for an attack: a target dead, gone or no longer the one selected takes nothing.
+            if (target != LiveTarget() || !g_winGame || !g_winGame->IsAttackable(*target)) break;
             if (target->is_player)
                 SendLine("pf5 %d %d\r\n", id, target->real_id);
             else

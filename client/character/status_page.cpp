@@ -220,7 +220,12 @@ void CPersonWnd::OnTitleButton() {
     list->Clear();
     list->AddRow(Line(629));
     const int count = g_hero ? g_hero->m_namedEntryCount : 0;
-    for (int i = 0; i < count && i < CHero::kNamedEntries; ++i) list->AddRow(g_hero->m_namedEntries[i].name);
+    w->m_titleKeyCount = 0;
+    for (int i = 0; i < count && i < CHero::kNamedEntries && i < kTitleRows; ++i) {
+        list->AddRow(g_hero->m_namedEntries[i].name);
+        std::snprintf(w->m_titleKeys[i], sizeof w->m_titleKeys[i], "%s", g_hero->m_namedEntries[i].key);
+        w->m_titleKeyCount = i + 1;
+    }
     list->SetWidth(list->GetMaxTextWidth() + 8);
     list->SetHeightInRows(list->GetRowCount());
     w->m_titleListOpen = 1;
@@ -291,8 +296,8 @@ int CPersonWnd::StatusLButtonDown(WPARAM wParam, LPARAM lParam, int x, int y) {
             const int row = m_titleList->GetSelected();
             if (row == 0) {
                 Send("title hide\r\n");
-            } else if (row > 0 && g_hero && row - 1 < g_hero->m_namedEntryCount && row - 1 < CHero::kNamedEntries) {
-                Send("title show %.5s\r\n", g_hero->m_namedEntries[row - 1].key);
+            } else if (row > 0 && row - 1 < m_titleKeyCount) {
+                Send("title show %.5s\r\n", m_titleKeys[row - 1]);
             }
             return 1;
         }

@@ -9,6 +9,7 @@
 #include "client/actor/animation_set.h"
 #include "client/actor/effects.h"
 #include "client/actor/character.h"
+#include "client/character/ark_wnd.h"
 #include "client/character/pet_cmd_wnd.h"
 #include "client/actor/deer_car_overlay.h"
 #include "client/actor/particle_emitter.h"
@@ -264,6 +265,9 @@ void CWinGame::DrawOpenWindows(WCanvas& canvas) {
             continue;
         if (m_redrawAll || m_dirty == 1 || (w == static_cast<CWidget*>(m_friendWnd) && (m_menuSlideOut || m_menuSlideIn)))
             w->m_redrawAll = 1;
+        // The treasure box centres its roulette here, before it is drawn where it now stands:
+        // the draw puts a window's place back after it.
+        if (w == static_cast<CWidget*>(m_arkWnd)) m_arkWnd->StepStage();
         w->DrawAt(canvas, ViewX(), ViewY());
     }
 }

@@ -256,10 +256,8 @@ int RightClick(const CellClick& click, uint32_t* lastUse) {
     }
     CBuyWnd* shop = item_links::Shop();
     if (kind == 3 && shop && shop->IsOpen()) {
-        if (shop->m_shopKind != 0)
-            Send("sell %d %x# 1\r\n", static_cast<int>(shop->m_shopId), id);
-        else
-            Send("sell %x# %x# 1\r\n", static_cast<unsigned>(shop->m_shopId), id);
+        // As an item dropped on the shop sells: the same shops, the same form of their ids.
+        shop->SellOne(id);
         return 1;
     }
     if (kind == 24) {

@@ -83,6 +83,8 @@ void OpenPetCapture(int32_t itemId) {
     if (!g_winGame) return;
     if (!g_winGame->m_catchPetWnd) g_winGame->m_catchPetWnd = new CCatchPetWnd(g_hInstance, 0, 0, 0, 0);
     g_winGame->m_catchPetWnd->m_itemId = itemId;
+    // The item's user checked the selection: the throw goes to this creature only.
+    g_winGame->m_catchPetWnd->m_targetId = g_selectedCharacter ? g_selectedCharacter->id : 0;
     g_winGame->m_catchPetWnd->Show(1);
 }
 

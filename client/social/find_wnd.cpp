@@ -208,6 +208,10 @@ void CFindWnd::OnBoxChosen(CEditBox* box) {
     CEditBox* other = box == m_nameBox ? m_idBox : m_nameBox;
     other->Clear();
     other->m_focused = 0;
+    // The boxes no longer show the player found: Add waits for the next result, so that it never
+    // adds a player the boxes do not name.
+    m_foundId = 0;
+    m_addButton->SetEnabled(false);
 }
 
 void CFindWnd::DrawTexts(WCanvas& canvas) {

@@ -16,6 +16,7 @@
 #include "client/social/find_friend_wnd.h"
 #include "client/social/find_wnd.h"
 #include "client/social/friend_wnd.h"
+#include "client/social/master_sys_draw.h"
 #include "client/social/master_sys_friend_wnd.h"
 #include "client/social/send_line.h"
 #include "client/ui/button.h"
@@ -304,8 +305,10 @@ CPopupMenu* const* CFriendWnd::PageMenus(int* count) const {
 }
 
 void CFriendWnd::OpenMenuAt(CPopupMenu* menu, int x, int y) {
+    // The menu takes the place of the profile shown for the row: the box would cover its items.
+    if (g_winGame && g_winGame->m_hoverBox) g_winGame->m_hoverBox->Clear();
     menu->SetHoverArea(m_x, m_y, m_width, m_height);
-    menu->OpenAt(x, y);
+    master_sys::OpenMenuInGameArea(*menu, x, y);
     // The pointer is on the menu's corner: no item is under it yet.
     menu->OnMouseMove(this, x | (y << 16));
 }

@@ -281,6 +281,8 @@ void CMarriageWnd::Cancel() {
 }
 
 void CMarriageWnd::OpenMenu(int x, int y) {
+    // The menu takes the place of the profile shown for the row: the box would cover its items.
+    if (CHoverBox* box = g_winGame ? g_winGame->m_hoverBox : nullptr) box->Clear();
     using master_sys::AddMenuLine;
     AddMenuLine(*m_menu, 181, PopupMethod<CMarriageWnd, &CMarriageWnd::MenuChat>());
     AddMenuLine(*m_menu, 186, PopupMethod<CMarriageWnd, &CMarriageWnd::MenuTeam>());
@@ -323,6 +325,9 @@ int CMarriageWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         if (!IsOwn(e)) {
             if (g_focusedInput == m_textView) ClearInputFocus();
             m_textView->m_focused = 0;
+            // Another player's text in the view ends an edit: OK would send it as the player's own.
+            m_okButton->SetEnabled(false);
+            m_cancelButton->SetEnabled(false);
         }
         RefreshEdit();
         m_dirty = 1;

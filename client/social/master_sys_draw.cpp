@@ -1,5 +1,6 @@
 #include "client/social/master_sys_draw.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -50,9 +51,14 @@ void AddMenuLine(CPopupMenu& menu, int line, PopupItemCallback callback) {
     menu.AddItem(Shown(line), 0);
 }
 
+void OpenMenuInGameArea(CPopupMenu& menu, int x, int y) {
+    menu.OpenAt(std::max(0, std::min(x, kGameAreaWidth - menu.m_width)),
+                std::max(0, std::min(y, kGameAreaHeight - menu.m_height)));
+}
+
 void OpenMenuOver(CPopupMenu& menu, const CWidget& window, int x, int y) {
     menu.SetHoverArea(window.m_x, window.m_y, window.m_width, window.m_height);
-    menu.OpenAt(x, y);
+    OpenMenuInGameArea(menu, x, y);
     menu.OnMouseMove(const_cast<CWidget*>(&window), x | (y << 16));
 }
 

@@ -35,6 +35,9 @@ void HoursMinutes(char* out, size_t size, int seconds);
 // that only closes the menu), and the menu opened at a screen point over its window.
 void AddMenuLine(CPopupMenu& menu, int line, PopupItemCallback callback);
 void OpenMenuOver(CPopupMenu& menu, const CWidget& window, int x, int y);
+// Opens a menu at a point, moved left and up as far as it needs to lie whole in the game area:
+// a menu opened beside the screen's edge would run off it with its items' texts.
+void OpenMenuInGameArea(CPopupMenu& menu, int x, int y);
 
 // A text field of `count` bytes at `offset`, up to its NUL, cut to the destination at a
 // character boundary.

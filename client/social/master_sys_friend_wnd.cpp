@@ -170,6 +170,10 @@ void CMasterSysFriendWnd::OnData(const CRecordReader& data) {
     const int kind = subType == 11 ? kApprentices : kFellows;
     std::vector<Entry>& list = kind == kApprentices ? m_apprentices : m_fellows;
     const int32_t id = data.I32(kEntryIdAt);
+    // The selection stays with its entry when the offline ones move behind: a dissolve names
+    // the apprentice the player chose.
+    ListView& view = m_views[kind];
+    const int32_t chosen = view.selected >= 0 && size_t(view.selected) < list.size() ? list[size_t(view.selected)].id : 0;
     auto found = std::find_if(list.begin(), list.end(), [id](const Entry& e) { return e.id == id; });
     if (found == list.end()) {
         list.emplace_back();
@@ -186,6 +190,9 @@ void CMasterSysFriendWnd::OnData(const CRecordReader& data) {
     data.CopyBytes(kEntryNameAt, found->name, kNameBytes);
     // Offline entries go behind the others, each group in its order.
     std::stable_partition(list.begin(), list.end(), [](const Entry& e) { return e.online != 0; });
+    if (chosen != 0)
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].id == chosen) view.selected = int(i);
     m_dirty = 1;
 }
 

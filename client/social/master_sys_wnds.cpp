@@ -149,7 +149,10 @@ void CMasterSysListWnd::OpenSorted() {
 }
 
 void CMasterSysListWnd::InsertEntry(size_t index, const Entry& entry) {
-    m_entries.insert(m_entries.begin() + std::ptrdiff_t(std::min(index, m_entries.size())), entry);
+    const size_t at = std::min(index, m_entries.size());
+    m_entries.insert(m_entries.begin() + std::ptrdiff_t(at), entry);
+    // An entry that arrives while the list is shown keeps the selection on the one chosen.
+    if (m_selected >= 0 && size_t(m_selected) >= at) ++m_selected;
     if (int(m_entries.size()) > kVisibleRows) {
         // The bar's positions run from 0 to its count - 1: the last one shows the last entry.
         m_bar->SetCount(int(m_entries.size()) - kVisibleRows + 1);

@@ -251,6 +251,11 @@ void CLookOrgWnd::SortBy(int column) {
             const int a = SortValue(m_entries[i], column), b = SortValue(m_entries[i + 1], column);
             if (descending ? a < b : a > b) {
                 std::swap(m_entries[i], m_entries[i + 1]);
+                // The selection goes with its organisation.
+                if (m_selected == int(i))
+                    m_selected = int(i + 1);
+                else if (m_selected == int(i + 1))
+                    m_selected = int(i);
                 swapped = true;
             }
         }
@@ -359,6 +364,11 @@ void CLookOrgListWnd::SortBy(int column) {
             m_list->SetCell(second.c_str(), a, c);
             m_list->SetCell(first.c_str(), b, c);
         }
+        // The selection goes with its organisation's row.
+        if (m_list->m_selected == a)
+            m_list->m_selected = b;
+        else if (m_list->m_selected == b)
+            m_list->m_selected = a;
     };
     for (int end = m_list->GetRowCount(); end > 1; --end) {
         bool swapped = false;

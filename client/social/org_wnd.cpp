@@ -182,6 +182,8 @@ void COrgWnd::OnOrgMessage(const CRecordReader& data) {
         case 20:
             OpenHeader(data, 6);
             for (Applicant& a : m_applicants) a = Applicant{};
+            // A row chosen in the last list would name whoever comes there in this one.
+            m_selectedApplicant = -1;
             m_membersView = 0;
             m_page = kMembersPage;
             Open();
@@ -311,6 +313,8 @@ void COrgWnd::OnMember(const CRecordReader& data) {
         if (!before) continue;
         for (int k = kMembers - 1; k > i; --k) m_members[k] = m_members[k - 1];
         m_members[i] = m;
+        // The selection stays with its member, who moved down a row (or off the full list).
+        if (m_selectedMember >= i) m_selectedMember = m_selectedMember + 1 < kMembers ? m_selectedMember + 1 : -1;
         break;
     }
     UpdateScrollRange(1);
@@ -333,7 +337,7 @@ void COrgWnd::OnMemberDetails(const CRecordReader& data) {
 }
 
 void COrgWnd::OnMemberRemoved(int32_t id) {
-    RemoveListed(m_members, id);
+    RemoveListed(m_members, id, &m_selectedMember);
     m_memberDetails = MemberDetails{};
 }
 
@@ -362,7 +366,7 @@ void COrgWnd::OnApplicantDetails(const CRecordReader& data) {
 }
 
 void COrgWnd::OnApplicantRemoved(int32_t id) {
-    RemoveListed(m_applicants, id);
+    RemoveListed(m_applicants, id, &m_selectedApplicant);
     m_applicantDetails = ApplicantDetails{};
 }
 

@@ -15,6 +15,7 @@
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
 #include "client/social/find_wnd.h"
+#include "client/social/master_sys_draw.h"
 #include "client/social/org_wnd.h"
 #include "client/social/send_line.h"
 #include "client/social/word_filter.h"
@@ -108,7 +109,7 @@ int32_t HeroId() { return g_heroCharacter ? g_heroCharacter->id : 0; }
 // move tracks its submenu even when the mouse has not moved since the menu was last open.
 void OpenMenu(CPopupMenu* menu, int x, int y) {
     menu->m_lastWindow = nullptr;
-    menu->OpenAt(x, y);
+    master_sys::OpenMenuInGameArea(*menu, x, y);
 }
 
 // A date of a details box (UTC).
@@ -421,6 +422,9 @@ void COrgWnd::SortMembers(int kind) {
         return m_sortDirection == 1 ? first.contribution < second.contribution : first.contribution > second.contribution;
     };
     if (kind != 1 && kind != 2) return;
+    // The selection stays with the member chosen, wherever the sort puts him.
+    const Member* chosen = SelectedMember();
+    const int32_t chosenId = chosen ? chosen->id : 0;
     for (int end = n; end > 1; --end) {
         bool swapped = false;
         for (int i = 0; i + 1 < end; ++i)
@@ -431,6 +435,9 @@ void COrgWnd::SortMembers(int kind) {
         if (!swapped) break;
     }
     if (kind == 2) m_sortDirection = m_sortDirection == 1 ? 0 : 1;
+    if (chosenId != 0)
+        for (int i = 0; i < n; ++i)
+            if (m_members[i].id == chosenId) m_selectedMember = i;
     m_dirty = 1;
 }
 
@@ -685,8 +692,10 @@ int COrgWnd::OnRButtonDown(WPARAM, LPARAM lParam) {
     if (m_page == kMembersPage && m_membersView && Inside(x, y, 20, 95, 194, 289)) {
         const int row = m_memberTop + (y - 95) / kRowHeight - 1;
         if (row < 0 || row >= kMembers || m_members[row].id == 0) return 1;
+        // The menu is for the member under the mouse, even when a rest there already asked for
+        // his details.
+        m_selectedMember = row;
         if (m_members[row].id != m_memberRequestId) {
-            m_selectedMember = row;
             SendSocialLine("talk %x# info.%d", unsigned(m_npcId), int(m_members[row].id));
             m_memberRequestId = m_members[row].id;
         }
@@ -697,8 +706,8 @@ int COrgWnd::OnRButtonDown(WPARAM, LPARAM lParam) {
     if (m_page == kMembersPage && !m_membersView && Inside(x, y, 20, 71, 194, 289)) {
         const int row = m_applicantTop + (y - 95) / kRowHeight;
         if (row < 0 || row >= kApplicants || m_applicants[row].id == 0) return 1;
+        m_selectedApplicant = row;
         if (m_applicants[row].id != m_applicantRequestId) {
-            m_selectedApplicant = row;
             SendSocialLine("talk %x# apply.%d", unsigned(m_npcId), int(m_applicants[row].id));
             m_applicantRequestId = m_applicants[row].id;
         }

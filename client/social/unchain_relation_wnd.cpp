@@ -143,7 +143,16 @@ void CUnchainRelationWnd::OnData(CWinGame*, const CRecordReader& record) {
             m_firstValue = record.I32(3);
             m_masterId = record.I32(7);
             master_sys::CopyField(record, 11, 19, m_masterName);
+            // A list sent again keeps the apprentice chosen on his row, wherever it stands now,
+            // and chooses nobody once he is gone: a row chosen in the old list would name
+            // whoever comes there in this one.
+            const int32_t chosen = m_selected >= 0 && m_selected < kRows ? m_rows[m_selected].id : 0;
             ReadApprentices(record, m_rows);
+            if (chosen > 0) {
+                m_selected = -1;
+                for (int i = 0; i < kRows; ++i)
+                    if (m_rows[i].id == chosen) m_selected = i;
+            }
             int leading = 0;
             while (leading < kRows && m_rows[leading].id != 0) ++leading;
             SetScrollRange(leading - (kVisibleRows - 1));
@@ -162,10 +171,14 @@ void CUnchainRelationWnd::Scrolled(int position) {
     if (leading >= kVisibleRows + 1 && position >= 0) m_topRow = position;
 }
 
-void CUnchainRelationWnd::DissolveMaster() { SendSocialLine("teacher dissolve_shifu %d", int(m_masterId)); }
+void CUnchainRelationWnd::DissolveMaster() {
+    if (m_masterId > 0) SendSocialLine("teacher dissolve_shifu %d", int(m_masterId));
+}
 
 void CUnchainRelationWnd::DissolveApprentice() {
-    if (m_selected >= 0 && m_selected < kRows) SendSocialLine("teacher dissolve_tudi %d", int(m_rows[m_selected].id));
+    // An empty row dissolves nothing.
+    if (m_selected >= 0 && m_selected < kRows && m_rows[m_selected].id > 0)
+        SendSocialLine("teacher dissolve_tudi %d", int(m_rows[m_selected].id));
 }
 
 int CUnchainRelationWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {

@@ -62,6 +62,8 @@ void CBuyWnd::ClearShop() {
         for (ShopGoodsEntry& e : page) e = ShopGoodsEntry{};
     for (ShopPetEntry& p : m_pets) p = ShopPetEntry{};
     m_petCount = 0;
+    // A pet chosen goes with the pets: a new shop's pet is bought only once it is clicked.
+    m_selectedPet = -1;
     if (m_petList) m_petList->Clear();
 }
 
@@ -318,7 +320,6 @@ int CBuyWnd::Reset(int) {
     m_total = 0;
     ClearShop();
     m_selected = -1;
-    m_selectedPet = 0;
     m_petTab = 0;
     m_petView = 0;
     m_hotSaleHover = 0;

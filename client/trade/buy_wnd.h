@@ -158,6 +158,11 @@ public:
     void TakeOverTypedCount();
     // A bag item dropped on the shop: sold at once, or through the count window for a stack.
     void SellCarriedItem();
+    // Whether bag items can be sold here: never in the sign shop (-1) nor the shop -2.
+    bool TakesSales() const { return m_shopId != kSignShopId && m_shopId != kSpecialShopId; }
+    // One bag item sold at once: "sell ID ITEM 1", the id of a shop of kind 1 a plain number,
+    // every other shop's an object id; nothing where the shop takes no sales.
+    void SellOne(unsigned item) const;
     // The count window's result for a stack being sold (the bag's count-dialog slot).
     static void OnSellCount(int count);
     // The count window's maximum for goods dragged onto the bag window.

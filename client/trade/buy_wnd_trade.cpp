@@ -118,9 +118,7 @@ void CBuyWnd::OnBuy() {
 void CBuyWnd::SellCarriedItem() {
     CItemBag* bag = item_links::Bag();
     const int slot = bag ? bag->m_windowSlot1 : -1;
-    if (!bag || slot >= CItemBag::kBagSlots || !bag->HasItem(slot) || m_shopId == kSignShopId ||
-        m_shopId == kSpecialShopId)
-        return;
+    if (!bag || slot >= CItemBag::kBagSlots || !bag->HasItem(slot) || !TakesSales()) return;
     if (bag->GetCount(slot) > 1) {
         bag->m_windowSlot2 = slot;
         if (CInputCountWnd* dialog = item_links::CountDialog()) {
@@ -132,7 +130,11 @@ void CBuyWnd::SellCarriedItem() {
         }
         return;
     }
-    const unsigned item = static_cast<unsigned>(bag->GetItemId(slot));
+    SellOne(static_cast<unsigned>(bag->GetItemId(slot)));
+}
+
+void CBuyWnd::SellOne(unsigned item) const {
+    if (!TakesSales()) return;
     if (m_shopKind == 1)
         SendTradeLine("sell %d %x# 1\r\n", static_cast<int>(m_shopId), item);
     else
@@ -143,9 +145,7 @@ void CBuyWnd::OnSellCount(int count) {
     CBuyWnd* shop = s_window;
     CItemBag* bag = item_links::Bag();
     // The sign shop and the mall buy nothing, whatever shop the count was asked in.
-    if (!shop || !shop->IsOpen() || !bag || count <= 0 || shop->m_shopId == kSignShopId ||
-        shop->m_shopId == kSpecialShopId)
-        return;
+    if (!shop || !shop->IsOpen() || !bag || count <= 0 || !shop->TakesSales()) return;
     const int slot = bag->m_windowSlot2;
     if (!bag->HasItem(slot)) return;
     const unsigned item = static_cast<unsigned>(bag->GetItemId(slot));

@@ -404,6 +404,11 @@ void CExchangeWnd::OnMessage(const CRecordReader& rec) {
             std::memset(m_partnerName, 0, sizeof m_partnerName);
             rec.CopyText(7, m_partnerName, sizeof m_partnerName);
             ConvertTextInPlace(m_partnerName);
+            // A count asked for an item of the trade before goes with it.
+            if (CInputCountWnd* dialog = g_winGame ? g_winGame->m_inputCountWnd : nullptr;
+                dialog && dialog->m_onResult == &CExchangeWnd::OnCountChosen)
+                dialog->Show(false);
+            m_countSlot = -1;
             for (int slot = 0; slot < kSlots; ++slot) EmptySlot(slot);
             ClearOffer();
             // A new trade while the window is open starts with fresh pet lists too.
@@ -420,8 +425,12 @@ void CExchangeWnd::OnMessage(const CRecordReader& rec) {
             EmptyPartnerOffer();
             break;
         case 4:
-            m_locked = 0;
+            // The player's offer is unlocked, as the tick unlocks it: nothing can be confirmed
+            // until it is locked again, and pets can be offered.
+            m_locked = m_confirmed = 0;
             m_boxActive[0] = 1;
+            SetPetButtonsEnabled(true);
+            SetConfirmEnabled(false);
             break;
         case 5:
             SetConfirmEnabled(false);

@@ -30,6 +30,9 @@ constexpr const char* kPack = "menu/give.dat";
 constexpr int kWhite = 0xFFFFFF;
 constexpr int kGiveLine = 284, kCloseLine = 19;
 constexpr int kSelectFrame = 0;  // the game screen's hover frame, menu/share/select2.tcb
+// The six cells as they are drawn (and as the window's back shows them): 37 pixels apart from
+// (17, 33), three to a row. A press or a rest answers on the cell it is drawn in.
+constexpr int kCellX = 17, kCellY = 33, kCellPitch = 37;
 
 // An NPC takes one item at a time.
 const std::string& OneItemForNpcNotice() {
@@ -99,6 +102,11 @@ void CGiveWnd::DropBoxFocus() {
 }
 
 void CGiveWnd::Open(CCharacter* target) {
+    // A count asked for an item of the give before goes with it.
+    if (CInputCountWnd* dialog = g_winGame ? g_winGame->m_inputCountWnd : nullptr;
+        dialog && dialog->m_onResult == &CGiveWnd::OnCountChosen)
+        dialog->Show(false);
+    m_countSlot = -1;
     m_moneyBox->ClearText();
     const int32_t money = item_links::HeroMoney();
     m_moneyAtOpen = money;
@@ -147,12 +155,8 @@ void CGiveWnd::Give() {
 // ---- input -------------------------------------------------------------------------------------
 
 int CGiveWnd::SlotAt(int x, int y) const {
-    if (x <= 20 || x >= 122) return -1;
-    const int column = (x - 20) / 34;
-    if (column > 2) return -1;
-    if (y > 35 && y < 69) return column;
-    if (y > 73 && y < 107) return column + 3;
-    return -1;
+    if (x < kCellX || x >= kCellX + 3 * kCellPitch || y < kCellY || y >= kCellY + 2 * kCellPitch) return -1;
+    return (x - kCellX) / kCellPitch + 3 * ((y - kCellY) / kCellPitch);
 }
 
 int CGiveWnd::BoxAt(int x, int y) const {
@@ -260,7 +264,7 @@ int CGiveWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     if (box) {
         box->m_index = slot + 1;
         const bool firstRow = slot < 3;
-        box->SetAnchor(m_y + (firstRow ? 69 : 107), m_y + (firstRow ? 35 : 73), m_x + 34 * (slot % 3) + 48, 1);
+        box->SetAnchor(m_y + (firstRow ? 69 : 107), m_y + (firstRow ? 35 : 73), m_x + kCellPitch * (slot % 3) + 48, 1);
     }
     m_dirty = 1;
     return 1;
@@ -297,7 +301,7 @@ void CGiveWnd::Draw(WCanvas& canvas) {
     CPicture* frame = g_winGame ? &g_winGame->m_selectImages[kSelectFrame] : nullptr;
     CPicture* forbidden = item_links::ItemArt().forbidden;
     for (int slot = 0; slot < kPlaces; ++slot) {
-        const int cx = m_x + 17 + 37 * (slot % 3), cy = m_y + 33 + 37 * (slot / 3);
+        const int cx = m_x + kCellX + kCellPitch * (slot % 3), cy = m_y + kCellY + kCellPitch * (slot / 3);
         if (m_itemIds[slot] != 0) {
             CPicture* icon = GetItemBagImage(m_templateIds[slot]);
             if (IsPictureValid(icon)) DrawTradePicture(canvas, *icon, cx + 20, cy + 20);

@@ -130,7 +130,10 @@ void CPawnWnd::Show(bool open) {
     const bool closing = !open && m_open;
     // A count asked for the warehouse goes with it: its OK would deposit or take out at a
     // keeper the player has left.
-    if (closing) CloseCountAsked(false);
+    if (closing) {
+        CloseCountAsked(false);
+        EndWarehouseCarry();
+    }
     CGameWindow::Show(open);
     if (closing) SendTradeLine("pawn close\r\n");
 }
@@ -144,9 +147,16 @@ void CPawnWnd::CloseCountAsked(bool itemsOnly) {
     if (item || (money && !itemsOnly)) dialog->Show(false);
 }
 
+void CPawnWnd::EndWarehouseCarry() {
+    if (CursorMode() == kModeWarehouseItem) SetCursorMode(0);
+    m_carriedSlot = -1;
+}
+
 void CPawnWnd::EmptySlots() {
-    // The slots shown change: a count asked for one of the old ones would move another item.
+    // The slots shown change: a count asked for one of the old ones would move another item,
+    // and a slot on the pointer would take out another one.
     CloseCountAsked(true);
+    EndWarehouseCarry();
     for (Slot& s : m_slots) {
         s.number = 0;
         s.count = 0;

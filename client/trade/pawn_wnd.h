@@ -128,6 +128,9 @@ private:
     // Closes the count window while it asks for this warehouse: for any of its amounts, or
     // (items only) for an item going in or out, whose slots another warehouse does not share.
     void CloseCountAsked(bool itemsOnly);
+    // A warehouse item on the pointer goes back: the warehouse it came from closed or another
+    // one is shown, so that no drop takes out an item of a slot the player did not pick.
+    void EndWarehouseCarry();
     static void OnDepositCount(int count);
     static void OnWithdrawCount(int count);
     static void OnStoreCount(int count);

@@ -256,6 +256,15 @@ void CSellWnd::RefreshItemSlot(int slot) {
     ItemSlot& s = m_items[slot];
     if (bag->GetItemId(slot) == s.itemId) return;
     s = ItemSlot{};
+    // The chosen slot's item went (sold, or another came in its place): nothing is chosen, so
+    // that put up and take down act on no item the player did not choose.
+    if (slot == m_selected) {
+        m_selected = -1;
+        if (m_page == 0) {
+            ShowPrice(0);
+            LayOutButtons();
+        }
+    }
     if (!bag->HasItem(slot)) return;
     s.itemId = bag->GetItemId(slot);
     s.count = static_cast<int16_t>(bag->GetCount(slot) > 0 ? bag->GetCount(slot) : 1);
@@ -375,7 +384,11 @@ void CSellWnd::RemovePet(int index) {
         }
     for (int i = index; i + 1 < kPets; ++i) m_pets[i] = m_pets[i + 1];
     m_pets[kPets - 1] = PetRow{};
-    if (m_selectedPet == index) m_selectedPet = -1;
+    // The chosen pet stays chosen when a pet above it leaves (its row moves up with it).
+    if (m_selectedPet == index)
+        m_selectedPet = -1;
+    else if (m_selectedPet > index)
+        --m_selectedPet;
     CPersonWnd* person = Person();
     for (int i = 0; i < kPets && m_pets[i].id != 0; ++i) {
         m_petGrid->AddRow(m_pets[i].name);
@@ -385,6 +398,11 @@ void CSellWnd::RemovePet(int index) {
             ColourPetCell(i, kYellow);
     }
     m_petGrid->SetColumnAlign(kAlignCentre, 0);
+    const int perRow = m_petGrid->m_cellsPerRow > 0 ? m_petGrid->m_cellsPerRow : 2;
+    m_gridRow = m_selectedPet >= 0 ? m_selectedPet / perRow : -1;
+    m_gridColumn = m_selectedPet >= 0 ? m_selectedPet % perRow : -1;
+    m_petGrid->m_selected = m_gridRow;
+    m_petGrid->m_selectedCell = m_gridColumn;
     m_dirty = 1;
 }
 

@@ -222,7 +222,7 @@ void CShopWnd::OnShopMessage(const CRecordReader& data) {
         }
         // Six goods lists: a tab byte beyond them is refused.
         if (tab > kTabs) return;
-        m_tab = tab;
+        ShowRecordTab(tab);
         std::vector<Goods>& list = m_goods[tab - 1];
         const uint8_t index = data.U8(2);
         for (Goods& g : list)
@@ -239,7 +239,7 @@ void CShopWnd::OnShopMessage(const CRecordReader& data) {
     case 4: {
         const int tab = data.U8(1);
         if (tab == 0 || tab > kTabs) return;
-        m_tab = tab;
+        ShowRecordTab(tab);
         // The byte is the goods' position in the tab, as "buyitem desc" sends it.
         const size_t at = data.U8(2);
         std::vector<Goods>& list = m_goods[tab - 1];
@@ -289,15 +289,23 @@ void CShopWnd::OnShopMessage(const CRecordReader& data) {
 
 void CShopWnd::SelectTab(int tab) {
     SendTradeLine("buyitem %d\r\n", tab);
+    ShowTabUnchosen(tab);
+    if (m_savedView != -1) {
+        SetView(m_savedView);
+        m_savedView = -1;
+    }
+}
+
+void CShopWnd::ShowTabUnchosen(int tab) {
     m_tab = tab;
     m_selectedGoods = m_selectedRow = m_hoveredRow = -1;
     m_count = 1;
     m_goodsPage = 0;
     RefreshTotals();
-    if (m_savedView != -1) {
-        SetView(m_savedView);
-        m_savedView = -1;
-    }
+}
+
+void CShopWnd::ShowRecordTab(int tab) {
+    if (tab != m_tab) ShowTabUnchosen(tab);
 }
 
 void CShopWnd::AskNotices() {

@@ -79,6 +79,12 @@ public:
     void SetView(int view);
     void RefillNoticeList();
     void RefreshTotals();
+    // A goods record names its tab, which becomes the one shown; goods chosen in another tab go
+    // with that tab, so that no buy names goods at the same place of a tab the player did not
+    // choose them in.
+    void ShowRecordTab(int tab);
+    // Tab `tab` on show with nothing chosen in it: no goods, count 1, its first page.
+    void ShowTabUnchosen(int tab);
 
     int32_t m_view = kCatalogue;
     int32_t m_savedView = -1;

@@ -72,7 +72,11 @@ int DrawScene(const char* out, bool check) {
          "the sparks");
     need(HasColour(scene.canvas, ox + kOpeningX + 64, oy + kTop + 89, 220, 210, Rgb(imgcodec::kGold), 40), "the lights");
 
-    for (int i = 0; i < 200 && w->m_stage != CArkWnd::kRoulette; ++i) w->Draw(scratch);
+    // The roulette takes over at the step the game screen makes before it draws the window.
+    for (int i = 0; i < 200 && w->m_stage != CArkWnd::kRoulette; ++i) {
+        w->Draw(scratch);
+        w->StepStage();
+    }
     const int templates[8] = {500, 501, 600, 700, 701, 800, 900, 1200};
     for (int k = 0; k < 8; ++k) Data(*w, Prize(k + 1, 0x700 + k, templates[k]));
     Data(*w, {4});

@@ -37,11 +37,11 @@ protected:
         ASSERT_TRUE(StartItemCarry(0));
     }
     void ClickBox() { Ark().OnLButtonDown(0, LPARAM((Ark().m_x + 64 + 100) | ((Ark().m_y + 89 + 100) << 16))); }
-    // Draws frames until the roulette shows (a bounded number).
+    // Draws frames until the roulette shows (a bounded number), as the game screen draws them.
     void OpenToRoulette() {
         for (int i = 0; i < 400 && Ark().m_stage != CArkWnd::kRoulette; ++i) {
             m_clock->Advance(100);
-            Ark().Draw(m_canvas);
+            g_winGame->Draw(m_canvas);
         }
         ASSERT_EQ(Ark().m_stage, CArkWnd::kRoulette);
     }

@@ -110,4 +110,29 @@ TEST_F(CatchPet, WithNoCaptureItemLeftTheThrowClosesWithTheNoticeAndSendsNothing
     EXPECT_EQ(g_notices.size(), 1u);
 }
 
+// The throw goes to the creature the item was used on: not to one selected since, nor to it once
+// it has died.
+TEST_F(CatchPet, TheThrowGoesOnlyToTheCreatureTheItemWasUsedOn) {
+    PutCaptureItem(2, 0x51, 3);
+    CCharacter other;
+    other.id = 0x7002;
+    for (const bool died : {false, true}) {
+        g_selectedCharacter = &m_monster;
+        g_selectedCharacterId = m_monster.id;
+        CCatchPetWnd& w = Use(0x51);
+        if (died) {
+            m_monster.if_die = 1;
+        } else {
+            g_selectedCharacter = &other;
+            g_selectedCharacterId = other.id;
+        }
+        Click(w, 50, 80);
+        EXPECT_TRUE(TakeSent().empty()) << (died ? "thrown at a dead creature" : "thrown at another creature");
+        EXPECT_FALSE(w.IsOpen());
+        w.OnRButtonDown(0, At(w, 5, 5));
+        m_monster.if_die = 0;
+        TakeSent();
+    }
+}
+
 }  // namespace

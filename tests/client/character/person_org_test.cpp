@@ -140,6 +140,18 @@ TEST_F(OrgPage, TheColumnHeadsSortByPostClassAndAlternatingLevel) {
     Click(w, 245, 320);
     EXPECT_EQ(Names(w), (Lines{"Bryn", "Hale", "Eli", "Gale", "Cato", "Dara", "Fenn"}));
     EXPECT_TRUE(TakeSent().empty());
+    // The member chosen stays chosen where a sort, a newcomer ranked above it or a leaver above
+    // it moves its row; one that leaves is chosen no more.
+    Click(w, 60, RowY(2));   // Eli
+    const auto chosen = [&] { return w.m_selectedMember >= 0 ? std::string(w.m_members[w.m_selectedMember].name) : "none"; };
+    Click(w, 140, 320);
+    EXPECT_EQ(chosen(), "Eli") << "sorted";
+    Feed(149, Member(2100, 9999, 1, 50, "Leader").b);
+    EXPECT_EQ(chosen(), "Eli") << "a newcomer above";
+    Feed(149, Bytes().U8(95).I32(w.m_members[0].id).b);
+    EXPECT_EQ(chosen(), "Eli") << "a leaver above";
+    Feed(149, Bytes().U8(95).I32(w.m_members[w.m_selectedMember].id).b);
+    EXPECT_EQ(chosen(), "none");
 }
 
 TEST_F(OrgPage, TheLeadersMenuAsksForInfoOnceAndAppointsBanishesAndHandsOver) {
@@ -250,11 +262,16 @@ TEST_F(OrgPage, JoinRequestsAreAnsweredByPost5AndUpButtonsSendForTheSelection) {
     Click(w, 60, RowY(0));
     Press(w, w.m_refuseJoinButton);
     EXPECT_EQ(TakeSent(), (Lines{"org accept 3002\r\n", "org refuse 3001\r\n"}));
-    // Updates of unknown requests and removals change nothing; a known one goes.
+    // Updates of unknown requests and removals change nothing; a known one goes. The request
+    // chosen (3002, the second row) moves up with its row: Accept answers it, not the row's next.
+    Click(w, 60, RowY(1));
     Feed(149, Bytes().U8(96).I32(4444).b);
     Feed(149, Bytes().U8(96).I32(3001).b);
     ASSERT_EQ(w.CountJoinRequests(), 1);
     EXPECT_EQ(w.m_joinRequests[0].id, 3002);
+    TakeSent();
+    w.AnswerJoin(1);
+    EXPECT_EQ(TakeSent(), (Lines{"org accept 3002\r\n"})) << "the chosen request left with the row above it";
     // The back to the members: add friend for the selected member.
     Click(w, 40, 300);
     Click(w, 60, RowY(2));

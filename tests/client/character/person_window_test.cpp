@@ -257,6 +257,14 @@ TEST_F(PersonWindow, TheTitleListHidesOrShowsATitleByItsKey) {
     Press(w, w.m_titleButton);
     chooseRow(2);
     EXPECT_EQ(TakeSent(), Lines{"title show T02\r\n"});
+    // The hero's titles change while the list is open (the first one goes, a third comes): the
+    // row chosen still names the title it showed.
+    Press(w, w.m_titleButton);
+    const uint8_t first[4] = {'T', '0', '1', 0}, third[4] = {'T', '0', '3', 0};
+    g_hero->RemoveNamedEntry(first);
+    g_hero->SetNamedEntry(third, "Third");
+    chooseRow(2);
+    EXPECT_EQ(TakeSent(), Lines{"title show T02\r\n"}) << "a title the player did not choose";
     // The button closes an open list.
     Press(w, w.m_titleButton);
     Press(w, w.m_titleButton);

@@ -181,6 +181,11 @@ TEST_F(PetBar, TheSkillSlotsHoldTheFirstThreePerformableSkillsAndUseThemByKind) 
     LeftClick(SkillX(1), 10);
     EXPECT_EQ(TakeSent(), (Lines{"pf5 580016\r\n", "pf5 581020 7001#\r\n"}));
     EXPECT_EQ(g_notices, (Lines{"Roar", "Bite"}));
+    // A selection that is no longer the one stored (its character gone, another in its place)
+    // takes no skill, as it takes no attack.
+    g_selectedCharacterId = 0x7099;
+    LeftClick(SkillX(1), 10);
+    EXPECT_TRUE(TakeSent().empty()) << "a skill went to a character the player did not select";
     Select(nullptr);
     LeftClick(SkillX(1), 10);
     EXPECT_EQ(cursor.m_mode, 2);

@@ -130,14 +130,21 @@ TEST_F(ItemsTest, RightClickSellsToTheOpenShopAndTargetsTheSelectedCharacter) {
     // The game screen makes its shop window at construction.
     if (!g_winGame->m_buyWnd) g_winGame->m_buyWnd = new CBuyWnd(nullptr, 0, 0, 0, 0);
     CBuyWnd& shop = *g_winGame->m_buyWnd;
-    shop.m_shopId = 0x5d;
     shop.Show(true);
-    w.OnRButtonDown(0, AtCell(w, 0));
-    m_clock->Advance(1000);
-    shop.m_shopKind = 1;
-    shop.m_shopId = 12;
-    w.OnRButtonDown(0, AtCell(w, 0));
-    EXPECT_EQ(TakeSent(), (Lines{"sell 5d# abc# 1\r\n", "sell 12 abc# 1\r\n"}));
+    // The id of a shop of kind 1 is a plain number, every other kind's an object id, as an item
+    // dropped on the shop sells; the sign shop and the shop -2 buy nothing.
+    const struct {
+        int kind, id;
+        Lines sent;
+    } shops[] = {{0, 0x5d, {"sell 5d# abc# 1\r\n"}}, {1, 12, {"sell 12 abc# 1\r\n"}}, {2, 0x33, {"sell 33# abc# 1\r\n"}},
+                 {1, CBuyWnd::kSpecialShopId, {}}, {0, CBuyWnd::kSignShopId, {}}};
+    for (const auto& c : shops) {
+        shop.m_shopKind = c.kind;
+        shop.m_shopId = c.id;
+        m_clock->Advance(1000);
+        w.OnRButtonDown(0, AtCell(w, 0));
+        EXPECT_EQ(TakeSent(), c.sent) << "kind " << c.kind << ", shop " << c.id;
+    }
 
     // Kind 24: no selection, a dead one, then a live player and a live monster.
     CCharacter target(2);

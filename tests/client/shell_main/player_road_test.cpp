@@ -888,10 +888,23 @@ TEST_F(PlayerRoad, TheOrganisationWindowShowsItsPages) {
             if (batch == 2) script += click(60, 140);   // the second member's row
             if (batch == 5) script += click(60, 105);   // the first research item
             script += "p9 shot " + picture(batch - 1) + "\n+100 key PRINTSCREEN\n";
+            if (batch == 3) {
+                // Jory chosen, then a rest on Kell (which asks for his details) and a right click
+                // there: Accept takes Kell.
+                const std::string kell = std::to_string(wx + 60) + " " + std::to_string(wy + 118);
+                script += click(60, 100) + "+100 move " + kell + "\n+0 until " + serverLog +
+                          " line: talk 7b# apply.42\n+100 click right " + kell + "\n+300 click left " +
+                          std::to_string(wx + 80) + " " + std::to_string(wy + 126) + "\n+200 move 5 5\n";
+            }
         }
         script += "+500 quit\n";
         return script;
     });
+    // The applicant right-clicked is the one accepted, and nobody else.
+    std::vector<std::string> accepted;
+    for (const std::string& line : ReceivedLines(log))
+        if (line.find(" accept.") != std::string::npos) accepted.push_back(line);
+    EXPECT_EQ(accepted, std::vector<std::string>{"talk 7b# accept.42"}) << log;
     const std::vector<std::string> names = Screenshots(m_game.Path());
     ASSERT_EQ(names.size(), 7u) << log;
     std::vector<Screenshot> shots;
@@ -1080,16 +1093,21 @@ TEST_F(PlayerRoad, TheSocialPanelShowsFriendsMasterAndFindWindows) {
             "+300 text f\n"
             // The profile of Ava, the hovered row.
             "+500 move " + std::to_string(rowX) + " " + std::to_string(ava) + "\n" + shot("friends") +
-            // Ava's menu: Details, then Team; Ben's: Delete; Cal's: Block.
+            // Ava's menu: Details, then Team; Ben's: Delete; Cal's, opened at the right end of his
+            // row beside the screen's edge, moves left to lie whole on the screen: Block.
             right(rowX, ava) + left(650, ava + 2 * 17 + 8) + right(rowX, ava) + left(650, ava + 17 + 8) +
-            right(rowX, ben) + left(650, ben + 4 * 17 + 8) + right(rowX, cal) + left(650, cal + 3 * 17 + 8) +
+            right(rowX, ben) + left(650, ben + 4 * 17 + 8) + right(765, cal) + left(740, cal + 3 * 17 + 8) +
             // Ben (offline) selected: Team sends nothing.
             left(rowX, ben) + left(763, 523) +
             // Below the rows: the empty-area menu's Find opens the find-player window (300, 142).
             // An id beyond any player's number asks for nobody (it once wrapped round to 123).
             right(rowX, 380) + left(650, 388) + left(350, 262) + "+200 text 4294967419\n" + left(367, 285) +
             left(350, 216) + "+200 text abc\n" + left(350, 262) + "+200 text 123\n" + left(367, 285) +
-            until("friend ? 123") + "+800 move 5 5\n" + shot("find") + left(455, 285) +
+            until("friend ? 123") + "+800 move 5 5\n" + shot("find") +
+            // A click into the name box to type another player gives the result up: Add sends
+            // nothing. Searched again, the result comes back and Add takes it.
+            left(350, 216) + "+200 text x\n" + left(455, 285) + left(350, 262) + "+200 text 123\n" + left(367, 285) +
+            "+0 until " + serverLog + " demo: answered friend ? 123 (group 2)\n" + "p9 move 5 5\n" + left(455, 285) +
             // The black-list page: Eve selected, Befriend is disabled, Look asks; Find 2 adds to the
             // black list.
             left(731, 211) + left(rowX, ava) + left(747, 528) + left(747, 503) + "+300 move 5 5\n" + shot("blacklist") +
@@ -1122,8 +1140,8 @@ TEST_F(PlayerRoad, TheSocialPanelShowsFriendsMasterAndFindWindows) {
                              "desc char 77", "black + 123 abc", "teacher mytudi", "teacher dissolve_shifu 601",
                              "black + 401 Uma"})
         EXPECT_EQ(count(line), 1u) << line << "\n" << seen;
-    // Two searches for 123, none for the id that would wrap round to it.
-    EXPECT_EQ(count("friend ? 123"), 2u) << seen;
+    // Three searches for 123, none for the id that would wrap round to it.
+    EXPECT_EQ(count("friend ? 123"), 3u) << seen;
     EXPECT_EQ(count("teacher mytongmen"), 3u) << seen;
     // Nothing for the offline friend's team, the disabled Befriend or the empty find name.
     EXPECT_EQ(seen.find("line: team + 202"), std::string::npos) << seen;
@@ -2325,9 +2343,9 @@ TEST_F(PlayerRoad, TheOrganisationRanksRollAndStateWindowsTakeThePlayersClicks) 
             // Own rank 7: the deputy Fenn (row 0) gets no menu; the elder Dara (row 2) is dismissed.
             C::RClick(60, C::RowY(0)) + C::Appoint(2, C::reducedMenuW, 1) + C::Ok() +
             o.Answered("talk 7b# appoint.23.5") + C::Shot("info") +
-            // The info window at (300, 100): Action without a choice; Sort A twice (descending: Owls
-            // first); the first row joined.
-            C::At(615, 421) + C::At(576, 176) + C::Shot("info_ascending") + C::At(576, 176) + C::At(400, 198) +
+            // The info window at (300, 100): Action without a choice; Sort A (ascending: Owls on the
+            // second row), Owls chosen, Sort A again (descending: Owls first, still chosen); joined.
+            C::At(615, 421) + C::At(576, 176) + C::Shot("info_ascending") + C::At(400, 214) + C::At(576, 176) +
             C::Shot("info_descending") + C::At(615, 421) + o.Answered("talk 7c# join.Owls") + C::Shot("list") +
             // The list window at (250, 120): Action without a choice; Sort A twice leaves Clan98 (the
             // highest value A of the 100 rows kept) first; travel there.
@@ -2917,11 +2935,11 @@ TEST_F(PlayerRoad, TheTradeAndGiveWindowsSendOffersLocksCancelsAndGifts) {
             "+300 click left 125 244\n" + shot("give_npc") + // the third slot: the first takes it
             "+300 click left 106 337\n" + sent("give 3039#") +
             "p46 click left " + bag(0) +
-            "+300 click left 57 244\n"                    // 3 of 5 Blades
+            "+300 click left 109 244\n"                   // 3 of 5 Blades, on the second cell's right part
             "+500 click left 400 319\n"
             "+300 click left 362 336\n"
             "+300 click left " + bag(0) +
-            "+300 click left 91 244\n"                    // the same Blade again: refused
+            "+300 click left 57 244\n"                    // the same Blade again: refused
             "+300 click right 600 560\n"
             "+300 click left 80 316\n"                    // the money box
             "+300 text 50\n" + shot("give_player") +
@@ -2947,7 +2965,7 @@ TEST_F(PlayerRoad, TheTradeAndGiveWindowsSendOffersLocksCancelsAndGifts) {
                          "exchange - 42",
                          "exchange - 42",
                          "give 3039# 1a#1 0#0 0#0 0#0 0#0 0#0 $0",
-                         "give 42 1a#3 0#0 0#0 0#0 0#0 0#0 $50",
+                         "give 42 0#0 1a#3 0#0 0#0 0#0 0#0 $50",   // in the second slot, where it was dropped
                          "give 42 0#0 0#0 0#0 0#0 0#0 0#0 $0",
                      }))
         << seen;
@@ -3624,7 +3642,8 @@ struct PairClicks {
 // player made), the find pair window by id, by name (the server switches it to marry), its two
 // refusals and a marry id of ten digits; the marriage window's lists, a profile asked once and
 // shown in the hover box, no row menu on the hero's own row (the first, Ardent, id 5) but one on the
-// next, the own description refused empty and then sent, the answer emptied before the last
+// next, the own description refused empty and then sent (and not sent once another row is
+// chosen while it is edited), the answer emptied before the last
 // notice, and a shorter list sent after the list was scrolled showing from its first row. The
 // server's log holds
 // the automatic answers; PNGs of the three windows stay in the build folder (auto_reply_*.png).
@@ -3656,7 +3675,9 @@ TEST_F(PlayerRoad, AutoRepliesFindPairAndTheMarriageListsAnswerThePlayersChoices
             // The own description edited: emptied it is refused (line 897; the button took the
             // keyboard), edited again the new one goes out.
             P::ClickRow("left", 0) + P::EditOwn() + P::Keys("END", 1) + P::Keys("BACK", 20) + P::OkOwn() + P::EditOwn() +
-            P::Keys("END", 1) + P::Keys("BACK", 20) + "+200 text Hi there\n" + P::OkOwn() + p.Sent("desc marry_2 Hi there") + P::ClickRow("left", 2) +
+            P::Keys("END", 1) + P::Keys("BACK", 20) + "+200 text Hi there\n" + P::OkOwn() + p.Sent("desc marry_2 Hi there") +
+            // Edited again, then the next row chosen: its text shows and OK sends nothing.
+            P::EditOwn() + P::ClickRow("left", 1) + P::OkOwn() + P::ClickRow("left", 2) +
             // The first answer emptied and saved; the next notice gets an empty answer.
             P::OpenAutoReply() + P::Clear() + P::Save() + P::CloseAutoReply() + P::Row(1) + p.Sent("desc marry 102") +
             // The list scrolled down by one (its bar's thumb dragged to the end): the second row

@@ -115,6 +115,14 @@ TEST_F(Marriage, AHoveredRowAsksForItsProfileOnceAndTheAnswerIsShown) {
     EXPECT_EQ(left - box->OriginX(), 400 - 25 * (font.height / 2) / 2);
     box->SetFont(nullptr);
     box->m_text[0] = 0;
+
+    // Through the game screen: a right click on the row opens its menu in the profile's place.
+    g_winGame->OnMouseMove(0, Row(w, 0) + 3);
+    EXPECT_EQ(box->m_owner, &w);
+    g_winGame->OnRButtonDown(0, Row(w, 0) + 3);
+    EXPECT_TRUE(w.m_menu->IsOpen());
+    EXPECT_EQ(box->m_owner, nullptr);
+    EXPECT_EQ(box->m_index, 0);
 }
 
 TEST_F(Marriage, TheOwnDescriptionIsCheckedAndSentWithoutLineBreaks) {
@@ -155,6 +163,14 @@ TEST_F(Marriage, TheOwnDescriptionIsCheckedAndSentWithoutLineBreaks) {
     w.m_textView->SetText("a\r\nb");
     w.Confirm();
     EXPECT_EQ(Sent(), Lines{"desc marry_2 ab\r\n"});
+    // A click on another player's row while editing shows his text and ends the edit: OK sends
+    // nothing (it once sent "hers" as the player's own).
+    w.Edit();
+    w.OnLButtonDown(0, Row(w, 1));
+    EXPECT_STREQ(w.m_textView->m_text, "hers");
+    const CImageButton* ok = w.m_okButton;
+    w.OnLButtonDown(0, At(w, ok->m_x + ok->m_width / 2, ok->m_y + ok->m_height / 2));
+    EXPECT_TRUE(Sent().empty());
 }
 
 }  // namespace

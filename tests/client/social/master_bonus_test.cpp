@@ -202,6 +202,19 @@ TEST_F(MasterBonus, TheDissolveWindowListsTheApprenticesAndSendsForTheSelection)
     w.m_dissolveApprentice->m_onClick();
     w.m_dissolveMaster->m_onClick();
     EXPECT_EQ(Sent(), (Lines{"teacher dissolve_tudi 12\r\n", "teacher dissolve_tudi 7\r\n", "teacher dissolve_shifu 601\r\n"}));
+    // The list sent again with the first apprentice gone: the choice stays with 7, now on row 0;
+    // once he is gone too nobody is chosen, and neither an empty row nor no master sends.
+    Relations(601, "Sage", "9\nname\n7\nname\n");
+    EXPECT_EQ(w.m_selected, 1);
+    Relations(601, "Sage", "7\nname\n");
+    EXPECT_EQ(w.m_selected, 0);
+    w.m_dissolveApprentice->m_onClick();
+    EXPECT_EQ(Sent(), (Lines{"teacher dissolve_tudi 7\r\n"}));
+    Relations(0, "", "");
+    EXPECT_EQ(w.m_selected, -1);
+    w.m_dissolveApprentice->m_onClick();
+    w.m_dissolveMaster->m_onClick();
+    EXPECT_TRUE(Sent().empty());
     // A right click closes the window even on a button; a new opening chooses row 0 again.
     const CImageButton* b = w.m_buttons[1];
     w.OnRButtonDown(0, At(w, b->m_x + 3, b->m_y + 3));

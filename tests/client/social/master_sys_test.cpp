@@ -50,6 +50,15 @@ TEST_F(MasterSys, MastersArriveByScoreAndOpenByStarsWithOfflineOnesLast) {
     Record(169, PayloadBytes().U8(0).U8(1));
     EXPECT_TRUE(w.IsOpen());
     EXPECT_EQ(Names(w), (std::vector<std::string>{"Late", "Early", "Nine", "Away"}));
+    // A master who arrives while the list is shown is placed by his score: the selection stays
+    // with the one chosen (Early), and Seek asks him.
+    w.OnLButtonDown(0, At(w, 100, 76 + 16 + 4));
+    AddMaster(5, 1, 1, 7, "New");
+    EXPECT_EQ(Names(w), (std::vector<std::string>{"New", "Late", "Early", "Nine", "Away"}));
+    EXPECT_EQ(w.m_selected, 2);
+    Sent();
+    w.m_buttons[3]->m_onClick();
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"teacher baishi 1\r\n"}));
     // Flag 0 closes and empties.
     Record(169, PayloadBytes().U8(0).U8(0));
     EXPECT_FALSE(w.IsOpen());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -424,6 +425,63 @@ TEST_F(OrgInput, ARightClickOutsideTheListsClosesTheWindow) {
     EXPECT_FALSE(w.IsOpen());
 }
 
+// A menu acts on the row it was opened on: a rest on that row before the right click (which
+// asks for its details) does not leave the row chosen earlier, and a row that moves while the
+// menu is open (another row removed or added above it, a sort, a new list) takes the selection
+// with it.
+TEST_F(OrgInput, TheMenusActOnTheRowRightClickedWhateverMovesTheRows) {
+    auto applicantRow = [&](int row) { return At(Window(), 60, 95 + 18 * row + 5); };
+    auto rest = [&](LPARAM p) { Window().OnHover(CWidget::MouseX(p), CWidget::MouseY(p)); };
+    auto applicants = [&](std::initializer_list<int32_t> ids) {
+        Org(PayloadBytes().U8(20).I32(0x7b).U8(9).Field("Wolves", 12));
+        for (int32_t id : ids) Org(PayloadBytes().U8(21).I32(id).U16(12).Field("A" + std::to_string(id), 19));
+    };
+    OpenRoll(9);
+    COrgWnd& w = Window();
+    struct Case {
+        const char* what;
+        std::function<void()> between;  // after the right click on row 1, before Accept
+        std::string sent;
+    } cases[] = {
+        {"nothing", [] {}, "talk 7b# accept.42\r\n"},
+        {"the row above removed", [&] { Org(PayloadBytes().U8(23).I32(41)); }, "talk 7b# accept.42\r\n"},
+        {"its own row removed", [&] { Org(PayloadBytes().U8(23).I32(42)); }, ""},
+        {"a new list", [&] { applicants({51, 52, 53}); }, ""},
+    };
+    for (const Case& c : cases) {
+        applicants({41, 42, 43, 44});
+        w.OnLButtonDown(0, applicantRow(0));  // the first applicant chosen
+        rest(applicantRow(1));                // a rest on the second asks for him
+        w.OnRButtonDown(0, applicantRow(1));
+        ASSERT_TRUE(w.m_applicantMenu->IsOpen()) << c.what;
+        Sent();
+        c.between();
+        Choose(w.m_applicantMenu, "Accept");
+        const std::vector<std::string> sent = Sent();
+        EXPECT_EQ(sent, c.sent.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.sent}) << c.what;
+    }
+
+    // Members: each new one lists above the others (same post, online, join time).
+    OpenRoll(9);
+    Member(21, "Member", 10, "Ann");
+    Member(22, "Member", 30, "Bo");
+    Member(23, "Member", 20, "Cy");  // rows: Cy 23, Bo 22, Ann 21
+    w.OnLButtonDown(0, MemberRow(RowOf(23)));
+    rest(MemberRow(RowOf(22)));
+    w.OnRButtonDown(0, MemberRow(RowOf(22)));
+    EXPECT_EQ(w.m_selectedMember, RowOf(22));
+    Member(24, "Member", 0, "Di");  // listed above Bo while his menu is open
+    EXPECT_EQ(w.m_selectedMember, RowOf(22));
+    w.SortMembers(2);  // by contribution
+    EXPECT_EQ(w.m_selectedMember, RowOf(22));
+    Org(PayloadBytes().U8(13).I32(RowOf(22) > 0 ? w.m_members[0].id : w.m_members[1].id));
+    EXPECT_EQ(w.m_selectedMember, RowOf(22));
+    Sent();
+    Choose(w.m_memberMenu, "Banish");
+    Question().Ok();
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"talk 7b# banish.22\r\n"}));
+}
+
 // ---- the roll windows ----------------------------------------------------------------------
 
 PayloadBytes RollEntry(int sub, const std::string& name, int a, int b, int weeks) {
@@ -453,6 +511,10 @@ TEST_F(OrgInput, TheInfoWindowKeepsOneRowPerNameAndSortsBothWays) {
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(info->OnLButtonDown(0, At(*info, 100, 91 + 16)), 1);
     EXPECT_EQ(info->m_selected, 1);
+    // Sorted after the choice: the selection goes with Foxes.
+    info->SortBy(COrgRollWnd::kSortA);
+    EXPECT_EQ(order(), "Foxes,Owls");
+    EXPECT_EQ(info->m_selected, 0);
     info->Act();
     EXPECT_EQ(Sent(), (std::vector<std::string>{"talk 7c# join.Foxes\r\n"}));
     EXPECT_FALSE(info->IsOpen());
@@ -481,9 +543,12 @@ TEST_F(OrgInput, TheListWindowKeepsRepeatsAndAHundredRowsAndSortsDownwardsOnly) 
     Sent();
     list->Act();
     EXPECT_TRUE(Sent().empty());
-    list->m_list->m_selected = 0;
+    // Clan97, the last row, chosen, then sorted by weeks: the selection goes with it to the top.
+    list->m_list->m_selected = 99;
+    list->SortBy(COrgRollWnd::kSortWeeks);
+    EXPECT_EQ(list->m_list->m_selected, 0);
     list->Act();
-    EXPECT_EQ(Sent(), (std::vector<std::string>{"talk 7c# travel.Foxes\r\n"}));
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"talk 7c# travel.Clan97\r\n"}));
     EXPECT_FALSE(list->IsOpen());
 }
 

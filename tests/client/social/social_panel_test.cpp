@@ -18,6 +18,7 @@
 #include "client/social/master_sys_friend_wnd.h"
 #include "client/ui/button.h"
 #include "client/ui/edit_box.h"
+#include "client/ui/hover_box.h"
 #include "client/ui/list_box.h"
 #include "client/ui/mouse_cursor.h"
 #include "client/ui/popup_menu.h"
@@ -200,6 +201,22 @@ TEST_F(SocialPanel, RightClicksOpenTheRowMenuTheEmptyAreaMenuOrCloseThePanel) {
     EXPECT_FALSE(m_host->IsOpen());
 }
 
+// Through the game screen: resting on a friend's row shows the profile; a right click there
+// opens the row menu in its place, so that the box does not cover the menu's items.
+TEST_F(SocialPanel, ARowMenuTakesThePlaceOfTheProfileBox) {
+    AddFriend(41, "Ada", 20);
+    const int rowY = CFriendWnd::kListY + m_friends->m_friendsList->GetRowHeight() / 2;
+    CHoverBox* box = g_winGame->m_hoverBox;
+    ASSERT_NE(box, nullptr);
+    g_winGame->OnMouseMove(0, At(*m_host, 60, rowY));
+    EXPECT_EQ(box->m_owner, m_friends);
+    EXPECT_EQ(box->m_index, 1);
+    g_winGame->OnRButtonDown(0, At(*m_host, 60, rowY));
+    EXPECT_TRUE(m_friends->m_friendMenu->IsOpen());
+    EXPECT_EQ(box->m_owner, nullptr);
+    EXPECT_EQ(box->m_index, 0);
+}
+
 TEST_F(SocialPanel, TheProfileNamesTheFriendAndNeverReadsTheTextsAsFormats) {
     AddFriend(41, "A%sB%n", 30, 1, "50%d");
     const CFriendEntry& e = *m_friends->FriendAt(0);
@@ -243,6 +260,9 @@ TEST_F(SocialPanel, TheMasterPageListsFromRecordsWithOfflineEntriesLast) {
     EXPECT_TRUE(m_sent.empty());
     m_host->OnLButtonDown(0, At(*m_host, 40, 147 + 16 + 3));
     EXPECT_EQ(m_host->ShownView().selected, 1);
+    // Fa, above, goes offline and moves last: the selection stays with Eddy.
+    Data(Member(11, 0, 504, "Fa"));
+    EXPECT_EQ(m_host->ShownView().selected, 0);
     Click(*m_host, m_host->m_buttonIds[CMasterSysFriendWnd::kDissolveApprentice]);
     EXPECT_EQ(m_sent, std::vector<std::string>{Sent("teacher dissolve_tudi 503")});
     std::vector<uint8_t> master = {13, 0x59, 0x02, 0, 0, 1, 4, 0x2c, 0x01, 'S', 'a', 'g', 'e'};
@@ -344,6 +364,17 @@ TEST_F(SocialPanel, FindPlayerSearchesByIdBeforeNameAndAddsByMode) {
     }());
     EXPECT_STREQ(find->m_nameBox->m_text, "abc");
     EXPECT_STREQ(find->m_idBox->m_text, "123");
+    // A click into a box to type another player gives the result up: Add sends nothing (it
+    // once added 123 with the boxes showing "" and 77).
+    find->OnLButtonDown(0, At(*find, 30, 111 + 9));
+    find->m_idBox->SetText("77");
+    Click(*find, find->m_addButton);
+    EXPECT_TRUE(m_sent.empty());
+    Record(70, [] {
+        std::vector<uint8_t> p = Id(2, 123);
+        for (char c : std::string("abc defghijkXYZ")) p.push_back(uint8_t(c));
+        return p;
+    }());
     find->m_mode = CFindWnd::kModeBlacklist;
     Click(*find, find->m_addButton);
     EXPECT_EQ(m_sent, std::vector<std::string>{Sent("black + 123 abc")});

@@ -928,6 +928,22 @@ TEST_F(ShopTradeTest, ThePetsTabShowsBuysAndAsksAboutPets) {
     g_selectedCharacterId = 87;  // a stale selection
     shop.OnStoreQuery(0);
     EXPECT_TRUE(TakeSent().empty());
+
+    // A second shop opens in the window: the pet chosen in the first is not chosen in it, and
+    // the pet buy and the query act on none of its pets until one of them is clicked.
+    g_selectedCharacterId = 88;
+    OpenShop(40, Header(1, 8, "Barn", "Olaf"));
+    Feed(40, Pet(100, 500, 0, "Goat"));
+    Feed(40, Pet(101, 600, 0, "Ox"));
+    if (!shop.m_petTab) shop.OnLButtonDown(0, At(shop, shop.m_petsTab->m_x + 20, shop.m_petsTab->m_y + 5));
+    ASSERT_EQ(shop.m_petTab, 1);
+    TakeSent();
+    Press(shop.m_petBuy);
+    shop.OnStoreQuery(0);
+    EXPECT_TRUE(TakeSent().empty()) << "a pet of the second shop bought or asked for unchosen";
+    shop.OnLButtonDown(0, At(shop, cellX, 84 + 4));
+    Press(shop.m_petBuy);
+    EXPECT_EQ(TakeSent(), Lines{"buy 8 2 1\r\n"});
 }
 
 }  // namespace

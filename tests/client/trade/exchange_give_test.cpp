@@ -224,6 +224,32 @@ TEST_F(ExchangeTest, ConfirmWaitsForBothOffersWhicheverComesFirst) {
     EXPECT_EQ(w.m_confirmEnabled, 0);
     FeedShort(38, Payload().U8(4));
     EXPECT_EQ(w.m_locked, 0);
+    // Locked again with the partner's offer there; the server unlocks it (38/4): as the tick's
+    // own unlock, confirming goes until the offer is locked again, and pets can be offered.
+    Tick();
+    ASSERT_EQ(w.m_confirmEnabled, 1);
+    FeedShort(38, Payload().U8(4));
+    EXPECT_EQ(w.m_confirmEnabled, 0) << "an unlocked offer could be confirmed";
+    EXPECT_NE(w.m_addPet->m_state, kButtonDisabled);
+    TakeSent();
+    Press(w.m_confirm);
+    EXPECT_TRUE(TakeSent().empty());
+}
+
+// A count asked for a stack of one trade goes with that trade when a second one opens (38/1):
+// its OK fills nothing of the new trade's, whose first item went into the same slot.
+TEST_F(ExchangeTest, ACountAskedInOneTradeFillsNothingInTheNext) {
+    Open();
+    Carry(1);
+    DropOn(1);
+    ASSERT_TRUE(CountWindow() && CountWindow()->IsOpen());
+    Open();
+    EXPECT_FALSE(CountWindow()->IsOpen()) << "the count outlived its trade";
+    Carry(0);
+    DropOn(1);
+    CountWindow()->SetValue(3);
+    CountWindow()->Ok();
+    EXPECT_STREQ(W().m_countBoxes[1]->m_text, "1");
 }
 
 // Every way out sends "exchange - 42": the cancel button, the X key, a right press on empty
@@ -459,6 +485,38 @@ TEST_F(GiveTest, AnNpcTakesOneItemInTheFirstSlot) {
     EXPECT_FALSE(w.IsOpen());
     EXPECT_FALSE(Bag()->IsOpen());
     EXPECT_EQ(w.m_itemIds[0], 0);
+}
+
+// A press answers on the cell it lies in as drawn (38-pixel cells 37 apart from (17, 33)): the
+// right part of the second cell fills the second slot, that of the third cell the third, and the
+// edges of the drawn cells belong to them.
+TEST_F(GiveTest, AnItemGoesIntoTheCellItIsDroppedOnAsDrawn) {
+    const struct {
+        int x, y, slot;
+    } cases[] = {{17, 33, 0}, {89, 50, 1}, {125, 50, 2}, {91, 106, 5}, {53, 70, 3}};
+    for (const auto& c : cases) {
+        Give(1, 1, kPartner, "Kira");
+        Carry(0);
+        W()->OnLButtonDown(0, At(*W(), c.x, c.y));
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(W()->m_itemIds[k], k == c.slot ? 0x1a : 0) << "at " << c.x << ", " << c.y << ": slot " << k;
+    }
+}
+
+// A count asked for a stack of one give goes with it when the window opens for the next (record
+// 144 again): its OK fills nothing of the new give's, whose first item went into the same slot.
+TEST_F(GiveTest, ACountAskedInOneGiveFillsNothingInTheNext) {
+    Give(1, 1, kPartner, "Kira");
+    Carry(1);
+    DropOn(0);
+    ASSERT_TRUE(CountWindow() && CountWindow()->IsOpen());
+    Give(1, 1, kPartner + 1, "Lena");
+    EXPECT_FALSE(CountWindow()->IsOpen()) << "the count outlived its give";
+    Carry(0);
+    DropOn(0);
+    CountWindow()->SetValue(3);
+    CountWindow()->Ok();
+    EXPECT_STREQ(W()->m_countBoxes[0]->m_text, "1");
 }
 
 // For a player: its number in decimal; 3 of a stack through the count window and 50 money; the

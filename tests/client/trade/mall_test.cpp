@@ -100,6 +100,37 @@ TEST_F(MallTest, TabsGoodsAndTheDetailViewBuyWithTheCountNeverBelowOne) {
     EXPECT_STREQ(W().m_goods[2][0].name, "");
 }
 
+// A goods record names its tab, which the window then shows: goods chosen in another tab go
+// with it, so that the buy buttons never buy the goods at the same place of the tab shown now
+// for the totals of the goods chosen before. A record of the tab shown keeps the choice.
+TEST_F(MallTest, AGoodsRecordOfAnotherTabTakesTheChoiceWithIt) {
+    Feed(Payload().U8(1).U8(0));
+    Press(CShopWnd::kTab3);
+    Goods(3, 9, 10, 0, 0, "Lamp");
+    Goods(5, 1, 99, 0, 0, "Drum");
+    Press(CShopWnd::kTab3);
+    ClickRow(0);
+    Press(CShopWnd::kCountUp);
+    Goods(3, 9, 12, 0, 0, "Lamp");
+    TakeSent();
+    Press(CShopWnd::kBuy1);
+    EXPECT_EQ(TakeSent(), Lines{"buyitem 3 0 2\r\n"}) << "a record of the tab shown keeps the choice";
+    for (const auto& late : std::vector<Payload>{
+             Payload().U8(3).U8(5).U8(1).I32(99).I32(0).I32(0).I16(7).I16(0).U8(0).U8(0).Field("Drum", 20).Str("Loud."),
+             Payload().U8(4).U8(5).U8(0).Str("A drum.")}) {
+        Press(CShopWnd::kTab3);
+        ClickRow(0);
+        TakeSent();
+        Feed(late);
+        EXPECT_EQ(W().m_tab, 5);
+        EXPECT_EQ(W().m_selectedGoods, -1);
+        EXPECT_EQ(W().m_totals[0], 0);
+        EXPECT_EQ(W().m_all[CShopWnd::kBuy1]->m_state, kButtonDisabled);
+        W().Buy();
+        EXPECT_TRUE(TakeSent().empty()) << "the goods of tab 3 were bought in tab 5";
+    }
+}
+
 TEST_F(MallTest, NoticesPointsAndTheWebPage) {
     Feed(Payload().U8(1).U8(0));
     Press(CShopWnd::kNotices);

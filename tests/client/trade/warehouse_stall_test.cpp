@@ -369,6 +369,33 @@ TEST_F(WarehouseTest, ACountOfNoneMovesNothing) {
     }
 }
 
+// A warehouse item on the pointer goes back when its warehouse closes (its X) or another one is
+// shown (record 91): a drop on the bag then takes nothing out, neither at the keeper the player
+// left nor from the same slot of the other warehouse.
+TEST_F(WarehouseTest, AWarehouseItemCarriedGoesBackWithItsWarehouse) {
+    OpenScene();
+    CPawnWnd& w = W();
+    CItemWnd* bag = g_winGame->m_itemWnd;
+    bag->SetBagSizes(24);
+    for (const bool closed : {true, false}) {
+        Open(1);
+        SetItem(1, 2, 0x300, 1, "Axe");
+        TakeSent();
+        w.OnLButtonDown(0, SlotPoint(2));
+        ASSERT_EQ(Cursor().m_mode, 23);
+        if (closed) {
+            Press(w.m_close);
+        } else {
+            Open(4);
+            SetItem(4, 2, 0x400, 1, "Saw");
+        }
+        EXPECT_EQ(Cursor().m_mode, 0) << (closed ? "closed" : "another shown");
+        bag->OnLButtonDown(0, At(*bag, CItemWnd::CellX(4) + 19, CItemWnd::CellY(4) + 19));
+        for (const std::string& line : TakeSent())
+            EXPECT_EQ(line.rfind("pawn - ", 0), std::string::npos) << (closed ? "closed: " : "another shown: ") << line;
+    }
+}
+
 // With six warehouses the arrows scroll the strip; a current tab scrolled out of view is left
 // for the first visible usable one, which is asked for.
 TEST_F(WarehouseTest, TheArrowsScrollTheTabs) {
@@ -501,6 +528,34 @@ TEST_F(StallTest, ItemsGoUpAtTheirPriceAndTheStallFollowsItsRecords) {
     EXPECT_EQ(w.m_takings, 0);
 }
 
+// The chosen slot's item goes (sold: the bag lets it go; or another item comes in its place):
+// nothing is chosen any more, and put up and take down send nothing for an item the player did
+// not choose.
+TEST_F(StallTest, AChosenItemThatLeavesItsSlotIsChosenNoLonger) {
+    OpenStall();
+    CSellWnd& w = W();
+    CItemBag& bag = *g_winGame->m_itemBag;
+    for (const bool sold : {true, false}) {
+        Put(0, 0x1a, 1);
+        w.RefreshItemSlot(0);
+        w.OnLButtonDown(0, SlotPoint(0));
+        ASSERT_EQ(w.m_selected, 0);
+        Price("500");
+        Press(w.m_putUp);
+        EXPECT_EQ(TakeSent(), (Lines{"store + 1a# 500 \r\n"}));
+        if (sold) {
+            bag.RemoveItem(0x1a);
+        } else {
+            Put(0, 0x2a, 1);
+            w.RefreshItemSlot(0);
+        }
+        EXPECT_EQ(w.m_selected, -1) << (sold ? "sold" : "replaced");
+        Press(w.m_takeDown);
+        Press(w.m_putUp);
+        EXPECT_TRUE(TakeSent().empty()) << (sold ? "sold" : "replaced");
+    }
+}
+
 // An item the material compound window holds cannot go up.
 TEST_F(StallTest, AnItemInTheMaterialCompoundCannotGoUp) {
     OpenStall();
@@ -578,6 +633,10 @@ TEST_F(StallTest, ThreePetsAtMostAndARemovedPetCountsOnlyWhenOnSale) {
     w.RemovePet(0);
     EXPECT_EQ(w.m_petsOnSale, 2);
     EXPECT_EQ(w.m_pets[0].id, 0x3002);
+    // The chosen pet (0x3002) moved up a row: it stays the one chosen, in the grid too.
+    ASSERT_EQ(w.m_selectedPet, 0) << "the chosen row now names another pet";
+    EXPECT_EQ(w.m_petGrid->GetSelected(), 0);
+    EXPECT_EQ(w.m_petGrid->m_selectedCell, 0);
     for (int k = 0; k < 20; ++k) w.RemovePet(0);
     EXPECT_EQ(w.m_petsOnSale, 0);
 
