@@ -433,7 +433,7 @@ int CWinGame::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
         if (chat->GetPlayerLinkAt(x, y, &id, name, sizeof name)) {
             m_replyTarget = id;
             std::snprintf(m_replyName, sizeof m_replyName, "%.19s", name);
-            BuildChatLinkMenu(id);
+            BuildChatLinkMenu(id, m_replyName);
             OpenPopupMenu(kChatLinkMenu, x, y < m_y + 498 ? y : m_y + 498);
             return 1;
         }

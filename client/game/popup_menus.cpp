@@ -97,6 +97,7 @@ static void AddLine(CPopupMenu* menu, int code, int line, bool arrow = false) { 
 
 void CWinGame::BuildPlayerMenu(int32_t n) {
     CPopupMenu* m = Begin(*this, kPlayerMenu);
+    m_playerMenuId = n;
     const bool other = n != HeroNumber();
     if (other && HeroLevelGate()) AddLine(m, 19, 282);
     if (other) AddLine(m, 20, 181);
@@ -171,8 +172,10 @@ void CWinGame::BuildGainTypeMenu() {
     AddLine(m, 17, 291);
 }
 
-void CWinGame::BuildChatLinkMenu(int32_t id) {
+void CWinGame::BuildChatLinkMenu(int32_t id, const char* name) {
     CPopupMenu* m = Begin(*this, kChatLinkMenu);
+    m_linkMenuId = id;
+    std::snprintf(m_linkMenuName, sizeof m_linkMenuName, "%.19s", name ? name : "");
     AddLine(m, 30, 295);
     if (!InRoster(id)) AddLine(m, 31, 296);
     if (!IsFriend(id)) AddLine(m, 32, 841);
@@ -213,8 +216,11 @@ void CWinGame::OnPortraitMenuHover(int row) {
 void CWinGame::OnMenuCommand(int code) {
     if ((code == 4 || code == 16) && !HeroLeads()) return;
     const int32_t hero = HeroNumber();
-    // The target codes act on the current target while it is still valid.
-    CCharacter* target = IsTargetValid() ? g_targetCharacter : nullptr;
+    // The target codes act on the current target while it is still valid and is still the
+    // player the menu was opened for: a Tab while the menu is open targets someone else, whom
+    // the player did not choose the entry for.
+    CCharacter* target =
+        IsTargetValid() && g_targetCharacter->real_id == m_playerMenuId ? g_targetCharacter : nullptr;
     const int32_t menuId = m_menuTarget ? m_menuTarget->m_id : 0;
     switch (code) {
         case 2: case 14: SendGameLine("team - %d%c%c", hero); break;
@@ -272,17 +278,18 @@ void CWinGame::OnMenuCommand(int code) {
                 ClearInputFocus();
                 m_chatEdit->m_focused = 1;
             }
+            m_replyTarget = m_linkMenuId;
             if (m_privateTargetEdit) {
                 char text[16];
                 std::snprintf(text, sizeof text, "%d", m_replyTarget);
                 m_privateTargetEdit->SetText(text);
             }
             break;
-        case 31: SendGameLine("team + %d%c%c", m_replyTarget); break;
-        case 32: SendGameLine("friend + %d%c%c", m_replyTarget); break;
-        case 33: SendGameLine("desc char %d%c%c", m_replyTarget); break;
-        case 35: SendGameLine("org invite %d%c%c", m_replyTarget); break;
-        case 34: SendGameLine("black + %d %s%c%c", m_replyTarget, m_replyName); break;
+        case 31: SendGameLine("team + %d%c%c", m_linkMenuId); break;
+        case 32: SendGameLine("friend + %d%c%c", m_linkMenuId); break;
+        case 33: SendGameLine("desc char %d%c%c", m_linkMenuId); break;
+        case 35: SendGameLine("org invite %d%c%c", m_linkMenuId); break;
+        case 34: SendGameLine("black + %d %s%c%c", m_linkMenuId, m_linkMenuName); break;
         case 40: {
             if (!m_findWnd) m_findWnd = new CFindWnd(g_hInstance, 0, 0, 0, 0);
             m_findWnd->Show(true);

@@ -29,6 +29,7 @@
 #include "client/shell/settings.h"
 #include "client/shell/sound.h"
 #include "client/actor/character.h"
+#include "client/actor/hero.h"
 #include "client/actor/deer_car_overlay.h"
 #include "client/actor/particle_emitter.h"
 #include "client/actor/screen_effect_list.h"
@@ -581,7 +582,8 @@ void CWinGame::ResetScreen() {
         m_cursor->CancelMode();
         m_cursor->m_dragValue = 0;
     }
-    m_hotkeyBar.Reset();
+    // The pet panel keeps the place the player dragged it to: its two slots stand on it there.
+    m_hotkeyBar.Reset(g_petPanelX, g_petPanelY);
 
     for (RecentTell& t : m_recentTells) t.id = 0;
     for (CItemExtBagWnd* bag : m_itemExtBagWnds)
@@ -602,7 +604,17 @@ void CWinGame::ResetScreen() {
     if (m_ernieWnd) m_ernieWnd->DropQueuedMessages();
     if (m_itemBag) m_itemBag->Clear();
     m_noticeLines.clear();
-    if (m_worldMapWnd) m_worldMapWnd->Reset(0);
+    // The walk under way ends with the session: the steps a click left for later and the world
+    // map's auto-walk would otherwise walk the next session's hero from wherever it enters.
+    std::memset(g_pendingSteps, 0, sizeof g_pendingSteps);
+    g_pendingStepIndex = 0;
+    if (m_worldMapWnd) {
+        m_worldMapWnd->Reset(0);
+        m_worldMapWnd->ResetAutoWalk();
+    }
+    // The travel map the server opened belongs to this session: the next one starts without it
+    // (its command text was the last server's).
+    if (m_dakWnd) m_dakWnd->SetActive(false);
 
     m_chatTab = 0;
 

@@ -561,7 +561,8 @@ public:
     void BuildAttackModeMenu();
     void BuildGainModeMenu();
     void BuildGainTypeMenu();
-    void BuildChatLinkMenu(int32_t playerId);
+    // The menu of a chat player link: it keeps the link's id and name for its entries.
+    void BuildChatLinkMenu(int32_t playerId, const char* name);
     // The operation of every entry of the eight menus.
     void OnMenuCommand(int code);
     // Opens popup menu `index` at (x, y) when it holds entries; true when it opened.
@@ -882,8 +883,13 @@ public:
     CPopupMenu* m_popupMenus[kPopupMenus] = {};
     CMenuTarget* m_menuTarget = nullptr;
     int32_t m_petMenuId = 0;
+    int32_t m_playerMenuId = 0;        // the player number the player menu was built for
     int32_t m_replyTarget = 0;
     char m_replyName[20] = {};
+    // The player link the chat-link menu was opened on: its entries act on it alone, whatever the
+    // hover and the reply key write into the reply target and name meanwhile.
+    int32_t m_linkMenuId = 0;
+    char m_linkMenuName[20] = {};
     int32_t m_petLinkId = 0;           // the pet of the chat pet link under the mouse
     char m_pinnedTipText[500] = {};
     uint8_t m_pinnedTipShown = 0;

@@ -422,8 +422,11 @@ void CWorldMapWnd::OpenAtMap(int32_t) {
 }
 
 void CWorldMapWnd::Close() {
+    // The map view closes straight to the overview: passing through its region's page would ask
+    // the server for that page's text, which nobody sees once the window is gone.
     if (m_mapViewOpen) {
-        BackToRegionView();
+        m_mapViewOpen = 0;
+        m_shownSubMap = -1;
         BackToOverview();
     }
     m_open = 0;
@@ -631,7 +634,9 @@ void CWorldMapWnd::UpdateRegionButtons() {
         const int n = Neighbour(m_selectedRegion, d);
         if (m_buttons[kArrows[d]]) m_buttons[kArrows[d]]->SetTooltip(n >= 0 ? LanguageLine(kLineRegionNames + n) : "");
     }
-    if (m_selectedRegion == 3) {
+    // Region 3's page asks for its text when it shows: not from a map view, nor from a closed
+    // window that a map change brings up to date.
+    if (m_selectedRegion == 3 && m_open && !m_mapViewOpen) {
         g_regionInfoText[0] = 0;
         // A whole command line: without its CR LF a server reading lines would join it to the next.
         DialogSendCommand("get_info luori\r\n");

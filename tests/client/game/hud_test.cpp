@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "client/actor/hero.h"
+#include "client/dispatch/dispatch.h"
+#include "client/map/dak_wnd.h"
 #include "client/game/setting_wnd.h"
 #include "client/game/win_game.h"
 #include "client/login/quit_wnd.h"
@@ -386,7 +388,7 @@ TEST_F(HudTest, TheMemberAndPortraitMenusFollowTheLeadership) {
     m_game->BuildPortraitMenu();
     EXPECT_EQ(Codes(CWinGame::kPortraitMenu), (std::vector<int>{60, 18, 41}));
     test_contacts::AddFriend(*m_game->m_friendWnd, 9);
-    m_game->BuildChatLinkMenu(9);
+    m_game->BuildChatLinkMenu(9, "Nine");
     EXPECT_EQ(Codes(CWinGame::kChatLinkMenu), (std::vector<int>{30, 31, 33, 34}));
 }
 
@@ -394,8 +396,7 @@ TEST_F(HudTest, EachMenuCodeSendsItsLineOnce) {
     m_hero->real_id = 77;
     m_game->BuildMemberMenu(0);
     m_game->m_menuTarget->m_id = 42;
-    m_game->m_replyTarget = 9;
-    std::snprintf(m_game->m_replyName, sizeof m_game->m_replyName, "Nine");
+    m_game->BuildChatLinkMenu(9, "Nine");
     m_game->m_petMenuId = 0x1a2b;
     g_hero->m_teamLeader = 1;
     const struct {
@@ -430,6 +431,7 @@ TEST_F(HudTest, TheTargetCodesActOnTheValidTarget) {
     std::snprintf(other->charname, sizeof other->charname, "Other");
     g_targetCharacter = other;
     g_targetCharacterId = other->id;
+    m_game->BuildPlayerMenu(other->real_id);
     for (int code : {21, 23, 25, 26, 27, 65}) m_game->OnMenuCommand(code);
     EXPECT_EQ(m_sent, (std::vector<std::string>{"desc char 301\r\n", "exchange 301\r\n", "friend + 301\r\n",
                                                 "team + 301\r\n", "org invite 301\r\n", "black + 301 Other\r\n"}));
@@ -484,6 +486,136 @@ TEST_F(HudTest, ARightClickOnAPortraitKeepsTheTargetItsMenuActsOn) {
     g_hoverCharacter = nullptr;
     g_selectedCharacter = g_targetCharacter = nullptr;
     g_selectedCharacterId = g_targetCharacterId = 0;
+}
+
+// A player link's menu acts on the link that was right-clicked, whatever the pointer passed
+// over on its way to the entry (another link writes its name as the hover's) and whatever the
+// reply key put into the reply target meanwhile.
+TEST_F(HudTest, AChatLinkMenuActsOnTheLinkItWasOpenedFor) {
+    CChatList* chat = m_game->m_chatLists[m_game->m_chatTab];
+    ASSERT_NE(chat, nullptr);
+    chat->AddLine("\t+16777215,Bob=43\t- yo", 0);
+    chat->AddLine("\t+16777215,Ann=42\t- hi", 0);
+    // The first point of each link as the list finds it.
+    struct Point { int x = -1, y = -1; };
+    auto linkAt = [&](int wanted) {
+        for (int y = chat->m_y; y < chat->m_y + chat->m_height; ++y)
+            for (int x = chat->m_x; x < chat->m_x + chat->m_width; ++x)
+                if (int id = 0; chat->GetPlayerLinkAt(x, y, &id, nullptr, 0) && id == wanted) return Point{x + 3, y + 3};
+        return Point{};
+    };
+    const Point ann = linkAt(42), bob = linkAt(43);
+    ASSERT_GE(ann.x, 0);
+    ASSERT_GE(bob.x, 0);
+    ASSERT_LT(bob.y, ann.y);   // above Ann's row, where her menu does not reach
+    g_hero->m_rumorSender = 44;
+    m_game->OnRButtonDown(0, At(ann.x, ann.y));
+    CPopupMenu* menu = m_game->m_popupMenus[CWinGame::kChatLinkMenu];
+    ASSERT_TRUE(menu && menu->IsOpen());
+    m_game->OnChar('u', 1);
+    m_game->OnMouseMove(0, At(bob.x, bob.y));
+    // Row 4 of Ann's menu (30 chat, 31 team, 32 friend, 33 describe, 34 black list).
+    const int x = menu->m_x + menu->m_width / 2, y = menu->m_y + 4 * menu->ItemHeight() + 3;
+    m_game->OnMouseMove(0, At(x, y));
+    m_game->OnLButtonDown(0, At(x, y));
+    EXPECT_EQ(m_sent, std::vector<std::string>{"black + 42 Ann\r\n"});
+    g_hero->m_rumorSender = 0;
+}
+
+// The player menu opened on the target's portrait acts on that player: Tab, which targets the
+// next character while the menu stays open, hands it nobody else.
+TEST_F(HudTest, APlayerMenuActsOnThePlayerItWasOpenedFor) {
+    auto* chosen = g_characters[0] = new CCharacter(2);
+    chosen->id = 300;
+    chosen->real_id = 301;
+    chosen->is_player = 1;
+    auto* next = g_characters[1] = new CCharacter(2);
+    next->id = 500;
+    next->real_id = 501;
+    next->is_player = 1;
+    for (CCharacter* c : {chosen, next}) {
+        c->x = m_hero->x + 1;
+        c->y = m_hero->y;
+    }
+    g_hero->m_attackMode = 3;   // every player may be targeted
+    g_selectedCharacter = g_targetCharacter = chosen;
+    g_selectedCharacterId = g_targetCharacterId = chosen->id;
+    m_game->OnRButtonDown(0, At(400, 10));
+    CPopupMenu* menu = m_game->m_popupMenus[CWinGame::kPlayerMenu];
+    ASSERT_TRUE(menu && menu->IsOpen());
+    const std::vector<int> codes = Codes(CWinGame::kPlayerMenu);
+    const int row = int(std::find(codes.begin(), codes.end(), 25) - codes.begin());   // befriend
+    ASSERT_LT(row, int(codes.size()));
+    m_game->OnKeyDown(VK_TAB, 1);
+    ASSERT_EQ(g_targetCharacter, next);
+    const int x = menu->m_x + menu->m_width / 2, y = menu->m_y + row * menu->ItemHeight() + 3;
+    m_game->OnMouseMove(0, At(x, y));
+    m_game->OnLButtonDown(0, At(x, y));
+    EXPECT_EQ(m_sent, std::vector<std::string>{});
+    g_hero->m_attackMode = 0;
+    g_selectedCharacter = g_targetCharacter = nullptr;
+    g_selectedCharacterId = g_targetCharacterId = 0;
+}
+
+// The travel map the server opened goes with the session: a player who left the game with it
+// open (the connection lost, Change server) finds the next session's screen without it, and a
+// click where Qi lay sends the last session's travel command nowhere.
+TEST_F(HudTest, TheTravelMapClosesWhenThePlayerLeavesTheGame) {
+    const std::string prefix = "moveto ";
+    std::vector<uint8_t> record = {0, 165, 4};
+    record.insert(record.end(), prefix.begin(), prefix.end());
+    record.push_back(0);
+    record[0] = uint8_t(record.size() - 1);
+    DispatchServerMessage(record.data(), record.size());
+    ASSERT_TRUE(m_game->m_dakWnd && m_game->m_dakWnd->IsOpen());
+    m_game->OnLButtonDown(0, At(600, 220));   // Qi
+    ASSERT_EQ(m_sent.size(), 1u);
+    EXPECT_EQ(m_sent[0].rfind(prefix, 0), 0u) << m_sent[0];
+    m_game->ResetScreen();
+    m_game->Show(true);
+    EXPECT_FALSE(m_game->m_dakWnd->IsOpen());
+    m_sent.clear();
+    m_game->OnLButtonDown(0, At(600, 220));
+    for (const std::string& line : m_sent) EXPECT_NE(line.rfind(prefix, 0), 0u) << line;
+}
+
+// The pet panel keeps the place the player dragged it to into the next session, and its two
+// hot-key slots stand on it there: a press on a slot's place on the panel is the slot's, not a
+// walk on the scene.
+TEST_F(HudTest, ThePetPanelsSlotsStayOnItAfterTheGameIsLeft) {
+    const int homeX = g_petPanelX, homeY = g_petPanelY;
+    // The panel's place is the program's, not the test's: it goes home however the test ends.
+    struct Home {
+        int x, y;
+        ~Home() {
+            g_petPanelX = x;
+            g_petPanelY = y;
+        }
+    } home{homeX, homeY};
+    m_game->OnLButtonDown(0, At(homeX + 70, homeY + 3));
+    m_game->OnMouseMove(0, At(homeX + 70 + 100, homeY + 3 + 300));
+    m_game->OnLButtonUp(0, At(homeX + 70 + 100, homeY + 3 + 300));
+    const int px = g_petPanelX, py = g_petPanelY;   // clear of the hero's figure
+    ASSERT_EQ(px, homeX + 100);
+    m_game->ResetScreen();
+    m_game->Show(true);
+    m_game->OnShowPetPanelButton();   // the panel comes back closed in a new session
+    // The next session's hero on a map where a press on the scene walks.
+    m_game->m_map.SetSize(60, 60);
+    m_hero->x = m_hero->end_x = m_hero->cur_x = 30;
+    m_hero->y = m_hero->end_y = m_hero->cur_y = 30;
+    m_hero->id = 7;
+    g_hero->m_petCount = 1;   // a pet, which the panel shows
+    g_hero->m_selectedPet = 0;
+    g_hero->m_pets[0].values[HeroPetRecord::kId] = 3001;
+    m_clock->Advance(5000);
+    m_sent.clear();
+    m_game->OnLButtonDown(0, At(px + 60, py + 45));   // on slot F3
+    m_game->OnLButtonUp(0, At(px + 60, py + 45));
+    EXPECT_EQ(m_sent, std::vector<std::string>{});
+    g_hero->m_petCount = 0;
+    g_hero->m_selectedPet = CHero::kNoPet;
+    g_hero->m_pets[0] = HeroPetRecord{};
 }
 
 // ---- the settings window ----

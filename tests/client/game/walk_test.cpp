@@ -109,6 +109,21 @@ TEST_F(WalkTest, AClickSendsTheFirstStepsAndTheAutoPilotTheRest) {
     EXPECT_EQ(m_sent.size(), 2u);
 }
 
+// The steps a click left for later belong to its session: a player who leaves the game
+// mid-walk (Change server, the connection lost) finds the hero of the next session standing.
+TEST_F(WalkTest, StepsLeftForLaterEndWithTheSession) {
+    m_game->ClickToWalk(574, 302);
+    ASSERT_EQ(m_sent, std::vector<std::string>{Go("50,50 11")});
+    ASSERT_EQ(Pending(), "1");
+    m_game->ResetScreen();
+    m_game->Show(true);
+    Arrive();
+    m_clock->Advance(600);
+    m_hero->UpdateAutoPilot(m_canvas);
+    EXPECT_EQ(m_sent.size(), 1u);
+    EXPECT_EQ(g_pendingStepIndex, 0);
+}
+
 // An unanswered walk is forgotten 3 s after the move time it set; the older, unstamped form sets
 // none, and its walk waits 3 s from when it was sent (not from a move time long past).
 TEST_F(WalkTest, AnUnansweredWalkIsForgottenThreeSecondsOnInEitherForm) {

@@ -303,6 +303,25 @@ TEST_F(WorldMapWindow, EscFromTheMapViewShowsTheRegionOrTheOverview) {
     EXPECT_FALSE(w.m_mapViewOpen);
     EXPECT_EQ(w.m_selectedRegion, 3);
     EXPECT_EQ(w.m_overviewBackground, 0);
+    // Closed from the map view of a map of region 3 (M, D, the world-map button), the window asks
+    // for no region text: no region page shows.
+    w.Close();
+    w.Open();
+    ASSERT_TRUE(w.m_mapViewOpen);
+    s_sent.clear();
+    w.Close();
+    EXPECT_FALSE(w.IsOpen());
+    EXPECT_EQ(s_sent, std::vector<std::string>{});
+    EXPECT_EQ(w.m_selectedRegion, -1);
+    // Closed from region 3's page, the window asks for nothing when a map change brings it up to
+    // date (the hook of record 60).
+    w.Open();
+    w.OnKeyDown(VK_ESCAPE, 0);
+    ASSERT_EQ(w.m_selectedRegion, 3);
+    w.Close();
+    s_sent.clear();
+    w.SelectCurrentRegion();
+    EXPECT_EQ(s_sent, std::vector<std::string>{});
 }
 
 TEST_F(WorldMapWindow, TheOverviewRegionsAndTheirArrows) {

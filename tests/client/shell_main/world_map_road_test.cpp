@@ -63,6 +63,9 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
             "+300 down left 300 300\n"
             "+600 up left 300 300\n"
             "p9 shot " + view + "\n"
+            // M closes the map view (asking for no region text: no region page shows), the button
+            // opens it again.
+            "+200 key M\n+300 click left 780 30\n"
             // Alt over the Old Tower.
             "+200 move " + std::to_string(besideTower.first) + " " + std::to_string(besideTower.second) + "\n"
             "+200 keydown ALT\n"
@@ -139,6 +142,11 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
         return n;
     };
     EXPECT_EQ(count("line: moveto"), 1u) << log;
+    // Region 3's page asks for its text each time it shows, five times on this road (the two
+    // right clicks back to it, the overview's click, region 4's arrow, Esc from River Gate), and
+    // at no other time: not when M closes the map view, nor when the hero's walk changes maps
+    // under the closed window.
+    EXPECT_EQ(count("line: get_info luori"), 5u) << log;
     EXPECT_NE(log.find("line: moveto 0123456789ab\\xc6\\xeb\\xb9\\xfa\n"), std::string::npos) << log;
     EXPECT_EQ(count("line: again"), 1u) << log;
     EXPECT_NE(log.find("line: again \\xd5\\xd4\\xb9\\xfa\n"), std::string::npos) << log;
