@@ -118,7 +118,9 @@ int CWinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     }
     if (m_dakWnd && m_dakWnd->IsOpen()) {
         if (m_areaTarget.m_active) m_areaTarget.SetActive(0);
-        if (m_talkWnd && m_talkWnd->IsOpen())
+        // The talk window over the map takes only the clicks on it, as its moves: a click on a
+        // place beside it goes to the map, where its empty space would choose its one answer.
+        if (m_talkWnd && m_talkWnd->IsOpen() && m_talkWnd->HitTest(x, y))
             m_talkWnd->OnLButtonDown(wParam, lParam);
         else
             m_dakWnd->OnLButtonDown(wParam, lParam);

@@ -665,10 +665,8 @@ void CWinGame::ResetScreen() {
         m_openWindowCount = 1;
     }
 
-    if (m_othersWnd) m_othersWnd->Show(true);
-    // Each show of the chat side panel flips the chat lists; whatever the flips of this session
-    // left, the lists show again for the next player.
-    m_chatPanelShown = 1;
+    // Whatever the flips of this session left, the lists show again for the next player.
+    ShowChatSidePanel();
 
     ClearMenuSlide();
     m_petPanelState[0] = m_petPanelState[1] = 0;
@@ -706,6 +704,11 @@ void CWinGame::ResetScreen() {
             b->m_redrawAll = 1;
         }
     }
+}
+
+void CWinGame::ShowChatSidePanel() {
+    if (m_othersWnd) m_othersWnd->Show(true);
+    m_chatPanelShown = 1;
 }
 
 CWinGame::~CWinGame() {

@@ -222,6 +222,9 @@ public:
 
     // Back to the state of a fresh login: empties the chat, closes every window, resets the HUD.
     void ResetScreen();
+    // Shows the chat side panel with the chat lists shown, as every session starts: each show of
+    // the panel flips the lists, so the start-up's first show would hide them.
+    void ShowChatSidePanel();
 
     // Advances the action clock by the whole tenths of a second since its last advance.
     void UpdateActionClock();

@@ -389,10 +389,10 @@ void CQuestWnd::OpenHelp() {
     CWinGame* game = g_winGame;
     if (!game) return;
     if (!game->m_helpWnd) game->m_helpWnd = new CHelpWnd(g_hInstance, 0, 0, 0, 0);
-    // The tab comes from the server: another value leaves the help window's page as it was.
-    if (m_tab == 1)
+    // The page of the tab the log draws, whichever tab the last record named.
+    if (ShownTab() == 1)
         game->m_helpWnd->ShowTopic("help\\0023.dat", DialogLanguageLine(kLineHelp1));
-    else if (m_tab == 2)
+    else
         game->m_helpWnd->ShowTopic("help\\0024.dat", DialogLanguageLine(kLineHelp2));
     game->m_helpWnd->Show(true);
 }

@@ -319,7 +319,7 @@ bool MakeScreens(void* instance, int loginMode) {
     WriteProgressLog("new wingame");
     if (EndAskedDuringStartup()) return false;
     g_winGame = CWinGame::Create(instance, 0, 0, 800, 600);
-    if (g_winGame->m_othersWnd) g_winGame->m_othersWnd->Show(true);
+    g_winGame->ShowChatSidePanel();
     WriteProgressLog("new hero");
     if (EndAskedDuringStartup()) return false;
 

@@ -22,6 +22,7 @@
 #include "client/net/send_command.h"
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
+#include "client/ui/chat_list.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/file.h"
 #include "platform/engine/shapes.h"
@@ -169,6 +170,29 @@ TEST_F(FrameTest, TheGroundLiesBehindEverythingAndFillsTheGameArea) {
     m_game->m_openWindowCount = 0;
     delete front;
     delete behind;
+}
+
+// With no player data to say otherwise, a session starts with the chat lists and the panel
+// behind them shown: the first, once the start-up has shown the chat side panel, and the next,
+// after Change server took the screen back to the server list.
+TEST_F(FrameTest, EverySessionStartsWithTheChatBackPanelShown) {
+    EnterMap();
+    const uint32_t grass = Rgb565To888(RgbTo565(kGrassColour));
+    const auto backPanelDrawn = [&] {
+        m_game->m_redrawAll = 1;
+        m_game->Draw(m_canvas);
+        const CChatList& main = *m_game->m_chatLists[0];
+        const uint32_t pixel = PixelAt(96 + main.m_x + 8, 64 + main.m_y + 24);
+        m_canvas.Clear(0);
+        m_game->m_redrawAll = 0;
+        return pixel != grass;
+    };
+    m_game->ShowChatSidePanel();   // as the start-up shows it
+    EXPECT_TRUE(backPanelDrawn()) << "first session";
+    m_game->Show(false);
+    m_game->ResetScreen();
+    m_game->Show(true);
+    EXPECT_TRUE(backPanelDrawn()) << "second session";
 }
 
 TEST_F(FrameTest, TheWorldMapHidesTheRestWhileTheChoresGoOn) {

@@ -233,33 +233,38 @@ TEST_F(QuestLog, BeforeAnyTabClickTheLogActsOnTheTabItDraws) {
     EXPECT_EQ(Sent(), std::vector<std::string>{"quest intro 2 20 0\r\n"});
 }
 
-TEST_F(QuestLog, TheHelpButtonOpensTheHelpPageOfTheTab) {
-    Wolves();
-    W().Show(true);
-    Sent();
-    for (int tab : {1, 2}) {
-        W().OnLButtonDown(0, At(tab == 1 ? 50 : 96, 56));
-        W().OnLButtonDown(0, Middle(W().m_helpButton));
+// The help button, clicked through the game screen, opens the help page of the tab the log
+// draws: the second before any tab click, whatever tab the last record named; the tab picked
+// after a click; the first when the server named a tab outside 1 and 2 (the log then draws it).
+TEST_F(QuestLog, TheHelpButtonOpensTheHelpPageOfTheTabDrawn) {
+    const auto clickHelp = [] {
+        const LPARAM at = Middle(W().m_helpButton);
+        g_winGame->OnLButtonDown(0, at);
+        g_winGame->OnLButtonUp(0, at);
         CHelpWnd* help = g_winGame->m_helpWnd;
-        ASSERT_NE(help, nullptr);
-        EXPECT_TRUE(help->IsOpen());
-        EXPECT_STREQ(help->m_data->m_pageTitle, tab == 1 ? "Quest help" : "Task help");
-        EXPECT_EQ(std::string(help->m_data->m_pageText).rfind(tab == 1 ? "Quests" : "Tasks", 0), 0u);
-        help->Show(false);
-    }
-    // A tab the server named outside 1 and 2: the help opens on the page it last showed.
-    for (int shown : {1, 2}) {
-        W().OnLButtonDown(0, At(shown == 1 ? 50 : 96, 56));
-        W().OnLButtonDown(0, Middle(W().m_helpButton));
-        for (int tab : {3, 0, -1}) {
-            W().m_tab = tab;
-            W().OnLButtonDown(0, Middle(W().m_helpButton));
-            CHelpWnd* help = g_winGame->m_helpWnd;
-            EXPECT_TRUE(help->IsOpen()) << tab;
-            EXPECT_STREQ(help->m_data->m_pageTitle, shown == 1 ? "Quest help" : "Task help") << tab;
+        EXPECT_TRUE(help && help->IsOpen());
+        std::string title = help ? help->m_data->m_pageTitle : "";
+        if (help) {
+            EXPECT_EQ(std::string(help->m_data->m_pageText).rfind(title == "Quest help" ? "Quests" : "Tasks", 0), 0u);
+            help->Show(false);
         }
-        g_winGame->m_helpWnd->Show(false);
+        return title;
+    };
+    Short(2, 1, 20, 0, "Daily chores");
+    Wolves();   // the last record names tab 1
+    W().Show(true);
+    Draw();
+    EXPECT_EQ(W().ShownTab(), 2);
+    EXPECT_EQ(clickHelp(), "Task help");
+    for (int tab : {1, 2, 1}) {
+        g_winGame->OnLButtonDown(0, At(tab == 1 ? 50 : 96, 56));
+        EXPECT_EQ(clickHelp(), tab == 1 ? "Quest help" : "Task help") << tab;
     }
+    g_winGame->OnLButtonDown(0, At(96, 56));
+    Short(3, 1, 30, 0, "Odd tab");
+    Draw();
+    EXPECT_EQ(W().ShownTab(), 1);
+    EXPECT_EQ(clickHelp(), "Quest help");
 }
 
 TEST_F(QuestLog, AMapLinkInTheIntroductionWalksThere) {

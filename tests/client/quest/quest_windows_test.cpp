@@ -122,6 +122,26 @@ TEST_F(QuestWindows, NoneDoesNothingAndCloseClearsTheWindowAndTheTravelMap) {
     EXPECT_FALSE(g_winGame->m_dakWnd->IsOpen());
 }
 
+// Over the travel map, through the game screen: a click on a place beside a one-answer talk
+// sends the place and leaves the talk open; only a click on the talk window chooses its answer.
+TEST_F(QuestWindows, OverTheTravelMapAClickAnswersWhereItLands) {
+    Talk(1, 0, "Where to?\n" + kEsc + "Farewell\nquest bye\n");
+    Feed({0, 165, 4, 'g', 'o', ' ', 0});
+    ASSERT_TRUE(g_winGame->m_dakWnd && g_winGame->m_dakWnd->IsOpen());
+    ASSERT_TRUE(W().IsOpen());
+    const LPARAM qi = LPARAM(600 | (215 << 16));
+    ASSERT_FALSE(W().HitTest(600, 215));
+    g_winGame->OnLButtonDown(0, qi);
+    g_winGame->OnLButtonUp(0, qi);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"go \xc6\xeb\xb9\xfa\r\n"});
+    EXPECT_TRUE(W().IsOpen());
+    g_winGame->OnLButtonDown(0, Empty());
+    g_winGame->OnLButtonUp(0, Empty());
+    EXPECT_EQ(Sent(), std::vector<std::string>{"quest bye\r\n"});
+    EXPECT_FALSE(W().IsOpen());
+    EXPECT_TRUE(g_winGame->m_dakWnd->IsOpen());
+}
+
 TEST_F(QuestWindows, ALabelStartingWithABlankHasNoCaptionButCountsInTheNumbering) {
     Talk(1, 0, "Pick\n" + kEsc + "One\na\n" + kEsc + " hidden\nb\n" + kEsc + "Three\nc\n");
     CTalkWnd& w = W();

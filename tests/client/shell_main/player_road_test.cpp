@@ -3852,6 +3852,25 @@ int Banner(const Shot& s) {
 // warns at once that an extension bag expires (in 1,000 seconds). Pictures: keys_*.png in the
 // build folder. (The skill window's keys, the life skills and the learn window follow in a road
 // of their own.)
+// The lines of a keys run that its checks compare, in the order the server got them.
+static std::vector<std::string> KeysRunLines(const std::string& log) {
+    std::vector<std::string> lines;
+    std::set<std::string> lifeDescriptions;
+    for (const std::string& l : ReceivedLines(log)) {
+        // The life skills are rested on again and again; on a slow machine more than ten seconds
+        // may pass and their descriptions are rightly asked again.
+        if (l.rfind("desc pf 5700", 0) == 0 && !lifeDescriptions.insert(l).second) continue;
+        // A cast carries a digest and the clock: only its skill is compared.
+        if (l.rfind("pf6 ", 0) == 0) {
+            lines.push_back("pf6 " + l.substr(l.rfind(' ') + 1));
+            continue;
+        }
+        for (const char* verb : {"set", "act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3", "key 30", "key 25", "key 22", "pf", "pf2", "pf6", "say", "look", "learn"})
+            if (l.rfind(std::string(verb) + " ", 0) == 0 || l == verb) lines.push_back(l);
+    }
+    return lines;
+}
+
 TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     const auto gmWithRecords = [](const std::string& game) {
         std::string kv = ReadText(game + "/kv.ini");
@@ -4034,20 +4053,7 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     EXPECT_LT(countOf(selection, 0x313000, 460, 195, 690, 355), 100);
     EXPECT_GT(differing(selection, quit), 10000);
     EXPECT_GT(differing(quit, closed), 10000);
-    std::vector<std::string> lines;
-    std::set<std::string> lifeDescriptions;
-    for (const std::string& l : ReceivedLines(log)) {
-        // The life skills are rested on again and again; on a slow machine more than ten seconds
-        // may pass and their descriptions are rightly asked again.
-        if (l.rfind("desc pf 5700", 0) == 0 && !lifeDescriptions.insert(l).second) continue;
-        // A cast carries a digest and the clock: only its skill is compared.
-        if (l.rfind("pf6 ", 0) == 0) {
-            lines.push_back("pf6 " + l.substr(l.rfind(' ') + 1));
-            continue;
-        }
-        for (const char* verb : {"set", "act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3", "key 30", "key 25", "key 22", "pf", "pf2", "pf6", "say", "look", "learn"})
-            if (l.rfind(std::string(verb) + " ", 0) == 0 || l == verb) lines.push_back(l);
-    }
+    const std::vector<std::string> lines = KeysRunLines(log);
     EXPECT_EQ(lines, (std::vector<std::string>{"say 4711", "get 52 50", "get 52 50", "desc loop 1a2d# 5001", "desc loop 1a2c# 5001", "desc loop 1a2b# 5001", "set attack! 2", "desc loop 101 5001", "desc loop 101 5001", "act 1", "act 2", "get 50 50", "get 50 50", "get 52 50", "store",
                                                "quest list", "desc pf 2101", "desc 500#", "desc 500#", "move 500# 3",
                                                "use 500#", "drop 500#7"}))
@@ -4180,20 +4186,7 @@ TEST_F(PlayerRoad, KeysPutSkillsOnHotKeysAimLifeSkillsAndLearn) {
     EXPECT_LT(inKey3(keySkill, imgcodec::kDarkGreen), 30);
     EXPECT_LT(inKey3(keyEmpty, imgcodec::kRed), 30);
     EXPECT_LT(inKey3(keyEmpty, imgcodec::kDarkGreen), 30);
-    std::vector<std::string> lines;
-    std::set<std::string> lifeDescriptions;
-    for (const std::string& l : ReceivedLines(log)) {
-        // The life skills are rested on again and again; on a slow machine more than ten seconds
-        // may pass and their descriptions are rightly asked again.
-        if (l.rfind("desc pf 5700", 0) == 0 && !lifeDescriptions.insert(l).second) continue;
-        // A cast carries a digest and the clock: only its skill is compared.
-        if (l.rfind("pf6 ", 0) == 0) {
-            lines.push_back("pf6 " + l.substr(l.rfind(' ') + 1));
-            continue;
-        }
-        for (const char* verb : {"set", "act", "get", "store", "quest", "desc", "move", "use", "drop", "key 3", "key 30", "key 25", "key 22", "pf", "pf2", "pf6", "say", "look", "learn"})
-            if (l.rfind(std::string(verb) + " ", 0) == 0 || l == verb) lines.push_back(l);
-    }
+    const std::vector<std::string> lines = KeysRunLines(log);
     EXPECT_EQ(lines, (std::vector<std::string>{"desc pf 2101", "key 3 2101", "key 3 0", "key 30 2101", "pf6 2101", "key 30 0",
                                                "key 25 2101", "desc pf 570010", "pf2 570010",
                                                "desc pf 570020", "pf 570020 3001#", "pf2 570020 3001#", "pf2 570020 101",

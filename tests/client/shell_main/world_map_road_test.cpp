@@ -115,8 +115,9 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
             // The travel map: opened by the server, a click on Qi sends the record's first 19 bytes
             // and the place's name; a click in the peach spring's third spot alone sends nothing;
             // a right click closes it (the Enter after it reaches the chat line again); reopened
-            // with another prefix, a click sends that, and while the progress bar the server then
-            // starts runs, a click sends nothing.
+            // with another prefix under a talk of one answer, a click on a place beside the talk
+            // sends the place (not the answer), and while the progress bar the server then starts
+            // runs, a click on the map sends nothing; a click on the talk's frame answers.
             "+300 key ENTER\n+150 text /travel one\n+150 key ENTER\n"
             "+0 until " + serverLog + " demo: answered travel one (\n"
             "+500 move 600 220\n"
@@ -130,6 +131,8 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
             "+500 click left 400 40\n"
             "+0 until " + serverLog + " demo: answered again (\n"
             "+500 click left 400 40\n"
+            "+300 click left 190 330\n"
+            "+0 until " + serverLog + " line: farewell\n"
             "+500 quit\n";
     }, {}, {"--timeout", kServerSeconds});
     EXPECT_NE(log.find("line: get_info luori\n"), std::string::npos) << log;
@@ -147,6 +150,8 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     EXPECT_NE(log.find("line: moveto 0123456789ab\\xc6\\xeb\\xb9\\xfa\n"), std::string::npos) << log;
     EXPECT_EQ(count("line: again"), 1u) << log;
     EXPECT_NE(log.find("line: again \\xd5\\xd4\\xb9\\xfa\n"), std::string::npos) << log;
+    EXPECT_EQ(count("line: farewell"), 1u) << log;
+    EXPECT_LT(log.find("line: again"), log.find("line: farewell")) << log;
     // The overlay's picture with the hero's place (Qi, from the map name) marked in red at its
     // first spot, and Qi's button lit under the mouse.
     const Shot overlay(travel);

@@ -357,11 +357,13 @@ TEST_F(SocialPanel, FindPlayerSearchesByIdBeforeNameAndAddsByMode) {
     m_sent.clear();
     Click(*find, find->m_addButton);
     EXPECT_TRUE(m_sent.empty());
-    Record(70, [] {
+    // The server's result: player 123, whose name is "abc" up to its first blank.
+    auto result = [&] {
         std::vector<uint8_t> p = Id(2, 123);
         for (char c : std::string("abc defghijkXYZ")) p.push_back(uint8_t(c));
-        return p;
-    }());
+        Record(70, p);
+    };
+    result();
     EXPECT_STREQ(find->m_nameBox->m_text, "abc");
     EXPECT_STREQ(find->m_idBox->m_text, "123");
     // A click into a box to type another player gives the result up: Add sends nothing (it
@@ -370,11 +372,7 @@ TEST_F(SocialPanel, FindPlayerSearchesByIdBeforeNameAndAddsByMode) {
     find->m_idBox->SetText("77");
     Click(*find, find->m_addButton);
     EXPECT_TRUE(m_sent.empty());
-    Record(70, [] {
-        std::vector<uint8_t> p = Id(2, 123);
-        for (char c : std::string("abc defghijkXYZ")) p.push_back(uint8_t(c));
-        return p;
-    }());
+    result();
     find->m_mode = CFindWnd::kModeBlacklist;
     Click(*find, find->m_addButton);
     EXPECT_EQ(m_sent, std::vector<std::string>{Sent("black + 123 abc")});
