@@ -756,8 +756,11 @@ std::map<int, std::pair<int, char>> ProcessParents() {
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
         const std::string id = entry.path().filename().string();
         if (id.find_first_not_of("0123456789") != std::string::npos) continue;
+        // One line; a process that ends while it is read leaves it empty (an iterator over the
+        // file's buffer would throw there instead).
         std::ifstream stat(entry.path() / "stat");
-        const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        std::string text;
+        std::getline(stat, text);
         const size_t close = text.rfind(')');
         char state = 0;
         int parent = 0;

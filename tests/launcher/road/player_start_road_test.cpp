@@ -819,7 +819,11 @@ TEST_F(DemoScriptRoad, AKilledDemosLockLivesWithItsGameAndQuitEndsADemoWell) {
     const auto patchedRuns = [&] { return WaitProcess(patched, 0) == WaitResult::TimedOut; };
     const Shown patching = Keep(screen.WaitWindow("Vesk Auto-patching", 600000, patchedRuns));
     ASSERT_GT(patching.pid, 0) << ReadText(m_dir / "patched.out");
-    ASSERT_TRUE(WaitUntil([&] { return !ProcessesRunningFile(program).empty(); })) << ReadText(m_demo + "/log.txt");
+    // The program writes its output into the launcher's log: it is at work once it said so there,
+    // and the folder then stays as it is while it waits.
+    ASSERT_TRUE(WaitUntil([&] {
+        return !ProcessesRunningFile(program).empty() && ReadText(m_demo + "/log.txt").find("demopatch: working until") != std::string::npos;
+    })) << ReadText(m_demo + "/log.txt");
     ::kill(patching.pid, SIGKILL);
     ASSERT_NO_FATAL_FAILURE(ExpectASecondDemoRefused(x.name));
     EXPECT_FALSE(ProcessesRunningFile(program).empty());
