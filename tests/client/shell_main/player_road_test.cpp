@@ -3852,6 +3852,17 @@ int Banner(const Shot& s) {
 // warns at once that an extension bag expires (in 1,000 seconds). Pictures: keys_*.png in the
 // build folder. (The skill window's keys, the life skills and the learn window follow in a road
 // of their own.)
+// The keys runs' game folder: a game master's client whose received records go to record.txt
+// (the program's own default), which the expiry picture waits on.
+static void KeysRunGame(const std::string& game) {
+    std::string kv = ReadText(game + "/kv.ini");
+    kv.insert(kv.find("[LOGIN]\r\n") + 9, "I_am_a_gm_yo=1\r\n");
+    kv.replace(kv.find("Record=0"), 8, "Record=1");
+    std::ofstream(game + "/kv.ini", std::ios::binary) << kv;
+}
+// Where a keys run keeps its picture `name`.
+static std::string KeysRunShot(const std::string& name) { return std::string(TOVARIN_BUILD_DIR) + "/keys_" + name + ".png"; }
+
 // The lines of a keys run that its checks compare, in the order the server got them.
 static std::vector<std::string> KeysRunLines(const std::string& log) {
     std::vector<std::string> lines;
@@ -3872,15 +3883,8 @@ static std::vector<std::string> KeysRunLines(const std::string& log) {
 }
 
 TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
-    const auto gmWithRecords = [](const std::string& game) {
-        std::string kv = ReadText(game + "/kv.ini");
-        kv.insert(kv.find("[LOGIN]\r\n") + 9, "I_am_a_gm_yo=1\r\n");
-        // The received records go to record.txt (the program's own default), which
-        // the expiry picture waits on.
-        kv.replace(kv.find("Record=0"), 8, "Record=1");
-        std::ofstream(game + "/kv.ini", std::ios::binary) << kv;
-    };
-    auto shot = [](const std::string& name) { return std::string(TOVARIN_BUILD_DIR) + "/keys_" + name + ".png"; };
+    const auto gmWithRecords = KeysRunGame;
+    const auto shot = KeysRunShot;
     // Where the mouse rests for each cursor picture, and the mode it enters there (the picture may
     // show the mode it settles into once the entering animation has played).
     struct CursorPoint { const char* name; int x, y, entering, settled; };
@@ -4077,13 +4081,8 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
 // a row at the top level Learn does nothing. The expiry warning of the entry is not repeated
 // before the wall clock has gone five minutes on.
 TEST_F(PlayerRoad, KeysPutSkillsOnHotKeysAimLifeSkillsAndLearn) {
-    const auto gmWithRecords = [](const std::string& game) {
-        std::string kv = ReadText(game + "/kv.ini");
-        kv.insert(kv.find("[LOGIN]\r\n") + 9, "I_am_a_gm_yo=1\r\n");
-        kv.replace(kv.find("Record=0"), 8, "Record=1");
-        std::ofstream(game + "/kv.ini", std::ios::binary) << kv;
-    };
-    auto shot = [](const std::string& name) { return std::string(TOVARIN_BUILD_DIR) + "/keys_" + name + ".png"; };
+    const auto gmWithRecords = KeysRunGame;
+    const auto shot = KeysRunShot;
     for (const char* name : {"expiry_waiting", "expiry_again", "hot_key_skill", "hot_key_empty"}) std::filesystem::remove(shot(name));
     const std::string shortShot = std::string(TOVARIN_BUILD_DIR) + "/keys_learn_short.png";
     const std::string paidShot = std::string(TOVARIN_BUILD_DIR) + "/keys_learn_paid.png";
