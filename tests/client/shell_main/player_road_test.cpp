@@ -3904,12 +3904,7 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
     // Tab, then a rest on the target panel's first state icon (its description is asked for at
     // most once a second: the program's clock moves on between them).
     const std::string tab = "+200 move 300 250\n+100 clock 1100\n+200 key TAB\n+300 move 480 8\n";
-    for (const char* name : {"expiry", "expiry_waiting", "expiry_again", "quest_before", "quest_open", "quest_closed",
-                             "hot_key_skill", "hot_key_empty"})
-        std::filesystem::remove(shot(name));
-    const std::string shortShot = std::string(TOVARIN_BUILD_DIR) + "/keys_learn_short.png";
-    const std::string paidShot = std::string(TOVARIN_BUILD_DIR) + "/keys_learn_paid.png";
-    for (const std::string& path : {shortShot, paidShot}) std::filesystem::remove(path);
+    for (const char* name : {"expiry", "quest_before", "quest_open", "quest_closed"}) std::filesystem::remove(shot(name));
     const std::string log = PlayRoad(Scenario("keys.scenario"), [&](const std::string& serverLog) {
         auto until = [&](const std::string& line) { return "+0 until " + serverLog + " line: " + line + "\n"; };
         return EnterTheGame(serverLog) +
