@@ -186,9 +186,7 @@ int CWinGame::HotKeyRowLButtonDown(int x, int y) {
     if (!TakeUse(entry)) return 0;
     const int32_t s = entry.skillId;
     if (s != 570140) UseSkillSlot(i);
-    m_pendingHotkey.on = 1;
-    m_pendingHotkey.entry = i;
-    m_pendingHotkey.values[0] = m_pendingHotkey.values[1] = -1;
+    m_pendingHotkey = PendingHotkey{1, i};
     if (IsLeftApproachSkill(s)) ApproachOrAttack(i, true);
     return 1;
 }
@@ -211,9 +209,7 @@ int CWinGame::HotKeyRowRButtonDown(int x, int y) {
     }
     if (entry.skillId <= 0 || !TakeUse(entry)) return 1;
     UseSkillSlot(i);
-    m_pendingHotkey.on = 1;
-    m_pendingHotkey.entry = i;
-    m_pendingHotkey.values[0] = m_pendingHotkey.values[1] = -1;
+    m_pendingHotkey = PendingHotkey{1, i};
     if (IsCloseCombatSkill(entry.skillId)) ApproachOrAttack(i, false);
     return 1;
 }
@@ -227,6 +223,8 @@ void CWinGame::ApproachOrAttack(int slot, bool leftButton) {
     const auto finish = [this, leftButton] {
         if (!leftButton) ResetCursor(m_cursor);
     };
+    // The use just pressed waits for this approach only: none started, it waits for none.
+    m_pendingHotkey.target = m_clickSkill.target = 0;
     if (std::abs(t->end_x - hc->end_x) < 2 && std::abs(t->end_y - hc->end_y) < 2 && !t->if_die && t->id > 0) {
         if (!g_localAction) SendGameLine("kill %x#%c%c", unsigned(t->id));
         ResetCursor(m_cursor);
@@ -247,11 +245,13 @@ void CWinGame::ApproachOrAttack(int slot, bool leftButton) {
     if (path[0] && due) {
         hero->m_attackTargetId = t->id;
         hero->m_attackTarget = t;
+        m_pendingHotkey.target = m_clickSkill.target = t->id;
         SendTargetWalk(path, 15, 500);
     } else if (leftButton && g_localAction && path[0]) {
         if (hc->m_autoAttackPending == 1) hc->m_autoAttackPending = 0;
         hero->m_attackTargetId = t->id;
         hero->m_attackTarget = t;
+        m_pendingHotkey.target = m_clickSkill.target = t->id;
     }
     finish();
 }
@@ -263,6 +263,9 @@ void CWinGame::UseSkillOnArrival() {
         return;
     }
     const CCharacter* clicked = m_clickedCharacter;
+    // A use waits for the approach its key started: an arrival beside another character (an
+    // attack click since, or a key pressed where no approach was needed) does not bring it.
+    const int32_t approached = g_hero ? g_hero->m_attackTargetId : 0;
     const bool clickedAlive = clicked && clicked->id != -1 && !clicked->if_die;
     // The entry's skill, when it is ready for a use.
     const auto ready = [this](int entry) -> int32_t {
@@ -274,17 +277,15 @@ void CWinGame::UseSkillOnArrival() {
     if (m_pendingHotkey.on) {
         const int entry = m_pendingHotkey.entry;
         const int32_t s = ready(entry);
-        if (clickedAlive && IsMeleeSkill(s)) UseSkillSlot(entry);
-        m_pendingHotkey.on = 0;
-        m_pendingHotkey.entry = -1;
+        if (clickedAlive && IsMeleeSkill(s) && m_pendingHotkey.target == approached) UseSkillSlot(entry);
+        m_pendingHotkey = PendingHotkey{};
         ResetCursor(m_cursor);
         return;
     }
     if (m_clickSkill.on) {
         const int entry = m_clickSkill.entry;
-        if (clickedAlive && ready(entry) > 0) UseSkillSlot(entry);
-        m_clickSkill.on = 0;
-        m_clickSkill.entry = -1;
+        if (clickedAlive && ready(entry) > 0 && m_clickSkill.target == approached) UseSkillSlot(entry);
+        m_clickSkill = PendingHotkey{};
         ResetCursor(m_cursor);
     }
 }

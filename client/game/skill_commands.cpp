@@ -64,6 +64,16 @@ void ArmCursorNumber(CWinGame& game, int mode, const char* format, int32_t value
     ArmCursor(game, mode, label, shape);
 }
 
+// The skill entry of a skill the hero knows, on the skill or the assistant page.
+SkillEntry* KnownSkill(CSkillWnd* skills, int32_t s) {
+    if (!skills || s == 0) return nullptr;
+    for (SkillGroup* groups : {skills->m_skillGroups, skills->m_assistantGroups})
+        for (int g = 0; g < CSkillWnd::kGroups; ++g)
+            for (SkillEntry& e : groups[g].skills)
+                if (e.id == s) return &e;
+    return nullptr;
+}
+
 void ChatLine(int languageLine, const char* fallback, const char* name = nullptr) {
     char text[256];
     if (name)
@@ -188,7 +198,7 @@ void CWinGame::SendPerform(int32_t s, int32_t kind) {
     case 14: {
         const char* form = kind == 14 ? "pf2 %d" : g_localAction ? "%d" : "pf %d";
         if (s == 530120 || s == 550510) {
-            ArmCursorNumber(*this, 14, form, s, 1);
+            AimAtGround(s, form, 1);
             return;
         }
         if (SelectionValid()) {
@@ -196,16 +206,23 @@ void CWinGame::SendPerform(int32_t s, int32_t kind) {
             SendGameLine(kind == 14 ? "pf2 %d %d,%d%c%c" : "pf %d %d,%d%c%c", s, t->end_x, t->end_y);
             return;
         }
-        ArmCursorNumber(*this, 14, kind == 14 ? "pf2 %d" : "pf %d", s, s == 530210 ? 1 : 0);
+        AimAtGround(s, kind == 14 ? "pf2 %d" : "pf %d", s == 530210 ? 1 : 0);
         return;
     }
     case 6: {
         const int shape = s == 530070 ? 2 : s == 530120 ? 3 : s == 550150 ? 1 : 0;
-        ArmCursorNumber(*this, 14, g_localAction ? "%d" : "pf %d", s, shape);
+        AimAtGround(s, g_localAction ? "%d" : "pf %d", shape);
         return;
     }
     default: return;
     }
+}
+
+void CWinGame::AimAtGround(int32_t s, const char* form, int shape) {
+    // The ground click casts the skill the cursor waits with, whichever window aimed it: not an
+    // area skill a hot key aimed before and the player called off.
+    m_groundSkill = KnownSkill(m_skillWnd, s);
+    ArmCursorNumber(*this, 14, form, s, shape);
 }
 
 SkillEntry* CWinGame::HotKeySkill(int slot) {

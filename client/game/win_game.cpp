@@ -608,6 +608,10 @@ void CWinGame::ResetScreen() {
     // map's auto-walk would otherwise walk the next session's hero from wherever it enters.
     std::memset(g_pendingSteps, 0, sizeof g_pendingSteps);
     g_pendingStepIndex = 0;
+    // So do the skill uses waiting for a target or an approach: the next session's skills fill
+    // the same entries, and its first attack would cast one the player never chose there.
+    m_pendingSkill = m_groundSkill = nullptr;
+    m_pendingHotkey = m_clickSkill = PendingHotkey{};
     if (m_worldMapWnd) {
         m_worldMapWnd->Reset(0);
         m_worldMapWnd->ResetAutoWalk();

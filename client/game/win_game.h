@@ -267,6 +267,8 @@ public:
     // ---- skill and item commands (skill_commands.cpp) ----
     // The perform command of a skill by its target kind, or the cursor armed for a target.
     void SendPerform(int32_t skillId, int32_t targetKind);
+    // The cursor waits for a ground cell for skill s (label `form` with s, target shape).
+    void AimAtGround(int32_t s, const char* form, int shape);
     // The signed "pf6" line: no target, a player by its player id, another by its id; or a cell.
     enum { kSignNoTarget = 0, kSignPlayer = 1, kSignOther = 2 };
     void SendSignedPerform(int32_t skillId, int targetForm, int32_t target);
@@ -795,9 +797,10 @@ public:
     CCharOrderTable m_charOrder;       // the drawing-order tables, read from the game folder
     uint8_t m_sceneBytes[4] = {};
     // A skill use handed to the hero's approach: its flag, the hot-key entry and a perform's
-    // skill id and target kind (-1: none). The hot-key row sets m_pendingHotkey, the digit keys
-    // m_clickSkill.
-    struct PendingHotkey { uint8_t on = 0; int32_t entry = -1; int32_t values[2] = {-1, -1}; };
+    // skill id and target kind (-1: none), and the character whose approach it waits for (its
+    // id; 0 while no approach was started for it). The hot-key row sets m_pendingHotkey, the
+    // digit keys m_clickSkill.
+    struct PendingHotkey { uint8_t on = 0; int32_t entry = -1; int32_t values[2] = {-1, -1}; int32_t target = 0; };
     PendingHotkey m_pendingHotkey;
     PendingHotkey m_clickSkill;
     // The HUD pictures CreateHud loads, in load order (the menu column's hide and show images,

@@ -666,6 +666,152 @@ TEST_F(SceneClickTest, AMeleeSkillOnAFarTargetIsUsedWhenTheApproachArrives) {
     m_game->m_clickedCharacter = nullptr;
 }
 
+// A melee skill's use waits for the approach to the character it was pressed on. Pressed next
+// to that character (no approach), or with its approach given up for a walk, it is not used when
+// a later attack click on another character arrives there: that click asked for an attack.
+// An attack click on the same character again still brings its use.
+TEST_F(SceneClickTest, AWaitingMeleeUseActsOnlyOnTheCharacterItWasPressedOn) {
+    g_localAction = 0;
+    m_hero->maxframe = 8;
+    CCharacter* near = Place(0x2a, 51, 50);
+    CCharacter* far = Place(0x2b, 54, 50);
+    CCharacter* other = Place(0x2c, 46, 50);
+    LearnSkill(510020, 3, 0, 0);
+    struct Case {
+        const char* what;
+        bool pressNextToIt;    // else pressed on `far` and the approach given up for a walk
+        bool attackThePressedOne;
+        std::vector<std::string> onArrival;
+    };
+    const Case cases[] = {
+        {"pressed next to another character", true, false, {"kill 2b#\r\n"}},
+        {"its approach given up, another attacked", false, false, {"kill 2c#\r\n"}},
+        {"its approach given up, the same attacked", false, true, {"pf 510020 2b#\r\n", "kill 2b#\r\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_hero->x = m_hero->end_x = m_hero->cur_x = 50;
+        m_hero->ClearSteps();
+        g_hero->m_walkOutstanding = 0;
+        g_hero->m_attackTargetId = 0;
+        g_hero->m_attackTarget = nullptr;
+        m_clock->Advance(2000);
+        CCharacter* pressedOn = c.pressNextToIt ? near : far;
+        Select(pressedOn);
+        m_game->m_clickedCharacter = pressedOn;   // locked by the picking button
+        m_sent.clear();
+        EXPECT_EQ(m_game->OnLButtonDown(0, MAKELPARAM(RowX(0), kRowY)), 1);
+        m_game->OnLButtonUp(0, MAKELPARAM(RowX(0), kRowY));
+        ASSERT_FALSE(m_sent.empty());
+        EXPECT_EQ(m_sent[0], "pf 510020 " + std::string(c.pressNextToIt ? "2a#" : "2b#") + "\r\n");
+        if (!c.pressNextToIt) {
+            // The player walks off instead (a press on bare ground) and stands still again.
+            m_clock->Advance(1000);
+            m_game->OnLButtonDown(0, MAKELPARAM(430, 302 + 3 * 32));
+            m_game->OnLButtonUp(0, MAKELPARAM(430, 302 + 3 * 32));
+            m_hero->y = m_hero->end_y = m_hero->cur_y = 50;
+            m_hero->x = m_hero->end_x = m_hero->cur_x = 50;
+            m_hero->ClearSteps();
+            g_hero->m_walkOutstanding = 0;
+            g_hero->m_attackTargetId = 0;
+            g_hero->m_attackTarget = nullptr;
+        }
+        // An attack click (the pointer over a character puts the cursor in attack mode).
+        CCharacter* attacked = c.attackThePressedOne ? pressedOn : c.pressNextToIt ? far : other;
+        m_clock->Advance(2000);
+        m_sent.clear();
+        m_game->m_cursor->m_mode = 1;
+        const int ax = attacked->x;
+        EXPECT_EQ(m_game->OnLButtonDown(0, MAKELPARAM(BodyX(ax), BodyY(50))), 1);
+        m_game->OnLButtonUp(0, MAKELPARAM(BodyX(ax), BodyY(50)));
+        ASSERT_EQ(m_sent.size(), 1u);
+        EXPECT_EQ(m_sent[0].rfind("go 50,50 ", 0), 0u) << m_sent[0];
+        // The hero walks the first steps; the next walk ends beside the attacked character.
+        m_hero->x = m_hero->cur_x = m_hero->end_x;
+        m_hero->ClearSteps();
+        m_clock->Advance(521);
+        m_sent.clear();
+        m_hero->UpdateAutoPilot(m_canvas);
+        ASSERT_EQ(m_sent.size(), c.onArrival.size() + 1);
+        for (size_t i = 0; i < c.onArrival.size(); ++i) EXPECT_EQ(m_sent[i + 1], c.onArrival[i]);
+        m_game->m_clickedCharacter = nullptr;
+    }
+}
+
+// A skill pressed on a character out of its reach waits for the hero to come in reach; when the
+// session ends first, it ends with it: the next session's first attack casts no skill.
+TEST_F(SceneClickTest, ASkillWaitingForItsTargetEndsWithTheSession) {
+    CCharacter* far = Place(0x2d, 57, 50);
+    Select(far);
+    LearnSkill(520010, 3, 0, 0);
+    m_game->OnLButtonDown(0, MAKELPARAM(RowX(0), kRowY));
+    m_game->OnLButtonUp(0, MAKELPARAM(RowX(0), kRowY));
+    ASSERT_NE(m_game->m_pendingSkill, nullptr);
+    m_game->ResetScreen();
+    // The same character enters again with the same skills, and attacks a monster on its cell.
+    m_game->Show(true);
+    m_hero->Reset();
+    m_hero->x = m_hero->end_x = m_hero->cur_x = 50;
+    m_hero->y = m_hero->end_y = m_hero->cur_y = 50;
+    m_hero->weapon = 60;
+    m_hero->iFlag = CCharacter::kOwn;
+    LearnSkill(520010, 3, 0, 0);
+    CCharacter* monster = Place(0x2e, 50, 50);
+    m_clock->Advance(5000);
+    m_sent.clear();
+    m_game->m_cursor->m_mode = 1;
+    m_game->OnLButtonDown(0, MAKELPARAM(430, 290));
+    m_game->OnLButtonUp(0, MAKELPARAM(430, 290));
+    ASSERT_EQ(m_hero->m_autoAttackTarget, monster);
+    m_clock->Advance(1000);
+    m_hero->UpdateAutoPilot(m_canvas);
+    ASSERT_FALSE(m_sent.empty());
+    for (const std::string& line : m_sent) EXPECT_NE(line.rfind("pf", 0), 0u) << line;
+}
+
+// An area skill aimed from the skill window is cast at the ground click, not the area skill a
+// hot key aimed earlier and the player called off; a signed skill of the assistant page goes
+// out in the signed form too.
+TEST_F(SceneClickTest, AnAreaSkillAimedFromTheSkillWindowIsTheOneCastAtTheGround) {
+    LearnSkill(530010, 4, 0, 0);
+    SkillEntry& windowSkill = LearnSkill(530030, 4, 1, -1);
+    windowSkill.icon = 1;
+    CSkillWnd& w = *m_game->m_skillWnd;
+    SkillEntry& assistant = w.m_assistantGroups[0].skills[0];
+    w.m_assistantGroups[0].id = 550100;
+    assistant.id = 550150;
+    assistant.targetKind = 6;
+    assistant.icon = 1;
+    w.m_width = 262;   // as its back picture makes it
+    w.m_height = 480;
+    w.m_selected[CSkillWnd::kSkillPage] = 0;
+    w.m_selected[CSkillWnd::kAssistantPage] = 0;
+    const LPARAM ground = MAKELPARAM(574, 302);
+    for (int page : {CSkillWnd::kSkillPage, CSkillWnd::kAssistantPage}) {
+        SCOPED_TRACE(page);
+        const int cell = page == CSkillWnd::kSkillPage ? 1 : 0;
+        const std::string skill = page == CSkillWnd::kSkillPage ? "530030" : "550150";
+        // Hot key 1 aims its area skill; a right click on the ground calls it off.
+        m_clock->Advance(2000);
+        m_game->OnLButtonDown(0, MAKELPARAM(RowX(0), kRowY));
+        m_game->OnLButtonUp(0, MAKELPARAM(RowX(0), kRowY));
+        ASSERT_EQ(m_game->m_cursor->m_mode, 14);
+        m_game->OnRButtonDown(0, ground);
+        m_game->OnRButtonUp(0, ground);
+        ASSERT_EQ(m_game->m_cursor->m_mode, 0);
+        // The skill window's right click aims another one, and the ground is clicked.
+        w.m_page = page;
+        w.Show(true);
+        m_game->OnRButtonDown(0, MAKELPARAM(w.m_x + CSkillWnd::CellX(cell) + 10, w.m_y + CSkillWnd::CellY(cell) + 10));
+        ASSERT_EQ(m_game->m_cursor->m_mode, 14);
+        w.Show(false);
+        m_sent.clear();
+        m_game->OnLButtonDown(0, ground);
+        m_game->OnLButtonUp(0, ground);
+        EXPECT_EQ(m_sent, Lines{"pf6 " + std::to_string(m_game->m_actionClock) + " " + skill + " 53,50\r\n"});
+    }
+}
+
 TEST_F(SceneClickTest, ThePetItemSlotsRefuseASwapWithTheLetterSlots) {
     CHotKeyBar& bar = m_game->m_hotkeyBar;
     bar.m_letterKeys = 1;
