@@ -81,6 +81,15 @@ protected:
     }
     static int RowX(int cell) { return 374 + 37 * cell + 5; }
     static constexpr int kRowY = 560;
+    // The hero walked the steps of its last walk; the auto-pilot's next frame comes: what it sent.
+    const std::vector<std::string>& NextWalkArrives() {
+        m_hero->x = m_hero->cur_x = m_hero->end_x;
+        m_hero->ClearSteps();
+        m_clock->Advance(521);
+        m_sent.clear();
+        m_hero->UpdateAutoPilot(m_canvas);
+        return m_sent;
+    }
 
 };
 
@@ -632,11 +641,7 @@ TEST_F(SceneClickTest, AMeleeSkillOnAFarTargetIsUsedWhenTheApproachArrives) {
         EXPECT_EQ(m_sent[1].rfind("go 50,50 11 ", 0), 0u) << m_sent[1];
         e.cooldownLength = c.coolsDown ? 3 : 0;
         // The hero walks the two steps; the next walk ends beside the target.
-        m_hero->x = m_hero->cur_x = m_hero->end_x;
-        m_hero->ClearSteps();
-        m_clock->Advance(521);
-        m_sent.clear();
-        m_hero->UpdateAutoPilot(m_canvas);
+        NextWalkArrives();
         ASSERT_EQ(m_sent.size(), c.onArrival.size() + 1);
         EXPECT_EQ(m_sent[0].rfind("go 52,50 11 ", 0), 0u) << m_sent[0];
         for (size_t i = 0; i < c.onArrival.size(); ++i) EXPECT_EQ(m_sent[i + 1], c.onArrival[i]);
@@ -727,11 +732,7 @@ TEST_F(SceneClickTest, AWaitingMeleeUseActsOnlyOnTheCharacterItWasPressedOn) {
         ASSERT_EQ(m_sent.size(), 1u);
         EXPECT_EQ(m_sent[0].rfind("go 50,50 ", 0), 0u) << m_sent[0];
         // The hero walks the first steps; the next walk ends beside the attacked character.
-        m_hero->x = m_hero->cur_x = m_hero->end_x;
-        m_hero->ClearSteps();
-        m_clock->Advance(521);
-        m_sent.clear();
-        m_hero->UpdateAutoPilot(m_canvas);
+        NextWalkArrives();
         ASSERT_EQ(m_sent.size(), c.onArrival.size() + 1);
         for (size_t i = 0; i < c.onArrival.size(); ++i) EXPECT_EQ(m_sent[i + 1], c.onArrival[i]);
         m_game->m_clickedCharacter = nullptr;
