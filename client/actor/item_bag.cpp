@@ -104,6 +104,13 @@ int CItemBag::GetTotalCountByName(const char* name) const {
     return total;
 }
 
+int CItemBag::SlotOfItem(int32_t id) const {
+    if (id <= 0) return -1;
+    for (int i = 0; i < kSlots; ++i)
+        if (m_ids[i] == id) return i;
+    return -1;
+}
+
 int CItemBag::GetTotalCount(int i) const {
     if (!Valid(i) || m_counts[i] < 1) return 0;
     return GetTotalCountByName(m_names[i]);

@@ -81,6 +81,9 @@ public:
     void SetStallMark(int i, int mode);
     // First bag slot 0..95 with an item of this name, or -1.
     int FindBagSlotByName(const char* name) const;
+    // The slot 0..107 holding the item with this id (above 0), or -1: where an item taken by
+    // its id stands now, after records moved or replaced what its first cell held.
+    int SlotOfItem(int32_t id) const;
 
     static bool Valid(int i) { return i >= 0 && i < kSlots; }
     // The slot of a record number (records 43 and 92), or -1.

@@ -59,7 +59,9 @@ void CDecompoundWnd::OnCancel() {
 }
 
 void CDecompoundWnd::Decompose() {
-    if (m_placed) {
+    const CItemBag* bag = item_links::Bag();
+    // An item that left the bag since it was put here is no longer shown, nor sent.
+    if (m_placed && bag && bag->SlotOfItem(m_itemId) >= 0) {
         char line[64];
         std::snprintf(line, sizeof line, "pf4 %x# %d %x#\r\n", static_cast<unsigned>(m_npcId), kDecomposeCode,
                       static_cast<unsigned>(m_itemId));
@@ -69,7 +71,6 @@ void CDecompoundWnd::Decompose() {
 }
 
 void CDecompoundWnd::EmptySlot() {
-    m_pickedSlot = -1;
     m_placed = 0;
     m_itemId = 0;
     SetActionsEnabled(false);
@@ -84,8 +85,7 @@ int CDecompoundWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     if (TakeCarriedItem(&carried)) {
         const CItemBag* bag = item_links::Bag();
         if (bag && carried.sourceSlot >= 0 && carried.sourceSlot < CItemBag::kBagSlots && bag->HasItem(carried.sourceSlot)) {
-            m_pickedSlot = carried.sourceSlot;
-            m_itemId = bag->GetItemId(carried.sourceSlot);
+            m_itemId = carried.itemId;
             m_placed = 1;
             SetActionsEnabled(true);
         } else {
@@ -107,6 +107,6 @@ int CDecompoundWnd::OnRButtonDown(WPARAM, LPARAM lParam) {
 void CDecompoundWnd::DrawTexts(WCanvas& canvas) {
     if (CMainWindowText* text = MainWindowText()) text->DrawPlainText(m_x + 70, m_y + 70, LanguageLine(kTextLine), kWhite);
     const CItemBag* bag = item_links::Bag();
-    if (!m_placed || !bag || !bag->HasItem(m_pickedSlot)) return;
-    DrawItemBagIcon(canvas, bag->GetTemplateId(m_pickedSlot), m_x + kIconX + kIconHalf, m_y + kIconY + kIconHalf);
+    const int cell = m_placed && bag ? bag->SlotOfItem(m_itemId) : -1;
+    if (cell >= 0) DrawItemBagIcon(canvas, bag->GetTemplateId(cell), m_x + kIconX + kIconHalf, m_y + kIconY + kIconHalf);
 }

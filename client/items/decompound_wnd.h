@@ -31,8 +31,7 @@ public:
     static void OnCancel();
 
     int32_t m_npcId = 0;
-    int32_t m_itemId = 0;
-    int32_t m_pickedSlot = -1;
+    int32_t m_itemId = 0;   // held by its id: shown and sent only while it is in the bag
     uint8_t m_placed = 0;
     CImageButton* m_closeButton = nullptr;
     CImageButton* m_okButton = nullptr;

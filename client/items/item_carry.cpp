@@ -32,6 +32,17 @@ bool PeekCarriedItem(CarriedItem* out) {
     if (std::sscanf(cursor->m_label, "%d %d", &templateId, &itemId) == 2) {
         item.templateId = templateId;
         item.itemId = itemId;
+        // The carry is the item picked up, not its first cell: records may have moved it to
+        // another cell or put something else in its place meanwhile. An item that has left
+        // the bag ends the carry, with nothing to drop.
+        if (bag->GetItemId(item.sourceSlot) != itemId) {
+            const int now = bag->SlotOfItem(itemId);
+            if (now < 0) {
+                EndCarry();
+                return false;
+            }
+            item.sourceSlot = bag->m_windowSlot1 = now;
+        }
     } else {
         // A label that lost its numbers: the slot still names the item.
         item.templateId = bag->GetTemplateId(item.sourceSlot);

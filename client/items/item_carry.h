@@ -16,7 +16,9 @@ struct CarriedItem {
 
 // Starts carrying the item of bag slot `slot`; false (nothing changed) for an empty slot.
 bool StartItemCarry(int slot);
-// The carried bag item, while the cursor is in mode 16; the carry goes on.
+// The carried bag item, while the cursor is in mode 16; the carry goes on. Its source slot is
+// the cell the item stands in now; when the item is no longer in the bag the carry ends and
+// the answer is false.
 bool PeekCarriedItem(CarriedItem* out);
 // The same, and the carry ends (cursor mode 0).
 bool TakeCarriedItem(CarriedItem* out);

@@ -35,11 +35,18 @@ int CItemPairWnd::Reset(int) {
 void CItemPairWnd::EmptySlots() {
     for (Slot& s : m_slots) {
         s.itemId = 0;
-        s.pickedSlot = -1;
     }
 }
 
 void CItemPairWnd::OnShow(bool) { EmptySlots(); }
+
+bool CItemPairWnd::BothFilled() const {
+    const CItemBag* bag = item_links::Bag();
+    if (!bag) return false;
+    for (const Slot& s : m_slots)
+        if (bag->SlotOfItem(s.itemId) < 0) return false;
+    return true;
+}
 
 int CItemPairWnd::SlotAt(int x, int y) const {
     for (int i = 0; i < kSlots; ++i)
@@ -67,13 +74,8 @@ int CItemPairWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     if (s >= 0 && TakeCarriedItem(&carried)) {
         const CItemBag* bag = item_links::Bag();
         Slot& slot = m_slots[s];
-        if (bag && carried.sourceSlot >= 0 && carried.sourceSlot < CItemBag::kBagSlots && bag->HasItem(carried.sourceSlot)) {
-            slot.pickedSlot = carried.sourceSlot;
-            slot.itemId = bag->GetItemId(carried.sourceSlot);
-        } else {
-            slot.pickedSlot = -1;
-            slot.itemId = 0;
-        }
+        const bool inBag = bag && carried.sourceSlot >= 0 && carried.sourceSlot < CItemBag::kBagSlots && bag->HasItem(carried.sourceSlot);
+        slot.itemId = inBag ? carried.itemId : 0;
     }
     UpdateRate();
     BeginDrag();
@@ -94,8 +96,8 @@ void CItemPairWnd::DrawSlotIcons(WCanvas& canvas) {
     const CItemBag* bag = item_links::Bag();
     if (!bag) return;
     for (const Slot& s : m_slots) {
-        if (s.itemId <= 0 || !bag->HasItem(s.pickedSlot)) continue;
-        DrawItemBagIcon(canvas, bag->GetTemplateId(s.pickedSlot), m_x + s.x + kIconOffsetX, m_y + kIconY);
+        const int cell = bag->SlotOfItem(s.itemId);
+        if (cell >= 0) DrawItemBagIcon(canvas, bag->GetTemplateId(cell), m_x + s.x + kIconOffsetX, m_y + kIconY);
     }
 }
 

@@ -5,7 +5,8 @@
 //   CSparCompoundWnd      combines two spars ("mix2 XX# <a># <b>#"), always at 100 %.
 // Record 37 opens them (sub-types 3 and 2) with the bag beside; 37/0 sets the proficiency
 // window's rate. Only a drop from a bag slot holding an item fills a slot; any other drop
-// empties it, so the line never names an item the slot does not show.
+// empties it, so the line never names an item the slot does not show. A slot holds its item by
+// id: it shows that item wherever records move it in the bag, and nothing once it has left.
 #include <cstdint>
 
 #include "client/ui/game_window.h"
@@ -21,7 +22,6 @@ public:
 
     struct Slot {
         int32_t itemId = 0;      // 0 = empty
-        int32_t pickedSlot = -1;  // the bag slot it came from
         int32_t x = 0;
     };
 
@@ -32,7 +32,8 @@ public:
     // The texts draw the buttons and slot icons between their own lines; the back comes last.
     void Draw(WCanvas& canvas) override;
 
-    bool BothFilled() const { return m_slots[0].itemId > 0 && m_slots[1].itemId > 0; }
+    // Both slots hold an item that is still in the bag.
+    bool BothFilled() const;
     void EmptySlots();
     // The slot at a window-relative point, or -1.
     int SlotAt(int x, int y) const;

@@ -34,10 +34,8 @@ CMetCompWnd* Window() { return item_links::MaterialCompound(); }
 // The bag slot 0..95 holding an item id, or -1.
 int BagSlotOf(int32_t itemId) {
     const CItemBag* bag = item_links::Bag();
-    if (!bag || itemId <= 0) return -1;
-    for (int s = 0; s < CItemBag::kBagSlots; ++s)
-        if (bag->GetItemId(s) == itemId) return s;
-    return -1;
+    const int slot = bag ? bag->SlotOfItem(itemId) : -1;
+    return slot < CItemBag::kBagSlots ? slot : -1;
 }
 
 int KindOf(int32_t itemId) {

@@ -351,6 +351,7 @@ void CSkillWnd::RemoveSkill(int32_t skillId) {
                 if (skills[i].id != skillId) continue;
                 for (int k = i; k + 1 < kSkillsPerGroup; ++k) skills[k] = skills[k + 1];
                 skills[kSkillsPerGroup - 1] = SkillEntry{};
+                FollowCarriedSkill(page, g, i);
                 for (int e = 0; e < kHotKeyLinks; ++e)
                     if (m_hotKeys[e].skillId == skillId) {
                         EmptyHotKeySkill(m_hotKeys[e]);
@@ -374,7 +375,23 @@ void CSkillWnd::ClearSkills() {
         m_selected[page] = -1;
         m_scrollBars[page]->SetCount(1);
         m_scrollBars[page]->SetPosition(0);
+        FollowCarriedSkill(page, 0, -1);
     }
+}
+
+void CSkillWnd::FollowCarriedSkill(int page, int group, int cell) {
+    CMouseCursor* cursor = item_links::Cursor();
+    if (!cursor || cursor->m_mode != 17 || m_carryPage != page) return;
+    // The carry names its skill by group row and cell: the rows (or the group's cells) after a
+    // removed one move up by one, and so does the carry.
+    int g = cursor->m_dragValue / 100, c = cursor->m_dragValue % 100;
+    const bool gone = cell < 0 ? g == group : g == group && c == cell;
+    if (cell < 0 && g > group) --g;
+    if (cell >= 0 && g == group && c > cell) --c;
+    cursor->m_dragValue = g * 100 + c;
+    if (gone || g < 0 || g >= kGroups || c < 0 || c >= kSkillsPerGroup || Groups(page)[g].id == 0 ||
+        Groups(page)[g].skills[c].id == 0)
+        cursor->CancelMode();
 }
 
 void CSkillWnd::UpdateScrollRange(int page) {
@@ -425,6 +442,7 @@ void CSkillWnd::RemoveGroup(int page, int32_t groupId) {
             m_selected[page] = -1;
         else if (m_selected[page] > k)
             --m_selected[page];
+        FollowCarriedSkill(page, k, -1);
         if (page == kSkillPage) {
             for (int e = 0; e < kHotKeyLinks; ++e) {
                 HotKeyPageEntry& entry = m_hotKeys[e];

@@ -204,6 +204,9 @@ private:
     void UpdateScrollRange(int page);
     void SetGroup(int page, const CRecordReader& record, int level, int32_t value, int nameAt);
     void RemoveGroup(int page, int32_t groupId);
+    // A skill carried from `page` (cursor mode 17) stays on its skill when group row `group`
+    // (cell -1) or that group's cell `cell` leaves the page; the carry of a skill that left ends.
+    void FollowCarriedSkill(int page, int group, int cell);
     void StoreSkill(int page, int group, const CRecordReader& record);
     void RemoveSkill(int32_t skillId);
     bool DropCarried();

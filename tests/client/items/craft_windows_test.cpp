@@ -183,6 +183,77 @@ TEST_F(CraftTest, ADropThatIsNoBagItemEmptiesTheDecomposeWindow) {
     EXPECT_EQ(w->m_placed, 0);
 }
 
+// A carried item and an item put on a drop window are the item, not its cell: records that
+// move it (92), put another item where it stood (43) or take it away (45) before the drop or
+// before OK leave the windows naming only the item the player carried, or nothing.
+TEST_F(CraftTest, TheDropWindowsActOnTheItemCarriedWhateverRecordsDoToItsCell) {
+    Rec(96).U8(10).I32(0x7b).Send();
+    Rec(37).U8(2).Send();
+    CDecompoundWnd& decompose = *g_winGame->m_decompoundWnd;
+    CSparCompoundWnd& spar = *g_winGame->m_sparCompoundWnd;
+    CItemWnd& bag = Window();
+    // The decompose window dragged off the bag it opens over.
+    decompose.m_x = 100;
+    decompose.m_y = 300;
+    // Everything through the game screen's own routing, as the mouse does.
+    auto click = [](LPARAM at) { g_winGame->OnLButtonDown(0, at); };
+    auto pickUp = [&](int cell) {
+        click(AtCell(bag, cell));
+        ASSERT_EQ(Cursor().m_mode, kCarryItemMode);
+    };
+    auto onDecompose = At(decompose, 20, 20);
+    auto okDecompose = At(decompose, decompose.m_okButton->m_x + 5, decompose.m_okButton->m_y + 5);
+
+    // The Blade is carried from cell 1; a swap puts the Herb there: the Blade is decomposed.
+    pickUp(1);
+    Rec(92).U8(1).U8(2).Send();
+    click(onDecompose);
+    EXPECT_EQ(Cursor().m_mode, 0);
+    TakeSent();
+    click(okDecompose);
+    EXPECT_EQ(TakeSent(), Lines{"pf4 7b# 6502 2a02#\r\n"});
+
+    // The Blade (now in cell 0) is carried; a record puts a Sword into cell 0 (the Blade went
+    // to cell 9): the Blade is decomposed.
+    pickUp(0);
+    GiveItem(9, 0x2a02, 800, 1, 5, "Blade");
+    GiveItem(0, 0x2a09, 801, 1, 5, "Sword");
+    click(onDecompose);
+    TakeSent();
+    click(okDecompose);
+    EXPECT_EQ(TakeSent(), Lines{"pf4 7b# 6502 2a02#\r\n"});
+
+    // The Sword put on the window, then taken from the bag by the server: OK sends nothing.
+    pickUp(0);
+    click(onDecompose);
+    Rec(45).I32(0x2a09).Send();
+    TakeSent();
+    click(okDecompose);
+    EXPECT_TRUE(TakeSent().empty());
+
+    // A carried item the server takes away ends the carry: the drop fills nothing.
+    GiveItem(0, 0x2a09, 801, 1, 5, "Sword");
+    pickUp(0);
+    Rec(45).I32(0x2a09).Send();
+    click(onDecompose);
+    EXPECT_EQ(Cursor().m_mode, 0);
+    EXPECT_EQ(decompose.m_placed, 0);
+
+    // The spar window: both items in, one taken away: no rate, and compound sends nothing.
+    auto onSpar = [&](int slot) { return At(spar, spar.m_slots[slot].x + 5, 50); };
+    pickUp(1);
+    click(onSpar(0));
+    pickUp(9);
+    click(onSpar(1));
+    EXPECT_EQ(spar.m_rate, 100);
+    Rec(45).I32(0x2a01).Send();
+    TakeSent();
+    click(At(spar, spar.m_confirmButton->m_x + 5, spar.m_confirmButton->m_y + 5));
+    EXPECT_TRUE(TakeSent().empty());
+    click(At(spar, 120, 110));
+    EXPECT_EQ(spar.m_rate, 0);
+}
+
 // ---- proficiency and spar --------------------------------------------------------------------
 
 TEST_F(CraftTest, TheProficiencyWindowAsksTheRateAndTransfers) {

@@ -303,6 +303,44 @@ TEST_F(SkillsTest, TheOfferBarFollowsItsSkillsWhenRecordsMove) {
     EXPECT_EQ(Cursor().m_dragValue, 0);
 }
 
+// A skill carried towards the hot-key row is the skill picked up: a record that removes a group
+// or a skill before it moves the carry with its skill; one that removes the carried skill, or
+// its group, ends the carry. The drop goes through the game screen's own routing.
+TEST_F(SkillsTest, ACarriedSkillStaysOnItsSkillWhenRecordsMoveTheSkillPage) {
+    struct Case {
+        const char* what;
+        int32_t carried;
+        bool groupGoes;     // else a skill goes
+        int32_t removed;
+        const char* sent;   // nullptr: the carry ended, nothing sent
+    } const cases[] = {
+        {"a group before it", 2201, true, 2100, "key 1 2201\r\n"},
+        {"a skill before it", 2202, false, 2201, "key 1 2202\r\n"},
+        {"the skill itself", 2201, false, 2201, nullptr},
+        {"its group", 2202, true, 2200, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rec(83).I32(0).Send();
+        Group(2100, 3);
+        Group(2200, 3);
+        for (int32_t id : {2101, 2201, 2202}) Skill(id, 1);
+        Rec(185).U8(2).U8(0).I32(c.carried).Send();
+        CSkillOfferBar& bar = *g_winGame->m_skillOfferBar;
+        const int y = CSkillOfferBar::kY + 10;
+        ASSERT_EQ(bar.OnLButtonDown((CSkillOfferBar::kX + 10) | (y << 16)), 1);
+        ASSERT_EQ(Cursor().m_mode, 17);
+        if (c.groupGoes)
+            Rec(83).I32(0xFFFF).I32(c.removed).Send();
+        else
+            Rec(80).I32(-1).I32(c.removed).Send();
+        TakeSent();
+        g_winGame->OnLButtonDown(0, LPARAM((374 + 10) | (570 << 16)));   // the row's first entry
+        EXPECT_EQ(Cursor().m_mode, 0);
+        EXPECT_EQ(TakeSent(), c.sent ? Lines{c.sent} : Lines{});
+    }
+}
+
 // The server clears the groups (record 83 with group 0) and sends the groups and skills again in
 // another order: the offered skill stays the one offered, never the skill that took its old
 // record.

@@ -861,8 +861,9 @@ TEST_F(ShopTest, ClosingTheBagPutsItsCarriedItemBack) {
     window->Show(false);
     EXPECT_EQ(cursor.m_mode, 0);
     window->Show(true);
-    cursor.m_mode = kCarryItemMode;
-    bag.m_windowSlot1 = 100;
+    bag.m_ids[100] = 0x3064;
+    bag.m_counts[100] = 1;
+    ASSERT_TRUE(StartItemCarry(100));
     window->Show(false);
     EXPECT_EQ(cursor.m_mode, kCarryItemMode);
     cursor.m_mode = 0;
