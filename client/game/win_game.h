@@ -293,8 +293,9 @@ public:
     bool AutoSkillClick(int screenX, int screenY, bool leftButton);
     // Hot keys dragged off the row or the bar and dropped on the scene. True when taken.
     bool DropHotKeyOnScene();
-    // A close-combat skill: attack the target in reach or walk toward it.
-    void ApproachOrAttack(int slot, bool leftButton);
+    // A close-combat skill: attack the target in reach or walk toward it (only when mayWalk:
+    // a digit key walks no busy hero, though it strikes beside the target).
+    void ApproachOrAttack(int slot, bool leftButton, bool mayWalk = true);
     // The hero's approach has come next to its target: the skill use that waited for it goes
     // out first, once: a perform the hot key handed over, else the melee skill of the hot key
     // pressed, else the skill of the digit key pressed.
