@@ -222,6 +222,9 @@ public:
 
     // Back to the state of a fresh login: empties the chat, closes every window, resets the HUD.
     void ResetScreen();
+    // The walk under way stops: the steps left for later, the world map's auto-walk, the hero's
+    // queued steps (the step it takes ends on its cell) and its approach to a target.
+    void EndWalk();
     // Shows the chat side panel with the chat lists shown, as every session starts: each show of
     // the panel flips the lists, so the start-up's first show would hide them.
     void ShowChatSidePanel();
