@@ -147,6 +147,8 @@ void LostConnection() {
     if (!IsOpen(g_selPersonWnd) && !IsOpen(g_newLoginWnd) && !IsOpen(g_loginWnd) && !IsOpen(g_licenceWnd)) {
         CQuitWnd* quit = Ensure(game->m_quitWnd);
         if (!quit || !quit->m_changeServer) {
+            // The game stays under the notice, but no walk goes on that the server cannot hear.
+            game->EndWalk();
             if (CErrorNoticeWnd* notice = Ensure(game->m_errorNoticeWnd)) notice->Show(1);
             return;
         }

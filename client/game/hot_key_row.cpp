@@ -214,7 +214,7 @@ int CWinGame::HotKeyRowRButtonDown(int x, int y) {
     return 1;
 }
 
-void CWinGame::ApproachOrAttack(int slot, bool leftButton) {
+void CWinGame::ApproachOrAttack(int slot, bool leftButton, bool mayWalk) {
     (void)slot;
     CCharacter* hc = g_heroCharacter;
     CHero* hero = g_hero;
@@ -230,6 +230,7 @@ void CWinGame::ApproachOrAttack(int slot, bool leftButton) {
         ResetCursor(m_cursor);
         return;
     }
+    if (!mayWalk) return;
     if (t->if_die || t->id <= 0 || t->m_stealthMirror) return finish();
     g_targetCharacter = t;
     g_targetCharacterId = t->id;

@@ -567,6 +567,24 @@ void ResetSlot(T* window) {
 }
 }  // namespace
 
+void CWinGame::EndWalk() {
+    std::memset(g_pendingSteps, 0, sizeof g_pendingSteps);
+    g_pendingStepIndex = 0;
+    if (m_worldMapWnd) m_worldMapWnd->ResetAutoWalk();
+    CCharacter* hc = g_heroCharacter;
+    if (!hc) return;
+    // The step under way ends on its cell; the steps queued after it go.
+    hc->ClearSteps();
+    hc->end_x = hc->x;
+    hc->end_y = hc->y;
+    if (hc->CountDir >= 0 && hc->CountDir < 8) {
+        static constexpr int kDx[8] = {1, 1, 0, -1, -1, -1, 0, 1}, kDy[8] = {0, -1, -1, -1, 0, 1, 1, 1};
+        hc->end_x += kDx[hc->CountDir];
+        hc->end_y += kDy[hc->CountDir];
+    }
+    hc->m_autoAttackPending = 0;
+}
+
 void CWinGame::ResetScreen() {
     if (m_textBox) m_textBox->Clear();
     for (CChatList* list : m_chatLists)
@@ -606,16 +624,12 @@ void CWinGame::ResetScreen() {
     m_noticeLines.clear();
     // The walk under way ends with the session: the steps a click left for later and the world
     // map's auto-walk would otherwise walk the next session's hero from wherever it enters.
-    std::memset(g_pendingSteps, 0, sizeof g_pendingSteps);
-    g_pendingStepIndex = 0;
+    EndWalk();
     // So do the skill uses waiting for a target or an approach: the next session's skills fill
     // the same entries, and its first attack would cast one the player never chose there.
     m_pendingSkill = m_groundSkill = nullptr;
     m_pendingHotkey = m_clickSkill = PendingHotkey{};
-    if (m_worldMapWnd) {
-        m_worldMapWnd->Reset(0);
-        m_worldMapWnd->ResetAutoWalk();
-    }
+    if (m_worldMapWnd) m_worldMapWnd->Reset(0);
     // The travel map the server opened belongs to this session: the next one starts without it
     // (its command text was the last server's).
     if (m_dakWnd) m_dakWnd->SetActive(false);

@@ -222,6 +222,9 @@ public:
 
     // Back to the state of a fresh login: empties the chat, closes every window, resets the HUD.
     void ResetScreen();
+    // The walk under way stops: the steps left for later, the world map's auto-walk, the hero's
+    // queued steps (the step it takes ends on its cell) and its approach to a target.
+    void EndWalk();
     // Shows the chat side panel with the chat lists shown, as every session starts: each show of
     // the panel flips the lists, so the start-up's first show would hide them.
     void ShowChatSidePanel();
@@ -295,8 +298,9 @@ public:
     bool AutoSkillClick(int screenX, int screenY, bool leftButton);
     // Hot keys dragged off the row or the bar and dropped on the scene. True when taken.
     bool DropHotKeyOnScene();
-    // A close-combat skill: attack the target in reach or walk toward it.
-    void ApproachOrAttack(int slot, bool leftButton);
+    // A close-combat skill: attack the target in reach or walk toward it (only when mayWalk:
+    // a digit key walks no busy hero, though it strikes beside the target).
+    void ApproachOrAttack(int slot, bool leftButton, bool mayWalk = true);
     // The hero's approach has come next to its target: the skill use that waited for it goes
     // out first, once: a perform the hot key handed over, else the melee skill of the hot key
     // pressed, else the skill of the digit key pressed.

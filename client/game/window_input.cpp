@@ -667,7 +667,7 @@ int CWinGame::OnHotkeyChar(int character, LPARAM keyData) {
     case 'U':
         if (g_hero && g_hero->m_rumorSender && m_chatEdit) {
             m_replyTarget = g_hero->m_rumorSender;
-            m_chatEdit->ClearAll();
+            m_chatEdit->Clear();  // the text only: the sent lines stay for Up
             m_chatEdit->m_focused = 1;
             if (m_privateTargetEdit) {
                 char id[16];
@@ -710,8 +710,8 @@ int CWinGame::OnSysChar(int character) {
     case 510010: case 510020: case 510030: case 510040: case 510050: case 510060: case 570140: {
         const SkillEntry* skill = HotKeySkill(i);
         const CCharacter* hc = g_heroCharacter;
-        if (skill && skill->cooldownLength == 0 && hc && (hc->iBusy == 0 || hc->iBusy == 510050))
-            ApproachOrAttack(i, true);
+        if (skill && skill->cooldownLength == 0 && hc)
+            ApproachOrAttack(i, true, hc->iBusy == 0 || hc->iBusy == 510050);
         break;
     }
     default: break;

@@ -268,6 +268,9 @@ void CChatWnd::SizeToForm() {
         m_width = m_minimisedBack.m_width;
         m_height = m_minimisedBack.m_height;
     }
+    // Grown (the history shown), the window moves up as far as it must to stay whole on screen.
+    if (m_y + m_height > 600) m_y = std::max(0, 600 - m_height);
+    if (m_x + m_width > 800) m_x = std::max(0, 800 - m_width);
     m_dirty = 1;
 }
 

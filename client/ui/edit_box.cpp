@@ -117,7 +117,9 @@ int CEditBox::WalkBack(int pos, int floor) const {
     while (i > floor) {
         const int prev = PrevCharStart(i);
         sum += CharWidth(prev, length);
-        if (sum >= m_usableWidth) return i;
+        // The character that brings the sum to the usable width is still
+        // shown: drawing goes on while the pen is left of that width.
+        if (sum >= m_usableWidth) return prev;
         i = prev;
     }
     return -1;

@@ -95,8 +95,8 @@ private:
     int CharWidth(int pos, int length) const;
     int PrevCharStart(int pos) const;
     // Walks back from pos (its own character included) no further than floor, adding widths;
-    // the first position whose characters up to pos no longer fit, moved one character on.
-    // -1 when everything fits.
+    // the position whose character brings the sum to the usable width (that character is
+    // still drawn). -1 when the walk reaches floor first.
     int WalkBack(int pos, int floor) const;
     void ClampNumeric();
     void DrawText(WCanvas& canvas, int x, int y, bool byWidth, int caretExtra);

@@ -73,9 +73,8 @@ CInputCountWnd::CInputCountWnd(void*, int x, int y, int width, int height) : CDi
     m_buttons[3] = m_maxButton;
     m_buttonCount = 4;
 
-    // The count's field lies between Min and Max, clear of both (the buttons are 46 wide): the
-    // back picture frames it two pixels out.
-    m_edit = new CEditBox(this, 60, 39, 62, 18, 0);
+    // The count's field, between Min and Max; the back picture frames it.
+    m_edit = new CEditBox(this, 54, 39, 65, 18, 0);
     m_edit->SetNumeric(1);
     m_inputs[0] = m_edit;
     m_inputCount = 1;

@@ -250,11 +250,14 @@ void Dialogs(ArtWriter& a) {
     }
     a.Use("menu/inputcount.dat");
     {
-        // The count's field: the window's edit box (60, 39, 62 x 18) writes the count inside a
-        // dark frame two pixels clear of it, between the Min (9, 37) and Max (128, 37) buttons.
+        // The count's field: the window's edit box (54, 39, 65 x 18) writes the count from its
+        // left edge, which is the Min button's last column (Min at 9, 37 and Max at 128, 37 are
+        // 46 wide): the digits' ink begins right of Min's border. The dark frame's left rim lies
+        // under that border, so the field meets Min; it ends two pixels past the field, clear
+        // of Max.
         IndexedImage back = IndexedImage::LabelledBox(182, 110, Cube(0, 1, 1), kWhite, "");
-        back.FillRect(58, 37, 66, 22, Cube(0, 0, 1));
-        back.Outline(58, 37, 66, 22, kGrey);
+        back.FillRect(53, 37, 68, 22, Cube(0, 0, 1));
+        back.Outline(53, 37, 68, 22, kGrey);
         a.Still("menu/inputcount/back.tcb", back);
     }
     a.Anim("menu/inputcount/bar.tca", 8, 12, 3, kGold, "");

@@ -13,7 +13,7 @@ const std::map<int, std::string>& Texts() {
         // Connection status.
         {0, "Connected to the server."},
         {1, "Cannot connect to the server. Please try again later."},
-        {2, "The server refused the connection."},
+        {2, "The connection to the server is lost."},  // a line to send, and no connection
         {3, "You have been disconnected from the server."},
         {4, "The connection was closed."},
         {5, "Network error."},

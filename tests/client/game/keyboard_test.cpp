@@ -256,6 +256,59 @@ TEST_F(KeyboardTest, LetterAndDigitHotKeys) {
     EXPECT_TRUE(m_sent.empty());
 }
 
+TEST_F(KeyboardTest, ReplyKeyClearsTheChatLineButKeepsItsSentLines) {
+    m_game->m_chatEdit->m_focused = 1;
+    for (char c : std::string("hello")) Char(c);
+    Char('\r');
+    ASSERT_STREQ(m_game->m_chatEdit->m_text, "");
+    for (char c : std::string("half")) Char(c);
+    m_game->m_chatEdit->m_focused = 0;
+    g_hero->m_rumorSender = 77;
+    EXPECT_EQ(Char('U'), 1);
+    EXPECT_EQ(m_game->m_replyTarget, 77);
+    EXPECT_STREQ(m_game->m_chatEdit->m_text, "");
+    EXPECT_TRUE(m_game->m_chatEdit->m_focused);
+    Key(VK_UP);
+    EXPECT_STREQ(m_game->m_chatEdit->m_text, "hello");
+}
+
+// A melee skill's digit strikes a target beside the hero even while the hero is busy; only
+// the walk toward a target further off waits for a hero that is free.
+TEST_F(KeyboardTest, MeleeDigitStrikesBesideTheTargetAndWalksOnlyAFreeHero) {
+    HotKeyPageEntry& e = m_game->m_skillWnd->m_hotKeys[0];
+    e.skillId = 510010;
+    e.position = 1;
+    SkillEntry& skill = m_game->m_skillWnd->m_skillGroups[0].skills[0];
+    skill.id = 510010;
+    skill.cooldownLength = 0;
+    CCharacter* wolf = Place(0x2a, 51, 50);
+    g_localAction = 0;  // the server decides: the strike goes out
+    const struct {
+        int cellX, busy;
+        const char* line;  // the last line sent ("" none of its kind)
+    } cases[] = {
+        {51, 1, "kill 2a#\r\n"},
+        {51, 0, "kill 2a#\r\n"},
+        {53, 1, ""},
+        {53, 510050, "go"},
+    };
+    for (const auto& c : cases) {
+        wolf->x = wolf->end_x = c.cellX;
+        g_heroCharacter->iBusy = c.busy;
+        g_targetCharacter = wolf;
+        g_targetCharacterId = wolf->id;
+        m_sent.clear();
+        m_clock->Advance(5000);
+        EXPECT_EQ(Char('1'), 1);
+        std::string kind;
+        for (const std::string& line : m_sent)
+            if (line.rfind("kill", 0) == 0) kind = line;
+            else if (line.rfind("go ", 0) == 0) kind = "go";
+        EXPECT_EQ(kind, c.line) << "cell " << c.cellX << ", busy " << c.busy;
+    }
+    g_heroCharacter->iBusy = 0;
+}
+
 TEST_F(KeyboardTest, CtrlCCopiesAHoveredPlayerOnlyInGmMode) {
     CCharacter* rook = Place(0x3e8, 52, 50);
     rook->is_player = 1;

@@ -30,6 +30,9 @@
 #include "tests/support/temp_dir.h"
 #include "tests/client/game/hero_world.h"
 #include "client/map/world_map_wnd.h"
+#include "client/dispatch/dispatch.h"
+#include "client/login/staff_wnd.h"
+#include "client/net/net_client.h"
 
 namespace {
 
@@ -122,6 +125,27 @@ TEST_F(WalkTest, StepsLeftForLaterEndWithTheSession) {
     m_hero->UpdateAutoPilot(m_canvas);
     EXPECT_EQ(m_sent.size(), 1u);
     EXPECT_EQ(g_pendingStepIndex, 0);
+}
+
+// A connection lost in the game leaves the game under the connection-failed notice, but the
+// walk under way ends with it: no step left for later goes out, and the hero stops on its cell.
+TEST_F(WalkTest, AWalkEndsWithALostConnection) {
+    m_game->ClickToWalk(574, 302);
+    ASSERT_EQ(m_sent, std::vector<std::string>{Go("50,50 11")});
+    ASSERT_EQ(Pending(), "1");
+    ASSERT_GT(m_hero->QueuedSteps(), 0);
+    g_netStop = 0;
+    uint8_t lost[] = {3, 255, 9};
+    DispatchServerMessage(lost, sizeof lost);
+    ASSERT_NE(m_game->m_errorNoticeWnd, nullptr);
+    EXPECT_TRUE(m_game->m_errorNoticeWnd->IsOpen());
+    EXPECT_EQ(m_hero->QueuedSteps(), 0);
+    Arrive();
+    m_clock->Advance(600);
+    m_hero->UpdateAutoPilot(m_canvas);
+    EXPECT_EQ(m_sent.size(), 1u);
+    EXPECT_EQ(m_hero->x, 50);
+    EXPECT_EQ(m_hero->y, 50);
 }
 
 // An unanswered walk is forgotten 3 s after the move time it set; the older, unstamped form sets

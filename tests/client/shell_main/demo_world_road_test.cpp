@@ -724,11 +724,11 @@ TEST_F(PlayerRoad, TheMallIsPaidInTheGoldAndSilverItsPricesAreShownIn) {
     const Shot mallAfterCount(picture("mall_after_count"));
     ASSERT_TRUE(mallAfterCount.Valid());
     EXPECT_LT(CountBack(mallAfterCount), 100) << "\"How many?\" outlived Mira's shop in the mall";
-    // Its count stands in a field framed between Min (318 to 363) and Max: the frame from x 367,
-    // the "1" inside it, nothing light in the gap.
-    EXPECT_GT(miraCount.CountColours({imgcodec::kGrey}, 367, 282, 433, 304), 100);
-    EXPECT_EQ(miraCount.Light(364, 284, 369, 302), 0);
-    EXPECT_GT(miraCount.Light(369, 284, 431, 302), 5);
+    // Its count stands in the field (363 to 427) that meets Min (318 to 363) and is framed up to
+    // x 429: the "1" right of Min inside the frame, nothing light between the frame and Max (437).
+    EXPECT_GT(miraCount.CountColours({imgcodec::kGrey}, 364, 282, 430, 304), 100);
+    EXPECT_GT(miraCount.Light(364, 284, 429, 302), 5);
+    EXPECT_EQ(miraCount.Light(430, 284, 437, 302), 0);
     // Thirty Herbs beyond the Cash: Mira's line in the chat list, the Cash (450) as it was.
     EXPECT_GT(tooDear.Changed(rings, 140, 500, 357, 545), 20) << "no word of the missing money";
     EXPECT_EQ(money(rings, tooDear), 0) << "the Cash changed";

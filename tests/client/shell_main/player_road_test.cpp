@@ -201,6 +201,20 @@ TEST_F(PlayerRoad, ALostConnectionShowsTheNoticeAndOkLeadsBackIntoTheGame) {
     EXPECT_TRUE(inGame.DiffersIn(notice, 200, 205, 600, 395));
     EXPECT_TRUE(notice.DiffersIn(serverList, 200, 205, 600, 395));
     EXPECT_TRUE(notice.DiffersIn(again, 200, 205, 600, 395));
+    // The box says "Connection Failed!" (at 340 to 470, 295 to 310) and nothing more: no other
+    // notice lies over it, and its OK button (370, 355, 60 x 22) shows whole, as it does once
+    // the box was dragged away from the screen's middle.
+    EXPECT_GT(notice.BrightIn(330, 290, 480, 314), 50);
+    EXPECT_EQ(notice.BrightIn(205, 316, 595, 353), 0) << "a notice over the box";
+    int okDiffers = 0;
+    for (int y = 355; y < 377; ++y)
+        for (int x = 370; x < 430; ++x) okDiffers += notice.Pixel(x, y) != dragged.Pixel(x - 100, y - 100);
+    EXPECT_EQ(okDiffers, 0) << "the OK button is not whole";
+    // The walk the ground click began ended with the connection (its deferred step no longer
+    // goes out on no socket, which named the loss a refusal over the box), and the hero stands
+    // still under the box: the ground below it and the minimap's cell ("X: 35 Y: 35") stay.
+    EXPECT_FALSE(notice.DiffersIn(dragged, 370, 400, 750, 530)) << "the hero moved";
+    EXPECT_FALSE(notice.DiffersIn(dragged, 690, 55, 780, 75)) << "the hero's cell changed";
 }
 
 // The lines the client sent, in the server log's order (defined further down).

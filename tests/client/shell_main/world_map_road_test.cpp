@@ -75,6 +75,10 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
             "+200 click left 77 531\n+200 text 20\n+200 click left 138 531\n+200 text 30\n+200 click left 100 556\n"
             "+200 click left 138 531\n+200 text 1000\n+200 click left 100 556\n"
             "p9 shot " + picture("typed") + "\n"
+            // 120 in the X box shows whole; then 20 again, as the road had it.
+            "+200 click left 77 531\n+200 text 120\n+100 move 20 590\n"
+            "p9 shot " + picture("x120") + "\n"
+            "+200 click left 77 531\n+200 text 20\n"
             // Two clicks 250 ms apart beside the exit to Stone Town open Stone Town's view.
             "+300 click left " + std::to_string(besideExit.first) + " " + std::to_string(besideExit.second) + "\n"
             "+250 click left " + std::to_string(besideExit.first) + " " + std::to_string(besideExit.second) + "\n"
@@ -268,6 +272,26 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
             EXPECT_EQ(shot.Light(box + dx, 525 + dy, box + 32 + dx, 537 + dy, 0x60), 0) << box;
             EXPECT_GT(shot.Light(box - 16 + dx, 522 + dy, box + dx, 540 + dy, 0x60), 20) << box;
         }
+    }
+    // The X box holding 120 shows its three digits (a box 32 wide has room for them).
+    {
+        const Shot x120(picture("x120"));
+        ASSERT_TRUE(x120.Valid());
+        const auto [dx, dy] = place(x120);
+        const auto white = [](uint32_t p) { return (p & 255) > 170 && (p >> 8 & 255) > 170 && (p >> 16 & 255) > 170; };
+        const WordFont font{15, 7, FW_NORMAL};
+        const InkBox box = InkIn(x120, 61 + dx, 524 + dy, 40, 14, white);
+        // The digits' extent: the columns with two ink pixels or more (the caret after them is
+        // a line one pixel high).
+        int first = -1, last = -1;
+        for (int x = 0; x < int(box.columns.size()); ++x)
+            if (box.columns[size_t(x)] >= 2) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        ASSERT_GE(first, 0);
+        const int shown = last - first + 1, whole = WordWidth("120", font), cut = WordWidth("20", font);
+        EXPECT_LE(std::abs(shown - whole), 2) << shown << " wide; 120 is " << whole << ", 20 is " << cut;
     }
     EXPECT_EQ(labelWhite(alt, {besideTower.first + 20, besideTower.second + 20}, 70), 0);
     // The walk's lines: at most two steps each (one on 210, after the server's limit), stamped

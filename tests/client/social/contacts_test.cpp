@@ -337,6 +337,25 @@ TEST_F(Contacts, TwoTypedLinesGoOutAsOneMailLineAndShowUnderTheHeading) {
     EXPECT_EQ(chat->m_height, chat->m_background.m_height);
 }
 
+// The history pane grows the window downwards; a window that would then reach past the
+// screen's bottom moves up so that all of it stays inside 800 x 600.
+TEST_F(Contacts, TheHistoryPaneStaysOnTheScreen) {
+    test_contacts::AddFriend(*m_friends, 31, "Bo");
+    CChatWnd* chat = m_friends->OpenChatWithPlayer(31, "Bo");
+    ASSERT_NE(chat, nullptr);
+    const int full = chat->m_background.m_height + chat->m_historyBack.m_height;
+    ASSERT_GT(full, 0);
+    for (const int y : {(600 - chat->m_background.m_height) / 2, 600 - chat->m_background.m_height, 10}) {
+        chat->m_y = y;
+        chat->ShowHistory(true);
+        EXPECT_EQ(chat->m_height, full);
+        EXPECT_GE(chat->m_y, 0) << y;
+        EXPECT_LE(chat->m_y + chat->m_height, 600) << y;
+        EXPECT_EQ(chat->m_y, std::min(y, 600 - full)) << "moved further than it must";
+        chat->ShowHistory(false);
+    }
+}
+
 TEST_F(Contacts, AWindowWithPartnerZeroShowsTheLineButSendsNothing) {
     bool created = false;
     CChatWnd* chat = OpenPrivateChat(0, "System", &created);

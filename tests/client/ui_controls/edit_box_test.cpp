@@ -151,6 +151,45 @@ TEST(EditBox, LongTextScrollsToKeepTheCaretVisible) {
     EXPECT_GT(box.m_firstVisible, 0);
 }
 
+// Every character that fits stays shown: the walk back from the caret stops at the
+// character that brings the sum to the usable width, and that character is drawn.
+TEST(EditBox, ScrollShowsEveryCharacterThatFits) {
+    CEditBox probe(nullptr, 0, 0, 100, 20, 1);
+    const int digit = WChar(&probe.m_font, '1', 0).GetWidth();
+    ASSERT_GT(digit, 0);
+    ASSERT_EQ(WChar(&probe.m_font, '9', 0).GetWidth(), digit);
+    const int exact = probe.GlyphHeight() + 4 * digit;  // usable width: four digits exactly
+    const struct {
+        int width, max;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {32, 999, "120", "120"},     // the world map's X box
+        {32, 999, "12a34", "999"},   // clamped, then the end
+        {exact, 0, "1234", "1234"},  // just reaches the usable width
+        {exact, 0, "12345", "2345"},
+        {exact, 0, "123456", "3456"},
+    };
+    for (const auto& c : cases) {
+        CEditBox box(nullptr, 0, 0, c.width, 12, c.max ? 0 : 1);
+        box.SetNumeric(1);
+        box.SetNumericMax(c.max);
+        Type(*Focused(&box), c.typed);
+        EXPECT_STREQ(box.m_text + box.m_firstVisible, c.shown) << c.typed << " in " << c.width;
+        box.OnKeyDown(VK_HOME, 0);
+        box.OnKeyDown(VK_END, 0);
+        EXPECT_STREQ(box.m_text + box.m_firstVisible, c.shown) << "End: " << c.typed;
+        // Drawn as the shown text alone would be.
+        CEditBox alone(nullptr, 0, 0, c.width, 12, 1);
+        alone.SetText(c.shown);
+        box.m_focused = 0;
+        WCanvas a(120, 20), b(120, 20);
+        box.DrawAt(a, 0, 0, -1);
+        alone.DrawAt(b, 0, 0, -1);
+        EXPECT_TRUE(SameImage(a, b)) << c.typed;
+    }
+}
+
 TEST(EditBox, CopyAndPasteThroughTheClipboard) {
     CEditBox box(nullptr, 0, 0, 200, 20, 1);
     Type(*Focused(&box), "12ab");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,34 @@ TEST_F(InputCountWndTest, CentredAndClosedAtStart) {
     EXPECT_EQ(m_wnd->m_x, (800 - 182) / 2);
     EXPECT_EQ(m_wnd->m_y, (600 - 110) / 2);
     EXPECT_FALSE(m_wnd->IsOpen());
+}
+
+// The count is drawn at the field's place (54, 39, 65 x 18) in the window, whatever size its
+// art has: its ink begins within the glyph's bearing of the field's left edge.
+TEST_F(InputCountWndTest, TheCountIsDrawnAtTheFieldsPlaceWithArtOfAnySize) {
+    delete m_wnd;
+    m_art.Picture("menu/inputcount/back.tcb", 240, 150, imgcodec::kDarkGrey);
+    m_wnd = new CInputCountWnd(nullptr, 0, 0, 0, 0);
+    ASSERT_EQ(m_wnd->m_width, 240);
+    Ask(40, 40);
+    m_wnd->m_edit->m_focused = 0;  // no caret
+    WCanvas screen(800, 600);
+    m_wnd->Draw(screen);
+    // The count's white ink, between the buttons' captions.
+    Covered shown{800, 600, -1, -1};
+    for (int y = m_wnd->m_y + 30; y < m_wnd->m_y + 66; ++y)
+        for (int x = m_wnd->m_x + 45; x < m_wnd->m_x + 128; ++x)
+            if (screen.GetPixel(x, y) >> 11 >= 28 && (screen.GetPixel(x, y) & 31) >= 28) {
+                shown.left = std::min(shown.left, x);
+                shown.top = std::min(shown.top, y);
+                shown.right = std::max(shown.right, x);
+                shown.bottom = std::max(shown.bottom, y);
+            }
+    ASSERT_TRUE(shown.any());
+    EXPECT_GE(shown.left - m_wnd->m_x, 54);
+    EXPECT_LE(shown.left - m_wnd->m_x, 56);
+    EXPECT_GE(shown.top - m_wnd->m_y, 39);
+    EXPECT_LT(shown.bottom - m_wnd->m_y, 39 + 18);
 }
 
 TEST_F(InputCountWndTest, MinAndMaxButtons) {

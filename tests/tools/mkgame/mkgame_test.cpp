@@ -319,39 +319,58 @@ TEST(MkGame, ButtonStateLettersKeepClearOfTheirCaptions) {
     }
 }
 
-// "How many?" as the client builds it from the folder: its count's field lies between the Min
-// and Max buttons, clear of both, and the back picture frames it: a rim two pixels out that
-// stands apart from the window's fill, and a dark field inside it.
+// "How many?" as the client builds it from the folder: right of the Min button the back
+// picture's dark field holds the count, framed up to two pixels past the field and clear of
+// Max, and the widest count the field shows (eight digits) is drawn on the dark, inside the rim.
 TEST(MkGame, TheCountWindowFramesItsFieldClearOfMinAndMax) {
     test_support::TempDir dir;
     ASSERT_TRUE(MakeFolderWithoutSamples(dir.Path()));
     InFolder in(dir.Path());
     CInputCountWnd window(nullptr, 0, 0, 0, 0);
+    window.m_x = window.m_y = 0;
     const CEditBox& field = *window.m_edit;
     const CImageButton &min = *window.m_minButton, &max = *window.m_maxButton;
-    EXPECT_GE(field.m_x, min.m_x + min.m_width);
-    EXPECT_LE(field.m_x + field.m_width, max.m_x);
+    const int minEnd = min.m_x + min.m_width, fieldEnd = field.m_x + field.m_width;
     ASSERT_NE(window.m_back, nullptr);
-    WCanvas canvas(window.m_width, window.m_height);
-    canvas.SetPos(0, 0).Draw(window.m_back->m_sprite, kDrawOpaque);
-    const WPixel fill = canvas.GetPixel(window.m_width / 2, 8);
-    const int left = field.m_x - 2, top = field.m_y - 2, right = field.m_x + field.m_width + 1,
-              bottom = field.m_y + field.m_height + 1;
-    int rim = 0, rimPixels = 0, inside = 0, insidePixels = 0;
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x) {
-            const bool onRim = x == left || x == right || y == top || y == bottom;
-            const WPixel p = canvas.GetPixel(x, y);
-            if (onRim) {
-                ++rimPixels;
-                rim += p != fill;
-            } else {
-                ++insidePixels;
-                inside += p != fill && (p >> 11) < 8 && (p >> 5 & 63) < 16;  // dark, not the fill
-            }
+    WCanvas back(window.m_width, window.m_height);
+    back.SetPos(0, 0).Draw(window.m_back->m_sprite, kDrawOpaque);
+    const WPixel fill = back.GetPixel(window.m_width / 2, 8);
+    const auto dark = [](WPixel p) { return (p >> 11) < 8 && (p >> 5 & 63) < 16; };
+    // The dark field on the rows the count takes, from Min to the field's end; the rim then,
+    // and the window's fill before Max.
+    int rimRight = -1;
+    for (int y = field.m_y; y < field.m_y + field.m_height; ++y) {
+        for (int x = minEnd; x < fieldEnd; ++x) EXPECT_TRUE(dark(back.GetPixel(x, y))) << x << ", " << y;
+        int x = fieldEnd;
+        while (x < max.m_x && dark(back.GetPixel(x, y))) ++x;
+        EXPECT_NE(back.GetPixel(x, y), fill) << "no rim at " << x << ", " << y;
+        EXPECT_LE(x, fieldEnd + 2);
+        rimRight = x;
+        EXPECT_EQ(back.GetPixel(max.m_x - 1, y), fill) << y;
+    }
+    int top = field.m_y, bottom = field.m_y + field.m_height - 1;
+    while (top > 0 && dark(back.GetPixel(field.m_x + 4, top - 1))) --top;
+    while (bottom < window.m_height - 1 && dark(back.GetPixel(field.m_x + 4, bottom + 1))) ++bottom;
+    // The count as the window draws it: its white ink on the dark field.
+    window.SetMax(99999999);
+    window.SetValue(88888888);
+    WCanvas drawn(window.m_width, window.m_height);
+    window.Draw(drawn);
+    int inkLeft = window.m_width, inkRight = -1, inkTop = window.m_height, inkBottom = -1;
+    for (int y = field.m_y - 4; y < field.m_y + field.m_height + 4; ++y)
+        for (int x = minEnd; x < max.m_x; ++x) {
+            const WPixel p = drawn.GetPixel(x, y);
+            if ((p >> 11) < 24 || (p >> 5 & 63) < 48 || (p & 31) < 24) continue;  // not white
+            inkLeft = std::min(inkLeft, x);
+            inkRight = std::max(inkRight, x);
+            inkTop = std::min(inkTop, y);
+            inkBottom = std::max(inkBottom, y);
         }
-    EXPECT_EQ(rim, rimPixels);
-    EXPECT_EQ(inside, insidePixels);
+    ASSERT_GE(inkRight, 0);
+    EXPECT_GE(inkLeft, minEnd);
+    EXPECT_LT(inkRight, rimRight);
+    EXPECT_GE(inkTop, top);
+    EXPECT_LE(inkBottom, bottom);
 }
 
 // Each cursor animation carries its mode's number in its arrow: a picture of any of its frames
