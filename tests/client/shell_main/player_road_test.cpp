@@ -2891,8 +2891,8 @@ TEST_F(PlayerRoad, TheMasterSystemWindowsShowTheServersListsAndSendThePlayersCho
 // right press while locked takes nothing down; unlocking sends "#" (Kira withdraws and offers
 // again without pets); Ash is added and the new offer carries it; confirm sends "="; the X key,
 // the cancel button and Esc each send "-" (the server reopens twice and then ends the trade).
-// Then the give window for the NPC Elder: a Blade dropped on the third slot fills the first, and
-// Give sends it; then for Kira: 3 of the (now stacked) Blades and 50 money; and once the money is
+// Then the give window for the NPC Elder: 3 of the Ropes asked for in the first slot, then a Blade
+// dropped on the third slot replaces them there, and Give sends it alone, without the Ropes' count; then for Kira: 3 of the (now stacked) Blades and 50 money; and once the money is
 // spent, the give window for Kira again takes no money typed. PNGs of the windows in the build
 // folder (trade_*.png).
 TEST_F(PlayerRoad, TheTradeAndGiveWindowsSendOffersLocksCancelsAndGifts) {
@@ -2935,8 +2935,12 @@ TEST_F(PlayerRoad, TheTradeAndGiveWindowsSendOffersLocksCancelsAndGifts) {
             "+0 until " + log + " demo: answered exchange - 42 (group 3)\n"
             "p31 key ESCAPE\n"
             "+0 until " + log + " demo: answered exchange - 42 (group 4)\n"
-            "p31 click left " + bag(0) +
-            "+300 click left 125 244\n" + shot("give_npc") + // the third slot: the first takes it
+            "p31 click left " + bag(1) +
+            "+300 click left 57 244\n"                    // the Ropes into the first slot: how many?
+            "+300 click left 400 319\n"                   // 3 of 5 on its slider
+            "+300 click left " + bag(0) +
+            "+300 click left 125 244\n" + shot("give_npc") + // the third slot: the Blade replaces the Ropes
+            "+300 click left 362 336\n"                   // where the Ropes' count had its OK
             "+300 click left 106 337\n" + sent("give 3039#") +
             "p46 click left " + bag(0) +
             "+300 click left 109 244\n"                   // 3 of 5 Blades, on the second cell's right part
