@@ -136,9 +136,17 @@ void CBuyWnd::AddGoods(const CRecordReader& entry) {
     const int page = (n - 1) / kCells;
     if (page >= kPages) return;
     ShopGoodsEntry& e = m_goods[page][(n - 1) % kCells];
+    const int32_t price = entry.I32(1), templateId = entry.I32(5);
+    // Other goods (or another price) in a cell the player picked: the count chosen and the
+    // goods on the pointer, or the count window asked for them, were for what stood there.
+    const bool replaced = e.slot != 0 && (e.templateId != templateId || e.price != price);
+    if (replaced && &e == DraggedEntry()) {
+        CloseCountAsked(true, false);
+        DropCarry();
+    }
     e.slot = n;
-    e.price = entry.I32(1);
-    e.templateId = entry.I32(5);
+    e.price = price;
+    e.templateId = templateId;
     e.icon = GetItemBagImage(e.templateId);
     e.flag = entry.U8(11);
     e.quality = entry.U8(12);
@@ -150,6 +158,10 @@ void CBuyWnd::AddGoods(const CRecordReader& entry) {
         e.stock = stock == 0 ? 1 : stock;
     }
     e.desc[0] = '\0';
+    if (replaced && e.count != 0) {
+        e.count = 0;
+        RecalcTotal();
+    }
 }
 
 void CBuyWnd::StoreDescription(int slot, const char* text) {

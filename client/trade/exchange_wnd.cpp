@@ -287,6 +287,10 @@ void CExchangeWnd::BuildOfferLine(char* out, size_t size) const {
 
 void CExchangeWnd::ToggleLock() {
     if (!m_locked) {
+        // The offer goes with the counts its boxes show: a count still asked would change a
+        // box after the offer was sent, and the confirm would trade another count than shown.
+        CloseCountAskedFor(&CExchangeWnd::OnCountChosen);
+        m_countSlot = -1;
         m_locked = 1;
         m_boxActive[0] = 0;
         char line[256];
@@ -405,9 +409,7 @@ void CExchangeWnd::OnMessage(const CRecordReader& rec) {
             rec.CopyText(7, m_partnerName, sizeof m_partnerName);
             ConvertTextInPlace(m_partnerName);
             // A count asked for an item of the trade before goes with it.
-            if (CInputCountWnd* dialog = g_winGame ? g_winGame->m_inputCountWnd : nullptr;
-                dialog && dialog->m_onResult == &CExchangeWnd::OnCountChosen)
-                dialog->Show(false);
+            CloseCountAskedFor(&CExchangeWnd::OnCountChosen);
             m_countSlot = -1;
             for (int slot = 0; slot < kSlots; ++slot) EmptySlot(slot);
             ClearOffer();

@@ -103,9 +103,7 @@ void CGiveWnd::DropBoxFocus() {
 
 void CGiveWnd::Open(CCharacter* target) {
     // A count asked for an item of the give before goes with it.
-    if (CInputCountWnd* dialog = g_winGame ? g_winGame->m_inputCountWnd : nullptr;
-        dialog && dialog->m_onResult == &CGiveWnd::OnCountChosen)
-        dialog->Show(false);
+    CloseCountAskedFor(&CGiveWnd::OnCountChosen);
     m_countSlot = -1;
     m_moneyBox->ClearText();
     const int32_t money = item_links::HeroMoney();
@@ -176,6 +174,11 @@ int CGiveWnd::PutItem(int slot) {
         if (g_dialogServices.showNotice) g_dialogServices.showNotice(OneItemForNpcNotice().c_str());
         slot = 0;
         EmptySlot(0);
+        // A count still asked for the item this one replaces is not this item's.
+        if (m_countSlot == 0) {
+            CloseCountAskedFor(&CGiveWnd::OnCountChosen);
+            m_countSlot = -1;
+        }
     }
     if (item.count > 1) {
         m_countSlot = slot;

@@ -179,6 +179,8 @@ bool CPawnWnd::OpenWarehouse(const CRecordReader& record) {
     if (entry < 0) entry = number - 1;
     if (entry < 0 || entry >= kWarehouses) return false;
     EmptySlots();
+    // Another keeper: an amount asked to deposit or withdraw at the last one is not asked here.
+    if (record.I32(4) != m_keeperId) CloseCountAsked(false);
     m_keeperId = record.I32(4);
     m_current = entry;
     ScrollToCurrent();

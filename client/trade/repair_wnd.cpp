@@ -15,6 +15,7 @@
 #include "client/ui/dialog_services.h"
 #include "client/ui/hover_box.h"
 #include "client/ui/main_window_text.h"
+#include "client/ui/message_wnd.h"
 #include "client/ui/mouse_cursor.h"
 #include "client/ui/text_helpers.h"
 #include "client/ui/text_ring.h"
@@ -43,15 +44,21 @@ constexpr int kEmptyPlaceLine[CRepairWnd::kEquipSlots] = {845, 350, 631, 632, 63
 
 CRepairWnd* Self() { return g_winGame ? g_winGame->m_repairWnd : nullptr; }
 
+// "repair > NPC# ITEM#" (kind 1) or "repair >> ...", of one item or of all.
+void SendRepair(int32_t kind, int32_t npcId, int32_t itemId, bool all) {
+    const unsigned npc = static_cast<unsigned>(npcId), item = static_cast<unsigned>(itemId);
+    const char* sign = kind == 1 ? ">" : ">>";
+    if (all)
+        SendTradeLine("repair %s %x# all\r\n", sign, npc);
+    else
+        SendTradeLine("repair %s %x# %x#\r\n", sign, npc, item);
+}
+
 void OnRepairAll() {
     CRepairWnd* w = Self();
     if (!w) return;
-    const unsigned npc = static_cast<unsigned>(w->m_npcId);
     w->m_askedAll = 1;
-    if (w->m_repairKind == 1)
-        SendTradeLine("repair > %x# all\r\n", npc);
-    else
-        SendTradeLine("repair >> %x# all\r\n", npc);
+    SendRepair(w->m_repairKind, w->m_npcId, 0, true);
 }
 
 void OnClose() {
@@ -94,6 +101,7 @@ int CRepairWnd::Reset(int) {
     SetY((550 - m_height) / 2);
     m_repairKind = m_npcId = m_itemId = 0;
     m_askedAll = 0;
+    m_priced = PricedRepair{};
     m_appraise = 0;
     DressPreview();
     // The bag keeps the last bag sizes the server sent; a window made later takes them too.
@@ -120,6 +128,8 @@ void CRepairWnd::LayOutButtons() {
 void CRepairWnd::Show(bool open) {
     m_cost = m_value2 = 0;
     m_selected = -1;
+    // A cost asked here is not confirmed once the keeper's window is gone.
+    if (!open) ClosePriceQuestion();
     if (open) {
         LayOutButtons();
         DressPreview();
@@ -128,8 +138,16 @@ void CRepairWnd::Show(bool open) {
 }
 
 void CRepairWnd::SetNpc(const CRecordReader& record) {
-    m_repairKind = record.U8(2);
-    m_npcId = record.I32(3);
+    const int32_t kind = record.U8(2), npc = record.I32(3);
+    // Another keeper (or the other repair kind): a cost the last one named is not its own.
+    if (kind != m_repairKind || npc != m_npcId) ClosePriceQuestion();
+    m_repairKind = kind;
+    m_npcId = npc;
+}
+
+void CRepairWnd::ClosePriceQuestion() {
+    CMessageWnd* confirm = g_winGame ? g_winGame->m_messageWnd : nullptr;
+    if (confirm && confirm->IsOpen() && confirm->m_okTarget == this) confirm->Show(false);
 }
 
 void CRepairWnd::SetAppraise(bool appraise) {
@@ -154,23 +172,15 @@ void CRepairWnd::SetBagPages(int32_t packedSizes) {
 void CRepairWnd::SetCost(int32_t cost, int32_t value2) {
     m_cost = cost;
     m_value2 = value2;
-}
-
-void CRepairWnd::SendRepairLine(bool all) {
-    const unsigned npc = static_cast<unsigned>(m_npcId), item = static_cast<unsigned>(m_itemId);
-    if (all) {
-        OnRepairAll();
-        return;
-    }
-    if (m_repairKind == 1)
-        SendTradeLine("repair > %x# %x#\r\n", npc, item);
-    else
-        SendTradeLine("repair >> %x# %x#\r\n", npc, item);
+    // The cost answers the repair asked for last; its OK repairs that, though another item or
+    // repair-all is chosen before the player answers.
+    m_priced = PricedRepair{m_npcId, m_repairKind, m_itemId, m_askedAll};
 }
 
 void CRepairWnd::RepairSelected() {
+    if (!IsOpen()) return;
     // The price confirmed is that of what was asked: everything after repair-all.
-    SendRepairLine(m_askedAll != 0);
+    SendRepair(m_priced.kind, m_priced.npcId, m_priced.itemId, m_priced.all != 0);
     DialogPlaySound(kRepairSound);
 }
 
@@ -198,7 +208,7 @@ void CRepairWnd::RequestSelected() {
         SendTradeLine("repair < %x# %x#\r\n", static_cast<unsigned>(m_npcId), static_cast<unsigned>(m_itemId));
     } else {
         m_askedAll = 0;
-        SendRepairLine(false);
+        SendRepair(m_repairKind, m_npcId, m_itemId, false);
     }
 }
 

@@ -57,10 +57,11 @@ public:
     void SetAppraise(bool appraise);
     // Player data 72: base-100 digit i non-zero makes bag page i choosable.
     void SetBagPages(int32_t packedSizes);
-    // The cost confirmation's OK: the repair line that asked for the cost again (the last chosen
-    // item's, or all after repair-all), sound 2028.
+    // The cost confirmation's OK: the repair line that asked for the cost again (that item's, or
+    // all after repair-all), sound 2028. It repairs what the cost was asked for, whatever was
+    // chosen since, and nothing once the window has closed.
     void RepairSelected();
-    // Record 82 sub-type 0: the cost and the value after it.
+    // Record 82 sub-type 0: the cost and the value after it, for the repair asked for last.
     void SetCost(int32_t cost, int32_t value2);
 
     // The bag slot a selection stands for (-1 for none).
@@ -82,6 +83,14 @@ public:
     int32_t m_npcId = 0;
     int32_t m_itemId = 0;
     uint8_t m_askedAll = 0;  // the last repair asked for was repair-all
+    // What the cost on show was asked for: the keeper, the repair kind, the item or all.
+    struct PricedRepair {
+        int32_t npcId = 0;
+        int32_t kind = 0;
+        int32_t itemId = 0;
+        uint8_t all = 0;
+    };
+    PricedRepair m_priced;
     int32_t m_cost = 0;
     int32_t m_value2 = 0;
     uint32_t m_lastRepairTime = 0;
@@ -102,7 +111,8 @@ private:
     // point chose something (a tab, or an item that was then repaired or appraised).
     bool ChooseAt(int x, int y);
     void RequestSelected();
-    void SendRepairLine(bool all);
+    // The cost question asked for this window closes unanswered (nothing sent).
+    void ClosePriceQuestion();
     void DressPreview();
     void LayOutButtons();
     // The mouse rests on a slot: hover box and description request.

@@ -218,6 +218,8 @@ void CShopWnd::OnShopMessage(const CRecordReader& data) {
         if (tab == 0) {
             for (auto& list : m_goods)
                 for (Goods& g : list) g = Goods{};
+            // The totals and buy buttons name the chosen goods as they stand now.
+            RefreshTotals();
             break;
         }
         // Six goods lists: a tab byte beyond them is refused.
@@ -228,6 +230,8 @@ void CShopWnd::OnShopMessage(const CRecordReader& data) {
         for (Goods& g : list)
             if (g.index == index) {
                 FillGoods(g, data, g.icon != nullptr);
+                // New prices of the chosen goods: the totals shown are those the buy pays.
+                RefreshTotals();
                 m_dirty = 1;
                 return;
             }

@@ -76,6 +76,11 @@ void AskStackCount(int count, void (*onResult)(int count)) {
     dialog->Show(true);
 }
 
+void CloseCountAskedFor(void (*onResult)(int count)) {
+    CInputCountWnd* dialog = g_winGame ? g_winGame->m_inputCountWnd : nullptr;
+    if (dialog && dialog->IsOpen() && dialog->m_onResult == onResult) dialog->Show(false);
+}
+
 void MoveBagAside() {
     CItemWnd* bag = item_links::ItemWindow(false);
     if (!bag || !bag->IsOpen()) return;

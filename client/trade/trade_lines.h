@@ -39,6 +39,8 @@ struct CarriedBagItem {
 bool FindCarriedBagItem(CarriedBagItem* item);
 // The shared count window asks how many of a stack of `count`, starting at 1.
 void AskStackCount(int count, void (*onResult)(int count));
+// The shared count window closes unanswered when it is open asking for `onResult`.
+void CloseCountAskedFor(void (*onResult)(int count));
 // An open bag window stands beside an opening trade window: x = 760 - its width.
 void MoveBagAside();
 // The bag window and the count window close (when they exist).

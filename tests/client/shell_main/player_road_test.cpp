@@ -735,7 +735,8 @@ namespace {
 //  - The stack dropped on the shop opens the count window at 20: 7 on its slider sells 7. The single
 //    item dropped on the shop sells at once, and the server opens the repair window.
 //  - Repair: a click on the repairable item asks once however soon the click comes again; the
-//    server's cost question, OK asks again. Page 2 chosen, its item repaired; page 3 (no bag)
+//    server's cost question; page 2's item clicked before the answer asks for its own cost;
+//    OK repairs the item the cost was asked for. Page 3 (no bag)
 //    refused; repair-all, the server's cost question, OK asks for all again, and the server
 //    opens the appraise window: page 1 chosen again, the
 //    first item appraised; the server opens the repair window of the second kind: repair-all
@@ -793,10 +794,10 @@ TEST_F(PlayerRoad, TheShopBuysTheTypedCountSellsADroppedItemAndTheSmithRepairsAn
             "+0 click left 137 307\n"        // again at once (in the same turn)
             + until("repair > 50# 3005#") +
             "p31 key PRINTSCREEN\n"        // 6: the cost question
-            "+300 click left 368 359\n"      // OK
-            "+300 click left 133 453\n"      // page 2
-            "+600 click left 61 307\n"       // its item in cell 0
+            "+300 click left 133 453\n"      // page 2, with the question open
+            "+600 click left 61 307\n"       // its item in cell 0 (the server names no cost)
             + until("repair > 50# 3006#") +
+            "+300 click left 368 359\n"      // OK: the item the cost was asked for
             "+300 click left 183 453\n"      // page 3: no bag
             "+600 click left 61 307\n"       // still page 2's item
             "+300 move 200 560\n"
@@ -825,7 +826,8 @@ TEST_F(PlayerRoad, TheShopBuysTheTypedCountSellsADroppedItemAndTheSmithRepairsAn
                              "sell 1a2b# 3004# 1", "repair < 50# 3005#", "repair >> 50# all",
                              "repair >> 50# 3005#"})
         EXPECT_EQ(times(line), 1) << line << "\n" << seen;
-    // The repeated click sent nothing; OK sent the line again; page 3 kept page 2.
+    // The repeated click sent nothing; OK sent the priced item's line again, not that of page 2's
+    // item chosen before it; page 3 kept page 2.
     EXPECT_EQ(times("repair > 50# 3005#"), 2) << seen;
     EXPECT_EQ(times("repair > 50# 3006#"), 2) << seen;
     EXPECT_EQ(times("repair > 50# all"), 2) << "repair-all, and OK to its cost\n" << seen;
@@ -2903,8 +2905,8 @@ TEST_F(PlayerRoad, TheMasterSystemWindowsShowTheServersListsAndSendThePlayersCho
 // right press while locked takes nothing down; unlocking sends "#" (Kira withdraws and offers
 // again without pets); Ash is added and the new offer carries it; confirm sends "="; the X key,
 // the cancel button and Esc each send "-" (the server reopens twice and then ends the trade).
-// Then the give window for the NPC Elder: a Blade dropped on the third slot fills the first, and
-// Give sends it; then for Kira: 3 of the (now stacked) Blades and 50 money; and once the money is
+// Then the give window for the NPC Elder: 3 of the Ropes asked for in the first slot, then a Blade
+// dropped on the third slot replaces them there, and Give sends it alone, without the Ropes' count; then for Kira: 3 of the (now stacked) Blades and 50 money; and once the money is
 // spent, the give window for Kira again takes no money typed. PNGs of the windows in the build
 // folder (trade_*.png).
 TEST_F(PlayerRoad, TheTradeAndGiveWindowsSendOffersLocksCancelsAndGifts) {
@@ -2947,8 +2949,12 @@ TEST_F(PlayerRoad, TheTradeAndGiveWindowsSendOffersLocksCancelsAndGifts) {
             "+0 until " + log + " demo: answered exchange - 42 (group 3)\n"
             "p31 key ESCAPE\n"
             "+0 until " + log + " demo: answered exchange - 42 (group 4)\n"
-            "p31 click left " + bag(0) +
-            "+300 click left 125 244\n" + shot("give_npc") + // the third slot: the first takes it
+            "p31 click left " + bag(1) +
+            "+300 click left 57 244\n"                    // the Ropes into the first slot: how many?
+            "+300 click left 400 319\n"                   // 3 of 5 on its slider
+            "+300 click left " + bag(0) +
+            "+300 click left 125 244\n" + shot("give_npc") + // the third slot: the Blade replaces the Ropes
+            "+300 click left 362 336\n"                   // where the Ropes' count had its OK
             "+300 click left 106 337\n" + sent("give 3039#") +
             "p46 click left " + bag(0) +
             "+300 click left 109 244\n"                   // 3 of 5 Blades, on the second cell's right part

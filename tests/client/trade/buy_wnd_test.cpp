@@ -947,4 +947,50 @@ TEST_F(ShopTradeTest, ThePetsTabShowsBuysAndAsksAboutPets) {
     EXPECT_EQ(TakeSent(), Lines{"buy 8 2 1\r\n"});
 }
 
+// Goods a record puts into a cell the player picked, in place of other goods or at another
+// price (a stall's owner changing them): a count asked for the old goods closes with nothing
+// bought, and the count picked for the Buy button is not theirs. The same goods sent again
+// change nothing. The drag goes from the shop's cell onto the bag through the game screen.
+TEST_F(ShopTradeTest, GoodsReplacingPickedGoodsTakeNoCountAskedForThem) {
+    WritePicture("menu/items/back.tcb", 260, 300);
+    const struct {
+        const char* name;
+        Payload header;
+        Payload replacement;
+        const char* bought;  // on OK of the count, null: nothing
+    } cases[] = {
+        {"other goods", Header(0, 0x2f1, "Mira"), Goods(1, 50, 501, 0, "Rope"), nullptr},
+        {"the same goods again", Header(0, 0x2f1, "Mira"), Goods(1, 10, 500, 0, "Herb"), "buy 2f1# 1 3\r\n"},
+        {"a stall's new price", Header(1, 7, "Stall", "Owner"), Goods(1, 900, 500, 9, "Herb"), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenShop(40, c.header);
+        Feed(40, Goods(1, 10, 500, 9, "Herb"));
+        CBuyWnd& shop = Shop();
+        CItemWnd& bag = *g_winGame->m_itemWnd;
+        const LPARAM cell = At(shop, 13 + 5, 74 + 5), onBag = At(bag, bag.m_width / 2, bag.m_height / 2);
+        g_winGame->OnLButtonDown(0, cell);
+        g_winGame->OnLButtonUp(0, onBag);
+        CInputCountWnd* dialog = g_winGame->m_inputCountWnd;
+        ASSERT_TRUE(dialog && dialog->IsOpen() && dialog->m_onResult == &CItemWnd::OnBuyCount);
+        Feed(40, c.replacement);
+        TakeSent();
+        EXPECT_EQ(dialog->IsOpen(), c.bought != nullptr);
+        dialog->SetValue(3);
+        dialog->Ok();
+        EXPECT_EQ(TakeSent(), c.bought ? Lines{c.bought} : Lines{});
+        // The Buy button: 2 Herbs picked by the arrow, then the record.
+        Feed(40, Goods(1, 10, 500, 9, "Herb"));
+        PickCell(0);
+        Press(shop.m_countUp);
+        ASSERT_EQ(shop.m_goods[0][0].count, 2);
+        Feed(40, c.replacement);
+        EXPECT_EQ(shop.m_goods[0][0].count, c.bought ? 2 : 0);
+        EXPECT_EQ(shop.m_total, c.bought ? 20 : 0);
+        shop.Show(false);
+        TakeSent();
+    }
+}
+
 }  // namespace

@@ -252,6 +252,28 @@ TEST_F(ExchangeTest, ACountAskedInOneTradeFillsNothingInTheNext) {
     EXPECT_STREQ(W().m_countBoxes[1]->m_text, "1");
 }
 
+// The tick sends the counts the boxes show: a count still asked for a stack closes with it, so
+// that no box changes after the offer went (and the confirm trades what the boxes show). The
+// presses go through the game screen.
+TEST_F(ExchangeTest, TheTickClosesACountStillAskedAndTheBoxesKeepTheCountSent) {
+    Open();
+    const auto press = [this](int x, int y) {
+        g_winGame->OnLButtonDown(0, At(W(), x, y));
+        g_winGame->OnLButtonUp(0, At(W(), x, y));
+    };
+    Carry(1);
+    press(18 + 10, 65 + 10);
+    ASSERT_EQ(W().m_itemIds[0], 0x1b);
+    ASSERT_TRUE(CountWindow() && CountWindow()->IsOpen());
+    TakeSent();
+    press(150, 185);
+    EXPECT_EQ(TakeSent(), Lines{Offer("1b#1 0#0 0#0 0#0 0#0 0#0", 0)});
+    EXPECT_FALSE(CountWindow()->IsOpen()) << "a count outlived the offer it was asked for";
+    CountWindow()->SetValue(4);
+    CountWindow()->Ok();
+    EXPECT_STREQ(W().m_countBoxes[0]->m_text, "1");
+}
+
 // Every way out sends "exchange - 42": the cancel button, the X key, a right press on empty
 // space and Esc (once, though it comes as a key and as a character). The button, the key and the
 // press close the window, the bag and the pet windows; 38/0 closes with sound 2038.
@@ -517,6 +539,30 @@ TEST_F(GiveTest, ACountAskedInOneGiveFillsNothingInTheNext) {
     CountWindow()->SetValue(3);
     CountWindow()->Ok();
     EXPECT_STREQ(W()->m_countBoxes[0]->m_text, "1");
+}
+
+// For an NPC a second item replaces the first in slot 0: a count still asked for the first one's
+// stack closes, and the give names the item in the slot with its own count. The presses go
+// through the game screen.
+TEST_F(GiveTest, AnItemReplacingTheNpcsItemTakesNoCountAskedForTheOne) {
+    Give(1, 0, 0x3039, "Elder");
+    const auto press = [this](int x, int y) {
+        g_winGame->OnLButtonDown(0, At(*W(), x, y));
+        g_winGame->OnLButtonUp(0, At(*W(), x, y));
+    };
+    Carry(1);
+    press(21 + 10, 36 + 10);
+    ASSERT_EQ(W()->m_itemIds[0], 0x1b);
+    ASSERT_TRUE(CountWindow() && CountWindow()->IsOpen());
+    Carry(0);
+    press(21 + 34 * 2 + 10, 36 + 10);
+    ASSERT_EQ(W()->m_itemIds[0], 0x1a);
+    EXPECT_FALSE(CountWindow()->IsOpen()) << "the count asked for the stack stayed for the item replacing it";
+    CountWindow()->SetValue(4);
+    CountWindow()->Ok();
+    TakeSent();
+    W()->Give();
+    EXPECT_EQ(TakeSent(), Lines{"give 3039# 1a#1 0#0 0#0 0#0 0#0 0#0 $0\r\n"});
 }
 
 // For a player: its number in decimal; 3 of a stack through the count window and 50 money; the

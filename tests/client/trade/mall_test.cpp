@@ -111,10 +111,17 @@ TEST_F(MallTest, AGoodsRecordOfAnotherTabTakesTheChoiceWithIt) {
     Press(CShopWnd::kTab3);
     ClickRow(0);
     Press(CShopWnd::kCountUp);
+    EXPECT_EQ(W().m_totals[0], 20);
     Goods(3, 9, 12, 0, 0, "Lamp");
+    EXPECT_EQ(W().m_totals[0], 24) << "the total shown is not the one the buy pays";
     TakeSent();
     Press(CShopWnd::kBuy1);
     EXPECT_EQ(TakeSent(), Lines{"buyitem 3 0 2\r\n"}) << "a record of the tab shown keeps the choice";
+    // The mall's goods emptied (tab byte 0): the chosen goods hold no price, and no buy button
+    // offers them.
+    Feed(Payload().U8(3).U8(0));
+    EXPECT_EQ(W().m_totals[0], 0);
+    EXPECT_EQ(W().m_all[CShopWnd::kBuy1]->m_state, kButtonDisabled);
     for (const auto& late : std::vector<Payload>{
              Payload().U8(3).U8(5).U8(1).I32(99).I32(0).I32(0).I16(7).I16(0).U8(0).U8(0).Field("Drum", 20).Str("Loud."),
              Payload().U8(4).U8(5).U8(0).Str("A drum.")}) {

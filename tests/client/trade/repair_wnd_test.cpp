@@ -3,6 +3,7 @@
 // button, the cost confirmation and the description requests while the mouse rests.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -254,3 +255,55 @@ TEST_F(RepairTest, EveryEmptyEquipmentPlaceShowsItsOwnName) {
 }
 
 }  // namespace
+
+// A cost question answers for what it was asked for: the item or all, at that keeper. Choosing
+// another item or repair-all before the answer (the click asks for its own cost, which comes
+// later) leaves it so; the window closing, or the window opening for another keeper, closes it
+// with nothing sent. Clicks go through the game screen's routing.
+TEST_F(RepairTest, ACostQuestionRepairsWhatItWasAskedForOrCloses) {
+    const auto click = [this](int x, int y) {
+        g_winGame->OnLButtonDown(0, At(x, y));
+        g_winGame->OnLButtonUp(0, At(x, y));
+    };
+    const auto item = [&] { click(CellX(0), CellY(0)); };
+    const auto all = [&] { click(204 + 5, 59 + 5); };
+    const auto weapon = [&] { click(20 + 18, 170 + 18); };
+    const auto price = [this] { Feed(82, {0, 150, 0, 0, 0, 0, 0, 0, 0}); };
+    const struct {
+        const char* name;
+        std::function<void()> ask, meanwhile;
+        Lines sentOnOk;  // nothing: the question closed before it
+    } cases[] = {
+        {"item, then repair-all", item, all, {"repair > 50# 1001#\r\n"}},
+        {"repair-all, then an item", all, item, {"repair > 50# all\r\n"}},
+        {"item, then another item", item, weapon, {"repair > 50# 1001#\r\n"}},
+        {"item, then the same keeper again", item, [this] { Feed(82, SubAndInt(1, 0x50)); }, {"repair > 50# 1001#\r\n"}},
+        {"item, then the close button", item, [&] { click(212 + 8, 16 + 8); }, {}},
+        {"item, then a right click on nothing", item, [this] { g_winGame->OnRButtonDown(0, At(150, 30)); }, {}},
+        {"item, then another keeper", item, [this] { Feed(82, SubAndInt(1, 0x51)); }, {}},
+        {"item, then the other repair kind", item, [this] { Feed(82, SubAndInt(2, 0x50)); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Feed(82, SubAndInt(1, 0x50));
+        m_clock->Advance(600);
+        c.ask();
+        price();
+        CMessageWnd& confirm = *g_winGame->m_messageWnd;
+        ASSERT_TRUE(confirm.IsOpen());
+        m_clock->Advance(600);
+        c.meanwhile();
+        TakeSent();
+        if (c.sentOnOk.empty()) {
+            EXPECT_FALSE(confirm.IsOpen()) << "the question outlived what it asked about";
+            confirm.Ok();
+            EXPECT_EQ(TakeSent(), Lines{});
+        } else {
+            ASSERT_TRUE(confirm.IsOpen());
+            confirm.Ok();
+            EXPECT_EQ(TakeSent(), c.sentOnOk);
+        }
+        Window().Show(false);
+        TakeSent();
+    }
+}

@@ -369,6 +369,40 @@ TEST_F(WarehouseTest, ACountOfNoneMovesNothing) {
     }
 }
 
+// An amount asked to deposit or withdraw belongs to its keeper: another warehouse of the same
+// keeper keeps it, another keeper's warehouse closes it with nothing moved. The buttons are
+// pressed through the game screen.
+TEST_F(WarehouseTest, AnAmountAskedAtOneKeeperMovesNothingAtAnother) {
+    OpenScene();
+    g_hero->m_storedMoney = 300;
+    const struct {
+        const char* name;
+        CImageButton* CPawnWnd::*button;
+        int32_t keeper;
+        const char* sent;  // on OK, null: nothing
+    } cases[] = {
+        {"deposit, same keeper", &CPawnWnd::m_deposit, kKeeper, "savings + 5a# 40\r\n"},
+        {"withdraw, same keeper", &CPawnWnd::m_withdraw, kKeeper, "savings - 5a# 40\r\n"},
+        {"deposit, another keeper", &CPawnWnd::m_deposit, 0x77, nullptr},
+        {"withdraw, another keeper", &CPawnWnd::m_withdraw, 0x77, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(1);
+        const CImageButton* b = W().*c.button;
+        const LPARAM at = At(W(), b->m_x + b->m_width / 2, b->m_y + b->m_height / 2);
+        g_winGame->OnLButtonDown(0, at);
+        g_winGame->OnLButtonUp(0, at);
+        ASSERT_TRUE(CountWindow() && CountWindow()->IsOpen());
+        FeedShort(91, Payload().U8(4).U8(0).I32(c.keeper));
+        TakeSent();
+        EXPECT_EQ(CountWindow()->IsOpen(), c.sent != nullptr);
+        CountWindow()->SetValue(40);
+        CountWindow()->Ok();
+        EXPECT_EQ(TakeSent(), c.sent ? Lines{c.sent} : Lines{});
+    }
+}
+
 // A warehouse item on the pointer goes back when its warehouse closes (its X) or another one is
 // shown (record 91): a drop on the bag then takes nothing out, neither at the keeper the player
 // left nor from the same slot of the other warehouse.
