@@ -326,6 +326,36 @@ TEST_F(Dispatcher, EachClientQuestionAnswersOnlyForItself) {
     EXPECT_EQ(m_sent, std::vector<std::string>{"team accept 5\r\n"});
 }
 
+// The server's question (record 89) still open when a client question takes the one window:
+// it is answered with its cancel line as the client question opens, and Enter then answers the
+// client question alone (never the server's OK).
+TEST_F(Dispatcher, AServerQuestionGivingWayToAClientQuestionIsRefused) {
+    Feed(ShortRecord(82, Bytes().U8(1).I32(0x50)));
+    Feed(ShortRecord(81, Bytes().U8(1).U8(1).I16(7).Str("Wolves")));
+    Feed(ShortRecord(81, Bytes().U8(1).U8(2).I16(7).I16(1).Str("Kill five wolves")));
+    CQuestWnd* quest = g_winGame->m_questWnd;
+    ASSERT_NE(quest, nullptr);
+    quest->SelectTab(1);
+    const std::pair<const char*, std::function<void()>> questions[] = {
+        {"repair", [this] { Feed(ShortRecord(82, Bytes().U8(0).I32(150).I32(3))); }},
+        {"give up", [quest] { quest->AskGiveUp(); }},
+    };
+    for (const auto& [question, ask] : questions) {
+        SCOPED_TRACE(question);
+        Feed(ShortRecord(89, Bytes().U8(0).Str("Second question?\n\x1b\x01..team accept 6\n\x1b\x02..team refuse 6")));
+        m_sent.clear();
+        ask();
+        EXPECT_EQ(m_sent, std::vector<std::string>{"team refuse 6\r\n"});
+        m_sent.clear();
+        CMessageWnd& confirm = *g_winGame->m_messageWnd;
+        ASSERT_TRUE(confirm.IsOpen());
+        confirm.OnKeyDown(13, 0);
+        EXPECT_FALSE(confirm.IsOpen());
+        for (const std::string& line : m_sent) EXPECT_EQ(line.rfind("team ", 0), std::string::npos) << line;
+        m_sent.clear();
+    }
+}
+
 TEST_F(Dispatcher, SmallRowsWriteTheirFields) {
     g_heroCharacter->m_pendingAction = 1;
     Feed(ShortRecord(1));
