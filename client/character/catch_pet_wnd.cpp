@@ -99,7 +99,9 @@ void CCatchPetWnd::Throw() {
         m_resultTime = timeGetTime();
         m_waiting = 0;
         Show(false);
-        if (g_dialogServices.showNotice) g_dialogServices.showNotice(LanguageLine(kNoItemLine));
+        // The throw goes only at the creature the item was used on: with that one gone, dead or
+        // no longer selected, the notice says so, not that the player has no capture item.
+        if (g_dialogServices.showNotice) g_dialogServices.showNotice(target ? LanguageLine(kNoItemLine) : kTargetGoneText);
         return;
     }
     m_itemId = item;

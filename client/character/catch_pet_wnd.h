@@ -19,6 +19,8 @@ public:
     static constexpr int kRounds = 2;           // rounds before the throw happens by itself
     static constexpr uint32_t kCloseDelay = 3000;
     static constexpr int kNoItemLine = 72;
+    // The notice of a throw whose creature is no longer the one the item was used on.
+    static constexpr const char* kTargetGoneText = "The creature you used it on is no longer your target.";
 
     CCatchPetWnd(void* instance, int x, int y, int width, int height);
 

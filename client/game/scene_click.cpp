@@ -129,6 +129,22 @@ void ResetCursor(CMouseCursor* cursor) {
     cursor->m_dragValue = 0;
 }
 
+// The area skill whose marker shows where it lands; the marker stops short of a pointer beyond
+// its reach, and the cast goes to the cell it marks, not to the cell clicked past it.
+constexpr int32_t kMarkedAreaSkill = 510070;
+
+void AimAtMarker(const CAreaTarget& marker, int32_t skill, int* x, int* y) {
+    if (!marker.m_active || skill != kMarkedAreaSkill) return;
+    *x = marker.m_cornerX;
+    *y = marker.m_cornerY;
+}
+
+// The skill number a ground-target label ends with ("pf 510070", "510070").
+int32_t LabelSkill(const char* label) {
+    const char* last = std::strrchr(label, ' ');
+    return int32_t(std::strtol(last ? last + 1 : label, nullptr, 10));
+}
+
 }  // namespace
 
 CCharacter* CWinGame::PickActor(int x, int y) {
@@ -336,6 +352,7 @@ bool CWinGame::SceneClick(int x, int y) {
             SendGameLine("%s %d %d%c%c", GroundCommand(label), cx, cy);
             ResetCursor(m_cursor);
         } else if (g_localAction && m_groundSkill) {
+            AimAtMarker(m_areaTarget, m_groundSkill->id, &cx, &cy);
             if (ClockAfter(now, hc->m_actionBusyUntil) && ClockAfter(now, m_nextMoveTime) && !hc->m_autoAttackPending) {
                 m_pendingSkill = m_groundSkill;
                 hc->StartLocalAttack(nullptr, m_pendingSkill->values[3], m_pendingSkill->values[4]);
@@ -353,6 +370,7 @@ bool CWinGame::SceneClick(int x, int y) {
             }
             ResetCursor(m_cursor);
         } else {
+            AimAtMarker(m_areaTarget, LabelSkill(label), &cx, &cy);
             SendGameLine("%s %d,%d%c%c", label, cx, cy);
             ResetCursor(m_cursor);
         }

@@ -428,8 +428,9 @@ void CItemWnd::OnBuyCount(int count) {
     // The goods carried from the shop (a page entry or a hot-sale entry), at the shop's total,
     // from the shop they were dragged from: not from one the window shows since.
     if (shop->m_dragShopId != shop->m_shopId || shop->m_dragKind != shop->m_shopKind) return;
+    // The goods picked up: other goods a record put in their place since are not bought.
     const ShopGoodsEntry* entry = shop->DraggedEntry();
-    if (!entry || entry->slot == 0) return;
+    if (!entry || entry->slot == 0 || entry->templateId != shop->m_dragTemplate) return;
     const int32_t price = shop->m_total;
     if (item_links::HeroMoney() < price && shop->m_shopId != CBuyWnd::kSignShopId && !shop->m_advanced) {
         ShowNotice(LanguageLine(kNoMoneyLine));

@@ -145,6 +145,11 @@ void CCompeteWnd::AddCandidate(const CRecordReader& record) {
 }
 
 void CCompeteWnd::SortAndRefill() {
+    // The candidate chosen stays chosen in its new place, so that the text shown, the vote and
+    // the edit buttons stay with the row the player chose.
+    const Candidate* chosen = Selected();
+    const bool kept = chosen != nullptr;
+    const int32_t chosenId = kept ? chosen->id : 0;
     std::stable_sort(m_candidates, m_candidates + m_count,
                      [](const Candidate& a, const Candidate& b) { return a.second > b.second; });
     m_list->Clear();
@@ -155,6 +160,7 @@ void CCompeteWnd::SortAndRefill() {
         m_list->SetCell(number, row, 1);
         std::snprintf(number, sizeof number, "%d", m_candidates[i].second);
         m_list->SetCell(number, row, 2);
+        if (kept && m_candidates[i].id == chosenId) m_list->m_selected = row;
     }
     m_scrollBar->SetCount(m_count - m_list->GetVisibleRows() + 1);
 }

@@ -121,6 +121,7 @@ void CBuyWnd::SellCarriedItem() {
     if (!bag || slot >= CItemBag::kBagSlots || !bag->HasItem(slot) || !TakesSales()) return;
     if (bag->GetCount(slot) > 1) {
         bag->m_windowSlot2 = slot;
+        m_sellItemId = bag->GetItemId(slot);
         if (CInputCountWnd* dialog = item_links::CountDialog()) {
             dialog->SetMax(bag->GetCount(slot));
             dialog->SetValue(bag->GetCount(slot));
@@ -146,9 +147,10 @@ void CBuyWnd::OnSellCount(int count) {
     CItemBag* bag = item_links::Bag();
     // The sign shop and the mall buy nothing, whatever shop the count was asked in.
     if (!shop || !shop->IsOpen() || !bag || count <= 0 || !shop->TakesSales()) return;
+    // The item asked about, still in its cell: a record that put another one there sells nothing.
     const int slot = bag->m_windowSlot2;
-    if (!bag->HasItem(slot)) return;
-    const unsigned item = static_cast<unsigned>(bag->GetItemId(slot));
+    if (!bag->HasItem(slot) || bag->GetItemId(slot) != shop->m_sellItemId) return;
+    const unsigned item = static_cast<unsigned>(shop->m_sellItemId);
     if (shop->m_shopKind == 1)
         SendTradeLine("sell %d %x# %d\r\n", static_cast<int>(shop->m_shopId), item, count);
     else

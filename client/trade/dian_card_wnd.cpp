@@ -118,7 +118,12 @@ int CDianCardWnd::Reset(int) {
     m_listPage = 0;
     m_page = kSalePage;
     LayOut();
+    // The box shows the price the window holds: 0, an empty box.
     m_price = 0;
+    if (m_priceBox) {
+        UnfocusEditBox(m_priceBox);
+        m_priceBox->ClearText();
+    }
     m_amount = 0;
     m_duration = 0;
     return 1;

@@ -195,11 +195,18 @@ void CPawnWnd::ScrollToCurrent() {
     if (m_firstTab < 0) m_firstTab = 0;
 }
 
+void CPawnWnd::CloseTakeOutCountFor(int index) {
+    CInputCountWnd* dialog = g_winGame ? g_winGame->m_inputCountWnd : nullptr;
+    if (dialog && dialog->IsOpen() && dialog->m_onResult == &CItemWnd::OnPawnCount && m_countSlot == index)
+        dialog->Show(false);
+}
+
 void CPawnWnd::RemoveItem(const CRecordReader& record) {
     if (record.I8(2) != m_warehouses[m_current].number) return;
     const int number = record.I8(3);
     for (Slot& s : m_slots)
         if (s.number != 0 && s.number == number) {
+            CloseTakeOutCountFor(static_cast<int>(&s - m_slots));
             s.number = 0;
             s.count = 0;
             s.itemId = 0;
@@ -214,6 +221,8 @@ void CPawnWnd::SetItem(const CRecordReader& record) {
     const int number = record.I8(3);
     if (number < 1 || number > kSlots) return;
     Slot& s = m_slots[number - 1];
+    // Another item in the slot: a count asked for taking out the one before would take it out.
+    if (s.itemId != record.I32(4)) CloseTakeOutCountFor(number - 1);
     s.number = number;
     s.itemId = record.I32(4);
     s.count = record.I16(8);
@@ -344,8 +353,10 @@ void CPawnWnd::OnStoreCount(int count) {
     CPawnWnd* w = Self();
     CItemBag* bag = item_links::Bag();
     if (!w || !w->IsOpen() || !bag || count <= 0 || !bag->HasItem(w->m_depositBagSlot)) return;
+    // The item asked about, still in its cell: a record that put another one there stores nothing.
+    if (bag->GetItemId(w->m_depositBagSlot) != w->m_depositItemId) return;
     SendTradeLine("pawn + %x# %x#%d %d\r\n", static_cast<unsigned>(w->m_keeperId),
-                  static_cast<unsigned>(bag->GetItemId(w->m_depositBagSlot)), count, w->m_pickedSlot);
+                  static_cast<unsigned>(w->m_depositItemId), count, w->m_depositSlot);
 }
 
 // ---- input ----------------------------------------------------------------------------------------
@@ -389,6 +400,8 @@ int CPawnWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
                               number);
             } else {
                 m_depositBagSlot = item.slot;
+                m_depositItemId = item.id;
+                m_depositSlot = number;
                 AskCount(item.count, item.count, &OnStoreCount, &ClearCarry);
             }
         }

@@ -103,6 +103,8 @@ public:
     int32_t m_hoveredSlot = 0;
     int32_t m_hoveredTab = -1;
     int32_t m_depositBagSlot = -1;  // the bag slot a deposit's count window is asking for
+    int32_t m_depositItemId = 0;    // and the item it held then (another one there is not stored)
+    int32_t m_depositSlot = 0;      // and the slot number the item was dropped on
 
     CAnimation m_tabStrip;
     CImageButton* m_deposit = nullptr;
@@ -128,6 +130,8 @@ private:
     // Closes the count window while it asks for this warehouse: for any of its amounts, or
     // (items only) for an item going in or out, whose slots another warehouse does not share.
     void CloseCountAsked(bool itemsOnly);
+    // Closes the count window while it asks how many to take out of slot index `index`.
+    void CloseTakeOutCountFor(int index);
     // A warehouse item on the pointer goes back: the warehouse it came from closed or another
     // one is shown, so that no drop takes out an item of a slot the player did not pick.
     void EndWarehouseCarry();

@@ -97,6 +97,9 @@ void CMessageWnd::SetOkCommand(const char* line) { StoreCommand(m_okCommand, lin
 void CMessageWnd::SetCancelCommand(const char* line) { StoreCommand(m_cancelCommand, line); }
 
 void CMessageWnd::Ask(const char* okLine, const char* question, void* okTarget, void (*okMethod)(void*)) {
+    // A server question still open gives way with its cancel line: the server hears its answer
+    // now, and this question answers for itself alone.
+    if (m_open && m_cancelCommand[0]) DialogSendCommand(m_cancelCommand);
     SetCancelCommand("");
     m_okTarget = okTarget;
     m_okMethod = okMethod;

@@ -45,8 +45,9 @@ public:
     void SetOkCommand(const char* line);
     void SetCancelCommand(const char* line);
     // A window's own question whose OK sends one command line (none when empty) and/or runs
-    // `okMethod` on `okTarget`: any earlier cancel command and OK function are forgotten, so
-    // that its cancel answers for this question alone; the window opens.
+    // `okMethod` on `okTarget`: a server question still open is answered with its cancel line
+    // first; any earlier cancel command and OK function are forgotten, so that its cancel
+    // answers for this question alone; the window opens.
     void Ask(const char* okLine, const char* question, void* okTarget = nullptr, void (*okMethod)(void*) = nullptr);
     // Record 89 (from its payload, record byte 2): the question, then optionally "\n" ESC 1,
     // two ignored bytes and the OK command, and "\n" ESC 2, two ignored bytes and the cancel

@@ -111,24 +111,28 @@ TEST_F(CatchPet, WithNoCaptureItemLeftTheThrowClosesWithTheNoticeAndSendsNothing
 }
 
 // The throw goes to the creature the item was used on: not to one selected since, nor to it once
-// it has died.
+// it has died, nor with no selection; the notice then names that reason, not a missing item.
 TEST_F(CatchPet, TheThrowGoesOnlyToTheCreatureTheItemWasUsedOn) {
     PutCaptureItem(2, 0x51, 3);
     CCharacter other;
     other.id = 0x7002;
-    for (const bool died : {false, true}) {
+    for (const char* change : {"another selected", "died", "nothing selected"}) {
+        SCOPED_TRACE(change);
         g_selectedCharacter = &m_monster;
         g_selectedCharacterId = m_monster.id;
         CCatchPetWnd& w = Use(0x51);
-        if (died) {
+        const std::string what = change;
+        if (what == "died") {
             m_monster.if_die = 1;
         } else {
-            g_selectedCharacter = &other;
-            g_selectedCharacterId = other.id;
+            g_selectedCharacter = what == "nothing selected" ? nullptr : &other;
+            g_selectedCharacterId = what == "nothing selected" ? 0 : other.id;
         }
+        g_notices.clear();
         Click(w, 50, 80);
-        EXPECT_TRUE(TakeSent().empty()) << (died ? "thrown at a dead creature" : "thrown at another creature");
+        EXPECT_TRUE(TakeSent().empty());
         EXPECT_FALSE(w.IsOpen());
+        EXPECT_EQ(g_notices, Lines{CCatchPetWnd::kTargetGoneText});
         w.OnRButtonDown(0, At(w, 5, 5));
         m_monster.if_die = 0;
         TakeSent();

@@ -278,16 +278,23 @@ TEST_F(Dispatcher, ServerQuestionSendsTheAnswerOfTheButtonPressed) {
     EXPECT_EQ(g_winGame->m_requestFlag, 0);
 }
 
+// The repairer (record 82 sub-type 1) and a quest on the quest log's second tab, shown: the
+// repair price and the give-up then ask their questions. Null without the quest log.
+CQuestWnd* RepairerAndQuestToGiveUp(const std::function<void(std::vector<uint8_t>)>& feed) {
+    feed(ShortRecord(82, Bytes().U8(1).I32(0x50)));
+    feed(ShortRecord(81, Bytes().U8(1).U8(1).I16(7).Str("Wolves")));
+    feed(ShortRecord(81, Bytes().U8(1).U8(2).I16(7).I16(1).Str("Kill five wolves")));
+    CQuestWnd* quest = g_winGame->m_questWnd;
+    if (quest) quest->SelectTab(1);
+    return quest;
+}
+
 // Every question the client asks answers for itself alone: after the server's question with
 // its own cancel line (answered), the repair price, the quest log's give-up and the pet's
 // release, each cancelled by Esc, a right click or its cancel button, send nothing.
 TEST_F(Dispatcher, EachClientQuestionAnswersOnlyForItself) {
-    Feed(ShortRecord(82, Bytes().U8(1).I32(0x50)));
-    Feed(ShortRecord(81, Bytes().U8(1).U8(1).I16(7).Str("Wolves")));
-    Feed(ShortRecord(81, Bytes().U8(1).U8(2).I16(7).I16(1).Str("Kill five wolves")));
-    CQuestWnd* quest = g_winGame->m_questWnd;
+    CQuestWnd* quest = RepairerAndQuestToGiveUp([this](std::vector<uint8_t> r) { Feed(std::move(r)); });
     ASSERT_NE(quest, nullptr);
-    quest->SelectTab(1);
     if (!g_winGame->m_personWnd) g_winGame->m_personWnd = new CPersonWnd(nullptr, 0, 0, 0, 0);
     CPersonWnd& person = *g_winGame->m_personWnd;
     person.m_pets[0].id = 0x3001;
@@ -324,6 +331,32 @@ TEST_F(Dispatcher, EachClientQuestionAnswersOnlyForItself) {
     Feed(ShortRecord(89, Bytes().U8(0).Str("Join the team?\n\x1b\x01..team accept 5")));
     g_winGame->m_messageWnd->OnKeyDown(13, 0);
     EXPECT_EQ(m_sent, std::vector<std::string>{"team accept 5\r\n"});
+}
+
+// The server's question (record 89) still open when a client question takes the one window:
+// it is answered with its cancel line as the client question opens, and Enter then answers the
+// client question alone (never the server's OK).
+TEST_F(Dispatcher, AServerQuestionGivingWayToAClientQuestionIsRefused) {
+    CQuestWnd* quest = RepairerAndQuestToGiveUp([this](std::vector<uint8_t> r) { Feed(std::move(r)); });
+    ASSERT_NE(quest, nullptr);
+    const std::pair<const char*, std::function<void()>> questions[] = {
+        {"repair", [this] { Feed(ShortRecord(82, Bytes().U8(0).I32(150).I32(3))); }},
+        {"give up", [quest] { quest->AskGiveUp(); }},
+    };
+    for (const auto& [question, ask] : questions) {
+        SCOPED_TRACE(question);
+        Feed(ShortRecord(89, Bytes().U8(0).Str("Second question?\n\x1b\x01..team accept 6\n\x1b\x02..team refuse 6")));
+        m_sent.clear();
+        ask();
+        EXPECT_EQ(m_sent, std::vector<std::string>{"team refuse 6\r\n"});
+        m_sent.clear();
+        CMessageWnd& confirm = *g_winGame->m_messageWnd;
+        ASSERT_TRUE(confirm.IsOpen());
+        confirm.OnKeyDown(13, 0);
+        EXPECT_FALSE(confirm.IsOpen());
+        for (const std::string& line : m_sent) EXPECT_EQ(line.rfind("team ", 0), std::string::npos) << line;
+        m_sent.clear();
+    }
 }
 
 TEST_F(Dispatcher, SmallRowsWriteTheirFields) {

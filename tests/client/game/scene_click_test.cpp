@@ -390,6 +390,40 @@ TEST_F(SceneClickTest, TheAreaMarkerIsHeldFourCellsFromTheHero) {
 // A click reads the cursor's mode as it stands after the carry of an equipped item (which the
 // bag does not hold) ends: the click is a plain one, a look at the NPC (her talk window) or the
 // player, or with Alt a pick-up.
+// Meteor clicked six cells right of the hero goes to the cell its marker holds, four cells out:
+// at once, later by the auto-pilot (the hero busy), and in the plain form without local actions.
+TEST_F(SceneClickTest, TheAreaSkillIsCastWhereItsMarkerStands) {
+    LearnSkill(510070, 4, 0, 0);
+    const int x = 430 + 6 * 48, y = 302;
+    for (const char* how : {"at once", "by the auto-pilot", "plain"}) {
+        SCOPED_TRACE(how);
+        const std::string way = how;
+        g_localAction = way == "plain" ? 0 : 1;
+        m_sent.clear();
+        m_hero->m_actionBusyUntil = 0;
+        m_game->m_nextMoveTime = 0;
+        m_game->UseSkillSlot(0);
+        ASSERT_EQ(m_game->m_cursor->m_mode, 14);
+        m_game->OnMouseMove(0, LPARAM(x | (y << 16)));
+        ASSERT_EQ(m_game->m_areaTarget.m_cornerX, 54);
+        if (way == "by the auto-pilot") m_game->m_nextMoveTime = m_clock->Now() + 1000;
+        EXPECT_TRUE(m_game->SceneClick(x, y));
+        if (way == "by the auto-pilot") {
+            EXPECT_TRUE(m_sent.empty());
+            for (int frame = 0; frame < 5 && m_sent.empty(); ++frame) {
+                m_clock->Advance(1500);
+                m_hero->UpdateAutoPilot(m_canvas);
+            }
+        }
+        const std::string cast = way == "plain" ? "pf 510070 54,50\r\n"
+                                                : "pf6 " + std::to_string(m_game->m_actionClock) + " 510070 54,50\r\n";
+        EXPECT_EQ(m_sent, Lines{cast});
+        EXPECT_EQ(m_game->m_areaTarget.m_active, 0);
+        m_clock->Advance(3000);
+    }
+    g_localAction = 1;
+}
+
 TEST_F(SceneClickTest, AClickThatEndsTheCarryOfAnEquippedItemLooksAndPicksUp) {
     PutInBag(100, 0x88, "Blade", 1, 1);
     CCharacter* npc = Place(0x2f1, 52, 50);

@@ -269,6 +269,24 @@ TEST_F(Vote, ARowAsksForItsTextAndOnlyTheSelectedCandidatesTextIsShown) {
     EXPECT_EQ(Sent(), (S{"talk 7b# vote.11"}));
 }
 
+// An update that moves the chosen candidate to another row keeps it chosen there: the text
+// shown, the vote and a later text record stay with that candidate.
+TEST_F(Vote, AnUpdateKeepsTheChosenCandidateWithItsText) {
+    Candidate(11, 5, 30, "Ann");
+    Candidate(12, 6, 90, "Bo");
+    ClickRow(1);
+    Record(160, Bytes().U8(2).I32(11).I32(0).Text("Vote Ann"));
+    Candidate(11, 5, 120, "Ann");  // Ann moves up to the first row
+    ASSERT_EQ(Rows(), (S{"Ann 5 120", "Bo 6 90"}));
+    EXPECT_EQ(Window().m_list->GetSelected(), 0);
+    EXPECT_STREQ(Window().m_textBox->m_text, "Vote Ann");
+    Sent();
+    Press(Window(), Window().m_voteButton);
+    EXPECT_EQ(Sent(), (S{"talk 7b# vote.11"}));
+    Record(160, Bytes().U8(2).I32(12).I32(0).Text("Vote Bo"));
+    EXPECT_STREQ(Window().m_textBox->m_text, "Vote Ann");
+}
+
 TEST_F(Vote, TheOwnRowEditsAndConfirmsTheTextWithLineBreaksAsBlanks) {
     Candidate(kHeroId, 1, 50, "Nova");
     Candidate(12, 6, 90, "Bo");

@@ -661,10 +661,12 @@ TEST_F(PlayerRoad, TheMallIsPaidInTheGoldAndSilverItsPricesAreShownIn) {
             "p10 move 600 510\n"
             "p10 shot " + picture("mira_too_dear") + "\n" +
             // A Herb dragged onto the bag, then the HUD's SHOP: the mall opens in the same window,
-            // "How many?" goes with Mira's shop, and Enter buys nothing in the mall.
+            // "How many?" goes with Mira's shop, and Enter buys nothing in the mall. The mall,
+            // dragged down by its title, uncovers the place where the count stood.
             dragToBag(kMiraHerb) +
             "p10 move 779 499\np10 click left 779 499\n"
             "+0 until " + serverLog + " demo: the mall (2)\n"
+            "p20 move 230 140\np5 down left 230 140\np5 move 230 300\np5 move 230 400\np5 up left 230 400\n"
             "p20 move 600 510\n"
             "p10 shot " + picture("mall_after_count") + "\n" + enterThenSay("second") +
             "p10 quit\n";
@@ -718,7 +720,7 @@ TEST_F(PlayerRoad, TheMallIsPaidInTheGoldAndSilverItsPricesAreShownIn) {
         tooDear(picture("mira_too_dear"));
     for (const Shot* s : {&miraCount, &countClosed, &rings, &tooDear}) ASSERT_TRUE(s->Valid());
     // "How many?" (at (309, 245)) shows for the drag onto the bag, and is gone with the shop,
-    // closed or replaced by the mall.
+    // closed or replaced by the mall (which no longer covers its place).
     EXPECT_GT(CountBack(miraCount), 5000);
     EXPECT_LT(CountBack(countClosed), 100) << "\"How many?\" outlived the shop";
     const Shot mallAfterCount(picture("mall_after_count"));

@@ -2609,7 +2609,8 @@ std::vector<std::string> ReceivedLines(const std::string& log) {
 // carried from the person window's weapon place onto Mira ends the carry and looks at her: her
 // talk opens. The area skill Meteor, used at her cell, places its marker, which follows the
 // pointer three cells left and two up of the hero: its outline and fill reach there (pictures in
-// the build folder's act_road/). Without local
+// the build folder's act_road/). With nobody chosen, Meteor clicked six cells right of the hero
+// lands four cells out, where its marker stops. Without local
 // actions the melee skill Strike, pressed on the Boar four cells off (locked by a right click),
 // goes out at once and walks the hero toward it; the walk that ends beside the Boar uses Strike
 // again before the attack.
@@ -2650,6 +2651,18 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
             "+200 move 490 560\n+200 click left 490 560\n"
             "+300 move 380 300\n+100 move 270 250\n"
             "p20 shot " + actPicture("marker") + "\n"
+            // Esc closes the person window and Esc again lets Mira go (the pointer rests on the
+            // window's title first, where no figure's cursor shape takes Esc for itself); Meteor's
+            // hot key with nobody chosen waits for a place: the pointer six cells right of the
+            // hero holds its marker four out, and the click there casts it
+            // ("pf6 <clock> 510070 <x>,50").
+            "+300 move 560 80\np30 key ESCAPE\n+300 key ESCAPE\n"
+            "+300 move 490 560\n+200 click left 490 560\n"
+            "+300 move 700 302\n+100 move 718 302\n"
+            "p20 shot " + actPicture("marker_far") + "\n"
+            "+200 click left 718 302\n"
+            "+0 until " + serverLog + " 510070 5\n"
+            "p20 shot " + actPicture("cast_far") + "\n"
             "+500 quit\n";
         EXPECT_EQ(RunClient(server, script), 0);
         const std::vector<std::string> lines = ReceivedLines(server.Log());
@@ -2658,7 +2671,7 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
             if (l.rfind("go", 0) == 0 || l.rfind("act", 0) == 0 || l.rfind("look", 0) == 0 || l.rfind("pf", 0) == 0 ||
                 l.rfind("use", 0) == 0)
                 acts.push_back(l);
-        ASSERT_EQ(acts.size(), 7u) << server.Log();
+        ASSERT_EQ(acts.size(), 8u) << server.Log();
         EXPECT_EQ(acts[0], "go >1");
         EXPECT_EQ(acts[1], "act 11");
         EXPECT_EQ(acts[2], "look 2f1#");
@@ -2675,6 +2688,11 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
         EXPECT_EQ(acts[5], "look 2f3#");
         // Meteor goes out at once at Mira's cell, she being the selection; its marker stays.
         EXPECT_EQ(acts[6], "pf 510070 46,47");
+        // Clicked six cells right of the hero (50, 50), Meteor lands where its marker stands.
+        std::istringstream far(acts[7]);
+        std::string farVerb, farClock, farSkill, farCell;
+        far >> farVerb >> farClock >> farSkill >> farCell;
+        EXPECT_EQ(farVerb + " " + farSkill + " " + farCell, "pf6 510070 54,50") << acts[7];
         const Shot talk(actPicture("talk")), noMarker(actPicture("no_marker")), marker(actPicture("marker"));
         ASSERT_TRUE(talk.Valid() && noMarker.Valid() && marker.Valid());
         // Her talk window (at 180, 230, mkgame's back colour 17) left of the person window.
@@ -2682,6 +2700,12 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
         // The marker's top row (cell y 52, from y 222) over cell x 48 (x 310 to 358), clear of the
         // figures and of the pointer at (270, 250).
         EXPECT_GT(marker.Changed(noMarker, 312, 223, 356, 236), 200) << "the marker does not reach three cells out";
+        // With the pointer six cells right the marker's row (cell y 50, y 288 to 320) reaches
+        // cell x 54 (x 598 to 646) and stops there: cells 55 and 56 look as after the cast.
+        const Shot markerFar(actPicture("marker_far")), castFar(actPicture("cast_far"));
+        ASSERT_TRUE(markerFar.Valid() && castFar.Valid());
+        EXPECT_GT(markerFar.Changed(castFar, 600, 290, 644, 318), 200) << "the marker does not reach four cells out";
+        EXPECT_EQ(markerFar.Changed(castFar, 650, 290, 700, 318), 0) << "the marker reaches past four cells";
     }
     {
         ScriptedServer server(name + "_plain", scenario, {"--timeout", kServerSeconds});

@@ -789,7 +789,9 @@ TEST_F(ShopTradeTest, ACountTradesOnlyWithTheShopAndGoodsItWasAskedFor) {
             dialog.Show(true);
             open(next);
             TakeSent();
-            dialog.OnKeyDown(13, 0);
+            // Closed with the shop it was asked in; its OK, pressed all the same, buys nothing.
+            EXPECT_FALSE(dialog.IsOpen());
+            dialog.Ok();
             EXPECT_EQ(traded(TakeSent()), Lines{});
             if (first.buysFromPlayer) {
                 open(first);
@@ -799,7 +801,8 @@ TEST_F(ShopTradeTest, ACountTradesOnlyWithTheShopAndGoodsItWasAskedFor) {
                 ASSERT_TRUE(dialog.IsOpen());
                 open(next);
                 TakeSent();
-                dialog.OnKeyDown(13, 0);
+                EXPECT_FALSE(dialog.IsOpen());
+                dialog.Ok();
                 EXPECT_EQ(traded(TakeSent()), Lines{});
             }
             dialog.Show(false);
@@ -884,6 +887,43 @@ TEST_F(ShopTradeTest, AHotSaleEntryDraggedOntoTheBagBuysThatEntry) {
     shop.PickCell(2, false);
     CItemWnd::OnBuyCount(2);
     EXPECT_EQ(TakeSent(), Lines{"buy_adv 1a2b# 3 2\r\n"});
+}
+
+// Goods carried from one category page are bought from that page after another category's
+// tab was pressed: the drag keeps its page, not the one on show.
+TEST_F(ShopTradeTest, GoodsCarriedFromAPageAreBoughtFromItWhateverPageShows) {
+    OpenShop(170, Header(0, 0x1a2b, "Mall"));
+    Feed(170, Goods(2, 40, 501, 0, "Rope"));   // page 0, cell 1
+    Feed(170, Goods(26, 90, 600, 0, "Gem"));   // page 1, cell 1
+    CBuyWnd& shop = Shop();
+    Press(shop.m_categories[1]);
+    ASSERT_EQ(shop.m_page, 1);
+    shop.PickCell(1, false);
+    Press(shop.m_categories[0]);
+    ASSERT_EQ(shop.m_page, 0);
+    EXPECT_EQ(shop.DraggedEntry(), &shop.m_goods[1][1]);
+    TakeSent();
+    CItemWnd::OnBuyCount(2);
+    EXPECT_EQ(TakeSent(), Lines{"buy_adv 1a2b# 26 2\r\n"});
+}
+
+// Other goods picked while "How many?" asks about goods dropped on the bag close it: its count
+// was not asked for them. A count asked for a stack sold to the shop stays.
+TEST_F(ShopTradeTest, PickingOtherGoodsClosesTheBuyCountOnly) {
+    OpenShop(40, Header(0, 0x1a2b, "Grocer"));
+    Feed(40, Goods(1, 10, 500, 0, "Herb"));
+    Feed(40, Goods(2, 50, 501, 0, "Rope"));
+    if (!g_winGame->m_inputCountWnd) g_winGame->m_inputCountWnd = new CInputCountWnd(nullptr, 0, 0, 0, 0);
+    CInputCountWnd& dialog = *g_winGame->m_inputCountWnd;
+    for (auto asked : {&CItemWnd::OnBuyCount, &CBuyWnd::OnSellCount}) {
+        SCOPED_TRACE(asked == &CItemWnd::OnBuyCount ? "buy" : "sell");
+        PickCell(0);
+        dialog.m_onResult = asked;
+        dialog.Show(true);
+        PickCell(1);
+        EXPECT_EQ(dialog.IsOpen(), asked == &CBuyWnd::OnSellCount);
+        dialog.Show(false);
+    }
 }
 
 // The pets tab: a click shows the pet's quality and card only while the quality window is

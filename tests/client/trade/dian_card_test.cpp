@@ -116,6 +116,25 @@ TEST_F(DianCardTest, TheSaleFormSendsOnlyAChosenAmountAndDurationAtAValidPrice) 
     EXPECT_EQ(TakeSent(), Lines{"consign sale 200 86400 24000\r\n"});
 }
 
+// After the screen's reset (Change server, a new login) the box shows the price the window
+// holds: nothing, the box empty; the price typed before is neither shown nor sent.
+TEST_F(DianCardTest, TheResetEmptiesThePriceBoxWithThePrice) {
+    Page(1, 1);
+    CDianCardWnd& w = W();
+    TypePrice("15000");
+    CEditBox& box = *w.m_priceBox;
+    ASSERT_STREQ(box.m_text, "15000");
+    g_winGame->ResetScreen();
+    Page(1, 1);
+    EXPECT_EQ(w.m_price, 0);
+    EXPECT_STREQ(box.m_text, "");
+    Press(w.m_fixed[CDianCardWnd::k50]);
+    Press(w.m_fixed[CDianCardWnd::k8Hours]);
+    Press(w.m_fixed[CDianCardWnd::kConfirm]);
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_EQ(g_shown, (Lines{"too low"}));
+}
+
 TEST_F(DianCardTest, TheMarketListRemovesARepeatWithValueZeroAndBuysTheClickedRow) {
     Page(1, 2);
     for (int32_t id : {11, 12, 13}) Market(id, 50);
