@@ -148,9 +148,19 @@ int CompleteBtDownload(CLauncherState& state) {
         }
         return 0;
     }
-    WritePrivateProfileString("Net", "DatVersion", version.c_str(), LauncherPath("patch.ini").c_str());
+    const bool stored = StoreInstalledVersion(state, version);
     DeleteWorkingFiles(state, true);
     std::remove(path.c_str());
+    if (!stored) {
+        // The cycle stops; the HTTP slot ends unused.
+        state.m_btFinished = 1;
+        ResumeSlot(state);
+        if (state.m_quitAfterPatch) {
+            g_launcherStop = 1;
+            state.RequestQuit();
+        }
+        return 0;
+    }
     WriteLauncherLogF("Revised Version Number is %s\n", version.c_str());
     ForgetPatchRun(LauncherFolder());
     if (state.m_quitAfterPatch) {

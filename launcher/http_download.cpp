@@ -176,6 +176,18 @@ void LogPatchOutcome(const PatchOutcome& outcome, const std::string& path) {
     }
 }
 
+bool StoreInstalledVersion(CLauncherState& state, const std::string& version) {
+    const std::string ini = LauncherPath("patch.ini");
+    if (WritePrivateProfileString("Net", "DatVersion", version.c_str(), ini.c_str())) return true;
+    const int why = errno;
+    WriteLauncherLogF("Version %s cannot be stored in %s: %s\n", version.c_str(), ini.c_str(), std::strerror(why));
+    state.SetStatus(Concat("Auto-patching Failed! patch.ini cannot be written:", version.c_str()));
+    state.ShowMessage(TranslateText("Auto-patching Failed! The new version cannot be stored in patch.ini. Please make "
+                                    "the file writable and start again."),
+                      true);
+    return false;
+}
+
 void StartDownloadSlot(CLauncherState& state) {
     std::string args;
     {
@@ -416,10 +428,16 @@ int HttpDownloadThread(CLauncherState& state, const std::string& args) {
         return 0;
     }
 
-    WritePrivateProfileString("Net", "DatVersion", version, LauncherPath("patch.ini").c_str());
+    const bool stored = StoreInstalledVersion(state, version);
     std::remove(validatorFile.c_str());
     if (std::remove(fileName) == 0) WriteLauncherLogF("Clearing %s\n", fileName);
     else WriteLauncherLogF("Clearing %s Failed, Reason Code%d\n", fileName, errno);
+    if (!stored) {
+        // The program did its work: the record of its good end stays for the next launcher, and
+        // no further cycle runs it again.
+        quitAfterPatch();
+        return 0;
+    }
     WriteLauncherLogF("Revised Version Number is %s\n", version);
     ForgetPatchRun(LauncherFolder());
     if (quitAfterPatch()) return 1;

@@ -25,6 +25,12 @@ bool RunPatch(CLauncherState& state, const std::string& version, const std::stri
 std::string PatchFailure(const PatchOutcome& outcome);
 // The log line of a run's end.
 void LogPatchOutcome(const PatchOutcome& outcome, const std::string& path);
+// Stores `version` as the installed one (patch.ini [Net] DatVersion) once its program ran to a
+// good end. A patch.ini that cannot be written is a failure the player is told of (status line,
+// box, log): false, and the cycle stops. The run's record then stays in the folder, so that no
+// launcher runs that program again; the first launcher that can write the file stores the
+// version from it.
+bool StoreInstalledVersion(CLauncherState& state, const std::string& version);
 // Waits while another process runs the program file; false when the launcher quits meanwhile.
 bool WaitForOtherCopies(CLauncherState& state, const std::string& path);
 

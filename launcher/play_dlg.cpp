@@ -9,6 +9,7 @@
 #include "launcher/bt_download.h"
 #include "launcher/common.h"
 #include "launcher/folder_lock.h"
+#include "launcher/patch_run.h"
 #include "launcher/update_check.h"
 #include "platform/engine/font.h"
 #include "platform/engine/messages.h"
@@ -85,7 +86,13 @@ CPlayDlg::CPlayDlg() : m_state(CLauncherState::Create()) {
     OwnLauncherLog(true);
     m_mutex = NamedMutex::Create("kvplay.exe", true);
     m_state->m_cycle = 0;
-    DeleteResolvedFile(LauncherPath("log.txt").c_str());
+    // The patch program of an earlier launcher that still runs writes its output into that
+    // launcher's log: the log stays, so that none of what the program says is lost.
+    const PatchOutcome earlier = RecordedPatchRun(LauncherFolder());
+    const bool programWrites = earlier.kind == PatchOutcome::kUnknown && RecordedProgramAlive(earlier);
+    if (!programWrites) DeleteResolvedFile(LauncherPath("log.txt").c_str());
+    else WriteLauncherLogF("log.txt kept: the patch program %s of an earlier launcher still writes into it\n",
+                           earlier.program.c_str());
     WriteLauncherLog("Auto-patch is being processed.\n");
     if (lock == CFolderLock::kUnavailable)
         WriteLauncherLogF("The game folder cannot be locked (%s): another launcher would not be kept out\n",

@@ -1,14 +1,9 @@
 #pragma once
-// Opening an address or a folder with the desktop's handler (xdg-open), the address passed as
-// one argument and never through a shell, its standard descriptors /dev/null.
-#include <functional>
+// The launcher's pages open through the platform's shell open; the client's command line.
 #include <string>
 #include <vector>
 
-// True when the handler could be started. Empty addresses and ones that would read as an
-// option ("-...") are refused. `ended`, when given, is called on a thread of its own once the
-// handler has ended, with false when it found no program to open the address (or failed to).
-bool ShellOpen(const std::string& address, std::function<void(bool opened)> ended = nullptr);
+#include "platform/win32/shell_open.h"
 
 // The client's arguments: "ran" followed by the launcher's own.
 std::vector<std::string> ClientArguments(const std::vector<std::string>& launcherArgs);

@@ -284,7 +284,8 @@ void FinishPatching(CLauncherState& state, int cycle) {
 // saw is settled by its exit code; a program whose end no launcher saw (it was killed, or its
 // launcher was) is judged by what it left: its patch counts as applied when CurDatVersion
 // changed during its run and reached its version, and is offered again otherwise, the player
-// told why for as long as it runs again. False when the launcher quits meanwhile.
+// told why for as long as it runs again. False when the launcher quits meanwhile, or when the
+// version of a run that applied its patch cannot be stored.
 bool SettleEarlierPatchRun(CLauncherState& state) {
     const std::string folder = LauncherFolder();
     const PatchOutcome run = RecordedPatchRun(folder);
@@ -319,8 +320,9 @@ bool SettleEarlierPatchRun(CLauncherState& state) {
     }
     if (applied) {
         // It applied its patch: the version is stored and the program goes, as after a run of
-        // this launcher's own.
-        WritePrivateProfileString("Net", "DatVersion", run.version.c_str(), LauncherPath("patch.ini").c_str());
+        // this launcher's own. A version that cannot be stored stops the launcher here, the
+        // record kept: the program never runs again for it.
+        if (!StoreInstalledVersion(state, run.version)) return false;
         std::remove((path + ".validator").c_str());
         if (std::remove(path.c_str()) == 0) WriteLauncherLogF("Clearing %s\n", path.c_str());
         WriteLauncherLogF("Revised Version Number is %s\n", run.version.c_str());

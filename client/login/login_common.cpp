@@ -9,7 +9,7 @@
 #include "client/shell/log.h"
 #include "client/shell/main_window.h"
 #include "client/game/win_game.h"
-#include "platform/win32/process.h"
+#include "platform/win32/shell_open.h"
 
 void CopyLoginText(char* dst, size_t size, const char* text) {
     if (!dst || size == 0) return;
@@ -60,7 +60,6 @@ void OpenLoginLink(const char* url) {
         AppendLog("kverror.txt", "link not opened: not a web address\n");
         return;
     }
-    StartOptions options;
-    options.searchPath = true;
-    if (StartProcess("xdg-open", {url}, options) < 0) AppendLog("kverror.txt", "link not opened: no browser\n");
+    // The page's program holds nothing of the terminal the client was started from.
+    if (!ShellOpen(url)) AppendLog("kverror.txt", "link not opened: no browser\n");
 }

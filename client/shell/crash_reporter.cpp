@@ -287,7 +287,13 @@ void CCrashReporter::Report(const CrashInfo& info) {
         // The whole command line, name and text, stays within its bound.
         if (name.size() + 1 < kReportCommandMax) CutText(text, kReportCommandMax - name.size() - 1);
         AppendCrashLog(nullptr, "%s %s\n", name.c_str(), text);
-        int pid = StartProcess(m_reportProgram, {std::string(text)});
+        // The report window stays for the player after the game has gone: it holds nothing of
+        // the terminal or pipe the game was started with, and what it says (the report itself
+        // where there is no display) goes to the crash log.
+        StartOptions detached;
+        detached.detached = true;
+        detached.outputFile = kCrashLogFile;
+        int pid = StartProcess(m_reportProgram, {std::string(text)}, detached);
         AppendCrashLog(nullptr, "run -- %d\n", pid > 0 ? 1 : 0);
         if (pid <= 0) {
             int error = access(ResolvePath(mapped).c_str(), X_OK) != 0 ? errno : ENOEXEC;

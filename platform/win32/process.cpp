@@ -134,14 +134,26 @@ int StartProcess(const char* program, const std::vector<std::string>& args, cons
 
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attr;
+    int output = -1;
     posix_spawn_file_actions_init(&actions);
     posix_spawnattr_init(&attr);
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);  // no handle is inherited
     if (options.detached) {
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        // A log that cannot be opened leaves the child's output to /dev/null: it still starts.
+        output = options.outputFile ? ::open(options.outputFile, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644) : -1;
+        if (output >= 0 && output <= 2) {
+            // Above the standard ones, which the child's 0 is made over before its 1 is.
+            const int moved = ::fcntl(output, F_DUPFD_CLOEXEC, 3);
+            ::close(output);
+            output = moved;
+        }
+        if (output >= 0)
+            posix_spawn_file_actions_adddup2(&actions, output, 1);
+        else
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
     }
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);  // no handle is inherited
     if (options.workDir) posix_spawn_file_actions_addchdir_np(&actions, options.workDir);
     sigset_t none, all;
     sigemptyset(&none);
@@ -157,6 +169,7 @@ int StartProcess(const char* program, const std::vector<std::string>& args, cons
                       : ::posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
+    if (output >= 0) ::close(output);
     return err == 0 ? static_cast<int>(pid) : -1;
 }
 
@@ -254,6 +267,20 @@ std::string ScriptInterpreter(const std::string& file) {
     char real[PATH_MAX];
     return !program.empty() && ::realpath(program.c_str(), real) ? std::string(real) : std::string();
 }
+
+// Whether a program of this file name runs the script named by its first argument that is no
+// option: a shell or a script interpreter (a version in the name counts, as in python3.11).
+// Programs that only show or change a file (tail, less, an editor) are none.
+bool IsScriptRunner(const std::string& name) {
+    static const char* const kRunners[] = {"sh",   "bash", "dash",   "ash",  "ksh",  "mksh", "pdksh", "zsh",
+                                           "csh",  "tcsh", "fish",   "yash", "rbash", "busybox", "python",
+                                           "perl", "ruby", "tclsh",  "wish", "lua",  "php",  "node"};
+    const size_t end = name.find_last_not_of("0123456789.");
+    const std::string bare = end == std::string::npos ? std::string() : name.substr(0, end + 1);
+    for (const char* runner : kRunners)
+        if (bare == runner) return true;
+    return false;
+}
 }  // namespace
 
 std::vector<int> ProcessesRunningFile(const std::string& path) {
@@ -271,8 +298,9 @@ std::vector<int> ProcessesRunningFile(const std::string& path) {
         const std::string exe = ReadLink(dir + "/exe");
         bool match = exe == want;
         // A script runs as its interpreter, with the script's path as the first argument that
-        // is no option (relative to the process's own folder when it is not absolute).
-        if (!match && !interpreter.empty() && exe == interpreter) {
+        // is no option (relative to the process's own folder when it is not absolute): the one
+        // its "#!" names, or any shell or interpreter it was handed to by hand.
+        if (!match && !exe.empty() && (exe == interpreter || IsScriptRunner(BaseName(exe)))) {
             std::ifstream cmd(dir + "/cmdline", std::ios::binary);
             std::string arg;
             std::getline(cmd, arg, '\0');  // the interpreter's own name

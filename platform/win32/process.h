@@ -28,6 +28,9 @@ struct StartOptions {
     // The child's 0, 1 and 2 are /dev/null, not this process's: what it starts (a browser that
     // outlives it, say) holds nothing of the terminal or pipe this process was started with.
     bool detached = false;
+    // With `detached`: 1 and 2 append to this file (created when missing) in place of /dev/null,
+    // so that what the child says stays in a log of the program's.
+    const char* outputFile = nullptr;
 };
 
 // Starts `program` (its name mapped by ProgramFileName and looked up by ResolvePath; a bare name
@@ -47,7 +50,8 @@ WaitResult WaitProcess(int pid, uint32_t timeoutMs, int* exitCode = nullptr, boo
 std::string ProgramPath();
 
 // The ids of the other processes that run the program file `path`: as their program, or as the
-// script that an interpreter runs (the interpreter that the file's first line "#!" names, with
-// the file as its first argument that is no option). A process that only names the file (an
-// editor, `tail -f`) does not run it. Empty when none does (or the file does not exist).
+// script that an interpreter runs (the interpreter that the file's first line "#!" names, or any
+// shell or script interpreter, with the file as its first argument that is no option). A process
+// that only names the file (an editor, `tail -f`, `less`) does not run it. Empty when none does
+// (or the file does not exist).
 std::vector<int> ProcessesRunningFile(const std::string& path);

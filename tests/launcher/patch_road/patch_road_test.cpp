@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -183,9 +184,12 @@ protected:
         return screen;
     }
     // Whether the launcher's status strip shows these lines, one under the other, in a picture of
-    // the screen (kept as `name`): the pixels their letters cover whole are black, and those they
-    // leave untouched are not, up to the Quit button.
+    // the screen (kept as `name`), each readable on what lies under it: the pixels their letters
+    // cover whole are black, and those they leave untouched are not, up to the Quit button; and
+    // within each line's box the lightest letter pixel stands at least 4.5:1 (in relative
+    // luminance) against the darkest pixel beside no letter (`m_worstContrast` keeps the lowest).
     bool StatusReads(const WindowPlace& main, const std::vector<std::string>& lines, const std::string& name) {
+        m_worstContrast = 0;
         const std::unique_ptr<WBitmap> screen = Screen(name);
         constexpr int kX = 46, kY = 517, kLineHeight = 16, kRoomRight = 403;
         const WPixel565 white = Rgb565(255, 255, 255);
@@ -197,15 +201,43 @@ protected:
             if (kX + TextWidth(font, lines[i].c_str()) > kRoomRight) return false;
             expected.DrawText(font, lines[i].c_str(), kX, kY + int(i) * kLineHeight, 0);
         }
+        auto at = [&](int x, int y) { return screen->GetPixel(main.x + 3 + x, main.y + 3 + y); };
         int ink = 0;
         for (int y = kY - 20; y < bottom; ++y)
             for (int x = kX; x < kRoomRight; ++x) {
                 const WPixel565 letter = expected.Pixel(x, y);
-                const bool black = screen->GetPixel(main.x + 3 + x, main.y + 3 + y) == 0;
+                const bool black = at(x, y) == 0;
                 if ((letter == 0 && !black) || (letter == white && black)) return false;
                 ink += letter == 0;
             }
-        return ink > 0;
+        // What lies under a line: the pixels no letter touches, nor the edge of one beside them.
+        auto Untouched = [&](int x, int y) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (expected.Pixel(x + dx, y + dy) != white) return false;
+            return true;
+        };
+        m_worstContrast = 1e9;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const int top = kY + int(i) * kLineHeight, right = kX + TextWidth(font, lines[i].c_str());
+            double lightestInk = -1, darkestGround = 2;
+            for (int y = top; y < top + kLineHeight; ++y)
+                for (int x = kX; x < right; ++x) {
+                    const double l = Luminance(at(x, y));
+                    if (expected.Pixel(x, y) == 0) lightestInk = std::max(lightestInk, l);
+                    else if (Untouched(x, y)) darkestGround = std::min(darkestGround, l);
+                }
+            if (lightestInk < 0) return false;
+            const double contrast = (std::max(lightestInk, darkestGround) + 0.05) / (std::min(lightestInk, darkestGround) + 0.05);
+            m_worstContrast = std::min(m_worstContrast, contrast);
+        }
+        return ink > 0 && m_worstContrast >= 4.5;
+    }
+    // The relative luminance (0 black to 1 white) of a 5-6-5 pixel.
+    static double Luminance(WPixel pixel) {
+        auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        const double r = ((pixel >> 11) & 31) / 31.0, g = ((pixel >> 5) & 63) / 63.0, b = (pixel & 31) / 31.0;
+        return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
     }
     // Moves the pointer onto (x, y) and clicks once the spot shows the pointer over it (the
     // button's picture changes).
@@ -249,6 +281,8 @@ protected:
     TestHttpServer m_server;
     std::unique_ptr<XScreen> m_x;
     std::vector<int> m_started;
+    // The lowest contrast of a status line against what lies under it in the last StatusReads.
+    double m_worstContrast = 0;
 };
 
 // A second launcher in the folder shows its refusal and quits at its OK: it fetches nothing and
@@ -316,6 +350,148 @@ TEST_F(LauncherPatchRoad, KilledPatchIsOfferedAgain) {
     EXPECT_EQ(Read("patched.txt"), "ran\nran\n");
     EXPECT_EQ(Version(), "1.0.0.2");
     EXPECT_EQ(ZombiesUnder(pid), 0);
+}
+
+// A patch.ini the launcher may not write (read-only, or immutable where the test may make it so;
+// as root, whom no mode stops, the launchers then run as another account): the patch program
+// runs once, to its good end, and the version it brought cannot be stored. The launcher says so
+// (its status line, a box, its log), DatVersion stays, and nothing runs the program again: not
+// this launcher, which starts no further cycle, nor the next one, which reads the earlier run's
+// good end and says the same. Once the file may be written, the next launcher stores the
+// version without running anything and finds nothing newer.
+TEST_F(LauncherPatchRoad, AVersionThatCannotBeStoredIsAFailureAndItsPatchRunsOnce) {
+    if (!Ready()) GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
+    ASSERT_FALSE(m_x->name.empty());
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char* folder;
+        bool immutable;  // otherwise read-only
+    } cases[] = {{"read-only", false}, {"immutable", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const std::string game = m_dir / c.folder;
+        ASSERT_NO_FATAL_FAILURE(MakeGame(game, "/p/"));
+        OfferPatch("#!/bin/sh\necho ran >> patched.txt\nexit 0\n");
+        const std::string ini = game + "/patch.ini";
+        // Another account runs the launchers of the read-only file.
+        const bool asAnother = !c.immutable && root;
+        if (asAnother) {
+            if (!OnPath("setpriv")) {
+                std::printf("%s: skipped, needs setpriv to run the launcher as another account\n", c.folder);
+                continue;
+            }
+            std::filesystem::permissions(m_dir.Path(), std::filesystem::perms::others_exec, std::filesystem::perm_options::add);
+            ASSERT_EQ(std::system(("chown -R 65534:65534 '" + game + "' '" + (m_dir / "run") + "'").c_str()), 0);
+        }
+        struct Unwritable {
+            std::string file;
+            bool immutable;
+            bool set = false;
+            void Undo() {
+                if (set && immutable) std::system(("chattr -i '" + file + "' 2>/dev/null").c_str());
+                if (set && !immutable) ::chmod(file.c_str(), 0644);
+                set = false;
+            }
+            ~Unwritable() { Undo(); }
+        } unwritable{ini, c.immutable};
+        if (c.immutable) {
+            if (!OnPath("chattr") || std::system(("chattr +i '" + ini + "' 2>/dev/null").c_str()) != 0) {
+                std::printf("%s: skipped, the file system or the account cannot make a file immutable\n", c.folder);
+                continue;
+            }
+        } else {
+            ASSERT_EQ(::chmod(ini.c_str(), 0444), 0);
+        }
+        unwritable.set = true;
+        auto start = [&] {
+            StartOptions options;
+            options.workDir = game.c_str();
+            options.searchPath = asAnother;
+            XClientEnvironment inX(m_x->name);
+            const int pid = asAnother ? StartProcess("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", PLAY_PATH}, options)
+                                      : StartProcess(PLAY_PATH, {}, options);
+            if (pid > 0) m_started.push_back(pid);
+            return pid;
+        };
+        auto read = [&](const char* name) { return ReadIn(game, name); };
+        const std::string refused = "Auto-patching Failed! The new version cannot be stored in patch.ini.";
+        const int pages = m_server.Count("/p/1/1.0.0.1.html"), programs = m_server.Count("/files/1.0.0.2.exe");
+
+        int pid = start();
+        ASSERT_GT(pid, 0);
+        WindowPlace box = WaitWindow(pid, "Notice");
+        ASSERT_FALSE(box.id.empty()) << read("log.txt");
+        const WindowPlace main = WaitWindow(pid, "Vesk Auto-patching");
+        ASSERT_FALSE(main.id.empty());
+        EXPECT_TRUE(WaitFor([&] {
+            return StatusReads(main, {"Auto-patching Failed! patch.ini cannot be written: 1.0.0.2"},
+                               std::string(c.folder) + "-failed");
+        })) << "lowest contrast " << m_worstContrast;
+        std::string log = read("log.txt");
+        EXPECT_NE(log.find("Version 1.0.0.2 cannot be stored in "), std::string::npos) << log;
+        EXPECT_NE(log.find("Notice: " + refused), std::string::npos) << log;
+        EXPECT_EQ(log.find("Revised Version Number"), std::string::npos) << log;
+        EXPECT_EQ(read("patched.txt"), "ran\n");
+        EXPECT_EQ(VersionIn(game), "1.0.0.1");
+        ClickOk(box);
+        EndAndWait(pid);
+        EXPECT_EQ(read("patched.txt"), "ran\n");
+        EXPECT_EQ(m_server.Count("/p/1/1.0.0.1.html"), pages + 1);
+
+        // The next launcher, the file still unwritable, reads the earlier run's good end.
+        pid = start();
+        ASSERT_GT(pid, 0);
+        box = WaitWindow(pid, "Notice");
+        ASSERT_FALSE(box.id.empty()) << read("log.txt");
+        log = read("log.txt");
+        EXPECT_NE(log.find("was run by an earlier launcher"), std::string::npos) << log;
+        EXPECT_NE(log.find("Notice: " + refused), std::string::npos) << log;
+        EXPECT_EQ(read("patched.txt"), "ran\n");
+        EXPECT_EQ(VersionIn(game), "1.0.0.1");
+        EXPECT_EQ(m_server.Count("/files/1.0.0.2.exe"), programs + 1);
+        EndAndWait(pid);
+
+        // Writable again: the version is stored from the record, and nothing runs.
+        unwritable.Undo();
+        pid = start();
+        ASSERT_GT(pid, 0);
+        EXPECT_TRUE(WaitFor([&] { return read("log.txt").find("No update patch available!\n") != std::string::npos; }))
+            << read("log.txt");
+        EXPECT_NE(read("log.txt").find("Revised Version Number is 1.0.0.2\n"), std::string::npos) << read("log.txt");
+        EXPECT_EQ(read("patched.txt"), "ran\n");
+        EXPECT_EQ(VersionIn(game), "1.0.0.2");
+        EXPECT_EQ(m_server.Count("/files/1.0.0.2.exe"), programs + 1);
+        EndAndWait(pid);
+    }
+}
+
+// A copy of the patch program started by hand under another shell than its "#!" names (`bash
+// 1.0.0.2_0.exe` for a #!/bin/sh file) when the launcher starts: the launcher says that it still
+// runs and waits for it, and runs its own copy only once that one has ended.
+TEST_F(LauncherPatchRoad, ACopyRunByHandUnderAnyShellIsWaitedFor) {
+    if (!Ready()) GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
+    if (!OnPath("bash")) GTEST_SKIP() << "needs bash";
+    ASSERT_FALSE(m_x->name.empty());
+    const std::string program =
+        "#!/bin/sh\necho start >> run.log\nwhile [ ! -e go.txt ]; do sleep 0.05; done\necho end >> run.log\nexit 0\n";
+    OfferPatch(program);
+    std::ofstream(m_game + "/1.0.0.2_0.exe") << program;
+    StartOptions start;
+    start.workDir = m_game.c_str();
+    start.searchPath = true;
+    start.detached = true;
+    const int hand = StartProcess("bash", {"1.0.0.2_0.exe"}, start);
+    ASSERT_GT(hand, 0);
+    m_started.push_back(hand);
+    ASSERT_TRUE(WaitFor([&] { return Read("run.log") == "start\n"; }));
+    const int pid = StartPlay();
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(WaitLog("still runs: waiting for it\n")) << Log();
+    EXPECT_EQ(Read("run.log"), "start\n");
+    LetProgramEnd();
+    EXPECT_TRUE(WaitLog("Revised Version Number is 1.0.0.2\n")) << Log();
+    EXPECT_EQ(Read("run.log"), "start\nend\nstart\nend\n");
+    EndAndWait(pid);
 }
 
 // A version page that offers the installed version stops with the download error at once: no
@@ -802,6 +978,9 @@ struct KilledRun {
     const char* installed = "1.0.0.1";
     const char* curDat = "1.0.0.1";
     const char* offered = "1.0.0.2";
+    // What the program writes into CurDatVersion as it starts, on its way to its version (a patch
+    // that brings several versions notes each); nothing when null.
+    const char* firstStep = nullptr;
 };
 const KilledRun kKilledRuns[] = {{"Launcher1sNextAtOnce", Kill::kLauncher, 1, Next::kAtOnce},
                                  {"Launcher3sNextAfterTheEnd", Kill::kLauncher, 3, Next::kAfterTheEnd},
@@ -812,9 +991,11 @@ const KilledRun kKilledRuns[] = {{"Launcher1sNextAtOnce", Kill::kLauncher, 1, Ne
                                  {"Everything1sNextAtOnce", Kill::kEverything, 1, Next::kAtOnce},
                                  {"Everything3sNextAfterTheEnd", Kill::kEverything, 3, Next::kAfterTheEnd},
                                  {"AllButAFailingProgram3sNextAfterTheEnd", Kill::kAllButTheProgram, 3, Next::kAfterTheEnd},
-                                 // The version's last number falls (1.0.0.9 to 1.0.1.0).
+                                 // The version's last number falls (1.0.0.8 to 1.0.1.0); cut off, the program
+                                 // had moved CurDatVersion to 1.0.0.9 on its way, whose last number is past the
+                                 // offered version's, but which is not that version.
                                  {"LastNumberFallsEverything1sNextAfterTheEnd", Kill::kEverything, 1, Next::kAfterTheEnd,
-                                  "1.0.0.9", "1.0.0.9", "1.0.1.0"},
+                                  "1.0.0.8", "1.0.0.8", "1.0.1.0", "1.0.0.9"},
                                  // patchlog.ini, copied from another install, is past the version before the run.
                                  {"CurDatPastTheVersionEverything1sNextAfterTheEnd", Kill::kEverything, 1,
                                   Next::kAfterTheEnd, "1.0.0.1", "1.0.0.9", "1.0.0.2"}};
@@ -839,13 +1020,18 @@ TEST_P(LauncherKilledRoad, APatchIsJudgedByWhatItsProgramLeft) {
     if (!OnPath("setsid")) GTEST_SKIP() << "needs setsid";
     ASSERT_FALSE(m_x->name.empty());
     const KilledRun& c = GetParam();
-    // Six seconds of work between "start" and "end"; then the version in patchlog.ini, as the
-    // demo's program writes it, a daemon left running and a child left to end at once. With
-    // fails-once in the folder its first run fails (exit code 3) instead.
+    // Six seconds or more of work between "start" and "end", saying 200 lines meanwhile (into the
+    // launcher's log); then the version in patchlog.ini, as the demo's program writes it, a
+    // daemon left running and a child left to end at once. With fails-once in the folder its
+    // first run fails (exit code 3) instead.
+    auto curDatTo = [](const std::string& version) {
+        return "sed -i 's/^CurDatVersion=[0-9.]*/CurDatVersion=" + version + "/' patchlog.ini\n";
+    };
     const std::string program =
-        "#!/bin/sh\necho start >> run.log\nsleep 6\n"
+        "#!/bin/sh\necho start >> run.log\n" + (c.firstStep ? curDatTo(c.firstStep) : std::string()) +
+        "i=1\nwhile [ $i -le 200 ]; do echo \"patch line $i\"; i=$((i + 1)); sleep 0.03; done\n"
         "if [ -e fails-once ] && [ ! -e failed ]; then : > failed; echo end >> run.log; exit 3; fi\n"
-        "echo end >> run.log\nsed -i 's/^CurDatVersion=[0-9.]*/CurDatVersion=" + std::string(c.offered) + "/' patchlog.ini\n"
+        "echo end >> run.log\n" + curDatTo(c.offered) +
         "setsid sleep 100 </dev/null >/dev/null 2>&1 &\n( : & )\nexit 0\n";
     const std::string& game = m_game;
     const std::string file = game + "/" + c.offered + "_0.exe";
@@ -904,7 +1090,8 @@ TEST_P(LauncherKilledRoad, APatchIsJudgedByWhatItsProgramLeft) {
             shown = StatusReads(main, {"The outcome of the last patch run is not known: patching", "again"}, "not-known");
             return shown || Read("run.log") != again;
         });
-        EXPECT_TRUE(shown) << "the status line did not say why the patch runs again\n" << Log();
+        EXPECT_TRUE(shown) << "the status line did not say why the patch runs again (lowest contrast of a line "
+                           << m_worstContrast << ":1)\n" << Log();
     }
     EXPECT_TRUE(logSays(runsAgain ? "Auto-patching Completed\n" : "No update patch available!\n")) << Log();
     const std::string log = Log();
@@ -916,6 +1103,16 @@ TEST_P(LauncherKilledRoad, APatchIsJudgedByWhatItsProgramLeft) {
     EXPECT_EQ(log.find("the outcome of that run is not known") != std::string::npos, runsAgain) << log;
     EXPECT_EQ(log.find("offered again") != std::string::npos, runsAgain) << log;
     EXPECT_EQ(Read("run.log"), cutOff ? "start\nstart\nend\n" : fails ? "start\nend\nstart\nend\n" : "start\nend\n") << log;
+    // What the program said is kept whole in the log of the launcher that saw it end, even when
+    // that one started while an earlier launcher's program still wrote into the log.
+    if (c.next == Next::kAtOnce || runsAgain) {
+        size_t at = 0;
+        for (int line = 1; line <= 200 && at != std::string::npos; ++line) {
+            const size_t found = log.find("patch line " + std::to_string(line) + "\n", at);
+            EXPECT_NE(found, std::string::npos) << "the program's line " << line << " is not in the log:\n" << log;
+            at = found;
+        }
+    }
     EXPECT_EQ(Version(), c.offered) << log;
     // Only the second launcher is left in the folder, and it holds no ended child.
     EXPECT_TRUE(WaitFor([&] { return LauncherProcessesIn(game) == std::vector<int>{next}; }))

@@ -617,19 +617,6 @@ protected:
         }
         return found;
     }
-    // scripts/demo with `args` (its output in `out`) until its launcher's window and then a notice
-    // box show. The script builds first (nothing to do here, but a cold machine may take long);
-    // a script that ended shows nothing, and the wait ends with it.
-    void StartDemoToItsNotice(const Screen& screen, const std::string& display, const std::string& args,
-                              const std::string& out, int* demo, Shown* launcher, Shown* notice) {
-        const int pid = *demo = StartDemo(display, args, out);
-        ASSERT_GT(pid, 0);
-        const auto demoRuns = [&] { return WaitProcess(pid, 0) == WaitResult::TimedOut; };
-        *launcher = Keep(screen.WaitWindow("Vesk Auto-patching", 600000, demoRuns));
-        ASSERT_GT(launcher->pid, 0) << ReadText(out);
-        *notice = screen.WaitWindow("Notice");
-        ASSERT_GT(notice->pid, 0) << ReadText(m_demo + "/log.txt");
-    }
     // A second demo of the folder while the first one or its game runs: it says that the folder
     // is in use and ends with exit code 1, every file of the folder as it was.
     void ExpectASecondDemoRefused(const std::string& display) {
@@ -656,6 +643,17 @@ protected:
             << "the launcher still ran after three clicks on Quit; log:\n" << ReadText(m_demo + "/log.txt");
     }
 
+    // Makes the next demo open pages through an xdg-open that leaves the browser running with
+    // the descriptors it was given; returns the file that then holds the browser's process id.
+    std::string OpenPagesInALingeringBrowser() {
+        fs::create_directories(m_dir / "programs");
+        const std::string browser = m_dir / "browser.pid";
+        std::ofstream(m_dir / "programs/xdg-open") << "#!/bin/sh\nsleep 600 &\necho $! > '" << browser << "'\n";
+        fs::permissions(m_dir / "programs/xdg-open", fs::perms::owner_all);
+        m_programs = m_dir / "programs";
+        return browser;
+    }
+
     // What a demo said, all of it: only its own words, no shell's complaint (a file it could not
     // open) and no report of a job of its own that ended.
     static void ExpectOnlyTheDemosWords(const std::string& out) {
@@ -673,18 +671,25 @@ protected:
     std::string m_programs;
 };
 
-// scripts/demo run as README says, on a display: the launcher comes first (a fresh folder is
-// patched), then the game through Start. A picture of each is kept beside the test program
-// (demo_launcher.png, demo_game.png).
+// scripts/demo run as README says, on a display, its output read through a pipe
+// (`scripts/demo 2>&1 | cat`): the launcher comes first (a fresh folder is patched), then the
+// game through Start. A picture of each is kept beside the test program (demo_launcher.png,
+// demo_game.png).
 TEST_F(DemoScriptRoad, TheDemoScriptShowsTheLauncherFirstThenTheGameThroughStart) {
     fs::create_directories(m_dir / "x");
     XScreen x(m_dir / "x", false);
     ASSERT_FALSE(x.name.empty());
     Screen screen(m_dir.Path(), x.name);
     const std::string& demo = m_demo;
-    int pid = 0;
-    Shown launcher, notice;
-    ASSERT_NO_FATAL_FAILURE(StartDemoToItsNotice(screen, x.name, "--fresh", m_dir / "demo.out", &pid, &launcher, &notice));
+    const std::string browser = OpenPagesInALingeringBrowser();
+    const int pid = StartDemo(x.name, "--fresh", m_dir / "demo.out", true);
+    m_programs.clear();
+    ASSERT_GT(pid, 0);
+    const auto demoRuns = [&] { return WaitProcess(pid, 0) == WaitResult::TimedOut; };
+    const Shown launcher = Keep(screen.WaitWindow("Vesk Auto-patching", 600000, demoRuns));
+    ASSERT_GT(launcher.pid, 0) << ReadText(m_dir / "demo.out");
+    const Shown notice = screen.WaitWindow("Notice");
+    ASSERT_GT(notice.pid, 0) << ReadText(m_demo + "/log.txt");
     const std::string log = ReadText(demo + "/log.txt");
     EXPECT_NE(log.find("Revised Version Number is 1.0.0.2"), std::string::npos) << log;
     // A normal start finds on the demo's web side all that the launcher asks for, and its log is
@@ -716,9 +721,19 @@ TEST_F(DemoScriptRoad, TheDemoScriptShowsTheLauncherFirstThenTheGameThroughStart
     EXPECT_TRUE(screen.PictureShows([&](const WBitmap& s) { return s.GetPixel(client.x + 50, client.y + 150) != 0; }));
     fs::copy_file(m_dir / "screen.png", "demo_game.png", fs::copy_options::overwrite_existing);
 
-    // The demo lasts as long as the game: the client crashes (SIGSEGV), its crash report is made
-    // (the cabinet named by the version, the report program started), and the demo ends within
-    // seconds, naming the crash; the report's box stays for the player.
+    // The login page's Web link opens its page (the server list's server first opens the login
+    // page); the page's program stays.
+    screen.Click(client.x + 745, client.y + 477);
+    int clicks = 0;
+    ASSERT_TRUE(screen.ClickUntil(client.x + 698 + 20, client.y + 337 + 6, [&] { return !ReadText(browser).empty(); }, &clicks))
+        << "no page opened after three clicks on the login page's Web; kverror.txt:\n" << ReadText(demo + "/kverror.txt");
+    const int page = std::atoi(ReadText(browser).c_str());
+    ASSERT_GT(page, 0);
+
+    // The demo lasts as long as the game, not as long as the page or the report: the client
+    // crashes (SIGSEGV), its crash report is made (the cabinet named by the version, the report
+    // program started), and the demo ends within seconds, its pipe with it, naming the crash;
+    // the report's box stays for the player, and the page's program runs on.
     EXPECT_EQ(WaitProcess(pid, 0), WaitResult::TimedOut);
     ::kill(client.pid, SIGSEGV);
     const auto crashed = std::chrono::steady_clock::now();
@@ -737,7 +752,10 @@ TEST_F(DemoScriptRoad, TheDemoScriptShowsTheLauncherFirstThenTheGameThroughStart
         cabinet = cabinet || (entry.path().filename().string().rfind("1.0.0.2_", 0) == 0 && entry.path().extension() == ".cab");
     EXPECT_TRUE(cabinet) << ReadText(demo + "/_log.txt");
     EXPECT_NE(ReadText(demo + "/_log.txt").find("run -- 1\n"), std::string::npos) << ReadText(demo + "/_log.txt");
+    EXPECT_FALSE(ProcessesRunningFile(demo + "/BugReport").empty()) << "the report window did not stay";
+    EXPECT_EQ(::kill(page, 0), 0) << "the page's program ended with the game";
     for (int report : ProcessesRunningFile(demo + "/BugReport")) ::kill(report, SIGKILL);
+    ::kill(page, SIGKILL);
     ExpectOnlyTheDemosWords(m_dir / "demo.out");
 }
 
@@ -862,12 +880,7 @@ TEST_F(DemoScriptRoad, AKilledDemosLockLivesWithItsGameAndQuitEndsADemoWell) {
     // descriptors it was given; the player's Quit then ends the demo well, at once, and the pipe
     // with it: the demo lasts while its game runs, not while the page is open, and the page holds
     // nothing of the demo's output.
-    fs::create_directories(m_dir / "programs");
-    const std::string opened = m_dir / "opened.txt", browser = m_dir / "browser.pid";
-    std::ofstream(m_dir / "programs/xdg-open") << "#!/bin/sh\nsleep 600 &\necho $! > '" << browser << "'\necho \"$1\" >> '"
-                                              << opened << "'\n";
-    fs::permissions(m_dir / "programs/xdg-open", fs::perms::owner_all);
-    m_programs = m_dir / "programs";
+    const std::string browser = OpenPagesInALingeringBrowser();
     const int third = StartDemo(x.name, "", m_dir / "third.out", true);
     m_programs.clear();
     ASSERT_GT(third, 0);

@@ -80,9 +80,10 @@ TEST(Process, MissingProgramsAreNotStarted) {
     EXPECT_FALSE(ProgramPath().empty());
 }
 
-// A process runs a program file when the file is its program, or when it is the interpreter the
-// file's "#!" line names with the file as its script (started by the system for the file, or by
-// hand). One that only names the file or holds it open does not run it.
+// A process runs a program file when the file is its program, or when it is a shell or script
+// interpreter with the file as its script (the one the file's "#!" line names, started by the
+// system for the file or by hand, or another one started by hand). One that only names the file
+// or holds it open does not run it.
 TEST(Process, RunningAFileIsBeingItOrInterpretingIt) {
     test_support::TempDir dir;
     const std::string script = dir / "1.0.0.2_0.exe", binary = dir / "1.0.0.3_0.exe";
@@ -101,6 +102,7 @@ TEST(Process, RunningAFileIsBeingItOrInterpretingIt) {
     } cases[] = {
         {"the script started", script, {}, script, shell, true},
         {"the script started by hand", "/bin/sh", {"-e", "1.0.0.2_0.exe"}, script, shell, true},
+        {"the script started by hand under another shell", "/bin/bash", {"1.0.0.2_0.exe"}, script, real("/bin/bash"), true},
         {"the program started", binary, {"30"}, binary, binary, true},
         {"tail -f on the script", "/usr/bin/tail", {"-f", "1.0.0.2_0.exe"}, script, real("/usr/bin/tail"), false},
         {"tail -f on the program", "/usr/bin/tail", {"-f", binary}, binary, real("/usr/bin/tail"), false},

@@ -1,4 +1,4 @@
-#include "launcher/shell_open.h"
+#include "platform/win32/shell_open.h"
 
 #include <thread>
 
@@ -8,8 +8,8 @@ bool ShellOpen(const std::string& address, std::function<void(bool opened)> ende
     if (address.empty() || address[0] == '-') return false;
     StartOptions options;
     options.searchPath = true;
-    // The page's program (a browser that goes on after the launcher) holds nothing of the
-    // player's terminal: a pipe the launcher's output goes into ends with the launcher.
+    // The page's program (a browser that goes on after the program that opened it) holds nothing
+    // of the player's terminal: a pipe that program's output goes into ends with that program.
     options.detached = true;
     int pid = StartProcess("xdg-open", {address}, options);
     if (pid <= 0) return false;
