@@ -343,13 +343,14 @@ TEST_F(PlayerRoad, APrivateChatTakesTypedLinesAndBlinksWhenMinimised) {
             "+200 text see #95 you\n"
             "+300 click left 494 454\n"
             "+0 until " + serverLog + " line: mail 4711\n"
-            // The history under the window.
+            // The history under the window: grown to 510 px the window moves up to y 90 to stay
+            // whole on the screen, so what follows lies 40 px higher.
             "+300 click left 334 454\n"
             "+300 move 5 5\n"
             "p24 shot " + fullShot + "\n"
             "+300 key PRINTSCREEN\n"
             // Minimised; Ann answers and the bar blinks.
-            "+300 click left 475 156\n"
+            "+300 click left 475 116\n"
             "+300 move 5 5\n"
             "p2 title mail_answer\n"
             "+0 until " + serverLog + " demo: answered mail_4711\n"
@@ -357,9 +358,9 @@ TEST_F(PlayerRoad, APrivateChatTakesTypedLinesAndBlinksWhenMinimised) {
             "+300 key PRINTSCREEN\n"
             // A double click on the bar restores the window (a click's press and release come in one
             // turn, so both clicks follow at once).
-            "+300 move 317 141\n"
-            "+0 click left 317 141\n"
-            "+0 click left 317 141\n"
+            "+300 move 317 101\n"
+            "+0 click left 317 101\n"
+            "+0 click left 317 101\n"
             "+300 move 5 5\n"
             "+800 key PRINTSCREEN\n"
             "+500 quit\n";
@@ -382,16 +383,16 @@ TEST_F(PlayerRoad, APrivateChatTakesTypedLinesAndBlinksWhenMinimised) {
         restored{ReadText(names[3])};
     for (const Screenshot* s : {&before, &full, &minimised, &restored}) ASSERT_TRUE(s->Valid());
     // The window with its message view, its input and, below, the history.
-    EXPECT_TRUE(before.DiffersIn(full, 277, 130, 522, 470));
-    EXPECT_TRUE(before.DiffersIn(full, 279, 470, 520, 598));
-    EXPECT_GT(full.BrightIn(293, 192, 503, 317), 20) << "message view";
-    EXPECT_GT(full.BrightIn(293, 486, 503, 598), 20) << "history view";
-    // The message bar (x 503..512 from y 203) lies over its track (x 500..505): its grey thumb
+    EXPECT_TRUE(before.DiffersIn(full, 277, 90, 522, 430));
+    EXPECT_TRUE(before.DiffersIn(full, 279, 430, 520, 599));
+    EXPECT_GT(full.BrightIn(293, 152, 503, 277), 20) << "message view";
+    EXPECT_GT(full.BrightIn(293, 446, 503, 558), 20) << "history view";
+    // The message bar (x 503..512 from y 163) lies over its track (x 500..505): its grey thumb
     // shows in the columns the two share.
     const auto thumbGrey = [](int r, int g, int b) { return r > 100 && r < 160 && g > 100 && g < 160 && b > 100 && b < 160; };
-    EXPECT_GT(full.CountIn(503, 203, 505, 329, thumbGrey), 50) << "message bar over its track";
+    EXPECT_GT(full.CountIn(503, 163, 505, 289, thumbGrey), 50) << "message bar over its track";
     // Minimised: the bar (150 x 22) and nothing of the window below it.
-    EXPECT_TRUE(before.DiffersIn(minimised, 277, 130, 427, 152));
+    EXPECT_TRUE(before.DiffersIn(minimised, 277, 90, 427, 112));
     EXPECT_FALSE(before.DiffersIn(minimised, 277, 200, 522, 420));
     // Restored: the whole window again.
     EXPECT_TRUE(minimised.DiffersIn(restored, 277, 200, 522, 420));
