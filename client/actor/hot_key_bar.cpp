@@ -171,6 +171,10 @@ CHotKeyBar::CHotKeyBar() {
 }
 
 void CHotKeyBar::EmptySlot(int slot) {
+    // A slot picked up with Shift is carried as what it held then: once its content is replaced
+    // or taken away, the carry ends and its drop moves nothing.
+    CMouseCursor* cursor = g_winGame ? g_winGame->m_cursor : nullptr;
+    if (cursor && cursor->m_mode >= 33 && cursor->m_mode <= 35 && cursor->m_dragValue == slot) cursor->CancelMode();
     m_kinds[slot] = kEmpty;
     m_skillIds[slot] = 0;
     m_tables[slot] = 0;

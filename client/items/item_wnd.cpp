@@ -428,9 +428,9 @@ void CItemWnd::OnBuyCount(int count) {
     // The goods carried from the shop (a page entry or a hot-sale entry), at the shop's total,
     // from the shop they were dragged from: not from one the window shows since.
     if (shop->m_dragShopId != shop->m_shopId || shop->m_dragKind != shop->m_shopKind) return;
-    // The goods picked up: other goods a record put in their place since are not bought.
+    // The goods picked up (the shop closes this count when a record puts other goods there).
     const ShopGoodsEntry* entry = shop->DraggedEntry();
-    if (!entry || entry->slot == 0 || entry->templateId != shop->m_dragTemplate) return;
+    if (!entry || entry->slot == 0) return;
     const int32_t price = shop->m_total;
     if (item_links::HeroMoney() < price && shop->m_shopId != CBuyWnd::kSignShopId && !shop->m_advanced) {
         ShowNotice(LanguageLine(kNoMoneyLine));

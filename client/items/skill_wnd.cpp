@@ -239,7 +239,13 @@ void CSkillWnd::OnSkillMessage(const CRecordReader& record) {
     if (id == -1) {
         const int32_t removed = record.I32(6);
         if (IsLifeSkillId(removed)) {
-            if (SkillEntry* e = FindLifeEntry(removed)) *e = SkillEntry{};
+            if (SkillEntry* e = FindLifeEntry(removed)) {
+                // A life skill carried is its record's entry: the entry emptied, the carry ends
+                // (a skill learnt later may take the entry, and the drop would name it).
+                CMouseCursor* cursor = item_links::Cursor();
+                if (cursor && cursor->m_mode == 21 && cursor->m_dragValue == int(e - m_lifeSkills)) cursor->CancelMode();
+                *e = SkillEntry{};
+            }
         } else {
             RemoveSkill(removed);
         }

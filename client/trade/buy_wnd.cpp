@@ -93,7 +93,7 @@ void CBuyWnd::Open(const CRecordReader& header, int listMode) {
     // goods, or for a stack sold to it, goes with it, and so do the goods on the pointer.
     CloseCountAsked(true, true);
     DropCarry();
-    m_dragKind = m_dragShopId = m_dragIndex = m_dragPage = m_dragTemplate = 0;
+    m_dragKind = m_dragShopId = m_dragIndex = m_dragPage = 0;
     m_dragHotSale = 0;
     // The hover box must not take a new shop's goods from the last shop's hot-sale column.
     m_hotSaleHover = 0;
@@ -222,7 +222,6 @@ void CBuyWnd::PickCell(int index, bool hotSale) {
     m_dragIndex = index;
     m_dragPage = m_page;
     m_dragHotSale = hotSale ? 1 : 0;
-    m_dragTemplate = entry->templateId;
     m_selected = index;
     if (CEditBox* box = CountBoxInUse()) box->SetText("1");
     ShopGoodsEntry* group = hotSale ? m_goods[kHotSalePage] : PageEntry(0);
@@ -314,7 +313,7 @@ bool CBuyWnd::DropCarry() {
     CMouseCursor* cursor = item_links::Cursor();
     if (!cursor || cursor->m_mode != kCarryMode) return false;
     cursor->m_dragValue = 0;
-    m_dragKind = m_dragShopId = m_dragIndex = m_dragPage = m_dragTemplate = 0;
+    m_dragKind = m_dragShopId = m_dragIndex = m_dragPage = 0;
     m_dragHotSale = 0;
     cursor->m_mode = 0;
     return true;
@@ -325,7 +324,7 @@ int CBuyWnd::Reset(int) {
     m_advanced = 0;
     SetX(30);
     SetY((620 - m_height) / 2);
-    m_dragKind = m_dragShopId = m_dragIndex = m_dragPage = m_dragTemplate = 0;
+    m_dragKind = m_dragShopId = m_dragIndex = m_dragPage = 0;
     m_dragHotSale = 0;
     m_shopId = m_shopKind = m_listMode = m_page = 0;
     m_headerName[0] = '\0';

@@ -187,9 +187,6 @@ public:
     int32_t m_dragPage = 0;
     // The drag origin's index counts in the hot-sale list (0..4), not in the page.
     uint8_t m_dragHotSale = 0;
-    // The goods picked up (their template): a record that puts other goods in their place before
-    // the count's OK leaves nothing to buy.
-    int32_t m_dragTemplate = 0;
     // The bag item a sell count was asked for (its id): another item in that cell at OK is not sold.
     int32_t m_sellItemId = 0;
     int32_t m_shopId = 0;

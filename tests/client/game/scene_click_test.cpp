@@ -11,6 +11,7 @@
 #include "client/actor/hero.h"
 #include "client/actor/hero_target.h"
 #include "client/actor/item_bag.h"
+#include "client/dispatch/dispatch.h"
 #include "client/game/win_game.h"
 #include "client/items/skill_wnd.h"
 #include "client/items/item_image_cache.h"
@@ -863,6 +864,61 @@ TEST_F(SceneClickTest, ThePetItemSlotsRefuseASwapWithTheLetterSlots) {
     // Without the letter switch slot 3 is not there to press.
     bar.m_letterKeys = 0;
     EXPECT_FALSE(bar.OnLButtonDown(bar.m_x[3] + 5, bar.m_y[3] + 20));
+}
+
+// A pet slot picked up with Shift is the slot's content as the player picked it: a record that
+// puts another item there (its own key, or the other slot's taking the same item) ends the
+// carry as it comes, and the click on the other slot moves no key (it is a plain click: it uses
+// what that slot shows); a record for the other slot only leaves the carry on, and the drop
+// swaps. Through the game screen's own routing.
+TEST_F(SceneClickTest, APetSlotCarriedWithShiftIsWhatWasPickedUp) {
+    CHotKeyBar& bar = m_game->m_hotkeyBar;
+    g_hero->m_petCount = 1;
+    g_hero->m_pets[0].values[HeroPetRecord::kId] = 0x99;
+    g_hero->m_selectedPet = 0;
+    m_game->m_petPanelState[0] = 1;
+    PutInBag(2, 0x700, "Bone", 3, 9);
+    PutInBag(3, 0x701, "Meat", 2, 9);
+    PutInBag(4, 0x702, "Fish", 2, 9);
+    auto key = [](int k, const std::string& text) {
+        std::vector<uint8_t> rec = {0, 75, uint8_t(k)};
+        rec.insert(rec.end(), text.begin(), text.end());
+        rec.push_back(0);
+        rec[0] = uint8_t(rec.size() - 1);
+        DispatchServerMessage(rec.data(), rec.size());
+    };
+    auto at = [&](int slot) { return MAKELPARAM(bar.m_x[slot] + 5, bar.m_y[slot] + 20); };
+    struct Case {
+        const char* what;
+        int key;
+        const char* text;   // the record that comes while the Bone is carried
+        bool carried;       // the carry goes on
+        Lines sent;         // by the click on slot 9
+    } const cases[] = {
+        {"another item on its key", 49, "Meat", false, {}},
+        {"the other slot takes the Bone", 50, "Bone", false, {"use 700# pet 99#\r\n"}},
+        {"the other slot only", 50, "Fish", true, {"key 49 Fish\r\n", "key 50 Bone\r\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bar.Reset();
+        key(49, "Bone");
+        key(50, "Meat");
+        NoteKeyState(VK_SHIFT, true);
+        m_game->OnLButtonDown(0, at(8));
+        m_game->OnLButtonUp(0, at(8));
+        NoteKeyState(VK_SHIFT, false);
+        ASSERT_EQ(m_game->m_cursor->m_mode, 33);
+        key(c.key, c.text);
+        EXPECT_EQ(m_game->m_cursor->m_mode, c.carried ? 33 : 0);
+        m_sent.clear();
+        m_game->OnLButtonDown(0, at(9));
+        m_game->OnLButtonUp(0, at(9));
+        EXPECT_EQ(m_game->m_cursor->m_mode, 0);
+        EXPECT_EQ(m_sent, c.sent);
+    }
+    g_hero->m_petCount = 0;
+    g_hero->m_selectedPet = CHero::kNoPet;
 }
 
 TEST_F(SceneClickTest, TheBarsSkillTooltipAsksOnceInTenSeconds) {

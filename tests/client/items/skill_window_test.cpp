@@ -341,6 +341,39 @@ TEST_F(SkillsTest, ACarriedSkillStaysOnItsSkillWhenRecordsMoveTheSkillPage) {
     }
 }
 
+// A life skill carried from the life page is that skill: a record that takes it away ends the
+// carry, even when another life skill comes into its place before the drop; one that adds a
+// life skill elsewhere leaves it carried. Picked up and dropped through the game screen.
+TEST_F(SkillsTest, ACarriedLifeSkillStaysTheSkillPickedUp) {
+    struct Case {
+        const char* what;
+        bool removed;       // Fishing is taken away before Digging comes
+        const char* sent;   // nullptr: the carry ended, nothing sent
+    } const cases[] = {
+        {"taken away, another in its place", true, nullptr},
+        {"another added", false, "key 1 570010\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSkillWnd& w = Skills();
+        for (SkillEntry& e : w.m_lifeSkills) e = SkillEntry{};
+        Skill(570010, 11);
+        Skill(570020, 13);
+        w.Show(1);
+        g_winGame->OnLButtonDown(0, At(w, 140, 55));   // the life page's tab
+        g_winGame->OnLButtonDown(0, AtGrid(0));
+        ASSERT_EQ(Cursor().m_mode, 21);
+        if (c.removed) Rec(80).I32(-1).I32(570010).Send();
+        Skill(570080, 14);
+        w.Show(0);
+        TakeSent();
+        g_winGame->OnLButtonDown(0, LPARAM((374 + 10) | (570 << 16)));   // the row's first entry
+        EXPECT_EQ(Cursor().m_mode, 0);
+        EXPECT_EQ(TakeSent(), c.sent ? Lines{c.sent} : Lines{});
+        w.m_hotKeys[0] = HotKeyPageEntry{};
+    }
+}
+
 // The server clears the groups (record 83 with group 0) and sends the groups and skills again in
 // another order: the offered skill stays the one offered, never the skill that took its old
 // record.

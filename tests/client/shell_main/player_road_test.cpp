@@ -2503,7 +2503,9 @@ namespace {
 // sword, whose rope is short (1 of 2). Resting on the sword asks for its description once;
 // resting on the rope makes the server take the recipe away and open the spar window (0, 0)
 // with the bag (450, 130) over the compound window, whose right edge a right click closes.
-// Two bag items dropped on the spar window show 100 % and compound sends "mix2"; the server starts a progress bar (330, 480) and, once the spar window is
+// Two bag items dropped on the spar window show 100 % and compound sends "mix2" (the Herb carried
+// there trades cells with the Rope on the way, and stays the item carried); the server starts a
+// progress bar (330, 480) and, once the spar window is
 // closed, opens the proficiency window (0, 0); two items there ask for the rate, transfer sends
 // "mix3"; the bar ends and the decompose window (600, 208) opens. A bag item dropped on its
 // part beside the bag and OK sends "pf4"; another dropped and cancelled sends nothing. The PNG
@@ -2533,7 +2535,12 @@ TEST_F(PlayerRoad, TheCraftingWindowsTakeTheRecipesTheBagAndTheDrops) {
             // The rope: the server takes the recipe and opens the spar window and the bag.
             "+300 move 604 340\n" + answered("desc product 2002") + " (group 2)\n"
             "+800 click right 712 400\n"
+            // The Herb carried: the server swaps it with the Rope (cells 0 and 1) before the drop,
+            // and the spar window takes the Herb, not the Rope now in its first cell.
             "+300 click left " + cell(0) + "\n"
+            "p2 title herb_carried\n"
+            "+0 until " + log + " demo: answered desc_product_2002\n"
+            "p30 move 28 60\n"
             "+300 click left 28 60\n"
             "+300 click left " + cell(6) + "\n"
             "+300 click left 88 60\n"
@@ -2547,7 +2554,7 @@ TEST_F(PlayerRoad, TheCraftingWindowsTakeTheRecipesTheBagAndTheDrops) {
             // The client handles the answer before the next cells go in: thirty frames drawn after
             // it, however slowly a loaded machine runs the client.
             "p30 move 700 560\n"
-            "+800 click left " + cell(1) + "\n"
+            "+800 click left " + cell(0) + "\n"
             "+300 click left 28 60\n"
             "+300 click left " + cell(7) + "\n"
             "+300 click left 88 60\n" + answered("mix3 ? XX#") + " (group 4)\n"
@@ -4114,7 +4121,8 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
 // the portrait selected the hero; one aimed at a cell goes to the cell under the mouse. A
 // Shift-click on a bag item puts its link into the chat line, and Enter says it. The offer bar
 // keeps a skill offered again with flag 1, drops one withdrawn with flag 0 and adds a new one:
-// the skill then first on it is taken onto a hot key. Looking at the Tutor opens its learn
+// the skill then first on it is taken onto a hot key, and stays the skill taken when a record
+// takes the skill before it off the page on the way. Looking at the Tutor opens its learn
 // window: only skills sent while it is open are copied into its row; a row without a
 // description asks for it on every click; Learn does nothing and the costs are red while the
 // money is one short, Learn sends the row's group to the teacher once the money is there, and on
@@ -4177,10 +4185,13 @@ TEST_F(PlayerRoad, KeysPutSkillsOnHotKeysAimLifeSkillsAndLearn) {
             "+300 move 482 220\n+200 keydown SHIFT\n+100 click left 482 220\n+100 keyup SHIFT\n"
             "+300 key ENTER\n" + until("say ") +
             // The skill window closed by its X, the offer bar under it (362, 458) shows Slash: a click
-            // takes it up, a click on the empty second hot key of page 2 puts it there.
+            // takes it up, a click on the empty second hot key of page 2 puts it there. While it is
+            // carried the server takes Slash, before it in its group, off the page: Stab is still
+            // the skill dropped.
             "+300 move 385 125\n+200 click left 385 125\n"
             "+300 move 375 475\n+200 click left 375 475\n"
-            "+300 move 429 575\n+200 click left 429 575\n" + until("key 22 2102") +
+            "p2 title stab_carried\n+0 until " + serverLog + " demo: answered say_\n"
+            "p30 move 429 575\n+200 click left 429 575\n" + until("key 22 2102") +
             // Looking at the Tutor opens its learn window (30, 35). The row without a description
             // asks for it on each click; Learn does nothing while the money is one short, and once
             // the second answer has brought it, Learn sends the row's group to the teacher.
