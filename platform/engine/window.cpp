@@ -297,7 +297,7 @@ void WWindow::DrawSurface(bool whole) {
         return;
     }
     // A window of another size (full screen): the area scaled into it with its aspect kept,
-    // where the renderer's logical size maps the pointer, black around it, all sent.
+    // where the renderer's logical size maps the pointer, black around it.
     SDL_Rect to{0, 0, s->w, s->h};
     const float want = float(m_areaW) / float(m_areaH), real = float(s->w) / float(s->h);
     if (std::fabs(want - real) >= 0.0001f) {
@@ -309,28 +309,50 @@ void WWindow::DrawSurface(bool whole) {
             to.x = (s->w - to.w) / 2;
         }
     }
-    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
-    if (to.w > 0 && to.h > 0 && s->format->BytesPerPixel == 4) {
-        // Nearest pixels sampled at each pixel's centre, as an OpenGL renderer samples its
-        // texture: both paths show the same picture. Each area row is converted once.
-        std::vector<uint32_t> source(static_cast<size_t>(m_areaW));
+    if (to.w <= 0 || to.h <= 0 || s->format->BytesPerPixel != 4) {
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+        if (SDL_Surface* area = SDL_CreateRGBSurfaceWithFormatFrom(m_frame.data(), m_areaW, m_areaH, 16, pitch,
+                                                                   SDL_PIXELFORMAT_RGB565)) {
+            SDL_BlitScaled(area, nullptr, s, &to);
+            SDL_FreeSurface(area);
+        }
+        SDL_UpdateWindowSurface(w);
+        return;
+    }
+    // Nearest pixels sampled at each pixel's centre, as an OpenGL renderer samples its texture:
+    // both paths show the same picture. A window pixel d of `out` pixels shows area pixel
+    // (2d + 1) * in / (2 * out); the first window pixel that shows area pixel a or a later one:
+    auto firstShowing = [](int a, int out, int in) {
+        const int64_t num = 2 * int64_t(a) * out - in, den = 2 * int64_t(in);
+        return num <= 0 ? 0 : int(std::min<int64_t>(out, (num + den - 1) / den));
+    };
+    if (whole) {
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+        m_changed.assign(1, {0, 0, m_areaW, m_areaH});
+    }
+    // Only the window pixels that show what changed are drawn again and sent; each area row
+    // is converted once.
+    std::vector<uint32_t> source(static_cast<size_t>(m_areaW));
+    std::vector<SDL_Rect> rects;
+    for (const WShapeRect& c : m_changed) {
+        const int x0 = firstShowing(c.left, to.w, m_areaW), x1 = firstShowing(c.right, to.w, m_areaW);
+        const int y0 = firstShowing(c.top, to.h, m_areaH), y1 = firstShowing(c.bottom, to.h, m_areaH);
+        if (x0 >= x1 || y0 >= y1) continue;
         int converted = -1;
-        for (int y = 0; y < to.h; ++y) {
+        for (int y = y0; y < y1; ++y) {
             const int sy = int((2 * int64_t(y) + 1) * m_areaH / (2 * int64_t(to.h)));
             if (sy != converted) {
-                SDL_ConvertPixels(m_areaW, 1, SDL_PIXELFORMAT_RGB565, &m_frame[size_t(sy) * m_areaW], pitch,
-                                  s->format->format, source.data(), m_areaW * 4);
+                SDL_ConvertPixels(c.right - c.left, 1, SDL_PIXELFORMAT_RGB565, &m_frame[size_t(sy) * m_areaW + c.left],
+                                  pitch, s->format->format, source.data() + c.left, m_areaW * 4);
                 converted = sy;
             }
             auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(to.y + y) * s->pitch) + to.x;
-            for (int x = 0; x < to.w; ++x) out[x] = source[size_t((2 * int64_t(x) + 1) * m_areaW / (2 * int64_t(to.w)))];
+            for (int x = x0; x < x1; ++x) out[x] = source[size_t((2 * int64_t(x) + 1) * m_areaW / (2 * int64_t(to.w)))];
         }
-    } else if (SDL_Surface* area = SDL_CreateRGBSurfaceWithFormatFrom(m_frame.data(), m_areaW, m_areaH, 16, pitch,
-                                                                      SDL_PIXELFORMAT_RGB565)) {
-        SDL_BlitScaled(area, nullptr, s, &to);
-        SDL_FreeSurface(area);
+        rects.push_back({to.x + x0, to.y + y0, x1 - x0, y1 - y0});
     }
-    SDL_UpdateWindowSurface(w);
+    if (whole) SDL_UpdateWindowSurface(w);
+    else if (!rects.empty()) SDL_UpdateWindowSurfaceRects(w, rects.data(), int(rects.size()));
 }
 
 void WWindow::DrawTexture() {

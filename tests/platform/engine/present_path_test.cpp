@@ -54,8 +54,9 @@ std::string Grab(SDL_Window* w, int width, int height) {
 }
 
 // The program under test, in a process of its own started below (it skips otherwise): a picture
-// holding every 5-6-5 colour, presented windowed and then in full screen, each grabbed from the
-// X server; then a second window (as a message box would be) presents too.
+// holding every 5-6-5 colour, presented windowed and then in full screen, and in full screen
+// again with a part of it changed, each grabbed from the X server; then a second window (as a
+// message box would be) presents too.
 TEST(PresentPaths, ChildPresentsWindowedAndFullScreen) {
     const char* to = std::getenv(kGrabTo);
     if (!to) GTEST_SKIP() << "run by BothPathsShowTheSamePixelsAndSayWhichOnce";
@@ -88,6 +89,11 @@ TEST(PresentPaths, ChildPresentsWindowedAndFullScreen) {
     SDL_PumpEvents();
     window.Present(canvas, 0, 0, 0, 0, 800, 600);
     std::ofstream(std::string(to) + ".full", std::ios::binary) << Grab(w, screenW, screenH);
+    // A part that changes is all that is drawn again of a scaled picture.
+    for (int y = 203; y < 226; ++y)
+        for (int x = 101; x < 138; ++x) canvas.Row(y)[x] = WPixel(0xFFFF - canvas.Row(y)[x]);
+    window.Present(canvas, 0, 0, 0, 0, 800, 600);
+    std::ofstream(std::string(to) + ".changed", std::ios::binary) << Grab(w, screenW, screenH);
     WWindow box;
     ASSERT_TRUE(box.Create("box", 0, 200, 100));
     box.Present(canvas, 0, 0, 0, 0, 200, 100);
@@ -129,7 +135,7 @@ TEST(PresentPaths, BothPathsShowTheSamePixelsAndSayWhichOnce) {
         };
         EXPECT_TRUE(said(softErr, "SDL's software path (the X display offers no direct rendering")) << softErr;
         EXPECT_TRUE(said(glErr, "SDL's opengl renderer (SDL_RENDER_DRIVER asks for opengl")) << glErr;
-        for (const char* shot : {".window", ".full"}) {
+        for (const char* shot : {".window", ".full", ".changed"}) {
             const std::string soft = dir.Read(std::string("soft") + shot), gl = dir.Read(std::string("gl") + shot);
             ASSERT_FALSE(soft.empty()) << shot;
             ASSERT_EQ(soft.size(), gl.size()) << shot;
