@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     ParseEngineArgs(&argc, argv);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    // Frames are held to about 30 a second; between them the loop rests, even without a display.
+    // Frames are held to 25 a second; between them the loop rests, even without a display.
     if (WApplication::Options().frameCapMs < 0) WApplication::Options().frameCapMs = 10;
     return WinMain(nullptr, args);
 }

@@ -3,6 +3,7 @@
 #include "launcher/bt_download.h"
 #include "launcher/common.h"
 #include "launcher/play_dlg.h"
+#include "platform/engine/frame_pacing.h"
 
 namespace {
 // The bar has 50 cells: a percentage shows as the whole cells it fills.
@@ -26,6 +27,8 @@ void CLauncherState::Push(Request request) {
         std::lock_guard<std::mutex> lock(m_lock);
         if (!m_closed) {
             m_queue.push_back(std::move(request));
+            // Taken in the UI loop's next turn, which comes at once.
+            WakeMessageLoop();
             return;
         }
     }
@@ -88,7 +91,12 @@ void CLauncherState::OpenPatchPage() {
 
 void CLauncherState::SetProgress(int percent) {
     m_progress = percent * kProgressCells / 100 * 100 / kProgressCells;
+    Invalidate();
+}
+
+void CLauncherState::Invalidate() {
     m_dirty = true;
+    if (!OnUiThread()) WakeMessageLoop();
 }
 
 WorkerHandle CLauncherState::Start(std::function<int(const LauncherState&)> body, std::function<void(int)> announce) {

@@ -60,8 +60,9 @@ public:
     void SetTitle();
     void SetStartEnabled(bool enabled);
     void OpenPatchPage();
-    // Something the dialog draws changed.
-    void Invalidate() { m_dirty = true; }
+    // Something the dialog draws changed. From a worker this also ends the UI loop's rest; the UI
+    // thread's own changes are drawn when its next frame is due (see CPlayDlg::MillisecondsUntilDue).
+    void Invalidate();
     // The progress bar's percentage as the bar shows it (in whole cells); any thread sets it and
     // the dialog draws it in its next frame.
     void SetProgress(int percent);
@@ -87,6 +88,8 @@ public:
     std::deque<Request> TakeRequests();
     // True once when something changed since the last look.
     bool TakeDirty() { return m_dirty.exchange(false); }
+    // True while something changed that the dialog has not drawn yet.
+    bool Dirty() const { return m_dirty; }
     // The player closed the box a worker waits for: the worker goes on.
     void Answer(const std::shared_ptr<MessageWait>& wait);
     // The dialog goes: every waiting worker wakes, requests not taken are dropped, the BitTorrent

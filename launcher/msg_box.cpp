@@ -130,6 +130,12 @@ bool CSkinMsgBox::Paint(CDib& target, int x, int y, bool force) {
     return true;
 }
 
+uint32_t CSkinMsgBox::MillisecondsUntilPaint() const {
+    if (m_painted) return kNothingDueMs;
+    const uint32_t since = timeGetTime() - m_lastFrame;
+    return since >= 33 ? 0 : 33 - since;
+}
+
 bool CSkinMsgBox::OnLButtonDown(int x, int y) {
     if (m_ok.state != kButtonDisabled && m_ok.Contains(x, y)) {
         m_ok.state = kButtonPressed;

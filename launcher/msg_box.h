@@ -23,6 +23,9 @@ private:
     WFont* m_font = nullptr;
 };
 
+// "Nothing due" for the launcher loop's rest: a day, in milliseconds.
+constexpr uint32_t kNothingDueMs = 86400000;
+
 class CSkinMsgBox {
 public:
     static constexpr int kMaxLines = 5;
@@ -38,6 +41,9 @@ public:
     // then, unless `force` is set, as it is when the owner has just composed a frame of its own
     // underneath or the box's window must be shown again.
     bool Paint(CDib& target, int x, int y, bool force = false);
+    // How long until an unforced Paint would draw: 0 when it would now, a day when nothing of
+    // the box waits to be drawn.
+    uint32_t MillisecondsUntilPaint() const;
 
     // Mouse in box coordinates. Each returns true when the box closed (OK).
     bool OnLButtonDown(int x, int y);

@@ -8,6 +8,7 @@
 #include "launcher/msg_box.h"
 #include "launcher/play_dlg.h"
 #include "platform/crash/crash_message.h"
+#include "platform/engine/frame_pacing.h"
 
 namespace {
 const WMessageEntry kEntries[] = {
@@ -28,13 +29,20 @@ int PointY(LPARAM l) { return int(int16_t((l >> 16) & 0xFFFF)); }
 const WMessageMap CPlayApp::messageEntries = {&WApplication::messageEntries, kEntries};
 
 CPlayApp::CPlayApp() = default;
-CPlayApp::~CPlayApp() = default;
+CPlayApp::~CPlayApp() { SetFrameDueSource(nullptr); }
 
 bool CPlayApp::CreateMainWindow() {
     return m_window.Create("Vesk Auto-patching", WS_POPUP, WWindow::kAreaWidth, WWindow::kAreaHeight, 171, 74);
 }
 
 void CPlayApp::AfterCreate() {
+    // Between what the dialog has due (a timer, a frame to draw) the loop rests; input and the
+    // workers wake it. A request to end from outside is looked at each turn (a signal cannot end
+    // the rest itself), so a turn comes at least every 200 ms.
+    SetFrameDueSource([]() -> uint32_t {
+        auto* app = static_cast<CPlayApp*>(WApplication::Current());
+        return app && app->Dialog() ? std::min<uint32_t>(app->Dialog()->MillisecondsUntilDue(), 200) : 0;
+    });
     // The window carries the program's icon, big and small alike.
     if (const CDib* icon = ResourceBitmap(kProgramIcon)) m_window.SetIcon(icon->Row(0), icon->Width(), icon->Height());
     m_dlg->OnInitDialog();

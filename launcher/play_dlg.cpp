@@ -1,5 +1,6 @@
 #include "launcher/play_dlg.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -246,6 +247,21 @@ void CPlayDlg::OnTimer(int id) {
         // The step timer drives a slide; between slides the page stands still and costs nothing.
         if (m_sliding) Invalidate();
     }
+}
+
+uint32_t CPlayDlg::MillisecondsUntilDue() const {
+    const uint32_t now = timeGetTime();
+    auto until = [now](uint32_t from, uint32_t period) {
+        const uint32_t since = now - from;
+        return since >= period ? 0u : period - since;
+    };
+    uint32_t due = kNothingDueMs;
+    if (m_timerOn[0]) due = std::min(due, until(m_timerBase[0], 25000));
+    // The step timer only matters during a slide.
+    if (m_timerOn[1] && m_sliding) due = std::min(due, until(m_timerBase[1], 10));
+    if (m_state->Dirty() || !(m_checkStarted || m_secondInstance)) due = std::min(due, m_framed ? until(m_lastFrame, 33) : 0u);
+    if (BoxWindowed()) due = std::min(due, m_box->MillisecondsUntilPaint());
+    return due;
 }
 
 bool CPlayDlg::Tick() {

@@ -52,6 +52,10 @@ public:
     // One turn of the host's loop: due timers, requests from other threads, painting.
     // Returns true when a new frame was drawn.
     bool Tick();
+    // How long the host's loop may rest before the next Tick has anything to do: a timer due, a
+    // change to draw once the frame limit allows. Workers end the rest themselves (their
+    // requests and changes wake the loop).
+    uint32_t MillisecondsUntilDue() const;
     void OnMouseMove(int x, int y);
     void OnLButtonDown(int x, int y);
     void OnLButtonUp(int x, int y);

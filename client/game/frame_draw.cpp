@@ -360,7 +360,9 @@ void CWinGame::DrawGround(WCanvas& canvas) {
     const int t0 = m_map.m_viewTileX, t1 = m_map.m_viewTileY;
     canvas.SetPos(32 * (a + b - t0 - t1) + m_map.m_screenOffsetX + 48,
                   16 * (a - b - t0 + t1 + 2) + m_map.m_screenOffsetY);
-    canvas.Draw(*ground, 0);
+    // Of the canvas only the game area at the view origin is ever presented: the ground goes
+    // there alone.
+    ground->DrawOn(canvas, 0, ViewX(), ViewY(), CMainWindow::kScreenWidth, CMainWindow::kScreenHeight);
 }
 
 void CWinGame::PostObjectCacheNotices() {

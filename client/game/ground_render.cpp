@@ -163,8 +163,10 @@ void CWinGame::RenderGround(int a, int b, int mode) {
             if (result == -2) m_map.SetObject(cell.tileX, cell.tileY, word & ~0xFFFF);
         }
     }
-    // The finished ground is one opaque picture: what nothing covered is black.
+    // The finished ground is one opaque picture: what nothing covered is black. It is drawn whole
+    // until the next render, which needs no coverage of the last one.
     target->Clear(0);
+    target->ReleaseCover();
 }
 
 void CWinGame::RenderGroundNow(int viewX, int viewY) {

@@ -79,8 +79,8 @@ void CMainWindow::FrameRecords() {
 }
 
 void CMainWindow::Idle() {
-    // Frames are held to about 30 a second: walking counts drawn frames, and an idle client
-    // must not keep a core busy.
+    // Frames are held to 25 a second (see kFrameMs): walking counts drawn frames, and an idle
+    // client must not keep a core busy.
     if (m_presentedOnce && timeGetTime() - m_lastPresentTime < kFrameMs) return;
 
     WriteProgressLog("in Idle");

@@ -168,8 +168,10 @@ public:
     uint32_t m_fpsLast = 0;
     int m_fps = 0;
 
-    // Presentation is held to about 30 frames a second: the time of the last presented frame,
-    // and how long the loop should wait before the next turn.
+    // A frame is drawn once at least kFrameMs have passed since the last one. The engine's loop
+    // turns every 10 ms (and rests in whole turns), so each frame lands on the fourth turn after
+    // the one before: frames come 40 ms apart, 25 a second. The time of the last presented
+    // frame, and how long the loop should wait before the next turn.
     static constexpr uint32_t kFrameMs = 33;
     uint32_t m_lastPresentTime = 0;
     bool m_presentedOnce = false;

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <iconv.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,16 @@
 #include "platform/win32/clock.h"
 #include "platform/win32/key_state.h"
 #include "platform/win32/quit_signals.h"
+
+namespace {
+// One wake-up waits in SDL's queue at a time: a worker that changes much in a burst wakes the
+// loop once. Cleared when the loop takes it.
+std::atomic<bool> g_wakePending{false};
+uint32_t WakeEventType() {
+    static const uint32_t type = SDL_RegisterEvents(1);
+    return type;
+}
+}  // namespace
 
 // ---- text conversion ----
 
@@ -668,6 +679,7 @@ void WApplication::PumpEvents() {
     Input& input = *static_cast<Input*>(m_input);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (e.type == WakeEventType()) g_wakePending = false;
         if (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
             e.type == SDL_MOUSEWHEEL || e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT ||
             e.type == SDL_WINDOWEVENT || e.type == SDL_QUIT)
@@ -763,7 +775,9 @@ int WApplication::Excute() {
             uint32_t rest = spent < uint32_t(cap) ? uint32_t(cap) - spent : 0;
             // In a window, once no script drives the loop: the turns that would only find the
             // program's next frame not due yet are rested through in one wait, in whole turns so
-            // that the frame comes at the turn it would have come at; any event ends the wait.
+            // that the frame comes at the turn it would have come at (a frame due 33 ms after the
+            // last comes at the fourth turn, 40 ms: the pace of a scripted run stays the pace of
+            // play); any event ends the wait.
             const bool wakeOnEvents = !headless && eventsReady && o.maxFrames == 0 && o.dumpPng.empty();
             if (wakeOnEvents && m_postedMsg.empty() && input.Finished()) {
                 const uint32_t due = MillisecondsUntilFrameDue();
@@ -787,3 +801,10 @@ uint32_t (*g_frameDueSource)() = nullptr;
 void SetFrameDueSource(uint32_t (*source)()) { g_frameDueSource = source; }
 
 uint32_t MillisecondsUntilFrameDue() { return g_frameDueSource ? g_frameDueSource() : 0; }
+
+void WakeMessageLoop() {
+    if (g_wakePending.exchange(true)) return;
+    SDL_Event e{};
+    e.type = WakeEventType();
+    if (e.type == uint32_t(-1) || SDL_PushEvent(&e) != 1) g_wakePending = false;
+}

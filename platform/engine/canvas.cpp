@@ -46,25 +46,38 @@ void WCanvas::Draw(WObject& object, int mode) {
 }
 
 void WCanvas::DrawFunc(WCanvas& canvas, int x, int y, int mode) {
+    DrawWithin(canvas, x, y, mode, 0, 0, canvas.GetW(), canvas.GetH());
+}
+
+void WCanvas::DrawOn(WCanvas& canvas, int mode, int left, int top, int width, int height) const {
+    DrawWithin(canvas, canvas.GetPosX(), canvas.GetPosY(), mode, left, top, left + width, top + height);
+}
+
+void WCanvas::DrawWithin(WCanvas& canvas, int x, int y, int mode, int left, int top, int right, int bottom) const {
     if (!m_pixels || !canvas.IsValid()) return;
     canvas.BeginDraw();
     unsigned alpha = engine_detail::ModeAlpha(mode, m_userData);
     bool key = mode == kDrawColourKey;
+    // This canvas's rows and columns that land inside the rectangle.
+    const int firstRow = std::max(0, top - y), endRow = std::min(m_height, bottom - y);
+    const int firstColumn = std::max(0, left - x), endColumn = std::min(m_width, right - x);
+    if (firstColumn >= endColumn) return;
+    const int columns = endColumn - firstColumn;
     if (m_complete) {
         if (alpha == 0) return;
         engine_detail::RowBatch rows(canvas, alpha, key);
-        for (int row = 0; row < m_height; ++row) rows.AddPixels(x, y + row, Row(row), m_width);
+        for (int row = firstRow; row < endRow; ++row) rows.AddPixels(x + firstColumn, y + row, Row(row) + firstColumn, columns);
         return;
     }
-    for (int row = 0; row < m_height; ++row) {
+    for (int row = firstRow; row < endRow; ++row) {
         // Unfinished canvas: carry its own coverage along, scaled by the draw's alpha.
-        int dx = x, n = m_width, skip;
+        int dx = x + firstColumn, n = columns, skip;
         if (!canvas.ClipRun(dx, y + row, n, skip)) continue;
         size_t at = canvas.Index(dx, y + row);
         WPixel* d = canvas.PixelData() + at;
         uint8_t* dc = canvas.CoverData() + at;
-        const WPixel* s = Row(row) + skip;
-        const uint8_t* sc = m_cover.data() + Index(skip, row);
+        const WPixel* s = Row(row) + firstColumn + skip;
+        const uint8_t* sc = m_cover.data() + Index(firstColumn + skip, row);
         for (int i = 0; i < n; ++i) {
             if (sc[i] == 0 || (key && s[i] == kColourKey)) continue;
             if (alpha >= 255) {

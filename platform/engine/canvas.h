@@ -33,6 +33,9 @@ public:
     // A canvas drawn onto another canvas: a finished frame copies as an opaque picture,
     // an unfinished one brings its own coverage along.
     void DrawFunc(WCanvas& canvas, int x, int y, int mode) override;
+    // The same draw at `canvas`'s set position, of only what lands inside its rectangle of
+    // `width` x `height` at (left, top): the rest of `canvas` is left as it was.
+    void DrawOn(WCanvas& canvas, int mode, int left, int top, int width, int height) const;
 
     // Place of the next draw, in canvas pixels.
     WCanvas& SetPos(int x, int y) { m_posX = x; m_posY = y; return *this; }
@@ -56,6 +59,10 @@ public:
     // Blanks the canvas (black, nothing covered) and marks it wholly changed. The value is kept
     // as the canvas's change-region budget; this renderer repaints everything anyway.
     void Reset(int value = 0);
+    // After Clear, for a canvas that is kept but drawn on only now and then (a picture rendered
+    // once and then drawn whole): its coverage bytes, all zero after Clear, go back to the
+    // system until the canvas is drawn on again.
+    void ReleaseCover() { if (m_complete) m_cover.ZeroAgain(); }
     // The rectangle of this size at the set position counts as covered for the rest of the frame.
     void SetOvlRect(int width, int height);
 
@@ -174,6 +181,9 @@ private:
     }
 
 protected:
+    // DrawFunc at (x, y), limited to [left, right) x [top, bottom) of `canvas`.
+    void DrawWithin(WCanvas& canvas, int x, int y, int mode, int left, int top, int right, int bottom) const;
+
     WPixel* m_pixels = nullptr;
     ZeroedArray<WPixel> m_store;
     ZeroedArray<uint8_t> m_cover;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,6 +17,81 @@ namespace {
 SDL_Window* Win(void* p) { return static_cast<SDL_Window*>(p); }
 SDL_Renderer* Ren(void* p) { return static_cast<SDL_Renderer*>(p); }
 SDL_Texture* Tex(void* p) { return static_cast<SDL_Texture*>(p); }
+
+// How the program's windows present their frames, chosen at the first window's renderer and
+// kept for every window after it (message boxes, the launcher's box).
+enum class PresentPath { Unknown, Accelerated, Software };
+PresentPath g_presentPath = PresentPath::Unknown;
+
+// OpenGL renderers that draw with the processor (Mesa's): through them every frame costs more
+// than SDL's own software path, and their libraries tens of megabytes.
+bool IsSoftwareRasteriser(const char* glRenderer) {
+    if (!glRenderer) return false;
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (std::strstr(glRenderer, name)) return true;
+    return false;
+}
+
+// The OpenGL renderer's name of the context current now (the one an OpenGL renderer just made).
+std::string CurrentGlRenderer() {
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = get && SDL_GL_GetCurrentContext() ? get(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// Chooses the path for the first window: SDL's software path (the window's own surface) where
+// the player asked for SDL's software renderer, where nothing can reach a graphics processor
+// (SDL's dummy driver, an X display without direct rendering) or where the accelerated renderer
+// turns out to draw with the processor; the accelerated renderer otherwise, which is then
+// handed back in `accelerated`. Says once which path it took and why.
+PresentPath ChoosePresentPath(SDL_Window* w, SDL_Renderer** accelerated) {
+    std::string why;
+    PresentPath path = PresentPath::Software;
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (asked && *asked) {
+        if (SDL_strcasecmp(asked, "software") == 0) why = "SDL_RENDER_DRIVER asks for it";
+        else path = PresentPath::Accelerated, why = std::string("SDL_RENDER_DRIVER asks for ") + asked;
+    } else if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) {
+        why = std::string("the ") + driver + " video driver shows nothing to accelerate";
+    } else if (soft && *soft && std::strcmp(soft, "0") != 0) {
+        why = "LIBGL_ALWAYS_SOFTWARE makes OpenGL draw with the processor";
+    } else if (!DisplayMayAccelerate(w)) {
+        why = "the X display offers no direct rendering, so OpenGL would draw with the processor";
+    } else {
+        path = PresentPath::Accelerated;
+    }
+    if (path == PresentPath::Accelerated) {
+        SDL_Renderer* r = SDL_CreateRenderer(w, -1, 0);
+        SDL_RendererInfo info{};
+        if (!r || SDL_GetRendererInfo(r, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE)) {
+            if (r) SDL_DestroyRenderer(r);
+            r = nullptr;
+            path = PresentPath::Software;
+            if (why.empty()) why = "no accelerated renderer could be made";
+        } else if (std::strncmp(info.name, "opengl", 6) == 0) {
+            const std::string gl = CurrentGlRenderer();
+            if (why.empty() && IsSoftwareRasteriser(gl.c_str())) {
+                SDL_DestroyRenderer(r);
+                r = nullptr;
+                path = PresentPath::Software;
+                why = "OpenGL here is " + gl + ", which draws with the processor";
+            } else if (why.empty()) {
+                why = "OpenGL here is " + gl;
+            }
+        }
+        if (r) {
+            *accelerated = r;
+            SDL_Log("window: presenting through SDL's %s renderer (%s)", info.name, why.c_str());
+            return path;
+        }
+    }
+    SDL_Log("window: presenting through SDL's software path (%s)", why.c_str());
+    return path;
+}
 
 // A window whose renderer must get the next frame even if its pixels did not change: set when
 // the renderer is made and on every window event that may lose or rescale what the window shows
@@ -144,19 +221,33 @@ bool WWindow::SetShape(const std::vector<WShapeRect>& rects) {
 bool WWindow::Beep() { return m_window && RingSystemBell(m_window); }
 
 bool WWindow::EnsureRenderer() {
-    if (m_texture) return true;
+    if (m_renderer) return true;
     if (!m_window) return false;
-    SDL_Renderer* r = SDL_CreateRenderer(Win(m_window), -1, 0);
-    if (!r) r = SDL_CreateRenderer(Win(m_window), -1, SDL_RENDERER_SOFTWARE);
-    if (!r) return false;
-    SDL_RenderSetLogicalSize(r, m_areaW, m_areaH);
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, m_areaW, m_areaH);
-    if (!t) {
-        SDL_DestroyRenderer(r);
-        return false;
+    SDL_Renderer* r = nullptr;
+    if (g_presentPath == PresentPath::Unknown) g_presentPath = ChoosePresentPath(Win(m_window), &r);
+    if (g_presentPath == PresentPath::Software) {
+        // The window's surface must not be built through OpenGL either (SDL would by default);
+        // a player's own SDL_FRAMEBUFFER_ACCELERATION still wins.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // The frames go straight into the window's surface (Present); this renderer only maps
+        // the pointer from a scaled window (full screen) back to area pixels, and never draws.
+        r = SDL_CreateRenderer(Win(m_window), -1, SDL_RENDERER_SOFTWARE);
+        if (!r) return false;
+        SDL_RenderSetLogicalSize(r, m_areaW, m_areaH);
+        m_renderer = r;
+    } else {
+        if (!r) r = SDL_CreateRenderer(Win(m_window), -1, 0);
+        if (!r) r = SDL_CreateRenderer(Win(m_window), -1, SDL_RENDERER_SOFTWARE);
+        if (!r) return false;
+        SDL_RenderSetLogicalSize(r, m_areaW, m_areaH);
+        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, m_areaW, m_areaH);
+        if (!t) {
+            SDL_DestroyRenderer(r);
+            return false;
+        }
+        m_renderer = r;
+        m_texture = t;
     }
-    m_renderer = r;
-    m_texture = t;
     MarkScreenStale(Win(m_window), true);
     static bool watching = false;
     if (!watching) {
@@ -181,6 +272,87 @@ void WWindow::ShowDrawn() {
     // Being shown marked the window's picture lost; it is drawn right here.
     MarkScreenStale(Win(m_window), false);
     if (m_texture) DrawTexture();
+    else if (m_renderer) DrawSurface(true);
+}
+
+void WWindow::DrawSurface(bool whole) {
+    SDL_Window* w = Win(m_window);
+    SDL_Surface* s = SDL_GetWindowSurface(w);
+    if (!s || m_frame.empty()) return;
+    const int pitch = m_areaW * int(sizeof(WPixel));
+    if (s->w == m_areaW && s->h == m_areaH) {
+        // The window shows the area pixel for pixel: only the rectangles that changed are
+        // converted into its surface and sent to the display.
+        if (whole) m_changed.assign(1, {0, 0, m_areaW, m_areaH});
+        for (const WShapeRect& c : m_changed) {
+            SDL_ConvertPixels(c.right - c.left, c.bottom - c.top, SDL_PIXELFORMAT_RGB565,
+                              &m_frame[size_t(c.top) * m_areaW + c.left], pitch, s->format->format,
+                              static_cast<uint8_t*>(s->pixels) + size_t(c.top) * s->pitch + size_t(c.left) * s->format->BytesPerPixel,
+                              s->pitch);
+        }
+        std::vector<SDL_Rect> rects;
+        rects.reserve(m_changed.size());
+        for (const WShapeRect& c : m_changed) rects.push_back({c.left, c.top, c.right - c.left, c.bottom - c.top});
+        if (!rects.empty()) SDL_UpdateWindowSurfaceRects(w, rects.data(), int(rects.size()));
+        return;
+    }
+    // A window of another size (full screen): the area scaled into it with its aspect kept,
+    // where the renderer's logical size maps the pointer, black around it.
+    SDL_Rect to{0, 0, s->w, s->h};
+    const float want = float(m_areaW) / float(m_areaH), real = float(s->w) / float(s->h);
+    if (std::fabs(want - real) >= 0.0001f) {
+        if (want > real) {
+            to.h = int(std::floor(float(m_areaH) * (float(s->w) / float(m_areaW))));
+            to.y = (s->h - to.h) / 2;
+        } else {
+            to.w = int(std::floor(float(m_areaW) * (float(s->h) / float(m_areaH))));
+            to.x = (s->w - to.w) / 2;
+        }
+    }
+    if (to.w <= 0 || to.h <= 0 || s->format->BytesPerPixel != 4) {
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+        if (SDL_Surface* area = SDL_CreateRGBSurfaceWithFormatFrom(m_frame.data(), m_areaW, m_areaH, 16, pitch,
+                                                                   SDL_PIXELFORMAT_RGB565)) {
+            SDL_BlitScaled(area, nullptr, s, &to);
+            SDL_FreeSurface(area);
+        }
+        SDL_UpdateWindowSurface(w);
+        return;
+    }
+    // Nearest pixels sampled at each pixel's centre, as an OpenGL renderer samples its texture:
+    // both paths show the same picture. A window pixel d of `out` pixels shows area pixel
+    // (2d + 1) * in / (2 * out); the first window pixel that shows area pixel a or a later one:
+    auto firstShowing = [](int a, int out, int in) {
+        const int64_t num = 2 * int64_t(a) * out - in, den = 2 * int64_t(in);
+        return num <= 0 ? 0 : int(std::min<int64_t>(out, (num + den - 1) / den));
+    };
+    if (whole) {
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+        m_changed.assign(1, {0, 0, m_areaW, m_areaH});
+    }
+    // Only the window pixels that show what changed are drawn again and sent; each area row
+    // is converted once.
+    std::vector<uint32_t> source(static_cast<size_t>(m_areaW));
+    std::vector<SDL_Rect> rects;
+    for (const WShapeRect& c : m_changed) {
+        const int x0 = firstShowing(c.left, to.w, m_areaW), x1 = firstShowing(c.right, to.w, m_areaW);
+        const int y0 = firstShowing(c.top, to.h, m_areaH), y1 = firstShowing(c.bottom, to.h, m_areaH);
+        if (x0 >= x1 || y0 >= y1) continue;
+        int converted = -1;
+        for (int y = y0; y < y1; ++y) {
+            const int sy = int((2 * int64_t(y) + 1) * m_areaH / (2 * int64_t(to.h)));
+            if (sy != converted) {
+                SDL_ConvertPixels(c.right - c.left, 1, SDL_PIXELFORMAT_RGB565, &m_frame[size_t(sy) * m_areaW + c.left],
+                                  pitch, s->format->format, source.data() + c.left, m_areaW * 4);
+                converted = sy;
+            }
+            auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(to.y + y) * s->pitch) + to.x;
+            for (int x = x0; x < x1; ++x) out[x] = source[size_t((2 * int64_t(x) + 1) * m_areaW / (2 * int64_t(to.w)))];
+        }
+        rects.push_back({to.x + x0, to.y + y0, x1 - x0, y1 - y0});
+    }
+    if (whole) SDL_UpdateWindowSurface(w);
+    else if (!rects.empty()) SDL_UpdateWindowSurfaceRects(w, rects.data(), int(rects.size()));
 }
 
 void WWindow::DrawTexture() {
@@ -266,6 +438,8 @@ void WWindow::Present(const WCanvas& canvas, int dx, int dy, int sx, int sy, int
     WPixel* composed = m_row.data();
     const size_t rowBytes = size_t(areaW) * sizeof(WPixel);
     int firstChanged = areaH, lastChanged = -1;
+    // The changed rectangles: each run of changed rows with the columns that changed in it.
+    m_changed.clear();
     for (int row = 0; row < areaH; ++row) {
         WPixel* line = &m_frame[size_t(row) * areaW];
         const int cy = oy + row - dy;
@@ -280,20 +454,43 @@ void WWindow::Present(const WCanvas& canvas, int dx, int dy, int sx, int sy, int
             if (to < areaW) std::memset(composed + to, 0, size_t(areaW - to) * sizeof(WPixel));
         }
         if (std::memcmp(line, composed, rowBytes) == 0) continue;
-        std::memcpy(line, composed, rowBytes);
+        int left = 0, right = areaW;
+        while (line[left] == composed[left]) ++left;
+        while (line[right - 1] == composed[right - 1]) --right;
+        std::memcpy(line + left, composed + left, size_t(right - left) * sizeof(WPixel));
         if (firstChanged == areaH) firstChanged = row;
+        if (!m_changed.empty() && m_changed.back().bottom == row) {
+            WShapeRect& band = m_changed.back();
+            band.left = std::min(band.left, left);
+            band.right = std::max(band.right, right);
+            band.bottom = row + 1;
+        } else {
+            m_changed.push_back({left, row, right, row + 1});
+        }
         lastChanged = row;
     }
-    // The upload and the renderer's copy cost far more than the composition (the software
-    // renderer spends threads on them): a frame the window already shows is not sent again,
-    // and of a changed frame only the rows that changed are uploaded.
-    const bool stale = m_texture && ScreenStale(Win(m_window));
-    if (m_texture && (lastChanged >= 0 || stale)) {
+    // Many small bands cost the display more one by one than their bounding rectangle.
+    constexpr size_t kMostRects = 16;
+    if (m_changed.size() > kMostRects) {
+        WShapeRect all = m_changed.front();
+        for (const WShapeRect& c : m_changed) all = {std::min(all.left, c.left), all.top, std::max(all.right, c.right), c.bottom};
+        m_changed.assign(1, all);
+    }
+    // The upload and the renderer's copy cost far more than the composition: a frame the
+    // window already shows is not sent again, and of a changed frame only what changed is sent
+    // (the rows that changed to an accelerated renderer, which presents its whole picture; the
+    // rectangles that changed to the window's surface).
+    const bool stale = m_renderer && ScreenStale(Win(m_window));
+    if (m_renderer && (lastChanged >= 0 || stale)) {
         MarkScreenStale(Win(m_window), false);
         if (stale) firstChanged = 0, lastChanged = areaH - 1;
-        const SDL_Rect rows{0, firstChanged, areaW, lastChanged - firstChanged + 1};
-        SDL_UpdateTexture(Tex(m_texture), &rows, &m_frame[size_t(firstChanged) * areaW], areaW * 2);
-        if (m_shown) DrawTexture();
+        if (m_texture) {
+            const SDL_Rect rows{0, firstChanged, areaW, lastChanged - firstChanged + 1};
+            SDL_UpdateTexture(Tex(m_texture), &rows, &m_frame[size_t(firstChanged) * areaW], areaW * 2);
+            if (m_shown) DrawTexture();
+        } else if (m_shown) {
+            DrawSurface(stale);
+        }
     }
     if (!m_shown && m_window) ShowDrawn();
     // Only the application's own window counts its frames (a message box's do not).

@@ -103,12 +103,15 @@ private:
     bool EnsureRenderer();
     // Maps the window (made hidden) once its first frame is drawn, and draws that frame into it.
     void ShowDrawn();
-    // Copies the area's texture to the window and shows it.
+    // Copies the area's texture to the window and shows it (the accelerated renderer).
     void DrawTexture();
+    // Shows the area through the window's own surface (SDL's software path): the rectangles
+    // that changed, or the whole area when `whole`; scaled whole into a window of another size.
+    void DrawSurface(bool whole);
 
     void* m_window = nullptr;    // SDL_Window
     void* m_renderer = nullptr;  // SDL_Renderer
-    void* m_texture = nullptr;   // SDL_Texture of the area, RGB565
+    void* m_texture = nullptr;   // SDL_Texture of the area, RGB565 (the accelerated renderer's only)
     int m_areaW = kAreaWidth;
     int m_areaH = kAreaHeight;
     std::string m_titleUtf8;
@@ -118,6 +121,7 @@ private:
     int m_windowedX = 0, m_windowedY = 0, m_windowedW = kAreaWidth, m_windowedH = kAreaHeight;
     std::vector<WPixel> m_frame;
     std::vector<WPixel> m_row;  // one composed row of the area
+    std::vector<WShapeRect> m_changed;  // what the last presented frame changed (area pixels)
 };
 
 // The full-screen display: the window switched to full screen, showing a canvas.

@@ -48,19 +48,43 @@ bool ShapeSystemWindow(void* sdlWindow, const std::vector<WShapeRect>& rects) {
 #endif
 }
 
-bool RingSystemBell(void* sdlWindow) {
 #if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+// The X display that shows the SDL window; null when it is not on one.
+Display* XDisplayOf(void* sdlWindow) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!sdlWindow || !SDL_GetWindowWMInfo(static_cast<SDL_Window*>(sdlWindow), &info) ||
-        info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
-        return false;
+        info.subsystem != SDL_SYSWM_X11)
+        return nullptr;
+    return info.info.x11.display;
+}
+}  // namespace
+#endif
+
+bool RingSystemBell(void* sdlWindow) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = XDisplayOf(sdlWindow);
+    if (!display) return false;
     // The display's own bell at its base volume, as the user has set it.
-    XBell(info.info.x11.display, 0);
-    XFlush(info.info.x11.display);
+    XBell(display, 0);
+    XFlush(display);
     return true;
 #else
     (void)sdlWindow;
     return false;
+#endif
+}
+
+bool DisplayMayAccelerate(void* sdlWindow) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = XDisplayOf(sdlWindow);
+    if (!display) return true;
+    int opcode = 0, event = 0, error = 0;
+    return XQueryExtension(display, "DRI3", &opcode, &event, &error) ||
+           XQueryExtension(display, "DRI2", &opcode, &event, &error);
+#else
+    (void)sdlWindow;
+    return true;
 #endif
 }

@@ -12,3 +12,8 @@ bool ShapeSystemWindow(void* sdlWindow, const std::vector<WShapeRect>& rects);
 // Rings the bell of the display that shows the SDL window (`sdlWindow`). False where there is
 // none to ring (no window, not an X display).
 bool RingSystemBell(void* sdlWindow);
+
+// True when the X display that shows the SDL window offers direct rendering (the DRI3 or DRI2
+// extension), the only way OpenGL reaches a graphics processor there; also true where that cannot
+// be told (not an X display), so that the caller asks OpenGL itself.
+bool DisplayMayAccelerate(void* sdlWindow);

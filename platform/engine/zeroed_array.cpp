@@ -4,7 +4,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -95,6 +97,28 @@ void* AllocateZeroedBlock(size_t bytes) {
     ASAN_POISON_MEMORY_REGION(pages, l.lead);
     ASAN_POISON_MEMORY_REGION(data + bytes, l.body - bytes);
     return data;
+}
+
+void ZeroBlockAgain(void* block, size_t bytes) {
+    if (!block || bytes == 0) return;
+    if (bytes < kLargeBlock) {
+        std::memset(block, 0, bytes);
+        return;
+    }
+    // The pages wholly inside the block are dropped (fresh zero pages come back on the next
+    // touch); the part pages at either end are zeroed in place.
+    const size_t page = PageSize();
+    char* data = static_cast<char*>(block);
+    const uintptr_t start = reinterpret_cast<uintptr_t>(data), end = start + bytes;
+    const uintptr_t first = (start + page - 1) / page * page, last = end / page * page;
+    if (first >= last) {
+        std::memset(data, 0, bytes);
+        return;
+    }
+    std::memset(data, 0, first - start);
+    std::memset(reinterpret_cast<char*>(last), 0, end - last);
+    if (madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) != 0)
+        std::memset(reinterpret_cast<void*>(first), 0, last - first);
 }
 
 void FreeZeroedBlock(void* block, size_t bytes) {

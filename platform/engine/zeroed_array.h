@@ -14,6 +14,9 @@
 void* AllocateZeroedBlock(size_t bytes);
 // Gives back a block of AllocateZeroedBlock with the same size; null is ignored.
 void FreeZeroedBlock(void* block, size_t bytes);
+// Makes every byte of such a block zero again; a large block's whole pages go back to the system
+// until they are written again (reading them costs nothing).
+void ZeroBlockAgain(void* block, size_t bytes);
 
 template <typename T>
 class ZeroedArray {
@@ -41,6 +44,8 @@ public:
         m_size = count;
         return true;
     }
+    // Every element zero again, its memory given back where whole pages allow (see ZeroBlockAgain).
+    void ZeroAgain() { ZeroBlockAgain(m_data, m_size * sizeof(T)); }
     void Reset() {
         FreeZeroedBlock(m_data, m_size * sizeof(T));
         m_data = nullptr;

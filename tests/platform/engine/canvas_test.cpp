@@ -136,6 +136,34 @@ TEST(Canvas, CanvasOntoCanvas) {
     EXPECT_EQ(out.GetPixel(3, 0), kBlue);
 }
 
+// Drawn only where it lands inside a rectangle of the target, a canvas (finished or not) gives
+// those pixels exactly what a whole draw gives them and leaves the rest to later draws.
+TEST(Canvas, CanvasOntoARectangleOfAnother) {
+    for (bool finished : {true, false}) {
+        WCanvas src(10, 10);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) {
+                WBox dot(1, 1, WPixel(y * 10 + x + 1));
+                src.SetPos(x, y).Draw(dot, x == 9 ? 3 : 0);  // the last column half covered
+            }
+        if (finished) src.Clear(0);
+        WCanvas whole(12, 12), part(12, 12);
+        whole.SetPos(-1, 1).Draw(src, 0);
+        part.SetPos(-1, 1);
+        src.DrawOn(part, 0, 2, 3, 7, 20);  // columns 2..8, rows 3..11 of the target
+        WBox green(12, 12, kGreen);
+        part.SetPos(0, 0).Draw(green, 0);
+        whole.SetPos(0, 0).Draw(green, 0);
+        whole.Clear(0);
+        part.Clear(0);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 12; ++x) {
+                const bool inside = x >= 2 && x < 9 && y >= 3;
+                EXPECT_EQ(part.GetPixel(x, y), inside ? whole.GetPixel(x, y) : kGreen) << finished << " " << x << "," << y;
+            }
+    }
+}
+
 TEST(Canvas, LinesAndLozenges) {
     WCanvas c(70, 40);
     WLine diag(5, 5, kRed);
@@ -474,6 +502,15 @@ TEST(ZeroedArray, LargeArraysAreZeroedAlignedAndEndAtAGuard) {
         ASSERT_TRUE(a.Allocate(count));
         EXPECT_EQ(a[0], 0) << count;
         EXPECT_EQ(a[count - 1], 0) << count;
+        // Zeroed again in place: every element, the part pages at the ends too.
+        for (size_t i = 0; i < count; i += 997) a[i] = int32_t(i + 1);
+        a[count - 1] = 3;
+        a.ZeroAgain();
+        size_t nonZero = 0;
+        for (size_t i = 0; i < count; ++i) nonZero += a[i] != 0;
+        EXPECT_EQ(nonZero, 0u) << count;
+        a[count - 1] = 4;  // still writable
+        EXPECT_EQ(a[count - 1], 4);
     }
     EXPECT_DEATH(
         {
