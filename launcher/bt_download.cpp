@@ -429,8 +429,13 @@ void CPlayDlg::OnBtOpened(int error) {
     if (error == 0 && !IsSafeFileName(content)) error = -1;  // the program must land in the game folder
     if (error != 0) {
         SetStatus(TranslateText("BT File Error!"));
-        if (standardBoxHook) standardBoxHook("BT File Error!");
-        else ShowMessage("BT File Error!");
+        // The plain system box, like every box the player is shown, is named in the log.
+        if (standardBoxHook) {
+            NoteMessage("BT File Error!");
+            standardBoxHook("BT File Error!");
+        } else {
+            ShowMessage("BT File Error!");
+        }
         BtFallback(state);
         return;
     }

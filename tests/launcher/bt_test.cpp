@@ -79,10 +79,15 @@ TEST_F(BtTest, NoProgressOrABadTorrentFallsBackToHttp) {
         std::filesystem::remove(dir / "patched.txt");
         Page(c.torrent);
         const int before = server.Count("/files/a.exe");
-        ASSERT_TRUE(RunToEnd()) << Log();
+        // The error's box is the plain system box, as the launcher shows it; the log names it.
+        MakeDialog(true);
+        std::vector<std::string> plainBoxes;
+        dlg->standardBoxHook = [&](const std::string& text) { plainBoxes.push_back(text); };
+        ASSERT_TRUE(PumpUntil([&] { return dlg->StartEnabled(); }, 30000)) << Log();
         EXPECT_EQ(server.Count("/files/a.exe"), before + 1);
         EXPECT_EQ(dir.Read("patched.txt"), "ran\n");
-        EXPECT_EQ(HasMessage("BT File Error!"), c.errorShown);
+        EXPECT_EQ(plainBoxes, c.errorShown ? std::vector<std::string>{"BT File Error!"} : std::vector<std::string>{});
+        EXPECT_EQ(Log().find("Notice: BT File Error!") != std::string::npos, c.errorShown) << Log();
         EXPECT_EQ(dlg->State().m_btSink, nullptr);
         TearDown();
         g_launcherStop = 0;

@@ -1502,7 +1502,7 @@ void CursorAndEmotes(ArtWriter& a) {
     a.Use("cursor.dat");
     for (int n = 0; n < 80; ++n) {
         // Entering and leaving animations (41..70) and the walk marker play 4 frames, the other
-        // modes loop over 2; a bar under the arrow grows with the frame number.
+        // modes loop over 2; the arrow carries the frame's number as well.
         const int count = (n >= 41 && n <= 70) || n == 18 ? 4 : n == 0 ? 1 : 2;
         std::vector<IndexedImage> frames;
         for (int k = 0; k < count; ++k) {
@@ -1515,9 +1515,10 @@ void CursorAndEmotes(ArtWriter& a) {
                 const int bit = y - kCursorCodeTop;
                 const bool one = bit >= 0 && bit < kCursorCodeBits && ((n >> bit) & 1);
                 c.FillRect(0, y, y / 2 + 1, 1, one ? kBlue : fill);
+                const int frameBit = y - kCursorFrameTop;
+                if (frameBit >= 0 && frameBit < kCursorFrameBits && ((k >> frameBit) & 1)) c.FillRect(1, y, 1, 1, kBlue);
             }
             c.Line(0, 0, 7, 13, kBlack);
-            if (count > 1) c.FillRect(0, 21, 7 * (k + 1), 2, kOrange);
             frames.push_back(std::move(c));
         }
         char path[32];

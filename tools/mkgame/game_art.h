@@ -30,6 +30,26 @@ int CursorModeInShot(const Pixel& pixel, int x, int y) {
     return mode;
 }
 
+// A cursor animation's frames carry their number in the arrow as well: bit b in row
+// kCursorFrameTop + b of the arrow's second column, blue for 1, so that a screenshot tells the
+// frames apart while nothing outside the arrow changes from frame to frame.
+constexpr int kCursorFrameTop = 10, kCursorFrameBits = 2;
+
+// The frame of the cursor animation drawn with its point at (x, y), read from the arrow; -1
+// when no generated arrow is there.
+template <class Pixel>
+int CursorFrameInShot(const Pixel& pixel, int x, int y) {
+    if (CursorModeInShot(pixel, x, y) < 0) return -1;
+    int frame = 0;
+    for (int bit = 0; bit < kCursorFrameBits; ++bit) {
+        const uint32_t p = pixel(x + 1, y + kCursorFrameTop + bit);
+        const int r = int(p >> 16 & 255), g = int(p >> 8 & 255), b = int(p & 255);
+        if (b > 200 && r < 100 && g < 100) frame |= 1 << bit;
+        else if (g < 200 || (r < 200 && b < 200)) return -1;
+    }
+    return frame;
+}
+
 // Pack path (relative to the game folder, e.g. "menu/share.dat") → its files.
 using PackSet = std::map<std::string, PackWriter>;
 

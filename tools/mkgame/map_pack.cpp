@@ -134,7 +134,9 @@ MapPackSpec DemoMap() {
     // area of one cell, with a help tip, so that the hero arriving there is told its name.
     s.areas.emplace_back(43, 46, 3);
     s.helps.emplace_back(43, 46, 2);
-    s.areaNames = "[area]\r\n1=Meadow\r\n2=Pond\r\n3=East End\r\n";
+    // Named apart from the map itself (the demo server calls it "Meadow"): the world map shows a
+    // hovered cell's area beside the map's name.
+    s.areaNames = "[area]\r\n1=Clover\r\n2=Pond\r\n3=East End\r\n";
     s.mapPoints = "(30,30) 1\r\n";
     s.ambient = "#1 #2\r\n0 (10,10,20,20) (1,12,12) (1,15,15)\r\n1 (40,10,50,20) (2,45,15) (2,41,11)\r\n";
     s.positions = "1 (20,20) Well\r\n2 (35,40) Gate\r\n";

@@ -4027,24 +4027,18 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
             "+500 quit\n";
     }, gmWithRecords);
     // The second pick-up's leaving animation (mode 46) plays from its start. The demo's cursor
-    // draws a bar under its arrow, 7 pixels longer each frame; a leaving animation that did not
-    // start again would show its last frame alone (a bar of 28). On a busy machine fewer of the
-    // four frames may be presented, so what counts is an earlier frame among those shown.
-    const uint32_t orange = imgcodec::StandardRgb(imgcodec::kOrange);
+    // carries its frame's number in the arrow; a leaving animation that did not start again
+    // would show its last frame (3) alone. On a busy machine fewer of the four frames may be
+    // presented, so what counts is an earlier frame among those shown.
     int leaving = 0, earliest = 4;
     for (int k = 0; k < 4; ++k) {
         const Shot s(shot("pickup_again-" + std::to_string(k)));
         ASSERT_TRUE(s.Valid()) << k;
-        if (mkgame::CursorModeInShot([&](int x, int y) { return s.Pixel(x, y); }, 525, 305) != 46) continue;
+        const auto pixel = [&](int x, int y) { return s.Pixel(x, y); };
+        if (mkgame::CursorModeInShot(pixel, 525, 305) != 46) continue;
         ++leaving;
-        int bar = 0;
-        for (int x = 525; x < 525 + 32; ++x) {
-            const uint32_t p = s.Pixel(x, 305 + 21);
-            bool near = true;
-            for (int shift : {0, 8, 16}) near = near && std::abs(int(p >> shift & 255) - int(orange >> shift & 255)) <= 12;
-            bar += near ? 1 : 0;
-        }
-        earliest = std::min(earliest, bar / 7 - 1);
+        const int frame = mkgame::CursorFrameInShot(pixel, 525, 305);
+        if (frame >= 0) earliest = std::min(earliest, frame);
     }
     EXPECT_GE(leaving, 1) << "the second pick-up showed no leaving animation";
     EXPECT_LT(earliest, 3) << "the second pick-up's leaving animation did not play from its start";

@@ -28,6 +28,7 @@
 #include "tools/mkgame/game_art.h"
 #include "tools/mkgame/game_folder.h"
 #include "tools/mkgame/language_text.h"
+#include "tools/mkgame/map_pack.h"
 
 namespace {
 
@@ -90,6 +91,8 @@ TEST(MkGame, FolderHoldsSettingsTextsAndServerList) {
     LoadLanguageText("LanguageData.dat");
     EXPECT_EQ(g_languageTextCount, int(mkgame::LanguageLines().size()));
     EXPECT_STREQ(LanguageLine(0), "Connected to the server.");
+    // A line to send with no connection (a lost one among them) says what happened.
+    EXPECT_STREQ(LanguageLine(2), "The connection to the server is lost.");
     EXPECT_STREQ(LanguageLine(379), "Tovarin");
     EXPECT_EQ(std::strlen(LanguageLine(405)), 4u);
     char out[128];
@@ -397,18 +400,27 @@ TEST(MkGame, CursorsCarryTheirModeInTheArrowAlone) {
                 return uint32_t(p >> 11 << 3) << 16 | uint32_t((p >> 5 & 63) << 2) << 8 | uint32_t((p & 31) << 3);
             };
             EXPECT_EQ(mkgame::CursorModeInShot(rgb, kX, kY), mode);
+            EXPECT_EQ(mkgame::CursorFrameInShot(rgb, kX, kY), k);
+            // Nothing but the arrow follows the pointer, in any frame.
             int beside = 0;
             for (int y = 0; y < canvas.GetH(); ++y)
                 for (int x = 0; x < canvas.GetW(); ++x) {
                     const int dx = x - kX, dy = y - kY;
                     const bool arrow = dy >= 0 && dy < 14 && dx >= 0 && dx <= dy / 2 + 1;
-                    const bool frameBar = a.m_frameCount > 1 && (dy == 21 || dy == 22) && dx >= 0 && dx < 7 * (k + 1);
-                    beside += !arrow && !frameBar && canvas.GetCover(x, y) != 0;
+                    beside += !arrow && canvas.GetCover(x, y) != 0;
                 }
             EXPECT_EQ(beside, 0);
         }
     }
     WFile::CloseDataFile("cursor.dat");
+}
+
+// The world map labels a hovered cell with its map's name and, beside it, its area's: the demo
+// map's areas are named apart from the map, which the demo server calls "Meadow" (an area of the
+// same name read as the map's label drawn twice).
+TEST(MkGame, TheDemoMapsAreasAreNamedApartFromTheMap) {
+    const std::string names = mkgame::DemoMap().areaNames;
+    EXPECT_EQ(names.find("=Meadow\r\n"), std::string::npos) << names;
 }
 
 // The world map's coordinate entry: its back at (15, 496) holds the Go button at (67, 545) whole.
