@@ -432,6 +432,9 @@ void CPlayDlg::OnBtOpened(int error) {
         // The plain system box, like every box the player is shown, is named in the log.
         if (standardBoxHook) {
             NoteMessage("BT File Error!");
+            // The plain box holds the loop until it is answered: the status line it explains is
+            // drawn first, so that it shows behind the box.
+            DrawFrame(true);
             standardBoxHook("BT File Error!");
         } else {
             ShowMessage("BT File Error!");

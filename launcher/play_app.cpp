@@ -97,7 +97,11 @@ int CPlayApp::Run(const std::vector<std::string>& args) {
     m_dlg->launcherArgs = args;
     m_dlg->quitHook = [this] { PostQuitMessage(0); };
     m_dlg->titleHook = [this](const char* title) { m_window.SetTitle(title); };
-    m_dlg->standardBoxHook = [](const std::string& text) { ShowCrashMessage("play", text.c_str()); };
+    m_dlg->standardBoxHook = [this](const std::string& text) {
+        // What the dialog drew last (its status saying why) stays in the window behind the box.
+        if (m_window.IsCreated()) Present();
+        ShowCrashMessage("play", text.c_str());
+    };
     m_dlg->moveWindowHook = [this](int dx, int dy) { FollowPointer(m_window, dx, dy); };
     m_dlg->boxOpenedHook = [this](CSkinMsgBox& box) { return OpenBoxWindow(box); };
     m_dlg->boxClosedHook = [this] { CloseBoxWindow(); };

@@ -188,9 +188,9 @@ void CPlayDlg::SetStartEnabled(bool enabled) {
     Invalidate();
 }
 
-bool CPlayDlg::DrawFrame() {
+bool CPlayDlg::DrawFrame(bool at) {
     uint32_t now = timeGetTime();
-    if (m_framed && now - m_lastFrame < 33) return false;
+    if (!at && m_framed && now - m_lastFrame < 33) return false;
     const int width = m_back.Width() > 3 ? m_back.Width() - 3 : 1;
     const int height = m_back.Height() > 3 ? m_back.Height() - 3 : 1;
     if (m_frame.Width() != width || m_frame.Height() != height) m_frame.Create(width, height);

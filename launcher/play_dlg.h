@@ -44,8 +44,9 @@ public:
 
     // ---- UI thread ----
     void OnInitDialog();
-    // Composes a frame into Frame() unless fewer than 33 ms passed since the last; true when drawn.
-    bool DrawFrame();
+    // Composes a frame into Frame() unless fewer than 33 ms passed since the last (or `now`);
+    // true when drawn.
+    bool DrawFrame(bool now = false);
     // A paint request: the frame, and on the first one the start of the update check.
     bool OnPaint();
     void OnTimer(int id);

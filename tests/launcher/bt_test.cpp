@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "launcher/bt_download.h"
+#include "launcher/dib.h"
 #include "launcher/http_download.h"
 #include "tests/launcher/fixture.h"
 
@@ -82,11 +83,29 @@ TEST_F(BtTest, NoProgressOrABadTorrentFallsBackToHttp) {
         // The error's box is the plain system box, as the launcher shows it; the log names it.
         MakeDialog(true);
         std::vector<std::string> plainBoxes;
-        dlg->standardBoxHook = [&](const std::string& text) { plainBoxes.push_back(text); };
+        // Behind the box, which holds the loop until OK, the dialog's last frame already says it
+        // in the status line: every pixel of the text's letters is black there.
+        bool statusShown = false;
+        dlg->standardBoxHook = [&](const std::string& text) {
+            plainBoxes.push_back(text);
+            CDib expected(dlg->Frame().Width(), dlg->Frame().Height());
+            const WPixel565 white = 0xFFFF;
+            expected.Fill(0, 0, expected.Width(), expected.Height(), white);
+            expected.DrawText(LauncherFont(), text.c_str(), 46, 517, 0);
+            int ink = 0, missing = 0;
+            for (int y = 517; y < 533 && y < expected.Height(); ++y)
+                for (int x = 46; x < 403 && x < expected.Width(); ++x)
+                    if (expected.Pixel(x, y) == 0) {
+                        ++ink;
+                        missing += dlg->Frame().Pixel(x, y) != 0;
+                    }
+            statusShown = ink > 0 && missing == 0;
+        };
         ASSERT_TRUE(PumpUntil([&] { return dlg->StartEnabled(); }, 30000)) << Log();
         EXPECT_EQ(server.Count("/files/a.exe"), before + 1);
         EXPECT_EQ(dir.Read("patched.txt"), "ran\n");
         EXPECT_EQ(plainBoxes, c.errorShown ? std::vector<std::string>{"BT File Error!"} : std::vector<std::string>{});
+        EXPECT_EQ(statusShown, c.errorShown) << "the status line behind the box";
         EXPECT_EQ(Log().find("Notice: BT File Error!") != std::string::npos, c.errorShown) << Log();
         EXPECT_EQ(dlg->State().m_btSink, nullptr);
         TearDown();
