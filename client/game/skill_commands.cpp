@@ -325,6 +325,9 @@ void CWinGame::UseSkillSlot(int slot) {
 void CWinGame::AskForPlayerId(int32_t s) {
     if (!m_answerWnd) m_answerWnd = new CAnswerWnd(g_hInstance, 0, 0, 0, 0);
     CAnswerWnd* w = m_answerWnd;
+    // The server's question it takes the place of leaves nothing behind: no unit price
+    // multiplied by the id typed in its prompt, no numbers of its own under Up and Down.
+    w->ForgetQuestion();
     w->m_onSent = [](const char* text) {
         if (g_hero) g_hero->OnAnswerIdEntered(text);
     };
@@ -340,9 +343,8 @@ void CWinGame::AskForPlayerId(int32_t s) {
         }
     FormatLanguageLine(w->m_prompt, sizeof w->m_prompt, 277, "Whose id?");
     if (CEditBox* edit = w->m_edit) {
-        // The box may still be set up for the server's last question (a password, a text):
-        // here it takes a player id, a number up to 100000000.
-        edit->m_password = 0;
+        // The box may still be set up for the server's last question (a text): here it takes
+        // a player id, a number up to 100000000.
         edit->SetNumeric(1);
         edit->SetNumericMax(kLargestPlayerId);
         edit->SetText(first);

@@ -169,9 +169,7 @@ void CAnswerWnd::AddChoice(const char* text) {
 
 void CAnswerWnd::ClearChoices() { m_choices->Clear(); }
 
-void CAnswerWnd::OnPromptMessage(const CRecordReader& p) {
-    // The server's question replaces a client one shown before: what is typed now answers the
-    // server only, and no follow-up of the earlier question runs on it.
+void CAnswerWnd::ForgetQuestion() {
     m_onSent = nullptr;
     std::memset(m_prompt, 0, sizeof m_prompt);
     std::memset(m_template, 0, sizeof m_template);
@@ -180,6 +178,12 @@ void CAnswerWnd::OnPromptMessage(const CRecordReader& p) {
     m_edit->m_selectAll = 0;
     m_unitValue = 0;
     m_historyOn = 0;
+}
+
+void CAnswerWnd::OnPromptMessage(const CRecordReader& p) {
+    // The server's question replaces a client one shown before: what is typed now answers the
+    // server only, and no follow-up of the earlier question runs on it.
+    ForgetQuestion();
 
     const int sub = p.U8(0);
     size_t promptAt = 0;

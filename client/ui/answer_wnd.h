@@ -38,6 +38,10 @@ public:
 
     // Record 63, from its payload (byte 0 is the sub-type).
     void OnPromptMessage(const CRecordReader& payload);
+    // Forgets the question asked before: its follow-up, prompt, template and typed text, the
+    // box's password and select-all modes, its unit price and its history keys. A new question
+    // starts from here.
+    void ForgetQuestion();
     void SetListMode(int flag);
     void AddChoice(const char* text);
     void ClearChoices();

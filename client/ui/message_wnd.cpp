@@ -130,11 +130,10 @@ void CMessageWnd::OnConfirmMessage(const uint8_t* payload, size_t size) {
         CutHalfCharacter(question);
         SetText(question);
     }
-    m_cancelCommand[0] = 0;
-    // A client window's OK function belongs to its own question, not to the server's.
-    m_okTarget = nullptr;
-    m_okMethod = nullptr;
-    m_okOffset = 0;
+    // The new question's answers: its OK line (the open one's when it names none) and its
+    // cancel line (none when it names none).
+    char okCommand[kCommandSize], cancelCommand[kCommandSize] = {};
+    std::memcpy(okCommand, m_okCommand, kCommandSize);
     for (size_t k = q; k < len;) {
         if (k + 1 < len && text[k] == '\n' && static_cast<unsigned char>(text[k + 1]) == 27) {
             const char kind = k + 2 < len ? text[k + 2] : 0;
@@ -144,10 +143,7 @@ void CMessageWnd::OnConfirmMessage(const uint8_t* payload, size_t size) {
                 char command[kRecordPartBytes + 1] = {};
                 const size_t n = end - from < kRecordPartBytes ? end - from : kRecordPartBytes;
                 std::memcpy(command, text + from, n);
-                if (kind == 1)
-                    SetOkCommand(command);
-                else
-                    SetCancelCommand(command);
+                StoreCommand(kind == 1 ? okCommand : cancelCommand, command);
                 k = end;
             } else {
                 k += 2;
@@ -156,6 +152,18 @@ void CMessageWnd::OnConfirmMessage(const uint8_t* payload, size_t size) {
         }
         ++k;
     }
+    // A question still open that another one replaces is refused with its cancel line, so that
+    // the server hears an answer to every question it asked; the same question sent again (the
+    // same OK and cancel lines) replaces it quietly.
+    if (m_open && m_cancelCommand[0] &&
+        (std::strcmp(okCommand, m_okCommand) != 0 || std::strcmp(cancelCommand, m_cancelCommand) != 0))
+        DialogSendCommand(m_cancelCommand);
+    std::memcpy(m_okCommand, okCommand, kCommandSize);
+    std::memcpy(m_cancelCommand, cancelCommand, kCommandSize);
+    // A client window's OK function belongs to its own question, not to the server's.
+    m_okTarget = nullptr;
+    m_okMethod = nullptr;
+    m_okOffset = 0;
     Show(true);
 }
 
@@ -220,7 +228,9 @@ int CMessageWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
 }
 
 int CMessageWnd::OnRButtonDown(WPARAM, LPARAM lParam) {
-    if (!ButtonAt(MouseX(lParam) - m_x, MouseY(lParam) - m_y)) Show(false);
+    // Closing the window off its buttons refuses the question as Esc does: a server question
+    // is answered with its cancel line rather than left unanswered.
+    if (!ButtonAt(MouseX(lParam) - m_x, MouseY(lParam) - m_y)) Cancel();
     return 1;
 }
 

@@ -51,11 +51,13 @@ public:
     void Ask(const char* okLine, const char* question, void* okTarget = nullptr, void (*okMethod)(void*) = nullptr);
     // Record 89 (from its payload, record byte 2): the question, then optionally "\n" ESC 1,
     // two ignored bytes and the OK command, and "\n" ESC 2, two ignored bytes and the cancel
-    // command. A client window's OK function is forgotten. An empty question closes the window.
+    // command. A client window's OK function is forgotten. A server question still open is
+    // answered with its cancel line first, unless this one has the same OK and cancel lines (the
+    // server sent it again). An empty question closes the window.
     void OnConfirmMessage(const CRecordReader& payload) { OnConfirmMessage(payload.Data(), payload.Size()); }
     void OnConfirmMessage(const uint8_t* payload, size_t size);
 
-    // The answers (buttons, Enter and Esc).
+    // The answers (buttons, Enter and Esc; a right click off the buttons cancels).
     void Ok();
     void Cancel();
 

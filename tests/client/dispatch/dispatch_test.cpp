@@ -359,6 +359,46 @@ TEST_F(Dispatcher, AServerQuestionGivingWayToAClientQuestionIsRefused) {
     }
 }
 
+// The server's question closed by the player or replaced by another record 89 is answered
+// with its cancel line: a right click on the window's background (through the game screen)
+// refuses it as Esc does, and so does another question taking its place; the same question
+// sent again (the same OK and cancel lines) replaces it quietly and is answered once.
+TEST_F(Dispatcher, AServerQuestionClosedOrReplacedIsAnsweredWithItsCancelLine) {
+    const std::string first = "Join the team?\n\x1b\x01..team accept 6\n\x1b\x02..team refuse 6";
+    struct Case {
+        const char* what;
+        std::string next;   // a second record 89 ("" for none)
+        bool rightClick;    // else Enter answers what stands there
+        std::vector<std::string> sent;
+    };
+    const Case cases[] = {
+        {"right click", "", true, {"team refuse 6\r\n"}},
+        {"another question, OK", "Trade?\n\x1b\x01..trade yes\n\x1b\x02..trade no", false,
+         {"team refuse 6\r\n", "trade yes\r\n"}},
+        {"another question with the same OK line, OK", "Sure?\n\x1b\x01..team accept 6", false,
+         {"team refuse 6\r\n", "team accept 6\r\n"}},
+        {"the same question again, OK", first, false, {"team accept 6\r\n"}},
+        {"the same question again, right click", first, true, {"team refuse 6\r\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Feed(ShortRecord(89, Bytes().U8(0).Str(first)));
+        if (!c.next.empty()) Feed(ShortRecord(89, Bytes().U8(0).Str(c.next)));
+        CMessageWnd& confirm = *g_winGame->m_messageWnd;
+        ASSERT_TRUE(confirm.IsOpen());
+        confirm.m_width = 200;  // as its back picture makes it
+        confirm.m_height = 160;
+        if (c.rightClick) {
+            EXPECT_EQ(g_winGame->OnRButtonDown(0, LPARAM((confirm.m_x + 5) | ((confirm.m_y + 5) << 16))), 1);
+        } else {
+            g_winGame->OnKeyDown(13, 0);
+        }
+        EXPECT_FALSE(confirm.IsOpen());
+        EXPECT_EQ(m_sent, c.sent);
+        m_sent.clear();
+    }
+}
+
 TEST_F(Dispatcher, SmallRowsWriteTheirFields) {
     g_heroCharacter->m_pendingAction = 1;
     Feed(ShortRecord(1));

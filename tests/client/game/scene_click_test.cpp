@@ -555,6 +555,36 @@ TEST_F(SceneClickTest, TheSkillThatAsksForAPlayerIdTakesANumberEvenAfterAPasswor
     g_localAction = 1;
 }
 
+// The player-id prompt takes the answer window from the server's count question (record 63): a
+// price question's unit price is not multiplied by the id typed, and an amount question's
+// earlier amounts do not come up under Up and Down.
+TEST_F(SceneClickTest, ThePlayerIdPromptKeepsNothingOfTheServerQuestionItReplaces) {
+    m_game->m_answerWnd = new CAnswerWnd(g_hInstance, 0, 0, 0, 0);
+    CAnswerWnd& w = *m_game->m_answerWnd;
+    g_localAction = 0;
+    LearnSkill(4091, 3, 0, 0);
+    // Record 63's payloads: sub-type 2 (maximum 99, unit price 30) and sub-type 3 (maximum 99,
+    // amount 55), each with its prompt and template.
+    const std::vector<uint8_t> questions[] = {
+        {2, 99, 0, 0, 0, 30, 0, 0, 0, 'H', 'o', 'w', '?', 0x1b, 'b', 'u', 'y', ' ', '%', 's', 0},
+        {3, 99, 0, 0, 0, 55, 0, 0, 0, 'H', 'o', 'w', '?', 0x1b, 'p', 'u', 't', ' ', '%', 's', 0},
+    };
+    for (const std::vector<uint8_t>& q : questions) {
+        SCOPED_TRACE(int(q[0]));
+        w.OnPromptMessage(CRecordReader(q.data(), q.size()));
+        ASSERT_TRUE(w.IsOpen());
+        m_clock->Advance(2000);
+        EXPECT_EQ(m_game->HotKeyRowLButtonDown(RowX(0), kRowY), 1);
+        ASSERT_STREQ(w.m_template, "pf 4091.%s");
+        w.m_edit->SetText("123");
+        EXPECT_EQ(w.PromptLine(), std::string(w.m_prompt));
+        w.OnKeyDown(38, 0);   // Up
+        EXPECT_STREQ(w.m_edit->m_text, "123");
+        w.Show(false);
+    }
+    g_localAction = 1;
+}
+
 TEST_F(SceneClickTest, CtrlOnASkillHotKeyTogglesTheAutomaticSkill) {
     LearnSkill(1234, 1, 0, 4);
     NoteKeyState(VK_CONTROL, true);

@@ -2611,17 +2611,21 @@ std::vector<std::string> ReceivedLines(const std::string& log) {
 
 }  // namespace
 
-// The "act" scene: a Shift-click on bare ground turns the standing hero (and it does not walk),
-// a click on the NPC looks at it, the Slash hot key sends its signed perform (its plain one
+// The "act" scene: a Shift-click on bare ground turns the standing hero (and it does not walk);
+// the server answers the turn with a question and then another in its place: the first is
+// refused with its cancel line as it goes, and a right click on the question window's background
+// refuses the second. A click on the NPC looks at it, the Slash hot key sends its signed perform (its plain one
 // without local actions) and the Herb hot key uses the smaller of the two stacks. The Blade
 // carried from the person window's weapon place onto Mira ends the carry and looks at her: her
 // talk opens. The area skill Meteor, used at her cell, places its marker, which follows the
 // pointer three cells left and two up of the hero: its outline and fill reach there (pictures in
 // the build folder's act_road/). With nobody chosen, Meteor clicked six cells right of the hero
-// lands four cells out, where its marker stops. Without local
+// lands four cells out, where its marker stops. Meteor aimed again and called off by a right
+// click, Blaze aimed from the skill window is the skill the ground click casts. Without local
 // actions the melee skill Strike, pressed on the Boar four cells off (locked by a right click),
 // goes out at once and walks the hero toward it; the walk that ends beside the Boar uses Strike
-// again before the attack.
+// again before the attack. Strike pressed again there goes out at once with the attack, and a
+// click on the Wolf then walks the hero to it for an attack alone: no Strike on arriving.
 TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
     const std::string name = "act";
     const std::string scenario = Scenario("act.scenario");
@@ -2636,6 +2640,10 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
             "+100 click left 574 302\n"
             "+100 keyup SHIFT\n"
             "+0 until " + serverLog + " line: act 11\n"
+            // The turn is answered with two questions, the second in place of the first; a right
+            // click on the question window's background (the window at 300, 220) closes the second.
+            "+0 until " + serverLog + " demo: answered act 11\n"
+            "p20 move 310 230\n+200 click right 310 230\n"
             "+600 move 526 290\n"
             "+200 click left 526 290\n"
             "+0 until " + serverLog + " line: look 2f1#\n"
@@ -2671,6 +2679,16 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
             "+200 click left 718 302\n"
             "+0 until " + serverLog + " 510070 5\n"
             "p20 shot " + actPicture("cast_far") + "\n"
+            // Meteor's hot key again, called off by a right click on the ground; then the skill
+            // window (P, at 169, 100), its group Fists (the second row) and a right click on Blaze
+            // (its third cell) aim Blaze, and the click three cells right of the hero casts it.
+            "+300 move 490 560\n+200 click left 490 560\n"
+            "+300 move 300 420\n+200 click right 300 420\n"
+            "+300 key P\n"
+            "+500 move 217 205\n+200 click left 217 205\n"
+            "+300 move 285 504\n+200 click right 285 504\n"
+            "+300 move 574 302\n+200 click left 574 302\n"
+            "+0 until " + serverLog + " 0 53,50\n"
             "+500 quit\n";
         EXPECT_EQ(RunClient(server, script), 0);
         const std::vector<std::string> lines = ReceivedLines(server.Log());
@@ -2679,7 +2697,7 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
             if (l.rfind("go", 0) == 0 || l.rfind("act", 0) == 0 || l.rfind("look", 0) == 0 || l.rfind("pf", 0) == 0 ||
                 l.rfind("use", 0) == 0)
                 acts.push_back(l);
-        ASSERT_EQ(acts.size(), 8u) << server.Log();
+        ASSERT_EQ(acts.size(), 9u) << server.Log();
         EXPECT_EQ(acts[0], "go >1");
         EXPECT_EQ(acts[1], "act 11");
         EXPECT_EQ(acts[2], "look 2f1#");
@@ -2701,6 +2719,19 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
         std::string farVerb, farClock, farSkill, farCell;
         far >> farVerb >> farClock >> farSkill >> farCell;
         EXPECT_EQ(farVerb + " " + farSkill + " " + farCell, "pf6 510070 54,50") << acts[7];
+        // Aimed from the skill window after Meteor's aim was called off, the click casts Blaze.
+        std::istringstream blaze(acts[8]);
+        std::string blazeVerb, blazeClock, blazeSkill, blazeCell;
+        blaze >> blazeVerb >> blazeClock >> blazeSkill >> blazeCell;
+        EXPECT_EQ(blazeVerb + " " + blazeSkill + " " + blazeCell, "pf6 510080 53,50") << acts[8];
+        // Each of the turn's two questions is refused as it goes, before the look at the Guard:
+        // the first when the second takes its place, the second by the right click.
+        const auto look = std::find(lines.begin(), lines.end(), "look 2f1#");
+        const auto turn = std::find(lines.begin(), look, "act 11");
+        ASSERT_NE(turn, look) << server.Log();
+        EXPECT_EQ(std::vector<std::string>(turn + 1, look),
+                  (std::vector<std::string>{"team refuse 5", "trade no"}))
+            << server.Log();
         const Shot talk(actPicture("talk")), noMarker(actPicture("no_marker")), marker(actPicture("marker"));
         ASSERT_TRUE(talk.Valid() && noMarker.Valid() && marker.Valid());
         // Her talk window (at 180, 230, mkgame's back colour 17) left of the person window.
@@ -2729,7 +2760,14 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
             "+300 move 429 560\n"
             "+200 click left 429 560\n"
             "+0 until " + serverLog + " demo: answered pf 510020 1a2c# (group 2)\n"
-            "+500 quit\n";
+            // On the Boar's cell, Strike's hot key again: it goes out at once with the attack;
+            // then a click on the Wolf (six cells left, four up) walks the hero to it, the last
+            // walk line from (50, 48), and the hero arrives there.
+            "+300 move 429 560\n+200 click left 429 560\n"
+            "+0 until " + serverLog + " line: kill 1a2c#\n"
+            "+300 move 142 162\n+200 click left 142 162\n"
+            "+0 until " + serverLog + " line: go 50,48 \n"
+            "p60 quit\n";
         EXPECT_EQ(RunClient(server, script, [](const std::string& game) {
                       std::string kv = ReadText(game + "/kv.ini");
                       kv.insert(kv.find("[LOGIN]\r\n") + 9, "local_action=0\r\n");
@@ -2738,9 +2776,24 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
                   0);
         const std::vector<std::string> lines = ReceivedLines(server.Log());
         EXPECT_NE(std::find(lines.begin(), lines.end(), "pf 2101"), lines.end()) << server.Log();
-        // Strike at once, the walks toward the Boar, Strike once more beside it, then the attack.
+        // Strike pressed on the Boar's cell, and the lines after it: the attack at once, the walk
+        // to the Wolf, and no Strike on arriving there (the Strike press started no approach,
+        // and the click on the Wolf asked for an attack alone).
+        auto pressedOnItsCell = lines.begin();
+        for (int n = 0; n < 3 && pressedOnItsCell != lines.end(); ++n)
+            pressedOnItsCell = std::find(pressedOnItsCell + (n > 0), lines.end(), "pf 510020 1a2c#");
+        ASSERT_NE(pressedOnItsCell, lines.end()) << server.Log();
+        ASSERT_NE(pressedOnItsCell + 1, lines.end()) << server.Log();
+        EXPECT_EQ(*(pressedOnItsCell + 1), "kill 1a2c#") << server.Log();
+        EXPECT_NE(std::find_if(pressedOnItsCell, lines.end(), [](const std::string& l) { return l.rfind("go 50,48 66 ", 0) == 0; }),
+                  lines.end())
+            << server.Log();
+        for (auto l = pressedOnItsCell + 1; l != lines.end(); ++l)
+            EXPECT_NE(l->rfind("pf ", 0), 0u) << *l << "\n" << server.Log();
+        // Before it: Strike at once, the walks toward the Boar, Strike once more beside it, then
+        // the attack.
         std::vector<std::string> strike;
-        for (const std::string& l : lines)
+        for (const std::string& l : std::vector<std::string>(lines.begin(), pressedOnItsCell))
             if (l == "pf 510020 1a2c#" || l == "kill 1a2c#" || (l.rfind("go ", 0) == 0 && !strike.empty()))
                 strike.push_back(l.substr(0, 3) == "go " ? "go" : l);
         // (The attack's "kill" goes out only from a figure whose animation has more than two

@@ -75,8 +75,11 @@ TEST_F(Dialog, RecordSegmentsBecomeTheCommandLines) {
     EXPECT_EQ(Question(), "Join?");
     EXPECT_STREQ(m_wnd->m_okCommand, "join 5\r\n");
     EXPECT_STREQ(m_wnd->m_cancelCommand, "leave 5\r\n");
-    // A command already ending in a line feed keeps its ending.
+    // A command already ending in a line feed keeps its ending. (The open question this one
+    // replaces is refused.)
     Confirm("Go?\n\x1b\x01..go\n\n\x1b\x02..");
+    EXPECT_EQ(g_sent, std::vector<std::string>{"leave 5\r\n"});
+    g_sent.clear();
     EXPECT_STREQ(m_wnd->m_okCommand, "go\n");
     EXPECT_STREQ(m_wnd->m_cancelCommand, "");
     // While open, a question without an OK segment keeps the OK command; cancel is emptied.
@@ -157,11 +160,11 @@ TEST_F(Dialog, AClickOnTheDrawnOkButtonAnswersOk) {
     EXPECT_EQ(g_sent, std::vector<std::string>{"repair 1\r\n"});
 }
 
-TEST_F(Dialog, RightClickOnTheBackgroundClosesWithoutAnswering) {
+TEST_F(Dialog, RightClickOnTheBackgroundCancels) {
     Confirm("Q?\n\x1b\x02..no");
     EXPECT_EQ(m_wnd->OnRButtonDown(0, At(310, 230)), 1);
     EXPECT_FALSE(m_wnd->IsOpen());
-    EXPECT_TRUE(g_sent.empty());
+    EXPECT_EQ(g_sent, std::vector<std::string>{"no\r\n"});
     // On a button it does nothing.
     Confirm("Q?");
     m_wnd->OnRButtonDown(0, At(300 + 40, 220 + 130));
