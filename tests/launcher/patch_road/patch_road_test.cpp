@@ -359,16 +359,19 @@ TEST_F(LauncherPatchRoad, KilledPatchIsOfferedAgain) {
 // this launcher, which starts no further cycle, nor the next one, which reads the earlier run's
 // good end and says the same. Once the file may be written, the next launcher stores the
 // version without running anything and finds nothing newer.
-TEST_F(LauncherPatchRoad, AVersionThatCannotBeStoredIsAFailureAndItsPatchRunsOnce) {
+// A row a file: read-only, or immutable (where the file system and the account can make it so).
+struct UnwritableCase {
+    const char* folder;
+    bool immutable;  // otherwise read-only
+};
+class LauncherUnwritableRoad : public LauncherPatchRoad, public ::testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(LauncherUnwritableRoad, AVersionThatCannotBeStoredIsAFailureAndItsPatchRunsOnce) {
     if (!Ready()) GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
     ASSERT_FALSE(m_x->name.empty());
     const bool root = ::geteuid() == 0;
-    struct Case {
-        const char* folder;
-        bool immutable;  // otherwise read-only
-    } cases[] = {{"read-only", false}, {"immutable", true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.folder);
+    const UnwritableCase& c = GetParam();
+    {
         const std::string game = m_dir / c.folder;
         ASSERT_NO_FATAL_FAILURE(MakeGame(game, "/p/"));
         OfferPatch("#!/bin/sh\necho ran >> patched.txt\nexit 0\n");
@@ -377,8 +380,7 @@ TEST_F(LauncherPatchRoad, AVersionThatCannotBeStoredIsAFailureAndItsPatchRunsOnc
         const bool asAnother = !c.immutable && root;
         if (asAnother) {
             if (!OnPath("setpriv")) {
-                std::printf("%s: skipped, needs setpriv to run the launcher as another account\n", c.folder);
-                continue;
+                GTEST_SKIP() << c.folder << ": needs setpriv to run the launcher as another account";
             }
             std::filesystem::permissions(m_dir.Path(), std::filesystem::perms::others_exec, std::filesystem::perm_options::add);
             ASSERT_EQ(std::system(("chown -R 65534:65534 '" + game + "' '" + (m_dir / "run") + "'").c_str()), 0);
@@ -396,8 +398,7 @@ TEST_F(LauncherPatchRoad, AVersionThatCannotBeStoredIsAFailureAndItsPatchRunsOnc
         } unwritable{ini, c.immutable};
         if (c.immutable) {
             if (!OnPath("chattr") || std::system(("chattr +i '" + ini + "' 2>/dev/null").c_str()) != 0) {
-                std::printf("%s: skipped, the file system or the account cannot make a file immutable\n", c.folder);
-                continue;
+                GTEST_SKIP() << c.folder << ": the file system or the account cannot make a file immutable";
             }
         } else {
             ASSERT_EQ(::chmod(ini.c_str(), 0444), 0);
@@ -464,6 +465,12 @@ TEST_F(LauncherPatchRoad, AVersionThatCannotBeStoredIsAFailureAndItsPatchRunsOnc
         EndAndWait(pid);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Unwritable, LauncherUnwritableRoad,
+                         ::testing::Values(UnwritableCase{"read-only", false}, UnwritableCase{"immutable", true}),
+                         [](const ::testing::TestParamInfo<UnwritableCase>& info) {
+                             return std::string(info.param.immutable ? "Immutable" : "ReadOnly");
+                         });
 
 // A copy of the patch program started by hand under another shell than its "#!" names (`bash
 // 1.0.0.2_0.exe` for a #!/bin/sh file) when the launcher starts: the launcher says that it still
