@@ -431,11 +431,11 @@ void WWindow::GetCursorPos(int* x, int* y) const {
 void WWindow::Present(const WCanvas& canvas, int dx, int dy, int sx, int sy, int width, int height) {
     const int areaW = m_areaW, areaH = m_areaH;
     if (m_frame.empty()) m_frame.assign(size_t(areaW) * areaH, 0);
-    // Compose the area: the canvas part at (dx, dy), black elsewhere. Each row is composed
-    // apart and kept only where it differs from the frame before.
+    // Compose the area: the canvas part at (dx, dy), black elsewhere. Each row is compared with
+    // the frame before (straight from the canvas where the canvas fills the row, else composed
+    // apart) and kept only where it differs.
     const int ox = canvas.GetOriginX() + sx, oy = canvas.GetOriginY() + sy;
     m_row.resize(size_t(areaW));
-    WPixel* composed = m_row.data();
     const size_t rowBytes = size_t(areaW) * sizeof(WPixel);
     int firstChanged = areaH, lastChanged = -1;
     // The changed rectangles: each run of changed rows with the columns that changed in it.
@@ -446,12 +446,16 @@ void WWindow::Present(const WCanvas& canvas, int dx, int dy, int sx, int sy, int
         // Columns of the area that show canvas pixels: [from, to).
         const int from = std::max({0, dx, dx - ox});
         const int to = std::min({areaW, dx + width, dx - ox + canvas.GetW()});
+        const WPixel* composed = m_row.data();
         if (row < dy || row - dy >= height || cy < 0 || cy >= canvas.GetH() || from >= to) {
-            std::memset(composed, 0, rowBytes);
+            std::memset(m_row.data(), 0, rowBytes);
+        } else if (from == 0 && to == areaW) {
+            composed = canvas.Row(cy) + (ox - dx);
         } else {
-            if (from > 0) std::memset(composed, 0, size_t(from) * sizeof(WPixel));
-            std::memcpy(composed + from, canvas.Row(cy) + (ox + from - dx), size_t(to - from) * sizeof(WPixel));
-            if (to < areaW) std::memset(composed + to, 0, size_t(areaW - to) * sizeof(WPixel));
+            WPixel* out = m_row.data();
+            if (from > 0) std::memset(out, 0, size_t(from) * sizeof(WPixel));
+            std::memcpy(out + from, canvas.Row(cy) + (ox + from - dx), size_t(to - from) * sizeof(WPixel));
+            if (to < areaW) std::memset(out + to, 0, size_t(areaW - to) * sizeof(WPixel));
         }
         if (std::memcmp(line, composed, rowBytes) == 0) continue;
         int left = 0, right = areaW;
