@@ -117,6 +117,24 @@ protected:
         }
         return {};
     }
+    // The shown window named `title` of any process, once it shows within `ms` (no id when it did
+    // not). The system's message box comes from a process of its own and is named in UTF-8 only,
+    // which xdotool's search does not read: the X server's list of windows names it.
+    WindowPlace WaitSystemBox(const std::string& title, int ms = 90000) {
+        const std::string x = "DISPLAY=" + m_x->name + " ";
+        for (int t = 0;; t += 100) {
+            WindowPlace place;
+            place.id = FirstLine(x + "xwininfo -root -children 2>/dev/null | awk '$2 == \"\\\"" + title +
+                                 "\\\":\" {print $1; exit}'");
+            if (!place.id.empty() &&
+                !FirstLine(x + "xwininfo -id " + place.id + " 2>/dev/null | grep 'Map State: IsViewable'").empty() &&
+                WindowGeometry(m_x->name, place.id, &place.x, &place.y, &place.width, &place.height) && place.width > 0)
+                return place;
+            if (t >= ms) break;
+            std::this_thread::sleep_for(100ms);
+        }
+        return {};
+    }
 
     // Asks the launcher to end as the system does (SIGTERM) and waits until it has.
     void EndAndWait(int pid) {
@@ -249,6 +267,45 @@ protected:
             if (Screen(name + "-hover")->GetPixel(x, y) != before) break;
             std::this_thread::sleep_for(250ms);
         }
+        std::system((xdo + "click 1 >/dev/null 2>&1").c_str());
+    }
+    // Clicks the one button of the system's message box `box`, once the box is drawn: its button
+    // is the lowest block of rows that differ from the box's ground, ground on either side of it
+    // and under it, with the text above it. The pointer is moved onto its middle first, and the
+    // click comes once the button shows the pointer over it (its picture changes).
+    void ClickSystemBoxOk(const WindowPlace& box) {
+        int top = 0, bottom = 0, left = 0, right = 0;
+        auto drawn = [&] {
+            const std::unique_ptr<WBitmap> screen = Screen("system-box");
+            const WPixel ground = screen->GetPixel(box.x + 1, box.y + 1);
+            auto rowDiffers = [&](int y, int* from, int* to) {
+                *from = box.width, *to = -1;
+                for (int x = 0; x < box.width; ++x)
+                    if (screen->GetPixel(box.x + x, box.y + y) != ground) *from = std::min(*from, x), *to = std::max(*to, x);
+                return *to >= 0;
+            };
+            bottom = box.height - 1;
+            while (bottom > 0 && !rowDiffers(bottom, &left, &right)) --bottom;
+            top = bottom;
+            int l = 0, r = 0;
+            while (top > 0 && rowDiffers(top - 1, &l, &r)) --top, left = std::min(left, l), right = std::max(right, r);
+            int above = top - 1;
+            while (above > 0 && !rowDiffers(above, &l, &r)) --above;
+            return bottom > top && left > 0 && right < box.width - 1 && above > 0;
+        };
+        ASSERT_TRUE(WaitFor(drawn)) << "no button in the box's picture";
+        const int x = box.x + (left + right) / 2, y = box.y + (top + bottom) / 2;
+        auto button = [&](const std::string& name) {
+            const std::unique_ptr<WBitmap> now = Screen(name);
+            std::vector<WPixel> pixels;
+            for (int py = box.y + top; py <= box.y + bottom; ++py)
+                for (int px = box.x + left; px <= box.x + right; ++px) pixels.push_back(now->GetPixel(px, py));
+            return pixels;
+        };
+        const std::vector<WPixel> before = button("system-box-ok-before");
+        const std::string xdo = "DISPLAY=" + m_x->name + " xdotool ";
+        std::system((xdo + "mousemove " + std::to_string(x) + " " + std::to_string(y) + " >/dev/null 2>&1").c_str());
+        for (int t = 0; t < 30000 && button("system-box-ok-hover") == before; t += 250) std::this_thread::sleep_for(250ms);
         std::system((xdo + "click 1 >/dev/null 2>&1").c_str());
     }
     // The OK button of a message box's window; the Quit button of the launcher's.
@@ -498,6 +555,39 @@ TEST_F(LauncherPatchRoad, ACopyRunByHandUnderAnyShellIsWaitedFor) {
     LetProgramEnd();
     EXPECT_TRUE(WaitLog("Revised Version Number is 1.0.0.2\n")) << Log();
     EXPECT_EQ(Read("run.log"), "start\nend\nstart\nend\n");
+    EndAndWait(pid);
+}
+
+// A torrent for the patch that the BitTorrent module cannot read: the launcher says
+// "BT File Error!" in its log, in the plain system box (caption "play") and in its status line,
+// which shows behind the box while it holds the launcher; once the player clicks the box's OK the
+// patch comes over HTTP and is installed.
+TEST_F(LauncherPatchRoad, ABadTorrentIsSaidAndThePatchComesOverHttp) {
+    if (!Ready()) GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
+    ASSERT_FALSE(m_x->name.empty());
+    std::filesystem::copy_file(BTDL_PATH, m_game + "/btdl.so");
+    OfferPatch("#!/bin/sh\necho ran >> patched.txt\nexit 0\n");
+    m_server.Set("/files/1.0.0.2.torrent", "not a torrent");
+    m_server.Set("/p/1/1.0.0.1.html", "[1.0.0.2]\r\nBT " + m_server.Url("/files/1.0.0.2.torrent") + "\r\nHTTP " +
+                                          m_server.Url("/files/1.0.0.2.exe") + "\r\n");
+    const int pid = StartPlay();
+    ASSERT_GT(pid, 0);
+    const WindowPlace main = WaitWindow(pid, "Vesk Auto-patching");
+    ASSERT_FALSE(main.id.empty());
+    ASSERT_TRUE(WaitLog("Notice: BT File Error!\n")) << Log();
+    const WindowPlace box = WaitSystemBox("play");
+    ASSERT_FALSE(box.id.empty()) << Log();
+    EXPECT_TRUE(WaitFor([&] { return StatusReads(main, {"BT File Error!"}, "bt-file-error"); }))
+        << "lowest contrast " << m_worstContrast << "\n" << Log();
+    // Nothing comes over HTTP while the box waits for the player.
+    EXPECT_EQ(m_server.Count("/files/1.0.0.2.exe"), 0);
+    ClickSystemBoxOk(box);
+    EXPECT_TRUE(WaitFor([&] { return WaitSystemBox("play", 0).id.empty(); })) << "the box stays open";
+    EXPECT_TRUE(WaitLog("Revised Version Number is 1.0.0.2\n")) << Log();
+    EXPECT_EQ(Read("patched.txt"), "ran\n");
+    EXPECT_EQ(Version(), "1.0.0.2");
+    EXPECT_EQ(m_server.Count("/files/1.0.0.2.exe"), 1);
+    EXPECT_EQ(Occurrences(Log(), "Notice: BT File Error!\n"), 1) << Log();
     EndAndWait(pid);
 }
 
