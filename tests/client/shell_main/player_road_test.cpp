@@ -3594,7 +3594,9 @@ TEST_F(PlayerRoad, TheQuestLogAsksForIntroductionsGivesUpAndTheFinderWalksAndSea
 // (a stack through the count window), warehouse items move to another slot, out to the bag and
 // to another warehouse's tab; the unusable tabs send nothing; money goes in and out; the tab of
 // warehouse 4 opens it; the close button (closing a deposit's count left open: an OK after it
-// sends nothing) and a right click outside the grid close it. Then the
+// sends nothing) and a right click outside the grid close it. A deposit's count asked at the
+// keeper 5a and left open when the server shows another keeper's warehouse (keeper 77's record
+// 91) closes: its OK moves no money at either keeper. Then the
 // stall opens (at (100, 127)) with its name emptied: an item and a pet go up at their prices, the
 // name is typed and sent with Enter, and the close-stall button ends the stall. The server's log
 // shows every line exactly, and nothing for the unusable tabs.
@@ -3602,7 +3604,11 @@ TEST_F(PlayerRoad, TheWarehouseAndTheStallSendTheirLinesForThePlayersClicks) {
     auto shot = [](const char* name) {
         return "p15 shot " + std::string(TOVARIN_BUILD_DIR) + "/store_" + name + ".png\n+100 key PRINTSCREEN\n";
     };
-    const std::string seen = PlayRoad(Scenario("store.scenario"), [&](const std::string& log) {
+    // Keeper 77's record 91 comes once the withdraw line has come and the road writes this file.
+    const std::string otherKeeper = m_game.Path() + "/other_keeper";
+    const std::string scenario =
+        "answerwhen savings_-_5a# " + otherKeeper + " 91 01 00 77000000\n" + Scenario("store.scenario");
+    const std::string seen = PlayRoad(scenario, [&](const std::string& log) {
         auto sent = [&](const std::string& line) { return "+0 until " + log + " line: " + line + "\n"; };
         auto bag = [](int c) {
             return std::to_string(508 + 13 + 38 * (c % 6) + 19) + " " + std::to_string(120 + 72 + 38 * (c / 6) + 19) + "\n";
@@ -3642,6 +3648,10 @@ TEST_F(PlayerRoad, TheWarehouseAndTheStallSendTheirLinesForThePlayersClicks) {
             "+300 click left 201 129\n" + sent("pawn close") +
             "+0 until " + log + " demo: answered pawn close (group 4)\n"
             "+300 click left 362 336\n"                   // its OK's place: the count went with the warehouse
+            "+300 click left 66 420\n"                    // deposit's count at 5a, left open
+            "+300 title " + otherKeeper + "\n"            // keeper 77 shows its warehouse 1
+            "+0 until " + log + " demo: answered savings_-_5a#\n"
+            "+300 click left 362 336\n"                   // OK: the count went with keeper 5a
             "+600 click right 128 145\n"                  // outside the grid: warehouse and bag close
             "+0 until " + log + " demo: answered pawn close (group 5)\n"
             "+800 click left 131 219\n"                   // the stall's slot 0: the Blade
@@ -3663,6 +3673,8 @@ TEST_F(PlayerRoad, TheWarehouseAndTheStallSendTheirLinesForThePlayersClicks) {
     std::vector<std::string> lines;
     for (const std::string& l : ReceivedLines(seen))
         if (l.rfind("pawn", 0) == 0 || l.rfind("savings", 0) == 0 || l.rfind("store", 0) == 0) lines.push_back(l);
+    // The deposit asked at 5a moves nothing at keeper 77, nor at 5a, once 77's warehouse is shown.
+    for (const std::string& l : lines) EXPECT_EQ(l.find("77#"), std::string::npos) << l;
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "pawn + 5a# 1a#1 3",
                          "pawn + 5a# 1b#2 3",
