@@ -2990,6 +2990,9 @@ TEST_F(PlayerRoad, TheMasterSystemWindowsShowTheServersListsAndSendThePlayersCho
 // right press while locked takes nothing down; unlocking sends "#" (Kira withdraws and offers
 // again without pets); Ash is added and the new offer carries it; confirm sends "="; the X key,
 // the cancel button and Esc each send "-" (the server reopens twice and then ends the trade).
+// In the first reopened trade the tick is pressed while "How many?" is asked for the Ropes: the
+// offer goes with the box's 1, the count window closes, and neither a click where its OK was
+// nor locking again brings the 3 typed into the box.
 // Then the give window for the NPC Elder: 3 of the Ropes asked for in the first slot, then a Blade
 // dropped on the third slot replaces them there, and Give sends it alone, without the Ropes' count; then for Kira: 3 of the (now stacked) Blades and 50 money; and once the money is
 // spent, the give window for Kira again takes no money typed. PNGs of the windows in the build
@@ -3030,7 +3033,22 @@ TEST_F(PlayerRoad, TheTradeAndGiveWindowsSendOffersLocksCancelsAndGifts) {
             "+300 click left 105 295\n" + sent("exchange = 42") +
             "+300 text x\n"
             "+0 until " + log + " demo: answered exchange - 42 (group 2)\n"
-            "p31 click left 166 295\n"                  // cancel
+            // The reopened trade: the Ropes into slot 0, "How many?" answered with a typed 3 (Ctrl+A
+            // takes the field's 1), and the tick pressed while it is still asked.
+            "p31 click left " + bag(1) +
+            "+300 click left 86 188\n"
+            "+300 keydown CTRL\n"
+            "+0 key A\n"
+            "+0 keyup CTRL\n"
+            "+300 text 3\n"
+            "+300 click left 220 293\n" + sent("exchange + 42 1b#1 ") + shot("tick") +
+            "+300 click left 362 336\n"                   // where the count's OK would take the 3
+            "+300 click left 220 293\n"                   // unlocked
+            "+300 click left 110 264\n"                   // the money box
+            "+300 text 7\n"
+            "+300 click left 220 293\n"                   // locked again: the box's count goes
+            "+0 until " + log + " $7 0# 0# 0#\n"
+            "+300 click left 166 295\n"                  // cancel
             "+0 until " + log + " demo: answered exchange - 42 (group 3)\n"
             "p31 key ESCAPE\n"
             "+0 until " + log + " demo: answered exchange - 42 (group 4)\n"
@@ -3069,6 +3087,9 @@ TEST_F(PlayerRoad, TheTradeAndGiveWindowsSendOffersLocksCancelsAndGifts) {
                          "exchange + 42 1a#1 1b#3 0#0 0#0 0#0 0#0 $50 3001# 0# 0#",
                          "exchange = 42",
                          "exchange - 42",
+                         "exchange + 42 1b#1 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#",   // the count still asked
+                         "exchange # 42",
+                         "exchange + 42 1b#1 0#0 0#0 0#0 0#0 0#0 $7 0# 0# 0#",   // the box kept the 1 sent
                          "exchange - 42",
                          "exchange - 42",
                          "give 3039# 1a#1 0#0 0#0 0#0 0#0 0#0 $0",
@@ -3077,15 +3098,19 @@ TEST_F(PlayerRoad, TheTradeAndGiveWindowsSendOffersLocksCancelsAndGifts) {
                      }))
         << seen;
     // The program's own pictures: the count window, the locked offer, the offer with a pet, the
-    // give window for the NPC with its notice, the give window for the player.
+    // offer locked while a count was asked, the give window for the NPC with its notice, the
+    // give window for the player.
     const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 5u);
-    Screenshot count{ReadText(names[0])}, offer{ReadText(names[1])}, npc{ReadText(names[3])};
-    for (const Screenshot* s : {&count, &offer, &npc}) ASSERT_TRUE(s->Valid());
+    ASSERT_EQ(names.size(), 6u);
+    Screenshot count{ReadText(names[0])}, offer{ReadText(names[1])}, tick{ReadText(names[3])}, npc{ReadText(names[4])};
+    for (const Screenshot* s : {&count, &offer, &tick, &npc}) ASSERT_TRUE(s->Valid());
     auto red = [](int r, int g, int b) { return r > 0xC0 && g < 0x40 && b < 0x40; };
     auto orange = [](int r, int g, int b) { return r > 0xC0 && g > 0x60 && g < 0xB0 && b < 0x40; };
     // The count window in the middle of the screen, over the trade.
     EXPECT_GT(count.BrightIn(309, 245, 491, 355), 200);
+    // Its "How many?", gone once the tick sent the offer.
+    EXPECT_GT(count.BrightIn(315, 255, 400, 273), 100);
+    EXPECT_EQ(tick.BrightIn(315, 255, 400, 273), 0) << "the count outlived the offer it was asked for";
     // Both offers: the player's two icons with their red counts, the partner's orange Pelt.
     EXPECT_GT(offer.BrightIn(68, 170, 144, 208), 200);
     EXPECT_GT(offer.CountIn(68, 190, 144, 210, red), 5);
