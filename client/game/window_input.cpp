@@ -533,6 +533,9 @@ int CWinGame::OnKeyDown(int key, LPARAM keyData) {
         CWidget* w = m_openWindows[i];
         if (w && w->IsOpen() && w->OnKeyDown(key, keyData) == 0) {
             if (w == m_skillWnd && key >= '0' && key <= '9' && !TypingElsewhere(*this)) g_digitTakenBySkillWindow = key;
+            // The count dialog's field is not the focused input: a key it took goes no further,
+            // or it would also edit the box that holds the focus behind it (a trade's count box).
+            if (w == m_inputCountWnd) return -1;
             return 1;
         }
     }

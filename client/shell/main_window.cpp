@@ -365,11 +365,13 @@ int CMainWindow::OnKeyDown(WPARAM wParam, LPARAM lParam) {
     UpdateModifiers(WM_KEYDOWN, wParam, lParam);
     // The login page moves its focus with Tab; the select page passes keys on to its delete
     // prompt (the answer window); the other pages have no keys of their own.
+    // A key the game screen says goes no further (-1) is not the focused input's.
+    int result = 0;
     if (CWidget* page = FrontStartPage())
         page->OnKeyDown(int(wParam), lParam);
     else if (GameVisible())
-        g_winGame->OnKeyDown(int(wParam), lParam);
-    if (!ChatLineFocused() && FocusedFieldSeen() && g_mainWindowHooks.focusedInputKeyDown)
+        result = g_winGame->OnKeyDown(int(wParam), lParam);
+    if (result != -1 && !ChatLineFocused() && FocusedFieldSeen() && g_mainWindowHooks.focusedInputKeyDown)
         g_mainWindowHooks.focusedInputKeyDown(int(wParam), lParam);
     return 0;
 }

@@ -3033,13 +3033,12 @@ TEST_F(PlayerRoad, TheTradeAndGiveWindowsSendOffersLocksCancelsAndGifts) {
             "+300 click left 105 295\n" + sent("exchange = 42") +
             "+300 text x\n"
             "+0 until " + log + " demo: answered exchange - 42 (group 2)\n"
-            // The reopened trade: the Ropes into slot 0, "How many?" answered with a typed 3 (Ctrl+A
-            // takes the field's 1), and the tick pressed while it is still asked.
+            // The reopened trade: the Ropes into slot 0, "How many?" answered with a typed 3 (its 1
+            // taken back with Backspace, which edits the count alone, not the slot's count box
+            // behind it), and the tick pressed while it is still asked.
             "p31 click left " + bag(1) +
             "+300 click left 86 188\n"
-            "+300 keydown CTRL\n"
-            "+0 key A\n"
-            "+0 keyup CTRL\n"
+            "+300 key BACK\n"
             "+300 text 3\n"
             "+300 click left 220 293\n" + sent("exchange + 42 1b#1 ") + shot("tick") +
             "+300 click left 362 336\n"                   // where the count's OK would take the 3
