@@ -488,8 +488,12 @@ void HandleTaskOffer(const CRecordReader& rec) {
     if (!npc) return;
     AddOffer(npc->m_taskOffers, &npc->m_taskOfferCount, rec);
     const int level = g_hero ? g_hero->m_level : 0;
+    // Scanned as the record found them: each move below reorders the offers (and the moved
+    // offer's ids), and a scan of the live table would read another offer's ids after it.
+    TaskOffer offers[CCharacter::kTaskOffers];
+    std::memcpy(offers, npc->m_taskOffers, sizeof offers);
     for (int o = 0; o < npc->m_taskOfferCount && o < CCharacter::kTaskOffers; ++o) {
-        const TaskOffer& offer = npc->m_taskOffers[o];
+        const TaskOffer& offer = offers[o];
         if (offer.minLevel > level) continue;
         for (int q = 0; q < CCharacter::kOfferQuests; ++q) {
             const int quest = offer.quests[q];

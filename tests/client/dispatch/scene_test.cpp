@@ -390,13 +390,37 @@ TEST_F(SceneTest, TaskOffersMoveKnownQuestsToTheFrontAndStopAtTheFirstUnknown) {
     call_log::Clear();
     Feed(ShortRecord(113, many));
     EXPECT_EQ(npc->m_taskOfferCount, 2);
-    EXPECT_EQ(npc->m_taskOffers[1].quests[29], 100);
-    EXPECT_EQ(npc->m_taskOffers[0].quests[0], 100);   // the first offer stays in front
-    EXPECT_EQ(npc->m_taskOffers[1].minLevel, 50);
+    // The first offer's known 100 moves the last offer that holds 100, the new one, to the front.
+    EXPECT_EQ(npc->m_taskOffers[0].minLevel, 50);
+    EXPECT_EQ(npc->m_taskOffers[0].quests[29], 100);
+    EXPECT_EQ(npc->m_taskOffers[1].minLevel, 5);
     // The task table keeps offers of NPCs out of view as well.
     Feed(ShortRecord(114, Bytes().I32(4242).U8(3).I16(7)));
     EXPECT_EQ(g_taskTable[0].npcId, 4242);
     EXPECT_EQ(g_taskTable[0].offers[0].quests[0], 7);
+}
+
+// The scan walks the offers as the record found them: a known quest moving its offer to the
+// front does not hand the rest of the scan another offer's ids, whose moves would put the
+// offers in another order and make the NPC show the mark of the wrong one.
+TEST_F(SceneTest, TaskOffersAreScannedAsTheyStoodWhenTheRecordCame) {
+    for (int known : {11, 20}) g_hero->m_questFlags[known >> 3] |= 1 << (known & 7);
+    Feed(ShortRecord(113, Bytes().I32(2003).U8(1).I16(10).I16(11)));
+    Feed(ShortRecord(113, Bytes().I32(2003).U8(1).I16(20).I16(32)));
+    const CCharacter* npc = At(2);
+    ASSERT_EQ(npc->m_taskOfferCount, 2);
+    auto quests = [&](int offer) {
+        return std::vector<int32_t>(npc->m_taskOffers[offer].quests, npc->m_taskOffers[offer].quests + 3);
+    };
+    // 20 is known and moves its offer to the front; 32 ends that offer's scan.
+    EXPECT_EQ(quests(0), (std::vector<int32_t>{20, 32, 0}));
+    EXPECT_EQ(quests(1), (std::vector<int32_t>{10, 11, 0}));
+    // The last offer decides the mark: 10 is open, the NPC has a task for the hero.
+    std::vector<int32_t> marks;
+    for (int s = 0; s < CCharacter::kEffects; ++s)
+        for (int32_t id : {kOwnTaskMark, kTableTaskMark, kSpecialTaskMark})
+            if (npc->magic[s] != 0 && npc->magic[s] == GetPerformAnimation(id)) marks.push_back(id);
+    EXPECT_EQ(marks, (std::vector<int32_t>{kOwnTaskMark}));
 }
 
 TEST_F(SceneTest, RemovalWithEndEffectsKeepsTheIdUntilTheAnimationEnds) {

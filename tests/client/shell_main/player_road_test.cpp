@@ -4572,6 +4572,13 @@ TEST_F(PlayerRoad, TheSceneDrawsStandingObjectsAndAltShowsTheNamesInTheirMarkers
     const uint32_t cover = imgcodec::StandardRgb(imgcodec::kDarkGrey);
     EXPECT_GT(world(alt, cover), world(plain, cover) + 100);
     EXPECT_EQ(count(alt, 0x00FF00, 400, 216, 460, 234), 0);       // no name for Shade
+    // The Elder's task offers were scanned as its records brought them: the offer with the open
+    // quest 10 stands last and gives the hero's own task mark (gold), not the task-table mark
+    // (orange) that a scan of offers reordered under it would leave.
+    const uint32_t own = imgcodec::StandardRgb(imgcodec::kGold), table = imgcodec::StandardRgb(imgcodec::kOrange);
+    // The Elder (48, 52) stands up and left of the hero, its mark over its head; it may wander a cell.
+    EXPECT_GT(count(plain, own, 250, 30, 470, 200), 300);
+    EXPECT_EQ(count(plain, table, 250, 30, 470, 200), 0);
 }
 
 }  // namespace
