@@ -24,5 +24,9 @@ extern uint32_t g_stateDescTimes[4];
 // equal distances ordered by the hero's facing. Returns the number of candidates.
 int BuildTabCandidates(CWinGame& game, CCharacter* const* characters, int count, const CCharacter& hero);
 
+// The chat line takes the focus for a private line to `id`, whom the private-target box names;
+// what the player has typed in the line stays, to go to that player.
+void AddressPrivately(CWinGame& game, int32_t id);
+
 // A chat item link pinned open at (x, y): its description is asked for once per item id.
 void PinChatItemLink(CWinGame& game, int x, int y, int kind, int itemId);

@@ -214,16 +214,7 @@ int CWinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         int id = 0;
         char name[21] = {};
         if (chat->GetPlayerLinkAt(x, y, &id, name, sizeof name)) {
-            m_replyTarget = id;
-            if (m_privateTargetEdit) {
-                char text[16];
-                std::snprintf(text, sizeof text, "%d", id);
-                m_privateTargetEdit->SetText(text);
-            }
-            if (m_chatEdit) {
-                m_chatEdit->Clear();
-                m_chatEdit->m_focused = 1;
-            }
+            AddressPrivately(*this, id);
             return 1;
         }
     }

@@ -8,6 +8,7 @@
 #include "client/actor/hero.h"
 #include "client/actor/hero_target.h"
 #include "client/game/command_line.h"
+#include "client/game/input_state.h"
 #include "client/game/win_game.h"
 #include "client/items/item_wnd.h"
 #include "client/shell/language_text.h"
@@ -273,17 +274,8 @@ void CWinGame::OnMenuCommand(int code) {
             if (target) SendGameLine("black + %d %s%c%c", target->real_id, target->charname);
             break;
         case 30:
-            if (m_chatEdit) {
-                m_chatEdit->Clear();
-                ClearInputFocus();
-                m_chatEdit->m_focused = 1;
-            }
-            m_replyTarget = m_linkMenuId;
-            if (m_privateTargetEdit) {
-                char text[16];
-                std::snprintf(text, sizeof text, "%d", m_replyTarget);
-                m_privateTargetEdit->SetText(text);
-            }
+            if (m_chatEdit) ClearInputFocus();
+            AddressPrivately(*this, m_linkMenuId);
             break;
         case 31: SendGameLine("team + %d%c%c", m_linkMenuId); break;
         case 32: SendGameLine("friend + %d%c%c", m_linkMenuId); break;

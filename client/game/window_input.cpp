@@ -478,6 +478,16 @@ bool KeyTable(CWinGame& game, int key, LPARAM keyData) {
 
 }  // namespace
 
+void AddressPrivately(CWinGame& game, int32_t id) {
+    game.m_replyTarget = id;
+    if (CEditBox* box = game.m_privateTargetEdit) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", id);
+        box->SetText(text);
+    }
+    if (game.m_chatEdit) game.m_chatEdit->m_focused = 1;
+}
+
 int BuildTabCandidates(CWinGame& game, CCharacter* const* characters, int count, const CCharacter& hero) {
     int n = 0;
     const int32_t heroId = g_hero ? g_hero->m_id : hero.id;
@@ -668,16 +678,7 @@ int CWinGame::OnHotkeyChar(int character, LPARAM keyData) {
         m_teamButtonFlash = 0;
         break;
     case 'U':
-        if (g_hero && g_hero->m_rumorSender && m_chatEdit) {
-            m_replyTarget = g_hero->m_rumorSender;
-            m_chatEdit->Clear();  // the text only: the sent lines stay for Up
-            m_chatEdit->m_focused = 1;
-            if (m_privateTargetEdit) {
-                char id[16];
-                std::snprintf(id, sizeof id, "%d", m_replyTarget);
-                m_privateTargetEdit->SetText(id);
-            }
-        }
+        if (g_hero && g_hero->m_rumorSender && m_chatEdit) AddressPrivately(*this, g_hero->m_rumorSender);
         break;
     case 'X':
         if (m == kTradeMode) SetCursorMode(*this, kTradeLeave);

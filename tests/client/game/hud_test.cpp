@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -519,6 +520,51 @@ TEST_F(HudTest, AChatLinkMenuActsOnTheLinkItWasOpenedFor) {
     m_game->OnMouseMove(0, At(x, y));
     m_game->OnLButtonDown(0, At(x, y));
     EXPECT_EQ(m_sent, std::vector<std::string>{"black + 42 Ann\r\n"});
+    g_hero->m_rumorSender = 0;
+}
+
+// Choosing whom to tell (a click on the player's link, the link menu's chat row, the reply key)
+// leaves the line the player was typing in the chat line: Enter then tells it to that player.
+TEST_F(HudTest, AddressingAPlayerKeepsTheLineBeingTyped) {
+    CChatList* chat = m_game->m_chatLists[m_game->m_chatTab];
+    ASSERT_NE(chat, nullptr);
+    chat->AddLine("\t+16777215,Ann=42\t- hi", 0);
+    int linkX = -1, linkY = -1;
+    for (int y = chat->m_y; y < chat->m_y + chat->m_height && linkX < 0; ++y)
+        for (int x = chat->m_x; x < chat->m_x + chat->m_width && linkX < 0; ++x)
+            if (int id = 0; chat->GetPlayerLinkAt(x, y, &id, nullptr, 0) && id == 42) linkX = x + 3, linkY = y + 3;
+    ASSERT_GE(linkX, 0);
+    g_hero->m_rumorSender = 44;
+    const struct {
+        const char* way;
+        std::function<void()> address;
+        const char* told;
+    } ways[] = {
+        {"the link", [&] { m_game->OnLButtonDown(0, At(linkX, linkY)); }, "tell 42 half\r\n"},
+        {"the link menu's chat row",
+         [&] {
+             m_game->OnRButtonDown(0, At(linkX, linkY));
+             CPopupMenu* menu = m_game->m_popupMenus[CWinGame::kChatLinkMenu];
+             ASSERT_TRUE(menu && menu->IsOpen());
+             const int x = menu->m_x + menu->m_width / 2, y = menu->m_y + 3;
+             m_game->OnMouseMove(0, At(x, y));
+             m_game->OnLButtonDown(0, At(x, y));
+             m_game->OnLButtonUp(0, At(x, y));
+         },
+         "tell 42 half\r\n"},
+        {"the reply key", [&] { m_game->OnChar('U', 1); }, "tell 44 half\r\n"},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        m_game->m_chatEdit->SetText("half");
+        m_game->m_chatEdit->m_focused = 0;
+        m_sent.clear();
+        w.address();
+        EXPECT_STREQ(m_game->m_chatEdit->m_text, "half");
+        EXPECT_TRUE(m_game->m_chatEdit->m_focused);
+        m_game->OnChar('\r', 1);
+        EXPECT_EQ(m_sent, std::vector<std::string>{w.told});
+    }
     g_hero->m_rumorSender = 0;
 }
 

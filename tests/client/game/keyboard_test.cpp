@@ -256,18 +256,23 @@ TEST_F(KeyboardTest, LetterAndDigitHotKeys) {
     EXPECT_TRUE(m_sent.empty());
 }
 
-TEST_F(KeyboardTest, ReplyKeyClearsTheChatLineButKeepsItsSentLines) {
+TEST_F(KeyboardTest, ReplyKeyKeepsTheLineBeingTypedAndTheSentLines) {
     m_game->m_chatEdit->m_focused = 1;
     for (char c : std::string("hello")) Char(c);
     Char('\r');
     ASSERT_STREQ(m_game->m_chatEdit->m_text, "");
+    // The sent line took the focus away; the next one is begun, and left.
+    m_game->m_chatEdit->m_focused = 1;
     for (char c : std::string("half")) Char(c);
+    ASSERT_STREQ(m_game->m_chatEdit->m_text, "half");
     m_game->m_chatEdit->m_focused = 0;
     g_hero->m_rumorSender = 77;
     EXPECT_EQ(Char('U'), 1);
     EXPECT_EQ(m_game->m_replyTarget, 77);
-    EXPECT_STREQ(m_game->m_chatEdit->m_text, "");
+    EXPECT_STREQ(m_game->m_chatEdit->m_text, "half");
     EXPECT_TRUE(m_game->m_chatEdit->m_focused);
+    Key(VK_ESCAPE);
+    ASSERT_STREQ(m_game->m_chatEdit->m_text, "");
     Key(VK_UP);
     EXPECT_STREQ(m_game->m_chatEdit->m_text, "hello");
 }

@@ -224,7 +224,7 @@ std::vector<std::string> ReceivedLines(const std::string& log);
 // a filtered line, a typed icon code removed, "#9" shown as "09", an item link and a hanging
 // full-width colon; a waiting private message is asked for with "mail". Then lines typed into
 // the chat line reach the server as their channel, shortcut, mail and private lines; the
-// developer character test ("chartest") draws the hero bare.
+// developer character test ("chartest") draws the hero bare. The reply key keeps a line begun.
 TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
     // Then lines typed into the chat line (Enter, the text, Enter), one into the private-target
     // box first; "/exit" leaves the game.
@@ -248,14 +248,19 @@ TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
             type("chartest 0") + type("savefile") + type("/s hello") + type("/shello") + type("/123 hi") + type("!hi") + type("!!hi") + type("a #88 b") +
             type("#9x") + type("badword001 here") + type("follow 0") + type("showanimarea") +
             "+300 click left 50 578\n+200 text 77\n+150 key ENTER\n" + type("hello friend") + type("/s done") +
-            "+0 until " + serverLog + " line: say done\n" + type("/exit") + "+5000 quit\n";
+            "+0 until " + serverLog + " line: say done\n" +
+            // A line begun, the focus taken by the target box and dropped outside it, then the
+            // reply key: the begun line stays and Enter tells it to Ann, the rumour's sender.
+            "+300 key ENTER\n+150 text see you\n+300 click left 50 578\n+300 click left 600 250\n"
+            "+300 key U\n+150 key ENTER\n" + type("/exit") + "+5000 quit\n";
     });
     EXPECT_NE(log.find("demo: entered the game as Nova"), std::string::npos) << log;
     // The typed lines as the server received them, in order; the dropped ones and the
     // commands never arrive. The banned word arrives starred.
     const std::vector<std::string> lines = ReceivedLines(log);
     const std::vector<std::string> typed = {"say hello", "shello", "mail 123 hi", "say hi", "say a  b", "say  9x",
-                                            "say ********** here", "tell 77 hello friend", "say done", "quit"};
+                                            "say ********** here", "tell 77 hello friend", "say done",
+                                            "tell 123 see you", "quit"};
     auto at = lines.begin();
     for (const std::string& line : typed) {
         at = std::find(at, lines.end(), line);
