@@ -90,10 +90,12 @@ int ReportProtocolError(Display* display, XErrorEvent* error) {
 
 void SetDisplayLostHandler(void (*save)()) { g_save.store(save); }
 
+void NameRefusedXRequests() { XSetErrorHandler(&ReportProtocolError); }
+
 void WatchForLostDisplay() {
-    // SDL puts its own protocol error handler back (one that ends the process) each time its
-    // video starts: ours goes in again each time.
-    XSetErrorHandler(&ReportProtocolError);
+    // SDL puts its own protocol error handler in each time its video starts (one that passes the
+    // error on to the handler it found): ours goes in again each time.
+    NameRefusedXRequests();
     if (g_watching.exchange(true)) return;
     g_windowThread = pthread_self();
     XSetIOErrorHandler(&EndOnLostDisplay);

@@ -15,3 +15,10 @@ void SetDisplayLostHandler(void (*save)());
 // window, once the display is open. With it, a request the X server refuses (a window already
 // gone) is named on stderr and the program goes on, where libX11 alone would end it.
 void WatchForLostDisplay();
+
+// Installs the handler that names a request the X server refused and goes on; called before
+// SDL's video starts. SDL keeps the handler it finds as its video starts and puts it back as its
+// video ends, just before it closes its connections, where a refusal still unread (its wake-up
+// sent to a window already gone) is read at last: under libX11's own handler, a program quitting
+// normally ended there with exit code 1.
+void NameRefusedXRequests();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/engine/canvas.h"
+#include "platform/engine/display_lost.h"
 #include "platform/engine/font.h"
 #include "platform/engine/gdi_font.h"
 #include "platform/engine/shapes.h"
@@ -179,6 +180,7 @@ bool WMessageBox(const char* gbkCaption, const char* gbkText, WWindow* owner) {
         std::fprintf(stderr, "message box: not shown: %s\n", why);
         return false;
     };
+    NameRefusedXRequests();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return cannotShow(SDL_GetError());
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) return false;

@@ -145,6 +145,7 @@ void AfterVideoStarted() {
 WWindow::~WWindow() { Destroy(); }
 
 bool WWindow::OpenDisplay(std::string* problem) {
+    NameRefusedXRequests();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (problem) *problem = CannotOpenDisplayText(SDL_GetError());
         return false;
@@ -162,6 +163,7 @@ bool WWindow::OpenDisplay(std::string* problem) {
 
 bool WWindow::Create(const char* title, DWORD style, int width, int height, int x, int y) {
     if (m_window) return true;
+    NameRefusedXRequests();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         SDL_Log("window: no video: %s", SDL_GetError());
         return false;

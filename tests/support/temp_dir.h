@@ -1,5 +1,6 @@
 #pragma once
-// A fresh folder for one test, removed with everything in it when the test ends.
+// A fresh folder for one test, removed with everything in it when the test ends (kept in the
+// build folder first when the test failed).
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "tests/support/kept_folder.h"
 
 namespace test_support {
 
@@ -19,6 +22,7 @@ public:
         if (made) m_path = made;
     }
     ~TempDir() {
+        KeepIfFailed(m_path);
         std::error_code ec;
         if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
     }

@@ -64,10 +64,11 @@ inline bool WindowGeometry(const std::string& display, const std::string& id, in
 
 // An X server (Xvfb through xvfb-run) with or without a window manager, for as long as it lives;
 // it takes clients from outside its own process tree (no access control). `size` is the screen's
-// width and height ("1280x720" for a wide display).
+// width and height ("1280x720" for a wide display). The server and its window manager have
+// `waitMs` to start, as long as xvfb-run runs; `name` stays empty when the server did not start.
 class XScreen {
 public:
-    XScreen(const std::string& dir, bool windowManager, const std::string& size = "1024x768")
+    XScreen(const std::string& dir, bool windowManager, const std::string& size = "1024x768", int waitMs = 60000)
         : m_stop(dir + "/x-stop"), m_display(dir + "/x-display"), m_errors(dir + "/x-errors") {
         std::filesystem::create_directories(dir);
         std::filesystem::remove(m_stop);
@@ -84,12 +85,15 @@ public:
         // the screen once it names its check window on the root window.
         // The file exists from the moment the shell opens it for echo's line: it counts once it
         // holds the line.
-        for (int t = 0; m_pid > 0 && name.empty() && t < 60000; t += 50) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+        while (m_pid > 0 && name.empty() && std::chrono::steady_clock::now() < end) {
             if (std::filesystem::exists(m_display)) name = FirstLine("cat " + m_display);
-            if (name.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (!name.empty()) break;
+            if (WaitProcess(m_pid, 0) != WaitResult::TimedOut) m_pid = -1;  // the server could not start
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         if (!name.empty()) {
-            for (int t = 0; windowManager && t < 60000; t += 100) {
+            while (windowManager && std::chrono::steady_clock::now() < end) {
                 if (FirstLine("DISPLAY=" + name + " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos)
                     break;
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));

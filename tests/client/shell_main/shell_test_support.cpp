@@ -25,6 +25,7 @@
 #include "client/login/sel_person_wnd.h"
 #include "client/login/server_wnd.h"
 #include "tests/support/call_log.h"
+#include "tests/support/kept_folder.h"
 #include "client/login/staff_wnd.h"
 #include "client/game/win_game.h"
 #include "client/social/word_hash_filter.h"
@@ -38,12 +39,16 @@ ScratchFolder::ScratchFolder() {
     if (getcwd(buf, sizeof buf)) m_previous = buf;
     char templ[] = "/tmp/tovarin-shell-XXXXXX";
     const char* made = mkdtemp(templ);
+    m_made = made != nullptr;
     m_path = made ? made : "/tmp";
     if (chdir(m_path.c_str()) != 0) std::perror("chdir");
 }
 
 ScratchFolder::~ScratchFolder() {
     if (!m_previous.empty() && chdir(m_previous.c_str()) != 0) std::perror("chdir");
+    // Only a folder of its own is kept or removed (never /tmp, where it works when none was made).
+    if (!m_made) return;
+    test_support::KeepIfFailed(m_path);
     std::error_code ec;
     std::filesystem::remove_all(m_path, ec);
 }
@@ -63,6 +68,11 @@ std::string ScratchFolder::Read(const std::string& name) const {
 
 bool ScratchFolder::Exists(const std::string& name) const {
     return std::filesystem::exists(std::filesystem::path(m_path) / name);
+}
+
+int RoadTime::MsLeft() const {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_end - std::chrono::steady_clock::now()).count();
+    return left > 0 ? int(left) : 0;
 }
 
 ShellWorld::ShellWorld() {

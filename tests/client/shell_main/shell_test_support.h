@@ -1,6 +1,7 @@
 #pragma once
 // A scratch game folder that is the current folder for the length of a test, and helpers to
 // build and tear down the screens the shell works with.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,8 @@
 #include "tests/support/call_log.h"
 #include "client/ui/widget.h"
 
+// The folder goes with the test; a failed test's folder is kept in the build folder first
+// (tests/support/kept_folder.h).
 class ScratchFolder {
 public:
     ScratchFolder();
@@ -23,6 +26,21 @@ public:
 private:
     std::string m_path;
     std::string m_previous;
+    bool m_made = false;
+};
+
+// The time a road test has for all its waits together. ctest ends a road test listed alone after
+// 300 s (cmake/test_suites.cmake), without a word of what it waited for and before its folder
+// could be kept; a road whose wait gives up at the end of this time says what it waited for, and
+// ScratchFolder keeps its folder. A machine that runs the road slowly only spends more of it.
+class RoadTime {
+public:
+    // Milliseconds left for waiting, 0 once the time is up.
+    int MsLeft() const;
+    bool Up() const { return MsLeft() == 0; }
+
+private:
+    std::chrono::steady_clock::time_point m_end = std::chrono::steady_clock::now() + std::chrono::seconds(250);
 };
 
 // Makes the front-end screens, the game screen, the hero and its scene character (all closed),

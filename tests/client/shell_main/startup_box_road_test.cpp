@@ -38,10 +38,11 @@ protected:
     // from those of the tests running beside it.
     void SetUp() override { ::setenv("XDG_RUNTIME_DIR", m_runtime.Path().c_str(), 1); }
     void TearDown() override {
-        if (m_pid > 0 && WaitProcess(m_pid, 0) == WaitResult::TimedOut) {
-            EndProcess(m_pid);
-            WaitProcess(m_pid, 5000);
-        }
+        for (int pid : {m_pid, m_launcher})
+            if (pid > 0 && WaitProcess(pid, 0) == WaitResult::TimedOut) {
+                EndProcess(pid);
+                WaitProcess(pid, 5000);
+            }
         ::unsetenv("XDG_RUNTIME_DIR");
     }
 
@@ -57,7 +58,8 @@ protected:
     }
 
     // Starts the client program (copied into the game folder) with "ran", its standard error
-    // going to stderr.txt of the folder; it ends by itself after `frames` turns of its loop.
+    // going to stderr.txt of the folder; it ends by itself after `frames` turns of its loop
+    // (turns, not time: a slow machine takes longer over them).
     void StartClient(int frames) {
         ASSERT_TRUE(test_support::PlaceProgram(TOVARIN_BUILD_DIR "/client/tovarin", m_game.Path() + "/tovarin"));
         ::setenv("TOVARIN_MAX_FRAMES", std::to_string(frames).c_str(), 1);
@@ -70,8 +72,8 @@ protected:
     }
     int WaitClient() {
         int code = -100;
-        if (WaitProcess(m_pid, 120000, &code) != WaitResult::Exited) {
-            ADD_FAILURE() << "the client did not end";
+        if (WaitProcess(m_pid, uint32_t(m_time.MsLeft()), &code) != WaitResult::Exited) {
+            ADD_FAILURE() << "the client did not end within the test's time";
             EndProcess(m_pid);
             WaitProcess(m_pid, 5000, &code);
         }
@@ -91,12 +93,12 @@ protected:
         return how + "; its standard error:\n" + m_game.Read("stderr.txt") + "its log:\n" + m_game.Read("log.txt");
     }
 
-    // The client's window that `pick` chooses (by its title and size), once it shows; 0 when none
-    // showed within a long time.
+    // The client's window that `pick` chooses (by its title and size), once it shows; 0 when the
+    // client ended or the test's time ran out first.
     unsigned long WaitWindow(const std::string& display, const std::function<bool(const std::string& title, const Geometry&)>& pick,
                              Geometry* geometry) {
         const std::string x = "DISPLAY=" + display + " ";
-        for (int t = 0; t < 60000; t += 100) {
+        while (!m_time.Up()) {
             const std::string ids =
                 FirstLine(x + "xdotool search --onlyvisible --pid " + std::to_string(m_pid) + " 2>/dev/null | tr '\\n' ' '");
             for (size_t at = 0; at < ids.size();) {
@@ -118,7 +120,8 @@ protected:
     }
 
     // Waits until a picture of the screen shows, where the box stands, the box with exactly this
-    // text (as the engine draws it); the last picture stays in the build folder.
+    // text (as the engine draws it), within the test's time; the last picture stays in the build
+    // folder.
     bool ScreenShowsBox(const std::string& display, const Geometry& at, const std::string& text, const std::string& name) {
         const WMessageBoxLayout layout = LayoutMessageBox(text.c_str());
         WCanvas expected;
@@ -130,7 +133,7 @@ protected:
         }
         const std::string picture = std::string(TOVARIN_BUILD_DIR) + "/" + name + ".png";
         int differ = 0;
-        for (int t = 0; t < 120000; t += 200) {
+        do {
             std::system(("DISPLAY=" + display + " import -window root " + picture + " >/dev/null 2>&1").c_str());
             const ScreenShot screen(picture);
             differ = 0;
@@ -138,7 +141,7 @@ protected:
                 for (int x = 0; x < layout.width; ++x) differ += screen.At(at.x + x, at.y + y) != expected.GetPixel(x, y);
             if (differ == 0) return true;
             std::this_thread::sleep_for(200ms);
-        }
+        } while (!m_time.Up());
         ADD_FAILURE() << differ << " pixels of the box differ from its text's picture (see " << picture << ")";
         return false;
     }
@@ -147,9 +150,11 @@ protected:
         std::system(("DISPLAY=" + display + " " + command + " >/dev/null 2>&1").c_str());
     }
 
+    RoadTime m_time;
     ScratchFolder m_runtime;
     ScratchFolder m_game;
     int m_pid = -1;
+    int m_launcher = -1;  // a stand-in launcher
 };
 
 bool IsTitled(const std::string& title, const std::string& wanted) { return title == wanted; }
@@ -159,8 +164,8 @@ bool IsTitled(const std::string& title, const std::string& wanted) { return titl
 // it, goes on to the game's window and its frames.
 TEST_F(StartupBoxRoad, DataCheckBoxWaitsForThePlayerThenStartUpGoesOn) {
     if (!XToolsInstalled()) GTEST_SKIP() << "needs xvfb-run, xdotool, ImageMagick's import and xwininfo";
-    XScreen screen(m_game.Path() + "/x", false);
-    ASSERT_FALSE(screen.name.empty());
+    XScreen screen(m_game.Path() + "/x", false, "1024x768", m_time.MsLeft());
+    ASSERT_FALSE(screen.name.empty()) << screen.Errors();
     MakeGame();
     std::filesystem::remove(m_game.Path() + "/menu/quit.dat");
     {
@@ -191,8 +196,8 @@ TEST_F(StartupBoxRoad, DataCheckBoxWaitsForThePlayerThenStartUpGoesOn) {
 // a click on OK closes the first, Esc the second, and the client quits.
 TEST_F(StartupBoxRoad, WordListBoxOverTheWindowAndTheClientQuits) {
     if (!XToolsInstalled()) GTEST_SKIP() << "needs xvfb-run, xdotool, ImageMagick's import and xwininfo";
-    XScreen screen(m_game.Path() + "/x", false);
-    ASSERT_FALSE(screen.name.empty());
+    XScreen screen(m_game.Path() + "/x", false, "1024x768", m_time.MsLeft());
+    ASSERT_FALSE(screen.name.empty()) << screen.Errors();
     m_game.Write("kv.ini", "[LOGIN]\r\nNoUpdate=1\r\nWriteLog=1\r\n");
     m_game.Write("LanguageData.dat", mkgame::LanguageFile());
     {
@@ -229,22 +234,23 @@ TEST_F(StartupBoxRoad, WordListBoxOverTheWindowAndTheClientQuits) {
 // click on its OK the client ends with exit code 0, without a window of the game.
 TEST_F(StartupBoxRoad, RunningLauncherIsEndedAndTheClientEndsAfterTheBox) {
     if (!XToolsInstalled()) GTEST_SKIP() << "needs xvfb-run, xdotool, ImageMagick's import and xwininfo";
-    XScreen screen(m_game.Path() + "/x", false);
-    ASSERT_FALSE(screen.name.empty());
+    XScreen screen(m_game.Path() + "/x", false, "1024x768", m_time.MsLeft());
+    ASSERT_FALSE(screen.name.empty()) << screen.Errors();
     MakeGame();
     std::filesystem::copy_file("/bin/sleep", m_game.Path() + "/play", std::filesystem::copy_options::overwrite_existing);
     ::chmod((m_game.Path() + "/play").c_str(), 0755);
     StartOptions start;
     start.workDir = m_game.Path().c_str();
-    const int launcher = StartProcess((m_game.Path() + "/play").c_str(), {"60"}, start);
+    const int launcher = m_launcher = StartProcess((m_game.Path() + "/play").c_str(), {"300"}, start);
     ASSERT_GT(launcher, 0);
-    for (int i = 0; i < 400; ++i) {
-        bool seen = false;
+    // The client looks for it as the system lists it.
+    auto listed = [&] {
         for (const ProcessEntry& p : ListProcesses())
-            seen |= p.pid == launcher && p.exeName == "play";
-        if (seen) break;
-        std::this_thread::sleep_for(5ms);
-    }
+            if (p.pid == launcher && p.exeName == "play") return true;
+        return false;
+    };
+    while (!listed() && !m_time.Up()) std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(listed()) << "the stand-in launcher never showed as play";
     m_game.Write("play.tmp", "updated launcher");
     {
         XClientEnvironment inX(screen.name);
@@ -254,7 +260,10 @@ TEST_F(StartupBoxRoad, RunningLauncherIsEndedAndTheClientEndsAfterTheBox) {
     const unsigned long id = WaitWindow(screen.name, [](const std::string& t, const Geometry&) { return IsTitled(t, Line(379)); }, &box);
     ASSERT_NE(id, 0u) << WhyNoWindow();
     EXPECT_TRUE(ScreenShowsBox(screen.name, box, Line(384), "startup_box_launcher_ended"));
-    EXPECT_EQ(WaitProcess(launcher, 10000), WaitResult::Exited);
+    if (WaitProcess(launcher, uint32_t(m_time.MsLeft())) == WaitResult::Exited)
+        m_launcher = -1;
+    else
+        ADD_FAILURE() << "the launcher still runs";
     const WMessageBoxLayout layout = LayoutMessageBox(Line(384).c_str());
     Run(screen.name, "xdotool mousemove " + std::to_string(box.x + layout.buttonX + 5) + " " +
                          std::to_string(box.y + layout.buttonY + 5) + " click 1");
@@ -262,10 +271,6 @@ TEST_F(StartupBoxRoad, RunningLauncherIsEndedAndTheClientEndsAfterTheBox) {
     int mainX = 0, mainY = 0;
     EXPECT_FALSE(FindClientWindow(screen.name, &mainX, &mainY));
     EXPECT_EQ(m_game.Read("play.tmp"), "updated launcher");  // copied at the next start
-    if (WaitProcess(launcher, 0) == WaitResult::TimedOut) {
-        EndProcess(launcher);
-        WaitProcess(launcher, 5000);
-    }
 }
 
 // Without a display the same start shows no box and waits for nobody: the messages go to

@@ -1,5 +1,7 @@
 // A request the X server refuses (a window that another connection has just destroyed) is named
-// on stderr and the program goes on: libX11's own handler would end it.
+// on stderr and the program goes on, while it runs and as it quits: libX11's own handler would
+// end it.
+#include <SDL.h>
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
@@ -17,17 +19,9 @@ namespace {
 
 constexpr const char* kChildDisplay = "TOVARIN_X_ERROR_DISPLAY";
 
-// The program under the refusal, in a process of its own started by the test below (it skips
-// otherwise): a window of its own, then a request aimed at a window that is gone, sent on a
-// second connection as SDL's wake-up is; the window is drawn afterwards, and the process says
-// so once it got there.
-TEST(XErrors, ChildRefusedRequestThenDraw) {
-    const char* display = std::getenv(kChildDisplay);
-    if (!display) GTEST_SKIP() << "run by ARefusedRequestIsNamedAndTheProgramGoesOn";
-    WWindow window;
-    ASSERT_TRUE(window.Create("x errors", 0, 200, 100));
-    Display* second = XOpenDisplay(display);
-    ASSERT_NE(second, nullptr);
+// A wake-up aimed at a window that is gone, sent on `second` as SDL sends its own on a second
+// connection of its own.
+void WakeAGoneWindow(Display* second) {
     const Window gone = XCreateSimpleWindow(second, DefaultRootWindow(second), 0, 0, 10, 10, 0, 0, 0);
     XDestroyWindow(second, gone);
     XEvent wake{};
@@ -35,12 +29,32 @@ TEST(XErrors, ChildRefusedRequestThenDraw) {
     wake.xclient.window = gone;
     wake.xclient.format = 32;
     XSendEvent(second, gone, False, NoEventMask, &wake);
+}
+
+// The program under the refusal, in a process of its own started by the test below (it skips
+// otherwise): a window of its own, then a request refused while it runs; the window is drawn
+// afterwards, and the process says so once it got there. Then a refusal that nobody reads until
+// the program quits: SDL's video ends (as at the program's exit) and the connection is closed
+// after it, as SDL closes its own; the process says so once it got past that too.
+TEST(XErrors, ChildRefusedRequestThenDraw) {
+    const char* display = std::getenv(kChildDisplay);
+    if (!display) GTEST_SKIP() << "run by ARefusedRequestIsNamedAndTheProgramGoesOn";
+    WWindow window;
+    ASSERT_TRUE(window.Create("x errors", 0, 200, 100));
+    Display* second = XOpenDisplay(display);
+    ASSERT_NE(second, nullptr);
+    WakeAGoneWindow(second);
     XSync(second, False);
     WCanvas canvas;
     ASSERT_TRUE(canvas.Create(200, 100));
     window.Present(canvas, 0, 0, 0, 0, 200, 100);
-    XCloseDisplay(second);
     std::fprintf(stderr, "still drawing\n");
+    WakeAGoneWindow(second);
+    XFlush(second);
+    window.Destroy();
+    SDL_Quit();
+    XCloseDisplay(second);
+    std::fprintf(stderr, "quit\n");
 }
 
 TEST(XErrors, ARefusedRequestIsNamedAndTheProgramGoesOn) {
@@ -67,7 +81,12 @@ TEST(XErrors, ARefusedRequestIsNamedAndTheProgramGoesOn) {
     const size_t named = err.find("the X server refused a request (BadWindow");
     ASSERT_NE(named, std::string::npos) << err;
     EXPECT_NE(err.find("; request 25.0, resource 0x", named), std::string::npos) << err;
-    EXPECT_NE(err.find("still drawing", named), std::string::npos) << err;
+    const size_t drawing = err.find("still drawing", named);
+    EXPECT_NE(drawing, std::string::npos) << err;
+    // The refusal read as the program quits is named the same way, and the quit goes on.
+    const size_t atQuit = err.find("the X server refused a request (BadWindow", drawing);
+    EXPECT_NE(atQuit, std::string::npos) << err;
+    EXPECT_NE(err.find("quit", atQuit), std::string::npos) << err;
 }
 
 }  // namespace
