@@ -67,12 +67,14 @@ int StartFakeLauncher(const std::string& folder) {
     StartOptions options;
     options.workDir = folder.c_str();
     const int pid = StartProcess((folder + "/play").c_str(), {"30"}, options);
-    // Wait until the system reports the new program's file (a busy machine may take its time).
+    // Wait until the system reports the new program's file (a busy machine may take its time);
+    // the tests of a launcher that the client never saw prove nothing.
     for (int i = 0; i < 12000; ++i) {
         for (const ProcessEntry& p : ListProcesses())
             if (p.pid == pid && p.exeName == "play") return pid;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    ADD_FAILURE() << "the stand-in launcher never showed as play";
     return pid;
 }
 
