@@ -170,7 +170,8 @@ int CWinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
             }
             m_chatBarDirty = 1;
         } else {
-            box->Clear();
+            // The click puts the caret in the id the box holds: a reply target or a typed id
+            // stays to be edited (Esc empties the box).
             box->m_focused = 1;
             box->OnLButtonDown(wParam, lParam);
             SetInputFocus(box, 0);

@@ -641,14 +641,15 @@ void CWorldMapWnd::PlaceTypedMarker() {
     m_redraw = 1;
 }
 
-// A click on a coordinate box focuses it; a click beside an active box's rows leaves it.
+// A click on a coordinate box focuses it, its number kept; a click beside an active box's rows leaves it.
 bool CWorldMapWnd::BoxClick(int x, int y) {
     for (CEditBox* box : {m_xBox, m_yBox}) {
         if (!box) continue;
         if (x > box->m_x && x < box->m_x + box->m_width && y > box->m_y && y < box->m_y + box->m_height) {
             for (CEditBox* other : {m_xBox, m_yBox})
                 if (other && other != box && other->m_focused) TakeBoxNumber(other, other == m_xBox ? &m_typedX : &m_typedY);
-            box->Clear();
+            // The number stays in the box to be edited: an emptied box would show nothing while
+            // go still takes the number typed before.
             SetInputFocus(box, 0);
             box->OnLButtonDown(0, LPARAM(uint32_t(uint16_t(x)) | uint32_t(uint16_t(y)) << 16));
             m_redraw = 1;

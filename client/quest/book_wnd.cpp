@@ -270,8 +270,9 @@ int CBookWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     if (x > kBoxX && x < kBoxX + kBoxW && y > kBoxY && y < kBoxY + kBoxH) {
+        // The level stays in the field to be edited: emptied, the field would show nothing
+        // while the level button still asks for the level it had.
         ClearInputFocus();
-        m_levelBox->Clear();
         SetInputFocus(m_levelBox, 0);
         m_levelBox->m_focused = 1;
         m_levelBox->OnLButtonDown(wParam, LPARAM(x | (y << 16)));

@@ -17,6 +17,7 @@
 #include "client/map/dak_wnd.h"
 #include "client/game/setting_wnd.h"
 #include "client/game/win_game.h"
+#include "client/ui/input_focus.h"
 #include "client/login/quit_wnd.h"
 #include "client/quest/quest_wnd.h"
 #include "client/quest/sys_msn_wnd.h"
@@ -566,6 +567,12 @@ TEST_F(HudTest, AddressingAPlayerKeepsTheLineBeingTyped) {
         EXPECT_EQ(m_sent, std::vector<std::string>{w.told});
     }
     g_hero->m_rumorSender = 0;
+    // A click in the target box puts the caret in the id it holds, to be edited: it stays.
+    m_game->m_privateTargetEdit->SetText("42");
+    m_game->OnLButtonDown(0, At(50, 578));
+    EXPECT_EQ(g_focusedInput, m_game->m_privateTargetEdit);
+    EXPECT_STREQ(m_game->m_privateTargetEdit->m_text, "42");
+    ClearInputFocus();
 }
 
 // The player menu opened on the target's portrait acts on that player: Tab, which targets the

@@ -15,6 +15,7 @@
 #include "tests/support/call_log.h"
 #include "client/ui/dialog_services.h"
 #include "client/ui/edit_box.h"
+#include "client/ui/input_focus.h"
 #include "platform/engine/file.h"
 #include "platform/win32/clock.h"
 #include "tools/imgcodec/encoder.h"
@@ -422,6 +423,11 @@ TEST_F(WorldMapWindow, APendingPlanIsCancelledAndTypedCoordinatesAreChecked) {
     std::snprintf(w.m_yBox->m_text, sizeof w.m_yBox->m_text, "1000");
     w.PlaceTypedMarker();
     EXPECT_EQ(std::make_pair(w.m_markerX, w.m_markerY), std::make_pair(400, 299));
+    // A click in a box puts the caret in the number it shows, which go then takes: the box
+    // is not emptied while the number typed before stays in force.
+    w.OnLButtonDown(0, At(w.m_xBox->m_x + 5, w.m_xBox->m_y + 5));
+    EXPECT_EQ(g_focusedInput, w.m_xBox);
+    EXPECT_STREQ(w.m_xBox->m_text, "37");
     // A hovered cell outside the picture's rows has no coordinates.
     w.OnMouseMove(0, At(400, 50));
     EXPECT_EQ(w.m_hoverCellX, -1);

@@ -129,6 +129,11 @@ TEST_F(BookWindow, EnterOnlyStoresTheLevelAndTheButtonsSendTheirLines) {
         EXPECT_EQ(Sent(), std::vector<std::string>{step.sent}) << step.sent;
         EXPECT_NE(g_focusedInput, W().m_levelBox);
     }
+    // A click in the field puts the caret in the level it shows, to be edited: it stays.
+    W().m_levelBox->SetText("55");
+    g_winGame->OnLButtonDown(0, field);
+    ASSERT_EQ(g_focusedInput, W().m_levelBox);
+    EXPECT_STREQ(W().m_levelBox->m_text, "55");
     // The bonus button makes the wheel (closed) and asks for the draw.
     Press(W().m_bonusButton);
     EXPECT_EQ(Sent(), std::vector<std::string>{"zgdict xxy_bonus\r\n"});

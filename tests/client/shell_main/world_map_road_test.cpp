@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "client/map/world_map_wnd.h"
@@ -27,7 +28,7 @@ namespace {
 // A click on a cell of River Gate (210, in the next region) walks the hero there across 101, 102
 // and 103: each walk line that ends on a jump cell moves the hero on (the server's "arrive"
 // steps). There the server opens the travel map, whose places the player clicks. Pictures in
-// the build folder: world_map_view.png, world_map_alt.png, world_map_typed.png,
+// the build folder: world_map_view.png, world_map_alt.png, world_map_typed.png, world_map_kept.png,
 // world_map_named.png, world_map_region.png, world_map_region4.png, world_map_keep.png, world_map_overview.png, world_map_arrived.png (the
 // chat says the hero has arrived) and travel_map.png (the open travel map, the hero's place
 // marked).
@@ -55,6 +56,9 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     int fx = 0, fy = 0;
     ASSERT_TRUE(world_map::PointToCell(74, 56, 300, 300, &fx, &fy));
     const std::string firstWalk = std::to_string(fx) + "," + std::to_string(fy);
+    // A click in a coordinate box keeps its number; Ctrl+A selects it for the next digits to replace.
+    std::filesystem::remove(picture("kept"));
+    const std::string selectAll = "+100 keydown CONTROL\n+50 key A\n+50 keyup CONTROL\n";
     const std::string log = PlayRoad(Scenario("world_map.scenario"), [&](const std::string& serverLog) {
         return EnterTheGame(serverLog) +
             "p46 move 780 30\n"
@@ -71,14 +75,18 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
             "+200 keydown ALT\n"
             "p9 shot " + picture("alt") + "\n"
             "+100 keyup ALT\n"
-            // The coordinate boxes: x 20, y 30, go; then y 1000, go.
+            // The coordinate boxes: x 20, y 30, go; then y 1000 over the 30 the box keeps (Ctrl+A
+            // selects it), go.
             "+200 click left 77 531\n+200 text 20\n+200 click left 138 531\n+200 text 30\n+200 click left 100 556\n"
-            "+200 click left 138 531\n+200 text 1000\n+200 click left 100 556\n"
+            "+200 click left 138 531\n" + selectAll + "+200 text 1000\n+200 click left 100 556\n"
             "p9 shot " + picture("typed") + "\n"
+            // A click in the X box keeps the 20 it shows.
+            "+200 click left 77 531\n+100 move 20 590\n"
+            "p9 shot " + picture("kept") + "\n"
             // 120 in the X box shows whole; then 20 again, as the road had it.
-            "+200 click left 77 531\n+200 text 120\n+100 move 20 590\n"
+            "+200 click left 77 531\n" + selectAll + "+200 text 120\n+100 move 20 590\n"
             "p9 shot " + picture("x120") + "\n"
-            "+200 click left 77 531\n+200 text 20\n"
+            "+200 click left 77 531\n" + selectAll + "+200 text 20\n"
             // Two clicks 250 ms apart beside the exit to Stone Town open Stone Town's view.
             "+300 click left " + std::to_string(besideExit.first) + " " + std::to_string(besideExit.second) + "\n"
             "+250 click left " + std::to_string(besideExit.first) + " " + std::to_string(besideExit.second) + "\n"
@@ -272,6 +280,13 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
             EXPECT_EQ(shot.Light(box + dx, 525 + dy, box + 32 + dx, 537 + dy, 0x60), 0) << box;
             EXPECT_GT(shot.Light(box - 16 + dx, 522 + dy, box + dx, 540 + dy, 0x60), 20) << box;
         }
+    }
+    // The X box clicked again still shows its 20, the number go takes.
+    {
+        const Shot kept(picture("kept"));
+        ASSERT_TRUE(kept.Valid());
+        const auto [dx, dy] = place(kept);
+        EXPECT_GT(kept.Light(61 + dx, 525 + dy, 61 + 32 + dx, 537 + dy, 0x60), 10);
     }
     // The X box holding 120 shows its three digits (a box 32 wide has room for them).
     {
