@@ -164,7 +164,7 @@ void LoginRefused() {
         g_newLoginWnd->m_nameEdit.SetText("");
         g_newLoginWnd->SetCreateButtonState(1);
     } else if (IsOpen(g_loginWnd)) {
-        g_loginWnd->m_accountEdit.SetText("");
+        // The account the player typed stays to be tried again; the password goes.
         g_loginWnd->m_passwordEdit.SetText("");
     } else if (IsOpen(g_selPersonWnd)) {
         // A refused entry or delete: the page takes input again.

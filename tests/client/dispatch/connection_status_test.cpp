@@ -141,7 +141,7 @@ TEST_F(ConnectionStatus, ExitingStopsAfterTheRecordingIsDropped) {
     EXPECT_TRUE(Effects().empty());
 }
 
-TEST_F(ConnectionStatus, LoginRefusedEmptiesTheFieldsOfTheOpenScreen) {
+TEST_F(ConnectionStatus, LoginRefusedEmptiesTheNameOrThePasswordOfTheOpenScreen) {
     g_newLoginWnd = new CNewLoginWnd(nullptr, 0, 0, 0, 0);
     g_newLoginWnd->m_open = 1;
     g_newLoginWnd->m_busy = 1;
@@ -157,10 +157,11 @@ TEST_F(ConnectionStatus, LoginRefusedEmptiesTheFieldsOfTheOpenScreen) {
     EXPECT_STREQ(g_loginWnd->m_accountEdit.m_text, "player");
     EXPECT_EQ(g_winGame->m_cursor->m_mode, 54);  // the attack mode's leaving animation
 
+    // On the login page the password goes and the account typed stays, to be tried again.
     g_newLoginWnd->m_open = 0;
     g_loginWnd->m_passwordEdit.SetText("pw");
     Feed(Status(17));
-    EXPECT_STREQ(g_loginWnd->m_accountEdit.m_text, "");
+    EXPECT_STREQ(g_loginWnd->m_accountEdit.m_text, "player");
     EXPECT_STREQ(g_loginWnd->m_passwordEdit.m_text, "");
 }
 
