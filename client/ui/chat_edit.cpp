@@ -177,15 +177,17 @@ void CChatEdit::ScrollToCaret(int pos) {
 
 int CChatEdit::CharsFitting(int start, int pixels) const {
     const int length = Length();
-    if (start < 0 || start > length || pixels < 0 || pixels > UsableWidth()) return 0;
+    if (start < 0 || start > length || pixels < 0) return 0;
+    // The bytes before the character (or link) under the point: the caret goes in front of
+    // what was clicked, at the end of the text for a click past it.
     int sum = 0;
     for (int i = start; i < length;) {
         const Unit u = UnitAt(i, length);
         sum += u.width;
+        if (sum >= pixels || sum > UsableWidth()) return i - start;
         i += u.bytes;
-        if (sum >= pixels) return u.link ? 0 : i - start - 1;
     }
-    return 0;
+    return length - start;
 }
 
 int CChatEdit::CharKind(int pos) const {
@@ -446,7 +448,6 @@ int CChatEdit::OnLButtonDown(WPARAM, LPARAM point) {
     m_focused = 1;
     m_redrawAll = 1;
     const int n = CharsFitting(FirstVisible(), x - m_x);
-    if (n == 0) return 0;
     const int length = Length();
     m_caret = FirstVisible() + n;
     if (m_caret > kTextSize) m_caret = kTextSize;

@@ -256,6 +256,25 @@ TEST_F(KeyboardTest, LetterAndDigitHotKeys) {
     EXPECT_TRUE(m_sent.empty());
 }
 
+// A click on the chat line puts the caret where it lands: past the text at its end, on the first
+// letter before it; what is typed next goes there.
+TEST_F(KeyboardTest, AClickOnTheChatLinePutsTheCaretWhereItLands) {
+    CChatEdit& line = *m_game->m_chatEdit;
+    line.m_focused = 1;
+    for (char c : std::string("hello")) Char(c);
+    Key(VK_HOME);
+    const LPARAM pastTheText = LPARAM((line.m_x + 200) | (line.m_y + 5) << 16);
+    const LPARAM firstLetter = LPARAM((line.m_x + 1) | (line.m_y + 5) << 16);
+    m_game->OnLButtonDown(0, pastTheText);
+    m_game->OnLButtonUp(0, pastTheText);
+    Char('!');
+    EXPECT_STREQ(line.m_text, "hello!");
+    m_game->OnLButtonDown(0, firstLetter);
+    m_game->OnLButtonUp(0, firstLetter);
+    Char('>');
+    EXPECT_STREQ(line.m_text, ">hello!");
+}
+
 TEST_F(KeyboardTest, ReplyKeyKeepsTheLineBeingTypedAndTheSentLines) {
     m_game->m_chatEdit->m_focused = 1;
     for (char c : std::string("hello")) Char(c);

@@ -224,7 +224,8 @@ std::vector<std::string> ReceivedLines(const std::string& log);
 // a filtered line, a typed icon code removed, "#9" shown as "09", an item link and a hanging
 // full-width colon; a waiting private message is asked for with "mail". Then lines typed into
 // the chat line reach the server as their channel, shortcut, mail and private lines; the
-// developer character test ("chartest") draws the hero bare. The reply key keeps a line begun.
+// developer character test ("chartest") draws the hero bare. The reply key keeps a line begun;
+// a click past the text puts the caret at its end.
 TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
     // Then lines typed into the chat line (Enter, the text, Enter), one into the private-target
     // box first; "/exit" leaves the game.
@@ -252,7 +253,10 @@ TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
             // A line begun, the focus taken by the target box and dropped outside it, then the
             // reply key: the begun line stays and Enter tells it to Ann, the rumour's sender.
             "+300 key ENTER\n+150 text see you\n+300 click left 50 578\n+300 click left 600 250\n"
-            "+300 key U\n+150 key ENTER\n" + type("/exit") + "+5000 quit\n";
+            "+300 key U\n+150 key ENTER\n"
+            // A click past the text puts the caret at its end: what is typed next follows it.
+            "+300 key ENTER\n+150 text /s left\n+150 key HOME\n+200 click left 320 578\n+150 text  right\n+150 key ENTER\n" +
+            type("/exit") + "+5000 quit\n";
     });
     EXPECT_NE(log.find("demo: entered the game as Nova"), std::string::npos) << log;
     // The typed lines as the server received them, in order; the dropped ones and the
@@ -260,7 +264,7 @@ TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
     const std::vector<std::string> lines = ReceivedLines(log);
     const std::vector<std::string> typed = {"say hello", "shello", "mail 123 hi", "say hi", "say a  b", "say  9x",
                                             "say ********** here", "tell 77 hello friend", "say done",
-                                            "tell 123 see you", "quit"};
+                                            "tell 123 see you", "say left right", "quit"};
     auto at = lines.begin();
     for (const std::string& line : typed) {
         at = std::find(at, lines.end(), line);

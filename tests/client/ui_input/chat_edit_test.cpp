@@ -158,13 +158,17 @@ TEST(ChatEdit, SelectAllThenALetterReplacesTheText) {
     EXPECT_EQ(line.Text(), "kept");
 }
 
-TEST(ChatEdit, ClickSetsFocusAndRightOfTheTextKeepsTheCaret) {
+TEST(ChatEdit, ClickSetsFocusAndPutsTheCaretWhereItLands) {
     Line line;
     line.Type("hello world");
     line.Key(kHome);
     line.edit.m_focused = 0;
+    // Right of the text: the caret goes to its end.
     line.edit.OnLButtonDown(0, 240 | 575 << 16);
     EXPECT_EQ(line.edit.m_focused, 1);
+    EXPECT_EQ(line.edit.m_caret, 11);
+    // On the first character: before it.
+    line.edit.OnLButtonDown(0, 100 | 575 << 16);
     EXPECT_EQ(line.edit.m_caret, 0);
     // Inside the text: the caret lands before the character clicked on.
     int x = 99;
