@@ -442,6 +442,19 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
     WriteProgressLog("read ini setting");
     const int noUpdate = LoadShellSettings();
 
+    // A client that nobody can see is no client: without a display it says so and ends, before
+    // it writes a setting or opens a connection. (SDL would otherwise draw off screen for ever.)
+    // A maintainer who asks SDL for its dummy or offscreen driver runs it without one on purpose.
+    // The hand-over ends so too: the launcher could not show itself either, and would say so
+    // only after this process had ended, behind the shell's prompt.
+    std::string displayProblem;
+    if (!WWindow::OpenDisplay(&displayProblem)) {
+        std::fprintf(stderr, "%s: %s\n", ProgramFileName("tovarin.exe").c_str(), displayProblem.c_str());
+        WriteProgressLog(displayProblem.c_str());
+        AppendLog("kverror.txt", "%s\n", displayProblem.c_str());
+        return 1;
+    }
+
     // 11. Run, or hand over to the launcher with our own arguments.
     if (!ShouldRunClient(noUpdate, commandLine)) {
         if (StartProcess("play.exe", args) < 0) {
@@ -452,17 +465,6 @@ int WinMain(void* instance, const std::vector<std::string>& args) {
             progressHold.Drop();
         }
         WriteProgressLog("run play.exe and execute Ostmere.exe !");
-        return 1;
-    }
-
-    // A client that nobody can see is no client: without a display it says so and ends, before
-    // it writes a setting or opens a connection. (SDL would otherwise draw off screen for ever.)
-    // A maintainer who asks SDL for its dummy or offscreen driver runs it without one on purpose.
-    std::string displayProblem;
-    if (!WWindow::OpenDisplay(&displayProblem)) {
-        std::fprintf(stderr, "%s: %s\n", ProgramFileName("tovarin.exe").c_str(), displayProblem.c_str());
-        WriteProgressLog(displayProblem.c_str());
-        AppendLog("kverror.txt", "%s\n", displayProblem.c_str());
         return 1;
     }
 

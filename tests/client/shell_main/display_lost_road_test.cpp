@@ -262,32 +262,39 @@ protected:
 // Where no display can be opened (an X display nobody listens on, with SDL left to choose its
 // driver or asked for X11, or no display named at all) the client says so on standard error and
 // in its logs and ends with exit code 1 at once, before it writes a setting: it never runs
-// unseen.
+// unseen. Started as a player starts it (no arguments, to hand over to the launcher) it says so
+// itself before it ends, and starts no launcher, which could not show itself either and would
+// say so only once the shell had taken the terminal back.
 TEST_F(EndRequestRoad, WithoutADisplayTheClientSaysSoAndEnds) {
     MakeGame(1);
+    ASSERT_TRUE(test_support::PlaceProgram(TOVARIN_BUILD_DIR "/launcher/play", m_game.Path() + "/play"));
     WritePrivateProfileString("LOGIN", "WriteLog", "1", (m_game.Path() + "/kv.ini").c_str());
+    // A player's folder: without arguments the client hands over.
+    WritePrivateProfileString("LOGIN", "NoUpdate", "0", (m_game.Path() + "/kv.ini").c_str());
     const std::string settings = m_game.Read("kv.ini");
     const std::string unused = UnusedDisplay();
-    for (const NoDisplayCase& c : kNoDisplayCases) {
-        SCOPED_TRACE(c.what);
-        std::filesystem::remove(m_game.Path() + "/client.err");
-        std::filesystem::remove(m_game.Path() + "/kverror.txt");
-        int pid = -1;
-        {
-            NoDisplayEnvironment without(c.named ? unused : "", c.driver);
-            StartOptions start;
-            start.workDir = m_game.Path().c_str();
-            start.searchPath = true;
-            pid = StartProcess("sh", {"-c", "exec ./tovarin ran 2>client.err"}, start);
+    for (const NoDisplayCase& c : kNoDisplayCases)
+        for (const char* command : {"exec ./tovarin ran 2>client.err", "exec ./tovarin 2>client.err"}) {
+            SCOPED_TRACE(std::string(c.what) + ": " + command);
+            for (const char* name : {"client.err", "kverror.txt", "log.txt"}) std::filesystem::remove(m_game.Path() + "/" + name);
+            int pid = -1;
+            {
+                NoDisplayEnvironment without(c.named ? unused : "", c.driver);
+                StartOptions start;
+                start.workDir = m_game.Path().c_str();
+                start.searchPath = true;
+                pid = StartProcess("sh", {"-c", command}, start);
+            }
+            ASSERT_GT(pid, 0);
+            EXPECT_EQ(WaitEnded(pid, "its start"), 1);
+            const std::string line = c.named ? "cannot open the display " + unused + " (" : "cannot open the display: none is named";
+            const std::string said = m_game.Read("client.err");
+            EXPECT_NE(said.find("tovarin: " + line), std::string::npos) << said;
+            EXPECT_NE(m_game.Read("log.txt").find(line), std::string::npos) << m_game.Read("log.txt");
+            EXPECT_NE(m_game.Read("kverror.txt").find(line), std::string::npos) << m_game.Read("kverror.txt");
+            EXPECT_EQ(m_game.Read("kv.ini"), settings);
+            EXPECT_EQ(("\n" + said).find("\nplay: "), std::string::npos) << said;
         }
-        ASSERT_GT(pid, 0);
-        EXPECT_EQ(WaitEnded(pid, "its start"), 1);
-        const std::string line = c.named ? "cannot open the display " + unused + " (" : "cannot open the display: none is named";
-        EXPECT_NE(m_game.Read("client.err").find("tovarin: " + line), std::string::npos) << m_game.Read("client.err");
-        EXPECT_NE(m_game.Read("log.txt").find(line), std::string::npos) << m_game.Read("log.txt");
-        EXPECT_NE(m_game.Read("kverror.txt").find(line), std::string::npos) << m_game.Read("kverror.txt");
-        EXPECT_EQ(m_game.Read("kv.ini"), settings);
-    }
 }
 
 // On the server list each request to end (SIGTERM, SIGINT, SIGHUP) ends the client as its own
