@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "launcher/common.h"
 #include "launcher/http.h"
@@ -113,12 +114,25 @@ std::string Sha256OfFile(const std::string& path) {
 }
 
 bool WaitForOtherCopies(CLauncherState& state, const std::string& path) {
-    bool said = false;
-    while (!ProcessesRunningFile(path).empty()) {
-        if (!said) {
-            const std::string name = path.substr(path.rfind('/') + 1);
-            state.SetStatus(std::string(TranslateText("Waiting for the patch program that still runs:")) + " " + name);
-            WriteLauncherLogF("%s still runs: waiting for it\n", path.c_str());
+    bool said = false, saidUnsure = false;
+    std::vector<int> unsure;
+    for (std::vector<int> running; !(running = ProcessesRunningFile(path, &unsure)).empty();) {
+        const std::string name = path.substr(path.rfind('/') + 1);
+        // A process of another account whose folder the system does not tell may run the file:
+        // the player is told so, since only that account (or the system's administrator) can
+        // end it.
+        const bool onlyUnsure = unsure.size() == running.size();
+        if (!said || (onlyUnsure && !saidUnsure)) {
+            if (onlyUnsure) {
+                state.SetStatus(std::string(TranslateText("Waiting: a program of another account may run the patch program")) +
+                                " " + name);
+                WriteLauncherLogF("%s may be run by process %d of another account: waiting for it to end\n", path.c_str(),
+                                  unsure.front());
+                saidUnsure = true;
+            } else {
+                state.SetStatus(std::string(TranslateText("Waiting for the patch program that still runs:")) + " " + name);
+                WriteLauncherLogF("%s still runs: waiting for it\n", path.c_str());
+            }
             said = true;
         }
         if (g_launcherStop || state.m_quitAfterPatch) return false;
@@ -178,13 +192,34 @@ void LogPatchOutcome(const PatchOutcome& outcome, const std::string& path) {
 
 bool StoreInstalledVersion(CLauncherState& state, const std::string& version) {
     const std::string ini = LauncherPath("patch.ini");
-    if (WritePrivateProfileString("Net", "DatVersion", version.c_str(), ini.c_str())) return true;
+    ProfileBlock blocked = ProfileBlock::kNone;
+    if (WritePrivateProfileString("Net", "DatVersion", version.c_str(), ini.c_str(), &blocked)) return true;
     const int why = errno;
-    WriteLauncherLogF("Version %s cannot be stored in %s: %s\n", version.c_str(), ini.c_str(), std::strerror(why));
-    state.SetStatus(Concat("Auto-patching Failed! patch.ini cannot be written:", version.c_str()));
-    state.ShowMessage(TranslateText("Auto-patching Failed! The new version cannot be stored in patch.ini. Please make "
-                                    "the file writable and start again."),
-                      true);
+    // The player is told what to change: the file, its folder (a change is a new file renamed
+    // over patch.ini) or the disk's room.
+    const char* what = "the file";
+    const char* status = "Auto-patching Failed! patch.ini cannot be written:";
+    std::string message = TranslateText("Auto-patching Failed! The new version cannot be stored in patch.ini. Please make "
+                                        "the file writable and start again.");
+    if (blocked == ProfileBlock::kFolder) {
+        what = "its folder";
+        status = "Auto-patching Failed! The game folder cannot be written:";
+        message = TranslateText("Auto-patching Failed! The new version cannot be stored in patch.ini: its folder cannot "
+                                "be written. Please make the game folder writable and start again.");
+    } else if (blocked == ProfileBlock::kNoSpace) {
+        what = "the disk";
+        status = "Auto-patching Failed! No space left for patch.ini:";
+        message = TranslateText("Auto-patching Failed! The new version cannot be stored in patch.ini: no space is left "
+                                "on the disk. Please free some space and start again.");
+    } else if (blocked == ProfileBlock::kOther) {
+        what = "the system";
+        message = std::string(TranslateText("Auto-patching Failed! The new version cannot be stored in patch.ini:")) + " " +
+                  std::strerror(why) + ". " + TranslateText("Please start again.");
+    }
+    WriteLauncherLogF("Version %s cannot be stored in %s: %s (stopped by %s)\n", version.c_str(), ini.c_str(),
+                      std::strerror(why), what);
+    state.SetStatus(Concat(status, version.c_str()));
+    state.ShowMessage(message.c_str(), true);
     return false;
 }
 

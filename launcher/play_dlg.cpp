@@ -27,36 +27,67 @@ const char kDefaultWelcome[] = "http://www.vesk-online.example/welcome.txt";
 // The page area.
 constexpr int kPageX = 45, kPageY = 176, kPageW = 560, kPageH = 316;
 // The status line stands left of the Quit button, in the status strip (which ends at y 574):
-// a text wider than that room goes on below it, broken after a blank where it can be.
+// a text wider than that room goes on below it, broken after a blank where it can be. The skin
+// lays a light plate under the room (x 44 to 403, y 515 to 566) for its black letters.
 constexpr int kStatusX = 46, kStatusY = 517, kStatusRight = 403, kStatusBottom = 574, kStatusLineHeight = 16;
+constexpr int kStatusLines = (kStatusBottom - kStatusY) / kStatusLineHeight;
+constexpr int kPlateX = kStatusX - 2, kPlateY = kStatusY - 2, kPlateW = kStatusRight + 1 - kPlateX,
+              kPlateH = kStatusLines * kStatusLineHeight + 4;
+// Where a text goes on beyond what is shown.
+const char kCutSign[] = "...";
 
 // The bytes of the one character at `text` (a GBK pair or a single byte).
 size_t CharBytes(const char* text) { return uint8_t(text[0]) >= 0x80 && text[1] ? 2 : 1; }
 
-// Draws the status text within the room left of the lower buttons, line by line.
+int CharAdvance(WFont& font, const char* text) {
+    const uint32_t code = CharBytes(text) == 2 ? uint32_t(uint8_t(text[0])) << 8 | uint8_t(text[1]) : uint8_t(text[0]);
+    return GlyphAdvance(font, code);
+}
+
+// How many bytes of `text` fit in `room` pixels (at least one character), and the last blank
+// among them (0 when none).
+size_t FittingBytes(WFont& font, const char* text, int room, size_t* lastBlank) {
+    size_t end = 0;
+    int width = 0;
+    *lastBlank = 0;
+    while (text[end]) {
+        const int advance = CharAdvance(font, text + end);
+        if (end > 0 && width + advance > room) break;
+        if (text[end] == ' ') *lastBlank = end;
+        width += advance;
+        end += CharBytes(text + end);
+    }
+    return end;
+}
+
+// Draws the status text within the room left of the lower buttons, line by line: a line breaks
+// after its last blank unless the word that follows is wider than a whole line (an address, a
+// long version), which goes on where the room ends. A text longer than the room's lines ends in
+// the cut sign.
 void DrawStatus(CDib& frame, const char* text) {
     WFont& font = LauncherFont();
     const int room = kStatusRight - kStatusX;
-    int y = kStatusY;
-    while (*text && y + kStatusLineHeight <= kStatusBottom) {
-        // The longest run that fits, and the last blank within it.
-        size_t end = 0, lastBlank = 0;
-        int width = 0;
-        while (text[end]) {
-            const size_t n = CharBytes(text + end);
-            const uint32_t code = n == 2 ? uint32_t(uint8_t(text[end])) << 8 | uint8_t(text[end + 1]) : uint8_t(text[end]);
-            const int advance = GlyphAdvance(font, code);
-            if (end > 0 && width + advance > room) break;
-            if (text[end] == ' ') lastBlank = end;
-            width += advance;
-            end += n;
+    for (int line = 0; *text && line < kStatusLines; ++line) {
+        size_t lastBlank = 0;
+        const size_t end = FittingBytes(font, text, room, &lastBlank);
+        size_t cut = end;
+        if (text[end] && lastBlank > 0) {
+            size_t blank = 0;
+            const char* word = text + lastBlank + 1;
+            const size_t wordEnd = std::strcspn(word, " ");
+            if (FittingBytes(font, word, room, &blank) >= wordEnd) cut = lastBlank;
         }
-        const size_t cut = text[end] && lastBlank > 0 ? lastBlank : end;
-        const std::string line(text, cut);
-        frame.DrawText(font, line.c_str(), kStatusX, y, 0);
-        text += cut;
-        while (*text == ' ') ++text;
-        y += kStatusLineHeight;
+        std::string shown(text, cut);
+        const char* rest = text + cut;
+        while (*rest == ' ') ++rest;
+        if (*rest && line + 1 == kStatusLines) {
+            // The last line: what it holds, less what the sign needs.
+            size_t blank = 0;
+            shown.resize(FittingBytes(font, text, room - TextWidth(font, kCutSign), &blank));
+            shown += kCutSign;
+        }
+        frame.DrawText(font, shown.c_str(), kStatusX, kStatusY + line * kStatusLineHeight, 0);
+        text = rest;
     }
 }
 }  // namespace
@@ -87,13 +118,20 @@ CPlayDlg::CPlayDlg() : m_state(CLauncherState::Create()) {
     OwnLauncherLog(true);
     m_mutex = NamedMutex::Create("kvplay.exe", true);
     m_state->m_cycle = 0;
-    // The patch program of an earlier launcher that still runs writes its output into that
-    // launcher's log: the log stays, so that none of what the program says is lost.
+    // A patch run an earlier launcher recorded and that is not settled yet (its program still
+    // runs and writes into that launcher's log, or it ended while no launcher watched it, or
+    // its version waits to be stored): the log stays, so that what the program said and what
+    // that launcher saw can be read until this launcher has settled the run.
     const PatchOutcome earlier = RecordedPatchRun(LauncherFolder());
-    const bool programWrites = earlier.kind == PatchOutcome::kUnknown && RecordedProgramAlive(earlier);
-    if (!programWrites) DeleteResolvedFile(LauncherPath("log.txt").c_str());
-    else WriteLauncherLogF("log.txt kept: the patch program %s of an earlier launcher still writes into it\n",
-                           earlier.program.c_str());
+    if (earlier.kind == PatchOutcome::kNoRecord) {
+        DeleteResolvedFile(LauncherPath("log.txt").c_str());
+    } else if (earlier.kind == PatchOutcome::kUnknown && RecordedProgramAlive(earlier)) {
+        WriteLauncherLogF("log.txt kept: the patch program %s of an earlier launcher still writes into it\n",
+                          earlier.program.c_str());
+    } else {
+        WriteLauncherLogF("log.txt kept: the run of the patch program %s of an earlier launcher is not settled yet\n",
+                          earlier.program.c_str());
+    }
     WriteLauncherLog("Auto-patch is being processed.\n");
     if (lock == CFolderLock::kUnavailable)
         WriteLauncherLogF("The game folder cannot be locked (%s): another launcher would not be kept out\n",
@@ -117,6 +155,8 @@ void CPlayDlg::OnInitDialog() {
         m_back.Fill(3, 3, 644, 572, Rgb565(60, 80, 120));
         m_back.Frame(3, 3, 644, 572, Rgb565(200, 200, 220));
         m_back.Fill(3 + kPageX, 3 + kPageY, kPageW, kPageH, Rgb565(40, 55, 90));
+        // The black status letters lie on a light plate, as on the game's own skin.
+        m_back.Fill(3 + kPlateX, 3 + kPlateY, kPlateW, kPlateH, Rgb565(215, 215, 255));
     }
     m_region = RegionFromBitmap(m_back);
     m_shape = RegionMask(m_region, m_back.Width(), m_back.Height());
@@ -543,6 +583,15 @@ void CPlayDlg::SetTitle() {
 }
 
 void CPlayDlg::SetStatus(const std::string& text) {
-    CopyText(m_status, sizeof m_status, text);
+    if (text.size() < sizeof m_status) {
+        CopyText(m_status, sizeof m_status, text);
+    } else {
+        // A text longer than the line holds ends in the cut sign, never cut off silently (and
+        // never inside a two-byte character).
+        const size_t room = sizeof m_status - sizeof kCutSign;
+        size_t kept = 0;
+        while (kept < room && kept + CharBytes(text.c_str() + kept) <= room) kept += CharBytes(text.c_str() + kept);
+        CopyText(m_status, sizeof m_status, text.substr(0, kept) + kCutSign);
+    }
     Invalidate();
 }

@@ -318,7 +318,17 @@ bool SettleEarlierPatchRun(CLauncherState& state) {
         LogPatchOutcome(run, path);
         applied = PatchFailure(run).empty();
     }
-    if (applied) {
+    char installed[40];
+    GetPrivateProfileString("Net", "DatVersion", "0", installed, sizeof installed, LauncherPath("patch.ini").c_str());
+    if (applied && VersionReached(installed, run.version)) {
+        // The folder holds that version or a later one already (a newer install's patch.ini put
+        // in place while the record waited to be stored): storing it would set the folder back.
+        WriteLauncherLogF("The installed version %s is at or past version %s of that run: nothing is stored, and "
+                          "the record of the run is dropped\n",
+                          installed, run.version.c_str());
+        std::remove((path + ".validator").c_str());
+        if (std::remove(path.c_str()) == 0) WriteLauncherLogF("Clearing %s\n", path.c_str());
+    } else if (applied) {
         // It applied its patch: the version is stored and the program goes, as after a run of
         // this launcher's own. A version that cannot be stored stops the launcher here, the
         // record kept: the program never runs again for it.

@@ -268,23 +268,74 @@ std::string ScriptInterpreter(const std::string& file) {
     return !program.empty() && ::realpath(program.c_str(), real) ? std::string(real) : std::string();
 }
 
-// Whether a program of this file name runs the script named by its first argument that is no
-// option: a shell or a script interpreter (a version in the name counts, as in python3.11).
-// Programs that only show or change a file (tail, less, an editor) are none.
-bool IsScriptRunner(const std::string& name) {
-    static const char* const kRunners[] = {"sh",   "bash", "dash",   "ash",  "ksh",  "mksh", "pdksh", "zsh",
-                                           "csh",  "tcsh", "fish",   "yash", "rbash", "busybox", "python",
-                                           "perl", "ruby", "tclsh",  "wish", "lua",  "php",  "node"};
+// The kinds of programs that run the script named by their first argument that is no option:
+// shells and script interpreters (a version in the name counts, as in python3.11). Programs that
+// only show or change a file (tail, less, an editor) are none.
+enum class Runner { kNone, kShell, kPython, kOther };
+
+Runner ScriptRunner(const std::string& name) {
+    static const char* const kShells[] = {"sh",  "bash", "dash", "ash",  "ksh",   "mksh",   "pdksh",
+                                          "zsh", "csh",  "tcsh", "fish", "yash",  "rbash",  "busybox"};
+    static const char* const kOthers[] = {"perl", "ruby", "tclsh", "wish", "lua", "php", "node"};
     const size_t end = name.find_last_not_of("0123456789.");
     const std::string bare = end == std::string::npos ? std::string() : name.substr(0, end + 1);
-    for (const char* runner : kRunners)
-        if (bare == runner) return true;
+    for (const char* shell : kShells)
+        if (bare == shell) return Runner::kShell;
+    if (bare == "python") return Runner::kPython;
+    for (const char* other : kOthers)
+        if (bare == other) return Runner::kOther;
+    return Runner::kNone;
+}
+
+// Whether the option `arg` of a runner takes the next argument as its value: a shell's -o and -O
+// (and +o, +O, also at the end of a group such as -eo) and its --rcfile and --init-file,
+// python's -W, -X, -m and -c (a value may also follow the letter in the same argument).
+bool TakesValue(Runner runner, const std::string& arg) {
+    if (arg.size() < 2) return false;
+    if (arg[0] == '-' && arg[1] == '-') return runner == Runner::kShell && (arg == "--rcfile" || arg == "--init-file");
+    const char* letters = runner == Runner::kShell ? "oO" : runner == Runner::kPython ? "WXmc" : "";
+    for (size_t i = 1; i < arg.size(); ++i)
+        if (std::strchr(letters, arg[i])) return i + 1 == arg.size();
     return false;
+}
+
+// The script a runner's command line names: its first argument that is no option nor an
+// option's value; empty when it names none.
+std::string ScriptArgument(Runner runner, const std::vector<std::string>& argv) {
+    for (size_t i = 1; i < argv.size(); ++i) {
+        const std::string& arg = argv[i];
+        if (arg == "--") return i + 1 < argv.size() ? argv[i + 1] : std::string();
+        const bool option = arg.empty() || arg[0] == '-' || (runner == Runner::kShell && arg[0] == '+');
+        if (!option) return arg;
+        if (TakesValue(runner, arg)) ++i;
+    }
+    return {};
+}
+
+// A process's command line, argument by argument.
+std::vector<std::string> CommandLine(const std::string& dir) {
+    std::ifstream cmd(dir + "/cmdline", std::ios::binary);
+    std::vector<std::string> argv;
+    for (std::string arg; std::getline(cmd, arg, '\0');) argv.push_back(arg);
+    return argv;
+}
+
+enum class Runs { kNo, kYes, kMaybe };
+
+// Whether `name`, as a process whose folder is `cwd` (empty when the system does not tell it)
+// names it, is the file `want`: a relative name in a folder not known may be.
+Runs NamesFile(const std::string& name, const std::string& cwd, const std::string& want) {
+    if (name.empty()) return Runs::kNo;
+    if (name[0] != '/' && cwd.empty()) return BaseName(name) == BaseName(want) ? Runs::kMaybe : Runs::kNo;
+    const std::string full = name[0] == '/' ? name : cwd + "/" + name;
+    char resolved[PATH_MAX];
+    return ::realpath(full.c_str(), resolved) && want == resolved ? Runs::kYes : Runs::kNo;
 }
 }  // namespace
 
-std::vector<int> ProcessesRunningFile(const std::string& path) {
+std::vector<int> ProcessesRunningFile(const std::string& path, std::vector<int>* unsure) {
     std::vector<int> found;
+    if (unsure) unsure->clear();
     char real[PATH_MAX];
     if (path.empty() || !::realpath(path.c_str(), real)) return found;
     const std::string want = real;
@@ -296,23 +347,28 @@ std::vector<int> ProcessesRunningFile(const std::string& path) {
         if (!AllDigits(e->d_name) || std::atoi(e->d_name) == self) continue;
         const std::string dir = std::string("/proc/") + e->d_name;
         const std::string exe = ReadLink(dir + "/exe");
-        bool match = exe == want;
-        // A script runs as its interpreter, with the script's path as the first argument that
-        // is no option (relative to the process's own folder when it is not absolute): the one
-        // its "#!" names, or any shell or interpreter it was handed to by hand.
-        if (!match && !exe.empty() && (exe == interpreter || IsScriptRunner(BaseName(exe)))) {
-            std::ifstream cmd(dir + "/cmdline", std::ios::binary);
-            std::string arg;
-            std::getline(cmd, arg, '\0');  // the interpreter's own name
-            while (std::getline(cmd, arg, '\0') && (arg.empty() || arg[0] == '-')) {
-            }
-            if (!arg.empty() && arg[0] != '-') {
-                const std::string full = arg[0] == '/' ? arg : ReadLink(dir + "/cwd") + "/" + arg;
-                char resolved[PATH_MAX];
-                match = ::realpath(full.c_str(), resolved) && want == resolved;
-            }
+        Runs runs = exe == want ? Runs::kYes : Runs::kNo;
+        if (runs == Runs::kNo) {
+            // Another account's process: the system tells neither its program nor its folder,
+            // but its command line, which is judged as the program would read it.
+            const std::vector<std::string> argv = CommandLine(dir);
+            if (argv.empty()) continue;  // kernel threads and processes that just ended
+            const std::string cwd = ReadLink(dir + "/cwd");
+            Runner runner = ScriptRunner(BaseName(exe.empty() ? argv[0] : exe));
+            const bool named = !interpreter.empty() &&
+                               (exe.empty() ? NamesFile(argv[0], cwd, interpreter) == Runs::kYes : exe == interpreter);
+            if (runner == Runner::kNone && named) runner = Runner::kOther;
+            // Without its program told, the program itself started by its path.
+            if (runner == Runner::kNone && exe.empty()) runs = NamesFile(argv[0], cwd, want);
+            // A script runs as its interpreter, with the script's path as the first argument that
+            // is no option nor an option's value (relative to the process's own folder when it
+            // is not absolute): the one its "#!" names, or any shell or interpreter it was
+            // handed to by hand.
+            if (runner != Runner::kNone) runs = NamesFile(ScriptArgument(runner, argv), cwd, want);
         }
-        if (match) found.push_back(std::atoi(e->d_name));
+        if (runs == Runs::kNo) continue;
+        found.push_back(std::atoi(e->d_name));
+        if (runs == Runs::kMaybe && unsure) unsure->push_back(found.back());
     }
     ::closedir(proc);
     return found;

@@ -51,7 +51,10 @@ std::string ProgramPath();
 
 // The ids of the other processes that run the program file `path`: as their program, or as the
 // script that an interpreter runs (the interpreter that the file's first line "#!" names, or any
-// shell or script interpreter, with the file as its first argument that is no option). A process
-// that only names the file (an editor, `tail -f`, `less`) does not run it. Empty when none does
-// (or the file does not exist).
-std::vector<int> ProcessesRunningFile(const std::string& path);
+// shell or script interpreter, with the file as its first argument that is neither an option nor
+// the value of one, as in `bash -o errexit FILE`). A process that only names the file (an editor,
+// `tail -f`, `less`) does not run it. Empty when none does (or the file does not exist). Another
+// account's process, whose program and folder the system does not tell, is judged by its command
+// line; one that names a file of this name relative to its folder may run it: it counts, and
+// `unsure` (when given) gets the ids of such processes.
+std::vector<int> ProcessesRunningFile(const std::string& path, std::vector<int>* unsure = nullptr);

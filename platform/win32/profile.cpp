@@ -132,11 +132,22 @@ bool MayWriteExisting(const std::string& target) {
     return errno == ENOENT;
 }
 
+bool NoSpace(int error) { return error == ENOSPC || error == EDQUOT; }
+
+// What stops a change when the file itself could not be opened for writing: a read-only disk
+// stops every file of the folder, whatever the file's own mode.
+ProfileBlock FileRefused(int error) { return error == EROFS ? ProfileBlock::kFolder : ProfileBlock::kFile; }
+// What stops a change when the folder did not take the new file or the rename over the old one.
+ProfileBlock FolderRefused(int error) { return NoSpace(error) ? ProfileBlock::kNoSpace : ProfileBlock::kFolder; }
+
 // Writes the text beside the file and renames it over, so that a reader never sees half a file.
-// On failure errno tells why.
-bool ReplaceFile(const std::string& path, const std::string& text) {
+// On failure errno tells why, and `blocked` what stopped it.
+bool ReplaceFile(const std::string& path, const std::string& text, ProfileBlock* blocked) {
     const std::string target = WriteTarget(path);
-    if (!MayWriteExisting(target)) return false;
+    if (!MayWriteExisting(target)) {
+        *blocked = FileRefused(errno);
+        return false;
+    }
     mode_t mode = 0644;
     struct stat st;
     if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
@@ -144,7 +155,10 @@ bool ReplaceFile(const std::string& path, const std::string& text) {
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
-    if (fd < 0) return false;
+    if (fd < 0) {
+        *blocked = FolderRefused(errno);
+        return false;
+    }
     size_t done = 0;
     bool ok = true;
     while (done < text.size()) {
@@ -159,8 +173,18 @@ bool ReplaceFile(const std::string& path, const std::string& text) {
     int why = ok ? 0 : errno;
     if (ok && ::fchmod(fd, mode) != 0) ok = false, why = errno;
     if (::close(fd) != 0 && ok) ok = false, why = errno;
-    if (ok && ::rename(name.data(), target.c_str()) == 0) return true;
-    if (ok) why = errno;
+    // A write or a close that fails for room is the disk's; a rename the folder refuses (one
+    // the account may not change, or whose sticky bit keeps another account's file) is the
+    // folder's.
+    *blocked = NoSpace(why) ? ProfileBlock::kNoSpace : ProfileBlock::kOther;
+    if (ok && ::rename(name.data(), target.c_str()) == 0) {
+        *blocked = ProfileBlock::kNone;
+        return true;
+    }
+    if (ok) {
+        why = errno;
+        *blocked = FolderRefused(why);
+    }
     ::unlink(name.data());
     errno = why;  // the caller may say why the file was not written
     return false;
@@ -254,15 +278,25 @@ uint32_t GetPrivateProfileInt(const char* section, const char* key, int def, con
     return negative ? 0u - value : value;
 }
 
-bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* file) {
+bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* file,
+                               ProfileBlock* blocked) {
+    ProfileBlock none;
+    if (!blocked) blocked = &none;
+    *blocked = ProfileBlock::kNone;
     if (!section) return true;  // nothing to flush: every write goes straight to the file
-    if (!file || !*file) return false;
+    if (!file || !*file) {
+        *blocked = ProfileBlock::kOther;
+        return false;
+    }
     const std::string path = ProfilePath(file);
     std::string text;
     bool existed = ReadWholeFile(path, text);
     if (!existed) {
         struct stat st;
-        if (::stat(path.c_str(), &st) == 0) return false;  // there but unreadable
+        if (::stat(path.c_str(), &st) == 0) {  // there but unreadable
+            *blocked = ProfileBlock::kFile;
+            return false;
+        }
     }
     std::vector<Line> lines = Parse(text);
     const std::string_view sec = Trim(section);
@@ -327,7 +361,7 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
         }
     }
     if (existed && result == text) return true;
-    return ReplaceFile(path, result);
+    return ReplaceFile(path, result, blocked);
 }
 
 bool ProfileFileWritable(const char* file) {

@@ -18,11 +18,18 @@ uint32_t GetPrivateProfileString(const char* section, const char* key, const cha
 // other character, so "12ab" gives 12 and "ab" gives 0). `def` when the key is missing or empty.
 uint32_t GetPrivateProfileInt(const char* section, const char* key, int def, const char* file);
 
+// What stopped a change to a settings file: the file itself (read-only, immutable, another
+// account's, unreadable, a folder in its place), its folder (one the account may not write or
+// change, or a read-only disk), no space left on the disk, or another failure (errno says which).
+enum class ProfileBlock { kNone, kFile, kFolder, kNoSpace, kOther };
+
 // Sets `key` in `section` to `value`, creating the file, the section or the key as needed; every
 // other byte of the file stays as it was. A null value deletes the key, a null key the whole
 // section, a null section does nothing. A value is cut at its first CR or LF, so that it can never
-// add lines of its own. Returns false when the file cannot be read or written.
-bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* file);
+// add lines of its own. Returns false when the file cannot be read or written; errno then says
+// why, and `blocked` (when given) what stopped the change.
+bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* file,
+                               ProfileBlock* blocked = nullptr);
 
 // Whether a change to the file could be written, found out without writing it: the file is
 // opened for writing (nothing is written, so its bytes, inode, links and time stay) and the

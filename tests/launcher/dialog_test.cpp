@@ -167,6 +167,66 @@ TEST_F(DialogTest, ALongStatusGoesOnBelowAndLeavesTheQuitButtonClear) {
     }
 }
 
+// Every letter of a status that its room's three lines can hold shows, however its words fall
+// (a version too long for a line of its own, as in the download's status, goes on where the line
+// ends instead of leaving the line before it short and the last words out); a status longer
+// than the room ends in "...", and so does one longer than the status line keeps.
+TEST_F(DialogTest, AStatusShowsWholeOrEndsInASign) {
+    clock_facade::ManualClock clock(1000);
+    MakeDialog();
+    WFont& font = LauncherFont();
+    // The black pixels of the status room's three lines, left of the Quit button (the panel
+    // under them is light).
+    auto inkShown = [&](const std::string& status) {
+        dlg->SetStatus(status);
+        clock.Advance(40);
+        EXPECT_TRUE(dlg->DrawFrame());
+        int ink = 0;
+        for (int y = 517; y < 517 + 3 * 16; ++y)
+            for (int x = 46; x < 407; ++x) ink += dlg->Frame().Pixel(x, y) == 0;
+        return ink;
+    };
+    // The black pixels of a text drawn on one line.
+    auto inkOf = [&](const std::string& text) {
+        CDib line(TextWidth(font, text.c_str()) + 20, 40);
+        line.Fill(0, 0, line.Width(), line.Height(), Rgb565(255, 255, 255));
+        line.DrawText(font, text.c_str(), 0, 10, 0);
+        int ink = 0;
+        for (int y = 0; y < line.Height(); ++y)
+            for (int x = 0; x < line.Width(); ++x) ink += line.Pixel(x, y) == 0;
+        return ink;
+    };
+    ASSERT_EQ(inkShown(""), 0);
+    const std::string download =
+        "Download Info:1.0.0.2-" + std::string(20, 'W') + std::string(20, 'M') + "(1,234,567/9,876,543) Total Size:9.4M";
+    ASSERT_LT(download.size(), 100u);
+    EXPECT_EQ(inkShown(download), inkOf(download));
+
+    // Wider than three lines: the last line is the text's next part and the sign.
+    const std::string wide(99, 'W');
+    inkShown(wide);
+    auto lastLineIs = [&](const std::string& text) {
+        CDib expected(dlg->Frame().Width(), dlg->Frame().Height());
+        expected.Fill(0, 0, expected.Width(), expected.Height(), dlg->Frame().Pixel(45, 549));
+        expected.DrawText(font, text.c_str(), 46, 549, 0);
+        for (int y = 549; y < 566; ++y)
+            for (int x = 46; x < 403; ++x)
+                if (expected.Pixel(x, y) != dlg->Frame().Pixel(x, y)) return false;
+        return true;
+    };
+    bool signed_ = false;
+    for (size_t kept = 1; kept < wide.size() && !signed_; ++kept) signed_ = lastLineIs(std::string(kept, 'W') + "...");
+    EXPECT_TRUE(signed_);
+
+    // Longer than the status line keeps (99 bytes): cut with the sign, never inside a GBK pair.
+    const std::string address = "No program can open http://www.example.com/" + std::string(120, 'a');
+    dlg->SetStatus(address);
+    EXPECT_EQ(dlg->Status(), address.substr(0, 96) + "...");
+    const std::string gbk = std::string(95, 'a') + "\xb0\xa1\xb0\xa1\xb0\xa1";
+    dlg->SetStatus(gbk);
+    EXPECT_EQ(dlg->Status(), std::string(95, 'a') + "...");
+}
+
 TEST_F(DialogTest, ButtonsActOnReleaseOverThem) {
     Ini("play.ini", "URLLINK", "Web", "http://web.example/");
     MakeDialog();

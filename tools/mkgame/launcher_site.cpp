@@ -63,12 +63,13 @@ IndexedImage BackPicture() {
     image.CentredText(3, 52, 644, 48, "Tovarin", kBorder, 5);
     image.CentredText(3, 104, 644, 20, "Auto-patching", imgcodec::kWhite, 2);
     // A frame round the page area, a groove under the progress bar and a light plate under the
-    // status text, whose letters are black: as high as the three lines of 16 pixels from y 517
-    // that a long status takes left of the Quit button.
+    // status text, whose letters are black: the launcher's whole status room and a margin of two
+    // pixels, from x 44 to 403 (the room ends there, left of the Quit button at 407) and as high
+    // as the three lines of 16 pixels from y 517 that a long status takes.
     const int ox = 3, oy = 3;
     image.Outline(ox + 43, oy + 174, 564, 320, kBorder, 2);
     image.FillRect(ox + 46, oy + 499, 550, 12, Cube(0, 0, 1));
-    image.FillRect(ox + 44, oy + 515, 354, 52, Cube(4, 4, 5));
+    image.FillRect(ox + 44, oy + 515, 360, 52, Cube(4, 4, 5));
     return image;
 }
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -97,6 +98,25 @@ protected:
         }
         XClientEnvironment inX(m_x->name);
         const int pid = StartProcess(PLAY_PATH, {}, start);
+        if (pid > 0) m_started.push_back(pid);
+        return pid;
+    }
+
+    // Makes `game` and the launchers' runtime folder another account's (65534), so that a
+    // launcher can run as that account (as root, whom no mode stops and who reads every
+    // process). False when setpriv, which starts it so, is missing.
+    bool HandToAnotherAccount(const std::string& game) {
+        if (!OnPath("setpriv")) return false;
+        std::filesystem::permissions(m_dir.Path(), std::filesystem::perms::others_exec, std::filesystem::perm_options::add);
+        return std::system(("chown -R 65534:65534 '" + game + "' '" + (m_dir / "run") + "'").c_str()) == 0;
+    }
+    // A launcher of `game` run as that other account.
+    int StartPlayAsAnother(const std::string& game) {
+        StartOptions options;
+        options.workDir = game.c_str();
+        options.searchPath = true;
+        XClientEnvironment inX(m_x->name);
+        const int pid = StartProcess("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", PLAY_PATH}, options);
         if (pid > 0) m_started.push_back(pid);
         return pid;
     }
@@ -204,12 +224,13 @@ protected:
     // Whether the launcher's status strip shows these lines, one under the other, in a picture of
     // the screen (kept as `name`), each readable on what lies under it: the pixels their letters
     // cover whole are black, and those they leave untouched are not, up to the Quit button; and
-    // within each line's box the lightest letter pixel stands at least 4.5:1 (in relative
-    // luminance) against the darkest pixel beside no letter (`m_worstContrast` keeps the lowest).
+    // the lightest letter pixel stands at least 4.5:1 (in relative luminance) against the darkest
+    // pixel beside no letter anywhere in the status room, the three lines left of the Quit button
+    // that a status may take (`m_worstContrast` keeps that contrast).
     bool StatusReads(const WindowPlace& main, const std::vector<std::string>& lines, const std::string& name) {
         m_worstContrast = 0;
         const std::unique_ptr<WBitmap> screen = Screen(name);
-        constexpr int kX = 46, kY = 517, kLineHeight = 16, kRoomRight = 403;
+        constexpr int kX = 46, kY = 517, kLineHeight = 16, kRoomRight = 403, kRoomLines = 3;
         const WPixel565 white = Rgb565(255, 255, 255);
         WFont& font = LauncherFont();
         const int bottom = kY + int(lines.size()) * kLineHeight + 20;
@@ -228,27 +249,24 @@ protected:
                 if ((letter == 0 && !black) || (letter == white && black)) return false;
                 ink += letter == 0;
             }
-        // What lies under a line: the pixels no letter touches, nor the edge of one beside them.
+        // What lies under the room: the pixels no letter touches, nor the edge of one beside them.
         auto Untouched = [&](int x, int y) {
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
-                    if (expected.Pixel(x + dx, y + dy) != white) return false;
+                    if (x + dx >= 0 && y + dy >= 0 && x + dx < expected.Width() && y + dy < expected.Height() &&
+                        expected.Pixel(x + dx, y + dy) != white)
+                        return false;
             return true;
         };
-        m_worstContrast = 1e9;
-        for (size_t i = 0; i < lines.size(); ++i) {
-            const int top = kY + int(i) * kLineHeight, right = kX + TextWidth(font, lines[i].c_str());
-            double lightestInk = -1, darkestGround = 2;
-            for (int y = top; y < top + kLineHeight; ++y)
-                for (int x = kX; x < right; ++x) {
-                    const double l = Luminance(at(x, y));
-                    if (expected.Pixel(x, y) == 0) lightestInk = std::max(lightestInk, l);
-                    else if (Untouched(x, y)) darkestGround = std::min(darkestGround, l);
-                }
-            if (lightestInk < 0) return false;
-            const double contrast = (std::max(lightestInk, darkestGround) + 0.05) / (std::min(lightestInk, darkestGround) + 0.05);
-            m_worstContrast = std::min(m_worstContrast, contrast);
-        }
+        double lightestInk = -1, darkestGround = 2;
+        for (int y = kY; y < kY + kRoomLines * kLineHeight; ++y)
+            for (int x = kX; x < kRoomRight; ++x) {
+                const double l = Luminance(at(x, y));
+                if (y < expected.Height() && expected.Pixel(x, y) == 0) lightestInk = std::max(lightestInk, l);
+                else if (y >= expected.Height() || Untouched(x, y)) darkestGround = std::min(darkestGround, l);
+            }
+        if (lightestInk < 0) return false;
+        m_worstContrast = (std::max(lightestInk, darkestGround) + 0.05) / (std::min(lightestInk, darkestGround) + 0.05);
         return ink > 0 && m_worstContrast >= 4.5;
     }
     // The relative luminance (0 black to 1 white) of a 5-6-5 pixel.
@@ -338,21 +356,25 @@ protected:
     TestHttpServer m_server;
     std::unique_ptr<XScreen> m_x;
     std::vector<int> m_started;
-    // The lowest contrast of a status line against what lies under it in the last StatusReads.
+    // The contrast of the status's letters against the room they lie in, in the last StatusReads.
     double m_worstContrast = 0;
 };
 
 // A second launcher in the folder shows its refusal and quits at its OK: it fetches nothing and
-// writes nothing while the first one, done with its check, waits for the player.
+// writes nothing while the first one, done with its check, waits for the player. The folder has
+// lost its back.bmp: the launcher's plain panel shows, its status as readable as on the skin.
 TEST_F(LauncherPatchRoad, SecondLauncherOnlyRefuses) {
     if (!Ready()) GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
     ASSERT_FALSE(m_x->name.empty());
     m_server.Set("/p/1/1.0.0.1.html", "END\r\n");
+    ASSERT_TRUE(std::filesystem::remove(m_game + "/back.bmp"));
     const int first = StartPlay();
     ASSERT_GT(first, 0);
     const WindowPlace main = WaitWindow(first, "Vesk Auto-patching");
     ASSERT_FALSE(main.id.empty());
     ASSERT_TRUE(WaitLog("No update patch available!\n")) << Log();
+    EXPECT_TRUE(WaitFor([&] { return StatusReads(main, {"No Update Patch!"}, "no-back"); }))
+        << "contrast " << m_worstContrast;
     const std::string log = Log();
     const size_t requests = m_server.Requests().size();
 
@@ -409,17 +431,23 @@ TEST_F(LauncherPatchRoad, KilledPatchIsOfferedAgain) {
     EXPECT_EQ(ZombiesUnder(pid), 0);
 }
 
-// A patch.ini the launcher may not write (read-only, or immutable where the test may make it so;
-// as root, whom no mode stops, the launchers then run as another account): the patch program
-// runs once, to its good end, and the version it brought cannot be stored. The launcher says so
-// (its status line, a box, its log), DatVersion stays, and nothing runs the program again: not
-// this launcher, which starts no further cycle, nor the next one, which reads the earlier run's
-// good end and says the same. Once the file may be written, the next launcher stores the
-// version without running anything and finds nothing newer.
-// A row a file: read-only, or immutable (where the file system and the account can make it so).
+// A patch.ini the launcher may not write (read-only, or immutable where the test may make it so),
+// or one in a folder the launcher may not write (the patch program takes the folder's write right
+// away as it ends; the change to patch.ini is a new file renamed over it). As root, whom no mode
+// stops, the launchers then run as another account. The patch program runs once, to its good
+// end, and the version it brought cannot be stored. The launcher says so, naming what stops it
+// (the file or its folder) in its status line, a box and its log; DatVersion stays, and nothing
+// runs the program again: not this launcher, which starts no further cycle, nor the next one,
+// which reads the earlier run's good end (or, in the folder that took no record of the end,
+// what the program left) and says the same, keeping what the launchers before it logged. Once
+// the file or the folder may be written, the next launcher stores the version without running
+// anything and finds nothing newer. When a newer install's patch.ini takes the place of the
+// read-only one instead, its version stays: the kept record is dropped, nothing is stored, and
+// nothing is fetched or run for the older version.
+enum class Unwritable { kReadOnlyFile, kImmutableFile, kReadOnlyFolder };
 struct UnwritableCase {
     const char* folder;
-    bool immutable;  // otherwise read-only
+    Unwritable what;
 };
 class LauncherUnwritableRoad : public LauncherPatchRoad, public ::testing::WithParamInterface<UnwritableCase> {};
 
@@ -428,134 +456,197 @@ TEST_P(LauncherUnwritableRoad, AVersionThatCannotBeStoredIsAFailureAndItsPatchRu
     ASSERT_FALSE(m_x->name.empty());
     const bool root = ::geteuid() == 0;
     const UnwritableCase& c = GetParam();
-    {
-        const std::string game = m_dir / c.folder;
-        ASSERT_NO_FATAL_FAILURE(MakeGame(game, "/p/"));
-        OfferPatch("#!/bin/sh\necho ran >> patched.txt\nexit 0\n");
-        const std::string ini = game + "/patch.ini";
-        // Another account runs the launchers of the read-only file.
-        const bool asAnother = !c.immutable && root;
-        if (asAnother) {
-            if (!OnPath("setpriv")) {
-                GTEST_SKIP() << c.folder << ": needs setpriv to run the launcher as another account";
-            }
-            std::filesystem::permissions(m_dir.Path(), std::filesystem::perms::others_exec, std::filesystem::perm_options::add);
-            ASSERT_EQ(std::system(("chown -R 65534:65534 '" + game + "' '" + (m_dir / "run") + "'").c_str()), 0);
+    const bool immutable = c.what == Unwritable::kImmutableFile, folder = c.what == Unwritable::kReadOnlyFolder;
+    const std::string game = m_dir / c.folder;
+    ASSERT_NO_FATAL_FAILURE(MakeGame(game, "/p/"));
+    // The folder's program writes its version into patchlog.ini, as the demo's does, before it
+    // takes the folder's write right away.
+    OfferPatch(folder ? "#!/bin/sh\necho ran >> patched.txt\n"
+                        "sed -i 's/^CurDatVersion=[0-9.]*/CurDatVersion=1.0.0.2/' patchlog.ini\nchmod a-w .\nexit 0\n"
+                      : "#!/bin/sh\necho ran >> patched.txt\nexit 0\n");
+    const std::string ini = game + "/patch.ini";
+    // Another account runs the launchers of the read-only file and folder.
+    const bool asAnother = !immutable && root;
+    if (asAnother && !HandToAnotherAccount(game)) {
+        GTEST_SKIP() << c.folder << ": needs setpriv to run the launcher as another account";
+    }
+    struct Guard {
+        std::string path;
+        Unwritable what;
+        bool set = false;
+        void Undo() {
+            if (set && what == Unwritable::kImmutableFile) std::system(("chattr -i '" + path + "' 2>/dev/null").c_str());
+            if (set && what == Unwritable::kReadOnlyFile) ::chmod(path.c_str(), 0644);
+            if (set && what == Unwritable::kReadOnlyFolder) ::chmod(path.c_str(), 0755);
+            set = false;
         }
-        struct Unwritable {
-            std::string file;
-            bool immutable;
-            bool set = false;
-            void Undo() {
-                if (set && immutable) std::system(("chattr -i '" + file + "' 2>/dev/null").c_str());
-                if (set && !immutable) ::chmod(file.c_str(), 0644);
-                set = false;
-            }
-            ~Unwritable() { Undo(); }
-        } unwritable{ini, c.immutable};
-        if (c.immutable) {
-            if (!OnPath("chattr") || std::system(("chattr +i '" + ini + "' 2>/dev/null").c_str()) != 0) {
-                GTEST_SKIP() << c.folder << ": the file system or the account cannot make a file immutable";
-            }
-        } else {
-            ASSERT_EQ(::chmod(ini.c_str(), 0444), 0);
+        ~Guard() { Undo(); }
+    } unwritable{folder ? game : ini, c.what};
+    if (immutable) {
+        if (!OnPath("chattr") || std::system(("chattr +i '" + ini + "' 2>/dev/null").c_str()) != 0) {
+            GTEST_SKIP() << c.folder << ": the file system or the account cannot make a file immutable";
         }
-        unwritable.set = true;
-        auto start = [&] {
-            StartOptions options;
-            options.workDir = game.c_str();
-            options.searchPath = asAnother;
-            XClientEnvironment inX(m_x->name);
-            const int pid = asAnother ? StartProcess("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", PLAY_PATH}, options)
-                                      : StartProcess(PLAY_PATH, {}, options);
-            if (pid > 0) m_started.push_back(pid);
-            return pid;
-        };
-        auto read = [&](const char* name) { return ReadIn(game, name); };
-        const std::string refused = "Auto-patching Failed! The new version cannot be stored in patch.ini.";
-        const int pages = m_server.Count("/p/1/1.0.0.1.html"), programs = m_server.Count("/files/1.0.0.2.exe");
+    } else if (!folder) {
+        ASSERT_EQ(::chmod(ini.c_str(), 0444), 0);
+    }
+    unwritable.set = true;
+    auto start = [&] { return asAnother ? StartPlayAsAnother(game) : StartPlay(game, {}); };
+    auto read = [&](const char* name) { return ReadIn(game, name); };
+    const std::string refused = folder ? "Auto-patching Failed! The new version cannot be stored in patch.ini: its folder "
+                                         "cannot be written. Please make the game folder writable and start again."
+                                       : "Auto-patching Failed! The new version cannot be stored in patch.ini. Please make "
+                                         "the file writable and start again.";
+    const std::vector<std::string> status =
+        folder ? std::vector<std::string>{"Auto-patching Failed! The game folder cannot be written:", "1.0.0.2"}
+               : std::vector<std::string>{"Auto-patching Failed! patch.ini cannot be written: 1.0.0.2"};
+    const int pages = m_server.Count("/p/1/1.0.0.1.html"), programs = m_server.Count("/files/1.0.0.2.exe");
 
-        int pid = start();
-        ASSERT_GT(pid, 0);
-        WindowPlace box = WaitWindow(pid, "Notice");
-        ASSERT_FALSE(box.id.empty()) << read("log.txt");
-        const WindowPlace main = WaitWindow(pid, "Vesk Auto-patching");
-        ASSERT_FALSE(main.id.empty());
-        EXPECT_TRUE(WaitFor([&] {
-            return StatusReads(main, {"Auto-patching Failed! patch.ini cannot be written: 1.0.0.2"},
-                               std::string(c.folder) + "-failed");
-        })) << "lowest contrast " << m_worstContrast;
-        std::string log = read("log.txt");
-        EXPECT_NE(log.find("Version 1.0.0.2 cannot be stored in "), std::string::npos) << log;
-        EXPECT_NE(log.find("Notice: " + refused), std::string::npos) << log;
-        EXPECT_EQ(log.find("Revised Version Number"), std::string::npos) << log;
-        EXPECT_EQ(read("patched.txt"), "ran\n");
-        EXPECT_EQ(VersionIn(game), "1.0.0.1");
-        ClickOk(box);
-        EndAndWait(pid);
-        EXPECT_EQ(read("patched.txt"), "ran\n");
-        EXPECT_EQ(m_server.Count("/p/1/1.0.0.1.html"), pages + 1);
+    int pid = start();
+    ASSERT_GT(pid, 0);
+    WindowPlace box = WaitWindow(pid, "Notice");
+    ASSERT_FALSE(box.id.empty()) << read("log.txt");
+    const WindowPlace main = WaitWindow(pid, "Vesk Auto-patching");
+    ASSERT_FALSE(main.id.empty());
+    EXPECT_TRUE(WaitFor([&] { return StatusReads(main, status, std::string(c.folder) + "-failed"); }))
+        << "contrast " << m_worstContrast;
+    std::string log = read("log.txt");
+    EXPECT_NE(log.find("Version 1.0.0.2 cannot be stored in "), std::string::npos) << log;
+    EXPECT_NE(log.find(folder ? "(stopped by its folder)" : "(stopped by the file)"), std::string::npos) << log;
+    EXPECT_NE(log.find("Notice: " + refused + "\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Revised Version Number"), std::string::npos) << log;
+    EXPECT_EQ(read("patched.txt"), "ran\n");
+    EXPECT_EQ(VersionIn(game), "1.0.0.1");
+    ClickOk(box);
+    EndAndWait(pid);
+    EXPECT_EQ(read("patched.txt"), "ran\n");
+    EXPECT_EQ(m_server.Count("/p/1/1.0.0.1.html"), pages + 1);
 
-        // The next launcher, the file still unwritable, reads the earlier run's good end.
-        pid = start();
-        ASSERT_GT(pid, 0);
-        box = WaitWindow(pid, "Notice");
-        ASSERT_FALSE(box.id.empty()) << read("log.txt");
-        log = read("log.txt");
-        EXPECT_NE(log.find("was run by an earlier launcher"), std::string::npos) << log;
-        EXPECT_NE(log.find("Notice: " + refused), std::string::npos) << log;
-        EXPECT_EQ(read("patched.txt"), "ran\n");
-        EXPECT_EQ(VersionIn(game), "1.0.0.1");
-        EXPECT_EQ(m_server.Count("/files/1.0.0.2.exe"), programs + 1);
-        EndAndWait(pid);
+    // The next launcher, the file or folder still unwritable, reads the earlier run's good end,
+    // and keeps what the first one logged.
+    pid = start();
+    ASSERT_GT(pid, 0);
+    box = WaitWindow(pid, "Notice");
+    ASSERT_FALSE(box.id.empty()) << read("log.txt");
+    log = read("log.txt");
+    EXPECT_NE(log.find("was run by an earlier launcher"), std::string::npos) << log;
+    EXPECT_EQ(Occurrences(log, "Notice: " + refused + "\n"), 2) << log;
+    EXPECT_EQ(read("patched.txt"), "ran\n");
+    EXPECT_EQ(VersionIn(game), "1.0.0.1");
+    EXPECT_EQ(m_server.Count("/files/1.0.0.2.exe"), programs + 1);
+    EndAndWait(pid);
 
-        // Writable again: the version is stored from the record, and nothing runs.
-        unwritable.Undo();
+    unwritable.Undo();
+    if (c.what == Unwritable::kReadOnlyFile) {
+        // A newer install's patch.ini in the place of the read-only one, the launcher's to write;
+        // the server still offers a version after the recorded one.
+        const std::string settings = read("patch.ini");
+        ASSERT_EQ(std::filesystem::remove(ini), true);
+        std::ofstream(ini) << settings;
+        WritePrivateProfileString("Net", "DatVersion", "1.0.0.5", ini.c_str());
+        if (asAnother) ASSERT_EQ(::chown(ini.c_str(), 65534, 65534), 0);
+        m_server.Set("/files/1.0.0.3.exe", "#!/bin/sh\necho ran 1.0.0.3 >> patched.txt\nexit 0\n");
+        m_server.Set("/p/1/1.0.0.2.html", "[1.0.0.3]\r\nHTTP " + m_server.Url("/files/1.0.0.3.exe") + "\r\n");
+        m_server.Set("/p/1/1.0.0.5.html", "END\r\n");
         pid = start();
         ASSERT_GT(pid, 0);
         EXPECT_TRUE(WaitFor([&] { return read("log.txt").find("No update patch available!\n") != std::string::npos; }))
             << read("log.txt");
-        EXPECT_NE(read("log.txt").find("Revised Version Number is 1.0.0.2\n"), std::string::npos) << read("log.txt");
+        log = read("log.txt");
+        EXPECT_NE(log.find("The installed version 1.0.0.5 is at or past version 1.0.0.2 of that run: nothing is stored"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("Revised Version Number"), std::string::npos) << log;
+        EXPECT_EQ(VersionIn(game), "1.0.0.5");
         EXPECT_EQ(read("patched.txt"), "ran\n");
-        EXPECT_EQ(VersionIn(game), "1.0.0.2");
-        EXPECT_EQ(m_server.Count("/files/1.0.0.2.exe"), programs + 1);
+        EXPECT_EQ(m_server.Count("/files/1.0.0.3.exe"), 0);
+        EXPECT_FALSE(std::filesystem::exists(game + "/patchrun.txt"));
         EndAndWait(pid);
+        return;
     }
+    // Writable again: the version is stored from the record, and nothing runs.
+    pid = start();
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(WaitFor([&] { return read("log.txt").find("No update patch available!\n") != std::string::npos; }))
+        << read("log.txt");
+    EXPECT_NE(read("log.txt").find("Revised Version Number is 1.0.0.2\n"), std::string::npos) << read("log.txt");
+    EXPECT_EQ(read("patched.txt"), "ran\n");
+    EXPECT_EQ(VersionIn(game), "1.0.0.2");
+    EXPECT_EQ(m_server.Count("/files/1.0.0.2.exe"), programs + 1);
+    EndAndWait(pid);
 }
 
 INSTANTIATE_TEST_SUITE_P(Unwritable, LauncherUnwritableRoad,
-                         ::testing::Values(UnwritableCase{"read-only", false}, UnwritableCase{"immutable", true}),
+                         ::testing::Values(UnwritableCase{"read-only", Unwritable::kReadOnlyFile},
+                                           UnwritableCase{"immutable", Unwritable::kImmutableFile},
+                                           UnwritableCase{"read-only-folder", Unwritable::kReadOnlyFolder}),
                          [](const ::testing::TestParamInfo<UnwritableCase>& info) {
-                             return std::string(info.param.immutable ? "Immutable" : "ReadOnly");
+                             return std::string(info.param.what == Unwritable::kReadOnlyFile    ? "ReadOnly"
+                                                : info.param.what == Unwritable::kImmutableFile ? "Immutable"
+                                                                                                  : "ReadOnlyFolder");
                          });
 
-// A copy of the patch program started by hand under another shell than its "#!" names (`bash
-// 1.0.0.2_0.exe` for a #!/bin/sh file) when the launcher starts: the launcher says that it still
-// runs and waits for it, and runs its own copy only once that one has ended.
+// A copy of the patch program started by hand when the launcher starts: under another shell than
+// its "#!" names (`bash 1.0.0.2_0.exe` for a #!/bin/sh file), with an option and its value before
+// the file (`bash -o errexit 1.0.0.2_0.exe`), or by an account whose processes the launcher's may
+// not look into (as root: the launcher runs as another account). The launcher says that it still
+// runs (or that another account's program may run it) and waits for it, and runs its own copy
+// only once that one has ended.
 TEST_F(LauncherPatchRoad, ACopyRunByHandUnderAnyShellIsWaitedFor) {
     if (!Ready()) GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
     if (!OnPath("bash")) GTEST_SKIP() << "needs bash";
     ASSERT_FALSE(m_x->name.empty());
     const std::string program =
         "#!/bin/sh\necho start >> run.log\nwhile [ ! -e go.txt ]; do sleep 0.05; done\necho end >> run.log\nexit 0\n";
-    OfferPatch(program);
-    std::ofstream(m_game + "/1.0.0.2_0.exe") << program;
-    StartOptions start;
-    start.workDir = m_game.c_str();
-    start.searchPath = true;
-    start.detached = true;
-    const int hand = StartProcess("bash", {"1.0.0.2_0.exe"}, start);
-    ASSERT_GT(hand, 0);
-    m_started.push_back(hand);
-    ASSERT_TRUE(WaitFor([&] { return Read("run.log") == "start\n"; }));
-    const int pid = StartPlay();
-    ASSERT_GT(pid, 0);
-    EXPECT_TRUE(WaitLog("still runs: waiting for it\n")) << Log();
-    EXPECT_EQ(Read("run.log"), "start\n");
-    LetProgramEnd();
-    EXPECT_TRUE(WaitLog("Revised Version Number is 1.0.0.2\n")) << Log();
-    EXPECT_EQ(Read("run.log"), "start\nend\nstart\nend\n");
-    EndAndWait(pid);
+    struct Case {
+        const char* folder;
+        std::vector<std::string> args;
+        bool anotherAccount;  // the copy is the test's, the launcher another account's
+    } cases[] = {{"bash", {"1.0.0.2_0.exe"}, false},
+                 {"bash-errexit", {"-o", "errexit", "1.0.0.2_0.exe"}, false},
+                 {"another-account", {"1.0.0.2_0.exe"}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        if (c.anotherAccount && ::geteuid() != 0) continue;  // every process of this account is readable
+        const std::string game = m_dir / c.folder;
+        ASSERT_NO_FATAL_FAILURE(MakeGame(game, "/p/"));
+        OfferPatch(program);
+        std::ofstream(game + "/1.0.0.2_0.exe") << program;
+        std::ofstream(game + "/run.log") << "";  // the folder's, which both copies write
+        if (c.anotherAccount && !HandToAnotherAccount(game)) {
+            std::printf("%s: skipped, setpriv is needed to run the launcher as another account\n", c.folder);
+            continue;
+        }
+        auto read = [&](const char* name) { return ReadIn(game, name); };
+        StartOptions start;
+        start.workDir = game.c_str();
+        start.searchPath = true;
+        start.detached = true;
+        const int hand = StartProcess("bash", c.args, start);
+        ASSERT_GT(hand, 0);
+        m_started.push_back(hand);
+        ASSERT_TRUE(WaitFor([&] { return read("run.log") == "start\n"; }));
+        const int pid = c.anotherAccount ? StartPlayAsAnother(game) : StartPlay(game, {});
+        ASSERT_GT(pid, 0);
+        if (c.anotherAccount) {
+            EXPECT_TRUE(WaitFor([&] { return read("log.txt").find("of another account: waiting for it to end\n") != std::string::npos; }))
+                << read("log.txt");
+            const WindowPlace main = WaitWindow(pid, "Vesk Auto-patching");
+            ASSERT_FALSE(main.id.empty());
+            EXPECT_TRUE(WaitFor([&] {
+                return StatusReads(main, {"Waiting: a program of another account may run the patch", "program 1.0.0.2_0.exe"},
+                                   "another-account");
+            })) << "lowest contrast " << m_worstContrast;
+        } else {
+            EXPECT_TRUE(WaitFor([&] { return read("log.txt").find("still runs: waiting for it\n") != std::string::npos; }))
+                << read("log.txt");
+        }
+        EXPECT_EQ(read("run.log"), "start\n");
+        std::ofstream(game + "/go.txt") << "go\n";
+        EXPECT_TRUE(WaitFor([&] { return read("log.txt").find("Revised Version Number is 1.0.0.2\n") != std::string::npos; }))
+            << read("log.txt");
+        EXPECT_EQ(read("run.log"), "start\nend\nstart\nend\n");
+        EndAndWait(pid);
+    }
 }
 
 // A torrent for the patch that the BitTorrent module cannot read: the launcher says
@@ -1111,7 +1202,8 @@ class LauncherKilledRoad : public LauncherPatchRoad, public ::testing::WithParam
 // one or one whose last number is higher): the launcher says that the earlier run's outcome is
 // not known and runs it again, its status line saying so while it runs. What the program leaves
 // behind (a daemon, an ended child) neither holds a launcher nor stays with one as a zombie, and
-// neither does a `tail -f` of the program file.
+// neither does a `tail -f` of the program file. What the program said stays in log.txt, read
+// by the player and a maintainer, however the launcher was killed and whenever the next came.
 TEST_P(LauncherKilledRoad, APatchIsJudgedByWhatItsProgramLeft) {
     if (!Ready()) GTEST_SKIP() << "needs xvfb-run, xdotool, xwininfo and ImageMagick's import";
     if (!OnPath("setsid")) GTEST_SKIP() << "needs setsid";
@@ -1200,9 +1292,10 @@ TEST_P(LauncherKilledRoad, APatchIsJudgedByWhatItsProgramLeft) {
     EXPECT_EQ(log.find("the outcome of that run is not known") != std::string::npos, runsAgain) << log;
     EXPECT_EQ(log.find("offered again") != std::string::npos, runsAgain) << log;
     EXPECT_EQ(Read("run.log"), cutOff ? "start\nstart\nend\n" : fails ? "start\nend\nstart\nend\n" : "start\nend\n") << log;
-    // What the program said is kept whole in the log of the launcher that saw it end, even when
-    // that one started while an earlier launcher's program still wrote into the log.
-    if (c.next == Next::kAtOnce || runsAgain) {
+    // What the program said is kept whole in the log: that of the launcher that saw it end, even
+    // when that one started while an earlier launcher's program still wrote into the log, and
+    // that of a launcher started once the program had ended while nothing watched it.
+    {
         size_t at = 0;
         for (int line = 1; line <= 200 && at != std::string::npos; ++line) {
             const size_t found = log.find("patch line " + std::to_string(line) + "\n", at);

@@ -1,6 +1,7 @@
 #include "platform/win32/process.h"
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -82,16 +83,24 @@ TEST(Process, MissingProgramsAreNotStarted) {
 
 // A process runs a program file when the file is its program, or when it is a shell or script
 // interpreter with the file as its script (the one the file's "#!" line names, started by the
-// system for the file or by hand, or another one started by hand). One that only names the file
-// or holds it open does not run it.
+// system for the file or by hand, or another one started by hand, its options and their values
+// before the file). One that only names the file or holds it open does not run it. Another
+// account's process, whose program and folder this account may not read, is judged by its
+// command line: by the file's full path it runs it, by a path relative to its folder it may.
 TEST(Process, RunningAFileIsBeingItOrInterpretingIt) {
     test_support::TempDir dir;
-    const std::string script = dir / "1.0.0.2_0.exe", binary = dir / "1.0.0.3_0.exe";
+    // Another account reads the files by their paths.
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    const std::string script = dir / "1.0.0.2_0.exe", binary = dir / "1.0.0.3_0.exe", python = dir / "1.0.0.4_0.exe";
     std::ofstream(script) << "#!/bin/sh\nwhile [ ! -e stop ]; do sleep 0.05; done\n";
-    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all | std::filesystem::perms::others_read);
+    std::ofstream(python) << "import os, time\nwhile not os.path.exists('stop'): time.sleep(0.05)\n";
     std::filesystem::copy_file("/bin/sleep", binary);
     auto real = [](const std::string& path) { return std::filesystem::canonical(path).string(); };
     const std::string shell = real("/bin/sh");
+    const bool root = ::geteuid() == 0;
+    const bool havePython = ::access("/usr/bin/python3", X_OK) == 0;
     struct Case {
         const char* name;
         std::string program;
@@ -99,18 +108,30 @@ TEST(Process, RunningAFileIsBeingItOrInterpretingIt) {
         std::string file;  // the file asked about
         std::string exe;   // the process's program once it is under way
         bool runs;
+        bool fromAnother = false;  // asked by another account (as root: none may read its program)
+        bool unsure = false;       // it may run the file, as far as that account can tell
     } cases[] = {
         {"the script started", script, {}, script, shell, true},
         {"the script started by hand", "/bin/sh", {"-e", "1.0.0.2_0.exe"}, script, shell, true},
         {"the script started by hand under another shell", "/bin/bash", {"1.0.0.2_0.exe"}, script, real("/bin/bash"), true},
+        {"options with values before the script", "/bin/bash", {"--rcfile", "x", "-o", "errexit", "+O", "nullglob", "1.0.0.2_0.exe"},
+         script, real("/bin/bash"), true},
+        {"an option with a value in a group", "/bin/sh", {"-eo", "nounset", "1.0.0.2_0.exe"}, script, shell, true},
+        {"python's options with values", "/usr/bin/python3", {"-X", "utf8", "-W", "ignore", "-u", "1.0.0.4_0.exe"}, python,
+         havePython ? real("/usr/bin/python3") : "", true},
         {"the program started", binary, {"30"}, binary, binary, true},
         {"tail -f on the script", "/usr/bin/tail", {"-f", "1.0.0.2_0.exe"}, script, real("/usr/bin/tail"), false},
         {"tail -f on the program", "/usr/bin/tail", {"-f", binary}, binary, real("/usr/bin/tail"), false},
         {"a shell that holds the script open", "/bin/sh",
          {"-c", "exec 3<\"$0\"; while :; do sleep 0.05; done", "1.0.0.2_0.exe"}, script, shell, false},
+        {"another account's copy by its full path", "/bin/bash", {"-o", "errexit", script}, script, real("/bin/bash"), true, true},
+        {"another account's copy by a path in its folder", "/bin/sh", {"1.0.0.2_0.exe"}, script, shell, true, true, true},
+        {"another account's program by its full path", binary, {"30"}, binary, binary, true, true},
+        {"another account's tail -f", "/usr/bin/tail", {"-f", script}, script, real("/usr/bin/tail"), false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.exe.empty() || (c.fromAnother && !root)) continue;  // no python; no other account to ask as
         StartOptions start;
         start.workDir = dir.Path().c_str();
         start.detached = true;  // tail's output goes nowhere
@@ -121,8 +142,25 @@ TEST(Process, RunningAFileIsBeingItOrInterpretingIt) {
         while (std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", gone) != c.exe &&
                std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        const std::vector<int> running = ProcessesRunningFile(c.file);
-        EXPECT_EQ(std::find(running.begin(), running.end(), pid) != running.end(), c.runs);
+        auto ask = [&] {
+            std::vector<int> unsure;
+            const std::vector<int> running = ProcessesRunningFile(c.file, &unsure);
+            return (std::find(running.begin(), running.end(), pid) != running.end() ? 1 : 0) +
+                   (std::find(unsure.begin(), unsure.end(), pid) != unsure.end() ? 2 : 0);
+        };
+        int answer = 0;
+        if (c.fromAnother) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) _exit(::setresgid(65534, 65534, 65534) == 0 && ::setresuid(65534, 65534, 65534) == 0 ? ask() : 10);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            answer = WEXITSTATUS(status);
+        } else {
+            answer = ask();
+        }
+        EXPECT_EQ(answer, (c.runs ? 1 : 0) + (c.unsure ? 2 : 0));
         EndProcess(pid);
         WaitProcess(pid, 10000);
     }

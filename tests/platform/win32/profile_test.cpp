@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -267,6 +270,74 @@ TEST(Profile, AFileThatMayNotBeWrittenIsRefusedAndKept) {
     errno = 0;
     EXPECT_FALSE(ProfileFileWritable((dir / "folder.ini").c_str()));
     EXPECT_EQ(errno, EISDIR);
+}
+
+// A change that cannot be written says what stops it, so that the player is told what to
+// change: the file (one the account may only read, a folder in its place), its folder (one the
+// account may not write, whatever the file's own mode: a change is a new file renamed over it),
+// or the disk's room (a full disk, where one can be made). As root, whom no mode stops, the
+// changes are tried as another account.
+TEST(Profile, WhatStopsAChangeIsNamed) {
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+    const std::string readOnly = dir.Write("read-only.ini", "[Net]\r\nDatVersion=1.0.0.1\r\n");
+    ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+    std::filesystem::create_directory(dir / "folder.ini");
+    std::filesystem::create_directory(dir / "closed");
+    const std::string open = dir.Write("closed/open.ini", "[Net]\r\nDatVersion=1.0.0.1\r\n");
+    ASSERT_EQ(::chmod(open.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod((dir / "closed").c_str(), 0555), 0);
+    struct Case {
+        std::string file;
+        ProfileBlock blocked;
+    } cases[] = {{readOnly, ProfileBlock::kFile},
+                 {dir / "folder.ini", ProfileBlock::kFile},
+                 {open, ProfileBlock::kFolder},
+                 {dir / "closed/new.ini", ProfileBlock::kFolder}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].file);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::getuid() == 0 && ::setresuid(65534, 65534, 65534) != 0) _exit(10);
+            ProfileBlock blocked = ProfileBlock::kNone;
+            if (WritePrivateProfileString("Net", "DatVersion", "1.0.0.2", cases[i].file.c_str(), &blocked)) _exit(11);
+            _exit(20 + int(blocked));
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 20 + int(cases[i].blocked));
+    }
+    ASSERT_EQ(::chmod((dir / "closed").c_str(), 0755), 0);
+
+    // A full disk: a small memory file system filled to its last byte, mounted where only a
+    // child of the test sees it, where the account may mount one.
+    const std::string small = dir / "small";
+    std::filesystem::create_directory(small);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+            _exit(30);
+        const std::string ini = small + "/patch.ini";
+        if (!WritePrivateProfileString("Net", "DatVersion", "1.0.0.1", ini.c_str())) _exit(31);
+        const int filler = ::open((small + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        const std::string block(4096, 'x');
+        while (::write(filler, block.data(), block.size()) > 0) {
+        }
+        ProfileBlock blocked = ProfileBlock::kNone;
+        if (WritePrivateProfileString("Net", "DatVersion", "1.0.0.2", ini.c_str(), &blocked)) _exit(32);
+        std::ifstream in(ini, std::ios::binary);
+        const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        _exit(kept != "[Net]\r\nDatVersion=1.0.0.1\r\n" ? 33 : 20 + int(blocked));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 30) GTEST_SKIP() << "no file system can be made full here";
+    EXPECT_EQ(WEXITSTATUS(status), 20 + int(ProfileBlock::kNoSpace));
 }
 
 // A program killed at any moment while it checks and changes the file never leaves it half
