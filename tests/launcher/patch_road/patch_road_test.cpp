@@ -543,7 +543,9 @@ TEST_P(LauncherUnwritableRoad, AVersionThatCannotBeStoredIsAFailureAndItsPatchRu
         ASSERT_EQ(std::filesystem::remove(ini), true);
         std::ofstream(ini) << settings;
         WritePrivateProfileString("Net", "DatVersion", "1.0.0.5", ini.c_str());
-        if (asAnother) ASSERT_EQ(::chown(ini.c_str(), 65534, 65534), 0);
+        if (asAnother) {
+            ASSERT_EQ(::chown(ini.c_str(), 65534, 65534), 0);
+        }
         m_server.Set("/files/1.0.0.3.exe", "#!/bin/sh\necho ran 1.0.0.3 >> patched.txt\nexit 0\n");
         m_server.Set("/p/1/1.0.0.2.html", "[1.0.0.3]\r\nHTTP " + m_server.Url("/files/1.0.0.3.exe") + "\r\n");
         m_server.Set("/p/1/1.0.0.5.html", "END\r\n");
