@@ -348,9 +348,12 @@ std::vector<int> ProcessesRunningFile(const std::string& path, std::vector<int>*
         const std::string dir = std::string("/proc/") + e->d_name;
         const std::string exe = ReadLink(dir + "/exe");
         Runs runs = exe == want ? Runs::kYes : Runs::kNo;
-        if (runs == Runs::kNo) {
-            // Another account's process: the system tells neither its program nor its folder,
-            // but its command line, which is judged as the program would read it.
+        // A program the system tells that is neither the file nor one that runs scripts runs
+        // nothing of it.
+        const bool runsScripts = exe.empty() || exe == interpreter || ScriptRunner(BaseName(exe)) != Runner::kNone;
+        if (runs == Runs::kNo && runsScripts) {
+            // Of another account's process the system tells neither the program nor the folder,
+            // but the command line, which is judged as the program would read it.
             const std::vector<std::string> argv = CommandLine(dir);
             if (argv.empty()) continue;  // kernel threads and processes that just ended
             const std::string cwd = ReadLink(dir + "/cwd");
