@@ -368,12 +368,16 @@ void CHotKeyBar::MoveToPageSlot(int slot, int entry) {
     if (e.skillId != 0 || e.name[0]) SendKeyNumber(entry + 1, 0);
     e = HotKeyPageEntry{};
     switch (m_kinds[slot]) {
-        case kSkill:
+        case kSkill: {
+            // The entry takes the place the skill holds now.
+            int group = m_groups[slot], index = m_indexes[slot];
+            FindSkill(m_tables[slot] == 1 ? skill->m_assistantGroups : skill->m_skillGroups, m_skillIds[slot], group, index);
             e.skillId = m_skillIds[slot];
             e.tableFlag = m_tables[slot] == 1 ? 2 : 0;
-            e.position = m_groups[slot] * 100 + m_indexes[slot] + 1;
+            e.position = group * 100 + index + 1;
             SendKeyNumber(entry + 1, e.skillId);
             break;
+        }
         case kItem: {
             const int page = entry / kHotKeyPageSize;
             if (page >= 0 && page < kHotKeyPageEntries / kHotKeyPageSize)
@@ -390,11 +394,13 @@ void CHotKeyBar::MoveToPageSlot(int slot, int entry) {
             SendKeyName(entry + 1, e.name);
             break;
         }
-        case kLifeSkill:
+        case kLifeSkill: {
+            const SkillEntry* life = SlotSkill(slot);
             e.skillId = m_skillIds[slot];
-            e.position = m_groups[slot] + 1;
+            e.position = (life ? int(life - skill->m_lifeSkills) : m_groups[slot]) + 1;
             SendKeyNumber(entry + 1, e.skillId);
             break;
+        }
         default: return;
     }
     ClearSlot(slot);
@@ -583,14 +589,23 @@ SkillEntry* CHotKeyBar::SlotSkill(int slot) const {
     CWinGame* game = g_winGame;
     CSkillWnd* skill = game ? game->m_skillWnd : nullptr;
     if (!ValidSlot(slot) || !skill) return nullptr;
+    // The slot keeps its skill's place in the table, which records move: the place counts while
+    // it still holds the slot's skill, else the skill is found again by its id (none: nothing),
+    // never the skill that came to stand there.
+    const int32_t id = m_skillIds[slot];
+    if (id == 0) return nullptr;
     if (m_kinds[slot] == kLifeSkill) {
         const int r = m_groups[slot];
-        return r >= 0 && r < CSkillWnd::kLifeEntries ? &skill->m_lifeSkills[r] : nullptr;
+        if (r >= 0 && r < CSkillWnd::kLifeEntries && skill->m_lifeSkills[r].id == id) return &skill->m_lifeSkills[r];
+        return skill->FindLifeEntry(id);
     }
     if (m_kinds[slot] != kSkill) return nullptr;
+    SkillGroup(&groups)[CSkillWnd::kGroups] = m_tables[slot] == 1 ? skill->m_assistantGroups : skill->m_skillGroups;
     const int g = m_groups[slot], i = m_indexes[slot];
-    if (g < 0 || g >= CSkillWnd::kGroups || i < 0 || i >= CSkillWnd::kSkillsPerGroup) return nullptr;
-    return &(m_tables[slot] == 1 ? skill->m_assistantGroups : skill->m_skillGroups)[g].skills[i];
+    if (g >= 0 && g < CSkillWnd::kGroups && i >= 0 && i < CSkillWnd::kSkillsPerGroup && groups[g].skills[i].id == id)
+        return &groups[g].skills[i];
+    int group = 0, index = 0;
+    return FindSkill(groups, id, group, index) ? &groups[group].skills[index] : nullptr;
 }
 
 CPicture* CHotKeyBar::GetSkillIcon(int slot) const {
@@ -629,7 +644,8 @@ void CHotKeyBar::UseSlotContent(int slot, bool melee) {
             game->UseItem(m_names[slot]);
         return;
     case kLifeSkill:
-        if (game->m_skillWnd) game->m_skillWnd->UseLifeSkill(m_groups[slot]);
+        if (const SkillEntry* s = SlotSkill(slot); s && game->m_skillWnd)
+            game->m_skillWnd->UseLifeSkill(int(s - game->m_skillWnd->m_lifeSkills));
         return;
     default: return;
     }

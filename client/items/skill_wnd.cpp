@@ -346,6 +346,30 @@ void DropMissingOffers(CSkillWnd& skills) {
     if (CSkillOfferBar* bar = item_links::OfferBar(false)) bar->DropMissing(skills);
 }
 
+// A hot-key entry names its skill by the place it holds in the page's table (group x 100 +
+// index + 1). A removal moves the later skills of a group, or the later groups, up by one: the
+// entries of those skills move with them (all forty: the later pages' keys too), and the entries
+// of a group that went are emptied. Items and life skills keep other places.
+void FollowRemoval(CSkillWnd& w, int page, int group, int index) {
+    for (HotKeyPageEntry& e : w.m_hotKeys) {
+        if (e.templateId > 0 || e.skillId == 0 || e.position < 1 || IsLifeSkillId(e.skillId)) continue;
+        if ((e.tableFlag == 2) != (page == CSkillWnd::kAssistantPage)) continue;
+        const int g = (e.position - 1) / 100, i = (e.position - 1) % 100;
+        // A craft's key names its life record, not a place in the table.
+        const bool life = e.position <= CSkillWnd::kLifeEntries && w.m_lifeSkills[e.position - 1].id == e.skillId;
+        if (life && (g >= CSkillWnd::kGroups || i >= CSkillWnd::kSkillsPerGroup || w.Groups(page)[g].skills[i].id != e.skillId))
+            continue;
+        if (index < 0) {
+            if (g == group)
+                EmptyHotKeySkill(e);
+            else if (g > group)
+                e.position -= 100;
+        } else if (g == group && i > index) {
+            --e.position;
+        }
+    }
+}
+
 }  // namespace
 
 void CSkillWnd::RemoveSkill(int32_t skillId) {
@@ -358,6 +382,7 @@ void CSkillWnd::RemoveSkill(int32_t skillId) {
                 for (int k = i; k + 1 < kSkillsPerGroup; ++k) skills[k] = skills[k + 1];
                 skills[kSkillsPerGroup - 1] = SkillEntry{};
                 FollowCarriedSkill(page, g, i);
+                FollowRemoval(*this, page, g, i);
                 for (int e = 0; e < kHotKeyLinks; ++e)
                     if (m_hotKeys[e].skillId == skillId) {
                         EmptyHotKeySkill(m_hotKeys[e]);
@@ -449,17 +474,7 @@ void CSkillWnd::RemoveGroup(int page, int32_t groupId) {
         else if (m_selected[page] > k)
             --m_selected[page];
         FollowCarriedSkill(page, k, -1);
-        if (page == kSkillPage) {
-            for (int e = 0; e < kHotKeyLinks; ++e) {
-                HotKeyPageEntry& entry = m_hotKeys[e];
-                if (entry.templateId > 0 || entry.skillId == 0 || entry.tableFlag == 2 || entry.position < 1) continue;
-                const int g = (entry.position - 1) / 100;
-                if (g == k)
-                    EmptyHotKeySkill(entry);
-                else if (g > k)
-                    entry.position -= 100;
-            }
-        }
+        FollowRemoval(*this, page, k, -1);
         if (int32_t* bits = item_links::HeroGroupBits()) {
             if (groupId == 161) *bits &= 2;
             if (groupId == 261) *bits &= 1;

@@ -21,6 +21,7 @@
 #include "client/ui/input_focus.h"
 #include "client/ui/scroll_bar.h"
 #include "platform/engine/canvas.h"
+#include "platform/engine/messages.h"
 #include "tests/client/items/items_fixture.h"
 #include "tests/support/picture_files.h"
 
@@ -322,6 +323,8 @@ TEST_F(SkillsTest, ACarriedSkillStaysOnItsSkillWhenRecordsMoveTheSkillPage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Rec(83).I32(0).Send();
+        // The row's first entry starts empty: a click on it without a carry uses nothing.
+        Skills().m_hotKeys[0] = HotKeyPageEntry{};
         Group(2100, 3);
         Group(2200, 3);
         for (int32_t id : {2101, 2201, 2202}) Skill(id, 1);
@@ -339,6 +342,61 @@ TEST_F(SkillsTest, ACarriedSkillStaysOnItsSkillWhenRecordsMoveTheSkillPage) {
         EXPECT_EQ(Cursor().m_mode, 0);
         EXPECT_EQ(TakeSent(), c.sent ? Lines{c.sent} : Lines{});
     }
+}
+
+// A hot key keeps its skill's place in the page's table: a removal that moves the later skills of
+// its group, or the later groups, up moves the key with its skill (on every page of the row, on
+// the assistant page too, and on the bar), and the key of a skill that went uses nothing, never
+// the skill that came into its place. The keys come from the server's records; the uses go
+// through the game screen's own click on the row and its F3 key.
+TEST_F(SkillsTest, AHotKeyUsesItsOwnSkillWhenRecordsMoveTheSkillPage) {
+    struct Case {
+        const char* what;
+        int key;             // server key: 1..40 the row, 49 the bar's slot 8
+        int32_t skill;       // on the key
+        int removal;         // 80: the skill, 83: a skill group, 85: an assistant group
+        int32_t removed;
+        int32_t used;        // 0: nothing
+    } const cases[] = {
+        {"a skill before it", 1, 2102, 80, 2101, 2102},
+        {"a group before it, on the row's third page", 25, 2201, 83, 2100, 2201},
+        {"an assistant group before it", 2, 3401, 85, 3300, 3401},
+        {"the skill itself", 1, 2102, 80, 2102, 0},
+        {"on the bar, a skill before it", 49, 2102, 80, 2101, 2102},
+        {"on the bar, the skill itself", 49, 2102, 80, 2102, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rec(83).I32(0).Send();
+        for (HotKeyPageEntry& e : Skills().m_hotKeys) e = HotKeyPageEntry{};
+        g_winGame->m_hotkeyBar.Reset();
+        Group(2100, 3);
+        Group(2200, 3);
+        for (int32_t id : {2101, 2102, 2103, 2201}) Skill(id, 1);
+        Assistant(3300, 1);
+        Assistant(3400, 1);
+        for (int32_t id : {3301, 3401}) Skill(id, 1);
+        Rec(75).U8(c.key).Str(std::to_string(c.skill)).Send();
+        if (c.removal == 80)
+            Rec(80).I32(-1).I32(c.removed).Send();
+        else
+            Rec(c.removal).I32(0xFFFF).I32(c.removed).Send();
+        m_clock->Advance(5000);
+        g_heroCharacter->m_autoAttackPending = 0;
+        TakeSent();
+        if (c.key == 49) {
+            g_winGame->OnKeyDown(VK_F3, 0);
+        } else {
+            g_winGame->m_quickBarPage = (c.key - 1) / 10;
+            g_winGame->OnLButtonDown(0, LPARAM((374 + 37 * ((c.key - 1) % 10) + 10) | (570 << 16)));
+        }
+        const Lines sent = TakeSent();
+        Lines performed;
+        for (const std::string& line : sent)
+            if (line.rfind("pf", 0) == 0) performed.push_back(line.substr(line.rfind(' ', line.size() - 3) + 1));
+        EXPECT_EQ(performed, c.used ? Lines{std::to_string(c.used) + "\r\n"} : Lines{});
+    }
+    g_winGame->m_quickBarPage = 0;
 }
 
 // A life skill carried from the life page is that skill: a record that takes it away ends the
