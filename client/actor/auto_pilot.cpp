@@ -371,9 +371,9 @@ void CCharacter::UpdateApproach() {
     if (game->m_progressBlocksWalk && game->m_progressWnd && game->m_progressWnd->IsOpen()) return;
     const int reach = hero->m_attackTargetId > 0 ? 2 : 3;
     CCharacter* target = hero->m_attackTarget;
-    if (!target) return;
-    if ((target->iFlag == kPerson && target->is_player > 0 && !g_showOtherPlayers) || target->id == -1 || target->if_die ||
-        target->m_stealthed) {
+    if (!target && !hero->m_attackTarget.Lost()) return;
+    if (!target || (target->iFlag == kPerson && target->is_player > 0 && !g_showOtherPlayers) || target->id == -1 ||
+        target->if_die || target->m_stealthed) {
         hero->m_pendingAction = 0;
         hero->m_attackTarget = nullptr;
         return;

@@ -260,6 +260,14 @@ void CCharacter::RemoveState(int index) {
     std::memset(&m_states[m_stateCount], 0, sizeof m_states[0]);
 }
 
+CCharacterRef& CCharacterRef::operator=(CCharacter* c) {
+    m_character = c;
+    m_id = c ? c->id : 0;
+    return *this;
+}
+
+CCharacter* CCharacterRef::Get() const { return m_character && m_character->id == m_id ? m_character : nullptr; }
+
 CCharacter* TakeFreeCharacter() {
     for (CCharacter*& slot : g_characters) {
         if (!slot) {

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "client/actor/character_ref.h"
+
 class CRecordReader;
 struct TcpCacheEntry;   // an entry of the loaded-animation cache (tcp_cache.h)
 class CDirAnimation;
@@ -370,7 +372,7 @@ public:
     uint8_t m_lifeSkillTarget = 0;
     uint32_t m_actionBusyUntil = 0;
     uint8_t m_autoAttackPending = 0;
-    CCharacter* m_autoAttackTarget = nullptr;
+    CCharacterRef m_autoAttackTarget;
     int32_t m_skillDelay = 0;
     float m_stepEndTime = 0, m_stepClock = 0;
     int32_t m_stepTime = 260;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <deque>
 
+#include "client/actor/character_ref.h"
+
 class CCharacter;
 
 // One of the hero's pets in the field: 30 values; value 0 the pet id (0 = free record),
@@ -181,7 +183,7 @@ public:
     int32_t m_attackTargetId = 0;
     int32_t m_autoAttack = 0;
     int32_t m_pendingAction = 0;
-    CCharacter* m_attackTarget = nullptr;
+    CCharacterRef m_attackTarget;
     int32_t m_pickupCellX = 0, m_pickupCellY = 0;
     int32_t m_heldButtonWalk = 0;
     int32_t m_walkRingEnd = 0;
@@ -205,7 +207,7 @@ public:
     std::deque<int32_t> m_recentIds;
     // The team member the hero follows (record 165 sub-type 2, the follow chat command).
     int32_t m_followId = 0;
-    CCharacter* m_followTarget = nullptr;
+    CCharacterRef m_followTarget;
 
     // Written by the scene records: the attack wait, the instance flag and value of a map
     // change, the last attacker, and the auto-walk's two route lists of 100 12-byte entries.

@@ -234,6 +234,84 @@ TEST_F(SceneClickTest, AttackingACharacterOnTheHerosOwnCellSetsUpTheLoopAndSends
     EXPECT_EQ(g_hero->m_attackTarget, far);
 }
 
+// The hero's attack target, and the figure its automatic attack strikes, are records of the scene
+// table, which the next arrival takes once the figure has left: with the Boar gone and Mira come
+// into its record, the hero neither walks to Mira nor strikes her. The click goes through the
+// scene; the Boar and Mira come and go through the dispatcher.
+TEST_F(SceneClickTest, AFigureWhoseRecordTheNextArrivalTakesIsNoTarget) {
+    auto record = [](int type, const std::vector<uint8_t>& payload) {
+        std::vector<uint8_t> rec(300, 0);
+        rec[0] = uint8_t(payload.size() + 2);
+        rec[1] = uint8_t(type);
+        std::copy(payload.begin(), payload.end(), rec.begin() + 2);
+        DispatchServerMessage(rec.data(), rec.size());
+    };
+    auto id32 = [](std::vector<uint8_t>& p, int32_t v) {
+        for (int k = 0; k < 4; ++k) p.push_back(uint8_t(uint32_t(v) >> (8 * k)));
+    };
+    // Record 105, short form: a figure on (x, 50) facing 3 (marker 129 a monster, 128 an NPC).
+    auto arrive = [&](int32_t id, int x, int marker, const std::string& name) {
+        std::vector<uint8_t> p = {0};
+        id32(p, id);
+        for (int v : {x, 50}) p.insert(p.end(), {uint8_t(v), 0});
+        p.insert(p.end(), {3, uint8_t(marker), 1, 0xe9, 0x03, 0, 0, 0, 0, 0x3c, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        p.insert(p.end(), name.begin(), name.end());
+        p.push_back(0);
+        record(105, p);
+    };
+    auto leave = [&](int32_t id) {
+        std::vector<uint8_t> p;
+        id32(p, id);
+        record(120, p);
+    };
+    auto find = [](int32_t id) -> CCharacter* {
+        for (CCharacter* c : g_characters)
+            if (c && c->id == id) return c;
+        return nullptr;
+    };
+    struct Case {
+        const char* what;
+        int x;
+        bool shift;
+    } const cases[] = {
+        {"chased with Shift four cells away", 54, true},
+        {"struck beside the hero", 51, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        arrive(0x1a2c, c.x, 129, "Boar");
+        CCharacter* boar = find(0x1a2c);
+        ASSERT_NE(boar, nullptr);
+        m_game->m_cursor->m_mode = 1;
+        NoteKeyState(VK_SHIFT, c.shift);
+        EXPECT_TRUE(m_game->SceneClick(BodyX(c.x), BodyY(50)));
+        NoteKeyState(VK_SHIFT, false);
+        ASSERT_TRUE(g_hero->m_attackTarget == boar || m_hero->m_autoAttackTarget == boar);
+        leave(0x1a2c);
+        arrive(0x2f3, c.x, 128, "Mira");
+        ASSERT_EQ(find(0x2f3), boar) << "Mira takes the Boar's record";
+        m_sent.clear();
+        for (int frame = 0; frame < 4; ++frame) {
+            m_hero->x = m_hero->cur_x = m_hero->end_x;
+            m_hero->y = m_hero->cur_y = m_hero->end_y;
+            m_hero->ClearSteps();
+            g_hero->m_walkOutstanding = 0;
+            m_clock->Advance(1000);
+            m_hero->UpdateAutoPilot(m_canvas);
+        }
+        for (const std::string& line : m_sent) {
+            EXPECT_EQ(line.find("2f3#"), std::string::npos) << line;
+            EXPECT_NE(line.rfind("go", 0), 0u) << line;
+        }
+        leave(0x2f3);
+        m_hero->x = m_hero->end_x = m_hero->cur_x = 50;
+        m_hero->y = m_hero->end_y = m_hero->cur_y = 50;
+        m_hero->m_autoAttackPending = 0;
+        g_hero->m_attackTargetId = g_hero->m_autoAttack = g_hero->m_pendingAction = 0;
+        g_hero->m_attackTarget = nullptr;
+    }
+}
+
 TEST_F(SceneClickTest, TheLabelledSkillOnAPlayerWaitsForTheMoveTime) {
     CCharacter* player = Place(0x50, 52, 50);
     player->is_player = 1;
