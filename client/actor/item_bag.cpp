@@ -291,6 +291,8 @@ void CItemBag::SwapSlots(int firstNumber, int secondNumber) {
     if (!game) return;
     if (game->m_skillWnd) game->m_skillWnd->SwapHotKeyItems(a, b);
     game->m_hotkeyBar.SwapItemSlotRefs(a, b);
+    // The open stall shows the first page's items by their cells: they go with their items.
+    if (game->m_sellWnd && game->m_sellWnd->IsOpen()) game->m_sellWnd->FollowSwap(a, b);
 }
 
 void CItemBag::SetCount(int32_t id, int count) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "client/actor/character.h"
 #include "client/actor/hero.h"
@@ -273,6 +274,21 @@ void CSellWnd::RefreshItemSlot(int slot) {
     std::snprintf(s.name, sizeof s.name, "%.*s", static_cast<int>(CItemBag::kNameSize), bag->GetName(slot));
     bag->SetStallMark(slot, 1);
     m_dirty = 1;
+}
+
+void CSellWnd::FollowSwap(int a, int b) {
+    const bool onPageA = a >= 0 && a < kSlots, onPageB = b >= 0 && b < kSlots;
+    if (onPageA && onPageB) {
+        std::swap(m_items[a], m_items[b]);
+        if (m_selected == a)
+            m_selected = b;
+        else if (m_selected == b)
+            m_selected = a;
+        m_dirty = 1;
+        return;
+    }
+    if (onPageA) RefreshItemSlot(a);
+    if (onPageB) RefreshItemSlot(b);
 }
 
 void CSellWnd::ClearSale() {

@@ -65,6 +65,10 @@ public:
     void OnStoreMessage(const CRecordReader& data);
     // A bag slot of the first page changed.
     void RefreshItemSlot(int slot);
+    // Bag slots a and b exchanged their items (record 92): on the first page the stall's slots
+    // go with their items, their prices, sale marks and the choice; a slot whose item left the
+    // page is refreshed as a changed one.
+    void FollowSwap(int a, int b);
     // The hero's pet `index` left the pet list.
     void RemovePet(int index);
     // The stall name of the player data, into the name box.

@@ -590,6 +590,36 @@ TEST_F(StallTest, AChosenItemThatLeavesItsSlotIsChosenNoLonger) {
     }
 }
 
+// Record 92 exchanges two bag cells while the stall is open: the stall's cells go with their
+// items and the choice with its item, so that Take down takes down the Blade on sale that the
+// player chose, not the Rope that came into its cell; a chosen item moved off the first page is
+// chosen no longer. Clicks through the game screen, the records through the dispatcher.
+TEST_F(StallTest, AChosenItemMovedToAnotherCellStaysChosen) {
+    OpenStall();
+    CSellWnd& w = W();
+    auto click = [](LPARAM at) { g_winGame->OnLButtonDown(0, at); };
+    auto press = [&](CImageButton* b) { click(At(w, b->m_x + b->m_width / 2, b->m_y + b->m_height / 2)); };
+    click(SlotPoint(0));
+    ASSERT_EQ(w.m_selected, 0);
+    Price("500");
+    press(w.m_putUp);
+    Store(Payload().U8(1).I32(500));
+    EXPECT_EQ(TakeSent(), (Lines{"store + 1a# 500 \r\n"}));
+    FeedShort(92, Payload().U8(1).U8(2));   // bag slots 0 and 1
+    EXPECT_EQ(w.m_selected, 1);
+    EXPECT_EQ(w.m_items[1].itemId, 0x1a);
+    EXPECT_EQ(w.m_items[1].onSale, 1);
+    EXPECT_EQ(w.m_items[0].itemId, 0x1b);
+    press(w.m_takeDown);
+    EXPECT_EQ(TakeSent(), (Lines{"store - 1a#\r\n"}));
+    // Off the first page (bag slot 30): nothing is chosen, and neither button sends anything.
+    FeedShort(92, Payload().U8(2).U8(31));
+    EXPECT_EQ(w.m_selected, -1);
+    press(w.m_takeDown);
+    press(w.m_putUp);
+    EXPECT_TRUE(TakeSent().empty());
+}
+
 // An item the material compound window holds cannot go up.
 TEST_F(StallTest, AnItemInTheMaterialCompoundCannotGoUp) {
     OpenStall();
