@@ -199,6 +199,9 @@ void CPawnWnd::CloseTakeOutCountFor(int index) {
     CInputCountWnd* dialog = g_winGame ? g_winGame->m_inputCountWnd : nullptr;
     if (dialog && dialog->IsOpen() && dialog->m_onResult == &CItemWnd::OnPawnCount && m_countSlot == index)
         dialog->Show(false);
+    // The slot on the pointer names what it held by its number: its drop would move or take
+    // out the item that came into it.
+    if (m_carriedSlot == index) EndWarehouseCarry();
 }
 
 void CPawnWnd::RemoveItem(const CRecordReader& record) {

@@ -130,7 +130,8 @@ private:
     // Closes the count window while it asks for this warehouse: for any of its amounts, or
     // (items only) for an item going in or out, whose slots another warehouse does not share.
     void CloseCountAsked(bool itemsOnly);
-    // Closes the count window while it asks how many to take out of slot index `index`.
+    // Slot index `index` lost its item or took another: the count window goes while it asks how
+    // many to take out of it, and so does a carry of that slot.
     void CloseTakeOutCountFor(int index);
     // A warehouse item on the pointer goes back: the warehouse it came from closed or another
     // one is shown, so that no drop takes out an item of a slot the player did not pick.

@@ -430,6 +430,37 @@ TEST_F(WarehouseTest, AWarehouseItemCarriedGoesBackWithItsWarehouse) {
     }
 }
 
+// A record 91 that empties the slot on the pointer, or puts another item into it, ends the carry:
+// a drop on another warehouse slot moves nothing, not even the item that came into the slot, and
+// one on the bag takes nothing out. Picked up and dropped on the warehouse through the game
+// screen (the bag of this folder has no art, so it takes its drop through its own handler).
+TEST_F(WarehouseTest, AWarehouseSlotCarriedEndsWhenARecordChangesItsItem) {
+    OpenScene();
+    CItemWnd* bag = g_winGame->m_itemWnd;
+    bag->SetBagSizes(24);
+    auto click = [](LPARAM at) { g_winGame->OnLButtonDown(0, at); };
+    for (const bool emptied : {true, false}) {
+        for (const bool onBag : {true, false}) {
+            SCOPED_TRACE(std::string(emptied ? "emptied" : "another item") + (onBag ? ", dropped on the bag" : ", on slot 7"));
+            SetItem(1, 2, 0x300, 1, "Axe");
+            TakeSent();
+            click(SlotPoint(2));
+            ASSERT_EQ(Cursor().m_mode, 23);
+            if (emptied)
+                FeedShort(91, Payload().U8(1).U8(2));
+            else
+                SetItem(1, 2, 0x303, 1, "Saw");
+            EXPECT_EQ(Cursor().m_mode, 0);
+            if (onBag)
+                bag->OnLButtonDown(0, At(*bag, CItemWnd::CellX(4) + 19, CItemWnd::CellY(4) + 19));
+            else
+                click(SlotPoint(7));
+            for (const std::string& line : TakeSent()) EXPECT_EQ(line.rfind("pawn ", 0), std::string::npos) << line;
+            Cursor().m_mode = 0;
+        }
+    }
+}
+
 // With six warehouses the arrows scroll the strip; a current tab scrolled out of view is left
 // for the first visible usable one, which is asked for.
 TEST_F(WarehouseTest, TheArrowsScrollTheTabs) {
