@@ -18,6 +18,7 @@
 #include "client/map/path_finder.h"
 #include "client/net/record_reader.h"
 #include "client/actor/char_order_table.h"
+#include "client/actor/character_ref.h"
 #include "client/actor/hot_key_bar.h"
 #include "client/actor/item_bag.h"
 #include "client/login/quit_wnd.h"
@@ -682,7 +683,9 @@ public:
     int32_t m_blindMap = 0;
     WString m_announceLine, m_announceTitle, m_announceText;
     int32_t m_announceLineAge = 0, m_announcePairAge = 0;
-    struct TabCandidate { CCharacter* character; int32_t distance; };
+    // Tab's list, kept between presses: a candidate's record that the next arrival took since
+    // the list was made is no candidate any more.
+    struct TabCandidate { CCharacterRef character; int32_t distance; };
     TabCandidate m_tabCandidates[kTabCandidates] = {};
     // The automatic skill a hot key arms: on flag, its hot-key entry (-1 none), display byte.
     uint8_t m_autoSkillOn = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/actor/state_icons.h"
+#include "client/dispatch/dispatch.h"
 #include "client/game/input_state.h"
 #include "client/items/skill_wnd.h"
 #include "client/quest/mystery_chest_wnd.h"
@@ -102,6 +103,30 @@ TEST_F(KeyboardTest, TabOrdersEqualDistancesByTheFacingAndCyclesThroughThem) {
     EXPECT_EQ(g_tabFacing, -1);
     // The selected character is left out of a new list.
     EXPECT_EQ(BuildTabCandidates(*m_game, g_characters, kMaxCharacters, *m_hero), 4);
+}
+
+// Tab's list is kept from one press to the next: a candidate that left, and whose record a
+// figure far away took before the next press, is no candidate: the press selects nothing new,
+// never the newcomer. The figures go and come through the dispatcher.
+TEST_F(KeyboardTest, TabPassesOverARecordTheNextArrivalTookSinceTheListWasMade) {
+    auto record = [](int type, std::vector<uint8_t> payload) {
+        std::vector<uint8_t> rec(300, 0);
+        rec[0] = uint8_t(payload.size() + 2);
+        rec[1] = uint8_t(type);
+        std::copy(payload.begin(), payload.end(), rec.begin() + 2);
+        DispatchServerMessage(rec.data(), rec.size());
+    };
+    CCharacter* wolf = Place(0x61, 51, 50);
+    CCharacter* boar = Place(0x62, 53, 50);
+    Key(VK_TAB);
+    ASSERT_EQ(g_selectedCharacter, wolf);
+    // The Boar leaves (record 120); a Crow 30 cells away arrives in its record (record 105).
+    record(120, {0x62, 0, 0, 0});
+    record(105, {0, 0x63, 0, 0, 0, 20, 0, 20, 0, 3, 0x81, 1, 0xe9, 3, 0, 0, 0, 0, 0x3c, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                 'C', 'r', 'o', 'w', 0});
+    ASSERT_EQ(boar->id, 0x63) << "the Crow takes the Boar's record";
+    Key(VK_TAB);
+    EXPECT_EQ(g_selectedCharacter, wolf);
 }
 
 TEST_F(KeyboardTest, EscCancelsAHeldModeThenClosesWindowsThenClearsTheSelectionThenOffersToQuit) {
