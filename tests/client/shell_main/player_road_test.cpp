@@ -4214,12 +4214,14 @@ TEST_F(PlayerRoad, KeysActSweepOpenWindowsAndTypeACount) {
 // Shift-click on a bag item puts its link into the chat line, and Enter says it. The offer bar
 // keeps a skill offered again with flag 1, drops one withdrawn with flag 0 and adds a new one:
 // the skill then first on it is taken onto a hot key, and stays the skill taken when a record
-// takes the skill before it off the page on the way. Looking at the Tutor opens its learn
+// takes the skill before it off the page on the way; a key on a skill after one that a record
+// takes off the page stays on its skill. Looking at the Tutor opens its learn
 // window: only skills sent while it is open are copied into its row; a row without a
 // description asks for it on every click; Learn does nothing and the costs are red while the
 // money is one short, Learn sends the row's group to the teacher once the money is there, and on
-// a row at the top level Learn does nothing. The expiry warning of the entry is not repeated
-// before the wall clock has gone five minutes on.
+// a row at the top level Learn does nothing. A Wolf the hero walks toward leaves and Mira takes
+// its scene record: the hero neither walks on to her nor strikes her. The expiry warning of the
+// entry is not repeated before the wall clock has gone five minutes on.
 TEST_F(PlayerRoad, KeysPutSkillsOnHotKeysAimLifeSkillsAndLearn) {
     const auto gmWithRecords = KeysRunGame;
     const auto shot = KeysRunShot;
@@ -4227,7 +4229,19 @@ TEST_F(PlayerRoad, KeysPutSkillsOnHotKeysAimLifeSkillsAndLearn) {
     const std::string shortShot = std::string(TOVARIN_BUILD_DIR) + "/keys_learn_short.png";
     const std::string paidShot = std::string(TOVARIN_BUILD_DIR) + "/keys_learn_paid.png";
     for (const std::string& path : {shortShot, paidShot}) std::filesystem::remove(path);
-    const std::string log = PlayRoad(Scenario("keys.scenario"), [&](const std::string& serverLog) {
+    // Once Stab is on its key: Jab (2103, aimed at nothing: kind 11) after it in Blade arts, on
+    // hot key 23, then Stab taken off the page. The hero's first walk (toward the Wolf 1a2c): the
+    // Wolf leaves and Mira (an NPC, 2f3) comes into its record, beside the hero's way. The groups
+    // follow the scenario's own, whose numbers the road waits on.
+    std::string scenario = Scenario("keys.scenario");
+    scenario.insert(scenario.find("\ndemo ") + 1, "on key 22 2102\n"
+                                                  "reply 80 37080000 0b000000 00000000 00000000 4a616200\n"
+                                                  "reply 75 17 3231303300\n"
+                                                  "reply 80 ffffffff 36080000 00000000 00000000 00\n"
+                                                  "on go2 50,50\n"
+                                                  "reply 120 2c1a0000\n"
+                                                  "reply 105 00 f3020000 3200 3100 03 80 01 e9030000 0000 3c 00 00 00 00 00 00000000 4d69726100\n");
+    const std::string log = PlayRoad(scenario, [&](const std::string& serverLog) {
         auto until = [&](const std::string& line) { return "+0 until " + serverLog + " line: " + line + "\n"; };
         return EnterTheGame(serverLog) +
             // The bag open (450, 130), the pointer away from it.
@@ -4284,6 +4298,11 @@ TEST_F(PlayerRoad, KeysPutSkillsOnHotKeysAimLifeSkillsAndLearn) {
             "+300 move 375 475\n+200 click left 375 475\n"
             "p2 title stab_carried\n+0 until " + serverLog + " demo: answered say_\n"
             "p30 move 429 575\n+200 click left 429 575\n" + until("key 22 2102") +
+            // Stab on its key, the server teaches Jab after it, puts Jab on hot key 23 and takes
+            // Stab off the page: Jab moves up into Stab's place, and its key goes with it, so that
+            // '3' over the scene uses Jab.
+            "+0 until " + m_game.Path() + "/record.txt 50_ff_ff_ff_ff_36_08_00_00_\n"
+            "+300 move 100 250\n+300 key 3\n" + until("pf2 2103") +
             // Looking at the Tutor opens its learn window (30, 35). The row without a description
             // asks for it on each click; Learn does nothing while the money is one short, and once
             // the second answer has brought it, Learn sends the row's group to the teacher.
@@ -4297,6 +4316,12 @@ TEST_F(PlayerRoad, KeysPutSkillsOnHotKeysAimLifeSkillsAndLearn) {
             // Archery is at the top level: Learn does nothing.
             "+300 move 100 142\n+200 click left 100 142\n" + until("desc skill 5100") +
             "+300 move 249 334\n+200 click left 249 334\n"
+            // A click on the Wolf 1a2c (five cells up) walks the hero toward it; the Wolf leaves
+            // and Mira comes into its record. Three seconds of the program's clock later the hero
+            // has neither walked on to Mira nor struck her.
+            "+300 move 430 402\n+200 click left 430 402\n" + until("go2 50,50") +
+            "+0 until " + m_game.Path() + "/record.txt 69_00_f3_02_00_00_\n"
+            "+200 clock 1000\np10 move 300 250\n+200 clock 1000\np10 move 301 250\n+200 clock 1000\np10 move 300 250\n"
             // The bag's expiry warning is not repeated before five minutes of the wall clock have
             // passed, then it is (and fades in again over 32 frames).
             "p9 shot " + shot("expiry_waiting") + "\n+100 wallclock 300\np35 shot " + shot("expiry_again") + "\n"
@@ -4334,10 +4359,13 @@ TEST_F(PlayerRoad, KeysPutSkillsOnHotKeysAimLifeSkillsAndLearn) {
                                                "desc pf 570020", "pf 570020 3001#", "pf2 570020 3001#", "pf2 570020 101",
                                                "desc pf 570080", "pf2 570080 47 44", "desc 500#",
                                                // The link: name colour, [name]=owner's number,item id,0
-                                               "say \\x09*16776960,[Herb]=101,1280,0\\x09/", "key 22 2102",
+                                               "say \\x09*16776960,[Herb]=101,1280,0\\x09/", "key 22 2102", "pf2 2103",
                                                "look 3001#", "desc skill 2100", "desc skill 2100", "learn 3001# !! 2100",
                                                "desc skill 5100"}))
         << log;
+    // One walk toward the Wolf, none on toward Mira, and no stroke at anyone.
+    EXPECT_EQ(SentLines(log, "go2").size(), 1u) << log;
+    EXPECT_TRUE(SentLines(log, "kill").empty()) << log;
     // The learn window's cost lines (x 58..263, y 347..395): red while the money is one short,
     // plain once it is there.
     const Shot shortOfMoney(shortShot), paid(paidShot);
