@@ -3630,17 +3630,20 @@ TEST_F(PlayerRoad, TheQuestLogAsksForIntroductionsGivesUpAndTheFinderWalksAndSea
 // sends nothing) and a right click outside the grid close it. A deposit's count asked at the
 // keeper 5a and left open when the server shows another keeper's warehouse (keeper 77's record
 // 91) closes: its OK moves no money at either keeper. Then the
-// stall opens (at (100, 127)) with its name emptied: an item and a pet go up at their prices, the
+// stall opens (at (100, 127)) with its name emptied: an item and a pet go up at their prices (the
+// item, moved to the next bag cell by the server, is taken down again from there), the
 // name is typed and sent with Enter, and the close-stall button ends the stall. The server's log
 // shows every line exactly, and nothing for the unusable tabs.
 TEST_F(PlayerRoad, TheWarehouseAndTheStallSendTheirLinesForThePlayersClicks) {
     auto shot = [](const char* name) {
         return "p15 shot " + std::string(TOVARIN_BUILD_DIR) + "/store_" + name + ".png\n+100 key PRINTSCREEN\n";
     };
-    // Keeper 77's record 91 comes once the withdraw line has come and the road writes this file.
-    const std::string otherKeeper = m_game.Path() + "/other_keeper";
-    const std::string scenario =
-        "answerwhen savings_-_5a# " + otherKeeper + " 91 01 00 77000000\n" + Scenario("store.scenario");
+    // Keeper 77's record 91 comes once the withdraw line has come and the road writes this file;
+    // record 92 exchanging the Blade (bag slot 0) and the Rope (slot 1) once the Blade is on sale
+    // and the road writes the other.
+    const std::string otherKeeper = m_game.Path() + "/other_keeper", swapped = m_game.Path() + "/swapped";
+    const std::string scenario = "answerwhen savings_-_5a# " + otherKeeper + " 91 01 00 77000000\n" +
+                                 "answerwhen store_+_1a# " + swapped + " 92 01 02\n" + Scenario("store.scenario");
     const std::string seen = PlayRoad(scenario, [&](const std::string& log) {
         auto sent = [&](const std::string& line) { return "+0 until " + log + " line: " + line + "\n"; };
         auto bag = [](int c) {
@@ -3692,6 +3695,10 @@ TEST_F(PlayerRoad, TheWarehouseAndTheStallSendTheirLinesForThePlayersClicks) {
             "+300 text 500\n"
             "+300 click left 293 388\n" + sent("store + 1a# 500 ") +
             "+0 until " + log + " demo: answered store + 1a# (group 6)\n" + shot("stall_items") +
+            // The Blade on sale and chosen moves to the next cell: Take down takes it down.
+            "+300 title " + swapped + "\n"
+            "+0 until " + log + " demo: answered store_+_1a#\n"
+            "+300 click left 293 388\n" + sent("store - 1a#") +
             "+300 click left 295 182\n"                   // the pets tab
             "+300 click left 150 218\n"                   // the first pet: Fern (the person window sorts them)
             "+300 click left 191 383\n"
@@ -3720,6 +3727,7 @@ TEST_F(PlayerRoad, TheWarehouseAndTheStallSendTheirLinesForThePlayersClicks) {
                          "pawn close",
                          "pawn close",
                          "store + 1a# 500 ",
+                         "store - 1a#",
                          "store + 3002# 900 ",
                          "store name Shop",
                          "store close",
