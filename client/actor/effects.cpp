@@ -157,7 +157,12 @@ EffectNode* g_effectList = &g_effectHead;
 GroundEffectNode* g_groundEffects = &g_groundHead;
 int g_ambientCreatureCount = 0;
 
-void ClearEffectList() { Clear(g_effectList); }
+void ClearEffectList() {
+    Clear(g_effectList);
+    // The ambient creatures live in the list: emptied (the hero placed on a map, the next
+    // session's entry), none is alive, and the new scene gets its own four.
+    g_ambientCreatureCount = 0;
+}
 void ClearGroundEffects() { Clear(g_groundEffects); }
 
 EffectNode* InsertEffectNode(CCharacter* record, int x, int y) {

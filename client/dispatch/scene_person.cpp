@@ -159,7 +159,14 @@ void EnterGame(CWinGame* game, CCharacter* hero, bool first, int x, int y) {
     g_characterCount = 0;
     game->m_sceneCounters[0] = game->m_sceneCounters[1] = 0;
     if (game->m_cursor) game->m_cursor->SetMode(50, nullptr);
-    if (g_mainWindow) g_mainWindow->MoveCanvasTo(96, 64);
+    // The view was computed afresh around the cell: the committed view goes home with the
+    // canvas. Kept from the last walk (of this map, or of the session before), it would draw and
+    // pick every figure as many cells off as that walk's steps moved it.
+    if (g_mainWindow) {
+        g_mainWindow->base_canvas_x = 96;
+        g_mainWindow->base_canvas_y = 64;
+        g_mainWindow->MoveCanvasTo(96, 64);
+    }
 }
 
 void CopyLooks(CCharacter* to, const CCharacter* from) {

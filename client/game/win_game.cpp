@@ -21,6 +21,7 @@
 #include "client/quest/tutorial_guide.h"
 #include "client/quest/tutorial_history_wnd.h"
 #include "client/game/hover_rows.h"
+#include "client/game/input_state.h"
 #include "client/shell/channel_names.h"
 #include "client/shell/language_text.h"
 #include "client/shell/main_window.h"
@@ -629,6 +630,18 @@ void CWinGame::ResetScreen() {
     // the same entries, and its first attack would cast one the player never chose there.
     m_pendingSkill = m_groundSkill = nullptr;
     m_pendingHotkey = m_clickSkill = PendingHotkey{};
+    // The area marker of a skill aimed in this session goes with its aim: kept, the next
+    // session's screen would show it under the pointer.
+    m_areaTarget.SetActive(0);
+    // The selection, the target, the character last clicked and the Tab cycle name this
+    // session's figures. The next session's take the same records, often with the same ids (the
+    // same world entered again), and would come up selected, or be cast and pressed at.
+    g_selectedCharacter = g_targetCharacter = nullptr;
+    g_selectedCharacterId = g_targetCharacterId = 0;
+    m_clickedCharacter = nullptr;
+    m_targetLock = 0;
+    g_tabCount = g_tabIndex = 0;
+    g_tabFacing = -1;
     if (m_worldMapWnd) m_worldMapWnd->Reset(0);
     // The travel map the server opened belongs to this session: the next one starts without it
     // (its command text was the last server's).

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "client/actor/effects.h"
@@ -21,6 +22,7 @@
 #include "client/shell/send_command.h"
 #include "client/login/server_wnd.h"
 #include "client/game/win_game.h"
+#include "tests/support/payload_bytes.h"
 
 namespace test_support {
 
@@ -32,6 +34,17 @@ inline std::vector<uint8_t> RecordBuffer(const uint8_t* bytes, size_t count, siz
     std::vector<uint8_t> buffer(size, 0);
     if (bytes && count) std::memcpy(buffer.data(), bytes, count < size ? count : size);
     return buffer;
+}
+
+// Record 105 in its short form, in a record buffer: a person on (x, y) facing 3 with the marker
+// (128 an NPC, 129 a monster, 0 a player or the hero), no name.
+inline std::vector<uint8_t> PersonArrives(int32_t id, int x, int y, int marker) {
+    RecordBytes b;
+    b.U8(0).U8(105).U8(0).I32(id).I16(x).I16(y).U8(3).U8(marker).U8(1).I32(1001).I16(0).U8(60).Zeros(4).U8(0).I32(0)
+        .Raw(std::string(16, '\0')).Str("");
+    std::vector<uint8_t> record = b.Get();
+    record[0] = static_cast<uint8_t>(record.size());
+    return RecordBuffer(record.data(), record.size());
 }
 
 // A fresh game screen, hero and hero's scene character (id kHeroCharacterId); the first port

@@ -478,6 +478,19 @@ protected:
         FrameTest::TearDown();
     }
     static inline test_support::SuiteGameFolder s_folder;
+    // The map lists one ambient creature kind (50); the spawns' draws start from seed 1.
+    void UseAmbientCreatures() {
+        m_game->m_map.m_ambientKindCount = 1;
+        m_game->m_map.m_ambientKinds[0] = 50;
+        g_ambientSpawnTick = 0;
+        RandSeed(1);
+    }
+    // The ambient creatures in the effect list.
+    static int Creatures() {
+        int n = 0;
+        for (EffectNode* e = g_effectList; e; e = e->next) n += e->record && e->record->hair == 50;
+        return n;
+    }
     static GroundEffectNode* At(int x) {
         for (GroundEffectNode* n = g_groundEffects; n; n = n->next)
             if (!n->character && n->x == x) return n;
@@ -519,19 +532,11 @@ TEST_F(GroundEffectFrameTest, EffectsLoopOrPlayTheirFollowUpOnceAndThenEnd) {
 }
 
 TEST_F(GroundEffectFrameTest, NoMoreThanFourAmbientCreaturesLiveAtOnce) {
-    m_game->m_map.m_ambientKindCount = 1;
-    m_game->m_map.m_ambientKinds[0] = 50;
-    g_ambientSpawnTick = 0;
-    RandSeed(1);
-    auto creatures = [] {
-        int n = 0;
-        for (EffectNode* e = g_effectList; e; e = e->next) n += e->record && e->record->hair == 50;
-        return n;
-    };
+    UseAmbientCreatures();
     // Four alive: none is added however long it waits.
     g_ambientCreatureCount = 4;
     for (int i = 0; i < 33 * 25; ++i) Frame();
-    EXPECT_EQ(creatures(), 0);
+    EXPECT_EQ(Creatures(), 0);
     EXPECT_EQ(g_ambientCreatureCount, 4);
 
     g_ambientCreatureCount = 0;
@@ -539,9 +544,25 @@ TEST_F(GroundEffectFrameTest, NoMoreThanFourAmbientCreaturesLiveAtOnce) {
     for (int i = 0; i < 33 * 40; ++i) {
         Frame();
         most = std::max(most, g_ambientCreatureCount);
-        ASSERT_EQ(creatures(), g_ambientCreatureCount) << i;
+        ASSERT_EQ(Creatures(), g_ambientCreatureCount) << i;
     }
     EXPECT_EQ(most, 4);
+}
+
+// The server placing the hero again (a map change, the next session's entry) empties the scene of
+// its four creatures: the new scene's come as they came to the first.
+TEST_F(GroundEffectFrameTest, AmbientCreaturesComeBackWhenTheHeroIsPlacedAgain) {
+    UseAmbientCreatures();
+    for (int i = 0; i < 33 * 40 && Creatures() < 4; ++i) Frame();
+    ASSERT_EQ(Creatures(), 4);
+    std::vector<uint8_t> placed = test_support::PersonArrives(test_support::kHeroCharacterId, 50, 50, 0);
+    DispatchServerMessage(placed.data(), placed.size());
+    ASSERT_EQ(Creatures(), 0);
+    for (int i = 0; i < 33 * 40 && Creatures() == 0; ++i) {
+        Frame();
+        ASSERT_EQ(Creatures(), g_ambientCreatureCount) << i;
+    }
+    EXPECT_GT(Creatures(), 0) << "no creature came back";
 }
 
 }  // namespace
