@@ -130,7 +130,21 @@ void FillPageItem(HotKeyPageEntry& entry, const char* name) {
     entry.total = total;
 }
 
+bool SameContent(const HotKeyPageEntry& a, const HotKeyPageEntry& b) {
+    return a.templateId == b.templateId && a.skillId == b.skillId && a.position == b.position &&
+           SameName(a.name, b.name, HotKeyPageEntry::kNameSize);
+}
+
+void FillPageEntry(CSkillWnd& skill, int e, const char* text);
+
+// Entry e takes what the text names; a carry of the entry ends when its content changed.
 void SetPageEntry(CSkillWnd& skill, int e, const char* text) {
+    const HotKeyPageEntry before = skill.m_hotKeys[e];
+    FillPageEntry(skill, e, text);
+    if (!SameContent(before, skill.m_hotKeys[e])) skill.FollowCarriedEntry(e, false);
+}
+
+void FillPageEntry(CSkillWnd& skill, int e, const char* text) {
     HotKeyPageEntry& entry = skill.m_hotKeys[e];
     if (StartsWithDigit(text)) {
         const int32_t v = static_cast<int32_t>(std::strtol(text, nullptr, 10));

@@ -195,6 +195,7 @@ void CItemBag::RemoveItem(int32_t id) {
                 if (e.templateId <= 0 || std::strncmp(e.name, m_names[slot], sizeof e.name) != 0) continue;
                 if (!others) {
                     e = HotKeyPageEntry{};
+                    skill->FollowCarriedEntry(int(&e - skill->m_hotKeys), false);
                     if (game->m_noticePopup) {
                         char name[kNameSize + 1] = {};
                         std::memcpy(name, m_names[slot], kNameSize);

@@ -351,7 +351,8 @@ void DropMissingOffers(CSkillWnd& skills) {
 // entries of those skills move with them (all forty: the later pages' keys too), and the entries
 // of a group that went are emptied. Items and life skills keep other places.
 void FollowRemoval(CSkillWnd& w, int page, int group, int index) {
-    for (HotKeyPageEntry& e : w.m_hotKeys) {
+    for (int k = 0; k < CSkillWnd::kHotKeys; ++k) {
+        HotKeyPageEntry& e = w.m_hotKeys[k];
         if (e.templateId > 0 || e.skillId == 0 || e.position < 1 || IsLifeSkillId(e.skillId)) continue;
         if ((e.tableFlag == 2) != (page == CSkillWnd::kAssistantPage)) continue;
         const int g = (e.position - 1) / 100, i = (e.position - 1) % 100;
@@ -359,13 +360,15 @@ void FollowRemoval(CSkillWnd& w, int page, int group, int index) {
         const bool life = e.position <= CSkillWnd::kLifeEntries && w.m_lifeSkills[e.position - 1].id == e.skillId;
         if (life && (g >= CSkillWnd::kGroups || i >= CSkillWnd::kSkillsPerGroup || w.Groups(page)[g].skills[i].id != e.skillId))
             continue;
-        if (index < 0) {
-            if (g == group)
-                EmptyHotKeySkill(e);
-            else if (g > group)
-                e.position -= 100;
-        } else if (g == group && i > index) {
+        if (index < 0 && g == group) {
+            EmptyHotKeySkill(e);
+            w.FollowCarriedEntry(k, false);
+        } else if (index < 0 && g > group) {
+            e.position -= 100;
+            w.FollowCarriedEntry(k, true);
+        } else if (index >= 0 && g == group && i > index) {
             --e.position;
+            w.FollowCarriedEntry(k, true);
         }
     }
 }
@@ -386,6 +389,7 @@ void CSkillWnd::RemoveSkill(int32_t skillId) {
                 for (int e = 0; e < kHotKeyLinks; ++e)
                     if (m_hotKeys[e].skillId == skillId) {
                         EmptyHotKeySkill(m_hotKeys[e]);
+                        FollowCarriedEntry(e, false);
                         break;
                     }
                 DropMissingOffers(*this);
@@ -674,7 +678,21 @@ void CSkillWnd::UseLifeSkill(int entry) {
 void CSkillWnd::ClearHotKey(int entry) {
     if (entry < 0 || entry >= kHotKeys) return;
     m_hotKeys[entry] = HotKeyPageEntry{};
+    FollowCarriedEntry(entry, false);
     Send("key %d 0\r\n", entry + 1);
+}
+
+void CSkillWnd::FollowCarriedEntry(int entry, bool sameContent) {
+    CMouseCursor* cursor = item_links::Cursor();
+    if (!cursor || entry < 0 || entry >= kHotKeys) return;
+    if (cursor->m_mode != 19 && cursor->m_mode != 20 && cursor->m_mode != 22) return;
+    if (std::atoi(cursor->m_label) != entry + 1) return;
+    const HotKeyPageEntry& e = m_hotKeys[entry];
+    if (!sameContent || (e.templateId <= 0 && (e.skillId == 0 || e.position < 1))) {
+        cursor->CancelMode();
+        return;
+    }
+    cursor->m_dragValue = e.templateId > 0 ? e.templateId : e.position - 1;
 }
 
 namespace {

@@ -137,6 +137,11 @@ public:
 
     // ---- hot-key entries ----
     void ClearHotKey(int entry);
+    // An entry picked up with Shift (cursor modes 19, 20, 22, its key in the cursor's label) is
+    // carried as what it held then: after a record moved its skill (`sameContent`) the carry
+    // shows the skill where it now stands; once the entry was replaced or emptied the carry ends,
+    // so that its drop moves nothing the player did not pick up.
+    void FollowCarriedEntry(int entry, bool sameContent);
     void SwapHotKeys(int a, int b);
     void SwapHotKeyItems(int a, int b);
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/actor/hero.h"
+#include "client/dispatch/dispatch.h"
 #include "client/game/win_game.h"
 #include "client/net/send_command.h"
 #include "client/shell/language_text.h"
@@ -83,6 +84,30 @@ protected:
         m_game->m_map.AddToCell(x, y, c, main ? 2 : 1);
         return c;
     }
+
+    // A short server record (type and payload) through the dispatcher, as the frame loop hands
+    // it over; and the scene records of a figure arriving (record 105, short form: facing 3,
+    // marker 129 a monster, 128 an NPC) and leaving (record 120) in the dispatcher's own table.
+    static void Feed(int type, const std::vector<uint8_t>& payload) {
+        std::vector<uint8_t> rec(300, 0);
+        rec[0] = uint8_t(payload.size() + 2);
+        rec[1] = uint8_t(type);
+        std::copy(payload.begin(), payload.end(), rec.begin() + 2);
+        DispatchServerMessage(rec.data(), rec.size());
+    }
+    static std::vector<uint8_t> Id32(std::vector<uint8_t> p, int32_t v) {
+        for (int k = 0; k < 4; ++k) p.push_back(uint8_t(uint32_t(v) >> (8 * k)));
+        return p;
+    }
+    static void Arrives(int32_t id, int x, int y, int marker, const std::string& name) {
+        std::vector<uint8_t> p = Id32({0}, id);
+        for (int v : {x, y}) p.insert(p.end(), {uint8_t(v), uint8_t(v >> 8)});
+        p.insert(p.end(), {3, uint8_t(marker), 1, 0xe9, 0x03, 0, 0, 0, 0, 0x3c, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        p.insert(p.end(), name.begin(), name.end());
+        p.push_back(0);
+        Feed(105, p);
+    }
+    static void Leaves(int32_t id) { Feed(120, Id32({}, id)); }
 
     test_support::TempDir m_dir;
     std::filesystem::path m_worldDir;   // where the main window opens, when not m_dir

@@ -239,31 +239,6 @@ TEST_F(SceneClickTest, AttackingACharacterOnTheHerosOwnCellSetsUpTheLoopAndSends
 // into its record, the hero neither walks to Mira nor strikes her. The click goes through the
 // scene; the Boar and Mira come and go through the dispatcher.
 TEST_F(SceneClickTest, AFigureWhoseRecordTheNextArrivalTakesIsNoTarget) {
-    auto record = [](int type, const std::vector<uint8_t>& payload) {
-        std::vector<uint8_t> rec(300, 0);
-        rec[0] = uint8_t(payload.size() + 2);
-        rec[1] = uint8_t(type);
-        std::copy(payload.begin(), payload.end(), rec.begin() + 2);
-        DispatchServerMessage(rec.data(), rec.size());
-    };
-    auto id32 = [](std::vector<uint8_t>& p, int32_t v) {
-        for (int k = 0; k < 4; ++k) p.push_back(uint8_t(uint32_t(v) >> (8 * k)));
-    };
-    // Record 105, short form: a figure on (x, 50) facing 3 (marker 129 a monster, 128 an NPC).
-    auto arrive = [&](int32_t id, int x, int marker, const std::string& name) {
-        std::vector<uint8_t> p = {0};
-        id32(p, id);
-        for (int v : {x, 50}) p.insert(p.end(), {uint8_t(v), 0});
-        p.insert(p.end(), {3, uint8_t(marker), 1, 0xe9, 0x03, 0, 0, 0, 0, 0x3c, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-        p.insert(p.end(), name.begin(), name.end());
-        p.push_back(0);
-        record(105, p);
-    };
-    auto leave = [&](int32_t id) {
-        std::vector<uint8_t> p;
-        id32(p, id);
-        record(120, p);
-    };
     auto find = [](int32_t id) -> CCharacter* {
         for (CCharacter* c : g_characters)
             if (c && c->id == id) return c;
@@ -279,7 +254,7 @@ TEST_F(SceneClickTest, AFigureWhoseRecordTheNextArrivalTakesIsNoTarget) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        arrive(0x1a2c, c.x, 129, "Boar");
+        Arrives(0x1a2c, c.x, 50, 129, "Boar");
         CCharacter* boar = find(0x1a2c);
         ASSERT_NE(boar, nullptr);
         m_game->m_cursor->m_mode = 1;
@@ -287,8 +262,8 @@ TEST_F(SceneClickTest, AFigureWhoseRecordTheNextArrivalTakesIsNoTarget) {
         EXPECT_TRUE(m_game->SceneClick(BodyX(c.x), BodyY(50)));
         NoteKeyState(VK_SHIFT, false);
         ASSERT_TRUE(g_hero->m_attackTarget == boar || m_hero->m_autoAttackTarget == boar);
-        leave(0x1a2c);
-        arrive(0x2f3, c.x, 128, "Mira");
+        Leaves(0x1a2c);
+        Arrives(0x2f3, c.x, 50, 128, "Mira");
         ASSERT_EQ(find(0x2f3), boar) << "Mira takes the Boar's record";
         m_sent.clear();
         for (int frame = 0; frame < 4; ++frame) {
@@ -303,7 +278,7 @@ TEST_F(SceneClickTest, AFigureWhoseRecordTheNextArrivalTakesIsNoTarget) {
             EXPECT_EQ(line.find("2f3#"), std::string::npos) << line;
             EXPECT_NE(line.rfind("go", 0), 0u) << line;
         }
-        leave(0x2f3);
+        Leaves(0x2f3);
         m_hero->x = m_hero->end_x = m_hero->cur_x = 50;
         m_hero->y = m_hero->end_y = m_hero->cur_y = 50;
         m_hero->m_autoAttackPending = 0;
@@ -1027,6 +1002,72 @@ TEST_F(SceneClickTest, APetSlotCarriedWithShiftIsWhatWasPickedUp) {
     }
     g_hero->m_petCount = 0;
     g_hero->m_selectedPet = CHero::kNoPet;
+}
+
+// A hot-key entry picked up with Shift is carried as what it held then: a record 75 that puts
+// another skill on its key, or a record 45 that takes the last of its item from the bag, ends
+// the carry, and the click on another key moves no key (it is a plain click); a record 80 that
+// moves the carried skill up its group leaves it carried, and the drop moves that skill. Through
+// the game screen's own routing.
+TEST_F(SceneClickTest, AHotKeyCarriedWithShiftIsWhatWasPickedUp) {
+    auto key = [&](int k, const std::string& text) {
+        std::vector<uint8_t> p = {uint8_t(k)};
+        p.insert(p.end(), text.begin(), text.end());
+        p.push_back(0);
+        Feed(75, p);
+    };
+    auto skill = [&](int32_t id) {
+        std::vector<uint8_t> p = Id32(Id32(Id32(Id32({}, id), 1), 0), 0);
+        p.insert(p.end(), {'s', 0});
+        Feed(80, p);
+    };
+    auto at = [](int k) { return LPARAM(RowX(k - 1) | (kRowY << 16)); };
+    struct Case {
+        const char* what;
+        int carried, target;   // keys
+        int change;            // 75: Jab on the carried key; 45: the Herb gone; 80: Punch gone
+        bool carriedOn;
+        Lines keys;            // the "key" lines the click on the target sends
+    } const cases[] = {
+        {"another skill on its key", 1, 5, 75, false, {}},
+        {"the last of its item gone", 3, 2, 45, false, {}},
+        {"its skill moved up its group", 1, 5, 80, true, {"key 1 0\r\n", "key 5 2102\r\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Feed(83, {0, 0, 0, 0});
+        for (HotKeyPageEntry& e : m_game->m_skillWnd->m_hotKeys) e = HotKeyPageEntry{};
+        Feed(83, Id32(Id32(Id32({}, 2100), 3), 0));
+        for (int32_t id : {2101, 2102, 2103}) skill(id);   // Punch, Strike, Jab
+        std::vector<uint8_t> herb = Id32({}, 0x500);
+        herb.insert(herb.end(), {2, 0xf4, 1, 0, 0, 1, 0, 2, 1, 1, 0, 'H', 'e', 'r', 'b', 0});
+        Feed(43, herb);
+        key(1, "2102");
+        key(2, "2101");
+        key(3, "Herb");
+        NoteKeyState(VK_SHIFT, true);
+        m_game->OnLButtonDown(0, at(c.carried));
+        m_game->OnLButtonUp(0, at(c.carried));
+        NoteKeyState(VK_SHIFT, false);
+        ASSERT_NE(m_game->m_cursor->m_mode, 0);
+        if (c.change == 75)
+            key(1, "2103");
+        else if (c.change == 45)
+            Feed(45, Id32({}, 0x500));
+        else
+            Feed(80, Id32(Id32({}, -1), 2101));
+        EXPECT_EQ(m_game->m_cursor->m_mode != 0, c.carriedOn);
+        m_clock->Advance(2000);
+        m_sent.clear();
+        m_game->OnLButtonDown(0, at(c.target));
+        m_game->OnLButtonUp(0, at(c.target));
+        Lines keys;
+        for (const std::string& line : m_sent)
+            if (line.rfind("key ", 0) == 0) keys.push_back(line);
+        EXPECT_EQ(keys, c.keys);
+        m_game->m_cursor->m_mode = 0;
+        m_game->m_hotkeySwapped = 0;
+    }
 }
 
 TEST_F(SceneClickTest, TheBarsSkillTooltipAsksOnceInTenSeconds) {
