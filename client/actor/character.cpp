@@ -16,7 +16,7 @@
 
 CCharacter* g_characters[kMaxCharacters] = {};
 CCharacter* g_heroCharacter = nullptr;
-CCharacter* g_hoverCharacter = nullptr;
+CCharacterRef g_hoverCharacter;
 int g_characterCount = 0;
 CCharacter* g_selectedCharacter = nullptr;
 int32_t g_selectedCharacterId = 0;

@@ -429,7 +429,7 @@ public:
 constexpr int kMaxCharacters = 400;
 extern CCharacter* g_characters[kMaxCharacters];  // scene records; null until first used
 extern CCharacter* g_heroCharacter;                // the own record, not in the table
-extern CCharacter* g_hoverCharacter;               // the figure under the mouse
+extern CCharacterRef g_hoverCharacter;             // the figure under the mouse at the last move
 extern int g_characterCount;                       // persons in view
 extern CCharacter* g_selectedCharacter;            // with its id at the time of selection
 extern int32_t g_selectedCharacterId;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "client/actor/state_icons.h"
-#include "client/dispatch/dispatch.h"
 #include "client/game/input_state.h"
 #include "client/items/skill_wnd.h"
 #include "client/quest/mystery_chest_wnd.h"
@@ -109,24 +108,31 @@ TEST_F(KeyboardTest, TabOrdersEqualDistancesByTheFacingAndCyclesThroughThem) {
 // figure far away took before the next press, is no candidate: the press selects nothing new,
 // never the newcomer. The figures go and come through the dispatcher.
 TEST_F(KeyboardTest, TabPassesOverARecordTheNextArrivalTookSinceTheListWasMade) {
-    auto record = [](int type, std::vector<uint8_t> payload) {
-        std::vector<uint8_t> rec(300, 0);
-        rec[0] = uint8_t(payload.size() + 2);
-        rec[1] = uint8_t(type);
-        std::copy(payload.begin(), payload.end(), rec.begin() + 2);
-        DispatchServerMessage(rec.data(), rec.size());
-    };
     CCharacter* wolf = Place(0x61, 51, 50);
     CCharacter* boar = Place(0x62, 53, 50);
     Key(VK_TAB);
     ASSERT_EQ(g_selectedCharacter, wolf);
-    // The Boar leaves (record 120); a Crow 30 cells away arrives in its record (record 105).
-    record(120, {0x62, 0, 0, 0});
-    record(105, {0, 0x63, 0, 0, 0, 20, 0, 20, 0, 3, 0x81, 1, 0xe9, 3, 0, 0, 0, 0, 0x3c, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                 'C', 'r', 'o', 'w', 0});
+    // The Boar leaves; a Crow 30 cells away arrives in its record.
+    Leaves(0x62);
+    Arrives(0x63, 20, 20, 129, "Crow");
     ASSERT_EQ(boar->id, 0x63) << "the Crow takes the Boar's record";
     Key(VK_TAB);
     EXPECT_EQ(g_selectedCharacter, wolf);
+}
+
+// The figure under the mouse is kept from the last move to the next click: once it left and a
+// figure far away took its record, the right click (which locks the figure under the mouse)
+// locks nobody, never the newcomer.
+TEST_F(KeyboardTest, TheRightClickLocksNoFigureWhoseRecordTheNextArrivalTook) {
+    CCharacter* wolf = Place(0x71, 52, 50);
+    Move(430 + 2 * 48, 302 - 30);
+    ASSERT_EQ(g_hoverCharacter, wolf);
+    Leaves(0x71);
+    Arrives(0x72, 20, 20, 129, "Crow");
+    ASSERT_EQ(wolf->id, 0x72) << "the Crow takes the Wolf's record";
+    m_game->OnRButtonDown(0, MAKELPARAM(430 + 2 * 48, 302 - 30));
+    EXPECT_EQ(g_selectedCharacter, nullptr);
+    EXPECT_EQ(g_targetCharacter, nullptr);
 }
 
 TEST_F(KeyboardTest, EscCancelsAHeldModeThenClosesWindowsThenClearsTheSelectionThenOffersToQuit) {
