@@ -371,6 +371,9 @@ void CExchangeWnd::ReadPartnerItems(const CRecordReader& rec) {
 void CExchangeWnd::ReadPartnerPets(const CRecordReader& rec) {
     const std::string_view text = rec.Text(kPartnerPetsAt);
     if (text.empty() || text[0] != '|') return;
+    // The partner pet last shown names the pet by its place in the list, which the new list
+    // gives to another: it is found again by its id (the answer to its question shows it).
+    const int32_t shown = m_lastPartnerPet >= 0 && m_lastPartnerPet < kPets ? m_partnerPets[m_lastPartnerPet].id : 0;
     for (PartnerPet& p : m_partnerPets) p = PartnerPet{};
     int count = 0;
     size_t at = 1;
@@ -394,6 +397,7 @@ void CExchangeWnd::ReadPartnerPets(const CRecordReader& rec) {
     m_partnerPetCount = count;
     m_partnerTop = 0;
     m_partnerSelection = -1;
+    m_lastPartnerPet = shown != 0 ? FindPet(shown) : -1;
     FillPartnerRows();
 }
 

@@ -374,6 +374,29 @@ TEST_F(ExchangeTest, ThePartnerPetTextIsReadIntoTheList) {
     EXPECT_TRUE(w.IsOpen()) << "the right press on a row is no cancel";
 }
 
+// The partner pet the player last asked about is kept by its id: a new pet list that moves it to
+// another row leaves the answer about it (record 161/24) showing that pet in the quality window,
+// not the pet that came into its old row. The row is pressed through the game screen.
+TEST_F(ExchangeTest, AnAnswerAboutAPartnerPetShowsThatPetAfterTheListMoved) {
+    Open();
+    FeedShort(38, PartnerOffer(7, {}, 0, "|101|Ann|102|Bob"));
+    CExchangeWnd& w = W();
+    const int rowStep = w.m_partnerList->GetRowY(1) - w.m_partnerList->GetRowY(0);
+    g_winGame->OnRButtonDown(0, At(w, 150, 215 + 8 + rowStep));   // Bob's row
+    ASSERT_EQ(w.m_lastPartnerPet, 1);
+    FeedShort(38, PartnerOffer(7, {}, 0, "|102|Bob|103|Cal"));
+    // The answer: Bob's values (sub-type 23), then his aptitudes (24), which show him.
+    FeedShort(161, Payload().U8(23).I32(102));
+    Payload aptitudes = Payload().U8(24).I32(102);
+    for (int k = 0; k < 8; ++k) aptitudes.I32(10 + k);
+    FeedShort(161, aptitudes);
+    CPetQualityWnd* quality = g_winGame->m_petQualityWnd;
+    ASSERT_NE(quality, nullptr);
+    EXPECT_TRUE(quality->IsOpen());
+    EXPECT_EQ(quality->m_pet, &g_winGame->m_personWnd->m_pets[CPersonWnd::kExchangeBank + 0]) << "Bob's record";
+    EXPECT_EQ(quality->m_pet->id, 102);
+}
+
 // Resting on an item asks for its description, own items by "desc", the partner's by
 // "exchange ?" (hexadecimal without '#'), each again only after more than 10 seconds; sub-type 6
 // and the description record fill every slot holding the item.
