@@ -187,6 +187,7 @@ int CWinGame::HotKeyRowLButtonDown(int x, int y) {
     const int32_t s = entry.skillId;
     if (s != 570140) UseSkillSlot(i);
     m_pendingHotkey = PendingHotkey{1, i};
+    m_pendingHotkey.skill = s;
     if (IsLeftApproachSkill(s)) ApproachOrAttack(i, true);
     return 1;
 }
@@ -210,6 +211,7 @@ int CWinGame::HotKeyRowRButtonDown(int x, int y) {
     if (entry.skillId <= 0 || !TakeUse(entry)) return 1;
     UseSkillSlot(i);
     m_pendingHotkey = PendingHotkey{1, i};
+    m_pendingHotkey.skill = entry.skillId;
     if (IsCloseCombatSkill(entry.skillId)) ApproachOrAttack(i, false);
     return 1;
 }
@@ -268,16 +270,19 @@ void CWinGame::UseSkillOnArrival() {
     // attack click since, or a key pressed where no approach was needed) does not bring it.
     const int32_t approached = g_hero ? g_hero->m_attackTargetId : 0;
     const bool clickedAlive = clicked && clicked->id != -1 && !clicked->if_die;
-    // The entry's skill, when it is ready for a use.
-    const auto ready = [this](int entry) -> int32_t {
+    // The skill pressed, when its entry still holds it and it is ready for a use: a key given
+    // another skill since (a swap, the server's key) uses nothing.
+    const auto ready = [this](const PendingHotkey& use) -> int32_t {
+        const int entry = use.entry;
         if (!m_skillWnd || entry < 0 || entry >= kHotKeyPageEntries) return 0;
+        if (m_skillWnd->m_hotKeys[entry].skillId != use.skill) return 0;
         const SkillEntry* skill = HotKeySkill(entry);
         if (!skill || skill->cooldownLength != 0) return 0;
-        return m_skillWnd->m_hotKeys[entry].skillId;
+        return use.skill;
     };
     if (m_pendingHotkey.on) {
         const int entry = m_pendingHotkey.entry;
-        const int32_t s = ready(entry);
+        const int32_t s = ready(m_pendingHotkey);
         if (clickedAlive && IsMeleeSkill(s) && m_pendingHotkey.target == approached) UseSkillSlot(entry);
         m_pendingHotkey = PendingHotkey{};
         ResetCursor(m_cursor);
@@ -285,7 +290,7 @@ void CWinGame::UseSkillOnArrival() {
     }
     if (m_clickSkill.on) {
         const int entry = m_clickSkill.entry;
-        if (clickedAlive && ready(entry) > 0 && m_clickSkill.target == approached) UseSkillSlot(entry);
+        if (clickedAlive && ready(m_clickSkill) > 0 && m_clickSkill.target == approached) UseSkillSlot(entry);
         m_clickSkill = PendingHotkey{};
         ResetCursor(m_cursor);
     }

@@ -804,10 +804,17 @@ public:
     CCharOrderTable m_charOrder;       // the drawing-order tables, read from the game folder
     uint8_t m_sceneBytes[4] = {};
     // A skill use handed to the hero's approach: its flag, the hot-key entry and a perform's
-    // skill id and target kind (-1: none), and the character whose approach it waits for (its
-    // id; 0 while no approach was started for it). The hot-key row sets m_pendingHotkey, the
-    // digit keys m_clickSkill.
-    struct PendingHotkey { uint8_t on = 0; int32_t entry = -1; int32_t values[2] = {-1, -1}; int32_t target = 0; };
+    // skill id and target kind (-1: none), the character whose approach it waits for (its
+    // id; 0 while no approach was started for it) and the skill the entry held when it was
+    // pressed (the arrival uses the entry only while it still holds that skill). The hot-key
+    // row sets m_pendingHotkey, the digit keys m_clickSkill.
+    struct PendingHotkey {
+        uint8_t on = 0;
+        int32_t entry = -1;
+        int32_t values[2] = {-1, -1};
+        int32_t target = 0;
+        int32_t skill = 0;
+    };
     PendingHotkey m_pendingHotkey;
     PendingHotkey m_clickSkill;
     // The HUD pictures CreateHud loads, in load order (the menu column's hide and show images,

@@ -709,6 +709,7 @@ int CWinGame::OnSysChar(int character) {
     m_clickSkill.on = 1;
     m_clickSkill.entry = i;
     m_clickSkill.values[0] = m_clickSkill.values[1] = -1;
+    m_clickSkill.skill = entry.skillId;
     if (entry.skillId != 570140) UseSkillSlot(i);
     switch (entry.skillId) {
     case 510010: case 510020: case 510030: case 510040: case 510050: case 510060: case 570140: {

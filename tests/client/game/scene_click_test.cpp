@@ -857,6 +857,46 @@ TEST_F(SceneClickTest, AWaitingMeleeUseActsOnlyOnTheCharacterItWasPressedOn) {
     }
 }
 
+// A melee use pressed on a character out of reach waits for the hero's arrival beside it: when the
+// server's record 75 has put another skill on the key meanwhile, the arrival uses nothing, not
+// the skill now on the key. Pressed on the hot-key row and with the digit alike.
+TEST_F(SceneClickTest, AWaitingMeleeUseIsTheSkillPressedNotTheOneNowOnItsKey) {
+    g_localAction = 0;
+    m_hero->maxframe = 8;
+    CCharacter* far = Place(0x2b, 54, 50);
+    LearnSkill(510020, 3, 0, 0);    // Strike on key 1
+    LearnSkill(510030, 3, 1, -1);   // Kick, on no key
+    for (const bool digit : {false, true}) {
+        SCOPED_TRACE(digit ? "the digit" : "the row");
+        m_hero->x = m_hero->end_x = m_hero->cur_x = 50;
+        m_hero->ClearSteps();
+        g_hero->m_walkOutstanding = 0;
+        g_hero->m_attackTargetId = 0;
+        g_hero->m_attackTarget = nullptr;
+        Feed(75, {1, '5', '1', '0', '0', '2', '0', 0});
+        m_clock->Advance(2000);
+        Select(far);
+        m_game->m_clickedCharacter = far;
+        m_sent.clear();
+        if (digit) {
+            EXPECT_EQ(m_game->OnSysChar('1'), 1);
+        } else {
+            m_game->OnLButtonDown(0, MAKELPARAM(RowX(0), kRowY));
+            m_game->OnLButtonUp(0, MAKELPARAM(RowX(0), kRowY));
+        }
+        ASSERT_EQ(m_sent.size(), 2u);
+        EXPECT_EQ(m_sent[0], "pf 510020 2b#\r\n");
+        EXPECT_EQ(m_sent[1].rfind("go 50,50 ", 0), 0u) << m_sent[1];
+        Feed(75, {1, '5', '1', '0', '0', '3', '0', 0});   // Kick on key 1
+        // The walk that ends beside the Boar, then the attack alone.
+        NextWalkArrives();
+        ASSERT_FALSE(m_sent.empty());
+        EXPECT_EQ(m_sent[0].rfind("go ", 0), 0u) << m_sent[0];
+        EXPECT_EQ(Lines(m_sent.begin() + 1, m_sent.end()), Lines{"kill 2b#\r\n"});
+        m_game->m_clickedCharacter = nullptr;
+    }
+}
+
 // A skill pressed on a character out of its reach waits for the hero to come in reach; when the
 // session ends first, it ends with it: the next session's first attack casts no skill.
 TEST_F(SceneClickTest, ASkillWaitingForItsTargetEndsWithTheSession) {
