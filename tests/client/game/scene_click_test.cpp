@@ -254,6 +254,8 @@ TEST_F(SceneClickTest, AFigureWhoseRecordTheNextArrivalTakesIsNoTarget) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        m_clock->Advance(3000);
+        m_hero->m_actionBusyUntil = 0;
         Arrives(0x1a2c, c.x, 50, 129, "Boar");
         CCharacter* boar = find(0x1a2c);
         ASSERT_NE(boar, nullptr);
@@ -261,7 +263,12 @@ TEST_F(SceneClickTest, AFigureWhoseRecordTheNextArrivalTakesIsNoTarget) {
         NoteKeyState(VK_SHIFT, c.shift);
         EXPECT_TRUE(m_game->SceneClick(BodyX(c.x), BodyY(50)));
         NoteKeyState(VK_SHIFT, false);
-        ASSERT_TRUE(g_hero->m_attackTarget == boar || m_hero->m_autoAttackTarget == boar);
+        if (c.shift) {
+            ASSERT_EQ(g_hero->m_attackTarget, boar);
+        } else {
+            ASSERT_EQ(m_hero->m_autoAttackPending, 1);
+            ASSERT_EQ(m_hero->m_autoAttackTarget, boar);
+        }
         Leaves(0x1a2c);
         Arrives(0x2f3, c.x, 50, 128, "Mira");
         ASSERT_EQ(find(0x2f3), boar) << "Mira takes the Boar's record";
@@ -282,6 +289,7 @@ TEST_F(SceneClickTest, AFigureWhoseRecordTheNextArrivalTakesIsNoTarget) {
         m_hero->x = m_hero->end_x = m_hero->cur_x = 50;
         m_hero->y = m_hero->end_y = m_hero->cur_y = 50;
         m_hero->m_autoAttackPending = 0;
+        m_hero->m_autoAttackTarget = nullptr;
         g_hero->m_attackTargetId = g_hero->m_autoAttack = g_hero->m_pendingAction = 0;
         g_hero->m_attackTarget = nullptr;
     }
