@@ -347,8 +347,9 @@ TEST_F(SkillsTest, ACarriedSkillStaysOnItsSkillWhenRecordsMoveTheSkillPage) {
 // A hot key keeps its skill's place in the page's table: a removal that moves the later skills of
 // its group, or the later groups, up moves the key with its skill (on every page of the row, on
 // the assistant page too, and on the bar), and the key of a skill that went uses nothing, never
-// the skill that came into its place. The keys come from the server's records; the uses go
-// through the game screen's own click on the row and its F3 key.
+// the skill that came into its place; a life skill's key, which names its life record, stays
+// when the first group goes. The keys come from the server's records; the uses go through the
+// game screen's own click on the row and its F3 key.
 TEST_F(SkillsTest, AHotKeyUsesItsOwnSkillWhenRecordsMoveTheSkillPage) {
     struct Case {
         const char* what;
@@ -364,6 +365,7 @@ TEST_F(SkillsTest, AHotKeyUsesItsOwnSkillWhenRecordsMoveTheSkillPage) {
         {"the skill itself", 1, 2102, 80, 2102, 0},
         {"on the bar, a skill before it", 49, 2102, 80, 2101, 2102},
         {"on the bar, the skill itself", 49, 2102, 80, 2102, 0},
+        {"a life skill's key, the first group gone", 3, 570010, 83, 2100, 570010},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -376,6 +378,7 @@ TEST_F(SkillsTest, AHotKeyUsesItsOwnSkillWhenRecordsMoveTheSkillPage) {
         Assistant(3300, 1);
         Assistant(3400, 1);
         for (int32_t id : {3301, 3401}) Skill(id, 1);
+        Skill(570010, 11);   // Fishing, a life skill aimed at nothing
         Rec(75).U8(c.key).Str(std::to_string(c.skill)).Send();
         if (c.removal == 80)
             Rec(80).I32(-1).I32(c.removed).Send();
