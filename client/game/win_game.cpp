@@ -586,6 +586,16 @@ void CWinGame::EndWalk() {
     hc->m_autoAttackPending = 0;
 }
 
+void CWinGame::EndServerEvent() {
+    // What the event's end record would undo: its darkening, its music in place of every map's,
+    // its shake and its screen effects. The session's end is the event's: no end record comes.
+    g_eventDimLevel = -1;
+    g_eventDimAlpha = 0;
+    SetMusicOverride(-1, -1);
+    m_screenShake.m_framesLeft = 0;
+    if (m_screenEffects) m_screenEffects->m_effectEntries.clear();
+}
+
 void CWinGame::ResetScreen() {
     if (m_textBox) m_textBox->Clear();
     for (CChatList* list : m_chatLists)
@@ -613,7 +623,15 @@ void CWinGame::ResetScreen() {
 
     m_blinded = 0;
     m_showFloatingNumbers = 1;
+    // The announcements go with their ages (kept, the next session would show them again from
+    // their start), and the banner with the texts it scrolls and holds back.
     m_announceLineAge = m_announcePairAge = 0;
+    m_announceLine = m_announceTitle = m_announceText = WString();
+    for (char* text : m_bannerQueue) delete[] text;
+    m_bannerQueue.clear();
+    m_bannerShowing = 0;
+    // A hot-key swap's "next click uses nothing" was for this session's row.
+    m_hotkeySwapped = 0;
     m_autoSkillOn = 0;
     m_autoSkillSlot = -1;
     m_autoSkillMark = 0;
@@ -650,11 +668,19 @@ void CWinGame::ResetScreen() {
     m_chatTab = 0;
 
     if (m_menuAttention) std::memset(m_menuAttention, 0, kMenuButtons);
+    // So do the HUD's other calls for attention, which name this session's hero: the guide
+    // book's notice, the dictionary's level and the worn equipment's warnings.
+    m_openBookShown = 0;
+    m_dictionaryAttention = 0;
+    std::memset(m_durabilityGroupLevel, 0, sizeof m_durabilityGroupLevel);
+    std::memset(m_warningLevel, 0, sizeof m_warningLevel);
+    m_durabilityChanged = 1;
     g_hoverCharacter = nullptr;
     g_dragWindow = nullptr;
     g_mouseDown = 0;
     if (m_tipsWnd) m_tipsWnd->Show(0);
 
+    EndServerEvent();
     PlayBackgroundMusic(-1);
     PlayMapMusic(1);
 
@@ -665,6 +691,12 @@ void CWinGame::ResetScreen() {
     WIN_GAME_WINDOWS(WIN_GAME_SLOT_RESET)
 #undef WIN_GAME_SLOT_RESET
     if (m_skillOfferBar) m_skillOfferBar->Clear();
+    // The social panel holds no message now: the mail button, and the keys that stand for it
+    // while mail waits (F, Ctrl+Z), stop standing for this session's mail.
+    RefreshMailIndicator();
+    // The private-chat target box names someone of this session: the next one's first chat line
+    // would go to them.
+    if (m_privateTargetEdit) m_privateTargetEdit->Clear();
 
     // The tutorial guide comes back on when the player keeps it (nothing makes one yet).
     if (m_tutorialGuide && m_tutorialShow == 1) m_tutorialGuide->SetActive(true);

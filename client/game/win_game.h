@@ -226,6 +226,9 @@ public:
     // The walk under way stops: the steps left for later, the world map's auto-walk, the hero's
     // queued steps (the step it takes ends on its cell) and its approach to a target.
     void EndWalk();
+    // A server event under way (a ride: the darkened world, its music, its shake and its screen
+    // effects) ends at once.
+    void EndServerEvent();
     // Shows the chat side panel with the chat lists shown, as every session starts: each show of
     // the panel flips the lists, so the start-up's first show would hide them.
     void ShowChatSidePanel();

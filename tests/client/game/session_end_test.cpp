@@ -10,6 +10,9 @@
 
 #include "client/dispatch/dispatch.h"
 #include "client/game/input_state.h"
+#include "client/shell/sound.h"
+#include "client/social/chat_input.h"
+#include "client/social/master_sys_friend_wnd.h"
 #include "client/items/skill_wnd.h"
 #include "client/login/licence_wnd.h"
 #include "client/login/quit_wnd.h"
@@ -42,6 +45,20 @@ protected:
         g_tabCount = g_tabIndex = 0;
         g_tabFacing = -1;
         HeroWorldTest::TearDown();
+    }
+    // A short record of `type` whose payload is the text and its NUL.
+    static std::vector<uint8_t> Record(int type, const std::string& text) {
+        std::vector<uint8_t> record = {uint8_t(text.size() + 3), uint8_t(type)};
+        record.insert(record.end(), text.begin(), text.end());
+        record.push_back(0);
+        return record;
+    }
+    // A short record written as hex digits: the type, then the payload.
+    static std::vector<uint8_t> HexRecord(const std::string& digits) {
+        std::vector<uint8_t> record = {0};
+        for (size_t i = 0; i + 1 < digits.size(); i += 2) record.push_back(uint8_t(std::stoi(digits.substr(i, 2), nullptr, 16)));
+        record[0] = uint8_t(record.size());
+        return record;
     }
     static void Feed(std::vector<uint8_t> record) {
         record.resize(kRecordBufferSize, 0);
@@ -188,6 +205,131 @@ TEST_F(SessionEndTest, TheViewTheLastWalkMoved) {
         [&] {
             EXPECT_EQ(g_mainWindow->base_canvas_x, m_firstView[0]);
             EXPECT_EQ(g_mainWindow->base_canvas_y, m_firstView[1]);
+        });
+}
+
+// The announcement and the banner the server sent: the next session shows neither (kept, the
+// announcement began again from its start and the banner scrolled on).
+TEST_F(SessionEndTest, TheAnnouncementAndTheBanner) {
+    Run(
+        [&] {
+            Feed(Record(165, "\x01" "Siege|at the gate"));
+            Feed(Record(163, "News of the old server"));
+            Frame();
+            ASSERT_EQ(m_game->m_bannerShowing, 1);
+        },
+        [&] {
+            Frame();
+            EXPECT_EQ(m_game->m_bannerShowing, 0);
+            EXPECT_TRUE(m_game->m_announceTitle.IsEmpty());
+            EXPECT_TRUE(m_game->m_announceText.IsEmpty());
+        });
+}
+
+// A server event under way (the ride: the world darkened, its music, a long shake) ends with
+// the session: the next session's world is not darkened, does not shake, and its map plays its
+// own music.
+TEST_F(SessionEndTest, AServerEventUnderWay) {
+    Run(
+        [&] {
+            test_support::RecordBytes ride;
+            ride.U8(0).U8(162).U8(21).I32(830001).I32(1);
+            std::vector<uint8_t> record = ride.Get();
+            record[0] = uint8_t(record.size());
+            Feed(record);
+            Frame();
+            ASSERT_GT(g_eventDimAlpha, 0);
+            ASSERT_TRUE(m_game->m_screenShake.Running());
+        },
+        [&] {
+            for (int k = 0; k < 3; ++k) Frame();
+            EXPECT_EQ(g_eventDimAlpha, 0);
+            EXPECT_FALSE(m_game->m_screenShake.Running());
+            char music[64];
+            EXPECT_STRNE(MapMusicPath(12, music, sizeof music), "music/bgm/519.mp3");
+        });
+}
+
+// The HUD's calls for attention that name the last hero: the guide book's notice icon, the
+// dictionary button's level call and a worn weapon's warning are gone from the next session.
+TEST_F(SessionEndTest, TheHudsCallsForAttention) {
+    Run(
+        [&] {
+            Feed(Record(166, std::string("\x06") + std::string(8, '\x01')));   // the book's notice
+            test_support::RecordBytes worn;   // record 127: the weapon (kind 101) at 1 of 100
+            worn.U8(0).U8(127).U8(1).U8(101).I32(0).I16(1).I16(100);
+            std::vector<uint8_t> record = worn.Get();
+            record[0] = uint8_t(record.size());
+            Feed(record);
+            m_game->m_dictionaryAttention = 1;   // as a level of five would ask
+            Frame();
+            ASSERT_EQ(m_game->m_openBookShown, 1);
+            ASSERT_GT(m_game->m_warningLevel[0], 0);
+        },
+        [&] {
+            Frame();
+            EXPECT_EQ(m_game->m_openBookShown, 0);
+            EXPECT_EQ(m_game->m_dictionaryAttention, 0);
+            for (int g = 0; g < 4; ++g) EXPECT_EQ(m_game->m_durabilityGroupLevel[g], 0) << g;
+        });
+}
+
+// A private message waited (the mail button lit): in the next session, with none, F opens the
+// social panel, and no "mail" line goes out for the last session's message.
+TEST_F(SessionEndTest, TheMailThatWaited) {
+    Run(
+        [&] {
+            Feed(HexRecord("4d0067120000323032362d31322d31342031393a3035202020416e6e20202020202020202068656c6c6f2066726f6d20416e6e00"));
+            ASSERT_EQ(m_game->m_unreadMail, 1);
+        },
+        [&] {
+            m_sent.clear();
+            m_game->OnHotkeyChar('f', 0);
+            EXPECT_EQ(m_sent, std::vector<std::string>{});
+            ASSERT_NE(m_game->m_masterSysFriendWnd, nullptr);
+            EXPECT_TRUE(m_game->m_masterSysFriendWnd->IsOpen());
+            m_game->m_masterSysFriendWnd->Show(false);
+        });
+}
+
+// An id typed into the private-target box: the next session's first chat line is said on the
+// channel, not told to the last session's player.
+TEST_F(SessionEndTest, TheIdInThePrivateTargetBox) {
+    Run(
+        [&] {
+            Click(40, 578);
+            for (const char digit : std::string("4711")) m_game->m_privateTargetEdit->OnChar(digit, 0);
+            ASSERT_STREQ(m_game->m_privateTargetEdit->m_text, "4711");
+        },
+        [&] {
+            Click(200, 578);   // the chat line
+            m_sent.clear();
+            OnChatInputLine("hello");
+            ASSERT_EQ(m_sent.size(), 1u);
+            EXPECT_EQ(m_sent[0].rfind("tell ", 0), std::string::npos) << m_sent[0];
+        });
+}
+
+// A hot key swapped with another (the next plain click on the row only drops the swap): the
+// next session's first click on a skill's hot key uses the skill.
+TEST_F(SessionEndTest, AHotKeySwapJustMade) {
+    Run(
+        [&] {
+            LearnSkill(2101, 1);
+            NoteKeyState(VK_SHIFT, true);
+            Click(kHotKeyX, kHotKeyY);
+            NoteKeyState(VK_SHIFT, false);
+            Click(kHotKeyX + 37, kHotKeyY);
+            ASSERT_EQ(m_game->m_skillWnd->m_hotKeys[1].skillId, 2101);
+        },
+        [&] {
+            LearnSkill(2101, 1);
+            m_clock->Advance(5000);
+            m_sent.clear();
+            Click(kHotKeyX, kHotKeyY);
+            int casts = 0;   // the hover asks for the skill's description besides
+            for (const std::string& line : m_sent) casts += line.rfind("pf6 ", 0) == 0 && line.find(" 2101\r\n") != std::string::npos;
+            EXPECT_EQ(casts, 1);
         });
 }
 
