@@ -13,6 +13,11 @@ CHero* g_hero = nullptr;
 char g_pendingSteps[kPendingSteps] = {};
 int g_pendingStepIndex = 0;
 
+void ClearPendingSteps() {
+    std::memset(g_pendingSteps, 0, sizeof g_pendingSteps);
+    g_pendingStepIndex = 0;
+}
+
 namespace {
 
 void CopyField(char* dst, size_t n, const char* text) {

@@ -233,6 +233,8 @@ extern CHero* g_hero;
 constexpr int kPendingSteps = 100;
 extern char g_pendingSteps[kPendingSteps];
 extern int g_pendingStepIndex;
+// No step waits any more.
+void ClearPendingSteps();
 
 // Position fixes of the hero's figure when the server's walk end differs from the local one:
 // back on (m_walkEndX, m_walkEndY) with the steps queued since m_walkRingEnd dropped. The

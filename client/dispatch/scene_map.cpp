@@ -147,6 +147,9 @@ void HandleMapChange(const CRecordReader& rec) {
     std::memset(heroData->m_routeA, 0, sizeof heroData->m_routeA);
     std::memset(heroData->m_routeB, 0, sizeof heroData->m_routeB);
     heroData->m_routeCount = 0;
+    // So do the steps the auto-pilot still held: they were planned on the map left behind, and
+    // would walk the hero on from its new cell (a walk across maps plans its next leg there).
+    ClearPendingSteps();
     g_characterCount = 0;
     ClearInputFocus();
     if (!game->m_chatKeepsFocus && game->m_chatEdit) game->m_chatEdit->m_focused = 0;

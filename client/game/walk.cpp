@@ -51,11 +51,6 @@ void DeferSteps(const char* steps, size_t limit) {
     g_pendingStepIndex = 1;
 }
 
-void ClearPendingSteps() {
-    std::memset(g_pendingSteps, 0, sizeof g_pendingSteps);
-    g_pendingStepIndex = 0;
-}
-
 void PutWalkMarker(CMouseCursor* cursor, int x, int y) {
     if (!cursor || cursor->m_mode != 18) return;
     cursor->m_markerX = x;

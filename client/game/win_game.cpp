@@ -569,8 +569,7 @@ void ResetSlot(T* window) {
 }  // namespace
 
 void CWinGame::EndWalk() {
-    std::memset(g_pendingSteps, 0, sizeof g_pendingSteps);
-    g_pendingStepIndex = 0;
+    ClearPendingSteps();
     if (m_worldMapWnd) m_worldMapWnd->ResetAutoWalk();
     CCharacter* hc = g_heroCharacter;
     if (!hc) return;

@@ -343,4 +343,26 @@ TEST_F(SessionEndTest, TheHeroPlacedAgainAfterAWalkHasTheViewOfItsCell) {
     EXPECT_EQ(g_mainWindow->base_canvas_y, m_firstView[1]);
 }
 
+// A walk whose steps the auto-pilot still holds when the server moves the hero to another map (a
+// portal on the way): the walk was on the map left behind, and no step of it goes out on the
+// new map.
+TEST_F(SessionEndTest, AMapChangeEndsTheWalkOfTheMapLeftBehind) {
+    m_clock->Advance(2000);
+    m_game->ClickToWalk(574 + 4 * 48, 302);   // seven cells right: two now, the rest later
+    ASSERT_NE(g_pendingSteps[g_pendingStepIndex], 0);
+    test_support::RecordBytes map;
+    map.U8(0).U8(60).I16(12).I16(20).I16(20).Str("Meadow");
+    std::vector<uint8_t> record = map.Get();
+    record[0] = uint8_t(record.size());
+    Feed(record);
+    Feed(test_support::PersonArrives(test_support::kHeroCharacterId, 20, 20, 0));
+    m_sent.clear();
+    for (int k = 0; k < 5; ++k) {
+        m_clock->Advance(600);
+        m_hero->UpdateAutoPilot(m_canvas);
+    }
+    EXPECT_EQ(m_sent, std::vector<std::string>{});
+    EXPECT_EQ(m_hero->x, 20);
+}
+
 }  // namespace
