@@ -1,6 +1,7 @@
 #include "client/actor/effects.h"
 #include "client/game/win_game.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdio>
@@ -715,17 +716,9 @@ void CWinGame::ResetScreen() {
     g_showOtherPlayers = 1;
     m_lowerBarCount = kLowerBarCount;
 
-    // An open hair change window stays open with its choices; every other window closes.
-    CWidget* kept = m_hairChangeWnd && m_hairChangeWnd->IsOpen() ? m_hairChangeWnd : nullptr;
-    for (CWidget*& w : m_openWindows) {
-        if (w && w != kept) w->Show(false);
-        w = nullptr;
-    }
-    m_openWindowCount = 0;
-    if (kept) {
-        m_openWindows[0] = kept;
-        m_openWindowCount = 1;
-    }
+    // Every open window closes, the hair change window too: what it would save was offered by
+    // this session's server.
+    CloseOpenWindows();
 
     // Whatever the flips of this session left, the lists show again for the next player.
     ShowChatSidePanel();
@@ -768,8 +761,33 @@ void CWinGame::ResetScreen() {
     }
 }
 
+void CWinGame::CloseOpenWindows() {
+    // Closing a window takes it off the stack and moves the ones behind it up (and may close or
+    // open others): the top is taken afresh each time. An entry that stays on top (a window
+    // closed already, or one whose Show keeps no stack) is dropped here.
+    int& count = m_openWindowCount;
+    for (int guard = 0; guard < 4 * kOpenWindows; ++guard) {
+        count = std::clamp(count, 0, kOpenWindows);
+        if (count == 0) break;
+        CWidget* top = m_openWindows[0];
+        if (top && top->IsOpen()) top->Show(false);
+        count = std::clamp(count, 0, kOpenWindows);
+        if (count > 0 && m_openWindows[0] == top) {
+            std::copy(m_openWindows + 1, m_openWindows + count, m_openWindows);
+            m_openWindows[--count] = nullptr;
+        }
+    }
+    for (CWidget*& w : m_openWindows) w = nullptr;
+    count = 0;
+}
+
 void CWinGame::ShowChatSidePanel() {
-    if (m_othersWnd) m_othersWnd->Show(true);
+    // Each show of the panel flips the lists; from hidden they come back shown and at their
+    // newest lines, whatever the panel's shows before left.
+    if (m_othersWnd) {
+        m_chatPanelShown = 0;
+        m_othersWnd->Show(true);
+    }
     m_chatPanelShown = 1;
 }
 

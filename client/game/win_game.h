@@ -229,9 +229,12 @@ public:
     // A server event under way (a ride: the darkened world, its music, its shake and its screen
     // effects) ends at once.
     void EndServerEvent();
-    // Shows the chat side panel with the chat lists shown, as every session starts: each show of
-    // the panel flips the lists, so the start-up's first show would hide them.
+    // Shows the chat side panel with the chat lists shown and following their newest lines, as
+    // every session starts (each show of the panel flips the lists).
     void ShowChatSidePanel();
+    // Closes every window of the open-window stack (Show(false) on each that is open) and
+    // empties the stack.
+    void CloseOpenWindows();
 
     // Advances the action clock by the whole tenths of a second since its last advance.
     void UpdateActionClock();

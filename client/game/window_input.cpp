@@ -44,6 +44,7 @@
 #include "client/trade/sell_wnd.h"
 #include "client/ui/edit_box.h"
 #include "client/ui/input_focus.h"
+#include "client/ui/mouse_cursor.h"
 #include "client/ui/multi_line_edit.h"
 #include "client/ui/text_ring.h"
 #include "client/map/dak_wnd.h"
@@ -80,15 +81,6 @@ bool Held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 // `value` brought back into [low, high] by wrapping round from one end to the other.
 int Wrap(int value, int low, int high) { return value < low ? high : value > high ? low : value; }
-
-// The held cursor modes Esc cancels (the others only lose the area marker).
-bool IsHeldMode(int m) {
-    switch (m) {
-    case 2: case 3: case 4: case 5: case 8: case 14: case 16: case 17: case 19: case 20: case 21: case 22:
-    case 23: case 32: case 33: case 34: case 35: case 55: case 57: case 67: case 69: case 72: case 73: return true;
-    default: return false;
-    }
-}
 
 
 int CursorMode(const CWinGame& game) { return game.m_cursor ? game.m_cursor->m_mode : 0; }
@@ -143,10 +135,12 @@ EscWalk CloseTopWindow(CWinGame& game) {
 // Esc: a held cursor mode, then the chat line's text, then the top window, then the selection;
 // with none of them the quit window.
 void EscapeKey(CWinGame& game) {
+    // A mode the player holds ends first (the others only lose the area marker). The shapes the
+    // pointer takes over a figure, an item or a link are no such mode: Esc goes on past them.
     const int m = CursorMode(game);
-    if (m != 0 && m != 7 && m != 18 && m != 27) {
+    if (m != 0 && m != 18 && !CMouseCursor::IsPointerShape(m)) {
         if (game.m_areaTarget.m_active) game.m_areaTarget.SetActive(0);
-        if (IsHeldMode(m)) game.m_cursor->CancelMode();
+        if (CMouseCursor::IsStickyMode(m)) game.m_cursor->CancelMode();
         return;
     }
     if (game.ChatLineHasFocus() && game.m_chatEdit->Length() > 0) {
@@ -532,20 +526,30 @@ int CWinGame::OnKeyDown(int key, LPARAM keyData) {
         m_quitWnd->Show(false);
         return 1;
     }
-    // The stall and the trade decide what Esc does; it goes no further.
-    if (key == VK_ESCAPE && (Opened(m_sellWnd) || Opened(m_exchangeWnd))) {
+    // The stall and the trade decide what Esc does; it goes no further. A count asked in front
+    // of them takes it first: Esc cancels the count alone.
+    if (key == VK_ESCAPE && !IsTop(*this, m_inputCountWnd) && (Opened(m_sellWnd) || Opened(m_exchangeWnd))) {
         if (Opened(m_sellWnd)) m_sellWnd->OnKeyDown(key, keyData);
         else m_exchangeWnd->OnKeyDown(key, keyData);
         return 1;
     }
-    // The open windows, top first: a window that answers 0 takes the key.
-    for (int i = 0; i < m_openWindowCount && i < kOpenWindows; ++i) {
-        CWidget* w = m_openWindows[i];
+    // The open windows, top first: a window that answers 0 takes the key. Walked from a copy: a
+    // window that closes itself or opens another and lets the key pass changes the stack, and
+    // the next one in line would be passed over (or one asked twice).
+    CWidget* open[kOpenWindows] = {};
+    const int count = std::clamp(m_openWindowCount, 0, kOpenWindows);
+    std::copy(m_openWindows, m_openWindows + count, open);
+    for (int i = 0; i < count; ++i) {
+        CWidget* w = open[i];
         if (w && w->IsOpen() && w->OnKeyDown(key, keyData) == 0) {
             if (w == m_skillWnd && key >= '0' && key <= '9' && !TypingElsewhere(*this)) g_digitTakenBySkillWindow = key;
             // The count dialog's field is not the focused input: a key it took goes no further,
             // or it would also edit the box that holds the focus behind it (a trade's count box).
-            if (w == m_inputCountWnd) return -1;
+            // Its Esc cancelled the count: the Esc character that follows is not the trade's.
+            if (w == m_inputCountWnd) {
+                if (key == VK_ESCAPE && g_mainWindow) g_mainWindow->m_swallowChar = 1;
+                return -1;
+            }
             return 1;
         }
     }

@@ -14,6 +14,7 @@
 #include "client/game/win_game.h"
 #include "client/ui/button.h"
 #include "client/ui/input_focus.h"
+#include "client/ui/notice_popup.h"
 #include "client/ui/picture.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/file.h"
@@ -149,6 +150,8 @@ void CErrorNoticeWnd::Show(bool open) {
     m_open = open ? 1 : 0;
     m_dirty = 1;
     UpdateWindowStack(this);
+    // The notice the lost session left (drawn over every window) goes: the box's OK shows whole.
+    if (open && g_winGame && g_winGame->m_noticePopup) g_winGame->m_noticePopup->Hide();
 }
 
 void CErrorNoticeWnd::Draw(WCanvas& canvas) {

@@ -7,6 +7,7 @@
 #include "client/ui/draw_guard.h"
 #include "client/ui/font_cache.h"
 #include "client/ui/hyperlink.h"
+#include "client/ui/line_scroll.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/font.h"
 #include "platform/engine/shapes.h"
@@ -146,33 +147,28 @@ CChatEdit::Unit CChatEdit::UnitBefore(int pos, int length) const {
     return last;
 }
 
-int CChatEdit::FirstVisibleFor(int pos) const {
+int CChatEdit::FirstShown(int pos, int floor) const {
     const int length = Length();
-    if (pos < 0 || pos > length) return -1;
-    int sum = 0;
-    for (int i = pos; i > 0;) {
+    if (length == 0) return -1;
+    // The unit at pos shows; at the end the last one, with the caret after it. A link's glyphs
+    // are drawn only while they end before the usable width: it needs its whole width.
+    const Unit last = pos < length ? UnitAt(pos, length) : UnitBefore(length, length);
+    return FirstShownFor(last.start, last.link ? last.width : 0, floor, UsableWidth(), [&](int i) {
         const Unit u = UnitBefore(i, length);
-        sum += u.width;
-        if (sum >= UsableWidth()) return u.start + u.bytes;
-        i = u.start;
-    }
-    return -1;
+        return LineUnit{u.start, u.width};
+    });
+}
+
+int CChatEdit::FirstVisibleFor(int pos) const {
+    if (pos < 0 || pos > Length()) return -1;
+    return FirstShown(pos, 0);
 }
 
 void CChatEdit::ScrollToCaret(int pos) {
-    const int length = Length();
     const int first = FirstVisible();
-    if (pos < 0 || pos > length || pos < first) return;
-    int sum = 0;
-    for (int i = pos; i > first;) {
-        const Unit u = UnitBefore(i, length);
-        sum += u.width;
-        if (sum >= UsableWidth()) {
-            m_firstVisible = u.start + u.bytes;
-            return;
-        }
-        i = u.start;
-    }
+    if (pos < 0 || pos > Length() || pos < first) return;
+    const int shown = FirstShown(pos, first);
+    if (shown >= 0) m_firstVisible = shown;
 }
 
 int CChatEdit::CharsFitting(int start, int pixels) const {
@@ -420,7 +416,8 @@ int CChatEdit::OnKeyDown(int virtualKey, LPARAM) {
 
 int CChatEdit::OnChar(int character, LPARAM) {
     if (!m_focused) return 0;
-    if (m_selectAll && character != 1) {
+    // Whatever is typed over the selected text replaces it; copying it keeps it (selected).
+    if (m_selectAll && character != 1 && character != 3) {
         std::memset(m_text, 0, sizeof m_text);
         m_caret = 0;
         m_firstVisible = 0;

@@ -109,6 +109,9 @@ private:
     Unit UnitAt(int pos, int length) const;
     // The unit that ends at pos (pos > 0).
     Unit UnitBefore(int pos, int length) const;
+    // The earliest first visible character (not before floor) from which the unit at pos (at
+    // the end: the last one) is still drawn; -1 when everything from floor on fits.
+    int FirstShown(int pos, int floor) const;
     int CharWidth(int pos, int length) const;
     int UsableWidth() const { return m_lineWidth - 10; }
     void RemoveBytes(int pos, int count);

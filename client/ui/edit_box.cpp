@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client/ui/coloured_text.h"
+#include "client/ui/line_scroll.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/shapes.h"
 #include "platform/win32/clipboard.h"
@@ -111,18 +112,12 @@ int CEditBox::CharWidth(int pos, int length) const {
 
 int CEditBox::WalkBack(int pos, int floor) const {
     const int length = Length();
-    int sum = CharWidth(pos, length);
-    if (sum >= m_usableWidth) return pos;
-    int i = pos;
-    while (i > floor) {
+    // The character at pos shows; at the end the last one, with the caret after it.
+    const int last = pos < length ? pos : PrevCharStart(length);
+    return FirstShownFor(last, 0, floor, m_usableWidth, [&](int i) {
         const int prev = PrevCharStart(i);
-        sum += CharWidth(prev, length);
-        // The character that brings the sum to the usable width is still
-        // shown: drawing goes on while the pen is left of that width.
-        if (sum >= m_usableWidth) return prev;
-        i = prev;
-    }
-    return -1;
+        return LineUnit{prev, CharWidth(prev, length)};
+    });
 }
 
 int CEditBox::FirstVisibleFor(int pos) const {
@@ -239,7 +234,11 @@ void CEditBox::Submit() {
     if (m_onEnter) m_onEnter(g_editBoxLine);
 }
 
-void CEditBox::Copy() { SetClipboardTextGbk(m_text, size_t(Length())); }
+void CEditBox::Copy() {
+    // A password never leaves its box.
+    if (m_password) return;
+    SetClipboardTextGbk(m_text, size_t(Length()));
+}
 
 void CEditBox::Paste() {
     std::string text;
@@ -267,7 +266,8 @@ int CEditBox::OnKeyDown(int virtualKey, LPARAM) {
 
 int CEditBox::OnChar(int character, LPARAM) {
     if (!m_focused) return 0;
-    if (m_selectAll && character != 1) {
+    // Whatever is typed over the selected text replaces it; copying it keeps it (selected).
+    if (m_selectAll && character != 1 && character != 3) {
         Clear();
         m_selectAll = 0;
     }

@@ -94,9 +94,8 @@ private:
     int CharBytes(int pos, int length) const;
     int CharWidth(int pos, int length) const;
     int PrevCharStart(int pos) const;
-    // Walks back from pos (its own character included) no further than floor, adding widths;
-    // the position whose character brings the sum to the usable width (that character is
-    // still drawn). -1 when the walk reaches floor first.
+    // The earliest first visible character (not before floor) from which the character at pos
+    // (at the end: the last one) is still drawn; -1 when everything from floor on fits.
     int WalkBack(int pos, int floor) const;
     void ClampNumeric();
     void DrawText(WCanvas& canvas, int x, int y, bool byWidth, int caretExtra);

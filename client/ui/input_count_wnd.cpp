@@ -165,8 +165,11 @@ void CInputCountWnd::Cancel() { Show(false); }
 int CInputCountWnd::OnKeyDown(int virtualKey, LPARAM keyData) {
     // The count is asked of the player while it is in front: under another window its keys pass.
     if (!DialogIsFront(this)) return 1;
+    // Enter answers, Esc cancels as every question takes it; other keys edit the count.
     if (virtualKey == 13)
         Ok();
+    else if (virtualKey == 27)
+        Cancel();
     else
         m_edit->OnKeyDown(virtualKey, keyData);
     return 0;

@@ -58,6 +58,7 @@ int CMessageWnd::Reset(int) {
     if (m_textView) m_textView->Clear();
     m_okCommand[0] = 0;
     m_cancelCommand[0] = 0;
+    m_serverQuestion[0] = 0;
     return 0;
 }
 
@@ -72,6 +73,7 @@ void CMessageWnd::Show(bool open) {
         m_okMethod = nullptr;
         m_okOffset = 0;
         m_okCommand[0] = 0;
+        m_serverQuestion[0] = 0;
         if (m_textView) m_textView->Clear();
     }
 }
@@ -101,6 +103,7 @@ void CMessageWnd::Ask(const char* okLine, const char* question, void* okTarget, 
     // now, and this question answers for itself alone.
     if (m_open && m_cancelCommand[0]) DialogSendCommand(m_cancelCommand);
     SetCancelCommand("");
+    m_serverQuestion[0] = 0;
     m_okTarget = okTarget;
     m_okMethod = okMethod;
     m_okOffset = 0;
@@ -123,17 +126,13 @@ void CMessageWnd::OnConfirmMessage(const uint8_t* payload, size_t size) {
         return len;
     };
     size_t q = segmentEnd(0);
-    {
-        const size_t n = q < kRecordPartBytes ? q : kRecordPartBytes;
-        char question[kRecordPartBytes + 1] = {};
-        std::memcpy(question, text, n);
-        CutHalfCharacter(question);
-        SetText(question);
-    }
-    // The new question's answers: its OK line (the open one's when it names none) and its
-    // cancel line (none when it names none).
-    char okCommand[kCommandSize], cancelCommand[kCommandSize] = {};
-    std::memcpy(okCommand, m_okCommand, kCommandSize);
+    char question[kRecordPartBytes + 1] = {};
+    std::memcpy(question, text, q < kRecordPartBytes ? q : kRecordPartBytes);
+    CutHalfCharacter(question);
+    SetText(question);
+    // The new question's answers: its own OK and cancel lines (none where it names none).
+    char okCommand[kCommandSize] = {}, cancelCommand[kCommandSize] = {};
+    bool hasOk = false;
     for (size_t k = q; k < len;) {
         if (k + 1 < len && text[k] == '\n' && static_cast<unsigned char>(text[k + 1]) == 27) {
             const char kind = k + 2 < len ? text[k + 2] : 0;
@@ -144,6 +143,7 @@ void CMessageWnd::OnConfirmMessage(const uint8_t* payload, size_t size) {
                 const size_t n = end - from < kRecordPartBytes ? end - from : kRecordPartBytes;
                 std::memcpy(command, text + from, n);
                 StoreCommand(kind == 1 ? okCommand : cancelCommand, command);
+                if (kind == 1) hasOk = true;
                 k = end;
             } else {
                 k += 2;
@@ -152,6 +152,11 @@ void CMessageWnd::OnConfirmMessage(const uint8_t* payload, size_t size) {
         }
         ++k;
     }
+    // The server's question open with the same text and cancel line, sent again without an OK
+    // line, keeps the OK line it had; any other question answers OK with its own line alone.
+    if (!hasOk && m_open && m_serverQuestion[0] && std::strcmp(question, m_serverQuestion) == 0 &&
+        std::strcmp(cancelCommand, m_cancelCommand) == 0)
+        std::memcpy(okCommand, m_okCommand, kCommandSize);
     // A question still open that another one replaces is refused with its cancel line, so that
     // the server hears an answer to every question it asked; the same question sent again (the
     // same OK and cancel lines) replaces it quietly.
@@ -160,6 +165,7 @@ void CMessageWnd::OnConfirmMessage(const uint8_t* payload, size_t size) {
         DialogSendCommand(m_cancelCommand);
     std::memcpy(m_okCommand, okCommand, kCommandSize);
     std::memcpy(m_cancelCommand, cancelCommand, kCommandSize);
+    std::memcpy(m_serverQuestion, question, sizeof m_serverQuestion);
     // A client window's OK function belongs to its own question, not to the server's.
     m_okTarget = nullptr;
     m_okMethod = nullptr;

@@ -51,9 +51,11 @@ public:
     void Ask(const char* okLine, const char* question, void* okTarget = nullptr, void (*okMethod)(void*) = nullptr);
     // Record 89 (from its payload, record byte 2): the question, then optionally "\n" ESC 1,
     // two ignored bytes and the OK command, and "\n" ESC 2, two ignored bytes and the cancel
-    // command. A client window's OK function is forgotten. A server question still open is
-    // answered with its cancel line first, unless this one has the same OK and cancel lines (the
-    // server sent it again). An empty question closes the window.
+    // command; a question without an OK segment sends nothing on OK, unless it is the server's
+    // question open now sent again (the same text and cancel line), which keeps its OK line. A
+    // client window's OK function is forgotten. A server question still open is answered with
+    // its cancel line first, unless this one has the same OK and cancel lines (the server sent
+    // it again). An empty question closes the window.
     void OnConfirmMessage(const CRecordReader& payload) { OnConfirmMessage(payload.Data(), payload.Size()); }
     void OnConfirmMessage(const uint8_t* payload, size_t size);
 
@@ -73,6 +75,9 @@ public:
     CTextBox* m_textView = nullptr;
     char m_okCommand[kCommandSize] = {};
     char m_cancelCommand[kCommandSize] = {};
+    // The open question's text as the server sent it (its first 199 bytes); empty while the
+    // window is closed or asks a client window's question.
+    char m_serverQuestion[kRecordPartBytes + 1] = {};
     uint8_t m_open = 0;
 
 private:

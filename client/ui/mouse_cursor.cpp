@@ -81,6 +81,16 @@ bool CMouseCursor::IsStickyMode(int mode) {
     }
 }
 
+bool CMouseCursor::IsPointerShape(int mode) {
+    switch (mode) {
+    case 1: case 7: case 24: case 25: case 27: case 31:
+    case 41: case 42: case 43: case 44: case 45: case 46: case 47: case 48: case 53: case 54: case 61: case 62:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CMouseCursor::SetMode(int mode, const char* label) {
     m_mode = mode;
     if (mode >= 0 && mode < kAnimCount) m_frame[mode] = 0;

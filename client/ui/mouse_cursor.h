@@ -65,6 +65,10 @@ public:
 
     // Modes that survive the mouse entering a window, a HUD element or a popup menu.
     static bool IsStickyMode(int mode);
+    // The shapes the cursor takes by itself for what the pointer rests on (a monster or a
+    // player to attack, an NPC, a ground item, a link, blocked ground, the dead hero), entering,
+    // resting or leaving: none of them is a mode the player holds.
+    static bool IsPointerShape(int mode);
     // The animation shown for a mode (null outside 0..79) and its frame count (0 when empty).
     CAnimation* Anim(int mode) const { return mode >= 0 && mode < kAnimCount ? m_anims[mode] : nullptr; }
     int FrameCount(int mode) const;

@@ -64,6 +64,11 @@ void CNoticePopup::Show(const char* text) {
     m_shown = 1;
 }
 
+void CNoticePopup::Hide() {
+    m_shown = 0;
+    m_countdown = kShowTime;
+}
+
 int CNoticePopup::Draw(WCanvas& canvas) { return DrawAt(canvas, kGameAreaOriginX, kGameAreaOriginY); }
 
 int CNoticePopup::DrawAt(WCanvas& canvas, int originX, int originY) {

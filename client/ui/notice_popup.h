@@ -26,6 +26,8 @@ public:
 
     // Shows the display form of the text, cut to 79 bytes (a halved character is dropped).
     void Show(const char* text);
+    // Ends the message on screen at once.
+    void Hide();
     // Draws the message and the plate at the game-area origin + position and counts the frame
     // down; the caller draws only while m_shown is 1. Returns 0.
     int Draw(WCanvas& canvas);

@@ -1,6 +1,7 @@
 // The hair change window over a generated game folder, opened by record 162 sub-type 11: the
 // choices taken from the hero, the arrows and their wrap-around, save with and without a
-// change, the right button, and the screen reset that leaves it alone.
+// change, the right button, a map change that leaves it alone and the session's end that
+// closes it.
 #include "client/character/hair_change_wnd.h"
 #include "client/game/win_game.h"
 #include "platform/engine/canvas.h"
@@ -108,22 +109,24 @@ TEST_F(HairChangeWindow, TheArrowsWrapAroundAndBringAnIndexOutsideTheRangeIntoIt
     EXPECT_EQ(w.m_figure->cur_dir, 7);
 }
 
-TEST_F(HairChangeWindow, ChoicesSurviveASecondOpeningRecordAndTheScreenReset) {
+TEST_F(HairChangeWindow, ChoicesSurviveASecondOpeningRecordAndAMapChangeButNotTheSession) {
     CHairChangeWnd& w = Open();
     Press(w, w.m_hairRightButton);
     Press(w, w.m_headRightButton);
     Open();
     EXPECT_EQ(w.m_hairIndex, 3);
     EXPECT_EQ(w.m_headIndex, 2);
-    g_winGame->ResetScreen();
+    // A map change keeps the window with its choices.
+    Feed(60, {80, 0, 30, 0, 31, 0, 'M', 'a', 'p', 0});
+    ASSERT_EQ(g_hero->m_mapId, 80);
     EXPECT_TRUE(w.IsOpen());
-    // The reset keeps the hair window and opens the chat side panel beneath it.
-    EXPECT_EQ(g_winGame->m_openWindowCount, 2);
-    EXPECT_EQ(g_winGame->m_openWindows[0], g_winGame->m_othersWnd);
-    EXPECT_EQ(g_winGame->m_openWindows[1], &w);
     EXPECT_EQ(w.m_hairIndex, 3);
+    // The session's end closes it: its save belonged to this server.
+    g_winGame->ResetScreen();
+    EXPECT_FALSE(w.IsOpen());
+    EXPECT_EQ(g_winGame->m_openWindowCount, 1);
+    EXPECT_EQ(g_winGame->m_openWindows[0], g_winGame->m_othersWnd);
     // A head value outside the five pictures: no head until an arrow brings it in.
-    w.Show(false);
     Feed(162, {12, 0xF0, 0x03, 0, 0});   // 1008
     Open();
     EXPECT_EQ(w.m_headIndex, 7);

@@ -92,11 +92,15 @@ TEST_F(ConnectionStatus, LostConnectionWhileStoppedOnlyResetsTheFrontEndScreen) 
     EXPECT_EQ(g_winGame->m_errorNoticeWnd, nullptr);
 }
 
+// The box opens over the game, and the notice the game showed last (drawn over every window, so
+// over the box's OK) goes with it.
 TEST_F(ConnectionStatus, LostConnectionInTheGameShowsTheConnectionFailedNotice) {
     g_winGame->m_visible = 1;
+    g_winGame->m_noticePopup->Show("That place cannot be reached.");
     Feed(Status(9));
     ASSERT_NE(g_winGame->m_errorNoticeWnd, nullptr);
     EXPECT_TRUE(g_winGame->m_errorNoticeWnd->IsOpen());
+    EXPECT_EQ(g_winGame->m_noticePopup->m_shown, 0);
     EXPECT_NE(g_winGame->m_quitWnd, nullptr);
     EXPECT_TRUE(g_winGame->IsOpen());
     EXPECT_EQ(g_netStop.load(), 0);

@@ -331,6 +331,18 @@ TEST_F(Dispatcher, EachClientQuestionAnswersOnlyForItself) {
     Feed(ShortRecord(89, Bytes().U8(0).Str("Join the team?\n\x1b\x01..team accept 5")));
     g_winGame->m_messageWnd->OnKeyDown(13, 0);
     EXPECT_EQ(m_sent, std::vector<std::string>{"team accept 5\r\n"});
+    // A server question without an OK line over each of them: its OK (through the game screen)
+    // sends nothing of theirs.
+    for (const auto& [question, ask] : questions) {
+        SCOPED_TRACE(std::string("Ready? over ") + question);
+        m_sent.clear();
+        ask();
+        Feed(ShortRecord(89, Bytes().U8(0).Str("Ready?")));
+        ASSERT_TRUE(g_winGame->m_messageWnd->IsOpen());
+        g_winGame->OnKeyDown(13, 0);
+        EXPECT_FALSE(g_winGame->m_messageWnd->IsOpen());
+        EXPECT_EQ(m_sent, std::vector<std::string>{});
+    }
 }
 
 // The server's question (record 89) still open when a client question takes the one window:
@@ -362,7 +374,8 @@ TEST_F(Dispatcher, AServerQuestionGivingWayToAClientQuestionIsRefused) {
 // The server's question closed by the player or replaced by another record 89 is answered
 // with its cancel line: a right click on the window's background (through the game screen)
 // refuses it as Esc does, and so does another question taking its place; the same question
-// sent again (the same OK and cancel lines) replaces it quietly and is answered once.
+// sent again (the same OK and cancel lines) replaces it quietly and is answered once. A question
+// without an OK line answers OK with nothing, unless it is the same question sent again.
 TEST_F(Dispatcher, AServerQuestionClosedOrReplacedIsAnsweredWithItsCancelLine) {
     const std::string first = "Join the team?\n\x1b\x01..team accept 6\n\x1b\x02..team refuse 6";
     struct Case {
@@ -379,6 +392,11 @@ TEST_F(Dispatcher, AServerQuestionClosedOrReplacedIsAnsweredWithItsCancelLine) {
          {"team refuse 6\r\n", "team accept 6\r\n"}},
         {"the same question again, OK", first, false, {"team accept 6\r\n"}},
         {"the same question again, right click", first, true, {"team refuse 6\r\n"}},
+        {"a question without an OK line, OK", "Ready?", false, {"team refuse 6\r\n"}},
+        {"the same question again without its OK line, OK", "Join the team?\n\x1b\x02..team refuse 6", false,
+         {"team accept 6\r\n"}},
+        {"the same words with another cancel line, OK", "Join the team?\n\x1b\x02..team refuse 7", false,
+         {"team refuse 6\r\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

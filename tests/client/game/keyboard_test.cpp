@@ -12,12 +12,18 @@
 #include "client/items/skill_wnd.h"
 #include "client/quest/mystery_chest_wnd.h"
 #include "client/quest/quest_wnd.h"
+#include "client/shell/program_hooks.h"
+#include "client/trade/exchange_wnd.h"
+#include "client/ui/chat_edit.h"
+#include "client/ui/edit_box.h"
 #include "client/ui/input_count_wnd.h"
+#include "client/ui/input_focus.h"
 #include "client/ui/message_wnd.h"
 #include "client/net/record_reader.h"
 #include "platform/engine/messages.h"
 #include "platform/win32/clipboard.h"
 #include "tests/client/game/hero_world.h"
+#include "tests/support/plain_window.h"
 
 namespace {
 
@@ -163,6 +169,103 @@ TEST_F(KeyboardTest, EscCancelsAHeldModeThenClosesWindowsThenClearsTheSelectionT
     EXPECT_FALSE(m_game->m_quitWnd->IsOpen());
 }
 
+// The shapes the cursor takes over what the pointer rests on (entering, then settled) are no
+// mode the player holds: Esc goes on past them, closing the top window, and with nothing left
+// to close it offers to quit.
+TEST_F(KeyboardTest, EscWithThePointerOnAFigureClosesTheTopWindowThenOffersToQuit) {
+    CCharacter* item = Place(0x61, 52, 50, CCharacter::kGroundItem, true);
+    CCharacter* npc = Place(0x62, 52, 52);
+    npc->cType = 128;
+    CCharacter* wolf = Place(0x63, 48, 52);
+    m_game->m_map.SetBlock(45, 45, 1);
+    auto on = [](const CCharacter* c) {
+        const int up = c->iFlag == CCharacter::kGroundItem ? 0 : 30;
+        return std::pair<int, int>{430 + (c->x - 50) * 48, 302 + (50 - c->y) * 32 - up};
+    };
+    const struct {
+        const char* what;
+        std::pair<int, int> point;
+        int shape, settled;
+    } cases[] = {
+        {"an NPC", on(npc), 47, 25}, {"a monster", on(wolf), 53, 1}, {"a ground item", on(item), 45, 7},
+        {"blocked ground", {190, 470}, 61, 27},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_game->m_skillWnd->Show(true);
+        m_game->m_cursor->m_mode = 0;
+        Move(c.point.first, c.point.second);
+        ASSERT_EQ(m_game->m_cursor->m_mode, c.shape);
+        Key(VK_ESCAPE);
+        EXPECT_FALSE(m_game->m_skillWnd->IsOpen());
+        for (int frame = 0; frame < 40 && m_game->m_cursor->m_mode == c.shape; ++frame) m_game->m_cursor->Update();
+        ASSERT_EQ(m_game->m_cursor->m_mode, c.settled);
+        Key(VK_ESCAPE);
+        ASSERT_NE(m_game->m_quitWnd, nullptr);
+        EXPECT_TRUE(m_game->m_quitWnd->IsOpen());
+        Key(VK_ESCAPE);
+        EXPECT_FALSE(m_game->m_quitWnd->IsOpen());
+    }
+}
+
+// A window that closes itself on a key and lets it pass leaves the stack while the key walks it:
+// the window that was behind it is still asked.
+TEST_F(KeyboardTest, AKeyPassedOnByAWindowThatClosedReachesTheOneBehindIt) {
+    struct Window : test_support::PlainWindow {
+        Window() : PlainWindow(0, 0, 10, 10) {}
+        void Show(bool on) override {
+            PlainWindow::Show(on);
+            UpdateWindowStack(this);
+        }
+        int OnKeyDown(int key, LPARAM) override {
+            keys.push_back(key);
+            if (closes) Show(false);
+            return 1;
+        }
+        bool closes = false;
+        std::vector<int> keys;
+    } behind, closing;
+    closing.closes = true;
+    behind.Show(true);
+    closing.Show(true);
+    ASSERT_EQ(m_game->m_openWindows[0], &closing);
+    Key('J');
+    EXPECT_EQ(closing.keys, std::vector<int>{'J'});
+    EXPECT_EQ(behind.keys, std::vector<int>{'J'});
+    behind.Show(false);
+}
+
+// Esc cancels the count in front as its Cancel does, also over the trade that asked for it: the
+// count's result is not called, its close runs, and neither the key nor its character reaches
+// the trade, which stays.
+TEST_F(KeyboardTest, EscCancelsTheCountInFrontAndNothingBehindIt) {
+    static int s_counted = -1, s_closed = 0;
+    s_counted = -1;
+    s_closed = 0;
+    if (!m_game->m_inputCountWnd) m_game->m_inputCountWnd = new CInputCountWnd(g_hInstance, 0, 0, 0, 0);
+    CInputCountWnd* count = m_game->m_inputCountWnd;
+    auto* trade = m_game->m_exchangeWnd = new CExchangeWnd(nullptr, 0, 0, 0, 0);
+    m_game->Show(true);
+    trade->Show(true);
+    count->SetMax(9);
+    count->SetValue(4);
+    count->m_onResult = [](int n) { s_counted = n; };
+    count->m_onClose = [] { ++s_closed; };
+    count->Show(true);
+    ASSERT_EQ(m_game->m_openWindows[0], count);
+    g_mainWindow->OnKeyDown(WPARAM(VK_ESCAPE), 1);
+    g_mainWindow->OnChar(WPARAM(27), 1);
+    EXPECT_FALSE(count->IsOpen());
+    EXPECT_EQ(s_counted, -1);
+    EXPECT_EQ(s_closed, 1);
+    EXPECT_TRUE(trade->IsOpen());
+    EXPECT_TRUE(m_sent.empty());
+    // With the count gone Esc is the trade's again.
+    g_mainWindow->OnKeyDown(WPARAM(VK_ESCAPE), 1);
+    g_mainWindow->OnChar(WPARAM(27), 1);
+    EXPECT_EQ(m_sent.size(), 1u);
+}
+
 TEST_F(KeyboardTest, AnUndecidedChestOnTopKeepsEscFromClosingOrOfferingToQuitUntilItsEndIsReported) {
     CCharacter* wolf = Place(0x51, 52, 50);
     g_selectedCharacter = wolf;
@@ -241,13 +344,11 @@ TEST_F(KeyboardTest, EnterAndEscAnswerAQuestionOrACountOnlyInFront) {
             dialog->Show(true);
             ASSERT_EQ(m_game->m_openWindows[0], dialog);
             Key(key);
-            if (isCount) {
+            EXPECT_FALSE(dialog->IsOpen()) << key << isCount;
+            if (isCount)
                 EXPECT_EQ(s_counted, key == VK_RETURN ? 4 : -1) << key;
-                count->Show(false);
-            } else {
+            else
                 EXPECT_EQ(m_sent, std::vector<std::string>{key == VK_RETURN ? "team accept 5\r\n" : "team refuse 5\r\n"}) << key;
-                EXPECT_FALSE(dialog->IsOpen()) << key;
-            }
         }
     }
 }
@@ -362,6 +463,83 @@ TEST_F(KeyboardTest, MeleeDigitStrikesBesideTheTargetAndWalksOnlyAFreeHero) {
         EXPECT_EQ(kind, c.line) << "cell " << c.cellX << ", busy " << c.busy;
     }
     g_heroCharacter->iBusy = 0;
+}
+
+// Ctrl+A then Ctrl+C, typed through the main window into the chat line and into a focused edit
+// box, copies the whole text and keeps it (the next letter then replaces it); a password box
+// puts nothing on the clipboard.
+TEST_F(KeyboardTest, SelectAllThenCopyKeepsTheTextAndNoPasswordIsCopied) {
+    InstallProgramHooks();
+    m_game->Show(true);
+    auto type = [](const char* keys) {
+        for (const char* k = keys; *k; ++k) g_mainWindow->OnChar(WPARAM(uint8_t(*k)), 1);
+    };
+    auto clipboard = [] {
+        std::string text;
+        return GetClipboardTextGbk(&text) ? text : std::string("(none)");
+    };
+    CChatEdit& chat = *m_game->m_chatEdit;
+    chat.m_focused = 1;
+    chat.SetText("meet at noon");
+    type("\x01\x03");
+    EXPECT_EQ(clipboard(), "meet at noon");
+    EXPECT_STREQ(chat.m_text, "meet at noon");
+    type("x");
+    EXPECT_STREQ(chat.m_text, "x");
+    chat.m_focused = 0;
+
+    CEditBox box(nullptr, 0, 0, 200, 20, 1);
+    for (bool password : {false, true}) {
+        SCOPED_TRACE(password);
+        ASSERT_TRUE(SetClipboardTextGbk("before", 6));
+        box.m_password = password ? 1 : 0;
+        box.SetText("Secret12");
+        box.m_focused = 1;
+        SetInputFocus(&box, 0);
+        type("\x01\x03");
+        EXPECT_EQ(clipboard(), password ? "before" : "Secret12");
+        EXPECT_STREQ(box.m_text, "Secret12");
+        type("y");
+        EXPECT_STREQ(box.m_text, "y");
+        ClearInputFocus();
+    }
+    RemoveProgramHooks();
+}
+
+// End in a long chat line shows every character that fits: drawing goes on while the pen is
+// left of the usable width, so the last character shows once the ones before it leave room.
+TEST_F(KeyboardTest, EndInTheChatLineShowsEveryCharacterThatFits) {
+    CChatEdit& chat = *m_game->m_chatEdit;
+    chat.m_focused = 1;
+    const int w = WChar(chat.m_font, 'w', 0).GetWidth(), usable = chat.m_lineWidth - 10;
+    ASSERT_GT(w, 0);
+    // As many as take the usable width less one pixel: the last one starts inside it.
+    const int fit = (usable - 1) / w + 1;
+    for (int extra : {0, 5}) {
+        SCOPED_TRACE(extra);
+        chat.SetText(std::string(size_t(fit + extra), 'w').c_str());
+        Key(VK_HOME);
+        Key(VK_END);
+        EXPECT_EQ(chat.FirstVisible(), extra);
+        // Drawn as the shown text alone would be, the last character and the caret included.
+        CChatEdit alone(nullptr, chat.m_x, chat.m_y, chat.m_width, chat.m_height);
+        alone.SetText(std::string(size_t(fit), 'w').c_str());
+        alone.m_focused = 1;
+        chat.m_blink = alone.m_blink = 0;
+        WCanvas a(800, 600), b(800, 600);
+        a.Clear(0);
+        b.Clear(0);
+        chat.Draw(a);
+        alone.Draw(b);
+        int differing = 0;
+        for (int y = chat.m_y; y < chat.m_y + 20; ++y)
+            for (int x = chat.m_x; x < chat.m_x + chat.m_width + 10; ++x) differing += a.GetPixel(x, y) != b.GetPixel(x, y);
+        EXPECT_EQ(differing, 0);
+        int lit = 0;
+        for (int x = chat.m_x + chat.m_width - 30; x < chat.m_x + chat.m_width + 10; ++x)
+            for (int y = chat.m_y; y < chat.m_y + 20; ++y) lit += a.GetPixel(x, y) != 0;
+        EXPECT_GT(lit, 0) << "the end of the line is drawn";
+    }
 }
 
 TEST_F(KeyboardTest, CtrlCCopiesAHoveredPlayerOnlyInGmMode) {

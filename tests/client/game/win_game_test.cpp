@@ -19,6 +19,7 @@
 #include "client/ui/hover_box.h"
 #include "client/game/win_game.h"
 #include "client/shell/language_text.h"
+#include "client/shell/main_window.h"
 #include "client/shell/random_table.h"
 #include "client/ui/coloured_text.h"
 #include "client/ui/dialog_services.h"
@@ -30,6 +31,7 @@
 #include "platform/engine/file.h"
 #include "tests/client/ui_text/recording_target.h"
 #include "tests/support/call_log.h"
+#include "tests/support/plain_window.h"
 #include "tests/support/temp_dir.h"
 #include "tools/mkgame/game_art.h"
 #include "tools/mkgame/game_folder.h"
@@ -235,6 +237,43 @@ TEST_F(GameScreenTest, ResetClosesTheOpenWindowsAndLeavesTheLaterOnesBuilt) {
     EXPECT_EQ(game->m_openWindows[1], nullptr);
     EXPECT_EQ(game->m_openWindowCount, 1);
     EXPECT_NE(game->m_lookWnd, nullptr);   // closed, never freed
+}
+
+// A window whose Show keeps the open-window stack, as every game window's does.
+class StackWindow : public test_support::PlainWindow {
+public:
+    StackWindow() : PlainWindow(0, 0, 10, 10) {}
+    void Show(bool on) override {
+        PlainWindow::Show(on);
+        UpdateWindowStack(this);
+    }
+};
+
+// However many windows are open over the chat side panel, the reset closes every one (each close
+// moves the ones behind it up the stack); the panel opens again alone, and the main chat list,
+// scrolled back by the player, follows the next session's newest line.
+TEST_F(GameScreenTest, ResetClosesEveryOpenWindow) {
+    CWinGame* game = Make();
+    game->ShowChatSidePanel();
+    CChatList* main = game->m_chatLists[0];
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        StackWindow windows[4];
+        for (int k = 0; k < 20; ++k) main->AddLine("older", 0);
+        game->m_othersWnd->ScrollUpOne();
+        game->m_othersWnd->ScrollUpOne();
+        ASSERT_EQ(main->m_follow, 0);
+        for (int i = 0; i < n; ++i) windows[i].Show(true);
+        ASSERT_EQ(game->m_openWindowCount, n + 1);
+        game->ResetScreen();
+        for (int i = 0; i < n; ++i) EXPECT_FALSE(windows[i].IsOpen()) << i;
+        EXPECT_EQ(game->m_openWindowCount, 1);
+        EXPECT_EQ(game->m_openWindows[0], game->m_othersWnd);
+        EXPECT_TRUE(game->m_othersWnd->IsOpen());
+        for (int k = 0; k < 20; ++k) main->AddLine(k == 19 ? "newest" : "newer", 0);
+        EXPECT_EQ(main->m_follow, 1);
+        EXPECT_EQ(main->m_view, main->EndViewFor(main->m_visibleLines));
+    }
 }
 
 // The quick-slot bar slid away when the client goes back to the server list: the next session

@@ -188,6 +188,13 @@ TEST(EditBox, ScrollShowsEveryCharacterThatFits) {
         alone.DrawAt(b, 0, 0, -1);
         EXPECT_TRUE(SameImage(a, b)) << c.typed;
     }
+    // A wide character before narrow ones: the walk stops where the last character still shows,
+    // not where the sum (the last one's width included) reaches the usable width.
+    CEditBox box(nullptr, 0, 0, 2 * digit + 1 + probe.GlyphHeight(), 12, 1);
+    Type(*Focused(&box), "\xB0\xA1" "12");
+    box.OnKeyDown(VK_HOME, 0);
+    box.OnKeyDown(VK_END, 0);
+    EXPECT_STREQ(box.m_text + box.m_firstVisible, "12");
 }
 
 TEST(EditBox, CopyAndPasteThroughTheClipboard) {

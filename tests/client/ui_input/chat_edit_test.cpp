@@ -188,8 +188,9 @@ TEST(ChatEdit, LongTextScrollsSoThatTheCaretStaysInView) {
     ASSERT_GT(first, 0);
     const int ww = WChar(line.edit.m_font, 'w', 0).GetWidth();
     const int usable = 254 - 10;
-    EXPECT_LT((120 - first) * ww, usable);
-    EXPECT_GE((120 - first + 1) * ww, usable);
+    // The last character starts left of the usable width; one more before it would not.
+    EXPECT_LT((120 - first - 1) * ww, usable);
+    EXPECT_GE((120 - first) * ww, usable);
     line.Key(kHome);
     EXPECT_EQ(line.edit.FirstVisible(), 0);
     line.Key(kEnd);

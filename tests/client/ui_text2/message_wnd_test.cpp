@@ -82,11 +82,14 @@ TEST_F(Dialog, RecordSegmentsBecomeTheCommandLines) {
     g_sent.clear();
     EXPECT_STREQ(m_wnd->m_okCommand, "go\n");
     EXPECT_STREQ(m_wnd->m_cancelCommand, "");
-    // While open, a question without an OK segment keeps the OK command; cancel is emptied.
-    Confirm("Still?");
+    // The same question sent again without an OK segment keeps the OK command; another one
+    // without an OK segment has none.
+    Confirm("Go?");
     EXPECT_STREQ(m_wnd->m_okCommand, "go\n");
+    Confirm("Still?");
+    EXPECT_STREQ(m_wnd->m_okCommand, "");
     m_wnd->OnKeyDown(13, 0);
-    EXPECT_EQ(g_sent, std::vector<std::string>{"go\n"});
+    EXPECT_TRUE(g_sent.empty());
     // An empty question closes the window.
     Confirm("Q?");
     Confirm("");
