@@ -134,14 +134,36 @@ TEST_F(PlayerRoad, TheQuizSurvivesADamagedQuestionDatabase) {
         << m_game.Read("kverror.txt");
 }
 
-// The server goes away while the player is in the game: the connection-failed box shows, a
+// The server goes away while the player is in the game, right after the world map refused a
+// route with a notice: the connection-failed box shows whole (no notice over its OK), a
 // press on its background drags it 100 pixels up and left, its OK there leads back to the
-// server list, and the player logs in and enters the game again. Quitting
+// server list, and the player logs in and enters the game again, where the main chat list
+// follows the newest line typed once it is full. Quitting
 // then tears the game screen down (under the sanitizers with no report and no leak, or the
 // program's exit code would say so). The server drops the connection once the first screenshot
 // is taken (the script writes the file it waits for).
 TEST_F(PlayerRoad, ALostConnectionShowsTheNoticeAndOkLeadsBackIntoTheGame) {
-    const std::string seen = PlayRoad("dropwhen drop_now\n" + m_scenario, [&](const std::string& serverLog) {
+    int px = 0, py = 0;
+    world_map::CellToPoint(74, 56, 69, 5, &px, &py);
+    const std::string farCorner = std::to_string(px) + " " + std::to_string(py);
+    // The server answers the chat line "old" with ten chat lines on the "say" channel (record
+    // 67), "row" with ten more, and "zq9newest" with that one; the road waits for the records.
+    std::string scenario = "dropwhen drop_now\n" + m_scenario, answers;
+    const auto said = [](const std::string& text) {
+        static const char kDigits[] = "0123456789abcdef";
+        std::string hex = "67 06 01000000 ";
+        for (unsigned char c : text) hex += std::string{kDigits[c >> 4], kDigits[c & 15]};
+        return hex + "00";
+    };
+    const auto Echoed = [&](const std::string& text) { return UntilReceived(said(text)); };
+    const auto type = [](const std::string& text) { return "p3 key ENTER\np3 text " + text + "\np3 key ENTER\n"; };
+    for (const std::string& word : {"old", "row"}) {
+        answers += "on say " + word + "\n";
+        for (int i = 0; i < 10; ++i) answers += "reply " + said(word + std::to_string(i)) + "\n";
+    }
+    answers += "on say zq9newest\nreply " + said("zq9newest") + "\n";
+    scenario.insert(scenario.find("\ndemo ") + 1, answers);
+    const std::string seen = PlayRoad(scenario, [&](const std::string& serverLog) {
         return LogInFirstTime(serverLog) +
             // The select page: Nova is made in slot 3; then Ardent in slot 1, and into the game.
             "p45 click left 740 536\n"
@@ -152,7 +174,13 @@ TEST_F(PlayerRoad, ALostConnectionShowsTheNoticeAndOkLeadsBackIntoTheGame) {
             "+300 key ENTER\n"
             "+0 until " + serverLog + " (entry 1)\n"
             "p30 move 5 5\n"
-            "+500 key PRINTSCREEN\n"
+            "+500 key PRINTSCREEN\n" +
+            // Ten chat lines, and the side panel's up button twice: the main list shows older lines.
+            type("old") + Echoed("old9") + "+300 click left 10 420\n+200 click left 10 420\n" +
+            // The world map's route to its far corner is refused with a notice, which still
+            // shows when the connection drops.
+            "p10 move 780 30\np10 click left 780 30\np20 move " + farCorner + "\np10 click left " + farCorner +
+            "\np10 move 780 20\np10 click left 780 20\n"
             // A ground click: the walk's deferred step goes out after the drop, on no socket.
             "+300 click left 120 520\n"
             // The server drops the connection: the connection-failed box.
@@ -178,9 +206,13 @@ TEST_F(PlayerRoad, ALostConnectionShowsTheNoticeAndOkLeadsBackIntoTheGame) {
             "+300 key ENTER\n"
             "+0 until " + serverLog + " (entry 2)\n"
             "+300 move 5 5\n"
-            "p31 key PRINTSCREEN\n"
+            "p31 key PRINTSCREEN\n" +
+            // Ten chat lines fill the main list; the one after them shows at its foot.
+            type("row") + Echoed("row9") + "p5 key PRINTSCREEN\n" +
+            type("zq9newest") + Echoed("zq9newest") +
+            "p5 key PRINTSCREEN\n"
             "+500 quit\n";
-    });
+    }, RecordReceived);
     EXPECT_NE(seen.find("demo: entered the game as Ardent on map 80 (entry 1)"), std::string::npos) << seen;
     EXPECT_NE(seen.find("demo: logged in tester (login 2)"), std::string::npos) << seen;
     EXPECT_NE(seen.find("demo: entered the game as Ardent on map 80 (entry 2)"), std::string::npos) << seen;
@@ -188,10 +220,16 @@ TEST_F(PlayerRoad, ALostConnectionShowsTheNoticeAndOkLeadsBackIntoTheGame) {
     EXPECT_TRUE(SentLines(seen, "key ").empty()) << seen;
 
     const std::vector<std::string> names = Screenshots(m_game.Path());
-    ASSERT_EQ(names.size(), 5u);
+    ASSERT_EQ(names.size(), 7u);
     Screenshot inGame{ReadText(names[0])}, notice{ReadText(names[1])}, dragged{ReadText(names[2])},
-        serverList{ReadText(names[3])}, again{ReadText(names[4])};
-    for (const Screenshot* s : {&inGame, &notice, &dragged, &serverList, &again}) ASSERT_TRUE(s->Valid());
+        serverList{ReadText(names[3])}, again{ReadText(names[4])}, chatFull{ReadText(names[5])},
+        chatNewest{ReadText(names[6])};
+    for (const Screenshot* s : {&inGame, &notice, &dragged, &serverList, &again, &chatFull, &chatNewest})
+        ASSERT_TRUE(s->Valid());
+    // The main chat list of the second session follows its newest line although the first
+    // session left it scrolled back: the line typed after the list was full moves the texts of
+    // its rows (from x 90; the channel icons left of them blink).
+    EXPECT_TRUE(chatFull.DiffersIn(chatNewest, 88, 414, 330, 545)) << "the chat list shows no new line";
     // Dragged, the box stands at (100, 105): it left its lower right part's place and covers
     // the game at its new top left.
     EXPECT_TRUE(notice.DiffersIn(dragged, 520, 310, 600, 395));
@@ -2653,6 +2691,10 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
             // click on the question window's background (the window at 300, 220) closes the second.
             "+0 until " + serverLog + " demo: answered act 11\n"
             "p20 move 310 230\n+200 click right 310 230\n"
+            // The first act key is answered with a question, then "Ready?" (no OK line) in its
+            // place: Enter answers "Ready?" with nothing.
+            "+300 key F5\n" + UntilReceived("89 00 52656164793f00") +
+            "+300 key ENTER\n"
             "+600 move 526 290\n"
             "+200 click left 526 290\n"
             "+0 until " + serverLog + " line: look 2f1#\n"
@@ -2676,12 +2718,15 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
             "+200 move 490 560\n+200 click left 490 560\n"
             "+300 move 380 300\n+100 move 270 250\n"
             "p20 shot " + actPicture("marker") + "\n"
-            // Esc closes the person window and Esc again lets Mira go (the pointer rests on the
-            // window's title first, where no figure's cursor shape takes Esc for itself); Meteor's
-            // hot key with nobody chosen waits for a place: the pointer six cells right of the
-            // hero holds its marker four out, and the click there casts it
-            // ("pf6 <clock> 510070 <x>,50").
-            "+300 move 560 80\np30 key ESCAPE\n+300 key ESCAPE\n"
+            // With the pointer resting on Mira, the bag (E) over the person window: Esc closes
+            // the bag, Esc the person window and Esc again lets Mira go; Meteor's hot key with
+            // nobody chosen waits for a place: the pointer six cells right of the hero holds its
+            // marker four out, and the click there casts it ("pf6 <clock> 510070 <x>,50").
+            "+300 move 238 386\n+300 key E\n"
+            "p30 shot " + actPicture("bag") + "\n"
+            "+300 key ESCAPE\n"
+            "p30 shot " + actPicture("bag_closed") + "\n"
+            "+300 key ESCAPE\n+300 key ESCAPE\n"
             "+300 move 490 560\n+200 click left 490 560\n"
             "+300 move 700 302\n+100 move 718 302\n"
             "p20 shot " + actPicture("marker_far") + "\n"
@@ -2699,8 +2744,16 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
             "+300 move 574 302\n+200 click left 574 302\n"
             "+0 until " + serverLog + " 0 53,50\n"
             "+500 quit\n";
-        EXPECT_EQ(RunClient(server, script), 0);
-        const std::vector<std::string> lines = ReceivedLines(server.Log());
+        EXPECT_EQ(RunClient(server, script, [](const std::string& game) { RecordReceived(game); }), 0);
+        std::vector<std::string> lines = ReceivedLines(server.Log());
+        // The act key's line, and after it nothing: neither question sent a line, "Ready?"'s OK
+        // none of "Sure?".
+        const auto key = std::find(lines.begin(), lines.end(), "act 1");
+        ASSERT_NE(key, lines.end()) << server.Log();
+        ASSERT_NE(key + 1, lines.end()) << server.Log();
+        EXPECT_EQ(*(key + 1), "look 2f1#") << server.Log();
+        EXPECT_EQ(std::find(lines.begin(), lines.end(), "team accept 9"), lines.end()) << server.Log();
+        lines.erase(key);
         std::vector<std::string> acts;
         for (const std::string& l : lines)
             if (l.rfind("go", 0) == 0 || l.rfind("act", 0) == 0 || l.rfind("look", 0) == 0 || l.rfind("pf", 0) == 0 ||
@@ -2743,6 +2796,11 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
             << server.Log();
         const Shot talk(actPicture("talk")), noMarker(actPicture("no_marker")), marker(actPicture("marker"));
         ASSERT_TRUE(talk.Valid() && noMarker.Valid() && marker.Valid());
+        // The bag (from x 450, over the person window from x 490) is gone after the first Esc
+        // with the pointer on Mira: its left strip shows the scene again.
+        const Shot bag(actPicture("bag")), bagClosed(actPicture("bag_closed"));
+        ASSERT_TRUE(bag.Valid() && bagClosed.Valid());
+        EXPECT_GT(bag.Changed(bagClosed, 452, 130, 488, 440), 2000) << "the bag stayed";
         // Her talk window (at 180, 230, mkgame's back colour 17) left of the person window.
         EXPECT_GT(talk.CountColours({17}, 190, 240, 480, 380), 5 * noMarker.CountColours({17}, 190, 240, 480, 380) + 1000);
         // The marker's top row (cell y 52, from y 222) over cell x 48 (x 310 to 358), clear of the
