@@ -3,6 +3,7 @@
 // any window it lists (the open-window stack, closing the others).
 #include <cstdint>
 
+#include "client/shell/main_window.h"
 #include "client/ui/widget.h"
 
 namespace test_support {
@@ -16,6 +17,16 @@ public:
         m_dirty = 1;
     }
     uint8_t m_open = 0;
+};
+
+// The same whose Show keeps the game screen's open-window stack, as every game window's does.
+class StackedWindow : public PlainWindow {
+public:
+    StackedWindow() : PlainWindow(0, 0, 10, 10) {}
+    void Show(bool on) override {
+        PlainWindow::Show(on);
+        UpdateWindowStack(this);
+    }
 };
 
 }  // namespace test_support

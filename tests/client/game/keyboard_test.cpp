@@ -211,12 +211,7 @@ TEST_F(KeyboardTest, EscWithThePointerOnAFigureClosesTheTopWindowThenOffersToQui
 // A window that closes itself on a key and lets it pass leaves the stack while the key walks it:
 // the window that was behind it is still asked.
 TEST_F(KeyboardTest, AKeyPassedOnByAWindowThatClosedReachesTheOneBehindIt) {
-    struct Window : test_support::PlainWindow {
-        Window() : PlainWindow(0, 0, 10, 10) {}
-        void Show(bool on) override {
-            PlainWindow::Show(on);
-            UpdateWindowStack(this);
-        }
+    struct Window : test_support::StackedWindow {
         int OnKeyDown(int key, LPARAM) override {
             keys.push_back(key);
             if (closes) Show(false);

@@ -19,7 +19,6 @@
 #include "client/ui/hover_box.h"
 #include "client/game/win_game.h"
 #include "client/shell/language_text.h"
-#include "client/shell/main_window.h"
 #include "client/shell/random_table.h"
 #include "client/ui/coloured_text.h"
 #include "client/ui/dialog_services.h"
@@ -239,16 +238,6 @@ TEST_F(GameScreenTest, ResetClosesTheOpenWindowsAndLeavesTheLaterOnesBuilt) {
     EXPECT_NE(game->m_lookWnd, nullptr);   // closed, never freed
 }
 
-// A window whose Show keeps the open-window stack, as every game window's does.
-class StackWindow : public test_support::PlainWindow {
-public:
-    StackWindow() : PlainWindow(0, 0, 10, 10) {}
-    void Show(bool on) override {
-        PlainWindow::Show(on);
-        UpdateWindowStack(this);
-    }
-};
-
 // However many windows are open over the chat side panel, the reset closes every one (each close
 // moves the ones behind it up the stack); the panel opens again alone, and the main chat list,
 // scrolled back by the player, follows the next session's newest line.
@@ -258,7 +247,7 @@ TEST_F(GameScreenTest, ResetClosesEveryOpenWindow) {
     CChatList* main = game->m_chatLists[0];
     for (int n = 1; n <= 4; ++n) {
         SCOPED_TRACE(n);
-        StackWindow windows[4];
+        test_support::StackedWindow windows[4];
         for (int k = 0; k < 20; ++k) main->AddLine("older", 0);
         game->m_othersWnd->ScrollUpOne();
         game->m_othersWnd->ScrollUpOne();

@@ -157,7 +157,7 @@ TEST_F(PlayerRoad, ALostConnectionShowsTheNoticeAndOkLeadsBackIntoTheGame) {
     };
     const auto Echoed = [&](const std::string& text) { return UntilReceived(said(text)); };
     const auto type = [](const std::string& text) { return "p3 key ENTER\np3 text " + text + "\np3 key ENTER\n"; };
-    for (const std::string& word : {"old", "row"}) {
+    for (const std::string word : {"old", "row"}) {
         answers += "on say " + word + "\n";
         for (int i = 0; i < 10; ++i) answers += "reply " + said(word + std::to_string(i)) + "\n";
     }
