@@ -31,6 +31,7 @@
 #include "tools/mkgame/game_art.h"
 #include "tools/mkgame/game_folder.h"
 #include "tools/mkgame/ground_art.h"
+#include "tools/mkgame/map_pack.h"
 #include "tools/mkgame/road_in.h"
 #include "tools/mkgame/perform_art.h"
 #include "tools/imgcodec/indexed_image.h"
@@ -135,34 +136,117 @@ TEST_F(PlayerRoad, TheQuizSurvivesADamagedQuestionDatabase) {
 }
 
 // The server goes away while the player is in the game, right after the world map refused a
-// route with a notice: the connection-failed box shows whole (no notice over its OK), a
-// press on its background drags it 100 pixels up and left, its OK there leads back to the
-// server list, and the player logs in and enters the game again, where the main chat list
-// follows the newest line typed once it is full. Quitting
-// then tears the game screen down (under the sanitizers with no report and no leak, or the
-// program's exit code would say so). The server drops the connection once the first screenshot
-// is taken (the script writes the file it waits for).
+// route with a notice: the connection-failed box shows whole (no notice over its OK), a press on
+// its background drags it 100 pixels up and left, its OK there leads back to the server list,
+// and the player logs in and enters the game again, where the main chat list follows the newest
+// line typed once it is full; later the player changes server from the quit window (Y, the
+// settings' Quit) and enters once more. Quitting then tears the game screen down (under the
+// sanitizers with no report and no leak, or the program's exit code would say so). The server
+// drops the connection once the first session has been played (the script writes the file it
+// waits for).
+//
+// Each session is played on the act scene before it ends: the chat scrolled back, Ann's stored
+// message opened in its chat (Ctrl+Z), the bag open with its Herb stack's "How many?", Mira
+// looked at (selected, her talk and its question "Ready?" open), a walk under way and Meteor
+// aimed (its marker under the pointer). The next session entered begins as the first did: its
+// picture is the first entry's (but for what changes there with time alone, and the minimap's
+// corner buttons, which the reset puts two pixels lower), and the same actions send the same
+// first lines. The pictures are kept in the build folder's session_end/.
 TEST_F(PlayerRoad, ALostConnectionShowsTheNoticeAndOkLeadsBackIntoTheGame) {
-    int px = 0, py = 0;
-    world_map::CellToPoint(74, 56, 69, 5, &px, &py);
-    const std::string farCorner = std::to_string(px) + " " + std::to_string(py);
+    constexpr int kEntryShots = 5;
+    auto hex = [](const std::string& text) {
+        static const char kDigits[] = "0123456789abcdef";
+        std::string out;
+        for (unsigned char c : text) out += std::string{kDigits[c >> 4], kDigits[c & 15]};
+        return out;
+    };
+    // The act scene with Meteor as a skill that always waits for its place (kind 6), the Wolf's
+    // life bar (a monster the server speaks of does not wander), twelve chat lines from Cid and
+    // Ann's stored message on every entry, and Mira's talk asking "Ready?" at each of three
+    // looks (each group answers once).
+    std::string scenario = Scenario("act.scenario");
+    const std::string meteor = "ingame 80 76c80700 04000000";
+    ASSERT_NE(scenario.find(meteor), std::string::npos);
+    scenario.replace(scenario.find(meteor), meteor.size(), "ingame 80 76c80700 06000000");
+    std::string extra = "dropwhen drop_now\ningame 42 2b1a0000 32\n";
+    for (int i = 1; i <= 12; ++i)
+        extra += "ingame 67 06 2b000000 " + hex("\t+65535,Cid=43\t-:line " + std::to_string(i)) + "00\n";
+    extra += "ingame 77 0067120000323032362d31322d31342031393a3035202020416e6e20202020202020202068656c6c6f2066726f6d20416e6e00\n";
+    const std::string question = "reply 89 00 " + hex("Ready?\n\x1b\x01..ready yes\n\x1b\x02..ready no") + "00\n";
+    const std::string talk = "on look 2f3#\nreply 58 03 0c00 476f6f64206461792e00\n";
+    const size_t own = scenario.find(talk);
+    ASSERT_NE(own, std::string::npos);
+    scenario.insert(own + talk.size(), question);
     // The server answers the chat line "old" with ten chat lines on the "say" channel (record
     // 67), "row" with ten more, and "zq9newest" with that one; the road waits for the records.
-    std::string scenario = "dropwhen drop_now\n" + m_scenario, answers;
-    const auto said = [](const std::string& text) {
-        static const char kDigits[] = "0123456789abcdef";
-        std::string hex = "67 06 01000000 ";
-        for (unsigned char c : text) hex += std::string{kDigits[c >> 4], kDigits[c & 15]};
-        return hex + "00";
-    };
+    const auto said = [&](const std::string& text) { return "67 06 01000000 " + hex(text) + "00"; };
     const auto Echoed = [&](const std::string& text) { return UntilReceived(said(text)); };
     const auto type = [](const std::string& text) { return "p3 key ENTER\np3 text " + text + "\np3 key ENTER\n"; };
     for (const std::string word : {"old", "row"}) {
-        answers += "on say " + word + "\n";
-        for (int i = 0; i < 10; ++i) answers += "reply " + said(word + std::to_string(i)) + "\n";
+        extra += "on say " + word + "\n";
+        for (int i = 0; i < 10; ++i) extra += "reply " + said(word + std::to_string(i)) + "\n";
     }
-    answers += "on say zq9newest\nreply " + said("zq9newest") + "\n";
-    scenario.insert(scenario.find("\ndemo ") + 1, answers);
+    extra += "on say zq9newest\nreply " + said("zq9newest") + "\n";
+    scenario.insert(scenario.find("\ndemo "), "\n" + extra + talk + question + talk + question);
+    // The reply groups that answer the three looks, numbered as the server's log numbers them.
+    std::vector<int> looks;
+    {
+        std::istringstream lines(scenario);
+        int group = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("on ", 0) == 0 || line.rfind("arrive ", 0) == 0) ++group;
+            if (line == "on look 2f3#") looks.push_back(group);
+        }
+    }
+    ASSERT_EQ(looks.size(), 3u);
+    // The world map's far corner of map 12, where no route leads.
+    int cellWidth = 0, cellHeight = 0, px = 0, py = 0;
+    mkgame::CellGridSize(100, 100, &cellWidth, &cellHeight);
+    world_map::CellToPoint(cellWidth, cellHeight, cellWidth - 5, 5, &px, &py);
+    const std::string farCorner = std::to_string(px) + " " + std::to_string(py);
+
+    const std::string shots = m_game.Path() + "/";
+    // The entry of session n: the pointer away, pictures five frames apart and one later
+    // (what changes between them changes with time: the figures' frames, the mail button's
+    // blink, ...).
+    auto entered = [&](int n) {
+        std::string steps = "p10 move 5 5\np20 shot " + shots + "entry" + std::to_string(n) + "-0.png\n";
+        for (int k = 1; k < kEntryShots; ++k)
+            steps += (k < kEntryShots - 1 ? "p5" : "p20") + (" shot " + shots + "entry") + std::to_string(n) + "-" +
+                     std::to_string(k) + ".png\n";
+        return steps;
+    };
+    // A session played (the look answered by the scenario's reply group `group`); the last
+    // session only looks and walks (`whole` false). Before the aim, `beforeAim` (the world map's
+    // refusal in the first session).
+    auto play = [&](const std::string& serverLog, int group, bool whole, const std::string& beforeAim = {}) {
+        const std::string look = "p5 move 238 386\np3 click left 238 386\n"
+                                 "+0 until " + serverLog + " demo: answered look 2f3# (group " + std::to_string(group) + ")\n"
+                                 // The first click on the ground closes Mira's talk, the second walks.
+                                 "p5 move 200 100\np3 click left 200 100\np5 click left 200 100\n";
+        if (!whole) return look;
+        // The chat scrolled back by the wheel (the first session's by the side panel already).
+        const std::string wheel = beforeAim.empty() ? "p5 wheel 1 150 480\np3 wheel 1 150 480\np3 wheel 1 150 480\n" : "";
+        return wheel +
+               "p5 keydown CTRL\np3 key Z\np3 keyup CTRL\n"
+               "p5 key E\n"
+               "p10 move 557 220\np3 click left 557 220\np3 move 200 150\np3 click left 200 150\n" + look + beforeAim +
+               "p3 move 490 560\np3 click left 490 560\np5 move 380 300\n"
+               "p10 shot " + shots + "played" + std::to_string(group) + ".png\n";
+    };
+    auto enter = [&](const std::string& serverLog, int n) {
+        return "+300 click left 745 477\n"
+               "p31 text Pass123\n"
+               "+200 key ENTER\n"
+               "+0 until " + serverLog + " (login " + std::to_string(n) + ")\n"
+               "p46 click left 330 362\n"
+               "+300 key ENTER\n"
+               "+0 until " + serverLog + " (entry " + std::to_string(n) + ")\n" + entered(n);
+    };
+    // The world map's route to its far corner is refused with a notice, which still shows when
+    // the connection drops.
+    const std::string refused = "p10 move 780 30\np10 click left 780 30\np20 move " + farCorner + "\np10 click left " +
+                                farCorner + "\np10 move 780 20\np10 click left 780 20\n";
     const std::string seen = PlayRoad(scenario, [&](const std::string& serverLog) {
         return LogInFirstTime(serverLog) +
             // The select page: Nova is made in slot 3; then Ardent in slot 1, and into the game.
@@ -172,17 +256,11 @@ TEST_F(PlayerRoad, ALostConnectionShowsTheNoticeAndOkLeadsBackIntoTheGame) {
             "+0 until " + serverLog + " demo: created Nova\n"
             "p46 click left 330 362\n"
             "+300 key ENTER\n"
-            "+0 until " + serverLog + " (entry 1)\n"
-            "p30 move 5 5\n"
+            "+0 until " + serverLog + " (entry 1)\n" + entered(1) +
             "+500 key PRINTSCREEN\n" +
             // Ten chat lines, and the side panel's up button twice: the main list shows older lines.
             type("old") + Echoed("old9") + "+300 click left 10 420\n+200 click left 10 420\n" +
-            // The world map's route to its far corner is refused with a notice, which still
-            // shows when the connection drops.
-            "p10 move 780 30\np10 click left 780 30\np20 move " + farCorner + "\np10 click left " + farCorner +
-            "\np10 move 780 20\np10 click left 780 20\n"
-            // A ground click: the walk's deferred step goes out after the drop, on no socket.
-            "+300 click left 120 520\n"
+            play(serverLog, looks[0], true, refused) +
             // The server drops the connection: the connection-failed box.
             "p2 title drop_now\n"
             "+0 until " + serverLog + " demo: dropped the connection\n"
@@ -197,27 +275,82 @@ TEST_F(PlayerRoad, ALostConnectionShowsTheNoticeAndOkLeadsBackIntoTheGame) {
             // Its OK: the server list, where the login starts again (the account is remembered).
             "+200 click left 300 266\n"
             "+300 move 5 5\n"
-            "p31 key PRINTSCREEN\n"
-            "+300 click left 745 477\n"
-            "p31 text Pass123\n"
-            "+200 key ENTER\n"
-            "+0 until " + serverLog + " (login 2)\n"
-            "p46 click left 330 362\n"
-            "+300 key ENTER\n"
-            "+0 until " + serverLog + " (entry 2)\n"
-            "+300 move 5 5\n"
-            "p31 key PRINTSCREEN\n" +
+            "p31 key PRINTSCREEN\n" + enter(serverLog, 2) +
+            "+300 key PRINTSCREEN\n" +
             // Ten chat lines fill the main list; the one after them shows at its foot.
             type("row") + Echoed("row9") + "p5 key PRINTSCREEN\n" +
             type("zq9newest") + Echoed("zq9newest") +
-            "p5 key PRINTSCREEN\n"
+            "p5 key PRINTSCREEN\n" + play(serverLog, looks[1], true) +
+            // The settings (Y) over the windows, brought to the front by a click on its left edge:
+            // its Quit opens the quit window, whose Change server (at 400, 282) leads to the
+            // server list.
+            "+300 key Y\n+300 click left 262 300\n+300 click left 315 435\n"
+            "p10 click left 400 282\n"
+            "p31 move 5 5\n" + enter(serverLog, 3) + play(serverLog, looks[2], false) +
             "+500 quit\n";
     }, RecordReceived);
-    EXPECT_NE(seen.find("demo: entered the game as Ardent on map 80 (entry 1)"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("demo: entered the game as Ardent on map 12 (entry 1)"), std::string::npos) << seen;
     EXPECT_NE(seen.find("demo: logged in tester (login 2)"), std::string::npos) << seen;
-    EXPECT_NE(seen.find("demo: entered the game as Ardent on map 80 (entry 2)"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("demo: entered the game as Ardent on map 12 (entry 2)"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("demo: entered the game as Ardent on map 12 (entry 3)"), std::string::npos) << seen;
     // The starting hot keys are Nova's: Ardent, entered after Nova was made, keeps its own.
     EXPECT_TRUE(SentLines(seen, "key ").empty()) << seen;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(shots))
+        if (e.path().extension() == ".png" || e.path().extension() == ".bmp")
+            std::filesystem::copy_file(e.path(), KeptPicture("session_end", e.path().filename().string()),
+                                       std::filesystem::copy_options::overwrite_existing);
+
+    // Each session's first lines, from its entry to its first walk: the same actions send the
+    // same lines (the walk's clock left out; descriptions, asked again after ten seconds of the
+    // wall clock, and the chat typed, too).
+    auto firstLines = [&](int n) {
+        std::vector<std::string> lines;
+        size_t at = seen.find("(entry " + std::to_string(n) + ")");
+        for (std::istringstream in(at == std::string::npos ? "" : seen.substr(at)); lines.empty() || lines.back().rfind("go2 ", 0) != 0;) {
+            std::string l;
+            if (!std::getline(in, l)) break;
+            if (l.rfind("line: ", 0) != 0 || l.size() == 6 || l.rfind("line: desc ", 0) == 0 || l.rfind("line: say ", 0) == 0)
+                continue;
+            l = l.substr(6);
+            if (l.rfind("go2 ", 0) == 0) l = l.substr(0, l.rfind(' '));
+            lines.push_back(l);
+        }
+        return lines;
+    };
+    ASSERT_EQ(firstLines(1), (std::vector<std::string>{"look 2f3#", "go2 50,50 76"})) << seen;
+    EXPECT_EQ(firstLines(2), firstLines(1)) << "after the lost connection\n" << seen;
+    EXPECT_EQ(firstLines(3), firstLines(1)) << "after Change server\n" << seen;
+
+    // The entry pictures: what differs from the first entry, outside what changed there with time
+    // alone, the clock and the minimap's corner buttons (the reset places them at their lower
+    // places, two pixels below where the HUD made them).
+    std::vector<std::unique_ptr<Shot>> first;
+    for (int k = 0; k < kEntryShots; ++k) first.push_back(std::make_unique<Shot>(shots + "entry1-" + std::to_string(k) + ".png"));
+    for (const auto& s : first) ASSERT_TRUE(s->Valid());
+    std::vector<bool> timed(800 * 600, false);
+    int timedCount = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            bool changes = (y < 18 && x >= 460 && x < 600) || (y >= 105 && y < 155 && x >= 655 && x < 800);
+            for (int k = 1; k < kEntryShots && !changes; ++k) changes = first[size_t(k)]->Pixel(x, y) != first[0]->Pixel(x, y);
+            timed[size_t(y * 800 + x)] = changes;
+            timedCount += changes;
+        }
+    EXPECT_LT(timedCount, 800 * 600 / 10) << "the first entry's picture changes in too many places";
+    for (const int n : {2, 3}) {
+        const Shot again(shots + "entry" + std::to_string(n) + "-0.png");
+        ASSERT_TRUE(again.Valid()) << n;
+        int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1, differs = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                if (!timed[size_t(y * 800 + x)] && again.Pixel(x, y) != first[0]->Pixel(x, y)) {
+                    ++differs;
+                    left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        EXPECT_EQ(differs, 0) << (n == 2 ? "after the lost connection" : "after Change server") << ": " << differs
+                              << " pixels differ from the first entry within (" << left << ", " << top << ") to ("
+                              << right << ", " << bottom << ")";
+    }
 
     const std::vector<std::string> names = Screenshots(m_game.Path());
     ASSERT_EQ(names.size(), 7u);
@@ -248,10 +381,10 @@ TEST_F(PlayerRoad, ALostConnectionShowsTheNoticeAndOkLeadsBackIntoTheGame) {
     for (int y = 355; y < 377; ++y)
         for (int x = 370; x < 430; ++x) okDiffers += notice.Pixel(x, y) != dragged.Pixel(x - 100, y - 100);
     EXPECT_EQ(okDiffers, 0) << "the OK button is not whole";
-    // The walk the ground click began ended with the connection (its deferred step no longer
-    // goes out on no socket, which named the loss a refusal over the box), and the hero stands
-    // still under the box: the ground below it and the minimap's cell ("X: 35 Y: 35") stay.
-    EXPECT_FALSE(notice.DiffersIn(dragged, 370, 400, 750, 530)) << "the hero moved";
+    // The walk under way ended with the connection (its deferred steps no longer go out on no
+    // socket, which named the loss a refusal over the box), and the hero stands still under the
+    // box: the ground right of the windows and the minimap's cell stay.
+    EXPECT_FALSE(notice.DiffersIn(dragged, 560, 475, 750, 530)) << "the hero moved";
     EXPECT_FALSE(notice.DiffersIn(dragged, 690, 55, 780, 75)) << "the hero's cell changed";
 }
 
