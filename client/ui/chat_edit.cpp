@@ -8,6 +8,7 @@
 #include "client/ui/font_cache.h"
 #include "client/ui/hyperlink.h"
 #include "client/ui/line_scroll.h"
+#include "client/ui/line_selection.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/font.h"
 #include "platform/engine/shapes.h"
@@ -416,8 +417,9 @@ int CChatEdit::OnKeyDown(int virtualKey, LPARAM) {
 
 int CChatEdit::OnChar(int character, LPARAM) {
     if (!m_focused) return 0;
-    // Whatever is typed over the selected text replaces it; copying it keeps it (selected).
-    if (m_selectAll && character != 1 && character != 3) {
+    // What is typed over the selected text replaces it; copying it keeps it (selected), and
+    // Enter sends it as it is shown.
+    if (m_selectAll && ReplacesSelection(character)) {
         std::memset(m_text, 0, sizeof m_text);
         m_caret = 0;
         m_firstVisible = 0;

@@ -6,6 +6,7 @@
 
 #include "client/ui/coloured_text.h"
 #include "client/ui/line_scroll.h"
+#include "client/ui/line_selection.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/shapes.h"
 #include "platform/win32/clipboard.h"
@@ -266,8 +267,9 @@ int CEditBox::OnKeyDown(int virtualKey, LPARAM) {
 
 int CEditBox::OnChar(int character, LPARAM) {
     if (!m_focused) return 0;
-    // Whatever is typed over the selected text replaces it; copying it keeps it (selected).
-    if (m_selectAll && character != 1 && character != 3) {
+    // What is typed over the selected text replaces it; copying it keeps it (selected), and
+    // Enter sends it as it is shown.
+    if (m_selectAll && ReplacesSelection(character)) {
         Clear();
         m_selectAll = 0;
     }

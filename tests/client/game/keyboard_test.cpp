@@ -383,6 +383,19 @@ TEST_F(KeyboardTest, LetterAndDigitHotKeys) {
     EXPECT_TRUE(m_sent.empty());
 }
 
+// Ctrl+A selects the line for what is typed next to replace: Enter sends the line as it is
+// shown, and a key that types nothing (Tab) leaves it.
+TEST_F(KeyboardTest, EnterSendsASelectedChatLine) {
+    CChatEdit& line = *m_game->m_chatEdit;
+    line.m_focused = 1;
+    for (char c : std::string("all of it")) Char(c);
+    Char(1);
+    Char('\t');
+    EXPECT_STREQ(line.m_text, "all of it");
+    Char('\r');
+    EXPECT_EQ(m_sent, std::vector<std::string>{"say all of it\r\n"});
+}
+
 // A click on the chat line puts the caret where it lands: past the text at its end, on the first
 // letter before it; what is typed next goes there.
 TEST_F(KeyboardTest, AClickOnTheChatLinePutsTheCaretWhereItLands) {

@@ -396,7 +396,8 @@ std::vector<std::string> ReceivedLines(const std::string& log);
 // full-width colon; a waiting private message is asked for with "mail". Then lines typed into
 // the chat line reach the server as their channel, shortcut, mail and private lines; the
 // developer character test ("chartest") draws the hero bare. The reply key keeps a line begun;
-// a click past the text puts the caret at its end.
+// a click past the text puts the caret at its end; Enter sends a line selected with Ctrl+A and
+// the count a server's question offers selected.
 TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
     // Then lines typed into the chat line (Enter, the text, Enter), one into the private-target
     // box first; "/exit" leaves the game.
@@ -426,7 +427,11 @@ TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
             "+300 key ENTER\n+150 text see you\n+300 click left 50 578\n+300 click left 600 250\n"
             "+300 key U\n+150 key ENTER\n"
             // A click past the text puts the caret at its end: what is typed next follows it.
-            "+300 key ENTER\n+150 text /s left\n+150 key HOME\n+200 click left 320 578\n+150 text  right\n+150 key ENTER\n" +
+            "+300 key ENTER\n+150 text /s left\n+150 key HOME\n+200 click left 320 578\n+150 text  right\n+150 key ENTER\n"
+            // Ctrl+A selects a typed line and Enter sends it; Enter takes the count the server's
+            // question offers selected.
+            "+300 key ENTER\n+150 text all of it\n+100 keydown CTRL\n+50 key A\n+50 keyup CTRL\n+150 key ENTER\n" +
+            type("how many") + "+0 until " + serverLog + " demo: answered say how many (group 1)\n+400 key ENTER\n" +
             type("/exit") + "+5000 quit\n";
     });
     EXPECT_NE(log.find("demo: entered the game as Nova"), std::string::npos) << log;
@@ -435,7 +440,8 @@ TEST_F(PlayerRoad, TheChatTheServerSendsShowsInTheChatList) {
     const std::vector<std::string> lines = ReceivedLines(log);
     const std::vector<std::string> typed = {"say hello", "shello", "mail 123 hi", "say hi", "say a  b", "say  9x",
                                             "say ********** here", "tell 77 hello friend", "say done",
-                                            "tell 123 see you", "say left right", "quit"};
+                                            "tell 123 see you", "say left right", "say all of it", "say how many",
+                                            "count 25", "quit"};
     auto at = lines.begin();
     for (const std::string& line : typed) {
         at = std::find(at, lines.end(), line);

@@ -58,7 +58,7 @@ TEST_F(PlayerRoad, TheWorldMapOpensOnTheHerosMapAndItsRegionAsksForItsText) {
     const std::string firstWalk = std::to_string(fx) + "," + std::to_string(fy);
     // A click in a coordinate box keeps its number; Ctrl+A selects it for the next digits to replace.
     std::filesystem::remove(picture("kept"));
-    const std::string selectAll = "+100 keydown CONTROL\n+50 key A\n+50 keyup CONTROL\n";
+    const std::string selectAll = "+100 keydown CTRL\n+50 key A\n+50 keyup CTRL\n";
     const std::string log = PlayRoad(Scenario("world_map.scenario"), [&](const std::string& serverLog) {
         return EnterTheGame(serverLog) +
             "p46 move 780 30\n"

@@ -99,12 +99,13 @@ TEST(EditBox, SelectAllSubmitAndKeysOnlyWhileFocused) {
     Type(box, "abc\r");
     EXPECT_EQ(g_submitted, "abc");
     EXPECT_STREQ(box.m_text, "abc");  // the text stays
-    box.OnChar(1, 0);                 // Ctrl+A, then Enter
+    box.OnChar(1, 0);                 // Ctrl+A, then Enter: the text as it is shown
     box.OnChar(13, 0);
     EXPECT_EQ(g_submits, 2);
-    EXPECT_EQ(g_submitted, "");
-    EXPECT_STREQ(box.m_text, "");
-    Type(box, "xyz");
+    EXPECT_EQ(g_submitted, "abc");
+    EXPECT_STREQ(box.m_text, "abc");
+    Type(box, "xyz");                 // still selected: typing replaces it
+    EXPECT_STREQ(box.m_text, "xyz");
     box.OnChar(1, 0);
     Type(box, "k");  // a letter replaces the selected text
     EXPECT_STREQ(box.m_text, "k");

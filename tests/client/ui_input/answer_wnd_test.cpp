@@ -232,6 +232,25 @@ TEST_F(AnswerWndTest, NumberHistoryBrowsesWithTheArrowKeys) {
     EXPECT_EQ(m_wnd->OnKeyDown(38, 0), 1);  // browsing is only for the history prompt
 }
 
+// The number a history prompt offers stands selected: Enter takes it as it is shown, a digit
+// typed over it replaces it, and a key that types nothing leaves it.
+TEST_F(AnswerWndTest, TheOfferedNumberIsWhatEnterSends) {
+    Receive(Prompt(3, {999, 25}, "N?\x1bn %s"));
+    ASSERT_EQ(g_focusedInput, m_wnd->m_edit);
+    auto typed = [&](const std::string& keys) {
+        for (unsigned char c : keys) static_cast<CEditBox*>(g_focusedInput)->OnChar(c, 0);
+    };
+    typed("\t");
+    EXPECT_STREQ(m_wnd->m_edit->m_text, "25");
+    typed("\r");
+    EXPECT_EQ(g_sent, std::vector<std::string>{"n 25\r\n"});
+    EXPECT_FALSE(m_wnd->IsOpen());
+    g_sent.clear();
+    Receive(Prompt(3, {999, 25}, "N?\x1bn %s"));
+    typed("7\r");
+    EXPECT_EQ(g_sent, std::vector<std::string>{"n 7\r\n"});
+}
+
 TEST_F(AnswerWndTest, UnitPromptShowsTheProduct) {
     Receive(Prompt(2, {99, 25}, "Buy"));
     m_wnd->m_edit->SetText("4");
