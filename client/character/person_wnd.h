@@ -318,6 +318,11 @@ private:
     void RefreshPetRow(int index);
     void UpdatePetScroll();
     void RefillOpenQualityWindow();
+    // The own pet the quality window shows, by id (0 when it shows none, or a record of another
+    // bank); after the own records moved, FollowQualityPet points the window at that pet's
+    // record again, or closes it when the pet is gone.
+    int32_t QualityOwnPetId() const;
+    void FollowQualityPet(int32_t id);
     // The equipment cell under a window point (edges included), or -1.
     static int EquipCellAt(int x, int y);
     // Organisation page parts of the widget operations; the input ones return -1 when not taken.

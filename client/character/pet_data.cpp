@@ -231,6 +231,28 @@ void CPersonWnd::RefillOpenQualityWindow() {
     if (quality && quality->IsOpen() && pet) FillQualityWindow(*quality, *pet);
 }
 
+int32_t CPersonWnd::QualityOwnPetId() const {
+    const CPetQualityWnd* quality = QualityWindow(false);
+    if (!quality || !quality->m_pet) return 0;
+    for (int i = 0; i < m_petCount && i < kOwnPets; ++i)
+        if (quality->m_pet == &m_pets[i]) return m_pets[i].id;
+    return 0;
+}
+
+void CPersonWnd::FollowQualityPet(int32_t id) {
+    CPetQualityWnd* quality = QualityWindow(false);
+    if (!quality || id == 0) return;
+    const int index = FindOwnPet(id);
+    if (index >= 0) {
+        // The pictures moved with their record: the icons stay, the values are the pet's own.
+        quality->m_pet = &m_pets[index];
+        return;
+    }
+    quality->Show(false);
+    quality->m_pet = nullptr;
+    for (CPicture*& icon : quality->m_icons) icon = nullptr;
+}
+
 bool CPersonWnd::ShowForeignPet(CPetRecord& pet) {
     CPetQualityWnd* quality = QualityWindow(true);
     if (!quality || !quality->IsOpen() || !g_winGame) return false;
@@ -416,6 +438,7 @@ void CPersonWnd::AddOrUpdatePet(const CRecordReader& rec, int index, int32_t id)
     }
     if (m_petCount >= kOwnPets || m_petCount < 0 || id == 0) return;
     const int32_t key = rec.I32(7);
+    const int32_t qualityPet = QualityOwnPetId();
     int at = 0;
     while (at < m_petCount && m_pets[at].sortKey < key) ++at;
     // Later records move up with their pictures; the free record at the end takes no loss.
@@ -436,6 +459,7 @@ void CPersonWnd::AddOrUpdatePet(const CRecordReader& rec, int index, int32_t id)
     // The selected and the summoned pet stay on their pets.
     if (m_selectedPet >= at) ++m_selectedPet;
     if (m_summonedPet >= at) ++m_summonedPet;
+    FollowQualityPet(qualityPet);
     UpdatePetScroll();
     TellPetCompound(1, at);
     if (exchange) exchange->UpdatePetEntry(1, at);
@@ -444,6 +468,7 @@ void CPersonWnd::AddOrUpdatePet(const CRecordReader& rec, int index, int32_t id)
 
 void CPersonWnd::RemovePet(int index) {
     if (index < 0 || index >= m_petCount || index >= kOwnPets) return;
+    const int32_t qualityPet = QualityOwnPetId();
     m_pets[index].FreePictures();
     for (int i = index; i + 1 < m_petCount && i + 1 < kOwnPets; ++i) {
         m_pets[i] = m_pets[i + 1];
@@ -459,6 +484,8 @@ void CPersonWnd::RemovePet(int index) {
     else if (m_summonedPet > index)
         --m_summonedPet;
     m_petList->RemoveRow(index);
+    // The quality window follows its pet, or closes with it, before the selection refills it.
+    FollowQualityPet(qualityPet);
     SelectPet(m_petList->GetSelected());
     if (g_winGame) {
         TellPetCompound(10, index);

@@ -70,15 +70,20 @@ bool ShiftHeld(WPARAM wParam) { return (wParam & MK_SHIFT) != 0 || (g_modifierKe
 // ---- selection and points -------------------------------------------------------------------
 
 void CPersonWnd::SelectPet(int index) {
+    // A pet record may change the selection while another page is shown: that page keeps its
+    // own buttons (the pet page takes the selection's when it is chosen).
+    const auto refresh = [this] {
+        if (m_page == 1) RefreshPage(1);
+    };
     if (index < 0 || index >= m_petCount || index >= kOwnPets) {
         m_selectedPet = -1;
-        RefreshPage(1);
+        refresh();
         return;
     }
     m_selectedPet = index;
     CPetRecord& pet = m_pets[index];
     m_renameBox->SetText(pet.name);
-    RefreshPage(1);
+    refresh();
     RefillOpenQualityWindow();
     m_petPreview->m_previewTinted = pet.tint != 0 ? 1 : 0;
     for (int32_t& c : m_petPreview->m_partColours) c = static_cast<int32_t>(Rgb565ToRgb888(static_cast<uint32_t>(pet.tint)));

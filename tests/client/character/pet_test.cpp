@@ -3,6 +3,7 @@
 // the pet scenario's records.
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
 
 #include "client/actor/hero.h"
 #include "client/trade/exchange_wnd.h"
@@ -189,6 +190,36 @@ TEST_F(PetPage, TheButtonsSendTheirLinesForTheSelectedPet) {
     }
 }
 
+// A pet removed while the status or the tribe page is up leaves that page its own buttons: the
+// pet page's Free (over the status page's fifth "+") takes no click there, and the pet page
+// shows the selection again when the player goes back to it.
+TEST_F(PetPage, ARemovedPetLeavesTheShownPageItsOwnButtons) {
+    FeedScenario(kPets);   // Fern, Ash, Moss
+    CPersonWnd& w = PetsPage();
+    const auto click = [&w](int x, int y) {
+        g_winGame->OnLButtonDown(0, At(w, x, y));
+        g_winGame->OnLButtonUp(0, At(w, x, y));
+    };
+    click(30, 116 + w.m_petList->GetRowHeight() + 3);   // Ash
+    ASSERT_EQ(w.m_selectedPet, 1);
+    const CImageButton* free = w.m_freePetButton;
+    for (const auto& [page, tabX, removed] : {std::tuple{0, 50, 0x3003}, std::tuple{2, 140, 0x3002}}) {
+        SCOPED_TRACE(page);
+        click(tabX, 55);
+        ASSERT_EQ(w.m_page, page);
+        TakeSent();
+        Pet(10, Bytes().I32(removed));
+        EXPECT_FALSE(Active(w, free));
+        click(free->m_x + free->m_width / 2, free->m_y + free->m_height / 2);
+        EXPECT_TRUE(!g_winGame->m_messageWnd || !g_winGame->m_messageWnd->IsOpen());
+        for (const std::string& line : TakeSent()) EXPECT_EQ(line.find("free"), std::string::npos) << line;
+    }
+    click(100, 55);   // the pet page again: Ash, now the only pet, with its buttons
+    EXPECT_EQ(Names(w), Lines{"Ash"});
+    EXPECT_EQ(w.m_selectedPet, 0);
+    EXPECT_TRUE(Active(w, free));
+}
+
 TEST_F(PetPage, AShiftClickPutsThePetLinkIntoTheChatLine) {
     CPersonWnd& w = PetsPage();
     AddPet(0x3001, 5, "Ash");
@@ -280,6 +311,42 @@ TEST_F(PetPage, TheQualityButtonShowsTheSelectedPetsValuesInTheWindowsOrder) {
     EXPECT_STREQ(text, "12.34 %");
     FormatPetPercent(text, sizeof text, 5);
     EXPECT_STREQ(text, "0.05 %");
+}
+
+// The quality window stays on its pet while pets arrive and leave before it in the list: its
+// record and its skill hover are still Ash's. When Ash itself goes, the window closes.
+TEST_F(PetPage, TheQualityWindowFollowsItsPetThroughTheListOrClosesWithIt) {
+    FeedScenario(kPets);   // Fern, Ash, Moss
+    CPersonWnd& w = PetsPage();
+    const auto click = [](LPARAM at) {
+        g_winGame->OnLButtonDown(0, at);
+        g_winGame->OnLButtonUp(0, at);
+    };
+    click(At(w, 30, 116 + w.m_petList->GetRowHeight() + 3));   // Ash
+    const CImageButton* button = w.m_petQualityButton;
+    click(At(w, button->m_x + button->m_width / 2, button->m_y + button->m_height / 2));
+    CPetQualityWnd* q = g_winGame->m_petQualityWnd;
+    ASSERT_TRUE(q && q->IsOpen());
+    const auto hoverBite = [&] {
+        TakeSent();
+        g_winGame->OnMouseMove(0, At(*q, 21 + 10, 258 + 10));
+        return TakeSent();
+    };
+    AddPet(0x3005, 1, "Bud");   // listed first: Bud, Fern, Ash, Moss
+    ASSERT_EQ(Names(w), (Lines{"Bud", "Fern", "Ash", "Moss"}));
+    ASSERT_NE(q->m_pet, nullptr);
+    EXPECT_EQ(q->m_pet, &w.m_pets[2]);
+    EXPECT_EQ(hoverBite(), Lines{"desc pf 10001\r\n"});
+    Pet(10, Bytes().I32(0x3002));   // Fern leaves
+    ASSERT_NE(q->m_pet, nullptr);
+    EXPECT_EQ(q->m_pet, &w.m_pets[1]);
+    EXPECT_EQ(q->m_icons[0], w.m_pets[1].skillPictures[0]);
+    m_clock->Advance(11000);   // the unanswered request is asked again
+    EXPECT_EQ(hoverBite(), Lines{"desc pf 10001\r\n"});
+    Pet(10, Bytes().I32(0x3001));   // Ash leaves: the window goes with it
+    EXPECT_FALSE(q->IsOpen());
+    EXPECT_EQ(q->m_pet, nullptr);
+    for (const CPicture* icon : q->m_icons) EXPECT_EQ(icon, nullptr);
 }
 
 TEST_F(PetPage, SkillDescriptionsAreAskedOnceCachedAndForgottenOnReset) {
