@@ -137,7 +137,7 @@ void CCharacter::StartLocalAttack(CCharacter* target, int hitKind, int third) {
     if (weapon < 60) return;
     // A skill waiting for its use brings its own target kind and delay; a plain attack aims at
     // a character at once.
-    const SkillEntry* skill = g_winGame ? g_winGame->m_pendingSkill : nullptr;
+    const SkillEntry* skill = g_winGame ? g_winGame->PendingSkill() : nullptr;
     const int targetKind = skill ? skill->targetKind : 3;
     const int32_t delay = skill ? skill->values[5] : 0;
     const int32_t targetId = targetKind == 3 && target ? target->id : 0;
@@ -246,20 +246,24 @@ bool CCharacter::FollowWorldMapRoute() {
     return false;
 }
 
-// The skill waiting for its use goes out once: at the selected character (or, with Alt held, a
-// character skill at the hero itself), or without a character at nothing or the chosen cell.
+// The skill waiting for its use goes out once: at the character it was pressed on, while that
+// one is still the selection (or, with Alt held, a character skill at the hero itself), or
+// without a character at nothing or the chosen cell. Its character gone, or another chosen
+// since, the skill ends unused.
 static void UseWaitingSkill(CCharacter& hero, SkillEntry& skill) {
     CWinGame* game = g_winGame;
     const uint32_t now = timeGetTime();
     const int32_t id = skill.id;
     if (skill.targetKind == 3) {
-        CCharacter* target = g_selectedCharacter;
-        if (!target || target->id == -1 || target->if_die) {
+        const int32_t bound = game->m_pendingSkillTarget;
+        CCharacter* target = bound != 0 && bound == hero.id ? &hero : g_selectedCharacter;
+        if (!target || target->id == -1 || target->if_die || (bound != 0 && target->id != bound)) {
             hero.m_autoAttackPending = 0;
+            game->EndWaitingSkill();
             return;
         }
         hero.StartLocalAttack(target, skill.values[3], skill.values[4]);
-        if ((GetKeyState(VK_MENU) & 0x8000) != 0)
+        if (target == &hero || (GetKeyState(VK_MENU) & 0x8000) != 0)
             game->SendSignedPerform(id, CWinGame::kSignPlayer, hero.real_id);
         else
             game->SendSignedPerformAt(id, target);
@@ -279,7 +283,7 @@ static void UseWaitingSkill(CCharacter& hero, SkillEntry& skill) {
     } else {
         // A skill that is aimed in no way the loop knows: it is dropped, nothing is sent.
         hero.m_autoAttackPending = 0;
-        game->m_pendingSkill = nullptr;
+        game->EndWaitingSkill();
         return;
     }
     skill.reserved = int32_t(now + 2000);
@@ -287,7 +291,7 @@ static void UseWaitingSkill(CCharacter& hero, SkillEntry& skill) {
         hero.m_autoAttackPending = 0;
         g_hero->m_attackTargetId = 0;
     }
-    game->m_pendingSkill = nullptr;
+    game->EndWaitingSkill();
     // Route digits still waiting end the loop: the walk goes on instead.
     if (g_pendingStepIndex >= 1 && g_pendingStepIndex < kPendingSteps && g_pendingSteps[g_pendingStepIndex])
         hero.m_autoAttackPending = 0;
@@ -300,7 +304,13 @@ void CCharacter::UpdateAutoAttack() {
         m_autoAttackPending = 0;
         return;
     }
-    if (SkillEntry* skill = game->m_pendingSkill) return UseWaitingSkill(*this, *skill);
+    if (game->m_pendingSkillId != 0) {
+        if (SkillEntry* skill = game->PendingSkill()) return UseWaitingSkill(*this, *skill);
+        // The server took the skill away while it waited: its wait ends, nothing is cast.
+        game->EndWaitingSkill();
+        m_autoAttackPending = 0;
+        return;
+    }
     // A plain attack.
     CCharacter* target = m_autoAttackTarget;
     if (!target || target->id == -1 || target->if_die ||

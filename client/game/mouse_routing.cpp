@@ -64,6 +64,7 @@ int LowerBarSlide(const CWinGame& game) {
 }
 
 void SelectAndTarget(CCharacter* c) {
+    if (g_winGame) g_winGame->OnCharacterChosen(c);
     g_selectedCharacter = c;
     g_selectedCharacterId = c ? c->id : 0;
     g_targetCharacter = c;

@@ -65,6 +65,7 @@ bool HiddenPlayer(const CCharacter* c) {
 bool HeroRushing() { return g_heroCharacter && g_heroCharacter->rush != 0; }
 
 void MakeSelectionAndTarget(CCharacter* c) {
+    if (g_winGame) g_winGame->OnCharacterChosen(c);
     g_selectedCharacter = c;
     g_selectedCharacterId = c->id;
     g_targetCharacter = c;
@@ -351,22 +352,29 @@ bool CWinGame::SceneClick(int x, int y) {
         if (label[0] == '#') {
             SendGameLine("%s %d %d%c%c", GroundCommand(label), cx, cy);
             ResetCursor(m_cursor);
-        } else if (g_localAction && m_groundSkill) {
-            AimAtMarker(m_areaTarget, m_groundSkill->id, &cx, &cy);
-            if (ClockAfter(now, hc->m_actionBusyUntil) && ClockAfter(now, m_nextMoveTime) && !hc->m_autoAttackPending) {
-                m_pendingSkill = m_groundSkill;
-                hc->StartLocalAttack(nullptr, m_pendingSkill->values[3], m_pendingSkill->values[4]);
-                UpdateActionClock();
-                SendCellPerform(m_pendingSkill->id, cx, cy);
-                m_groundSkill = nullptr;
-                m_pendingSkill = nullptr;
-            } else if (!m_pendingSkill) {
-                m_pendingSkill = m_groundSkill;
-                hc->m_skillDelay = m_pendingSkill->values[5];
-                hc->m_autoAttackPending = 1;
-                // The cell the auto-pilot casts it at (not a pick-up: nothing lies there).
-                hc->m_skillCellX = cx;
-                hc->m_skillCellY = cy;
+        } else if (g_localAction && m_groundSkillId) {
+            // The aimed skill is found again on its page: one the server took away since ends
+            // the aim, and nothing is cast.
+            const SkillEntry* skill = GroundSkill();
+            if (!skill) {
+                m_groundSkillId = 0;
+            } else {
+                AimAtMarker(m_areaTarget, skill->id, &cx, &cy);
+                if (ClockAfter(now, hc->m_actionBusyUntil) && ClockAfter(now, m_nextMoveTime) && !hc->m_autoAttackPending) {
+                    WaitWithSkill(*skill, nullptr);
+                    hc->StartLocalAttack(nullptr, skill->values[3], skill->values[4]);
+                    UpdateActionClock();
+                    SendCellPerform(skill->id, cx, cy);
+                    m_groundSkillId = 0;
+                    EndWaitingSkill();
+                } else if (!PendingSkill()) {
+                    WaitWithSkill(*skill, nullptr);
+                    hc->m_skillDelay = skill->values[5];
+                    hc->m_autoAttackPending = 1;
+                    // The cell the auto-pilot casts it at (not a pick-up: nothing lies there).
+                    hc->m_skillCellX = cx;
+                    hc->m_skillCellY = cy;
+                }
             }
             ResetCursor(m_cursor);
         } else {
@@ -455,8 +463,10 @@ bool CWinGame::SceneClick(int x, int y) {
             if (!m->is_player) {
                 SendGameLine("%s %x#%c%c", label, unsigned(m->id));
             } else if (g_localAction && (std::strcmp(label, "550140") == 0 || std::strcmp(label, "5114") == 0)) {
-                if (ClockAfter(now, hc->m_actionBusyUntil) && ClockAfter(now, m_nextMoveTime) && !hc->m_autoAttackPending) {
-                    const SkillEntry* skill = m_groundSkill;
+                const SkillEntry* skill = GroundSkill();
+                const bool gone = m_groundSkillId != 0 && !skill;   // taken away since it was aimed
+                if (!gone && ClockAfter(now, hc->m_actionBusyUntil) && ClockAfter(now, m_nextMoveTime) &&
+                    !hc->m_autoAttackPending) {
                     hc->StartLocalAttack(m, skill ? skill->values[3] : 0, skill ? skill->values[4] : 0);
                     UpdateActionClock();
                     SendSignedPerformAt(int32_t(std::strtol(label, nullptr, 10)), m);
@@ -516,6 +526,8 @@ void CWinGame::AttackClick(CCharacter* m, bool shift) {
     if (!hc || !hero) return;
     const uint32_t now = timeGetTime();
     if (hc->if_die || m->if_die || m->iFlag == CCharacter::kOwn || hero->m_walkBlocked || HeroRushing()) return;
+    // An attack on another character ends a skill that waits for the one it was pressed on.
+    OnCharacterChosen(m);
     const bool heroFree = ClockAfter(now, hc->m_actionBusyUntil);
     if (hero->m_toggle145) {
         if (g_localAction) {

@@ -64,13 +64,15 @@ void ArmCursorNumber(CWinGame& game, int mode, const char* format, int32_t value
     ArmCursor(game, mode, label, shape);
 }
 
-// The skill entry of a skill the hero knows, on the skill or the assistant page.
+// The skill entry of a skill the hero knows, on the skill, the assistant or the life page.
 SkillEntry* KnownSkill(CSkillWnd* skills, int32_t s) {
     if (!skills || s == 0) return nullptr;
     for (SkillGroup* groups : {skills->m_skillGroups, skills->m_assistantGroups})
         for (int g = 0; g < CSkillWnd::kGroups; ++g)
             for (SkillEntry& e : groups[g].skills)
                 if (e.id == s) return &e;
+    for (SkillEntry& e : skills->m_lifeSkills)
+        if (e.id == s) return &e;
     return nullptr;
 }
 
@@ -221,8 +223,24 @@ void CWinGame::SendPerform(int32_t s, int32_t kind) {
 void CWinGame::AimAtGround(int32_t s, const char* form, int shape) {
     // The ground click casts the skill the cursor waits with, whichever window aimed it: not an
     // area skill a hot key aimed before and the player called off.
-    m_groundSkill = KnownSkill(m_skillWnd, s);
+    m_groundSkillId = KnownSkill(m_skillWnd, s) ? s : 0;
     ArmCursorNumber(*this, 14, form, s, shape);
+}
+
+SkillEntry* CWinGame::PendingSkill() { return KnownSkill(m_skillWnd, m_pendingSkillId); }
+
+SkillEntry* CWinGame::GroundSkill() { return KnownSkill(m_skillWnd, m_groundSkillId); }
+
+void CWinGame::WaitWithSkill(const SkillEntry& skill, const CCharacter* target) {
+    m_pendingSkillId = skill.id;
+    m_pendingSkillTarget = target ? target->id : 0;
+}
+
+void CWinGame::EndWaitingSkill() { m_pendingSkillId = m_pendingSkillTarget = 0; }
+
+void CWinGame::OnCharacterChosen(const CCharacter* c) {
+    // A skill pressed on one character does not go at another the player turned to.
+    if (m_pendingSkillTarget != 0 && (!c || c->id != m_pendingSkillTarget)) EndWaitingSkill();
 }
 
 SkillEntry* CWinGame::HotKeySkill(int slot) {
@@ -287,15 +305,16 @@ void CWinGame::UseSkillSlot(int slot) {
         }
         const int range = e->values[2];
         if (std::abs(t->x - hc->x) > range || std::abs(t->y - hc->y) > range) {
-            m_pendingSkill = e;
+            WaitWithSkill(*e, t);
             hc->m_skillDelay = e->values[5];
             return;
         }
     }
     if ((kind == 3 || kind == 1) && !cursorTarget) {
         const bool hostileOnSelf = IsHostileSkill(s) && t == hc;
+        const CCharacter* bound = kind == 3 ? t : nullptr;
         if (ClockAfter(now, hc->m_actionBusyUntil) && ClockAfter(now, m_nextMoveTime) && !hc->m_autoAttackPending) {
-            m_pendingSkill = e;
+            WaitWithSkill(*e, bound);
             if (hostileOnSelf) {
                 hc->m_autoAttackPending = 0;
                 hc->m_autoAttackTarget = nullptr;
@@ -303,7 +322,7 @@ void CWinGame::UseSkillSlot(int slot) {
             }
             hc->StartLocalAttack(t, e->values[3], e->values[4]);
             e->reserved = int32_t(now + 2000);
-            m_pendingSkill = nullptr;
+            EndWaitingSkill();
             if (s <= 510010) {
                 hc->m_autoAttackPending = 1;
                 hc->m_autoAttackTarget = t;
@@ -312,13 +331,13 @@ void CWinGame::UseSkillSlot(int slot) {
             SendPerform(s, kind);
             return;
         }
-        if (m_pendingSkill || hostileOnSelf) return;
+        if (PendingSkill() || hostileOnSelf) return;
         if (s == 510010) hc->m_autoAttackTarget = t;
-        m_pendingSkill = e;
+        WaitWithSkill(*e, bound);
         hc->m_autoAttackPending = 1;
         return;
     }
-    if (kind == 4 || kind == 6 || cursorTarget) m_groundSkill = e;
+    if (kind == 4 || kind == 6 || cursorTarget) m_groundSkillId = e->id;
     SendPerform(s, kind);
 }
 
@@ -383,7 +402,7 @@ void CWinGame::UseItem(const char* name) {
     }
     case 25: item_links::OpenWorldMapAt(int32_t(itemId)); return;
     case 31: {
-        m_groundSkill = nullptr;
+        m_groundSkillId = 0;
         char label[sizeof CMouseCursor::m_label];
         std::snprintf(label, sizeof label, "%c use %x# for %d", '#', itemId, g_hero ? g_hero->m_mapId : 0);
         ArmCursor(*this, 14, label, 1);

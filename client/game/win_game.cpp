@@ -646,7 +646,8 @@ void CWinGame::ResetScreen() {
     EndWalk();
     // So do the skill uses waiting for a target or an approach: the next session's skills fill
     // the same entries, and its first attack would cast one the player never chose there.
-    m_pendingSkill = m_groundSkill = nullptr;
+    EndWaitingSkill();
+    m_groundSkillId = 0;
     m_pendingHotkey = m_clickSkill = PendingHotkey{};
     // The area marker of a skill aimed in this session goes with its aim: kept, the next
     // session's screen would show it under the pointer.

@@ -295,6 +295,16 @@ public:
     void UseBagSlot(int slot);
     // The skill record a hot-key page entry names (null when none).
     SkillEntry* HotKeySkill(int slot);
+    // The waiting skills' entries, found again by id on the skill window's pages (null when
+    // none waits or the skill is gone).
+    SkillEntry* PendingSkill();
+    SkillEntry* GroundSkill();
+    // The skill waits for the auto-pilot to use it, bound to the character it was pressed on
+    // (none for a skill aimed at no character, or at a cell).
+    void WaitWithSkill(const SkillEntry& skill, const CCharacter* target);
+    void EndWaitingSkill();
+    // The player chose a character (selected or attacked it): a skill waiting for another ends.
+    void OnCharacterChosen(const CCharacter* c);
 
     // ---- the hot-key row (hot_key_row.cpp) ----
     // A press on the quick-slot row at the bottom of the screen: drops, Shift-drags and use.
@@ -700,10 +710,12 @@ public:
     CCharacter* m_clickedCharacter = nullptr;
     uint8_t m_targetLock = 0;          // the picking button locked m_clickedCharacter
     uint8_t m_hotkeySwapped = 0;       // a hot-key swap: the next plain row click uses no item
-    // The skill the auto-pilot casts once the hero is in reach, and the one waiting for a
-    // ground click (both entries of the skill window's tables, which live as long as it).
-    SkillEntry* m_pendingSkill = nullptr;
-    SkillEntry* m_groundSkill = nullptr;
+    // The skill the auto-pilot casts once the hero is in reach, with the id of the character it
+    // was pressed on (0 for none), and the skill waiting for a ground click. Both are kept by
+    // id: a record 80 that removes another skill moves the entries of the skill window's page.
+    int32_t m_pendingSkillId = 0;
+    int32_t m_pendingSkillTarget = 0;
+    int32_t m_groundSkillId = 0;
     SkillEntry* m_lastSkill = nullptr;   // the last skill a hot-key bar slot performed
     // The action-ready time (ms clock): back to 0 whenever the server restarts a skill's cooldown.
     uint32_t m_actionReadyTime = 0;

@@ -187,6 +187,7 @@ void SelectTabCandidate(CWinGame& game) {
     CCharacter* c = game.m_tabCandidates[g_tabIndex].character;
     const int32_t heroId = g_hero ? g_hero->m_id : 0;
     if (c && c->id > 0 && c->id != heroId && game.IsAttackable(*c) && c->iFlag < CCharacter::kGroundItem) {
+        game.OnCharacterChosen(c);
         g_selectedCharacter = g_targetCharacter = c;
         g_selectedCharacterId = g_targetCharacterId = c->id;
     }

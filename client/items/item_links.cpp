@@ -70,7 +70,7 @@ void InsertIntoChatLine(const char* text) {
 }
 
 void DropPendingSkill() {
-    if (g_winGame) g_winGame->m_groundSkill = nullptr;
+    if (g_winGame) g_winGame->m_groundSkillId = 0;
 }
 
 void OpenWorldMapAt(int32_t itemId) {
@@ -162,7 +162,8 @@ void SendPerform(int32_t skillId, int32_t targetKind) {
 }
 // The two skills that wait for their target through the cursor: the scene click casts them.
 void SetPendingSkill(int32_t skillId) {
-    if (g_winGame && g_winGame->m_skillWnd) g_winGame->m_groundSkill = g_winGame->m_skillWnd->FindSkill(skillId);
+    if (g_winGame && g_winGame->m_skillWnd)
+        g_winGame->m_groundSkillId = g_winGame->m_skillWnd->FindSkill(skillId) ? skillId : 0;
 }
 void ResetActionReadyTime() {
     if (g_winGame) g_winGame->m_actionReadyTime = 0;

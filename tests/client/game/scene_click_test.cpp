@@ -80,6 +80,19 @@ protected:
         return "pf6 " + Md5Text("pf6" + clock + " " + std::to_string(s) + tail + "sig") + " " + clock + " " +
                std::to_string(s) + tail + "\r\n";
     }
+    // Record 80 taking skill `id` off the skill window's page, through the dispatcher.
+    static void RecordRemovesSkill(int32_t id) {
+        std::vector<uint8_t> record = {10, 80};
+        for (int32_t v : {int32_t(-1), id})
+            for (int k = 0; k < 4; ++k) record.push_back(uint8_t(uint32_t(v) >> (8 * k)));
+        std::vector<uint8_t> buffer = test_support::RecordBuffer(record.data(), record.size());
+        DispatchServerMessage(buffer.data(), buffer.size());
+    }
+    // A press and release of the left button at a screen point.
+    void ClickAt(int x, int y) {
+        m_game->OnLButtonDown(0, MAKELPARAM(x, y));
+        m_game->OnLButtonUp(0, MAKELPARAM(x, y));
+    }
     static int RowX(int cell) { return 374 + 37 * cell + 5; }
     static constexpr int kRowY = 560;
     // The hero walked the steps of its last walk; the auto-pilot's next frame comes: what it sent.
@@ -396,14 +409,15 @@ TEST_F(SceneClickTest, ASkillWithoutItsTargetOrPowerWaitsOrStops) {
     e.values[0] = 50;          // MP cost
     m_game->UseSkillSlot(1);
     EXPECT_TRUE(m_sent.empty());
-    EXPECT_EQ(m_game->m_pendingSkill, nullptr);
-    // A target out of range becomes the auto-pilot's pending skill.
+    EXPECT_EQ(m_game->PendingSkill(), nullptr);
+    // A target out of range becomes the auto-pilot's pending skill, bound to that target.
     e.values[0] = 0;
     CCharacter* far = Place(0x60, 58, 50);
     Select(far);
     m_game->UseSkillSlot(1);
     EXPECT_TRUE(m_sent.empty());
-    EXPECT_EQ(m_game->m_pendingSkill, &e);
+    EXPECT_EQ(m_game->PendingSkill(), &e);
+    EXPECT_EQ(m_game->m_pendingSkillTarget, 0x60);
 }
 
 TEST_F(SceneClickTest, AltMakesASelfCastSkillTargetTheHeroOnly) {
@@ -913,7 +927,7 @@ TEST_F(SceneClickTest, ASkillWaitingForItsTargetEndsWithTheSession) {
     LearnSkill(520010, 3, 0, 0);
     m_game->OnLButtonDown(0, MAKELPARAM(RowX(0), kRowY));
     m_game->OnLButtonUp(0, MAKELPARAM(RowX(0), kRowY));
-    ASSERT_NE(m_game->m_pendingSkill, nullptr);
+    ASSERT_NE(m_game->PendingSkill(), nullptr);
     m_game->ResetScreen();
     // The same character enters again with the same skills, and attacks a monster on its cell.
     m_game->Show(true);
@@ -934,6 +948,120 @@ TEST_F(SceneClickTest, ASkillWaitingForItsTargetEndsWithTheSession) {
     m_hero->UpdateAutoPilot(m_canvas);
     ASSERT_FALSE(m_sent.empty());
     for (const std::string& line : m_sent) EXPECT_NE(line.rfind("pf", 0), 0u) << line;
+}
+
+// An aimed or a waiting skill is found again by its id when it goes out: a record 80 that takes
+// another skill off the page (the later entries move up) changes nothing of which skill is cast,
+// and one that takes the skill itself away ends it: nothing is sent.
+TEST_F(SceneClickTest, AnAimedOrWaitingSkillIsTheOneChosenAfterAnotherLeavesThePage) {
+    CCharacter* wolf = Place(0x2b, 51, 50);
+    struct Case {
+        const char* what;
+        bool waiting;        // else aimed at the ground
+        bool removeItself;   // else the skill before it on the page
+    };
+    const Case cases[] = {
+        {"aimed, another removed", false, false},
+        {"aimed, itself removed", false, true},
+        {"waiting, another removed", true, false},
+        {"waiting, itself removed", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_game->m_skillWnd->m_skillGroups[0] = SkillGroup{};
+        m_clock->Advance(2000);
+        m_game->m_cursor->SetMode(0, nullptr);
+        m_hero->m_autoAttackPending = 0;
+        // Three skills of one group; the middle one on hot key 1.
+        const int32_t first = c.waiting ? 520010 : 510050, chosen = c.waiting ? 520020 : 510090,
+                      last = c.waiting ? 520030 : 510080;
+        const int kind = c.waiting ? 3 : 4;
+        LearnSkill(first, kind, 0, -1);
+        LearnSkill(chosen, kind, 1, 0);
+        LearnSkill(last, kind, 2, -1);
+        if (c.waiting) {
+            Select(wolf);
+            m_hero->m_actionBusyUntil = m_clock->Now() + 1000;   // the skill waits for the hero
+        } else {
+            g_selectedCharacter = g_targetCharacter = nullptr;
+            g_selectedCharacterId = g_targetCharacterId = 0;
+        }
+        m_sent.clear();
+        ClickAt(RowX(0), kRowY);
+        ASSERT_TRUE(m_sent.empty()) << m_sent[0];
+        ASSERT_EQ(m_game->m_cursor->m_mode, c.waiting ? 0 : 14);
+        RecordRemovesSkill(c.removeItself ? chosen : first);
+        m_clock->Advance(1500);
+        if (c.waiting)
+            m_hero->UpdateAutoPilot(m_canvas);
+        else
+            ClickAt(574, 302);   // the ground three cells right of the hero
+        if (c.removeItself) {
+            EXPECT_TRUE(m_sent.empty()) << m_sent[0];
+        } else if (c.waiting) {
+            EXPECT_EQ(m_sent, Lines{Signed(chosen, "2b#")});
+        } else {
+            EXPECT_EQ(m_sent, Lines{"pf6 " + std::to_string(m_game->m_actionClock) + " 510090 53,50\r\n"});
+        }
+        EXPECT_EQ(m_game->m_cursor->m_mode, 0);
+        EXPECT_EQ(m_game->PendingSkill(), nullptr);
+    }
+}
+
+// A skill pressed on a character out of its reach waits for that character alone: an attack on
+// another, or another character chosen since, ends it (the attack is a plain one); an attack on
+// the same one casts it there.
+TEST_F(SceneClickTest, ASkillPressedOnAFarCharacterWaitsForThatCharacterOnly) {
+    g_hero->m_toggle145 = 1;   // the hero attacks from where it stands
+    CCharacter* boar = Place(0x2e, 57, 50);
+    CCharacter* wolf = Place(0x2b, 52, 50);
+    CCharacter* player = Place(0x70, 47, 50);
+    player->is_player = 1;
+    player->real_id = 900;
+    LearnSkill(520020, 3, 0, 0);   // range 5
+    struct Case {
+        const char* what;
+        bool lookAtPlayerFirst;
+        CCharacter* attacked;
+        std::string target;
+        bool skillCast;
+    };
+    const Case cases[] = {
+        {"another attacked", false, wolf, "2b#", false},
+        {"another chosen, then it attacked", true, boar, "2e#", false},
+        {"the same one attacked", false, boar, "2e#", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_clock->Advance(3000);
+        m_hero->m_autoAttackPending = 0;
+        m_hero->m_actionBusyUntil = 0;
+        Select(boar);
+        m_sent.clear();
+        ClickAt(RowX(0), kRowY);
+        ASSERT_TRUE(m_sent.empty()) << m_sent[0];
+        ASSERT_NE(m_game->PendingSkill(), nullptr);
+        if (c.lookAtPlayerFirst) {
+            m_game->m_cursor->m_mode = 0;
+            ClickAt(BodyX(player->x), BodyY(50));
+            ASSERT_EQ(m_sent, Lines{"look 900\r\n"});
+        }
+        m_game->m_cursor->m_mode = 1;
+        ClickAt(BodyX(c.attacked->x), BodyY(50));
+        ASSERT_EQ(m_hero->m_autoAttackTarget, c.attacked);
+        m_sent.clear();
+        m_clock->Advance(1000);
+        m_hero->UpdateAutoPilot(m_canvas);
+        ASSERT_EQ(m_sent.size(), 1u);
+        if (c.skillCast) {
+            EXPECT_EQ(m_sent[0], Signed(520020, c.target));
+        } else {
+            EXPECT_EQ(m_sent[0].rfind("kill2 ", 0), 0u) << m_sent[0];
+            EXPECT_EQ(m_sent[0].substr(m_sent[0].size() - c.target.size() - 2), c.target + "\r\n");
+        }
+        EXPECT_EQ(m_game->PendingSkill(), nullptr);
+    }
+    g_hero->m_toggle145 = 0;
 }
 
 // An area skill aimed from the skill window is cast at the ground click, not the area skill a

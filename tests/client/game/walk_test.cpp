@@ -564,9 +564,11 @@ TEST_F(WalkTest, TheAutomaticAttackSendsTheWaitingSkillOnceInItsForm) {
     m_hero->m_skillCellX = 44;
     m_hero->m_skillCellY = 45;
     std::snprintf(m_game->m_signText, sizeof m_game->m_signText, "sig");
+    m_game->m_skillWnd = new CSkillWnd(g_hInstance, 0, 0, 0, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SkillEntry skill;
+        SkillEntry& skill = m_game->m_skillWnd->m_skillGroups[0].skills[0];
+        skill = SkillEntry{};
         skill.id = c.skillId;
         skill.targetKind = c.targetKind;
         skill.cooldownLength = c.cooldown;
@@ -574,7 +576,7 @@ TEST_F(WalkTest, TheAutomaticAttackSendsTheWaitingSkillOnceInItsForm) {
         skill.values[5] = 12;  // 1.2 s
         m_sent.clear();
         g_selectedCharacter = monster;
-        m_game->m_pendingSkill = &skill;
+        m_game->WaitWithSkill(skill, c.targetKind == 3 ? monster : nullptr);
         m_hero->m_autoAttackPending = 1;
         m_hero->m_autoAttackTarget = monster;
         m_clock->Advance(5000);
@@ -583,8 +585,8 @@ TEST_F(WalkTest, TheAutomaticAttackSendsTheWaitingSkillOnceInItsForm) {
         ClearKeyStates();
         if (!c.line) {
             EXPECT_TRUE(m_sent.empty());
-            EXPECT_EQ(m_game->m_pendingSkill, &skill);
-            m_game->m_pendingSkill = nullptr;
+            EXPECT_EQ(m_game->PendingSkill(), &skill);
+            m_game->EndWaitingSkill();
             continue;
         }
         ASSERT_EQ(m_sent.size(), 1u);
@@ -597,7 +599,7 @@ TEST_F(WalkTest, TheAutomaticAttackSendsTheWaitingSkillOnceInItsForm) {
             head += Md5Text(sign) + " ";
         }
         EXPECT_EQ(m_sent[0], head + clock + " " + id + c.line);
-        EXPECT_EQ(m_game->m_pendingSkill, nullptr);
+        EXPECT_EQ(m_game->PendingSkill(), nullptr);
         EXPECT_EQ(m_hero->m_autoAttackPending, c.attackGoesOn ? 1 : 0);
         EXPECT_EQ(uint32_t(skill.reserved), m_clock->Now() + 2000);
         EXPECT_EQ(m_hero->m_actionBusyUntil, m_clock->Now() + 1200);
