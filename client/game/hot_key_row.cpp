@@ -226,13 +226,16 @@ void CWinGame::ApproachOrAttack(int slot, bool leftButton, bool mayWalk) {
         if (!leftButton) ResetCursor(m_cursor);
     };
     // The use just pressed waits for this approach only: none started, it waits for none.
-    m_pendingHotkey.target = m_clickSkill.target = 0;
+    const auto waitForNone = [this] { m_pendingHotkey.target = m_clickSkill.target = 0; };
     if (std::abs(t->end_x - hc->end_x) < 2 && std::abs(t->end_y - hc->end_y) < 2 && !t->if_die && t->id > 0) {
+        waitForNone();
         if (!g_localAction) SendGameLine("kill %x#%c%c", unsigned(t->id));
         ResetCursor(m_cursor);
         return;
     }
+    // A hero too busy to walk starts no approach: one under way keeps the use waiting for it.
     if (!mayWalk) return;
+    waitForNone();
     if (t->if_die || t->id <= 0 || t->m_stealthMirror) return finish();
     g_targetCharacter = t;
     g_targetCharacterId = t->id;

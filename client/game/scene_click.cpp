@@ -551,12 +551,17 @@ void CWinGame::AttackClick(CCharacter* m, bool shift) {
         hero->m_autoAttack = 0;
     }
     if (path[0] && ClockAfter(now, m_nextMoveTime) && heroFree) {
+        // Where the hero stands before the walk's steps are queued: next to the character it
+        // attacks at once, and on the character's own cell it steps off first. (Judged after
+        // the queueing, a character one cell away would seem to stand on the hero's cell, and a
+        // second walk would step off it again.)
         const bool inReach = std::abs(hc->end_x - m->end_x) <= 1 && std::abs(hc->end_y - m->end_y) <= 1;
+        const bool onItsCell = hc->end_x == m->end_x && hc->end_y == m->end_y;
         SendTargetWalk(path, 16, 500);
         hero->m_attackTargetId = m->id;
         hero->m_attackTarget = m;
         if (inReach) {
-            StepOffTarget(m);
+            if (onItsCell) StepOffTarget(m);
             if (g_localAction) {
                 if (!hc->if_die && hc->id != -1) {
                     hc->m_autoAttackPending = 1;

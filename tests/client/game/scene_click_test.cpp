@@ -308,6 +308,20 @@ TEST_F(SceneClickTest, AFigureWhoseRecordTheNextArrivalTakesIsNoTarget) {
     }
 }
 
+// An attack click on a character one cell away walks once toward it and attacks: the walk's
+// own steps do not make the hero seem to stand on the character's cell, so no second walk
+// steps off it.
+TEST_F(SceneClickTest, AnAttackOnACharacterOneCellAwayWalksOnce) {
+    g_localAction = 0;
+    m_hero->maxframe = 8;
+    Place(0x2b, 50, 49);
+    m_game->m_cursor->m_mode = 1;
+    ClickAt(BodyX(50), BodyY(49));
+    ASSERT_EQ(m_sent.size(), 2u) << m_sent.back();
+    EXPECT_EQ(m_sent[0].rfind("go 50,50 3", 0), 0u) << m_sent[0];
+    EXPECT_EQ(m_sent[1], "kill 2b#\r\n");
+}
+
 TEST_F(SceneClickTest, TheLabelledSkillOnAPlayerWaitsForTheMoveTime) {
     CCharacter* player = Place(0x50, 52, 50);
     player->is_player = 1;
@@ -917,6 +931,33 @@ TEST_F(SceneClickTest, AWaitingMeleeUseIsTheSkillPressedNotTheOneNowOnItsKey) {
         EXPECT_EQ(Lines(m_sent.begin() + 1, m_sent.end()), Lines{"kill 2b#\r\n"});
         m_game->m_clickedCharacter = nullptr;
     }
+}
+
+// A melee digit pressed while the hero is too busy to walk, its target away, starts no approach
+// and leaves the use that waits for the approach under way: that one still comes on arrival.
+TEST_F(SceneClickTest, ABusyHerosMeleeDigitLeavesTheUseWaitingForTheApproachUnderWay) {
+    g_localAction = 0;
+    m_hero->maxframe = 8;
+    CCharacter* monster = Place(0x2b, 54, 50);
+    Select(monster);
+    m_game->m_clickedCharacter = monster;
+    LearnSkill(510020, 3, 0, 0);
+    LearnSkill(510060, 3, 1, 1);
+    ClickAt(RowX(0), kRowY);   // hot key 1: its use, and the walk toward the monster
+    ASSERT_EQ(m_sent.size(), 2u);
+    EXPECT_EQ(m_sent[1].rfind("go 50,50 11 ", 0), 0u) << m_sent[1];
+    m_hero->iBusy = 1;   // the hero is held: digit 2 cannot walk
+    m_sent.clear();
+    EXPECT_EQ(m_game->OnSysChar('2'), 1);
+    EXPECT_EQ(m_sent, Lines{"pf 510060 2b#\r\n"});
+    m_hero->iBusy = 0;
+    // The hero walks the two steps; the next walk ends beside the monster.
+    NextWalkArrives();
+    ASSERT_EQ(m_sent.size(), 3u);
+    EXPECT_EQ(m_sent[0].rfind("go 52,50 11 ", 0), 0u) << m_sent[0];
+    EXPECT_EQ(m_sent[1], "pf 510020 2b#\r\n");
+    EXPECT_EQ(m_sent[2], "kill 2b#\r\n");
+    m_game->m_clickedCharacter = nullptr;
 }
 
 // A skill pressed on a character out of its reach waits for the hero to come in reach; when the
