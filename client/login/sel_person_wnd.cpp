@@ -207,15 +207,22 @@ void CSelPersonWnd::Show(bool open) {
     const bool wasOpen = m_open != 0;
     m_open = open ? 1 : 0;
     if (open) {
-        // A page that comes up selects the first slot. The server's answer to a delete shows
-        // the page again while it is up: the character the player acted on stays selected (the
-        // delete line took the selection away), else the selection stays as it was.
+        // A page that comes up selects the first slot, or the character just made once its
+        // record is in (the records of the slots before it may come first). The server's answer
+        // to a delete shows the page again while it is up: the character the player acted on
+        // stays selected (the delete line took the selection away), else the selection stays
+        // as it was.
         int slot = 0;
-        if (wasOpen && m_selected >= 0)
+        if (SlotOccupied(m_createdSlot)) {
+            slot = m_createdSlot;
+            m_createdSlot = -1;
+        } else if (wasOpen && m_selected >= 0)
             slot = m_selected;
         else if (wasOpen && m_requestSlot >= 0 && SlotOccupied(m_requestSlot))
             slot = m_requestSlot;
         SelectSlot(slot);
+    } else {
+        m_createdSlot = -1;
     }
     g_loginTimer = 0;
 }
@@ -232,6 +239,7 @@ void CSelPersonWnd::ResetPreviews() {
     }
     m_selected = -1;
     m_requestSlot = -1;
+    m_createdSlot = -1;
 }
 
 void CSelPersonWnd::RebuildClickList() {
@@ -308,14 +316,22 @@ void CSelPersonWnd::FillSlot(const CRecordReader& record, bool look) {
 void CSelPersonWnd::SetCharacter(const CRecordReader& record) {
     FillSlot(record, false);
     RebuildClickList();
-    if (g_newLoginWnd) g_newLoginWnd->m_busy = 0;
+    EndCreation();
 }
 
 void CSelPersonWnd::SetCharacterLook(const CRecordReader& record) {
     FillSlot(record, true);
     RebuildClickList();
-    if (g_newLoginWnd) g_newLoginWnd->m_busy = 0;
+    EndCreation();
     m_deleteType1 = m_deleteType3 = m_deleteType2 = 0;
+}
+
+void CSelPersonWnd::EndCreation() {
+    CNewLoginWnd* create = g_newLoginWnd;
+    if (!create) return;
+    // The first record of the answer to a creation: the page is to come up on its slot.
+    if (create->m_busy && create->m_slot >= 1 && create->m_slot <= kSlots) m_createdSlot = create->m_slot - 1;
+    create->m_busy = 0;
 }
 
 void CSelPersonWnd::SetCharacterValue(const CRecordReader& record) {

@@ -46,6 +46,8 @@ public:
     void SetCharacter(const CRecordReader& record);
     void SetCharacterLook(const CRecordReader& record);
     void SetCharacterValue(const CRecordReader& record);
+    // A character record arrived: a creation under way has its answer (its slot noted).
+    void EndCreation();
     void CheckNoCharacter();
     // 1-based slot for the creation page: the selected slot when empty, else the first empty
     // one, else -1.
@@ -95,6 +97,9 @@ public:
     // The slot the pending request is for (-1 none): a delete clears the selection when its line
     // goes out, and a request sent again on the next port, or ended, still knows its character.
     int32_t m_requestSlot = -1;
+    // The slot a creation was made in, from the first record of the server's answer until the
+    // page shows the new character there: the page comes up on it, not on the first slot.
+    int32_t m_createdSlot = -1;
 
     CImageButton* m_rotateLeft[kSlots] = {};
     CImageButton* m_rotateRight[kSlots] = {};

@@ -1281,7 +1281,13 @@ void Hud(ArtWriter& a) {
         IndexedImage picture = IndexedImage::LabelledBox(p.w, p.h, p.fill, kWhite, p.label);
         // The hot-key panel (drawn at 368, 534) is open at the top where the pet command bar's
         // show button stands once the bar has slid down behind the panel (408-423, 537-546).
-        if (std::string(p.file) == "1_0") picture.FillRect(38, 0, 20, 14, kTransparent);
+        // The panel's edge runs round the opening, so that the top edge is whole.
+        if (std::string(p.file) == "1_0") {
+            picture.FillRect(38, 0, 20, 14, kTransparent);
+            picture.FillRect(36, 0, 2, 16, kWhite);
+            picture.FillRect(58, 0, 2, 16, kWhite);
+            picture.FillRect(36, 14, 24, 2, kWhite);
+        }
         a.Still(std::string("menu/main/blue/") + p.file + ".tcb", picture);
     }
     // The chat line frame (inactive and active), drawn at (23, 563): round the private-target

@@ -392,6 +392,26 @@ TEST_F(HudFrameTest, TheHotKeyRowPlacesLabelsCountsAndCooldownsAndDropsAMovedLif
     EXPECT_EQ(life.skillId, 570020);
 }
 
+// The hot-key panel's top edge is whole: it runs round the opening where the pet command bar's
+// show button stands once the bar has slid down, and the opening lets that button show.
+TEST_F(HudFrameTest, TheHotKeyPanelsTopEdgeRunsRoundTheOpeningForThePetBarsButton) {
+    WCanvas canvas;
+    canvas.Create(992, 728);
+    m_game->DrawHotKeyRow(canvas);
+    const int ox = 96, oy = 64;   // the game area's place on the canvas
+    const WPixel edge = canvas.GetPixel(ox + 368 + 200, oy + 534);
+    for (int x = 368; x < 800; ++x) {
+        bool found = false;
+        for (int y = 534; y < 550 && !found; ++y) found = canvas.GetPixel(ox + x, oy + y) == edge;
+        EXPECT_TRUE(found) << "no edge above the panel at x " << x;
+    }
+    WCanvas blank;
+    blank.Create(992, 728);
+    for (int y = 537; y <= 546; ++y)
+        for (int x = 408; x <= 423; ++x)
+            ASSERT_EQ(canvas.GetPixel(ox + x, oy + y), blank.GetPixel(ox + x, oy + y)) << x << "," << y;
+}
+
 // The pet's two bar slots stand on the pet panel, whose parts are drawn from the view origin:
 // the slot's item picture is there, not a view origin up and left of it.
 TEST_F(HudFrameTest, ThePetBarSlotsAreDrawnOnThePetPanel) {

@@ -147,6 +147,45 @@ TEST_F(SelectPageTest, EnterRequestSendsTheSlotOnTheKey) {
     }
 }
 
+// After a creation the page comes up on the character just made, in whichever slot, also when
+// the records of the slots before it come first; Enter enters with it. A later list (here a
+// new login's) opens on the first slot again.
+TEST_F(SelectPageTest, TheCharacterJustMadeIsSelectedAndEnterEntersWithIt) {
+    std::vector<uint8_t> key(256, 0);
+    key[0] = 41;
+    key[1] = 73;
+    key[2] = 1;
+    const auto list = [](bool withNewOne) {
+        for (int slot = 1; slot <= 6; ++slot)
+            Feed(Look(slot, slot == 1 ? 61 : slot == 2 && withNewOne ? 62 : 0, slot == 1 ? "Elder" : "Hero"));
+    };
+    list(false);
+    CSelPersonWnd* page = Page();
+    ASSERT_EQ(page->m_selected, 0);
+    CSelPersonWnd::OnCreate();
+    ASSERT_TRUE(g_newLoginWnd && g_newLoginWnd->IsOpen());
+    ASSERT_EQ(g_newLoginWnd->m_slot, 2);
+    g_newLoginWnd->m_nameEdit.SetText("Hero");
+    CNewLoginWnd::OnCreateButton();
+    ASSERT_EQ(g_newLoginWnd->m_busy, 1);
+    list(true);   // the server's answer: the list with the new character
+    ASSERT_TRUE(page->IsOpen());
+    EXPECT_EQ(page->m_selected, 1);
+    EXPECT_EQ(page->m_enterButton->m_state, kButtonNormal);
+    m_sent.clear();
+    g_mainWindow->OnChar(13, 0);
+    ASSERT_EQ(page->m_busy, 1);
+    Feed(key);
+    ASSERT_EQ(m_sent.size(), 1u);
+    EXPECT_EQ(m_sent[0].substr(m_sent[0].size() - 4), " 2\r\n") << m_sent[0];
+    EXPECT_EQ(g_winGame->m_createPending, 1);   // its starting hot keys follow
+    // Back at the page later (the connection failed), the list opens on the first slot.
+    page->EndRequest();
+    page->Show(false);
+    list(true);
+    EXPECT_EQ(page->m_selected, 0);
+}
+
 TEST_F(SelectPageTest, DeleteDialogueAndMarks) {
     Feed(Look(1, 61, "Hero"));
     CSelPersonWnd* page = Page();
