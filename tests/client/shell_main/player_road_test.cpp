@@ -39,9 +39,17 @@
 namespace {
 
 TEST_F(PlayerRoad, TypesTheLoginCreatesACharacterAndEntersTheGame) {
-    // The server's log lies in the test's folder; the client runs in the game folder.
+    // The server's log lies in the test's folder; the client runs in the game folder. Back on
+    // the select page after the creation, the new character (slot 3, after the account's two)
+    // is the one chosen: Enter alone enters with it.
     const std::string seen = PlayRoad(m_scenario, [&](const std::string& serverLog) {
-        return EnterTheGame(serverLog) +
+        return LogInFirstTime(serverLog) +
+            "p45 click left 740 536\n"
+            "p30 text Nova\n"
+            "p10 click left 740 488\n"
+            "+0 until " + serverLog + " demo: created Nova\n"
+            "p55 key ENTER\n"
+            "+0 until " + serverLog + " demo: entered the game\n"
             "p46 shot " + m_game.Path() + "/game.png\n"
             "+500 quit\n";
     });
@@ -1425,6 +1433,16 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
     const size_t linked = scenario.find("on show_pet_hyperlink");
     ASSERT_NE(linked, std::string::npos);
     scenario.insert(linked, org + "\n");
+    // Bite's description comes with a new pet, Bud (3005, sort key 1), listed before them all
+    // while the quality window shows Ash; F5's "act 1" is answered with Moss leaving.
+    const std::string bite = "reply 161 15 01300000 11270000";
+    const size_t biteAt = scenario.find(bite);
+    ASSERT_NE(biteAt, std::string::npos);
+    scenario.insert(biteAt,
+                    "reply 161 01 05300000 01000000 01000000 78000000 96000000 50000000 5a000000 0a000000 14000000 "
+                    "0b000000 15000000 0c000000 16000000 0d000000 17000000 21000000 64000000 01000000 01000000 "
+                    "01000000 01000000 01000000 00000000 07000000 00000000 0a000000 e9030000 00 42756400\n");
+    scenario.insert(scenario.find("on show_pet_hyperlink"), "on act 1\nreply 161 0a 03300000\n");
     auto picture = [](int shot) { return std::string(TOVARIN_BUILD_DIR) + "/pets_" + std::to_string(shot) + ".png"; };
     const std::string seen = PlayRoad(scenario, [&](const std::string& serverLog) {
         auto line = [&](const std::string& text) { return "+0 until " + serverLog + " line: " + text + "\n"; };
@@ -1540,8 +1558,17 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
             "+200 key PRINTSCREEN\n"
             "+300 click left " + at_(240, 461) + "\n" + line("leave_tribe") +
             "+300 click left " + at_(40, 300) + "\n" + line("org stutus") +
+            // The status page (W), and Moss leaves (F5's answer): the page keeps its own
+            // buttons, and a click where the pet page's Free stands asks nothing.
+            "+300 key W\n"
+            "+300 key F5\n" + UntilReceived("161 0a 03300000") +
+            "p5 move 5 5\n"
+            "p9 shot " + picture(15) + "\n"
+            "+300 click left " + at_(269, 198) + "\n"
+            "+300 move 5 5\n"
+            "p9 shot " + picture(16) + "\n"
             "+500 quit\n";
-    });
+    }, RecordReceived);
     for (const char* sent : {"line: pet 3001# gift 2 0 0 0 0\n", "line: pet 3001# show\n", "line: pet 3001# hide\n",
                              "line: pet 3001# free\n", "line: pet 3001# rename Bob\n", "line: desc pf 10001\n",
                              "line: use 77# pet 3001#\n", "line: org status\n", "line: org info 2007\n",
@@ -1554,6 +1581,10 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
         EXPECT_EQ(seen.find(sent, found + 1), std::string::npos) << sent;
     }
     EXPECT_EQ(seen.find("line: use 78#"), std::string::npos) << seen;
+    // Moss gone on the status page: no question over the game area left of the window.
+    const Shot statusPage(picture(15)), clicked(picture(16));
+    ASSERT_TRUE(statusPage.Valid() && clicked.Valid());
+    EXPECT_EQ(clicked.Changed(statusPage, 220, 220, 485, 390), 0) << "a question opened on the status page";
     const std::vector<std::string> names = Screenshots(m_game.Path());
     ASSERT_EQ(names.size(), 6u) << seen;
     const Screenshot page{ReadText(names[1])}, quality{ReadText(names[2])};
@@ -2882,8 +2913,25 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
             "+300 move 285 504\n+200 click right 285 504\n"
             "+300 move 574 302\n+200 click left 574 302\n"
             "+0 until " + serverLog + " 0 53,50\n"
-            "+500 quit\n";
-        EXPECT_EQ(RunClient(server, script, [](const std::string& game) { RecordReceived(game); }), 0);
+            // Meteor's hot key aims once more; F6's "act 2" is answered with Strike taken off
+            // the page, which moves Meteor and Blaze up one entry: the click one cell right of
+            // the hero and one down (clear of the skill window) still casts Meteor, where its
+            // marker stands.
+            "+300 move 490 560\n+200 click left 490 560\n"
+            "+150 key F6\n" + UntilReceived("80 ffffffff 44c80700") +
+            "p5 move 478 334\np5 click left 478 334\n"
+            "+0 until " + serverLog + " 0 51,49\n"
+            // Esc closes the skill window (the pointer off the figures); Tab picks the Wolf, and
+            // Bolt (hot key 5) pressed on it waits for the hero to be in its reach; the attack on
+            // the Boar (four cells right and four down) ends that wait: the Boar is attacked, and
+            // Bolt goes at nobody.
+            "p5 move 700 80\np5 key ESCAPE\n"
+            "p5 key TAB\n"
+            "p5 move 535 560\np5 click left 535 560\n"
+            "p5 move 622 380\np5 click left 622 380\n"
+            "+0 until " + serverLog + " 1a2c#\n"
+            "+100 quit\n";
+        EXPECT_EQ(RunClient(server, script, RecordReceived), 0);
         std::vector<std::string> lines = ReceivedLines(server.Log());
         // The act key's line, and after it nothing: neither question sent a line, "Ready?"'s OK
         // none of "Sure?".
@@ -2898,7 +2946,7 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
             if (l.rfind("go", 0) == 0 || l.rfind("act", 0) == 0 || l.rfind("look", 0) == 0 || l.rfind("pf", 0) == 0 ||
                 l.rfind("use", 0) == 0)
                 acts.push_back(l);
-        ASSERT_EQ(acts.size(), 9u) << server.Log();
+        ASSERT_GE(acts.size(), 11u) << server.Log();
         EXPECT_EQ(acts[0], "go >1");
         EXPECT_EQ(acts[1], "act 11");
         EXPECT_EQ(acts[2], "look 2f1#");
@@ -2925,6 +2973,20 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
         std::string blazeVerb, blazeClock, blazeSkill, blazeCell;
         blaze >> blazeVerb >> blazeClock >> blazeSkill >> blazeCell;
         EXPECT_EQ(blazeVerb + " " + blazeSkill + " " + blazeCell, "pf6 510080 53,50") << acts[8];
+        // Strike taken away after Meteor was aimed: the click casts Meteor, at its marker.
+        EXPECT_EQ(acts[9], "act 2");
+        std::istringstream moved(acts[10]);
+        std::string movedVerb, movedClock, movedSkill, movedCell;
+        moved >> movedVerb >> movedClock >> movedSkill >> movedCell;
+        EXPECT_EQ(movedVerb + " " + movedSkill + " " + movedCell, "pf6 510070 51,49") << acts[10];
+        // Bolt, pressed on the Wolf, is cast at nobody; the Boar gets the plain attack.
+        for (const std::string& l : lines)
+            if (l.rfind("pf", 0) == 0) EXPECT_EQ(l.find(" 520020"), std::string::npos) << l;
+        const auto boar = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.size() > 6 && l.compare(l.size() - 6, 6, " 1a2c#") == 0;
+        });
+        ASSERT_NE(boar, lines.end()) << server.Log();
+        EXPECT_EQ(boar->rfind("kill2 ", 0), 0u) << *boar;
         // Each of the turn's two questions is refused as it goes, before the look at the Guard:
         // the first when the second takes its place, the second by the right click.
         const auto look = std::find(lines.begin(), lines.end(), "look 2f1#");
@@ -2973,8 +3035,15 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
             "+0 until " + serverLog + " line: kill 1a2c#\n"
             "+300 move 142 162\n+200 click left 142 162\n"
             "+0 until " + serverLog + " line: go 50,48 \n"
-            "p60 quit\n";
+            // On the Wolf's cell the hero attacks it, and it steps one cell left; a click on it
+            // there walks the one step and attacks, with no second walk off its cell.
+            "+0 until " + serverLog + " line: kill 1a2b#\n" +
+            UntilReceived("105 00 2b1a0000 2f00 3200 03 81 01 e9030000 0000 3c 00 00 00 00 00 00000000 576f6c6600") +
+            "p40 move 382 245\np5 click left 382 245\n"
+            "+0 until " + serverLog + " line: go 48,50 \n"
+            "+100 quit\n";
         EXPECT_EQ(RunClient(server, script, [](const std::string& game) {
+                      RecordReceived(game);
                       std::string kv = ReadText(game + "/kv.ini");
                       kv.insert(kv.find("[LOGIN]\r\n") + 9, "local_action=0\r\n");
                       std::ofstream(game + "/kv.ini", std::ios::binary) << kv;
@@ -3009,6 +3078,10 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
         EXPECT_EQ(strike.front(), "pf 510020 1a2c#") << server.Log();
         EXPECT_EQ(std::count(strike.begin(), strike.end(), "go"), std::ptrdiff_t(strike.size() - 2)) << server.Log();
         EXPECT_EQ(strike.back(), "pf 510020 1a2c#") << server.Log();
+        // The attack one cell away walks once: no second walk steps off the Wolf's cell.
+        const auto oneStep = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("go 48,50 5 ", 0) == 0; });
+        ASSERT_NE(oneStep, lines.end()) << server.Log();
+        for (auto l = oneStep + 1; l != lines.end(); ++l) EXPECT_NE(l->rfind("go ", 0), 0u) << *l << "\n" << server.Log();
     }
 }
 
