@@ -2980,8 +2980,11 @@ TEST_F(PlayerRoad, ClicksOnTheSceneAndOnTheHotKeysSendTheirCommands) {
         moved >> movedVerb >> movedClock >> movedSkill >> movedCell;
         EXPECT_EQ(movedVerb + " " + movedSkill + " " + movedCell, "pf6 510070 51,49") << acts[10];
         // Bolt, pressed on the Wolf, is cast at nobody; the Boar gets the plain attack.
-        for (const std::string& l : lines)
-            if (l.rfind("pf", 0) == 0) EXPECT_EQ(l.find(" 520020"), std::string::npos) << l;
+        for (const std::string& l : lines) {
+            if (l.rfind("pf", 0) == 0) {
+                EXPECT_EQ(l.find(" 520020"), std::string::npos) << l;
+            }
+        }
         const auto boar = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
             return l.size() > 6 && l.compare(l.size() - 6, 6, " 1a2c#") == 0;
         });
