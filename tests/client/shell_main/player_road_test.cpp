@@ -1581,10 +1581,11 @@ TEST_F(PlayerRoad, ThePetPageSpendsPointsRenamesFreesAndFeedsAPet) {
         EXPECT_EQ(seen.find(sent, found + 1), std::string::npos) << sent;
     }
     EXPECT_EQ(seen.find("line: use 78#"), std::string::npos) << seen;
-    // Moss gone on the status page: no question over the game area left of the window.
+    // Moss gone on the status page: no question over the game area where its OK would stand
+    // (368, 359), between the quality window, the hero's name and the person window.
     const Shot statusPage(picture(15)), clicked(picture(16));
     ASSERT_TRUE(statusPage.Valid() && clicked.Valid());
-    EXPECT_EQ(clicked.Changed(statusPage, 220, 220, 485, 390), 0) << "a question opened on the status page";
+    EXPECT_EQ(clicked.Changed(statusPage, 360, 330, 485, 390), 0) << "a question opened on the status page";
     const std::vector<std::string> names = Screenshots(m_game.Path());
     ASSERT_EQ(names.size(), 6u) << seen;
     const Screenshot page{ReadText(names[1])}, quality{ReadText(names[2])};
