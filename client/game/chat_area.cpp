@@ -30,37 +30,35 @@ constexpr int kSwatches[7] = {0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 
 }  // namespace
 
 // A panel of 16 x 16 cells from (x0, y0): the corner pictures at its four corners, the black
-// tile in every other cell. The tiles of a column between its corners are drawn as one black
-// box: they do not overlap and nothing is drawn between them, so the box gives the same pixels
-// as the tiles one by one.
+// tile in every other cell. The tiles are drawn as the boxes they form, of the same colour and
+// alpha: the cells of an edge column between its corners, and every column between the edge
+// columns at once. The boxes do not overlap and nothing is drawn between them, so they give the
+// same pixels as the tiles one by one.
 static void DrawBackPanel(CWinGame& game, WCanvas& canvas, int x0, int y0, int columns, int rows, int cornerMode,
                           int cornerAlpha, int tileAlpha) {
+    if (columns <= 0 || rows <= 0) return;
     WBox tiles;
     tiles.SetUserData(tileAlpha);
     const bool haveTile = game.m_workBitmap16.IsValid();
-    for (int r = 0; r < columns; ++r) {
+    auto box = [&](int x, int firstRow, int width, int endRow) {
+        if (!haveTile || width <= 0 || endRow <= firstRow) return;
+        tiles.Size(width, 16 * (endRow - firstRow));
+        canvas.SetPos(hud::ViewX() + x, hud::ViewY() + y0 + 16 * firstRow).Draw(tiles, kDrawBlend);
+    };
+    // An edge column: its corner at the top, the cells between, its corner at the bottom.
+    auto edge = [&](int r) {
         const int x = x0 + 16 * r;
-        int first = -1;   // the first cell of the column's run of tiles not drawn yet
-        auto drawRun = [&](int end) {
-            if (first >= 0 && haveTile) {
-                tiles.Size(16, 16 * (end - first));
-                canvas.SetPos(hud::ViewX() + x, hud::ViewY() + y0 + 16 * first).Draw(tiles, kDrawBlend);
-            }
-            first = -1;
-        };
-        for (int c = 0; c < rows; ++c) {
-            const bool left = r == 0, right = r == columns - 1, top = c == 0, bottom = c == rows - 1;
-            if ((left || right) && (top || bottom)) {
-                drawRun(c);
-                const int corner = top ? (left ? kLeftTop : kRightTop) : (left ? kLeftBottom : kRightBottom);
-                hud::DrawPicture(canvas, game.m_mapMarkerImages[kCornerPictures + corner], x, y0 + 16 * c, cornerAlpha,
-                                 cornerMode);
-            } else if (first < 0) {
-                first = c;
-            }
-        }
-        drawRun(rows);
-    }
+        const bool left = r == 0;
+        hud::DrawPicture(canvas, game.m_mapMarkerImages[kCornerPictures + (left ? kLeftTop : kRightTop)], x, y0,
+                         cornerAlpha, cornerMode);
+        if (rows == 1) return;
+        box(x, 1, 16, rows - 1);
+        hud::DrawPicture(canvas, game.m_mapMarkerImages[kCornerPictures + (left ? kLeftBottom : kRightBottom)], x,
+                         y0 + 16 * (rows - 1), cornerAlpha, cornerMode);
+    };
+    edge(0);
+    box(x0 + 16, 0, 16 * (columns - 2), rows);
+    if (columns > 1) edge(columns - 1);
 }
 
 void CWinGame::PlaceChatSidePanel() {

@@ -326,6 +326,7 @@ void CSkillWnd::StoreSkill(int page, int group, const CRecordReader& record) {
     int index = -1;
     bool restarted = false;
     ApplySkillRecord(g.skills, kSkillsPerGroup, record, page == kAssistantPage, &index, &restarted);
+    if (index >= 0 && g.skills[index].cooldownLength != 0) m_cooldownsRunning = true;
     if (restarted) item_links::ResetActionReadyTime();
     if (index < 0 || existed) return;
     // A new skill takes the first of the first 16 hot-key entries that names it.
@@ -602,7 +603,10 @@ void CSkillWnd::SetLifeSkills(const CRecordReader& data) {
 // ---- cooldowns -----------------------------------------------------------------------------
 
 void CSkillWnd::UpdateCooldowns() {
+    // While no cooldown runs there is nothing to walk (the groups are large and mostly empty).
+    if (!m_cooldownsRunning) return;
     const uint32_t now = timeGetTime();
+    bool running = false;
     for (SkillGroup* groups : {m_skillGroups, m_assistantGroups})
         for (int g = 0; g < kGroups; ++g)
             for (SkillEntry& s : groups[g].skills) {
@@ -614,7 +618,9 @@ void CSkillWnd::UpdateCooldowns() {
                     s.cooldownLength = 0;
                     s.cooldownDeadline = 0;
                 }
+                running = running || s.cooldownLength != 0;
             }
+    m_cooldownsRunning = running;
 }
 
 void CSkillWnd::LimitCooldown(int32_t skillId) {

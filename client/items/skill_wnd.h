@@ -175,6 +175,8 @@ public:
 
     SkillGroup m_skillGroups[kGroups];
     SkillGroup m_assistantGroups[kGroups];
+    // A skill's cooldown may be running (a record set one): UpdateCooldowns walks the groups.
+    bool m_cooldownsRunning = false;
     int32_t m_selected[2] = {-1, -1};
     LifeRow m_lifeRows[kLifeRows];
     int32_t m_lifeRowCount = 0;

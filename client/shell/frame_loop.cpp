@@ -1,5 +1,6 @@
 // The client's frame: sound tick, timing, the received records (or a replay), the hero's update,
 // cursor and notice, the screens in their fixed order, and the presentation.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -32,6 +33,11 @@ std::vector<uint8_t>& RecordBuffer() {
     static std::vector<uint8_t> buffer(kRecordBufferSize, 0);
     return buffer;
 }
+// How far the buffer may still hold bytes of the record fetched last (0: it is all zero).
+size_t& RecordBufferUsed() {
+    static size_t used = 0;
+    return used;
+}
 
 // The progress log's line before a start-up page draws, for the pages the log follows.
 const char* DrawLogLine(const CWidget* page) {
@@ -57,9 +63,15 @@ uint32_t CMainWindow::MillisecondsUntilNextFrame() const {
 
 void CMainWindow::FrameRecords() {
     std::vector<uint8_t>& buffer = RecordBuffer();
-    size_t used = buffer.size();
-    std::memset(buffer.data(), 0, used);
-    int n = g_netClient ? g_netClient->Receive(buffer.data(), CNetClient::kMaxReceived) : 0;
+    size_t& used = RecordBufferUsed();
+    // Zero as far as a record reached: a frame without records zeroes nothing.
+    auto fetch = [&] {
+        std::memset(buffer.data(), 0, used);
+        const int got = g_netClient ? g_netClient->Receive(buffer.data(), CNetClient::kMaxReceived) : 0;
+        used = got > 0 ? std::min(size_t(got) + 1, buffer.size()) : 0;
+        return got;
+    };
+    int n = fetch();
     FILE* record = nullptr;
     while (n > 0 && g_playMode == 0) {
         if (g_recordMessages == 1 && buffer[0] != 0) {
@@ -71,9 +83,7 @@ void CMainWindow::FrameRecords() {
             }
         }
         if (!g_netStop && buffer[0] != 0) HandleReceivedRecord(buffer.data(), buffer.size());
-        used = size_t(n) + 1 < buffer.size() ? size_t(n) + 1 : buffer.size();
-        std::memset(buffer.data(), 0, used);
-        n = g_netClient ? g_netClient->Receive(buffer.data(), CNetClient::kMaxReceived) : 0;
+        n = fetch();
     }
     if (record) std::fclose(record);
 }

@@ -10,6 +10,8 @@
 //   --dump-png FILE       TOVARIN_DUMP_PNG       write the presented canvas at a frame ...
 //   --dump-frame N        TOVARIN_DUMP_FRAME     ... this presentation (default 1)
 //   --frames N            TOVARIN_MAX_FRAMES     leave the loop after N turns
+//                         TOVARIN_RECORD_FRAMES  write every frame the window presents, draw by
+//                                                draw, to this file (frame_record.h)
 #include <cstdint>
 #include <deque>
 #include <string>

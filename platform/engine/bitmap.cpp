@@ -31,6 +31,7 @@ void FillPixels(WPixel* p, size_t n, WPixel pixel) {
 
 void WBitmap::Clear(WPixel pixel) {
     if (!m_pixels) return;
+    Changing();
     FillPixels(m_store.data(), m_store.size(), pixel);
     std::fill(m_cover.begin(), m_cover.end(), uint8_t(0));
     m_complete = false;
@@ -60,9 +61,40 @@ void WBitmap::DrawFunc(WCanvas& canvas, int x, int y, int mode) {
     if (!m_pixels || !canvas.IsValid()) return;
     unsigned alpha = engine_detail::ModeAlpha(mode, m_userData);
     if (alpha == 0) return;
+    DrawAt(canvas, x, y, alpha, mode == kDrawColourKey);
+}
+
+namespace {
+// The description of a draw of a bitmap (plain or with alpha) at (x, y).
+WDescribed DescribeBitmap(engine_detail::TileDraw& draw, const WBitmap& b, engine_detail::DrawKind kind, int x, int y,
+                          int mode, WSourceMark& mark) {
+    if (!b.IsValid()) return WDescribed::kNothing;
+    const unsigned alpha = engine_detail::ModeAlpha(mode, b.GetUserData());
+    if (alpha == 0) return WDescribed::kNothing;
+    engine_detail::DrawKey& k = draw.key;
+    k.kind = uint8_t(kind);
+    k.source = b.ContentStamp();
+    k.x = x, k.y = y;
+    k.left = x, k.top = y, k.right = x + b.GetW(), k.bottom = y + b.GetH();
+    k.alpha = uint16_t(alpha);
+    k.key = mode == kDrawColourKey;
+    draw.object = &b;
+    draw.mark = &mark;
+    return WDescribed::kDescribed;
+}
+}  // namespace
+
+WDescribed WBitmap::Describe(engine_detail::TileDraw& draw, const WCanvas&, int x, int y, int mode) {
+    return DescribeBitmap(draw, *this, engine_detail::DrawKind::kBitmap, x, y, mode, m_mark);
+}
+
+void WBitmap::DrawAt(WCanvas& canvas, int x, int y, unsigned alpha, bool key) const {
+    if (!m_pixels || !canvas.IsValid()) return;
+    SettleAsSource();
     canvas.BeginDraw();
-    engine_detail::RowBatch rows(canvas, alpha, mode == kDrawColourKey);
-    for (int row = 0; row < m_height; ++row) rows.AddPixels(x, y + row, Row(row), m_width);
+    engine_detail::RowBatch rows(canvas, alpha, key);
+    const int first = std::max(0, canvas.ClipTop() - y), end = std::min(m_height, canvas.ClipBottom() - y);
+    for (int row = first; row < end; ++row) rows.AddPixels(x, y + row, SourceRow(row), m_width);
 }
 
 WObject* WBitmap::Duplicate() const {
@@ -92,6 +124,7 @@ bool WAlphaBitmap::Create(const WAlphaBitmap& source, int x, int y, int width, i
     const size_t count = size_t(width > 0 ? width : 0) * size_t(height > 0 ? height : 0);
     if (count > 0 && count <= kReusedCutPixels && width == m_width && height == m_height && m_pixels == m_store.data() &&
         m_store.size() == count && m_cover.size() == count && m_alpha.size() == count) {
+        Changing();
         std::memset(m_store.data(), 0, count * sizeof(WPixel));
         std::memset(m_cover.data(), 0, count);
         std::memset(m_alpha.data(), 0, count);
@@ -191,17 +224,27 @@ void WAlphaBitmap::DrawFunc(WCanvas& canvas, int x, int y, int mode) {
     if (!m_pixels || !canvas.IsValid()) return;
     unsigned user = engine_detail::ModeAlpha(mode, m_userData);
     if (user == 0) return;
+    DrawAt(canvas, x, y, user, mode == kDrawColourKey);
+}
+
+WDescribed WAlphaBitmap::Describe(engine_detail::TileDraw& draw, const WCanvas&, int x, int y, int mode) {
+    return DescribeBitmap(draw, *this, engine_detail::DrawKind::kAlphaBitmap, x, y, mode, m_mark);
+}
+
+void WAlphaBitmap::DrawAt(WCanvas& canvas, int x, int y, unsigned user, bool key) const {
+    if (!m_pixels || !canvas.IsValid()) return;
+    SettleAsSource();
     canvas.BeginDraw();
-    bool key = mode == kDrawColourKey;
     // A picture loaded through the plain bitmap loader has no channel: it is opaque.
     bool hasAlpha = m_alpha.size() == size_t(m_width) * m_height;
-    for (int row = 0; row < m_height; ++row) {
+    const int first = std::max(0, canvas.ClipTop() - y), end = std::min(m_height, canvas.ClipBottom() - y);
+    for (int row = first; row < end; ++row) {
         int dx = x, n = m_width, skip;
         if (!canvas.ClipRun(dx, y + row, n, skip)) continue;
         size_t at = canvas.Index(dx, y + row);
-        WPixel* d = canvas.PixelData() + at;
-        uint8_t* dc = canvas.CoverData() + at;
-        const WPixel* s = Row(row) + skip;
+        WPixel* d = canvas.TargetPixels() + at;
+        uint8_t* dc = canvas.TargetCover() + at;
+        const WPixel* s = SourceRow(row) + skip;
         if (hasAlpha) engine_detail::Spans().alphas(d, dc, s, ChannelLine(row) + skip, n, user, key);
         else engine_detail::Spans().pixels(d, dc, s, n, user, key);
     }

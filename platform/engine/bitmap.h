@@ -20,6 +20,9 @@ public:
     // Decodes .jpg or .bmp bytes (also .png). True on success; the old picture stays on failure.
     bool Load(const void* bytes, size_t size);
     void DrawFunc(WCanvas& canvas, int x, int y, int mode) override;
+    WDescribed Describe(engine_detail::TileDraw& draw, const WCanvas& canvas, int x, int y, int mode) override;
+    // The draw itself at one alpha (1-255), magenta left out with `key`.
+    void DrawAt(WCanvas& canvas, int x, int y, unsigned alpha, bool key) const;
     WObject* Duplicate() const override;
 };
 
@@ -35,10 +38,19 @@ public:
     bool Create(const WAlphaBitmap& source, int x, int y, int width, int height);
     // Decodes an uncompressed or run-length TGA of 16, 24 or 32 bits. True on success.
     bool LoadTGA(const void* bytes, size_t size);
-    uint8_t* ChannelLine(int row) { return m_alpha.data() + size_t(row) * m_width; }
+    uint8_t* ChannelLine(int row) { Changing(); return m_alpha.data() + size_t(row) * m_width; }
     const uint8_t* ChannelLine(int row) const { return m_alpha.data() + size_t(row) * m_width; }
     void DrawFunc(WCanvas& canvas, int x, int y, int mode) override;
+    WDescribed Describe(engine_detail::TileDraw& draw, const WCanvas& canvas, int x, int y, int mode) override;
+    // The draw itself, every pixel's alpha scaled by `user` (1-255), magenta left out with `key`.
+    void DrawAt(WCanvas& canvas, int x, int y, unsigned user, bool key) const;
     WObject* Duplicate() const override;
+
+protected:
+    const uint8_t* ExtraContent(size_t* bytes) const override {
+        *bytes = m_alpha.size();
+        return m_alpha.data();
+    }
 
 private:
     std::vector<uint8_t> m_alpha;

@@ -8,15 +8,26 @@
 namespace {
 // Largest side accepted for a canvas or bitmap: keeps width * height far from overflow.
 constexpr int kMaxSide = 16384;
+// Canvases of at most this many pixels are compared with their content when their stamp is
+// asked again after a change (see ContentStamp); larger ones get a new stamp at every change.
+constexpr size_t kComparedPixels = size_t(1) << 16;
 }  // namespace
 
 WCanvas::WCanvas() = default;
 
 WCanvas::WCanvas(int width, int height) { Create(width, height); }
 
-WCanvas::~WCanvas() = default;
+WCanvas::~WCanvas() {
+    Changing();
+    if (m_tiles) m_tiles->Drop();
+}
 
 bool WCanvas::Create(int width, int height) {
+    Changing();
+    if (m_tiles) {
+        m_tiles->Drop();
+        m_tiles.reset();
+    }
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
         Destroy();
         return false;
@@ -30,34 +41,68 @@ bool WCanvas::Create(int width, int height) {
     m_pixels = m_store.data();
     m_posX = m_posY = 0;
     m_complete = false;
+    ClipWhole();
     return true;
 }
 
 void WCanvas::Destroy() {
+    Changing();
+    if (m_tiles) {
+        m_tiles->Drop();
+        m_tiles.reset();
+    }
     m_store.Reset();
     m_cover.Reset();
     m_pixels = nullptr;
     m_width = m_height = 0;
+    ClipWhole();
 }
 
 void WCanvas::Draw(WObject& object, int mode) {
     if (!m_pixels || &object == this) return;
+    if (m_tiles && m_tiles->Record(object, m_posX, m_posY, mode)) return;
     object.DrawFunc(*this, m_posX, m_posY, mode);
 }
 
 void WCanvas::DrawFunc(WCanvas& canvas, int x, int y, int mode) {
-    DrawWithin(canvas, x, y, mode, 0, 0, canvas.GetW(), canvas.GetH());
+    DrawWithin(canvas, x, y, engine_detail::ModeAlpha(mode, m_userData), mode == kDrawColourKey, 0, 0, canvas.GetW(),
+               canvas.GetH());
 }
 
 void WCanvas::DrawOn(WCanvas& canvas, int mode, int left, int top, int width, int height) const {
-    DrawWithin(canvas, canvas.GetPosX(), canvas.GetPosY(), mode, left, top, left + width, top + height);
+    if (!m_pixels || !canvas.IsValid() || &canvas == this) return;
+    const int x = canvas.GetPosX(), y = canvas.GetPosY();
+    if (engine_detail::FrameTiles* tiles = canvas.Tiles()) {
+        tiles->RecordPart(*this, x, y, mode, left, top, left + width, top + height);
+        return;
+    }
+    DrawWithin(canvas, x, y, engine_detail::ModeAlpha(mode, m_userData), mode == kDrawColourKey, left, top,
+               left + width, top + height);
 }
 
-void WCanvas::DrawWithin(WCanvas& canvas, int x, int y, int mode, int left, int top, int right, int bottom) const {
+WDescribed WCanvas::Describe(engine_detail::TileDraw& draw, const WCanvas& canvas, int x, int y, int mode) {
+    if (!m_pixels) return WDescribed::kNothing;
+    const unsigned alpha = engine_detail::ModeAlpha(mode, m_userData);
+    if (alpha == 0) return WDescribed::kNothing;
+    engine_detail::DrawKey& k = draw.key;
+    k.kind = uint8_t(engine_detail::DrawKind::kCanvas);
+    k.source = ContentStamp();
+    k.x = x, k.y = y;
+    k.left = x, k.top = y, k.right = x + m_width, k.bottom = y + m_height;
+    k.alpha = uint16_t(alpha);
+    k.key = mode == kDrawColourKey;
+    draw.object = static_cast<const WCanvas*>(this);
+    draw.mark = &m_mark;
+    return WDescribed::kDescribed;
+}
+
+void WCanvas::DrawWithin(WCanvas& canvas, int x, int y, unsigned alpha, bool key, int left, int top, int right,
+                         int bottom) const {
     if (!m_pixels || !canvas.IsValid()) return;
+    SettleAsSource();
     canvas.BeginDraw();
-    unsigned alpha = engine_detail::ModeAlpha(mode, m_userData);
-    bool key = mode == kDrawColourKey;
+    left = std::max(left, canvas.ClipLeft()), top = std::max(top, canvas.ClipTop());
+    right = std::min(right, canvas.ClipRight()), bottom = std::min(bottom, canvas.ClipBottom());
     // This canvas's rows and columns that land inside the rectangle.
     const int firstRow = std::max(0, top - y), endRow = std::min(m_height, bottom - y);
     const int firstColumn = std::max(0, left - x), endColumn = std::min(m_width, right - x);
@@ -66,7 +111,8 @@ void WCanvas::DrawWithin(WCanvas& canvas, int x, int y, int mode, int left, int 
     if (m_complete) {
         if (alpha == 0) return;
         engine_detail::RowBatch rows(canvas, alpha, key);
-        for (int row = firstRow; row < endRow; ++row) rows.AddPixels(x + firstColumn, y + row, Row(row) + firstColumn, columns);
+        for (int row = firstRow; row < endRow; ++row)
+            rows.AddPixels(x + firstColumn, y + row, SourceRow(row) + firstColumn, columns);
         return;
     }
     for (int row = firstRow; row < endRow; ++row) {
@@ -74,10 +120,10 @@ void WCanvas::DrawWithin(WCanvas& canvas, int x, int y, int mode, int left, int 
         int dx = x + firstColumn, n = columns, skip;
         if (!canvas.ClipRun(dx, y + row, n, skip)) continue;
         size_t at = canvas.Index(dx, y + row);
-        WPixel* d = canvas.PixelData() + at;
-        uint8_t* dc = canvas.CoverData() + at;
-        const WPixel* s = Row(row) + firstColumn + skip;
-        const uint8_t* sc = m_cover.data() + Index(firstColumn + skip, row);
+        WPixel* d = canvas.TargetPixels() + at;
+        uint8_t* dc = canvas.TargetCover() + at;
+        const WPixel* s = SourceRow(row) + firstColumn + skip;
+        const uint8_t* sc = SourceCover(row) + firstColumn + skip;
         for (int i = 0; i < n; ++i) {
             if (sc[i] == 0 || (key && s[i] == kColourKey)) continue;
             if (alpha >= 255) {
@@ -95,7 +141,12 @@ void WCanvas::DrawWithin(WCanvas& canvas, int x, int y, int mode, int left, int 
 
 void WCanvas::Clear(WPixel background) {
     if (!m_pixels) return;
-    engine_detail::Spans().finish(m_pixels, m_cover.data(), size_t(m_width) * m_height, background);
+    Changing();
+    if (m_tiles) {
+        m_tiles->EndFrame(background);
+    } else {
+        engine_detail::Spans().finish(m_pixels, m_cover.data(), size_t(m_width) * m_height, background);
+    }
     m_complete = true;
     m_changed = false;
     m_wholeChanged = 0;
@@ -104,8 +155,10 @@ void WCanvas::Clear(WPixel background) {
 void WCanvas::Reset(int value) {
     m_resetValue = value;
     if (m_pixels) {
-        std::fill(m_store.begin(), m_store.end(), WPixel(0));
-        std::fill(m_cover.begin(), m_cover.end(), uint8_t(0));
+        Touch();
+        // Zero pages again: a canvas that is never drawn on costs nothing.
+        m_store.ZeroAgain();
+        m_cover.ZeroAgain();
     }
     m_complete = false;
     m_posX = m_posY = 0;
@@ -114,6 +167,10 @@ void WCanvas::Reset(int value) {
 
 void WCanvas::SetOvlRect(int width, int height) {
     if (!m_pixels) return;
+    if (m_tiles) {
+        m_tiles->RecordCover(m_posX, m_posY, width, height);
+        return;
+    }
     BeginDraw();
     for (int row = 0; row < height; ++row) {
         int x = m_posX, n = width, skip;
@@ -122,8 +179,19 @@ void WCanvas::SetOvlRect(int width, int height) {
     }
 }
 
+bool WCanvas::TakePresentChanges(const WWindow* by, int left, int top, int right, int bottom, std::vector<int>* rects) const {
+    if (!m_pixels) return false;
+    if (!m_tiles) {
+        // From the next frame on, this canvas's frames are put down by tiles.
+        m_tiles = std::make_unique<engine_detail::FrameTiles>(const_cast<WCanvas&>(*this));
+        return false;
+    }
+    return m_tiles->TakeChanges(by, left, top, right, bottom, rects);
+}
+
 void WCanvas::Blit2DC(void* dest, int width, int height, int pitchBytes) const {
     if (!dest || width <= 0 || height <= 0) return;
+    Settle();
     for (int row = 0; row < height; ++row) {
         WPixel* out = reinterpret_cast<WPixel*>(static_cast<uint8_t*>(dest) + size_t(row) * pitchBytes);
         int sy = m_originY + m_posY + row;
@@ -134,12 +202,46 @@ void WCanvas::Blit2DC(void* dest, int width, int height, int pitchBytes) const {
     }
 }
 
+void WCanvas::NewContentStamp() const {
+    m_stale = false;
+    const size_t pixels = size_t(m_width) * size_t(m_height);
+    if (m_stamp == 0 || !m_pixels || pixels > kComparedPixels) {
+        m_stamp = engine_detail::NewStamp();
+        m_stampedContent.reset();
+        return;
+    }
+    // The content: the finished flag, the pixels, the coverage of an unfinished canvas and what
+    // the kind adds.
+    size_t extraBytes = 0;
+    const uint8_t* extra = ExtraContent(&extraBytes);
+    const size_t coverBytes = m_complete ? 0 : pixels;
+    const size_t bytes = 1 + pixels * sizeof(WPixel) + coverBytes + extraBytes;
+    std::vector<uint8_t>* kept = m_stampedContent.get();
+    if (kept && kept->size() == bytes && (*kept)[0] == uint8_t(m_complete) &&
+        std::memcmp(kept->data() + 1, m_pixels, pixels * sizeof(WPixel)) == 0 &&
+        (coverBytes == 0 || std::memcmp(kept->data() + 1 + pixels * sizeof(WPixel), m_cover.data(), coverBytes) == 0) &&
+        (extraBytes == 0 || std::memcmp(kept->data() + 1 + pixels * sizeof(WPixel) + coverBytes, extra, extraBytes) == 0))
+        return;  // came out the same
+    if (!kept) {
+        m_stampedContent = std::make_unique<std::vector<uint8_t>>();
+        kept = m_stampedContent.get();
+    }
+    kept->resize(bytes);
+    (*kept)[0] = uint8_t(m_complete);
+    std::memcpy(kept->data() + 1, m_pixels, pixels * sizeof(WPixel));
+    if (coverBytes) std::memcpy(kept->data() + 1 + pixels * sizeof(WPixel), m_cover.data(), coverBytes);
+    if (extraBytes) std::memcpy(kept->data() + 1 + pixels * sizeof(WPixel) + coverBytes, extra, extraBytes);
+    m_stamp = engine_detail::NewStamp();
+}
+
 WPixel WCanvas::GetPixel(int x, int y) const {
     if (!m_pixels || x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
+    Settle();
     return m_pixels[Index(x, y)];
 }
 
 uint8_t WCanvas::GetCover(int x, int y) const {
     if (!m_pixels || x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
+    Settle();
     return m_cover[Index(x, y)];
 }

@@ -7,15 +7,24 @@
 // still shows whatever is drawn behind it later. `Clear` ends a frame: it fills what is left
 // uncovered with a background pixel and starts the next frame with nothing covered (the pixels
 // themselves stay, so the finished frame can still be presented or drawn elsewhere).
+//
+// A canvas that a window presents puts its frames down by tiles (frame_tiles.h): its draws are
+// recorded and composed when the frame is presented, only where they changed; reading or writing
+// its pixels directly puts down first whatever waits.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include <memory>
+
+#include "platform/engine/frame_tiles.h"
 #include "platform/engine/messages.h"
 #include "platform/engine/object.h"
 #include "platform/engine/zeroed_array.h"
 
 class WCanvas : public WObject {
+    friend class engine_detail::FrameTiles;
+
 public:
     WCanvas();
     WCanvas(int width, int height);
@@ -33,6 +42,7 @@ public:
     // A canvas drawn onto another canvas: a finished frame copies as an opaque picture,
     // an unfinished one brings its own coverage along.
     void DrawFunc(WCanvas& canvas, int x, int y, int mode) override;
+    WDescribed Describe(engine_detail::TileDraw& draw, const WCanvas& canvas, int x, int y, int mode) override;
     // The same draw at `canvas`'s set position, of only what lands inside its rectangle of
     // `width` x `height` at (left, top): the rest of `canvas` is left as it was.
     void DrawOn(WCanvas& canvas, int mode, int left, int top, int width, int height) const;
@@ -62,12 +72,16 @@ public:
     // After Clear, for a canvas that is kept but drawn on only now and then (a picture rendered
     // once and then drawn whole): its coverage bytes, all zero after Clear, go back to the
     // system until the canvas is drawn on again.
-    void ReleaseCover() { if (m_complete) m_cover.ZeroAgain(); }
+    void ReleaseCover() {
+        if (!m_complete) return;
+        Changing();
+        m_cover.ZeroAgain();
+    }
     // The rectangle of this size at the set position counts as covered for the rest of the frame.
     void SetOvlRect(int width, int height);
 
-    // Change marking. This renderer presents the whole canvas every frame, so these are
-    // bookkeeping that callers read back (and a hint for future partial presentation).
+    // Change marking: bookkeeping that callers read back. What changed on the screen the
+    // canvas finds out itself from its draws (see frame_tiles.h).
     void Change() { m_change = 1; }
     void UnChange() { m_change = 0; }
     void SetChange(int on) { m_change = on; }
@@ -91,35 +105,72 @@ public:
     void Blit2DC(HDC dc) const;
 
     // Direct pixel access (rows of 5-6-5 pixels) and coverage, for loaders, tests and dumps.
-    WPixel* Row(int y) { return m_pixels + size_t(y) * m_width; }
-    const WPixel* Row(int y) const { return m_pixels + size_t(y) * m_width; }
+    // Writable access counts as a change of the whole canvas; either puts down first what the
+    // canvas's frame still waits for.
+    WPixel* Row(int y) { Touch(); return m_pixels + size_t(y) * m_width; }
+    const WPixel* Row(int y) const { Settle(); return m_pixels + size_t(y) * m_width; }
     WPixel* operator[](int y) { return Row(y); }
     const WPixel* operator[](int y) const { return Row(y); }
     WPixel GetPixel(int x, int y) const;
     uint8_t GetCover(int x, int y) const;
-    WPixel* Pixels() { return m_pixels; }
-    const WPixel* Pixels() const { return m_pixels; }
+    WPixel* Pixels() { Touch(); return m_pixels; }
+    const WPixel* Pixels() const { Settle(); return m_pixels; }
     // True between Clear and the next draw: every pixel holds a finished colour.
     bool IsComplete() const { return m_complete; }
 
     // ---- Composition primitives for drawable objects ----
-    // Clips a horizontal run starting at (x, y) of n pixels to the canvas. Returns false when
-    // nothing is left; otherwise `skip` is how many source pixels were cut on the left.
+    // Clips a horizontal run starting at (x, y) of n pixels to the canvas's drawing rectangle
+    // (the whole canvas, or the tiles being composed). Returns false when nothing is left;
+    // otherwise `skip` is how many source pixels were cut on the left.
     bool ClipRun(int& x, int y, int& n, int& skip) const {
-        if (y < 0 || y >= m_height || n <= 0) return false;
+        if (y < m_clipTop || y >= m_clipBottom || n <= 0) return false;
         skip = 0;
-        if (x < 0) { skip = -x; n += x; x = 0; }
-        if (x + n > m_width) n = m_width - x;
+        if (x < m_clipLeft) { skip = m_clipLeft - x; n -= skip; x = m_clipLeft; }
+        if (x + n > m_clipRight) n = m_clipRight - x;
         return n > 0;
     }
+    // The rectangle draws may write to: [left, right) x [top, bottom).
+    int ClipLeft() const { return m_clipLeft; }
+    int ClipTop() const { return m_clipTop; }
+    int ClipRight() const { return m_clipRight; }
+    int ClipBottom() const { return m_clipBottom; }
+    void SetClip(int left, int top, int right, int bottom) {
+        m_clipLeft = left, m_clipTop = top, m_clipRight = right, m_clipBottom = bottom;
+    }
+    void ClipWhole() { SetClip(0, 0, m_width, m_height); }
     // Must be called once before an object writes pixels in a draw.
     void BeginDraw() {
+        Changing();
         if (m_complete) m_complete = false;
         if (m_change) m_changed = true;
     }
     size_t Index(int x, int y) const { return size_t(y) * m_width + size_t(x); }
-    WPixel* PixelData() { return m_pixels; }
-    uint8_t* CoverData() { return m_cover.data(); }
+    // Writable pixels and coverage for code outside the engine's drawables (counts as a direct
+    // write, as Row does); the drawables use TargetPixels and TargetCover after BeginDraw.
+    WPixel* PixelData() { Touch(); return m_pixels; }
+    uint8_t* CoverData() { Touch(); return m_cover.data(); }
+    WPixel* TargetPixels() { return m_pixels; }
+    uint8_t* TargetCover() { return m_cover.data(); }
+    // A row of this canvas read as the source of a draw (after SettleAsSource).
+    const WPixel* SourceRow(int y) const { return m_pixels + size_t(y) * m_width; }
+    const uint8_t* SourceCover(int y) const { return m_cover.data() + size_t(y) * m_width; }
+    void SettleAsSource() const { Settle(); }
+
+    // ---- Versions, for canvases that put their frames down later ----
+    // A number that stays while the content (pixels, coverage, finished or not) stays. A small
+    // canvas that is drawn into again and again (a gauge, the minimap's view) keeps its number
+    // while it comes out the same.
+    uint64_t ContentStamp() const {
+        if (m_stale) NewContentStamp();
+        return m_stamp;
+    }
+    // The canvas whose waiting frame still reads this one.
+    WSourceMark& Mark() const { return m_mark; }
+    // The tiled frame, once a window presented the canvas (null before).
+    engine_detail::FrameTiles* Tiles() const { return m_tiles.get(); }
+    // For the window that presents [left, right) x [top, bottom) of the canvas: see
+    // FrameTiles::TakeChanges. The first call starts the canvas putting its frames down by tiles.
+    bool TakePresentChanges(const class WWindow* by, int left, int top, int right, int bottom, std::vector<int>* rects) const;
 
     // Puts an opaque pixel under what is already there.
     static inline void PutOpaque(WPixel& d, uint8_t& cov, WPixel s) {
@@ -180,9 +231,33 @@ private:
         cov = uint8_t(c > 255 ? 255 : c);
     }
 
+public:
+    // DrawFunc at (x, y) at one alpha (1-255, magenta left out with `key`), limited to
+    // [left, right) x [top, bottom) of `canvas`.
+    void DrawWithin(WCanvas& canvas, int x, int y, unsigned alpha, bool key, int left, int top, int right,
+                    int bottom) const;
+
 protected:
-    // DrawFunc at (x, y), limited to [left, right) x [top, bottom) of `canvas`.
-    void DrawWithin(WCanvas& canvas, int x, int y, int mode, int left, int top, int right, int bottom) const;
+    // Bytes of content beside the pixels and coverage (a picture's alpha channel).
+    virtual const uint8_t* ExtraContent(size_t* bytes) const {
+        *bytes = 0;
+        return nullptr;
+    }
+    void NewContentStamp() const;
+    // The content is about to change: its version is spent, and a frame that waits on it is
+    // put down first.
+    void Changing() {
+        m_stale = true;
+        engine_detail::WillChange(m_mark);
+    }
+    // A direct write or read of the pixels from outside the drawables.
+    void Touch() {
+        Changing();
+        if (m_tiles) m_tiles->DirectWrite();
+    }
+    void Settle() const {
+        if (m_tiles) m_tiles->Settle();
+    }
 
     WPixel* m_pixels = nullptr;
     ZeroedArray<WPixel> m_store;
@@ -195,6 +270,13 @@ protected:
     int m_originY = 0;
     int m_change = 1;
     int m_resetValue = 0;
+    int m_clipLeft = 0, m_clipTop = 0, m_clipRight = 0, m_clipBottom = 0;
     bool m_changed = false;
     bool m_complete = false;
+    mutable bool m_stale = true;
+    mutable uint64_t m_stamp = 0;
+    mutable WSourceMark m_mark;
+    mutable std::unique_ptr<engine_detail::FrameTiles> m_tiles;
+    // The content as it was when its stamp was given, for a small canvas seen changing.
+    mutable std::unique_ptr<std::vector<uint8_t>> m_stampedContent;
 };

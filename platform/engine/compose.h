@@ -10,7 +10,7 @@ inline void FillRow(WCanvas& c, int x, int y, int n, WPixel colour, unsigned alp
     int skip;
     if (alpha == 0 || !c.ClipRun(x, y, n, skip)) return;
     size_t at = c.Index(x, y);
-    Spans().colour(c.PixelData() + at, c.CoverData() + at, colour, n, alpha > 255 ? 255 : alpha);
+    Spans().colour(c.TargetPixels() + at, c.TargetCover() + at, colour, n, alpha > 255 ? 255 : alpha);
 }
 
 // Collects the clipped rows of one draw and hands them to the row kernels in batches: a picture
@@ -48,7 +48,7 @@ public:
 private:
     void Add(int x, int y, const WPixel* src, int n) {
         size_t at = m_canvas.Index(x, y);
-        m_rows[m_count++] = SpanRow{m_canvas.PixelData() + at, m_canvas.CoverData() + at, src, n};
+        m_rows[m_count++] = SpanRow{m_canvas.TargetPixels() + at, m_canvas.TargetCover() + at, src, n};
         if (m_count == kRows) Flush();
     }
     static constexpr int kRows = 64;

@@ -220,6 +220,7 @@ WFont::~WFont() { Destroy(); }
 
 void WFont::Destroy() {
     static std::atomic<uint64_t> generations{0};
+    engine_detail::WillChange(m_mark);
     std::lock_guard<std::mutex> lock(m_lock);
     m_generation = ++generations;
     m_rewritten = false;
@@ -460,21 +461,54 @@ void WChar::DrawFunc(WCanvas& canvas, int x, int y, int mode) {
     if (!m_glyph || !canvas.IsValid() || m_glyph->bits.empty()) return;
     unsigned user = engine_detail::ModeAlpha(mode, m_userData);
     if (user == 0) return;
-    canvas.BeginDraw();
+    DrawGlyphBits(canvas, x, y, *m_glyph, m_glyph->bits.data(), m_colour, user);
+}
+
+WDescribed WChar::Describe(engine_detail::TileDraw& draw, const WCanvas&, int x, int y, int mode) {
+    if (!m_glyph || m_glyph->bits.empty()) return WDescribed::kNothing;
+    const unsigned user = engine_detail::ModeAlpha(mode, m_userData);
+    if (user == 0) return WDescribed::kNothing;
     const WGlyph& g = *m_glyph;
+    engine_detail::DrawKey& k = draw.key;
+    k.x = x, k.y = y;
+    k.w = g.width, k.h = g.height, k.gx = g.left, k.gy = g.top;
+    k.left = x + g.left, k.top = y + g.top, k.right = x + g.left + g.width, k.bottom = y + g.top + g.height;
+    k.alpha = uint16_t(user);
+    k.colour = m_colour;
+    if (m_font->IsRewritten()) {
+        // A text effect rewrites this font's glyphs, even between two draws of one frame: the
+        // bytes drawn now go with the draw.
+        k.kind = uint8_t(engine_detail::DrawKind::kGlyphCopy);
+        const size_t bytes = size_t(g.width > 0 ? g.width : 0) * size_t(g.height > 0 ? g.height : 0);
+        if (g.bits.size() < bytes || bytes > UINT32_MAX) return WDescribed::kCannot;
+        k.dataSize = uint32_t(bytes);
+        draw.copyFrom = g.bits.data();
+    } else {
+        k.kind = uint8_t(engine_detail::DrawKind::kGlyph);
+        k.source = m_font->Generation();
+        k.detail = uint64_t(reinterpret_cast<uintptr_t>(m_glyph));
+        draw.object = m_glyph;
+        draw.mark = &m_font->Mark();
+    }
+    return WDescribed::kDescribed;
+}
+
+void DrawGlyphBits(WCanvas& canvas, int x, int y, const WGlyph& g, const uint8_t* bits, WPixel colour, unsigned user) {
+    if (!canvas.IsValid()) return;
+    canvas.BeginDraw();
     for (int row = 0; row < g.height; ++row) {
         int cx = x + g.left, n = g.width, skip;
         if (!canvas.ClipRun(cx, y + g.top + row, n, skip)) continue;
         size_t at = canvas.Index(cx, y + g.top + row);
-        WPixel* d = canvas.PixelData() + at;
-        uint8_t* cov = canvas.CoverData() + at;
-        const uint8_t* src = g.bits.data() + size_t(row) * g.width + skip;
+        WPixel* d = canvas.TargetPixels() + at;
+        uint8_t* cov = canvas.TargetCover() + at;
+        const uint8_t* src = bits + size_t(row) * g.width + skip;
         for (int i = 0; i < n; ++i) {
             unsigned v = src[i];
             if (v == 0) continue;
             unsigned a = v >= kGlyphLevels ? 255u : (v * 255u + kGlyphLevels / 2) / kGlyphLevels;
             if (user < 255) a = WCanvas::Div255(a * user);
-            WCanvas::PutAlpha(d[i], cov[i], m_colour, a);
+            WCanvas::PutAlpha(d[i], cov[i], colour, a);
         }
     }
 }

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/engine/frame_tiles.h"
 #include "platform/engine/gdi_font.h"
 #include "platform/engine/object.h"
 
@@ -92,7 +93,10 @@ public:
     // A font whose glyph bytes some text effect rewrites (a work font of faded or outlined
     // text): what is prepared from its glyphs may not match them later, so nothing may keep it.
     // GetWiderChar marks the font; so must any drawer that writes into a glyph's bytes.
-    void MarkRewritten() { m_rewritten = true; }
+    void MarkRewritten() {
+        if (!m_rewritten) engine_detail::WillChange(m_mark);
+        m_rewritten = true;
+    }
     bool IsRewritten() const { return m_rewritten; }
     int GetLevel() const { return kGlyphLevels; }
     int GetGlyphCount() const;
@@ -101,6 +105,9 @@ public:
     const WGlyphEntry* GetGlyphTable() const { return m_table.data(); }
     // Index of a code in the glyph table, or -1 - (insertion point).
     int FindGlyph(uint32_t code) const;
+
+    // The canvas whose waiting frame still reads glyphs of this font.
+    WSourceMark& Mark() { return m_mark; }
 
     // Read and written by the text drawers directly.
     int m_height = 0;
@@ -122,6 +129,7 @@ private:
     std::vector<WGlyphEntry> m_table;
     uint64_t m_generation = 0;
     bool m_rewritten = false;
+    WSourceMark m_mark;
     std::vector<std::unique_ptr<WGlyph>> m_glyphs;
     // The glyphs of the single-byte codes once looked up, so that most text needs no search
     // of the table (nor the lock); kept equal to the table's entries.
@@ -143,6 +151,7 @@ public:
     int GetW() const override { return GetWidth(); }
     int GetH() const override { return m_font ? m_font->GetHeight() : 0; }
     void DrawFunc(WCanvas& canvas, int x, int y, int mode) override;
+    WDescribed Describe(engine_detail::TileDraw& draw, const WCanvas& canvas, int x, int y, int mode) override;
     WObject* Duplicate() const override { return new WChar(*this); }
     const WGlyph* GetGlyph() const { return m_glyph; }
     void SetColor(WPixel colour) { m_colour = colour; }
@@ -152,6 +161,10 @@ private:
     WGlyph* m_glyph = nullptr;
     WPixel m_colour = 0;
 };
+
+// Puts a glyph's bytes (`glyph`'s box, `bits` row by row) in one colour under what the canvas
+// holds, its pen at (x, y), the coverage scaled by `user` (1-255).
+void DrawGlyphBits(WCanvas& canvas, int x, int y, const WGlyph& glyph, const uint8_t* bits, WPixel colour, unsigned user);
 
 // GBK code -> Unicode code point (0 when the code is not a GBK character).
 uint32_t GbkToUnicode(uint32_t code);

@@ -28,6 +28,17 @@ enum WDrawMode : int {
 };
 
 class WCanvas;
+namespace engine_detail {
+struct TileDraw;
+}
+
+// What a drawable says of one draw of itself to a canvas that puts its frame down later
+// (WObject::Describe).
+enum class WDescribed : int {
+    kNothing,    // the draw puts nothing down
+    kDescribed,  // the draw is described and can be put down later, any part at a time
+    kCannot,     // the object cannot say: the canvas draws it at once
+};
 
 // A drawable object. The canvas places it (`WCanvas::SetPos`) and calls `DrawFunc`.
 class WObject {
@@ -42,6 +53,12 @@ public:
     virtual int GetH() const { return 0; }
     // Draws the object onto `canvas` with its reference point at (x, y).
     virtual void DrawFunc(WCanvas& canvas, int x, int y, int mode) {}
+    // Describes a draw of the object at (x, y) in `mode` onto `canvas` (see WDescribed): what it
+    // draws from, where, and how, so that `canvas` can tell whether it changes anything and put
+    // it down later. Only the engine's own drawables can.
+    virtual WDescribed Describe(engine_detail::TileDraw& draw, const WCanvas& canvas, int x, int y, int mode) {
+        return WDescribed::kCannot;
+    }
     // A new object of the same kind sharing nothing mutable; null when the kind cannot copy.
     virtual WObject* Duplicate() const { return nullptr; }
     // Kept for objects that change their look by an effect number; the base does nothing.

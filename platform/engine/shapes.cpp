@@ -1,10 +1,12 @@
 #include "platform/engine/shapes.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/engine/bitmap.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/compose.h"
+#include "platform/engine/frame_tiles.h"
 
 void WLine::DrawFunc(WCanvas& canvas, int x, int y, int mode) {
     if (!canvas.IsValid()) return;
@@ -34,17 +36,52 @@ void WLine::DrawFunc(WCanvas& canvas, int x, int y, int mode) {
     }
 }
 
+WDescribed WLine::Describe(engine_detail::TileDraw& draw, const WCanvas&, int x, int y, int mode) {
+    const unsigned alpha = engine_detail::ModeAlpha(mode, m_userData);
+    if (alpha == 0) return WDescribed::kNothing;
+    engine_detail::DrawKey& k = draw.key;
+    k.kind = uint8_t(engine_detail::DrawKind::kLine);
+    k.x = x, k.y = y;
+    k.w = m_dx, k.h = m_dy;
+    if (m_dy == 0) {
+        const int from = m_dx >= 0 ? x : x + m_dx;
+        k.left = from, k.right = from + std::max(1, std::abs(m_dx)), k.top = y, k.bottom = y + 1;
+    } else {
+        k.left = std::min(x, x + m_dx), k.right = std::max(x, x + m_dx) + 1;
+        k.top = std::min(y, y + m_dy), k.bottom = std::max(y, y + m_dy) + 1;
+    }
+    k.alpha = uint16_t(alpha);
+    k.colour = m_colour;
+    return WDescribed::kDescribed;
+}
+
 void WBox::DrawFunc(WCanvas& canvas, int x, int y, int mode) {
     if (!IsValid() || !canvas.IsValid()) return;
     unsigned alpha = engine_detail::ModeAlpha(mode, m_userData);
     if (alpha == 0) return;
     canvas.BeginDraw();
     engine_detail::RowBatch rows(canvas, m_colour, alpha);
-    for (int row = 0; row < m_height; ++row) rows.AddColour(x, y + row, m_width);
+    const int first = std::max(0, canvas.ClipTop() - y), end = std::min(m_height, canvas.ClipBottom() - y);
+    for (int row = first; row < end; ++row) rows.AddColour(x, y + row, m_width);
+}
+
+WDescribed WBox::Describe(engine_detail::TileDraw& draw, const WCanvas&, int x, int y, int mode) {
+    if (!IsValid()) return WDescribed::kNothing;
+    const unsigned alpha = engine_detail::ModeAlpha(mode, m_userData);
+    if (alpha == 0) return WDescribed::kNothing;
+    engine_detail::DrawKey& k = draw.key;
+    k.kind = uint8_t(engine_detail::DrawKind::kBox);
+    k.x = x, k.y = y;
+    k.w = m_width, k.h = m_height;
+    k.left = x, k.top = y, k.right = x + m_width, k.bottom = y + m_height;
+    k.alpha = uint16_t(alpha);
+    k.colour = m_colour;
+    return WDescribed::kDescribed;
 }
 
 bool WLozenge::Create(WPixel colour, int halfHeight) {
     m_pixels.reset();
+    m_pixelsStamp = 0;
     if (halfHeight <= 0 || halfHeight > 4096) {
         m_half = 0;
         return false;
@@ -68,6 +105,7 @@ bool WLozenge::Create(const WBitmap& source, int x, int y, int halfHeight) {
         }
     }
     m_pixels = pixels;
+    m_pixelsStamp = engine_detail::NewStamp();
     return true;
 }
 
@@ -87,7 +125,8 @@ void WLozenge::DrawFunc(WCanvas& canvas, int x, int y, int mode) {
     if (m_pixels) {
         engine_detail::RowBatch rows(canvas, alpha, mode == kDrawColourKey);
         const WPixel* src = m_pixels->data();
-        if (x >= 0 && y >= 0 && x + w <= canvas.GetW() && y + 2 * m_half <= canvas.GetH()) {
+        if (x >= canvas.ClipLeft() && y >= canvas.ClipTop() && x + w <= canvas.ClipRight() &&
+            y + 2 * m_half <= canvas.ClipBottom()) {
             // Wholly inside (most ground tiles): the rows widen by 4 pixels down to the middle
             // and narrow again, with no clipping.
             for (int r = 0; r < m_half; ++r) {
@@ -113,4 +152,21 @@ void WLozenge::DrawFunc(WCanvas& canvas, int x, int y, int mode) {
             rows.AddColour(x + left, y + r, width);
         }
     }
+}
+
+WDescribed WLozenge::Describe(engine_detail::TileDraw& draw, const WCanvas&, int x, int y, int mode) {
+    if (!IsValid()) return WDescribed::kNothing;
+    const unsigned alpha = engine_detail::ModeAlpha(mode, m_userData);
+    if (alpha == 0) return WDescribed::kNothing;
+    engine_detail::DrawKey& k = draw.key;
+    k.kind = uint8_t(engine_detail::DrawKind::kLozenge);
+    k.x = x, k.y = y;
+    k.h = m_half;
+    k.left = x, k.top = y, k.right = x + 4 * m_half, k.bottom = y + 2 * m_half;
+    k.alpha = uint16_t(alpha);
+    k.key = mode == kDrawColourKey;
+    k.colour = m_pixels ? 0 : m_colour;
+    k.detail = m_pixelsStamp;
+    draw.object = this;  // copied by the canvas that keeps the draw
+    return WDescribed::kDescribed;
 }

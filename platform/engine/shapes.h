@@ -20,6 +20,7 @@ public:
     int GetW() const override { return m_dx < 0 ? -m_dx : m_dx; }
     int GetH() const override { return m_dy < 0 ? -m_dy : m_dy; }
     void DrawFunc(WCanvas& canvas, int x, int y, int mode) override;
+    WDescribed Describe(engine_detail::TileDraw& draw, const WCanvas& canvas, int x, int y, int mode) override;
     WObject* Duplicate() const override { return new WLine(*this); }
 
 private:
@@ -39,6 +40,7 @@ public:
     int GetW() const override { return m_width; }
     int GetH() const override { return m_height; }
     void DrawFunc(WCanvas& canvas, int x, int y, int mode) override;
+    WDescribed Describe(engine_detail::TileDraw& draw, const WCanvas& canvas, int x, int y, int mode) override;
     WObject* Duplicate() const override { return new WBox(*this); }
 
 private:
@@ -57,13 +59,16 @@ public:
     bool Create(WPixel colour, int halfHeight);
     // Cut from `source` with the lozenge's box at (x, y); pixels outside the source are black.
     bool Create(const WBitmap& source, int x, int y, int halfHeight);
-    void Destroy() { m_pixels.reset(); m_half = 0; }
+    void Destroy() { m_pixels.reset(); m_pixelsStamp = 0; m_half = 0; }
 
     bool IsValid() const override { return m_half > 0; }
     int GetW() const override { return 4 * m_half; }
     int GetH() const override { return 2 * m_half; }
     void DrawFunc(WCanvas& canvas, int x, int y, int mode) override;
+    WDescribed Describe(engine_detail::TileDraw& draw, const WCanvas& canvas, int x, int y, int mode) override;
     WObject* Duplicate() const override { return new WLozenge(*this); }
+    // The pixels of a lozenge cut from a bitmap (4h x 2h, row by row), null for one colour.
+    const std::vector<WPixel>* CutPixels() const { return m_pixels.get(); }
     // The covered span of row r (0 <= r < 2h): [left, left + width).
     void RowSpan(int r, int& left, int& width) const;
 
@@ -71,4 +76,5 @@ private:
     int m_half = 0;
     WPixel m_colour = 0;
     std::shared_ptr<const std::vector<WPixel>> m_pixels;  // 4h x 2h, or null for one colour
+    uint64_t m_pixelsStamp = 0;  // the version of m_pixels (copies share both)
 };

@@ -109,6 +109,43 @@ void WalkRow(const uint8_t* p, size_t avail, int width, F&& f) {
 }
 }  // namespace
 
+// A copy draws the same frame but is a source of its own: no canvas waits on it yet.
+WSprite::WSprite(const WSprite& other)
+    : WObject(other),
+      m_palette(other.m_palette),
+      m_frame(other.m_frame),
+      m_frameSize(other.m_frameSize),
+      m_offsetX(other.m_offsetX),
+      m_offsetY(other.m_offsetY),
+      m_width(other.m_width),
+      m_height(other.m_height),
+      m_rowSpans(other.m_rowSpans),
+      m_inkLeft(other.m_inkLeft),
+      m_inkTop(other.m_inkTop),
+      m_inkRight(other.m_inkRight),
+      m_inkBottom(other.m_inkBottom),
+      m_stamp(other.m_stamp) {}
+
+WSprite& WSprite::operator=(const WSprite& other) {
+    if (this == &other) return *this;
+    engine_detail::WillChange(m_mark);
+    WObject::operator=(other);
+    m_palette = other.m_palette;
+    m_frame = other.m_frame;
+    m_frameSize = other.m_frameSize;
+    m_offsetX = other.m_offsetX;
+    m_offsetY = other.m_offsetY;
+    m_width = other.m_width;
+    m_height = other.m_height;
+    m_rowSpans = other.m_rowSpans;
+    m_inkLeft = other.m_inkLeft;
+    m_inkTop = other.m_inkTop;
+    m_inkRight = other.m_inkRight;
+    m_inkBottom = other.m_inkBottom;
+    m_stamp = other.m_stamp;
+    return *this;
+}
+
 bool WSprite::Create(const WPixel* palette, const void* frame, size_t frameSize) {
     Release();
     const uint8_t* f = static_cast<const uint8_t*>(frame);
@@ -124,11 +161,41 @@ bool WSprite::Create(const WPixel* palette, const void* frame, size_t frameSize)
     m_width = width;
     m_height = height;
     MeasureRows();
+    m_stamp = engine_detail::NewStamp();
     return true;
+}
+
+size_t WSprite::FrameBytes() const {
+    if (!m_frame) return 0;
+    size_t end = kHeader + 4 * size_t(m_height);
+    for (int row = 0; row < m_height; ++row) {
+        size_t avail;
+        const uint8_t* p = RowStart(row, &avail);
+        if (!p) continue;
+        // The codes up to the row's end, or to the one that reaches the frame's width.
+        size_t used = 0;
+        for (int x = 0; used < avail && x < m_width;) {
+            const uint8_t code = p[used++];
+            const int n = code & 0x3F;
+            if (code == 0) break;
+            switch (code >> 6) {
+            case 1: used += size_t(n); x += n; break;
+            case 2: used += 1; x += n; break;
+            case 3: x += n; break;
+            default:
+                if (code & 0x20) used += 1, x += 1;
+                else used += 2, x += n;
+                break;
+            }
+        }
+        end = std::max(end, size_t(p - m_frame) + std::min(used, avail));
+    }
+    return m_frameSize == SIZE_MAX ? end : std::min(end, m_frameSize);
 }
 
 void WSprite::MeasureRows() {
     m_rowSpans.assign(size_t(m_height), 0);
+    m_inkLeft = m_width, m_inkRight = 0, m_inkTop = m_height, m_inkBottom = 0;
     for (int row = 0; row < m_height; ++row) {
         size_t avail;
         const uint8_t* p = RowStart(row, &avail);
@@ -139,8 +206,13 @@ void WSprite::MeasureRows() {
             if (r.x < first) first = r.x;
             end = r.x + r.n;
         });
-        if (first < end) m_rowSpans[size_t(row)] = uint32_t(first) << 16 | uint32_t(end);
+        if (first < end) {
+            m_rowSpans[size_t(row)] = uint32_t(first) << 16 | uint32_t(end);
+            m_inkLeft = std::min(m_inkLeft, first), m_inkRight = std::max(m_inkRight, end);
+            m_inkTop = std::min(m_inkTop, row), m_inkBottom = row + 1;
+        }
     }
+    if (m_inkLeft >= m_inkRight) m_inkLeft = m_inkRight = m_inkTop = m_inkBottom = 0;
 }
 
 const uint8_t* WSprite::RowStart(int row, size_t* avail) const {
@@ -163,7 +235,35 @@ void WSprite::DrawFunc(WCanvas& canvas, int x, int y, int mode) {
     }
     unsigned user = engine_detail::ModeAlpha(mode, m_userData);
     if (user == 0) return;
-    bool key = mode == kDrawColourKey;
+    DrawThrough(canvas, x, y, pal, user, mode == kDrawColourKey);
+}
+
+WDescribed WSprite::Describe(engine_detail::TileDraw& draw, const WCanvas& canvas, int x, int y, int mode) {
+    if (!IsValid()) return WDescribed::kNothing;
+    const WPixel* pal = m_palette;
+    if (mode == kDrawPalette) {
+        if (m_userData == 0 || m_userData == 255) return WDescribed::kNothing;
+        pal = reinterpret_cast<const WPixel*>(m_userData);
+    }
+    const unsigned user = engine_detail::ModeAlpha(mode, m_userData);
+    if (user == 0) return WDescribed::kNothing;
+    engine_detail::DrawKey& k = draw.key;
+    k.kind = uint8_t(engine_detail::DrawKind::kSprite);
+    k.source = m_stamp;
+    k.x = x, k.y = y;
+    const int left = x - m_offsetX, top = y - m_offsetY;
+    k.left = left + m_inkLeft, k.top = top + m_inkTop, k.right = left + m_inkRight, k.bottom = top + m_inkBottom;
+    k.alpha = uint16_t(user);
+    k.key = mode == kDrawColourKey;
+    k.dataSize = 256 * sizeof(WPixel);
+    draw.copyFrom = pal;
+    draw.object = static_cast<const WSprite*>(this);
+    draw.mark = &m_mark;
+    return WDescribed::kDescribed;
+}
+
+void WSprite::DrawThrough(WCanvas& canvas, int x, int y, const WPixel* pal, unsigned user, bool key) const {
+    if (!IsValid() || !canvas.IsValid()) return;
     canvas.BeginDraw();
     int left = x - m_offsetX, top = y - m_offsetY;
     // Runs are collected and drawn in batches, one kernel call for many runs.
@@ -176,24 +276,25 @@ void WSprite::DrawFunc(WCanvas& canvas, int x, int y, int mode) {
         count = 0;
     };
     constexpr int kAhead = 3;
-    const int cw = canvas.GetW();
-    int spanLeft = left < 0 ? 0 : left;
+    // Only the drawing rectangle of the canvas is written (the whole canvas, or tiles of it).
+    const int cl = canvas.ClipLeft(), cw = canvas.ClipRight();
+    int spanLeft = left < cl ? cl : left;
     int spanRight = (left + m_width < cw ? left + m_width : cw) - 1;
-    if (spanLeft > spanRight) return;  // wholly left or right of the canvas
-    const int ch = canvas.GetH();
-    // Rows above the canvas are not looked at; rows below it end the draw.
-    const int firstRow = int(std::clamp<int64_t>(-int64_t(top), 0, m_height));
+    if (spanLeft > spanRight) return;  // wholly left or right of the rectangle
+    const int ch = canvas.ClipBottom();
+    // Rows above the rectangle are not looked at; rows below it end the draw.
+    const int firstRow = int(std::clamp<int64_t>(int64_t(canvas.ClipTop()) - top, 0, m_height));
     const int endRow = int(std::clamp<int64_t>(int64_t(ch) - top, 0, m_height));
     for (int row = firstRow; row < endRow; ++row) {
         const int cy = top + row;
         // Only the columns this row can draw at matter: a row with none, or with all of them
         // off the canvas or covered already, draws nothing, and its codes are not even read.
         const uint32_t span = m_rowSpans[size_t(row)];
-        const int drawLeft = std::max(left + int(span >> 16), 0);
+        const int drawLeft = std::max(left + int(span >> 16), cl);
         const int drawEnd = std::min(left + int(span & 0xFFFF), cw);
         if (drawLeft >= drawEnd) continue;
-        WPixel* drow = canvas.PixelData() + canvas.Index(0, cy);
-        uint8_t* crow = canvas.CoverData() + canvas.Index(0, cy);
+        WPixel* drow = canvas.TargetPixels() + canvas.Index(0, cy);
+        uint8_t* crow = canvas.TargetCover() + canvas.Index(0, cy);
         if (RowCovered(crow + drawLeft, drawEnd - drawLeft)) continue;
         size_t avail;
         const uint8_t* p = RowStart(row, &avail);
@@ -202,15 +303,15 @@ void WSprite::DrawFunc(WCanvas& canvas, int x, int y, int mode) {
         // lie a canvas row apart, too far apart for the processor to guess.
         if (cy + kAhead < ch) {
             size_t ahead = canvas.Index(0, cy + kAhead);
-            __builtin_prefetch(canvas.CoverData() + ahead + spanLeft, 1);
-            __builtin_prefetch(canvas.CoverData() + ahead + spanRight, 1);
-            __builtin_prefetch(canvas.PixelData() + ahead + spanLeft, 1);
-            __builtin_prefetch(canvas.PixelData() + ahead + (spanLeft + spanRight) / 2, 1);
-            __builtin_prefetch(canvas.PixelData() + ahead + spanRight, 1);
+            __builtin_prefetch(canvas.TargetCover() + ahead + spanLeft, 1);
+            __builtin_prefetch(canvas.TargetCover() + ahead + spanRight, 1);
+            __builtin_prefetch(canvas.TargetPixels() + ahead + spanLeft, 1);
+            __builtin_prefetch(canvas.TargetPixels() + ahead + (spanLeft + spanRight) / 2, 1);
+            __builtin_prefetch(canvas.TargetPixels() + ahead + spanRight, 1);
         }
         WalkRow(p, avail, m_width, [&](const Run& r) {
             int cx = left + r.x, n = r.n, skip = 0;
-            if (cx < 0) { skip = -cx; n += cx; cx = 0; }
+            if (cx < cl) { skip = cl - cx; n -= skip; cx = cl; }
             if (cx + n > cw) n = cw - cx;
             if (n <= 0) return;
             unsigned a = r.alpha >= 255 ? user : WCanvas::Div255(r.alpha * user);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "platform/engine/canvas.h"
 #include "platform/engine/font.h"
@@ -32,6 +33,8 @@ WPixel OnClear(WPixel colour, unsigned a) {
 }  // namespace
 
 void WTextStrip::Clear() {
+    Changing();
+    m_left = m_top = m_right = m_bottom = 0;
     m_placed.clear();
     m_chunks.clear();
     m_dense.clear();
@@ -44,11 +47,13 @@ void WTextStrip::Clear() {
 void WTextStrip::Add(const WGlyph& glyph, int x, int y, WPixel colour) {
     // A glyph without bytes draws nothing and marks nothing.
     if (glyph.bits.empty()) return;
+    Changing();
     m_touches = true;
     m_placed.push_back(Placed{&glyph, x, y, colour});
 }
 
 bool WTextStrip::Finish() {
+    Changing();
     m_chunks.clear();
     m_dense.clear();
     m_deep.clear();
@@ -67,6 +72,7 @@ bool WTextStrip::Finish() {
     if (left >= right || top >= bottom) return true;   // nothing to lay down
     const long w = long(right) - left, h = long(bottom) - top;
     if (w > 4096 || h > 4096 || left < INT16_MIN || top < INT16_MIN || bottom > INT16_MAX || right > INT16_MAX) return false;
+    m_left = left, m_top = top, m_right = right, m_bottom = bottom;
 
     // Every pixel's layers in the order the glyphs were added.
     struct Layers {
@@ -141,6 +147,72 @@ bool WTextStrip::Finish() {
     return true;
 }
 
+namespace {
+template <class T>
+void SaveVector(std::vector<uint8_t>* out, const std::vector<T>& v) {
+    const uint32_t n = uint32_t(v.size());
+    const auto* count = reinterpret_cast<const uint8_t*>(&n);
+    out->insert(out->end(), count, count + sizeof n);
+    const auto* p = reinterpret_cast<const uint8_t*>(v.data());
+    out->insert(out->end(), p, p + v.size() * sizeof(T));
+}
+template <class T>
+bool LoadVector(const uint8_t*& p, const uint8_t* end, std::vector<T>* v) {
+    uint32_t n = 0;
+    if (size_t(end - p) < sizeof n) return false;
+    std::memcpy(&n, p, sizeof n);
+    p += sizeof n;
+    if (size_t(end - p) / sizeof(T) < n) return false;
+    v->resize(n);
+    if (n) std::memcpy(v->data(), p, size_t(n) * sizeof(T));
+    p += size_t(n) * sizeof(T);
+    return true;
+}
+}  // namespace
+
+void WTextStrip::Save(std::vector<uint8_t>* out) const {
+    const int32_t box[5] = {m_touches ? 1 : 0, m_left, m_top, m_right, m_bottom};
+    const auto* p = reinterpret_cast<const uint8_t*>(box);
+    out->insert(out->end(), p, p + sizeof box);
+    SaveVector(out, m_chunks);
+    SaveVector(out, m_dense);
+    SaveVector(out, m_deep);
+    SaveVector(out, m_entries);
+    SaveVector(out, m_palette);
+}
+
+bool WTextStrip::Load(const uint8_t* bytes, size_t size) {
+    Clear();
+    const uint8_t* p = bytes;
+    const uint8_t* end = bytes + size;
+    int32_t box[5];
+    if (size < sizeof box) return false;
+    std::memcpy(box, p, sizeof box);
+    p += sizeof box;
+    if (!LoadVector(p, end, &m_chunks) || !LoadVector(p, end, &m_dense) || !LoadVector(p, end, &m_deep) ||
+        !LoadVector(p, end, &m_entries) || !LoadVector(p, end, &m_palette) || p != end) {
+        Clear();
+        return false;
+    }
+    // Every index the strip's draw follows stays inside what it holds.
+    bool sound = m_dense.size() == m_chunks.size();
+    for (size_t n = 0; sound && n < m_chunks.size(); ++n) {
+        const Chunk& c = m_chunks[n];
+        sound = size_t(c.at) + size_t(__builtin_popcount(c.second)) <= m_entries.size();
+        for (uint32_t bits = c.first; bits; bits &= bits - 1)
+            sound = sound && m_dense[n].colour[__builtin_ctz(bits)] < m_palette.size();
+    }
+    for (const Deep& d : m_deep) sound = sound && size_t(d.at) + size_t(d.count) <= m_entries.size();
+    for (const Entry& e : m_entries) sound = sound && e.colour < m_palette.size();
+    if (!sound) {
+        Clear();
+        return false;
+    }
+    m_touches = box[0] != 0;
+    m_left = box[1], m_top = box[2], m_right = box[3], m_bottom = box[4];
+    return true;
+}
+
 size_t WTextStrip::MemoryBytes() const {
     return sizeof *this + m_placed.capacity() * sizeof(Placed) + m_chunks.capacity() * sizeof(Chunk) +
            m_dense.capacity() * sizeof(Dense) + m_deep.capacity() * sizeof(Deep) +
@@ -149,24 +221,36 @@ size_t WTextStrip::MemoryBytes() const {
 
 void WTextStrip::Draw(WCanvas& canvas, int x, int y) const {
     if (!canvas.IsValid() || !m_touches) return;
+    if (engine_detail::FrameTiles* tiles = canvas.Tiles()) {
+        tiles->RecordStrip(*this, x, y);
+        return;
+    }
+    DrawNow(canvas, x, y);
+}
+
+void WTextStrip::DrawNow(WCanvas& canvas, int x, int y) const {
+    if (!canvas.IsValid() || !m_touches) return;
     canvas.BeginDraw();
+    // Only the drawing rectangle of the canvas is written (the whole canvas, or tiles of it).
     const int cw = canvas.GetW(), ch = canvas.GetH();
-    const uint8_t* const coverEnd = canvas.CoverData() + size_t(cw) * size_t(ch);
+    const int clipL = canvas.ClipLeft(), clipT = canvas.ClipTop(), clipR = canvas.ClipRight(),
+              clipB = canvas.ClipBottom();
+    const uint8_t* const coverEnd = canvas.TargetCover() + size_t(cw) * size_t(ch);
     for (size_t n = 0; n < m_chunks.size(); ++n) {
         const Chunk& c = m_chunks[n];
         const Dense& dense = m_dense[n];
         const int cy = y + c.y;
-        if (cy < 0 || cy >= ch) continue;
+        if (cy < clipT || cy >= clipB) continue;
         const int cx = x + c.x;
-        if (cx >= cw || cx + 16 <= 0) continue;
+        if (cx >= clipR || cx + 16 <= clipL) continue;
         const size_t rowAt = size_t(cy) * size_t(cw);
         // The pixels are addressed from the chunk's first column, which may lie left of the
         // canvas: only columns inside are ever touched.
-        WPixel* d = canvas.PixelData() + rowAt;
-        uint8_t* cov = canvas.CoverData() + rowAt;
+        WPixel* d = canvas.TargetPixels() + rowAt;
+        uint8_t* cov = canvas.TargetCover() + rowAt;
         // The chunk's columns on the canvas, and those of them already fully covered.
         uint32_t inside = 0xFFFF, covered = 0, slow = 0;
-        if (cx >= 0 && cx + 16 <= cw && canvas.CoverData() + rowAt + cx + 16 <= coverEnd) {
+        if (cx >= clipL && cx + 16 <= clipR && canvas.TargetCover() + rowAt + cx + 16 <= coverEnd) {
             __m128i* const covAt = reinterpret_cast<__m128i*>(cov + cx);
             const __m128i bytes = _mm_loadu_si128(covAt);
             const __m128i zero = _mm_setzero_si128();
@@ -189,7 +273,7 @@ void WTextStrip::Draw(WCanvas& canvas, int x, int y) const {
         } else {
             inside = 0;
             for (int i = 0; i < 16; ++i) {
-                if (cx + i < 0 || cx + i >= cw) continue;
+                if (cx + i < clipL || cx + i >= clipR) continue;
                 inside |= 1u << i;
                 if (cov[cx + i] == 255) covered |= 1u << i;
             }
@@ -216,10 +300,10 @@ void WTextStrip::Draw(WCanvas& canvas, int x, int y) const {
     // Every pixel's layers are its own: the deep pixels may come after the chunks.
     for (const Deep& p : m_deep) {
         const int px = x + p.x, py = y + p.y;
-        if (px < 0 || px >= cw || py < 0 || py >= ch) continue;
+        if (px < clipL || px >= clipR || py < clipT || py >= clipB) continue;
         const size_t at = size_t(py) * size_t(cw) + size_t(px);
-        WPixel& d = canvas.PixelData()[at];
-        uint8_t& cov = canvas.CoverData()[at];
+        WPixel& d = canvas.TargetPixels()[at];
+        uint8_t& cov = canvas.TargetCover()[at];
         const Entry* e = m_entries.data() + p.at;
         uint32_t k = 0;
         if (cov == 0) {

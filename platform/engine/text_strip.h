@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/engine/frame_tiles.h"
 #include "platform/engine/object.h"
 
 class WCanvas;
@@ -15,6 +16,11 @@ struct WGlyph;
 
 class WTextStrip {
 public:
+    WTextStrip() = default;
+    WTextStrip(const WTextStrip&) = delete;
+    WTextStrip& operator=(const WTextStrip&) = delete;
+    ~WTextStrip() { engine_detail::WillChange(m_mark); }
+
     // Forgets every glyph: the strip is empty and usable again.
     void Clear();
     // Adds a glyph in one colour at full alpha with its pen at (x, y) from the strip's origin,
@@ -26,8 +32,27 @@ public:
     // Puts the glyphs under what the canvas holds, the strip's origin at (x, y): the same
     // pixels, coverage and change marking as drawing each glyph in turn.
     void Draw(WCanvas& canvas, int x, int y) const;
+    // The same, at once (what Draw does on a canvas that composes as it is drawn on).
+    void DrawNow(WCanvas& canvas, int x, int y) const;
+    // Whether a draw puts anything down, and the box of what it may put down from the strip's
+    // origin: [left, right) x [top, bottom).
+    bool Touches() const { return m_touches; }
+    int BoxLeft() const { return m_left; }
+    int BoxTop() const { return m_top; }
+    int BoxRight() const { return m_right; }
+    int BoxBottom() const { return m_bottom; }
+    // The version of what the strip lays down, and the canvas whose waiting frame still reads it.
+    uint64_t ContentStamp() const {
+        if (m_stamp == 0) m_stamp = engine_detail::NewStamp();
+        return m_stamp;
+    }
+    WSourceMark& Mark() const { return m_mark; }
     // The memory the finished strip holds, for caches that bound what they keep.
     size_t MemoryBytes() const;
+    // A finished strip as bytes (for frame recordings), and back: Load makes this strip lay down
+    // what the saved one did; false, leaving it empty, for bytes that are no saved strip.
+    void Save(std::vector<uint8_t>* out) const;
+    bool Load(const uint8_t* bytes, size_t size);
 
 private:
     struct Placed {
@@ -69,4 +94,12 @@ private:
     std::vector<Entry> m_entries;
     std::vector<WPixel> m_palette;
     bool m_touches = false;   // whether the glyph draws would mark the canvas drawn at all
+    int m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
+    mutable uint64_t m_stamp = 0;  // 0 until asked after a change
+    mutable WSourceMark m_mark;
+    // The strip is about to change.
+    void Changing() {
+        engine_detail::WillChange(m_mark);
+        m_stamp = 0;
+    }
 };

@@ -10,6 +10,7 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/display_lost.h"
+#include "platform/engine/frame_record.h"
 #include "platform/engine/window_shape.h"
 #include "platform/win32/display_env.h"
 
@@ -45,8 +46,9 @@ std::string CurrentGlRenderer() {
 // the player asked for SDL's software renderer, where nothing can reach a graphics processor
 // (SDL's dummy driver, an X display without direct rendering) or where the accelerated renderer
 // turns out to draw with the processor; the accelerated renderer otherwise, which is then
-// handed back in `accelerated`. Says once which path it took and why.
-PresentPath ChoosePresentPath(SDL_Window* w, SDL_Renderer** accelerated) {
+// handed back in `accelerated`. Says which accelerated renderer it took and why; for the
+// software path it hands back why in `softWhy`, said once the window's surface is made (SayPath).
+PresentPath ChoosePresentPath(SDL_Window* w, SDL_Renderer** accelerated, std::string* softWhy) {
     std::string why;
     PresentPath path = PresentPath::Software;
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
@@ -89,8 +91,25 @@ PresentPath ChoosePresentPath(SDL_Window* w, SDL_Renderer** accelerated) {
             return path;
         }
     }
-    SDL_Log("window: presenting through SDL's software path (%s)", why.c_str());
+    *softWhy = why;
     return path;
+}
+
+// Says what presents on the software path, once the window's surface is made: SDL's window
+// surface sent to the display as it is, or (where the player's SDL_FRAMEBUFFER_ACCELERATION asks
+// SDL to) that surface drawn by a renderer of SDL's own, through OpenGL: then it is OpenGL that
+// presents every frame, with what it costs.
+void SayPath(SDL_Window* w, const std::string& why) {
+    // SDL keeps that renderer and its texture as the window's data of this name.
+    if (!SDL_GetWindowData(w, "_SDL_WindowTextureData")) {
+        SDL_Log("window: presenting through SDL's software path (%s)", why.c_str());
+        return;
+    }
+    const char* asked = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    const std::string gl = CurrentGlRenderer();
+    SDL_Log("window: presenting through SDL's window surface, which SDL draws through %s, as SDL_FRAMEBUFFER_ACCELERATION=%s "
+            "asks (else SDL's software path: %s)",
+            gl.empty() ? "a renderer of its own" : ("OpenGL (" + gl + ")").c_str(), asked ? asked : "", why.c_str());
 }
 
 // A window whose renderer must get the next frame even if its pixels did not change: set when
@@ -226,15 +245,19 @@ bool WWindow::EnsureRenderer() {
     if (m_renderer) return true;
     if (!m_window) return false;
     SDL_Renderer* r = nullptr;
-    if (g_presentPath == PresentPath::Unknown) g_presentPath = ChoosePresentPath(Win(m_window), &r);
+    std::string softWhy;
+    const bool first = g_presentPath == PresentPath::Unknown;
+    if (first) g_presentPath = ChoosePresentPath(Win(m_window), &r, &softWhy);
     if (g_presentPath == PresentPath::Software) {
         // The window's surface must not be built through OpenGL either (SDL would by default);
         // a player's own SDL_FRAMEBUFFER_ACCELERATION still wins.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // The frames go straight into the window's surface (Present); this renderer only maps
         // the pointer from a scaled window (full screen) back to area pixels, and never draws.
+        // Making it makes the window's surface.
         r = SDL_CreateRenderer(Win(m_window), -1, SDL_RENDERER_SOFTWARE);
         if (!r) return false;
+        if (first) SayPath(Win(m_window), softWhy);
         SDL_RenderSetLogicalSize(r, m_areaW, m_areaH);
         m_renderer = r;
     } else {
@@ -433,37 +456,72 @@ void WWindow::GetCursorPos(int* x, int* y) const {
 void WWindow::Present(const WCanvas& canvas, int dx, int dy, int sx, int sy, int width, int height) {
     const int areaW = m_areaW, areaH = m_areaH;
     if (m_frame.empty()) m_frame.assign(size_t(areaW) * areaH, 0);
-    // Compose the area: the canvas part at (dx, dy), black elsewhere. Each row is compared with
-    // the frame before (straight from the canvas where the canvas fills the row, else composed
-    // apart) and kept only where it differs.
+    // The area shows the canvas part from (ox, oy) at (dx, dy), black elsewhere.
     const int ox = canvas.GetOriginX() + sx, oy = canvas.GetOriginY() + sy;
-    m_row.resize(size_t(areaW));
-    const size_t rowBytes = size_t(areaW) * sizeof(WPixel);
-    int firstChanged = areaH, lastChanged = -1;
-    // The changed rectangles: each run of changed rows with the columns that changed in it.
-    m_changed.clear();
-    for (int row = 0; row < areaH; ++row) {
+    // The canvas puts down what its frame changed; where it can say which rectangles those were
+    // (the same part presented here as before), only they are compared with the frame before.
+    std::vector<int>& told = m_told;
+    told.clear();
+    const bool partial = canvas.TakePresentChanges(this, ox, oy, ox + width, oy + height, &told);
+    // The application's own window records its frames where the debug switch asks.
+    if (engine_detail::FrameTiles* tiles = canvas.Tiles()) {
+        WApplication* app = WApplication::Current();
+        if (!tiles->Recorder() && app && app->GetWindow() == this)
+            tiles->SetRecorder(engine_detail::FrameRecorder::ForApplication());
+        if (engine_detail::FrameRecorder* recorder = tiles->Recorder()) recorder->Present(ox, oy, dx, dy, width, height, areaW, areaH);
+    }
+    // Each changed row's changed columns, [left, right); right 0 for a row that did not change.
+    m_rowLeft.assign(size_t(areaH), areaW);
+    m_rowRight.assign(size_t(areaH), 0);
+    auto compare = [&](int row, const WPixel* composed, int from, int to) {
         WPixel* line = &m_frame[size_t(row) * areaW];
-        const int cy = oy + row - dy;
-        // Columns of the area that show canvas pixels: [from, to).
-        const int from = std::max({0, dx, dx - ox});
-        const int to = std::min({areaW, dx + width, dx - ox + canvas.GetW()});
-        const WPixel* composed = m_row.data();
-        if (row < dy || row - dy >= height || cy < 0 || cy >= canvas.GetH() || from >= to) {
-            std::memset(m_row.data(), 0, rowBytes);
-        } else if (from == 0 && to == areaW) {
-            composed = canvas.Row(cy) + (ox - dx);
-        } else {
-            WPixel* out = m_row.data();
-            if (from > 0) std::memset(out, 0, size_t(from) * sizeof(WPixel));
-            std::memcpy(out + from, canvas.Row(cy) + (ox + from - dx), size_t(to - from) * sizeof(WPixel));
-            if (to < areaW) std::memset(out + to, 0, size_t(areaW - to) * sizeof(WPixel));
-        }
-        if (std::memcmp(line, composed, rowBytes) == 0) continue;
-        int left = 0, right = areaW;
+        if (std::memcmp(line + from, composed + from, size_t(to - from) * sizeof(WPixel)) == 0) return;
+        int left = from, right = to;
         while (line[left] == composed[left]) ++left;
         while (line[right - 1] == composed[right - 1]) --right;
         std::memcpy(line + left, composed + left, size_t(right - left) * sizeof(WPixel));
+        m_rowLeft[size_t(row)] = std::min(m_rowLeft[size_t(row)], left);
+        m_rowRight[size_t(row)] = std::max(m_rowRight[size_t(row)], right);
+    };
+    if (partial) {
+        for (size_t r = 0; r + 3 < told.size(); r += 4) {
+            // The rectangle in area pixels, within the part presented.
+            const int from = std::max(dx, told[r] - ox + dx), to = std::min({areaW, dx + width, told[r + 2] - ox + dx});
+            const int top = std::max({0, dy, told[r + 1] - oy + dy});
+            const int bottom = std::min({areaH, dy + height, told[r + 3] - oy + dy});
+            if (from >= to) continue;
+            for (int row = top; row < bottom; ++row) compare(row, canvas.Row(oy + row - dy) + (ox - dx), from, to);
+        }
+    } else {
+        // Each row is compared with the frame before (straight from the canvas where the canvas
+        // fills the row, else composed apart) and kept only where it differs.
+        m_row.resize(size_t(areaW));
+        const size_t rowBytes = size_t(areaW) * sizeof(WPixel);
+        for (int row = 0; row < areaH; ++row) {
+            const int cy = oy + row - dy;
+            // Columns of the area that show canvas pixels: [from, to).
+            const int from = std::max({0, dx, dx - ox});
+            const int to = std::min({areaW, dx + width, dx - ox + canvas.GetW()});
+            const WPixel* composed = m_row.data();
+            if (row < dy || row - dy >= height || cy < 0 || cy >= canvas.GetH() || from >= to) {
+                std::memset(m_row.data(), 0, rowBytes);
+            } else if (from == 0 && to == areaW) {
+                composed = canvas.Row(cy) + (ox - dx);
+            } else {
+                WPixel* out = m_row.data();
+                if (from > 0) std::memset(out, 0, size_t(from) * sizeof(WPixel));
+                std::memcpy(out + from, canvas.Row(cy) + (ox + from - dx), size_t(to - from) * sizeof(WPixel));
+                if (to < areaW) std::memset(out + to, 0, size_t(areaW - to) * sizeof(WPixel));
+            }
+            compare(row, composed, 0, areaW);
+        }
+    }
+    // The changed rectangles: each run of changed rows with the columns that changed in it.
+    int firstChanged = areaH, lastChanged = -1;
+    m_changed.clear();
+    for (int row = 0; row < areaH; ++row) {
+        const int left = m_rowLeft[size_t(row)], right = m_rowRight[size_t(row)];
+        if (right == 0) continue;
         if (firstChanged == areaH) firstChanged = row;
         if (!m_changed.empty() && m_changed.back().bottom == row) {
             WShapeRect& band = m_changed.back();

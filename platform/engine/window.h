@@ -90,6 +90,10 @@ public:
         if (m_frame.empty() || x < 0 || y < 0 || x >= m_areaW || y >= m_areaH) return 0;
         return m_frame[size_t(y) * m_areaW + size_t(x)];
     }
+    // A row of it (AreaWidth pixels); null before the first present or outside the area.
+    const WPixel* GetPresentedRow(int y) const {
+        return m_frame.empty() || y < 0 || y >= m_areaH ? nullptr : &m_frame[size_t(y) * m_areaW];
+    }
 
     // The size of the game area (800 x 600), every window's area unless made with another.
     static constexpr int kAreaWidth = 800;
@@ -121,6 +125,8 @@ private:
     int m_windowedX = 0, m_windowedY = 0, m_windowedW = kAreaWidth, m_windowedH = kAreaHeight;
     std::vector<WPixel> m_frame;
     std::vector<WPixel> m_row;  // one composed row of the area
+    std::vector<int> m_told;    // the canvas rectangles its frame changed (left, top, right, bottom)
+    std::vector<int> m_rowLeft, m_rowRight;  // per area row, its changed columns
     std::vector<WShapeRect> m_changed;  // what the last presented frame changed (area pixels)
 };
 

@@ -27,6 +27,7 @@
 #include "tests/client/shell_main/shell_test_support.h"
 #include "client/map/world_map_wnd.h"
 #include "tests/support/md5_text.h"
+#include "tests/support/frame_replay.h"
 #include "tests/support/scripted_server.h"
 #include "tools/mkgame/game_art.h"
 #include "tools/mkgame/game_folder.h"
@@ -38,7 +39,19 @@
 
 namespace {
 
+// In the game the road goes on: a walk, a chat line and an announcement arriving, the bag window
+// dragged and closed while the announcement fades in and out, full screen and back. Its frames
+// are recorded draw by draw and composed again both ways, by the tiles whose draws changed, as
+// the window's canvas does, and every draw anew: every frame shows the same pixels either way.
 TEST_F(PlayerRoad, TypesTheLoginCreatesACharacterAndEntersTheGame) {
+    // Every walk line is answered with the cell it ends on; once the road asks, a team chat line
+    // ("Ann-:channel 7 team") and an announcement ("Meadow|Walk it well": a title and its text).
+    const std::string news = m_game.Path() + "/news_now";
+    m_scenario.insert(m_scenario.find("\ndemo ") + 1,
+                      "walkanswers\ningamewhen " + news + "\ningame 67 0709000000416e6e2d3a6368616e6e656c2037207465616d00\n"
+                      "ingame 165 01 4d6561646f777c57616c6b2069742077656c6c00\n");
+    const std::string frames = m_game.Path() + "/frames.rec";
+    ::setenv("TOVARIN_RECORD_FRAMES", frames.c_str(), 1);
     // The server's log lies in the test's folder; the client runs in the game folder. Back on
     // the select page after the creation, the new character (slot 3, after the account's two)
     // is the one chosen: Enter alone enters with it.
@@ -51,8 +64,19 @@ TEST_F(PlayerRoad, TypesTheLoginCreatesACharacterAndEntersTheGame) {
             "p55 key ENTER\n"
             "+0 until " + serverLog + " demo: entered the game\n"
             "p46 shot " + m_game.Path() + "/game.png\n"
-            "+500 quit\n";
+            "p5 move 574 302\np5 click left 574 302\n"
+            "+0 until " + serverLog + " demo: walk ends at\n"
+            "p20 title " + news + "\n"
+            // The bag window (at (450, 130)) dragged by its top and closed, full screen and back,
+            // while the announcement fades (192 frames).
+            "p10 key E\n"
+            "p20 move 520 140\np5 down left 520 140\np5 move 400 150\np5 move 300 170\np5 up left 300 170\n"
+            "p20 key E\n"
+            "p20 keydown ALT\np2 key ENTER\np2 keyup ALT\n"
+            "p40 keydown ALT\np2 key ENTER\np2 keyup ALT\n"
+            "p100 quit\n";
     });
+    ::unsetenv("TOVARIN_RECORD_FRAMES");
     const std::string digits = PasswordDigits(m_keyHex, "Pass123");
     // The login line: the version, the lower-cased account and the password's digits.
     EXPECT_NE(seen.find("line: LOGIN 1.0.0.1 tester " + digits + "\n"), std::string::npos) << seen;
@@ -71,6 +95,16 @@ TEST_F(PlayerRoad, TypesTheLoginCreatesACharacterAndEntersTheGame) {
     // Map 80 of the game folder loaded without a complaint.
     EXPECT_EQ(m_game.Exists("kverror.txt") ? m_game.Read("kverror.txt").find("map/0080") : std::string::npos,
               std::string::npos);
+
+    // The recorded frames, composed both ways.
+    const test_support::FrameReplayResult replay = test_support::ComposeRecordingBothWays(frames);
+    ASSERT_EQ(replay.error, "");
+    EXPECT_EQ(replay.differingPresents, 0) << replay.firstDifference;
+    EXPECT_GT(replay.presents, 400);
+    EXPECT_GT(replay.sourceChanges, 0);
+    // By tiles, far less than every frame's whole canvas was composed.
+    EXPECT_LT(replay.composedTiles, replay.tiles / 2) << replay.composedTiles << " of " << replay.tiles;
+    std::filesystem::remove(frames);
 }
 
 // On the server list a player scrolls the groups with the wheel (after picking the list), and a

@@ -1,5 +1,6 @@
-// The two ways a window presents on X (SDL's software path, an OpenGL renderer) put the same
-// pixels on the screen, in a window and in full screen; the path taken is said once.
+// The ways a window presents on X (SDL's software path, an OpenGL renderer, the window's surface
+// drawn through OpenGL where the player asks SDL for that) put the same pixels on the screen, in
+// a window and in full screen; what presents is said once.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -126,6 +127,9 @@ TEST(PresentPaths, BothPathsShowTheSamePixelsAndSayWhichOnce) {
         };
         const std::string softErr = run("soft", "-u SDL_RENDER_DRIVER");
         const std::string glErr = run("gl", "SDL_RENDER_DRIVER=opengl");
+        // The player's SDL_FRAMEBUFFER_ACCELERATION makes SDL draw the window's surface through
+        // OpenGL: the line names that, and the pixels stay the same.
+        const std::string fbErr = run("fb", "-u SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION=1");
         auto said = [](const std::string& err, const std::string& what) {
             int lines = 0;
             for (size_t at = err.find("window: presenting through"); at != std::string::npos;
@@ -135,14 +139,20 @@ TEST(PresentPaths, BothPathsShowTheSamePixelsAndSayWhichOnce) {
         };
         EXPECT_TRUE(said(softErr, "SDL's software path (the X display offers no direct rendering")) << softErr;
         EXPECT_TRUE(said(glErr, "SDL's opengl renderer (SDL_RENDER_DRIVER asks for opengl")) << glErr;
+        EXPECT_TRUE(said(fbErr, "SDL's window surface, which SDL draws through OpenGL (llvmpipe")) << fbErr;
+        EXPECT_NE(fbErr.find("as SDL_FRAMEBUFFER_ACCELERATION=1 asks (else SDL's software path: the X display offers no direct"),
+                  std::string::npos) << fbErr;
         for (const char* shot : {".window", ".full", ".changed"}) {
-            const std::string soft = dir.Read(std::string("soft") + shot), gl = dir.Read(std::string("gl") + shot);
+            const std::string soft = dir.Read(std::string("soft") + shot);
             ASSERT_FALSE(soft.empty()) << shot;
-            ASSERT_EQ(soft.size(), gl.size()) << shot;
-            size_t differ = 0, first = soft.size();
-            for (size_t i = 0; i < soft.size(); i += 3)
-                if (soft.compare(i, 3, gl, i, 3) != 0 && differ++ == 0) first = i / 3;
-            EXPECT_EQ(differ, 0u) << shot << ": first at pixel " << first;
+            for (const char* other : {"gl", "fb"}) {
+                const std::string pixels = dir.Read(std::string(other) + shot);
+                ASSERT_EQ(soft.size(), pixels.size()) << other << shot;
+                size_t differ = 0, first = soft.size();
+                for (size_t i = 0; i < soft.size(); i += 3)
+                    if (soft.compare(i, 3, pixels, i, 3) != 0 && differ++ == 0) first = i / 3;
+                EXPECT_EQ(differ, 0u) << other << shot << ": first at pixel " << first;
+            }
         }
     }
 }
