@@ -208,30 +208,67 @@ void WCanvas::NewContentStamp() const {
     if (m_stamp == 0 || !m_pixels || pixels > kComparedPixels) {
         m_stamp = engine_detail::NewStamp();
         m_stampedContent.reset();
+        m_deltaFrom = 0;
         return;
     }
-    // The content: the finished flag, the pixels, the coverage of an unfinished canvas and what
-    // the kind adds.
+    // The content: the pixels, the coverage of an unfinished canvas, what the kind adds and the
+    // finished flag.
     size_t extraBytes = 0;
     const uint8_t* extra = ExtraContent(&extraBytes);
     const size_t coverBytes = m_complete ? 0 : pixels;
-    const size_t bytes = 1 + pixels * sizeof(WPixel) + coverBytes + extraBytes;
+    const size_t bytes = pixels * sizeof(WPixel) + coverBytes + extraBytes + 1;
     std::vector<uint8_t>* kept = m_stampedContent.get();
-    if (kept && kept->size() == bytes && (*kept)[0] == uint8_t(m_complete) &&
-        std::memcmp(kept->data() + 1, m_pixels, pixels * sizeof(WPixel)) == 0 &&
-        (coverBytes == 0 || std::memcmp(kept->data() + 1 + pixels * sizeof(WPixel), m_cover.data(), coverBytes) == 0) &&
-        (extraBytes == 0 || std::memcmp(kept->data() + 1 + pixels * sizeof(WPixel) + coverBytes, extra, extraBytes) == 0))
-        return;  // came out the same
+    if (kept && kept->size() == bytes && kept->back() == uint8_t(m_complete)) {
+        // Compared row by row, with the box of what differs (where the kind's bytes go with
+        // the pixels one for one, they count too).
+        const WPixel* keptPixels = reinterpret_cast<const WPixel*>(kept->data());
+        const uint8_t* keptCover = kept->data() + pixels * sizeof(WPixel);
+        const uint8_t* keptExtra = keptCover + coverBytes;
+        const bool extraByPixel = extraBytes == pixels;
+        const size_t w = size_t(m_width);
+        auto pixelDiffers = [&](size_t at) {
+            return keptPixels[at] != m_pixels[at] || (coverBytes && keptCover[at] != m_cover[at]) ||
+                   (extraByPixel && keptExtra[at] != extra[at]);
+        };
+        int top = -1, bottom = 0, left = m_width, right = 0;
+        for (int y = 0; y < m_height; ++y) {
+            const size_t row = size_t(y) * w;
+            if (std::memcmp(keptPixels + row, m_pixels + row, w * sizeof(WPixel)) == 0 &&
+                (coverBytes == 0 || std::memcmp(keptCover + row, m_cover.data() + row, w) == 0) &&
+                (!extraByPixel || std::memcmp(keptExtra + row, extra + row, w) == 0))
+                continue;
+            if (top < 0) top = y;
+            bottom = y + 1;
+            int first = 0, last = m_width - 1;
+            while (!pixelDiffers(row + size_t(first))) ++first;
+            while (!pixelDiffers(row + size_t(last))) --last;
+            left = std::min(left, first), right = std::max(right, last + 1);
+        }
+        const bool extraSame = extraByPixel || extraBytes == 0 || std::memcmp(keptExtra, extra, extraBytes) == 0;
+        if (top < 0 && extraSame) return;  // came out the same
+        // What changed lies in the box (unless bytes of the kind that are not the pixels' did).
+        m_deltaFrom = extraByPixel || extraBytes == 0 ? m_stamp : 0;
+        m_delta[0] = left, m_delta[1] = std::max(top, 0), m_delta[2] = right, m_delta[3] = bottom;
+    } else {
+        m_deltaFrom = 0;
+    }
     if (!kept) {
         m_stampedContent = std::make_unique<std::vector<uint8_t>>();
         kept = m_stampedContent.get();
     }
     kept->resize(bytes);
-    (*kept)[0] = uint8_t(m_complete);
-    std::memcpy(kept->data() + 1, m_pixels, pixels * sizeof(WPixel));
-    if (coverBytes) std::memcpy(kept->data() + 1 + pixels * sizeof(WPixel), m_cover.data(), coverBytes);
-    if (extraBytes) std::memcpy(kept->data() + 1 + pixels * sizeof(WPixel) + coverBytes, extra, extraBytes);
+    std::memcpy(kept->data(), m_pixels, pixels * sizeof(WPixel));
+    if (coverBytes) std::memcpy(kept->data() + pixels * sizeof(WPixel), m_cover.data(), coverBytes);
+    if (extraBytes) std::memcpy(kept->data() + pixels * sizeof(WPixel) + coverBytes, extra, extraBytes);
+    kept->back() = uint8_t(m_complete);
     m_stamp = engine_detail::NewStamp();
+    m_deltaTo = m_stamp;
+}
+
+bool WCanvas::StampDelta(uint64_t from, uint64_t to, int box[4]) const {
+    if (m_deltaFrom == 0 || m_deltaFrom != from || m_deltaTo != to) return false;
+    std::memcpy(box, m_delta, sizeof m_delta);
+    return true;
 }
 
 WPixel WCanvas::GetPixel(int x, int y) const {

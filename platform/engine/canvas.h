@@ -64,10 +64,12 @@ public:
     int GetOriginY() const { return m_originY; }
 
     // Ends the frame: every pixel not fully covered gets `background` behind it; then nothing
-    // counts as covered for the next frame.
+    // counts as covered for the next frame. (A canvas put down by tiles does this at its present,
+    // for the part presented: what lies outside is left unfinished, as nothing shows it.)
     void Clear(WPixel background = 0);
-    // Blanks the canvas (black, nothing covered) and marks it wholly changed. The value is kept
-    // as the canvas's change-region budget; this renderer repaints everything anyway.
+    // Blanks the canvas (black, nothing covered; its pages go back to the system until drawn on
+    // again) and marks it wholly changed. The value is kept as a change-region budget the canvas
+    // has no use for.
     void Reset(int value = 0);
     // After Clear, for a canvas that is kept but drawn on only now and then (a picture rendered
     // once and then drawn whole): its coverage bytes, all zero after Clear, go back to the
@@ -164,6 +166,9 @@ public:
         if (m_stale) NewContentStamp();
         return m_stamp;
     }
+    // True when the content of stamp `to` differs from that of stamp `from` only inside `box`
+    // (left, top, right, bottom): the last change of a small canvas whose stamp was asked before.
+    bool StampDelta(uint64_t from, uint64_t to, int box[4]) const;
     // The canvas whose waiting frame still reads this one.
     WSourceMark& Mark() const { return m_mark; }
     // The tiled frame, once a window presented the canvas (null before).
@@ -279,4 +284,7 @@ protected:
     mutable std::unique_ptr<engine_detail::FrameTiles> m_tiles;
     // The content as it was when its stamp was given, for a small canvas seen changing.
     mutable std::unique_ptr<std::vector<uint8_t>> m_stampedContent;
+    // The last change between two stamps and the box it lies in (m_deltaFrom 0: none known).
+    mutable uint64_t m_deltaFrom = 0, m_deltaTo = 0;
+    mutable int m_delta[4] = {0, 0, 0, 0};
 };

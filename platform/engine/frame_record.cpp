@@ -171,9 +171,9 @@ uint32_t FrameRecorder::Slot(const TileDraw& d, const WLozenge* lozenge) {
     return at->second.first;
 }
 
-void FrameRecorder::Draw(const TileDraw& d, const uint8_t* data, const WLozenge* lozenge) {
+void FrameRecorder::Draw(const TileDraw& d, const uint8_t* data, uint32_t bytes, const WLozenge* lozenge) {
     Snapshot();
-    Recorded r{d.key, Slot(d, lozenge), d.key.dataSize ? Blob(data, d.key.dataSize) : ~0u};
+    Recorded r{d.key, Slot(d, lozenge), bytes ? Blob(data, bytes) : ~0u};
     const size_t at = m_now.size();
     if (at < m_before.size() && std::memcmp(&m_before[at], &r, sizeof r) == 0) {
         Put('R');

@@ -47,8 +47,9 @@ public:
     FrameRecorder& operator=(const FrameRecorder&) = delete;
 
     void Canvas(const WCanvas& canvas);
-    // A draw as the canvas keeps it: its copied bytes at `data`, the lozenge it keeps.
-    void Draw(const TileDraw& d, const uint8_t* data, const WLozenge* lozenge);
+    // A draw as the canvas keeps it: the `bytes` bytes it copied (its palette, a glyph's bytes) at
+    // `data`, the lozenge it keeps.
+    void Draw(const TileDraw& d, const uint8_t* data, uint32_t bytes, const WLozenge* lozenge);
     void End(WPixel background);
     void Present(int ox, int oy, int dx, int dy, int width, int height, int areaWidth, int areaHeight);
     // The canvas was written to directly: its pixels go with the next event.

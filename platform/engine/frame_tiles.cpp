@@ -29,8 +29,6 @@ FrameTiles::FrameTiles(WCanvas& canvas) : m_canvas(canvas) {
     m_cols = (canvas.GetW() + kTileW - 1) / kTileW;
     m_rows = (canvas.GetH() + kTileH - 1) / kTileH;
     const size_t tiles = size_t(m_cols) * size_t(m_rows);
-    m_lists[0].resize(tiles);
-    m_lists[1].resize(tiles);
     m_valid.assign(tiles, 0);
     m_from.assign(tiles, 0);
     m_forced.assign(tiles, 0);
@@ -44,11 +42,10 @@ void FrameTiles::Open() {
     // A frame that ended without being presented is put down whole before the next begins.
     if (m_state == State::kEnded) ComposeEnded(false, 0, 0, 0, 0);
     m_cur ^= 1;
+    ++m_frame;
     m_draws[m_cur].clear();
-    for (std::vector<uint32_t>& list : m_lists[m_cur]) list.clear();
     m_store[m_cur].clear();
     m_lozenges[m_cur].clear();
-    m_palettes.clear();
     m_state = State::kOpen;
 }
 
@@ -58,6 +55,62 @@ uint32_t FrameTiles::Copy(const void* bytes, uint32_t size) {
     store.resize(at + size_t(size));
     std::memcpy(store.data() + at, bytes, size);
     return at;
+}
+
+uint32_t FrameTiles::PaletteId(const WPixel* palette) {
+    constexpr size_t kBytes = 256 * sizeof(WPixel);
+    // The copy last made of this address, while the memory there still holds it.
+    const uintptr_t address = reinterpret_cast<uintptr_t>(palette);
+    RecentPalette& recent = m_recentPalettes[(address >> 4 ^ address >> 12) % kRecentPalettes];
+    if (recent.address == palette) {
+        PaletteCopy& c = *m_paletteCopies[recent.id];
+        if (c.used && std::memcmp(c.pixels, palette, kBytes) == 0) {
+            c.lastFrame = m_frame;
+            return recent.id;
+        }
+    }
+    // A copy of the same colours, or a new copy.
+    uint64_t hash = 1469598103934665603ull;
+    for (size_t i = 0; i < 256; ++i) hash = (hash ^ palette[i]) * 1099511628211ull;
+    uint32_t id = UINT32_MAX;
+    for (auto [it, end] = m_paletteByContent.equal_range(hash); it != end; ++it)
+        if (std::memcmp(m_paletteCopies[it->second]->pixels, palette, kBytes) == 0) id = it->second;
+    if (id == UINT32_MAX) {
+        if (m_freePalettes.empty() && m_paletteCopies.size() >= 64) {
+            // Copies no draw of this frame or the one before names go back.
+            for (uint32_t i = 0; i < m_paletteCopies.size(); ++i) {
+                PaletteCopy& c = *m_paletteCopies[i];
+                if (!c.used || c.lastFrame + 1 >= m_frame) continue;
+                c.used = false;
+                m_freePalettes.push_back(i);
+                for (auto [it, end] = m_paletteByContent.equal_range(c.hash); it != end; ++it)
+                    if (it->second == i) {
+                        m_paletteByContent.erase(it);
+                        break;
+                    }
+            }
+        }
+        if (m_freePalettes.empty()) {
+            id = uint32_t(m_paletteCopies.size());
+            m_paletteCopies.push_back(std::make_unique<PaletteCopy>());
+        } else {
+            id = m_freePalettes.back();
+            m_freePalettes.pop_back();
+        }
+        PaletteCopy& c = *m_paletteCopies[id];
+        std::memcpy(c.pixels, palette, kBytes);
+        c.hash = hash;
+        c.used = true;
+        m_paletteByContent.emplace(hash, id);
+    }
+    m_paletteCopies[id]->lastFrame = m_frame;
+    recent = RecentPalette{palette, id};
+    return id;
+}
+
+const uint8_t* FrameTiles::DataOf(const TileDraw& d) const {
+    if (d.key.kind == uint8_t(DrawKind::kSprite)) return reinterpret_cast<const uint8_t*>(m_paletteCopies[d.data]->pixels);
+    return d.key.dataSize ? m_store[m_cur].data() + d.data : nullptr;
 }
 
 bool FrameTiles::Record(WObject& object, int x, int y, int mode) {
@@ -133,26 +186,14 @@ void FrameTiles::Enter() {
         m_canvas.BeginDraw();
         return;
     }
-    if (k.dataSize) {
-        if (k.kind == uint8_t(DrawKind::kSprite)) {
-            // A palette is copied once a frame while it stays as it was.
-            uint32_t at = UINT32_MAX;
-            for (auto& [address, offset] : m_palettes) {
-                if (address != d.copyFrom) continue;
-                if (std::memcmp(m_store[m_cur].data() + offset, d.copyFrom, k.dataSize) == 0) at = offset;
-                else offset = at = Copy(d.copyFrom, k.dataSize);
-                break;
-            }
-            if (at == UINT32_MAX) {
-                at = Copy(d.copyFrom, k.dataSize);
-                m_palettes.emplace_back(d.copyFrom, at);
-            }
-            d.data = at;
-        } else {
-            d.data = Copy(d.copyFrom, k.dataSize);
-        }
-        d.copyFrom = nullptr;
+    if (k.kind == uint8_t(DrawKind::kSprite)) {
+        // The palette as it is now: palettes change in place, without a word.
+        d.data = PaletteId(static_cast<const WPixel*>(d.copyFrom));
+        k.detail = d.data;
+    } else if (k.dataSize) {
+        d.data = Copy(d.copyFrom, k.dataSize);
     }
+    d.copyFrom = nullptr;
     if (d.mark) {
         // A source read by another canvas's waiting frame is put down there first.
         if (d.mark->on && d.mark->on != &m_canvas) engine_detail::SourceChanging(*d.mark);
@@ -160,20 +201,42 @@ void FrameTiles::Enter() {
     }
     m_canvas.BeginDraw();
     if (m_recorder) {
-        const bool lozenge = k.kind == uint8_t(DrawKind::kLozenge);
-        m_recorder->Draw(d, m_store[m_cur].data() + d.data, lozenge ? &m_lozenges[m_cur][d.data] : nullptr);
+        const bool lozenge = k.kind == uint8_t(DrawKind::kLozenge), sprite = k.kind == uint8_t(DrawKind::kSprite);
+        m_recorder->Draw(d, DataOf(d), sprite ? uint32_t(256 * sizeof(WPixel)) : k.dataSize,
+                         lozenge ? &m_lozenges[m_cur][d.data] : nullptr);
     }
-    const uint32_t index = uint32_t(draws.size() - 1);
-    const int tx0 = k.left / kTileW, tx1 = (k.right - 1) / kTileW;
-    const int ty0 = k.top / kTileH, ty1 = (k.bottom - 1) / kTileH;
-    for (int ty = ty0; ty <= ty1; ++ty)
-        for (int tx = tx0; tx <= tx1; ++tx) m_lists[m_cur][size_t(TileOf(tx, ty))].push_back(index);
+}
+
+void FrameTiles::MarkDirty(const DrawKey& k) {
+    for (int ty = k.top / kTileH; ty <= (k.bottom - 1) / kTileH; ++ty)
+        for (int tx = k.left / kTileW; tx <= (k.right - 1) / kTileW; ++tx) m_dirty[size_t(TileOf(tx, ty))] = 1;
 }
 
 bool FrameTiles::Same(const TileDraw& a, const TileDraw& b) const {
-    if (std::memcmp(&a.key, &b.key, sizeof(DrawKey)) != 0) return false;
+    if (a.key.source != b.key.source || std::memcmp(&a.key, &b.key, sizeof(DrawKey)) != 0) return false;
     return a.key.dataSize == 0 ||
            std::memcmp(m_store[m_cur].data() + a.data, m_store[m_cur ^ 1].data() + b.data, a.key.dataSize) == 0;
+}
+
+bool FrameTiles::PartChanged(const TileDraw& a, const TileDraw& b) {
+    // The same canvas drawn the same way, its content changed only in part since (a gauge, the
+    // minimap's view): only that part is marked.
+    const DrawKind kind = DrawKind(a.key.kind);
+    if (kind != DrawKind::kCanvas && kind != DrawKind::kBitmap && kind != DrawKind::kAlphaBitmap) return false;
+    if (a.settled || a.object != b.object || a.key.source == b.key.source) return false;
+    DrawKey same = b.key;
+    same.source = a.key.source;
+    if (std::memcmp(&same, &a.key, sizeof same) != 0) return false;
+    const WCanvas* canvas = kind == DrawKind::kCanvas  ? static_cast<const WCanvas*>(a.object)
+                            : kind == DrawKind::kBitmap ? static_cast<const WBitmap*>(a.object)
+                                                        : static_cast<const WAlphaBitmap*>(a.object);
+    int box[4];
+    if (!canvas->StampDelta(b.key.source, a.key.source, box)) return false;
+    DrawKey part = a.key;
+    part.left = std::max(part.left, a.key.x + box[0]), part.top = std::max(part.top, a.key.y + box[1]);
+    part.right = std::min(part.right, a.key.x + box[2]), part.bottom = std::min(part.bottom, a.key.y + box[3]);
+    if (part.left < part.right && part.top < part.bottom) MarkDirty(part);
+    return true;
 }
 
 void FrameTiles::SetRecorder(FrameRecorder* recorder) {
@@ -186,27 +249,42 @@ void FrameTiles::EndFrame(WPixel background) {
     if (m_recorder) m_recorder->End(background);
     m_background = background;
     const bool newBackground = !m_haveBackground || background != m_lastBackground;
-    const std::vector<TileDraw>& draws = m_draws[m_cur];
-    const std::vector<TileDraw>& before = m_draws[m_cur ^ 1];
-    m_match.assign(draws.size(), -1);
     int forced = 0;
     for (size_t t = 0; t < m_dirty.size(); ++t) {
-        bool changed = m_forced[t] || !m_valid[t] || newBackground;
+        m_dirty[t] = m_forced[t] || !m_valid[t] || newBackground;
         forced += m_forced[t];
-        if (!changed) {
-            const std::vector<uint32_t>& now = m_lists[m_cur][t];
-            const std::vector<uint32_t>& was = m_lists[m_cur ^ 1][t];
-            changed = now.size() != was.size();
-            for (size_t k = 0; !changed && k < now.size(); ++k) {
-                const uint32_t i = now[k], j = was[k];
-                if (m_match[i] == int32_t(j)) continue;
-                if (!Same(draws[i], before[j])) changed = true;
-                else m_match[i] = int32_t(j);
-            }
-        }
-        m_dirty[t] = changed;
     }
     m_lastForced = forced;
+    // The two frames' draws side by side, in order: a tile whose draws are all found in both,
+    // in the same order, shows what it showed; the draws of either frame that the other does
+    // not have at their place mark their tiles. Where the frames part, a little look ahead finds
+    // draws dropped or added.
+    const std::vector<TileDraw>& now = m_draws[m_cur];
+    const std::vector<TileDraw>& was = m_draws[m_cur ^ 1];
+    constexpr size_t kLookAhead = 32;
+    size_t i = 0, j = 0;
+    while (i < now.size() && j < was.size()) {
+        if (Same(now[i], was[j]) || PartChanged(now[i], was[j])) {
+            ++i, ++j;
+            continue;
+        }
+        size_t skip = 0;
+        bool added = false;
+        for (size_t k = 1; k <= kLookAhead && skip == 0; ++k) {
+            if (j + k < was.size() && Same(now[i], was[j + k])) skip = k;
+            else if (i + k < now.size() && Same(now[i + k], was[j])) skip = k, added = true;
+        }
+        if (skip == 0) {
+            MarkDirty(now[i++].key);
+            MarkDirty(was[j++].key);
+        } else if (added) {
+            while (skip--) MarkDirty(now[i++].key);
+        } else {
+            while (skip--) MarkDirty(was[j++].key);
+        }
+    }
+    while (i < now.size()) MarkDirty(now[i++].key);
+    while (j < was.size()) MarkDirty(was[j++].key);
     m_state = State::kEnded;
 }
 
@@ -273,8 +351,7 @@ void PutDown(WCanvas& c, const TileDraw& d, const uint8_t* data, WLozenge* lozen
 
 void FrameTiles::Replay(const TileDraw& d, const Rect& r) {
     const bool lozenge = d.key.kind == uint8_t(DrawKind::kLozenge);
-    PutDown(m_canvas, d, m_store[m_cur].data() + d.data, lozenge ? &m_lozenges[m_cur][d.data] : nullptr, r.left, r.top,
-            r.right, r.bottom);
+    PutDown(m_canvas, d, DataOf(d), lozenge ? &m_lozenges[m_cur][d.data] : nullptr, r.left, r.top, r.right, r.bottom);
 }
 
 void FrameTiles::Compose(const std::vector<uint8_t>& want, bool finish) {
@@ -437,7 +514,6 @@ void FrameTiles::DirectWrite() {
 void FrameTiles::Drop() {
     ReleaseMarks();
     m_draws[m_cur].clear();
-    for (std::vector<uint32_t>& list : m_lists[m_cur]) list.clear();
     std::fill(m_valid.begin(), m_valid.end(), uint8_t(0));
     std::fill(m_from.begin(), m_from.end(), 0u);
     std::fill(m_forced.begin(), m_forced.end(), uint8_t(0));
@@ -470,10 +546,10 @@ size_t FrameTiles::MemoryBytes() const {
     for (int f = 0; f < 2; ++f) {
         bytes += m_draws[f].capacity() * sizeof(TileDraw) + m_store[f].capacity() +
                  m_lozenges[f].capacity() * sizeof(WLozenge);
-        for (const std::vector<uint32_t>& list : m_lists[f]) bytes += sizeof list + list.capacity() * sizeof(uint32_t);
     }
-    bytes += m_valid.capacity() + m_from.capacity() * sizeof(uint32_t) + m_dirty.capacity() +
-             m_match.capacity() * sizeof(int32_t) + m_changed.capacity() * sizeof(int);
+    bytes += m_valid.capacity() + m_from.capacity() * sizeof(uint32_t) + m_forced.capacity() + m_dirty.capacity() +
+             m_changed.capacity() * sizeof(int) + m_paletteCopies.size() * sizeof(PaletteCopy) +
+             sizeof m_recentPalettes + m_paletteByContent.size() * 32;
     return bytes;
 }
 

@@ -3,17 +3,27 @@
 //
 // A canvas that a window presents records its frame's draws instead of composing them at once:
 // each draw says what it draws from (the source and the version of the source's content), where,
-// within which rectangle and how (mode, alpha, colour). The canvas is cut into tiles; each tile
-// keeps the list of the frame's draws that touch it. When the frame ends, a tile whose list is
-// the same as in the frame before shows the same pixels as before and is left as it is; the
-// others are composed again from their draws, front to back as always, and the present is told
-// which they were and looks at nothing else. A source whose content changes while a draw of it is
-// still waiting (a bitmap drawn into again, a text strip or sprite made anew, a font let go) has
-// the tiles of those draws composed first; a palette or a rewritten glyph, which change without
-// a word, is copied when it is drawn.
+// within which rectangle and how (mode, alpha, colour). The canvas is cut into tiles. When the
+// frame ends, its draws are set beside the frame before's, in order: a tile all of whose draws
+// are found in both frames, in the same order, shows the same pixels as before and is left as it
+// is; the tiles of the draws either frame has and the other has not are composed again from this
+// frame's draws, front to back as always (a small canvas drawn again, changed only in part, marks
+// only that part), and the present is told which they were and looks at nothing else. A source
+// whose content changes while a draw of it is still waiting (a bitmap drawn into again, a text
+// strip or sprite made anew, a font let go) has the tiles of those draws composed first; a
+// palette or a rewritten glyph, which change without a word, is copied when it is drawn.
+//
+// The draws of a frame read their sources when the frame is presented, not when they are made: a
+// source another thread writes (the ground the map worker renders) must not be written before the
+// frame that drew it is presented. The map worker renders only into the ground canvas not shown,
+// on a request the main thread makes while the worker is idle, and hands it over when done: the
+// canvas it renders into was last drawn in a frame presented before the request (a frame draws
+// the ground after its last request, and a canvas handed over is drawn only once it is done).
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/object.h"
@@ -43,7 +53,7 @@ inline void WillChange(WSourceMark& mark) {
 
 enum class DrawKind : uint8_t {
     kNone = 0,
-    kSprite,       // object: the WSprite; data: its palette (copied)
+    kSprite,       // object: the WSprite; detail and data: the copy of its palette
     kCanvas,       // object: the WCanvas drawn (finished or with its own coverage)
     kBitmap,       // object: the WBitmap
     kAlphaBitmap,  // object: the WAlphaBitmap
@@ -60,7 +70,7 @@ enum class DrawKind : uint8_t {
 // set: no padding is left to chance).
 struct DrawKey {
     uint64_t source = 0;   // the content stamp of what is drawn (0 for drawables that are values)
-    uint64_t detail = 0;   // a glyph's place in its font; a lozenge's pixels' stamp
+    uint64_t detail = 0;   // a glyph's place in its font; a lozenge's pixels' stamp; a sprite's palette
     int32_t x = 0, y = 0;  // where
     // What it may touch: its box within the canvas (and within the rectangle of a partial draw).
     int32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -83,7 +93,8 @@ struct TileDraw {
     WSourceMark* mark = nullptr;  // the source watched for changes (null once seen to)
     const void* copyFrom = nullptr;  // what Describe asks to be copied (dataSize bytes)
     uint32_t data = 0;  // offset of the copied bytes in the frame's store
-    // Where a change of the source was already seen to: the draw is put down in no more tiles.
+    // Its source changed after it (or went): it was put down in its tiles then, and its object
+    // is not to be read again.
     bool settled = false;
 };
 
@@ -147,11 +158,23 @@ private:
         int left, top, right, bottom;
         uint32_t from;  // the first draw to put down in it
     };
+    // A palette drawn through, copied: it never changes while a draw of this frame or the frame
+    // before may name it.
+    struct PaletteCopy {
+        WPixel pixels[256];
+        uint64_t hash = 0;
+        uint64_t lastFrame = 0;
+        bool used = false;
+    };
     void Open();
-    // The draw just added to m_draws: its tiles get it; its source is watched.
+    // The draw just added to m_draws: its bytes are copied, its source is watched.
     void Enter();
-    // Fills the draw's copied bytes and its tile lists.
     uint32_t Copy(const void* bytes, uint32_t size);
+    // The copy of the palette at `palette` as it is now.
+    uint32_t PaletteId(const WPixel* palette);
+    const uint8_t* DataOf(const TileDraw& d) const;
+    // Every tile the draw may touch must be composed.
+    void MarkDirty(const DrawKey& k);
     // Puts down draws [m_from[t], count) in every tile t where want[t] is set, and moves their
     // m_from on; with `finish`, fills what stays uncovered and ends the tiles' frame.
     void Compose(const std::vector<uint8_t>& want, bool finish);
@@ -159,23 +182,25 @@ private:
     void ComposeEnded(bool onlyInside, int left, int top, int right, int bottom);
     void ReleaseMarks();
     bool Same(const TileDraw& a, const TileDraw& b) const;
+    // `a` draws what `b` drew the frame before but for a part of its canvas that changed: that
+    // part is marked, and true.
+    bool PartChanged(const TileDraw& a, const TileDraw& b);
     int TileOf(int tx, int ty) const { return ty * m_cols + tx; }
 
     WCanvas& m_canvas;
     int m_cols = 0, m_rows = 0;
     State m_state = State::kIdle;
-    int m_cur = 0;  // index of this frame's draws, lists and store (the other is the frame before)
+    uint64_t m_frame = 0;  // frames opened
+    int m_cur = 0;  // index of this frame's draws and store (the other is the frame before)
     std::vector<TileDraw> m_draws[2];
-    std::vector<std::vector<uint32_t>> m_lists[2];
     std::vector<uint8_t> m_store[2];
     std::vector<WLozenge> m_lozenges[2];
-    // Per tile: its pixels are those of its list of the frame before (else composed anew).
+    // Per tile: its pixels are those its draws of the frame before put down (else composed anew).
     std::vector<uint8_t> m_valid;
     // Per tile: the draws before this one are put down already (a source changed under them).
     std::vector<uint32_t> m_from;
     std::vector<uint8_t> m_forced;  // per tile: put down in part already this frame
     std::vector<uint8_t> m_dirty;
-    std::vector<int32_t> m_match;  // per draw: the draw of the frame before found the same, or -1
     bool m_invalidAfter = false;  // this frame cannot vouch for any tile's pixels afterwards
     WPixel m_background = 0, m_lastBackground = 0;
     bool m_haveBackground = false;
@@ -184,8 +209,17 @@ private:
     bool m_changedAll = true;
     const WWindow* m_presenter = nullptr;
     int m_presented[4] = {0, 0, 0, 0};
-    // The palettes copied this frame, by address: (address, offset) pairs.
-    std::vector<std::pair<const void*, uint32_t>> m_palettes;
+    std::vector<std::unique_ptr<PaletteCopy>> m_paletteCopies;
+    std::vector<uint32_t> m_freePalettes;
+    // The copies last made of the addresses drawn through (a copy freed since is seen to be
+    // unused, or to hold other colours), and every copy by the hash of its pixels.
+    struct RecentPalette {
+        const void* address = nullptr;
+        uint32_t id = 0;
+    };
+    static constexpr size_t kRecentPalettes = 512;
+    RecentPalette m_recentPalettes[kRecentPalettes];
+    std::unordered_multimap<uint64_t, uint32_t> m_paletteByContent;
     int m_lastComposed = 0, m_lastForced = 0;
     FrameRecorder* m_recorder = nullptr;
 };

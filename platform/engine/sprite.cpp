@@ -255,8 +255,7 @@ WDescribed WSprite::Describe(engine_detail::TileDraw& draw, const WCanvas& canva
     k.left = left + m_inkLeft, k.top = top + m_inkTop, k.right = left + m_inkRight, k.bottom = top + m_inkBottom;
     k.alpha = uint16_t(user);
     k.key = mode == kDrawColourKey;
-    k.dataSize = 256 * sizeof(WPixel);
-    draw.copyFrom = pal;
+    draw.copyFrom = pal;  // its palette, copied by the canvas that keeps the draw
     draw.object = static_cast<const WSprite*>(this);
     draw.mark = &m_mark;
     return WDescribed::kDescribed;

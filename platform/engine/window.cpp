@@ -470,31 +470,40 @@ void WWindow::Present(const WCanvas& canvas, int dx, int dy, int sx, int sy, int
             tiles->SetRecorder(engine_detail::FrameRecorder::ForApplication());
         if (engine_detail::FrameRecorder* recorder = tiles->Recorder()) recorder->Present(ox, oy, dx, dy, width, height, areaW, areaH);
     }
-    // Each changed row's changed columns, [left, right); right 0 for a row that did not change.
-    m_rowLeft.assign(size_t(areaH), areaW);
-    m_rowRight.assign(size_t(areaH), 0);
-    auto compare = [&](int row, const WPixel* composed, int from, int to) {
+    // Compares a row's columns [from, to) with the frame before and keeps what differs; gives the
+    // columns that changed, [left, right) (left == right: none).
+    auto compare = [&](int row, const WPixel* composed, int from, int to, int* changedLeft, int* changedRight) {
         WPixel* line = &m_frame[size_t(row) * areaW];
+        *changedLeft = *changedRight = from;
         if (std::memcmp(line + from, composed + from, size_t(to - from) * sizeof(WPixel)) == 0) return;
         int left = from, right = to;
         while (line[left] == composed[left]) ++left;
         while (line[right - 1] == composed[right - 1]) --right;
         std::memcpy(line + left, composed + left, size_t(right - left) * sizeof(WPixel));
-        m_rowLeft[size_t(row)] = std::min(m_rowLeft[size_t(row)], left);
-        m_rowRight[size_t(row)] = std::max(m_rowRight[size_t(row)], right);
+        *changedLeft = left, *changedRight = right;
     };
+    m_changed.clear();
     if (partial) {
+        // What changed within each rectangle the canvas composed.
         for (size_t r = 0; r + 3 < told.size(); r += 4) {
             // The rectangle in area pixels, within the part presented.
             const int from = std::max(dx, told[r] - ox + dx), to = std::min({areaW, dx + width, told[r + 2] - ox + dx});
             const int top = std::max({0, dy, told[r + 1] - oy + dy});
             const int bottom = std::min({areaH, dy + height, told[r + 3] - oy + dy});
             if (from >= to) continue;
-            for (int row = top; row < bottom; ++row) compare(row, canvas.Row(oy + row - dy) + (ox - dx), from, to);
+            WShapeRect box{areaW, areaH, 0, 0};
+            for (int row = top; row < bottom; ++row) {
+                int left, right;
+                compare(row, canvas.Row(oy + row - dy) + (ox - dx), from, to, &left, &right);
+                if (left == right) continue;
+                box = {std::min(box.left, left), std::min(box.top, row), std::max(box.right, right), row + 1};
+            }
+            if (box.left < box.right) m_changed.push_back(box);
         }
     } else {
         // Each row is compared with the frame before (straight from the canvas where the canvas
-        // fills the row, else composed apart) and kept only where it differs.
+        // fills the row, else composed apart) and kept only where it differs; each run of
+        // changed rows makes a rectangle with the columns that changed in it.
         m_row.resize(size_t(areaW));
         const size_t rowBytes = size_t(areaW) * sizeof(WPixel);
         for (int row = 0; row < areaH; ++row) {
@@ -513,33 +522,43 @@ void WWindow::Present(const WCanvas& canvas, int dx, int dy, int sx, int sy, int
                 std::memcpy(out + from, canvas.Row(cy) + (ox + from - dx), size_t(to - from) * sizeof(WPixel));
                 if (to < areaW) std::memset(out + to, 0, size_t(areaW - to) * sizeof(WPixel));
             }
-            compare(row, composed, 0, areaW);
+            int left, right;
+            compare(row, composed, 0, areaW, &left, &right);
+            if (left == right) continue;
+            if (!m_changed.empty() && m_changed.back().bottom == row) {
+                WShapeRect& band = m_changed.back();
+                band = {std::min(band.left, left), band.top, std::max(band.right, right), row + 1};
+            } else {
+                m_changed.push_back({left, row, right, row + 1});
+            }
         }
     }
-    // The changed rectangles: each run of changed rows with the columns that changed in it.
-    int firstChanged = areaH, lastChanged = -1;
-    m_changed.clear();
-    for (int row = 0; row < areaH; ++row) {
-        const int left = m_rowLeft[size_t(row)], right = m_rowRight[size_t(row)];
-        if (right == 0) continue;
-        if (firstChanged == areaH) firstChanged = row;
-        if (!m_changed.empty() && m_changed.back().bottom == row) {
-            WShapeRect& band = m_changed.back();
-            band.left = std::min(band.left, left);
-            band.right = std::max(band.right, right);
-            band.bottom = row + 1;
-        } else {
-            m_changed.push_back({left, row, right, row + 1});
-        }
-        lastChanged = row;
+    // Rectangles that overlap, or lie so close that their union costs little more, go as one;
+    // where many are left, their bounding rectangle goes (each costs the display a request).
+    constexpr int kSlack = 1024;
+    constexpr size_t kMostRects = 32;
+    auto area = [](const WShapeRect& r) { return int64_t(r.right - r.left) * (r.bottom - r.top); };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < m_changed.size() && !merged; ++i)
+            for (size_t j = i + 1; j < m_changed.size() && !merged; ++j) {
+                const WShapeRect &a = m_changed[i], &b = m_changed[j];
+                const WShapeRect u{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                                   std::max(a.bottom, b.bottom)};
+                if (area(u) > area(a) + area(b) + kSlack) continue;
+                m_changed[i] = u;
+                m_changed.erase(m_changed.begin() + long(j));
+                merged = true;
+            }
     }
-    // Many small bands cost the display more one by one than their bounding rectangle.
-    constexpr size_t kMostRects = 16;
     if (m_changed.size() > kMostRects) {
         WShapeRect all = m_changed.front();
-        for (const WShapeRect& c : m_changed) all = {std::min(all.left, c.left), all.top, std::max(all.right, c.right), c.bottom};
+        for (const WShapeRect& c : m_changed)
+            all = {std::min(all.left, c.left), std::min(all.top, c.top), std::max(all.right, c.right), std::max(all.bottom, c.bottom)};
         m_changed.assign(1, all);
     }
+    int firstChanged = areaH, lastChanged = -1;
+    for (const WShapeRect& c : m_changed) firstChanged = std::min(firstChanged, c.top), lastChanged = std::max(lastChanged, c.bottom - 1);
     // The upload and the renderer's copy cost far more than the composition: a frame the
     // window already shows is not sent again, and of a changed frame only what changed is sent
     // (the rows that changed to an accelerated renderer, which presents its whole picture; the

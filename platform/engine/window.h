@@ -126,7 +126,6 @@ private:
     std::vector<WPixel> m_frame;
     std::vector<WPixel> m_row;  // one composed row of the area
     std::vector<int> m_told;    // the canvas rectangles its frame changed (left, top, right, bottom)
-    std::vector<int> m_rowLeft, m_rowRight;  // per area row, its changed columns
     std::vector<WShapeRect> m_changed;  // what the last presented frame changed (area pixels)
 };
 

@@ -205,13 +205,18 @@ inline FrameReplayResult ComposeRecordingBothWays(const std::string& path) {
             case DrawKind::kCanvas:
             case DrawKind::kBitmap:
             case DrawKind::kAlphaBitmap:
+                // Its version as this side knows it: what it does with a change comes in.
+                d.key.source = s->canvas->ContentStamp();
                 d.object = s->canvas.get(), d.mark = &s->canvas->Mark();
                 // The object of its kind, as the program's draw named it.
                 if (DrawKind(d.key.kind) == DrawKind::kBitmap) d.object = static_cast<const WBitmap*>(s->canvas.get());
                 if (DrawKind(d.key.kind) == DrawKind::kAlphaBitmap) d.object = static_cast<const WAlphaBitmap*>(s->canvas.get());
                 break;
             case DrawKind::kGlyph: d.object = &s->glyph, d.mark = &s->glyphMark; break;
-            case DrawKind::kStrip: d.object = &s->strip, d.mark = &s->strip.Mark(); break;
+            case DrawKind::kStrip:
+                d.key.source = s->strip.ContentStamp();
+                d.object = &s->strip, d.mark = &s->strip.Mark();
+                break;
             case DrawKind::kLozenge:
                 if (!s->lozengeCut) s->lozenge.Create(d.key.colour, d.key.h);
                 d.object = &s->lozenge;
