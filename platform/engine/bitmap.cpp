@@ -71,12 +71,8 @@ WDescribed DescribeBitmap(engine_detail::TileDraw& draw, const WBitmap& b, engin
     if (!b.IsValid()) return WDescribed::kNothing;
     const unsigned alpha = engine_detail::ModeAlpha(mode, b.GetUserData());
     if (alpha == 0) return WDescribed::kNothing;
-    engine_detail::DrawKey& k = draw.key;
-    k.kind = uint8_t(kind);
+    engine_detail::DrawKey& k = engine_detail::DescribeAs(draw, kind, x, y, x, y, x + b.GetW(), y + b.GetH(), alpha);
     k.source = b.ContentStamp();
-    k.x = x, k.y = y;
-    k.left = x, k.top = y, k.right = x + b.GetW(), k.bottom = y + b.GetH();
-    k.alpha = uint16_t(alpha);
     k.key = mode == kDrawColourKey;
     draw.object = &b;
     draw.mark = &mark;

@@ -84,12 +84,9 @@ WDescribed WCanvas::Describe(engine_detail::TileDraw& draw, const WCanvas& canva
     if (!m_pixels) return WDescribed::kNothing;
     const unsigned alpha = engine_detail::ModeAlpha(mode, m_userData);
     if (alpha == 0) return WDescribed::kNothing;
-    engine_detail::DrawKey& k = draw.key;
-    k.kind = uint8_t(engine_detail::DrawKind::kCanvas);
+    engine_detail::DrawKey& k =
+        engine_detail::DescribeAs(draw, engine_detail::DrawKind::kCanvas, x, y, x, y, x + m_width, y + m_height, alpha);
     k.source = ContentStamp();
-    k.x = x, k.y = y;
-    k.left = x, k.top = y, k.right = x + m_width, k.bottom = y + m_height;
-    k.alpha = uint16_t(alpha);
     k.key = mode == kDrawColourKey;
     draw.object = static_cast<const WCanvas*>(this);
     draw.mark = &m_mark;

@@ -469,22 +469,20 @@ WDescribed WChar::Describe(engine_detail::TileDraw& draw, const WCanvas&, int x,
     const unsigned user = engine_detail::ModeAlpha(mode, m_userData);
     if (user == 0) return WDescribed::kNothing;
     const WGlyph& g = *m_glyph;
-    engine_detail::DrawKey& k = draw.key;
-    k.x = x, k.y = y;
+    // A text effect rewrites the glyphs of some fonts, even between two draws of one frame: the
+    // bytes drawn now go with the draw.
+    const bool rewritten = m_font->IsRewritten();
+    engine_detail::DrawKey& k =
+        engine_detail::DescribeAs(draw, rewritten ? engine_detail::DrawKind::kGlyphCopy : engine_detail::DrawKind::kGlyph, x,
+                                  y, x + g.left, y + g.top, x + g.left + g.width, y + g.top + g.height, user);
     k.w = g.width, k.h = g.height, k.gx = g.left, k.gy = g.top;
-    k.left = x + g.left, k.top = y + g.top, k.right = x + g.left + g.width, k.bottom = y + g.top + g.height;
-    k.alpha = uint16_t(user);
     k.colour = m_colour;
-    if (m_font->IsRewritten()) {
-        // A text effect rewrites this font's glyphs, even between two draws of one frame: the
-        // bytes drawn now go with the draw.
-        k.kind = uint8_t(engine_detail::DrawKind::kGlyphCopy);
+    if (rewritten) {
         const size_t bytes = size_t(g.width > 0 ? g.width : 0) * size_t(g.height > 0 ? g.height : 0);
         if (g.bits.size() < bytes || bytes > UINT32_MAX) return WDescribed::kCannot;
         k.dataSize = uint32_t(bytes);
         draw.copyFrom = g.bits.data();
     } else {
-        k.kind = uint8_t(engine_detail::DrawKind::kGlyph);
         k.source = m_font->Generation();
         k.detail = uint64_t(reinterpret_cast<uintptr_t>(m_glyph));
         draw.object = m_glyph;

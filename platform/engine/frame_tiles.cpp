@@ -139,10 +139,7 @@ bool FrameTiles::Record(WObject& object, int x, int y, int mode) {
 void FrameTiles::RecordCover(int x, int y, int width, int height) {
     Open();
     m_draws[m_cur].emplace_back();
-    DrawKey& k = m_draws[m_cur].back().key;
-    k.kind = uint8_t(DrawKind::kCover);
-    k.x = x, k.y = y;
-    k.left = x, k.top = y, k.right = x + std::max(width, 0), k.bottom = y + std::max(height, 0);
+    DescribeAs(m_draws[m_cur].back(), DrawKind::kCover, x, y, x, y, x + std::max(width, 0), y + std::max(height, 0), 0);
     Enter();
 }
 
@@ -150,11 +147,8 @@ void FrameTiles::RecordStrip(const WTextStrip& strip, int x, int y) {
     Open();
     m_draws[m_cur].emplace_back();
     TileDraw& d = m_draws[m_cur].back();
-    DrawKey& k = d.key;
-    k.kind = uint8_t(DrawKind::kStrip);
-    k.source = strip.ContentStamp();
-    k.x = x, k.y = y;
-    k.left = x + strip.BoxLeft(), k.top = y + strip.BoxTop(), k.right = x + strip.BoxRight(), k.bottom = y + strip.BoxBottom();
+    DescribeAs(d, DrawKind::kStrip, x, y, x + strip.BoxLeft(), y + strip.BoxTop(), x + strip.BoxRight(), y + strip.BoxBottom(), 0)
+        .source = strip.ContentStamp();
     d.object = &strip;
     d.mark = &strip.Mark();
     Enter();

@@ -98,6 +98,18 @@ struct TileDraw {
     bool settled = false;
 };
 
+// Begins a draw's description: its kind, its place, the box of what it may touch (left, top,
+// right, bottom) and its alpha; the rest of the key is the kind's.
+inline DrawKey& DescribeAs(TileDraw& d, DrawKind kind, int x, int y, int left, int top, int right, int bottom,
+                           unsigned alpha) {
+    DrawKey& k = d.key;
+    k.kind = uint8_t(kind);
+    k.x = x, k.y = y;
+    k.left = left, k.top = top, k.right = right, k.bottom = bottom;
+    k.alpha = uint16_t(alpha);
+    return k;
+}
+
 // Puts a recorded draw down on `c` within [left, right) x [top, bottom) (and the draw's own box):
 // what the draw would have put down there at once. `data` holds the bytes copied with it, and
 // `lozenge` the lozenge a lozenge's draw keeps.

@@ -39,18 +39,12 @@ void WLine::DrawFunc(WCanvas& canvas, int x, int y, int mode) {
 WDescribed WLine::Describe(engine_detail::TileDraw& draw, const WCanvas&, int x, int y, int mode) {
     const unsigned alpha = engine_detail::ModeAlpha(mode, m_userData);
     if (alpha == 0) return WDescribed::kNothing;
-    engine_detail::DrawKey& k = draw.key;
-    k.kind = uint8_t(engine_detail::DrawKind::kLine);
-    k.x = x, k.y = y;
+    // Horizontal: |dx| pixels (at least one) from its left end; else Bresenham's, both ends in.
+    const int from = std::min(x, x + m_dx);
+    const int to = m_dy != 0 ? std::max(x, x + m_dx) + 1 : from + std::max(1, std::abs(m_dx));
+    engine_detail::DrawKey& k = engine_detail::DescribeAs(draw, engine_detail::DrawKind::kLine, x, y, from,
+                                                          std::min(y, y + m_dy), to, std::max(y, y + m_dy) + 1, alpha);
     k.w = m_dx, k.h = m_dy;
-    if (m_dy == 0) {
-        const int from = m_dx >= 0 ? x : x + m_dx;
-        k.left = from, k.right = from + std::max(1, std::abs(m_dx)), k.top = y, k.bottom = y + 1;
-    } else {
-        k.left = std::min(x, x + m_dx), k.right = std::max(x, x + m_dx) + 1;
-        k.top = std::min(y, y + m_dy), k.bottom = std::max(y, y + m_dy) + 1;
-    }
-    k.alpha = uint16_t(alpha);
     k.colour = m_colour;
     return WDescribed::kDescribed;
 }
@@ -69,12 +63,9 @@ WDescribed WBox::Describe(engine_detail::TileDraw& draw, const WCanvas&, int x, 
     if (!IsValid()) return WDescribed::kNothing;
     const unsigned alpha = engine_detail::ModeAlpha(mode, m_userData);
     if (alpha == 0) return WDescribed::kNothing;
-    engine_detail::DrawKey& k = draw.key;
-    k.kind = uint8_t(engine_detail::DrawKind::kBox);
-    k.x = x, k.y = y;
+    engine_detail::DrawKey& k =
+        engine_detail::DescribeAs(draw, engine_detail::DrawKind::kBox, x, y, x, y, x + m_width, y + m_height, alpha);
     k.w = m_width, k.h = m_height;
-    k.left = x, k.top = y, k.right = x + m_width, k.bottom = y + m_height;
-    k.alpha = uint16_t(alpha);
     k.colour = m_colour;
     return WDescribed::kDescribed;
 }
@@ -158,12 +149,9 @@ WDescribed WLozenge::Describe(engine_detail::TileDraw& draw, const WCanvas&, int
     if (!IsValid()) return WDescribed::kNothing;
     const unsigned alpha = engine_detail::ModeAlpha(mode, m_userData);
     if (alpha == 0) return WDescribed::kNothing;
-    engine_detail::DrawKey& k = draw.key;
-    k.kind = uint8_t(engine_detail::DrawKind::kLozenge);
-    k.x = x, k.y = y;
+    engine_detail::DrawKey& k = engine_detail::DescribeAs(draw, engine_detail::DrawKind::kLozenge, x, y, x, y,
+                                                          x + 4 * m_half, y + 2 * m_half, alpha);
     k.h = m_half;
-    k.left = x, k.top = y, k.right = x + 4 * m_half, k.bottom = y + 2 * m_half;
-    k.alpha = uint16_t(alpha);
     k.key = mode == kDrawColourKey;
     k.colour = m_pixels ? 0 : m_colour;
     k.detail = m_pixelsStamp;

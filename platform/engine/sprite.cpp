@@ -247,13 +247,10 @@ WDescribed WSprite::Describe(engine_detail::TileDraw& draw, const WCanvas& canva
     }
     const unsigned user = engine_detail::ModeAlpha(mode, m_userData);
     if (user == 0) return WDescribed::kNothing;
-    engine_detail::DrawKey& k = draw.key;
-    k.kind = uint8_t(engine_detail::DrawKind::kSprite);
-    k.source = m_stamp;
-    k.x = x, k.y = y;
     const int left = x - m_offsetX, top = y - m_offsetY;
-    k.left = left + m_inkLeft, k.top = top + m_inkTop, k.right = left + m_inkRight, k.bottom = top + m_inkBottom;
-    k.alpha = uint16_t(user);
+    engine_detail::DrawKey& k = engine_detail::DescribeAs(draw, engine_detail::DrawKind::kSprite, x, y, left + m_inkLeft,
+                                                          top + m_inkTop, left + m_inkRight, top + m_inkBottom, user);
+    k.source = m_stamp;
     k.key = mode == kDrawColourKey;
     draw.copyFrom = pal;  // its palette, copied by the canvas that keeps the draw
     draw.object = static_cast<const WSprite*>(this);
