@@ -963,12 +963,18 @@ TEST_F(LauncherPatchRoad, TerminalsSignalsNeverCutAPatchProgram) {
             program = std::atoi(read("program.pid").c_str());
             return program > 0 && ReadIn("/proc/" + std::to_string(program), "cmdline").rfind(std::string("sh\0-c\0", 6), 0) == 0;
         })) << read("log.txt");
+        // Just after the exec the new shell's loader still holds its libraries open for a moment:
+        // the descriptors are those it was given once that passes (one it was given stays).
         std::map<std::string, std::string> descriptors;
-        std::error_code error;
-        for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(program) + "/fd", error))
-            descriptors[fd.path().filename().string()] = std::filesystem::read_symlink(fd.path(), error).string();
         const std::string log = std::filesystem::canonical(game + "/log.txt").string();
         const std::map<std::string, std::string> expected{{"0", "/dev/null"}, {"1", log}, {"2", log}};
+        WaitFor([&] {
+            descriptors.clear();
+            std::error_code error;
+            for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(program) + "/fd", error))
+                descriptors[fd.path().filename().string()] = std::filesystem::read_symlink(fd.path(), error).string();
+            return descriptors == expected;
+        });
         EXPECT_EQ(descriptors, expected) << "the terminal: " << std::filesystem::canonical(game + "/terminal").string();
         ::kill(-pid, c.signal);
         ASSERT_TRUE(WaitFor([&] { return read("log.txt").find("the launcher ends once it has finished") != std::string::npos; }))
