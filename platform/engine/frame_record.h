@@ -1,6 +1,6 @@
 #pragma once
 // A recording of the frames a window presents, draw by draw (not for game code): the debug
-// switch --record-frames FILE (TOVARIN_RECORD_FRAMES) writes every draw of the frames the
+// switch TOVARIN_RECORD_FRAMES=FILE (environment) writes every draw of the frames the
 // application's window presents, with what each draw draws from, each frame's end and each
 // present. Read back (FrameRecordReader), the frames can be composed again elsewhere: a person
 // looking into a picture, or a test composing a session both ways, by tiles and every draw anew.

@@ -538,16 +538,22 @@ void WWindow::Present(const WCanvas& canvas, int dx, int dy, int sx, int sy, int
     constexpr int kSlack = 1024;
     constexpr size_t kMostRects = 32;
     auto area = [](const WShapeRect& r) { return int64_t(r.right - r.left) * (r.bottom - r.top); };
+    // Pass after pass until none joins: a rectangle grown by a join is set beside the rest again
+    // in the same pass (the order of the rectangles does not matter).
     for (bool merged = true; merged;) {
         merged = false;
-        for (size_t i = 0; i < m_changed.size() && !merged; ++i)
-            for (size_t j = i + 1; j < m_changed.size() && !merged; ++j) {
+        for (size_t i = 0; i < m_changed.size(); ++i)
+            for (size_t j = i + 1; j < m_changed.size();) {
                 const WShapeRect &a = m_changed[i], &b = m_changed[j];
                 const WShapeRect u{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                                    std::max(a.bottom, b.bottom)};
-                if (area(u) > area(a) + area(b) + kSlack) continue;
+                if (area(u) > area(a) + area(b) + kSlack) {
+                    ++j;
+                    continue;
+                }
                 m_changed[i] = u;
-                m_changed.erase(m_changed.begin() + long(j));
+                m_changed[j] = m_changed.back();
+                m_changed.pop_back();
                 merged = true;
             }
     }
