@@ -310,10 +310,10 @@ GroundEffectNode* CMainWindow::SetGroundEffect(int x, int y, int32_t performId, 
     return InsertGroundEffect(n);
 }
 
-void SpawnAmbientCreature(int image) {
-    if (image < 0) return;
+bool SpawnAmbientCreature(int image) {
+    if (image < 0) return false;
     CCharacter* c = TakeFreeCharacter();
-    if (!c || image < 50) return;
+    if (!c || image < 50) return false;
     c->Reset();
     c->id = 0;
     c->iFlag = CCharacter::kPerson;
@@ -321,7 +321,7 @@ void SpawnAmbientCreature(int image) {
     c->hair = image;
     c->if_blit = FrameCounter();
     c->LoadAnimation();
-    if (c->id == -1) return;
+    if (c->id == -1) return false;
     const CCharacter* own = g_heroCharacter;
     const int ox = own ? own->x : 0, oy = own ? own->y : 0;
     switch (RandNext() % 4) {
@@ -349,7 +349,9 @@ void SpawnAmbientCreature(int image) {
     c->end_y = c->y;
     c->LastDir = 0;
     c->CountDir = RandNext() % 8;
-    InsertEffectNode(c, c->x, c->y);
+    if (InsertEffectNode(c, c->x, c->y)) return true;
+    c->id = -1;  // the slot goes back free
+    return false;
 }
 
 void CMainWindow::FreeDistantEffects() {

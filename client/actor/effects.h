@@ -63,8 +63,8 @@ GroundEffectNode* RemoveGroundEffect(GroundEffectNode* node);
 void AddBodyToGroundEffects(CCharacter* c);
 
 // An ambient creature of the given image near the hero (negative images and images below 50
-// make nothing more than the record's reset).
-void SpawnAmbientCreature(int image);
+// make nothing more than the record's reset). True when the creature is there.
+bool SpawnAmbientCreature(int image);
 
 // The heading 0-7 of a flight from one cell to another (-1: the table leaves it unchanged).
 int FlightHeading(int fromX, int fromY, int toX, int toY);

@@ -227,9 +227,10 @@ void CWinGame::StepAmbientCreatures() {
     if (g_ambientSpawnTick++ != 32) return;
     g_ambientSpawnTick = 0;
     if (RandNext() % 5 != 0 || g_ambientCreatureCount >= 4) return;
-    ++g_ambientCreatureCount;
+    // Counted only once it is there: a kind that makes no creature (below 50, or one whose
+    // pictures do not load) must not use up the four places.
     const int count = m_map.m_ambientKindCount < 10 ? m_map.m_ambientKindCount : 10;
-    SpawnAmbient(m_map.m_ambientKinds[RandNext() % count]);
+    if (SpawnAmbient(m_map.m_ambientKinds[RandNext() % count])) ++g_ambientCreatureCount;
 }
 
 void CWinGame::StepKeepAlive() {

@@ -86,4 +86,4 @@ void CWinGame::DrawHeroInFront(WCanvas& canvas) {
     if (g_heroCharacter) g_heroCharacter->Draw(canvas, &m_map);
 }
 
-void CWinGame::SpawnAmbient(int kind) { SpawnAmbientCreature(kind); }
+bool CWinGame::SpawnAmbient(int kind) { return SpawnAmbientCreature(kind); }

@@ -1051,7 +1051,7 @@ private:
     void DrawAfterImages(WCanvas& canvas);
     void DrawSceneEffects(WCanvas& canvas, int layer);
     void DrawHeroInFront(WCanvas& canvas);
-    void SpawnAmbient(int kind);
+    bool SpawnAmbient(int kind);
     // In a background render: true (the target's marking off) once the request left 1.
     bool GroundRenderOvertaken(int mode, WCanvas& target) const;
     // The object image cache had no free slot: language line 275 in the main chat list.

@@ -549,6 +549,19 @@ TEST_F(GroundEffectFrameTest, NoMoreThanFourAmbientCreaturesLiveAtOnce) {
     EXPECT_EQ(most, 4);
 }
 
+// A map that also lists a kind that makes no creature (below 50) still gets its four: only a
+// creature that is there takes a place.
+TEST_F(GroundEffectFrameTest, AKindThatMakesNoCreatureTakesNoPlace) {
+    UseAmbientCreatures();
+    m_game->m_map.m_ambientKindCount = 2;
+    m_game->m_map.m_ambientKinds[1] = 20;
+    for (int i = 0; i < 33 * 80 && Creatures() < 4; ++i) {
+        Frame();
+        ASSERT_EQ(Creatures(), g_ambientCreatureCount) << i;
+    }
+    EXPECT_EQ(Creatures(), 4);
+}
+
 // The server placing the hero again (a map change, the next session's entry) empties the scene of
 // its four creatures: the new scene's come as they came to the first.
 TEST_F(GroundEffectFrameTest, AmbientCreaturesComeBackWhenTheHeroIsPlacedAgain) {
