@@ -142,6 +142,14 @@ void CScreenEffectList::LoadSpeedTrack(ScreenEffectEntry& entry) {
         ApplySpeedTrack(entry.speedTrack.c_str(), entry.frameDelays.data(), int(entry.frameDelays.size()));
 }
 
+void CScreenEffectList::EndMapCellEffects() {
+    const auto onCell = [](const ScreenEffectEntry& e) { return e.screenFlag == 0; };
+    bool eventEnds = false;
+    for (const ScreenEffectEntry& e : m_effectEntries) eventEnds = eventEnds || (onCell(e) && e.id == kEventEffectId);
+    std::erase_if(m_effectEntries, onCell);
+    if (eventEnds) g_eventDimLevel = -1;
+}
+
 void CScreenEffectList::RemoveEntry(size_t index) {
     if (index >= m_effectEntries.size()) return;
     const int32_t id = m_effectEntries[index].id;

@@ -61,6 +61,8 @@ public:
     void AddPerformEffect(int id, int x, int y, int repeats, int screenFlag, int delay);
     void AddSpecialEffect(int id, int file, int direction, int x, int y, int repeats, int screenFlag, int delay);
     void UpdateEffect(int id, int dropThreshold, int trailFlag, int trailCount, int alpha);
+    // The hero left the map: the effects on its cells end with it (those at a screen point stay).
+    void EndMapCellEffects();
     void Draw(WCanvas& canvas);
 
     ScreenEffectEntry* Find(int id);

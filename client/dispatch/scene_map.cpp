@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "client/actor/perform_cache.h"
+#include "client/actor/screen_effect_list.h"
 #include "client/actor/effects.h"
 #include "client/dispatch/dispatch_internal.h"
 #include "client/dispatch/scene_internal.h"
@@ -154,8 +155,10 @@ void HandleMapChange(const CRecordReader& rec) {
     ClearInputFocus();
     if (!game->m_chatKeepsFocus && game->m_chatEdit) game->m_chatEdit->m_focused = 0;
     if (game->m_talkWnd) game->m_talkWnd->SetPortrait(0);
-    // A plan made for the map left behind is dropped before the new map comes.
+    // A plan made for the map left behind is dropped before the new map comes, and so are the
+    // screen effects playing on its cells (they would play on at the same cells of the new one).
     if (world) world->StopPlanning();
+    if (game->m_screenEffects) game->m_screenEffects->EndMapCellEffects();
     game->m_map.Load(path);
     if (g_recordMode > 0) g_recordMode = 1;
     game->m_frameCount += 32;

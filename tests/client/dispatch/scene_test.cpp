@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "client/actor/perform_cache.h"
+#include "client/actor/screen_effect_list.h"
 #include "client/dispatch/scene_dispatch.h"
 #include "client/login/licence_wnd.h"
 #include "tests/support/call_log.h"
@@ -278,6 +279,18 @@ TEST_F(SceneTest, TheFirstMapChangeAfterACreationSetsTheHotKeysOnce) {
     m_sent.clear();
     Feed(MapChange(102, 30, 31, "Hills"));
     EXPECT_TRUE(m_sent.empty());
+}
+
+// A screen effect the server started on a cell of the map ends when the hero changes map; one at
+// a screen point plays on.
+TEST_F(SceneTest, AMapChangeEndsTheScreenEffectsOnTheCellsOfTheMapLeft) {
+    Feed(ShortRecord(162, Bytes().U8(19).I32(7001).I32(-1).I32(30).I32(31)));  // on cell (30, 31)
+    Feed(ShortRecord(162, Bytes().U8(19).I32(7002).I32(-1).I32(0).I32(0)));    // at the screen's middle
+    ASSERT_NE(g_winGame->m_screenEffects, nullptr);
+    ASSERT_EQ(g_winGame->m_screenEffects->m_effectEntries.size(), 2u);
+    Feed(MapChange(102, 30, 31, "Hills"));
+    ASSERT_EQ(g_winGame->m_screenEffects->m_effectEntries.size(), 1u);
+    EXPECT_EQ(g_winGame->m_screenEffects->m_effectEntries[0].id, 7002);
 }
 
 // The world map is made on its first use: a map change does not make it (nor load its pack).
