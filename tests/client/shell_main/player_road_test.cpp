@@ -1230,7 +1230,7 @@ TEST_F(PlayerRoad, TheOrganisationWindowShowsItsPages) {
 // two frames the ground moves by 8 pixels on both axes, while the view's texts stay; and it
 // darkens the world to alpha 154; its end (switch 0) brings the light back. Before the ride the
 // effect at the screen point is stopped twice, the second time when it no longer plays: it stays
-// gone. Then the script moves the program's clock: after 150 s without a walk, an attack or a
+// gone; and a map change ends the effect on a cell. Then the script moves the program's clock: after 150 s without a walk, an attack or a
 // skill the server gets one line of CR LF alone, and 145 s later still nothing more, the next
 // one only after 150 s.
 TEST_F(PlayerRoad, TheWorldShakesDarkensAndAnIdlePlayerKeepsTheConnectionAlive) {
@@ -1242,13 +1242,17 @@ TEST_F(PlayerRoad, TheWorldShakesDarkensAndAnIdlePlayerKeepsTheConnectionAlive) 
             "p1 title stop_now\n"
             "+0 until " + serverLog + " demo: in-game batch 2 sent\n"
             "p15 shot " + g + "/stopped.png\n"
+            // The map changes to the same map and cell: 7002 ends with the map it was on.
+            "p1 title map_now\n"
+            "+0 until " + serverLog + " demo: in-game batch 3 sent\n"
+            "p15 shot " + g + "/changed.png\n"
             // The ride once the world is pictured without it, its end once it is pictured dark.
             "p1 title ride_now\n"
-            "+0 until " + serverLog + " demo: in-game batch 3 sent\n"
+            "+0 until " + serverLog + " demo: in-game batch 4 sent\n"
             "p15 shot " + g + "/shake.png 3\n"
             "+8000 shot " + g + "/dark.png\n"
             "p1 title light_now\n"
-            "+0 until " + serverLog + " demo: in-game batch 4 sent\n"
+            "+0 until " + serverLog + " demo: in-game batch 5 sent\n"
             "p91 shot " + g + "/lit.png\n"
             "+12000 clock 150001\n"
             "+0 until " + serverLog + " demo: keep-alive\n"
@@ -1305,6 +1309,12 @@ TEST_F(PlayerRoad, TheWorldShakesDarkensAndAnIdlePlayerKeepsTheConnectionAlive) 
     ASSERT_TRUE(stopped.Valid());
     EXPECT_EQ(stopped.CountColours(first, 370, 270, 430, 330), 0);
     EXPECT_GT(stopped.CountColours(second, 544, 284, 604, 344), 1500);
+    // After the map change (the same map, the hero on the same cell) 7002 has ended with the map
+    // it was started on; the hero stands where it stood.
+    const Shot changed(g + "/changed.png");
+    ASSERT_TRUE(changed.Valid());
+    EXPECT_EQ(changed.CountColours(second, 544, 284, 604, 344), 0);
+    EXPECT_EQ(changed.CountColours(first, 370, 270, 430, 330), 0);
     EXPECT_GT(shake[0]->CountColours(event, 370, 0, 430, 100), 300);
     EXPECT_GT(dark.CountColours(event, 370, 0, 430, 600), 1500);
     EXPECT_EQ(dark.CountColours(first, 370, 270, 430, 330), 0);
