@@ -243,12 +243,7 @@ void FrameTiles::EndFrame(WPixel background) {
     if (m_recorder) m_recorder->End(background);
     m_background = background;
     const bool newBackground = !m_haveBackground || background != m_lastBackground;
-    int forced = 0;
-    for (size_t t = 0; t < m_dirty.size(); ++t) {
-        m_dirty[t] = m_forced[t] || !m_valid[t] || newBackground;
-        forced += m_forced[t];
-    }
-    m_lastForced = forced;
+    for (size_t t = 0; t < m_dirty.size(); ++t) m_dirty[t] = m_forced[t] || !m_valid[t] || newBackground;
     // The two frames' draws side by side, in order: a tile whose draws are all found in both,
     // in the same order, shows what it showed; the draws of either frame that the other does
     // not have at their place mark their tiles. Where the frames part, a little look ahead finds
@@ -533,18 +528,6 @@ bool FrameTiles::TakeChanges(const WWindow* by, int left, int top, int right, in
     m_presenter = by;
     m_presented[0] = left, m_presented[1] = top, m_presented[2] = right, m_presented[3] = bottom;
     return told;
-}
-
-size_t FrameTiles::MemoryBytes() const {
-    size_t bytes = sizeof *this;
-    for (int f = 0; f < 2; ++f) {
-        bytes += m_draws[f].capacity() * sizeof(TileDraw) + m_store[f].capacity() +
-                 m_lozenges[f].capacity() * sizeof(WLozenge);
-    }
-    bytes += m_valid.capacity() + m_from.capacity() * sizeof(uint32_t) + m_forced.capacity() + m_dirty.capacity() +
-             m_changed.capacity() * sizeof(int) + m_paletteCopies.size() * sizeof(PaletteCopy) +
-             sizeof m_recentPalettes + m_paletteByContent.size() * 32;
-    return bytes;
 }
 
 }  // namespace engine_detail

@@ -154,12 +154,9 @@ public:
     // hands back the rectangles composed since `by` presented the same rectangle last; false when
     // the present must look at the whole rectangle.
     bool TakeChanges(const WWindow* by, int left, int top, int right, int bottom, std::vector<int>* rects);
-    // Statistics for tests and benchmarks: the tiles composed when the last frame was put down,
-    // and of them those a source's change made put down in part before the frame's end.
+    // Statistics for tests and benchmarks: the tiles composed when the last frame was put down.
     int ComposedTiles() const { return m_lastComposed; }
     int TileCount() const { return m_cols * m_rows; }
-    int ForcedTiles() const { return m_lastForced; }
-    size_t MemoryBytes() const;
     // Every draw, frame end and present of this canvas goes to `recorder` too (null: none).
     void SetRecorder(FrameRecorder* recorder);
     FrameRecorder* Recorder() const { return m_recorder; }
@@ -232,7 +229,7 @@ private:
     static constexpr size_t kRecentPalettes = 512;
     RecentPalette m_recentPalettes[kRecentPalettes];
     std::unordered_multimap<uint64_t, uint32_t> m_paletteByContent;
-    int m_lastComposed = 0, m_lastForced = 0;
+    int m_lastComposed = 0;
     FrameRecorder* m_recorder = nullptr;
 };
 
